@@ -1,0 +1,68 @@
+#include "platform/text/TextServices.h"
+
+#include "platform/text/StringBridge.h"
+
+#include <QUuid>
+
+namespace platform {
+
+namespace {
+
+// Our folding for comparisons without diacritics: decompose, then drop the combining marks.
+QString WithoutDiacritics(const QString& text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (QChar ch : decomposed)
+        if (!ch.isMark())
+            folded.append(ch);
+    return folded;
+}
+
+QString Folded(const QString& text, bool caseSensitive, bool diacriticSensitive) {
+    QString result = diacriticSensitive ? text.normalized(QString::NormalizationForm_D) : WithoutDiacritics(text);
+    if (!caseSensitive)
+        result = result.toCaseFolded();
+    return result;
+}
+
+}  // namespace
+
+bool EqualTexts(const unsigned char* a, const unsigned char* b, bool caseSensitive, bool diacriticSensitive) {
+    return Folded(StringWithPString(a), caseSensitive, diacriticSensitive) ==
+           Folded(StringWithPString(b), caseSensitive, diacriticSensitive);
+}
+
+int CompareTexts(const unsigned char* a, const unsigned char* b) {
+    const QString da = StringWithPString(a).normalized(QString::NormalizationForm_D);
+    const QString db = StringWithPString(b).normalized(QString::NormalizationForm_D);
+    const int order = QString::compare(da, db, Qt::CaseSensitive);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+void UppercaseText(unsigned char* pstring) {
+    StringToPString(StringWithPString(pstring).toUpper(), pstring);
+}
+
+void CapitalizeText(unsigned char* pstring) {
+    // A word is any run of characters between spaces, tabs and line ends.
+    QString text = StringWithPString(pstring);
+    bool wordStart = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isSpace()) {
+            wordStart = true;
+            continue;
+        }
+        text[i] = wordStart ? ch.toUpper() : ch.toLower();
+        wordStart = false;
+    }
+    StringToPString(text, pstring);
+}
+
+void MakeUuidText(unsigned char* dest) {
+    const QString text = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    StringToPString(text, dest);
+}
+
+}  // namespace platform

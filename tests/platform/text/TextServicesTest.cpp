@@ -1,0 +1,33 @@
+#include "platform/text/TextServices.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TextServices, InsensitiveComparisonFoldsAccentsOfEveryLetter) {
+    // The Mac Roman accented capitals and small letters against their bare forms.
+    const unsigned char accented[] = {12, 0x83, 0x8E, 0x8F, 0x90, 0x91, 0xE9, 0x88, 0x89, 0x8D, 0x82, 0x99, 0x9D};
+    const unsigned char bare[] = {12, 'e', 'e', 'e', 'e', 'e', 'E', 'a', 'a', 'c', 'C', 'o', 'u'};
+    EXPECT_TRUE(platform::EqualTexts(accented, bare, false, false));
+    EXPECT_FALSE(platform::EqualTexts(accented, bare, false, true));
+    EXPECT_FALSE(platform::EqualTexts(accented, bare, true, false));
+}
+
+TEST(TextServices, CompareIsThreeWay) {
+    const unsigned char a[] = {1, 'a'};
+    const unsigned char upperB[] = {1, 'B'};
+    EXPECT_EQ(platform::CompareTexts(upperB, a), -1);
+    EXPECT_EQ(platform::CompareTexts(a, upperB), 1);
+    EXPECT_EQ(platform::CompareTexts(a, a), 0);
+}
+
+TEST(TextServices, UppercaseThatLeavesMacRomanGivesEmpty) {
+    // Small sharp s upper-cases to "SS"; the dotless i stays within Mac Roman.
+    unsigned char s[256] = {2, 0xA7, 'a'};
+    platform::UppercaseText(s);
+    ASSERT_EQ(s[0], 3);
+    EXPECT_EQ(s[1], 'S');
+    EXPECT_EQ(s[3], 'A');
+}
+
+}  // namespace
