@@ -11,6 +11,9 @@
 #include <vector>
 
 using testing_pstring::Bytes;
+using testing_pstring::Conversion;
+using testing_pstring::Convert;
+using testing_pstring::ExpectConversions;
 using testing_pstring::P;
 using namespace std::string_literals;
 
@@ -68,21 +71,6 @@ char16_t UTF16Of(unsigned char c) {
     unsigned char low = 0, high = 0;
     MacRomanCharToUTF16(c, low, high);
     return static_cast<char16_t>(low | (high << 8));
-}
-
-std::string Convert(void (*convert)(StringPtr), const std::string& text) {
-    CPPString s = P(text);
-    convert(s);
-    return Bytes(s);
-}
-
-struct Conversion {
-    std::string from, to;
-};
-
-void ExpectConversions(void (*convert)(StringPtr), std::initializer_list<Conversion> cases) {
-    for (const Conversion& c : cases)
-        EXPECT_EQ(Convert(convert, c.from), c.to) << c.from;
 }
 
 using CharConverter = unsigned char (*)(unsigned char);

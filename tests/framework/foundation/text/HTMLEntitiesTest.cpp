@@ -9,24 +9,12 @@
 #include <string>
 
 using testing_pstring::Bytes;
+using testing_pstring::Conversion;
+using testing_pstring::Convert;
+using testing_pstring::ExpectConversions;
 using testing_pstring::P;
 
 namespace {
-
-std::string Convert(void (*convert)(StringPtr), const std::string& text) {
-    CPPString s = P(text);
-    convert(s);
-    return Bytes(s);
-}
-
-struct Conversion {
-    std::string from, to;
-};
-
-void ExpectConversions(void (*convert)(StringPtr), std::initializer_list<Conversion> cases) {
-    for (const Conversion& c : cases)
-        EXPECT_EQ(Convert(convert, c.from), c.to) << c.from;
-}
 
 // Every name against the Unicode character it stands for, read through our Mac Roman chart.
 TEST(HTMLEntities, EachNameStandsForItsCharacterBothWays) {
