@@ -60,6 +60,14 @@ void CapitalizeText(unsigned char* pstring) {
     StringToPString(text, pstring);
 }
 
+void Utf8ToPString(const char* utf8, std::size_t size, unsigned char* dest) {
+    StringToPString(QString::fromUtf8(utf8, static_cast<qsizetype>(size)), dest);
+}
+
+std::string PStringToUtf8(const unsigned char* pstring) {
+    return StringWithPString(pstring).toStdString();
+}
+
 void MakeUuidText(unsigned char* dest) {
     const QString text = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     StringToPString(text, dest);

@@ -1,7 +1,9 @@
 #pragma once
 // The platform's string operations on Pascal strings (Mac Roman), behind a header free of Qt.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -15,6 +17,12 @@ int CompareTexts(const unsigned char* a, const unsigned char* b);
 // In-place case changes of a Pascal string through the platform (the result is bridged back).
 void UppercaseText(unsigned char* pstring);
 void CapitalizeText(unsigned char* pstring);
+
+// A UTF-8 text as a Pascal string, by the bridge's rules: at most 254 characters, empty when a
+// character has no Mac Roman form.
+void Utf8ToPString(const char* utf8, std::size_t size, unsigned char* dest);
+// A Pascal string as UTF-8 text (up to its first NUL).
+std::string PStringToUtf8(const unsigned char* pstring);
 
 // The text of a new UUID ("8-4-4-4-12" upper-case hexadecimal digits) as a Pascal string.
 void MakeUuidText(unsigned char* dest);

@@ -8,6 +8,9 @@ using StringPtr = unsigned char*;
 using ConstStringPtr = const unsigned char*;
 using Str255 = unsigned char[256];
 
+// Seconds since 1904-01-01 00:00:00 UTC; 0 means no date.
+using CPDate = std::uint32_t;
+
 // A four-character code, most significant byte first ('TEXT').
 using OSType = std::uint32_t;
 

@@ -1,0 +1,55 @@
+#pragma once
+// Streams over memory: a caller's fixed block, or a handle that grows as it is written.
+
+#include "framework/foundation/io/CPStream.h"
+
+// Over a caller's block (not owned). Positions stay within the block; reads and writes stop at
+// its end.
+class CPPtrStream : public CPStream {
+public:
+    CPPtrStream(void* block, std::uint32_t size);
+    CPPtrStream(const void* block, std::uint32_t size);  // for reading only
+
+    void SetPosition(std::int32_t offset, std::int16_t mode) override;
+    std::uint32_t GetPosition() override { return mPosition; }
+    void SetSize(std::uint32_t) override {}
+    std::uint32_t GetSize() override { return mSize; }
+    void Write(const void* buffer, std::uint32_t& length) override;
+    void Read(void* buffer, std::uint32_t& length) override;
+
+private:
+    std::uint8_t* mBlock;
+    bool mReadOnly;
+    std::uint32_t mSize;
+    std::uint32_t mPosition = 0;
+};
+
+// Over a handle, owned or not.
+class CPHandleStream : public CPStream {
+public:
+    // With `create`, a new empty handle; else none until a size is set.
+    CPHandleStream(bool create, bool owns);
+    static CPHandleStream FromHandle(Handle handle, bool owns);
+    CPHandleStream(CPHandleStream&& other) noexcept;
+    CPHandleStream(const CPHandleStream&) = delete;
+    CPHandleStream& operator=(const CPHandleStream&) = delete;
+    ~CPHandleStream() override;
+
+    void SetPosition(std::int32_t offset, std::int16_t mode) override;
+    std::uint32_t GetPosition() override { return mPosition; }
+    void SetSize(std::uint32_t size) override;
+    std::uint32_t GetSize() override;
+    void Write(const void* buffer, std::uint32_t& length) override;
+    void Read(void* buffer, std::uint32_t& length) override;
+
+    // Takes another handle (releasing an owned different one); position back to 0.
+    virtual void SetHandle(Handle handle, bool owns);
+    // A copy of the handle; null when there is none.
+    virtual Handle DuplicateHandle();
+    Handle GetHandle() const { return mHandle; }
+
+private:
+    Handle mHandle;
+    bool mOwns;
+    std::uint32_t mPosition = 0;
+};

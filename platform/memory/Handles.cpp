@@ -1,0 +1,56 @@
+#include "platform/memory/Handles.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace platform {
+
+Handle NewHandleClear(std::uint32_t size, std::int16_t& error) {
+    auto* block = new (std::nothrow) HandleBlock;
+    if (block == nullptr) {
+        error = kMemFullErr;
+        return nullptr;
+    }
+    if (size > 0) {
+        block->data = static_cast<std::uint8_t*>(std::calloc(size, 1));
+        if (block->data == nullptr) {
+            delete block;
+            error = kMemFullErr;
+            return nullptr;
+        }
+    }
+    block->size = size;
+    error = kNoErr;
+    return block;
+}
+
+std::int16_t SetHandleSize(Handle handle, std::uint32_t size) {
+    if (handle == nullptr)
+        return kNilHandleErr;
+    if (size == handle->size)
+        return kNoErr;
+    if (size == 0) {
+        std::free(handle->data);
+        handle->data = nullptr;
+        handle->size = 0;
+        return kNoErr;
+    }
+    auto* data = static_cast<std::uint8_t*>(std::realloc(handle->data, size));
+    if (data == nullptr)
+        return kMemFullErr;
+    if (size > handle->size)
+        std::memset(data + handle->size, 0, size - handle->size);
+    handle->data = data;
+    handle->size = size;
+    return kNoErr;
+}
+
+void DisposeHandle(Handle handle) {
+    if (handle == nullptr)
+        return;
+    std::free(handle->data);
+    delete handle;
+}
+
+}  // namespace platform

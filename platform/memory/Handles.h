@@ -1,0 +1,52 @@
+#pragma once
+// Relocatable memory blocks reached through handles: our stand-in for the platform's memory
+// services. A handle keeps its block, the block's size and a state byte; errors are codes.
+
+#include <cstdint>
+
+namespace platform {
+
+struct HandleBlock {
+    std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+    std::uint8_t state = 0;
+};
+
+// Error codes of the memory services.
+constexpr std::int16_t kNoErr = 0;
+constexpr std::int16_t kMemFullErr = -108;
+constexpr std::int16_t kNilHandleErr = -109;
+
+// The state byte's lock bit.
+constexpr std::uint8_t kHandleLocked = 0x80;
+
+}  // namespace platform
+
+using Handle = platform::HandleBlock*;
+
+namespace platform {
+
+// A new block of `size` bytes, all 0; null with kMemFullErr in `error` when memory is short.
+Handle NewHandleClear(std::uint32_t size, std::int16_t& error);
+// Resizes the block, keeping its first bytes; new bytes are 0. The block may move.
+std::int16_t SetHandleSize(Handle handle, std::uint32_t size);
+void DisposeHandle(Handle handle);
+
+inline std::uint8_t* HandleData(Handle handle) { return handle ? handle->data : nullptr; }
+inline std::uint32_t GetHandleSize(Handle handle) { return handle ? handle->size : 0; }
+inline std::uint8_t HGetState(Handle handle) { return handle ? handle->state : 0; }
+inline void HSetState(Handle handle, std::uint8_t state) {
+    if (handle)
+        handle->state = state;
+}
+inline void HLock(Handle handle) {
+    if (handle)
+        handle->state |= kHandleLocked;
+}
+inline void HUnlock(Handle handle) {
+    if (handle)
+        handle->state &= static_cast<std::uint8_t>(~kHandleLocked);
+}
+inline bool IsHandleLocked(Handle handle) { return (HGetState(handle) & kHandleLocked) != 0; }
+
+}  // namespace platform

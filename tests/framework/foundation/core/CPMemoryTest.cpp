@@ -1,0 +1,128 @@
+#include "framework/foundation/core/CPMemory.h"
+
+#include "framework/foundation/core/CPException.h"
+#include "platform/memory/SharedObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string Content(Handle h) {
+    return std::string(reinterpret_cast<const char*>(platform::HandleData(h)), CPGetHandleSize(h));
+}
+
+TEST(CPMemory, NewHandlesAreClearedAndSized) {
+    CPStackHandle cleared = CPStackHandle::FromSize(16);
+    EXPECT_EQ(CPGetHandleSize(cleared.GetHandle()), 16u);
+    EXPECT_EQ(Content(cleared.GetHandle()), std::string(16, '\0'));
+
+    CPStackHandle empty;
+    EXPECT_NE(empty.GetHandle(), nullptr);
+    EXPECT_EQ(CPGetHandleSize(empty.GetHandle()), 0u);
+    EXPECT_EQ(CPGetHandleSize(nullptr), 0u);
+
+    CPStackHandle copy = CPStackHandle::FromBlock("abc", 3);
+    EXPECT_EQ(Content(copy.GetHandle()), "abc");
+}
+
+TEST(CPMemory, ResizeKeepsContentAndClearsTheRest) {
+    CPStackHandle h = CPStackHandle::FromBlock("abcd", 4);
+    SetHandleSizeChecked(h.GetHandle(), 6);
+    EXPECT_EQ(Content(h.GetHandle()), std::string("abcd\0\0", 6));
+    SetHandleSizeChecked(h.GetHandle(), 2);
+    EXPECT_EQ(Content(h.GetHandle()), "ab");
+    EXPECT_EQ(SetHandleSizeChecked(nullptr, 10), nullptr);
+}
+
+TEST(CPMemory, DuplicateAndAppend) {
+    CPStackHandle a = CPStackHandle::FromBlock("ab", 2);
+    CPStackHandle dup = CPStackHandle::FromHandle(DuplicateHandle(a.GetHandle()));
+    EXPECT_NE(dup.GetHandle(), a.GetHandle());
+    EXPECT_EQ(Content(dup.GetHandle()), "ab");
+
+    AppendToHandle(a.GetHandle(), "cd", 2);
+    EXPECT_EQ(Content(a.GetHandle()), "abcd");
+    AppendHandleToHandle(dup.GetHandle(), a.GetHandle());
+    EXPECT_EQ(Content(a.GetHandle()), "abcdab");
+    AppendHandleToHandle(a.GetHandle(), a.GetHandle());
+    EXPECT_EQ(Content(a.GetHandle()), "abcdababcdab");
+    EXPECT_FALSE(platform::IsHandleLocked(a.GetHandle()));
+}
+
+TEST(CPMemory, PlatformErrorsThrowWithTheirCode) {
+    try {
+        DuplicateHandle(nullptr);
+        FAIL() << "no exception";
+    } catch (const CPException& e) {
+        EXPECT_EQ(e.GetCode(), platform::kNilHandleErr);
+    }
+    EXPECT_THROW(AppendToHandle(nullptr, "x", 1), CPException);
+}
+
+TEST(CPMemory, HandleLockRestoresThePreviousState) {
+    CPStackHandle h = CPStackHandle::FromSize(4);
+    {
+        CPStackHandleLock lock(h.GetHandle());
+        EXPECT_TRUE(platform::IsHandleLocked(h.GetHandle()));
+        EXPECT_EQ(lock.GetPtr(), platform::HandleData(h.GetHandle()));
+    }
+    EXPECT_FALSE(platform::IsHandleLocked(h.GetHandle()));
+
+    platform::HLock(h.GetHandle());
+    { CPStackHandleLock lock(h.GetHandle()); }
+    EXPECT_TRUE(platform::IsHandleLocked(h.GetHandle()));
+
+    CPStackHandleLock nothing(nullptr);
+    EXPECT_EQ(nothing.GetPtr(), nullptr);
+}
+
+TEST(CPMemory, LockRestoredWhenAnExceptionPasses) {
+    CPStackHandle h = CPStackHandle::FromSize(4);
+    try {
+        CPStackHandleLock lock(h.GetHandle());
+        throw CPException::FromCode(5);
+    } catch (const CPException&) {
+    }
+    EXPECT_FALSE(platform::IsHandleLocked(h.GetHandle()));
+}
+
+TEST(CPMemory, StackPtrIsLockedAndCleared) {
+    CPStackPtr p(8);
+    EXPECT_TRUE(platform::IsHandleLocked(p.GetHandle()));
+    EXPECT_EQ(std::memcmp(p.GetPtr(), "\0\0\0\0\0\0\0\0", 8), 0);
+    CPStackPtr q = CPStackPtr::FromBlock("xyz", 3);
+    EXPECT_EQ(std::memcmp(q.GetPtr(), "xyz", 3), 0);
+}
+
+TEST(CPMemory, DisposeClearsTheVariable) {
+    Handle h = NewHandleChecked(3);
+    DisposeHandleAndClear(h);
+    EXPECT_EQ(h, nullptr);
+}
+
+class Counted : public platform::SharedObject {
+public:
+    explicit Counted(int& deaths) : mDeaths(deaths) {}
+    ~Counted() override { ++mDeaths; }
+
+private:
+    int& mDeaths;
+};
+
+TEST(CPMemory, StackObjectReleasesOneReference) {
+    int deaths = 0;
+    auto* object = new Counted(deaths);
+    {
+        CPStackCFObject retained(object, true);
+        EXPECT_EQ(object->GetRetainCount(), 2);
+    }
+    EXPECT_EQ(object->GetRetainCount(), 1);
+    { CPStackCFObject adopted(object, false); }
+    EXPECT_EQ(deaths, 1);
+    CPStackCFObject none(nullptr, true);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "framework/foundation/io/CPMemoryStream.h"
+
+#include "framework/foundation/core/CPMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string Content(Handle h) {
+    return std::string(reinterpret_cast<const char*>(platform::HandleData(h)), CPGetHandleSize(h));
+}
+
+TEST(CPPtrStream, ReadsAndWritesStopAtTheBlockEnd) {
+    char block[4] = {'a', 'b', 'c', 'd'};
+    CPPtrStream stream(block, 4);
+    char out[8] = {};
+    std::uint32_t length = 8;
+    stream.Read(out, length);
+    EXPECT_EQ(length, 4u);
+    EXPECT_EQ(std::string(out, 4), "abcd");
+
+    stream.SetPosition(2, CPStream::kFromStart);
+    length = 5;
+    stream.Write("XYZ", length);
+    EXPECT_EQ(length, 2u);
+    EXPECT_EQ(std::string(block, 4), "abXY");
+    EXPECT_EQ(stream.GetPosition(), 4u);
+}
+
+TEST(CPPtrStream, PositionsStayWithinTheBlock) {
+    const char block[4] = {};
+    CPPtrStream stream(static_cast<const void*>(block), 4);
+    struct Case {
+        std::int32_t offset;
+        std::int16_t mode;
+        std::uint32_t position;
+    } cases[] = {
+        {2, CPStream::kFromStart, 2}, {100, CPStream::kFromStart, 4}, {-3, CPStream::kFromStart, 0},
+        {1, CPStream::kFromEnd, 3},   {10, CPStream::kFromEnd, 0},    {-5, CPStream::kFromEnd, 4},
+        {1, CPStream::kFromMark, 1},  {-9, CPStream::kFromMark, 0},   {0x7FFFFFFF, CPStream::kFromMark, 4},
+    };
+    for (const Case& c : cases) {
+        stream.SetPosition(0, CPStream::kFromStart);
+        if (c.mode == CPStream::kFromMark)
+            stream.SetPosition(0, CPStream::kFromStart);
+        stream.SetPosition(c.offset, c.mode);
+        EXPECT_EQ(stream.GetPosition(), c.position) << c.offset << " mode " << c.mode;
+    }
+    // A read-only block is never written.
+    std::uint32_t length = 2;
+    stream.SetPosition(0, CPStream::kFromStart);
+    stream.Write("zz", length);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(block[0], 0);
+}
+
+TEST(CPHandleStream, PositioningBeyondTheEndGrowsACleanHandle) {
+    CPHandleStream stream(false, true);
+    EXPECT_EQ(stream.GetHandle(), nullptr);
+    EXPECT_EQ(stream.GetSize(), 0u);
+    stream.SetPosition(10, CPStream::kFromStart);
+    ASSERT_NE(stream.GetHandle(), nullptr);
+    EXPECT_EQ(stream.GetSize(), 10u);
+    EXPECT_EQ(stream.GetPosition(), 10u);
+    EXPECT_EQ(Content(stream.GetHandle()), std::string(10, '\0'));
+}
+
+TEST(CPHandleStream, WritesGrowReadsStop) {
+    CPHandleStream stream(true, true);
+    stream.WriteData("hello", 5);
+    EXPECT_EQ(Content(stream.GetHandle()), "hello");
+    stream.SetPosition(2, CPStream::kFromEnd);
+    EXPECT_EQ(stream.GetPosition(), 3u);
+    char out[8] = {};
+    EXPECT_EQ(stream.ReadData(out, 8), 2u);
+    EXPECT_EQ(std::string(out, 2), "lo");
+    stream.SetPosition(9, CPStream::kFromEnd);
+    EXPECT_EQ(stream.GetPosition(), 0u);
+
+    stream.SetPosition(4, CPStream::kFromStart);
+    stream.SetSize(2);
+    EXPECT_EQ(stream.GetPosition(), 2u);
+    EXPECT_EQ(Content(stream.GetHandle()), "he");
+}
+
+TEST(CPHandleStream, SetHandleReleasesAnOwnedOneAndRewinds) {
+    CPHandleStream stream(true, true);
+    stream.WriteData("ab", 2);
+    Handle other = NewHandleFromData("xyz", 3);
+    stream.SetHandle(other, false);
+    EXPECT_EQ(stream.GetPosition(), 0u);
+    EXPECT_EQ(Content(stream.GetHandle()), "xyz");
+    Handle copy = stream.DuplicateHandle();
+    EXPECT_NE(copy, other);
+    EXPECT_EQ(Content(copy), "xyz");
+    DisposeHandleAndClear(copy);
+    {
+        CPHandleStream borrowed = CPHandleStream::FromHandle(other, false);
+    }
+    EXPECT_EQ(Content(other), "xyz");  // not owned: still alive
+    DisposeHandleAndClear(other);
+    CPHandleStream none(false, false);
+    EXPECT_EQ(none.DuplicateHandle(), nullptr);
+}
+
+}  // namespace
