@@ -26,6 +26,12 @@ private:
     Str255 mMessage;
 };
 
+// A bare code: thrown as a plain signed 16-bit value (0 already reported, 1 the failing
+// operation's own message). Catch sites catch `std::int16_t`.
+[[noreturn]] inline void ThrowBareCode(std::int16_t code) {
+    throw code;
+}
+
 // Codes the framework raises itself.
 namespace cp_error {
 constexpr std::int16_t kAlreadyReported = 0;
