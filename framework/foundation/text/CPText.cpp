@@ -1,0 +1,82 @@
+#include "framework/foundation/text/CPText.h"
+
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/core/CPMemory.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr std::uint8_t kCR = 13;
+constexpr std::uint8_t kLF = 10;
+
+// Counts first, then copies into a block of the exact size.
+Handle RewriteLineEnds(Handle text, bool crlf) {
+    const std::uint8_t* bytes = platform::HandleData(text);
+    const std::uint32_t size = CPGetHandleSize(text);
+    std::uint64_t needed = 0;
+    for (std::uint32_t i = 0; i < size; ++i) {
+        if (bytes[i] == kLF)
+            continue;
+        needed += (crlf && bytes[i] == kCR) ? 2 : 1;
+    }
+    if (needed > UINT32_MAX)
+        throw CPException::FromCode(platform::kMemFullErr);
+    Handle result = NewHandleChecked(static_cast<std::uint32_t>(needed));
+    std::uint8_t* out = platform::HandleData(result);
+    for (std::uint32_t i = 0; i < size; ++i) {
+        if (bytes[i] == kLF)
+            continue;
+        *out++ = bytes[i];
+        if (crlf && bytes[i] == kCR)
+            *out++ = kLF;
+    }
+    return result;
+}
+
+}  // namespace
+
+CPText CPText::FromPString(ConstStringPtr s) {
+    CPText text;
+    text.mText = NewHandleFromData(s + 1, s[0]);
+    text.mStyle = NewEmptyHandle();
+    return text;
+}
+
+CPText::CPText(CPText&& other) noexcept
+    : mText(std::exchange(other.mText, nullptr)), mStyle(std::exchange(other.mStyle, nullptr)) {}
+
+CPText& CPText::operator=(CPText&& other) noexcept {
+    if (this != &other) {
+        Clear();
+        mText = std::exchange(other.mText, nullptr);
+        mStyle = std::exchange(other.mStyle, nullptr);
+    }
+    return *this;
+}
+
+CPText::~CPText() {
+    Clear();
+}
+
+void CPText::Clear() {
+    DisposeHandleAndClear(mText);
+    DisposeHandleAndClear(mStyle);
+}
+
+void CPText::GetPString(StringPtr destination) const {
+    const std::uint32_t length = std::min<std::uint32_t>(CPGetHandleSize(mText), 255);
+    if (length > 0)
+        std::memcpy(destination + 1, platform::HandleData(mText), length);
+    destination[0] = static_cast<unsigned char>(length);
+}
+
+Handle CRToCRLFHandle(Handle text) {
+    return RewriteLineEnds(text, true);
+}
+
+Handle RemoveLFHandle(Handle text) {
+    return RewriteLineEnds(text, false);
+}

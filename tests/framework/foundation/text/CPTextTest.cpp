@@ -1,0 +1,67 @@
+#include "framework/foundation/text/CPText.h"
+
+#include "framework/foundation/core/CPMemory.h"
+#include "tests/testing/PStringTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using testing_pstring::Bytes;
+using testing_pstring::P;
+
+namespace {
+
+std::string Content(Handle h) {
+    return std::string(reinterpret_cast<const char*>(platform::HandleData(h)), CPGetHandleSize(h));
+}
+
+TEST(CPText, HoldsACopyAndAnEmptyStyle) {
+    CPText text = CPText::FromPString(P("note"));
+    EXPECT_EQ(Content(text.GetTextHandle()), "note");
+    ASSERT_NE(text.GetStyleHandle(), nullptr);
+    EXPECT_EQ(CPGetHandleSize(text.GetStyleHandle()), 0u);
+    Str255 s;
+    text.GetPString(s);
+    EXPECT_EQ(Bytes(s), "note");
+    text.Clear();
+    EXPECT_EQ(text.GetTextHandle(), nullptr);
+    text.GetPString(s);
+    EXPECT_EQ(s[0], 0);
+}
+
+TEST(CPText, LongTextsShowTheirFirst255Bytes) {
+    CPText text = CPText::FromPString(P(std::string(200, 'a')));
+    AppendToHandle(text.GetTextHandle(), std::string(100, 'b').data(), 100);
+    Str255 s;
+    text.GetPString(s);
+    EXPECT_EQ(Bytes(s), std::string(200, 'a') + std::string(55, 'b'));
+}
+
+TEST(CPText, LineEndConvertersMakeExactBlocks) {
+    struct Case {
+        std::string in, crlf, noLF;
+    } cases[] = {
+        {"a\rb", "a\r\nb", "a\rb"},
+        {"a\r\nb\n", "a\r\nb", "a\rb"},
+        {"\r\r", "\r\n\r\n", "\r\r"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        CPStackHandle in = CPStackHandle::FromBlock(c.in.data(), static_cast<std::uint32_t>(c.in.size()));
+        CPStackHandle crlf = CPStackHandle::FromHandle(CRToCRLFHandle(in.GetHandle()));
+        CPStackHandle noLF = CPStackHandle::FromHandle(RemoveLFHandle(in.GetHandle()));
+        EXPECT_EQ(Content(crlf.GetHandle()), c.crlf);
+        EXPECT_EQ(Content(noLF.GetHandle()), c.noLF);
+        EXPECT_EQ(Content(in.GetHandle()), c.in);  // the source is left as it was
+    }
+    // Blocks of any size, well beyond a Pascal string.
+    std::string big;
+    for (int i = 0; i < 400; ++i)
+        big += "x\n\r";
+    CPStackHandle in = CPStackHandle::FromBlock(big.data(), static_cast<std::uint32_t>(big.size()));
+    CPStackHandle crlf = CPStackHandle::FromHandle(CRToCRLFHandle(in.GetHandle()));
+    EXPECT_EQ(CPGetHandleSize(crlf.GetHandle()), 1200u);
+}
+
+}  // namespace
