@@ -1,0 +1,17 @@
+#pragma once
+// The user's locale, behind a header free of Qt. Tests pin one with SetLocaleOverride.
+
+#include <string>
+
+namespace platform {
+
+// Pins the locale by name ("fr_FR"); an empty name goes back to the user's locale.
+void SetLocaleOverride(const std::string& name);
+// The name of the locale in use ("fr_FR").
+std::string CurrentLocaleName();
+
+// The locale's separators as UTF-8 text.
+std::string LocaleDecimalSeparator();
+std::string LocaleGroupSeparator();
+
+}  // namespace platform
