@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct CPFileSpec;
+
 class CPPString {
 public:
     static constexpr int kMaxLength = 255;
@@ -27,6 +29,8 @@ public:
     static CPPString FromFourCharCode(OSType code);
     // A built-in string-list entry; empty when the entry does not exist.
     static CPPString FromStringList(std::int16_t list, std::int16_t index);
+    // The full path of the item, at most 254 characters (defined with the file specs).
+    static CPPString FromFileSpecPath(const CPFileSpec& spec);
     // a then b, cut at 255 characters.
     static CPPString Concat(ConstStringPtr a, ConstStringPtr b);
     // a cut to `maximum`, then as much of b as fits; capacity `maximum`.

@@ -1,0 +1,278 @@
+#include "framework/foundation/io/CPFileSpec.h"
+
+#include "framework/foundation/core/CPException.h"
+#include "framework/storage/store/CPDataEncoding.h"
+#include "platform/files/FileSystem.h"
+#include "platform/text/TextServices.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+namespace {
+
+// Texts from the platform keep one character less than a Pascal string holds.
+constexpr std::size_t kMaxPlatformLength = 254;
+
+// Absolute, without repeated or trailing "/"; empty when there is no path.
+std::string Normalized(std::string_view path) {
+    if (path.empty())
+        return {};
+    std::string full;
+    if (path.front() != '/') {
+        std::error_code error;
+        const std::filesystem::path current = std::filesystem::current_path(error);
+        if (error)
+            return {};
+        full = current.string() + "/";
+    }
+    full.append(path);
+    std::string out;
+    out.reserve(full.size());
+    for (char c : full)
+        if (c != '/' || out.empty() || out.back() != '/')
+            out.push_back(c);
+    if (out.size() > 1 && out.back() == '/')
+        out.pop_back();
+    return out;
+}
+
+std::size_t CodePoints(const std::string& utf8) {
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The file spec of a UTF-8 path; false, leaving `spec` alone, when the path is empty, holds a
+// character without a Mac Roman form or would be cut.
+bool SpecFromPath(std::string_view utf8, CPFileSpec& spec) {
+    const std::string path = Normalized(utf8);
+    if (path.empty())
+        return false;
+    Str255 text;
+    platform::Utf8ToPString(path.data(), path.size(), text);
+    // Composing accents only shortens a text, so a cut shows as more characters than were kept.
+    if (text[0] == 0 || (text[0] == kMaxPlatformLength && CodePoints(path) > kMaxPlatformLength))
+        return false;
+    spec.leadingWord = 0;
+    std::memcpy(spec.path, text, static_cast<std::size_t>(text[0]) + 1);
+    return true;
+}
+
+std::string ParentPath(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (path.size() < 2 || slash == std::string::npos)
+        return {};
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// folder/name as UTF-8; empty when the folder has no path.
+std::string ChildPath(const CPFileSpec& folder, ConstStringPtr name) {
+    const std::string folderPath = FileSpecToPath(folder);
+    if (folderPath.empty())
+        return {};
+    return (folderPath == "/" ? "" : folderPath) + "/" + platform::PStringToUtf8(name);
+}
+
+// 1-based position of the first character of the last component.
+int NameStart(ConstStringPtr path) {
+    int start = path[0];
+    while (start > 0 && path[start] != '/')
+        --start;
+    return start + 1;
+}
+
+// 1-based position of the last "." of the last component; 0 when it has none.
+int LastDot(ConstStringPtr path) {
+    for (int i = path[0]; i >= NameStart(path); --i)
+        if (path[i] == '.')
+            return i;
+    return 0;
+}
+
+CPDate DateFromSeconds(bool known, std::int64_t seconds) {
+    if (!known)
+        return 0;
+    const std::int64_t date = seconds + CPDataEncoding::kSeconds1904To1970;
+    return static_cast<CPDate>(std::clamp<std::int64_t>(date, 0, std::numeric_limits<CPDate>::max()));
+}
+
+// A new name must stay in the item's own folder.
+bool IsPlainName(ConstStringPtr name) {
+    return name[0] > 0 && std::memchr(name + 1, '/', name[0]) == nullptr;
+}
+
+}  // namespace
+
+CPPString CPPString::FromFileSpecPath(const CPFileSpec& spec) {
+    const std::string path = FileSpecToPath(spec);
+    Str255 text;
+    platform::Utf8ToPString(path.data(), path.size(), text);
+    return FromPString(text);
+}
+
+bool PathToFileSpec(std::string_view path, CPFileSpec& spec) {
+    return SpecFromPath(path, spec);
+}
+
+std::string FileSpecToPath(const CPFileSpec& spec) {
+    return Normalized(platform::PStringToUtf8(spec.path));
+}
+
+bool GetFileSpecPath(const CPFileSpec& spec, std::string& path) {
+    path = FileSpecToPath(spec);
+    return true;
+}
+
+bool EqualFileSpecs(const CPFileSpec& a, const CPFileSpec& b) {
+    return a.leadingWord == b.leadingWord && std::memcmp(a.path, b.path, static_cast<std::size_t>(a.path[0]) + 1) == 0;
+}
+
+CPPString GetFileSpecName(const CPFileSpec& spec, bool keepExtension) {
+    const int start = NameStart(spec.path);
+    const int dot = keepExtension ? 0 : LastDot(spec.path);
+    const int end = dot > 0 ? dot : spec.path[0] + 1;
+    CPPString name = CPPString::FromSubstring(spec.path, start, end - start);
+    name.SetCapacity(CPPString::kMaxLength);
+    return name;
+}
+
+CPPString GetFileSpecExtension(const CPFileSpec& spec) {
+    const int dot = LastDot(spec.path);
+    const int start = dot > 0 ? dot + 1 : NameStart(spec.path);
+    CPPString extension = CPPString::FromSubstring(spec.path, start, spec.path[0] + 1 - start);
+    extension.SetCapacity(CPPString::kMaxLength);
+    return extension;
+}
+
+bool SetFileSpecName(CPFileSpec& spec, ConstStringPtr name) {
+    const std::string parent = ParentPath(FileSpecToPath(spec));
+    if (parent.empty())
+        return false;
+    return SpecFromPath((parent == "/" ? "" : parent) + "/" + platform::PStringToUtf8(name), spec);
+}
+
+bool FileSpecNameEndsWith(const CPFileSpec& spec, ConstStringPtr text, bool exact) {
+    return PStringEndsWith(spec.path, text, exact);
+}
+
+void AppendToFileSpecPath(CPFileSpec& spec, ConstStringPtr text) {
+    const int count = std::min<int>(text[0], CPPString::kMaxLength - spec.path[0]);
+    std::memcpy(spec.path + 1 + spec.path[0], text + 1, static_cast<std::size_t>(count));
+    spec.path[0] = static_cast<unsigned char>(spec.path[0] + count);
+}
+
+bool MakeFileSpecInFolder(const CPFileSpec& folder, ConstStringPtr name, CPFileSpec& spec) {
+    return SpecFromPath(ChildPath(folder, name), spec) && FileSpecIsFile(spec);
+}
+
+bool MakeFolderSpecInFolder(const CPFileSpec& folder, ConstStringPtr name, CPFileSpec& spec) {
+    return SpecFromPath(ChildPath(folder, name), spec) && FolderSpecExists(spec);
+}
+
+bool GetParentFolderSpec(const CPFileSpec& spec, CPFileSpec& folder) {
+    return SpecFromPath(ParentPath(FileSpecToPath(spec)), folder) && FolderSpecExists(folder);
+}
+
+bool FolderSpecExists(const CPFileSpec& spec) {
+    return platform::IsFolder(FileSpecToPath(spec));
+}
+
+bool FileSpecIsFile(const CPFileSpec& spec) {
+    const std::string path = FileSpecToPath(spec);
+    return platform::ItemExists(path) && !platform::IsFolder(path);
+}
+
+OSType GetFileSpecType(const CPFileSpec& spec) {
+    static const struct {
+        const char* extension;
+        OSType type;
+    } kTypes[] = {
+        {"txt", FourCC("TEXT")},       {"text", FourCC("TEXT")},      {"csv", FourCC("TEXT")},
+        {"tab", FourCC("TEXT")},       {"pdf", FourCC("PDF ")},       {"qlrgroupe", FourCC("USR3")},
+        {"grp", FourCC("USR3")},       {"qlrcompte", FourCC("CPT3")}, {"cpt", FourCC("CPT3")},
+        {"soc", FourCC("SOC3")},       {"xmd", FourCC("XMDF")},
+    };
+    const CPPString extension = GetFileSpecExtension(spec);
+    const std::string_view text(reinterpret_cast<const char*>(extension.GetPtr() + 1), extension.Length());
+    for (const auto& entry : kTypes)
+        if (text == entry.extension)
+            return entry.type;
+    return 0;
+}
+
+OSType GetFileSpecCreator(const CPFileSpec&) {
+    return 0;
+}
+
+bool SetFileSpecType(const CPFileSpec&, OSType) {
+    return true;
+}
+
+bool SetFileSpecCreator(const CPFileSpec&, OSType) {
+    return true;
+}
+
+CPDate GetFileSpecCreationDate(const CPFileSpec& spec) {
+    std::int64_t seconds = 0;
+    const bool known = platform::GetCreationTime(FileSpecToPath(spec), seconds);
+    return DateFromSeconds(known, seconds);
+}
+
+CPDate GetFileSpecModificationDate(const CPFileSpec& spec) {
+    std::int64_t seconds = 0;
+    const bool known = platform::GetModificationTime(FileSpecToPath(spec), seconds);
+    return DateFromSeconds(known, seconds);
+}
+
+bool DeleteFileSpec(const CPFileSpec& spec) {
+    return file_spec_codes::Delete(spec) == 0;
+}
+
+bool DeleteFolderSpec(const CPFileSpec& spec) {
+    return file_spec_codes::Delete(spec) == 0;
+}
+
+bool RenameFileSpec(const CPFileSpec& spec, ConstStringPtr newName) {
+    return file_spec_codes::Rename(spec, newName) == 0;
+}
+
+bool RenameFolderSpec(const CPFileSpec& spec, ConstStringPtr newName) {
+    return file_spec_codes::Rename(spec, newName) == 0;
+}
+
+bool MoveFileSpecToFolder(const CPFileSpec& spec, const CPFileSpec& folder) {
+    CPFileSpec moved;
+    return file_spec_codes::MoveToFolder(spec, folder, moved) == 0;
+}
+
+namespace file_spec_codes {
+
+std::int16_t Delete(const CPFileSpec& spec) {
+    const std::string path = FileSpecToPath(spec);
+    return path.empty() ? cp_error::kUnresolvedFile : platform::DeleteItem(path);
+}
+
+std::int16_t Rename(const CPFileSpec& spec, ConstStringPtr newName) {
+    if (!IsPlainName(newName))
+        return platform::file_error::kBadName;
+    CPFileSpec renamed = spec;
+    if (!SetFileSpecName(renamed, newName))
+        return cp_error::kUnresolvedFile;
+    return platform::MoveItem(FileSpecToPath(spec), FileSpecToPath(renamed));
+}
+
+std::int16_t MoveToFolder(const CPFileSpec& spec, const CPFileSpec& folder, CPFileSpec& moved) {
+    const std::string path = FileSpecToPath(spec);
+    if (!platform::ItemExists(path) || !FolderSpecExists(folder))
+        return cp_error::kUnresolvedFile;
+    CPFileSpec target;
+    if (!SpecFromPath(ChildPath(folder, GetFileSpecName(spec, true)), target))
+        return cp_error::kUnresolvedFile;
+    const std::int16_t error = platform::MoveItem(path, FileSpecToPath(target));
+    if (error == 0)
+        moved = target;
+    return error;
+}
+
+}  // namespace file_spec_codes

@@ -1,0 +1,70 @@
+#pragma once
+// A file or folder named by its full path, and the operations on it. None throws: each reports
+// success as a boolean (or 0 / an empty text) and never replaces an existing item.
+
+#include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/CPTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct CPFileSpec {
+    // 0 in every file spec we build; compared, otherwise meaningless.
+    std::uint32_t leadingWord = 0;
+    // The full POSIX path in Mac Roman, no trailing "/" for folders.
+    Str255 path = {0};
+};
+
+// Building and naming. Paths in and out are UTF-8; a path the file spec cannot hold whole
+// (a character without a Mac Roman form, more than 254 characters) fails.
+bool PathToFileSpec(std::string_view path, CPFileSpec& spec);
+std::string FileSpecToPath(const CPFileSpec& spec);
+bool GetFileSpecPath(const CPFileSpec& spec, std::string& path);
+bool EqualFileSpecs(const CPFileSpec& a, const CPFileSpec& b);
+// The last path component; without the extension everything from its last "." on goes.
+CPPString GetFileSpecName(const CPFileSpec& spec, bool keepExtension);
+// The text after the last "."; the whole name when it has none.
+CPPString GetFileSpecExtension(const CPFileSpec& spec);
+// Replaces the last component of the file spec (nothing happens on disk).
+bool SetFileSpecName(CPFileSpec& spec, ConstStringPtr name);
+bool FileSpecNameEndsWith(const CPFileSpec& spec, ConstStringPtr text, bool exact);
+// Within 255 characters.
+void AppendToFileSpecPath(CPFileSpec& spec, ConstStringPtr text);
+// The file spec of folder/name is set whenever it can be built; true when it names an
+// existing file (respectively folder).
+bool MakeFileSpecInFolder(const CPFileSpec& folder, ConstStringPtr name, CPFileSpec& spec);
+bool MakeFolderSpecInFolder(const CPFileSpec& folder, ConstStringPtr name, CPFileSpec& spec);
+// The enclosing folder, set whenever there is one; true when it exists.
+bool GetParentFolderSpec(const CPFileSpec& spec, CPFileSpec& folder);
+
+// Tests and attributes.
+bool FolderSpecExists(const CPFileSpec& spec);
+bool FileSpecIsFile(const CPFileSpec& spec);
+// The system keeps no type codes: the type comes from the extension, the creator is 0, and
+// setting either changes nothing and succeeds.
+OSType GetFileSpecType(const CPFileSpec& spec);
+OSType GetFileSpecCreator(const CPFileSpec& spec);
+bool SetFileSpecType(const CPFileSpec& spec, OSType type);
+bool SetFileSpecCreator(const CPFileSpec& spec, OSType creator);
+// 0 when the file system does not tell.
+CPDate GetFileSpecCreationDate(const CPFileSpec& spec);
+CPDate GetFileSpecModificationDate(const CPFileSpec& spec);
+
+// Deleting (a folder with all its contents), renaming and moving.
+bool DeleteFileSpec(const CPFileSpec& spec);
+bool DeleteFolderSpec(const CPFileSpec& spec);
+// The caller's file spec is not updated.
+bool RenameFileSpec(const CPFileSpec& spec, ConstStringPtr newName);
+bool RenameFolderSpec(const CPFileSpec& spec, ConstStringPtr newName);
+bool MoveFileSpecToFolder(const CPFileSpec& spec, const CPFileSpec& folder);
+
+// The same operations with the reason of a failure, for the file stream: 0, a platform error
+// code, or cp_error::kUnresolvedFile when a file spec does not name an existing item or the
+// resulting one cannot be built.
+namespace file_spec_codes {
+std::int16_t Delete(const CPFileSpec& spec);
+std::int16_t Rename(const CPFileSpec& spec, ConstStringPtr newName);
+// `moved` receives the item's new file spec on success.
+std::int16_t MoveToFolder(const CPFileSpec& spec, const CPFileSpec& folder, CPFileSpec& moved);
+}  // namespace file_spec_codes

@@ -1,0 +1,191 @@
+#include "framework/foundation/io/CPFileStream.h"
+
+#include "framework/foundation/core/CPException.h"
+#include "platform/files/FileSystem.h"
+
+#include <utility>
+
+namespace {
+
+void Check(std::int16_t code) {
+    if (code != 0)
+        throw CPException::FromCode(code);
+}
+
+}  // namespace
+
+CPFileStream::CPFileStream() = default;
+
+CPFileStream CPFileStream::FromFileSpec(const CPFileSpec& spec) {
+    CPFileStream stream;
+    stream.mFile = spec;
+    return stream;
+}
+
+CPFileStream CPFileStream::FromFolderAndName(const CPFileSpec& folder, ConstStringPtr name) {
+    CPFileStream stream;
+    MakeFileSpecInFolder(folder, name, stream.mFile);
+    if (stream.mFile.path[0] == 0)
+        throw CPException::FromCode(cp_error::kUnresolvedFile);
+    return stream;
+}
+
+CPFileStream CPFileStream::FromFolderNameAndFork(const CPFileSpec& folder, ConstStringPtr name, std::int32_t fork) {
+    CPFileStream stream = FromFolderAndName(folder, name);
+    stream.mFork = fork;
+    return stream;
+}
+
+CPFileStream CPFileStream::FromFork(std::int32_t fork) {
+    CPFileStream stream;
+    stream.mFork = fork;
+    return stream;
+}
+
+CPFileStream::CPFileStream(CPFileStream&& other) noexcept
+    : mFile(other.mFile), mFork(std::exchange(other.mFork, kClosed)) {}
+
+CPFileStream::~CPFileStream() {
+    if (mFork != kClosed) {
+        platform::FlushFile(mFork);
+        platform::CloseFile(mFork);
+    }
+}
+
+void CPFileStream::SetPosition(std::int32_t offset, std::int16_t mode) {
+    Check(platform::SetFilePosition(mFork, offset, mode));
+}
+
+std::uint32_t CPFileStream::GetPosition() {
+    std::uint32_t position = 0;
+    Check(platform::GetFilePosition(mFork, position));
+    return position;
+}
+
+void CPFileStream::SetSize(std::uint32_t size) {
+    Check(platform::SetFileSize(mFork, size));
+}
+
+std::uint32_t CPFileStream::GetSize() {
+    std::uint32_t size = 0;
+    Check(platform::GetFileSize(mFork, size));
+    return size;
+}
+
+void CPFileStream::Write(const void* buffer, std::uint32_t& length) {
+    Check(platform::WriteFile(mFork, buffer, length));
+}
+
+void CPFileStream::Read(void* buffer, std::uint32_t& length) {
+    Check(platform::ReadFile(mFork, buffer, length));
+}
+
+void CPFileStream::Create(OSType creator, OSType type, bool replace, bool /*resourceFork*/) {
+    if (replace && Exists())
+        Check(file_spec_codes::Delete(mFile));
+    CPFileSpec folder;
+    if (!GetParentFolderSpec(mFile, folder))
+        throw CPException::FromCode(cp_error::kNoParentFolder);
+    Check(platform::CreateEmptyFile(FileSpecToPath(mFile)));
+    SetFileCreator(creator);
+    SetFileType(type);
+}
+
+bool CPFileStream::Delete() {
+    return DeleteFileSpec(mFile);
+}
+
+std::int32_t CPFileStream::Open(std::int8_t permission) {
+    const std::string path = FileSpecToPath(mFile);
+    if (!platform::ItemExists(path))
+        throw CPException::FromCode(cp_error::kUnresolvedFile);
+    Close();
+    Check(platform::OpenFile(path, permission, mFork));
+    return mFork;
+}
+
+void CPFileStream::Close() {
+    if (mFork == kClosed)
+        return;
+    Check(platform::FlushFile(mFork));
+    // The descriptor is released even when closing reports an error.
+    Check(platform::CloseFile(std::exchange(mFork, kClosed)));
+}
+
+bool CPFileStream::Exists() {
+    return FileSpecIsFile(mFile);
+}
+
+bool CPFileStream::IsBusy() {
+    std::int32_t fork = kClosed;
+    const std::int16_t error = platform::OpenFile(FileSpecToPath(mFile), kReadWrite, fork);
+    if (error == 0)
+        platform::CloseFile(fork);
+    return error == platform::file_error::kPermission;
+}
+
+void CPFileStream::Rename(ConstStringPtr newName) {
+    Check(file_spec_codes::Rename(mFile, newName));
+}
+
+void CPFileStream::Move(const CPFileSpec& folder) {
+    CPFileSpec moved;
+    Check(file_spec_codes::MoveToFolder(mFile, folder, moved));
+    mFile = moved;
+}
+
+void CPFileStream::GetFileSpec(CPFileSpec& spec) const {
+    spec = mFile;
+}
+
+void CPFileStream::SetFileSpec(const CPFileSpec& spec) {
+    mFile = spec;
+}
+
+std::int32_t CPFileStream::GetForkRef() const {
+    return mFork;
+}
+
+OSType CPFileStream::GetFileType() {
+    return GetFileSpecType(mFile);
+}
+
+bool CPFileStream::SetFileType(OSType type) {
+    return SetFileSpecType(mFile, type);
+}
+
+OSType CPFileStream::GetFileCreator() {
+    return GetFileSpecCreator(mFile);
+}
+
+bool CPFileStream::SetFileCreator(OSType creator) {
+    return SetFileSpecCreator(mFile, creator);
+}
+
+CPDate CPFileStream::GetCreationDate() {
+    return GetFileSpecCreationDate(mFile);
+}
+
+CPDate CPFileStream::GetModificationDate() {
+    return GetFileSpecModificationDate(mFile);
+}
+
+bool CPFileStream::IsTextFile() {
+    static const unsigned char kSuffix[] = "\4.txt";
+    return GetFileType() == FourCC("TEXT") || FileSpecNameEndsWith(mFile, kSuffix, false);
+}
+
+bool CPFileStream::IsXMLFile() {
+    static const unsigned char kSuffix[] = "\4.xml";
+    return GetFileType() == FourCC("XML ") || FileSpecNameEndsWith(mFile, kSuffix, false);
+}
+
+CPPString CPFileStream::GetNameWithoutExtension() {
+    CPPString name = GetFileSpecName(mFile, true);
+    for (int i = name.Length(); i > 1; --i)
+        if (name.CharAt(i) == '.') {
+            name.SetLength(static_cast<unsigned char>(i - 1));
+            break;
+        }
+    return name;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// A stream over a file's data, with the file operations around it. Platform errors are thrown
+// as CPException with the platform's code; cp_error::kUnresolvedFile when the file spec
+// names nothing usable, cp_error::kNoParentFolder when a file is created in a missing folder.
+
+#include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/io/CPStream.h"
+
+#include <cstdint>
+
+class CPFileStream : public CPStream {
+public:
+    // Open permissions.
+    static constexpr std::int8_t kRead = 1;
+    static constexpr std::int8_t kWrite = 2;
+    static constexpr std::int8_t kReadWrite = 3;
+    static constexpr std::int32_t kClosed = -1;
+
+    CPFileStream();
+    static CPFileStream FromFileSpec(const CPFileSpec& spec);
+    // Throws kUnresolvedFile when folder/name cannot be made into a file spec.
+    static CPFileStream FromFolderAndName(const CPFileSpec& folder, ConstStringPtr name);
+    // Over a fork that is already open; the stream closes it.
+    static CPFileStream FromFolderNameAndFork(const CPFileSpec& folder, ConstStringPtr name, std::int32_t fork);
+    static CPFileStream FromFork(std::int32_t fork);
+    CPFileStream(CPFileStream&& other) noexcept;
+    CPFileStream(const CPFileStream&) = delete;
+    CPFileStream& operator=(const CPFileStream&) = delete;
+    ~CPFileStream() override;
+
+    void SetPosition(std::int32_t offset, std::int16_t mode) override;
+    std::uint32_t GetPosition() override;
+    void SetSize(std::uint32_t size) override;
+    std::uint32_t GetSize() override;
+    void Write(const void* buffer, std::uint32_t& length) override;
+    void Read(void* buffer, std::uint32_t& length) override;
+
+    // The resource-part flag is accepted; this stream has no resource part.
+    virtual void Create(OSType creator, OSType type, bool replace, bool resourceFork);
+    virtual bool Delete();
+    // Returns the fork reference. A fork already open is closed first.
+    virtual std::int32_t Open(std::int8_t permission);
+    virtual void Close();
+    virtual bool Exists();
+    // Whether another stream holds the file open for writing.
+    virtual bool IsBusy();
+    // Renames the file on disk; this stream's file spec is left as it was.
+    virtual void Rename(ConstStringPtr newName);
+    // Moves the file into the folder and follows it.
+    virtual void Move(const CPFileSpec& folder);
+    virtual void GetFileSpec(CPFileSpec& spec) const;
+    virtual void SetFileSpec(const CPFileSpec& spec);
+    virtual std::int32_t GetForkRef() const;
+    virtual OSType GetFileType();
+    virtual bool SetFileType(OSType type);
+    virtual OSType GetFileCreator();
+    virtual bool SetFileCreator(OSType creator);
+    virtual CPDate GetCreationDate();
+    virtual CPDate GetModificationDate();
+    virtual bool IsTextFile();
+    virtual bool IsXMLFile();
+    // The name cut before its last "."; a name whose only "." leads it stays whole.
+    virtual CPPString GetNameWithoutExtension();
+
+private:
+    CPFileSpec mFile;
+    std::int32_t mFork = kClosed;
+};

@@ -1,0 +1,65 @@
+#pragma once
+// The file system as the framework sees it: paths are UTF-8 texts, failures are classic negative
+// error codes (0 for success). Copies, moves and renames never replace an existing item.
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+namespace file_error {
+constexpr std::int16_t kNone = 0;
+constexpr std::int16_t kIO = -36;
+constexpr std::int16_t kBadName = -37;
+constexpr std::int16_t kEndOfFile = -39;
+constexpr std::int16_t kBeforeStart = -40;
+constexpr std::int16_t kFileNotFound = -43;
+constexpr std::int16_t kDuplicateName = -48;
+constexpr std::int16_t kBadParameter = -50;
+constexpr std::int16_t kBadReference = -51;
+constexpr std::int16_t kPermission = -54;
+constexpr std::int16_t kWritePermission = -61;
+constexpr std::int16_t kFolderNotFound = -120;
+}  // namespace file_error
+
+// The code of an errno value.
+std::int16_t FileErrorFromErrno(int error);
+
+// Symbolic links are followed, as for any other reader of the path.
+bool ItemExists(const std::string& path);
+bool IsFolder(const std::string& path);
+
+// Removes a file, or a folder with everything in it (links are removed, never followed).
+std::int16_t DeleteItem(const std::string& path);
+// Renames or moves within one volume; a taken destination gives kDuplicateName.
+std::int16_t MoveItem(const std::string& from, const std::string& to);
+// A new empty file; an existing item of that name gives kDuplicateName.
+std::int16_t CreateEmptyFile(const std::string& path);
+
+// Seconds since 1970-01-01 UTC; false when the file system does not tell.
+bool GetCreationTime(const std::string& path, std::int64_t& seconds);
+bool GetModificationTime(const std::string& path, std::int64_t& seconds);
+
+// Open files. The reference is a descriptor; permission 1 read, 2 write, 3 read and write.
+// A file open for writing is locked against every other opening for writing (kPermission),
+// in this process too.
+constexpr std::int8_t kReadPermission = 1;
+constexpr std::int8_t kWritePermission = 2;
+constexpr std::int8_t kReadWritePermission = 3;
+
+std::int16_t OpenFile(const std::string& path, std::int8_t permission, std::int32_t& file);
+// The length becomes the count moved; a read that meets the end is short, not an error.
+std::int16_t ReadFile(std::int32_t file, void* buffer, std::uint32_t& length);
+std::int16_t WriteFile(std::int32_t file, const void* buffer, std::uint32_t& length);
+// Mode 1 from the start, 2 from the end, 3 from the current position. Positions stay within
+// 0 .. size (kBeforeStart, kEndOfFile).
+std::int16_t SetFilePosition(std::int32_t file, std::int64_t offset, std::int16_t mode);
+std::int16_t GetFilePosition(std::int32_t file, std::uint32_t& position);
+std::int16_t GetFileSize(std::int32_t file, std::uint32_t& size);
+// A position beyond the new size moves back to it.
+std::int16_t SetFileSize(std::int32_t file, std::uint32_t size);
+std::int16_t FlushFile(std::int32_t file);
+// The reference is released whatever the result.
+std::int16_t CloseFile(std::int32_t file);
+
+}  // namespace platform

@@ -1,0 +1,254 @@
+#include "framework/foundation/io/CPFileStream.h"
+
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/io/CPFormattedStream.h"
+#include "framework/storage/store/CPDataEncoding.h"
+#include "tests/testing/PStringTesting.h"
+#include "tests/testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+using testing_files::ReadFileText;
+using testing_files::TempFolder;
+using testing_files::WriteFileText;
+using testing_pstring::Bytes;
+using testing_pstring::P;
+
+namespace {
+
+std::int16_t CodeOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const CPException& e) {
+        return e.GetCode();
+    }
+    ADD_FAILURE() << "no exception";
+    return 0;
+}
+
+class CPFileStreamTest : public ::testing::Test {
+protected:
+    CPFileSpec Item(const std::string& name) {
+        CPFileSpec spec;
+        EXPECT_TRUE(PathToFileSpec(temp / name, spec));
+        return spec;
+    }
+    CPFileStream StreamOn(const std::string& name) { return CPFileStream::FromFileSpec(Item(name)); }
+
+    TempFolder temp;
+};
+
+TEST_F(CPFileStreamTest, CreatedFileIsWrittenAndReadBack) {
+    CPFileStream stream = StreamOn("data.bin");
+    stream.Create(FourCC("ttxt"), FourCC("TEXT"), false, false);
+    EXPECT_TRUE(stream.Exists());
+    EXPECT_EQ(stream.GetForkRef(), CPFileStream::kClosed);
+
+    const std::int32_t fork = stream.Open(CPFileStream::kReadWrite);
+    EXPECT_EQ(stream.GetForkRef(), fork);
+    EXPECT_GE(fork, 0);
+    stream.WriteLong(0x01020304, CPDataEncoding::BigEndian());
+    stream.WritePString(P("abc"));
+    EXPECT_EQ(stream.GetSize(), 8u);
+    EXPECT_EQ(stream.GetPosition(), 8u);
+
+    stream.SetPosition(0, CPStream::kFromStart);
+    EXPECT_EQ(stream.ReadLong(CPDataEncoding::BigEndian()), 0x01020304);
+    Str255 text;
+    stream.ReadPString(text);
+    EXPECT_EQ(Bytes(text), "abc");
+    stream.Close();
+    EXPECT_EQ(stream.GetForkRef(), CPFileStream::kClosed);
+    EXPECT_EQ(ReadFileText(temp / "data.bin"), std::string("\x01\x02\x03\x04\x03" "abc", 8));
+}
+
+TEST_F(CPFileStreamTest, PositionsStayWithinTheFile) {
+    WriteFileText(temp / "f", "abcdef");
+    CPFileStream stream = StreamOn("f");
+    stream.Open(CPFileStream::kRead);
+
+    stream.SetPosition(-2, CPStream::kFromEnd);  // the offset is added to the end
+    EXPECT_EQ(stream.GetPosition(), 4u);
+    stream.SetPosition(0, CPStream::kFromEnd);
+    EXPECT_EQ(stream.GetPosition(), 6u);
+    stream.SetPosition(-3, CPStream::kFromMark);
+    EXPECT_EQ(stream.GetPosition(), 3u);
+    EXPECT_EQ(CodeOf([&] { stream.SetPosition(7, CPStream::kFromStart); }), -39);
+    EXPECT_EQ(CodeOf([&] { stream.SetPosition(-4, CPStream::kFromMark); }), -40);
+    EXPECT_EQ(stream.GetPosition(), 3u);
+
+    // A read that meets the end reports what it got.
+    char buffer[8] = {};
+    std::uint32_t length = 8;
+    stream.Read(buffer, length);
+    EXPECT_EQ(length, 3u);
+    EXPECT_EQ(std::string(buffer, 3), "def");
+    length = 8;
+    stream.Read(buffer, length);
+    EXPECT_EQ(length, 0u);
+
+    // Writing a file open for reading is the platform's refusal.
+    length = 1;
+    EXPECT_EQ(CodeOf([&] { stream.Write("x", length); }), -51);
+}
+
+TEST_F(CPFileStreamTest, SettingTheSizeCutsAndBringsThePositionBack) {
+    WriteFileText(temp / "f", "abcdef");
+    CPFileStream stream = StreamOn("f");
+    stream.Open(CPFileStream::kReadWrite);
+    stream.SetPosition(0, CPStream::kFromEnd);
+    stream.SetSize(2);
+    EXPECT_EQ(stream.GetPosition(), 2u);
+    stream.SetSize(4);
+    EXPECT_EQ(stream.GetPosition(), 2u);
+    stream.Close();
+    EXPECT_EQ(ReadFileText(temp / "f"), std::string("ab\0\0", 4));
+}
+
+TEST_F(CPFileStreamTest, CreateTellsAMissingFolderATakenNameAndReplaces) {
+    EXPECT_EQ(CodeOf([&] { StreamOn("none/f.txt").Create(0, 0, false, false); }), cp_error::kNoParentFolder);
+    EXPECT_EQ(CodeOf([&] { CPFileStream().Create(0, 0, false, false); }), cp_error::kNoParentFolder);
+
+    WriteFileText(temp / "f.txt", "old");
+    CPFileStream stream = StreamOn("f.txt");
+    EXPECT_EQ(CodeOf([&] { stream.Create(0, 0, false, false); }), -48);
+    EXPECT_EQ(ReadFileText(temp / "f.txt"), "old");
+
+    stream.Create(FourCC("ttxt"), FourCC("TEXT"), true, true);
+    EXPECT_TRUE(stream.Exists());
+    EXPECT_EQ(ReadFileText(temp / "f.txt"), "");
+    EXPECT_EQ(stream.GetFileType(), FourCC("TEXT"));
+    EXPECT_EQ(stream.GetFileCreator(), 0u);
+}
+
+TEST_F(CPFileStreamTest, OpeningNeedsAnExistingFile) {
+    std::filesystem::create_directory(temp.Path() / "sub");
+    EXPECT_EQ(CodeOf([&] { StreamOn("missing").Open(CPFileStream::kRead); }), cp_error::kUnresolvedFile);
+    EXPECT_EQ(CodeOf([] { CPFileStream().Open(CPFileStream::kRead); }), cp_error::kUnresolvedFile);
+    EXPECT_EQ(CodeOf([&] { StreamOn("sub").Open(CPFileStream::kRead); }), -43);
+    EXPECT_FALSE(StreamOn("sub").Exists());
+
+    // Operations on a closed stream are refused, not crashed on.
+    CPFileStream closed = StreamOn("missing");
+    EXPECT_EQ(CodeOf([&] { closed.GetSize(); }), -51);
+}
+
+TEST_F(CPFileStreamTest, BusyWhileAnotherStreamWritesIt) {
+    WriteFileText(temp / "f", "x");
+    CPFileStream reader = StreamOn("f");
+    CPFileStream writer = StreamOn("f");
+    EXPECT_FALSE(reader.IsBusy());
+
+    reader.Open(CPFileStream::kRead);
+    EXPECT_FALSE(writer.IsBusy());
+    writer.Open(CPFileStream::kReadWrite);
+    EXPECT_TRUE(reader.IsBusy());
+    EXPECT_EQ(CodeOf([&] { StreamOn("f").Open(CPFileStream::kWrite); }), -54);
+    writer.Close();
+    EXPECT_FALSE(reader.IsBusy());
+    EXPECT_FALSE(StreamOn("missing").IsBusy());
+}
+
+TEST_F(CPFileStreamTest, RenameLeavesTheFileSpecMoveFollowsTheFile) {
+    WriteFileText(temp / "a.txt", "A");
+    WriteFileText(temp / "taken.txt", "T");
+    std::filesystem::create_directory(temp.Path() / "dest");
+    WriteFileText(temp / "dest/taken.txt", "D");
+
+    CPFileStream a = StreamOn("a.txt");
+    EXPECT_EQ(CodeOf([&] { a.Rename(P("taken.txt")); }), -48);
+    EXPECT_EQ(CodeOf([&] { a.Rename(P("dest/b.txt")); }), -37);
+    a.Rename(P("b.txt"));
+    EXPECT_EQ(ReadFileText(temp / "b.txt"), "A");
+    EXPECT_FALSE(a.Exists());  // still names a.txt
+
+    CPFileStream b = StreamOn("b.txt");
+    b.Move(Item("dest"));
+    EXPECT_EQ(ReadFileText(temp / "dest/b.txt"), "A");
+    CPFileSpec spec;
+    b.GetFileSpec(spec);
+    EXPECT_TRUE(EqualFileSpecs(spec, Item("dest/b.txt")));
+    EXPECT_TRUE(b.Exists());
+
+    CPFileStream taken = StreamOn("taken.txt");
+    EXPECT_EQ(CodeOf([&] { taken.Move(Item("dest")); }), -48);
+    EXPECT_EQ(ReadFileText(temp / "dest/taken.txt"), "D");
+    EXPECT_EQ(CodeOf([&] { taken.Move(Item("none")); }), cp_error::kUnresolvedFile);
+    EXPECT_EQ(CodeOf([&] { StreamOn("none").Move(Item("dest")); }), cp_error::kUnresolvedFile);
+    taken.GetFileSpec(spec);
+    EXPECT_TRUE(EqualFileSpecs(spec, Item("taken.txt")));
+
+    EXPECT_TRUE(taken.Delete());
+    EXPECT_FALSE(taken.Exists());
+    EXPECT_FALSE(taken.Delete());
+}
+
+TEST_F(CPFileStreamTest, AFileThatCannotBeNamedWholeIsRefused) {
+    CPFileSpec folder;
+    const std::string deep = temp / std::string(254 - (temp.Path().string().size() + 1), 'x');
+    ASSERT_TRUE(PathToFileSpec(deep, folder));
+    EXPECT_EQ(CodeOf([&] { CPFileStream::FromFolderAndName(folder, P("a")); }), cp_error::kUnresolvedFile);
+
+    std::filesystem::create_directory(temp.Path() / "d");
+    WriteFileText(temp / "d/ff", "x");
+    std::filesystem::create_directory(deep.substr(0, deep.size() - 2));
+    CPFileSpec nearlyFull;
+    ASSERT_TRUE(PathToFileSpec(deep.substr(0, deep.size() - 2), nearlyFull));
+    // Moving there would need a longer path than a file spec holds: nothing moves.
+    CPFileStream stream = StreamOn("d/ff");
+    EXPECT_EQ(CodeOf([&] { stream.Move(nearlyFull); }), cp_error::kUnresolvedFile);
+    EXPECT_TRUE(stream.Exists());
+}
+
+TEST_F(CPFileStreamTest, NamesTellTheKindOfFile) {
+    const struct {
+        const char* name;
+        const char* withoutExtension;
+        bool text, xml;
+    } cases[] = {
+        {"a.b.txt", "a.b", true, false}, {".profile", ".profile", false, false},
+        {"archive", "archive", false, false}, {"NOTES.TXT", "NOTES", true, false},
+        {"data.xml", "data", false, true},  {"a.csv", "a", true, false},
+    };
+    for (const auto& c : cases) {
+        CPFileStream stream = StreamOn(c.name);
+        EXPECT_EQ(Bytes(stream.GetNameWithoutExtension()), c.withoutExtension) << c.name;
+        EXPECT_EQ(stream.IsTextFile(), c.text) << c.name;
+        EXPECT_EQ(stream.IsXMLFile(), c.xml) << c.name;
+    }
+}
+
+TEST_F(CPFileStreamTest, FolderAndNameMakeTheFileSpecAndDatesFollowTheFile) {
+    CPFileStream stream = CPFileStream::FromFolderAndName(Item(""), P("Caf\x8E.txt"));
+    stream.Create(FourCC("ttxt"), FourCC("TEXT"), false, false);
+    EXPECT_TRUE(std::filesystem::exists(temp / "Caf\xC3\xA9.txt"));
+    CPFileSpec spec;
+    stream.GetFileSpec(spec);
+    EXPECT_EQ(stream.GetModificationDate(), GetFileSpecModificationDate(spec));
+    EXPECT_NE(stream.GetModificationDate(), 0u);
+    EXPECT_EQ(stream.GetCreationDate(), GetFileSpecCreationDate(spec));
+
+    stream.SetFileSpec(Item("other"));
+    EXPECT_FALSE(stream.Exists());
+}
+
+TEST_F(CPFileStreamTest, TextRecordsOverAFile) {
+    WriteFileText(temp / "list.txt", "a\tb\rc\rd\r");
+    CPFileStream file = StreamOn("list.txt");
+    file.Open(CPFileStream::kRead);
+    CPTabCrStream records(file, true);
+    EXPECT_EQ(records.CountRecords(true), 3);
+    EXPECT_EQ(file.GetPosition(), 0u);
+    ASSERT_TRUE(records.GoToRecord(3));
+    Str255 field;
+    bool endOfRecord = false;
+    EXPECT_TRUE(records.ReadField(field, endOfRecord));
+    EXPECT_EQ(Bytes(field), "d");
+    EXPECT_TRUE(endOfRecord);
+}
+
+}  // namespace
