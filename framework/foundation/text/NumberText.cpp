@@ -1,0 +1,198 @@
+#include "framework/foundation/text/NumberText.h"
+
+#include "platform/locale/Locale.h"
+#include "platform/text/TextServices.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr unsigned char kBlank = ' ';
+
+// 0 while not read yet; the grouping separator is never 0 once read.
+bool gDecimalSeparatorRead = false;
+unsigned char gDecimalSeparator = 0;
+unsigned char gGroupingSeparator = 0;
+
+// The first UTF-16 unit of a UTF-8 text; 0 when empty.
+char16_t FirstUtf16Unit(const std::string& utf8) {
+    if (utf8.empty())
+        return 0;
+    const auto byte = [&](std::size_t i) { return i < utf8.size() ? static_cast<unsigned char>(utf8[i]) & 0x3Fu : 0u; };
+    const unsigned char lead = static_cast<unsigned char>(utf8[0]);
+    char32_t code = lead;
+    if (lead >= 0xF0)
+        code = ((lead & 0x07u) << 18) | (byte(1) << 12) | (byte(2) << 6) | byte(3);
+    else if (lead >= 0xE0)
+        code = ((lead & 0x0Fu) << 12) | (byte(1) << 6) | byte(2);
+    else if (lead >= 0xC0)
+        code = ((lead & 0x1Fu) << 6) | byte(1);
+    if (code > 0xFFFF)  // the high surrogate comes first
+        return static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+    return static_cast<char16_t>(code);
+}
+
+// The exact decimal expansion rounded to `decimals` places, as the standard library gives it
+// (locale-free, an exact tie to the even digit).
+std::string FixedText(double value, int decimals) {
+    std::string text(static_cast<std::size_t>(340 + decimals), '\0');
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+    text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+    return text;
+}
+
+// Reads a decimal text ("-" sign, digits, ".", digits, an optional exponent) from its start,
+// correctly rounded; false when it does not begin with a number.
+bool ReadDecimal(const std::string& text, double& value) {
+    double read = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), read, std::chars_format::general);
+    if (result.ec != std::errc())
+        return false;
+    value = read;
+    return true;
+}
+
+// The value rounded to `decimals` places in decimal, with its decimal exponent moved by `shift`.
+double ShiftedDecimal(double value, int decimals, int shift) {
+    double result = value;
+    ReadDecimal(FixedText(value, decimals) + "e" + std::to_string(shift), result);
+    return result;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+void StoreText(const std::string& text, StringPtr destination) {
+    const std::size_t length = std::min<std::size_t>(text.size(), 255);
+    std::memcpy(destination + 1, text.data(), length);
+    destination[0] = static_cast<unsigned char>(length);
+}
+
+std::string FormatNumber(double value, int decimals, bool grouping) {
+    std::string text = FixedText(value, decimals);
+    if (decimals > 0) {
+        const std::size_t point = text.find('.');
+        if (point != std::string::npos)
+            text[point] = static_cast<char>(GetDecimalSeparator());
+    }
+    const unsigned char separator = GetGroupingSeparator();
+    if (grouping && separator != 0) {
+        // p is the 1-based position the separator takes; groups are made from the right.
+        const int length = static_cast<int>(text.size());
+        int p = decimals > 0 ? length - decimals - 3 : length - 2;
+        while (p >= 2 && IsDigit(text[static_cast<std::size_t>(p - 2)])) {
+            text.insert(static_cast<std::size_t>(p - 1), 1, static_cast<char>(separator));
+            if (p <= 4)
+                break;
+            p -= 3;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+unsigned char GetDecimalSeparator() {
+    if (!gDecimalSeparatorRead) {
+        const std::string text = platform::LocaleDecimalSeparator();
+        Str255 converted;
+        platform::Utf8ToPString(text.data(), text.size(), converted);
+        gDecimalSeparator = converted[0] > 0 ? converted[1] : 0;
+        gDecimalSeparatorRead = true;
+    }
+    return gDecimalSeparator;
+}
+
+unsigned char GetGroupingSeparator() {
+    if (gGroupingSeparator == 0) {
+        const auto low = static_cast<unsigned char>(FirstUtf16Unit(platform::LocaleGroupSeparator()) & 0xFF);
+        gGroupingSeparator = (low == ',' || low == kBlank) ? low : kBlank;
+    }
+    return gGroupingSeparator;
+}
+
+void ResetNumberTextCache() {
+    gDecimalSeparatorRead = false;
+    gDecimalSeparator = 0;
+    gGroupingSeparator = 0;
+}
+
+StringPtr DoubleToPString(StringPtr destination, std::int16_t decimals, bool grouping, double value) {
+    if (value > -1e-7 && value < 1e-7)
+        value = 0;
+    if (decimals >= 0) {
+        StoreText(FormatNumber(value, decimals, grouping), destination);
+        return destination;
+    }
+    std::string text = FormatNumber(value, 10, grouping);
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && static_cast<unsigned char>(text.back()) == GetDecimalSeparator())
+        text.pop_back();
+    StoreText(text, destination);
+    return destination;
+}
+
+bool PStringToDouble(ConstStringPtr text, double& value) {
+    if (text[0] == 0) {
+        value = 0;
+        return true;
+    }
+    const unsigned char grouping = GetGroupingSeparator();
+    std::string cleaned;
+    for (int i = 1; i <= text[0]; ++i) {
+        const unsigned char c = text[i];
+        if (c != kBlank && c != grouping && c != '+')
+            cleaned.push_back(static_cast<char>(c));
+    }
+    const std::size_t separator = cleaned.find(static_cast<char>(GetDecimalSeparator()));
+    if (separator != std::string::npos)
+        cleaned[separator] = '.';
+    if (!cleaned.empty() && cleaned.front() == '.')
+        cleaned.insert(cleaned.begin(), '0');
+    if (cleaned == "-")
+        return false;
+    for (std::size_t i = 0; i + 1 < cleaned.size(); ++i) {
+        const char c = cleaned[i];
+        if (!IsDigit(c) && c != '-' && c != '.')
+            return false;
+    }
+    // A text left without any number (only blanks and "+") is refused rather than read as 0.
+    return ReadDecimal(cleaned, value);
+}
+
+double AmountToCents(double value) {
+    return ShiftedDecimal(value, 2, 2);
+}
+
+double CentsToAmount(double cents) {
+    return ShiftedDecimal(cents, 0, -2);
+}
+
+double WideToDouble(const CPWide& wide) {
+    constexpr double kHalf = 4294967296.0;
+    if (wide.hi >= 0)
+        return wide.hi * kHalf + wide.lo;
+    return -(static_cast<double>(~wide.hi) * kHalf + static_cast<double>(~wide.lo) + 1);
+}
+
+CPWide DoubleToWide(double value) {
+    // Converting a double outside the target's range is undefined: clamp first.
+    std::int64_t whole = 0;
+    if (value >= 9223372036854775808.0)
+        whole = std::numeric_limits<std::int64_t>::max();
+    else if (value <= -9223372036854775808.0)
+        whole = std::numeric_limits<std::int64_t>::min();
+    else if (!std::isnan(value))
+        whole = static_cast<std::int64_t>(value);  // truncates toward zero
+    CPWide wide;
+    wide.hi = static_cast<std::int32_t>(whole >> 32);
+    wide.lo = static_cast<std::uint32_t>(whole & 0xFFFFFFFF);
+    return wide;
+}

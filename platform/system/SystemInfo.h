@@ -1,0 +1,31 @@
+#pragma once
+// The running system and our application as the framework asks about them.
+
+#include <string>
+
+namespace platform {
+
+struct SystemVersion {
+    int major = 0;
+    int minor = 0;
+    int patch = 0;
+};
+
+// A fixed modern version: callers compare it with old releases to pick their newest code paths.
+SystemVersion RunningSystemVersion();
+
+// Our application's identity.
+std::string ApplicationBundleIdentifier();
+std::string ApplicationVersionText();
+
+// Whether one of our windows is the active one; false without a GUI application.
+bool IsApplicationActive();
+// Raises and activates our top-level windows; nothing without a widget application.
+void ActivateApplicationWindows();
+
+// The alert sound; nothing without a widget application.
+void PlayAlertSound();
+// No sound service here: no file can be played as a sound, so the answer is always false.
+bool PlaySoundFile(const std::string& path);
+
+}  // namespace platform
