@@ -1,0 +1,178 @@
+#include "framework/foundation/core/CPPrompts.h"
+
+#include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/text/CPPString.h"
+#include "platform/dialogs/PromptService.h"
+#include "platform/text/TextServices.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// String list 257: the buttons' words.
+constexpr std::int16_t kButtonList = 257;
+constexpr std::int16_t kYes = 1;
+constexpr std::int16_t kNo = 2;
+constexpr std::int16_t kOk = 3;
+constexpr std::int16_t kCancel = 4;
+
+// String list 262: the pieces of the error text.
+constexpr std::int16_t kFragmentList = 262;
+constexpr std::int16_t kErrorPrefix = 3;
+constexpr std::int16_t kErrorSeparator = 4;
+
+constexpr unsigned char kNonBreakingSpace = 0xCA;
+
+std::string Utf8(ConstStringPtr text) {
+    return platform::PStringToUtf8(text);
+}
+
+std::string ListUtf8(std::int16_t list, std::int16_t index) {
+    return Utf8(CPPString::FromStringList(list, index));
+}
+
+// True when the first of the two buttons ended the alert.
+bool AskTwoButtons(platform::AlertStyle style, ConstStringPtr question, std::int16_t first, std::int16_t second) {
+    const std::vector<std::string> buttons{ListUtf8(kButtonList, first), ListUtf8(kButtonList, second)};
+    return platform::GetPromptService().ShowAlert(style, Utf8(question), buttons) == 1;
+}
+
+// A password field starts empty: the text is only written.
+bool AskForText(ConstStringPtr question, StringPtr text, platform::TextEcho echo) {
+    const std::string shown = echo == platform::TextEcho::Password ? std::string() : Utf8(text);
+    const std::optional<std::string> answer = platform::GetPromptService().AskText(
+        Utf8(question), shown, echo, ListUtf8(kButtonList, kOk), ListUtf8(kButtonList, kCancel));
+    if (!answer)
+        return false;
+    platform::Utf8ToPString(answer->data(), answer->size(), text);
+    return true;
+}
+
+std::string FolderPath(const CPFileSpec* folder) {
+    return folder != nullptr ? FileSpecToPath(*folder) : std::string();
+}
+
+// A chosen path becomes the out specification only when a specification can hold it.
+bool TakeChosenPath(const std::optional<std::string>& path, CPFileSpec& chosen) {
+    CPFileSpec spec;
+    if (!path || !PathToFileSpec(*path, spec))
+        return false;
+    chosen = spec;
+    return true;
+}
+
+// Files of no type stay choosable whatever the list.
+platform::FileFilter TypeFilter(const OSType* types, std::int16_t typeCount) {
+    if (types == nullptr || typeCount < 1)
+        return nullptr;
+    std::vector<OSType> allowed(types, types + static_cast<std::uint16_t>(typeCount));
+    return [allowed = std::move(allowed)](const std::string& path) {
+        CPFileSpec spec;
+        if (!PathToFileSpec(path, spec))
+            return true;
+        const OSType type = GetFileSpecType(spec);
+        return static_cast<std::int32_t>(type) <= 0 || std::find(allowed.begin(), allowed.end(), type) != allowed.end();
+    };
+}
+
+bool ChooseExistingFile(const char* button, const CPFileSpec* startFolder, const OSType* types,
+                        std::int16_t typeCount, CPFileSpec& chosen) {
+    return TakeChosenPath(
+        platform::GetPromptService().ChooseFileToOpen(FolderPath(startFolder), button, TypeFilter(types, typeCount)),
+        chosen);
+}
+
+}  // namespace
+
+void ShowWarningAlert(ConstStringPtr message) {
+    platform::GetPromptService().ShowAlert(platform::AlertStyle::Warning, Utf8(message), {ListUtf8(kButtonList, kOk)});
+}
+
+void ShowWarningAlertRes(std::int16_t list, std::int16_t index) {
+    ShowWarningAlert(CPPString::FromStringList(list, index));
+}
+
+void ShowErrorAlert(std::int32_t code, ConstStringPtr message) {
+    CPPString text = CPPString::FromStringList(kFragmentList, kErrorPrefix);
+    Str255 number;
+    NumToPString(code, number);
+    text.Append(number);
+    text.Append(CPPString::FromStringList(kFragmentList, kErrorSeparator));
+    text.Append(message);
+    const int length = text.Length();
+    if (length >= 2 && text.CharAt(length - 1) == ' ')
+        text.GetPtr()[length - 1] = kNonBreakingSpace;
+    ShowWarningAlert(text);
+}
+
+void ShowErrorAlertRes(std::int32_t code, std::int16_t list, std::int16_t index) {
+    ShowErrorAlert(code, CPPString::FromStringList(list, index));
+}
+
+bool AskOkCancel(ConstStringPtr question) {
+    return AskTwoButtons(platform::AlertStyle::Informational, question, kOk, kCancel);
+}
+
+bool AskYesNo(ConstStringPtr question) {
+    return AskTwoButtons(platform::AlertStyle::Question, question, kYes, kNo);
+}
+
+bool AskYesNoRes(std::int16_t list, std::int16_t index) {
+    return AskYesNo(CPPString::FromStringList(list, index));
+}
+
+bool AskText(ConstStringPtr question, StringPtr text) {
+    return AskForText(question, text, platform::TextEcho::Plain);
+}
+
+bool AskTextRes(std::int16_t list, std::int16_t index, StringPtr text) {
+    return AskText(CPPString::FromStringList(list, index), text);
+}
+
+bool AskPassword(ConstStringPtr question, StringPtr text) {
+    return AskForText(question, text, platform::TextEcho::Password);
+}
+
+bool AskPasswordRes(std::int16_t list, std::int16_t index, StringPtr text) {
+    return AskPassword(CPPString::FromStringList(list, index), text);
+}
+
+bool ChooseFileToOpen(ConstStringPtr, const CPFileSpec* startFolder, const OSType* types, std::int16_t typeCount,
+                      CPFileSpec& chosen) {
+    return ChooseExistingFile("Ouvrir", startFolder, types, typeCount, chosen);
+}
+
+bool ChooseFileToSelect(ConstStringPtr, const CPFileSpec* startFolder, const OSType* types, std::int16_t typeCount,
+                        CPFileSpec& chosen) {
+    return ChooseExistingFile("Select", startFolder, types, typeCount, chosen);
+}
+
+bool ChooseSaveFile(ConstStringPtr message, ConstStringPtr proposedName, const CPFileSpec* startFolder,
+                    CPFileSpec& chosen) {
+    return TakeChosenPath(
+        platform::GetPromptService().ChooseSaveFile(Utf8(message), Utf8(proposedName), FolderPath(startFolder)),
+        chosen);
+}
+
+CPDialDialog::CPDialDialog(ConstStringPtr message, std::int32_t, bool) : mService(platform::GetPromptService()) {
+    mService.BeginProgress(Utf8(message));
+}
+
+CPDialDialog::~CPDialDialog() {
+    mService.EndProgress();
+}
+
+void CPDialDialog::SetProgress(std::int32_t percent) {
+    if (std::llabs(static_cast<long long>(percent) - mShown) < 2)
+        return;
+    mShown = percent;
+    mService.SetProgressPercent(percent);
+}
+
+void CPDialDialog::SetMessage(ConstStringPtr message) {
+    mService.SetProgressMessage(Utf8(message));
+}

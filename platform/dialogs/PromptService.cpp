@@ -1,0 +1,41 @@
+#include "platform/dialogs/PromptService.h"
+
+namespace platform {
+
+namespace {
+
+class HeadlessPromptService final : public PromptService {
+public:
+    int ShowAlert(AlertStyle, const std::string&, const std::vector<std::string>& buttons) override {
+        return buttons.empty() ? 1 : static_cast<int>(buttons.size());
+    }
+    std::optional<std::string> AskText(const std::string&, const std::string&, TextEcho, const std::string&,
+                                       const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ChooseFileToOpen(const std::string&, const std::string&, const FileFilter&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    void BeginProgress(const std::string&) override {}
+    void SetProgressPercent(int) override {}
+    void SetProgressMessage(const std::string&) override {}
+    void EndProgress() override {}
+};
+
+PromptService* gCurrent = nullptr;
+
+}  // namespace
+
+void SetPromptService(PromptService* service) {
+    gCurrent = service;
+}
+
+PromptService& GetPromptService() {
+    static HeadlessPromptService headless;
+    return gCurrent != nullptr ? *gCurrent : headless;
+}
+
+}  // namespace platform

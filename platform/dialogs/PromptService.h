@@ -1,0 +1,55 @@
+#pragma once
+// Every question to the user goes through one service: alerts, a one-line text prompt, file
+// choosers and a progress window. Texts and paths are UTF-8; the header is free of Qt.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class AlertStyle { Warning, Informational, Question };
+
+enum class TextEcho { Plain, Password };
+
+// Whether the file at a path may be chosen; folders are always open to browse.
+using FileFilter = std::function<bool(const std::string& path)>;
+
+class PromptService {
+public:
+    virtual ~PromptService() = default;
+
+    // A modal alert with one or two buttons: the first is the default (Return), the last the
+    // cancel button (Escape). Returns the 1-based index of the button pressed.
+    virtual int ShowAlert(AlertStyle style, const std::string& message, const std::vector<std::string>& buttons) = 0;
+
+    // A modal prompt with one text field pre-filled with `text`; the text accepted, or nothing
+    // when the user cancelled.
+    virtual std::optional<std::string> AskText(const std::string& prompt, const std::string& text, TextEcho echo,
+                                               const std::string& okButton, const std::string& cancelButton) = 0;
+
+    // One existing file (no folders). `startFolder` empty: the chooser's own default; no filter:
+    // every file. The chosen path, or nothing when cancelled.
+    virtual std::optional<std::string> ChooseFileToOpen(const std::string& startFolder, const std::string& buttonText,
+                                                        const FileFilter& filter) = 0;
+
+    // A name and place for a new file; `startFolder` empty: the chooser's own default.
+    virtual std::optional<std::string> ChooseSaveFile(const std::string& message, const std::string& proposedName,
+                                                      const std::string& startFolder) = 0;
+
+    // One progress window at a time: a message and a gauge from 0 to 100.
+    virtual void BeginProgress(const std::string& message) = 0;
+    virtual void SetProgressPercent(int percent) = 0;
+    virtual void SetProgressMessage(const std::string& message) = 0;
+    virtual void EndProgress() = 0;
+};
+
+// The process-wide service; null puts back the default. The default has no user to ask (a
+// headless run): alerts show nothing and press their last button, so every question answers
+// as cancelled or negative, and progress shows nothing.
+void SetPromptService(PromptService* service);
+// Never null.
+PromptService& GetPromptService();
+
+}  // namespace platform

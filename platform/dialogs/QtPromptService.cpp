@@ -1,0 +1,177 @@
+#include "platform/dialogs/QtPromptService.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStringList>
+
+namespace platform {
+
+namespace {
+
+QString Text(const std::string& utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string Utf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+QMessageBox::Icon IconOf(AlertStyle style) {
+    switch (style) {
+    case AlertStyle::Warning: return QMessageBox::Warning;
+    case AlertStyle::Question: return QMessageBox::Question;
+    case AlertStyle::Informational: break;
+    }
+    return QMessageBox::Information;
+}
+
+// Qt's own dialog rather than the desktop's: the button texts we set are only honoured there.
+void PrepareFileDialog(QFileDialog& dialog, const std::string& startFolder) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!startFolder.empty())
+        dialog.setDirectory(Text(startFolder));
+}
+
+// Files the filter refuses are not listed, and a refused name typed in by hand does not end the
+// dialog.
+class FilteredFileDialog final : public QFileDialog {
+public:
+    explicit FilteredFileDialog(const FileFilter& filter) : mFilter(filter) {
+        if (mFilter)
+            setProxyModel(new Proxy(mFilter));  // the dialog owns it
+    }
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (mFilter && !chosen.isEmpty()) {
+            const QFileInfo info(chosen.constFirst());
+            if (info.isFile() && !mFilter(Utf8(info.filePath())))
+                return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    class Proxy final : public QSortFilterProxyModel {
+    public:
+        explicit Proxy(const FileFilter& filter) : mFilter(filter) {}
+
+    protected:
+        bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override {
+            const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+            if (files == nullptr)
+                return true;
+            const QModelIndex index = files->index(sourceRow, 0, sourceParent);
+            return files->isDir(index) || mFilter(Utf8(files->filePath(index)));
+        }
+
+    private:
+        FileFilter mFilter;
+    };
+
+    FileFilter mFilter;
+};
+
+std::optional<std::string> ChosenFile(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return Utf8(dialog.selectedFiles().constFirst());
+}
+
+}  // namespace
+
+QtPromptService::QtPromptService() = default;
+
+QtPromptService::~QtPromptService() = default;
+
+int QtPromptService::ShowAlert(AlertStyle style, const std::string& message, const std::vector<std::string>& buttons) {
+    QMessageBox box(IconOf(style), QString(), Text(message));
+    QList<QPushButton*> pushButtons;
+    for (std::size_t i = 0; i < buttons.size() && i < 2; ++i)
+        pushButtons.append(box.addButton(Text(buttons[i]), i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+    if (pushButtons.isEmpty())
+        pushButtons.append(box.addButton(QMessageBox::Ok));
+    box.setDefaultButton(pushButtons.constFirst());
+    box.setEscapeButton(pushButtons.constLast());
+    box.exec();
+    const qsizetype pressed = pushButtons.indexOf(static_cast<QPushButton*>(box.clickedButton()));
+    // Closed some other way: as the escape button.
+    return pressed < 0 ? static_cast<int>(pushButtons.size()) : static_cast<int>(pressed) + 1;
+}
+
+std::optional<std::string> QtPromptService::AskText(const std::string& prompt, const std::string& text, TextEcho echo,
+                                                    const std::string& okButton, const std::string& cancelButton) {
+    QInputDialog dialog;
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(Text(prompt));
+    dialog.setTextEchoMode(echo == TextEcho::Password ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setTextValue(Text(text));
+    dialog.setOkButtonText(Text(okButton));
+    dialog.setCancelButtonText(Text(cancelButton));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return Utf8(dialog.textValue());
+}
+
+std::optional<std::string> QtPromptService::ChooseFileToOpen(const std::string& startFolder, const std::string& buttonText,
+                                                             const FileFilter& filter) {
+    FilteredFileDialog dialog(filter);
+    PrepareFileDialog(dialog, startFolder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setLabelText(QFileDialog::Accept, Text(buttonText));
+    return ChosenFile(dialog);
+}
+
+std::optional<std::string> QtPromptService::ChooseSaveFile(const std::string& message, const std::string& proposedName,
+                                                           const std::string& startFolder) {
+    QFileDialog dialog;
+    PrepareFileDialog(dialog, startFolder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setWindowTitle(Text(message));
+    dialog.selectFile(Text(proposedName));
+    return ChosenFile(dialog);
+}
+
+void QtPromptService::BeginProgress(const std::string& message) {
+    mProgress = std::make_unique<QProgressDialog>();
+    mProgress->setLabelText(Text(message));
+    mProgress->setCancelButton(nullptr);
+    mProgress->setRange(0, 100);
+    mProgress->setMinimumDuration(0);
+    // The window stays until the caller ends it, also at 100 %.
+    mProgress->setAutoReset(false);
+    mProgress->setAutoClose(false);
+    mProgress->setWindowModality(Qt::ApplicationModal);
+    mProgress->setValue(0);
+    mProgress->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtPromptService::SetProgressPercent(int percent) {
+    if (mProgress)
+        mProgress->setValue(percent < 0 ? 0 : (percent > 100 ? 100 : percent));
+}
+
+void QtPromptService::SetProgressMessage(const std::string& message) {
+    if (!mProgress)
+        return;
+    mProgress->setLabelText(Text(message));
+    // The work runs on this thread: let the new text be drawn now.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtPromptService::EndProgress() {
+    mProgress.reset();
+}
+
+}  // namespace platform

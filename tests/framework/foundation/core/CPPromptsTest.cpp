@@ -1,0 +1,221 @@
+#include "framework/foundation/core/CPPrompts.h"
+
+#include "framework/foundation/io/CPFileSpec.h"
+#include "tests/testing/PStringTesting.h"
+#include "tests/testing/ScriptedPrompts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using testing_prompts::PromptKind;
+using testing_prompts::ScriptedPrompts;
+using testing_pstring::Bytes;
+using testing_pstring::P;
+
+namespace {
+
+const std::string kNbsp = "\xC2\xA0";  // U+00A0, Mac Roman 0xCA
+
+std::string ShownErrorText(std::int32_t code, const std::string& message) {
+    ScriptedPrompts prompts;
+    prompts.ExpectAlert(std::nullopt);
+    ShowErrorAlert(code, P(message));
+    return prompts.Shown().empty() ? std::string() : prompts.Shown().front().message;
+}
+
+TEST(CPPrompts, ErrorAlertComposesPrefixCodeSeparatorAndMessage) {
+    struct Case {
+        std::int32_t code;
+        std::string message, shown;
+    } const cases[] = {
+        {12, "Dossier absent", "Erreur : 12, Dossier absent"},
+        {-108, "", "Erreur : -108, "},
+        // French " !" keeps its blank with the mark.
+        {-43, "Fichier introuvable !", "Erreur : -43, Fichier introuvable" + kNbsp + "!"},
+        // Only the blank before the last character changes.
+        {5, "fin ", "Erreur : 5, fin "},
+        {5, "a b", "Erreur : 5, a" + kNbsp + "b"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShownErrorText(c.code, c.message), c.shown) << c.message;
+}
+
+TEST(CPPrompts, ErrorAlertIsAWarningWithOneOkButton) {
+    ScriptedPrompts prompts;
+    prompts.ExpectAlert("Erreur : 7, Une erreur est intervenue" + kNbsp + "!");
+    ShowErrorAlertRes(7, 258, 1);
+    ASSERT_EQ(prompts.Shown().size(), 1u);
+    EXPECT_EQ(prompts.Shown()[0].style, platform::AlertStyle::Warning);
+    EXPECT_EQ(prompts.Shown()[0].buttons, std::vector<std::string>{"OK"});
+}
+
+TEST(CPPrompts, ErrorTextIsCutAt255BeforeTheBlankRule) {
+    // "Erreur : 12, " is 13 characters: the message's characters 241 and 242 are the text's 254
+    // and 255, so after the cut a blank sits just before the last character.
+    std::string message(240, 'a');
+    message += " bcdef";
+    const std::string shown = ShownErrorText(12, message);
+    EXPECT_EQ(shown, "Erreur : 12, " + std::string(240, 'a') + kNbsp + "b");
+}
+
+TEST(CPPrompts, QuestionsAnswerTrueForTheFirstButton) {
+    struct Case {
+        bool (*ask)(ConstStringPtr);
+        std::vector<std::string> buttons;
+        platform::AlertStyle style;
+    } const cases[] = {
+        {AskOkCancel, {"OK", "Annuler"}, platform::AlertStyle::Informational},
+        {AskYesNo, {"Oui", "Non"}, platform::AlertStyle::Question},
+    };
+    for (const Case& c : cases) {
+        ScriptedPrompts prompts;
+        prompts.ExpectAlert("Continuer ?", 1).ExpectAlert("Continuer ?", 2);
+        EXPECT_TRUE(c.ask(P("Continuer ?")));
+        EXPECT_FALSE(c.ask(P("Continuer ?")));
+        ASSERT_EQ(prompts.Shown().size(), 2u);
+        EXPECT_EQ(prompts.Shown()[0].buttons, c.buttons);
+        EXPECT_EQ(prompts.Shown()[0].style, c.style);
+    }
+}
+
+TEST(CPPrompts, ResourceFormsReadTheirTextFromTheStringLists) {
+    ScriptedPrompts prompts;
+    prompts.ExpectAlert("Une erreur de fichier est intervenue" + kNbsp + "!")
+        .ExpectAlert("Oui", 1)
+        .ExpectText("Annuler", std::nullopt)
+        .ExpectPassword("OK", std::nullopt);
+    ShowWarningAlertRes(258, 3);
+    EXPECT_TRUE(AskYesNoRes(257, 1));
+    Str255 text = {0};
+    EXPECT_FALSE(AskTextRes(257, 4, text));
+    EXPECT_FALSE(AskPasswordRes(257, 3, text));
+}
+
+TEST(CPPrompts, AskTextWritesTheAcceptedTextBackInMacRoman) {
+    ScriptedPrompts prompts;
+    prompts.ExpectText("Nom :", "Caf\xC3\xA9 du coin");
+    CPPString text = P("Caf\x8E");
+    EXPECT_TRUE(AskText(P("Nom :"), text));
+    EXPECT_EQ(Bytes(text), "Caf\x8E du coin");
+    ASSERT_EQ(prompts.Shown().size(), 1u);
+    EXPECT_EQ(prompts.Shown()[0].text, "Caf\xC3\xA9");  // pre-filled
+    EXPECT_EQ(prompts.Shown()[0].buttons, (std::vector<std::string>{"OK", "Annuler"}));
+}
+
+TEST(CPPrompts, CancelledTextPromptsLeaveTheTextAlone) {
+    ScriptedPrompts prompts;
+    prompts.ExpectText(std::nullopt, std::nullopt).ExpectPassword(std::nullopt, std::nullopt);
+    CPPString text = P("ancien");
+    EXPECT_FALSE(AskText(P("Nom :"), text));
+    EXPECT_FALSE(AskPassword(P("Mot de passe :"), text));
+    EXPECT_EQ(Bytes(text), "ancien");
+}
+
+TEST(CPPrompts, PasswordPromptIsMaskedStartsEmptyAndGivesTheTypedText) {
+    ScriptedPrompts prompts;
+    prompts.ExpectPassword("Mot de passe :", "s3cret");
+    CPPString text = P("ancien");
+    EXPECT_TRUE(AskPassword(P("Mot de passe :"), text));
+    EXPECT_EQ(Bytes(text), "s3cret");
+    ASSERT_EQ(prompts.Shown().size(), 1u);
+    EXPECT_EQ(prompts.Shown()[0].kind, PromptKind::Password);
+    EXPECT_EQ(prompts.Shown()[0].text, "");
+}
+
+CPFileSpec Spec(const std::string& path) {
+    CPFileSpec spec;
+    EXPECT_TRUE(PathToFileSpec(path, spec)) << path;
+    return spec;
+}
+
+TEST(CPPrompts, OpenChoosersGiveTheChosenFileAndTheirButton) {
+    struct Case {
+        bool (*choose)(ConstStringPtr, const CPFileSpec*, const OSType*, std::int16_t, CPFileSpec&);
+        std::string button;
+    } const cases[] = {{ChooseFileToOpen, "Ouvrir"}, {ChooseFileToSelect, "Select"}};
+    for (const Case& c : cases) {
+        ScriptedPrompts prompts;
+        prompts.ExpectOpenFile("/home/marie/Comptes/courant.cpt");
+        const CPFileSpec folder = Spec("/home/marie/Comptes");
+        CPFileSpec chosen;
+        ASSERT_TRUE(c.choose(P("Choisir"), &folder, nullptr, 0, chosen));
+        EXPECT_EQ(FileSpecToPath(chosen), "/home/marie/Comptes/courant.cpt");
+        ASSERT_EQ(prompts.Shown().size(), 1u);
+        EXPECT_EQ(prompts.Shown()[0].text, c.button);
+        EXPECT_EQ(prompts.Shown()[0].startFolder, "/home/marie/Comptes");
+        EXPECT_FALSE(prompts.Shown()[0].filter);
+    }
+}
+
+TEST(CPPrompts, TypeListLetsThroughItsTypesAndFilesOfNoType) {
+    ScriptedPrompts prompts;
+    prompts.ExpectOpenFile(std::nullopt).ExpectOpenFile(std::nullopt);
+    const OSType types[] = {FourCC("TEXT"), FourCC("CPT3")};
+    CPFileSpec chosen;
+    EXPECT_FALSE(ChooseFileToOpen(P(""), nullptr, types, 2, chosen));
+    EXPECT_FALSE(ChooseFileToOpen(P(""), nullptr, types, -1, chosen));  // no filter
+    ASSERT_EQ(prompts.Shown().size(), 2u);
+    const platform::FileFilter& filter = prompts.Shown()[0].filter;
+    ASSERT_TRUE(filter);
+    EXPECT_TRUE(filter("/tmp/releve.txt"));
+    EXPECT_TRUE(filter("/tmp/courant.cpt"));
+    EXPECT_TRUE(filter("/tmp/notes"));      // no type
+    EXPECT_FALSE(filter("/tmp/groupe.grp"));
+    EXPECT_FALSE(filter("/tmp/export.xmd"));
+    EXPECT_FALSE(prompts.Shown()[1].filter);
+    EXPECT_EQ(prompts.Shown()[0].startFolder, "");
+}
+
+TEST(CPPrompts, CancelledOrUnusableChoiceLeavesTheSpecificationAlone) {
+    ScriptedPrompts prompts;
+    prompts.ExpectSaveFile(std::nullopt).ExpectOpenFile(std::nullopt).ExpectSaveFile("/tmp/" + std::string(300, 'x'));
+    const CPFileSpec before = Spec("/tmp/avant.txt");
+    CPFileSpec chosen = before;
+    EXPECT_FALSE(ChooseSaveFile(P("Enregistrer"), P("sans titre"), nullptr, chosen));
+    EXPECT_FALSE(ChooseFileToOpen(P(""), nullptr, nullptr, 0, chosen));
+    EXPECT_FALSE(ChooseSaveFile(P(""), P(""), nullptr, chosen));  // too long for a specification
+    EXPECT_TRUE(EqualFileSpecs(chosen, before));
+}
+
+TEST(CPPrompts, SaveChooserShowsMessageNameAndFolder) {
+    ScriptedPrompts prompts;
+    prompts.ExpectSaveFile("/home/marie/export.xmd");
+    const CPFileSpec folder = Spec("/home/marie");
+    CPFileSpec chosen;
+    ASSERT_TRUE(ChooseSaveFile(P("Exporter sous :"), P("Relev\x8E"), &folder, chosen));
+    EXPECT_EQ(FileSpecToPath(chosen), "/home/marie/export.xmd");
+    ASSERT_EQ(prompts.Shown().size(), 1u);
+    EXPECT_EQ(prompts.Shown()[0].message, "Exporter sous :");
+    EXPECT_EQ(prompts.Shown()[0].text, "Relev\xC3\xA9");
+    EXPECT_EQ(prompts.Shown()[0].startFolder, "/home/marie");
+}
+
+TEST(CPPrompts, ProgressGaugeMovesOnlyByStepsOfTwoOrMore) {
+    ScriptedPrompts prompts;
+    {
+        CPDialDialog dial(P("Importation..."), 0, false);
+        for (int percent : {1, 2, 3, 5, 6, 6, 4, 100})
+            dial.SetProgress(percent);
+        dial.SetMessage(P("Fin"));
+    }
+    EXPECT_EQ(prompts.Progress(), (std::vector<std::string>{"begin Importation...", "percent 2", "percent 5",
+                                                            "percent 100", "message Fin", "end"}));
+}
+
+TEST(CPPrompts, WithoutAServiceQuestionsAnswerNegatively) {
+    CPPString text = P("garde");
+    CPFileSpec chosen = Spec("/tmp/garde");
+    ShowWarningAlert(P("personne"));
+    EXPECT_FALSE(AskOkCancel(P("?")));
+    EXPECT_FALSE(AskYesNo(P("?")));
+    EXPECT_FALSE(AskText(P("?"), text));
+    EXPECT_FALSE(AskPassword(P("?"), text));
+    EXPECT_FALSE(ChooseFileToOpen(P(""), nullptr, nullptr, 0, chosen));
+    EXPECT_FALSE(ChooseSaveFile(P(""), P("x"), nullptr, chosen));
+    { CPDialDialog dial(P("x"), 0, false); dial.SetProgress(50); }
+    EXPECT_EQ(Bytes(text), "garde");
+    EXPECT_EQ(FileSpecToPath(chosen), "/tmp/garde");
+}
+
+}  // namespace

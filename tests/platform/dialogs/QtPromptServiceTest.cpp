@@ -1,0 +1,227 @@
+#include "platform/dialogs/QtPromptService.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+// Acts on the next modal dialog once it is open. Nothing can hang: a dialog still open after
+// the action, or after five seconds, fails the test and is closed.
+class ModalDriver {
+public:
+    explicit ModalDriver(std::function<void(QWidget*)> act) : mAct(std::move(act)) {
+        QObject::connect(&mPoll, &QTimer::timeout, [this] { Poll(); });
+        mPoll.start(10);
+        mGuard.setSingleShot(true);
+        QObject::connect(&mGuard, &QTimer::timeout, [this] { CloseLeftOpen("no answer within 5 s"); });
+        mGuard.start(5000);
+    }
+
+    bool Acted() const { return mActed; }
+
+private:
+    void Poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || mActed)
+            return;
+        mActed = true;
+        mPoll.stop();
+        QPointer<QWidget> target(modal);
+        mAct(modal);
+        QTimer::singleShot(2000, [this, target] {
+            if (target && target->isVisible())
+                CloseLeftOpen("the dialog stayed open after the answer");
+        });
+    }
+
+    void CloseLeftOpen(const char* why) {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << why;
+            dialog->reject();
+        }
+    }
+
+    std::function<void(QWidget*)> mAct;
+    QTimer mPoll;
+    QTimer mGuard;
+    bool mActed = false;
+};
+
+// As the accept button does; QFileDialog keeps its own accept protected.
+void Accept(QDialog* dialog) {
+    dialog->accept();
+}
+
+QPushButton* ButtonWithText(QWidget* parent, const QString& text) {
+    for (QPushButton* button : parent->findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// Each test has its own application, gone before the process ends.
+class QtPromptServiceTest : public ::testing::Test {
+protected:
+    QtPromptServiceTest() : application(argc, argv) {}
+
+    int argc = 1;
+    char name[14] = "test_platform";
+    char* argv[2] = {name, nullptr};
+    QApplication application;
+    platform::QtPromptService service;
+};
+
+TEST_F(QtPromptServiceTest, AlertBindsReturnToTheFirstButtonAndEscapeToTheLast) {
+    struct Case {
+        Qt::Key key;
+        std::vector<std::string> buttons;
+        int pressed;
+    } const cases[] = {
+        {Qt::Key_Return, {"Oui", "Non"}, 1},
+        {Qt::Key_Escape, {"Oui", "Non"}, 2},
+        {Qt::Key_Escape, {"OK"}, 1},
+    };
+    for (const Case& c : cases) {
+        QString shownText;
+        ModalDriver driver([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                shownText = box->text();
+            QTest::keyClick(modal, c.key);
+        });
+        EXPECT_EQ(service.ShowAlert(platform::AlertStyle::Question, "Supprimer l\xE2\x80\x99\xC3\xA9l\xC3\xA9ment ?", c.buttons),
+                  c.pressed);
+        EXPECT_TRUE(driver.Acted());
+        EXPECT_EQ(shownText, QString::fromUtf8("Supprimer l\xE2\x80\x99\xC3\xA9l\xC3\xA9ment ?"));
+    }
+}
+
+TEST_F(QtPromptServiceTest, AlertAnswersTheButtonClicked) {
+    ModalDriver driver([](QWidget* modal) {
+        QPushButton* no = ButtonWithText(modal, "Non");
+        ASSERT_NE(no, nullptr);
+        no->click();
+    });
+    EXPECT_EQ(service.ShowAlert(platform::AlertStyle::Warning, "?", {"Oui", "Non"}), 2);
+}
+
+TEST_F(QtPromptServiceTest, TextPromptGivesTheEditedTextOrNothing) {
+    struct Case {
+        platform::TextEcho echo;
+        bool accept;
+    } const cases[] = {
+        {platform::TextEcho::Plain, true},
+        {platform::TextEcho::Password, true},
+        {platform::TextEcho::Plain, false},
+    };
+    for (const Case& c : cases) {
+        QLineEdit::EchoMode echoShown = QLineEdit::Normal;
+        ModalDriver driver([&](QWidget* modal) {
+            auto* field = modal->findChild<QLineEdit*>();
+            ASSERT_NE(field, nullptr);
+            echoShown = field->echoMode();
+            EXPECT_EQ(field->text(), QString::fromUtf8("Caf\xC3\xA9"));
+            field->setText(QString::fromUtf8("Caf\xC3\xA9 du coin"));
+            QPushButton* button = ButtonWithText(modal, c.accept ? "OK" : "Annuler");
+            ASSERT_NE(button, nullptr);
+            button->click();
+        });
+        const std::optional<std::string> answer = service.AskText("Nom :", "Caf\xC3\xA9", c.echo, "OK", "Annuler");
+        if (c.accept)
+            EXPECT_EQ(answer, "Caf\xC3\xA9 du coin");
+        else
+            EXPECT_FALSE(answer);
+        EXPECT_EQ(echoShown, c.echo == platform::TextEcho::Password ? QLineEdit::Password : QLineEdit::Normal);
+    }
+}
+
+class FileChooserTest : public QtPromptServiceTest {
+protected:
+    FileChooserTest() {
+        for (const char* name : {"releve.txt", "compte.cpt"}) {
+            QFile file(folder.filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+
+    std::string Path(const char* name) const { return folder.filePath(name).toStdString(); }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(FileChooserTest, OpenChooserRefusesFilteredFilesAndGivesTheChosenOne) {
+    bool stayedOpenOnRefusedFile = false;
+    QString acceptText;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        if (auto* box = dialog->findChild<QDialogButtonBox*>())
+            if (QPushButton* open = box->button(QDialogButtonBox::Open))
+                acceptText = open->text();
+        dialog->selectFile(folder.filePath("compte.cpt"));
+        Accept(dialog);
+        stayedOpenOnRefusedFile = dialog->isVisible();
+        dialog->selectFile(folder.filePath("releve.txt"));
+        Accept(dialog);
+    });
+    const auto onlyText = [](const std::string& path) { return path.size() > 4 && path.substr(path.size() - 4) == ".txt"; };
+    EXPECT_EQ(service.ChooseFileToOpen(folder.path().toStdString(), "Ouvrir", onlyText), Path("releve.txt"));
+    EXPECT_TRUE(stayedOpenOnRefusedFile);
+    EXPECT_EQ(acceptText, "Ouvrir");
+}
+
+TEST_F(FileChooserTest, SaveChooserProposesTheNameInTheStartFolder) {
+    QString title;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        Accept(dialog);
+    });
+    EXPECT_EQ(service.ChooseSaveFile("Exporter sous :", "nouveau.xmd", folder.path().toStdString()), Path("nouveau.xmd"));
+    EXPECT_EQ(title, "Exporter sous :");
+}
+
+TEST_F(FileChooserTest, CancelledChooserGivesNothing) {
+    ModalDriver driver([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    EXPECT_FALSE(service.ChooseFileToOpen(folder.path().toStdString(), "Ouvrir", nullptr));
+    EXPECT_TRUE(driver.Acted());
+}
+
+QProgressDialog* OpenProgress() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<QProgressDialog*>(widget); progress != nullptr && progress->isVisible())
+            return progress;
+    return nullptr;
+}
+
+TEST_F(QtPromptServiceTest, ProgressWindowShowsMessageAndGaugeUntilEnded) {
+    service.BeginProgress("Importation...");
+    QProgressDialog* progress = OpenProgress();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->labelText(), "Importation...");
+    service.SetProgressPercent(100);
+    service.SetProgressMessage("Termin\xC3\xA9");
+    ASSERT_EQ(OpenProgress(), progress);  // still open at 100 %
+    EXPECT_EQ(progress->value(), 100);
+    EXPECT_EQ(progress->labelText(), QString::fromUtf8("Termin\xC3\xA9"));
+    service.EndProgress();
+    EXPECT_EQ(OpenProgress(), nullptr);
+}
+
+}  // namespace

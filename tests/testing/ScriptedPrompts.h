@@ -1,0 +1,82 @@
+#pragma once
+// A prompt service for tests: answers from a script of expected questions and fails the test on
+// any question it was not told to expect, or when expected questions remain at its end. While it
+// lives it is the current platform::PromptService.
+
+#include "platform/dialogs/PromptService.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_prompts {
+
+enum class PromptKind { Alert, Text, Password, OpenFile, SaveFile };
+
+// What a question showed (UTF-8).
+struct ShownPrompt {
+    PromptKind kind = PromptKind::Alert;
+    platform::AlertStyle style = platform::AlertStyle::Warning;  // alerts
+    std::string message{};                                       // alert text, prompt, save message
+    std::vector<std::string> buttons{};                          // alert buttons; OK and cancel of a text prompt
+    std::string text{};                                          // pre-filled text, proposed name, open button
+    std::string startFolder{};                                   // file choosers
+    platform::FileFilter filter{};                               // open chooser
+};
+
+class ScriptedPrompts final : public platform::PromptService {
+public:
+    ScriptedPrompts();
+    ~ScriptedPrompts() override;
+    ScriptedPrompts(const ScriptedPrompts&) = delete;
+    ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
+
+    // Each expects one question; `message` (when given) must match exactly.
+    // Presses the button at this 1-based position.
+    ScriptedPrompts& ExpectAlert(std::optional<std::string> message, int button = 1);
+    // Accepts with `answer`, or cancels when there is none.
+    ScriptedPrompts& ExpectText(std::optional<std::string> prompt, std::optional<std::string> answer);
+    ScriptedPrompts& ExpectPassword(std::optional<std::string> prompt, std::optional<std::string> answer);
+    // Chooses the path `answer`, or cancels.
+    ScriptedPrompts& ExpectOpenFile(std::optional<std::string> answer);
+    ScriptedPrompts& ExpectSaveFile(std::optional<std::string> answer);
+
+    // Every question shown, expected or not, in order.
+    const std::vector<ShownPrompt>& Shown() const { return mShown; }
+    // The progress window's life: "begin <message>", "percent <n>", "message <text>", "end".
+    const std::vector<std::string>& Progress() const { return mProgress; }
+
+    int ShowAlert(platform::AlertStyle style, const std::string& message,
+                  const std::vector<std::string>& buttons) override;
+    std::optional<std::string> AskText(const std::string& prompt, const std::string& text, platform::TextEcho echo,
+                                       const std::string& okButton, const std::string& cancelButton) override;
+    std::optional<std::string> ChooseFileToOpen(const std::string& startFolder, const std::string& buttonText,
+                                                const platform::FileFilter& filter) override;
+    std::optional<std::string> ChooseSaveFile(const std::string& message, const std::string& proposedName,
+                                              const std::string& startFolder) override;
+    void BeginProgress(const std::string& message) override;
+    void SetProgressPercent(int percent) override;
+    void SetProgressMessage(const std::string& message) override;
+    void EndProgress() override;
+
+private:
+    struct Expected {
+        PromptKind kind;
+        std::optional<std::string> message;
+        int button = 1;
+        std::optional<std::string> answer;
+    };
+
+    ScriptedPrompts& Expect(Expected expected);
+    // The script's entry for this question, or none (the test has then failed).
+    std::optional<Expected> Answer(const ShownPrompt& shown);
+    // The scripted text or path; none when cancelled or not expected.
+    std::optional<std::string> AnswerText(const ShownPrompt& shown);
+
+    std::deque<Expected> mScript;
+    std::vector<ShownPrompt> mShown;
+    std::vector<std::string> mProgress;
+};
+
+}  // namespace testing_prompts
