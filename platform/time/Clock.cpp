@@ -1,0 +1,30 @@
+#include "platform/time/Clock.h"
+
+#include <chrono>
+#include <optional>
+
+namespace platform {
+
+namespace {
+std::optional<std::int64_t>& Override() {
+    static std::optional<std::int64_t> seconds;
+    return seconds;
+}
+}  // namespace
+
+std::int64_t CurrentSecondsSince1970() {
+    if (Override())
+        return *Override();
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::seconds>(now).count();
+}
+
+void SetClockOverride(std::int64_t secondsSince1970) {
+    Override() = secondsSince1970;
+}
+
+void ResetClockOverride() {
+    Override().reset();
+}
+
+}  // namespace platform
