@@ -1,0 +1,302 @@
+#pragma once
+// Arrays of fixed-size elements with 1-based indexes, kept in one relocatable block that grows
+// and shrinks by a fixed step; the pointer array; and the typed templates over both.
+
+#include "framework/foundation/core/CPPersistent.h"
+#include "platform/memory/Handles.h"
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+struct CPDataEncoding;
+class CPStream;
+
+class CPCollection : public CPPersistent {
+public:
+    // The count as 4 bytes, swapped when the encoding says so.
+    void Read(CPStream& stream, const CPDataEncoding& encoding) override;
+    void Write(CPStream& stream, const CPDataEncoding& encoding) override;
+    virtual std::uint32_t GetCount() const { return mCount; }
+
+protected:
+    std::uint32_t mCount = 0;
+};
+
+class CPArray : public CPCollection {
+public:
+    // Callbacks get a context or data pointer of the caller's own.
+    using ItemPredicate = bool (*)(void* context, const void* element, std::uint32_t index, void* data);
+    using ItemFunction = void (*)(void* element, std::uint32_t index, void* data, bool& stop);
+    // <0, 0 or >0 as the key sorts before, with or after the element.
+    using ItemComparator = int (*)(const void* key, const void* element, std::uint32_t index, void* context);
+
+    // Flattened count widths (GetFlattenedSize, ToHandle).
+    static constexpr std::int16_t kFourByteCount = 0;
+    static constexpr std::int16_t kTwoByteCount = 1;
+
+    CPArray(std::uint32_t elementSize, std::uint32_t growBy);
+    CPArray(const CPArray& other);
+    CPArray& operator=(const CPArray&) = delete;
+    ~CPArray() override;
+
+    void AssignFrom(const CPArray& other);
+
+    // The stream form: count u32, element size u32, then the elements.
+    void Read(CPStream& stream, const CPDataEncoding& encoding) final { ReadFromStream(stream, encoding); }
+    void Write(CPStream& stream, const CPDataEncoding& encoding) final { WriteToStream(stream, encoding); }
+    virtual void ReadFromStream(CPStream& stream, const CPDataEncoding& encoding);
+    virtual void WriteToStream(CPStream& stream, const CPDataEncoding& encoding);
+
+    virtual void RemoveAll();
+    // Returns the old count; new elements' bytes are undefined.
+    virtual std::uint32_t SetCount(std::uint32_t count);
+    virtual void AppendItems(std::uint32_t count, const void* buffer);
+    virtual void AppendItemsDecoded(std::uint32_t count, const void* buffer, const CPDataEncoding& encoding);
+    virtual bool AppendArray(const CPArray& other);
+
+    // The flattened form: a count of 2 or 4 bytes (told by the buffer's size), then the elements.
+    // Loading appends to the elements already present.
+    virtual void LoadFlattened(const void* buffer, std::uint32_t size);
+    virtual void LoadFlattenedDecoded(const void* buffer, std::uint32_t size, const CPDataEncoding& encoding);
+    virtual void SetFromHandle(Handle handle);
+    virtual void SetFromHandleDecoded(Handle handle, const CPDataEncoding& encoding);
+    virtual void CopyItemsTo(void* buffer) const;
+    virtual void Flatten(void* buffer, std::uint32_t size) const;
+    virtual void FlattenEncoded(void* buffer, std::uint32_t size, const CPDataEncoding& encoding) const;
+    // Sizes the handle (allocating it when null) to GetFlattenedSize(width) and flattens into it.
+    virtual void ToHandle(Handle& handle, std::int16_t width) const;
+    virtual void ToHandleEncoded(Handle& handle, std::int16_t width, const CPDataEncoding& encoding) const;
+
+    virtual void SetItem(std::uint32_t index, const void* element);
+    virtual void GetItem(std::uint32_t index, void* element) const;
+    virtual void AddItem(const void* element, std::uint32_t* index = nullptr);
+    virtual void InsertItemAt(std::uint32_t index, const void* element);
+    virtual void RemoveItemAt(std::uint32_t index);
+    // Convert one element to or from its stored form; nothing here.
+    virtual void EncodeItem(void* element, const CPDataEncoding& encoding) const;
+    virtual void DecodeItem(void* element, const CPDataEncoding& encoding) const;
+    virtual void MoveItem(std::uint32_t from, std::uint32_t to);
+    virtual void SwapItems(std::uint32_t a, std::uint32_t b);
+
+    virtual bool FindItem(void* context, void* data, ItemPredicate predicate, std::uint32_t* index = nullptr) const;
+    // False when the function set the stop flag.
+    virtual bool ForEachItem(void* data, ItemFunction function);
+    virtual bool ForEachItemInRange(void* data, std::uint32_t first, std::uint32_t last, ItemFunction function);
+    // False for an empty array and when the comparator threw (the exception is dropped).
+    virtual bool Sort(void* context, ItemComparator comparator);
+    virtual void InsertSorted(const void* element, void* context, ItemComparator comparator,
+                              std::uint32_t* index = nullptr);
+    // False (outputs unset) when empty or when the key sorts after the last element.
+    virtual bool BinarySearch(const void* key, void* context, ItemComparator comparator, std::uint32_t& index,
+                              bool& found) const;
+
+    std::uint32_t GetStreamSize() const;
+    std::uint32_t GetFlattenedSize(std::int16_t width) const;
+    std::uint32_t GetElementSize() const { return mElementSize; }
+    std::uint32_t GetGrowBy() const { return mGrowBy; }
+    std::uint32_t GetCapacity() const { return mCapacity; }
+
+protected:
+    // No check; valid while the storage does not move.
+    std::uint8_t* ItemPtr(std::uint32_t index) const;
+    void CheckIndex(std::uint32_t index) const;
+
+private:
+    void EnsureStorage();
+    void SetCapacity(std::uint32_t capacity);
+    void GrowForOneMore();
+    void ShrinkTo(std::uint32_t capacity);
+    void AppendRaw(std::uint32_t count, const void* buffer);
+    void InsertRaw(std::uint32_t index, const void* element);
+    void LoadFlattenedWith(const void* buffer, std::uint32_t size, const CPDataEncoding* encoding);
+    void FlattenWith(void* buffer, std::uint32_t size, const CPDataEncoding* encoding) const;
+    void ToHandleWith(Handle& handle, std::int16_t width, const CPDataEncoding* encoding) const;
+
+    std::uint32_t mElementSize;
+    std::uint32_t mGrowBy;
+    std::uint32_t mCapacity = 0;
+    Handle mStorage = nullptr;
+};
+
+// Pointers (null allowed), never owned: the objects' owners remove and delete them.
+class CPObjectArray : public CPArray {
+public:
+    using ObjectPredicate = bool (*)(void* context, void* object, std::uint32_t index, void* data);
+    using ObjectFunction = void (*)(void* object, std::uint32_t index, void* data, bool& stop);
+
+    explicit CPObjectArray(std::uint32_t growBy);
+
+    // New entries are null.
+    std::uint32_t SetCount(std::uint32_t count) override;
+
+    void* GetObjectAt(std::uint32_t index) const;
+    void SetObjectAt(std::uint32_t index, void* object);
+    // Null is ignored.
+    void AddObject(void* object);
+    bool AddObjectOnce(void* object);
+    bool FindObject(const void* object, std::uint32_t* index = nullptr) const;
+    // The first occurrence; null gives false.
+    bool RemoveObject(const void* object);
+    void* FindObjectBy(void* context, void* data, ObjectPredicate predicate, std::uint32_t* index = nullptr) const;
+    bool ForEachObject(void* data, ObjectFunction function);
+};
+
+namespace cp_array_detail {
+
+// A typed callback and the caller's own pointer, passed through the untyped callback's pointer.
+template <typename Fn>
+struct Bound {
+    Fn function;
+    void* pointer;
+};
+
+// Elements may sit at any offset of a flattened buffer: work on an aligned copy.
+template <typename T, typename Work>
+void OnAlignedCopy(void* element, Work work) {
+    alignas(T) unsigned char copy[sizeof(T)];
+    std::memcpy(copy, element, sizeof(T));
+    work(*std::launder(reinterpret_cast<T*>(copy)));
+    std::memcpy(element, copy, sizeof(T));
+}
+
+template <typename T>
+const T& Element(const void* element) {
+    return *static_cast<const T*>(element);
+}
+
+}  // namespace cp_array_detail
+
+// Typed forwarders over an array base (CPArray or the broadcasting array); the stored forms stay
+// those of the base.
+template <typename T, typename Base>
+class CPTypedArray : public Base {
+    static_assert(std::is_trivially_copyable_v<T>, "array elements are copied byte by byte");
+
+public:
+    using Predicate = bool (*)(void* context, const T& element, std::uint32_t index, void* data);
+    using Function = void (*)(T& element, std::uint32_t index, void* data, bool& stop);
+    using Comparator = int (*)(const T& key, const T& element, std::uint32_t index, void* context);
+
+    template <typename... Args>
+    explicit CPTypedArray(Args... args) : Base(sizeof(T), args...) {}
+
+    using Base::AddItem;
+    using Base::BinarySearch;
+    using Base::FindItem;
+    using Base::ForEachItem;
+    using Base::ForEachItemInRange;
+    using Base::GetItem;
+    using Base::InsertItemAt;
+    using Base::InsertSorted;
+    using Base::SetItem;
+    using Base::Sort;
+
+    void SetItem(std::uint32_t index, const T& element) { this->SetItem(index, static_cast<const void*>(&element)); }
+    void GetItem(std::uint32_t index, T& element) const { this->GetItem(index, static_cast<void*>(&element)); }
+    void AddItem(const T& element, std::uint32_t* index = nullptr) {
+        this->AddItem(static_cast<const void*>(&element), index);
+    }
+    void InsertItemAt(std::uint32_t index, const T& element) {
+        this->InsertItemAt(index, static_cast<const void*>(&element));
+    }
+    bool FindItem(void* context, void* data, Predicate predicate, std::uint32_t* index = nullptr) const {
+        cp_array_detail::Bound<Predicate> bound{predicate, context};
+        return this->FindItem(&bound, data, &PredicateThunk, index);
+    }
+    bool Sort(void* context, Comparator comparator) {
+        cp_array_detail::Bound<Comparator> bound{comparator, context};
+        return this->Sort(&bound, &ComparatorThunk);
+    }
+    void InsertSorted(const T& element, void* context, Comparator comparator, std::uint32_t* index = nullptr) {
+        cp_array_detail::Bound<Comparator> bound{comparator, context};
+        this->InsertSorted(static_cast<const void*>(&element), &bound, &ComparatorThunk, index);
+    }
+    bool BinarySearch(const T& key, void* context, Comparator comparator, std::uint32_t& index, bool& found) const {
+        cp_array_detail::Bound<Comparator> bound{comparator, context};
+        return this->BinarySearch(static_cast<const void*>(&key), &bound, &ComparatorThunk, index, found);
+    }
+    bool ForEachItem(void* data, Function function) {
+        cp_array_detail::Bound<Function> bound{function, data};
+        return this->ForEachItem(&bound, &FunctionThunk);
+    }
+    bool ForEachItemInRange(void* data, std::uint32_t first, std::uint32_t last, Function function) {
+        cp_array_detail::Bound<Function> bound{function, data};
+        return this->ForEachItemInRange(&bound, first, last, &FunctionThunk);
+    }
+
+private:
+    static bool PredicateThunk(void* bound, const void* element, std::uint32_t index, void* data) {
+        auto* b = static_cast<cp_array_detail::Bound<Predicate>*>(bound);
+        return b->function(b->pointer, cp_array_detail::Element<T>(element), index, data);
+    }
+    static int ComparatorThunk(const void* key, const void* element, std::uint32_t index, void* bound) {
+        auto* b = static_cast<cp_array_detail::Bound<Comparator>*>(bound);
+        return b->function(cp_array_detail::Element<T>(key), cp_array_detail::Element<T>(element), index, b->pointer);
+    }
+    static void FunctionThunk(void* element, std::uint32_t index, void* bound, bool& stop) {
+        auto* b = static_cast<cp_array_detail::Bound<Function>*>(bound);
+        b->function(*static_cast<T*>(element), index, b->pointer, stop);
+    }
+};
+
+template <typename T>
+class CPArray_T : public CPTypedArray<T, CPArray> {
+public:
+    explicit CPArray_T(std::uint32_t growBy = 5) : CPTypedArray<T, CPArray>(growBy) {}
+
+    using CPArray::DecodeItem;
+    using CPArray::EncodeItem;
+
+    void EncodeItem(void* element, const CPDataEncoding& encoding) const override {
+        cp_array_detail::OnAlignedCopy<T>(element, [&](T& item) { EncodeItem(item, encoding); });
+    }
+    void DecodeItem(void* element, const CPDataEncoding& encoding) const override {
+        cp_array_detail::OnAlignedCopy<T>(element, [&](T& item) { DecodeItem(item, encoding); });
+    }
+    // Plain elements have no stored form of their own.
+    virtual void EncodeItem(T&, const CPDataEncoding&) const {}
+    virtual void DecodeItem(T&, const CPDataEncoding&) const {}
+};
+
+// The element type converts itself: `void Encode(const CPDataEncoding&)` and
+// `void Decode(const CPDataEncoding&)`.
+template <typename T>
+class CPEncodableArray_T : public CPArray_T<T> {
+public:
+    explicit CPEncodableArray_T(std::uint32_t growBy = 5) : CPArray_T<T>(growBy) {}
+
+    using CPArray_T<T>::DecodeItem;
+    using CPArray_T<T>::EncodeItem;
+
+    void EncodeItem(T& element, const CPDataEncoding& encoding) const override { element.Encode(encoding); }
+    void DecodeItem(T& element, const CPDataEncoding& encoding) const override { element.Decode(encoding); }
+};
+
+template <typename T>
+class CPObjectArray_T : public CPObjectArray {
+public:
+    using Predicate = bool (*)(void* context, T* object, std::uint32_t index, void* data);
+
+    explicit CPObjectArray_T(std::uint32_t growBy = 5) : CPObjectArray(growBy) {}
+
+    void SetObjectAt(std::uint32_t index, T* object) { CPObjectArray::SetObjectAt(index, object); }
+    T* GetObjectAt(std::uint32_t index) const { return static_cast<T*>(CPObjectArray::GetObjectAt(index)); }
+    void AddObject(T* object) { CPObjectArray::AddObject(object); }
+    bool AddObjectOnce(T* object) { return CPObjectArray::AddObjectOnce(object); }
+    bool RemoveObject(const T* object) { return CPObjectArray::RemoveObject(object); }
+    bool FindObject(const T* object, std::uint32_t* index = nullptr) const {
+        return CPObjectArray::FindObject(object, index);
+    }
+    T* FindObjectBy(void* context, void* data, Predicate predicate, std::uint32_t* index = nullptr) const {
+        cp_array_detail::Bound<Predicate> bound{predicate, context};
+        return static_cast<T*>(CPObjectArray::FindObjectBy(&bound, data, &PredicateThunk, index));
+    }
+
+private:
+    static bool PredicateThunk(void* bound, void* object, std::uint32_t index, void* data) {
+        auto* b = static_cast<cp_array_detail::Bound<Predicate>*>(bound);
+        return b->function(b->pointer, static_cast<T*>(object), index, data);
+    }
+};
