@@ -6,6 +6,7 @@
 #include "framework/foundation/text/StringLists.h"
 #include "framework/storage/store/CPDataEncoding.h"
 #include "tests/testing/PStringTesting.h"
+#include "tests/testing/StreamTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,9 @@
 #include <vector>
 
 using testing_pstring::Bytes;
+
+using testing_stream::Content;
+using testing_stream::Over;
 
 namespace {
 
@@ -59,17 +63,6 @@ std::string ListText(std::int16_t list, std::int16_t index) {
 
 int CompareInts(const std::int32_t& key, const std::int32_t& element, std::uint32_t, void*) {
     return key < element ? -1 : key > element ? 1 : 0;
-}
-
-std::string Content(CPHandleStream& s) {
-    return std::string(reinterpret_cast<const char*>(platform::HandleData(s.GetHandle())), s.GetSize());
-}
-
-CPHandleStream Over(const std::string& bytes) {
-    CPHandleStream stream(true, true);
-    stream.WriteData(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    stream.SetPosition(0, CPStream::kFromStart);
-    return stream;
 }
 
 // Two 16-bit fields that swap themselves for a big-endian encoding.

@@ -2,17 +2,16 @@
 
 #include "framework/foundation/core/CPException.h"
 #include "platform/memory/SharedObject.h"
+#include "tests/testing/StreamTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-namespace {
+using testing_stream::Content;
 
-std::string Content(Handle h) {
-    return std::string(reinterpret_cast<const char*>(platform::HandleData(h)), CPGetHandleSize(h));
-}
+namespace {
 
 TEST(CPMemory, NewHandlesAreClearedAndSized) {
     CPStackHandle cleared = CPStackHandle::FromSize(16);

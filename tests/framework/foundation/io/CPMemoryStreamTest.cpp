@@ -1,17 +1,16 @@
 #include "framework/foundation/io/CPMemoryStream.h"
 
 #include "framework/foundation/core/CPMemory.h"
+#include "tests/testing/StreamTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-namespace {
+using testing_stream::Content;
 
-std::string Content(Handle h) {
-    return std::string(reinterpret_cast<const char*>(platform::HandleData(h)), CPGetHandleSize(h));
-}
+namespace {
 
 TEST(CPPtrStream, ReadsAndWritesStopAtTheBlockEnd) {
     char block[4] = {'a', 'b', 'c', 'd'};

@@ -6,6 +6,7 @@
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/storage/store/CPDataEncoding.h"
 #include "tests/testing/PStringTesting.h"
+#include "tests/testing/StreamTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,10 @@
 using testing_pstring::Bytes;
 using testing_pstring::P;
 
+using testing_stream::Content;
+using testing_stream::Over;
+
 namespace {
-
-std::string Content(CPHandleStream& s) {
-    return std::string(reinterpret_cast<const char*>(platform::HandleData(s.GetHandle())), s.GetSize());
-}
-
-CPHandleStream Over(const std::string& bytes) {
-    CPHandleStream stream(true, true);
-    stream.WriteData(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    stream.SetPosition(0, CPStream::kFromStart);
-    return stream;
-}
 
 TEST(CPStreamTyped, LongFollowsTheEncodingRawFormsStayNative) {
     CPHandleStream big(true, true);

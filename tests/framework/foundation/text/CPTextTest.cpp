@@ -2,6 +2,7 @@
 
 #include "framework/foundation/core/CPMemory.h"
 #include "tests/testing/PStringTesting.h"
+#include "tests/testing/StreamTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,9 @@
 using testing_pstring::Bytes;
 using testing_pstring::P;
 
-namespace {
+using testing_stream::Content;
 
-std::string Content(Handle h) {
-    return std::string(reinterpret_cast<const char*>(platform::HandleData(h)), CPGetHandleSize(h));
-}
+namespace {
 
 TEST(CPText, HoldsACopyAndAnEmptyStyle) {
     CPText text = CPText::FromPString(P("note"));
