@@ -47,35 +47,77 @@ std::string Encode(const ByteVector& data, std::size_t lineLength, std::string_v
     return text;
 }
 
+// Collects sextets and gives out bytes, three for every four.
+class SextetGroup {
+public:
+    explicit SextetGroup(ByteVector& out) : mOut(out) {}
+    void Add(int sextet) {
+        mGroup = (mGroup << 6) | static_cast<std::uint32_t>(sextet);
+        if (++mCollected == 4) {
+            mOut.push_back(static_cast<std::uint8_t>(mGroup >> 16));
+            mOut.push_back(static_cast<std::uint8_t>(mGroup >> 8));
+            mOut.push_back(static_cast<std::uint8_t>(mGroup));
+            mGroup = 0;
+            mCollected = 0;
+        }
+    }
+    // The bytes of an unfinished group: one for two sextets, two for three; with
+    // `loneSextetByte`, a single sextet gives a byte too.
+    void Flush(bool loneSextetByte) {
+        if (mCollected == 1 && loneSextetByte)
+            mOut.push_back(static_cast<std::uint8_t>(mGroup << 2));
+        else if (mCollected == 2)
+            mOut.push_back(static_cast<std::uint8_t>(mGroup >> 4));
+        else if (mCollected == 3) {
+            mOut.push_back(static_cast<std::uint8_t>(mGroup >> 10));
+            mOut.push_back(static_cast<std::uint8_t>(mGroup >> 2));
+        }
+        mGroup = 0;
+        mCollected = 0;
+    }
+
+private:
+    ByteVector& mOut;
+    std::uint32_t mGroup = 0;
+    int mCollected = 0;
+};
+
 // Skips characters outside the alphabet; "=" ends the text and flushes what its group holds.
 ByteVector DecodeSkipping(std::string_view text) {
     ByteVector data;
     data.reserve(text.size() / 4 * 3);
-    std::uint32_t group = 0;
-    int collected = 0;
+    SextetGroup group(data);
     for (unsigned char c : text) {
         if (c == '=') {
-            if (collected == 1 || collected == 2)
-                data.push_back(static_cast<std::uint8_t>(collected == 1 ? group << 2 : group >> 4));
-            else if (collected == 3) {
-                data.push_back(static_cast<std::uint8_t>(group >> 10));
-                data.push_back(static_cast<std::uint8_t>(group >> 2));
-            }
+            group.Flush(true);
             return data;
         }
         const int sextet = Sextet(c);
-        if (sextet < 0)
-            continue;
-        group = (group << 6) | static_cast<std::uint32_t>(sextet);
-        if (++collected == 4) {
-            data.push_back(static_cast<std::uint8_t>(group >> 16));
-            data.push_back(static_cast<std::uint8_t>(group >> 8));
-            data.push_back(static_cast<std::uint8_t>(group));
-            group = 0;
-            collected = 0;
-        }
+        if (sextet >= 0)
+            group.Add(sextet);
     }
     return data;
+}
+
+// Stops at the first character outside the alphabet ("=" and the end included).
+ByteVector DecodeUntilStranger(const char* text) {
+    ByteVector data;
+    SextetGroup group(data);
+    for (; *text != '\0'; ++text) {
+        const int sextet = Sextet(static_cast<unsigned char>(*text));
+        if (sextet < 0)
+            break;
+        group.Add(sextet);
+    }
+    group.Flush(false);
+    return data;
+}
+
+std::size_t LeadingAlphabetLength(const char* text) {
+    std::size_t n = 0;
+    while (text[n] != '\0' && Sextet(static_cast<unsigned char>(text[n])) >= 0)
+        ++n;
+    return n;
 }
 
 // Whole groups of four, padding only at the end and only where it belongs; else nothing.
@@ -134,4 +176,26 @@ bool HasSuffixBytes(const ByteVector& data, const void* bytes, std::size_t lengt
     if (bytes == nullptr || length == 0 || data.size() < length)
         return false;
     return std::memcmp(data.data() + data.size() - length, bytes, length) == 0;
+}
+
+std::size_t Base64DecodedLength(const char* text) {
+    return (LeadingAlphabetLength(text) + 3) / 4 * 3 + 1;
+}
+
+std::size_t Base64Decode(const char* text, std::uint8_t* output) {
+    const ByteVector data = DecodeUntilStranger(text);
+    std::memcpy(output, data.data(), data.size());
+    output[data.size()] = 0;
+    return data.size();
+}
+
+std::size_t Base64EncodedLength(std::size_t count) {
+    return (count + 2) / 3 * 4 + 1;
+}
+
+std::size_t Base64Encode(const std::uint8_t* bytes, std::size_t count, char* output) {
+    const std::string text = Encode(ByteVector(bytes, bytes + count), 0, "", false);
+    std::memcpy(output, text.data(), text.size());
+    output[text.size()] = '\0';
+    return text.size() + 1;
 }

@@ -31,3 +31,14 @@ ByteVector DecodeBase64ToData(std::string_view text);
 // Whether the data begins (ends) with the bytes; false for no bytes or a length of 0.
 bool HasPrefixBytes(const ByteVector& data, const void* bytes, std::size_t length);
 bool HasSuffixBytes(const ByteVector& data, const void* bytes, std::size_t length);
+
+// Zero-terminated buffers, as stored data keeps them.
+// Room for the bytes of the text's leading alphabet characters, and a terminating zero.
+std::size_t Base64DecodedLength(const char* text);
+// Decodes up to the first character outside the alphabet ("=" and the end included), writes a
+// zero after the bytes and returns their count. `output` holds Base64DecodedLength(text) bytes.
+std::size_t Base64Decode(const char* text, std::uint8_t* output);
+std::size_t Base64EncodedLength(std::size_t count);
+// Writes the padded text and a terminating zero; returns the length written, zero included.
+// `output` holds Base64EncodedLength(count) bytes.
+std::size_t Base64Encode(const std::uint8_t* bytes, std::size_t count, char* output);

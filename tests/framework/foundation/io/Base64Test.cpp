@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,6 +85,45 @@ TEST(Base64Bytes, PrefixAndSuffixTests) {
     EXPECT_FALSE(HasPrefixBytes(data, nullptr, 4));
     EXPECT_FALSE(HasPrefixBytes(B("ab"), "abc", 3));
     EXPECT_FALSE(HasSuffixBytes(B("ab"), "abc", 3));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Base64Stored, EncodeFillsTheLastGroupAndTerminates) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {{"Hi!", "SGkh"}, {"Hi", "SGk="}, {"H", "SA=="}, {"", ""}};
+    for (const Case& c : cases) {
+        const std::size_t room = Base64EncodedLength(c.in.size());
+        EXPECT_EQ(room, c.out.size() + 1);
+        std::string out(room, '#');
+        const std::size_t written =
+            Base64Encode(reinterpret_cast<const std::uint8_t*>(c.in.data()), c.in.size(), out.data());
+        EXPECT_EQ(written, c.out.size() + 1) << c.in;
+        EXPECT_EQ(out.c_str(), c.out) << c.in;
+    }
+}
+
+TEST(Base64Stored, DecodeStopsAtTheFirstStranger) {
+    struct Case {
+        const char* in;
+        std::string out;
+        std::size_t room;
+    } cases[] = {
+        {"SGkh", "Hi!", 4},       {"SGk=", "Hi", 4},    {"SA==", "H", 4},
+        {"SGkh\nSGkh", "Hi!", 4},  // a line end ends it
+        {"SGkhSGk", "Hi!Hi", 7},  // an unfinished group gives what it holds
+        {"", "", 1},              {"*SGkh", "", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Base64DecodedLength(c.in), c.room) << c.in;
+        std::vector<std::uint8_t> out(Base64DecodedLength(c.in), 0xEE);
+        const std::size_t n = Base64Decode(c.in, out.data());
+        EXPECT_EQ(std::string(out.begin(), out.begin() + static_cast<long>(n)), c.out) << c.in;
+        EXPECT_EQ(out[n], 0) << c.in;
+    }
 }
 
 }  // namespace
