@@ -1,11 +1,15 @@
 #include "platform/files/FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -30,6 +34,144 @@ std::int16_t MissingItemError(const std::string& path) {
 
 std::int16_t LastError() {
     return FileErrorFromErrno(errno);
+}
+
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Child(const std::string& folder, const std::string& name) {
+    return (folder == "/" ? std::string() : folder) + "/" + name;
+}
+
+void RemoveQuietly(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+// Closes its descriptor when the scope ends, unless Close already did and said how it went.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : mDescriptor(descriptor) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (mDescriptor >= 0)
+            ::close(mDescriptor);
+    }
+    int Get() const { return mDescriptor; }
+    std::int16_t Close() {
+        return ::close(std::exchange(mDescriptor, -1)) == 0 ? file_error::kNone : LastError();
+    }
+
+private:
+    int mDescriptor;
+};
+
+std::int16_t WriteAll(int file, const char* data, std::size_t size) {
+    while (size > 0) {
+        std::uint32_t length = static_cast<std::uint32_t>(std::min<std::size_t>(size, 1u << 30));
+        if (const std::int16_t error = WriteFile(file, data, length); error != file_error::kNone)
+            return error;
+        data += length;
+        size -= length;
+    }
+    return file_error::kNone;
+}
+
+std::int16_t CopyBytes(int from, int to) {
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(from, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return LastError();
+        if (count == 0)
+            return file_error::kNone;
+        if (const std::int16_t error = WriteAll(to, buffer, static_cast<std::size_t>(count));
+            error != file_error::kNone)
+            return error;
+    }
+}
+
+// New files get the permissions the user's mask allows, as a plain creation would give them.
+mode_t NewFileMode() {
+    static const mode_t mode = [] {
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        return 0666 & ~mask;
+    }();
+    return mode;
+}
+
+// A new empty file with a hidden name of its own in the folder of `beside`.
+int CreateTemporaryBeside(const std::string& beside, std::string& temporary) {
+    temporary = Child(ParentOf(beside), ".qlr-save-XXXXXX");
+    return ::mkostemp(temporary.data(), O_CLOEXEC);
+}
+
+std::int16_t CopyAny(const std::string& from, const std::string& to);
+
+std::int16_t CopyPlainFile(const std::string& from, const std::string& to, const struct stat& info) {
+    Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (source.Get() < 0)
+        return LastError();
+    Descriptor copy(::open(to.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+    if (copy.Get() < 0)
+        return LastError();
+    std::int16_t error = CopyBytes(source.Get(), copy.Get());
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    if (error == file_error::kNone && ::fchmod(copy.Get(), info.st_mode & 07777) != 0)
+        error = LastError();
+    if (error == file_error::kNone && ::futimens(copy.Get(), times) != 0)
+        error = LastError();
+    if (error == file_error::kNone)
+        error = copy.Close();
+    if (error != file_error::kNone)
+        ::unlink(to.c_str());
+    return error;
+}
+
+std::int16_t CopyTree(const std::string& from, const std::string& to, const struct stat& info) {
+    // Made writable first, so that a read-only folder can still be filled.
+    if (::mkdir(to.c_str(), 0700) != 0)
+        return LastError();
+    std::vector<std::string> names;
+    std::int16_t error = ListFolder(from, names);
+    for (const std::string& name : names) {
+        if (error != file_error::kNone)
+            break;
+        error = CopyAny(Child(from, name), Child(to, name));
+    }
+    if (error == file_error::kNone && ::chmod(to.c_str(), info.st_mode & 07777) != 0)
+        error = LastError();
+    if (error != file_error::kNone)
+        RemoveQuietly(to);
+    return error;
+}
+
+std::int16_t CopyLink(const std::string& from, const std::string& to) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(from, error);
+    if (error)
+        return FileErrorFromErrno(error.value());
+    return ::symlink(target.c_str(), to.c_str()) == 0 ? file_error::kNone : LastError();
+}
+
+std::int16_t CopyAny(const std::string& from, const std::string& to) {
+    struct stat info {};
+    if (::lstat(from.c_str(), &info) != 0)
+        return LastError();
+    if (S_ISREG(info.st_mode))
+        return CopyPlainFile(from, to, info);
+    if (S_ISDIR(info.st_mode))
+        return CopyTree(from, to, info);
+    if (S_ISLNK(info.st_mode))
+        return CopyLink(from, to);
+    // Pipes, sockets and devices have no contents to copy.
+    return file_error::kBadParameter;
 }
 
 }  // namespace
@@ -103,6 +245,146 @@ std::int16_t CreateEmptyFile(const std::string& path) {
     if (file < 0)
         return errno == ENOENT ? file_error::kFolderNotFound : LastError();
     return ::close(file) == 0 ? file_error::kNone : LastError();
+}
+
+std::int16_t ListFolder(const std::string& path, std::vector<std::string>& names) {
+    DIR* folder = path.empty() ? nullptr : ::opendir(path.c_str());
+    if (folder == nullptr)
+        return path.empty() || errno == ENOENT ? MissingItemError(path) : LastError();
+    names.clear();
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(folder);
+        if (entry == nullptr)
+            break;
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    const std::int16_t error = LastError();
+    ::closedir(folder);
+    return error;
+}
+
+bool IsSymbolicLink(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool IsHiddenItem(const std::string& path) {
+    return !path.empty() && LinkExists(path) && NameOf(path).starts_with('.');
+}
+
+bool HasPackageAttribute(const std::string&) {
+    return false;
+}
+
+bool SetPackageAttribute(const std::string&, bool) {
+    return false;
+}
+
+std::int16_t CreateFolder(const std::string& path) {
+    if (path.empty())
+        return file_error::kBadName;
+    if (::mkdir(path.c_str(), 0777) == 0)
+        return file_error::kNone;
+    return errno == ENOENT ? file_error::kFolderNotFound : LastError();
+}
+
+std::int16_t CreateFolders(const std::string& path) {
+    if (path.empty())
+        return file_error::kBadName;
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (IsFolder(path))
+        return file_error::kNone;
+    return error ? FileErrorFromErrno(error.value()) : file_error::kDuplicateName;
+}
+
+std::int16_t CopyItem(const std::string& from, const std::string& to) {
+    if (from.empty() || !LinkExists(from))
+        return MissingItemError(from);
+    if (to.empty() || !IsFolder(ParentOf(to)))
+        return file_error::kFolderNotFound;
+    // A folder copied into itself would never end.
+    if (to == from || to.starts_with(from + "/"))
+        return file_error::kBadParameter;
+    return CopyAny(from, to);
+}
+
+std::int16_t ReplaceFile(const std::string& target, const std::string& source) {
+    struct stat info {};
+    if (target.empty() || ::stat(target.c_str(), &info) != 0)
+        return MissingItemError(target);
+    if (source.empty() || !LinkExists(source))
+        return MissingItemError(source);
+    if (::chmod(source.c_str(), info.st_mode & 07777) != 0)
+        return LastError();
+    if (::rename(source.c_str(), target.c_str()) == 0)
+        return file_error::kNone;
+    if (errno != EXDEV)
+        return LastError();
+    // Another volume: copy beside the target, so that the target still changes in one step.
+    std::string temporary;
+    Descriptor copy(CreateTemporaryBeside(target, temporary));
+    if (copy.Get() < 0)
+        return LastError();
+    Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    std::int16_t error = from.Get() < 0 ? LastError() : CopyBytes(from.Get(), copy.Get());
+    if (error == file_error::kNone && ::fchmod(copy.Get(), info.st_mode & 07777) != 0)
+        error = LastError();
+    if (error == file_error::kNone)
+        error = copy.Close();
+    if (error == file_error::kNone && ::rename(temporary.c_str(), target.c_str()) != 0)
+        error = LastError();
+    if (error != file_error::kNone) {
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    ::unlink(source.c_str());
+    return file_error::kNone;
+}
+
+std::int16_t WriteNewFile(const std::string& path, const void* data, std::size_t size) {
+    if (path.empty() || !IsFolder(ParentOf(path)))
+        return file_error::kFolderNotFound;
+    if (LinkExists(path))
+        return file_error::kDuplicateName;
+    std::string temporary;
+    Descriptor file(CreateTemporaryBeside(path, temporary));
+    if (file.Get() < 0)
+        return LastError();
+    std::int16_t error = WriteAll(file.Get(), static_cast<const char*>(data), size);
+    if (error == file_error::kNone && ::fchmod(file.Get(), NewFileMode()) != 0)
+        error = LastError();
+    if (error == file_error::kNone && ::fsync(file.Get()) != 0)
+        error = LastError();
+    if (error == file_error::kNone)
+        error = file.Close();
+    if (error == file_error::kNone)
+        error = MoveItem(temporary, path);
+    if (error != file_error::kNone)
+        ::unlink(temporary.c_str());
+    return error;
+}
+
+std::int16_t RemoveSpecialItems(const std::string& folder) {
+    std::vector<std::string> names;
+    if (const std::int16_t error = ListFolder(folder, names); error != file_error::kNone)
+        return error;
+    for (const std::string& name : names) {
+        const std::string path = Child(folder, name);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0)
+            return LastError();
+        if (S_ISDIR(info.st_mode)) {
+            if (const std::int16_t error = RemoveSpecialItems(path); error != file_error::kNone)
+                return error;
+        } else if (!S_ISREG(info.st_mode) && ::unlink(path.c_str()) != 0) {
+            return LastError();
+        }
+    }
+    return file_error::kNone;
 }
 
 bool GetCreationTime(const std::string& path, std::int64_t& seconds) {

@@ -2,8 +2,10 @@
 // The file system as the framework sees it: paths are UTF-8 texts, failures are classic negative
 // error codes (0 for success). Copies, moves and renames never replace an existing item.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -35,6 +37,32 @@ std::int16_t DeleteItem(const std::string& path);
 std::int16_t MoveItem(const std::string& from, const std::string& to);
 // A new empty file; an existing item of that name gives kDuplicateName.
 std::int16_t CreateEmptyFile(const std::string& path);
+
+// The names in a folder in the order the file system lists them, "." and ".." left out.
+std::int16_t ListFolder(const std::string& path, std::vector<std::string>& names);
+// The item itself is a symbolic link (which is not followed).
+bool IsSymbolicLink(const std::string& path);
+// Hidden items are those whose name starts with "."; false for a missing item.
+bool IsHiddenItem(const std::string& path);
+// The system has no package folders: no folder has the attribute and it cannot be set.
+bool HasPackageAttribute(const std::string& path);
+bool SetPackageAttribute(const std::string& path, bool package);
+
+// One new folder; an existing item of that name gives kDuplicateName.
+std::int16_t CreateFolder(const std::string& path);
+// The folder with every missing folder on the way; kNone when it exists afterwards.
+std::int16_t CreateFolders(const std::string& path);
+// Copies a file, a folder tree or a link (as a link, never followed) to a new path. A taken
+// destination gives kDuplicateName; a failed copy removes what it had made.
+std::int16_t CopyItem(const std::string& from, const std::string& to);
+// The target becomes the source in one step (the source's name goes), keeping the target's
+// permissions; across volumes through a copy beside the target.
+std::int16_t ReplaceFile(const std::string& target, const std::string& source);
+// A new file holding the bytes, appearing whole or not at all; an existing item is never replaced.
+std::int16_t WriteNewFile(const std::string& path, const void* data, std::size_t size);
+// Removes from a folder tree everything that is neither a plain file nor a folder (links above
+// all), without following any link.
+std::int16_t RemoveSpecialItems(const std::string& folder);
 
 // Seconds since 1970-01-01 UTC; false when the file system does not tell.
 bool GetCreationTime(const std::string& path, std::int64_t& seconds);

@@ -1,6 +1,8 @@
 #include "framework/foundation/io/CPFileSpec.h"
 
+#include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/core/CPException.h"
+#include "framework/foundation/text/DateText.h"
 #include "framework/storage/store/CPDataEncoding.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/TextServices.h"
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -66,12 +69,16 @@ std::string ParentPath(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    return (folder == "/" ? "" : folder) + "/" + name;
+}
+
 // folder/name as UTF-8; empty when the folder has no path.
 std::string ChildPath(const CPFileSpec& folder, ConstStringPtr name) {
     const std::string folderPath = FileSpecToPath(folder);
     if (folderPath.empty())
         return {};
-    return (folderPath == "/" ? "" : folderPath) + "/" + platform::PStringToUtf8(name);
+    return JoinPath(folderPath, platform::PStringToUtf8(name));
 }
 
 // 1-based position of the first character of the last component.
@@ -100,6 +107,84 @@ CPDate DateFromSeconds(bool known, std::int64_t seconds) {
 // A new name must stay in the item's own folder.
 bool IsPlainName(ConstStringPtr name) {
     return name[0] > 0 && std::memchr(name + 1, '/', name[0]) == nullptr;
+}
+
+// The entries of a folder that still exist and that a file spec can hold, in listing order.
+struct FolderEntry {
+    CPFileSpec spec;
+    bool isFolder;
+};
+
+std::vector<FolderEntry> ListEntries(const CPFileSpec& folder) {
+    const std::string path = FileSpecToPath(folder);
+    std::vector<std::string> names;
+    std::vector<FolderEntry> entries;
+    if (platform::ListFolder(path, names) != platform::file_error::kNone)
+        return entries;
+    for (const std::string& name : names) {
+        const std::string item = JoinPath(path, name);
+        FolderEntry entry{};
+        if (platform::ItemExists(item) && SpecFromPath(item, entry.spec)) {
+            entry.isFolder = platform::IsFolder(item);
+            entries.push_back(entry);
+        }
+    }
+    return entries;
+}
+
+bool NthEntryOfKind(const CPFileSpec& folder, std::int32_t n, bool folders, CPFileSpec& spec) {
+    std::int32_t seen = 0;
+    for (const FolderEntry& entry : ListEntries(folder))
+        if (entry.isFolder == folders && ++seen == n) {
+            spec = entry.spec;
+            return true;
+        }
+    return false;
+}
+
+int CompareNames(const CPFileSpec& a, const CPFileSpec& b, std::uint32_t, void*) {
+    return platform::CompareTexts(GetFileSpecName(a, true), GetFileSpecName(b, true));
+}
+
+// The side file of a document: "X.rsrc" beside the file X. Empty when there is none (folders
+// have none).
+std::string SideFileOf(const std::string& path) {
+    if (!platform::ItemExists(path) || platform::IsFolder(path))
+        return {};
+    const std::string side = path + ".rsrc";
+    return platform::ItemExists(side) && !platform::IsFolder(side) ? side : std::string();
+}
+
+// Moves or copies an item to a new path, a document with its side file: both or neither, and
+// nothing changes when either name is taken.
+using TransferItem = std::int16_t (*)(const std::string& from, const std::string& to);
+
+std::int16_t TransferWithSideFile(const std::string& from, const std::string& to, TransferItem transfer,
+                                  TransferItem undo) {
+    const std::string side = SideFileOf(from);
+    if (side.empty())
+        return transfer(from, to);
+    const std::string sideTarget = to + ".rsrc";
+    if (platform::ItemExists(to) || platform::ItemExists(sideTarget))
+        return platform::file_error::kDuplicateName;
+    if (const std::int16_t error = transfer(from, to); error != platform::file_error::kNone)
+        return error;
+    const std::int16_t error = transfer(side, sideTarget);
+    if (error != platform::file_error::kNone)
+        undo(to, from);
+    return error;
+}
+
+std::int16_t MoveWithSideFile(const std::string& from, const std::string& to) {
+    return TransferWithSideFile(from, to, &platform::MoveItem, &platform::MoveItem);
+}
+
+std::int16_t RemoveCopy(const std::string& copy, const std::string&) {
+    return platform::DeleteItem(copy);
+}
+
+std::int16_t CopyWithSideFile(const std::string& from, const std::string& to) {
+    return TransferWithSideFile(from, to, &platform::CopyItem, &RemoveCopy);
 }
 
 }  // namespace
@@ -225,6 +310,58 @@ CPDate GetFileSpecModificationDate(const CPFileSpec& spec) {
     return DateFromSeconds(known, seconds);
 }
 
+bool IsVisibleFileSpec(const CPFileSpec& spec) {
+    return !platform::IsHiddenItem(FileSpecToPath(spec));
+}
+
+bool IsPackageFolder(const CPFileSpec& spec) {
+    return FolderSpecExists(spec) && platform::HasPackageAttribute(FileSpecToPath(spec));
+}
+
+bool SetPackageFolder(const CPFileSpec& spec, bool package) {
+    return FolderSpecExists(spec) && platform::SetPackageAttribute(FileSpecToPath(spec), package);
+}
+
+std::int32_t CompareFileCreationDates(const CPFileSpec& a, const CPFileSpec& b) {
+    return CompareCPDates(GetFileSpecCreationDate(a), GetFileSpecCreationDate(b), false);
+}
+
+std::int32_t CompareFileModificationDates(const CPFileSpec& a, const CPFileSpec& b) {
+    return CompareCPDates(GetFileSpecModificationDate(a), GetFileSpecModificationDate(b), false);
+}
+
+bool GetFolderItemSpec(const CPFileSpec& folder, std::int32_t n, CPFileSpec& spec, bool& isFolder) {
+    const std::string path = FileSpecToPath(folder);
+    std::vector<std::string> names;
+    if (n < 1 || platform::ListFolder(path, names) != platform::file_error::kNone ||
+        static_cast<std::size_t>(n) > names.size())
+        return false;
+    const std::string item = JoinPath(path, names[static_cast<std::size_t>(n) - 1]);
+    CPFileSpec found;
+    if (!platform::ItemExists(item) || !SpecFromPath(item, found))
+        return false;
+    spec = found;
+    isFolder = platform::IsFolder(item);
+    return true;
+}
+
+bool GetNthFileInFolder(const CPFileSpec& folder, std::int32_t n, CPFileSpec& spec) {
+    return NthEntryOfKind(folder, n, false, spec);
+}
+
+bool GetNthSubfolder(const CPFileSpec& folder, std::int32_t n, CPFileSpec& spec) {
+    return NthEntryOfKind(folder, n, true, spec);
+}
+
+void ListFolderItems(const CPFileSpec& folder, CPArray_T<CPFileSpec>& items, bool includeFolders, bool sort) {
+    items.RemoveAll();
+    for (const FolderEntry& entry : ListEntries(folder))
+        if (!entry.isFolder || includeFolders)
+            items.AddItem(entry.spec);
+    if (sort)
+        items.Sort(nullptr, &CompareNames);
+}
+
 bool DeleteFileSpec(const CPFileSpec& spec) {
     return file_spec_codes::Delete(spec) == 0;
 }
@@ -246,11 +383,41 @@ bool MoveFileSpecToFolder(const CPFileSpec& spec, const CPFileSpec& folder) {
     return file_spec_codes::MoveToFolder(spec, folder, moved) == 0;
 }
 
+bool CopyFileSpecToFolder(const CPFileSpec& spec, const CPFileSpec& folder, ConstStringPtr name) {
+    const std::string path = FileSpecToPath(spec);
+    CPFileSpec target;
+    if (!platform::ItemExists(path) || !FolderSpecExists(folder) || !IsPlainName(name) ||
+        !SpecFromPath(ChildPath(folder, name), target))
+        return false;
+    return CopyWithSideFile(path, FileSpecToPath(target)) == platform::file_error::kNone;
+}
+
+bool ReplaceFileWithFile(const CPFileSpec& target, const CPFileSpec& source) {
+    if (!FileSpecIsFile(target) || !FileSpecIsFile(source))
+        return false;
+    const std::string targetPath = FileSpecToPath(target);
+    const std::string side = SideFileOf(FileSpecToPath(source));
+    const std::string targetSide = targetPath + ".rsrc";
+    if (!side.empty() && platform::IsFolder(targetSide))
+        return false;
+    if (platform::ReplaceFile(targetPath, FileSpecToPath(source)) != platform::file_error::kNone)
+        return false;
+    if (side.empty())
+        return true;
+    const std::int16_t error = platform::ItemExists(targetSide) ? platform::ReplaceFile(targetSide, side)
+                                                                : platform::MoveItem(side, targetSide);
+    return error == platform::file_error::kNone;
+}
+
 namespace file_spec_codes {
 
 std::int16_t Delete(const CPFileSpec& spec) {
     const std::string path = FileSpecToPath(spec);
-    return path.empty() ? cp_error::kUnresolvedFile : platform::DeleteItem(path);
+    if (path.empty())
+        return cp_error::kUnresolvedFile;
+    const std::string side = SideFileOf(path);
+    const std::int16_t error = platform::DeleteItem(path);
+    return error != platform::file_error::kNone || side.empty() ? error : platform::DeleteItem(side);
 }
 
 std::int16_t Rename(const CPFileSpec& spec, ConstStringPtr newName) {
@@ -259,7 +426,7 @@ std::int16_t Rename(const CPFileSpec& spec, ConstStringPtr newName) {
     CPFileSpec renamed = spec;
     if (!SetFileSpecName(renamed, newName))
         return cp_error::kUnresolvedFile;
-    return platform::MoveItem(FileSpecToPath(spec), FileSpecToPath(renamed));
+    return MoveWithSideFile(FileSpecToPath(spec), FileSpecToPath(renamed));
 }
 
 std::int16_t MoveToFolder(const CPFileSpec& spec, const CPFileSpec& folder, CPFileSpec& moved) {
@@ -269,7 +436,7 @@ std::int16_t MoveToFolder(const CPFileSpec& spec, const CPFileSpec& folder, CPFi
     CPFileSpec target;
     if (!SpecFromPath(ChildPath(folder, GetFileSpecName(spec, true)), target))
         return cp_error::kUnresolvedFile;
-    const std::int16_t error = platform::MoveItem(path, FileSpecToPath(target));
+    const std::int16_t error = MoveWithSideFile(path, FileSpecToPath(target));
     if (error == 0)
         moved = target;
     return error;

@@ -1,6 +1,9 @@
 #pragma once
 // A file or folder named by its full path, and the operations on it. None throws: each reports
 // success as a boolean (or 0 / an empty text) and never replaces an existing item.
+//
+// A document's resource part is the side file "X.rsrc" beside its file X: copying, moving,
+// renaming, replacing and deleting a file carry its side file along, both or neither.
 
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/CPTypes.h"
@@ -8,6 +11,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+template <typename T>
+class CPArray_T;
 
 struct CPFileSpec {
     // 0 in every file spec we build; compared, otherwise meaningless.
@@ -50,6 +56,24 @@ bool SetFileSpecCreator(const CPFileSpec& spec, OSType creator);
 // 0 when the file system does not tell.
 CPDate GetFileSpecCreationDate(const CPFileSpec& spec);
 CPDate GetFileSpecModificationDate(const CPFileSpec& spec);
+// Hidden items are those whose name starts with "."; a missing item counts as visible.
+bool IsVisibleFileSpec(const CPFileSpec& spec);
+// The system has no package folders: none is one, and setting the attribute fails.
+bool IsPackageFolder(const CPFileSpec& spec);
+bool SetPackageFolder(const CPFileSpec& spec, bool package);
+// The two items' days compared (CompareCPDates without the time): 0 for the same day.
+std::int32_t CompareFileCreationDates(const CPFileSpec& a, const CPFileSpec& b);
+std::int32_t CompareFileModificationDates(const CPFileSpec& a, const CPFileSpec& b);
+
+// Folder contents, in the order the system lists them (not sorted, hidden entries included).
+// The n-th entry (1-based); nothing is set on failure (no such entry, a folder that cannot be
+// listed, an entry gone or whose path a file spec cannot hold).
+bool GetFolderItemSpec(const CPFileSpec& folder, std::int32_t n, CPFileSpec& spec, bool& isFolder);
+// The n-th entry that is a file (respectively a folder).
+bool GetNthFileInFolder(const CPFileSpec& folder, std::int32_t n, CPFileSpec& spec);
+bool GetNthSubfolder(const CPFileSpec& folder, std::int32_t n, CPFileSpec& spec);
+// Empties the array, then appends every file (and folder when asked), sorted by name on request.
+void ListFolderItems(const CPFileSpec& folder, CPArray_T<CPFileSpec>& items, bool includeFolders, bool sort);
 
 // Deleting (a folder with all its contents), renaming and moving.
 bool DeleteFileSpec(const CPFileSpec& spec);
@@ -58,6 +82,11 @@ bool DeleteFolderSpec(const CPFileSpec& spec);
 bool RenameFileSpec(const CPFileSpec& spec, ConstStringPtr newName);
 bool RenameFolderSpec(const CPFileSpec& spec, ConstStringPtr newName);
 bool MoveFileSpecToFolder(const CPFileSpec& spec, const CPFileSpec& folder);
+// Copies a file or a whole folder to folder/name.
+bool CopyFileSpecToFolder(const CPFileSpec& spec, const CPFileSpec& folder, ConstStringPtr name);
+// Both must be files: the target becomes the source in one step and the source's name goes. A
+// side file of the source replaces the target's; without one, the target keeps its own.
+bool ReplaceFileWithFile(const CPFileSpec& target, const CPFileSpec& source);
 
 // The same operations with the reason of a failure, for the file stream: 0, a platform error
 // code, or cp_error::kUnresolvedFile when a file spec does not name an existing item or the

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -106,6 +111,150 @@ TEST(FileSystem, PositionsStayWithinTheFile) {
     std::uint32_t length = 1;
     char byte = 0;
     EXPECT_EQ(platform::ReadFile(file, &byte, length), file_error::kBadReference);
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> Listing(const std::string& folder) {
+    std::vector<std::string> names;
+    EXPECT_EQ(ListFolder(folder, names), file_error::kNone) << folder;
+    return Sorted(names);
+}
+
+mode_t Mode(const std::string& path) {
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+TEST(FileSystem, ListingGivesTheNamesWithoutDotEntries) {
+    TempFolder temp;
+    WriteFileText(temp / "b", "");
+    WriteFileText(temp / ".hidden", "");
+    std::filesystem::create_directory(temp.Path() / "d");
+    EXPECT_EQ(Listing(temp.Path().string()), (std::vector<std::string>{".hidden", "b", "d"}));
+
+    std::vector<std::string> names{"kept"};
+    EXPECT_EQ(ListFolder(temp / "none", names), file_error::kFileNotFound);
+    EXPECT_EQ(ListFolder(temp / "b", names), file_error::kFolderNotFound);
+    EXPECT_EQ(names, std::vector<std::string>{"kept"});
+}
+
+TEST(FileSystem, HiddenItemsStartWithADotAndNoFolderIsAPackage) {
+    TempFolder temp;
+    WriteFileText(temp / ".profile", "");
+    WriteFileText(temp / "a.txt", "");
+    EXPECT_TRUE(IsHiddenItem(temp / ".profile"));
+    EXPECT_FALSE(IsHiddenItem(temp / "a.txt"));
+    EXPECT_FALSE(IsHiddenItem(temp / ".missing"));
+    EXPECT_FALSE(HasPackageAttribute(temp.Path().string()));
+    EXPECT_FALSE(SetPackageAttribute(temp.Path().string(), true));
+}
+
+TEST(FileSystem, FoldersAreMadeOneOrAllTheWay) {
+    TempFolder temp;
+    EXPECT_EQ(CreateFolder(temp / "a/b"), file_error::kFolderNotFound);
+    EXPECT_EQ(CreateFolders(temp / "a/b/c"), file_error::kNone);
+    EXPECT_TRUE(IsFolder(temp / "a/b/c"));
+    EXPECT_EQ(CreateFolders(temp / "a/b/c"), file_error::kNone);
+    EXPECT_EQ(CreateFolder(temp / "a/b/c"), file_error::kDuplicateName);
+    WriteFileText(temp / "f", "x");
+    EXPECT_NE(CreateFolders(temp / "f"), file_error::kNone);
+    EXPECT_NE(CreateFolders(temp / "f/g"), file_error::kNone);
+}
+
+TEST(FileSystem, CopyKeepsContentsPermissionsAndDateAndNeverReplaces) {
+    TempFolder temp;
+    WriteFileText(temp / "a", "contents");
+    ::chmod((temp / "a").c_str(), 0640);
+    const auto date = std::filesystem::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(1000000000));
+    std::filesystem::last_write_time(temp / "a", date);
+    WriteFileText(temp / "taken", "there");
+
+    EXPECT_EQ(CopyItem(temp / "a", temp / "b"), file_error::kNone);
+    EXPECT_EQ(ReadFileText(temp / "b"), "contents");
+    EXPECT_EQ(Mode(temp / "b"), 0640u);
+    EXPECT_EQ(std::filesystem::last_write_time(temp / "b"), date);
+
+    EXPECT_EQ(CopyItem(temp / "a", temp / "taken"), file_error::kDuplicateName);
+    EXPECT_EQ(ReadFileText(temp / "taken"), "there");
+    EXPECT_EQ(CopyItem(temp / "none", temp / "c"), file_error::kFileNotFound);
+    EXPECT_EQ(CopyItem(temp / "a", temp / "none/c"), file_error::kFolderNotFound);
+}
+
+TEST(FileSystem, CopyingATreeCopiesLinksAsLinks) {
+    TempFolder temp;
+    std::filesystem::create_directories(temp.Path() / "src/sub");
+    WriteFileText(temp / "src/sub/f", "deep");
+    WriteFileText(temp / "outside", "secret");
+    std::filesystem::create_symlink(temp / "outside", temp / "src/link");
+
+    ASSERT_EQ(CopyItem(temp / "src", temp / "copy"), file_error::kNone);
+    EXPECT_EQ(ReadFileText(temp / "copy/sub/f"), "deep");
+    EXPECT_TRUE(IsSymbolicLink(temp / "copy/link"));
+    EXPECT_EQ(std::filesystem::read_symlink(temp / "copy/link"), temp.Path() / "outside");
+
+    // Into itself it would never end.
+    EXPECT_EQ(CopyItem(temp / "src", temp / "src/sub/again"), file_error::kBadParameter);
+    EXPECT_FALSE(ItemExists(temp / "src/sub/again"));
+}
+
+TEST(FileSystem, AFailedTreeCopyLeavesNothing) {
+    TempFolder temp;
+    std::filesystem::create_directories(temp.Path() / "src/a");
+    WriteFileText(temp / "src/a/f", "x");
+    ASSERT_EQ(::mkfifo((temp / "src/pipe").c_str(), 0600), 0);
+
+    EXPECT_EQ(CopyItem(temp / "src", temp / "copy"), file_error::kBadParameter);
+    EXPECT_FALSE(std::filesystem::exists(temp / "copy"));
+}
+
+TEST(FileSystem, ReplacingSwapsInTheSourceAndKeepsTheTargetsPermissions) {
+    TempFolder temp;
+    WriteFileText(temp / "target", "old");
+    ::chmod((temp / "target").c_str(), 0600);
+    WriteFileText(temp / "source", "new");
+    ::chmod((temp / "source").c_str(), 0644);
+
+    EXPECT_EQ(ReplaceFile(temp / "target", temp / "source"), file_error::kNone);
+    EXPECT_EQ(ReadFileText(temp / "target"), "new");
+    EXPECT_EQ(Mode(temp / "target"), 0600u);
+    EXPECT_FALSE(ItemExists(temp / "source"));
+    EXPECT_EQ(ReplaceFile(temp / "target", temp / "source"), file_error::kFileNotFound);
+    EXPECT_EQ(ReplaceFile(temp / "none", temp / "target"), file_error::kFileNotFound);
+    EXPECT_EQ(ReadFileText(temp / "target"), "new");
+}
+
+TEST(FileSystem, ANewFileAppearsWholeAndNeverReplaces) {
+    TempFolder temp;
+    const std::string bytes("a\0b", 3);
+    EXPECT_EQ(WriteNewFile(temp / "f", bytes.data(), bytes.size()), file_error::kNone);
+    EXPECT_EQ(ReadFileText(temp / "f"), bytes);
+
+    EXPECT_EQ(WriteNewFile(temp / "f", "other", 5), file_error::kDuplicateName);
+    EXPECT_EQ(ReadFileText(temp / "f"), bytes);
+    EXPECT_EQ(WriteNewFile(temp / "none/f", "x", 1), file_error::kFolderNotFound);
+    // No working file stays behind.
+    EXPECT_EQ(Listing(temp.Path().string()), std::vector<std::string>{"f"});
+}
+
+TEST(FileSystem, OnlyPlainFilesAndFoldersSurviveTheLinkSweep) {
+    TempFolder temp;
+    WriteFileText(temp / "outside", "secret");
+    std::filesystem::create_directories(temp.Path() / "tree/sub");
+    WriteFileText(temp / "tree/sub/f", "kept");
+    std::filesystem::create_symlink(temp / "outside", temp / "tree/file-link");
+    std::filesystem::create_directory_symlink(temp.Path(), temp / "tree/sub/folder-link");
+    std::filesystem::create_symlink(temp / "gone", temp / "tree/dangling");
+    ASSERT_EQ(::mkfifo((temp / "tree/pipe").c_str(), 0600), 0);
+
+    EXPECT_EQ(RemoveSpecialItems(temp / "tree"), file_error::kNone);
+    EXPECT_EQ(Listing(temp / "tree"), std::vector<std::string>{"sub"});
+    EXPECT_EQ(Listing(temp / "tree/sub"), std::vector<std::string>{"f"});
+    EXPECT_EQ(ReadFileText(temp / "outside"), "secret");
 }
 
 }  // namespace

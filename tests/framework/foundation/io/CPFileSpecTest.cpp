@@ -1,15 +1,19 @@
 #include "framework/foundation/io/CPFileSpec.h"
 
+#include "framework/foundation/core/CPArray.h"
 #include "framework/storage/store/CPDataEncoding.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 using testing_files::ReadFileText;
 using testing_files::TempFolder;
@@ -259,6 +263,232 @@ TEST_F(CPFileSpecOnDisk, DatesCountSecondsFrom1904) {
 
     EXPECT_EQ(GetFileSpecCreationDate(Item("none")), 0u);
     EXPECT_EQ(GetFileSpecModificationDate(Item("none")), 0u);
+}
+
+void SetModificationTime(const std::string& path, std::time_t time) {
+    std::filesystem::last_write_time(
+        path, std::filesystem::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(time)));
+}
+
+std::set<std::string> Names(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(CPFileSpecOnDisk, CopyingNeverReplacesAndCopiesFoldersWhole) {
+    std::filesystem::create_directories(temp.Path() / "dest");
+    std::filesystem::create_directories(temp.Path() / "tree/sub");
+    WriteFileText(temp / "tree/sub/f", "deep");
+    WriteFileText(temp / "a", "copied");
+    WriteFileText(temp / "dest/taken", "there");
+
+    EXPECT_TRUE(CopyFileSpecToFolder(Item("a"), Item("dest"), P("b")));
+    EXPECT_EQ(ReadFileText(temp / "dest/b"), "copied");
+    EXPECT_EQ(ReadFileText(temp / "a"), "copied");
+    EXPECT_TRUE(CopyFileSpecToFolder(Item("tree"), Item("dest"), P("tree")));
+    EXPECT_EQ(ReadFileText(temp / "dest/tree/sub/f"), "deep");
+
+    EXPECT_FALSE(CopyFileSpecToFolder(Item("a"), Item("dest"), P("taken")));
+    EXPECT_EQ(ReadFileText(temp / "dest/taken"), "there");
+    EXPECT_FALSE(CopyFileSpecToFolder(Item("a"), Item("dest"), P("sub/b")));
+    EXPECT_FALSE(CopyFileSpecToFolder(Item("none"), Item("dest"), P("c")));
+    EXPECT_FALSE(CopyFileSpecToFolder(Item("a"), Item("none"), P("c")));
+    EXPECT_FALSE(CopyFileSpecToFolder(Item("a"), Item("dest"), P(Long(255))));
+}
+
+// A document X and its resource part X.rsrc travel together.
+TEST_F(CPFileSpecOnDisk, DocumentOperationsCarryTheResourcePartAlong) {
+    const auto makeDocument = [&](const std::string& name) {
+        WriteFileText(temp / name, "data of " + name);
+        WriteFileText(temp / (name + ".rsrc"), "resources of " + name);
+    };
+    std::filesystem::create_directory(temp.Path() / "dest");
+
+    makeDocument("copied");
+    EXPECT_TRUE(CopyFileSpecToFolder(Item("copied"), Item("dest"), P("copy")));
+    EXPECT_EQ(ReadFileText(temp / "dest/copy"), "data of copied");
+    EXPECT_EQ(ReadFileText(temp / "dest/copy.rsrc"), "resources of copied");
+    EXPECT_TRUE(std::filesystem::exists(temp / "copied.rsrc"));
+
+    makeDocument("moved");
+    EXPECT_TRUE(MoveFileSpecToFolder(Item("moved"), Item("dest")));
+    EXPECT_EQ(ReadFileText(temp / "dest/moved.rsrc"), "resources of moved");
+    EXPECT_FALSE(std::filesystem::exists(temp / "moved.rsrc"));
+
+    makeDocument("renamed");
+    EXPECT_TRUE(RenameFileSpec(Item("renamed"), P("other")));
+    EXPECT_EQ(ReadFileText(temp / "other"), "data of renamed");
+    EXPECT_EQ(ReadFileText(temp / "other.rsrc"), "resources of renamed");
+    EXPECT_FALSE(std::filesystem::exists(temp / "renamed.rsrc"));
+
+    makeDocument("deleted");
+    EXPECT_TRUE(DeleteFileSpec(Item("deleted")));
+    EXPECT_FALSE(std::filesystem::exists(temp / "deleted"));
+    EXPECT_FALSE(std::filesystem::exists(temp / "deleted.rsrc"));
+
+    // Folders have no resource part.
+    std::filesystem::create_directory(temp.Path() / "folder");
+    WriteFileText(temp / "folder.rsrc", "not a resource part");
+    EXPECT_TRUE(RenameFolderSpec(Item("folder"), P("folder2")));
+    EXPECT_TRUE(std::filesystem::exists(temp / "folder.rsrc"));
+}
+
+TEST_F(CPFileSpecOnDisk, AClashOnTheResourcePartChangesNothing) {
+    std::filesystem::create_directory(temp.Path() / "dest");
+    WriteFileText(temp / "doc", "data");
+    WriteFileText(temp / "doc.rsrc", "resources");
+    WriteFileText(temp / "dest/doc.rsrc", "someone else's");
+    WriteFileText(temp / "new.rsrc", "someone else's");
+
+    EXPECT_FALSE(CopyFileSpecToFolder(Item("doc"), Item("dest"), P("doc")));
+    EXPECT_FALSE(MoveFileSpecToFolder(Item("doc"), Item("dest")));
+    EXPECT_FALSE(RenameFileSpec(Item("doc"), P("new")));
+
+    EXPECT_EQ(Names(temp.Path() / "dest"), std::set<std::string>{"doc.rsrc"});
+    EXPECT_EQ(ReadFileText(temp / "dest/doc.rsrc"), "someone else's");
+    EXPECT_EQ(ReadFileText(temp / "new.rsrc"), "someone else's");
+    EXPECT_EQ(ReadFileText(temp / "doc"), "data");
+    EXPECT_EQ(ReadFileText(temp / "doc.rsrc"), "resources");
+    EXPECT_FALSE(std::filesystem::exists(temp / "new"));
+}
+
+TEST_F(CPFileSpecOnDisk, ReplacingTakesTheSourceAndItsResourcePart) {
+    WriteFileText(temp / "target", "old data");
+    WriteFileText(temp / "target.rsrc", "old resources");
+    WriteFileText(temp / "source", "new data");
+    WriteFileText(temp / "source.rsrc", "new resources");
+    WriteFileText(temp / "plain", "plain data");
+
+    EXPECT_TRUE(ReplaceFileWithFile(Item("target"), Item("source")));
+    EXPECT_EQ(ReadFileText(temp / "target"), "new data");
+    EXPECT_EQ(ReadFileText(temp / "target.rsrc"), "new resources");
+    EXPECT_FALSE(std::filesystem::exists(temp / "source"));
+    EXPECT_FALSE(std::filesystem::exists(temp / "source.rsrc"));
+
+    // A source without a resource part leaves the target's in place: nothing is lost.
+    EXPECT_TRUE(ReplaceFileWithFile(Item("target"), Item("plain")));
+    EXPECT_EQ(ReadFileText(temp / "target"), "plain data");
+    EXPECT_EQ(ReadFileText(temp / "target.rsrc"), "new resources");
+
+    WriteFileText(temp / "lone", "lone data");
+    WriteFileText(temp / "lone.rsrc", "lone resources");
+    EXPECT_FALSE(ReplaceFileWithFile(Item("fresh-target"), Item("lone")));
+    WriteFileText(temp / "bare", "bare data");
+    EXPECT_TRUE(ReplaceFileWithFile(Item("bare"), Item("lone")));
+    EXPECT_EQ(ReadFileText(temp / "bare.rsrc"), "lone resources");
+
+    std::filesystem::create_directory(temp.Path() / "folder");
+    EXPECT_FALSE(ReplaceFileWithFile(Item("folder"), Item("target")));
+    EXPECT_FALSE(ReplaceFileWithFile(Item("target"), Item("none")));
+    EXPECT_EQ(ReadFileText(temp / "target"), "plain data");
+}
+
+TEST_F(CPFileSpecOnDisk, VisibilityIsTheNameAndPackagesDoNotExist) {
+    WriteFileText(temp / ".hidden", "");
+    WriteFileText(temp / "shown", "");
+    EXPECT_FALSE(IsVisibleFileSpec(Item(".hidden")));
+    EXPECT_TRUE(IsVisibleFileSpec(Item("shown")));
+    EXPECT_TRUE(IsVisibleFileSpec(Item(".missing")));  // an unreadable attribute counts as visible
+
+    const CPFileSpec folder = SpecOf(temp.Path().string());
+    EXPECT_FALSE(IsPackageFolder(folder));
+    EXPECT_FALSE(SetPackageFolder(folder, true));
+    EXPECT_FALSE(SetPackageFolder(Item("missing"), true));
+}
+
+TEST_F(CPFileSpecOnDisk, DatesCompareByDayOnly) {
+    WriteFileText(temp / "morning", "");
+    WriteFileText(temp / "evening", "");
+    WriteFileText(temp / "next", "");
+    // 2001-09-09 at 08:00, 20:00 and the next day at 08:00, in the local zone.
+    std::tm day{};
+    day.tm_year = 101;
+    day.tm_mon = 8;
+    day.tm_mday = 9;
+    day.tm_hour = 8;
+    day.tm_isdst = -1;
+    const std::time_t morning = std::mktime(&day);
+    SetModificationTime(temp / "morning", morning);
+    SetModificationTime(temp / "evening", morning + 12 * 3600);
+    SetModificationTime(temp / "next", morning + 24 * 3600);
+
+    EXPECT_EQ(CompareFileModificationDates(Item("morning"), Item("evening")), 0);
+    EXPECT_LT(CompareFileModificationDates(Item("evening"), Item("next")), 0);
+    EXPECT_GT(CompareFileModificationDates(Item("next"), Item("morning")), 0);
+    EXPECT_EQ(CompareFileCreationDates(Item("morning"), Item("evening")), 0);
+}
+
+TEST_F(CPFileSpecOnDisk, FolderEntriesComeInListingOrder) {
+    std::filesystem::create_directory(temp.Path() / "d1");
+    std::filesystem::create_directory(temp.Path() / "d2");
+    WriteFileText(temp / "b.txt", "");
+    WriteFileText(temp / "A.txt", "");
+    WriteFileText(temp / ".hidden", "");
+    const CPFileSpec folder = SpecOf(temp.Path().string());
+
+    // Every entry once, at positions 1 to 5.
+    std::set<std::string> seen;
+    std::set<std::string> folders;
+    for (std::int32_t n = 1; n <= 5; ++n) {
+        CPFileSpec spec;
+        bool isFolder = false;
+        ASSERT_TRUE(GetFolderItemSpec(folder, n, spec, isFolder)) << n;
+        const std::string name = Bytes(GetFileSpecName(spec, true));
+        seen.insert(name);
+        if (isFolder)
+            folders.insert(name);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{".hidden", "A.txt", "b.txt", "d1", "d2"}));
+    EXPECT_EQ(folders, (std::set<std::string>{"d1", "d2"}));
+
+    CPFileSpec untouched = Spec("/kept");
+    bool isFolder = false;
+    EXPECT_FALSE(GetFolderItemSpec(folder, 0, untouched, isFolder));
+    EXPECT_FALSE(GetFolderItemSpec(folder, 6, untouched, isFolder));
+    EXPECT_FALSE(GetFolderItemSpec(Item("none"), 1, untouched, isFolder));
+    EXPECT_EQ(Bytes(untouched.path), "/kept");
+
+    // The n-th file and the n-th folder walk the same listing.
+    std::set<std::string> files;
+    std::set<std::string> subfolders;
+    CPFileSpec spec;
+    for (std::int32_t n = 1; GetNthFileInFolder(folder, n, spec); ++n)
+        files.insert(Bytes(GetFileSpecName(spec, true)));
+    for (std::int32_t n = 1; GetNthSubfolder(folder, n, spec); ++n)
+        subfolders.insert(Bytes(GetFileSpecName(spec, true)));
+    EXPECT_EQ(files, (std::set<std::string>{".hidden", "A.txt", "b.txt"}));
+    EXPECT_EQ(subfolders, (std::set<std::string>{"d1", "d2"}));
+}
+
+TEST_F(CPFileSpecOnDisk, ListingSortsByNameWhenAsked) {
+    std::filesystem::create_directory(temp.Path() / "d");
+    for (const char* name : {"b", "B", "a", "caf\xC3\xA9"})
+        WriteFileText(temp / name, "");
+    const CPFileSpec folder = SpecOf(temp.Path().string());
+    const auto names = [](const CPArray_T<CPFileSpec>& items) {
+        std::vector<std::string> out;
+        for (std::uint32_t i = 1; i <= items.GetCount(); ++i) {
+            CPFileSpec spec;
+            items.GetItem(i, spec);
+            out.push_back(Bytes(GetFileSpecName(spec, true)));
+        }
+        return out;
+    };
+
+    CPArray_T<CPFileSpec> items;
+    items.AddItem(Spec("/stale"));
+    ListFolderItems(folder, items, false, true);
+    EXPECT_EQ(names(items), (std::vector<std::string>{"B", "a", "b", "caf\x8E"}));
+    ListFolderItems(folder, items, true, true);
+    EXPECT_EQ(names(items), (std::vector<std::string>{"B", "a", "b", "caf\x8E", "d"}));
+    ListFolderItems(folder, items, true, false);
+    std::vector<std::string> unsorted = names(items);
+    std::sort(unsorted.begin(), unsorted.end());
+    EXPECT_EQ(unsorted, (std::vector<std::string>{"B", "a", "b", "caf\x8E", "d"}));
+    ListFolderItems(Item("none"), items, true, true);
+    EXPECT_EQ(items.GetCount(), 0u);
 }
 
 }  // namespace
