@@ -2,6 +2,7 @@
 
 #include "framework/foundation/core/CPException.h"
 #include "platform/files/FileSystem.h"
+#include "platform/resources/ResourceFile.h"
 
 #include <utility>
 
@@ -80,15 +81,36 @@ void CPFileStream::Read(void* buffer, std::uint32_t& length) {
     Check(platform::ReadFile(mFork, buffer, length));
 }
 
-void CPFileStream::Create(OSType creator, OSType type, bool replace, bool /*resourceFork*/) {
+void CPFileStream::Create(OSType creator, OSType type, bool replace, bool resourceFork) {
     if (replace && Exists())
         Check(file_spec_codes::Delete(mFile));
     CPFileSpec folder;
     if (!GetParentFolderSpec(mFile, folder))
         throw CPException::FromCode(cp_error::kNoParentFolder);
-    Check(platform::CreateEmptyFile(FileSpecToPath(mFile)));
+    const std::string path = FileSpecToPath(mFile);
+    const bool ownMap = path.size() > 5 && path.compare(path.size() - 5, 5, ".rsrc") == 0;
+    if (resourceFork && ownMap) {
+        Check(platform::ResourceFile::Create(path));
+    } else {
+        Check(platform::CreateEmptyFile(path));
+        if (resourceFork) {
+            const std::string side = path + ".rsrc";
+            if (replace)
+                platform::DeleteItem(side);
+            const std::int16_t error = platform::ResourceFile::Create(side);
+            if (error != 0) {
+                platform::DeleteItem(path);
+                Check(error);
+            }
+        }
+    }
     SetFileCreator(creator);
     SetFileType(type);
+}
+
+void CPFileStream::AdoptFork(std::int32_t fork) {
+    Close();
+    mFork = fork;
 }
 
 bool CPFileStream::Delete() {

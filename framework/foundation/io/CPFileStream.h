@@ -35,7 +35,8 @@ public:
     void Write(const void* buffer, std::uint32_t& length) override;
     void Read(void* buffer, std::uint32_t& length) override;
 
-    // The resource-part flag is accepted; this stream has no resource part.
+    // With `resourceFork`, the file's resource part is created too, holding an empty map: the
+    // side file "X.rsrc" beside X, or X's own data when X's name ends in ".rsrc".
     virtual void Create(OSType creator, OSType type, bool replace, bool resourceFork);
     virtual bool Delete();
     // Returns the fork reference. A fork already open is closed first.
@@ -61,6 +62,10 @@ public:
     virtual bool IsXMLFile();
     // The name cut before its last "."; a name whose only "." leads it stays whole.
     virtual CPPString GetNameWithoutExtension();
+
+protected:
+    // Makes an already open descriptor this stream's fork, closing the one it replaces.
+    void AdoptFork(std::int32_t fork);
 
 private:
     CPFileSpec mFile;

@@ -1,0 +1,113 @@
+// The cost of writing records through to a document's resource part, beside an SQLite autocommit
+// insert of the same bytes: both wait until the change is on disk.
+
+#include "framework/foundation/io/CMacFileStream.h"
+#include "framework/storage/store/MacResourceStorage.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr OSType kOPER = FourCC("OPER");
+constexpr int kResources = 5000;
+const std::vector<std::uint8_t> kRecord(180, 0x5A);  // about an operation's size
+
+struct Folder {
+    Folder() {
+        path = std::filesystem::temp_directory_path() / ("qlr-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+CPFileSpec Spec(const std::filesystem::path& path) {
+    CPFileSpec spec;
+    PathToFileSpec(path.string(), spec);
+    return spec;
+}
+
+// A document whose resource part holds kResources records.
+std::filesystem::path MakeDocument(const Folder& folder) {
+    const auto path = folder.path / "Bench.cpt";
+    std::filesystem::remove(path);
+    std::filesystem::remove(path.string() + ".rsrc");
+    CMacFileStream stream(Spec(path));
+    stream.Create(FourCC("QlrG"), FourCC("CPT3"), false, true);
+    stream.OpenResourcePart(CPFileStream::kReadWrite);
+    MacResourceStorage storage(stream.GetResourceRefNum());
+    const TypeRef type = storage.RegisterType(kOPER);
+    for (int i = 0; i < kResources; ++i)
+        storage.AddResource(type, static_cast<std::int16_t>(128 + i), CPDataEncoding::BigEndian(), nullptr,
+                            kRecord.data(), static_cast<std::uint32_t>(kRecord.size()), nullptr);
+    return path;
+}
+
+void BM_OpenResourcePart(benchmark::State& state) {
+    Folder folder;
+    const auto path = MakeDocument(folder);
+    for (auto _ : state) {
+        CMacFileStream stream(Spec(path));
+        benchmark::DoNotOptimize(stream.OpenResourcePart(CPFileStream::kReadWrite));
+    }
+}
+BENCHMARK(BM_OpenResourcePart)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_WriteThroughAdd(benchmark::State& state) {
+    Folder folder;
+    const auto path = MakeDocument(folder);
+    CMacFileStream stream(Spec(path));
+    stream.OpenResourcePart(CPFileStream::kReadWrite);
+    MacResourceStorage storage(stream.GetResourceRefNum());
+    const TypeRef type = storage.RegisterType(kOPER);
+    for (auto _ : state)
+        storage.AddResource(type, storage.GetUniqueID(type), CPDataEncoding::BigEndian(), nullptr, kRecord.data(),
+                            static_cast<std::uint32_t>(kRecord.size()), nullptr);
+}
+BENCHMARK(BM_WriteThroughAdd)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+void BM_WriteThroughRewrite(benchmark::State& state) {
+    Folder folder;
+    const auto path = MakeDocument(folder);
+    CMacFileStream stream(Spec(path));
+    stream.OpenResourcePart(CPFileStream::kReadWrite);
+    MacResourceStorage storage(stream.GetResourceRefNum());
+    const TypeRef type = storage.RegisterType(kOPER);
+    int i = 0;
+    for (auto _ : state) {
+        storage.WriteResource(type, static_cast<std::int16_t>(128 + i % kResources), CPDataEncoding::BigEndian(),
+                              kRecord.data(), static_cast<std::uint32_t>(kRecord.size()));
+        ++i;
+    }
+}
+BENCHMARK(BM_WriteThroughRewrite)->Unit(benchmark::kMicrosecond)->Iterations(10000);
+
+void BM_SqliteAutocommitInsert(benchmark::State& state) {
+    Folder folder;
+    sqlite3* db = nullptr;
+    sqlite3_open((folder.path / "bench.sqlite").c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE records (type INTEGER, id INTEGER, data BLOB, PRIMARY KEY (type, id))", nullptr,
+                 nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO records VALUES (?, ?, ?)", -1, &insert, nullptr);
+    int id = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int(insert, 1, static_cast<int>(kOPER));
+        sqlite3_bind_int(insert, 2, ++id);
+        sqlite3_bind_blob(insert, 3, kRecord.data(), static_cast<int>(kRecord.size()), SQLITE_STATIC);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_SqliteAutocommitInsert)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+}  // namespace

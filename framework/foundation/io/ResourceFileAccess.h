@@ -1,0 +1,21 @@
+#pragma once
+// Resource operations on a given open resource file: each makes the file current for the one
+// operation, searches that file alone, and makes the previous file current again, also when the
+// operation fails. None throws: getters answer null, the others the resource services' error.
+
+#include "framework/foundation/text/CPTypes.h"
+#include "platform/memory/Handles.h"
+
+#include <cstdint>
+
+std::int16_t UniqueResourceIdInFile(std::int16_t file, OSType type);
+std::int16_t CountResourcesInFile(std::int16_t file, OSType type);
+std::int16_t AddResourceToFile(std::int16_t file, Handle data, OSType type, std::int16_t id, ConstStringPtr name);
+std::int16_t RemoveResourceFromFile(std::int16_t file, Handle resource);
+Handle GetResourceFromFile(std::int16_t file, OSType type, std::int16_t id);
+Handle GetNamedResourceFromFile(std::int16_t file, OSType type, ConstStringPtr name);
+Handle GetIndResourceFromFile(std::int16_t file, OSType type, std::int16_t index);
+// Reads the resource's name (and confirms its id and type).
+std::int16_t GetResourceInfoInFile(std::int16_t file, OSType type, std::int16_t id, StringPtr name);
+// The same, searching the chain of open resource files without changing the current one.
+std::int16_t GetResourceInfo(OSType type, std::int16_t id, StringPtr name);

@@ -1,0 +1,201 @@
+#include "framework/storage/store/MacResourceStorage.h"
+
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/core/CPMemory.h"
+#include "framework/foundation/io/ResourceFileAccess.h"
+#include "platform/resources/ResourceManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+OSType TypeOf(TypeRef type) {
+    return static_cast<OSType>(type);
+}
+
+[[noreturn]] void ThrowResourceError(std::int16_t code) {
+    throw CPException::FromCodeAndStringList(code, cp_error_text::kList, cp_error_text::kResource);
+}
+
+// Every change is checked: a change that did not reach the file is a failure, not a success.
+void CheckResource(std::int16_t code) {
+    if (code != platform::res_error::kNone)
+        ThrowResourceError(code);
+}
+
+// A missing resource is the bare code 1; any other error of the look-up throws the resource error.
+void CheckLookUp(Handle h) {
+    if (h != nullptr)
+        return;
+    const std::int16_t error = platform::ResError();
+    if (error != platform::res_error::kNone && error != platform::res_error::kResNotFound)
+        ThrowResourceError(error);
+    ThrowBareCode(1);
+}
+
+// Runs a change with the storage's file current, then makes the previous file current again.
+template <typename Change>
+std::int16_t InFile(std::int16_t file, Change change) {
+    const std::int16_t saved = platform::CurResFile();
+    platform::UseResFile(file);
+    std::int16_t error = platform::ResError();
+    if (error == platform::res_error::kNone)
+        error = change();
+    platform::RestoreResFile(saved);
+    return error;
+}
+
+}  // namespace
+
+TypeRef MacResourceStorage::RegisterType(OSType type) {
+    // A record of id 0 cannot exist: 0 means "none" everywhere. It leaves the file with the next update.
+    if (Handle zero = GetResourceFromFile(File(), type, 0))
+        RemoveResourceFromFile(File(), zero);
+    return type;
+}
+
+void MacResourceStorage::UnregisterType(TypeRef) {}
+
+void MacResourceStorage::GetEncoding(CPDataEncoding& encoding) {
+    encoding = CPDataEncoding::BigEndian();
+}
+
+std::int16_t MacResourceStorage::GetUniqueID(TypeRef type) {
+    const std::int16_t id = UniqueResourceIdInFile(File(), TypeOf(type));
+    if (id == 0)
+        ThrowResourceError(platform::ResError() != 0 ? platform::ResError() : platform::res_error::kAddFailed);
+    return id;
+}
+
+bool MacResourceStorage::Exists(TypeRef type, std::int16_t id) {
+    return GetResourceFromFile(File(), TypeOf(type), id) != nullptr;
+}
+
+bool MacResourceStorage::ExistsNamed(TypeRef type, ConstStringPtr name) {
+    return GetNamedResourceFromFile(File(), TypeOf(type), name) != nullptr;
+}
+
+Handle MacResourceStorage::Found(OSType type, std::int16_t id) {
+    Handle h = GetResourceFromFile(File(), type, id);
+    CheckLookUp(h);
+    return h;
+}
+
+void MacResourceStorage::AddResource(TypeRef type, std::int16_t id, const CPDataEncoding&, ConstStringPtr name,
+                                     const void* data, std::uint32_t size, std::int32_t* count) {
+    CPStackHandle bytes = CPStackHandle::FromBlock(data, size);
+    CheckResource(InFile(File(), [&] {
+        platform::AddResource(bytes.GetHandle(), TypeOf(type), id, name);
+        std::int16_t error = platform::ResError();
+        if (error != platform::res_error::kNone)
+            return error;
+        Handle added = bytes.Release();  // the resource services own it now
+        platform::WriteResource(added);
+        if ((error = platform::ResError()) == platform::res_error::kNone) {
+            platform::UpdateResFile(File());
+            error = platform::ResError();
+        }
+        if (error != platform::res_error::kNone) {
+            // Not on disk: not in the file's map either, so that set and storage agree.
+            platform::RemoveResource(added);
+            platform::DisposeHandle(added);
+        }
+        return error;
+    }));
+    if (count != nullptr)
+        *count = CountResourcesInFile(File(), TypeOf(type));
+}
+
+void MacResourceStorage::RemoveResource(TypeRef type, std::int16_t id) {
+    Handle h = GetResourceFromFile(File(), TypeOf(type), id);
+    if (h == nullptr) {
+        const std::int16_t error = platform::ResError();
+        throw CPException::FromCodeAndStringList(error != 0 ? error : platform::res_error::kResNotFound,
+                                                 cp_error_text::kList, cp_error_text::kGeneral);
+    }
+    CheckResource(InFile(File(), [&] {
+        platform::RemoveResource(h);
+        std::int16_t error = platform::ResError();
+        if (error != platform::res_error::kNone)
+            return error;
+        platform::DisposeHandle(h);
+        platform::UpdateResFile(File());
+        return platform::ResError();
+    }));
+}
+
+std::int32_t MacResourceStorage::CountResources(TypeRef type) {
+    return CountResourcesInFile(File(), TypeOf(type));
+}
+
+std::uint32_t MacResourceStorage::GetResourceSize(TypeRef type, std::int16_t id) {
+    return CPGetHandleSize(Found(TypeOf(type), id));
+}
+
+std::uint32_t MacResourceStorage::ReadResource(TypeRef type, std::int16_t id, CPDataEncoding& encoding, void* buffer,
+                                               std::uint32_t maximum) {
+    encoding = CPDataEncoding::BigEndian();
+    Handle h = Found(TypeOf(type), id);
+    const std::uint32_t count = std::min(CPGetHandleSize(h), maximum);
+    CPStackHandleLock lock(h);
+    if (count > 0)
+        std::memcpy(buffer, lock.GetPtr(), count);
+    return count;
+}
+
+StringPtr MacResourceStorage::GetName(TypeRef type, std::int16_t id, StringPtr name) {
+    // A missing resource leaves the name as it was.
+    if (GetResourceFromFile(File(), TypeOf(type), id) != nullptr)
+        GetResourceInfoInFile(File(), TypeOf(type), id, name);
+    return name;
+}
+
+std::int16_t MacResourceStorage::GetIDByName(TypeRef type, ConstStringPtr name) {
+    Handle h = GetNamedResourceFromFile(File(), TypeOf(type), name);
+    CheckLookUp(h);
+    std::int16_t id = 0;
+    platform::ResType found = 0;
+    platform::GetResInfo(h, &id, &found, nullptr);
+    CheckResource(platform::ResError());
+    return id;
+}
+
+std::int16_t MacResourceStorage::GetIDAt(TypeRef type, std::int32_t position) {
+    Handle h = position >= 1 && position <= 0x7FFF
+                   ? GetIndResourceFromFile(File(), TypeOf(type), static_cast<std::int16_t>(position))
+                   : nullptr;
+    std::int16_t id = 0;
+    if (h != nullptr) {
+        platform::ResType found = 0;
+        platform::GetResInfo(h, &id, &found, nullptr);
+    }
+    if (id == 0)
+        throw CPException::FromCode(cp_error::kMessageSaysAll);
+    return id;
+}
+
+void MacResourceStorage::WriteResource(TypeRef type, std::int16_t id, const CPDataEncoding&, const void* data,
+                                       std::uint32_t size) {
+    Handle h = Found(TypeOf(type), id);
+    CheckResource(InFile(File(), [&] {
+        if (CPGetHandleSize(h) != size && platform::SetHandleSize(h, size) != platform::kNoErr)
+            return platform::res_error::kMemFull;
+        if (size > 0)
+            std::memmove(platform::HandleData(h), data, size);
+        platform::ChangedResource(h);
+        platform::WriteResource(h);
+        std::int16_t error = platform::ResError();
+        if (error != platform::res_error::kNone)
+            return error;
+        platform::UpdateResFile(File());
+        return platform::ResError();
+    }));
+}
+
+void MacResourceStorage::SetName(TypeRef type, std::int16_t id, ConstStringPtr name) {
+    Handle h = Found(TypeOf(type), id);
+    // The new name reaches the disk with the next update of the file, or when it closes.
+    platform::SetResInfo(h, id, name);
+    CheckResource(platform::ResError());
+}

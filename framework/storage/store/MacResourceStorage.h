@@ -1,0 +1,43 @@
+#pragma once
+// The storage of every document file: one resource per record in a classic resource file that the
+// document opened through its file stream. Every change is written through to the file inside the
+// call: there is no save step for records. Records are kept big-endian, in Mac Roman, with dates
+// from 1904 ({2,1,1}); the type reference is the resource type itself.
+
+#include "framework/storage/store/CPResourceStorage.h"
+#include "platform/memory/Handles.h"
+
+class MacResourceStorage : public CPResourceStorage {
+public:
+    explicit MacResourceStorage(std::int32_t refNum = -1) : mRefNum(refNum) {}
+
+    void SetRefNum(std::int32_t refNum) { mRefNum = refNum; }
+    std::int32_t GetRefNum() const { return mRefNum; }
+
+    TypeRef RegisterType(OSType type) override;
+    void UnregisterType(TypeRef type) override;
+    void GetEncoding(CPDataEncoding& encoding) override;
+    std::int16_t GetUniqueID(TypeRef type) override;
+    bool Exists(TypeRef type, std::int16_t id) override;
+    bool ExistsNamed(TypeRef type, ConstStringPtr name) override;
+    void AddResource(TypeRef type, std::int16_t id, const CPDataEncoding& encoding, ConstStringPtr name,
+                     const void* data, std::uint32_t size, std::int32_t* count) override;
+    void RemoveResource(TypeRef type, std::int16_t id) override;
+    std::int32_t CountResources(TypeRef type) override;
+    std::uint32_t GetResourceSize(TypeRef type, std::int16_t id) override;
+    std::uint32_t ReadResource(TypeRef type, std::int16_t id, CPDataEncoding& encoding, void* buffer,
+                               std::uint32_t maximum) override;
+    StringPtr GetName(TypeRef type, std::int16_t id, StringPtr name) override;
+    std::int16_t GetIDByName(TypeRef type, ConstStringPtr name) override;
+    std::int16_t GetIDAt(TypeRef type, std::int32_t position) override;
+    void WriteResource(TypeRef type, std::int16_t id, const CPDataEncoding& encoding, const void* data,
+                       std::uint32_t size) override;
+    void SetName(TypeRef type, std::int16_t id, ConstStringPtr name) override;
+
+private:
+    std::int16_t File() const { return static_cast<std::int16_t>(mRefNum); }
+    // The resource, or the bare code 1 when it is missing (a resource error throws first).
+    Handle Found(OSType type, std::int16_t id);
+
+    std::int32_t mRefNum;
+};

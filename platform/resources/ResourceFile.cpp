@@ -1,0 +1,693 @@
+#include "platform/resources/ResourceFile.h"
+
+#include "platform/files/FileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Map layout: a copy of the header, a handle and a file reference (reserved), the attributes,
+// the offsets of the type list and of the name list; then the type list.
+constexpr std::uint32_t kMapAttributesAt = 22;
+constexpr std::uint32_t kTypeListOffsetAt = 24;
+constexpr std::uint32_t kNameListOffsetAt = 26;
+constexpr std::uint32_t kTypeListStart = 28;
+constexpr std::uint32_t kTypeEntrySize = 8;
+constexpr std::uint32_t kReferenceSize = 12;
+constexpr std::uint16_t kNoName = 0xFFFF;
+constexpr std::uint32_t kMaxMapOffset = 0xFFFF;
+// Rewrite the file when this much of it, and more than its live part, holds nothing.
+constexpr std::uint64_t kCompactThreshold = 1u << 20;
+
+std::uint16_t Get16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+std::uint32_t Get24(const std::uint8_t* p) {
+    return (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+}
+std::uint32_t Get32(const std::uint8_t* p) {
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+           (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
+}
+void Put16(std::vector<std::uint8_t>& v, std::uint16_t x) {
+    v.push_back(static_cast<std::uint8_t>(x >> 8));
+    v.push_back(static_cast<std::uint8_t>(x));
+}
+void Put24(std::vector<std::uint8_t>& v, std::uint32_t x) {
+    v.push_back(static_cast<std::uint8_t>(x >> 16));
+    v.push_back(static_cast<std::uint8_t>(x >> 8));
+    v.push_back(static_cast<std::uint8_t>(x));
+}
+void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
+    v.push_back(static_cast<std::uint8_t>(x >> 24));
+    v.push_back(static_cast<std::uint8_t>(x >> 16));
+    v.push_back(static_cast<std::uint8_t>(x >> 8));
+    v.push_back(static_cast<std::uint8_t>(x));
+}
+
+std::vector<std::uint8_t> HeaderBytes(std::uint32_t dataOffset, std::uint32_t mapOffset, std::uint32_t dataLength,
+                                      std::uint32_t mapLength) {
+    std::vector<std::uint8_t> h;
+    h.reserve(16);
+    Put32(h, dataOffset);
+    Put32(h, mapOffset);
+    Put32(h, dataLength);
+    Put32(h, mapLength);
+    return h;
+}
+
+std::int16_t ErrnoCode(int error) {
+    if (error == ENOSPC || error == EDQUOT)
+        return res_error::kDiskFull;
+    return FileErrorFromErrno(error);
+}
+
+// Whole writes and reads at a position; a short transfer is an error.
+std::int16_t WriteAt(int fd, const void* data, std::size_t size, std::uint64_t at) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, p, size, static_cast<off_t>(at));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return ErrnoCode(errno);
+        }
+        if (n == 0)
+            return res_error::kIO;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+        at += static_cast<std::uint64_t>(n);
+    }
+    return res_error::kNone;
+}
+
+std::int16_t ReadAt(int fd, void* data, std::size_t size, std::uint64_t at) {
+    auto* p = static_cast<std::uint8_t*>(data);
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, p, size, static_cast<off_t>(at));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return ErrnoCode(errno);
+        }
+        if (n == 0)
+            return res_error::kEndOfFile;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+        at += static_cast<std::uint64_t>(n);
+    }
+    return res_error::kNone;
+}
+
+std::int16_t Flush(int fd) {
+    return ::fdatasync(fd) == 0 ? res_error::kNone : ErrnoCode(errno);
+}
+
+// So that a rename survives a crash too.
+void FlushFolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EmptyResourceFileBytes() {
+    std::vector<std::uint8_t> bytes = HeaderBytes(kHeaderSize, kHeaderSize, 0, kEmptyMapSize);
+    bytes.resize(kHeaderSize, 0);
+    const std::vector<std::uint8_t> copy(bytes.begin(), bytes.begin() + 16);
+    bytes.insert(bytes.end(), copy.begin(), copy.end());
+    bytes.resize(kHeaderSize + kMapAttributesAt, 0);  // handle and file reference: reserved
+    Put16(bytes, 0);                                   // attributes
+    Put16(bytes, kTypeListStart);
+    Put16(bytes, kTypeListStart + 2);
+    Put16(bytes, 0xFFFF);  // no type: the count less one
+    return bytes;
+}
+
+ResourceFile::ResourceFile(std::string path, int fd, bool writable)
+    : mPath(std::move(path)), mFd(fd), mWritable(writable) {}
+
+ResourceFile::~ResourceFile() {
+    if (mFd >= 0)
+        ::close(mFd);  // the lock goes with the descriptor
+}
+
+std::int16_t ResourceFile::Create(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno == EEXIST ? res_error::kDuplicateFile : ErrnoCode(errno);
+    const std::vector<std::uint8_t> bytes = EmptyResourceFileBytes();
+    std::int16_t error = WriteAt(fd, bytes.data(), bytes.size(), 0);
+    if (error == res_error::kNone && ::fsync(fd) != 0)
+        error = ErrnoCode(errno);
+    ::close(fd);
+    if (error != res_error::kNone)
+        ::unlink(path.c_str());
+    else
+        FlushFolderOf(path);
+    return error;
+}
+
+std::unique_ptr<ResourceFile> ResourceFile::Open(const std::string& path, std::int8_t permission,
+                                                 std::int16_t& error) {
+    const bool writable = permission != kReadPermission;
+    const int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ENOENT ? res_error::kResFileNotFound : ErrnoCode(errno);
+        return nullptr;
+    }
+    // Another process writing this document would lose our changes or we theirs.
+    if (writable && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error = errno == EWOULDBLOCK ? res_error::kFileBusy : ErrnoCode(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    std::unique_ptr<ResourceFile> file(new ResourceFile(path, fd, writable));
+    error = file->Load();
+    if (error != res_error::kNone)
+        return nullptr;
+    return file;
+}
+
+std::int16_t ResourceFile::Load() {
+    struct stat st {};
+    if (::fstat(mFd, &st) != 0)
+        return ErrnoCode(errno);
+    if (!S_ISREG(st.st_mode))
+        return res_error::kMapRead;
+    mFileSize = static_cast<std::uint64_t>(st.st_size);
+    if (mFileSize < 16)
+        return res_error::kMapRead;
+
+    std::uint8_t header[16];
+    if (ReadAt(mFd, header, sizeof header, 0) != res_error::kNone)
+        return res_error::kMapRead;
+    mDataOffset = Get32(header);
+    mMapOffset = Get32(header + 4);
+    mDataLength = Get32(header + 8);
+    mMapLength = Get32(header + 12);
+    if (mMapLength < kEmptyMapSize || std::uint64_t{mMapOffset} + mMapLength > mFileSize ||
+        std::uint64_t{mDataOffset} + mDataLength > mFileSize)
+        return res_error::kMapRead;
+    const std::size_t reserved = static_cast<std::size_t>(std::min<std::uint64_t>(mFileSize, kHeaderSize) - 16);
+    if (reserved > 0 && ReadAt(mFd, mReserved, reserved, 16) != res_error::kNone)
+        return res_error::kMapRead;
+
+    std::vector<std::uint8_t> map(mMapLength);
+    if (ReadAt(mFd, map.data(), map.size(), mMapOffset) != res_error::kNone)
+        return res_error::kMapRead;
+    const std::uint8_t* m = map.data();
+    mMapAttributes = Get16(m + kMapAttributesAt);
+    const std::uint32_t typeList = Get16(m + kTypeListOffsetAt);
+    const std::uint32_t nameList = Get16(m + kNameListOffsetAt);
+    if (typeList + 2 > mMapLength)
+        return res_error::kMapRead;
+    const std::uint32_t typeCount = (Get16(m + typeList) + 1u) & 0xFFFFu;
+    if (std::uint64_t{typeList} + 2 + std::uint64_t{typeCount} * kTypeEntrySize > mMapLength)
+        return res_error::kMapRead;
+
+    for (std::uint32_t t = 0; t < typeCount; ++t) {
+        const std::uint8_t* te = m + typeList + 2 + t * kTypeEntrySize;
+        const std::uint32_t type = Get32(te);
+        const std::uint32_t count = Get16(te + 4) + 1u;
+        const std::uint64_t refs = std::uint64_t{typeList} + Get16(te + 6);
+        if (refs + std::uint64_t{count} * kReferenceSize > mMapLength)
+            return res_error::kMapRead;
+        Type* target = FindType(type);
+        if (target == nullptr) {
+            mTypes.push_back(Type{type, {}});
+            target = &mTypes.back();
+        }
+        for (std::uint32_t r = 0; r < count; ++r) {
+            const std::uint8_t* re = m + refs + r * kReferenceSize;
+            Entry entry;
+            entry.info.type = type;
+            entry.info.id = static_cast<std::int16_t>(Get16(re));
+            const std::uint16_t nameOffset = Get16(re + 2);
+            entry.info.attributes = re[4];
+            entry.dataOffset = Get24(re + 5);
+            if (nameOffset != kNoName) {
+                const std::uint64_t at = std::uint64_t{nameList} + nameOffset;
+                if (at >= mMapLength || at + 1 + m[at] > mMapLength)
+                    return res_error::kMapRead;
+                entry.info.hasName = true;
+                entry.info.name.assign(reinterpret_cast<const char*>(m + at + 1), m[at]);
+            }
+            if (std::uint64_t{entry.dataOffset} + 4 > mDataLength)
+                return res_error::kMapRead;
+            std::uint8_t length[4];
+            if (ReadAt(mFd, length, 4, std::uint64_t{mDataOffset} + entry.dataOffset) != res_error::kNone)
+                return res_error::kMapRead;
+            entry.dataLength = Get32(length);
+            if (std::uint64_t{entry.dataOffset} + 4 + entry.dataLength > mDataLength)
+                return res_error::kMapRead;
+            target->entries.push_back(std::move(entry));
+        }
+    }
+    return res_error::kNone;
+}
+
+ResourceFile::Type* ResourceFile::FindType(std::uint32_t type) {
+    for (Type& t : mTypes)
+        if (t.type == type)
+            return &t;
+    return nullptr;
+}
+
+const ResourceFile::Type* ResourceFile::FindType(std::uint32_t type) const {
+    for (const Type& t : mTypes)
+        if (t.type == type)
+            return &t;
+    return nullptr;
+}
+
+const ResourceFile::Entry* ResourceFile::EntryAt(std::uint32_t type, int index) const {
+    const Type* t = FindType(type);
+    if (t == nullptr || index < 1 || index > static_cast<int>(t->entries.size()))
+        return nullptr;
+    return &t->entries[static_cast<std::size_t>(index - 1)];
+}
+
+ResourceFile::Entry* ResourceFile::EntryAt(std::uint32_t type, int index) {
+    return const_cast<Entry*>(static_cast<const ResourceFile*>(this)->EntryAt(type, index));
+}
+
+int ResourceFile::CountTypes() const {
+    int n = 0;
+    for (const Type& t : mTypes)
+        if (!t.entries.empty())
+            ++n;
+    return n;
+}
+
+std::uint32_t ResourceFile::GetIndType(int index) const {
+    int n = 0;
+    for (const Type& t : mTypes)
+        if (!t.entries.empty() && ++n == index)
+            return t.type;
+    return 0;
+}
+
+int ResourceFile::CountResources(std::uint32_t type) const {
+    const Type* t = FindType(type);
+    return t == nullptr ? 0 : static_cast<int>(t->entries.size());
+}
+
+int ResourceFile::FindResource(std::uint32_t type, std::int16_t id) const {
+    const Type* t = FindType(type);
+    if (t == nullptr)
+        return -1;
+    for (std::size_t i = 0; i < t->entries.size(); ++i)
+        if (t->entries[i].info.id == id)
+            return static_cast<int>(i) + 1;
+    return -1;
+}
+
+int ResourceFile::FindNamedResource(std::uint32_t type, const std::string& name) const {
+    const Type* t = FindType(type);
+    if (t == nullptr)
+        return -1;
+    for (std::size_t i = 0; i < t->entries.size(); ++i)
+        if (t->entries[i].info.hasName && t->entries[i].info.name == name)
+            return static_cast<int>(i) + 1;
+    return -1;
+}
+
+const ResourceInfo& ResourceFile::GetInfo(std::uint32_t type, int index) const {
+    return EntryAt(type, index)->info;
+}
+
+std::uint32_t ResourceFile::GetDataSize(std::uint32_t type, int index) const {
+    const Entry* e = EntryAt(type, index);
+    if (e == nullptr)
+        return 0;
+    return e->pending ? static_cast<std::uint32_t>(e->data.size()) : e->dataLength;
+}
+
+std::int16_t ResourceFile::ReadData(std::uint32_t type, int index, std::vector<std::uint8_t>& data) const {
+    const Entry* e = EntryAt(type, index);
+    if (e == nullptr)
+        return res_error::kResNotFound;
+    if (e->pending) {
+        data = e->data;
+        return res_error::kNone;
+    }
+    data.assign(e->dataLength, 0);
+    if (e->dataLength == 0)
+        return res_error::kNone;
+    const std::int16_t error = ReadAt(mFd, data.data(), data.size(), std::uint64_t{mDataOffset} + e->dataOffset + 4);
+    if (error != res_error::kNone) {
+        data.clear();
+        return res_error::kMapRead;
+    }
+    return res_error::kNone;
+}
+
+std::int16_t ResourceFile::UniqueID(std::uint32_t type) const {
+    for (std::int32_t id = 128; id <= 32767; ++id)
+        if (FindResource(type, static_cast<std::int16_t>(id)) < 0)
+            return static_cast<std::int16_t>(id);
+    for (std::int32_t id = 1; id < 128; ++id)
+        if (FindResource(type, static_cast<std::int16_t>(id)) < 0)
+            return static_cast<std::int16_t>(id);
+    for (std::int32_t id = -1; id >= -32768; --id)
+        if (FindResource(type, static_cast<std::int16_t>(id)) < 0)
+            return static_cast<std::int16_t>(id);
+    return 0;  // every id is taken: no map can hold that many
+}
+
+std::uint64_t ResourceFile::LiveDataBytes() const {
+    std::uint64_t total = 0;
+    for (const Type& t : mTypes)
+        for (const Entry& e : t.entries)
+            total += 4 + (e.pending ? e.data.size() : e.dataLength);
+    return total;
+}
+
+std::int16_t ResourceFile::MapFits(std::size_t extraTypes, std::size_t extraEntries, std::size_t extraNameBytes) const {
+    std::size_t types = extraTypes;
+    std::size_t entries = extraEntries;
+    std::size_t names = extraNameBytes;
+    for (const Type& t : mTypes) {
+        if (t.entries.empty())
+            continue;
+        ++types;
+        entries += t.entries.size();
+        for (const Entry& e : t.entries)
+            if (e.info.hasName)
+                names += 1 + e.info.name.size();
+    }
+    // Every offset inside the map is 16 bits: to the name list, and to each name within it.
+    const std::size_t nameListAt = kTypeListStart + 2 + types * kTypeEntrySize + entries * kReferenceSize;
+    if (nameListAt > kMaxMapOffset || names > kMaxMapOffset + 1)
+        return res_error::kAddFailed;
+    return res_error::kNone;
+}
+
+std::int16_t ResourceFile::Add(std::uint32_t type, std::int16_t id, const std::string* name,
+                               std::vector<std::uint8_t> data) {
+    if (!mWritable)
+        return res_error::kWritePermission;
+    if (FindResource(type, id) > 0 || (name != nullptr && name->size() > 255))
+        return res_error::kAddFailed;
+    Type* t = FindType(type);
+    const bool newType = t == nullptr || t->entries.empty();
+    if (MapFits(newType ? 1 : 0, 1, name ? 1 + name->size() : 0) != res_error::kNone ||
+        LiveDataBytes() + 4 + data.size() > kMaxDataAreaSize)
+        return res_error::kAddFailed;
+    if (t == nullptr) {
+        mTypes.push_back(Type{type, {}});
+        t = &mTypes.back();
+    }
+    Entry entry;
+    entry.info.type = type;
+    entry.info.id = id;
+    entry.info.hasName = name != nullptr;
+    if (name != nullptr)
+        entry.info.name = *name;
+    entry.pending = true;
+    entry.data = std::move(data);
+    t->entries.push_back(std::move(entry));  // at the end: the map order stays stable
+    mDirty = true;
+    return res_error::kNone;
+}
+
+std::int16_t ResourceFile::Remove(std::uint32_t type, int index) {
+    if (!mWritable)
+        return res_error::kWritePermission;
+    Type* t = FindType(type);
+    if (t == nullptr || index < 1 || index > static_cast<int>(t->entries.size()))
+        return res_error::kRemoveFailed;
+    t->entries.erase(t->entries.begin() + (index - 1));
+    mDirty = true;
+    return res_error::kNone;
+}
+
+std::int16_t ResourceFile::SetData(std::uint32_t type, int index, std::vector<std::uint8_t> data) {
+    if (!mWritable)
+        return res_error::kWritePermission;
+    Entry* e = EntryAt(type, index);
+    if (e == nullptr)
+        return res_error::kResNotFound;
+    const std::uint64_t current = 4 + (e->pending ? e->data.size() : e->dataLength);
+    if (LiveDataBytes() - current + 4 + data.size() > kMaxDataAreaSize)
+        return res_error::kAddFailed;
+    e->data = std::move(data);
+    e->pending = true;
+    mDirty = true;
+    return res_error::kNone;
+}
+
+std::int16_t ResourceFile::SetInfo(std::uint32_t type, int index, std::int16_t id, const std::string* name) {
+    if (!mWritable)
+        return res_error::kWritePermission;
+    Entry* e = EntryAt(type, index);
+    if (e == nullptr)
+        return res_error::kResNotFound;
+    const int other = FindResource(type, id);
+    if ((other > 0 && other != index) || (name != nullptr && name->size() > 255))
+        return res_error::kAddFailed;
+    const std::size_t oldName = e->info.hasName ? 1 + e->info.name.size() : 0;
+    const std::size_t newName = name ? 1 + name->size() : 0;
+    if (newName > oldName && MapFits(0, 0, newName - oldName) != res_error::kNone)
+        return res_error::kAddFailed;
+    e->info.id = id;
+    e->info.hasName = name != nullptr;
+    e->info.name = name ? *name : std::string();
+    mDirty = true;
+    return res_error::kNone;
+}
+
+std::vector<std::uint8_t> ResourceFile::BuildMap(std::uint32_t dataOffset, std::uint32_t mapOffset,
+                                                 std::uint32_t dataLength) const {
+    std::vector<const Type*> types;
+    std::size_t entryCount = 0;
+    for (const Type& t : mTypes) {
+        if (!t.entries.empty()) {
+            types.push_back(&t);
+            entryCount += t.entries.size();
+        }
+    }
+    const std::uint32_t nameListAt =
+        kTypeListStart + 2 + static_cast<std::uint32_t>(types.size() * kTypeEntrySize + entryCount * kReferenceSize);
+    std::vector<std::uint8_t> names;
+    std::vector<std::uint8_t> refs;
+    std::vector<std::uint8_t> typeList;
+    Put16(typeList, static_cast<std::uint16_t>(types.size() - 1));  // 0xFFFF when empty
+    std::uint32_t refsAt = 2 + static_cast<std::uint32_t>(types.size() * kTypeEntrySize);
+    for (const Type* t : types) {
+        Put32(typeList, t->type);
+        Put16(typeList, static_cast<std::uint16_t>(t->entries.size() - 1));
+        Put16(typeList, static_cast<std::uint16_t>(refsAt));
+        for (const Entry& e : t->entries) {
+            Put16(refs, static_cast<std::uint16_t>(e.info.id));
+            if (e.info.hasName) {
+                Put16(refs, static_cast<std::uint16_t>(names.size()));
+                names.push_back(static_cast<std::uint8_t>(e.info.name.size()));
+                names.insert(names.end(), e.info.name.begin(), e.info.name.end());
+            } else {
+                Put16(refs, kNoName);
+            }
+            refs.push_back(e.info.attributes);
+            Put24(refs, e.dataOffset);
+            Put32(refs, 0);
+        }
+        refsAt += static_cast<std::uint32_t>(t->entries.size() * kReferenceSize);
+    }
+    const std::uint32_t mapLength = nameListAt + static_cast<std::uint32_t>(names.size());
+    std::vector<std::uint8_t> map = HeaderBytes(dataOffset, mapOffset, dataLength, mapLength);
+    map.resize(kMapAttributesAt, 0);
+    Put16(map, mMapAttributes);
+    Put16(map, kTypeListStart);
+    Put16(map, static_cast<std::uint16_t>(nameListAt));
+    map.insert(map.end(), typeList.begin(), typeList.end());
+    map.insert(map.end(), refs.begin(), refs.end());
+    map.insert(map.end(), names.begin(), names.end());
+    return map;
+}
+
+std::uint64_t ResourceFile::DeadBytes() const {
+    const std::uint64_t live = kHeaderSize + LiveDataBytes() + mMapLength;
+    return mFileSize > live ? mFileSize - live : 0;
+}
+
+std::int16_t ResourceFile::Update() {
+    if (!mDirty)
+        return res_error::kNone;
+    if (!mWritable)
+        return res_error::kWritePermission;
+    // New blocks go past the current end; when their offsets would not fit in 24 bits any
+    // more, the file is rewritten instead.
+    std::uint64_t pendingBytes = 0;
+    for (const Type& t : mTypes)
+        for (const Entry& e : t.entries)
+            if (e.pending)
+                pendingBytes += 4 + e.data.size();
+    const bool fits = mFileSize >= mDataOffset && mFileSize - mDataOffset + pendingBytes <= kMaxDataAreaSize;
+    std::int16_t error = fits ? AppendAndSwitch() : Compact();
+    if (error == res_error::kNone && DeadBytes() > std::max<std::uint64_t>(kCompactThreshold, LiveDataBytes()))
+        error = Compact();
+    return error;
+}
+
+std::int16_t ResourceFile::AppendAndSwitch() {
+    std::uint64_t at = mFileSize;
+    // Blocks first, each at an offset from the data area's start.
+    std::vector<std::pair<Entry*, std::uint32_t>> placed;
+    for (Type& t : mTypes) {
+        for (Entry& e : t.entries) {
+            if (!e.pending)
+                continue;
+            std::vector<std::uint8_t> block;
+            block.reserve(4 + e.data.size());
+            Put32(block, static_cast<std::uint32_t>(e.data.size()));
+            block.insert(block.end(), e.data.begin(), e.data.end());
+            const std::int16_t error = WriteAt(mFd, block.data(), block.size(), at);
+            if (error != res_error::kNone)
+                return error;
+            placed.emplace_back(&e, static_cast<std::uint32_t>(at - mDataOffset));
+            at += block.size();
+        }
+    }
+    // Then the map, built with the new offsets.
+    std::vector<std::uint32_t> oldOffsets;
+    for (auto& [entry, offset] : placed) {
+        oldOffsets.push_back(entry->dataOffset);
+        entry->dataOffset = offset;
+    }
+    const auto dataLength = static_cast<std::uint32_t>(at - mDataOffset);
+    const auto mapOffset = static_cast<std::uint32_t>(at);
+    const std::vector<std::uint8_t> map = BuildMap(mDataOffset, mapOffset, dataLength);
+    const auto mapLength = static_cast<std::uint32_t>(map.size());
+    const std::vector<std::uint8_t> header = HeaderBytes(mDataOffset, mapOffset, dataLength, mapLength);
+    std::int16_t error = WriteAt(mFd, map.data(), map.size(), at);
+    if (error == res_error::kNone)
+        error = Flush(mFd);
+    // The switch: one 16-byte write at the start of the file.
+    if (error == res_error::kNone)
+        error = WriteAt(mFd, header.data(), header.size(), 0);
+    if (error == res_error::kNone)
+        error = Flush(mFd);
+    if (error != res_error::kNone) {
+        // The old map still rules the file; keep the blocks pending so a later update writes them.
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            placed[i].first->dataOffset = oldOffsets[i];
+        return error;
+    }
+    for (auto& [entry, offset] : placed) {
+        entry->dataLength = static_cast<std::uint32_t>(entry->data.size());
+        entry->pending = false;
+        entry->data.clear();
+        entry->data.shrink_to_fit();
+    }
+    mMapOffset = mapOffset;
+    mDataLength = dataLength;
+    mMapLength = mapLength;
+    mFileSize = at + map.size();
+    mDirty = false;
+    return res_error::kNone;
+}
+
+std::int16_t ResourceFile::Compact() {
+    // Everything live into a new file beside this one, which then takes its place in one rename.
+    const std::string temporary = mPath + ".compact~";
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return ErrnoCode(errno);
+    const auto fail = [&](std::int16_t error) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return error;
+    };
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return fail(ErrnoCode(errno));
+    struct stat st {};
+    if (::fstat(mFd, &st) == 0)
+        ::fchmod(fd, st.st_mode & 07777);
+
+    std::vector<std::uint8_t> head = HeaderBytes(kHeaderSize, 0, 0, 0);
+    head.insert(head.end(), mReserved, mReserved + sizeof mReserved);
+    std::uint64_t at = kHeaderSize;
+    std::vector<std::uint32_t> offsets;
+    for (Type& t : mTypes) {
+        for (Entry& e : t.entries) {
+            std::vector<std::uint8_t> data;
+            if (e.pending)
+                data = e.data;
+            else if (ReadData(t.type, static_cast<int>(&e - t.entries.data()) + 1, data) != res_error::kNone)
+                return fail(res_error::kMapRead);
+            std::vector<std::uint8_t> block;
+            Put32(block, static_cast<std::uint32_t>(data.size()));
+            block.insert(block.end(), data.begin(), data.end());
+            if (at - kHeaderSize + block.size() > kMaxDataAreaSize)
+                return fail(res_error::kAddFailed);
+            const std::int16_t error = WriteAt(fd, block.data(), block.size(), at);
+            if (error != res_error::kNone)
+                return fail(error);
+            offsets.push_back(static_cast<std::uint32_t>(at - kHeaderSize));
+            at += block.size();
+        }
+    }
+    // Offsets go in only once every block is written: a failure leaves the model as it was.
+    std::vector<std::uint32_t> saved;
+    std::size_t k = 0;
+    for (Type& t : mTypes)
+        for (Entry& e : t.entries) {
+            saved.push_back(e.dataOffset);
+            e.dataOffset = offsets[k++];
+        }
+    const auto dataLength = static_cast<std::uint32_t>(at - kHeaderSize);
+    const auto mapOffset = static_cast<std::uint32_t>(at);
+    const std::vector<std::uint8_t> map = BuildMap(kHeaderSize, mapOffset, dataLength);
+    const std::vector<std::uint8_t> header = HeaderBytes(kHeaderSize, mapOffset, dataLength,
+                                                         static_cast<std::uint32_t>(map.size()));
+    std::copy(header.begin(), header.end(), head.begin());
+    std::int16_t error = WriteAt(fd, head.data(), head.size(), 0);
+    if (error == res_error::kNone)
+        error = WriteAt(fd, map.data(), map.size(), at);
+    if (error == res_error::kNone && ::fsync(fd) != 0)
+        error = ErrnoCode(errno);
+    if (error == res_error::kNone && ::rename(temporary.c_str(), mPath.c_str()) != 0)
+        error = ErrnoCode(errno);
+    if (error != res_error::kNone) {
+        k = 0;
+        for (Type& t : mTypes)
+            for (Entry& e : t.entries)
+                e.dataOffset = saved[k++];
+        return fail(error);
+    }
+    FlushFolderOf(mPath);
+    ::close(mFd);
+    mFd = fd;
+    for (Type& t : mTypes)
+        for (Entry& e : t.entries) {
+            if (e.pending)
+                e.dataLength = static_cast<std::uint32_t>(e.data.size());
+            e.pending = false;
+            e.data.clear();
+            e.data.shrink_to_fit();
+        }
+    mDataOffset = kHeaderSize;
+    mMapOffset = mapOffset;
+    mDataLength = dataLength;
+    mMapLength = static_cast<std::uint32_t>(map.size());
+    mFileSize = at + map.size();
+    mDirty = false;
+    return res_error::kNone;
+}
+
+}  // namespace platform

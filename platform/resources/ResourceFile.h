@@ -1,0 +1,139 @@
+#pragma once
+// Our engine for classic resource files: typed (four-character code), numbered (16-bit id),
+// optionally named blocks in the published resource-fork layout, big-endian. It reads and writes
+// that layout itself, byte for byte.
+//
+// Writing is crash-safe: new data blocks and a new map go past the end of the file, are flushed,
+// and only then does the 16-byte header switch to them. A crash at any moment leaves a file whose
+// header names a complete map. Dead space is reclaimed by rewriting the file when it grows large.
+
+#include "platform/memory/Handles.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Error codes of the resource services.
+namespace res_error {
+constexpr std::int16_t kNone = 0;
+constexpr std::int16_t kDiskFull = -34;
+constexpr std::int16_t kIO = -36;
+constexpr std::int16_t kEndOfFile = -39;
+constexpr std::int16_t kFileNotFound = -43;
+constexpr std::int16_t kDuplicateFile = -48;
+constexpr std::int16_t kPermission = -54;
+constexpr std::int16_t kWritePermission = -61;
+constexpr std::int16_t kMemFull = -108;
+constexpr std::int16_t kFolderNotFound = -120;
+constexpr std::int16_t kResNotFound = -192;
+constexpr std::int16_t kResFileNotFound = -193;
+constexpr std::int16_t kAddFailed = -194;
+constexpr std::int16_t kRemoveFailed = -196;
+constexpr std::int16_t kMapRead = -199;
+// The file is open for writing by another process.
+constexpr std::int16_t kFileBusy = -49;
+}  // namespace res_error
+
+// Limits of the layout.
+constexpr std::uint32_t kHeaderSize = 256;
+constexpr std::uint32_t kMaxDataAreaSize = 1u << 24;  // 24-bit data offsets
+constexpr std::uint32_t kEmptyMapSize = 30;
+
+// The bytes of a new, empty resource file (286 of them).
+std::vector<std::uint8_t> EmptyResourceFileBytes();
+
+// One resource as the map lists it.
+struct ResourceInfo {
+    std::uint32_t type = 0;
+    std::int16_t id = 0;
+    bool hasName = false;
+    std::string name;  // Mac Roman bytes, at most 255
+    std::uint8_t attributes = 0;
+};
+
+class ResourceFile {
+public:
+    // Opens an existing file. Permission 1 reads only; 2 and 3 may write and lock the file
+    // against writers of other processes. A damaged file gives kMapRead and no object.
+    static std::unique_ptr<ResourceFile> Open(const std::string& path, std::int8_t permission, std::int16_t& error);
+    // Writes a new file holding an empty map; an existing item of that name gives kDuplicateFile.
+    static std::int16_t Create(const std::string& path);
+
+    ~ResourceFile();
+    ResourceFile(const ResourceFile&) = delete;
+    ResourceFile& operator=(const ResourceFile&) = delete;
+
+    const std::string& GetPath() const { return mPath; }
+    bool IsWritable() const { return mWritable; }
+
+    // Look-ups, in map order. Indexes are 1-based; they return -1 when absent.
+    int CountTypes() const;
+    std::uint32_t GetIndType(int index) const;
+    int CountResources(std::uint32_t type) const;
+    int FindResource(std::uint32_t type, std::int16_t id) const;
+    int FindNamedResource(std::uint32_t type, const std::string& name) const;
+    const ResourceInfo& GetInfo(std::uint32_t type, int index) const;
+    std::uint32_t GetDataSize(std::uint32_t type, int index) const;
+    // The resource's bytes; kMapRead when the file's bytes do not hold them.
+    std::int16_t ReadData(std::uint32_t type, int index, std::vector<std::uint8_t>& data) const;
+
+    // The lowest free id from 128 (never 0).
+    std::int16_t UniqueID(std::uint32_t type) const;
+
+    // Changes, in memory until Update. An add that would break the layout's limits gives
+    // kAddFailed and changes nothing.
+    std::int16_t Add(std::uint32_t type, std::int16_t id, const std::string* name, std::vector<std::uint8_t> data);
+    std::int16_t Remove(std::uint32_t type, int index);
+    std::int16_t SetData(std::uint32_t type, int index, std::vector<std::uint8_t> data);
+    std::int16_t SetInfo(std::uint32_t type, int index, std::int16_t id, const std::string* name);
+    bool HasPendingChanges() const { return mDirty; }
+
+    // Writes every change through to the disk and flushes it.
+    std::int16_t Update();
+
+    // Bytes of the file that no longer hold anything.
+    std::uint64_t DeadBytes() const;
+
+private:
+    struct Entry {
+        ResourceInfo info;
+        std::uint32_t dataOffset = 0;  // from the start of the data area
+        std::uint32_t dataLength = 0;
+        bool pending = false;  // new bytes not yet in the file
+        std::vector<std::uint8_t> data;
+    };
+    struct Type {
+        std::uint32_t type = 0;
+        std::vector<Entry> entries;
+    };
+
+    ResourceFile(std::string path, int fd, bool writable);
+    std::int16_t Load();
+    Type* FindType(std::uint32_t type);
+    const Type* FindType(std::uint32_t type) const;
+    const Entry* EntryAt(std::uint32_t type, int index) const;
+    Entry* EntryAt(std::uint32_t type, int index);
+    std::int16_t MapFits(std::size_t extraTypes, std::size_t extraEntries, std::size_t extraNameBytes) const;
+    std::uint64_t LiveDataBytes() const;
+    std::vector<std::uint8_t> BuildMap(std::uint32_t dataOffset, std::uint32_t mapOffset, std::uint32_t dataLength) const;
+    std::int16_t AppendAndSwitch();
+    std::int16_t Compact();
+
+    std::string mPath;
+    int mFd;
+    bool mWritable;
+    bool mDirty = false;
+    std::uint8_t mReserved[kHeaderSize - 16] = {};  // the header's system and application bytes
+    std::uint16_t mMapAttributes = 0;
+    std::uint32_t mDataOffset = kHeaderSize;
+    std::uint32_t mMapOffset = kHeaderSize;
+    std::uint32_t mDataLength = 0;
+    std::uint32_t mMapLength = kEmptyMapSize;
+    std::uint64_t mFileSize = 0;
+    std::vector<Type> mTypes;
+};
+
+}  // namespace platform

@@ -1,0 +1,446 @@
+#include "platform/resources/ResourceManager.h"
+
+#include "platform/files/FileSystem.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct ResFileSlot {
+    std::int16_t refNum = -1;
+    std::string canonical;
+    std::unique_ptr<ResourceFile> file;
+    int openers = 0;
+    std::map<std::pair<ResType, std::int16_t>, Handle> handles;
+};
+
+struct Loaded {
+    std::int16_t refNum;
+    ResType type;
+    std::int16_t id;
+    bool changed;
+};
+
+struct State {
+    std::vector<std::unique_ptr<ResFileSlot>> files;  // in the order they were opened
+    std::int16_t current = 0;
+    std::int16_t error = res_error::kNone;
+    std::int16_t nextRefNum = 2;
+    std::unordered_map<Handle, Loaded> loaded;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+std::int16_t SetError(std::int16_t error) {
+    S().error = error;
+    return error;
+}
+
+ResFileSlot* FileFor(std::int16_t refNum) {
+    for (auto& f : S().files)
+        if (f->refNum == refNum)
+            return f.get();
+    return nullptr;
+}
+
+ResFileSlot* Current() {
+    ResFileSlot* f = FileFor(S().current);
+    if (f == nullptr)
+        SetError(res_error::kResFileNotFound);
+    return f;
+}
+
+std::string NameOf(const unsigned char* pstring) {
+    return std::string(reinterpret_cast<const char*>(pstring + 1), pstring[0]);
+}
+
+std::vector<std::uint8_t> BytesOf(Handle h) {
+    const std::uint8_t* p = HandleData(h);
+    return std::vector<std::uint8_t>(p, p + GetHandleSize(h));
+}
+
+// The resource's handle, read from the file the first time it is asked for.
+Handle LoadHandle(ResFileSlot& f, ResType type, int index) {
+    const ResourceInfo& info = f.file->GetInfo(type, index);
+    const auto key = std::make_pair(type, info.id);
+    if (auto it = f.handles.find(key); it != f.handles.end()) {
+        SetError(res_error::kNone);
+        return it->second;
+    }
+    std::vector<std::uint8_t> data;
+    const std::int16_t error = f.file->ReadData(type, index, data);
+    if (error != res_error::kNone) {
+        SetError(error);
+        return nullptr;
+    }
+    std::int16_t memError = kNoErr;
+    Handle h = NewHandleClear(static_cast<std::uint32_t>(data.size()), memError);
+    if (h == nullptr) {
+        SetError(res_error::kMemFull);
+        return nullptr;
+    }
+    if (!data.empty())
+        std::memcpy(h->data, data.data(), data.size());
+    f.handles[key] = h;
+    S().loaded[h] = Loaded{f.refNum, type, info.id, false};
+    SetError(res_error::kNone);
+    return h;
+}
+
+// The file and index of a handed-out resource.
+bool Locate(Handle h, ResFileSlot*& f, Loaded*& loaded, int& index) {
+    auto it = S().loaded.find(h);
+    if (it == S().loaded.end())
+        return false;
+    loaded = &it->second;
+    f = FileFor(loaded->refNum);
+    if (f == nullptr)
+        return false;
+    index = f->file->FindResource(loaded->type, loaded->id);
+    return index > 0;
+}
+
+void Forget(ResFileSlot& f, Handle h) {
+    auto it = S().loaded.find(h);
+    if (it == S().loaded.end())
+        return;
+    f.handles.erase(std::make_pair(it->second.type, it->second.id));
+    S().loaded.erase(it);
+}
+
+std::int16_t WriteChanged(ResFileSlot& f) {
+    for (auto& [key, h] : f.handles) {
+        Loaded& l = S().loaded[h];
+        if (!l.changed)
+            continue;
+        const int index = f.file->FindResource(l.type, l.id);
+        const std::int16_t error = f.file->SetData(l.type, index, BytesOf(h));
+        if (error != res_error::kNone)
+            return error;
+        l.changed = false;
+    }
+    return res_error::kNone;
+}
+
+}  // namespace
+
+std::int16_t ResError() {
+    return S().error;
+}
+
+std::int16_t CurResFile() {
+    return S().current;
+}
+
+void UseResFile(std::int16_t refNum) {
+    // 0 is "no file", where the services start and where they go back to.
+    if (refNum != 0 && FileFor(refNum) == nullptr) {
+        SetError(res_error::kResFileNotFound);
+        return;
+    }
+    S().current = refNum;
+    SetError(res_error::kNone);
+}
+
+void RestoreResFile(std::int16_t refNum) {
+    if (refNum == 0 || FileFor(refNum) != nullptr)
+        S().current = refNum;
+}
+
+bool IsResFileOpen(std::int16_t refNum) {
+    return FileFor(refNum) != nullptr;
+}
+
+std::int16_t OpenResFile(const std::string& path, std::int8_t permission) {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) {
+        SetError(res_error::kResFileNotFound);
+        return -1;
+    }
+    const std::string canonical = resolved;
+    const bool wantsWrite = permission != kReadPermission;
+    for (auto& f : S().files) {
+        if (f->canonical != canonical)
+            continue;
+        if (wantsWrite && !f->file->IsWritable()) {
+            // A reader is there first: take the file over for writing, its map unchanged on disk.
+            std::int16_t error = res_error::kNone;
+            auto writable = ResourceFile::Open(canonical, permission, error);
+            if (writable == nullptr) {
+                SetError(error);
+                return -1;
+            }
+            f->file = std::move(writable);
+        }
+        ++f->openers;
+        S().current = f->refNum;
+        SetError(res_error::kNone);
+        return f->refNum;
+    }
+    std::int16_t error = res_error::kNone;
+    auto file = ResourceFile::Open(canonical, permission, error);
+    if (file == nullptr) {
+        SetError(error);
+        return -1;
+    }
+    auto open = std::make_unique<ResFileSlot>();
+    open->refNum = S().nextRefNum++;
+    if (S().nextRefNum <= 0)
+        S().nextRefNum = 2;
+    open->canonical = canonical;
+    open->file = std::move(file);
+    open->openers = 1;
+    S().current = open->refNum;
+    S().files.push_back(std::move(open));
+    SetError(res_error::kNone);
+    return S().current;
+}
+
+void CloseResFile(std::int16_t refNum) {
+    ResFileSlot* f = FileFor(refNum);
+    if (f == nullptr) {
+        SetError(res_error::kResFileNotFound);
+        return;
+    }
+    if (--f->openers > 0) {
+        SetError(res_error::kNone);
+        return;
+    }
+    std::int16_t error = WriteChanged(*f);
+    if (error == res_error::kNone)
+        error = f->file->Update();
+    for (auto& [key, h] : f->handles) {
+        S().loaded.erase(h);
+        DisposeHandle(h);
+    }
+    auto& files = S().files;
+    std::size_t position = 0;
+    while (files[position].get() != f)
+        ++position;
+    files.erase(files.begin() + static_cast<long>(position));
+    if (S().current == refNum)
+        S().current = files.empty() ? 0 : files.back()->refNum;
+    SetError(error);
+}
+
+void CreateResFile(const std::string& path) {
+    SetError(ResourceFile::Create(path));
+}
+
+Handle Get1Resource(ResType type, std::int16_t id) {
+    ResFileSlot* f = Current();
+    if (f == nullptr)
+        return nullptr;
+    const int index = f->file->FindResource(type, id);
+    if (index < 0) {
+        SetError(res_error::kResNotFound);
+        return nullptr;
+    }
+    return LoadHandle(*f, type, index);
+}
+
+Handle Get1NamedResource(ResType type, const unsigned char* name) {
+    ResFileSlot* f = Current();
+    if (f == nullptr)
+        return nullptr;
+    const int index = f->file->FindNamedResource(type, NameOf(name));
+    if (index < 0) {
+        SetError(res_error::kResNotFound);
+        return nullptr;
+    }
+    return LoadHandle(*f, type, index);
+}
+
+Handle Get1IndResource(ResType type, std::int16_t index) {
+    ResFileSlot* f = Current();
+    if (f == nullptr)
+        return nullptr;
+    if (index < 1 || index > f->file->CountResources(type)) {
+        SetError(res_error::kResNotFound);
+        return nullptr;
+    }
+    return LoadHandle(*f, type, index);
+}
+
+std::int16_t Count1Resources(ResType type) {
+    ResFileSlot* f = Current();
+    if (f == nullptr)
+        return 0;
+    SetError(res_error::kNone);
+    return static_cast<std::int16_t>(f->file->CountResources(type));
+}
+
+std::int16_t Unique1ID(ResType type) {
+    ResFileSlot* f = Current();
+    if (f == nullptr)
+        return 0;
+    SetError(res_error::kNone);
+    return f->file->UniqueID(type);
+}
+
+Handle GetResource(ResType type, std::int16_t id) {
+    auto& files = S().files;
+    int position = static_cast<int>(files.size()) - 1;
+    while (position >= 0 && files[static_cast<std::size_t>(position)]->refNum != S().current)
+        --position;
+    for (; position >= 0; --position) {
+        ResFileSlot& f = *files[static_cast<std::size_t>(position)];
+        const int index = f.file->FindResource(type, id);
+        if (index > 0)
+            return LoadHandle(f, type, index);
+    }
+    SetError(res_error::kResNotFound);
+    return nullptr;
+}
+
+void GetResInfo(Handle resource, std::int16_t* id, ResType* type, unsigned char* name) {
+    ResFileSlot* f = nullptr;
+    Loaded* l = nullptr;
+    int index = 0;
+    if (!Locate(resource, f, l, index)) {
+        SetError(res_error::kResNotFound);
+        return;
+    }
+    const ResourceInfo& info = f->file->GetInfo(l->type, index);
+    if (id)
+        *id = info.id;
+    if (type)
+        *type = info.type;
+    if (name) {
+        name[0] = static_cast<unsigned char>(info.name.size());
+        std::memcpy(name + 1, info.name.data(), info.name.size());
+    }
+    SetError(res_error::kNone);
+}
+
+void SetResInfo(Handle resource, std::int16_t id, const unsigned char* name) {
+    ResFileSlot* f = nullptr;
+    Loaded* l = nullptr;
+    int index = 0;
+    if (!Locate(resource, f, l, index)) {
+        SetError(res_error::kResNotFound);
+        return;
+    }
+    const ResourceInfo& info = f->file->GetInfo(l->type, index);
+    std::string newName = name ? NameOf(name) : info.name;
+    const bool hasName = name ? name[0] > 0 : info.hasName;
+    const std::int16_t error = f->file->SetInfo(l->type, index, id, hasName ? &newName : nullptr);
+    if (error == res_error::kNone && id != l->id) {
+        f->handles.erase(std::make_pair(l->type, l->id));
+        f->handles[std::make_pair(l->type, id)] = resource;
+        l->id = id;
+    }
+    SetError(error);
+}
+
+std::int16_t HomeResFile(Handle resource) {
+    auto it = S().loaded.find(resource);
+    if (it == S().loaded.end()) {
+        SetError(res_error::kResNotFound);
+        return -1;
+    }
+    SetError(res_error::kNone);
+    return it->second.refNum;
+}
+
+void AddResource(Handle data, ResType type, std::int16_t id, const unsigned char* name) {
+    ResFileSlot* f = Current();
+    if (f == nullptr)
+        return;
+    if (data == nullptr || S().loaded.count(data) > 0) {
+        SetError(res_error::kAddFailed);
+        return;
+    }
+    const std::string text = name ? NameOf(name) : std::string();
+    const bool hasName = name != nullptr && name[0] > 0;
+    const std::int16_t error = f->file->Add(type, id, hasName ? &text : nullptr, BytesOf(data));
+    if (error == res_error::kNone) {
+        f->handles[std::make_pair(type, id)] = data;
+        S().loaded[data] = Loaded{f->refNum, type, id, false};
+    }
+    SetError(error);
+}
+
+void RemoveResource(Handle resource) {
+    ResFileSlot* f = nullptr;
+    Loaded* l = nullptr;
+    int index = 0;
+    if (!Locate(resource, f, l, index)) {
+        SetError(res_error::kRemoveFailed);
+        return;
+    }
+    const std::int16_t error = f->file->Remove(l->type, index);
+    if (error == res_error::kNone)
+        Forget(*f, resource);
+    SetError(error);
+}
+
+void ChangedResource(Handle resource) {
+    auto it = S().loaded.find(resource);
+    if (it == S().loaded.end()) {
+        SetError(res_error::kResNotFound);
+        return;
+    }
+    it->second.changed = true;
+    SetError(res_error::kNone);
+}
+
+void WriteResource(Handle resource) {
+    ResFileSlot* f = nullptr;
+    Loaded* l = nullptr;
+    int index = 0;
+    if (!Locate(resource, f, l, index)) {
+        SetError(res_error::kResNotFound);
+        return;
+    }
+    if (!l->changed) {
+        SetError(res_error::kNone);
+        return;
+    }
+    const std::int16_t error = f->file->SetData(l->type, index, BytesOf(resource));
+    if (error == res_error::kNone)
+        l->changed = false;
+    SetError(error);
+}
+
+void UpdateResFile(std::int16_t refNum) {
+    ResFileSlot* f = FileFor(refNum);
+    if (f == nullptr) {
+        SetError(res_error::kResFileNotFound);
+        return;
+    }
+    std::int16_t error = WriteChanged(*f);
+    if (error == res_error::kNone)
+        error = f->file->Update();
+    SetError(error);
+}
+
+void ReleaseResource(Handle resource) {
+    ResFileSlot* f = nullptr;
+    Loaded* l = nullptr;
+    int index = 0;
+    if (!Locate(resource, f, l, index)) {
+        SetError(res_error::kResNotFound);
+        return;
+    }
+    if (l->changed) {
+        SetError(res_error::kNone);
+        return;
+    }
+    Forget(*f, resource);
+    DisposeHandle(resource);
+    SetError(res_error::kNone);
+}
+
+}  // namespace platform

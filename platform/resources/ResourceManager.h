@@ -1,0 +1,58 @@
+#pragma once
+// The resource services over our resource-file engine: files opened by reference number, one
+// current file, resources handed out as handles the services own, and the last error kept for
+// ResError. The "1" calls search the current file only; GetResource searches the current file
+// and those opened before it.
+//
+// A file opened twice (by any path that names it) is one open file with one reference number:
+// its openers share one map, so none loses the others' changes. It closes with its last closer.
+
+#include "platform/memory/Handles.h"
+#include "platform/resources/ResourceFile.h"
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+using ResType = std::uint32_t;
+
+std::int16_t ResError();
+// The current file; 0 when none.
+std::int16_t CurResFile();
+void UseResFile(std::int16_t refNum);
+// Makes a file current again after an operation, leaving ResError as the operation left it.
+void RestoreResFile(std::int16_t refNum);
+
+// Permission 1 read only, 2 or 3 read and write. -1 on failure (see ResError).
+std::int16_t OpenResFile(const std::string& path, std::int8_t permission);
+// Writes pending changes, then closes when this was the last opener.
+void CloseResFile(std::int16_t refNum);
+// A new file holding an empty map.
+void CreateResFile(const std::string& path);
+bool IsResFileOpen(std::int16_t refNum);
+
+Handle Get1Resource(ResType type, std::int16_t id);
+Handle Get1NamedResource(ResType type, const unsigned char* name);
+Handle Get1IndResource(ResType type, std::int16_t index);
+std::int16_t Count1Resources(ResType type);
+std::int16_t Unique1ID(ResType type);
+Handle GetResource(ResType type, std::int16_t id);
+
+void GetResInfo(Handle resource, std::int16_t* id, ResType* type, unsigned char* name);
+void SetResInfo(Handle resource, std::int16_t id, const unsigned char* name);
+std::int16_t HomeResFile(Handle resource);
+
+// The handle becomes a resource of the current file (marked changed); a null name gives none.
+void AddResource(Handle data, ResType type, std::int16_t id, const unsigned char* name);
+// The resource leaves its file; the handle is the caller's again.
+void RemoveResource(Handle resource);
+void ChangedResource(Handle resource);
+// Writes a changed resource's bytes to its file (the map follows with UpdateResFile).
+void WriteResource(Handle resource);
+// Makes the file on disk match: changed resources and the map.
+void UpdateResFile(std::int16_t refNum);
+// Frees the handle of an unchanged resource; it is read again when next asked for.
+void ReleaseResource(Handle resource);
+
+}  // namespace platform

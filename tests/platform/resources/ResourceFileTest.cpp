@@ -1,0 +1,298 @@
+#include "platform/resources/ResourceFile.h"
+
+#include "tests/platform/resources/ClassicResourceReader.h"
+#include "tests/testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using platform::ResourceFile;
+using testing_files::TempFolder;
+namespace res_error = platform::res_error;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+constexpr std::uint32_t kTVA = 0x54564120;   // 'TVA '
+constexpr std::uint32_t kCATE = 0x43415445;  // 'CATE'
+
+Bytes ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void Append(Bytes& b, std::initializer_list<int> values) {
+    for (int v : values)
+        b.push_back(static_cast<std::uint8_t>(v));
+}
+
+Bytes Record30() {
+    Bytes data;
+    for (int i = 0; i < 30; ++i)
+        data.push_back(static_cast<std::uint8_t>(0xA0 + i));
+    return data;
+}
+
+// One resource 'TVA ' 128 named "20 %" holding 30 bytes, laid out by hand.
+Bytes HandBuiltTvaFile() {
+    Bytes b;
+    Append(b, {0x00, 0x00, 0x01, 0x00,    // data at 256
+               0x00, 0x00, 0x01, 0x22,    // map at 290
+               0x00, 0x00, 0x00, 0x22,    // 34 bytes of data
+               0x00, 0x00, 0x00, 0x37});  // 55 bytes of map
+    b.resize(256, 0);
+    Append(b, {0x00, 0x00, 0x00, 0x1E});  // the block: its length, then the record
+    const Bytes record = Record30();
+    b.insert(b.end(), record.begin(), record.end());
+    // The map: a copy of the header, reserved handle and file reference, attributes, offsets.
+    b.insert(b.end(), b.begin(), b.begin() + 16);
+    Append(b, {0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x00, 0x1C, 0x00, 0x32});
+    Append(b, {0x00, 0x00, 'T', 'V', 'A', ' ', 0x00, 0x00, 0x00, 0x0A});  // one type, one resource
+    Append(b, {0x00, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0, 0, 0, 0});
+    Append(b, {0x04, '2', '0', ' ', '%'});
+    return b;
+}
+
+TEST(ResourceFile, NewFileIsTheEmptyClassicMap) {
+    Bytes expected = {0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1E};
+    expected.resize(256, 0);
+    expected.insert(expected.end(), expected.begin(), expected.begin() + 16);
+    Append(expected, {0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x1C, 0x00, 0x1E, 0xFF, 0xFF});
+    ASSERT_EQ(expected.size(), 286u);
+    EXPECT_EQ(platform::EmptyResourceFileBytes(), expected);
+
+    TempFolder folder;
+    const std::string path = (folder / "Compte.cpt.rsrc");
+    ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+    EXPECT_EQ(ReadAll(path), expected);
+    EXPECT_EQ(ResourceFile::Create(path), res_error::kDuplicateFile);
+}
+
+TEST(ResourceFile, ReadsAHandBuiltFile) {
+    TempFolder folder;
+    const std::string path = (folder / "tva.rsrc");
+    WriteAll(path, HandBuiltTvaFile());
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 1, error);
+    ASSERT_NE(file, nullptr) << error;
+    ASSERT_EQ(file->CountResources(kTVA), 1);
+    EXPECT_EQ(file->FindResource(kTVA, 128), 1);
+    EXPECT_EQ(file->FindNamedResource(kTVA, "20 %"), 1);
+    EXPECT_EQ(file->GetInfo(kTVA, 1).name, "20 %");
+    EXPECT_EQ(file->GetDataSize(kTVA, 1), 30u);
+    Bytes data;
+    ASSERT_EQ(file->ReadData(kTVA, 1, data), res_error::kNone);
+    EXPECT_EQ(data, Record30());
+    EXPECT_EQ(file->CountTypes(), 1);
+    EXPECT_EQ(file->GetIndType(1), kTVA);
+}
+
+TEST(ResourceFile, WhatTheEngineWritesAnIndependentReaderReads) {
+    TempFolder folder;
+    const std::string path = (folder / "tva.rsrc");
+    ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+    {
+        std::int16_t error = 0;
+        auto file = ResourceFile::Open(path, 3, error);
+        ASSERT_NE(file, nullptr);
+        const std::string name = "20 %";
+        ASSERT_EQ(file->Add(kTVA, 128, &name, Record30()), res_error::kNone);
+        ASSERT_EQ(file->Add(kCATE, 130, nullptr, Bytes{1, 2, 3}), res_error::kNone);
+        ASSERT_EQ(file->Update(), res_error::kNone);
+    }
+    const auto resources = testing_resources::ReadResources(ReadAll(path));
+    ASSERT_EQ(resources.size(), 2u);
+    EXPECT_EQ(resources[0].type, kTVA);
+    EXPECT_EQ(resources[0].id, 128);
+    EXPECT_EQ(resources[0].name, std::optional<std::string>("20 %"));
+    EXPECT_EQ(resources[0].data, Record30());
+    EXPECT_EQ(resources[1].type, kCATE);
+    EXPECT_FALSE(resources[1].name.has_value());
+    EXPECT_EQ(resources[1].data, (Bytes{1, 2, 3}));
+}
+
+TEST(ResourceFile, ReferencesKeepTheirMapOrder) {
+    // Three references stored with ids 300, 128, 200, in that order.
+    Bytes b = HandBuiltTvaFile();
+    b.resize(256);
+    for (int i = 0; i < 3; ++i)
+        Append(b, {0, 0, 0, 1, i});
+    const std::size_t mapAt = b.size();
+    Append(b, {0, 0, 1, 0, 0, 0, 0x01, 0x0F, 0, 0, 0, 15, 0, 0, 0, 0x4A});
+    Append(b, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1C, 0, 0x4A});
+    Append(b, {0, 0, 'T', 'V', 'A', ' ', 0, 2, 0, 0x0A});
+    Append(b, {0x01, 0x2C, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0});
+    Append(b, {0x00, 0x80, 0xFF, 0xFF, 0, 0, 0, 5, 0, 0, 0, 0});
+    Append(b, {0x00, 0xC8, 0xFF, 0xFF, 0, 0, 0, 10, 0, 0, 0, 0});
+    ASSERT_EQ(b.size() - mapAt, 0x4Au);
+    std::copy(b.begin() + static_cast<long>(mapAt), b.begin() + static_cast<long>(mapAt) + 16, b.begin());
+    TempFolder folder;
+    const std::string path = (folder / "order.rsrc");
+    WriteAll(path, b);
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 3, error);
+    ASSERT_NE(file, nullptr) << error;
+    const std::int16_t ids[] = {300, 128, 200};
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(file->GetInfo(kTVA, i).id, ids[i - 1]);
+        Bytes data;
+        ASSERT_EQ(file->ReadData(kTVA, i, data), res_error::kNone);
+        EXPECT_EQ(data, Bytes{static_cast<std::uint8_t>(i - 1)});
+    }
+    // A new reference goes at the end of its list.
+    ASSERT_EQ(file->Add(kTVA, 150, nullptr, Bytes{9}), res_error::kNone);
+    ASSERT_EQ(file->Update(), res_error::kNone);
+    const auto resources = testing_resources::ReadResources(ReadAll(path));
+    ASSERT_EQ(resources.size(), 4u);
+    EXPECT_EQ(resources[0].id, 300);
+    EXPECT_EQ(resources[3].id, 150);
+}
+
+TEST(ResourceFile, ChangesAreOnDiskWhenUpdateReturns) {
+    TempFolder folder;
+    const std::string path = (folder / "a.rsrc");
+    ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+    std::int16_t error = 0;
+    auto writer = ResourceFile::Open(path, 3, error);
+    ASSERT_NE(writer, nullptr);
+    const std::string loyer = "Loyer";
+    ASSERT_EQ(writer->Add(kCATE, 128, &loyer, Bytes(10, 7)), res_error::kNone);
+    ASSERT_EQ(writer->Add(kCATE, 129, nullptr, Bytes(3, 8)), res_error::kNone);
+    ASSERT_EQ(writer->Update(), res_error::kNone);
+    ASSERT_EQ(writer->SetData(kCATE, 1, Bytes(20, 9)), res_error::kNone);
+    ASSERT_EQ(writer->Remove(kCATE, 2), res_error::kNone);
+    const std::string rent = "Rent";
+    ASSERT_EQ(writer->SetInfo(kCATE, 1, 140, &rent), res_error::kNone);
+    ASSERT_EQ(writer->Update(), res_error::kNone);
+
+    auto reader = ResourceFile::Open(path, 1, error);
+    ASSERT_NE(reader, nullptr);
+    ASSERT_EQ(reader->CountResources(kCATE), 1);
+    EXPECT_EQ(reader->GetInfo(kCATE, 1).id, 140);
+    EXPECT_EQ(reader->GetInfo(kCATE, 1).name, "Rent");
+    Bytes data;
+    ASSERT_EQ(reader->ReadData(kCATE, 1, data), res_error::kNone);
+    EXPECT_EQ(data, Bytes(20, 9));
+}
+
+TEST(ResourceFile, UniqueIdsAreTheLowestFreeFrom128) {
+    TempFolder folder;
+    const std::string path = (folder / "u.rsrc");
+    ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 3, error);
+    EXPECT_EQ(file->UniqueID(kCATE), 128);
+    ASSERT_EQ(file->Add(kCATE, 128, nullptr, {}), res_error::kNone);
+    ASSERT_EQ(file->Add(kCATE, 130, nullptr, {}), res_error::kNone);
+    EXPECT_EQ(file->UniqueID(kCATE), 129);
+    EXPECT_EQ(file->UniqueID(kTVA), 128);
+    EXPECT_EQ(file->Add(kCATE, 130, nullptr, {}), res_error::kAddFailed);  // taken
+}
+
+TEST(ResourceFile, SecondWriterIsRefused) {
+    TempFolder folder;
+    const std::string path = (folder / "busy.rsrc");
+    ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+    std::int16_t error = 0;
+    auto first = ResourceFile::Open(path, 3, error);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ResourceFile::Open(path, 3, error), nullptr);
+    EXPECT_EQ(error, res_error::kFileBusy);
+    EXPECT_NE(ResourceFile::Open(path, 1, error), nullptr);  // readers are welcome
+    first.reset();
+    EXPECT_NE(ResourceFile::Open(path, 3, error), nullptr);
+}
+
+TEST(ResourceFile, LimitsRefuseTheChangeAndKeepTheFileReadable) {
+    TempFolder folder;
+    const std::string path = (folder / "big.rsrc");
+    ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 3, error);
+    ASSERT_EQ(file->Add(kCATE, 128, nullptr, Bytes(10 << 20, 1)), res_error::kNone);
+    ASSERT_EQ(file->Update(), res_error::kNone);
+    // 16 MiB of data at the most.
+    EXPECT_EQ(file->Add(kCATE, 129, nullptr, Bytes(7 << 20, 2)), res_error::kAddFailed);
+    EXPECT_EQ(file->SetData(kCATE, 1, Bytes(17 << 20, 3)), res_error::kAddFailed);
+    EXPECT_EQ(file->CountResources(kCATE), 1);
+    // 16-bit offsets in the map: names cannot pass 64 KiB.
+    const std::string name(255, 'n');
+    int added = 0;
+    while (file->Add(kTVA, static_cast<std::int16_t>(200 + added), &name, {}) == res_error::kNone)
+        ++added;
+    EXPECT_GT(added, 200);
+    EXPECT_LT(added, 300);
+    ASSERT_EQ(file->Update(), res_error::kNone);
+    auto reader = ResourceFile::Open(path, 1, error);
+    ASSERT_NE(reader, nullptr) << error;
+    EXPECT_EQ(reader->CountResources(kTVA), added);
+    EXPECT_EQ(reader->GetDataSize(kCATE, 1), 10u << 20);
+}
+
+TEST(ResourceFile, RewritesKeepTheFileSmall) {
+    TempFolder folder;
+    const std::string path = (folder / "churn.rsrc");
+    ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 3, error);
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(file->Add(kCATE, static_cast<std::int16_t>(128 + i), nullptr, Bytes(1000, 1)), res_error::kNone);
+    ASSERT_EQ(file->Update(), res_error::kNone);
+    for (int round = 0; round < 400; ++round) {
+        ASSERT_EQ(file->SetData(kCATE, 1 + round % 50, Bytes(1000, static_cast<std::uint8_t>(round))),
+                  res_error::kNone);
+        ASSERT_EQ(file->Update(), res_error::kNone);
+    }
+    EXPECT_LT(ReadAll(path).size(), 4u << 20);
+    auto reader = ResourceFile::Open(path, 1, error);
+    ASSERT_NE(reader, nullptr);
+    Bytes data;
+    ASSERT_EQ(reader->ReadData(kCATE, 50, data), res_error::kNone);
+    EXPECT_EQ(data, Bytes(1000, 399 & 0xFF));
+}
+
+TEST(ResourceFile, DamagedFilesAreRefusedWithoutCrashing) {
+    const Bytes good = HandBuiltTvaFile();
+    struct Damage {
+        const char* what;
+        std::size_t at;
+        std::uint8_t value;
+    } damages[] = {
+        {"map offset past the end", 6, 0x7F},
+        {"map length past the end", 15, 0xFF},
+        {"data length past the end", 10, 0x7F},
+        {"type list offset out of the map", 290 + 24, 0x7F},
+        {"type count too large", 290 + 28, 0x40},
+        {"reference list out of the map", 290 + 36, 0x7F},
+        {"name offset out of the map", 290 + 41, 0x7F},
+        {"data offset out of the data", 290 + 45, 0x7F},
+        {"block length past the data", 256, 0x01},
+    };
+    TempFolder folder;
+    for (const Damage& d : damages) {
+        Bytes bad = good;
+        bad.at(d.at) = d.value;
+        const std::string path = (folder / "bad.rsrc");
+        WriteAll(path, bad);
+        std::int16_t error = 0;
+        EXPECT_EQ(ResourceFile::Open(path, 1, error), nullptr) << d.what;
+        EXPECT_EQ(error, res_error::kMapRead) << d.what;
+    }
+    for (std::size_t cut : {0u, 10u, 200u, 290u, 300u, 344u}) {
+        const std::string path = (folder / "cut.rsrc");
+        WriteAll(path, Bytes(good.begin(), good.begin() + static_cast<long>(cut)));
+        std::int16_t error = 0;
+        EXPECT_EQ(ResourceFile::Open(path, 1, error), nullptr) << cut;
+    }
+}
+
+}  // namespace

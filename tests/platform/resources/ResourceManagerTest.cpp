@@ -1,0 +1,153 @@
+#include "platform/resources/ResourceManager.h"
+
+#include "tests/testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using namespace platform;
+using testing_files::TempFolder;
+
+namespace {
+
+constexpr ResType kCATE = 0x43415445;
+constexpr ResType kMODE = 0x4D4F4445;
+
+Handle NewBytes(const std::string& bytes) {
+    std::int16_t error = 0;
+    Handle h = NewHandleClear(static_cast<std::uint32_t>(bytes.size()), error);
+    std::memcpy(HandleData(h), bytes.data(), bytes.size());
+    return h;
+}
+
+std::string Text(Handle h) {
+    return std::string(reinterpret_cast<const char*>(HandleData(h)), GetHandleSize(h));
+}
+
+const unsigned char kLoyer[] = {5, 'L', 'o', 'y', 'e', 'r'};
+
+class ResourceManagerTest : public ::testing::Test {
+protected:
+    std::int16_t OpenNew(const std::string& name) {
+        const std::string path = folder / name;
+        CreateResFile(path);
+        EXPECT_EQ(ResError(), res_error::kNone);
+        return OpenResFile(path, 3);
+    }
+    TempFolder folder;
+};
+
+TEST_F(ResourceManagerTest, AddWriteUpdateReachesTheDisk) {
+    const std::int16_t ref = OpenNew("a.rsrc");
+    ASSERT_GT(ref, 0);
+    Handle h = NewBytes("abc");
+    AddResource(h, kCATE, 128, kLoyer);
+    ASSERT_EQ(ResError(), res_error::kNone);
+    WriteResource(h);
+    UpdateResFile(ref);
+    ASSERT_EQ(ResError(), res_error::kNone);
+    EXPECT_EQ(Get1Resource(kCATE, 128), h);  // the same handle while the file is open
+
+    // Rewrite through the handle.
+    SetHandleSize(h, 5);
+    std::memcpy(HandleData(h), "hello", 5);
+    ChangedResource(h);
+    WriteResource(h);
+    UpdateResFile(ref);
+    CloseResFile(ref);
+    EXPECT_FALSE(IsResFileOpen(ref));
+
+    const std::int16_t again = OpenResFile(folder / "a.rsrc", 1);
+    ASSERT_GT(again, 0);
+    Handle read = Get1NamedResource(kCATE, kLoyer);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(Text(read), "hello");
+    CloseResFile(again);
+}
+
+TEST_F(ResourceManagerTest, RenameReachesTheDiskWithTheClose) {
+    const std::int16_t ref = OpenNew("b.rsrc");
+    Handle h = NewBytes("x");
+    AddResource(h, kCATE, 128, kLoyer);
+    UpdateResFile(ref);
+    const unsigned char rent[] = {4, 'R', 'e', 'n', 't'};
+    SetResInfo(h, 129, rent);
+    ASSERT_EQ(ResError(), res_error::kNone);
+    CloseResFile(ref);
+
+    const std::int16_t again = OpenResFile(folder / "b.rsrc", 1);
+    Handle read = Get1Resource(kCATE, 129);
+    ASSERT_NE(read, nullptr);
+    std::int16_t id = 0;
+    ResType type = 0;
+    unsigned char name[256];
+    GetResInfo(read, &id, &type, name);
+    EXPECT_EQ(id, 129);
+    EXPECT_EQ(type, kCATE);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Rent");
+    CloseResFile(again);
+}
+
+TEST_F(ResourceManagerTest, OneSearchesTheCurrentFileOnlyTheChainSearchesEarlierOnes) {
+    const std::int16_t first = OpenNew("first.rsrc");
+    AddResource(NewBytes("1"), kMODE, 200, nullptr);
+    UpdateResFile(first);
+    const std::int16_t second = OpenNew("second.rsrc");
+    EXPECT_EQ(CurResFile(), second);
+    EXPECT_EQ(Get1Resource(kMODE, 200), nullptr);
+    EXPECT_EQ(ResError(), res_error::kResNotFound);
+    Handle found = GetResource(kMODE, 200);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(HomeResFile(found), first);
+    UseResFile(first);
+    EXPECT_NE(Get1Resource(kMODE, 200), nullptr);
+    // The chain runs back from the current file: the second is not searched from the first.
+    UseResFile(second);
+    AddResource(NewBytes("2"), kMODE, 300, nullptr);
+    UseResFile(first);
+    EXPECT_EQ(GetResource(kMODE, 300), nullptr);
+    CloseResFile(second);
+    CloseResFile(first);
+    EXPECT_EQ(CurResFile(), 0);
+}
+
+TEST_F(ResourceManagerTest, OneFileOneMapForEveryOpener) {
+    const std::int16_t a = OpenNew("shared.rsrc");
+    const std::int16_t b = OpenResFile(folder / "shared.rsrc", 3);
+    EXPECT_EQ(a, b);
+    AddResource(NewBytes("z"), kCATE, 128, nullptr);
+    UpdateResFile(a);
+    CloseResFile(b);
+    ASSERT_TRUE(IsResFileOpen(a));  // still open for the first opener
+    UseResFile(a);
+    EXPECT_EQ(Count1Resources(kCATE), 1);
+    CloseResFile(a);
+    EXPECT_FALSE(IsResFileOpen(a));
+}
+
+TEST_F(ResourceManagerTest, RemoveGivesTheHandleBackAndMissingThingsReportErrors) {
+    const std::int16_t ref = OpenNew("c.rsrc");
+    Handle h = NewBytes("gone");
+    AddResource(h, kCATE, 130, nullptr);
+    UpdateResFile(ref);
+    EXPECT_EQ(Unique1ID(kCATE), 128);
+    RemoveResource(h);
+    ASSERT_EQ(ResError(), res_error::kNone);
+    UpdateResFile(ref);
+    EXPECT_EQ(Count1Resources(kCATE), 0);
+    DisposeHandle(h);  // ours again
+
+    RemoveResource(nullptr);
+    EXPECT_EQ(ResError(), res_error::kRemoveFailed);
+    EXPECT_EQ(Get1IndResource(kCATE, 1), nullptr);
+    UseResFile(9999);
+    EXPECT_EQ(ResError(), res_error::kResFileNotFound);
+    EXPECT_EQ(CurResFile(), ref);
+    CloseResFile(ref);
+    EXPECT_EQ(OpenResFile(folder / "missing.rsrc", 1), -1);
+    EXPECT_EQ(ResError(), res_error::kResFileNotFound);
+}
+
+}  // namespace
