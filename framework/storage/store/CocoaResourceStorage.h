@@ -1,0 +1,81 @@
+#pragma once
+// A storage of nested dictionaries, in the native encoding, so that record sets can live without
+// a resource file. The root maps the type's four-character text to a type dictionary, which maps
+// the id's decimal text to a record dictionary: "id", "name", "data", "size" and "encoding"
+// {"int", "str", "date"}. Absent records are no errors here: reads give empty results, and
+// writes, renames and removals of them do nothing.
+
+#include "framework/storage/store/CPResourceStorage.h"
+#include "platform/data/PlistValue.h"
+
+#include <cstdint>
+#include <map>
+
+class CocoaResourceStorage : public CPResourceStorage {
+public:
+    // In memory, over an empty root.
+    explicit CocoaResourceStorage(bool saveAtOnce);
+    // Over a given root; anything but a dictionary gives an empty one.
+    static CocoaResourceStorage FromDictionary(platform::PlistValue dictionary, bool saveAtOnce);
+    // The property-list file (FromURL, SetURL, SetFileSpec, SaveTo) joins here with the file
+    // address; until then no storage has a file.
+
+    // The TypeRef is the type's four-character code. The type dictionary is a value inside the
+    // root, so no reference to it can be handed out: every operation looks it up again by code,
+    // which also keeps a TypeRef valid across SetDictionary.
+    // Puts an empty type dictionary in the root when the type has none yet.
+    TypeRef RegisterType(OSType type) override;
+    void UnregisterType(TypeRef type) override;
+    void GetEncoding(CPDataEncoding& encoding) override;
+    // Counts up from the last id given for the type to the first id the type does not hold.
+    std::int16_t GetUniqueID(TypeRef type) override;
+    bool Exists(TypeRef type, std::int16_t id) override;
+    // The name must match exactly.
+    bool ExistsNamed(TypeRef type, ConstStringPtr name) override;
+    // Replaces any record of that id; the encoding is kept with the record.
+    void AddResource(TypeRef type, std::int16_t id, const CPDataEncoding& encoding, ConstStringPtr name,
+                     const void* data, std::uint32_t size, std::int32_t* count) override;
+    void RemoveResource(TypeRef type, std::int16_t id) override;
+    std::int32_t CountResources(TypeRef type) override;
+    std::uint32_t GetResourceSize(TypeRef type, std::int16_t id) override;
+    // Copies at most `maximum` bytes but returns the stored size.
+    std::uint32_t ReadResource(TypeRef type, std::int16_t id, CPDataEncoding& encoding, void* buffer,
+                               std::uint32_t maximum) override;
+    StringPtr GetName(TypeRef type, std::int16_t id, StringPtr name) override;
+    std::int16_t GetIDByName(TypeRef type, ConstStringPtr name) override;
+    // In the type dictionary's key order; outside 1 to the count throws CPException code 1.
+    std::int16_t GetIDAt(TypeRef type, std::int32_t position) override;
+    void WriteResource(TypeRef type, std::int16_t id, const CPDataEncoding& encoding, const void* data,
+                       std::uint32_t size) override;
+    void SetName(TypeRef type, std::int16_t id, ConstStringPtr name) override;
+
+    std::int16_t GetLastID(TypeRef type) const;
+    void SetLastID(TypeRef type, std::int16_t id);
+    // Marks the storage changed and saves at once when asked to.
+    void SetChanged();
+
+    const platform::PlistValue& GetDictionary() const { return mRoot; }
+    // Anything but a dictionary gives an empty one.
+    void SetDictionary(platform::PlistValue dictionary);
+    bool IsChanged() const { return mChanged; }
+    // No saving.
+    void SetChangedFlag(bool changed) { mChanged = changed; }
+    // Returns the former flag; switching it on with changes pending saves.
+    bool SetAutoSave(bool saveAtOnce);
+    // Without a file there is nothing to write: only the changed flag clears.
+    void Save();
+
+private:
+    // The type dictionary, or null when the root has none for the type.
+    const platform::PlistValue* GetTypeDictionary(TypeRef type) const;
+    // The same, made when absent.
+    platform::PlistValue& TypeDictionaryForWriting(TypeRef type);
+    const platform::PlistValue* FindRecord(TypeRef type, std::int16_t id) const;
+    platform::PlistValue* FindRecordForWriting(TypeRef type, std::int16_t id);
+
+    platform::PlistValue mRoot;
+    // Keyed by the type's code: candidates are checked against the dictionary anyway.
+    std::map<OSType, std::int16_t> mLastIDs;
+    bool mSaveAtOnce;
+    bool mChanged = false;
+};
