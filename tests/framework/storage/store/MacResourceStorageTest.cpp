@@ -1,0 +1,174 @@
+#include "framework/storage/store/MacResourceStorage.h"
+
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/io/CMacFileStream.h"
+#include "platform/resources/ResourceManager.h"
+#include "tests/testing/PStringTesting.h"
+#include "tests/testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using testing_pstring::Bytes;
+using testing_pstring::P;
+
+namespace {
+
+constexpr OSType kTVA = FourCC("TVA ");
+using Data = std::vector<std::uint8_t>;
+
+CPFileSpec Spec(const std::string& path) {
+    CPFileSpec spec;
+    EXPECT_TRUE(PathToFileSpec(path, spec));
+    return spec;
+}
+
+// A new document opened the way the documents open theirs.
+class Document {
+public:
+    explicit Document(const std::string& path, bool create = true) : stream(Spec(path)) {
+        if (create)
+            stream.Create(FourCC("QlrG"), FourCC("SOC3"), false, true);
+        stream.Open(CPFileStream::kReadWrite);
+        stream.OpenResourcePart(CPFileStream::kReadWrite);
+        storage.SetRefNum(stream.GetResourceRefNum());
+    }
+    CMacFileStream stream;
+    MacResourceStorage storage;
+};
+
+template <typename Body>
+std::int16_t BareCodeOf(Body body) {
+    try {
+        body();
+    } catch (std::int16_t code) {
+        return code;
+    }
+    return 0;
+}
+
+TEST(MacResourceStorage, RecordsAreWrittenThroughAndReadBack) {
+    testing_files::TempFolder folder;
+    const std::string path = folder / "Groupe.soc";
+    const Data record = {0x00, 0x14, 0x00, 0x00, 0x41, 0xA0};
+    {
+        Document doc(path);
+        const TypeRef type = doc.storage.RegisterType(kTVA);
+        EXPECT_EQ(type, kTVA);
+        CPDataEncoding encoding;
+        doc.storage.GetEncoding(encoding);
+        EXPECT_FALSE(CPDataEncoding::Differs(encoding, CPDataEncoding::BigEndian()));
+        const std::int16_t id = doc.storage.GetUniqueID(type);
+        EXPECT_EQ(id, 128);
+        std::int32_t count = 0;
+        doc.storage.AddResource(type, id, encoding, P("20 %"), record.data(), 6, &count);
+        EXPECT_EQ(count, 1);
+
+        // Another reader sees it at once: nothing waits for a save.
+        std::int16_t error = 0;
+        auto reader = platform::ResourceFile::Open(path + ".rsrc", 1, error);
+        ASSERT_NE(reader, nullptr);
+        ASSERT_EQ(reader->CountResources(kTVA), 1);
+        Data onDisk;
+        reader->ReadData(kTVA, 1, onDisk);
+        EXPECT_EQ(onDisk, record);
+
+        doc.storage.WriteResource(type, id, encoding, "\x01\x02", 2);
+        doc.storage.SetName(type, id, P("5,5 %"));
+    }
+    // The rename reached the disk with the close.
+    Document doc(path, false);
+    const TypeRef type = doc.storage.RegisterType(kTVA);
+    EXPECT_TRUE(doc.storage.Exists(type, 128));
+    EXPECT_TRUE(doc.storage.ExistsNamed(type, P("5,5 %")));
+    EXPECT_EQ(doc.storage.GetIDByName(type, P("5,5 %")), 128);
+    Str255 name;
+    EXPECT_EQ(Bytes(doc.storage.GetName(type, 128, name)), "5,5 %");
+    EXPECT_EQ(doc.storage.GetResourceSize(type, 128), 2u);
+    std::uint8_t buffer[8] = {};
+    CPDataEncoding delivered = CPDataEncoding::Native();
+    EXPECT_EQ(doc.storage.ReadResource(type, 128, delivered, buffer, CPResourceStorage::kNoLimit), 2u);
+    EXPECT_FALSE(CPDataEncoding::Differs(delivered, CPDataEncoding::BigEndian()));
+    EXPECT_EQ(buffer[1], 0x02);
+    EXPECT_EQ(doc.storage.ReadResource(type, 128, delivered, buffer, 1), 1u);
+    EXPECT_EQ(doc.storage.GetIDAt(type, 1), 128);
+    doc.storage.RemoveResource(type, 128);
+    EXPECT_EQ(doc.storage.CountResources(type), 0);
+}
+
+TEST(MacResourceStorage, MissingRecordsFollowTheConventions) {
+    testing_files::TempFolder folder;
+    Document doc(folder / "Compte.cpt");
+    const TypeRef type = doc.storage.RegisterType(kTVA);
+    std::uint8_t buffer[4];
+    CPDataEncoding encoding;
+    EXPECT_EQ(BareCodeOf([&] { doc.storage.GetResourceSize(type, 5); }), 1);
+    EXPECT_EQ(BareCodeOf([&] { doc.storage.ReadResource(type, 5, encoding, buffer, 4); }), 1);
+    EXPECT_EQ(BareCodeOf([&] { doc.storage.GetIDByName(type, P("nope")); }), 1);
+    EXPECT_EQ(BareCodeOf([&] { doc.storage.WriteResource(type, 5, encoding, buffer, 4); }), 1);
+    EXPECT_EQ(BareCodeOf([&] { doc.storage.SetName(type, 5, P("x")); }), 1);
+    EXPECT_THROW(doc.storage.RemoveResource(type, 5), CPException);
+    for (std::int32_t position : {0, 1, 40000}) {
+        try {
+            doc.storage.GetIDAt(type, position);
+            FAIL() << position;
+        } catch (const CPException& e) {
+            EXPECT_EQ(e.GetCode(), 1);
+        }
+    }
+    Str255 name = {3, 'o', 'l', 'd'};
+    EXPECT_EQ(Bytes(doc.storage.GetName(type, 5, name)), "old");  // left as it was
+    EXPECT_FALSE(doc.storage.Exists(type, 5));
+    EXPECT_FALSE(doc.storage.ExistsNamed(type, P("nope")));
+}
+
+TEST(MacResourceStorage, ARecordOfIdZeroGoesWhenItsTypeIsRegistered) {
+    testing_files::TempFolder folder;
+    const std::string path = folder / "Zero.cpt";
+    {
+        Document doc(path);
+        std::int16_t error = 0;
+        Handle h = platform::NewHandleClear(1, error);
+        platform::AddResource(h, kTVA, 0, nullptr);
+        platform::UpdateResFile(static_cast<std::int16_t>(doc.stream.GetResourceRefNum()));
+        ASSERT_EQ(platform::ResError(), 0);
+    }
+    Document doc(path, false);
+    const TypeRef type = doc.storage.RegisterType(kTVA);
+    EXPECT_FALSE(doc.storage.Exists(type, 0));
+    EXPECT_EQ(doc.storage.CountResources(type), 0);
+}
+
+TEST(MacResourceStorage, ChangesBeyondTheFormatsLimitsThrowTheResourceError) {
+    testing_files::TempFolder folder;
+    Document doc(folder / "Big.cpt");
+    const TypeRef type = doc.storage.RegisterType(kTVA);
+    const Data big(9 << 20, 1);
+    CPDataEncoding encoding = CPDataEncoding::BigEndian();
+    doc.storage.AddResource(type, 128, encoding, nullptr, big.data(), static_cast<std::uint32_t>(big.size()), nullptr);
+    try {
+        doc.storage.AddResource(type, 129, encoding, nullptr, big.data(), static_cast<std::uint32_t>(big.size()),
+                                nullptr);
+        FAIL() << "16 MiB of data at the most";
+    } catch (const CPException& e) {
+        EXPECT_EQ(Bytes(e.GetMessage()), "Une erreur de ressource est intervenue\xCA!");
+    }
+    EXPECT_FALSE(doc.storage.Exists(type, 129));
+    EXPECT_EQ(doc.storage.CountResources(type), 1);
+    EXPECT_EQ(doc.storage.GetResourceSize(type, 128), big.size());
+}
+
+TEST(MacResourceStorage, KeepsTheCurrentResourceFile) {
+    testing_files::TempFolder folder;
+    Document a(folder / "A.cpt");
+    Document b(folder / "B.cpt");
+    const std::int16_t current = platform::CurResFile();
+    const TypeRef type = a.storage.RegisterType(kTVA);
+    a.storage.AddResource(type, 128, CPDataEncoding::BigEndian(), nullptr, "x", 1, nullptr);
+    EXPECT_EQ(platform::CurResFile(), current);
+    EXPECT_FALSE(b.storage.Exists(b.storage.RegisterType(kTVA), 128));
+}
+
+}  // namespace
