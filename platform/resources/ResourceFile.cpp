@@ -357,14 +357,19 @@ std::int16_t ResourceFile::ReadData(std::uint32_t type, int index, std::vector<s
 }
 
 std::int16_t ResourceFile::UniqueID(std::uint32_t type) const {
+    std::vector<bool> taken(65536, false);
+    if (const Type* t = FindType(type))
+        for (const Entry& e : t->entries)
+            taken[static_cast<std::uint16_t>(e.info.id)] = true;
+    const auto free = [&](std::int32_t id) { return !taken[static_cast<std::uint16_t>(id)]; };
     for (std::int32_t id = 128; id <= 32767; ++id)
-        if (FindResource(type, static_cast<std::int16_t>(id)) < 0)
+        if (free(id))
             return static_cast<std::int16_t>(id);
     for (std::int32_t id = 1; id < 128; ++id)
-        if (FindResource(type, static_cast<std::int16_t>(id)) < 0)
+        if (free(id))
             return static_cast<std::int16_t>(id);
     for (std::int32_t id = -1; id >= -32768; --id)
-        if (FindResource(type, static_cast<std::int16_t>(id)) < 0)
+        if (free(id))
             return static_cast<std::int16_t>(id);
     return 0;  // every id is taken: no map can hold that many
 }

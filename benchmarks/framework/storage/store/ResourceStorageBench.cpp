@@ -66,9 +66,16 @@ void BM_WriteThroughAdd(benchmark::State& state) {
     stream.OpenResourcePart(CPFileStream::kReadWrite);
     MacResourceStorage storage(stream.GetResourceRefNum());
     const TypeRef type = storage.RegisterType(kOPER);
-    for (auto _ : state)
-        storage.AddResource(type, storage.GetUniqueID(type), CPDataEncoding::BigEndian(), nullptr, kRecord.data(),
+    // The classic map holds about 5,400 references: each added record leaves again, untimed, so
+    // that every add meets a part of 5,000.
+    for (auto _ : state) {
+        const std::int16_t id = storage.GetUniqueID(type);
+        storage.AddResource(type, id, CPDataEncoding::BigEndian(), nullptr, kRecord.data(),
                             static_cast<std::uint32_t>(kRecord.size()), nullptr);
+        state.PauseTiming();
+        storage.RemoveResource(type, id);
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_WriteThroughAdd)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
