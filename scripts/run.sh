@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the program's main job.
+# Installs what is missing, builds, and runs the program's main job: until the application
+# exists, the developer program writes the record-layout dictionary.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
+build="${QLR_BUILD_DIR:-$top/build}"
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh"
-echo "Build complete: the libraries are in ${QLR_BUILD_DIR:-$top/build}."
+"$build/tools/qlrdev/qlrdev" struct-definitions "$build/StructDefinitions.txt"

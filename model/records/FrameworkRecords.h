@@ -1,0 +1,173 @@
+#pragma once
+// Stored records of the framework that the documents keep: a document template's variable, the
+// parts of a stored selection, a list column and a table's display settings. The code that owns
+// each of them gives its defaults and conversion; here they are cleared and laid out.
+
+#include "model/records/RecordConventions.h"
+
+#include <cstdint>
+
+#pragma pack(push, 2)
+
+// A variable of a document template.
+struct VariablesInfos {
+    unsigned char name[33];
+    std::uint8_t reserved;
+    unsigned char comments[33];
+    std::uint8_t variable;
+
+    VariablesInfos() { ClearRecord(*this); }
+};
+
+// Heads every parameter of a criterion: list items and range bounds too.
+struct CPSelectionParam {
+    std::uint8_t version;
+    std::uint8_t pType;
+    // Bytes of data that follow.
+    std::uint32_t size;
+
+    CPSelectionParam() { ClearRecord(*this); }
+};
+
+struct CPSelectionListHeader {
+    std::uint8_t version;
+    // 0: every item must hold; otherwise one is enough.
+    std::uint8_t op;
+    std::int16_t count;
+
+    CPSelectionListHeader() { ClearRecord(*this); }
+};
+
+struct CPSelectionRangeHeader {
+    std::uint8_t version;
+    std::uint8_t includeLimits;
+
+    CPSelectionRangeHeader() { ClearRecord(*this); }
+};
+
+struct CPSelectionCriteria {
+    std::uint8_t version;
+    std::uint8_t op;
+    std::int16_t subject;
+    std::uint8_t negative;
+    std::uint8_t comparator;
+    CPSelectionParam param;
+
+    CPSelectionCriteria() { ClearRecord(*this); }
+};
+
+// Header of a stored selection; `count` criteria follow it.
+struct CPSelection {
+    std::uint8_t version;
+    std::uint8_t reserved;
+    std::int16_t count;
+
+    CPSelection() { ClearRecord(*this); }
+};
+
+// One column of a list header.
+struct CPListHeaderItem {
+    std::int16_t columnId;
+    std::uint8_t visible;
+    std::uint8_t filler1;
+    std::uint16_t width;
+    std::uint16_t wantedWidth;
+    std::uint16_t min;
+    std::uint16_t max;
+    unsigned char title[33];
+    std::uint8_t filler2;
+    std::uint16_t style;
+
+    CPListHeaderItem() { ClearRecord(*this); }
+};
+
+// A table's display settings.
+struct CPTableDisplayInfos {
+    std::int16_t ColumnHeaderHeight;
+    std::int16_t RowHeaderWidth;
+    std::int16_t ColumnWidth;
+    std::int16_t RowHeight;
+    std::int16_t ColumnHeaderHeightMin;
+    std::int16_t RowHeaderWidthMin;
+    std::int16_t ColumnWidthMin;
+    std::int16_t RowHeightMin;
+    std::int16_t ColumnHeaderHeightMax;
+    std::int16_t RowHeaderWidthMax;
+    std::int16_t ColumnWidthMax;
+    std::int16_t RowHeightMax;
+    std::int16_t NbOfLines;
+    std::uint16_t TextFont;
+    std::uint16_t TextSize;
+    std::uint8_t Dividers;
+    std::uint8_t LineSymbols;
+    std::uint8_t SwapRowsAndColumns;
+    std::uint8_t padding;
+
+    CPTableDisplayInfos() { ClearRecord(*this); }
+};
+
+#pragma pack(pop)
+
+QLR_CHECK_RECORD(VariablesInfos, 68);
+QLR_CHECK_FIELD(VariablesInfos, name, 33, 0);
+QLR_CHECK_FIELD(VariablesInfos, comments, 33, 34);
+QLR_CHECK_FIELD(VariablesInfos, variable, 1, 67);
+
+QLR_CHECK_RECORD(CPSelectionParam, 6);
+QLR_CHECK_FIELD(CPSelectionParam, version, 1, 0);
+QLR_CHECK_FIELD(CPSelectionParam, pType, 1, 1);
+QLR_CHECK_FIELD(CPSelectionParam, size, 4, 2);
+
+QLR_CHECK_RECORD(CPSelectionListHeader, 4);
+QLR_CHECK_FIELD(CPSelectionListHeader, version, 1, 0);
+QLR_CHECK_FIELD(CPSelectionListHeader, op, 1, 1);
+QLR_CHECK_FIELD(CPSelectionListHeader, count, 2, 2);
+
+QLR_CHECK_RECORD(CPSelectionRangeHeader, 2);
+QLR_CHECK_FIELD(CPSelectionRangeHeader, version, 1, 0);
+QLR_CHECK_FIELD(CPSelectionRangeHeader, includeLimits, 1, 1);
+
+QLR_CHECK_RECORD(CPSelectionCriteria, 12);
+QLR_CHECK_FIELD(CPSelectionCriteria, version, 1, 0);
+QLR_CHECK_FIELD(CPSelectionCriteria, op, 1, 1);
+QLR_CHECK_FIELD(CPSelectionCriteria, subject, 2, 2);
+QLR_CHECK_FIELD(CPSelectionCriteria, negative, 1, 4);
+QLR_CHECK_FIELD(CPSelectionCriteria, comparator, 1, 5);
+QLR_CHECK_FIELD(CPSelectionCriteria, param, 6, 6);
+QLR_CHECK_FIELD(CPSelectionCriteria, param.version, 1, 6);
+QLR_CHECK_FIELD(CPSelectionCriteria, param.pType, 1, 7);
+QLR_CHECK_FIELD(CPSelectionCriteria, param.size, 4, 8);
+
+QLR_CHECK_RECORD(CPSelection, 4);
+QLR_CHECK_FIELD(CPSelection, version, 1, 0);
+QLR_CHECK_FIELD(CPSelection, count, 2, 2);
+
+QLR_CHECK_RECORD(CPListHeaderItem, 48);
+QLR_CHECK_FIELD(CPListHeaderItem, columnId, 2, 0);
+QLR_CHECK_FIELD(CPListHeaderItem, visible, 1, 2);
+QLR_CHECK_FIELD(CPListHeaderItem, width, 2, 4);
+QLR_CHECK_FIELD(CPListHeaderItem, wantedWidth, 2, 6);
+QLR_CHECK_FIELD(CPListHeaderItem, min, 2, 8);
+QLR_CHECK_FIELD(CPListHeaderItem, max, 2, 10);
+QLR_CHECK_FIELD(CPListHeaderItem, title, 33, 12);
+QLR_CHECK_FIELD(CPListHeaderItem, style, 2, 46);
+
+QLR_CHECK_RECORD(CPTableDisplayInfos, 34);
+QLR_CHECK_FIELD(CPTableDisplayInfos, ColumnHeaderHeight, 2, 0);
+QLR_CHECK_FIELD(CPTableDisplayInfos, RowHeaderWidth, 2, 2);
+QLR_CHECK_FIELD(CPTableDisplayInfos, ColumnWidth, 2, 4);
+QLR_CHECK_FIELD(CPTableDisplayInfos, RowHeight, 2, 6);
+QLR_CHECK_FIELD(CPTableDisplayInfos, ColumnHeaderHeightMin, 2, 8);
+QLR_CHECK_FIELD(CPTableDisplayInfos, RowHeaderWidthMin, 2, 10);
+QLR_CHECK_FIELD(CPTableDisplayInfos, ColumnWidthMin, 2, 12);
+QLR_CHECK_FIELD(CPTableDisplayInfos, RowHeightMin, 2, 14);
+QLR_CHECK_FIELD(CPTableDisplayInfos, ColumnHeaderHeightMax, 2, 16);
+QLR_CHECK_FIELD(CPTableDisplayInfos, RowHeaderWidthMax, 2, 18);
+QLR_CHECK_FIELD(CPTableDisplayInfos, ColumnWidthMax, 2, 20);
+QLR_CHECK_FIELD(CPTableDisplayInfos, RowHeightMax, 2, 22);
+QLR_CHECK_FIELD(CPTableDisplayInfos, NbOfLines, 2, 24);
+QLR_CHECK_FIELD(CPTableDisplayInfos, TextFont, 2, 26);
+QLR_CHECK_FIELD(CPTableDisplayInfos, TextSize, 2, 28);
+QLR_CHECK_FIELD(CPTableDisplayInfos, Dividers, 1, 30);
+QLR_CHECK_FIELD(CPTableDisplayInfos, LineSymbols, 1, 31);
+QLR_CHECK_FIELD(CPTableDisplayInfos, SwapRowsAndColumns, 1, 32);

@@ -1,0 +1,58 @@
+// The rows of the record registry. A record type joins by one row here: its resource type or
+// 'PREF' id (with the resource name, Mac Roman), and QLR_RECORD_KIND(Type); include its header
+// below. Append rows; their order does not matter. A 'PREF' record kept in both documents has a
+// row in each table.
+
+#include "framework/foundation/core/CPDrawingTypes.h"
+#include "model/records/RecordRegistry.h"
+
+namespace {
+
+// One byte whose converters change nothing: the name-only entries of 'TIER', whose name is the
+// resource name, and the reserved group record of the chart of accounts.
+struct ReservedByte {
+    std::uint8_t reserved = 0;
+    static void Convert(ReservedByte&, const CPDataEncoding&) {}
+};
+constexpr RecordKind kReservedByte =
+    MakeRecordKind<ReservedByte, &ReservedByte::Convert, &ReservedByte::Convert>("ReservedByte");
+
+void ConvertColor(RGBColor& color, const CPDataEncoding& encoding) {
+    if (CPDataEncoding::SwapsIntegers(encoding))
+        color = Swapped(color);
+}
+constexpr RecordKind kColor = MakeRecordKind<RGBColor, &ConvertColor, &ConvertColor>("RGBColor");
+
+using namespace record_documents;
+
+const RecordTypeEntry kRecordTypes[] = {
+    {FourCC("TIER"), kReservedByte, kBoth},
+    {FourCC("COLO"), kColor, kGroup},
+};
+
+const FixedRecordEntry kAccountFixedRecords[] = {
+    {1083, 1083, "S\x8Eparateurs", kKeptUnconverted},
+    {10000, 10004, nullptr, kKeptUnconverted},
+    {10023, 10039, nullptr, kKeptUnconverted},
+    {10042, 10042, nullptr, kKeptUnconverted},
+};
+
+const FixedRecordEntry kGroupFixedRecords[] = {
+    {1024, 1024, "Plan comptable", kReservedByte},
+    {1060, 1060, nullptr, kKeptUnconverted},
+    {10000, 10001, nullptr, kKeptUnconverted},
+    {10005, 10029, nullptr, kKeptUnconverted},
+    {10035, 10042, nullptr, kKeptUnconverted},
+};
+
+}  // namespace
+
+std::span<const RecordTypeEntry> RecordTypeTable() {
+    return kRecordTypes;
+}
+
+std::span<const FixedRecordEntry> FixedRecordTable(PrefsOwner owner) {
+    if (owner == PrefsOwner::kAccount)
+        return kAccountFixedRecords;
+    return kGroupFixedRecords;
+}

@@ -1,0 +1,48 @@
+#include "model/records/AmountRecords.h"
+#include "model/records/FrameworkRecords.h"
+#include "model/records/TotalRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// Stored bytes must not depend on what the memory held before the record was built.
+template <class T>
+class ClearedRecordTest : public ::testing::Test {};
+
+using ClearedRecords = ::testing::Types<VariablesInfos, CPSelectionParam, CPSelectionListHeader, CPSelectionRangeHeader,
+                                        CPSelectionCriteria, CPSelection, CPListHeaderItem, CPTableDisplayInfos,
+                                        MontantSet, ExtMontantSet, CatTotalItem, PosteTotalItem, TitreTotalValues,
+                                        TitreTotalItem>;
+TYPED_TEST_SUITE(ClearedRecordTest, ClearedRecords);
+
+TYPED_TEST(ClearedRecordTest, ConstructorZeroesEveryByte) {
+    alignas(TypeParam) std::array<std::uint8_t, sizeof(TypeParam)> memory;
+    memory.fill(0xEE);
+    new (memory.data()) TypeParam;
+    for (std::size_t i = 0; i < memory.size(); ++i)
+        ASSERT_EQ(memory[i], 0) << "byte " << i;
+}
+
+TEST(AmountRecordsTest, SwapReversesEachOfTheSixAmountsAsOneUnit) {
+    ExtMontantSet cell;
+    cell.depense.prevu = 1.0;
+    cell.recette.pointe = -2.0;
+    ExtMontantSet::SwapBytes(cell);
+    std::array<std::uint8_t, 48> bytes;
+    std::memcpy(bytes.data(), static_cast<const void*>(&cell), bytes.size());
+    std::array<std::uint8_t, 48> expected = {};
+    expected[0] = 0x3F;
+    expected[1] = 0xF0;
+    expected[40] = 0xC0;
+    EXPECT_EQ(bytes, expected);
+    ExtMontantSet::SwapBytes(cell);
+    EXPECT_EQ(cell.depense.prevu, 1.0);
+    EXPECT_EQ(cell.recette.pointe, -2.0);
+}
+
+}  // namespace

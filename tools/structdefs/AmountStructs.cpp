@@ -1,0 +1,13 @@
+#include "model/records/AmountRecords.h"
+#include "tools/structdefs/StructCatalog.h"
+
+void AddAmountStructs(StructCatalog& catalog) {
+    catalog.Add(QLR_STRUCT(MontantSet,
+        QLR_STRUCT_FIELD(MontantSet, prevu),
+        QLR_STRUCT_FIELD(MontantSet, engage),
+        QLR_STRUCT_FIELD(MontantSet, pointe)));
+
+    catalog.Add(QLR_STRUCT(ExtMontantSet,
+        QLR_STRUCT_FIELD(ExtMontantSet, depense),
+        QLR_STRUCT_FIELD(ExtMontantSet, recette)));
+}
