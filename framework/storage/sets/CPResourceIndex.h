@@ -1,0 +1,232 @@
+#pragma once
+// Orders of a resource set other than the storage's: by name (in memory only), chosen by the user
+// (kept in a record of an order set), or a two-level tree whose second level holds the records of
+// another set. The set calls its index directly; the index never listens to the set.
+
+#include "framework/foundation/core/CPArray.h"
+#include "framework/foundation/text/CPTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+class CPResourceSet;
+struct CPDataEncoding;
+
+// An array whose elements convert to and from their stored form through given functions.
+template <typename Item>
+class CPConvertingArray_T : public CPArray_T<Item> {
+public:
+    using Convert = std::function<void(Item& item, const CPDataEncoding& encoding)>;
+
+    CPConvertingArray_T(Convert encode, Convert decode)
+        : CPArray_T<Item>(5), mEncode(std::move(encode)), mDecode(std::move(decode)) {}
+
+    using CPArray_T<Item>::DecodeItem;
+    using CPArray_T<Item>::EncodeItem;
+    void EncodeItem(Item& item, const CPDataEncoding& encoding) const override { mEncode(item, encoding); }
+    void DecodeItem(Item& item, const CPDataEncoding& encoding) const override { mDecode(item, encoding); }
+
+private:
+    Convert mEncode;
+    Convert mDecode;
+};
+
+// The indexed set must outlive its index.
+class CPResourceSetIndex {
+public:
+    explicit CPResourceSetIndex(CPResourceSet* set) : mSet(set) {}
+    CPResourceSetIndex(const CPResourceSetIndex&) = delete;
+    CPResourceSetIndex& operator=(const CPResourceSetIndex&) = delete;
+    // Leaves the set without index when this is its index.
+    virtual ~CPResourceSetIndex();
+
+    virtual void Load() {}
+    virtual void Save() {}
+    virtual void Rebuild() {}
+    virtual void Validate() {}
+    virtual std::int32_t Count() { return 0; }
+    virtual std::int16_t GetIDAt(std::int32_t) { return 0; }
+    virtual std::int32_t IndexOf(std::int16_t) { return 0; }
+    // True when the id was listed already; the position out gives where it stands.
+    virtual bool Insert(std::int16_t, ConstStringPtr, std::int32_t, std::int32_t*) { return false; }
+    virtual void Remove(std::int16_t) {}
+    virtual bool CanMove() { return false; }
+    virtual void Move(std::int32_t, std::int32_t) {}
+    virtual bool CanSort() { return false; }
+    virtual void Sort() {}
+    virtual std::int32_t CountChildren(std::int16_t) { return 0; }
+    virtual std::int16_t GetChildID(std::int16_t, std::int32_t) { return 0; }
+    virtual bool FindChild(std::int16_t, std::int16_t, std::int32_t*) { return false; }
+    // The walks over the set's records in index order and their children.
+    virtual bool FindParent(std::int16_t child, std::int16_t* parent);
+    virtual bool FindChildPosition(std::int16_t child, std::int32_t* n);
+    virtual std::int32_t CountItems(bool withChildren);
+    virtual std::int32_t IndexOfItem(std::int16_t id, bool withChildren);
+    virtual std::int16_t GetItemAt(std::int32_t position, bool withChildren, bool* isChild);
+    virtual bool FindChildItem(std::int16_t, std::int32_t*) { return false; }
+
+    CPResourceSet* GetIndexedSet() const { return mSet; }
+
+protected:
+    // Attaches this index to its set.
+    void AttachToSet();
+    // Leaves the set without index (when this is its index) and forgets it.
+    void DetachFromSet();
+    bool SetHasSubItems() const;
+    CPResourceSet* SubItemSet() const;
+
+    CPResourceSet* mSet;
+};
+
+// The record ids by name, rebuilt from the set; a newcomer goes after the names equal to its own,
+// and a rename moves nothing until the next rebuild.
+class CPSortedResourceIndex : public CPResourceSetIndex {
+public:
+    // Rebuilds, then attaches itself.
+    explicit CPSortedResourceIndex(CPResourceSet* set);
+
+    void Rebuild() override;
+    void Validate() override;
+    std::int32_t Count() override;
+    // A bad position throws CPException 7.
+    std::int16_t GetIDAt(std::int32_t position) override;
+    std::int32_t IndexOf(std::int16_t id) override;
+    bool Insert(std::int16_t id, ConstStringPtr name, std::int32_t position, std::int32_t* outPosition) override;
+    void Remove(std::int16_t id) override;
+    // -1, 0 or 1: case-sensitive, by the decomposed characters.
+    virtual int CompareNames(ConstStringPtr name1, ConstStringPtr name2);
+
+    const CPArray_T<std::int16_t>& GetIDs() const { return mIDs; }
+
+protected:
+    struct Deferred {};
+    // For a set that is its own index: the set opens it once its set part is whole, and closes
+    // it before its set part goes. The order set and record id are not used.
+    CPSortedResourceIndex(CPResourceSet* set, CPResourceSet*, std::int16_t, Deferred) : CPResourceSetIndex(set) {}
+    // Rebuilds, then attaches itself.
+    void OpenIndex();
+    void CloseIndex() { DetachFromSet(); }
+
+private:
+    CPArray_T<std::int16_t> mIDs{5};
+};
+
+// One item of a user order or tree: level 0 a record of the set (id 0: the end marker), level 1
+// a record of the sub-item set; value 100 marks a child placed under a record.
+struct CPHierResourceItem {
+    std::int16_t level;
+    std::int16_t id;
+    std::uint32_t value;
+};
+static_assert(sizeof(CPHierResourceItem) == 8, "the stored item is 8 bytes");
+
+// A user order kept as a record of an order set: a flattened array of items with a 2-byte count
+// (a 4-byte one is read), in the storage's byte order, named with the set's type name.
+class CPSortableResourceIndex : public CPResourceSetIndex {
+public:
+    static constexpr std::uint32_t kPlacedChild = 100;
+
+    // Reads the stored order (a missing or unreadable record gives an empty one), rebuilds it
+    // against the set and attaches itself. The order set must outlive the index.
+    CPSortableResourceIndex(CPResourceSet* set, CPResourceSet* orderSet, std::int16_t recordID);
+    // Closes, unless already closed; a failure is dropped here.
+    ~CPSortableResourceIndex() override;
+
+    void Load() override;
+    void Save() override;
+    void Rebuild() override;
+    void Validate() override;
+    std::int32_t Count() override;
+    // Outside the order: the alert sound and 0.
+    std::int16_t GetIDAt(std::int32_t position) override;
+    std::int32_t IndexOf(std::int16_t id) override;
+    bool Insert(std::int16_t id, ConstStringPtr name, std::int32_t position, std::int32_t* outPosition) override;
+    void Remove(std::int16_t id) override;
+    bool CanMove() override { return true; }
+    // Positions in the raw item array. A child never goes first and a record never passes the
+    // end marker; a refused move sounds the alert and changes nothing.
+    void Move(std::int32_t from, std::int32_t to) override;
+    bool CanSort() override { return true; }
+    void Sort() override;
+
+    virtual int CompareRecords(ConstStringPtr name1, const void* data1, std::uint32_t size1, ConstStringPtr name2,
+                               const void* data2, std::uint32_t size2);
+    virtual void EncodeItem(CPHierResourceItem& item, const CPDataEncoding& encoding) const;
+    virtual void DecodeItem(CPHierResourceItem& item, const CPDataEncoding& encoding) const;
+    virtual int CompareItems(const CPHierResourceItem& item1, const CPHierResourceItem& item2);
+    // Saves and leaves the set, once; errors of the order set pass on. A set that is its own
+    // index calls it before its set part goes.
+    virtual void Close();
+
+    const CPArray_T<CPHierResourceItem>& GetItems() const { return mItems; }
+
+protected:
+    struct Deferred {};
+    // For a set that is its own index, and for the tree: OpenIndex once the object is whole.
+    CPSortableResourceIndex(CPResourceSet* set, CPResourceSet* orderSet, std::int16_t recordID, Deferred);
+    // Loads, rebuilds and attaches itself.
+    void OpenIndex();
+    void CloseIndex() { Close(); }
+    // Close for the destructors: nothing can report a failure from there (SaveIndex can).
+    void CloseQuietly();
+    // Reads the stored record into the array (emptied first).
+    void LoadItems();
+    void SaveItems(ConstStringPtr name);
+
+    // Raw position of the item, 0 when absent.
+    std::int32_t FindRawItem(std::int16_t level, std::int16_t id) const;
+    CPHierResourceItem ItemAt(std::int32_t position) const;
+    std::int32_t RawCount() const { return static_cast<std::int32_t>(mItems.GetCount()); }
+
+    CPConvertingArray_T<CPHierResourceItem> mItems{
+        [this](CPHierResourceItem& item, const CPDataEncoding& encoding) { EncodeItem(item, encoding); },
+        [this](CPHierResourceItem& item, const CPDataEncoding& encoding) { DecodeItem(item, encoding); }};
+    CPResourceSet* mOrderSet;
+    std::int16_t mRecordID;
+    bool mClosed = false;
+};
+
+// A tree of two levels: the set's records, each followed by its children from the sub-item set,
+// then the end marker and the children placed under no record. The stored record keeps neither
+// the marker nor the unplaced children; they come back at every rebuild.
+class CPHierarchicResourceIndex : public CPSortableResourceIndex {
+public:
+    // As the user order, and keeps the set's type name for the stored record.
+    CPHierarchicResourceIndex(CPResourceSet* set, CPResourceSet* orderSet, std::int16_t recordID);
+    // Drops the marker and the unplaced children, then saves, unless already closed.
+    ~CPHierarchicResourceIndex() override;
+
+    void Save() override;
+    void Rebuild() override;
+    void Validate() override;
+    std::int32_t Count() override;
+    // Throws the bare code 1 past the records; without a sub-item set, a bad position in the
+    // array throws CPException 7.
+    std::int16_t GetIDAt(std::int32_t position) override;
+    std::int32_t IndexOf(std::int16_t id) override;
+    bool CanSort() override;
+    // Parent 0: the unplaced children.
+    std::int32_t CountChildren(std::int16_t parent) override;
+    std::int16_t GetChildID(std::int16_t parent, std::int32_t n) override;
+    bool FindChild(std::int16_t parent, std::int16_t child, std::int32_t* n) override;
+    std::int32_t CountItems(bool withChildren) override;
+    std::int32_t IndexOfItem(std::int16_t id, bool withChildren) override;
+    std::int16_t GetItemAt(std::int32_t position, bool withChildren, bool* isChild) override;
+    bool FindChildItem(std::int16_t child, std::int32_t* position) override;
+    void Close() override;
+
+protected:
+    CPHierarchicResourceIndex(CPResourceSet* set, CPResourceSet* orderSet, std::int16_t recordID, Deferred);
+    // As the user order, then keeps the set's type name.
+    void OpenIndex();
+
+private:
+    // Raw position of the parent's item (the marker for 0); absent throws the bare code 1.
+    std::int32_t ParentPosition(std::int16_t parent);
+    // Deletes the item at the position and the children that follow it.
+    void DeleteWithChildren(std::int32_t position);
+    void DropUnplaced();
+
+    Str255 mTypeName;
+};

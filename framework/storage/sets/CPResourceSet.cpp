@@ -1,0 +1,857 @@
+#include "framework/storage/sets/CPResourceSet.h"
+
+#include "framework/foundation/core/CPArray.h"
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/core/CPMemory.h"
+#include "framework/foundation/io/CPMemoryStream.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/StringLists.h"
+#include "framework/storage/sets/CPResourceIndex.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::int16_t kDefaultNames = 272;
+constexpr std::int16_t kUnnamed = 1;
+constexpr std::int16_t kUndefined = 2;
+constexpr std::int16_t kResources = 3;
+
+constexpr std::int16_t kNewerStreamVersion = 6;
+constexpr std::int16_t kAbsent = 1;
+
+// The smallest record of the stream form: size, id and an empty name.
+constexpr std::uint32_t kSmallestStreamRecord = 4 + 2 + 1;
+// Names keep at most this many characters before " n".
+constexpr unsigned char kUniqueNameStem = 250;
+
+void CopyPString(StringPtr destination, ConstStringPtr source) {
+    if (source == nullptr)
+        destination[0] = 0;
+    else
+        std::memmove(destination, source, static_cast<std::size_t>(source[0]) + 1);
+}
+
+std::uint16_t Swapped16(std::uint16_t value, const CPDataEncoding& encoding) {
+    return CPDataEncoding::SwapsIntegers(encoding) ? SwapInt16(value) : value;
+}
+
+std::uint32_t Swapped32(std::uint32_t value, const CPDataEncoding& encoding) {
+    return CPDataEncoding::SwapsIntegers(encoding) ? SwapInt32(value) : value;
+}
+
+void WriteWord(CPStream& stream, std::uint16_t value, const CPDataEncoding& encoding) {
+    const std::uint16_t stored = Swapped16(value, encoding);
+    stream.WriteData(&stored, 2);
+}
+
+void WriteLongWord(CPStream& stream, std::uint32_t value, const CPDataEncoding& encoding) {
+    const std::uint32_t stored = Swapped32(value, encoding);
+    stream.WriteData(&stored, 4);
+}
+
+std::uint16_t ReadWord(CPStream& stream, const CPDataEncoding& encoding) {
+    std::uint16_t stored = 0;
+    stream.ReadData(&stored, 2);
+    return Swapped16(stored, encoding);
+}
+
+std::uint32_t ReadLongWord(CPStream& stream, const CPDataEncoding& encoding) {
+    std::uint32_t stored = 0;
+    stream.ReadData(&stored, 4);
+    return Swapped32(stored, encoding);
+}
+
+// A count or size read from outside bytes that the bytes cannot hold.
+[[noreturn]] void ThrowDamaged() {
+    throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kGeneral);
+}
+
+void RequireBytes(CPStream& stream, std::uint64_t bytes) {
+    if (bytes > stream.GetRemaining())
+        ThrowDamaged();
+}
+
+// "stem n", the stem cut so that the whole stays within 255 characters.
+void NumberedName(ConstStringPtr stem, std::int32_t number, StringPtr result) {
+    Str255 digits;
+    NumToPString(number, digits);
+    const unsigned char keep = std::min<unsigned char>(stem[0], static_cast<unsigned char>(254 - digits[0]));
+    result[0] = static_cast<unsigned char>(keep + 1 + digits[0]);
+    std::memcpy(result + 1, stem + 1, keep);
+    result[keep + 1] = ' ';
+    std::memcpy(result + keep + 2, digits + 1, digits[0]);
+}
+
+}  // namespace
+
+CPResourceSet::CPResourceSet(CPResourceStorage* storage, OSType type, std::uint32_t recordSize)
+    : mStorage(storage), mTypeRef(storage->RegisterType(type)), mType(type), mDataSize(recordSize) {}
+
+CPResourceSet::~CPResourceSet() {
+    mStorage->UnregisterType(mTypeRef);
+}
+
+// Stream form.
+
+void CPResourceSet::ReadFromStream(CPStream& stream, const CPDataEncoding& encoding) {
+    ReadAllFromStream(stream, encoding);
+}
+
+void CPResourceSet::WriteToStream(CPStream& stream, const CPDataEncoding& encoding) {
+    WriteAllToStream(stream, encoding);
+}
+
+bool CPResourceSet::ReadAllFromStream(CPStream& stream, const CPDataEncoding& encoding) {
+    RequireBytes(stream, 4);
+    if (static_cast<std::uint32_t>(stream.ReadLong(encoding)) > kStreamVersion)
+        ThrowBareCode(kNewerStreamVersion);
+    BeginChanges();
+    bool damaged = false;
+    bool whole = false;
+    try {
+        const auto require = [&](bool holds) {
+            if (!holds) {
+                damaged = true;
+                ThrowDamaged();
+            }
+        };
+        require(stream.GetRemaining() >= 2 + 4);
+        const auto count = static_cast<std::int16_t>(ReadWord(stream, encoding));
+        ReadLongWord(stream, encoding);  // the fixed size says nothing the set does not know
+        require(count >= 0 && std::uint64_t{kSmallestStreamRecord} * static_cast<std::uint64_t>(count) <=
+                                  stream.GetRemaining());
+        for (std::int16_t i = 0; i < count; ++i) {
+            require(stream.GetRemaining() >= kSmallestStreamRecord);
+            const std::uint32_t size = ReadLongWord(stream, encoding);
+            const auto id = static_cast<std::int16_t>(ReadWord(stream, encoding));
+            std::uint8_t nameLength = 0;
+            stream.PeekData(&nameLength, 1);
+            require(std::uint32_t{1} + nameLength <= stream.GetRemaining());
+            Str255 name;
+            stream.ReadPString(name);
+            CPDataEncoding::DecodeString(name, encoding);
+            require(size <= stream.GetRemaining());
+            ReadRecordData(stream, id, name, size, encoding);
+        }
+        whole = true;
+    } catch (...) {
+        // Other failures stop the reading quietly, keeping what was read.
+    }
+    EndChanges();
+    if (damaged)
+        ThrowDamaged();
+    return whole;
+}
+
+bool CPResourceSet::WriteAllToStream(CPStream& stream, const CPDataEncoding& encoding) {
+    bool whole = false;
+    try {
+        stream.WriteLong(static_cast<std::int32_t>(kStreamVersion), encoding);
+        const std::int32_t count = CountResources();
+        WriteWord(stream, static_cast<std::uint16_t>(count), encoding);
+        WriteLongWord(stream, GetFixedDataSize(), encoding);
+        for (std::int32_t position = 1; position <= count; ++position) {
+            const std::int16_t id = GetIDAt(position, true);
+            if (id == 0)
+                continue;
+            WriteLongWord(stream, GetResourceSize(id), encoding);
+            WriteWord(stream, static_cast<std::uint16_t>(id), encoding);
+            Str255 name;
+            GetName(id, name);
+            CPDataEncoding::EncodeString(name, encoding);
+            stream.WritePString(name);
+            WriteRecordData(stream, id, encoding);
+        }
+        whole = true;
+    } catch (...) {
+        // The writing stops quietly.
+    }
+    SetChanged(true);
+    return whole;
+}
+
+void CPResourceSet::ReadRecordData(CPStream& stream, std::int16_t id, StringPtr name, std::uint32_t size,
+                                   const CPDataEncoding& encoding) {
+    RequireBytes(stream, size);
+    std::vector<std::uint8_t> record = RecordBlock(nullptr, size);
+    stream.ReadData(record.data(), size);
+    if (CPDataEncoding::NeedsConversion(encoding))
+        ConvertFromStorage(id, record.data(), size, encoding);
+    if (id == 0)
+        return;
+    if (Exists(id)) {
+        SetName(id, name);
+        Set(id, record.data(), size);
+    } else {
+        Add(id, name, record.data(), size, nullptr);
+    }
+}
+
+void CPResourceSet::WriteRecordData(CPStream& stream, std::int16_t id, const CPDataEncoding& encoding) {
+    std::vector<std::uint8_t> record;
+    const std::uint32_t size = ReadRecord(id, record);
+    if (CPDataEncoding::NeedsConversion(encoding))
+        ConvertToStorage(id, record.data(), size, encoding);
+    stream.WriteData(record.data(), size);
+}
+
+// Kept values.
+
+OSType CPResourceSet::GetResourceType() {
+    return mType;
+}
+
+CPResourceStorage* CPResourceSet::GetStorage() {
+    return mStorage;
+}
+
+TypeRef CPResourceSet::GetTypeRef() {
+    return mTypeRef;
+}
+
+void CPResourceSet::SetDataSize(std::uint32_t size) {
+    mDataSize = size;
+}
+
+std::uint32_t CPResourceSet::GetDataSize() {
+    return mDataSize;
+}
+
+void CPResourceSet::SetChanged(bool changed) {
+    mChanged = changed;
+}
+
+bool CPResourceSet::IsChanged() {
+    return mChanged;
+}
+
+StringPtr CPResourceSet::GetTypeName(StringPtr name) {
+    return GetListString(kDefaultNames, kResources, name);
+}
+
+std::int32_t CPResourceSet::CountResources() {
+    return mStorage->CountResources(mTypeRef);
+}
+
+StringPtr CPResourceSet::GetUndefinedName(StringPtr name) {
+    return GetListString(kDefaultNames, kUndefined, name);
+}
+
+std::int16_t CPResourceSet::GetUniqueID() {
+    return mStorage->GetUniqueID(mTypeRef);
+}
+
+bool CPResourceSet::WantsUniqueNames() {
+    return true;
+}
+
+void CPResourceSet::MakeUniqueName(StringPtr name) {
+    if (!ExistsNamed(name))
+        return;
+    Str255 stem;
+    CopyPString(stem, name);
+    stem[0] = std::min(stem[0], kUniqueNameStem);
+    // A type holds at most 65535 records, so one of these numbers is free.
+    for (std::int32_t number = 1; number <= 0x10000; ++number) {
+        Str255 candidate;
+        NumberedName(stem, number, candidate);
+        if (!ExistsNamed(candidate)) {
+            CopyPString(name, candidate);
+            return;
+        }
+    }
+    ThrowDamaged();
+}
+
+std::uint32_t CPResourceSet::GetFixedDataSize() {
+    const std::uint32_t size = GetDataSize();
+    return size == kVariableSize ? 0 : size;
+}
+
+void CPResourceSet::InitRecord(std::int16_t, void*) {}
+
+void CPResourceSet::GetEncoding(CPDataEncoding& encoding) {
+    mStorage->GetEncoding(encoding);
+}
+
+bool CPResourceSet::Exists(std::int16_t id) {
+    return mStorage->Exists(mTypeRef, id);
+}
+
+bool CPResourceSet::ExistsNamed(ConstStringPtr name) {
+    return mStorage->ExistsNamed(mTypeRef, name);
+}
+
+bool CPResourceSet::CanAdd() {
+    return true;
+}
+
+StringPtr CPResourceSet::GetDefaultName(StringPtr name) {
+    return GetListString(kDefaultNames, kUnnamed, name);
+}
+
+// Adding and removing.
+
+void CPResourceSet::Add(std::int16_t id, StringPtr name, const void* data, std::uint32_t size,
+                        std::int32_t* position) {
+    size = ResolveSize(size);
+    InStorageEncoding(id, data, size, [&](const CPDataEncoding& encoding, const void* bytes) {
+        AddResource(id, encoding, name, bytes, size, position);
+    });
+}
+
+void CPResourceSet::InStorageEncoding(std::int16_t id, const void* data, std::uint32_t size,
+                                      const std::function<void(const CPDataEncoding&, const void*)>& store) {
+    CPDataEncoding encoding;
+    GetEncoding(encoding);
+    if (CPDataEncoding::NeedsConversion(encoding)) {
+        std::vector<std::uint8_t> copy = RecordBlock(data, size);
+        ConvertToStorage(id, copy.data(), size, encoding);
+        store(encoding, copy.data());
+    } else {
+        store(CPDataEncoding::Native(), data);
+    }
+}
+
+void CPResourceSet::AddResource(std::int16_t id, const CPDataEncoding& encoding, StringPtr name, const void* data,
+                                std::uint32_t size, std::int32_t* position) {
+    Str255 noName = {0};
+    if (name == nullptr)
+        name = noName;
+    size = ResolveSize(size);
+    if (WantsUniqueNames())
+        MakeUniqueName(name);
+    std::int32_t at = 0;
+    const bool listed = mIndex != nullptr && mIndex->Insert(id, name, 0, &at);
+    try {
+        mStorage->AddResource(mTypeRef, id, encoding, name, data, size, nullptr);
+    } catch (...) {
+        // The storage refused: the index must not list a record the storage does not hold.
+        if (mIndex != nullptr && !listed)
+            mIndex->Remove(id);
+        throw;
+    }
+    if (position != nullptr)
+        *position = at;
+    SetChanged(true);
+    SendID(cp_rsrc_message::kAdded, id);
+}
+
+void CPResourceSet::AddAt(std::int16_t, std::int16_t id, StringPtr name, const void* data, std::uint32_t size,
+                          std::int32_t* position) {
+    Add(id, name, data, size, position);
+}
+
+bool CPResourceSet::CanRemove() {
+    return true;
+}
+
+bool CPResourceSet::CanRemoveRecord(std::int16_t) {
+    return CanRemove();
+}
+
+void CPResourceSet::RemoveResource(std::int16_t id, std::int32_t position) {
+    SendID(cp_rsrc_message::kRemoving, id);
+    // The storage first: when it refuses, the index still lists the record it holds.
+    mStorage->RemoveResource(mTypeRef, id);
+    if (mIndex != nullptr)
+        mIndex->Remove(id);
+    SetChanged(true);
+    auto former = static_cast<std::int16_t>(position);
+    SendMessage(cp_rsrc_message::kRemoved, &former);
+}
+
+void CPResourceSet::Remove(std::int16_t id) {
+    RemoveResource(id, IndexOf(id));
+}
+
+// Reading and writing.
+
+std::uint32_t CPResourceSet::GetResourceSize(std::int16_t id) {
+    return mStorage->GetResourceSize(mTypeRef, id);
+}
+
+void CPResourceSet::Get(std::int16_t id, void* data, std::uint32_t size) {
+    CPDataEncoding encoding = CPDataEncoding::Native();
+    const std::uint32_t read = ReadResource(id, encoding, data, size);
+    if (size == kRecordSize)
+        size = GetDataSize();
+    if (!CPDataEncoding::NeedsConversion(encoding))
+        return;
+    if (size != kVariableSize && size > read) {
+        // A record stored by an older, shorter layout: the caller's bytes past it stay.
+        std::vector<std::uint8_t> copy(static_cast<const std::uint8_t*>(data),
+                                       static_cast<const std::uint8_t*>(data) + size);
+        ConvertFromStorage(id, copy.data(), size, encoding);
+        std::memcpy(data, copy.data(), read);
+    } else {
+        ConvertFromStorage(id, data, read, encoding);
+    }
+}
+
+std::uint32_t CPResourceSet::ReadResource(std::int16_t id, CPDataEncoding& encoding, void* data,
+                                          std::uint32_t maximum) {
+    std::uint32_t count = GetResourceSize(id);
+    if (maximum != CPResourceStorage::kNoLimit)
+        count = std::min(count, maximum);
+    const std::uint32_t recordSize = GetDataSize();
+    if (recordSize != kVariableSize)
+        count = std::min(count, recordSize);
+    mStorage->ReadResource(mTypeRef, id, encoding, data, count);
+    return count;
+}
+
+StringPtr CPResourceSet::GetName(std::int16_t id, StringPtr name) {
+    return mStorage->GetName(mTypeRef, id, name);
+}
+
+std::int16_t CPResourceSet::GetIDByName(ConstStringPtr name) {
+    return mStorage->GetIDByName(mTypeRef, name);
+}
+
+bool CPResourceSet::GetRecordHelp(std::int16_t, StringPtr) {
+    return false;
+}
+
+bool CPResourceSet::CanEdit() {
+    return true;
+}
+
+void CPResourceSet::Set(std::int16_t id, const void* data, std::uint32_t size) {
+    size = ResolveSize(size);
+    InStorageEncoding(id, data, size, [&](const CPDataEncoding& encoding, const void* bytes) {
+        WriteResource(id, encoding, bytes, size);
+    });
+}
+
+void CPResourceSet::WriteResource(std::int16_t id, const CPDataEncoding& encoding, const void* data,
+                                  std::uint32_t size) {
+    mStorage->WriteResource(mTypeRef, id, encoding, data, ResolveSize(size));
+    SetChanged(true);
+    SendID(cp_rsrc_message::kWritten, id);
+}
+
+void CPResourceSet::SetName(std::int16_t id, StringPtr name) {
+    Str255 current;
+    GetName(id, current);
+    if (!EqualPStrings(name, current, true))
+        MakeUniqueName(name);
+    mStorage->SetName(mTypeRef, id, name);
+    SetChanged(true);
+    SendID(cp_rsrc_message::kRenamed, id);
+}
+
+void CPResourceSet::ConvertToStorage(std::int16_t, void*, std::uint32_t, const CPDataEncoding&) {}
+
+void CPResourceSet::ConvertFromStorage(std::int16_t, void*, std::uint32_t, const CPDataEncoding&) {}
+
+void CPResourceSet::BeginChanges() {
+    SendMessage(cp_rsrc_message::kBeginChanges);
+}
+
+void CPResourceSet::EndChanges() {
+    SendMessage(cp_rsrc_message::kEndChanges);
+}
+
+// Copies between sets.
+
+void CPResourceSet::CopyRecordTo(std::int16_t id, CPResourceSet& other) {
+    if (!Exists(id))
+        return;
+    std::vector<std::uint8_t> record;
+    const std::uint32_t size = ReadRecord(id, record);
+    Str255 name;
+    GetName(id, name);
+    other.Put(id, name, record.data(), size);
+}
+
+bool CPResourceSet::CopyAllTo(CPResourceSet& other, bool broadcasting) {
+    CPHandleStream stream(true, true);
+    const bool written = WriteAllToStream(stream, CPDataEncoding::Native());
+    stream.SetPosition(0, CPStream::kFromStart);
+    const bool former = other.SetBroadcasting(broadcasting);
+    bool read = false;
+    try {
+        read = other.ReadAllFromStream(stream, CPDataEncoding::Native());
+    } catch (...) {
+        read = false;
+    }
+    other.SetBroadcasting(former);
+    return written && read;
+}
+
+void CPResourceSet::MergeInto(CPResourceSet& other, bool addDuplicates, bool replaceDuplicates) {
+    const std::int32_t count = CountResources();
+    for (std::int32_t position = 1; position <= count; ++position) {
+        const std::int16_t id = GetIDAt(position, true);
+        std::vector<std::uint8_t> record;
+        const std::uint32_t size = ReadRecord(id, record);
+        Str255 name;
+        GetName(id, name);
+        if (!other.ExistsNamed(name)) {
+            other.Add(other.GetUniqueID(), name, record.data(), size, nullptr);
+        } else if (addDuplicates) {
+            other.MakeUniqueName(name);
+            other.Add(other.GetUniqueID(), name, record.data(), size, nullptr);
+        } else if (replaceDuplicates) {
+            other.Put(other.GetIDByName(name), name, record.data(), size);
+        }
+    }
+}
+
+// The forms that cannot fail.
+
+bool CPResourceSet::SafeGet(std::int16_t id, void* data, std::uint32_t size) {
+    if (id == 0)
+        return false;
+    try {
+        if (!Exists(id))
+            return false;
+        Get(id, data, size);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CPResourceSet::GetByName(ConstStringPtr name, std::int16_t* id, void* data, std::uint32_t size) {
+    if (name == nullptr)
+        return false;
+    try {
+        if (!ExistsNamed(name))
+            return false;
+        const std::int16_t found = GetIDByName(name);
+        if (found == 0)
+            return false;
+        if (id != nullptr)
+            *id = found;
+        Get(found, data, size);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CPResourceSet::GetHandle(std::int16_t id, Handle& handle) {
+    try {
+        if (id == 0 || !Exists(id))
+            return false;
+        const std::uint32_t size = GetResourceSize(id);
+        std::vector<std::uint8_t> record = RecordBlock(nullptr, size);
+        if (!SafeGet(id, record.data(), size))
+            return false;
+        if (handle == nullptr)
+            handle = NewHandleChecked(size);
+        else
+            SetHandleSizeChecked(handle, size);
+        if (size > 0)
+            std::memcpy(platform::HandleData(handle), record.data(), size);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+platform::PlistValue CPResourceSet::GetNSData(std::int16_t id) {
+    Handle handle = nullptr;
+    if (!GetHandle(id, handle))
+        return {};
+    CPStackHandle owner = CPStackHandle::FromHandle(handle);
+    const std::uint8_t* bytes = platform::HandleData(handle);
+    return platform::PlistValue::Data(platform::PlistValue::Bytes(bytes, bytes + CPGetHandleSize(handle)));
+}
+
+bool CPResourceSet::Put(std::int16_t id, ConstStringPtr name, const void* data, std::uint32_t size) {
+    try {
+        StoreRecord(id, name, data, size);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void CPResourceSet::StoreRecord(std::int16_t id, ConstStringPtr name, const void* data, std::uint32_t size) {
+    Str255 newName;
+    CopyPString(newName, name);
+    if (Exists(id)) {
+        Set(id, data, size);
+        Str255 stored;
+        GetName(id, stored);
+        if (!EqualPStrings(newName, stored, false))
+            SetName(id, newName);
+    } else {
+        Add(id, newName, data, size, nullptr);
+    }
+}
+
+bool CPResourceSet::PutHandle(std::int16_t id, ConstStringPtr name, Handle handle) {
+    const std::uint32_t size = CPGetHandleSize(handle);
+    const std::vector<std::uint8_t> record =
+        RecordBlock(handle != nullptr ? platform::HandleData(handle) : nullptr, size);
+    return Put(id, name, record.data(), size);
+}
+
+bool CPResourceSet::PutNSData(std::int16_t id, ConstStringPtr name, const platform::PlistValue& data) {
+    const platform::PlistValue::Bytes* bytes = data.AsData();
+    const auto size = static_cast<std::uint32_t>(bytes != nullptr ? bytes->size() : 0);
+    const std::vector<std::uint8_t> record = RecordBlock(bytes != nullptr ? bytes->data() : nullptr, size);
+    return Put(id, name, record.data(), size);
+}
+
+bool CPResourceSet::GetArray(std::int16_t id, CPArray& array) {
+    try {
+        array.RemoveAll();
+        if (id == 0 || !Exists(id))
+            return false;
+        std::vector<std::uint8_t> bytes(GetResourceSize(id));
+        CPDataEncoding encoding = CPDataEncoding::Native();
+        const std::uint32_t read =
+            ReadResource(id, encoding, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        array.LoadFlattenedDecoded(bytes.data(), read, encoding);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CPResourceSet::PutArray(std::int16_t id, ConstStringPtr name, const CPArray& array) {
+    try {
+        const std::vector<std::uint8_t> bytes = FlattenForStorage(array);
+        return Put(id, name, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    } catch (...) {
+        return false;
+    }
+}
+
+std::vector<std::uint8_t> CPResourceSet::FlattenForStorage(const CPArray& array) {
+    CPDataEncoding encoding;
+    GetEncoding(encoding);
+    std::vector<std::uint8_t> bytes(array.GetFlattenedSize(CPArray::kTwoByteCount));
+    array.FlattenEncoded(bytes.data(), static_cast<std::uint32_t>(bytes.size()), encoding);
+    return bytes;
+}
+
+std::uint32_t CPResourceSet::ReadRecord(std::int16_t id, std::vector<std::uint8_t>& record) {
+    const std::uint32_t size = GetResourceSize(id);
+    record = RecordBlock(nullptr, size);
+    Get(id, record.data(), size);
+    return size;
+}
+
+// Order.
+
+std::int16_t CPResourceSet::GetIDAt(std::int32_t position, bool useIndex) {
+    if (useIndex && mIndex != nullptr)
+        return mIndex->GetIDAt(position);
+    return mStorage->GetIDAt(mTypeRef, position);
+}
+
+StringPtr CPResourceSet::GetNameAt(std::int32_t position, StringPtr name) {
+    return GetName(GetIDAt(position, true), name);
+}
+
+std::int32_t CPResourceSet::IndexOf(std::int16_t id) {
+    if (mIndex != nullptr)
+        return mIndex->IndexOf(id);
+    const std::int32_t count = CountResources();
+    for (std::int32_t position = 1; position <= count; ++position)
+        if (GetIDAt(position, false) == id)
+            return position;
+    ThrowBareCode(kAbsent);
+}
+
+bool CPResourceSet::CanMoveInIndex() {
+    return mIndex != nullptr && mIndex->CanMove();
+}
+
+void CPResourceSet::BeginIndexChanges() {
+    SendMessage(cp_rsrc_message::kBeginIndexChanges);
+}
+
+void CPResourceSet::EndIndexChanges() {
+    SendMessage(cp_rsrc_message::kEndIndexChanges);
+}
+
+void CPResourceSet::MoveInIndex(std::int16_t from, std::int16_t to) {
+    if (mIndex == nullptr || !mIndex->CanMove())
+        return;
+    mIndex->Move(from, to);
+    SetChanged(true);
+    std::int16_t positions[2] = {from, to};
+    SendMessage(cp_rsrc_message::kMoved, positions);
+}
+
+bool CPResourceSet::CanSortIndex() {
+    return mIndex != nullptr && mIndex->CanSort();
+}
+
+void CPResourceSet::SortIndex() {
+    if (mIndex == nullptr || !mIndex->CanSort())
+        return;
+    mIndex->Sort();
+    SetChanged(true);
+    SendMessage(cp_rsrc_message::kSorted);
+}
+
+bool CPResourceSet::IsInOrder() {
+    const std::int32_t count = CountResources();
+    std::vector<std::uint8_t> previous;
+    std::vector<std::uint8_t> current;
+    Str255 previousName;
+    Str255 currentName;
+    std::uint32_t previousSize = 0;
+    for (std::int32_t position = 1; position <= count; ++position) {
+        const std::int16_t id = GetIDAt(position, true);
+        const std::uint32_t size = ReadRecord(id, current);
+        GetName(id, currentName);
+        if (position > 1 &&
+            CompareNames(previousName, previous.data(), previousSize, currentName, current.data(), size) > 0)
+            return false;
+        previous.swap(current);
+        CopyPString(previousName, currentName);
+        previousSize = size;
+    }
+    return true;
+}
+
+int CPResourceSet::CompareNames(ConstStringPtr name1, const void*, std::uint32_t, ConstStringPtr name2, const void*,
+                                std::uint32_t) {
+    return ComparePStrings(name1, name2);
+}
+
+bool CPResourceSet::Edit(StringPtr, void*, std::uint32_t) {
+    return false;
+}
+
+// Index and sub-items.
+
+void CPResourceSet::SetIndex(CPResourceSetIndex* index) {
+    mIndex = index;
+}
+
+CPResourceSetIndex* CPResourceSet::GetIndex() {
+    return mIndex;
+}
+
+void CPResourceSet::LoadIndex() {
+    if (mIndex != nullptr)
+        mIndex->Load();
+}
+
+void CPResourceSet::SaveIndex() {
+    if (mIndex != nullptr)
+        mIndex->Save();
+}
+
+void CPResourceSet::CheckIndex() {
+    if (mIndex != nullptr)
+        mIndex->Validate();
+}
+
+void CPResourceSet::SetSubItemSet(CPResourceSet* set) {
+    mSubItemSet = set;
+    if (mIndex != nullptr)
+        mIndex->Rebuild();
+}
+
+bool CPResourceSet::HasSubItemSet() {
+    return mSubItemSet != nullptr;
+}
+
+CPResourceSet* CPResourceSet::GetSubItemSet() {
+    return mSubItemSet;
+}
+
+std::int32_t CPResourceSet::CountSubItems(std::int16_t id) {
+    return mIndex != nullptr ? mIndex->CountChildren(id) : 0;
+}
+
+std::int16_t CPResourceSet::GetSubItemAt(std::int16_t id, std::int32_t n) {
+    return RequireIndex().GetChildID(id, n);
+}
+
+bool CPResourceSet::FindSubItem(std::int16_t parent, std::int16_t subItem, std::int32_t* position) {
+    return RequireIndex().FindChild(parent, subItem, position);
+}
+
+bool CPResourceSet::MoveSubItem(std::int16_t subItem, std::int16_t parent) {
+    CPResourceSetIndex& index = RequireIndex();
+    if (parent != 0 && !Exists(parent))
+        return false;
+    const std::int32_t parentAt = IndexOfItem(parent, true);
+    std::int32_t childAt = 0;
+    if (!FindSubItemPosition(subItem, &childAt))
+        return false;
+    const std::int32_t children = index.CountChildren(parent);
+    // The child ends as the parent's last child. One already under this parent stays in its
+    // block rather than passing to the next record.
+    const std::int32_t to = childAt <= parentAt + children ? parentAt + children : parentAt + children + 1;
+    MoveInIndex(static_cast<std::int16_t>(childAt), static_cast<std::int16_t>(to));
+    return true;
+}
+
+bool CPResourceSet::GetSubItemParent(std::int16_t subItem, std::int16_t* parent) {
+    return RequireIndex().FindParent(subItem, parent);
+}
+
+bool CPResourceSet::GetSubItemIndex(std::int16_t subItem, std::int32_t* position) {
+    return RequireIndex().FindChildPosition(subItem, position);
+}
+
+std::int32_t CPResourceSet::CountItems(bool withSubItems) {
+    return mIndex != nullptr ? mIndex->CountItems(withSubItems) : CountResources();
+}
+
+std::int16_t CPResourceSet::GetItemAt(std::int32_t position, bool withSubItems, bool* isSubItem) {
+    if (mIndex != nullptr)
+        return mIndex->GetItemAt(position, withSubItems, isSubItem);
+    if (isSubItem != nullptr)
+        *isSubItem = false;
+    return GetIDAt(position, true);
+}
+
+std::int32_t CPResourceSet::IndexOfItem(std::int16_t id, bool withSubItems) {
+    return mIndex != nullptr ? mIndex->IndexOfItem(id, withSubItems) : IndexOf(id);
+}
+
+bool CPResourceSet::FindSubItemPosition(std::int16_t subItem, std::int32_t* position) {
+    return RequireIndex().FindChildItem(subItem, position);
+}
+
+// Helpers.
+
+std::vector<std::uint8_t> CPResourceSet::RecordBlock(const void* data, std::uint32_t size) {
+    std::vector<std::uint8_t> block(std::max(size, GetFixedDataSize()));
+    InitRecordBytes(block.data(), static_cast<std::uint32_t>(block.size()));
+    if (data != nullptr && size > 0)
+        std::memcpy(block.data(), data, size);
+    return block;
+}
+
+void CPResourceSet::InitRecordBytes(void* data, std::uint32_t size) {
+    if (size > 0)
+        std::memset(data, 0, size);
+}
+
+std::uint32_t CPResourceSet::ResolveSize(std::uint32_t size) const {
+    if (size != kRecordSize)
+        return size;
+    return mDataSize != kVariableSize ? mDataSize : 0;
+}
+
+void CPResourceSet::SendMessage(std::int32_t number, void* parameter) {
+    if (IsBroadcasting())
+        BroadcastMessage(cp_rsrc_message::kKind, number, parameter);
+}
+
+void CPResourceSet::SendID(std::int32_t number, std::int16_t id) {
+    SendMessage(number, &id);
+}
+
+CPResourceSetIndex& CPResourceSet::RequireIndex() {
+    if (mIndex == nullptr)
+        ThrowBareCode(kAbsent);
+    return *mIndex;
+}

@@ -1,0 +1,390 @@
+#pragma once
+// A resource set: every record of one four-character type in one storage. It gives the records
+// ids, unique names and an optional order, converts them between their memory form and the
+// storage's encoding, writes every change through at once and tells its listeners of each change
+// with an 'RSRC' broadcast.
+
+#include "framework/foundation/core/CPBroadcaster.h"
+#include "framework/foundation/core/CPPersistent.h"
+#include "framework/storage/store/CPResourceStorage.h"
+#include "platform/data/PlistValue.h"
+#include "platform/memory/Handles.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <type_traits>
+#include <vector>
+
+class CPArray;
+class CPResourceSetIndex;
+class CPStream;
+
+// 'RSRC' messages of a set, and what their parameter points to.
+namespace cp_rsrc_message {
+constexpr OSType kKind = FourCC("RSRC");
+constexpr std::int32_t kAllChanged = 1;         // null
+constexpr std::int32_t kBeginChanges = 2;       // null
+constexpr std::int32_t kEndChanges = 3;         // null
+constexpr std::int32_t kAdded = 4;              // i16 id
+constexpr std::int32_t kWritten = 5;            // i16 id
+constexpr std::int32_t kRenamed = 6;            // i16 id
+constexpr std::int32_t kRemoving = 7;           // i16 id, the record still there
+constexpr std::int32_t kRemoved = 8;            // i16 former 1-based position
+constexpr std::int32_t kBeginIndexChanges = 9;  // null
+constexpr std::int32_t kEndIndexChanges = 10;   // null
+constexpr std::int32_t kMoved = 11;             // two i16: from, to
+constexpr std::int32_t kSorted = 12;            // null
+}  // namespace cp_rsrc_message
+
+class CPResourceSet : public CPPersistent, public CPBroadcaster {
+public:
+    // As a record size: sizes vary. As a size argument: the set's record size.
+    static constexpr std::uint32_t kVariableSize = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kRecordSize = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kStreamVersion = 1;
+
+    // Registers the type with the storage, which must outlive the set.
+    CPResourceSet(CPResourceStorage* storage, OSType type, std::uint32_t recordSize);
+    ~CPResourceSet() override;
+
+    void Read(CPStream& stream, const CPDataEncoding& encoding) override { ReadFromStream(stream, encoding); }
+    void Write(CPStream& stream, const CPDataEncoding& encoding) override { WriteToStream(stream, encoding); }
+
+    // The stream form: version, count, fixed size, then size, id, name and data per record in
+    // index order. Reading a version of 2 or more throws the bare code 6 before anything changes;
+    // counts and sizes that the stream cannot hold throw CPException 258/1 (after the end of the
+    // series); any other failure stops the transfer quietly, keeping what was transferred.
+    virtual void ReadFromStream(CPStream& stream, const CPDataEncoding& encoding);
+    virtual void WriteToStream(CPStream& stream, const CPDataEncoding& encoding);
+    // The same, false when a failure stopped the transfer.
+    virtual bool ReadAllFromStream(CPStream& stream, const CPDataEncoding& encoding);
+    virtual bool WriteAllToStream(CPStream& stream, const CPDataEncoding& encoding);
+
+    virtual OSType GetResourceType();
+    virtual CPResourceStorage* GetStorage();
+    virtual TypeRef GetTypeRef();
+    virtual void SetDataSize(std::uint32_t size);
+    virtual std::uint32_t GetDataSize();
+    virtual void SetChanged(bool changed);
+    virtual bool IsChanged();
+    virtual StringPtr GetTypeName(StringPtr name);
+    virtual std::int32_t CountResources();
+    virtual StringPtr GetUndefinedName(StringPtr name);
+    virtual std::int16_t GetUniqueID();
+    virtual bool WantsUniqueNames();
+    // A taken name gets a blank and the first free number from 1, cut to 250 characters first.
+    virtual void MakeUniqueName(StringPtr name);
+    // The record size, 0 when variable.
+    virtual std::uint32_t GetFixedDataSize();
+    virtual void InitRecord(std::int16_t id, void* data);
+    virtual void GetEncoding(CPDataEncoding& encoding);
+    virtual bool Exists(std::int16_t id);
+    virtual bool ExistsNamed(ConstStringPtr name);
+    virtual bool CanAdd();
+    virtual StringPtr GetDefaultName(StringPtr name);
+
+    // Record in memory form; the name is made unique in place when the set wants unique names.
+    // The caller's record is never changed.
+    virtual void Add(std::int16_t id, StringPtr name, const void* data, std::uint32_t size,
+                     std::int32_t* position = nullptr);
+    // Bytes already in the storage's encoding.
+    virtual void AddResource(std::int16_t id, const CPDataEncoding& encoding, StringPtr name, const void* data,
+                             std::uint32_t size, std::int32_t* position = nullptr);
+    // The reference id (the record duplicated) is ignored here.
+    virtual void AddAt(std::int16_t referenceID, std::int16_t id, StringPtr name, const void* data,
+                       std::uint32_t size, std::int32_t* position = nullptr);
+    virtual bool CanRemove();
+    virtual bool CanRemoveRecord(std::int16_t id);
+    // 'RSRC' 7 with the id, the removal, then 8 with the given position.
+    virtual void RemoveResource(std::int16_t id, std::int32_t position);
+    virtual void Remove(std::int16_t id);
+
+    virtual std::uint32_t GetResourceSize(std::int16_t id);
+    // The buffer must hold a full record: the bytes past a short stored record keep what the
+    // caller put there.
+    virtual void Get(std::int16_t id, void* data, std::uint32_t size);
+    // Raw bytes, limited to the maximum and to a fixed record size; returns the count copied.
+    virtual std::uint32_t ReadResource(std::int16_t id, CPDataEncoding& encoding, void* data, std::uint32_t maximum);
+    virtual StringPtr GetName(std::int16_t id, StringPtr name);
+    virtual std::int16_t GetIDByName(ConstStringPtr name);
+    virtual bool GetRecordHelp(std::int16_t id, StringPtr text);
+    virtual bool CanEdit();
+    virtual void Set(std::int16_t id, const void* data, std::uint32_t size);
+    virtual void WriteResource(std::int16_t id, const CPDataEncoding& encoding, const void* data, std::uint32_t size);
+    // A name that changes is made unique in place; 'RSRC' 6 is sent also when it did not change.
+    virtual void SetName(std::int16_t id, StringPtr name);
+    virtual void ConvertToStorage(std::int16_t id, void* data, std::uint32_t size, const CPDataEncoding& encoding);
+    virtual void ConvertFromStorage(std::int16_t id, void* data, std::uint32_t size, const CPDataEncoding& encoding);
+    virtual void BeginChanges();
+    virtual void EndChanges();
+
+    virtual void CopyRecordTo(std::int16_t id, CPResourceSet& other);
+    // False when the copy stopped part-way.
+    virtual bool CopyAllTo(CPResourceSet& other, bool broadcasting);
+    virtual void MergeInto(CPResourceSet& other, bool addDuplicates, bool replaceDuplicates);
+
+    // The forms that cannot fail: every exception gives false.
+    virtual bool SafeGet(std::int16_t id, void* data, std::uint32_t size);
+    virtual bool GetByName(ConstStringPtr name, std::int16_t* id, void* data, std::uint32_t size);
+    // The handle (made when null) is sized to the stored record.
+    virtual bool GetHandle(std::int16_t id, Handle& handle);
+    // Null when the record is missing.
+    virtual platform::PlistValue GetNSData(std::int16_t id);
+    // Rewrite (renaming when the name differs other than in case and accents) or add; true when
+    // the record was stored. Never throws.
+    virtual bool Put(std::int16_t id, ConstStringPtr name, const void* data, std::uint32_t size);
+    // A null handle or data object puts an empty record.
+    virtual bool PutHandle(std::int16_t id, ConstStringPtr name, Handle handle);
+    virtual bool PutNSData(std::int16_t id, ConstStringPtr name, const platform::PlistValue& data);
+    // The flattened array with a 2-byte count, in the storage's encoding.
+    virtual bool GetArray(std::int16_t id, CPArray& array);
+    virtual bool PutArray(std::int16_t id, ConstStringPtr name, const CPArray& array);
+
+    virtual std::int16_t GetIDAt(std::int32_t position, bool useIndex);
+    virtual StringPtr GetNameAt(std::int32_t position, StringPtr name);
+    // A missing id throws the bare code 1.
+    virtual std::int32_t IndexOf(std::int16_t id);
+    virtual bool CanMoveInIndex();
+    virtual void BeginIndexChanges();
+    virtual void EndIndexChanges();
+    virtual void MoveInIndex(std::int16_t from, std::int16_t to);
+    virtual bool CanSortIndex();
+    virtual void SortIndex();
+    virtual bool IsInOrder();
+    // -1, 0 or 1; here by the names' text.
+    virtual int CompareNames(ConstStringPtr name1, const void* data1, std::uint32_t size1, ConstStringPtr name2,
+                             const void* data2, std::uint32_t size2);
+    // The record editor: none here.
+    virtual bool Edit(StringPtr name, void* data, std::uint32_t size);
+
+    virtual void SetIndex(CPResourceSetIndex* index);
+    virtual CPResourceSetIndex* GetIndex();
+    virtual void LoadIndex();
+    virtual void SaveIndex();
+    virtual void CheckIndex();
+    virtual void SetSubItemSet(CPResourceSet* set);
+    virtual bool HasSubItemSet();
+    virtual CPResourceSet* GetSubItemSet();
+
+    // Sub-items are the children of a tree index. Without an index the queries that have no
+    // plain answer throw the bare code 1.
+    virtual std::int32_t CountSubItems(std::int16_t id);
+    virtual std::int16_t GetSubItemAt(std::int16_t id, std::int32_t n);
+    virtual bool FindSubItem(std::int16_t parent, std::int16_t subItem, std::int32_t* position);
+    virtual bool MoveSubItem(std::int16_t subItem, std::int16_t parent);
+    virtual bool GetSubItemParent(std::int16_t subItem, std::int16_t* parent);
+    virtual bool GetSubItemIndex(std::int16_t subItem, std::int32_t* position);
+    virtual std::int32_t CountItems(bool withSubItems);
+    virtual std::int16_t GetItemAt(std::int32_t position, bool withSubItems, bool* isSubItem);
+    virtual std::int32_t IndexOfItem(std::int16_t id, bool withSubItems);
+    virtual bool FindSubItemPosition(std::int16_t subItem, std::int32_t* position);
+
+    // One record of the stream form: the data, then add or rewrite (id 0 is read and dropped).
+    virtual void ReadRecordData(CPStream& stream, std::int16_t id, StringPtr name, std::uint32_t size,
+                                const CPDataEncoding& encoding);
+    virtual void WriteRecordData(CPStream& stream, std::int16_t id, const CPDataEncoding& encoding);
+
+    // The record in memory form, in a block of at least the record size whose bytes past a short
+    // stored record hold the type's defaults; returns the stored size.
+    std::uint32_t ReadRecord(std::int16_t id, std::vector<std::uint8_t>& record);
+    // Put's work, throwing what fails.
+    void StoreRecord(std::int16_t id, ConstStringPtr name, const void* data, std::uint32_t size);
+    // The array flattened with a 2-byte count in the storage's encoding.
+    std::vector<std::uint8_t> FlattenForStorage(const CPArray& array);
+
+protected:
+    // A block of at least the record size holding the given bytes, the type's defaults after them.
+    std::vector<std::uint8_t> RecordBlock(const void* data, std::uint32_t size);
+    // Fills a record block with the type's defaults: zeros here.
+    virtual void InitRecordBytes(void* data, std::uint32_t size);
+    // Hands the record to `store` in the storage's encoding: a converted copy when the encoding
+    // needs one (the caller's record never changes), else the caller's bytes.
+    void InStorageEncoding(std::int16_t id, const void* data, std::uint32_t size,
+                           const std::function<void(const CPDataEncoding&, const void*)>& store);
+    // The given size, else the record size, else 0.
+    std::uint32_t ResolveSize(std::uint32_t size) const;
+    void SendMessage(std::int32_t number, void* parameter = nullptr);
+    void SendID(std::int32_t number, std::int16_t id);
+
+private:
+    CPResourceSetIndex& RequireIndex();
+
+    CPResourceStorage* mStorage;
+    CPResourceSetIndex* mIndex = nullptr;
+    CPResourceSet* mSubItemSet = nullptr;
+    TypeRef mTypeRef;
+    OSType mType;
+    std::uint32_t mDataSize;
+    bool mChanged = false;
+};
+
+// The conversion of one record type between memory and a storage's encoding, in place. An empty
+// function leaves the bytes as they are (raw byte records).
+template <typename T>
+struct CPRecordConverter_T {
+    using Function = std::function<void(T& record, const CPDataEncoding& encoding)>;
+    Function toStorage;
+    Function fromStorage;
+};
+
+namespace cp_set_detail {
+
+// A record from a block that may be shorter than the record or misaligned: the bytes given, the
+// type's defaults after them.
+template <typename T>
+T RecordFrom(const void* data, std::uint32_t size) {
+    T record{};
+    if (data != nullptr)
+        std::memcpy(static_cast<void*>(&record), data, std::min<std::size_t>(size, sizeof(T)));
+    return record;
+}
+
+template <typename T>
+void RecordTo(void* data, const T& record, std::uint32_t size) {
+    std::memcpy(data, static_cast<const void*>(&record), std::min<std::size_t>(size, sizeof(T)));
+}
+
+}  // namespace cp_set_detail
+
+// A set of plain records of type T, of size sizeof(T); the untyped operations lead to the typed
+// ones, so on such a set the size given to them is ignored.
+template <typename T>
+class CPResourceSet_T : public CPResourceSet {
+    static_assert(std::is_trivially_copyable_v<T>, "records are copied byte by byte");
+
+public:
+    CPResourceSet_T(CPResourceStorage* storage, OSType type, CPRecordConverter_T<T> converter = {})
+        : CPResourceSet_T(storage, type, sizeof(T), std::move(converter)) {}
+
+    using CPResourceSet::Add;
+    using CPResourceSet::AddAt;
+    using CPResourceSet::ConvertFromStorage;
+    using CPResourceSet::ConvertToStorage;
+    using CPResourceSet::Edit;
+    using CPResourceSet::Get;
+    using CPResourceSet::GetByName;
+    using CPResourceSet::InitRecord;
+    using CPResourceSet::Put;
+    using CPResourceSet::ReadResource;
+    using CPResourceSet::SafeGet;
+    using CPResourceSet::Set;
+    using CPResourceSet::WriteResource;
+
+    virtual void InitRecord(std::int16_t, T& record) { record = T{}; }
+    virtual void Set(std::int16_t id, const T& record) { CPResourceSet::Set(id, &record, sizeof(T)); }
+    virtual void WriteResource(std::int16_t id, const CPDataEncoding& encoding, const T& record) {
+        CPResourceSet::WriteResource(id, encoding, &record, sizeof(T));
+    }
+    virtual void Get(std::int16_t id, T& record) { CPResourceSet::Get(id, &record, sizeof(T)); }
+    virtual std::uint32_t ReadResource(std::int16_t id, CPDataEncoding& encoding, T& record) {
+        return CPResourceSet::ReadResource(id, encoding, &record, sizeof(T));
+    }
+    virtual void Add(std::int16_t id, StringPtr name, const T& record, std::int32_t* position = nullptr) {
+        CPResourceSet::Add(id, name, &record, sizeof(T), position);
+    }
+    virtual void AddAt(std::int16_t referenceID, std::int16_t id, StringPtr name, const T& record,
+                       std::int32_t* position = nullptr) {
+        CPResourceSet::AddAt(referenceID, id, name, &record, sizeof(T), position);
+    }
+    virtual bool SafeGet(std::int16_t id, T& record) { return CPResourceSet::SafeGet(id, &record, sizeof(T)); }
+    virtual bool GetByName(ConstStringPtr name, std::int16_t* id, T& record) {
+        return CPResourceSet::GetByName(name, id, &record, sizeof(T));
+    }
+    virtual bool Put(std::int16_t id, ConstStringPtr name, const T& record) {
+        return CPResourceSet::Put(id, name, &record, sizeof(T));
+    }
+    virtual bool Edit(StringPtr, T&) { return false; }
+    virtual void ConvertToStorage(std::int16_t, T& record, const CPDataEncoding& encoding) {
+        if (mConverter.toStorage)
+            mConverter.toStorage(record, encoding);
+    }
+    virtual void ConvertFromStorage(std::int16_t, T& record, const CPDataEncoding& encoding) {
+        if (mConverter.fromStorage)
+            mConverter.fromStorage(record, encoding);
+    }
+    virtual int Compare(ConstStringPtr name1, const T& record1, ConstStringPtr name2, const T& record2) {
+        return CPResourceSet::CompareNames(name1, &record1, sizeof(T), name2, &record2, sizeof(T));
+    }
+
+    void InitRecord(std::int16_t id, void* data) override {
+        T record{};
+        InitRecord(id, record);
+        cp_set_detail::RecordTo(data, record, sizeof(T));
+    }
+    void Add(std::int16_t id, StringPtr name, const void* data, std::uint32_t, std::int32_t* position) override {
+        Add(id, name, cp_set_detail::RecordFrom<T>(data, sizeof(T)), position);
+    }
+    void AddAt(std::int16_t referenceID, std::int16_t id, StringPtr name, const void* data, std::uint32_t,
+               std::int32_t* position) override {
+        AddAt(referenceID, id, name, cp_set_detail::RecordFrom<T>(data, sizeof(T)), position);
+    }
+    void Get(std::int16_t id, void* data, std::uint32_t) override {
+        T record = cp_set_detail::RecordFrom<T>(data, sizeof(T));
+        Get(id, record);
+        cp_set_detail::RecordTo(data, record, sizeof(T));
+    }
+    void Set(std::int16_t id, const void* data, std::uint32_t) override {
+        Set(id, cp_set_detail::RecordFrom<T>(data, sizeof(T)));
+    }
+    bool SafeGet(std::int16_t id, void* data, std::uint32_t) override {
+        T record = cp_set_detail::RecordFrom<T>(data, sizeof(T));
+        if (!SafeGet(id, record))
+            return false;
+        cp_set_detail::RecordTo(data, record, sizeof(T));
+        return true;
+    }
+    bool GetByName(ConstStringPtr name, std::int16_t* id, void* data, std::uint32_t) override {
+        T record = cp_set_detail::RecordFrom<T>(data, sizeof(T));
+        if (!GetByName(name, id, record))
+            return false;
+        cp_set_detail::RecordTo(data, record, sizeof(T));
+        return true;
+    }
+    bool Put(std::int16_t id, ConstStringPtr name, const void* data, std::uint32_t) override {
+        return Put(id, name, cp_set_detail::RecordFrom<T>(data, sizeof(T)));
+    }
+    bool Edit(StringPtr name, void* data, std::uint32_t) override {
+        T record = cp_set_detail::RecordFrom<T>(data, sizeof(T));
+        if (!Edit(name, record))
+            return false;
+        cp_set_detail::RecordTo(data, record, sizeof(T));
+        return true;
+    }
+    int CompareNames(ConstStringPtr name1, const void* data1, std::uint32_t size1, ConstStringPtr name2,
+                     const void* data2, std::uint32_t size2) override {
+        return Compare(name1, cp_set_detail::RecordFrom<T>(data1, size1), name2,
+                       cp_set_detail::RecordFrom<T>(data2, size2));
+    }
+    // A short record is converted as a whole record holding the type's defaults after the bytes
+    // given, and only its own bytes are copied back.
+    void ConvertToStorage(std::int16_t id, void* data, std::uint32_t size, const CPDataEncoding& encoding) override {
+        T record = cp_set_detail::RecordFrom<T>(data, size);
+        ConvertToStorage(id, record, encoding);
+        cp_set_detail::RecordTo(data, record, size);
+    }
+    void ConvertFromStorage(std::int16_t id, void* data, std::uint32_t size,
+                            const CPDataEncoding& encoding) override {
+        T record = cp_set_detail::RecordFrom<T>(data, size);
+        ConvertFromStorage(id, record, encoding);
+        cp_set_detail::RecordTo(data, record, size);
+    }
+
+protected:
+    // For the forms whose records are longer than T (a variable size).
+    CPResourceSet_T(CPResourceStorage* storage, OSType type, std::uint32_t recordSize,
+                    CPRecordConverter_T<T> converter)
+        : CPResourceSet(storage, type, recordSize), mConverter(std::move(converter)) {}
+
+    void InitRecordBytes(void* data, std::uint32_t size) override {
+        CPResourceSet::InitRecordBytes(data, size);
+        if (size >= sizeof(T)) {
+            const T defaults{};
+            std::memcpy(data, static_cast<const void*>(&defaults), sizeof(T));
+        }
+    }
+
+private:
+    CPRecordConverter_T<T> mConverter;
+};

@@ -1,0 +1,235 @@
+#include "framework/storage/sets/CPSubResourceSet.h"
+
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/text/CPPString.h"
+
+#include <unordered_set>
+
+namespace {
+
+constexpr std::int16_t kAbsent = 1;
+
+std::int16_t IDParameter(void* parameter) {
+    return *static_cast<const std::int16_t*>(parameter);
+}
+
+}  // namespace
+
+CPSubResourceSetArray::CPSubResourceSetArray(CPResourceSet* parent, CPSubResourceSetFilter* filter)
+    : CPArray_T<CPSubResourceItem>(5), mParent(parent), mFilter(filter) {}
+
+void CPSubResourceSetArray::Build() {
+    RemoveAll();
+    mBuilt = false;
+    const std::int32_t count = mParent->CountResources();
+    std::vector<std::uint8_t> record;
+    for (std::int32_t i = 1; i <= count; ++i) {
+        const std::int16_t id = mParent->GetIDAt(i, true);
+        const std::uint32_t size = mParent->ReadRecord(id, record);
+        Str255 name;
+        mParent->GetName(id, name);
+        if (mFilter->Accept(name, record.data(), size))
+            AddItem(CPSubResourceItem{id, static_cast<std::int16_t>(i)});
+    }
+    mBuilt = true;
+}
+
+void CPSubResourceSetArray::CheckBuilt() {
+    if (!mBuilt)
+        Build();
+}
+
+std::int32_t CPSubResourceSetArray::FindPosition(bool byParentPosition, std::int32_t value, CPSubResourceItem& found) {
+    CheckBuilt();
+    const auto count = static_cast<std::int32_t>(GetCount());
+    for (std::int32_t i = 1; i <= count; ++i) {
+        GetItem(static_cast<std::uint32_t>(i), found);
+        if ((byParentPosition ? found.parentPosition : found.id) == value)
+            return i;
+    }
+    return 0;
+}
+
+bool CPSubResourceSetArray::FindID(std::int16_t id, std::int32_t* position, std::int32_t* parentPosition) {
+    CPSubResourceItem item{};
+    const std::int32_t at = FindPosition(false, id, item);
+    if (at == 0)
+        return false;
+    if (position != nullptr)
+        *position = at;
+    if (parentPosition != nullptr)
+        *parentPosition = item.parentPosition;
+    return true;
+}
+
+bool CPSubResourceSetArray::FindSecondValue(std::int32_t parentPosition, std::int32_t* position) {
+    CPSubResourceItem item{};
+    const std::int32_t at = FindPosition(true, parentPosition, item);
+    if (at != 0 && position != nullptr)
+        *position = at;
+    return at != 0;
+}
+
+bool CPSubResourceSetArray::ContainsName(ConstStringPtr name) {
+    CheckBuilt();
+    const auto count = static_cast<std::int32_t>(GetCount());
+    for (std::int32_t i = 1; i <= count; ++i) {
+        Str255 listed;
+        if (EqualPStrings(name, GetNameAt(i, listed), false))
+            return true;
+    }
+    return false;
+}
+
+std::int16_t CPSubResourceSetArray::GetIDByName(ConstStringPtr name) {
+    CheckBuilt();
+    const auto count = static_cast<std::int32_t>(GetCount());
+    for (std::int32_t i = 1; i <= count; ++i) {
+        Str255 listed;
+        if (EqualPStrings(name, GetNameAt(i, listed), false))
+            return GetIDAt(i);
+    }
+    ThrowBareCode(kAbsent);
+}
+
+std::int16_t CPSubResourceSetArray::GetIDAt(std::int32_t position) {
+    CheckBuilt();
+    if (position < 1 || position > static_cast<std::int32_t>(GetCount()))
+        ThrowBareCode(kAbsent);
+    CPSubResourceItem item{};
+    GetItem(static_cast<std::uint32_t>(position), item);
+    return item.id;
+}
+
+StringPtr CPSubResourceSetArray::GetNameAt(std::int32_t position, StringPtr name) {
+    return mParent->GetName(GetIDAt(position), name);
+}
+
+std::int32_t CPSubResourceSetArray::IndexOfID(std::int16_t id) {
+    std::int32_t position = 0;
+    if (!FindID(id, &position, nullptr))
+        ThrowBareCode(kAbsent);
+    return position;
+}
+
+bool CPSubResourceSetArray::Accepts(std::int16_t id) {
+    std::vector<std::uint8_t> record;
+    const std::uint32_t size = mParent->ReadRecord(id, record);
+    Str255 name;
+    mParent->GetName(id, name);
+    return mFilter->Accept(name, record.data(), size);
+}
+
+void CPSubResourceSetArray::Renumber() {
+    std::unordered_set<std::int16_t> held;
+    const auto count = static_cast<std::uint32_t>(GetCount());
+    for (std::uint32_t i = 1; i <= count; ++i) {
+        CPSubResourceItem item{};
+        GetItem(i, item);
+        held.insert(item.id);
+    }
+    try {
+        std::vector<CPSubResourceItem> items;
+        const std::int32_t parentCount = mParent->CountResources();
+        for (std::int32_t i = 1; i <= parentCount && !held.empty(); ++i) {
+            const std::int16_t id = mParent->GetIDAt(i, true);
+            if (held.erase(id) != 0)
+                items.push_back(CPSubResourceItem{id, static_cast<std::int16_t>(i)});
+        }
+        RemoveAll();
+        AppendItems(static_cast<std::uint32_t>(items.size()), items.data());
+    } catch (...) {
+        // The parent could not tell its order: build again when next asked.
+        Invalidate();
+    }
+}
+
+void CPSubResourceSetArray::Refresh() {
+    if (!mBuilt)
+        return;
+    try {
+        Build();
+    } catch (...) {
+        Invalidate();
+    }
+}
+
+void CPSubResourceSetArray::PassOn(CPBroadcaster& to, std::int32_t number, void* parameter,
+                                   const std::function<bool(std::int16_t)>& accept, bool passRemoving) {
+    using namespace cp_rsrc_message;
+    const auto send = [&to](std::int32_t message, void* value) {
+        if (to.IsBroadcasting())
+            to.BroadcastMessage(kKind, message, value);
+    };
+    switch (number) {
+    case kAllChanged:
+    case kEndChanges:
+        Refresh();
+        send(number, nullptr);
+        break;
+    case kBeginChanges:
+        send(number, nullptr);
+        break;
+    case kAdded: {
+        // The new record shifts the parent positions after it, held or not.
+        const bool accepted = accept(IDParameter(parameter));
+        if (mBuilt) {
+            if (accepted)
+                AddItem(CPSubResourceItem{IDParameter(parameter), 0});
+            Renumber();
+        }
+        if (accepted)
+            send(kAdded, parameter);
+        break;
+    }
+    case kWritten:
+    case kRenamed: {
+        std::int16_t id = IDParameter(parameter);
+        std::int32_t position = 0;
+        const bool held = FindID(id, &position, nullptr);
+        const bool accepted = accept(id);
+        if (held && accepted) {
+            send(number, &id);
+        } else if (held) {
+            RemoveItemAt(static_cast<std::uint32_t>(position));
+            auto former = static_cast<std::int16_t>(position);
+            send(kRemoved, &former);
+        } else if (accepted) {
+            AddItem(CPSubResourceItem{id, 0});
+            Renumber();
+            send(kAdded, &id);
+        }
+        break;
+    }
+    case kRemoving:
+        // Message 8 gives only the former parent position: the list must know the record now.
+        CheckBuilt();
+        if (passRemoving && accept(IDParameter(parameter)))
+            send(kRemoving, parameter);
+        break;
+    case kRemoved: {
+        std::int32_t position = 0;
+        const bool held = FindSecondValue(IDParameter(parameter), &position);
+        if (held)
+            RemoveItemAt(static_cast<std::uint32_t>(position));
+        // The parent positions after the record moved up, held or not.
+        Renumber();
+        if (held) {
+            auto former = static_cast<std::int16_t>(position);
+            send(kRemoved, &former);
+        }
+        break;
+    }
+    case kMoved:
+    case kSorted:
+        if (mBuilt)
+            Renumber();
+        send(kSorted, nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+CPSubResourceSet::CPSubResourceSet(CPResourceSet* parent)
+    : CPSubResourceSetCore(parent, true, parent->GetStorage(), parent->GetResourceType(), parent->GetDataSize()) {}
