@@ -7,6 +7,7 @@
 #include "platform/locale/Locale.h"
 #include "platform/memory/Handles.h"
 #include "platform/time/Clock.h"
+#include "tests/testing/LocaleTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +32,7 @@ std::vector<unsigned char> Written(CPPeriod& period, const CPDataEncoding& encod
     return {bytes, bytes + stream.GetSize()};
 }
 
-class CPPeriodTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::SetLocaleOverride("fr_FR");
-        platform::SetTimeZoneOverride("Europe/Paris");
-        platform::SetClockOverride(1715767200);  // 2024-05-15 12:00 in Paris
-    }
-    void TearDown() override {
-        platform::ResetClockOverride();
-        platform::SetLocaleOverride("");
-        platform::SetTimeZoneOverride("");
-    }
-};
+using CPPeriodTest = testing_locale::ParisTest;
 
 TEST_F(CPPeriodTest, ANewPeriodStartsAndEndsNow) {
     CPPeriod period;

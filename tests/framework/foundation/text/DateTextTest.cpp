@@ -5,6 +5,7 @@
 #include "platform/text/TextServices.h"
 #include "platform/time/Clock.h"
 #include "tests/testing/PStringTesting.h"
+#include "tests/testing/LocaleTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 
 constexpr std::int64_t kSeconds1904To1970 = 2082844800;
 // 2024-05-15 12:00 in Paris (a Wednesday), and 2024-01-15 12:00.
-constexpr std::int64_t kMay15Noon = 1715767200;
+using testing_locale::kMay15Noon;
 constexpr std::int64_t kJanuary15Noon = 1705316400;
 // 2024-05-12 12:00 in Paris, a Sunday.
 constexpr CPDate kMay12Noon = 3798352800u;
@@ -43,24 +44,9 @@ std::string Text(Write write, CPDate date) {
     return platform::PStringToUtf8(text);
 }
 
-class DateTextTest : public ::testing::Test {
+class DateTextTest : public testing_locale::ParisTest {
 protected:
-    void SetUp() override {
-        platform::SetLocaleOverride("fr_FR");
-        platform::SetTimeZoneOverride("Europe/Paris");
-        platform::SetClockOverride(kMay15Noon);
-        ResetDateTextCache();
-    }
-    void TearDown() override {
-        platform::ResetClockOverride();
-        platform::SetLocaleOverride("");
-        platform::SetTimeZoneOverride("");
-        ResetDateTextCache();
-    }
-    static void UseLocale(const char* name) {
-        platform::SetLocaleOverride(name);
-        ResetDateTextCache();
-    }
+    static void UseLocale(const char* name) { testing_locale::UseLocale(name); }
 };
 
 // --- Platform seconds ---

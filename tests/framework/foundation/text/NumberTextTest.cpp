@@ -2,6 +2,7 @@
 
 #include "platform/locale/Locale.h"
 #include "tests/testing/PStringTesting.h"
+#include "tests/testing/LocaleTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,9 @@ using testing_pstring::P;
 
 namespace {
 
-class NumberTextTest : public ::testing::Test {
+class NumberTextTest : public testing_locale::ParisTest {
 protected:
-    void SetUp() override { UseLocale("fr_FR"); }
-    void TearDown() override { UseLocale(""); }
-
-    static void UseLocale(const std::string& name) {
-        platform::SetLocaleOverride(name);
-        ResetNumberTextCache();
-    }
+    static void UseLocale(const std::string& name) { testing_locale::UseLocale(name); }
 
     static std::string Format(double value, int decimals, bool grouping) {
         Str255 text;

@@ -10,6 +10,7 @@
 #include "platform/locale/Locale.h"
 #include "platform/time/Clock.h"
 #include "tests/testing/PStringTesting.h"
+#include "tests/testing/LocaleTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -17,26 +18,8 @@
 
 namespace formula_testing {
 
-// 2024-05-15 12:00 in Paris, a Wednesday.
-constexpr std::int64_t kMay15Noon = 1715767200;
-
-class ParisFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::SetLocaleOverride("fr_FR");
-        platform::SetTimeZoneOverride("Europe/Paris");
-        platform::SetClockOverride(kMay15Noon);
-        ResetNumberTextCache();
-        ResetDateTextCache();
-    }
-    void TearDown() override {
-        platform::ResetClockOverride();
-        platform::SetLocaleOverride("");
-        platform::SetTimeZoneOverride("");
-        ResetNumberTextCache();
-        ResetDateTextCache();
-    }
-};
+using testing_locale::kMay15Noon;
+using ParisFixture = testing_locale::ParisTest;
 
 struct Outcome {
     bool done = false;

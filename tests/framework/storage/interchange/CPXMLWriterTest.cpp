@@ -7,6 +7,7 @@
 #include "platform/locale/Locale.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/StreamTesting.h"
+#include "tests/testing/LocaleTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,9 @@ namespace {
 
 const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
-class CPXMLWriterTest : public ::testing::Test {
+class CPXMLWriterTest : public testing_locale::ParisTest {
 protected:
-    void SetUp() override { UseLocale("fr_FR"); }
-    void TearDown() override { UseLocale(""); }
-
-    static void UseLocale(const std::string& name) {
-        platform::SetLocaleOverride(name);
-        ResetNumberTextCache();
-    }
+    static void UseLocale(const std::string& name) { testing_locale::UseLocale(name); }
 
     std::string Output() { return Content(mStream); }
 
