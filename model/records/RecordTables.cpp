@@ -5,6 +5,8 @@
 
 #include "framework/foundation/core/CPDrawingTypes.h"
 #include "model/records/RecordRegistry.h"
+#include "model/records/OperationRecords.h"
+#include "model/records/SecurityRecords.h"
 
 namespace {
 
@@ -28,6 +30,15 @@ using namespace record_documents;
 const RecordTypeEntry kRecordTypes[] = {
     {FourCC("TIER"), kReservedByte, kBoth},
     {FourCC("COLO"), kColor, kGroup},
+    {FourCC("TITR"), QLR_RECORD_KIND(Titre), kBoth},
+    {FourCC("AUTO"), QLR_RECORD_KIND(OperationAuto), kAccount},
+    {FourCC("GNRT"), QLR_RECORD_KIND(GenerateAuto), kAccount},
+    {FourCC("PDEF"), QLR_RECORD_KIND(OpPredefinie), kAccount},
+    {FourCC("SPDF"), QLR_RECORD_KIND(SousOpPredefinie), kAccount},
+    {FourCC("SIMU"), QLR_RECORD_KIND(Simulation), kAccount},
+    {FourCC("LIBM"), QLR_RECORD_KIND(LibelleTelematique), kAccount},
+    {FourCC("PLEM"), QLR_RECORD_KIND(PlacementEmprunt), kAccount},
+    {FourCC("FCAT"), QLR_RECORD_KIND(UserCatFamily), kGroup},
 };
 
 const FixedRecordEntry kAccountFixedRecords[] = {
