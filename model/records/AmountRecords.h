@@ -1,10 +1,21 @@
 #pragma once
-// Amounts split by status: planned, committed and reconciled, for expenses and incomes. Plain
-// f64 records without texts or dates: one swap routine serves both directions.
+// An amount with its VAT, and amounts split by status: planned, committed and reconciled, for
+// expenses and incomes. Plain f64 records without texts or dates: one swap routine serves both
+// directions.
 
 #include "model/records/RecordConventions.h"
 
 #pragma pack(push, 2)
+
+// An amount without tax and its VAT.
+struct TvaMontant {
+    double ht;
+    double tva;
+
+    TvaMontant() { ClearRecord(*this); }
+
+    static void SwapBytes(TvaMontant& amounts);
+};
 
 struct MontantSet {
     double prevu;
@@ -27,6 +38,10 @@ struct ExtMontantSet {
 
 #pragma pack(pop)
 
+QLR_CHECK_RECORD(TvaMontant, 16);
+QLR_CHECK_FIELD(TvaMontant, ht, 8, 0);
+QLR_CHECK_FIELD(TvaMontant, tva, 8, 8);
+
 QLR_CHECK_RECORD(MontantSet, 24);
 QLR_CHECK_FIELD(MontantSet, prevu, 8, 0);
 QLR_CHECK_FIELD(MontantSet, engage, 8, 8);
@@ -35,6 +50,11 @@ QLR_CHECK_FIELD(MontantSet, pointe, 8, 16);
 QLR_CHECK_RECORD(ExtMontantSet, 48);
 QLR_CHECK_FIELD(ExtMontantSet, depense, 24, 0);
 QLR_CHECK_FIELD(ExtMontantSet, recette, 24, 24);
+
+inline void TvaMontant::SwapBytes(TvaMontant& amounts) {
+    amounts.ht = Swapped(amounts.ht);
+    amounts.tva = Swapped(amounts.tva);
+}
 
 inline void MontantSet::SwapBytes(MontantSet& set) {
     set.prevu = Swapped(set.prevu);

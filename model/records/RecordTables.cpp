@@ -5,6 +5,8 @@
 
 #include "framework/foundation/core/CPDrawingTypes.h"
 #include "model/records/RecordRegistry.h"
+#include "model/records/AccountRecords.h"
+#include "model/records/GroupListRecords.h"
 #include "model/records/OperationRecords.h"
 #include "model/records/SecurityRecords.h"
 
@@ -30,6 +32,16 @@ using namespace record_documents;
 const RecordTypeEntry kRecordTypes[] = {
     {FourCC("TIER"), kReservedByte, kBoth},
     {FourCC("COLO"), kColor, kGroup},
+    {FourCC("CATE"), QLR_RECORD_KIND(Categorie), kBoth},
+    {FourCC("AFFE"), QLR_RECORD_KIND(Affectation), kBoth},
+    {FourCC("MODE"), QLR_RECORD_KIND(Mode), kBoth},
+    {FourCC("CHQS"), QLR_RECORD_KIND(Chequier), kAccount},
+    {FourCC("DEST"), QLR_RECORD_KIND(CompteTarget), kAccount},
+    {FourCC("CPTE"), QLR_RECORD_KIND(UserCompte), kGroup},
+    {FourCC("DEVI"), QLR_RECORD_KIND(Devise), kGroup},
+    {FourCC("PBDG"), QLR_RECORD_KIND(Poste), kGroup},
+    {FourCC("PBDX"), QLR_RECORD_KIND(PosteExtra), kGroup},
+    {FourCC("CEVT"), QLR_RECORD_KIND(QLRUserEcheancierHeader), kGroup},
     {FourCC("TITR"), QLR_RECORD_KIND(Titre), kBoth},
     {FourCC("AUTO"), QLR_RECORD_KIND(OperationAuto), kAccount},
     {FourCC("GNRT"), QLR_RECORD_KIND(GenerateAuto), kAccount},
@@ -46,6 +58,9 @@ const FixedRecordEntry kAccountFixedRecords[] = {
     {10000, 10004, nullptr, kKeptUnconverted},
     {10023, 10039, nullptr, kKeptUnconverted},
     {10042, 10042, nullptr, kKeptUnconverted},
+    {900, 900, "Banque", QLR_RECORD_KIND(QLRCompteBanqueInfos)},
+    {901, 901, "Default Values", QLR_RECORD_KIND(QLRCompteDefaultValues)},
+    {1014, 1014, "User Address", QLR_RECORD_KIND(QLRUserAddress)},
 };
 
 const FixedRecordEntry kGroupFixedRecords[] = {

@@ -2,6 +2,10 @@
 #include "tools/structdefs/StructCatalog.h"
 
 void AddAmountStructs(StructCatalog& catalog) {
+    catalog.Add(QLR_STRUCT(TvaMontant,
+        QLR_STRUCT_FIELD(TvaMontant, ht),
+        QLR_STRUCT_FIELD(TvaMontant, tva)));
+
     catalog.Add(QLR_STRUCT(MontantSet,
         QLR_STRUCT_FIELD(MontantSet, prevu),
         QLR_STRUCT_FIELD(MontantSet, engage),
