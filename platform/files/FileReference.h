@@ -1,0 +1,67 @@
+#pragma once
+// Stored references to files that find their file again after it was renamed or moved, and the
+// archive of the URL form's dictionary. Both are byte blobs of ours kept in document records;
+// paths are UTF-8. The header is free of Qt.
+//
+// A file reference, integers big-endian:
+//   0   8  "QLRFREF1"
+//   8   2  version, 1
+//   10  8  device number of the file when the reference was made
+//   18  8  inode number
+//   26  4  n, then n bytes: the absolute path
+//   ..  4  m, then m bytes: the path relative to the base file's folder (m = 0: no base)
+//
+// A dictionary archive (text values only), integers big-endian:
+//   0   8  "QLRDICT1"
+//   8   2  version, 1
+//   10  4  entry count, then per entry: 4-byte key length, key, 4-byte value length, value
+//
+// Readers check every length against the bytes they were given: damaged or foreign bytes (an
+// alias of another system) are refused, never read past.
+
+#include "platform/data/PlistValue.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+using ReferenceBytes = std::vector<std::uint8_t>;
+
+struct FileReferenceData {
+    std::string absolutePath;
+    std::string relativePath;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    friend bool operator==(const FileReferenceData&, const FileReferenceData&) = default;
+};
+
+ReferenceBytes EncodeFileReference(const FileReferenceData& data);
+// False for bytes that are not a reference of ours, of another version, or damaged.
+bool DecodeFileReference(std::span<const std::uint8_t> bytes, FileReferenceData& data);
+
+// A reference to an existing item, made relative to the base file when one is given (empty:
+// none). Nothing when the item does not exist.
+std::optional<ReferenceBytes> NewFileReference(const std::string& path, const std::string& base);
+
+// The reference remade for the item at `path`; `changed` tells whether its bytes differ. False,
+// and the reference untouched, when the item does not exist.
+bool UpdateFileReference(ReferenceBytes& reference, const std::string& path, const std::string& base,
+                         bool& changed);
+
+// The item the reference leads to: its absolute path when something is there, else its path
+// relative to the base file's folder, else the entry of the same device and inode in the last
+// known folder or, one level deep, in that folder's parent (a bounded search). Nothing when none
+// is found or the bytes are no reference of ours.
+std::optional<std::string> ResolveFileReference(std::span<const std::uint8_t> reference, const std::string& base);
+
+// The text entries of a dictionary, in its order; entries of other kinds are left out.
+ReferenceBytes ArchiveTextDictionary(const PlistValue& dictionary);
+// A dictionary of texts; null for bytes that are not such an archive or damaged.
+PlistValue UnarchiveTextDictionary(std::span<const std::uint8_t> bytes);
+
+}  // namespace platform

@@ -1,0 +1,191 @@
+#include "platform/files/FileReference.h"
+
+#include "tests/testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace platform;
+using testing_files::TempFolder;
+using testing_files::WriteFileText;
+namespace fs = std::filesystem;
+
+ReferenceBytes BytesOf(const std::string& text) {
+    return ReferenceBytes(text.begin(), text.end());
+}
+
+std::string Big(std::uint64_t value, int size) {
+    std::string bytes;
+    for (int shift = (size - 1) * 8; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<char>(value >> shift));
+    return bytes;
+}
+
+const FileReferenceData kSample{"/home/léa/Relevé.pdf", "../léa/Relevé.pdf", 0x0102030405060708u, 0x1122u};
+
+std::string SampleBytes() {
+    return std::string("QLRFREF1") + Big(1, 2) + Big(0x0102030405060708u, 8) + Big(0x1122u, 8) +
+           Big(kSample.absolutePath.size(), 4) + kSample.absolutePath + Big(kSample.relativePath.size(), 4) +
+           kSample.relativePath;
+}
+
+TEST(FileReference, LayoutIsOursByteForByteAndReadsBack) {
+    EXPECT_EQ(EncodeFileReference(kSample), BytesOf(SampleBytes()));
+    FileReferenceData read;
+    ASSERT_TRUE(DecodeFileReference(BytesOf(SampleBytes()), read));
+    EXPECT_EQ(read, kSample);
+}
+
+TEST(FileReference, ForeignOrDamagedBytesAreRefusedWithoutReadingPastThem) {
+    const std::string good = SampleBytes();
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"empty", ""},
+        {"an alias of another system", std::string("\0\0\0\0\x01\x2A\0\x02\0\0", 10) + std::string(60, 'x')},
+        {"version 2", std::string("QLRFREF1") + Big(2, 2) + good.substr(10)},
+        {"path longer than the blob", good.substr(0, 26) + Big(0xFFFFFFFFu, 4) + good.substr(30)},
+        {"one byte too many", good + "!"},
+    };
+    for (std::size_t size = 0; size < good.size(); ++size)
+        cases.emplace_back("cut at " + std::to_string(size), good.substr(0, size));
+    for (const auto& [what, bytes] : cases) {
+        FileReferenceData read;
+        EXPECT_FALSE(DecodeFileReference(BytesOf(bytes), read)) << what;
+        EXPECT_FALSE(ResolveFileReference(BytesOf(bytes), "/tmp/base.grp")) << what;
+    }
+}
+
+// A base document and its file side by side, the reference made, then the file's fate.
+struct Layout {
+    TempFolder temp;
+    std::string docs = temp / "root/docs";
+    std::string base = docs + "/Groupe.grp";
+    std::string file = docs + "/Relevé.pdf";
+
+    Layout() {
+        fs::create_directories(docs);
+        WriteFileText(base, "group");
+        WriteFileText(file, "statement");
+    }
+};
+
+TEST(FileReference, ResolvingFindsTheFileAfterItWasRenamedOrMoved) {
+    struct Case {
+        const char* what;
+        // Moves things about; returns the base to resolve with.
+        std::function<std::string(Layout&)> change;
+        // Where the file is expected, relative to the temporary folder; empty: not found.
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"untouched", [](Layout& l) { return l.base; }, "root/docs/Relevé.pdf"},
+        {"renamed in its folder",
+         [](Layout& l) {
+             fs::rename(l.file, l.docs + "/Relevé 2023.pdf");
+             return l.base;
+         },
+         "root/docs/Relevé 2023.pdf"},
+        {"moved to the parent folder",
+         [](Layout& l) {
+             fs::rename(l.file, l.temp / "root/Relevé.pdf");
+             return l.base;
+         },
+         "root/Relevé.pdf"},
+        {"moved and renamed into a sibling folder",
+         [](Layout& l) {
+             fs::create_directories(l.temp / "root/archives");
+             fs::rename(l.file, l.temp / "root/archives/Ancien.pdf");
+             return l.base;
+         },
+         "root/archives/Ancien.pdf"},
+        {"copied away with its document, the original gone",
+         [](Layout& l) {
+             fs::create_directories(l.temp / "elsewhere/deep");
+             fs::copy(l.docs, l.temp / "elsewhere/deep/docs");
+             fs::remove_all(l.docs);
+             return l.temp / "elsewhere/deep/docs/Groupe.grp";
+         },
+         "elsewhere/deep/docs/Relevé.pdf"},
+        {"moved beyond the searched folders",
+         [](Layout& l) {
+             fs::create_directories(l.temp / "root/a/b");
+             fs::rename(l.file, l.temp / "root/a/b/Relevé.pdf");
+             return l.base;
+         },
+         ""},
+        {"deleted",
+         [](Layout& l) {
+             fs::remove(l.file);
+             return l.base;
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        Layout layout;
+        const std::optional<ReferenceBytes> reference = NewFileReference(layout.file, layout.base);
+        ASSERT_TRUE(reference) << c.what;
+        const std::string base = c.change(layout);
+        const std::optional<std::string> found = ResolveFileReference(*reference, base);
+        if (c.expected.empty())
+            EXPECT_FALSE(found) << c.what << ": " << found.value_or("");
+        else
+            EXPECT_EQ(found.value_or("(none)"), layout.temp / c.expected) << c.what;
+    }
+}
+
+TEST(FileReference, MadeOnlyForExistingItemsAndRemadeWhenTheFileMoved) {
+    Layout layout;
+    EXPECT_FALSE(NewFileReference(layout.docs + "/absent.pdf", layout.base));
+
+    std::optional<ReferenceBytes> reference = NewFileReference(layout.file, layout.base);
+    ASSERT_TRUE(reference);
+    FileReferenceData data;
+    ASSERT_TRUE(DecodeFileReference(*reference, data));
+    EXPECT_EQ(data.absolutePath, layout.file);
+    EXPECT_EQ(data.relativePath, "Relevé.pdf");
+    ASSERT_TRUE(DecodeFileReference(*NewFileReference(layout.file, ""), data));
+    EXPECT_EQ(data.relativePath, "");
+
+    bool changed = true;
+    EXPECT_TRUE(UpdateFileReference(*reference, layout.file, layout.base, changed));
+    EXPECT_FALSE(changed);
+
+    const std::string renamed = layout.docs + "/Renommé.pdf";
+    fs::rename(layout.file, renamed);
+    const ReferenceBytes before = *reference;
+    EXPECT_FALSE(UpdateFileReference(*reference, layout.file, layout.base, changed));
+    EXPECT_EQ(*reference, before);
+    EXPECT_TRUE(UpdateFileReference(*reference, renamed, layout.base, changed));
+    EXPECT_TRUE(changed);
+    ASSERT_TRUE(DecodeFileReference(*reference, data));
+    EXPECT_EQ(data.absolutePath, renamed);
+}
+
+TEST(FileReference, DictionaryArchiveKeepsItsTextsAndRefusesDamagedBytes) {
+    PlistValue dictionary = PlistValue::MakeDictionary();
+    dictionary.Set("relativeTo", PlistValue::Text("baseURL"));
+    dictionary.Set("baseURL", PlistValue::Text("/home/léa"));
+    dictionary.Set("URL", PlistValue::Text(""));
+    PlistValue withOthers = dictionary;
+    withOthers.Set("count", PlistValue::Integer(3));
+
+    const ReferenceBytes archive = ArchiveTextDictionary(withOthers);
+    const std::string expected = std::string("QLRDICT1") + Big(1, 2) + Big(3, 4) + Big(10, 4) + "relativeTo" +
+                                 Big(7, 4) + "baseURL" + Big(7, 4) + "baseURL" + Big(10, 4) + "/home/léa" +
+                                 Big(3, 4) + "URL" + Big(0, 4);
+    EXPECT_EQ(archive, BytesOf(expected));
+    EXPECT_EQ(UnarchiveTextDictionary(archive), dictionary);
+
+    for (std::size_t size = 0; size < archive.size(); ++size)
+        EXPECT_TRUE(UnarchiveTextDictionary(std::span(archive.data(), size)).IsNull()) << size;
+    EXPECT_TRUE(UnarchiveTextDictionary(BytesOf(expected.substr(0, 10) + Big(0x10000000u, 4))).IsNull());
+    EXPECT_TRUE(UnarchiveTextDictionary(BytesOf(SampleBytes())).IsNull());
+}
+
+}  // namespace
