@@ -12,6 +12,8 @@
 #include "model/records/GroupListRecords.h"
 #include "model/records/OperationRecords.h"
 #include "model/records/SecurityRecords.h"
+#include "model/records/AccountingRecords.h"
+#include "model/records/CompanyRecords.h"
 
 namespace {
 
@@ -56,6 +58,14 @@ const RecordTypeEntry kRecordTypes[] = {
     {FourCC("FCAT"), QLR_RECORD_KIND(UserCatFamily), kGroup},
     {FourCC("NotI"), QLR_RECORD_KIND(QLRSmallNoteInfos), kAccount},
     {FourCC("MODD"), QLR_RECORD_KIND(QLRModuleDisplayPrefs), kAccount},
+    {FourCC("TVA "), QLR_RECORD_KIND(TauxTVA), kBoth},
+    {FourCC("CLFO"), QLR_RECORD_KIND(UserTiers), kBoth},
+    {FourCC("AFFA"), QLR_RECORD_KIND(UserAffaire), kBoth},
+    {FourCC("DTVA"), QLR_RECORD_KIND(DeclarationTVA), kGroup},
+    {FourCC("ARTI"), QLR_RECORD_KIND(Article), kGroup},
+    {FourCC("IMMO"), QLR_RECORD_KIND(Immobilisation), kGroup},
+    {FourCC("EXTL"), QLR_RECORD_KIND(QLRExternLink), kGroup},
+    {FourCC("EXID"), QLR_RECORD_KIND(QLRExternID), kGroup},
 };
 
 const FixedRecordEntry kAccountFixedRecords[] = {
@@ -83,6 +93,8 @@ const FixedRecordEntry kAccountFixedRecords[] = {
     {1067, 1076, nullptr, QLR_RECORD_KIND(QLRDataViewerPrefs)},
     {1079, 1081, nullptr, QLR_RECORD_KIND(QLRDataViewerPrefs)},
     {1084, 1085, nullptr, QLR_RECORD_KIND(QLRDataViewerPrefs)},
+    {902, 902, nullptr, QLR_RECORD_KIND(QLRExportComptableInfos)},
+    {903, 903, nullptr, QLR_RECORD_KIND(QLRImportComptableInfos)},
 };
 
 const FixedRecordEntry kGroupFixedRecords[] = {
@@ -126,6 +138,13 @@ const FixedRecordEntry kGroupFixedRecords[] = {
     {1082, 1082, nullptr, QLR_RECORD_KIND(QLRDataViewerPrefs)},
     {1087, 1088, nullptr, QLR_RECORD_KIND(QLRDataViewerPrefs)},
     {1091, 1091, nullptr, QLR_RECORD_KIND(QLRDataViewerPrefs)},
+    {902, 902, nullptr, QLR_RECORD_KIND(QLRExportComptableInfos)},
+    {903, 903, nullptr, QLR_RECORD_KIND(QLRImportComptableInfos)},
+    {1029, 1029, "Dossier comptable", QLR_RECORD_KIND(QLRDossierComptableInfos)},
+    {1030, 1030, "Honoraires", QLR_RECORD_KIND(QLRHonorairesReportInfos)},
+    {1032, 1032, "Totaux par Cat\x8Egories", QLR_RECORD_KIND(QLRCategoriesReportInfos)},
+    {1033, 1033, "Totaux par Tiers", QLR_RECORD_KIND(QLRTiersReportInfos)},
+    {1034, 1034, "Totaux par TVA", QLR_RECORD_KIND(QLRTVAReportInfos)},
 };
 
 }  // namespace
