@@ -1,0 +1,540 @@
+#include "framework/storage/interchange/CPXMDFile.h"
+
+#include "framework/foundation/io/CPStream.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/CharacterSets.h"
+#include "framework/foundation/text/DateText.h"
+#include "framework/foundation/text/NumberText.h"
+#include "framework/storage/describe/CPDataStructure.h"
+#include "framework/storage/sets/CPResourceSet.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr unsigned char kCR = 13;
+constexpr unsigned char kLF = 10;
+constexpr unsigned char kTab = 9;
+
+// A line is read in pieces of this size; a line may take two of them.
+constexpr std::uint32_t kPiece = 255;
+
+std::string_view View(ConstStringPtr s) {
+    return std::string_view(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
+bool Is(ConstStringPtr s, std::string_view text) {
+    return View(s) == text;
+}
+
+void SetPString(StringPtr s, std::string_view bytes) {
+    const std::size_t length = std::min<std::size_t>(bytes.size(), 255);
+    s[0] = static_cast<unsigned char>(length);
+    std::memcpy(s + 1, bytes.data(), length);
+}
+
+// ---- Writing ----------------------------------------------------------------------------------
+
+// One Mac Roman character as the file writes it, in pieces that are never split: a UTF-8
+// sequence, an escape, a plain byte. `next` is the character after it (0 at the end).
+template <typename Put>
+void ConvertChar(unsigned char c, unsigned char next, std::int16_t charset, bool escape, Put put) {
+    const auto plain = [&](unsigned char b) {
+        if (escape && b == kCR)
+            put("<CR>");
+        else if (escape && b == kLF)
+            put("<LF>");
+        else if (escape && b == kTab)
+            put("<TAB>");
+        else
+            put(std::string_view(reinterpret_cast<const char*>(&b), 1));
+    };
+    if (charset == kXmdWindows) {
+        plain(MacToWindowsChar(c));
+        if (c == kCR && next != kLF)
+            plain(kLF);
+    } else if (charset == kXmdUTF8) {
+        unsigned char bytes[4];
+        MacRomanCharToUTF8(c, bytes);
+        if (bytes[1] == 0)
+            plain(bytes[0]);
+        else
+            put(std::string_view(reinterpret_cast<const char*>(bytes), bytes[2] != 0 ? 3 : 2));
+    } else {
+        plain(c);
+    }
+}
+
+// A tag in the file's character set.
+void AppendTag(std::string& out, std::string_view tag, std::int16_t charset) {
+    for (std::size_t i = 0; i < tag.size(); ++i) {
+        const auto next = static_cast<unsigned char>(i + 1 < tag.size() ? tag[i + 1] : 0);
+        ConvertChar(static_cast<unsigned char>(tag[i]), next, charset, false,
+                    [&](std::string_view piece) { out += piece; });
+    }
+}
+
+// A value converted and escaped, cut before the first piece that would pass 255 bytes.
+void AppendValue(std::string& out, std::string_view text, std::int16_t charset) {
+    std::size_t used = 0;
+    bool full = false;
+    for (std::size_t i = 0; i < text.size() && !full; ++i) {
+        const auto next = static_cast<unsigned char>(i + 1 < text.size() ? text[i + 1] : 0);
+        ConvertChar(static_cast<unsigned char>(text[i]), next, charset, true, [&](std::string_view piece) {
+            if (full || used + piece.size() > kXmdMaxValueBytes) {
+                full = true;
+                return;
+            }
+            out += piece;
+            used += piece.size();
+        });
+    }
+}
+
+void AppendLineEnd(std::string& out, std::int16_t charset) {
+    out += static_cast<char>(kCR);
+    if (charset == kXmdWindows)
+        out += static_cast<char>(kLF);
+}
+
+void AppendOpening(std::string& out, std::int16_t level, std::string_view tag, std::int16_t charset) {
+    out.append(static_cast<std::size_t>(std::max<std::int16_t>(level, 0)), static_cast<char>(kTab));
+    out += '<';
+    AppendTag(out, tag, charset);
+    out += '>';
+}
+
+void AppendClosing(std::string& out, std::string_view tag, std::int16_t charset) {
+    out += "</";
+    AppendTag(out, tag, charset);
+    out += '>';
+    AppendLineEnd(out, charset);
+}
+
+void WriteLine(CPStream& stream, const std::string& line) {
+    stream.WriteData(line.data(), static_cast<std::uint32_t>(line.size()));
+}
+
+void OpenBlock(CPStream& stream, std::int16_t& level, std::string_view tag, std::int16_t charset) {
+    std::string line;
+    AppendOpening(line, level, tag, charset);
+    AppendLineEnd(line, charset);
+    WriteLine(stream, line);
+    ++level;
+}
+
+void CloseBlock(CPStream& stream, std::int16_t& level, std::string_view tag, std::int16_t charset) {
+    --level;
+    std::string line(static_cast<std::size_t>(std::max<std::int16_t>(level, 0)), static_cast<char>(kTab));
+    AppendClosing(line, tag, charset);
+    WriteLine(stream, line);
+}
+
+void ValueLine(CPStream& stream, std::int16_t level, std::string_view tag, std::string_view text,
+               std::int16_t charset) {
+    std::string line;
+    AppendOpening(line, level, tag, charset);
+    AppendValue(line, text, charset);
+    AppendClosing(line, tag, charset);
+    WriteLine(stream, line);
+}
+
+void NumberLine(CPStream& stream, std::int16_t level, std::string_view tag, std::int32_t number,
+                std::int16_t charset) {
+    ValueLine(stream, level, tag, std::to_string(number), charset);
+}
+
+std::string_view CharsetName(std::int16_t charset) {
+    switch (charset) {
+    case kXmdWindows:
+        return "WIN";
+    case kXmdUTF8:
+        return "UTF8";
+    default:
+        return "MAC";
+    }
+}
+
+std::string TypeTag(OSType type) {
+    return {static_cast<char>(type >> 24), static_cast<char>(type >> 16), static_cast<char>(type >> 8),
+            static_cast<char>(type)};
+}
+
+// ---- Reading ----------------------------------------------------------------------------------
+
+std::size_t FindCR(const unsigned char* bytes, std::size_t count) {
+    const void* at = std::memchr(bytes, kCR, count);
+    return at == nullptr ? count : static_cast<std::size_t>(static_cast<const unsigned char*>(at) - bytes);
+}
+
+// The bytes of the next line without its CR, the stream left after the CR. False when no CR
+// comes within two pieces (the stream then stays after them).
+bool ReadRawLine(CPStream& stream, unsigned char (&bytes)[2 * kPiece], std::size_t& length) {
+    const std::uint32_t left = stream.GetRemaining();
+    std::uint32_t read = stream.ReadData(bytes, kPiece);
+    std::size_t cr = FindCR(bytes, read);
+    if (cr == read && left > kPiece) {
+        read += stream.ReadData(bytes + kPiece, kPiece);
+        cr = kPiece + FindCR(bytes + kPiece, read - kPiece);
+        if (cr == read)
+            return false;
+    }
+    if (cr < read)
+        stream.SetPosition(-static_cast<std::int32_t>(read - cr - 1), CPStream::kFromMark);
+    length = cr;
+    return true;
+}
+
+struct ParsedLine {
+    std::string_view tag;
+    std::string value;
+    bool tagOnly = false;
+    bool closing = false;
+};
+
+// The value after the opening tag up to the closing tag that ends the line, escapes undone.
+bool ReadValue(std::string_view rest, std::string_view closingTag, std::string& value) {
+    static constexpr struct {
+        std::string_view escape;
+        char character;
+    } kEscapes[] = {{"<CR>", '\r'}, {"<LF>", '\n'}, {"<TAB>", '\t'}};
+    const auto put = [&](char c) {
+        if (value.size() < kXmdMaxValueBytes)
+            value += c;
+    };
+    std::size_t i = 0;
+    while (i < rest.size()) {
+        if (rest[i] != '<') {
+            put(rest[i++]);
+            continue;
+        }
+        const std::string_view here = rest.substr(i);
+        if (here == closingTag)
+            return true;
+        bool escaped = false;
+        for (const auto& e : kEscapes) {
+            if (here.substr(0, e.escape.size()) == e.escape) {
+                put(e.character);
+                i += e.escape.size();
+                escaped = true;
+                break;
+            }
+        }
+        if (!escaped)
+            put(rest[i++]);
+    }
+    return false;
+}
+
+bool ParseLine(std::string_view line, ParsedLine& parsed) {
+    std::size_t start = 0;
+    if (start < line.size() && line[start] == '\n')
+        ++start;
+    while (start < line.size() && line[start] == '\t')
+        ++start;
+    line.remove_prefix(start);
+    if (line.empty() || line[0] != '<')
+        return false;
+    const std::size_t gt = line.substr(0, kPiece).find('>');
+    if (gt == std::string_view::npos)
+        return false;
+    std::string_view tag = line.substr(1, gt - 1);
+    const std::string_view rest = line.substr(gt + 1);
+    parsed.closing = !tag.empty() && tag[0] == '/';
+    if (rest.empty()) {
+        parsed.tagOnly = true;
+        if (parsed.closing)
+            tag.remove_prefix(1);
+        parsed.tag = tag;
+        return true;
+    }
+    if (parsed.closing)
+        return false;
+    parsed.tag = tag;
+    const std::string closingTag = "</" + std::string(tag) + ">";
+    return ReadValue(rest, closingTag, parsed.value);
+}
+
+// The text of the file's character set in Mac Roman; empty for a set the reader does not know.
+void FromFile(std::string_view text, std::int16_t charset, StringPtr out) {
+    out[0] = 0;
+    if (charset != kXmdMac && charset != kXmdWindows)
+        return;
+    SetPString(out, text);
+    if (charset == kXmdWindows)
+        WindowsToMacPString(out);
+}
+
+// A record id in decimal, within 16 bits.
+bool ReadID(ConstStringPtr text, std::int16_t& id) {
+    std::string_view digits = View(text);
+    const bool negative = !digits.empty() && digits[0] == '-';
+    if (negative)
+        digits.remove_prefix(1);
+    if (digits.empty() || digits.size() > 5)
+        return false;
+    std::int32_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    value = negative ? -value : value;
+    if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
+        return false;
+    id = static_cast<std::int16_t>(value);
+    return true;
+}
+
+// One line of a reader, kept between calls.
+struct Line {
+    Str255 tag;
+    Str255 value;
+    bool tagOnly = false;
+    bool closing = false;
+
+    bool Read(CPStream& stream, std::int16_t charset, bool& atEnd) {
+        return ReadXmdLine(stream, charset, tag, tagOnly, closing, value, atEnd);
+    }
+    bool IsOpening(std::string_view text) const { return tagOnly && !closing && Is(tag, text); }
+    bool IsClosing(std::string_view text) const { return tagOnly && closing && Is(tag, text); }
+    bool IsValue(std::string_view text) const { return !tagOnly && Is(tag, text); }
+};
+
+}  // namespace
+
+// ---- Writing ----------------------------------------------------------------------------------
+
+void WriteXmdHeader(CPStream& stream, ConstStringPtr creator, ConstStringPtr contentType,
+                    ConstStringPtr contentVersion, std::int16_t charset) {
+    std::int16_t level = 0;
+    OpenBlock(stream, level, "XMD", charset);
+    OpenBlock(stream, level, "HEADER", charset);
+    NumberLine(stream, level, "VERSION", 1, charset);
+    ValueLine(stream, level, "CHARSET", CharsetName(charset), charset);
+    ValueLine(stream, level, "CREATOR", View(creator), charset);
+    ValueLine(stream, level, "CONTENT_TYPE", View(contentType), charset);
+    ValueLine(stream, level, "CONTENT_VERS", View(contentVersion), charset);
+    Str255 today;
+    DateToShortPString(GetCurrentCPDate(), today);
+    ValueLine(stream, level, "DATE", View(today), charset);
+    CloseBlock(stream, level, "HEADER", charset);
+}
+
+void WriteXmdOpenTag(CPStream& stream, std::int16_t& level, ConstStringPtr tag, std::int16_t charset) {
+    OpenBlock(stream, level, View(tag), charset);
+}
+
+void WriteXmdCloseTag(CPStream& stream, std::int16_t& level, ConstStringPtr tag, std::int16_t charset) {
+    CloseBlock(stream, level, View(tag), charset);
+}
+
+void WriteXmdValue(CPStream& stream, std::int16_t level, ConstStringPtr tag, ConstStringPtr text,
+                   std::int16_t charset) {
+    ValueLine(stream, level, View(tag), View(text), charset);
+}
+
+void WriteXmdValueOpen(CPStream& stream, std::int16_t level, ConstStringPtr tag, std::int16_t charset) {
+    std::string line;
+    AppendOpening(line, level, View(tag), charset);
+    WriteLine(stream, line);
+}
+
+void WriteXmdValueClose(CPStream& stream, ConstStringPtr tag, std::int16_t charset) {
+    std::string line;
+    AppendClosing(line, View(tag), charset);
+    WriteLine(stream, line);
+}
+
+void WriteXmdNumber(CPStream& stream, std::int16_t level, ConstStringPtr tag, std::int32_t number,
+                    std::int16_t charset) {
+    NumberLine(stream, level, View(tag), number, charset);
+}
+
+void WriteXmdDouble(CPStream& stream, std::int16_t level, ConstStringPtr tag, std::int16_t decimals, double number,
+                    std::int16_t charset) {
+    Str255 text;
+    DoubleToPString(text, decimals, false, number);
+    ValueLine(stream, level, View(tag), View(text), charset);
+}
+
+void WriteXmdBool(CPStream& stream, std::int16_t level, ConstStringPtr tag, bool flag, std::int16_t charset) {
+    ValueLine(stream, level, View(tag), flag ? "YES" : "NO", charset);
+}
+
+void WriteXmdCountBlock(CPStream& stream, std::int16_t& level, ConstStringPtr tag, std::int32_t count,
+                        std::int16_t charset) {
+    OpenBlock(stream, level, View(tag), charset);
+    NumberLine(stream, level, "COUNT", count, charset);
+}
+
+void WriteXmdData(CPStream& stream, std::int16_t& level, const void* record, CPDataStructure& structure,
+                  std::int16_t charset, bool raw) {
+    OpenBlock(stream, level, "DATA", charset);
+    const std::int16_t count = structure.GetFieldCount();
+    for (std::int16_t n = 1; n <= count; ++n) {
+        Str255 name, text;
+        structure.GetFieldName(n, name);
+        structure.GetFieldText(record, n, text, raw);
+        ValueLine(stream, level, View(name), View(text), charset);
+    }
+    CloseBlock(stream, level, "DATA", charset);
+}
+
+void WriteXmdResourceSet(CPStream& stream, std::int16_t& level, OSType type, CPResourceStructure& structure,
+                         std::int16_t charset, bool raw) {
+    CPResourceSet* set = structure.GetResourceSet();
+    const std::string tag = TypeTag(type);
+    const std::int32_t count = set == nullptr ? 0 : set->CountResources();
+    OpenBlock(stream, level, tag, charset);
+    NumberLine(stream, level, "COUNT", count, charset);
+    for (std::int32_t position = 1; position <= count; ++position) {
+        std::int16_t id = set->GetIDAt(position, true);
+        OpenBlock(stream, level, "RESOURCE", charset);
+        NumberLine(stream, level, "ID", id, charset);
+        WriteXmdData(stream, level, &id, structure, charset, raw);
+        CloseBlock(stream, level, "RESOURCE", charset);
+    }
+    CloseBlock(stream, level, tag, charset);
+}
+
+void WriteXmdEnd(CPStream& stream, std::int16_t charset) {
+    std::int16_t level = 1;
+    CloseBlock(stream, level, "XMD", charset);
+}
+
+// ---- Reading ----------------------------------------------------------------------------------
+
+bool ReadXmdLine(CPStream& stream, std::int16_t charset, StringPtr tag, bool& tagOnly, bool& closing,
+                 StringPtr value, bool& atEnd) {
+    tag[0] = 0;
+    value[0] = 0;
+    tagOnly = false;
+    closing = false;
+    if (stream.GetRemaining() == 0) {
+        atEnd = true;
+        return false;
+    }
+    unsigned char bytes[2 * kPiece];
+    std::size_t length = 0;
+    const bool read = ReadRawLine(stream, bytes, length);
+    atEnd = stream.GetRemaining() == 0;
+    ParsedLine parsed;
+    if (!read || !ParseLine(std::string_view(reinterpret_cast<const char*>(bytes), length), parsed))
+        return false;
+    tagOnly = parsed.tagOnly;
+    closing = parsed.closing;
+    FromFile(parsed.tag, charset, tag);
+    FromFile(parsed.value, charset, value);
+    return true;
+}
+
+bool ReadXmdHeader(CPStream& stream, StringPtr creator, StringPtr contentType, StringPtr contentVersion,
+                   std::int16_t& charset, CPDate& date) {
+    Line line;
+    bool atEnd = false;
+    if (!line.Read(stream, kXmdMac, atEnd) || !line.IsOpening("XMD"))
+        return false;
+    if (!line.Read(stream, kXmdMac, atEnd) || !line.IsOpening("HEADER"))
+        return false;
+    creator[0] = 0;
+    charset = kXmdMac;
+    date = 0;
+    for (;;) {
+        // A file that ends inside its header is cut short.
+        if (!line.Read(stream, kXmdMac, atEnd)) {
+            if (atEnd)
+                return false;
+            continue;
+        }
+        if (line.IsClosing("HEADER"))
+            break;
+        if (line.tagOnly)
+            continue;
+        if (line.IsValue("VERSION")) {
+            if (PStringToNum(line.value) != 1)
+                return false;
+        } else if (line.IsValue("CHARSET")) {
+            if (Is(line.value, "WIN"))
+                charset = kXmdWindows;
+            else if (Is(line.value, "MAC"))
+                charset = kXmdMac;
+        } else if (line.IsValue("CREATOR")) {
+            SetPString(creator, View(line.value));
+        } else if (line.IsValue("CONTENT_TYPE")) {
+            SetPString(contentType, View(line.value));
+        } else if (line.IsValue("CONTENT_VERS")) {
+            SetPString(contentVersion, View(line.value));
+        } else if (line.IsValue("DATE")) {
+            TextToCPDate(line.value, date, false);
+        }
+    }
+    return true;
+}
+
+bool ReadXmdCount(CPStream& stream, std::int16_t charset, std::int32_t& count, bool& atEnd) {
+    Line line;
+    if (!line.Read(stream, charset, atEnd) || !line.IsValue("COUNT"))
+        return false;
+    count = PStringToNum(line.value);
+    return true;
+}
+
+bool ReadXmdData(CPStream& stream, void* record, CPDataStructure& structure, std::int16_t charset, bool& atEnd) {
+    Line line;
+    if (!line.Read(stream, charset, atEnd) || !line.IsOpening("DATA"))
+        return false;
+    for (;;) {
+        // A line that cannot be read ends the block, unless the file ends there: then it is cut short.
+        if (!line.Read(stream, charset, atEnd))
+            return !atEnd;
+        if (line.IsClosing("DATA"))
+            return true;
+        std::int16_t n = 0;
+        if (!line.tagOnly && structure.FindFieldByName(line.tag, n))
+            structure.SetFieldText(record, n, line.value);
+    }
+}
+
+bool ReadXmdResourceSet(CPStream& stream, CPResourceStructure& structure, std::int16_t charset, bool& atEnd) {
+    CPResourceSet* set = structure.GetResourceSet();
+    std::int32_t count = 0;
+    if (set == nullptr || !ReadXmdCount(stream, charset, count, atEnd))
+        return false;
+    Line line;
+    // A file that ends before the records it counts, or inside one, is cut short; lines that
+    // cannot be read are passed over.
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (atEnd)
+            return false;
+        if (line.Read(stream, charset, atEnd) && !line.IsOpening("RESOURCE"))
+            return false;
+        if (line.Read(stream, charset, atEnd) && line.IsValue("ID")) {
+            std::int16_t id = 0;
+            if (!ReadID(line.value, id))
+                return false;
+            if (!set->Exists(id)) {
+                std::vector<std::uint8_t> cleared(std::max<std::uint32_t>(set->GetFixedDataSize(), 1));
+                Str255 name;
+                set->GetDefaultName(name);
+                set->Add(id, name, cleared.data(), CPResourceSet::kRecordSize);
+            }
+            if (!ReadXmdData(stream, &id, structure, charset, atEnd))
+                return false;
+        }
+        if (atEnd)
+            return false;
+        if (line.Read(stream, charset, atEnd) && !line.IsClosing("RESOURCE"))
+            return false;
+    }
+    return true;
+}
+
+bool ReadXmdEnd(CPStream&, std::int16_t) {
+    return true;
+}
