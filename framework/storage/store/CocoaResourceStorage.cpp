@@ -1,7 +1,10 @@
 #include "framework/storage/store/CocoaResourceStorage.h"
 
 #include "framework/foundation/core/CPException.h"
+#include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPPString.h"
+#include "platform/data/PlistXml.h"
+#include "platform/files/FileSystem.h"
 #include "platform/text/TextServices.h"
 
 #include <algorithm>
@@ -103,8 +106,8 @@ const PlistValue* FindNamed(const PlistValue* typeDictionary, ConstStringPtr nam
     return nullptr;
 }
 
-void LogToSystem(const char* message) {
-    std::fprintf(stderr, "%s\n", message);
+void LogToSystem(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 }  // namespace
@@ -115,6 +118,12 @@ CocoaResourceStorage::CocoaResourceStorage(bool saveAtOnce)
 CocoaResourceStorage CocoaResourceStorage::FromDictionary(PlistValue dictionary, bool saveAtOnce) {
     CocoaResourceStorage storage(saveAtOnce);
     storage.mRoot = OrEmptyDictionary(std::move(dictionary));
+    return storage;
+}
+
+CocoaResourceStorage CocoaResourceStorage::FromURL(std::string path, bool saveAtOnce) {
+    CocoaResourceStorage storage(saveAtOnce);
+    storage.SetURL(std::move(path));
     return storage;
 }
 
@@ -273,9 +282,53 @@ bool CocoaResourceStorage::SetAutoSave(bool saveAtOnce) {
     return former;
 }
 
-void CocoaResourceStorage::Save() {
-    // With a file address, the root is written to it here first (property-list files).
+void CocoaResourceStorage::SetURL(std::string path) {
+    mPath = std::move(path);
+    LoadFile();
+}
+
+void CocoaResourceStorage::SetFileSpec(const CPFileSpec& spec) {
+    SetURL(FileSpecToPath(spec));
+}
+
+void CocoaResourceStorage::LoadFile() {
+    mFileUnreadable = false;
+    mRoot = PlistValue::MakeDictionary();
+    if (mPath.empty() || !platform::ItemExists(mPath))
+        return;
+    PlistValue read;
+    std::string reason = "sa valeur n'est pas un dictionnaire";
+    if (platform::ReadPlistFile(mPath, read, &reason) && read.AsDictionary() != nullptr) {
+        mRoot = std::move(read);
+        return;
+    }
+    mFileUnreadable = true;
+    LogToSystem("CocoaResourceStorage / read error: " + mPath + " : " + reason);
+}
+
+bool CocoaResourceStorage::Save() {
+    if (mPath.empty()) {
+        mChanged = false;
+        return true;
+    }
+    std::string reason = "le fichier illisible au chargement n'est pas remplacé";
+    if (mFileUnreadable || !platform::WritePlistFile(mPath, mRoot, &reason)) {
+        LogToSystem("CocoaResourceStorage / save error: " + mPath + " : " + reason);
+        return false;
+    }
     mChanged = false;
+    return true;
+}
+
+bool CocoaResourceStorage::SaveTo(const CPFileSpec& spec) {
+    const std::string path = FileSpecToPath(spec);
+    if (!platform::WritePlistFile(path, mRoot))
+        return false;
+    // The storage's own file now holds what it read.
+    if (path == mPath)
+        mFileUnreadable = false;
+    mChanged = false;
+    return true;
 }
 
 const PlistValue* CocoaResourceStorage::GetTypeDictionary(TypeRef type) const {

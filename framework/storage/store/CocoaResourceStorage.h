@@ -4,12 +4,18 @@
 // the id's decimal text to a record dictionary: "id", "name", "data", "size" and "encoding"
 // {"int", "str", "date"}. Absent records are no errors here: reads give empty results, and
 // writes, renames and removals of them do nothing.
+//
+// The root may live in a property-list file, loaded when the storage gets the file and written
+// back, whole and in one step, by Save.
 
 #include "framework/storage/store/CPResourceStorage.h"
 #include "platform/data/PlistValue.h"
 
 #include <cstdint>
 #include <map>
+#include <string>
+
+struct CPFileSpec;
 
 class CocoaResourceStorage : public CPResourceStorage {
 public:
@@ -17,8 +23,10 @@ public:
     explicit CocoaResourceStorage(bool saveAtOnce);
     // Over a given root; anything but a dictionary gives an empty one.
     static CocoaResourceStorage FromDictionary(platform::PlistValue dictionary, bool saveAtOnce);
-    // The property-list file (FromURL, SetURL, SetFileSpec, SaveTo) joins here with the file
-    // address; until then no storage has a file.
+    // Over a property-list file (its UTF-8 path), loaded at once. A missing file gives an empty
+    // root. So does a file that does not read, with the reason logged; that file is then never
+    // written over by Save, so that what it holds is not lost.
+    static CocoaResourceStorage FromURL(std::string path, bool saveAtOnce);
 
     // The TypeRef is the type's four-character code. The type dictionary is a value inside the
     // root, so no reference to it can be handed out: every operation looks it up again by code,
@@ -62,8 +70,15 @@ public:
     void SetChangedFlag(bool changed) { mChanged = changed; }
     // Returns the former flag; switching it on with changes pending saves.
     bool SetAutoSave(bool saveAtOnce);
-    // Without a file there is nothing to write: only the changed flag clears.
-    void Save();
+    // The file from now on; the root is reloaded from it, as FromURL loads it.
+    void SetURL(std::string path);
+    void SetFileSpec(const CPFileSpec& spec);
+    // Writes the root to the file, replacing it in one step, and clears the changed flag; a
+    // failure is logged and leaves the flag set, so that a later save tries again. Without a
+    // file there is nothing to write: only the flag clears.
+    bool Save();
+    // The same to another file, without logging; the storage keeps its own file.
+    bool SaveTo(const CPFileSpec& spec);
 
 private:
     // The type dictionary, or null when the root has none for the type.
@@ -73,7 +88,14 @@ private:
     const platform::PlistValue* FindRecord(TypeRef type, std::int16_t id) const;
     platform::PlistValue* FindRecordForWriting(TypeRef type, std::int16_t id);
 
+    // The root from the file, or an empty one.
+    void LoadFile();
+
     platform::PlistValue mRoot;
+    // Empty for a storage in memory only.
+    std::string mPath;
+    // The file was there but did not read: Save leaves it alone.
+    bool mFileUnreadable = false;
     // Keyed by the type's code: candidates are checked against the dictionary anyway.
     std::map<OSType, std::int16_t> mLastIDs;
     bool mSaveAtOnce;
