@@ -19,6 +19,8 @@ public:
     std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;
     }
+    std::optional<int> ChooseRecord(const RecordChoice&) override { return std::nullopt; }
+    std::optional<std::vector<int>> ChooseRecords(const RecordChoice&) override { return std::nullopt; }
     void BeginProgress(const std::string&) override {}
     void SetProgressPercent(int) override {}
     void SetProgressMessage(const std::string&) override {}

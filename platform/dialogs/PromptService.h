@@ -1,6 +1,6 @@
 #pragma once
 // Every question to the user goes through one service: alerts, a one-line text prompt, file
-// choosers and a progress window. Texts and paths are UTF-8; the header is free of Qt.
+// choosers, record choices and a progress window. Texts and paths are UTF-8; the header is free of Qt.
 
 #include <functional>
 #include <optional>
@@ -15,6 +15,22 @@ enum class TextEcho { Plain, Password };
 
 // Whether the file at a path may be chosen; folders are always open to browse.
 using FileFilter = std::function<bool(const std::string& path)>;
+
+// One row of a record choice: the record's id and the text shown.
+struct RecordRow {
+    int id = 0;
+    std::string text{};
+};
+
+// A list of records to choose from, under a title, with an OK button (enabled only while a row is
+// selected) and a cancel button. `selected` holds the ids of the rows selected at first.
+struct RecordChoice {
+    std::string title{};
+    std::vector<RecordRow> rows{};
+    std::vector<int> selected{};
+    std::string okButton{};
+    std::string cancelButton{};
+};
 
 class PromptService {
 public:
@@ -37,6 +53,11 @@ public:
     // A name and place for a new file; `startFolder` empty: the chooser's own default.
     virtual std::optional<std::string> ChooseSaveFile(const std::string& message, const std::string& proposedName,
                                                       const std::string& startFolder) = 0;
+
+    // A modal record choice. One row: its id, or nothing when cancelled. Several rows: their ids in
+    // row order (at least one), or nothing when cancelled.
+    virtual std::optional<int> ChooseRecord(const RecordChoice& choice) = 0;
+    virtual std::optional<std::vector<int>> ChooseRecords(const RecordChoice& choice) = 0;
 
     // One progress window at a time: a message and a gauge from 0 to 100.
     virtual void BeginProgress(const std::string& message) = 0;

@@ -1,16 +1,23 @@
 #include "platform/dialogs/QtPromptService.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStringList>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -86,6 +93,58 @@ std::optional<std::string> ChosenFile(QFileDialog& dialog) {
     return Utf8(dialog.selectedFiles().constFirst());
 }
 
+// The list dialog of a record choice: the ids of the rows selected when the user confirmed, in
+// row order; nothing when he cancelled. A double click on a row confirms.
+std::optional<std::vector<int>> RunRecordList(const RecordChoice& choice, bool several) {
+    QDialog dialog;
+    dialog.setWindowTitle(Text(choice.title));
+    auto* layout = new QVBoxLayout(&dialog);  // the dialog owns its layout and widgets
+    if (!choice.title.empty())
+        layout->addWidget(new QLabel(Text(choice.title)));
+    auto* list = new QListWidget;
+    list->setSelectionMode(several ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    QListWidgetItem* first = nullptr;
+    for (const RecordRow& row : choice.rows) {
+        auto* item = new QListWidgetItem(Text(row.text), list);
+        item->setData(Qt::UserRole, row.id);
+        const bool wanted =
+            std::find(choice.selected.begin(), choice.selected.end(), row.id) != choice.selected.end();
+        // One row at most in a single choice.
+        if (!wanted || (first != nullptr && !several))
+            continue;
+        item->setSelected(true);
+        if (first == nullptr)
+            first = item;
+    }
+    layout->addWidget(list);
+
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* ok = buttons->addButton(Text(choice.okButton), QDialogButtonBox::AcceptRole);
+    buttons->addButton(Text(choice.cancelButton), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    const auto enableOk = [list, ok] { ok->setEnabled(!list->selectedItems().isEmpty()); };
+    QObject::connect(list, &QListWidget::itemSelectionChanged, enableOk);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    enableOk();
+    if (first != nullptr) {
+        list->setCurrentItem(first, QItemSelectionModel::NoUpdate);
+        list->scrollToItem(first);
+    }
+
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    std::vector<int> chosen;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->isSelected())
+            chosen.push_back(list->item(row)->data(Qt::UserRole).toInt());
+    if (chosen.empty())
+        return std::nullopt;
+    return chosen;
+}
+
 }  // namespace
 
 QtPromptService::QtPromptService() = default;
@@ -140,6 +199,17 @@ std::optional<std::string> QtPromptService::ChooseSaveFile(const std::string& me
     dialog.setWindowTitle(Text(message));
     dialog.selectFile(Text(proposedName));
     return ChosenFile(dialog);
+}
+
+std::optional<int> QtPromptService::ChooseRecord(const RecordChoice& choice) {
+    const std::optional<std::vector<int>> chosen = RunRecordList(choice, false);
+    if (!chosen)
+        return std::nullopt;
+    return chosen->front();
+}
+
+std::optional<std::vector<int>> QtPromptService::ChooseRecords(const RecordChoice& choice) {
+    return RunRecordList(choice, true);
 }
 
 void QtPromptService::BeginProgress(const std::string& message) {

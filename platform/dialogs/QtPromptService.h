@@ -1,5 +1,6 @@
 #pragma once
-// The prompts of the desktop: Qt's message box, input dialog, file dialog and progress dialog.
+// The prompts of the desktop: Qt's message box, input dialog, file dialog, a list dialog and the
+// progress dialog.
 // Needs a QApplication; install it with SetPromptService once the application exists.
 
 #include "platform/dialogs/PromptService.h"
@@ -22,6 +23,8 @@ public:
                                                 const FileFilter& filter) override;
     std::optional<std::string> ChooseSaveFile(const std::string& message, const std::string& proposedName,
                                               const std::string& startFolder) override;
+    std::optional<int> ChooseRecord(const RecordChoice& choice) override;
+    std::optional<std::vector<int>> ChooseRecords(const RecordChoice& choice) override;
     void BeginProgress(const std::string& message) override;
     void SetProgressPercent(int percent) override;
     void SetProgressMessage(const std::string& message) override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace testing_prompts {
@@ -15,6 +16,8 @@ const char* KindName(PromptKind kind) {
     case PromptKind::Password: return "password prompt";
     case PromptKind::OpenFile: return "open-file chooser";
     case PromptKind::SaveFile: return "save-file chooser";
+    case PromptKind::RecordChoice: return "record choice";
+    case PromptKind::RecordChoices: return "multiple record choice";
     }
     return "question";
 }
@@ -58,6 +61,18 @@ ScriptedPrompts& ScriptedPrompts::ExpectSaveFile(std::optional<std::string> answ
     return Expect({PromptKind::SaveFile, std::nullopt, 1, std::move(answer)});
 }
 
+ScriptedPrompts& ScriptedPrompts::ExpectRecordChoice(std::optional<std::string> title, std::optional<int> answer) {
+    std::optional<std::vector<int>> ids;
+    if (answer)
+        ids = std::vector<int>{*answer};
+    return Expect({PromptKind::RecordChoice, std::move(title), 1, std::nullopt, std::move(ids)});
+}
+
+ScriptedPrompts& ScriptedPrompts::ExpectRecordChoices(std::optional<std::string> title,
+                                                      std::optional<std::vector<int>> answer) {
+    return Expect({PromptKind::RecordChoices, std::move(title), 1, std::nullopt, std::move(answer)});
+}
+
 std::optional<ScriptedPrompts::Expected> ScriptedPrompts::Answer(const ShownPrompt& shown) {
     mShown.push_back(shown);
     if (mScript.empty() || mScript.front().kind != shown.kind) {
@@ -78,6 +93,21 @@ std::optional<ScriptedPrompts::Expected> ScriptedPrompts::Answer(const ShownProm
 std::optional<std::string> ScriptedPrompts::AnswerText(const ShownPrompt& shown) {
     const std::optional<Expected> expected = Answer(shown);
     return expected ? expected->answer : std::nullopt;
+}
+
+std::optional<std::vector<int>> ScriptedPrompts::AnswerIDs(const ShownPrompt& shown) {
+    const std::optional<Expected> expected = Answer(shown);
+    if (!expected || !expected->ids)
+        return std::nullopt;
+    for (const int id : *expected->ids) {
+        const bool listed = std::any_of(shown.rows.begin(), shown.rows.end(),
+                                        [id](const platform::RecordRow& row) { return row.id == id; });
+        if (!listed) {
+            ADD_FAILURE() << KindName(shown.kind) << " \"" << shown.message << "\" lists no record " << id;
+            return std::nullopt;
+        }
+    }
+    return expected->ids;
 }
 
 int ScriptedPrompts::ShowAlert(platform::AlertStyle style, const std::string& message,
@@ -115,6 +145,29 @@ std::optional<std::string> ScriptedPrompts::ChooseSaveFile(const std::string& me
                                                            const std::string& startFolder) {
     return AnswerText(
         {.kind = PromptKind::SaveFile, .message = message, .text = proposedName, .startFolder = startFolder});
+}
+
+std::optional<int> ScriptedPrompts::ChooseRecord(const platform::RecordChoice& choice) {
+    const std::optional<std::vector<int>> ids = AnswerIDs({.kind = PromptKind::RecordChoice,
+                                                           .message = choice.title,
+                                                           .buttons = {choice.okButton, choice.cancelButton},
+                                                           .rows = choice.rows,
+                                                           .selected = choice.selected});
+    if (!ids || ids->empty())
+        return std::nullopt;
+    return ids->front();
+}
+
+std::optional<std::vector<int>> ScriptedPrompts::ChooseRecords(const platform::RecordChoice& choice) {
+    std::optional<std::vector<int>> ids = AnswerIDs({.kind = PromptKind::RecordChoices,
+                                                     .message = choice.title,
+                                                     .buttons = {choice.okButton, choice.cancelButton},
+                                                     .rows = choice.rows,
+                                                     .selected = choice.selected});
+    // The list cannot confirm without a selection.
+    if (ids && ids->empty())
+        return std::nullopt;
+    return ids;
 }
 
 void ScriptedPrompts::BeginProgress(const std::string& message) {

@@ -12,17 +12,19 @@
 
 namespace testing_prompts {
 
-enum class PromptKind { Alert, Text, Password, OpenFile, SaveFile };
+enum class PromptKind { Alert, Text, Password, OpenFile, SaveFile, RecordChoice, RecordChoices };
 
 // What a question showed (UTF-8).
 struct ShownPrompt {
     PromptKind kind = PromptKind::Alert;
     platform::AlertStyle style = platform::AlertStyle::Warning;  // alerts
-    std::string message{};                                       // alert text, prompt, save message
-    std::vector<std::string> buttons{};                          // alert buttons; OK and cancel of a text prompt
+    std::string message{};                                       // alert text, prompt, save message, choice title
+    std::vector<std::string> buttons{};                          // alert buttons; OK and cancel of a prompt
     std::string text{};                                          // pre-filled text, proposed name, open button
     std::string startFolder{};                                   // file choosers
     platform::FileFilter filter{};                               // open chooser
+    std::vector<platform::RecordRow> rows{};                     // record choices
+    std::vector<int> selected{};                                 // record choices: ids selected at first
 };
 
 class ScriptedPrompts final : public platform::PromptService {
@@ -41,6 +43,9 @@ public:
     // Chooses the path `answer`, or cancels.
     ScriptedPrompts& ExpectOpenFile(std::optional<std::string> answer);
     ScriptedPrompts& ExpectSaveFile(std::optional<std::string> answer);
+    // Chooses the record of this id (or these ids), or cancels; an id the list does not show fails.
+    ScriptedPrompts& ExpectRecordChoice(std::optional<std::string> title, std::optional<int> answer);
+    ScriptedPrompts& ExpectRecordChoices(std::optional<std::string> title, std::optional<std::vector<int>> answer);
 
     // Every question shown, expected or not, in order.
     const std::vector<ShownPrompt>& Shown() const { return mShown; }
@@ -55,6 +60,8 @@ public:
                                                 const platform::FileFilter& filter) override;
     std::optional<std::string> ChooseSaveFile(const std::string& message, const std::string& proposedName,
                                               const std::string& startFolder) override;
+    std::optional<int> ChooseRecord(const platform::RecordChoice& choice) override;
+    std::optional<std::vector<int>> ChooseRecords(const platform::RecordChoice& choice) override;
     void BeginProgress(const std::string& message) override;
     void SetProgressPercent(int percent) override;
     void SetProgressMessage(const std::string& message) override;
@@ -66,6 +73,7 @@ private:
         std::optional<std::string> message;
         int button = 1;
         std::optional<std::string> answer;
+        std::optional<std::vector<int>> ids{};
     };
 
     ScriptedPrompts& Expect(Expected expected);
@@ -73,6 +81,8 @@ private:
     std::optional<Expected> Answer(const ShownPrompt& shown);
     // The scripted text or path; none when cancelled or not expected.
     std::optional<std::string> AnswerText(const ShownPrompt& shown);
+    // The scripted ids, each checked against the rows shown; none when cancelled or not expected.
+    std::optional<std::vector<int>> AnswerIDs(const ShownPrompt& shown);
 
     std::deque<Expected> mScript;
     std::vector<ShownPrompt> mShown;

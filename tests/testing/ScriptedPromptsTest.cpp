@@ -64,4 +64,39 @@ TEST(ScriptedPrompts, GivesTheHeadlessServiceBackWhenItEnds) {
     EXPECT_FALSE(Current().AskText("?", "", platform::TextEcho::Plain, "OK", "Annuler"));
 }
 
+platform::RecordChoice Choice(const std::string& title) {
+    return {.title = title, .rows = {{0, "Non d\xC3\xA9" "fini"}, {128, "Loyer"}, {129, "Charges"}}, .selected = {128}};
+}
+
+TEST(ScriptedPrompts, AnswersRecordChoicesWithIds) {
+    ScriptedPrompts prompts;
+    prompts.ExpectRecordChoice("Choisissez :", 129)
+        .ExpectRecordChoice(std::nullopt, std::nullopt)
+        .ExpectRecordChoices("Lesquels ?", std::vector<int>{0, 129})
+        .ExpectRecordChoices(std::nullopt, std::nullopt);
+    EXPECT_EQ(Current().ChooseRecord(Choice("Choisissez :")), 129);
+    EXPECT_FALSE(Current().ChooseRecord(Choice("Choisissez :")));
+    EXPECT_EQ(Current().ChooseRecords(Choice("Lesquels ?")), (std::vector<int>{0, 129}));
+    EXPECT_FALSE(Current().ChooseRecords(Choice("Lesquels ?")));
+    ASSERT_EQ(prompts.Shown().size(), 4u);
+    EXPECT_EQ(prompts.Shown()[0].rows.size(), 3u);
+    EXPECT_EQ(prompts.Shown()[0].selected, std::vector<int>{128});
+}
+
+TEST(ScriptedPrompts, AnIdTheChoiceDoesNotListFails) {
+    ScriptedPrompts prompts;
+    prompts.ExpectRecordChoice(std::nullopt, 130);
+    std::optional<int> chosen = 1;
+    EXPECT_NONFATAL_FAILURE(chosen = Current().ChooseRecord(Choice("Choisissez :")), "lists no record 130");
+    EXPECT_FALSE(chosen);
+}
+
+TEST(ScriptedPrompts, AnUnexpectedRecordChoiceFails) {
+    ScriptedPrompts prompts;
+    prompts.ExpectRecordChoice(std::nullopt, 128);
+    EXPECT_NONFATAL_FAILURE(Current().ChooseRecords(Choice("Lesquels ?")),
+                            "Unexpected multiple record choice \"Lesquels ?\" (expected: record choice)");
+    EXPECT_EQ(Current().ChooseRecord(Choice("Choisissez :")), 128);
+}
+
 }  // namespace

@@ -18,6 +18,11 @@
 #include <vector>
 
 class CPArray;
+template <typename T>
+class CPArray_T;
+class CPDataStructure;
+class CPFormattedStream;
+class CPImExStructure;
 class CPResourceSetIndex;
 class CPStream;
 
@@ -156,8 +161,43 @@ public:
     // -1, 0 or 1; here by the names' text.
     virtual int CompareNames(ConstStringPtr name1, const void* data1, std::uint32_t size1, ConstStringPtr name2,
                              const void* data2, std::uint32_t size2);
-    // The record editor: none here.
+    // The record-choice dialog over this set (ChooseResourceSetRecord and ChooseResourceSetRecords).
+    virtual bool Choose(ConstStringPtr title, std::int16_t& id, bool noneRow);
+    virtual bool ChooseSeveral(ConstStringPtr title, CPArray_T<std::int16_t>& ids, bool noneRow);
+    // The record editor: none here, so the operations below that edit do nothing.
     virtual bool Edit(StringPtr name, void* data, std::uint32_t size);
+    // A new record edited before it is added: false (nothing added) when the editor declines.
+    virtual bool New(std::int16_t* id, StringPtr name, std::int32_t* position);
+    // False when the record is missing or the editor declines; the name is the record's, edited.
+    virtual bool EditRecord(std::int16_t id, StringPtr name, std::int32_t* position);
+    // A copy under a new id, edited first when asked.
+    virtual bool Duplicate(std::int16_t id, StringPtr name, bool editFirst, std::int16_t* newID,
+                           std::int32_t* position);
+    // Asks for a new name, pre-filled with `name`; false when the record is missing or the user
+    // cancels.
+    virtual bool Rename(std::int16_t id, StringPtr name);
+    // Whether a text import matches its lines to the records by position instead of by name.
+    virtual bool ImportsByPosition();
+
+    // Tab or CSV text through the set's data structure, with the columns `columns` describes.
+    // These reach the data structure, which stands above the sets: they are defined in the
+    // library qlr_storage_set_imex, which a program that calls them links.
+    //
+    // Sets the fields of record `id` from the line at the stream's position, column by column up
+    // to `columnCount` or the line's end, `skippedColumn` apart. A text a field refuses is
+    // reported (string list 258 entry 7) and the next column follows.
+    void ImportRecordFields(std::int16_t id, CPFormattedStream& stream, CPDataStructure& descriptor,
+                            CPImExStructure& columns, std::int16_t columnCount, std::int16_t skippedColumn);
+    // Adds the lines whose name the set lacks, and rewrites those it has when `replaceExisting`
+    // (asking once first when `askBeforeReplacing`); a set that imports by position rewrites its
+    // records in order instead. Failures other than a refused text end it and pass on.
+    void ImportFromStream(CPFormattedStream& stream, CPDataStructure& descriptor, CPImExStructure& columns,
+                          bool replaceExisting, bool askBeforeReplacing);
+    // A title line when the columns want one, then one line per record.
+    void ExportToStream(CPFormattedStream& stream, const CPArray_T<std::int16_t>& ids, CPDataStructure& descriptor,
+                        CPImExStructure& columns);
+    // Every record, in index order.
+    void ExportAll(CPFormattedStream& stream, CPDataStructure& descriptor, CPImExStructure& columns);
 
     virtual void SetIndex(CPResourceSetIndex* index);
     virtual CPResourceSetIndex* GetIndex();
@@ -205,6 +245,9 @@ protected:
                            const std::function<void(const CPDataEncoding&, const void*)>& store);
     // The given size, else the record size, else 0.
     std::uint32_t ResolveSize(std::uint32_t size) const;
+    // EditRecord's work. The typed family renames only a name that changed other than in case and
+    // accents, and lets a failure to find the position pass; the base renames always and stores 0.
+    bool EditStoredRecord(std::int16_t id, StringPtr name, std::int32_t* position, bool typed);
     void SendMessage(std::int32_t number, void* parameter = nullptr);
     void SendID(std::int32_t number, std::int16_t id);
 
@@ -356,6 +399,9 @@ public:
                      const void* data2, std::uint32_t size2) override {
         return Compare(name1, cp_set_detail::RecordFrom<T>(data1, size1), name2,
                        cp_set_detail::RecordFrom<T>(data2, size2));
+    }
+    bool EditRecord(std::int16_t id, StringPtr name, std::int32_t* position) override {
+        return EditStoredRecord(id, name, position, true);
     }
     // A short record is converted as a whole record holding the type's defaults after the bytes
     // given, and only its own bytes are copied back.

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
@@ -17,7 +19,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -222,6 +226,96 @@ TEST_F(QtPromptServiceTest, ProgressWindowShowsMessageAndGaugeUntilEnded) {
     EXPECT_EQ(progress->labelText(), QString::fromUtf8("Termin\xC3\xA9"));
     service.EndProgress();
     EXPECT_EQ(OpenProgress(), nullptr);
+}
+
+platform::RecordChoice Records(std::vector<int> selected) {
+    return {.title = "Choisissez un ch\xC3\xA9quier :",
+            .rows = {{0, "Non d\xC3\xA9" "fini"}, {128, "Loyer"}, {129, "Charges"}, {131, "Taxe"}},
+            .selected = std::move(selected),
+            .okButton = "OK",
+            .cancelButton = "Annuler"};
+}
+
+QStringList SelectedTexts(QListWidget* list) {
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->isSelected())
+            texts.append(list->item(row)->text());
+    return texts;
+}
+
+TEST_F(QtPromptServiceTest, RecordChoiceShowsTheRowsAndGivesTheChosenId) {
+    struct Case {
+        const char* what;
+        std::function<void(QListWidget*, QPushButton*, QDialog*)> act;
+        std::optional<int> chosen;
+    };
+    const Case cases[] = {
+        {"OK on the row selected at first", [](QListWidget*, QPushButton* ok, QDialog*) { ok->click(); }, 129},
+        {"another row", [](QListWidget* list, QPushButton* ok, QDialog*) { list->item(3)->setSelected(true); ok->click(); }, 131},
+        {"double click",
+         [](QListWidget* list, QPushButton*, QDialog*) {
+             const QPoint at = list->visualItemRect(list->item(0)).center();
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+         },
+         0},
+        {"cancel", [](QListWidget*, QPushButton*, QDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        QStringList rows, selected;
+        QString label;
+        ModalDriver driver([&](QWidget* modal) {
+            auto* list = modal->findChild<QListWidget*>();
+            ASSERT_NE(list, nullptr);
+            for (int row = 0; row < list->count(); ++row)
+                rows.append(list->item(row)->text());
+            selected = SelectedTexts(list);
+            if (auto* text = modal->findChild<QLabel*>())
+                label = text->text();
+            QPushButton* ok = ButtonWithText(modal, "OK");
+            ASSERT_NE(ok, nullptr);
+            c.act(list, ok, qobject_cast<QDialog*>(modal));
+        });
+        EXPECT_EQ(service.ChooseRecord(Records({129})), c.chosen) << c.what;
+        EXPECT_EQ(rows, (QStringList{QString::fromUtf8("Non d\xC3\xA9" "fini"), "Loyer", "Charges", "Taxe"}));
+        EXPECT_EQ(selected, QStringList{"Charges"});
+        EXPECT_EQ(label, QString::fromUtf8("Choisissez un ch\xC3\xA9quier :"));
+    }
+}
+
+TEST_F(QtPromptServiceTest, OkWaitsForASelection) {
+    bool enabledWithout = true;
+    bool enabledWith = false;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* list = modal->findChild<QListWidget*>();
+        QPushButton* ok = ButtonWithText(modal, "OK");
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(ok, nullptr);
+        enabledWithout = ok->isEnabled();
+        list->item(1)->setSelected(true);
+        enabledWith = ok->isEnabled();
+        ok->click();
+    });
+    EXPECT_EQ(service.ChooseRecord(Records({})), 128);
+    EXPECT_FALSE(enabledWithout);
+    EXPECT_TRUE(enabledWith);
+}
+
+TEST_F(QtPromptServiceTest, MultipleRecordChoiceGivesTheSelectedIdsInRowOrder) {
+    QStringList selectedAtFirst;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* list = modal->findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        selectedAtFirst = SelectedTexts(list);
+        list->item(1)->setSelected(true);
+        QPushButton* ok = ButtonWithText(modal, "OK");
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+    });
+    EXPECT_EQ(service.ChooseRecords(Records({131, 0})), (std::vector<int>{0, 128, 131}));
+    EXPECT_EQ(selectedAtFirst, (QStringList{QString::fromUtf8("Non d\xC3\xA9" "fini"), "Taxe"}));
 }
 
 }  // namespace
