@@ -44,7 +44,7 @@ QLRUserTdBPrefs::QLRUserTdBPrefs() {
     SetReviewDefaults(*this);
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserTdBPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserTdBPrefs)
 
 void QLRUserTdBPrefs::Convert(QLRUserTdBPrefs& prefs, const CPDataEncoding& encoding, RecordDirection direction) {
     ConvertReview(prefs, encoding, direction);
@@ -73,7 +73,7 @@ QLRUserFacturesPrefs::QLRUserFacturesPrefs() {
     ascendant2 = 1;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserFacturesPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserFacturesPrefs)
 
 void QLRUserFacturesPrefs::Convert(QLRUserFacturesPrefs& prefs, const CPDataEncoding& encoding,
                                    RecordDirection direction) {
@@ -112,7 +112,7 @@ QLRUserAchatsPrefs::QLRUserAchatsPrefs() {
     SetListText(format3, kPurchaseTexts, 3);
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserAchatsPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserAchatsPrefs)
 
 void QLRUserAchatsPrefs::Convert(QLRUserAchatsPrefs& prefs, const CPDataEncoding& encoding,
                                  RecordDirection direction) {
@@ -137,7 +137,7 @@ QLRUserVentesParArticlesPrefs::QLRUserVentesParArticlesPrefs() {
     SetSalesDefaults(*this);
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserVentesParArticlesPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserVentesParArticlesPrefs)
 
 void QLRUserVentesParArticlesPrefs::Convert(QLRUserVentesParArticlesPrefs& prefs, const CPDataEncoding& encoding,
                                             RecordDirection direction) {
@@ -149,7 +149,7 @@ QLRUserVentesParClientsPrefs::QLRUserVentesParClientsPrefs() {
     SetSalesDefaults(*this);
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserVentesParClientsPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserVentesParClientsPrefs)
 
 void QLRUserVentesParClientsPrefs::Convert(QLRUserVentesParClientsPrefs& prefs, const CPDataEncoding& encoding,
                                            RecordDirection direction) {
@@ -164,7 +164,7 @@ QLRUserSiteMarchandPrefs::QLRUserSiteMarchandPrefs() {
     quobiFactures = 1;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserSiteMarchandPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserSiteMarchandPrefs)
 
 void QLRUserSiteMarchandPrefs::Convert(QLRUserSiteMarchandPrefs& prefs, const CPDataEncoding& encoding,
                                        RecordDirection direction) {
@@ -192,7 +192,7 @@ QLRUserAuteurActivitePrefs::QLRUserAuteurActivitePrefs() {
     regimeTva = 3;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserAuteurActivitePrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserAuteurActivitePrefs)
 
 void QLRUserAuteurActivitePrefs::Convert(QLRUserAuteurActivitePrefs& prefs, const CPDataEncoding& encoding,
                                          RecordDirection direction) {
@@ -253,7 +253,7 @@ QLRUserAuteurBaremePrefs::QLRUserAuteurBaremePrefs() {
     formation_pro_diffuseur = 0.001;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserAuteurBaremePrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserAuteurBaremePrefs)
 
 void QLRUserAuteurBaremePrefs::Convert(QLRUserAuteurBaremePrefs& prefs, const CPDataEncoding& encoding,
                                        RecordDirection direction) {
@@ -295,7 +295,7 @@ void QLRUserAuteurBaremePrefs::Convert(QLRUserAuteurBaremePrefs& prefs, const CP
 
 // ---- QLRGorvikPrefs ------------------------------------------------------------------------
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRGorvikPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRGorvikPrefs)
 
 void QLRGorvikPrefs::Convert(QLRGorvikPrefs& prefs, const CPDataEncoding& encoding, RecordDirection direction) {
     ConvertInOrder(
@@ -318,7 +318,7 @@ QLREuroConverterPrefs::QLREuroConverterPrefs() {
     firstToSecond = 1;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLREuroConverterPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLREuroConverterPrefs)
 
 void QLREuroConverterPrefs::Convert(QLREuroConverterPrefs& prefs, const CPDataEncoding& encoding,
                                     RecordDirection direction) {
@@ -336,7 +336,7 @@ QLRUserSendSoldesPrefs::QLRUserSendSoldesPrefs() {
     emailDelay = 8;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserSendSoldesPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserSendSoldesPrefs)
 
 void QLRUserSendSoldesPrefs::Convert(QLRUserSendSoldesPrefs& prefs, const CPDataEncoding& encoding,
                                      RecordDirection direction) {
@@ -364,7 +364,7 @@ QLRSmallNoteInfos::QLRSmallNoteInfos() {
     color = 128;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRSmallNoteInfos)
+QLR_FORWARD_RECORD_CONVERTERS(QLRSmallNoteInfos)
 
 void QLRSmallNoteInfos::Convert(QLRSmallNoteInfos& note, const CPDataEncoding& encoding, RecordDirection direction) {
     ConvertInOrder(encoding, direction, [] {}, [&] {
@@ -382,7 +382,7 @@ QLRComptePointagePrefs::QLRComptePointagePrefs() {
     crypt = 1;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRComptePointagePrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRComptePointagePrefs)
 
 void QLRComptePointagePrefs::Convert(QLRComptePointagePrefs& prefs, const CPDataEncoding& encoding,
                                      RecordDirection direction) {
@@ -410,7 +410,7 @@ QLRComptePalmPrefs::QLRComptePalmPrefs() {
     exportFinal = 1;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRComptePalmPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRComptePalmPrefs)
 
 void QLRComptePalmPrefs::Convert(QLRComptePalmPrefs& prefs, const CPDataEncoding& encoding,
                                  RecordDirection direction) {

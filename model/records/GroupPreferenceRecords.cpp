@@ -11,7 +11,7 @@ QLRUserAddressPrefs::QLRUserAddressPrefs() {
     userAddress = QLRUserAddress();
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserAddressPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserAddressPrefs)
 
 void QLRUserAddressPrefs::Convert(QLRUserAddressPrefs& prefs, const CPDataEncoding& encoding,
                                   RecordDirection direction) {
@@ -26,7 +26,7 @@ QLRUserBackupPrefs::QLRUserBackupPrefs() {
     delay = 7;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserBackupPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserBackupPrefs)
 
 void QLRUserBackupPrefs::Convert(QLRUserBackupPrefs& prefs, const CPDataEncoding& encoding,
                                  RecordDirection direction) {
@@ -45,7 +45,7 @@ QLRUserSoldesPrefs::QLRUserSoldesPrefs() {
     display = 1;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserSoldesPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserSoldesPrefs)
 
 void QLRUserSoldesPrefs::Convert(QLRUserSoldesPrefs& prefs, const CPDataEncoding& encoding,
                                  RecordDirection direction) {
@@ -57,7 +57,7 @@ QLRUserBudgetPrefs::QLRUserBudgetPrefs() {
     SetReviewDefaults(*this);
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserBudgetPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserBudgetPrefs)
 
 void QLRUserBudgetPrefs::Convert(QLRUserBudgetPrefs& prefs, const CPDataEncoding& encoding,
                                  RecordDirection direction) {
@@ -69,7 +69,7 @@ QLRUserTiersPrefs::QLRUserTiersPrefs() {
     SetReviewDefaults(*this);
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserTiersPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserTiersPrefs)
 
 void QLRUserTiersPrefs::Convert(QLRUserTiersPrefs& prefs, const CPDataEncoding& encoding, RecordDirection direction) {
     ConvertReview(prefs, encoding, direction);
@@ -80,7 +80,7 @@ QLRUserAffairesPrefs::QLRUserAffairesPrefs() {
     SetReviewDefaults(*this);
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserAffairesPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserAffairesPrefs)
 
 void QLRUserAffairesPrefs::Convert(QLRUserAffairesPrefs& prefs, const CPDataEncoding& encoding,
                                    RecordDirection direction) {
@@ -93,7 +93,7 @@ QLRUserCalculTVAPrefs::QLRUserCalculTVAPrefs() {
     showEncours = 1;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserCalculTVAPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserCalculTVAPrefs)
 
 void QLRUserCalculTVAPrefs::Convert(QLRUserCalculTVAPrefs& prefs, const CPDataEncoding& encoding,
                                     RecordDirection direction) {
@@ -105,7 +105,7 @@ QLRUserImmosPrefs::QLRUserImmosPrefs() {
     finExercice = MakeCPDate(31, 12, GetCurrentYear());
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserImmosPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserImmosPrefs)
 
 void QLRUserImmosPrefs::Convert(QLRUserImmosPrefs& prefs, const CPDataEncoding& encoding, RecordDirection direction) {
     ConvertInOrder(
@@ -118,7 +118,7 @@ QLRDataViewerPrefs::QLRDataViewerPrefs() {
     sortAscendant = 1;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRDataViewerPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRDataViewerPrefs)
 
 void QLRDataViewerPrefs::Convert(QLRDataViewerPrefs& prefs, const CPDataEncoding& encoding,
                                  RecordDirection direction) {
@@ -138,7 +138,7 @@ QLRCompteEcheancierPrefs::QLRCompteEcheancierPrefs() {
     hasSeuilSoldeNegatif = 1;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRCompteEcheancierPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRCompteEcheancierPrefs)
 
 void QLRCompteEcheancierPrefs::Convert(QLRCompteEcheancierPrefs& prefs, const CPDataEncoding& encoding,
                                        RecordDirection direction) {
@@ -152,7 +152,7 @@ void QLRCompteEcheancierPrefs::Convert(QLRCompteEcheancierPrefs& prefs, const CP
 
 // ---- Synchronisation -----------------------------------------------------------------------
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserSynchroiOSPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserSynchroiOSPrefs)
 
 void QLRUserSynchroiOSPrefs::Convert(QLRUserSynchroiOSPrefs& prefs, const CPDataEncoding& encoding,
                                      RecordDirection direction) {
@@ -164,7 +164,7 @@ QLRUserSynchroMobilePrefs::QLRUserSynchroMobilePrefs() {
     pdaIndex = 1;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserSynchroMobilePrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserSynchroMobilePrefs)
 
 // Both ways: the 16 bits at offset 0 swapped, then widened back with their sign. Only the
 // swapping storages touch the record, so that a native one leaves every byte as it is.
@@ -177,7 +177,7 @@ void QLRUserSynchroMobilePrefs::Convert(QLRUserSynchroMobilePrefs& prefs, const 
     });
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRUserSynchronisationPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRUserSynchronisationPrefs)
 
 void QLRUserSynchronisationPrefs::Convert(QLRUserSynchronisationPrefs& prefs, const CPDataEncoding& encoding,
                                           RecordDirection direction) {

@@ -26,7 +26,7 @@ PeriodRec CurrentYearPeriod() {
     return period;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(PeriodRec)
+QLR_FORWARD_RECORD_CONVERTERS(PeriodRec)
 
 void PeriodRec::Convert(PeriodRec& period, const CPDataEncoding& encoding, RecordDirection direction) {
     ConvertInOrder(
@@ -41,7 +41,7 @@ void PeriodRec::Convert(PeriodRec& period, const CPDataEncoding& encoding, Recor
         });
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(UserColorItem)
+QLR_FORWARD_RECORD_CONVERTERS(UserColorItem)
 
 void UserColorItem::Convert(UserColorItem& item, const CPDataEncoding& encoding, RecordDirection direction) {
     ConvertInOrder(encoding, direction, [&] { ConvertText(item.name, encoding, direction); },

@@ -1,26 +1,18 @@
 #pragma once
 // What the preference records share: the period of a view and the named colour of the group's
 // palette, default texts, the current-year period, and the common head of the review records
-// (currency, the amounts shown, display mode, period); with the two forwarding converters of a
-// record type.
+// (currency, the amounts shown, display mode, period).
 
 #include "framework/foundation/core/CPDrawingTypes.h"
 #include "framework/foundation/text/CPTypes.h"
 #include "model/records/RecordConventions.h"
+#include "model/records/RecordConverterMacros.h"
 
 #include <cstddef>
 #include <cstdint>
 
-// The two static converters of a record type whose Convert names every field once.
-#define QLR_DEFINE_RECORD_CONVERTERS(Type)                                                     \
-    void Type::ConvertToStorage(Type& record, const CPDataEncoding& encoding) {                \
-        Convert(record, encoding, RecordDirection::kToStorage);                                \
-    }                                                                                          \
-    void Type::ConvertFromStorage(Type& record, const CPDataEncoding& encoding) {              \
-        Convert(record, encoding, RecordDirection::kFromStorage);                              \
-    }
-
-// The declarations that go with them.
+// The three converters of a record type whose Convert names every field once; the .cpp file
+// defines the first two with QLR_FORWARD_RECORD_CONVERTERS.
 #define QLR_DECLARE_RECORD_CONVERTERS(Type)                                                    \
     static void ConvertToStorage(Type& record, const CPDataEncoding& encoding);                \
     static void ConvertFromStorage(Type& record, const CPDataEncoding& encoding);              \

@@ -51,7 +51,7 @@ void QLRStdUserPrefs::SetDefaultColors(UserColorItem (&palette)[kColorCount]) {
     }
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRStdUserPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRStdUserPrefs)
 
 void QLRStdUserPrefs::Convert(QLRStdUserPrefs& prefs, const CPDataEncoding& encoding, RecordDirection direction) {
     for (UserColorItem& item : prefs.colors)
@@ -73,7 +73,7 @@ QLRLivreComptesInfos::QLRLivreComptesInfos() {
     fin = MakeCPDate(31, 12, year);
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRLivreComptesInfos)
+QLR_FORWARD_RECORD_CONVERTERS(QLRLivreComptesInfos)
 
 void QLRLivreComptesInfos::Convert(QLRLivreComptesInfos& infos, const CPDataEncoding& encoding,
                                    RecordDirection direction) {
@@ -91,7 +91,7 @@ void QLRLivreComptesInfos::Convert(QLRLivreComptesInfos& infos, const CPDataEnco
 
 // ---- Small records -------------------------------------------------------------------------
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRGlobalPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRGlobalPrefs)
 
 void QLRGlobalPrefs::Convert(QLRGlobalPrefs& prefs, const CPDataEncoding& encoding, RecordDirection direction) {
     ConvertInOrder(encoding, direction, [] {}, [&] { prefs.userFileRefId = Swapped(prefs.userFileRefId); });
@@ -117,7 +117,7 @@ QLRCompteNotesPrefs::QLRCompteNotesPrefs() {
     defaultNote = 1000;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRCompteNotesPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRCompteNotesPrefs)
 
 void QLRCompteNotesPrefs::Convert(QLRCompteNotesPrefs& prefs, const CPDataEncoding& encoding,
                                   RecordDirection direction) {
@@ -130,7 +130,7 @@ QLRModuleDisplayPrefs::QLRModuleDisplayPrefs() {
     position = -1;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRModuleDisplayPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRModuleDisplayPrefs)
 
 void QLRModuleDisplayPrefs::Convert(QLRModuleDisplayPrefs& prefs, const CPDataEncoding& encoding,
                                     RecordDirection direction) {
@@ -159,7 +159,7 @@ QLRCompteListPrefs::QLRCompteListPrefs() {
     dateParDefautPassee = 1;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRCompteListPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRCompteListPrefs)
 
 void QLRCompteListPrefs::Convert(QLRCompteListPrefs& prefs, const CPDataEncoding& encoding,
                                  RecordDirection direction) {
@@ -187,7 +187,7 @@ QLRCompteListGroupPref::QLRCompteListGroupPref() {
     extended = 1;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRCompteListGroupPref)
+QLR_FORWARD_RECORD_CONVERTERS(QLRCompteListGroupPref)
 
 void QLRCompteListGroupPref::Convert(QLRCompteListGroupPref& pref, const CPDataEncoding& encoding,
                                      RecordDirection direction) {
@@ -226,7 +226,7 @@ void QLRCompteListGroupPref::Convert(QLRCompteListGroupPref& pref, const CPDataE
 
 // ---- ListDataItem --------------------------------------------------------------------------
 
-QLR_DEFINE_RECORD_CONVERTERS(ListDataItem)
+QLR_FORWARD_RECORD_CONVERTERS(ListDataItem)
 
 void ListDataItem::Convert(ListDataItem& item, const CPDataEncoding& encoding, RecordDirection direction) {
     ConvertInOrder(encoding, direction, [] {}, [&] {
@@ -253,7 +253,7 @@ QLRCompteBilanPrefs::QLRCompteBilanPrefs() {
     SetReviewDefaults(*this);
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRCompteBilanPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRCompteBilanPrefs)
 
 void QLRCompteBilanPrefs::Convert(QLRCompteBilanPrefs& prefs, const CPDataEncoding& encoding,
                                   RecordDirection direction) {
@@ -265,7 +265,7 @@ QLRCompteFiltresPrefs::QLRCompteFiltresPrefs() {
     SetReviewDefaults(*this);
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRCompteFiltresPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRCompteFiltresPrefs)
 
 void QLRCompteFiltresPrefs::Convert(QLRCompteFiltresPrefs& prefs, const CPDataEncoding& encoding,
                                     RecordDirection direction) {
@@ -277,7 +277,7 @@ QLRCompteAffectationsPrefs::QLRCompteAffectationsPrefs() {
     SetReviewDefaults(*this);
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRCompteAffectationsPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRCompteAffectationsPrefs)
 
 void QLRCompteAffectationsPrefs::Convert(QLRCompteAffectationsPrefs& prefs, const CPDataEncoding& encoding,
                                          RecordDirection direction) {
@@ -289,7 +289,7 @@ QLRCompteBilanCroisePrefs::QLRCompteBilanCroisePrefs() {
     SetReviewDefaults(*this);
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRCompteBilanCroisePrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRCompteBilanCroisePrefs)
 
 void QLRCompteBilanCroisePrefs::Convert(QLRCompteBilanCroisePrefs& prefs, const CPDataEncoding& encoding,
                                         RecordDirection direction) {
@@ -306,7 +306,7 @@ QLRCompteTitresPrefs::QLRCompteTitresPrefs() {
     period = CurrentYearPeriod();
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRCompteTitresPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRCompteTitresPrefs)
 
 void QLRCompteTitresPrefs::Convert(QLRCompteTitresPrefs& prefs, const CPDataEncoding& encoding,
                                    RecordDirection direction) {
@@ -325,7 +325,7 @@ QLRCompteTresorPrefs::QLRCompteTresorPrefs() {
     simuOffset = 200;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRCompteTresorPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRCompteTresorPrefs)
 
 void QLRCompteTresorPrefs::Convert(QLRCompteTresorPrefs& prefs, const CPDataEncoding& encoding,
                                    RecordDirection direction) {
@@ -354,7 +354,7 @@ QLRCompteInternetPrefs::QLRCompteInternetPrefs() {
     ascendant2 = 1;
 }
 
-QLR_DEFINE_RECORD_CONVERTERS(QLRCompteInternetPrefs)
+QLR_FORWARD_RECORD_CONVERTERS(QLRCompteInternetPrefs)
 
 void QLRCompteInternetPrefs::Convert(QLRCompteInternetPrefs& prefs, const CPDataEncoding& encoding,
                                      RecordDirection direction) {

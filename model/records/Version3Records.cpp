@@ -1,0 +1,185 @@
+#include "model/records/Version3Records.h"
+
+namespace {
+
+// The header and the invoice's data id; the part follows by its own converter.
+template <class Block>
+void ConvertBlockHead(Block& block, const CPDataEncoding& encoding, RecordDirection direction) {
+    RecordDataHeader::Convert(block.header, encoding, direction);
+    ConvertInOrder(encoding, direction, [] {}, [&] { block.facture = Swapped(block.facture); });
+}
+
+}  // namespace
+
+// ---- QLR3CompteInfos -----------------------------------------------------------------------
+
+QLR3CompteInfos::QLR3CompteInfos() {
+    ClearRecordWithHeader(*this, &QLR3CompteInfos::header, RecordDataHeader::kInfoBlockKind);
+    creatorAppVersion = 9;
+    modificationAppVersion = 9;
+    crypt = 1;
+    autoGenerate = 1;
+    compteTVA = 1;
+    compteNoPiece = 1;
+}
+
+QLR_FORWARD_RECORD_CONVERTERS(QLR3CompteInfos)
+
+void QLR3CompteInfos::Convert(QLR3CompteInfos& infos, const CPDataEncoding& encoding, RecordDirection direction) {
+    RecordDataHeader::Convert(infos.header, encoding, direction);
+    ConvertInOrder(
+        encoding, direction,
+        [&] {
+            ConvertText(infos.passWord, encoding, direction);
+            infos.historiqueDate = ConvertDate(infos.historiqueDate, encoding, direction);
+            infos.lastReloadDate = ConvertDate(infos.lastReloadDate, encoding, direction);
+            infos.reservedDate = ConvertDate(infos.reservedDate, encoding, direction);
+            infos.lockDate = ConvertDate(infos.lockDate, encoding, direction);
+        },
+        [&] {
+            MontantSet::SwapBytes(infos.report);
+            MontantSet::SwapBytes(infos.total);
+            TvaMontant::SwapBytes(infos.tvaTotaux);
+            infos.autoIncrement = Swapped(infos.autoIncrement);
+            infos.nbOfOperations = Swapped(infos.nbOfOperations);
+            infos.linkID = Swapped(infos.linkID);
+            infos.historiqueDate = Swapped(infos.historiqueDate);
+            infos.historiqueOffset = Swapped(infos.historiqueOffset);
+            infos.lastReloadDate = Swapped(infos.lastReloadDate);
+            infos.reservedDate = Swapped(infos.reservedDate);
+            infos.lockDate = Swapped(infos.lockDate);
+        });
+}
+
+// ---- QLR3Operation -------------------------------------------------------------------------
+
+QLR3Operation::QLR3Operation() {
+    ClearRecordWithHeader(*this, &QLR3Operation::header, RecordDataHeader::kEntryKind);
+    date = header.creation;
+    mois = 1;
+    status = 1;
+    quantity = 1.0;
+}
+
+QLR_FORWARD_RECORD_CONVERTERS(QLR3Operation)
+
+void QLR3Operation::Convert(QLR3Operation& op, const CPDataEncoding& encoding, RecordDirection direction) {
+    RecordDataHeader::Convert(op.header, encoding, direction);
+    ConvertInOrder(
+        encoding, direction,
+        [&] {
+            ConvertText(op.libelle, encoding, direction);
+            ConvertText(op.noCheque, encoding, direction);
+            ConvertText(op.releve, encoding, direction);
+            ConvertText(op.noPiece, encoding, direction);
+            op.date = ConvertDate(op.date, encoding, direction);
+            op.datePointe = ConvertDate(op.datePointe, encoding, direction);
+        },
+        [&] {
+            op.date = Swapped(op.date);
+            op.montant = Swapped(op.montant);
+            op.tva = Swapped(op.tva);
+            op.montantTva = Swapped(op.montantTva);
+            op.sousOpsNbr = Swapped(op.sousOpsNbr);
+            op.montantSousOp = Swapped(op.montantSousOp);
+            op.mode = Swapped(op.mode);
+            op.categorie = Swapped(op.categorie);
+            op.mois = Swapped(op.mois);
+            op.datePointe = Swapped(op.datePointe);
+            op.titre = Swapped(op.titre);
+            op.quantity = Swapped(op.quantity);
+            op.virement = Swapped(op.virement);
+            op.virementKey = Swapped(op.virementKey);
+            op.virementTargetKey = Swapped(op.virementTargetKey);
+            op.note = Swapped(op.note);
+            op.pj = Swapped(op.pj);
+            op.montantTvaSousOp = Swapped(op.montantTvaSousOp);
+            op.tiers = Swapped(op.tiers);
+            op.affaire = Swapped(op.affaire);
+            op.montantOrigine = Swapped(op.montantOrigine);
+            op.facture = Swapped(op.facture);
+            op.affectation = Swapped(op.affectation);
+            op.automatique = Swapped(op.automatique);
+            op.pourcentagePerso = Swapped(op.pourcentagePerso);
+        });
+}
+
+// ---- QLR3SousOperation ---------------------------------------------------------------------
+
+QLR3SousOperation::QLR3SousOperation() {
+    ClearRecordWithHeader(*this, &QLR3SousOperation::header, RecordDataHeader::kSplitLineKind);
+    mois = 1;
+}
+
+QLR_FORWARD_RECORD_CONVERTERS(QLR3SousOperation)
+
+void QLR3SousOperation::Convert(QLR3SousOperation& line, const CPDataEncoding& encoding, RecordDirection direction) {
+    RecordDataHeader::Convert(line.header, encoding, direction);
+    ConvertInOrder(encoding, direction, [&] { ConvertText(line.libelle, encoding, direction); }, [&] {
+        line.operation = Swapped(line.operation);
+        line.montant = Swapped(line.montant);
+        line.tva = Swapped(line.tva);
+        line.montantTva = Swapped(line.montantTva);
+        line.categorie = Swapped(line.categorie);
+        line.mois = Swapped(line.mois);
+        line.tiers = Swapped(line.tiers);
+        line.affaire = Swapped(line.affaire);
+        line.montantOrigine = Swapped(line.montantOrigine);
+        line.affectation = Swapped(line.affectation);
+        line.note = Swapped(line.note);
+        line.pj = Swapped(line.pj);
+        line.pourcentagePerso = Swapped(line.pourcentagePerso);
+    });
+}
+
+// ---- Invoice blocks ------------------------------------------------------------------------
+
+QLR3UserDataItemBloc::QLR3UserDataItemBloc() {
+    ClearRecordWithHeader(*this, &QLR3UserDataItemBloc::header, 0);
+}
+
+QLR_FORWARD_RECORD_CONVERTERS(QLR3UserDataItemBloc)
+
+void QLR3UserDataItemBloc::Convert(QLR3UserDataItemBloc& block, const CPDataEncoding& encoding,
+                                   RecordDirection direction) {
+    ConvertBlockHead(block, encoding, direction);
+}
+
+QLR3UserDataExtraBloc::QLR3UserDataExtraBloc() {
+    ClearRecordWithHeader(*this, &QLR3UserDataExtraBloc::header, invoice_block_kind::kExtraTexts);
+    extra = FactureExtra();
+}
+
+QLR_FORWARD_RECORD_CONVERTERS(QLR3UserDataExtraBloc)
+
+void QLR3UserDataExtraBloc::Convert(QLR3UserDataExtraBloc& block, const CPDataEncoding& encoding,
+                                    RecordDirection direction) {
+    ConvertBlockHead(block, encoding, direction);
+    ConvertEmbedded(block.extra, encoding, direction);
+}
+
+QLR3UserDataAddressBloc::QLR3UserDataAddressBloc(std::uint8_t kind) {
+    ClearRecordWithHeader(*this, &QLR3UserDataAddressBloc::header, kind);
+    address = FactureAddress();
+}
+
+QLR_FORWARD_RECORD_CONVERTERS(QLR3UserDataAddressBloc)
+
+void QLR3UserDataAddressBloc::Convert(QLR3UserDataAddressBloc& block, const CPDataEncoding& encoding,
+                                      RecordDirection direction) {
+    ConvertBlockHead(block, encoding, direction);
+    ConvertEmbedded(block.address, encoding, direction);
+}
+
+QLR3UserDataLigneBloc::QLR3UserDataLigneBloc() {
+    ClearRecordWithHeader(*this, &QLR3UserDataLigneBloc::header, invoice_block_kind::kLine);
+    ligne = LigneFacture();
+}
+
+QLR_FORWARD_RECORD_CONVERTERS(QLR3UserDataLigneBloc)
+
+void QLR3UserDataLigneBloc::Convert(QLR3UserDataLigneBloc& block, const CPDataEncoding& encoding,
+                                    RecordDirection direction) {
+    ConvertBlockHead(block, encoding, direction);
+    ConvertEmbedded(block.ligne, encoding, direction);
+}
