@@ -17,6 +17,25 @@ struct TvaMontant {
     static void SwapBytes(TvaMontant& amounts);
 };
 
+// Income and expense (a positive amount) apart.
+struct ExtMontant {
+    double recette;
+    double depense;
+
+    ExtMontant() { ClearRecord(*this); }
+
+    static void SwapBytes(ExtMontant& amounts);
+};
+
+// One ExtMontant a month, January first.
+struct YearExtMontant {
+    ExtMontant montants[12];
+
+    YearExtMontant() { ClearRecord(*this); }
+
+    static void SwapBytes(YearExtMontant& year);
+};
+
 struct MontantSet {
     double prevu;
     double engage;
@@ -42,6 +61,13 @@ QLR_CHECK_RECORD(TvaMontant, 16);
 QLR_CHECK_FIELD(TvaMontant, ht, 8, 0);
 QLR_CHECK_FIELD(TvaMontant, tva, 8, 8);
 
+QLR_CHECK_RECORD(ExtMontant, 16);
+QLR_CHECK_FIELD(ExtMontant, recette, 8, 0);
+QLR_CHECK_FIELD(ExtMontant, depense, 8, 8);
+
+QLR_CHECK_RECORD(YearExtMontant, 192);
+QLR_CHECK_FIELD(YearExtMontant, montants, 192, 0);
+
 QLR_CHECK_RECORD(MontantSet, 24);
 QLR_CHECK_FIELD(MontantSet, prevu, 8, 0);
 QLR_CHECK_FIELD(MontantSet, engage, 8, 8);
@@ -54,6 +80,16 @@ QLR_CHECK_FIELD(ExtMontantSet, recette, 24, 24);
 inline void TvaMontant::SwapBytes(TvaMontant& amounts) {
     amounts.ht = Swapped(amounts.ht);
     amounts.tva = Swapped(amounts.tva);
+}
+
+inline void ExtMontant::SwapBytes(ExtMontant& amounts) {
+    amounts.recette = Swapped(amounts.recette);
+    amounts.depense = Swapped(amounts.depense);
+}
+
+inline void YearExtMontant::SwapBytes(YearExtMontant& year) {
+    for (ExtMontant& month : year.montants)
+        ExtMontant::SwapBytes(month);
 }
 
 inline void MontantSet::SwapBytes(MontantSet& set) {

@@ -6,6 +6,13 @@ void AddAmountStructs(StructCatalog& catalog) {
         QLR_STRUCT_FIELD(TvaMontant, ht),
         QLR_STRUCT_FIELD(TvaMontant, tva)));
 
+    catalog.Add(QLR_STRUCT(ExtMontant,
+        QLR_STRUCT_FIELD(ExtMontant, recette),
+        QLR_STRUCT_FIELD(ExtMontant, depense)));
+
+    catalog.Add(QLR_STRUCT(YearExtMontant,
+        QLR_STRUCT_ARRAY(YearExtMontant, montants, 12)));
+
     catalog.Add(QLR_STRUCT(MontantSet,
         QLR_STRUCT_FIELD(MontantSet, prevu),
         QLR_STRUCT_FIELD(MontantSet, engage),

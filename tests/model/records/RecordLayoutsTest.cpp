@@ -16,7 +16,7 @@ class ClearedRecordTest : public ::testing::Test {};
 
 using ClearedRecords = ::testing::Types<VariablesInfos, CPSelectionParam, CPSelectionListHeader, CPSelectionRangeHeader,
                                         CPSelectionCriteria, CPSelection, CPListHeaderItem, CPTableDisplayInfos,
-                                        MontantSet, ExtMontantSet, CatTotalItem, PosteTotalItem, TitreTotalValues,
+                                        ExtMontant, YearExtMontant, MontantSet, ExtMontantSet, CatTotalItem, PosteTotalItem, TitreTotalValues,
                                         TitreTotalItem>;
 TYPED_TEST_SUITE(ClearedRecordTest, ClearedRecords);
 
@@ -43,6 +43,23 @@ TEST(AmountRecordsTest, SwapReversesEachOfTheSixAmountsAsOneUnit) {
     ExtMontantSet::SwapBytes(cell);
     EXPECT_EQ(cell.depense.prevu, 1.0);
     EXPECT_EQ(cell.recette.pointe, -2.0);
+}
+
+TEST(AmountRecordsTest, YearSwapReversesEveryMonthsTwoAmounts) {
+    YearExtMontant year;
+    year.montants[0].recette = 1.0;
+    year.montants[11].depense = -2.0;
+    YearExtMontant::SwapBytes(year);
+    std::array<std::uint8_t, 192> bytes;
+    std::memcpy(bytes.data(), static_cast<const void*>(&year), bytes.size());
+    std::array<std::uint8_t, 192> expected = {};
+    expected[0] = 0x3F;  // January's income, 1.0 big-endian
+    expected[1] = 0xF0;
+    expected[184] = 0xC0;  // December's expense, -2.0
+    EXPECT_EQ(bytes, expected);
+    YearExtMontant::SwapBytes(year);
+    EXPECT_EQ(year.montants[0].recette, 1.0);
+    EXPECT_EQ(year.montants[11].depense, -2.0);
 }
 
 }  // namespace
