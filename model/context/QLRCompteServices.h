@@ -1,0 +1,47 @@
+#pragma once
+// What the data model asks of an open account. The account document implements it; tests use
+// doubles. Every set it hands out lives as long as the account is open.
+
+#include "framework/foundation/text/CPTypes.h"
+
+#include <cstdint>
+
+class CPResourceSet;
+struct Operation;
+struct SousOperation;
+
+class QLRCompteServices {
+public:
+    virtual ~QLRCompteServices() = default;
+
+    // Operations and their split lines: each change is stored and broadcast ('CPTE' 7 to 11).
+    virtual void AddSousOperation(std::uint32_t operationID, SousOperation& split, std::uint32_t& splitID) = 0;
+    virtual void ChangeOperation(std::uint32_t operationID, const Operation& operation) = 0;
+    virtual void ChangeSousOperation(std::uint32_t operationID, const SousOperation& split, std::uint32_t splitID) = 0;
+    virtual void DeleteOperation(std::uint32_t operationID) = 0;
+    virtual void DeleteSousOperation(std::uint32_t operationID, std::uint32_t splitID) = 0;
+    // The stored operations in storage order; true while one was read.
+    virtual bool FirstOperation(Operation& operation, std::int32_t& position) = 0;
+    virtual bool NextOperation(Operation& operation, std::int32_t& position) = 0;
+    virtual bool FirstSousOperation(const Operation& operation, std::uint32_t& splitID, std::int32_t& position) = 0;
+    virtual bool NextSousOperation(const Operation& operation, std::uint32_t& splitID, std::int32_t& position) = 0;
+    virtual void GetOperation(std::uint32_t operationID, Operation& operation) = 0;
+    virtual void GetSousOperation(std::uint32_t splitID, SousOperation& split) = 0;
+
+    // The account's sets.
+    virtual CPResourceSet* GetAffaires() = 0;
+    virtual CPResourceSet* GetAffectations() = 0;
+    virtual CPResourceSet* GetCategories() = 0;
+    virtual CPResourceSet* GetChequiers() = 0;
+    virtual CPResourceSet* GetDestinations() = 0;
+    virtual CPResourceSet* GetDico() = 0;
+    virtual CPResourceSet* GetModes() = 0;
+    virtual CPResourceSet* GetOpsAuto() = 0;
+    virtual CPResourceSet* GetOpsAutoSousOps() = 0;
+    virtual CPResourceSet* GetOpsPred() = 0;
+    virtual CPResourceSet* GetOpsPredSousOps() = 0;
+    virtual CPResourceSet* GetSousOpsPred() = 0;
+    virtual CPResourceSet* GetTauxTVA() = 0;
+    virtual CPResourceSet* GetTiers() = 0;
+    virtual CPResourceSet* GetTitres() = 0;
+};
