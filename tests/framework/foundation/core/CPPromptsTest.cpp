@@ -3,6 +3,7 @@
 #include "framework/foundation/io/CPFileSpec.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/ScriptedPrompts.h"
+#include "tests/testing/FileSpecTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@ using testing_prompts::PromptKind;
 using testing_prompts::ScriptedPrompts;
 using testing_pstring::Bytes;
 using testing_pstring::P;
+
+using testing_files::Spec;
 
 namespace {
 
@@ -121,12 +124,6 @@ TEST(CPPrompts, PasswordPromptIsMaskedStartsEmptyAndGivesTheTypedText) {
     ASSERT_EQ(prompts.Shown().size(), 1u);
     EXPECT_EQ(prompts.Shown()[0].kind, PromptKind::Password);
     EXPECT_EQ(prompts.Shown()[0].text, "");
-}
-
-CPFileSpec Spec(const std::string& path) {
-    CPFileSpec spec;
-    EXPECT_TRUE(PathToFileSpec(path, spec)) << path;
-    return spec;
 }
 
 TEST(CPPrompts, OpenChoosersGiveTheChosenFileAndTheirButton) {

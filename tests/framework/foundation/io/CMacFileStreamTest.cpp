@@ -4,6 +4,7 @@
 #include "platform/resources/ResourceManager.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/TempFolder.h"
+#include "tests/testing/FileSpecTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,9 @@
 
 using testing_pstring::Bytes;
 
-namespace {
+using testing_files::Spec;
 
-CPFileSpec Spec(const std::string& path) {
-    CPFileSpec spec;
-    EXPECT_TRUE(PathToFileSpec(path, spec));
-    return spec;
-}
+namespace {
 
 TEST(CMacFileStream, DocumentsKeepTheirResourcePartBesideThem) {
     testing_files::TempFolder folder;

@@ -8,6 +8,7 @@
 #include "tests/testing/LocaleTesting.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/TempFolder.h"
+#include "tests/testing/FileSpecTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ using platform::PlistValue;
 using testing_pstring::Bytes;
 using testing_pstring::P;
 
+using testing_files::Spec;
+
 namespace {
 
 // 19 May 2024 at noon in Paris, the due date of FilledFiche.
@@ -31,12 +34,6 @@ PlistValue Dictionary(std::vector<std::pair<std::string, PlistValue>> entries) {
     for (auto& [key, value] : entries)
         d.Set(key, std::move(value));
     return d;
-}
-
-CPFileSpec Spec(const std::string& path) {
-    CPFileSpec spec;
-    EXPECT_TRUE(PathToFileSpec(path, spec)) << path;
-    return spec;
 }
 
 class PropertyListTest : public testing_locale::ParisTest {

@@ -4,11 +4,14 @@
 #include "tests/framework/storage/sets/SetsTesting.h"
 #include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/TempFolder.h"
+#include "tests/testing/FileSpecTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+
+using testing_files::Spec;
 
 namespace {
 
@@ -16,12 +19,6 @@ using namespace testing_sets;
 using testing_files::TempFolder;
 using testing_files::WriteFileText;
 namespace ref = file_reference;
-
-CPFileSpec Spec(const std::string& path) {
-    CPFileSpec spec;
-    EXPECT_TRUE(PathToFileSpec(path, spec)) << path;
-    return spec;
-}
 
 std::int32_t Count(CPResourceStorage& storage, OSType type) {
     return CPResourceSet(&storage, type, CPResourceSet::kVariableSize).CountResources();

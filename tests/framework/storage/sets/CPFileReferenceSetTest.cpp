@@ -6,6 +6,7 @@
 #include "tests/framework/storage/sets/SetsTesting.h"
 #include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/TempFolder.h"
+#include "tests/testing/FileSpecTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+using testing_files::Spec;
 
 namespace {
 
@@ -24,12 +27,6 @@ using testing_prompts::PromptKind;
 using testing_prompts::ScriptedPrompts;
 namespace fs = std::filesystem;
 namespace ref = file_reference;
-
-CPFileSpec Spec(const std::string& path) {
-    CPFileSpec spec;
-    EXPECT_TRUE(PathToFileSpec(path, spec)) << path;
-    return spec;
-}
 
 // An OSType's bytes as they stand in memory.
 std::string InMemory(OSType code) {

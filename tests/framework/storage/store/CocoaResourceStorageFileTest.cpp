@@ -4,6 +4,7 @@
 #include "platform/data/PlistXml.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/TempFolder.h"
+#include "tests/testing/FileSpecTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@ using testing_files::TempFolder;
 using testing_files::WriteFileText;
 using testing_pstring::Bytes;
 using testing_pstring::P;
+
+using testing_files::Spec;
 
 namespace {
 
@@ -34,12 +37,6 @@ PlistValue FileRoot(const std::string& path) {
     PlistValue root;
     platform::ReadPlistFile(path, root);
     return root;
-}
-
-CPFileSpec Spec(const std::string& path) {
-    CPFileSpec spec;
-    EXPECT_TRUE(PathToFileSpec(path, spec)) << path;
-    return spec;
 }
 
 std::size_t ItemCount(const std::filesystem::path& folder) {

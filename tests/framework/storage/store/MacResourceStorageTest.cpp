@@ -5,6 +5,7 @@
 #include "platform/resources/ResourceManager.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/TempFolder.h"
+#include "tests/testing/FileSpecTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,12 @@
 using testing_pstring::Bytes;
 using testing_pstring::P;
 
+using testing_files::Spec;
+
 namespace {
 
 constexpr OSType kTVA = FourCC("TVA ");
 using Data = std::vector<std::uint8_t>;
-
-CPFileSpec Spec(const std::string& path) {
-    CPFileSpec spec;
-    EXPECT_TRUE(PathToFileSpec(path, spec));
-    return spec;
-}
 
 // A new document opened the way the documents open theirs.
 class Document {
