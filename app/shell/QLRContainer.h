@@ -1,0 +1,213 @@
+#pragma once
+// The application container: the one object that keeps the open group and the open accounts, tells
+// the windows about them with its 'CONT' broadcasts, keeps the open small notes, ends every
+// command chain and gives the documents the application's folders and file services.
+//
+// Its chain, each level adding its part: QLRContainer (documents, notes, commands),
+// QLRMacContainer (files and folders), QLRCocoaContainer (the windows' level), QLR6Container
+// (opening documents) and QLRCocoaApplication, the application object, last of the chain.
+
+#include "app/shell/QLRSmallNoteHandler.h"
+#include "framework/foundation/core/CPArray.h"
+#include "framework/foundation/core/CPBroadcaster.h"
+#include "framework/foundation/core/CPCommandHandler.h"
+#include "framework/foundation/core/CPDrawingTypes.h"
+#include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/text/CPTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CPText;
+class QLRGlobalPreferences;
+class QLRUserServices;
+
+// 'CONT' messages, and what their parameter points to.
+namespace qlr_cont_message {
+constexpr OSType kKind = FourCC("CONT");
+constexpr std::int32_t kGroupOpened = 1;    // the QLRContainerGroup
+constexpr std::int32_t kGroupClosing = 2;   // the QLRContainerGroup, still whole
+constexpr std::int32_t kGroupClosed = 3;    // null: the group is gone
+constexpr std::int32_t kCompteOpened = 6;   // the QLRContainerCompte
+constexpr std::int32_t kCompteClosed = 7;   // the QLRContainerCompte, still whole
+constexpr std::int32_t kShowCompte = 8;     // the QLRContainerCompte
+}  // namespace qlr_cont_message
+
+// An open account as the container keeps it; the account document implements it. An account
+// that closes calls CloseCompteNotify while it is still whole, so that its notes are found.
+class QLRContainerCompte {
+public:
+    virtual ~QLRContainerCompte() = default;
+    // Whether the account's file is this one.
+    virtual bool IsFile(const CPFileSpec& file) const = 0;
+};
+
+// The open group as the container keeps it; the group document implements it and calls
+// UserPreferencesDeleted from its destructor, while it is still whole.
+class QLRContainerGroup {
+public:
+    virtual ~QLRContainerGroup() = default;
+    // What the data model reads of the group: it becomes the process-wide current group.
+    virtual QLRUserServices* GetUserServices() = 0;
+};
+
+class QLRContainer : public CPCommandHandler, public CPBroadcaster {
+public:
+    QLRContainer();
+    QLRContainer(const QLRContainer&) = delete;
+    QLRContainer& operator=(const QLRContainer&) = delete;
+    // Closes the group and every account, and leaves the global slot when it holds this one.
+    ~QLRContainer() override;
+
+    // Start-up: registers as the global container, makes the global preferences (which read the
+    // last group) and marks itself initialised. A second call does nothing.
+    virtual void Init();
+    bool IsInitialized() const { return mInitialized; }
+    // Null before Init.
+    QLRGlobalPreferences* GetGlobalPreferences() const { return mGlobalPreferences.get(); }
+
+    // The open group, null when none. Only one group is open at a time.
+    QLRContainerGroup* GetUserPreferences() const { return mGroup; }
+    // 'CONT' 2, every account closed, the group deleted, 'CONT' 3. Nothing without a group.
+    virtual void CloseGroup();
+    // Called by a group document as it goes: forgets every entry that refers to it (the open
+    // group, the process-wide current group, its open small notes) without deleting it.
+    virtual void UserPreferencesDeleted(QLRContainerGroup* group);
+
+    // The open accounts, in the order they were registered. A registered account is the
+    // container's: closing them all deletes them, and so does the container's end.
+    virtual void RegisterCompte(QLRContainerCompte* compte);
+    // Removes the account from the open accounts and forgets its small notes, then 'CONT' 7; an
+    // account that is not registered changes nothing. The account is not deleted.
+    virtual void CloseCompteNotify(QLRContainerCompte* compte);
+    std::int32_t CountOpenComptes() const;
+    // 1-based; a bad index throws CPException code 7.
+    QLRContainerCompte* GetOpenCompte(std::int32_t index) const;
+    // Null when no open account has that file.
+    QLRContainerCompte* FindOpenCompte(const CPFileSpec& file) const;
+    // Each account, the last first: 'CONT' 7 while it is still whole, then deleted.
+    virtual void CloseAllComptes();
+    virtual void ShowCompteInWindows(QLRContainerCompte* compte);
+
+    // The application's data folder of a kind (the kinds of GetModelesKindFolderName); false when
+    // the kind has none or the folder is missing.
+    virtual bool GetDataFolder(std::int16_t kind, CPFileSpec& folder) = 0;
+    // A template of the kind chosen by the user from the kind's data folder; false when there is
+    // no folder or the user cancels.
+    virtual bool ChooseModeleFile(std::int16_t kind, CPFileSpec& file) = 0;
+    // The target becomes the source, in one step.
+    virtual bool ReplaceFile(const CPFileSpec& target, const CPFileSpec& source) = 0;
+    // With its side file; true when no file is left there (a folder there stays: false).
+    virtual bool DeleteFileIfExists(const CPFileSpec& file) = 0;
+    // Copies the file as folder/name; false on any failure, never an exception.
+    virtual bool CopyFileToFolder(const CPFileSpec& file, const CPFileSpec& folder, ConstStringPtr name) = 0;
+
+    // The note window of (handler, kind, key, subkey): brought to the front when it is open,
+    // else opened; false when it cannot be opened.
+    virtual bool OpenSmallNote(QLRSmallNoteHandler* handler, OSType kind, std::uint32_t key, std::uint32_t subkey,
+                               std::int16_t noteID, ConstStringPtr title, const CPText& text,
+                               const QLRSmallNoteInfos& window);
+    // Removes that note from the open notes, then closes its window: the holder is not given the
+    // text (its records are going).
+    virtual void CloseSmallNote(QLRSmallNoteHandler* handler, OSType kind, std::uint32_t key, std::uint32_t subkey);
+    // Closes every note window of the holder and kind; each hands its text back as it closes.
+    virtual void CloseSmallNotes(QLRSmallNoteHandler* handler, OSType kind);
+    // A note window saved: when the note is among the open notes it leaves them and its holder
+    // gets the text and the window record at the frame; otherwise nothing happens.
+    virtual void SmallNoteClosed(QLRSmallNoteWindow* note, const CPText& text, const Rect& frame);
+    std::int32_t CountOpenSmallNotes() const { return static_cast<std::int32_t>(mNotes.size()); }
+
+    // The end of every command chain: it knows no command yet.
+    bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
+    bool ProcessCommand(std::int32_t command) override;
+
+protected:
+    // Keeps a group being opened as the open group and the process-wide current group.
+    void AdoptUserPreferences(QLRContainerGroup* group);
+    // A new note window, or null when it cannot be made (the base has none).
+    virtual QLRSmallNoteWindow* MakeSmallNote(ConstStringPtr title, const CPText& text,
+                                              const QLRSmallNoteInfos& window);
+
+private:
+    struct OpenNote {
+        QLRSmallNoteHandler* handler;
+        OSType kind;
+        std::uint32_t key;
+        std::uint32_t subkey;
+        std::int16_t noteID;
+        QLRSmallNoteInfos window;
+        QLRSmallNoteWindow* note;
+    };
+
+    // Removes the holder's notes from the open notes, then closes their windows.
+    void ForgetSmallNotes(QLRSmallNoteHandler* handler);
+    void ForgetSmallNotesWhere(const std::function<bool(const OpenNote&)>& forget);
+    std::vector<OpenNote>::iterator FindNote(QLRSmallNoteHandler* handler, OSType kind, std::uint32_t key,
+                                             std::uint32_t subkey);
+
+    bool mInitialized = false;
+    std::unique_ptr<QLRGlobalPreferences> mGlobalPreferences;
+    QLRContainerGroup* mGroup = nullptr;
+    CPObjectArray_T<QLRContainerCompte> mComptes;
+    std::vector<OpenNote> mNotes;
+};
+
+// The platform's files and folders: shipped data is installed data, the user's own lies in the
+// user's data folder and comes first.
+class QLRMacContainer : public QLRContainer {
+public:
+    bool GetDataFolder(std::int16_t kind, CPFileSpec& folder) override;
+    bool ChooseModeleFile(std::int16_t kind, CPFileSpec& file) override;
+    bool ReplaceFile(const CPFileSpec& target, const CPFileSpec& source) override;
+    bool DeleteFileIfExists(const CPFileSpec& file) override;
+    bool CopyFileToFolder(const CPFileSpec& file, const CPFileSpec& folder, ConstStringPtr name) override;
+};
+
+// The windows' level of the chain; the note windows and the main window join it with the views.
+class QLRCocoaContainer : public QLRMacContainer {};
+
+// Opening the documents. Each operation tells the user what failed (string lists 351, 603 and
+// 258) and answers false; building and opening a document is left to the slots below, which the
+// account and group documents give their bodies.
+class QLR6Container : public QLRCocoaContainer {
+public:
+    // Opens an account file of the open group: an account already open is shown and given; a file
+    // in use elsewhere is refused; a file that starts with 'CPT3' is opened as an account, shown
+    // when asked. The out account is null after any failure.
+    virtual bool OpenCompte(const CPFileSpec& file, QLRContainerCompte*& compte, bool show);
+    // A new account file at the place, replacing any file there; the out account is left as it
+    // was on failure.
+    virtual bool NewCompte(CPFileSpec file, QLRContainerCompte*& compte, std::uint32_t option);
+    // With create, as NewCompte without asking for an open group; without, opens the existing
+    // file. The out account is null after any failure.
+    virtual bool OpenCompteFile(const CPFileSpec& file, QLRContainerCompte*& compte, bool create);
+    // Opens a company group ('SOC3'), a personal one ('USR3', converted once the user accepts) or,
+    // with create, a new one at a missing place; the group open before is closed first. Any other
+    // file opens nothing.
+    virtual bool OpenGroup(const CPFileSpec& file, bool create);
+
+protected:
+    // Builds the account document on the file and opens it (it registers itself); throws what
+    // fails, having deleted what it built. Existing accounts get the option 'FRF '.
+    virtual QLRContainerCompte* OpenCompteDocument(const CPFileSpec& file, bool isNew, std::uint32_t option);
+    // Builds the group document on the file, not yet open.
+    virtual QLRContainerGroup* NewGroupDocument(const CPFileSpec& file);
+    // Opens it (create, 0, 1, 1, 1); throws what fails.
+    virtual void OpenGroupDocument(QLRContainerGroup& group, bool create);
+};
+
+// The application object, the last of the chain.
+class QLRCocoaApplication : public QLR6Container {
+public:
+    QLRCocoaApplication();
+    // Leaves the global slot when it holds this one.
+    ~QLRCocoaApplication() override;
+};
+
+// The global container: set by Init, null before and after its container.
+QLRContainer* GetGlobalContainer();
+// The one application object, kept by whoever made it (the main menu's controller).
+QLRCocoaApplication* GetGlobalApplication();
+void SetGlobalApplication(QLRCocoaApplication* application);

@@ -1,0 +1,125 @@
+#include "app/shell/QLRGlobalPreferences.h"
+
+#include "framework/foundation/text/CPPString.h"
+
+namespace {
+
+CPPString Key(const char* text) {
+    return CPPString::FromCString(text);
+}
+
+// The identification texts of the browsers, in the order of their numbers.
+constexpr const char* kBrowserAgents[] = {
+    "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) "
+    "Version/17.0 Safari/605.1.15",
+    "Mozilla/5.0 (X11; Linux x86_64; rv:115.0) Gecko/20100101 Firefox/115.0",
+    "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0.0.0 Safari/537.36 "
+    "OPR/106.0.0.0",
+    "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0.0.0 Safari/537.36",
+};
+
+constexpr const char* kWindowKeys[] = {
+    "QLRMainWindow:Position:Top",
+    "QLRMainWindow:Position:Left",
+    "QLRMainWindow:Position:Bottom",
+    "QLRMainWindow:Position:Right",
+};
+
+}  // namespace
+
+QLRGlobalPreferences::QLRGlobalPreferences() : CPPreferences(CPPString()) {
+    CPFileSpec file;
+    if (GetFileSpec(Key("QLRLastGroup:Path"), file)) {
+        mLastGroup = file;
+        mHasLastGroup = true;
+    }
+}
+
+bool QLRGlobalPreferences::GetLastGroup(CPFileSpec& file) const {
+    if (!mHasLastGroup)
+        return false;
+    file = mLastGroup;
+    return true;
+}
+
+bool QLRGlobalPreferences::HasWebUserAgent() const {
+    bool has = false;
+    GetBoolean(Key("QLRWebViewHasUserAgent"), false, has);
+    return has;
+}
+
+void QLRGlobalPreferences::GetWebUserAgent(StringPtr text) const {
+    std::int32_t browser = qlr_web_browser::kSafari;
+    GetLong(Key("QLRWebViewUserAgentBrowser"), qlr_web_browser::kSafari, browser);
+    if (browser < qlr_web_browser::kSafari || browser > qlr_web_browser::kChrome)
+        browser = qlr_web_browser::kSafari;
+    const CPPString agent = CPPString::FromCString(kBrowserAgents[browser - 1]);
+    GetString(Key("QLRWebViewUserAgent"), agent, text);
+}
+
+bool QLRGlobalPreferences::GetSmtpSettings(StringPtr server, std::int32_t& port, bool& authentication,
+                                           StringPtr login, StringPtr password) const {
+    if (!HasKey(Key("QLRSMTP:Server")))
+        return true;
+    const CPPString empty;
+    GetString(Key("QLRSMTP:Server"), empty, server);
+    GetLong(Key("QLRSMTP:Port"), 25, port);
+    GetBoolean(Key("QLRSMTP:HasAuthentification"), false, authentication);
+    login[0] = 0;
+    password[0] = 0;
+    if (authentication) {
+        GetString(Key("QLRSMTP:Login"), empty, login);
+        GetString(Key("QLRSMTP:Password"), empty, password);
+    }
+    return true;
+}
+
+bool QLRGlobalPreferences::SetSmtpSettings(ConstStringPtr server, std::int32_t port, bool authentication,
+                                           ConstStringPtr login, ConstStringPtr password) {
+    bool stored = SetString(Key("QLRSMTP:Server"), server);
+    stored = SetLong(Key("QLRSMTP:Port"), port) && stored;
+    stored = SetBoolean(Key("QLRSMTP:HasAuthentification"), authentication) && stored;
+    stored = SetString(Key("QLRSMTP:Login"), login) && stored;
+    return SetString(Key("QLRSMTP:Password"), password) && stored;
+}
+
+void QLRGlobalPreferences::GetMainWindowPosition(Rect& position) const {
+    std::int16_t* sides[] = {&position.top, &position.left, &position.bottom, &position.right};
+    constexpr std::int16_t kDefaults[] = {10, 10, 500, 800};
+    for (int i = 0; i < 4; ++i)
+        GetShort(Key(kWindowKeys[i]), kDefaults[i], *sides[i]);
+}
+
+bool QLRGlobalPreferences::SetMainWindowPosition(const Rect& position) {
+    const std::int16_t sides[] = {position.top, position.left, position.bottom, position.right};
+    bool stored = true;
+    for (int i = 0; i < 4; ++i)
+        stored = SetShort(Key(kWindowKeys[i]), sides[i]) && stored;
+    return stored;
+}
+
+bool QLRGlobalPreferences::IsLeftViewVisible() const {
+    bool visible = true;
+    GetBoolean(Key("QLRLeftView:Visible"), true, visible);
+    return visible;
+}
+
+bool QLRGlobalPreferences::SetLeftViewVisible(bool visible) {
+    return SetBoolean(Key("QLRLeftView:Visible"), visible);
+}
+
+void QLRGlobalPreferences::GetLeftSplitterPosition(std::int32_t& horizontal, std::int32_t& vertical) const {
+    GetLong(Key("QLRLeftSplitter:Position:H"), 220, horizontal);
+    GetLong(Key("QLRLeftSplitter:Position:V"), 200, vertical);
+}
+
+bool QLRGlobalPreferences::SetLeftSplitterPosition(std::int32_t horizontal, std::int32_t vertical) {
+    const bool stored = SetLong(Key("QLRLeftSplitter:Position:H"), horizontal);
+    return SetLong(Key("QLRLeftSplitter:Position:V"), vertical) && stored;
+}
+
+bool QLR5GlobalPreferences::SetLastGroup(const CPFileSpec& file) {
+    mLastGroup = file;
+    mHasLastGroup = true;
+    return SetFileSpec(Key("QLRLastGroup:Path"), file);
+}

@@ -1,0 +1,469 @@
+#include "app/shell/QLRContainer.h"
+
+#include "app/shell/QLRGlobalPreferences.h"
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/io/CPFileStream.h"
+#include "framework/foundation/text/CPText.h"
+#include "model/context/QLRUserServices.h"
+#include "tests/app/shell/ShellTesting.h"
+#include "tests/testing/ScriptedPrompts.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_files::ReadFileText;
+using testing_files::WriteFileText;
+using testing_prompts::ScriptedPrompts;
+using testing_pstring::P;
+using testing_shell::ContRecorder;
+using testing_shell::FakeCompte;
+using testing_shell::Log;
+using testing_shell::NoteHolder;
+using testing_shell::ShellFixture;
+using testing_shell::TestApplication;
+
+const std::string kNbsp = "\xC2\xA0";
+const std::string kNoGroup =  // 351/6
+    "Vous devez ouvrir ou cr\xC3\xA9" "er un groupe de comptes avant d'ouvrir ou de cr\xC3\xA9" "er un compte !";
+const std::string kGroupInUse = "Le groupe de comptes est d\xC3\xA9j\xC3\xA0 ouvert par une autre application !";  // 351/19
+const std::string kCompteInUse = "Le compte est d\xC3\xA9j\xC3\xA0 ouvert par une autre application !";  // 351/20
+const std::string kGeneral = "Une erreur est intervenue" + kNbsp + "!";  // 258/1
+
+class QLRContainerTest : public ShellFixture {
+protected:
+    QLRContainerTest() { app.Init(); }
+
+    // The group "Pro.soc", opened; the log is emptied.
+    void OpenCompanyGroup() {
+        WriteFileText(temp / "Pro.soc", "SOC3");
+        ASSERT_TRUE(app.OpenGroup(Item("Pro.soc"), false));
+        log.clear();
+    }
+
+    Log TakeLog() {
+        Log taken;
+        taken.swap(log);
+        return taken;
+    }
+
+    // Fails the test on any question it was not told to expect.
+    ScriptedPrompts prompts;
+    Log log;
+    TestApplication app{log};
+    ContRecorder recorder{app, log};
+};
+
+TEST_F(QLRContainerTest, InitRegistersTheGlobalContainerWithPreferencesThatKnowTheLastGroup) {
+    WriteFileText(temp / "Famille.grp", "");
+    {
+        CPPreferences store(P(""));
+        ASSERT_TRUE(store.SetFileSpec(P("QLRLastGroup:Path"), Item("Famille.grp")));
+    }
+    Log otherLog;
+    {
+        TestApplication other(otherLog);
+        EXPECT_FALSE(other.IsInitialized());
+        EXPECT_EQ(other.GetGlobalPreferences(), nullptr);
+        other.Init();
+        EXPECT_TRUE(other.IsInitialized());
+        EXPECT_EQ(GetGlobalContainer(), &other);
+        CPFileSpec last;
+        ASSERT_NE(other.GetGlobalPreferences(), nullptr);
+        ASSERT_TRUE(other.GetGlobalPreferences()->GetLastGroup(last));
+        EXPECT_EQ(FileSpecToPath(last), temp / "Famille.grp");
+
+        QLRGlobalPreferences* preferences = other.GetGlobalPreferences();
+        other.Init();
+        EXPECT_EQ(other.GetGlobalPreferences(), preferences);
+    }
+    EXPECT_EQ(GetGlobalContainer(), nullptr);
+}
+
+TEST_F(QLRContainerTest, TheApplicationObjectLeavesTheGlobalSlotAsItGoes) {
+    Log otherLog;
+    auto* other = new TestApplication(otherLog);
+    SetGlobalApplication(other);
+    EXPECT_EQ(GetGlobalApplication(), other);
+    delete other;
+    EXPECT_EQ(GetGlobalApplication(), nullptr);
+}
+
+TEST_F(QLRContainerTest, OpenAccountsAreKeptInOrderAndAnnounced) {
+    QLRContainerCompte* courant = app.Open("courant", temp / "Courant.cpt");
+    QLRContainerCompte* livret = app.Open("livret", temp / "Livret.cpt");
+    app.RegisterCompte(courant);  // already there: nothing
+    app.ShowCompteInWindows(livret);
+    EXPECT_EQ(TakeLog(), (Log{"CONT 6:courant", "CONT 6:livret", "CONT 8:livret"}));
+
+    EXPECT_EQ(app.CountOpenComptes(), 2);
+    EXPECT_EQ(app.GetOpenCompte(1), courant);
+    EXPECT_EQ(app.GetOpenCompte(2), livret);
+    for (const std::int32_t bad : {0, 3, -1}) {
+        try {
+            app.GetOpenCompte(bad);
+            ADD_FAILURE() << bad;
+        } catch (const CPException& e) {
+            EXPECT_EQ(e.GetCode(), cp_error::kBadIndex) << bad;
+        }
+    }
+    EXPECT_EQ(app.FindOpenCompte(Item("Livret.cpt")), livret);
+    EXPECT_EQ(app.FindOpenCompte(Item("Autre.cpt")), nullptr);
+
+    app.CloseCompteNotify(courant);
+    app.CloseCompteNotify(courant);  // no longer there: nothing
+    EXPECT_EQ(TakeLog(), (Log{"CONT 7:courant"}));
+    EXPECT_EQ(app.CountOpenComptes(), 1);
+    EXPECT_EQ(app.GetOpenCompte(1), livret);
+    delete courant;
+}
+
+TEST_F(QLRContainerTest, ClosingEveryAccountAnnouncesEachWhileWholeThenDeletesIt) {
+    app.Open("courant", temp / "Courant.cpt");
+    // An account that does not leave by itself is taken off the list all the same.
+    app.RegisterCompte(new FakeCompte("livret", Item("Livret.cpt"), log));
+    log.clear();
+
+    app.CloseAllComptes();
+    EXPECT_EQ(TakeLog(), (Log{"CONT 7:livret", "delete livret", "CONT 7:courant", "delete courant"}));
+    EXPECT_EQ(app.CountOpenComptes(), 0);
+}
+
+TEST_F(QLRContainerTest, AnOpenedGroupBecomesTheCurrentGroupUntilItCloses) {
+    WriteFileText(temp / "Pro.soc", "SOC3");
+    EXPECT_EQ(GetCurrentUserPreferences(), nullptr);
+    ASSERT_TRUE(app.OpenGroup(Item("Pro.soc"), false));
+    EXPECT_EQ(TakeLog(), (Log{"new group Pro.soc", "open group", "CONT 1:group"}));
+    QLRContainerGroup* group = app.GetUserPreferences();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(GetCurrentUserPreferences(), group->GetUserServices());
+
+    app.Open("courant", temp / "Courant.cpt");
+    log.clear();
+    app.CloseGroup();
+    EXPECT_EQ(TakeLog(), (Log{"CONT 2:group", "CONT 7:courant", "delete courant", "delete group", "CONT 3:null"}));
+    EXPECT_EQ(app.GetUserPreferences(), nullptr);
+    EXPECT_EQ(GetCurrentUserPreferences(), nullptr);
+
+    app.CloseGroup();  // none open: nothing
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(QLRContainerTest, AGroupThatGoesElsewhereIsForgottenWithItsNotes) {
+    OpenCompanyGroup();
+    QLRContainerGroup* group = app.GetUserPreferences();
+    auto* holder = dynamic_cast<QLRSmallNoteHandler*>(group);
+    ASSERT_TRUE(app.OpenSmallNote(holder, FourCC("budg"), 4, 2024 * 128 + 3, 9, P("Loyer-mars"), CPText(),
+                                  QLRSmallNoteInfos()));
+    log.clear();
+
+    delete group;
+    // The note's window closes without handing its text to a group that is going.
+    EXPECT_EQ(TakeLog(), (Log{"delete group", "close Loyer-mars"}));
+    EXPECT_EQ(app.GetUserPreferences(), nullptr);
+    EXPECT_EQ(GetCurrentUserPreferences(), nullptr);
+    EXPECT_EQ(app.CountOpenSmallNotes(), 0);
+}
+
+TEST_F(QLRContainerTest, OpeningAGroupClosesTheOneOpenBefore) {
+    OpenCompanyGroup();
+    WriteFileText(temp / "Autre.soc", "SOC3");
+    ASSERT_TRUE(app.OpenGroup(Item("Autre.soc"), false));
+    EXPECT_EQ(TakeLog(), (Log{"CONT 2:group", "delete group", "CONT 3:null", "new group Autre.soc", "open group",
+                              "CONT 1:group"}));
+}
+
+TEST_F(QLRContainerTest, OpenGroupTakesCompanyGroupsNewOnesAndConvertedPersonalOnes) {
+    WriteFileText(temp / "Pro.soc", "SOC3");
+    WriteFileText(temp / "Famille.grp", "USR3");
+    WriteFileText(temp / "Notes.txt", "texte");
+    const std::string convert = "Convertir \xE2\x80\x9C" "Famille.grp\xE2\x80\x9D en groupe de comptes Pro ?";  // 603/7
+    const struct {
+        const char* file;
+        bool create;
+        std::optional<int> answer;  // the button pressed at the conversion question
+        bool opened;
+        Log steps;
+    } cases[] = {
+        {"Pro.soc", false, std::nullopt, true, {"new group Pro.soc", "open group", "CONT 1:group"}},
+        {"Nouveau.soc", true, std::nullopt, true, {"new group Nouveau.soc", "open group create", "CONT 1:group"}},
+        {"Nouveau.soc", false, std::nullopt, false, {}},
+        {"Famille.grp", false, 1, true, {"new group Famille.grp", "open group", "CONT 1:group"}},
+        {"Famille.grp", false, 2, false, {}},
+        {"Notes.txt", true, std::nullopt, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.create ? " create" : ""));
+        if (c.answer)
+            prompts.ExpectAlert(convert, *c.answer);
+        EXPECT_EQ(app.OpenGroup(Item(c.file), c.create), c.opened);
+        EXPECT_EQ(TakeLog(), c.steps);
+        EXPECT_EQ(app.GetUserPreferences() != nullptr, c.opened);
+        app.CloseGroup();
+        log.clear();
+    }
+}
+
+TEST_F(QLRContainerTest, AGroupInUseElsewhereIsRefused) {
+    WriteFileText(temp / "Pro.soc", "SOC3");
+    CPFileStream holder = CPFileStream::FromFileSpec(Item("Pro.soc"));
+    holder.Open(CPFileStream::kReadWrite);
+
+    prompts.ExpectAlert(kGroupInUse);
+    EXPECT_FALSE(app.OpenGroup(Item("Pro.soc"), false));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(QLRContainerTest, AGroupThatFailsToOpenIsReportedDeletedAndForgotten) {
+    WriteFileText(temp / "Pro.soc", "SOC3");
+    const struct {
+        const char* what;
+        std::function<void()> failure;
+        std::optional<std::string> shown;
+    } cases[] = {
+        {"message", [] { throw CPException::FromMessage(P("Groupe illisible")); }, "Groupe illisible"},
+        {"code", [] { throw CPException::FromCode(-39); }, "Erreur : -39, " + kGeneral},
+        {"bare code 0", [] { ThrowBareCode(cp_error::kAlreadyReported); }, std::nullopt},
+        {"anything else", [] { throw std::runtime_error("x"); }, kGeneral},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.shown)
+            prompts.ExpectAlert(*c.shown);
+        app.failure = c.failure;
+        EXPECT_FALSE(app.OpenGroup(Item("Pro.soc"), false));
+        EXPECT_EQ(TakeLog(), (Log{"new group Pro.soc", "open group", "delete group"}));
+        EXPECT_EQ(app.GetUserPreferences(), nullptr);
+        EXPECT_EQ(GetCurrentUserPreferences(), nullptr);
+    }
+}
+
+TEST_F(QLRContainerTest, WithoutTheDocumentsNothingOpensAndTheGeneralMessageShows) {
+    QLRCocoaApplication plain;
+    WriteFileText(temp / "Pro.soc", "SOC3");
+    WriteFileText(temp / "Courant.cpt", "CPT3");
+    prompts.ExpectAlert(kGeneral).ExpectAlert(kGeneral);
+    EXPECT_FALSE(plain.OpenGroup(Item("Pro.soc"), false));
+    QLRContainerCompte* compte = nullptr;
+    EXPECT_FALSE(plain.OpenCompteFile(Item("Courant.cpt"), compte, false));
+    EXPECT_EQ(plain.GetUserPreferences(), nullptr);
+    EXPECT_EQ(compte, nullptr);
+}
+
+TEST_F(QLRContainerTest, AccountsOpenOnlyInAnOpenGroup) {
+    WriteFileText(temp / "Courant.cpt", "CPT3");
+    prompts.ExpectAlert(kNoGroup).ExpectAlert(kNoGroup);
+    FakeCompte earlier("earlier", Item("Earlier.cpt"), log);
+    QLRContainerCompte* given = &earlier;
+
+    QLRContainerCompte* compte = given;
+    EXPECT_FALSE(app.OpenCompte(Item("Courant.cpt"), compte, true));
+    EXPECT_EQ(compte, nullptr);
+    compte = given;
+    EXPECT_FALSE(app.NewCompte(Item("Neuf.cpt"), compte, 0));
+    EXPECT_EQ(compte, given);  // left as it was
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(fs::exists(temp / "Courant.cpt"));
+}
+
+TEST_F(QLRContainerTest, OpenCompteOpensAccountFilesAndShowsWhatIsAlreadyOpen) {
+    OpenCompanyGroup();
+    WriteFileText(temp / "Courant.cpt", "CPT3 suite");
+    WriteFileText(temp / "Vieux.cpt", "CPT2");
+    WriteFileText(temp / "Court.cpt", "CP");
+
+    QLRContainerCompte* compte = nullptr;
+    ASSERT_TRUE(app.OpenCompte(Item("Courant.cpt"), compte, true));
+    EXPECT_EQ(TakeLog(), (Log{"open compte Courant.cpt existing FRF  (file there)", "CONT 6:Courant.cpt",
+                              "CONT 8:Courant.cpt"}));
+    ASSERT_NE(compte, nullptr);
+    EXPECT_EQ(app.FindOpenCompte(Item("Courant.cpt")), compte);
+
+    // Already open: shown and given, whatever the flag.
+    QLRContainerCompte* again = nullptr;
+    ASSERT_TRUE(app.OpenCompte(Item("Courant.cpt"), again, false));
+    EXPECT_EQ(again, compte);
+    EXPECT_EQ(TakeLog(), (Log{"CONT 8:Courant.cpt"}));
+
+    for (const char* other : {"Vieux.cpt", "Court.cpt"}) {
+        SCOPED_TRACE(other);
+        QLRContainerCompte* none = compte;
+        EXPECT_FALSE(app.OpenCompte(Item(other), none, true));
+        EXPECT_EQ(none, nullptr);
+        EXPECT_TRUE(TakeLog().empty());
+    }
+
+    WriteFileText(temp / "Epargne.cpt", "CPT3");
+    QLRContainerCompte* quiet = nullptr;
+    ASSERT_TRUE(app.OpenCompte(Item("Epargne.cpt"), quiet, false));
+    EXPECT_EQ(TakeLog(), (Log{"open compte Epargne.cpt existing FRF  (file there)", "CONT 6:Epargne.cpt"}));
+}
+
+TEST_F(QLRContainerTest, OpenCompteReportsWhatFails) {
+    OpenCompanyGroup();
+    WriteFileText(temp / "Courant.cpt", "CPT3");
+    {
+        CPFileStream holder = CPFileStream::FromFileSpec(Item("Courant.cpt"));
+        holder.Open(CPFileStream::kReadWrite);
+        prompts.ExpectAlert(kCompteInUse);
+        QLRContainerCompte* compte = nullptr;
+        EXPECT_FALSE(app.OpenCompte(Item("Courant.cpt"), compte, true));
+        EXPECT_TRUE(TakeLog().empty());
+    }
+    {
+        prompts.ExpectAlert("Erreur : -43, " + kGeneral);
+        QLRContainerCompte* compte = nullptr;
+        app.failure = [] { throw CPException::FromCode(-43); };
+        EXPECT_FALSE(app.OpenCompte(Item("Courant.cpt"), compte, true));
+        EXPECT_EQ(compte, nullptr);
+        EXPECT_EQ(app.CountOpenComptes(), 0);
+    }
+}
+
+TEST_F(QLRContainerTest, NewCompteReplacesTheFileThereWithANewAccount) {
+    OpenCompanyGroup();
+    WriteFileText(temp / "Courant.cpt", "ancien");
+    WriteFileText(temp / "Courant.cpt.rsrc", "ancien");
+
+    QLRContainerCompte* compte = nullptr;
+    ASSERT_TRUE(app.NewCompte(Item("Courant.cpt"), compte, FourCC("EUR ")));
+    EXPECT_EQ(TakeLog(), (Log{"open compte Courant.cpt new EUR  (no file)", "CONT 6:Courant.cpt"}));
+    EXPECT_EQ(app.GetOpenCompte(1), compte);
+    EXPECT_FALSE(fs::exists(temp / "Courant.cpt.rsrc"));
+
+    prompts.ExpectAlert("Compte impossible");
+    FakeCompte earlier("earlier", Item("Earlier.cpt"), log);
+    QLRContainerCompte* given = &earlier;
+    QLRContainerCompte* failed = given;
+    app.failure = [] { throw CPException::FromMessage(P("Compte impossible")); };
+    EXPECT_FALSE(app.NewCompte(Item("Autre.cpt"), failed, 0));
+    EXPECT_EQ(failed, given);
+}
+
+TEST_F(QLRContainerTest, OpenCompteFileCreatesOrOpensWithoutAskingForAGroup) {
+    const struct {
+        bool create;
+        std::string step;
+    } cases[] = {
+        {true, "open compte Courant.cpt new (no file)"},
+        {false, "open compte Courant.cpt existing FRF  (file there)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.create);
+        WriteFileText(temp / "Courant.cpt", "ancien");
+        QLRContainerCompte* compte = nullptr;
+        ASSERT_TRUE(app.OpenCompteFile(Item("Courant.cpt"), compte, c.create));
+        EXPECT_EQ(TakeLog(), (Log{c.step, "CONT 6:Courant.cpt"}));
+        EXPECT_EQ(app.GetOpenCompte(1), compte);
+        app.CloseAllComptes();
+        log.clear();
+    }
+
+    prompts.ExpectAlert("Erreur : 9, " + kGeneral);
+    FakeCompte earlier("earlier", Item("Earlier.cpt"), log);
+    QLRContainerCompte* compte = &earlier;
+    app.failure = [] { ThrowBareCode(9); };
+    EXPECT_FALSE(app.OpenCompteFile(Item("Courant.cpt"), compte, false));
+    EXPECT_EQ(compte, nullptr);
+}
+
+TEST_F(QLRContainerTest, FilesAreReplacedDeletedAndCopiedWithTheirSideFiles) {
+    WriteFileText(temp / "Courant.cpt", "ancien");
+    WriteFileText(temp / "Courant.cpt.rsrc", "ancien map");
+    WriteFileText(temp / "Courant.tmp", "nouveau");
+    WriteFileText(temp / "Courant.tmp.rsrc", "nouveau map");
+    fs::create_directory(temp / "Dossier");
+
+    EXPECT_TRUE(app.ReplaceFile(Item("Courant.cpt"), Item("Courant.tmp")));
+    EXPECT_EQ(ReadFileText(temp / "Courant.cpt"), "nouveau");
+    EXPECT_EQ(ReadFileText(temp / "Courant.cpt.rsrc"), "nouveau map");
+    EXPECT_FALSE(fs::exists(temp / "Courant.tmp"));
+
+    EXPECT_TRUE(app.CopyFileToFolder(Item("Courant.cpt"), Item("Dossier"), P("Copie.cpt")));
+    EXPECT_EQ(ReadFileText(temp / "Dossier/Copie.cpt.rsrc"), "nouveau map");
+    EXPECT_FALSE(app.CopyFileToFolder(Item("Courant.cpt"), Item("Dossier"), P("Copie.cpt")));  // taken
+    EXPECT_FALSE(app.CopyFileToFolder(Item("Absent.cpt"), Item("Dossier"), P("Autre.cpt")));
+
+    EXPECT_TRUE(app.DeleteFileIfExists(Item("Courant.cpt")));
+    EXPECT_FALSE(fs::exists(temp / "Courant.cpt"));
+    EXPECT_FALSE(fs::exists(temp / "Courant.cpt.rsrc"));
+    EXPECT_TRUE(app.DeleteFileIfExists(Item("Courant.cpt")));  // nothing there
+    EXPECT_FALSE(app.DeleteFileIfExists(Item("Dossier")));     // a folder is not a file: it stays
+    EXPECT_TRUE(fs::exists(temp / "Dossier/Copie.cpt"));
+}
+
+// ---- Small notes ------------------------------------------------------------------------------
+
+class QLRContainerNotes : public QLRContainerTest {
+protected:
+    bool Open(QLRSmallNoteHandler& holder, OSType kind, std::uint32_t key, std::uint32_t subkey, const char* title) {
+        QLRSmallNoteInfos window;
+        window.color = 7;
+        return app.OpenSmallNote(&holder, kind, key, subkey, 3, P(title), CPText::FromPString(P("texte")), window);
+    }
+
+    NoteHolder compte{"compte", log};
+    NoteHolder groupe{"groupe", log};
+};
+
+TEST_F(QLRContainerNotes, ANoteOpensOnceAndComesToTheFrontAfter) {
+    EXPECT_TRUE(Open(compte, FourCC("repo"), 12, 0, "Loyer"));
+    EXPECT_TRUE(Open(compte, FourCC("repo"), 12, 0, "Loyer"));
+    EXPECT_TRUE(Open(compte, FourCC("poss"), 12, 1, "Loyer part"));
+    EXPECT_TRUE(Open(groupe, FourCC("repo"), 12, 0, "Autre"));
+    EXPECT_EQ(TakeLog(), (Log{"window Loyer", "front Loyer", "window Loyer part", "window Autre"}));
+    EXPECT_EQ(app.CountOpenSmallNotes(), 3);
+}
+
+TEST_F(QLRContainerNotes, WithoutNoteWindowsNothingOpens) {
+    app.makesNoteWindows = false;
+    EXPECT_FALSE(Open(compte, FourCC("repo"), 12, 0, "Loyer"));
+    EXPECT_EQ(app.CountOpenSmallNotes(), 0);
+}
+
+TEST_F(QLRContainerNotes, ASavedNoteGoesBackToItsHolderAtItsNewPlace) {
+    ASSERT_TRUE(Open(compte, FourCC("repo"), 12, 0, "Loyer"));
+    ASSERT_TRUE(Open(compte, FourCC("poss"), 12, 1, "Part"));
+    log.clear();
+
+    app.CloseSmallNotes(&compte, FourCC("repo"));
+    EXPECT_EQ(TakeLog(), (Log{"close Loyer", "compte note repo 12/0 \"edited\" at 5,6,105,206 colour 7"}));
+    EXPECT_EQ(app.CountOpenSmallNotes(), 1);
+
+    // A window that is no longer on the list hands nothing back.
+    app.SmallNoteClosed(nullptr, CPText(), Rect{});
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(QLRContainerNotes, ClosingOneNoteForItsHolderHandsNothingBack) {
+    ASSERT_TRUE(Open(compte, FourCC("repo"), 12, 0, "Loyer"));
+    ASSERT_TRUE(Open(compte, FourCC("repo"), 13, 0, "Courses"));
+    log.clear();
+
+    app.CloseSmallNote(&compte, FourCC("repo"), 12, 0);
+    app.CloseSmallNote(&compte, FourCC("repo"), 12, 0);  // not open: nothing
+    EXPECT_EQ(TakeLog(), (Log{"close Loyer"}));
+    EXPECT_EQ(app.CountOpenSmallNotes(), 1);
+}
+
+TEST_F(QLRContainerNotes, AClosedAccountTakesItsNotesAlong) {
+    auto* courant = new FakeCompte("courant", Item("Courant.cpt"), log, &app);
+    app.RegisterCompte(courant);
+    ASSERT_TRUE(app.OpenSmallNote(courant, FourCC("repo"), 1, 0, 1, P("Loyer"), CPText(), QLRSmallNoteInfos()));
+    ASSERT_TRUE(Open(groupe, FourCC("repo"), 1, 0, "Autre"));
+    log.clear();
+
+    delete courant;
+    EXPECT_EQ(TakeLog(), (Log{"delete courant", "close Loyer", "CONT 7:courant"}));
+    EXPECT_EQ(app.CountOpenSmallNotes(), 1);
+}
+
+}  // namespace
