@@ -525,12 +525,21 @@ void CPDataStructure::ReadRecord(CPStream& stream, void* record, const CPDataEnc
 
     for (const StreamValue& v : values) {
         std::int16_t n = 0;
-        if (!HasStreamValue(v.type) || !FindFieldByKey(v.key, n))
-            continue;
-        const CPFieldEntry field = FieldAt(n);
-        if (field.type == v.type && FitsType(field.type, field.size))
+        if (HasStreamValue(v.type) && FindFieldByKeyAndType(v.key, v.type, n))
             SetFieldData(record, n, v.value.bytes);
     }
+}
+
+bool CPDataStructure::FindFieldByKeyAndType(OSType key, OSType type, std::int16_t& n) {
+    const std::int16_t count = GetFieldCount();
+    for (std::int16_t i = 1; i <= count; ++i) {
+        const CPFieldEntry field = FieldAt(i);
+        if (field.key == key && field.type == type && FitsType(field.type, field.size)) {
+            n = i;
+            return true;
+        }
+    }
+    return false;
 }
 
 void CPDataStructure::SwapFields(void* record) {

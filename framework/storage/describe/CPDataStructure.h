@@ -123,6 +123,17 @@ consteval CPFieldEntry RecordField(const char (&key)[5], OSType type, std::size_
             static_cast<std::int32_t>(width)};
 }
 
+inline void field_size_passes_its_width() {}
+
+// A field that uses only the first `size` bytes of a wider place in the record (a string given
+// room for fewer characters than its array holds).
+consteval CPFieldEntry SizedField(const char (&key)[5], OSType type, std::int32_t size, std::size_t offset,
+                                  std::size_t width, std::size_t recordSize) {
+    if (size < 0 || static_cast<std::size_t>(size) > width)
+        field_size_passes_its_width();
+    return RecordField(key, type, offset, static_cast<std::size_t>(size), recordSize);
+}
+
 consteval CPFieldEntry ShownField(const char (&key)[5], OSType type, std::int32_t size, std::size_t offset,
                                   std::size_t width, std::size_t recordSize) {
     if (!cp_field_type::FitsType(type, size))
@@ -147,6 +158,10 @@ constexpr CPFieldEntry kNoField{};
 #define CP_FIELD(Record, path, key, type)                                                         \
     ::cp_field_table::RecordField(key, type, offsetof(Record, path), CP_FIELD_WIDTH(Record, path), \
                                   sizeof(Record))
+// A field of `size` bytes at `path`, which may be wider: the base reads and writes those bytes only.
+#define CP_FIELD_SIZED(Record, path, key, type, size)                                                      \
+    ::cp_field_table::SizedField(key, type, size, offsetof(Record, path), CP_FIELD_WIDTH(Record, path), \
+                                 sizeof(Record))
 // A field stored at `path` but shown as `type` of `size` bytes; the structure reads and writes it.
 #define CP_FIELD_AS(Record, path, key, type, size)                                                      \
     ::cp_field_table::ShownField(key, type, size, offsetof(Record, path), CP_FIELD_WIDTH(Record, path), \
@@ -195,8 +210,9 @@ public:
     // The record field by field: the count, then key, type and value of each field.
     virtual void WriteRecord(const void* record, CPStream& stream, const CPDataEncoding& encoding);
     // Reads it all before storing anything: a count or length the stream cannot hold throws
-    // CPException 258/1 and leaves the record as it was. Fields the structure lacks, or holds
-    // with another type, are dropped.
+    // CPException 258/1 and leaves the record as it was. A value goes to the field of its key and
+    // its type (two fields may share a key); fields the structure lacks, or holds with another
+    // type, are dropped.
     virtual void ReadRecord(CPStream& stream, void* record, const CPDataEncoding& encoding);
 
     // In place, on a record in memory (also for a resource structure).
@@ -217,6 +233,8 @@ protected:
     const CPFieldTable& GetFieldTable() const { return mTable; }
     // The info of field n with the width the record holds for it; '????' outside 1 to the count.
     CPFieldEntry FieldAt(std::int16_t n);
+    // The first field with that key and that type whose value the base can hold.
+    bool FindFieldByKeyAndType(OSType key, OSType type, std::int16_t& n);
     // The base copies, bounded by the bytes the record holds (`recordSize`).
     bool CopyFieldOut(const void* record, std::size_t recordSize, std::int16_t n, void* data, bool raw);
     bool CopyFieldIn(void* record, std::size_t recordSize, std::int16_t n, const void* data);

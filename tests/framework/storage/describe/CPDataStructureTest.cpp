@@ -372,6 +372,50 @@ TEST_F(DataStructureTest, DamagedStreamsThrowAndLeaveTheRecord) {
     }
 }
 
+// Two fields under one key, as a fixed asset's purchase date and purchase amount share 'acha'.
+constexpr CPFieldEntry kSharedKeyFields[] = {
+    CP_FIELD(Fiche, echeance, "acha", kDate),
+    CP_FIELD(Fiche, montant, "acha", kNumber),
+};
+
+TEST_F(DataStructureTest, AKeyTwoFieldsShareIsReadIntoTheFieldOfTheStoredType) {
+    CPDataStructure shared(CPFieldTable{kSharedKeyFields});
+    Fiche target{};
+    CPHandleStream stream = testing_stream::Over(Written(shared, &fiche, CPDataEncoding::BigEndian()));
+    shared.ReadRecord(stream, &target, CPDataEncoding::BigEndian());
+    EXPECT_EQ(target.echeance, fiche.echeance);
+    EXPECT_EQ(static_cast<double>(target.montant), -1234.5);
+
+    std::int16_t n = 0;
+    EXPECT_TRUE(shared.FindFieldByKey(FourCC("acha"), n));
+    EXPECT_EQ(n, 1);
+}
+
+// ---- Sized fields --------------------------------------------------------------------------------
+
+constexpr CPFieldEntry kSizedFields[] = {
+    CP_FIELD_SIZED(Fiche, piece, "piec", kPString, 6),
+    CP_FIELD(Fiche, actif, "act?", kBoolean),
+};
+
+TEST_F(DataStructureTest, ASizedStringUsesOnlyItsSizeOfTheWiderArray) {
+    CPDataStructure sized(CPFieldTable{kSizedFields});
+    OSType key, type;
+    std::int32_t offset, size;
+    sized.GetFieldInfo(1, key, type, offset, size);
+    EXPECT_EQ(offset, 0);
+    EXPECT_EQ(size, 6);
+
+    Str255 text;
+    sized.GetFieldText(&fiche, 1, text, false);
+    EXPECT_EQ(Bytes(text), "F-202");
+    CPPString longer = P("abcdefghij");
+    sized.SetFieldText(&fiche, 1, longer);
+    EXPECT_EQ(Bytes(fiche.piece), "abcde");
+    EXPECT_EQ(fiche.piece[6], '4');  // the array past the field's size is not touched
+    EXPECT_EQ(fiche.actif, 1);
+}
+
 // ---- In place ------------------------------------------------------------------------------------
 
 TEST_F(DataStructureTest, SwapFieldsReversesEachNumberAsOneValue) {
