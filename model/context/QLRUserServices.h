@@ -21,6 +21,9 @@ public:
     virtual bool FirstFacture(Facture& facture, std::int32_t& position) = 0;
     virtual bool NextFacture(Facture& facture, std::int32_t& position) = 0;
     virtual void GetFacture(std::uint32_t factureID, Facture& facture) = 0;
+    // The document's eco-contribution total, from invoicing's totals routine over the group's
+    // VAT rates and articles.
+    virtual double GetFactureTotalEcoParticipation(const Facture& facture) = 0;
 
     // The accounts of the group, by 1-based position in its list.
     virtual bool FindOpenCompte(std::int32_t position, QLRCompteServices*& compte, std::int16_t flag) = 0;
