@@ -1,0 +1,115 @@
+#pragma once
+// An account for the tests of the descriptors: its sets in a big-endian storage, as a document
+// file keeps them, with the records' own converters, and its operations and split lines in memory.
+
+#include "framework/storage/sets/CPResourceSet.h"
+#include "model/context/QLRCompteServices.h"
+#include "model/records/CompanyRecords.h"
+#include "model/records/GroupListRecords.h"
+#include "model/records/OperationRecords.h"
+#include "model/records/SecurityRecords.h"
+#include "tests/framework/storage/sets/SetsTesting.h"
+
+#include <cstdint>
+#include <iterator>
+#include <map>
+
+namespace testing_compte {
+
+template <typename T>
+CPRecordConverter_T<T> ConverterOf() {
+    return {&T::ConvertToStorage, &T::ConvertFromStorage};
+}
+
+// The sets live as long as the account; operations and split lines are kept by id, in id order.
+class FakeCompte : public QLRCompteServices {
+public:
+    void AddSousOperation(std::uint32_t operationID, SousOperation& split, std::uint32_t& splitID) override {
+        splitID = mNextSplitID++;
+        split.operation = static_cast<std::uint16_t>(operationID);
+        splits[splitID] = split;
+    }
+    void ChangeOperation(std::uint32_t operationID, const Operation& operation) override {
+        operations[operationID] = operation;
+    }
+    void ChangeSousOperation(std::uint32_t, const SousOperation& split, std::uint32_t splitID) override {
+        splits[splitID] = split;
+    }
+    void DeleteOperation(std::uint32_t operationID) override { operations.erase(operationID); }
+    void DeleteSousOperation(std::uint32_t, std::uint32_t splitID) override { splits.erase(splitID); }
+
+    bool FirstOperation(Operation& operation, std::int32_t& position) override {
+        position = 0;
+        return NextOperation(operation, position);
+    }
+    bool NextOperation(Operation& operation, std::int32_t& position) override {
+        if (position < 0 || static_cast<std::size_t>(position) >= operations.size())
+            return false;
+        operation = std::next(operations.begin(), position)->second;
+        ++position;
+        return true;
+    }
+    bool FirstSousOperation(const Operation& operation, std::uint32_t& splitID, std::int32_t& position) override {
+        position = 0;
+        return NextSousOperation(operation, splitID, position);
+    }
+    bool NextSousOperation(const Operation& operation, std::uint32_t& splitID, std::int32_t& position) override {
+        std::int32_t seen = 0;
+        for (const auto& [id, split] : splits) {
+            if (split.operation != static_cast<std::uint16_t>(operation.header.dataID))
+                continue;
+            if (seen++ == position) {
+                splitID = id;
+                ++position;
+                return true;
+            }
+        }
+        return false;
+    }
+    void GetOperation(std::uint32_t operationID, Operation& operation) override {
+        operation = operations.at(operationID);
+    }
+    void GetSousOperation(std::uint32_t splitID, SousOperation& split) override { split = splits.at(splitID); }
+
+    CPResourceSet* GetAffaires() override { return &affaires; }
+    CPResourceSet* GetAffectations() override { return &affectations; }
+    CPResourceSet* GetCategories() override { return &categories; }
+    CPResourceSet* GetChequiers() override { return &chequiers; }
+    CPResourceSet* GetDestinations() override { return &destinations; }
+    CPResourceSet* GetDico() override { return &dico; }
+    CPResourceSet* GetModes() override { return &modes; }
+    CPResourceSet* GetOpsAuto() override { return &opsAuto; }
+    CPResourceSet* GetOpsAutoSousOps() override { return &opsAutoSousOps; }
+    CPResourceSet* GetOpsPred() override { return &opsPred; }
+    CPResourceSet* GetOpsPredSousOps() override { return &opsPredSousOps; }
+    CPResourceSet* GetSousOpsPred() override { return &sousOpsPred; }
+    CPResourceSet* GetTauxTVA() override { return &tauxTVA; }
+    CPResourceSet* GetTiers() override { return &tiers; }
+    CPResourceSet* GetTitres() override { return &titres; }
+
+    testing_sets::EncodedStorage storage;
+    CPResourceSet_T<UserAffaire> affaires{&storage, FourCC("AFFA"), ConverterOf<UserAffaire>()};
+    CPResourceSet_T<Affectation> affectations{&storage, FourCC("AFFE"), ConverterOf<Affectation>()};
+    CPResourceSet_T<Categorie> categories{&storage, FourCC("CATE"), ConverterOf<Categorie>()};
+    CPResourceSet_T<Chequier> chequiers{&storage, FourCC("CHQS"), ConverterOf<Chequier>()};
+    CPResourceSet_T<CompteTarget> destinations{&storage, FourCC("DEST"), ConverterOf<CompteTarget>()};
+    CPResourceSet dico{&storage, FourCC("DICO"), 0};
+    CPResourceSet_T<Mode> modes{&storage, FourCC("MODE"), ConverterOf<Mode>()};
+    CPResourceSet_T<OperationAuto> opsAuto{&storage, FourCC("AUTO"), ConverterOf<OperationAuto>()};
+    CPResourceSet opsAutoSousOps{&storage, FourCC("SOPA"), CPResourceSet::kVariableSize};
+    CPResourceSet_T<OpPredefinie> opsPred{&storage, FourCC("PDEF"), ConverterOf<OpPredefinie>()};
+    CPResourceSet opsPredSousOps{&storage, FourCC("SOPP"), CPResourceSet::kVariableSize};
+    CPResourceSet_T<SousOpPredefinie> sousOpsPred{&storage, FourCC("SPDF"), ConverterOf<SousOpPredefinie>()};
+    CPResourceSet_T<TauxTVA> tauxTVA{&storage, FourCC("TVA "), ConverterOf<TauxTVA>()};
+    // Names of third parties only: one byte per record.
+    CPResourceSet tiers{&storage, FourCC("TIER"), 1};
+    CPResourceSet_T<Titre> titres{&storage, FourCC("TITR"), ConverterOf<Titre>()};
+
+    std::map<std::uint32_t, Operation> operations;
+    std::map<std::uint32_t, SousOperation> splits;
+
+private:
+    std::uint32_t mNextSplitID = 1;
+};
+
+}  // namespace testing_compte
