@@ -289,6 +289,23 @@ struct Immobilisation {
     // Bought now, over 60 months, wholly professional.
     Immobilisation();
 
+    // Depreciation. The purchase price and the disposal price, each for the professional share.
+    double GetBase() const;
+    double GetCessionBase() const;
+    // Per cent a year: 100 over the years of `duree`, times the declining coefficient for type 2.
+    double GetAnnualRate() const;
+    double GetDecliningCoefficient() const;
+    // Noon of the purchase date (type 1) or of the first of its month (type 2); 0 for another type.
+    CPDate GetDepreciationStart() const;
+    // First and last day of the depreciation; `fiscalYearEnd` gives by its day and month the
+    // last day of the group's fiscal years. Another type leaves both as they were.
+    void GetDepreciationSpan(CPDate fiscalYearEnd, CPDate& start, CPDate& end) const;
+    // The depreciation of the fiscal year holding `periodEnd`, of the years before it, and the
+    // book value after it, rounded to the current group's decimals. False when the asset has
+    // nothing to show for that period.
+    bool ComputeYear(CPDate periodEnd, CPDate fiscalYearEnd, double& annuity, double& earlier,
+                     double& remaining) const;
+
     static void ConvertToStorage(Immobilisation& asset, const CPDataEncoding& encoding);
     static void ConvertFromStorage(Immobilisation& asset, const CPDataEncoding& encoding);
     static void Convert(Immobilisation& asset, const CPDataEncoding& encoding, RecordDirection direction);

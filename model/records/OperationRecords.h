@@ -33,6 +33,11 @@ constexpr std::uint8_t kQuarters = 6;
 constexpr std::uint8_t kYears = 7;
 }  // namespace period_unit
 
+// `date` moved by `count` units; counts may be negative. Seconds to weeks keep the time of day;
+// months, quarters and years give noon of the same day, or of the month's last day when the
+// month is shorter. Another unit leaves the date as it is.
+CPDate AddPeriodToDate(CPDate date, std::int32_t count, std::uint8_t unit);
+
 // Bit n-1 allows month n; every bit set allows every month.
 constexpr std::uint32_t kEveryMonth = 0xFFFFFFFFu;
 

@@ -41,6 +41,12 @@ struct Titre {
 
     Titre() { ClearRecord(*this); }
 
+    // Sums the `from` and `to` of the splits in use dated on or before `date` (by day); false
+    // when none counts, both sums then 0.
+    bool GetSplitsUpTo(CPDate date, std::uint32_t& fromSum, std::uint32_t& toSum) const;
+    // The same for the splits dated after `after` and on or before `upTo`.
+    bool GetSplitsBetween(CPDate after, CPDate upTo, std::uint32_t& fromSum, std::uint32_t& toSum) const;
+
     static void ConvertToStorage(Titre& r, const CPDataEncoding& encoding);
     static void ConvertFromStorage(Titre& r, const CPDataEncoding& encoding);
     static void Convert(Titre& r, const CPDataEncoding& encoding, RecordDirection direction);
