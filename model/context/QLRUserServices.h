@@ -34,6 +34,8 @@ public:
     virtual std::int16_t GetDecimales() = 0;
     virtual std::uint32_t GetRegimeTva() = 0;
     virtual bool HasPrecompte() = 0;
+    // The `monnaie` of the currency of that code; empty for 0 or an unknown code.
+    virtual void GetDeviseName(OSType code, StringPtr name) = 0;
 
     // Categories filed under budget items and families.
     virtual bool GetCategoriePoste(ConstStringPtr categorie, std::int16_t& posteID) = 0;
@@ -46,6 +48,8 @@ public:
     virtual CPResourceSet* GetAffectations() = 0;
     virtual CPResourceSet* GetArticles() = 0;
     virtual CPResourceSet* GetCatFamilies() = 0;
+    // The group's accounts ('CPTE'), named after their files.
+    virtual CPResourceSet* GetComptes() = 0;
     virtual CPResourceSet* GetExternIDs() = 0;
     virtual CPResourceSet* GetExternLinks() = 0;
     virtual CPResourceSet* GetModes() = 0;

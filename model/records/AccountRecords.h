@@ -188,6 +188,10 @@ struct QLRUserAddress {
 
     QLRUserAddress() { ClearRecord(*this); }
 
+    // Empties every text; IsEmpty: whether all fourteen are empty.
+    void Clear();
+    bool IsEmpty() const;
+
     static void ConvertToStorage(QLRUserAddress& r, const CPDataEncoding& encoding);
     static void ConvertFromStorage(QLRUserAddress& r, const CPDataEncoding& encoding);
     static void Convert(QLRUserAddress& r, const CPDataEncoding& encoding, RecordDirection direction);

@@ -5,6 +5,7 @@
 #include "model/records/RecordConverterMacros.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -37,13 +38,23 @@ CompteComptable DefaultAccount(std::uint32_t noCompteItem, std::uint32_t libelle
     return account;
 }
 
+struct DateSpan {
+    CPDate first;
+    CPDate last;
+};
+
 // The previous year, 1 January to 31 December at noon.
+DateSpan PreviousYear() {
+    const std::uint16_t year = static_cast<std::uint16_t>(GetCurrentYear() - 1);
+    return {MakeCPDate(1, 1, year), MakeCPDate(31, 12, year)};
+}
+
 template <class T>
 void InitReportInfos(T& infos) {
     ClearRecord(infos);
-    const std::uint16_t year = static_cast<std::uint16_t>(GetCurrentYear() - 1);
-    infos.debut = MakeCPDate(1, 1, year);
-    infos.fin = MakeCPDate(31, 12, year);
+    const DateSpan year = PreviousYear();
+    infos.debut = year.first;
+    infos.fin = year.last;
 }
 
 template <class T>
@@ -88,6 +99,22 @@ QLRExportComptableInfos::QLRExportComptableInfos(bool openingJournal) {
     compteTvaDeductible = DefaultAccount(18, 19);
     compteTvaRecuperee = DefaultAccount(20, 21);
     whichComptes = 1;
+}
+
+void QLRExportComptableInfos::InitDefaults() {
+    exportSelection = 0;
+    if (exportFrom == 0 && exportUpto == 0) {
+        const DateSpan year = PreviousYear();
+        exportFrom = year.first;
+        exportUpto = year.last;
+    }
+    SetDefaultText(compteClient.libelle, 9);
+    SetDefaultText(compteFournisseur.libelle, 11);
+    SetDefaultText(compteBanque.libelle, 13);
+    SetDefaultText(compteCharges.libelle, 15);
+    SetDefaultText(compteProduits.libelle, 17);
+    SetDefaultText(compteTvaDeductible.libelle, 19);
+    SetDefaultText(compteTvaRecuperee.libelle, 21);
 }
 
 QLR_FORWARD_RECORD_CONVERTERS(QLRExportComptableInfos)
@@ -204,6 +231,11 @@ CPComptaEcriture::CPComptaEcriture() {
     creation = GetCurrentCPDate();
     date = GetCurrentCPDate();
     date2 = GetCurrentCPDate();
+}
+
+void CPComptaEcriture::Reverse() {
+    std::swap(debit, credit);
+    montantEuro = -montantEuro;
 }
 
 CPComptaDepenseRecette::CPComptaDepenseRecette() {

@@ -47,6 +47,10 @@ struct QLRExportComptableInfos {
     // `openingJournal`: the third journal defaults to the opening entries rather than the bank.
     explicit QLRExportComptableInfos(bool openingJournal = false);
 
+    // Ready for a new export: the whole of last year when no period is set, the accounts'
+    // labels from the defaults; their numbers and the journals stay.
+    void InitDefaults();
+
     static void ConvertToStorage(QLRExportComptableInfos& infos, const CPDataEncoding& encoding);
     static void ConvertFromStorage(QLRExportComptableInfos& infos, const CPDataEncoding& encoding);
     static void Convert(QLRExportComptableInfos& infos, const CPDataEncoding& encoding, RecordDirection direction);
@@ -244,6 +248,9 @@ struct CPComptaEcriture {
 
     // Creation, date and the second date read the clock once each.
     CPComptaEcriture();
+
+    // The other side of the movement: debit and credit exchanged, the euro amount negated.
+    void Reverse();
 };
 
 // One receipt or expense, for the formats of a cash-based bookkeeping.

@@ -184,6 +184,17 @@ struct QLRUserAuteurActivitePrefs {
 
     QLRUserAuteurActivitePrefs();
 
+    // `annee_ref` becomes the current year when it is below 2000.
+    void FixReferenceYear();
+    // Whether a practised activity is declared as non-commercial profits.
+    bool HasBNCActivity() const;
+    // The income of the year before (two years before) over the practised activities.
+    double SumN1() const;
+    double SumN2() const;
+    // The same two sums split between salaries and non-commercial profits; photography always
+    // counts as non-commercial profits.
+    void SplitByRegime(double& salairesN1, double& salairesN2, double& bncN1, double& bncN2) const;
+
     QLR_DECLARE_RECORD_CONVERTERS(QLRUserAuteurActivitePrefs);
 };
 
@@ -233,6 +244,9 @@ struct QLRUserAuteurBaremePrefs {
 
     // The yearly columns depend on the current year.
     QLRUserAuteurBaremePrefs();
+
+    // Moves the yearly columns along to the current year and makes it `annee_ref`.
+    void RollToCurrentYear();
 
     QLR_DECLARE_RECORD_CONVERTERS(QLRUserAuteurBaremePrefs);
 };

@@ -9,6 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+class CPAddressBook;
+class CPResourceSet;
 
 #pragma pack(push, 2)
 
@@ -75,6 +79,16 @@ struct QLRExternLink {
 
     QLRExternLink();
 
+    // The connector of the link's type, from the application's address-book maker: 1 the
+    // system's, 2 and 3 a remote one at the host `param1`. False, and none, for any other type
+    // or without a maker.
+    bool MakeAddressBook(std::unique_ptr<CPAddressBook>& book) const;
+    // Types 2 and 3: `param2` and the unscrambled password. False, both empty, otherwise.
+    bool GetLogin(StringPtr user, StringPtr plainPassword) const;
+    // Makes, reaches and opens the link's address book; a failure is shown in a warning alert
+    // naming `name`. True with the open connector handed to the caller.
+    static bool OpenAddressBook(const QLRExternLink& link, ConstStringPtr name, std::unique_ptr<CPAddressBook>& book);
+
     static void ConvertToStorage(QLRExternLink& link, const CPDataEncoding& encoding);
     static void ConvertFromStorage(QLRExternLink& link, const CPDataEncoding& encoding);
     static void Convert(QLRExternLink& link, const CPDataEncoding& encoding, RecordDirection direction);
@@ -105,6 +119,14 @@ struct TauxTVA {
     unsigned char noCompte[16];
 
     TauxTVA();
+
+    // The rate, or 0 for the kinds that bear no VAT (deliveries and acquisitions within the EU,
+    // exports, imports, VAT payments).
+    double GetApplicableTaux() const;
+    bool HasApplicableTaux() const;
+    // The kind of rate as a code 1-20 (menu 32); SetKindCode ignores any other code.
+    std::uint8_t GetKindCode() const;
+    void SetKindCode(std::uint8_t code);
 
     static void ConvertToStorage(TauxTVA& rate, const CPDataEncoding& encoding);
     static void ConvertFromStorage(TauxTVA& rate, const CPDataEncoding& encoding);
@@ -147,6 +169,10 @@ struct DeclarationTVA {
     // The current year and month.
     DeclarationTVA();
 
+    // Fills the VAT due, the credit to carry over and the VAT to pay; `round` first rounds the
+    // bases and the VAT amounts to whole units.
+    void Compute(bool round);
+
     static void ConvertToStorage(DeclarationTVA& declaration, const CPDataEncoding& encoding);
     static void ConvertFromStorage(DeclarationTVA& declaration, const CPDataEncoding& encoding);
     static void SwapBytes(DeclarationTVA& declaration);
@@ -164,6 +190,14 @@ struct FactureAddress {
     unsigned char pays[32];
 
     FactureAddress() { ClearRecord(*this); }
+
+    bool IsEmpty() const;
+    // All eight texts equal, exactly.
+    bool Equals(const FactureAddress& other) const;
+    bool Differs(const FactureAddress& other) const { return !Equals(other); }
+    // The n-th (from 1) non-empty line of the printed address: company; first name and name;
+    // the two address lines; postcode and town; country. Empty past the last; always true.
+    bool GetLine(int n, StringPtr line) const;
 
     static void ConvertToStorage(FactureAddress& address, const CPDataEncoding& encoding);
     static void ConvertFromStorage(FactureAddress& address, const CPDataEncoding& encoding);
@@ -223,6 +257,24 @@ struct UserTiers {
 
     // A customer; the mandate dated now.
     UserTiers();
+
+    // The text of the linked record of the external-id set; false when unlinked or missing.
+    bool GetPersonExternID(CPResourceSet& externIDs, StringPtr text) const;
+    bool GetCompanyExternID(CPResourceSet& externIDs, StringPtr text) const;
+    // Rewrites the linked record, or removes it (and the link) for an empty text; without a
+    // record, adds one under a new id for a non-empty text. False only for an empty text
+    // without a record.
+    bool SetPersonExternID(CPResourceSet& externIDs, ConstStringPtr text);
+    bool SetCompanyExternID(CPResourceSet& externIDs, ConstStringPtr text);
+    // SIREN and establishment; bank code, branch, account number and key; the IBAN by fours.
+    void GetSiret(StringPtr text) const;
+    void GetRIB(StringPtr text) const;
+    void GetIBAN(StringPtr text) const;
+    // The two social bodies of artist-authors.
+    bool IsAgessa() const;
+    void MakeAgessa();
+    bool IsMDA() const;
+    void MakeMDA();
 
     static void ConvertToStorage(UserTiers& tiers, const CPDataEncoding& encoding);
     static void ConvertFromStorage(UserTiers& tiers, const CPDataEncoding& encoding);

@@ -32,6 +32,26 @@ struct ModeTypeInfo {
     ModeTypeInfo() { ClearRecord(*this); }
 };
 
+// The accounting codes of categories that the artist-author and accounting features recognise.
+enum class CategorieCode : std::uint8_t {
+    k751ECR,
+    k751ILL,
+    k751AVI,
+    k751MUS,
+    k751PHO,
+    k751GRA,
+    k4367FR,
+    k619100,
+    k629000,
+    k108CSG,
+    k108CRD,
+    k628200,
+    k619000,
+    k600000,
+    k109000,
+    k108000,
+};
+
 // 'CATE'
 struct Categorie {
     static constexpr std::uint8_t kExpense = 1;
@@ -51,6 +71,41 @@ struct Categorie {
 
     Categorie() : Categorie(kExpense) {}
     explicit Categorie(std::uint8_t kind);
+
+    // Whether the category has the code's type and `noCompte` is the code, ignoring case and
+    // diacritics; SetCode writes both.
+    bool HasCode(CategorieCode code) const;
+    void SetCode(CategorieCode code);
+    bool Is751ECR() const { return HasCode(CategorieCode::k751ECR); }
+    bool Is751ILL() const { return HasCode(CategorieCode::k751ILL); }
+    bool Is751AVI() const { return HasCode(CategorieCode::k751AVI); }
+    bool Is751MUS() const { return HasCode(CategorieCode::k751MUS); }
+    bool Is751PHO() const { return HasCode(CategorieCode::k751PHO); }
+    bool Is751GRA() const { return HasCode(CategorieCode::k751GRA); }
+    bool Is4367FR() const { return HasCode(CategorieCode::k4367FR); }
+    bool Is619100() const { return HasCode(CategorieCode::k619100); }
+    bool Is629000() const { return HasCode(CategorieCode::k629000); }
+    bool Is108CSG() const { return HasCode(CategorieCode::k108CSG); }
+    bool Is108CRD() const { return HasCode(CategorieCode::k108CRD); }
+    bool Is628200() const { return HasCode(CategorieCode::k628200); }
+    bool Is619000() const { return HasCode(CategorieCode::k619000); }
+    bool Is600000() const { return HasCode(CategorieCode::k600000); }
+    bool Is109000() const { return HasCode(CategorieCode::k109000); }
+    bool Is108000() const { return HasCode(CategorieCode::k108000); }
+
+    // Any of the six author's-rights codes (751...), or the first five of them.
+    bool IsArtistIncome() const;
+    bool IsArtistIncomeExceptGRA() const;
+    bool Is629000Or108CSG() const;
+    // The social contributions: 619100, 629000, 108CSG, 628200 and 619000.
+    bool IsAnyExpenseCode() const;
+    // An income whose code begins with 7.
+    bool IsIncomeAccount() const;
+    bool IsOtherIncomeAccount() const;
+    bool IsExpense() const { return type == kExpense; }
+    // The type, and 700000 (600000) unless the code already begins with 7 (6).
+    void MakeIncome();
+    void MakeExpense();
 
     static void ConvertToStorage(Categorie& r, const CPDataEncoding& encoding);
     static void ConvertFromStorage(Categorie& r, const CPDataEncoding& encoding);
@@ -90,6 +145,11 @@ struct Mode {
     unsigned char noAppelCarte[16];
 
     Mode() { ClearRecord(*this); }
+
+    // For a mode whose `type` is still 0: cheque with a cheque book, else transfer with a
+    // destination, else credit card when debits are deferred, else deposit when credits are
+    // enabled. True when it set the type.
+    bool DeriveType();
 
     static void ConvertToStorage(Mode& r, const CPDataEncoding& encoding);
     static void ConvertFromStorage(Mode& r, const CPDataEncoding& encoding);

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class QLRUserServices;
+
 // What a header built for a group reads of the group's artist-author settings.
 class FactureGroupSettings {
 public:
@@ -80,6 +82,12 @@ struct FactureHeader {
     FactureHeader();
     // The same, with the group's withholding and VAT regime.
     explicit FactureHeader(const FactureGroupSettings& group);
+    explicit FactureHeader(QLRUserServices& group);
+
+    // The date and number of the document's state: the quote's, the delivery note's, or the
+    // invoice's. A state other than 1-3 has no number.
+    CPDate GetDocumentDate() const;
+    void GetDocumentNumber(StringPtr number) const;
 
     static void ConvertToStorage(FactureHeader& facture, const CPDataEncoding& encoding);
     static void ConvertFromStorage(FactureHeader& facture, const CPDataEncoding& encoding);
@@ -103,7 +111,21 @@ struct LigneFacture {
     std::uint16_t tauxTVA;
     double ecoParticipation;
 
+    static constexpr std::uint8_t kArticleLine = 0;
+    static constexpr std::uint8_t kTextLine = 1;
+    static constexpr std::uint8_t kZeroLine = 2;
+    static constexpr std::uint8_t kSubtotalLine = 3;
+    static constexpr std::uint8_t kTotalLine = 4;
+
     LigneFacture();
+
+    // Quantity times the price, the discount taken off the price without its eco-contribution,
+    // rounded to `decimals`.
+    double GetTotalHT(int decimals) const;
+    // No reference, or one that begins with "=".
+    bool IsSpecial() const;
+    // kTextLine without a reference, a marker's kind, else kArticleLine.
+    std::uint8_t GetLineKind() const;
 
     static void ConvertToStorage(LigneFacture& ligne, const CPDataEncoding& encoding);
     static void ConvertFromStorage(LigneFacture& ligne, const CPDataEncoding& encoding);
@@ -119,6 +141,8 @@ struct FactureExtra {
     unsigned char commentaire4[64];
 
     FactureExtra() { ClearRecord(*this); }
+
+    bool IsEmpty() const;
 
     static void ConvertToStorage(FactureExtra& extra, const CPDataEncoding& encoding);
     static void ConvertFromStorage(FactureExtra& extra, const CPDataEncoding& encoding);
@@ -177,6 +201,12 @@ struct FacturesDataItem {
 };
 
 #pragma pack(pop)
+
+// The order of two documents by an invoice-list column 1-29: negative, 0 or positive as a sorts
+// before, with or after b; 0 for any other column. Linked names are looked up in each side's
+// own group; a missing group, link or record sorts first.
+int CompareFactureHeaders(QLRUserServices* groupA, const FactureHeader& a, QLRUserServices* groupB,
+                          const FactureHeader& b, std::int16_t column);
 
 QLR_CHECK_RECORD(FactureHeader, 272);
 QLR_CHECK_FIELD(FactureHeader, header, 18, 0);

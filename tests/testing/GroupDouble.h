@@ -32,6 +32,7 @@ public:
     std::int16_t GetDecimales() override { return decimales; }
     std::uint32_t GetRegimeTva() override { return regimeTva; }
     bool HasPrecompte() override { return precompte; }
+    void GetDeviseName(OSType, StringPtr name) override { name[0] = 0; }
 
     bool GetCategoriePoste(ConstStringPtr, std::int16_t&) override { return false; }
     bool GetCategorieFamille(ConstStringPtr, std::int16_t&) override { return false; }
@@ -42,6 +43,7 @@ public:
     CPResourceSet* GetAffectations() override { return nullptr; }
     CPResourceSet* GetArticles() override { return nullptr; }
     CPResourceSet* GetCatFamilies() override { return nullptr; }
+    CPResourceSet* GetComptes() override { return nullptr; }
     CPResourceSet* GetExternIDs() override { return nullptr; }
     CPResourceSet* GetExternLinks() override { return nullptr; }
     CPResourceSet* GetModes() override { return nullptr; }
