@@ -8,6 +8,7 @@
 
 class CPResourceSet;
 struct Operation;
+struct QLRCompteDefaultValues;
 struct SousOperation;
 
 class QLRCompteServices {
@@ -27,6 +28,11 @@ public:
     virtual bool NextSousOperation(const Operation& operation, std::uint32_t& splitID, std::int32_t& position) = 0;
     virtual void GetOperation(std::uint32_t operationID, Operation& operation) = 0;
     virtual void GetSousOperation(std::uint32_t splitID, SousOperation& split) = 0;
+
+    // The account's name (its file's name without the extension), into a 256-byte buffer.
+    virtual StringPtr GetName(StringPtr name) = 0;
+    // Overwrites the record with the values a new operation starts from.
+    virtual void GetDefaultValues(QLRCompteDefaultValues& values) = 0;
 
     // The account's sets.
     virtual CPResourceSet* GetAffaires() = 0;

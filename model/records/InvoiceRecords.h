@@ -179,6 +179,11 @@ struct QLRFacturesGroupPref {
     static void ConvertToStorage(QLRFacturesGroupPref& group, const CPDataEncoding& encoding);
     static void ConvertFromStorage(QLRFacturesGroupPref& group, const CPDataEncoding& encoding);
     static void SwapBytes(QLRFacturesGroupPref& group);
+
+    // The group value of `facture` for `kind` (1-30); a kind outside leaves the value as it was.
+    void FromFacture(std::uint16_t kind, const FactureHeader& facture, std::uint8_t extendedFlag);
+    // Same kind and value; kinds without a value are never equal.
+    bool Equals(const QLRFacturesGroupPref& other) const;
 };
 
 // A row of the invoice list: a document (type 1) or the head of a group of documents (type 2),
@@ -198,6 +203,9 @@ struct FacturesDataItem {
     static void ConvertToStorage(FacturesDataItem& item, const CPDataEncoding& encoding);
     static void ConvertFromStorage(FacturesDataItem& item, const CPDataEncoding& encoding);
     static void SwapBytes(FacturesDataItem& item);
+
+    // Same type, a document or a group, and the same id.
+    bool Equals(const FacturesDataItem& other) const;
 };
 
 #pragma pack(pop)

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+class QLRCompteServices;
+
 // Status of an operation (`status`); totals are indexed by it.
 namespace operation_status {
 constexpr std::uint8_t kPlanned = 0;
@@ -94,6 +96,14 @@ struct Operation {
     static void Convert(Operation& r, const CPDataEncoding& encoding, RecordDirection direction);
     // The operation's own numbers; the header converts itself.
     static void SwapBytes(Operation& r);
+
+    // A fresh operation dated now, classified as the account's default values say; `isATitre`
+    // takes the flag.
+    void InitFromDefaults(QLRCompteServices& compte, bool titre);
+    // The reconciliation date, or the operation's date while it has none.
+    CPDate GetPointageDate() const { return datePointe != 0 ? datePointe : date; }
+    // Income, or an amount of 0.
+    bool IsCredit() const { return montant >= 0; }
 };
 
 // A split line of an operation; the header's `dataID` numbers it within its operation.
@@ -127,6 +137,11 @@ struct SousOperation {
     static void Convert(SousOperation& r, const CPDataEncoding& encoding, RecordDirection direction);
     // The line's own numbers; the header converts itself.
     static void SwapBytes(SousOperation& r);
+
+    // The parent's next line: numbered after its lines, classified as the parent is.
+    void InitFromOperation(const Operation& parent);
+    // Same links, month, currency and share; amounts within the zero limit; labels as exact texts.
+    bool Equals(const SousOperation& other) const;
 };
 
 // An automatic (recurring) operation ('AUTO').
@@ -181,6 +196,18 @@ struct OperationAuto {
     static void ConvertFromStorage(OperationAuto& r, const CPDataEncoding& encoding);
     static void Convert(OperationAuto& r, const CPDataEncoding& encoding, RecordDirection direction);
     static void SwapBytes(OperationAuto& r);
+
+    // Bit `month` - 1 of the month filter; months outside 1-32 are never enabled.
+    bool IsMonthEnabled(std::uint16_t month) const;
+    void SetMonthEnabled(std::uint16_t month, bool enabled);
+    // Whether another occurrence may come: within the date limit and the number limit.
+    bool IsActive() const;
+    // `next` one period on, keeping `nextDay` for monthly, quarterly and yearly periods.
+    void AdvanceNextDate();
+    // The date `count` units after `next`, with the day kept as AdvanceNextDate keeps it.
+    CPDate DateAfter(std::int32_t count, std::uint8_t unit) const;
+    // Whether the amount text is a formula: it holds a character that a plain number does not.
+    bool IsAmountFormula() const;
 };
 
 // An occurrence of an automatic operation waiting to be generated ('GNRT').
@@ -331,6 +358,16 @@ struct Simulation {
     static void ConvertFromStorage(Simulation& r, const CPDataEncoding& encoding);
     static void Convert(Simulation& r, const CPDataEncoding& encoding, RecordDirection direction);
     static void SwapBytes(Simulation& r);
+
+    // Bit `month` - 1 of the month filter; months outside 1-32 are never enabled.
+    bool IsMonthEnabled(std::uint16_t month) const;
+    void SetMonthEnabled(std::uint16_t month, bool enabled);
+    // Whether another occurrence may come: within the date limit and the number limit.
+    bool IsActive() const;
+    // `next` one period on, keeping `nextDay` for monthly, quarterly and yearly periods.
+    void AdvanceNextDate();
+    // The date `count` units after `next`, with the day kept as AdvanceNextDate keeps it.
+    CPDate DateAfter(std::int32_t count, std::uint8_t unit) const;
 };
 
 // A rule that classifies a downloaded operation whose label matches `libelle` ('LIBM').
@@ -371,6 +408,10 @@ struct UserCatFamily {
 };
 
 #pragma pack(pop)
+
+// The year of attribution month `month` for an operation dated `date`: the one that places the
+// month between five months before and six months after the date's month.
+std::uint16_t YearOfAttributionMonth(std::uint16_t month, CPDate date);
 
 QLR_CHECK_RECORD(Operation, 252);
 QLR_CHECK_FIELD(Operation, header, 18, 0);

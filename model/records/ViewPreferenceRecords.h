@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct Operation;
+
 #pragma pack(push, 2)
 
 // The group's number display, toolbar and colour palette.
@@ -187,6 +189,12 @@ struct QLRCompteListGroupPref {
     QLRCompteListGroupPref();
 
     QLR_DECLARE_RECORD_CONVERTERS(QLRCompteListGroupPref);
+
+    // The group value of `operation` for `kind` (list_group_kind); the kinds without a value
+    // clear it, and a kind above the last leaves it as it was.
+    void FromOperation(std::uint8_t kind, const Operation& operation, std::uint8_t extendedFlag);
+    // Same kind and value; kinds without a value are never equal.
+    bool Equals(const QLRCompteListGroupPref& other) const;
 };
 
 // Kinds of a stored list row (`ListDataItem::type`).
@@ -219,6 +227,9 @@ struct ListDataItem {
     ListDataItem() { ClearRecord(*this); }
 
     QLR_DECLARE_RECORD_CONVERTERS(ListDataItem);
+
+    // Same kind, 1 to 4, and the same operation or split line.
+    bool Equals(const ListDataItem& other) const;
 };
 
 // 'PREF' 1001 "Suivi" of an account, 1008 "Bilan global" of the group.

@@ -4,6 +4,7 @@
 
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/context/QLRCompteServices.h"
+#include "model/records/AccountRecords.h"
 #include "model/records/CompanyRecords.h"
 #include "model/records/GroupListRecords.h"
 #include "model/records/OperationRecords.h"
@@ -11,6 +12,7 @@
 #include "tests/framework/storage/sets/SetsTesting.h"
 
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <map>
 
@@ -86,6 +88,15 @@ public:
     CPResourceSet* GetTauxTVA() override { return &tauxTVA; }
     CPResourceSet* GetTiers() override { return &tiers; }
     CPResourceSet* GetTitres() override { return &titres; }
+    StringPtr GetName(StringPtr text) override {
+        std::memcpy(text, static_cast<ConstStringPtr>(name), name.Length() + 1u);
+        return text;
+    }
+    void GetDefaultValues(QLRCompteDefaultValues& values) override { values = defaultValues; }
+
+    // The account's name (Mac Roman) and what its new operations start from.
+    CPPString name;
+    QLRCompteDefaultValues defaultValues;
 
     testing_sets::EncodedStorage storage;
     CPResourceSet_T<UserAffaire> affaires{&storage, FourCC("AFFA"), ConverterOf<UserAffaire>()};

@@ -1,0 +1,598 @@
+// Sorting and grouping the rows of operation and invoice lists, in Paris on 15 May 2024.
+
+#include "model/records/ListKeys.h"
+
+#include "framework/foundation/text/DateText.h"
+#include "model/records/InvoiceRecords.h"
+#include "model/records/ViewPreferenceRecords.h"
+#include "tests/model/records/RecordOperationTesting.h"
+#include "tests/testing/LocaleTesting.h"
+#include "tests/testing/PStringTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_locale::ParisTest;
+using testing_pstring::Bytes;
+using testing_pstring::P;
+using testing_records::Day;
+using testing_records::FakeCompte;
+using testing_records::Name;
+using testing_records::NameCompte;
+using testing_records::SetText;
+
+int Sign(int n) {
+    return (n > 0) - (n < 0);
+}
+
+// ---- Amount order -----------------------------------------------------------------------------
+
+TEST(CompareAmounts, DebitsComeFirstSmallestFirstThenCreditsIncreasing) {
+    std::vector<double> amounts = {100, -10, 0, 5, -100, -5};
+    std::sort(amounts.begin(), amounts.end(), [](double a, double b) { return CompareAmounts(a, b) < 0; });
+    EXPECT_EQ(amounts, (std::vector<double>{-5, -10, -100, 0, 5, 100}));
+    EXPECT_EQ(CompareAmounts(-5, -5), 0);
+    EXPECT_EQ(CompareAmounts(0, -0.0), 0);
+    EXPECT_LT(CompareAmounts(-0.01, 0), 0);
+}
+
+// ---- Operations by column ---------------------------------------------------------------------
+
+class CompareOperationsTest : public ParisTest {
+protected:
+    void SetUp() override {
+        ParisTest::SetUp();
+        NameCompte(compte, "Compte courant");
+        const std::initializer_list<CPResourceSet*> linked = {
+            &compte.categories, &compte.modes,    &compte.tauxTVA,      &compte.destinations,
+            &compte.tiers,      &compte.affaires, &compte.affectations, &compte.titres};
+        for (CPResourceSet* set : linked) {
+            Name(*set, 1, "Zoo");
+            Name(*set, 2, "Alimentation");
+        }
+    }
+
+    // a sorts before b, and b after a.
+    void ExpectBefore(const Operation& a, const Operation& b, int column) {
+        EXPECT_LT(CompareOperations(compte, a, compte, b, column), 0) << "column " << column;
+        EXPECT_GT(CompareOperations(compte, b, compte, a, column), 0) << "column " << column;
+    }
+
+    FakeCompte compte;
+};
+
+TEST_F(CompareOperationsTest, EachColumnComparesItsField) {
+    struct Case {
+        int column;
+        std::function<void(Operation&)> first;
+        std::function<void(Operation&)> second;
+    };
+    const Case cases[] = {
+        {list_column::kDate, [](Operation& o) { o.date = Day(1, 5, 2024); },
+         [](Operation& o) { o.date = Day(2, 5, 2024); }},
+        {list_column::kDatePointe,
+         [](Operation& o) { o.date = Day(1, 5, 2024), o.datePointe = Day(5, 5, 2024); },
+         [](Operation& o) { o.date = Day(10, 5, 2024); }},
+        {list_column::kNoCheque, [](Operation& o) { SetText(o.noCheque, "98"); },
+         [](Operation& o) { SetText(o.noCheque, "100"); }},
+        {list_column::kLibelle, [](Operation& o) { SetText(o.libelle, "Avoir"); },
+         [](Operation& o) { SetText(o.libelle, "Banque"); }},
+        {list_column::kCategorie, [](Operation& o) { o.categorie = 2; }, [](Operation& o) { o.categorie = 1; }},
+        {list_column::kMode, [](Operation& o) { o.mode = 2; }, [](Operation& o) { o.mode = 1; }},
+        // December of last year comes before January of this one.
+        {list_column::kMois, [](Operation& o) { o.date = Day(10, 1, 2024), o.mois = 12; },
+         [](Operation& o) { o.date = Day(10, 1, 2024), o.mois = 1; }},
+        {list_column::kMontant, [](Operation& o) { o.montant = -5; }, [](Operation& o) { o.montant = -10; }},
+        {list_column::kStatus, [](Operation& o) { o.status = 2; }, [](Operation& o) { o.status = 1; }},
+        {list_column::kReleve, [](Operation& o) { SetText(o.releve, "9"); },
+         [](Operation& o) { SetText(o.releve, "10"); }},
+        {list_column::kTva, [](Operation& o) { o.tva = 2; }, [](Operation& o) { o.tva = 1; }},
+        {list_column::kMontantTva, [](Operation& o) { o.montantTva = -1; }, [](Operation& o) { o.montantTva = 0; }},
+        {list_column::kMontantHorsTva, [](Operation& o) { o.montant = 120, o.montantTva = 30; },
+         [](Operation& o) { o.montant = 100, o.montantTva = 0; }},
+        {list_column::kVirement, [](Operation& o) { o.virementId = 2; }, [](Operation& o) { o.virementId = 1; }},
+        {list_column::kMontantOperation, [](Operation& o) { o.montant = -100; }, [](Operation& o) { o.montant = 0; }},
+        {list_column::kCreation, [](Operation& o) { o.header.creation = Day(15, 5, 2024) - 3600; },
+         [](Operation& o) { o.header.creation = Day(15, 5, 2024); }},
+        {list_column::kModification, [](Operation& o) { o.header.modification = Day(15, 5, 2024) - 1; },
+         [](Operation& o) { o.header.modification = Day(15, 5, 2024); }},
+        // Only a security's quantity counts.
+        {list_column::kQuantity, [](Operation& o) { o.isATitre = 0, o.quantity = 50; },
+         [](Operation& o) { o.isATitre = 1, o.quantity = 3; }},
+        {list_column::kNote, [](Operation& o) { o.note = 0; }, [](Operation& o) { o.note = 7; }},
+        {list_column::kPieceJointe, [](Operation& o) { o.pj = 0; }, [](Operation& o) { o.pj = 1; }},
+        {list_column::kTiers, [](Operation& o) { o.tiers = 2; }, [](Operation& o) { o.tiers = 1; }},
+        {list_column::kAffaire, [](Operation& o) { o.affaire = 2; }, [](Operation& o) { o.affaire = 1; }},
+        {list_column::kAffectation, [](Operation& o) { o.affectation = 2; }, [](Operation& o) { o.affectation = 1; }},
+        {list_column::kTitre, [](Operation& o) { o.titre = 2; }, [](Operation& o) { o.titre = 1; }},
+        {list_column::kNoPiece, [](Operation& o) { SetText(o.noPiece, "A-2"); },
+         [](Operation& o) { SetText(o.noPiece, "B-1"); }},
+        // 10 % before 25 %, and an amount that is all VAT counts as 0 %.
+        {list_column::kTauxTva, [](Operation& o) { o.montant = 110, o.montantTva = 10; },
+         [](Operation& o) { o.montant = 125, o.montantTva = 25; }},
+        {list_column::kTauxTva, [](Operation& o) { o.montant = 10, o.montantTva = 10; },
+         [](Operation& o) { o.montant = 110, o.montantTva = 10; }},
+    };
+    for (const Case& c : cases) {
+        Operation a;
+        Operation b;
+        a.header.creation = b.header.creation = a.header.modification = b.header.modification = a.date = b.date;
+        c.first(a);
+        c.second(b);
+        ExpectBefore(a, b, c.column);
+    }
+}
+
+TEST_F(CompareOperationsTest, DatesCompareByDayAndColumnsBeyondTheLastCompareEqual) {
+    Operation a;
+    Operation b;
+    a.date = Day(15, 5, 2024) - 3 * 3600;
+    b.date = Day(15, 5, 2024) + 3 * 3600;
+    a.montant = -100;
+    b.montant = 100;
+    EXPECT_EQ(CompareOperations(compte, a, compte, b, list_column::kDate), 0);
+    EXPECT_EQ(CompareOperations(compte, a, compte, b, list_column::kDatePointe), 0);
+    EXPECT_EQ(CompareOperations(compte, a, compte, b, 27), 0);
+    EXPECT_EQ(CompareOperations(compte, a, compte, b, 1000), 0);
+    EXPECT_EQ(CompareOperations(compte, a, compte, b, -1), 0);
+}
+
+TEST_F(CompareOperationsTest, MissingAndDeadLinksSortFirstAndEqual) {
+    Operation none;
+    Operation dead;
+    Operation zoo;
+    none.categorie = 0;
+    dead.categorie = 99;
+    zoo.categorie = 1;
+    EXPECT_EQ(CompareOperations(compte, none, compte, dead, list_column::kCategorie), 0);
+    ExpectBefore(none, zoo, list_column::kCategorie);
+    ExpectBefore(dead, zoo, list_column::kCategorie);
+}
+
+TEST_F(CompareOperationsTest, EachSideNamesItsLinksInItsOwnAccount) {
+    FakeCompte other;
+    NameCompte(other, "Epargne");
+    Name(other.categories, 1, "Alimentation");
+    Operation a;
+    Operation b;
+    a.categorie = 1;  // "Zoo" in this account
+    b.categorie = 1;  // "Alimentation" in the other
+    EXPECT_GT(CompareOperations(compte, a, other, b, list_column::kCategorie), 0);
+    EXPECT_LT(CompareOperations(other, b, compte, a, list_column::kCategorie), 0);
+    // The account's name column.
+    EXPECT_LT(CompareOperations(compte, a, other, b, list_column::kCompte), 0);
+    EXPECT_EQ(CompareOperations(compte, a, compte, b, list_column::kCompte), 0);
+}
+
+TEST_F(CompareOperationsTest, ChequeAndStatementNumbersCompareRightAligned) {
+    Str255 padded;
+    PadChequeNumber(P("98"), padded);
+    EXPECT_EQ(Bytes(padded), "     98");
+    PadChequeNumber(P("1234567"), padded);
+    EXPECT_EQ(Bytes(padded), "1234567");
+    PadChequeNumber(P("123456789"), padded);
+    EXPECT_EQ(Bytes(padded), "123456789");
+    PadChequeNumber(P(""), padded);
+    EXPECT_EQ(Bytes(padded), "       ");
+    PadStatementNumber(P("10"), padded);
+    EXPECT_EQ(Bytes(padded), "   10");
+    PadStatementNumber(P("123456"), padded);
+    EXPECT_EQ(Bytes(padded), "123456");
+}
+
+TEST_F(CompareOperationsTest, ADamagedLabelIsReadOnlyToItsFieldsEnd) {
+    Operation a;
+    Operation b;
+    std::memset(a.libelle, 'x', sizeof a.libelle);
+    std::memset(b.libelle, 'x', sizeof b.libelle);
+    a.libelle[0] = b.libelle[0] = 255;
+    a.fictive = 1;
+    b.fictive = 2;
+    EXPECT_EQ(CompareOperations(compte, a, compte, b, list_column::kLibelle), 0);
+}
+
+// ---- Split lines --------------------------------------------------------------------------------
+
+TEST_F(CompareOperationsTest, ASplitLineStandsForItsOperationInTheColumnsItHasFieldsFor) {
+    Operation parentA;
+    Operation parentB;
+    parentA.date = Day(1, 5, 2024);
+    parentB.date = Day(2, 5, 2024);
+    parentA.datePointe = Day(20, 5, 2024);
+    parentA.montant = 100;
+    parentB.montant = -100;
+    SetText(parentA.libelle, "Zèbre");
+    parentA.categorie = 1;
+    parentB.categorie = 2;
+    SetText(parentA.noCheque, "1");
+    SetText(parentB.noCheque, "2");
+
+    SousOperation splitA;
+    SousOperation splitB;
+    splitA.montant = -5;
+    splitB.montant = -10;
+    SetText(splitA.libelle, "Avoir");
+    SetText(splitB.libelle, "Banque");
+    splitA.categorie = 2;
+    splitB.categorie = 1;
+    splitA.mois = 12;  // December 2023, five months before May 2024
+    splitB.mois = 1;   // January 2024
+
+    const auto lines = [&](int column) {
+        return Sign(CompareSplitLines(compte, parentA, splitA, compte, parentB, splitB, column));
+    };
+    EXPECT_EQ(lines(list_column::kMontant), -1);           // the lines' -5 before -10
+    EXPECT_EQ(lines(list_column::kMontantOperation), 1);   // the operations' -100 before 100
+    EXPECT_EQ(lines(list_column::kLibelle), -1);
+    EXPECT_EQ(lines(list_column::kCategorie), -1);         // "Alimentation" before "Zoo"
+    EXPECT_EQ(lines(list_column::kMois), -1);
+    EXPECT_EQ(lines(list_column::kNoCheque), -1);          // the operations' numbers
+    // A split line is dated by its operation, reconciled or not.
+    EXPECT_EQ(lines(list_column::kDate), -1);
+    EXPECT_EQ(lines(list_column::kDatePointe), -1);
+
+    // One side a split line, the other an operation.
+    const auto lineToOperation = [&](int column) {
+        return Sign(CompareSplitLineToOperation(compte, parentA, splitA, compte, parentB, column));
+    };
+    EXPECT_EQ(lineToOperation(list_column::kMontant), -1);     // the line's -5 before the operation's -100
+    EXPECT_EQ(lineToOperation(list_column::kCategorie), 0);    // both "Alimentation"
+    EXPECT_EQ(lineToOperation(list_column::kDatePointe), -1);  // 1 May (A's date) before 2 May
+    for (int column = 0; column <= 27; ++column)
+        EXPECT_EQ(CompareOperationToSplitLine(compte, parentB, compte, parentA, splitA, column),
+                  -CompareSplitLineToOperation(compte, parentA, splitA, compte, parentB, column))
+            << "column " << column;
+}
+
+// ---- Date classes -----------------------------------------------------------------------------
+
+using DateClassTest = ParisTest;
+
+TEST_F(DateClassTest, DatesFallInClassesAroundToday) {
+    const std::pair<CPDate, std::uint8_t> cases[] = {
+        {0, 0},
+        {Day(1, 1, 2020), 1},
+        {Day(31, 12, 2022), 1},
+        {Day(1, 1, 2023), 2},
+        {Day(31, 12, 2023), 2},
+        {Day(1, 1, 2024), 4},
+        {Day(31, 3, 2024), 4},
+        {Day(1, 4, 2024), 5},
+        {Day(30, 4, 2024), 5},
+        {Day(1, 5, 2024), 6},
+        {Day(13, 5, 2024), 6},
+        {Day(14, 5, 2024), 7},
+        {Day(15, 5, 2024) - 11 * 3600, 8},
+        {Day(15, 5, 2024) + 11 * 3600, 8},
+        {Day(16, 5, 2024), 9},
+        {Day(17, 5, 2024), 10},
+        {Day(31, 5, 2024), 10},
+        {Day(1, 6, 2024), 11},
+        {Day(30, 6, 2024), 11},
+        {Day(1, 7, 2024), 12},
+        {Day(31, 12, 2024), 12},
+        {Day(1, 1, 2025), 13},
+        {Day(31, 12, 2025), 13},
+        {Day(1, 1, 2026), 14},
+    };
+    for (const auto& [date, expected] : cases)
+        EXPECT_EQ(GetDateClass(date), expected)
+            << GetCPDateDay(date) << "/" << GetCPDateMonth(date) << "/" << GetCPDateYear(date);
+}
+
+TEST_F(DateClassTest, YesterdayAndTomorrowStayWithinTheMonth) {
+    platform::SetClockOverride(DateWithCPDate(Day(1, 3, 2024)));
+    EXPECT_EQ(GetDateClass(Day(29, 2, 2024)), date_class::kLastMonth);
+    EXPECT_EQ(GetDateClass(Day(2, 3, 2024)), date_class::kTomorrow);
+    platform::SetClockOverride(DateWithCPDate(Day(31, 12, 2024)));
+    EXPECT_EQ(GetDateClass(Day(1, 1, 2025)), date_class::kNextYear);
+    EXPECT_EQ(GetDateClass(Day(30, 12, 2024)), date_class::kYesterday);
+}
+
+TEST_F(DateClassTest, TheFarClassesAlsoNeedTheSameYear) {
+    EXPECT_FALSE(SameDateClass(Day(1, 5, 2020), Day(1, 5, 2021)));
+    EXPECT_TRUE(SameDateClass(Day(1, 1, 2021), Day(31, 12, 2021)));
+    EXPECT_FALSE(SameDateClass(Day(1, 1, 2026), Day(1, 1, 2027)));
+    EXPECT_TRUE(SameDateClass(Day(1, 1, 2024), Day(31, 3, 2024)));
+    EXPECT_TRUE(SameDateClass(Day(1, 1, 2023), Day(31, 12, 2023)));
+    EXPECT_FALSE(SameDateClass(Day(14, 5, 2024), Day(15, 5, 2024)));
+    EXPECT_TRUE(SameDateClass(0, 0));
+}
+
+// ---- Operation list group values ----------------------------------------------------------------
+
+// The bytes of a group value.
+template <class GroupPref>
+std::vector<std::uint8_t> DataOf(const GroupPref& pref) {
+    std::vector<std::uint8_t> bytes(sizeof pref.data);
+    std::memcpy(bytes.data(), &pref.data, sizeof pref.data);
+    return bytes;
+}
+
+using GroupPrefTest = ParisTest;
+
+TEST_F(GroupPrefTest, EachKindTakesItsValueFromTheOperation) {
+    Operation op;
+    op.date = Day(14, 5, 2024);
+    op.header.creation = Day(1, 1, 2023);
+    op.header.modification = Day(16, 5, 2024);
+    SetText(op.noCheque, "1234567");
+    op.categorie = 0x0102;
+    op.mode = 0x0203;
+    op.mois = 12;
+    op.status = 2;
+    SetText(op.releve, "12345");
+    op.tva = 0x0304;
+    op.virementId = 0x0405;
+    op.deviseOrigine = FourCC("USD ");
+    op.tiers = 0x0506;
+    op.affaire = 0x0607;
+    op.affectation = 0x0708;
+    op.titre = 0x0809;
+
+    using V = std::vector<std::uint8_t>;
+    const std::pair<std::uint8_t, V> cases[] = {
+        {0, {7, 0, 0, 0, 0, 0, 0, 0}},
+        {1, {7, 0, 0, 0, 0, 0, 0, 0}},
+        {2, {7, '1', '2', '3', '4', '5', '6', '7'}},
+        {3, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {4, {0x02, 0x01, 0, 0, 0, 0, 0, 0}},
+        {5, {0x03, 0x02, 0, 0, 0, 0, 0, 0}},
+        // December, attributed to 2023 from a date in May 2024.
+        {6, {12, 0, 0xE7, 0x07, 0, 0, 0, 0}},
+        {8, {2, 0, 0, 0, 0, 0, 0, 0}},
+        {9, {5, '1', '2', '3', '4', '5', 0, 0}},
+        {10, {0x04, 0x03, 0, 0, 0, 0, 0, 0}},
+        {13, {0x05, 0x04, 0, 0, 0, 0, 0, 0}},
+        {14, {' ', 'D', 'S', 'U', 0, 0, 0, 0}},
+        {15, {2, 0, 0, 0, 0, 0, 0, 0}},
+        {16, {9, 0, 0, 0, 0, 0, 0, 0}},
+        {20, {0x06, 0x05, 0, 0, 0, 0, 0, 0}},
+        {21, {0x07, 0x06, 0, 0, 0, 0, 0, 0}},
+        {22, {0x08, 0x07, 0, 0, 0, 0, 0, 0}},
+        {24, {0x09, 0x08, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& [kind, expected] : cases) {
+        QLRCompteListGroupPref pref;
+        std::memset(&pref.data, 0xEE, sizeof pref.data);
+        pref.FromOperation(kind, op, 0);
+        EXPECT_EQ(pref.classement, kind);
+        EXPECT_EQ(pref.extended, 0);
+        EXPECT_EQ(DataOf(pref), expected) << "kind " << int(kind);
+    }
+
+    // Beyond the last kind the value is left as it was.
+    QLRCompteListGroupPref beyond;
+    std::memset(&beyond.data, 0xEE, sizeof beyond.data);
+    beyond.FromOperation(25, op, 1);
+    EXPECT_EQ(beyond.classement, 25);
+    EXPECT_EQ(DataOf(beyond), V(8, 0xEE));
+}
+
+TEST_F(GroupPrefTest, EqualValuesOfTheSameKindOnly) {
+    struct Case {
+        std::uint8_t kind;
+        std::function<void(Operation&)> change;
+        bool equal;
+    };
+    const Case cases[] = {
+        {0, [](Operation& o) { o.date = Day(1, 1, 2024); }, true},   // both earlier this year
+        {0, [](Operation& o) { o.date = Day(14, 5, 2024); }, false},
+        {2, [](Operation& o) { SetText(o.noCheque, "12"); }, true},
+        {2, [](Operation& o) { SetText(o.noCheque, "012"); }, false},
+        {4, [](Operation& o) { o.categorie = 3; }, true},
+        {4, [](Operation& o) { o.categorie = 4; }, false},
+        {4, [](Operation& o) { o.mode = 4; }, true},
+        {6, [](Operation& o) { o.mois = 3; }, true},
+        {6, [](Operation& o) { o.mois = 3, o.date = Day(1, 12, 2024); }, false},  // March 2025
+        {9, [](Operation& o) { SetText(o.releve, "R1"); }, true},
+        {9, [](Operation& o) { SetText(o.releve, "r1"); }, false},
+        {14, [](Operation& o) { o.deviseOrigine = FourCC("EUR "); }, true},
+        {14, [](Operation& o) { o.deviseOrigine = FourCC("ZAR "); }, false},
+        // Kinds without a value never make a group.
+        {3, [](Operation&) {}, false},
+        {7, [](Operation&) {}, false},
+        {23, [](Operation&) {}, false},
+    };
+    for (const Case& c : cases) {
+        Operation a;
+        a.date = Day(2, 2, 2024);
+        SetText(a.noCheque, "12");
+        a.categorie = 3;
+        a.mois = 3;
+        SetText(a.releve, "R1");
+        a.deviseOrigine = FourCC("EUR ");
+        Operation b = a;
+        c.change(b);
+        QLRCompteListGroupPref x;
+        QLRCompteListGroupPref y;
+        x.FromOperation(c.kind, a, 1);
+        y.FromOperation(c.kind, b, 0);
+        EXPECT_EQ(x.Equals(y), c.equal) << "kind " << int(c.kind);
+    }
+
+    Operation op;
+    QLRCompteListGroupPref byCategory;
+    QLRCompteListGroupPref byMode;
+    byCategory.FromOperation(4, op, 1);
+    byMode.FromOperation(5, op, 1);
+    EXPECT_FALSE(byCategory.Equals(byMode));
+}
+
+TEST_F(GroupPrefTest, StoredValuesSwapTheirNumbersButNotTheCurrencyCode) {
+    Operation op;
+    op.date = Day(14, 5, 2024);
+    op.mois = 12;
+    op.deviseOrigine = FourCC("USD ");
+
+    QLRCompteListGroupPref month;
+    month.FromOperation(6, op, 1);
+    QLRCompteListGroupPref::ConvertToStorage(month, CPDataEncoding::BigEndian());
+    EXPECT_EQ(DataOf(month), (std::vector<std::uint8_t>{0, 12, 0x07, 0xE7, 0, 0, 0, 0}));
+
+    QLRCompteListGroupPref currency;
+    currency.FromOperation(14, op, 1);
+    QLRCompteListGroupPref::ConvertToStorage(currency, CPDataEncoding::BigEndian());
+    EXPECT_EQ(DataOf(currency), (std::vector<std::uint8_t>{' ', 'D', 'S', 'U', 0, 0, 0, 0}));
+}
+
+// ---- Stored list rows ---------------------------------------------------------------------------
+
+TEST(ListDataItemEquals, SameKindAndTheIdThatKindNames) {
+    const auto item = [](std::uint8_t type, std::uint32_t at2, std::uint32_t at6) {
+        ListDataItem i;
+        i.type = type;
+        std::memcpy(reinterpret_cast<unsigned char*>(&i) + 2, &at2, 4);
+        std::memcpy(reinterpret_cast<unsigned char*>(&i) + 6, &at6, 4);
+        return i;
+    };
+    struct Case {
+        ListDataItem a;
+        ListDataItem b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {item(1, 7, 1), item(1, 7, 0), true},   // the extended flag does not count
+        {item(1, 7, 0), item(1, 8, 0), false},
+        {item(4, 7, 1), item(4, 7, 0), true},
+        {item(1, 7, 0), item(4, 7, 0), false},
+        {item(2, 3, 7), item(2, 3, 8), true},   // the split line's id
+        {item(2, 3, 7), item(2, 4, 7), false},
+        {item(3, 3, 7), item(3, 4, 7), true},   // the operation's id
+        {item(3, 3, 7), item(3, 3, 8), false},
+        {item(0, 7, 7), item(0, 7, 7), false},
+        {item(5, 7, 7), item(5, 7, 7), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.a.Equals(c.b), c.equal) << "type " << int(c.a.type) << " against " << int(c.b.type);
+}
+
+// ---- Invoice list group values ------------------------------------------------------------------
+
+class InvoiceGroupPrefTest : public ParisTest {
+protected:
+    static FactureHeader Facture() {
+        FactureHeader f;
+        f.date = Day(15, 5, 2024);
+        f.date_devis = Day(1, 1, 2023);
+        f.date_bl = Day(14, 5, 2024);
+        f.header.creation = Day(16, 5, 2024);
+        f.header.modification = Day(1, 6, 2024);
+        f.echeance = Day(1, 1, 2026);
+        f.client = 0x0102;
+        f.etat = FactureHeader::kFacture;
+        f.etatDevis = 2;
+        f.soldee = 1;
+        f.relances = 0x0203;
+        f.mode = 0x0304;
+        f.compte = 0x0405;
+        f.mois = 0x0506;
+        f.affaire = 0x0607;
+        f.devise = FourCC("EUR ");
+        f.affectation = 0x0708;
+        return f;
+    }
+};
+
+TEST_F(InvoiceGroupPrefTest, EachKindTakesItsValueFromTheHeader) {
+    using V = std::vector<std::uint8_t>;
+    const std::pair<std::uint16_t, V> cases[] = {
+        {1, {8, 0, 0, 0}},  {4, {2, 1, 0, 0}},  {6, {3, 2, 0, 0}},  {7, {2, 0, 0, 0}},
+        {9, {7, 0, 0, 0}},  {11, {8, 0, 0, 0}}, {13, {9, 0, 0, 0}}, {14, {11, 0, 0, 0}},
+        {15, {14, 0, 0, 0}}, {17, {1, 0, 0, 0}}, {18, {3, 2, 0, 0}}, {19, {0, 0, 0, 0}},
+        {20, {4, 3, 0, 0}}, {21, {5, 4, 0, 0}}, {22, {6, 5, 0, 0}}, {23, {7, 6, 0, 0}},
+        {26, {' ', 'R', 'U', 'E'}}, {30, {8, 7, 0, 0}}, {2, {0, 0, 0, 0}},
+    };
+    for (const auto& [kind, expected] : cases) {
+        QLRFacturesGroupPref pref;
+        std::memset(&pref.data, 0xEE, sizeof pref.data);
+        pref.FromFacture(kind, Facture(), 0);
+        EXPECT_EQ(pref.classement, kind);
+        EXPECT_EQ(pref.extended, 0);
+        EXPECT_EQ(DataOf(pref), expected) << "kind " << kind;
+    }
+    for (const std::uint16_t outside : {0, 31}) {
+        QLRFacturesGroupPref pref;
+        std::memset(&pref.data, 0xEE, sizeof pref.data);
+        pref.FromFacture(outside, Facture(), 1);
+        EXPECT_EQ(DataOf(pref), V(4, 0xEE)) << "kind " << outside;
+    }
+}
+
+TEST_F(InvoiceGroupPrefTest, TheDocumentDateFollowsTheStateAndTheLastReminderCounts) {
+    FactureHeader f = Facture();
+    QLRFacturesGroupPref pref;
+    f.etat = FactureHeader::kDevis;
+    pref.FromFacture(1, f, 1);
+    EXPECT_EQ(pref.data.bytes[0], date_class::kLastYear);
+    f.etat = FactureHeader::kBonLivraison;
+    pref.FromFacture(1, f, 1);
+    EXPECT_EQ(pref.data.bytes[0], date_class::kYesterday);
+
+    f.relance1 = Day(1, 1, 2020);
+    pref.FromFacture(19, f, 1);
+    EXPECT_EQ(pref.data.bytes[0], date_class::kBeforeLastYear);
+    f.relance2 = Day(15, 5, 2024);
+    pref.FromFacture(19, f, 1);
+    EXPECT_EQ(pref.data.bytes[0], date_class::kToday);
+    f.relance3 = Day(16, 5, 2024);
+    pref.FromFacture(19, f, 1);
+    EXPECT_EQ(pref.data.bytes[0], date_class::kTomorrow);
+}
+
+TEST_F(InvoiceGroupPrefTest, EqualValuesOfTheSameKindOnly) {
+    struct Case {
+        std::uint16_t kind;
+        std::function<void(FactureHeader&)> change;
+        bool equal;
+    };
+    const Case cases[] = {
+        {4, [](FactureHeader& f) { f.mode = 1; }, true},
+        {4, [](FactureHeader& f) { f.client = 1; }, false},
+        {6, [](FactureHeader& f) { f.etatDevis = 3; }, false},
+        {6, [](FactureHeader& f) { f.client = 1; }, true},
+        {11, [](FactureHeader& f) { f.date = Day(16, 5, 2024); }, false},
+        {15, [](FactureHeader& f) { f.echeance = Day(31, 12, 2026); }, true},
+        {19, [](FactureHeader&) {}, true},
+        {26, [](FactureHeader& f) { f.devise = FourCC("EUR "); }, true},
+        // Two currencies that share their last letters are still two groups.
+        {26, [](FactureHeader& f) { f.devise = FourCC("ZAR "); }, false},
+        {2, [](FactureHeader&) {}, false},
+        {31, [](FactureHeader&) {}, false},
+    };
+    for (const Case& c : cases) {
+        FactureHeader b = Facture();
+        c.change(b);
+        QLRFacturesGroupPref x;
+        QLRFacturesGroupPref y;
+        x.FromFacture(c.kind, Facture(), 1);
+        y.FromFacture(c.kind, b, 0);
+        EXPECT_EQ(x.Equals(y), c.equal) << "kind " << c.kind;
+    }
+}
+
+TEST(FacturesDataItemEquals, SameDocumentOrGroupRow) {
+    const auto item = [](std::uint16_t type, std::uint32_t id, std::uint8_t expanded) {
+        FacturesDataItem i;
+        i.type = type;
+        i.id = id;
+        i.expanded = expanded;
+        return i;
+    };
+    EXPECT_TRUE(item(1, 5, 0).Equals(item(1, 5, 1)));
+    EXPECT_TRUE(item(2, 5, 0).Equals(item(2, 5, 0)));
+    EXPECT_FALSE(item(1, 5, 0).Equals(item(2, 5, 0)));
+    EXPECT_FALSE(item(1, 5, 0).Equals(item(1, 6, 0)));
+    EXPECT_FALSE(item(0, 5, 0).Equals(item(0, 5, 0)));
+    EXPECT_FALSE(item(3, 5, 0).Equals(item(3, 5, 0)));
+}
+
+}  // namespace
