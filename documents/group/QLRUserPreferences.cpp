@@ -1,0 +1,327 @@
+#include "documents/group/QLRUserPreferences.h"
+
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/io/CPFileStream.h"
+#include "framework/foundation/io/CPFormattedStream.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/storage/describe/CPImExStructure.h"
+#include "framework/storage/sets/CPFileReferenceSet.h"
+#include "framework/storage/sets/CPResourceSet.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The group's own variables: the identity fields, string list 369.
+constexpr std::int16_t kVariablesList = 369;
+constexpr std::int16_t kFirstGroupVariable = 34;
+constexpr std::int16_t kLastGroupVariable = 46;
+
+constexpr std::size_t kBilanKinds = 4;
+constexpr std::size_t kTiersKinds = 6;
+
+// What is not built yet: the caller learns that the operation did not happen.
+[[noreturn]] void ThrowNotAvailable() {
+    throw CPException::FromCode(cp_error::kMessageSaysAll);
+}
+
+}  // namespace
+
+// ---- QLRUserPreferences -------------------------------------------------------------------------
+
+QLRUserPreferences::QLRUserPreferences(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,
+                                       QLRContainer* application)
+    : CPFunctionsProvider(nextFunctions, 0),
+      CPVariablesProvider(nextVariables, kVariablesList, kFirstGroupVariable, kLastGroupVariable),
+      mTitresSet(*this),
+      mUserTotaux(*this),
+      mApplication(application) {
+    if (mApplication != nullptr)
+        mApplication->AddListener(this, true);
+}
+
+QLRUserPreferences::~QLRUserPreferences() {
+    try {
+        if (mApplication != nullptr)
+            mApplication->UserPreferencesDeleted(this);
+        Close();
+    } catch (...) {
+        // Going away: nobody is left to tell.
+    }
+    if (GetCurrentUserPreferences() == static_cast<QLRUserServices*>(this))
+        SetCurrentUserPreferences(nullptr);
+}
+
+void QLRUserPreferences::SetNote(OSType, std::uint32_t, std::uint32_t, const CPText&, const QLRSmallNoteInfos&) {
+    ThrowNotAvailable();
+}
+
+bool QLRUserPreferences::GetNote(OSType, std::uint32_t, std::uint32_t, CPText&, QLRSmallNoteInfos&) {
+    return false;
+}
+
+void QLRUserPreferences::DeleteNote(OSType, std::uint32_t, std::uint32_t) {}
+
+void QLRUserPreferences::Close() {
+    if (mClosed != 0)
+        return;
+    // Marked first, so that a listener that closes the group again changes nothing.
+    mClosed = 1;
+    DeleteAll();
+    BroadcastMessage(qlr_user_message::kKind, qlr_user_message::kClosing, this);
+}
+
+void QLRUserPreferences::NoOp() {}
+
+void QLRUserPreferences::Refresh() {
+    BroadcastMessage(qlr_user_message::kKind, qlr_user_message::kRefreshed, this);
+}
+
+QLRUserTitresSet* QLRUserPreferences::GetTitresSet() {
+    return &mTitresSet;
+}
+
+QLRUserTotaux* QLRUserPreferences::GetUserTotaux() {
+    return &mUserTotaux;
+}
+
+// ---- File references ------------------------------------------------------------------------------
+
+bool QLRUserPreferences::AddFileReference(const CPFileSpec* base, const CPFileSpec& file, std::int16_t& id) {
+    return ::AddFileReference(base, file, GetFileReferenceStorage(), id, GetFileReferenceKind());
+}
+
+bool QLRUserPreferences::StoreFileReference(const CPFileSpec* base, const CPFileSpec& file, std::int16_t id) {
+    return ::StoreFileReference(base, file, GetFileReferenceStorage(), id, GetFileReferenceKind());
+}
+
+bool QLRUserPreferences::FileReferenceExists(std::int16_t id) {
+    return ::FileReferenceExists(GetFileReferenceStorage(), id, GetFileReferenceKind());
+}
+
+bool QLRUserPreferences::UpdateFileReference(const CPFileSpec* base, const CPFileSpec& file, std::int16_t id) {
+    if (FileReferenceExists(id) &&
+        ::UpdateFileReference(GetFileReferenceStorage(), id, base, file, GetFileReferenceKind()))
+        return true;
+    return StoreFileReference(base, file, id);
+}
+
+bool QLRUserPreferences::RemoveFileReference(std::int16_t id) {
+    return ::RemoveFileReference(GetFileReferenceStorage(), id, GetFileReferenceKind());
+}
+
+bool QLRUserPreferences::ResolveFileReference(std::int16_t id, bool ask, ConstStringPtr prompt, const OSType* types,
+                                              std::int16_t typeCount, const CPFileSpec* base, CPFileSpec& file) {
+    return ::ResolveFileReference(GetFileReferenceStorage(), id, ask, prompt, types, typeCount, base, file,
+                                  GetFileReferenceKind());
+}
+
+bool QLRUserPreferences::ImportDefaultList(std::int16_t kind, ConstStringPtr name, CPResourceSet& set,
+                                           CPDataStructure& descriptor) {
+    const CPPString fileName = CPPString::Concat(name, CPPString::FromCString(".txt"));
+    CPFileSpec folder;
+    if (mApplication == nullptr || !mApplication->GetDataFolder(kind, folder))
+        return false;
+    CPFileSpec file;
+    if (!MakeFileSpecInFolder(folder, fileName, file) || !FileSpecIsFile(file))
+        return false;
+    CPFileStream stream = CPFileStream::FromFileSpec(file);
+    stream.Open(CPFileStream::kRead);
+    CPTabCrStream records(stream, false);
+    CPImExStructure columns(&descriptor, 0);
+    set.ImportFromStream(records, descriptor, columns, false, false);
+    return true;
+}
+
+// ---- Small settings ---------------------------------------------------------------------------------
+
+void QLRUserPreferences::GetAcceptedPassword(StringPtr password) const {
+    std::memcpy(password, mAcceptedPassword, static_cast<std::size_t>(mAcceptedPassword[0]) + 1);
+}
+
+void QLRUserPreferences::SetAcceptedPassword(ConstStringPtr password) {
+    std::memcpy(mAcceptedPassword, password, static_cast<std::size_t>(password[0]) + 1);
+}
+
+bool QLRUserPreferences::HasPreferencesDialog() {
+    return true;
+}
+
+CPDate QLRUserPreferences::GetHistoriqueDate() {
+    return 0;
+}
+
+std::int32_t QLRUserPreferences::PassValue(std::int32_t value) {
+    return value;
+}
+
+void QLRUserPreferences::NoOpHook() {}
+
+// ---- Modules and their windows ----------------------------------------------------------------
+
+bool QLRUserPreferences::AddModule(QLRUserModule* module) {
+    return module != nullptr && mModules.AddObjectOnce(module);
+}
+
+bool QLRUserPreferences::RemoveModule(QLRUserModule* module) {
+    return module != nullptr && mModules.RemoveObject(module);
+}
+
+bool QLRUserPreferences::FindModule(QLRUserModule* module, std::uint32_t& index) const {
+    return module != nullptr && mModules.FindObject(module, &index);
+}
+
+CPWindow* QLRUserPreferences::GetComptesModuleWindow() const {
+    return mModuleWindows[kComptesWindow];
+}
+
+CPWindow* QLRUserPreferences::GetSoldesModuleWindow() const {
+    return mModuleWindows[kSoldesWindow];
+}
+
+CPWindow* QLRUserPreferences::GetBilanModuleWindow(std::int16_t kind) const {
+    if (kind < 0 || static_cast<std::size_t>(kind) >= kBilanKinds)
+        return nullptr;
+    return mModuleWindows[kBilanWindows + static_cast<std::size_t>(kind)];
+}
+
+CPWindow* QLRUserPreferences::GetAffectationsModuleWindow() const {
+    return mModuleWindows[kAffectationsWindow];
+}
+
+CPWindow* QLRUserPreferences::GetBilanCroiseModuleWindow() const {
+    return mModuleWindows[kBilanCroiseWindow];
+}
+
+CPWindow* QLRUserPreferences::GetFiltresModuleWindow() const {
+    return mModuleWindows[kFiltresWindow];
+}
+
+CPWindow* QLRUserPreferences::GetTresorModuleWindow() const {
+    return mModuleWindows[kTresorWindow];
+}
+
+CPWindow* QLRUserPreferences::GetTitresModuleWindow() const {
+    return mModuleWindows[kTitresWindow];
+}
+
+CPWindow* QLRUserPreferences::GetBudgetModuleWindow() const {
+    return mModuleWindows[kBudgetWindow];
+}
+
+CPWindow* QLRUserPreferences::GetTiersModuleWindow(std::int16_t kind) const {
+    if (kind < 0 || static_cast<std::size_t>(kind) >= kTiersKinds)
+        return nullptr;
+    return mModuleWindows[kTiersWindows + static_cast<std::size_t>(kind)];
+}
+
+// ---- The other bases ----------------------------------------------------------------------------
+
+bool QLRUserPreferences::ValidateCommand(std::int32_t, bool&, bool&) {
+    return false;
+}
+
+bool QLRUserPreferences::ProcessCommand(std::int32_t) {
+    return false;
+}
+
+void QLRUserPreferences::ListenToMessage(CPBroadcaster&, OSType, std::int32_t, void*) {}
+
+// ---- What the data model asks -------------------------------------------------------------------
+
+void QLRUserPreferences::ChangeFacture(std::uint32_t, const Facture&) {
+    ThrowNotAvailable();
+}
+
+void QLRUserPreferences::DeleteFacture(std::uint32_t) {
+    ThrowNotAvailable();
+}
+
+bool QLRUserPreferences::FirstFacture(Facture&, std::int32_t&) {
+    return false;
+}
+
+bool QLRUserPreferences::NextFacture(Facture&, std::int32_t&) {
+    return false;
+}
+
+void QLRUserPreferences::GetFacture(std::uint32_t, Facture&) {
+    // As a missing record reads.
+    ThrowBareCode(1);
+}
+
+double QLRUserPreferences::GetFactureTotalEcoParticipation(const Facture&) {
+    ThrowNotAvailable();
+}
+
+bool QLRUserPreferences::FindOpenCompte(std::int32_t, QLRCompteServices*& compte, std::int16_t) {
+    compte = nullptr;
+    return false;
+}
+
+bool QLRUserPreferences::GetCompteFileSpec(std::int32_t, CPFileSpec&, std::int16_t) {
+    return false;
+}
+
+std::uint32_t QLRUserPreferences::GetRegimeTva() {
+    return mAuteurActivitePrefs.regimeTva;
+}
+
+bool QLRUserPreferences::HasPrecompte() {
+    return mAuteurActivitePrefs.dispensePrecompte_N == 0;
+}
+
+bool QLRUserPreferences::GetCategoriePoste(ConstStringPtr, std::int16_t&) {
+    return false;
+}
+
+bool QLRUserPreferences::GetCategorieFamille(ConstStringPtr, std::int16_t&) {
+    return false;
+}
+
+// Filing categories comes with the group's list operations: none can be filed yet.
+bool QLRUserPreferences::SetCategoriePoste(ConstStringPtr, ConstStringPtr, bool) {
+    return false;
+}
+
+bool QLRUserPreferences::SetCategorieFamille(ConstStringPtr, ConstStringPtr, bool) {
+    return false;
+}
+
+// ---- QLRMacUserPreferences ---------------------------------------------------------------------
+
+QLRMacUserPreferences::QLRMacUserPreferences(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,
+                                             QLRContainer* application, const CPFileSpec& file)
+    : QLRUserPreferences(nextFunctions, nextVariables, application), mFileSpec(file) {}
+
+void QLRMacUserPreferences::GetFileName(StringPtr name) {
+    GetFileSpecName(mFileSpec, true).CopyTo(name);
+}
+
+void QLRMacUserPreferences::GetFileSpec(CPFileSpec& spec) {
+    spec = mFileSpec;
+}
+
+void QLRMacUserPreferences::GetReferenceBaseSpec(CPFileSpec& spec) {
+    spec = mFileSpec;
+}
+
+// ---- The platform leaves ----------------------------------------------------------------------
+
+QLRCocoaUserPreferences::QLRCocoaUserPreferences(CPFunctionsProvider* nextFunctions,
+                                                 CPVariablesProvider* nextVariables, QLRContainer* application,
+                                                 const CPFileSpec& file)
+    : QLRMacUserPreferences(nextFunctions, nextVariables, application, file) {}
+
+std::uint32_t QLRCocoaUserPreferences::GetFileReferenceKind() {
+    return file_reference::kURLKind;
+}
+
+QLRCarbonUserSociete::QLRCarbonUserSociete(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,
+                                           QLRContainer* application, const CPFileSpec& file)
+    : QLRMacUserPreferences(nextFunctions, nextVariables, application, file) {}
+
+std::uint32_t QLRCarbonUserSociete::GetFileReferenceKind() {
+    return file_reference::kAliasKind;
+}

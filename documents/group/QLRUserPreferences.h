@@ -1,0 +1,594 @@
+#pragma once
+// The group of accounts as a document: the account files of the user with the lists they share
+// (currencies, categories, allocations, payment modes, third parties and the rest), the group's
+// settings kept as fixed records, its invoices and its module windows. Only one group is open at
+// a time; it registers with the application container when it is built and asks the container
+// to forget it when it goes.
+//
+// Its chain: QLRUserPreferences (fields, construction, most operations), QLRMacUserPreferences
+// (the group file), then a platform leaf, QLRCocoaUserPreferences (in memory) or
+// QLRCarbonUserSociete (resource files), and last the concrete group that builds the record sets
+// on the group file. The operations that need the record sets or the group file stay pure until
+// that last class.
+
+#include "app/shell/QLRContainer.h"
+#include "app/shell/QLRSmallNoteHandler.h"
+#include "documents/group/QLRUserTitresSet.h"
+#include "documents/group/QLRUserTotaux.h"
+#include "framework/foundation/core/CPArray.h"
+#include "framework/foundation/core/CPBroadcaster.h"
+#include "framework/foundation/core/CPCommandHandler.h"
+#include "framework/foundation/core/CPDrawingTypes.h"
+#include "framework/foundation/core/CPLifeControler.h"
+#include "framework/foundation/io/CPFileSpec.h"
+#include "framework/storage/describe/CPFormulaProviders.h"
+#include "framework/storage/describe/CPModelObject.h"
+#include "framework/storage/describe/CPVariablesProvider.h"
+#include "framework/storage/sets/CPSubResourceSet.h"
+#include "framework/storage/store/CocoaResourceStorage.h"
+#include "framework/storage/store/MacResourceStorage.h"
+#include "framework/views/CPPlateformWindowOwner.h"
+#include "model/context/QLRUserServices.h"
+#include "model/records/AccountRecords.h"
+#include "model/records/AccountingRecords.h"
+#include "model/records/BusinessPreferenceRecords.h"
+#include "model/records/CompanyRecords.h"
+#include "model/records/GroupListRecords.h"
+#include "model/records/GroupPreferenceRecords.h"
+#include "model/records/ViewPreferenceRecords.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class CMacFileStream;
+class CPDataStructure;
+class CPResourceSet;
+class CPResourceStorage;
+class CPWindow;
+class QLRUserModule;
+
+// 'USER' messages of the group, and what their parameter points to.
+namespace qlr_user_message {
+constexpr OSType kKind = FourCC("USER");
+constexpr std::int32_t kClosing = 1;              // the group
+constexpr std::int32_t kRefreshed = 2;            // the group
+constexpr std::int32_t kCompteEntryAdded = 5;     // the account file's specification
+constexpr std::int32_t kCompteEntryRemoved = 6;   // the account's id
+constexpr std::int32_t kCompteAttached = 7;       // the account
+constexpr std::int32_t kCompteDetached = 8;       // the account
+constexpr std::int32_t kModuleFlagChanged = 9;    // position, module kind, value
+constexpr std::int32_t kDecimalesChanged = 10;    // the group's QLRProUserPrefs
+constexpr std::int32_t kMilliersChanged = 11;     // the group's QLRProUserPrefs
+constexpr std::int32_t kColumnsSepChanged = 12;   // a byte holding the new value
+constexpr std::int32_t kLinesSepChanged = 13;     // a byte holding the new value
+constexpr std::int32_t kLinesListingChanged = 14; // a byte holding the new value
+constexpr std::int32_t kAchatsChanged = 15;       // the caller's QLRUserAchatsPrefs
+constexpr std::int32_t kFacturesChanged = 16;     // the caller's QLRUserFacturesPrefs
+constexpr std::int32_t kDocumentAdded = 17;
+constexpr std::int32_t kDocumentStored = 18;
+constexpr std::int32_t kDocumentDeleting = 19;
+// The caller's QLRUserImmosPrefs or QLRUserAuteurActivitePrefs.
+constexpr std::int32_t kSettingsChanged = 22;
+constexpr std::int32_t kBaremesChanged = 23;      // the caller's QLRUserAuteurBaremePrefs
+}  // namespace qlr_user_message
+
+// Where an account file of the group was last found: {account record id, file}.
+struct QLRUserComptesFileSpec {
+    std::uint16_t compteID = 0;
+    CPFileSpec fileSpec;
+};
+static_assert(sizeof(QLRUserComptesFileSpec) == 264);
+
+// 'PREF' 1024 "Plan comptable" of the group: one byte that nothing reads.
+struct QLRUserPlanComptablePrefs {
+    std::uint8_t reserved = 0;
+};
+
+// The budget extras: a PosteExtra per budget line followed by its months, ordered by year then month.
+using QLRPostesExtraSet = CPResourceSetArray_T<PosteExtra, PosteExtraItem>;
+
+// The decimal rounding of a converted amount: `value`'s exact decimal expansion kept down to the
+// place of 10^-decimals (toward zero), then one unit of that place added away from zero when the
+// first digit dropped is 5 or more and `decimals` is 0 to 4. A result without digits is 0.0.
+double RoundConvertedAmount(double value, std::int16_t decimals);
+
+class QLRUserPreferences : public CPPlateformWindowOwner,
+                           public QLRSmallNoteHandler,
+                           public CPLifeControler,
+                           public CPCommandHandler,
+                           public CPDefinedModelObject,
+                           public CPListener,
+                           public CPBroadcaster,
+                           public CPFunctionsProvider,
+                           public CPVariablesProvider,
+                           public QLRContainerGroup,
+                           public QLRUserServices {
+public:
+    static constexpr std::size_t kModuleWindowCount = 54;
+    static constexpr std::size_t kDocumentFolderCount = 5;
+    // Module windows by kind: the balance windows take four entries, the third parties' six.
+    static constexpr std::size_t kComptesWindow = 0;
+    static constexpr std::size_t kSoldesWindow = 1;
+    static constexpr std::size_t kBilanWindows = 2;
+    static constexpr std::size_t kAffectationsWindow = 6;
+    static constexpr std::size_t kBilanCroiseWindow = 7;
+    static constexpr std::size_t kFiltresWindow = 8;
+    static constexpr std::size_t kTresorWindow = 9;
+    static constexpr std::size_t kTitresWindow = 10;
+    static constexpr std::size_t kBudgetWindow = 11;
+    static constexpr std::size_t kTiersWindows = 12;
+
+    // The group's formula functions and variables chain to those of the application's providing
+    // object; its own variables are listed by string list 369, items 34 to 46 (their values, and
+    // the group's functions, come with its other operations: until then the names go on down the
+    // chain). Registers the group with the container's broadcaster (once); a null container is
+    // allowed (nothing to register with).
+    QLRUserPreferences(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,
+                       QLRContainer* application);
+    // Has the container forget the group, closes it and leaves the current-group slot when it
+    // holds this group.
+    ~QLRUserPreferences() override;
+
+    // Small notes of invoices and budget cells: their store comes with the group's notes.
+    // Storing one throws CPException code 1 until then; there is none to read or delete.
+    void SetNote(OSType kind, std::uint32_t key, std::uint32_t subkey, const CPText& note,
+                 const QLRSmallNoteInfos& window) override;
+    bool GetNote(OSType kind, std::uint32_t key, std::uint32_t subkey, CPText& note,
+                 QLRSmallNoteInfos& window) override;
+    void DeleteNote(OSType kind, std::uint32_t key, std::uint32_t subkey) override;
+
+    // The first call deletes the objects registered with the group's life controller, broadcasts
+    // 'USER' 1 and marks the group closed; later calls do nothing.
+    virtual void Close();
+    bool IsClosed() const { return mClosed != 0; }
+    virtual void GetFileName(StringPtr name) = 0;
+    virtual void GetFileSpec(CPFileSpec& spec) = 0;
+    virtual void NoOp();
+    // 'USER' 2 with the group.
+    virtual void Refresh();
+    virtual CPResourceStorage* GetStorage() = 0;
+
+    // The record sets, which the concrete group builds on its storage and owns.
+    virtual CPResourceSet* GetResIndexesSet() = 0;
+    virtual CPResourceSet* GetPreferencesSet() = 0;
+    virtual CPResourceSet* GetColorsSet() = 0;
+    // Colour `index` (0 to 31) of the standard preferences, with its name when asked (null: not).
+    virtual bool GetColor(std::int16_t index, RGBColor& color, StringPtr name);
+    virtual CPResourceSet* GetComptesSet() = 0;
+    virtual CPResourceSet* GetComptesEventsSet() = 0;
+    // 'DEVI': record 1 is the main currency; each record is named by its code.
+    virtual CPResourceSet* GetDevisesSet() = 0;
+    virtual CPResourceSet* GetCategoriesSet() = 0;
+    virtual CPResourceSet* GetAffectationsSet() = 0;
+    virtual CPResourceSet* GetModesSet() = 0;
+    virtual CPResourceSet* GetPostesSet() = 0;
+    virtual QLRPostesExtraSet* GetPostesExtraSet() = 0;
+    virtual CPResourceSet* GetFiltersSet() = 0;
+    virtual CPResourceSet* GetFiltersSetsSet() = 0;
+    virtual QLRUserTitresSet* GetTitresSet();
+    virtual CPResourceSet* GetDicoSet() = 0;
+    virtual CPResourceSet* GetOpSelectionsSet() = 0;
+    virtual CPResourceSet* GetColumnsSet() = 0;
+    virtual CPResourceSet* GetListColumnsSet() = 0;
+    virtual CPResourceSet* GetModuleDisplayPrefsSet() = 0;
+    virtual CPResourceSet* GetTablePrefsSet() = 0;
+    virtual CPResourceSet* GetWindowPosSet() = 0;
+    // 'DPOS': the dialog positions.
+    virtual CPResourceSet* GetDialogPosSet() = 0;
+    virtual CPResourceSet* GetPageSetupSet() = 0;
+    virtual CPResourceSet* GetSmallNotesTextSet() = 0;
+    virtual CPResourceSet* GetSmallNotesStyleSet() = 0;
+    virtual CPResourceSet* GetSmallNotesInfosSet() = 0;
+    virtual CPResourceSet* GetTauxTVASet() = 0;
+    virtual CPResourceSet* GetDeclarationsTVASet() = 0;
+    virtual CPResourceSet* GetTiersSet() = 0;
+    virtual CPResourceSet* GetAffairesSet() = 0;
+    virtual CPResourceSet* GetArticlesSet() = 0;
+    virtual CPResourceSet* GetImmobilisationsSet() = 0;
+    virtual CPResourceSet* GetFamiliesSet() = 0;
+    virtual CPResourceSet* GetFacturesSelSet() = 0;
+    virtual CPResourceSet* GetFacturesColumnsSet() = 0;
+    virtual CPResourceSet* GetExternLinksSet() = 0;
+    virtual CPResourceSet* GetExternIDSet() = 0;
+
+    // References to files outside the group (one per account file), kept in the storage and the
+    // form that the leaf gives. `base` is the file the reference is relative to (null: none).
+    virtual bool AddFileReference(const CPFileSpec* base, const CPFileSpec& file, std::int16_t& id);
+    virtual bool StoreFileReference(const CPFileSpec* base, const CPFileSpec& file, std::int16_t id);
+    virtual bool FileReferenceExists(std::int16_t id);
+    // Rewrites the reference (following a moved file), or stores it anew when it is missing.
+    virtual bool UpdateFileReference(const CPFileSpec* base, const CPFileSpec& file, std::int16_t id);
+    virtual bool RemoveFileReference(std::int16_t id);
+    // When the file cannot be reached and `ask` is set, the user is asked to locate it.
+    virtual bool ResolveFileReference(std::int16_t id, bool ask, ConstStringPtr prompt, const OSType* types,
+                                      std::int16_t typeCount, const CPFileSpec* base, CPFileSpec& file);
+    // Adds to the set the records of "<name>.txt" (tab-separated, through the data structure)
+    // from the application's data folder of that kind; false when there is no such file.
+    virtual bool ImportDefaultList(std::int16_t kind, ConstStringPtr name, CPResourceSet& set,
+                                   CPDataStructure& descriptor);
+    virtual QLRUserTotaux* GetUserTotaux();
+    // 1: an alias record ('FILR'); 2: an archived URL ('FSPC').
+    virtual std::uint32_t GetFileReferenceKind() = 0;
+    virtual CPResourceStorage* GetFileReferenceStorage() = 0;
+    virtual void GetReferenceBaseSpec(CPFileSpec& spec) = 0;
+
+    // The fixed records between their fields and the preferences set, with the four dialog
+    // positions and the dialog-position set. Reading keeps a field whose record is missing or
+    // unreadable; writing passes on what the set throws.
+    virtual void ReadFixedRecords();
+    virtual void WriteFixedRecords();
+
+    // The group's password in clear; false when it has none.
+    virtual bool GetPassword(StringPtr password) = 0;
+    void GetAcceptedPassword(StringPtr password) const;
+    void SetAcceptedPassword(ConstStringPtr password);
+    void SetPreferencesPage(std::uint16_t page) { mPrefsPage = page; }
+    std::uint16_t GetPreferencesPage() const { return mPrefsPage; }
+    virtual bool HasPreferencesDialog();
+
+    // Process-wide positions of four dialogs, which read and update them in place.
+    virtual Point* GetEnumDialogPosition();
+    virtual Point* GetPrefsDialogPosition();
+    virtual Point* GetOperationDialogPosition();
+    virtual Point* GetSousOperationDialogPosition();
+    virtual void GetUserAddress(QLRUserAddress& address);
+    virtual void SetUserAddress(const QLRUserAddress& address);
+
+    virtual void GetBackupPrefs(QLRUserBackupPrefs& prefs);
+    virtual void SetBackupPrefs(const QLRUserBackupPrefs& prefs);
+    virtual void GetEuroConverterPrefs(QLREuroConverterPrefs& prefs);
+    virtual void SetEuroConverterPrefs(const QLREuroConverterPrefs& prefs);
+    virtual void GetSendSoldesPrefs(QLRUserSendSoldesPrefs& prefs);
+    virtual void SetSendSoldesPrefs(const QLRUserSendSoldesPrefs& prefs);
+    virtual void GetGraphViewPrefs(QLRGraphViewPrefs& prefs);
+    virtual void SetGraphViewPrefs(const QLRGraphViewPrefs& prefs);
+    // The concrete group answers the date its copy maker sets; this class answers 0.
+    virtual CPDate GetHistoriqueDate();
+
+    virtual void GetComptesPrefs(QLRUserComptesPrefs& prefs);
+    virtual void SetComptesPrefs(const QLRUserComptesPrefs& prefs);
+    virtual void GetSoldesPrefs(QLRUserSoldesPrefs& prefs);
+    virtual void SetSoldesPrefs(const QLRUserSoldesPrefs& prefs);
+    // The second argument is not used.
+    virtual void GetBilanPrefs(QLRCompteBilanPrefs& prefs, std::int16_t unused);
+    virtual void SetBilanPrefs(const QLRCompteBilanPrefs& prefs, std::int16_t unused);
+    virtual void GetAffectationsPrefs(QLRCompteAffectationsPrefs& prefs);
+    virtual void SetAffectationsPrefs(const QLRCompteAffectationsPrefs& prefs);
+    virtual void GetBilanCroisePrefs(QLRCompteBilanCroisePrefs& prefs);
+    virtual void SetBilanCroisePrefs(const QLRCompteBilanCroisePrefs& prefs);
+    virtual void GetFiltresPrefs(QLRCompteFiltresPrefs& prefs);
+    virtual void SetFiltresPrefs(const QLRCompteFiltresPrefs& prefs);
+    virtual void GetTresorPrefs(QLRCompteTresorPrefs& prefs);
+    virtual void SetTresorPrefs(const QLRCompteTresorPrefs& prefs);
+    virtual void GetTitresPrefs(QLRCompteTitresPrefs& prefs);
+    virtual void SetTitresPrefs(const QLRCompteTitresPrefs& prefs);
+    virtual void GetBudgetPrefs(QLRUserBudgetPrefs& prefs);
+    virtual void SetBudgetPrefs(const QLRUserBudgetPrefs& prefs);
+    // The budget-extra item of a budget line for a month; false when the line has no extras or
+    // no item for that month.
+    virtual bool GetPosteExtraItem(std::int16_t posteID, std::uint16_t month, std::uint16_t year,
+                                   PosteExtraItem& item);
+    // Replaces or inserts the item at its place (it takes that month and year), creating the
+    // line's extras record under the line's name when it has none.
+    virtual void SetPosteExtraItem(std::int16_t posteID, std::uint16_t month, std::uint16_t year,
+                                   const PosteExtraItem& item);
+
+    virtual void GetEcheancierPrefs(QLRUserEcheancierPrefs& prefs);
+    virtual void SetEcheancierPrefs(const QLRUserEcheancierPrefs& prefs);
+    virtual void GetTiersPrefs(QLRUserTiersPrefs& prefs);
+    virtual void SetTiersPrefs(const QLRUserTiersPrefs& prefs);
+    virtual void GetAffairesPrefs(QLRUserAffairesPrefs& prefs);
+    virtual void SetAffairesPrefs(const QLRUserAffairesPrefs& prefs);
+    virtual void GetImmosPrefs(QLRUserImmosPrefs& prefs);
+    // 'USER' 22 with the caller's record.
+    virtual void SetImmosPrefs(const QLRUserImmosPrefs& prefs);
+    virtual std::int32_t PassValue(std::int32_t value);
+    virtual void NoOpHook();
+
+    // Records 902 and 903 of the preferences set, read and written on demand; a missing record
+    // (or set) reads false.
+    virtual bool GetExportComptableInfos(QLRExportComptableInfos& infos);
+    virtual bool PutExportComptableInfos(const QLRExportComptableInfos& infos);
+    virtual bool GetImportComptableInfos(QLRImportComptableInfos& infos);
+    virtual bool PutImportComptableInfos(const QLRImportComptableInfos& infos);
+    virtual void GetDossierComptableInfos(QLRDossierComptableInfos& infos);
+    virtual void SetDossierComptableInfos(const QLRDossierComptableInfos& infos);
+    virtual void GetCategoriesReportInfos(QLRCategoriesReportInfos& infos);
+    virtual void SetCategoriesReportInfos(const QLRCategoriesReportInfos& infos);
+    virtual void GetTiersReportInfos(QLRTiersReportInfos& infos);
+    virtual void SetTiersReportInfos(const QLRTiersReportInfos& infos);
+    virtual void GetTVAReportInfos(QLRTVAReportInfos& infos);
+    virtual void SetTVAReportInfos(const QLRTVAReportInfos& infos);
+    virtual void GetHonorairesReportInfos(QLRHonorairesReportInfos& infos);
+    virtual void SetHonorairesReportInfos(const QLRHonorairesReportInfos& infos);
+    virtual void GetTdBPrefs(QLRUserTdBPrefs& prefs);
+    virtual void SetTdBPrefs(const QLRUserTdBPrefs& prefs);
+    virtual void GetAchatsPrefs(QLRUserAchatsPrefs& prefs);
+    // 'USER' 15 with the caller's record.
+    virtual void SetAchatsPrefs(const QLRUserAchatsPrefs& prefs);
+    virtual void GetSiteMarchandPrefs(QLRUserSiteMarchandPrefs& prefs);
+    virtual void SetSiteMarchandPrefs(const QLRUserSiteMarchandPrefs& prefs);
+    // A reference year below 2000 first becomes the current year in the group's record.
+    virtual void GetAuteurActivitePrefs(QLRUserAuteurActivitePrefs& prefs);
+    // 'USER' 22 with the caller's record.
+    virtual void SetAuteurActivitePrefs(const QLRUserAuteurActivitePrefs& prefs);
+    // The group's scales are first rolled to the current year.
+    virtual void GetAuteurBaremePrefs(QLRUserAuteurBaremePrefs& prefs);
+    // 'USER' 23 with the caller's record.
+    virtual void SetAuteurBaremePrefs(const QLRUserAuteurBaremePrefs& prefs);
+    virtual void GetLivreComptesInfos(QLRLivreComptesInfos& infos);
+    virtual void SetLivreComptesInfos(const QLRLivreComptesInfos& infos);
+    // Both copy the fields up to the last flag (263 bytes); the setter sends 'USER' 16 with the
+    // caller's record.
+    virtual void GetFacturesPrefs(QLRUserFacturesPrefs& prefs);
+    virtual void SetFacturesPrefs(const QLRUserFacturesPrefs& prefs);
+    virtual void GetVentesParArticlesPrefs(QLRUserVentesParArticlesPrefs& prefs);
+    virtual void SetVentesParArticlesPrefs(const QLRUserVentesParArticlesPrefs& prefs);
+    virtual void GetVentesParClientsPrefs(QLRUserVentesParClientsPrefs& prefs);
+    virtual void SetVentesParClientsPrefs(const QLRUserVentesParClientsPrefs& prefs);
+
+    // The standard preferences, inside `proPrefs`. The setters change the field and broadcast;
+    // the file gets it when the group file's header is written.
+    std::int16_t GetDecimales() override;
+    // 'USER' 10 with the group's QLRProUserPrefs, as do the two other decimal counts.
+    void SetDecimales(std::int16_t decimales);
+    bool GetMilliers() const;
+    // 'USER' 11 with the group's QLRProUserPrefs.
+    void SetMilliers(bool milliers);
+    bool GetColumnsSep() const;
+    // 'USER' 12 with a byte holding the new value.
+    void SetColumnsSep(bool separate);
+    bool GetLinesSep() const;
+    // 'USER' 13 with a byte holding the new value.
+    void SetLinesSep(bool separate);
+    std::int16_t GetTitresQtyDecimals() const;
+    void SetTitresQtyDecimals(std::int16_t decimals);
+    std::int16_t GetResultDecimals() const;
+    void SetResultDecimals(std::int16_t decimals);
+    bool GetLinesListing() const;
+    // 'USER' 14 with a byte holding the new value.
+    void SetLinesListing(bool listing);
+    // Article quantities and unit prices always take 4 decimals.
+    std::int16_t GetArticleDecimals() override;
+    void SetArticleDecimals(std::int16_t decimals);
+    const QLRProUserPrefs& GetProPrefs() const { return mProPrefs; }
+
+    // Currencies. A code is the currency's four characters, blank-padded, packed as
+    // PStringToOSType packs them; 0 is none (the main currency where an operation says so). The
+    // main currency is record 1 of the currency set.
+    OSType GetMainDevise();
+    // 0 for id 0 or a missing record.
+    OSType GetDeviseCode(std::int16_t id);
+    // 0 for code 0 or an unknown code.
+    std::int16_t GetDeviseId(OSType code);
+    // 1-based position in the set (code 0 stands for record 1); 0 when absent.
+    std::int32_t GetDeviseIndex(OSType code);
+    // 0 outside 1 to the count.
+    OSType GetDeviseCodeAt(std::int32_t position);
+    // The four characters without trailing blanks.
+    static void GetDeviseCodeText(OSType code, StringPtr text);
+    // The first four characters, blank-padded.
+    static OSType DeviseCodeFromText(ConstStringPtr text);
+    // The currency's name (`monnaie`); empty for 0 or an unknown code.
+    void GetDeviseName(OSType code, StringPtr name) override;
+    // Id 0 gives the main currency's; a missing record an empty text.
+    void GetDeviseMonnaie(std::int16_t id, StringPtr name);
+    void GetDeviseMonnaieAt(std::int32_t position, StringPtr name);
+    // Empty for code 0 or an unknown code.
+    void GetDeviseSymbol(OSType code, StringPtr symbol);
+    // Empty for id 0 or a missing record.
+    void GetDeviseSymbolById(std::int16_t id, StringPtr symbol);
+    // The first record, in set order, whose symbol is exactly the text.
+    bool FindDeviseBySymbol(ConstStringPtr symbol, std::int16_t& id);
+    bool FindDeviseCodeBySymbol(ConstStringPtr symbol, OSType& code);
+    // Main-currency units per unit of the currency: 1.0 for 0, the main currency and unknown
+    // codes; the fixed rates between the euro and the currencies it replaced.
+    double GetDeviseRate(OSType code);
+    // Rounded to the group's decimals (RoundConvertedAmount); an amount below 0.0001 gives 0.0,
+    // a rate of 0.0 or exactly 1.0 the amount itself.
+    double ConvertToMainDevise(OSType code, double amount);
+    double ConvertFromMainDevise(OSType code, double amount);
+    // "12,50 $": a number, then the symbol of one of the group's currencies.
+    bool ParseDeviseAmount(ConstStringPtr text, double& amount, OSType& code);
+    // The amount with its currency's symbol right after it; false, the text untouched, for a code
+    // the group does not know.
+    bool FormatDeviseAmount(OSType code, StringPtr text, std::int16_t decimals, bool grouping, double amount);
+    // The counterpart in currency B of an amount of currency A with the most trailing zeros among
+    // those that convert back to exactly that amount; false, `amountB` untouched, when none has any.
+    bool FindRoundDeviseAmount(double amountA, OSType codeB, OSType codeA, double& amountB);
+
+    // Modules register here while they exist: false when null or already there.
+    bool AddModule(QLRUserModule* module);
+    // False when it was not registered.
+    bool RemoveModule(QLRUserModule* module);
+    // 1-based position.
+    bool FindModule(QLRUserModule* module, std::uint32_t& index) const;
+
+    // Module windows; null when none is open. Balance kinds 0 to 3 (all, expenses, income,
+    // savings), third-party kinds 0 to 5; another kind gives null.
+    CPWindow* GetComptesModuleWindow() const;
+    CPWindow* GetSoldesModuleWindow() const;
+    CPWindow* GetBilanModuleWindow(std::int16_t kind) const;
+    CPWindow* GetAffectationsModuleWindow() const;
+    CPWindow* GetBilanCroiseModuleWindow() const;
+    CPWindow* GetFiltresModuleWindow() const;
+    CPWindow* GetTresorModuleWindow() const;
+    CPWindow* GetTitresModuleWindow() const;
+    CPWindow* GetBudgetModuleWindow() const;
+    CPWindow* GetTiersModuleWindow(std::int16_t kind) const;
+
+    // The account files found so far.
+    CPArray_T<QLRUserComptesFileSpec>& GetFileSpecCache() { return mFileSpecCache; }
+
+    // The other bases. Commands, messages and model properties of the group come with its other
+    // operations: for now it takes no command and ignores what it hears.
+    bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
+    bool ProcessCommand(std::int32_t command) override;
+    CPModelObject* GetObject() override { return this; }
+    void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
+    QLRUserServices* GetUserServices() override { return this; }
+
+    // What the data model asks (QLRUserServices). Invoices, the accounts of the group and the
+    // filing of categories come with their own operations: until then there are none to find,
+    // no category can be filed, and invoice changes throw CPException code 1 rather than go
+    // nowhere.
+    void ChangeFacture(std::uint32_t factureID, const Facture& facture) override;
+    void DeleteFacture(std::uint32_t factureID) override;
+    bool FirstFacture(Facture& facture, std::int32_t& position) override;
+    bool NextFacture(Facture& facture, std::int32_t& position) override;
+    void GetFacture(std::uint32_t factureID, Facture& facture) override;
+    double GetFactureTotalEcoParticipation(const Facture& facture) override;
+    bool FindOpenCompte(std::int32_t position, QLRCompteServices*& compte, std::int16_t flag) override;
+    bool GetCompteFileSpec(std::int32_t position, CPFileSpec& file, std::int16_t flag) override;
+    // The artist-author settings' VAT regime.
+    std::uint32_t GetRegimeTva() override;
+    // Whether the contributions are withheld: no exemption this year.
+    bool HasPrecompte() override;
+    bool GetCategoriePoste(ConstStringPtr categorie, std::int16_t& posteID) override;
+    bool GetCategorieFamille(ConstStringPtr categorie, std::int16_t& familleID) override;
+    bool SetCategoriePoste(ConstStringPtr categorie, ConstStringPtr poste, bool create) override;
+    bool SetCategorieFamille(ConstStringPtr categorie, ConstStringPtr famille, bool create) override;
+    CPResourceSet* GetAffaires() override { return GetAffairesSet(); }
+    CPResourceSet* GetAffectations() override { return GetAffectationsSet(); }
+    CPResourceSet* GetArticles() override { return GetArticlesSet(); }
+    CPResourceSet* GetCatFamilies() override { return GetFamiliesSet(); }
+    CPResourceSet* GetComptes() override { return GetComptesSet(); }
+    CPResourceSet* GetExternIDs() override { return GetExternIDSet(); }
+    CPResourceSet* GetExternLinks() override { return GetExternLinksSet(); }
+    CPResourceSet* GetModes() override { return GetModesSet(); }
+    CPResourceSet* GetPostes() override { return GetPostesSet(); }
+    CPResourceSet* GetTauxTVA() override { return GetTauxTVASet(); }
+    CPResourceSet* GetTiers() override { return GetTiersSet(); }
+
+protected:
+    // The group file's header with the standard preferences, which the platform part reads and
+    // writes.
+    QLRProUserPrefs& ProPrefs() { return mProPrefs; }
+    QLRContainer* GetApplication() const { return mApplication; }
+
+private:
+    struct DocumentFolderCache {
+        std::uint8_t cached = 0;
+        CPFileSpec folder;
+    };
+
+    // Calls visit(id, Mac Roman name, field) for each fixed record, in the order they are read
+    // and written.
+    template <typename Visit>
+    void ForEachFixedRecord(Visit&& visit);
+    // Broadcasts a one-byte parameter.
+    void BroadcastFlag(std::int32_t number, bool value);
+    // The currency record of the code; false when there is none.
+    bool GetDevise(OSType code, Devise& devise, std::int16_t* id = nullptr);
+    bool GetDeviseById(std::int16_t id, Devise& devise);
+    double ConvertAmount(OSType code, double amount, bool toMain);
+    // Trailing zeros of the amount as the group writes it.
+    std::int32_t CountTrailingZeros(double amount);
+
+    QLRProUserPrefs mProPrefs;
+    QLRUserTitresSet mTitresSet;
+    QLRUserTotaux mUserTotaux;
+    CPArray_T<QLRUserComptesFileSpec> mFileSpecCache{5};
+    Str255 mAcceptedPassword = {0};
+    QLRUserAddress mAddress;
+    QLRUserComptesPrefs mComptesPrefs;
+    QLRUserSoldesPrefs mSoldesPrefs;
+    QLRCompteBilanPrefs mBilanPrefs;
+    QLRCompteAffectationsPrefs mAffectationsPrefs;
+    QLRCompteBilanCroisePrefs mBilanCroisePrefs;
+    QLRCompteFiltresPrefs mFiltresPrefs;
+    QLRCompteTresorPrefs mTresorPrefs;
+    QLRCompteTitresPrefs mTitresPrefs;
+    QLRUserBudgetPrefs mBudgetPrefs;
+    QLREuroConverterPrefs mEuroConverterPrefs;
+    QLRUserSendSoldesPrefs mSendSoldesPrefs;
+    QLRUserBackupPrefs mBackupPrefs;
+    QLRUserEcheancierPrefs mEcheancierPrefs;
+    QLRGraphViewPrefs mGraphViewPrefs;
+    QLRUserCalculTVAPrefs mCalculTVAPrefs;
+    QLRUserTiersPrefs mTiersPrefs;
+    QLRUserAffairesPrefs mAffairesPrefs;
+    QLRUserPlanComptablePrefs mPlanComptablePrefs;
+    QLRUserTdBPrefs mTdBPrefs;
+    QLRUserAchatsPrefs mAchatsPrefs;
+    QLRUserFacturesPrefs mFacturesPrefs;
+    QLRUserVentesParArticlesPrefs mVentesParArticlesPrefs;
+    QLRUserVentesParClientsPrefs mVentesParClientsPrefs;
+    QLRDossierComptableInfos mDossierComptableInfos;
+    QLRCategoriesReportInfos mCategoriesReportInfos;
+    QLRTiersReportInfos mTiersReportInfos;
+    QLRTVAReportInfos mTVAReportInfos;
+    QLRHonorairesReportInfos mHonorairesReportInfos;
+    QLRUserImmosPrefs mImmosPrefs;
+    QLRUserSynchronisationPrefs mSynchronisationPrefs;
+    QLRUserSiteMarchandPrefs mSiteMarchandPrefs;
+    QLRUserAuteurActivitePrefs mAuteurActivitePrefs;
+    QLRUserAuteurBaremePrefs mAuteurBaremePrefs;
+    QLRLivreComptesInfos mLivreComptesInfos;
+    std::uint8_t mClosed = 0;
+    std::uint16_t mPrefsPage = 0;
+    DocumentFolderCache mDocumentFolderCache[kDocumentFolderCount];
+    QLRContainer* mApplication;
+    CPWindow* mModuleWindows[kModuleWindowCount] = {};
+    CPObjectArray_T<QLRUserModule> mModules{5};
+};
+
+// The group file: its specification and, once open, its stream.
+class QLRMacUserPreferences : public QLRUserPreferences {
+public:
+    QLRMacUserPreferences(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,
+                          QLRContainer* application, const CPFileSpec& file);
+
+    // The file's name with its extension.
+    void GetFileName(StringPtr name) override;
+    void GetFileSpec(CPFileSpec& spec) override;
+    // References are kept relative to the group file.
+    void GetReferenceBaseSpec(CPFileSpec& spec) override;
+
+protected:
+    // Not owned: the class that opens the group file closes it.
+    CMacFileStream* GetFileStream() const { return mFileStream; }
+    void SetFileStream(CMacFileStream* stream) { mFileStream = stream; }
+
+private:
+    CPFileSpec mFileSpec;
+    CMacFileStream* mFileStream = nullptr;
+};
+
+// A group whose records live in memory, in one storage built empty; its file references are
+// archived URLs.
+class QLRCocoaUserPreferences : public QLRMacUserPreferences {
+public:
+    QLRCocoaUserPreferences(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,
+                            QLRContainer* application, const CPFileSpec& file);
+
+    CPResourceStorage* GetStorage() override { return &mStorage; }
+    CPResourceStorage* GetFileReferenceStorage() override { return &mStorage; }
+    std::uint32_t GetFileReferenceKind() override;
+
+private:
+    CocoaResourceStorage mStorage{false};
+};
+
+// A group kept in resource files: the group file's, and the side files "Tiers.rsrc" and
+// "Articles.rsrc", each built with no file open. Everything but the third parties and the
+// articles lives in the group file's; its file references are aliases.
+class QLRCarbonUserSociete : public QLRMacUserPreferences {
+public:
+    QLRCarbonUserSociete(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,
+                         QLRContainer* application, const CPFileSpec& file);
+
+    CPResourceStorage* GetStorage() override { return &mStorage; }
+    CPResourceStorage* GetFileReferenceStorage() override { return &mStorage; }
+    std::uint32_t GetFileReferenceKind() override;
+
+protected:
+    MacResourceStorage& GetTiersStorage() { return mTiersStorage; }
+    MacResourceStorage& GetArticlesStorage() { return mArticlesStorage; }
+
+private:
+    // Destroyed in reverse: the articles', the third parties', then the group file's.
+    MacResourceStorage mStorage;
+    MacResourceStorage mTiersStorage;
+    MacResourceStorage mArticlesStorage;
+};

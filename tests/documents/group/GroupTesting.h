@@ -1,0 +1,161 @@
+#pragma once
+// A group for the tests: an in-memory group that builds the few sets the group core uses on its
+// storage, an application whose data folder the test chooses, and a recorder of 'USER' messages.
+
+#include "app/shell/QLRContainer.h"
+#include "app/shell/QLRShellSets.h"
+#include "documents/group/QLRUserPreferences.h"
+#include "framework/foundation/core/CPBroadcaster.h"
+#include "framework/storage/sets/CPResourceSet.h"
+#include "model/records/RecordRegistry.h"
+#include "tests/testing/LocaleTesting.h"
+#include "tests/testing/PStringTesting.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace testing_group {
+
+// fr_FR, Europe/Paris and 15 May 2024 at noon from its construction on: declared before a group,
+// it pins what the group's defaults read.
+class ParisPin {
+public:
+    ParisPin() {
+        testing_locale::UseLocale("fr_FR");
+        platform::SetTimeZoneOverride("Europe/Paris");
+        platform::SetClockOverride(testing_locale::kMay15Noon);
+    }
+    ~ParisPin() {
+        platform::ResetClockOverride();
+        platform::SetTimeZoneOverride("");
+        testing_locale::UseLocale("");
+    }
+    ParisPin(const ParisPin&) = delete;
+    ParisPin& operator=(const ParisPin&) = delete;
+};
+
+// 'PREF': records of any size, each converted by its id through the record registry.
+class PrefsSet : public CPResourceSet {
+public:
+    explicit PrefsSet(CPResourceStorage* storage) : CPResourceSet(storage, FourCC("PREF"), kVariableSize) {}
+
+    void ConvertToStorage(std::int16_t id, void* data, std::uint32_t size, const CPDataEncoding& encoding) override {
+        ConvertFixedRecord(PrefsOwner::kGroup, id, data, size, encoding, RecordDirection::kToStorage);
+    }
+    void ConvertFromStorage(std::int16_t id, void* data, std::uint32_t size,
+                            const CPDataEncoding& encoding) override {
+        ConvertFixedRecord(PrefsOwner::kGroup, id, data, size, encoding, RecordDirection::kFromStorage);
+    }
+};
+
+// The application, with the data folder of one kind set by the test.
+class TestApplication : public QLRCocoaApplication {
+public:
+    using QLRContainer::AdoptUserPreferences;
+
+    bool GetDataFolder(std::int16_t kind, CPFileSpec& folder) override {
+        if (kind != dataKind || dataFolder.path[0] == 0)
+            return false;
+        folder = dataFolder;
+        return true;
+    }
+
+    std::int16_t dataKind = 5;
+    CPFileSpec dataFolder;
+};
+
+// The group over its in-memory storage with the currencies, preferences, dialog positions,
+// colours, budget lines and budget extras; every other set is absent.
+class TestGroup : public QLRCocoaUserPreferences {
+public:
+    explicit TestGroup(QLRContainer* application = nullptr, const CPFileSpec& file = {})
+        : QLRCocoaUserPreferences(nullptr, nullptr, application, file) {}
+    // As the concrete group does: closed while its sets still exist.
+    ~TestGroup() override { Close(); }
+
+    CocoaResourceStorage& Storage() { return static_cast<CocoaResourceStorage&>(*GetStorage()); }
+    using QLRUserPreferences::ProPrefs;
+
+    CPResourceSet* GetResIndexesSet() override { return nullptr; }
+    CPResourceSet* GetPreferencesSet() override { return &prefs; }
+    CPResourceSet* GetColorsSet() override { return &colors; }
+    CPResourceSet* GetComptesSet() override { return nullptr; }
+    CPResourceSet* GetComptesEventsSet() override { return nullptr; }
+    CPResourceSet* GetDevisesSet() override { return &devises; }
+    CPResourceSet* GetCategoriesSet() override { return nullptr; }
+    CPResourceSet* GetAffectationsSet() override { return nullptr; }
+    CPResourceSet* GetModesSet() override { return nullptr; }
+    CPResourceSet* GetPostesSet() override { return &postes; }
+    QLRPostesExtraSet* GetPostesExtraSet() override { return &postesExtra; }
+    CPResourceSet* GetFiltersSet() override { return nullptr; }
+    CPResourceSet* GetFiltersSetsSet() override { return nullptr; }
+    CPResourceSet* GetDicoSet() override { return nullptr; }
+    CPResourceSet* GetOpSelectionsSet() override { return nullptr; }
+    CPResourceSet* GetColumnsSet() override { return nullptr; }
+    CPResourceSet* GetListColumnsSet() override { return nullptr; }
+    CPResourceSet* GetModuleDisplayPrefsSet() override { return nullptr; }
+    CPResourceSet* GetTablePrefsSet() override { return nullptr; }
+    CPResourceSet* GetWindowPosSet() override { return nullptr; }
+    CPResourceSet* GetDialogPosSet() override { return &dialogPositions; }
+    CPResourceSet* GetPageSetupSet() override { return nullptr; }
+    CPResourceSet* GetSmallNotesTextSet() override { return nullptr; }
+    CPResourceSet* GetSmallNotesStyleSet() override { return nullptr; }
+    CPResourceSet* GetSmallNotesInfosSet() override { return nullptr; }
+    CPResourceSet* GetTauxTVASet() override { return nullptr; }
+    CPResourceSet* GetDeclarationsTVASet() override { return nullptr; }
+    CPResourceSet* GetTiersSet() override { return nullptr; }
+    CPResourceSet* GetAffairesSet() override { return nullptr; }
+    CPResourceSet* GetArticlesSet() override { return nullptr; }
+    CPResourceSet* GetImmobilisationsSet() override { return nullptr; }
+    CPResourceSet* GetFamiliesSet() override { return nullptr; }
+    CPResourceSet* GetFacturesSelSet() override { return nullptr; }
+    CPResourceSet* GetFacturesColumnsSet() override { return nullptr; }
+    CPResourceSet* GetExternLinksSet() override { return nullptr; }
+    CPResourceSet* GetExternIDSet() override { return nullptr; }
+    bool GetPassword(StringPtr password) override {
+        password[0] = 0;
+        return false;
+    }
+
+    // Adds a currency under its code.
+    void AddDevise(std::int16_t id, const std::string& code, double taux, double base, const std::string& monnaie,
+                   const std::string& symbol) {
+        Devise devise;
+        devise.taux = taux;
+        devise.base = base;
+        testing_pstring::P(monnaie).CopyTo(devise.monnaie);
+        testing_pstring::P(symbol).CopyTo(devise.symbol);
+        CPPString name = testing_pstring::P(code);
+        devises.Add(id, name, devise);
+    }
+
+    PrefsSet prefs{GetStorage()};
+    QLRDialogPosSet dialogPositions{GetStorage()};
+    CPResourceSet_T<UserColorItem> colors{GetStorage(), FourCC("COLO")};
+    CPResourceSet_T<Devise> devises{GetStorage(), FourCC("DEVI")};
+    CPResourceSet_T<Poste> postes{GetStorage(), FourCC("PBDG")};
+    QLRPostesExtraSet postesExtra{GetStorage(), FourCC("PBDX")};
+};
+
+// The 'USER' messages a group sends: the number, the parameter, and the byte it pointed to then.
+struct UserMessage {
+    std::int32_t number;
+    const void* parameter;
+    std::uint8_t firstByte;
+};
+
+class UserRecorder : public CPListener {
+public:
+    explicit UserRecorder(CPBroadcaster& group) { group.AddListener(this); }
+
+    void ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void* parameter) override {
+        if (kind != qlr_user_message::kKind)
+            return;
+        const std::uint8_t first = parameter != nullptr ? *static_cast<const std::uint8_t*>(parameter) : 0;
+        messages.push_back({number, parameter, first});
+    }
+
+    std::vector<UserMessage> messages;
+};
+
+}  // namespace testing_group
