@@ -7,7 +7,8 @@
 // QLRMacContainer (files and folders), QLRCocoaContainer (the windows' level), QLR6Container
 // (opening documents) and QLRCocoaApplication, the application object, last of the chain.
 
-#include "app/shell/QLRSmallNoteHandler.h"
+#include "model/context/QLRContainerServices.h"
+#include "model/context/QLRSmallNoteHandler.h"
 #include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/core/CPBroadcaster.h"
 #include "framework/foundation/core/CPCommandHandler.h"
@@ -24,36 +25,7 @@ class CPText;
 class QLRGlobalPreferences;
 class QLRUserServices;
 
-// 'CONT' messages, and what their parameter points to.
-namespace qlr_cont_message {
-constexpr OSType kKind = FourCC("CONT");
-constexpr std::int32_t kGroupOpened = 1;    // the QLRContainerGroup
-constexpr std::int32_t kGroupClosing = 2;   // the QLRContainerGroup, still whole
-constexpr std::int32_t kGroupClosed = 3;    // null: the group is gone
-constexpr std::int32_t kCompteOpened = 6;   // the QLRContainerCompte
-constexpr std::int32_t kCompteClosed = 7;   // the QLRContainerCompte, still whole
-constexpr std::int32_t kShowCompte = 8;     // the QLRContainerCompte
-}  // namespace qlr_cont_message
-
-// An open account as the container keeps it; the account document implements it. An account
-// that closes calls CloseCompteNotify while it is still whole, so that its notes are found.
-class QLRContainerCompte {
-public:
-    virtual ~QLRContainerCompte() = default;
-    // Whether the account's file is this one.
-    virtual bool IsFile(const CPFileSpec& file) const = 0;
-};
-
-// The open group as the container keeps it; the group document implements it and calls
-// UserPreferencesDeleted from its destructor, while it is still whole.
-class QLRContainerGroup {
-public:
-    virtual ~QLRContainerGroup() = default;
-    // What the data model reads of the group: it becomes the process-wide current group.
-    virtual QLRUserServices* GetUserServices() = 0;
-};
-
-class QLRContainer : public CPCommandHandler, public CPBroadcaster {
+class QLRContainer : public CPCommandHandler, public CPBroadcaster, public QLRContainerServices {
 public:
     QLRContainer();
     QLRContainer(const QLRContainer&) = delete;
@@ -74,7 +46,8 @@ public:
     virtual void CloseGroup();
     // Called by a group document as it goes: forgets every entry that refers to it (the open
     // group, the process-wide current group, its open small notes) without deleting it.
-    virtual void UserPreferencesDeleted(QLRContainerGroup* group);
+    void UserPreferencesDeleted(QLRContainerGroup* group) override;
+    CPBroadcaster& GetContainerBroadcaster() override { return *this; }
 
     // The open accounts, in the order they were registered. A registered account is the
     // container's: closing them all deletes them, and so does the container's end.
@@ -93,7 +66,7 @@ public:
 
     // The application's data folder of a kind (the kinds of GetModelesKindFolderName); false when
     // the kind has none or the folder is missing.
-    virtual bool GetDataFolder(std::int16_t kind, CPFileSpec& folder) = 0;
+    bool GetDataFolder(std::int16_t kind, CPFileSpec& folder) override = 0;
     // A template of the kind chosen by the user from the kind's data folder; false when there is
     // no folder or the user cancels.
     virtual bool ChooseModeleFile(std::int16_t kind, CPFileSpec& file) = 0;

@@ -31,14 +31,14 @@ constexpr std::size_t kTiersKinds = 6;
 // ---- QLRUserPreferences -------------------------------------------------------------------------
 
 QLRUserPreferences::QLRUserPreferences(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,
-                                       QLRContainer* application)
+                                       QLRContainerServices* application)
     : CPFunctionsProvider(nextFunctions, 0),
       CPVariablesProvider(nextVariables, kVariablesList, kFirstGroupVariable, kLastGroupVariable),
       mTitresSet(*this),
       mUserTotaux(*this),
       mApplication(application) {
     if (mApplication != nullptr)
-        mApplication->AddListener(this, true);
+        mApplication->GetContainerBroadcaster().AddListener(this, true);
 }
 
 QLRUserPreferences::~QLRUserPreferences() {
@@ -292,7 +292,7 @@ bool QLRUserPreferences::SetCategorieFamille(ConstStringPtr, ConstStringPtr, boo
 // ---- QLRMacUserPreferences ---------------------------------------------------------------------
 
 QLRMacUserPreferences::QLRMacUserPreferences(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,
-                                             QLRContainer* application, const CPFileSpec& file)
+                                             QLRContainerServices* application, const CPFileSpec& file)
     : QLRUserPreferences(nextFunctions, nextVariables, application), mFileSpec(file) {}
 
 void QLRMacUserPreferences::GetFileName(StringPtr name) {
@@ -310,7 +310,7 @@ void QLRMacUserPreferences::GetReferenceBaseSpec(CPFileSpec& spec) {
 // ---- The platform leaves ----------------------------------------------------------------------
 
 QLRCocoaUserPreferences::QLRCocoaUserPreferences(CPFunctionsProvider* nextFunctions,
-                                                 CPVariablesProvider* nextVariables, QLRContainer* application,
+                                                 CPVariablesProvider* nextVariables, QLRContainerServices* application,
                                                  const CPFileSpec& file)
     : QLRMacUserPreferences(nextFunctions, nextVariables, application, file) {}
 
@@ -319,7 +319,7 @@ std::uint32_t QLRCocoaUserPreferences::GetFileReferenceKind() {
 }
 
 QLRCarbonUserSociete::QLRCarbonUserSociete(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,
-                                           QLRContainer* application, const CPFileSpec& file)
+                                           QLRContainerServices* application, const CPFileSpec& file)
     : QLRMacUserPreferences(nextFunctions, nextVariables, application, file) {}
 
 std::uint32_t QLRCarbonUserSociete::GetFileReferenceKind() {

@@ -11,8 +11,8 @@
 // on the group file. The operations that need the record sets or the group file stay pure until
 // that last class.
 
-#include "app/shell/QLRContainer.h"
-#include "app/shell/QLRSmallNoteHandler.h"
+#include "model/context/QLRContainerServices.h"
+#include "model/context/QLRSmallNoteHandler.h"
 #include "documents/group/QLRUserTitresSet.h"
 #include "documents/group/QLRUserTotaux.h"
 #include "framework/foundation/core/CPArray.h"
@@ -124,7 +124,7 @@ public:
     // chain). Registers the group with the container's broadcaster (once); a null container is
     // allowed (nothing to register with).
     QLRUserPreferences(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,
-                       QLRContainer* application);
+                       QLRContainerServices* application);
     // Has the container forget the group, closes it and leaves the current-group slot when it
     // holds this group.
     ~QLRUserPreferences() override;
@@ -464,7 +464,7 @@ protected:
     // The group file's header with the standard preferences, which the platform part reads and
     // writes.
     QLRProUserPrefs& ProPrefs() { return mProPrefs; }
-    QLRContainer* GetApplication() const { return mApplication; }
+    QLRContainerServices* GetApplication() const { return mApplication; }
 
 private:
     struct DocumentFolderCache {
@@ -528,7 +528,7 @@ private:
     std::uint8_t mClosed = 0;
     std::uint16_t mPrefsPage = 0;
     DocumentFolderCache mDocumentFolderCache[kDocumentFolderCount];
-    QLRContainer* mApplication;
+    QLRContainerServices* mApplication;
     CPWindow* mModuleWindows[kModuleWindowCount] = {};
     CPObjectArray_T<QLRUserModule> mModules{5};
 };
@@ -537,7 +537,7 @@ private:
 class QLRMacUserPreferences : public QLRUserPreferences {
 public:
     QLRMacUserPreferences(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,
-                          QLRContainer* application, const CPFileSpec& file);
+                          QLRContainerServices* application, const CPFileSpec& file);
 
     // The file's name with its extension.
     void GetFileName(StringPtr name) override;
@@ -560,7 +560,7 @@ private:
 class QLRCocoaUserPreferences : public QLRMacUserPreferences {
 public:
     QLRCocoaUserPreferences(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,
-                            QLRContainer* application, const CPFileSpec& file);
+                            QLRContainerServices* application, const CPFileSpec& file);
 
     CPResourceStorage* GetStorage() override { return &mStorage; }
     CPResourceStorage* GetFileReferenceStorage() override { return &mStorage; }
@@ -576,7 +576,7 @@ private:
 class QLRCarbonUserSociete : public QLRMacUserPreferences {
 public:
     QLRCarbonUserSociete(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,
-                         QLRContainer* application, const CPFileSpec& file);
+                         QLRContainerServices* application, const CPFileSpec& file);
 
     CPResourceStorage* GetStorage() override { return &mStorage; }
     CPResourceStorage* GetFileReferenceStorage() override { return &mStorage; }

@@ -1,0 +1,54 @@
+#pragma once
+// What the documents ask of the application container, and how the container sees them. The
+// container (the application shell) implements the services; the group and account documents
+// implement their sides.
+
+#include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/text/CPTypes.h"
+
+#include <cstdint>
+
+class CPBroadcaster;
+class QLRUserServices;
+
+// 'CONT' messages, and what their parameter points to.
+namespace qlr_cont_message {
+constexpr OSType kKind = FourCC("CONT");
+constexpr std::int32_t kGroupOpened = 1;    // the QLRContainerGroup
+constexpr std::int32_t kGroupClosing = 2;   // the QLRContainerGroup, still whole
+constexpr std::int32_t kGroupClosed = 3;    // null: the group is gone
+constexpr std::int32_t kCompteOpened = 6;   // the QLRContainerCompte
+constexpr std::int32_t kCompteClosed = 7;   // the QLRContainerCompte, still whole
+constexpr std::int32_t kShowCompte = 8;     // the QLRContainerCompte
+}  // namespace qlr_cont_message
+
+// An open account as the container keeps it; the account document implements it. An account
+// that closes calls CloseCompteNotify while it is still whole, so that its notes are found.
+class QLRContainerCompte {
+public:
+    virtual ~QLRContainerCompte() = default;
+    // Whether the account's file is this one.
+    virtual bool IsFile(const CPFileSpec& file) const = 0;
+};
+
+// The open group as the container keeps it; the group document implements it and calls
+// UserPreferencesDeleted from its destructor, while it is still whole.
+class QLRContainerGroup {
+public:
+    virtual ~QLRContainerGroup() = default;
+    // What the data model reads of the group: it becomes the process-wide current group.
+    virtual QLRUserServices* GetUserServices() = 0;
+};
+
+// The container's services to the documents.
+class QLRContainerServices {
+public:
+    virtual ~QLRContainerServices() = default;
+
+    // The container's broadcasts ('CONT'), for the documents that listen to them.
+    virtual CPBroadcaster& GetContainerBroadcaster() = 0;
+    // The group going: the container forgets it and its notes.
+    virtual void UserPreferencesDeleted(QLRContainerGroup* group) = 0;
+    // The application's folder of data files of a kind (templates, default lists).
+    virtual bool GetDataFolder(std::int16_t kind, CPFileSpec& folder) = 0;
+};
