@@ -53,18 +53,6 @@ bool IsNumberCharacter(unsigned char c) {
     return (decimal != 0 && c == decimal) || (grouping != 0 && c == grouping);
 }
 
-// Adds one to a string of decimal digits, growing it when every digit was 9.
-void IncrementDigits(std::string& digits) {
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (*it != '9') {
-            ++*it;
-            return;
-        }
-        *it = '0';
-    }
-    digits.insert(digits.begin(), '1');
-}
-
 // The decimals of the shortest text that reads back as the value.
 int ShortestDecimals(double value) {
     std::array<char, 400 + kMostFractionalDigits> buffer;
@@ -122,7 +110,7 @@ double RoundConvertedAmount(double value, std::int16_t decimals) {
             firstDropped = whole[keep];
     }
     if (decimals >= 0 && decimals <= kMostRoundedDecimals && firstDropped >= '5')
-        IncrementDigits(digits);
+        IncrementDecimalDigits(digits);
     if (digits.find_first_not_of('0') == std::string::npos)
         return 0.0;
 

@@ -47,18 +47,6 @@ void DecimalDigits(double magnitude, int places, std::string& digits, int& expon
     exponent = -places;
 }
 
-// Adds one to a text of decimal digits; an empty text counts as 0.
-void IncrementDigits(std::string& digits) {
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (*it != '9') {
-            ++*it;
-            return;
-        }
-        *it = '0';
-    }
-    digits.insert(digits.begin(), '1');
-}
-
 // Entries of lists 277 (names) and 278 to 280 (currencies) for countries 1 to 5.
 struct CountryEntries {
     std::uint32_t name;
@@ -135,7 +123,7 @@ double RoundDouble(int decimals, double value) {
         d <= 4 && (dropped >= '5' || (dropped == '4' && n <= kSignificantDigits - 3 && digitAt(n + 2) == '9' &&
                                       digitAt(n + 3) == '9'));
     if (roundUp)
-        IncrementDigits(kept);
+        IncrementDecimalDigits(kept);
     if (kept.empty())
         return 0;
 

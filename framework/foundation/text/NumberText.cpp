@@ -196,3 +196,14 @@ CPWide DoubleToWide(double value) {
     wide.lo = static_cast<std::uint32_t>(whole & 0xFFFFFFFF);
     return wide;
 }
+
+void IncrementDecimalDigits(std::string& digits) {
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it != '9') {
+            ++*it;
+            return;
+        }
+        *it = '0';
+    }
+    digits.insert(digits.begin(), '1');
+}

@@ -5,6 +5,7 @@
 #include "framework/foundation/text/CPTypes.h"
 
 #include <cstdint>
+#include <string>
 
 // The locale's decimal separator in Mac Roman, read once: 0 when the locale's has no Mac Roman form.
 unsigned char GetDecimalSeparator();
@@ -38,3 +39,7 @@ struct CPWide {
 double WideToDouble(const CPWide& wide);
 // Truncated toward zero; beyond the 64-bit range the nearest end of it, and 0 for a NaN.
 CPWide DoubleToWide(double value);
+
+// Adds one to a text of decimal digits, growing it when every digit was 9 (an empty text counts
+// as 0): the last step of rounding done on a number's exact decimal digits.
+void IncrementDecimalDigits(std::string& digits);
