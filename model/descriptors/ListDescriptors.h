@@ -1,0 +1,222 @@
+#pragma once
+// Data structures of the typed lists an account and a group keep: account entries, colours,
+// currencies, categories, allocations, budget items, payment modes, dictionary words, transfer
+// destinations, filter sheets, securities, cheque books, cash-flow simulations and bank-label
+// rules. Field 1 is the record's name; the record argument of the get and set operations points
+// to the record's 16-bit id in the set.
+
+#include "framework/foundation/core/CPDrawingTypes.h"
+#include "framework/foundation/core/CPException.h"
+#include "framework/storage/describe/CPDataStructure.h"
+#include "framework/storage/sets/CPResourceSet.h"
+#include "model/descriptors/OperationDescriptors.h"
+#include "model/records/AccountRecords.h"
+#include "model/records/GroupListRecords.h"
+#include "model/records/OperationRecords.h"
+#include "model/records/SecurityRecords.h"
+
+#include <cstdint>
+#include <cstring>
+
+// Each field is read from the stored record, over the type's defaults, so that a record stored
+// by a shorter layout reads with defaults for its missing part; each set writes the whole record
+// back. A record id the set lacks throws the bare code 1.
+template <typename T>
+class QLRListRecordStructure_T : public CPResourceStructure {
+public:
+    QLRListRecordStructure_T(CPResourceSet* set, CPFieldTable table) : CPResourceStructure(set, table) {}
+
+    void GetFieldData(const void* record, std::int16_t n, void* data, bool raw) override {
+        if (!IsRecordField(n)) {
+            CPResourceStructure::GetFieldData(record, n, data, raw);
+            return;
+        }
+        const std::int16_t id = IDOf(record);
+        const T stored = ReadStored(id);
+        if (!GetShownField(stored, id, n, data))
+            CopyFieldOut(&stored, sizeof stored, n, data, raw);
+    }
+
+    void SetFieldData(void* record, std::int16_t n, const void* data) override {
+        if (!IsRecordField(n)) {
+            CPResourceStructure::SetFieldData(record, n, data);
+            return;
+        }
+        const std::int16_t id = IDOf(record);
+        T stored = ReadStored(id);
+        if (SetShownField(stored, id, n, data) || CopyFieldIn(&stored, sizeof stored, n, data))
+            GetResourceSet()->Set(id, &stored, sizeof stored);
+    }
+
+protected:
+    // The fields the base cannot copy (shown in another form, or kept outside the record): true
+    // when the structure gave or took the value.
+    virtual bool GetShownField(const T&, std::int16_t /*id*/, std::int16_t /*n*/, void* /*data*/) { return false; }
+    virtual bool SetShownField(T&, std::int16_t /*id*/, std::int16_t /*n*/, const void* /*data*/) { return false; }
+
+    T ReadStored(std::int16_t id) {
+        CPResourceSet* set = GetResourceSet();
+        if (!set->Exists(id))
+            ThrowBareCode(1);
+        T stored{};
+        set->Get(id, &stored, sizeof stored);
+        return stored;
+    }
+
+    static std::int16_t IDOf(const void* record) {
+        std::int16_t id;
+        std::memcpy(&id, record, sizeof id);
+        return id;
+    }
+
+private:
+    // Fields 2 and up that the table describes; the name and the places with no field go to
+    // the base.
+    bool IsRecordField(std::int16_t n) {
+        return GetResourceSet() != nullptr && n >= 2 && n <= GetFieldCount() &&
+               FieldAt(n).type != cp_field_type::kUndescribed;
+    }
+};
+
+// The group's account entries: the modules that take each account in.
+class QLRUserCompteDataStructure : public QLRListRecordStructure_T<UserCompte> {
+public:
+    explicit QLRUserCompteDataStructure(CPResourceSet* set);
+};
+
+// Colours of three 16-bit components.
+class QLRColorDataStructure : public QLRListRecordStructure_T<RGBColor> {
+public:
+    explicit QLRColorDataStructure(CPResourceSet* set);
+};
+
+// Currencies, named by their four-character code. Rate and base read with five decimals.
+class QLRDeviseDataStructure : public QLRListRecordStructure_T<Devise> {
+public:
+    explicit QLRDeviseDataStructure(CPResourceSet* set);
+
+    void GetFieldText(const void* record, std::int16_t n, StringPtr text, bool raw) override;
+};
+
+// Categories, with the budget item and the family the open group files each under.
+class QLRCategorieDataStructure : public QLRListRecordStructure_T<Categorie> {
+public:
+    explicit QLRCategorieDataStructure(CPResourceSet* set);
+
+protected:
+    bool GetShownField(const Categorie& stored, std::int16_t id, std::int16_t n, void* data) override;
+    bool SetShownField(Categorie& stored, std::int16_t id, std::int16_t n, const void* data) override;
+};
+
+class QLRAffectationDataStructure : public QLRListRecordStructure_T<Affectation> {
+public:
+    explicit QLRAffectationDataStructure(CPResourceSet* set);
+};
+
+class QLRPosteDataStructure : public QLRListRecordStructure_T<Poste> {
+public:
+    explicit QLRPosteDataStructure(CPResourceSet* set);
+};
+
+// The group's payment modes: no card fields, and no cheque book or transfer, which belong to
+// accounts.
+class QLRUserModeDataStructure : public QLRListRecordStructure_T<Mode> {
+public:
+    explicit QLRUserModeDataStructure(CPResourceSet* set);
+
+protected:
+    QLRUserModeDataStructure(CPResourceSet* set, CPFieldTable table);
+
+    bool GetShownField(const Mode& stored, std::int16_t id, std::int16_t n, void* data) override;
+    bool SetShownField(Mode& stored, std::int16_t id, std::int16_t n, const void* data) override;
+};
+
+// An account's payment modes, whose cheque book is named in the account's cheque-book set.
+class QLRModeDataStructure : public QLRUserModeDataStructure {
+public:
+    QLRModeDataStructure(CPResourceSet* set, CPResourceSet* chequiers);
+
+protected:
+    bool GetShownField(const Mode& stored, std::int16_t id, std::int16_t n, void* data) override;
+    bool SetShownField(Mode& stored, std::int16_t id, std::int16_t n, const void* data) override;
+
+private:
+    CPResourceSet* mChequiers;  // not owned
+};
+
+// Lists whose records are only a name.
+class QLRNameListDataStructure : public CPResourceStructure {
+public:
+    QLRNameListDataStructure(CPResourceSet* set, std::int16_t nameList);
+};
+
+class QLRDicoDataStructure : public QLRNameListDataStructure {
+public:
+    explicit QLRDicoDataStructure(CPResourceSet* set);
+};
+
+class QLRDestinationDataStructure : public QLRNameListDataStructure {
+public:
+    explicit QLRDestinationDataStructure(CPResourceSet* set);
+};
+
+class QLRFilterSetDataStructure : public QLRNameListDataStructure {
+public:
+    explicit QLRFilterSetDataStructure(CPResourceSet* set);
+};
+
+// Securities. Built without splits, the "Splits" field is left out.
+class QLRTitreDataStructure : public QLRListRecordStructure_T<Titre> {
+public:
+    static constexpr std::int16_t kMaxSplitsText = 255;
+
+    QLRTitreDataStructure(CPResourceSet* set, bool withoutSplits = false);
+
+    bool IsWithoutSplits() const { return mWithoutSplits; }
+
+protected:
+    bool GetShownField(const Titre& stored, std::int16_t id, std::int16_t n, void* data) override;
+    bool SetShownField(Titre& stored, std::int16_t id, std::int16_t n, const void* data) override;
+
+private:
+    bool mWithoutSplits;
+};
+
+// Cheque books; "N° du suivant" is the number of the next cheque.
+class QLRChequierDataStructure : public QLRListRecordStructure_T<Chequier> {
+public:
+    explicit QLRChequierDataStructure(CPResourceSet* set);
+
+protected:
+    bool GetShownField(const Chequier& stored, std::int16_t id, std::int16_t n, void* data) override;
+    bool SetShownField(Chequier& stored, std::int16_t id, std::int16_t n, const void* data) override;
+};
+
+// Cash-flow simulations.
+class QLRSimulationDataStructure : public QLRListRecordStructure_T<Simulation> {
+public:
+    explicit QLRSimulationDataStructure(CPResourceSet* set);
+
+protected:
+    bool GetShownField(const Simulation& stored, std::int16_t id, std::int16_t n, void* data) override;
+    bool SetShownField(Simulation& stored, std::int16_t id, std::int16_t n, const void* data) override;
+};
+
+// Bank-label rules. A linked field reads as the linked record's name and is set from a name the
+// linked set has; any other name unlinks it. Nothing is created.
+class QLRLibelleTelDataStructure : public QLRListRecordStructure_T<LibelleTelematique> {
+public:
+    QLRLibelleTelDataStructure(CPResourceSet* set, CPResourceSet* categories, CPResourceSet* affectations,
+                               CPResourceSet* modes, CPResourceSet* tauxTVA, CPResourceSet* tiers,
+                               CPResourceSet* affaires);
+
+protected:
+    bool GetShownField(const LibelleTelematique& stored, std::int16_t id, std::int16_t n, void* data) override;
+    bool SetShownField(LibelleTelematique& stored, std::int16_t id, std::int16_t n, const void* data) override;
+
+private:
+    // The linked set of field n, and the record's id field; false for a field that is no link.
+    bool LinkOf(std::int16_t n, CPResourceSet*& set, std::uint16_t LibelleTelematique::*& field) const;
+
+    QLRTemplateLinks mLinks;  // the sets are not owned
+};
