@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class CPModelObject;
 class CPResourceSet;
 struct Operation;
 struct QLRCompteDefaultValues;
@@ -50,4 +51,7 @@ public:
     virtual CPResourceSet* GetTauxTVA() = 0;
     virtual CPResourceSet* GetTiers() = 0;
     virtual CPResourceSet* GetTitres() = 0;
+
+    // The account's own model object, which the account keeps (never deleted by the caller).
+    virtual CPModelObject* GetModelObject() { return nullptr; }
 };
