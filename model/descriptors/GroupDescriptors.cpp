@@ -5,6 +5,7 @@
 #include "framework/foundation/text/NumberText.h"
 #include "framework/foundation/text/StringLists.h"
 #include "model/context/QLRUserServices.h"
+#include "model/descriptors/DescriptorFields.h"
 #include "model/records/GroupListRecords.h"
 
 #include <algorithm>
@@ -12,12 +13,12 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <vector>
 
 namespace {
 
 using namespace cp_field_type;
+using namespace qlr_descriptor;
 
 template <std::size_t N>
 constexpr CPFieldTable Table(const CPFieldEntry (&fields)[N], std::int16_t nameList) {
@@ -302,21 +303,12 @@ constexpr std::int16_t kFactureNames = 636;
 
 // ---- Helpers ---------------------------------------------------------------------------------
 
-template <typename T>
-T Load(const void* from) {
-    T value;
-    std::memcpy(&value, from, sizeof value);
-    return value;
-}
-
-template <typename T>
-void Store(void* to, T value) {
-    std::memcpy(to, &value, sizeof value);
-}
-
-// A name given as data, in a buffer FindOrCreateByName may make unique.
-void CopyName(const void* data, StringPtr name) {
-    CPPString::FromPString(static_cast<ConstStringPtr>(data)).CopyTo(name);
+// The id of the named record of the group's set, added when new; an empty name clears the
+// link. Nothing changes without the set.
+template <typename T, typename Id>
+void LinkByName(CPDataStructure& structure, CPResourceSet* set, const void* name, Id& field) {
+    if (set != nullptr)
+        field = static_cast<Id>(FindOrCreate<T>(structure, set, static_cast<ConstStringPtr>(name)));
 }
 
 // A text kept in an array of N bytes: at most N - 1 characters, whatever its length byte says.
@@ -333,29 +325,6 @@ bool IsListText(ConstStringPtr text, std::int16_t list, std::uint32_t index) {
     Str255 expected;
     GetListString(list, index, expected);
     return EqualPStrings(text, expected, false);
-}
-
-// The id of the record of that name, 0 when the set has none.
-std::int16_t ExistingID(CPResourceSet* set, ConstStringPtr name) {
-    if (set == nullptr || name[0] == 0 || !set->ExistsNamed(name))
-        return 0;
-    return set->GetIDByName(name);
-}
-
-// The id of the record of that name; a new name adds a record with T's defaults, in a block as
-// long as the set's own records. None without a set.
-template <typename T>
-std::optional<std::uint16_t> FindOrCreate(CPDataStructure& structure, CPResourceSet* set, const void* data) {
-    if (set == nullptr)
-        return std::nullopt;
-    Str255 name;
-    CopyName(data, name);
-    std::vector<std::uint8_t> block(std::max<std::size_t>(sizeof(T), set->GetFixedDataSize()));
-    const T defaults{};
-    std::memcpy(block.data(), static_cast<const void*>(&defaults), sizeof(T));
-    std::int16_t id = 0;
-    structure.FindOrCreateByName(set, name, id, true, block.data());
-    return static_cast<std::uint16_t>(id);
 }
 
 // Kind of document: 1 "Devis", 2 "Bon de livraison", 3 "Facture" (list 600).
@@ -386,23 +355,6 @@ std::uint8_t EtatDevisOfText(ConstStringPtr text) {
             return value;
     }
     return 0;
-}
-
-// A month name (case and accents aside) or a number from 1 to 12; false for anything else.
-bool ReadMonth(ConstStringPtr text, std::uint16_t& month) {
-    for (std::uint16_t m = 1; m <= 12; ++m) {
-        Str255 name;
-        GetMonthName(m, name);
-        if (EqualPStrings(name, text, false)) {
-            month = m;
-            return true;
-        }
-    }
-    const std::int32_t number = PStringToNum(text);
-    if (number < 1 || number > 12)
-        return false;
-    month = static_cast<std::uint16_t>(number);
-    return true;
 }
 
 // Where a field of the invoice lies: the header, an address or the extra texts.
@@ -633,7 +585,7 @@ void QLRFactureDataStructure::GetFieldData(const void* record, std::int16_t n, v
         linkedName(&QLRUserServices::GetTiers, header.client);
         return;
     case kTotalEP:
-        Store(data, mGroup != nullptr ? mGroup->GetFactureTotalEcoParticipation(facture) : 0.0);
+        StoreUnaligned(data, mGroup != nullptr ? mGroup->GetFactureTotalEcoParticipation(facture) : 0.0);
         return;
     case kMode:
         linkedName(&QLRUserServices::GetModes, header.mode);
@@ -648,7 +600,7 @@ void QLRFactureDataStructure::GetFieldData(const void* record, std::int16_t n, v
         GetMonthName(header.mois, text);
         return;
     case kNombreLignes:
-        Store(data, static_cast<std::int16_t>(
+        StoreUnaligned(data, static_cast<std::int16_t>(
                         std::min<std::uint32_t>(facture.CountLignes(), std::numeric_limits<std::int16_t>::max())));
         return;
     default:
@@ -678,13 +630,11 @@ void QLRFactureDataStructure::SetFieldData(void* record, std::int16_t n, const v
             return;
         // Only the id goes into the header, never the name's text.
         if (n == kMode) {
-            if (const auto id = FindOrCreate<Mode>(*this, mGroup->GetModes(), data))
-                header.mode = *id;
+            LinkByName<Mode>(*this, mGroup->GetModes(), data, header.mode);
         } else if (n == kAffaire) {
-            if (const auto id = FindOrCreate<UserAffaire>(*this, mGroup->GetAffaires(), data))
-                header.affaire = *id;
-        } else if (const auto id = FindOrCreate<Affectation>(*this, mGroup->GetAffectations(), data)) {
-            header.affectation = *id;
+            LinkByName<UserAffaire>(*this, mGroup->GetAffaires(), data, header.affaire);
+        } else {
+            LinkByName<Affectation>(*this, mGroup->GetAffectations(), data, header.affectation);
         }
         return;
     }
@@ -695,7 +645,7 @@ void QLRFactureDataStructure::SetFieldData(void* record, std::int16_t n, const v
         return;
     }
     case kNombreLignes: {
-        const std::int16_t count = Load<std::int16_t>(data);
+        const std::int16_t count = LoadUnaligned<std::int16_t>(data);
         facture.RemoveAllLignes();
         for (std::int16_t i = 0; i < count; ++i)
             facture.AddLigne(LigneFacture());
@@ -727,8 +677,10 @@ void QLRFactureDataStructure::SetFieldText(void* record, std::int16_t n, StringP
     }
     if (mGroup == nullptr)
         return;
-    if (const auto client = FindOrCreate<UserTiers>(*this, mGroup->GetTiers(), text))
-        SetFieldData(record, n, &*client);
+    if (CPResourceSet* tiers = mGroup->GetTiers()) {
+        const auto client = static_cast<std::uint16_t>(FindOrCreate<UserTiers>(*this, tiers, text));
+        SetFieldData(record, n, &client);
+    }
 }
 
 // ---- Invoice lines ---------------------------------------------------------------------------
@@ -755,8 +707,7 @@ void QLRLigneFactureDataStructure::SetFieldData(void* record, std::int16_t n, co
     if (n == kLigneTauxTVA) {
         if (mGroup == nullptr)
             return;
-        if (const auto id = FindOrCreate<TauxTVA>(*this, mGroup->GetTauxTVA(), data))
-            ligne.tauxTVA = *id;
+        LinkByName<TauxTVA>(*this, mGroup->GetTauxTVA(), data, ligne.tauxTVA);
         return;
     }
     CopyFieldIn(&ligne, sizeof ligne, n, data);

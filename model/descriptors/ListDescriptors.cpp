@@ -1,4 +1,5 @@
 #include "model/descriptors/ListDescriptors.h"
+#include "model/descriptors/DescriptorFields.h"
 
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
@@ -15,6 +16,7 @@
 namespace {
 
 using namespace cp_field_type;
+using namespace qlr_descriptor;
 
 // ---- Field tables ------------------------------------------------------------------------------
 
@@ -230,18 +232,6 @@ std::string PString(ConstStringPtr text) {
     return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
-template <typename T>
-T ValueOf(const void* data) {
-    T value;
-    std::memcpy(&value, data, sizeof value);
-    return value;
-}
-
-template <typename T>
-void PutValue(void* data, T value) {
-    std::memcpy(data, &value, sizeof value);
-}
-
 // ---- Debit and credit kinds of a mode ----------------------------------------------------------
 
 // 0 when the mode type is off, else its kind + 1.
@@ -252,29 +242,6 @@ std::uint8_t KindOf(const ModeTypeInfo& info) {
 void SetKind(ModeTypeInfo& info, std::uint8_t value) {
     info.Enabled = value != 0 ? 1 : 0;
     info.ModeType = value != 0 ? static_cast<std::uint8_t>(value - 1) : 0;
-}
-
-// ---- Month filter ------------------------------------------------------------------------------
-
-constexpr int kMonths = 12;
-
-// Twelve letters from January: "O" a month enabled, "N" one that is not.
-std::string MonthFilterText(std::uint32_t filter) {
-    std::string text;
-    for (int month = 0; month < kMonths; ++month)
-        text += (filter >> month) & 1u ? 'O' : 'N';
-    return text;
-}
-
-// A month is enabled unless the text stops before it or gives it a capital N; the bits past
-// December stay as they were.
-std::uint32_t MonthFilterFromText(std::string_view text, std::uint32_t filter) {
-    for (int month = 0; month < kMonths; ++month) {
-        const bool enabled = static_cast<std::size_t>(month) < text.size() && text[month] != 'N';
-        const std::uint32_t bit = 1u << month;
-        filter = enabled ? filter | bit : filter & ~bit;
-    }
-    return filter;
 }
 
 // ---- Splits of a security ----------------------------------------------------------------------
@@ -421,10 +388,10 @@ bool QLRUserModeDataStructure::GetShownField(const Mode& stored, std::int16_t, s
         PutEmptyText(data);
         return true;
     case kModeDebit:
-        PutValue(data, KindOf(stored.debitModeType));
+        StoreUnaligned(data, KindOf(stored.debitModeType));
         return true;
     case kModeCredit:
-        PutValue(data, KindOf(stored.creditModeType));
+        StoreUnaligned(data, KindOf(stored.creditModeType));
         return true;
     default:
         return false;
@@ -442,10 +409,10 @@ bool QLRUserModeDataStructure::SetShownField(Mode& stored, std::int16_t, std::in
         stored.virementID = 0;
         return true;
     case kModeDebit:
-        SetKind(stored.debitModeType, ValueOf<std::uint8_t>(data));
+        SetKind(stored.debitModeType, LoadUnaligned<std::uint8_t>(data));
         return true;
     case kModeCredit:
-        SetKind(stored.creditModeType, ValueOf<std::uint8_t>(data));
+        SetKind(stored.creditModeType, LoadUnaligned<std::uint8_t>(data));
         return true;
     default:
         return false;
@@ -541,14 +508,14 @@ QLRChequierDataStructure::QLRChequierDataStructure(CPResourceSet* set)
 bool QLRChequierDataStructure::GetShownField(const Chequier& stored, std::int16_t, std::int16_t n, void* data) {
     if (n != kChequierNext)
         return false;
-    PutValue(data, static_cast<std::int32_t>(stored.first + stored.next - 1));
+    StoreUnaligned(data, static_cast<std::int32_t>(stored.first + stored.next - 1));
     return true;
 }
 
 bool QLRChequierDataStructure::SetShownField(Chequier& stored, std::int16_t, std::int16_t n, const void* data) {
     if (n != kChequierNext)
         return false;
-    stored.next = static_cast<std::uint16_t>(ValueOf<std::int32_t>(data) - static_cast<std::int32_t>(stored.first) + 1);
+    stored.next = static_cast<std::uint16_t>(LoadUnaligned<std::int32_t>(data) - static_cast<std::int32_t>(stored.first) + 1);
     return true;
 }
 
@@ -560,11 +527,11 @@ QLRSimulationDataStructure::QLRSimulationDataStructure(CPResourceSet* set)
 bool QLRSimulationDataStructure::GetShownField(const Simulation& stored, std::int16_t, std::int16_t n, void* data) {
     if (n == kSimulationLink) {
         // Only the low byte: entities above 255 do not fit.
-        PutValue(data, static_cast<std::uint8_t>(stored.resID & 0xFF));
+        StoreUnaligned(data, static_cast<std::uint8_t>(stored.resID & 0xFF));
         return true;
     }
     if (n == kSimulationMonths) {
-        PutText(data, MonthFilterText(stored.monthFilter));
+        MonthFilterText(stored.monthFilter, static_cast<StringPtr>(data));
         return true;
     }
     return false;
@@ -572,11 +539,11 @@ bool QLRSimulationDataStructure::GetShownField(const Simulation& stored, std::in
 
 bool QLRSimulationDataStructure::SetShownField(Simulation& stored, std::int16_t, std::int16_t n, const void* data) {
     if (n == kSimulationLink) {
-        stored.resID = static_cast<std::uint16_t>((stored.resID & 0xFF00) | ValueOf<std::uint8_t>(data));
+        stored.resID = static_cast<std::uint16_t>((stored.resID & 0xFF00) | LoadUnaligned<std::uint8_t>(data));
         return true;
     }
     if (n == kSimulationMonths) {
-        stored.monthFilter = MonthFilterFromText(TextOf(data), stored.monthFilter);
+        stored.monthFilter = MonthFilterFromText(stored.monthFilter, static_cast<ConstStringPtr>(data));
         return true;
     }
     return false;

@@ -7,6 +7,7 @@
 #include "framework/foundation/text/StringLists.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/context/QLRCompteServices.h"
+#include "model/descriptors/DescriptorFields.h"
 #include "model/records/CompanyRecords.h"
 #include "model/records/GroupListRecords.h"
 #include "model/records/OperationRecords.h"
@@ -38,6 +39,7 @@ enum class QLRFieldRole : std::uint8_t {
 namespace {
 
 using namespace cp_field_type;
+using namespace qlr_descriptor;
 using Role = QLRFieldRole;
 
 constexpr std::int16_t kOperationNames = 634;
@@ -250,18 +252,6 @@ static_assert(kSousOpPredFields.size() == qlr_sous_op_pred_field::kCount);
 
 // ---- Helpers --------------------------------------------------------------------------------------
 
-template <typename T>
-T Load(const void* from) {
-    T value;
-    std::memcpy(&value, from, sizeof value);
-    return value;
-}
-
-template <typename T>
-void Store(void* to, T value) {
-    std::memcpy(to, &value, sizeof value);
-}
-
 Role RoleAt(std::span<const Role> roles, std::int16_t n) {
     if (n < 1 || static_cast<std::size_t>(n) > roles.size())
         return Role::kPlain;
@@ -272,56 +262,8 @@ bool IsLink(Role role) {
     return role >= Role::kCategorie && role <= Role::kDestination;
 }
 
-// The caller's text as a name that FindOrCreateByName may make unique.
-void CopyName(StringPtr name, const void* data) {
-    CPPString::FromPString(static_cast<ConstStringPtr>(data)).CopyTo(name);
-}
-
-template <typename T>
-void InitDefaults(void* block) {
-    const T defaults{};
-    std::memcpy(block, static_cast<const void*>(&defaults), sizeof(T));
-}
-
-// The id of the record of that name; a new name adds a record with T's defaults. The block is as
-// long as the set's own records, should they be longer than T.
-template <typename T>
-std::uint16_t FindOrCreate(CPDataStructure& structure, CPResourceSet* set, StringPtr name) {
-    std::int16_t id = 0;
-    if (set == nullptr)
-        return 0;
-    std::vector<std::uint8_t> block(std::max<std::size_t>(sizeof(T), set->GetFixedDataSize()));
-    InitDefaults<T>(block.data());
-    structure.FindOrCreateByName(set, name, id, true, block.data());
-    return static_cast<std::uint16_t>(id);
-}
-
-// The id of the record of that name, 0 when the set has none.
-std::uint16_t ExistingID(CPResourceSet* set, ConstStringPtr name) {
-    if (set == nullptr || name[0] == 0 || !set->ExistsNamed(name))
-        return 0;
-    return static_cast<std::uint16_t>(set->GetIDByName(name));
-}
-
 void MonthText(std::uint16_t month, StringPtr text) {
     GetMonthName(month, text);
-}
-
-// A month name (case and accents aside) or a number from 1 to 12; false for anything else.
-bool ReadMonth(ConstStringPtr text, std::uint16_t& month) {
-    for (std::uint16_t m = 1; m <= 12; ++m) {
-        Str255 name;
-        GetMonthName(m, name);
-        if (EqualPStringsWithOptions(name, text, false, false)) {
-            month = m;
-            return true;
-        }
-    }
-    const std::int32_t number = PStringToNum(text);
-    if (number < 1 || number > 12)
-        return false;
-    month = static_cast<std::uint16_t>(number);
-    return true;
 }
 
 void StatusText(std::uint8_t status, StringPtr text) {
@@ -354,24 +296,6 @@ std::uint8_t ReadStatus(ConstStringPtr text) {
     if (IsStatusWord(text, kReconciledWord))
         return operation_status::kReconciled;
     return operation_status::kCommitted;
-}
-
-constexpr int kMonths = 12;
-
-void MonthFilterText(std::uint32_t filter, StringPtr text) {
-    text[0] = kMonths;
-    for (int m = 1; m <= kMonths; ++m)
-        text[m] = (filter >> (m - 1)) & 1u ? 'O' : 'N';
-}
-
-// Months 1 to 12 from the text; the bits above them stay as they were.
-std::uint32_t ReadMonthFilter(std::uint32_t filter, ConstStringPtr text) {
-    for (int m = 1; m <= kMonths; ++m) {
-        const std::uint32_t bit = 1u << (m - 1);
-        const bool enabled = text[0] >= m && text[m] != 'N';
-        filter = enabled ? filter | bit : filter & ~bit;
-    }
-    return filter;
 }
 
 // A list of 16-bit ids, stored in the storage's byte order.
@@ -429,8 +353,8 @@ CPResourceSet* CompteSet(QLRCompteServices* compte, Role role) {
     }
 }
 
-std::uint16_t FindOrCreateLinked(CPDataStructure& structure, QLRCompteServices* compte, Role role,
-                                 StringPtr name) {
+std::int16_t FindOrCreateLinked(CPDataStructure& structure, QLRCompteServices* compte, Role role,
+                                ConstStringPtr name) {
     CPResourceSet* set = CompteSet(compte, role);
     switch (role) {
     case Role::kCategorie:
@@ -463,11 +387,11 @@ void QLRCompteRecordStructure::GetFieldData(const void* record, std::int16_t n, 
     const unsigned char* at = static_cast<const unsigned char*>(record) + FieldAt(n).offset;
     auto* text = static_cast<StringPtr>(data);
     if (role == Role::kMonth)
-        MonthText(Load<std::uint16_t>(at), text);
+        MonthText(LoadUnaligned<std::uint16_t>(at), text);
     else if (role == Role::kStatus)
         StatusText(*at, text);
     else if (IsLink(role))
-        GetLinkedName(CompteSet(mCompte, role), Load<std::int16_t>(at), text);
+        GetLinkedName(CompteSet(mCompte, role), LoadUnaligned<std::int16_t>(at), text);
 }
 
 void QLRCompteRecordStructure::SetFieldData(void* record, std::int16_t n, const void* data) {
@@ -481,13 +405,11 @@ void QLRCompteRecordStructure::SetFieldData(void* record, std::int16_t n, const 
     if (role == Role::kMonth) {
         std::uint16_t month = 0;
         if (ReadMonth(text, month))
-            Store(at, month);
+            StoreUnaligned(at, month);
     } else if (role == Role::kStatus) {
         *at = ReadStatus(text);
     } else if (IsLink(role)) {
-        Str255 name;
-        CopyName(name, data);
-        Store(at, FindOrCreateLinked(*this, mCompte, role, name));
+        StoreUnaligned(at, FindOrCreateLinked(*this, mCompte, role, text));
     }
 }
 
@@ -510,9 +432,9 @@ void QLROpCompDataStructure::GetFieldData(const void* record, std::int16_t n, vo
         return;
     }
     const auto* bytes = static_cast<const unsigned char*>(record);
-    const double montant = Load<double>(bytes + offsetof(Operation, montant));
-    const double montantSousOp = Load<double>(bytes + offsetof(Operation, montantSousOp));
-    Store(data, montant - montantSousOp);
+    const double montant = LoadUnaligned<double>(bytes + offsetof(Operation, montant));
+    const double montantSousOp = LoadUnaligned<double>(bytes + offsetof(Operation, montantSousOp));
+    StoreUnaligned(data, montant - montantSousOp);
 }
 
 // ---- Stored templates of an account ---------------------------------------------------------------
@@ -562,7 +484,7 @@ CPResourceSet* TemplateSet(const QLRTemplateLinks& links, Role role) {
 }
 
 std::int16_t IDOf(const void* record) {
-    return Load<std::int16_t>(record);
+    return LoadUnaligned<std::int16_t>(record);
 }
 
 }  // namespace
@@ -579,11 +501,11 @@ void QLRTemplateRecordStructure::GetFieldData(const void* record, std::int16_t n
     if (role == Role::kPlain)
         CopyFieldOut(stored.data(), stored.size(), n, data, raw);
     else if (role == Role::kMonthFilter)
-        MonthFilterText(Load<std::uint32_t>(at), text);
+        MonthFilterText(LoadUnaligned<std::uint32_t>(at), text);
     else if (role == Role::kSplitLines)
-        SplitLinesText(Load<std::uint16_t>(at), text);
+        SplitLinesText(LoadUnaligned<std::uint16_t>(at), text);
     else if (IsLink(role))
-        GetLinkedName(TemplateSet(mLinks, role), Load<std::int16_t>(at), text);
+        GetLinkedName(TemplateSet(mLinks, role), LoadUnaligned<std::int16_t>(at), text);
 }
 
 void QLRTemplateRecordStructure::SetFieldData(void* record, std::int16_t n, const void* data) {
@@ -599,11 +521,11 @@ void QLRTemplateRecordStructure::SetFieldData(void* record, std::int16_t n, cons
     if (role == Role::kPlain && !CopyFieldIn(stored.data(), stored.size(), n, data))
         return;
     if (role == Role::kMonthFilter)
-        Store(at, ReadMonthFilter(Load<std::uint32_t>(at), text));
+        StoreUnaligned(at, MonthFilterFromText(LoadUnaligned<std::uint32_t>(at), text));
     else if (role == Role::kSplitLines)
-        SetSplitLines(Load<std::uint16_t>(at), id, text);
+        SetSplitLines(LoadUnaligned<std::uint16_t>(at), id, text);
     else if (IsLink(role))
-        Store(at, ExistingID(TemplateSet(mLinks, role), text));
+        StoreUnaligned(at, ExistingID(TemplateSet(mLinks, role), text));
     GetResourceSet()->Set(id, stored.data(), mRecordSize);
 }
 

@@ -1,4 +1,5 @@
 #include "model/descriptors/SelectionDescriptors.h"
+#include "model/descriptors/DescriptorFields.h"
 
 #include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/core/CPException.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using namespace cp_field_type;
+using namespace qlr_descriptor;
 
 constexpr std::int16_t kAbsent = 1;
 constexpr std::int16_t kSheetNameList = 390;
@@ -27,8 +29,6 @@ constexpr OSType kTiersKey = FourCC("tier");
 constexpr OSType kAffairesKey = FourCC("affa");
 
 constexpr unsigned char kListSeparator = ',';
-constexpr unsigned char kMonthOn = 'O';
-constexpr unsigned char kMonthOff = 'N';
 
 // The twelve month flags show as a 12-letter text: no base copy may treat their bytes as a
 // string, so the entry's stored width differs from its shown size.
@@ -176,15 +176,15 @@ Handle ListFromText(ConstStringPtr text, CPResourceSet* linked) {
 }
 
 void MonthsToText(const QLRSelectionMask& mask, StringPtr text) {
-    text[0] = 12;
-    for (int month = 0; month < 12; ++month)
-        text[month + 1] = mask.mois[month] != 0 ? kMonthOn : kMonthOff;
+    bool months[kMonths];
+    for (int month = 0; month < kMonths; ++month)
+        months[month] = mask.mois[month] != 0;
+    MonthLettersText(months, text);
 }
 
-// Month k is selected unless the text is shorter than k or its k-th character is "N".
 void MonthsFromText(QLRSelectionMask& mask, ConstStringPtr text) {
-    for (int month = 1; month <= 12; ++month)
-        mask.mois[month - 1] = month <= text[0] && text[month] != kMonthOff ? 1 : 0;
+    for (int month = 1; month <= kMonths; ++month)
+        mask.mois[month - 1] = MonthLetterTaken(text, month) ? 1 : 0;
 }
 
 // A text kept within `room` bytes (a length byte and room - 1 characters).

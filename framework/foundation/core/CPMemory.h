@@ -5,6 +5,7 @@
 #include "platform/memory/Handles.h"
 
 #include <cstdint>
+#include <cstring>
 
 // Each throws CPException: memory errors with string list 258 entry 2, others with entry 1.
 Handle NewEmptyHandle();
@@ -92,3 +93,16 @@ public:
 private:
     platform::SharedObject* mObject;
 };
+
+// A value of T read from or written to bytes that need not be aligned for it.
+template <typename T>
+T LoadUnaligned(const void* from) {
+    T value;
+    std::memcpy(&value, from, sizeof value);
+    return value;
+}
+
+template <typename T>
+void StoreUnaligned(void* to, T value) {
+    std::memcpy(to, &value, sizeof value);
+}

@@ -1,5 +1,6 @@
 #include "framework/foundation/settings/CPPropertyList.h"
 
+#include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPPString.h"
@@ -48,18 +49,6 @@ PlistValue TextValue(ConstStringPtr text) {
 PlistValue DateValue(CPDate date) {
     const CPDate noon = MakeCPDate(GetCPDateDay(date), GetCPDateMonth(date), GetCPDateYear(date));
     return PlistValue::Date(DateWithCPDate(noon));
-}
-
-template <typename T>
-T Loaded(const unsigned char* from) {
-    T value;
-    std::memcpy(&value, from, sizeof value);
-    return value;
-}
-
-template <typename T>
-void Store(unsigned char* to, T value) {
-    std::memcpy(to, &value, sizeof value);
 }
 
 void CopyPString(StringPtr to, ConstStringPtr from, int maximum) {
@@ -561,7 +550,7 @@ void CPPropertyList::SetFieldFromRecord(CPPlistDictionary* dict, OSType fieldKey
         SetString(dict, key, CPPString::FromChar(bytes[0]));
         break;
     case kCode:
-        SetString(dict, key, CPPString::FromFourCharCode(Loaded<OSType>(bytes)));
+        SetString(dict, key, CPPString::FromFourCharCode(LoadUnaligned<OSType>(bytes)));
         break;
     case kPString: {
         Str255 text;
@@ -570,7 +559,7 @@ void CPPropertyList::SetFieldFromRecord(CPPlistDictionary* dict, OSType fieldKey
         break;
     }
     case kDate:
-        StoreFieldDate(*this, dict, key, Loaded<CPDate>(bytes));
+        StoreFieldDate(*this, dict, key, LoadUnaligned<CPDate>(bytes));
         break;
     case kEnum:
         SetShort(dict, key, bytes[0]);
@@ -578,13 +567,13 @@ void CPPropertyList::SetFieldFromRecord(CPPlistDictionary* dict, OSType fieldKey
     case kLink:
     case kResourceID:
     case kShort:
-        SetShort(dict, key, Loaded<std::int16_t>(bytes));
+        SetShort(dict, key, LoadUnaligned<std::int16_t>(bytes));
         break;
     case kLong:
-        SetLong(dict, key, Loaded<std::int32_t>(bytes));
+        SetLong(dict, key, LoadUnaligned<std::int32_t>(bytes));
         break;
     case kNumber:
-        SetDouble(dict, key, Loaded<double>(bytes));
+        SetDouble(dict, key, LoadUnaligned<double>(bytes));
         break;
     default:
         break;
@@ -616,7 +605,7 @@ void CPPropertyList::GetFieldIntoRecord(const CPPlistDictionary* dict, OSType fi
             OSType code = 0;
             for (int i = 0; i < 4; ++i)
                 code = code << 8 | (i < text[0] ? text[1 + i] : ' ');
-            Store(bytes, code);
+            StoreUnaligned(bytes, code);
         }
         break;
     case kPString:
@@ -626,7 +615,7 @@ void CPPropertyList::GetFieldIntoRecord(const CPPlistDictionary* dict, OSType fi
     case kDate: {
         CPDate date = 0;
         if (GetDate(dict, key, date))
-            Store(bytes, date);
+            StoreUnaligned(bytes, date);
         break;
     }
     case kEnum: {
@@ -640,19 +629,19 @@ void CPPropertyList::GetFieldIntoRecord(const CPPlistDictionary* dict, OSType fi
     case kShort: {
         std::int16_t value = 0;
         if (GetShort(dict, key, value))
-            Store(bytes, value);
+            StoreUnaligned(bytes, value);
         break;
     }
     case kLong: {
         std::int32_t value = 0;
         if (GetLong(dict, key, value))
-            Store(bytes, value);
+            StoreUnaligned(bytes, value);
         break;
     }
     case kNumber: {
         double value = 0;
         if (GetDouble(dict, key, value))
-            Store(bytes, value);
+            StoreUnaligned(bytes, value);
         break;
     }
     default:

@@ -1,5 +1,6 @@
 #include "framework/storage/describe/CPDataStructure.h"
 
+#include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/io/CPFormattedStream.h"
@@ -34,18 +35,6 @@ constexpr std::size_t kUnknownRecordSize = std::numeric_limits<std::size_t>::max
 struct FieldBuffer {
     alignas(8) unsigned char bytes[kPStringMaxSize + 8] = {};
 };
-
-template <typename T>
-T Load(const void* from) {
-    T value;
-    std::memcpy(&value, from, sizeof value);
-    return value;
-}
-
-template <typename T>
-void StoreValue(void* to, T value) {
-    std::memcpy(to, &value, sizeof value);
-}
 
 void CopyPString(StringPtr destination, ConstStringPtr source, int maximum) {
     const int length = std::min<int>(source[0], maximum);
@@ -177,7 +166,7 @@ StreamValue ReadStreamValue(CPStream& stream, std::uint32_t& remaining, const CP
         break;
     case kDate:
         SwapBytesAt(bytes, width, swaps);
-        StoreValue(bytes, CPDataEncoding::DecodeDate(Load<CPDate>(bytes), encoding));
+        StoreUnaligned(bytes, CPDataEncoding::DecodeDate(LoadUnaligned<CPDate>(bytes), encoding));
         break;
     default:
         if (width > 1)
@@ -326,18 +315,18 @@ void CPDataStructure::FieldText(const void* record, std::int16_t n, StringPtr te
     case kShort:
     case kResourceID:
         GetFieldData(record, n, bytes, rawIDs);
-        decimal(Load<std::int16_t>(bytes));
+        decimal(LoadUnaligned<std::int16_t>(bytes));
         break;
     case kLink:
         GetFieldData(record, n, bytes, rawIDs);
         if (rawIDs)
-            decimal(Load<std::int16_t>(bytes));
+            decimal(LoadUnaligned<std::int16_t>(bytes));
         else
             CopyPString(text, bytes, 255);
         break;
     case kLong:
         GetFieldData(record, n, bytes, rawIDs);
-        decimal(Load<std::int32_t>(bytes));
+        decimal(LoadUnaligned<std::int32_t>(bytes));
         break;
     case kEnum:
         GetFieldData(record, n, bytes, rawIDs);
@@ -345,7 +334,7 @@ void CPDataStructure::FieldText(const void* record, std::int16_t n, StringPtr te
         break;
     case kNumber:
         GetFieldData(record, n, bytes, rawIDs);
-        DoubleToPString(text, decimals, false, Load<double>(bytes));
+        DoubleToPString(text, decimals, false, LoadUnaligned<double>(bytes));
         break;
     case kBoolean:
         GetFieldData(record, n, bytes, rawIDs);
@@ -358,7 +347,7 @@ void CPDataStructure::FieldText(const void* record, std::int16_t n, StringPtr te
         break;
     case kDate:
         GetFieldData(record, n, bytes, rawIDs);
-        DateToPString(Load<CPDate>(bytes), text);
+        DateToPString(LoadUnaligned<CPDate>(bytes), text);
         break;
     default:
         break;
@@ -390,10 +379,10 @@ void CPDataStructure::SetFieldText(void* record, std::int16_t n, StringPtr text)
     case kShort:
     case kLink:
     case kResourceID:
-        StoreValue(bytes, static_cast<std::int16_t>(PStringToNum(text)));
+        StoreUnaligned(bytes, static_cast<std::int16_t>(PStringToNum(text)));
         break;
     case kLong:
-        StoreValue(bytes, PStringToNum(text));
+        StoreUnaligned(bytes, PStringToNum(text));
         break;
     case kEnum:
         bytes[0] = static_cast<unsigned char>(PStringToNum(text));
@@ -402,7 +391,7 @@ void CPDataStructure::SetFieldText(void* record, std::int16_t n, StringPtr text)
         double value = 0;
         if (!PStringToDouble(text, value))
             ThrowBareCode(kNotADate);
-        StoreValue(bytes, value);
+        StoreUnaligned(bytes, value);
         break;
     }
     case kBoolean: {
@@ -418,7 +407,7 @@ void CPDataStructure::SetFieldText(void* record, std::int16_t n, StringPtr text)
         CPDate date = 0;
         if (!ReadDateText(text, date))
             ThrowBareCode(kNotADate);
-        StoreValue(bytes, date);
+        StoreUnaligned(bytes, date);
         break;
     }
     default:
@@ -498,7 +487,7 @@ void CPDataStructure::WriteRecord(const void* record, CPStream& stream, const CP
             bytes[0] = CPDataEncoding::EncodeChar(bytes[0], encoding);
             break;
         case kDate:
-            StoreValue(bytes, CPDataEncoding::EncodeDate(Load<CPDate>(bytes), encoding));
+            StoreUnaligned(bytes, CPDataEncoding::EncodeDate(LoadUnaligned<CPDate>(bytes), encoding));
             SwapBytesAt(bytes, 4, swaps);
             break;
         default:
@@ -724,7 +713,7 @@ void CPDataStructure::WriteSQLTable(ConstStringPtr tableName, CPTextStream& stre
 namespace {
 
 std::int16_t RecordID(const void* record) {
-    return Load<std::int16_t>(record);
+    return LoadUnaligned<std::int16_t>(record);
 }
 
 // The whole record of that id, the type's defaults past a short stored record.
