@@ -8,6 +8,7 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/storage/interchange/CPXMDFile.h"
 #include "tests/model/descriptors/GroupDescriptorTesting.h"
+#include "tests/model/descriptors/XmdRoundTripTesting.h"
 #include "tests/testing/LocaleTesting.h"
 #include "tests/testing/StreamTesting.h"
 
@@ -21,19 +22,9 @@
 #include <vector>
 
 using namespace testing_group_descriptors;
+using namespace testing_xmd_round_trip;
 
 namespace {
-
-std::vector<std::uint8_t> StoredRecord(CPResourceSet& set, std::int16_t id) {
-    std::vector<std::uint8_t> bytes;
-    set.ReadRecord(id, bytes);
-    return bytes;
-}
-
-template <typename T>
-T& As(std::vector<std::uint8_t>& bytes) {
-    return *reinterpret_cast<T*>(bytes.data());
-}
 
 template <typename T>
 std::string BytesOf(const T& record) {
@@ -84,12 +75,6 @@ void ChangeEveryField(CPDataStructure& structure, void* record) {
         structure.SetFieldText(record, n, value);
     }
 }
-
-struct ListEntry {
-    OSType type;
-    std::unique_ptr<CPResourceStructure> structure;
-    std::vector<std::vector<std::uint8_t>> records;
-};
 
 class GroupDescriptorsXmdTest : public testing_locale::ParisTest {
 protected:
@@ -255,7 +240,7 @@ protected:
     }
 
     void List(OSType type, CPResourceStructure* structure) {
-        ListEntry entry{type, std::unique_ptr<CPResourceStructure>(structure), {}};
+        ListEntry entry{type, std::unique_ptr<CPResourceStructure>(structure), {}, {}};
         CPResourceSet& set = *structure->GetResourceSet();
         for (std::int32_t position = 1; position <= set.CountResources(); ++position)
             entry.records.push_back(StoredRecord(set, set.GetIDAt(position, true)));
@@ -290,13 +275,6 @@ protected:
     std::vector<ListEntry> entries;
 };
 
-struct ExpectedDifference {
-    char list[5];
-    std::int16_t id;
-    const char* why;
-    std::function<void(std::vector<std::uint8_t>&)> apply;
-};
-
 TEST_F(GroupDescriptorsXmdTest, ARoundTripBringsBackEveryExactField) {
     const ExpectedDifference differences[] = {
         {"AFFA", 15, "numbers travel with ten decimals",
@@ -310,15 +288,7 @@ TEST_F(GroupDescriptorsXmdTest, ARoundTripBringsBackEveryExactField) {
         {"IMMO", 45, "dates travel with two-digit years",
          [](auto& r) { As<Immobilisation>(r).dateSortie = MakeCPDate(1, 6, 2030); }},
     };
-    for (ListEntry& entry : entries) {
-        for (std::int16_t n = 1; n <= entry.structure->GetFieldCount(); ++n) {
-            OSType key, type;
-            std::int32_t offset, size;
-            entry.structure->GetFieldInfo(n, key, type, offset, size);
-            EXPECT_TRUE(type != cp_field_type::kCode && type != cp_field_type::kColor &&
-                        type != cp_field_type::kFileSpec);
-        }
-    }
+    ExpectOnlyFieldsATextCarries(entries);
 
     const std::string file = Export();
     for (ListEntry& entry : entries) {
@@ -330,23 +300,7 @@ TEST_F(GroupDescriptorsXmdTest, ARoundTripBringsBackEveryExactField) {
     }
     ASSERT_TRUE(Import(file)) << file;
 
-    for (ListEntry& entry : entries) {
-        CPResourceSet& set = *entry.structure->GetResourceSet();
-        ASSERT_EQ(set.CountResources(), static_cast<std::int32_t>(entry.records.size()));
-        for (std::size_t i = 0; i < entry.records.size(); ++i) {
-            const std::int16_t id = set.GetIDAt(static_cast<std::int32_t>(i + 1), true);
-            SCOPED_TRACE(testing_sets::NameOf(set, id));
-            std::vector<std::uint8_t> expected = entry.records[i];
-            for (const ExpectedDifference& d : differences) {
-                if (FourCC(d.list) == entry.type && d.id == id) {
-                    SCOPED_TRACE(d.why);
-                    EXPECT_NE(StoredRecord(set, id), expected);
-                    d.apply(expected);
-                }
-            }
-            EXPECT_EQ(StoredRecord(set, id), expected);
-        }
-    }
+    ExpectRecordsAsBefore(entries, differences);
     // The external ids were rewritten in place; nothing was added to the linked sets.
     EXPECT_EQ(group.externIDsSet.CountResources(), 2);
     EXPECT_EQ(group.categoriesSet.CountResources(), 1);

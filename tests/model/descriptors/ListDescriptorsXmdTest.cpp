@@ -7,6 +7,7 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/storage/interchange/CPXMDFile.h"
 #include "tests/model/descriptors/ListDescriptorTesting.h"
+#include "tests/model/descriptors/XmdRoundTripTesting.h"
 #include "tests/testing/LocaleTesting.h"
 #include "tests/testing/StreamTesting.h"
 
@@ -21,27 +22,9 @@
 #include <vector>
 
 using namespace testing_list_descriptors;
+using namespace testing_xmd_round_trip;
 
 namespace {
-
-// One set of the file with its structure, and what its records held before the trip.
-struct ListEntry {
-    OSType type;
-    std::unique_ptr<CPResourceStructure> structure;
-    std::vector<std::string> names;
-    std::vector<std::vector<std::uint8_t>> records;
-};
-
-std::vector<std::uint8_t> StoredRecord(CPResourceSet& set, std::int16_t id) {
-    std::vector<std::uint8_t> bytes;
-    set.ReadRecord(id, bytes);
-    return bytes;
-}
-
-template <typename T>
-T& As(std::vector<std::uint8_t>& bytes) {
-    return *reinterpret_cast<T*>(bytes.data());
-}
 
 class ListDescriptorsXmdTest : public testing_locale::ParisTest {
 protected:
@@ -262,14 +245,6 @@ protected:
     std::vector<ListEntry> entries;
 };
 
-// What a text cannot carry, as the record should hold it after the trip.
-struct ExpectedDifference {
-    char list[5];
-    std::int16_t id;
-    const char* why;
-    std::function<void(std::vector<std::uint8_t>&)> apply;
-};
-
 TEST_F(ListDescriptorsXmdTest, ARoundTripLeavesEveryExactFieldUnchanged) {
     const ExpectedDifference differences[] = {
         {"CATE", 129, "numbers travel with ten decimals",
@@ -280,38 +255,12 @@ TEST_F(ListDescriptorsXmdTest, ARoundTripLeavesEveryExactFieldUnchanged) {
         {"LIBM", 140, "a link to a record that is gone reads empty and comes back as none",
          [](auto& r) { As<LibelleTelematique>(r).mode = 0; }},
     };
-    // None of these lists has a field of the kinds a text never carries.
-    for (ListEntry& entry : entries) {
-        for (std::int16_t n = 1; n <= entry.structure->GetFieldCount(); ++n) {
-            OSType key, type;
-            std::int32_t offset, size;
-            entry.structure->GetFieldInfo(n, key, type, offset, size);
-            EXPECT_TRUE(type != cp_field_type::kCode && type != cp_field_type::kColor &&
-                        type != cp_field_type::kFileSpec);
-        }
-    }
+    ExpectOnlyFieldsATextCarries(entries);
 
     const std::string file = Export();
     ASSERT_TRUE(Import(file)) << file;
 
-    for (ListEntry& entry : entries) {
-        CPResourceSet& set = *entry.structure->GetResourceSet();
-        ASSERT_EQ(set.CountResources(), static_cast<std::int32_t>(entry.records.size()));
-        for (std::size_t i = 0; i < entry.records.size(); ++i) {
-            const std::int16_t id = set.GetIDAt(static_cast<std::int32_t>(i + 1), true);
-            SCOPED_TRACE(entry.names[i]);
-            std::vector<std::uint8_t> expected = entry.records[i];
-            for (const ExpectedDifference& d : differences) {
-                if (FourCC(d.list) == entry.type && d.id == id) {
-                    SCOPED_TRACE(d.why);
-                    EXPECT_NE(StoredRecord(set, id), expected);
-                    d.apply(expected);
-                }
-            }
-            EXPECT_EQ(testing_sets::NameOf(set, id), entry.names[i]);
-            EXPECT_EQ(StoredRecord(set, id), expected);
-        }
-    }
+    ExpectRecordsAsBefore(entries, differences);
     // The group's filing is as it was, and no budget item or family was added.
     EXPECT_EQ(group.postesFiling, (std::map<std::string, std::int16_t>{{"Loyer", 153}}));
     EXPECT_EQ(group.famillesFiling, (std::map<std::string, std::int16_t>{{"Loyer", 154}}));
