@@ -30,7 +30,8 @@ constexpr std::int16_t kConvertToCompany = 7;
 
 constexpr OSType kCompanyGroupType = FourCC("SOC3");
 constexpr OSType kPersonalGroupType = FourCC("USR3");
-constexpr std::uint32_t kExistingCompteOption = FourCC("FRF ");
+constexpr OSType kCompteType = FourCC("CPT3");
+constexpr std::uint32_t kExistingCompteOption = TextCode("FRF");
 
 // The catch sites of the documents: a failure's own message, or "Une erreur est intervenue !"
 // with its code; code 0 is silent; anything else the general message alone.
@@ -44,20 +45,6 @@ void ReportDocumentFailure() {
     } catch (...) {
         ShowWarningAlertRes(cp_error_text::kList, cp_error_text::kGeneral);
     }
-}
-
-// Whether the file's data begins with these four characters.
-bool FileStartsWith(const CPFileSpec& file, OSType signature) {
-    CPFileStream stream = CPFileStream::FromFileSpec(file);
-    stream.Open(CPFileStream::kRead);
-    unsigned char bytes[4] = {};
-    std::uint32_t length = sizeof bytes;
-    stream.Read(bytes, length);
-    const unsigned char expected[4] = {static_cast<unsigned char>(signature >> 24),
-                                       static_cast<unsigned char>(signature >> 16),
-                                       static_cast<unsigned char>(signature >> 8),
-                                       static_cast<unsigned char>(signature)};
-    return length == sizeof bytes && std::memcmp(bytes, expected, sizeof bytes) == 0;
 }
 
 bool FileIsBusy(const CPFileSpec& file) {
@@ -309,7 +296,7 @@ bool QLR6Container::OpenCompte(const CPFileSpec& file, QLRContainerCompte*& comp
             ShowWarningAlertRes(kDocumentErrors, kCompteInUse);
             return false;
         }
-        if (!FileStartsWith(file, FourCC("CPT3")))
+        if (GetFileSpecType(file) != kCompteType)
             return false;
         QLRContainerCompte* opened = OpenCompteDocument(file, false, kExistingCompteOption);
         if (show)

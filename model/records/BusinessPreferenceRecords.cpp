@@ -313,8 +313,8 @@ void QLRGorvikPrefs::Convert(QLRGorvikPrefs& prefs, const CPDataEncoding& encodi
 
 QLREuroConverterPrefs::QLREuroConverterPrefs() {
     ClearRecord(*this);
-    firstDevise = FourCC("FRF ");
-    secondDevise = FourCC("EUR ");
+    firstDevise = TextCode("FRF");
+    secondDevise = TextCode("EUR");
     firstToSecond = 1;
 }
 

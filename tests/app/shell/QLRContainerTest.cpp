@@ -145,6 +145,8 @@ TEST_F(QLRContainerTest, AnOpenedGroupBecomesTheCurrentGroupUntilItCloses) {
     QLRContainerGroup* group = app.GetUserPreferences();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(GetCurrentUserPreferences(), group->GetUserServices());
+    // Accounts opened while the group opens already see it.
+    EXPECT_EQ(app.currentAtOpening, group->GetUserServices());
 
     app.Open("courant", temp / "Courant.cpt");
     log.clear();
@@ -276,9 +278,10 @@ TEST_F(QLRContainerTest, AccountsOpenOnlyInAnOpenGroup) {
 
 TEST_F(QLRContainerTest, OpenCompteOpensAccountFilesAndShowsWhatIsAlreadyOpen) {
     OpenCompanyGroup();
-    WriteFileText(temp / "Courant.cpt", "CPT3 suite");
-    WriteFileText(temp / "Vieux.cpt", "CPT2");
-    WriteFileText(temp / "Court.cpt", "CP");
+    // An account file begins with its information block, whose marker is not its type.
+    WriteFileText(temp / "Courant.cpt", "\xA5\xB1\xC9\x1D");
+    WriteFileText(temp / "Vieux.grp", "CPT3");
+    WriteFileText(temp / "Photo.jpg", "CPT3");
 
     QLRContainerCompte* compte = nullptr;
     ASSERT_TRUE(app.OpenCompte(Item("Courant.cpt"), compte, true));
@@ -293,7 +296,7 @@ TEST_F(QLRContainerTest, OpenCompteOpensAccountFilesAndShowsWhatIsAlreadyOpen) {
     EXPECT_EQ(again, compte);
     EXPECT_EQ(TakeLog(), (Log{"CONT 8:Courant.cpt"}));
 
-    for (const char* other : {"Vieux.cpt", "Court.cpt"}) {
+    for (const char* other : {"Vieux.grp", "Photo.jpg"}) {
         SCOPED_TRACE(other);
         QLRContainerCompte* none = compte;
         EXPECT_FALSE(app.OpenCompte(Item(other), none, true));
@@ -334,7 +337,7 @@ TEST_F(QLRContainerTest, NewCompteReplacesTheFileThereWithANewAccount) {
     WriteFileText(temp / "Courant.cpt.rsrc", "ancien");
 
     QLRContainerCompte* compte = nullptr;
-    ASSERT_TRUE(app.NewCompte(Item("Courant.cpt"), compte, FourCC("EUR ")));
+    ASSERT_TRUE(app.NewCompte(Item("Courant.cpt"), compte, TextCode("EUR")));
     EXPECT_EQ(TakeLog(), (Log{"open compte Courant.cpt new EUR  (no file)", "CONT 6:Courant.cpt"}));
     EXPECT_EQ(app.GetOpenCompte(1), compte);
     EXPECT_FALSE(fs::exists(temp / "Courant.cpt.rsrc"));

@@ -6,6 +6,7 @@
 #include "app/shell/QLRContainer.h"
 #include "framework/foundation/core/CPBroadcaster.h"
 #include "framework/foundation/text/CPText.h"
+#include "model/context/QLRUserServices.h"
 #include "platform/settings/PreferenceStore.h"
 #include "tests/testing/FileSpecTesting.h"
 #include "tests/testing/PStringTesting.h"
@@ -27,6 +28,12 @@ using Log = std::vector<std::string>;
 inline std::string FourChars(OSType code) {
     return {static_cast<char>(code >> 24), static_cast<char>(code >> 16), static_cast<char>(code >> 8),
             static_cast<char>(code)};
+}
+
+// A currency code's text: its characters from the lowest byte up.
+inline std::string CurrencyText(OSType code) {
+    return {static_cast<char>(code), static_cast<char>(code >> 8), static_cast<char>(code >> 16),
+            static_cast<char>(code >> 24)};
 }
 
 // Sets environment variables for its lifetime.
@@ -192,6 +199,7 @@ public:
     // What the next document slot call does instead of building a document.
     std::function<void()> failure;
     bool makesNoteWindows = true;
+    QLRUserServices* currentAtOpening = nullptr;  // the current group as the group document opened
 
     QLRContainerCompte* Open(const std::string& name, const std::string& path) {
         auto* compte = new FakeCompte(name, testing_files::Spec(path), mLog, this);
@@ -203,7 +211,7 @@ protected:
     QLRContainerCompte* OpenCompteDocument(const CPFileSpec& file, bool isNew, std::uint32_t option) override {
         const std::string path = FileSpecToPath(file);
         mLog.push_back("open compte " + path.substr(path.rfind('/') + 1) + (isNew ? " new" : " existing") +
-                       (option != 0 ? " " + FourChars(option) : "") +
+                       (option != 0 ? " " + CurrencyText(option) : "") +
                        (FileSpecIsFile(file) ? " (file there)" : " (no file)"));
         if (failure)
             failure();
@@ -216,6 +224,7 @@ protected:
     }
     void OpenGroupDocument(QLRContainerGroup&, bool create) override {
         mLog.push_back(std::string("open group") + (create ? " create" : ""));
+        currentAtOpening = GetCurrentUserPreferences();
         if (failure)
             failure();
     }

@@ -137,8 +137,8 @@ TEST_F(BusinessPreferenceRecordsTest, DashboardSalesShopAndConverterHaveTheirHan
                                                   {520, {0x05, 0x06, 0x07, 0x08}}}),
                      PrefsKind(kGroup, 1093, "Site marchand"));
 
-    // 'FRF ' and 'EUR ' as this host holds them.
-    const Runs converterFresh = {{0, {0x20, 0x46, 0x52, 0x46}}, {12, kEuroCode}, {24, {1}}};
+    // The converter's currencies keep their letters in text order.
+    const Runs converterFresh = {{0, {'F', 'R', 'F', ' '}}, {12, {'E', 'U', 'R', ' '}}, {24, {1}}};
     ExpectStoredForm("QLREuroConverterPrefs()", BuiltOverGarbage<QLREuroConverterPrefs>(), Stored(26, converterFresh));
     QLREuroConverterPrefs converter;
     converter.firstAmount = 1234.5;
