@@ -97,15 +97,14 @@ TEST_F(StructDefinitionsTest, DeclaredStructuresMatchTheDictionaryLineForLine) {
     }
 }
 
-TEST_F(StructDefinitionsTest, WholeFileEqualsTheDictionaryOnceEveryStructureIsDeclared) {
+TEST_F(StructDefinitionsTest, EveryStructureIsDeclaredAndTheWholeFileEqualsTheDictionary) {
     const StructCatalog catalog = BuildStructCatalog();
     std::string missing;
     for (const char* name : StructDictionaryOrder()) {
         if (catalog.Find(name) == nullptr)
             missing += std::string(missing.empty() ? "" : ", ") + name;
     }
-    if (!missing.empty())
-        GTEST_SKIP() << "not declared yet: " << missing;
+    EXPECT_EQ(missing, "") << "structures without a description";
     EXPECT_EQ(FirstDifference(Lines(dictionary), Lines(written)), "");
     EXPECT_EQ(written, dictionary);
 }
