@@ -46,6 +46,17 @@ std::int16_t InFile(std::int16_t file, Change change) {
     return error;
 }
 
+// Puts the bytes into a loaded resource and hands them to its file as changed; the file's answer.
+std::int16_t Rewrite(Handle h, const void* data, std::uint32_t size) {
+    if (CPGetHandleSize(h) != size && platform::SetHandleSize(h, size) != platform::kNoErr)
+        return platform::res_error::kMemFull;
+    if (size > 0)
+        std::memmove(platform::HandleData(h), data, size);
+    platform::ChangedResource(h);
+    platform::WriteResource(h);
+    return platform::ResError();
+}
+
 }  // namespace
 
 TypeRef MacResourceStorage::RegisterType(OSType type) {
@@ -114,14 +125,23 @@ void MacResourceStorage::RemoveResource(TypeRef type, std::int16_t id) {
         throw CPException::FromCodeAndStringList(error != 0 ? error : platform::res_error::kResNotFound,
                                                  cp_error_text::kList, cp_error_text::kGeneral);
     }
+    Str255 name = {};
+    platform::GetResInfo(h, nullptr, nullptr, name);
     CheckResource(InFile(File(), [&] {
         platform::RemoveResource(h);
         std::int16_t error = platform::ResError();
         if (error != platform::res_error::kNone)
             return error;
-        platform::DisposeHandle(h);
         platform::UpdateResFile(File());
-        return platform::ResError();
+        if ((error = platform::ResError()) == platform::res_error::kNone) {
+            platform::DisposeHandle(h);
+            return error;
+        }
+        // Still on disk, so still in the storage (last of its type until the next update).
+        platform::AddResource(h, TypeOf(type), id, name);
+        if (platform::ResError() != platform::res_error::kNone)
+            platform::DisposeHandle(h);
+        return error;
     }));
 }
 
@@ -178,24 +198,34 @@ std::int16_t MacResourceStorage::GetIDAt(TypeRef type, std::int32_t position) {
 void MacResourceStorage::WriteResource(TypeRef type, std::int16_t id, const CPDataEncoding&, const void* data,
                                        std::uint32_t size) {
     Handle h = Found(TypeOf(type), id);
+    const CPStackHandle former = CPStackHandle::FromHandle(DuplicateHandle(h));
     CheckResource(InFile(File(), [&] {
-        if (CPGetHandleSize(h) != size && platform::SetHandleSize(h, size) != platform::kNoErr)
-            return platform::res_error::kMemFull;
-        if (size > 0)
-            std::memmove(platform::HandleData(h), data, size);
-        platform::ChangedResource(h);
-        platform::WriteResource(h);
-        std::int16_t error = platform::ResError();
-        if (error != platform::res_error::kNone)
-            return error;
-        platform::UpdateResFile(File());
-        return platform::ResError();
+        std::int16_t error = Rewrite(h, data, size);
+        if (error == platform::res_error::kNone) {
+            platform::UpdateResFile(File());
+            error = platform::ResError();
+        }
+        if (error != platform::res_error::kNone) {
+            // Refused, or not on disk: the record keeps its former bytes, in memory and in the
+            // file's map, so that no later update or close retries the refused ones.
+            Rewrite(h, platform::HandleData(former.GetHandle()), CPGetHandleSize(former.GetHandle()));
+        }
+        return error;
     }));
 }
 
 void MacResourceStorage::SetName(TypeRef type, std::int16_t id, ConstStringPtr name) {
     Handle h = Found(TypeOf(type), id);
-    // The new name reaches the disk with the next update of the file, or when it closes.
-    platform::SetResInfo(h, id, name);
-    CheckResource(platform::ResError());
+    Str255 former = {};
+    platform::GetResInfo(h, nullptr, nullptr, former);
+    CheckResource(InFile(File(), [&] {
+        platform::SetResInfo(h, id, name);
+        std::int16_t error = platform::ResError();
+        if (error != platform::res_error::kNone)
+            return error;
+        platform::UpdateResFile(File());
+        if ((error = platform::ResError()) != platform::res_error::kNone)
+            platform::SetResInfo(h, id, former);  // not on disk: the record keeps its name
+        return error;
+    }));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The storage of every document file: one resource per record in a classic resource file that the
-// document opened through its file stream. Every change is written through to the file inside the
-// call: there is no save step for records. Records are kept big-endian, in Mac Roman, with dates
-// from 1904 ({2,1,1}); the type reference is the resource type itself.
+// document opened through its file stream. Every change, a rename too, is written through to the
+// file inside the call: there is no save step for records. A change that the file refuses or
+// cannot take to disk throws and leaves the records as they were. Records are kept big-endian, in
+// Mac Roman, with dates from 1904 ({2,1,1}); the type reference is the resource type itself.
 
 #include "framework/storage/store/CPResourceStorage.h"
 #include "platform/memory/Handles.h"

@@ -9,7 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using testing_pstring::Bytes;
@@ -34,6 +43,74 @@ public:
     }
     CMacFileStream stream;
     MacResourceStorage storage;
+};
+
+// What a fresh reader of the file finds for a 'TVA ' record: its bytes and name, or nothing.
+struct Stored {
+    Data bytes;
+    std::string name;
+    bool operator==(const Stored&) const = default;
+};
+
+void PrintTo(const Stored& stored, std::ostream* out) {
+    *out << stored.bytes.size() << " bytes named \"" << stored.name << '"';
+}
+
+std::optional<Stored> OnDisk(const std::string& path, std::int16_t id) {
+    std::int16_t error = 0;
+    auto reader = platform::ResourceFile::Open(path + ".rsrc", 1, error);
+    if (reader == nullptr)
+        throw std::runtime_error("unreadable resource file");
+    const int index = reader->FindResource(kTVA, id);
+    if (index < 0)
+        return std::nullopt;
+    Stored stored;
+    reader->ReadData(kTVA, index, stored.bytes);
+    stored.name = reader->GetInfo(kTVA, index).name;
+    return stored;
+}
+
+// What the storage itself answers for the record.
+Stored InStorage(MacResourceStorage& storage, std::int16_t id) {
+    Stored stored;
+    stored.bytes.resize(storage.GetResourceSize(kTVA, id));
+    CPDataEncoding encoding;
+    storage.ReadResource(kTVA, id, encoding, stored.bytes.data(), CPResourceStorage::kNoLimit);
+    Str255 name;
+    stored.name = Bytes(storage.GetName(kTVA, id, name));
+    return stored;
+}
+
+bool ThrowsResourceError(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const CPException& e) {
+        return Bytes(e.GetMessage()) == "Une erreur de ressource est intervenue\xCA!";
+    }
+    return false;
+}
+
+// While it lives, the process may not make a file larger than the resource file is now, so that
+// any update, which appends, fails as on a full disk.
+class NoRoomToGrow {
+public:
+    explicit NoRoomToGrow(const std::string& path) {
+        ::getrlimit(RLIMIT_FSIZE, &mSaved);
+        mSavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = mSaved;
+        limit.rlim_cur = static_cast<rlim_t>(std::filesystem::file_size(path + ".rsrc"));
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    NoRoomToGrow(const NoRoomToGrow&) = delete;
+    NoRoomToGrow& operator=(const NoRoomToGrow&) = delete;
+    ~NoRoomToGrow() {
+        ::setrlimit(RLIMIT_FSIZE, &mSaved);
+        std::signal(SIGXFSZ, mSavedHandler);
+    }
+
+private:
+    rlimit mSaved{};
+    void (*mSavedHandler)(int) = nullptr;
 };
 
 template <typename Body>
@@ -74,8 +151,11 @@ TEST(MacResourceStorage, RecordsAreWrittenThroughAndReadBack) {
 
         doc.storage.WriteResource(type, id, encoding, "\x01\x02", 2);
         doc.storage.SetName(type, id, P("5,5 %"));
+        // The rename too is on disk when the call returns.
+        reader = platform::ResourceFile::Open(path + ".rsrc", 1, error);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->GetInfo(kTVA, 1).name, "5,5 %");
     }
-    // The rename reached the disk with the close.
     Document doc(path, false);
     const TypeRef type = doc.storage.RegisterType(kTVA);
     EXPECT_TRUE(doc.storage.Exists(type, 128));
@@ -155,6 +235,72 @@ TEST(MacResourceStorage, ChangesBeyondTheFormatsLimitsThrowTheResourceError) {
     EXPECT_FALSE(doc.storage.Exists(type, 129));
     EXPECT_EQ(doc.storage.CountResources(type), 1);
     EXPECT_EQ(doc.storage.GetResourceSize(type, 128), big.size());
+}
+
+TEST(MacResourceStorage, ARefusedWriteLeavesTheRecordAndTheFileAsTheyWere) {
+    testing_files::TempFolder folder;
+    const std::string path = folder / "Refus.cpt";
+    const Stored before{{1, 2, 3}, "a"};
+    {
+        Document doc(path);
+        const TypeRef type = doc.storage.RegisterType(kTVA);
+        const CPDataEncoding encoding = CPDataEncoding::BigEndian();
+        doc.storage.AddResource(type, 128, encoding, P("a"), before.bytes.data(), 3, nullptr);
+        const Data tooBig((16 << 20) + 1, 7);  // past the 16 MiB the data area can hold
+        EXPECT_TRUE(ThrowsResourceError([&] {
+            doc.storage.WriteResource(type, 128, encoding, tooBig.data(), static_cast<std::uint32_t>(tooBig.size()));
+        }));
+        EXPECT_EQ(InStorage(doc.storage, 128), before);
+        EXPECT_EQ(OnDisk(path, 128), before);
+
+        // Later changes work and are on disk at once.
+        doc.storage.AddResource(type, 129, encoding, P("b"), "\x09", 1, nullptr);
+        doc.storage.SetName(type, 128, P("c"));
+        EXPECT_EQ(OnDisk(path, 129), (Stored{{9}, "b"}));
+        EXPECT_EQ(OnDisk(path, 128), (Stored{before.bytes, "c"}));
+    }
+    // The close has nothing of the refused bytes to write either.
+    EXPECT_EQ(OnDisk(path, 128), (Stored{before.bytes, "c"}));
+}
+
+TEST(MacResourceStorage, ChangesThatCannotReachTheDiskAreUndone) {
+    struct Case {
+        const char* change;
+        std::function<void(MacResourceStorage&)> make;
+    };
+    const CPDataEncoding encoding = CPDataEncoding::BigEndian();
+    const Case cases[] = {
+        {"write", [&](MacResourceStorage& s) { s.WriteResource(kTVA, 128, encoding, "\x08\x08\x08\x08", 4); }},
+        {"add", [&](MacResourceStorage& s) { s.AddResource(kTVA, 129, encoding, P("b"), "\x08", 1, nullptr); }},
+        {"rename", [&](MacResourceStorage& s) { s.SetName(kTVA, 128, P("renamed")); }},
+        {"remove", [&](MacResourceStorage& s) { s.RemoveResource(kTVA, 128); }},
+    };
+    const Stored before{{1, 2, 3}, "a"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        testing_files::TempFolder folder;
+        const std::string path = folder / "Plein.cpt";
+        {
+            Document doc(path);
+            const TypeRef type = doc.storage.RegisterType(kTVA);
+            doc.storage.AddResource(type, 128, encoding, P("a"), before.bytes.data(), 3, nullptr);
+            {
+                NoRoomToGrow full(path);
+                EXPECT_TRUE(ThrowsResourceError([&] { c.make(doc.storage); }));
+            }
+            EXPECT_EQ(InStorage(doc.storage, 128), before);
+            EXPECT_FALSE(doc.storage.Exists(type, 129));
+            EXPECT_EQ(doc.storage.CountResources(type), 1);
+
+            // The next change reaches the disk alone.
+            doc.storage.AddResource(type, 130, encoding, P("d"), "\x07", 1, nullptr);
+            EXPECT_EQ(OnDisk(path, 130), (Stored{{7}, "d"}));
+            EXPECT_EQ(OnDisk(path, 128), before);
+            EXPECT_EQ(OnDisk(path, 129), std::nullopt);
+        }
+        EXPECT_EQ(OnDisk(path, 128), before);
+        EXPECT_EQ(OnDisk(path, 129), std::nullopt);
+    }
 }
 
 TEST(MacResourceStorage, KeepsTheCurrentResourceFile) {
