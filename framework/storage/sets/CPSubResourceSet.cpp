@@ -16,27 +16,72 @@ std::int16_t IDParameter(void* parameter) {
 }  // namespace
 
 CPSubResourceSetArray::CPSubResourceSetArray(CPResourceSet* parent, CPSubResourceSetFilter* filter)
-    : CPArray_T<CPSubResourceItem>(5), mParent(parent), mFilter(filter) {}
+    : CPArray_T<CPSubResourceItem>(5), mParent(parent), mFilter(filter) {
+    Keep();
+}
+
+template <typename Each>
+void CPSubResourceSetArray::ForEachParentRecord(Each each) {
+    const std::int32_t count = mParent->CountResources();
+    ParentRecord record;
+    for (std::int32_t i = 1; i <= count; ++i) {
+        record.id = mParent->GetIDAt(i, true);
+        record.size = mParent->ReadRecord(record.id, record.data);
+        mParent->GetName(record.id, record.name);
+        each(i, record);
+    }
+}
+
+bool CPSubResourceSetArray::Accepts(const ParentRecord& record) {
+    return mFilter->Accept(record.name, record.data.data(), record.size);
+}
 
 void CPSubResourceSetArray::Build() {
     RemoveAll();
     mBuilt = false;
-    const std::int32_t count = mParent->CountResources();
-    std::vector<std::uint8_t> record;
-    for (std::int32_t i = 1; i <= count; ++i) {
-        const std::int16_t id = mParent->GetIDAt(i, true);
-        const std::uint32_t size = mParent->ReadRecord(id, record);
-        Str255 name;
-        mParent->GetName(id, name);
-        if (mFilter->Accept(name, record.data(), size))
-            AddItem(CPSubResourceItem{id, static_cast<std::int16_t>(i)});
-    }
+    ForEachParentRecord([this](std::int32_t position, const ParentRecord& record) {
+        if (Accepts(record))
+            AddItem(CPSubResourceItem{record.id, static_cast<std::int16_t>(position)});
+    });
     mBuilt = true;
+    mKept.reset();
 }
 
 void CPSubResourceSetArray::CheckBuilt() {
     if (!mBuilt)
         Build();
+}
+
+void CPSubResourceSetArray::Invalidate() {
+    mBuilt = false;
+    Keep();
+}
+
+void CPSubResourceSetArray::Keep() noexcept {
+    mKept.reset();
+    try {
+        std::vector<ParentRecord> records;
+        ForEachParentRecord([&records](std::int32_t, const ParentRecord& record) { records.push_back(record); });
+        mKept = std::move(records);
+    } catch (...) {
+        // Nothing kept: the next message judges against the list built after it.
+    }
+}
+
+void CPSubResourceSetArray::BuildFromKept() noexcept {
+    if (!mKept)
+        return;
+    const std::vector<ParentRecord> kept = std::move(*mKept);
+    mKept.reset();
+    RemoveAll();
+    try {
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            if (Accepts(kept[i]))
+                AddItem(CPSubResourceItem{kept[i].id, static_cast<std::int16_t>(i + 1)});
+        mBuilt = true;
+    } catch (...) {
+        RemoveAll();
+    }
 }
 
 std::int32_t CPSubResourceSetArray::FindPosition(bool byParentPosition, std::int32_t value, CPSubResourceItem& found) {
@@ -113,11 +158,11 @@ std::int32_t CPSubResourceSetArray::IndexOfID(std::int16_t id) {
 }
 
 bool CPSubResourceSetArray::Accepts(std::int16_t id) {
-    std::vector<std::uint8_t> record;
-    const std::uint32_t size = mParent->ReadRecord(id, record);
-    Str255 name;
-    mParent->GetName(id, name);
-    return mFilter->Accept(name, record.data(), size);
+    ParentRecord record;
+    record.id = id;
+    record.size = mParent->ReadRecord(id, record.data);
+    mParent->GetName(id, record.name);
+    return Accepts(record);
 }
 
 void CPSubResourceSetArray::Renumber() {
@@ -161,6 +206,16 @@ void CPSubResourceSetArray::PassOn(CPBroadcaster& to, std::int32_t number, void*
         if (to.IsBroadcasting())
             to.BroadcastMessage(kKind, message, value);
     };
+    if (!mBuilt)
+        BuildFromKept();
+    // A list this message leaves not built keeps the records as the message leaves them.
+    struct KeepAfter {
+        CPSubResourceSetArray& list;
+        ~KeepAfter() {
+            if (!list.mBuilt && !list.mKept)
+                list.Keep();
+        }
+    } keepAfter{*this};
     switch (number) {
     case kAllChanged:
     case kEndChanges:

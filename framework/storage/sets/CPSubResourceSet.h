@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,11 @@ struct CPSubResourceItem {
 };
 
 // The accepted records of a parent, in the parent's index order, built when first needed.
+//
+// The parent says that a record was written only once it was: to tell a record that enters or
+// leaves the filter from one that stays, the list must know what it held before. So while the list
+// is not built it keeps the parent's records as they stand (from construction, when the filter
+// cannot be called yet, and after each message), and the next message builds the list from them.
 class CPSubResourceSetArray : public CPArray_T<CPSubResourceItem> {
 public:
     CPSubResourceSetArray(CPResourceSet* parent, CPSubResourceSetFilter* filter);
@@ -46,7 +52,7 @@ public:
     // An exception of the filter passes on and leaves the list not built.
     void Build();
     void CheckBuilt();
-    void Invalidate() { mBuilt = false; }
+    void Invalidate();
     bool IsBuilt() const { return mBuilt; }
 
     bool FindID(std::int16_t id, std::int32_t* position, std::int32_t* parentPosition);
@@ -61,12 +67,28 @@ public:
 
     // Reads the parent's record and asks the filter.
     bool Accepts(std::int16_t id);
-    // Passes a parent's 'RSRC' message on from `to` in the sub-set's terms. Once built, the list
-    // follows each message, so that a later write is judged against what it really held.
+    // Passes a parent's 'RSRC' message on from `to` in the sub-set's terms. The list is built
+    // first, as it stood before the message, and then follows it, so that each write is judged
+    // against what the list really held.
     void PassOn(CPBroadcaster& to, std::int32_t number, void* parameter,
                 const std::function<bool(std::int16_t)>& accept, bool passRemoving);
 
 private:
+    // A parent record as the filter sees it.
+    struct ParentRecord {
+        std::int16_t id = 0;
+        Str255 name = {};
+        std::uint32_t size = 0;
+        std::vector<std::uint8_t> data;
+    };
+    // Calls each (parent position, record) in the parent's index order.
+    template <typename Each>
+    void ForEachParentRecord(Each each);
+    bool Accepts(const ParentRecord& record);
+    // Takes the parent's records as they stand; forgets them when the parent cannot give them.
+    void Keep() noexcept;
+    // The list from the kept records, when there are any; left not built when the filter throws.
+    void BuildFromKept() noexcept;
     // The list position of the first item whose id (or parent position) is the value, 0 for none.
     std::int32_t FindPosition(bool byParentPosition, std::int32_t value, CPSubResourceItem& found);
     // The held ids get the positions the parent gives them now, in its order.
@@ -77,6 +99,8 @@ private:
     CPResourceSet* mParent;
     CPSubResourceSetFilter* mFilter;
     bool mBuilt = false;
+    // Only while the list is not built.
+    std::optional<std::vector<ParentRecord>> mKept;
 };
 
 // What both sub-set kinds share: a set part on the parent's storage and type that keeps nothing

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,10 +36,11 @@ class TypedKindOne : public CPSubResourceSet_T<Loyer> {
 public:
     using CPSubResourceSet_T<Loyer>::CPSubResourceSet_T;
     bool Filter(ConstStringPtr, const Loyer& record) override {
-        if (record.kind == 99)
+        if (failing || record.kind == 99)
             throw std::runtime_error("filter");
         return record.kind == 1;
     }
+    bool failing = false;
 };
 
 std::string Text(std::int16_t id) {
@@ -88,6 +90,47 @@ TEST_F(SubSet, WritesThatBringARecordInOrTakeItOutSendFourAndEight) {
     parent.SetName(c, name);
     Write(a, 3);
     EXPECT_EQ(listener.Take(), (Messages{"6:" + Text(c)}));
+}
+
+TEST_F(SubSet, WritesSendFourAndEightAlsoWhenTheListWasNotBuilt) {
+    const std::int16_t a = Add("a", 1);
+    const std::int16_t b = Add("b", 2);
+    const std::int16_t c = Add("c", 1);
+    struct Unbuilt {
+        const char* how;
+        std::function<void(TypedKindOne&)> make;
+    };
+    const Unbuilt unbuilt[] = {
+        {"never asked", [](TypedKindOne&) {}},
+        {"after a rebuild that failed",
+         [this](TypedKindOne& sub) {
+             sub.CountResources();
+             sub.failing = true;
+             parent.BeginChanges();
+             parent.EndChanges();
+             sub.failing = false;
+         }},
+    };
+    struct Change {
+        std::int16_t id;
+        std::int16_t kind;
+        std::string message;
+    };
+    const Change writes[] = {{b, 1, "4:" + Text(b)}, {c, 2, "8:2"}};
+    for (const Unbuilt& u : unbuilt) {
+        for (const Change& w : writes) {
+            SCOPED_TRACE(std::string(u.how) + ", " + w.message);
+            Write(a, 1);
+            Write(b, 2);
+            Write(c, 1);
+            TypedKindOne sub(&parent);
+            u.make(sub);
+            ASSERT_FALSE(sub.GetList().IsBuilt());
+            RecordingListener listener(sub);
+            Write(w.id, w.kind);
+            EXPECT_EQ(listener.Take(), Messages{w.message});
+        }
+    }
 }
 
 TEST_F(SubSet, RemovalsSendEightWithTheSubSetPositionOnlyForHeldRecords) {
