@@ -225,6 +225,26 @@ std::int16_t DeleteItem(const std::string& path) {
     return FileErrorFromErrno(error.value());
 }
 
+namespace {
+
+// Another volume: a copy that never replaces, then the source goes. A failed copy has removed
+// what it made, so the source stays alone.
+std::int16_t MoveAcrossVolumes(const std::string& from, const std::string& to) {
+    struct stat info {};
+    if (::lstat(from.c_str(), &info) != 0)
+        return LastError();
+    if (const std::int16_t error = CopyAny(from, to); error != file_error::kNone)
+        return error;
+    const std::int16_t error = DeleteItem(from);
+    // A file that could not be removed is still whole: its copy goes. A folder may have lost part
+    // of its contents: the whole copy stays.
+    if (error != file_error::kNone && !S_ISDIR(info.st_mode))
+        RemoveQuietly(to);
+    return error;
+}
+
+}  // namespace
+
 std::int16_t MoveItem(const std::string& from, const std::string& to) {
     if (from.empty() || !LinkExists(from))
         return MissingItemError(from);
@@ -232,12 +252,14 @@ std::int16_t MoveItem(const std::string& from, const std::string& to) {
         return file_error::kFolderNotFound;
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return file_error::kNone;
-    if (errno != EINVAL)
-        return LastError();
-    // A file system without the no-replace flag: look first, then rename.
-    if (LinkExists(to))
-        return file_error::kDuplicateName;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? file_error::kNone : LastError();
+    if (errno == EINVAL) {
+        // A file system without the no-replace flag: look first, then rename.
+        if (LinkExists(to))
+            return file_error::kDuplicateName;
+        if (::rename(from.c_str(), to.c_str()) == 0)
+            return file_error::kNone;
+    }
+    return errno == EXDEV ? MoveAcrossVolumes(from, to) : LastError();
 }
 
 std::int16_t CreateEmptyFile(const std::string& path) {

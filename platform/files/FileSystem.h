@@ -33,7 +33,9 @@ bool IsFolder(const std::string& path);
 
 // Removes a file, or a folder with everything in it (links are removed, never followed).
 std::int16_t DeleteItem(const std::string& path);
-// Renames or moves within one volume; a taken destination gives kDuplicateName.
+// Renames or moves; a taken destination gives kDuplicateName. Across volumes the item is copied,
+// then removed: a failed copy leaves the source alone and nothing at the destination; a file
+// that cannot be removed loses its copy, a folder keeps it (its source may be partly gone).
 std::int16_t MoveItem(const std::string& from, const std::string& to);
 // A new empty file; an existing item of that name gives kDuplicateName.
 std::int16_t CreateEmptyFile(const std::string& path);

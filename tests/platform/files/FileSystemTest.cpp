@@ -1,12 +1,14 @@
 #include "platform/files/FileSystem.h"
 
 #include "tests/testing/TempFolder.h"
+#include "tests/testing/UnchangeableItem.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -16,6 +18,7 @@ namespace {
 
 using namespace platform;
 using testing_files::ReadFileText;
+using testing_files::ScopedUnchangeable;
 using testing_files::TempFolder;
 using testing_files::WriteFileText;
 
@@ -128,6 +131,97 @@ mode_t Mode(const std::string& path) {
     struct stat info {};
     ::lstat(path.c_str(), &info);
     return info.st_mode & 07777;
+}
+
+// A folder of the test's own in shared memory, when that is another file system than the
+// temporary folder's; removed afterwards.
+class FolderOnAnotherVolume {
+public:
+    explicit FolderOnAnotherVolume(const TempFolder& beside) {
+        struct stat here {};
+        struct stat there {};
+        std::string pattern = "/dev/shm/qlr-test-XXXXXX";
+        if (::stat(beside.Path().c_str(), &here) == 0 && ::stat("/dev/shm", &there) == 0 &&
+            here.st_dev != there.st_dev && ::mkdtemp(pattern.data()) != nullptr)
+            mPath = pattern;
+    }
+    ~FolderOnAnotherVolume() {
+        std::error_code ignored;
+        if (!mPath.empty())
+            std::filesystem::remove_all(mPath, ignored);
+    }
+    FolderOnAnotherVolume(const FolderOnAnotherVolume&) = delete;
+    FolderOnAnotherVolume& operator=(const FolderOnAnotherVolume&) = delete;
+
+    bool Exists() const { return !mPath.empty(); }
+    std::string operator/(const std::string& name) const { return mPath + "/" + name; }
+
+private:
+    std::string mPath;
+};
+
+class FileSystemAcrossVolumes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!other.Exists())
+            GTEST_SKIP() << "no writable /dev/shm on another file system than the temporary folder";
+    }
+
+    TempFolder temp;
+    const FolderOnAnotherVolume other{temp};
+};
+
+TEST_F(FileSystemAcrossVolumes, AMoveCopiesThenRemovesTheSource) {
+    WriteFileText(temp / "file", "contents");
+    ::chmod((temp / "file").c_str(), 0640);
+    const auto date = std::filesystem::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(1000000000));
+    std::filesystem::last_write_time(temp / "file", date);
+    std::filesystem::create_directories(temp.Path() / "tree/sub");
+    WriteFileText(temp / "tree/sub/f", "deep");
+    std::filesystem::create_symlink("sub/f", temp / "tree/link");
+
+    EXPECT_EQ(MoveItem(temp / "file", other / "file"), file_error::kNone);
+    EXPECT_FALSE(ItemExists(temp / "file"));
+    EXPECT_EQ(ReadFileText(other / "file"), "contents");
+    EXPECT_EQ(Mode(other / "file"), 0640u);
+    EXPECT_EQ(std::filesystem::last_write_time(other / "file"), date);
+
+    EXPECT_EQ(MoveItem(temp / "tree", other / "tree"), file_error::kNone);
+    EXPECT_FALSE(ItemExists(temp / "tree"));
+    EXPECT_EQ(ReadFileText(other / "tree/sub/f"), "deep");
+    EXPECT_EQ(std::filesystem::read_symlink(other / "tree/link"), "sub/f");
+
+    // Back under another name: moves rename too.
+    EXPECT_EQ(MoveItem(other / "file", temp / "renamed"), file_error::kNone);
+    EXPECT_EQ(ReadFileText(temp / "renamed"), "contents");
+    EXPECT_FALSE(ItemExists(other / "file"));
+}
+
+TEST_F(FileSystemAcrossVolumes, AFailedMoveLeavesTheSourceAlone) {
+    WriteFileText(temp / "file", "mine");
+    WriteFileText(other / "taken", "theirs");
+    EXPECT_EQ(MoveItem(temp / "file", other / "taken"), file_error::kDuplicateName);
+    EXPECT_EQ(ReadFileText(temp / "file"), "mine");
+    EXPECT_EQ(ReadFileText(other / "taken"), "theirs");
+
+    // A pipe cannot be copied: the copy is undone and the source keeps everything.
+    std::filesystem::create_directories(temp.Path() / "tree/a");
+    WriteFileText(temp / "tree/a/f", "x");
+    ASSERT_EQ(::mkfifo((temp / "tree/pipe").c_str(), 0600), 0);
+    EXPECT_EQ(MoveItem(temp / "tree", other / "tree"), file_error::kBadParameter);
+    EXPECT_FALSE(std::filesystem::exists(other / "tree"));
+    EXPECT_EQ(ReadFileText(temp / "tree/a/f"), "x");
+    EXPECT_TRUE(std::filesystem::is_fifo(temp / "tree/pipe"));
+
+    // A source that cannot be removed stays, and its copy goes.
+    std::filesystem::create_directory(temp.Path() / "shelf");
+    WriteFileText(temp / "shelf/kept", "kept");
+    const ScopedUnchangeable readOnly(temp.Path() / "shelf");
+    if (!readOnly.Held())
+        GTEST_SKIP() << "no folder can be made read-only here";
+    EXPECT_NE(MoveItem(temp / "shelf/kept", other / "kept"), file_error::kNone);
+    EXPECT_EQ(ReadFileText(temp / "shelf/kept"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(other / "kept"));
 }
 
 TEST(FileSystem, ListingGivesTheNamesWithoutDotEntries) {
