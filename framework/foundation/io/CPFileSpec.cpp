@@ -175,6 +175,25 @@ std::int16_t TransferWithSideFile(const std::string& from, const std::string& to
     return error;
 }
 
+// Names that a resource part takes while it waits to be restored or removed; far more than a
+// folder ever holds at once.
+constexpr int kMaxAsideNames = 10000;
+
+// Renames a file to a hidden name of its own in its folder, the first one free.
+std::int16_t SetAside(const std::string& path, std::string& aside) {
+    const std::string folder = ParentPath(path);
+    std::int16_t error = platform::file_error::kBadName;
+    for (int n = 1; n <= kMaxAsideNames && !folder.empty(); ++n) {
+        const std::string candidate = JoinPath(folder, ".qlr-aside-" + std::to_string(n));
+        error = platform::MoveItem(path, candidate);
+        if (error == platform::file_error::kNone)
+            aside = candidate;
+        if (error != platform::file_error::kDuplicateName)
+            break;
+    }
+    return error;
+}
+
 std::int16_t MoveWithSideFile(const std::string& from, const std::string& to) {
     return TransferWithSideFile(from, to, &platform::MoveItem, &platform::MoveItem);
 }
@@ -396,17 +415,32 @@ bool ReplaceFileWithFile(const CPFileSpec& target, const CPFileSpec& source) {
     if (!FileSpecIsFile(target) || !FileSpecIsFile(source))
         return false;
     const std::string targetPath = FileSpecToPath(target);
-    const std::string side = SideFileOf(FileSpecToPath(source));
+    const std::string sourcePath = FileSpecToPath(source);
+    const std::string side = SideFileOf(sourcePath);
     const std::string targetSide = targetPath + ".rsrc";
     if (!side.empty() && platform::IsFolder(targetSide))
         return false;
-    if (platform::ReplaceFile(targetPath, FileSpecToPath(source)) != platform::file_error::kNone)
+    // The target's old resource part waits aside until the new pair is in place, then goes: the
+    // target ends with the source's resource part or none.
+    const std::string oldSide = SideFileOf(targetPath);
+    std::string aside;
+    if (!oldSide.empty() && SetAside(oldSide, aside) != platform::file_error::kNone)
         return false;
-    if (side.empty())
-        return true;
-    const std::int16_t error = platform::ItemExists(targetSide) ? platform::ReplaceFile(targetSide, side)
-                                                                : platform::MoveItem(side, targetSide);
-    return error == platform::file_error::kNone;
+    std::int16_t error = side.empty() ? platform::file_error::kNone : platform::MoveItem(side, targetSide);
+    if (error == platform::file_error::kNone) {
+        error = platform::ReplaceFile(targetPath, sourcePath);
+        if (error != platform::file_error::kNone && !side.empty())
+            platform::MoveItem(targetSide, side);
+    }
+    if (error != platform::file_error::kNone) {
+        if (!aside.empty())
+            platform::MoveItem(aside, oldSide);
+        return false;
+    }
+    // Replaced: an old part that cannot be removed only stays hidden.
+    if (!aside.empty())
+        platform::DeleteItem(aside);
+    return true;
 }
 
 namespace file_spec_codes {
@@ -416,8 +450,19 @@ std::int16_t Delete(const CPFileSpec& spec) {
     if (path.empty())
         return cp_error::kUnresolvedFile;
     const std::string side = SideFileOf(path);
-    const std::int16_t error = platform::DeleteItem(path);
-    return error != platform::file_error::kNone || side.empty() ? error : platform::DeleteItem(side);
+    if (side.empty())
+        return platform::DeleteItem(path);
+    // The resource part is set aside first and comes back when the file stays.
+    std::string aside;
+    if (const std::int16_t error = SetAside(side, aside); error != platform::file_error::kNone)
+        return error;
+    if (const std::int16_t error = platform::DeleteItem(path); error != platform::file_error::kNone) {
+        platform::MoveItem(aside, side);
+        return error;
+    }
+    // The document is gone: a part that cannot be removed only stays hidden.
+    platform::DeleteItem(aside);
+    return platform::file_error::kNone;
 }
 
 std::int16_t Rename(const CPFileSpec& spec, ConstStringPtr newName) {

@@ -3,7 +3,8 @@
 // success as a boolean (or 0 / an empty text) and never replaces an existing item.
 //
 // A document's resource part is the side file "X.rsrc" beside its file X: copying, moving,
-// renaming, replacing and deleting a file carry its side file along, both or neither.
+// renaming, replacing and deleting a file carry its side file along, both or neither (a step
+// that fails undoes the one before it).
 
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/CPTypes.h"
@@ -84,8 +85,8 @@ bool RenameFolderSpec(const CPFileSpec& spec, ConstStringPtr newName);
 bool MoveFileSpecToFolder(const CPFileSpec& spec, const CPFileSpec& folder);
 // Copies a file or a whole folder to folder/name.
 bool CopyFileSpecToFolder(const CPFileSpec& spec, const CPFileSpec& folder, ConstStringPtr name);
-// Both must be files: the target becomes the source in one step and the source's name goes. A
-// side file of the source replaces the target's; without one, the target keeps its own.
+// Both must be files: the target becomes the source in one step and the source's name goes.
+// The target takes the source's side file with it, or is left without one.
 bool ReplaceFileWithFile(const CPFileSpec& target, const CPFileSpec& source);
 
 // The same operations with the reason of a failure, for the file stream: 0, a platform error

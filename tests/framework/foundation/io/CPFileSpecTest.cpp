@@ -4,6 +4,7 @@
 #include "framework/storage/store/CPDataEncoding.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/TempFolder.h"
+#include "tests/testing/UnchangeableItem.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,13 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 using testing_files::ReadFileText;
+using testing_files::ScopedUnchangeable;
 using testing_files::TempFolder;
 using testing_files::WriteFileText;
 using testing_pstring::Bytes;
@@ -367,10 +370,10 @@ TEST_F(CPFileSpecOnDisk, ReplacingTakesTheSourceAndItsResourcePart) {
     EXPECT_FALSE(std::filesystem::exists(temp / "source"));
     EXPECT_FALSE(std::filesystem::exists(temp / "source.rsrc"));
 
-    // A source without a resource part leaves the target's in place: nothing is lost.
+    // A source without a resource part leaves the target without one.
     EXPECT_TRUE(ReplaceFileWithFile(Item("target"), Item("plain")));
     EXPECT_EQ(ReadFileText(temp / "target"), "plain data");
-    EXPECT_EQ(ReadFileText(temp / "target.rsrc"), "new resources");
+    EXPECT_FALSE(std::filesystem::exists(temp / "target.rsrc"));
 
     WriteFileText(temp / "lone", "lone data");
     WriteFileText(temp / "lone.rsrc", "lone resources");
@@ -383,6 +386,57 @@ TEST_F(CPFileSpecOnDisk, ReplacingTakesTheSourceAndItsResourcePart) {
     EXPECT_FALSE(ReplaceFileWithFile(Item("folder"), Item("target")));
     EXPECT_FALSE(ReplaceFileWithFile(Item("target"), Item("none")));
     EXPECT_EQ(ReadFileText(temp / "target"), "plain data");
+    EXPECT_EQ(Names(temp.Path()), (std::set<std::string>{"bare", "bare.rsrc", "folder", "target"}));
+}
+
+// Every item under a folder with its contents (folders as "/").
+std::map<std::string, std::string> Contents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> items;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        items[std::filesystem::relative(entry.path(), folder).string()] =
+            entry.is_directory() ? "/" : ReadFileText(entry.path().string());
+    return items;
+}
+
+// When the second step of an operation on a document fails, the first is undone: the data file
+// and its resource part stay as they were, and nothing is left aside.
+TEST_F(CPFileSpecOnDisk, AFailedStepLeavesTheDocumentAndItsResourcePartAsTheyWere) {
+    using Operation = bool (*)(const std::string& folder);
+    const struct {
+        const char* what;
+        const char* locked;
+        Operation operation;
+    } cases[] = {
+        {"replace, the target's part locked", "target.rsrc",
+         [](const std::string& f) { return ReplaceFileWithFile(SpecOf(f + "/target"), SpecOf(f + "/source")); }},
+        {"replace, the source's part locked", "source.rsrc",
+         [](const std::string& f) { return ReplaceFileWithFile(SpecOf(f + "/target"), SpecOf(f + "/source")); }},
+        {"replace, the source locked", "source",
+         [](const std::string& f) { return ReplaceFileWithFile(SpecOf(f + "/target"), SpecOf(f + "/source")); }},
+        {"replace by a plain file, the target's part locked", "target.rsrc",
+         [](const std::string& f) { return ReplaceFileWithFile(SpecOf(f + "/target"), SpecOf(f + "/plain")); }},
+        {"delete, the part locked", "target.rsrc",
+         [](const std::string& f) { return DeleteFileSpec(SpecOf(f + "/target")); }},
+        {"delete, the file locked", "target",
+         [](const std::string& f) { return DeleteFileSpec(SpecOf(f + "/target")); }},
+        {"rename, the part locked", "target.rsrc",
+         [](const std::string& f) { return RenameFileSpec(SpecOf(f + "/target"), P("renamed")); }},
+        {"move, the part locked", "target.rsrc",
+         [](const std::string& f) { return MoveFileSpecToFolder(SpecOf(f + "/target"), SpecOf(f + "/dest")); }},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path folder = temp.Path() / c.what;
+        std::filesystem::create_directories(folder / "dest");
+        for (const char* name : {"target", "target.rsrc", "source", "source.rsrc", "plain"})
+            WriteFileText((folder / name).string(), std::string("contents of ") + name);
+        const auto before = Contents(folder);
+
+        const ScopedUnchangeable locked(folder / c.locked);
+        if (!locked.Held())
+            GTEST_SKIP() << "only root can make a file unchangeable (its immutable attribute)";
+        EXPECT_FALSE(c.operation(folder.string())) << c.what;
+        EXPECT_EQ(Contents(folder), before) << c.what;
+    }
 }
 
 TEST_F(CPFileSpecOnDisk, VisibilityIsTheNameAndPackagesDoNotExist) {
