@@ -24,7 +24,7 @@ constexpr char kZipTool[] = "/usr/bin/zip";
 constexpr char kUnzipTool[] = "/usr/bin/unzip";
 // unzip's exit codes from 2 on are errors; 1 only warns (a file skipped, a name cleaned).
 constexpr int kFirstUnzipError = 2;
-// Working folders beside one archive; far more than ever live at once.
+// Working folders of one base path; far more than ever live at once.
 constexpr int kMaxWorkingFolders = 10000;
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
@@ -70,11 +70,11 @@ bool CopyEntries(const std::string& from, const std::string& to, bool keepTaken)
     return true;
 }
 
-// The archive's path followed by "_" and the first number that names nothing yet, made at once
-// so that no two unpackings share it; empty when none can be made.
-std::string MakeWorkingFolder(const std::string& zipPath) {
+// The base path followed by "_" and the first number that names nothing yet, made at once so
+// that no two unpackings share it; empty when none can be made.
+std::string MakeWorkingFolder(const std::string& base) {
     for (int n = 1; n <= kMaxWorkingFolders; ++n) {
-        const std::string candidate = zipPath + "_" + std::to_string(n);
+        const std::string candidate = base + "_" + std::to_string(n);
         const std::int16_t error = platform::CreateFolder(candidate);
         if (error == kNone)
             return candidate;
@@ -84,12 +84,12 @@ std::string MakeWorkingFolder(const std::string& zipPath) {
     return {};
 }
 
-// Unpacks the archive into a new working folder, then keeps only its plain files and folders:
-// a link from an archive is never written or copied through. `working` stays empty when no
-// working folder could be made; the caller removes it otherwise.
-bool UnpackToWorkingFolder(const std::string& zipPath, bool overwrite, std::string& working,
-                           platform::ToolResult& run) {
-    working = zipPath.empty() ? std::string() : MakeWorkingFolder(zipPath);
+// Unpacks the archive into a new working folder named after `base`, then keeps only its plain
+// files and folders: a link from an archive is never written or copied through. `working` stays
+// empty when no working folder could be made; the caller removes it otherwise.
+bool UnpackToWorkingFolder(const std::string& zipPath, const std::string& base, bool overwrite,
+                           std::string& working, platform::ToolResult& run) {
+    working = zipPath.empty() || base.empty() ? std::string() : MakeWorkingFolder(base);
     if (working.empty())
         return false;
     std::vector<std::string> arguments;
@@ -280,19 +280,20 @@ bool FindCloudSyncFolder(CPFileSpec& folder) {
 }
 
 bool UnzipFileToFolder(const CPFileSpec& zip, const CPFileSpec& destination, CPFileSpec& spec) {
+    const std::string zipPath = FileSpecToPath(zip);
     std::string working;
     platform::ToolResult run;
-    const bool unpacked = UnpackToWorkingFolder(FileSpecToPath(zip), true, working, run);
+    const bool unpacked = UnpackToWorkingFolder(zipPath, zipPath, true, working, run);
     if (working.empty())
         return false;
     CPFileSpec workingFolder;
     CPFileSpec file;
     CPFileSpec target;
     bool found = false;
-    if (unpacked && PathToFileSpec(working, workingFolder) && GetNthFileInFolder(workingFolder, 1, file)) {
-        const CPPString name = GetFileSpecName(file, true);
-        found = CopyFileSpecToFolder(file, destination, name) && MakeFileSpecInFolder(destination, name, target);
-    }
+    // That one file alone: a file beside it that reads as its resource part stays behind.
+    if (unpacked && PathToFileSpec(working, workingFolder) && GetNthFileInFolder(workingFolder, 1, file) &&
+        ChildSpec(destination, GetFileSpecName(file, true), target))
+        found = platform::CopyItem(FileSpecToPath(file), FileSpecToPath(target)) == kNone && FileSpecIsFile(target);
     platform::DeleteItem(working);
     if (found)
         spec = target;
@@ -318,9 +319,10 @@ bool UnzipArchive(const CPFileSpec& zip, const CPFileSpec& destination) {
     const std::string to = FileSpecToPath(destination);
     if (to.empty() || platform::CreateFolders(to) != kNone)
         return false;
+    // Working inside the destination needs no more rights than unzipping straight into it.
     std::string working;
     platform::ToolResult run;
-    const bool unpacked = UnpackToWorkingFolder(FileSpecToPath(zip), false, working, run);
+    const bool unpacked = UnpackToWorkingFolder(FileSpecToPath(zip), JoinPath(to, ".qlr-unzip"), false, working, run);
     if (working.empty())
         return false;
     // What came out goes over as unzip itself would leave it: files already there are kept.
@@ -337,7 +339,8 @@ bool ExtractFileFromZip(const CPFileSpec& zip, ConstStringPtr entryName, const C
         return false;
     const platform::ToolResult run = platform::RunTool(
         kUnzipTool, {"-p", zipPath, LiteralEntryPattern(platform::PStringToUtf8(entryName))}, {});
-    if (!run.ended || run.exitCode >= kFirstUnzipError || run.output.empty())
+    // An empty entry gives an empty file.
+    if (!run.ended || run.exitCode >= kFirstUnzipError)
         return false;
     return platform::WriteNewFile(FileSpecToPath(target), run.output.data(), run.output.size()) == kNone;
 }

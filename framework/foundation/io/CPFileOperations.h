@@ -50,11 +50,10 @@ bool GetTemporaryFolderSpec(CPFileSpec& folder);
 // folder exists.
 bool FindCloudSyncFolder(CPFileSpec& folder);
 
-// Zip archives. Unpacking goes through a working folder of its own beside the archive (its path
-// followed by "_" and the first free number), removed afterwards; only plain files and folders
-// come out of it, never links.
-// The archive's first file (as the working folder lists it) copied into the destination; `spec`
-// is set to it on success.
+// Zip archives. Unpacking goes through a working folder of its own, named with "_" and the first
+// free number and removed afterwards; only plain files and folders come out of it, never links.
+// The archive's first file (as a working folder beside the archive lists it), alone, copied into
+// the destination; `spec` is set to it on success.
 bool UnzipFileToFolder(const CPFileSpec& zip, const CPFileSpec& destination, CPFileSpec& spec);
 // The same into the folder that holds the archive.
 bool UnzipFileBeside(const CPFileSpec& zip, CPFileSpec& spec);
@@ -62,11 +61,12 @@ bool UnzipFileBeside(const CPFileSpec& zip, CPFileSpec& spec);
 // destination/name (an archive already there is updated, as the tool does); false when the tool
 // fails.
 bool ZipFolder(const CPFileSpec& source, const CPFileSpec& destination, ConstStringPtr name);
-// Every file and folder of the archive into the destination (made when missing). Files already
-// there stay as they are; false when the tool fails or a folder cannot be made.
+// Every file and folder of the archive into the destination (made when missing), through a
+// hidden working folder inside it. Files already there stay as they are; false when the tool
+// fails or a folder cannot be made.
 bool UnzipArchive(const CPFileSpec& zip, const CPFileSpec& destination);
-// The archive's entry of exactly that name, written whole as the new file destination/name; false
-// when the entry is missing or empty, or the file cannot be written.
+// The archive's entry of exactly that name, written whole as the new file destination/name (an
+// empty entry gives an empty file); false when the entry is missing or the file cannot be written.
 bool ExtractFileFromZip(const CPFileSpec& zip, ConstStringPtr entryName, const CPFileSpec& destination,
                         ConstStringPtr name);
 

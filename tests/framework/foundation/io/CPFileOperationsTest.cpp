@@ -7,6 +7,7 @@
 #include "tests/framework/foundation/io/FilesPackFixture.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/TempFolder.h"
+#include "tests/testing/UnchangeableItem.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <vector>
 
 using testing_files::ReadFileText;
+using testing_files::ScopedUnchangeable;
 using testing_files::TempFolder;
 using testing_files::WriteFileText;
 using testing_pstring::Bytes;
@@ -324,14 +326,22 @@ TEST_F(CPZipArchives, UnzippingOneFileTakesTheFirstFileAndLeavesNothingBehind) {
 }
 
 TEST_F(CPZipArchives, OfTwoFilesExactlyOneComesOut) {
-    WriteFileText(temp / "work/one.txt", "1");
-    WriteFileText(temp / "work/two.txt", "2");
-    Zip("two.zip", {"one.txt", "two.txt"});
-    CPFileSpec file;
-    ASSERT_TRUE(UnzipFileToFolder(Item("two.zip"), Item("out"), file));
-    const std::set<std::string> out = Names(temp.Path() / "out");
-    ASSERT_EQ(out.size(), 1u);
-    EXPECT_TRUE(out == std::set<std::string>{"one.txt"} || out == std::set<std::string>{"two.txt"});
+    // The second pair reads as a document and its resource part: still one file.
+    const std::vector<std::string> pairs[] = {{"one.txt", "two.txt"}, {"a.ofx", "a.ofx.rsrc"}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair[0]);
+        for (const std::string& name : pair)
+            WriteFileText(temp / ("work/" + name), "contents of " + name);
+        Zip(pair[0] + ".zip", pair);
+        const fs::path out = temp.Path() / ("out-" + pair[0]);
+        fs::create_directory(out);
+        CPFileSpec file;
+        ASSERT_TRUE(UnzipFileToFolder(Item(pair[0] + ".zip"), SpecOf(out), file));
+        const std::string name = Bytes(GetFileSpecName(file, true));
+        EXPECT_TRUE(name == pair[0] || name == pair[1]) << name;
+        EXPECT_EQ(Names(out), std::set<std::string>{name});
+        EXPECT_EQ(ReadFileText((out / name).string()), "contents of " + name);
+    }
 }
 
 TEST_F(CPZipArchives, WorkingFoldersAreNeverShared) {
@@ -419,6 +429,23 @@ TEST_F(CPZipArchives, UnzippingAnArchiveKeepsTheFilesAlreadyThere) {
     EXPECT_EQ(Names(temp.Path()), (std::set<std::string>{"all.zip", "blocked", "blocked-dest", "made", "out", "work"}));
 }
 
+TEST_F(CPZipArchives, AnArchiveInAReadOnlyFolderUnzipsIntoTheDestination) {
+    fs::create_directories(temp.Path() / "work/sub");
+    WriteFileText(temp / "work/a.txt", "a");
+    WriteFileText(temp / "work/sub/b.txt", "b");
+    Zip("all.zip", {"a.txt", "sub"});
+    fs::create_directory(temp.Path() / "shelf");
+    fs::rename(temp / "all.zip", temp / "shelf/all.zip");
+
+    const ScopedUnchangeable readOnly(temp.Path() / "shelf");
+    if (!readOnly.Held())
+        GTEST_SKIP() << "no folder can be made read-only here";
+    EXPECT_TRUE(UnzipArchive(Item("shelf/all.zip"), Item("out")));
+    EXPECT_EQ(Tree(temp.Path() / "out"), (std::set<std::string>{"a.txt", "sub/", "sub/b.txt"}));
+    EXPECT_EQ(ReadFileText(temp / "out/sub/b.txt"), "b");
+    EXPECT_EQ(Names(temp.Path() / "shelf"), std::set<std::string>{"all.zip"});
+}
+
 TEST_F(CPZipArchives, ExtractingTakesExactlyTheNamedEntry) {
     for (const char* name : {"a*b", "ab", "a?b", "x[1]", "-d", "back\\slash"})
         WriteFileText(temp / ("work/" + std::string(name)), std::string("contents of ") + name);
@@ -431,8 +458,10 @@ TEST_F(CPZipArchives, ExtractingTakesExactlyTheNamedEntry) {
         EXPECT_EQ(ReadFileText(temp / ("out/" + out)), std::string("contents of ") + name);
     }
     EXPECT_FALSE(ExtractFileFromZip(Item("named.zip"), P("missing"), Item("out"), P("missing")));
-    EXPECT_FALSE(ExtractFileFromZip(Item("named.zip"), P("empty"), Item("out"), P("empty")));
     EXPECT_FALSE(fs::exists(temp / "out/missing"));
+    EXPECT_TRUE(ExtractFileFromZip(Item("named.zip"), P("empty"), Item("out"), P("empty")));
+    EXPECT_TRUE(fs::is_regular_file(temp / "out/empty"));
+    EXPECT_EQ(fs::file_size(temp / "out/empty"), 0u);
 
     // An existing file is never replaced.
     WriteFileText(temp / "out/taken", "mine");
