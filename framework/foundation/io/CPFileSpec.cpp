@@ -478,9 +478,11 @@ std::int16_t MoveToFolder(const CPFileSpec& spec, const CPFileSpec& folder, CPFi
     const std::string path = FileSpecToPath(spec);
     if (!platform::ItemExists(path) || !FolderSpecExists(folder))
         return cp_error::kUnresolvedFile;
+    // The new file spec is built before anything moves: a file spec too short for it fails
+    // with nothing moved.
     CPFileSpec target;
     if (!SpecFromPath(ChildPath(folder, GetFileSpecName(spec, true)), target))
-        return cp_error::kUnresolvedFile;
+        return cp_error::kMessageSaysAll;
     const std::int16_t error = MoveWithSideFile(path, FileSpecToPath(target));
     if (error == 0)
         moved = target;

@@ -95,6 +95,7 @@ bool ReplaceFileWithFile(const CPFileSpec& target, const CPFileSpec& source);
 namespace file_spec_codes {
 std::int16_t Delete(const CPFileSpec& spec);
 std::int16_t Rename(const CPFileSpec& spec, ConstStringPtr newName);
-// `moved` receives the item's new file spec on success.
+// `moved` receives the item's new file spec on success; cp_error::kMessageSaysAll when that file
+// spec cannot be built (nothing moves then).
 std::int16_t MoveToFolder(const CPFileSpec& spec, const CPFileSpec& folder, CPFileSpec& moved);
 }  // namespace file_spec_codes
