@@ -21,6 +21,7 @@ Handle NewHandleClear(std::uint32_t size, std::int16_t& error) {
         }
     }
     block->size = size;
+    block->allocated = size;
     error = kNoErr;
     return block;
 }
@@ -30,10 +31,20 @@ std::int16_t SetHandleSize(Handle handle, std::uint32_t size) {
         return kNilHandleErr;
     if (size == handle->size)
         return kNoErr;
+    if (IsHandleLocked(handle)) {
+        // Pointers into a locked block stay valid: it changes size only within its storage.
+        if (size > handle->allocated)
+            return kMemFullErr;
+        if (size > handle->size)
+            std::memset(handle->data + handle->size, 0, size - handle->size);
+        handle->size = size;
+        return kNoErr;
+    }
     if (size == 0) {
         std::free(handle->data);
         handle->data = nullptr;
         handle->size = 0;
+        handle->allocated = 0;
         return kNoErr;
     }
     auto* data = static_cast<std::uint8_t*>(std::realloc(handle->data, size));
@@ -43,6 +54,7 @@ std::int16_t SetHandleSize(Handle handle, std::uint32_t size) {
         std::memset(data + handle->size, 0, size - handle->size);
     handle->data = data;
     handle->size = size;
+    handle->allocated = size;
     return kNoErr;
 }
 

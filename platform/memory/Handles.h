@@ -9,6 +9,8 @@ namespace platform {
 struct HandleBlock {
     std::uint8_t* data = nullptr;
     std::uint32_t size = 0;
+    // Bytes held at `data`: a locked block that shrank keeps its storage and may grow back into it.
+    std::uint32_t allocated = 0;
     std::uint8_t state = 0;
 };
 
@@ -28,7 +30,9 @@ namespace platform {
 
 // A new block of `size` bytes, all 0; null with kMemFullErr in `error` when memory is short.
 Handle NewHandleClear(std::uint32_t size, std::int16_t& error);
-// Resizes the block, keeping its first bytes; new bytes are 0. The block may move.
+// Resizes the block, keeping its first bytes; new bytes are 0. An unlocked block may move; a
+// locked one keeps its address, so growing it past its storage fails with kMemFullErr and
+// changes nothing.
 std::int16_t SetHandleSize(Handle handle, std::uint32_t size);
 void DisposeHandle(Handle handle);
 

@@ -87,10 +87,18 @@ CPArray::~CPArray() {
 void CPArray::AssignFrom(const CPArray& other) {
     if (&other == this)
         return;
-    Handle storage = other.mStorage != nullptr ? DuplicateHandle(other.mStorage) : nullptr;
-    if (mStorage != nullptr)
-        DisposeHandleAndClear(mStorage);
-    mStorage = storage;
+    if (platform::IsHandleLocked(mStorage)) {
+        // A walk over this array holds its block: copy into it, which fails rather than move it.
+        const std::uint32_t bytes = CPGetHandleSize(other.mStorage);
+        SetHandleSizeChecked(mStorage, bytes);
+        if (bytes > 0)
+            std::memcpy(platform::HandleData(mStorage), platform::HandleData(other.mStorage), bytes);
+    } else {
+        Handle storage = other.mStorage != nullptr ? DuplicateHandle(other.mStorage) : nullptr;
+        if (mStorage != nullptr)
+            DisposeHandleAndClear(mStorage);
+        mStorage = storage;
+    }
     mCount = other.mCount;
     mElementSize = other.mElementSize;
     mGrowBy = other.mGrowBy;
@@ -352,8 +360,9 @@ void CPArray::SwapItems(std::uint32_t a, std::uint32_t b) {
 }
 
 bool CPArray::FindItem(void* context, void* data, ItemPredicate predicate, std::uint32_t* index) const {
+    // Locked, the storage keeps its address while a callback holds an element: a change that
+    // would move it throws the memory error instead. The count is read again at every step.
     CPStackHandleLock lock(mStorage);
-    // The count is read again at every step: a predicate may change the array.
     for (std::uint32_t i = 1; i <= mCount; ++i) {
         if (predicate(context, ItemPtr(i), i, data)) {
             if (index != nullptr)
@@ -371,6 +380,7 @@ bool CPArray::ForEachItem(void* data, ItemFunction function) {
 bool CPArray::ForEachItemInRange(void* data, std::uint32_t first, std::uint32_t last, ItemFunction function) {
     if (first == 0)
         ThrowBadIndex();
+    // As in FindItem: the element stays in place while the function runs.
     CPStackHandleLock lock(mStorage);
     bool stop = false;
     for (std::uint32_t i = first; i <= std::min(last, mCount); ++i) {

@@ -80,6 +80,9 @@ public:
     virtual void MoveItem(std::uint32_t from, std::uint32_t to);
     virtual void SwapItems(std::uint32_t a, std::uint32_t b);
 
+    // The storage stays locked while these walk it, so the element a callback holds keeps its
+    // address; a callback's change to the array that would move the storage throws the memory
+    // error and leaves the array as it was.
     virtual bool FindItem(void* context, void* data, ItemPredicate predicate, std::uint32_t* index = nullptr) const;
     // False when the function set the stop flag.
     virtual bool ForEachItem(void* data, ItemFunction function);

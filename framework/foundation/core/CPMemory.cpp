@@ -80,12 +80,16 @@ Handle AppendToHandle(Handle handle, const void* block, std::uint32_t size) {
 Handle AppendHandleToHandle(Handle source, Handle destination) {
     if (source == nullptr)
         ThrowPlatformError(platform::kNilHandleErr);
-    CPStackHandleLock lock(source);
     if (source == destination) {
-        // Appending a block to itself: copy it first, the block may move while it grows.
-        CPStackHandle copy = CPStackHandle::FromHandle(DuplicateHandle(source));
+        // Appending a block to itself: copy it under the lock, then grow it with the lock
+        // given back (a locked block could not move to grow).
+        CPStackHandle copy = [&] {
+            CPStackHandleLock lock(source);
+            return CPStackHandle::FromHandle(DuplicateHandle(source));
+        }();
         return AppendToHandle(destination, platform::HandleData(copy.GetHandle()), copy.GetHandle()->size);
     }
+    CPStackHandleLock lock(source);
     return AppendToHandle(destination, source->data, source->size);
 }
 

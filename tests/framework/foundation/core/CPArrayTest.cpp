@@ -326,6 +326,72 @@ TEST(CPArray, ACallbackThatEmptiesTheArrayEndsTheWalk) {
     EXPECT_EQ(walk.calls, 1);
 }
 
+// The storage stays where it is while a callback holds an element: changes that fit go through
+// and the element is still the callback's; one that would move the storage throws the memory
+// error with the array as it was, and the walk gives the storage back.
+TEST(CPArray, ACallbackThatChangesTheArrayKeepsItsElementInPlace) {
+    struct Walk {
+        Ints array = Of({1, 2, 3});  // room for 5
+        std::vector<std::int32_t> grownFrom;
+        std::int16_t code = 0;
+        bool assignLarger = false;
+    };
+    const auto changeThenWrite = [](std::int32_t& element, std::uint32_t index, void* data, bool& stop) {
+        auto* w = static_cast<Walk*>(data);
+        stop = true;
+        if (index != 1)
+            return;
+        w->array.AddItem(4);
+        w->array.AddItem(5);
+        element = 10;  // still element 1
+        try {
+            if (w->assignLarger)
+                w->array.AssignFrom(Of({7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}));
+            else
+                w->array.AddItem(6);
+        } catch (const CPException& e) {
+            w->code = e.GetCode();
+        }
+        w->grownFrom = Items(w->array);
+    };
+    for (const bool assignLarger : {false, true}) {
+        Walk walk;
+        walk.assignLarger = assignLarger;
+        EXPECT_FALSE(walk.array.ForEachItem(&walk, changeThenWrite));
+        EXPECT_EQ(walk.code, platform::kMemFullErr);
+        EXPECT_EQ(walk.grownFrom, (std::vector<std::int32_t>{10, 2, 3, 4, 5}));
+        walk.array.AddItem(6);  // the walk is over: the storage may grow again
+        EXPECT_EQ(Items(walk.array), (std::vector<std::int32_t>{10, 2, 3, 4, 5, 6}));
+    }
+
+    // A smaller copy fits in place; the walk stops at its count.
+    struct Shrink {
+        Ints array = Of({1, 2, 3, 4});
+        std::vector<std::uint32_t> seen;
+    } shrink;
+    EXPECT_TRUE(shrink.array.ForEachItem(&shrink, [](std::int32_t& element, std::uint32_t index, void* data, bool&) {
+        auto* s = static_cast<Shrink*>(data);
+        s->seen.push_back(index);
+        if (index == 1) {
+            s->array.AssignFrom(Of({8, 9}));
+            element += 1;
+        }
+    }));
+    EXPECT_EQ(shrink.seen, (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_EQ(Items(shrink.array), (std::vector<std::int32_t>{9, 9}));
+
+    Ints found = Of({1, 2});
+    std::uint32_t index = 0;
+    EXPECT_THROW(found.FindItem(&found, nullptr,
+                                [](void* array, const std::int32_t&, std::uint32_t, void*) {
+                                    static_cast<Ints*>(array)->AppendItems(4, "0123456789abcdef");
+                                    return true;
+                                },
+                                &index),
+                 CPException);
+    EXPECT_EQ(Items(found), (std::vector<std::int32_t>{1, 2}));
+}
+
 TEST(CPArray, SortOrdersLikeTheComparator) {
     std::mt19937 random(7);
     for (std::uint32_t size : {1u, 2u, 3u, 10u, 257u}) {

@@ -2,6 +2,7 @@
 
 #include "framework/foundation/core/CPException.h"
 #include "platform/memory/SharedObject.h"
+#include "tests/testing/PStringTesting.h"
 #include "tests/testing/StreamTesting.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+using testing_pstring::Bytes;
 using testing_stream::Content;
 
 namespace {
@@ -94,6 +96,49 @@ TEST(CPMemory, StackPtrIsLockedAndCleared) {
     EXPECT_EQ(std::memcmp(p.GetPtr(), "\0\0\0\0\0\0\0\0", 8), 0);
     CPStackPtr q = CPStackPtr::FromBlock("xyz", 3);
     EXPECT_EQ(std::memcmp(q.GetPtr(), "xyz", 3), 0);
+}
+
+// A pointer taken under a lock stays valid: the block changes size only within its storage, and
+// growing it further fails with the memory error, the block as it was.
+TEST(CPMemory, ALockedBlockKeepsItsAddress) {
+    const auto memoryCode = [](Handle h, std::uint32_t size) -> std::int16_t {
+        try {
+            SetHandleSizeChecked(h, size);
+        } catch (const CPException& e) {
+            EXPECT_EQ(Bytes(e.GetMessage()),
+                      Bytes(CPPString::FromStringList(cp_error_text::kList, cp_error_text::kMemory)));
+            return e.GetCode();
+        }
+        return 0;
+    };
+    CPStackHandle h = CPStackHandle::FromBlock("abcdefgh", 8);
+    {
+        CPStackHandleLock lock(h.GetHandle());
+        std::uint8_t* const at = lock.GetPtr();
+        EXPECT_EQ(memoryCode(h.GetHandle(), 3), 0);
+        EXPECT_EQ(platform::HandleData(h.GetHandle()), at);
+        EXPECT_EQ(memoryCode(h.GetHandle(), 6), 0);  // back within its storage, cleared
+        EXPECT_EQ(platform::HandleData(h.GetHandle()), at);
+        EXPECT_EQ(Content(h.GetHandle()), std::string("abc\0\0\0", 6));
+        EXPECT_EQ(memoryCode(h.GetHandle(), 4096), platform::kMemFullErr);
+        EXPECT_EQ(platform::HandleData(h.GetHandle()), at);
+        EXPECT_EQ(Content(h.GetHandle()), std::string("abc\0\0\0", 6));
+        EXPECT_THROW(AppendToHandle(h.GetHandle(), std::string(4096, 'x').data(), 4096), CPException);
+        EXPECT_EQ(CPGetHandleSize(h.GetHandle()), 6u);
+    }
+    EXPECT_EQ(memoryCode(h.GetHandle(), 4096), 0);  // unlocked, it may move
+    EXPECT_EQ(Content(h.GetHandle()).substr(0, 4), std::string("abc\0", 4));
+
+    CPStackPtr p = CPStackPtr::FromBlock("xyz", 3);
+    EXPECT_EQ(memoryCode(p.GetHandle(), 4096), platform::kMemFullErr);
+    EXPECT_EQ(std::memcmp(p.GetPtr(), "xyz", 3), 0);
+
+    // Appending a block to itself, locked by its owner, fails the same way.
+    CPStackHandle self = CPStackHandle::FromBlock("ab", 2);
+    platform::HLock(self.GetHandle());
+    EXPECT_THROW(AppendHandleToHandle(self.GetHandle(), self.GetHandle()), CPException);
+    EXPECT_EQ(Content(self.GetHandle()), "ab");
+    EXPECT_TRUE(platform::IsHandleLocked(self.GetHandle()));
 }
 
 TEST(CPMemory, DisposeClearsTheVariable) {
