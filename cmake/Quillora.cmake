@@ -17,11 +17,12 @@ function(qlr_library target)
 endfunction()
 
 # qlr_test(<target> SOURCES ... DEPENDS ...)
+# The main comes from qlr_test_main (tests/testing): no test answers a question it did not script.
 function(qlr_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_compile_options(${target} PRIVATE ${QLR_WARNINGS})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} qlr_test_main)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")

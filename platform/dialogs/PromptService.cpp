@@ -1,5 +1,7 @@
 #include "platform/dialogs/PromptService.h"
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -31,8 +33,8 @@ PromptService* gCurrent = nullptr;
 
 }  // namespace
 
-void SetPromptService(PromptService* service) {
-    gCurrent = service;
+PromptService* SetPromptService(PromptService* service) {
+    return std::exchange(gCurrent, service);
 }
 
 PromptService& GetPromptService() {

@@ -68,8 +68,9 @@ public:
 
 // The process-wide service; null puts back the default. The default has no user to ask (a
 // headless run): alerts show nothing and press their last button, so every question answers
-// as cancelled or negative, and progress shows nothing.
-void SetPromptService(PromptService* service);
+// as cancelled or negative, and progress shows nothing. Returns the service it replaces (null
+// for the default), for a caller that puts it back later.
+PromptService* SetPromptService(PromptService* service);
 // Never null.
 PromptService& GetPromptService();
 

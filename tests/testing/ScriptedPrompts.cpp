@@ -24,12 +24,10 @@ const char* KindName(PromptKind kind) {
 
 }  // namespace
 
-ScriptedPrompts::ScriptedPrompts() {
-    platform::SetPromptService(this);
-}
+ScriptedPrompts::ScriptedPrompts() : mPrevious(platform::SetPromptService(this)) {}
 
 ScriptedPrompts::~ScriptedPrompts() {
-    platform::SetPromptService(nullptr);
+    platform::SetPromptService(mPrevious);
     for (const Expected& expected : mScript)
         ADD_FAILURE() << "Expected " << KindName(expected.kind) << " \"" << expected.message.value_or("(any)")
                       << "\" was never shown";

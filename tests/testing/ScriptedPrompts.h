@@ -1,7 +1,9 @@
 #pragma once
 // A prompt service for tests: answers from a script of expected questions and fails the test on
 // any question it was not told to expect, or when expected questions remain at its end. While it
-// lives it is the current platform::PromptService.
+// lives it is the current platform::PromptService; when it ends, the one it replaced is back.
+// Every test program starts with one that expects nothing (TestMain.cpp), so a test that does
+// not script its questions fails on the first one.
 
 #include "platform/dialogs/PromptService.h"
 
@@ -84,6 +86,7 @@ private:
     // The scripted ids, each checked against the rows shown; none when cancelled or not expected.
     std::optional<std::vector<int>> AnswerIDs(const ShownPrompt& shown);
 
+    platform::PromptService* mPrevious = nullptr;
     std::deque<Expected> mScript;
     std::vector<ShownPrompt> mShown;
     std::vector<std::string> mProgress;

@@ -58,10 +58,37 @@ TEST(ScriptedPrompts, QuestionsLeftAtTheEndFail) {
         "Expected text prompt \"Nom :\" was never shown");
 }
 
-TEST(ScriptedPrompts, GivesTheHeadlessServiceBackWhenItEnds) {
-    { ScriptedPrompts prompts; }
+TEST(ScriptedPrompts, GivesTheServiceItReplacedBackWhenItEnds) {
+    platform::PromptService* const before = &Current();
+    {
+        ScriptedPrompts outer;
+        outer.ExpectAlert("Dehors", 1);
+        {
+            ScriptedPrompts inner;
+            inner.ExpectAlert("Dedans", 1);
+            EXPECT_EQ(Current().ShowAlert(platform::AlertStyle::Warning, "Dedans", {"OK"}), 1);
+        }
+        EXPECT_EQ(&Current(), &outer);
+        EXPECT_EQ(Current().ShowAlert(platform::AlertStyle::Warning, "Dehors", {"OK"}), 1);
+    }
+    EXPECT_EQ(&Current(), before);
+}
+
+// The program's main starts with a service that expects nothing: a test that scripts no
+// question fails on the first one, which answers as cancelled.
+TEST(ScriptedPrompts, AQuestionATestDidNotScriptFailsIt) {
+    EXPECT_NONFATAL_FAILURE(
+        EXPECT_EQ(Current().ShowAlert(platform::AlertStyle::Question, "Supprimer ?", {"Oui", "Non"}), 2),
+        "Unexpected alert \"Supprimer ?\"");
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(Current().ChooseFileToOpen("", "Ouvrir", nullptr)),
+                            "Unexpected open-file chooser");
+}
+
+TEST(ScriptedPrompts, WithoutAnyServiceQuestionsAnswerAsCancelled) {
+    platform::PromptService* const before = platform::SetPromptService(nullptr);
     EXPECT_EQ(Current().ShowAlert(platform::AlertStyle::Question, "?", {"Oui", "Non"}), 2);
     EXPECT_FALSE(Current().AskText("?", "", platform::TextEcho::Plain, "OK", "Annuler"));
+    platform::SetPromptService(before);
 }
 
 platform::RecordChoice Choice(const std::string& title) {

@@ -6,6 +6,7 @@
 #include "platform/text/TextServices.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -56,10 +57,32 @@ std::string FolderPath(const CPFileSpec* folder) {
     return folder != nullptr ? FileSpecToPath(*folder) : std::string();
 }
 
-// A chosen path becomes the out specification only when a specification can hold it.
+// The file URL of a path, every byte outside the unreserved characters and "/" escaped.
+std::string FileURL(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const unsigned char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 0x0F];
+        }
+    }
+    return url;
+}
+
+// A chosen location goes to the system log (standard error); it becomes the out specification
+// only when a specification can hold it.
 bool TakeChosenPath(const std::optional<std::string>& path, CPFileSpec& chosen) {
+    if (!path)
+        return false;
+    std::fprintf(stderr, "File : %s\n", FileURL(*path).c_str());
     CPFileSpec spec;
-    if (!path || !PathToFileSpec(*path, spec))
+    if (!PathToFileSpec(*path, spec))
         return false;
     chosen = spec;
     return true;

@@ -37,7 +37,8 @@ bool AskPasswordRes(std::int16_t list, std::int16_t index, StringPtr text);
 
 // A chooser of one existing file. `startFolder` may be null. With `types` and a count of 1 or
 // more, only files of those types or of no type can be chosen. The message is not shown. True
-// and `chosen` set when the user confirms; false and `chosen` untouched otherwise.
+// and `chosen` set when the user confirms; false and `chosen` untouched otherwise. A confirmed
+// location is written to the system log ("File : " and its file URL), by every chooser here.
 bool ChooseFileToOpen(ConstStringPtr message, const CPFileSpec* startFolder, const OSType* types,
                       std::int16_t typeCount, CPFileSpec& chosen);
 // The same chooser with the button "Select".

@@ -1,6 +1,7 @@
 #include "framework/foundation/core/CPPrompts.h"
 
 #include "framework/foundation/io/CPFileSpec.h"
+#include "platform/dialogs/PromptService.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/FileSpecTesting.h"
@@ -145,6 +146,36 @@ TEST(CPPrompts, OpenChoosersGiveTheChosenFileAndTheirButton) {
     }
 }
 
+TEST(CPPrompts, ConfirmedLocationsGoToTheSystemLogAsFileURLs) {
+    const std::string path = "/home/marie/Relev\xC3\xA9 mai (1).cpt";
+    const std::string logged = "File : file:///home/marie/Relev%C3%A9%20mai%20%281%29.cpt\n";
+    struct Case {
+        const char* name;
+        bool (*choose)(CPFileSpec&);
+        bool save;
+    } const cases[] = {
+        {"open", [](CPFileSpec& c) { return ChooseFileToOpen(P(""), nullptr, nullptr, 0, c); }, false},
+        {"select", [](CPFileSpec& c) { return ChooseFileToSelect(P(""), nullptr, nullptr, 0, c); }, false},
+        {"save", [](CPFileSpec& c) { return ChooseSaveFile(P(""), P("x"), nullptr, c); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompts prompts;
+        if (c.save)
+            prompts.ExpectSaveFile(path).ExpectSaveFile(std::nullopt);
+        else
+            prompts.ExpectOpenFile(path).ExpectOpenFile(std::nullopt);
+        CPFileSpec chosen;
+        testing::internal::CaptureStderr();
+        const bool confirmed = c.choose(chosen);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), logged);
+        EXPECT_TRUE(confirmed);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(c.choose(chosen));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // cancelled: nothing logged
+    }
+}
+
 TEST(CPPrompts, TypeListLetsThroughItsTypesAndFilesOfNoType) {
     ScriptedPrompts prompts;
     prompts.ExpectOpenFile(std::nullopt).ExpectOpenFile(std::nullopt);
@@ -201,6 +232,8 @@ TEST(CPPrompts, ProgressGaugeMovesOnlyByStepsOfTwoOrMore) {
 }
 
 TEST(CPPrompts, WithoutAServiceQuestionsAnswerNegatively) {
+    // The test program's own service fails on any question: put back the application's default.
+    platform::PromptService* const scripted = platform::SetPromptService(nullptr);
     CPPString text = P("garde");
     CPFileSpec chosen = Spec("/tmp/garde");
     ShowWarningAlert(P("personne"));
@@ -213,6 +246,7 @@ TEST(CPPrompts, WithoutAServiceQuestionsAnswerNegatively) {
     { CPDialDialog dial(P("x"), 0, false); dial.SetProgress(50); }
     EXPECT_EQ(Bytes(text), "garde");
     EXPECT_EQ(FileSpecToPath(chosen), "/tmp/garde");
+    platform::SetPromptService(scripted);
 }
 
 }  // namespace
