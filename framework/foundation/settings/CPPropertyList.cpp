@@ -161,12 +161,17 @@ Node* NodeOf(const CPPlistNode::Entry* entry) {
     return static_cast<Node*>(entry->node.get());
 }
 
-// A field without a date has no entry: noon of 1 January 1904 would read back as a date.
+// A field without a date is an empty text: noon of 1 January 1904 would read back as a date, and
+// no entry at all would leave the reader's former date in place.
 void StoreFieldDate(CPPropertyList& list, CPPlistDictionary* dict, ConstStringPtr key, CPDate date) {
     if (date != 0)
         list.SetDate(dict, key, date);
     else
-        list.RemoveKey(dict, key);
+        list.SetString(dict, key, CPPString());
+}
+
+bool IsNoDate(const PlistValue* value) {
+    return value != nullptr && value->AsText() != nullptr && value->AsText()->empty();
 }
 
 // A field at a place in the record, of a width its type can have.
@@ -614,7 +619,7 @@ void CPPropertyList::GetFieldIntoRecord(const CPPlistDictionary* dict, OSType fi
         break;
     case kDate: {
         CPDate date = 0;
-        if (GetDate(dict, key, date))
+        if (GetDate(dict, key, date) || IsNoDate(ValueOf(dict, key)))
             StoreUnaligned(bytes, date);
         break;
     }

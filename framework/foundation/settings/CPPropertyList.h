@@ -11,7 +11,8 @@
 // the out value as it was.
 //
 // Dates are kept as noon of their day in the user's time zone and read back as the CPDate of
-// that day (noon). A record field without a date (0) is kept as no entry at all.
+// that day (noon). A record field without a date (0) is kept as an empty text, which the record
+// readers take back as no date.
 
 #include "framework/foundation/text/CPTypes.h"
 #include "platform/data/PlistValue.h"
@@ -166,7 +167,8 @@ public:
     // nothing, and a string is never read or written past its field.
     virtual void SetFieldFromRecord(CPPlistDictionary* dict, OSType fieldKey, OSType type, const void* record,
                                     std::int32_t offset, std::int32_t size);
-    // The field is left as it was when the key is absent or its value does not convert.
+    // The field is left as it was when the key is absent or its value does not convert; a date
+    // field's empty text is no date.
     virtual void GetFieldIntoRecord(const CPPlistDictionary* dict, OSType fieldKey, OSType type, void* record,
                                     std::int32_t offset, std::int32_t size);
     // Numbers come out with up to 10 decimals; an absent number or date gives "0" or the empty
@@ -184,7 +186,8 @@ public:
     // That array under the key, or under the set's type name without one.
     virtual void SetRecordSet(CPPlistDictionary* dict, CPResourceStructure& structure, ConstStringPtr key);
     // Fields whose key the dictionary lacks keep their value, so that the dictionary of
-    // SetChangedRecordFields brings the reference up to date.
+    // SetChangedRecordFields brings the reference up to date (a date that went is there as an
+    // empty text).
     virtual void GetRecordFields(const CPPlistDictionary* dict, void* record, CPDataStructure& structure);
 
 private:

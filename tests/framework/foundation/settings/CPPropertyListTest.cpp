@@ -494,7 +494,7 @@ TEST_F(RecordFieldTest, FieldTextsAreStoredByType) {
         {kMontant, "12,5", PlistValue::Real(12.5)},
         {kMontant, "12.5", PlistValue::Real(12.5)},
         {kEcheance, "19/05/2024", PlistValue::Date(kMay19Noon)},
-        {kEcheance, "", PlistValue()},
+        {kEcheance, "", PlistValue::Text("")},
         {kLettre, "Q", PlistValue::Text("Q")},
         {kGenre, "3", PlistValue::Integer(3)},
         {kCategorie, "17", PlistValue::Integer(17)},
@@ -506,7 +506,7 @@ TEST_F(RecordFieldTest, FieldTextsAreStoredByType) {
         const std::string key = Key(Field(c.n).key);
         list.SetObject(root, P(key), PlistValue::Text("ancien"));
         list.SetFieldFromText(root, Field(c.n).key, Field(c.n).type, P(c.text));
-        // A field with no date, and a type that is ignored, leave no entry and the former one.
+        // A type that is ignored leaves the former entry.
         const PlistValue expected = c.n == kCouleur ? PlistValue::Text("ancien") : c.stored;
         EXPECT_EQ(Stored(key), expected) << key << " " << c.text;
     }
@@ -542,21 +542,36 @@ TEST_F(RecordFieldTest, NeitherAFieldNorItsNeighboursAreOverrun) {
     EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
     list.SetFieldFromRecord(root, FourCC("xxxx"), kLong, &before, 0, 2);
     EXPECT_FALSE(list.HasKey(root, P("xxxx")));
+
+    // An 'enum' field is one byte: a stored number it cannot hold leaves it and its neighbours.
+    for (const std::int64_t stored : {256, 300, -1}) {
+        list.SetObject(root, P("genr"), PlistValue::Integer(stored));
+        after = before;
+        IntoRecord(after, kGenre);
+        EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << stored;
+    }
 }
 
-TEST_F(RecordFieldTest, AFieldWithoutDateHasNoEntry) {
+TEST_F(RecordFieldTest, AFieldWithoutDateIsAnEmptyTextThatClearsTheDateItIsReadInto) {
     Fiche fiche = FilledFiche();
     FromRecord(fiche, kEcheance);
-    EXPECT_TRUE(list.HasKey(root, P("eche")));
+    EXPECT_EQ(Stored("eche"), PlistValue::Date(kMay19Noon));
     fiche.echeance = 0;
     FromRecord(fiche, kEcheance);
-    EXPECT_FALSE(list.HasKey(root, P("eche")));
+    EXPECT_EQ(Stored("eche"), PlistValue::Text(""));
     EXPECT_EQ(AsText(kEcheance), "");
-
-    // Reading leaves the date when there is none.
     Fiche read = FilledFiche();
     IntoRecord(read, kEcheance);
-    EXPECT_EQ(read.echeance, FilledFiche().echeance);
+    EXPECT_EQ(read.echeance, 0u);
+
+    // A text that is not a date, or no entry (as files written before had for no date), leave it.
+    for (const PlistValue& stored : {PlistValue::Text("bientôt"), PlistValue()}) {
+        list.RemoveKey(root, P("eche"));
+        list.SetObject(root, P("eche"), stored);
+        read = FilledFiche();
+        IntoRecord(read, kEcheance);
+        EXPECT_EQ(read.echeance, FilledFiche().echeance) << (stored.IsNull() ? "absent" : "text");
+    }
 }
 
 TEST_F(RecordFieldTest, AbsentKeysGiveZeroOrLeaveTheText) {
@@ -599,6 +614,14 @@ TEST_F(RecordFieldTest, RecordsGoThroughTheirStructureAndBack) {
             EXPECT_EQ(FieldBytes(read, n), FieldBytes(fiche, n)) << Key(Field(n).key) << " actif " << int(actif);
         EXPECT_EQ(read.mois, 0);
     }
+
+    // A record without a date clears the date of the record it is read into.
+    Fiche undated = FilledFiche();
+    undated.echeance = 0;
+    list.SetRecordFields(root, &undated, structure);
+    Fiche read = FilledFiche();
+    list.GetRecordFields(root, &read, structure);
+    EXPECT_EQ(read.echeance, 0u);
 }
 
 TEST_F(RecordFieldTest, OnlyChangedFieldsAreStoredAndTheyBringTheReferenceUpToDate) {
@@ -608,20 +631,28 @@ TEST_F(RecordFieldTest, OnlyChangedFieldsAreStoredAndTheyBringTheReferenceUpToDa
     SetPString(changed.piece, "f-2024/\x83T\x83");  // only case and accents differ
     changed.total = 7;
     changed.echeance = 0;
-    list.SetChangedRecordFields(root, &changed, &reference, structure);
-    EXPECT_EQ(root->ToValue(), Dictionary({{"totl", PlistValue::Integer(7)}}));
-
-    // The date went: its entry is removed from a dictionary that held it.
+    // The date went: its entry says so, also in a dictionary that held it.
     list.SetDate(root, P("eche"), reference.echeance);
     list.SetChangedRecordFields(root, &changed, &reference, structure);
-    EXPECT_FALSE(list.HasKey(root, P("eche")));
+    EXPECT_EQ(root->ToValue(), Dictionary({{"eche", PlistValue::Text("")}, {"totl", PlistValue::Integer(7)}}));
 
     Fiche updated = reference;
     list.GetRecordFields(root, &updated, structure);
     EXPECT_EQ(updated.total, 7);
+    EXPECT_EQ(updated.echeance, 0u);
     EXPECT_EQ(FieldBytes(updated, kPiece), FieldBytes(reference, kPiece));
     EXPECT_EQ(updated.nombre, reference.nombre);
     EXPECT_EQ(updated.montant, reference.montant);
+    EXPECT_EQ(updated.actif, reference.actif);
+    EXPECT_EQ(updated.categorie, reference.categorie);
+
+    // A date given where there was none comes too.
+    CPPropertyList forward;
+    CPPlistDictionary* dict = forward.CreateRoot();
+    forward.SetChangedRecordFields(dict, &reference, &changed, structure);
+    Fiche restored = changed;
+    forward.GetRecordFields(dict, &restored, structure);
+    EXPECT_EQ(restored.echeance, reference.echeance);
 }
 
 class RecordSetTest : public PropertyListTest {
