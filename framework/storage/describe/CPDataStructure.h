@@ -275,7 +275,9 @@ private:
     CPResourceSet* mSet;  // not owned
 };
 
-// The typed form over a set of T records.
+// The typed form over a set of T records, read and written through the typed set. Its typed
+// operations name a record of the set by its id, where the untyped ones take a pointer to it (a
+// pointer to a T there would be read as an id); the conversions take the record in memory as a T.
 template <typename T>
 class CPResourceStructure_T : public CPResourceStructure {
 public:
@@ -285,6 +287,32 @@ public:
         : CPResourceStructure(set, table), mTypedSet(set) {}
 
     CPResourceSet_T<T>* GetTypedSet() const { return mTypedSet; }
+
+    using CPResourceStructure::ConvertFromWindows;
+    using CPResourceStructure::ConvertToWindows;
+    using CPResourceStructure::GetFieldData;
+    using CPResourceStructure::GetFieldText;
+    using CPResourceStructure::ReadRecord;
+    using CPResourceStructure::SetFieldData;
+    using CPResourceStructure::SetFieldText;
+    using CPResourceStructure::SwapFields;
+    using CPResourceStructure::SwapRecord;
+    using CPResourceStructure::WriteRecord;
+
+    void GetFieldData(std::int16_t id, std::int16_t n, void* data, bool raw) { GetFieldData(&id, n, data, raw); }
+    void GetFieldText(std::int16_t id, std::int16_t n, StringPtr text, bool raw) { GetFieldText(&id, n, text, raw); }
+    void SetFieldData(std::int16_t id, std::int16_t n, const void* data) { SetFieldData(&id, n, data); }
+    void SetFieldText(std::int16_t id, std::int16_t n, StringPtr text) { SetFieldText(&id, n, text); }
+    void WriteRecord(std::int16_t id, CPStream& stream, const CPDataEncoding& encoding) {
+        WriteRecord(&id, stream, encoding);
+    }
+    void ReadRecord(CPStream& stream, std::int16_t id, const CPDataEncoding& encoding) {
+        ReadRecord(stream, &id, encoding);
+    }
+    void SwapFields(T& record) { SwapFields(static_cast<void*>(&record)); }
+    void SwapRecord(T& record) { SwapRecord(static_cast<void*>(&record)); }
+    void ConvertToWindows(T& record) { ConvertToWindows(static_cast<void*>(&record)); }
+    void ConvertFromWindows(T& record) { ConvertFromWindows(static_cast<void*>(&record)); }
 
 private:
     CPResourceSet_T<T>* mTypedSet;  // not owned

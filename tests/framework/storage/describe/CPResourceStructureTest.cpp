@@ -1,10 +1,12 @@
 #include "framework/storage/describe/CPDataStructure.h"
 
 #include "framework/foundation/io/CPMemoryStream.h"
+#include "framework/storage/store/CPDataEncoding.h"
 #include "tests/framework/storage/describe/DataStructureTesting.h"
 #include "tests/framework/storage/sets/SetsTesting.h"
 #include "tests/testing/LocaleTesting.h"
 #include "tests/testing/PStringTesting.h"
+#include "tests/testing/StreamTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +194,89 @@ TEST_F(ResourceStructureTest, TheStreamFormCopiesARecordAndItsName) {
     expected.categorie = source.categorie;
     const Fiche stored = Stored(kCharges);
     EXPECT_EQ(std::memcmp(&stored, &expected, sizeof expected), 0);
+}
+
+// A set that counts what goes through its typed record operations.
+class CountingSet : public CPResourceSet_T<Fiche> {
+public:
+    using CPResourceSet_T<Fiche>::CPResourceSet_T;
+    using CPResourceSet_T<Fiche>::Get;
+    using CPResourceSet_T<Fiche>::Set;
+
+    void Get(std::int16_t id, Fiche& record) override {
+        ++gets;
+        CPResourceSet_T<Fiche>::Get(id, record);
+    }
+    void Set(std::int16_t id, const Fiche& record) override {
+        ++sets;
+        CPResourceSet_T<Fiche>::Set(id, record);
+    }
+
+    int gets = 0;
+    int sets = 0;
+};
+
+TEST_F(ResourceStructureTest, TypedOperationsTakeTheRecordsIdAndTheRecordInMemory) {
+    testing_sets::EncodedStorage countedStorage;
+    CountingSet counted(&countedStorage, kFicheType);
+    CPPString name = P("Loyer");
+    counted.Add(kLoyer, name, FilledFiche());
+    name = P("Charges");
+    counted.Add(kCharges, name, Fiche{});
+    CPResourceStructure_T<Fiche> typed(&counted, CPFieldTable{kStoredFicheFields});
+
+    // By id, through the typed set.
+    Str255 text;
+    typed.GetFieldText(kLoyer, kStoredMontant, text, false);
+    EXPECT_EQ(Bytes(text), "-1234,5");
+    typed.GetFieldText(kLoyer, kName, text, false);
+    EXPECT_EQ(Bytes(text), "Loyer");
+    std::int16_t categorie = 0;
+    typed.GetFieldData(kLoyer, kStoredCategorie, &categorie, true);
+    EXPECT_EQ(categorie, 17);
+    EXPECT_EQ(counted.gets, 2);
+    CPPString nombre = P("42");
+    typed.SetFieldText(kCharges, kStoredNombre, nombre);
+    const double montant = 3.5;
+    typed.SetFieldData(kCharges, kStoredMontant, &montant);
+    EXPECT_EQ(counted.sets, 2);
+    Fiche charges{};
+    counted.Get(kCharges, charges);
+    EXPECT_EQ(charges.nombre, 42);
+    EXPECT_EQ(charges.montant, 3.5);
+
+    // The stream form is the untyped one's.
+    for (const CPDataEncoding& encoding : {CPDataEncoding::Native(), CPDataEncoding::BigEndian()}) {
+        CPHandleStream byID(true, true);
+        CPHandleStream byPointer(true, true);
+        typed.WriteRecord(kLoyer, byID, encoding);
+        std::int16_t loyer = kLoyer;
+        typed.WriteRecord(&loyer, byPointer, encoding);
+        EXPECT_EQ(testing_stream::Content(byID), testing_stream::Content(byPointer));
+        byID.SetPosition(0, CPStream::kFromStart);
+        typed.ReadRecord(byID, kCharges, encoding);
+        counted.Get(kCharges, charges);
+        EXPECT_EQ(charges.nombre, FilledFiche().nombre);
+        EXPECT_EQ(charges.categorie, 17);
+    }
+
+    // The conversions work on the record in memory.
+    const Fiche source = FilledFiche();
+    Fiche swapped = source;
+    Fiche expected = source;
+    typed.SwapRecord(swapped);
+    typed.SwapRecord(static_cast<void*>(&expected));
+    EXPECT_EQ(std::memcmp(&swapped, &expected, sizeof expected), 0);
+    EXPECT_EQ(swapped.nombre, static_cast<std::int16_t>(SwapInt16(static_cast<std::uint16_t>(source.nombre))));
+    typed.SwapFields(swapped);
+    EXPECT_EQ(std::memcmp(&swapped, &source, sizeof source), 0);
+
+    Fiche windows = source;
+    typed.ConvertToWindows(windows);
+    EXPECT_EQ(windows.categorie, static_cast<std::int16_t>(SwapInt16(17)));
+    EXPECT_EQ(Bytes(windows.piece), "F-2024/\xE9t\xE9");
+    typed.ConvertFromWindows(windows);
+    EXPECT_EQ(std::memcmp(&windows, &source, sizeof source), 0);
 }
 
 TEST_F(ResourceStructureTest, AWideRecordTravelsFieldByFieldAsText) {
