@@ -32,49 +32,8 @@ std::string BytesOf(const T& record) {
 }
 
 // Fields whose change would touch other records: left as they are before the trip.
-bool KeptBeforeTheTrip(OSType key) {
-    return key == FourCC("bool") || key == FourCC("book") || key == FourCC("pers") || key == FourCC("comp") ||
-           key == FourCC("nlig");
-}
-
-// Gives every field the file carries another value, through the structure itself: a text
-// becomes empty.
-void ChangeEveryField(CPDataStructure& structure, void* record) {
-    for (std::int16_t n = 2; n <= structure.GetFieldCount(); ++n) {
-        OSType key, type;
-        std::int32_t offset, size;
-        structure.GetFieldInfo(n, key, type, offset, size);
-        if (KeptBeforeTheTrip(key))
-            continue;
-        Str255 current;
-        structure.GetFieldText(record, n, current, false);
-        std::string text;
-        switch (type) {
-        case cp_field_type::kPString:
-            // Emptied, so that no old tail stays past the text read back (and links unlink
-            // rather than create); an empty text is left as it is.
-            if (current[0] == 0)
-                continue;
-            break;
-        case cp_field_type::kBoolean:
-            text = Bytes(current) == "Oui" ? "Non" : "Oui";
-            break;
-        case cp_field_type::kDate:
-            text = "1/1/2001";
-            break;
-        case cp_field_type::kLink:
-            text = "";
-            break;
-        case cp_field_type::kUndescribed:
-            continue;
-        default:
-            text = "7";
-            break;
-        }
-        CPPString value = P(text);
-        structure.SetFieldText(record, n, value);
-    }
-}
+constexpr OSType kKeptBeforeTheTrip[] = {FourCC("bool"), FourCC("book"), FourCC("pers"), FourCC("comp"),
+                                         FourCC("nlig")};
 
 class GroupDescriptorsXmdTest : public testing_locale::ParisTest {
 protected:
@@ -291,13 +250,8 @@ TEST_F(GroupDescriptorsXmdTest, ARoundTripBringsBackEveryExactField) {
     ExpectOnlyFieldsATextCarries(entries);
 
     const std::string file = Export();
-    for (ListEntry& entry : entries) {
-        CPResourceSet& set = *entry.structure->GetResourceSet();
-        for (std::int32_t position = 1; position <= set.CountResources(); ++position) {
-            std::int16_t id = set.GetIDAt(position, true);
-            ChangeEveryField(*entry.structure, &id);
-        }
-    }
+    for (ListEntry& entry : entries)
+        ChangeEveryRecord(*entry.structure, kKeptBeforeTheTrip);
     ASSERT_TRUE(Import(file)) << file;
 
     ExpectRecordsAsBefore(entries, differences);
@@ -382,7 +336,7 @@ TEST_F(GroupDescriptorsXmdTest, AnInvoiceAndItsLinesComeBack) {
     }
 
     // The lines need no change: reading the number of lines sets them back to their defaults.
-    ChangeEveryField(structure, &facture);
+    ChangeEveryField(structure, &facture, kKeptBeforeTheTrip);
     stream.SetPosition(0, CPStream::kFromStart);
     bool atEnd = false;
     ASSERT_TRUE(ReadXmdData(stream, &facture, structure, kXmdMac, atEnd));

@@ -1,6 +1,6 @@
 // The lists of an account and of its group written to a tagged-text file and read back into the
-// same, still-filled sets: every field whose text is exact comes back unchanged; the cases a text
-// cannot carry are listed below.
+// same sets, after every field the file carries was changed: every field whose text is exact
+// comes back; the cases a text cannot carry are listed below.
 
 #include "model/descriptors/ListDescriptors.h"
 
@@ -245,7 +245,7 @@ protected:
     std::vector<ListEntry> entries;
 };
 
-TEST_F(ListDescriptorsXmdTest, ARoundTripLeavesEveryExactFieldUnchanged) {
+TEST_F(ListDescriptorsXmdTest, ARoundTripBringsBackEveryExactField) {
     const ExpectedDifference differences[] = {
         {"CATE", 129, "numbers travel with ten decimals",
          [](auto& r) { As<Categorie>(r).objectif = 1234.5678901235; }},
@@ -258,10 +258,13 @@ TEST_F(ListDescriptorsXmdTest, ARoundTripLeavesEveryExactFieldUnchanged) {
     ExpectOnlyFieldsATextCarries(entries);
 
     const std::string file = Export();
+    for (ListEntry& entry : entries)
+        ChangeEveryRecord(*entry.structure);
     ASSERT_TRUE(Import(file)) << file;
 
     ExpectRecordsAsBefore(entries, differences);
-    // The group's filing is as it was, and no budget item or family was added.
+    // Emptying a category's budget item and family unfiled it: the import filed it again, under
+    // the same items, and added none.
     EXPECT_EQ(group.postesFiling, (std::map<std::string, std::int16_t>{{"Loyer", 153}}));
     EXPECT_EQ(group.famillesFiling, (std::map<std::string, std::int16_t>{{"Loyer", 154}}));
     EXPECT_EQ(group.postesSet.CountResources(), 1);

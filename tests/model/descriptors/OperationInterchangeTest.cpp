@@ -1,5 +1,5 @@
 // The account's operations, split lines and templates written to a tagged-text file and read back
-// through their descriptors.
+// through their descriptors, after every field the file carries was changed.
 
 #include "model/descriptors/OperationDescriptors.h"
 
@@ -7,6 +7,7 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/storage/interchange/CPXMDFile.h"
 #include "tests/model/descriptors/OperationTesting.h"
+#include "tests/model/descriptors/XmdRoundTripTesting.h"
 #include "tests/testing/LocaleTesting.h"
 #include "tests/testing/StreamTesting.h"
 
@@ -201,7 +202,21 @@ protected:
         return testing_stream::Content(stream);
     }
 
-    // Reads the file back into the same records, in the order written.
+    // Every field the file carries, in the operations, split lines and templates, given another
+    // value through their descriptors. A template's split-line names empty its list of lines,
+    // which the import fills again.
+    void ChangeEveryFieldOfTheAccount() {
+        for (auto& [id, op] : compte.operations)
+            testing_xmd_round_trip::ChangeEveryField(d.operation, &op);
+        for (auto& [id, split] : compte.splits)
+            testing_xmd_round_trip::ChangeEveryField(d.split, &split);
+        for (CPResourceStructure* structure :
+             {static_cast<CPResourceStructure*>(&d.sousOpPred), static_cast<CPResourceStructure*>(&d.opAuto),
+              static_cast<CPResourceStructure*>(&d.opPred)})
+            testing_xmd_round_trip::ChangeEveryRecord(*structure);
+    }
+
+    // Reads the file back into the same records as they now are, in the order written.
     void Import(const std::string& file) {
         CPHandleStream stream = testing_stream::Over(file);
         bool atEnd = false;
@@ -271,13 +286,15 @@ protected:
     Descriptors d{compte};
 };
 
-TEST_F(OperationInterchangeTest, ExportThenImportKeepsEveryExactFieldAndListsTheLossyOnes) {
+TEST_F(OperationInterchangeTest, ExportThenImportBringsBackEveryExactFieldAndListsTheLossyOnes) {
     const std::map<std::string, std::string> before = Snapshot();
     const std::vector<std::int16_t> autoList = IDListOf(compte.opsAutoSousOps, kAutoList);
     const std::vector<std::int16_t> predList = IDListOf(compte.opsPredSousOps, kPredList);
     const std::int32_t linkedRecords = RecordCount();
 
-    Import(Export());
+    const std::string file = Export();
+    ChangeEveryFieldOfTheAccount();
+    Import(file);
 
     // The expected differences, all in the records that hold them.
     std::map<std::string, std::string> expected = before;
