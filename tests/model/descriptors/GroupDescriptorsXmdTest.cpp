@@ -60,6 +60,8 @@ protected:
         annuaire.linkOptions = 0x10000;
         testing_group_descriptors::SetText(annuaire.param1, "annuaire.example.org");
         testing_group_descriptors::SetText(annuaire.param2, "compta");
+        testing_group_descriptors::SetText(annuaire.param4, "ou=clients");
+        testing_group_descriptors::SetText(annuaire.param5, "cn");
         testing_group_descriptors::SetText(annuaire.password, "secret");  // not described: it stays
         AddNamed(group.externLinksSet, 2, "Annuaire", annuaire);
 
@@ -309,7 +311,11 @@ TEST_F(GroupDescriptorsXmdTest, AnInvoiceAndItsLinesComeBack) {
     testing_group_descriptors::SetText(facture.facturation.cp, "75004");
     testing_group_descriptors::SetText(facture.livraison.ville, "Bordeaux");
     testing_group_descriptors::SetText(facture.extra.nii, "FR12123456789");
+    testing_group_descriptors::SetText(facture.extra.commentaire1, "Merci de votre confiance");
     testing_group_descriptors::SetText(facture.extra.commentaire2, "Livraison le matin");
+    testing_group_descriptors::SetText(facture.extra.commentaire3, "Escompte : n\x8E" "ant");
+    testing_group_descriptors::SetText(facture.extra.commentaire4, "P\x8E" "nalit\x8E" "s : 3 fois le taux l\x8E" "gal");
+    testing_group_descriptors::SetText(h.no_bl, "BL-0042");
     LigneFacture chaises;
     testing_group_descriptors::SetText(chaises.reference, "CH-01");
     testing_group_descriptors::SetText(chaises.libelle, "Chaise");
