@@ -63,7 +63,9 @@ TEST_F(ResourceFileAccessTest, EveryOperationLeavesTheCurrentFileAsItWas) {
     EXPECT_EQ(GetResourceFromFile(first, kCATE, 999), nullptr);
     EXPECT_EQ(platform::ResError(), platform::res_error::kResNotFound);
     EXPECT_NE(RemoveResourceFromFile(first, nullptr), 0);
-    EXPECT_NE(AddResourceToFile(first, NewBytes("dup"), kCATE, 128, P("")), 0);
+    Handle duplicate = NewBytes("dup");  // refused, so still ours
+    EXPECT_NE(AddResourceToFile(first, duplicate, kCATE, 128, P("")), 0);
+    platform::DisposeHandle(duplicate);
     EXPECT_EQ(GetResourceFromFile(4242, kCATE, 128), nullptr);
     EXPECT_EQ(platform::CurResFile(), second);
 
