@@ -19,7 +19,7 @@ for target in "$fuzz"/fuzz_*; do
   mkdir -p "$corpus"
   cp -n "$top/tests/fuzz/corpus/${name#fuzz_}/"* "$corpus/" 2>/dev/null || true
   echo "Fuzzing $name for ${QLR_FUZZ_SECONDS:-30} s"
-  if ! (cd "$fuzz" && "$target" -max_total_time="${QLR_FUZZ_SECONDS:-30}" "$corpus" > "$fuzz/$name.log" 2>&1); then
+  if ! (cd "$fuzz" && "$target" -max_total_time="${QLR_FUZZ_SECONDS:-30}" -timeout=25 "$corpus" > "$fuzz/$name.log" 2>&1); then
     tail -n 80 "$fuzz/$name.log"
     echo "$name found a failure; the input is in $fuzz"
     exit 1

@@ -75,15 +75,15 @@ std::string FileURL(const std::string& path) {
     return url;
 }
 
-// A chosen location goes to the system log (standard error); it becomes the out specification
-// only when a specification can hold it.
+// A chosen location becomes the out specification only when a specification can hold it; a
+// location taken goes to the system log (standard error).
 bool TakeChosenPath(const std::optional<std::string>& path, CPFileSpec& chosen) {
     if (!path)
         return false;
-    std::fprintf(stderr, "File : %s\n", FileURL(*path).c_str());
     CPFileSpec spec;
     if (!PathToFileSpec(*path, spec))
         return false;
+    std::fprintf(stderr, "File : %s\n", FileURL(*path).c_str());
     chosen = spec;
     return true;
 }

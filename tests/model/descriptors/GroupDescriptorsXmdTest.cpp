@@ -307,14 +307,27 @@ TEST_F(GroupDescriptorsXmdTest, AnInvoiceAndItsLinesComeBack) {
     h.compte = 3;
     h.operation = 123456;
     h.devise = FourCC("EUR ");  // not described
-    testing_group_descriptors::SetText(facture.facturation.societe, "Dupont & Fils");
-    testing_group_descriptors::SetText(facture.facturation.cp, "75004");
-    testing_group_descriptors::SetText(facture.livraison.ville, "Bordeaux");
+    // Every address field holds a text, so that each one is changed before the trip.
+    const char* const billing[] = {"Dupont & Fils", "Dupont", "Jean", "12 rue des Archives", "Bâtiment B",
+                                   "75004", "Paris", "France"};
+    const char* const delivery[] = {"Entrepôt Sud", "Martin", "Luc", "3 quai des Chartrons", "Porte 2",
+                                    "33000", "Bordeaux", "France"};
+    for (FactureAddress* address : {&facture.facturation, &facture.livraison}) {
+        const char* const* texts = address == &facture.facturation ? billing : delivery;
+        testing_group_descriptors::SetText(address->societe, texts[0]);
+        testing_group_descriptors::SetText(address->nom, texts[1]);
+        testing_group_descriptors::SetText(address->prenom, texts[2]);
+        testing_group_descriptors::SetText(address->adresse1, texts[3]);
+        testing_group_descriptors::SetText(address->adresse2, texts[4]);
+        testing_group_descriptors::SetText(address->cp, texts[5]);
+        testing_group_descriptors::SetText(address->ville, texts[6]);
+        testing_group_descriptors::SetText(address->pays, texts[7]);
+    }
     testing_group_descriptors::SetText(facture.extra.nii, "FR12123456789");
     testing_group_descriptors::SetText(facture.extra.commentaire1, "Merci de votre confiance");
     testing_group_descriptors::SetText(facture.extra.commentaire2, "Livraison le matin");
-    testing_group_descriptors::SetText(facture.extra.commentaire3, "Escompte : n\x8E" "ant");
-    testing_group_descriptors::SetText(facture.extra.commentaire4, "P\x8E" "nalit\x8E" "s : 3 fois le taux l\x8E" "gal");
+    testing_group_descriptors::SetText(facture.extra.commentaire3, "Escompte : néant");
+    testing_group_descriptors::SetText(facture.extra.commentaire4, "Pénalités : 3 fois le taux légal");
     testing_group_descriptors::SetText(h.no_bl, "BL-0042");
     LigneFacture chaises;
     testing_group_descriptors::SetText(chaises.reference, "CH-01");
