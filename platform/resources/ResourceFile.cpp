@@ -404,28 +404,38 @@ std::int16_t ResourceFile::MapFits(std::size_t extraTypes, std::size_t extraEntr
 
 std::int16_t ResourceFile::Add(std::uint32_t type, std::int16_t id, const std::string* name,
                                std::vector<std::uint8_t> data) {
+    ResourceInfo info;
+    info.type = type;
+    info.id = id;
+    info.hasName = name != nullptr;
+    if (name != nullptr)
+        info.name = *name;
+    // At the end: the map order stays stable.
+    return Insert(info, CountResources(type) + 1, std::move(data));
+}
+
+std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::vector<std::uint8_t> data) {
     if (!mWritable)
         return res_error::kWritePermission;
-    if (FindResource(type, id) > 0 || (name != nullptr && name->size() > 255))
+    if (FindResource(info.type, info.id) > 0 || (info.hasName && info.name.size() > 255) || index < 1 ||
+        index > CountResources(info.type) + 1)
         return res_error::kAddFailed;
-    Type* t = FindType(type);
+    Type* t = FindType(info.type);
     const bool newType = t == nullptr || t->entries.empty();
-    if (MapFits(newType ? 1 : 0, 1, name ? 1 + name->size() : 0) != res_error::kNone ||
+    if (MapFits(newType ? 1 : 0, 1, info.hasName ? 1 + info.name.size() : 0) != res_error::kNone ||
         LiveDataBytes() + 4 + data.size() > kMaxDataAreaSize)
         return res_error::kAddFailed;
     if (t == nullptr) {
-        mTypes.push_back(Type{type, {}});
+        mTypes.push_back(Type{info.type, {}});
         t = &mTypes.back();
     }
     Entry entry;
-    entry.info.type = type;
-    entry.info.id = id;
-    entry.info.hasName = name != nullptr;
-    if (name != nullptr)
-        entry.info.name = *name;
+    entry.info = info;
+    if (!info.hasName)
+        entry.info.name.clear();
     entry.pending = true;
     entry.data = std::move(data);
-    t->entries.push_back(std::move(entry));  // at the end: the map order stays stable
+    t->entries.insert(t->entries.begin() + (index - 1), std::move(entry));
     mDirty = true;
     return res_error::kNone;
 }
@@ -542,9 +552,13 @@ std::int16_t ResourceFile::Update() {
             if (e.pending)
                 pendingBytes += 4 + e.data.size();
     const bool fits = mFileSize >= mDataOffset && mFileSize - mDataOffset + pendingBytes <= kMaxDataAreaSize;
-    std::int16_t error = fits ? AppendAndSwitch() : Compact();
+    if (!fits)
+        return Compact();
+    const std::int16_t error = AppendAndSwitch();
+    // Once switched, the change is on disk: reclaiming the dead space is best effort, since a
+    // failed rewrite leaves this file whole and the next update tries again.
     if (error == res_error::kNone && DeadBytes() > std::max<std::uint64_t>(kCompactThreshold, LiveDataBytes()))
-        error = Compact();
+        Compact();
     return error;
 }
 

@@ -86,12 +86,16 @@ public:
     // Changes, in memory until Update. An add that would break the layout's limits gives
     // kAddFailed and changes nothing.
     std::int16_t Add(std::uint32_t type, std::int16_t id, const std::string* name, std::vector<std::uint8_t> data);
+    // As Add, at `index` of its type (1 to the count + 1; those from there move down) and with the
+    // info's attributes: how a removal is undone.
+    std::int16_t Insert(const ResourceInfo& info, int index, std::vector<std::uint8_t> data);
     std::int16_t Remove(std::uint32_t type, int index);
     std::int16_t SetData(std::uint32_t type, int index, std::vector<std::uint8_t> data);
     std::int16_t SetInfo(std::uint32_t type, int index, std::int16_t id, const std::string* name);
     bool HasPendingChanges() const { return mDirty; }
 
-    // Writes every change through to the disk and flushes it.
+    // Writes every change through to the disk and flushes it. The answer says whether the changes
+    // reached the disk; a rewrite that reclaims dead space after them may fail without a report.
     std::int16_t Update();
 
     // Bytes of the file that no longer hold anything.

@@ -133,6 +133,33 @@ std::int16_t WriteChanged(ResFileSlot& f) {
     return res_error::kNone;
 }
 
+// The handle becomes the resource the info names in the current file, at that index of its type.
+void Attach(Handle data, const ResourceInfo& info, int index) {
+    ResFileSlot* f = Current();
+    if (f == nullptr)
+        return;
+    if (data == nullptr || S().loaded.count(data) > 0) {
+        SetError(res_error::kAddFailed);
+        return;
+    }
+    const std::int16_t error = f->file->Insert(info, index, BytesOf(data));
+    if (error == res_error::kNone) {
+        f->handles[std::make_pair(info.type, info.id)] = data;
+        S().loaded[data] = Loaded{f->refNum, info.type, info.id, false};
+    }
+    SetError(error);
+}
+
+void MarkChanged(Handle resource, bool changed) {
+    auto it = S().loaded.find(resource);
+    if (it == S().loaded.end()) {
+        SetError(res_error::kResNotFound);
+        return;
+    }
+    it->second.changed = changed;
+    SetError(res_error::kNone);
+}
+
 }  // namespace
 
 std::int16_t ResError() {
@@ -358,18 +385,13 @@ void AddResource(Handle data, ResType type, std::int16_t id, const unsigned char
     ResFileSlot* f = Current();
     if (f == nullptr)
         return;
-    if (data == nullptr || S().loaded.count(data) > 0) {
-        SetError(res_error::kAddFailed);
-        return;
-    }
-    const std::string text = name ? NameOf(name) : std::string();
-    const bool hasName = name != nullptr && name[0] > 0;
-    const std::int16_t error = f->file->Add(type, id, hasName ? &text : nullptr, BytesOf(data));
-    if (error == res_error::kNone) {
-        f->handles[std::make_pair(type, id)] = data;
-        S().loaded[data] = Loaded{f->refNum, type, id, false};
-    }
-    SetError(error);
+    ResourceInfo info;
+    info.type = type;
+    info.id = id;
+    info.hasName = name != nullptr && name[0] > 0;
+    if (info.hasName)
+        info.name = NameOf(name);
+    Attach(data, info, f->file->CountResources(type) + 1);
 }
 
 void RemoveResource(Handle resource) {
@@ -386,14 +408,30 @@ void RemoveResource(Handle resource) {
     SetError(error);
 }
 
-void ChangedResource(Handle resource) {
-    auto it = S().loaded.find(resource);
-    if (it == S().loaded.end()) {
+bool GetResEntry(Handle resource, ResourceInfo& info, std::int16_t& index) {
+    ResFileSlot* f = nullptr;
+    Loaded* l = nullptr;
+    int found = 0;
+    if (!Locate(resource, f, l, found)) {
         SetError(res_error::kResNotFound);
-        return;
+        return false;
     }
-    it->second.changed = true;
+    info = f->file->GetInfo(l->type, found);
+    index = static_cast<std::int16_t>(found);
     SetError(res_error::kNone);
+    return true;
+}
+
+void RestoreResource(Handle data, const ResourceInfo& info, std::int16_t index) {
+    Attach(data, info, index);
+}
+
+void ChangedResource(Handle resource) {
+    MarkChanged(resource, true);
+}
+
+void UnmarkChangedResource(Handle resource) {
+    MarkChanged(resource, false);
 }
 
 void WriteResource(Handle resource) {

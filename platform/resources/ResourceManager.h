@@ -47,7 +47,15 @@ std::int16_t HomeResFile(Handle resource);
 void AddResource(Handle data, ResType type, std::int16_t id, const unsigned char* name);
 // The resource leaves its file; the handle is the caller's again.
 void RemoveResource(Handle resource);
+// The resource as its file's map lists it, and its 1-based index among those of its type; false
+// (kResNotFound) when the handle is no resource.
+bool GetResEntry(Handle resource, ResourceInfo& info, std::int16_t& index);
+// Undoes RemoveResource: the handle becomes a resource of the current file again with the entry's
+// id, name and attributes, at its index, and not marked changed.
+void RestoreResource(Handle data, const ResourceInfo& info, std::int16_t index);
 void ChangedResource(Handle resource);
+// Takes ChangedResource back once the handle holds again what its file holds: nothing to write.
+void UnmarkChangedResource(Handle resource);
 // Writes a changed resource's bytes to its file (the map follows with UpdateResFile).
 void WriteResource(Handle resource);
 // Makes the file on disk match: changed resources and the map.

@@ -46,12 +46,19 @@ std::int16_t InFile(std::int16_t file, Change change) {
     return error;
 }
 
-// Puts the bytes into a loaded resource and hands them to its file as changed; the file's answer.
-std::int16_t Rewrite(Handle h, const void* data, std::uint32_t size) {
+// Puts the bytes into a loaded resource; false, the handle unchanged, when memory cannot hold them.
+bool Fill(Handle h, const void* data, std::uint32_t size) {
     if (CPGetHandleSize(h) != size && platform::SetHandleSize(h, size) != platform::kNoErr)
-        return platform::res_error::kMemFull;
+        return false;
     if (size > 0)
         std::memmove(platform::HandleData(h), data, size);
+    return true;
+}
+
+// Puts the bytes into a loaded resource and hands them to its file as changed; the file's answer.
+std::int16_t Rewrite(Handle h, const void* data, std::uint32_t size) {
+    if (!Fill(h, data, size))
+        return platform::res_error::kMemFull;
     platform::ChangedResource(h);
     platform::WriteResource(h);
     return platform::ResError();
@@ -125,9 +132,11 @@ void MacResourceStorage::RemoveResource(TypeRef type, std::int16_t id) {
         throw CPException::FromCodeAndStringList(error != 0 ? error : platform::res_error::kResNotFound,
                                                  cp_error_text::kList, cp_error_text::kGeneral);
     }
-    Str255 name = {};
-    platform::GetResInfo(h, nullptr, nullptr, name);
     CheckResource(InFile(File(), [&] {
+        platform::ResourceInfo entry;
+        std::int16_t index = 0;
+        if (!platform::GetResEntry(h, entry, index))
+            return platform::ResError();
         platform::RemoveResource(h);
         std::int16_t error = platform::ResError();
         if (error != platform::res_error::kNone)
@@ -137,8 +146,8 @@ void MacResourceStorage::RemoveResource(TypeRef type, std::int16_t id) {
             platform::DisposeHandle(h);
             return error;
         }
-        // Still on disk, so still in the storage (last of its type until the next update).
-        platform::AddResource(h, TypeOf(type), id, name);
+        // Still on disk, so still in the storage, where it stood and as it was.
+        platform::RestoreResource(h, entry, index);
         if (platform::ResError() != platform::res_error::kNone)
             platform::DisposeHandle(h);
         return error;
@@ -199,16 +208,21 @@ void MacResourceStorage::WriteResource(TypeRef type, std::int16_t id, const CPDa
                                        std::uint32_t size) {
     Handle h = Found(TypeOf(type), id);
     const CPStackHandle former = CPStackHandle::FromHandle(DuplicateHandle(h));
+    const auto* formerData = platform::HandleData(former.GetHandle());
+    const std::uint32_t formerSize = CPGetHandleSize(former.GetHandle());
     CheckResource(InFile(File(), [&] {
         std::int16_t error = Rewrite(h, data, size);
-        if (error == platform::res_error::kNone) {
-            platform::UpdateResFile(File());
-            error = platform::ResError();
-        }
         if (error != platform::res_error::kNone) {
-            // Refused, or not on disk: the record keeps its former bytes, in memory and in the
-            // file's map, so that no later update or close retries the refused ones.
-            Rewrite(h, platform::HandleData(former.GetHandle()), CPGetHandleSize(former.GetHandle()));
+            // Refused before anything reached the file (read only, too big): the handle gets its
+            // bytes back and nothing is left to write, so that no later update or close retries them.
+            Fill(h, formerData, formerSize);
+            platform::UnmarkChangedResource(h);
+            return error;
+        }
+        platform::UpdateResFile(File());
+        if ((error = platform::ResError()) != platform::res_error::kNone) {
+            // The file's map took the bytes but the disk did not: it gets the former ones back.
+            Rewrite(h, formerData, formerSize);
         }
         return error;
     }));

@@ -2,6 +2,7 @@
 
 #include "tests/platform/resources/ClassicResourceReader.h"
 #include "tests/testing/TempFolder.h"
+#include "tests/testing/UnchangeableItem.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,40 @@ TEST(ResourceFile, RewritesKeepTheFileSmall) {
     Bytes data;
     ASSERT_EQ(reader->ReadData(kCATE, 50, data), res_error::kNone);
     EXPECT_EQ(data, Bytes(1000, 399 & 0xFF));
+}
+
+TEST(ResourceFile, AnUpdateOnDiskSucceedsEvenWhenTheSpaceCannotBeReclaimed) {
+    TempFolder folder;
+    const std::string path = (folder / "dead.rsrc");
+    ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 3, error);
+    ASSERT_EQ(file->Add(kCATE, 128, nullptr, Bytes(2 << 20, 1)), res_error::kNone);
+    ASSERT_EQ(file->Update(), res_error::kNone);
+    {
+        // No rewrite of the file can take its place: the folder takes no new file.
+        const testing_files::ScopedUnchangeable frozen(folder.Path());
+        if (!frozen.Held())
+            GTEST_SKIP() << "no folder can be made unchangeable here";
+        ASSERT_EQ(file->SetData(kCATE, 1, Bytes{2}), res_error::kNone);
+        EXPECT_EQ(file->Update(), res_error::kNone);
+        EXPECT_FALSE(file->HasPendingChanges());
+        EXPECT_GT(file->DeadBytes(), 1u << 20);
+        auto reader = ResourceFile::Open(path, 1, error);
+        ASSERT_NE(reader, nullptr) << error;
+        Bytes data;
+        ASSERT_EQ(reader->ReadData(kCATE, 1, data), res_error::kNone);
+        EXPECT_EQ(data, Bytes{2});
+    }
+    // The next update reclaims it.
+    ASSERT_EQ(file->Add(kCATE, 129, nullptr, Bytes{3}), res_error::kNone);
+    ASSERT_EQ(file->Update(), res_error::kNone);
+    EXPECT_EQ(file->DeadBytes(), 0u);
+    EXPECT_LT(ReadAll(path).size(), 1u << 10);
+    const auto resources = testing_resources::ReadResources(ReadAll(path));
+    ASSERT_EQ(resources.size(), 2u);
+    EXPECT_EQ(resources[0].data, Bytes{2});
+    EXPECT_EQ(resources[1].data, Bytes{3});
 }
 
 TEST(ResourceFile, DamagedFilesAreRefusedWithoutCrashing) {

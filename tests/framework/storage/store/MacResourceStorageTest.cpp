@@ -3,9 +3,11 @@
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/io/CMacFileStream.h"
 #include "platform/resources/ResourceManager.h"
+#include "tests/platform/resources/ClassicResourceReader.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/TempFolder.h"
 #include "tests/testing/FileSpecTesting.h"
+#include "tests/testing/UnchangeableItem.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testing_pstring::Bytes;
@@ -34,11 +37,12 @@ using Data = std::vector<std::uint8_t>;
 // A new document opened the way the documents open theirs.
 class Document {
 public:
-    explicit Document(const std::string& path, bool create = true) : stream(Spec(path)) {
+    explicit Document(const std::string& path, bool create = true, std::int8_t permission = CPFileStream::kReadWrite)
+        : stream(Spec(path)) {
         if (create)
             stream.Create(FourCC("QlrG"), FourCC("SOC3"), false, true);
-        stream.Open(CPFileStream::kReadWrite);
-        stream.OpenResourcePart(CPFileStream::kReadWrite);
+        stream.Open(permission);
+        stream.OpenResourcePart(permission);
         storage.SetRefNum(stream.GetResourceRefNum());
     }
     CMacFileStream stream;
@@ -79,6 +83,49 @@ Stored InStorage(MacResourceStorage& storage, std::int16_t id) {
     Str255 name;
     stored.name = Bytes(storage.GetName(kTVA, id, name));
     return stored;
+}
+
+// The record as the storage holds it, or nothing.
+std::optional<Stored> Held(MacResourceStorage& storage, std::int16_t id) {
+    if (!storage.Exists(kTVA, id))
+        return std::nullopt;
+    return InStorage(storage, id);
+}
+
+// The 'TVA ' records of the file's map, in its order: id and attributes byte.
+using MapEntries = std::vector<std::pair<std::int16_t, std::uint8_t>>;
+
+MapEntries MapOnDisk(const std::string& path) {
+    const std::string bytes = testing_files::ReadFileText(path + ".rsrc");
+    MapEntries entries;
+    for (const testing_resources::Resource& r : testing_resources::ReadResources(Data(bytes.begin(), bytes.end())))
+        if (r.type == kTVA)
+            entries.emplace_back(r.id, r.attributes);
+    return entries;
+}
+
+// Sets a record's attributes byte in the map of a closed file.
+void SetAttributesOnDisk(const std::string& path, std::int16_t id, std::uint8_t attributes) {
+    using testing_resources::Be;
+    const std::string text = testing_files::ReadFileText(path + ".rsrc");
+    Data b(text.begin(), text.end());
+    const std::size_t map = Be(b, 4, 4);
+    const std::size_t typeList = map + Be(b, map + 24, 2);
+    const std::size_t types = (Be(b, typeList, 2) + 1) & 0xFFFF;
+    for (std::size_t t = 0; t < types; ++t) {
+        const std::size_t entry = typeList + 2 + 8 * t;
+        if (Be(b, entry, 4) != kTVA)
+            continue;
+        const std::size_t refs = typeList + Be(b, entry + 6, 2);
+        for (std::size_t r = 0; r <= Be(b, entry + 4, 2); ++r) {
+            if (static_cast<std::int16_t>(Be(b, refs + 12 * r, 2)) == id) {
+                b.at(refs + 12 * r + 4) = attributes;
+                testing_files::WriteFileText(path + ".rsrc", std::string(b.begin(), b.end()));
+                return;
+            }
+        }
+    }
+    throw std::runtime_error("no such record");
 }
 
 bool ThrowsResourceError(const std::function<void()>& body) {
@@ -238,29 +285,48 @@ TEST(MacResourceStorage, ChangesBeyondTheFormatsLimitsThrowTheResourceError) {
 }
 
 TEST(MacResourceStorage, ARefusedWriteLeavesTheRecordAndTheFileAsTheyWere) {
-    testing_files::TempFolder folder;
-    const std::string path = folder / "Refus.cpt";
+    const CPDataEncoding encoding = CPDataEncoding::BigEndian();
+    const struct {
+        const char* refusal;
+        std::int8_t permission;
+        Data bytes;
+    } cases[] = {
+        {"past the 16 MiB the data area can hold", CPFileStream::kReadWrite, Data((16 << 20) + 1, 7)},
+        {"a file open for reading only", CPFileStream::kRead, Data{4, 5}},
+    };
     const Stored before{{1, 2, 3}, "a"};
-    {
-        Document doc(path);
-        const TypeRef type = doc.storage.RegisterType(kTVA);
-        const CPDataEncoding encoding = CPDataEncoding::BigEndian();
-        doc.storage.AddResource(type, 128, encoding, P("a"), before.bytes.data(), 3, nullptr);
-        const Data tooBig((16 << 20) + 1, 7);  // past the 16 MiB the data area can hold
-        EXPECT_TRUE(ThrowsResourceError([&] {
-            doc.storage.WriteResource(type, 128, encoding, tooBig.data(), static_cast<std::uint32_t>(tooBig.size()));
-        }));
-        EXPECT_EQ(InStorage(doc.storage, 128), before);
-        EXPECT_EQ(OnDisk(path, 128), before);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        testing_files::TempFolder folder;
+        const std::string path = folder / "Refus.cpt";
+        {
+            Document doc(path);
+            doc.storage.AddResource(doc.storage.RegisterType(kTVA), 128, encoding, P("a"), before.bytes.data(), 3,
+                                    nullptr);
+        }
+        Stored after = before;
+        {
+            Document doc(path, false, c.permission);
+            const TypeRef type = doc.storage.RegisterType(kTVA);
+            EXPECT_TRUE(ThrowsResourceError([&] {
+                doc.storage.WriteResource(type, 128, encoding, c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size()));
+            }));
+            EXPECT_EQ(InStorage(doc.storage, 128), before);
+            EXPECT_EQ(OnDisk(path, 128), before);
 
-        // Later changes work and are on disk at once.
-        doc.storage.AddResource(type, 129, encoding, P("b"), "\x09", 1, nullptr);
-        doc.storage.SetName(type, 128, P("c"));
-        EXPECT_EQ(OnDisk(path, 129), (Stored{{9}, "b"}));
-        EXPECT_EQ(OnDisk(path, 128), (Stored{before.bytes, "c"}));
+            if (c.permission == CPFileStream::kReadWrite) {
+                // Later changes work and are on disk at once.
+                doc.storage.AddResource(type, 129, encoding, P("b"), "\x09", 1, nullptr);
+                doc.storage.SetName(type, 128, P("c"));
+                EXPECT_EQ(OnDisk(path, 129), (Stored{{9}, "b"}));
+                after.name = "c";
+                EXPECT_EQ(OnDisk(path, 128), after);
+            }
+            // The close has nothing of the refused bytes to write either.
+            EXPECT_NO_THROW(doc.stream.CloseResourceFile());
+        }
+        EXPECT_EQ(OnDisk(path, 128), after);
     }
-    // The close has nothing of the refused bytes to write either.
-    EXPECT_EQ(OnDisk(path, 128), (Stored{before.bytes, "c"}));
 }
 
 TEST(MacResourceStorage, ChangesThatCannotReachTheDiskAreUndone) {
@@ -276,6 +342,9 @@ TEST(MacResourceStorage, ChangesThatCannotReachTheDiskAreUndone) {
         {"remove", [&](MacResourceStorage& s) { s.RemoveResource(kTVA, 128); }},
     };
     const Stored before{{1, 2, 3}, "a"};
+    constexpr std::uint8_t kAttributes = 0x20;
+    // 128 keeps its place, first of its type, and its attributes; the next add goes last.
+    const MapEntries map{{128, kAttributes}, {131, 0}, {130, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
         testing_files::TempFolder folder;
@@ -284,22 +353,63 @@ TEST(MacResourceStorage, ChangesThatCannotReachTheDiskAreUndone) {
             Document doc(path);
             const TypeRef type = doc.storage.RegisterType(kTVA);
             doc.storage.AddResource(type, 128, encoding, P("a"), before.bytes.data(), 3, nullptr);
+            doc.storage.AddResource(type, 131, encoding, P("e"), "\x05", 1, nullptr);
+        }
+        SetAttributesOnDisk(path, 128, kAttributes);
+        {
+            Document doc(path, false);
+            const TypeRef type = doc.storage.RegisterType(kTVA);
             {
                 NoRoomToGrow full(path);
                 EXPECT_TRUE(ThrowsResourceError([&] { c.make(doc.storage); }));
             }
             EXPECT_EQ(InStorage(doc.storage, 128), before);
             EXPECT_FALSE(doc.storage.Exists(type, 129));
-            EXPECT_EQ(doc.storage.CountResources(type), 1);
+            EXPECT_EQ(doc.storage.CountResources(type), 2);
+            EXPECT_EQ(doc.storage.GetIDAt(type, 1), 128);
 
             // The next change reaches the disk alone.
             doc.storage.AddResource(type, 130, encoding, P("d"), "\x07", 1, nullptr);
             EXPECT_EQ(OnDisk(path, 130), (Stored{{7}, "d"}));
             EXPECT_EQ(OnDisk(path, 128), before);
             EXPECT_EQ(OnDisk(path, 129), std::nullopt);
+            EXPECT_EQ(MapOnDisk(path), map);
         }
         EXPECT_EQ(OnDisk(path, 128), before);
         EXPECT_EQ(OnDisk(path, 129), std::nullopt);
+        EXPECT_EQ(MapOnDisk(path), map);
+    }
+}
+
+TEST(MacResourceStorage, ChangesReachingTheDiskSucceedWhenItsDeadSpaceCannotBeReclaimed) {
+    testing_files::TempFolder folder;
+    const std::string path = folder / "Mort.cpt";
+    const CPDataEncoding encoding = CPDataEncoding::BigEndian();
+    Document doc(path);
+    const TypeRef type = doc.storage.RegisterType(kTVA);
+    doc.storage.AddResource(type, 128, encoding, P("a"), "\x01", 1, nullptr);
+    const Data big(2 << 20, 1);
+    doc.storage.AddResource(type, 200, encoding, P("big"), big.data(), static_cast<std::uint32_t>(big.size()), nullptr);
+    // From the first change on, 2 MiB of the file hold nothing, and no rewrite can replace it.
+    const testing_files::ScopedUnchangeable frozen(folder.Path());
+    if (!frozen.Held())
+        GTEST_SKIP() << "no folder can be made unchangeable here";
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::int16_t id;
+        std::optional<Stored> after;
+    } steps[] = {
+        {"write", [&] { doc.storage.WriteResource(type, 200, encoding, "\x05", 1); }, 200, Stored{{5}, "big"}},
+        {"add", [&] { doc.storage.AddResource(type, 129, encoding, P("b"), "\x09", 1, nullptr); }, 129, Stored{{9}, "b"}},
+        {"rename", [&] { doc.storage.SetName(type, 128, P("c")); }, 128, Stored{{1}, "c"}},
+        {"remove", [&] { doc.storage.RemoveResource(type, 129); }, 129, std::nullopt},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        EXPECT_NO_THROW(step.make());
+        EXPECT_EQ(Held(doc.storage, step.id), step.after);
+        EXPECT_EQ(OnDisk(path, step.id), step.after);
     }
 }
 
