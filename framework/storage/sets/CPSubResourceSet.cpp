@@ -3,6 +3,7 @@
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/text/CPPString.h"
 
+#include <cstring>
 #include <unordered_set>
 
 namespace {
@@ -20,14 +21,23 @@ CPSubResourceSetArray::CPSubResourceSetArray(CPResourceSet* parent, CPSubResourc
     Keep();
 }
 
+void CPSubResourceSetArray::ReadParentRecord(ParentRecord& record) {
+    record.size = mParent->ReadRecord(record.id, record.data);
+    mParent->GetName(record.id, record.name);
+}
+
+bool CPSubResourceSetArray::ParentRecord::operator==(const ParentRecord& other) const {
+    return id == other.id && size == other.size && data == other.data &&
+           std::memcmp(name, other.name, name[0] + 1u) == 0;
+}
+
 template <typename Each>
 void CPSubResourceSetArray::ForEachParentRecord(Each each) {
     const std::int32_t count = mParent->CountResources();
     ParentRecord record;
     for (std::int32_t i = 1; i <= count; ++i) {
         record.id = mParent->GetIDAt(i, true);
-        record.size = mParent->ReadRecord(record.id, record.data);
-        mParent->GetName(record.id, record.name);
+        ReadParentRecord(record);
         each(i, record);
     }
 }
@@ -68,9 +78,46 @@ void CPSubResourceSetArray::Keep() noexcept {
     }
 }
 
-void CPSubResourceSetArray::BuildFromKept() noexcept {
+bool CPSubResourceSetArray::KeptStillStands(std::int16_t skipID, std::int32_t skipPosition) {
+    const std::vector<ParentRecord>& kept = *mKept;
+    std::size_t k = 0;
+    const auto passSkipped = [&] {
+        while (k < kept.size() && (kept[k].id == skipID || static_cast<std::int32_t>(k) + 1 == skipPosition))
+            ++k;
+    };
+    const std::int32_t count = mParent->CountResources();
+    ParentRecord record;
+    for (std::int32_t i = 1; i <= count; ++i) {
+        record.id = mParent->GetIDAt(i, true);
+        if (record.id == skipID)
+            continue;
+        passSkipped();
+        if (k == kept.size() || kept[k].id != record.id)
+            return false;
+        ReadParentRecord(record);
+        if (record != kept[k])
+            return false;
+        ++k;
+    }
+    passSkipped();
+    return k == kept.size();
+}
+
+void CPSubResourceSetArray::BuildFromKept(std::int16_t skipID, std::int32_t skipPosition) noexcept {
     if (!mKept)
         return;
+    // The parent may have changed without a message (its broadcasts off): then the kept records
+    // are not what the list held, and the list is built from the parent when next asked.
+    bool stands = false;
+    try {
+        stands = KeptStillStands(skipID, skipPosition);
+    } catch (...) {
+        stands = false;
+    }
+    if (!stands) {
+        mKept.reset();
+        return;
+    }
     const std::vector<ParentRecord> kept = std::move(*mKept);
     mKept.reset();
     RemoveAll();
@@ -160,8 +207,7 @@ std::int32_t CPSubResourceSetArray::IndexOfID(std::int16_t id) {
 bool CPSubResourceSetArray::Accepts(std::int16_t id) {
     ParentRecord record;
     record.id = id;
-    record.size = mParent->ReadRecord(id, record.data);
-    mParent->GetName(id, record.name);
+    ReadParentRecord(record);
     return Accepts(record);
 }
 
@@ -206,8 +252,12 @@ void CPSubResourceSetArray::PassOn(CPBroadcaster& to, std::int32_t number, void*
         if (to.IsBroadcasting())
             to.BroadcastMessage(kKind, message, value);
     };
-    if (!mBuilt)
-        BuildFromKept();
+    if (!mBuilt) {
+        // The record the message is about may differ from its kept form; the others may not.
+        const bool byPosition = number == kRemoved;
+        const bool byID = number == kAdded || number == kWritten || number == kRenamed || number == kRemoving;
+        BuildFromKept(byID ? IDParameter(parameter) : 0, byPosition ? IDParameter(parameter) : 0);
+    }
     // A list this message leaves not built keeps the records as the message leaves them.
     struct KeepAfter {
         CPSubResourceSetArray& list;

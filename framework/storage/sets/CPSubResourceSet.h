@@ -44,7 +44,8 @@ struct CPSubResourceItem {
 // The parent says that a record was written only once it was: to tell a record that enters or
 // leaves the filter from one that stays, the list must know what it held before. So while the list
 // is not built it keeps the parent's records as they stand (from construction, when the filter
-// cannot be called yet, and after each message), and the next message builds the list from them.
+// cannot be called yet, and after each message), and the next message builds the list from them,
+// unless the parent changed without a message meanwhile.
 class CPSubResourceSetArray : public CPArray_T<CPSubResourceItem> {
 public:
     CPSubResourceSetArray(CPResourceSet* parent, CPSubResourceSetFilter* filter);
@@ -80,15 +81,23 @@ private:
         Str255 name = {};
         std::uint32_t size = 0;
         std::vector<std::uint8_t> data;
+        // The name's bytes past its length do not count.
+        bool operator==(const ParentRecord& other) const;
     };
+    // Reads the size, bytes and name of the record whose id `record` holds.
+    void ReadParentRecord(ParentRecord& record);
     // Calls each (parent position, record) in the parent's index order.
     template <typename Each>
     void ForEachParentRecord(Each each);
     bool Accepts(const ParentRecord& record);
     // Takes the parent's records as they stand; forgets them when the parent cannot give them.
     void Keep() noexcept;
-    // The list from the kept records, when there are any; left not built when the filter throws.
-    void BuildFromKept() noexcept;
+    // Whether the parent still holds the kept records, in that order, with those names and bytes,
+    // apart from the one of id `skipID` or at kept position `skipPosition`.
+    bool KeptStillStands(std::int16_t skipID, std::int32_t skipPosition);
+    // The list from the kept records when the parent still holds them (but the skipped one); left
+    // not built, the kept records dropped, when it does not or when the filter throws.
+    void BuildFromKept(std::int16_t skipID, std::int32_t skipPosition) noexcept;
     // The list position of the first item whose id (or parent position) is the value, 0 for none.
     std::int32_t FindPosition(bool byParentPosition, std::int32_t value, CPSubResourceItem& found);
     // The held ids get the positions the parent gives them now, in its order.

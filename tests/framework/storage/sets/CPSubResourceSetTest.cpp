@@ -133,6 +133,37 @@ TEST_F(SubSet, WritesSendFourAndEightAlsoWhenTheListWasNotBuilt) {
     }
 }
 
+TEST_F(SubSet, AListNotBuiltSeesWhatTheParentChangedWithoutAMessage) {
+    struct Records {
+        std::int16_t a, b, d;
+    };
+    const struct {
+        const char* change;
+        // Makes the change; the records of kind 1 after it.
+        std::function<IDs(const Records&)> make;
+    } cases[] = {
+        {"a record added", [this](const Records& r) { return IDs{r.a, Add("c", 1), r.d}; }},
+        {"a record removed", [this](const Records& r) { parent.Remove(r.d); return IDs{r.a}; }},
+        {"a record written", [this](const Records& r) { Write(r.b, 1); return IDs{r.a, r.b, r.d}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        while (parent.CountResources() > 0)
+            parent.Remove(parent.GetIDAt(1, true));
+        const Records r{Add("a", 1), Add("b", 2), Add("d", 1)};
+        TypedKindOne sub(&parent);
+        ASSERT_FALSE(sub.GetList().IsBuilt());
+        const bool former = parent.SetBroadcasting(false);
+        const IDs kindOne = c.make(r);
+        parent.SetBroadcasting(former);
+
+        RecordingListener listener(sub);
+        Write(r.a, 1);
+        EXPECT_EQ(listener.Take(), Messages{"5:" + Text(r.a)});
+        EXPECT_EQ(IDsInOrder(sub), kindOne);
+    }
+}
+
 TEST_F(SubSet, RemovalsSendEightWithTheSubSetPositionOnlyForHeldRecords) {
     const std::int16_t a = Add("a", 1);
     const std::int16_t b = Add("b", 2);
