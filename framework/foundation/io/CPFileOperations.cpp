@@ -335,7 +335,9 @@ bool ExtractFileFromZip(const CPFileSpec& zip, ConstStringPtr entryName, const C
                         ConstStringPtr name) {
     const std::string zipPath = FileSpecToPath(zip);
     CPFileSpec target;
-    if (zipPath.empty() || entryName[0] == 0 || !ChildSpec(destination, name, target))
+    // A name ending in "/" is a folder's entry: unzip gives nothing for it, which is no file.
+    if (zipPath.empty() || entryName[0] == 0 || entryName[entryName[0]] == '/' ||
+        !ChildSpec(destination, name, target))
         return false;
     const platform::ToolResult run = platform::RunTool(
         kUnzipTool, {"-p", zipPath, LiteralEntryPattern(platform::PStringToUtf8(entryName))}, {});

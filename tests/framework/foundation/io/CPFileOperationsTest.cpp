@@ -7,12 +7,12 @@
 #include "tests/framework/foundation/io/FilesPackFixture.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/TempFolder.h"
-#include "tests/testing/UnchangeableItem.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -22,7 +22,6 @@
 #include <vector>
 
 using testing_files::ReadFileText;
-using testing_files::ScopedUnchangeable;
 using testing_files::TempFolder;
 using testing_files::WriteFileText;
 using testing_pstring::Bytes;
@@ -434,23 +433,24 @@ TEST_F(CPZipArchives, AnArchiveInAReadOnlyFolderUnzipsIntoTheDestination) {
     WriteFileText(temp / "work/a.txt", "a");
     WriteFileText(temp / "work/sub/b.txt", "b");
     Zip("all.zip", {"a.txt", "sub"});
-    fs::create_directory(temp.Path() / "shelf");
-    fs::rename(temp / "all.zip", temp / "shelf/all.zip");
 
-    const ScopedUnchangeable readOnly(temp.Path() / "shelf");
-    if (!readOnly.Held())
-        GTEST_SKIP() << "no folder can be made read-only here";
-    EXPECT_TRUE(UnzipArchive(Item("shelf/all.zip"), Item("out")));
+    // Reached through this process's open files: a folder where nothing can be made, even by root.
+    const int archive = ::open((temp / "all.zip").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(archive, 0);
+    const std::string shelf = "/proc/" + std::to_string(::getpid()) + "/fd";
+    EXPECT_TRUE(UnzipArchive(SpecOf(shelf + "/" + std::to_string(archive)), Item("out")));
+    ::close(archive);
     EXPECT_EQ(Tree(temp.Path() / "out"), (std::set<std::string>{"a.txt", "sub/", "sub/b.txt"}));
     EXPECT_EQ(ReadFileText(temp / "out/sub/b.txt"), "b");
-    EXPECT_EQ(Names(temp.Path() / "shelf"), std::set<std::string>{"all.zip"});
 }
 
 TEST_F(CPZipArchives, ExtractingTakesExactlyTheNamedEntry) {
     for (const char* name : {"a*b", "ab", "a?b", "x[1]", "-d", "back\\slash"})
         WriteFileText(temp / ("work/" + std::string(name)), std::string("contents of ") + name);
     WriteFileText(temp / "work/empty", "");
-    Zip("named.zip", {"a*b", "ab", "a?b", "x[1]", "./-d", "back\\slash", "empty"});
+    fs::create_directories(temp.Path() / "work/sub/inner");
+    WriteFileText(temp / "work/sub/f", "contents of sub/f");
+    Zip("named.zip", {"a*b", "ab", "a?b", "x[1]", "./-d", "back\\slash", "empty", "sub"});
 
     for (const char* name : {"a*b", "a?b", "x[1]", "-d", "back\\slash"}) {
         const std::string out = std::string("got ") + name;
@@ -462,6 +462,13 @@ TEST_F(CPZipArchives, ExtractingTakesExactlyTheNamedEntry) {
     EXPECT_TRUE(ExtractFileFromZip(Item("named.zip"), P("empty"), Item("out"), P("empty")));
     EXPECT_TRUE(fs::is_regular_file(temp / "out/empty"));
     EXPECT_EQ(fs::file_size(temp / "out/empty"), 0u);
+    // A file inside a folder comes out; the folder's own entry holds no file, empty or not.
+    EXPECT_TRUE(ExtractFileFromZip(Item("named.zip"), P("sub/f"), Item("out"), P("f")));
+    EXPECT_EQ(ReadFileText(temp / "out/f"), "contents of sub/f");
+    for (const char* folder : {"sub/", "sub/inner/"}) {
+        EXPECT_FALSE(ExtractFileFromZip(Item("named.zip"), P(folder), Item("out"), P("folder"))) << folder;
+        EXPECT_FALSE(fs::exists(temp / "out/folder")) << folder;
+    }
 
     // An existing file is never replaced.
     WriteFileText(temp / "out/taken", "mine");
