@@ -112,9 +112,21 @@ int CreateTemporaryBeside(const std::string& beside, std::string& temporary) {
     return ::mkostemp(temporary.data(), O_CLOEXEC);
 }
 
-std::int16_t CopyAny(const std::string& from, const std::string& to);
+// Makes a folder's entries last. A folder one may write to but not read, or a file system that
+// cannot flush folders, has nothing more to give.
+std::int16_t FlushFolder(const std::string& path) {
+    Descriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() < 0)
+        return errno == EACCES ? file_error::kNone : LastError();
+    const std::int16_t error = FlushFile(folder.Get());
+    return error == file_error::kBadParameter ? file_error::kNone : error;
+}
 
-std::int16_t CopyPlainFile(const std::string& from, const std::string& to, const struct stat& info) {
+// A durable copy is on the disk when it returns, files and folder entries alike.
+std::int16_t CopyAny(const std::string& from, const std::string& to, bool durable);
+
+std::int16_t CopyPlainFile(const std::string& from, const std::string& to, const struct stat& info,
+                           bool durable) {
     Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (source.Get() < 0)
         return LastError();
@@ -127,6 +139,8 @@ std::int16_t CopyPlainFile(const std::string& from, const std::string& to, const
         error = LastError();
     if (error == file_error::kNone && ::futimens(copy.Get(), times) != 0)
         error = LastError();
+    if (error == file_error::kNone && durable)
+        error = FlushFile(copy.Get());
     if (error == file_error::kNone)
         error = copy.Close();
     if (error != file_error::kNone)
@@ -134,7 +148,7 @@ std::int16_t CopyPlainFile(const std::string& from, const std::string& to, const
     return error;
 }
 
-std::int16_t CopyTree(const std::string& from, const std::string& to, const struct stat& info) {
+std::int16_t CopyTree(const std::string& from, const std::string& to, const struct stat& info, bool durable) {
     // Made writable first, so that a read-only folder can still be filled.
     if (::mkdir(to.c_str(), 0700) != 0)
         return LastError();
@@ -143,8 +157,11 @@ std::int16_t CopyTree(const std::string& from, const std::string& to, const stru
     for (const std::string& name : names) {
         if (error != file_error::kNone)
             break;
-        error = CopyAny(Child(from, name), Child(to, name));
+        error = CopyAny(Child(from, name), Child(to, name), durable);
     }
+    // Still writable and readable here, whatever mode the folder gets next.
+    if (error == file_error::kNone && durable)
+        error = FlushFolder(to);
     if (error == file_error::kNone && ::chmod(to.c_str(), info.st_mode & 07777) != 0)
         error = LastError();
     if (error != file_error::kNone)
@@ -160,14 +177,14 @@ std::int16_t CopyLink(const std::string& from, const std::string& to) {
     return ::symlink(target.c_str(), to.c_str()) == 0 ? file_error::kNone : LastError();
 }
 
-std::int16_t CopyAny(const std::string& from, const std::string& to) {
+std::int16_t CopyAny(const std::string& from, const std::string& to, bool durable) {
     struct stat info {};
     if (::lstat(from.c_str(), &info) != 0)
         return LastError();
     if (S_ISREG(info.st_mode))
-        return CopyPlainFile(from, to, info);
+        return CopyPlainFile(from, to, info, durable);
     if (S_ISDIR(info.st_mode))
-        return CopyTree(from, to, info);
+        return CopyTree(from, to, info, durable);
     if (S_ISLNK(info.st_mode))
         return CopyLink(from, to);
     // Pipes, sockets and devices have no contents to copy.
@@ -228,13 +245,18 @@ std::int16_t DeleteItem(const std::string& path) {
 namespace {
 
 // Another volume: a copy that never replaces, then the source goes. A failed copy has removed
-// what it made, so the source stays alone.
+// what it made, so the source stays alone. The copy and its name are on the disk before the
+// source goes, so that a crash cannot lose both.
 std::int16_t MoveAcrossVolumes(const std::string& from, const std::string& to) {
     struct stat info {};
     if (::lstat(from.c_str(), &info) != 0)
         return LastError();
-    if (const std::int16_t error = CopyAny(from, to); error != file_error::kNone)
+    if (const std::int16_t error = CopyAny(from, to, true); error != file_error::kNone)
         return error;
+    if (const std::int16_t error = FlushFolder(ParentOf(to)); error != file_error::kNone) {
+        RemoveQuietly(to);
+        return error;
+    }
     const std::int16_t error = DeleteItem(from);
     // A file that could not be removed is still whole: its copy goes. A folder may have lost part
     // of its contents: the whole copy stays.
@@ -331,7 +353,7 @@ std::int16_t CopyItem(const std::string& from, const std::string& to) {
     // A folder copied into itself would never end.
     if (to == from || to.starts_with(from + "/"))
         return file_error::kBadParameter;
-    return CopyAny(from, to);
+    return CopyAny(from, to, false);
 }
 
 std::int16_t ReplaceFile(const std::string& target, const std::string& source) {
@@ -356,6 +378,8 @@ std::int16_t ReplaceFile(const std::string& target, const std::string& source) {
     if (error == file_error::kNone && ::fchmod(copy.Get(), info.st_mode & 07777) != 0)
         error = LastError();
     if (error == file_error::kNone)
+        error = FlushFile(copy.Get());
+    if (error == file_error::kNone)
         error = copy.Close();
     if (error == file_error::kNone && ::rename(temporary.c_str(), target.c_str()) != 0)
         error = LastError();
@@ -363,7 +387,9 @@ std::int16_t ReplaceFile(const std::string& target, const std::string& source) {
         ::unlink(temporary.c_str());
         return error;
     }
-    ::unlink(source.c_str());
+    // The source goes only once the new target is on the disk.
+    if (FlushFolder(ParentOf(target)) == file_error::kNone)
+        ::unlink(source.c_str());
     return file_error::kNone;
 }
 
@@ -379,8 +405,8 @@ std::int16_t WriteNewFile(const std::string& path, const void* data, std::size_t
     std::int16_t error = WriteAll(file.Get(), static_cast<const char*>(data), size);
     if (error == file_error::kNone && ::fchmod(file.Get(), NewFileMode()) != 0)
         error = LastError();
-    if (error == file_error::kNone && ::fsync(file.Get()) != 0)
-        error = LastError();
+    if (error == file_error::kNone)
+        error = FlushFile(file.Get());
     if (error == file_error::kNone)
         error = file.Close();
     if (error == file_error::kNone)

@@ -34,8 +34,9 @@ bool IsFolder(const std::string& path);
 // Removes a file, or a folder with everything in it (links are removed, never followed).
 std::int16_t DeleteItem(const std::string& path);
 // Renames or moves; a taken destination gives kDuplicateName. Across volumes the item is copied,
-// then removed: a failed copy leaves the source alone and nothing at the destination; a file
-// that cannot be removed loses its copy, a folder keeps it (its source may be partly gone).
+// flushed to the disk, then removed: a failed copy leaves the source alone and nothing at the
+// destination; a file that cannot be removed loses its copy, a folder keeps it (its source may be
+// partly gone).
 std::int16_t MoveItem(const std::string& from, const std::string& to);
 // A new empty file; an existing item of that name gives kDuplicateName.
 std::int16_t CreateEmptyFile(const std::string& path);
@@ -58,7 +59,8 @@ std::int16_t CreateFolders(const std::string& path);
 // destination gives kDuplicateName; a failed copy removes what it had made.
 std::int16_t CopyItem(const std::string& from, const std::string& to);
 // The target becomes the source in one step (the source's name goes), keeping the target's
-// permissions; across volumes through a copy beside the target.
+// permissions; across volumes through a copy beside the target, flushed before the source goes
+// (which stays should the disk not confirm the new target).
 std::int16_t ReplaceFile(const std::string& target, const std::string& source);
 // A new file holding the bytes, appearing whole or not at all; an existing item is never replaced.
 std::int16_t WriteNewFile(const std::string& path, const void* data, std::size_t size);
