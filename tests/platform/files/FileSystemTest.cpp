@@ -1,7 +1,7 @@
 #include "platform/files/FileSystem.h"
 
+#include "tests/testing/FolderOnAnotherVolume.h"
 #include "tests/testing/TempFolder.h"
-#include "tests/testing/UnchangeableItem.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 namespace {
 
 using namespace platform;
+using testing_files::FolderOnAnotherVolume;
 using testing_files::ReadFileText;
-using testing_files::ScopedUnchangeable;
 using testing_files::TempFolder;
 using testing_files::WriteFileText;
 
@@ -133,33 +133,6 @@ mode_t Mode(const std::string& path) {
     return info.st_mode & 07777;
 }
 
-// A folder of the test's own in shared memory, when that is another file system than the
-// temporary folder's; removed afterwards.
-class FolderOnAnotherVolume {
-public:
-    explicit FolderOnAnotherVolume(const TempFolder& beside) {
-        struct stat here {};
-        struct stat there {};
-        std::string pattern = "/dev/shm/qlr-test-XXXXXX";
-        if (::stat(beside.Path().c_str(), &here) == 0 && ::stat("/dev/shm", &there) == 0 &&
-            here.st_dev != there.st_dev && ::mkdtemp(pattern.data()) != nullptr)
-            mPath = pattern;
-    }
-    ~FolderOnAnotherVolume() {
-        std::error_code ignored;
-        if (!mPath.empty())
-            std::filesystem::remove_all(mPath, ignored);
-    }
-    FolderOnAnotherVolume(const FolderOnAnotherVolume&) = delete;
-    FolderOnAnotherVolume& operator=(const FolderOnAnotherVolume&) = delete;
-
-    bool Exists() const { return !mPath.empty(); }
-    std::string operator/(const std::string& name) const { return mPath + "/" + name; }
-
-private:
-    std::string mPath;
-};
-
 class FileSystemAcrossVolumes : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -213,15 +186,12 @@ TEST_F(FileSystemAcrossVolumes, AFailedMoveLeavesTheSourceAlone) {
     EXPECT_EQ(ReadFileText(temp / "tree/a/f"), "x");
     EXPECT_TRUE(std::filesystem::is_fifo(temp / "tree/pipe"));
 
-    // A source that cannot be removed stays, and its copy goes.
-    std::filesystem::create_directory(temp.Path() / "shelf");
-    WriteFileText(temp / "shelf/kept", "kept");
-    const ScopedUnchangeable readOnly(temp.Path() / "shelf");
-    if (!readOnly.Held())
-        GTEST_SKIP() << "no folder can be made read-only here";
-    EXPECT_NE(MoveItem(temp / "shelf/kept", other / "kept"), file_error::kNone);
-    EXPECT_EQ(ReadFileText(temp / "shelf/kept"), "kept");
-    EXPECT_FALSE(std::filesystem::exists(other / "kept"));
+    // A source that cannot be removed, even by root, stays, and its copy goes.
+    const std::string kernelVersion = ReadFileText("/proc/version");
+    ASSERT_FALSE(kernelVersion.empty());
+    EXPECT_EQ(MoveItem("/proc/version", other / "version"), file_error::kPermission);
+    EXPECT_EQ(ReadFileText("/proc/version"), kernelVersion);
+    EXPECT_FALSE(std::filesystem::exists(other / "version"));
 }
 
 TEST(FileSystem, ListingGivesTheNamesWithoutDotEntries) {

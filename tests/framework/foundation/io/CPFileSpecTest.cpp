@@ -2,6 +2,7 @@
 
 #include "framework/foundation/core/CPArray.h"
 #include "framework/storage/store/CPDataEncoding.h"
+#include "tests/testing/FolderOnAnotherVolume.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/TempFolder.h"
 #include "tests/testing/UnchangeableItem.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -17,6 +19,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using testing_files::FolderOnAnotherVolume;
 using testing_files::ReadFileText;
 using testing_files::ScopedUnchangeable;
 using testing_files::TempFolder;
@@ -389,13 +397,25 @@ TEST_F(CPFileSpecOnDisk, ReplacingTakesTheSourceAndItsResourcePart) {
     EXPECT_EQ(Names(temp.Path()), (std::set<std::string>{"bare", "bare.rsrc", "folder", "target"}));
 }
 
-// Every item under a folder with its contents (folders as "/").
+// Every item under a folder with its contents: folders as "/", and anything else that is no plain
+// file (a link that leads nowhere, a pipe, a socket) as "*", never opened.
 std::map<std::string, std::string> Contents(const std::filesystem::path& folder) {
     std::map<std::string, std::string> items;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
         items[std::filesystem::relative(entry.path(), folder).string()] =
-            entry.is_directory() ? "/" : ReadFileText(entry.path().string());
+            entry.is_directory()      ? "/"
+            : entry.is_regular_file() ? ReadFileText(entry.path().string())
+                                      : "*";
     return items;
+}
+
+// A case's own folder: two documents with their resource parts, a plain file and an empty "dest".
+std::filesystem::path DocumentsFolder(const TempFolder& temp, const char* what) {
+    const std::filesystem::path folder = temp.Path() / what;
+    std::filesystem::create_directories(folder / "dest");
+    for (const char* name : {"target", "target.rsrc", "source", "source.rsrc", "plain"})
+        WriteFileText((folder / name).string(), std::string("contents of ") + name);
+    return folder;
 }
 
 // When the second step of an operation on a document fails, the first is undone: the data file
@@ -425,10 +445,7 @@ TEST_F(CPFileSpecOnDisk, AFailedStepLeavesTheDocumentAndItsResourcePartAsTheyWer
          [](const std::string& f) { return MoveFileSpecToFolder(SpecOf(f + "/target"), SpecOf(f + "/dest")); }},
     };
     for (const auto& c : cases) {
-        const std::filesystem::path folder = temp.Path() / c.what;
-        std::filesystem::create_directories(folder / "dest");
-        for (const char* name : {"target", "target.rsrc", "source", "source.rsrc", "plain"})
-            WriteFileText((folder / name).string(), std::string("contents of ") + name);
+        const std::filesystem::path folder = DocumentsFolder(temp, c.what);
         const auto before = Contents(folder);
 
         const ScopedUnchangeable locked(folder / c.locked);
@@ -436,6 +453,93 @@ TEST_F(CPFileSpecOnDisk, AFailedStepLeavesTheDocumentAndItsResourcePartAsTheyWer
             GTEST_SKIP() << "only root can make a file unchangeable (its immutable attribute)";
         EXPECT_FALSE(c.operation(folder.string())) << c.what;
         EXPECT_EQ(Contents(folder), before) << c.what;
+    }
+}
+
+// The same undoing, with no attribute that only root may set: the resource part's new name is one
+// it cannot take, too long for the file system or held by a link that leads nowhere (which the
+// clash check before the first step does not see).
+TEST_F(CPFileSpecOnDisk, APartThatCannotFollowBringsTheDocumentBack) {
+    // 126 "é": 252 bytes in UTF-8, 257 with ".rsrc", over the file system's 255.
+    static const std::string kTooLongForThePart(126, '\x8E');
+    WriteFileText(temp / "alone", "");
+    ASSERT_TRUE(RenameFileSpec(Item("alone"), P(kTooLongForThePart))) << "the name fits a file alone";
+
+    using Operation = bool (*)(const std::string& folder);
+    const struct {
+        const char* what;
+        const char* deadLink;
+        Operation operation;
+    } cases[] = {
+        {"rename, the part's name too long", nullptr,
+         [](const std::string& f) { return RenameFileSpec(SpecOf(f + "/target"), P(kTooLongForThePart)); }},
+        {"rename, the part's name taken by a link", "renamed.rsrc",
+         [](const std::string& f) { return RenameFileSpec(SpecOf(f + "/target"), P("renamed")); }},
+        {"move, the part's name taken by a link", "dest/target.rsrc",
+         [](const std::string& f) { return MoveFileSpecToFolder(SpecOf(f + "/target"), SpecOf(f + "/dest")); }},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path folder = DocumentsFolder(temp, c.what);
+        if (c.deadLink != nullptr)
+            std::filesystem::create_symlink("nowhere", folder / c.deadLink);
+        const auto before = Contents(folder);
+
+        EXPECT_FALSE(c.operation(folder.string())) << c.what;
+        EXPECT_EQ(Contents(folder), before) << c.what;
+    }
+}
+
+bool MakePipe(const std::string& path) {
+    return ::mkfifo(path.c_str(), 0600) == 0;
+}
+
+// A socket's name in a folder: it has no contents that a copy could read.
+bool MakeSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int endpoint = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool made =
+        endpoint >= 0 && ::bind(endpoint, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (endpoint >= 0)
+        ::close(endpoint);
+    return made;
+}
+
+// A replace from another volume copies: when the source or its resource part cannot be copied,
+// what had moved comes back, on both volumes. Root is stopped as anyone else.
+TEST_F(CPFileSpecOnDisk, AReplaceFromAnotherVolumeThatFailsPutsBothDocumentsBack) {
+    const FolderOnAnotherVolume other(temp);
+    if (!other.Exists())
+        GTEST_SKIP() << "no writable /dev/shm on another file system than the temporary folder";
+    const struct {
+        const char* what;
+        const char* uncopyable;
+        bool (*make)(const std::string& path);
+    } cases[] = {
+        {"part a pipe", "source.rsrc", &MakePipe},
+        {"source a socket", "source", &MakeSocket},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path folder = temp.Path() / c.what;
+        const std::filesystem::path shelf = std::filesystem::path(other.Path()) / c.what;
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(shelf);
+        WriteFileText((folder / "target").string(), "old data");
+        WriteFileText((folder / "target.rsrc").string(), "old resources");
+        for (const char* name : {"source", "source.rsrc"})
+            if (name != std::string(c.uncopyable))
+                WriteFileText((shelf / name).string(), std::string("new ") + name);
+        ASSERT_TRUE(c.make((shelf / c.uncopyable).string())) << c.what;
+        const auto before = Contents(folder);
+        const auto shelfBefore = Contents(shelf);
+
+        const CPFileSpec target = SpecOf((folder / "target").string());
+        EXPECT_FALSE(ReplaceFileWithFile(target, SpecOf((shelf / "source").string()))) << c.what;
+        EXPECT_EQ(Contents(folder), before) << c.what;
+        EXPECT_EQ(Contents(shelf), shelfBefore) << c.what;
     }
 }
 
