@@ -22,6 +22,7 @@ constexpr std::int16_t kNone = 0;
 constexpr std::int16_t kDiskFull = -34;
 constexpr std::int16_t kIO = -36;
 constexpr std::int16_t kEndOfFile = -39;
+constexpr std::int16_t kTooManyFiles = -42;
 constexpr std::int16_t kFileNotFound = -43;
 constexpr std::int16_t kDuplicateFile = -48;
 constexpr std::int16_t kPermission = -54;

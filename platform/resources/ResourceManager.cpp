@@ -14,6 +14,10 @@ namespace platform {
 
 namespace {
 
+// Reference numbers handed out to files: 0 is "no file".
+constexpr int kFirstRefNum = 2;
+constexpr int kLastRefNum = 0x7FFF;
+
 struct ResFileSlot {
     std::int16_t refNum = -1;
     std::string canonical;
@@ -33,7 +37,7 @@ struct State {
     std::vector<std::unique_ptr<ResFileSlot>> files;  // in the order they were opened
     std::int16_t current = 0;
     std::int16_t error = res_error::kNone;
-    std::int16_t nextRefNum = 2;
+    int nextRefNum = kFirstRefNum;
     std::unordered_map<Handle, Loaded> loaded;
 };
 
@@ -52,6 +56,21 @@ ResFileSlot* FileFor(std::int16_t refNum) {
         if (f->refNum == refNum)
             return f.get();
     return nullptr;
+}
+
+// The next number from the counter that no open file holds; 0 when every one is taken. A number
+// names one open file until it closes, however often the counter has come round.
+std::int16_t FreeRefNum() {
+    int candidate = S().nextRefNum;
+    for (int tries = kFirstRefNum; tries <= kLastRefNum; ++tries, ++candidate) {
+        if (candidate > kLastRefNum)
+            candidate = kFirstRefNum;
+        if (FileFor(static_cast<std::int16_t>(candidate)) == nullptr) {
+            S().nextRefNum = candidate + 1;
+            return static_cast<std::int16_t>(candidate);
+        }
+    }
+    return 0;
 }
 
 ResFileSlot* Current() {
@@ -215,6 +234,11 @@ std::int16_t OpenResFile(const std::string& path, std::int8_t permission) {
         SetError(res_error::kNone);
         return f->refNum;
     }
+    const std::int16_t refNum = FreeRefNum();
+    if (refNum == 0) {
+        SetError(res_error::kTooManyFiles);
+        return -1;
+    }
     std::int16_t error = res_error::kNone;
     auto file = ResourceFile::Open(canonical, permission, error);
     if (file == nullptr) {
@@ -222,9 +246,7 @@ std::int16_t OpenResFile(const std::string& path, std::int8_t permission) {
         return -1;
     }
     auto open = std::make_unique<ResFileSlot>();
-    open->refNum = S().nextRefNum++;
-    if (S().nextRefNum <= 0)
-        S().nextRefNum = 2;
+    open->refNum = refNum;
     open->canonical = canonical;
     open->file = std::move(file);
     open->openers = 1;

@@ -24,7 +24,8 @@ void UseResFile(std::int16_t refNum);
 // Makes a file current again after an operation, leaving ResError as the operation left it.
 void RestoreResFile(std::int16_t refNum);
 
-// Permission 1 read only, 2 or 3 read and write. -1 on failure (see ResError).
+// Permission 1 read only, 2 or 3 read and write. -1 on failure (see ResError). The number names
+// this open file alone until it closes; with every number in use, kTooManyFiles.
 std::int16_t OpenResFile(const std::string& path, std::int8_t permission);
 // Writes pending changes, then closes when this was the last opener.
 void CloseResFile(std::int16_t refNum);

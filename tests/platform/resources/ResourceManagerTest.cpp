@@ -150,4 +150,25 @@ TEST_F(ResourceManagerTest, RemoveGivesTheHandleBackAndMissingThingsReportErrors
     EXPECT_EQ(ResError(), res_error::kResFileNotFound);
 }
 
+TEST_F(ResourceManagerTest, AReferenceNumberNamesOneOpenFileUntilItCloses) {
+    const std::int16_t kept = OpenNew("kept.rsrc");
+    ASSERT_GT(kept, 0);
+    AddResource(NewBytes("k"), kCATE, 128, nullptr);
+    UpdateResFile(kept);
+    const std::string other = folder / "other.rsrc";
+    CreateResFile(other);
+    // Opens enough for the counter to come round past the kept file's number, whatever it was.
+    for (int opens = 1; opens <= 0x7FFF; ++opens) {
+        const std::int16_t ref = OpenResFile(other, 1);
+        ASSERT_GT(ref, 0) << opens;
+        ASSERT_NE(ref, kept) << "open " << opens << " got the number of a file still open";
+        CloseResFile(ref);
+        ASSERT_TRUE(IsResFileOpen(kept)) << "open " << opens << "'s close closed the kept file";
+    }
+    UseResFile(kept);
+    EXPECT_EQ(Count1Resources(kCATE), 1);
+    CloseResFile(kept);
+    EXPECT_EQ(ResError(), res_error::kNone);
+}
+
 }  // namespace
