@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace platform {
 
@@ -105,6 +106,20 @@ std::int16_t ReadAt(int fd, void* data, std::size_t size, std::uint64_t at) {
         at += static_cast<std::uint64_t>(n);
     }
     return res_error::kNone;
+}
+
+// Byte ranges of the map, each of which one thing alone may own.
+struct Span {
+    std::uint64_t start;
+    std::uint64_t end;
+};
+
+bool Overlap(std::vector<Span>& spans) {
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].start < spans[i - 1].end)
+            return true;
+    return false;
 }
 
 std::int16_t Flush(int fd) {
@@ -219,30 +234,62 @@ std::int16_t ResourceFile::Load() {
     if (std::uint64_t{typeList} + 2 + std::uint64_t{typeCount} * kTypeEntrySize > mMapLength)
         return res_error::kMapRead;
 
+    // The lists first, without looking at a single reference: each type owns its reference
+    // list, and so do the names. Lists that overlap or that types share would make a small map
+    // stand for any number of references; refused, the references are at most one per 12 bytes.
+    struct TypeEntry {
+        std::uint32_t type;
+        std::uint32_t count;
+        std::uint64_t refs;
+    };
+    std::vector<TypeEntry> lists;
+    std::vector<Span> spans;
+    lists.reserve(typeCount);
+    spans.reserve(typeCount);
     for (std::uint32_t t = 0; t < typeCount; ++t) {
         const std::uint8_t* te = m + typeList + 2 + t * kTypeEntrySize;
-        const std::uint32_t type = Get32(te);
-        const std::uint32_t count = Get16(te + 4) + 1u;
-        const std::uint64_t refs = std::uint64_t{typeList} + Get16(te + 6);
-        if (refs + std::uint64_t{count} * kReferenceSize > mMapLength)
+        const TypeEntry entry{Get32(te), Get16(te + 4) + 1u, std::uint64_t{typeList} + Get16(te + 6)};
+        const std::uint64_t end = entry.refs + std::uint64_t{entry.count} * kReferenceSize;
+        if (end > mMapLength)
             return res_error::kMapRead;
-        Type* target = FindType(type);
-        if (target == nullptr) {
-            mTypes.push_back(Type{type, {}});
-            target = &mTypes.back();
+        lists.push_back(entry);
+        spans.push_back(Span{entry.refs, end});
+    }
+    if (Overlap(spans))
+        return res_error::kMapRead;
+
+    spans.clear();
+    for (const TypeEntry& te : lists) {
+        for (std::uint32_t r = 0; r < te.count; ++r) {
+            const std::uint16_t nameOffset = Get16(m + te.refs + r * kReferenceSize + 2);
+            if (nameOffset == kNoName)
+                continue;
+            const std::uint64_t at = std::uint64_t{nameList} + nameOffset;
+            if (at >= mMapLength || at + 1 + m[at] > mMapLength)
+                return res_error::kMapRead;
+            spans.push_back(Span{at, at + 1 + m[at]});
         }
-        for (std::uint32_t r = 0; r < count; ++r) {
-            const std::uint8_t* re = m + refs + r * kReferenceSize;
+    }
+    if (Overlap(spans))
+        return res_error::kMapRead;
+    spans = {};
+
+    std::unordered_map<std::uint32_t, std::size_t> typeAt;  // a type listed twice is one type
+    for (const TypeEntry& te : lists) {
+        auto [found, isNew] = typeAt.emplace(te.type, mTypes.size());
+        if (isNew)
+            mTypes.push_back(Type{te.type, {}});
+        Type& target = mTypes[found->second];
+        for (std::uint32_t r = 0; r < te.count; ++r) {
+            const std::uint8_t* re = m + te.refs + r * kReferenceSize;
             Entry entry;
-            entry.info.type = type;
+            entry.info.type = te.type;
             entry.info.id = static_cast<std::int16_t>(Get16(re));
             const std::uint16_t nameOffset = Get16(re + 2);
             entry.info.attributes = re[4];
             entry.dataOffset = Get24(re + 5);
             if (nameOffset != kNoName) {
                 const std::uint64_t at = std::uint64_t{nameList} + nameOffset;
-                if (at >= mMapLength || at + 1 + m[at] > mMapLength)
-                    return res_error::kMapRead;
                 entry.info.hasName = true;
                 entry.info.name.assign(reinterpret_cast<const char*>(m + at + 1), m[at]);
             }
@@ -254,7 +301,7 @@ std::int16_t ResourceFile::Load() {
             entry.dataLength = Get32(length);
             if (std::uint64_t{entry.dataOffset} + 4 + entry.dataLength > mDataLength)
                 return res_error::kMapRead;
-            target->entries.push_back(std::move(entry));
+            target.entries.push_back(std::move(entry));
         }
     }
     return res_error::kNone;

@@ -1,13 +1,19 @@
 #include "platform/resources/ResourceFile.h"
 
+#include "tests/platform/resources/ClassicResourceMaps.h"
 #include "tests/platform/resources/ClassicResourceReader.h"
 #include "tests/testing/TempFolder.h"
 #include "tests/testing/UnchangeableItem.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -327,6 +333,76 @@ TEST(ResourceFile, DamagedFilesAreRefusedWithoutCrashing) {
         WriteAll(path, Bytes(good.begin(), good.begin() + static_cast<long>(cut)));
         std::int16_t error = 0;
         EXPECT_EQ(ResourceFile::Open(path, 1, error), nullptr) << cut;
+    }
+}
+
+TEST(ResourceFile, MapsWhoseListsOrNamesOverlapAreRefused) {
+    using namespace testing_resources;
+    const struct {
+        const char* shape;
+        Bytes bytes;
+    } damaged[] = {
+        {"two types share one reference list", SharedListFile()},
+        {"a type's list lies inside another's", OverlappingListsFile()},
+        {"two references share one name", TwoNamesFile(0)},
+        {"a name lies inside another", TwoNamesFile(1)},
+        {"250 types share one list of 20,000 references", OneListForEveryTypeFile(250, 20000)},
+    };
+    TempFolder folder;
+    const std::string path = (folder / "overlap.rsrc");
+    for (const auto& d : damaged) {
+        WriteAll(path, d.bytes);
+        for (std::int8_t permission : {1, 3}) {
+            std::int16_t error = 0;
+            const bool opened = ResourceFile::Open(path, permission, error) != nullptr;
+            EXPECT_FALSE(opened) << d.shape;
+            EXPECT_EQ(error, res_error::kMapRead) << d.shape;
+        }
+    }
+    // The same layout with each name its own opens, names as written.
+    WriteAll(path, TwoNamesFile(4));
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 1, error);
+    ASSERT_NE(file, nullptr) << error;
+    EXPECT_EQ(file->GetInfo(kTVA, 1).name, "\x01" "bc");
+    EXPECT_EQ(file->GetInfo(kTVA, 2).name, "5,5 %");
+}
+
+// Opens the file in a child process whose address space may grow by `budget` bytes at most: a
+// reader that makes more of the map than its bytes hold dies there instead of answering. The
+// child's answer: the open's error, or nothing when it did not come back.
+std::optional<std::int16_t> OpenWithin(const std::string& path, std::uint64_t budget) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::uint64_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlimit limit{pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) + budget, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_AS, &limit);
+        std::int16_t error = 0;
+        const bool opened = ResourceFile::Open(path, 1, error) != nullptr;
+        _exit(opened ? 0 : -error & 0xFF);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return std::nullopt;
+    return static_cast<std::int16_t>(-WEXITSTATUS(status));
+}
+
+TEST(ResourceFile, OpeningStaysWithinWhatTheFileHolds) {
+    // Each list of references counts once: 8,191 types sharing a list of 65,536 would otherwise
+    // stand for half a billion references from a file of under 1 MB.
+    const struct {
+        std::uint32_t types;
+        std::uint32_t references;
+    } shapes[] = {{250, 20000}, {8191, 65536}};
+    TempFolder folder;
+    const std::string path = (folder / "shared.rsrc");
+    for (const auto& shape : shapes) {
+        const Bytes bytes = testing_resources::OneListForEveryTypeFile(shape.types, shape.references);
+        ASSERT_LT(bytes.size(), 1u << 20);
+        WriteAll(path, bytes);
+        EXPECT_EQ(OpenWithin(path, 64u << 20), std::optional<std::int16_t>(res_error::kMapRead))
+            << shape.types << " types of " << shape.references;
     }
 }
 

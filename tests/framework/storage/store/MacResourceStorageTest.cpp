@@ -3,6 +3,7 @@
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/io/CMacFileStream.h"
 #include "platform/resources/ResourceManager.h"
+#include "tests/platform/resources/ClassicResourceMaps.h"
 #include "tests/platform/resources/ClassicResourceReader.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/TempFolder.h"
@@ -422,6 +423,37 @@ TEST(MacResourceStorage, KeepsTheCurrentResourceFile) {
     a.storage.AddResource(type, 128, CPDataEncoding::BigEndian(), nullptr, "x", 1, nullptr);
     EXPECT_EQ(platform::CurResFile(), current);
     EXPECT_FALSE(b.storage.Exists(b.storage.RegisterType(kTVA), 128));
+}
+
+// A document whose resource part holds the given bytes.
+void WriteDocument(const std::string& path, const Data& resourcePart) {
+    testing_files::WriteFileText(path, "");
+    testing_files::WriteFileText(path + ".rsrc", std::string(resourcePart.begin(), resourcePart.end()));
+}
+
+TEST(MacResourceStorage, AMapWhoseListsOrNamesOverlapIsRefusedOnOpen) {
+    const struct {
+        const char* shape;
+        Data bytes;
+    } damaged[] = {
+        {"shared reference list", testing_resources::SharedListFile()},
+        {"overlapping reference lists", testing_resources::OverlappingListsFile()},
+        {"overlapping names", testing_resources::TwoNamesFile(1)},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.shape);
+        testing_files::TempFolder folder;
+        const std::string path = folder / "Abime.cpt";
+        WriteDocument(path, d.bytes);
+        try {
+            Document doc(path, false);
+            FAIL() << "opened";
+        } catch (const CPException& e) {
+            EXPECT_EQ(e.GetCode(), platform::res_error::kMapRead);
+            EXPECT_EQ(Bytes(e.GetMessage()), "Une erreur de ressource est intervenue\xCA!");
+        }
+        EXPECT_EQ(platform::CurResFile(), 0);
+    }
 }
 
 }  // namespace
