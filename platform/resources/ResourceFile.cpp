@@ -25,6 +25,10 @@ constexpr std::uint32_t kTypeEntrySize = 8;
 constexpr std::uint32_t kReferenceSize = 12;
 constexpr std::uint16_t kNoName = 0xFFFF;
 constexpr std::uint32_t kMaxMapOffset = 0xFFFF;
+// A map is at most 64 KiB of lists and a name list whose last name starts within 64 KiB; the
+// header's 32-bit offset and length must reach all of it.
+constexpr std::uint64_t kMaxMapLength = 2 * 0x10000 + 0x100;
+constexpr std::uint64_t kMaxMapOffsetInFile = 0xFFFFFFFFull - kMaxMapLength;
 // Rewrite the file when this much of it, and more than its live part, holds nothing.
 constexpr std::uint64_t kCompactThreshold = 1u << 20;
 
@@ -429,24 +433,28 @@ std::uint64_t ResourceFile::LiveDataBytes() const {
     return total;
 }
 
-std::int16_t ResourceFile::MapFits(std::size_t extraTypes, std::size_t extraEntries, std::size_t extraNameBytes) const {
-    std::size_t types = extraTypes;
-    std::size_t entries = extraEntries;
-    std::size_t names = extraNameBytes;
+std::int16_t ResourceFile::CheckMapLayout() const {
+    // As BuildMap lays the map out: the type list, the reference lists, then the names in map
+    // order. Every offset into it is 16 bits, and a name offset of 0xFFFF means "no name".
+    std::size_t types = 0;
+    std::size_t references = 0;
+    std::size_t nameAt = 0;
     for (const Type& t : mTypes) {
         if (t.entries.empty())
             continue;
         ++types;
-        entries += t.entries.size();
-        for (const Entry& e : t.entries)
-            if (e.info.hasName)
-                names += 1 + e.info.name.size();
+        references += t.entries.size();
+        for (const Entry& e : t.entries) {
+            if (!e.info.hasName)
+                continue;
+            if (nameAt >= kNoName)
+                return res_error::kAddFailed;
+            nameAt += 1 + e.info.name.size();
+        }
     }
-    // Every offset inside the map is 16 bits: to the name list, and to each name within it.
-    const std::size_t nameListAt = kTypeListStart + 2 + types * kTypeEntrySize + entries * kReferenceSize;
-    if (nameListAt > kMaxMapOffset || names > kMaxMapOffset + 1)
-        return res_error::kAddFailed;
-    return res_error::kNone;
+    // The reference lists, and so their offsets and counts, all lie before the name list.
+    const std::size_t nameListAt = kTypeListStart + 2 + types * kTypeEntrySize + references * kReferenceSize;
+    return nameListAt <= kMaxMapOffset ? res_error::kNone : res_error::kAddFailed;
 }
 
 std::int16_t ResourceFile::Add(std::uint32_t type, std::int16_t id, const std::string* name,
@@ -465,14 +473,14 @@ std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::vect
     if (!mWritable)
         return res_error::kWritePermission;
     if (FindResource(info.type, info.id) > 0 || (info.hasName && info.name.size() > 255) || index < 1 ||
-        index > CountResources(info.type) + 1)
+        index > CountResources(info.type) + 1 || LiveDataBytes() + 4 + data.size() > kMaxDataAreaSize)
         return res_error::kAddFailed;
+    // A map that fits our layout stays so. One read from a file that never fitted it still takes
+    // the change, so that a removal can be taken back: the update is what refuses it.
+    const bool fitted = CheckMapLayout() == res_error::kNone;
     Type* t = FindType(info.type);
-    const bool newType = t == nullptr || t->entries.empty();
-    if (MapFits(newType ? 1 : 0, 1, info.hasName ? 1 + info.name.size() : 0) != res_error::kNone ||
-        LiveDataBytes() + 4 + data.size() > kMaxDataAreaSize)
-        return res_error::kAddFailed;
-    if (t == nullptr) {
+    const bool newType = t == nullptr;
+    if (newType) {
         mTypes.push_back(Type{info.type, {}});
         t = &mTypes.back();
     }
@@ -483,6 +491,12 @@ std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::vect
     entry.pending = true;
     entry.data = std::move(data);
     t->entries.insert(t->entries.begin() + (index - 1), std::move(entry));
+    if (fitted && CheckMapLayout() != res_error::kNone) {
+        t->entries.erase(t->entries.begin() + (index - 1));
+        if (newType)
+            mTypes.pop_back();
+        return res_error::kAddFailed;
+    }
     mDirty = true;
     return res_error::kNone;
 }
@@ -522,39 +536,47 @@ std::int16_t ResourceFile::SetInfo(std::uint32_t type, int index, std::int16_t i
     const int other = FindResource(type, id);
     if ((other > 0 && other != index) || (name != nullptr && name->size() > 255))
         return res_error::kAddFailed;
-    const std::size_t oldName = e->info.hasName ? 1 + e->info.name.size() : 0;
-    const std::size_t newName = name ? 1 + name->size() : 0;
-    if (newName > oldName && MapFits(0, 0, newName - oldName) != res_error::kNone)
-        return res_error::kAddFailed;
+    const bool fitted = CheckMapLayout() == res_error::kNone;  // as for Insert
+    const ResourceInfo former = e->info;
     e->info.id = id;
     e->info.hasName = name != nullptr;
     e->info.name = name ? *name : std::string();
+    if (fitted && CheckMapLayout() != res_error::kNone) {
+        e->info = former;
+        return res_error::kAddFailed;
+    }
     mDirty = true;
     return res_error::kNone;
 }
 
-std::vector<std::uint8_t> ResourceFile::BuildMap(std::uint32_t dataOffset, std::uint32_t mapOffset,
-                                                 std::uint32_t dataLength) const {
-    std::vector<const Type*> types;
+std::int16_t ResourceFile::BuildMap(std::uint32_t dataOffset, std::uint32_t mapOffset, std::uint32_t dataLength,
+                                    const std::vector<std::uint32_t>& offsets, std::vector<std::uint8_t>& map) const {
+    // A map whose offsets would not fit is never written: it would read back wrong, or not at all.
+    if (const std::int16_t error = CheckMapLayout(); error != res_error::kNone)
+        return error;
+    std::size_t typeCount = 0;
     std::size_t entryCount = 0;
     for (const Type& t : mTypes) {
         if (!t.entries.empty()) {
-            types.push_back(&t);
+            ++typeCount;
             entryCount += t.entries.size();
         }
     }
     const std::uint32_t nameListAt =
-        kTypeListStart + 2 + static_cast<std::uint32_t>(types.size() * kTypeEntrySize + entryCount * kReferenceSize);
+        kTypeListStart + 2 + static_cast<std::uint32_t>(typeCount * kTypeEntrySize + entryCount * kReferenceSize);
     std::vector<std::uint8_t> names;
     std::vector<std::uint8_t> refs;
     std::vector<std::uint8_t> typeList;
-    Put16(typeList, static_cast<std::uint16_t>(types.size() - 1));  // 0xFFFF when empty
-    std::uint32_t refsAt = 2 + static_cast<std::uint32_t>(types.size() * kTypeEntrySize);
-    for (const Type* t : types) {
-        Put32(typeList, t->type);
-        Put16(typeList, static_cast<std::uint16_t>(t->entries.size() - 1));
+    Put16(typeList, static_cast<std::uint16_t>(typeCount - 1));  // 0xFFFF when empty
+    std::uint32_t refsAt = 2 + static_cast<std::uint32_t>(typeCount * kTypeEntrySize);
+    std::size_t k = 0;
+    for (const Type& t : mTypes) {
+        if (t.entries.empty())
+            continue;
+        Put32(typeList, t.type);
+        Put16(typeList, static_cast<std::uint16_t>(t.entries.size() - 1));
         Put16(typeList, static_cast<std::uint16_t>(refsAt));
-        for (const Entry& e : t->entries) {
+        for (const Entry& e : t.entries) {
             Put16(refs, static_cast<std::uint16_t>(e.info.id));
             if (e.info.hasName) {
                 Put16(refs, static_cast<std::uint16_t>(names.size()));
@@ -564,13 +586,13 @@ std::vector<std::uint8_t> ResourceFile::BuildMap(std::uint32_t dataOffset, std::
                 Put16(refs, kNoName);
             }
             refs.push_back(e.info.attributes);
-            Put24(refs, e.dataOffset);
+            Put24(refs, offsets[k++]);
             Put32(refs, 0);
         }
-        refsAt += static_cast<std::uint32_t>(t->entries.size() * kReferenceSize);
+        refsAt += static_cast<std::uint32_t>(t.entries.size() * kReferenceSize);
     }
     const std::uint32_t mapLength = nameListAt + static_cast<std::uint32_t>(names.size());
-    std::vector<std::uint8_t> map = HeaderBytes(dataOffset, mapOffset, dataLength, mapLength);
+    map = HeaderBytes(dataOffset, mapOffset, dataLength, mapLength);
     map.resize(kMapAttributesAt, 0);
     Put16(map, mMapAttributes);
     Put16(map, kTypeListStart);
@@ -578,7 +600,7 @@ std::vector<std::uint8_t> ResourceFile::BuildMap(std::uint32_t dataOffset, std::
     map.insert(map.end(), typeList.begin(), typeList.end());
     map.insert(map.end(), refs.begin(), refs.end());
     map.insert(map.end(), names.begin(), names.end());
-    return map;
+    return res_error::kNone;
 }
 
 std::uint64_t ResourceFile::DeadBytes() const {
@@ -591,14 +613,15 @@ std::int16_t ResourceFile::Update() {
         return res_error::kNone;
     if (!mWritable)
         return res_error::kWritePermission;
-    // New blocks go past the current end; when their offsets would not fit in 24 bits any
-    // more, the file is rewritten instead.
+    // New blocks and the map go past the current end; when the blocks' offsets would not fit in
+    // 24 bits, or the map's in 32, the file is rewritten instead.
     std::uint64_t pendingBytes = 0;
     for (const Type& t : mTypes)
         for (const Entry& e : t.entries)
             if (e.pending)
                 pendingBytes += 4 + e.data.size();
-    const bool fits = mFileSize >= mDataOffset && mFileSize - mDataOffset + pendingBytes <= kMaxDataAreaSize;
+    const bool fits = mFileSize >= mDataOffset && mFileSize - mDataOffset + pendingBytes <= kMaxDataAreaSize &&
+                      mFileSize + pendingBytes <= kMaxMapOffsetInFile;
     if (!fits)
         return Compact();
     const std::int16_t error = AppendAndSwitch();
@@ -610,36 +633,44 @@ std::int16_t ResourceFile::Update() {
 }
 
 std::int16_t ResourceFile::AppendAndSwitch() {
+    // Each new block's place past the current end, as an offset from the data area's start.
+    std::vector<std::uint32_t> offsets;
     std::uint64_t at = mFileSize;
-    // Blocks first, each at an offset from the data area's start.
-    std::vector<std::pair<Entry*, std::uint32_t>> placed;
-    for (Type& t : mTypes) {
-        for (Entry& e : t.entries) {
+    for (const Type& t : mTypes) {
+        for (const Entry& e : t.entries) {
+            if (!e.pending) {
+                offsets.push_back(e.dataOffset);
+                continue;
+            }
+            offsets.push_back(static_cast<std::uint32_t>(at - mDataOffset));
+            at += 4 + e.data.size();
+        }
+    }
+    // The map is built before anything is written: one that does not fit leaves the file alone.
+    const auto dataLength = static_cast<std::uint32_t>(at - mDataOffset);
+    const auto mapOffset = static_cast<std::uint32_t>(at);
+    std::vector<std::uint8_t> map;
+    std::int16_t error = BuildMap(mDataOffset, mapOffset, dataLength, offsets, map);
+    if (error != res_error::kNone)
+        return error;
+    std::size_t k = 0;
+    for (const Type& t : mTypes) {
+        for (const Entry& e : t.entries) {
+            const std::uint32_t offset = offsets[k++];
             if (!e.pending)
                 continue;
             std::vector<std::uint8_t> block;
             block.reserve(4 + e.data.size());
             Put32(block, static_cast<std::uint32_t>(e.data.size()));
             block.insert(block.end(), e.data.begin(), e.data.end());
-            const std::int16_t error = WriteAt(mFd, block.data(), block.size(), at);
-            if (error != res_error::kNone)
+            if ((error = WriteAt(mFd, block.data(), block.size(), std::uint64_t{mDataOffset} + offset)) !=
+                res_error::kNone)
                 return error;
-            placed.emplace_back(&e, static_cast<std::uint32_t>(at - mDataOffset));
-            at += block.size();
         }
     }
-    // Then the map, built with the new offsets.
-    std::vector<std::uint32_t> oldOffsets;
-    for (auto& [entry, offset] : placed) {
-        oldOffsets.push_back(entry->dataOffset);
-        entry->dataOffset = offset;
-    }
-    const auto dataLength = static_cast<std::uint32_t>(at - mDataOffset);
-    const auto mapOffset = static_cast<std::uint32_t>(at);
-    const std::vector<std::uint8_t> map = BuildMap(mDataOffset, mapOffset, dataLength);
     const auto mapLength = static_cast<std::uint32_t>(map.size());
     const std::vector<std::uint8_t> header = HeaderBytes(mDataOffset, mapOffset, dataLength, mapLength);
-    std::int16_t error = WriteAt(mFd, map.data(), map.size(), at);
+    error = WriteAt(mFd, map.data(), map.size(), at);
     if (error == res_error::kNone)
         error = Flush(mFd);
     // The switch: one 16-byte write at the start of the file.
@@ -647,27 +678,52 @@ std::int16_t ResourceFile::AppendAndSwitch() {
         error = WriteAt(mFd, header.data(), header.size(), 0);
     if (error == res_error::kNone)
         error = Flush(mFd);
-    if (error != res_error::kNone) {
-        // The old map still rules the file; keep the blocks pending so a later update writes them.
-        for (std::size_t i = 0; i < placed.size(); ++i)
-            placed[i].first->dataOffset = oldOffsets[i];
+    // On failure the old map still rules the file, and the blocks stay pending for a later update.
+    if (error != res_error::kNone)
         return error;
-    }
-    for (auto& [entry, offset] : placed) {
-        entry->dataLength = static_cast<std::uint32_t>(entry->data.size());
-        entry->pending = false;
-        entry->data.clear();
-        entry->data.shrink_to_fit();
-    }
+    Settle(offsets);
     mMapOffset = mapOffset;
     mDataLength = dataLength;
     mMapLength = mapLength;
     mFileSize = at + map.size();
-    mDirty = false;
     return res_error::kNone;
 }
 
+void ResourceFile::Settle(const std::vector<std::uint32_t>& offsets) {
+    std::size_t k = 0;
+    for (Type& t : mTypes)
+        for (Entry& e : t.entries) {
+            e.dataOffset = offsets[k++];
+            if (!e.pending)
+                continue;
+            e.dataLength = static_cast<std::uint32_t>(e.data.size());
+            e.pending = false;
+            e.data.clear();
+            e.data.shrink_to_fit();
+        }
+    mDirty = false;
+}
+
 std::int16_t ResourceFile::Compact() {
+    // Every block's place in the new file, and the map, before anything is written.
+    std::vector<std::uint32_t> offsets;
+    std::uint64_t at = kHeaderSize;
+    for (const Type& t : mTypes) {
+        for (const Entry& e : t.entries) {
+            const std::uint64_t block = 4 + (e.pending ? e.data.size() : e.dataLength);
+            if (at - kHeaderSize + block > kMaxDataAreaSize)
+                return res_error::kAddFailed;
+            offsets.push_back(static_cast<std::uint32_t>(at - kHeaderSize));
+            at += block;
+        }
+    }
+    const auto dataLength = static_cast<std::uint32_t>(at - kHeaderSize);
+    const auto mapOffset = static_cast<std::uint32_t>(at);
+    std::vector<std::uint8_t> map;
+    if (const std::int16_t error = BuildMap(kHeaderSize, mapOffset, dataLength, offsets, map);
+        error != res_error::kNone)
+        return error;
+
     // Everything live into a new file beside this one, which then takes its place in one rename.
     const std::string temporary = mPath + ".compact~";
     ::unlink(temporary.c_str());
@@ -685,12 +741,16 @@ std::int16_t ResourceFile::Compact() {
     if (::fstat(mFd, &st) == 0)
         ::fchmod(fd, st.st_mode & 07777);
 
-    std::vector<std::uint8_t> head = HeaderBytes(kHeaderSize, 0, 0, 0);
+    std::vector<std::uint8_t> head =
+        HeaderBytes(kHeaderSize, mapOffset, dataLength, static_cast<std::uint32_t>(map.size()));
     head.insert(head.end(), mReserved, mReserved + sizeof mReserved);
-    std::uint64_t at = kHeaderSize;
-    std::vector<std::uint32_t> offsets;
-    for (Type& t : mTypes) {
-        for (Entry& e : t.entries) {
+    std::int16_t error = WriteAt(fd, head.data(), head.size(), 0);
+    if (error != res_error::kNone)
+        return fail(error);
+    std::size_t k = 0;
+    for (const Type& t : mTypes) {
+        for (const Entry& e : t.entries) {
+            const std::uint32_t offset = offsets[k++];
             std::vector<std::uint8_t> data;
             if (e.pending)
                 data = e.data;
@@ -699,60 +759,27 @@ std::int16_t ResourceFile::Compact() {
             std::vector<std::uint8_t> block;
             Put32(block, static_cast<std::uint32_t>(data.size()));
             block.insert(block.end(), data.begin(), data.end());
-            if (at - kHeaderSize + block.size() > kMaxDataAreaSize)
-                return fail(res_error::kAddFailed);
-            const std::int16_t error = WriteAt(fd, block.data(), block.size(), at);
-            if (error != res_error::kNone)
+            if ((error = WriteAt(fd, block.data(), block.size(), kHeaderSize + std::uint64_t{offset})) !=
+                res_error::kNone)
                 return fail(error);
-            offsets.push_back(static_cast<std::uint32_t>(at - kHeaderSize));
-            at += block.size();
         }
     }
-    // Offsets go in only once every block is written: a failure leaves the model as it was.
-    std::vector<std::uint32_t> saved;
-    std::size_t k = 0;
-    for (Type& t : mTypes)
-        for (Entry& e : t.entries) {
-            saved.push_back(e.dataOffset);
-            e.dataOffset = offsets[k++];
-        }
-    const auto dataLength = static_cast<std::uint32_t>(at - kHeaderSize);
-    const auto mapOffset = static_cast<std::uint32_t>(at);
-    const std::vector<std::uint8_t> map = BuildMap(kHeaderSize, mapOffset, dataLength);
-    const std::vector<std::uint8_t> header = HeaderBytes(kHeaderSize, mapOffset, dataLength,
-                                                         static_cast<std::uint32_t>(map.size()));
-    std::copy(header.begin(), header.end(), head.begin());
-    std::int16_t error = WriteAt(fd, head.data(), head.size(), 0);
-    if (error == res_error::kNone)
-        error = WriteAt(fd, map.data(), map.size(), at);
+    error = WriteAt(fd, map.data(), map.size(), at);
     if (error == res_error::kNone && ::fsync(fd) != 0)
         error = ErrnoCode(errno);
     if (error == res_error::kNone && ::rename(temporary.c_str(), mPath.c_str()) != 0)
         error = ErrnoCode(errno);
-    if (error != res_error::kNone) {
-        k = 0;
-        for (Type& t : mTypes)
-            for (Entry& e : t.entries)
-                e.dataOffset = saved[k++];
+    if (error != res_error::kNone)
         return fail(error);
-    }
     FlushFolderOf(mPath);
     ::close(mFd);
     mFd = fd;
-    for (Type& t : mTypes)
-        for (Entry& e : t.entries) {
-            if (e.pending)
-                e.dataLength = static_cast<std::uint32_t>(e.data.size());
-            e.pending = false;
-            e.data.clear();
-            e.data.shrink_to_fit();
-        }
+    Settle(offsets);
     mDataOffset = kHeaderSize;
     mMapOffset = mapOffset;
     mDataLength = dataLength;
     mMapLength = static_cast<std::uint32_t>(map.size());
     mFileSize = at + map.size();
-    mDirty = false;
     return res_error::kNone;
 }
 

@@ -84,8 +84,8 @@ public:
     // The lowest free id from 128 (never 0).
     std::int16_t UniqueID(std::uint32_t type) const;
 
-    // Changes, in memory until Update. An add that would break the layout's limits gives
-    // kAddFailed and changes nothing.
+    // Changes, in memory until Update. An add or a rename that would break the layout's limits
+    // gives kAddFailed and changes nothing.
     std::int16_t Add(std::uint32_t type, std::int16_t id, const std::string* name, std::vector<std::uint8_t> data);
     // As Add, at `index` of its type (1 to the count + 1; those from there move down) and with the
     // info's attributes: how a removal is undone.
@@ -97,6 +97,7 @@ public:
 
     // Writes every change through to the disk and flushes it. The answer says whether the changes
     // reached the disk; a rewrite that reclaims dead space after them may fail without a report.
+    // A map that the layout cannot hold gives kAddFailed and the file stays as it was.
     std::int16_t Update();
 
     // Bytes of the file that no longer hold anything.
@@ -121,10 +122,15 @@ private:
     const Type* FindType(std::uint32_t type) const;
     const Entry* EntryAt(std::uint32_t type, int index) const;
     Entry* EntryAt(std::uint32_t type, int index);
-    std::int16_t MapFits(std::size_t extraTypes, std::size_t extraEntries, std::size_t extraNameBytes) const;
+    // kAddFailed when the map, as BuildMap would lay it out, has an offset that its field cannot hold.
+    std::int16_t CheckMapLayout() const;
     std::uint64_t LiveDataBytes() const;
-    std::vector<std::uint8_t> BuildMap(std::uint32_t dataOffset, std::uint32_t mapOffset, std::uint32_t dataLength) const;
+    // The map with the blocks at `offsets` (one per resource, in map order), or the layout's refusal.
+    std::int16_t BuildMap(std::uint32_t dataOffset, std::uint32_t mapOffset, std::uint32_t dataLength,
+                          const std::vector<std::uint32_t>& offsets, std::vector<std::uint8_t>& map) const;
     std::int16_t AppendAndSwitch();
+    // The blocks are on disk at `offsets`: nothing is pending any more.
+    void Settle(const std::vector<std::uint32_t>& offsets);
     std::int16_t Compact();
 
     std::string mPath;

@@ -47,9 +47,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             file->SetData(type, 1, {1, 2, 3});
     }
     if (file->Update() == platform::res_error::kNone) {
+        // What an update wrote reads back as it was meant: every resource, named as it was.
         auto again = platform::ResourceFile::Open(path, 1, error);
-        if (again == nullptr)
+        if (again == nullptr || again->CountTypes() != file->CountTypes())
             __builtin_trap();
+        for (int t = 1; t <= file->CountTypes(); ++t) {
+            const std::uint32_t type = file->GetIndType(t);
+            if (again->CountResources(type) != file->CountResources(type))
+                __builtin_trap();
+            for (int r = 1; r <= file->CountResources(type); ++r) {
+                const platform::ResourceInfo& written = file->GetInfo(type, r);
+                const platform::ResourceInfo& read = again->GetInfo(type, r);
+                if (read.id != written.id || read.hasName != written.hasName || read.name != written.name)
+                    __builtin_trap();
+            }
+        }
     }
     return 0;
 }

@@ -406,4 +406,106 @@ TEST(ResourceFile, OpeningStaysWithinWhatTheFileHolds) {
     }
 }
 
+TEST(ResourceFile, AMapOurLayoutCannotHoldIsNeverWritten) {
+    // It opens, and every change stays in memory: the file on disk is kept as it was.
+    struct Change {
+        const char* what;
+        std::int16_t (*make)(ResourceFile&);
+    };
+    const Change changes[] = {
+        {"write", [](ResourceFile& f) { return f.SetData(kTVA, 1, Bytes{9}); }},
+        {"rename", [](ResourceFile& f) {
+             const std::string name = "b";
+             return f.SetInfo(kTVA, 1, 128, &name);
+         }},
+        {"add", [](ResourceFile& f) { return f.Add(kTVA, 129, nullptr, Bytes{8}); }},
+        {"remove", [](ResourceFile& f) { return f.Remove(kTVA, 1); }},
+    };
+    const Bytes original = testing_resources::OversizeMapFile();
+    TempFolder folder;
+    const std::string path = (folder / "oversize.rsrc");
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        WriteAll(path, original);
+        std::int16_t error = 0;
+        auto file = ResourceFile::Open(path, 3, error);
+        ASSERT_NE(file, nullptr) << error;
+        ASSERT_EQ(file->CountResources(kCATE), static_cast<int>(testing_resources::kOversizePadding));
+        ASSERT_EQ(c.make(*file), res_error::kNone);
+        EXPECT_EQ(file->Update(), res_error::kAddFailed);
+        EXPECT_EQ(ReadAll(path), original);
+        auto reader = ResourceFile::Open(path, 1, error);
+        ASSERT_NE(reader, nullptr) << error;
+        EXPECT_EQ(reader->GetInfo(kTVA, 1).name, "a");
+        Bytes data;
+        ASSERT_EQ(reader->ReadData(kTVA, 1, data), res_error::kNone);
+        EXPECT_EQ(data, (Bytes{1, 2, 3}));
+    }
+}
+
+TEST(ResourceFile, ANameStartsWhereItsOffsetCanReachIt) {
+    // 0xFFFF bytes of names: the next one would start at 0xFFFF, which reads as "no name".
+    TempFolder folder;
+    const std::string path = (folder / "names.rsrc");
+    ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 3, error);
+    const std::string longest(255, 'n');
+    for (std::int16_t id = 128; id < 128 + 255; ++id)
+        ASSERT_EQ(file->Add(kTVA, id, &longest, {}), res_error::kNone);
+    const std::string last(254, 'l');
+    ASSERT_EQ(file->Add(kTVA, 1000, &last, {}), res_error::kNone);
+    ASSERT_EQ(file->Add(kCATE, 128, nullptr, {}), res_error::kNone);
+    const std::string empty;
+    EXPECT_EQ(file->Add(kCATE, 129, &empty, {}), res_error::kAddFailed);
+    EXPECT_EQ(file->SetInfo(kCATE, 1, 128, &empty), res_error::kAddFailed);
+    EXPECT_FALSE(file->GetInfo(kCATE, 1).hasName);
+    ASSERT_EQ(file->Update(), res_error::kNone);
+    auto reader = ResourceFile::Open(path, 1, error);
+    ASSERT_NE(reader, nullptr) << error;
+    EXPECT_EQ(reader->CountResources(kTVA), 256);
+    EXPECT_EQ(reader->GetInfo(kTVA, 256).name, last);
+    EXPECT_EQ(reader->CountResources(kCATE), 1);
+}
+
+TEST(ResourceFile, TheHeaderReachesEveryMapAnUpdateWrites) {
+    // The hand-built file's block and map moved up to just under 4 GiB (a sparse file): a map
+    // appended after a new block would start past what the header's 32-bit offsets reach.
+    const Bytes tva = HandBuiltTvaFile();
+    constexpr std::uint64_t kDataAt = 0xFFFFFF00;
+    Bytes header;
+    Append(header, {0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x22, 0x00, 0x00, 0x00, 0x22, 0x00, 0x00, 0x00, 0x37});
+    header.resize(256, 0);
+    TempFolder folder;
+    const std::string path = (folder / "far.rsrc");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+        out.seekp(static_cast<std::streamoff>(kDataAt));
+        out.write(reinterpret_cast<const char*>(tva.data() + 256), static_cast<std::streamsize>(tva.size() - 256));
+        if (!out)
+            GTEST_SKIP() << "no sparse file of 4 GiB here";
+    }
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 3, error);
+    ASSERT_NE(file, nullptr) << error;
+    ASSERT_EQ(file->SetData(kTVA, 1, Bytes(300, 5)), res_error::kNone);
+    std::int16_t updated = 0;
+    {
+        // Nor can a rewrite of the file, which would mend it afterwards, take its place.
+        const testing_files::ScopedUnchangeable frozen(folder.Path());
+        if (!frozen.Held())
+            GTEST_SKIP() << "no folder can be made unchangeable here";
+        updated = file->Update();
+    }
+    // Whatever the update answered, the file opens and holds what the answer says.
+    auto reader = ResourceFile::Open(path, 1, error);
+    ASSERT_NE(reader, nullptr) << "update answered " << updated << ", the file gives " << error;
+    ASSERT_EQ(reader->CountResources(kTVA), 1) << "update answered " << updated;
+    EXPECT_EQ(reader->GetInfo(kTVA, 1).name, "20 %");
+    Bytes data;
+    ASSERT_EQ(reader->ReadData(kTVA, 1, data), res_error::kNone);
+    EXPECT_EQ(data, updated == res_error::kNone ? Bytes(300, 5) : Record30());
+}
+
 }  // namespace

@@ -456,4 +456,34 @@ TEST(MacResourceStorage, AMapWhoseListsOrNamesOverlapIsRefusedOnOpen) {
     }
 }
 
+TEST(MacResourceStorage, AChangeTheFileCannotHoldIsRefusedAndTheFileKept) {
+    // A sound file whose map, once written back the way every map is written, would not fit.
+    const CPDataEncoding encoding = CPDataEncoding::BigEndian();
+    const struct {
+        const char* change;
+        std::function<void(MacResourceStorage&)> make;
+    } changes[] = {
+        {"write", [&](MacResourceStorage& s) { s.WriteResource(kTVA, 128, encoding, "\x08\x08", 2); }},
+        {"add", [&](MacResourceStorage& s) { s.AddResource(kTVA, 129, encoding, P("b"), "\x08", 1, nullptr); }},
+        {"rename", [&](MacResourceStorage& s) { s.SetName(kTVA, 128, P("renamed")); }},
+        {"remove", [&](MacResourceStorage& s) { s.RemoveResource(kTVA, 128); }},
+    };
+    const Data original = testing_resources::OversizeMapFile();
+    const Stored before{{1, 2, 3}, "a"};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        testing_files::TempFolder folder;
+        const std::string path = folder / "Ancien.cpt";
+        WriteDocument(path, original);
+        Document doc(path, false);
+        const TypeRef type = doc.storage.RegisterType(kTVA);
+        EXPECT_TRUE(ThrowsResourceError([&] { c.make(doc.storage); }));
+        EXPECT_EQ(testing_files::ReadFileText(path + ".rsrc"), std::string(original.begin(), original.end()));
+        EXPECT_EQ(InStorage(doc.storage, 128), before);
+        EXPECT_FALSE(doc.storage.Exists(type, 129));
+        EXPECT_EQ(doc.storage.CountResources(type), 1);
+        EXPECT_EQ(OnDisk(path, 128), before);
+    }
+}
+
 }  // namespace
