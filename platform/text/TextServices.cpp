@@ -4,6 +4,8 @@
 
 #include <QUuid>
 
+#include <string>
+
 namespace platform {
 
 namespace {
@@ -26,6 +28,13 @@ QString Folded(const QString& text, bool caseSensitive, bool diacriticSensitive)
     return result;
 }
 
+// A character's case form when Mac Roman can hold it; else the character itself, so that one
+// Greek letter (µ, π, Ω) does not empty the whole text.
+QString CaseFormOrSelf(QChar ch, const QString& form) {
+    std::string bytes;
+    return StringToMacRoman(form, bytes) ? form : QString(ch);
+}
+
 }  // namespace
 
 bool EqualTexts(const unsigned char* a, const unsigned char* b, bool caseSensitive, bool diacriticSensitive) {
@@ -41,7 +50,12 @@ int CompareTexts(const unsigned char* a, const unsigned char* b) {
 }
 
 void UppercaseText(unsigned char* pstring) {
-    StringToPString(StringWithPString(pstring).toUpper(), pstring);
+    const QString text = StringWithPString(pstring);
+    QString upper;
+    upper.reserve(text.size());
+    for (QChar ch : text)
+        upper += CaseFormOrSelf(ch, QString(ch).toUpper());
+    StringToPString(upper, pstring);
 }
 
 void CapitalizeText(unsigned char* pstring) {
@@ -54,7 +68,8 @@ void CapitalizeText(unsigned char* pstring) {
             wordStart = true;
             continue;
         }
-        text[i] = wordStart ? ch.toUpper() : ch.toLower();
+        const QChar changed = wordStart ? ch.toUpper() : ch.toLower();
+        text[i] = CaseFormOrSelf(ch, QString(changed)).at(0);
         wordStart = false;
     }
     StringToPString(text, pstring);

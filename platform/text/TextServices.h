@@ -14,7 +14,8 @@ bool EqualTexts(const unsigned char* a, const unsigned char* b, bool caseSensiti
 // Returns -1, 0 or 1.
 int CompareTexts(const unsigned char* a, const unsigned char* b);
 
-// In-place case changes of a Pascal string through the platform (the result is bridged back).
+// In-place case changes of a Pascal string through the platform (the result is bridged back);
+// a character whose changed form Mac Roman cannot hold stays as it is.
 void UppercaseText(unsigned char* pstring);
 void CapitalizeText(unsigned char* pstring);
 

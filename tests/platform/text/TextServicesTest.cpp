@@ -21,7 +21,7 @@ TEST(TextServices, CompareIsThreeWay) {
     EXPECT_EQ(platform::CompareTexts(a, a), 0);
 }
 
-TEST(TextServices, UppercaseThatLeavesMacRomanGivesEmpty) {
+TEST(TextServices, UppercaseMayLengthenTheText) {
     // Small sharp s upper-cases to "SS"; the dotless i stays within Mac Roman.
     unsigned char s[256] = {2, 0xA7, 'a'};
     platform::UppercaseText(s);

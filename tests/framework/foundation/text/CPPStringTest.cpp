@@ -197,6 +197,28 @@ TEST(PStringCase, UppercaseAndCapitalizeKeepMacRoman) {
     EXPECT_EQ(Bytes(words), "Jean-pierre  De La\tFontaine");
 }
 
+TEST(PStringCase, CharacterWithoutMacRomanCaseFormStaysAsItIs) {
+    // µ, π and Ω change case outside Mac Roman (Greek letters): they stay, the rest still changes.
+    struct Case {
+        std::string text, upper, capitalized;
+    } cases[] = {
+        {"\xB5m", "\xB5M", "\xB5m"},
+        {"\xB9r\xB2", "\xB9R\xB2", "\xB9r\xB2"},
+        {"x\xBD ohm", "X\xBD OHM", "X\xBD Ohm"},
+        {"\xBD\xB5", "\xBD\xB5", "\xBD\xB5"},
+        {"\xD8t\xDEn", "\xD9TFIN", "\xD9t\xDEn"},  // ÿ has Ÿ; the ligature fi upper-cases to two letters
+        {"\xA7" "a", "SSA", "\xA7" "a"},
+    };
+    for (const Case& c : cases) {
+        CPPString upper = P(c.text);
+        UppercasePString(upper);
+        EXPECT_EQ(Bytes(upper), c.upper) << c.text;
+        CPPString capitalized = P(c.text);
+        CapitalizePString(capitalized);
+        EXPECT_EQ(Bytes(capitalized), c.capitalized) << c.text;
+    }
+}
+
 TEST(PStringNumbers, DecimalTextBothWays) {
     struct Case {
         std::string text;
