@@ -72,13 +72,16 @@ bool ReplaceFirstLetter(std::string& text, char letter, unsigned value) {
     return true;
 }
 
-bool ParsesAsDate(const std::string& text, CPDate& date) {
+// The date reader takes a day the month lacks as one of the next month (31/02 is 2 March), so
+// the text names the day only when the date read keeps it.
+bool NamesDay(const std::string& text, unsigned day) {
     const CPPString s = CPPString::FromCStringTruncated(text.c_str(), 255);
-    return TextToCPDate(s, date, false);
+    CPDate date = 0;
+    return TextToCPDate(s, date, false) && GetCPDateDay(date) == day;
 }
 
 // A date text whose letters stand for parts of today: M the month, A (else Y) the year, F (else E)
-// the 31st, J (else D) today's day; a day the month lacks is lowered until the text is a date.
+// the 31st, J (else D) today's day; a day the month lacks is lowered until the text is that date.
 // The text holds the substituted form afterwards.
 bool ReadDateText(StringPtr text, CPDate& date) {
     std::string s(reinterpret_cast<const char*>(text + 1), text[0]);
@@ -101,8 +104,7 @@ bool ReadDateText(StringPtr text, CPDate& date) {
         for (;;) {
             s = withoutDay;
             InsertNumber(s, at, day);
-            CPDate probe = 0;
-            if (day < 2 || ParsesAsDate(s, probe))
+            if (day < 2 || NamesDay(s, day))
                 break;
             --day;
         }

@@ -41,6 +41,15 @@ std::string Written(CPDataStructure& structure, const void* record, const CPData
     return testing_stream::Content(stream);
 }
 
+// A date text with letters, the text it becomes and the date set; a refused text (bare code 9)
+// leaves the record as it was.
+struct DateLetterCase {
+    const char* text;
+    const char* substituted;
+    CPDate date;
+    bool refused = false;
+};
+
 class DataStructureTest : public testing_locale::ParisTest {
 protected:
     std::string Text(std::int16_t n, bool raw = false) {
@@ -54,6 +63,21 @@ protected:
         CPPString text = P(value);
         structure.SetFieldText(&fiche, n, text);
         return Bytes(text);
+    }
+
+    template <std::size_t N>
+    void ExpectDateLetters(const DateLetterCase (&cases)[N]) {
+        for (const DateLetterCase& c : cases) {
+            fiche = FilledFiche();
+            const CPDate before = fiche.echeance;
+            CPPString text = P(c.text);
+            if (c.refused)
+                EXPECT_EQ(BareCodeOf([&] { structure.SetFieldText(&fiche, kEcheance, text); }), 9) << c.text;
+            else
+                structure.SetFieldText(&fiche, kEcheance, text);
+            EXPECT_EQ(Bytes(text), c.substituted) << c.text;
+            EXPECT_EQ(fiche.echeance, c.refused ? before : c.date) << c.text;
+        }
     }
 
     FicheStructure structure;
@@ -229,12 +253,7 @@ TEST_F(DataStructureTest, TextThatIsNotANumberOrADateThrowsCode9AndKeepsTheRecor
 
 TEST_F(DataStructureTest, DateLettersStandForPartsOfToday) {
     // Today is 15 May 2024.
-    struct Case {
-        const char* text;
-        const char* substituted;
-        CPDate date;
-    };
-    const Case cases[] = {
+    const DateLetterCase cases[] = {
         {"1/M/A", "1/5/2024", MakeCPDate(1, 5, 2024)},
         {"1/M/Y", "1/5/2024", MakeCPDate(1, 5, 2024)},
         {"F/12/2025", "31/12/2025", MakeCPDate(31, 12, 2025)},
@@ -247,11 +266,24 @@ TEST_F(DataStructureTest, DateLettersStandForPartsOfToday) {
         // The last date a CPDate holds is 6 February 2040 in the morning: the day comes down.
         {"F/2/2040", "5/2/2040", MakeCPDate(5, 2, 2040)},
     };
-    for (const Case& c : cases) {
-        fiche = FilledFiche();
-        EXPECT_EQ(SetText(kEcheance, c.text), c.substituted) << c.text;
-        EXPECT_EQ(fiche.echeance, c.date) << c.text;
-    }
+    ExpectDateLetters(cases);
+}
+
+TEST_F(DataStructureTest, EndOfMonthLetterComesDownToTheMonthsLastDay) {
+    // Today is 10 February 2024: 31/02 would otherwise be read as 2 March.
+    platform::SetClockOverride(1707562800);
+    const DateLetterCase cases[] = {
+        {"F/M/A", "29/2/2024", MakeCPDate(29, 2, 2024)},
+        {"E/M/Y", "29/2/2024", MakeCPDate(29, 2, 2024)},
+        {"F/2/2023", "28/2/2023", MakeCPDate(28, 2, 2023)},
+        {"F/4/2024", "30/4/2024", MakeCPDate(30, 4, 2024)},
+        {"F/6/A", "30/6/2024", MakeCPDate(30, 6, 2024)},
+        {"F/3/A", "31/3/2024", MakeCPDate(31, 3, 2024)},
+        {"F", "29", MakeCPDate(29, 2, 2024)},
+        // Past the last CPDate: no day makes it a date.
+        {"F/2/2100", "1/2/2100", 0, true},
+    };
+    ExpectDateLetters(cases);
 }
 
 TEST_F(DataStructureTest, DateLettersKeepTheTextWithin255Characters) {
