@@ -105,8 +105,9 @@ void CPFilesPack::Open() {
     mFile.Open(CPFileStream::kRead);
     // Every count and place read below is checked against the file's size before it is used.
     const std::uint64_t size = mFile.GetSize();
+    // Too short for a version is not version 1: an empty pack, like any other version.
     if (size < 4)
-        ThrowDamagedPack();
+        return;
     std::uint32_t version = mFile.ReadFourBytes();
     if ((version & 0xFFFF) == 0) {
         mEncoding = CPDataEncoding::BigEndian();

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,8 +153,23 @@ TEST_F(CPFilesPackTest, AWindowsPackNamesFilesWithTheirTypeCode) {
 }
 
 TEST_F(CPFilesPackTest, AnotherVersionGivesAnEmptyPack) {
-    for (const bool bigEndian : {false, true}) {
-        CPFilesPack pack(WritePack(BuildPack(TreeItems(), {.bigEndian = bigEndian, .version = 2})), 64);
+    const std::string good = BuildPack(TreeItems());
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"version 2", BuildPack(TreeItems(), {.version = 2})},
+        {"big-endian version 2", BuildPack(TreeItems(), {.bigEndian = true, .version = 2})},
+        // Too short to hold a version: no version 1 either.
+        {"empty file", ""},
+        {"one byte", good.substr(0, 1)},
+        {"three bytes", good.substr(0, 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<CPFilesPack> opened;
+        ASSERT_NO_THROW(opened.emplace(WritePack(c.bytes), 64));
+        CPFilesPack& pack = *opened;
         std::int16_t index = 0;
         bool isFolder = false;
         EXPECT_FALSE(pack.FindItem(0, P("A"), index, isFolder));
@@ -168,7 +184,6 @@ TEST_F(CPFilesPackTest, ADamagedPackThrowsTheGeneralError) {
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"shorter than the version", good.substr(0, 3)},
         {"no table offset", good.substr(0, 6)},
         {"table cut short", good.substr(0, good.size() - 100)},
         {"table offset past the end", BuildPack(TreeItems(), {.tableOffset = 0xFFFFFFF0u})},
