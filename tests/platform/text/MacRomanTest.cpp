@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
 namespace {
 
 TEST(MacRoman, EveryByteGoesThereAndBack) {
@@ -26,6 +32,60 @@ TEST(MacRoman, KnownCharacters) {
         unsigned char back = 0;
         EXPECT_TRUE(platform::UnicodeToMacRoman(c.unicode, back));
         EXPECT_EQ(back, c.mac);
+    }
+}
+
+// glibc's MACINTOSH converter, one byte at a time: an independent reading of the same table.
+class GlibcMacintosh {
+public:
+    GlibcMacintosh() : mHandle(iconv_open("UCS-4BE", "MACINTOSH")) {}
+    ~GlibcMacintosh() {
+        if (IsOpen())
+            iconv_close(mHandle);
+    }
+    GlibcMacintosh(const GlibcMacintosh&) = delete;
+    GlibcMacintosh& operator=(const GlibcMacintosh&) = delete;
+
+    bool IsOpen() const { return mHandle != reinterpret_cast<iconv_t>(-1); }
+
+    std::optional<char32_t> Decode(unsigned char c) {
+        char in = static_cast<char>(c);
+        unsigned char out[8] = {};
+        char* inAt = &in;
+        char* outAt = reinterpret_cast<char*>(out);
+        std::size_t inLeft = 1, outLeft = sizeof out;
+        iconv(mHandle, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(mHandle, &inAt, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0 ||
+            sizeof out - outLeft != 4)
+            return std::nullopt;
+        return static_cast<char32_t>(std::uint32_t{out[0]} << 24 | std::uint32_t{out[1]} << 16 |
+                                     std::uint32_t{out[2]} << 8 | out[3]);
+    }
+
+private:
+    iconv_t mHandle;
+};
+
+TEST(MacRoman, EveryCodeAgreesWithGlibc) {
+    GlibcMacintosh glibc;
+    ASSERT_TRUE(glibc.IsOpen()) << "glibc has no MACINTOSH converter";
+    // Where we part from glibc, on purpose. 0xDB: the euro (older glibc releases give the currency
+    // sign U+00A4 of the table before the euro). 0xC6: INCREMENT, which glibc gives as the Greek
+    // capital delta U+0394. 0xF0: the logo character, at the private-use code U+F8FF that the
+    // published table and the texts of other systems use; glibc puts it at U+E01E.
+    const std::map<unsigned char, char16_t> ours = {{0xDB, u'\u20AC'}, {0xC6, u'\u2206'}, {0xF0, u'\uF8FF'}};
+    for (int code = 0; code < 256; ++code) {
+        const auto c = static_cast<unsigned char>(code);
+        const auto stated = ours.find(c);
+        if (stated != ours.end()) {
+            EXPECT_EQ(platform::MacRomanToUnicode(c), stated->second) << std::hex << code;
+            continue;
+        }
+        const std::optional<char32_t> expected = glibc.Decode(c);
+        ASSERT_TRUE(expected.has_value()) << std::hex << code;
+        EXPECT_EQ(static_cast<char32_t>(platform::MacRomanToUnicode(c)), *expected)
+            << std::hex << "code 0x" << code << ": ours U+" << int(platform::MacRomanToUnicode(c)) << ", glibc U+"
+            << std::uint32_t{*expected};
     }
 }
 
