@@ -65,7 +65,8 @@ public:
 };
 
 // The group over its in-memory storage with the currencies, preferences, dialog positions,
-// colours, budget lines and budget extras; every other set is absent.
+// colours, budget lines and budget extras; every other set is absent. Its settings may be read
+// and written through sets of another storage instead.
 class TestGroup : public QLRCocoaUserPreferences {
 public:
     explicit TestGroup(QLRContainer* application = nullptr, const CPFileSpec& file = {})
@@ -77,7 +78,7 @@ public:
     using QLRUserPreferences::ProPrefs;
 
     CPResourceSet* GetResIndexesSet() override { return nullptr; }
-    CPResourceSet* GetPreferencesSet() override { return &prefs; }
+    CPResourceSet* GetPreferencesSet() override { return preferencesSet; }
     CPResourceSet* GetColorsSet() override { return &colors; }
     CPResourceSet* GetComptesSet() override { return nullptr; }
     CPResourceSet* GetComptesEventsSet() override { return nullptr; }
@@ -96,7 +97,7 @@ public:
     CPResourceSet* GetModuleDisplayPrefsSet() override { return nullptr; }
     CPResourceSet* GetTablePrefsSet() override { return nullptr; }
     CPResourceSet* GetWindowPosSet() override { return nullptr; }
-    CPResourceSet* GetDialogPosSet() override { return &dialogPositions; }
+    CPResourceSet* GetDialogPosSet() override { return dialogPosSet; }
     CPResourceSet* GetPageSetupSet() override { return nullptr; }
     CPResourceSet* GetSmallNotesTextSet() override { return nullptr; }
     CPResourceSet* GetSmallNotesStyleSet() override { return nullptr; }
@@ -135,6 +136,10 @@ public:
     CPResourceSet_T<Devise> devises{GetStorage(), FourCC("DEVI")};
     CPResourceSet_T<Poste> postes{GetStorage(), FourCC("PBDG")};
     QLRPostesExtraSet postesExtra{GetStorage(), FourCC("PBDX")};
+    // Where the settings are read and written: the in-memory sets above unless a test points
+    // them at sets of another storage.
+    CPResourceSet* preferencesSet = &prefs;
+    CPResourceSet* dialogPosSet = &dialogPositions;
 };
 
 // The 'USER' messages a group sends: the number, the parameter, and the byte it pointed to then.

@@ -1,8 +1,12 @@
 #include "documents/group/QLRUserPreferences.h"
 
 #include "framework/foundation/core/CPException.h"
+#include "framework/foundation/io/CMacFileStream.h"
+#include "framework/storage/store/MacResourceStorage.h"
 #include "tests/documents/group/GroupTesting.h"
+#include "tests/testing/FileSpecTesting.h"
 #include "tests/testing/PStringTesting.h"
+#include "tests/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,49 +23,70 @@ using testing_group::UserRecorder;
 using testing_pstring::Bytes;
 using testing_pstring::P;
 
+using Image = std::vector<std::uint8_t>;
+
 struct FixedRecord {
     std::int16_t id;
     std::string name;  // Mac Roman
     std::uint32_t size;
+    // The record's bytes as a group file keeps them, from their native form.
+    Image (*asStored)(const Image& native) = nullptr;
 };
+
+// Through the record type's own converter into the group file's encoding.
+template <typename T>
+Image AsStored(const Image& native) {
+    if (native.size() != sizeof(T))
+        return {};
+    T record;
+    std::memcpy(static_cast<void*>(&record), native.data(), sizeof(T));
+    T::ConvertToStorage(record, CPDataEncoding::BigEndian());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+    return Image(bytes, bytes + sizeof(T));
+}
+
+// Records of single bytes.
+Image Unchanged(const Image& native) {
+    return native;
+}
 
 // The group's fixed records, in the order they are read and written.
 const std::vector<FixedRecord> kFixedRecords = {
-    {1014, "Identit\x8E", 406},
-    {1042, "Comptes", 6},
-    {1003, "Soldes globaux", 6},
-    {1008, "Bilan global", 20},
-    {1036, "Affectations globales", 22},
-    {1037, "BilanCroise global", 22},
-    {1013, "Filtres globaux", 22},
-    {1016, "Tr\x8Esorerie globale", 28},
-    {1017, "Portefeuille global", 20},
-    {1010, "Budget", 20},
-    {1025, "Convertisseur Euro", 26},
-    {1035, "Envoi des soldes", 1294},
-    {1040, "Backup", 10},
-    {1045, "Ech\x8E" "ancier", 1},
-    {1041, "GrophView", 7},
-    {1021, "Calcul de TVA", 20},
-    {1022, "Tiers", 22},
-    {1023, "Affaires", 22},
-    {1024, "Plan comptable", 1},
-    {1026, "Tableau de bord", 20},
-    {1059, "Achats", 108},
-    {1027, "Factures", 264},
-    {1028, "Ventes par articles", 16},
-    {1086, "Ventes par clients", 16},
-    {1029, "Dossier comptable", 108},
-    {1032, "Totaux par Cat\x8Egories", 10},
-    {1033, "Totaux par Tiers", 10},
-    {1034, "Totaux par TVA", 10},
-    {1030, "Honoraires", 10},
-    {1031, "Immobilisations", 8},
-    {1092, "Synchronisation", 260},
-    {1093, "Site marchand", 524},
-    {1094, "Activit\x8E", 386},
-    {1095, "Bar\x8Fmes", 274},
-    {1043, "Livre de comptes", 10},
+    {1014, "Identit\x8E", 406, &AsStored<QLRUserAddress>},
+    {1042, "Comptes", 6, &AsStored<QLRUserComptesPrefs>},
+    {1003, "Soldes globaux", 6, &AsStored<QLRUserSoldesPrefs>},
+    {1008, "Bilan global", 20, &AsStored<QLRCompteBilanPrefs>},
+    {1036, "Affectations globales", 22, &AsStored<QLRCompteAffectationsPrefs>},
+    {1037, "BilanCroise global", 22, &AsStored<QLRCompteBilanCroisePrefs>},
+    {1013, "Filtres globaux", 22, &AsStored<QLRCompteFiltresPrefs>},
+    {1016, "Tr\x8Esorerie globale", 28, &AsStored<QLRCompteTresorPrefs>},
+    {1017, "Portefeuille global", 20, &AsStored<QLRCompteTitresPrefs>},
+    {1010, "Budget", 20, &AsStored<QLRUserBudgetPrefs>},
+    {1025, "Convertisseur Euro", 26, &AsStored<QLREuroConverterPrefs>},
+    {1035, "Envoi des soldes", 1294, &AsStored<QLRUserSendSoldesPrefs>},
+    {1040, "Backup", 10, &AsStored<QLRUserBackupPrefs>},
+    {1045, "Ech\x8E" "ancier", 1, &AsStored<QLRUserEcheancierPrefs>},
+    {1041, "GrophView", 7, &AsStored<QLRGraphViewPrefs>},
+    {1021, "Calcul de TVA", 20, &AsStored<QLRUserCalculTVAPrefs>},
+    {1022, "Tiers", 22, &AsStored<QLRUserTiersPrefs>},
+    {1023, "Affaires", 22, &AsStored<QLRUserAffairesPrefs>},
+    {1024, "Plan comptable", 1, &Unchanged},
+    {1026, "Tableau de bord", 20, &AsStored<QLRUserTdBPrefs>},
+    {1059, "Achats", 108, &AsStored<QLRUserAchatsPrefs>},
+    {1027, "Factures", 264, &AsStored<QLRUserFacturesPrefs>},
+    {1028, "Ventes par articles", 16, &AsStored<QLRUserVentesParArticlesPrefs>},
+    {1086, "Ventes par clients", 16, &AsStored<QLRUserVentesParClientsPrefs>},
+    {1029, "Dossier comptable", 108, &AsStored<QLRDossierComptableInfos>},
+    {1032, "Totaux par Cat\x8Egories", 10, &AsStored<QLRCategoriesReportInfos>},
+    {1033, "Totaux par Tiers", 10, &AsStored<QLRTiersReportInfos>},
+    {1034, "Totaux par TVA", 10, &AsStored<QLRTVAReportInfos>},
+    {1030, "Honoraires", 10, &AsStored<QLRHonorairesReportInfos>},
+    {1031, "Immobilisations", 8, &AsStored<QLRUserImmosPrefs>},
+    {1092, "Synchronisation", 260, &AsStored<QLRUserSynchronisationPrefs>},
+    {1093, "Site marchand", 524, &AsStored<QLRUserSiteMarchandPrefs>},
+    {1094, "Activit\x8E", 386, &AsStored<QLRUserAuteurActivitePrefs>},
+    {1095, "Bar\x8Fmes", 274, &AsStored<QLRUserAuteurBaremePrefs>},
+    {1043, "Livre de comptes", 10, &AsStored<QLRLivreComptesInfos>},
 };
 
 const std::vector<FixedRecord> kDialogPositions = {
@@ -92,10 +117,24 @@ std::vector<std::uint8_t> BytesOf(const T& record, std::size_t size = sizeof(T))
     return std::vector<std::uint8_t>(bytes, bytes + size);
 }
 
+// What a group wrote to its in-memory sets: every fixed record's pattern, and the four positions.
+void ExpectPatternsAndPositions(TestGroup& written, const Point (&positions)[4]) {
+    for (const FixedRecord& row : kFixedRecords)
+        EXPECT_EQ(Stored(written.prefs, row.id), Pattern(row.id, row.size)) << row.id;
+    for (std::size_t i = 0; i < kDialogPositions.size(); ++i) {
+        Point stored{};
+        ASSERT_TRUE(written.dialogPositions.SafeGet(kDialogPositions[i].id, stored));
+        EXPECT_EQ(stored.v, positions[i].v);
+        EXPECT_EQ(stored.h, positions[i].h);
+    }
+}
+
 // A group built in Paris on 15 May 2024; the four process-wide positions are put back after each test.
 class FixedRecordsTest : public ::testing::Test {
 protected:
-    void TearDown() override {
+    void TearDown() override { ForgetDialogPositions(); }
+
+    void ForgetDialogPositions() {
         *group.GetEnumDialogPosition() = Point{};
         *group.GetPrefsDialogPosition() = Point{};
         *group.GetOperationDialogPosition() = Point{};
@@ -163,14 +202,82 @@ TEST_F(FixedRecordsTest, TheFixedRecordsAndDialogPositionsRoundTripThroughTheSto
     group.Storage().SetDictionary(platform::PlistValue::MakeDictionary());
     ASSERT_EQ(group.prefs.CountResources(), 0);
     group.WriteFixedRecords();
-    for (const FixedRecord& row : kFixedRecords)
-        EXPECT_EQ(Stored(group.prefs, row.id), Pattern(row.id, row.size)) << row.id;
-    for (std::size_t i = 0; i < kDialogPositions.size(); ++i) {
-        Point stored{};
-        ASSERT_TRUE(group.dialogPositions.SafeGet(kDialogPositions[i].id, stored));
-        EXPECT_EQ(stored.v, positions[i].v);
-        EXPECT_EQ(stored.h, positions[i].h);
+    ExpectPatternsAndPositions(group, positions);
+}
+
+// A group file's resource part, opened as the documents open theirs, with the group's two
+// settings sets over it: records big-endian, Mac Roman, dates from 1904.
+class GroupFile {
+public:
+    explicit GroupFile(const std::string& path) : stream(testing_files::Spec(path)) {
+        stream.Create(FourCC("QlrG"), FourCC("SOC3"), false, true);
+        stream.Open(CPFileStream::kReadWrite);
+        stream.OpenResourcePart(CPFileStream::kReadWrite);
+        storage.SetRefNum(stream.GetResourceRefNum());
     }
+
+    // The bytes the file holds for a record, as they are.
+    Image Raw(OSType type, std::int16_t id) {
+        Image bytes(storage.GetResourceSize(type, id));
+        CPDataEncoding encoding;
+        storage.ReadResource(type, id, encoding, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        return bytes;
+    }
+
+    CMacFileStream stream;
+    MacResourceStorage storage;
+    testing_group::PrefsSet prefs{&storage};
+    QLRDialogPosSet positions{&storage};
+};
+
+TEST_F(FixedRecordsTest, TheFixedRecordsGoBigEndianIntoAGroupFileAndComeBack) {
+    testing_files::TempFolder folder;
+    GroupFile file(folder / "Groupe.grp");
+    CPDataEncoding fileEncoding;
+    file.storage.GetEncoding(fileEncoding);
+    ASSERT_TRUE(CPDataEncoding::SwapsIntegers(fileEncoding));
+
+    // Native patterns in, through the in-memory storage.
+    for (const FixedRecord& row : kFixedRecords) {
+        CPPString name = P(row.name);
+        const Image bytes = Pattern(row.id, row.size);
+        group.prefs.Add(row.id, name, bytes.data(), row.size);
+    }
+    const Point positions[] = {{10, 20}, {300, 40}, {-5, 60}, {70, -80}};
+    const Image storedPositions[] = {
+        {0x00, 0x0A, 0x00, 0x14}, {0x01, 0x2C, 0x00, 0x28}, {0xFF, 0xFB, 0x00, 0x3C}, {0x00, 0x46, 0xFF, 0xB0}};
+    for (std::size_t i = 0; i < kDialogPositions.size(); ++i) {
+        CPPString name = P(kDialogPositions[i].name);
+        group.dialogPositions.Add(kDialogPositions[i].id, name, positions[i]);
+    }
+    group.ReadFixedRecords();
+
+    // Written to the file: each record in its type's stored form, under its name.
+    group.preferencesSet = &file.prefs;
+    group.dialogPosSet = &file.positions;
+    group.WriteFixedRecords();
+    ASSERT_EQ(file.prefs.CountResources(), 35);
+    for (const FixedRecord& row : kFixedRecords) {
+        const Image expected = row.asStored(Pattern(row.id, row.size));
+        ASSERT_EQ(expected.size(), row.size) << row.id;
+        EXPECT_EQ(file.Raw(FourCC("PREF"), row.id), expected) << row.id;
+        Str255 name;
+        file.prefs.GetName(row.id, name);
+        EXPECT_EQ(Bytes(name), row.name) << row.id;
+    }
+    for (std::size_t i = 0; i < kDialogPositions.size(); ++i)
+        EXPECT_EQ(file.Raw(FourCC("DPOS"), kDialogPositions[i].id), storedPositions[i]) << kDialogPositions[i].id;
+    ForgetDialogPositions();
+
+    // Read back by a group that starts from its defaults, then written natively: the patterns again.
+    TestGroup reader;
+    reader.preferencesSet = &file.prefs;
+    reader.dialogPosSet = &file.positions;
+    reader.ReadFixedRecords();
+    reader.preferencesSet = &reader.prefs;
+    reader.dialogPosSet = &reader.dialogPositions;
+    reader.WriteFixedRecords();
+    ExpectPatternsAndPositions(reader, positions);
 }
 
 TEST_F(FixedRecordsTest, ReadingTakesAtMostTheRecordAndKeepsWhatAShortOneLacks) {
