@@ -8,13 +8,15 @@
 
 class CPException {
 public:
+    // A code is kept as a signed 16-bit value: codes given wider (platform results) keep their low
+    // 16 bits, so 65535 reads back as -1.
     // Message: string list 258 entry 1.
-    static CPException FromCode(std::int16_t code);
-    static CPException FromCodeAndStringList(std::int16_t code, std::int16_t list, std::int16_t index);
+    static CPException FromCode(std::int32_t code);
+    static CPException FromCodeAndStringList(std::int32_t code, std::int16_t list, std::int16_t index);
     // Code 1.
     static CPException FromStringList(std::int16_t list, std::int16_t index);
     static CPException FromMessage(ConstStringPtr message);
-    static CPException FromCodeAndMessage(std::int16_t code, ConstStringPtr message);
+    static CPException FromCodeAndMessage(std::int32_t code, ConstStringPtr message);
 
     std::int16_t GetCode() const { return mCode; }
     ConstStringPtr GetMessage() const { return mMessage; }

@@ -30,7 +30,16 @@ TEST(CPException, BuildersSetCodeAndMessage) {
 }
 
 TEST(CPException, CodeIsSigned16Bits) {
-    EXPECT_EQ(CPException::FromCode(static_cast<std::int16_t>(65535)).GetCode(), -1);
+    // The builders get the wide value and keep its low 16 bits as a signed code.
+    const struct {
+        std::int32_t given;
+        std::int16_t kept;
+    } cases[] = {{65535, -1}, {65536 + 5, 5}, {32768, -32768}, {-108, -108}, {-65536 - 2, -2}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CPException::FromCode(c.given).GetCode(), c.kept) << c.given;
+        EXPECT_EQ(CPException::FromCodeAndStringList(c.given, 258, 3).GetCode(), c.kept) << c.given;
+        EXPECT_EQ(CPException::FromCodeAndMessage(c.given, P("x")).GetCode(), c.kept) << c.given;
+    }
 }
 
 TEST(CPException, AbsentEntryGivesEmptyMessage) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -421,6 +423,61 @@ TEST(ResourceSetStream, CountsTheBytesCannotHoldThrowTheGeneralErrorAndReadNothi
     }
 }
 
+// A record of the stream form as its bytes give it.
+struct StreamRecord {
+    std::int16_t id;
+    std::string name;
+    std::string data;
+};
+
+// The records a big-endian stream of the set's form holds whole, in order, read on their own terms:
+// reading stops at the first record the bytes do not hold, and a count the bytes cannot hold at
+// seven bytes a record at least gives none.
+std::vector<StreamRecord> WholeRecords(const std::string& bytes) {
+    std::size_t at = 0;
+    const auto take = [&](std::size_t n, std::string& out) {
+        if (bytes.size() - at < n)
+            return false;
+        out = bytes.substr(at, n);
+        at += n;
+        return true;
+    };
+    const auto number = [](const std::string& field) {
+        std::uint32_t value = 0;
+        for (const unsigned char c : field)
+            value = value << 8 | c;
+        return value;
+    };
+    std::vector<StreamRecord> records;
+    std::string version, count, fixedSize;
+    if (!take(4, version) || number(version) > 1 || !take(2, count) || !take(4, fixedSize))
+        return records;
+    const auto n = static_cast<std::int16_t>(number(count));
+    if (n < 0 || 7u * static_cast<std::size_t>(n) > bytes.size() - at)
+        return records;
+    for (std::int16_t i = 0; i < n; ++i) {
+        std::string size, id, length, name, data;
+        if (!take(4, size) || !take(2, id) || !take(1, length) ||
+            !take(static_cast<unsigned char>(length[0]), name) || !take(number(size), data))
+            break;
+        // The in-memory storage keeps a name up to its first NUL, as texts are.
+        records.push_back({static_cast<std::int16_t>(number(id)), name.substr(0, name.find('\0')), data});
+    }
+    return records;
+}
+
+// A loyer's stream bytes as the set keeps them: an empty record takes the type's defaults.
+std::string FromBigEndianLoyer(const std::string& data) {
+    Loyer record;
+    if (data.empty())
+        return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+    if (data.size() != sizeof(Loyer))
+        return data;  // no damage of one byte gives another size that the bytes can hold
+    std::memcpy(static_cast<void*>(&record), data.data(), sizeof record);
+    LoyerFromStorage(record, CPDataEncoding::BigEndian());
+    return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
 TEST(ResourceSetStream, EveryCutOrDamagedByteOfAStreamGivesAnErrorOrRecordsNeverAnythingElse) {
     const std::string bytes = TwoRecordStream();
 
@@ -443,6 +500,23 @@ TEST(ResourceSetStream, EveryCutOrDamagedByteOfAStreamGivesAnErrorOrRecordsNever
         } catch (std::int16_t) {
         }
         EXPECT_LE(to.CountResources(), 2);
+
+        // What survives is each whole record of the bytes, the last of an id winning: its name and
+        // all its bytes, converted; never a part of one.
+        std::map<std::int16_t, StreamRecord> expected;
+        for (const StreamRecord& record : WholeRecords(variant))
+            if (record.id != 0)
+                expected[record.id] = record;
+        SCOPED_TRACE(testing::PrintToString(variant));
+        ASSERT_EQ(to.CountResources(), static_cast<std::int32_t>(expected.size()));
+        for (const auto& [id, record] : expected) {
+            ASSERT_TRUE(to.Exists(id)) << id;
+            EXPECT_EQ(NameOf(to, id), record.name) << id;
+            std::string stored(to.GetResourceSize(id), '\0');
+            CPDataEncoding native = CPDataEncoding::Native();
+            to.ReadResource(id, native, stored.data(), static_cast<std::uint32_t>(stored.size()));
+            EXPECT_EQ(stored, FromBigEndianLoyer(record.data)) << id;
+        }
     }
 }
 
