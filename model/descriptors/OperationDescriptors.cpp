@@ -523,7 +523,7 @@ void QLRTemplateRecordStructure::SetFieldData(void* record, std::int16_t n, cons
     if (role == Role::kMonthFilter)
         StoreUnaligned(at, MonthFilterFromText(LoadUnaligned<std::uint32_t>(at), text));
     else if (role == Role::kSplitLines)
-        SetSplitLines(LoadUnaligned<std::uint16_t>(at), id, text);
+        StoreUnaligned(at, SetSplitLines(LoadUnaligned<std::uint16_t>(at), id, text));
     else if (IsLink(role))
         StoreUnaligned(at, ExistingID(TemplateSet(mLinks, role), text));
     GetResourceSet()->Set(id, stored.data(), mRecordSize);
@@ -553,11 +553,12 @@ void QLRTemplateRecordStructure::SplitLinesText(std::uint16_t listID, StringPtr 
     joined.CopyTo(text);
 }
 
-void QLRTemplateRecordStructure::SetSplitLines(std::uint16_t listID, std::int16_t id, ConstStringPtr text) {
+std::uint16_t QLRTemplateRecordStructure::SetSplitLines(std::uint16_t listID, std::int16_t id,
+                                                        ConstStringPtr text) {
     CPResourceSet* lines = mLinks.sousOpsPred;
-    // List 0 is no list: there is nowhere to keep the names.
-    if (lines == nullptr || mLinks.sousOpsLists == nullptr || listID == 0)
-        return;
+    CPResourceSet* lists = mLinks.sousOpsLists;
+    if (lines == nullptr || lists == nullptr)
+        return listID;
     IDList ids;
     int start = 1;
     for (int i = 1; i <= text[0] + 1; ++i) {
@@ -568,10 +569,19 @@ void QLRTemplateRecordStructure::SetSplitLines(std::uint16_t listID, std::int16_
             ids.AddItem(lines->GetIDByName(piece));
         start = i + 1;
     }
+    if (listID == 0) {
+        // List 0 is no list: one is made only when there are lines to keep (an import into a new
+        // record would drop them otherwise). The account's sets keep a template's list under the
+        // template's own id; when a list already holds that id, a free one is taken.
+        if (ids.GetCount() == 0)
+            return 0;
+        listID = static_cast<std::uint16_t>(lists->Exists(id) ? lists->GetUniqueID() : id);
+    }
     Str255 name;
     GetResourceSet()->GetName(id, name);
-    if (!mLinks.sousOpsLists->PutArray(static_cast<std::int16_t>(listID), name, ids))
+    if (!lists->PutArray(static_cast<std::int16_t>(listID), name, ids))
         throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kGeneral);
+    return listID;
 }
 
 QLROpAutoDataStructure::QLROpAutoDataStructure(CPResourceSet* opsAuto, CPResourceSet* sousOpsLists,

@@ -148,8 +148,9 @@ private:
     std::vector<std::uint8_t> ReadStored(std::int16_t id);
     // The names of the split lines of list `listID`, joined with ",", within 255 characters.
     void SplitLinesText(std::uint16_t listID, StringPtr text);
-    // Stores the split lines named in the text as list `listID`, under the name of record `id`.
-    void SetSplitLines(std::uint16_t listID, std::int16_t id, ConstStringPtr text);
+    // Stores the split lines named in the text as list `listID`, under the name of record `id`, and
+    // answers the list's id: a record without a list (0) gets a new one once the text names a line.
+    std::uint16_t SetSplitLines(std::uint16_t listID, std::int16_t id, ConstStringPtr text);
 
     std::span<const QLRFieldRole> mRoles;
     std::uint32_t mRecordSize;

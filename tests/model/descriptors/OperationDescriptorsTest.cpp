@@ -617,13 +617,45 @@ TEST_F(TemplateDescriptorsTest, SplitLineNamesStopAt255Characters) {
     EXPECT_EQ(Utf8(text).rfind("Ligne prédéfinie 0,Ligne prédéfinie 1,Ligne", 0), 0u);
 }
 
-TEST_F(TemplateDescriptorsTest, AnOperationWithoutAListKeepsNoSplitLines) {
+TEST_F(TemplateDescriptorsTest, AnOperationWithoutAListGetsOneForItsSplitLines) {
+    AddNamed(compte.sousOpsPred, 200, "Part A", SousOpPredefinie{});
+    AddNamed(compte.sousOpsPred, 201, "Part B", SousOpPredefinie{});
+
+    // Naming nothing keeps no list.
     OperationAuto bare;  // list 0
     std::int16_t id = AddNamed(compte.opsAuto, 129, "Sans liste", bare);
-    AddNamed(compte.sousOpsPred, 200, "Part A", SousOpPredefinie{});
-    SetTextOf(d.opAuto, &id, qlr_op_auto_field::kSousOps, "Part A");
+    RecordingListener listener(compte.opsAuto);
+    SetTextOf(d.opAuto, &id, qlr_op_auto_field::kSousOps, "Nulle part");
     EXPECT_EQ(compte.opsAutoSousOps.CountResources(), 0);
-    EXPECT_EQ(TextOf(d.opAuto, &id, qlr_op_auto_field::kSousOps), "");
+    EXPECT_EQ(StoredAs<OperationAuto>(compte.opsAuto, 129).sousOpsID, 0);
+
+    // The first named line makes the list, under the operation's own id and name, and links it.
+    OperationAuto expected = StoredAs<OperationAuto>(compte.opsAuto, 129);
+    listener.Take();
+    SetTextOf(d.opAuto, &id, qlr_op_auto_field::kSousOps, "Part B,Part A");
+    EXPECT_EQ(IDListOf(compte.opsAutoSousOps, 129), (std::vector<std::int16_t>{201, 200}));
+    EXPECT_EQ(testing_sets::NameOf(compte.opsAutoSousOps, 129), "Sans liste");
+    expected.sousOpsID = 129;
+    EXPECT_EQ(BytesOf(StoredAs<OperationAuto>(compte.opsAuto, 129)), BytesOf(expected));
+    EXPECT_EQ(listener.Take(), std::vector<std::string>{"5:129"});
+    EXPECT_EQ(TextOf(d.opAuto, &id, qlr_op_auto_field::kSousOps), "Part B,Part A");
+    // From then on the list is the one rewritten.
+    SetTextOf(d.opAuto, &id, qlr_op_auto_field::kSousOps, "Part A");
+    EXPECT_EQ(IDListOf(compte.opsAutoSousOps, 129), std::vector<std::int16_t>{200});
+    EXPECT_EQ(compte.opsAutoSousOps.CountResources(), 1);
+
+    // A predefined operation whose own id already names another list gets a free id.
+    PutIDList(compte.opsPredSousOps, 140, "Autre", {201});
+    OpPredefinie pred;  // list 0
+    std::int16_t predID = AddNamed(compte.opsPred, 140, "Courses", pred);
+    SetTextOf(d.opPred, &predID, qlr_op_pred_field::kSousOps, "Part A");
+    const std::int16_t list = StoredAs<OpPredefinie>(compte.opsPred, 140).sousOpsID;
+    EXPECT_NE(list, 0);
+    EXPECT_NE(list, 140);
+    EXPECT_EQ(IDListOf(compte.opsPredSousOps, list), std::vector<std::int16_t>{200});
+    EXPECT_EQ(testing_sets::NameOf(compte.opsPredSousOps, list), "Courses");
+    EXPECT_EQ(IDListOf(compte.opsPredSousOps, 140), std::vector<std::int16_t>{201});
+    EXPECT_EQ(TextOf(d.opPred, &predID, qlr_op_pred_field::kSousOps), "Part A");
 }
 
 TEST_F(TemplateDescriptorsTest, PredefinedSplitLinesLinkToExistingRecords) {

@@ -336,6 +336,33 @@ TEST_F(OperationInterchangeTest, ExportThenImportBringsBackEveryExactFieldAndLis
     EXPECT_EQ(RecordCount(), linkedRecords);
 }
 
+TEST_F(OperationInterchangeTest, TemplatesImportedIntoAnAccountWithoutThemKeepTheirSplitLines) {
+    const std::string file = Export();
+    // The account has the split lines but none of the templates, nor their lists: each template
+    // read arrives as a new record, without a list.
+    for (const std::int16_t id : {kMensuel, kOrphelin})
+        compte.opsAuto.Remove(id);
+    compte.opsPred.Remove(kCourses);
+    compte.opsAutoSousOps.Remove(kAutoList);
+    compte.opsPredSousOps.Remove(kPredList);
+
+    Import(file);
+    const OperationAuto mensuel = StoredAs<OperationAuto>(compte.opsAuto, kMensuel);
+    EXPECT_EQ(mensuel.sousOpsID, kMensuel);
+    EXPECT_EQ(IDListOf(compte.opsAutoSousOps, kMensuel), (std::vector<std::int16_t>{kPartB, kPartA}));
+    EXPECT_EQ(testing_sets::NameOf(compte.opsAutoSousOps, kMensuel), "Loyer mensuel");
+    std::int16_t id = kMensuel;
+    EXPECT_EQ(TextOf(d.opAuto, &id, qlr_op_auto_field::kSousOps), "Part B,Part A");
+    const OpPredefinie courses = StoredAs<OpPredefinie>(compte.opsPred, kCourses);
+    EXPECT_EQ(courses.sousOpsID, kCourses);
+    EXPECT_EQ(IDListOf(compte.opsPredSousOps, kCourses), std::vector<std::int16_t>{kPartA});
+    EXPECT_EQ(testing_sets::NameOf(compte.opsPredSousOps, kCourses), "Courses");
+    // A template without split lines still has no list.
+    EXPECT_EQ(StoredAs<OperationAuto>(compte.opsAuto, kOrphelin).sousOpsID, 0);
+    EXPECT_EQ(compte.opsAutoSousOps.CountResources(), 1);
+    EXPECT_EQ(compte.opsPredSousOps.CountResources(), 1);
+}
+
 TEST_F(OperationInterchangeTest, CodesDoNotTravel) {
     // Read into fresh records, the currency code of the operation and of its split line stays as
     // the fresh record had it, while the amount beside it arrives.
