@@ -67,8 +67,8 @@ public:
     // An item of this type is read without raising a memory error.
     static constexpr OSType kPlainReadType = 3;
 
-    // Opens the pack; the budget is in kilobytes. A version other than 1 gives a pack without
-    // items. A damaged pack (a table or an item's data beyond the file's end, a record size other
+    // Opens the pack; the budget is in kilobytes. A version other than 1, or a file too short to
+    // hold one, gives a pack without items. A damaged pack (a table or an item's data beyond the file's end, a record size other
     // than 296, more items than 16-bit indexes reach) throws CPException with string list 258
     // entry 1; file errors throw the file stream's exception.
     CPFilesPack(const CPFileSpec& pack, std::uint32_t budgetKilobytes);
