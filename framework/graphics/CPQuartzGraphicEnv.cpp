@@ -344,6 +344,9 @@ std::int16_t CPQuartzGraphicEnv::TextWidth(ConstStringPtr text) {
 }
 
 void CPQuartzGraphicEnv::TruncateText(StringPtr text, std::int16_t width, std::int16_t, bool dots) {
+    // A text that fits stays as it is: the dots count only once something must go.
+    if (TextWidth(text) <= width)
+        return;
     const int dotsWidth = dots ? TextWidth(kDots) : 0;
     bool removed = false;
     while (text[0] > 0 && TextWidth(text) + dotsWidth > width) {

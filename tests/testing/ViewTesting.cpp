@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QTest>
@@ -42,8 +43,14 @@ void DoubleClick(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::Keyboar
 }
 
 void MoveMouse(QWidget* widget, QPoint at) {
-    QTest::mouseMove(widget, at);
-    ProcessEvents();
+    // To the deepest widget under the point, as the window system would deliver it.
+    QWidget* target = widget->childAt(at);
+    if (target == nullptr)
+        target = widget;
+    const QPointF local = target->mapFrom(widget, QPointF(at));
+    QMouseEvent move(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
 }
 
 void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {

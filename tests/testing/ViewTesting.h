@@ -40,6 +40,7 @@ void Click(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton,
            Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void DoubleClick(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton,
                  Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A movement without buttons, to the deepest widget under the point.
 void MoveMouse(QWidget* widget, QPoint at);
 void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A key with its text, for characters QTest cannot type by key code ("é").
