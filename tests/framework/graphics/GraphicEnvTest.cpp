@@ -152,6 +152,35 @@ TEST_F(GraphicEnvTest, TextPlacedInItsBand) {
     EXPECT_TRUE(context.Named("ShowText").empty());
 }
 
+TEST_F(GraphicEnvTest, TextBaselineOfEachEnvironment) {
+    const std::vector<std::string> flippedText{"SaveState", "ShowText", "RestoreState"};
+    const std::vector<std::string> unflippedText{"SaveState", "TranslateCTM", "ScaleCTM", "ShowText", "RestoreState"};
+    {
+        CPQuartzGraphicEnv screen(&context, kPage, true);
+        context.Clear();
+        screen.DrawText(10, 20, P("a"));
+        EXPECT_EQ(context.Names(), flippedText);
+        EXPECT_EQ(Last(context, "ShowText").numbers, Numbers({10, 20, 0, 12}));
+    }
+    {
+        // Unflipped, the text is drawn in a flipped transform, 3 above the mapped baseline.
+        CPQuartzGraphicEnv screen(&context, kPage, false);
+        context.Clear();
+        screen.DrawText(10, 20, P("a"));
+        EXPECT_EQ(context.Names(), unflippedText);
+        EXPECT_EQ(Last(context, "TranslateCTM").numbers, Numbers({0, 500}));
+        EXPECT_EQ(Last(context, "ShowText").numbers, Numbers({10, 500 - 20 - 3, 0, 12}));
+    }
+    {
+        CPQuartzPDFGraphicEnv pdf(&context, kPage);
+        context.Clear();
+        pdf.SetTextAttributes(5, 9, 1, 1);
+        pdf.DrawText(10, 20, P("a"));
+        EXPECT_EQ(context.Names(), flippedText);
+        EXPECT_EQ(Last(context, "ShowText").numbers, Numbers({10, 480, 5, 9}));
+    }
+}
+
 TEST_F(GraphicEnvTest, PrintedTextHasItsBaselineAtTheMappedPoint) {
     CPQuartzPrintGraphicEnv env(&context, kPage);
     EXPECT_EQ(env.TextWidth(P("")), 0);
