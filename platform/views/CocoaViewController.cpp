@@ -227,15 +227,15 @@ void CocoaCustomView::DrawContent(QPainter&, GraphicsContext& context) {
 }
 
 void CocoaCustomView::paintEvent(QPaintEvent*) {
+    ViewState& state = StateOf(this);
+    state.painting = true;
     QPainter painter(this);
     {
         std::unique_ptr<GraphicsContext> context = MakeWidgetPaintContext(painter, this);
         const QSizeF scale = TotalScale(this);
-        const ViewState* state = FindState(this);
-        const QPointF origin = state ? state->boundsOrigin : QPointF();
         context->SaveState();
         context->ScaleCTM(scale.width(), scale.height());
-        context->TranslateCTM(-origin.x(), -origin.y());
+        context->TranslateCTM(-state.boundsOrigin.x(), -state.boundsOrigin.y());
         Guarded("dessin de la vue", [&] { DrawContent(painter, *context); });
         context->RestoreState();
     }
@@ -243,6 +243,7 @@ void CocoaCustomView::paintEvent(QPaintEvent*) {
     ApplyBoundsTransform(this, painter);
     PaintOverlay(this, painter);
     painter.restore();
+    state.painting = false;
 }
 
 void CocoaCustomView::Press(QMouseEvent* event, bool doubleClick) {

@@ -202,7 +202,10 @@ void PlatformView::UnlockFocus() {
     state->painter.reset();
     state->pictures.push_back(*state->picture);
     state->picture.reset();
-    mWidget->repaint();
+    if (state->painting)
+        mWidget->update();
+    else
+        mWidget->repaint();
 }
 
 std::unique_ptr<ViewSnapshot> PlatformView::Grab() const {

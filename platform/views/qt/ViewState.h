@@ -46,6 +46,8 @@ public:
 
     // Overlay drawing.
     std::vector<QPicture> pictures;
+    // Inside the widget's paint event, where it cannot be repainted again at once.
+    bool painting = false;
     int focusLocks = 0;
     std::unique_ptr<QPicture> picture;
     std::unique_ptr<QPainter> painter;

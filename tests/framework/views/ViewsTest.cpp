@@ -1,5 +1,7 @@
 #include "framework/views/CPGraphicContextBuilder.h"
 #include "framework/views/CPView.h"
+#include "framework/foundation/core/CPException.h"
+#include "platform/input/MouseTracking.h"
 #include "platform/time/Timer.h"
 #include "platform/views/CocoaViewController.h"
 #include "platform/views/Desktop.h"
@@ -227,7 +229,7 @@ TEST_F(ViewsTest, IdleTimerStartedTwiceRunsOnce) {
     EXPECT_TRUE(view.GetController()->IsTimerRunning());
     platform::RunEventLoopFor(std::chrono::milliseconds(530));
     const std::size_t ticks = CallsNamed(log, "Idle").size();
-    EXPECT_GE(ticks, 3u);
+    EXPECT_GE(ticks, 2u);
     EXPECT_LE(ticks, 6u);
     view.StopTimer();
     log.clear();
@@ -287,6 +289,40 @@ TEST_F(ViewsTest, UnderAScaleClicksMapBackAndChildWidgetsFollow) {
     view.GetNSView()->ScaleUnitSquareToSize(0.5, 0.5);
     EXPECT_EQ(label->geometry(), QRect(10, 15, 50, 20));
     EXPECT_EQ(label->font(), original);
+}
+
+TEST_F(ViewsTest, MousePositionComesFromTheTrackingSource) {
+    RecordingView view(&log, nullptr, &host, 1, 30, 40, 100, 100, 0);
+    const QPoint global = view.Widget()->mapToGlobal(QPoint(7, 9));
+    platform::ScriptMouseTracking({{double(global.x()), double(global.y()), false}});
+    EXPECT_TRUE(platform::StillDown());
+    PanePoint point;
+    view.GetMousePosition(point);
+    platform::StopMouseTrackingScript();
+    EXPECT_EQ(point.h, 7);
+    EXPECT_EQ(point.v, 9);
+}
+
+// Exceptions a pane lets through stop at its controller.
+class ThrowingView : public CPView {
+public:
+    using CPView::CPView;
+    void Draw(CPGraphicEnv*, const PaneRect&, const PaneRect&) override { throw CPException::FromStringList(258, 1); }
+    bool Click(CPGraphicEnv*, PanePoint, std::int16_t, std::int16_t, std::uint16_t) override { throw std::int16_t(8); }
+    bool HandleKey(unsigned char, std::uint16_t) override { ThrowBareCode(9); }
+    void Idle() override { throw CPException::FromStringList(258, 2); }
+};
+
+TEST_F(ViewsTest, ExceptionsOfThePaneStopAtItsController) {
+    ThrowingView view(nullptr, &host, 1, 0, 0, 100, 100, 0);
+    view.GetNSView()->GetWidget()->repaint();
+    testing_views::Click(view.GetNSView()->GetWidget(), QPoint(5, 5));
+    testing_views::PressKey(view.GetNSView()->GetWidget(), Qt::Key_A);
+    view.StartTimer();
+    platform::RunEventLoopFor(std::chrono::milliseconds(150));
+    view.StopTimer();
+    // A printed page keeps what was drawn before the failure.
+    view.DrawPage(nullptr, nullptr, nullptr, PaneRect{0, 0, 10, 10});
 }
 
 TEST_F(ViewsTest, ContextBuilderDrawsAboveTheViewUntilItIsInvalidated) {

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -53,6 +55,25 @@ TEST(Cursors, SetPushAndPop) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     platform::PopCursor();
     EXPECT_EQ(platform::GetCursorKind(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ViewTesting, PopupChooserActsOnTheOpenMenu) {
+    testing_views::HostWindow host(200, 100);
+    QMenu menu(host.Widget());
+    menu.addAction(QStringLiteral("Courbes"));
+    QAction* bars = menu.addAction(QStringLiteral("Histogrammes"));
+    testing_views::PopupChooser chooser([](QWidget* popup) {
+        auto* shown = qobject_cast<QMenu*>(popup);
+        ASSERT_NE(shown, nullptr);
+        shown->setActiveAction(shown->actions().at(1));
+        QTest::keyClick(shown, Qt::Key_Return);
+    });
+    EXPECT_EQ(menu.exec(host.Widget()->mapToGlobal(QPoint(10, 10))), bars);
+    EXPECT_TRUE(chooser.Acted());
 }
 
 }  // namespace
