@@ -1,5 +1,7 @@
 #include "platform/input/KeyModifiers.h"
 
+#include "platform/input/EventBridge.h"
+
 #include <QGuiApplication>
 
 namespace platform {
@@ -14,17 +16,7 @@ std::function<std::uint16_t()>& Source() {
 std::uint16_t FromKeyboard() {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
         return 0;
-    const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
-    std::uint16_t bits = 0;
-    if (held.testFlag(Qt::ControlModifier))
-        bits |= key_modifier::kCommand;
-    if (held.testFlag(Qt::ShiftModifier))
-        bits |= key_modifier::kShift;
-    if (held.testFlag(Qt::AltModifier))
-        bits |= key_modifier::kOption;
-    if (held.testFlag(Qt::MetaModifier))
-        bits |= key_modifier::kControl;
-    return bits;
+    return KeyModifierOf(QGuiApplication::keyboardModifiers());
 }
 
 }  // namespace

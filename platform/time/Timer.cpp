@@ -1,5 +1,6 @@
 #include "platform/time/Timer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -50,8 +51,10 @@ void EnsureApplication() {
     static int argc = 1;
     static char name[] = "quillora";
     static char* argv[] = {name, nullptr};
+    // Widgets need a QApplication; the web view needs OpenGL contexts shared before it exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Kept for the life of the process: destroying it among the other statics at exit is unsafe.
-    new QCoreApplication(argc, argv);
+    new QApplication(argc, argv);
 }
 
 void RunEventLoopFor(std::chrono::milliseconds duration) {

@@ -35,7 +35,8 @@ private:
 std::chrono::milliseconds TimerSeconds(std::uint32_t seconds);
 void SetTimerSecondOverride(std::chrono::milliseconds second);
 
-// Makes a bare application object when the process has none (test programs): timers need one.
+// Makes the application object when the process has none (test programs): timers and widgets
+// need one.
 void EnsureApplication();
 // Runs the application's event loop for that long.
 void RunEventLoopFor(std::chrono::milliseconds duration);

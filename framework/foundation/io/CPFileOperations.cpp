@@ -5,6 +5,7 @@
 #include "framework/foundation/io/CPFileStream.h"
 #include "framework/foundation/io/CPFilesPack.h"
 #include "framework/foundation/io/CPFormattedStream.h"
+#include "platform/data/DataBridge.h"
 #include "platform/files/DesktopServices.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/StandardFolders.h"
@@ -98,19 +99,6 @@ bool UnpackToWorkingFolder(const std::string& zipPath, const std::string& base, 
     arguments.insert(arguments.end(), {zipPath, "-d", working});
     run = platform::RunTool(kUnzipTool, arguments, {});
     return platform::RemoveSpecialItems(working) == kNone;
-}
-
-// unzip reads entry names as wildcard patterns: a backslash makes each special character plain,
-// and keeps a leading "-" from reading as an option.
-std::string LiteralEntryPattern(const std::string& name) {
-    std::string pattern;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        if (c == '*' || c == '?' || c == '[' || c == ']' || c == '\\' || (i == 0 && c == '-'))
-            pattern.push_back('\\');
-        pattern.push_back(c);
-    }
-    return pattern;
 }
 
 // Positions inside a pack are 16-bit.
@@ -339,12 +327,11 @@ bool ExtractFileFromZip(const CPFileSpec& zip, ConstStringPtr entryName, const C
     if (zipPath.empty() || entryName[0] == 0 || entryName[entryName[0]] == '/' ||
         !ChildSpec(destination, name, target))
         return false;
-    const platform::ToolResult run = platform::RunTool(
-        kUnzipTool, {"-p", zipPath, LiteralEntryPattern(platform::PStringToUtf8(entryName))}, {});
+    const platform::ZipMemberRead run = platform::ReadZipMember(zipPath, platform::PStringToUtf8(entryName));
     // An empty entry gives an empty file.
-    if (!run.ended || run.exitCode >= kFirstUnzipError)
+    if (!run.read)
         return false;
-    return platform::WriteNewFile(FileSpecToPath(target), run.output.data(), run.output.size()) == kNone;
+    return platform::WriteNewFile(FileSpecToPath(target), run.bytes.data(), run.bytes.size()) == kNone;
 }
 
 CPFolderRef CPFolderRef::FromFileSpec(const CPFileSpec& folder) {

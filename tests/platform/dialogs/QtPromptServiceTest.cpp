@@ -1,4 +1,5 @@
 #include "platform/dialogs/QtPromptService.h"
+#include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -25,47 +26,7 @@
 
 namespace {
 
-// Acts on the next modal dialog once it is open. Nothing can hang: a dialog still open after
-// the action, or after five seconds, fails the test and is closed.
-class ModalDriver {
-public:
-    explicit ModalDriver(std::function<void(QWidget*)> act) : mAct(std::move(act)) {
-        QObject::connect(&mPoll, &QTimer::timeout, [this] { Poll(); });
-        mPoll.start(10);
-        mGuard.setSingleShot(true);
-        QObject::connect(&mGuard, &QTimer::timeout, [this] { CloseLeftOpen("no answer within 5 s"); });
-        mGuard.start(5000);
-    }
-
-    bool Acted() const { return mActed; }
-
-private:
-    void Poll() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || mActed)
-            return;
-        mActed = true;
-        mPoll.stop();
-        QPointer<QWidget> target(modal);
-        mAct(modal);
-        QTimer::singleShot(2000, [this, target] {
-            if (target && target->isVisible())
-                CloseLeftOpen("the dialog stayed open after the answer");
-        });
-    }
-
-    void CloseLeftOpen(const char* why) {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            ADD_FAILURE() << why;
-            dialog->reject();
-        }
-    }
-
-    std::function<void(QWidget*)> mAct;
-    QTimer mPoll;
-    QTimer mGuard;
-    bool mActed = false;
-};
+using testing_views::ModalDriver;
 
 // As the accept button does; QFileDialog keeps its own accept protected.
 void Accept(QDialog* dialog) {

@@ -58,3 +58,61 @@ TEST(StringBridge, RoundTripOfEveryNonNulByte) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StringBridge, FourCharCodesReadByteForByte) {
+    EXPECT_EQ(platform::StringWithFourCharCode(0x534F4333), QStringLiteral("SOC3"));
+    EXPECT_EQ(platform::StringWithFourCharCode(0x41A54243), QStringLiteral("A\u00A5BC"));
+}
+
+TEST(StringBridge, PathWithoutMacRomanFormGivesAnEmptyFileSpecPath) {
+    unsigned char path[256] = {3, 'a', 'b', 'c'};
+    platform::StringToFileSpecPath(QStringLiteral("/home/relev\u00E9s/\u4E2D.csv"), path);
+    EXPECT_EQ(path[0], 0);
+    platform::UrlToFileSpecPath(QUrl::fromLocalFile(QStringLiteral("/tmp/\u4E2D")), path);
+    EXPECT_EQ(path[0], 0);
+    platform::UrlToFileSpecPath(QUrl::fromLocalFile(QStringLiteral("/tmp/relev\u00E9s/")), path);
+    EXPECT_EQ(Bytes(path), "/tmp/relev\x8Es");
+}
+
+TEST(StringBridge, TextStopsAtUnicodeNul) {
+    unsigned char buffer[256];
+    platform::StringToPString(QString::fromUtf16(u"ab\u0000cd", 5), buffer);
+    EXPECT_EQ(Bytes(buffer), "ab");
+}
+
+TEST(StringBridge, CAndUtf8BuffersHoldAtMost254Bytes) {
+    char buffer[256];
+    platform::StringToCString(QString(300, QChar(u'\u00E9')), buffer);
+    EXPECT_EQ(std::string(buffer), std::string(254, '\x8E'));
+    // 253 ASCII bytes, then a two-byte character that would straddle the 254th byte: left out whole.
+    platform::StringToUTF8String(QString(253, QChar(u'a')) + QChar(u'\u00E9'), buffer);
+    EXPECT_EQ(std::string(buffer), std::string(253, 'a'));
+    platform::StringToUTF8String(QStringLiteral("caf\u00E9"), buffer);
+    EXPECT_EQ(std::string(buffer), "caf\xC3\xA9");
+}
+
+TEST(StringBridge, BytesInAnEncodingOrNothing) {
+    const char latin[] = {'c', 'a', 'f', '\xE9'};
+    EXPECT_EQ(platform::StringWithPtr(latin, 4, platform::TextEncoding::ISOLatin1), QStringLiteral("caf\u00E9"));
+    EXPECT_EQ(platform::StringWithPtr(latin, 4, platform::TextEncoding::MacRoman), QStringLiteral("caf\u00C8"));
+    EXPECT_FALSE(platform::StringWithPtr(latin, 4, platform::TextEncoding::UTF8).has_value());
+    const char windows[] = {'\x80', '1'};
+    EXPECT_EQ(platform::StringWithPtr(windows, 2, platform::TextEncoding::WindowsLatin1), QStringLiteral("\u20AC1"));
+    const unsigned char withNul[] = {4, 'a', 0, 'b', 'c'};
+    EXPECT_EQ(platform::StringWithPString(withNul, platform::TextEncoding::UTF8), QStringLiteral("a"));
+}
+
+TEST(StringBridge, TextToBlockAndBack) {
+    Handle block = platform::StringToHandle(QStringLiteral("R\u00E9sum\u00E9 \u4E2D"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(platform::HandleData(block)), platform::GetHandleSize(block)),
+              "R\x8Esum\x8E ?");
+    EXPECT_EQ(platform::StringWithHandle(block, platform::TextEncoding::MacRoman), QStringLiteral("R\u00E9sum\u00E9 ?"));
+    platform::DisposeHandle(block);
+    EXPECT_EQ(platform::StringToHandle(QString()), nullptr);
+    EXPECT_EQ(platform::StringWithHandle(nullptr, platform::TextEncoding::UTF8), QString());
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "platform/graphics/Fonts.h"
+
+#include "platform/graphics/qt/QtFonts.h"
+#include "platform/text/StringBridge.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QHash>
+#include <QString>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint16_t kSystemFont = 0;
+constexpr std::uint16_t kGenevaFont = 3;
+constexpr std::uint16_t kArialFont = 5;
+
+struct FontTable {
+    bool loaded = false;
+    QHash<std::uint16_t, QString> familyByNumber;
+    QHash<QString, std::uint16_t> numberByFamily;
+    std::map<std::uint16_t, std::map<double, QFont>> cache;
+};
+
+FontTable& Table() {
+    static FontTable table;
+    return table;
+}
+
+void LoadOnce() {
+    if (!Table().loaded)
+        PreloadFonts();
+}
+
+std::optional<std::uint16_t> FixedNumber(const QString& family) {
+    if (family == QLatin1String("System"))
+        return kSystemFont;
+    if (family == QLatin1String("Arial"))
+        return kArialFont;
+    if (family == QLatin1String("Geneva"))
+        return kGenevaFont;
+    return std::nullopt;
+}
+
+QFont ApplicationFont() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::font() : QFont();
+}
+
+QFont Sized(QFont font, double size) {
+    // Drawing units are pixels on screen and points on a 72 dpi page.
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+    return font;
+}
+
+}  // namespace
+
+std::uint16_t FontIDWithName(const std::string& utf8) {
+    const QString family = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    if (const std::optional<std::uint16_t> fixed = FixedNumber(family))
+        return *fixed;
+    unsigned char name[256];
+    StringToPString(family, name);
+    const int length = name[0];
+    if (length == 0)
+        return 0;
+    unsigned odd = 0;
+    unsigned even = 0;
+    unsigned bit0 = 0;
+    unsigned bit1 = 0;
+    unsigned bit2 = 0;
+    for (int i = 1; i <= length; ++i) {
+        const unsigned char c = name[i];
+        unsigned v = c;
+        if (c >= 'a' && c <= 'z')
+            v = static_cast<unsigned>(c - 'a');
+        else if (c >= 'A' && c <= 'Z')
+            v = static_cast<unsigned>(c - 'A');
+        (i % 2 == 1 ? odd : even) += v;
+        bit0 += v & 1u;
+        bit1 += (v >> 1) & 1u;
+        bit2 += (v >> 2) & 1u;
+    }
+    const unsigned low = (odd + 16 * even) % 256;
+    const unsigned high = (static_cast<unsigned>(length) % 32) + 32 * (bit2 % 2) + 64 * (bit1 % 2) + 128 * (bit0 % 2);
+    return static_cast<std::uint16_t>(high * 256 + low);
+}
+
+void PreloadFonts() {
+    Table().loaded = true;
+    for (const QString& family : QFontDatabase::families())
+        PreloadFontWithID(FontIDWithName(family.toStdString()), family.toStdString());
+}
+
+void PreloadFontWithID(std::uint16_t number, const std::string& utf8) {
+    FontTable& table = Table();
+    const QString family = QString::fromStdString(utf8);
+    const auto known = table.familyByNumber.constFind(number);
+    if (known != table.familyByNumber.constEnd())
+        std::fprintf(stderr, "Font ID %d for name %s already exists with font : %s\n", number, utf8.c_str(),
+                     known->toUtf8().constData());
+    table.numberByFamily.insert(family, number);
+    table.familyByNumber.insert(number, family);
+}
+
+std::optional<std::string> FontName(std::uint16_t number) {
+    switch (number) {
+    case kSystemFont:
+        return std::string("System");
+    case kGenevaFont:
+        return std::string("Geneva");
+    case kArialFont:
+        return std::string("Arial");
+    default:
+        break;
+    }
+    LoadOnce();
+    const auto found = Table().familyByNumber.constFind(number);
+    if (found == Table().familyByNumber.constEnd())
+        return std::nullopt;
+    return found->toStdString();
+}
+
+std::uint16_t FontID(const std::string& family) {
+    LoadOnce();
+    return Table().numberByFamily.value(QString::fromStdString(family), 0);
+}
+
+QFont FontWithIDAndSize(std::uint16_t number, double size) {
+    FontTable& table = Table();
+    const auto byNumber = table.cache.find(number);
+    if (byNumber != table.cache.end()) {
+        const auto bySize = byNumber->second.find(size);
+        if (bySize != byNumber->second.end())
+            return bySize->second;
+    }
+    QFont font;
+    if (number == kSystemFont) {
+        font = Sized(ApplicationFont(), size);
+    } else {
+        const std::optional<std::string> family = FontName(number);
+        if (!family)
+            return Sized(ApplicationFont(), size);
+        font = Sized(QFont(QString::fromStdString(*family)), size);
+    }
+    table.cache[number][size] = font;
+    return font;
+}
+
+std::size_t CachedFontCount() {
+    std::size_t count = 0;
+    for (const auto& entry : Table().cache)
+        count += entry.second.size();
+    return count;
+}
+
+}  // namespace platform

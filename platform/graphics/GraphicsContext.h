@@ -1,0 +1,124 @@
+#pragma once
+// The drawing context the framework paints on, free of Qt: a current transform, fill and stroke
+// colours with alpha, line width, anti-aliasing, a shadow, paths, text, named images and PDF
+// pages. Screen contexts run top-down; page contexts (PDF files, print jobs) run bottom-up, so
+// the same framework code maps its top-down grid onto either.
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+class PdfDocument;
+
+enum class TextDrawingMode { Fill, Invisible };
+
+// A font of the platform's font table (see Fonts.h) at a size in drawing units.
+struct FontSpec {
+    std::uint16_t number = 0;
+    double size = 12;
+};
+
+// What a run of text is drawn with.
+struct TextStyle {
+    FontSpec font;
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    double alpha = 1;
+};
+
+struct ContextPoint {
+    double x = 0;
+    double y = 0;
+};
+
+class GraphicsContext {
+public:
+    virtual ~GraphicsContext() = default;
+
+    // Transform, colours, alpha, line width, anti-aliasing, shadow, clip and text drawing mode.
+    virtual void SaveState() = 0;
+    virtual void RestoreState() = 0;
+
+    virtual void TranslateCTM(double tx, double ty) = 0;
+    virtual void ScaleCTM(double sx, double sy) = 0;
+
+    // Components 0 to 1.
+    virtual void SetFillColor(double red, double green, double blue, double alpha) = 0;
+    virtual void SetStrokeColor(double red, double green, double blue, double alpha) = 0;
+    // Multiplies everything drawn next.
+    virtual void SetAlpha(double alpha) = 0;
+    virtual void SetLineWidth(double width) = 0;
+    virtual void SetShouldAntialias(bool on) = 0;
+    // A drop shadow under what is drawn next; without a colour there is none.
+    virtual void SetShadow(double dx, double dy, double blur, bool withColor) = 0;
+
+    // The current path. Angles are radians: angle a is the point (cx + r·cos a, cy + r·sin a) of
+    // the context's own space, whichever way its y axis runs; clockwise false follows growing angles.
+    virtual void BeginPath() = 0;
+    virtual void MoveToPoint(double x, double y) = 0;
+    virtual void AddLineToPoint(double x, double y) = 0;
+    virtual void AddArc(double cx, double cy, double radius, double startAngle, double endAngle, bool clockwise) = 0;
+    // A line toward the tangent point, then the arc of that radius tangent to both lines through (x1, y1).
+    virtual void AddArcToPoint(double x1, double y1, double x2, double y2, double radius) = 0;
+    virtual void AddEllipseInRect(double x, double y, double width, double height) = 0;
+    virtual void ClosePath() = 0;
+    // Each of these uses the path up and starts an empty one.
+    virtual void FillPath() = 0;
+    virtual void StrokePath() = 0;
+    virtual void ClipToPath() = 0;
+
+    virtual void FillRect(double x, double y, double width, double height) = 0;
+    virtual void StrokeRect(double x, double y, double width, double height) = 0;
+
+    // Text stands upright whichever way the context runs, its baseline through (x, y); the text
+    // position moves to the end of the text, also when it is drawn invisibly (measuring).
+    virtual void SetTextDrawingMode(TextDrawingMode mode) = 0;
+    virtual void ShowTextAtPoint(const std::string& utf8, const TextStyle& style, double x, double y) = 0;
+    virtual ContextPoint GetTextPosition() const = 0;
+
+    // The application's image of that name, upright, scaled into the rectangle; false (nothing
+    // drawn) when there is no such image.
+    virtual bool DrawImage(const std::string& name, double x, double y, double width, double height) = 0;
+    // Page 1..count of the document, upright, into the rectangle.
+    virtual void DrawPdfPage(const PdfDocument& document, int page, double x, double y, double width,
+                             double height) = 0;
+};
+
+// A context that draws nothing (a view that cannot draw now); text still advances.
+class NullGraphicsContext final : public GraphicsContext {
+public:
+    void SaveState() override {}
+    void RestoreState() override {}
+    void TranslateCTM(double, double) override {}
+    void ScaleCTM(double, double) override {}
+    void SetFillColor(double, double, double, double) override {}
+    void SetStrokeColor(double, double, double, double) override {}
+    void SetAlpha(double) override {}
+    void SetLineWidth(double) override {}
+    void SetShouldAntialias(bool) override {}
+    void SetShadow(double, double, double, bool) override {}
+    void BeginPath() override {}
+    void MoveToPoint(double, double) override {}
+    void AddLineToPoint(double, double) override {}
+    void AddArc(double, double, double, double, double, bool) override {}
+    void AddArcToPoint(double, double, double, double, double) override {}
+    void AddEllipseInRect(double, double, double, double) override {}
+    void ClosePath() override {}
+    void FillPath() override {}
+    void StrokePath() override {}
+    void ClipToPath() override {}
+    void FillRect(double, double, double, double) override {}
+    void StrokeRect(double, double, double, double) override {}
+    void SetTextDrawingMode(TextDrawingMode) override {}
+    void ShowTextAtPoint(const std::string& utf8, const TextStyle& style, double x, double y) override;
+    ContextPoint GetTextPosition() const override { return mTextPosition; }
+    bool DrawImage(const std::string&, double, double, double, double) override { return false; }
+    void DrawPdfPage(const PdfDocument&, int, double, double, double, double) override {}
+
+private:
+    ContextPoint mTextPosition;
+};
+
+}  // namespace platform

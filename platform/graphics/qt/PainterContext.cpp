@@ -1,0 +1,395 @@
+#include "platform/graphics/qt/PainterContext.h"
+
+#include "platform/graphics/PdfDocument.h"
+#include "platform/graphics/qt/PdfDocumentImpl.h"
+#include "platform/graphics/qt/QtFonts.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QString>
+#include <QTransform>
+#include <QWidget>
+
+#include <cmath>
+#include <numbers>
+
+namespace platform {
+
+namespace {
+
+QColor ColorOf(double red, double green, double blue, double alpha) {
+    return QColor::fromRgbF(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue),
+                            static_cast<float>(alpha));
+}
+
+double Degrees(double radians) {
+    return radians * 180.0 / std::numbers::pi;
+}
+
+// Qt's arc angles run the other way round from ours (its y axis is taken to point up).
+void ArcInPath(QPainterPath& path, double cx, double cy, double radius, double start, double sweep) {
+    const QRectF box(cx - radius, cy - radius, 2 * radius, 2 * radius);
+    const QPointF first(cx + radius * std::cos(start), cy + radius * std::sin(start));
+    if (path.elementCount() == 0)
+        path.moveTo(first);
+    else
+        path.lineTo(first);
+    path.arcTo(box, -Degrees(start), -Degrees(sweep));
+}
+
+}  // namespace
+
+PainterContext::PainterContext(QPainter& painter) : mPainter(painter) {
+    mPainter.setRenderHint(QPainter::Antialiasing, true);
+    mPainter.setRenderHint(QPainter::TextAntialiasing, true);
+    mPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+PainterContext::~PainterContext() {
+    // Leave the painter as it was given, whatever a caller forgot to restore.
+    while (!mSaved.empty())
+        RestoreState();
+}
+
+void PainterContext::SaveState() {
+    mSaved.push_back(mState);
+    mPainter.save();
+}
+
+void PainterContext::RestoreState() {
+    if (mSaved.empty())
+        return;
+    mState = mSaved.back();
+    mSaved.pop_back();
+    mPainter.restore();
+}
+
+void PainterContext::TranslateCTM(double tx, double ty) {
+    mPainter.translate(tx, ty);
+}
+
+void PainterContext::ScaleCTM(double sx, double sy) {
+    mPainter.scale(sx, sy);
+}
+
+void PainterContext::SetFillColor(double red, double green, double blue, double alpha) {
+    mState.fill = ColorOf(red, green, blue, alpha);
+}
+
+void PainterContext::SetStrokeColor(double red, double green, double blue, double alpha) {
+    mState.stroke = ColorOf(red, green, blue, alpha);
+}
+
+void PainterContext::SetAlpha(double alpha) {
+    mState.alpha = alpha;
+}
+
+void PainterContext::SetLineWidth(double width) {
+    mState.lineWidth = width;
+}
+
+void PainterContext::SetShouldAntialias(bool on) {
+    mState.antialias = on;
+}
+
+void PainterContext::SetShadow(double dx, double dy, double, bool withColor) {
+    mState.shadow = withColor;
+    // Shadow offsets are the page's: y up, whatever the transform.
+    mState.shadowOffset = QPointF(dx, -dy);
+}
+
+void PainterContext::BeginPath() {
+    mPath = QPainterPath();
+}
+
+void PainterContext::MoveToPoint(double x, double y) {
+    mPath.moveTo(x, y);
+}
+
+void PainterContext::AddLineToPoint(double x, double y) {
+    if (mPath.elementCount() == 0)
+        mPath.moveTo(x, y);
+    else
+        mPath.lineTo(x, y);
+}
+
+void PainterContext::AddArc(double cx, double cy, double radius, double startAngle, double endAngle, bool clockwise) {
+    double sweep = endAngle - startAngle;
+    const double turn = 2 * std::numbers::pi;
+    if (!clockwise) {
+        while (sweep < 0)
+            sweep += turn;
+    } else {
+        while (sweep > 0)
+            sweep -= turn;
+    }
+    ArcInPath(mPath, cx, cy, radius, startAngle, sweep);
+}
+
+void PainterContext::AddArcToPoint(double x1, double y1, double x2, double y2, double radius) {
+    const QPointF p0 = mPath.elementCount() == 0 ? QPointF(x1, y1) : mPath.currentPosition();
+    const QPointF p1(x1, y1);
+    const QPointF p2(x2, y2);
+    const QPointF a = p0 - p1;
+    const QPointF b = p2 - p1;
+    const double la = std::hypot(a.x(), a.y());
+    const double lb = std::hypot(b.x(), b.y());
+    const double cross = a.x() * b.y() - a.y() * b.x();
+    if (la == 0 || lb == 0 || radius <= 0 || std::abs(cross) < 1e-12) {
+        AddLineToPoint(x1, y1);
+        return;
+    }
+    const QPointF ua = a / la;
+    const QPointF ub = b / lb;
+    const double angle = std::acos(std::clamp(ua.x() * ub.x() + ua.y() * ub.y(), -1.0, 1.0));
+    const double toTangent = radius / std::tan(angle / 2);
+    const QPointF t1 = p1 + ua * toTangent;
+    const QPointF t2 = p1 + ub * toTangent;
+    QPointF bisector = ua + ub;
+    bisector /= std::hypot(bisector.x(), bisector.y());
+    const QPointF centre = p1 + bisector * (radius / std::sin(angle / 2));
+    const double start = std::atan2(t1.y() - centre.y(), t1.x() - centre.x());
+    double sweep = std::atan2(t2.y() - centre.y(), t2.x() - centre.x()) - start;
+    while (sweep > std::numbers::pi)
+        sweep -= 2 * std::numbers::pi;
+    while (sweep < -std::numbers::pi)
+        sweep += 2 * std::numbers::pi;
+    AddLineToPoint(t1.x(), t1.y());
+    ArcInPath(mPath, centre.x(), centre.y(), radius, start, sweep);
+}
+
+void PainterContext::AddEllipseInRect(double x, double y, double width, double height) {
+    mPath.addEllipse(QRectF(x, y, width, height));
+}
+
+void PainterContext::ClosePath() {
+    mPath.closeSubpath();
+}
+
+void PainterContext::Draw(const QPainterPath& path, bool fill) {
+    mPainter.save();
+    mPainter.setRenderHint(QPainter::Antialiasing, mState.antialias);
+    mPainter.setOpacity(mState.alpha);
+    QPen pen(mState.stroke, mState.lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    if (mState.shadow) {
+        QColor shade(0, 0, 0, 85);
+        const QTransform device = mPainter.worldTransform();
+        mPainter.setWorldTransform(device * QTransform::fromTranslate(mState.shadowOffset.x(), mState.shadowOffset.y()));
+        if (fill) {
+            mPainter.fillPath(path, shade);
+        } else {
+            QPen shadePen = pen;
+            shadePen.setColor(shade);
+            mPainter.strokePath(path, shadePen);
+        }
+        mPainter.setWorldTransform(device);
+    }
+    if (fill)
+        mPainter.fillPath(path, mState.fill);
+    else
+        mPainter.strokePath(path, pen);
+    mPainter.restore();
+}
+
+void PainterContext::FillPath() {
+    Draw(mPath, true);
+    mPath = QPainterPath();
+}
+
+void PainterContext::StrokePath() {
+    Draw(mPath, false);
+    mPath = QPainterPath();
+}
+
+void PainterContext::ClipToPath() {
+    mPainter.setClipPath(mPath, mPainter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    mPath = QPainterPath();
+}
+
+void PainterContext::FillRect(double x, double y, double width, double height) {
+    QPainterPath path;
+    path.addRect(QRectF(x, y, width, height));
+    Draw(path, true);
+}
+
+void PainterContext::StrokeRect(double x, double y, double width, double height) {
+    QPainterPath path;
+    path.addRect(QRectF(x, y, width, height));
+    Draw(path, false);
+}
+
+void PainterContext::SetTextDrawingMode(TextDrawingMode mode) {
+    mState.textMode = mode;
+}
+
+void PainterContext::ShowTextAtPoint(const std::string& utf8, const TextStyle& style, double x, double y) {
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QFont font = FontWithIDAndSize(style.font.number, style.font.size);
+    const double advance = QFontMetricsF(font).horizontalAdvance(text);
+    if (mState.textMode == TextDrawingMode::Fill) {
+        // Upright on the device at the mapped baseline, at the transform's scale.
+        const QTransform transform = mPainter.worldTransform();
+        const QPointF at = transform.map(QPointF(x, y));
+        const double sx = std::hypot(transform.m11(), transform.m12());
+        const double sy = std::hypot(transform.m21(), transform.m22());
+        mPainter.save();
+        mPainter.setRenderHint(QPainter::TextAntialiasing, mState.antialias);
+        mPainter.setOpacity(mState.alpha);
+        mPainter.setWorldTransform(QTransform(sx, 0, 0, sy, at.x(), at.y()));
+        mPainter.setFont(font);
+        mPainter.setPen(ColorOf(style.red, style.green, style.blue, style.alpha));
+        mPainter.drawText(QPointF(0, 0), text);
+        mPainter.restore();
+    }
+    mTextPosition = ContextPoint{x + advance, y};
+}
+
+void PainterContext::DrawUpright(const QRectF& rect, const QImage& image) {
+    const QRectF onDevice = mPainter.worldTransform().mapRect(rect);
+    mPainter.save();
+    mPainter.setOpacity(mState.alpha);
+    mPainter.resetTransform();
+    mPainter.drawImage(onDevice, image);
+    mPainter.restore();
+}
+
+bool PainterContext::DrawImage(const std::string& name, double x, double y, double width, double height) {
+    const QImage image = LoadNamedImage(name);
+    if (image.isNull())
+        return false;
+    DrawUpright(QRectF(x, y, width, height), image);
+    return true;
+}
+
+void PainterContext::DrawPdfPage(const PdfDocument& document, int page, double x, double y, double width,
+                                 double height) {
+    QPdfDocument& pdf = document.GetImpl().document;
+    if (page < 1 || page > pdf.pageCount())
+        return;
+    // Rendered at the device's own resolution, so that it is as sharp as the device allows.
+    const QRectF onDevice = mPainter.worldTransform().mapRect(QRectF(x, y, width, height));
+    const QSize pixels(std::max(1, static_cast<int>(std::ceil(onDevice.width()))),
+                       std::max(1, static_cast<int>(std::ceil(onDevice.height()))));
+    const QImage rendered = pdf.render(page - 1, pixels);
+    if (!rendered.isNull())
+        DrawUpright(QRectF(x, y, width, height), rendered);
+}
+
+QImage LoadNamedImage(const std::string& name) {
+    static QHash<QString, QImage> cache;
+    QString base = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        base.truncate(dot);
+    if (base.isEmpty() || base.contains(QLatin1Char('/')))
+        return {};
+    const auto found = cache.constFind(base);
+    if (found != cache.constEnd())
+        return *found;
+    QImage image(QStringLiteral(":/images/") + base + QStringLiteral(".png"));
+    cache.insert(base, image);
+    return image;
+}
+
+namespace {
+
+PaintTap& Tap() {
+    static PaintTap tap;
+    return tap;
+}
+
+// Every call goes to the painter's context and to the tap's.
+class TeeContext final : public GraphicsContext {
+public:
+    TeeContext(std::unique_ptr<GraphicsContext> first, GraphicsContext& second)
+        : mFirst(std::move(first)), mSecond(second) {}
+
+    void SaveState() override { Both([](GraphicsContext& c) { c.SaveState(); }); }
+    void RestoreState() override { Both([](GraphicsContext& c) { c.RestoreState(); }); }
+    void TranslateCTM(double tx, double ty) override { Both([&](GraphicsContext& c) { c.TranslateCTM(tx, ty); }); }
+    void ScaleCTM(double sx, double sy) override { Both([&](GraphicsContext& c) { c.ScaleCTM(sx, sy); }); }
+    void SetFillColor(double r, double g, double b, double a) override {
+        Both([&](GraphicsContext& c) { c.SetFillColor(r, g, b, a); });
+    }
+    void SetStrokeColor(double r, double g, double b, double a) override {
+        Both([&](GraphicsContext& c) { c.SetStrokeColor(r, g, b, a); });
+    }
+    void SetAlpha(double alpha) override { Both([&](GraphicsContext& c) { c.SetAlpha(alpha); }); }
+    void SetLineWidth(double width) override { Both([&](GraphicsContext& c) { c.SetLineWidth(width); }); }
+    void SetShouldAntialias(bool on) override { Both([&](GraphicsContext& c) { c.SetShouldAntialias(on); }); }
+    void SetShadow(double dx, double dy, double blur, bool withColor) override {
+        Both([&](GraphicsContext& c) { c.SetShadow(dx, dy, blur, withColor); });
+    }
+    void BeginPath() override { Both([](GraphicsContext& c) { c.BeginPath(); }); }
+    void MoveToPoint(double x, double y) override { Both([&](GraphicsContext& c) { c.MoveToPoint(x, y); }); }
+    void AddLineToPoint(double x, double y) override { Both([&](GraphicsContext& c) { c.AddLineToPoint(x, y); }); }
+    void AddArc(double cx, double cy, double r, double a0, double a1, bool clockwise) override {
+        Both([&](GraphicsContext& c) { c.AddArc(cx, cy, r, a0, a1, clockwise); });
+    }
+    void AddArcToPoint(double x1, double y1, double x2, double y2, double r) override {
+        Both([&](GraphicsContext& c) { c.AddArcToPoint(x1, y1, x2, y2, r); });
+    }
+    void AddEllipseInRect(double x, double y, double w, double h) override {
+        Both([&](GraphicsContext& c) { c.AddEllipseInRect(x, y, w, h); });
+    }
+    void ClosePath() override { Both([](GraphicsContext& c) { c.ClosePath(); }); }
+    void FillPath() override { Both([](GraphicsContext& c) { c.FillPath(); }); }
+    void StrokePath() override { Both([](GraphicsContext& c) { c.StrokePath(); }); }
+    void ClipToPath() override { Both([](GraphicsContext& c) { c.ClipToPath(); }); }
+    void FillRect(double x, double y, double w, double h) override {
+        Both([&](GraphicsContext& c) { c.FillRect(x, y, w, h); });
+    }
+    void StrokeRect(double x, double y, double w, double h) override {
+        Both([&](GraphicsContext& c) { c.StrokeRect(x, y, w, h); });
+    }
+    void SetTextDrawingMode(TextDrawingMode mode) override {
+        Both([&](GraphicsContext& c) { c.SetTextDrawingMode(mode); });
+    }
+    void ShowTextAtPoint(const std::string& text, const TextStyle& style, double x, double y) override {
+        Both([&](GraphicsContext& c) { c.ShowTextAtPoint(text, style, x, y); });
+    }
+    ContextPoint GetTextPosition() const override { return mFirst->GetTextPosition(); }
+    bool DrawImage(const std::string& name, double x, double y, double w, double h) override {
+        mSecond.DrawImage(name, x, y, w, h);
+        return mFirst->DrawImage(name, x, y, w, h);
+    }
+    void DrawPdfPage(const PdfDocument& document, int page, double x, double y, double w, double h) override {
+        Both([&](GraphicsContext& c) { c.DrawPdfPage(document, page, x, y, w, h); });
+    }
+
+private:
+    template <typename F>
+    void Both(F&& call) {
+        call(*mFirst);
+        call(mSecond);
+    }
+
+    std::unique_ptr<GraphicsContext> mFirst;
+    GraphicsContext& mSecond;
+};
+
+}  // namespace
+
+std::unique_ptr<GraphicsContext> MakeWidgetPaintContext(QPainter& painter, QWidget* widget) {
+    auto context = std::make_unique<PainterContext>(painter);
+    if (Tap()) {
+        if (GraphicsContext* tapped = Tap()(widget))
+            return std::make_unique<TeeContext>(std::move(context), *tapped);
+    }
+    return context;
+}
+
+void SetPaintTap(PaintTap tap) {
+    Tap() = std::move(tap);
+}
+
+void NullGraphicsContext::ShowTextAtPoint(const std::string& utf8, const TextStyle& style, double x, double y) {
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    mTextPosition = ContextPoint{x + QFontMetricsF(FontWithIDAndSize(style.font.number, style.font.size))
+                                         .horizontalAdvance(text),
+                                 y};
+}
+
+}  // namespace platform

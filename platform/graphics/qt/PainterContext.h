@@ -1,0 +1,88 @@
+#pragma once
+// The graphics context over a QPainter (inside platform/ only): a widget's during its paint
+// event, a picture's (drawing outside a paint event), or one page of a PDF file or print job.
+
+#include "platform/graphics/GraphicsContext.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPaintDevice;
+class QWidget;
+
+namespace platform {
+
+class PainterContext final : public GraphicsContext {
+public:
+    // Draws through the painter as it stands (its transform is the context's starting one).
+    explicit PainterContext(QPainter& painter);
+    ~PainterContext() override;
+
+    void SaveState() override;
+    void RestoreState() override;
+    void TranslateCTM(double tx, double ty) override;
+    void ScaleCTM(double sx, double sy) override;
+    void SetFillColor(double red, double green, double blue, double alpha) override;
+    void SetStrokeColor(double red, double green, double blue, double alpha) override;
+    void SetAlpha(double alpha) override;
+    void SetLineWidth(double width) override;
+    void SetShouldAntialias(bool on) override;
+    void SetShadow(double dx, double dy, double blur, bool withColor) override;
+    void BeginPath() override;
+    void MoveToPoint(double x, double y) override;
+    void AddLineToPoint(double x, double y) override;
+    void AddArc(double cx, double cy, double radius, double startAngle, double endAngle, bool clockwise) override;
+    void AddArcToPoint(double x1, double y1, double x2, double y2, double radius) override;
+    void AddEllipseInRect(double x, double y, double width, double height) override;
+    void ClosePath() override;
+    void FillPath() override;
+    void StrokePath() override;
+    void ClipToPath() override;
+    void FillRect(double x, double y, double width, double height) override;
+    void StrokeRect(double x, double y, double width, double height) override;
+    void SetTextDrawingMode(TextDrawingMode mode) override;
+    void ShowTextAtPoint(const std::string& utf8, const TextStyle& style, double x, double y) override;
+    ContextPoint GetTextPosition() const override { return mTextPosition; }
+    bool DrawImage(const std::string& name, double x, double y, double width, double height) override;
+    void DrawPdfPage(const PdfDocument& document, int page, double x, double y, double width, double height) override;
+
+private:
+    struct State {
+        QColor fill = Qt::black;
+        QColor stroke = Qt::black;
+        double alpha = 1;
+        double lineWidth = 1;
+        bool antialias = true;
+        bool shadow = false;
+        QPointF shadowOffset;
+        TextDrawingMode textMode = TextDrawingMode::Fill;
+    };
+
+    void Draw(const QPainterPath& path, bool fill);
+    void DrawUpright(const QRectF& rect, const QImage& image);
+
+    QPainter& mPainter;
+    State mState;
+    std::vector<State> mSaved;
+    QPainterPath mPath;
+    ContextPoint mTextPosition;
+};
+
+// The image of that name among the application's images (":/images/<base>.png", the name's
+// extension ignored); a null image when there is none.
+QImage LoadNamedImage(const std::string& name);
+
+// The context a widget paints through. Tests may tap it: the tap's context then receives every
+// call as well, the widget still drawing as usual.
+std::unique_ptr<GraphicsContext> MakeWidgetPaintContext(QPainter& painter, QWidget* widget);
+using PaintTap = std::function<GraphicsContext*(QWidget* widget)>;
+void SetPaintTap(PaintTap tap);
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+// Fonts of the font table as Qt fonts (inside platform/ only).
+
+#include <QFont>
+
+#include <cstdint>
+
+namespace platform {
+
+// Cached by number and size: 0 gives the application's font at that size; another number the
+// family FontName gives. A number without a family gives the application's font, not cached.
+// Sizes are drawing units (pixels on screen, points on a page).
+QFont FontWithIDAndSize(std::uint16_t number, double size);
+
+}  // namespace platform

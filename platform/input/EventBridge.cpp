@@ -1,0 +1,60 @@
+#include "platform/input/EventBridge.h"
+
+#include "platform/input/KeyModifiers.h"
+#include "platform/text/MacRoman.h"
+
+#include <QKeyEvent>
+
+namespace platform {
+
+std::uint16_t KeyModifierOf(Qt::KeyboardModifiers modifiers) {
+    std::uint16_t bits = 0;
+    if (modifiers.testFlag(Qt::ControlModifier))
+        bits |= key_modifier::kCommand;
+    if (modifiers.testFlag(Qt::ShiftModifier))
+        bits |= key_modifier::kShift;
+    if (modifiers.testFlag(Qt::AltModifier))
+        bits |= key_modifier::kOption;
+    if (modifiers.testFlag(Qt::MetaModifier))
+        bits |= key_modifier::kControl;
+    return bits;
+}
+
+std::uint16_t KeyModifier(const QInputEvent& event) {
+    return KeyModifierOf(event.modifiers());
+}
+
+unsigned char NavigationKeyCode(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+        return 30;
+    case Qt::Key_Down:
+        return 31;
+    case Qt::Key_Left:
+        return 28;
+    case Qt::Key_Right:
+        return 29;
+    case Qt::Key_Home:
+        return 1;
+    case Qt::Key_End:
+        return 4;
+    case Qt::Key_PageUp:
+        return 11;
+    case Qt::Key_PageDown:
+        return 12;
+    default:
+        return 0;
+    }
+}
+
+unsigned char GetChar(const QKeyEvent& event) {
+    if (const unsigned char code = NavigationKeyCode(event.key()))
+        return code;
+    const QString text = event.text();
+    if (text.size() != 1)
+        return 0;
+    unsigned char byte = 0;
+    return UnicodeToMacRoman(text.at(0).unicode(), byte) ? byte : 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// Input events as the system's classic values: the modifier word and a key's character.
+
+#include <Qt>
+
+#include <cstdint>
+
+class QInputEvent;
+class QKeyEvent;
+
+namespace platform {
+
+// Ctrl 0x0100, Shift 0x0200, Alt 0x0800, Meta 0x1000; Caps Lock and the other flags are not told.
+std::uint16_t KeyModifierOf(Qt::KeyboardModifiers modifiers);
+std::uint16_t KeyModifier(const QInputEvent& event);
+
+// Classic codes of the navigation keys (0 for other keys): arrows 28 to 31, Home 1, End 4,
+// Page Up 11, Page Down 12.
+unsigned char NavigationKeyCode(int key);
+// The key's character: a navigation key's code, else the Mac Roman byte of its one character
+// (0 without one, or with more than one).
+unsigned char GetChar(const QKeyEvent& event);
+
+}  // namespace platform

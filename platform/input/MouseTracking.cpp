@@ -1,0 +1,99 @@
+#include "platform/input/MouseTracking.h"
+
+#include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMouseEvent>
+
+#include <deque>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+struct Script {
+    bool active = false;
+    std::deque<MouseStep> steps;
+    std::optional<ScreenPoint> position;
+};
+
+Script& TheScript() {
+    static Script script;
+    return script;
+}
+
+// Catches the next left-button movement or release anywhere in the application.
+class NextMouseEvent final : public QObject {
+public:
+    explicit NextMouseEvent(QEventLoop& loop) : mLoop(loop) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (mDone)
+            return false;
+        const bool move = event->type() == QEvent::MouseMove;
+        const bool release = event->type() == QEvent::MouseButtonRelease;
+        if (!move && !release)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (move && !mouse->buttons().testFlag(Qt::LeftButton))
+            return false;
+        if (release && mouse->button() != Qt::LeftButton)
+            return false;
+        mDone = true;
+        mReleased = release;
+        mLoop.quit();
+        return true;
+    }
+
+    bool Released() const { return mReleased; }
+
+private:
+    QEventLoop& mLoop;
+    bool mDone = false;
+    bool mReleased = false;
+};
+
+}  // namespace
+
+ScreenPoint GetMouseLocation() {
+    Script& script = TheScript();
+    if (script.active)
+        return script.position.value_or(ScreenPoint{});
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return {};
+    const QPoint position = QCursor::pos();
+    return ScreenPoint{double(position.x()), double(position.y())};
+}
+
+bool StillDown() {
+    Script& script = TheScript();
+    if (script.active) {
+        if (script.steps.empty())
+            return false;
+        const MouseStep step = script.steps.front();
+        script.steps.pop_front();
+        script.position = ScreenPoint{step.x, step.y};
+        return !step.released;
+    }
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return false;
+    QEventLoop loop;
+    NextMouseEvent watcher(loop);
+    QCoreApplication::instance()->installEventFilter(&watcher);
+    loop.exec();
+    QCoreApplication::instance()->removeEventFilter(&watcher);
+    return !watcher.Released();
+}
+
+void ScriptMouseTracking(std::vector<MouseStep> steps) {
+    Script& script = TheScript();
+    script.active = true;
+    script.steps.assign(steps.begin(), steps.end());
+}
+
+void StopMouseTrackingScript() {
+    TheScript() = Script{};
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+// The mouse while its button is held: one source for the position and for whether the button is
+// still down. By default it waits for the next movement or release of the left button (taking
+// that event out of the queue); tests script it as positions ending in a release.
+
+#include <vector>
+
+namespace platform {
+
+// Global coordinates, top-down.
+struct ScreenPoint {
+    double x = 0;
+    double y = 0;
+};
+
+ScreenPoint GetMouseLocation();
+
+// Waits, with no time limit, for the next movement with the left button down or its release;
+// true unless it was the release.
+bool StillDown();
+
+// A scripted step: where the mouse is, and whether this step releases the button.
+struct MouseStep {
+    double x = 0;
+    double y = 0;
+    bool released = false;
+};
+// Each StillDown takes the next step; once they are used up the button counts as released.
+// The position stays that of the last step taken until the script is stopped.
+void ScriptMouseTracking(std::vector<MouseStep> steps);
+void StopMouseTrackingScript();
+
+}  // namespace platform

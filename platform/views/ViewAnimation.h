@@ -1,0 +1,31 @@
+#pragma once
+// View animations: frames moving and views fading, run to their end before anything else.
+
+#include "platform/views/PlatformView.h"
+
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+struct ViewAnimationStep {
+    enum class Effect { None, FadeIn, FadeOut };
+    PlatformView* view = nullptr;
+    Effect effect = Effect::None;
+    // Where the view's frame ends; none leaves it.
+    std::optional<ViewRect> endFrame;
+};
+
+// The platform's default length of a view animation, in seconds.
+constexpr double kDefaultViewAnimationSeconds = 0.5;
+
+// Runs the steps together and returns at their end (a faded-out view ends hidden, a faded-in
+// one shown). Without animations the end states are set at once.
+void RunViewAnimation(const std::vector<ViewAnimationStep>& steps, double seconds = kDefaultViewAnimationSeconds);
+
+// Whether animations are available (tests switch them off), and a factor on their length.
+bool IsViewAnimationAvailable();
+void SetViewAnimationAvailable(bool available);
+void SetViewAnimationDurationScale(double scale);
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+// No exception crosses into Qt: what a framework call leaves to the platform is traced on
+// standard error and dropped (inside platform/ only).
+
+#include <cstdio>
+
+namespace platform {
+
+inline void TraceDroppedException(const char* where) {
+    std::fprintf(stderr, "Exception ignorée : %s\n", where);
+}
+
+template <typename F>
+void Guarded(const char* where, F&& call) {
+    try {
+        call();
+    } catch (...) {
+        TraceDroppedException(where);
+    }
+}
+
+// The same, answering what the call answers, or `fallback` after an exception.
+template <typename R, typename F>
+R GuardedResult(const char* where, R fallback, F&& call) {
+    try {
+        return call();
+    } catch (...) {
+        TraceDroppedException(where);
+        return fallback;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Draws the application's own images by name (plain gradients and shapes) as PNG files.
+
+Run once when an image is added or changed; the PNG files are kept in the repository and
+compiled into the platform library's resources.
+"""
+import os
+import struct
+import sys
+import zlib
+
+
+def png(path, width, height, pixel):
+    """Writes an RGBA image whose pixel (x, y) is pixel(x, y) -> (r, g, b, a)."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(bytes(pixel(x, y)))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(chunk(b"IHDR", header))
+        out.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
+        out.write(chunk(b"IEND", b""))
+
+
+def mix(a, b, t):
+    return tuple(round(a[i] + (b[i] - a[i]) * t) for i in range(3))
+
+
+def vertical_gradient(top, bottom, line=None):
+    def pixel(x, y, h):
+        if line is not None and y == h - 1:
+            return line + (255,)
+        return mix(top, bottom, y / max(1, h - 1)) + (255,)
+    return pixel
+
+
+def horizontal_gradient(left, right, line=None):
+    def pixel(x, y, w):
+        if line is not None and x == w - 1:
+            return line + (255,)
+        return mix(left, right, x / max(1, w - 1)) + (255,)
+    return pixel
+
+
+def triangle(points, colour):
+    """Inside the triangle, anti-aliased by 4 x 4 samples."""
+    (ax, ay), (bx, by), (cx, cy) = points
+
+    def side(px, py, x1, y1, x2, y2):
+        return (px - x2) * (y1 - y2) - (x1 - x2) * (py - y2)
+
+    def inside(px, py):
+        d1 = side(px, py, ax, ay, bx, by)
+        d2 = side(px, py, bx, by, cx, cy)
+        d3 = side(px, py, cx, cy, ax, ay)
+        negative = d1 < 0 or d2 < 0 or d3 < 0
+        positive = d1 > 0 or d2 > 0 or d3 > 0
+        return not (negative and positive)
+
+    def pixel(x, y):
+        hits = sum(inside(x + (i + 0.5) / 4, y + (j + 0.5) / 4) for i in range(4) for j in range(4))
+        return colour + (round(255 * hits / 16),)
+    return pixel
+
+
+def main(folder):
+    os.makedirs(folder, exist_ok=True)
+    light, mid, dark, line = (246, 246, 246), (222, 222, 222), (176, 176, 176), (160, 160, 160)
+    blue_top, blue_bottom, blue_line = (200, 218, 244), (146, 178, 228), (96, 130, 190)
+    size = 20
+    column = vertical_gradient(light, mid, line)
+    hilited_column = vertical_gradient(blue_top, blue_bottom, blue_line)
+    row = horizontal_gradient(light, mid, line)
+    hilited_row = horizontal_gradient(blue_top, blue_bottom, blue_line)
+    corner = vertical_gradient(mid, dark, line)
+    png(os.path.join(folder, "table_column_header_bkg.png"), 4, size, lambda x, y: column(x, y, size))
+    png(os.path.join(folder, "table_hilited_column_header_bkg.png"), 4, size, lambda x, y: hilited_column(x, y, size))
+    png(os.path.join(folder, "table_row_header_bkg.png"), size * 4, 4, lambda x, y: row(x, y, size * 4))
+    png(os.path.join(folder, "table_hilited_row_header_bkg.png"), size * 4, 4, lambda x, y: hilited_row(x, y, size * 4))
+    png(os.path.join(folder, "table_topleft_header_bkg.png"), size, size, lambda x, y: corner(x, y, size))
+    grey = (90, 90, 90)
+    png(os.path.join(folder, "list_disclosure_closed.png"), 12, 12, triangle(((3, 1.5), (10, 6), (3, 10.5)), grey))
+    png(os.path.join(folder, "list_disclosure_open.png"), 12, 12, triangle(((1.5, 3), (10.5, 3), (6, 10)), grey))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "platform", "graphics", "images"))

@@ -1,0 +1,70 @@
+#pragma once
+// A graphics context that records each call, for tests of what is drawn: the calls' names with
+// their numbers (and texts), in order. Text advances by half its size per character, so widths
+// are known in advance.
+
+#include "platform/graphics/GraphicsContext.h"
+
+#include <string>
+#include <vector>
+
+namespace testing_views {
+
+struct RecordedCall {
+    std::string name;
+    std::vector<double> numbers;
+    std::string text;
+};
+
+class RecordingContext final : public platform::GraphicsContext {
+public:
+    // The advance of one character of text of that size.
+    static double CharacterWidth(double size) { return size / 2; }
+
+    void SaveState() override;
+    void RestoreState() override;
+    void TranslateCTM(double tx, double ty) override;
+    void ScaleCTM(double sx, double sy) override;
+    void SetFillColor(double red, double green, double blue, double alpha) override;
+    void SetStrokeColor(double red, double green, double blue, double alpha) override;
+    void SetAlpha(double alpha) override;
+    void SetLineWidth(double width) override;
+    void SetShouldAntialias(bool on) override;
+    void SetShadow(double dx, double dy, double blur, bool withColor) override;
+    void BeginPath() override;
+    void MoveToPoint(double x, double y) override;
+    void AddLineToPoint(double x, double y) override;
+    void AddArc(double cx, double cy, double radius, double startAngle, double endAngle, bool clockwise) override;
+    void AddArcToPoint(double x1, double y1, double x2, double y2, double radius) override;
+    void AddEllipseInRect(double x, double y, double width, double height) override;
+    void ClosePath() override;
+    void FillPath() override;
+    void StrokePath() override;
+    void ClipToPath() override;
+    void FillRect(double x, double y, double width, double height) override;
+    void StrokeRect(double x, double y, double width, double height) override;
+    void SetTextDrawingMode(platform::TextDrawingMode mode) override;
+    // Recorded as "ShowText" (drawn) or "MeasureText" (invisible) with x, y, font, size.
+    void ShowTextAtPoint(const std::string& utf8, const platform::TextStyle& style, double x, double y) override;
+    platform::ContextPoint GetTextPosition() const override { return mTextPosition; }
+    bool DrawImage(const std::string& name, double x, double y, double width, double height) override;
+    void DrawPdfPage(const platform::PdfDocument& document, int page, double x, double y, double width,
+                     double height) override;
+
+    const std::vector<RecordedCall>& Calls() const { return mCalls; }
+    // The calls of that name, in order.
+    std::vector<RecordedCall> Named(const std::string& name) const;
+    // The names of all calls, in order.
+    std::vector<std::string> Names() const;
+    void Clear() { mCalls.clear(); }
+
+private:
+    void Record(std::string name, std::vector<double> numbers, std::string text = {});
+
+    std::vector<RecordedCall> mCalls;
+    std::vector<platform::TextDrawingMode> mSavedModes;
+    platform::TextDrawingMode mTextMode = platform::TextDrawingMode::Fill;
+    platform::ContextPoint mTextPosition;
+};
+
+}  // namespace testing_views

@@ -1,0 +1,130 @@
+#include "tests/testing/ViewTesting.h"
+
+#include "platform/time/Timer.h"
+#include "platform/views/PlatformView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+
+namespace testing_views {
+
+HostWindow::HostWindow(int width, int height) {
+    platform::EnsureApplication();
+    mWidget = new QWidget;
+    mWidget->resize(width, height);
+    mWidget->show();
+    if (!QTest::qWaitForWindowExposed(mWidget))
+        ADD_FAILURE() << "the host window was never shown";
+}
+
+HostWindow::~HostWindow() {
+    delete mWidget;
+}
+
+platform::PlatformView* HostWindow::View() const {
+    return platform::PlatformView::For(mWidget);
+}
+
+void Click(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    QTest::mouseClick(widget, button, modifiers, at);
+}
+
+void DoubleClick(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    QTest::mouseDClick(widget, button, modifiers, at);
+}
+
+void MoveMouse(QWidget* widget, QPoint at) {
+    // To the deepest widget under the point, as the window system would deliver it.
+    QWidget* target = widget->childAt(at);
+    if (target == nullptr)
+        target = widget;
+    const QPointF local = target->mapFrom(widget, QPointF(at));
+    QMouseEvent move(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+}
+
+void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(widget, key, modifiers);
+}
+
+void TypeCharacter(QWidget* widget, const QString& text, Qt::KeyboardModifiers modifiers) {
+    QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, text, modifiers);
+    QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, text, modifiers);
+}
+
+void RequestToolTip(QWidget* widget, QPoint at) {
+    QHelpEvent event(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+}
+
+void ProcessEvents() {
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+WidgetDriver::WidgetDriver(std::function<QWidget*()> find, std::function<void(QWidget*)> act,
+                           std::function<void(QWidget*)> close)
+    : mFind(std::move(find)), mAct(std::move(act)), mClose(std::move(close)) {
+    QObject::connect(&mPoll, &QTimer::timeout, [this] { Poll(); });
+    mPoll.start(10);
+    mGuard.setSingleShot(true);
+    QObject::connect(&mGuard, &QTimer::timeout, [this] { CloseLeftOpen("nothing answered within 5 s"); });
+    mGuard.start(5000);
+}
+
+WidgetDriver::~WidgetDriver() = default;
+
+void WidgetDriver::Poll() {
+    QWidget* target = mFind();
+    if (target == nullptr || mActed)
+        return;
+    mActed = true;
+    mPoll.stop();
+    QPointer<QWidget> acted(target);
+    mAct(target);
+    QTimer::singleShot(2000, &mGuard, [this, acted] {
+        if (acted && acted->isVisible())
+            CloseLeftOpen("it stayed open after the answer");
+    });
+}
+
+void WidgetDriver::CloseLeftOpen(const char* why) {
+    if (QWidget* open = mFind()) {
+        ADD_FAILURE() << why;
+        mClose(open);
+    }
+}
+
+ModalDriver::ModalDriver(std::function<void(QWidget*)> act)
+    : WidgetDriver([] { return QApplication::activeModalWidget(); }, std::move(act), [](QWidget* modal) {
+          if (auto* dialog = qobject_cast<QDialog*>(modal))
+              dialog->reject();
+          else
+              modal->close();
+      }) {}
+
+PopupChooser::PopupChooser(std::function<void(QWidget*)> act)
+    : WidgetDriver([] { return QApplication::activePopupWidget(); }, std::move(act),
+                   [](QWidget* popup) { popup->close(); }) {}
+
+std::string GrabToPng(QWidget* widget, const std::string& name) {
+    const QString folder = QStringLiteral(QLR_SCREENS_DIR);
+    if (!QDir().mkpath(folder))
+        return {};
+    const QString path = folder + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png");
+    if (!widget->grab().save(path, "PNG"))
+        return {};
+    return path.toStdString();
+}
+
+}  // namespace testing_views

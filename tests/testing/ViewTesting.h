@@ -1,0 +1,89 @@
+#pragma once
+// Test support for views: a host window, QTest presses and keys, a chooser for pop-ups, the
+// driver of modal dialogs, and the grab of a widget into the build folder's screens/ for a
+// person to look at (pictures are never committed; tests assert geometry, calls and texts).
+
+#include <QPoint>
+#include <QString>
+#include <QTimer>
+#include <Qt>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace platform {
+class PlatformView;
+}  // namespace platform
+
+namespace testing_views {
+
+// A shown top-level widget of that size, the content view panes are added to.
+class HostWindow {
+public:
+    HostWindow(int width, int height);
+    ~HostWindow();
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+
+    QWidget* Widget() const { return mWidget; }
+    platform::PlatformView* View() const;
+
+private:
+    QWidget* mWidget;
+};
+
+// Presses and keys through QTest, at a point of the widget (its pixels).
+void Click(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void DoubleClick(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A movement without buttons, to the deepest widget under the point.
+void MoveMouse(QWidget* widget, QPoint at);
+void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A key with its text, for characters QTest cannot type by key code ("é").
+void TypeCharacter(QWidget* widget, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Sends a tool-tip request at the point.
+void RequestToolTip(QWidget* widget, QPoint at);
+// Lets pending events (repaints among them) be handled.
+void ProcessEvents();
+
+// Acts on the widget `find` gives once it is there, polled from a timer. Nothing can hang: one
+// still open after the action, or nothing found within five seconds, fails the test and is closed.
+class WidgetDriver {
+public:
+    WidgetDriver(std::function<QWidget*()> find, std::function<void(QWidget*)> act, std::function<void(QWidget*)> close);
+    ~WidgetDriver();
+    bool Acted() const { return mActed; }
+
+private:
+    void Poll();
+    void CloseLeftOpen(const char* why);
+
+    std::function<QWidget*()> mFind;
+    std::function<void(QWidget*)> mAct;
+    std::function<void(QWidget*)> mClose;
+    QTimer mPoll;
+    QTimer mGuard;
+    bool mActed = false;
+};
+
+// Acts on the next modal dialog once it is open.
+class ModalDriver : public WidgetDriver {
+public:
+    explicit ModalDriver(std::function<void(QWidget*)> act);
+};
+
+// Acts on the next pop-up (a menu shown by a pop-up button, say) once it is open.
+class PopupChooser : public WidgetDriver {
+public:
+    explicit PopupChooser(std::function<void(QWidget*)> act);
+};
+
+// Writes the widget's picture to screens/<name>.png in the build folder; gives the path, empty
+// when it could not be written.
+std::string GrabToPng(QWidget* widget, const std::string& name);
+
+}  // namespace testing_views
