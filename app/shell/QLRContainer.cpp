@@ -120,14 +120,14 @@ void QLRContainer::UserPreferencesDeleted(QLRContainerGroup* group) {
 
 void QLRContainer::RegisterCompte(QLRContainerCompte* compte) {
     if (compte != nullptr && mComptes.AddObjectOnce(compte))
-        BroadcastMessage(qlr_cont_message::kKind, qlr_cont_message::kCompteOpened, compte);
+        BroadcastMessage(qlr_cont_message::kKind, qlr_cont_message::kCompteOpened, compte->GetCompteDocument());
 }
 
 void QLRContainer::CloseCompteNotify(QLRContainerCompte* compte) {
     if (!mComptes.RemoveObject(compte))
         return;
     ForgetSmallNotes(dynamic_cast<QLRSmallNoteHandler*>(compte));
-    BroadcastMessage(qlr_cont_message::kKind, qlr_cont_message::kCompteClosed, compte);
+    BroadcastMessage(qlr_cont_message::kKind, qlr_cont_message::kCompteClosed, compte->GetCompteDocument());
 }
 
 std::int32_t QLRContainer::CountOpenComptes() const {
@@ -158,7 +158,8 @@ void QLRContainer::CloseAllComptes() {
 }
 
 void QLRContainer::ShowCompteInWindows(QLRContainerCompte* compte) {
-    BroadcastMessage(qlr_cont_message::kKind, qlr_cont_message::kShowCompte, compte);
+    BroadcastMessage(qlr_cont_message::kKind, qlr_cont_message::kShowCompte,
+                     compte != nullptr ? compte->GetCompteDocument() : nullptr);
 }
 
 std::vector<QLRContainer::OpenNote>::iterator QLRContainer::FindNote(QLRSmallNoteHandler* handler, OSType kind,

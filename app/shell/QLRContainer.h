@@ -50,11 +50,12 @@ public:
     CPBroadcaster& GetContainerBroadcaster() override { return *this; }
 
     // The open accounts, in the order they were registered. A registered account is the
-    // container's: closing them all deletes them, and so does the container's end.
-    virtual void RegisterCompte(QLRContainerCompte* compte);
+    // container's: closing them all deletes them, and so does the container's end. The 'CONT'
+    // messages carry the account document (GetCompteDocument).
+    void RegisterCompte(QLRContainerCompte* compte) override;
     // Removes the account from the open accounts and forgets its small notes, then 'CONT' 7; an
     // account that is not registered changes nothing. The account is not deleted.
-    virtual void CloseCompteNotify(QLRContainerCompte* compte);
+    void CloseCompteNotify(QLRContainerCompte* compte) override;
     std::int32_t CountOpenComptes() const;
     // 1-based; a bad index throws CPException code 7.
     QLRContainerCompte* GetOpenCompte(std::int32_t index) const;
@@ -62,7 +63,7 @@ public:
     QLRContainerCompte* FindOpenCompte(const CPFileSpec& file) const;
     // Each account, the last first: 'CONT' 7 while it is still whole, then deleted.
     virtual void CloseAllComptes();
-    virtual void ShowCompteInWindows(QLRContainerCompte* compte);
+    void ShowCompteInWindows(QLRContainerCompte* compte) override;
 
     // The application's data folder of a kind (the kinds of GetModelesKindFolderName); false when
     // the kind has none or the folder is missing.

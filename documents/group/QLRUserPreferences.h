@@ -45,6 +45,7 @@ class CPDataStructure;
 class CPResourceSet;
 class CPResourceStorage;
 class CPWindow;
+class QLRCompte;
 class QLRUserModule;
 
 // 'USER' messages of the group, and what their parameter points to.
@@ -393,6 +394,10 @@ public:
     // The amount with its currency's symbol right after it; false, the text untouched, for a code
     // the group does not know.
     bool FormatDeviseAmount(OSType code, StringPtr text, std::int16_t decimals, bool grouping, double amount);
+    // Records in the group's entry of the account the currency of that code, adding a currency
+    // the group lacks; 0 records the main currency. The accounts of the group give it its body:
+    // until then it records nothing.
+    virtual void SetCompteDevise(QLRCompte* compte, OSType code);
     // The counterpart in currency B of an amount of currency A with the most trailing zeros among
     // those that convert back to exactly that amount; false, `amountB` untouched, when none has any.
     bool FindRoundDeviseAmount(double amountA, OSType codeB, OSType codeA, double& amountB);

@@ -16,13 +16,15 @@ class QLRCompteServices {
 public:
     virtual ~QLRCompteServices() = default;
 
-    // Operations and their split lines: each change is stored and broadcast ('CPTE' 7 to 11).
+    // Operations and their split lines, named by their positions in the account (the operation and
+    // split-line ids here): each change is stored and broadcast ('CPTE' 7 to 11).
     virtual void AddSousOperation(std::uint32_t operationID, SousOperation& split, std::uint32_t& splitID) = 0;
     virtual void ChangeOperation(std::uint32_t operationID, const Operation& operation) = 0;
     virtual void ChangeSousOperation(std::uint32_t operationID, const SousOperation& split, std::uint32_t splitID) = 0;
     virtual void DeleteOperation(std::uint32_t operationID) = 0;
     virtual void DeleteSousOperation(std::uint32_t operationID, std::uint32_t splitID) = 0;
-    // The stored operations in storage order; true while one was read.
+    // The stored operations in storage order; true while one was read. The position reached is
+    // the operation's (the split line's, and its id, for the split-line walks).
     virtual bool FirstOperation(Operation& operation, std::int32_t& position) = 0;
     virtual bool NextOperation(Operation& operation, std::int32_t& position) = 0;
     virtual bool FirstSousOperation(const Operation& operation, std::uint32_t& splitID, std::int32_t& position) = 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CPBroadcaster;
+class QLRCompte;
 class QLRUserServices;
 
 // 'CONT' messages, and what their parameter points to.
@@ -17,9 +18,11 @@ constexpr OSType kKind = FourCC("CONT");
 constexpr std::int32_t kGroupOpened = 1;    // the QLRContainerGroup
 constexpr std::int32_t kGroupClosing = 2;   // the QLRContainerGroup, still whole
 constexpr std::int32_t kGroupClosed = 3;    // null: the group is gone
-constexpr std::int32_t kCompteOpened = 6;   // the QLRContainerCompte
-constexpr std::int32_t kCompteClosed = 7;   // the QLRContainerCompte, still whole
-constexpr std::int32_t kShowCompte = 8;     // the QLRContainerCompte
+// The account document itself (QLRContainerCompte::GetCompteDocument), so that a listener's
+// static_cast<QLRCompte*>(parameter) is the account.
+constexpr std::int32_t kCompteOpened = 6;
+constexpr std::int32_t kCompteClosed = 7;   // still whole
+constexpr std::int32_t kShowCompte = 8;
 }  // namespace qlr_cont_message
 
 // An open account as the container keeps it; the account document implements it. An account
@@ -29,6 +32,9 @@ public:
     virtual ~QLRContainerCompte() = default;
     // Whether the account's file is this one.
     virtual bool IsFile(const CPFileSpec& file) const = 0;
+    // The account document this part belongs to: what the 'CONT' messages carry, and the
+    // container's way to the account's windows.
+    virtual QLRCompte* GetCompteDocument() = 0;
 };
 
 // The open group as the container keeps it; the group document implements it and calls
@@ -51,4 +57,10 @@ public:
     virtual void UserPreferencesDeleted(QLRContainerGroup* group) = 0;
     // The application's folder of data files of a kind (templates, default lists).
     virtual bool GetDataFolder(std::int16_t kind, CPFileSpec& folder) = 0;
+
+    // An account that opened ('CONT' 6), one that closes ('CONT' 7; an account not registered
+    // changes nothing), and one to show in the windows ('CONT' 8).
+    virtual void RegisterCompte(QLRContainerCompte* compte) = 0;
+    virtual void CloseCompteNotify(QLRContainerCompte* compte) = 0;
+    virtual void ShowCompteInWindows(QLRContainerCompte* compte) = 0;
 };

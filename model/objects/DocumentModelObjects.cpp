@@ -19,13 +19,14 @@ StringPtr CopyLabel(StringPtr name, const unsigned char (&label)[N]) {
     return name;
 }
 
-// The 1-based place of the first item that `matches`, walking with `first` then `next`.
+// The 1-based place of the first item that `matches` (the item and the walk's position), walking
+// with `first` then `next`.
 template <typename Item, typename First, typename Next, typename Matches>
 bool FindPlace(Item& item, First first, Next next, Matches matches, std::int32_t& index) {
     std::int32_t position = 0;
     std::int32_t place = 1;
     for (bool found = first(item, position); found; found = next(item, position), ++place) {
-        if (matches(item)) {
+        if (matches(item, position)) {
             index = place;
             return true;
         }
@@ -56,11 +57,12 @@ bool QLROperationModelObject::GetID(std::int32_t& id) {
 }
 
 bool QLROperationModelObject::GetIndex(std::int32_t& index) {
+    // An operation is known by its position (the data id may repeat), which the walk gives.
     Operation operation;
     return FindPlace(
         operation, [&](Operation& op, std::int32_t& at) { return mCompte->FirstOperation(op, at); },
         [&](Operation& op, std::int32_t& at) { return mCompte->NextOperation(op, at); },
-        [&](const Operation& op) { return op.header.dataID == mOperationID; }, index);
+        [&](const Operation&, std::int32_t at) { return static_cast<std::uint32_t>(at) == mOperationID; }, index);
 }
 
 bool QLROperationModelObject::CountElements(OSType elementClass, std::int32_t& count) {
@@ -149,7 +151,7 @@ bool QLRSousOpModelObject::GetIndex(std::int32_t& index) {
         splitID,
         [&](std::uint32_t& id, std::int32_t& at) { return mCompte->FirstSousOperation(operation, id, at); },
         [&](std::uint32_t& id, std::int32_t& at) { return mCompte->NextSousOperation(operation, id, at); },
-        [&](std::uint32_t id) { return id == mSplitID; }, index);
+        [&](std::uint32_t id, std::int32_t) { return id == mSplitID; }, index);
 }
 
 bool QLRSousOpModelObject::ClearProperty(OSType code) {
@@ -196,7 +198,7 @@ bool QLRFactureModelObject::GetIndex(std::int32_t& index) {
     return FindPlace(
         facture, [&](Facture& f, std::int32_t& at) { return mGroup->FirstFacture(f, at); },
         [&](Facture& f, std::int32_t& at) { return mGroup->NextFacture(f, at); },
-        [&](const Facture& f) { return f.header.header.dataID == mFactureID; }, index);
+        [&](const Facture& f, std::int32_t) { return f.header.header.dataID == mFactureID; }, index);
 }
 
 bool QLRFactureModelObject::CountElements(OSType elementClass, std::int32_t& count) {

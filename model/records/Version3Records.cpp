@@ -1,6 +1,87 @@
 #include "model/records/Version3Records.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
+
+// Label, cheque, statement and voucher numbers: the most characters either record keeps.
+constexpr std::size_t kLabelLength = 99;
+constexpr std::size_t kChequeLength = 7;
+constexpr std::size_t kReleveLength = 5;
+constexpr std::size_t kPieceLength = 12;
+
+// A text cut at `maximum`, within both fields; the target's tail is cleared.
+template <std::size_t To, std::size_t From>
+void CopyText(unsigned char (&to)[To], const unsigned char (&from)[From], std::size_t maximum) {
+    const std::size_t length = std::min({static_cast<std::size_t>(from[0]), From - 1, To - 1, maximum});
+    std::memset(to, 0, To);
+    to[0] = static_cast<unsigned char>(length);
+    std::memcpy(to + 1, from + 1, length);
+}
+
+// Every field of an operation but the texts, either way; the headers share one layout.
+template <class To, class From>
+void CopyOperationNumbers(To& to, const From& from) {
+    static_cast<RecordDataHeader&>(to.header) = from.header;
+    to.date = from.date;
+    to.fictive = from.fictive;
+    to.montant = from.montant;
+    to.tva = from.tva;
+    to.montantTva = from.montantTva;
+    to.sousOpsNbr = from.sousOpsNbr;
+    to.montantSousOp = from.montantSousOp;
+    to.mode = from.mode;
+    to.categorie = from.categorie;
+    to.mois = from.mois;
+    to.status = from.status;
+    to.datePointe = from.datePointe;
+    to.isATitre = from.isATitre;
+    to.titre = from.titre;
+    to.quantity = from.quantity;
+    to.virementKey = from.virementKey;
+    to.virementTargetKey = from.virementTargetKey;
+    to.note = from.note;
+    to.pj = from.pj;
+    to.montantTvaSousOp = from.montantTvaSousOp;
+    to.tiers = from.tiers;
+    to.affaire = from.affaire;
+    to.deviseOrigine = from.deviseOrigine;
+    to.montantOrigine = from.montantOrigine;
+    to.facture = from.facture;
+    to.affectation = from.affectation;
+    to.automatique = from.automatique;
+    to.pourcentagePerso = from.pourcentagePerso;
+}
+
+template <class To, class From>
+void CopyOperationTexts(To& to, const From& from) {
+    CopyText(to.libelle, from.libelle, kLabelLength);
+    CopyText(to.noCheque, from.noCheque, kChequeLength);
+    CopyText(to.releve, from.releve, kReleveLength);
+    CopyText(to.noPiece, from.noPiece, kPieceLength);
+}
+
+template <class To, class From>
+void CopySplitLine(To& to, const From& from) {
+    static_cast<RecordDataHeader&>(to.header) = from.header;
+    to.operation = from.operation;
+    CopyText(to.libelle, from.libelle, kLabelLength);
+    to.montant = from.montant;
+    to.tva = from.tva;
+    to.montantTva = from.montantTva;
+    to.categorie = from.categorie;
+    to.mois = from.mois;
+    to.pieceJointe = from.pieceJointe;
+    to.tiers = from.tiers;
+    to.affaire = from.affaire;
+    to.deviseOrigine = from.deviseOrigine;
+    to.montantOrigine = from.montantOrigine;
+    to.affectation = from.affectation;
+    to.note = from.note;
+    to.pj = from.pj;
+    to.pourcentagePerso = from.pourcentagePerso;
+}
 
 // The header and the invoice's data id; the part follows by its own converter.
 template <class Block>
@@ -104,6 +185,18 @@ void QLR3Operation::Convert(QLR3Operation& op, const CPDataEncoding& encoding, R
         });
 }
 
+void QLR3Operation::FromModel(QLR3Operation& stored, const Operation& operation) {
+    CopyOperationNumbers(stored, operation);
+    CopyOperationTexts(stored, operation);
+    stored.virement = operation.virementId;
+}
+
+void QLR3Operation::ToModel(const QLR3Operation& stored, Operation& operation) {
+    CopyOperationNumbers(operation, stored);
+    CopyOperationTexts(operation, stored);
+    operation.virementId = stored.virement;
+}
+
 // ---- QLR3SousOperation ---------------------------------------------------------------------
 
 QLR3SousOperation::QLR3SousOperation() {
@@ -130,6 +223,14 @@ void QLR3SousOperation::Convert(QLR3SousOperation& line, const CPDataEncoding& e
         line.pj = Swapped(line.pj);
         line.pourcentagePerso = Swapped(line.pourcentagePerso);
     });
+}
+
+void QLR3SousOperation::FromModel(QLR3SousOperation& stored, const SousOperation& split) {
+    CopySplitLine(stored, split);
+}
+
+void QLR3SousOperation::ToModel(const QLR3SousOperation& stored, SousOperation& split) {
+    CopySplitLine(split, stored);
 }
 
 // ---- Invoice blocks ------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "model/records/CompanyRecords.h"
 #include "model/records/DataHeaders.h"
 #include "model/records/InvoiceRecords.h"
+#include "model/records/OperationRecords.h"
 #include "model/records/PreferenceRecordSupport.h"
 
 #include <cstdint>
@@ -112,6 +113,12 @@ struct QLR3Operation {
     QLR3Operation();
 
     QLR_DECLARE_RECORD_CONVERTERS(QLR3Operation);
+
+    // Field by field between the stored record and the data model's, both in memory form. Texts
+    // keep at most 99 (label), 7 (cheque), 5 (statement) and 12 (voucher) characters, and never
+    // read past their field; the rest of a text field is zero.
+    static void FromModel(QLR3Operation& stored, const Operation& operation);
+    static void ToModel(const QLR3Operation& stored, Operation& operation);
 };
 
 // A split line of a version-3 account file.
@@ -139,6 +146,10 @@ struct QLR3SousOperation {
     QLR3SousOperation();
 
     QLR_DECLARE_RECORD_CONVERTERS(QLR3SousOperation);
+
+    // As for the operation; the label keeps at most 99 characters.
+    static void FromModel(QLR3SousOperation& stored, const SousOperation& split);
+    static void ToModel(const QLR3SousOperation& stored, SousOperation& split);
 };
 
 // Kinds of the blocks of a version-3 group's invoices (`header.type`).

@@ -585,6 +585,10 @@ std::int16_t FlushFile(std::int32_t file) {
     return ::fsync(file) == 0 ? file_error::kNone : LastError();
 }
 
+std::int16_t FlushFileData(std::int32_t file) {
+    return ::fdatasync(file) == 0 ? file_error::kNone : LastError();
+}
+
 std::int16_t CloseFile(std::int32_t file) {
     // The descriptor is gone after close() whatever it answers; never retry it.
     return ::close(file) == 0 ? file_error::kNone : LastError();

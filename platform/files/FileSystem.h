@@ -91,6 +91,8 @@ std::int16_t GetFileSize(std::int32_t file, std::uint32_t& size);
 // A position beyond the new size moves back to it.
 std::int16_t SetFileSize(std::int32_t file, std::uint32_t size);
 std::int16_t FlushFile(std::int32_t file);
+// The file's data on the disk (its size with it), without its other attributes.
+std::int16_t FlushFileData(std::int32_t file);
 // The reference is released whatever the result.
 std::int16_t CloseFile(std::int32_t file);
 

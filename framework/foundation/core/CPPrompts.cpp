@@ -119,6 +119,15 @@ void ShowWarningAlertRes(std::int16_t list, std::int16_t index) {
     ShowWarningAlert(CPPString::FromStringList(list, index));
 }
 
+void ShowInfoAlert(ConstStringPtr message) {
+    platform::GetPromptService().ShowAlert(platform::AlertStyle::Informational, Utf8(message),
+                                           {ListUtf8(kButtonList, kOk)});
+}
+
+void ShowInfoAlertRes(std::int16_t list, std::int16_t index) {
+    ShowInfoAlert(CPPString::FromStringList(list, index));
+}
+
 void ShowErrorAlert(std::int32_t code, ConstStringPtr message) {
     CPPString text = CPPString::FromStringList(kFragmentList, kErrorPrefix);
     Str255 number;
@@ -138,6 +147,10 @@ void ShowErrorAlertRes(std::int32_t code, std::int16_t list, std::int16_t index)
 
 bool AskOkCancel(ConstStringPtr question) {
     return AskTwoButtons(platform::AlertStyle::Informational, question, kOk, kCancel);
+}
+
+bool AskOkCancelRes(std::int16_t list, std::int16_t index) {
+    return AskOkCancel(CPPString::FromStringList(list, index));
 }
 
 bool AskYesNo(ConstStringPtr question) {

@@ -16,6 +16,10 @@ class PromptService;
 void ShowWarningAlert(ConstStringPtr message);
 void ShowWarningAlertRes(std::int16_t list, std::int16_t index);
 
+// An information alert with one button "OK".
+void ShowInfoAlert(ConstStringPtr message);
+void ShowInfoAlertRes(std::int16_t list, std::int16_t index);
+
 // The warning alert of "Erreur : ", the code in decimal, ", " and the message, cut at 255
 // characters; a blank just before the last character (French " !") becomes a non-breaking space.
 void ShowErrorAlert(std::int32_t code, ConstStringPtr message);
@@ -23,6 +27,7 @@ void ShowErrorAlertRes(std::int32_t code, std::int16_t list, std::int16_t index)
 
 // "OK" (Return) / "Annuler" (Escape): true for "OK".
 bool AskOkCancel(ConstStringPtr question);
+bool AskOkCancelRes(std::int16_t list, std::int16_t index);
 // "Oui" (Return) / "Non" (Escape): true for "Oui".
 bool AskYesNo(ConstStringPtr question);
 bool AskYesNoRes(std::int16_t list, std::int16_t index);

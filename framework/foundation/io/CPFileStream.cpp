@@ -134,6 +134,10 @@ void CPFileStream::Close() {
     Check(platform::CloseFile(std::exchange(mFork, kClosed)));
 }
 
+void CPFileStream::FlushData() {
+    Check(platform::FlushFileData(mFork));
+}
+
 bool CPFileStream::Exists() {
     return FileSpecIsFile(mFile);
 }

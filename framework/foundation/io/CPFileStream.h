@@ -42,6 +42,8 @@ public:
     // Returns the fork reference. A fork already open is closed first.
     virtual std::int32_t Open(std::int8_t permission);
     virtual void Close();
+    // What was written is on the disk when it returns.
+    virtual void FlushData();
     virtual bool Exists();
     // Whether another stream holds the file open for writing.
     virtual bool IsBusy();

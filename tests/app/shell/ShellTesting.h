@@ -129,21 +129,24 @@ class FakeCompte : public QLRContainerCompte, public NoteHolder {
 public:
     FakeCompte(std::string name, CPFileSpec file, Log& log, QLRContainer* container = nullptr)
         : NoteHolder(name, log), mName(std::move(name)), mFile(file), mLog(log), mContainer(container) {
-        DocumentNames()[static_cast<QLRContainerCompte*>(this)] = mName;
+        DocumentNames()[GetCompteDocument()] = mName;
     }
     ~FakeCompte() override {
         mLog.push_back("delete " + mName);
         if (mContainer != nullptr)
             mContainer->CloseCompteNotify(this);
-        DocumentNames().erase(static_cast<QLRContainerCompte*>(this));
+        DocumentNames().erase(GetCompteDocument());
     }
     bool IsFile(const CPFileSpec& file) const override { return EqualFileSpecs(file, mFile); }
+    // A distinct address standing for the account document; nothing calls through it.
+    QLRCompte* GetCompteDocument() override { return reinterpret_cast<QLRCompte*>(&mDocumentToken); }
 
 private:
     std::string mName;
     CPFileSpec mFile;
     Log& mLog;
     QLRContainer* mContainer;
+    char mDocumentToken = 0;
 };
 
 // A group double that tells the container as it goes, as the group document does.

@@ -23,7 +23,8 @@ CPRecordConverter_T<T> ConverterOf() {
     return {&T::ConvertToStorage, &T::ConvertFromStorage};
 }
 
-// The sets live as long as the account; operations and split lines are kept by id, in id order.
+// The sets live as long as the account; operations and split lines are kept by id, in id order,
+// and their ids stand for their positions.
 class FakeCompte : public QLRCompteServices {
 public:
     void AddSousOperation(std::uint32_t operationID, SousOperation& split, std::uint32_t& splitID) override {
@@ -40,33 +41,18 @@ public:
     void DeleteOperation(std::uint32_t operationID) override { operations.erase(operationID); }
     void DeleteSousOperation(std::uint32_t, std::uint32_t splitID) override { splits.erase(splitID); }
 
+    // As the account does, the walks' positions are the keys of what they find.
     bool FirstOperation(Operation& operation, std::int32_t& position) override {
-        position = 0;
-        return NextOperation(operation, position);
+        return TakeOperation(operations.begin(), operation, position);
     }
     bool NextOperation(Operation& operation, std::int32_t& position) override {
-        if (position < 0 || static_cast<std::size_t>(position) >= operations.size())
-            return false;
-        operation = std::next(operations.begin(), position)->second;
-        ++position;
-        return true;
+        return TakeOperation(operations.upper_bound(static_cast<std::uint32_t>(position)), operation, position);
     }
     bool FirstSousOperation(const Operation& operation, std::uint32_t& splitID, std::int32_t& position) override {
-        position = 0;
-        return NextSousOperation(operation, splitID, position);
+        return TakeSplit(splits.begin(), operation, splitID, position);
     }
     bool NextSousOperation(const Operation& operation, std::uint32_t& splitID, std::int32_t& position) override {
-        std::int32_t seen = 0;
-        for (const auto& [id, split] : splits) {
-            if (split.operation != static_cast<std::uint16_t>(operation.header.dataID))
-                continue;
-            if (seen++ == position) {
-                splitID = id;
-                ++position;
-                return true;
-            }
-        }
-        return false;
+        return TakeSplit(splits.upper_bound(static_cast<std::uint32_t>(position)), operation, splitID, position);
     }
     void GetOperation(std::uint32_t operationID, Operation& operation) override {
         operation = operations.at(operationID);
@@ -120,6 +106,25 @@ public:
     std::map<std::uint32_t, SousOperation> splits;
 
 private:
+    bool TakeOperation(std::map<std::uint32_t, Operation>::iterator at, Operation& operation, std::int32_t& position) {
+        if (at == operations.end())
+            return false;
+        operation = at->second;
+        position = static_cast<std::int32_t>(at->first);
+        return true;
+    }
+    bool TakeSplit(std::map<std::uint32_t, SousOperation>::iterator at, const Operation& operation,
+                   std::uint32_t& splitID, std::int32_t& position) {
+        for (; at != splits.end(); ++at) {
+            if (at->second.operation == static_cast<std::uint16_t>(operation.header.dataID)) {
+                splitID = at->first;
+                position = static_cast<std::int32_t>(at->first);
+                return true;
+            }
+        }
+        return false;
+    }
+
     std::uint32_t mNextSplitID = 1;
 };
 

@@ -5,6 +5,7 @@
 #include "model/records/Version3Records.h"
 
 #include "tests/model/records/PreferenceRecordTesting.h"
+#include "tests/testing/PStringTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 namespace {
 
 using namespace preference_testing;
+using testing_pstring::Bytes;
 
 // A fresh header of `kind`: the marker, both stamps at the pinned clock, no id.
 Runs FreshHeader(std::size_t at, std::uint8_t kind) {
@@ -196,6 +198,110 @@ TEST_F(Version3RecordsTest, SplitLineHasItsHandBuiltStoredBytes) {
                                        {148, kEuroCode},
                                        {152, {0, 0, 0, 0, 0, 0, 0x34, 0x40}},
                                        {160, {0x0D, 0x0C, 0x0F, 0x0E, 0x11, 0x10, 0x13, 0x12}}}));
+}
+
+// A text field whose length byte says `length` over these characters.
+template <std::size_t N>
+void SetDamagedText(unsigned char (&field)[N], std::uint8_t length, const std::string& text) {
+    SetText(field, text);
+    field[0] = length;
+}
+
+TEST_F(Version3RecordsTest, FromAndToTheModelTextsKeepWhatBothFieldsHold) {
+    const std::string label(99, 'a');
+    Operation model;
+    SetDamagedText(model.libelle, 120, label);
+    SetDamagedText(model.noCheque, 9, "1234567");
+    SetDamagedText(model.releve, 8, "R1234");
+    SetDamagedText(model.noPiece, 20, "ABCDEFGHIJKLM");
+    model.fictive = 0x7E;  // the byte after the label: never taken for text
+
+    QLR3Operation stored;
+    QLR3Operation::FromModel(stored, model);
+    struct Case {
+        const char* field;
+        std::string text;
+        std::string expected;
+    } const toStored[] = {
+        {"libelle", Bytes(stored.libelle), label},
+        {"noCheque", Bytes(stored.noCheque), "1234567"},
+        {"releve", Bytes(stored.releve), "R1234"},
+        {"noPiece", Bytes(stored.noPiece), "ABCDEFGHIJKL"},
+    };
+    for (const Case& c : toStored)
+        EXPECT_EQ(c.text, c.expected) << c.field;
+    EXPECT_EQ(stored.noPiece[12], 'L');
+
+    SetDamagedText(stored.libelle, 200, label);
+    SetDamagedText(stored.noPiece, 13, "ABCDEFGHIJKL");
+    Operation back;
+    QLR3Operation::ToModel(stored, back);
+    EXPECT_EQ(Bytes(back.libelle), label);
+    EXPECT_EQ(Bytes(back.noPiece), "ABCDEFGHIJKL");
+    EXPECT_EQ(back.noPiece[13], 0) << "the rest of the field is cleared";
+
+    SousOperation split;
+    SetDamagedText(split.libelle, 120, label);
+    QLR3SousOperation storedSplit;
+    QLR3SousOperation::FromModel(storedSplit, split);
+    EXPECT_EQ(Bytes(storedSplit.libelle), label);
+}
+
+TEST_F(Version3RecordsTest, FromAndToTheModelCopyEveryField) {
+    Operation model;
+    FillHeader(model.header);
+    model.date = kDate;
+    SetText(model.libelle, "Caf\x8E");
+    model.fictive = 1;
+    model.montant = -2.5;
+    model.tva = 2;
+    model.montantTva = 1.0;
+    model.sousOpsNbr = 3;
+    model.montantSousOp = 20.0;
+    model.mode = 4;
+    SetText(model.noCheque, "1234567");
+    model.categorie = 5;
+    model.mois = 12;
+    model.status = 2;
+    model.datePointe = kDate2;
+    SetText(model.releve, "R12");
+    model.isATitre = 1;
+    model.titre = 6;
+    model.quantity = 1234.5;
+    model.virementId = 7;
+    model.virementKey = 0x01020304;
+    model.virementTargetKey = 0x05060708;
+    model.note = 8;
+    model.pj = 9;
+    model.montantTvaSousOp = -1.5;
+    model.tiers = 10;
+    model.affaire = 11;
+    model.deviseOrigine = FourCC("FRF ");
+    model.montantOrigine = 20.0;
+    model.facture = 0x0A0B0C0D;
+    model.affectation = 12;
+    model.automatique = 13;
+    SetText(model.noPiece, "F-2024-0001");
+    model.pourcentagePerso = 14;
+
+    QLR3Operation stored;
+    QLR3Operation::FromModel(stored, model);
+    EXPECT_EQ(stored.header.dataID, 7u);
+    EXPECT_EQ(stored.virement, 7);
+    EXPECT_EQ(stored.pourcentagePerso, 14);
+    EXPECT_EQ(stored.deviseOrigine, FourCC("FRF "));
+    Operation back;
+    QLR3Operation::ToModel(stored, back);
+    EXPECT_EQ(BytesOf(back), BytesOf(model));
+
+    const QLR3SousOperation line = FilledSplitLine();
+    SousOperation split;
+    QLR3SousOperation::ToModel(line, split);
+    EXPECT_EQ(split.operation, 0x0102);
+    EXPECT_EQ(split.pieceJointe, 1);
+    QLR3SousOperation again;
+    QLR3SousOperation::FromModel(again, split);
+    EXPECT_EQ(BytesOf(again), BytesOf(line));
 }
 
 TEST_F(Version3RecordsTest, InvoiceBlocksConvertTheirHeaderIdAndPart) {

@@ -96,6 +96,18 @@ TEST(CPPrompts, ResourceFormsReadTheirTextFromTheStringLists) {
     EXPECT_FALSE(AskPasswordRes(257, 3, text));
 }
 
+TEST(CPPrompts, OkCancelAndInformationFormsOfTheStringLists) {
+    ScriptedPrompts prompts;
+    prompts.ExpectAlert("Non", 1).ExpectAlert("Non", 2).ExpectAlert("Oui");
+    EXPECT_TRUE(AskOkCancelRes(257, 2));
+    EXPECT_FALSE(AskOkCancelRes(257, 2));
+    ShowInfoAlertRes(257, 1);
+    ASSERT_EQ(prompts.Shown().size(), 3u);
+    EXPECT_EQ(prompts.Shown()[0].buttons, (std::vector<std::string>{"OK", "Annuler"}));
+    EXPECT_EQ(prompts.Shown()[2].buttons, (std::vector<std::string>{"OK"}));
+    EXPECT_EQ(prompts.Shown()[2].style, platform::AlertStyle::Informational);
+}
+
 TEST(CPPrompts, AskTextWritesTheAcceptedTextBackInMacRoman) {
     ScriptedPrompts prompts;
     prompts.ExpectText("Nom :", "Caf\xC3\xA9 du coin");

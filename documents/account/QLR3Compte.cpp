@@ -1,0 +1,409 @@
+// The account file: its creation and opening, the information block, the password, and the
+// checks and repairs of the data at opening.
+
+#include "documents/account/QLR3Compte.h"
+
+#include "documents/group/QLRUserPreferences.h"
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/core/CPMemory.h"
+#include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/io/Scrambler.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/DateText.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr OSType kCompteCreator = FourCC("QlrG");
+constexpr OSType kCompteType = FourCC("CPT3");
+// The side file of the file references, after the account file's path.
+constexpr char kAliasSuffix[] = ".alias.rsrc";
+
+// Document errors (string list 351), the account's questions (353, 432) and the messages of the
+// repair pass.
+constexpr std::int16_t kDocumentErrors = 351;
+constexpr std::int16_t kBadVersion = 11;
+constexpr std::int16_t kDamaged = 12;
+constexpr std::int16_t kQuestions = 353;
+constexpr std::int16_t kRepairQuestion = 27;
+constexpr std::int16_t kOpeningProgress = 76;
+constexpr std::int16_t kAccountMessages = 432;
+constexpr std::int16_t kFixedCount = 1;
+constexpr std::int16_t kConvertedWarning = 5;
+
+// Password prompts (string list 378).
+constexpr std::int16_t kPasswordList = 378;
+constexpr std::int16_t kPasswordPrompt = 1;
+constexpr std::int16_t kPasswordSecondTry = 2;
+constexpr std::int16_t kPasswordWrong = 3;
+constexpr int kScrambled = 1;
+
+// The block's bytes that the file gets; the last byte of the record is padding left at 0.
+constexpr std::uint32_t kInfosWritten = 381;
+constexpr std::uint8_t kAppVersion = 9;
+// Saved totals serve for 30 days.
+constexpr std::uint64_t kReloadPeriod = 2592000;
+// Totals within this of the operations' sums are taken without asking.
+constexpr double kTotalTolerance = 0.1;
+constexpr double kAmountLimit = 0.0001;
+
+[[noreturn]] void ThrowDamaged() {
+    throw CPException::FromStringList(kDocumentErrors, kDamaged);
+}
+
+bool Near(double a, double b) {
+    return std::fabs(a - b) <= kTotalTolerance;
+}
+
+}  // namespace
+
+// ---- QLRMacCompte, QLRCarbonCompte --------------------------------------------------------------
+
+QLRMacCompte::QLRMacCompte(QLRContainerServices* container, QLRUserPreferences* groupe, const CPFileSpec& file)
+    : QLRCompte(groupe), mContainer(container), mFileSpec(file) {}
+
+StringPtr QLRMacCompte::GetName(StringPtr name) {
+    GetFileSpecName(mFileSpec, false).CopyTo(name);
+    return name;
+}
+
+bool QLRMacCompte::IsFile(const CPFileSpec& file) const {
+    return EqualFileSpecs(file, mFileSpec);
+}
+
+CPResourceStorage* QLRCarbonCompte::GetAliasStorage() {
+    if (SideStream() != nullptr)
+        return &mSideStorage;
+    return &mStorage;
+}
+
+// ---- QLR3Compte: life --------------------------------------------------------------------------
+
+QLR3Compte::QLR3Compte(QLRContainerServices* container, QLRUserPreferences* groupe, const CPFileSpec& file,
+                       bool fixTvaAmounts, bool fixOriginCurrency, bool, OSType originCurrency,
+                       bool clearOriginCurrency, bool noSavedTotals)
+    : QLRCarbonCompte(container, groupe, file),
+      mNoSavedTotals(noSavedTotals),
+      mFixTvaAmounts(fixTvaAmounts),
+      mFixOriginCurrency(fixOriginCurrency),
+      mOriginCurrency(originCurrency),
+      mClearOriginCurrency(clearOriginCurrency) {}
+
+QLR3Compte::~QLR3Compte() {
+    try {
+        Close();
+    } catch (...) {
+        // Going away: nobody is left to tell.
+    }
+    DeleteModules();
+    // Only a file that opened gets its closing records.
+    if (IsOpen()) {
+        try {
+            if (!mNoSavedTotals)
+                WriteSavedTotals();
+            WriteFixedRecords();
+        } catch (...) {
+        }
+    }
+    SideStream().reset();
+    DataStream().reset();
+    DisposeHandleAndClear(mData);
+    DisposeHandleAndClear(mSavedTotals);
+}
+
+void QLR3Compte::Open(bool isNew, bool noGroupLink, bool checkReload) {
+    DataStream() = std::make_unique<CMacFileStream>(FileSpec());
+    CMacFileStream& stream = *DataStream();
+    if (isNew)
+        stream.Create(kCompteCreator, kCompteType, false, true);
+    stream.Open(CPFileStream::kReadWrite);
+    GetMacStorage().SetRefNum(stream.OpenResourcePart(CPFileStream::kReadWrite));
+    OpenSideFile();
+
+    ReadFixedRecords();
+    if (isNew)
+        InitNewInfos();
+    else
+        ReadInfos();
+    VerifyData(checkReload);
+    IndexSplitLines();
+    QLRCompte::Open(isNew, noGroupLink, checkReload);
+
+    const CPDate now = GetCurrentCPDate();
+    const bool savedTotalsServe = checkReload && mInfos.reload == 0 &&
+                                  static_cast<std::uint64_t>(now) <= mInfos.lastReloadDate + kReloadPeriod &&
+                                  LoadSavedTotals();
+    if (!savedTotalsServe) {
+        mInfos.reload = 0;
+        mInfos.lastReloadDate = now;
+        RepairOperations();
+    }
+    if (mInfos.converted != 0 && !AskYesNoRes(kAccountMessages, kConvertedWarning))
+        mInfos.converted = 0;
+    WriteInfos();
+    SetOpen();
+}
+
+void QLR3Compte::OpenSideFile() {
+    CPFileSpec side = FileSpec();
+    AppendToFileSpecPath(side, CPPString::FromCString(kAliasSuffix));
+    if (!FileSpecIsFile(side))
+        return;
+    try {
+        SideStream() = std::make_unique<CMacFileStream>(side);
+        GetSideStorage().SetRefNum(SideStream()->OpenResourcePart(CPFileStream::kReadWrite));
+    } catch (...) {
+        // The references then go to the account file's own storage.
+        SideStream().reset();
+        GetSideStorage().SetRefNum(CMacFileStream::kNoResourceFile);
+    }
+}
+
+void QLR3Compte::ReadFixedRecords() {}
+
+void QLR3Compte::WriteFixedRecords() {}
+
+bool QLR3Compte::LoadSavedTotals() {
+    DisposeHandleAndClear(mSavedTotals);
+    return false;
+}
+
+void QLR3Compte::WriteSavedTotals() {}
+
+// ---- The information block --------------------------------------------------------------------
+
+void QLR3Compte::InitNewInfos() {
+    mInfos.devise = GetGroupe() != nullptr ? GetGroupe()->GetMainDevise() : 0;
+    mInfos.reload = 1;
+    WriteInfos();
+    DisposeHandleAndClear(mData);
+    mData = NewEmptyHandle();
+    mBase = kBlockSize + mInfos.historiqueOffset;
+}
+
+void QLR3Compte::ReadInfos() {
+    CMacFileStream& stream = *DataStream();
+    const std::uint32_t size = stream.GetSize();
+    if (size < kBlockSize)
+        ThrowDamaged();
+    stream.SetPosition(0, CPStream::kFromStart);
+    if (stream.ReadData(&mInfos, sizeof mInfos) != sizeof mInfos)
+        ThrowDamaged();
+    QLR3CompteInfos::ConvertFromStorage(mInfos, mEncoding);
+    if (mInfos.fileVersion != 0)
+        throw CPException::FromStringList(kDocumentErrors, kBadVersion);
+    const std::uint64_t start = static_cast<std::uint64_t>(kBlockSize) + mInfos.historiqueOffset;
+    if (start > size)
+        ThrowDamaged();
+    if (!CheckPassword())
+        ThrowBareCode(cp_error::kAlreadyReported);
+
+    const std::uint32_t length = size - static_cast<std::uint32_t>(start);
+    DisposeHandleAndClear(mData);
+    mData = NewHandleChecked(length);
+    stream.SetPosition(static_cast<std::int32_t>(start), CPStream::kFromStart);
+    if (stream.ReadData(platform::HandleData(mData), length) != length)
+        ThrowDamaged();
+    mBase = static_cast<std::uint32_t>(start);
+}
+
+void QLR3Compte::WriteInfos() {
+    if (DataStream() == nullptr)
+        throw CPException::FromCode(cp_error::kMessageSaysAll);
+    mInfos.header.type = RecordDataHeader::kInfoBlockKind;
+    mInfos.header.deleted = 0;
+    mInfos.header.modification = GetCurrentCPDate();
+    mInfos.modificationAppVersion = kAppVersion;
+    QLR3CompteInfos stored = mInfos;
+    QLR3CompteInfos::ConvertToStorage(stored, mEncoding);
+    std::uint8_t block[kBlockSize] = {};
+    std::memcpy(block, &stored, kInfosWritten);
+    CMacFileStream& stream = *DataStream();
+    stream.SetPosition(0, CPStream::kFromStart);
+    stream.WriteData(block, kBlockSize);
+    stream.FlushData();
+}
+
+// ---- The password --------------------------------------------------------------------------------
+
+bool QLR3Compte::GetPassword(StringPtr password) {
+    UnscrambleString(mInfos.passWord, kScrambled, password);
+    return password[0] != 0;
+}
+
+void QLR3Compte::SetPassword(bool flag, ConstStringPtr password) {
+    const unsigned char none[1] = {0};
+    // Cleared first: no part of a former, longer password stays in the file.
+    std::memset(mInfos.passWord, 0, sizeof mInfos.passWord);
+    ScrambleString(flag ? password : none, kScrambled, mInfos.passWord);
+    WriteInfos();
+}
+
+bool QLR3Compte::CheckPassword() {
+    Str255 password;
+    if (!GetPassword(password))
+        return true;
+    Str255 accepted = {0};
+    if (GetGroupe() != nullptr)
+        GetGroupe()->GetAcceptedPassword(accepted);
+    // Capitals and accents do not count.
+    if (EqualPStrings(password, accepted, false))
+        return true;
+
+    Str255 name;
+    CPPString prompt = CPPString::FromStringList(kPasswordList, kPasswordPrompt);
+    ReplaceParam(prompt, 1, GetName(name));
+    Str255 entry = {0};
+    if (!AskPassword(prompt, entry))
+        return false;
+    if (!EqualPStrings(entry, password, false)) {
+        entry[0] = 0;
+        if (!AskPasswordRes(kPasswordList, kPasswordSecondTry, entry))
+            return false;
+        if (!EqualPStrings(entry, password, false)) {
+            ShowWarningAlertRes(kPasswordList, kPasswordWrong);
+            return false;
+        }
+    }
+    if (GetGroupe() != nullptr)
+        GetGroupe()->SetAcceptedPassword(entry);
+    return true;
+}
+
+// ---- Checks and repairs at opening -------------------------------------------------------------
+
+void QLR3Compte::VerifyData(bool keepSavedTotals) {
+    MontantSet computed;
+    std::uint32_t count = 0;
+    const std::uint32_t size = DataSize();
+    // Where a piece too short for a slot begins; none when the data ends on a slot.
+    std::uint32_t shortPiece = size;
+    {
+        CPDialDialog dialog(CPPString::FromStringList(kQuestions, kOpeningProgress), 100, false);
+        for (std::uint32_t offset = 0; offset < size; offset += kSlotSize) {
+            const std::uint32_t remaining = size - offset;
+            const bool hasHeader = remaining >= sizeof(RecordDataHeader);
+            const RecordDataHeader header = hasHeader ? HeaderAt(offset) : RecordDataHeader();
+            if (hasHeader && header.marker == RecordDataHeader::kMarker &&
+                header.type == QLR3CompteDataHeader::kSavedTotalsKind) {
+                if (keepSavedTotals) {
+                    DisposeHandleAndClear(mSavedTotals);
+                    mSavedTotals = NewHandleFromData(platform::HandleData(mData) + offset, remaining);
+                }
+                CutData(offset);
+                break;
+            }
+            if (remaining < kSlotSize) {
+                shortPiece = offset;
+                break;
+            }
+            if (header.marker != RecordDataHeader::kMarker ||
+                (header.type != RecordDataHeader::kEntryKind && header.type != RecordDataHeader::kSplitLineKind))
+                ThrowDamaged();
+            if (header.type == RecordDataHeader::kEntryKind && header.deleted == 0 && header.dataID != 0) {
+                const Operation operation = ReadOperation(offset);
+                computed.AddByStatus(operation.status, operation.montant);
+                ++count;
+            }
+            dialog.SetProgress(static_cast<std::int32_t>(static_cast<std::uint64_t>(offset) * 100 / size));
+        }
+        dialog.SetProgress(100);
+    }
+
+    // A slot cut short is damage: nothing is read from it, and repairing takes it away.
+    bool repairing = false;
+    if (shortPiece < size) {
+        if (!AskOkCancelRes(kQuestions, kRepairQuestion))
+            ThrowBareCode(cp_error::kAlreadyReported);
+        repairing = true;
+        CutData(shortPiece);
+    }
+    const MontantSet& total = mInfos.total;
+    const bool agrees = Near(total.prevu, computed.prevu) && Near(total.engage, computed.engage) &&
+                        Near(total.pointe, computed.pointe) &&
+                        mInfos.nbOfOperations == static_cast<std::uint16_t>(count);
+    if (!agrees && !repairing && !AskOkCancelRes(kQuestions, kRepairQuestion))
+        ThrowBareCode(cp_error::kAlreadyReported);
+    mInfos.total = computed;
+    mInfos.nbOfOperations = static_cast<std::uint16_t>(count);
+}
+
+template <class Line>
+bool QLR3Compte::RepairLine(Line& line, std::int32_t& fixedCount) {
+    bool fixed = false;
+    if (mFixTvaAmounts && line.tva == 0 && std::fabs(line.montant) >= kAmountLimit &&
+        std::fabs(line.montantTva - line.montant) < kAmountLimit) {
+        line.montantTva = 0.0;
+        ++fixedCount;
+        fixed = true;
+    }
+    if (mFixOriginCurrency && line.deviseOrigine == 0 && GetGroupe() != nullptr) {
+        double origine = 0.0;
+        if (GetGroupe()->FindRoundDeviseAmount(line.montant, mOriginCurrency, qlr_devise::kEuro, origine)) {
+            line.montantOrigine = origine;
+            line.deviseOrigine = mOriginCurrency;
+            fixed = true;
+        }
+    }
+    if (mClearOriginCurrency && (line.deviseOrigine != 0 || line.montantOrigine != 0.0)) {
+        line.deviseOrigine = 0;
+        line.montantOrigine = 0.0;
+        fixed = true;
+    }
+    return fixed;
+}
+
+void QLR3Compte::RepairOperations() {
+    std::int32_t fixedCount = 0;
+    Operation operation;
+    std::uint32_t position = 0;
+    for (bool more = FirstOperation(operation, position); more; more = NextOperation(operation, position)) {
+        bool fixed = false;
+        if (operation.fictive != 0 && std::fabs(operation.montant) >= kAmountLimit) {
+            // The block's totals follow, or the next opening would find them off.
+            mInfos.total.AddByStatus(operation.status, -operation.montant);
+            operation.montant = 0.0;
+            operation.deviseOrigine = 0;
+            operation.montantOrigine = 0.0;
+            fixed = true;
+        }
+        if (operation.isATitre != 0 && operation.titre == 0) {
+            operation.isATitre = 0;
+            fixed = true;
+        }
+        fixed = RepairLine(operation, fixedCount) || fixed;
+
+        std::uint16_t splitCount = 0;
+        double sum = 0.0;
+        double sumTva = 0.0;
+        SousOperation split;
+        std::uint32_t splitPosition = 0;
+        for (bool found = FirstSousOperation(operation, split, splitPosition); found;
+             found = NextSousOperation(operation, split, splitPosition)) {
+            if (RepairLine(split, fixedCount))
+                WriteSousOperation(SlotOffset(splitPosition, RecordDataHeader::kSplitLineKind), split);
+            ++splitCount;
+            sum += split.montant;
+            sumTva += split.montantTva;
+        }
+        if (splitCount != operation.sousOpsNbr || sum != operation.montantSousOp ||
+            sumTva != operation.montantTvaSousOp) {
+            operation.sousOpsNbr = splitCount;
+            operation.montantSousOp = sum;
+            operation.montantTvaSousOp = sumTva;
+            fixed = true;
+        }
+        if (fixed)
+            WriteOperation(SlotOffset(position, RecordDataHeader::kEntryKind), operation);
+    }
+    DataStream()->FlushData();
+    if (mFixTvaAmounts) {
+        CPPString message = CPPString::FromStringList(kAccountMessages, kFixedCount);
+        Str255 number;
+        NumToPString(fixedCount, number);
+        ReplaceParam(message, 1, number);
+        ShowInfoAlert(message);
+    }
+}

@@ -1,0 +1,195 @@
+#pragma once
+// The account's platform layers and its version-3 file form.
+//
+// The account file X.cpt: its data part holds a 512-byte information block, the history, then the
+// current operations and split lines in 256-byte slots (and, between a closing and the next
+// opening, a saved totals block); its resource part is the side file X.cpt.rsrc. An optional
+// X.cpt.alias.rsrc keeps the account's file references. The data part stays open for writing
+// while the account is open, so a second process is kept out; every change is on the disk when
+// its call returns, slots first, then the information block.
+
+#include "documents/account/QLRCompte.h"
+#include "framework/foundation/io/CMacFileStream.h"
+#include "framework/storage/store/CPDataEncoding.h"
+#include "framework/storage/store/MacResourceStorage.h"
+#include "platform/memory/Handles.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+// The account file and its data stream.
+class QLRMacCompte : public QLRCompte {
+public:
+    QLRMacCompte(QLRContainerServices* container, QLRUserPreferences* groupe, const CPFileSpec& file);
+
+    // The file's name without its extension.
+    StringPtr GetName(StringPtr name) override;
+    void GetFileSpec(CPFileSpec& spec) override { spec = mFileSpec; }
+    void CopyFileSpec(CPFileSpec& spec) { spec = mFileSpec; }
+    bool IsFile(const CPFileSpec& file) const override;
+    QLRContainerServices* GetContainer() const override { return mContainer; }
+    // Null until the account opens.
+    CMacFileStream* GetDataStream() const { return mDataStream.get(); }
+
+protected:
+    const CPFileSpec& FileSpec() const { return mFileSpec; }
+    std::unique_ptr<CMacFileStream>& DataStream() { return mDataStream; }
+    std::unique_ptr<CMacFileStream>& SideStream() { return mSideStream; }
+
+private:
+    QLRContainerServices* mContainer;  // not owned
+    CPFileSpec mFileSpec;
+    std::unique_ptr<CMacFileStream> mDataStream;
+    // The side file of the file references; null when there is none.
+    std::unique_ptr<CMacFileStream> mSideStream;
+};
+
+// The two resource storages: the account file's and the side file's.
+class QLRCarbonCompte : public QLRMacCompte {
+public:
+    using QLRMacCompte::QLRMacCompte;
+
+    CPResourceStorage* GetStorage() override { return &mStorage; }
+    MacResourceStorage& GetMacStorage() { return mStorage; }
+    // The side file's storage when the side file is open, else the account file's.
+    CPResourceStorage* GetAliasStorage();
+
+protected:
+    MacResourceStorage& GetSideStorage() { return mSideStorage; }
+
+private:
+    MacResourceStorage mStorage;
+    MacResourceStorage mSideStorage;
+};
+
+// What the storing step of a new operation is given.
+struct QLRStoreOperationRequest {
+    QLRCompte* compte;
+    Operation* operation;
+    std::uint32_t* position;
+    bool keepID;
+};
+
+// The version-3 account: the only one built.
+class QLR3Compte : public QLRCarbonCompte {
+public:
+    static constexpr std::uint32_t kBlockSize = 512;
+    static constexpr std::uint32_t kSlotSize = 256;
+
+    // The options serve the repair pass at opening and the closing: amounts whose VAT equals them
+    // without a VAT code are cleared (and counted), operations without a currency of origin get
+    // the amount in `originCurrency` that gives them back in euros, currencies of origin are
+    // cleared; `noSavedTotals` keeps the closing from saving the totals. `unused` is read by
+    // nothing.
+    QLR3Compte(QLRContainerServices* container, QLRUserPreferences* groupe, const CPFileSpec& file,
+               bool fixTvaAmounts = false, bool fixOriginCurrency = false, bool unused = false,
+               OSType originCurrency = 0, bool clearOriginCurrency = false, bool noSavedTotals = false);
+    // Closes the account, deletes its modules, then closes the file; an account that did not open
+    // writes nothing.
+    ~QLR3Compte() override;
+
+    // Creates the file (isNew) or opens it, reads and checks its data, registers the account with
+    // the container, repairs the operations unless saved totals serve (`checkReload`), asks about
+    // a converted account, and writes the block. Throws what fails (the bare code 0 when the user
+    // stopped it, having been told); the account is then to be deleted.
+    void Open(bool isNew, bool noGroupLink, bool checkReload) override;
+
+    // The fixed settings records, and the saved totals: they come with the record sets and the
+    // account's totals; until then there is nothing to read or write.
+    virtual void ReadFixedRecords();
+    virtual void WriteFixedRecords();
+    // False: the saved totals block read at opening is let go.
+    virtual bool LoadSavedTotals();
+    virtual void WriteSavedTotals();
+
+    // The information block of a new account: the group's main currency, a full recomputation at
+    // the next opening; written, and the data is empty.
+    virtual void InitNewInfos();
+    // Reads the block and the current records; throws string list 351 entry 12 for a data part
+    // too short or records that would start past its end, entry 11 for another version, the
+    // bare code 0 when the password is refused.
+    virtual void ReadInfos();
+    // Stamps and writes the block at the start of the data part, then flushes it.
+    void WriteInfos() override;
+    // Walks the slots: a damaged slot throws string list 351 entry 12; the saved totals block is
+    // kept (`keepSavedTotals`) and cut from the file with whatever follows it; a piece too short
+    // for a slot, or totals and count off by more than 0.1, ask whether to repair ("OK" repairs,
+    // "Annuler" stops with the bare code 0). The block is corrected in memory.
+    virtual void VerifyData(bool keepSavedTotals);
+    // Fixes the operations and split lines as the options say, and the split-line counts and sums
+    // of each operation, rewriting what it changes.
+    virtual void RepairOperations();
+
+    bool GetPassword(StringPtr password) override;
+    void SetPassword(bool flag, ConstStringPtr password) override;
+    bool CheckPassword() override;
+
+    // The store. Every position is checked: one that is not a current slot of the right kind
+    // throws string list 351 entry 12.
+    void AddOperation(Operation& operation, std::uint32_t& position, bool keepID) override;
+    // Numbers and stores a new operation, then its bookkeeping; an id that 16 bits cannot follow
+    // throws string list 258 entry 1 and stores nothing.
+    virtual void StoreNewOperation(QLRStoreOperationRequest& request);
+    // Refused by the lock date with string list 351 entry 36.
+    void ChangeOperation(std::uint32_t position, const Operation& operation) override;
+    // With its split lines; refused by the lock date with string list 351 entry 37.
+    void DeleteOperation(std::uint32_t position) override;
+    void GetOperation(std::uint32_t position, Operation& operation) override;
+    using QLRCompte::FirstOperation;
+    using QLRCompte::NextOperation;
+    bool FirstOperation(Operation& operation, std::uint32_t& position) override;
+    bool NextOperation(Operation& operation, std::uint32_t& position) override;
+    void AddSousOperation(std::uint32_t operationPosition, SousOperation& split, std::uint32_t& position) override;
+    void ChangeSousOperation(std::uint32_t operationPosition, const SousOperation& split,
+                             std::uint32_t position) override;
+    void DeleteSousOperation(std::uint32_t operationPosition, std::uint32_t position) override;
+    void GetSousOperation(std::uint32_t position, SousOperation& split) override;
+    bool FirstSousOperationOf(std::uint32_t operationID, SousOperation& split, std::uint32_t& position) override;
+    bool NextSousOperationOf(std::uint32_t operationID, SousOperation& split, std::uint32_t& position) override;
+
+protected:
+    QLR3CompteInfos& Infos() override { return mInfos; }
+
+private:
+    // Positions of the split lines by their parent's data id, in file order.
+    using SplitIndex = std::unordered_map<std::uint16_t, std::vector<std::uint32_t>>;
+
+    void OpenSideFile();
+    std::uint32_t DataSize() const { return platform::GetHandleSize(mData); }
+    // The header of the slot at that offset of the data, in memory form.
+    RecordDataHeader HeaderAt(std::uint32_t offset) const;
+    // The parent's data id of the split line at that offset.
+    std::uint16_t ParentAt(std::uint32_t offset) const;
+    // The offset of a current slot of that kind at the position, or the damaged-account error.
+    std::uint32_t SlotOffset(std::uint32_t position, std::uint8_t kind) const;
+    Operation ReadOperation(std::uint32_t offset) const;
+    SousOperation ReadSousOperation(std::uint32_t offset) const;
+    // Into the file, then into the data.
+    void WriteOperation(std::uint32_t offset, const Operation& operation);
+    void WriteSousOperation(std::uint32_t offset, const SousOperation& split);
+    void WriteSlotBytes(std::uint32_t offset, const void* bytes, std::uint32_t length);
+    // A new slot at the end of the data and of the file; its position.
+    std::uint32_t AppendSlot(const std::uint8_t (&slot)[kSlotSize]);
+    // The data and the file end at that offset of the data.
+    void CutData(std::uint32_t offset);
+    void IndexSplitLines();
+    void ReindexSplitLine(std::uint32_t offset, std::uint16_t from, std::uint16_t to);
+    // Fixes 3 to 5 of the repair pass on an operation's or a split line's own fields.
+    template <class Line>
+    bool RepairLine(Line& line, std::int32_t& fixedCount);
+
+    QLR3CompteInfos mInfos;
+    // The current records as the file holds them (stored form); the first lies at `mBase`.
+    Handle mData = nullptr;
+    Handle mSavedTotals = nullptr;
+    std::uint32_t mBase = kBlockSize;
+    SplitIndex mSplitIndex;
+    CPDataEncoding mEncoding = CPDataEncoding::BigEndian();
+    bool mNoSavedTotals;
+    bool mFixTvaAmounts;
+    bool mFixOriginCurrency;
+    OSType mOriginCurrency;
+    bool mClearOriginCurrency;
+};

@@ -1,0 +1,638 @@
+#include "documents/account/QLRCompte.h"
+
+#include "documents/group/QLRUserPreferences.h"
+#include "framework/dialogs/CPChooseItemDialog.h"
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/DateText.h"
+#include "framework/storage/sets/CPResourceSet.h"
+#include "model/context/QLRCompteModuleLink.h"
+#include "model/records/GroupListRecords.h"
+#include "model/records/RecordText.h"
+
+#include <cstring>
+
+namespace {
+
+// The account's template functions and variables.
+constexpr std::int16_t kFunctionsList = 368;
+constexpr std::int16_t kFirstFunction = 2;
+constexpr std::int16_t kLastFunction = 5;
+constexpr std::int16_t kVariablesList = 369;
+constexpr std::int16_t kFirstVariable = 1;
+constexpr std::int16_t kLastVariable = 3;
+
+// "Sélectionnez un contact...", "Contact ^1 : " and the digits 1 to 3.
+constexpr std::int16_t kContactTitleList = 353;
+constexpr std::int16_t kContactTitle = 60;
+constexpr std::int16_t kContactLineList = 375;
+constexpr std::int16_t kContactLine = 74;
+constexpr std::int16_t kDigitsList = 430;
+constexpr std::int16_t kFirstDigit = 42;
+constexpr int kContactCount = 3;
+
+// Blanks go before these characters of the IBAN text, each while the text is long enough.
+constexpr int kIbanGroup = 4;
+constexpr int kIbanBlanks = 7;
+
+constexpr std::uint8_t kDefaultType = 1;
+constexpr std::uint8_t kRegimeTvaAssujetti = 1;
+
+// Below this an amount counts as none.
+constexpr double kAmountLimit = 0.0001;
+
+bool IsLive(const Operation& operation) {
+    return operation.header.deleted == 0 && operation.header.dataID != 0;
+}
+
+double Abs(double amount) {
+    return amount < 0 ? -amount : amount;
+}
+
+}  // namespace
+
+QLRCompte::QLRCompte(QLRUserPreferences* groupe)
+    : CPFunctionsProvider(groupe, kFunctionsList, kFirstFunction, kLastFunction),
+      CPVariablesProvider(groupe, kVariablesList, kFirstVariable, kLastVariable),
+      mGroupe(groupe) {}
+
+QLRCompte::~QLRCompte() {
+    DeleteModules();
+}
+
+// ---- Lifecycle ------------------------------------------------------------------------------
+
+void QLRCompte::Open(bool, bool, bool) {
+    if (QLRContainerServices* container = GetContainer())
+        container->RegisterCompte(this);
+}
+
+void QLRCompte::Close() {
+    if (mIsClosed != 0)
+        return;
+    DeleteAll();
+    mIsClosed = 1;
+    if (QLRContainerServices* container = GetContainer())
+        container->CloseCompteNotify(this);
+}
+
+void QLRCompte::Show() {
+    if (QLRContainerServices* container = GetContainer())
+        container->ShowCompteInWindows(this);
+}
+
+// ---- Settings -------------------------------------------------------------------------------
+
+std::uint8_t QLRCompte::GetType() {
+    const std::uint8_t type = Infos().typeOfCompte;
+    return type != 0 ? type : kDefaultType;
+}
+
+void QLRCompte::SetType(std::uint8_t type) {
+    Infos().typeOfCompte = type;
+    WriteInfos();
+    Notify(qlr_compte_message::kTypeSet, &type);
+}
+
+OSType QLRCompte::GetDevise() {
+    const OSType devise = Infos().devise;
+    if (devise != 0 || mGroupe == nullptr)
+        return devise;
+    return mGroupe->GetMainDevise();
+}
+
+void QLRCompte::SetDevise(OSType code) {
+    Infos().devise = code;
+    WriteInfos();
+    if (mGroupe != nullptr)
+        mGroupe->SetCompteDevise(this, code);
+    Notify(qlr_compte_message::kDeviseSet, &mDefaultValues);
+}
+
+bool QLRCompte::IsEuroCompte() {
+    const OSType devise = GetDevise();
+    return devise == qlr_devise::kEuro || devise == qlr_devise::kEcu;
+}
+
+void QLRCompte::GetAddress(QLRUserAddress& address) {
+    address = mUserAddress;
+}
+
+void QLRCompte::SetAddress(const QLRUserAddress& address) {
+    mUserAddress = address;
+    Notify(qlr_compte_message::kAddressSet, &mDefaultValues);
+}
+
+void QLRCompte::GetBanqueInfos(QLRCompteBanqueInfos& infos) {
+    infos = mBanqueInfos;
+}
+
+void QLRCompte::SetBanqueInfos(const QLRCompteBanqueInfos& infos) {
+    mBanqueInfos = infos;
+    Notify(qlr_compte_message::kBanqueInfosSet, &mBanqueInfos);
+}
+
+bool QLRCompte::ChooseContact() {
+    CPChooseItemListDialog dialog(CPPString::FromStringList(kContactTitleList, kContactTitle));
+    for (int n = 1; n <= kContactCount; ++n) {
+        CPPString line = CPPString::FromStringList(kContactLineList, kContactLine);
+        ReplaceParam(line, 1, CPPString::FromStringList(kDigitsList, static_cast<std::int16_t>(kFirstDigit + n - 1)));
+        line.Append(RecordText(mBanqueInfos.contacts[n - 1].Name));
+        dialog.GetListItem()->AddRowText(line, false);
+    }
+    std::int16_t chosen = -1;
+    if (!dialog.RunDefault(chosen, nullptr))
+        return false;
+    mContactChoisi = static_cast<std::int16_t>(chosen + 1);
+    return true;
+}
+
+void QLRCompte::GetRemiseInfos(RemiseInfos& infos) {
+    infos = mListPrefs.remiseInfos;
+}
+
+void QLRCompte::SetRemiseInfos(const RemiseInfos& infos) {
+    mListPrefs.remiseInfos = infos;
+    Notify(qlr_compte_message::kRemiseInfosSet, const_cast<RemiseInfos*>(&infos));
+}
+
+bool QLRCompte::HasTVA() {
+    if (mGroupe == nullptr)
+        return false;
+    QLRUserAuteurActivitePrefs prefs;
+    mGroupe->GetAuteurActivitePrefs(prefs);
+    return prefs.regimeTva == kRegimeTvaAssujetti;
+}
+
+void QLRCompte::SetTVA(bool flag) {
+    Infos().compteTVA = flag ? 1 : 0;
+    WriteInfos();
+}
+
+bool QLRCompte::HasNoPiece() {
+    return Infos().compteNoPiece != 0;
+}
+
+void QLRCompte::SetNoPiece(bool flag) {
+    Infos().compteNoPiece = flag ? 1 : 0;
+    WriteInfos();
+}
+
+bool QLRCompte::HasTitres() {
+    return Infos().compteTitres != 0;
+}
+
+void QLRCompte::SetTitres(bool flag, bool notify) {
+    std::uint8_t value = flag ? 1 : 0;
+    Infos().compteTitres = value;
+    WriteInfos();
+    if (notify)
+        Notify(qlr_compte_message::kTitresSet, &value);
+}
+
+bool QLRCompte::HasNonTitreOperation() {
+    Operation operation;
+    std::uint32_t position = 0;
+    for (bool found = FirstOperation(operation, position); found; found = NextOperation(operation, position)) {
+        if (operation.isATitre == 0)
+            return true;
+    }
+    return false;
+}
+
+void QLRCompte::GetDefaultValues(QLRCompteDefaultValues& values) {
+    values = mDefaultValues;
+}
+
+void QLRCompte::SetDefaultValues(const QLRCompteDefaultValues& values) {
+    mDefaultValues = values;
+    Notify(qlr_compte_message::kDefaultValuesSet, &mDefaultValues);
+}
+
+bool QLRCompte::GetGenererAuto() {
+    return Infos().autoGenerate != 0;
+}
+
+void QLRCompte::SetGenererAuto(bool flag) {
+    Infos().autoGenerate = flag ? 1 : 0;
+    WriteInfos();
+}
+
+CPDate QLRCompte::GetHistoriqueDate() {
+    return Infos().historiqueDate;
+}
+
+CPDate QLRCompte::GetDateVerrouillage() {
+    return Infos().lockDate;
+}
+
+void QLRCompte::SetDateVerrouillage(CPDate date) {
+    Infos().lockDate = date;
+    WriteInfos();
+    Notify(qlr_compte_message::kDateVerrouillageSet, &date);
+}
+
+void QLRCompte::SetListPrefs(const QLRCompteListPrefs& prefs) {
+    mListPrefs = prefs;
+    Notify(qlr_compte_message::kListPrefsSet, &mListPrefs);
+}
+
+// ---- Amounts --------------------------------------------------------------------------------
+
+void QLRCompte::GetReport(MontantSet& report) {
+    report = Infos().report;
+}
+
+void QLRCompte::SetReport(const MontantSet& report) {
+    const MontantSet former = Infos().report;
+    Infos().report = report;
+    WriteInfos();
+    ReportsChanged(former, report);
+}
+
+void QLRCompte::ReportsChanged(const MontantSet& former, const MontantSet& current) {
+    QLRReportsMessage message{former, &current};
+    Notify(qlr_compte_message::kReportsChanged, &message);
+}
+
+void QLRCompte::GetTotal(MontantSet& total) {
+    total = Infos().total;
+}
+
+void QLRCompte::SetTotal(const MontantSet& total) {
+    Infos().total = total;
+    WriteInfos();
+}
+
+void QLRCompte::GetTitresSoldes(MontantSet& soldes) {
+    soldes.Clear();
+}
+
+void QLRCompte::BroadcastTitresSoldes(double value) {
+    QLRTitresSoldesMessage message;
+    GetTitresSoldes(message.soldes);
+    message.value = value;
+    Notify(qlr_compte_message::kTitresSoldes, &message);
+}
+
+void QLRCompte::GetSoldes(MontantSet& soldes) {
+    MontantSet report;
+    MontantSet total;
+    MontantSet titres;
+    GetReport(report);
+    GetTotal(total);
+    GetTitresSoldes(titres);
+    soldes.Set(report.prevu + total.prevu + titres.prevu, report.engage + total.engage + titres.engage,
+               report.pointe + total.pointe + titres.pointe);
+}
+
+void QLRCompte::GetSoldesCumules(MontantSet& soldes) {
+    MontantSet byStatus;
+    GetSoldes(byStatus);
+    soldes.Set(byStatus.prevu + byStatus.engage + byStatus.pointe, byStatus.engage + byStatus.pointe,
+               byStatus.pointe);
+}
+
+double QLRCompte::ToEuro(double amount) {
+    if (IsEuroCompte() || mGroupe == nullptr)
+        return amount;
+    return mGroupe->ConvertFromMainDevise(qlr_devise::kEuro, mGroupe->ConvertToMainDevise(GetDevise(), amount));
+}
+
+double QLRCompte::FromEuro(double amount) {
+    if (IsEuroCompte() || mGroupe == nullptr)
+        return amount;
+    return mGroupe->ConvertFromMainDevise(GetDevise(), mGroupe->ConvertToMainDevise(qlr_devise::kEuro, amount));
+}
+
+void QLRCompte::GetRIBText(StringPtr text) {
+    const CPPString blank = CPPString::FromCString(" ");
+    CPPString rib = RecordText(mBanqueInfos.etablissement);
+    for (const CPPString& part : {RecordText(mBanqueInfos.guichet), RecordText(mBanqueInfos.numeroCompte),
+                                  RecordText(mBanqueInfos.cleRIB)}) {
+        if (rib.Length() < 255)
+            rib.Append(blank);
+        rib.Append(part);
+    }
+    rib.CopyTo(text);
+}
+
+void QLRCompte::GetIBANText(StringPtr text) {
+    CPPString iban = RecordText(mBanqueInfos.prefixIBAN);
+    iban.Append(RecordText(mBanqueInfos.etablissement))
+        .Append(RecordText(mBanqueInfos.guichet))
+        .Append(RecordText(mBanqueInfos.numeroCompte))
+        .Append(RecordText(mBanqueInfos.cleRIB));
+    // A blank before every fifth character, counting the blanks already in.
+    for (int n = 1; n <= kIbanBlanks; ++n) {
+        const int at = n * (kIbanGroup + 1);
+        const int length = iban.Length();
+        if (length < at || length >= 255)
+            break;
+        StringPtr bytes = iban.GetPtr();
+        std::memmove(bytes + at + 1, bytes + at, static_cast<std::size_t>(length - at + 1));
+        bytes[at] = ' ';
+        iban.SetLength(static_cast<unsigned char>(length + 1));
+    }
+    iban.CopyTo(text);
+}
+
+// ---- Operation store: lock date, bookkeeping, walks ---------------------------------------------
+
+namespace {
+
+// Whether a date's day comes after the lock date's; no date counts as after.
+bool AfterLock(CPDate date, CPDate lock) {
+    return date == 0 || CompareCPDates(date, lock, false) > 0;
+}
+
+}  // namespace
+
+bool QLRCompte::CanAddOperation(const Operation& operation) {
+    const CPDate lock = GetDateVerrouillage();
+    return lock == 0 || (AfterLock(operation.date, lock) && AfterLock(operation.datePointe, lock));
+}
+
+bool QLRCompte::CanDeleteOperation(const Operation& operation) {
+    return CanAddOperation(operation);
+}
+
+bool QLRCompte::CanChangeOperation(const Operation& former, const Operation& current) {
+    const CPDate lock = GetDateVerrouillage();
+    if (lock == 0)
+        return true;
+    if (former.date != current.date && !(AfterLock(former.date, lock) && AfterLock(current.date, lock)))
+        return false;
+    if (former.datePointe != current.datePointe &&
+        !(AfterLock(former.datePointe, lock) && AfterLock(current.datePointe, lock)))
+        return false;
+    if (AfterLock(former.date, lock) && AfterLock(former.datePointe, lock))
+        return true;
+    // A locked operation may change only in what does not count.
+    return former.montant == current.montant && former.montantTva == current.montantTva &&
+           former.montantSousOp == current.montantSousOp && former.montantTvaSousOp == current.montantTvaSousOp &&
+           former.tva == current.tva;
+}
+
+std::uint16_t QLRCompte::CountOperations() {
+    return Infos().nbOfOperations;
+}
+
+void QLRCompte::AddOperation(const Operation& operation, std::uint32_t position) {
+    MontantSet total = Infos().total;
+    total.AddByStatus(operation.status, operation.montant);
+    SetTotal(total);
+    mExtMontantTous.Add(operation.montant);
+    if (operation.status == operation_status::kReconciled)
+        mExtMontantPointes.Add(operation.montant);
+    if (IsEncoursOperation(operation))
+        mEncours += operation.montant;
+    QLROperationMessage message{position, &operation};
+    Notify(qlr_compte_message::kOperationAdded, &message);
+}
+
+void QLRCompte::OperationChanged(std::uint32_t position, const Operation& former, const Operation& current) {
+    MontantSet total = Infos().total;
+    if (IsLive(former))
+        total.AddByStatus(former.status, -former.montant);
+    if (IsLive(current))
+        total.AddByStatus(current.status, current.montant);
+    SetTotal(total);
+    mExtMontantTous.Add(current.montant);
+    mExtMontantTous.Remove(former.montant);
+    if (current.status == operation_status::kReconciled)
+        mExtMontantPointes.Add(current.montant);
+    if (former.status == operation_status::kReconciled)
+        mExtMontantPointes.Remove(former.montant);
+    if (IsEncoursOperation(current))
+        mEncours += current.montant;
+    if (IsEncoursOperation(former))
+        mEncours -= former.montant;
+    QLROperationChangeMessage message{position, &former, &current};
+    Notify(qlr_compte_message::kOperationChanged, &message);
+}
+
+void QLRCompte::OperationDeleted(std::uint32_t position, const Operation& operation) {
+    // An operation without an id never counted.
+    if (IsLive(operation)) {
+        MontantSet total = Infos().total;
+        total.AddByStatus(operation.status, -operation.montant);
+        SetTotal(total);
+    }
+    mExtMontantTous.Remove(operation.montant);
+    if (operation.status == operation_status::kReconciled)
+        mExtMontantPointes.Remove(operation.montant);
+    if (IsEncoursOperation(operation))
+        mEncours -= operation.montant;
+    QLROperationMessage message{position, &operation};
+    Notify(qlr_compte_message::kOperationDeleted, &message);
+}
+
+void QLRCompte::DeleteOperation(std::uint32_t position) {
+    Operation operation;
+    GetOperation(position, operation);
+    OperationDeleted(position, operation);
+}
+
+void QLRCompte::AddSousOperation(std::uint32_t operationPosition, SousOperation& split, std::uint32_t& position) {
+    Operation parent;
+    GetOperation(operationPosition, parent);
+    QLRSousOperationMessage message{operationPosition, &parent, position, &split};
+    Notify(qlr_compte_message::kSousOperationAdded, &message);
+}
+
+void QLRCompte::ChangeSousOperation(std::uint32_t operationPosition, const SousOperation& split,
+                                   std::uint32_t position) {
+    Operation parent;
+    GetOperation(operationPosition, parent);
+    SousOperation former;
+    GetSousOperation(position, former);
+    QLRSousOperationChangeMessage message{operationPosition, &parent, position, &former, &split};
+    Notify(qlr_compte_message::kSousOperationChanged, &message);
+}
+
+void QLRCompte::DeleteSousOperation(std::uint32_t operationPosition, std::uint32_t position) {
+    Operation parent;
+    GetOperation(operationPosition, parent);
+    SousOperation split;
+    GetSousOperation(position, split);
+    QLRSousOperationMessage message{operationPosition, &parent, position, &split};
+    Notify(qlr_compte_message::kSousOperationDeleted, &message);
+}
+
+bool QLRCompte::GetOperationByIndex(std::int32_t n, Operation& operation, std::uint32_t& position) {
+    Operation found;
+    std::uint32_t at = 0;
+    bool more = FirstOperation(found, at);
+    for (std::int32_t place = 1; more && place < n; ++place)
+        more = NextOperation(found, at);
+    if (!more)
+        return false;
+    operation = found;
+    position = at;
+    return true;
+}
+
+bool QLRCompte::FindOperationById(std::uint32_t id, Operation& operation, std::uint32_t& position) {
+    Operation found;
+    std::uint32_t at = 0;
+    for (bool more = FirstOperation(found, at); more; more = NextOperation(found, at)) {
+        if (found.header.dataID == id) {
+            operation = found;
+            position = at;
+            return true;
+        }
+    }
+    return false;
+}
+
+void QLRCompte::SelectOperation(std::uint32_t position, std::int32_t argument) {
+    if (QLRCompteModuleLink* list = GetCompteList())
+        list->SelectOperation(position, argument);
+}
+
+bool QLRCompte::FirstSousOperation(const Operation& operation, SousOperation& split, std::uint32_t& position) {
+    return FirstSousOperationOf(operation.header.dataID, split, position);
+}
+
+bool QLRCompte::NextSousOperation(const Operation& operation, SousOperation& split, std::uint32_t& position) {
+    return NextSousOperationOf(operation.header.dataID, split, position);
+}
+
+bool QLRCompte::FindSousOperationById(std::uint32_t operationPosition, std::uint32_t id, SousOperation& split,
+                                      std::uint32_t& position) {
+    Operation operation;
+    GetOperation(operationPosition, operation);
+    SousOperation found;
+    std::uint32_t at = 0;
+    for (bool more = FirstSousOperation(operation, found, at); more; more = NextSousOperation(operation, found, at)) {
+        if (found.header.dataID == id) {
+            split = found;
+            position = at;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool QLRCompte::IsEncoursOperation(const Operation& operation) {
+    if (operation.status != operation_status::kCommitted || operation.mode == 0 ||
+        Abs(operation.montant) < kAmountLimit)
+        return false;
+    CPResourceSet* modes = GetModesSet();
+    Mode mode;
+    if (modes == nullptr || !modes->SafeGet(static_cast<std::int16_t>(operation.mode), &mode, sizeof mode))
+        return false;
+    return (mode.type == 2 || mode.type == 3) && mode.debitModeType.Enabled != 0 &&
+           mode.debitModeType.ModeType == ModeTypeInfo::kDiffered;
+}
+
+void QLRCompte::RemoveNoteRecords(std::uint16_t, OSType, std::uint32_t, std::uint32_t) {}
+
+void QLRCompte::RemoveFileLink(std::uint16_t, std::uint32_t) {}
+
+void QLRCompte::BeginChanges() {
+    Notify(qlr_compte_message::kBeginChanges, nullptr);
+}
+
+void QLRCompte::EndChanges() {
+    Notify(qlr_compte_message::kEndChanges, nullptr);
+}
+
+void QLRCompte::Notify(std::int32_t number, void* parameter) {
+    BroadcastMessage(qlr_compte_message::kKind, number, parameter);
+}
+
+// ---- Modules --------------------------------------------------------------------------------
+
+QLRCompteModuleLink* QLRCompte::GetModuleSlot(ModuleSlot slot) const {
+    return slot < ModuleSlot::kCount ? mModuleSlots[static_cast<std::size_t>(slot)] : nullptr;
+}
+
+void QLRCompte::SetModuleSlot(ModuleSlot slot, QLRCompteModuleLink* module) {
+    if (slot < ModuleSlot::kCount)
+        mModuleSlots[static_cast<std::size_t>(slot)] = module;
+}
+
+QLRCompteModuleLink* QLRCompte::GetBilanModule(std::int16_t kind) const {
+    if (kind < 0 || kind > 3)
+        return nullptr;
+    return GetModuleSlot(static_cast<ModuleSlot>(static_cast<int>(ModuleSlot::kBilan) + kind));
+}
+
+void QLRCompte::AddModule(QLRCompteModuleLink* module) {
+    mModules.AddObject(module);
+}
+
+void QLRCompte::RemoveModule(QLRCompteModuleLink* module) {
+    mModules.RemoveObject(module);
+}
+
+bool QLRCompte::FindModule(QLRCompteModuleLink* module, std::uint32_t& index) const {
+    return mModules.FindObject(module, &index);
+}
+
+void QLRCompte::DeleteModules() {
+    for (QLRCompteModuleLink*& slot : mModuleSlots) {
+        // Cleared first: a module may clear its own slot as it goes.
+        QLRCompteModuleLink* module = slot;
+        slot = nullptr;
+        delete module;
+    }
+}
+
+// ---- The other bases --------------------------------------------------------------------------
+
+bool QLRCompte::ValidateCommand(std::int32_t, bool&, bool&) {
+    return false;
+}
+
+bool QLRCompte::ProcessCommand(std::int32_t) {
+    return false;
+}
+
+void QLRCompte::SetNote(OSType, std::uint32_t, std::uint32_t, const CPText&, const QLRSmallNoteInfos&) {
+    throw CPException::FromCode(cp_error::kMessageSaysAll);
+}
+
+bool QLRCompte::GetNote(OSType, std::uint32_t, std::uint32_t, CPText&, QLRSmallNoteInfos&) {
+    return false;
+}
+
+void QLRCompte::DeleteNote(OSType, std::uint32_t, std::uint32_t) {}
+
+bool QLRCompte::FirstOperation(Operation& operation, std::int32_t& position) {
+    std::uint32_t at = 0;
+    if (!FirstOperation(operation, at))
+        return false;
+    position = static_cast<std::int32_t>(at);
+    return true;
+}
+
+bool QLRCompte::NextOperation(Operation& operation, std::int32_t& position) {
+    std::uint32_t at = static_cast<std::uint32_t>(position);
+    if (!NextOperation(operation, at))
+        return false;
+    position = static_cast<std::int32_t>(at);
+    return true;
+}
+
+bool QLRCompte::FirstSousOperation(const Operation& operation, std::uint32_t& splitID, std::int32_t& position) {
+    SousOperation split;
+    std::uint32_t at = 0;
+    if (!FirstSousOperation(operation, split, at))
+        return false;
+    splitID = at;
+    position = static_cast<std::int32_t>(at);
+    return true;
+}
+
+bool QLRCompte::NextSousOperation(const Operation& operation, std::uint32_t& splitID, std::int32_t& position) {
+    SousOperation split;
+    std::uint32_t at = static_cast<std::uint32_t>(position);
+    if (!NextSousOperation(operation, split, at))
+        return false;
+    splitID = at;
+    position = static_cast<std::int32_t>(at);
+    return true;
+}

@@ -1,0 +1,380 @@
+#pragma once
+// One account (bank, savings, securities or cash) as a document: its settings, its operations
+// and split lines, and the modules that show it. Nearly every other part of the application reads
+// an account through this class.
+//
+// Its chain: QLRCompte (state, settings, the bookkeeping and messages of the operation store),
+// QLRMacCompte (the account file), QLRCarbonCompte (the two resource storages) and QLR3Compte
+// (the version-3 file form: opening and creating the file, the information block and the stored
+// operations and split lines), the only one ever built.
+//
+// Operations and split lines are named by their positions: the byte offsets of their 256-byte
+// slots in the data part of the account file. Positions stay valid while the account is open.
+
+#include "documents/account/QLRCompteMessages.h"
+#include "framework/foundation/core/CPArray.h"
+#include "framework/foundation/core/CPBroadcaster.h"
+#include "framework/foundation/core/CPCommandHandler.h"
+#include "framework/foundation/core/CPLifeControler.h"
+#include "framework/foundation/io/CPFileSpec.h"
+#include "framework/storage/describe/CPFormulaProviders.h"
+#include "framework/storage/describe/CPModelObject.h"
+#include "framework/storage/describe/CPVariablesProvider.h"
+#include "framework/views/CPPlateformWindowOwner.h"
+#include "model/context/QLRCompteServices.h"
+#include "model/context/QLRContainerServices.h"
+#include "model/context/QLRSmallNoteHandler.h"
+#include "model/records/AccountRecords.h"
+#include "model/records/AmountRecords.h"
+#include "model/records/GroupPreferenceRecords.h"
+#include "model/records/OperationRecords.h"
+#include "model/records/Version3Records.h"
+#include "model/records/ViewPreferenceRecords.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class CPResourceSet;
+class CPResourceStorage;
+class QLRCompteModuleLink;
+class QLRUserPreferences;
+
+#pragma pack(push, 2)
+// One separator of the operation list ('PREF' 1083, an array of them); kept as it is.
+struct QLRCompteSeparateur {
+    std::uint8_t data[10];
+};
+#pragma pack(pop)
+static_assert(sizeof(QLRCompteSeparateur) == 10);
+
+// The account's currency codes are packed as the group packs them (first letter lowest).
+namespace qlr_devise {
+constexpr OSType kEuro = TextCode("EUR");
+constexpr OSType kEcu = TextCode("XEU");
+}  // namespace qlr_devise
+
+class QLRCompte : public CPLifeControler,
+                  public CPCommandHandler,
+                  public CPBroadcaster,
+                  public CPDefinedModelObject,
+                  public CPFunctionsProvider,
+                  public CPVariablesProvider,
+                  public QLRSmallNoteHandler,
+                  public CPPlateformWindowOwner,
+                  public QLRContainerCompte,
+                  public QLRCompteServices {
+public:
+    // The modules an account points to; each module sets and clears its own slot.
+    enum class ModuleSlot : std::uint8_t {
+        kList,
+        kBilan,  // four kinds, 0 to 3
+        kAffectations = kBilan + 4,
+        kBilanCroise,
+        kTresor,
+        kFiltres,
+        kPortefeuille,
+        kTelematique,
+        kNotes,
+        kReleves,
+        kCount
+    };
+
+    // A batch of changes: 'CPTE' 20 when built, 21 when it goes, also when an exception passes.
+    class ChangesGuard {
+    public:
+        explicit ChangesGuard(QLRCompte& compte) : mCompte(compte) { mCompte.BeginChanges(); }
+        ~ChangesGuard() { mCompte.EndChanges(); }
+        ChangesGuard(const ChangesGuard&) = delete;
+        ChangesGuard& operator=(const ChangesGuard&) = delete;
+
+    private:
+        QLRCompte& mCompte;
+    };
+
+    // The group the account belongs to, never changed (null: none, so no main currency and no
+    // accepted password). The account's formula functions (string list 368, entries 2 to 5) and
+    // variables (list 369, entries 1 to 3) chain to the group's; their values come with the
+    // account's template operations, until then the names go on down the chain.
+    explicit QLRCompte(QLRUserPreferences* groupe);
+    // Deletes the modules still referenced; the concrete account has closed it first.
+    ~QLRCompte() override;
+
+    // ---- Lifecycle ----
+    // The base part of opening, once the file and the data are ready: the container registers
+    // the account ('CONT' 6). The link with the group comes with the account's record sets: until
+    // then the account opens as without it.
+    virtual void Open(bool isNew, bool noGroupLink, bool checkReload);
+    // The first call deletes the dependants, marks the account closed and has the container
+    // forget it ('CONT' 7); later calls do nothing.
+    virtual void Close();
+    virtual bool IsOpen() const { return mIsOpen != 0; }
+    virtual bool IsClosed() const { return mIsClosed != 0; }
+    // 'CONT' 8 from the container with the account.
+    virtual void Show();
+    virtual void GetFileSpec(CPFileSpec& spec) = 0;
+    virtual CPResourceStorage* GetStorage() = 0;
+    QLRUserPreferences* GetGroupe() const { return mGroupe; }
+    // The container, null when the account has none.
+    virtual QLRContainerServices* GetContainer() const = 0;
+    QLRCompte* GetCompteDocument() override { return this; }
+
+    // ---- Record sets: the account's record sets come with their own operations; until then
+    // there are none (null).
+    virtual CPResourceSet* GetAffairesSet() { return nullptr; }
+    virtual CPResourceSet* GetAffectationsSet() { return nullptr; }
+    virtual CPResourceSet* GetCategoriesSet() { return nullptr; }
+    virtual CPResourceSet* GetChequiersSet() { return nullptr; }
+    virtual CPResourceSet* GetTargetsSet() { return nullptr; }
+    virtual CPResourceSet* GetDicoSet() { return nullptr; }
+    virtual CPResourceSet* GetModesSet() { return nullptr; }
+    virtual CPResourceSet* GetOpAutosSet() { return nullptr; }
+    virtual CPResourceSet* GetAutosSsOpsSet() { return nullptr; }
+    virtual CPResourceSet* GetOpPredsSet() { return nullptr; }
+    virtual CPResourceSet* GetPredSsOpsSet() { return nullptr; }
+    virtual CPResourceSet* GetSsOpPredsSet() { return nullptr; }
+    virtual CPResourceSet* GetTauxTVASet() { return nullptr; }
+    virtual CPResourceSet* GetTiersSet() { return nullptr; }
+    virtual CPResourceSet* GetTitresSet() { return nullptr; }
+
+    // ---- Settings ----
+    // 1 cheque, 2 savings, 3 securities, 4 other, 5 cash: the block's type, 1 when it is 0.
+    virtual std::uint8_t GetType();
+    // Writes the block; 'CPTE' 18 with the type byte.
+    virtual void SetType(std::uint8_t type);
+    // The block's currency, or the group's main currency when it is 0.
+    virtual OSType GetDevise();
+    // Writes the block and has the group record the currency; 'CPTE' 1.
+    virtual void SetDevise(OSType code);
+    // Whether the currency is the euro or the ecu.
+    virtual bool IsEuroCompte();
+    virtual void GetAddress(QLRUserAddress& address);
+    // 'CPTE' 3.
+    virtual void SetAddress(const QLRUserAddress& address);
+    virtual void GetBanqueInfos(QLRCompteBanqueInfos& infos);
+    // 'CPTE' 2.
+    virtual void SetBanqueInfos(const QLRCompteBanqueInfos& infos);
+    // The user picks one of the bank's three contacts; false, the choice kept, on a cancel.
+    virtual bool ChooseContact();
+    // The contact last chosen, 1 to 3 (0: none).
+    virtual std::int16_t GetContact() { return mContactChoisi; }
+    virtual void GetRemiseInfos(RemiseInfos& infos);
+    // Into the list preferences; 'CPTE' 13 with the caller's record.
+    virtual void SetRemiseInfos(const RemiseInfos& infos);
+    // Whether the group's artist-author activity is subject to VAT (regime 1).
+    virtual bool HasTVA();
+    virtual void SetTVA(bool flag);
+    virtual bool HasNoPiece();
+    virtual void SetNoPiece(bool flag);
+    virtual bool HasTitres();
+    // Writes the block; 'CPTE' 19 with the flag byte only when `notify`.
+    virtual void SetTitres(bool flag, bool notify);
+    // Whether a live operation is not a securities operation.
+    virtual bool HasNonTitreOperation();
+    void GetDefaultValues(QLRCompteDefaultValues& values) override;
+    // 'CPTE' 4.
+    virtual void SetDefaultValues(const QLRCompteDefaultValues& values);
+    virtual bool GetGenererAuto();
+    virtual void SetGenererAuto(bool flag);
+    virtual void SetPrefsTab(std::int16_t tab) { mPrefsTab = tab; }
+    std::int16_t GetPrefsTab() const { return mPrefsTab; }
+    virtual CPDate GetHistoriqueDate();
+    virtual CPDate GetDateVerrouillage();
+    // Writes the block; 'CPTE' 26 with the date.
+    virtual void SetDateVerrouillage(CPDate date);
+
+    // The password, kept scrambled in the information block; false when there is none.
+    virtual bool GetPassword(StringPtr password) = 0;
+    // The text, or none when `flag` is false; writes the block.
+    virtual void SetPassword(bool flag, ConstStringPtr password) = 0;
+    // Whether the account may be opened: asks for the password when it has one.
+    virtual bool CheckPassword() = 0;
+
+    void GetListPrefs(QLRCompteListPrefs& prefs) const { prefs = mListPrefs; }
+    // 'CPTE' 5.
+    virtual void SetListPrefs(const QLRCompteListPrefs& prefs);
+    void GetSeparateurs(CPArray_T<QLRCompteSeparateur>& separateurs) const { separateurs.AssignFrom(mSeparateurs); }
+    void SetSeparateurs(const CPArray_T<QLRCompteSeparateur>& separateurs) { mSeparateurs.AssignFrom(separateurs); }
+    void GetBilanPrefs(QLRCompteBilanPrefs& prefs) const { prefs = mBilanPrefs; }
+    void SetBilanPrefs(const QLRCompteBilanPrefs& prefs) { mBilanPrefs = prefs; }
+    void GetAffectationsPrefs(QLRCompteAffectationsPrefs& prefs) const { prefs = mAffectationsPrefs; }
+    void SetAffectationsPrefs(const QLRCompteAffectationsPrefs& prefs) { mAffectationsPrefs = prefs; }
+    void GetBilanCroisePrefs(QLRCompteBilanCroisePrefs& prefs) const { prefs = mBilanCroisePrefs; }
+    void SetBilanCroisePrefs(const QLRCompteBilanCroisePrefs& prefs) { mBilanCroisePrefs = prefs; }
+    void GetFiltresPrefs(QLRCompteFiltresPrefs& prefs) const { prefs = mFiltresPrefs; }
+    void SetFiltresPrefs(const QLRCompteFiltresPrefs& prefs) { mFiltresPrefs = prefs; }
+    void GetTresorPrefs(QLRCompteTresorPrefs& prefs) const { prefs = mTresorPrefs; }
+    void SetTresorPrefs(const QLRCompteTresorPrefs& prefs) { mTresorPrefs = prefs; }
+    void GetTitresPrefs(QLRCompteTitresPrefs& prefs) const { prefs = mTitresPrefs; }
+    void SetTitresPrefs(const QLRCompteTitresPrefs& prefs) { mTitresPrefs = prefs; }
+    void GetRelevesPrefs(QLRCompteRelevesPrefs& prefs) const { prefs = mRelevesPrefs; }
+    void SetRelevesPrefs(const QLRCompteRelevesPrefs& prefs) { mRelevesPrefs = prefs; }
+
+    // ---- Amounts ----
+    // The initial balances, planned, committed and reconciled.
+    virtual void GetReport(MontantSet& report);
+    // Writes the block, then ReportsChanged.
+    virtual void SetReport(const MontantSet& report);
+    // 'CPTE' 12 with the former balances and the new ones.
+    virtual void ReportsChanged(const MontantSet& former, const MontantSet& current);
+    // The sums of the live operations by status.
+    virtual void GetTotal(MontantSet& total);
+    virtual void SetTotal(const MontantSet& total);
+    // The securities amounts by status, which the account's totals keep: zero until they come.
+    virtual void GetTitresSoldes(MontantSet& soldes);
+    // 'CPTE' 14 with the securities amounts and the value.
+    virtual void BroadcastTitresSoldes(double value);
+    // Initial balances, totals and securities amounts, by status.
+    virtual void GetSoldes(MontantSet& soldes);
+    // From the balances p, c, r by status: p + c + r, c + r and r.
+    virtual void GetSoldesCumules(MontantSet& soldes);
+    void GetExtMontantTous(ExtMontant& montant) const { montant = mExtMontantTous; }
+    void ResetExtMontantTous() { mExtMontantTous.Clear(); }
+    void GetExtMontantPointes(ExtMontant& montant) const { montant = mExtMontantPointes; }
+    void ResetExtMontantPointes() { mExtMontantPointes.Clear(); }
+    // The amount in euros, and back; unchanged for an account in euros.
+    double ToEuro(double amount);
+    double FromEuro(double amount);
+    // Bank code, branch, account number and key, one blank apart.
+    void GetRIBText(StringPtr text);
+    // The IBAN prefix and the bank details run together, in groups of four characters.
+    void GetIBANText(StringPtr text);
+
+    // ---- Operation store ----
+    // Lock-date tests: a date of 0 counts as after any lock date; days are compared.
+    virtual bool CanAddOperation(const Operation& operation);
+    virtual bool CanChangeOperation(const Operation& former, const Operation& current);
+    virtual bool CanDeleteOperation(const Operation& operation);
+    virtual std::uint16_t CountOperations();
+    // Stores a new operation (numbered unless `keepID`); refused before the lock date with
+    // string list 351 entry 35. 'CPTE' 6.
+    virtual void AddOperation(Operation& operation, std::uint32_t& position, bool keepID) = 0;
+    // The walks of the live operations, in file order; true while one was read.
+    virtual bool FirstOperation(Operation& operation, std::uint32_t& position) = 0;
+    virtual bool NextOperation(Operation& operation, std::uint32_t& position) = 0;
+    // The n-th live operation (n of 1 or less: the first).
+    virtual bool GetOperationByIndex(std::int32_t n, Operation& operation, std::uint32_t& position);
+    virtual bool FindOperationById(std::uint32_t id, Operation& operation, std::uint32_t& position);
+    // The operation list selects it, when the list is open.
+    virtual void SelectOperation(std::uint32_t position, std::int32_t argument);
+    // The live split lines of the operation of that data id, in file order.
+    virtual bool FirstSousOperationOf(std::uint32_t operationID, SousOperation& split, std::uint32_t& position) = 0;
+    virtual bool NextSousOperationOf(std::uint32_t operationID, SousOperation& split, std::uint32_t& position) = 0;
+    virtual bool FirstSousOperation(const Operation& operation, SousOperation& split, std::uint32_t& position);
+    virtual bool NextSousOperation(const Operation& operation, SousOperation& split, std::uint32_t& position);
+    virtual bool FindSousOperationById(std::uint32_t operationPosition, std::uint32_t id, SousOperation& split,
+                                       std::uint32_t& position);
+    // The base parts of the store's changes: each reads what it reports and broadcasts it.
+    void DeleteOperation(std::uint32_t position) override;
+    void AddSousOperation(std::uint32_t operationPosition, SousOperation& split, std::uint32_t& position) override;
+    void ChangeSousOperation(std::uint32_t operationPosition, const SousOperation& split,
+                             std::uint32_t position) override;
+    void DeleteSousOperation(std::uint32_t operationPosition, std::uint32_t position) override;
+    // The bookkeeping of a change and of a deletion: totals, running pairs, deferred-card total,
+    // then 'CPTE' 7 or 8.
+    virtual void OperationChanged(std::uint32_t position, const Operation& former, const Operation& current);
+    virtual void OperationDeleted(std::uint32_t position, const Operation& operation);
+    // Committed, of a payment mode of the account whose debits are deferred to a day of the month.
+    bool IsEncoursOperation(const Operation& operation);
+    // The small notes and the attached file of an operation or a split line go with it; their
+    // stores come with the account's notes and files.
+    virtual void RemoveNoteRecords(std::uint16_t noteID, OSType kind, std::uint32_t operationPosition,
+                                   std::uint32_t splitPosition);
+    virtual void RemoveFileLink(std::uint16_t linkID, std::uint32_t position);
+    void BeginChanges();
+    void EndChanges();
+
+    // ---- Modules ----
+    QLRCompteModuleLink* GetModuleSlot(ModuleSlot slot) const;
+    void SetModuleSlot(ModuleSlot slot, QLRCompteModuleLink* module);
+    QLRCompteModuleLink* GetCompteList() const { return GetModuleSlot(ModuleSlot::kList); }
+    // Kinds 0 to 3; another kind gives null.
+    QLRCompteModuleLink* GetBilanModule(std::int16_t kind) const;
+    QLRCompteModuleLink* GetAffectationsModule() const { return GetModuleSlot(ModuleSlot::kAffectations); }
+    QLRCompteModuleLink* GetBilanCroiseModule() const { return GetModuleSlot(ModuleSlot::kBilanCroise); }
+    QLRCompteModuleLink* GetFiltresModule() const { return GetModuleSlot(ModuleSlot::kFiltres); }
+    QLRCompteModuleLink* GetTresorModule() const { return GetModuleSlot(ModuleSlot::kTresor); }
+    QLRCompteModuleLink* GetRelevesModule() const { return GetModuleSlot(ModuleSlot::kReleves); }
+    QLRCompteModuleLink* GetPortefeuilleModule() const { return GetModuleSlot(ModuleSlot::kPortefeuille); }
+    // Every module attached to the account, in the order they came.
+    void AddModule(QLRCompteModuleLink* module);
+    void RemoveModule(QLRCompteModuleLink* module);
+    bool FindModule(QLRCompteModuleLink* module, std::uint32_t& index) const;
+
+    // ---- The other bases ----
+    // The account's commands come with its command operations: for now it takes none.
+    bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
+    bool ProcessCommand(std::int32_t command) override;
+    CPModelObject* GetObject() override { return this; }
+    // Small notes of operations come with the account's notes: storing one throws CPException
+    // code 1 until then; there is none to read or delete.
+    void SetNote(OSType kind, std::uint32_t key, std::uint32_t subkey, const CPText& note,
+                 const QLRSmallNoteInfos& window) override;
+    bool GetNote(OSType kind, std::uint32_t key, std::uint32_t subkey, CPText& note,
+                 QLRSmallNoteInfos& window) override;
+    void DeleteNote(OSType kind, std::uint32_t key, std::uint32_t subkey) override;
+
+    // ---- What the data model asks (QLRCompteServices): operation and split-line ids are
+    // positions, and a split line's id is its position too.
+    bool FirstOperation(Operation& operation, std::int32_t& position) override;
+    bool NextOperation(Operation& operation, std::int32_t& position) override;
+    bool FirstSousOperation(const Operation& operation, std::uint32_t& splitID, std::int32_t& position) override;
+    bool NextSousOperation(const Operation& operation, std::uint32_t& splitID, std::int32_t& position) override;
+    CPResourceSet* GetAffaires() override { return GetAffairesSet(); }
+    CPResourceSet* GetAffectations() override { return GetAffectationsSet(); }
+    CPResourceSet* GetCategories() override { return GetCategoriesSet(); }
+    CPResourceSet* GetChequiers() override { return GetChequiersSet(); }
+    CPResourceSet* GetDestinations() override { return GetTargetsSet(); }
+    CPResourceSet* GetDico() override { return GetDicoSet(); }
+    CPResourceSet* GetModes() override { return GetModesSet(); }
+    CPResourceSet* GetOpsAuto() override { return GetOpAutosSet(); }
+    CPResourceSet* GetOpsAutoSousOps() override { return GetAutosSsOpsSet(); }
+    CPResourceSet* GetOpsPred() override { return GetOpPredsSet(); }
+    CPResourceSet* GetOpsPredSousOps() override { return GetPredSsOpsSet(); }
+    CPResourceSet* GetSousOpsPred() override { return GetSsOpPredsSet(); }
+    CPResourceSet* GetTauxTVA() override { return GetTauxTVASet(); }
+    CPResourceSet* GetTiers() override { return GetTiersSet(); }
+    CPResourceSet* GetTitres() override { return GetTitresSet(); }
+    CPModelObject* GetModelObject() override { return this; }
+
+protected:
+    // The information block of the account file, which the concrete account reads and writes.
+    virtual QLR3CompteInfos& Infos() = 0;
+    // Rewrites the information block in the file.
+    virtual void WriteInfos() = 0;
+    // The bookkeeping of a new operation at its position: totals, running pairs, deferred-card
+    // total, then 'CPTE' 6.
+    void AddOperation(const Operation& operation, std::uint32_t position);
+    void SetOpen() { mIsOpen = 1; }
+    // Deletes the modules still referenced: the list first, then the others.
+    void DeleteModules();
+
+private:
+    void Notify(std::int32_t number, void* parameter);
+
+    QLRUserPreferences* mGroupe;
+    ExtMontant mExtMontantTous;
+    ExtMontant mExtMontantPointes;
+    std::uint8_t mIsOpen = 0;
+    std::uint8_t mIsClosed = 0;
+    QLRUserAddress mUserAddress;
+    QLRCompteBanqueInfos mBanqueInfos;
+    QLRCompteDefaultValues mDefaultValues;
+    std::int16_t mPrefsTab = 0;
+    std::int16_t mContactChoisi = 0;
+    // The deferred-card total, kept current by every change.
+    double mEncours = 0.0;
+    QLRCompteModuleLink* mModuleSlots[static_cast<std::size_t>(ModuleSlot::kCount)] = {};
+    CPObjectArray_T<QLRCompteModuleLink> mModules{5};
+    QLRCompteListPrefs mListPrefs;
+    CPArray_T<QLRCompteSeparateur> mSeparateurs{5};
+    QLRCompteBilanPrefs mBilanPrefs;
+    QLRCompteAffectationsPrefs mAffectationsPrefs;
+    QLRCompteBilanCroisePrefs mBilanCroisePrefs;
+    QLRCompteFiltresPrefs mFiltresPrefs;
+    QLRCompteTresorPrefs mTresorPrefs;
+    QLRCompteTitresPrefs mTitresPrefs;
+    QLRCompteInternetPrefs mInternetPrefs;
+    QLRCompteNotesPrefs mNotesPrefs;
+    QLRCompteRelevesPrefs mRelevesPrefs;
+    QLRCompteEcheancierPrefs mEcheancierPrefs;
+};

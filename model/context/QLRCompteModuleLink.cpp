@@ -1,0 +1,3 @@
+#include "model/context/QLRCompteModuleLink.h"
+
+void QLRCompteModuleLink::SelectOperation(std::uint32_t, std::int32_t) {}

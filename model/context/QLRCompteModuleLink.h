@@ -1,0 +1,19 @@
+#pragma once
+// What an account keeps of the modules that show it (the operation list, the balances, the
+// cash-flow forecast and the others): a module adds itself to its account when it is built and
+// removes itself when it goes; the account deletes those still there when it goes.
+
+#include <cstdint>
+
+class CPModelObject;
+
+class QLRCompteModuleLink {
+public:
+    virtual ~QLRCompteModuleLink() = default;
+
+    // The module as a model object ('Modu').
+    virtual CPModelObject* GetModelObject() = 0;
+    // The operation list selects the row of the operation at that position; other modules have
+    // no rows to select.
+    virtual void SelectOperation(std::uint32_t position, std::int32_t argument);
+};
