@@ -2,6 +2,8 @@
 
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/QLRGlobalPreferences.h"
+#include "documents/account/QLR3Compte.h"
+#include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPExceptionReport.h"
 #include "framework/foundation/core/CPPrompts.h"
@@ -375,9 +377,12 @@ bool QLR6Container::OpenGroup(const CPFileSpec& file, bool create) {
     return true;
 }
 
-QLRContainerCompte* QLR6Container::OpenCompteDocument(const CPFileSpec&, bool, std::uint32_t) {
-    // The account document gives the body.
-    throw CPException::FromCode(cp_error::kMessageSaysAll);
+QLRContainerCompte* QLR6Container::OpenCompteDocument(const CPFileSpec& file, bool isNew, std::uint32_t option) {
+    // The account registers itself as it opens; one that fails goes, leaving the container.
+    auto compte = std::make_unique<QLR3Compte>(this, dynamic_cast<QLRUserPreferences*>(GetUserPreferences()), file,
+                                               false, false, false, option, false, false);
+    compte->Open(isNew, false, !isNew);
+    return compte.release();
 }
 
 QLRContainerGroup* QLR6Container::NewGroupDocument(const CPFileSpec&) {

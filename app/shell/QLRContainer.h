@@ -164,7 +164,8 @@ public:
 
 protected:
     // Builds the account document on the file and opens it (it registers itself); throws what
-    // fails, having deleted what it built. Existing accounts get the option 'FRF '.
+    // fails, having deleted what it built. Existing accounts get the option 'FRF ', the currency
+    // of origin of the repair pass, and may use their saved totals.
     virtual QLRContainerCompte* OpenCompteDocument(const CPFileSpec& file, bool isNew, std::uint32_t option);
     // Builds the group document on the file, not yet open.
     virtual QLRContainerGroup* NewGroupDocument(const CPFileSpec& file);

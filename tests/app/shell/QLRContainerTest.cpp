@@ -248,11 +248,12 @@ TEST_F(QLRContainerTest, AGroupThatFailsToOpenIsReportedDeletedAndForgotten) {
     }
 }
 
-TEST_F(QLRContainerTest, WithoutTheDocumentsNothingOpensAndTheGeneralMessageShows) {
+TEST_F(QLRContainerTest, WithoutTheGroupDocumentNothingOpensAndTheGeneralMessageShows) {
     QLRCocoaApplication plain;
     WriteFileText(temp / "Pro.soc", "SOC3");
     WriteFileText(temp / "Courant.cpt", "CPT3");
-    prompts.ExpectAlert(kGeneral).ExpectAlert(kGeneral);
+    // The account document opens the file and finds no resource part beside it.
+    prompts.ExpectAlert(kGeneral).ExpectAlert("Erreur : -193, Une erreur de ressource est intervenue" + kNbsp + "!");
     EXPECT_FALSE(plain.OpenGroup(Item("Pro.soc"), false));
     QLRContainerCompte* compte = nullptr;
     EXPECT_FALSE(plain.OpenCompteFile(Item("Courant.cpt"), compte, false));

@@ -74,6 +74,29 @@ TEST_F(AccountFileTest, ContainerMessagesCarryTheAccountItself) {
     EXPECT_EQ(heard, account);
 }
 
+TEST_F(AccountFileTest, TheContainerBuildsAndOpensTheAccountDocument) {
+    app.AdoptUserPreferences(&group);
+    QLRContainerCompte* made = nullptr;
+    ASSERT_TRUE(app.NewCompte(Spec("Courant.cpt"), made, 0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetCompteDocument()->GetGroupe(), &group);
+    EXPECT_EQ(ReadBytes(Path("Courant.cpt")).size(), kBlock);
+    app.CloseAllComptes();
+
+    QLRContainerCompte* opened = nullptr;
+    ASSERT_TRUE(app.OpenCompte(Spec("Courant.cpt"), opened, false));
+    EXPECT_EQ(app.FindOpenCompte(Spec("Courant.cpt")), opened);
+    EXPECT_TRUE(opened->GetCompteDocument()->IsOpen());
+    app.CloseAllComptes();
+
+    // One that fails to open is told and forgotten.
+    MakeFile("Livret.cpt", InfoBlock(0, 0, 0, 0, {{18, {1}}}));
+    prompts.ExpectAlert("Impossible d'ouvrir cette version de compte !");
+    EXPECT_FALSE(app.OpenCompte(Spec("Livret.cpt"), opened, false));
+    EXPECT_EQ(opened, nullptr);
+    EXPECT_EQ(app.CountOpenComptes(), 0);
+}
+
 TEST_F(AccountFileTest, ClosingTwiceLeavesTheContainerOnce) {
     ContRecorder cont(app);
     auto compte = New("Courant.cpt");

@@ -66,6 +66,17 @@ TEST_F(CPFileStreamTest, CreatedFileIsWrittenAndReadBack) {
     EXPECT_EQ(ReadFileText(temp / "data.bin"), std::string("\x01\x02\x03\x04\x03" "abc", 8));
 }
 
+TEST_F(CPFileStreamTest, FlushingTheDataNeedsAnOpenFork) {
+    WriteFileText(temp / "f", "abc");
+    CPFileStream stream = StreamOn("f");
+    EXPECT_NE(CodeOf([&] { stream.FlushData(); }), 0) << "no fork";
+    stream.Open(CPFileStream::kReadWrite);
+    stream.SetPosition(0, CPStream::kFromEnd);
+    stream.WriteData("d", 1);
+    stream.FlushData();
+    EXPECT_EQ(ReadFileText(temp / "f"), "abcd");
+}
+
 TEST_F(CPFileStreamTest, PositionsStayWithinTheFile) {
     WriteFileText(temp / "f", "abcdef");
     CPFileStream stream = StreamOn("f");
