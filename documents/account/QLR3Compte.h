@@ -54,7 +54,7 @@ public:
     CPResourceStorage* GetStorage() override { return &mStorage; }
     MacResourceStorage& GetMacStorage() { return mStorage; }
     // The side file's storage when the side file is open, else the account file's.
-    CPResourceStorage* GetAliasStorage();
+    CPResourceStorage* GetAliasStorage() override;
 
 protected:
     MacResourceStorage& GetSideStorage() { return mSideStorage; }

@@ -5,6 +5,7 @@
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
+#include "framework/storage/sets/CPFileReferenceSet.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/context/QLRCompteModuleLink.h"
 #include "model/records/GroupListRecords.h"
@@ -79,6 +80,39 @@ void QLRCompte::Close() {
 void QLRCompte::Show() {
     if (QLRContainerServices* container = GetContainer())
         container->ShowCompteInWindows(this);
+}
+
+// ---- File references and default lists ------------------------------------------------------
+
+bool QLRCompte::AddFileReference(const CPFileSpec* base, const CPFileSpec& file, std::int16_t& id) {
+    return ::AddFileReference(base, file, GetAliasStorage(), id, GetFileReferenceMode());
+}
+
+bool QLRCompte::StoreFileReference(const CPFileSpec* base, const CPFileSpec& file, std::int16_t id) {
+    return ::StoreFileReference(base, file, GetAliasStorage(), id, GetFileReferenceMode());
+}
+
+bool QLRCompte::FileReferenceExists(std::int16_t id) {
+    return ::FileReferenceExists(GetAliasStorage(), id, GetFileReferenceMode());
+}
+
+bool QLRCompte::UpdateFileReference(const CPFileSpec* base, const CPFileSpec& file, std::int16_t id) {
+    return ::UpdateFileReference(GetAliasStorage(), id, base, file, GetFileReferenceMode());
+}
+
+bool QLRCompte::RemoveFileReference(std::int16_t id) {
+    return ::RemoveFileReference(GetAliasStorage(), id, GetFileReferenceMode());
+}
+
+bool QLRCompte::ResolveFileReference(std::int16_t id, bool ask, ConstStringPtr prompt, const OSType* types,
+                                     std::int16_t typeCount, const CPFileSpec* base, CPFileSpec& file) {
+    return ::ResolveFileReference(GetAliasStorage(), id, ask, prompt, types, typeCount, base, file,
+                                  GetFileReferenceMode());
+}
+
+bool QLRCompte::ImportDefaultList(std::int16_t kind, ConstStringPtr name, CPResourceSet& set,
+                                  CPDataStructure& descriptor) {
+    return ImportDefaultListFile(GetContainer(), kind, name, set, descriptor);
 }
 
 // ---- Settings -------------------------------------------------------------------------------

@@ -34,6 +34,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class CPDataStructure;
 class CPResourceSet;
 class CPResourceStorage;
 class QLRCompteModuleLink;
@@ -117,6 +118,23 @@ public:
     // The container, null when the account has none.
     virtual QLRContainerServices* GetContainer() const = 0;
     QLRCompte* GetCompteDocument() override { return this; }
+
+    // ---- File references: kept in the storage GetAliasStorage gives, as aliases (mode 1). `base`
+    // is the file a reference is relative to (null: none).
+    virtual CPResourceStorage* GetAliasStorage() = 0;
+    virtual std::uint32_t GetFileReferenceMode() { return 1; }
+    virtual bool AddFileReference(const CPFileSpec* base, const CPFileSpec& file, std::int16_t& id);
+    virtual bool StoreFileReference(const CPFileSpec* base, const CPFileSpec& file, std::int16_t id);
+    virtual bool FileReferenceExists(std::int16_t id);
+    virtual bool UpdateFileReference(const CPFileSpec* base, const CPFileSpec& file, std::int16_t id);
+    virtual bool RemoveFileReference(std::int16_t id);
+    // When the file cannot be reached and `ask` is set, the user is asked to locate it.
+    virtual bool ResolveFileReference(std::int16_t id, bool ask, ConstStringPtr prompt, const OSType* types,
+                                      std::int16_t typeCount, const CPFileSpec* base, CPFileSpec& file);
+    // Adds to the set the records of "<name>.txt" from the application's data folder of that kind
+    // (5: the payment modes); false, the set unchanged, when there is no such file.
+    virtual bool ImportDefaultList(std::int16_t kind, ConstStringPtr name, CPResourceSet& set,
+                                   CPDataStructure& descriptor);
 
     // ---- Record sets: the account's record sets come with their own operations; until then
     // there are none (null).

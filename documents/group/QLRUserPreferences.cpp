@@ -119,9 +119,14 @@ bool QLRUserPreferences::ResolveFileReference(std::int16_t id, bool ask, ConstSt
 
 bool QLRUserPreferences::ImportDefaultList(std::int16_t kind, ConstStringPtr name, CPResourceSet& set,
                                            CPDataStructure& descriptor) {
+    return ImportDefaultListFile(mApplication, kind, name, set, descriptor);
+}
+
+bool ImportDefaultListFile(QLRContainerServices* application, std::int16_t kind, ConstStringPtr name,
+                           CPResourceSet& set, CPDataStructure& descriptor) {
     const CPPString fileName = CPPString::Concat(name, CPPString::FromCString(".txt"));
     CPFileSpec folder;
-    if (mApplication == nullptr || !mApplication->GetDataFolder(kind, folder))
+    if (application == nullptr || !application->GetDataFolder(kind, folder))
         return false;
     CPFileSpec file;
     if (!MakeFileSpecInFolder(folder, fileName, file) || !FileSpecIsFile(file))

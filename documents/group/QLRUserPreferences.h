@@ -93,6 +93,11 @@ using QLRPostesExtraSet = CPResourceSetArray_T<PosteExtra, PosteExtraItem>;
 // first digit dropped is 5 or more and `decimals` is 0 to 4. A result without digits is 0.0.
 double RoundConvertedAmount(double value, std::int16_t decimals);
 
+// Adds to the set the records of "<name>.txt" (tab-separated, through the data structure) from the
+// application's data folder of that kind; false when there is no such file, or no application.
+bool ImportDefaultListFile(QLRContainerServices* application, std::int16_t kind, ConstStringPtr name,
+                           CPResourceSet& set, CPDataStructure& descriptor);
+
 class QLRUserPreferences : public CPPlateformWindowOwner,
                            public QLRSmallNoteHandler,
                            public CPLifeControler,

@@ -4,6 +4,7 @@
 #include "tests/documents/account/AccountTesting.h"
 
 #include "framework/foundation/io/Scrambler.h"
+#include "framework/storage/describe/CPDataStructure.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,37 @@ TEST_F(AccountFileTest, ASideFileOfReferencesIsUsedWhenItOpens) {
     WriteBytes(Path("Courant.cpt.alias.rsrc"), ByteVector(10, 0xFF));
     compte = Existing("Courant.cpt");
     EXPECT_EQ(compte->GetAliasStorage(), compte->GetStorage());
+}
+
+TEST_F(AccountFileTest, FileReferencesGoToTheSideFileWhenThereIsOne) {
+    MakeFile("Courant.cpt", InfoBlock(0, 0, 0, 0));
+    ASSERT_EQ(platform::ResourceFile::Create(Path("Courant.cpt.alias.rsrc")), 0);
+    const ByteVector emptySide = ReadBytes(Path("Courant.cpt.alias.rsrc"));
+    testing_files::WriteFileText(Path("Releve.pdf"), "%PDF");
+    auto compte = Existing("Courant.cpt");
+    std::int16_t id = 0;
+    ASSERT_TRUE(compte->AddFileReference(nullptr, Spec("Releve.pdf"), id));
+    EXPECT_TRUE(compte->FileReferenceExists(id));
+    EXPECT_NE(ReadBytes(Path("Courant.cpt.alias.rsrc")), emptySide);
+    CPFileSpec found;
+    ASSERT_TRUE(compte->ResolveFileReference(id, false, testing_pstring::P(""), nullptr, 0, nullptr, found));
+    EXPECT_TRUE(EqualFileSpecs(found, Spec("Releve.pdf")));
+    EXPECT_TRUE(compte->RemoveFileReference(id));
+    EXPECT_FALSE(compte->FileReferenceExists(id));
+}
+
+TEST_F(AccountFileTest, ADefaultListComesFromTheApplicationsDataFolderOfItsKind) {
+    constexpr CPFieldEntry kNameOnly[] = {CP_NAME_FIELD()};
+    CPResourceStructure_T<Devise> names(&group.devises, CPFieldTable{kNameOnly});
+    testing_files::WriteFileText(Path("Modes ch\xC3\xA8que.txt"), "USD\r\nCHF\r\n");
+    app.dataKind = 5;
+    app.dataFolder = testing_files::Spec(temp.Path().string());
+    auto compte = New("Courant.cpt");
+    EXPECT_FALSE(compte->ImportDefaultList(5, testing_pstring::P("Modes \x8Epargne"), group.devises, names));
+    EXPECT_FALSE(compte->ImportDefaultList(6, testing_pstring::P("Modes ch\x8Fque"), group.devises, names));
+    EXPECT_EQ(group.devises.CountResources(), 1);
+    EXPECT_TRUE(compte->ImportDefaultList(5, testing_pstring::P("Modes ch\x8Fque"), group.devises, names));
+    EXPECT_EQ(group.devises.CountResources(), 3);
 }
 
 // ---- Password -----------------------------------------------------------------------------------

@@ -306,6 +306,62 @@ TEST_F(StoreTest, PositionsThatAreNoCurrentSlotOfTheirKindAreRefused) {
     EXPECT_TRUE(recorder.messages.empty());
 }
 
+// An account that says what its notes and attached files are asked, and a group that says what
+// currency it records.
+class RecordingCompte : public QLR3Compte {
+public:
+    using QLR3Compte::QLR3Compte;
+    void RemoveNoteRecords(std::uint16_t noteID, OSType kind, std::uint32_t operationPosition,
+                           std::uint32_t splitPosition) override {
+        log.push_back("note " + std::to_string(noteID) + " " + std::string{static_cast<char>(kind >> 24),
+                                                                          static_cast<char>(kind >> 16),
+                                                                          static_cast<char>(kind >> 8),
+                                                                          static_cast<char>(kind)} +
+                      " " + std::to_string(operationPosition) + " " + std::to_string(splitPosition));
+    }
+    void RemoveFileLink(std::uint16_t linkID, std::uint32_t position) override {
+        log.push_back("file " + std::to_string(linkID) + " " + std::to_string(position));
+    }
+    std::vector<std::string> log;
+};
+
+class RecordingGroup : public testing_group::TestGroup {
+public:
+    using TestGroup::TestGroup;
+    void SetCompteDevise(QLRCompte* compte, OSType code) override { recorded.emplace_back(compte, code); }
+    std::vector<std::pair<QLRCompte*, OSType>> recorded;
+};
+
+TEST_F(StoreTest, NotesAndAttachedFilesGoWithTheirOperationsAndSplitLines) {
+    RecordingGroup recordingGroup;
+    recordingGroup.AddDevise(1, "EUR", 1.0, 1.0, "Euro", "E");
+    RecordingCompte recording(&app, &recordingGroup, Spec("Livret.cpt"));
+    recording.Open(true, false, false);
+    Operation operation = MakeOperation("Facture");
+    operation.note = 4;
+    operation.pj = 5;
+    std::uint32_t position = 0;
+    recording.AddOperation(operation, position, false);
+    SousOperation split = MakeSplit("Ligne", 1.0);
+    split.note = 6;
+    std::uint32_t splitPosition = 0;
+    recording.AddSousOperation(position, split, splitPosition);
+    split = MakeSplit("Autre", 2.0);
+    split.pj = 7;
+    std::uint32_t otherPosition = 0;
+    recording.AddSousOperation(position, split, otherPosition);
+    recording.DeleteOperation(position);
+    const std::string op = std::to_string(position);
+    EXPECT_EQ(recording.log, (std::vector<std::string>{"note 4 repo " + op + " 0", "file 5 " + op,
+                                                       "note 6 poss " + op + " " + std::to_string(splitPosition),
+                                                       "file 7 " + std::to_string(otherPosition)}));
+
+    recording.SetDevise(TextCode("CHF"));
+    ASSERT_EQ(recordingGroup.recorded.size(), 1u);
+    EXPECT_EQ(recordingGroup.recorded[0].first, &recording);
+    EXPECT_EQ(recordingGroup.recorded[0].second, TextCode("CHF"));
+}
+
 TEST_F(StoreTest, OperationObjectsOfTheModelAreFoundByPosition) {
     const std::uint32_t loyer = Add("Loyer");
     const std::uint32_t courses = Add("Courses");
