@@ -1,8 +1,8 @@
 #pragma once
-// The records of the version-3 files, read when an older document is converted: the account
-// file's data part (information block, operations, split lines, each behind the 18-byte
-// header that alone also stands before the saved totals) and the group file's invoice blocks
-// (a header, the invoice's data id, then one part of the invoice).
+// The records of the version-3 files: the account file's data part (information block,
+// operations, split lines, each behind the 18-byte header that alone also stands before the saved
+// totals) and the group file's invoice blocks (a header, the invoice's data id, then one part of
+// the invoice).
 //
 // Currency codes (`devise`, `deviseOrigine`) are never swapped; single bytes are stored as they
 // are. Unlike the resource records of an account, every other number here is swapped,
