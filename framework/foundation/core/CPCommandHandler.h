@@ -6,6 +6,13 @@
 
 #include <cstdint>
 
+// 'CMDN' 1 (no parameter): the enabled state of commands may have changed; command handlers
+// and listening controls revalidate.
+namespace cp_command_message {
+constexpr OSType kKind = FourCC("CMDN");
+constexpr std::int32_t kStatusChanged = 1;
+}  // namespace cp_command_message
+
 // The menu bar as the command handlers see it: the title of the item that carries a command.
 class CPMenuCommandTexts {
 public:

@@ -239,6 +239,10 @@ StringPtr CPResourceSet::GetUndefinedName(StringPtr name) {
     return GetListString(kDefaultNames, kUndefined, name);
 }
 
+bool CPResourceSet::GetRecordColor(std::int16_t, RGBColor&) {
+    return false;
+}
+
 std::int16_t CPResourceSet::GetUniqueID() {
     return mStorage->GetUniqueID(mTypeRef);
 }

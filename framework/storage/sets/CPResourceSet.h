@@ -5,6 +5,7 @@
 // with an 'RSRC' broadcast.
 
 #include "framework/foundation/core/CPBroadcaster.h"
+#include "framework/foundation/core/CPDrawingTypes.h"
 #include "framework/foundation/core/CPPersistent.h"
 #include "framework/storage/store/CPResourceStorage.h"
 #include "platform/data/PlistValue.h"
@@ -77,6 +78,8 @@ public:
     virtual StringPtr GetTypeName(StringPtr name);
     virtual std::int32_t CountResources();
     virtual StringPtr GetUndefinedName(StringPtr name);
+    // Whether the record has a colour of its own, then written to `color`; none here.
+    virtual bool GetRecordColor(std::int16_t id, RGBColor& color);
     virtual std::int16_t GetUniqueID();
     virtual bool WantsUniqueNames();
     // A taken name gets a blank and the first free number from 1, cut to 250 characters first.

@@ -696,4 +696,13 @@ TEST(ResourceSetNames, DefaultTextsComeFromTheStringLists) {
     EXPECT_EQ(Bytes(set.GetDefaultName(text)), "Sans-nom");
 }
 
+TEST(ResourceSetNames, RecordsHaveNoColourOfTheirOwn) {
+    CocoaResourceStorage storage(false);
+    CPResourceSet set(&storage, kType, kVariable);
+    const std::int16_t id = AddNamed(set, "a");
+    RGBColor color{1, 2, 3};
+    EXPECT_FALSE(set.GetRecordColor(id, color));
+    EXPECT_EQ(color.red + color.green + color.blue, 6) << "the colour is left as it was";
+}
+
 }  // namespace
