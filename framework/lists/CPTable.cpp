@@ -23,6 +23,8 @@ CPTableHeader* CPTable::GetColumnHeader() {
 
 void CPTable::SetBuffer(CPTableBuffer* buffer) {
     mBuffer = buffer;
+    // Until it is filled, the new buffer holds nothing worth reading.
+    mBufferValid = false;
     FillBuffer();
 }
 

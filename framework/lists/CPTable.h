@@ -43,7 +43,7 @@ public:
     virtual CPTableHeader* GetRowHeader();
     virtual void SetColumnHeader(CPTableHeader* header);
     virtual CPTableHeader* GetColumnHeader();
-    // Keeps the buffer, then fills it.
+    // Keeps the buffer, then fills it; it is valid once filled.
     virtual void SetBuffer(CPTableBuffer* buffer);
     // False, and `buffer` untouched, without one.
     virtual bool GetBuffer(CPTableBuffer*& buffer);

@@ -129,6 +129,20 @@ TEST(TableFill, NothingIsFilledWithoutBothHeadersAndABuffer) {
     EXPECT_FALSE(unbuffered.GetBuffer(none));
 }
 
+TEST(TableFill, AnotherBufferIsValidOnlyOnceFilled) {
+    BufferedTable t(false, false, false, false);
+    ASSERT_TRUE(t.table.IsBufferValid());
+    TwoValueBuffer other;
+    t.table.SetRowHeader(nullptr);
+    t.table.SetBuffer(&other);
+    EXPECT_FALSE(t.table.IsBufferValid());
+    EXPECT_EQ(ValueAt(t.table, 1, 1), 0.0);
+    t.table.SetRowHeader(&t.rows);
+    t.table.SetBuffer(&other);
+    EXPECT_TRUE(t.table.IsBufferValid());
+    EXPECT_EQ(ValueAt(t.table, 3, 2), 6.0);
+}
+
 TEST(TableFill, GetDimensionsShapesTheBufferAfterTheHeaders) {
     BufferedTable t(true, true, false, true);
     std::int16_t rowCount = 0, rowData = 0, columnCount = 0, columnData = 0;
