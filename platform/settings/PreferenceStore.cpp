@@ -45,20 +45,25 @@ QString EntryName(std::string_view key) {
     return name;
 }
 
-// The store will hold a password: a file we create is for its owner only. Later writes keep the
-// permissions of the file they replace.
-void CreatePrivateFile(const QString& path) {
-    if (QFileInfo::exists(path))
-        return;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+// The store holds the SMTP password: the file is its owner's only, whether we create it or find
+// it with wider rights. The rights are narrowed before the write, so that the new contents never
+// land in a file others can read (the replacing file takes the rights of the one it replaces),
+// and checked after it.
+bool MakePrivate(const QString& path) {
+    constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
+    }
+    return QFile::setPermissions(path, kOwnerOnly);
 }
 
 bool Synced(QSettings& settings) {
-    CreatePrivateFile(settings.fileName());
+    const QString path = settings.fileName();
+    MakePrivate(path);
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    return settings.status() == QSettings::NoError && MakePrivate(path);
 }
 
 // Values are kept as CBOR in a byte array: QSettings' INI text would give back numbers and

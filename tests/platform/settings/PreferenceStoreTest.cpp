@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <sys/stat.h>
@@ -184,6 +185,28 @@ TEST_F(PreferenceStoreTest, TheFileIsTheOwnersOnly) {
     struct stat info {};
     ASSERT_EQ(::stat(File().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(PreferenceStoreTest, AFileFoundWithWiderRightsBecomesTheOwnersOnlyAtTheNextSave) {
+    const struct {
+        const char* save;
+        std::function<bool(platform::PreferenceStore&)> run;
+    } saves[] = {
+        {"SetText", [](platform::PreferenceStore& store) { return store.SetText("QLRSMTP:Password", "secret"); }},
+        {"Remove", [](platform::PreferenceStore& store) { return store.Remove("QLRSMTP:Login"); }},
+        {"Sync", [](platform::PreferenceStore& store) { return store.Sync(); }},
+    };
+    for (const mode_t rights : {0644u, 0666u, 0604u, 0640u, 0600u}) {
+        for (const auto& save : saves) {
+            SCOPED_TRACE(std::string(save.save) + " on a file of rights " + std::to_string(rights));
+            WriteFileText(File(), "[General]\n");
+            ASSERT_EQ(::chmod(File().c_str(), rights), 0);
+            EXPECT_TRUE(save.run(mStore));
+            struct stat info {};
+            ASSERT_EQ(::stat(File().c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0600u);
+        }
+    }
 }
 
 TEST_F(PreferenceStoreTest, WritesThatCannotReachTheDiskReportFailure) {
