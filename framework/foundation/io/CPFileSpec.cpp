@@ -297,10 +297,10 @@ OSType GetFileSpecType(const CPFileSpec& spec) {
         {"grp", FourCC("USR3")},       {"qlrcompte", FourCC("CPT3")}, {"cpt", FourCC("CPT3")},
         {"soc", FourCC("SOC3")},       {"xmd", FourCC("XMDF")},
     };
+    // "Courant.CPT" is as much an account as "Courant.cpt".
     const CPPString extension = GetFileSpecExtension(spec);
-    const std::string_view text(reinterpret_cast<const char*>(extension.GetPtr() + 1), extension.Length());
     for (const auto& entry : kTypes)
-        if (text == entry.extension)
+        if (EqualPStringsWithOptions(extension, CPPString::FromCString(entry.extension), false, true))
             return entry.type;
     return 0;
 }

@@ -146,12 +146,15 @@ TEST(CPFileSpecNaming, PathAsPascalStringIsCutAt254) {
     EXPECT_EQ(cut.GetCapacity(), 255);
 }
 
-TEST(CPFileSpecAttributes, TypeComesFromTheExactExtension) {
+TEST(CPFileSpecAttributes, TypeComesFromTheExtensionWhateverItsCase) {
     const struct {
         const char* name;
         OSType type;
     } cases[] = {
-        {"notes.txt", FourCC("TEXT")},     {"Notes.TXT", 0},
+        {"notes.txt", FourCC("TEXT")},     {"Notes.TXT", FourCC("TEXT")},
+        {"Courant.CPT", FourCC("CPT3")},   {"Pro.Soc", FourCC("SOC3")},
+        {"Famille.GRP", FourCC("USR3")},   {"Export.XmD", FourCC("XMDF")},
+        {"a.txté", 0},                     {"a.TXTX", 0},
         {"a.text", FourCC("TEXT")},        {"a.csv", FourCC("TEXT")},
         {"a.tab", FourCC("TEXT")},         {"a.qif", 0},
         {"a.pdf", FourCC("PDF ")},         {"Famille.qlrgroupe", FourCC("USR3")},
