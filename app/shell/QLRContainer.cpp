@@ -25,6 +25,7 @@ QLRCocoaApplication* gApplication = nullptr;
 // Document errors (string list 351) and the company group's questions (list 603).
 constexpr std::int16_t kDocumentErrors = 351;
 constexpr std::int16_t kNoGroupOpen = 6;
+constexpr std::int16_t kFileLocked = 10;
 constexpr std::int16_t kGroupInUse = 19;
 constexpr std::int16_t kCompteInUse = 20;
 constexpr std::int16_t kCompanyMessages = 603;
@@ -49,6 +50,8 @@ void ReportDocumentFailure() {
     }
 }
 
+// Held for writing by another application; a file this process holds (the group being reopened)
+// is not.
 bool FileIsBusy(const CPFileSpec& file) {
     CPFileStream stream = CPFileStream::FromFileSpec(file);
     return stream.IsBusy();
@@ -301,6 +304,10 @@ bool QLR6Container::OpenCompte(const CPFileSpec& file, QLRContainerCompte*& comp
         }
         if (GetFileSpecType(file) != kCompteType)
             return false;
+        if (FileSpecIsLocked(file)) {
+            ShowWarningAlertRes(kDocumentErrors, kFileLocked);
+            return false;
+        }
         QLRContainerCompte* opened = OpenCompteDocument(file, false, kExistingCompteOption);
         if (show)
             ShowCompteInWindows(opened);
@@ -349,13 +356,18 @@ bool QLR6Container::OpenGroup(const CPFileSpec& file, bool create) {
                 return false;
             }
             const OSType type = GetFileSpecType(file);
+            if (type != kPersonalGroupType && type != kCompanyGroupType)
+                return false;
+            // The group is written as it changes: a file that cannot be written cannot be opened.
+            if (FileSpecIsLocked(file)) {
+                ShowWarningAlertRes(kDocumentErrors, kFileLocked);
+                return false;
+            }
             if (type == kPersonalGroupType) {
                 CPPString question = CPPString::FromStringList(kCompanyMessages, kConvertToCompany);
                 ReplaceParam(question, 1, GetFileSpecName(file, true));
                 if (!AskYesNo(question))
                     return false;
-            } else if (type != kCompanyGroupType) {
-                return false;
             }
         } else if (!create) {
             return false;

@@ -148,8 +148,9 @@ class QLRCocoaContainer : public QLRMacContainer {};
 class QLR6Container : public QLRCocoaContainer {
 public:
     // Opens an account file of the open group: an account already open is shown and given; a file
-    // in use elsewhere is refused; a file that starts with 'CPT3' is opened as an account, shown
-    // when asked. The out account is null after any failure.
+    // another application holds is refused; an account file ('CPT3') is opened as an account,
+    // shown when asked, unless it cannot be written (locked). The out account is null after any
+    // failure.
     virtual bool OpenCompte(const CPFileSpec& file, QLRContainerCompte*& compte, bool show);
     // A new account file at the place, replacing any file there; the out account is left as it
     // was on failure.
@@ -158,8 +159,9 @@ public:
     // file. The out account is null after any failure.
     virtual bool OpenCompteFile(const CPFileSpec& file, QLRContainerCompte*& compte, bool create);
     // Opens a company group ('SOC3'), a personal one ('USR3', converted once the user accepts) or,
-    // with create, a new one at a missing place; the group open before is closed first. Any other
-    // file opens nothing.
+    // with create, a new one at a missing place; the group open before is closed first, so the
+    // open group can be opened again. A file another application holds, or one that cannot be
+    // written (locked), is refused; any other file opens nothing.
     virtual bool OpenGroup(const CPFileSpec& file, bool create);
 
 protected:

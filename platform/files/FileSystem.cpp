@@ -7,6 +7,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -48,6 +50,30 @@ std::string Child(const std::string& folder, const std::string& name) {
 void RemoveQuietly(const std::string& path) {
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);
+}
+
+// The files this process holds open for writing, by descriptor: the write lock on each is ours,
+// not another application's.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+};
+
+std::map<int, FileIdentity>& OwnLocks() {
+    static std::map<int, FileIdentity> locks;
+    return locks;
+}
+
+std::mutex& OwnLocksMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+bool HoldsOwnLock(const struct stat& info) {
+    const std::lock_guard<std::mutex> guard(OwnLocksMutex());
+    return std::any_of(OwnLocks().begin(), OwnLocks().end(), [&](const auto& held) {
+        return held.second.device == info.st_dev && held.second.inode == info.st_ino;
+    });
 }
 
 // Closes its descriptor when the scope ends, unless Close already did and said how it went.
@@ -489,8 +515,38 @@ std::int16_t OpenFile(const std::string& path, std::int8_t permission, std::int3
         ::close(descriptor);
         return error;
     }
+    if (permission != kReadPermission) {
+        const std::lock_guard<std::mutex> guard(OwnLocksMutex());
+        OwnLocks()[descriptor] = {info.st_dev, info.st_ino};
+    }
     file = descriptor;
     return file_error::kNone;
+}
+
+bool IsLockedElsewhere(const std::string& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return false;
+    struct stat info {};
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool locked = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
+                        ::fcntl(descriptor, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(descriptor);
+    // Only one writer's lock can be there: when it is ours, nobody else holds one.
+    return locked && !HoldsOwnLock(info);
+}
+
+bool IsWriteProtected(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    // A file nobody may write is protected for everyone, root included.
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    // Our rights, a read-only file system, the immutable attribute.
+    return ::access(path.c_str(), W_OK) != 0 && errno != ENOENT;
 }
 
 std::int16_t ReadFile(std::int32_t file, void* buffer, std::uint32_t& length) {
@@ -590,6 +646,10 @@ std::int16_t FlushFileData(std::int32_t file) {
 }
 
 std::int16_t CloseFile(std::int32_t file) {
+    {
+        const std::lock_guard<std::mutex> guard(OwnLocksMutex());
+        OwnLocks().erase(file);
+    }
     // The descriptor is gone after close() whatever it answers; never retry it.
     return ::close(file) == 0 ? file_error::kNone : LastError();
 }

@@ -96,4 +96,11 @@ std::int16_t FlushFileData(std::int32_t file);
 // The reference is released whatever the result.
 std::int16_t CloseFile(std::int32_t file);
 
+// Whether another process holds the write lock of an opening for writing; the lock of a file this
+// process holds is not another's. False for a missing or unreadable item.
+bool IsLockedElsewhere(const std::string& path);
+// Whether the file cannot be written: our rights or its file system refuse it, or nobody at all
+// may write it (as root, too). False for a missing item.
+bool IsWriteProtected(const std::string& path);
+
 }  // namespace platform

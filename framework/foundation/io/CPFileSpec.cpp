@@ -287,6 +287,10 @@ bool FileSpecIsFile(const CPFileSpec& spec) {
     return platform::ItemExists(path) && !platform::IsFolder(path);
 }
 
+bool FileSpecIsLocked(const CPFileSpec& spec) {
+    return FileSpecIsFile(spec) && platform::IsWriteProtected(FileSpecToPath(spec));
+}
+
 OSType GetFileSpecType(const CPFileSpec& spec) {
     static const struct {
         const char* extension;

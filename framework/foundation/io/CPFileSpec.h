@@ -48,6 +48,9 @@ bool GetParentFolderSpec(const CPFileSpec& spec, CPFileSpec& folder);
 // Tests and attributes.
 bool FolderSpecExists(const CPFileSpec& spec);
 bool FileSpecIsFile(const CPFileSpec& spec);
+// The file or its disk is locked: our rights or its file system refuse writing it, or nobody at
+// all may write it. False for a missing file.
+bool FileSpecIsLocked(const CPFileSpec& spec);
 // The system keeps no type codes: the type comes from the extension, the creator is 0, and
 // setting either changes nothing and succeeds.
 OSType GetFileSpecType(const CPFileSpec& spec);

@@ -143,11 +143,7 @@ bool CPFileStream::Exists() {
 }
 
 bool CPFileStream::IsBusy() {
-    std::int32_t fork = kClosed;
-    const std::int16_t error = platform::OpenFile(FileSpecToPath(mFile), kReadWrite, fork);
-    if (error == 0)
-        platform::CloseFile(fork);
-    return error == platform::file_error::kPermission;
+    return platform::IsLockedElsewhere(FileSpecToPath(mFile));
 }
 
 void CPFileStream::Rename(ConstStringPtr newName) {

@@ -45,7 +45,8 @@ public:
     // What was written is on the disk when it returns.
     virtual void FlushData();
     virtual bool Exists();
-    // Whether another stream holds the file open for writing.
+    // Whether another application holds the file open for writing: a lock this process holds is
+    // not another's, and a file that cannot be written is locked, not busy.
     virtual bool IsBusy();
     // Renames the file on disk; this stream's file spec is left as it was.
     virtual void Rename(ConstStringPtr newName);

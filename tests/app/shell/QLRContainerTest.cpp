@@ -6,6 +6,7 @@
 #include "framework/foundation/text/CPText.h"
 #include "model/context/QLRUserServices.h"
 #include "tests/app/shell/ShellTesting.h"
+#include "tests/testing/FileHeldElsewhere.h"
 #include "tests/testing/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_files::FileHeldElsewhere;
 using testing_files::ReadFileText;
 using testing_files::WriteFileText;
 using testing_prompts::ScriptedPrompts;
@@ -36,6 +38,8 @@ const std::string kNoGroup =  // 351/6
     "Vous devez ouvrir ou cr\xC3\xA9" "er un groupe de comptes avant d'ouvrir ou de cr\xC3\xA9" "er un compte !";
 const std::string kGroupInUse = "Le groupe de comptes est d\xC3\xA9j\xC3\xA0 ouvert par une autre application !";  // 351/19
 const std::string kCompteInUse = "Le compte est d\xC3\xA9j\xC3\xA0 ouvert par une autre application !";  // 351/20
+const std::string kLocked =  // 351/10
+    "Le compte est verrouill\xC3\xA9 ou sur un disque verrouill\xC3\xA9 et ne peut \xC3\xAAtre ouvert !";
 const std::string kGeneral = "Une erreur est intervenue" + kNbsp + "!";  // 258/1
 
 class QLRContainerTest : public ShellFixture {
@@ -216,12 +220,48 @@ TEST_F(QLRContainerTest, OpenGroupTakesCompanyGroupsNewOnesAndConvertedPersonalO
 
 TEST_F(QLRContainerTest, AGroupInUseElsewhereIsRefused) {
     WriteFileText(temp / "Pro.soc", "SOC3");
-    CPFileStream holder = CPFileStream::FromFileSpec(Item("Pro.soc"));
-    holder.Open(CPFileStream::kReadWrite);
+    FileHeldElsewhere holder(temp / "Pro.soc");
+    ASSERT_TRUE(holder.Held());
 
     prompts.ExpectAlert(kGroupInUse);
     EXPECT_FALSE(app.OpenGroup(Item("Pro.soc"), false));
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(QLRContainerTest, TheGroupOpenHereCanBeOpenedAgain) {
+    app.groupsHoldTheirFile = true;
+    OpenCompanyGroup();
+    ASSERT_TRUE(app.OpenGroup(Item("Pro.soc"), false));
+    EXPECT_EQ(TakeLog(), (Log{"CONT 2:group", "delete group", "CONT 3:null", "new group Pro.soc", "open group",
+                              "CONT 1:group"}));
+    EXPECT_NE(app.GetUserPreferences(), nullptr);
+}
+
+TEST_F(QLRContainerTest, FilesThatCannotBeWrittenAreReportedLockedNotInUse) {
+    OpenCompanyGroup();
+    WriteFileText(temp / "Courant.cpt", "CPT3");
+    WriteFileText(temp / "Verrou.soc", "SOC3");
+    WriteFileText(temp / "Famille.grp", "USR3");
+    WriteFileText(temp / "Notes.txt", "texte");
+    for (const char* name : {"Courant.cpt", "Verrou.soc", "Famille.grp", "Notes.txt"})
+        fs::permissions(temp / name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    prompts.ExpectAlert(kLocked);
+    QLRContainerCompte* compte = nullptr;
+    EXPECT_FALSE(app.OpenCompte(Item("Courant.cpt"), compte, true));
+    EXPECT_EQ(compte, nullptr);
+
+    // Refused before the conversion question; the group open stays open.
+    for (const char* group : {"Verrou.soc", "Famille.grp"}) {
+        SCOPED_TRACE(group);
+        prompts.ExpectAlert(kLocked);
+        EXPECT_FALSE(app.OpenGroup(Item(group), false));
+    }
+    // What is no group or account is still refused without a word.
+    EXPECT_FALSE(app.OpenGroup(Item("Notes.txt"), false));
+    EXPECT_FALSE(app.OpenCompte(Item("Notes.txt"), compte, true));
+    EXPECT_TRUE(log.empty());
+    EXPECT_NE(app.GetUserPreferences(), nullptr);
 }
 
 TEST_F(QLRContainerTest, AGroupThatFailsToOpenIsReportedDeletedAndForgotten) {
@@ -315,12 +355,22 @@ TEST_F(QLRContainerTest, OpenCompteReportsWhatFails) {
     OpenCompanyGroup();
     WriteFileText(temp / "Courant.cpt", "CPT3");
     {
-        CPFileStream holder = CPFileStream::FromFileSpec(Item("Courant.cpt"));
-        holder.Open(CPFileStream::kReadWrite);
+        FileHeldElsewhere holder(temp / "Courant.cpt");
+        ASSERT_TRUE(holder.Held());
         prompts.ExpectAlert(kCompteInUse);
         QLRContainerCompte* compte = nullptr;
         EXPECT_FALSE(app.OpenCompte(Item("Courant.cpt"), compte, true));
         EXPECT_TRUE(TakeLog().empty());
+    }
+    {
+        // Held by this process, not by another application.
+        CPFileStream holder = CPFileStream::FromFileSpec(Item("Courant.cpt"));
+        holder.Open(CPFileStream::kReadWrite);
+        QLRContainerCompte* compte = nullptr;
+        EXPECT_TRUE(app.OpenCompte(Item("Courant.cpt"), compte, false));
+        EXPECT_EQ(TakeLog(), (Log{"open compte Courant.cpt existing FRF  (file there)", "CONT 6:Courant.cpt"}));
+        app.CloseAllComptes();
+        log.clear();
     }
     {
         prompts.ExpectAlert("Erreur : -43, " + kGeneral);

@@ -5,6 +5,7 @@
 
 #include "app/shell/QLRContainer.h"
 #include "framework/foundation/core/CPBroadcaster.h"
+#include "framework/foundation/io/CPFileStream.h"
 #include "framework/foundation/text/CPText.h"
 #include "model/context/QLRUserServices.h"
 #include "platform/settings/PreferenceStore.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -164,11 +166,18 @@ public:
     // A distinct address standing for the group's services; nothing calls through it.
     QLRUserServices* GetUserServices() override { return reinterpret_cast<QLRUserServices*>(&mServicesToken); }
 
+    // Keeps the file open for writing until the group goes, as the group document does.
+    void Hold(const CPFileSpec& file) {
+        mFile = std::make_unique<CPFileStream>(CPFileStream::FromFileSpec(file));
+        mFile->Open(CPFileStream::kReadWrite);
+    }
+
 private:
     std::string mName;
     Log& mLog;
     QLRContainer& mContainer;
     char mServicesToken = 0;
+    std::unique_ptr<CPFileStream> mFile;
 };
 
 // A note window that hands the text and frame it was given to the container when it closes.
@@ -203,6 +212,7 @@ public:
     std::function<void()> failure;
     bool makesNoteWindows = true;
     QLRUserServices* currentAtOpening = nullptr;  // the current group as the group document opened
+    bool groupsHoldTheirFile = false;  // an opened group keeps its file open for writing
 
     QLRContainerCompte* Open(const std::string& name, const std::string& path) {
         auto* compte = new FakeCompte(name, testing_files::Spec(path), mLog, this);
@@ -223,13 +233,16 @@ protected:
     QLRContainerGroup* NewGroupDocument(const CPFileSpec& file) override {
         const std::string path = FileSpecToPath(file);
         mLog.push_back("new group " + path.substr(path.rfind('/') + 1));
+        mGroupFile = file;
         return new FakeGroup("group", mLog, *this);
     }
-    void OpenGroupDocument(QLRContainerGroup&, bool create) override {
+    void OpenGroupDocument(QLRContainerGroup& group, bool create) override {
         mLog.push_back(std::string("open group") + (create ? " create" : ""));
         currentAtOpening = GetCurrentUserPreferences();
         if (failure)
             failure();
+        if (groupsHoldTheirFile)
+            static_cast<FakeGroup&>(group).Hold(mGroupFile);
     }
     QLRSmallNoteWindow* MakeSmallNote(ConstStringPtr title, const CPText&, const QLRSmallNoteInfos&) override {
         if (!makesNoteWindows)
@@ -241,6 +254,7 @@ protected:
 
 private:
     Log& mLog;
+    CPFileSpec mGroupFile;
 };
 
 }  // namespace testing_shell

@@ -1,7 +1,9 @@
 #include "platform/files/FileSystem.h"
 
+#include "tests/testing/FileHeldElsewhere.h"
 #include "tests/testing/FolderOnAnotherVolume.h"
 #include "tests/testing/TempFolder.h"
+#include "tests/testing/UnchangeableItem.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 namespace {
 
 using namespace platform;
+using testing_files::FileHeldElsewhere;
 using testing_files::FolderOnAnotherVolume;
 using testing_files::ReadFileText;
 using testing_files::TempFolder;
@@ -86,6 +89,62 @@ TEST(FileSystem, OpeningRefusesFoldersMissingItemsAndASecondWriter) {
 
     ASSERT_EQ(OpenFile(temp / "f", kWritePermission, other), file_error::kNone);
     EXPECT_EQ(CloseFile(other), file_error::kNone);
+}
+
+TEST(FileSystem, OnlyAnotherProcessesWriterHoldsAFileElsewhere) {
+    TempFolder temp;
+    WriteFileText(temp / "f", "abc");
+    ASSERT_EQ(::link((temp / "f").c_str(), (temp / "link").c_str()), 0);
+    EXPECT_FALSE(IsLockedElsewhere(temp / "f"));
+    EXPECT_FALSE(IsLockedElsewhere(temp / "missing"));
+    EXPECT_FALSE(IsLockedElsewhere(temp.Path().string()));
+
+    // Our own writer's lock is ours, under any of the file's names.
+    std::int32_t writer = -1;
+    ASSERT_EQ(OpenFile(temp / "f", kReadWritePermission, writer), file_error::kNone);
+    EXPECT_FALSE(IsLockedElsewhere(temp / "f"));
+    EXPECT_FALSE(IsLockedElsewhere(temp / "link"));
+    EXPECT_EQ(CloseFile(writer), file_error::kNone);
+
+    FileHeldElsewhere other(temp / "f");
+    ASSERT_TRUE(other.Held());
+    EXPECT_TRUE(IsLockedElsewhere(temp / "f"));
+    EXPECT_TRUE(IsLockedElsewhere(temp / "link"));
+    EXPECT_EQ(OpenFile(temp / "f", kReadWritePermission, writer), file_error::kPermission);
+    // A closed reader of ours does not make the other's lock ours.
+    std::int32_t reader = -1;
+    ASSERT_EQ(OpenFile(temp / "f", kReadPermission, reader), file_error::kNone);
+    EXPECT_TRUE(IsLockedElsewhere(temp / "f"));
+    EXPECT_EQ(CloseFile(reader), file_error::kNone);
+    other.Release();
+    EXPECT_FALSE(IsLockedElsewhere(temp / "f"));
+}
+
+TEST(FileSystem, AFileThatCannotBeWrittenIsWriteProtectedNotLocked) {
+    TempFolder temp;
+    const struct {
+        mode_t rights;
+        bool isProtected;
+    } cases[] = {
+        {0644, false}, {0600, false}, {0200, false}, {0444, true}, {0400, true}, {0000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("rights " + std::to_string(c.rights));
+        WriteFileText(temp / "f", "abc");
+        ASSERT_EQ(::chmod((temp / "f").c_str(), c.rights), 0);
+        EXPECT_EQ(IsWriteProtected(temp / "f"), c.isProtected);
+        EXPECT_FALSE(IsLockedElsewhere(temp / "f"));
+        ASSERT_EQ(::chmod((temp / "f").c_str(), 0644), 0);
+    }
+    EXPECT_FALSE(IsWriteProtected(temp / "missing"));
+
+    // Rights that allow writing, on a file the file system will not let anyone change.
+    WriteFileText(temp / "frozen", "abc");
+    const testing_files::ScopedUnchangeable frozen(temp / "frozen");
+    if (!frozen.Held())
+        GTEST_SKIP() << "the immutable attribute cannot be set here";
+    EXPECT_TRUE(IsWriteProtected(temp / "frozen"));
+    EXPECT_FALSE(IsLockedElsewhere(temp / "frozen"));
 }
 
 TEST(FileSystem, PositionsStayWithinTheFile) {

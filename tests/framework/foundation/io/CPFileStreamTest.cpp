@@ -3,8 +3,10 @@
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/io/CPFormattedStream.h"
 #include "framework/storage/store/CPDataEncoding.h"
+#include "tests/testing/FileHeldElsewhere.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/TempFolder.h"
+#include "tests/testing/UnchangeableItem.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +150,7 @@ TEST_F(CPFileStreamTest, OpeningNeedsAnExistingFile) {
     EXPECT_EQ(CodeOf([&] { closed.GetSize(); }), -51);
 }
 
-TEST_F(CPFileStreamTest, BusyWhileAnotherStreamWritesIt) {
+TEST_F(CPFileStreamTest, BusyOnlyWhileAnotherApplicationWritesIt) {
     WriteFileText(temp / "f", "x");
     CPFileStream reader = StreamOn("f");
     CPFileStream writer = StreamOn("f");
@@ -156,12 +158,32 @@ TEST_F(CPFileStreamTest, BusyWhileAnotherStreamWritesIt) {
 
     reader.Open(CPFileStream::kRead);
     EXPECT_FALSE(writer.IsBusy());
+    // Our own writer is not another application, though it still keeps a second writer out.
     writer.Open(CPFileStream::kReadWrite);
-    EXPECT_TRUE(reader.IsBusy());
+    EXPECT_FALSE(reader.IsBusy());
     EXPECT_EQ(CodeOf([&] { StreamOn("f").Open(CPFileStream::kWrite); }), -54);
     writer.Close();
+
+    testing_files::FileHeldElsewhere other(temp / "f");
+    ASSERT_TRUE(other.Held());
+    EXPECT_TRUE(reader.IsBusy());
+    EXPECT_EQ(CodeOf([&] { StreamOn("f").Open(CPFileStream::kWrite); }), -54);
+    other.Release();
     EXPECT_FALSE(reader.IsBusy());
     EXPECT_FALSE(StreamOn("missing").IsBusy());
+}
+
+TEST_F(CPFileStreamTest, AFileThatCannotBeWrittenIsNotBusy) {
+    WriteFileText(temp / "locked", "x");
+    std::filesystem::permissions(temp / "locked", std::filesystem::perms::owner_read);
+    EXPECT_FALSE(StreamOn("locked").IsBusy());
+
+    // Even root cannot open this one for writing.
+    WriteFileText(temp / "frozen", "x");
+    const testing_files::ScopedUnchangeable frozen(temp / "frozen");
+    if (!frozen.Held())
+        GTEST_SKIP() << "the immutable attribute cannot be set here";
+    EXPECT_FALSE(StreamOn("frozen").IsBusy());
 }
 
 TEST_F(CPFileStreamTest, RenameLeavesTheFileSpecMoveFollowsTheFile) {
