@@ -259,6 +259,14 @@ bool QLRMacContainer::GetDataFolder(std::int16_t kind, CPFileSpec& folder) {
     return FindDataKindFolder(kind, folder);
 }
 
+bool QLRMacContainer::GetDataFile(std::int16_t kind, ConstStringPtr name, CPFileSpec& file) {
+    return FindDataKindFile(kind, name, file);
+}
+
+void QLRMacContainer::GetDataFiles(std::int16_t kind, CPArray_T<CPFileSpec>& files) {
+    ListDataKindFiles(kind, files);
+}
+
 bool QLRMacContainer::ChooseModeleFile(std::int16_t kind, CPFileSpec& file) {
     CPFileSpec folder;
     if (!GetDataFolder(kind, folder))

@@ -68,8 +68,10 @@ public:
     // The application's data folder of a kind (the kinds of GetModelesKindFolderName); false when
     // the kind has none or the folder is missing.
     bool GetDataFolder(std::int16_t kind, CPFileSpec& folder) override = 0;
-    // A template of the kind chosen by the user from the kind's data folder; false when there is
-    // no folder or the user cancels.
+    bool GetDataFile(std::int16_t kind, ConstStringPtr name, CPFileSpec& file) override = 0;
+    void GetDataFiles(std::int16_t kind, CPArray_T<CPFileSpec>& files) override = 0;
+    // A template of the kind chosen by the user, starting in the kind's data folder; false when
+    // there is no folder or the user cancels.
     virtual bool ChooseModeleFile(std::int16_t kind, CPFileSpec& file) = 0;
     // The target becomes the source, in one step.
     virtual bool ReplaceFile(const CPFileSpec& target, const CPFileSpec& source) = 0;
@@ -129,10 +131,12 @@ private:
 };
 
 // The platform's files and folders: shipped data is installed data, the user's own lies in the
-// user's data folder and comes first.
+// user's data folder and comes first, file by file.
 class QLRMacContainer : public QLRContainer {
 public:
     bool GetDataFolder(std::int16_t kind, CPFileSpec& folder) override;
+    bool GetDataFile(std::int16_t kind, ConstStringPtr name, CPFileSpec& file) override;
+    void GetDataFiles(std::int16_t kind, CPArray_T<CPFileSpec>& files) override;
     bool ChooseModeleFile(std::int16_t kind, CPFileSpec& file) override;
     bool ReplaceFile(const CPFileSpec& target, const CPFileSpec& source) override;
     bool DeleteFileIfExists(const CPFileSpec& file) override;

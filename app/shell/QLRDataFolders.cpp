@@ -6,6 +6,7 @@
 #include "framework/foundation/text/StringLists.h"
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,31 @@ bool KindFolderIn(const CPFileSpec& base, ConstStringPtr kindName, CPFileSpec& f
     return true;
 }
 
+// The kind's folders that exist: the user's first, then the installed ones in turn.
+std::vector<CPFileSpec> FindDataKindFolders(std::int16_t kind) {
+    std::vector<CPFileSpec> folders;
+    Str255 kindName;
+    if (!GetModelesKindFolderName(kind, kindName))
+        return folders;
+
+    CPFileSpec own;
+    CPFileSpec folder;
+    if (GetApplicationSupportFolderSpec(own, false) && KindFolderIn(own, kindName, folder))
+        folders.push_back(folder);
+
+    Str255 identifier;
+    if (!GetBundleIdentifier(identifier))
+        return folders;
+    for (const std::string& path : InstalledDataFolders()) {
+        CPFileSpec data;
+        CPFileSpec installed;
+        if (PathToFileSpec(path, data) && MakeFolderSpecInFolder(data, identifier, installed) &&
+            KindFolderIn(installed, kindName, folder))
+            folders.push_back(folder);
+    }
+    return folders;
+}
+
 }  // namespace
 
 bool GetModelesKindFolderName(std::int16_t kind, StringPtr name) {
@@ -71,23 +97,40 @@ bool GetModelesKindFolderName(std::int16_t kind, StringPtr name) {
 }
 
 bool FindDataKindFolder(std::int16_t kind, CPFileSpec& folder) {
-    Str255 kindName;
-    if (!GetModelesKindFolderName(kind, kindName))
+    const std::vector<CPFileSpec> folders = FindDataKindFolders(kind);
+    if (folders.empty())
         return false;
+    folder = folders.front();
+    return true;
+}
 
-    CPFileSpec own;
-    if (GetApplicationSupportFolderSpec(own, false) && KindFolderIn(own, kindName, folder))
-        return true;
-
-    Str255 identifier;
-    if (!GetBundleIdentifier(identifier))
-        return false;
-    for (const std::string& path : InstalledDataFolders()) {
-        CPFileSpec data;
-        CPFileSpec installed;
-        if (PathToFileSpec(path, data) && MakeFolderSpecInFolder(data, identifier, installed) &&
-            KindFolderIn(installed, kindName, folder))
+bool FindDataKindFile(std::int16_t kind, ConstStringPtr name, CPFileSpec& file) {
+    for (const CPFileSpec& folder : FindDataKindFolders(kind)) {
+        CPFileSpec found;
+        if (MakeFileSpecInFolder(folder, name, found)) {
+            file = found;
             return true;
+        }
     }
     return false;
+}
+
+void ListDataKindFiles(std::int16_t kind, CPArray_T<CPFileSpec>& files) {
+    files.RemoveAll();
+    std::set<std::string> names;
+    for (const CPFileSpec& folder : FindDataKindFolders(kind)) {
+        CPArray_T<CPFileSpec> items;
+        ListFolderItems(folder, items, false, false);
+        for (std::uint32_t i = 1; i <= items.GetCount(); ++i) {
+            CPFileSpec item;
+            items.GetItem(i, item);
+            const CPPString name = GetFileSpecName(item, true);
+            if (IsVisibleFileSpec(item) &&
+                names.emplace(reinterpret_cast<const char*>(name.GetPtr() + 1), name.Length()).second)
+                files.AddItem(item);
+        }
+    }
+    files.Sort(nullptr, [](const CPFileSpec& a, const CPFileSpec& b, std::uint32_t, void*) {
+        return ComparePStrings(GetFileSpecName(a, true), GetFileSpecName(b, true));
+    });
 }

@@ -3,8 +3,10 @@
 // folder of its own inside "Modèles". The shipped files are installed data, under
 // <XDG data dir>/<our identifier>/Modèles for each folder of XDG_DATA_DIRS (by default
 // /usr/local/share then /usr/share); the user's own are under the user's data folder,
-// <XDG_DATA_HOME>/<our identifier>/Modèles, and a kind's folder there wins over the shipped one.
+// <XDG_DATA_HOME>/<our identifier>/Modèles. A kind's files are taken file by file, the user's
+// before the shipped ones.
 
+#include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPTypes.h"
 
@@ -17,6 +19,12 @@
 // 23 "Emails d'envoi de documents", 24 "Emails tiers". False (and an empty name) for any other.
 bool GetModelesKindFolderName(std::int16_t kind, StringPtr name);
 
-// The kind's folder in the user's data, then in each installed data folder: the first that
-// exists. False when the kind has no folder or none exists.
+// The kind's folder in the user's data, or else in each installed data folder in turn: the first
+// that exists. False when the kind has no folder or none exists.
 bool FindDataKindFolder(std::int16_t kind, CPFileSpec& folder);
+// The kind's file of that name, looked for in each of its folders in turn: a user's folder of the
+// kind hides only the installed files it has one of its own for. False when none has it.
+bool FindDataKindFile(std::int16_t kind, ConstStringPtr name, CPFileSpec& file);
+// Every visible file of the kind's folders, sorted by name, each name once: the user's file of a
+// name comes instead of the installed one.
+void ListDataKindFiles(std::int16_t kind, CPArray_T<CPFileSpec>& files);

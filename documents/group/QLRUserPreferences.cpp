@@ -125,11 +125,8 @@ bool QLRUserPreferences::ImportDefaultList(std::int16_t kind, ConstStringPtr nam
 bool ImportDefaultListFile(QLRContainerServices* application, std::int16_t kind, ConstStringPtr name,
                            CPResourceSet& set, CPDataStructure& descriptor) {
     const CPPString fileName = CPPString::Concat(name, CPPString::FromCString(".txt"));
-    CPFileSpec folder;
-    if (application == nullptr || !application->GetDataFolder(kind, folder))
-        return false;
     CPFileSpec file;
-    if (!MakeFileSpecInFolder(folder, fileName, file) || !FileSpecIsFile(file))
+    if (application == nullptr || !application->GetDataFile(kind, fileName, file))
         return false;
     CPFileStream stream = CPFileStream::FromFileSpec(file);
     stream.Open(CPFileStream::kRead);

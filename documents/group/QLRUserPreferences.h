@@ -93,8 +93,8 @@ using QLRPostesExtraSet = CPResourceSetArray_T<PosteExtra, PosteExtraItem>;
 // first digit dropped is 5 or more and `decimals` is 0 to 4. A result without digits is 0.0.
 double RoundConvertedAmount(double value, std::int16_t decimals);
 
-// Adds to the set the records of "<name>.txt" (tab-separated, through the data structure) from the
-// application's data folder of that kind; false when there is no such file, or no application.
+// Adds to the set the records of "<name>.txt" (tab-separated, through the data structure), the
+// application's data file of that kind; false when there is no such file, or no application.
 bool ImportDefaultListFile(QLRContainerServices* application, std::int16_t kind, ConstStringPtr name,
                            CPResourceSet& set, CPDataStructure& descriptor);
 
@@ -208,8 +208,8 @@ public:
     // When the file cannot be reached and `ask` is set, the user is asked to locate it.
     virtual bool ResolveFileReference(std::int16_t id, bool ask, ConstStringPtr prompt, const OSType* types,
                                       std::int16_t typeCount, const CPFileSpec* base, CPFileSpec& file);
-    // Adds to the set the records of "<name>.txt" (tab-separated, through the data structure)
-    // from the application's data folder of that kind; false when there is no such file.
+    // Adds to the set the records of "<name>.txt" (tab-separated, through the data structure),
+    // the application's data file of that kind; false when there is no such file.
     virtual bool ImportDefaultList(std::int16_t kind, ConstStringPtr name, CPResourceSet& set,
                                    CPDataStructure& descriptor);
     virtual QLRUserTotaux* GetUserTotaux();

@@ -3,6 +3,7 @@
 // container (the application shell) implements the services; the group and account documents
 // implement their sides.
 
+#include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPTypes.h"
 
@@ -57,6 +58,10 @@ public:
     virtual void UserPreferencesDeleted(QLRContainerGroup* group) = 0;
     // The application's folder of data files of a kind (templates, default lists).
     virtual bool GetDataFolder(std::int16_t kind, CPFileSpec& folder) = 0;
+    // The data file of a kind by its name: the user's own when there is one, else the installed one.
+    virtual bool GetDataFile(std::int16_t kind, ConstStringPtr name, CPFileSpec& file) = 0;
+    // Every data file of a kind, each name once, the user's own winning over an installed one.
+    virtual void GetDataFiles(std::int16_t kind, CPArray_T<CPFileSpec>& files) = 0;
 
     // An account that opened ('CONT' 6), one that closes ('CONT' 7; an account not registered
     // changes nothing), and one to show in the windows ('CONT' 8).

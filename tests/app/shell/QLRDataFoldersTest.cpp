@@ -9,11 +9,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_files::WriteFileText;
 using testing_prompts::ScriptedPrompts;
+using testing_pstring::P;
 using testing_shell::Log;
 using testing_shell::ShellFixture;
 using testing_shell::TestApplication;
@@ -108,6 +111,65 @@ TEST_F(QLRDataFoldersTest, InstalledDataIsLookedForInEachDataFolderInTurn) {
     EXPECT_EQ(Found(15), "(none)");
 }
 
+TEST_F(QLRDataFoldersTest, AKindsFilesAreFoundOneByOneTheUsersBeforeTheInstalledOnes) {
+    environment.Set("XDG_DATA_DIRS", (temp / "installed") + ":" + (temp / "installed2"));
+    const std::string installed = MakeKindFolder("installed", "Modes");
+    const std::string installed2 = MakeKindFolder("installed2", "Modes");
+    const std::string own = MakeKindFolder("data", "Modes");
+    WriteFileText(installed + "/Modes ch\xC3\xA8que.txt", "installed");
+    WriteFileText(installed + "/Modes carte.txt", "installed");
+    WriteFileText(installed2 + "/Modes ch\xC3\xA8que.txt", "second");
+    WriteFileText(installed2 + "/Modes esp\xC3\xA8" "ces.txt", "second");
+    WriteFileText(installed + "/Modes virement.txt", "installed");
+    WriteFileText(own + "/Modes carte.txt", "own");
+    WriteFileText(own + "/Mes modes.txt", "own");
+    fs::create_directory(own + "/Modes virement.txt");  // a folder is no file of that name
+
+    const struct {
+        const char* name;  // Mac Roman
+        std::string found;
+    } cases[] = {
+        {"Modes ch\x8Fque.txt", installed + "/Modes ch\xC3\xA8que.txt"},
+        {"Modes esp\x8F" "ces.txt", installed2 + "/Modes esp\xC3\xA8" "ces.txt"},
+        {"Modes carte.txt", own + "/Modes carte.txt"},
+        {"Mes modes.txt", own + "/Mes modes.txt"},
+        {"Modes virement.txt", installed + "/Modes virement.txt"},
+        {"Absent.txt", "(none)"},
+    };
+    for (const auto& c : cases) {
+        CPFileSpec file;
+        EXPECT_EQ(FindDataKindFile(5, P(c.name), file) ? FileSpecToPath(file) : "(none)", c.found) << c.name;
+    }
+    CPFileSpec file;
+    EXPECT_FALSE(FindDataKindFile(4, P("Modes carte.txt"), file));
+    EXPECT_FALSE(FindDataKindFile(12, P("Modes carte.txt"), file));
+}
+
+TEST_F(QLRDataFoldersTest, AKindsListingIsTheUnionWithTheUsersFileWinningOnAName) {
+    const std::string installed = MakeKindFolder("installed", "Courriers");
+    const std::string own = MakeKindFolder("data", "Courriers");
+    WriteFileText(installed + "/Relance.txt", "installed");
+    WriteFileText(installed + "/Bienvenue.txt", "installed");
+    WriteFileText(installed + "/.cache", "hidden");
+    fs::create_directory(installed + "/Anciens");
+    WriteFileText(own + "/Relance.txt", "own");
+    WriteFileText(own + "/Avoir.txt", "own");
+    WriteFileText(own + "/.brouillon", "hidden");
+
+    CPArray_T<CPFileSpec> files;
+    ListDataKindFiles(12, files);
+    std::vector<std::string> paths;
+    for (std::uint32_t i = 1; i <= files.GetCount(); ++i) {
+        CPFileSpec item;
+        files.GetItem(i, item);
+        paths.push_back(FileSpecToPath(item));
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{own + "/Avoir.txt", installed + "/Bienvenue.txt", own + "/Relance.txt"}));
+
+    ListDataKindFiles(14, files);
+    EXPECT_EQ(files.GetCount(), 0u);
+}
+
 TEST_F(QLRDataFoldersTest, TheContainerGivesTheKindsFolderAndLetsTheUserChooseATemplateThere) {
     Log log;
     TestApplication app(log);
@@ -117,6 +179,15 @@ TEST_F(QLRDataFoldersTest, TheContainerGivesTheKindsFolderAndLetsTheUserChooseAT
     ASSERT_TRUE(app.GetDataFolder(12, folder));
     EXPECT_EQ(FileSpecToPath(folder), courriers);
     EXPECT_FALSE(app.GetDataFolder(14, folder));
+
+    WriteFileText(courriers + "/Relance.txt", "");
+    CPFileSpec file;
+    ASSERT_TRUE(app.GetDataFile(12, P("Relance.txt"), file));
+    EXPECT_EQ(FileSpecToPath(file), courriers + "/Relance.txt");
+    EXPECT_FALSE(app.GetDataFile(12, P("Absent.txt"), file));
+    CPArray_T<CPFileSpec> files;
+    app.GetDataFiles(12, files);
+    ASSERT_EQ(files.GetCount(), 1u);
 
     ScriptedPrompts prompts;
     prompts.ExpectOpenFile(courriers + "/Relance.txt").ExpectOpenFile(std::nullopt);

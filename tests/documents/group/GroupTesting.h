@@ -48,16 +48,13 @@ public:
     }
 };
 
-// The application, with the data folder of one kind set by the test.
+// The application, with the data files of one kind in a folder set by the test.
 class TestApplication : public QLRCocoaApplication {
 public:
     using QLRContainer::AdoptUserPreferences;
 
-    bool GetDataFolder(std::int16_t kind, CPFileSpec& folder) override {
-        if (kind != dataKind || dataFolder.path[0] == 0)
-            return false;
-        folder = dataFolder;
-        return true;
+    bool GetDataFile(std::int16_t kind, ConstStringPtr name, CPFileSpec& file) override {
+        return kind == dataKind && dataFolder.path[0] != 0 && MakeFileSpecInFolder(dataFolder, name, file);
     }
 
     std::int16_t dataKind = 5;
