@@ -25,7 +25,10 @@ void ActivateApplicationWindows();
 
 // The alert sound; nothing without a widget application.
 void PlayAlertSound();
-// No sound service here: no file can be played as a sound, so the answer is always false.
+// Reads the whole sound file (WAV: 8-, 16- or 32-bit samples) and starts playing it on the
+// default output without waiting for its end. False when the file cannot be read as a sound, or
+// without an application object to play it. No sound device is needed for the answer: without
+// one nothing is heard.
 bool PlaySoundFile(const std::string& path);
 
 }  // namespace platform

@@ -1,12 +1,13 @@
 #include "platform/input/KeyModifiers.h"
 
+#include "tests/platform/ScopedApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
 
-#include <memory>
 
 namespace {
 
@@ -17,12 +18,7 @@ TEST(KeyModifiers, WithoutAGuiApplicationNoKeyIsHeld) {
 }
 
 TEST(KeyModifiers, MapsTheKeyboardToClassicBits) {
-    int argc = 1;
-    char name[] = "test_platform";
-    char* argv[] = {name, nullptr};
-    std::unique_ptr<QApplication> application;
-    if (QCoreApplication::instance() == nullptr)
-        application = std::make_unique<QApplication>(argc, argv);
+    const testing_platform::ScopedApplication<QApplication> application;
     QWidget widget;
     widget.show();
     struct Case {

@@ -171,7 +171,7 @@ TEST(SystemHelpersApplication, WithoutAnApplicationObjectNothingIsInFront) {
     Beep();  // no sound and no crash without an application
 }
 
-TEST(SystemHelpersApplication, SoundFilesCannotBePlayedHere) {
+TEST(SystemHelpersApplication, WithoutAnApplicationNoSoundFilePlays) {
     const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "qlr-sound-test.aiff";
     std::ofstream(file) << "FORM";
     CPFileSpec readable;
