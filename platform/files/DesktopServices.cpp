@@ -1,7 +1,11 @@
 #include "platform/files/DesktopServices.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QStringList>
 #include <QUrl>
 
 namespace platform {
@@ -11,6 +15,32 @@ namespace {
 std::function<bool(const std::string&)>& Opener() {
     static std::function<bool(const std::string&)> opener;
     return opener;
+}
+
+std::function<bool(const SessionBusCall&)>& BusCaller() {
+    static std::function<bool(const SessionBusCall&)> caller;
+    return caller;
+}
+
+// A file manager that is slow to start should not hold the application for long.
+constexpr int kFileManagerTimeoutMs = 5000;
+
+bool CallSessionBus(const SessionBusCall& call) {
+    if (BusCaller())
+        return BusCaller()(call);
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QString::fromStdString(call.service), QString::fromStdString(call.objectPath),
+        QString::fromStdString(call.interface), QString::fromStdString(call.method));
+    QStringList items;
+    for (const std::string& item : call.items)
+        items << QString::fromStdString(item);
+    message << items << QString::fromStdString(call.startupId);
+    return bus.call(message, QDBus::Block, kFileManagerTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
 }  // namespace
@@ -25,6 +55,26 @@ bool OpenInDesktop(const std::string& path) {
 
 void SetDesktopOpener(std::function<bool(const std::string&)> opener) {
     Opener() = std::move(opener);
+}
+
+bool RevealInDesktop(const std::string& path) {
+    const QFileInfo item(QString::fromStdString(path));
+    if (path.empty() || !item.exists())
+        return false;
+    const QString absolute = item.absoluteFilePath();
+    const SessionBusCall call{"org.freedesktop.FileManager1",
+                              "/org/freedesktop/FileManager1",
+                              "org.freedesktop.FileManager1",
+                              "ShowItems",
+                              {QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded).toStdString()},
+                              ""};
+    if (CallSessionBus(call))
+        return true;
+    return OpenInDesktop(QFileInfo(absolute).absolutePath().toStdString());
+}
+
+void SetSessionBusCaller(std::function<bool(const SessionBusCall&)> caller) {
+    BusCaller() = std::move(caller);
 }
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #pragma once
-// Opening files and folders in the desktop environment, each with the application it prefers.
+// Opening files and folders in the desktop environment, each with the application it prefers, and
+// showing an item in the desktop's file manager.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -12,5 +14,25 @@ bool OpenInDesktop(const std::string& path);
 
 // Replaces the desktop as what OpenInDesktop calls (tests); null restores it.
 void SetDesktopOpener(std::function<bool(const std::string& path)> opener);
+
+// Shows the existing item at the UTF-8 path selected in the desktop's file manager; when no file
+// manager answers, opens the folder that holds it instead. False for a missing item, or when
+// neither could be done.
+bool RevealInDesktop(const std::string& path);
+
+// A method call on the session bus whose arguments are a list of texts and a text, as the
+// freedesktop file manager interface takes them.
+struct SessionBusCall {
+    std::string service;
+    std::string objectPath;
+    std::string interface;
+    std::string method;
+    std::vector<std::string> items;
+    std::string startupId;
+};
+
+// Replaces the session bus as what RevealInDesktop calls (tests); the answer tells whether the
+// call was answered without an error. Null restores the bus.
+void SetSessionBusCaller(std::function<bool(const SessionBusCall& call)> caller);
 
 }  // namespace platform

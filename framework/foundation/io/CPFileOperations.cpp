@@ -193,8 +193,8 @@ bool OpenFolderSpec(const CPFileSpec& folder) {
 }
 
 bool RevealFileSpec(const CPFileSpec& spec) {
-    CPFileSpec parent;
-    return GetParentFolderSpec(spec, parent) && OpenFileSpec(parent);
+    const std::string path = FileSpecToPath(spec);
+    return !path.empty() && platform::RevealInDesktop(path);
 }
 
 bool GetBundleFolderSpec(CPFileSpec& folder) {

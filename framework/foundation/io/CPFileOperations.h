@@ -26,9 +26,11 @@ bool CopyFolderContents(const CPFileSpec& source, const CPFileSpec& destination,
 // The same, then marks the copy as a package, which this system cannot do: false once copied.
 bool CopyFolderAsPackage(const CPFileSpec& source, const CPFileSpec& destination, ConstStringPtr name);
 
-// Each with the desktop's preferred application; revealing opens the item's enclosing folder.
+// Each with the desktop's preferred application.
 bool OpenFileSpec(const CPFileSpec& spec);
 bool OpenFolderSpec(const CPFileSpec& folder);
+// Selects the existing item in the desktop's file manager, or opens its enclosing folder when no
+// file manager answers.
 bool RevealFileSpec(const CPFileSpec& spec);
 
 // The standard folders; false when the system gives none or a file spec cannot hold its path.

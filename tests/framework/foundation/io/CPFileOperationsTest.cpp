@@ -167,6 +167,20 @@ TEST_F(CPFileOperationsTest, OpeningHandsThePathToTheDesktopAndRevealingItsFolde
     EXPECT_FALSE(OpenFileSpec(Item("doc.pdf")));
 }
 
+TEST_F(CPFileOperationsTest, RevealingSelectsTheItemInTheFileManagerWhenOneAnswers) {
+    WriteFileText(temp / "doc.pdf", "");
+    std::vector<std::vector<std::string>> shown;
+    platform::SetSessionBusCaller([&shown](const platform::SessionBusCall& call) {
+        shown.push_back(call.items);
+        return true;
+    });
+    DesktopRecorder desktop(true);
+    EXPECT_TRUE(RevealFileSpec(Item("doc.pdf")));
+    platform::SetSessionBusCaller(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{"file://" + (temp / "doc.pdf")}}));
+    EXPECT_TRUE(desktop.opened.empty());
+}
+
 // Points the user's folders into the test's own folder for its lifetime.
 class ScopedEnvironment {
 public:
