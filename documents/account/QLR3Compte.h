@@ -10,7 +10,7 @@
 
 #include "documents/account/QLRCompte.h"
 #include "framework/foundation/io/CMacFileStream.h"
-#include "framework/storage/store/CPDataEncoding.h"
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/storage/store/MacResourceStorage.h"
 #include "platform/memory/Handles.h"
 

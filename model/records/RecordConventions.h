@@ -42,7 +42,7 @@
 //      {2,1,1} and {1,2,2}, and the record again after storage and back.
 
 #include "framework/foundation/core/CPDrawingTypes.h"
-#include "framework/storage/store/CPDataEncoding.h"
+#include "framework/foundation/io/CPDataEncoding.h"
 
 #include <bit>
 #include <cstddef>

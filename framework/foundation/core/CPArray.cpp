@@ -2,8 +2,8 @@
 
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPMemory.h"
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/io/CPStream.h"
-#include "framework/storage/store/CPDataEncoding.h"
 
 #include <algorithm>
 #include <utility>

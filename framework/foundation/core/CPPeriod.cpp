@@ -1,8 +1,8 @@
 #include "framework/foundation/core/CPPeriod.h"
 
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/io/CPStream.h"
 #include "framework/foundation/text/DateText.h"
-#include "framework/storage/store/CPDataEncoding.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/core/CPException.h"
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/text/DateText.h"
-#include "framework/storage/store/CPDataEncoding.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/TextServices.h"
 

@@ -9,8 +9,8 @@
 // the machine that wrote the pack; a version word whose low 16 bits are 0 tells the other order.
 
 #include "framework/foundation/core/CPArray.h"
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/io/CPFileStream.h"
-#include "framework/storage/store/CPDataEncoding.h"
 
 #include <cstddef>
 #include <cstdint>

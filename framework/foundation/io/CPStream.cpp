@@ -3,8 +3,8 @@
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/core/CPPersistent.h"
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/text/CPPString.h"
-#include "framework/storage/store/CPDataEncoding.h"
 #include "platform/text/TextServices.h"
 
 #include <algorithm>

@@ -1,14 +1,10 @@
 #include "framework/foundation/settings/CPPropertyList.h"
 
-#include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
-#include "framework/foundation/text/StringLists.h"
-#include "framework/storage/describe/CPDataStructure.h"
-#include "framework/storage/sets/CPResourceSet.h"
 #include "platform/data/PlistXml.h"
 #include "platform/locale/Calendar.h"
 #include "platform/text/TextServices.h"
@@ -16,25 +12,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <utility>
 
 using platform::PlistValue;
-using namespace cp_field_type;
 
 namespace {
 
-constexpr std::int16_t kAnswerList = 257;
-constexpr std::int16_t kYes = 1;
-constexpr std::int16_t kNo = 2;
 // Room asked for beyond this is left to grow as entries come.
 constexpr std::int32_t kMostReserved = 4096;
 // Dates a CPDate can hold.
 constexpr int kFirstYear = 1904;
 constexpr int kLastYear = 2040;
-// Numbers of record fields, as field texts write them.
+// Numbers as the record field texts write them.
 constexpr std::int16_t kFieldDecimals = -1;
 
 std::string KeyText(ConstStringPtr key) {
@@ -49,12 +40,6 @@ PlistValue TextValue(ConstStringPtr text) {
 PlistValue DateValue(CPDate date) {
     const CPDate noon = MakeCPDate(GetCPDateDay(date), GetCPDateMonth(date), GetCPDateYear(date));
     return PlistValue::Date(DateWithCPDate(noon));
-}
-
-void CopyPString(StringPtr to, ConstStringPtr from, int maximum) {
-    const int length = std::min<int>(from[0], maximum);
-    to[0] = static_cast<unsigned char>(length);
-    std::memmove(to + 1, from + 1, static_cast<std::size_t>(length));
 }
 
 // The boolean of a text: true when it starts with "O", "o", "Y", "y" or "1".
@@ -159,24 +144,6 @@ Node* NodeOf(const CPPlistNode::Entry* entry) {
     if (entry == nullptr || entry->node == nullptr || entry->node->IsDictionary() != kDictionary)
         return nullptr;
     return static_cast<Node*>(entry->node.get());
-}
-
-// A field without a date is an empty text: noon of 1 January 1904 would read back as a date, and
-// no entry at all would leave the reader's former date in place.
-void StoreFieldDate(CPPropertyList& list, CPPlistDictionary* dict, ConstStringPtr key, CPDate date) {
-    if (date != 0)
-        list.SetDate(dict, key, date);
-    else
-        list.SetString(dict, key, CPPString());
-}
-
-bool IsNoDate(const PlistValue* value) {
-    return value != nullptr && value->AsText() != nullptr && value->AsText()->empty();
-}
-
-// A field at a place in the record, of a width its type can have.
-bool FitsField(OSType type, std::int32_t offset, std::int32_t size) {
-    return offset >= 0 && FitsType(type, size);
 }
 
 }  // namespace
@@ -500,300 +467,4 @@ CPPlistDictionary* CPPropertyList::GetDictionaryAt(CPPlistArray* array, std::int
 
 CPPlistArray* CPPropertyList::GetArrayAt(CPPlistArray* array, std::int32_t index) const {
     return array != nullptr ? NodeOf<CPPlistArray>(array->At(index)) : nullptr;
-}
-
-// ---- Record fields -----------------------------------------------------------------------------
-
-void CPPropertyList::SetFieldFromText(CPPlistDictionary* dict, OSType fieldKey, OSType type, ConstStringPtr text) {
-    const CPPString key = CPPString::FromFourCharCode(fieldKey);
-    switch (type) {
-    case kBoolean:
-        SetBoolean(dict, key, IsYes(std::string_view(reinterpret_cast<const char*>(text + 1), text[0])));
-        break;
-    case kChar:
-    case kCode:
-    case kPString:
-        SetString(dict, key, text);
-        break;
-    case kDate: {
-        CPDate date = 0;
-        TextToCPDate(text, date, false);
-        StoreFieldDate(*this, dict, key, date);
-        break;
-    }
-    case kEnum:
-    case kLink:
-    case kResourceID:
-    case kShort:
-        SetShort(dict, key, static_cast<std::int16_t>(PStringToNum(text)));
-        break;
-    case kLong:
-        SetLong(dict, key, PStringToNum(text));
-        break;
-    case kNumber: {
-        double value = 0;
-        PStringToDouble(text, value);
-        SetDouble(dict, key, value);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void CPPropertyList::SetFieldFromRecord(CPPlistDictionary* dict, OSType fieldKey, OSType type, const void* record,
-                                        std::int32_t offset, std::int32_t size) {
-    if (record == nullptr || !FitsField(type, offset, size))
-        return;
-    const auto* bytes = static_cast<const unsigned char*>(record) + offset;
-    const CPPString key = CPPString::FromFourCharCode(fieldKey);
-    switch (type) {
-    case kBoolean:
-        SetString(dict, key, CPPString::FromCString(bytes[0] != 0 ? "Y" : "N"));
-        break;
-    case kChar:
-        SetString(dict, key, CPPString::FromChar(bytes[0]));
-        break;
-    case kCode:
-        SetString(dict, key, CPPString::FromFourCharCode(LoadUnaligned<OSType>(bytes)));
-        break;
-    case kPString: {
-        Str255 text;
-        CopyPString(text, bytes, size - 1);
-        SetString(dict, key, text);
-        break;
-    }
-    case kDate:
-        StoreFieldDate(*this, dict, key, LoadUnaligned<CPDate>(bytes));
-        break;
-    case kEnum:
-        SetShort(dict, key, bytes[0]);
-        break;
-    case kLink:
-    case kResourceID:
-    case kShort:
-        SetShort(dict, key, LoadUnaligned<std::int16_t>(bytes));
-        break;
-    case kLong:
-        SetLong(dict, key, LoadUnaligned<std::int32_t>(bytes));
-        break;
-    case kNumber:
-        SetDouble(dict, key, LoadUnaligned<double>(bytes));
-        break;
-    default:
-        break;
-    }
-}
-
-void CPPropertyList::GetFieldIntoRecord(const CPPlistDictionary* dict, OSType fieldKey, OSType type, void* record,
-                                        std::int32_t offset, std::int32_t size) {
-    if (record == nullptr || !FitsField(type, offset, size))
-        return;
-    auto* bytes = static_cast<unsigned char*>(record) + offset;
-    const CPPString key = CPPString::FromFourCharCode(fieldKey);
-    Str255 text;
-    switch (type) {
-    case kBoolean:
-        if (GetString(dict, key, text)) {
-            const bool yes = EqualPStrings(text, CPPString::FromCString("Y"), false) ||
-                             EqualPStrings(text, CPPString::FromCString("O"), false) ||
-                             EqualPStrings(text, CPPString::FromCString("1"), false);
-            bytes[0] = yes ? 1 : 0;
-        }
-        break;
-    case kChar:
-        if (GetString(dict, key, text))
-            bytes[0] = text[0] > 0 ? text[1] : 0;
-        break;
-    case kCode:
-        if (GetString(dict, key, text)) {
-            OSType code = 0;
-            for (int i = 0; i < 4; ++i)
-                code = code << 8 | (i < text[0] ? text[1 + i] : ' ');
-            StoreUnaligned(bytes, code);
-        }
-        break;
-    case kPString:
-        if (GetString(dict, key, text))
-            CopyPString(bytes, text, size - 1);
-        break;
-    case kDate: {
-        CPDate date = 0;
-        if (GetDate(dict, key, date) || IsNoDate(ValueOf(dict, key)))
-            StoreUnaligned(bytes, date);
-        break;
-    }
-    case kEnum: {
-        std::int16_t value = 0;
-        if (GetShort(dict, key, value) && value >= 0 && value <= 255)
-            bytes[0] = static_cast<unsigned char>(value);
-        break;
-    }
-    case kLink:
-    case kResourceID:
-    case kShort: {
-        std::int16_t value = 0;
-        if (GetShort(dict, key, value))
-            StoreUnaligned(bytes, value);
-        break;
-    }
-    case kLong: {
-        std::int32_t value = 0;
-        if (GetLong(dict, key, value))
-            StoreUnaligned(bytes, value);
-        break;
-    }
-    case kNumber: {
-        double value = 0;
-        if (GetDouble(dict, key, value))
-            StoreUnaligned(bytes, value);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void CPPropertyList::GetFieldAsText(const CPPlistDictionary* dict, OSType fieldKey, OSType type, StringPtr text) {
-    const CPPString key = CPPString::FromFourCharCode(fieldKey);
-    switch (type) {
-    case kBoolean: {
-        bool value = false;
-        GetBoolean(dict, key, value);
-        CPPString::FromCString(value ? "Y" : "N").CopyTo(text);
-        break;
-    }
-    case kChar:
-    case kCode:
-    case kPString:
-        GetString(dict, key, text);
-        break;
-    case kDate: {
-        CPDate date = 0;
-        GetDate(dict, key, date);
-        DateToPString(date, text);
-        break;
-    }
-    case kEnum:
-    case kLink:
-    case kResourceID:
-    case kShort: {
-        std::int16_t value = 0;
-        GetShort(dict, key, value);
-        NumToPString(value, text);
-        break;
-    }
-    case kLong: {
-        std::int32_t value = 0;
-        GetLong(dict, key, value);
-        NumToPString(value, text);
-        break;
-    }
-    case kNumber: {
-        double value = 0;
-        GetDouble(dict, key, value);
-        DoubleToPString(text, kFieldDecimals, false, value);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-// ---- Described records -------------------------------------------------------------------------
-
-namespace {
-
-// What SetFieldText takes back: a link as its id, every other field as the structure writes it.
-void FieldText(CPDataStructure& structure, const void* record, std::int16_t n, OSType type, StringPtr text) {
-    structure.GetFieldText(record, n, text, type == kLink);
-}
-
-bool MovesAsText(OSType type) {
-    switch (type) {
-    case kBoolean:
-    case kChar:
-    case kCode:
-    case kPString:
-    case kDate:
-    case kEnum:
-    case kLink:
-    case kResourceID:
-    case kShort:
-    case kLong:
-    case kNumber:
-        return true;
-    default:
-        return false;
-    }
-}
-
-}  // namespace
-
-void CPPropertyList::SetRecordFields(CPPlistDictionary* dict, const void* record, CPDataStructure& structure) {
-    SetChangedRecordFields(dict, record, nullptr, structure);
-}
-
-void CPPropertyList::SetChangedRecordFields(CPPlistDictionary* dict, const void* record, const void* reference,
-                                            CPDataStructure& structure) {
-    const std::int16_t count = structure.GetFieldCount();
-    for (std::int16_t n = 1; n <= count; ++n) {
-        OSType key = 0;
-        OSType type = 0;
-        std::int32_t offset = 0;
-        std::int32_t size = 0;
-        structure.GetFieldInfo(n, key, type, offset, size);
-        if (!MovesAsText(type))
-            continue;
-        Str255 text;
-        FieldText(structure, record, n, type, text);
-        if (reference != nullptr) {
-            Str255 former;
-            FieldText(structure, reference, n, type, former);
-            if (EqualPStrings(text, former, false))
-                continue;
-        }
-        SetFieldFromText(dict, key, type, text);
-    }
-}
-
-void CPPropertyList::SetRecordArray(CPPlistArray* array, CPResourceStructure& structure) {
-    if (array == nullptr)
-        return;
-    CPResourceSet* set = structure.GetResourceSet();
-    const std::int32_t count = set->CountResources();
-    for (std::int32_t position = 1; position <= count; ++position) {
-        std::int16_t id = set->GetIDAt(position, true);
-        CPPlistDictionary* dict = AddDictionaryToArray(array, structure.GetFieldCount() + 1);
-        SetShort(dict, CPPString::FromCString("id"), id);
-        SetRecordFields(dict, &id, structure);
-    }
-}
-
-void CPPropertyList::SetRecordSet(CPPlistDictionary* dict, CPResourceStructure& structure, ConstStringPtr key) {
-    CPResourceSet* set = structure.GetResourceSet();
-    Str255 name;
-    if (key == nullptr)
-        key = set->GetTypeName(name);
-    SetRecordArray(AddArray(dict, key, set->CountResources()), structure);
-}
-
-void CPPropertyList::GetRecordFields(const CPPlistDictionary* dict, void* record, CPDataStructure& structure) {
-    const std::int16_t count = structure.GetFieldCount();
-    for (std::int16_t n = 1; n <= count; ++n) {
-        OSType key = 0;
-        OSType type = 0;
-        std::int32_t offset = 0;
-        std::int32_t size = 0;
-        structure.GetFieldInfo(n, key, type, offset, size);
-        if (!MovesAsText(type) || !HasKey(dict, CPPString::FromFourCharCode(key)))
-            continue;
-        Str255 text;
-        text[0] = 0;
-        GetFieldAsText(dict, key, type, text);
-        // The structure reads its own words for booleans.
-        if (type == kBoolean)
-            GetListString(kAnswerList, text[1] == 'Y' ? kYes : kNo, text);
-        structure.SetFieldText(record, n, text);
-    }
 }

@@ -1,9 +1,7 @@
 #pragma once
 // A tree of property-list values built and read through the framework's own types: Pascal
 // strings (keys and texts, Mac Roman), 16- and 32-bit integers, doubles, booleans and CPDate
-// values. Dictionary entries are reached by key, array entries by a 1-based index. The last group
-// of operations moves the fields of a described record in and out of a dictionary by the
-// fields' four-character type codes, and writes whole record sets as arrays of dictionaries.
+// values. Dictionary entries are reached by key, array entries by a 1-based index.
 //
 // Every operation takes the node it works on, so one object serves any node of any tree; a null
 // node is an empty one (nothing is stored, getters answer false, none or 0). Getters never throw:
@@ -11,8 +9,7 @@
 // the out value as it was.
 //
 // Dates are kept as noon of their day in the user's time zone and read back as the CPDate of
-// that day (noon). A record field without a date (0) is kept as an empty text, which the record
-// readers take back as no date.
+// that day (noon).
 
 #include "framework/foundation/text/CPTypes.h"
 #include "platform/data/PlistValue.h"
@@ -25,8 +22,6 @@
 
 template <typename T>
 class CPArray_T;
-class CPDataStructure;
-class CPResourceStructure;
 struct CPFileSpec;
 
 // A dictionary or array of a tree. A node keeps its address while the tree changes around it;
@@ -155,40 +150,6 @@ public:
     virtual bool GetDateAt(const CPPlistArray* array, std::int32_t index, CPDate& value) const;
     virtual CPPlistDictionary* GetDictionaryAt(CPPlistArray* array, std::int32_t index) const;
     virtual CPPlistArray* GetArrayAt(CPPlistArray* array, std::int32_t index) const;
-
-    // Record fields, under the field's key written as its four characters ('mont' gives
-    // "mont"), by the field's type code: 'bool' is kept as a boolean from a text and as "Y" or
-    // "N" from a record, and reads back from either ("Y", "O" and "1" in any case are true);
-    // 'char', 'code' and 'pstr' as texts; 'date' as a date; 'enum', 'link', 'rsid' and 'shrt'
-    // as 16-bit numbers, 'long' as 32-bit and 'num ' as a double. Other types are ignored.
-    virtual void SetFieldFromText(CPPlistDictionary* dict, OSType fieldKey, OSType type, ConstStringPtr text);
-    // `size` is the width the record holds for the field at `offset`: the string's whole
-    // field, one byte for 'bool', 'char' and 'enum'. A size that does not fit the type moves
-    // nothing, and a string is never read or written past its field.
-    virtual void SetFieldFromRecord(CPPlistDictionary* dict, OSType fieldKey, OSType type, const void* record,
-                                    std::int32_t offset, std::int32_t size);
-    // The field is left as it was when the key is absent or its value does not convert; a date
-    // field's empty text is no date.
-    virtual void GetFieldIntoRecord(const CPPlistDictionary* dict, OSType fieldKey, OSType type, void* record,
-                                    std::int32_t offset, std::int32_t size);
-    // Numbers come out with up to 10 decimals; an absent number or date gives "0" or the empty
-    // text; an absent text leaves `text` as it was.
-    virtual void GetFieldAsText(const CPPlistDictionary* dict, OSType fieldKey, OSType type, StringPtr text);
-
-    // Through the structure's field texts, so that fields shown in another form than they are
-    // stored go through the structure. A link travels as the linked record's id.
-    virtual void SetRecordFields(CPPlistDictionary* dict, const void* record, CPDataStructure& structure);
-    // Only the fields whose text differs from the reference's other than in case and accents.
-    virtual void SetChangedRecordFields(CPPlistDictionary* dict, const void* record, const void* reference,
-                                        CPDataStructure& structure);
-    // One dictionary per record of the structure's set, in the set's order: "id", then its fields.
-    virtual void SetRecordArray(CPPlistArray* array, CPResourceStructure& structure);
-    // That array under the key, or under the set's type name without one.
-    virtual void SetRecordSet(CPPlistDictionary* dict, CPResourceStructure& structure, ConstStringPtr key);
-    // Fields whose key the dictionary lacks keep their value, so that the dictionary of
-    // SetChangedRecordFields brings the reference up to date (a date that went is there as an
-    // empty text).
-    virtual void GetRecordFields(const CPPlistDictionary* dict, void* record, CPDataStructure& structure);
 
 private:
     std::unique_ptr<CPPlistDictionary> mRoot;

@@ -149,6 +149,12 @@ CPPString& CPPString::Append(ConstStringPtr text) {
     return *this;
 }
 
+void CopyPString(StringPtr destination, ConstStringPtr source, int maximum) {
+    const int length = std::min<int>(source[0], maximum);
+    destination[0] = static_cast<unsigned char>(length);
+    std::memmove(destination + 1, source + 1, static_cast<std::size_t>(length));
+}
+
 bool EqualPStrings(ConstStringPtr a, ConstStringPtr b, bool exact) {
     return platform::EqualTexts(a, b, exact, exact);
 }

@@ -71,6 +71,8 @@ private:
 // Free operations on raw Pascal strings.
 
 inline unsigned char PStringLength(ConstStringPtr s) { return s[0]; }
+// The source cut to `maximum` characters; the two may overlap.
+void CopyPString(StringPtr destination, ConstStringPtr source, int maximum);
 
 // exact: case- and diacritic-sensitive; otherwise ignoring both.
 bool EqualPStrings(ConstStringPtr a, ConstStringPtr b, bool exact);

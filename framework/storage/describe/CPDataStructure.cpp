@@ -2,6 +2,7 @@
 
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/core/CPException.h"
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/io/CPFormattedStream.h"
 #include "framework/foundation/io/CPStream.h"
@@ -11,7 +12,6 @@
 #include "framework/foundation/text/NumberText.h"
 #include "framework/foundation/text/StringLists.h"
 #include "framework/storage/sets/CPResourceSet.h"
-#include "framework/storage/store/CPDataEncoding.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,12 +35,6 @@ constexpr std::size_t kUnknownRecordSize = std::numeric_limits<std::size_t>::max
 struct FieldBuffer {
     alignas(8) unsigned char bytes[kPStringMaxSize + 8] = {};
 };
-
-void CopyPString(StringPtr destination, ConstStringPtr source, int maximum) {
-    const int length = std::min<int>(source[0], maximum);
-    destination[0] = static_cast<unsigned char>(length);
-    std::memmove(destination + 1, source + 1, static_cast<std::size_t>(length));
-}
 
 void SetCString(StringPtr text, const char* value) {
     CPPString::FromCString(value).CopyTo(text);

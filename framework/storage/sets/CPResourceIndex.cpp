@@ -2,9 +2,9 @@
 
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/SystemHelpers.h"
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/storage/sets/CPResourceSet.h"
-#include "framework/storage/store/CPDataEncoding.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,8 +3,8 @@
 // with a name and a block of bytes in the storage's encoding. A pure interface with no state, so
 // that a record set can also sit on data that is computed rather than stored.
 
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/text/CPTypes.h"
-#include "framework/storage/store/CPDataEncoding.h"
 
 #include <cstdint>
 

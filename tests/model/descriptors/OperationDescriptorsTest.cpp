@@ -1,8 +1,8 @@
 #include "model/descriptors/OperationDescriptors.h"
 
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/DateText.h"
-#include "framework/storage/store/CPDataEncoding.h"
 #include "tests/framework/storage/sets/SetsTesting.h"
 #include "tests/model/descriptors/OperationTesting.h"
 #include "tests/testing/LocaleTesting.h"

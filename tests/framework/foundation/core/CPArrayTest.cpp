@@ -2,9 +2,9 @@
 
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPMemory.h"
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/StringLists.h"
-#include "framework/storage/store/CPDataEncoding.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/StreamTesting.h"
 

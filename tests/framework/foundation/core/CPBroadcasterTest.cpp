@@ -1,8 +1,8 @@
 #include "framework/foundation/core/CPBroadcaster.h"
 
 #include "framework/foundation/core/CPException.h"
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/io/CPMemoryStream.h"
-#include "framework/storage/store/CPDataEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "framework/foundation/core/CPPeriod.h"
 
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/DateText.h"
-#include "framework/storage/store/CPDataEncoding.h"
 #include "platform/locale/Calendar.h"
 #include "platform/locale/Locale.h"
 #include "platform/memory/Handles.h"

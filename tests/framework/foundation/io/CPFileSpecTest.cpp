@@ -1,7 +1,7 @@
 #include "framework/foundation/io/CPFileSpec.h"
 
 #include "framework/foundation/core/CPArray.h"
-#include "framework/storage/store/CPDataEncoding.h"
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "tests/testing/FolderOnAnotherVolume.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/TempFolder.h"

@@ -1,8 +1,8 @@
 #include "framework/foundation/io/CPFileStream.h"
 
 #include "framework/foundation/core/CPException.h"
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/io/CPFormattedStream.h"
-#include "framework/storage/store/CPDataEncoding.h"
 #include "tests/testing/FileHeldElsewhere.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/TempFolder.h"

@@ -1,9 +1,9 @@
 #include "framework/storage/describe/CPDataStructure.h"
 
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/io/CPFormattedStream.h"
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/DateText.h"
-#include "framework/storage/store/CPDataEncoding.h"
 #include "tests/framework/storage/describe/DataStructureTesting.h"
 #include "tests/framework/storage/sets/SetsTesting.h"
 #include "tests/testing/LocaleTesting.h"

@@ -1,7 +1,7 @@
 #include "framework/storage/describe/CPDataStructure.h"
 
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/io/CPMemoryStream.h"
-#include "framework/storage/store/CPDataEncoding.h"
 #include "tests/framework/storage/describe/DataStructureTesting.h"
 #include "tests/framework/storage/sets/SetsTesting.h"
 #include "tests/testing/LocaleTesting.h"

@@ -1,4 +1,4 @@
-#include "framework/storage/store/CPDataEncoding.h"
+#include "framework/foundation/io/CPDataEncoding.h"
 
 #include "tests/testing/PStringTesting.h"
 
