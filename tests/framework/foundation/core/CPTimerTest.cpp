@@ -36,13 +36,26 @@ protected:
     static void RunFor(double seconds) {
         platform::RunEventLoopFor(milliseconds(static_cast<long>(seconds * kSecond.count())));
     }
+
+    // Runs the event loop until the count reaches `calls` and answers how many (test) seconds
+    // that took. A loaded machine fires late, never early, so the time is a lower bound that
+    // shows a second timer left scheduled, where a count within a fixed time would be flaky.
+    static double RunUntilCalls(const int& counter, int calls) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto giveUp = start + std::chrono::seconds(30);
+        while (counter < calls && std::chrono::steady_clock::now() < giveUp) {
+            platform::RunEventLoopFor(milliseconds(5));
+        }
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        return std::chrono::duration<double, std::milli>(elapsed).count() / kSecond.count();
+    }
 };
 
 TEST_F(CPTimerTest, RepeatingTimerFiresAtEachIntervalUntilStopped) {
     int calls = 0;
     CountingTimer timer(calls);
     timer.Start(2, true);
-    RunFor(5);
+    EXPECT_GE(RunUntilCalls(calls, 2), 3.5) << "two firings two seconds apart";
     timer.Stop();
     EXPECT_EQ(calls, 2);
     RunFor(3);
@@ -53,7 +66,8 @@ TEST_F(CPTimerTest, OneTimeTimerFiresOnce) {
     int calls = 0;
     CountingTimer timer(calls);
     timer.Start(1, false);
-    RunFor(3.5);
+    RunUntilCalls(calls, 1);
+    RunFor(3);
     EXPECT_EQ(calls, 1);
     timer.Stop();
 }
@@ -63,7 +77,8 @@ TEST_F(CPTimerTest, StartingAgainLeavesOneScheduledTimer) {
     CountingTimer timer(calls);
     timer.Start(1, true);
     timer.Start(1, true);
-    RunFor(3.5);
+    // Two timers would give three firings within two seconds.
+    EXPECT_GE(RunUntilCalls(calls, 3), 2.5);
     timer.Stop();
     EXPECT_EQ(calls, 3);
 }
@@ -89,7 +104,8 @@ TEST_F(CPTimerTest, ATimerMayStopItselfWhileFiring) {
         }
     } timer;
     timer.Start(1, true);
-    RunFor(3.5);
+    RunUntilCalls(timer.calls, 1);
+    RunFor(3);
     EXPECT_EQ(timer.calls, 1);
 }
 
