@@ -1,14 +1,25 @@
 #include "framework/storage/describe/CPVariablesProvider.h"
 
+#include "framework/foundation/core/CPMemory.h"
+#include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/StringLists.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
 constexpr int kInfoTextLength = 31;
+constexpr std::int16_t kStandardList = 265;
+constexpr std::int16_t kDateEntry = 1;
+constexpr std::int16_t kMonthEntry = 2;
+constexpr std::int16_t kYearEntry = 3;
+constexpr std::int16_t kQuestionEntry = 4;
+constexpr unsigned char kQuestionMark = 0xC0;  // "¿"
+constexpr std::size_t kMaxNameLength = 255;
 
 // Position of the first '|' among the characters from..to of the text (1-based), 0 when none.
 int FindBar(ConstStringPtr text, int from) {
@@ -105,8 +116,8 @@ void CPVariablesProvider::ParseVariableEntry(ConstStringPtr entry, CPVariableInf
     info.defined = 1;
 }
 
-void ExpandVariables(StringPtr text, bool mayAsk, CPVariablesProvider* provider, unsigned char opening,
-                     unsigned char closing) {
+void ReplaceVariablesInPString(StringPtr text, bool mayAsk, CPVariablesProvider* provider, unsigned char opening,
+                               unsigned char closing) {
     CPPString result;
     const int length = text[0];
     int i = 1;
@@ -132,4 +143,77 @@ void ExpandVariables(StringPtr text, bool mayAsk, CPVariablesProvider* provider,
         }
     }
     result.CopyTo(text);
+}
+
+CPStandardVariables::CPStandardVariables() : CPVariablesProvider(nullptr, kStandardList, kDateEntry, kQuestionEntry) {}
+
+bool CPStandardVariables::GetVariable(ConstStringPtr name, bool mayAsk, StringPtr value) {
+    const auto named = [name](std::int16_t entry) {
+        Str255 text;
+        GetListString(kStandardList, static_cast<std::uint32_t>(entry), text);
+        return EqualPStrings(name, NameBeforeBar(text), true);
+    };
+    if (named(kDateEntry)) {
+        DateToPString(GetCurrentCPDate(), value);
+        return true;
+    }
+    if (named(kMonthEntry)) {
+        GetMonthName(GetCurrentMonth(), value);
+        return true;
+    }
+    if (named(kYearEntry)) {
+        NumToPString(GetCurrentYear(), value);
+        return true;
+    }
+    if (name[0] >= 2 && name[1] == kQuestionMark && mayAsk) {
+        const CPPString prompt = CPPString::FromSubstring(name, 2, name[0] - 1);
+        Str255 answer = {0};
+        if (AskText(prompt, answer))
+            CPPString::FromPString(answer).CopyTo(value);
+        else
+            CPPString::FromChar(kQuestionMark).CopyTo(value);
+        return true;
+    }
+    return false;
+}
+
+Handle ReplaceVariablesInHandle(Handle text, bool mayAsk, CPVariablesProvider* provider, unsigned char opening,
+                                unsigned char closing) {
+    const std::uint32_t size = CPGetHandleSize(text);
+    // A copy: the provider may ask the user, and the source block may move meanwhile.
+    const std::string source(reinterpret_cast<const char*>(platform::HandleData(text)), size);
+    std::string result;
+    result.reserve(size);
+    bool inside = false;
+    std::string name;
+    for (const char byte : source) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (!inside) {
+            if (c == opening) {
+                inside = true;
+                name.clear();
+            } else {
+                result.push_back(byte);
+            }
+            continue;
+        }
+        if (c != closing) {
+            if (name.size() < kMaxNameLength)
+                name.push_back(byte);
+            continue;
+        }
+        inside = false;
+        Str255 pname;
+        pname[0] = static_cast<unsigned char>(name.size());
+        std::memcpy(pname + 1, name.data(), name.size());
+        Str255 value = {0};
+        if (provider != nullptr && provider->GetVariable(pname, mayAsk, value)) {
+            result.append(reinterpret_cast<const char*>(value + 1), value[0]);
+        } else {
+            result.push_back(static_cast<char>(opening));
+            result.append(name);
+            result.push_back(static_cast<char>(closing));
+        }
+    }
+    return NewHandleFromData(result.data(), static_cast<std::uint32_t>(result.size()));
 }

@@ -4,6 +4,7 @@
 // answers its own names and hands indexes beyond its own and names it does not know to the next.
 
 #include "framework/foundation/text/CPTypes.h"
+#include "platform/memory/Handles.h"
 
 #include <cstdint>
 
@@ -50,8 +51,23 @@ private:
     std::int16_t mFirstIndex;
 };
 
+// The standard variables, the end of every chain: "Date" (today in the short date form), "Mois"
+// (this month's name), "Année" (this year), and a name starting with "¿", whose value the user
+// is asked for (the prompt is the rest of the name) when asking is allowed.
+class CPStandardVariables : public CPVariablesProvider {
+public:
+    CPStandardVariables();
+
+    // Names are compared exactly (case and accents count). A question cancelled gives "¿".
+    bool GetVariable(ConstStringPtr name, bool mayAsk, StringPtr value) override;
+};
+
 // Replaces every name between `opening` and `closing` by the value the chain gives; a name no
 // provider knows stays as written (an unterminated one gains its closing character). The result
 // is cut at 255 characters. A null provider knows no name.
-void ExpandVariables(StringPtr text, bool mayAsk, CPVariablesProvider* provider, unsigned char opening,
-                     unsigned char closing);
+void ReplaceVariablesInPString(StringPtr text, bool mayAsk, CPVariablesProvider* provider, unsigned char opening,
+                               unsigned char closing);
+// The same over a block of any length, into a new block the caller owns: a variable still open at
+// the end is dropped, a name keeps at most 255 characters. A null block gives an empty one.
+Handle ReplaceVariablesInHandle(Handle text, bool mayAsk, CPVariablesProvider* provider, unsigned char opening,
+                                unsigned char closing);

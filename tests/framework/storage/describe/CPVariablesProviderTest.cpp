@@ -43,7 +43,7 @@ public:
 
 std::string Expand(const std::string& text, CPVariablesProvider* provider) {
     CPPString s = P(text);
-    ExpandVariables(s, true, provider, '<', '>');
+    ReplaceVariablesInPString(s, true, provider, '<', '>');
     return Bytes(s);
 }
 
