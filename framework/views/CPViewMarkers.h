@@ -5,3 +5,4 @@ class CPPlatformView {};
 class CPPlatformContainerView {};
 class CPPlatformScrollerView {};
 class CPPlateformWindowOwnerSupervisor {};
+class CPPlatformTextView {};

@@ -92,8 +92,15 @@ std::uint16_t FontIDWithName(const std::string& utf8) {
 
 void PreloadFonts() {
     Table().loaded = true;
+    for (const std::string& family : FontFamilies())
+        PreloadFontWithID(FontIDWithName(family), family);
+}
+
+std::vector<std::string> FontFamilies() {
+    std::vector<std::string> families;
     for (const QString& family : QFontDatabase::families())
-        PreloadFontWithID(FontIDWithName(family.toStdString()), family.toStdString());
+        families.push_back(family.toStdString());
+    return families;
 }
 
 void PreloadFontWithID(std::uint16_t number, const std::string& utf8) {

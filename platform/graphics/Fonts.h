@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 // Names are UTF-8.
 std::uint16_t FontIDWithName(const std::string& family);
+// The families the font database lists, in its order.
+std::vector<std::string> FontFamilies();
 // Registers every family the font database lists, in its order (done once, on first need).
 void PreloadFonts();
 // Registers one family under a number; a later family takes over a number already used.

@@ -47,6 +47,22 @@ unsigned char NavigationKeyCode(int key) {
     }
 }
 
+QString CharactersIgnoringModifiers(const QKeyEvent& event) {
+    if (NavigationKeyCode(event.key()) != 0)
+        return {};
+    if (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete)
+        return QString(QChar(0x7F));
+    const bool control = event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (control && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) {
+        const char first = event.modifiers() & Qt::ShiftModifier ? 'A' : 'a';
+        return QString(QChar(static_cast<char>(first + (event.key() - Qt::Key_A))));
+    }
+    // Held with Ctrl, a sign's key may type a control character or nothing.
+    if (control && event.key() >= Qt::Key_Space && event.key() <= Qt::Key_AsciiTilde)
+        return QString(QChar(event.key()));
+    return event.text();
+}
+
 unsigned char GetChar(const QKeyEvent& event) {
     if (const unsigned char code = NavigationKeyCode(event.key()))
         return code;

@@ -1,6 +1,7 @@
 #pragma once
 // Input events as the system's classic values: the modifier word and a key's character.
 
+#include <QString>
 #include <Qt>
 
 #include <cstdint>
@@ -17,6 +18,11 @@ std::uint16_t KeyModifier(const QInputEvent& event);
 // Classic codes of the navigation keys (0 for other keys): arrows 28 to 31, Home 1, End 4,
 // Page Up 11, Page Down 12.
 unsigned char NavigationKeyCode(int key);
+// What the key types as the keyboard would without Ctrl and Meta: empty for a navigation key,
+// 0x7F for Backspace and Delete, the letter (in the case Shift gives) or sign of a key held with
+// Ctrl or Meta, else the event's text.
+QString CharactersIgnoringModifiers(const QKeyEvent& event);
+
 // The key's character: a navigation key's code, else the Mac Roman byte of its one character
 // (0 without one, or with more than one).
 unsigned char GetChar(const QKeyEvent& event);

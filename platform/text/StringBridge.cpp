@@ -34,20 +34,32 @@ QString StringWithPString(const unsigned char* pstring) {
     return StringFromMacRoman(chars, length);
 }
 
-bool StringToMacRoman(const QString& text, std::string& out) {
+std::size_t StringToMacRomanReplacing(const QString& text, std::string& out) {
     // Texts from the file system or the keyboard may come decomposed; Mac Roman holds composed letters.
     const QString composed = text.normalized(QString::NormalizationForm_C);
     out.clear();
     out.reserve(static_cast<std::size_t>(composed.size()));
-    for (QChar ch : composed) {
+    std::size_t replaced = 0;
+    for (qsizetype i = 0; i < composed.size(); ++i) {
+        const QChar ch = composed.at(i);
         unsigned char byte = 0;
         if (!UnicodeToMacRoman(ch.unicode(), byte)) {
-            out.clear();
-            return false;
+            // One "?" for a character outside the basic plane too.
+            if (ch.isHighSurrogate() && i + 1 < composed.size() && composed.at(i + 1).isLowSurrogate())
+                ++i;
+            byte = '?';
+            ++replaced;
         }
         out.push_back(static_cast<char>(byte));
     }
-    return true;
+    return replaced;
+}
+
+bool StringToMacRoman(const QString& text, std::string& out) {
+    if (StringToMacRomanReplacing(text, out) == 0)
+        return true;
+    out.clear();
+    return false;
 }
 
 unsigned char* StringToPString(const QString& text, unsigned char* dest) {
@@ -93,12 +105,7 @@ std::string EncodeLossy(const QString& text, TextEncoding encoding) {
     switch (encoding) {
     case TextEncoding::MacRoman: {
         std::string out;
-        out.reserve(static_cast<std::size_t>(composed.size()));
-        for (QChar ch : composed) {
-            unsigned char byte = '?';
-            UnicodeToMacRoman(ch.unicode(), byte);
-            out.push_back(static_cast<char>(byte));
-        }
+        StringToMacRomanReplacing(composed, out);
         return out;
     }
     case TextEncoding::ISOLatin1: {

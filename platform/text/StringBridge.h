@@ -26,6 +26,8 @@ QString StringFromMacRoman(const char* bytes, std::size_t count);
 
 // The whole text in Mac Roman (after composing accents); false when a character has no Mac Roman form.
 bool StringToMacRoman(const QString& text, std::string& out);
+// The same, each character without a Mac Roman form written "?"; gives how many were.
+std::size_t StringToMacRomanReplacing(const QString& text, std::string& out);
 
 // The text encodings byte data is read and written in.
 enum class TextEncoding { MacRoman, UTF8, ISOLatin1, WindowsLatin1 };

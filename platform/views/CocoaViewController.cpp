@@ -3,6 +3,7 @@
 #include "platform/graphics/qt/PainterContext.h"
 #include "platform/input/EventBridge.h"
 #include "platform/text/StringBridge.h"
+#include "platform/views/CocoaWindowController.h"
 #include "platform/views/Desktop.h"
 #include "platform/views/qt/CocoaCustomView.h"
 #include "platform/views/qt/HandlerGuard.h"
@@ -33,21 +34,6 @@ std::int16_t Truncated(double value) {
 
 bool Inside(const ShortRect& r, int h, int v) {
     return r.left <= h && h <= r.right && r.top <= v && v <= r.bottom;
-}
-
-// What the key gives as characters, as the keyboard would without its modifiers.
-QString CharactersIgnoringModifiers(const QKeyEvent& event) {
-    if (NavigationKeyCode(event.key()) != 0)
-        return {};
-    if (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete)
-        return QString(QChar(0x7F));
-    const QString text = event.text();
-    const bool control = event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    if (control && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) {
-        const char letter = static_cast<char>((event.modifiers() & Qt::ShiftModifier ? 'A' : 'a') + (event.key() - Qt::Key_A));
-        return QString(QChar(letter));
-    }
-    return text;
 }
 
 }  // namespace
@@ -296,12 +282,12 @@ void CocoaCustomView::mouseMoveEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    QWidget* found = nullptr;
-    if (!FindMouseMoveHandler(this, WidgetToBounds(this, event->position()), &found) &&
-        TheCursorRecord().pane != nullptr) {
-        SetCursorKind(1);
-        ForgetCursorPane();
+    // In a framework window the window walks every movement from its main view.
+    if (CocoaWindowController_::ForWidget(this) != nullptr) {
+        event->ignore();
+        return;
     }
+    RouteMouseMove(this, WidgetToBounds(this, event->position()));
 }
 
 void CocoaCustomView::HandleMouseMoved(QPointF point) {

@@ -1,5 +1,6 @@
 #include "platform/views/ViewBridge.h"
 
+#include "platform/views/Desktop.h"
 #include "platform/views/qt/MouseMoveRouting.h"
 #include "platform/views/qt/ViewState.h"
 
@@ -80,6 +81,14 @@ bool FindMouseMoveHandler(QWidget* view, QPointF point, QWidget** found) {
     if (auto* handler = dynamic_cast<MouseMoveHandler*>(view))
         handler->HandleMouseMoved(point);
     return true;
+}
+
+void RouteMouseMove(QWidget* view, QPointF point) {
+    QWidget* found = nullptr;
+    if (!FindMouseMoveHandler(view, point, &found) && TheCursorRecord().pane != nullptr) {
+        SetCursorKind(1);
+        ForgetCursorPane();
+    }
 }
 
 }  // namespace platform

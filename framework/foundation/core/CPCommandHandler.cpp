@@ -36,7 +36,7 @@ bool CPCommandHandler::ProcessCommandIfEnabled(std::int32_t command) {
     return ValidateCommand(command, enabled, marked) && enabled && ProcessCommand(command);
 }
 
-bool CPCommandHandler::HandleKeyCommand(std::uint16_t) {
+bool CPCommandHandler::HandleKeyCommand(std::uint16_t, std::uint16_t) {
     return false;
 }
 

@@ -41,8 +41,8 @@ public:
     // True when the command was carried out.
     virtual bool ProcessCommand(std::int32_t command) = 0;
     virtual bool ProcessCommandIfEnabled(std::int32_t command);
-    // Turns a typed key into a command; true when handled.
-    virtual bool HandleKeyCommand(std::uint16_t character);
+    // Turns a typed key (its character and modifier word) into a command; true when handled.
+    virtual bool HandleKeyCommand(std::uint16_t character, std::uint16_t modifiers);
 };
 
 class CPPlatformAction {

@@ -66,6 +66,20 @@ void CPText::Clear() {
     DisposeHandleAndClear(mStyle);
 }
 
+void CPText::SetTextHandle(Handle text) {
+    if (text == mText)
+        return;
+    DisposeHandleAndClear(mText);
+    mText = text;
+}
+
+void CPText::SetStyleHandle(Handle style) {
+    if (style == mStyle)
+        return;
+    DisposeHandleAndClear(mStyle);
+    mStyle = style;
+}
+
 void CPText::GetPString(StringPtr destination) const {
     const std::uint32_t length = std::min<std::uint32_t>(CPGetHandleSize(mText), 255);
     if (length > 0)

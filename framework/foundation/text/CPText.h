@@ -20,6 +20,9 @@ public:
     virtual void GetPString(StringPtr destination) const;
 
     Handle GetTextHandle() const { return mText; }
+    // Take the block as the text or the style; the former block goes.
+    void SetTextHandle(Handle text);
+    void SetStyleHandle(Handle style);
     Handle GetStyleHandle() const { return mStyle; }
 
 private:

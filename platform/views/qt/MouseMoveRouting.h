@@ -22,4 +22,8 @@ protected:
 // the point. The point is in the view's bounds. Answers true.
 bool FindMouseMoveHandler(QWidget* view, QPointF point, QWidget** found);
 
+// One movement of the pointer over the view (a point of its bounds): the walk from it, and the
+// arrow again when the walk found no view while a pane held the cursor.
+void RouteMouseMove(QWidget* view, QPointF point);
+
 }  // namespace platform

@@ -206,7 +206,7 @@ TEST(CPCommandHandler, ProcessCommandIfEnabledRunsOnlyEnabledCommands) {
     EXPECT_FALSE(handler.ProcessCommandIfEnabled(22));  // flags start cleared
     EXPECT_FALSE(handler.ProcessCommandIfEnabled(23));
     EXPECT_EQ(handler.processed, std::vector<std::int32_t>{21});
-    EXPECT_FALSE(handler.HandleKeyCommand('a'));
+    EXPECT_FALSE(handler.HandleKeyCommand('a', 0x0100));
 }
 
 TEST(CPCommandHandler, CommandTextsGoThroughTheMenuBar) {

@@ -1,0 +1,66 @@
+#pragma once
+// The platform's window as the framework sees it, free of Qt: one top-level widget's title,
+// frame, state and child windows. Frames are Qt's frame geometry (title bar included), global
+// and top-down.
+
+#include "platform/views/PlatformView.h"
+
+#include <cstdint>
+
+class QWidget;
+
+namespace platform {
+
+class PlatformWindow {
+public:
+    explicit PlatformWindow(QWidget* window) : mWindow(window) {}
+    PlatformWindow(const PlatformWindow&) = delete;
+    PlatformWindow& operator=(const PlatformWindow&) = delete;
+
+    QWidget* GetWidget() const { return mWindow; }
+
+    // Pascal strings (Mac Roman); a title without a Mac Roman form reads back empty.
+    void SetTitle(const unsigned char* title);
+    void GetTitle(unsigned char* title) const;
+
+    ViewRect GetFrame() const;
+    void SetFrame(const ViewRect& frame);
+    // The smallest frame the user may give it.
+    void SetMinSize(double width, double height);
+    // In the middle of the main screen's visible area.
+    void Center();
+
+    bool IsVisible() const;
+    bool IsZoomed() const;
+    // Switches between the zoomed (maximised) and the normal frame.
+    void PerformZoom();
+    bool IsMiniaturized() const;
+    void PerformMiniaturize();
+    // Shown above the others and made the active window.
+    void MakeKeyAndOrderFront();
+
+    // The window's style: what its title bar offers and whether it floats above the others.
+    bool IsResizable() const;
+    bool HasCloseButton() const;
+    bool IsMiniaturizable() const;
+    bool IsFloating() const;
+
+    // A child window moves with its parent and stays above it.
+    void AddChildWindow(PlatformWindow* child);
+    void RemoveChildWindow(PlatformWindow* child);
+    // The window this one is a child of; none mostly.
+    QWidget* GetParentWindow() const;
+
+private:
+    QWidget* mWindow;
+};
+
+// The main screen's area left to windows (without panels and docks), global and top-down.
+ViewRect GetMainScreenVisibleFrame();
+
+// Modal sessions: nested event loops, the innermost one ended first.
+bool IsModalSessionRunning();
+// Ends the innermost running session, if any.
+void StopModal();
+
+}  // namespace platform

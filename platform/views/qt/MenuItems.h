@@ -1,0 +1,26 @@
+#pragma once
+// Menu items as the framework's menus and the menu bar keep them (inside platform/ only): the
+// command number as the item's tag, and a mark that choosing the item does not flip.
+
+#include <QAction>
+#include <QString>
+
+#include <cstdint>
+
+class QMenu;
+
+namespace platform {
+
+// A plain item: not checkable until it is marked.
+QAction* NewMenuItem(QObject* parent, const QString& title, std::int32_t tag);
+QAction* NewSeparatorItem(QObject* parent);
+
+std::int32_t ItemTag(const QAction* item);
+void SetItemTag(QAction* item, std::int32_t tag);
+bool ItemMark(const QAction* item);
+void SetItemMark(QAction* item, bool marked);
+
+// The menu the item was made in (or first put in); null for none.
+QMenu* MenuOfItem(const QAction* item);
+
+}  // namespace platform
