@@ -2,10 +2,12 @@
 
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/QLRGlobalPreferences.h"
+#include "app/shell/QLRSmallNote.h"
 #include "documents/account/QLR3Compte.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPExceptionReport.h"
+#include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPFileOperations.h"
 #include "framework/foundation/io/CPFileStream.h"
@@ -251,6 +253,16 @@ bool QLRContainer::ValidateCommand(std::int32_t, bool&, bool&) {
 
 bool QLRContainer::ProcessCommand(std::int32_t) {
     return false;
+}
+
+// ---- QLRCocoaContainer ---------------------------------------------------------------------------
+
+QLRSmallNoteWindow* QLRCocoaContainer::MakeSmallNote(ConstStringPtr title, const CPText& text,
+                                                     const QLRSmallNoteInfos& window) {
+    Handle bytes = text.GetTextHandle();
+    QLRSmallNote* note = nullptr;
+    QLRSmallNote::Create(this, title, platform::HandleData(bytes), CPGetHandleSize(bytes), window.position, note);
+    return note;
 }
 
 // ---- QLRMacContainer ----------------------------------------------------------------------------

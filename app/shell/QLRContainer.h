@@ -143,8 +143,13 @@ public:
     bool CopyFileToFolder(const CPFileSpec& file, const CPFileSpec& folder, ConstStringPtr name) override;
 };
 
-// The windows' level of the chain; the note windows and the main window join it with the views.
-class QLRCocoaContainer : public QLRMacContainer {};
+// The windows' level of the chain: the note windows (the main window joins it later).
+class QLRCocoaContainer : public QLRMacContainer {
+protected:
+    // A note window (QLRSmallNote) showing the text, at the stored frame or in the middle of the screen.
+    QLRSmallNoteWindow* MakeSmallNote(ConstStringPtr title, const CPText& text,
+                                      const QLRSmallNoteInfos& window) override;
+};
 
 // Opening the documents. Each operation tells the user what failed (string lists 351, 603 and
 // 258) and answers false; building and opening a document is left to the slots below, which the
