@@ -1,6 +1,9 @@
 #include "framework/storage/describe/CPVariablesProvider.h"
 
+#include "framework/foundation/core/CPMemory.h"
+#include "tests/testing/LocaleTesting.h"
 #include "tests/testing/PStringTesting.h"
+#include "tests/testing/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +151,115 @@ TEST(CPVariablesProviderTest, ExpandingCutsTheResultAt255Characters) {
     EXPECT_EQ(Expand(std::string(248, 'x') + "<Ville>", &compte), std::string(248, 'x') + "Lyon");
     EXPECT_EQ(Expand(std::string(245, 'x') + "<Banque>", &compte), std::string(245, 'x') + "Banque du ");
     EXPECT_EQ(Expand(std::string(252, 'x') + "<Zz", &compte), std::string(252, 'x') + "<Zz");
+}
+
+// 13 December 2026 at noon in Paris.
+constexpr std::int64_t kDecember13Noon = 1797159600;
+
+class StandardVariablesTest : public testing_locale::ParisTest {
+protected:
+    void SetUp() override {
+        ParisTest::SetUp();
+        platform::SetClockOverride(kDecember13Noon);
+    }
+
+    // Guillemets, as labels and titles write variables.
+    std::string Label(const std::string& text, bool mayAsk = true) {
+        CPPString s = P(text);
+        ReplaceVariablesInPString(s, mayAsk, &standard, 0xC7, 0xC8);
+        return Bytes(s);
+    }
+
+    CPStandardVariables standard;
+};
+
+TEST_F(StandardVariablesTest, DateMonthAndYearAreTodaysAndNamesCompareExactly) {
+    struct Case {
+        std::string text, replaced;
+    };
+    const Case cases[] = {
+        {"Paiement \xC7" "Date\xC8", "Paiement 13/12/26"},
+        {"\xC7Mois\xC8 \xC7" "Ann\x8E" "e\xC8", "D\x8E" "cembre 2026"},
+        {"Paiement \xC7" "date\xC8", "Paiement \xC7" "date\xC8"},
+        {"\xC7" "Annee\xC8", "\xC7" "Annee\xC8"},
+        {"fin \xC7" "Date", "fin 13/12/26"},
+        {"fin \xC7Inconnu", "fin \xC7Inconnu\xC8"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Label(c.text), c.replaced) << c.text;
+}
+
+TEST_F(StandardVariablesTest, AQuestionVariableAsksItsPromptWhenAskingIsAllowed) {
+    testing_prompts::ScriptedPrompts prompts;
+    prompts.ExpectText("Montant", "120,50").ExpectText("Montant", std::nullopt);
+    EXPECT_EQ(Label("Acompte \xC7\xC0Montant\xC8 \x80"), "Acompte 120,50 \x80");
+    EXPECT_EQ(Label("Acompte \xC7\xC0Montant\xC8"), "Acompte \xC0");
+    ASSERT_EQ(prompts.Shown().size(), 2u);
+    EXPECT_EQ(prompts.Shown()[0].text, "");  // the field starts empty
+    // Not allowed to ask: nothing is shown and the variable stays; "¿" alone is no question.
+    EXPECT_EQ(Label("Acompte \xC7\xC0Montant\xC8", false), "Acompte \xC7\xC0Montant\xC8");
+    EXPECT_EQ(Label("\xC7\xC0\xC8"), "\xC7\xC0\xC8");
+    EXPECT_EQ(prompts.Shown().size(), 2u);
+}
+
+TEST_F(StandardVariablesTest, OwnVariablesOverTheStandardOnesCountAndNameThemAfterTheirOwn) {
+    CPVariablesProvider own(&standard, 5);
+    EXPECT_EQ(standard.CountVariables(), 4);
+    EXPECT_EQ(own.CountVariables(), 9);
+    struct Case {
+        std::int16_t n;
+        std::string name, description;
+    };
+    const Case cases[] = {
+        {6, "Date", "Date courante"},
+        {7, "Mois", "Mois courant"},
+        {9, "\xC0Question?", "Question ?"},
+    };
+    for (const Case& c : cases) {
+        CPVariableInfo info;
+        own.GetVariableName(c.n, info);
+        EXPECT_EQ(Bytes(info.name), c.name) << c.n;
+        EXPECT_EQ(Bytes(info.description), c.description) << c.n;
+    }
+    Str255 value = {0};
+    EXPECT_TRUE(own.GetVariable(P("Mois"), false, value));
+    EXPECT_EQ(Bytes(value), "D\x8E" "cembre");
+}
+
+std::string Block(Handle block) {
+    return std::string(reinterpret_cast<const char*>(platform::HandleData(block)), CPGetHandleSize(block));
+}
+
+TEST_F(StandardVariablesTest, ABlockIsReplacedWithoutLimitAndDropsAVariableLeftOpen) {
+    GroupVariables group;
+    CompteVariables compte(&group);
+    struct Case {
+        std::string text, replaced;
+    };
+    const std::string longText(400, 'x');
+    const Case cases[] = {
+        {"Cher client,\r<Banque> <Ville>", "Cher client,\rBanque du Nord Lyon"},
+        {longText + "<Ville>" + longText, longText + "Lyon" + longText},
+        {"<Inconnu> reste", "<Inconnu> reste"},
+        {"a <b<c> d", "a <b<c> d"},
+        {"fin <Ville", "fin "},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        Handle text = NewHandleFromData(c.text.data(), static_cast<std::uint32_t>(c.text.size()));
+        Handle replaced = ReplaceVariablesInHandle(text, true, &compte, '<', '>');
+        EXPECT_EQ(Block(replaced), c.replaced) << c.text.substr(0, 40);
+        EXPECT_NE(replaced, text);
+        DisposeHandleAndClear(replaced);
+        DisposeHandleAndClear(text);
+    }
+    // A name keeps its first 255 characters.
+    const std::string name(300, 'n');
+    Handle text = NewHandleFromData(("<" + name + ">").data(), 302);
+    Handle replaced = ReplaceVariablesInHandle(text, true, nullptr, '<', '>');
+    EXPECT_EQ(Block(replaced), "<" + std::string(255, 'n') + ">");
+    DisposeHandleAndClear(replaced);
+    DisposeHandleAndClear(text);
 }
 
 }  // namespace
