@@ -1,0 +1,306 @@
+#include "framework/views/CPMenuBar.h"
+
+#include "framework/foundation/text/CPPString.h"
+#include "platform/time/Timer.h"
+
+#include "tests/framework/views/WindowRecorders.h"
+#include "tests/testing/PStringTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeySequence>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_pstring::Bytes;
+using testing_pstring::P;
+using testing_windows::BarTitles;
+using testing_windows::MenuOfRef;
+using testing_windows::Shown;
+
+using Strings = std::vector<std::string>;
+
+class MenuBarTest : public ::testing::Test {
+protected:
+    MenuBarTest() {
+        platform::EnsureApplication();
+        platform::CocoaMenuBar::SharedManager().Reset();
+        bar = std::make_unique<CPMenuBar>();
+    }
+    ~MenuBarTest() override {
+        bar.reset();
+        platform::CocoaMenuBar::SharedManager().Reset();
+    }
+
+    std::vector<std::int32_t> IDs() {
+        std::vector<std::int32_t> ids;
+        for (std::int32_t index = 1; index <= bar->CountMenus(); ++index) {
+            std::int32_t ref = 0;
+            bar->GetMenuAtIndex(index, ref);
+            ids.push_back(bar->GetMenuIDOf(ref));
+        }
+        return ids;
+    }
+    std::int32_t Ref(std::int32_t menuID) {
+        std::int32_t ref = 0;
+        EXPECT_TRUE(bar->GetMenuRef(menuID, ref)) << menuID;
+        return ref;
+    }
+    std::string Name(std::int32_t ref, std::int16_t position) {
+        Str255 name;
+        bar->GetMenuItemName(ref, position, name);
+        return Bytes(name);
+    }
+
+    std::unique_ptr<CPMenuBar> bar;
+};
+
+TEST_F(MenuBarTest, AfterStartTheRegisterHoldsTheFourPermanentMenus) {
+    EXPECT_EQ(bar->CountMenus(), 4);
+    for (std::int32_t index = 1; index <= 4; ++index) {
+        std::int32_t ref = 0;
+        EXPECT_TRUE(bar->GetMenuAtIndex(index, ref));
+        EXPECT_EQ(ref, index);
+        EXPECT_EQ(bar->GetMenuIDOf(ref), index);
+    }
+    std::int32_t ref = -5;
+    EXPECT_TRUE(bar->GetMenuAtIndex(9, ref));
+    EXPECT_EQ(ref, 0);
+    EXPECT_FALSE(bar->GetMenuRef(2000, ref));
+    EXPECT_EQ(ref, 0);
+    EXPECT_EQ(bar->GetMenuIDOf(77), 0);
+    // Menu 3 shows the windows' definition; menu 4 has the about item, outside the register.
+    EXPECT_EQ(Shown(MenuOfRef(3)), (Strings{"Environnement graphique", "Convertisseur Euro", "-", "Groupe de comptes"}));
+    EXPECT_EQ(bar->CountMenuItems(4), 0);
+    EXPECT_EQ(Shown(MenuOfRef(4)), Strings{"À propos de Quillora…"});
+    EXPECT_EQ(bar->CountMenuItems(1), 0);
+    EXPECT_EQ(Shown(MenuOfRef(1)), Strings{"Quitter\tCtrl+Q"});
+}
+
+TEST_F(MenuBarTest, InsertedMenusGoBeforeTheirPlaceAndGoAwayFrom128) {
+    EXPECT_EQ(bar->InsertMenuFromDefinition(2000, 2000, 3), 5);
+    EXPECT_EQ(bar->InsertMenuFromDefinition(2100, 2100, 3), 6);
+    EXPECT_EQ(bar->AddMenu(P("Extras"), 1102), 7);
+    EXPECT_EQ(IDs(), (std::vector<std::int32_t>{1, 2, 2000, 2100, 3, 4, 1102}));
+    // Before an id nobody has: nothing.
+    EXPECT_EQ(bar->InsertMenu(P("Perdu"), 3000, 42), 0);
+    EXPECT_EQ(bar->CountMenus(), 7);
+    bar->RemoveMenusFrom128();
+    EXPECT_EQ(IDs(), (std::vector<std::int32_t>{1, 2, 3, 4}));
+    // References are never given twice.
+    EXPECT_EQ(bar->AddMenu(P("Suivi"), 2500), 8);
+}
+
+TEST_F(MenuBarTest, ItemsTakeTheShortcutInLowerCaseWithTheirModifiers) {
+    const std::int32_t ref = bar->AddMenu(P("Essai"), 200);
+    struct Case {
+        const char* title;
+        unsigned char shortcut;
+        std::uint16_t modifiers;
+        QKeySequence key;
+        unsigned char keptShortcut;
+        std::uint16_t keptModifiers;
+    };
+    const Case cases[] = {
+        {"Ouvrir", 'O', 256, QKeySequence(Qt::CTRL | Qt::Key_O), 'o', 256},
+        {"Nouvelles", 'N', 2304, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), 'n', 2304},
+        {"Masquer", '-', 768, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus), '-', 768},
+        {"Cotes", '=', 0x1800, QKeySequence(Qt::META | Qt::ALT | Qt::Key_Equal), '=', 0x1800},
+        {"Sans", 0, 256, QKeySequence(), 0, 0},
+    };
+    std::int16_t position = 0;
+    for (const Case& c : cases) {
+        ++position;
+        bar->AddMenuItem(ref, P(c.title), 100 + position, c.shortcut, c.modifiers);
+        const QAction* item = MenuOfRef(ref)->actions().at(position - 1);
+        EXPECT_EQ(item->shortcut(), c.key) << c.title;
+        std::int32_t command = 0;
+        unsigned char shortcut = 9;
+        std::uint16_t modifiers = 9;
+        bar->GetMenuItemCommand(ref, position, &command, &shortcut, &modifiers);
+        EXPECT_EQ(command, 100 + position);
+        EXPECT_EQ(shortcut, c.keptShortcut) << c.title;
+        EXPECT_EQ(modifiers, c.keptModifiers) << c.title;
+    }
+    // Set as given, an upper-case letter also needs Shift.
+    bar->SetMenuItem(ref, 1, 300, 'O', 256);
+    EXPECT_EQ(MenuOfRef(ref)->actions().at(0)->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    // An empty title is a separator.
+    bar->AddMenuItem(ref, P(""), 55, 'X', 256);
+    EXPECT_TRUE(MenuOfRef(ref)->actions().back()->isSeparator());
+    EXPECT_EQ(bar->CountMenuItems(ref), 6);
+}
+
+TEST_F(MenuBarTest, PlacesOutsideAMenuChangeNothingAndReadAsNone) {
+    const std::int32_t ref = bar->AddMenu(P("Essai"), 200);
+    bar->AddMenuItem(ref, P("Un"), 7, 0, 0);
+    for (std::int16_t outside : {0, 2, 50, -3}) {
+        Str255 name;
+        EXPECT_FALSE(bar->GetMenuItemName(ref, outside, name)) << outside;
+        EXPECT_EQ(name[0], 0);
+        std::int32_t command = 9;
+        bar->GetMenuItemCommand(ref, outside, &command, nullptr, nullptr);
+        EXPECT_EQ(command, -1) << outside;
+        bar->SetMenuItemName(ref, outside, P("X"));
+        bar->SetMenuItem(ref, outside, 1, 'A', 256);
+        bar->SetMenuItemEnabledAndState(ref, outside, false, true);
+        bar->RemoveMenuItem(ref, outside);
+    }
+    EXPECT_EQ(Shown(MenuOfRef(ref)), Strings{"Un"});
+    // A reference that names nothing.
+    EXPECT_EQ(bar->CountMenuItems(999), -1);
+    bar->AddMenuItem(999, P("Perdu"), 1, 0, 0);
+    std::int16_t position = 0;
+    EXPECT_FALSE(bar->FindCommandInMenu(999, 7, position));
+}
+
+TEST_F(MenuBarTest, SubMenusTakeReferencesFromTheirParents) {
+    EXPECT_EQ(bar->AddMenu(P("Groupe"), 1000), 5);
+    EXPECT_EQ(bar->AddSubMenu(5, P("Articles")), 501);
+    EXPECT_EQ(bar->AddSubMenu(5, P("Clients")), 502);
+    EXPECT_EQ(bar->AddSubMenu(42, P("Perdu")), 0);
+    bar->AddMenuItem(502, P("Liste des clients"), 2117, 0, 0);
+    EXPECT_EQ(bar->CountMenuItems(5), 2);
+    EXPECT_EQ(bar->CountMenuItems(502), 1);
+    EXPECT_EQ(Name(5, 2), "Clients");
+}
+
+TEST_F(MenuBarTest, CommandsAreFoundInTheTopLevelMenusOnly) {
+    const std::int32_t ref = bar->InsertMenuFromDefinition(1000, 1000, 3);
+    // Eight sub-menus, each filled from its definition.
+    EXPECT_EQ(bar->CountMenuItems(ref), 25);
+    EXPECT_EQ(bar->CountMenuItems(ref * 100 + 1), 4);
+    EXPECT_EQ(Shown(MenuOfRef(ref * 100 + 8)), (Strings{"Trésorerie globale", "Portefeuille global", "-", "Echéancier"}));
+    std::int32_t found = 0;
+    std::int16_t position = 0;
+    EXPECT_TRUE(bar->FindCommand(2028, found, position));
+    EXPECT_EQ(found, ref);
+    EXPECT_EQ(position, 1);
+    EXPECT_TRUE(bar->FindCommand(2303, found, position));
+    EXPECT_EQ(position, 19);
+    // Only "Clients > Liste des clients" carries it.
+    EXPECT_FALSE(bar->FindCommand(2117, found, position));
+}
+
+TEST_F(MenuBarTest, AMenuNamingItselfIsFilledOnce) {
+    const std::int32_t ref = bar->InsertMenuFromDefinition(139, 139, 3);
+    EXPECT_EQ(Shown(MenuOfRef(ref)), (Strings{"Import texte…", "-", "Import compte…", "Import QIF"}));
+    EXPECT_EQ(bar->CountMenuItems(ref * 100 + 1), 0);
+    EXPECT_EQ(bar->AddSubMenuFromDefinition(ref, P("Exporter"), 140), -1);
+    EXPECT_EQ(bar->CountMenuItems(ref * 100 + 2), 3);
+    EXPECT_EQ(bar->CountMenuItems(ref), 5);
+}
+
+TEST_F(MenuBarTest, ReloadingEmptiesThenRebuildsInDefinitionOrder) {
+    bar->FillMenuFromDefinition(131, 1);
+    bar->AddMenuItem(1, P("En plus"), 77, 0, 0);
+    bar->ReloadMenuFromDefinition(1, 130);
+    EXPECT_EQ(bar->CountMenuItems(1), 7);
+    EXPECT_EQ(Shown(MenuOfRef(1)), (Strings{"Annuler\tCtrl+Z", "-", "Couper\tCtrl+X", "Copier\tCtrl+C", "Coller\tCtrl+V",
+                                            "Effacer", "Tout sélectionner\tCtrl+A", "-", "Quitter\tCtrl+Q"}));
+    bar->ClearMenu(1);
+    EXPECT_EQ(bar->CountMenuItems(1), 0);
+    EXPECT_EQ(Shown(MenuOfRef(1)), Strings{"Quitter\tCtrl+Q"});
+}
+
+// A handler that renames command items through the menu bar.
+class Renaming : public CPCommandHandler {
+public:
+    bool ValidateCommand(std::int32_t, bool&, bool&) override { return false; }
+    bool ProcessCommand(std::int32_t) override { return false; }
+};
+
+TEST_F(MenuBarTest, CommandTextsReachTheFirstMenuHoldingTheCommand) {
+    const std::int32_t list = bar->InsertMenuFromDefinition(2100, 2100, 3);
+    const std::int32_t portfolio = bar->InsertMenuFromDefinition(2110, 2110, 3);
+    Renaming handler;
+    handler.SetCommandText(3100, P("Nouvelle op\x8Eration\xC9"));
+    EXPECT_EQ(Name(list, 1), "Nouvelle op\x8Eration\xC9");
+    EXPECT_EQ(Name(portfolio, 3), "Op\x8Erations sur liquidit\x8Es\xC9");
+    Str255 text;
+    EXPECT_EQ(Bytes(handler.GetCommandText(3100, text)), "Nouvelle op\x8Eration\xC9");
+    EXPECT_EQ(Bytes(handler.GetCommandText(4242, text)), "");
+    // Once the menu bar goes, nothing carries any command.
+    bar.reset();
+    EXPECT_EQ(Bytes(handler.GetCommandText(3100, text)), "");
+}
+
+// Answers commands 2 (enabled, marked) and 3 (disabled).
+class Updating : public CPCommandHandler {
+public:
+    bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override {
+        if (command != 2 && command != 3)
+            return false;
+        enabled = command == 2;
+        marked = command == 2;
+        return true;
+    }
+    bool ProcessCommand(std::int32_t) override { return false; }
+};
+
+TEST_F(MenuBarTest, UpdatingTakesEachItemsStateFromTheHandler) {
+    bar->ReloadMenuFromDefinition(1, 129);
+    bar->EnableMenu(1, false);
+    bar->SetMenuItemEnabledAndState(1, 8, false, false);
+    Updating handler;
+    bar->UpdateMenus(&handler);
+    const Strings shown = Shown(MenuOfRef(1));
+    EXPECT_EQ(shown[3], "*Nouveau compte…");
+    EXPECT_EQ(shown[4], "(Ouvrir un compte…\tCtrl+O)");
+    EXPECT_EQ(shown[7], "(Fermer\tCtrl+W)");
+    EXPECT_TRUE(platform::CocoaMenuBar::SharedManager().IsMenuEnabled(1));
+}
+
+TEST_F(MenuBarTest, ADisplaySwapShowsInEveryDocumentWindow) {
+    testing_windows::Log log;
+    testing_windows::RecordingWindow first(&log, nullptr, cp_window::kDocument, 6);
+    testing_windows::RecordingWindow second(&log, nullptr, cp_window::kDocument, 6);
+    testing_windows::RecordingWindow panel(&log, nullptr, cp_window::kFloatingPanel, 6);
+    bar->ReloadMenuFromDefinition(1, 129);
+    bar->ReloadMenuFromDefinition(2, 130);
+    bar->InsertMenuFromDefinition(1000, 1000, 3);
+
+    // The display swap.
+    bar->RemoveMenusFrom128();
+    bar->ReloadMenuFromDefinition(1, 129);
+    bar->ReloadMenuFromDefinition(2, 2150);
+    bar->InsertMenuFromDefinition(2000, 2000, 3);
+    bar->InsertMenuFromDefinition(2100, 2100, 3);
+    const Strings titles{"Fichier", "Édition", "Compte", "Liste", "Fenêtres", "Aide"};
+    EXPECT_EQ(BarTitles(first.Widget()), titles);
+    EXPECT_EQ(BarTitles(second.Widget()), titles);
+    EXPECT_EQ(panel.Widget()->menuWidget(), nullptr);
+
+    EXPECT_EQ(bar->CountMenuItems(1), 25);
+    const Strings file = Shown(MenuOfRef(1));
+    ASSERT_EQ(file.size(), 27u);
+    EXPECT_EQ(file[25], "-");
+    EXPECT_EQ(file[26], "Quitter\tCtrl+Q");
+    bar->ReloadMenuFromDefinition(1, 129);
+    EXPECT_EQ(Shown(MenuOfRef(1)).back(), "Quitter\tCtrl+Q");
+    // The definitions' own "Quitter" leaves no second one.
+    bar->ReloadMenuFromDefinition(1, 9101);
+    const Strings ending = Shown(MenuOfRef(1));
+    EXPECT_EQ(std::count(ending.begin(), ending.end(), "Quitter\tCtrl+Q"), 1);
+    EXPECT_EQ(ending.back(), "Quitter\tCtrl+Q");
+    EXPECT_EQ(bar->CountMenuItems(1), 14);
+
+    EXPECT_EQ(Shown(MenuOfRef(4)), Strings{"À propos de Quillora…"});
+    EXPECT_EQ(Shown(MenuOfRef(2)).back(), "Suivant\tCtrl+G");
+    platform::CocoaMenuBar::SharedManager().SetApplicationCommands(nullptr, 9999);
+    const Strings edit = Shown(MenuOfRef(2));
+    EXPECT_EQ(edit[edit.size() - 2], "-");
+    EXPECT_EQ(edit.back(), "Préférences…");
+    EXPECT_EQ(bar->CountMenuItems(2), 37);
+    std::int32_t ref = 0;
+    std::int16_t position = 0;
+    EXPECT_FALSE(bar->FindCommand(9999, ref, position));
+    EXPECT_FALSE(bar->FindCommand(1, ref, position));
+}
+
+}  // namespace
