@@ -74,7 +74,6 @@ CPWindow::~CPWindow() {
         gCurrentModalWindow = nullptr;
     if (mOwner != nullptr && mOwner->GetWindow() == this)
         mOwner->SetWindow(nullptr);
-    DetachAllPanes();
     mController.reset();
 }
 

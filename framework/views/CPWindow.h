@@ -46,7 +46,7 @@ public:
     // The owner is kept, not told. Title and rectangle may be null.
     CPWindow(CPWindowOwner* owner, std::int16_t kind, ConstStringPtr title, std::uint32_t attributes,
              const PaneRect* rect);
-    // The platform window goes; neither the panes nor the owner are deleted (the panes leave it).
+    // The platform window goes; neither the panes nor the owner are deleted.
     ~CPWindow() override;
 
     // The main view's size; its origin is (0, 0).

@@ -786,7 +786,7 @@ void CocoaWindowController_::RecalculateKeyViewLoop() {
         return;
     std::vector<QWidget*> chain;
     for (QWidget* widget : mainView->findChildren<QWidget*>()) {
-        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->isHidden() && widget->isEnabled() &&
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(mainView) && widget->isEnabled() &&
             widget->focusProxy() == nullptr)
             chain.push_back(widget);
     }

@@ -25,18 +25,16 @@ ViewRect FromQt(const QRect& rect) {
     return ViewRect{double(rect.x()), double(rect.y()), double(rect.width()), double(rect.height())};
 }
 
-// The window decoration's share of the frame; none until the window system placed it.
-QMargins Decoration(const QWidget* window) {
-    const QRect frame = window->frameGeometry();
-    const QRect content = window->geometry();
-    return QMargins(content.left() - frame.left(), content.top() - frame.top(), frame.right() - content.right(),
-                    frame.bottom() - content.bottom());
-}
-
 QWindow* Handle(QWidget* window) {
     if (window->windowHandle() == nullptr)
         window->winId();
     return window->windowHandle();
+}
+
+// The window decoration's share of the frame, as the window system tells it (some know it only
+// once the window is shown).
+QMargins Decoration(QWidget* window) {
+    return Handle(window)->frameMargins();
 }
 
 }  // namespace
