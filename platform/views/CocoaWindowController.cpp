@@ -317,10 +317,8 @@ struct CocoaWindowController_::Impl {
         menu->addAction(QStringLiteral("Effacer les recherches récentes"), menu, [this] { recentSearches.clear(); });
     }
 
-    // Kept in the toolbar, hidden until the toolbar shows the item.
     QWidget* LabelledHolder(QWidget* control, const QString& label) {
-        auto* holder = new QWidget(toolbar);
-        holder->hide();
+        auto* holder = new QWidget;
         auto* layout = new QVBoxLayout(holder);
         layout->setContentsMargins(4, 0, 4, 0);
         layout->setSpacing(2);
@@ -347,6 +345,7 @@ struct CocoaWindowController_::Impl {
             field->setFixedWidth(kSearchFieldWidth);
             field->setToolTip(item.label);
             QAction* magnifier = field->addAction(MagnifierIcon(), QLineEdit::LeadingPosition);
+            magnifier->setObjectName(QStringLiteral("qlrSearchMenu"));
             QObject::connect(magnifier, &QAction::triggered, field, [this, field] {
                 if (searchMenu) {
                     FillSearchMenu();
@@ -441,6 +440,11 @@ struct CocoaWindowController_::Impl {
         toolbarItems.push_back(std::move(item));
         ToolbarItem& added = toolbarItems.back();
         MakeItemWidgets(added);
+        // An item outside the default set is never shown: the toolbar only keeps it.
+        if (!added.inDefaultSet && added.holder) {
+            added.holder->setParent(toolbar);
+            added.holder->hide();
+        }
         if (toolbarInstalled)
             ShowItemInToolbar(added);
     }
