@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -143,6 +144,8 @@ struct CocoaWindowController_::Impl {
     QEventLoop* modalLoop = nullptr;
     Qt::WindowModality kindModality = Qt::NonModal;
     bool validationPosted = false;
+    // The main view's size its subviews were last laid out for.
+    QSize mainViewSize;
 
     QPointer<QToolBar> toolbar;
     QString toolbarIdentifier;
@@ -155,6 +158,28 @@ struct CocoaWindowController_::Impl {
     QStringList recentSearches;
 
     CommandClient* Owner() const { return client != nullptr ? client->WindowCommands() : nullptr; }
+
+    // The main view took a new size: its subviews follow, and the window is told. A hidden window
+    // gets no resize events, so a frame set meanwhile comes here directly.
+    void MainViewResized(QSize size) {
+        if (!mainView || size == mainViewSize)
+            return;
+        const QSize old = mainViewSize;
+        mainViewSize = size;
+        if (old.isValid())
+            ResizeSubviews(mainView, QSizeF(old), QSizeF(size));
+        if (client != nullptr) {
+            WindowClient* window = client;
+            Guarded("taille de la fenêtre", [&] { window->WindowFrameChanged(size.width(), size.height()); });
+        }
+    }
+
+    void FrameSet() {
+        if (!window || !mainView)
+            return;
+        LayOut(window);
+        MainViewResized(mainView->size());
+    }
 
     bool ShouldClose() {
         WindowClient* window = client;
@@ -515,17 +540,19 @@ protected:
     bool HandlesKeys() const override { return false; }
 };
 
-// Tells the window when its main view's size changed.
+// Keeps the main view's subviews and the window told of its size.
 class MainViewWatcher final : public QObject {
 public:
     explicit MainViewWatcher(CocoaWindowController_::Impl* impl) : mImpl(impl) {}
     void Detach() { mImpl = nullptr; }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize && mImpl != nullptr && mImpl->client != nullptr) {
-            const QSize size = static_cast<QWidget*>(watched)->size();
-            WindowClient* window = mImpl->client;
-            Guarded("taille de la fenêtre", [&] { window->WindowFrameChanged(size.width(), size.height()); });
-        }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Resize || mImpl == nullptr)
+            return false;
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        // The subviews follow a resize Qt tells with the former size by themselves.
+        if (resize->oldSize().isValid())
+            mImpl->mainViewSize = QSize();
+        mImpl->MainViewResized(resize->size());
         return false;
     }
 
@@ -656,6 +683,7 @@ CocoaWindowController_::CocoaWindowController_(WindowClient* window, std::int16_
 
     impl.platformWindow->SetFrame(ViewRect{0, 0, 800, 500});
     LayOut(widget);
+    impl.mainViewSize = mainView->size();
 }
 
 CocoaWindowController_::~CocoaWindowController_() {
@@ -700,6 +728,10 @@ CocoaWindowController_* CocoaWindowController_::ForWidget(const QWidget* widget)
 
 CocoaWindowController_* CocoaWindowController_::FrontController() {
     return ForWidget(QApplication::activeWindow());
+}
+
+void CocoaWindowController_::FrameWasSet() {
+    mImpl->FrameSet();
 }
 
 void CocoaWindowController_::SetHandleMouseDown(bool handle) {

@@ -55,6 +55,8 @@ public:
     // The controller of the active window, when it is a framework window.
     static CocoaWindowController_* FrontController();
 
+    // The window's frame was set: the main view's subviews follow now, shown or not.
+    void FrameWasSet();
     // Left presses on the main view go up to the window instead.
     void SetHandleMouseDown(bool handle);
 

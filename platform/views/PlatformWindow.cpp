@@ -1,6 +1,7 @@
 #include "platform/views/PlatformWindow.h"
 
 #include "platform/text/StringBridge.h"
+#include "platform/views/CocoaWindowController.h"
 #include "platform/views/qt/WindowInternals.h"
 
 #include <QApplication>
@@ -61,6 +62,8 @@ void PlatformWindow::SetFrame(const ViewRect& frame) {
     else
         mWindow->setFixedSize(content);
     mWindow->move(wanted.topLeft());
+    if (CocoaWindowController_* controller = CocoaWindowController_::ForWidget(mWindow))
+        controller->FrameWasSet();
 }
 
 void PlatformWindow::SetMinSize(double width, double height) {
