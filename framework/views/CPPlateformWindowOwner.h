@@ -1,6 +1,6 @@
 #pragma once
-// A document as the owner of platform windows. The windows themselves come with the framework's
-// views; until then a document only needs to be one, so that the container can let it go.
+// An owner of platform windows: every window owner is one, and so is a document, so that the
+// container can let it go. It carries nothing itself.
 
 class CPPlateformWindowOwner {
 public:
