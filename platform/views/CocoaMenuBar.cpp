@@ -152,7 +152,7 @@ struct CocoaMenuBar::Impl {
     }
 
     QMenu* NewMenu(const QString& title) {
-        auto* menu = new QMenu(title);
+        auto* menu = new QMenu(MenuText(title));
         QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { Validate(menu); });
         // Closed menus leave every item enabled, so that a key reaches the command's own check.
         QObject::connect(menu, &QMenu::aboutToHide, menu, [menu] {
@@ -363,7 +363,7 @@ void CocoaMenuBar::ClearMenu(int ref) {
 
 void CocoaMenuBar::SetMenuTitle(const unsigned char* title, int ref) {
     if (Entry* entry = mImpl->FindTop(ref); entry != nullptr && entry->menu)
-        entry->menu->setTitle(Text(title));
+        entry->menu->setTitle(MenuText(Text(title)));
 }
 
 void CocoaMenuBar::SetMenuEnabled(bool enabled, int ref) {
@@ -470,7 +470,7 @@ bool CocoaMenuBar::GetMenuName(int ref, int index, unsigned char* name) const {
     const QAction* item = mImpl->Item(ref, index);
     if (item == nullptr)
         return false;
-    StringToPString(item->menu() != nullptr ? item->menu()->title() : item->text(), name);
+    StringToPString(TitleOfMenuText(item->menu() != nullptr ? item->menu()->title() : item->text()), name);
     return true;
 }
 
@@ -479,9 +479,9 @@ void CocoaMenuBar::SetMenuName(int ref, int index, const unsigned char* name) {
     if (item == nullptr)
         return;
     if (QMenu* sub = item->menu())
-        sub->setTitle(Text(name));
+        sub->setTitle(MenuText(Text(name)));
     else
-        item->setText(Text(name));
+        item->setText(MenuText(Text(name)));
 }
 
 int CocoaMenuBar::GetMenuShortCut(int ref, int index) const {
@@ -532,7 +532,7 @@ void CocoaMenuBar::SetApplicationCommands(CommandClient* commands, std::int32_t 
 
 void CocoaMenuBar::SetAboutItem(const unsigned char* title, std::int32_t command) {
     if (mImpl->about)
-        mImpl->about->setText(Text(title));
+        mImpl->about->setText(MenuText(Text(title)));
     mImpl->aboutCommand = command;
     mImpl->Refresh();
 }

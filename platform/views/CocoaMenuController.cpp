@@ -161,7 +161,7 @@ int CocoaMenuController::InsertSubMenu(PlatformMenu* subMenu, int position, cons
     if (!mImpl->menu || subMenu == nullptr || subMenu->GetMenu() == nullptr)
         return NumberOfItems();
     QMenu* sub = subMenu->GetMenu();
-    sub->setTitle(StringWithPString(name));
+    sub->setTitle(MenuText(StringWithPString(name)));
     QAction* item = sub->menuAction();
     SetItemTag(item, tag);
     item->setEnabled(enabled);
@@ -223,9 +223,9 @@ void CocoaMenuController::SetItemText(int position, const unsigned char* text) {
     if (item == nullptr)
         return;
     if (QMenu* sub = item->menu())
-        sub->setTitle(StringWithPString(text));
+        sub->setTitle(MenuText(StringWithPString(text)));
     else
-        item->setText(StringWithPString(text));
+        item->setText(MenuText(StringWithPString(text)));
 }
 
 bool CocoaMenuController::ItemText(int position, unsigned char* text) const {
@@ -233,7 +233,7 @@ bool CocoaMenuController::ItemText(int position, unsigned char* text) const {
     const QAction* item = mImpl->ItemAt(position);
     if (item == nullptr)
         return false;
-    StringToPString(item->text(), text);
+    StringToPString(TitleOfMenuText(item->text()), text);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/views/CocoaMenuBar.h"
 #include "platform/views/qt/CocoaCustomView.h"
 #include "platform/views/qt/HandlerGuard.h"
+#include "platform/views/qt/MenuItems.h"
 #include "platform/views/qt/MouseMoveRouting.h"
 #include "platform/views/qt/ViewState.h"
 #include "platform/views/qt/WindowInternals.h"
@@ -358,7 +359,7 @@ struct CocoaWindowController_::Impl {
     void MakeItemWidgets(ToolbarItem& item) {
         switch (item.kind) {
         case ToolbarItem::Kind::Button: {
-            item.action = new QAction(NamedIcon(item.icon), item.label, window);
+            item.action = new QAction(NamedIcon(item.icon), MenuText(item.label), window);
             item.action->setToolTip(item.toolTip);
             const std::int32_t tag = item.tag;
             QObject::connect(item.action, &QAction::triggered, window.data(), [this, tag] { ToolbarCommand(tag); });
@@ -867,7 +868,7 @@ void CocoaWindowController_::SetToolbar() {
         impl.ShowItemInToolbar(item);
     const std::optional<bool> shown = PreferenceStore().GetBoolean(impl.VisibilityKey());
     impl.toolbar->setVisible(shown.value_or(true));
-    LayOut(impl.window);
+    impl.FrameSet();
     impl.PostValidation();
 }
 
@@ -877,8 +878,7 @@ void CocoaWindowController_::ShowToolbar(bool visible) {
         return;
     impl.toolbar->setVisible(visible);
     PreferenceStore().SetBoolean(impl.VisibilityKey(), visible);
-    if (impl.window)
-        LayOut(impl.window);
+    impl.FrameSet();
 }
 
 bool CocoaWindowController_::IsToolbarVisible() const {

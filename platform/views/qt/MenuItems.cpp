@@ -11,8 +11,18 @@ constexpr char kMarkProperty[] = "qlrMark";
 
 }  // namespace
 
+QString MenuText(const QString& title) {
+    QString text = title;
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QString TitleOfMenuText(const QString& text) {
+    QString title = text;
+    return title.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
 QAction* NewMenuItem(QObject* parent, const QString& title, std::int32_t tag) {
-    auto* item = new QAction(title, parent);
+    auto* item = new QAction(MenuText(title), parent);
     SetItemTag(item, tag);
     // A checkable item flips when chosen; the menus keep the mark they were told.
     QObject::connect(item, &QAction::triggered, item, [item] {

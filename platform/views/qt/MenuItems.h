@@ -11,6 +11,10 @@ class QMenu;
 
 namespace platform {
 
+// Titles as menus show them: "&" marks a mnemonic there, so a title's own "&" is written "&&".
+QString MenuText(const QString& title);
+QString TitleOfMenuText(const QString& text);
+
 // A plain item: not checkable until it is marked.
 QAction* NewMenuItem(QObject* parent, const QString& title, std::int32_t tag);
 QAction* NewSeparatorItem(QObject* parent);

@@ -208,6 +208,20 @@ TEST_F(MenuBarTest, ReloadingEmptiesThenRebuildsInDefinitionOrder) {
     EXPECT_EQ(Shown(MenuOfRef(1)), Strings{"Quitter\tCtrl+Q"});
 }
 
+TEST_F(MenuBarTest, AnAmpersandInATitleIsShownAsItIs) {
+    bar->ReloadMenuFromDefinition(1, 129);
+    std::int32_t ref = 0;
+    std::int16_t position = 0;
+    ASSERT_TRUE(bar->FindCommand(1026, ref, position));
+    EXPECT_EQ(Name(ref, position), "Placements & emprunts\xC9");
+    // Qt would take "&" for a mnemonic mark.
+    EXPECT_EQ(MenuOfRef(ref)->actions().at(position - 1)->text(), QStringLiteral("Placements && emprunts…"));
+    const std::int32_t loans = bar->AddMenu(P("Pr\x90ts & Placements"), 52);
+    EXPECT_EQ(MenuOfRef(loans)->title(), QStringLiteral("Prêts && Placements"));
+    bar->SetMenuItemName(ref, position, P("A & B"));
+    EXPECT_EQ(Name(ref, position), "A & B");
+}
+
 // A handler that renames command items through the menu bar.
 class Renaming : public CPCommandHandler {
 public:

@@ -203,6 +203,9 @@ TEST_F(MenuTest, PlacesOutsideTheMenuChangeNothing) {
     EXPECT_EQ(menu.InsertItem(1, P("Z\x8E" "ro"), true, false, false, false, false), 2);
     EXPECT_EQ(menu.InsertSeparator(2), 3);
     EXPECT_EQ(Shown(menu), (std::vector<std::string>{"Zéro", "-", "Deux"}));
+    menu.SetItemText(3, P("Pr\x90ts & Placements"));
+    EXPECT_EQ(Text(menu, 3), "Pr\x90ts & Placements");
+    EXPECT_EQ(Shown(menu).back(), "Prêts && Placements");
 }
 
 TEST_F(MenuTest, AMenuWithoutControllerCountsItsFixedItemsAndKeepsItsSubMenus) {
