@@ -598,6 +598,7 @@ public:
 
 private:
     bool ShortcutOverride(QWidget* widget, QKeyEvent* event) {
+        mSwallow.reset();
         if (!event->modifiers().testFlag(Qt::ControlModifier))
             return false;
         auto* window = dynamic_cast<CocoaWindow*>(widget->window());
