@@ -198,6 +198,7 @@ struct CocoaWindowController_::Impl {
     }
 
     void ActivationChanged(bool active) {
+        std::weak_ptr<Impl*> weak = token;
         if (kind == window_kind::kDocument && client != nullptr) {
             WindowClient* window = client;
             if (active)
@@ -205,7 +206,7 @@ struct CocoaWindowController_::Impl {
             else
                 Guarded("fenêtre principale", [&] { window->WindowResignedMain(); });
         }
-        PostValidation();
+        WhileAlive(weak, [](Impl& impl) { impl.PostValidation(); });
     }
 
     // Calls that may delete the controller go through this: false once it is gone.
