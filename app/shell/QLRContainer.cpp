@@ -14,6 +14,7 @@
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/CPText.h"
 #include "model/context/QLRUserServices.h"
+#include "model/context/QLRWindowServices.h"
 
 #include <algorithm>
 #include <cstring>
@@ -345,6 +346,7 @@ bool QLR6Container::NewCompte(CPFileSpec file, QLRContainerCompte*& compte, std:
         return false;
     }
     try {
+        CloseCompteOnFile(file);
         DeleteFileIfExists(file);
         compte = OpenCompteDocument(file, true, option);
         return true;
@@ -357,8 +359,10 @@ bool QLR6Container::NewCompte(CPFileSpec file, QLRContainerCompte*& compte, std:
 bool QLR6Container::OpenCompteFile(const CPFileSpec& file, QLRContainerCompte*& compte, bool create) {
     compte = nullptr;
     try {
-        if (create)
+        if (create) {
+            CloseCompteOnFile(file);
             DeleteFileIfExists(file);
+        }
         compte = OpenCompteDocument(file, create, create ? 0 : kExistingCompteOption);
         return true;
     } catch (...) {
@@ -406,6 +410,28 @@ bool QLR6Container::OpenGroup(const CPFileSpec& file, bool create) {
         return false;
     }
     BroadcastMessage(qlr_cont_message::kKind, qlr_cont_message::kGroupOpened, group);
+    return true;
+}
+
+void QLR6Container::CloseCompteOnFile(const CPFileSpec& file) {
+    if (QLRContainerCompte* open = FindOpenCompte(file)) {
+        CloseCompteNotify(open);
+        delete open;
+    }
+}
+
+bool QLR6Container::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
+    if (command != kNewCompteCommand)
+        return QLRCocoaContainer::ValidateCommand(command, enabled, marked);
+    enabled = GetUserPreferences() != nullptr;
+    return true;
+}
+
+bool QLR6Container::ProcessCommand(std::int32_t command) {
+    if (command != kNewCompteCommand)
+        return QLRCocoaContainer::ProcessCommand(command);
+    if (auto* group = dynamic_cast<QLRUserPreferences*>(GetUserPreferences()))
+        GetWindowServices().OpenNewCompteAssistant(group);
     return true;
 }
 

@@ -156,13 +156,19 @@ protected:
 // account and group documents give their bodies.
 class QLR6Container : public QLRCocoaContainer {
 public:
+    // Command 2, a new account: enabled while a group is open; runs the new-account assistant on
+    // the group (QLRWindowServices).
+    static constexpr std::int32_t kNewCompteCommand = 2;
+    bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
+    bool ProcessCommand(std::int32_t command) override;
+
     // Opens an account file of the open group: an account already open is shown and given; a file
     // another application holds is refused; an account file ('CPT3') is opened as an account,
     // shown when asked, unless it cannot be written (locked). The out account is null after any
     // failure.
     virtual bool OpenCompte(const CPFileSpec& file, QLRContainerCompte*& compte, bool show);
-    // A new account file at the place, replacing any file there; the out account is left as it
-    // was on failure.
+    // A new account file at the place, replacing any file there (an account open on it is
+    // closed first); the out account is left as it was on failure.
     virtual bool NewCompte(CPFileSpec file, QLRContainerCompte*& compte, std::uint32_t option);
     // With create, as NewCompte without asking for an open group; without, opens the existing
     // file. The out account is null after any failure.
@@ -174,6 +180,9 @@ public:
     virtual bool OpenGroup(const CPFileSpec& file, bool create);
 
 protected:
+    // The account open on the file, when there is one, is told to the windows as closed and
+    // deleted.
+    void CloseCompteOnFile(const CPFileSpec& file);
     // Builds the account document on the file and opens it (it registers itself); throws what
     // fails, having deleted what it built. Existing accounts get the option 'FRF ', the currency
     // of origin of the repair pass, and may use their saved totals.

@@ -3,10 +3,12 @@
 
 #include "documents/account/QLR3Compte.h"
 
+#include "documents/account/QLRCompteTotaux.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/io/Scrambler.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
@@ -49,6 +51,14 @@ constexpr std::uint64_t kReloadPeriod = 2592000;
 constexpr double kTotalTolerance = 0.1;
 constexpr double kAmountLimit = 0.0001;
 
+// The separators' array among the fixed records, and an older version's record, dropped at closing.
+constexpr std::int16_t kSeparateursID = 1083;
+constexpr char kSeparateursName[] = "S\x8Eparateurs";
+constexpr OSType kVersionType = FourCC("vers");
+constexpr std::int16_t kOldVersionID = 2;
+// A month rule of 0 in the default values means the current month.
+constexpr std::uint16_t kCurrentMonth = 0xFFFE;
+
 [[noreturn]] void ThrowDamaged() {
     throw CPException::FromStringList(kDocumentErrors, kDamaged);
 }
@@ -79,6 +89,17 @@ CPResourceStorage* QLRCarbonCompte::GetAliasStorage() {
     return &mStorage;
 }
 
+void QLRCarbonCompte::RemoveOldVersionRecord() {
+    const TypeRef type = mStorage.RegisterType(kVersionType);
+    try {
+        if (mStorage.Exists(type, kOldVersionID))
+            mStorage.RemoveResource(type, kOldVersionID);
+    } catch (...) {
+        // It stays for the next closing.
+    }
+    mStorage.UnregisterType(type);
+}
+
 // ---- QLR3Compte: life --------------------------------------------------------------------------
 
 QLR3Compte::QLR3Compte(QLRContainerServices* container, QLRUserPreferences* groupe, const CPFileSpec& file,
@@ -103,10 +124,14 @@ QLR3Compte::~QLR3Compte() {
         try {
             if (!mNoSavedTotals)
                 WriteSavedTotals();
+        } catch (...) {
+        }
+        try {
             WriteFixedRecords();
         } catch (...) {
         }
     }
+    DeleteSets();
     SideStream().reset();
     DataStream().reset();
     DisposeHandleAndClear(mData);
@@ -122,6 +147,7 @@ void QLR3Compte::Open(bool isNew, bool noGroupLink, bool checkReload) {
     GetMacStorage().SetRefNum(stream.OpenResourcePart(CPFileStream::kReadWrite));
     OpenSideFile();
 
+    MakeSets();
     ReadFixedRecords();
     if (isNew)
         InitNewInfos();
@@ -135,10 +161,13 @@ void QLR3Compte::Open(bool isNew, bool noGroupLink, bool checkReload) {
     const bool savedTotalsServe = checkReload && mInfos.reload == 0 &&
                                   static_cast<std::uint64_t>(now) <= mInfos.lastReloadDate + kReloadPeriod &&
                                   LoadSavedTotals();
+    DisposeHandleAndClear(mSavedTotals);
     if (!savedTotalsServe) {
         mInfos.reload = 0;
         mInfos.lastReloadDate = now;
         RepairOperations();
+        GetTotaux()->RecomputeAll();
+        GetTotaux()->RecomputeKinds(TotauxKinds());
     }
     if (mInfos.converted != 0 && !AskYesNoRes(kAccountMessages, kConvertedWarning))
         mInfos.converted = 0;
@@ -161,16 +190,152 @@ void QLR3Compte::OpenSideFile() {
     }
 }
 
-void QLR3Compte::ReadFixedRecords() {}
-
-void QLR3Compte::WriteFixedRecords() {}
-
-bool QLR3Compte::LoadSavedTotals() {
-    DisposeHandleAndClear(mSavedTotals);
-    return false;
+template <typename Set, typename... Args>
+Set* QLR3Compte::MakeSet(Args&&... args) {
+    auto set = std::make_unique<Set>(std::forward<Args>(args)...);
+    Set* made = set.get();
+    mSets.push_back(std::move(set));
+    return made;
 }
 
-void QLR3Compte::WriteSavedTotals() {}
+void QLR3Compte::MakeSets() {
+    CPResourceStorage* storage = GetStorage();
+    mResIndexes = MakeSet<QLRCompteResIndexesSet>(this, storage);
+    mPreferences = MakeSet<QLRComptePreferencesSet>(this, storage);
+    mCategories = MakeSet<QLRCompteCategoriesSet>(this, storage, mResIndexes);
+    mAffectations = MakeSet<QLRCompteAffectationsSet>(this, storage, mResIndexes);
+    mTargets = MakeSet<QLRCompteTargetsSet>(this, storage, mResIndexes);
+    mTauxTVA = MakeSet<QLRCompteTauxTVASet>(this, storage, mResIndexes);
+    mModes = MakeSet<QLRCompteModesSet>(this, storage, mResIndexes);
+    mChequiers = MakeSet<QLRCompteChequiersSet>(this, storage, mResIndexes);
+    mAutosSsOps = MakeSet<QLRCompteAutosSsOpsSet>(this, storage);
+    mOpAutos = MakeSet<QLRCompteOpAutosSet>(this, storage, mResIndexes, mAutosSsOps);
+    mOpGenerates = MakeSet<QLRCompteOpGeneratesSet>(this, storage);
+    mPredSsOps = MakeSet<QLRComptePredSsOpsSet>(this, storage);
+    mOpPreds = MakeSet<QLRCompteOpPredsSet>(this, storage, mResIndexes, mPredSsOps);
+    mSsOpPreds = MakeSet<QLRCompteSsOpPredsSet>(this, storage, mResIndexes);
+    mDico = MakeSet<QLRCompteDicoSet>(this, storage, mResIndexes);
+    mTitres = MakeSet<QLRCompteTitresSet>(this, storage, mResIndexes);
+    mLibelles = MakeSet<QLRCompteLibellesSet>(this, storage, mResIndexes);
+    mFilters = MakeSet<QLRCompteFiltersSet>(this, storage);
+    mFiltersSets = MakeSet<QLRCompteFiltersSetsSet>(this, storage, mResIndexes, mFilters);
+    mSelections = MakeSet<QLRCompteSelectionsSet>(this, storage, mResIndexes);
+    mEvents = MakeSet<QLRCompteEventsSet>(storage);
+    mSimulations = MakeSet<QLRCompteSimulationsSet>(this, storage, mResIndexes);
+    mPlacementEmprunt = MakeSet<QLRPlacementEmpruntSet>(storage);
+    mListColumns = MakeSet<QLRCompteListColumnsSet>(this, storage);
+    mModuleDisplayPrefs = MakeSet<QLRModuleDisplayPrefsSet>(storage);
+    mTablePrefs = MakeSet<QLRTablePrefsSet>(storage);
+    mWindowPos = MakeSet<QLRWindowPosSet>(storage);
+    mPageSetup = MakeSet<QLRPageSetupSet>(storage);
+    mTiers = MakeSet<QLRCompteTiersSet>(this, storage, mResIndexes);
+    mAffaires = MakeSet<QLRCompteAffairesSet>(this, storage, mResIndexes);
+    mNotesText = MakeSet<QLRCompteNotesTextSet>(this, storage);
+    mNotesStyle = MakeSet<QLRCompteNotesStyleSet>(this, storage);
+    mSmallNotesText = MakeSet<QLRSmallNotesTextSet>(storage);
+    mSmallNotesStyle = MakeSet<QLRSmallNotesStyleSet>(storage);
+    mSmallNotesInfos = MakeSet<QLRSmallNotesInfosSet>(storage);
+}
+
+void QLR3Compte::DeleteSets() {
+    // The order set goes last: the user-ordered sets write their order into it as they go.
+    while (!mSets.empty())
+        mSets.pop_back();
+    mResIndexes = nullptr;
+    mPreferences = nullptr;
+    mCategories = nullptr;
+    mAffectations = nullptr;
+    mTargets = nullptr;
+    mTauxTVA = nullptr;
+    mModes = nullptr;
+    mChequiers = nullptr;
+    mAutosSsOps = nullptr;
+    mOpAutos = nullptr;
+    mOpGenerates = nullptr;
+    mPredSsOps = nullptr;
+    mOpPreds = nullptr;
+    mSsOpPreds = nullptr;
+    mDico = nullptr;
+    mTitres = nullptr;
+    mLibelles = nullptr;
+    mFilters = nullptr;
+    mFiltersSets = nullptr;
+    mSelections = nullptr;
+    mEvents = nullptr;
+    mSimulations = nullptr;
+    mPlacementEmprunt = nullptr;
+    mListColumns = nullptr;
+    mModuleDisplayPrefs = nullptr;
+    mTablePrefs = nullptr;
+    mWindowPos = nullptr;
+    mPageSetup = nullptr;
+    mTiers = nullptr;
+    mAffaires = nullptr;
+    mNotesText = nullptr;
+    mNotesStyle = nullptr;
+    mSmallNotesText = nullptr;
+    mSmallNotesStyle = nullptr;
+    mSmallNotesInfos = nullptr;
+}
+
+void QLR3Compte::ReadFixedRecords() {
+    if (mPreferences == nullptr)
+        return;
+    ForEachFixedRecord([&](std::int16_t id, const char*, void* field, std::uint32_t size) {
+        mPreferences->SafeGet(id, field, size);
+    });
+    mPreferences->GetArray(kSeparateursID, Separateurs());
+    if (DefaultValues().mois == 0)
+        DefaultValues().mois = kCurrentMonth;
+}
+
+void QLR3Compte::WriteFixedRecords() {
+    if (mPreferences == nullptr)
+        return;
+    ForEachFixedRecord([&](std::int16_t id, const char* name, void* field, std::uint32_t size) {
+        mPreferences->Put(id, CPPString::FromCString(name).GetPtr(), field, size);
+    });
+    mPreferences->PutArray(kSeparateursID, CPPString::FromCString(kSeparateursName).GetPtr(), Separateurs());
+    RemoveOldVersionRecord();
+}
+
+bool QLR3Compte::LoadSavedTotals() {
+    if (mSavedTotals == nullptr)
+        return false;
+    try {
+        const std::uint32_t size = platform::GetHandleSize(mSavedTotals);
+        CPPtrStream stream(static_cast<const void*>(platform::HandleData(mSavedTotals)), size);
+        QLR3CompteDataHeader header;
+        if (stream.ReadData(&header, sizeof header) != sizeof header)
+            throw CPException::FromCode(cp_error::kMessageSaysAll);
+        QLR3CompteDataHeader::ConvertFromStorage(header, mEncoding);
+        if (header.marker != RecordDataHeader::kMarker || header.type != QLR3CompteDataHeader::kSavedTotalsKind)
+            throw CPException::FromCode(cp_error::kMessageSaysAll);
+        GetTotaux()->Read(stream, CPDataEncoding::Native());
+        DisposeHandleAndClear(mSavedTotals);
+        return true;
+    } catch (...) {
+        DisposeHandleAndClear(mSavedTotals);
+        return false;
+    }
+}
+
+void QLR3Compte::WriteSavedTotals() {
+    CPHandleStream block(true, true);
+    QLR3CompteDataHeader header(QLR3CompteDataHeader::kSavedTotalsKind);
+    const CPDate now = GetCurrentCPDate();
+    header.creation = now;
+    header.modification = now;
+    QLR3CompteDataHeader::ConvertToStorage(header, mEncoding);
+    block.WriteData(&header, sizeof header);
+    GetTotaux()->Write(block, CPDataEncoding::Native());
+
+    CMacFileStream& stream = *DataStream();
+    stream.SetPosition(0, CPStream::kFromEnd);
+    const std::uint32_t size = block.GetSize();
+    stream.WriteData(platform::HandleData(block.GetHandle()), size);
+    stream.FlushData();
+}
 
 // ---- The information block --------------------------------------------------------------------
 

@@ -9,9 +9,11 @@
 // its call returns, slots first, then the information block.
 
 #include "documents/account/QLRCompte.h"
+#include "documents/account/QLRCompteSets.h"
 #include "framework/foundation/io/CMacFileStream.h"
 #include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/storage/store/MacResourceStorage.h"
+#include "model/sets/QLRShellSets.h"
 #include "platform/memory/Handles.h"
 
 #include <cstdint>
@@ -55,6 +57,8 @@ public:
     MacResourceStorage& GetMacStorage() { return mStorage; }
     // The side file's storage when the side file is open, else the account file's.
     CPResourceStorage* GetAliasStorage() override;
+    // Removes the record 'vers' 2 of an older version from the account file, when it is there.
+    virtual void RemoveOldVersionRecord();
 
 protected:
     MacResourceStorage& GetSideStorage() { return mSideStorage; }
@@ -96,12 +100,16 @@ public:
     // stopped it, having been told); the account is then to be deleted.
     void Open(bool isNew, bool noGroupLink, bool checkReload) override;
 
-    // The fixed settings records, and the saved totals: they come with the record sets and the
-    // account's totals; until then there is nothing to read or write.
+    // The fixed settings records of the preferences set: a missing one leaves its field at its
+    // default; a month rule of 0 in the default values becomes the current month (0xFFFE).
     virtual void ReadFixedRecords();
+    // Rewrites (or adds) each one and the separators, then drops an older version's record.
     virtual void WriteFixedRecords();
-    // False: the saved totals block read at opening is let go.
+    // The totals from the block saved at the last closing, when there is one and it reads whole;
+    // else false, the block let go.
     virtual bool LoadSavedTotals();
+    // A kind-4 header, then the totals' stored form in the native encoding, at the end of the
+    // data part.
     virtual void WriteSavedTotals();
 
     // The information block of a new account: the group's main currency, a full recomputation at
@@ -149,6 +157,46 @@ public:
     bool FirstSousOperationOf(std::uint32_t operationID, SousOperation& split, std::uint32_t& position) override;
     bool NextSousOperationOf(std::uint32_t operationID, SousOperation& split, std::uint32_t& position) override;
 
+    // The record sets.
+    CPResourceSet* GetResIndexesSet() override { return mResIndexes; }
+    CPResourceSet* GetPreferencesSet() override { return mPreferences; }
+    CPResourceSet* GetCategoriesSet() override { return mCategories; }
+    CPResourceSet* GetAffectationsSet() override { return mAffectations; }
+    CPResourceSet* GetTargetsSet() override { return mTargets; }
+    CPResourceSet* GetTauxTVASet() override { return mTauxTVA; }
+    CPResourceSet* GetModesSet() override { return mModes; }
+    CPResourceSet* GetChequiersSet() override { return mChequiers; }
+    CPResourceSet* GetAutosSsOpsSet() override { return mAutosSsOps; }
+    CPResourceSet* GetOpAutosSet() override { return mOpAutos; }
+    CPResourceSet* GetOpGeneratesSet() override { return mOpGenerates; }
+    CPResourceSet* GetPredSsOpsSet() override { return mPredSsOps; }
+    CPResourceSet* GetOpPredsSet() override { return mOpPreds; }
+    CPResourceSet* GetSsOpPredsSet() override { return mSsOpPreds; }
+    CPResourceSet* GetDicoSet() override { return mDico; }
+    CPResourceSet* GetTitresSet() override { return mTitres; }
+    CPResourceSet* GetLibellesSet() override { return mLibelles; }
+    CPResourceSet* GetFiltersSet() override { return mFilters; }
+    CPResourceSet* GetFiltersSetsSet() override { return mFiltersSets; }
+    CPResourceSet* GetSelectionsSet() override { return mSelections; }
+    CPResourceSet* GetEventsSet() override { return mEvents; }
+    CPResourceSet* GetSimulationsSet() override { return mSimulations; }
+    CPResourceSet* GetPlacementEmpruntSet() override { return mPlacementEmprunt; }
+    CPResourceSet* GetListColumnsSet() override { return mListColumns; }
+    CPResourceSet* GetModuleDisplayPrefsSet() override { return mModuleDisplayPrefs; }
+    CPResourceSet* GetTablePrefsSet() override { return mTablePrefs; }
+    CPResourceSet* GetWindowPosSet() override { return mWindowPos; }
+    CPResourceSet* GetPageSetupSet() override { return mPageSetup; }
+    CPResourceSet* GetTiersSet() override { return mTiers; }
+    CPResourceSet* GetAffairesSet() override { return mAffaires; }
+    CPResourceSet* GetNotesTextSet() override { return mNotesText; }
+    CPResourceSet* GetNotesStyleSet() override { return mNotesStyle; }
+    CPResourceSet* GetSmallNotesTextSet() override { return mSmallNotesText; }
+    CPResourceSet* GetSmallNotesStyleSet() override { return mSmallNotesStyle; }
+    CPResourceSet* GetSmallNotesInfosSet() override { return mSmallNotesInfos; }
+    // How many sets the account keeps while it is open, and each in the order they were made.
+    std::size_t CountSets() const { return mSets.size(); }
+    CPResourceSet* GetSetAt(std::size_t index) const { return mSets.at(index).get(); }
+
 protected:
     QLR3CompteInfos& Infos() override { return mInfos; }
 
@@ -157,6 +205,11 @@ private:
     using SplitIndex = std::unordered_map<std::uint16_t, std::vector<std::uint32_t>>;
 
     void OpenSideFile();
+    // The 35 sets, in their order; deleted in reverse, the order set last.
+    void MakeSets();
+    void DeleteSets();
+    template <typename Set, typename... Args>
+    Set* MakeSet(Args&&... args);
     std::uint32_t DataSize() const { return platform::GetHandleSize(mData); }
     // The header of the slot at that offset of the data, in memory form.
     RecordDataHeader HeaderAt(std::uint32_t offset) const;
@@ -180,6 +233,42 @@ private:
     template <class Line>
     bool RepairLine(Line& line, std::int32_t& fixedCount);
 
+    std::vector<std::unique_ptr<CPResourceSet>> mSets;
+    QLRCompteResIndexesSet* mResIndexes = nullptr;
+    QLRComptePreferencesSet* mPreferences = nullptr;
+    QLRCompteCategoriesSet* mCategories = nullptr;
+    QLRCompteAffectationsSet* mAffectations = nullptr;
+    QLRCompteTargetsSet* mTargets = nullptr;
+    QLRCompteTauxTVASet* mTauxTVA = nullptr;
+    QLRCompteModesSet* mModes = nullptr;
+    QLRCompteChequiersSet* mChequiers = nullptr;
+    QLRCompteAutosSsOpsSet* mAutosSsOps = nullptr;
+    QLRCompteOpAutosSet* mOpAutos = nullptr;
+    QLRCompteOpGeneratesSet* mOpGenerates = nullptr;
+    QLRComptePredSsOpsSet* mPredSsOps = nullptr;
+    QLRCompteOpPredsSet* mOpPreds = nullptr;
+    QLRCompteSsOpPredsSet* mSsOpPreds = nullptr;
+    QLRCompteDicoSet* mDico = nullptr;
+    QLRCompteTitresSet* mTitres = nullptr;
+    QLRCompteLibellesSet* mLibelles = nullptr;
+    QLRCompteFiltersSet* mFilters = nullptr;
+    QLRCompteFiltersSetsSet* mFiltersSets = nullptr;
+    QLRCompteSelectionsSet* mSelections = nullptr;
+    QLRCompteEventsSet* mEvents = nullptr;
+    QLRCompteSimulationsSet* mSimulations = nullptr;
+    QLRPlacementEmpruntSet* mPlacementEmprunt = nullptr;
+    QLRCompteListColumnsSet* mListColumns = nullptr;
+    QLRModuleDisplayPrefsSet* mModuleDisplayPrefs = nullptr;
+    QLRTablePrefsSet* mTablePrefs = nullptr;
+    QLRWindowPosSet* mWindowPos = nullptr;
+    QLRPageSetupSet* mPageSetup = nullptr;
+    QLRCompteTiersSet* mTiers = nullptr;
+    QLRCompteAffairesSet* mAffaires = nullptr;
+    QLRCompteNotesTextSet* mNotesText = nullptr;
+    QLRCompteNotesStyleSet* mNotesStyle = nullptr;
+    QLRSmallNotesTextSet* mSmallNotesText = nullptr;
+    QLRSmallNotesStyleSet* mSmallNotesStyle = nullptr;
+    QLRSmallNotesInfosSet* mSmallNotesInfos = nullptr;
     QLR3CompteInfos mInfos;
     // The current records as the file holds them (stored form); the first lies at `mBase`.
     Handle mData = nullptr;

@@ -1,5 +1,6 @@
 #include "documents/account/QLRCompte.h"
 
+#include "documents/account/QLRCompteTotaux.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/dialogs/CPChooseItemDialog.h"
 #include "framework/foundation/core/CPException.h"
@@ -8,6 +9,7 @@
 #include "framework/storage/sets/CPFileReferenceSet.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/context/QLRCompteModuleLink.h"
+#include "model/descriptors/ListDescriptors.h"
 #include "model/records/GroupListRecords.h"
 #include "model/records/RecordText.h"
 
@@ -36,6 +38,22 @@ constexpr int kContactCount = 3;
 constexpr int kIbanGroup = 4;
 constexpr int kIbanBlanks = 7;
 
+// The default payment modes of each type of account (string list 422) in the data folder of kind 5.
+constexpr std::int16_t kDefaultListNames = 422;
+constexpr std::int16_t kModesKind = 5;
+constexpr std::uint8_t kChequeType = 1;
+constexpr std::uint8_t kChequeModeType = 1;
+constexpr char kChequierName[] = "Ch\x8Equier";
+
+// The fixed records read and written on demand, named after string list 430.
+constexpr std::int16_t kRecordNames = 430;
+constexpr std::int16_t kExportComptableID = 902;
+constexpr std::int16_t kImportComptableID = 903;
+constexpr std::int16_t kInternetID = 904;
+constexpr std::int16_t kPalmID = 905;
+// The account's name goes into the bank account field from its 17th byte on.
+constexpr std::size_t kCompteNameOffset = 16;
+
 constexpr std::uint8_t kDefaultType = 1;
 constexpr std::uint8_t kRegimeTvaAssujetti = 1;
 
@@ -55,17 +73,91 @@ double Abs(double amount) {
 QLRCompte::QLRCompte(QLRUserPreferences* groupe)
     : CPFunctionsProvider(groupe, kFunctionsList, kFirstFunction, kLastFunction),
       CPVariablesProvider(groupe, kVariablesList, kFirstVariable, kLastVariable),
-      mGroupe(groupe) {}
+      mGroupe(groupe),
+      mTotaux(new QLRCompteTotaux(*this)) {}
 
 QLRCompte::~QLRCompte() {
     DeleteModules();
+    delete mTotaux;
 }
 
 // ---- Lifecycle ------------------------------------------------------------------------------
 
-void QLRCompte::Open(bool, bool, bool) {
+void QLRCompte::Open(bool isNew, bool noGroupLink, bool) {
+    mTotaux->Attach();
     if (QLRContainerServices* container = GetContainer())
         container->RegisterCompte(this);
+    if (!noGroupLink)
+        AttachToGroup(isNew);
+}
+
+namespace {
+
+// The records of the group's list whose names the account's list lacks join it.
+void MergeNewRecords(CPResourceSet* group, CPResourceSet* compte) {
+    if (group != nullptr && compte != nullptr)
+        group->MergeInto(*compte, false, false);
+}
+
+std::int16_t DefaultModesEntry(std::uint8_t type) {
+    switch (type) {
+    case 1:
+        return 7;  // "Modes chèque"
+    case 2:
+        return 8;  // "Modes épargne"
+    case 3:
+        return 9;  // "Modes titres"
+    case 5:
+        return 10;  // "Modes caisse"
+    default:
+        return 5;  // "Modes par défaut"
+    }
+}
+
+}  // namespace
+
+void QLRCompte::AttachToGroup(bool isNew) {
+    if (mGroupe == nullptr)
+        return;
+    std::int32_t index = 0;
+    if (!isNew && !mGroupe->GetCompteIndexOf(this, index))
+        return;
+    MergeNewRecords(mGroupe->GetTauxTVASet(), GetTauxTVASet());
+    MergeNewRecords(mGroupe->GetCategoriesSet(), GetCategoriesSet());
+    MergeNewRecords(mGroupe->GetTiersSet(), GetTiersSet());
+
+    CPResourceSet* modes = GetModesSet();
+    CPResourceSet* chequiers = GetChequiersSet();
+    if (isNew && modes != nullptr) {
+        const std::uint8_t type = GetType();
+        QLRModeDataStructure descriptor(modes, chequiers);
+        ImportDefaultList(kModesKind, CPPString::FromStringList(kDefaultListNames, DefaultModesEntry(type)), *modes,
+                          descriptor);
+        if (type == kChequeType && chequiers != nullptr) {
+            const std::int16_t book = chequiers->GetUniqueID();
+            const Chequier chequier;
+            CPPString name = CPPString::FromCString(kChequierName);
+            chequiers->Add(book, name.GetPtr(), &chequier, sizeof chequier);
+            for (std::int32_t position = 1; position <= modes->CountResources(); ++position) {
+                const std::int16_t id = modes->GetIDAt(position, true);
+                Mode mode;
+                modes->Get(id, &mode, sizeof mode);
+                if (mode.type != kChequeModeType)
+                    continue;
+                mode.chequierID = static_cast<std::uint16_t>(book);
+                mode.askForChequier = 0;
+                modes->Set(id, &mode, sizeof mode);
+                break;
+            }
+        }
+    }
+    for (CPResourceSet* set : {GetTauxTVASet(), GetCategoriesSet(), GetTiersSet(), modes})
+        if (set != nullptr)
+            set->SortIndex();
+
+    QLRUserAddress address;
+    mGroupe->GetUserAddress(address);
+    SetAddress(address);
 }
 
 void QLRCompte::Close() {
@@ -271,6 +363,62 @@ void QLRCompte::SetListPrefs(const QLRCompteListPrefs& prefs) {
     Notify(qlr_compte_message::kListPrefsSet, &mListPrefs);
 }
 
+// ---- Fixed records on demand ----------------------------------------------------------------
+
+namespace {
+
+template <typename Record>
+bool GetOnDemand(CPResourceSet* prefs, std::int16_t id, Record& record) {
+    return prefs != nullptr && prefs->SafeGet(id, &record, sizeof record);
+}
+
+template <typename Record>
+bool PutOnDemand(CPResourceSet* prefs, std::int16_t id, const Record& record) {
+    if (prefs == nullptr)
+        return false;
+    const CPPString name = CPPString::FromStringList(kRecordNames, static_cast<std::int16_t>(32 + id - 902));
+    return prefs->Put(id, name.GetPtr(), &record, sizeof record);
+}
+
+}  // namespace
+
+bool QLRCompte::GetExportComptableInfos(QLRExportComptableInfos& infos) {
+    const bool found = GetOnDemand(GetPreferencesSet(), kExportComptableID, infos);
+    Str255 name;
+    static_cast<QLRCompteServices&>(*this).GetName(name);
+    auto* field = reinterpret_cast<unsigned char*>(&infos.compteBanque);
+    std::memcpy(field + kCompteNameOffset, name, static_cast<std::size_t>(name[0]) + 1);
+    return found;
+}
+
+bool QLRCompte::SetExportComptableInfos(const QLRExportComptableInfos& infos) {
+    return PutOnDemand(GetPreferencesSet(), kExportComptableID, infos);
+}
+
+bool QLRCompte::GetImportComptableInfos(QLRImportComptableInfos& infos) {
+    return GetOnDemand(GetPreferencesSet(), kImportComptableID, infos);
+}
+
+bool QLRCompte::SetImportComptableInfos(const QLRImportComptableInfos& infos) {
+    return PutOnDemand(GetPreferencesSet(), kImportComptableID, infos);
+}
+
+bool QLRCompte::GetInternetPrefs(QLRComptePointagePrefs& prefs) {
+    return GetOnDemand(GetPreferencesSet(), kInternetID, prefs);
+}
+
+bool QLRCompte::SetInternetPrefs(const QLRComptePointagePrefs& prefs) {
+    return PutOnDemand(GetPreferencesSet(), kInternetID, prefs);
+}
+
+bool QLRCompte::GetPalmPrefs(QLRComptePalmPrefs& prefs) {
+    return GetOnDemand(GetPreferencesSet(), kPalmID, prefs);
+}
+
+bool QLRCompte::SetPalmPrefs(const QLRComptePalmPrefs& prefs) {
+    return PutOnDemand(GetPreferencesSet(), kPalmID, prefs);
+}
+
 // ---- Amounts --------------------------------------------------------------------------------
 
 void QLRCompte::GetReport(MontantSet& report) {
@@ -285,6 +433,7 @@ void QLRCompte::SetReport(const MontantSet& report) {
 }
 
 void QLRCompte::ReportsChanged(const MontantSet& former, const MontantSet& current) {
+    mTotaux->SetTresorStartBalances(current);
     QLRReportsMessage message{former, &current};
     Notify(qlr_compte_message::kReportsChanged, &message);
 }
@@ -299,7 +448,7 @@ void QLRCompte::SetTotal(const MontantSet& total) {
 }
 
 void QLRCompte::GetTitresSoldes(MontantSet& soldes) {
-    soldes.Clear();
+    mTotaux->GetTitresSoldes(soldes);
 }
 
 void QLRCompte::BroadcastTitresSoldes(double value) {
@@ -571,6 +720,19 @@ void QLRCompte::BeginChanges() {
 
 void QLRCompte::EndChanges() {
     Notify(qlr_compte_message::kEndChanges, nullptr);
+}
+
+void QLRCompte::NotifyListItemAdded(std::int32_t number) {
+    Notify(number, this);
+}
+
+QLRNumberFormat QLRCompte::GetNumberFormat() {
+    QLRNumberFormat format;
+    if (mGroupe != nullptr) {
+        format.decimales = mGroupe->GetDecimales();
+        format.milliers = mGroupe->GetMilliers();
+    }
+    return format;
 }
 
 void QLRCompte::Notify(std::int32_t number, void* parameter) {

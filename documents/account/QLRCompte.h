@@ -24,8 +24,11 @@
 #include "model/context/QLRCompteServices.h"
 #include "model/context/QLRContainerServices.h"
 #include "model/context/QLRSmallNoteHandler.h"
+#include "model/context/QLREditorServices.h"
 #include "model/records/AccountRecords.h"
+#include "model/records/AccountingRecords.h"
 #include "model/records/AmountRecords.h"
+#include "model/records/BusinessPreferenceRecords.h"
 #include "model/records/GroupPreferenceRecords.h"
 #include "model/records/OperationRecords.h"
 #include "model/records/Version3Records.h"
@@ -38,6 +41,7 @@ class CPDataStructure;
 class CPResourceSet;
 class CPResourceStorage;
 class QLRCompteModuleLink;
+class QLRCompteTotaux;
 class QLRUserPreferences;
 
 #pragma pack(push, 2)
@@ -92,19 +96,27 @@ public:
         QLRCompte& mCompte;
     };
 
-    // The group the account belongs to, never changed (null: none, so no main currency and no
-    // accepted password). The account's formula functions (string list 368, entries 2 to 5) and
+    // The group the account belongs to, never changed (null: none, so no main currency, no
+    // accepted password and no lists to share). The account's cached totals are made with it. The
+    // account's formula functions (string list 368, entries 2 to 5) and
     // variables (list 369, entries 1 to 3) chain to the group's; their values come with the
     // account's template operations, until then the names go on down the chain.
     explicit QLRCompte(QLRUserPreferences* groupe);
-    // Deletes the modules still referenced; the concrete account has closed it first.
+    // Deletes the modules still referenced, then the totals; the concrete account has closed it
+    // first.
     ~QLRCompte() override;
 
     // ---- Lifecycle ----
-    // The base part of opening, once the file and the data are ready: the container registers
-    // the account ('CONT' 6). The link with the group comes with the account's record sets: until
-    // then the account opens as without it.
+    // The base part of opening, once the file, the sets and the data are ready: the totals attach
+    // to the account, the container registers it ('CONT' 6), and unless `noGroupLink` it is
+    // linked to its group.
     virtual void Open(bool isNew, bool noGroupLink, bool checkReload);
+    // Nothing for an account the group does not list, unless new. Else the group's VAT rates,
+    // categories and third parties whose names the account lacks join its own; a new account
+    // also gets the default payment modes of its type (with a cheque book "Chéquier" for a
+    // cheque account, given to its first cheque mode); the four lists are sorted, and the
+    // group's postal address becomes the account's ('CPTE' 3).
+    virtual void AttachToGroup(bool isNew);
     // The first call deletes the dependants, marks the account closed and has the container
     // forget it ('CONT' 7); later calls do nothing.
     virtual void Close();
@@ -136,8 +148,9 @@ public:
     virtual bool ImportDefaultList(std::int16_t kind, ConstStringPtr name, CPResourceSet& set,
                                    CPDataStructure& descriptor);
 
-    // ---- Record sets: the account's record sets come with their own operations; until then
-    // there are none (null).
+    // ---- Record sets: the concrete account's, while it is open; null before.
+    virtual CPResourceSet* GetResIndexesSet() { return nullptr; }
+    virtual CPResourceSet* GetPreferencesSet() { return nullptr; }
     virtual CPResourceSet* GetAffairesSet() { return nullptr; }
     virtual CPResourceSet* GetAffectationsSet() { return nullptr; }
     virtual CPResourceSet* GetCategoriesSet() { return nullptr; }
@@ -146,6 +159,7 @@ public:
     virtual CPResourceSet* GetDicoSet() { return nullptr; }
     virtual CPResourceSet* GetModesSet() { return nullptr; }
     virtual CPResourceSet* GetOpAutosSet() { return nullptr; }
+    virtual CPResourceSet* GetOpGeneratesSet() { return nullptr; }
     virtual CPResourceSet* GetAutosSsOpsSet() { return nullptr; }
     virtual CPResourceSet* GetOpPredsSet() { return nullptr; }
     virtual CPResourceSet* GetPredSsOpsSet() { return nullptr; }
@@ -153,6 +167,80 @@ public:
     virtual CPResourceSet* GetTauxTVASet() { return nullptr; }
     virtual CPResourceSet* GetTiersSet() { return nullptr; }
     virtual CPResourceSet* GetTitresSet() { return nullptr; }
+    virtual CPResourceSet* GetLibellesSet() { return nullptr; }
+    virtual CPResourceSet* GetFiltersSet() { return nullptr; }
+    virtual CPResourceSet* GetFiltersSetsSet() { return nullptr; }
+    virtual CPResourceSet* GetSelectionsSet() { return nullptr; }
+    virtual CPResourceSet* GetEventsSet() { return nullptr; }
+    virtual CPResourceSet* GetSimulationsSet() { return nullptr; }
+    virtual CPResourceSet* GetPlacementEmpruntSet() { return nullptr; }
+    virtual CPResourceSet* GetListColumnsSet() { return nullptr; }
+    virtual CPResourceSet* GetModuleDisplayPrefsSet() { return nullptr; }
+    virtual CPResourceSet* GetTablePrefsSet() { return nullptr; }
+    virtual CPResourceSet* GetPageSetupSet() { return nullptr; }
+    virtual CPResourceSet* GetWindowPosSet() { return nullptr; }
+    virtual CPResourceSet* GetNotesTextSet() { return nullptr; }
+    virtual CPResourceSet* GetNotesStyleSet() { return nullptr; }
+    virtual CPResourceSet* GetSmallNotesTextSet() { return nullptr; }
+    virtual CPResourceSet* GetSmallNotesStyleSet() { return nullptr; }
+    virtual CPResourceSet* GetSmallNotesInfosSet() { return nullptr; }
+
+    // 'CPTE' 15, 16, 17, 22, 23 or 24 with the account: a record added to one of its lists.
+    void NotifyListItemAdded(std::int32_t number);
+    // The group's decimals and thousands separator, for the editors of amounts.
+    QLRNumberFormat GetNumberFormat();
+
+    // ---- List items. The operations, split lines and templates name the items of the lists by
+    // their record ids (0: none). A use test writes the account's name into `compteName` first
+    // (when given). A replacement rewrites every reference to the first id as the second, writing
+    // back only what changed ('CPTE' 7 and 10 for operations and split lines); it does nothing
+    // when the first id is not in the list. A clear is the replacement by 0. Renaming into a name
+    // another item bears merges the item into that one and removes it.
+    // Where the items of one list are named.
+    struct ListPlaces;
+    bool IsCategorieUsed(std::int16_t id, StringPtr compteName);
+    bool IsAffectationUsed(std::int16_t id, StringPtr compteName);
+    // Operations only.
+    bool IsModeUsed(std::int16_t id, StringPtr compteName);
+    // Securities operations only.
+    bool IsTitreUsed(std::int16_t id, StringPtr compteName);
+    // Payment modes with a fixed cheque book only.
+    bool IsChequierUsed(std::int16_t id, StringPtr compteName);
+    // Payment modes with a fixed destination, automatic and predefined operations, operations.
+    bool IsTargetUsed(std::int16_t id, StringPtr compteName);
+    bool IsTauxTVAUsed(std::int16_t id, StringPtr compteName);
+    bool IsTiersUsed(std::int16_t id, StringPtr compteName);
+    bool IsAffaireUsed(std::int16_t id, StringPtr compteName);
+    virtual void ReplaceCategorie(std::int16_t oldID, std::int16_t newID);
+    virtual void ReplaceAffectation(std::int16_t oldID, std::int16_t newID);
+    virtual void ReplaceMode(std::int16_t oldID, std::int16_t newID);
+    virtual void ReplaceTitre(std::int16_t oldID, std::int16_t newID);
+    // Every payment mode's cheque book, whether it asks for one each time or not.
+    virtual void ReplaceChequier(std::int16_t oldID, std::int16_t newID);
+    // The mirror of an automatic operation whose destination changes is forgotten.
+    virtual void ReplaceTarget(std::int16_t oldID, std::int16_t newID);
+    // The default values' two rates are tested and written one after the other.
+    virtual void ReplaceTauxTVA(std::int16_t oldID, std::int16_t newID);
+    virtual void ReplaceTiers(std::int16_t oldID, std::int16_t newID);
+    virtual void ReplaceAffaire(std::int16_t oldID, std::int16_t newID);
+    virtual void RenameCategorie(std::int16_t id, ConstStringPtr newName);
+    virtual void RenameAffectation(std::int16_t id, ConstStringPtr newName);
+    virtual void RenameMode(std::int16_t id, ConstStringPtr newName);
+    virtual void RenameTitre(std::int16_t id, ConstStringPtr newName);
+    virtual void RenameChequier(std::int16_t id, ConstStringPtr newName);
+    virtual void RenameTarget(std::int16_t id, ConstStringPtr newName);
+    virtual void RenameTauxTVA(std::int16_t id, ConstStringPtr newName);
+    virtual void RenameTiers(std::int16_t id, ConstStringPtr newName);
+    virtual void RenameAffaire(std::int16_t id, ConstStringPtr newName);
+    virtual void ClearCategorie(std::int16_t id);
+    virtual void ClearAffectation(std::int16_t id);
+    virtual void ClearMode(std::int16_t id);
+    virtual void ClearTitre(std::int16_t id);
+    virtual void ClearChequier(std::int16_t id);
+    virtual void ClearTarget(std::int16_t id);
+    virtual void ClearTauxTVA(std::int16_t id);
+    virtual void ClearTiers(std::int16_t id);
+    virtual void ClearAffaire(std::int16_t id);
 
     // ---- Settings ----
     // 1 cheque, 2 savings, 3 securities, 4 other, 5 cash: the block's type, 1 when it is 0.
@@ -227,18 +315,32 @@ public:
     void GetRelevesPrefs(QLRCompteRelevesPrefs& prefs) const { prefs = mRelevesPrefs; }
     void SetRelevesPrefs(const QLRCompteRelevesPrefs& prefs) { mRelevesPrefs = prefs; }
 
+    // Fixed records read and written when asked, not kept: a missing record leaves the caller's
+    // record as it was (and answers false); a setter answers whether the record was stored. The
+    // accounting export settings carry the account's name in their bank account field.
+    virtual bool GetExportComptableInfos(QLRExportComptableInfos& infos);
+    virtual bool SetExportComptableInfos(const QLRExportComptableInfos& infos);
+    virtual bool GetImportComptableInfos(QLRImportComptableInfos& infos);
+    virtual bool SetImportComptableInfos(const QLRImportComptableInfos& infos);
+    virtual bool GetInternetPrefs(QLRComptePointagePrefs& prefs);
+    virtual bool SetInternetPrefs(const QLRComptePointagePrefs& prefs);
+    virtual bool GetPalmPrefs(QLRComptePalmPrefs& prefs);
+    virtual bool SetPalmPrefs(const QLRComptePalmPrefs& prefs);
+
     // ---- Amounts ----
     // The initial balances, planned, committed and reconciled.
     virtual void GetReport(MontantSet& report);
     // Writes the block, then ReportsChanged.
     virtual void SetReport(const MontantSet& report);
-    // 'CPTE' 12 with the former balances and the new ones.
+    // The new balances start the totals' cash-flow series; then 'CPTE' 12 with the former
+    // balances and the new ones.
     virtual void ReportsChanged(const MontantSet& former, const MontantSet& current);
     // The sums of the live operations by status.
     virtual void GetTotal(MontantSet& total);
     virtual void SetTotal(const MontantSet& total);
-    // The securities amounts by status, which the account's totals keep: zero until they come.
+    // The securities amounts by status, which the account's totals keep.
     virtual void GetTitresSoldes(MontantSet& soldes);
+    QLRCompteTotaux* GetTotaux() const { return mTotaux; }
     // 'CPTE' 14 with the securities amounts and the value.
     virtual void BroadcastTitresSoldes(double value);
     // Initial balances, totals and securities amounts, by status.
@@ -355,6 +457,12 @@ public:
     CPModelObject* GetModelObject() override { return this; }
 
 protected:
+    // Calls visit(id, Mac Roman name, field, size) for each fixed record the account keeps, in
+    // the order they are read and written (the separators apart).
+    template <typename Visit>
+    void ForEachFixedRecord(Visit&& visit);
+    CPArray_T<QLRCompteSeparateur>& Separateurs() { return mSeparateurs; }
+    QLRCompteDefaultValues& DefaultValues() { return mDefaultValues; }
     // The information block of the account file, which the concrete account reads and writes.
     virtual QLR3CompteInfos& Infos() = 0;
     // Rewrites the information block in the file.
@@ -367,9 +475,17 @@ protected:
     void DeleteModules();
 
 private:
+    // The passes over one list, by the places its items are named.
+    bool IsUsed(const ListPlaces& places, std::int16_t id, StringPtr compteName);
+    void Replace(const ListPlaces& places, std::int16_t oldID, std::int16_t newID);
+    void Rename(const ListPlaces& places, std::int16_t id, ConstStringPtr newName);
+    template <typename Record>
+    void ReplaceInTemplates(CPResourceSet* set, std::uint16_t Record::*field, std::uint16_t oldID,
+                            std::uint16_t newID, std::uint16_t Record::*alsoCleared = nullptr);
     void Notify(std::int32_t number, void* parameter);
 
     QLRUserPreferences* mGroupe;
+    QLRCompteTotaux* mTotaux;
     ExtMontant mExtMontantTous;
     ExtMontant mExtMontantPointes;
     std::uint8_t mIsOpen = 0;
@@ -396,3 +512,20 @@ private:
     QLRCompteRelevesPrefs mRelevesPrefs;
     QLRCompteEcheancierPrefs mEcheancierPrefs;
 };
+
+template <typename Visit>
+void QLRCompte::ForEachFixedRecord(Visit&& visit) {
+    visit(900, "Banque", &mBanqueInfos, sizeof mBanqueInfos);
+    visit(901, "Default Values", &mDefaultValues, sizeof mDefaultValues);
+    visit(1014, "User Address", &mUserAddress, sizeof mUserAddress);
+    visit(1000, "Liste", &mListPrefs, sizeof mListPrefs);
+    visit(1001, "Suivi", &mBilanPrefs, sizeof mBilanPrefs);
+    visit(1038, "Affectations", &mAffectationsPrefs, sizeof mAffectationsPrefs);
+    visit(1039, "Suivi crois\x8E", &mBilanCroisePrefs, sizeof mBilanCroisePrefs);
+    visit(1009, "Filtres", &mFiltresPrefs, sizeof mFiltresPrefs);
+    visit(1005, "Tr\x8Esorerie", &mTresorPrefs, sizeof mTresorPrefs);
+    visit(1011, "Portefeuille", &mTitresPrefs, sizeof mTitresPrefs);
+    visit(1006, "Internet", &mInternetPrefs, sizeof mInternetPrefs);
+    visit(1002, "Notes", &mNotesPrefs, sizeof mNotesPrefs);
+    visit(1044, "Ech\x8E" "ancier", &mEcheancierPrefs, sizeof mEcheancierPrefs);
+}

@@ -27,10 +27,17 @@ constexpr std::int32_t kSousOperationDeleted = 11; // QLRSousOperationMessage; s
 constexpr std::int32_t kReportsChanged = 12;       // QLRReportsMessage
 constexpr std::int32_t kRemiseInfosSet = 13;       // the caller's RemiseInfos
 constexpr std::int32_t kTitresSoldes = 14;         // QLRTitresSoldesMessage
+// A record added to one of the account's lists, for the views that show it: the account.
+constexpr std::int32_t kCategorieAdded = 15;
+constexpr std::int32_t kAffectationAdded = 16;
+constexpr std::int32_t kModeAdded = 17;
 constexpr std::int32_t kTypeSet = 18;              // a byte: the type
 constexpr std::int32_t kTitresSet = 19;            // a byte: the flag
 constexpr std::int32_t kBeginChanges = 20;         // null
 constexpr std::int32_t kEndChanges = 21;           // null
+constexpr std::int32_t kTauxTVAAdded = 22;         // the account
+constexpr std::int32_t kTiersAdded = 23;           // the account
+constexpr std::int32_t kAffaireAdded = 24;         // the account
 constexpr std::int32_t kDateVerrouillageSet = 26;  // a CPDate: the lock date
 }  // namespace qlr_compte_message
 

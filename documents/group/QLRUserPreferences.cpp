@@ -327,3 +327,8 @@ QLRCarbonUserSociete::QLRCarbonUserSociete(CPFunctionsProvider* nextFunctions, C
 std::uint32_t QLRCarbonUserSociete::GetFileReferenceKind() {
     return file_reference::kAliasKind;
 }
+
+bool QLRUserPreferences::GetCompteIndexOf(QLRCompte*, std::int32_t& index) {
+    index = 0;
+    return false;
+}

@@ -403,6 +403,9 @@ public:
     // the group lacks; 0 records the main currency. The accounts of the group give it its body:
     // until then it records nothing.
     virtual void SetCompteDevise(QLRCompte* compte, OSType code);
+    // Whether the group lists the account, with its 1-based position. The accounts of the group
+    // give it its body: until then it lists none.
+    virtual bool GetCompteIndexOf(QLRCompte* compte, std::int32_t& index);
     // The counterpart in currency B of an amount of currency A with the most trailing zeros among
     // those that convert back to exactly that amount; false, `amountB` untouched, when none has any.
     bool FindRoundDeviseAmount(double amountA, OSType codeB, OSType codeA, double& amountB);

@@ -1,8 +1,17 @@
 #pragma once
-// Cached totals of an account: one month of a category or a budget item, and the figures of a
-// security over a period and since its beginning.
+// The records of the cached totals: a key (an identifier, a month) with a six-amount cell, the
+// running cash-flow days and the figures of a security, with their stored form, the order of
+// their sorted arrays and the two walks every total shares (find-or-add, one record per month of
+// a period).
+//
+// Months are attribution months (1-12) and years come from YearOfAttributionMonth, never from
+// the operation's own date. Identifiers compare as signed numbers, years and months unsigned;
+// a comparison answers the difference of the first field that differs.
 
+#include "framework/foundation/core/CPArray.h"
 #include "model/records/AmountRecords.h"
+#include "model/records/GroupListRecords.h"
+#include "model/records/SecurityRecords.h"
 
 #include <cstdint>
 
@@ -16,6 +25,13 @@ struct CatTotalItem {
     ExtMontantSet montant;
 
     CatTotalItem() { ClearRecord(*this); }
+    CatTotalItem(std::uint16_t forMonth, std::uint16_t forYear, std::int16_t id);
+
+    // The key fields and the six amounts follow the storage's byte order.
+    static void ConvertToStorage(CatTotalItem& r, const CPDataEncoding& encoding);
+    static void ConvertFromStorage(CatTotalItem& r, const CPDataEncoding& encoding);
+    void Encode(const CPDataEncoding& encoding) { ConvertToStorage(*this, encoding); }
+    void Decode(const CPDataEncoding& encoding) { ConvertFromStorage(*this, encoding); }
 };
 
 struct PosteTotalItem {
@@ -25,6 +41,100 @@ struct PosteTotalItem {
     ExtMontantSet montant;
 
     PosteTotalItem() { ClearRecord(*this); }
+    PosteTotalItem(std::uint16_t forMonth, std::uint16_t forYear, std::int16_t id);
+
+    static void ConvertToStorage(PosteTotalItem& r, const CPDataEncoding& encoding);
+    static void ConvertFromStorage(PosteTotalItem& r, const CPDataEncoding& encoding);
+    void Encode(const CPDataEncoding& encoding) { ConvertToStorage(*this, encoding); }
+    void Decode(const CPDataEncoding& encoding) { ConvertFromStorage(*this, encoding); }
+};
+
+struct TiersTotalItem {
+    std::uint16_t month;
+    std::uint16_t year;
+    // 0: no third party.
+    std::int16_t tiers;
+    ExtMontantSet montant;
+
+    TiersTotalItem() { ClearRecord(*this); }
+    TiersTotalItem(std::uint16_t forMonth, std::uint16_t forYear, std::int16_t id);
+
+    static void ConvertToStorage(TiersTotalItem& r, const CPDataEncoding& encoding);
+    static void ConvertFromStorage(TiersTotalItem& r, const CPDataEncoding& encoding);
+    void Encode(const CPDataEncoding& encoding) { ConvertToStorage(*this, encoding); }
+    void Decode(const CPDataEncoding& encoding) { ConvertFromStorage(*this, encoding); }
+};
+
+struct AffaireTotalItem {
+    std::uint16_t month;
+    std::uint16_t year;
+    // 0: no business case.
+    std::int16_t affaire;
+    ExtMontantSet montant;
+
+    AffaireTotalItem() { ClearRecord(*this); }
+    AffaireTotalItem(std::uint16_t forMonth, std::uint16_t forYear, std::int16_t id);
+
+    static void ConvertToStorage(AffaireTotalItem& r, const CPDataEncoding& encoding);
+    static void ConvertFromStorage(AffaireTotalItem& r, const CPDataEncoding& encoding);
+    void Encode(const CPDataEncoding& encoding) { ConvertToStorage(*this, encoding); }
+    void Decode(const CPDataEncoding& encoding) { ConvertFromStorage(*this, encoding); }
+};
+
+// The filter is the owner of the array.
+struct FiltreTotalItem {
+    std::uint16_t month;
+    std::uint16_t year;
+    ExtMontantSet montant;
+
+    FiltreTotalItem() { ClearRecord(*this); }
+    FiltreTotalItem(std::uint16_t forMonth, std::uint16_t forYear, std::int16_t unused = 0);
+
+    static void ConvertToStorage(FiltreTotalItem& r, const CPDataEncoding& encoding);
+    static void ConvertFromStorage(FiltreTotalItem& r, const CPDataEncoding& encoding);
+    void Encode(const CPDataEncoding& encoding) { ConvertToStorage(*this, encoding); }
+    void Decode(const CPDataEncoding& encoding) { ConvertFromStorage(*this, encoding); }
+};
+
+struct QLRResTimeTotalItem {
+    std::uint16_t month;
+    std::uint16_t year;
+    std::int16_t resource;
+    ExtMontantSet montant;
+
+    QLRResTimeTotalItem() { ClearRecord(*this); }
+    QLRResTimeTotalItem(std::uint16_t forMonth, std::uint16_t forYear, std::int16_t id);
+
+    static void ConvertToStorage(QLRResTimeTotalItem& r, const CPDataEncoding& encoding);
+    static void ConvertFromStorage(QLRResTimeTotalItem& r, const CPDataEncoding& encoding);
+};
+
+// Two resources crossed, without a month.
+struct QLR2ResTotalItem {
+    std::int16_t resourceA;
+    std::int16_t resourceB;
+    ExtMontantSet montant;
+
+    QLR2ResTotalItem() { ClearRecord(*this); }
+    QLR2ResTotalItem(std::int16_t a, std::int16_t b);
+
+    static void ConvertToStorage(QLR2ResTotalItem& r, const CPDataEncoding& encoding);
+    static void ConvertFromStorage(QLR2ResTotalItem& r, const CPDataEncoding& encoding);
+};
+
+// One day of a cash-flow series: the operations of the day and the running amount at its end
+// (the day's own total while a bulk walk adds).
+struct TresorCumulItem {
+    CPDate date;
+    std::uint32_t count;
+    std::uint32_t reserved;
+    double cumul;
+
+    TresorCumulItem() { ClearRecord(*this); }
+    explicit TresorCumulItem(CPDate day);
+
+    static void ConvertToStorage(TresorCumulItem& r, const CPDataEncoding& encoding);
+    static void ConvertFromStorage(TresorCumulItem& r, const CPDataEncoding& encoding);
 };
 
 struct TitreTotalValues {
@@ -39,6 +149,8 @@ struct TitreTotalValues {
     MontantSet plusValue;
 
     TitreTotalValues() { ClearRecord(*this); }
+
+    static void SwapBytes(TitreTotalValues& r);
 };
 
 struct TitreTotalItem {
@@ -48,9 +160,143 @@ struct TitreTotalItem {
     TitreTotalValues total;
 
     TitreTotalItem() { ClearRecord(*this); }
+    explicit TitreTotalItem(std::uint16_t id);
+
+    static void ConvertToStorage(TitreTotalItem& r, const CPDataEncoding& encoding);
+    static void ConvertFromStorage(TitreTotalItem& r, const CPDataEncoding& encoding);
+    void Encode(const CPDataEncoding& encoding) { ConvertToStorage(*this, encoding); }
+    void Decode(const CPDataEncoding& encoding) { ConvertFromStorage(*this, encoding); }
 };
 
 #pragma pack(pop)
+
+// The kinds a recomputation covers, in this order (not the order of the kinds' numbers).
+struct TotauxKinds {
+    bool categories;
+    bool filtres;
+    bool tresor;
+    bool titres;
+    bool postes;
+    bool tiers;
+    bool affaires;
+    bool groupKind8;
+    bool groupKind9;
+
+    // All nine.
+    TotauxKinds();
+    TotauxKinds(bool categories, bool filtres, bool tresor, bool titres, bool postes, bool tiers, bool affaires,
+                bool groupKind8, bool groupKind9);
+    // Kind 1 cash flow, 2 categories, 3 filters, 4 securities, 5 budget lines, 6 third parties,
+    // 7 business cases, 8 and 9 the group's; another kind gives none.
+    static TotauxKinds OfKind(std::int16_t kind);
+};
+static_assert(sizeof(TotauxKinds) == 9);
+
+// ---- Order of the sorted arrays -------------------------------------------------------------
+
+int CompareTotals(const CatTotalItem& a, const CatTotalItem& b);
+int CompareTotals(const PosteTotalItem& a, const PosteTotalItem& b);
+int CompareTotals(const TiersTotalItem& a, const TiersTotalItem& b);
+int CompareTotals(const AffaireTotalItem& a, const AffaireTotalItem& b);
+int CompareTotals(const FiltreTotalItem& a, const FiltreTotalItem& b);
+int CompareTotals(const QLRResTimeTotalItem& a, const QLRResTimeTotalItem& b);
+int CompareTotals(const QLR2ResTotalItem& a, const QLR2ResTotalItem& b);
+int CompareTotals(const BudgetItem& a, const BudgetItem& b);
+// Dates in order; for one date, the larger amount first (amounts less than 1 apart are equal).
+int CompareTotals(const TitreFiscData& a, const TitreFiscData& b);
+int CompareTotals(const TresorCumulItem& a, const TresorCumulItem& b);
+int CompareTotals(const TitreTotalItem& a, const TitreTotalItem& b);
+
+// The identifier of a month-keyed record (0 for a filter's own totals).
+inline std::int16_t TotalID(const CatTotalItem& r) { return r.categorie; }
+inline std::int16_t TotalID(const PosteTotalItem& r) { return r.poste; }
+inline std::int16_t TotalID(const TiersTotalItem& r) { return r.tiers; }
+inline std::int16_t TotalID(const AffaireTotalItem& r) { return r.affaire; }
+inline std::int16_t TotalID(const FiltreTotalItem&) { return 0; }
+inline std::int16_t TotalID(const QLRResTimeTotalItem& r) { return r.resource; }
+
+template <typename T>
+T TotalAt(const CPArray_T<T>& array, std::uint32_t index) {
+    T record;
+    array.GetItem(index, record);
+    return record;
+}
+
+// Binary search with the record's order: true with the index of the element found, else false
+// with the 1-based index where the key would go.
+template <typename T>
+bool FindSortedTotal(const CPArray_T<T>& array, const T& key, std::uint32_t& index) {
+    std::uint32_t low = 1;
+    std::uint32_t high = array.GetCount();
+    while (low <= high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        const int order = CompareTotals(key, TotalAt(array, middle));
+        if (order == 0) {
+            index = middle;
+            return true;
+        }
+        if (order < 0)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    index = low;
+    return false;
+}
+
+// Inserts at the place the binary search finds, keeping the order; returns the index.
+template <typename T>
+std::uint32_t InsertSortedTotal(CPArray_T<T>& array, const T& record) {
+    std::uint32_t index = 0;
+    FindSortedTotal(array, record, index);
+    array.InsertItemAt(index, record);
+    return index;
+}
+
+// Adds the amount under the key's cell (AddToMontantCell), inserting the key when it is new.
+template <typename T>
+void AddSortedTotalAmount(CPArray_T<T>& array, const T& key, std::int16_t status, bool isIncome, double amount) {
+    std::uint32_t index = 0;
+    if (FindSortedTotal(array, key, index)) {
+        T found = TotalAt(array, index);
+        AddToMontantCell(found.montant, status, isIncome, amount);
+        array.SetItem(index, found);
+        return;
+    }
+    T added = key;
+    AddToMontantCell(added.montant, status, isIncome, amount);
+    array.InsertItemAt(index, added);
+}
+
+// One record per month from (firstMonth, firstYear) to (lastMonth, lastYear) included, the
+// stored cell of the identifier where there is one, a zero cell elsewhere; the output is emptied
+// first, and `sum` gets the sum of the cells emitted.
+template <typename T>
+void GetPeriodTotals(const CPArray_T<T>& array, std::int16_t id, std::uint16_t firstMonth, std::uint16_t firstYear,
+                     std::uint16_t lastMonth, std::uint16_t lastYear, CPArray_T<T>& totals, ExtMontantSet& sum) {
+    totals.RemoveAll();
+    sum.Clear();
+    std::uint32_t index = 0;
+    FindSortedTotal(array, T(firstMonth, firstYear, id), index);
+    std::uint16_t month = firstMonth;
+    std::uint16_t year = firstYear;
+    while (year < lastYear || (year == lastYear && month <= lastMonth)) {
+        T emitted(month, year, id);
+        if (index >= 1 && index <= array.GetCount()) {
+            const T stored = TotalAt(array, index);
+            if (TotalID(stored) == id && stored.year == year && stored.month == month) {
+                emitted = stored;
+                ++index;
+            }
+        }
+        totals.AddItem(emitted);
+        sum = sum + emitted.montant;
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+    }
+}
 
 QLR_CHECK_RECORD(CatTotalItem, 54);
 QLR_CHECK_FIELD(CatTotalItem, month, 2, 0);
@@ -63,6 +309,34 @@ QLR_CHECK_FIELD(PosteTotalItem, month, 2, 0);
 QLR_CHECK_FIELD(PosteTotalItem, year, 2, 2);
 QLR_CHECK_FIELD(PosteTotalItem, poste, 2, 4);
 QLR_CHECK_FIELD(PosteTotalItem, montant, 48, 6);
+
+QLR_CHECK_RECORD(TiersTotalItem, 54);
+QLR_CHECK_FIELD(TiersTotalItem, tiers, 2, 4);
+QLR_CHECK_FIELD(TiersTotalItem, montant, 48, 6);
+
+QLR_CHECK_RECORD(AffaireTotalItem, 54);
+QLR_CHECK_FIELD(AffaireTotalItem, affaire, 2, 4);
+QLR_CHECK_FIELD(AffaireTotalItem, montant, 48, 6);
+
+QLR_CHECK_RECORD(FiltreTotalItem, 52);
+QLR_CHECK_FIELD(FiltreTotalItem, month, 2, 0);
+QLR_CHECK_FIELD(FiltreTotalItem, year, 2, 2);
+QLR_CHECK_FIELD(FiltreTotalItem, montant, 48, 4);
+
+QLR_CHECK_RECORD(QLRResTimeTotalItem, 54);
+QLR_CHECK_FIELD(QLRResTimeTotalItem, resource, 2, 4);
+QLR_CHECK_FIELD(QLRResTimeTotalItem, montant, 48, 6);
+
+QLR_CHECK_RECORD(QLR2ResTotalItem, 52);
+QLR_CHECK_FIELD(QLR2ResTotalItem, resourceA, 2, 0);
+QLR_CHECK_FIELD(QLR2ResTotalItem, resourceB, 2, 2);
+QLR_CHECK_FIELD(QLR2ResTotalItem, montant, 48, 4);
+
+QLR_CHECK_RECORD(TresorCumulItem, 20);
+QLR_CHECK_FIELD(TresorCumulItem, date, 4, 0);
+QLR_CHECK_FIELD(TresorCumulItem, count, 4, 4);
+QLR_CHECK_FIELD(TresorCumulItem, reserved, 4, 8);
+QLR_CHECK_FIELD(TresorCumulItem, cumul, 8, 12);
 
 QLR_CHECK_RECORD(TitreTotalValues, 216);
 QLR_CHECK_FIELD(TitreTotalValues, quantiteInitiale, 24, 0);

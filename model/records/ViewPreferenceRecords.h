@@ -227,6 +227,9 @@ struct ListDataItem {
     ListDataItem() { ClearRecord(*this); }
 
     QLR_DECLARE_RECORD_CONVERTERS(ListDataItem);
+    // For the arrays that store rows (CPEncodableArray_T).
+    void Encode(const CPDataEncoding& encoding) { ConvertToStorage(*this, encoding); }
+    void Decode(const CPDataEncoding& encoding) { ConvertFromStorage(*this, encoding); }
 
     // Same kind, 1 to 4, and the same operation or split line.
     bool Equals(const ListDataItem& other) const;

@@ -12,6 +12,7 @@
 #include <QtEndian>
 
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -85,6 +86,11 @@ std::optional<WaveSound> ReadWaveSound(QFile& file) {
     return std::nullopt;
 }
 
+std::function<void()>& AlertSoundSink() {
+    static std::function<void()> sink;
+    return sink;
+}
+
 }  // namespace
 
 SystemVersion RunningSystemVersion() {
@@ -118,8 +124,16 @@ void ActivateApplicationWindows() {
 }
 
 void PlayAlertSound() {
+    if (AlertSoundSink()) {
+        AlertSoundSink()();
+        return;
+    }
     if (WidgetApplication() != nullptr)
         QApplication::beep();
+}
+
+void SetAlertSoundSink(std::function<void()> sink) {
+    AlertSoundSink() = std::move(sink);
 }
 
 bool PlaySoundFile(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 // The running system and our application as the framework asks about them.
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -25,6 +26,8 @@ void ActivateApplicationWindows();
 
 // The alert sound; nothing without a widget application.
 void PlayAlertSound();
+// Replaces the speaker as what PlayAlertSound sounds (tests count the alerts); null restores it.
+void SetAlertSoundSink(std::function<void()> sink);
 // Reads the whole sound file (WAV: 8-, 16- or 32-bit samples) and starts playing it on the
 // default output without waiting for its end. False when the file cannot be read as a sound, or
 // without an application object to play it. No sound device is needed for the answer: without

@@ -443,6 +443,9 @@ void CPHierarchicResourceIndex::OpenIndex() {
 void CPHierarchicResourceIndex::Close() {
     if (mClosed)
         return;
+    // The name the set gives now: a set built over the tree closes it while it still answers with
+    // its own title, which it could not give yet when the tree opened.
+    mSet->GetTypeName(mTypeName);
     DropUnplaced();
     CPSortableResourceIndex::Close();
 }

@@ -181,6 +181,8 @@ public:
     virtual bool Rename(std::int16_t id, StringPtr name);
     // Whether a text import matches its lines to the records by position instead of by name.
     virtual bool ImportsByPosition();
+    // The colour the record shows in, when it has one: none here, the colour left as it was.
+    virtual bool GetColor(std::int16_t id, RGBColor& color);
 
     // Tab or CSV text through the set's data structure, with the columns `columns` describes.
     // These reach the data structure, which stands above the sets: they are defined in the
@@ -265,6 +267,17 @@ private:
     std::uint32_t mDataSize;
     bool mChanged = false;
 };
+
+// A record pane's removal: a record the set will not lose (CanRemoveRecord) is refused with
+// "Impossible de supprimer ^1 !" (string list 258 entry 6, its name for ^1) and stays; any other
+// is removed by the set. Answers whether it was removed.
+bool RemoveRecordFromPane(CPResourceSet& set, std::int16_t id);
+
+// The record of a set whose records are only their names.
+struct CPNullStruct {
+    std::uint8_t unused = 0;
+};
+static_assert(sizeof(CPNullStruct) == 1);
 
 // The conversion of one record type between memory and a storage's encoding, in place. An empty
 // function leaves the bytes as they are (raw byte records).

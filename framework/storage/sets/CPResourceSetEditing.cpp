@@ -10,6 +10,10 @@
 
 namespace {
 
+// String list 258 entry 6: "Impossible de supprimer ^1 !".
+constexpr std::int16_t kErrorList = 258;
+constexpr std::int16_t kCannotRemove = 6;
+
 // String list 270 entry 6: "Veuillez indiquer le nom :".
 constexpr std::int16_t kPromptList = 270;
 constexpr std::int16_t kAskName = 6;
@@ -104,4 +108,20 @@ bool CPResourceSet::Rename(std::int16_t id, StringPtr name) {
 
 bool CPResourceSet::ImportsByPosition() {
     return false;
+}
+
+bool CPResourceSet::GetColor(std::int16_t, RGBColor&) {
+    return false;
+}
+
+bool RemoveRecordFromPane(CPResourceSet& set, std::int16_t id) {
+    if (!set.CanRemoveRecord(id)) {
+        Str255 name;
+        CPPString message = CPPString::FromStringList(kErrorList, kCannotRemove);
+        ReplaceParam(message, 1, set.GetName(id, name));
+        ShowWarningAlert(message);
+        return false;
+    }
+    set.RemoveResource(id, set.IndexOf(id));
+    return true;
 }

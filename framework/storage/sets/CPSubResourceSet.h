@@ -229,6 +229,7 @@ public:
     StringPtr GetName(std::int16_t id, StringPtr name) override { return mParent->GetName(id, name); }
     bool GetRecordHelp(std::int16_t id, StringPtr text) override { return mParent->GetRecordHelp(id, text); }
     bool CanEdit() override { return mParent->CanEdit(); }
+    bool GetColor(std::int16_t id, RGBColor& color) override { return mParent->GetColor(id, color); }
     void Set(std::int16_t id, const void* data, std::uint32_t size) override { mParent->Set(id, data, size); }
     void SetName(std::int16_t id, StringPtr name) override { mParent->SetName(id, name); }
     void ConvertToStorage(std::int16_t id, void* data, std::uint32_t size, const CPDataEncoding& encoding) override {
@@ -430,6 +431,15 @@ public:
     using SetBase::Remove;
 
 protected:
+    // For a derived set whose title names the stored order: closing there, before its own part
+    // goes, saves the order under that title.
+    void CloseIndexQuietly() noexcept {
+        try {
+            this->CloseIndex();
+        } catch (...) {
+        }
+    }
+
     template <typename... SetArgs>
     CPOrderedResourceSet(CPResourceSet* orderSet, std::int16_t recordID, SetArgs&&... setArgs)
         : SetBase(std::forward<SetArgs>(setArgs)...),

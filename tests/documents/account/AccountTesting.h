@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,46 @@ inline ByteVector ReadBytes(const std::string& path) {
 
 inline void WriteBytes(const std::string& path, const ByteVector& bytes) {
     testing_files::WriteFileText(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// A record of a resource file as its map lists it, with its bytes.
+struct StoredRecord {
+    std::string type;
+    std::int16_t id = 0;
+    std::string name;  // Mac Roman
+    ByteVector data;
+};
+
+// The records of a resource file in map order; empty when it does not open.
+inline std::vector<StoredRecord> StoredRecords(const std::string& path) {
+    std::int16_t error = 0;
+    auto file = platform::ResourceFile::Open(path, 1, error);
+    std::vector<StoredRecord> records;
+    if (file == nullptr)
+        return records;
+    for (int t = 1; t <= file->CountTypes(); ++t) {
+        const std::uint32_t type = file->GetIndType(t);
+        for (int i = 1; i <= file->CountResources(type); ++i) {
+            const platform::ResourceInfo& info = file->GetInfo(type, i);
+            StoredRecord record;
+            record.type = {static_cast<char>(type >> 24), static_cast<char>(type >> 16), static_cast<char>(type >> 8),
+                           static_cast<char>(type)};
+            record.id = info.id;
+            record.name = info.name;
+            file->ReadData(type, i, record.data);
+            records.push_back(record);
+        }
+    }
+    return records;
+}
+
+// The record of that type and id, or none.
+inline std::optional<StoredRecord> FindStored(const std::vector<StoredRecord>& records, const std::string& type,
+                                              std::int16_t id) {
+    for (const StoredRecord& record : records)
+        if (record.type == type && record.id == id)
+            return record;
+    return std::nullopt;
 }
 
 // A message of the account, with what its parameter showed when it came.

@@ -39,9 +39,11 @@ TEST_F(AccountFileTest, ANewAccountIsItsInformationBlockAloneAndTellsTheContaine
         << "the new block as first written: every total to be recomputed";
     EXPECT_EQ(ReadBytes(Path("Courant.cpt")), Stored(kBlock, block + Runs{{366, BE32(kNow)}}))
         << "once opened: recomputed now";
-    ASSERT_EQ(platform::ResourceFile::Create(Path("empty.rsrc")), 0);
-    EXPECT_EQ(ReadBytes(Path("Courant.cpt.rsrc")), ReadBytes(Path("empty.rsrc"))) << "an empty map";
-    EXPECT_EQ(ReadBytes(Path("Courant.cpt.rsrc")).size(), 286u);
+    // Its lists are written as they change; the settings and the orders wait for the closing.
+    const std::vector<StoredRecord> records = StoredRecords(Path("Courant.cpt.rsrc"));
+    ASSERT_EQ(records.size(), 1u) << "only the cheque book of a new cheque account";
+    EXPECT_EQ(records[0].type, "CHQS");
+    EXPECT_EQ(records[0].name, "Ch\x8Equier");
     EXPECT_FALSE(std::filesystem::exists(Path("Courant.cpt.alias.rsrc")));
     EXPECT_TRUE(compte->IsOpen());
 

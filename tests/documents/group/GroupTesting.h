@@ -3,7 +3,7 @@
 // storage, an application whose data folder the test chooses, and a recorder of 'USER' messages.
 
 #include "app/shell/QLRContainer.h"
-#include "app/shell/QLRShellSets.h"
+#include "model/sets/QLRShellSets.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPBroadcaster.h"
 #include "framework/storage/sets/CPResourceSet.h"
@@ -61,8 +61,15 @@ public:
     CPFileSpec dataFolder;
 };
 
+template <typename T>
+CPRecordConverter_T<T> Converted() {
+    return {&T::ConvertToStorage, &T::ConvertFromStorage};
+}
+
 // The group over its in-memory storage with the currencies, preferences, dialog positions,
-// colours, budget lines and budget extras; every other set is absent. Its settings may be read
+// colours, budget lines and budget extras, and the categories, VAT rates, third parties and
+// payment modes that accounts take from it; every other set is absent. It lists the accounts the
+// test puts in `listed`. Its settings may be read
 // and written through sets of another storage instead.
 class TestGroup : public QLRCocoaUserPreferences {
 public:
@@ -80,9 +87,9 @@ public:
     CPResourceSet* GetComptesSet() override { return nullptr; }
     CPResourceSet* GetComptesEventsSet() override { return nullptr; }
     CPResourceSet* GetDevisesSet() override { return &devises; }
-    CPResourceSet* GetCategoriesSet() override { return nullptr; }
+    CPResourceSet* GetCategoriesSet() override { return &categories; }
     CPResourceSet* GetAffectationsSet() override { return nullptr; }
-    CPResourceSet* GetModesSet() override { return nullptr; }
+    CPResourceSet* GetModesSet() override { return &modes; }
     CPResourceSet* GetPostesSet() override { return &postes; }
     QLRPostesExtraSet* GetPostesExtraSet() override { return &postesExtra; }
     CPResourceSet* GetFiltersSet() override { return nullptr; }
@@ -99,9 +106,9 @@ public:
     CPResourceSet* GetSmallNotesTextSet() override { return nullptr; }
     CPResourceSet* GetSmallNotesStyleSet() override { return nullptr; }
     CPResourceSet* GetSmallNotesInfosSet() override { return nullptr; }
-    CPResourceSet* GetTauxTVASet() override { return nullptr; }
+    CPResourceSet* GetTauxTVASet() override { return &tauxTVA; }
     CPResourceSet* GetDeclarationsTVASet() override { return nullptr; }
-    CPResourceSet* GetTiersSet() override { return nullptr; }
+    CPResourceSet* GetTiersSet() override { return &tiers; }
     CPResourceSet* GetAffairesSet() override { return nullptr; }
     CPResourceSet* GetArticlesSet() override { return nullptr; }
     CPResourceSet* GetImmobilisationsSet() override { return nullptr; }
@@ -112,6 +119,16 @@ public:
     CPResourceSet* GetExternIDSet() override { return nullptr; }
     bool GetPassword(StringPtr password) override {
         password[0] = 0;
+        return false;
+    }
+    bool GetCompteIndexOf(QLRCompte* compte, std::int32_t& index) override {
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            if (listed[i] == compte) {
+                index = static_cast<std::int32_t>(i + 1);
+                return true;
+            }
+        }
+        index = 0;
         return false;
     }
 
@@ -133,6 +150,11 @@ public:
     CPResourceSet_T<Devise> devises{GetStorage(), FourCC("DEVI")};
     CPResourceSet_T<Poste> postes{GetStorage(), FourCC("PBDG")};
     QLRPostesExtraSet postesExtra{GetStorage(), FourCC("PBDX")};
+    CPResourceSet_T<Categorie> categories{GetStorage(), FourCC("CATE"), Converted<Categorie>()};
+    CPResourceSet_T<TauxTVA> tauxTVA{GetStorage(), FourCC("TVA "), Converted<TauxTVA>()};
+    CPResourceSet_T<UserTiers> tiers{GetStorage(), FourCC("CLFO"), Converted<UserTiers>()};
+    CPResourceSet_T<Mode> modes{GetStorage(), FourCC("MODE"), Converted<Mode>()};
+    std::vector<QLRCompte*> listed;
     // Where the settings are read and written: the in-memory sets above unless a test points
     // them at sets of another storage.
     CPResourceSet* preferencesSet = &prefs;

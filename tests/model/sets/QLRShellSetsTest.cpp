@@ -1,4 +1,4 @@
-#include "app/shell/QLRShellSets.h"
+#include "model/sets/QLRShellSets.h"
 
 #include "framework/foundation/core/CPException.h"
 #include "tests/framework/storage/sets/SetsTesting.h"

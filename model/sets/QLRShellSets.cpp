@@ -1,4 +1,4 @@
-#include "app/shell/QLRShellSets.h"
+#include "model/sets/QLRShellSets.h"
 
 #include "model/records/RecordConventions.h"
 

@@ -1,0 +1,374 @@
+// The items of the account's lists as its operations, split lines and templates name them: whether
+// an item is used, and the passes that replace, merge or clear an item everywhere it is named.
+
+#include "documents/account/QLRCompte.h"
+
+#include "framework/storage/sets/CPResourceSet.h"
+#include "model/records/GroupListRecords.h"
+
+#include <cstring>
+
+namespace {
+
+enum class Pass : std::uint8_t {
+    // Operations, split lines, default values, templates and bank-label rules, as named.
+    kNamed,
+    // Payment modes only, by their cheque book.
+    kChequier,
+    // Operations, payment modes with a fixed destination, automatic and predefined operations.
+    kTarget,
+};
+
+}  // namespace
+
+// Where the items of one list are named; a null place names none.
+struct QLRCompte::ListPlaces {
+    CPResourceSet* (QLRCompte::*set)();
+    Pass pass = Pass::kNamed;
+    std::uint16_t Operation::*operation = nullptr;
+    // Only the securities operations name a security.
+    bool securitiesOnly = false;
+    std::uint16_t SousOperation::*split = nullptr;
+    std::uint16_t QLRCompteDefaultValues::*defaults[2] = {};
+    std::uint16_t OpPredefinie::*pred = nullptr;
+    std::uint16_t SousOpPredefinie::*predSplit = nullptr;
+    std::uint16_t OperationAuto::*automatic = nullptr;
+    std::uint16_t LibelleTelematique::*libelle = nullptr;
+};
+
+// The replacement's places; the use tests look at the operations and split lines only.
+static const QLRCompte::ListPlaces kCategories{
+    &QLRCompte::GetCategoriesSet, Pass::kNamed, &Operation::categorie, false, &SousOperation::categorie,
+    {&QLRCompteDefaultValues::categorie, nullptr}, &OpPredefinie::categorie, &SousOpPredefinie::categorie,
+    &OperationAuto::categorie, &LibelleTelematique::categorie};
+static const QLRCompte::ListPlaces kAffectations{
+    &QLRCompte::GetAffectationsSet, Pass::kNamed, &Operation::affectation, false, &SousOperation::affectation,
+    {&QLRCompteDefaultValues::affectation, nullptr}, &OpPredefinie::affectation, &SousOpPredefinie::affectation,
+    &OperationAuto::affectation, &LibelleTelematique::affectation};
+static const QLRCompte::ListPlaces kModes{
+    &QLRCompte::GetModesSet, Pass::kNamed, &Operation::mode, false, nullptr,
+    {&QLRCompteDefaultValues::mode, nullptr}, &OpPredefinie::mode, nullptr, &OperationAuto::mode,
+    &LibelleTelematique::mode};
+static const QLRCompte::ListPlaces kTitres{&QLRCompte::GetTitresSet, Pass::kNamed, &Operation::titre, true};
+static const QLRCompte::ListPlaces kChequiers{&QLRCompte::GetChequiersSet, Pass::kChequier};
+static const QLRCompte::ListPlaces kTargets{&QLRCompte::GetTargetsSet, Pass::kTarget, &Operation::virementId};
+static const QLRCompte::ListPlaces kTauxTVA{
+    &QLRCompte::GetTauxTVASet, Pass::kNamed, &Operation::tva, false, &SousOperation::tva,
+    {&QLRCompteDefaultValues::tvaDep, &QLRCompteDefaultValues::tvaRec}, &OpPredefinie::tva, &SousOpPredefinie::tva,
+    &OperationAuto::tva, &LibelleTelematique::tva};
+static const QLRCompte::ListPlaces kTiers{
+    &QLRCompte::GetTiersSet, Pass::kNamed, &Operation::tiers, false, &SousOperation::tiers, {},
+    &OpPredefinie::tiers, &SousOpPredefinie::tiers, &OperationAuto::tiers, &LibelleTelematique::tiers};
+static const QLRCompte::ListPlaces kAffaires{
+    &QLRCompte::GetAffairesSet, Pass::kNamed, &Operation::affaire, false, &SousOperation::affaire, {},
+    &OpPredefinie::affaire, &SousOpPredefinie::affaire, &OperationAuto::affaire, &LibelleTelematique::affaire};
+
+namespace {
+
+// Calls visit(id, record) for each record of the set in index order, writing back the records
+// for which it answers true.
+template <typename Record, typename Visit>
+void RewriteEach(CPResourceSet* set, Visit visit) {
+    if (set == nullptr)
+        return;
+    for (std::int32_t position = 1; position <= set->CountResources(); ++position) {
+        const std::int16_t id = set->GetIDAt(position, true);
+        Record record;
+        set->Get(id, &record, sizeof record);
+        if (visit(record))
+            set->Set(id, &record, sizeof record);
+    }
+}
+
+// Whether a record of the set answers true.
+template <typename Record, typename Test>
+bool AnyRecord(CPResourceSet* set, Test test) {
+    if (set == nullptr)
+        return false;
+    for (std::int32_t position = 1; position <= set->CountResources(); ++position) {
+        Record record;
+        set->Get(set->GetIDAt(position, true), &record, sizeof record);
+        if (test(record))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool QLRCompte::IsUsed(const ListPlaces& places, std::int16_t id, StringPtr compteName) {
+    if (compteName != nullptr)
+        static_cast<QLRCompteServices&>(*this).GetName(compteName);
+    const auto value = static_cast<std::uint16_t>(id);
+    if (places.pass == Pass::kChequier)
+        return AnyRecord<Mode>(GetModesSet(),
+                               [&](const Mode& mode) { return mode.askForChequier == 0 && mode.chequierID == value; });
+    if (places.pass == Pass::kTarget) {
+        if (AnyRecord<Mode>(GetModesSet(), [&](const Mode& mode) {
+                return mode.askForVirement == 0 && mode.virementID == value;
+            }))
+            return true;
+        if (AnyRecord<OperationAuto>(GetOpAutosSet(), [&](const OperationAuto& op) { return op.virement == value; }))
+            return true;
+        if (AnyRecord<OpPredefinie>(GetOpPredsSet(), [&](const OpPredefinie& op) { return op.virement == value; }))
+            return true;
+    }
+
+    Operation operation;
+    std::uint32_t position = 0;
+    for (bool more = FirstOperation(operation, position); more; more = NextOperation(operation, position)) {
+        if (places.securitiesOnly && operation.isATitre == 0)
+            continue;
+        if (operation.*places.operation == value)
+            return true;
+        if (places.split == nullptr || operation.sousOpsNbr < 1)
+            continue;
+        SousOperation split;
+        std::uint32_t splitPosition = 0;
+        for (bool found = FirstSousOperation(operation, split, splitPosition); found;
+             found = NextSousOperation(operation, split, splitPosition)) {
+            if (split.*places.split == value)
+                return true;
+        }
+    }
+    return false;
+}
+
+template <typename Record>
+void QLRCompte::ReplaceInTemplates(CPResourceSet* set, std::uint16_t Record::*field, std::uint16_t oldID,
+                                   std::uint16_t newID, std::uint16_t Record::*alsoCleared) {
+    if (field == nullptr)
+        return;
+    RewriteEach<Record>(set, [&](Record& record) {
+        if (record.*field != oldID)
+            return false;
+        record.*field = newID;
+        if (alsoCleared != nullptr)
+            record.*alsoCleared = 0;
+        return true;
+    });
+}
+
+void QLRCompte::Replace(const ListPlaces& places, std::int16_t oldID, std::int16_t newID) {
+    CPResourceSet* set = (this->*places.set)();
+    if (set == nullptr || !set->Exists(oldID))
+        return;
+    const auto from = static_cast<std::uint16_t>(oldID);
+    const auto to = static_cast<std::uint16_t>(newID);
+    if (places.pass == Pass::kChequier) {
+        ReplaceInTemplates<Mode>(GetModesSet(), &Mode::chequierID, from, to);
+        return;
+    }
+
+    Operation operation;
+    std::uint32_t position = 0;
+    for (bool more = FirstOperation(operation, position); more; more = NextOperation(operation, position)) {
+        if (!places.securitiesOnly || operation.isATitre != 0) {
+            if (operation.*places.operation == from) {
+                operation.*places.operation = to;
+                ChangeOperation(position, operation);
+            }
+        }
+        if (places.split == nullptr || operation.sousOpsNbr < 1)
+            continue;
+        SousOperation split;
+        std::uint32_t splitPosition = 0;
+        for (bool found = FirstSousOperation(operation, split, splitPosition); found;
+             found = NextSousOperation(operation, split, splitPosition)) {
+            if (split.*places.split != from)
+                continue;
+            split.*places.split = to;
+            ChangeSousOperation(position, split, splitPosition);
+        }
+    }
+
+    if (places.pass == Pass::kTarget) {
+        RewriteEach<Mode>(GetModesSet(), [&](Mode& mode) {
+            if (mode.askForVirement != 0 || mode.virementID != from)
+                return false;
+            mode.virementID = to;
+            return true;
+        });
+        ReplaceInTemplates<OperationAuto>(GetOpAutosSet(), &OperationAuto::virement, from, to,
+                                          &OperationAuto::virementDestID);
+        ReplaceInTemplates<OpPredefinie>(GetOpPredsSet(), &OpPredefinie::virement, from, to);
+        return;
+    }
+
+    // Each default that names the item is written at once.
+    for (std::uint16_t QLRCompteDefaultValues::*field : places.defaults) {
+        if (field == nullptr)
+            continue;
+        QLRCompteDefaultValues values;
+        GetDefaultValues(values);
+        if (values.*field != from)
+            continue;
+        values.*field = to;
+        SetDefaultValues(values);
+    }
+    ReplaceInTemplates<OpPredefinie>(GetOpPredsSet(), places.pred, from, to);
+    ReplaceInTemplates<SousOpPredefinie>(GetSsOpPredsSet(), places.predSplit, from, to);
+    ReplaceInTemplates<OperationAuto>(GetOpAutosSet(), places.automatic, from, to);
+    ReplaceInTemplates<LibelleTelematique>(GetLibellesSet(), places.libelle, from, to);
+}
+
+void QLRCompte::Rename(const ListPlaces& places, std::int16_t id, ConstStringPtr newName) {
+    CPResourceSet* set = (this->*places.set)();
+    if (set == nullptr || !set->Exists(id))
+        return;
+    if (!set->ExistsNamed(newName)) {
+        Str255 name;
+        std::memcpy(name, newName, static_cast<std::size_t>(newName[0]) + 1);
+        set->SetName(id, name);
+        return;
+    }
+    const std::int16_t bearer = set->GetIDByName(newName);
+    if (bearer == id)
+        return;
+    Replace(places, id, bearer);
+    set->Remove(id);
+}
+
+bool QLRCompte::IsCategorieUsed(std::int16_t id, StringPtr compteName) {
+    return IsUsed(kCategories, id, compteName);
+}
+
+bool QLRCompte::IsAffectationUsed(std::int16_t id, StringPtr compteName) {
+    return IsUsed(kAffectations, id, compteName);
+}
+
+bool QLRCompte::IsModeUsed(std::int16_t id, StringPtr compteName) {
+    return IsUsed(kModes, id, compteName);
+}
+
+bool QLRCompte::IsTitreUsed(std::int16_t id, StringPtr compteName) {
+    return IsUsed(kTitres, id, compteName);
+}
+
+bool QLRCompte::IsChequierUsed(std::int16_t id, StringPtr compteName) {
+    return IsUsed(kChequiers, id, compteName);
+}
+
+bool QLRCompte::IsTargetUsed(std::int16_t id, StringPtr compteName) {
+    return IsUsed(kTargets, id, compteName);
+}
+
+bool QLRCompte::IsTauxTVAUsed(std::int16_t id, StringPtr compteName) {
+    return IsUsed(kTauxTVA, id, compteName);
+}
+
+bool QLRCompte::IsTiersUsed(std::int16_t id, StringPtr compteName) {
+    return IsUsed(kTiers, id, compteName);
+}
+
+bool QLRCompte::IsAffaireUsed(std::int16_t id, StringPtr compteName) {
+    return IsUsed(kAffaires, id, compteName);
+}
+
+void QLRCompte::ReplaceCategorie(std::int16_t oldID, std::int16_t newID) {
+    Replace(kCategories, oldID, newID);
+}
+
+void QLRCompte::ReplaceAffectation(std::int16_t oldID, std::int16_t newID) {
+    Replace(kAffectations, oldID, newID);
+}
+
+void QLRCompte::ReplaceMode(std::int16_t oldID, std::int16_t newID) {
+    Replace(kModes, oldID, newID);
+}
+
+void QLRCompte::ReplaceTitre(std::int16_t oldID, std::int16_t newID) {
+    Replace(kTitres, oldID, newID);
+}
+
+void QLRCompte::ReplaceChequier(std::int16_t oldID, std::int16_t newID) {
+    Replace(kChequiers, oldID, newID);
+}
+
+void QLRCompte::ReplaceTarget(std::int16_t oldID, std::int16_t newID) {
+    Replace(kTargets, oldID, newID);
+}
+
+void QLRCompte::ReplaceTauxTVA(std::int16_t oldID, std::int16_t newID) {
+    Replace(kTauxTVA, oldID, newID);
+}
+
+void QLRCompte::ReplaceTiers(std::int16_t oldID, std::int16_t newID) {
+    Replace(kTiers, oldID, newID);
+}
+
+void QLRCompte::ReplaceAffaire(std::int16_t oldID, std::int16_t newID) {
+    Replace(kAffaires, oldID, newID);
+}
+
+void QLRCompte::RenameCategorie(std::int16_t id, ConstStringPtr newName) {
+    Rename(kCategories, id, newName);
+}
+
+void QLRCompte::RenameAffectation(std::int16_t id, ConstStringPtr newName) {
+    Rename(kAffectations, id, newName);
+}
+
+void QLRCompte::RenameMode(std::int16_t id, ConstStringPtr newName) {
+    Rename(kModes, id, newName);
+}
+
+void QLRCompte::RenameTitre(std::int16_t id, ConstStringPtr newName) {
+    Rename(kTitres, id, newName);
+}
+
+void QLRCompte::RenameChequier(std::int16_t id, ConstStringPtr newName) {
+    Rename(kChequiers, id, newName);
+}
+
+void QLRCompte::RenameTarget(std::int16_t id, ConstStringPtr newName) {
+    Rename(kTargets, id, newName);
+}
+
+void QLRCompte::RenameTauxTVA(std::int16_t id, ConstStringPtr newName) {
+    Rename(kTauxTVA, id, newName);
+}
+
+void QLRCompte::RenameTiers(std::int16_t id, ConstStringPtr newName) {
+    Rename(kTiers, id, newName);
+}
+
+void QLRCompte::RenameAffaire(std::int16_t id, ConstStringPtr newName) {
+    Rename(kAffaires, id, newName);
+}
+
+void QLRCompte::ClearCategorie(std::int16_t id) {
+    ReplaceCategorie(id, 0);
+}
+
+void QLRCompte::ClearAffectation(std::int16_t id) {
+    ReplaceAffectation(id, 0);
+}
+
+void QLRCompte::ClearMode(std::int16_t id) {
+    ReplaceMode(id, 0);
+}
+
+void QLRCompte::ClearTitre(std::int16_t id) {
+    ReplaceTitre(id, 0);
+}
+
+void QLRCompte::ClearChequier(std::int16_t id) {
+    ReplaceChequier(id, 0);
+}
+
+void QLRCompte::ClearTarget(std::int16_t id) {
+    ReplaceTarget(id, 0);
+}
+
+void QLRCompte::ClearTauxTVA(std::int16_t id) {
+    ReplaceTauxTVA(id, 0);
+}
+
+void QLRCompte::ClearTiers(std::int16_t id) {
+    ReplaceTiers(id, 0);
+}
+
+void QLRCompte::ClearAffaire(std::int16_t id) {
+    ReplaceAffaire(id, 0);
+}

@@ -1,0 +1,71 @@
+#include "model/context/QLREditorServices.h"
+
+namespace {
+QLREditorServices gCancelling;
+QLREditorServices* gEditors = nullptr;
+}  // namespace
+
+bool QLREditorServices::EditCategorieDialog(StringPtr, Categorie&, const QLRNumberFormat&) {
+    return false;
+}
+
+bool QLREditorServices::EditAffectationDialog(StringPtr, Affectation&, const QLRNumberFormat&) {
+    return false;
+}
+
+bool QLREditorServices::EditModeDialog(QLRCompte*, StringPtr, Mode&, const QLRNumberFormat&) {
+    return false;
+}
+
+bool QLREditorServices::EditChequierDialog(StringPtr, Chequier&) {
+    return false;
+}
+
+bool QLREditorServices::EditTauxTVADialog(StringPtr, TauxTVA&, const QLRNumberFormat&) {
+    return false;
+}
+
+bool QLREditorServices::EditSousOpPredefinieDialog(QLRCompte*, StringPtr, SousOpPredefinie&) {
+    return false;
+}
+
+bool QLREditorServices::EditLibelleTelematiqueDialog(QLRCompte*, StringPtr, LibelleTelematique&) {
+    return false;
+}
+
+bool QLREditorServices::EditSimulationDialog(QLRCompte*, StringPtr, Simulation&) {
+    return false;
+}
+
+bool QLREditorServices::EditTitreDialog(QLRCompte*, StringPtr, Titre&) {
+    return false;
+}
+
+bool QLREditorServices::EditOperationAutoDialog(QLRCompte*, StringPtr, OperationAuto&, CPArray_T<std::int16_t>&,
+                                                bool&, PlacementEmprunt&) {
+    return false;
+}
+
+bool QLREditorServices::EditOpPredefinieDialog(QLRCompte*, StringPtr, OpPredefinie&, CPArray_T<std::int16_t>&) {
+    return false;
+}
+
+bool QLREditorServices::EditCompteSelectionMask(QLRCompte*, StringPtr, QLRSelectionMask&, std::int16_t) {
+    return false;
+}
+
+bool QLREditorServices::EditTiersDialog(StringPtr, UserTiers&, bool, const QLRNumberFormat&, Point*) {
+    return false;
+}
+
+bool QLREditorServices::EditAffaireDialog(StringPtr, UserAffaire&, const QLRNumberFormat&, Point*) {
+    return false;
+}
+
+QLREditorServices& GetEditorServices() {
+    return gEditors != nullptr ? *gEditors : gCancelling;
+}
+
+void SetEditorServices(QLREditorServices* editors) {
+    gEditors = editors;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The record editors of the account's and the group's lists: one operation per dialog, each
+// editing the record (and its name) in place and answering whether the user confirmed. The
+// dialogs come with the operation editing and record editor subsystems; until then every editor
+// answers "cancelled", which the sets take as a cancel: nothing added or written. Tests install
+// editors of their own.
+
+#include "framework/foundation/core/CPDrawingTypes.h"
+#include "framework/foundation/text/CPTypes.h"
+
+#include <cstdint>
+
+template <typename T>
+class CPArray_T;
+class QLRCompte;
+struct Affectation;
+struct Categorie;
+struct Chequier;
+struct LibelleTelematique;
+struct Mode;
+struct OpPredefinie;
+struct OperationAuto;
+struct PlacementEmprunt;
+struct QLRSelectionMask;
+struct Simulation;
+struct SousOpPredefinie;
+struct TauxTVA;
+struct Titre;
+struct UserAffaire;
+struct UserTiers;
+
+// The number format the editors of amounts show: the group's decimals and thousands separator.
+struct QLRNumberFormat {
+    std::int16_t decimales = 2;
+    bool milliers = false;
+};
+
+class QLREditorServices {
+public:
+    virtual ~QLREditorServices() = default;
+
+    virtual bool EditCategorieDialog(StringPtr name, Categorie& record, const QLRNumberFormat& format);
+    virtual bool EditAffectationDialog(StringPtr name, Affectation& record, const QLRNumberFormat& format);
+    virtual bool EditModeDialog(QLRCompte* compte, StringPtr name, Mode& record, const QLRNumberFormat& format);
+    virtual bool EditChequierDialog(StringPtr name, Chequier& record);
+    virtual bool EditTauxTVADialog(StringPtr name, TauxTVA& record, const QLRNumberFormat& format);
+    virtual bool EditSousOpPredefinieDialog(QLRCompte* compte, StringPtr name, SousOpPredefinie& record);
+    virtual bool EditLibelleTelematiqueDialog(QLRCompte* compte, StringPtr name, LibelleTelematique& record);
+    virtual bool EditSimulationDialog(QLRCompte* compte, StringPtr name, Simulation& record);
+    virtual bool EditTitreDialog(QLRCompte* compte, StringPtr name, Titre& record);
+    // With the split-line ids and the loan record, which the dialog edits too.
+    virtual bool EditOperationAutoDialog(QLRCompte* compte, StringPtr name, OperationAuto& record,
+                                         CPArray_T<std::int16_t>& splits, bool& hasLoan, PlacementEmprunt& loan);
+    virtual bool EditOpPredefinieDialog(QLRCompte* compte, StringPtr name, OpPredefinie& record,
+                                        CPArray_T<std::int16_t>& splits);
+    // Mode 0 for a filter, 1 for a saved selection.
+    virtual bool EditCompteSelectionMask(QLRCompte* compte, StringPtr name, QLRSelectionMask& mask,
+                                         std::int16_t mode);
+    // A third party of an account shows no external ids. `position` is where the dialog opens,
+    // kept between two openings.
+    virtual bool EditTiersDialog(StringPtr name, UserTiers& record, bool withExternIDs, const QLRNumberFormat& format,
+                                 Point* position);
+    virtual bool EditAffaireDialog(StringPtr name, UserAffaire& record, const QLRNumberFormat& format,
+                                   Point* position);
+};
+
+// The editors in use: the installed ones, else those that answer "cancelled".
+QLREditorServices& GetEditorServices();
+// Null puts the cancelling editors back.
+void SetEditorServices(QLREditorServices* editors);
