@@ -192,6 +192,12 @@ struct TotauxKinds {
 };
 static_assert(sizeof(TotauxKinds) == 9);
 
+// The side an amount goes to is its line's: income when the line's own amount is zero or more,
+// also when the amount added is the line's share without VAT or is being taken off again.
+inline bool IsIncomeLine(double lineMontant) {
+    return lineMontant >= 0.0;
+}
+
 // ---- Order of the sorted arrays -------------------------------------------------------------
 
 int CompareTotals(const CatTotalItem& a, const CatTotalItem& b);

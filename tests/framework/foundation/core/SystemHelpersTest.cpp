@@ -6,6 +6,8 @@
 #include "platform/locale/Locale.h"
 #include "tests/testing/PStringTesting.h"
 
+#include "platform/system/SystemInfo.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -169,6 +171,16 @@ TEST(SystemHelpersApplication, WithoutAnApplicationObjectNothingIsInFront) {
     EXPECT_FALSE(IsFrontProcess());
     EXPECT_EQ(ActivateApplication(), 0);
     Beep();  // no sound and no crash without an application
+}
+
+TEST(SystemHelpersApplication, TheAlertSoundGoesWhereTheTestSendsIt) {
+    int sounds = 0;
+    platform::SetAlertSoundSink([&] { ++sounds; });
+    Beep();
+    Beep();
+    platform::SetAlertSoundSink(nullptr);
+    Beep();
+    EXPECT_EQ(sounds, 2);
 }
 
 TEST(SystemHelpersApplication, WithoutAnApplicationNoSoundFilePlays) {

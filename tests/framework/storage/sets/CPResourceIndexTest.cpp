@@ -1,4 +1,5 @@
 #include "framework/storage/sets/CPResourceIndex.h"
+#include "framework/storage/sets/CPSubResourceSet.h"
 
 #include "framework/storage/sets/CPResourceSet.h"
 #include "tests/framework/storage/sets/SetsTesting.h"
@@ -233,6 +234,25 @@ TEST_F(Tree, AttachingTheSubItemSetListsItsRecordsUnplacedAfterTheMarker) {
     EXPECT_EQ(families.GetIDAt(2, true), 129);
     EXPECT_EQ(BareCodeOf([&] { families.GetIDAt(3, true); }), 1);
     EXPECT_EQ(BareCodeOf([&] { families.CountSubItems(77); }), 1);
+}
+
+// A tree set with a title of its own, which it gives its stored tree by closing it first.
+class TitledTree : public CPHierarchicResourceSet {
+public:
+    TitledTree(CPResourceStorage* storage, CPResourceSet* order)
+        : CPHierarchicResourceSet(storage, FourCC("FCAT"), order, 1021, CPResourceSet::kVariableSize) {}
+    ~TitledTree() override { CloseIndexQuietly(); }
+    StringPtr GetTypeName(StringPtr name) override {
+        P("Familles").CopyTo(name);
+        return name;
+    }
+};
+
+TEST_F(Tree, ASetClosingItsTreeItselfNamesTheStoredTreeWithItsTitle) {
+    { TitledTree titled(&storage, &order); }
+    EXPECT_EQ(NameOf(order, 1021), "Familles");
+    { CPHierarchicResourceSet plain(&storage, FourCC("FCAT"), &order, 1021, CPResourceSet::kVariableSize); }
+    EXPECT_EQ(NameOf(order, 1021), "Ressources") << "a set that does not keeps the framework's name";
 }
 
 TEST_F(Tree, ReparentingMakesTheChildTheParentsLastChild) {

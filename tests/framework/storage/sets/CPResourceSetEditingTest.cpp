@@ -291,4 +291,26 @@ TEST_F(SetEditingTest, ChooseSeveralStartsFromTheGivenIdsAndRefillsThemInRowOrde
     }
 }
 
+// A set that keeps a record while something still uses it.
+class GuardedLoyers : public CPResourceSet_T<Loyer> {
+public:
+    using CPResourceSet_T<Loyer>::CPResourceSet_T;
+    bool CanRemoveRecord(std::int16_t id) override { return id != kept; }
+    std::int16_t kept = 0;
+};
+
+TEST_F(SetEditingTest, APaneRemovesOnlyWhatTheSetWillLoseAndNamesWhatItKeeps) {
+    GuardedLoyers guarded(&storage, kType, LoyerConverter());
+    guarded.kept = loyer;
+    ScriptedPrompts prompts;
+    prompts.ExpectAlert("Impossible de supprimer Loyer\xC2\xA0!");
+    EXPECT_FALSE(RemoveRecordFromPane(guarded, loyer));
+    EXPECT_TRUE(guarded.Exists(loyer));
+    EXPECT_TRUE(RemoveRecordFromPane(guarded, charges));
+    EXPECT_FALSE(guarded.Exists(charges));
+    RGBColor color{1, 2, 3};
+    EXPECT_FALSE(guarded.GetColor(loyer, color)) << "no colours here";
+    EXPECT_EQ(color.red, 1);
+}
+
 }  // namespace
