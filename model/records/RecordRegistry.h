@@ -27,8 +27,11 @@ struct RecordKind {
 
 template <class T, void (*Convert)(T&, const CPDataEncoding&)>
 void ConvertStoredRecord(void* data, std::uint32_t size, const CPDataEncoding& encoding) {
-    T record;
     const std::size_t length = size < sizeof(T) ? size : sizeof(T);
+    // An empty record has nothing to convert (and may have no bytes at all).
+    if (length == 0)
+        return;
+    T record;
     std::memcpy(static_cast<void*>(&record), data, length);
     Convert(record, encoding);
     std::memcpy(data, static_cast<const void*>(&record), length);

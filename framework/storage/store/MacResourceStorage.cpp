@@ -68,8 +68,9 @@ std::int16_t Rewrite(Handle h, const void* data, std::uint32_t size) {
 
 TypeRef MacResourceStorage::RegisterType(OSType type) {
     // A record of id 0 cannot exist: 0 means "none" everywhere. It leaves the file with the next update.
-    if (Handle zero = GetResourceFromFile(File(), type, 0))
-        RemoveResourceFromFile(File(), zero);
+    // Once removed, the record's block is no longer the file's: it is ours to free.
+    if (Handle zero = GetResourceFromFile(File(), type, 0); zero != nullptr && RemoveResourceFromFile(File(), zero) == 0)
+        platform::DisposeHandle(zero);
     return type;
 }
 

@@ -3,6 +3,7 @@
 
 #include "framework/foundation/io/CMacFileStream.h"
 #include "framework/storage/store/MacResourceStorage.h"
+#include "benchmarks/BenchFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -18,20 +19,8 @@ constexpr OSType kOPER = FourCC("OPER");
 constexpr int kResources = 5000;
 const std::vector<std::uint8_t> kRecord(180, 0x5A);  // about an operation's size
 
-struct Folder {
-    Folder() {
-        path = std::filesystem::temp_directory_path() / ("qlr-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
-
-CPFileSpec Spec(const std::filesystem::path& path) {
-    CPFileSpec spec;
-    PathToFileSpec(path.string(), spec);
-    return spec;
-}
+using bench::Folder;
+using bench::Spec;
 
 // A document whose resource part holds kResources records.
 std::filesystem::path MakeDocument(const Folder& folder) {

@@ -1,0 +1,30 @@
+#pragma once
+// A folder of the benchmark's own in the temporary folder, removed at its end, and the file
+// specifications of its items.
+
+#include "framework/foundation/io/CPFileSpec.h"
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace bench {
+
+struct Folder {
+    explicit Folder(const std::string& prefix = "qlr-bench-") {
+        path = std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    std::filesystem::path path;
+};
+
+inline CPFileSpec Spec(const std::filesystem::path& path) {
+    CPFileSpec spec;
+    PathToFileSpec(path.string(), spec);
+    return spec;
+}
+
+}  // namespace bench

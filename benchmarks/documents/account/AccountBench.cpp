@@ -1,0 +1,218 @@
+// The account's opening and a write-through operation on an account of 30,000 operations, each
+// with one split line: opened cold (its files evicted from the page cache, the totals recomputed)
+// and warm (cached, the saved totals read), and one operation added. Each reports its ratio to
+// the mere reading of the account's files into memory in the same state ("ratio" counter).
+
+#include "documents/account/QLR3Compte.h"
+#include "benchmarks/BenchFolder.h"
+#include "model/records/Version3Records.h"
+#include "platform/resources/ResourceFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::uint16_t kOperations = 30000;
+constexpr std::size_t kSlot = 256;
+constexpr std::size_t kBlock = 512;
+
+using Clock = std::chrono::steady_clock;
+
+using bench::Spec;
+
+template <typename Stored>
+void PutSlot(std::vector<std::uint8_t>& bytes, const Stored& stored) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + kSlot, 0);
+    std::memcpy(bytes.data() + at, &stored, sizeof stored);
+}
+
+// The data part of the account: its block, then each operation followed by its split line.
+std::vector<std::uint8_t> DataPart() {
+    const CPDataEncoding encoding = CPDataEncoding::BigEndian();
+    QLR3CompteInfos infos;
+    infos.total.engage = -1.0 * kOperations;
+    infos.nbOfOperations = kOperations;
+    infos.autoIncrement = kOperations;
+    QLR3CompteInfos::ConvertToStorage(infos, encoding);
+    std::vector<std::uint8_t> bytes(kBlock, 0);
+    std::memcpy(bytes.data(), &infos, sizeof infos);
+    bytes.reserve(kBlock + 2 * kSlot * kOperations);
+    for (std::uint16_t id = 1; id <= kOperations; ++id) {
+        Operation operation;
+        operation.header = CompteDataHeader(RecordDataHeader::kEntryKind);
+        operation.header.dataID = id;
+        operation.montant = -1.0;
+        operation.status = 1;
+        operation.mois = 5;
+        operation.sousOpsNbr = 1;
+        operation.montantSousOp = -0.25;
+        QLR3Operation stored;
+        QLR3Operation::FromModel(stored, operation);
+        QLR3Operation::ConvertToStorage(stored, encoding);
+        PutSlot(bytes, stored);
+
+        SousOperation split;
+        split.header = CompteDataHeader(RecordDataHeader::kSplitLineKind);
+        split.header.dataID = 1;
+        split.operation = id;
+        split.montant = -0.25;
+        split.mois = 5;
+        QLR3SousOperation storedSplit;
+        QLR3SousOperation::FromModel(storedSplit, split);
+        QLR3SousOperation::ConvertToStorage(storedSplit, encoding);
+        PutSlot(bytes, storedSplit);
+    }
+    return bytes;
+}
+
+// The account file, opened and closed once so that it holds its settings and saved totals.
+class BenchAccount {
+public:
+    BenchAccount() : mFolder("qlr-bench-account-"), mFile(mFolder.path / "Bench.cpt") {
+        const std::vector<std::uint8_t> data = DataPart();
+        std::ofstream(mFile, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
+                                                     static_cast<std::streamsize>(data.size()));
+        platform::ResourceFile::Create(mFile.string() + ".rsrc");
+        Open(false);
+    }
+    std::unique_ptr<QLR3Compte> Open(bool checkReload) {
+        auto compte = std::make_unique<QLR3Compte>(nullptr, nullptr, Spec(mFile));
+        compte->Open(false, true, checkReload);
+        return compte;
+    }
+    std::vector<std::string> Paths() const { return {mFile.string(), mFile.string() + ".rsrc"}; }
+
+private:
+    bench::Folder mFolder;
+    std::filesystem::path mFile;
+};
+
+BenchAccount& Account() {
+    static BenchAccount account;
+    return account;
+}
+
+// Out of the page cache, once on the disk.
+void Evict(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0)
+            continue;
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
+// Reads the files whole into memory.
+std::size_t ReadAll(const std::vector<std::string>& paths) {
+    std::size_t total = 0;
+    for (const std::string& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        total += bytes.size();
+    }
+    return total;
+}
+
+// The median time of reading the files, cold (evicted first) or warm.
+double ReadFloor(bool cold) {
+    std::vector<double> times;
+    for (int i = 0; i < 9; ++i) {
+        if (cold)
+            Evict(Account().Paths());
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(ReadAll(Account().Paths()));
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + 4, times.end());
+    return times[4];
+}
+
+void Report(benchmark::State& state, double seconds, double floor) {
+    const double each = seconds / static_cast<double>(state.iterations());
+    state.counters["ratio"] = each / floor;
+    state.counters["floor_ms"] = floor * 1000.0;
+}
+
+void BM_ReadFilesCold(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Evict(Account().Paths());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ReadAll(Account().Paths()));
+    }
+}
+BENCHMARK(BM_ReadFilesCold)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ReadFilesWarm(benchmark::State& state) {
+    ReadAll(Account().Paths());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadAll(Account().Paths()));
+}
+BENCHMARK(BM_ReadFilesWarm)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Opens the account again and again, its files evicted first or read first, and closes it out of
+// the timing (the closing writes the saved totals back).
+void MeasureOpen(benchmark::State& state, bool cold) {
+    const double floor = ReadFloor(cold);
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (cold)
+            Evict(Account().Paths());
+        else
+            ReadAll(Account().Paths());
+        const auto start = Clock::now();
+        state.ResumeTiming();
+        // Cold: the totals recomputed; warm: the saved ones read.
+        auto compte = Account().Open(!cold);
+        state.PauseTiming();
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        compte.reset();
+        state.ResumeTiming();
+    }
+    Report(state, seconds, floor);
+}
+
+void BM_OpenCold(benchmark::State& state) {
+    MeasureOpen(state, true);
+}
+BENCHMARK(BM_OpenCold)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_OpenWarm(benchmark::State& state) {
+    MeasureOpen(state, false);
+}
+BENCHMARK(BM_OpenWarm)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_AddOperation(benchmark::State& state) {
+    const double floor = ReadFloor(false);
+    auto compte = Account().Open(true);
+    double seconds = 0;
+    for (auto _ : state) {
+        Operation operation;
+        operation.montant = -2.0;
+        operation.status = 1;
+        std::uint32_t position = 0;
+        const auto start = Clock::now();
+        compte->AddOperation(operation, position, false);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    Report(state, seconds, floor);
+}
+BENCHMARK(BM_AddOperation)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace

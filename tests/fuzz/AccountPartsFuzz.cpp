@@ -1,0 +1,135 @@
+// The account's saved totals and its resource part against arbitrary bytes, beside a valid data
+// part. The first byte chooses the form:
+// - even: the rest follows a valid kind-4 header at the end of the data part, and the opening
+//   reads it as the saved totals (recent, no reload asked): read, or dropped and recomputed;
+// - odd: the rest becomes records of the resource part (the account's set types and fixed
+//   records, of any size); the opening reads them, then every record of every set is read.
+// Either way the opening may refuse with an error in the system's words; nothing may crash.
+
+#include "documents/account/QLR3Compte.h"
+#include "documents/account/QLRCompteTotaux.h"
+#include "framework/foundation/core/CPException.h"
+#include "framework/storage/store/CPDataEncoding.h"
+#include "platform/time/Clock.h"
+#include "tests/fuzz/FuzzAccount.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// 15 May 2024 at noon, UTC, since 1970; and since 1904 for the file.
+constexpr std::int64_t kNow1970 = 1715774400;
+constexpr std::uint32_t kNow1904 = static_cast<std::uint32_t>(kNow1970 + CPDataEncoding::kSeconds1904To1970);
+
+void PutBE32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
+// A record header: the marker, the kind, not deleted, dated now.
+void PutHeader(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint8_t kind) {
+    PutBE32(bytes, at, 0xA5B1C91D);
+    bytes[at + 4] = kind;
+    PutBE32(bytes, at + 6, kNow1904);
+    PutBE32(bytes, at + 10, kNow1904);
+}
+
+// The information block of an account without operations, its totals last recomputed now.
+std::vector<std::uint8_t> InfoBlock() {
+    std::vector<std::uint8_t> block(512, 0);
+    PutHeader(block, 0, 1);
+    block[19] = 9;
+    block[20] = 9;
+    block[21] = 1;
+    PutBE32(block, 366, kNow1904);
+    return block;
+}
+
+// The types the account keeps in its resource part, and an older version's record.
+const std::uint32_t kTypes[] = {
+    FourCC("HIER"), FourCC("PREF"), FourCC("CATE"), FourCC("AFFE"), FourCC("DEST"), FourCC("TVA "), FourCC("MODE"),
+    FourCC("CHQS"), FourCC("AUSO"), FourCC("AUTO"), FourCC("GNRT"), FourCC("PDSO"), FourCC("PDEF"), FourCC("SPDF"),
+    FourCC("TIER"), FourCC("TITR"), FourCC("LIBM"), FourCC("FLTR"), FourCC("FLTS"), FourCC("SEL "), FourCC("VRMT"),
+    FourCC("SIMU"), FourCC("PLEM"), FourCC("LCOL"), FourCC("MODD"), FourCC("CALC"), FourCC("WPOS"), FourCC("FMTX"),
+    FourCC("CLFO"), FourCC("AFFA"), FourCC("TEXT"), FourCC("styl"), FourCC("NotT"), FourCC("NotS"), FourCC("NotI"),
+    FourCC("vers")};
+
+// The ids the account reads: its fixed records and its lists' orders.
+const std::int16_t kKnownIDs[] = {900,  901,  902,  903,  904,  905,  1000, 1001, 1002, 1004, 1005, 1006,
+                                  1007, 1008, 1009, 1010, 1011, 1012, 1013, 1014, 1015, 1016, 1018, 1019,
+                                  1022, 1023, 1038, 1039, 1044, 1083, 1003, 10023, 2};
+
+// Each record: a type, an id (a known one or any), a length up to 1023, the bytes.
+bool PlantRecords(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    std::int16_t error = 0;
+    auto file = platform::ResourceFile::Open(path, 3, error);
+    if (file == nullptr)
+        return false;
+    std::size_t at = 0;
+    while (at + 5 <= size) {
+        const std::uint32_t type = kTypes[data[at] % std::size(kTypes)];
+        const bool known = (data[at] & 0x80) != 0;
+        const std::int16_t id = known ? kKnownIDs[data[at + 1] % std::size(kKnownIDs)]
+                                      : static_cast<std::int16_t>((data[at + 1] << 8) | data[at + 2]);
+        const std::size_t length = std::min<std::size_t>(((data[at + 3] & 0x03) << 8) | data[at + 4], size - at - 5);
+        at += 5;
+        const std::string name = "r" + std::to_string(id);
+        file->Add(type, id, &name, std::vector<std::uint8_t>(data + at, data + at + length));
+        at += length;
+    }
+    return file->Update() == 0;
+}
+
+void ReadEveryRecord(QLR3Compte& compte) {
+    for (std::size_t s = 0; s < compte.CountSets(); ++s) {
+        CPResourceSet* set = compte.GetSetAt(s);
+        for (std::int32_t position = 1; position <= set->CountResources(); ++position) {
+            try {
+                const std::int16_t id = set->GetIDAt(position, true);
+                std::vector<std::uint8_t> record;
+                set->ReadRecord(id, record);
+                Str255 name;
+                set->GetName(id, name);
+                CPArray_T<std::int16_t> array;
+                set->GetArray(id, array);
+            } catch (const CPException&) {
+            } catch (std::int16_t) {
+            }
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1)
+        return 0;
+    fuzz_account::AnswerEveryQuestion();
+    platform::SetClockOverride(kNow1970);
+    static fuzz_account::ScratchAccount scratch;
+    const bool totals = (data[0] & 1) == 0;
+    std::vector<std::uint8_t> part = InfoBlock();
+    if (totals) {
+        part.resize(512 + 18, 0);
+        PutHeader(part, 512, 4);
+        part.insert(part.end(), data + 1, data + size);
+    }
+    if (!scratch.Fill(part.data(), part.size()))
+        return 0;
+    if (!totals && !PlantRecords(scratch.File() + ".rsrc", data + 1, size - 1))
+        return 0;
+    CPFileSpec spec;
+    if (!PathToFileSpec(scratch.File(), spec))
+        return 0;
+    try {
+        QLR3Compte compte(nullptr, nullptr, spec);
+        compte.Open(false, true, totals);
+        if (!totals)
+            ReadEveryRecord(compte);
+    } catch (const CPException&) {
+    } catch (std::int16_t) {
+    }
+    return 0;
+}

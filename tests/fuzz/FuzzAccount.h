@@ -1,0 +1,95 @@
+#pragma once
+// What the fuzz targets of the account share: a prompt service that answers every question with
+// its first button (and a password that fits no account), and an account file in a folder of the
+// run's own, removed at its end.
+
+#include "platform/dialogs/PromptService.h"
+#include "platform/resources/ResourceFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fuzz_account {
+
+class AnswerEverything final : public platform::PromptService {
+public:
+    int ShowAlert(platform::AlertStyle, const std::string&, const std::vector<std::string>&) override { return 1; }
+    std::optional<std::string> AskText(const std::string&, const std::string&, platform::TextEcho, const std::string&,
+                                       const std::string&) override {
+        return std::string("fuzz");
+    }
+    std::optional<std::string> ChooseFileToOpen(const std::string&, const std::string&,
+                                                const platform::FileFilter&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<int> ChooseRecord(const platform::RecordChoice& choice) override {
+        if (choice.rows.empty())
+            return std::nullopt;
+        return choice.rows.front().id;
+    }
+    std::optional<std::vector<int>> ChooseRecords(const platform::RecordChoice&) override { return std::nullopt; }
+    void BeginProgress(const std::string&) override {}
+    void SetProgressPercent(int) override {}
+    void SetProgressMessage(const std::string&) override {}
+    void EndProgress() override {}
+};
+
+// Installs the answering service once, for the run.
+inline void AnswerEveryQuestion() {
+    static AnswerEverything prompts;
+    static platform::PromptService* const previous = platform::SetPromptService(&prompts);
+    (void)previous;
+}
+
+// The account file and its resource part, in a folder of the run's own, removed at its end.
+class ScratchAccount {
+public:
+    ScratchAccount() {
+        // In memory where the system offers it: every change is flushed to the disk.
+        char shared[] = "/dev/shm/qlr-fuzz-account-XXXXXX";
+        char temporary[] = "/tmp/qlr-fuzz-account-XXXXXX";
+        if (::mkdtemp(shared) != nullptr)
+            mFolder = shared;
+        else if (::mkdtemp(temporary) != nullptr)
+            mFolder = temporary;
+        mFile = mFolder + "/Fuzz.cpt";
+    }
+    ~ScratchAccount() {
+        Clear();
+        ::rmdir(mFolder.c_str());
+    }
+    ScratchAccount(const ScratchAccount&) = delete;
+    ScratchAccount& operator=(const ScratchAccount&) = delete;
+
+    // The data part holds the bytes; the resource part is an empty map.
+    bool Fill(const std::uint8_t* data, std::size_t size) {
+        Clear();
+        if (platform::ResourceFile::Create(mFile + ".rsrc") != 0)
+            return false;
+        std::FILE* file = std::fopen(mFile.c_str(), "wb");
+        if (file == nullptr)
+            return false;
+        const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+        return std::fclose(file) == 0 && written;
+    }
+    const std::string& File() const { return mFile; }
+
+private:
+    void Clear() {
+        std::remove((mFile + ".rsrc").c_str());
+        std::remove((mFile + ".alias.rsrc").c_str());
+        std::remove(mFile.c_str());
+    }
+
+    std::string mFolder;
+    std::string mFile;
+};
+
+}  // namespace fuzz_account
