@@ -319,9 +319,13 @@ TEST_F(SetsTest, PreferenceRecordsConvertByTheirIdAndAnUnknownIdSoundsTheAlert) 
     prefs->Get(10023, read, sizeof read);
     // A known record: converted both ways, silently.
     QLRCompteNotesPrefs notes;
-    std::memset(&notes, 0x01, sizeof notes);
+    notes.defaultNote = 0x0102;
     prefs->Put(1002, name.GetPtr(), &notes, sizeof notes);
+    prefs->ReadResource(1002, encoding, stored, sizeof stored);
+    EXPECT_EQ(ByteVector(stored, stored + 2), (ByteVector{1, 2})) << "big-endian in the file";
+    notes.defaultNote = 0;
     prefs->Get(1002, &notes, sizeof notes);
+    EXPECT_EQ(notes.defaultNote, 0x0102);
     EXPECT_EQ(beeps, 0);
     platform::SetAlertSoundSink(nullptr);
 }
