@@ -12,8 +12,8 @@
 #include "framework/foundation/core/CPBroadcaster.h"
 #include "framework/foundation/core/CPPeriod.h"
 #include "framework/foundation/core/CPPersistent.h"
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/text/CPTypes.h"
-#include "framework/storage/store/CPDataEncoding.h"
 #include "model/records/TotalRecords.h"
 #include "platform/memory/Handles.h"
 

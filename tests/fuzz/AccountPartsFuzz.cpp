@@ -9,7 +9,7 @@
 #include "documents/account/QLR3Compte.h"
 #include "documents/account/QLRCompteTotaux.h"
 #include "framework/foundation/core/CPException.h"
-#include "framework/storage/store/CPDataEncoding.h"
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "platform/time/Clock.h"
 #include "tests/fuzz/FuzzAccount.h"
 

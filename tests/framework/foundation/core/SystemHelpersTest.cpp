@@ -4,9 +4,8 @@
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/NumberText.h"
 #include "platform/locale/Locale.h"
-#include "tests/testing/PStringTesting.h"
-
 #include "platform/system/SystemInfo.h"
+#include "tests/testing/PStringTesting.h"
 
 #include <gtest/gtest.h>
 
