@@ -2,6 +2,7 @@
 
 #include "platform/input/KeyModifiers.h"
 #include "platform/text/MacRoman.h"
+#include "platform/text/StringBridge.h"
 
 #include <QKeyEvent>
 
@@ -61,6 +62,19 @@ QString CharactersIgnoringModifiers(const QKeyEvent& event) {
     if (control && event.key() >= Qt::Key_Space && event.key() <= Qt::Key_AsciiTilde)
         return QString(QChar(event.key()));
     return event.text();
+}
+
+bool OfferKey(const QKeyEvent& event, bool deleteAsBackspace, const std::function<bool(unsigned char)>& offer) {
+    const QString characters = CharactersIgnoringModifiers(event);
+    if (const unsigned char code = NavigationKeyCode(event.key())) {
+        if (offer(code))
+            return true;
+    } else if (deleteAsBackspace && !characters.isEmpty() && characters.at(0).unicode() == 0x7F) {
+        return offer(8);
+    }
+    unsigned char text[256];
+    StringToPString(characters, text);
+    return text[0] > 0 && offer(text[1]);
 }
 
 unsigned char GetChar(const QKeyEvent& event) {

@@ -5,6 +5,7 @@
 #include <Qt>
 
 #include <cstdint>
+#include <functional>
 
 class QInputEvent;
 class QKeyEvent;
@@ -26,5 +27,11 @@ QString CharactersIgnoringModifiers(const QKeyEvent& event);
 // The key's character: a navigation key's code, else the Mac Roman byte of its one character
 // (0 without one, or with more than one).
 unsigned char GetChar(const QKeyEvent& event);
+
+// Offers a key press as the framework's key handlers take it, until an offer is taken: a
+// navigation key as its code, then the first Mac Roman character of what the key types (none
+// for a navigation key). With `deleteAsBackspace` Delete and Backspace are offered once, as 8;
+// else as their own character 0x7F. True when an offer was taken.
+bool OfferKey(const QKeyEvent& event, bool deleteAsBackspace, const std::function<bool(unsigned char)>& offer);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/views/CocoaWindowController.h"
 #include "platform/views/qt/HandlerGuard.h"
 #include "platform/views/qt/MenuItems.h"
+#include "platform/views/qt/MenuResponder.h"
 
 #include <QKeySequence>
 #include <QMenu>
@@ -171,6 +172,10 @@ struct CocoaMenuBar::Impl {
     // The command's state from the window in front, else from the application; false when
     // nobody knows it.
     bool ValidateInFront(std::int32_t command, bool& enabled, bool& marked) {
+        if (MenuResponder* responder = FocusedMenuResponder()) {
+            responder->ValidateMenuItem(command, enabled, marked);
+            return true;
+        }
         if (CocoaWindowController_* front = CocoaWindowController_::FrontController())
             return front->ValidateMenuItem(command, enabled, marked);
         CommandClient* handler = application;
@@ -545,6 +550,13 @@ PlatformMenu* CocoaMenuBar::GetMenu(int ref) const {
 void CocoaMenuBar::DispatchCommand(std::int32_t command) {
     bool enabled = true;
     bool marked = false;
+    // The focused view first: it hands on up what it does not know.
+    if (MenuResponder* responder = FocusedMenuResponder()) {
+        responder->ValidateMenuItem(command, enabled, marked);
+        if (enabled)
+            responder->HandleMenuAction(command);
+        return;
+    }
     if (CocoaWindowController_* front = CocoaWindowController_::FrontController()) {
         if (front->ValidateMenuItem(command, enabled, marked) && !enabled)
             return;

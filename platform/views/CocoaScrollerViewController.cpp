@@ -4,6 +4,7 @@
 #include "platform/input/EventBridge.h"
 #include "platform/views/qt/CocoaCustomView.h"
 #include "platform/views/qt/HandlerGuard.h"
+#include "platform/views/qt/ScrollBarStyle.h"
 #include "platform/views/qt/ViewState.h"
 
 #include <QAbstractScrollArea>
@@ -12,7 +13,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -23,29 +23,9 @@ namespace {
 
 // The initial size of the document, until the first layout.
 constexpr double kInitialDocumentSize = 3000;
-// Scroll bars as wide as the framework counts them.
-constexpr int kScrollBarExtent = 15;
 
 std::int16_t Truncated(double value) {
     return static_cast<std::int16_t>(static_cast<std::int32_t>(value));
-}
-
-class ScrollBarStyle final : public QProxyStyle {
-public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-        if (metric == PM_ScrollBarExtent)
-            return kScrollBarExtent;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-};
-
-QStyle* TheScrollBarStyle() {
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new ScrollBarStyle;
-        style->setParent(QCoreApplication::instance());
-    }
-    return style;
 }
 
 // The clip: its bounds origin is the scroll position.
@@ -116,8 +96,7 @@ public:
     explicit CocoaScrollerView(CocoaScrollerViewController* controller) : mController(controller) {
         setFrameShape(QFrame::NoFrame);
         setViewport(new CocoaScrollerClipView);
-        horizontalScrollBar()->setStyle(TheScrollBarStyle());
-        verticalScrollBar()->setStyle(TheScrollBarStyle());
+        UseFrameworkScrollBars(this);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         horizontalScrollBar()->setSingleStep(10);
@@ -131,12 +110,7 @@ public:
     void UpdateRanges() {
         if (background == nullptr)
             return;
-        const QSizeF document = LogicalFrame(background).size();
-        const QSize clip = viewport()->size();
-        horizontalScrollBar()->setPageStep(std::max(1, clip.width()));
-        verticalScrollBar()->setPageStep(std::max(1, clip.height()));
-        horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(document.width()) - clip.width()));
-        verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(document.height()) - clip.height()));
+        SetScrollRanges(this, LogicalFrame(background).size());
     }
 
     // Both axes at once, the clip told once.

@@ -295,15 +295,12 @@ void CocoaCustomView::HandleMouseMoved(QPointF point) {
         return;
     const int h = static_cast<int>(point.x());
     const int v = static_cast<int>(point.y());
-    CursorRecord& record = TheCursorRecord();
-    const ShortRect valid{record.top, record.left, record.bottom, record.right};
-    if (record.pane != mPane || !Inside(valid, h, v)) {
-        ShortRect area;
+    PaneClient* pane = mPane;
+    AdjustCursorIfNeeded(pane, h, v, [&](ShortRect& area) {
         Guarded("curseur de la vue", [&] {
-            mPane->PaneAdjustCursor(static_cast<std::int16_t>(h), static_cast<std::int16_t>(v), area);
+            pane->PaneAdjustCursor(static_cast<std::int16_t>(h), static_cast<std::int16_t>(v), area);
         });
-        record = CursorRecord{mPane, area.top, area.left, area.bottom, area.right};
-    }
+    });
     if (Inside(mValidToolTipRect, h, v))
         return;
     unsigned char text[256] = {0};
@@ -339,20 +336,12 @@ void CocoaCustomView::ShowToolTip(QEvent* event) {
 }
 
 void CocoaCustomView::keyPressEvent(QKeyEvent* event) {
-    bool consumed = false;
-    if (mPane != nullptr) {
-        const std::uint16_t modifiers = KeyModifier(*event);
-        QPointer<CocoaCustomView> alive(this);
-        PaneClient* pane = mPane;
-        if (const unsigned char code = NavigationKeyCode(event->key()))
-            consumed = GuardedResult("touche", false, [&] { return pane->PaneHandleKey(code, modifiers); });
-        if (!consumed && alive && mPane != nullptr) {
-            unsigned char characters[256];
-            StringToPString(CharactersIgnoringModifiers(*event), characters);
-            if (characters[0] > 0)
-                consumed = GuardedResult("touche", false, [&] { return pane->PaneHandleKey(characters[1], modifiers); });
-        }
-    }
+    const std::uint16_t modifiers = KeyModifier(*event);
+    QPointer<CocoaCustomView> alive(this);
+    const bool consumed = OfferKey(*event, false, [&](unsigned char key) {
+        PaneClient* pane = alive ? mPane : nullptr;
+        return pane != nullptr && GuardedResult("touche", false, [&] { return pane->PaneHandleKey(key, modifiers); });
+    });
     // What the pane does not take goes up to the superviews.
     event->setAccepted(consumed);
 }

@@ -85,6 +85,15 @@ CursorRecord& TheCursorRecord() {
     return record;
 }
 
+void AdjustCursorIfNeeded(const void* pane, int h, int v, const std::function<void(ShortRect& area)>& adjust) {
+    CursorRecord& record = TheCursorRecord();
+    if (record.pane == pane && record.left <= h && h <= record.right && record.top <= v && v <= record.bottom)
+        return;
+    ShortRect area;
+    adjust(area);
+    record = CursorRecord{pane, area.top, area.left, area.bottom, area.right};
+}
+
 void ForgetCursorPane() {
     TheCursorRecord().pane = nullptr;
 }

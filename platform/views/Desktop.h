@@ -1,9 +1,11 @@
 #pragma once
 // Cursors, the main screen and the cursor record, free of Qt.
 
+#include "platform/views/PaneClient.h"
 #include "platform/views/PlatformView.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -28,6 +30,10 @@ struct CursorRecord {
     std::int16_t right = 0;
 };
 CursorRecord& TheCursorRecord();
+// Asks `adjust` to set the pane's cursor for the point and give the area where it stays valid,
+// unless the record already holds this pane and an area around the point (edges included);
+// the record then holds the pane and that area.
+void AdjustCursorIfNeeded(const void* pane, int h, int v, const std::function<void(ShortRect& area)>& adjust);
 // The next movement asks a pane again.
 void ForgetCursorPane();
 
