@@ -71,6 +71,37 @@ def triangle(points, colour):
     return pixel
 
 
+def card(size, body, edge, stripe):
+    """A rounded card filling the square, with a band across its upper part."""
+    radius = size / 8
+
+    def inside(x, y):
+        cx = min(max(x, radius), size - radius)
+        cy = min(max(y, radius), size - radius)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2
+
+    def pixel(x, y):
+        hits = sum(inside(x + (i + 0.5) / 4, y + (j + 0.5) / 4) for i in range(4) for j in range(4))
+        if hits == 0:
+            return (0, 0, 0, 0)
+        border = not all(inside(x + 0.5 + dx, y + 0.5 + dy) for dx in (-1.5, 1.5) for dy in (-1.5, 1.5))
+        colour = edge if border else stripe if size * 0.25 <= y < size * 0.4 else body
+        return colour + (round(255 * hits / 16),)
+    return pixel
+
+
+def folder_icon(size, body, edge):
+    """A folder: a tab on the upper left above the body."""
+    def pixel(x, y):
+        in_tab = 3 <= x < size * 0.45 and 5 <= y < 9
+        in_body = 1 <= x < size - 1 and 8 <= y < size - 4
+        if not (in_tab or in_body):
+            return (0, 0, 0, 0)
+        border = x in (1, size - 2) or y in (8, size - 5) or (in_tab and (y == 5 or x == 3))
+        return (edge if border else body) + (255,)
+    return pixel
+
+
 def main(folder):
     os.makedirs(folder, exist_ok=True)
     light, mid, dark, line = (246, 246, 246), (222, 222, 222), (176, 176, 176), (160, 160, 160)
@@ -89,6 +120,10 @@ def main(folder):
     grey = (90, 90, 90)
     png(os.path.join(folder, "list_disclosure_closed.png"), 12, 12, triangle(((3, 1.5), (10, 6), (3, 10.5)), grey))
     png(os.path.join(folder, "list_disclosure_open.png"), 12, 12, triangle(((1.5, 3), (10.5, 3), (6, 10)), grey))
+    icon = 32
+    png(os.path.join(folder, "docView_compte.png"), icon, icon,
+        card(icon, (236, 242, 250), (70, 110, 170), (120, 160, 215)))
+    png(os.path.join(folder, "docView_groupe.png"), icon, icon, folder_icon(icon, (246, 214, 120), (190, 140, 40)))
 
 
 if __name__ == "__main__":
