@@ -2,10 +2,12 @@
 
 #include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/text/CPPString.h"
+#include "platform/time/Timer.h"
 #include "platform/views/CocoaHierarchicViewController.h"
 #include "platform/views/qt/HierarchicViews.h"
 
 #include "tests/framework/views/ViewRecorders.h"
+#include "tests/testing/ListTableDoubles.h"
 #include "tests/testing/PaneHost.h"
 #include "tests/testing/ViewTesting.h"
 
@@ -399,6 +401,18 @@ TEST_F(HierarchicViewTest, KeysAndToolTipsReachThePane) {
     testing_views::RequestToolTip(outline->viewport(), On(livret));
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Compte de dépôt"));
     QToolTip::hideText();
+}
+
+TEST(SourceViewTest, AnOutlineOfOneColumnWithNothingInIt) {
+    platform::EnsureApplication();
+    testing_views::PaneDouble pane;
+    platform::CocoaSourceViewController source(&pane, platform::ViewRect{0, 0, 150, 200});
+    auto* outline = dynamic_cast<QTreeView*>(source.GetView()->GetWidget());
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->objectName(), QStringLiteral("SourceView"));
+    EXPECT_EQ(outline->model()->columnCount(), 1);
+    EXPECT_EQ(outline->model()->rowCount(), 0);
+    EXPECT_EQ(outline->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 }
 
 }  // namespace
