@@ -243,8 +243,11 @@ void CocoaListViewCell::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const ShortRect rowRect{Truncated(cellY), 0, Truncated(cellY + cellHeight), Truncated(cellX + tableWidth)};
     Guarded("dessin d'une ligne", [&] {
         if (controller->CurrentDrawingLine() != row) {
-            if (ListViewClient* withHeader = controller->GetListWithHeaderView())
-                withHeader->ListBeginDrawLine(line);
+            // A list without header prepares its whole lines itself.
+            ListViewClient* preparing = controller->HasHeader() ? controller->GetListWithHeaderView()
+                                                                : controller->GetListView();
+            if (preparing != nullptr)
+                preparing->ListBeginDrawLine(line);
             if (ListViewClient* list = controller->GetListView())
                 list->ListDrawLineBackground(*context, frame, line, rowRect, highlighted);
             controller->SetCurrentDrawingLine(row);

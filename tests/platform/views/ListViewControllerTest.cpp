@@ -573,6 +573,7 @@ TEST_F(ListViewControllerTest, AListWithoutHeaderDrawsWholeLines) {
     EXPECT_FALSE(lines.HasHeader());
     EXPECT_EQ(lines.GetTableView()->model()->columnCount(), 1);
     (void)lines.GetTableView()->grab();
+    EXPECT_EQ(plain.DrawnAs("begin").size(), 2u);
     EXPECT_EQ(plain.DrawnAs("line").size(), 2u);
     EXPECT_EQ(plain.DrawnAs("cell").size(), 0u);
     lines.GetView()->RemoveFromSuperview();
