@@ -124,6 +124,25 @@ def main(folder):
     png(os.path.join(folder, "docView_compte.png"), icon, icon,
         card(icon, (236, 242, 250), (70, 110, 170), (120, 160, 215)))
     png(os.path.join(folder, "docView_groupe.png"), icon, icon, folder_icon(icon, (246, 214, 120), (190, 140, 40)))
+    # The strip at the bottom of a window and the background of a view's toolbar.
+    png(os.path.join(folder, "window_bottom.png"), 4, 22, lambda x, y: vertical_gradient((236, 236, 236), (206, 206, 206))(x, y, 22))
+    png(os.path.join(folder, "viewtoolbar_background.png"), 4, 30,
+        lambda x, y: vertical_gradient((242, 242, 242), (214, 214, 214), (170, 170, 170))(x, y, 30))
+    # The top-of-view segmented control: a dark bar, a lighter pushed segment with its arrow.
+    bar_top, bar_bottom, pushed_top, pushed_bottom = (104, 112, 124), (76, 84, 96), (140, 152, 170), (108, 120, 140)
+    height = 24
+    png(os.path.join(folder, "topOfViewSegmentedControl_back.png"), 4, height,
+        lambda x, y: vertical_gradient(bar_top, bar_bottom)(x, y, height))
+    png(os.path.join(folder, "topOfViewSegmentedControl_pushed.png"), 4, height,
+        lambda x, y: vertical_gradient(pushed_top, pushed_bottom)(x, y, height))
+    edge = (60, 66, 76, 255)
+    png(os.path.join(folder, "topOfViewSegmentedControl_left.png"), 2, height,
+        lambda x, y: edge if x == 0 else vertical_gradient(bar_top, bar_bottom)(x, y, height))
+    png(os.path.join(folder, "topOfViewSegmentedControl_right.png"), 2, height,
+        lambda x, y: edge if x == 1 else vertical_gradient(bar_top, bar_bottom)(x, y, height))
+    arrow = triangle(((3, height / 2 - 4), (9, height / 2), (3, height / 2 + 4)), (255, 255, 255))
+    png(os.path.join(folder, "topOfViewSegmentedControl_pushedarrow.png"), 14, height,
+        lambda x, y: arrow(x, y) if arrow(x, y)[3] > 0 else vertical_gradient(pushed_top, pushed_bottom)(x, y, height))
 
 
 if __name__ == "__main__":

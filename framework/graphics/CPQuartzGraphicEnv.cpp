@@ -68,6 +68,7 @@ void CPQuartzGraphicEnv::ImageRect(const Rect& r, double& x, double& y, double& 
 platform::TextStyle CPQuartzGraphicEnv::CurrentTextStyle() const {
     platform::TextStyle style;
     style.font = platform::FontSpec{mTextFont, static_cast<double>(mTextSize)};
+    style.face = mTextStyle;
     style.red = mForeColor.red / kScale;
     style.green = mForeColor.green / kScale;
     style.blue = mForeColor.blue / kScale;

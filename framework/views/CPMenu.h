@@ -87,6 +87,11 @@ public:
     // Sub-menus added while the menu had no controller.
     std::uint32_t CountPendingSubMenus() const { return mSubMenus.GetCount(); }
 
+protected:
+    // For the menu buttons, whose menu part counts as fixed exactly the items they append.
+    void SetMenuID(std::int16_t menuID) { mMenuID = menuID; }
+    void SetFixedCount(std::int16_t count) { mFixedCount = count; }
+
 private:
     bool MenuValidateItem(std::int16_t index, bool& enabled, bool& marked) override;
     std::int16_t MenuItemSelected(std::int16_t index) override;

@@ -117,7 +117,7 @@ void CPPaneContainer::CrossFadePanes(CPPane* outgoing, CPPane* incoming) {
     platform::PlatformView* out = outgoing->GetNSView();
     platform::PlatformView* in = incoming->GetNSView();
     platform::RunViewAnimation({
-        {out, platform::ViewAnimationStep::Effect::FadeOut, out->GetFrame()},
-        {in, platform::ViewAnimationStep::Effect::FadeIn, in->GetFrame()},
+        {out, platform::ViewAnimationStep::Effect::FadeOut, out->GetFrame(), std::nullopt},
+        {in, platform::ViewAnimationStep::Effect::FadeIn, in->GetFrame(), std::nullopt},
     });
 }

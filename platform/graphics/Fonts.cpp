@@ -158,6 +158,17 @@ QFont FontWithIDAndSize(std::uint16_t number, double size) {
     return font;
 }
 
+QFont FontWithIDSizeAndFace(std::uint16_t number, double size, std::uint16_t face) {
+    QFont font = FontWithIDAndSize(number, size);
+    if (face & 1)
+        font.setBold(true);
+    if (face & 2)
+        font.setItalic(true);
+    if (face & 4)
+        font.setUnderline(true);
+    return font;
+}
+
 std::size_t CachedFontCount() {
     std::size_t count = 0;
     for (const auto& entry : Table().cache)

@@ -22,6 +22,8 @@ struct FontSpec {
 // What a run of text is drawn with.
 struct TextStyle {
     FontSpec font;
+    // Classic style bits: 1 bold, 2 italic, 4 underline.
+    std::uint16_t face = 0;
     double red = 0;
     double green = 0;
     double blue = 0;

@@ -127,6 +127,10 @@ void CocoaMenuController::SetMenu(PlatformMenu* handle) {
     });
 }
 
+void CocoaMenuController::SetAutoenablesItems(bool autoenables) {
+    mImpl->autoEnables = autoenables;
+}
+
 int CocoaMenuController::NumberOfItems() const {
     return mImpl->menu ? static_cast<int>(mImpl->menu->actions().size()) : 0;
 }

@@ -51,6 +51,9 @@ public:
     PlatformMenu* GetMenu() const;
     // Serves another menu from now on (not owned); the one of its own, if any, goes.
     void SetMenu(PlatformMenu* menu);
+    // Whether the client is asked for its items' states before the menu shows (a menu served for
+    // another's use is, until told otherwise).
+    void SetAutoenablesItems(bool autoenables);
     // None detaches: choosing an item calls nothing any more.
     void SetCPMenu(MenuClient* menu) { mClient = menu; }
 

@@ -24,8 +24,10 @@ QPlainTextEdit* Editor(QWidget* widget) {
 }  // namespace
 
 CocoaTextViewController::CocoaTextViewController(PaneClient* textView, const ViewRect& frame)
+    : CocoaTextViewController(textView, frame, new QPlainTextEdit) {}
+
+CocoaTextViewController::CocoaTextViewController(PaneClient* textView, const ViewRect& frame, QPlainTextEdit* editor)
     : CocoaViewController(textView) {
-    auto* editor = new QPlainTextEdit;
     editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 
+class QPlainTextEdit;
+
 namespace platform {
 
 class CocoaTextViewController : public CocoaViewController {
@@ -32,6 +34,10 @@ public:
     void Delete();
     void Paste();
     void SelectAll();
+
+protected:
+    // The same around an editor of the caller's kind (a plain-text editor), which it owns.
+    CocoaTextViewController(PaneClient* textView, const ViewRect& frame, QPlainTextEdit* editor);
 };
 
 }  // namespace platform

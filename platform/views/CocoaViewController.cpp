@@ -36,6 +36,21 @@ bool Inside(const ShortRect& r, int h, int v) {
     return r.left <= h && h <= r.right && r.top <= v && v <= r.bottom;
 }
 
+// Takes the views that other controllers own out of the widget, however deep, leaving what is
+// inside those views as it is.
+void TakeOutControlledViews(QWidget* widget) {
+    const QObjectList children = widget->children();
+    for (QObject* child : children) {
+        if (!child->isWidgetType())
+            continue;
+        auto* subview = static_cast<QWidget*>(child);
+        if (const ViewState* state = FindState(subview); state && state->controlled)
+            PlatformView::For(subview)->RemoveFromSuperview();
+        else
+            TakeOutControlledViews(subview);
+    }
+}
+
 }  // namespace
 
 struct CocoaViewController::Impl {
@@ -62,17 +77,9 @@ CocoaViewController::~CocoaViewController() {
             custom->SetPane(nullptr);
         }
         // A view in a window stays there; one outside every window goes with its controller, but
-        // the views of other controllers in it stay with theirs.
+        // the views of other controllers in it (also inside its own inner views) stay with theirs.
         if (widget->parentWidget() == nullptr) {
-            const QObjectList children = widget->children();
-            for (QObject* child : children) {
-                if (!child->isWidgetType())
-                    continue;
-                auto* subview = static_cast<QWidget*>(child);
-                if (const ViewState* state = FindState(subview); state && state->controlled) {
-                    PlatformView::For(subview)->RemoveFromSuperview();
-                }
-            }
+            TakeOutControlledViews(widget);
             delete widget;
         }
     }

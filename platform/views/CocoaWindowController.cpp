@@ -5,6 +5,7 @@
 #include "platform/text/StringBridge.h"
 #include "platform/views/CocoaMenuBar.h"
 #include "platform/views/qt/CocoaCustomView.h"
+#include "platform/views/qt/ControlWidgets.h"
 #include "platform/views/qt/HandlerGuard.h"
 #include "platform/views/qt/MenuItems.h"
 #include "platform/views/qt/MouseMoveRouting.h"
@@ -52,15 +53,6 @@ constexpr int kSearchFieldWidth = 200;
 
 QString Text(const unsigned char* pstring) {
     return pstring != nullptr ? StringWithPString(pstring) : QString();
-}
-
-// The toolbar's named images: our own PNGs, the name's extension ignored; a missing one shows none.
-QIcon NamedIcon(const QString& name) {
-    QString base = name;
-    if (const qsizetype dot = base.lastIndexOf(QLatin1Char('.')); dot > 0)
-        base.truncate(dot);
-    const QPixmap image(QStringLiteral(":/images/") + base + QStringLiteral(".png"));
-    return image.isNull() ? QIcon() : QIcon(image);
 }
 
 // The magnifier of the search field, which opens its recent-searches menu.
@@ -507,6 +499,11 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* event) override {
+        // Return and Escape no widget took press the button that has them as key equivalent.
+        if (mImpl != nullptr && PerformKeyEquivalent(this, *event)) {
+            event->accept();
+            return;
+        }
         if (mImpl != nullptr && HandlesKeys() && mImpl->KeyDown(*event)) {
             event->accept();
             return;
@@ -784,11 +781,33 @@ bool CocoaWindowController_::FullScreenEnabled() const {
     return mImpl->fullScreen;
 }
 
+namespace {
+
+// The Edit menu's commands, which the focused field takes before the owner.
+constexpr std::int32_t kUndoCommand = 11;
+constexpr std::int32_t kCutCommand = 12;
+constexpr std::int32_t kCopyCommand = 13;
+constexpr std::int32_t kPasteCommand = 14;
+constexpr std::int32_t kClearCommand = 15;
+constexpr std::int32_t kSelectAllCommand = 16;
+
+}  // namespace
+
 bool CocoaWindowController_::ValidateMenuItem(std::int32_t command, bool& enabled, bool& marked) {
     if (mImpl->client == nullptr) {
         enabled = false;
         marked = false;
         return true;
+    }
+    // Cut, copy and clear need the field's selection; select all is always there. Undo and paste
+    // take the owner's answer.
+    if (FieldEditing* field = FocusedField(mImpl->window)) {
+        if (command == kCutCommand || command == kCopyCommand || command == kClearCommand ||
+            command == kSelectAllCommand) {
+            enabled = command == kSelectAllCommand || field->HasSelectedText();
+            marked = false;
+            return true;
+        }
     }
     CommandClient* owner = mImpl->Owner();
     if (owner == nullptr)
@@ -805,6 +824,22 @@ bool CocoaWindowController_::ValidateMenuItem(std::int32_t command, bool& enable
 }
 
 void CocoaWindowController_::HandleMenuAction(std::int32_t command) {
+    if (FieldEditing* field = FocusedField(mImpl->window)) {
+        bool taken = true;
+        switch (command) {
+        case kUndoCommand: field->EditUndo(); break;
+        case kCutCommand: field->EditCut(); break;
+        case kCopyCommand: field->EditCopy(); break;
+        case kPasteCommand: field->EditPaste(); break;
+        case kClearCommand: field->EditDelete(); break;
+        case kSelectAllCommand: field->EditSelectAll(); break;
+        default: taken = false; break;
+        }
+        if (taken) {
+            mImpl->PostValidation();
+            return;
+        }
+    }
     CommandClient* owner = mImpl->Owner();
     if (owner == nullptr)
         return;

@@ -2,11 +2,14 @@
 
 #include "platform/views/qt/ViewState.h"
 
+#include <QEasingCurve>
 #include <QEventLoop>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -29,6 +32,12 @@ struct Running {
     QPointer<QGraphicsOpacityEffect> fade;
 };
 
+// The loops of the running animations, innermost last.
+std::vector<QEventLoop*>& RunningLoops() {
+    static std::vector<QEventLoop*> loops;
+    return loops;
+}
+
 void Finish(const Running& running) {
     if (!running.widget)
         return;
@@ -45,11 +54,15 @@ void Finish(const Running& running) {
 
 }  // namespace
 
-void RunViewAnimation(const std::vector<ViewAnimationStep>& steps, double seconds) {
+void RunViewAnimation(const std::vector<ViewAnimationStep>& steps, double seconds, ViewAnimationCurve curve) {
     std::vector<Running> running;
-    for (const ViewAnimationStep& step : steps)
-        if (step.view != nullptr)
-            running.push_back(Running{step.view->GetWidget(), step, step.view->GetFrame(), nullptr});
+    for (const ViewAnimationStep& step : steps) {
+        if (step.view == nullptr)
+            continue;
+        if (step.startFrame)
+            step.view->SetFrame(*step.startFrame);
+        running.push_back(Running{step.view->GetWidget(), step, step.view->GetFrame(), nullptr});
+    }
     const int milliseconds = static_cast<int>(seconds * DurationScale() * 1000);
     if (!Available() || milliseconds <= 0) {
         for (const Running& r : running)
@@ -71,6 +84,8 @@ void RunViewAnimation(const std::vector<ViewAnimationStep>& steps, double second
     animation.setStartValue(0.0);
     animation.setEndValue(1.0);
     animation.setDuration(milliseconds);
+    if (curve == ViewAnimationCurve::EaseInOut)
+        animation.setEasingCurve(QEasingCurve::InOutQuad);
     QObject::connect(&animation, &QVariantAnimation::valueChanged, [&running](const QVariant& value) {
         const double t = value.toDouble();
         for (Running& r : running) {
@@ -88,12 +103,28 @@ void RunViewAnimation(const std::vector<ViewAnimationStep>& steps, double second
         }
     });
     QEventLoop loop;
-    QObject::connect(&animation, &QVariantAnimation::finished, &loop, &QEventLoop::quit);
+    bool stopped = true;
+    QObject::connect(&animation, &QVariantAnimation::finished, &loop, [&] {
+        stopped = false;
+        loop.quit();
+    });
     animation.start();
+    RunningLoops().push_back(&loop);
     // Input waits until the animation is over.
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    for (const Running& r : running)
-        Finish(r);
+    RunningLoops().erase(std::find(RunningLoops().begin(), RunningLoops().end(), &loop));
+    animation.stop();
+    for (const Running& r : running) {
+        if (!stopped)
+            Finish(r);
+        else if (r.fade && r.widget)
+            r.widget->setGraphicsEffect(nullptr);
+    }
+}
+
+void StopViewAnimation() {
+    if (!RunningLoops().empty())
+        RunningLoops().back()->quit();
 }
 
 bool IsViewAnimationAvailable() {

@@ -120,6 +120,7 @@ void RecordingContext::SetTextDrawingMode(platform::TextDrawingMode mode) {
 void RecordingContext::ShowTextAtPoint(const std::string& utf8, const platform::TextStyle& style, double x, double y) {
     const bool drawn = mTextMode == platform::TextDrawingMode::Fill;
     Record(drawn ? "ShowText" : "MeasureText", {x, y, double(style.font.number), style.font.size}, utf8);
+    mCalls.back().face = style.face;
     mTextPosition = platform::ContextPoint{x + double(CharacterCount(utf8)) * CharacterWidth(style.font.size), y};
 }
 

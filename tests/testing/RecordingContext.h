@@ -14,6 +14,8 @@ struct RecordedCall {
     std::string name;
     std::vector<double> numbers;
     std::string text;
+    // The style bits of drawn or measured text.
+    std::uint16_t face = 0;
 };
 
 class RecordingContext final : public platform::GraphicsContext {

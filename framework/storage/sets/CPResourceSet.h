@@ -167,6 +167,9 @@ public:
     // The record-choice dialog over this set (ChooseResourceSetRecord and ChooseResourceSetRecords).
     virtual bool Choose(ConstStringPtr title, std::int16_t& id, bool noneRow);
     virtual bool ChooseSeveral(ConstStringPtr title, CPArray_T<std::int16_t>& ids, bool noneRow);
+    // The set's list dialog, in which the user chooses a record and may edit the list: true with
+    // the chosen id. The editor given to SetResourceSetListEditor, else the record-choice dialog.
+    virtual bool EditList(ConstStringPtr title, std::int16_t& id, bool noneRow);
     // The record editor: none here, so the operations below that edit do nothing.
     virtual bool Edit(StringPtr name, void* data, std::uint32_t size);
     // A new record edited before it is added: false (nothing added) when the editor declines.
@@ -278,6 +281,11 @@ struct CPNullStruct {
     std::uint8_t unused = 0;
 };
 static_assert(sizeof(CPNullStruct) == 1);
+
+// The list dialog with edit buttons that EditList runs; none gives the plain record choice.
+using ResourceSetListEditor =
+    std::function<bool(CPResourceSet& set, ConstStringPtr title, std::int16_t& id, bool noneRow)>;
+void SetResourceSetListEditor(ResourceSetListEditor editor);
 
 // The conversion of one record type between memory and a storage's encoding, in place. An empty
 // function leaves the bytes as they are (raw byte records).

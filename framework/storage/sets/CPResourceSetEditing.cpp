@@ -6,6 +6,7 @@
 #include "framework/storage/sets/CPResourceSetChoice.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +34,25 @@ bool CPResourceSet::Choose(ConstStringPtr title, std::int16_t& id, bool noneRow)
 
 bool CPResourceSet::ChooseSeveral(ConstStringPtr title, CPArray_T<std::int16_t>& ids, bool noneRow) {
     return ChooseResourceSetRecords(title, *this, ids, noneRow);
+}
+
+namespace {
+
+ResourceSetListEditor& ListEditor() {
+    static ResourceSetListEditor editor;
+    return editor;
+}
+
+}  // namespace
+
+void SetResourceSetListEditor(ResourceSetListEditor editor) {
+    ListEditor() = std::move(editor);
+}
+
+bool CPResourceSet::EditList(ConstStringPtr title, std::int16_t& id, bool noneRow) {
+    if (ListEditor())
+        return ListEditor()(*this, title, id, noneRow);
+    return Choose(title, id, noneRow);
 }
 
 bool CPResourceSet::New(std::int16_t* id, StringPtr name, std::int32_t* position) {

@@ -226,7 +226,7 @@ void PainterContext::SetTextDrawingMode(TextDrawingMode mode) {
 
 void PainterContext::ShowTextAtPoint(const std::string& utf8, const TextStyle& style, double x, double y) {
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    const QFont font = FontWithIDAndSize(style.font.number, style.font.size);
+    const QFont font = FontWithIDSizeAndFace(style.font.number, style.font.size, style.face);
     const double advance = QFontMetricsF(font).horizontalAdvance(text);
     if (mState.textMode == TextDrawingMode::Fill) {
         // Upright on the device at the mapped baseline, at the transform's scale.
@@ -387,7 +387,7 @@ void SetPaintTap(PaintTap tap) {
 
 void NullGraphicsContext::ShowTextAtPoint(const std::string& utf8, const TextStyle& style, double x, double y) {
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    mTextPosition = ContextPoint{x + QFontMetricsF(FontWithIDAndSize(style.font.number, style.font.size))
+    mTextPosition = ContextPoint{x + QFontMetricsF(FontWithIDSizeAndFace(style.font.number, style.font.size, style.face))
                                          .horizontalAdvance(text),
                                  y};
 }

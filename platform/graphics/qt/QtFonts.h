@@ -11,5 +11,7 @@ namespace platform {
 // family FontName gives. A number without a family gives the application's font, not cached.
 // Sizes are drawing units (pixels on screen, points on a page).
 QFont FontWithIDAndSize(std::uint16_t number, double size);
+// The same with the classic style bits applied (1 bold, 2 italic, 4 underline).
+QFont FontWithIDSizeAndFace(std::uint16_t number, double size, std::uint16_t face);
 
 }  // namespace platform

@@ -30,4 +30,13 @@ R GuardedResult(const char* where, R fallback, F&& call) {
     }
 }
 
+// Where the framework's own rule is to catch and drop what a call throws: nothing is traced.
+template <typename F>
+void Dropped(F&& call) {
+    try {
+        call();
+    } catch (...) {
+    }
+}
+
 }  // namespace platform

@@ -26,8 +26,8 @@ protected:
     }
 
     std::vector<platform::ViewAnimationStep> Steps() {
-        return {{fading, Effect::FadeOut, std::nullopt},
-                {appearing, Effect::FadeIn, platform::ViewRect{150, 50, 120, 80}}};
+        return {{fading, Effect::FadeOut, std::nullopt, std::nullopt},
+                {appearing, Effect::FadeIn, platform::ViewRect{150, 50, 120, 80}, std::nullopt}};
     }
 
     testing_views::HostWindow host;
