@@ -199,29 +199,34 @@ CPResourceSetPopUpButton::~CPResourceSetPopUpButton() = default;
 
 void CPResourceSetPopUpButton::SetValue(std::int32_t value) {
     const auto id = static_cast<std::int16_t>(value);
-    Option& edit = mOptions[kEditOption];
     if (id == 0 || mSet == nullptr || !mSet->Exists(id)) {
         if (mHeaderCount >= 1)
             CPPopUpButton::SetValue(mHeaderCount);
         else
             mPopUp->SelectNoItem();
-        mCurrentID = 0;
-        if (edit.shown) {
-            SetItemText(edit.position, CPPString::FromStringList(kOptionTexts, kEditText).GetPtr());
-            EnableItem(edit.position, false);
-        }
+        TakeCurrent(0);
         return;
     }
     CPPopUpButton::SetValue(mFirstRecord + mSet->IndexOf(id) - 1);
+    TakeCurrent(id);
+}
+
+void CPResourceSetPopUpButton::TakeCurrent(std::int16_t id) {
     mCurrentID = id;
-    if (edit.shown) {
-        Str255 name;
-        Str255 title;
-        mSet->GetName(id, name);
-        TextWithName(kEditRecordText, name, title);
-        SetItemText(edit.position, title);
-        EnableItem(edit.position, true);
+    const Option& edit = mOptions[kEditOption];
+    if (!edit.shown)
+        return;
+    if (id == 0) {
+        SetItemText(edit.position, CPPString::FromStringList(kOptionTexts, kEditText).GetPtr());
+        EnableItem(edit.position, false);
+        return;
     }
+    Str255 name;
+    Str255 title;
+    mSet->GetName(id, name);
+    TextWithName(kEditRecordText, name, title);
+    SetItemText(edit.position, title);
+    EnableItem(edit.position, true);
 }
 
 std::int32_t CPResourceSetPopUpButton::GetValue() {
@@ -363,10 +368,13 @@ void CPResourceSetPopUpButton::Rebuild() {
     mFirstRecord = static_cast<std::int16_t>(mHeaderCount + 1);
     AppendItems(mSet, false);
     // The choice survives: a form reading the button after the set changed gets what the user chose.
-    if (mCurrentID != 0)
+    if (mCurrentID != 0) {
         SetValue(mCurrentID);
-    else if (chosenAbove && chosen <= mHeaderCount)
+        return;
+    }
+    if (chosenAbove && chosen <= mHeaderCount)
         CPPopUpButton::SetValue(chosen);
+    TakeCurrent(0);
 }
 
 std::int16_t CPResourceSetPopUpButton::ItemSelected(std::int16_t) {
@@ -382,6 +390,8 @@ std::int16_t CPResourceSetPopUpButton::ItemSelected(std::int16_t) {
         EditList();
     else if (is(kSortOption))
         SortRecords();
+    else
+        TakeCurrent(static_cast<std::int16_t>(GetValue()));  // a record, or an item above them
     Clicked();
     return 1;
 }

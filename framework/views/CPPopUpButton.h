@@ -153,6 +153,8 @@ private:
     enum OptionIndex { kNewOption, kEditOption, kListOption, kSortOption, kOptionCount };
 
     void ShiftPositions(std::int16_t position, std::int16_t by);
+    // The record (0 for none) becomes the current one; the edit item follows.
+    void TakeCurrent(std::int16_t id);
     void ShowOption(OptionIndex option, ConstStringPtr title, bool& separated);
     void CreateRecord();
     void EditRecord();
