@@ -4,8 +4,10 @@
 
 #include "framework/foundation/core/CPBroadcaster.h"
 #include "framework/foundation/core/CPCommandHandler.h"
+#include "framework/views/CPPane.h"
 
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -35,6 +37,16 @@ public:
     std::vector<std::int32_t> commands;
     std::int32_t throwing = -1;
 };
+
+// A pane that leaves its parent before it goes, as its owner would take it out.
+struct LeaveParent {
+    void operator()(CPPane* pane) const {
+        pane->RemoveFromParent();
+        delete pane;
+    }
+};
+template <typename Pane>
+using Owned = std::unique_ptr<Pane, LeaveParent>;
 
 // Sends 'CMDN' 1.
 inline void BroadcastStatus(CPBroadcaster& broadcaster) {
