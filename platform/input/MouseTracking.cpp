@@ -58,8 +58,9 @@ private:
 
 ScreenPoint GetMouseLocation() {
     Script& script = TheScript();
-    if (script.active)
-        return script.position.value_or(ScreenPoint{});
+    // Before its first step a script leaves the mouse where it is.
+    if (script.active && script.position)
+        return *script.position;
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
         return {};
     const QPoint position = QCursor::pos();

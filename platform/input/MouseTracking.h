@@ -26,7 +26,8 @@ struct MouseStep {
     bool released = false;
 };
 // Each StillDown takes the next step; once they are used up the button counts as released.
-// The position stays that of the last step taken until the script is stopped.
+// The position stays that of the last step taken until the script is stopped; before the first
+// step it is the mouse's own.
 void ScriptMouseTracking(std::vector<MouseStep> steps);
 void StopMouseTrackingScript();
 
