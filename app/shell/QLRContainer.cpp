@@ -1,5 +1,6 @@
 #include "app/shell/QLRContainer.h"
 
+
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/QLRGlobalPreferences.h"
 #include "app/shell/QLRSmallNote.h"
@@ -13,8 +14,10 @@
 #include "framework/foundation/io/CPFileStream.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/CPText.h"
+#include "framework/views/CPPopUpButton.h"
 #include "model/context/QLRUserServices.h"
 #include "model/context/QLRWindowServices.h"
+#include "model/records/MenuTexts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -95,6 +98,8 @@ void QLRContainer::Init() {
     if (mInitialized)
         return;
     gContainer = this;
+    // The pop-up buttons of the menus with built-in texts read them from the data model.
+    SetMenuListStringSource(GetEnumerationText);
     mGlobalPreferences = std::make_unique<QLR5GlobalPreferences>();
     mInitialized = true;
 }

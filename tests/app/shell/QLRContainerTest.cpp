@@ -4,6 +4,7 @@
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/io/CPFileStream.h"
 #include "framework/foundation/text/CPText.h"
+#include "framework/views/CPPopUpButton.h"
 #include "model/context/QLRUserServices.h"
 #include "tests/app/shell/ShellTesting.h"
 #include "tests/testing/FileHeldElsewhere.h"
@@ -84,6 +85,12 @@ TEST_F(QLRContainerTest, InitRegistersTheGlobalContainerWithPreferencesThatKnowT
         ASSERT_NE(other.GetGlobalPreferences(), nullptr);
         ASSERT_TRUE(other.GetGlobalPreferences()->GetLastGroup(last));
         EXPECT_EQ(FileSpecToPath(last), temp / "Famille.grp");
+
+        // The menu buttons read the built-in texts of the data model.
+        Str255 text;
+        ASSERT_TRUE(GetMenuListString(16, 1, text));
+        EXPECT_EQ(testing_pstring::Bytes(text), "Non d\x8E" "finie");
+        EXPECT_FALSE(GetMenuListString(16, 2, text));
 
         QLRGlobalPreferences* preferences = other.GetGlobalPreferences();
         other.Init();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -58,6 +59,21 @@ TEST_F(ViewAnimationTest, WithoutAnimationsTheEndComesAtOnce) {
     EXPECT_TRUE(fading->IsHidden());
     EXPECT_FALSE(appearing->IsHidden());
     EXPECT_EQ(appearing->GetFrame().y, 50);
+}
+
+TEST_F(ViewAnimationTest, AStoppedAnimationLeavesItsViewsWhereTheyStand) {
+    QTimer::singleShot(100, [] { platform::StopViewAnimation(); });
+    QElapsedTimer clock;
+    clock.start();
+    platform::RunViewAnimation({{appearing, Effect::None, platform::ViewRect{400, 50, 120, 80},
+                                 platform::ViewRect{0, 50, 120, 80}}},
+                               10.0, platform::ViewAnimationCurve::EaseInOut);
+    EXPECT_LT(clock.elapsed(), 5000);
+    // From its start frame, part of the way.
+    const platform::ViewRect stopped = appearing->GetFrame();
+    EXPECT_GT(stopped.x, 0);
+    EXPECT_LT(stopped.x, 400);
+    EXPECT_EQ(stopped.y, 50);
 }
 
 }  // namespace
