@@ -341,9 +341,10 @@ TEST_F(ResourcePopUpTest, ANewRecordTheEditorAcceptsIsChosenAndSortedWhenTheSetW
 TEST_F(ResourcePopUpTest, AFailureWhileCreatingChoosesTheFormerRecordAgainAndBeeps) {
     auto popUp = Make(0, resource_popup_option::kNew | resource_popup_option::kEdit, alimentation);
     set.fails = true;
-    const int beeps = platform::AlertSoundCount();
+    int beeps = 0;
+    platform::SetAlertSoundSink([&] { ++beeps; });
     Choose(*popUp, 1);
-    EXPECT_EQ(platform::AlertSoundCount(), beeps + 1);
+    EXPECT_EQ(beeps, 1);
     EXPECT_EQ(popUp->GetValue(), alimentation);
     EXPECT_EQ(set.CountResources(), 3);
     EXPECT_EQ(owner.commands, std::vector<std::int32_t>{kChoice});
@@ -352,7 +353,8 @@ TEST_F(ResourcePopUpTest, AFailureWhileCreatingChoosesTheFormerRecordAgainAndBee
     EXPECT_EQ(Items(*popUp)[1], "(Modifier...)");
     popUp->CPPopUpButton::SetValue(2);
     popUp->ItemSelected(2);
-    EXPECT_EQ(platform::AlertSoundCount(), beeps + 2);
+    EXPECT_EQ(beeps, 2);
+    platform::SetAlertSoundSink(nullptr);
     EXPECT_EQ(set.edited.size(), 1u);
 }
 
