@@ -60,7 +60,7 @@ public:
     // 1-based; a bad index throws CPException code 7.
     QLRContainerCompte* GetOpenCompte(std::int32_t index) const;
     // Null when no open account has that file.
-    QLRContainerCompte* FindOpenCompte(const CPFileSpec& file) const;
+    QLRContainerCompte* FindOpenCompte(const CPFileSpec& file) const override;
     // Each account, the last first: 'CONT' 7 while it is still whole, then deleted.
     virtual void CloseAllComptes();
     void ShowCompteInWindows(QLRContainerCompte* compte) override;
@@ -166,7 +166,7 @@ public:
     // another application holds is refused; an account file ('CPT3') is opened as an account,
     // shown when asked, unless it cannot be written (locked). The out account is null after any
     // failure.
-    virtual bool OpenCompte(const CPFileSpec& file, QLRContainerCompte*& compte, bool show);
+    bool OpenCompte(const CPFileSpec& file, QLRContainerCompte*& compte, bool show) override;
     // A new account file at the place, replacing any file there (an account open on it is
     // closed first); the out account is left as it was on failure.
     virtual bool NewCompte(CPFileSpec file, QLRContainerCompte*& compte, std::uint32_t option);

@@ -29,6 +29,7 @@
 #include "model/records/AccountingRecords.h"
 #include "model/records/AmountRecords.h"
 #include "model/records/BusinessPreferenceRecords.h"
+#include "model/records/GroupListRecords.h"
 #include "model/records/GroupPreferenceRecords.h"
 #include "model/records/OperationRecords.h"
 #include "model/records/Version3Records.h"
@@ -36,8 +37,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class CPDataStructure;
+class CPFormattedStream;
+class CPImExStructure;
+class CPStream;
+struct QLROpenEvent;
 class CPResourceSet;
 class CPResourceStorage;
 class QLRCompteModuleLink;
@@ -241,6 +247,15 @@ public:
     virtual void ClearTauxTVA(std::int16_t id);
     virtual void ClearTiers(std::int16_t id);
     virtual void ClearAffaire(std::int16_t id);
+    // Copies into another account, matched by name: the other account's item of this item's
+    // name, else with `create` a new item there holding this one's record (a payment mode without
+    // its cheque book, destination and card), else 0. 0 for an id the list lacks.
+    std::int16_t CopyCategorieToCompte(std::int16_t id, QLRCompte& other, bool create);
+    std::int16_t CopyAffectationToCompte(std::int16_t id, QLRCompte& other, bool create);
+    std::int16_t CopyModeToCompte(std::int16_t id, QLRCompte& other, bool create);
+    std::int16_t CopyTauxTVAToCompte(std::int16_t id, QLRCompte& other, bool create);
+    std::int16_t CopyTiersToCompte(std::int16_t id, QLRCompte& other, bool create);
+    std::int16_t CopyAffaireToCompte(std::int16_t id, QLRCompte& other, bool create);
 
     // ---- Settings ----
     // 1 cheque, 2 savings, 3 securities, 4 other, 5 cash: the block's type, 1 when it is 0.
@@ -403,6 +418,107 @@ public:
     void BeginChanges();
     void EndChanges();
 
+    // ---- VAT and templates ----
+    // The VAT part of the amount at the account's rate `tvaID`, rounded to the group's decimals;
+    // `withoutVat`: the amount excludes VAT, else includes it. 0.0 for no rate or a missing one.
+    virtual double ComputeTVA(std::int16_t tvaID, bool withoutVat, double amount);
+    // The operation the automatic operation `id` makes, as far as its amount: the amount text's
+    // value through the automatic operation's, the account's and the group's functions, negated
+    // for a debit, 0.0 for a fictive one. A formula that fails is shown (string list 258 entry
+    // 10), the amount is 0.0 and the answer false. The rest of the operation comes with the
+    // account's templates.
+    virtual bool MakeOperationFromAuto(const OperationAuto& automatic, std::int16_t id, Operation& operation,
+                                       std::uint8_t status, std::int32_t context);
+    // One record of field texts: for each column of `fields`, the text of the field of that name,
+    // or the column's name itself when no field bears it. True when the split-line count was
+    // among them (the split lines' records follow).
+    bool ExportOperationFields(const Operation& operation, CPImExStructure& fields, CPFormattedStream& writer);
+    void ExportSousOperationFields(const SousOperation& split, CPImExStructure& fields, CPFormattedStream& writer);
+    // The part of the operation its split lines leave.
+    void ExportOpCompFields(const Operation& operation, CPImExStructure& fields, CPFormattedStream& writer);
+
+    // ---- Transfers ----
+    // A transfer names a destination of the account ('DEST': a reference to another account
+    // file); the destination account keeps a mirror of it, found by the source's key. The
+    // questions (string list 353 entries 31 to 38) are taken as confirmed when `ask` is off.
+    //
+    // The destination's account file; with `ask`, the user may locate a file that moved.
+    virtual bool ResolveTarget(const CompteTarget& target, ConstStringPtr targetName, CPFileSpec& file, bool ask);
+    // A new destination on that account file, under a new id.
+    virtual bool AddTarget(const CPFileSpec& file, ConstStringPtr name, std::int16_t& id, CompteTarget& target);
+    // The destination chooser (a new destination when it names none); false when not allowed or
+    // cancelled.
+    virtual bool ChooseTarget(std::int16_t& id, Point* position, bool allow);
+    // A payment mode's fixed destination, else the chooser for a mode that asks (or whose fixed
+    // destination is gone); false for mode 0, an unknown mode or one without destination.
+    virtual bool GetTargetForMode(std::int16_t modeID, std::int16_t& targetID, Point* position, bool allow);
+    // The first destination whose file is that of the group's account `compteID`.
+    virtual bool FindTargetForCompte(std::int16_t compteID, std::int16_t& targetID, bool ask);
+    // Creates, updates or commits the mirror of the operation in the destination account, opened
+    // when `open` allows; a closed destination gets a message instead. Whenever the answer is
+    // false the operation's key is as it came; true means the operation got a key and mirror
+    // (the caller writes it).
+    virtual bool SyncVirementMirror(std::int32_t eventArg, Operation& operation, bool negate, bool commit, bool ask,
+                                    bool open);
+    // A reconciled mirror is never deleted.
+    virtual bool DeleteVirementMirror(std::int32_t eventArg, const Operation& operation, bool ask, bool open);
+    // Without asking where the destination is: the open destination's mirror goes whatever its
+    // status (OK / Annuler), a closed one gets a message.
+    virtual void DeleteVirementMirrorIfOpen(const Operation& operation, bool ask);
+    // Run on the destination, the source account given: the mirror in this account's currency
+    // and lists (created by name when missing), negated when asked.
+    virtual bool MakeVirementMirror(QLRCompte& source, const Operation& sourceOperation, Operation& mirror, bool negate);
+    // The same over the existing mirror, which stays reconciled, and keeps its own status when
+    // the source is reconciled.
+    virtual bool UpdateVirementMirror(QLRCompte& source, const Operation& sourceOperation, Operation& mirror,
+                                      bool negate);
+    virtual bool MakeVirementMirrorSousOperation(QLRCompte& source, const SousOperation& sourceSplit,
+                                                 SousOperation& mirror, bool negate);
+    // The fields a copy carries into this account, amounts converted from `sourceDevise`.
+    virtual void CopyOperationForCompte(const Operation& source, Operation& copy, OSType sourceDevise);
+    virtual void CopySousOperationForCompte(const SousOperation& source, SousOperation& copy, OSType sourceDevise);
+    // The operation as a split line of another operation.
+    virtual void MakeSousOperationFromOperation(const Operation& source, SousOperation& split, OSType sourceDevise);
+    // The first operation, in store order, that mirrors the key; false for key 0.
+    virtual bool FindOperationByVirementKey(std::uint32_t key, std::uint32_t& position, Operation& operation);
+    // A key pairing an operation with its mirror: the clock's ticks times 100 plus a counter of
+    // the process; never 0.
+    static std::uint32_t NewVirementKey();
+    // The messages left in a closed destination's file (its 'VRMT' set), one per key: false, the
+    // user told, when another application holds the file.
+    virtual bool PostCreationEvent(const CPFileSpec& destination, std::int32_t eventArg, const Operation& operation,
+                                   bool negate);
+    virtual bool PostModificationEvent(const CPFileSpec& destination, std::int32_t eventArg,
+                                       const Operation& operation, bool negate);
+    virtual bool PostCommitEvent(const CPFileSpec& destination, const Operation& operation, bool negate);
+    virtual bool PostDeletionEvent(const CPFileSpec& destination, const Operation& operation);
+    virtual bool PostDeletionEventIfClosed(const CPFileSpec& destination, const Operation& operation);
+    // The operation as tab-separated text in the main currency: one record, then one per split
+    // line. The operation gets a new `virementTargetKey`.
+    virtual bool WriteVirementEvent(std::int32_t tag, Operation& operation, bool negate, CPStream& stream);
+    // The first record's fields over the account's defaults, then into `operation` as a copy from
+    // the main currency; a text a field refuses is skipped. False for a text without record.
+    virtual bool ReadVirementEvent(CPStream& stream, Operation& operation);
+
+    // ---- Transfers of automatic operations ----
+    // The mirror automatic operation in the destination account: created when `current` has
+    // none (its id then in `virementDestID`), else updated from `former`, with the operations it
+    // generated from the next date on.
+    virtual bool UpdateTransferMirror(ConstStringPtr name, const OperationAuto* former, OperationAuto& current,
+                                      bool ask, bool open);
+    virtual bool RemoveTransferMirror(ConstStringPtr name, std::int16_t targetID, std::int16_t mirrorID, bool ask,
+                                      bool open);
+    // Run on the destination, the source account given.
+    virtual void BuildTransferMirror(QLRCompte& source, const OperationAuto& sourceAuto, OperationAuto& mirror);
+    virtual void RefreshTransferMirror(QLRCompte& source, const OperationAuto& former, const OperationAuto& current,
+                                       OperationAuto& mirror);
+
+    // ---- Transfer messages left for this account ----
+    // One event of kind 1 per message of the 'VRMT' set, in the list's order.
+    void CollectVirementEvents(CPArray_T<QLROpenEvent>& events);
+    // Carries out one message (unless postponed) and takes it out of the set.
+    void ProcessVirementEvent(const QLROpenEvent& event);
+
     // ---- Modules ----
     QLRCompteModuleLink* GetModuleSlot(ModuleSlot slot) const;
     void SetModuleSlot(ModuleSlot slot, QLRCompteModuleLink* module);
@@ -457,6 +573,8 @@ public:
     CPModelObject* GetModelObject() override { return this; }
 
 protected:
+    // The columns of the transfers' text form: every field of the operation's structure.
+    virtual std::unique_ptr<CPImExStructure> MakeVirementColumns(CPDataStructure& descriptor);
     // Calls visit(id, Mac Roman name, field, size) for each fixed record the account keeps, in
     // the order they are read and written (the separators apart).
     template <typename Visit>

@@ -4,6 +4,7 @@
 #include "documents/account/QLRCompte.h"
 
 #include "framework/storage/sets/CPResourceSet.h"
+#include "model/records/CompanyRecords.h"
 #include "model/records/GroupListRecords.h"
 
 #include <cstring>
@@ -371,4 +372,64 @@ void QLRCompte::ClearTiers(std::int16_t id) {
 
 void QLRCompte::ClearAffaire(std::int16_t id) {
     ReplaceAffaire(id, 0);
+}
+
+// ---- Copies into another account ----------------------------------------------------------------
+
+namespace {
+
+// The other set's item named as this item, else (create) this item's record there under a new id.
+template <typename Record>
+std::int16_t CopyItemTo(CPResourceSet* from, CPResourceSet* to, std::int16_t id, bool create,
+                        void (*clearForCopy)(Record&) = nullptr) {
+    if (from == nullptr || to == nullptr || id == 0 || !from->Exists(id))
+        return 0;
+    Str255 name;
+    from->GetName(id, name);
+    if (to->ExistsNamed(name))
+        return to->GetIDByName(name);
+    if (!create)
+        return 0;
+    Record record;
+    from->Get(id, &record, sizeof record);
+    if (clearForCopy != nullptr)
+        clearForCopy(record);
+    const std::int16_t newID = to->GetUniqueID();
+    to->Add(newID, name, &record, sizeof record);
+    return newID;
+}
+
+// What binds a payment mode to its account: its cheque book, its destination and its card.
+void ClearAccountBound(Mode& mode) {
+    mode.chequierID = 0;
+    mode.virementID = 0;
+    mode.noCarte[0] = 0;
+    mode.expirationCarte = 0;
+    mode.titulaireCarte[0] = 0;
+}
+
+}  // namespace
+
+std::int16_t QLRCompte::CopyCategorieToCompte(std::int16_t id, QLRCompte& other, bool create) {
+    return CopyItemTo<Categorie>(GetCategoriesSet(), other.GetCategoriesSet(), id, create);
+}
+
+std::int16_t QLRCompte::CopyAffectationToCompte(std::int16_t id, QLRCompte& other, bool create) {
+    return CopyItemTo<Affectation>(GetAffectationsSet(), other.GetAffectationsSet(), id, create);
+}
+
+std::int16_t QLRCompte::CopyModeToCompte(std::int16_t id, QLRCompte& other, bool create) {
+    return CopyItemTo<Mode>(GetModesSet(), other.GetModesSet(), id, create, &ClearAccountBound);
+}
+
+std::int16_t QLRCompte::CopyTauxTVAToCompte(std::int16_t id, QLRCompte& other, bool create) {
+    return CopyItemTo<TauxTVA>(GetTauxTVASet(), other.GetTauxTVASet(), id, create);
+}
+
+std::int16_t QLRCompte::CopyTiersToCompte(std::int16_t id, QLRCompte& other, bool create) {
+    return CopyItemTo<UserTiers>(GetTiersSet(), other.GetTiersSet(), id, create);
+}
+
+std::int16_t QLRCompte::CopyAffaireToCompte(std::int16_t id, QLRCompte& other, bool create) {
+    return CopyItemTo<UserAffaire>(GetAffairesSet(), other.GetAffairesSet(), id, create);
 }

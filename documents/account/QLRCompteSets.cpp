@@ -4,6 +4,7 @@
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/core/SystemHelpers.h"
+#include "framework/foundation/text/CPPString.h"
 #include "model/context/QLREditorServices.h"
 #include "model/records/RecordRegistry.h"
 
@@ -13,6 +14,14 @@ namespace {
 constexpr std::int16_t kSetNames = 359;
 constexpr std::int16_t kGroupSetNames = 633;
 constexpr std::int16_t kDicoPrompt = 59;
+
+// "Choisissez une destination :" and "Vous ne pouvez établir de virement d'un compte sur
+// lui-même !"
+constexpr std::int16_t kAccountMessages = 353;
+constexpr std::int16_t kChooseTargetPrompt = 29;
+constexpr std::int16_t kAccountErrors = 351;
+constexpr std::int16_t kTransferToItself = 23;
+constexpr OSType kCompteFileType = FourCC("CPT3");
 
 template <typename T>
 CPRecordConverter_T<T> Converter(bool converted) {
@@ -395,13 +404,108 @@ bool QLRCompteDicoSet::Edit(StringPtr name, CPNullStruct&) {
     return AskTextRes(kSetNames, kDicoPrompt, name);
 }
 
+// ---- Securities --------------------------------------------------------------------------------
+
 QLRCompteTitresSet::QLRCompteTitresSet(QLRCompte* compte, CPResourceStorage* storage, CPResourceSet* orderSet)
     : QLRCompteOrderedSet_T(compte, storage, orderSet, FourCC("TITR"), qlr_compte_order::kTitres, Names(20),
                             Names(21)) {}
 
+bool QLRCompteTitresSet::CanRemoveRecord(std::int16_t id) {
+    return !GetCompte()->IsTitreUsed(id, nullptr);
+}
+
+void QLRCompteTitresSet::RemoveResource(std::int16_t id, std::int32_t position) {
+    Titre stored;
+    const bool read = SafeGet(id, stored);
+    GetCompte()->ClearTitre(id);
+    QLRCompteOrderedSet_T::RemoveResource(id, position);
+    if (read && stored.initialSolde != 0.0)
+        MoveInitialBalance(-stored.initialSolde);
+}
+
+void QLRCompteTitresSet::Set(std::int16_t id, const Titre& record) {
+    Titre stored;
+    const double former = SafeGet(id, stored) ? stored.initialSolde : 0.0;
+    QLRCompteOrderedSet_T::Set(id, record);
+    if (record.initialSolde != former)
+        MoveInitialBalance(record.initialSolde - former);
+}
+
+void QLRCompteTitresSet::Add(std::int16_t id, StringPtr name, const Titre& record, std::int32_t* position) {
+    QLRCompteOrderedSet_T::Add(id, name, record, position);
+    if (record.initialSolde != 0.0)
+        MoveInitialBalance(record.initialSolde);
+}
+
+void QLRCompteTitresSet::AddAt(std::int16_t, std::int16_t id, StringPtr name, const Titre& record,
+                               std::int32_t* position) {
+    QLRCompteOrderedSet_T::Add(id, name, record, position);
+}
+
+bool QLRCompteTitresSet::Edit(StringPtr name, Titre& record) {
+    return GetEditorServices().EditTitreDialog(GetCompte(), name, record);
+}
+
+void QLRCompteTitresSet::MoveInitialBalance(double amount) {
+    MontantSet report;
+    GetCompte()->GetReport(report);
+    report.pointe += amount;
+    GetCompte()->SetReport(report);
+}
+
+// ---- Destinations ------------------------------------------------------------------------------
+
 QLRCompteTargetsSet::QLRCompteTargetsSet(QLRCompte* compte, CPResourceStorage* storage, CPResourceSet* orderSet)
     : QLRCompteOrderedSet_T(compte, storage, orderSet, FourCC("DEST"), qlr_compte_order::kTargets, Names(46),
                             Names(47)) {}
+
+bool QLRCompteTargetsSet::CanRemoveRecord(std::int16_t id) {
+    return !GetCompte()->IsTargetUsed(id, nullptr);
+}
+
+void QLRCompteTargetsSet::RemoveResource(std::int16_t id, std::int32_t position) {
+    QLRCompte* compte = GetCompte();
+    CompteTarget target;
+    const auto reference = SafeGet(id, target) ? static_cast<std::int16_t>(target.aliasID) : std::int16_t{0};
+    if (reference != 0 && compte->FileReferenceExists(reference))
+        compte->RemoveFileReference(reference);
+    compte->ClearTarget(id);
+    QLRCompteOrderedSet_T::RemoveResource(id, position);
+}
+
+bool QLRCompteTargetsSet::Edit(StringPtr name, CompteTarget& record) {
+    QLRCompte* compte = GetCompte();
+    CPFileSpec own;
+    compte->GetFileSpec(own);
+    const CPPString prompt = CPPString::FromStringList(kAccountMessages, kChooseTargetPrompt);
+    const OSType types[] = {kCompteFileType};
+    for (;;) {
+        const auto reference = static_cast<std::int16_t>(record.aliasID);
+        const bool linked = reference != 0 && compte->FileReferenceExists(reference);
+        // The panel opens where the destination's file is, else beside the account.
+        CPFileSpec start = own;
+        if (linked && !compte->ResolveTarget(record, name, start, true))
+            start = own;
+        CPFileSpec folder;
+        GetParentFolderSpec(start, folder);
+        CPFileSpec chosen;
+        if (!ChooseFileToOpen(prompt, &folder, types, 1, chosen))
+            return false;
+        if (linked) {
+            compte->UpdateFileReference(&own, chosen, reference);
+        } else {
+            std::int16_t added = 0;
+            if (!compte->AddFileReference(&own, chosen, added))
+                return false;
+            record.aliasID = static_cast<std::uint16_t>(added);
+        }
+        if (!EqualFileSpecs(chosen, own)) {
+            GetFileSpecName(chosen, true).CopyTo(name);
+            return true;
+        }
+        ShowWarningAlertRes(kAccountErrors, kTransferToItself);
+    }
+}
 
 QLRCompteLibellesSet::QLRCompteLibellesSet(QLRCompte* compte, CPResourceStorage* storage, CPResourceSet* orderSet)
     : QLRCompteOrderedSet_T(compte, storage, orderSet, FourCC("LIBM"), qlr_compte_order::kLibelles, Names(24),

@@ -293,16 +293,42 @@ public:
     bool Edit(StringPtr name, CPNullStruct& record) override;
 };
 
-// 'TITR', order 1006.
+// 'TITR', order 1006: the securities, whose initial values make the reconciled part of the
+// account's initial balance. Adding, changing and removing a security moves it; a duplicate
+// does not.
 class QLRCompteTitresSet : public QLRCompteOrderedSet_T<Titre> {
 public:
     QLRCompteTitresSet(QLRCompte* compte, CPResourceStorage* storage, CPResourceSet* orderSet);
+
+    using CPResourceSet_T<Titre>::Add;
+    using CPResourceSet_T<Titre>::AddAt;
+    using CPResourceSet_T<Titre>::Edit;
+    using CPResourceSet_T<Titre>::Set;
+    // Refused while a securities operation names it.
+    bool CanRemoveRecord(std::int16_t id) override;
+    void RemoveResource(std::int16_t id, std::int32_t position) override;
+    void Set(std::int16_t id, const Titre& record) override;
+    void Add(std::int16_t id, StringPtr name, const Titre& record, std::int32_t* position = nullptr) override;
+    void AddAt(std::int16_t referenceID, std::int16_t id, StringPtr name, const Titre& record,
+               std::int32_t* position = nullptr) override;
+    bool Edit(StringPtr name, Titre& record) override;
+
+private:
+    void MoveInitialBalance(double amount);
 };
 
-// 'DEST', order 1014: other account files, by their file references.
+// 'DEST', order 1014: other account files, by their file references, named with the file's
+// name. Refused while a mode, a template or an operation names it; its reference goes with it.
 class QLRCompteTargetsSet : public QLRCompteOrderedSet_T<CompteTarget> {
 public:
     QLRCompteTargetsSet(QLRCompte* compte, CPResourceStorage* storage, CPResourceSet* orderSet);
+
+    using CPResourceSet_T<CompteTarget>::Edit;
+    bool CanRemoveRecord(std::int16_t id) override;
+    void RemoveResource(std::int16_t id, std::int32_t position) override;
+    // The account file chosen in the open panel, never the account's own (told, and asked
+    // again); false when the user cancels.
+    bool Edit(StringPtr name, CompteTarget& record) override;
 };
 
 // 'LIBM', order 1010: the rules that classify the bank's labels.

@@ -332,3 +332,13 @@ bool QLRUserPreferences::GetCompteIndexOf(QLRCompte*, std::int32_t& index) {
     index = 0;
     return false;
 }
+
+bool QLRUserPreferences::GetCompteIndexOfFileSpec(const CPFileSpec&, std::int32_t& index) {
+    index = 0;
+    return false;
+}
+
+bool QLRUserPreferences::GetCompteIdAt(std::int32_t, std::int16_t& id) {
+    id = 0;
+    return false;
+}

@@ -406,6 +406,10 @@ public:
     // Whether the group lists the account, with its 1-based position. The accounts of the group
     // give it its body: until then it lists none.
     virtual bool GetCompteIndexOf(QLRCompte* compte, std::int32_t& index);
+    // The 1-based position of the account whose file is that one, and the account id at a
+    // position. The accounts of the group give them their bodies: until then there is none.
+    virtual bool GetCompteIndexOfFileSpec(const CPFileSpec& file, std::int32_t& index);
+    virtual bool GetCompteIdAt(std::int32_t index, std::int16_t& id);
     // The counterpart in currency B of an amount of currency A with the most trailing zeros among
     // those that convert back to exactly that amount; false, `amountB` untouched, when none has any.
     bool FindRoundDeviseAmount(double amountA, OSType codeB, OSType codeA, double& amountB);

@@ -68,4 +68,9 @@ public:
     virtual void RegisterCompte(QLRContainerCompte* compte) = 0;
     virtual void CloseCompteNotify(QLRContainerCompte* compte) = 0;
     virtual void ShowCompteInWindows(QLRContainerCompte* compte) = 0;
+    // The open account on that file; null when there is none.
+    virtual QLRContainerCompte* FindOpenCompte(const CPFileSpec& file) const;
+    // Opens an account file as an account, shown when asked; an account already open is given.
+    // The user is told what fails, and the out account is null after any failure.
+    virtual bool OpenCompte(const CPFileSpec& file, QLRContainerCompte*& compte, bool show);
 };

@@ -37,6 +37,10 @@ bool QLREditorServices::EditSimulationDialog(QLRCompte*, StringPtr, Simulation&)
     return false;
 }
 
+bool QLREditorServices::ChooseTargetDialog(QLRCompte*, std::int16_t&, Point*) {
+    return false;
+}
+
 bool QLREditorServices::EditTitreDialog(QLRCompte*, StringPtr, Titre&) {
     return false;
 }

@@ -62,6 +62,9 @@ public:
                                  Point* position);
     virtual bool EditAffaireDialog(StringPtr name, UserAffaire& record, const QLRNumberFormat& format,
                                    Point* position);
+    // The destination chooser of a transfer ("Choisissez une destination :"): true with the
+    // destination's id, or with 0 when the user asks for a new destination; false when cancelled.
+    virtual bool ChooseTargetDialog(QLRCompte* compte, std::int16_t& targetID, Point* position);
 };
 
 // The editors in use: the installed ones, else those that answer "cancelled".

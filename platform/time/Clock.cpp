@@ -10,6 +10,13 @@ std::optional<std::int64_t>& Override() {
     static std::optional<std::int64_t> seconds;
     return seconds;
 }
+
+std::optional<std::int64_t>& TickOverride() {
+    static std::optional<std::int64_t> ticks;
+    return ticks;
+}
+
+constexpr std::int64_t kTicksPerSecond = 60;
 }  // namespace
 
 std::int64_t CurrentSecondsSince1970() {
@@ -25,6 +32,24 @@ void SetClockOverride(std::int64_t secondsSince1970) {
 
 void ResetClockOverride() {
     Override().reset();
+}
+
+std::int64_t CurrentTicks() {
+    if (TickOverride())
+        return *TickOverride();
+    if (Override())
+        return *Override() * kTicksPerSecond;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, kTicksPerSecond>>>(now)
+        .count();
+}
+
+void SetTickOverride(std::int64_t ticks) {
+    TickOverride() = ticks;
+}
+
+void ResetTickOverride() {
+    TickOverride().reset();
 }
 
 }  // namespace platform

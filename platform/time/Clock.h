@@ -13,4 +13,10 @@ std::int64_t CurrentSecondsSince1970();
 void SetClockOverride(std::int64_t secondsSince1970);
 void ResetClockOverride();
 
+// The same clock in sixtieths of a second, for what counts ticks (transfer keys). A pinned tick
+// count wins; else a pinned clock gives its seconds in sixtieths.
+std::int64_t CurrentTicks();
+void SetTickOverride(std::int64_t ticks);
+void ResetTickOverride();
+
 }  // namespace platform
