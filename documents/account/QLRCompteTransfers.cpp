@@ -17,10 +17,8 @@
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/storage/store/MacResourceStorage.h"
 #include "model/descriptors/OperationDescriptors.h"
-#include "model/records/RecordText.h"
 #include "platform/time/Clock.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -29,7 +27,6 @@ namespace {
 
 // String list 353: the questions of a transfer (^1 the label, ^2 the destination).
 constexpr std::int16_t kMessages = 353;
-constexpr std::int16_t kChooseTargetPrompt = 29;
 constexpr std::int16_t kAskCreate = 31;
 constexpr std::int16_t kAskUpdate = 32;
 constexpr std::int16_t kAskDelete = 33;
@@ -41,8 +38,9 @@ constexpr std::int16_t kAskPostCommit = 38;
 // "Indiquez où se trouve “^1”".
 constexpr std::int16_t kFrameworkPrompts = 270;
 constexpr std::int16_t kLocateFile = 15;
-// "Ce fichier est déjà ouvert par une autre application !"
+// "Impossible d'importer ^1 dans ^2 !", "Ce fichier est déjà ouvert par une autre application !"
 constexpr std::int16_t kErrorList = 258;
+constexpr std::int16_t kCannotImport = 7;
 constexpr std::int16_t kHeldElsewhere = 12;
 
 constexpr OSType kCompteType = FourCC("CPT3");
@@ -91,8 +89,9 @@ void FindDestinationCompte(QLRCompte& compte, Destination& destination, bool ope
     if (container == nullptr)
         return;
     QLRContainerCompte* found = container->FindOpenCompte(destination.file);
-    if (found == nullptr && open && !container->OpenCompte(destination.file, found, false))
-        found = nullptr;
+    // Null after a failure, which the container has told.
+    if (found == nullptr && open)
+        container->OpenCompte(destination.file, found, false);
     if (found == nullptr)
         return;
     destination.compte = found->GetCompteDocument();
@@ -135,6 +134,35 @@ void CopyAsSplitLine(QLRCompte& compte, const Line& source, SousOperation& split
     split.tva = source.tva;
     split.tiers = source.tiers;
     split.affaire = source.affaire;
+}
+
+// A mirror's amounts change sign; the amount of origin too, so that it keeps the line's sign (a
+// split line's as well as an operation's).
+template <typename Line>
+void Negate(Line& line) {
+    line.montant = -line.montant;
+    line.montantTva = -line.montantTva;
+    line.montantOrigine = -line.montantOrigine;
+}
+
+using CopyToCompte = std::int16_t (QLRCompte::*)(std::int16_t, QLRCompte&, bool);
+
+// The source's item `id` in the destination, by name, made there when missing.
+std::uint16_t MappedItem(QLRCompte& source, CopyToCompte copy, std::uint16_t id, QLRCompte& destination) {
+    return static_cast<std::uint16_t>((source.*copy)(static_cast<std::int16_t>(id), destination, true));
+}
+
+// A record's list items mapped into the destination: its payment mode when it has one, then its
+// category, allocation, VAT rate, third party and business case.
+template <typename Record>
+void MapLists(QLRCompte& source, const Record& from, Record& to, QLRCompte& destination) {
+    if constexpr (requires { from.mode; })
+        to.mode = MappedItem(source, &QLRCompte::CopyModeToCompte, from.mode, destination);
+    to.categorie = MappedItem(source, &QLRCompte::CopyCategorieToCompte, from.categorie, destination);
+    to.affectation = MappedItem(source, &QLRCompte::CopyAffectationToCompte, from.affectation, destination);
+    to.tva = MappedItem(source, &QLRCompte::CopyTauxTVAToCompte, from.tva, destination);
+    to.tiers = MappedItem(source, &QLRCompte::CopyTiersToCompte, from.tiers, destination);
+    to.affaire = MappedItem(source, &QLRCompte::CopyAffaireToCompte, from.affaire, destination);
 }
 
 // ---- Messages for a closed destination ------------------------------------------------------------
@@ -238,7 +266,7 @@ void ReadRecordFields(CPFormattedStream& text, CPDataStructure& descriptor, CPIm
                 descriptor.SetFieldText(record, n, field);
             } catch (std::int16_t) {
                 if (report) {
-                    CPPString message = CPPString::FromStringList(kErrorList, 7);
+                    CPPString message = CPPString::FromStringList(kErrorList, kCannotImport);
                     ReplaceParam(message, 2, name);
                     ReplaceParam(message, 1, shown);
                     ShowWarningAlert(message);
@@ -450,20 +478,9 @@ bool QLRCompte::MakeVirementMirror(QLRCompte& source, const Operation& sourceOpe
                                    bool negate) {
     const Operation copy = sourceOperation;
     CopyOperationForCompte(copy, mirror, source.GetDevise());
-    if (negate) {
-        mirror.montant = -mirror.montant;
-        mirror.montantTva = -mirror.montantTva;
-        mirror.montantOrigine = -mirror.montantOrigine;
-    }
-    mirror.mode = static_cast<std::uint16_t>(source.CopyModeToCompte(static_cast<std::int16_t>(copy.mode), *this, true));
-    mirror.categorie =
-        static_cast<std::uint16_t>(source.CopyCategorieToCompte(static_cast<std::int16_t>(copy.categorie), *this, true));
-    mirror.affectation = static_cast<std::uint16_t>(
-        source.CopyAffectationToCompte(static_cast<std::int16_t>(copy.affectation), *this, true));
-    mirror.tva = static_cast<std::uint16_t>(source.CopyTauxTVAToCompte(static_cast<std::int16_t>(copy.tva), *this, true));
-    mirror.tiers = static_cast<std::uint16_t>(source.CopyTiersToCompte(static_cast<std::int16_t>(copy.tiers), *this, true));
-    mirror.affaire =
-        static_cast<std::uint16_t>(source.CopyAffaireToCompte(static_cast<std::int16_t>(copy.affaire), *this, true));
+    if (negate)
+        Negate(mirror);
+    MapLists(source, copy, mirror, *this);
     return true;
 }
 
@@ -482,20 +499,9 @@ bool QLRCompte::MakeVirementMirrorSousOperation(QLRCompte& source, const SousOpe
                                                 SousOperation& mirror, bool negate) {
     const SousOperation copy = sourceSplit;
     CopySousOperationForCompte(copy, mirror, source.GetDevise());
-    if (negate) {
-        mirror.montant = -mirror.montant;
-        mirror.montantTva = -mirror.montantTva;
-        // The amount of origin keeps the sign of the line, as the operation's does.
-        mirror.montantOrigine = -mirror.montantOrigine;
-    }
-    mirror.categorie =
-        static_cast<std::uint16_t>(source.CopyCategorieToCompte(static_cast<std::int16_t>(copy.categorie), *this, true));
-    mirror.affectation = static_cast<std::uint16_t>(
-        source.CopyAffectationToCompte(static_cast<std::int16_t>(copy.affectation), *this, true));
-    mirror.tva = static_cast<std::uint16_t>(source.CopyTauxTVAToCompte(static_cast<std::int16_t>(copy.tva), *this, true));
-    mirror.tiers = static_cast<std::uint16_t>(source.CopyTiersToCompte(static_cast<std::int16_t>(copy.tiers), *this, true));
-    mirror.affaire =
-        static_cast<std::uint16_t>(source.CopyAffaireToCompte(static_cast<std::int16_t>(copy.affaire), *this, true));
+    if (negate)
+        Negate(mirror);
+    MapLists(source, copy, mirror, *this);
     return true;
 }
 
@@ -786,8 +792,10 @@ QLRCompte* ReachAutoTarget(QLRCompte& compte, std::int16_t targetID, bool open, 
     return destination.compte;
 }
 
-// The schedule after the next date: period, months, limits and how early occurrences come.
-void CopyLaterSchedule(const OperationAuto& from, OperationAuto& to) {
+// What a mirror always takes from its source: the schedule after the next date (period, months,
+// limits, how early occurrences come), the opposite direction, the month rule, the fictive flag
+// and the amount text.
+void FollowSource(const OperationAuto& from, OperationAuto& to) {
     to.periode = from.periode;
     to.periodeUnit = from.periodeUnit;
     to.monthFilter = from.monthFilter;
@@ -799,16 +807,16 @@ void CopyLaterSchedule(const OperationAuto& from, OperationAuto& to) {
     to.createBefore = from.createBefore;
     to.before = from.before;
     to.beforeUnit = from.beforeUnit;
-}
-
-std::uint8_t OppositeDirection(std::uint8_t debCred) {
-    return debCred == 1 ? 0 : 1;
+    to.debCred = from.debCred == 1 ? 0 : 1;
+    to.mois = from.mois;
+    to.fictive = from.fictive;
+    std::memcpy(to.montant, from.montant, sizeof to.montant);
 }
 
 // The list items of an automatic operation, each with the source's copy into another account.
 struct AutoList {
     std::uint16_t OperationAuto::*field;
-    std::int16_t (QLRCompte::*copy)(std::int16_t, QLRCompte&, bool);
+    CopyToCompte copy;
 };
 
 constexpr AutoList kAutoLists[] = {
@@ -819,12 +827,6 @@ constexpr AutoList kAutoLists[] = {
     {&OperationAuto::tiers, &QLRCompte::CopyTiersToCompte},
     {&OperationAuto::affaire, &QLRCompte::CopyAffaireToCompte},
 };
-
-std::uint16_t MappedItem(QLRCompte& source, const AutoList& list, const OperationAuto& automatic,
-                         QLRCompte& destination) {
-    return static_cast<std::uint16_t>(
-        (source.*list.copy)(static_cast<std::int16_t>(automatic.*list.field), destination, true));
-}
 
 }  // namespace
 
@@ -905,14 +907,9 @@ bool QLRCompte::RemoveTransferMirror(ConstStringPtr name, std::int16_t targetID,
 void QLRCompte::BuildTransferMirror(QLRCompte& source, const OperationAuto& sourceAuto, OperationAuto& mirror) {
     mirror.next = sourceAuto.next;
     mirror.nextDay = sourceAuto.nextDay;
-    CopyLaterSchedule(sourceAuto, mirror);
-    mirror.debCred = OppositeDirection(sourceAuto.debCred);
-    mirror.mois = sourceAuto.mois;
-    mirror.fictive = sourceAuto.fictive;
+    FollowSource(sourceAuto, mirror);
     std::memcpy(mirror.libelle, sourceAuto.libelle, sizeof mirror.libelle);
-    std::memcpy(mirror.montant, sourceAuto.montant, sizeof mirror.montant);
-    for (const AutoList& list : kAutoLists)
-        mirror.*list.field = MappedItem(source, list, sourceAuto, *this);
+    MapLists(source, sourceAuto, mirror, *this);
 }
 
 void QLRCompte::RefreshTransferMirror(QLRCompte& source, const OperationAuto& former, const OperationAuto& current,
@@ -921,15 +918,11 @@ void QLRCompte::RefreshTransferMirror(QLRCompte& source, const OperationAuto& fo
         mirror.next = current.next;
         mirror.nextDay = current.nextDay;
     }
-    CopyLaterSchedule(current, mirror);
-    mirror.debCred = OppositeDirection(current.debCred);
-    mirror.mois = current.mois;
-    mirror.fictive = current.fictive;
-    std::memcpy(mirror.montant, current.montant, sizeof mirror.montant);
+    FollowSource(current, mirror);
     // An item the user changed in the destination stays as they set it; so does the label.
     for (const AutoList& list : kAutoLists) {
-        if (mirror.*list.field == MappedItem(source, list, former, *this))
-            mirror.*list.field = MappedItem(source, list, current, *this);
+        if (mirror.*list.field == MappedItem(source, list.copy, former.*list.field, *this))
+            mirror.*list.field = MappedItem(source, list.copy, current.*list.field, *this);
     }
     if (EqualPStrings(mirror.libelle, former.libelle, true))
         std::memcpy(mirror.libelle, current.libelle, sizeof mirror.libelle);

@@ -132,9 +132,9 @@ TEST_F(TemplatesTest, FieldsAreWrittenByNameAndANameWithoutFieldAsItIs) {
 
     NamedColumns splitColumns({"Date", "Libell\x8E", "Montant", "Mode"});
     EXPECT_EQ(Written([&](CPFormattedStream& text) {
-                  compte->ExportSousOperationFields(MakeSplit("Part", -60.0), splitColumns, text);
+                  compte->ExportSousOperationFields(MakeSplit("Ligne", -60.0), splitColumns, text);
               }),
-              "\tPart\t-60\t\r") << "a split line has no date and no mode";
+              "\tLigne\t-60\t\r") << "a split line has no date and no mode";
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(TransfersTest, AMirrorTakesTheDestinationsCurrencyAndListsAndOneLinePerSp
         std::string label;
         double montant;
         std::string categorie;
-    } expected[] = {{"Part 1", 75.0, "Charge 1"}, {"Part 2", 50.0, "Charge 2"}};
+    } expected[] = {{"Ligne 1", 75.0, "Charge 1"}, {"Ligne 2", 50.0, "Charge 2"}};
     for (std::size_t i = 0; i < splits.size(); ++i) {
         SCOPED_TRACE(expected[i].label);
         EXPECT_EQ(testing_pstring::Bytes(splits[i].libelle), expected[i].label);
@@ -326,7 +326,7 @@ TEST_F(TransfersTest, TheTextFormIsInTheMainCurrencyNegatedWhenAskedWithItsSplit
     operation.deviseOrigine = Code("EUR");
     std::uint32_t position = 0;
     dollars->AddOperation(operation, position, false);
-    SousOperation split = MakeSplit("Part", 50.0, 10.0);
+    SousOperation split = MakeSplit("Ligne", 50.0, 10.0);
     std::uint32_t splitPosition = 0;
     dollars->AddSousOperation(position, split, splitPosition);
     dollars->GetOperation(position, operation);
@@ -346,7 +346,7 @@ TEST_F(TransfersTest, TheTextFormIsInTheMainCurrencyNegatedWhenAskedWithItsSplit
     EXPECT_EQ(column(1, 15), "-100");
     EXPECT_EQ(column(1, 16), "-100");
     EXPECT_EQ(column(1, 3), "Remboursement");
-    EXPECT_EQ(column(2, 3), "Part");
+    EXPECT_EQ(column(2, 3), "Ligne");
     EXPECT_EQ(column(2, 15), "-40");
     EXPECT_EQ(column(2, 14), "-8");
     EXPECT_EQ(column(2, 1), "") << "a split line has no date";
@@ -467,7 +467,7 @@ TEST_F(TransfersTest, TheDestinationOpenedCarriesOutTheMessageThenUpdatesItsMirr
     EXPECT_EQ(CategorieName(*dollars, mirror.categorie), "Loyer");
     const std::vector<SousOperation> splits = Splits(*dollars, mirror);
     ASSERT_EQ(splits.size(), 1u);
-    EXPECT_EQ(testing_pstring::Bytes(splits[0].libelle), "Part 1");
+    EXPECT_EQ(testing_pstring::Bytes(splits[0].libelle), "Ligne 1");
     EXPECT_DOUBLE_EQ(splits[0].montant, 75.0);
     EXPECT_EQ(CategorieName(*dollars, splits[0].categorie), "Charge 1");
     EXPECT_EQ(dollars->GetEventsSet()->CountResources(), 0);

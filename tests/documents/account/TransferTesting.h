@@ -83,7 +83,7 @@ protected:
         euros->AddOperation(operation, position, false);
         int n = 0;
         for (double amount : splits) {
-            SousOperation split = MakeSplit("Part " + std::to_string(++n), amount);
+            SousOperation split = MakeSplit("Ligne " + std::to_string(++n), amount);
             split.categorie = Categorie(*euros, "Charge " + std::to_string(n));
             std::uint32_t splitPosition = 0;
             euros->AddSousOperation(position, split, splitPosition);
