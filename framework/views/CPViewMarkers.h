@@ -6,3 +6,4 @@ class CPPlatformContainerView {};
 class CPPlatformScrollerView {};
 class CPPlateformWindowOwnerSupervisor {};
 class CPPlatformTextView {};
+class CPPlatformListView {};

@@ -1,8 +1,10 @@
 #pragma once
 // Stored records of the framework that the documents keep: a document template's variable, the
-// parts of a stored selection, a list column and a table's display settings. The code that owns
-// each of them gives its defaults and conversion; here they are cleared and laid out.
+// parts of a stored selection, a list column (declared with the lists, checked here) and a
+// table's display settings. The code that owns each of them gives its defaults and conversion;
+// here they are cleared and laid out.
 
+#include "framework/lists/CPListHeaderItem.h"
 #include "model/records/RecordConventions.h"
 
 #include <cstdint>
@@ -63,22 +65,6 @@ struct CPSelection {
     std::int16_t count;
 
     CPSelection() { ClearRecord(*this); }
-};
-
-// One column of a list header.
-struct CPListHeaderItem {
-    std::int16_t columnId;
-    std::uint8_t visible;
-    std::uint8_t filler1;
-    std::uint16_t width;
-    std::uint16_t wantedWidth;
-    std::uint16_t min;
-    std::uint16_t max;
-    unsigned char title[33];
-    std::uint8_t filler2;
-    std::uint16_t style;
-
-    CPListHeaderItem() { ClearRecord(*this); }
 };
 
 // A table's display settings.

@@ -419,7 +419,8 @@ void CocoaNSTableView::paintEvent(QPaintEvent* event) {
     const int width = static_cast<int>(TableSize().width());
     {
         QPainter painter(viewport());
-        const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+        const bool activeLook = hasFocus() || (mController != nullptr && mController->AlwaysActiveLook());
+        const QPalette::ColorGroup group = activeLook ? QPalette::Active : QPalette::Inactive;
         const int offset = verticalScrollBar()->value();
         const int rows = model() != nullptr ? model()->rowCount() : 0;
         if (rowHeight > 0) {
@@ -927,9 +928,18 @@ void CocoaListViewController::SelectRow(std::int32_t row, bool on, bool alone) {
                                            (on ? select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
 }
 
+void CocoaListViewController::SetAllowsMultipleSelection(bool allows) {
+    if (!mImpl->table)
+        return;
+    mImpl->table->setSelectionMode(allows ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+bool CocoaListViewController::AllowsMultipleSelection() const {
+    return mImpl->table && mImpl->table->selectionMode() != QAbstractItemView::SingleSelection;
+}
+
 void CocoaListViewController::SelectLine(std::int32_t row, bool on) {
-    // The table takes several selected rows: a row selected joins the others.
-    SelectRow(row, on, false);
+    SelectRow(row, on, !AllowsMultipleSelection());
 }
 
 void CocoaListViewController::SelectOneLine(std::int32_t row, bool on) {
@@ -947,6 +957,42 @@ void CocoaListViewController::SelectAllLines(bool on) {
 
 bool CocoaListViewController::IsLineSelected(std::int32_t row) const {
     return mImpl->table && row >= 0 && mImpl->table->selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+std::vector<std::int32_t> CocoaListViewController::SelectedLines() const {
+    std::vector<std::int32_t> rows;
+    if (!mImpl->table)
+        return rows;
+    for (const QModelIndex& index : mImpl->table->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool CocoaListViewController::LineAtPoint(std::int16_t h, std::int16_t v, std::int32_t& row) const {
+    CocoaNSTableView* table = mImpl->table;
+    if (table == nullptr)
+        return false;
+    const QPoint inViewport = table->viewport()->mapFrom(table, QPoint(h, v));
+    if (!table->viewport()->rect().contains(inViewport))
+        return false;
+    const int found = table->rowAt(inViewport.y());
+    if (found < 0)
+        return false;
+    row = found;
+    return true;
+}
+
+bool CocoaListViewController::LineRect(std::int32_t row, ShortRect& rect) const {
+    CocoaNSTableView* table = mImpl->table;
+    if (table == nullptr || row < 0 || row >= NumberOfLines())
+        return false;
+    table->LayOutNow();
+    const QPoint topLeft = table->viewport()->mapTo(
+        table, QPoint(-table->horizontalScrollBar()->value(), table->rowViewportPosition(row)));
+    rect = ShortRect{Truncated(topLeft.y()), Truncated(topLeft.x()), Truncated(topLeft.y() + table->rowHeight(row)),
+                     Truncated(topLeft.x() + table->TableSize().width())};
+    return true;
 }
 
 void CocoaListViewController::ShowSelection() {

@@ -26,7 +26,7 @@ constexpr std::uint32_t kVertical = 1;
 constexpr std::uint32_t kHorizontal = 2;
 }  // namespace list_grid
 
-class CocoaListViewController : public CocoaViewController {
+class CocoaListViewController : public CocoaViewController, public ListColumnsTable {
 public:
     // The frame is not used: the pane's place in its container sizes the view afterwards.
     CocoaListViewController(PaneClient* pane, ListViewClient* list, ListHeaderClient* header, const ViewRect& frame);
@@ -44,16 +44,29 @@ public:
     void AddLines(std::int32_t count);
     void RemoveLines(std::int32_t count);
     // Every row is drawn anew, its background too.
-    void Refresh();
+    void Refresh() override;
     std::int16_t LineHeight() const;
     void SetLineHeight(std::int16_t height);
 
-    // Selection.
+    // Selection. Selecting a row adds it when the table takes several selected rows (as it
+    // does after creation), else it replaces the selection.
+    void SetAllowsMultipleSelection(bool allows);
+    bool AllowsMultipleSelection() const;
     void SelectLine(std::int32_t row, bool on);
     void SelectOneLine(std::int32_t row, bool on);
     void SelectAllLines(bool on);
     bool IsLineSelected(std::int32_t row) const;
+    // Increasing.
+    std::vector<std::int32_t> SelectedLines() const;
     void ShowSelection();
+    // Selected rows keep the focused look when the table is not focused.
+    void SetAlwaysActiveLook(bool on) { mAlwaysActiveLook = on; }
+    bool AlwaysActiveLook() const { return mAlwaysActiveLook; }
+
+    // In the coordinates of the controller's view: the row under the point (false for none)
+    // and a row's rectangle (false past the rows).
+    bool LineAtPoint(std::int16_t h, std::int16_t v, std::int32_t& row) const;
+    bool LineRect(std::int32_t row, ShortRect& rect) const;
 
     // Scrolling. Visible lines are 0 when the row height is not positive.
     std::int32_t FirstVisibleLine() const;
@@ -67,8 +80,8 @@ public:
     ViewPoint GetScrollPosition() const;
 
     // Columns.
-    void SortColumn(std::string_view key, bool ascending);
-    void ResetAllColumns();
+    void SortColumn(std::string_view key, bool ascending) override;
+    void ResetAllColumns() override;
     void SetLineSeparator(bool on);
     void SetColumnSeparator(bool on);
     void SetUsesAlternatingRowBackground(bool on);
@@ -129,6 +142,7 @@ private:
     std::string mSortKey;
     bool mSortAscending = true;
     std::uint32_t mGridStyle = 0;
+    bool mAlwaysActiveLook = false;
 };
 
 }  // namespace platform

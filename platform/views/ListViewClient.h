@@ -6,6 +6,7 @@
 #include "platform/views/PaneClient.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -99,6 +100,20 @@ public:
 
 protected:
     ~ListHeaderClient() = default;
+};
+
+// What a list header tells the table that shows its columns.
+class ListColumnsTable {
+public:
+    // Every row is drawn anew.
+    virtual void Refresh() = 0;
+    // The columns are built again from the header's descriptions, fitted to the list's width.
+    virtual void ResetAllColumns() = 0;
+    // The sort shown: the column whose identifier is the key, in that order.
+    virtual void SortColumn(std::string_view key, bool ascending) = 0;
+
+protected:
+    ~ListColumnsTable() = default;
 };
 
 }  // namespace platform
