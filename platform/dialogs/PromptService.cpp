@@ -27,6 +27,7 @@ public:
     void SetProgressPercent(int) override {}
     void SetProgressMessage(const std::string&) override {}
     void EndProgress() override {}
+    std::unique_ptr<DialogPort> MakeDialogPort(DialogClient*) override { return nullptr; }
 };
 
 PromptService* gCurrent = nullptr;

@@ -2,7 +2,10 @@
 // Every question to the user goes through one service: alerts, a one-line text prompt, file
 // choosers, record choices and a progress window. Texts and paths are UTF-8; the header is free of Qt.
 
+#include "platform/views/DialogPort.h"
+
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,11 +67,14 @@ public:
     virtual void SetProgressPercent(int percent) = 0;
     virtual void SetProgressMessage(const std::string& message) = 0;
     virtual void EndProgress() = 0;
+
+    // The panel of a framework dialog, bound to it; none when there is no user to show it to.
+    virtual std::unique_ptr<DialogPort> MakeDialogPort(DialogClient* dialog) = 0;
 };
 
 // The process-wide service; null puts back the default. The default has no user to ask (a
 // headless run): alerts show nothing and press their last button, so every question answers
-// as cancelled or negative, and progress shows nothing. Returns the service it replaces (null
+// as cancelled or negative, progress shows nothing and no dialog panel is made. Returns the service it replaces (null
 // for the default), for a caller that puts it back later.
 PromptService* SetPromptService(PromptService* service);
 // Never null.

@@ -1,5 +1,7 @@
 #include "platform/dialogs/QtPromptService.h"
 
+#include "platform/views/CocoaDialogController.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -242,6 +244,10 @@ void QtPromptService::SetProgressMessage(const std::string& message) {
 
 void QtPromptService::EndProgress() {
     mProgress.reset();
+}
+
+std::unique_ptr<DialogPort> QtPromptService::MakeDialogPort(DialogClient* dialog) {
+    return std::make_unique<CocoaDialogController>(dialog);
 }
 
 }  // namespace platform

@@ -29,6 +29,8 @@ public:
     void SetProgressPercent(int percent) override;
     void SetProgressMessage(const std::string& message) override;
     void EndProgress() override;
+    // The Qt panel (CocoaDialogController).
+    std::unique_ptr<DialogPort> MakeDialogPort(DialogClient* dialog) override;
 
 private:
     std::unique_ptr<QProgressDialog> mProgress;

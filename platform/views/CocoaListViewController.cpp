@@ -8,11 +8,11 @@
 #include "platform/views/ViewBridge.h"
 #include "platform/views/qt/HandlerGuard.h"
 #include "platform/views/qt/ListTableViews.h"
+#include "platform/views/qt/RowDrag.h"
 #include "platform/views/qt/ScrollBarStyle.h"
 #include "platform/views/qt/ViewState.h"
 
 #include <QApplication>
-#include <QDrag>
 #include <QDropEvent>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
@@ -22,7 +22,6 @@
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QToolTip>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,10 +48,8 @@ bool Inside(const ShortRect& r, int h, int v) {
     return r.left <= h && h <= r.right && r.top <= v && v <= r.bottom;
 }
 
-// Unique within the program, and the process number keeps another program's apart.
-std::int64_t NextIdentity() {
-    static std::int64_t counter = 0;
-    return (static_cast<std::int64_t>(QCoreApplication::applicationPid()) << 32) | ++counter;
+RowDragFormats DragFormats() {
+    return {QString::fromLatin1(kDragDropOneLine), QString::fromLatin1(kDragDropFrom)};
 }
 
 QString TrimSpaces(const QString& text) {
@@ -674,27 +671,15 @@ QMimeData* CocoaNSTableView::MimeDataForRows(std::vector<int> rows) {
         return nullptr;
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    QByteArray bytes;
-    for (int row : rows) {
-        const quint32 value = qToBigEndian(static_cast<quint32>(row));
-        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
-    }
-    auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(kDragDropOneLine), bytes);
-    data->setData(QString::fromLatin1(kDragDropFrom), QByteArray::number(static_cast<qlonglong>(mController->Identity())));
-    return data;
+    return MakeRowDragData(DragFormats(), rows, mController->Identity());
 }
 
 void CocoaNSTableView::startDrag(Qt::DropActions) {
     std::vector<int> rows;
     for (const QModelIndex& index : selectionModel()->selectedRows())
         rows.push_back(index.row());
-    QMimeData* data = MimeDataForRows(std::move(rows));
-    if (data == nullptr)
-        return;
-    auto* drag = new QDrag(this);
-    drag->setMimeData(data);
-    drag->exec(Qt::MoveAction, Qt::MoveAction);
+    if (QMimeData* data = MimeDataForRows(std::move(rows)))
+        ExecRowDrag(this, data);
 }
 
 void CocoaNSTableView::dragEnterEvent(QDragEnterEvent* event) {
@@ -732,27 +717,12 @@ bool CocoaNSTableView::DropData(const QMimeData* data, QPoint at) {
         const int bottom = top + rowHeight(row);
         target = bottom - at.y() < kDropMargin && at.y() - top >= kDropMargin ? row + 1 : row;
     }
-    bool hasSource = false;
-    std::int64_t source = 0;
-    std::vector<std::int64_t> rows;
-    if (data != nullptr) {
-        const QString fromFormat = QString::fromLatin1(kDragDropFrom);
-        const QString rowsFormat = QString::fromLatin1(kDragDropOneLine);
-        if (data->hasFormat(fromFormat)) {
-            bool ok = false;
-            source = data->data(fromFormat).trimmed().toLongLong(&ok);
-            hasSource = ok;
-        }
-        const QByteArray bytes = data->data(rowsFormat);
-        if (data->hasFormat(rowsFormat) && bytes.size() % 4 == 0) {
-            for (qsizetype place = 0; place + 4 <= bytes.size(); place += 4)
-                rows.push_back(qFromBigEndian<quint32>(bytes.constData() + place));
-            std::sort(rows.begin(), rows.end());
-            rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-        }
-    }
+    RowDragData read = ReadRowDragData(data, DragFormats());
+    std::vector<std::int64_t>& rows = read.rows;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return mController != nullptr && GuardedResult("dépôt de lignes", false, [&] {
-               return mController->AcceptDrop(hasSource, source, rows, target);
+               return mController->AcceptDrop(read.hasSource, read.source, rows, target);
            });
 }
 
@@ -777,7 +747,7 @@ CocoaListViewController::CocoaListViewController(PaneClient* pane, ListViewClien
       mList(list),
       mHeader(header),
       mHasHeader(header != nullptr),
-      mIdentity(NextIdentity()) {
+      mIdentity(NextDragIdentity()) {
     auto* table = new CocoaNSTableView(this);
     mImpl->table = table;
     SetView(table);

@@ -38,6 +38,7 @@ public:
     void BeginProgress(const std::string&) override {}
     void SetProgressPercent(int) override {}
     void SetProgressMessage(const std::string&) override {}
+    std::unique_ptr<platform::DialogPort> MakeDialogPort(platform::DialogClient*) override { return nullptr; }
     void EndProgress() override {}
 };
 

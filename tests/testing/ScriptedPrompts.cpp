@@ -184,4 +184,9 @@ void ScriptedPrompts::EndProgress() {
     mProgress.push_back("end");
 }
 
+std::unique_ptr<platform::DialogPort> ScriptedPrompts::MakeDialogPort(platform::DialogClient*) {
+    ADD_FAILURE() << "Unexpected dialog panel";
+    return nullptr;
+}
+
 }  // namespace testing_prompts

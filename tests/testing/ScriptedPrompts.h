@@ -68,6 +68,8 @@ public:
     void SetProgressPercent(int percent) override;
     void SetProgressMessage(const std::string& message) override;
     void EndProgress() override;
+    // No panel is expected yet: one made fails the test, and none is given.
+    std::unique_ptr<platform::DialogPort> MakeDialogPort(platform::DialogClient* dialog) override;
 
 private:
     struct Expected {

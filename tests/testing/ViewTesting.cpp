@@ -127,4 +127,10 @@ std::string GrabToPng(QWidget* widget, const std::string& name) {
     return path.toStdString();
 }
 
+bool KeyPressCounter::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::KeyPress)
+        ++keys;
+    return false;
+}
+
 }  // namespace testing_views

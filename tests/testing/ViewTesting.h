@@ -50,6 +50,13 @@ void RequestToolTip(QWidget* widget, QPoint at);
 // Lets pending events (repaints among them) be handled.
 void ProcessEvents();
 
+// Counts the key presses that reach the object it watches (installEventFilter).
+class KeyPressCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override;
+    int keys = 0;
+};
+
 // Acts on the widget `find` gives once it is there, polled from a timer. Nothing can hang: one
 // still open after the action, or nothing found within five seconds, fails the test and is closed.
 class WidgetDriver {

@@ -88,8 +88,9 @@ bool TakeChosenPath(const std::optional<std::string>& path, CPFileSpec& chosen) 
     return true;
 }
 
-// Files of no type stay choosable whatever the list.
-platform::FileFilter TypeFilter(const OSType* types, std::int16_t typeCount) {
+}  // namespace
+
+platform::FileFilter CocoaOpenFileDelegate(const OSType* types, std::int16_t typeCount) {
     if (types == nullptr || typeCount < 1)
         return nullptr;
     std::vector<OSType> allowed(types, types + static_cast<std::uint16_t>(typeCount));
@@ -102,10 +103,12 @@ platform::FileFilter TypeFilter(const OSType* types, std::int16_t typeCount) {
     };
 }
 
+namespace {
+
 bool ChooseExistingFile(const char* button, const CPFileSpec* startFolder, const OSType* types,
                         std::int16_t typeCount, CPFileSpec& chosen) {
     return TakeChosenPath(
-        platform::GetPromptService().ChooseFileToOpen(FolderPath(startFolder), button, TypeFilter(types, typeCount)),
+        platform::GetPromptService().ChooseFileToOpen(FolderPath(startFolder), button, CocoaOpenFileDelegate(types, typeCount)),
         chosen);
 }
 

@@ -4,6 +4,8 @@
 
 #include "framework/foundation/text/CPTypes.h"
 
+#include "platform/dialogs/PromptService.h"
+
 #include <cstdint>
 
 struct CPFileSpec;
@@ -39,6 +41,11 @@ bool AskTextRes(std::int16_t list, std::int16_t index, StringPtr text);
 // The same with a masked field that starts empty.
 bool AskPassword(ConstStringPtr question, StringPtr text);
 bool AskPasswordRes(std::int16_t list, std::int16_t index, StringPtr text);
+
+// The open choosers' file filter: with `types` and a count of 1 or more, a file is enabled when
+// its type is one of them, or when it has no type (0 or less) or cannot be looked at; without a
+// list there is no filter (every file).
+platform::FileFilter CocoaOpenFileDelegate(const OSType* types, std::int16_t typeCount);
 
 // A chooser of one existing file. `startFolder` may be null. With `types` and a count of 1 or
 // more, only files of those types or of no type can be chosen. The message is not shown. True

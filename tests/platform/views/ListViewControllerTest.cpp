@@ -34,15 +34,7 @@ using Strings = std::vector<std::string>;
 constexpr std::uint16_t kCommand = 0x0100;
 
 // Notes the key presses that reach it (keys its children left).
-class KeyWatcher : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress)
-            ++keys;
-        return false;
-    }
-    int keys = 0;
-};
+using KeyWatcher = testing_views::KeyPressCounter;
 
 // A list of five columns 60 wide (the second of six descriptions hidden) in a view of 400 × 250,
 // twenty rows of 17.

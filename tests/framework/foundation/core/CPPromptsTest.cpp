@@ -207,6 +207,32 @@ TEST(CPPrompts, TypeListLetsThroughItsTypesAndFilesOfNoType) {
     EXPECT_EQ(prompts.Shown()[0].startFolder, "");
 }
 
+TEST(CPPrompts, TheOpenFileFilterEnablesListedTypesAndFilesOfNoType) {
+    const OSType text[] = {FourCC("TEXT")};
+    const OSType other[] = {FourCC("CPT3"), FourCC("SOC3")};
+    const platform::FileFilter withText = CocoaOpenFileDelegate(text, 1);
+    const platform::FileFilter withOther = CocoaOpenFileDelegate(other, 2);
+    ASSERT_TRUE(withText);
+    ASSERT_TRUE(withOther);
+    const struct {
+        const char* path;
+        bool withText;
+        bool withOther;
+    } cases[] = {
+        {"/tmp/releve.txt", true, false},  // 'TEXT' by its extension
+        {"/tmp/notes", true, true},        // no type
+        {"/tmp/courant.cpt", false, true},
+        {"/tmp/groupe.grp", false, false},
+        {"", true, true},                   // cannot be looked at
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(withText(c.path), c.withText) << c.path;
+        EXPECT_EQ(withOther(c.path), c.withOther) << c.path;
+    }
+    EXPECT_FALSE(CocoaOpenFileDelegate(nullptr, 3));
+    EXPECT_FALSE(CocoaOpenFileDelegate(text, 0));
+}
+
 TEST(CPPrompts, CancelledOrUnusableChoiceLeavesTheSpecificationAlone) {
     ScriptedPrompts prompts;
     prompts.ExpectSaveFile(std::nullopt).ExpectOpenFile(std::nullopt).ExpectSaveFile("/tmp/" + std::string(300, 'x'));
