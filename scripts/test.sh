@@ -20,17 +20,16 @@ for target in "$fuzz"/fuzz_*; do
 done
 [ ${#targets[@]} -gt 0 ] || exit 0
 
-# The targets run side by side, one per core, so the budget is the time the fuzzing takes:
-# each target gets its share of budget x cores.
+# The targets run side by side, one per core, so the budget is the time the fuzzing takes. Each
+# target, as it starts, gets its share of what is left before the deadline, so that the time a
+# target takes to start and stop beyond its share comes out of the targets after it.
 budget="${QLR_FUZZ_SECONDS:-180}"
 lanes=$(( jobs < ${#targets[@]} ? jobs : ${#targets[@]} ))
-rounds=$(( (${#targets[@]} + lanes - 1) / lanes ))
-seconds=$(( budget / rounds ))
-[ "$seconds" -ge 1 ] || seconds=1
-echo "Fuzzing ${#targets[@]} targets, $lanes at a time, for $seconds s each"
+deadline=$(( $(date +%s) + budget ))
+echo "Fuzzing ${#targets[@]} targets, $lanes at a time, for $budget s in all"
 
 fuzz_one() {
-  local target="$1" name corpus
+  local target="$1" seconds="$2" name corpus
   name="$(basename "$target")"
   corpus="$fuzz/corpus/${name#fuzz_}"
   mkdir -p "$corpus"
@@ -40,13 +39,18 @@ fuzz_one() {
     echo "$name found a failure; the input is in $fuzz"
     return 1
   fi
-  echo "$name: $(tail -n 1 "$fuzz/$name.log")"
+  echo "$name ($seconds s): $(tail -n 1 "$fuzz/$name.log")"
 }
 
 failed=0
 running=0
+left=${#targets[@]}
 for target in "${targets[@]}"; do
-  fuzz_one "$target" &
+  rounds=$(( (left + lanes - 1) / lanes ))
+  seconds=$(( (deadline - $(date +%s)) / rounds ))
+  [ "$seconds" -ge 1 ] || seconds=1
+  left=$((left - 1))
+  fuzz_one "$target" "$seconds" &
   running=$((running + 1))
   if [ "$running" -ge "$lanes" ]; then
     wait -n || failed=1
