@@ -1,6 +1,13 @@
 # Shared helpers: one library per area, one test program per area.
 
 set(QLR_WARNINGS -Wall -Wextra)
+# GCC before 13 loses the standard library's own "#pragma GCC diagnostic" in a precompiled
+# header, and then warns of the false positives the library silences in its string code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  set(QLR_PRECOMPILED_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/Ccache.cmake)
 
 # qlr_library(<target> SOURCES ... DEPENDS ...)
 function(qlr_library target)
@@ -16,13 +23,20 @@ function(qlr_library target)
   endif()
 endfunction()
 
+# GoogleTest and the standard headers nearly every test includes, precompiled once in
+# qlr_test_main and reused by every test program. Kept lean, and without Qt: every file that uses
+# a precompiled header loads all of it, and one of Qt's widgets and QTest loads hardly faster than
+# those headers parse, even in the view tests that all include them.
+set(QLR_TEST_PRECOMPILED <gtest/gtest.h> <algorithm> <cstdint> <cstring> <memory> <string> <vector>)
+
 # qlr_test(<target> SOURCES ... DEPENDS ...)
 # The main comes from qlr_test_main (tests/testing): no test answers a question it did not script.
 function(qlr_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  target_compile_options(${target} PRIVATE ${QLR_WARNINGS})
+  target_compile_options(${target} PRIVATE ${QLR_WARNINGS} ${QLR_PRECOMPILED_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} qlr_test_main)
+  target_precompile_headers(${target} REUSE_FROM qlr_test_main)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")

@@ -1,28 +1,64 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test, then fuzzes the readers of outside bytes.
+# QLR_FUZZ_SECONDS is the fuzzing's whole budget (180 s by default), shared between the fuzz targets.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QLR_BUILD_DIR:-$top/build}"
+jobs="$(nproc)"
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 
 # The readers of outside bytes against arbitrary input, for a bounded time.
 fuzz="${QLR_FUZZ_DIR:-$top/build-fuzz}"
 cmake -S "$top/tests/fuzz" -B "$fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ > /dev/null
-cmake --build "$fuzz" --parallel "$(nproc)"
+cmake --build "$fuzz" --parallel "$jobs"
+targets=()
 for target in "$fuzz"/fuzz_*; do
-  [ -f "$target" ] && [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] && targets+=("$target")
+done
+[ ${#targets[@]} -gt 0 ] || exit 0
+
+# The targets run side by side, one per core, so the budget is the time the fuzzing takes. Each
+# target, as it starts, gets its share of what is left before the deadline, so that the time a
+# target takes to start and stop beyond its share comes out of the targets after it.
+budget="${QLR_FUZZ_SECONDS:-180}"
+lanes=$(( jobs < ${#targets[@]} ? jobs : ${#targets[@]} ))
+deadline=$(( $(date +%s) + budget ))
+echo "Fuzzing ${#targets[@]} targets, $lanes at a time, for $budget s in all"
+
+fuzz_one() {
+  local target="$1" seconds="$2" name corpus
   name="$(basename "$target")"
   corpus="$fuzz/corpus/${name#fuzz_}"
   mkdir -p "$corpus"
   cp -n "$top/tests/fuzz/corpus/${name#fuzz_}/"* "$corpus/" 2>/dev/null || true
-  echo "Fuzzing $name for ${QLR_FUZZ_SECONDS:-30} s"
-  if ! (cd "$fuzz" && "$target" -max_total_time="${QLR_FUZZ_SECONDS:-30}" -timeout=25 "$corpus" > "$fuzz/$name.log" 2>&1); then
+  if ! (cd "$fuzz" && "$target" -max_total_time="$seconds" -timeout=25 "$corpus" > "$fuzz/$name.log" 2>&1); then
     tail -n 80 "$fuzz/$name.log"
     echo "$name found a failure; the input is in $fuzz"
-    exit 1
+    return 1
   fi
-  tail -n 1 "$fuzz/$name.log"
+  echo "$name ($seconds s): $(tail -n 1 "$fuzz/$name.log")"
+}
+
+failed=0
+running=0
+left=${#targets[@]}
+for target in "${targets[@]}"; do
+  rounds=$(( (left + lanes - 1) / lanes ))
+  seconds=$(( (deadline - $(date +%s)) / rounds ))
+  [ "$seconds" -ge 1 ] || seconds=1
+  left=$((left - 1))
+  fuzz_one "$target" "$seconds" &
+  running=$((running + 1))
+  if [ "$running" -ge "$lanes" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
+exit "$failed"

@@ -14,6 +14,7 @@
 #include "tests/framework/storage/sets/SetsTesting.h"
 #include "tests/model/descriptors/FakeCompte.h"
 #include "tests/testing/GroupDouble.h"
+#include "tests/testing/LocaleTesting.h"
 
 #include <algorithm>
 #include <cstring>
@@ -144,5 +145,28 @@ void SetText(unsigned char (&field)[N], const std::string& text) {
     field[0] = static_cast<unsigned char>(n);
     std::memcpy(field + 1, text.data(), n);
 }
+
+template <typename T>
+bool SameBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The account's lists, its other lists and a filing group, in Paris.
+class ListDescriptorsTest : public testing_locale::ParisTest {
+protected:
+    static std::string Text(CPDataStructure& structure, std::int16_t id, std::int16_t n) {
+        Str255 text;
+        structure.GetFieldText(&id, n, text, false);
+        return Bytes(text);
+    }
+    static void SetText(CPDataStructure& structure, std::int16_t id, std::int16_t n, const std::string& value) {
+        CPPString text = P(value);
+        structure.SetFieldText(&id, n, text);
+    }
+
+    FakeCompte compte;
+    AccountLists lists;
+    FilingGroup group;
+};
 
 }  // namespace testing_list_descriptors
