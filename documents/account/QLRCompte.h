@@ -571,6 +571,8 @@ public:
     CPResourceSet* GetTiers() override { return GetTiersSet(); }
     CPResourceSet* GetTitres() override { return GetTitresSet(); }
     CPModelObject* GetModelObject() override { return this; }
+    // Its group's, 2 without a group.
+    std::int16_t GetDecimales() override { return GetNumberFormat().decimales; }
 
 protected:
     // The columns of the transfers' text form: every field of the operation's structure.
