@@ -29,14 +29,7 @@ using testing_selection::BytesOf;
 constexpr CPDataEncoding kBig = CPDataEncoding::BigEndian();
 constexpr CPDataEncoding kWindows = CPDataEncoding::Windows();
 
-// A mask whose lists go with it.
-struct Mask {
-    Mask() = default;
-    Mask(const Mask&) = delete;
-    Mask& operator=(const Mask&) = delete;
-    ~Mask() { QLRSelectionMask::Dispose(mask); }
-    QLRSelectionMask mask;
-};
+using Mask = testing_masks::OwnedMask;
 
 // An account with two of each list and operations that differ in every field a mask tests.
 class MaskSelectionsTest : public testing_locale::ParisTest {

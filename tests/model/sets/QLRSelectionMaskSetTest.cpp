@@ -73,13 +73,7 @@ struct Document {
     Masks masks{*this, FourCC("FLTR")};
 };
 
-struct OwnedMask {
-    OwnedMask() = default;
-    OwnedMask(const OwnedMask&) = delete;
-    OwnedMask& operator=(const OwnedMask&) = delete;
-    ~OwnedMask() { QLRSelectionMask::Dispose(mask); }
-    QLRSelectionMask mask;
-};
+using testing_masks::OwnedMask;
 
 // The stored selection's bytes.
 std::vector<std::uint8_t> Stored(CPResourceSet& set, std::int16_t id) {
