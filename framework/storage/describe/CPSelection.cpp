@@ -68,7 +68,7 @@ void CopyOut(Handle selection, std::uint32_t offset, void* to, std::uint32_t cou
 void CopyParamData(Handle selection, const CPSelectionParam& param, std::uint32_t offset, void* to,
                    std::uint32_t count) {
     std::memset(to, 0, count);
-    CopyOut(selection, offset, to, std::min(count, param.size));
+    CopyOut(selection, offset, to, std::min(count, std::uint32_t{param.size}));
 }
 
 void SetCount(Handle handle, std::uint32_t at, std::int16_t delta, const CPDataEncoding& encoding) {
@@ -359,7 +359,7 @@ bool ReadSelectionParamData(Handle selection, const CPDataEncoding&, const CPSel
                             std::uint32_t& offset) {
     const bool read = destination != nullptr && param.pType == expectedType;
     if (read)
-        CopyParamData(selection, param, offset, destination, std::min(capacity, param.size));
+        CopyParamData(selection, param, offset, destination, std::min(capacity, std::uint32_t{param.size}));
     SkipSelectionParamData(param, offset);
     return read;
 }
@@ -444,7 +444,7 @@ std::int16_t ReadSelectionRecordID(Handle selection, const CPDataEncoding& encod
 Handle ReadSelectionParamHandle(Handle selection, const CPDataEncoding&, const CPSelectionParam& param,
                                 std::uint32_t& offset) {
     const std::uint32_t size = platform::GetHandleSize(selection);
-    const std::uint32_t held = offset >= size ? 0 : std::min(param.size, size - offset);
+    const std::uint32_t held = offset >= size ? 0 : std::min(std::uint32_t{param.size}, size - offset);
     Handle copy = NewHandleFromData(held > 0 ? platform::HandleData(selection) + offset : nullptr, held);
     SkipSelectionParamData(param, offset);
     return copy;
