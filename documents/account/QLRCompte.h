@@ -64,6 +64,25 @@ constexpr OSType kEuro = TextCode("EUR");
 constexpr OSType kEcu = TextCode("XEU");
 }  // namespace qlr_devise
 
+// What an import of lists from another account copies: the other account's file, then one flag
+// per list (0: not copied), in this order.
+struct QLRCompteImportListesInfos {
+    CPFileSpec file;
+    std::uint8_t categories = 0;
+    std::uint8_t affectations = 0;
+    std::uint8_t modes = 0;
+    std::uint8_t chequiers = 0;
+    std::uint8_t opAutos = 0;
+    std::uint8_t opPreds = 0;
+    std::uint8_t sousOps = 0;
+    std::uint8_t libelles = 0;
+    std::uint8_t selections = 0;
+    // With the filter sheets.
+    std::uint8_t filters = 0;
+    std::uint8_t banque = 0;
+    std::uint8_t reports = 0;
+};
+
 class QLRCompte : public CPLifeControler,
                   public CPCommandHandler,
                   public CPBroadcaster,
@@ -256,6 +275,11 @@ public:
     std::int16_t CopyTauxTVAToCompte(std::int16_t id, QLRCompte& other, bool create);
     std::int16_t CopyTiersToCompte(std::int16_t id, QLRCompte& other, bool create);
     std::int16_t CopyAffaireToCompte(std::int16_t id, QLRCompte& other, bool create);
+    // Copies the other account's lists that the options name; so far the saved selections and
+    // the filters. A record comes under its own id and name, and only when this account has no
+    // record of that id. The masks' categories, allocations and payment modes are dropped when
+    // those lists are not copied; the filter sheets come whole, with the filters under them.
+    virtual void ImportListsFromCompte(QLRCompte& other, const QLRCompteImportListesInfos& options);
 
     // ---- Settings ----
     // 1 cheque, 2 savings, 3 securities, 4 other, 5 cash: the block's type, 1 when it is 0.
@@ -571,6 +595,8 @@ public:
     CPResourceSet* GetTiers() override { return GetTiersSet(); }
     CPResourceSet* GetTitres() override { return GetTitresSet(); }
     CPModelObject* GetModelObject() override { return this; }
+    // Its group's, 2 without a group.
+    std::int16_t GetDecimales() override { return GetNumberFormat().decimales; }
 
 protected:
     // The columns of the transfers' text form: every field of the operation's structure.
@@ -601,6 +627,8 @@ private:
     void ReplaceInTemplates(CPResourceSet* set, std::uint16_t Record::*field, std::uint16_t oldID,
                             std::uint16_t newID, std::uint16_t Record::*alsoCleared = nullptr);
     void Notify(std::int32_t number, void* parameter);
+    // The masks of one of the other account's mask sets into this account's.
+    void ImportMasks(CPResourceSet* from, CPResourceSet* to, const QLRCompteImportListesInfos& options);
 
     QLRUserPreferences* mGroupe;
     QLRCompteTotaux* mTotaux;

@@ -3,9 +3,11 @@
 
 #include "documents/account/QLRCompte.h"
 
+#include "framework/foundation/core/CPMemory.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/CompanyRecords.h"
 #include "model/records/GroupListRecords.h"
+#include "model/records/SelectionMask.h"
 
 #include <cstring>
 
@@ -432,4 +434,60 @@ std::int16_t QLRCompte::CopyTiersToCompte(std::int16_t id, QLRCompte& other, boo
 
 std::int16_t QLRCompte::CopyAffaireToCompte(std::int16_t id, QLRCompte& other, bool create) {
     return CopyItemTo<UserAffaire>(GetAffairesSet(), other.GetAffairesSet(), id, create);
+}
+
+// ---- Imports from another account -------------------------------------------------------------
+
+void QLRCompte::ImportListsFromCompte(QLRCompte& other, const QLRCompteImportListesInfos& options) {
+    if (options.selections != 0)
+        ImportMasks(other.GetSelectionsSet(), GetSelectionsSet(), options);
+    if (options.filters == 0)
+        return;
+    ImportMasks(other.GetFiltersSet(), GetFiltersSet(), options);
+    CPResourceSet* otherSheets = other.GetFiltersSetsSet();
+    CPResourceSet* sheets = GetFiltersSetsSet();
+    if (otherSheets == nullptr || sheets == nullptr || GetFiltersSet() == nullptr)
+        return;
+    otherSheets->CopyAllTo(*sheets, true);
+    // The tree: each filter under the sheet that holds it there.
+    CPResourceSet* filters = other.GetFiltersSet();
+    for (std::int32_t position = 1; position <= filters->CountResources(); ++position) {
+        const std::int16_t filter = filters->GetIDAt(position, true);
+        std::int16_t sheet = 0;
+        if (otherSheets->GetSubItemParent(filter, &sheet) && sheet != 0 && sheets->Exists(sheet) &&
+            GetFiltersSet()->Exists(filter))
+            sheets->MoveSubItem(filter, sheet);
+    }
+}
+
+void QLRCompte::ImportMasks(CPResourceSet* from, CPResourceSet* to, const QLRCompteImportListesInfos& options) {
+    if (from == nullptr || to == nullptr)
+        return;
+    for (std::int32_t position = 1; position <= from->CountResources(); ++position) {
+        const std::int16_t id = from->GetIDAt(position, true);
+        if (to->Exists(id))
+            continue;
+        QLRSelectionMask mask;
+        from->Get(id, &mask, sizeof mask);
+        // The lists that stay behind name the other account's records.
+        const auto dropped = [](Handle list) {
+            DisposeHandleAndClear(list);
+            return Handle{nullptr};
+        };
+        if (options.categories == 0)
+            mask.categories = dropped(mask.categories);
+        if (options.affectations == 0)
+            mask.affectations = dropped(mask.affectations);
+        if (options.modes == 0)
+            mask.modes = dropped(mask.modes);
+        Str255 name;
+        from->GetName(id, name);
+        try {
+            to->Add(id, name, &mask, sizeof mask);
+        } catch (...) {
+            QLRSelectionMask::Dispose(mask);
+            throw;
+        }
+        QLRSelectionMask::Dispose(mask);
+    }
 }

@@ -536,8 +536,29 @@ bool QLRCompteSimulationsSet::Edit(StringPtr name, Simulation& record) {
 
 // ---- Filters, selections, presentations ----------------------------------------------------
 
+namespace {
+
+// The account's lists that its masks name.
+QLRMaskListSets CompteMaskLists(QLRCompte* compte) {
+    return {compte->GetCategoriesSet(), compte->GetModesSet(), compte->GetTiersSet(), compte->GetTauxTVASet()};
+}
+
+constexpr std::int16_t kFilterMask = 0;
+constexpr std::int16_t kSelectionMask = 1;
+constexpr std::int16_t kPresentationPrompt = 44;
+
+}  // namespace
+
 QLRCompteFiltersSet::QLRCompteFiltersSet(QLRCompte* compte, CPResourceStorage* storage)
-    : QLRCompteSet_T(compte, Names(38), Names(39), storage, FourCC("FLTR"), kVariableSize) {}
+    : QLRCompteSet_T(compte, Names(38), Names(39), storage, FourCC("FLTR")) {}
+
+QLRMaskListSets QLRCompteFiltersSet::GetMaskListSets() {
+    return CompteMaskLists(GetCompte());
+}
+
+bool QLRCompteFiltersSet::Edit(StringPtr name, QLRSelectionMask& mask) {
+    return GetEditorServices().EditCompteSelectionMask(GetCompte(), name, mask, kFilterMask);
+}
 
 QLRCompteFiltersSetsSet::QLRCompteFiltersSetsSet(QLRCompte* compte, CPResourceStorage* storage,
                                                  CPResourceSet* orderSet, CPResourceSet* filters)
@@ -550,13 +571,38 @@ StringPtr QLRCompteFiltersSetsSet::GetUndefinedName(StringPtr name) {
     return ::GetListString(kSetNames, 50, name);
 }
 
+StringPtr QLRCompteFiltersSetsSet::GetName(std::int16_t id, StringPtr name) {
+    return id == 0 ? GetUndefinedName(name) : QLRCompteSet_T::GetName(id, name);
+}
+
+bool QLRCompteFiltersSetsSet::CanRemoveRecord(std::int16_t id) {
+    return id != 0;
+}
+
+bool QLRCompteFiltersSetsSet::Edit(StringPtr name, void*, std::uint32_t) {
+    Str255 title;
+    return AskText(GetTypeName(title), name);
+}
+
 QLRCompteSelectionsSet::QLRCompteSelectionsSet(QLRCompte* compte, CPResourceStorage* storage,
                                                CPResourceSet* orderSet)
-    : QLRCompteSet_T(compte, Names(36), Names(37), storage, FourCC("SEL "), orderSet, qlr_compte_order::kSelections,
-                     kVariableSize) {}
+    : QLRCompteSet_T(compte, Names(36), Names(37), storage, FourCC("SEL "), orderSet,
+                     qlr_compte_order::kSelections) {}
+
+QLRMaskListSets QLRCompteSelectionsSet::GetMaskListSets() {
+    return CompteMaskLists(GetCompte());
+}
+
+bool QLRCompteSelectionsSet::Edit(StringPtr name, QLRSelectionMask& mask) {
+    return GetEditorServices().EditCompteSelectionMask(GetCompte(), name, mask, kSelectionMask);
+}
 
 QLRCompteListColumnsSet::QLRCompteListColumnsSet(QLRCompte* compte, CPResourceStorage* storage)
     : QLRCompteSet_T(compte, Names(42), {}, storage, FourCC("LCOL"), kVariableSize) {}
+
+bool QLRCompteListColumnsSet::Edit(StringPtr name, void*, std::uint32_t) {
+    return AskTextRes(kSetNames, kPresentationPrompt, name);
+}
 
 // ---- Readers ----------------------------------------------------------------------------------
 

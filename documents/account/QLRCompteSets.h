@@ -16,6 +16,7 @@
 #include "model/records/GroupListRecords.h"
 #include "model/records/OperationRecords.h"
 #include "model/records/SecurityRecords.h"
+#include "model/sets/QLRSelectionMaskSet.h"
 
 #include <cstdint>
 #include <utility>
@@ -352,33 +353,52 @@ public:
 
 // ---- Filters, selections, presentations ----------------------------------------------------
 
-// 'FLTR', by name; the masks are kept in their stored form.
-class QLRCompteFiltersSet : public QLRCompteSet_T<CPSortedResourceSet> {
+// 'FLTR', by name: the filters, selection masks kept as stored selections that name the
+// account's records by name.
+class QLRCompteFiltersSet : public QLRCompteSet_T<QLRSortedMaskSet> {
 public:
     QLRCompteFiltersSet(QLRCompte* compte, CPResourceStorage* storage);
+
+    QLRMaskListSets GetMaskListSets() override;
+    using QLRSortedMaskSet::Edit;
+    // The account's mask editor, for a filter.
+    bool Edit(StringPtr name, QLRSelectionMask& mask) override;
 };
 
-// 'FLTS', tree 1015: the filter sheets, holding the filters.
+// 'FLTS', tree 1015: the filter sheets, holding the filters. The base sheet, id 0, is no record:
+// it has its name and cannot go.
 class QLRCompteFiltersSetsSet : public QLRCompteSet_T<CPHierarchicResourceSet> {
 public:
     QLRCompteFiltersSetsSet(QLRCompte* compte, CPResourceStorage* storage, CPResourceSet* orderSet,
                             CPResourceSet* filters);
     ~QLRCompteFiltersSetsSet() override { CloseIndexQuietly(); }
-    // The base sheet, id 0.
     StringPtr GetUndefinedName(StringPtr name) override;
+    StringPtr GetName(std::int16_t id, StringPtr name) override;
+    bool CanRemoveRecord(std::int16_t id) override;
+    using CPHierarchicResourceSet::Edit;
+    // Asks for the sheet's name, the set's title as the question.
+    bool Edit(StringPtr name, void* data, std::uint32_t size) override;
 };
 
-// 'SEL ', order 1012; the masks are kept in their stored form.
-class QLRCompteSelectionsSet : public QLRCompteSet_T<CPSortableResourceSet> {
+// 'SEL ', order 1012: the saved selections, masks as the filters are.
+class QLRCompteSelectionsSet : public QLRCompteSet_T<QLRSortableMaskSet> {
 public:
     QLRCompteSelectionsSet(QLRCompte* compte, CPResourceStorage* storage, CPResourceSet* orderSet);
     ~QLRCompteSelectionsSet() override { CloseIndexQuietly(); }
+
+    QLRMaskListSets GetMaskListSets() override;
+    using QLRSortableMaskSet::Edit;
+    // The account's mask editor, for a saved selection.
+    bool Edit(StringPtr name, QLRSelectionMask& mask) override;
 };
 
 // 'LCOL', by name: the saved layouts of the account's lists.
 class QLRCompteListColumnsSet : public QLRCompteSet_T<CPSortedResourceSet> {
 public:
     QLRCompteListColumnsSet(QLRCompte* compte, CPResourceStorage* storage);
+    using CPSortedResourceSet::Edit;
+    // Asks for the presentation's name.
+    bool Edit(StringPtr name, void* data, std::uint32_t size) override;
 };
 
 // ---- Readers of an account file that is not open ----------------------------------------------

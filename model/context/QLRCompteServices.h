@@ -3,6 +3,7 @@
 // doubles. Every set it hands out lives as long as the account is open.
 
 #include "framework/foundation/text/CPTypes.h"
+#include "model/context/QLRUserServices.h"
 
 #include <cstdint>
 
@@ -56,4 +57,9 @@ public:
 
     // The account's own model object, which the account keeps (never deleted by the caller).
     virtual CPModelObject* GetModelObject() { return nullptr; }
+    // The decimals of the group's amounts: here the current group's, 2 without one.
+    virtual std::int16_t GetDecimales() {
+        QLRUserServices* group = GetCurrentUserPreferences();
+        return group != nullptr ? group->GetDecimales() : 2;
+    }
 };

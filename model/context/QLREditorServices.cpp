@@ -58,6 +58,10 @@ bool QLREditorServices::EditCompteSelectionMask(QLRCompte*, StringPtr, QLRSelect
     return false;
 }
 
+bool QLREditorServices::EditUserSelectionMask(QLRUserPreferences*, StringPtr, QLRSelectionMask&, std::int16_t) {
+    return false;
+}
+
 bool QLREditorServices::EditTiersDialog(StringPtr, UserTiers&, bool, const QLRNumberFormat&, Point*) {
     return false;
 }

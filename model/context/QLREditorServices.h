@@ -13,6 +13,7 @@
 template <typename T>
 class CPArray_T;
 class QLRCompte;
+class QLRUserPreferences;
 struct Affectation;
 struct Categorie;
 struct Chequier;
@@ -53,9 +54,11 @@ public:
                                          CPArray_T<std::int16_t>& splits, bool& hasLoan, PlacementEmprunt& loan);
     virtual bool EditOpPredefinieDialog(QLRCompte* compte, StringPtr name, OpPredefinie& record,
                                         CPArray_T<std::int16_t>& splits);
-    // Mode 0 for a filter, 1 for a saved selection.
+    // Mode 0 for a filter, 1 for a saved selection; the account's and the group's.
     virtual bool EditCompteSelectionMask(QLRCompte* compte, StringPtr name, QLRSelectionMask& mask,
                                          std::int16_t mode);
+    virtual bool EditUserSelectionMask(QLRUserPreferences* groupe, StringPtr name, QLRSelectionMask& mask,
+                                       std::int16_t mode);
     // A third party of an account shows no external ids. `position` is where the dialog opens,
     // kept between two openings.
     virtual bool EditTiersDialog(StringPtr name, UserTiers& record, bool withExternIDs, const QLRNumberFormat& format,

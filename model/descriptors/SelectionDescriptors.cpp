@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -187,6 +188,41 @@ void MonthsFromText(QLRSelectionMask& mask, ConstStringPtr text) {
         mask.mois[month - 1] = MonthLetterTaken(text, month) ? 1 : 0;
 }
 
+// Whether two masks hold the same fields and lists.
+bool SameMask(const QLRSelectionMask& a, const QLRSelectionMask& b) {
+    static constexpr OSType kLists[] = {kModesKey, kCategoriesKey, kAffectationsKey,
+                                        kTauxTVAKey, kTiersKey, kAffairesKey};
+    QLRSelectionMask fieldsA = a;
+    QLRSelectionMask fieldsB = b;
+    for (OSType key : kLists) {
+        CPArray_T<std::int16_t> idsA(5);
+        CPArray_T<std::int16_t> idsB(5);
+        if (Handle list = ListOf(a, key); list != nullptr)
+            idsA.SetFromHandle(list);
+        if (Handle list = ListOf(b, key); list != nullptr)
+            idsB.SetFromHandle(list);
+        if (idsA.GetCount() != idsB.GetCount())
+            return false;
+        for (std::uint32_t i = 1; i <= idsA.GetCount(); ++i) {
+            std::int16_t idA = 0;
+            std::int16_t idB = 0;
+            idsA.GetItem(i, idA);
+            idsB.GetItem(i, idB);
+            if (idA != idB)
+                return false;
+        }
+    }
+    for (QLRSelectionMask* fields : {&fieldsA, &fieldsB}) {
+        fields->modes = nullptr;
+        fields->categories = nullptr;
+        fields->affectations = nullptr;
+        fields->tauxTVA = nullptr;
+        fields->tiers = nullptr;
+        fields->affaires = nullptr;
+    }
+    return std::memcmp(&fieldsA, &fieldsB, sizeof fieldsA) == 0;
+}
+
 // A text kept within `room` bytes (a length byte and room - 1 characters).
 void CopyWithin(StringPtr to, ConstStringPtr from, std::int32_t room) {
     const int length = std::min<int>(from[0], room - 1);
@@ -257,6 +293,19 @@ void QLRSelectionDataStructure::GetFieldData(const void* record, std::int16_t n,
         CopyFieldOut(&stored.mask, sizeof stored.mask, n, data, raw);
 }
 
+QLRSelectionDataStructure::~QLRSelectionDataStructure() {
+    ForgetPending();
+}
+
+void QLRSelectionDataStructure::ForgetPending() {
+    if (mPending == nullptr)
+        return;
+    QLRSelectionMask::Dispose(mPending->written);
+    QLRSelectionMask::Dispose(mPending->stored);
+    delete mPending;
+    mPending = nullptr;
+}
+
 void QLRSelectionDataStructure::SetFieldData(void* record, std::int16_t n, const void* data) {
     if (!IsMaskField(n)) {
         CPResourceStructure::SetFieldData(record, n, data);
@@ -264,6 +313,12 @@ void QLRSelectionDataStructure::SetFieldData(void* record, std::int16_t n, const
     }
     const std::int16_t id = IDOf(record);
     StoredMask stored(*GetResourceSet(), id);
+    if (mPending != nullptr && mPending->id == id && SameMask(stored.mask, mPending->stored)) {
+        QLRSelectionMask written;
+        QLRSelectionMask::Copy(written, mPending->written);
+        QLRSelectionMask::Dispose(stored.mask);
+        stored.mask = written;
+    }
     const CPFieldEntry field = FieldAt(n);
     const auto* text = static_cast<ConstStringPtr>(data);
     CPResourceSet* linked = nullptr;
@@ -278,7 +333,20 @@ void QLRSelectionDataStructure::SetFieldData(void* record, std::int16_t n, const
     } else if (!CopyFieldIn(&stored.mask, sizeof stored.mask, n, data)) {
         return;
     }
+    ForgetPending();
     GetResourceSet()->Set(id, &stored.mask, sizeof stored.mask);
+    auto pending = std::make_unique<Pending>();
+    pending->id = id;
+    try {
+        StoredMask after(*GetResourceSet(), id);
+        QLRSelectionMask::Copy(pending->written, stored.mask);
+        pending->stored = after.mask;
+        QLRSelectionMask::Init(after.mask);
+    } catch (...) {
+        QLRSelectionMask::Dispose(pending->written);
+        return;
+    }
+    mPending = pending.release();
 }
 
 void QLRSelectionDataStructure::GetFieldText(const void* record, std::int16_t n, StringPtr text, bool raw) {

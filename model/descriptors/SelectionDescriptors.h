@@ -28,9 +28,17 @@ public:
                               CPResourceSet* modes, CPResourceSet* tauxTVA, CPResourceSet* tiers,
                               CPResourceSet* affaires, std::int16_t fieldCount);
 
+    ~QLRSelectionDataStructure() override;
+    QLRSelectionDataStructure(const QLRSelectionDataStructure&) = delete;
+    QLRSelectionDataStructure& operator=(const QLRSelectionDataStructure&) = delete;
+
     // A mask id the set lacks throws the bare code 1; a number text that does not parse, the
     // bare code 9 (through SetFieldText), before anything changes.
     void GetFieldData(const void* record, std::int16_t n, void* data, bool raw) override;
+    // Fields set one after the other on the same mask (an import) build on the mask as set, not
+    // as it reads back from a set that keeps masks in a stored form: a row set in parts (its
+    // mode before its values) would not survive the steps between. Once the set holds another
+    // mask than the one written, it is read again.
     void SetFieldData(void* record, std::int16_t n, const void* data) override;
     // The months read as all twelve letters, which their 12-byte field would cut to eleven.
     void GetFieldText(const void* record, std::int16_t n, StringPtr text, bool raw) override;
@@ -44,6 +52,15 @@ private:
     // The set a list field names its records in; false for a field that is no list.
     bool LinkedSetOf(OSType key, CPResourceSet*& set) const;
 
+    // The mask last set, and how the set gave it back then.
+    struct Pending {
+        std::int16_t id = 0;
+        QLRSelectionMask written;
+        QLRSelectionMask stored;
+    };
+    void ForgetPending();
+
+    Pending* mPending = nullptr;
     CPResourceSet* mCategories;    // not owned, nor the others
     CPResourceSet* mAffectations;
     CPResourceSet* mModes;

@@ -1,10 +1,11 @@
 #pragma once
 // Stored records of the framework that the documents keep: a document template's variable, the
-// parts of a stored selection, a list column (declared with the lists, checked here) and a
-// table's display settings. The code that owns each of them gives its defaults and conversion;
-// here they are cleared and laid out.
+// parts of a stored selection (declared and checked with the selections), a list column (declared
+// with the lists, checked here) and a table's display settings. The code that owns each of them
+// gives its defaults and conversion; here they are cleared and laid out.
 
 #include "framework/lists/CPListHeaderItem.h"
+#include "framework/storage/describe/CPSelection.h"
 #include "model/records/RecordConventions.h"
 
 #include <cstdint>
@@ -19,52 +20,6 @@ struct VariablesInfos {
     std::uint8_t variable;
 
     VariablesInfos() { ClearRecord(*this); }
-};
-
-// Heads every parameter of a criterion: list items and range bounds too.
-struct CPSelectionParam {
-    std::uint8_t version;
-    std::uint8_t pType;
-    // Bytes of data that follow.
-    std::uint32_t size;
-
-    CPSelectionParam() { ClearRecord(*this); }
-};
-
-struct CPSelectionListHeader {
-    std::uint8_t version;
-    // 0: every item must hold; otherwise one is enough.
-    std::uint8_t op;
-    std::int16_t count;
-
-    CPSelectionListHeader() { ClearRecord(*this); }
-};
-
-struct CPSelectionRangeHeader {
-    std::uint8_t version;
-    std::uint8_t includeLimits;
-
-    CPSelectionRangeHeader() { ClearRecord(*this); }
-};
-
-struct CPSelectionCriteria {
-    std::uint8_t version;
-    std::uint8_t op;
-    std::int16_t subject;
-    std::uint8_t negative;
-    std::uint8_t comparator;
-    CPSelectionParam param;
-
-    CPSelectionCriteria() { ClearRecord(*this); }
-};
-
-// Header of a stored selection; `count` criteria follow it.
-struct CPSelection {
-    std::uint8_t version;
-    std::uint8_t reserved;
-    std::int16_t count;
-
-    CPSelection() { ClearRecord(*this); }
 };
 
 // A table's display settings.
@@ -98,35 +53,6 @@ QLR_CHECK_RECORD(VariablesInfos, 68);
 QLR_CHECK_FIELD(VariablesInfos, name, 33, 0);
 QLR_CHECK_FIELD(VariablesInfos, comments, 33, 34);
 QLR_CHECK_FIELD(VariablesInfos, variable, 1, 67);
-
-QLR_CHECK_RECORD(CPSelectionParam, 6);
-QLR_CHECK_FIELD(CPSelectionParam, version, 1, 0);
-QLR_CHECK_FIELD(CPSelectionParam, pType, 1, 1);
-QLR_CHECK_FIELD(CPSelectionParam, size, 4, 2);
-
-QLR_CHECK_RECORD(CPSelectionListHeader, 4);
-QLR_CHECK_FIELD(CPSelectionListHeader, version, 1, 0);
-QLR_CHECK_FIELD(CPSelectionListHeader, op, 1, 1);
-QLR_CHECK_FIELD(CPSelectionListHeader, count, 2, 2);
-
-QLR_CHECK_RECORD(CPSelectionRangeHeader, 2);
-QLR_CHECK_FIELD(CPSelectionRangeHeader, version, 1, 0);
-QLR_CHECK_FIELD(CPSelectionRangeHeader, includeLimits, 1, 1);
-
-QLR_CHECK_RECORD(CPSelectionCriteria, 12);
-QLR_CHECK_FIELD(CPSelectionCriteria, version, 1, 0);
-QLR_CHECK_FIELD(CPSelectionCriteria, op, 1, 1);
-QLR_CHECK_FIELD(CPSelectionCriteria, subject, 2, 2);
-QLR_CHECK_FIELD(CPSelectionCriteria, negative, 1, 4);
-QLR_CHECK_FIELD(CPSelectionCriteria, comparator, 1, 5);
-QLR_CHECK_FIELD(CPSelectionCriteria, param, 6, 6);
-QLR_CHECK_FIELD(CPSelectionCriteria, param.version, 1, 6);
-QLR_CHECK_FIELD(CPSelectionCriteria, param.pType, 1, 7);
-QLR_CHECK_FIELD(CPSelectionCriteria, param.size, 4, 8);
-
-QLR_CHECK_RECORD(CPSelection, 4);
-QLR_CHECK_FIELD(CPSelection, version, 1, 0);
-QLR_CHECK_FIELD(CPSelection, count, 2, 2);
 
 QLR_CHECK_RECORD(CPListHeaderItem, 48);
 QLR_CHECK_FIELD(CPListHeaderItem, columnId, 2, 0);

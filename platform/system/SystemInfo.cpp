@@ -10,6 +10,7 @@
 #include <QMediaDevices>
 #include <QWidget>
 #include <QtEndian>
+#include <QtGlobal>
 
 #include <optional>
 #include <utility>
@@ -91,6 +92,11 @@ std::function<void()>& AlertSoundSink() {
     return sink;
 }
 
+std::function<void(const std::string&)>& SystemLogSink() {
+    static std::function<void(const std::string&)> sink;
+    return sink;
+}
+
 }  // namespace
 
 SystemVersion RunningSystemVersion() {
@@ -134,6 +140,18 @@ void PlayAlertSound() {
 
 void SetAlertSoundSink(std::function<void()> sink) {
     AlertSoundSink() = std::move(sink);
+}
+
+void WriteSystemLog(const std::string& line) {
+    if (SystemLogSink()) {
+        SystemLogSink()(line);
+        return;
+    }
+    qInfo("%s", line.c_str());
+}
+
+void SetSystemLogSink(std::function<void(const std::string&)> sink) {
+    SystemLogSink() = std::move(sink);
 }
 
 bool PlaySoundFile(const std::string& path) {

@@ -28,6 +28,10 @@ void ActivateApplicationWindows();
 void PlayAlertSound();
 // Replaces the speaker as what PlayAlertSound sounds (tests count the alerts); null restores it.
 void SetAlertSoundSink(std::function<void()> sink);
+// One line of UTF-8 text to the system log (the journal, through Qt's messages).
+void WriteSystemLog(const std::string& line);
+// Replaces the log as where WriteSystemLog writes (tests read the lines); null restores it.
+void SetSystemLogSink(std::function<void(const std::string&)> sink);
 // Reads the whole sound file (WAV: 8-, 16- or 32-bit samples) and starts playing it on the
 // default output without waiting for its end. False when the file cannot be read as a sound, or
 // without an application object to play it. No sound device is needed for the answer: without

@@ -2,9 +2,13 @@
 // with one split line: opened cold (its files evicted from the page cache, the totals recomputed)
 // and warm (cached, the saved totals read), and one operation added. Each reports its ratio to
 // the mere reading of the account's files into memory in the same state ("ratio" counter).
+// Then a selection mask evaluated on every operation and split line, against the plain walk of
+// the operations.
 
 #include "documents/account/QLR3Compte.h"
 #include "benchmarks/BenchFolder.h"
+#include "framework/foundation/core/CPArray.h"
+#include "model/records/MaskSelections.h"
 #include "model/records/Version3Records.h"
 #include "platform/resources/ResourceFile.h"
 
@@ -214,5 +218,83 @@ void BM_AddOperation(benchmark::State& state) {
     Report(state, seconds, floor);
 }
 BENCHMARK(BM_AddOperation)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// Walks every operation, each given to `visit`.
+template <typename Visit>
+void WalkOperations(QLR3Compte& compte, Visit visit) {
+    Operation operation;
+    std::uint32_t position = 0;
+    for (bool more = compte.FirstOperation(operation, position); more;
+         more = compte.NextOperation(operation, position))
+        visit(operation);
+}
+
+// The median time of the plain walk.
+double WalkFloor(QLR3Compte& compte) {
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = Clock::now();
+        std::uint32_t count = 0;
+        WalkOperations(compte, [&](const Operation&) { ++count; });
+        benchmark::DoNotOptimize(count);
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + 2, times.end());
+    return times[2];
+}
+
+void SetText(unsigned char* field, const char* text) {
+    field[0] = static_cast<unsigned char>(std::strlen(text));
+    std::memcpy(field + 1, text, field[0]);
+}
+
+// Eight criteria that no operation satisfies, so that each split line is tested too.
+void BM_EvaluateMask(benchmark::State& state) {
+    auto compte = Account().Open(true);
+    CPPString name = CPPString::FromCString("Loyer");
+    const Categorie categorie;
+    compte->GetCategoriesSet()->Add(1, name.GetPtr(), &categorie, sizeof categorie);
+    QLRSelectionMask mask;
+    SetText(mask.libelle, "loyer\xC2gaz");
+    mask.montantMode = 4;
+    mask.montantMin = 10;
+    mask.montantMax = 1000;
+    mask.dateMode = 4;
+    SetText(mask.dateMin, "01/01/2000");
+    SetText(mask.dateMax, "FinM()");
+    mask.pointe = 0;
+    mask.chequeMode = 6;
+    SetText(mask.chequeMin, "1");
+    mask.mois[0] = 0;
+    CPArray_T<std::int16_t> categories(2);
+    categories.AddItem(1);
+    categories.ToHandle(mask.categories, CPArray::kTwoByteCount);
+    mask.pieceMode = 2;
+    SetText(mask.pieceMin, "F-1");
+    mask.sousOps = 1;
+    CPDataEncoding encoding;
+    compte->GetStorage()->GetEncoding(encoding);
+    Handle built = nullptr;
+    const bool made = BuildSelectionFromCompteMask(mask, built, encoding, *compte);
+    CPStackHandle selection = CPStackHandle::FromHandle(built);
+    QLRSelectionMask::Dispose(mask);
+    if (!made) {
+        state.SkipWithError("the mask makes no selection");
+        return;
+    }
+    const double floor = WalkFloor(*compte);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        std::uint32_t kept = 0;
+        WalkOperations(*compte, [&](const Operation& operation) {
+            kept += EvaluateSelection(*compte, operation, built, encoding) ? 1 : 0;
+        });
+        benchmark::DoNotOptimize(kept);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    Report(state, seconds, floor);
+}
+BENCHMARK(BM_EvaluateMask)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -136,6 +136,14 @@ double RoundDouble(int decimals, double value) {
     return value < 0 ? -rounded : rounded;
 }
 
+double AmountToHundredths(double amount) {
+    return std::round(RoundDouble(2, amount) * 100.0);
+}
+
+double HundredthsToAmount(double hundredths) {
+    return RoundDouble(2, std::round(hundredths) / 100.0);
+}
+
 unsigned char GetDecimalSeparatorChar() {
     return GetDecimalSeparator();
 }

@@ -22,6 +22,11 @@ int CompareSignedValues(std::int32_t a, std::int32_t b);
 // than 36 digits at that precision give 0 as well. A negative count counts as 0; an infinite or
 // NaN value comes back unchanged.
 double RoundDouble(int decimals, double value);
+// Amounts kept as whole counts of hundredths: the amount rounded to two decimals, times 100,
+// and back, rounded to a whole number first, so that no floating-point noise below the hundredth
+// travels.
+double AmountToHundredths(double amount);
+double HundredthsToAmount(double hundredths);
 
 unsigned char GetDecimalSeparatorChar();
 bool HasGroupingSeparator();

@@ -79,9 +79,9 @@ protected:
         Categorie categorie;
         CPPString name = testing_pstring::P("Loyer");
         compte->GetCategoriesSet()->Add(5, name.GetPtr(), &categorie, sizeof categorie);
-        const std::uint8_t mask[4] = {1, 2, 3, 4};
+        const QLRSelectionMask mask;
         name = testing_pstring::P("Gros achats");
-        compte->GetFiltersSet()->Add(7, name.GetPtr(), mask, sizeof mask);
+        compte->GetFiltersSet()->Add(7, name.GetPtr(), &mask, sizeof mask);
         return compte;
     }
 
@@ -134,9 +134,9 @@ TEST_F(TotauxTest, TheSameStreamInTheOtherByteOrderReadsAlike) {
     Categorie categorie;
     CPPString name = testing_pstring::P("Loyer");
     other->GetCategoriesSet()->Add(5, name.GetPtr(), &categorie, sizeof categorie);
-    const std::uint8_t mask[1] = {0};
+    const QLRSelectionMask mask;
     name = testing_pstring::P("Filtre");
-    other->GetFiltersSet()->Add(7, name.GetPtr(), mask, sizeof mask);
+    other->GetFiltersSet()->Add(7, name.GetPtr(), &mask, sizeof mask);
     CPPtrStream in(static_cast<const void*>(bytes), big.GetSize());
     other->GetTotaux()->Read(in, CPDataEncoding::BigEndian());
     EXPECT_EQ(Written(*other->GetTotaux()), TotalsStream({}));

@@ -19,16 +19,6 @@ namespace testing_masks {
 using testing_pstring::Bytes;
 using testing_pstring::P;
 
-// A mask that frees its lists when it goes.
-struct OwnedMask {
-    OwnedMask() = default;
-    OwnedMask(const OwnedMask&) = delete;
-    OwnedMask& operator=(const OwnedMask&) = delete;
-    ~OwnedMask() { QLRSelectionMask::Dispose(mask); }
-
-    QLRSelectionMask mask;
-};
-
 // Each mask given is kept with copies of its lists, and each mask read comes with fresh copies
 // that the reader disposes; the set frees what it keeps.
 class MaskSet : public CPResourceSet_T<QLRSelectionMask> {

@@ -1,13 +1,25 @@
 #pragma once
-// The list blocks of a selection mask, made from and read back to ids, for the tests.
+// The list blocks of a selection mask, made from and read back to ids, and masks that free their
+// lists, for the tests.
 
 #include "framework/foundation/core/CPArray.h"
+#include "model/records/SelectionMask.h"
 #include "platform/memory/Handles.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace testing_masks {
+
+// A mask that frees its lists when it goes.
+struct OwnedMask {
+    OwnedMask() = default;
+    OwnedMask(const OwnedMask&) = delete;
+    OwnedMask& operator=(const OwnedMask&) = delete;
+    ~OwnedMask() { QLRSelectionMask::Dispose(mask); }
+
+    QLRSelectionMask mask;
+};
 
 // A list block of these ids; null for none.
 inline Handle MakeList(const std::vector<std::int16_t>& ids) {

@@ -1,0 +1,502 @@
+#include "model/records/MaskSelections.h"
+
+#include "framework/foundation/core/CPMemory.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/DateText.h"
+#include "framework/storage/describe/CPSelectionWriters.h"
+#include "framework/storage/sets/CPResourceSet.h"
+#include "model/context/QLRCompteServices.h"
+#include "model/records/OperationRecords.h"
+#include "platform/system/SystemInfo.h"
+#include "platform/text/TextServices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace qlr_selection_subject;
+using cp_selection_param::kRecordID;
+using cp_selection_param::kShort;
+using cp_selection_param::kState;
+
+bool gDateTrace = false;
+
+// A text field as a Pascal string, its length cut to the field.
+template <std::size_t N>
+CPPString FieldText(const unsigned char (&field)[N]) {
+    CPPString text;
+    const unsigned char length = std::min<unsigned char>(field[0], static_cast<unsigned char>(N - 1));
+    std::memcpy(text.GetPtr() + 1, field + 1, length);
+    text.SetLength(length);
+    return text;
+}
+
+// The mask takes the new list and frees the one it held.
+Handle Replaced(Handle held, Handle list) {
+    DisposeHandleAndClear(held);
+    return list;
+}
+
+bool Negated(bool result, std::uint8_t negative) {
+    return negative == 1 ? !result : result;
+}
+
+bool MatchText(ConstStringPtr field, Handle selection, const CPDataEncoding& encoding, std::uint8_t comparator,
+               const CPSelectionParam& param, std::uint32_t& offset) {
+    Str255 text;
+    return ReadSelectionString(selection, encoding, param, text, sizeof text, offset) &&
+           CompareSelectionTexts(field, text, comparator);
+}
+
+// Numbers kept as texts, right-aligned in `width` blanks to compare as numbers; as they are for
+// contains, begins and ends with.
+bool MatchNumberText(ConstStringPtr field, int width, Handle selection, const CPDataEncoding& encoding,
+                     std::uint8_t comparator, const CPSelectionParam& param, std::uint32_t& offset) {
+    Str255 text;
+    if (!ReadSelectionString(selection, encoding, param, text, sizeof text, offset))
+        return false;
+    if (comparator < cp_selection_comparator::kEqual || comparator > cp_selection_comparator::kGreaterOrEqual)
+        return CompareSelectionTexts(field, text, comparator);
+    const auto padded = [width](ConstStringPtr value) {
+        CPPString result;
+        const int blanks = std::max(0, width - value[0]);
+        for (int i = 1; i <= blanks; ++i)
+            result.GetPtr()[i] = ' ';
+        std::memcpy(result.GetPtr() + 1 + blanks, value + 1, value[0]);
+        result.SetLength(static_cast<unsigned char>(blanks + value[0]));
+        return result;
+    };
+    return CompareSelectionTexts(padded(field), padded(text), comparator);
+}
+
+bool MatchAmount(QLRCompteServices& compte, double value, Handle selection, const CPDataEncoding& encoding,
+                 std::uint8_t comparator, const CPSelectionParam& param, std::uint32_t& offset) {
+    const double wanted = ReadSelectionAmount(selection, encoding, param, offset);
+    return CompareSelectionAmounts(comparator, value, wanted, compte.GetDecimales());
+}
+
+void TraceDates(CPDate date, CPDate wanted, ConstStringPtr libelle) {
+    Str255 dateText;
+    Str255 wantedText;
+    DateToPString(date, dateText);
+    DateToPString(wanted, wantedText);
+    platform::WriteSystemLog("Selection comparing dates : " + platform::PStringToUtf8(dateText) + " - " +
+                             platform::PStringToUtf8(wantedText) + " for libelle " +
+                             platform::PStringToUtf8(libelle));
+}
+
+// The operation's date is traced when given.
+bool MatchDate(CPDate value, Handle selection, const CPDataEncoding& encoding, std::uint8_t comparator,
+               const CPSelectionParam& param, std::uint32_t& offset, const Operation* traced = nullptr) {
+    const CPDate wanted = ReadSelectionDate(selection, encoding, param, offset);
+    if (traced != nullptr && gDateTrace)
+        TraceDates(value, wanted, FieldText(traced->libelle));
+    return CompareSelectionDates(value, wanted, comparator);
+}
+
+// A record of one of the account's lists: by name (an empty name for none) or by id.
+bool MatchRecord(CPResourceSet* set, std::uint16_t id, Handle selection, const CPDataEncoding& encoding,
+                 std::uint8_t comparator, const CPSelectionParam& param, std::uint32_t& offset) {
+    if (param.pType == kRecordID)
+        return static_cast<std::uint16_t>(ReadSelectionRecordID(selection, encoding, param, offset)) == id;
+    Str255 wanted;
+    if (!ReadSelectionString(selection, encoding, param, wanted, sizeof wanted, offset))
+        return false;
+    if (wanted[0] == 0 && id == 0)
+        return true;
+    const auto recordID = static_cast<std::int16_t>(id);
+    if (set == nullptr || recordID == 0 || !set->Exists(recordID))
+        return false;
+    Str255 name;
+    set->GetName(recordID, name);
+    return CompareSelectionTexts(name, wanted, comparator);
+}
+
+template <typename Number>
+bool MatchNumber(Number value, std::uint8_t expectedType, Handle selection, const CPDataEncoding& encoding,
+                 const CPSelectionParam& param, std::uint32_t& offset) {
+    if (param.pType != expectedType) {
+        SkipSelectionParamData(param, offset);
+        return false;
+    }
+    if (expectedType == kShort)
+        return ReadSelectionShort(selection, encoding, param, offset) == static_cast<std::int16_t>(value);
+    std::uint8_t stored = 0;
+    ReadSelectionParamData(selection, encoding, param, expectedType, &stored, 1, offset);
+    return stored == value;
+}
+
+// Some split line of the operation satisfies the nested selection.
+bool MatchSplitLines(QLRCompteServices& compte, const Operation& operation, Handle selection,
+                     const CPDataEncoding& encoding, const CPSelectionParam& param, std::uint32_t& offset) {
+    std::uint32_t splitID = 0;
+    std::int32_t position = 0;
+    if (!compte.FirstSousOperation(operation, splitID, position)) {
+        SkipSelectionParamData(param, offset);
+        return false;
+    }
+    CPStackHandle nested = CPStackHandle::FromHandle(ReadSelectionParamHandle(selection, encoding, param, offset));
+    // A nested selection comes from a file like the one around it.
+    CPSelection header;
+    std::uint32_t nestedOffset = 0;
+    if (!ValidateSelection(nested.GetHandle(), encoding) ||
+        !ReadSelectionHeader(nested.GetHandle(), encoding, header, nestedOffset))
+        return false;
+    QLRSplitLineContext context{&compte, &operation};
+    do {
+        SousOperation split;
+        compte.GetSousOperation(splitID, split);
+        if (EvaluateSelectionCriteria(&context, &split, nested.GetHandle(), encoding, header, nestedOffset,
+                                      MatchSplitLineCriterion))
+            return true;
+    } while (compte.NextSousOperation(operation, splitID, position));
+    return false;
+}
+
+// The operation's test of a subject, before negation.
+bool MatchOperation(QLRCompteServices& compte, const Operation& operation, Handle selection,
+                    const CPDataEncoding& encoding, std::int16_t subject, std::uint8_t comparator,
+                    const CPSelectionParam& param, std::uint32_t& offset) {
+    switch (subject) {
+    case kDate:
+        return MatchDate(operation.date, selection, encoding, comparator, param, offset, &operation);
+    case kDatePointe:
+        return MatchDate(operation.datePointe != 0 ? operation.datePointe : operation.date, selection, encoding,
+                         comparator, param, offset);
+    case kLibelle:
+        return MatchText(FieldText(operation.libelle), selection, encoding, comparator, param, offset);
+    case kMontant:
+        return MatchAmount(compte, operation.montant, selection, encoding, comparator, param, offset);
+    case kMontantAbs:
+        return MatchAmount(compte, std::fabs(operation.montant), selection, encoding, comparator, param, offset);
+    case kMontantTva:
+        return MatchAmount(compte, operation.montantTva, selection, encoding, comparator, param, offset);
+    case kMontantTvaAbs:
+        return MatchAmount(compte, std::fabs(operation.montantTva), selection, encoding, comparator, param, offset);
+    case kMode:
+        return MatchRecord(compte.GetModes(), operation.mode, selection, encoding, comparator, param, offset);
+    case kTauxTVA:
+        return MatchRecord(compte.GetTauxTVA(), operation.tva, selection, encoding, comparator, param, offset);
+    case kCategorie:
+        return MatchRecord(compte.GetCategories(), operation.categorie, selection, encoding, comparator, param,
+                           offset);
+    case kTiers:
+        return MatchRecord(compte.GetTiers(), operation.tiers, selection, encoding, comparator, param, offset);
+    case kAffaire:
+        return MatchRecord(compte.GetAffaires(), operation.affaire, selection, encoding, comparator, param, offset);
+    case kAffectation:
+        return MatchRecord(compte.GetAffectations(), operation.affectation, selection, encoding, comparator, param,
+                           offset);
+    case kCheque:
+        return MatchNumberText(FieldText(operation.noCheque), 7, selection, encoding, comparator, param, offset);
+    case kReleve:
+        return MatchNumberText(FieldText(operation.releve), 5, selection, encoding, comparator, param, offset);
+    case kPiece:
+        return MatchText(FieldText(operation.noPiece), selection, encoding, comparator, param, offset);
+    case kStatus:
+        return MatchNumber(operation.status, kState, selection, encoding, param, offset);
+    case kMois:
+        return MatchNumber(operation.mois, kShort, selection, encoding, param, offset);
+    case kSplitLines:
+        return MatchSplitLines(compte, operation, selection, encoding, param, offset);
+    default:
+        SkipSelectionParamData(param, offset);
+        return true;
+    }
+}
+
+void ReadAmount(Handle selection, const CPDataEncoding& encoding, const CPSelectionCriteria& criterion,
+                std::uint32_t& offset, bool isSigned, std::int16_t& mode, std::int16_t& kind, double& low,
+                double& high) {
+    double first = 0;
+    double second = 0;
+    if (isSigned)
+        ReadSignedAmountComparison(selection, encoding, criterion, offset, mode, kind, first, second);
+    else
+        ReadAbsAmountComparison(selection, encoding, criterion, offset, mode, kind, first, second);
+    low = first;
+    high = second;
+}
+
+}  // namespace
+
+// ---- Mask to selection ---------------------------------------------------------------------------
+
+bool MakeSelection(const QLRSelectionMask& mask, Handle& selection, const CPDataEncoding& encoding,
+                   CPResourceSet* categories, CPResourceSet* modes, CPResourceSet* tiers, CPResourceSet* tauxTVA) {
+    namespace size = cp_selection_text_size;
+    selection = nullptr;
+    try {
+        selection = NewSelection(encoding);
+        AddStatusCriterion(selection, encoding, mask.prevu != 0, mask.engage != 0, mask.pointe != 0);
+        AddAmountComparison(selection, encoding, kMontantAbs, kMontant, mask.montantMode, mask.montantType,
+                            mask.montantMin, mask.montantMax);
+        AddAmountComparison(selection, encoding, kMontantTvaAbs, kMontantTva, mask.tvaMode, mask.tvaType,
+                            mask.tvaMin, mask.tvaMax);
+        AddDateTextComparison(selection, encoding, 0, kDate, mask.dateMode, FieldText(mask.dateMin),
+                              FieldText(mask.dateMax));
+        AddResourceListCriterion(selection, encoding, kCategorie, categories, mask.categories);
+        AddResourceListCriterion(selection, encoding, kMode, modes, mask.modes);
+        AddTextComparison(selection, encoding, 0, kPiece, mask.pieceMode, FieldText(mask.pieceMin),
+                          FieldText(mask.pieceMax), size::kDocument);
+        AddResourceListCriterion(selection, encoding, kTiers, tiers, mask.tiers);
+        if (tauxTVA != nullptr)
+            AddResourceListCriterion(selection, encoding, kTauxTVA, tauxTVA, mask.tauxTVA);
+        AddMonthsCriterion(selection, encoding, kMois, mask.mois);
+        AddTextComparison(selection, encoding, 0, kCheque, mask.chequeMode, FieldText(mask.chequeMin),
+                          FieldText(mask.chequeMax), size::kCheque);
+        AddDateTextComparison(selection, encoding, 0, kDatePointe, mask.datePointeMode,
+                              FieldText(mask.datePointeMin), FieldText(mask.datePointeMax));
+        AddTextComparison(selection, encoding, 0, kReleve, mask.releveMode, FieldText(mask.releveMin),
+                          FieldText(mask.releveMax), size::kStatement);
+        AddTextListCriterion(selection, encoding, 0, kLibelle, mask.libelle, mask.libelleOperateur);
+        CPSelection header;
+        std::uint32_t offset = 0;
+        ReadSelectionHeader(selection, encoding, header, offset);
+        AddSubOperationSearch(selection, encoding, mask.sousOps != 0 && header.count > 0);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool MakeSelection(const QLRSelectionMask& mask, Handle& selection, const CPDataEncoding& encoding,
+                   const QLRMaskListSets& sets) {
+    return MakeSelection(mask, selection, encoding, sets.categories, sets.modes, sets.tiers, sets.tauxTVA);
+}
+
+bool BuildSelectionFromCompteMask(const QLRSelectionMask& mask, Handle& selection, const CPDataEncoding& encoding,
+                                  QLRCompteServices& compte) {
+    return MakeSelection(mask, selection, encoding, compte.GetCategories(), compte.GetModes(), compte.GetTiers(),
+                         compte.GetTauxTVA());
+}
+
+// ---- Selection to mask ---------------------------------------------------------------------------
+
+bool ReadSelectionIntoMask(QLRSelectionMask& mask, Handle selection, const CPDataEncoding& encoding,
+                           CPResourceSet* categories, CPResourceSet* modes, CPResourceSet* tiers,
+                           CPResourceSet* tauxTVA) {
+    namespace size = cp_selection_text_size;
+    if (!ValidateSelection(selection, encoding))
+        return false;
+    QLRSelectionMask::Init(mask);
+    CPSelection header;
+    std::uint32_t offset = 0;
+    ReadSelectionHeader(selection, encoding, header, offset);
+    if (header.count <= 0)
+        return true;
+    mask.sousOps = 0;
+    try {
+        for (std::int16_t i = 0; i < header.count; ++i) {
+            CPSelectionCriteria criterion;
+            ReadSelectionCriterion(selection, encoding, criterion, offset);
+            std::uint32_t end = offset;
+            SkipSelectionParamData(criterion.param, end);
+            std::int16_t mode = 0;
+            std::int16_t kind = 0;
+            double low = 0;
+            double high = 0;
+            switch (criterion.subject) {
+            case kDate:
+                ReadDateComparison(selection, encoding, criterion, offset, mode, mask.dateMin, mask.dateMax);
+                mask.dateMode = mode;
+                break;
+            case kDatePointe:
+                ReadDateComparison(selection, encoding, criterion, offset, mode, mask.datePointeMin,
+                                   mask.datePointeMax);
+                mask.datePointeMode = mode;
+                break;
+            case kCheque:
+                ReadTextComparison(selection, encoding, criterion, offset, mode, size::kCheque, mask.chequeMin,
+                                   mask.chequeMax);
+                mask.chequeMode = mode;
+                break;
+            case kReleve:
+                ReadTextComparison(selection, encoding, criterion, offset, mode, size::kStatement, mask.releveMin,
+                                   mask.releveMax);
+                mask.releveMode = mode;
+                break;
+            case kPiece:
+                ReadTextComparison(selection, encoding, criterion, offset, mode, size::kDocument, mask.pieceMin,
+                                   mask.pieceMax);
+                mask.pieceMode = mode;
+                break;
+            case kStatus: {
+                std::uint8_t status = 0;
+                ReadSelectionParamData(selection, encoding, criterion.param, kState, &status, 1, offset);
+                const bool negated = criterion.negative == 1;
+                mask.prevu = negated != (status == 0);
+                mask.engage = negated != (status == 1);
+                mask.pointe = negated != (status == 2);
+                break;
+            }
+            case kMontant:
+            case kMontantAbs:
+                ReadAmount(selection, encoding, criterion, offset, criterion.subject == kMontant, mode, kind, low,
+                           high);
+                mask.montantMode = mode;
+                mask.montantType = kind;
+                mask.montantMin = low;
+                mask.montantMax = high;
+                break;
+            case kMontantTva:
+            case kMontantTvaAbs:
+                ReadAmount(selection, encoding, criterion, offset, criterion.subject == kMontantTva, mode, kind, low,
+                           high);
+                mask.tvaMode = mode;
+                mask.tvaType = kind;
+                mask.tvaMin = low;
+                mask.tvaMax = high;
+                break;
+            case kMode:
+                mask.modes = Replaced(mask.modes, ReadResourceIdList(selection, encoding, criterion, modes, offset));
+                break;
+            case kTauxTVA:
+                if (tauxTVA != nullptr)
+                    mask.tauxTVA =
+                        Replaced(mask.tauxTVA, ReadResourceIdList(selection, encoding, criterion, tauxTVA, offset));
+                break;
+            case kCategorie:
+                mask.categories =
+                    Replaced(mask.categories, ReadResourceIdList(selection, encoding, criterion, categories, offset));
+                break;
+            case kTiers:
+                mask.tiers = Replaced(mask.tiers, ReadResourceIdList(selection, encoding, criterion, tiers, offset));
+                break;
+            case kMois:
+                ReadMonthsCriterion(selection, encoding, criterion, offset, mask.mois);
+                break;
+            case kLibelle: {
+                std::uint8_t listOperator = mask.libelleOperateur;
+                ReadTextListCriterion(selection, encoding, criterion, offset, mask.libelle, listOperator);
+                mask.libelleOperateur = listOperator;
+                break;
+            }
+            case kSplitLines:
+                mask.sousOps = 1;
+                break;
+            default:
+                break;
+            }
+            offset = end;
+        }
+    } catch (...) {
+        QLRSelectionMask::Dispose(mask);
+        throw;
+    }
+    return true;
+}
+
+bool ReadSelectionIntoMask(QLRSelectionMask& mask, Handle selection, const CPDataEncoding& encoding,
+                           const QLRMaskListSets& sets) {
+    return ReadSelectionIntoMask(mask, selection, encoding, sets.categories, sets.modes, sets.tiers, sets.tauxTVA);
+}
+
+bool ReadCompteSelectionIntoMask(QLRSelectionMask& mask, Handle selection, const CPDataEncoding& encoding,
+                                 QLRCompteServices& compte) {
+    return ReadSelectionIntoMask(mask, selection, encoding, compte.GetCategories(), compte.GetModes(),
+                                 compte.GetTiers(), compte.GetTauxTVA());
+}
+
+// ---- Evaluation ----------------------------------------------------------------------------------
+
+bool EvaluateSelection(QLRCompteServices& compte, const Operation& operation, Handle selection,
+                       const CPDataEncoding& encoding) {
+    CPSelection header;
+    std::uint32_t offset = 0;
+    if (!ReadSelectionHeader(selection, encoding, header, offset))
+        return false;
+    return EvaluateSelectionCriteria(&compte, const_cast<Operation*>(&operation), selection, encoding, header, offset,
+                                     MatchSelectionCriterion);
+}
+
+bool EvaluateSelectionOnSplitLine(QLRCompteServices& compte, const Operation& operation, const SousOperation& split,
+                                  Handle selection, const CPDataEncoding& encoding) {
+    CPSelection header;
+    std::uint32_t offset = 0;
+    if (!ReadSelectionHeader(selection, encoding, header, offset))
+        return false;
+    QLRSplitLineContext context{&compte, &operation};
+    return EvaluateSelectionCriteria(&context, const_cast<SousOperation*>(&split), selection, encoding, header, offset,
+                                     MatchSplitLineCriterion);
+}
+
+bool RemoveSplitLineCriterion(Handle selection, const CPDataEncoding& encoding) {
+    if (!ValidateSelection(selection, encoding))
+        return false;
+    CPSelectionCriteria criterion;
+    std::uint32_t offset = 0;
+    if (!FindSelectionCriterion(selection, encoding, kSplitLines, criterion, offset))
+        return false;
+    RemoveSelectionCriterion(selection, encoding, criterion, offset);
+    return true;
+}
+
+bool MatchSelectionCriterion(void* compte, void* operation, Handle selection, const CPDataEncoding& encoding,
+                             std::int16_t subject, std::uint8_t negative, std::uint8_t comparator,
+                             const CPSelectionParam& param, std::uint32_t& offset) {
+    return Negated(MatchOperation(*static_cast<QLRCompteServices*>(compte), *static_cast<const Operation*>(operation),
+                                  selection, encoding, subject, comparator, param, offset),
+                   negative);
+}
+
+bool MatchSplitLineCriterion(void* context, void* split, Handle selection, const CPDataEncoding& encoding,
+                             std::int16_t subject, std::uint8_t negative, std::uint8_t comparator,
+                             const CPSelectionParam& param, std::uint32_t& offset) {
+    const auto& line = *static_cast<const SousOperation*>(split);
+    const auto& owner = *static_cast<QLRSplitLineContext*>(context);
+    QLRCompteServices& compte = *owner.compte;
+    bool result = false;
+    switch (subject) {
+    case kLibelle:
+        result = MatchText(FieldText(line.libelle), selection, encoding, comparator, param, offset);
+        break;
+    case kMontant:
+        result = MatchAmount(compte, line.montant, selection, encoding, comparator, param, offset);
+        break;
+    case kMontantAbs:
+        result = MatchAmount(compte, std::fabs(line.montant), selection, encoding, comparator, param, offset);
+        break;
+    case kMontantTva:
+        result = MatchAmount(compte, line.montantTva, selection, encoding, comparator, param, offset);
+        break;
+    case kMontantTvaAbs:
+        result = MatchAmount(compte, std::fabs(line.montantTva), selection, encoding, comparator, param, offset);
+        break;
+    case kTauxTVA:
+        result = MatchRecord(compte.GetTauxTVA(), line.tva, selection, encoding, comparator, param, offset);
+        break;
+    case kCategorie:
+        result = MatchRecord(compte.GetCategories(), line.categorie, selection, encoding, comparator, param, offset);
+        break;
+    case kMois:
+        result = MatchNumber(line.mois, kShort, selection, encoding, param, offset);
+        break;
+    case kTiers:
+        result = MatchRecord(compte.GetTiers(), line.tiers, selection, encoding, comparator, param, offset);
+        break;
+    case kAffaire:
+        result = MatchRecord(compte.GetAffaires(), line.affaire, selection, encoding, comparator, param, offset);
+        break;
+    case kAffectation:
+        result =
+            MatchRecord(compte.GetAffectations(), line.affectation, selection, encoding, comparator, param, offset);
+        break;
+    default:
+        // What only the operation has.
+        result = MatchOperation(compte, *owner.operation, selection, encoding, subject, comparator, param, offset);
+        break;
+    }
+    return Negated(result, negative);
+}
+
+void SetSelectionDateTrace(bool on) {
+    gDateTrace = on;
+}
+
+bool IsSelectionDateTraceOn() {
+    return gDateTrace;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// A selection mask is never evaluated as it is: it becomes a stored selection, whose criteria the
+// framework's evaluator hands one by one to the call-backs here, which test an operation or a
+// split line of an account. Records of the lists (categories, payment modes, third parties, VAT
+// rates) are named by their names, so that a group's mask fits every account of the group; the
+// mask's allocations and business cases make no criterion.
+
+#include "framework/storage/describe/CPSelection.h"
+#include "model/records/SelectionMask.h"
+
+#include <cstdint>
+
+class CPResourceSet;
+class QLRCompteServices;
+struct Operation;
+struct SousOperation;
+
+// What an operation's criteria test.
+namespace qlr_selection_subject {
+constexpr std::int16_t kDate = 1000;
+constexpr std::int16_t kLibelle = 1001;
+constexpr std::int16_t kMontant = 1002;
+constexpr std::int16_t kMode = 1003;
+constexpr std::int16_t kCheque = 1004;
+constexpr std::int16_t kStatus = 1005;
+// The reconciliation date, the date when there is none.
+constexpr std::int16_t kDatePointe = 1006;
+constexpr std::int16_t kReleve = 1007;
+constexpr std::int16_t kMontantAbs = 1008;
+constexpr std::int16_t kTauxTVA = 1009;
+constexpr std::int16_t kMontantTva = 1010;
+constexpr std::int16_t kMontantTvaAbs = 1011;
+constexpr std::int16_t kPiece = 1012;
+constexpr std::int16_t kCategorie = 1100;
+// The attribution month.
+constexpr std::int16_t kMois = 1101;
+constexpr std::int16_t kTiers = 1102;
+constexpr std::int16_t kAffaire = 1103;
+constexpr std::int16_t kAffectation = 1104;
+// Some split line of the operation satisfies the nested selection.
+constexpr std::int16_t kSplitLines = 1900;
+}  // namespace qlr_selection_subject
+
+// The sets a mask names its records in; the VAT rates may be missing, and then make no criterion.
+struct QLRMaskListSets {
+    CPResourceSet* categories = nullptr;
+    CPResourceSet* modes = nullptr;
+    CPResourceSet* tiers = nullptr;
+    CPResourceSet* tauxTVA = nullptr;
+};
+
+// A new selection of the mask's criteria in the encoding, which the caller owns (also when the
+// answer is false: whatever was built before a failure is left in it).
+bool MakeSelection(const QLRSelectionMask& mask, Handle& selection, const CPDataEncoding& encoding,
+                   CPResourceSet* categories, CPResourceSet* modes, CPResourceSet* tiers, CPResourceSet* tauxTVA);
+bool MakeSelection(const QLRSelectionMask& mask, Handle& selection, const CPDataEncoding& encoding,
+                   const QLRMaskListSets& sets);
+// With the account's lists.
+bool BuildSelectionFromCompteMask(const QLRSelectionMask& mask, Handle& selection, const CPDataEncoding& encoding,
+                                  QLRCompteServices& compte);
+
+// The mask a selection stands for, with lists of its own; false, the mask as it was, when the
+// selection is not valid. What no criterion carries comes back as in a new mask; the split lines
+// are searched only when a criterion says so, or when there is no criterion at all.
+bool ReadSelectionIntoMask(QLRSelectionMask& mask, Handle selection, const CPDataEncoding& encoding,
+                           CPResourceSet* categories, CPResourceSet* modes, CPResourceSet* tiers,
+                           CPResourceSet* tauxTVA);
+bool ReadSelectionIntoMask(QLRSelectionMask& mask, Handle selection, const CPDataEncoding& encoding,
+                           const QLRMaskListSets& sets);
+bool ReadCompteSelectionIntoMask(QLRSelectionMask& mask, Handle selection, const CPDataEncoding& encoding,
+                                 QLRCompteServices& compte);
+
+// Whether the operation satisfies the selection; false when its header cannot be read.
+bool EvaluateSelection(QLRCompteServices& compte, const Operation& operation, Handle selection,
+                       const CPDataEncoding& encoding);
+// Whether the split line (and its operation, for what only the operation has) satisfies it.
+bool EvaluateSelectionOnSplitLine(QLRCompteServices& compte, const Operation& operation, const SousOperation& split,
+                                  Handle selection, const CPDataEncoding& encoding);
+// Takes the split-line search out of a valid selection; whether there was one.
+bool RemoveSplitLineCriterion(Handle selection, const CPDataEncoding& encoding);
+
+// The evaluator's call-backs: the account and the operation; a QLRSplitLineContext and the split
+// line.
+bool MatchSelectionCriterion(void* compte, void* operation, Handle selection, const CPDataEncoding& encoding,
+                             std::int16_t subject, std::uint8_t negative, std::uint8_t comparator,
+                             const CPSelectionParam& param, std::uint32_t& offset);
+bool MatchSplitLineCriterion(void* context, void* split, Handle selection, const CPDataEncoding& encoding,
+                             std::int16_t subject, std::uint8_t negative, std::uint8_t comparator,
+                             const CPSelectionParam& param, std::uint32_t& offset);
+
+struct QLRSplitLineContext {
+    QLRCompteServices* compte;
+    const Operation* operation;
+};
+
+// Every test of an operation's date against a criterion, written to the system log: off unless
+// asked for, since it writes a line per operation and criterion, with the user's labels.
+void SetSelectionDateTrace(bool on);
+bool IsSelectionDateTraceOn();
