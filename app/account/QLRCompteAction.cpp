@@ -153,34 +153,35 @@ bool QLRCompteAction::SplitAcompte(std::uint32_t position, double acompte) {
     return true;
 }
 
+void QLRCompteAction::WriteValues(const QLRCompteActionItem& item) {
+    switch (item.kind) {
+    case kChangeOperation:
+        mCompte.ChangeOperation(item.operationID, item.operation);
+        break;
+    case kChangeSousOperation:
+        mCompte.ChangeSousOperation(item.operationID, item.sousOperation, item.sousOperationID);
+        break;
+    case kChangeRemiseInfos: {
+        RemiseInfos infos;
+        mRemiseInfos.GetItem(item.value, infos);
+        mCompte.SetRemiseInfos(infos);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 bool QLRCompteAction::Undo() {
     for (std::uint32_t index = mBefore.GetCount(); index >= 1; --index) {
         QLRCompteActionItem before;
-        QLRCompteActionItem after;
         mBefore.GetItem(index, before);
-        mAfter.GetItem(index, after);
-        switch (before.kind) {
-        case kAddOperation:
-            mCompte.DeleteOperation(after.operationID);
-            break;
-        case kChangeOperation:
-            mCompte.ChangeOperation(before.operationID, before.operation);
-            break;
-        case kAddSousOperation:
-            mCompte.DeleteSousOperation(after.operationID, after.sousOperationID);
-            break;
-        case kChangeSousOperation:
-            mCompte.ChangeSousOperation(before.operationID, before.sousOperation, before.sousOperationID);
-            break;
-        case kChangeRemiseInfos: {
-            RemiseInfos infos;
-            mRemiseInfos.GetItem(before.value, infos);
-            mCompte.SetRemiseInfos(infos);
-            break;
-        }
-        default:
-            break;
-        }
+        if (before.kind == kAddOperation)
+            mCompte.DeleteOperation(before.operationID);
+        else if (before.kind == kAddSousOperation)
+            mCompte.DeleteSousOperation(before.operationID, before.sousOperationID);
+        else
+            WriteValues(before);
     }
     return true;
 }
@@ -189,64 +190,32 @@ bool QLRCompteAction::Redo() {
     for (std::uint32_t index = 1; index <= mAfter.GetCount(); ++index) {
         QLRCompteActionItem after;
         mAfter.GetItem(index, after);
-        switch (after.kind) {
-        case kAddOperation: {
+        std::uint32_t position = 0;
+        if (after.kind == kAddOperation) {
             Operation operation = after.operation;
-            std::uint32_t position = 0;
             mCompte.AddOperation(operation, position, true);
-            MoveOperation(index, after.operationID, position);
-            break;
-        }
-        case kChangeOperation:
-            mCompte.ChangeOperation(after.operationID, after.operation);
-            break;
-        case kAddSousOperation: {
+            Move(index, &QLRCompteActionItem::operationID, after.operationID, position);
+        } else if (after.kind == kAddSousOperation) {
             SousOperation split = after.sousOperation;
-            std::uint32_t position = 0;
             mCompte.AddSousOperation(after.operationID, split, position);
-            MoveSousOperation(index, after.sousOperationID, position);
-            break;
-        }
-        case kChangeSousOperation:
-            mCompte.ChangeSousOperation(after.operationID, after.sousOperation, after.sousOperationID);
-            break;
-        case kChangeRemiseInfos: {
-            RemiseInfos infos;
-            mRemiseInfos.GetItem(after.value, infos);
-            mCompte.SetRemiseInfos(infos);
-            break;
-        }
-        default:
-            break;
+            Move(index, &QLRCompteActionItem::sousOperationID, after.sousOperationID, position);
+        } else {
+            WriteValues(after);
         }
     }
     return true;
 }
 
-void QLRCompteAction::MoveOperation(std::uint32_t first, std::uint32_t former, std::uint32_t current) {
+void QLRCompteAction::Move(std::uint32_t first, std::uint32_t QLRCompteActionItem::*field, std::uint32_t former,
+                           std::uint32_t current) {
     if (former == current)
         return;
     for (CPArray_T<QLRCompteActionItem>* steps : {&mBefore, &mAfter}) {
         for (std::uint32_t index = first; index <= steps->GetCount(); ++index) {
             QLRCompteActionItem step;
             steps->GetItem(index, step);
-            if (step.operationID == former) {
-                step.operationID = current;
-                steps->SetItem(index, step);
-            }
-        }
-    }
-}
-
-void QLRCompteAction::MoveSousOperation(std::uint32_t first, std::uint32_t former, std::uint32_t current) {
-    if (former == current)
-        return;
-    for (CPArray_T<QLRCompteActionItem>* steps : {&mBefore, &mAfter}) {
-        for (std::uint32_t index = first; index <= steps->GetCount(); ++index) {
-            QLRCompteActionItem step;
-            steps->GetItem(index, step);
-            if (step.sousOperationID == former) {
-                step.sousOperationID = current;
+            if (step.*field == former) {
+                step.*field = current;
                 steps->SetItem(index, step);
             }
         }

@@ -73,9 +73,12 @@ public:
 
 private:
     void Record(const QLRCompteActionItem& before, const QLRCompteActionItem& after);
-    // Every step from `first` on that names the former position names the new one.
-    void MoveOperation(std::uint32_t first, std::uint32_t former, std::uint32_t current);
-    void MoveSousOperation(std::uint32_t first, std::uint32_t former, std::uint32_t current);
+    // The values a change step records, written back.
+    void WriteValues(const QLRCompteActionItem& item);
+    // Every step from `first` on whose operation or split-line position (the field) is the
+    // former one takes the new one.
+    void Move(std::uint32_t first, std::uint32_t QLRCompteActionItem::*field, std::uint32_t former,
+              std::uint32_t current);
 
     QLRCompte& mCompte;
     CPArray_T<QLRCompteActionItem> mBefore{5};

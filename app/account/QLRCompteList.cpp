@@ -117,8 +117,9 @@ bool QLRCompteList::ReadLive(std::uint32_t position, Operation& operation) {
 }
 
 void QLRCompteList::Rebuild() {
-    std::vector<Listed> listed;
     QLRCompte& compte = GetCompte();
+    std::vector<Listed> listed;
+    listed.reserve(compte.CountOperations());
     Listed next{};
     for (bool found = compte.FirstOperation(next.operation, next.position); found;
          found = compte.NextOperation(next.operation, next.position))
@@ -369,12 +370,15 @@ bool QLRCompteList::RestoreRows() {
         Operation operation;
         bool keep = false;
         switch (row.type) {
-        case list_row_kind::kOperation:
-            // A row that names no live operation, or one listed already, is dropped unread.
-            keep = ReadLive(row.data.op.op, operation) && listed.insert(row.data.op.op).second;
+        case list_row_kind::kOperation: {
+            // A row that names no live operation, or one listed already, is dropped unread. The
+            // stored field is packed: it is copied before anything binds to it.
+            const std::uint32_t position = row.data.op.op;
+            keep = ReadLive(position, operation) && listed.insert(position).second;
             if (keep)
                 CountOperation(operation, 1);
             break;
+        }
         case list_row_kind::kGroup:
             keep = ReadLive(row.data.group.op, operation);
             break;
