@@ -343,6 +343,14 @@ TEST_F(CompteListTest, ReconciliationSettingsAreBroadcast) {
     EXPECT_EQ(heard[1].pointageDate, kTomorrow);
     EXPECT_EQ(heard[1].pointageRemoveOp, 1);
     EXPECT_EQ(testing_pstring::Bytes(list.GetListPrefs().pointageReleve), "12345");
+
+    // The settled amounts run apart from the settings.
+    list.AddReglementTotal(-30.0);
+    list.AddReglementTotal(50.0);
+    list.AddReglementTotal(-5.0);
+    EXPECT_DOUBLE_EQ(list.GetReglementTotal().depense, 35.0);
+    EXPECT_DOUBLE_EQ(list.GetReglementTotal().recette, 50.0);
+    EXPECT_EQ(heard.size(), 2u);
 }
 
 TEST_F(CompteListTest, NewPreferencesGoToTheAccountAndRearrangeTheRows) {
