@@ -53,6 +53,10 @@ QLRUserPreferences::~QLRUserPreferences() {
         SetCurrentUserPreferences(nullptr);
 }
 
+QLRUserPreferences* GetCurrentGroup() {
+    return dynamic_cast<QLRUserPreferences*>(GetCurrentUserPreferences());
+}
+
 void QLRUserPreferences::SetNote(OSType, std::uint32_t, std::uint32_t, const CPText&, const QLRSmallNoteInfos&) {
     ThrowNotAvailable();
 }

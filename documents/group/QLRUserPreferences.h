@@ -609,3 +609,8 @@ private:
     MacResourceStorage mTiersStorage;
     MacResourceStorage mArticlesStorage;
 };
+
+// The process-wide current group as a group document: null when no group is open, or when the
+// current group is another implementation of QLRUserServices (a test double). Whoever needs more
+// of the group than QLRUserServices offers takes it from here.
+QLRUserPreferences* GetCurrentGroup();

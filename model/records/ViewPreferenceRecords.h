@@ -205,7 +205,8 @@ constexpr std::uint8_t kSplitLineOfOperation = 3;
 constexpr std::uint8_t kGroup = 4;
 }  // namespace list_row_kind
 
-// The stored reference of one row of an operation list, by data ids.
+// The stored reference of one row of an operation list: operations and split lines by their
+// positions in the account.
 struct ListDataItem {
     std::uint8_t type;
     std::uint8_t reserved;

@@ -509,7 +509,9 @@ void CocoaNSTableView::Press(QMouseEvent* event, bool doubleClick) {
     ListViewClient* list = mController->GetListView();
     if (list == nullptr)
         return;
-    const auto [v, h] = ListPoint(event->position());
+    const auto point = ListPoint(event->position());
+    const std::int16_t v = point.first;
+    const std::int16_t h = point.second;
     if (modifiers & kControlKey) {
         Guarded("clic contextuel dans la liste", [&] { list->ListContextClick(row, v, h); });
         return;
@@ -529,7 +531,9 @@ void CocoaNSTableView::RightPress(QMouseEvent* event) {
     if (!selectionModel()->isRowSelected(row, QModelIndex()))
         selectionModel()->select(model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (ListViewClient* list = mController->GetListView()) {
-        const auto [v, h] = ListPoint(event->position());
+        const auto point = ListPoint(event->position());
+        const std::int16_t v = point.first;
+        const std::int16_t h = point.second;
         Guarded("clic contextuel dans la liste", [&] { list->ListContextClick(row, v, h); });
     }
 }
@@ -548,7 +552,9 @@ void CocoaNSTableView::mouseReleaseEvent(QMouseEvent* event) {
     ListViewClient* list = mController->GetListView();
     if (row < 0 || column < 0 || list == nullptr)
         return;
-    const auto [v, h] = ListPoint(event->position());
+    const auto point = ListPoint(event->position());
+    const std::int16_t v = point.first;
+    const std::int16_t h = point.second;
     const std::uint16_t modifiers = KeyModifier(*event);
     Guarded("double clic dans la liste", [&] { list->ListClick(row, v, h, true, modifiers); });
 }
