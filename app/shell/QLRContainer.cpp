@@ -113,11 +113,16 @@ void QLRContainer::CloseGroup() {
     QLRContainerGroup* group = mGroup;
     if (group == nullptr)
         return;
-    BroadcastMessage(qlr_cont_message::kKind, qlr_cont_message::kGroupClosing, group);
+    BroadcastMessage(qlr_cont_message::kKind, qlr_cont_message::kGroupClosing, group->GetGroupDocument());
     CloseAllComptes();
     UserPreferencesDeleted(group);
     delete group;
     BroadcastMessage(qlr_cont_message::kKind, qlr_cont_message::kGroupClosed, nullptr);
+}
+
+void QLRContainer::SetLastGroup(const CPFileSpec& file) {
+    if (auto* preferences = dynamic_cast<QLR5GlobalPreferences*>(mGlobalPreferences.get()))
+        preferences->SetLastGroup(file);
 }
 
 void QLRContainer::UserPreferencesDeleted(QLRContainerGroup* group) {
@@ -414,7 +419,7 @@ bool QLR6Container::OpenGroup(const CPFileSpec& file, bool create) {
         ReportDocumentFailure();
         return false;
     }
-    BroadcastMessage(qlr_cont_message::kKind, qlr_cont_message::kGroupOpened, group);
+    BroadcastMessage(qlr_cont_message::kKind, qlr_cont_message::kGroupOpened, group->GetGroupDocument());
     return true;
 }
 

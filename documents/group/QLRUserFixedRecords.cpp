@@ -185,6 +185,14 @@ void QLRUserPreferences::SetEuroConverterPrefs(const QLREuroConverterPrefs& pref
     CopyRecord(mEuroConverterPrefs, prefs);
 }
 
+void QLRUserPreferences::GetCalculTVAPrefs(QLRUserCalculTVAPrefs& prefs) {
+    CopyRecord(prefs, mCalculTVAPrefs);
+}
+
+void QLRUserPreferences::SetCalculTVAPrefs(const QLRUserCalculTVAPrefs& prefs) {
+    CopyRecord(mCalculTVAPrefs, prefs);
+}
+
 void QLRUserPreferences::GetSendSoldesPrefs(QLRUserSendSoldesPrefs& prefs) {
     CopyRecord(prefs, mSendSoldesPrefs);
 }
