@@ -343,13 +343,15 @@ bool QLRUserPreferences::ReadWalkedFacture(bool found, std::uint32_t at, Facture
 bool QLRUserPreferences::FirstFacture(Facture& facture, std::int32_t& position) {
     FactureHeader header;
     std::uint32_t at = 0;
-    return ReadWalkedFacture(FirstFacture(header, at), at, facture, position);
+    const bool found = FirstFacture(header, at);
+    return ReadWalkedFacture(found, at, facture, position);
 }
 
 bool QLRUserPreferences::NextFacture(Facture& facture, std::int32_t& position) {
     FactureHeader header;
     std::uint32_t at = static_cast<std::uint32_t>(position);
-    return ReadWalkedFacture(NextFacture(header, at), at, facture, position);
+    const bool found = NextFacture(header, at);
+    return ReadWalkedFacture(found, at, facture, position);
 }
 
 void QLRUserPreferences::GetFacture(std::uint32_t position, Facture& facture) {
