@@ -5,6 +5,7 @@
 #include "tests/documents/group/GroupFileTesting.h"
 
 #include "framework/foundation/io/Scrambler.h"
+#include "tests/testing/FileHeldElsewhere.h"
 
 #include <gtest/gtest.h>
 
@@ -381,6 +382,87 @@ TEST_F(GroupFileTest, DamagedSlotsAreRefusedAndShortPiecesCutOnlyWhenRepaired) {
     prompts.ExpectAlert(kRepairQuestion, 1);
     EXPECT_EQ(Open("Pro.soc")->CountFactures(), 1u);
     EXPECT_EQ(ReadBytes(Path("Pro.soc")).size(), kHeader + kSlot);
+}
+
+}  // namespace
+
+// ---- The container's opening of a group -----------------------------------------------------------
+
+namespace {
+
+using namespace testing_group_file;
+using testing_pstring::Bytes;
+
+const std::string kGroupInUse = "Le groupe de comptes est d\xC3\xA9j\xC3\xA0 ouvert par une autre application !";
+
+// What 'CONT' 1 and 2 carry, read through the group document they point to.
+class GroupNameRecorder : public CPListener {
+public:
+    explicit GroupNameRecorder(CPBroadcaster& container) { container.AddListener(this); }
+
+    void ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void* parameter) override {
+        if (kind != qlr_cont_message::kKind || parameter == nullptr)
+            return;
+        Str255 name;
+        static_cast<QLRUserPreferences*>(parameter)->GetFileName(name);
+        heard.push_back(std::to_string(number) + " " + Bytes(name));
+    }
+
+    std::vector<std::string> heard;
+};
+
+using ContainerGroupTest = GroupFileTest;
+
+TEST_F(ContainerGroupTest, TheContainerOpensAndReopensTheGroupAndItsMessagesCarryIt) {
+    GroupNameRecorder recorder(app);
+    ASSERT_TRUE(app.OpenGroup(Spec("Pro.soc"), true));
+    auto* group = app.GetUserPreferences()->GetGroupDocument();
+    EXPECT_EQ(LastGroup(), Path("Pro.soc"));
+    group->SetDecimales(3);
+    QLRUserBackupPrefs backup;
+    backup.delay = 9;
+    group->SetBackupPrefs(backup);
+
+    // The group open here is opened again: closed, then opened anew.
+    ASSERT_TRUE(app.OpenGroup(Spec("Pro.soc"), false));
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"1 Pro.soc", "2 Pro.soc", "1 Pro.soc"}));
+    group = app.GetUserPreferences()->GetGroupDocument();
+    EXPECT_EQ(group->GetDecimales(), 3) << "the closing wrote the header";
+    group->GetBackupPrefs(backup);
+    EXPECT_EQ(backup.delay, 9u) << "and the fixed records";
+    app.CloseGroup();
+    EXPECT_EQ(app.GetUserPreferences(), nullptr);
+}
+
+TEST_F(ContainerGroupTest, FailuresAreShownAndTheGroupGoes) {
+    MakeFile("Ancien.soc", HeaderBlock({{18, {1}}}));
+    prompts.ExpectAlert("Impossible d'ouvrir cette version de fichier !");
+    EXPECT_FALSE(app.OpenGroup(Spec("Ancien.soc"), false));
+    EXPECT_EQ(app.GetUserPreferences(), nullptr);
+    EXPECT_EQ(GetCurrentUserPreferences(), nullptr);
+    EXPECT_EQ(LastGroup(), "") << "refused before the group was set up";
+
+    MakeFile("Pro.soc", HeaderBlock());
+    testing_files::FileHeldElsewhere holder(Path("Pro.soc"));
+    ASSERT_TRUE(holder.Held());
+    prompts.ExpectAlert(kGroupInUse);
+    EXPECT_FALSE(app.OpenGroup(Spec("Pro.soc"), false));
+}
+
+TEST_F(ContainerGroupTest, OnlyARealPersonalGroupIsOfferedTheConversion) {
+    QLRStdUserPrefs personal;
+    QLRStdUserPrefs::ConvertToStorage(personal, preference_testing::kBigEndian);
+    ByteVector data(sizeof personal);
+    std::memcpy(data.data(), &personal, sizeof personal);
+    MakeFile("Famille.grp", data);
+    prompts.ExpectAlert("Convertir \xE2\x80\x9C" "Famille.grp\xE2\x80\x9D en groupe de comptes Pro ?", 2);
+    EXPECT_FALSE(app.OpenGroup(Spec("Famille.grp"), false));
+    EXPECT_EQ(ReadBytes(Path("Famille.grp")), data) << "refused: left as it was";
+
+    prompts.ExpectAlert(std::nullopt, 1);
+    ASSERT_TRUE(app.OpenGroup(Spec("Famille.grp"), false));
+    app.CloseGroup();
+    ASSERT_TRUE(app.OpenGroup(Spec("Famille.grp"), false)) << "converted: nothing asked";
 }
 
 }  // namespace
