@@ -11,7 +11,7 @@
 
 #include "documents/group/QLRUserPreferences.h"
 #include "documents/group/QLRUserSets.h"
-#include "framework/storage/store/CPDataEncoding.h"
+#include "framework/foundation/io/CPDataEncoding.h"
 
 #include <cstdint>
 #include <memory>
