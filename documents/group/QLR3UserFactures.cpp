@@ -256,8 +256,8 @@ void QLR3UserPreferences::StoreFacture(QLRStoreFactureRequest& request) {
     const std::uint32_t offset = TakeSlot(slot, kLastPosition);
     if (!request.keepId)
         ++prefs.autoIncrement;
-    else
-        prefs.autoIncrement = std::max(prefs.autoIncrement, id);
+    else if (id > prefs.autoIncrement)
+        prefs.autoIncrement = id;
     // The ids handed out stay taken, whatever happens next.
     WriteHeader();
 
@@ -337,7 +337,8 @@ void QLR3UserPreferences::ReadFacture(std::uint32_t position, Facture& facture) 
     facture.RemoveAllLignes();
     facture.header = HeaderAt(HeaderOffset(position));
     facture.header.hasLivraison = 0;
-    const auto found = mParts.find(facture.header.header.dataID);
+    const std::uint32_t id = facture.header.header.dataID;
+    const auto found = mParts.find(id);
     if (found == mParts.end())
         return;
     for (const std::uint32_t offset : found->second) {
