@@ -83,6 +83,39 @@ TEST_F(GroupFileTest, RecordsOrdersAndFixedRecordsComeBackAfterClosing) {
     EXPECT_EQ(Bytes(group->GetResIndexesSet()->GetName(1000, order)), "Comptes");
 }
 
+TEST_F(GroupFileTest, EverySetKeepsItsRecordsInTheGroupFile) {
+    using Sets = std::vector<CPResourceSet*>;
+    auto setsOf = [](QLR3UserPreferences& group) {
+        return Sets{group.GetResIndexesSet(),   group.GetPreferencesSet(),  group.GetComptesSet(),
+                    group.GetComptesEventsSet(), group.GetDevisesSet(),     group.GetCategoriesSet(),
+                    group.GetAffectationsSet(), group.GetModesSet(),        group.GetPostesSet(),
+                    group.GetPostesExtraSet(),  group.GetFiltersSet(),      group.GetFiltersSetsSet(),
+                    group.GetDicoSet(),         group.GetOpSelectionsSet(), group.GetFacturesSelSet(),
+                    group.GetColumnsSet(),      group.GetListColumnsSet(),  group.GetFacturesColumnsSet(),
+                    group.GetTauxTVASet(),      group.GetDeclarationsTVASet(), group.GetAffairesSet(),
+                    group.GetImmobilisationsSet(), group.GetFamiliesSet(),  group.GetExternLinksSet(),
+                    group.GetExternIDSet(),     group.GetTiersSet(),        group.GetArticlesSet()};
+    };
+    const std::vector<std::uint8_t> bytes(2000, 0);
+    {
+        auto group = Open("Pro.soc", true);
+        for (CPResourceSet* set : setsOf(*group)) {
+            const std::uint32_t size = set->GetFixedDataSize() != 0 ? set->GetFixedDataSize() : 24;
+            // Ids the order records do not use.
+            set->Add(77, P("Mot"), bytes.data(), size);
+        }
+    }
+    auto group = Open("Pro.soc");
+    for (CPResourceSet* set : setsOf(*group)) {
+        const OSType type = set->GetResourceType();
+        const std::string code{static_cast<char>(type >> 24), static_cast<char>(type >> 16),
+                               static_cast<char>(type >> 8), static_cast<char>(type)};
+        EXPECT_TRUE(set->Exists(77)) << code;
+        Str255 name;
+        EXPECT_EQ(Bytes(set->GetName(77, name)), "Mot") << code;
+    }
+}
+
 // Each set: its type, record size (0 for any size), title and new-record name.
 TEST_F(GroupFileTest, EachSetHasItsTypeSizeAndTitles) {
     auto group = Open("Pro.soc", true);
