@@ -65,7 +65,7 @@ OSType GetGroupFileType(const CPFileSpec& file) {
 
 QLR3UserPreferences::QLR3UserPreferences(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,
                                          QLRContainerServices* application, const CPFileSpec& file)
-    : QLRCarbonUserSociete(nextFunctions, nextVariables, application, file), mColors(ProPrefs().colors) {}
+    : QLRCarbonUserSociete(nextFunctions, nextVariables, application, file), mColors(this, ProPrefs().colors) {}
 
 QLR3UserPreferences::~QLR3UserPreferences() {
     try {
@@ -73,6 +73,9 @@ QLR3UserPreferences::~QLR3UserPreferences() {
     } catch (...) {
         // Going away: nobody is left to tell.
     }
+    mNotesText.reset();
+    mNotesStyle.reset();
+    mNotesInfos.reset();
     // Only a group that opened gets its closing writes: a refused or damaged file stays as found.
     if (mFileOpen) {
         try {
@@ -106,8 +109,13 @@ void QLR3UserPreferences::DeleteSets() {
     mColumns.reset();
     mListColumns.reset();
     mFacturesColumns.reset();
+    mModuleDisplayPrefs.reset();
     mExternLinks.reset();
     mExternIDs.reset();
+    mTablePrefs.reset();
+    mWindowPos.reset();
+    mDialogPos.reset();
+    mPageSetup.reset();
     mAffaires.reset();
     mTauxTVA.reset();
     mDeclarationsTVA.reset();
@@ -166,6 +174,14 @@ void QLR3UserPreferences::BuildSets() {
     mColumns = std::make_unique<QLRUserColumnsSet>(this, storage);
     mListColumns = std::make_unique<QLRUserListColumnsSet>(this, storage);
     mFacturesColumns = std::make_unique<QLRUserFacturesColumnsSet>(this, storage);
+    mModuleDisplayPrefs = std::make_unique<QLRModuleDisplayPrefsSet>(storage);
+    mTablePrefs = std::make_unique<QLRTablePrefsSet>(storage);
+    mWindowPos = std::make_unique<QLRWindowPosSet>(storage);
+    mDialogPos = std::make_unique<QLRDialogPosSet>(storage);
+    mPageSetup = std::make_unique<QLRPageSetupSet>(storage);
+    mNotesText = std::make_unique<QLRSmallNotesTextSet>(storage);
+    mNotesStyle = std::make_unique<QLRSmallNotesStyleSet>(storage);
+    mNotesInfos = std::make_unique<QLRSmallNotesInfosSet>(storage);
     mTauxTVA = std::make_unique<QLRUserTauxTVASet>(this, storage, order);
     mDeclarationsTVA = std::make_unique<QLRUserDeclarationsTVASet>(this, storage, order);
     mAffaires = std::make_unique<QLRUserAffairesSet>(this, storage, order);

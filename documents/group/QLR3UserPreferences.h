@@ -12,6 +12,7 @@
 #include "documents/group/QLRUserPreferences.h"
 #include "documents/group/QLRUserSets.h"
 #include "framework/foundation/io/CPDataEncoding.h"
+#include "model/sets/QLRShellSets.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,14 +70,14 @@ public:
     CPResourceSet* GetOpSelectionsSet() override { return mOpSelections.get(); }
     CPResourceSet* GetColumnsSet() override { return mColumns.get(); }
     CPResourceSet* GetListColumnsSet() override { return mListColumns.get(); }
-    CPResourceSet* GetModuleDisplayPrefsSet() override { return nullptr; }
-    CPResourceSet* GetTablePrefsSet() override { return nullptr; }
-    CPResourceSet* GetWindowPosSet() override { return nullptr; }
-    CPResourceSet* GetDialogPosSet() override { return nullptr; }
-    CPResourceSet* GetPageSetupSet() override { return nullptr; }
-    CPResourceSet* GetSmallNotesTextSet() override { return nullptr; }
-    CPResourceSet* GetSmallNotesStyleSet() override { return nullptr; }
-    CPResourceSet* GetSmallNotesInfosSet() override { return nullptr; }
+    CPResourceSet* GetModuleDisplayPrefsSet() override { return mModuleDisplayPrefs.get(); }
+    CPResourceSet* GetTablePrefsSet() override { return mTablePrefs.get(); }
+    CPResourceSet* GetWindowPosSet() override { return mWindowPos.get(); }
+    CPResourceSet* GetDialogPosSet() override { return mDialogPos.get(); }
+    CPResourceSet* GetPageSetupSet() override { return mPageSetup.get(); }
+    CPResourceSet* GetSmallNotesTextSet() override { return mNotesText.get(); }
+    CPResourceSet* GetSmallNotesStyleSet() override { return mNotesStyle.get(); }
+    CPResourceSet* GetSmallNotesInfosSet() override { return mNotesInfos.get(); }
     CPResourceSet* GetTauxTVASet() override { return mTauxTVA.get(); }
     CPResourceSet* GetDeclarationsTVASet() override { return mDeclarationsTVA.get(); }
     CPResourceSet* GetTiersSet() override { return mTiers.get(); }
@@ -200,6 +201,14 @@ private:
     std::unique_ptr<QLRUserColumnsSet> mColumns;
     std::unique_ptr<QLRUserListColumnsSet> mListColumns;
     std::unique_ptr<QLRUserFacturesColumnsSet> mFacturesColumns;
+    std::unique_ptr<QLRModuleDisplayPrefsSet> mModuleDisplayPrefs;
+    std::unique_ptr<QLRTablePrefsSet> mTablePrefs;
+    std::unique_ptr<QLRWindowPosSet> mWindowPos;
+    std::unique_ptr<QLRDialogPosSet> mDialogPos;
+    std::unique_ptr<QLRPageSetupSet> mPageSetup;
+    std::unique_ptr<QLRSmallNotesTextSet> mNotesText;
+    std::unique_ptr<QLRSmallNotesStyleSet> mNotesStyle;
+    std::unique_ptr<QLRSmallNotesInfosSet> mNotesInfos;
     std::unique_ptr<QLRUserTauxTVASet> mTauxTVA;
     std::unique_ptr<QLRUserDeclarationsTVASet> mDeclarationsTVA;
     std::unique_ptr<QLRUserAffairesSet> mAffaires;

@@ -12,6 +12,7 @@
 // that last class.
 
 #include "model/context/QLRContainerServices.h"
+#include "model/context/QLREditorServices.h"
 #include "model/context/QLRSmallNoteHandler.h"
 #include "documents/group/QLRUserTitresSet.h"
 #include "documents/group/QLRUserTotaux.h"
@@ -378,6 +379,8 @@ public:
     // 'USER' 10 with the group's QLRProUserPrefs, as do the two other decimal counts.
     void SetDecimales(std::int16_t decimales);
     bool GetMilliers() const;
+    // The group's decimals and thousands separator, as the editors of amounts show them.
+    QLRNumberFormat GetNumberFormat();
     // 'USER' 11 with the group's QLRProUserPrefs.
     void SetMilliers(bool milliers);
     bool GetColumnsSep() const;

@@ -1,5 +1,8 @@
 #include "documents/group/QLRUserSets.h"
 
+#include "documents/group/QLRUserPreferences.h"
+#include "model/context/QLREditorServices.h"
+
 #include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/core/SystemHelpers.h"
@@ -18,6 +21,8 @@ constexpr std::int16_t kBusinessTitles = 633;
 constexpr std::int16_t kColorQuestions = 353;
 constexpr std::int16_t kColorName = 2;
 constexpr std::int16_t kImportColorsByName = 12;
+constexpr std::int16_t kDicoPrompt = 59;
+constexpr std::int16_t kColumnsPrompt = 44;
 
 constexpr std::uint16_t kOptionKey = 0x0800;
 // A colour's name: at most 20 characters in its 22 bytes.
@@ -65,8 +70,8 @@ void QLRUserPreferencesSet::ConvertFromStorage(std::int16_t id, void* data, std:
 
 // ---- The colour table --------------------------------------------------------------------------
 
-QLRUserColorsSet::QLRUserColorsSet(UserColorItem* colors)
-    : CPResourceSet_T<RGBColor>(this, FourCC("COLO"), ColorConverter()), mColors(colors) {}
+QLRUserColorsSet::QLRUserColorsSet(QLRUserPreferences* groupe, UserColorItem* colors)
+    : CPResourceSet_T<RGBColor>(this, FourCC("COLO"), ColorConverter()), mGroupe(groupe), mColors(colors) {}
 
 std::int16_t QLRUserColorsSet::GetUniqueID(TypeRef) {
     return 0;
@@ -211,11 +216,10 @@ bool QLRUserColorsSet::ImportsByPosition() {
     return !AskYesNoRes(kColorQuestions, kImportColorsByName);
 }
 
-bool QLRUserColorsSet::Edit(StringPtr name, RGBColor&) {
+bool QLRUserColorsSet::Edit(StringPtr name, RGBColor& color) {
     if ((GetCurrentKeyModifiers() & kOptionKey) != 0)
         return AskTextRes(kColorQuestions, kColorName, name);
-    // The colour dialog comes with the record editors.
-    return false;
+    return GetEditorServices().EditColorDialog(name, color, mGroupe->GetEnumDialogPosition());
 }
 
 // ---- Accounts and their schedules -------------------------------------------------------------
@@ -359,3 +363,86 @@ QLRUserTiersSet::QLRUserTiersSet(QLRUserPreferences* groupe, CPResourceStorage* 
                                  QLRExternIDResourceSet* externIDs)
     : QLRUserSortableSet_T(groupe, storage, orderSet, FourCC("CLFO"), qlr_user_order::kTiers, T633(1), T633(2)),
       mExternIDs(externIDs) {}
+
+// ---- The editors --------------------------------------------------------------------------------
+
+bool QLRUserComptesSet::Edit(StringPtr name, UserCompte& record) {
+    CPFileSpec groupFile;
+    GetGroupe()->GetFileSpec(groupFile);
+    return GetEditorServices().EditCompteEntryDialog(GetGroupe(), name, groupFile, record);
+}
+
+bool QLRUserDevisesSet::Edit(StringPtr name, Devise& record) {
+    return GetEditorServices().EditDeviseDialog(name, record, GetGroupe()->GetMilliers());
+}
+
+bool QLRUserCategoriesSet::Edit(StringPtr name, Categorie& record) {
+    return GetEditorServices().EditCategorieDialog(name, record, GetGroupe()->GetNumberFormat());
+}
+
+bool QLRUserAffectationsSet::Edit(StringPtr name, Affectation& record) {
+    return GetEditorServices().EditAffectationDialog(name, record, GetGroupe()->GetNumberFormat());
+}
+
+bool QLRUserModesSet::Edit(StringPtr name, Mode&) {
+    Str255 title;
+    return AskText(GetTypeName(title), name);
+}
+
+bool QLRUserPostesSet::Edit(StringPtr name, Poste& record) {
+    return GetEditorServices().EditPosteDialog(GetGroupe(), name, record);
+}
+
+bool QLRUserDicoSet::Edit(StringPtr name, CPNullStruct&) {
+    return AskTextRes(kGroupTitles, kDicoPrompt, name);
+}
+
+bool QLRUserColumnsSet::Edit(StringPtr name, void*, std::uint32_t) {
+    return AskTextRes(kGroupTitles, kColumnsPrompt, name);
+}
+
+bool QLRUserListColumnsSet::Edit(StringPtr name, void*, std::uint32_t) {
+    return AskTextRes(kGroupTitles, kColumnsPrompt, name);
+}
+
+bool QLRUserFacturesColumnsSet::Edit(StringPtr name, void*, std::uint32_t) {
+    return AskTextRes(kGroupTitles, kColumnsPrompt, name);
+}
+
+bool QLRUserTauxTVASet::Edit(StringPtr name, TauxTVA& record) {
+    return GetEditorServices().EditTauxTVADialog(name, record, GetGroupe()->GetNumberFormat());
+}
+
+bool QLRUserDeclarationsTVASet::Edit(StringPtr name, DeclarationTVA& record) {
+    return GetEditorServices().EditDeclarationTVADialog(GetGroupe(), name, record);
+}
+
+bool QLRUserAffairesSet::Edit(StringPtr name, UserAffaire& record) {
+    return GetEditorServices().EditAffaireDialog(name, record, GetGroupe()->GetNumberFormat(),
+                                                 GetGroupe()->GetEnumDialogPosition());
+}
+
+bool QLRUserImmobilisationsSet::Edit(StringPtr name, Immobilisation& record) {
+    return GetEditorServices().EditImmobilisationDialog(GetGroupe(), name, record, GetGroupe()->GetNumberFormat(),
+                                                        GetGroupe()->GetEnumDialogPosition());
+}
+
+bool QLRUserArticlesSet::Edit(StringPtr name, Article& record) {
+    QLRNumberFormat format = GetGroupe()->GetNumberFormat();
+    format.decimales = GetGroupe()->GetArticleDecimals();
+    return GetEditorServices().EditArticleDialog(GetGroupe(), name, record, format,
+                                                 GetGroupe()->GetEnumDialogPosition());
+}
+
+bool QLRUserFamiliesSet::Edit(StringPtr name, UserCatFamily& record) {
+    return GetEditorServices().EditCatFamilyDialog(name, record, GetGroupe()->GetEnumDialogPosition());
+}
+
+bool QLRUserExternLinksSet::Edit(StringPtr name, QLRExternLink& record) {
+    return GetEditorServices().EditExternLinkDialog(name, record);
+}
+
+bool QLRUserTiersSet::Edit(StringPtr name, UserTiers& record) {
+    return GetEditorServices().EditTiersDialog(name, record, true, GetGroupe()->GetNumberFormat(),
+                                               GetGroupe()->GetEnumDialogPosition());
+}

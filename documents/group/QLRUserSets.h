@@ -128,8 +128,8 @@ class QLRUserColorsSet : public CPResourceStorage, public CPResourceSet_T<RGBCol
 public:
     static constexpr std::int32_t kColorCount = 32;
 
-    // Over the header's table of 32 entries, which must outlive the set.
-    explicit QLRUserColorsSet(UserColorItem* colors);
+    // Over the header's table of 32 entries of the group, which must outlive the set.
+    QLRUserColorsSet(QLRUserPreferences* groupe, UserColorItem* colors);
 
     // The storage: nothing stored, nothing to find.
     std::int16_t GetUniqueID(TypeRef type) override;
@@ -180,7 +180,7 @@ public:
     void RemoveResource(std::int16_t id, std::int32_t position) override;
     // Asks whether to import the colours by their names: "Non" imports them by position.
     bool ImportsByPosition() override;
-    // With the Option key, only the name is asked ("Nom de la couleur ?").
+    // With the Option key, only the name is asked ("Nom de la couleur ?"); else the colour dialog.
     bool Edit(StringPtr name, RGBColor& color) override;
 
 private:
@@ -189,6 +189,7 @@ private:
     // The first entry of that name; -1 when none has it.
     std::int16_t FindNamed(ConstStringPtr name) const;
 
+    QLRUserPreferences* mGroupe;
     UserColorItem* mColors;
 };
 
@@ -198,6 +199,10 @@ private:
 class QLRUserComptesSet : public QLRUserOrderedSet_T<CPHierResourceSet_T<UserCompte>> {
 public:
     QLRUserComptesSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
+
+    using CPResourceSet_T<UserCompte>::Edit;
+    // The group's account-entry dialog, with the group file.
+    bool Edit(StringPtr name, UserCompte& record) override;
 };
 
 // 'CEVT': under each account's id, that account's schedule (a header and its items). A record
@@ -223,24 +228,37 @@ private:
 class QLRUserDevisesSet : public QLRUserSortableSet_T<Devise> {
 public:
     QLRUserDevisesSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
+
+    using CPResourceSet_T<Devise>::Edit;
+    bool Edit(StringPtr name, Devise& record) override;
 };
 
 // 'CATE', order 1001.
 class QLRUserCategoriesSet : public QLRUserSortableSet_T<Categorie> {
 public:
     QLRUserCategoriesSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
+
+    using CPResourceSet_T<Categorie>::Edit;
+    bool Edit(StringPtr name, Categorie& record) override;
 };
 
 // 'AFFE', order 1023.
 class QLRUserAffectationsSet : public QLRUserSortableSet_T<Affectation> {
 public:
     QLRUserAffectationsSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
+
+    using CPResourceSet_T<Affectation>::Edit;
+    bool Edit(StringPtr name, Affectation& record) override;
 };
 
 // 'MODE', order 1002.
 class QLRUserModesSet : public QLRUserSortableSet_T<Mode> {
 public:
     QLRUserModesSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
+
+    using CPResourceSet_T<Mode>::Edit;
+    // Only the name is asked, with the set's title as the question.
+    bool Edit(StringPtr name, Mode& record) override;
 };
 
 // 'PBDG': the budget lines with their months, a tree kept in record 1003 whose second level holds
@@ -249,6 +267,9 @@ class QLRUserPostesSet : public QLRUserOrderedSet_T<CPHierResourceSetArray_T<Pos
 public:
     QLRUserPostesSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet,
                      CPResourceSet* categories);
+
+    using CPResourceSet_T<Poste>::Edit;
+    bool Edit(StringPtr name, Poste& record) override;
 };
 
 // 'PBDX': the budget lines' extras, month by month.
@@ -278,6 +299,10 @@ public:
 class QLRUserDicoSet : public QLRUserOrderedSet_T<CPSortableResourceSet_T<CPNullStruct>> {
 public:
     QLRUserDicoSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
+
+    using CPResourceSet_T<CPNullStruct>::Edit;
+    // The word, asked for ("Élément du dictionnaire :").
+    bool Edit(StringPtr name, CPNullStruct& record) override;
 };
 
 // 'SEL ': the saved operation selections, kept as stored, in order 1012.
@@ -296,16 +321,23 @@ public:
 class QLRUserColumnsSet : public QLRUserSet_T<CPSortedResourceSet> {
 public:
     QLRUserColumnsSet(QLRUserPreferences* groupe, CPResourceStorage* storage);
+
+    // The name, asked for ("Nom de la présentation :").
+    bool Edit(StringPtr name, void* data, std::uint32_t size) override;
 };
 
 class QLRUserListColumnsSet : public QLRUserSet_T<CPSortedResourceSet> {
 public:
     QLRUserListColumnsSet(QLRUserPreferences* groupe, CPResourceStorage* storage);
+
+    bool Edit(StringPtr name, void* data, std::uint32_t size) override;
 };
 
 class QLRUserFacturesColumnsSet : public QLRUserSet_T<CPSortedResourceSet> {
 public:
     QLRUserFacturesColumnsSet(QLRUserPreferences* groupe, CPResourceStorage* storage);
+
+    bool Edit(StringPtr name, void* data, std::uint32_t size) override;
 };
 
 // ---- The business lists -------------------------------------------------------------------------
@@ -314,30 +346,45 @@ public:
 class QLRUserTauxTVASet : public QLRUserSortableSet_T<TauxTVA> {
 public:
     QLRUserTauxTVASet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
+
+    using CPResourceSet_T<TauxTVA>::Edit;
+    bool Edit(StringPtr name, TauxTVA& record) override;
 };
 
 // 'DTVA', order 1017.
 class QLRUserDeclarationsTVASet : public QLRUserSortableSet_T<DeclarationTVA> {
 public:
     QLRUserDeclarationsTVASet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
+
+    using CPResourceSet_T<DeclarationTVA>::Edit;
+    bool Edit(StringPtr name, DeclarationTVA& record) override;
 };
 
 // 'AFFA', order 1018.
 class QLRUserAffairesSet : public QLRUserSortableSet_T<UserAffaire> {
 public:
     QLRUserAffairesSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
+
+    using CPResourceSet_T<UserAffaire>::Edit;
+    bool Edit(StringPtr name, UserAffaire& record) override;
 };
 
 // 'IMMO', order 1020.
 class QLRUserImmobilisationsSet : public QLRUserSortableSet_T<Immobilisation> {
 public:
     QLRUserImmobilisationsSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
+
+    using CPResourceSet_T<Immobilisation>::Edit;
+    bool Edit(StringPtr name, Immobilisation& record) override;
 };
 
 // 'ARTI', order 1019; in "Articles.rsrc" when the group's folder has that file.
 class QLRUserArticlesSet : public QLRUserSortableSet_T<Article> {
 public:
     QLRUserArticlesSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
+
+    using CPResourceSet_T<Article>::Edit;
+    bool Edit(StringPtr name, Article& record) override;
 };
 
 // 'FCAT': the category families, a tree kept in record 1021 whose second level holds the
@@ -346,12 +393,18 @@ class QLRUserFamiliesSet : public QLRUserOrderedSet_T<CPHierResourceSet_T<UserCa
 public:
     QLRUserFamiliesSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet,
                        CPResourceSet* categories);
+
+    using CPResourceSet_T<UserCatFamily>::Edit;
+    bool Edit(StringPtr name, UserCatFamily& record) override;
 };
 
 // 'EXTL': the directories third parties can be linked to, in storage order.
 class QLRUserExternLinksSet : public QLRUserSet_T<CPResourceSet_T<QLRExternLink>> {
 public:
     QLRUserExternLinksSet(QLRUserPreferences* groupe, CPResourceStorage* storage);
+
+    using CPResourceSet_T<QLRExternLink>::Edit;
+    bool Edit(StringPtr name, QLRExternLink& record) override;
 };
 
 // 'EXID': the ids of third parties' persons and companies in those directories, in storage order.
@@ -366,6 +419,10 @@ class QLRUserTiersSet : public QLRUserSortableSet_T<UserTiers> {
 public:
     QLRUserTiersSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet,
                     QLRExternIDResourceSet* externIDs);
+
+    using CPResourceSet_T<UserTiers>::Edit;
+    // The third party's dialog, its external ids shown.
+    bool Edit(StringPtr name, UserTiers& record) override;
 
     QLRExternIDResourceSet* GetExternIDs() const { return mExternIDs; }
 

@@ -77,6 +77,7 @@ TEST_F(GroupFileTest, RecordsOrdersAndFixedRecordsComeBackAfterClosing) {
     group->GetBackupPrefs(backup);
     EXPECT_EQ(backup.delay, 12u);
     EXPECT_EQ(group->GetDecimales(), 3) << "the header was written at closing";
+    EXPECT_TRUE(group->GetDialogPosSet()->Exists(2012)) << "the dialog positions too";
     // Each order record is named with its set's title.
     Str255 order;
     EXPECT_EQ(Bytes(group->GetResIndexesSet()->GetName(1005, order)), "Devises");
@@ -94,7 +95,10 @@ TEST_F(GroupFileTest, EverySetKeepsItsRecordsInTheGroupFile) {
                     group.GetColumnsSet(),      group.GetListColumnsSet(),  group.GetFacturesColumnsSet(),
                     group.GetTauxTVASet(),      group.GetDeclarationsTVASet(), group.GetAffairesSet(),
                     group.GetImmobilisationsSet(), group.GetFamiliesSet(),  group.GetExternLinksSet(),
-                    group.GetExternIDSet(),     group.GetTiersSet(),        group.GetArticlesSet()};
+                    group.GetExternIDSet(),     group.GetTiersSet(),        group.GetArticlesSet(),
+                    group.GetModuleDisplayPrefsSet(), group.GetTablePrefsSet(), group.GetWindowPosSet(),
+                    group.GetDialogPosSet(),    group.GetPageSetupSet(),    group.GetSmallNotesTextSet(),
+                    group.GetSmallNotesStyleSet(), group.GetSmallNotesInfosSet()};
     };
     const std::vector<std::uint8_t> bytes(2000, 0);
     {
@@ -157,6 +161,14 @@ TEST_F(GroupFileTest, EachSetHasItsTypeSizeAndTitles) {
         {group->GetExternIDSet(), FourCC("EXID"), 256, kResources, kUnnamed},
         {group->GetTiersSet(), FourCC("CLFO"), 1596, "Tiers", "Nouveau tiers"},
         {group->GetArticlesSet(), FourCC("ARTI"), 80, "Articles", "Nouvel article"},
+        {group->GetModuleDisplayPrefsSet(), FourCC("MODD"), sizeof(QLRModuleDisplayPrefs), kResources, kUnnamed},
+        {group->GetTablePrefsSet(), FourCC("CALC"), sizeof(CPTableDisplayInfos), kResources, kUnnamed},
+        {group->GetWindowPosSet(), FourCC("WPOS"), 16, kResources, kUnnamed},
+        {group->GetDialogPosSet(), FourCC("DPOS"), 4, kResources, kUnnamed},
+        {group->GetPageSetupSet(), FourCC("FMTX"), 0, kResources, kUnnamed},
+        {group->GetSmallNotesTextSet(), FourCC("NotT"), 0, kResources, kUnnamed},
+        {group->GetSmallNotesStyleSet(), FourCC("NotS"), 0, kResources, kUnnamed},
+        {group->GetSmallNotesInfosSet(), FourCC("NotI"), sizeof(QLRSmallNoteInfos), kResources, kUnnamed},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.set, nullptr) << c.type;

@@ -3,7 +3,9 @@
 
 #include "tests/documents/group/GroupFileTesting.h"
 
+#include "model/context/QLREditorServices.h"
 #include "platform/input/KeyModifiers.h"
+#include "platform/system/SystemInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -44,15 +46,28 @@ TEST_F(GroupSetsTest, FixedRecordsAreConvertedByTheirId) {
     prefs.Get(1014, &read, sizeof read);
     EXPECT_EQ(preference_testing::BytesOf(read), preference_testing::BytesOf(identity));
 
-    // A column header (10008), 1060 and 10000 are kept exactly as given; so is an id the group
-    // does not know (1005), with the alert sound.
+    // A column header (10008), 1060 and 10000 are kept exactly as given, silently; so is an id
+    // the group does not know (1005), with the alert sound each way.
+    int beeps = 0;
+    platform::SetAlertSoundSink([&] { ++beeps; });
     const std::uint8_t raw[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
-    for (const std::int16_t id : {10008, 1060, 10000, 10001, 1005}) {
-        prefs.Add(id, P("x"), raw, sizeof raw);
+    struct Case {
+        std::int16_t id;
+        int beepsEachWay;
+    };
+    for (const Case c : {Case{10008, 0}, Case{1060, 0}, Case{10000, 0}, Case{10001, 0}, Case{1005, 1}}) {
+        beeps = 0;
+        prefs.Add(c.id, P("x"), raw, sizeof raw);
+        EXPECT_EQ(beeps, c.beepsEachWay) << c.id << " written";
         std::uint8_t back[6] = {};
-        prefs.Get(id, back, sizeof back);
-        EXPECT_EQ(ByteVector(back, back + 6), ByteVector(raw, raw + 6)) << id;
+        prefs.Get(c.id, back, sizeof back);
+        EXPECT_EQ(beeps, 2 * c.beepsEachWay) << c.id << " read";
+        EXPECT_EQ(ByteVector(back, back + 6), ByteVector(raw, raw + 6)) << c.id;
     }
+    beeps = 0;
+    prefs.Get(1014, &read, sizeof read);
+    EXPECT_EQ(beeps, 0) << "a known record is silent";
+    platform::SetAlertSoundSink(nullptr);
     // 1003 is converted: its 16-bit fields are stored big-endian.
     const std::uint8_t soldes[6] = {0x01, 0x00, 0x02, 0x00, 0x03, 0x00};
     prefs.Add(1003, P("Soldes globaux"), soldes, sizeof soldes);
@@ -160,6 +175,117 @@ TEST_F(GroupSetsTest, TheColourTableAsksBeforeImportingAndNamesWithTheOptionKey)
     EXPECT_TRUE(colors.Edit(name, color));
     EXPECT_EQ(Bytes(name), "Ciel");
     platform::SetKeyModifierSource(nullptr);
+}
+
+// Editors that say which dialog was opened, rename the record and answer as told.
+class Editors : public QLREditorServices {
+public:
+    Editors() { SetEditorServices(this); }
+    ~Editors() override { SetEditorServices(nullptr); }
+
+    bool Seen(const std::string& dialog, StringPtr name, const QLRNumberFormat* format = nullptr) {
+        seen = dialog;
+        if (format != nullptr)
+            seen += " " + std::to_string(format->decimales) + (format->milliers ? " milliers" : "");
+        P("Renomm\x8E").CopyTo(name);
+        return confirm;
+    }
+    bool EditCompteEntryDialog(QLRUserPreferences*, StringPtr name, const CPFileSpec& file, UserCompte&) override {
+        return Seen("compte " + FileSpecToPath(file).substr(FileSpecToPath(file).rfind('/') + 1), name);
+    }
+    bool EditDeviseDialog(StringPtr name, Devise&, bool milliers) override {
+        return Seen(std::string("devise") + (milliers ? " milliers" : ""), name);
+    }
+    bool EditCategorieDialog(StringPtr name, Categorie&, const QLRNumberFormat& format) override {
+        return Seen("categorie", name, &format);
+    }
+    bool EditAffectationDialog(StringPtr name, Affectation&, const QLRNumberFormat& format) override {
+        return Seen("affectation", name, &format);
+    }
+    bool EditPosteDialog(QLRUserPreferences*, StringPtr name, Poste&) override { return Seen("poste", name); }
+    bool EditTauxTVADialog(StringPtr name, TauxTVA&, const QLRNumberFormat& format) override {
+        return Seen("tva", name, &format);
+    }
+    bool EditDeclarationTVADialog(QLRUserPreferences*, StringPtr name, DeclarationTVA&) override {
+        return Seen("declaration", name);
+    }
+    bool EditAffaireDialog(StringPtr name, UserAffaire&, const QLRNumberFormat& format, Point*) override {
+        return Seen("affaire", name, &format);
+    }
+    bool EditImmobilisationDialog(QLRUserPreferences*, StringPtr name, Immobilisation&, const QLRNumberFormat& format,
+                                  Point*) override {
+        return Seen("immobilisation", name, &format);
+    }
+    bool EditArticleDialog(QLRUserPreferences*, StringPtr name, Article&, const QLRNumberFormat& format,
+                           Point*) override {
+        return Seen("article", name, &format);
+    }
+    bool EditCatFamilyDialog(StringPtr name, UserCatFamily&, Point*) override { return Seen("famille", name); }
+    bool EditExternLinkDialog(StringPtr name, QLRExternLink&) override { return Seen("repertoire", name); }
+    bool EditTiersDialog(StringPtr name, UserTiers&, bool withExternIDs, const QLRNumberFormat& format,
+                         Point*) override {
+        return Seen(std::string("tiers") + (withExternIDs ? " ids" : ""), name, &format);
+    }
+    bool EditColorDialog(StringPtr name, RGBColor&, Point*) override { return Seen("couleur", name); }
+
+    std::string seen;
+    bool confirm = true;
+};
+
+TEST_F(GroupSetsTest, EachListOpensItsEditorAndACancelAddsNothing) {
+    std::int16_t id = 0;
+    Str255 name;
+    P("Nouveau").CopyTo(name);
+    EXPECT_FALSE(group->GetCategoriesSet()->New(&id, name, nullptr)) << "no editor yet: cancelled";
+    EXPECT_EQ(group->GetCategoriesSet()->CountResources(), 0);
+
+    Editors editors;
+    group->SetDecimales(3);
+    group->SetMilliers(true);
+    struct Case {
+        CPResourceSet* set;
+        std::string dialog;
+    };
+    const Case cases[] = {
+        {group->GetComptesSet(), "compte Pro.soc"},
+        {group->GetDevisesSet(), "devise milliers"},
+        {group->GetCategoriesSet(), "categorie 3 milliers"},
+        {group->GetAffectationsSet(), "affectation 3 milliers"},
+        {group->GetPostesSet(), "poste"},
+        {group->GetTauxTVASet(), "tva 3 milliers"},
+        {group->GetDeclarationsTVASet(), "declaration"},
+        {group->GetAffairesSet(), "affaire 3 milliers"},
+        {group->GetImmobilisationsSet(), "immobilisation 3 milliers"},
+        {group->GetArticlesSet(), "article 4 milliers"},
+        {group->GetFamiliesSet(), "famille"},
+        {group->GetExternLinksSet(), "repertoire"},
+        {group->GetTiersSet(), "tiers ids 3 milliers"},
+    };
+    for (const Case& c : cases) {
+        editors.seen.clear();
+        editors.confirm = true;
+        c.set->GetDefaultName(name);
+        ASSERT_TRUE(c.set->New(&id, name, nullptr)) << c.dialog;
+        EXPECT_EQ(editors.seen, c.dialog);
+        EXPECT_EQ(Bytes(c.set->GetName(id, name)), "Renomm\x8E") << c.dialog;
+        editors.confirm = false;
+        EXPECT_FALSE(c.set->New(&id, name, nullptr)) << c.dialog;
+        EXPECT_EQ(c.set->CountResources(), 1) << c.dialog;
+    }
+
+    // The lists edited by their names alone.
+    prompts.ExpectText("Modes", "Virement")
+        .ExpectText("\xC3\x89l\xC3\xA9ment du dictionnaire\xC2\xA0:", "Abonnement")
+        .ExpectText("Nom de la pr\xC3\xA9sentation :", "Courante");
+    for (CPResourceSet* set : {group->GetModesSet(), group->GetDicoSet(), group->GetColumnsSet()}) {
+        set->GetDefaultName(name);
+        ASSERT_TRUE(set->New(&id, name, nullptr));
+    }
+    EXPECT_EQ(Bytes(group->GetColumnsSet()->GetName(id, name)), "Courante");
+    RGBColor color;
+    P("Uni").CopyTo(name);
+    EXPECT_FALSE(group->GetColorsSet()->Edit(name, &color, sizeof color));
+    EXPECT_EQ(editors.seen, "couleur");
 }
 
 }  // namespace
