@@ -97,8 +97,9 @@ public:
     CPDate GetHistoriqueDate() override;
 
     // A new group file at the place (any file there deleted first), filled with a copy of this
-    // group, then closed. The copy maker comes with the group copies: until then the copy throws
-    // CPException code 1, and the new file goes.
+    // group, then closed; a failure of the copy goes on to the caller once the new group is
+    // closed. The copy maker comes with the group copies: until then the copy throws CPException
+    // code 1, so that no copy is ever taken for an empty one.
     virtual void SaveCopyTo(const CPFileSpec& file, CPDialDialog* progress, OSType devise, CPDate historiqueDate);
     virtual void CopyTo(QLR3UserPreferences& destination, CPDialDialog* progress, OSType devise,
                         CPDate historiqueDate);

@@ -14,29 +14,29 @@ template <typename T>
 class CPArray_T;
 class QLRCompte;
 class QLRUserPreferences;
+struct Affectation;
 struct Article;
 struct CPFileSpec;
+struct Categorie;
+struct Chequier;
 struct DeclarationTVA;
 struct Devise;
 struct Immobilisation;
-struct Poste;
-struct QLRExternLink;
-struct UserCatFamily;
-struct UserCompte;
-struct Affectation;
-struct Categorie;
-struct Chequier;
 struct LibelleTelematique;
 struct Mode;
 struct OpPredefinie;
 struct OperationAuto;
 struct PlacementEmprunt;
+struct Poste;
+struct QLRExternLink;
 struct QLRSelectionMask;
 struct Simulation;
 struct SousOpPredefinie;
 struct TauxTVA;
 struct Titre;
 struct UserAffaire;
+struct UserCatFamily;
+struct UserCompte;
 struct UserTiers;
 
 // The number format the editors of amounts show: the group's decimals and thousands separator.

@@ -42,6 +42,17 @@ TEST_F(GroupFileTest, AGroupOpenedToReceiveACopyIsNotTheLastGroup) {
     EXPECT_EQ(ReadBytes(Path("Copie.soc")).size(), kHeader);
 }
 
+TEST_F(GroupFileTest, ACopyReplacesTheFileThereAndFailsUntilGroupsCanBeCopied) {
+    auto group = Open("Pro.soc", true);
+    WriteBytes(Path("Copie.soc"), ByteVector(5000, 0x44));
+    EXPECT_EQ(Failure([&] { group->SaveCopyTo(Spec("Copie.soc"), nullptr, 0, 0); }),
+              "1 Une erreur est intervenue\xCA!")
+        << "no copy is taken for an empty one";
+    EXPECT_EQ(ReadBytes(Path("Copie.soc")), HeaderBlock({{38, {1}}})) << "a new group, closed";
+    EXPECT_EQ(LastGroup(), Path("Pro.soc")) << "the copy is not the last group";
+    EXPECT_EQ(group->CountFactures(), 0u);
+}
+
 TEST_F(GroupFileTest, RecordsOrdersAndFixedRecordsComeBackAfterClosing) {
     {
         auto group = Open("Pro.soc", true);
@@ -84,39 +95,66 @@ TEST_F(GroupFileTest, RecordsOrdersAndFixedRecordsComeBackAfterClosing) {
     EXPECT_EQ(Bytes(group->GetResIndexesSet()->GetName(1000, order)), "Comptes");
 }
 
-TEST_F(GroupFileTest, EverySetKeepsItsRecordsInTheGroupFile) {
-    using Sets = std::vector<CPResourceSet*>;
+// Every set keeps its records; every list the user orders or arranges as a tree keeps its order
+// too, one order each: every other one of them has its second record moved first.
+TEST_F(GroupFileTest, EverySetKeepsItsRecordsAndOrderInTheGroupFile) {
+    struct Entry {
+        CPResourceSet* set;
+        bool ordered;
+    };
     auto setsOf = [](QLR3UserPreferences& group) {
-        return Sets{group.GetResIndexesSet(),   group.GetPreferencesSet(),  group.GetComptesSet(),
-                    group.GetComptesEventsSet(), group.GetDevisesSet(),     group.GetCategoriesSet(),
-                    group.GetAffectationsSet(), group.GetModesSet(),        group.GetPostesSet(),
-                    group.GetPostesExtraSet(),  group.GetFiltersSet(),      group.GetFiltersSetsSet(),
-                    group.GetDicoSet(),         group.GetOpSelectionsSet(), group.GetFacturesSelSet(),
-                    group.GetColumnsSet(),      group.GetListColumnsSet(),  group.GetFacturesColumnsSet(),
-                    group.GetTauxTVASet(),      group.GetDeclarationsTVASet(), group.GetAffairesSet(),
-                    group.GetImmobilisationsSet(), group.GetFamiliesSet(),  group.GetExternLinksSet(),
-                    group.GetExternIDSet(),     group.GetTiersSet(),        group.GetArticlesSet(),
-                    group.GetModuleDisplayPrefsSet(), group.GetTablePrefsSet(), group.GetWindowPosSet(),
-                    group.GetDialogPosSet(),    group.GetPageSetupSet(),    group.GetSmallNotesTextSet(),
-                    group.GetSmallNotesStyleSet(), group.GetSmallNotesInfosSet()};
+        return std::vector<Entry>{
+            {group.GetResIndexesSet(), false},     {group.GetPreferencesSet(), false},
+            {group.GetComptesSet(), true},         {group.GetComptesEventsSet(), false},
+            {group.GetDevisesSet(), true},         {group.GetCategoriesSet(), true},
+            {group.GetAffectationsSet(), true},    {group.GetModesSet(), true},
+            {group.GetPostesSet(), true},          {group.GetPostesExtraSet(), false},
+            {group.GetFiltersSet(), false},        {group.GetFiltersSetsSet(), true},
+            {group.GetDicoSet(), true},            {group.GetOpSelectionsSet(), true},
+            {group.GetFacturesSelSet(), true},     {group.GetColumnsSet(), false},
+            {group.GetListColumnsSet(), false},    {group.GetFacturesColumnsSet(), false},
+            {group.GetTauxTVASet(), true},         {group.GetDeclarationsTVASet(), true},
+            {group.GetAffairesSet(), true},        {group.GetImmobilisationsSet(), true},
+            {group.GetFamiliesSet(), true},        {group.GetExternLinksSet(), false},
+            {group.GetExternIDSet(), false},       {group.GetTiersSet(), true},
+            {group.GetArticlesSet(), true},        {group.GetModuleDisplayPrefsSet(), false},
+            {group.GetTablePrefsSet(), false},     {group.GetWindowPosSet(), false},
+            {group.GetDialogPosSet(), false},      {group.GetPageSetupSet(), false},
+            {group.GetSmallNotesTextSet(), false}, {group.GetSmallNotesStyleSet(), false},
+            {group.GetSmallNotesInfosSet(), false}};
+    };
+    auto codeOf = [](CPResourceSet* set) {
+        const OSType type = set->GetResourceType();
+        return std::string{static_cast<char>(type >> 24), static_cast<char>(type >> 16),
+                           static_cast<char>(type >> 8), static_cast<char>(type)};
     };
     const std::vector<std::uint8_t> bytes(2000, 0);
     {
         auto group = Open("Pro.soc", true);
-        for (CPResourceSet* set : setsOf(*group)) {
-            const std::uint32_t size = set->GetFixedDataSize() != 0 ? set->GetFixedDataSize() : 24;
+        bool move = true;
+        for (const Entry& e : setsOf(*group)) {
+            const std::uint32_t size = e.set->GetFixedDataSize() != 0 ? e.set->GetFixedDataSize() : 24;
             // Ids the order records do not use.
-            set->Add(77, P("Mot"), bytes.data(), size);
+            e.set->Add(77, P("Premier"), bytes.data(), size);
+            e.set->Add(78, P("Second"), bytes.data(), size);
+            if (!e.ordered)
+                continue;
+            ASSERT_TRUE(e.set->CanMoveInIndex()) << codeOf(e.set);
+            if (move)
+                e.set->MoveInIndex(e.set->IndexOf(78), e.set->IndexOf(77));
+            move = !move;
         }
     }
     auto group = Open("Pro.soc");
-    for (CPResourceSet* set : setsOf(*group)) {
-        const OSType type = set->GetResourceType();
-        const std::string code{static_cast<char>(type >> 24), static_cast<char>(type >> 16),
-                               static_cast<char>(type >> 8), static_cast<char>(type)};
-        EXPECT_TRUE(set->Exists(77)) << code;
+    bool moved = true;
+    for (const Entry& e : setsOf(*group)) {
         Str255 name;
-        EXPECT_EQ(Bytes(set->GetName(77, name)), "Mot") << code;
+        EXPECT_TRUE(e.set->Exists(77) && e.set->Exists(78)) << codeOf(e.set);
+        EXPECT_EQ(Bytes(e.set->GetName(77, name)), "Premier") << codeOf(e.set);
+        if (!e.ordered)
+            continue;
+        EXPECT_EQ(e.set->IndexOf(78) < e.set->IndexOf(77), moved) << codeOf(e.set);
+        moved = !moved;
     }
 }
 
@@ -334,29 +372,49 @@ TEST_F(GroupPasswordTest, SettingItRewritesTheHeaderWithNothingLeftOfTheFormerOn
 
 // ---- Side files ------------------------------------------------------------------------------------
 
+// Each side file in turn is a resource file or bytes that are none: the one that opens holds its
+// sets, the other's sets stay in the group file, silently, and their orders stay in the group.
 TEST_F(GroupFileTest, ThirdPartiesAndArticlesLiveInTheirSideFilesWhenTheseOpen) {
-    ASSERT_EQ(platform::ResourceFile::Create(Path("Tiers.rsrc")), 0);
-    WriteBytes(Path("Articles.rsrc"), ByteVector(40, 0x33));  // no resource file: left alone, silently
-    {
-        auto group = Open("Pro.soc", true);
-        UserTiers dupont;
-        static_cast<QLRUserTiersSet&>(*group->GetTiersSet()).Add(7, P("Dupont"), dupont);
-        QLRExternID person;
-        static_cast<QLRExternIDResourceSet&>(*group->GetExternIDSet()).Add(3, P("Dupont"), person);
-        Article article;
-        static_cast<QLRUserArticlesSet&>(*group->GetArticlesSet()).Add(5, P("Vis"), article);
+    struct Case {
+        std::string folder;
+        std::string opens;
+        std::string damaged;
+        std::vector<OSType> inSideFile;
+        std::vector<OSType> inGroupFile;
+    };
+    const Case cases[] = {
+        {"a", "Tiers.rsrc", "Articles.rsrc", {FourCC("CLFO"), FourCC("EXID")}, {FourCC("ARTI")}},
+        {"b", "Articles.rsrc", "Tiers.rsrc", {FourCC("ARTI")}, {FourCC("CLFO"), FourCC("EXID")}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::create_directory(Path(c.folder));
+        const std::string group = c.folder + "/Pro.soc";
+        ASSERT_EQ(platform::ResourceFile::Create(Path(c.folder + "/" + c.opens)), 0);
+        WriteBytes(Path(c.folder + "/" + c.damaged), ByteVector(40, 0x33));
+        {
+            auto opened = Open(group, true);
+            UserTiers dupont;
+            static_cast<QLRUserTiersSet&>(*opened->GetTiersSet()).Add(7, P("Dupont"), dupont);
+            QLRExternID person;
+            static_cast<QLRExternIDResourceSet&>(*opened->GetExternIDSet()).Add(3, P("Dupont"), person);
+            Article article;
+            static_cast<QLRUserArticlesSet&>(*opened->GetArticlesSet()).Add(5, P("Vis"), article);
+        }
+        std::int16_t error = 0;
+        auto side = platform::ResourceFile::Open(Path(c.folder + "/" + c.opens), 1, error);
+        ASSERT_NE(side, nullptr) << c.opens;
+        auto own = platform::ResourceFile::Open(Path(group + ".rsrc"), 1, error);
+        ASSERT_NE(own, nullptr) << c.opens;
+        for (const OSType type : c.inSideFile) {
+            EXPECT_EQ(side->CountResources(type), 1) << c.opens << " " << type;
+            EXPECT_LE(own->CountResources(type), 0) << c.opens << " " << type << ": not in the group file";
+        }
+        for (const OSType type : c.inGroupFile)
+            EXPECT_EQ(own->CountResources(type), 1) << c.damaged << " " << type << ": not used";
+        for (const std::int16_t order : {qlr_user_order::kTiers, qlr_user_order::kArticles})
+            EXPECT_NE(own->FindResource(FourCC("HIER"), order), -1) << c.opens << ": order " << order;
+        EXPECT_EQ(ReadBytes(Path(c.folder + "/" + c.damaged)), ByteVector(40, 0x33)) << c.damaged << ": left alone";
     }
-    std::int16_t error = 0;
-    auto tiers = platform::ResourceFile::Open(Path("Tiers.rsrc"), 1, error);
-    ASSERT_NE(tiers, nullptr);
-    EXPECT_EQ(tiers->CountResources(FourCC("CLFO")), 1);
-    EXPECT_EQ(tiers->CountResources(FourCC("EXID")), 1);
-    auto own = platform::ResourceFile::Open(Path("Pro.soc.rsrc"), 1, error);
-    ASSERT_NE(own, nullptr);
-    EXPECT_LE(own->CountResources(FourCC("CLFO")), 0) << "not in the group file";
-    EXPECT_EQ(own->CountResources(FourCC("ARTI")), 1) << "the damaged side file is not used";
-    EXPECT_NE(own->FindResource(FourCC("HIER"), 1016), -1) << "the third parties' order stays in the group";
-    EXPECT_EQ(ReadBytes(Path("Articles.rsrc")), ByteVector(40, 0x33));
 }
 
 // ---- Checking the invoices -----------------------------------------------------------------------
