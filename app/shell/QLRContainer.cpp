@@ -5,7 +5,7 @@
 #include "app/shell/QLRGlobalPreferences.h"
 #include "app/shell/QLRSmallNote.h"
 #include "documents/account/QLR3Compte.h"
-#include "documents/group/QLRUserPreferences.h"
+#include "documents/group/QLR3UserPreferences.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPExceptionReport.h"
 #include "framework/foundation/core/CPMemory.h"
@@ -113,11 +113,16 @@ void QLRContainer::CloseGroup() {
     QLRContainerGroup* group = mGroup;
     if (group == nullptr)
         return;
-    BroadcastMessage(qlr_cont_message::kKind, qlr_cont_message::kGroupClosing, group);
+    BroadcastMessage(qlr_cont_message::kKind, qlr_cont_message::kGroupClosing, group->GetGroupDocument());
     CloseAllComptes();
     UserPreferencesDeleted(group);
     delete group;
     BroadcastMessage(qlr_cont_message::kKind, qlr_cont_message::kGroupClosed, nullptr);
+}
+
+void QLRContainer::SetLastGroup(const CPFileSpec& file) {
+    if (auto* preferences = dynamic_cast<QLR5GlobalPreferences*>(mGlobalPreferences.get()))
+        preferences->SetLastGroup(file);
 }
 
 void QLRContainer::UserPreferencesDeleted(QLRContainerGroup* group) {
@@ -384,7 +389,8 @@ bool QLR6Container::OpenGroup(const CPFileSpec& file, bool create) {
                 ShowWarningAlertRes(kDocumentErrors, kGroupInUse);
                 return false;
             }
-            const OSType type = GetFileSpecType(file);
+            // A personal group converted already tells it by its header.
+            const OSType type = GetGroupFileType(file);
             if (type != kPersonalGroupType && type != kCompanyGroupType)
                 return false;
             // The group is written as it changes: a file that cannot be written cannot be opened.
@@ -414,7 +420,7 @@ bool QLR6Container::OpenGroup(const CPFileSpec& file, bool create) {
         ReportDocumentFailure();
         return false;
     }
-    BroadcastMessage(qlr_cont_message::kKind, qlr_cont_message::kGroupOpened, group);
+    BroadcastMessage(qlr_cont_message::kKind, qlr_cont_message::kGroupOpened, group->GetGroupDocument());
     return true;
 }
 
@@ -448,13 +454,12 @@ QLRContainerCompte* QLR6Container::OpenCompteDocument(const CPFileSpec& file, bo
     return compte.release();
 }
 
-QLRContainerGroup* QLR6Container::NewGroupDocument(const CPFileSpec&) {
-    // The group document gives the body.
-    throw CPException::FromCode(cp_error::kMessageSaysAll);
+QLRContainerGroup* QLR6Container::NewGroupDocument(const CPFileSpec& file) {
+    return new QLR3UserPreferences(nullptr, nullptr, this, file);
 }
 
-void QLR6Container::OpenGroupDocument(QLRContainerGroup&, bool) {
-    throw CPException::FromCode(cp_error::kMessageSaysAll);
+void QLR6Container::OpenGroupDocument(QLRContainerGroup& group, bool create) {
+    group.GetGroupDocument()->Open(create, false, true, true, true);
 }
 
 // ---- QLRCocoaApplication ------------------------------------------------------------------------

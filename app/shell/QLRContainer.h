@@ -48,6 +48,8 @@ public:
     // group, the process-wide current group, its open small notes) without deleting it.
     void UserPreferencesDeleted(QLRContainerGroup* group) override;
     CPBroadcaster& GetContainerBroadcaster() override { return *this; }
+    // Through the global preferences; nothing before Init.
+    void SetLastGroup(const CPFileSpec& file) override;
 
     // The open accounts, in the order they were registered. A registered account is the
     // container's: closing them all deletes them, and so does the container's end. The 'CONT'
@@ -187,7 +189,8 @@ protected:
     // fails, having deleted what it built. Existing accounts get the option 'FRF ', the currency
     // of origin of the repair pass, and may use their saved totals.
     virtual QLRContainerCompte* OpenCompteDocument(const CPFileSpec& file, bool isNew, std::uint32_t option);
-    // Builds the group document on the file, not yet open.
+    // Builds the group document on the file, not yet open: the application gives it no
+    // functions or variables of its own, so the group's chains end with the group's names.
     virtual QLRContainerGroup* NewGroupDocument(const CPFileSpec& file);
     // Opens it (create, 0, 1, 1, 1); throws what fails.
     virtual void OpenGroupDocument(QLRContainerGroup& group, bool create);

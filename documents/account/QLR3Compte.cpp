@@ -35,11 +35,6 @@ constexpr std::int16_t kAccountMessages = 432;
 constexpr std::int16_t kFixedCount = 1;
 constexpr std::int16_t kConvertedWarning = 5;
 
-// Password prompts (string list 378).
-constexpr std::int16_t kPasswordList = 378;
-constexpr std::int16_t kPasswordPrompt = 1;
-constexpr std::int16_t kPasswordSecondTry = 2;
-constexpr std::int16_t kPasswordWrong = 3;
 constexpr int kScrambled = 1;
 
 // The block's bytes that the file gets; the last byte of the record is padding left at 0.
@@ -408,32 +403,15 @@ void QLR3Compte::SetPassword(bool flag, ConstStringPtr password) {
 
 bool QLR3Compte::CheckPassword() {
     Str255 password;
-    if (!GetPassword(password))
-        return true;
+    GetPassword(password);
     Str255 accepted = {0};
     if (GetGroupe() != nullptr)
         GetGroupe()->GetAcceptedPassword(accepted);
-    // Capitals and accents do not count.
-    if (EqualPStrings(password, accepted, false))
-        return true;
-
     Str255 name;
-    CPPString prompt = CPPString::FromStringList(kPasswordList, kPasswordPrompt);
-    ReplaceParam(prompt, 1, GetName(name));
-    Str255 entry = {0};
-    if (!AskPassword(prompt, entry))
+    if (!CheckDocumentPassword(password, GetName(name), accepted))
         return false;
-    if (!EqualPStrings(entry, password, false)) {
-        entry[0] = 0;
-        if (!AskPasswordRes(kPasswordList, kPasswordSecondTry, entry))
-            return false;
-        if (!EqualPStrings(entry, password, false)) {
-            ShowWarningAlertRes(kPasswordList, kPasswordWrong);
-            return false;
-        }
-    }
     if (GetGroupe() != nullptr)
-        GetGroupe()->SetAcceptedPassword(entry);
+        GetGroupe()->SetAcceptedPassword(accepted);
     return true;
 }
 

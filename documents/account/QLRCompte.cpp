@@ -727,12 +727,7 @@ void QLRCompte::NotifyListItemAdded(std::int32_t number) {
 }
 
 QLRNumberFormat QLRCompte::GetNumberFormat() {
-    QLRNumberFormat format;
-    if (mGroupe != nullptr) {
-        format.decimales = mGroupe->GetDecimales();
-        format.milliers = mGroupe->GetMilliers();
-    }
-    return format;
+    return mGroupe != nullptr ? mGroupe->GetNumberFormat() : QLRNumberFormat();
 }
 
 void QLRCompte::Notify(std::int32_t number, void* parameter) {

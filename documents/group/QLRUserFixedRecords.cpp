@@ -185,6 +185,21 @@ void QLRUserPreferences::SetEuroConverterPrefs(const QLREuroConverterPrefs& pref
     CopyRecord(mEuroConverterPrefs, prefs);
 }
 
+QLRNumberFormat QLRUserPreferences::GetNumberFormat() {
+    QLRNumberFormat format;
+    format.decimales = GetDecimales();
+    format.milliers = GetMilliers();
+    return format;
+}
+
+void QLRUserPreferences::GetCalculTVAPrefs(QLRUserCalculTVAPrefs& prefs) {
+    CopyRecord(prefs, mCalculTVAPrefs);
+}
+
+void QLRUserPreferences::SetCalculTVAPrefs(const QLRUserCalculTVAPrefs& prefs) {
+    CopyRecord(mCalculTVAPrefs, prefs);
+}
+
 void QLRUserPreferences::GetSendSoldesPrefs(QLRUserSendSoldesPrefs& prefs) {
     CopyRecord(prefs, mSendSoldesPrefs);
 }

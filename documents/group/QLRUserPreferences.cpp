@@ -1,6 +1,7 @@
 #include "documents/group/QLRUserPreferences.h"
 
 #include "framework/foundation/core/CPException.h"
+#include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPFileStream.h"
 #include "framework/foundation/io/CPFormattedStream.h"
 #include "framework/foundation/text/CPPString.h"
@@ -17,6 +18,12 @@ namespace {
 constexpr std::int16_t kVariablesList = 369;
 constexpr std::int16_t kFirstGroupVariable = 34;
 constexpr std::int16_t kLastGroupVariable = 46;
+
+// Password prompts (string list 378).
+constexpr std::int16_t kPasswordList = 378;
+constexpr std::int16_t kPasswordPrompt = 1;
+constexpr std::int16_t kPasswordSecondTry = 2;
+constexpr std::int16_t kPasswordWrong = 3;
 
 constexpr std::size_t kBilanKinds = 4;
 constexpr std::size_t kTiersKinds = 6;
@@ -66,6 +73,8 @@ bool QLRUserPreferences::GetNote(OSType, std::uint32_t, std::uint32_t, CPText&, 
 }
 
 void QLRUserPreferences::DeleteNote(OSType, std::uint32_t, std::uint32_t) {}
+
+void QLRUserPreferences::Open(bool, bool, bool, bool, bool) {}
 
 void QLRUserPreferences::Close() {
     if (mClosed != 0)
@@ -148,6 +157,35 @@ void QLRUserPreferences::GetAcceptedPassword(StringPtr password) const {
 
 void QLRUserPreferences::SetAcceptedPassword(ConstStringPtr password) {
     std::memcpy(mAcceptedPassword, password, static_cast<std::size_t>(password[0]) + 1);
+}
+
+bool QLRUserPreferences::CheckPassword() {
+    Str255 password;
+    GetPassword(password);
+    Str255 name;
+    GetFileName(name);
+    return CheckDocumentPassword(password, name, mAcceptedPassword);
+}
+
+bool CheckDocumentPassword(ConstStringPtr password, ConstStringPtr name, StringPtr accepted) {
+    if (password[0] == 0 || EqualPStrings(password, accepted, false))
+        return true;
+    CPPString prompt = CPPString::FromStringList(kPasswordList, kPasswordPrompt);
+    ReplaceParam(prompt, 1, name);
+    Str255 entry = {0};
+    if (!AskPassword(prompt, entry))
+        return false;
+    if (!EqualPStrings(entry, password, false)) {
+        entry[0] = 0;
+        if (!AskPasswordRes(kPasswordList, kPasswordSecondTry, entry))
+            return false;
+        if (!EqualPStrings(entry, password, false)) {
+            ShowWarningAlertRes(kPasswordList, kPasswordWrong);
+            return false;
+        }
+    }
+    std::memcpy(accepted, entry, static_cast<std::size_t>(entry[0]) + 1);
+    return true;
 }
 
 bool QLRUserPreferences::HasPreferencesDialog() {
@@ -234,28 +272,96 @@ bool QLRUserPreferences::ProcessCommand(std::int32_t) {
 
 void QLRUserPreferences::ListenToMessage(CPBroadcaster&, OSType, std::int32_t, void*) {}
 
-// ---- What the data model asks -------------------------------------------------------------------
+// ---- Invoices -----------------------------------------------------------------------------------
 
-void QLRUserPreferences::ChangeFacture(std::uint32_t, const Facture&) {
-    ThrowNotAvailable();
+std::uint32_t QLRUserPreferences::CountFactures() {
+    return 0;
 }
 
-void QLRUserPreferences::DeleteFacture(std::uint32_t) {
-    ThrowNotAvailable();
+void QLRUserPreferences::AddFacture(Facture& facture, std::uint32_t& position, bool) {
+    QLRFactureMessage message{position, &facture};
+    BroadcastMessage(qlr_user_message::kKind, qlr_user_message::kDocumentAdded, &message);
 }
 
-bool QLRUserPreferences::FirstFacture(Facture&, std::int32_t&) {
-    return false;
+void QLRUserPreferences::ChangeFacture(std::uint32_t position, const Facture& former, const Facture& facture) {
+    QLRFactureChangeMessage message{position, &former, &facture};
+    BroadcastMessage(qlr_user_message::kKind, qlr_user_message::kDocumentStored, &message);
 }
 
-bool QLRUserPreferences::NextFacture(Facture&, std::int32_t&) {
-    return false;
+void QLRUserPreferences::DeleteFacture(std::uint32_t position) {
+    Facture facture;
+    ReadFacture(position, facture);
+    QLRFactureMessage message{position, &facture};
+    BroadcastMessage(qlr_user_message::kKind, qlr_user_message::kDocumentDeleting, &message);
 }
 
-void QLRUserPreferences::GetFacture(std::uint32_t, Facture&) {
+void QLRUserPreferences::ReadFactureHeader(std::uint32_t, FactureHeader&) {
     // As a missing record reads.
     ThrowBareCode(1);
 }
+
+void QLRUserPreferences::ReadFacture(std::uint32_t, Facture&) {
+    ThrowBareCode(1);
+}
+
+bool QLRUserPreferences::FirstFacture(FactureHeader&, std::uint32_t&) {
+    return false;
+}
+
+bool QLRUserPreferences::NextFacture(FactureHeader&, std::uint32_t&) {
+    return false;
+}
+
+bool QLRUserPreferences::FindPreviousFacture(FactureHeader&, std::uint32_t&) {
+    return false;
+}
+
+bool QLRUserPreferences::GetFactureAt(std::uint32_t, FactureHeader&, std::uint32_t&) {
+    return false;
+}
+
+bool QLRUserPreferences::FindFactureById(std::uint32_t id, FactureHeader& header, std::uint32_t& position) {
+    for (bool found = FirstFacture(header, position); found; found = NextFacture(header, position)) {
+        if (header.header.dataID == id)
+            return true;
+    }
+    return false;
+}
+
+// ---- What the data model asks -------------------------------------------------------------------
+
+void QLRUserPreferences::ChangeFacture(std::uint32_t position, const Facture& facture) {
+    Facture former;
+    ReadFacture(position, former);
+    ChangeFacture(position, former, facture);
+}
+
+bool QLRUserPreferences::ReadWalkedFacture(bool found, std::uint32_t at, Facture& facture, std::int32_t& position) {
+    if (!found)
+        return false;
+    ReadFacture(at, facture);
+    position = static_cast<std::int32_t>(at);
+    return true;
+}
+
+bool QLRUserPreferences::FirstFacture(Facture& facture, std::int32_t& position) {
+    FactureHeader header;
+    std::uint32_t at = 0;
+    const bool found = FirstFacture(header, at);
+    return ReadWalkedFacture(found, at, facture, position);
+}
+
+bool QLRUserPreferences::NextFacture(Facture& facture, std::int32_t& position) {
+    FactureHeader header;
+    std::uint32_t at = static_cast<std::uint32_t>(position);
+    const bool found = NextFacture(header, at);
+    return ReadWalkedFacture(found, at, facture, position);
+}
+
+void QLRUserPreferences::GetFacture(std::uint32_t position, Facture& facture) {
+    ReadFacture(position, facture);
+}
+
 
 double QLRUserPreferences::GetFactureTotalEcoParticipation(const Facture&) {
     ThrowNotAvailable();
@@ -300,6 +406,12 @@ bool QLRUserPreferences::SetCategorieFamille(ConstStringPtr, ConstStringPtr, boo
 QLRMacUserPreferences::QLRMacUserPreferences(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,
                                              QLRContainerServices* application, const CPFileSpec& file)
     : QLRUserPreferences(nextFunctions, nextVariables, application), mFileSpec(file) {}
+
+void QLRMacUserPreferences::Open(bool create, bool bare, bool withDefaults, bool rememberAsLast, bool fifth) {
+    if (rememberAsLast && GetApplication() != nullptr)
+        GetApplication()->SetLastGroup(mFileSpec);
+    QLRUserPreferences::Open(create, bare, withDefaults, rememberAsLast, fifth);
+}
 
 void QLRMacUserPreferences::GetFileName(StringPtr name) {
     GetFileSpecName(mFileSpec, true).CopyTo(name);

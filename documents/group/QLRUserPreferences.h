@@ -12,6 +12,7 @@
 // that last class.
 
 #include "model/context/QLRContainerServices.h"
+#include "model/context/QLREditorServices.h"
 #include "model/context/QLRSmallNoteHandler.h"
 #include "documents/group/QLRUserTitresSet.h"
 #include "documents/group/QLRUserTotaux.h"
@@ -20,6 +21,7 @@
 #include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/foundation/core/CPDrawingTypes.h"
 #include "framework/foundation/core/CPLifeControler.h"
+#include "framework/foundation/io/CMacFileStream.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/storage/describe/CPFormulaProviders.h"
 #include "framework/storage/describe/CPModelObject.h"
@@ -33,14 +35,15 @@
 #include "model/records/AccountingRecords.h"
 #include "model/records/BusinessPreferenceRecords.h"
 #include "model/records/CompanyRecords.h"
+#include "model/records/Facture.h"
 #include "model/records/GroupListRecords.h"
 #include "model/records/GroupPreferenceRecords.h"
 #include "model/records/ViewPreferenceRecords.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
-class CMacFileStream;
 class CPDataStructure;
 class CPResourceSet;
 class CPResourceStorage;
@@ -65,6 +68,8 @@ constexpr std::int32_t kLinesSepChanged = 13;     // a byte holding the new valu
 constexpr std::int32_t kLinesListingChanged = 14; // a byte holding the new value
 constexpr std::int32_t kAchatsChanged = 15;       // the caller's QLRUserAchatsPrefs
 constexpr std::int32_t kFacturesChanged = 16;     // the caller's QLRUserFacturesPrefs
+// An invoice added (QLRFactureMessage), changed (QLRFactureChangeMessage), deleted
+// (QLRFactureMessage, sent while it is still stored).
 constexpr std::int32_t kDocumentAdded = 17;
 constexpr std::int32_t kDocumentStored = 18;
 constexpr std::int32_t kDocumentDeleting = 19;
@@ -72,6 +77,19 @@ constexpr std::int32_t kDocumentDeleting = 19;
 constexpr std::int32_t kSettingsChanged = 22;
 constexpr std::int32_t kBaremesChanged = 23;      // the caller's QLRUserAuteurBaremePrefs
 }  // namespace qlr_user_message
+
+// 'USER' 17 and 19: an invoice and its position in the group's invoice store.
+struct QLRFactureMessage {
+    std::uint32_t position;
+    const Facture* facture;
+};
+
+// 'USER' 18: the invoice at the position, before and after.
+struct QLRFactureChangeMessage {
+    std::uint32_t position;
+    const Facture* former;
+    const Facture* current;
+};
 
 // Where an account file of the group was last found: {account record id, file}.
 struct QLRUserComptesFileSpec {
@@ -97,6 +115,12 @@ double RoundConvertedAmount(double value, std::int16_t decimals);
 // application's data file of that kind; false when there is no such file, or no application.
 bool ImportDefaultListFile(QLRContainerServices* application, std::int16_t kind, ConstStringPtr name,
                            CPResourceSet& set, CPDataStructure& descriptor);
+
+// The password check of the documents: true when `password` is empty, equals `accepted`, or the
+// user types it in the prompt naming the file (one more try after a wrong answer, then "Mot de
+// passe incorrect !"); capitals and accents do not count. A password typed right becomes
+// `accepted`.
+bool CheckDocumentPassword(ConstStringPtr password, ConstStringPtr name, StringPtr accepted);
 
 class QLRUserPreferences : public CPPlateformWindowOwner,
                            public QLRSmallNoteHandler,
@@ -143,6 +167,12 @@ public:
                  QLRSmallNoteInfos& window) override;
     void DeleteNote(OSType kind, std::uint32_t key, std::uint32_t subkey) override;
 
+    // Sets the group up once its file and sets are ready: `create` for a new file, `bare` for a
+    // group opened only to receive a copy (no defaults set up), `withDefaults` to check the
+    // currencies, `rememberAsLast` to keep it as the last group opened; the fifth changes nothing
+    // stored. The set-up itself comes with the accounts of the group: for now there is nothing
+    // to do here.
+    virtual void Open(bool create, bool bare, bool withDefaults, bool rememberAsLast, bool fifth);
     // The first call deletes the objects registered with the group's life controller, broadcasts
     // 'USER' 1 and marks the group closed; later calls do nothing.
     virtual void Close();
@@ -226,6 +256,13 @@ public:
 
     // The group's password in clear; false when it has none.
     virtual bool GetPassword(StringPtr password) = 0;
+    // Stores the password (none when not enabled).
+    virtual void SetPassword(bool enabled, ConstStringPtr password) = 0;
+    // True when the group may be opened: it has no password, the password was already accepted
+    // in this run, or the user gives it (a second try after a wrong one; "Mot de passe
+    // incorrect !" after two). Capitals and accents do not count; the password given is then
+    // the accepted one.
+    virtual bool CheckPassword();
     void GetAcceptedPassword(StringPtr password) const;
     void SetAcceptedPassword(ConstStringPtr password);
     void SetPreferencesPage(std::uint16_t page) { mPrefsPage = page; }
@@ -290,6 +327,9 @@ public:
     virtual void SetImmosPrefs(const QLRUserImmosPrefs& prefs);
     virtual std::int32_t PassValue(std::int32_t value);
     virtual void NoOpHook();
+    // Copies of the VAT computation record (1021).
+    virtual void GetCalculTVAPrefs(QLRUserCalculTVAPrefs& prefs);
+    virtual void SetCalculTVAPrefs(const QLRUserCalculTVAPrefs& prefs);
 
     // Records 902 and 903 of the preferences set, read and written on demand; a missing record
     // (or set) reads false.
@@ -339,6 +379,8 @@ public:
     // 'USER' 10 with the group's QLRProUserPrefs, as do the two other decimal counts.
     void SetDecimales(std::int16_t decimales);
     bool GetMilliers() const;
+    // The group's decimals and thousands separator, as the editors of amounts show them.
+    QLRNumberFormat GetNumberFormat();
     // 'USER' 11 with the group's QLRProUserPrefs.
     void SetMilliers(bool milliers);
     bool GetColumnsSep() const;
@@ -444,16 +486,38 @@ public:
     CPModelObject* GetObject() override { return this; }
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
     QLRUserServices* GetUserServices() override { return this; }
+    QLRUserPreferences* GetGroupDocument() override { return this; }
 
-    // What the data model asks (QLRUserServices). Invoices, the accounts of the group and the
-    // filing of categories come with their own operations: until then there are none to find,
-    // no category can be filed, and invoice changes throw CPException code 1 rather than go
-    // nowhere.
-    void ChangeFacture(std::uint32_t factureID, const Facture& facture) override;
-    void DeleteFacture(std::uint32_t factureID) override;
+    // The invoices, quotes and delivery notes, each known by its position in the group's store.
+    // This class keeps none: it counts 0, finds none and reads none (the bare code 1, as a
+    // missing record). Its AddFacture, ChangeFacture and DeleteFacture only tell the listeners:
+    // the concrete group stores, then calls them.
+    virtual std::uint32_t CountFactures();
+    // 'USER' 17 with the position and the invoice; `keepId` stores the invoice under its own id.
+    virtual void AddFacture(Facture& facture, std::uint32_t& position, bool keepId);
+    // 'USER' 18.
+    virtual void ChangeFacture(std::uint32_t position, const Facture& former, const Facture& facture);
+    // Reads the whole invoice and sends 'USER' 19 with it (QLRUserServices's deletion too).
+    void DeleteFacture(std::uint32_t position) override;
+    virtual void ReadFactureHeader(std::uint32_t position, FactureHeader& header);
+    virtual void ReadFacture(std::uint32_t position, Facture& facture);
+    // The walk in the store's order, by invoice headers.
+    virtual bool FirstFacture(FactureHeader& header, std::uint32_t& position);
+    virtual bool NextFacture(FactureHeader& header, std::uint32_t& position);
+    // The last invoice before the position.
+    virtual bool FindPreviousFacture(FactureHeader& header, std::uint32_t& position);
+    // 1-based, in the store's order.
+    virtual bool GetFactureAt(std::uint32_t index, FactureHeader& header, std::uint32_t& position);
+    // The first invoice with that data id.
+    bool FindFactureById(std::uint32_t id, FactureHeader& header, std::uint32_t& position);
+
+    // What the data model asks (QLRUserServices). The accounts of the group and the filing of
+    // categories come with their own operations: until then there are none to find and no
+    // category can be filed. Invoices are read whole, over the header walk.
+    void ChangeFacture(std::uint32_t position, const Facture& facture) override;
     bool FirstFacture(Facture& facture, std::int32_t& position) override;
     bool NextFacture(Facture& facture, std::int32_t& position) override;
-    void GetFacture(std::uint32_t factureID, Facture& facture) override;
+    void GetFacture(std::uint32_t position, Facture& facture) override;
     double GetFactureTotalEcoParticipation(const Facture& facture) override;
     bool FindOpenCompte(std::int32_t position, QLRCompteServices*& compte, std::int16_t flag) override;
     bool GetCompteFileSpec(std::int32_t position, CPFileSpec& file, std::int16_t flag) override;
@@ -484,6 +548,9 @@ protected:
     QLRContainerServices* GetApplication() const { return mApplication; }
 
 private:
+    // The whole invoice of a walk's header, with its position as the data model keeps it.
+    bool ReadWalkedFacture(bool found, std::uint32_t at, Facture& facture, std::int32_t& position);
+
     struct DocumentFolderCache {
         std::uint8_t cached = 0;
         CPFileSpec folder;
@@ -556,20 +623,26 @@ public:
     QLRMacUserPreferences(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,
                           QLRContainerServices* application, const CPFileSpec& file);
 
+    // With `rememberAsLast`, the application keeps the group as the last group opened (before
+    // anything else, so that a copy opened with it unset is never kept); then the base opening.
+    void Open(bool create, bool bare, bool withDefaults, bool rememberAsLast, bool fifth) override;
     // The file's name with its extension.
     void GetFileName(StringPtr name) override;
     void GetFileSpec(CPFileSpec& spec) override;
+    void CopyFileSpec(CPFileSpec& spec) { spec = mFileSpec; }
     // References are kept relative to the group file.
     void GetReferenceBaseSpec(CPFileSpec& spec) override;
+    // Null until the group file is open.
+    CMacFileStream* GetFileStream() const { return mFileStream.get(); }
 
 protected:
-    // Not owned: the class that opens the group file closes it.
-    CMacFileStream* GetFileStream() const { return mFileStream; }
-    void SetFileStream(CMacFileStream* stream) { mFileStream = stream; }
+    // The stream of the group file's data part, which the concrete group opens and closes.
+    std::unique_ptr<CMacFileStream>& FileStream() { return mFileStream; }
+    const CPFileSpec& FileSpec() const { return mFileSpec; }
 
 private:
     CPFileSpec mFileSpec;
-    CMacFileStream* mFileStream = nullptr;
+    std::unique_ptr<CMacFileStream> mFileStream;
 };
 
 // A group whose records live in memory, in one storage built empty; its file references are
@@ -600,6 +673,7 @@ public:
     std::uint32_t GetFileReferenceKind() override;
 
 protected:
+    MacResourceStorage& GetGroupStorage() { return mStorage; }
     MacResourceStorage& GetTiersStorage() { return mTiersStorage; }
     MacResourceStorage& GetArticlesStorage() { return mArticlesStorage; }
 

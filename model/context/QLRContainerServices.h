@@ -11,13 +11,16 @@
 
 class CPBroadcaster;
 class QLRCompte;
+class QLRUserPreferences;
 class QLRUserServices;
 
 // 'CONT' messages, and what their parameter points to.
 namespace qlr_cont_message {
 constexpr OSType kKind = FourCC("CONT");
-constexpr std::int32_t kGroupOpened = 1;    // the QLRContainerGroup
-constexpr std::int32_t kGroupClosing = 2;   // the QLRContainerGroup, still whole
+// The group document itself (QLRContainerGroup::GetGroupDocument), so that a listener's
+// static_cast<QLRUserPreferences*>(parameter) is the group.
+constexpr std::int32_t kGroupOpened = 1;
+constexpr std::int32_t kGroupClosing = 2;   // still whole
 constexpr std::int32_t kGroupClosed = 3;    // null: the group is gone
 // The account document itself (QLRContainerCompte::GetCompteDocument), so that a listener's
 // static_cast<QLRCompte*>(parameter) is the account.
@@ -45,6 +48,8 @@ public:
     virtual ~QLRContainerGroup() = default;
     // What the data model reads of the group: it becomes the process-wide current group.
     virtual QLRUserServices* GetUserServices() = 0;
+    // The group document this part belongs to: what the 'CONT' messages carry.
+    virtual QLRUserPreferences* GetGroupDocument() = 0;
 };
 
 // The container's services to the documents.
@@ -54,6 +59,8 @@ public:
 
     // The container's broadcasts ('CONT'), for the documents that listen to them.
     virtual CPBroadcaster& GetContainerBroadcaster() = 0;
+    // The group opened for the user: kept by the application as the last group.
+    virtual void SetLastGroup(const CPFileSpec& file) = 0;
     // The group going: the container forgets it and its notes.
     virtual void UserPreferencesDeleted(QLRContainerGroup* group) = 0;
     // The application's folder of data files of a kind (templates, default lists).

@@ -70,6 +70,43 @@ bool QLREditorServices::EditAffaireDialog(StringPtr, UserAffaire&, const QLRNumb
     return false;
 }
 
+bool QLREditorServices::EditCompteEntryDialog(QLRUserPreferences*, StringPtr, const CPFileSpec&, UserCompte&) {
+    return false;
+}
+
+bool QLREditorServices::EditDeviseDialog(StringPtr, Devise&, bool) {
+    return false;
+}
+
+bool QLREditorServices::EditPosteDialog(QLRUserPreferences*, StringPtr, Poste&) {
+    return false;
+}
+
+bool QLREditorServices::EditColorDialog(StringPtr, RGBColor&, Point*) {
+    return false;
+}
+
+bool QLREditorServices::EditDeclarationTVADialog(QLRUserPreferences*, StringPtr, DeclarationTVA&) {
+    return false;
+}
+
+bool QLREditorServices::EditImmobilisationDialog(QLRUserPreferences*, StringPtr, Immobilisation&,
+                                                 const QLRNumberFormat&, Point*) {
+    return false;
+}
+
+bool QLREditorServices::EditArticleDialog(QLRUserPreferences*, StringPtr, Article&, const QLRNumberFormat&, Point*) {
+    return false;
+}
+
+bool QLREditorServices::EditCatFamilyDialog(StringPtr, UserCatFamily&, Point*) {
+    return false;
+}
+
+bool QLREditorServices::EditExternLinkDialog(StringPtr, QLRExternLink&) {
+    return false;
+}
+
 QLREditorServices& GetEditorServices() {
     return gEditors != nullptr ? *gEditors : gCancelling;
 }

@@ -15,19 +15,28 @@ class CPArray_T;
 class QLRCompte;
 class QLRUserPreferences;
 struct Affectation;
+struct Article;
+struct CPFileSpec;
 struct Categorie;
 struct Chequier;
+struct DeclarationTVA;
+struct Devise;
+struct Immobilisation;
 struct LibelleTelematique;
 struct Mode;
 struct OpPredefinie;
 struct OperationAuto;
 struct PlacementEmprunt;
+struct Poste;
+struct QLRExternLink;
 struct QLRSelectionMask;
 struct Simulation;
 struct SousOpPredefinie;
 struct TauxTVA;
 struct Titre;
 struct UserAffaire;
+struct UserCatFamily;
+struct UserCompte;
 struct UserTiers;
 
 // The number format the editors of amounts show: the group's decimals and thousands separator.
@@ -68,6 +77,22 @@ public:
     // The destination chooser of a transfer ("Choisissez une destination :"): true with the
     // destination's id, or with 0 when the user asks for a new destination; false when cancelled.
     virtual bool ChooseTargetDialog(QLRCompte* compte, std::int16_t& targetID, Point* position);
+
+    // The group's own lists. An account's entry in the group, with the group file it is found from.
+    virtual bool EditCompteEntryDialog(QLRUserPreferences* groupe, StringPtr name, const CPFileSpec& groupFile,
+                                       UserCompte& record);
+    // `milliers`: the current group writes a thousands separator.
+    virtual bool EditDeviseDialog(StringPtr name, Devise& record, bool milliers);
+    virtual bool EditPosteDialog(QLRUserPreferences* groupe, StringPtr name, Poste& record);
+    virtual bool EditColorDialog(StringPtr name, RGBColor& color, Point* position);
+    virtual bool EditDeclarationTVADialog(QLRUserPreferences* groupe, StringPtr name, DeclarationTVA& record);
+    virtual bool EditImmobilisationDialog(QLRUserPreferences* groupe, StringPtr name, Immobilisation& record,
+                                          const QLRNumberFormat& format, Point* position);
+    // The format's decimals are the articles' (4).
+    virtual bool EditArticleDialog(QLRUserPreferences* groupe, StringPtr name, Article& record,
+                                   const QLRNumberFormat& format, Point* position);
+    virtual bool EditCatFamilyDialog(StringPtr name, UserCatFamily& record, Point* position);
+    virtual bool EditExternLinkDialog(StringPtr name, QLRExternLink& record);
 };
 
 // The editors in use: the installed ones, else those that answer "cancelled".

@@ -15,12 +15,14 @@ class QLRUserServices {
 public:
     virtual ~QLRUserServices() = default;
 
-    // Invoices: each change is stored and broadcast ('USER').
-    virtual void ChangeFacture(std::uint32_t factureID, const Facture& facture) = 0;
-    virtual void DeleteFacture(std::uint32_t factureID) = 0;
+    // Invoices, whole, known by their position in the group's invoice store (as an operation by
+    // its position: the data id may repeat). Each change is stored and broadcast ('USER').
+    virtual void ChangeFacture(std::uint32_t position, const Facture& facture) = 0;
+    virtual void DeleteFacture(std::uint32_t position) = 0;
+    // In the store's order.
     virtual bool FirstFacture(Facture& facture, std::int32_t& position) = 0;
     virtual bool NextFacture(Facture& facture, std::int32_t& position) = 0;
-    virtual void GetFacture(std::uint32_t factureID, Facture& facture) = 0;
+    virtual void GetFacture(std::uint32_t position, Facture& facture) = 0;
     // The document's eco-contribution total, from invoicing's totals routine over the group's
     // VAT rates and articles.
     virtual double GetFactureTotalEcoParticipation(const Facture& facture) = 0;

@@ -176,56 +176,57 @@ bool QLRSousOpModelObject::Delete() {
 
 // ---- Invoices --------------------------------------------------------------------------------
 
-QLRFactureModelObject::QLRFactureModelObject(CPModelObject* parent, QLRUserServices* group, std::uint32_t factureID)
+QLRFactureModelObject::QLRFactureModelObject(CPModelObject* parent, QLRUserServices* group, std::uint32_t position)
     : QLRFactureDataStructure(group),
       CPDataStructureModelObject(parent, kClass, this),
       mGroup(group),
-      mFactureID(factureID) {}
+      mPosition(position) {}
 
 StringPtr QLRFactureModelObject::GetName(StringPtr name) {
     Facture facture;
-    mGroup->GetFacture(mFactureID, facture);
+    mGroup->GetFacture(mPosition, facture);
     return CopyLabel(name, facture.header.libelle);
 }
 
 bool QLRFactureModelObject::GetID(std::int32_t& id) {
-    id = static_cast<std::int32_t>(mFactureID);
+    id = static_cast<std::int32_t>(mPosition);
     return true;
 }
 
 bool QLRFactureModelObject::GetIndex(std::int32_t& index) {
+    // Known by its position, as an operation is.
     Facture facture;
     return FindPlace(
         facture, [&](Facture& f, std::int32_t& at) { return mGroup->FirstFacture(f, at); },
         [&](Facture& f, std::int32_t& at) { return mGroup->NextFacture(f, at); },
-        [&](const Facture& f, std::int32_t) { return f.header.header.dataID == mFactureID; }, index);
+        [&](const Facture&, std::int32_t at) { return static_cast<std::uint32_t>(at) == mPosition; }, index);
 }
 
 bool QLRFactureModelObject::CountElements(OSType elementClass, std::int32_t& count) {
     if (elementClass != kLigneClass)
         return CPDataStructureModelObject::CountElements(elementClass, count);
     Facture facture;
-    mGroup->GetFacture(mFactureID, facture);
+    mGroup->GetFacture(mPosition, facture);
     count = static_cast<std::int32_t>(facture.CountLignes());
     return true;
 }
 
 bool QLRFactureModelObject::ClearProperty(OSType code) {
     Facture facture;
-    mGroup->GetFacture(mFactureID, facture);
+    mGroup->GetFacture(mPosition, facture);
     if (!ClearFieldProperty(&facture, code))
         return false;
-    mGroup->ChangeFacture(mFactureID, facture);
+    mGroup->ChangeFacture(mPosition, facture);
     return true;
 }
 
 bool QLRFactureModelObject::HasProperty(OSType code) {
     Facture facture;
-    mGroup->GetFacture(mFactureID, facture);
+    mGroup->GetFacture(mPosition, facture);
     return HasFieldProperty(&facture, code) || CPDataStructureModelObject::HasProperty(code);
 }
 
 bool QLRFactureModelObject::Delete() {
-    mGroup->DeleteFacture(mFactureID);
+    mGroup->DeleteFacture(mPosition);
     return true;
 }

@@ -67,7 +67,8 @@ public:
     static constexpr OSType kClass = FourCC("Fact");
     static constexpr OSType kLigneClass = FourCC("LFac");
 
-    QLRFactureModelObject(CPModelObject* parent, QLRUserServices* group, std::uint32_t factureID);
+    // The invoice at that position of the group's store.
+    QLRFactureModelObject(CPModelObject* parent, QLRUserServices* group, std::uint32_t position);
 
     StringPtr GetName(StringPtr name) override;
     bool GetID(std::int32_t& id) override;
@@ -81,5 +82,5 @@ public:
 
 private:
     QLRUserServices* mGroup;  // not owned
-    std::uint32_t mFactureID;
+    std::uint32_t mPosition;
 };

@@ -607,6 +607,21 @@ public:
         }
     }
 
+    // A new record is a default fixed part without items, edited as a T.
+    bool New(std::int16_t* id, StringPtr name, std::int32_t* position) override {
+        const std::int16_t newID = this->GetUniqueID();
+        T record{};
+        this->InitRecord(newID, record);
+        if (this->WantsUniqueNames())
+            this->MakeUniqueName(name);
+        if (!this->Edit(name, record))
+            return false;
+        if (id != nullptr)
+            *id = newID;
+        Add(newID, name, record, Items(), position);
+        return true;
+    }
+
     // Records vary in size here: the untyped forms take the size given.
     void Add(std::int16_t id, StringPtr name, const void* data, std::uint32_t size, std::int32_t* position) override {
         CPResourceSet::Add(id, name, data, size, position);

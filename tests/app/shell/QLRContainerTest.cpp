@@ -295,12 +295,13 @@ TEST_F(QLRContainerTest, AGroupThatFailsToOpenIsReportedDeletedAndForgotten) {
     }
 }
 
-TEST_F(QLRContainerTest, WithoutTheGroupDocumentNothingOpensAndTheGeneralMessageShows) {
+TEST_F(QLRContainerTest, DocumentsWithoutTheirResourcePartDoNotOpenAndTheErrorShows) {
     QLRCocoaApplication plain;
     WriteFileText(temp / "Pro.soc", "SOC3");
     WriteFileText(temp / "Courant.cpt", "CPT3");
-    // The account document opens the file and finds no resource part beside it.
-    prompts.ExpectAlert(kGeneral).ExpectAlert("Erreur : -193, Une erreur de ressource est intervenue" + kNbsp + "!");
+    // Each document opens its file and finds no resource part beside it.
+    const std::string noResources = "Erreur : -193, Une erreur de ressource est intervenue" + kNbsp + "!";
+    prompts.ExpectAlert(noResources).ExpectAlert(noResources);
     EXPECT_FALSE(plain.OpenGroup(Item("Pro.soc"), false));
     QLRContainerCompte* compte = nullptr;
     EXPECT_FALSE(plain.OpenCompteFile(Item("Courant.cpt"), compte, false));

@@ -156,15 +156,17 @@ class FakeGroup : public QLRContainerGroup, public NoteHolder {
 public:
     FakeGroup(std::string name, Log& log, QLRContainer& container)
         : NoteHolder(name, log), mName(std::move(name)), mLog(log), mContainer(container) {
-        DocumentNames()[static_cast<QLRContainerGroup*>(this)] = mName;
+        DocumentNames()[GetGroupDocument()] = mName;
     }
     ~FakeGroup() override {
         mLog.push_back("delete " + mName);
         mContainer.UserPreferencesDeleted(this);
-        DocumentNames().erase(static_cast<QLRContainerGroup*>(this));
+        DocumentNames().erase(GetGroupDocument());
     }
     // A distinct address standing for the group's services; nothing calls through it.
     QLRUserServices* GetUserServices() override { return reinterpret_cast<QLRUserServices*>(&mServicesToken); }
+    // Another address standing for the group document.
+    QLRUserPreferences* GetGroupDocument() override { return reinterpret_cast<QLRUserPreferences*>(&mDocumentToken); }
 
     // Keeps the file open for writing until the group goes, as the group document does.
     void Hold(const CPFileSpec& file) {
@@ -177,6 +179,7 @@ private:
     Log& mLog;
     QLRContainer& mContainer;
     char mServicesToken = 0;
+    char mDocumentToken = 0;
     std::unique_ptr<CPFileStream> mFile;
 };
 

@@ -131,6 +131,7 @@ public:
         index = 0;
         return false;
     }
+    void SetPassword(bool, ConstStringPtr) override {}
 
     // Adds a currency under its code.
     void AddDevise(std::int16_t id, const std::string& code, double taux, double base, const std::string& monnaie,

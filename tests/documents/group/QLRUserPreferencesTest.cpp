@@ -248,7 +248,10 @@ TEST(QLRUserPreferencesTest, WhatIsNotBuiltYetIsRefusedRatherThanLost) {
     CPText note;
     QLRSmallNoteInfos window;
     EXPECT_FALSE(group.GetNote(FourCC("FACT"), 1, 0, note, window));
-    EXPECT_THROW(group.DeleteFacture(1), CPException);
+    // No invoice is kept here: there is none to delete, and nothing is said of one.
+    UserRecorder recorder(group);
+    EXPECT_THROW(group.DeleteFacture(2048), std::int16_t);
+    EXPECT_TRUE(recorder.messages.empty());
     EXPECT_FALSE(group.SetCategoriePoste(P("Loyer"), P("Logement"), true));
     std::int32_t position = 0;
     QLRCompteServices* compte = reinterpret_cast<QLRCompteServices*>(&position);

@@ -152,61 +152,71 @@ TEST_F(OperationObjectTest, ASplitLineChangesAndGoesThroughTheAccount) {
 
 // ---- Invoices ----------------------------------------------------------------------------------
 
-// Invoices in the group's order.
+// Invoices in the group's order, each at its position in the store.
 class FactureGroup : public testing_model::GroupDouble {
 public:
-    void Add(std::uint32_t id, const std::string& label, std::uint32_t lines) {
+    void Add(std::uint32_t position, std::uint32_t id, const std::string& label, std::uint32_t lines) {
         Facture facture;
         facture.header.header.dataID = id;
         facture.header.libelle[0] = static_cast<unsigned char>(label.size());
         std::memcpy(facture.header.libelle + 1, label.data(), label.size());
         for (std::uint32_t i = 0; i < lines; ++i)
             facture.AddLigne(LigneFacture{});
-        factures.push_back(facture);
+        factures.push_back({position, facture});
     }
-    Facture& Stored(std::uint32_t id) {
-        for (Facture& facture : factures)
-            if (facture.header.header.dataID == id)
+    Facture& Stored(std::uint32_t position) {
+        for (auto& [at, facture] : factures)
+            if (at == position)
                 return facture;
         throw std::out_of_range("no such invoice");
     }
 
-    void ChangeFacture(std::uint32_t id, const Facture& facture) override {
-        Stored(id) = facture;
+    void ChangeFacture(std::uint32_t position, const Facture& facture) override {
+        Stored(position) = facture;
         ++changes;
     }
-    void DeleteFacture(std::uint32_t id) override {
-        std::erase_if(factures, [&](const Facture& f) { return f.header.header.dataID == id; });
+    void DeleteFacture(std::uint32_t position) override {
+        std::erase_if(factures, [&](const auto& entry) { return entry.first == position; });
     }
     bool FirstFacture(Facture& facture, std::int32_t& position) override {
-        position = 0;
-        return NextFacture(facture, position);
+        return Walk(facture, position, 0);
     }
     bool NextFacture(Facture& facture, std::int32_t& position) override {
-        if (position < 0 || static_cast<std::size_t>(position) >= factures.size())
-            return false;
-        facture = factures[static_cast<std::size_t>(position++)];
-        return true;
+        return Walk(facture, position, static_cast<std::uint32_t>(position) + 1);
     }
-    void GetFacture(std::uint32_t id, Facture& facture) override { facture = Stored(id); }
+    void GetFacture(std::uint32_t position, Facture& facture) override { facture = Stored(position); }
 
-    std::vector<Facture> factures;
+    std::vector<std::pair<std::uint32_t, Facture>> factures;
     int changes = 0;
+
+private:
+    // The first invoice at `from` or after it.
+    bool Walk(Facture& facture, std::int32_t& position, std::uint32_t from) {
+        for (const auto& [at, stored] : factures) {
+            if (at >= from) {
+                facture = stored;
+                position = static_cast<std::int32_t>(at);
+                return true;
+            }
+        }
+        return false;
+    }
 };
 
 class FactureObjectTest : public testing_locale::ParisTest {
 protected:
     void SetUp() override {
         ParisTest::SetUp();
-        group.Add(4, "Devis cuisine", 3);
-        group.Add(2, "Facture salle de bain", 1);
+        // Both carry data id 4: the invoices are told apart by their positions.
+        group.Add(2048, 4, "Devis cuisine", 3);
+        group.Add(2400, 4, "Facture salle de bain", 1);
     }
 
     FactureGroup group;
 };
 
 TEST_F(FactureObjectTest, CountsItsLinesButHandsNoneOut) {
-    QLRFactureModelObject cuisine(nullptr, &group, 4);
+    QLRFactureModelObject cuisine(nullptr, &group, 2048);
     EXPECT_EQ(QLRFactureModelObject::kClass, FourCC("Fact"));
     std::int32_t count = 0;
     EXPECT_TRUE(cuisine.CountElements(FourCC("LFac"), count));
@@ -217,23 +227,26 @@ TEST_F(FactureObjectTest, CountsItsLinesButHandsNoneOut) {
     EXPECT_EQ(object, nullptr);
 }
 
-TEST_F(FactureObjectTest, IsNamedPlacedAndChangedThroughTheGroup) {
-    QLRFactureModelObject bain(nullptr, &group, 2);
+TEST_F(FactureObjectTest, IsNamedPlacedAndChangedThroughTheGroupByItsPosition) {
+    QLRFactureModelObject bain(nullptr, &group, 2400);
     EXPECT_EQ(NameOf(bain), "Facture salle de bain");
     std::int32_t value = 0;
     EXPECT_TRUE(bain.GetID(value));
-    EXPECT_EQ(value, 2);
+    EXPECT_EQ(value, 2400);
     EXPECT_TRUE(bain.GetIndex(value));
-    EXPECT_EQ(value, 2);
+    EXPECT_EQ(value, 2) << "the second invoice, though the first has the same data id";
     EXPECT_TRUE(bain.HasProperty(kLabelKey));
 
     EXPECT_TRUE(bain.ClearProperty(kLabelKey));
     EXPECT_EQ(group.changes, 1);
     EXPECT_EQ(NameOf(bain), "");
-    EXPECT_EQ(group.Stored(2).CountLignes(), 1u) << "the lines stay";
+    EXPECT_EQ(group.Stored(2400).CountLignes(), 1u) << "the lines stay";
+    QLRFactureModelObject cuisine(nullptr, &group, 2048);
+    EXPECT_EQ(NameOf(cuisine), "Devis cuisine");
 
     EXPECT_TRUE(bain.Delete());
-    EXPECT_EQ(group.factures.size(), 1u);
+    ASSERT_EQ(group.factures.size(), 1u);
+    EXPECT_EQ(group.factures[0].first, 2048u);
     value = -1;
     EXPECT_FALSE(bain.GetIndex(value));
     EXPECT_EQ(value, -1);

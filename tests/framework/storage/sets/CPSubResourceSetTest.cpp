@@ -422,6 +422,36 @@ TEST(ResourceSetArray, StoresTheFixedPartCountAndItemsInTheStorageOrder) {
     EXPECT_EQ(items.GetCount(), 1u);
 }
 
+// Accepts every new record, naming it.
+class EditedSchedule : public Schedule {
+public:
+    using Schedule::Schedule;
+    using Schedule::Edit;
+    bool Edit(StringPtr name, Loyer& record) override {
+        P("Nouveau plan").CopyTo(name);
+        record.amount = 42;
+        return accept;
+    }
+    bool accept = true;
+};
+
+TEST(ResourceSetArray, ANewRecordIsAnEditedFixedPartWithoutItems) {
+    EncodedStorage storage;
+    EditedSchedule set(&storage, FourCC("CEVT"), LoyerConverter(), {SwapStep, SwapStep});
+    std::int16_t id = 0;
+    Str255 name;
+    P("Sans-nom").CopyTo(name);
+    ASSERT_TRUE(set.New(&id, name, nullptr));
+    Loyer read;
+    Schedule::Items items;
+    ASSERT_TRUE(set.SafeGet(id, read, items));
+    EXPECT_EQ(read.amount, 42u);
+    EXPECT_EQ(items.GetCount(), 0u);
+    set.accept = false;
+    EXPECT_FALSE(set.New(&id, name, nullptr));
+    EXPECT_EQ(set.CountResources(), 1);
+}
+
 TEST(ResourceSetArray, ReadsBareFixedPartsFourByteCountsAndRefusesCountsPastTheBytes) {
     EncodedStorage storage;
     Schedule set(&storage, FourCC("CEVT"), LoyerConverter(), {SwapStep, SwapStep});

@@ -1,0 +1,408 @@
+// The company group file: its creation and opening, its sets and side files, the header with the
+// conversion of a personal group, the password, and the check of the invoice slots at opening.
+
+#include "documents/group/QLR3UserPreferences.h"
+
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/io/Scrambler.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/DateText.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr OSType kGroupCreator = FourCC("QlrG");
+constexpr OSType kCompanyGroupType = FourCC("SOC3");
+constexpr OSType kPersonalGroupType = FourCC("USR3");
+
+// The company group's messages (string list 603).
+constexpr std::int16_t kCompanyMessages = 603;
+constexpr std::int16_t kBadVersion = 1;
+constexpr std::int16_t kOpeningProgress = 2;
+constexpr std::int16_t kDamaged = 3;
+constexpr std::int16_t kRepairQuestion = 4;
+
+constexpr int kScrambled = 1;
+constexpr std::uint8_t kAppVersion = 9;
+// The marker of the header, as the bytes of each byte order begin.
+constexpr std::uint8_t kMarkerBigEndian[4] = {0xA5, 0xB1, 0xC9, 0x1D};
+constexpr std::uint8_t kMarkerLittleEndian[4] = {0x1D, 0xC9, 0xB1, 0xA5};
+
+[[noreturn]] void ThrowDamaged() {
+    throw CPException::FromStringList(kCompanyMessages, kDamaged);
+}
+
+// The first four bytes of the file's data; false when it has fewer.
+bool ReadLeadingBytes(const CPFileSpec& file, std::uint8_t (&bytes)[4]) {
+    try {
+        CPFileStream stream = CPFileStream::FromFileSpec(file);
+        stream.Open(CPFileStream::kRead);
+        return stream.ReadData(bytes, sizeof bytes) == sizeof bytes;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+OSType GetGroupFileType(const CPFileSpec& file) {
+    const OSType type = GetFileSpecType(file);
+    if (type == kCompanyGroupType)
+        return type;
+    if (type != kPersonalGroupType)
+        return 0;
+    std::uint8_t lead[4] = {};
+    if (ReadLeadingBytes(file, lead) &&
+        (std::memcmp(lead, kMarkerBigEndian, 4) == 0 || std::memcmp(lead, kMarkerLittleEndian, 4) == 0))
+        return kCompanyGroupType;
+    return kPersonalGroupType;
+}
+
+// ---- Life -----------------------------------------------------------------------------------------
+
+QLR3UserPreferences::QLR3UserPreferences(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,
+                                         QLRContainerServices* application, const CPFileSpec& file)
+    : QLRCarbonUserSociete(nextFunctions, nextVariables, application, file), mColors(this, ProPrefs().colors) {}
+
+QLR3UserPreferences::~QLR3UserPreferences() {
+    try {
+        Close();
+    } catch (...) {
+        // Going away: nobody is left to tell.
+    }
+    mNotesText.reset();
+    mNotesStyle.reset();
+    mNotesInfos.reset();
+    // Only a group that opened gets its closing writes: a refused or damaged file stays as found.
+    if (mFileOpen) {
+        try {
+            WriteHeader();
+        } catch (...) {
+        }
+        try {
+            WriteFixedRecords();
+        } catch (...) {
+        }
+    }
+    DeleteSets();
+    FileStream().reset();
+}
+
+void QLR3UserPreferences::DeleteSets() {
+    mComptesEvents.reset();
+    mComptes.reset();
+    mDevises.reset();
+    mModes.reset();
+    mCategories.reset();
+    mAffectations.reset();
+    mPostesExtra.reset();
+    mPostes.reset();
+    mFilters.reset();
+    mFiltersSets.reset();
+    mDico.reset();
+    mPreferences.reset();
+    mOpSelections.reset();
+    mFacturesSel.reset();
+    mColumns.reset();
+    mListColumns.reset();
+    mFacturesColumns.reset();
+    mModuleDisplayPrefs.reset();
+    mExternLinks.reset();
+    mExternIDs.reset();
+    mTablePrefs.reset();
+    mWindowPos.reset();
+    mDialogPos.reset();
+    mPageSetup.reset();
+    mAffaires.reset();
+    mTauxTVA.reset();
+    mDeclarationsTVA.reset();
+    mImmobilisations.reset();
+    mFamilies.reset();
+    mTiers.reset();
+    mTiersStream.reset();
+    mArticles.reset();
+    mArticlesStream.reset();
+    mResIndexes.reset();
+}
+
+// ---- Opening -------------------------------------------------------------------------------------
+
+void QLR3UserPreferences::Open(bool create, bool bare, bool withDefaults, bool rememberAsLast, bool fifth) {
+    FileStream() = std::make_unique<CMacFileStream>(FileSpec());
+    CMacFileStream& stream = *FileStream();
+    if (create)
+        stream.Create(kGroupCreator, kCompanyGroupType, false, true);
+    stream.Open(CPFileStream::kReadWrite);
+    GetGroupStorage().SetRefNum(stream.OpenResourcePart(CPFileStream::kReadWrite));
+
+    BuildSets();
+    OpenSideFiles();
+    ReadFixedRecords();
+    if (create) {
+        ProPrefs().reload = 1;
+        mData.clear();
+        WriteHeader();
+    } else {
+        ReadHeader();
+    }
+    QLRCarbonUserSociete::Open(create, bare, withDefaults, rememberAsLast, fifth);
+    CheckData();
+    mFileOpen = true;
+}
+
+void QLR3UserPreferences::BuildSets() {
+    CPResourceStorage* storage = GetStorage();
+    mResIndexes = std::make_unique<QLRUserResIndexesSet>(storage);
+    CPResourceSet* order = mResIndexes.get();
+    mPreferences = std::make_unique<QLRUserPreferencesSet>(storage);
+    mComptes = std::make_unique<QLRUserComptesSet>(this, storage, order);
+    mComptesEvents = std::make_unique<QLRUserComptesEventsSet>(storage, mComptes.get());
+    mDevises = std::make_unique<QLRUserDevisesSet>(this, storage, order);
+    mModes = std::make_unique<QLRUserModesSet>(this, storage, order);
+    mCategories = std::make_unique<QLRUserCategoriesSet>(this, storage, order);
+    mAffectations = std::make_unique<QLRUserAffectationsSet>(this, storage, order);
+    mPostes = std::make_unique<QLRUserPostesSet>(this, storage, order, mCategories.get());
+    mPostesExtra = std::make_unique<QLRUserPostesExtraSet>(storage);
+    mFilters = std::make_unique<QLRUserFiltersSet>(this, storage);
+    mFiltersSets = std::make_unique<QLRUserFiltersSetsSet>(this, storage, order, mFilters.get());
+    mDico = std::make_unique<QLRUserDicoSet>(this, storage, order);
+    mOpSelections = std::make_unique<QLRUserOpSelectionsSet>(this, storage, order);
+    mFacturesSel = std::make_unique<QLRUserFacturesSelSet>(this, storage, order);
+    mColumns = std::make_unique<QLRUserColumnsSet>(this, storage);
+    mListColumns = std::make_unique<QLRUserListColumnsSet>(this, storage);
+    mFacturesColumns = std::make_unique<QLRUserFacturesColumnsSet>(this, storage);
+    mModuleDisplayPrefs = std::make_unique<QLRModuleDisplayPrefsSet>(storage);
+    mTablePrefs = std::make_unique<QLRTablePrefsSet>(storage);
+    mWindowPos = std::make_unique<QLRWindowPosSet>(storage);
+    mDialogPos = std::make_unique<QLRDialogPosSet>(storage);
+    mPageSetup = std::make_unique<QLRPageSetupSet>(storage);
+    mNotesText = std::make_unique<QLRSmallNotesTextSet>(storage);
+    mNotesStyle = std::make_unique<QLRSmallNotesStyleSet>(storage);
+    mNotesInfos = std::make_unique<QLRSmallNotesInfosSet>(storage);
+    mTauxTVA = std::make_unique<QLRUserTauxTVASet>(this, storage, order);
+    mDeclarationsTVA = std::make_unique<QLRUserDeclarationsTVASet>(this, storage, order);
+    mAffaires = std::make_unique<QLRUserAffairesSet>(this, storage, order);
+    mImmobilisations = std::make_unique<QLRUserImmobilisationsSet>(this, storage, order);
+    mFamilies = std::make_unique<QLRUserFamiliesSet>(this, storage, order, mCategories.get());
+    mExternLinks = std::make_unique<QLRUserExternLinksSet>(this, storage);
+}
+
+std::unique_ptr<CMacFileStream> QLR3UserPreferences::OpenSideFile(ConstStringPtr name, MacResourceStorage& storage) {
+    CPFileSpec folder;
+    CPFileSpec side;
+    if (!GetParentFolderSpec(FileSpec(), folder) || !MakeFileSpecInFolder(folder, name, side) ||
+        !FileSpecIsFile(side))
+        return nullptr;
+    try {
+        auto stream = std::make_unique<CMacFileStream>(side);
+        storage.SetRefNum(stream->OpenResourcePart(CPFileStream::kReadWrite));
+        return stream;
+    } catch (...) {
+        storage.SetRefNum(CMacFileStream::kNoResourceFile);
+        return nullptr;
+    }
+}
+
+void QLR3UserPreferences::OpenSideFiles() {
+    CPResourceSet* order = mResIndexes.get();
+    // Any failure on the way leaves the sets in the group file, silently.
+    try {
+        mTiersStream = OpenSideFile(CPPString::FromCString("Tiers.rsrc"), GetTiersStorage());
+        if (mTiersStream != nullptr) {
+            mExternIDs = std::make_unique<QLRExternIDResourceSet>(&GetTiersStorage());
+            mTiers = std::make_unique<QLRUserTiersSet>(this, &GetTiersStorage(), order, mExternIDs.get());
+        }
+    } catch (...) {
+        mTiers.reset();
+        mExternIDs.reset();
+    }
+    if (mTiers == nullptr) {
+        mTiersStream.reset();
+        mExternIDs = std::make_unique<QLRExternIDResourceSet>(GetStorage());
+        mTiers = std::make_unique<QLRUserTiersSet>(this, GetStorage(), order, mExternIDs.get());
+    }
+
+    try {
+        mArticlesStream = OpenSideFile(CPPString::FromCString("Articles.rsrc"), GetArticlesStorage());
+        if (mArticlesStream != nullptr)
+            mArticles = std::make_unique<QLRUserArticlesSet>(this, &GetArticlesStorage(), order);
+    } catch (...) {
+        mArticles.reset();
+    }
+    if (mArticles == nullptr) {
+        mArticlesStream.reset();
+        mArticles = std::make_unique<QLRUserArticlesSet>(this, GetStorage(), order);
+    }
+}
+
+// ---- The header --------------------------------------------------------------------------------
+
+void QLR3UserPreferences::WriteHeader() {
+    if (FileStream() == nullptr)
+        throw CPException::FromCode(cp_error::kMessageSaysAll);
+    QLRProUserPrefs& header = ProPrefs();
+    header.header.type = RecordDataHeader::kInfoBlockKind;
+    header.header.deleted = 0;
+    header.header.modification = GetCurrentCPDate();
+    header.modificationAppVersion = kAppVersion;
+    QLRProUserPrefs stored = header;
+    QLRProUserPrefs::ConvertToStorage(stored, mEncoding);
+    std::uint8_t block[kHeaderSize] = {};
+    std::memcpy(block, &stored, sizeof stored);
+    CMacFileStream& stream = *FileStream();
+    stream.SetPosition(0, CPStream::kFromStart);
+    stream.WriteData(block, kHeaderSize);
+    stream.FlushData();
+}
+
+void QLR3UserPreferences::ReadHeader() {
+    if (GetGroupFileType(FileSpec()) == kPersonalGroupType) {
+        ConvertPersonalGroup();
+        return;
+    }
+    CMacFileStream& stream = *FileStream();
+    const std::uint32_t size = stream.GetSize();
+    if (size < kHeaderSize)
+        ThrowDamaged();
+    QLRProUserPrefs header;
+    stream.SetPosition(0, CPStream::kFromStart);
+    if (stream.ReadData(&header, sizeof header) != sizeof header)
+        ThrowDamaged();
+    // The marker tells the byte order: a header written by this host reads as it is.
+    if (header.header.marker != RecordDataHeader::kMarker) {
+        QLRProUserPrefs::ConvertFromStorage(header, mEncoding);
+        if (header.header.marker != RecordDataHeader::kMarker)
+            ThrowDamaged();
+    }
+    ProPrefs() = header;
+    if (header.fileVersion != 0)
+        throw CPException::FromStringList(kCompanyMessages, kBadVersion);
+    if (!CheckPassword())
+        ThrowBareCode(cp_error::kAlreadyReported);
+
+    const std::uint64_t start = static_cast<std::uint64_t>(kHeaderSize) + header.historiqueOffset;
+    if (start > size)
+        ThrowDamaged();
+    mData.assign(size - static_cast<std::uint32_t>(start), 0);
+    stream.SetPosition(static_cast<std::int32_t>(start), CPStream::kFromStart);
+    if (!mData.empty() && stream.ReadData(mData.data(), DataSize()) != DataSize())
+        ThrowDamaged();
+}
+
+void QLR3UserPreferences::ConvertPersonalGroup() {
+    CMacFileStream& stream = *FileStream();
+    QLRStdUserPrefs personal;
+    try {
+        const std::uint32_t size = stream.GetSize();
+        const std::uint32_t length = std::min<std::uint32_t>(size, sizeof personal);
+        stream.SetPosition(0, CPStream::kFromStart);
+        if (stream.ReadData(&personal, length) == length)
+            QLRStdUserPrefs::ConvertFromStorage(personal, mEncoding);
+    } catch (...) {
+        // What could be read stands; the rest keeps its defaults.
+    }
+    QLRProUserPrefs& header = ProPrefs();
+    header.decimales = personal.decimales;
+    header.milliers = personal.milliers;
+    header.showToolBar = personal.showToolBar;
+    header.toolBarPos = personal.toolBarPos;
+    header.columnsSep = personal.columnsSep;
+    header.linesSep = personal.linesSep;
+    header.titresQtyDecimals = personal.titresQtyDecimals;
+    header.resultDecimals = personal.resultDecimals;
+    std::memcpy(header.colors, personal.colors, sizeof header.colors);
+    header.reload = 1;
+    mData.clear();
+    WriteHeader();
+    // The personal group's own data goes: what follows the header is the company group's.
+    stream.SetSize(kHeaderSize);
+    stream.FlushData();
+}
+
+bool QLR3UserPreferences::GetPassword(StringPtr password) {
+    UnscrambleString(ProPrefs().passWord, kScrambled, password);
+    return password[0] != 0;
+}
+
+void QLR3UserPreferences::SetPassword(bool enabled, ConstStringPtr password) {
+    const unsigned char none[1] = {0};
+    QLRProUserPrefs& header = ProPrefs();
+    // Cleared first: no part of a former, longer password stays in the file.
+    std::memset(header.passWord, 0, sizeof header.passWord);
+    ScrambleString(enabled ? password : none, kScrambled, header.passWord);
+    WriteHeader();
+}
+
+CPDate QLR3UserPreferences::GetHistoriqueDate() {
+    return ProPrefs().historiqueDate;
+}
+
+// ---- Copies ---------------------------------------------------------------------------------------
+
+void QLR3UserPreferences::SaveCopyTo(const CPFileSpec& file, CPDialDialog* progress, OSType devise,
+                                     CPDate historiqueDate) {
+    if (FileSpecIsFile(file)) {
+        CPFileStream existing = CPFileStream::FromFileSpec(file);
+        existing.Delete();
+    }
+    QLR3UserPreferences copy(nullptr, nullptr, GetApplication(), file);
+    copy.Open(true, true, false, false, false);
+    CopyTo(copy, progress, devise, historiqueDate);
+}
+
+void QLR3UserPreferences::CopyTo(QLR3UserPreferences&, CPDialDialog*, OSType, CPDate) {
+    // The copy maker comes with the group copies: no copy is ever taken for an empty one.
+    throw CPException::FromCode(cp_error::kMessageSaysAll);
+}
+
+// ---- Checking the invoices -----------------------------------------------------------------------
+
+void QLR3UserPreferences::CheckData() {
+    std::uint32_t count = 0;
+    std::uint32_t size = DataSize();
+    // Where a piece too short for a slot begins; none when the data ends on a slot.
+    std::uint32_t shortPiece = size;
+    {
+        CPDialDialog dialog(CPPString::FromStringList(kCompanyMessages, kOpeningProgress), 100, false);
+        for (std::uint32_t offset = 0; offset < size; offset += kSlotSize) {
+            if (size - offset < kSlotSize) {
+                shortPiece = offset;
+                break;
+            }
+            const RecordDataHeader header = SlotHeader(offset);
+            if (header.marker != RecordDataHeader::kMarker)
+                ThrowDamaged();
+            if (header.type == 7) {
+                CutData(offset);
+                size = offset;
+                shortPiece = size;
+                break;
+            }
+            if (header.type < RecordDataHeader::kEntryKind || header.type > 7)
+                ThrowDamaged();
+            if (header.type == RecordDataHeader::kEntryKind && header.deleted == 0 && header.dataID != 0)
+                ++count;
+            dialog.SetProgress(static_cast<std::int32_t>(static_cast<std::uint64_t>(offset + kSlotSize) * 100 / size));
+        }
+        dialog.SetProgress(100);
+    }
+
+    // A slot cut short is damage: nothing is read from it, and repairing takes it away.
+    bool repairing = false;
+    if (shortPiece < size) {
+        if (!AskOkCancelRes(kCompanyMessages, kRepairQuestion))
+            ThrowBareCode(cp_error::kAlreadyReported);
+        repairing = true;
+        CutData(shortPiece);
+    }
+    const auto stored = static_cast<std::int16_t>(ProPrefs().nbOfFactures);
+    if (!repairing && stored > 0 && static_cast<std::uint32_t>(stored) != count &&
+        !AskOkCancelRes(kCompanyMessages, kRepairQuestion))
+        ThrowBareCode(cp_error::kAlreadyReported);
+    ProPrefs().nbOfFactures = count;
+    WriteHeader();
+    IndexSlots();
+}
