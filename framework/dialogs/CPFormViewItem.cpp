@@ -1,6 +1,7 @@
 #include "framework/dialogs/CPFormViewItem.h"
 
 #include "framework/dialogs/CPFormView.h"
+#include "framework/foundation/core/CPPrompts.h"
 #include "framework/views/CPControl.h"
 #include "framework/views/CPWindow.h"
 
@@ -135,6 +136,17 @@ void CPFormViewItem::TakePane(CPPane* pane, CPControl* control) {
 void CPFormViewItem::ReportAction(std::int16_t event) {
     if (mForm != nullptr)
         mForm->HandleItemAction(mForm, this, event);
+}
+
+bool CPFormViewItem::CheckEditedValue() {
+    Str255 message;
+    message[0] = 0;
+    if (Validate(message)) {
+        ReportAction(form_item_event::kEditingEnded);
+        return true;
+    }
+    ShowWarningAlert(message);
+    return false;
 }
 
 // Control items.

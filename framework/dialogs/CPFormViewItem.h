@@ -86,6 +86,9 @@ protected:
     void TakePane(CPPane* pane, CPControl* control);
     // Tells the form.
     void ReportAction(std::int16_t event);
+    // At the end of editing: a valid value reports event 8; else the warning alert shows the
+    // message and false comes back (the caller selects the text).
+    bool CheckEditedValue();
     PaneRect PaneFrame();
 
     CPFormView* mForm;

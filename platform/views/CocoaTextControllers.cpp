@@ -303,6 +303,16 @@ void CocoaTextFieldController::SelectText(std::int16_t start, std::int16_t end) 
         field->setSelection(start, end - start);
 }
 
+void CocoaTextFieldController::SetRightAligned(bool right) {
+    if (auto* field = static_cast<CocoaTextField*>(GetWidget()))
+        field->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+bool CocoaTextFieldController::IsRightAligned() const {
+    const auto* field = static_cast<const CocoaTextField*>(GetWidget());
+    return field != nullptr && (field->alignment() & Qt::AlignRight);
+}
+
 void CocoaTextFieldController::SelectAllText() {
     auto* field = static_cast<CocoaTextField*>(GetWidget());
     if (field != nullptr && field->IsResponder())
