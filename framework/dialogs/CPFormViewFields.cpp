@@ -64,6 +64,11 @@ CPFormViewTextField::CPFormViewTextField(CPFormView* form, CPFormViewItemsArrang
         form->SetFirstKeyItem(this);
 }
 
+CPFormViewTextField::~CPFormViewTextField() {
+    if (mForm != nullptr && mForm->GetFirstKeyItem() == this)
+        mForm->SetFirstKeyItem(nullptr);
+}
+
 void CPFormViewTextField::ResetModified() {
     RememberText(*this, mRememberedText);
 }

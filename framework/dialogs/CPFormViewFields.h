@@ -20,6 +20,8 @@ public:
     CPFormViewTextField(CPFormView* form, CPFormViewItemsArranger* container, ConstStringPtr text,
                         std::int32_t itemID, std::int16_t left, std::int16_t top, std::int16_t width,
                         std::int16_t height, std::uint32_t resizeFlags);
+    // A form's first key item that goes leaves the form without one.
+    ~CPFormViewTextField() override;
 
     // The text, compared exactly (case and accents count).
     void ResetModified() override;

@@ -105,6 +105,10 @@ TEST_F(FormFieldsTest, TheFirstPlainFieldOfAFormIsSelectedWhenItOpens) {
     EXPECT_FALSE(form->IsModified());
     // The focus given at the opening is event 5, before the opening action.
     EXPECT_EQ(form->actions, (std::vector<Action>{{3, 5}, {0, 1}}));
+    // A first key item that goes leaves none behind.
+    delete name;
+    EXPECT_EQ(form->GetFirstKeyItem(), nullptr);
+    form->UpdateKeyViewLoop();
 }
 
 TEST_F(FormFieldsTest, AFormOfSecureAndEditFieldsSelectsNone) {
