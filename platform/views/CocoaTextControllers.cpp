@@ -31,13 +31,16 @@ bool KeepsResponder(Qt::FocusReason reason) {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
-// Offers each typed character of the key to the control: false when one is kept out. A
-// character without a Mac Roman form cannot be kept in the text and is kept out as well.
+// Offers each typed character of the key to the control, and a navigation key as its classic
+// code (the date fields' shortcuts): false when one is kept out. A character without a Mac Roman
+// form cannot be kept in the text and is kept out as well.
 bool OfferTypedCharacters(ControlClient* client, const QKeyEvent& event) {
     if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return true;
-    const QString text = event.text();
     const std::uint16_t modifiers = KeyModifier(event);
+    if (const unsigned char code = NavigationKeyCode(event.key()); code != 0 && client != nullptr)
+        return GuardedResult("touche", false, [&] { return client->ControlCanAccept(code, modifiers); });
+    const QString text = event.text();
     for (const QChar c : text) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return true;

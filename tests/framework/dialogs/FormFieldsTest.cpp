@@ -324,6 +324,12 @@ TEST_F(FormFieldsTest, DateShortcutsWriteTheNewDateSelected) {
     testing_views::TypeCharacter(WidgetOf(*date), "+");
     EXPECT_EQ(TextOf(*date), "16/03/24");
     EXPECT_EQ(SelectionOf(*date), "0-8");
+    testing_views::PressKey(WidgetOf(*date), Qt::Key_PageUp, Qt::AltModifier);
+    EXPECT_EQ(TextOf(*date), "16/03/25");
+    testing_views::PressKey(WidgetOf(*date), Qt::Key_Down);
+    EXPECT_EQ(TextOf(*date), "15/03/25");
+    EXPECT_EQ(SelectionOf(*date), "0-8");
+    EXPECT_EQ(beeps, 1);
     platform::SetAlertSoundSink(nullptr);
 }
 

@@ -83,7 +83,12 @@ TEST_F(FormScreensTest, TheWidgetsStandWhereTheArrangerPlacedThem) {
         EXPECT_EQ((WidgetFrame{geometry.x(), geometry.y(), geometry.width(), geometry.height()}), c.frame);
     }
     form->FitToItems(true);
+    EXPECT_EQ(FrameOf(*form), (WidgetFrame{0, 0, 485 + 15, 122 + 15}));
     form->FitWindow(window.get());
+    PaneRect frame;
+    window->GetFrameRect(frame);
+    EXPECT_EQ(frame.right - frame.left, 500);
+    EXPECT_EQ(frame.bottom - frame.top, 137 + 20);
     EXPECT_FALSE(testing_views::GrabToPng(window->GetNSWindow()->GetWidget(), "form-address").empty());
 }
 
