@@ -69,6 +69,8 @@ TEST_F(FormItemsArrangerTest, HorizontalGapsDependOnTheKindsOfBothItems) {
     auto* box = new CPFormViewCheckBox(&form, &form, P("Actif"), 0, 2, -12, -15, -10, -10, 0);
     EXPECT_EQ(box->GetLeft(), label->GetRight() + 15);
     EXPECT_EQ(box->GetTop(), 19);
+    EXPECT_EQ(form.GetHorizontalOffset(label, box), 95);
+    EXPECT_EQ(form.GetVerticalOffset(label, box), -1);
     // A text field after a label stands 10 from it, a button after a button 5.
     form.SetLastItem(6, PaneRect{20, 15, 37, 95});
     EXPECT_EQ(form.ResolveLeft(7, -12, -10), 105);
