@@ -31,13 +31,16 @@ bool KeepsResponder(Qt::FocusReason reason) {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
-// Offers each typed character of the key to the control: false when one is kept out. A
-// character without a Mac Roman form cannot be kept in the text and is kept out as well.
+// Offers each typed character of the key to the control, and a navigation key as its classic
+// code (the date fields' shortcuts): false when one is kept out. A character without a Mac Roman
+// form cannot be kept in the text and is kept out as well.
 bool OfferTypedCharacters(ControlClient* client, const QKeyEvent& event) {
     if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return true;
-    const QString text = event.text();
     const std::uint16_t modifiers = KeyModifier(event);
+    if (const unsigned char code = NavigationKeyCode(event.key()); code != 0 && client != nullptr)
+        return GuardedResult("touche", false, [&] { return client->ControlCanAccept(code, modifiers); });
+    const QString text = event.text();
     for (const QChar c : text) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return true;
@@ -301,6 +304,16 @@ void CocoaTextFieldController::SelectText(std::int16_t start, std::int16_t end) 
     auto* field = static_cast<CocoaTextField*>(GetWidget());
     if (field != nullptr && field->IsResponder())
         field->setSelection(start, end - start);
+}
+
+void CocoaTextFieldController::SetRightAligned(bool right) {
+    if (auto* field = static_cast<CocoaTextField*>(GetWidget()))
+        field->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+bool CocoaTextFieldController::IsRightAligned() const {
+    const auto* field = static_cast<const CocoaTextField*>(GetWidget());
+    return field != nullptr && (field->alignment() & Qt::AlignRight);
 }
 
 void CocoaTextFieldController::SelectAllText() {

@@ -49,6 +49,9 @@ public:
     // Rounded ends; any other style the plain field.
     void SetBezelStyle(int style);
     int GetBezelStyle() const { return mBezel; }
+    // Numbers stand at the right end of their field.
+    void SetRightAligned(bool right);
+    bool IsRightAligned() const;
 
 private:
     bool mSecure;

@@ -1,5 +1,6 @@
 #include "platform/views/PlatformView.h"
 
+#include "platform/graphics/qt/PrintJobImpl.h"
 #include "platform/input/MouseTracking.h"
 #include "platform/views/Desktop.h"
 #include "platform/views/qt/ViewSnapshotImpl.h"
@@ -155,6 +156,27 @@ void PlatformView::SetAutoresizingMask(std::uint32_t mask) {
 
 bool PlatformView::IsFirstResponder() const {
     return mWidget->window()->focusWidget() == mWidget;
+}
+
+void PlatformView::MakeFirstResponder() {
+    mWidget->setFocus(Qt::OtherFocusReason);
+}
+
+bool PlatformView::PrintOnPage(PrintJob& job) const {
+    QPagedPaintDevice* device = job.GetImpl().device;
+    if (device == nullptr)
+        return false;
+    QPainter painter;
+    if (!painter.begin(device))
+        return false;
+    // A point of the view is a point of the page, unless the page is too small for the view.
+    const double perPoint = device->logicalDpiX() / 72.0;
+    const double width = std::max(1, mWidget->width()) * perPoint;
+    const double height = std::max(1, mWidget->height()) * perPoint;
+    const double fit = std::min({1.0, device->width() / width, device->height() / height});
+    painter.scale(perPoint * fit, perPoint * fit);
+    mWidget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    return painter.end();
 }
 
 void PlatformView::SetNeedsDisplay() {

@@ -12,6 +12,7 @@ class QWidget;
 namespace platform {
 
 class GraphicsContext;
+class PrintJob;
 
 struct ViewPoint {
     double x = 0;
@@ -84,6 +85,8 @@ public:
     bool IsFlipped() const { return true; }
     // The focused view of its window.
     bool IsFirstResponder() const;
+    // The view takes the keyboard focus of its window.
+    void MakeFirstResponder();
 
     void SetNeedsDisplay();
     void SetNeedsDisplayInRect(const ViewRect& rect);
@@ -97,6 +100,9 @@ public:
 
     // Null when the view cannot be grabbed.
     std::unique_ptr<ViewSnapshot> Grab() const;
+    // The view and its subviews as shown, on one new page of the job, made smaller to fit the
+    // page when they are larger; false when the page could not be painted.
+    bool PrintOnPage(PrintJob& job) const;
 
     // A point of another view (or, from none, of the view's window) in this view's bounds.
     ViewPoint ConvertPointFromView(ViewPoint point, const PlatformView* from) const;

@@ -1,0 +1,527 @@
+#include "framework/dialogs/CPFormViewFields.h"
+
+#include "framework/dialogs/CPFormView.h"
+#include "framework/dialogs/CPValueChecks.h"
+#include "framework/foundation/core/SystemHelpers.h"
+#include "framework/foundation/text/DateText.h"
+#include "framework/foundation/text/NumberText.h"
+#include "framework/views/CPWindow.h"
+#include "platform/views/CocoaTextControllers.h"
+#include "platform/views/PlatformView.h"
+
+namespace {
+
+constexpr std::uint8_t kFieldKind = 7;
+constexpr std::int16_t kFieldClass = 7;
+// No selection, no length limit.
+constexpr std::uint32_t kPlainOptions = 0xFFFF0000u;
+constexpr std::int16_t kWhole = 255;
+
+CPPaneContainer* ParentPane(CPFormViewItemsArranger* container) {
+    return container != nullptr ? container->GetPane() : nullptr;
+}
+
+// The text kinds compare their whole text exactly (case and accents count).
+template <typename Field>
+void RememberText(Field& field, CPPString& remembered) {
+    field.GetText(remembered, kWhole);
+}
+
+template <typename Field>
+bool TextDiffers(Field& field, const CPPString& remembered) {
+    Str255 text;
+    return !EqualPStringsWithOptions(field.GetText(text, kWhole), remembered, true, true);
+}
+
+// A refused value: the field takes the focus back with its whole text selected.
+template <typename Field>
+void FocusAndSelectAll(Field& field) {
+    if (platform::PlatformView* view = field.GetNSView())
+        view->MakeFirstResponder();
+    field.SelectAll();
+}
+
+}  // namespace
+
+// Text field.
+
+CPFormViewTextField::CPFormViewTextField(CPFormView* form, CPFormViewItemsArranger* container, ConstStringPtr text,
+                                         std::int32_t itemID, std::int16_t left, std::int16_t top, std::int16_t width,
+                                         std::int16_t height, std::uint32_t resizeFlags)
+    : CPFormViewTextField(form, container, text, itemID,
+                          ResolveFrame(container, kFieldClass, left, top, width, height), resizeFlags) {}
+
+CPFormViewTextField::CPFormViewTextField(CPFormView* form, CPFormViewItemsArranger* container, ConstStringPtr text,
+                                         std::int32_t itemID, const CPFormItemFrame& frame,
+                                         std::uint32_t resizeFlags)
+    : CPTextField(form, form, 0, form->GetWindow(), ParentPane(container), itemID, frame.left, frame.top, frame.width,
+                  frame.height, resizeFlags, text, kPlainOptions),
+      CPFormViewControlItem(form, container, itemID, kFieldKind) {
+    if (text != nullptr)
+        mRememberedText.Assign(text);
+    TakePane(this, this);
+    if (form->GetFirstKeyItem() == nullptr)
+        form->SetFirstKeyItem(this);
+}
+
+CPFormViewTextField::~CPFormViewTextField() {
+    if (mForm != nullptr && mForm->GetFirstKeyItem() == this)
+        mForm->SetFirstKeyItem(nullptr);
+}
+
+void CPFormViewTextField::ResetModified() {
+    RememberText(*this, mRememberedText);
+}
+
+bool CPFormViewTextField::IsModified() {
+    return TextDiffers(*this, mRememberedText);
+}
+
+bool CPFormViewTextField::Validate(StringPtr message) {
+    return CPFormViewItem::Validate(message);
+}
+
+void CPFormViewTextField::GotFocus() {
+    CPTextField::GotFocus();
+    ReportAction(form_item_event::kFieldFocused);
+}
+
+void CPFormViewTextField::BeginEditing() {
+    CPTextField::BeginEditing();
+    ReportAction(form_item_event::kEditingBegan);
+}
+
+void CPFormViewTextField::TextChanged(ConstStringPtr) {
+    ReportAction(form_item_event::kTextChanged);
+}
+
+void CPFormViewTextField::EndEditing(ConstStringPtr text) {
+    CPTextField::EndEditing(text);
+    if (!CheckEditedValue())
+        SelectWholeText();
+}
+
+void CPFormViewTextField::SelectWholeText() {
+    FocusAndSelectAll(*this);
+}
+
+void CPFormViewTextField::AlignRight() {
+    mField->SetRightAligned(true);
+}
+
+std::int32_t CPFormViewTextField::ReadInteger() {
+    Str255 text;
+    return PStringToNum(GetText(text, kWhole));
+}
+
+bool CPFormViewTextField::Refuse() {
+    Beep();
+    return false;
+}
+
+// Secure field.
+
+CPFormViewSecureTextField::CPFormViewSecureTextField(CPFormView* form, CPFormViewItemsArranger* container,
+                                                     ConstStringPtr text, std::int32_t itemID, std::int16_t left,
+                                                     std::int16_t top, std::int16_t width, std::int16_t height,
+                                                     std::uint32_t resizeFlags)
+    : CPFormViewSecureTextField(form, container, text, itemID,
+                                ResolveFrame(container, kFieldClass, left, top, width, height), resizeFlags) {}
+
+CPFormViewSecureTextField::CPFormViewSecureTextField(CPFormView* form, CPFormViewItemsArranger* container,
+                                                     ConstStringPtr text, std::int32_t itemID,
+                                                     const CPFormItemFrame& frame, std::uint32_t resizeFlags)
+    : CPSecureTextField(form, form, 0, form->GetWindow(), ParentPane(container), itemID, frame.left, frame.top,
+                        frame.width, frame.height, resizeFlags, text, kPlainOptions),
+      CPFormViewControlItem(form, container, itemID, kFieldKind) {
+    if (text != nullptr)
+        mRememberedText.Assign(text);
+    TakePane(this, this);
+}
+
+void CPFormViewSecureTextField::ResetModified() {
+    RememberText(*this, mRememberedText);
+}
+
+bool CPFormViewSecureTextField::IsModified() {
+    return TextDiffers(*this, mRememberedText);
+}
+
+bool CPFormViewSecureTextField::Validate(StringPtr message) {
+    return CPFormViewItem::Validate(message);
+}
+
+void CPFormViewSecureTextField::GotFocus() {
+    CPSecureTextField::GotFocus();
+    ReportAction(form_item_event::kFieldFocused);
+}
+
+void CPFormViewSecureTextField::BeginEditing() {
+    CPSecureTextField::BeginEditing();
+    ReportAction(form_item_event::kEditingBegan);
+}
+
+void CPFormViewSecureTextField::TextChanged(ConstStringPtr) {
+    ReportAction(form_item_event::kTextChanged);
+}
+
+void CPFormViewSecureTextField::EndEditing(ConstStringPtr text) {
+    CPSecureTextField::EndEditing(text);
+    if (!CheckEditedValue())
+        FocusAndSelectAll(*this);
+}
+
+// Password field.
+
+CPFormViewPasswordField::CPFormViewPasswordField(CPFormView* form, CPFormViewItemsArranger* container,
+                                                 std::int32_t itemID, std::int16_t left, std::int16_t top,
+                                                 std::int16_t width, std::int16_t height, std::uint32_t resizeFlags)
+    : CPFormViewTextField(form, container, nullptr, itemID, left, top, width, height, resizeFlags) {}
+
+// Date field.
+
+CPFormViewDateField::CPFormViewDateField(CPFormView* form, CPFormViewItemsArranger* container, CPDate date,
+                                         std::int32_t itemID, std::int16_t left, std::int16_t top, std::int16_t width,
+                                         std::int16_t height, std::uint32_t resizeFlags)
+    : CPFormViewTextField(form, container, nullptr, itemID, left, top, width, height, resizeFlags),
+      mRememberedDate(date) {
+    CPFormViewDateField::SetDate(date);
+}
+
+void CPFormViewDateField::SetDate(CPDate date) {
+    Str255 text;
+    DateToPString(date, text);
+    SetText(text, -1, false);
+}
+
+CPDate CPFormViewDateField::GetDate() {
+    Str255 text;
+    CPDate date = 0;
+    return TextToCPDate(GetText(text, kWhole), date, false) ? date : 0;
+}
+
+void CPFormViewDateField::SetMinDate(CPDate date) {
+    mMinDate = date;
+}
+
+void CPFormViewDateField::SetMaxDate(CPDate date) {
+    mMaxDate = date;
+}
+
+void CPFormViewDateField::ResetModified() {
+    mRememberedDate = GetDate();
+}
+
+bool CPFormViewDateField::IsModified() {
+    return CompareCPDates(mRememberedDate, GetDate(), false) != 0;
+}
+
+bool CPFormViewDateField::Validate(StringPtr message) {
+    Str255 text;
+    GetText(text, kWhole);
+    if (IsMandatory() && text[0] == 0) {
+        SetDate(GetCurrentCPDate());
+        SelectWholeText();
+        SetCheckMessage(message, value_check::kDateRequired);
+        return false;
+    }
+    CPDate date = 0;
+    if (!TextToCPDate(text, date, false)) {
+        SetCheckMessage(message, value_check::kDateIncorrect);
+        return false;
+    }
+    if (IsMandatory() && date == 0) {
+        SetCheckMessage(message, value_check::kDateNotNull);
+        return false;
+    }
+    Str255 limit;
+    if (mMinDate != 0 && CompareCPDates(date, mMinDate, false) < 0) {
+        DateToPString(mMinDate, limit);
+        SetCheckMessage(message, value_check::kDateMinimum, limit);
+        return false;
+    }
+    if (mMaxDate != 0 && CompareCPDates(date, mMaxDate, false) > 0) {
+        DateToPString(mMaxDate, limit);
+        SetCheckMessage(message, value_check::kDateMaximum, limit);
+        return false;
+    }
+    return CPFormViewItem::Validate(message);
+}
+
+bool CPFormViewDateField::CanAccept(unsigned char character, std::uint16_t modifiers) {
+    if (IsDateKey(character, false))
+        return true;
+    CPDate date = 0;
+    if (!ApplyDateShortcut(character, modifiers, GetDate(), date))
+        return Refuse();
+    SetDate(date);
+    SelectAll();
+    return false;
+}
+
+// Integer fields.
+
+CPFormViewLongField::CPFormViewLongField(CPFormView* form, CPFormViewItemsArranger* container, std::int32_t value,
+                                         std::int32_t itemID, std::int16_t left, std::int16_t top, std::int16_t width,
+                                         std::int16_t height, std::uint32_t resizeFlags)
+    : CPFormViewTextField(form, container, nullptr, itemID, left, top, width, height, resizeFlags) {
+    mRememberedValue = value;
+    AlignRight();
+    CPFormViewLongField::SetValue(value);
+}
+
+void CPFormViewLongField::SetValue(std::int32_t value) {
+    Str255 text;
+    NumToPString(value, text);
+    SetText(text, -1, false);
+}
+
+std::int32_t CPFormViewLongField::GetValue() {
+    return ReadInteger();
+}
+
+void CPFormViewLongField::ResetModified() {
+    mRememberedValue = GetValue();
+}
+
+bool CPFormViewLongField::IsModified() {
+    return GetValue() != mRememberedValue;
+}
+
+bool CPFormViewLongField::CanAccept(unsigned char character, std::uint16_t) {
+    return IsIntegerKey(character, false) || Refuse();
+}
+
+bool CPFormViewNotNullLongField::Validate(StringPtr message) {
+    if (GetValue() == 0) {
+        SetCheckMessage(message, value_check::kNotNull);
+        return false;
+    }
+    return CPFormViewItem::Validate(message);
+}
+
+bool CPFormViewPosLongField::Validate(StringPtr message) {
+    if (GetValue() < 1) {
+        SetCheckMessage(message, value_check::kPositive);
+        return false;
+    }
+    return CPFormViewItem::Validate(message);
+}
+
+CPFormViewMinMaxLongField::CPFormViewMinMaxLongField(CPFormView* form, CPFormViewItemsArranger* container,
+                                                     std::int32_t value, std::int32_t minimum, std::int32_t maximum,
+                                                     std::int32_t itemID, std::int16_t left, std::int16_t top,
+                                                     std::int16_t width, std::int16_t height,
+                                                     std::uint32_t resizeFlags)
+    : CPFormViewLongField(form, container, value, itemID, left, top, width, height, resizeFlags),
+      mMinimum(minimum),
+      mMaximum(maximum) {}
+
+void CPFormViewMinMaxLongField::SetMinMax(std::int32_t minimum, std::int32_t maximum) {
+    mMinimum = minimum;
+    mMaximum = maximum;
+}
+
+bool CPFormViewMinMaxLongField::Validate(StringPtr message) {
+    const std::int32_t value = GetValue();
+    if (value < mMinimum || value > mMaximum) {
+        Str255 minimum;
+        Str255 maximum;
+        NumToPString(mMinimum, minimum);
+        NumToPString(mMaximum, maximum);
+        SetRangeMessage(message, value_check::kLongRange, minimum, maximum);
+        return false;
+    }
+    return CPFormViewItem::Validate(message);
+}
+
+// Number fields.
+
+CPFormViewNumField::CPFormViewNumField(CPFormView* form, CPFormViewItemsArranger* container, std::int16_t decimals,
+                                       std::uint8_t grouping, double value, std::int32_t itemID, std::int16_t left,
+                                       std::int16_t top, std::int16_t width, std::int16_t height,
+                                       std::uint32_t resizeFlags)
+    : CPFormViewTextField(form, container, nullptr, itemID, left, top, width, height, resizeFlags),
+      mDecimals(decimals),
+      mGrouping(grouping),
+      mRememberedNumber(value) {
+    AlignRight();
+    CPFormViewNumField::SetValue(value);
+}
+
+void CPFormViewNumField::WriteNumber(double value, StringPtr text) {
+    DoubleToPString(text, mDecimals, mGrouping != 0, value);
+}
+
+void CPFormViewNumField::SetValue(double value) {
+    Str255 text;
+    WriteNumber(value, text);
+    SetText(text, -1, false);
+}
+
+double CPFormViewNumField::GetDoubleValue() {
+    Str255 text;
+    double value = 0.0;
+    return PStringToDouble(GetText(text, kWhole), value) ? value : 0.0;
+}
+
+void CPFormViewNumField::SetDecimals(std::int16_t decimals) {
+    mDecimals = decimals;
+}
+
+std::int16_t CPFormViewNumField::GetDecimals() {
+    return mDecimals;
+}
+
+void CPFormViewNumField::ResetModified() {
+    mRememberedNumber = GetDoubleValue();
+}
+
+bool CPFormViewNumField::IsModified() {
+    return GetDoubleValue() != mRememberedNumber;
+}
+
+bool CPFormViewNumField::ValidateNumber(StringPtr message) {
+    Str255 text;
+    double value = 0.0;
+    if (!PStringToDouble(GetText(text, kWhole), value)) {
+        SetNotANumberMessage(message);
+        return false;
+    }
+    return CPFormViewItem::Validate(message);
+}
+
+bool CPFormViewNumField::Validate(StringPtr message) {
+    return ValidateNumber(message);
+}
+
+bool CPFormViewNumField::CanAccept(unsigned char character, std::uint16_t) {
+    return IsNumberKey(character, false) || Refuse();
+}
+
+bool CPFormViewNotNullNumField::Validate(StringPtr message) {
+    Str255 text;
+    double value = 0.0;
+    if (PStringToDouble(GetText(text, kWhole), value) && value == 0.0) {
+        SetCheckMessage(message, value_check::kNotNull);
+        return false;
+    }
+    return ValidateNumber(message);
+}
+
+bool CPFormViewPosNumField::Validate(StringPtr message) {
+    if (!(GetDoubleValue() > 0.0)) {
+        SetCheckMessage(message, value_check::kPositive);
+        return false;
+    }
+    return ValidateNumber(message);
+}
+
+bool CPFormViewPosOrNullNumField::Validate(StringPtr message) {
+    if (GetDoubleValue() < 0.0) {
+        SetCheckMessage(message, value_check::kPositiveOrNull);
+        return false;
+    }
+    return ValidateNumber(message);
+}
+
+CPFormViewMinNumField::CPFormViewMinNumField(CPFormView* form, CPFormViewItemsArranger* container,
+                                             std::int16_t decimals, std::uint8_t grouping, double value,
+                                             double minimum, std::int32_t itemID, std::int16_t left, std::int16_t top,
+                                             std::int16_t width, std::int16_t height, std::uint32_t resizeFlags)
+    : CPFormViewNumField(form, container, decimals, grouping, value, itemID, left, top, width, height, resizeFlags),
+      mMinimum(minimum) {}
+
+void CPFormViewMinNumField::SetMinimum(double minimum) {
+    mMinimum = minimum;
+    if (GetDoubleValue() < minimum)
+        SetValue(minimum);
+}
+
+bool CPFormViewMinNumField::Validate(StringPtr message) {
+    if (GetDoubleValue() < mMinimum) {
+        Str255 minimum;
+        WriteNumber(mMinimum, minimum);
+        SetCheckMessage(message, value_check::kNumberMinimum, minimum);
+        return false;
+    }
+    return ValidateNumber(message);
+}
+
+CPFormViewMinMaxNumField::CPFormViewMinMaxNumField(CPFormView* form, CPFormViewItemsArranger* container,
+                                                   std::int16_t decimals, std::uint8_t grouping, double value,
+                                                   double minimum, double maximum, std::int32_t itemID,
+                                                   std::int16_t left, std::int16_t top, std::int16_t width,
+                                                   std::int16_t height, std::uint32_t resizeFlags)
+    : CPFormViewNumField(form, container, decimals, grouping, value, itemID, left, top, width, height, resizeFlags),
+      mMinimum(minimum),
+      mMaximum(maximum) {}
+
+void CPFormViewMinMaxNumField::SetMinMax(double minimum, double maximum) {
+    mMinimum = minimum;
+    mMaximum = maximum;
+}
+
+bool CPFormViewMinMaxNumField::Validate(StringPtr message) {
+    const double value = GetDoubleValue();
+    if (!(value >= mMinimum && value <= mMaximum)) {
+        Str255 minimum;
+        Str255 maximum;
+        WriteNumber(mMinimum, minimum);
+        WriteNumber(mMaximum, maximum);
+        SetRangeMessage(message, value_check::kNumberRange, minimum, maximum);
+        return false;
+    }
+    return ValidateNumber(message);
+}
+
+// Edit field.
+
+CPFormViewEditField::CPFormViewEditField(CPFormView* form, CPFormViewItemsArranger* container, ConstStringPtr text,
+                                         std::int32_t itemID, std::int16_t left, std::int16_t top, std::int16_t width,
+                                         std::int16_t height, std::uint32_t resizeFlags)
+    : CPFormViewEditField(form, container, text, itemID,
+                          ResolveFrame(container, kFieldClass, left, top, width, height), resizeFlags) {}
+
+CPFormViewEditField::CPFormViewEditField(CPFormView* form, CPFormViewItemsArranger* container, ConstStringPtr text,
+                                         std::int32_t itemID, const CPFormItemFrame& frame,
+                                         std::uint32_t resizeFlags)
+    : CPEditField(form, form, 0, form->GetWindow(), ParentPane(container), itemID, frame.left, frame.top, frame.width,
+                  frame.height, resizeFlags, nullptr, kPlainOptions),
+      CPFormViewItem(form, container, itemID, kFieldKind) {
+    if (text != nullptr)
+        mRememberedText.Assign(text);
+    TakePane(this, nullptr);
+}
+
+void CPFormViewEditField::ResetModified() {
+    RememberText(*this, mRememberedText);
+}
+
+bool CPFormViewEditField::IsModified() {
+    return TextDiffers(*this, mRememberedText);
+}
+
+bool CPFormViewEditField::Validate(StringPtr message) {
+    return CPFormViewItem::Validate(message);
+}
+
+void CPFormViewEditField::GotFocus() {
+    CPEditField::GotFocus();
+    ReportAction(form_item_event::kFieldFocused);
+}
+
+void CPFormViewEditField::BeginEditing() {
+    CPEditField::BeginEditing();
+    ReportAction(form_item_event::kEditingBegan);
+}
+
+void CPFormViewEditField::TextChanged(ConstStringPtr) {
+    ReportAction(form_item_event::kTextChanged);
+}
+
+void CPFormViewEditField::EndEditing(ConstStringPtr text) {
+    CPEditField::EndEditing(text);
+    if (!CheckEditedValue())
+        FocusAndSelectAll(*this);
+}

@@ -1,0 +1,110 @@
+#include "framework/dialogs/CPValueChecks.h"
+
+#include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/StringLists.h"
+
+namespace {
+
+constexpr std::int32_t kErrorList = 258;
+constexpr std::uint32_t kNotANumber = 11;
+
+constexpr unsigned char kHome = 1;
+constexpr unsigned char kEnd = 4;
+constexpr unsigned char kBackspace = 8;
+constexpr unsigned char kTab = 9;
+constexpr unsigned char kPageUp = 11;
+constexpr unsigned char kPageDown = 12;
+constexpr unsigned char kLeft = 28;
+constexpr unsigned char kRight = 29;
+constexpr unsigned char kUp = 30;
+constexpr unsigned char kDown = 31;
+constexpr unsigned char kDelete = 127;
+constexpr std::uint32_t kDay = 86400;
+constexpr std::uint32_t kWeek = 604800;
+
+bool IsEditingKey(unsigned char key, bool withTab) {
+    return (key >= '0' && key <= '9') || key == kBackspace || key == kDelete || key == kLeft || key == kRight ||
+           (withTab && key == kTab);
+}
+
+}  // namespace
+
+void SetCheckMessage(StringPtr message, std::int16_t index) {
+    GetListString(value_check::kList, static_cast<std::uint32_t>(index), message);
+}
+
+void SetCheckMessage(StringPtr message, std::int16_t index, ConstStringPtr text) {
+    CPPString composed = CPPString::FromStringList(value_check::kList, index);
+    composed.Append(text);
+    composed.CopyTo(message);
+}
+
+void SetRangeMessage(StringPtr message, std::int16_t first, ConstStringPtr minimum, ConstStringPtr maximum) {
+    CPPString composed = CPPString::FromStringList(value_check::kList, first);
+    composed.Append(minimum);
+    composed.Append(CPPString::FromStringList(value_check::kList, static_cast<std::int16_t>(first + 1)));
+    composed.Append(maximum);
+    composed.Append(CPPString::FromStringList(value_check::kList, static_cast<std::int16_t>(first + 2)));
+    composed.CopyTo(message);
+}
+
+void SetNotANumberMessage(StringPtr message) {
+    GetListString(kErrorList, kNotANumber, message);
+}
+
+bool IsIntegerKey(unsigned char key, bool withTab) {
+    return IsEditingKey(key, withTab) || key == '-';
+}
+
+bool IsNumberKey(unsigned char key, bool withTab) {
+    return IsIntegerKey(key, withTab) || key == '.' || key == ',';
+}
+
+bool IsDateKey(unsigned char key, bool withTab) {
+    return IsEditingKey(key, withTab) || key == GetDateSeparatorChar();
+}
+
+bool ApplyDateShortcut(unsigned char key, std::uint16_t modifiers, CPDate base, CPDate& result) {
+    const bool option = (modifiers & value_check::kOptionKey) != 0;
+    const std::uint32_t day = GetCPDateDay(base);
+    const std::uint32_t month = GetCPDateMonth(base);
+    const std::uint32_t year = GetCPDateYear(base);
+    const CPDate now = GetCurrentCPDate();
+    switch (key) {
+    case '+':
+    case kUp:
+        result = base + (option ? kWeek : kDay);
+        return true;
+    case '-':
+    case kDown:
+        result = base - (option ? kWeek : kDay);
+        return true;
+    case kHome:
+        result = option ? MakeCPDate(1, 1, year) : MakeCPDate(1, month, year);
+        return true;
+    case kEnd:
+        result = option ? MakeCPDate(31, 12, year) : MakeCPDate(1, month + 1, year) - kDay;
+        return true;
+    case kPageUp:
+        result = option ? MakeCPDate(day, month, year + 1) : MakeCPDate(day, month + 1, year);
+        return true;
+    case kPageDown:
+        result = option ? MakeCPDate(day, month, year - 1) : MakeCPDate(day, month - 1, year);
+        return true;
+    case 'A':
+    case 'a':
+        result = MakeCPDate(day, month, GetCPDateYear(now));
+        return true;
+    case 'J':
+    case 'j':
+    case ' ':
+        result = MakeCPDate(GetCPDateDay(now), GetCPDateMonth(now), GetCPDateYear(now));
+        return true;
+    case 'M':
+    case 'm':
+        result = MakeCPDate(day, GetCPDateMonth(now), GetCPDateYear(now));
+        return true;
+    default:
+        return false;
+    }
+}
