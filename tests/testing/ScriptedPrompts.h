@@ -7,6 +7,7 @@
 
 #include "platform/dialogs/PromptService.h"
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -14,7 +15,18 @@
 
 namespace testing_prompts {
 
-enum class PromptKind { Alert, Text, Password, OpenFile, SaveFile, RecordChoice, RecordChoices };
+enum class PromptKind { Alert, Text, Password, OpenFile, SaveFile, RecordChoice, RecordChoices, Dialog, DialogAction };
+
+// One thing the user does in a dialog; each ends one wait of the dialog.
+struct DialogAction {
+    enum class Kind { Click, Type, Key, ChooseEntry, SelectRow, DoubleClickRow, ChooseTab, Return, Escape };
+    Kind kind = Kind::Click;
+    int item = 0;
+    std::string text{};          // Type: UTF-8
+    unsigned char key = 0;       // Key: Mac Roman
+    std::uint16_t modifiers = 0; // Key
+    int value = 0;               // ChooseEntry: 1-based entry; rows 0-based; ChooseTab: 1-based tab
+};
 
 // What a question showed (UTF-8).
 struct ShownPrompt {
@@ -49,6 +61,28 @@ public:
     ScriptedPrompts& ExpectRecordChoice(std::optional<std::string> title, std::optional<int> answer);
     ScriptedPrompts& ExpectRecordChoices(std::optional<std::string> title, std::optional<std::vector<int>> answer);
 
+    // A dialog of this id is made, and then the user acts on it, one action per wait, in the same
+    // queue as the other questions (an alert a wait shows comes after the action that led to it).
+    ScriptedPrompts& ExpectDialog(int dialogID);
+    // A click on a button, check box (toggled) or radio button (turned on).
+    ScriptedPrompts& Click(int item);
+    // Each character goes to the item object's key filter and enters the field when accepted.
+    ScriptedPrompts& Type(int item, const std::string& text);
+    ScriptedPrompts& PressKey(int item, unsigned char key, std::uint16_t modifiers);
+    // Entry n (from 1) of a pop-up or combo box.
+    ScriptedPrompts& ChooseEntry(int item, int entry);
+    // A list's row (from 0).
+    ScriptedPrompts& SelectRow(int item, int row);
+    ScriptedPrompts& DoubleClickRow(int item, int row);
+    // Tab n (from 1) of a tab view.
+    ScriptedPrompts& ChooseTab(int item, int tab);
+    ScriptedPrompts& PressReturn();
+    ScriptedPrompts& PressEscape();
+
+    // The next action on a dialog; a wait with none left fails the test (and throws, so that no
+    // dialog loop waits for ever).
+    DialogAction NextDialogAction(int dialogID);
+
     // Every question shown, expected or not, in order.
     const std::vector<ShownPrompt>& Shown() const { return mShown; }
     // The progress window's life: "begin <message>", "percent <n>", "message <text>", "end".
@@ -68,7 +102,8 @@ public:
     void SetProgressPercent(int percent) override;
     void SetProgressMessage(const std::string& message) override;
     void EndProgress() override;
-    // No panel is expected yet: one made fails the test, and none is given.
+    // A panel made while a dialog is expected: the Qt panel, offscreen, whose waits take the
+    // script's actions instead of running. Unexpected: the test fails and none is given.
     std::unique_ptr<platform::DialogPort> MakeDialogPort(platform::DialogClient* dialog) override;
 
 private:
@@ -78,7 +113,9 @@ private:
         int button = 1;
         std::optional<std::string> answer;
         std::optional<std::vector<int>> ids{};
+        DialogAction action{};
     };
+    ScriptedPrompts& ExpectAction(DialogAction action);
 
     ScriptedPrompts& Expect(Expected expected);
     // The script's entry for this question, or none (the test has then failed).
