@@ -23,6 +23,7 @@ const char* KindName(PromptKind kind) {
     case PromptKind::Password: return "password prompt";
     case PromptKind::OpenFile: return "open-file chooser";
     case PromptKind::SaveFile: return "save-file chooser";
+    case PromptKind::Folder: return "folder chooser";
     case PromptKind::RecordChoice: return "record choice";
     case PromptKind::RecordChoices: return "multiple record choice";
     case PromptKind::Dialog: return "dialog";
@@ -273,13 +274,20 @@ ScriptedPrompts& ScriptedPrompts::ExpectAlert(std::optional<std::string> message
     return Expect({PromptKind::Alert, std::move(message), button, std::nullopt});
 }
 
-ScriptedPrompts& ScriptedPrompts::ExpectText(std::optional<std::string> prompt, std::optional<std::string> answer) {
-    return Expect({PromptKind::Text, std::move(prompt), 1, std::move(answer)});
+ScriptedPrompts& ScriptedPrompts::ExpectText(std::optional<std::string> prompt, std::optional<std::string> answer,
+                                             std::optional<std::string> edited) {
+    Expected expected{PromptKind::Text, std::move(prompt), 1, std::move(answer)};
+    expected.edited = std::move(edited);
+    return Expect(std::move(expected));
 }
 
 ScriptedPrompts& ScriptedPrompts::ExpectPassword(std::optional<std::string> prompt,
                                                  std::optional<std::string> answer) {
     return Expect({PromptKind::Password, std::move(prompt), 1, std::move(answer)});
+}
+
+ScriptedPrompts& ScriptedPrompts::ExpectFolder(std::optional<std::string> answer) {
+    return Expect({PromptKind::Folder, std::nullopt, 1, std::move(answer)});
 }
 
 ScriptedPrompts& ScriptedPrompts::ExpectOpenFile(std::optional<std::string> answer) {
@@ -355,11 +363,20 @@ int ScriptedPrompts::ShowAlert(platform::AlertStyle style, const std::string& me
 
 std::optional<std::string> ScriptedPrompts::AskText(const std::string& prompt, const std::string& text,
                                                     platform::TextEcho echo, const std::string& okButton,
-                                                    const std::string& cancelButton) {
-    return AnswerText({.kind = echo == platform::TextEcho::Password ? PromptKind::Password : PromptKind::Text,
-                       .message = prompt,
-                       .buttons = {okButton, cancelButton},
-                       .text = text});
+                                                    const std::string& cancelButton, std::string* edited) {
+    const std::optional<Expected> expected =
+        Answer({.kind = echo == platform::TextEcho::Password ? PromptKind::Password : PromptKind::Text,
+                .message = prompt,
+                .buttons = {okButton, cancelButton},
+                .text = text});
+    const std::optional<std::string> answer = expected ? expected->answer : std::nullopt;
+    if (edited != nullptr)
+        *edited = answer ? *answer : expected && expected->edited ? *expected->edited : text;
+    return answer;
+}
+
+std::optional<std::string> ScriptedPrompts::ChooseFolder(const std::string& startFolder) {
+    return AnswerText({.kind = PromptKind::Folder, .startFolder = startFolder});
 }
 
 std::optional<std::string> ScriptedPrompts::ChooseFileToOpen(const std::string& startFolder,

@@ -15,7 +15,7 @@
 
 namespace testing_prompts {
 
-enum class PromptKind { Alert, Text, Password, OpenFile, SaveFile, RecordChoice, RecordChoices, Dialog, DialogAction };
+enum class PromptKind { Alert, Text, Password, OpenFile, SaveFile, Folder, RecordChoice, RecordChoices, Dialog, DialogAction };
 
 // One thing the user does in a dialog; each ends one wait of the dialog.
 struct DialogAction {
@@ -52,11 +52,14 @@ public:
     // Presses the button at this 1-based position.
     ScriptedPrompts& ExpectAlert(std::optional<std::string> message, int button = 1);
     // Accepts with `answer`, or cancels when there is none.
-    ScriptedPrompts& ExpectText(std::optional<std::string> prompt, std::optional<std::string> answer);
+    // Cancelling (no answer) after editing the field to `edited`, when given.
+    ScriptedPrompts& ExpectText(std::optional<std::string> prompt, std::optional<std::string> answer,
+                                std::optional<std::string> edited = std::nullopt);
     ScriptedPrompts& ExpectPassword(std::optional<std::string> prompt, std::optional<std::string> answer);
     // Chooses the path `answer`, or cancels.
     ScriptedPrompts& ExpectOpenFile(std::optional<std::string> answer);
     ScriptedPrompts& ExpectSaveFile(std::optional<std::string> answer);
+    ScriptedPrompts& ExpectFolder(std::optional<std::string> answer);
     // Chooses the record of this id (or these ids), or cancels; an id the list does not show fails.
     ScriptedPrompts& ExpectRecordChoice(std::optional<std::string> title, std::optional<int> answer);
     ScriptedPrompts& ExpectRecordChoices(std::optional<std::string> title, std::optional<std::vector<int>> answer);
@@ -91,7 +94,9 @@ public:
     int ShowAlert(platform::AlertStyle style, const std::string& message,
                   const std::vector<std::string>& buttons) override;
     std::optional<std::string> AskText(const std::string& prompt, const std::string& text, platform::TextEcho echo,
-                                       const std::string& okButton, const std::string& cancelButton) override;
+                                       const std::string& okButton, const std::string& cancelButton,
+                                       std::string* edited = nullptr) override;
+    std::optional<std::string> ChooseFolder(const std::string& startFolder) override;
     std::optional<std::string> ChooseFileToOpen(const std::string& startFolder, const std::string& buttonText,
                                                 const platform::FileFilter& filter) override;
     std::optional<std::string> ChooseSaveFile(const std::string& message, const std::string& proposedName,
@@ -114,6 +119,7 @@ private:
         std::optional<std::string> answer;
         std::optional<std::vector<int>> ids{};
         DialogAction action{};
+        std::optional<std::string> edited{};
     };
     ScriptedPrompts& ExpectAction(DialogAction action);
 

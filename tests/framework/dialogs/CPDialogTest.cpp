@@ -11,12 +11,14 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 using namespace dialog_testing;
@@ -347,6 +349,23 @@ TEST(CPDialogWindow, AStackDialogRefusesNone) {
     } catch (const CPException& e) {
         EXPECT_EQ(e.GetCode(), 2);
     }
+}
+
+TEST(CPDialogScript, AnUnexpectedDialogOrAWaitWithoutActionFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedPrompts prompts;
+            CPDialog dialog(900, nullptr, 1, -1);
+        },
+        "Unexpected dialog \"900\"");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedPrompts prompts;
+            prompts.ExpectDialog(900);
+            CPDialog dialog(900, nullptr, 1, -1);
+            EXPECT_THROW(dialog.WaitForAction(), std::runtime_error);
+        },
+        "Dialog 900 waits with no action left");
 }
 
 // The port's panels, offscreen, with their items where the definitions put them.
