@@ -12,12 +12,13 @@ public:
         return buttons.empty() ? 1 : static_cast<int>(buttons.size());
     }
     std::optional<std::string> AskText(const std::string&, const std::string&, TextEcho, const std::string&,
-                                       const std::string&) override {
+                                       const std::string&, std::string*) override {
         return std::nullopt;
     }
     std::optional<std::string> ChooseFileToOpen(const std::string&, const std::string&, const FileFilter&) override {
         return std::nullopt;
     }
+    std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
     std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;
     }

@@ -44,14 +44,19 @@ public:
     virtual int ShowAlert(AlertStyle style, const std::string& message, const std::vector<std::string>& buttons) = 0;
 
     // A modal prompt with one text field pre-filled with `text`; the text accepted, or nothing
-    // when the user cancelled.
+    // when the user cancelled. `edited`, when given, receives the field's text however it ended.
     virtual std::optional<std::string> AskText(const std::string& prompt, const std::string& text, TextEcho echo,
-                                               const std::string& okButton, const std::string& cancelButton) = 0;
+                                               const std::string& okButton, const std::string& cancelButton,
+                                               std::string* edited = nullptr) = 0;
 
     // One existing file (no folders). `startFolder` empty: the chooser's own default; no filter:
     // every file. The chosen path, or nothing when cancelled.
     virtual std::optional<std::string> ChooseFileToOpen(const std::string& startFolder, const std::string& buttonText,
                                                         const FileFilter& filter) = 0;
+
+    // One existing folder (no files), with the button "Select"; the chosen path, or nothing when
+    // cancelled.
+    virtual std::optional<std::string> ChooseFolder(const std::string& startFolder) = 0;
 
     // A name and place for a new file; `startFolder` empty: the chooser's own default.
     virtual std::optional<std::string> ChooseSaveFile(const std::string& message, const std::string& proposedName,

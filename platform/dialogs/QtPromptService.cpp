@@ -169,7 +169,8 @@ int QtPromptService::ShowAlert(AlertStyle style, const std::string& message, con
 }
 
 std::optional<std::string> QtPromptService::AskText(const std::string& prompt, const std::string& text, TextEcho echo,
-                                                    const std::string& okButton, const std::string& cancelButton) {
+                                                    const std::string& okButton, const std::string& cancelButton,
+                                                    std::string* edited) {
     QInputDialog dialog;
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setLabelText(Text(prompt));
@@ -177,9 +178,22 @@ std::optional<std::string> QtPromptService::AskText(const std::string& prompt, c
     dialog.setTextValue(Text(text));
     dialog.setOkButtonText(Text(okButton));
     dialog.setCancelButtonText(Text(cancelButton));
-    if (dialog.exec() != QDialog::Accepted)
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (edited != nullptr)
+        *edited = Utf8(dialog.textValue());
+    if (!accepted)
         return std::nullopt;
     return Utf8(dialog.textValue());
+}
+
+std::optional<std::string> QtPromptService::ChooseFolder(const std::string& startFolder) {
+    QFileDialog dialog;
+    PrepareFileDialog(dialog, startFolder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select"));
+    return ChosenFile(dialog);
 }
 
 std::optional<std::string> QtPromptService::ChooseFileToOpen(const std::string& startFolder, const std::string& buttonText,

@@ -18,7 +18,9 @@ public:
 
     int ShowAlert(AlertStyle style, const std::string& message, const std::vector<std::string>& buttons) override;
     std::optional<std::string> AskText(const std::string& prompt, const std::string& text, TextEcho echo,
-                                       const std::string& okButton, const std::string& cancelButton) override;
+                                       const std::string& okButton, const std::string& cancelButton,
+                                       std::string* edited = nullptr) override;
+    std::optional<std::string> ChooseFolder(const std::string& startFolder) override;
     std::optional<std::string> ChooseFileToOpen(const std::string& startFolder, const std::string& buttonText,
                                                 const FileFilter& filter) override;
     std::optional<std::string> ChooseSaveFile(const std::string& message, const std::string& proposedName,

@@ -47,6 +47,8 @@ constexpr ShortRect UnpackClassicRect(ClassicRect packed) {
 
 class DialogClient {
 public:
+    // The dialog's id, for those who script its panel; 0 when it has none.
+    virtual std::int32_t DialogID() { return 0; }
     // Whether item objects may be asked at all (the dialog's marker holds 128).
     virtual bool MayAskItemObjects() = 0;
     // Whether an item object is registered for the index.

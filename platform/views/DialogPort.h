@@ -169,6 +169,8 @@ public:
     // runs until an action stops the run: answers its code (an item's index, 1 for Return, 2
     // for Escape, or a quit code).
     virtual std::int32_t RunModalSession() = 0;
+    // Ends the running session with the code; nothing when none runs.
+    virtual void StopRun(std::int32_t code) = 0;
     virtual void Close() = 0;
     virtual void Center() = 0;
     // Set when a list was double-clicked during the current run.

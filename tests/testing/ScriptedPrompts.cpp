@@ -1,6 +1,13 @@
 #include "tests/testing/ScriptedPrompts.h"
 
+#include "framework/foundation/text/CharacterSets.h"
+
+#include "platform/time/Timer.h"
+#include "platform/views/CocoaDialogController.h"
+
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 #include <algorithm>
 #include <utility>
@@ -16,11 +23,236 @@ const char* KindName(PromptKind kind) {
     case PromptKind::Password: return "password prompt";
     case PromptKind::OpenFile: return "open-file chooser";
     case PromptKind::SaveFile: return "save-file chooser";
+    case PromptKind::Folder: return "folder chooser";
     case PromptKind::RecordChoice: return "record choice";
     case PromptKind::RecordChoices: return "multiple record choice";
+    case PromptKind::Dialog: return "dialog";
+    case PromptKind::DialogAction: return "action on a dialog";
     }
     return "question";
 }
+
+// The Qt panel, offscreen, whose waits take the script's actions: each goes through the same
+// calls to the dialog as the user's would and ends the wait with the panel's code.
+class ScriptedDialogPort final : public platform::DialogPort {
+public:
+    ScriptedDialogPort(ScriptedPrompts& script, platform::DialogClient* dialog)
+        : mScript(script), mPanel(dialog), mDialog(dialog) {}
+
+    void SetCPDialog(platform::DialogClient* dialog) override {
+        mDialog = dialog;
+        mPanel.SetCPDialog(dialog);
+    }
+    platform::DialogClient* GetCPDialog() const override { return mDialog; }
+    platform::PlatformWindow* DialogPanel() override { return mPanel.DialogPanel(); }
+    platform::PlatformView* DialogView() override { return mPanel.DialogView(); }
+    platform::CocoaDialogItem* GetDialogItemAtIndex(std::int16_t index) const override {
+        return mPanel.GetDialogItemAtIndex(index);
+    }
+    platform::ClassicRect Frame() const override { return mPanel.Frame(); }
+    platform::CocoaDialogItem* GetActiveControl() const override { return mPanel.GetActiveControl(); }
+    platform::PlatformView* MakeTabItemView(const platform::ViewRect& frame, const unsigned char* label) override {
+        return mPanel.MakeTabItemView(frame, label);
+    }
+    platform::PlatformView* MakeBoxContentView(const platform::ViewRect& frame) override {
+        return mPanel.MakeBoxContentView(frame);
+    }
+    platform::CocoaDialogItem* LoadButtonWithIndex(std::int16_t index, int type, const unsigned char* title,
+                                                   platform::PlatformView* container, platform::ClassicRect position,
+                                                   int buttonType) override {
+        return mPanel.LoadButtonWithIndex(index, type, title, container, position, buttonType);
+    }
+    platform::CocoaDialogItem* LoadRadioButtonWithIndex(std::int16_t index, int type, const unsigned char* title,
+                                                        platform::PlatformView* container,
+                                                        platform::ClassicRect position) override {
+        return mPanel.LoadRadioButtonWithIndex(index, type, title, container, position);
+    }
+    platform::CocoaDialogItem* LoadCheckBoxWithIndex(std::int16_t index, int type, const unsigned char* title,
+                                                     platform::PlatformView* container,
+                                                     platform::ClassicRect position) override {
+        return mPanel.LoadCheckBoxWithIndex(index, type, title, container, position);
+    }
+    platform::CocoaDialogItem* LoadEditFieldWithIndex(std::int16_t index, int type, const unsigned char* title,
+                                                      platform::PlatformView* container,
+                                                      platform::ClassicRect position) override {
+        return mPanel.LoadEditFieldWithIndex(index, type, title, container, position);
+    }
+    platform::CocoaDialogItem* LoadPasswordFieldWithIndex(std::int16_t index, int type, const unsigned char* title,
+                                                          platform::PlatformView* container,
+                                                          platform::ClassicRect position) override {
+        return mPanel.LoadPasswordFieldWithIndex(index, type, title, container, position);
+    }
+    platform::CocoaDialogItem* LoadStaticTextWithIndex(std::int16_t index, int type, const unsigned char* title,
+                                                       platform::PlatformView* container,
+                                                       platform::ClassicRect position) override {
+        return mPanel.LoadStaticTextWithIndex(index, type, title, container, position);
+    }
+    platform::CocoaDialogItem* LoadPopUpWithIndex(std::int16_t index, int type, platform::PlatformView* container,
+                                                  platform::ClassicRect position) override {
+        return mPanel.LoadPopUpWithIndex(index, type, container, position);
+    }
+    platform::CocoaDialogItem* LoadComboBoxWithIndex(std::int16_t index, int type, platform::PlatformView* container,
+                                                     platform::ClassicRect position) override {
+        return mPanel.LoadComboBoxWithIndex(index, type, container, position);
+    }
+    platform::CocoaDialogItem* LoadProgressBarWithIndex(std::int16_t index, int type, double max,
+                                                        platform::PlatformView* container,
+                                                        platform::ClassicRect position) override {
+        return mPanel.LoadProgressBarWithIndex(index, type, max, container, position);
+    }
+    platform::CocoaDialogItem* LoadColorSelectorWithIndex(std::int16_t index, int type, const unsigned char* title,
+                                                          platform::PlatformView* container,
+                                                          platform::ClassicRect position) override {
+        return mPanel.LoadColorSelectorWithIndex(index, type, title, container, position);
+    }
+    platform::CocoaDialogItem* LoadBoxWithIndex(std::int16_t index, int type, platform::PlatformView* container,
+                                                platform::PlatformView* content,
+                                                platform::ClassicRect position) override {
+        return mPanel.LoadBoxWithIndex(index, type, container, content, position);
+    }
+    platform::CocoaDialogItem* LoadTabViewWithIndex(std::int16_t index, int type, platform::PlatformView* container,
+                                                    platform::ClassicRect position) override {
+        return mPanel.LoadTabViewWithIndex(index, type, container, position);
+    }
+    platform::CocoaDialogItem* LoadTabItemWithIndex(std::int16_t index, int type, std::int16_t tabIndex,
+                                                    platform::PlatformView* tabView, const unsigned char* title,
+                                                    platform::PlatformView* container,
+                                                    platform::ClassicRect position) override {
+        return mPanel.LoadTabItemWithIndex(index, type, tabIndex, tabView, title, container, position);
+    }
+    platform::CocoaDialogItem* LoadListWithIndex(std::int16_t index, int type, platform::PlatformView* container,
+                                                 platform::ClassicRect position, bool marks) override {
+        return mPanel.LoadListWithIndex(index, type, container, position, marks);
+    }
+    platform::CocoaDialogItem* LoadUserItemWithIndex(std::int16_t index, int type, platform::PlatformView* container,
+                                                     platform::ClassicRect position) override {
+        return mPanel.LoadUserItemWithIndex(index, type, container, position);
+    }
+
+    void Show() override { mPanel.Show(); }
+    void RunModal() override { RunModalSession(); }
+    void BeginModalSession() override {}
+    void EndModalSession() override {}
+    void Close() override { mPanel.Close(); }
+    void Center() override { mPanel.Center(); }
+    bool GetDoubleClick() const override { return mPanel.GetDoubleClick(); }
+    void SetDoubleClick(bool doubleClick) override { mPanel.SetDoubleClick(doubleClick); }
+
+    // A stop asked while an action is carried out ends its wait with that code.
+    void StopRun(std::int32_t code) override {
+        if (mActing && !mStop)
+            mStop = code;
+    }
+
+    std::int32_t RunModalSession() override {
+        mPanel.SetDoubleClick(false);
+        const int id = mDialog != nullptr ? mDialog->DialogID() : 0;
+        for (;;) {
+            const DialogAction action = mScript.NextDialogAction(id);
+            mActing = true;
+            mStop.reset();
+            const std::optional<std::int32_t> code = Act(action);
+            mActing = false;
+            if (mStop)
+                return *mStop;
+            if (code)
+                return *code;
+        }
+    }
+
+private:
+    // The code the action ends the wait with; none when the panel would go on running.
+    std::optional<std::int32_t> Act(const DialogAction& action) {
+        using Kind = DialogAction::Kind;
+        if (action.kind == Kind::Return)
+            return 1;
+        if (action.kind == Kind::Escape)
+            return 2;
+        const auto index = static_cast<std::int16_t>(action.item);
+        platform::CocoaDialogItem* item = mPanel.GetDialogItemAtIndex(index);
+        if (item == nullptr) {
+            ADD_FAILURE() << "The dialog has no item " << action.item;
+            return index;
+        }
+        switch (action.kind) {
+        case Kind::Click:
+            if (item->GetType() == platform::dialog_item::kCheckBox)
+                return Toggle(index, item->GetValue() != 0 ? 0 : 1);
+            if (item->GetType() == platform::dialog_item::kRadioButton)
+                return Toggle(index, 1);
+            return index;
+        case Kind::Type: {
+            Str255 text{};
+            text[0] = static_cast<unsigned char>(std::min<std::size_t>(action.text.size(), 255));
+            std::copy_n(action.text.data(), text[0], text + 1);
+            UTF8ToMacRomanPString(text);
+            bool entered = false;
+            for (int i = 1; i <= text[0]; ++i) {
+                if (Offer(index, text[i], 0)) {
+                    Str255 field;
+                    item->GetStringValue(field);
+                    if (field[0] < 255)
+                        field[++field[0]] = text[i];
+                    item->SetStringValue(field);
+                    entered = true;
+                }
+                if (mStop)
+                    return mStop;
+            }
+            return entered ? std::optional<std::int32_t>(index) : std::nullopt;
+        }
+        case Kind::Key:
+            if (!Offer(index, action.key, action.modifiers))
+                return std::nullopt;
+            return index;
+        case Kind::ChooseEntry:
+            item->SetSettingValue(true);
+            item->SetValue(action.value - 1);
+            item->SetSettingValue(false);
+            return Toggle(index, action.value);
+        case Kind::SelectRow:
+            item->SetValue(action.value);
+            return index;
+        case Kind::DoubleClickRow:
+            item->SetValue(action.value);
+            mPanel.SetDoubleClick(true);
+            return index;
+        case Kind::ChooseTab:
+            item->SelectTabItemAtIndex(action.value - 1);
+            return index;
+        case Kind::Return:
+        case Kind::Escape:
+            break;
+        }
+        return index;
+    }
+
+    // The pending value, and the changed flag, reach the item object before the wait ends.
+    std::int32_t Toggle(std::int16_t index, std::int32_t value) {
+        platform::CocoaDialogItem* item = mPanel.GetDialogItemAtIndex(index);
+        if (item->GetType() == platform::dialog_item::kCheckBox ||
+            item->GetType() == platform::dialog_item::kRadioButton) {
+            item->SetSettingValue(true);
+            item->SetValue(value);
+            item->SetSettingValue(false);
+        }
+        if (mDialog != nullptr && mDialog->MayAskItemObjects() && mDialog->HasItemObject(index))
+            mDialog->SetPendingValue(index, value, true);
+        return index;
+    }
+
+    bool Offer(std::int16_t index, unsigned char key, std::uint16_t modifiers) {
+        if (mDialog == nullptr || !mDialog->MayAskItemObjects() || !mDialog->HasItemObject(index))
+            return true;
+        return mDialog->KeyPressed(index, modifiers, key);
+    }
+
+    ScriptedPrompts& mScript;
+    platform::CocoaDialogController mPanel;
+    platform::DialogClient* mDialog;
+    bool mActing = false;
+    std::optional<std::int32_t> mStop;
+};
 
 }  // namespace
 
@@ -42,13 +274,20 @@ ScriptedPrompts& ScriptedPrompts::ExpectAlert(std::optional<std::string> message
     return Expect({PromptKind::Alert, std::move(message), button, std::nullopt});
 }
 
-ScriptedPrompts& ScriptedPrompts::ExpectText(std::optional<std::string> prompt, std::optional<std::string> answer) {
-    return Expect({PromptKind::Text, std::move(prompt), 1, std::move(answer)});
+ScriptedPrompts& ScriptedPrompts::ExpectText(std::optional<std::string> prompt, std::optional<std::string> answer,
+                                             std::optional<std::string> edited) {
+    Expected expected{PromptKind::Text, std::move(prompt), 1, std::move(answer)};
+    expected.edited = std::move(edited);
+    return Expect(std::move(expected));
 }
 
 ScriptedPrompts& ScriptedPrompts::ExpectPassword(std::optional<std::string> prompt,
                                                  std::optional<std::string> answer) {
     return Expect({PromptKind::Password, std::move(prompt), 1, std::move(answer)});
+}
+
+ScriptedPrompts& ScriptedPrompts::ExpectFolder(std::optional<std::string> answer) {
+    return Expect({PromptKind::Folder, std::nullopt, 1, std::move(answer)});
 }
 
 ScriptedPrompts& ScriptedPrompts::ExpectOpenFile(std::optional<std::string> answer) {
@@ -124,11 +363,20 @@ int ScriptedPrompts::ShowAlert(platform::AlertStyle style, const std::string& me
 
 std::optional<std::string> ScriptedPrompts::AskText(const std::string& prompt, const std::string& text,
                                                     platform::TextEcho echo, const std::string& okButton,
-                                                    const std::string& cancelButton) {
-    return AnswerText({.kind = echo == platform::TextEcho::Password ? PromptKind::Password : PromptKind::Text,
-                       .message = prompt,
-                       .buttons = {okButton, cancelButton},
-                       .text = text});
+                                                    const std::string& cancelButton, std::string* edited) {
+    const std::optional<Expected> expected =
+        Answer({.kind = echo == platform::TextEcho::Password ? PromptKind::Password : PromptKind::Text,
+                .message = prompt,
+                .buttons = {okButton, cancelButton},
+                .text = text});
+    const std::optional<std::string> answer = expected ? expected->answer : std::nullopt;
+    if (edited != nullptr)
+        *edited = answer ? *answer : expected && expected->edited ? *expected->edited : text;
+    return answer;
+}
+
+std::optional<std::string> ScriptedPrompts::ChooseFolder(const std::string& startFolder) {
+    return AnswerText({.kind = PromptKind::Folder, .startFolder = startFolder});
 }
 
 std::optional<std::string> ScriptedPrompts::ChooseFileToOpen(const std::string& startFolder,
@@ -184,9 +432,67 @@ void ScriptedPrompts::EndProgress() {
     mProgress.push_back("end");
 }
 
-std::unique_ptr<platform::DialogPort> ScriptedPrompts::MakeDialogPort(platform::DialogClient*) {
-    ADD_FAILURE() << "Unexpected dialog panel";
-    return nullptr;
+std::unique_ptr<platform::DialogPort> ScriptedPrompts::MakeDialogPort(platform::DialogClient* dialog) {
+    const int id = dialog->DialogID();
+    const std::optional<Expected> expected = Answer({.kind = PromptKind::Dialog, .message = std::to_string(id)});
+    if (!expected)
+        return nullptr;
+    platform::EnsureApplication();
+    return std::make_unique<ScriptedDialogPort>(*this, dialog);
+}
+
+ScriptedPrompts& ScriptedPrompts::ExpectAction(DialogAction action) {
+    Expected expected{PromptKind::DialogAction, std::nullopt, 1, std::nullopt};
+    expected.action = std::move(action);
+    return Expect(std::move(expected));
+}
+
+ScriptedPrompts& ScriptedPrompts::ExpectDialog(int dialogID) {
+    return Expect({PromptKind::Dialog, std::to_string(dialogID), 1, std::nullopt});
+}
+
+ScriptedPrompts& ScriptedPrompts::Click(int item) {
+    return ExpectAction({.kind = DialogAction::Kind::Click, .item = item});
+}
+
+ScriptedPrompts& ScriptedPrompts::Type(int item, const std::string& text) {
+    return ExpectAction({.kind = DialogAction::Kind::Type, .item = item, .text = text});
+}
+
+ScriptedPrompts& ScriptedPrompts::PressKey(int item, unsigned char key, std::uint16_t modifiers) {
+    return ExpectAction({.kind = DialogAction::Kind::Key, .item = item, .key = key, .modifiers = modifiers});
+}
+
+ScriptedPrompts& ScriptedPrompts::ChooseEntry(int item, int entry) {
+    return ExpectAction({.kind = DialogAction::Kind::ChooseEntry, .item = item, .value = entry});
+}
+
+ScriptedPrompts& ScriptedPrompts::SelectRow(int item, int row) {
+    return ExpectAction({.kind = DialogAction::Kind::SelectRow, .item = item, .value = row});
+}
+
+ScriptedPrompts& ScriptedPrompts::DoubleClickRow(int item, int row) {
+    return ExpectAction({.kind = DialogAction::Kind::DoubleClickRow, .item = item, .value = row});
+}
+
+ScriptedPrompts& ScriptedPrompts::ChooseTab(int item, int tab) {
+    return ExpectAction({.kind = DialogAction::Kind::ChooseTab, .item = item, .value = tab});
+}
+
+ScriptedPrompts& ScriptedPrompts::PressReturn() { return ExpectAction({.kind = DialogAction::Kind::Return}); }
+
+ScriptedPrompts& ScriptedPrompts::PressEscape() { return ExpectAction({.kind = DialogAction::Kind::Escape}); }
+
+DialogAction ScriptedPrompts::NextDialogAction(int dialogID) {
+    if (mScript.empty() || mScript.front().kind != PromptKind::DialogAction) {
+        ADD_FAILURE() << "Dialog " << dialogID << " waits with no action left"
+                      << (mScript.empty() ? std::string()
+                                          : std::string(" (expected: ") + KindName(mScript.front().kind) + ")");
+        throw std::runtime_error("dialog wait without a scripted action");
+    }
+    DialogAction action = std::move(mScript.front().action);
+    mScript.pop_front();
+    return action;
 }
 
 }  // namespace testing_prompts

@@ -7,6 +7,7 @@
 
 #include "platform/dialogs/PromptService.h"
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -14,7 +15,18 @@
 
 namespace testing_prompts {
 
-enum class PromptKind { Alert, Text, Password, OpenFile, SaveFile, RecordChoice, RecordChoices };
+enum class PromptKind { Alert, Text, Password, OpenFile, SaveFile, Folder, RecordChoice, RecordChoices, Dialog, DialogAction };
+
+// One thing the user does in a dialog; each ends one wait of the dialog.
+struct DialogAction {
+    enum class Kind { Click, Type, Key, ChooseEntry, SelectRow, DoubleClickRow, ChooseTab, Return, Escape };
+    Kind kind = Kind::Click;
+    int item = 0;
+    std::string text{};          // Type: UTF-8
+    unsigned char key = 0;       // Key: Mac Roman
+    std::uint16_t modifiers = 0; // Key
+    int value = 0;               // ChooseEntry: 1-based entry; rows 0-based; ChooseTab: 1-based tab
+};
 
 // What a question showed (UTF-8).
 struct ShownPrompt {
@@ -40,14 +52,39 @@ public:
     // Presses the button at this 1-based position.
     ScriptedPrompts& ExpectAlert(std::optional<std::string> message, int button = 1);
     // Accepts with `answer`, or cancels when there is none.
-    ScriptedPrompts& ExpectText(std::optional<std::string> prompt, std::optional<std::string> answer);
+    // Cancelling (no answer) after editing the field to `edited`, when given.
+    ScriptedPrompts& ExpectText(std::optional<std::string> prompt, std::optional<std::string> answer,
+                                std::optional<std::string> edited = std::nullopt);
     ScriptedPrompts& ExpectPassword(std::optional<std::string> prompt, std::optional<std::string> answer);
     // Chooses the path `answer`, or cancels.
     ScriptedPrompts& ExpectOpenFile(std::optional<std::string> answer);
     ScriptedPrompts& ExpectSaveFile(std::optional<std::string> answer);
+    ScriptedPrompts& ExpectFolder(std::optional<std::string> answer);
     // Chooses the record of this id (or these ids), or cancels; an id the list does not show fails.
     ScriptedPrompts& ExpectRecordChoice(std::optional<std::string> title, std::optional<int> answer);
     ScriptedPrompts& ExpectRecordChoices(std::optional<std::string> title, std::optional<std::vector<int>> answer);
+
+    // A dialog of this id is made, and then the user acts on it, one action per wait, in the same
+    // queue as the other questions (an alert a wait shows comes after the action that led to it).
+    ScriptedPrompts& ExpectDialog(int dialogID);
+    // A click on a button, check box (toggled) or radio button (turned on).
+    ScriptedPrompts& Click(int item);
+    // Each character goes to the item object's key filter and enters the field when accepted.
+    ScriptedPrompts& Type(int item, const std::string& text);
+    ScriptedPrompts& PressKey(int item, unsigned char key, std::uint16_t modifiers);
+    // Entry n (from 1) of a pop-up or combo box.
+    ScriptedPrompts& ChooseEntry(int item, int entry);
+    // A list's row (from 0).
+    ScriptedPrompts& SelectRow(int item, int row);
+    ScriptedPrompts& DoubleClickRow(int item, int row);
+    // Tab n (from 1) of a tab view.
+    ScriptedPrompts& ChooseTab(int item, int tab);
+    ScriptedPrompts& PressReturn();
+    ScriptedPrompts& PressEscape();
+
+    // The next action on a dialog; a wait with none left fails the test (and throws, so that no
+    // dialog loop waits for ever).
+    DialogAction NextDialogAction(int dialogID);
 
     // Every question shown, expected or not, in order.
     const std::vector<ShownPrompt>& Shown() const { return mShown; }
@@ -57,7 +94,9 @@ public:
     int ShowAlert(platform::AlertStyle style, const std::string& message,
                   const std::vector<std::string>& buttons) override;
     std::optional<std::string> AskText(const std::string& prompt, const std::string& text, platform::TextEcho echo,
-                                       const std::string& okButton, const std::string& cancelButton) override;
+                                       const std::string& okButton, const std::string& cancelButton,
+                                       std::string* edited = nullptr) override;
+    std::optional<std::string> ChooseFolder(const std::string& startFolder) override;
     std::optional<std::string> ChooseFileToOpen(const std::string& startFolder, const std::string& buttonText,
                                                 const platform::FileFilter& filter) override;
     std::optional<std::string> ChooseSaveFile(const std::string& message, const std::string& proposedName,
@@ -68,7 +107,8 @@ public:
     void SetProgressPercent(int percent) override;
     void SetProgressMessage(const std::string& message) override;
     void EndProgress() override;
-    // No panel is expected yet: one made fails the test, and none is given.
+    // A panel made while a dialog is expected: the Qt panel, offscreen, whose waits take the
+    // script's actions instead of running. Unexpected: the test fails and none is given.
     std::unique_ptr<platform::DialogPort> MakeDialogPort(platform::DialogClient* dialog) override;
 
 private:
@@ -78,7 +118,10 @@ private:
         int button = 1;
         std::optional<std::string> answer;
         std::optional<std::vector<int>> ids{};
+        DialogAction action{};
+        std::optional<std::string> edited{};
     };
+    ScriptedPrompts& ExpectAction(DialogAction action);
 
     ScriptedPrompts& Expect(Expected expected);
     // The script's entry for this question, or none (the test has then failed).

@@ -42,13 +42,19 @@ bool AskTwoButtons(platform::AlertStyle style, ConstStringPtr question, std::int
     return platform::GetPromptService().ShowAlert(style, Utf8(question), buttons) == 1;
 }
 
-// A password field starts empty: the text is only written.
+// A password field starts empty: the text is only written, and only when accepted. A plain
+// field's text comes back however the prompt ended.
 bool AskForText(ConstStringPtr question, StringPtr text, platform::TextEcho echo) {
-    const std::string shown = echo == platform::TextEcho::Password ? std::string() : Utf8(text);
+    const bool password = echo == platform::TextEcho::Password;
+    const std::string shown = password ? std::string() : Utf8(text);
+    std::string edited = shown;
     const std::optional<std::string> answer = platform::GetPromptService().AskText(
-        Utf8(question), shown, echo, ListUtf8(kButtonList, kOk), ListUtf8(kButtonList, kCancel));
-    if (!answer)
+        Utf8(question), shown, echo, ListUtf8(kButtonList, kOk), ListUtf8(kButtonList, kCancel), &edited);
+    if (!answer) {
+        if (!password)
+            platform::Utf8ToPString(edited.data(), edited.size(), text);
         return false;
+    }
     platform::Utf8ToPString(answer->data(), answer->size(), text);
     return true;
 }
@@ -188,6 +194,15 @@ bool ChooseFileToOpen(ConstStringPtr, const CPFileSpec* startFolder, const OSTyp
 bool ChooseFileToSelect(ConstStringPtr, const CPFileSpec* startFolder, const OSType* types, std::int16_t typeCount,
                         CPFileSpec& chosen) {
     return ChooseExistingFile("Select", startFolder, types, typeCount, chosen);
+}
+
+bool ChooseFolder(ConstStringPtr, const CPFileSpec* startFolder, CPFileSpec& chosen) {
+    return TakeChosenPath(platform::GetPromptService().ChooseFolder(FolderPath(startFolder)), chosen);
+}
+
+bool ChooseSaveFile(ConstStringPtr message, ConstStringPtr proposedName, const CPFileSpec* startFolder, OSType,
+                    CPFileSpec& chosen, bool&, std::int32_t) {
+    return ChooseSaveFile(message, proposedName, startFolder, chosen);
 }
 
 bool ChooseSaveFile(ConstStringPtr message, ConstStringPtr proposedName, const CPFileSpec* startFolder,

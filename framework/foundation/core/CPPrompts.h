@@ -34,11 +34,11 @@ bool AskOkCancelRes(std::int16_t list, std::int16_t index);
 bool AskYesNo(ConstStringPtr question);
 bool AskYesNoRes(std::int16_t list, std::int16_t index);
 
-// A prompt with one field pre-filled with `text`: true and the accepted text (at most 254
-// characters) on "OK"; false and `text` untouched on "Annuler".
+// A prompt with one field pre-filled with `text`: true on "OK", false on "Annuler"; either way
+// `text` receives the field's text (at most 254 characters).
 bool AskText(ConstStringPtr question, StringPtr text);
 bool AskTextRes(std::int16_t list, std::int16_t index, StringPtr text);
-// The same with a masked field that starts empty.
+// The same with a masked field that starts empty; `text` is written only on "OK".
 bool AskPassword(ConstStringPtr question, StringPtr text);
 bool AskPasswordRes(std::int16_t list, std::int16_t index, StringPtr text);
 
@@ -56,9 +56,17 @@ bool ChooseFileToOpen(ConstStringPtr message, const CPFileSpec* startFolder, con
 // The same chooser with the button "Select".
 bool ChooseFileToSelect(ConstStringPtr message, const CPFileSpec* startFolder, const OSType* types,
                         std::int16_t typeCount, CPFileSpec& chosen);
+// A chooser of one existing folder, with the button "Select"; the message is not shown. True and
+// `chosen` set when the user confirms; false and `chosen` untouched otherwise.
+bool ChooseFolder(ConstStringPtr message, const CPFileSpec* startFolder, CPFileSpec& chosen);
 // A name and place for a new file, starting from the proposed name (and folder when given).
 bool ChooseSaveFile(ConstStringPtr message, ConstStringPtr proposedName, const CPFileSpec* startFolder,
                     CPFileSpec& chosen);
+// The same for the callers that give a file type and a replace flag: Linux files have no type,
+// and the chooser itself asks before an existing file is replaced, so the flag keeps the value
+// the caller gave it.
+bool ChooseSaveFile(ConstStringPtr message, ConstStringPtr proposedName, const CPFileSpec* startFolder,
+                    OSType fileType, CPFileSpec& chosen, bool& replace, std::int32_t flags);
 
 // The modal progress window: a message and a gauge from 0 to 100, closed by the destructor.
 class CPDialDialog {

@@ -257,6 +257,42 @@ TEST(CPPrompts, SaveChooserShowsMessageNameAndFolder) {
     EXPECT_EQ(prompts.Shown()[0].startFolder, "/home/marie");
 }
 
+TEST(CPPrompts, ATextPromptCancelledAfterAnEditGivesTheEditedText) {
+    ScriptedPrompts prompts;
+    prompts.ExpectText("Nom :", std::nullopt, "Caf\xC3\xA9 cr\xC3\xA8me").ExpectPassword(std::nullopt, std::nullopt);
+    CPPString text = P("Caf\x8E");
+    EXPECT_FALSE(AskText(P("Nom :"), text));
+    EXPECT_EQ(Bytes(text), "Caf\x8E cr\x8Fme");
+    EXPECT_FALSE(AskPassword(P("Mot de passe :"), text));
+    EXPECT_EQ(Bytes(text), "Caf\x8E cr\x8Fme");
+}
+
+TEST(CPPrompts, TheFolderChooserGivesTheFolderOrLeavesTheSpecificationAlone) {
+    ScriptedPrompts prompts;
+    prompts.ExpectFolder("/home/marie/banque").ExpectFolder(std::nullopt);
+    const CPFileSpec start = Spec("/home/marie");
+    CPFileSpec chosen;
+    ASSERT_TRUE(ChooseFolder(P("Dossier :"), &start, chosen));
+    EXPECT_EQ(FileSpecToPath(chosen), "/home/marie/banque");
+    EXPECT_FALSE(ChooseFolder(P("Dossier :"), nullptr, chosen));
+    EXPECT_EQ(FileSpecToPath(chosen), "/home/marie/banque");
+    ASSERT_EQ(prompts.Shown().size(), 2u);
+    EXPECT_EQ(prompts.Shown()[0].kind, PromptKind::Folder);
+    EXPECT_EQ(prompts.Shown()[0].startFolder, "/home/marie");
+}
+
+TEST(CPPrompts, TheSaveChooserLeavesTheCallersReplaceFlag) {
+    ScriptedPrompts prompts;
+    prompts.ExpectSaveFile("/home/marie/export.txt").ExpectSaveFile("/home/marie/export.txt");
+    for (const bool given : {false, true}) {
+        bool replace = given;
+        CPFileSpec chosen;
+        ASSERT_TRUE(ChooseSaveFile(P("Exporter sous :"), P("export.txt"), nullptr, 0x54455854, chosen, replace, 0));
+        EXPECT_EQ(FileSpecToPath(chosen), "/home/marie/export.txt");
+        EXPECT_EQ(replace, given);
+    }
+}
+
 TEST(CPPrompts, ProgressGaugeMovesOnlyByStepsOfTwoOrMore) {
     ScriptedPrompts prompts;
     {
