@@ -285,7 +285,7 @@ QLRUserPostesExtraSet::QLRUserPostesExtraSet(CPResourceStorage* storage)
 // ---- Filters, selections, dictionary, presentations ---------------------------------------------
 
 QLRUserFiltersSet::QLRUserFiltersSet(QLRUserPreferences* groupe, CPResourceStorage* storage)
-    : QLRUserSet_T(groupe, T359(38), T359(39), storage, FourCC("FLTR"), kVariableSize) {}
+    : QLRUserSet_T(groupe, T359(38), T359(39), groupe, storage, FourCC("FLTR")) {}
 
 QLRUserFiltersSetsSet::QLRUserFiltersSetsSet(QLRUserPreferences* groupe, CPResourceStorage* storage,
                                              CPResourceSet* orderSet, CPResourceSet* filters)
@@ -303,8 +303,8 @@ QLRUserDicoSet::QLRUserDicoSet(QLRUserPreferences* groupe, CPResourceStorage* st
 
 QLRUserOpSelectionsSet::QLRUserOpSelectionsSet(QLRUserPreferences* groupe, CPResourceStorage* storage,
                                                CPResourceSet* orderSet)
-    : QLRUserOrderedSet_T(groupe, T359(36), T359(37), storage, FourCC("SEL "), orderSet,
-                          qlr_user_order::kOpSelections, kVariableSize) {}
+    : QLRUserOrderedSet_T(groupe, T359(36), T359(37), groupe, storage, FourCC("SEL "), orderSet,
+                          qlr_user_order::kOpSelections) {}
 
 QLRUserFacturesSelSet::QLRUserFacturesSelSet(QLRUserPreferences* groupe, CPResourceStorage* storage,
                                              CPResourceSet* orderSet)

@@ -8,6 +8,7 @@
 // The selection masks ('FLTR', 'SEL ', 'FSEL') are kept as the file holds them until their own
 // encoding comes with the selections and invoicing.
 
+#include "documents/group/QLRUserMasks.h"
 #include "framework/foundation/text/StringLists.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/storage/sets/CPSubResourceSet.h"
@@ -281,7 +282,7 @@ public:
 // ---- Filters, selections, dictionary, presentations ---------------------------------------------
 
 // 'FLTR': the filters, by name, kept as stored.
-class QLRUserFiltersSet : public QLRUserSet_T<CPSortedResourceSet> {
+class QLRUserFiltersSet : public QLRUserSet_T<QLRUserFilterMaskSet> {
 public:
     QLRUserFiltersSet(QLRUserPreferences* groupe, CPResourceStorage* storage);
 };
@@ -306,7 +307,7 @@ public:
 };
 
 // 'SEL ': the saved operation selections, kept as stored, in order 1012.
-class QLRUserOpSelectionsSet : public QLRUserOrderedSet_T<CPSortableResourceSet> {
+class QLRUserOpSelectionsSet : public QLRUserOrderedSet_T<QLRUserSelectionMaskSet> {
 public:
     QLRUserOpSelectionsSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
 };

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -229,6 +230,10 @@ TEST_F(TransfersTest, AnUnknownOrUnreachableDestinationAnswersFalseWithoutQuesti
     operation.virementId = 77;
     EXPECT_FALSE(euros->SyncVirementMirror(0, operation, true, false, true, true));
     operation.virementId = static_cast<std::uint16_t>(targetID);
+    // A link out of the reference's search keeps the file's number in use: another test's file
+    // given that number could otherwise be found in its place.
+    std::filesystem::create_directories(Path("kept/inner"));
+    std::filesystem::create_hard_link(Path("Dollars.cpt"), Path("kept/inner/Dollars.cpt"));
     ASSERT_TRUE(DeleteFileSpec(Spec("Dollars.cpt")));
     EXPECT_FALSE(euros->SyncVirementMirror(0, operation, true, false, false, false))
         << "a file gone, not asked for";
