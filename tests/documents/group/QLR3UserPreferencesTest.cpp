@@ -182,10 +182,10 @@ TEST_F(GroupFileTest, EachSetHasItsTypeSizeAndTitles) {
         {group->GetModesSet(), FourCC("MODE"), 98, "Modes", "Nouveau mode"},
         {group->GetPostesSet(), FourCC("PBDG"), 0, "Postes", "Nouveau poste"},
         {group->GetPostesExtraSet(), FourCC("PBDX"), 0, kResources, kUnnamed},
-        {group->GetFiltersSet(), FourCC("FLTR"), 0, "Filtre", "Nouveau filtre"},
+        {group->GetFiltersSet(), FourCC("FLTR"), 564, "Filtre", "Nouveau filtre"},
         {group->GetFiltersSetsSet(), FourCC("FLTS"), 0, "Feuilles de filtres", "Nouvelle feuille de filtres"},
         {group->GetDicoSet(), FourCC("TIER"), 1, "Dictionnaire", "Nouveau mot"},
-        {group->GetOpSelectionsSet(), FourCC("SEL "), 0, "S\x8Election", "Nouvelle s\x8Election"},
+        {group->GetOpSelectionsSet(), FourCC("SEL "), 564, "S\x8Election", "Nouvelle s\x8Election"},
         {group->GetFacturesSelSet(), FourCC("FSEL"), 0, "S\x8Election", "Nouvelle s\x8Election"},
         {group->GetColumnsSet(), FourCC("UCOL"), 0, "Pr\x8Esentations", kUnnamed},
         {group->GetListColumnsSet(), FourCC("LCOL"), 0, "Pr\x8Esentations (groupe de comptes)", kUnnamed},
@@ -227,10 +227,14 @@ TEST_F(GroupFileTest, OperationAndInvoiceSelectionsKeepTheirOrdersApart) {
     const std::uint8_t mask[] = {1, 2, 3};
     {
         auto group = Open("Pro.soc", true);
-        for (CPResourceSet* set : {group->GetOpSelectionsSet(), group->GetFacturesSelSet()}) {
-            set->Add(1, P("Un"), mask, sizeof mask);
-            set->Add(2, P("Deux"), mask, sizeof mask);
-        }
+        // The operations' selections are masks; the invoices' keep their stored bytes.
+        auto* selections = dynamic_cast<QLRSortableMaskSet*>(group->GetOpSelectionsSet());
+        ASSERT_NE(selections, nullptr);
+        const QLRSelectionMask none{};
+        selections->Add(1, P("Un"), none);
+        selections->Add(2, P("Deux"), none);
+        group->GetFacturesSelSet()->Add(1, P("Un"), mask, sizeof mask);
+        group->GetFacturesSelSet()->Add(2, P("Deux"), mask, sizeof mask);
         group->GetOpSelectionsSet()->MoveInIndex(2, 1);
     }
     auto group = Open("Pro.soc");
