@@ -77,7 +77,7 @@ public:
     // What the item views report. A run that is not active is not stopped; value changes reach
     // the item object only during a run.
     bool IsRunning() const;
-    void StopRun(std::int32_t code);
+    void StopRun(std::int32_t code) override;
     void ButtonClick(std::int16_t index) { StopRun(index); }
     // Check boxes and radio buttons (0 or 1), pop-ups and combo boxes (the 0-based entry).
     void ToggleClick(std::int16_t index, std::int32_t value);

@@ -23,13 +23,15 @@ class AnswerEverything final : public platform::PromptService {
 public:
     int ShowAlert(platform::AlertStyle, const std::string&, const std::vector<std::string>&) override { return 1; }
     std::optional<std::string> AskText(const std::string&, const std::string&, platform::TextEcho, const std::string&,
-                                       const std::string&) override {
+                                       const std::string&, std::string*) override {
         return std::string("fuzz");
     }
     std::optional<std::string> ChooseFileToOpen(const std::string&, const std::string&,
                                                 const platform::FileFilter&) override {
         return std::nullopt;
     }
+    std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
+    std::unique_ptr<platform::DialogPort> MakeDialogPort(platform::DialogClient*) override { return nullptr; }
     std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;
     }
