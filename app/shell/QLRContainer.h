@@ -58,9 +58,9 @@ public:
     // Removes the account from the open accounts and forgets its small notes, then 'CONT' 7; an
     // account that is not registered changes nothing. The account is not deleted.
     void CloseCompteNotify(QLRContainerCompte* compte) override;
-    std::int32_t CountOpenComptes() const;
+    std::int32_t CountOpenComptes() const override;
     // 1-based; a bad index throws CPException code 7.
-    QLRContainerCompte* GetOpenCompte(std::int32_t index) const;
+    QLRContainerCompte* GetOpenCompte(std::int32_t index) const override;
     // Null when no open account has that file.
     QLRContainerCompte* FindOpenCompte(const CPFileSpec& file) const override;
     // Each account, the last first: 'CONT' 7 while it is still whole, then deleted.
@@ -84,12 +84,12 @@ public:
 
     // The note window of (handler, kind, key, subkey): brought to the front when it is open,
     // else opened; false when it cannot be opened.
-    virtual bool OpenSmallNote(QLRSmallNoteHandler* handler, OSType kind, std::uint32_t key, std::uint32_t subkey,
-                               std::int16_t noteID, ConstStringPtr title, const CPText& text,
-                               const QLRSmallNoteInfos& window);
+    bool OpenSmallNote(QLRSmallNoteHandler* handler, OSType kind, std::uint32_t key, std::uint32_t subkey,
+                       std::int16_t noteID, ConstStringPtr title, const CPText& text,
+                       const QLRSmallNoteInfos& window) override;
     // Removes that note from the open notes, then closes its window: the holder is not given the
     // text (its records are going).
-    virtual void CloseSmallNote(QLRSmallNoteHandler* handler, OSType kind, std::uint32_t key, std::uint32_t subkey);
+    void CloseSmallNote(QLRSmallNoteHandler* handler, OSType kind, std::uint32_t key, std::uint32_t subkey) override;
     // Closes every note window of the holder and kind; each hands its text back as it closes.
     virtual void CloseSmallNotes(QLRSmallNoteHandler* handler, OSType kind);
     // A note window saved: when the note is among the open notes it leaves them and its holder
@@ -171,7 +171,7 @@ public:
     bool OpenCompte(const CPFileSpec& file, QLRContainerCompte*& compte, bool show) override;
     // A new account file at the place, replacing any file there (an account open on it is
     // closed first); the out account is left as it was on failure.
-    virtual bool NewCompte(CPFileSpec file, QLRContainerCompte*& compte, std::uint32_t option);
+    bool NewCompte(CPFileSpec file, QLRContainerCompte*& compte, std::uint32_t option) override;
     // With create, as NewCompte without asking for an open group; without, opens the existing
     // file. The out account is null after any failure.
     virtual bool OpenCompteFile(const CPFileSpec& file, QLRContainerCompte*& compte, bool create);

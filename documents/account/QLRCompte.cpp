@@ -4,6 +4,8 @@
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/dialogs/CPChooseItemDialog.h"
 #include "framework/foundation/core/CPException.h"
+#include "framework/foundation/core/SystemHelpers.h"
+#include "framework/foundation/text/CPText.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/storage/sets/CPFileReferenceSet.h"
@@ -710,9 +712,22 @@ bool QLRCompte::IsEncoursOperation(const Operation& operation) {
            mode.debitModeType.ModeType == ModeTypeInfo::kDiffered;
 }
 
-void QLRCompte::RemoveNoteRecords(std::uint16_t, OSType, std::uint32_t, std::uint32_t) {}
+void QLRCompte::RemoveNoteRecords(std::uint16_t noteID, OSType kind, std::uint32_t operationPosition,
+                                  std::uint32_t splitPosition) {
+    if (noteID == 0)
+        return;
+    const auto id = static_cast<std::int16_t>(noteID);
+    for (CPResourceSet* set : {GetSmallNotesTextSet(), GetSmallNotesStyleSet(), GetSmallNotesInfosSet()})
+        if (set != nullptr && set->Exists(id))
+            set->Remove(id);
+    if (QLRContainerServices* container = GetContainer())
+        container->CloseSmallNote(this, kind, operationPosition, splitPosition);
+}
 
-void QLRCompte::RemoveFileLink(std::uint16_t, std::uint32_t) {}
+void QLRCompte::RemoveFileLink(std::uint16_t linkID, std::uint32_t) {
+    if (linkID != 0)
+        RemoveFileReference(static_cast<std::int16_t>(linkID));
+}
 
 void QLRCompte::BeginChanges() {
     Notify(qlr_compte_message::kBeginChanges, nullptr);
@@ -782,15 +797,159 @@ bool QLRCompte::ProcessCommand(std::int32_t) {
     return false;
 }
 
-void QLRCompte::SetNote(OSType, std::uint32_t, std::uint32_t, const CPText&, const QLRSmallNoteInfos&) {
-    throw CPException::FromCode(cp_error::kMessageSaysAll);
+namespace {
+
+constexpr OSType kOperationNoteKind = FourCC("repo");
+constexpr OSType kSplitLineNoteKind = FourCC("poss");
+// The text record is named with the label cut to this length, the others with the whole label.
+constexpr int kNoteTextNameLength = 16;
+
+bool HasBytes(Handle handle) {
+    return GetHandleSize(handle) > 0;
 }
 
-bool QLRCompte::GetNote(OSType, std::uint32_t, std::uint32_t, CPText&, QLRSmallNoteInfos&) {
+}  // namespace
+
+// The operation, or its split line when `splitPosition` is not 0, with the fields a note and an
+// attached file live in.
+struct QLRCompte::NoteHolder {
+    QLRCompte& compte;
+    std::uint32_t operationPosition;
+    std::uint32_t splitPosition;
+    Operation operation;
+    SousOperation split;
+
+    NoteHolder(QLRCompte& owner, std::uint32_t operationAt, std::uint32_t splitAt)
+        : compte(owner), operationPosition(operationAt), splitPosition(splitAt) {
+        if (splitPosition != 0)
+            compte.GetSousOperation(splitPosition, split);
+        else
+            compte.GetOperation(operationPosition, operation);
+    }
+    std::uint16_t& Note() { return splitPosition != 0 ? split.note : operation.note; }
+    std::uint16_t& Link() { return splitPosition != 0 ? split.pj : operation.pj; }
+    ConstStringPtr Label() const { return splitPosition != 0 ? split.libelle : operation.libelle; }
+    OSType Kind() const { return splitPosition != 0 ? kSplitLineNoteKind : kOperationNoteKind; }
+    void Write() {
+        if (splitPosition != 0)
+            compte.ChangeSousOperation(operationPosition, split, splitPosition);
+        else
+            compte.ChangeOperation(operationPosition, operation);
+    }
+};
+
+void QLRCompte::SetNote(OSType, std::uint32_t key, std::uint32_t subkey, const CPText& note,
+                        const QLRSmallNoteInfos& window) {
+    NoteHolder holder(*this, key, subkey);
+    const std::uint16_t former = holder.Note();
+    CPResourceSet* texts = GetSmallNotesTextSet();
+    if (texts == nullptr)
+        return;
+    if (HasBytes(note.GetTextHandle())) {
+        if (holder.Note() == 0)
+            holder.Note() = static_cast<std::uint16_t>(texts->GetUniqueID());
+        const auto id = static_cast<std::int16_t>(holder.Note());
+        texts->PutHandle(id, CPPString::FromPStringTruncated(holder.Label(), kNoteTextNameLength),
+                         note.GetTextHandle());
+        if (HasBytes(note.GetStyleHandle()) && GetSmallNotesStyleSet() != nullptr)
+            GetSmallNotesStyleSet()->PutHandle(id, holder.Label(), note.GetStyleHandle());
+        if (GetSmallNotesInfosSet() != nullptr)
+            GetSmallNotesInfosSet()->Put(id, holder.Label(), &window, sizeof window);
+    } else if (holder.Note() != 0) {
+        const auto id = static_cast<std::int16_t>(holder.Note());
+        for (CPResourceSet* set : {texts, GetSmallNotesStyleSet(), GetSmallNotesInfosSet()})
+            if (set != nullptr && set->Exists(id))
+                set->Remove(id);
+        holder.Note() = 0;
+    }
+    if (holder.Note() != former)
+        holder.Write();
+}
+
+bool QLRCompte::GetNote(OSType, std::uint32_t key, std::uint32_t subkey, CPText& note, QLRSmallNoteInfos& window) {
+    note.Clear();
+    NoteHolder holder(*this, key, subkey);
+    CPResourceSet* texts = GetSmallNotesTextSet();
+    if (holder.Note() == 0 || texts == nullptr)
+        return false;
+    const auto id = static_cast<std::int16_t>(holder.Note());
+    Handle text = nullptr;
+    if (texts->GetHandle(id, text))
+        note.SetTextHandle(text);
+    Handle style = nullptr;
+    if (GetSmallNotesStyleSet() != nullptr && GetSmallNotesStyleSet()->GetHandle(id, style))
+        note.SetStyleHandle(style);
+    if (GetSmallNotesInfosSet() != nullptr)
+        GetSmallNotesInfosSet()->SafeGet(id, &window, sizeof window);
+    return true;
+}
+
+void QLRCompte::DeleteNote(OSType, std::uint32_t key, std::uint32_t subkey) {
+    NoteHolder holder(*this, key, subkey);
+    if (holder.Note() == 0)
+        return;
+    RemoveNoteRecords(holder.Note(), holder.Kind(), key, subkey);
+    holder.Note() = 0;
+    holder.Write();
+}
+
+bool QLRCompte::HasNote(std::uint32_t operationPosition, std::uint32_t splitPosition) {
+    NoteHolder holder(*this, operationPosition, splitPosition);
+    return holder.Note() != 0;
+}
+
+bool QLRCompte::EditNote(std::uint32_t operationPosition, std::uint32_t splitPosition) {
+    NoteHolder holder(*this, operationPosition, splitPosition);
+    CPText text;
+    QLRSmallNoteInfos window;
+    GetNote(holder.Kind(), operationPosition, splitPosition, text, window);
+    QLRContainerServices* container = GetContainer();
+    if (container != nullptr &&
+        container->OpenSmallNote(this, holder.Kind(), operationPosition, splitPosition,
+                                 static_cast<std::int16_t>(holder.Note()), holder.Label(), text, window))
+        return true;
+    Beep();
     return false;
 }
 
-void QLRCompte::DeleteNote(OSType, std::uint32_t, std::uint32_t) {}
+bool QLRCompte::AttachFile(std::uint32_t operationPosition, std::uint32_t splitPosition, const CPFileSpec& file) {
+    NoteHolder holder(*this, operationPosition, splitPosition);
+    CPFileSpec own;
+    GetFileSpec(own);
+    if (holder.Link() != 0)
+        return UpdateFileReference(&own, file, static_cast<std::int16_t>(holder.Link()));
+    std::int16_t link = 0;
+    if (!AddFileReference(&own, file, link))
+        return false;
+    holder.Link() = static_cast<std::uint16_t>(link);
+    holder.Write();
+    return true;
+}
+
+bool QLRCompte::ResolveAttachedFile(std::uint32_t operationPosition, std::uint32_t splitPosition, CPFileSpec& file,
+                                    bool ask, ConstStringPtr prompt, OSType fileType) {
+    NoteHolder holder(*this, operationPosition, splitPosition);
+    if (holder.Link() == 0)
+        return false;
+    CPFileSpec own;
+    GetFileSpec(own);
+    return ResolveFileReference(static_cast<std::int16_t>(holder.Link()), ask, prompt, fileType != 0 ? &fileType : nullptr,
+                                fileType != 0 ? 1 : 0, &own, file);
+}
+
+bool QLRCompte::HasAttachedFile(std::uint32_t operationPosition, std::uint32_t splitPosition) {
+    NoteHolder holder(*this, operationPosition, splitPosition);
+    return holder.Link() != 0;
+}
+
+void QLRCompte::DetachFile(std::uint32_t operationPosition, std::uint32_t splitPosition) {
+    NoteHolder holder(*this, operationPosition, splitPosition);
+    if (holder.Link() == 0)
+        return;
+    RemoveFileLink(holder.Link(), splitPosition != 0 ? splitPosition : operationPosition);
+    holder.Link() = 0;
+    holder.Write();
+}
 
 bool QLRCompte::FirstOperation(Operation& operation, std::int32_t& position) {
     std::uint32_t at = 0;

@@ -351,6 +351,7 @@ public:
     void SetTresorPrefs(const QLRCompteTresorPrefs& prefs) { mTresorPrefs = prefs; }
     void GetTitresPrefs(QLRCompteTitresPrefs& prefs) const { prefs = mTitresPrefs; }
     void SetTitresPrefs(const QLRCompteTitresPrefs& prefs) { mTitresPrefs = prefs; }
+    void GetCompteInternetPrefs(QLRCompteInternetPrefs& prefs) const { prefs = mInternetPrefs; }
     void GetRelevesPrefs(QLRCompteRelevesPrefs& prefs) const { prefs = mRelevesPrefs; }
     void SetRelevesPrefs(const QLRCompteRelevesPrefs& prefs) { mRelevesPrefs = prefs; }
 
@@ -434,11 +435,46 @@ public:
     virtual void OperationDeleted(std::uint32_t position, const Operation& operation);
     // Committed, of a payment mode of the account whose debits are deferred to a day of the month.
     bool IsEncoursOperation(const Operation& operation);
-    // The small notes and the attached file of an operation or a split line go with it; their
-    // stores come with the account's notes and files.
+    // The small notes (with an open note window) and the attached file of an operation or a
+    // split line go with it.
     virtual void RemoveNoteRecords(std::uint16_t noteID, OSType kind, std::uint32_t operationPosition,
                                    std::uint32_t splitPosition);
     virtual void RemoveFileLink(std::uint16_t linkID, std::uint32_t position);
+    // The note of an operation or of a split line; its window is opened by the container, a
+    // refusal beeps.
+    bool HasOperationNote(std::uint32_t operationPosition) { return HasNote(operationPosition, 0); }
+    bool HasSousOperationNote(std::uint32_t operationPosition, std::uint32_t splitPosition) {
+        return HasNote(operationPosition, splitPosition);
+    }
+    bool EditOperationNote(std::uint32_t operationPosition) { return EditNote(operationPosition, 0); }
+    bool EditSousOperationNote(std::uint32_t operationPosition, std::uint32_t splitPosition) {
+        return EditNote(operationPosition, splitPosition);
+    }
+    // The file attached to an operation or a split line, as a reference relative to the account
+    // file: attaching where one is attached moves that reference in place.
+    bool AttachFileToOperation(std::uint32_t operationPosition, const CPFileSpec& file) {
+        return AttachFile(operationPosition, 0, file);
+    }
+    bool AttachFileToSousOperation(std::uint32_t operationPosition, std::uint32_t splitPosition,
+                                   const CPFileSpec& file) {
+        return AttachFile(operationPosition, splitPosition, file);
+    }
+    bool ResolveOperationFile(std::uint32_t operationPosition, CPFileSpec& file, bool ask, ConstStringPtr prompt,
+                              OSType fileType) {
+        return ResolveAttachedFile(operationPosition, 0, file, ask, prompt, fileType);
+    }
+    bool ResolveSousOperationFile(std::uint32_t operationPosition, std::uint32_t splitPosition, CPFileSpec& file,
+                                  bool ask, ConstStringPtr prompt, OSType fileType) {
+        return ResolveAttachedFile(operationPosition, splitPosition, file, ask, prompt, fileType);
+    }
+    bool HasOperationFile(std::uint32_t operationPosition) { return HasAttachedFile(operationPosition, 0); }
+    bool HasSousOperationFile(std::uint32_t operationPosition, std::uint32_t splitPosition) {
+        return HasAttachedFile(operationPosition, splitPosition);
+    }
+    void DetachOperationFile(std::uint32_t operationPosition) { DetachFile(operationPosition, 0); }
+    void DetachSousOperationFile(std::uint32_t operationPosition, std::uint32_t splitPosition) {
+        DetachFile(operationPosition, splitPosition);
+    }
     void BeginChanges();
     void EndChanges();
 
@@ -565,8 +601,10 @@ public:
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
     CPModelObject* GetObject() override { return this; }
-    // Small notes of operations come with the account's notes: storing one throws CPException
-    // code 1 until then; there is none to read or delete.
+    // Small notes of operations (key: the operation's position, subkey 0) and split lines (the
+    // split line's position as subkey), kept in the three small-note sets under one id named
+    // after the label. An empty text removes the note; the record is written only when its
+    // note id changes.
     void SetNote(OSType kind, std::uint32_t key, std::uint32_t subkey, const CPText& note,
                  const QLRSmallNoteInfos& window) override;
     bool GetNote(OSType kind, std::uint32_t key, std::uint32_t subkey, CPText& note,
@@ -619,6 +657,15 @@ protected:
     void DeleteModules();
 
 private:
+    // The note and the attached file of an operation (split position 0) or of a split line.
+    struct NoteHolder;
+    bool HasNote(std::uint32_t operationPosition, std::uint32_t splitPosition);
+    bool EditNote(std::uint32_t operationPosition, std::uint32_t splitPosition);
+    bool AttachFile(std::uint32_t operationPosition, std::uint32_t splitPosition, const CPFileSpec& file);
+    bool ResolveAttachedFile(std::uint32_t operationPosition, std::uint32_t splitPosition, CPFileSpec& file, bool ask,
+                             ConstStringPtr prompt, OSType fileType);
+    bool HasAttachedFile(std::uint32_t operationPosition, std::uint32_t splitPosition);
+    void DetachFile(std::uint32_t operationPosition, std::uint32_t splitPosition);
     // The passes over one list, by the places its items are named.
     bool IsUsed(const ListPlaces& places, std::int16_t id, StringPtr compteName);
     void Replace(const ListPlaces& places, std::int16_t oldID, std::int16_t newID);

@@ -133,7 +133,6 @@ OSType QLRUserPreferences::DeviseCodeFromText(ConstStringPtr text) {
     return PStringToOSType(text);
 }
 
-void QLRUserPreferences::SetCompteDevise(QLRCompte*, OSType) {}
 
 OSType QLRUserPreferences::GetMainDevise() {
     return GetDeviseCode(1);

@@ -74,8 +74,6 @@ bool QLRUserPreferences::GetNote(OSType, std::uint32_t, std::uint32_t, CPText&, 
 
 void QLRUserPreferences::DeleteNote(OSType, std::uint32_t, std::uint32_t) {}
 
-void QLRUserPreferences::Open(bool, bool, bool, bool, bool) {}
-
 void QLRUserPreferences::Close() {
     if (mClosed != 0)
         return;
@@ -270,8 +268,6 @@ bool QLRUserPreferences::ProcessCommand(std::int32_t) {
     return false;
 }
 
-void QLRUserPreferences::ListenToMessage(CPBroadcaster&, OSType, std::int32_t, void*) {}
-
 // ---- Invoices -----------------------------------------------------------------------------------
 
 std::uint32_t QLRUserPreferences::CountFactures() {
@@ -367,15 +363,6 @@ double QLRUserPreferences::GetFactureTotalEcoParticipation(const Facture&) {
     ThrowNotAvailable();
 }
 
-bool QLRUserPreferences::FindOpenCompte(std::int32_t, QLRCompteServices*& compte, std::int16_t) {
-    compte = nullptr;
-    return false;
-}
-
-bool QLRUserPreferences::GetCompteFileSpec(std::int32_t, CPFileSpec&, std::int16_t) {
-    return false;
-}
-
 std::uint32_t QLRUserPreferences::GetRegimeTva() {
     return mAuteurActivitePrefs.regimeTva;
 }
@@ -442,19 +429,4 @@ QLRCarbonUserSociete::QLRCarbonUserSociete(CPFunctionsProvider* nextFunctions, C
 
 std::uint32_t QLRCarbonUserSociete::GetFileReferenceKind() {
     return file_reference::kAliasKind;
-}
-
-bool QLRUserPreferences::GetCompteIndexOf(QLRCompte*, std::int32_t& index) {
-    index = 0;
-    return false;
-}
-
-bool QLRUserPreferences::GetCompteIndexOfFileSpec(const CPFileSpec&, std::int32_t& index) {
-    index = 0;
-    return false;
-}
-
-bool QLRUserPreferences::GetCompteIdAt(std::int32_t, std::int16_t& id) {
-    id = 0;
-    return false;
 }

@@ -43,6 +43,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CPDataStructure;
 class CPResourceSet;
@@ -89,6 +90,13 @@ struct QLRFactureChangeMessage {
     std::uint32_t position;
     const Facture* former;
     const Facture* current;
+};
+
+// 'USER' 9: an entry's module flag changed.
+struct QLRUserModuleFlagMessage {
+    std::uint16_t position;
+    std::uint8_t kind;
+    std::uint8_t value;
 };
 
 // Where an account file of the group was last found: {account record id, file}.
@@ -170,9 +178,14 @@ public:
     // Sets the group up once its file and sets are ready: `create` for a new file, `bare` for a
     // group opened only to receive a copy (no defaults set up), `withDefaults` to check the
     // currencies, `rememberAsLast` to keep it as the last group opened; the fifth changes nothing
-    // stored. The set-up itself comes with the accounts of the group: for now there is nothing
-    // to do here.
+    // stored. In order: the unnamed records of the six shared lists dropped, the open accounts'
+    // lists merged in, the group totals attached, then the automatic backup and the scale
+    // update. The repair of the currencies and the default records come later.
     virtual void Open(bool create, bool bare, bool withDefaults, bool rememberAsLast, bool fifth);
+    // Run last by the opening; their bodies come with the group's backups and its artist-author
+    // contribution scales. A new group updates its scales quietly.
+    virtual void RunAutomaticBackup();
+    virtual void UpdateAuteurBaremes(bool quiet);
     // The first call deletes the objects registered with the group's life controller, broadcasts
     // 'USER' 1 and marks the group closed; later calls do nothing.
     virtual void Close();
@@ -441,17 +454,87 @@ public:
     // The amount with its currency's symbol right after it; false, the text untouched, for a code
     // the group does not know.
     bool FormatDeviseAmount(OSType code, StringPtr text, std::int16_t decimals, bool grouping, double amount);
-    // Records in the group's entry of the account the currency of that code, adding a currency
-    // the group lacks; 0 records the main currency. The accounts of the group give it its body:
-    // until then it records nothing.
-    virtual void SetCompteDevise(QLRCompte* compte, OSType code);
-    // Whether the group lists the account, with its 1-based position. The accounts of the group
-    // give it its body: until then it lists none.
-    virtual bool GetCompteIndexOf(QLRCompte* compte, std::int32_t& index);
-    // The 1-based position of the account whose file is that one, and the account id at a
-    // position. The accounts of the group give them their bodies: until then there is none.
-    virtual bool GetCompteIndexOfFileSpec(const CPFileSpec& file, std::int32_t& index);
+    // ---- The accounts of the group: one entry per account file in the accounts set, named by
+    // the file's name, known by its 1-based position in the set's order and by its record id.
+    // A file that cannot be found is never an error here: the answer is false or none.
+    std::int32_t CountComptes();
+    // False, the out value 0, outside 1 to the count.
     virtual bool GetCompteIdAt(std::int32_t index, std::int16_t& id);
+    bool GetCompteIndex(std::int16_t id, std::int32_t& index);
+    // The entry's file, found once per opening of the group (then cached): through its reference
+    // quietly, else by the entry's name in the group's folder, else through its reference asking
+    // the user when `ask`. A file found under another name renames the entry unless an entry has
+    // that name already. (GetCompteFileSpec, with the ask flag as its last argument, is below
+    // among what the data model asks.)
+    // Every entry's file that is found, in list order.
+    void GetComptesFileSpecs(CPArray_T<CPFileSpec>& files, bool ask);
+    // The container's first open account (closed ones skipped) on the entry's file.
+    bool FindOpenCompte(std::int32_t position, QLRCompte*& compte, bool ask);
+    bool FindOpenCompteByFileSpec(const CPFileSpec& file, QLRCompte*& compte);
+    bool GetOpenCompteById(std::int16_t id, QLRCompte*& compte, bool ask);
+    // Every open account of the group, in list order (not owned).
+    void GetOpenComptes(CPObjectArray_T<QLRCompte>& comptes);
+    // The first position whose file (never asking) is the account's.
+    virtual bool GetCompteIndexOf(QLRCompte* compte, std::int32_t& index);
+    bool GetCompteIdOf(QLRCompte* compte, std::int16_t& id);
+    // The first position whose file found is exactly that one.
+    virtual bool GetCompteIndexOfFileSpec(const CPFileSpec& file, std::int32_t& index);
+    // False, nothing read or written, outside 1 to the count.
+    bool GetUserCompteAt(std::int32_t position, UserCompte& record);
+    bool PutUserCompteAt(std::int32_t position, const UserCompte& record);
+    // The container opens the file (its messages tell what fails); null when it did not.
+    virtual QLRCompte* OpenCompteFile(const CPFileSpec& file, bool show);
+    // The open account of the entry is shown; else its file is found (asking) and opened. The
+    // entry's reference then follows the account's file.
+    virtual QLRCompte* OpenCompte(std::int32_t position, bool show);
+    // A new entry for the file under `wantedID` (0: a free id), with its reference; 'USER' 5
+    // with the file. 0 when the reference cannot be made.
+    virtual std::int16_t AddCompte(const CPFileSpec& file, std::int16_t wantedID);
+    // The entry, its cached file and its reference go ('USER' 6 with the id); the file stays.
+    // `clearFactures` unlinks the invoices of that account from it and from its operation.
+    virtual void RemoveCompte(std::int32_t position, bool clearFactures);
+    // The entry's reference follows the file (made when it has none).
+    virtual void SetCompteFileSpec(std::int32_t position, const CPFileSpec& file);
+    // A list of the entries' file names; false when cancelled.
+    virtual bool ChooseCompte(ConstStringPtr title, std::int16_t& id);
+    virtual bool ChooseCompteFile(CPFileSpec& file);
+
+    // Which group module kinds take an entry: by one of its flags (kind 0: all seven of solde
+    // to pro). Setting a kind without a flag of its own answers false; setting a flag to its
+    // value too; a change is written and sent ('USER' 9 with QLRUserModuleFlagMessage).
+    bool IsCompteInModule(std::int32_t position, std::int16_t kind);
+    bool IsCompteObjInModule(QLRCompte* compte, std::int16_t kind);
+    bool SetCompteInModule(std::int32_t position, std::int16_t kind, bool value);
+    bool SetCompteObjInModule(QLRCompte* compte, std::int16_t kind, bool value);
+    std::int32_t CountModuleComptes(std::int16_t kind);
+    bool GetModuleCompteIndex(std::int32_t n, std::int16_t kind, std::int32_t& position);
+    // Never asking for files.
+    bool AreModuleComptesOpen(std::int16_t kind);
+    void OpenModuleComptes(std::int16_t kind, bool show);
+
+    // The account's currency in its entry: an id of the group's currencies (0: none).
+    std::int16_t GetCompteDeviseIdAt(std::int32_t position);
+    OSType GetCompteDeviseAt(std::int32_t position);
+    bool HasCompteDevise(QLRCompte* compte);
+    OSType GetCompteDevise(QLRCompte* compte);
+    void SetCompteDeviseId(QLRCompte* compte, std::int16_t id);
+    // Code 0 records the main currency; a code the group lacks is added first (rate 1).
+    virtual void SetCompteDevise(QLRCompte* compte, OSType code);
+    void SyncCompteDevise(QLRCompte* compte);
+
+    // An open account of the group: its lists merged into the group's, 'USER' 7, then the
+    // group follows its messages. Others are left alone.
+    virtual void AttachCompte(QLRCompte* compte);
+    // The entry takes the account's figures, the group stops following it, then 'USER' 8.
+    virtual void DetachCompte(QLRCompte* compte);
+    // The entry takes the account's figures and settings while the account is open; a failure
+    // leaves the entry with what was written before.
+    virtual void UpdateCompteEntry(QLRCompte* compte, std::int32_t position);
+    // The named records of the account's six shared lists that the group lacks (by name) join
+    // the group's lists; the account's unnamed records go.
+    virtual void MergeCompteLists(QLRCompte* compte);
+    void MergeAllCompteLists();
+    static void RemoveUnnamedRecords(CPResourceSet* set);
     // The counterpart in currency B of an amount of currency A with the most trailing zeros among
     // those that convert back to exactly that amount; false, `amountB` untouched, when none has any.
     bool FindRoundDeviseAmount(double amountA, OSType codeB, OSType codeA, double& amountB);
@@ -478,6 +561,8 @@ public:
 
     // The account files found so far.
     CPArray_T<QLRUserComptesFileSpec>& GetFileSpecCache() { return mFileSpecCache; }
+    // What the group takes from the container and from its open accounts: accounts opened and
+    // closed, lists added to and settings changed.
 
     // The other bases. Commands, messages and model properties of the group come with its other
     // operations: for now it takes no command and ignores what it hears.
@@ -511,9 +596,9 @@ public:
     // The first invoice with that data id.
     bool FindFactureById(std::uint32_t id, FactureHeader& header, std::uint32_t& position);
 
-    // What the data model asks (QLRUserServices). The accounts of the group and the filing of
-    // categories come with their own operations: until then there are none to find and no
-    // category can be filed. Invoices are read whole, over the header walk.
+    // What the data model asks (QLRUserServices). The filing of categories comes with its own
+    // operations: until then no category can be filed. Invoices are read whole, over the header
+    // walk.
     void ChangeFacture(std::uint32_t position, const Facture& facture) override;
     bool FirstFacture(Facture& facture, std::int32_t& position) override;
     bool NextFacture(Facture& facture, std::int32_t& position) override;
@@ -542,6 +627,9 @@ public:
     CPResourceSet* GetTiers() override { return GetTiersSet(); }
 
 protected:
+    // A record of an account's list on its way into the group's list of that type; kept as it
+    // is here.
+    virtual void AdaptCompteRecord(OSType type, void* record, std::uint32_t size);
     // The group file's header with the standard preferences, which the platform part reads and
     // writes.
     QLRProUserPrefs& ProPrefs() { return mProPrefs; }
@@ -573,6 +661,8 @@ private:
     QLRUserTitresSet mTitresSet;
     QLRUserTotaux mUserTotaux;
     CPArray_T<QLRUserComptesFileSpec> mFileSpecCache{5};
+    // The open accounts the group follows.
+    std::vector<QLRCompte*> mAttachedComptes;
     Str255 mAcceptedPassword = {0};
     QLRUserAddress mAddress;
     QLRUserComptesPrefs mComptesPrefs;

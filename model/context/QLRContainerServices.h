@@ -6,10 +6,12 @@
 #include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPTypes.h"
+#include "model/context/QLRSmallNoteHandler.h"
 
 #include <cstdint>
 
 class CPBroadcaster;
+class CPText;
 class QLRCompte;
 class QLRUserPreferences;
 class QLRUserServices;
@@ -75,9 +77,20 @@ public:
     virtual void RegisterCompte(QLRContainerCompte* compte) = 0;
     virtual void CloseCompteNotify(QLRContainerCompte* compte) = 0;
     virtual void ShowCompteInWindows(QLRContainerCompte* compte) = 0;
+    // The open accounts, in the order they were registered; 1-based. This base keeps none.
+    virtual std::int32_t CountOpenComptes() const;
+    virtual QLRContainerCompte* GetOpenCompte(std::int32_t index) const;
     // The open account on that file; null when there is none.
     virtual QLRContainerCompte* FindOpenCompte(const CPFileSpec& file) const;
     // Opens an account file as an account, shown when asked; an account already open is given.
     // The user is told what fails, and the out account is null after any failure.
     virtual bool OpenCompte(const CPFileSpec& file, QLRContainerCompte*& compte, bool show);
+    // A new account file at the place; the out account is left as it was on failure.
+    virtual bool NewCompte(CPFileSpec file, QLRContainerCompte*& compte, std::uint32_t option);
+    // The note window of (holder, kind, key, subkey): brought to the front or opened; false when
+    // it cannot be opened. Closing one hands nothing back (its records are going).
+    virtual bool OpenSmallNote(QLRSmallNoteHandler* handler, OSType kind, std::uint32_t key, std::uint32_t subkey,
+                               std::int16_t noteID, ConstStringPtr title, const CPText& text,
+                               const QLRSmallNoteInfos& window);
+    virtual void CloseSmallNote(QLRSmallNoteHandler* handler, OSType kind, std::uint32_t key, std::uint32_t subkey);
 };

@@ -1,0 +1,190 @@
+// The accounts of a company group: their entries and files, module flags, removal, and the
+// common part of the group's opening.
+
+#include "tests/documents/group/GroupFileTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using namespace testing_group_file;
+using testing_pstring::Bytes;
+using testing_pstring::P;
+using testing_group::UserRecorder;
+
+// An account file for the group to find; the group never opens it here.
+void MakeCompteFile(const std::string& path) {
+    testing_files::WriteFileText(path, "account");
+}
+
+std::string EntryName(QLRUserPreferences& group, std::int32_t position) {
+    std::int16_t id = 0;
+    if (!group.GetCompteIdAt(position, id))
+        return "none";
+    Str255 name;
+    group.GetComptesSet()->GetName(id, name);
+    return Bytes(name);
+}
+
+std::string FileName(QLRUserPreferences& group, std::int32_t position) {
+    CPFileSpec file;
+    if (!group.GetCompteFileSpec(position, file, 0))
+        return "none";
+    return Bytes(GetFileSpecName(file, true));
+}
+
+using ComptesTest = GroupFileTest;
+
+TEST_F(ComptesTest, ARenamedFileIsFoundByItsLinkAndRenamesItsEntryUnlessTheNameIsTaken) {
+    MakeCompteFile(Path("Courant.cpt"));
+    MakeCompteFile(Path("Livret.cpt"));
+    {
+        auto group = Open("Groupe.soc", true);
+        ASSERT_NE(group->AddCompte(Spec("Courant.cpt"), 0), 0);
+        ASSERT_NE(group->AddCompte(Spec("Livret.cpt"), 0), 0);
+        // The second entry already bears the name the first file takes.
+        group->GetComptesSet()->SetName(group->GetComptesSet()->GetIDAt(2, true), P("Joint.cpt"));
+    }
+    ASSERT_EQ(std::rename(Path("Courant.cpt").c_str(), Path("Compte joint.cpt").c_str()), 0);
+    ASSERT_EQ(std::rename(Path("Livret.cpt").c_str(), Path("Epargne.cpt").c_str()), 0);
+    MakeCompteFile(Path("Joint.cpt"));
+
+    auto group = Open("Groupe.soc");
+    EXPECT_EQ(FileName(*group, 1), "Compte joint.cpt");
+    EXPECT_EQ(EntryName(*group, 1), "Compte joint.cpt");
+    EXPECT_EQ(FileName(*group, 2), "Epargne.cpt") << "the link wins over a file of the entry's name";
+    EXPECT_EQ(EntryName(*group, 2), "Epargne.cpt");
+}
+
+TEST_F(ComptesTest, ABrokenLinkIsFoundByNameInTheGroupsFolderWithoutAskingAndOnlyOnce) {
+    MakeCompteFile(Path("Courant.cpt"));
+    auto group = Open("Groupe.soc", true);
+    ASSERT_NE(group->AddCompte(Spec("Courant.cpt"), 0), 0);
+    UserCompte entry;
+    ASSERT_TRUE(group->GetUserCompteAt(1, entry));
+    ASSERT_TRUE(group->RemoveFileReference(static_cast<std::int16_t>(entry.alias)));
+
+    EXPECT_EQ(FileName(*group, 1), "Courant.cpt") << "no question was scripted";
+    ASSERT_EQ(std::remove(Path("Courant.cpt").c_str()), 0);
+    EXPECT_EQ(FileName(*group, 1), "Courant.cpt") << "the file found stays known for the session";
+    std::int32_t index = 0;
+    EXPECT_TRUE(group->GetCompteIndexOfFileSpec(Spec("Courant.cpt"), index));
+    EXPECT_EQ(index, 1);
+}
+
+TEST_F(ComptesTest, PositionsOutsideTheListAreFalseEverywhereAndWriteNothing) {
+    MakeCompteFile(Path("Courant.cpt"));
+    auto group = Open("Groupe.soc", true);
+    ASSERT_NE(group->AddCompte(Spec("Courant.cpt"), 0), 0);
+    UserRecorder messages(*group);
+    for (const std::int32_t position : {0, 2, -1}) {
+        SCOPED_TRACE(position);
+        std::int16_t id = 5;
+        EXPECT_FALSE(group->GetCompteIdAt(position, id));
+        EXPECT_EQ(id, 0);
+        UserCompte entry;
+        EXPECT_FALSE(group->GetUserCompteAt(position, entry));
+        EXPECT_FALSE(group->PutUserCompteAt(position, entry));
+        CPFileSpec file;
+        EXPECT_FALSE(group->GetCompteFileSpec(position, file, 1));
+        EXPECT_FALSE(group->IsCompteInModule(position, 1));
+        EXPECT_FALSE(group->SetCompteInModule(position, 3, false));
+        EXPECT_EQ(group->OpenCompte(position, false), nullptr);
+        group->RemoveCompte(position, true);
+    }
+    EXPECT_EQ(group->CountComptes(), 1);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(ComptesTest, ModuleKindsFollowTheirFlagsAndOnlyAChangeIsSent) {
+    MakeCompteFile(Path("Courant.cpt"));
+    auto group = Open("Groupe.soc", true);
+    ASSERT_NE(group->AddCompte(Spec("Courant.cpt"), 0), 0);
+    UserCompte entry;
+    ASSERT_TRUE(group->GetUserCompteAt(1, entry));
+    // Everything but `save` and `echeancier` cleared.
+    entry.solde = entry.bilan = entry.filters = entry.budget = entry.tresor = entry.titres = entry.pro = 0;
+    ASSERT_TRUE(group->PutUserCompteAt(1, entry));
+
+    const struct {
+        std::int16_t kind;
+        bool taken;
+    } before[] = {{0, false}, {1, true}, {10, true}, {11, true}, {9, true}, {3, false}, {22, false}, {26, false}};
+    for (const auto& row : before)
+        EXPECT_EQ(group->IsCompteInModule(1, row.kind), row.taken) << "kind " << row.kind;
+
+    UserRecorder messages(*group);
+    for (const std::int16_t kind : {3, 4, 5, 6, 7, 8})
+        EXPECT_TRUE(group->SetCompteInModule(1, kind, true)) << kind;
+    EXPECT_FALSE(group->IsCompteInModule(1, 0)) << "`pro` still clear";
+    EXPECT_TRUE(group->SetCompteInModule(1, 25, true));
+    EXPECT_TRUE(group->IsCompteInModule(1, 0));
+    EXPECT_EQ(messages.messages.size(), 7u);
+
+    messages.messages.clear();
+    EXPECT_FALSE(group->SetCompteInModule(1, 14, true)) << "`bilan` is set already";
+    for (const std::int16_t kind : {0, 1, 10, 22, 26})
+        EXPECT_FALSE(group->SetCompteInModule(1, kind, false)) << kind;
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(group->CountModuleComptes(12), 1);
+}
+
+TEST_F(ComptesTest, RemovingAnAccountCanUnlinkItsInvoicesAndLeavesItsFile) {
+    MakeCompteFile(Path("Courant.cpt"));
+    auto group = Open("Groupe.soc", true);
+    const std::int16_t id = group->AddCompte(Spec("Courant.cpt"), 0);
+    ASSERT_NE(id, 0);
+    Facture linked = MakeFacture("Cuisine", 1);
+    linked.header.compte = static_cast<std::uint16_t>(id);
+    linked.header.operation = 77;
+    std::uint32_t linkedAt = 0;
+    group->AddFacture(linked, linkedAt, false);
+    Facture other = MakeFacture("Salon", 1);
+    other.header.compte = static_cast<std::uint16_t>(id + 1);
+    other.header.operation = 78;
+    std::uint32_t otherAt = 0;
+    group->AddFacture(other, otherAt, false);
+
+    UserRecorder messages(*group);
+    group->RemoveCompte(1, true);
+    EXPECT_EQ(group->CountComptes(), 0);
+    FactureHeader header;
+    group->ReadFactureHeader(linkedAt, header);
+    EXPECT_EQ(header.compte, 0);
+    EXPECT_EQ(header.operation, 0u);
+    group->ReadFactureHeader(otherAt, header);
+    EXPECT_EQ(header.operation, 78u) << "another account's invoice is left";
+    EXPECT_TRUE(FileSpecIsFile(Spec("Courant.cpt")));
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_EQ(messages.messages.back().number, qlr_user_message::kCompteEntryRemoved);
+}
+
+// A group that records the two last steps of its opening.
+class RecordingGroup : public QLR3UserPreferences {
+public:
+    using QLR3UserPreferences::QLR3UserPreferences;
+    void RunAutomaticBackup() override { steps.push_back("backup"); }
+    void UpdateAuteurBaremes(bool quiet) override { steps.push_back(quiet ? "scales quietly" : "scales"); }
+    std::vector<std::string> steps;
+};
+
+TEST_F(ComptesTest, OpeningEndsWithTheBackupAndTheScalesQuietOnlyForANewGroup) {
+    {
+        RecordingGroup created(nullptr, nullptr, &app, Spec("Nouveau.soc"));
+        created.Open(true, false, true, true, true);
+        EXPECT_EQ(created.steps, (std::vector<std::string>{"backup", "scales quietly"}));
+    }
+    RecordingGroup copy(nullptr, nullptr, &app, Spec("Nouveau.soc"));
+    copy.Open(false, true, true, false, true);
+    EXPECT_EQ(copy.steps, (std::vector<std::string>{"backup", "scales"}));
+
+    UserRecorder messages(copy);
+    copy.Close();
+    copy.Close();
+    EXPECT_EQ(messages.messages.size(), 1u) << "a second closing is silent";
+}
+
+}  // namespace
