@@ -1,17 +1,124 @@
-// The common part of a group's opening: its lists cleaned and merged with the open accounts',
-// then the backup and the scale update.
+// The common part of a group's opening: the currencies repaired around the euro, its lists cleaned
+// and merged with the open accounts', a few default records, then the backup and the scale update.
 
 #include "documents/group/QLRUserPreferences.h"
+#include "framework/foundation/text/CPPString.h"
 #include "framework/storage/sets/CPResourceSet.h"
 
-void QLRUserPreferences::Open(bool create, bool, bool, bool, bool) {
+namespace {
+
+constexpr std::int16_t kMainDeviseID = 1;
+constexpr int kMonnaieLength = 31;
+constexpr int kSymbolLength = 4;
+constexpr double kFrancsPerEuro = 6.55957;
+
+const unsigned char kEcuCode[] = "\x03" "XEU";
+const unsigned char kAddressBookName[] = "\x11" "Carnet d'adresses";
+const unsigned char kFormationContinueName[] = "\x12" "Formation continue";
+const unsigned char kChargesSocialesFamily[] = "\x2A" "Charges sociales personnelles obligatoires";
+constexpr std::uint8_t kSystemAddressBook = 1;
+
+// The euro as the framework names it, at the group's rates of its main currency.
+Devise MakeEuro() {
+    Devise euro;
+    CopyPString(euro.monnaie, CPPString::FromStringList(279, 1), kMonnaieLength);
+    CopyPString(euro.symbol, CPPString::FromStringList(280, 1), kSymbolLength);
+    euro.taux = 1.0;
+    euro.base = 1.0;
+    return euro;
+}
+
+}  // namespace
+
+void QLRUserPreferences::Open(bool isNew, bool isCopy, bool checkCurrencies, bool, bool) {
+    if (checkCurrencies)
+        CheckEuroDevises();
     for (CPResourceSet* set : {GetCategoriesSet(), GetAffectationsSet(), GetModesSet(), GetTauxTVASet(),
                                GetTiersSet(), GetAffairesSet()})
         RemoveUnnamedRecords(set);
     MergeAllCompteLists();
     mUserTotaux.Attach();
+    if (!isCopy) {
+        AddDefaultAddressBook();
+        SortModesByName();
+        AddFormationContinue();
+    } else {
+        SortModesByName();
+    }
     RunAutomaticBackup();
-    UpdateAuteurBaremes(create);
+    UpdateAuteurBaremes(isNew);
+}
+
+void QLRUserPreferences::CheckEuroDevises() {
+    CPResourceSet* devises = GetDevisesSet();
+    if (devises == nullptr)
+        return;
+    Str255 euroCode;
+    CPPString::FromStringList(278, 1).CopyTo(euroCode);
+    if (devises->ExistsNamed(kEcuCode))
+        devises->SetName(devises->GetIDByName(kEcuCode), euroCode);
+
+    if (devises->Exists(kMainDeviseID)) {
+        Devise main;
+        devises->Get(kMainDeviseID, &main, sizeof main);
+        if (main.taux != 1.0 || main.base != 1.0) {
+            main.taux = 1.0;
+            main.base = 1.0;
+            devises->Set(kMainDeviseID, &main, sizeof main);
+        }
+    } else {
+        // The euro becomes the main currency, wherever it stood.
+        const Devise euro = MakeEuro();
+        if (devises->ExistsNamed(euroCode))
+            devises->Remove(devises->GetIDByName(euroCode));
+        devises->Add(kMainDeviseID, euroCode, &euro, sizeof euro);
+    }
+
+    Str255 mainCode;
+    devises->GetName(kMainDeviseID, mainCode);
+    if (!EqualPStrings(mainCode, euroCode, true) && !devises->ExistsNamed(euroCode)) {
+        Devise euro = MakeEuro();
+        euro.taux = kFrancsPerEuro;
+        devises->Add(devises->GetUniqueID(), euroCode, &euro, sizeof euro);
+    }
+}
+
+void QLRUserPreferences::AddDefaultAddressBook() {
+    CPResourceSet* links = GetExternLinksSet();
+    if (links == nullptr || links->CountResources() != 0)
+        return;
+    QLRExternLink link;
+    link.type = kSystemAddressBook;
+    Str255 name;
+    CopyPString(name, kAddressBookName, CPPString::kMaxLength);
+    links->Add(links->GetUniqueID(), name, &link, sizeof link);
+}
+
+void QLRUserPreferences::SortModesByName() {
+    if (CPResourceSet* modes = GetModesSet())
+        modes->SortIndex();
+}
+
+void QLRUserPreferences::AddFormationContinue() {
+    CPResourceSet* categories = GetCategoriesSet();
+    if (categories == nullptr)
+        return;
+    const std::int32_t count = categories->CountResources();
+    for (std::int32_t position = 1; position <= count; ++position) {
+        Categorie categorie;
+        categories->Get(categories->GetIDAt(position, true), &categorie, sizeof categorie);
+        if (categorie.Is628200())
+            return;
+    }
+    Categorie categorie(Categorie::kExpense);
+    categorie.SetCode(CategorieCode::k628200);
+    Str255 name;
+    CopyPString(name, kFormationContinueName, CPPString::kMaxLength);
+    const std::int16_t id = categories->GetUniqueID();
+    categories->Add(id, name, &categorie, sizeof categorie);
+    CPResourceSet* families = GetFamiliesSet();
+    if (families != nullptr && families->ExistsNamed(kChargesSocialesFamily))
+        families->MoveSubItem(id, families->GetIDByName(kChargesSocialesFamily));
 }
 
 void QLRUserPreferences::RunAutomaticBackup() {}

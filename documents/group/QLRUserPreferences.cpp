@@ -371,23 +371,6 @@ bool QLRUserPreferences::HasPrecompte() {
     return mAuteurActivitePrefs.dispensePrecompte_N == 0;
 }
 
-bool QLRUserPreferences::GetCategoriePoste(ConstStringPtr, std::int16_t&) {
-    return false;
-}
-
-bool QLRUserPreferences::GetCategorieFamille(ConstStringPtr, std::int16_t&) {
-    return false;
-}
-
-// Filing categories comes with the group's list operations: none can be filed yet.
-bool QLRUserPreferences::SetCategoriePoste(ConstStringPtr, ConstStringPtr, bool) {
-    return false;
-}
-
-bool QLRUserPreferences::SetCategorieFamille(ConstStringPtr, ConstStringPtr, bool) {
-    return false;
-}
-
 // ---- QLRMacUserPreferences ---------------------------------------------------------------------
 
 QLRMacUserPreferences::QLRMacUserPreferences(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,

@@ -175,13 +175,14 @@ public:
                  QLRSmallNoteInfos& window) override;
     void DeleteNote(OSType kind, std::uint32_t key, std::uint32_t subkey) override;
 
-    // Sets the group up once its file and sets are ready: `create` for a new file, `bare` for a
-    // group opened only to receive a copy (no defaults set up), `withDefaults` to check the
-    // currencies, `rememberAsLast` to keep it as the last group opened; the fifth changes nothing
-    // stored. In order: the unnamed records of the six shared lists dropped, the open accounts'
-    // lists merged in, the group totals attached, then the automatic backup and the scale
-    // update. The repair of the currencies and the default records come later.
-    virtual void Open(bool create, bool bare, bool withDefaults, bool rememberAsLast, bool fifth);
+    // Sets the group up once its file and sets are ready: `isNew` for a new file, `isCopy` for a
+    // group opened only to receive a copy (no default records), `checkCurrencies` to repair the
+    // currencies around the euro, `addToRecent` to keep it as the last group opened; the fifth
+    // changes nothing stored. In order: the currencies, the unnamed records of the six shared
+    // lists dropped, the open accounts' lists merged in, the group totals attached, the default
+    // address book, the payment modes sorted by name and the training-expense category, then the
+    // automatic backup and the scale update.
+    virtual void Open(bool isNew, bool isCopy, bool checkCurrencies, bool addToRecent, bool fifth);
     // Run last by the opening; their bodies come with the group's backups and its artist-author
     // contribution scales. A new group updates its scales quietly.
     virtual void RunAutomaticBackup();
@@ -535,6 +536,72 @@ public:
     virtual void MergeCompteLists(QLRCompte* compte);
     void MergeAllCompteLists();
     static void RemoveUnnamedRecords(CPResourceSet* set);
+    // ---- The lists the group shares with its accounts, matched with the accounts' items by name.
+    // An id the group lacks, or a record without a name, answers false or does nothing. Use
+    // tests, additions and removals look into every account of the group, opening hidden those
+    // that are closed (those that cannot be opened are skipped); renames and deletions change
+    // only the open accounts: the others merge into the group when they next open.
+    // True when a record of the group, then an account, uses the item; `documentName` gets the
+    // name of the group file (categories, allocations and modes) or of the account using it.
+    bool IsCategorieUsedInGroup(std::int16_t id, StringPtr documentName);
+    bool IsAffectationUsedInGroup(std::int16_t id, StringPtr documentName);
+    bool IsModeUsedInGroup(std::int16_t id, StringPtr documentName);
+    bool IsTauxTVAUsedInGroup(std::int16_t id, StringPtr documentName);
+    bool IsTiersUsedInGroup(std::int16_t id, StringPtr documentName);
+    bool IsAffaireUsedInGroup(std::int16_t id, StringPtr documentName);
+    bool IsArticleUsedInFactures(std::int16_t id);
+    bool IsExternLinkUsed(std::int16_t id);
+    // True when no invoice names the account.
+    bool CanRemoveCompte(std::int16_t id);
+    // The group's own records that name the item now name `newID` (0 clears); an invoice is saved
+    // only when it changed.
+    void ReplaceCategorieInArticles(std::int16_t oldID, std::int16_t newID);
+    void ReplaceAffectationInGroup(std::int16_t oldID, std::int16_t newID);
+    void ReplaceModeInFactures(std::int16_t oldID, std::int16_t newID);
+    // The invoices' lines, then the articles.
+    void ReplaceTauxTVAInGroup(std::int16_t oldID, std::int16_t newID);
+    void ReplaceTiersInFactures(std::int16_t oldID, std::int16_t newID);
+    void ReplaceAffaireInFactures(std::int16_t oldID, std::int16_t newID);
+    void ReplaceArticleInFactures(std::int16_t oldID, std::int16_t newID);
+    void ClearArticle(std::int16_t id) { ReplaceArticleInFactures(id, 0); }
+    // Third parties linked to the outside address book lose the link and their outside ids.
+    void ClearExternLink(std::int16_t id);
+    // Renames the item, or merges it into the item already bearing the name; the open accounts
+    // rename (or merge) their item of the old name the same way.
+    void RenameGroupCategorie(std::int16_t id, ConstStringPtr newName);
+    void RenameGroupAffectation(std::int16_t id, ConstStringPtr newName);
+    void RenameGroupMode(std::int16_t id, ConstStringPtr newName);
+    void RenameGroupTauxTVA(std::int16_t id, ConstStringPtr newName);
+    void RenameGroupTiers(std::int16_t id, ConstStringPtr newName);
+    void RenameGroupAffaire(std::int16_t id, ConstStringPtr newName);
+    void RenameArticle(std::int16_t id, ConstStringPtr newName);
+    // Before the group item goes: the group's records forget it, and each open account removes
+    // its item of that name unless it uses it.
+    void DeleteCategorieInComptes(std::int16_t id);
+    void DeleteAffectationInComptes(std::int16_t id);
+    void DeleteModeInComptes(std::int16_t id);
+    void DeleteTauxTVAInComptes(std::int16_t id);
+    void DeleteTiersInComptes(std::int16_t id);
+    void DeleteAffaireInComptes(std::int16_t id);
+    // The record under the group item's name in every account lacking that name; false at the
+    // first failure.
+    bool AddCategorieToComptes(std::int16_t id, const Categorie& record);
+    bool AddTiersToComptes(std::int16_t id, const UserTiers& record);
+    // The item of that name out of every account that lets it go; false at the first failure.
+    bool RemoveCategorieFromComptes(std::int16_t id);
+    bool RemoveTiersFromComptes(std::int16_t id);
+    // A category's budget line and family; the moves make it the last child of the parent named
+    // (the root for an empty name, or for an unknown one without `create`).
+    bool GetCategorieFamily(ConstStringPtr categorie, std::int16_t& familyID);
+    bool MoveCategorieToPoste(ConstStringPtr categorie, ConstStringPtr poste, bool create);
+    bool MoveCategorieToFamily(ConstStringPtr categorie, ConstStringPtr family, bool create);
+    bool IsAuteurTvaRegime1();
+    std::uint32_t GetAuteurTvaRegime();
+    // The account at the position, open or opened hidden; null when it cannot be.
+    QLRCompte* TakeCompte(std::int32_t position);
+    // What the passes of one shared list work with.
+    struct GroupList;
+
     // The counterpart in currency B of an amount of currency A with the most trailing zeros among
     // those that convert back to exactly that amount; false, `amountB` untouched, when none has any.
     bool FindRoundDeviseAmount(double amountA, OSType codeB, OSType codeA, double& amountB);
@@ -636,6 +703,12 @@ protected:
     QLRContainerServices* GetApplication() const { return mApplication; }
 
 private:
+    bool IsUsedInGroup(const GroupList& list, std::int16_t id, StringPtr documentName);
+    void RenameGroupItem(const GroupList& list, std::int16_t id, ConstStringPtr newName);
+    void DeleteInComptes(const GroupList& list, std::int16_t id);
+    // Each invoice, changed by `change`, saved when it answers true.
+    template <typename Change>
+    void ChangeEachFacture(Change change);
     // The whole invoice of a walk's header, with its position as the data model keeps it.
     bool ReadWalkedFacture(bool found, std::uint32_t at, Facture& facture, std::int32_t& position);
 
@@ -650,6 +723,13 @@ private:
     void ForEachFixedRecord(Visit&& visit);
     // Broadcasts a one-byte parameter.
     void BroadcastFlag(std::int32_t number, bool value);
+    // The steps of the opening: the euro made the main currency (or added beside a former one),
+    // the system's address book when there is no outside address book, the payment modes sorted
+    // by name, and an expense category for training costs ("628200") when there is none.
+    void CheckEuroDevises();
+    void AddDefaultAddressBook();
+    void SortModesByName();
+    void AddFormationContinue();
     // The currency record of the code; false when there is none.
     bool GetDevise(OSType code, Devise& devise, std::int16_t* id = nullptr);
     bool GetDeviseById(std::int16_t id, Devise& devise);

@@ -22,11 +22,27 @@ const std::string kDamaged = "1 Probl\x8Fme de lecture du groupe de comptes Pro 
 const std::string kBadVersion = "1 Impossible d'ouvrir cette version de fichier !";
 const std::string kRepairQuestion = "Le groupe de comptes Pro est endommag\xC3\xA9, le r\xC3\xA9parer ?";
 
-TEST_F(GroupFileTest, ANewGroupIsTheDefaultHeaderAnEmptyMapAndTheLastGroup) {
+TEST_F(GroupFileTest, ANewGroupIsTheDefaultHeaderItsDefaultRecordsAndTheLastGroup) {
     auto group = Open("Pro.soc", true);
     EXPECT_EQ(ReadBytes(Path("Pro.soc")), HeaderBlock({{38, {1}}})) << "reload 1: a new group";
-    ASSERT_EQ(platform::ResourceFile::Create(Path("empty.rsrc")), 0);
-    EXPECT_EQ(ReadBytes(Path("Pro.soc.rsrc")), ReadBytes(Path("empty.rsrc"))) << "an empty map";
+    // Its resource part holds what the opening adds: the euro as main currency, the system's
+    // address book and the training-expense category.
+    std::int16_t error = 0;
+    auto resources = platform::ResourceFile::Open(Path("Pro.soc.rsrc"), 1, error);
+    ASSERT_NE(resources, nullptr);
+    std::vector<std::string> records;
+    for (int n = 1; n <= resources->CountTypes(); ++n) {
+        const std::uint32_t type = resources->GetIndType(n);
+        for (int k = 1; k <= resources->CountResources(type); ++k) {
+            const platform::ResourceInfo& info = resources->GetInfo(type, k);
+            records.push_back(std::string{static_cast<char>(type >> 24), static_cast<char>(type >> 16),
+                                          static_cast<char>(type >> 8), static_cast<char>(type)} +
+                              " " + std::to_string(info.id) + " " + info.name);
+        }
+    }
+    EXPECT_EQ(records, (std::vector<std::string>{"DEVI 1 EUR", "EXTL 128 Carnet d'adresses",
+                                                 "CATE 128 Formation continue"}));
+    resources.reset();
     EXPECT_EQ(LastGroup(), Path("Pro.soc"));
     EXPECT_EQ(GetGroupFileType(Spec("Pro.soc")), FourCC("SOC3"));
     EXPECT_EQ(group->CountFactures(), 0u);
@@ -57,10 +73,11 @@ TEST_F(GroupFileTest, RecordsOrdersAndFixedRecordsComeBackAfterClosing) {
     {
         auto group = Open("Pro.soc", true);
         auto& devises = static_cast<QLRUserDevisesSet&>(*group->GetDevisesSet());
-        Devise euro;
-        euro.taux = 1.0;
-        devises.Add(1, P("EUR"), euro);
-        devises.Add(2, P("USD"), euro);
+        // A new group has the euro as its main currency.
+        ASSERT_TRUE(devises.Exists(1));
+        Devise dollar;
+        dollar.taux = 1.0;
+        devises.Add(2, P("USD"), dollar);
         devises.MoveInIndex(2, 1);
         auto& tiers = static_cast<QLRUserTiersSet&>(*group->GetTiersSet());
         UserTiers dupont;
@@ -153,7 +170,9 @@ TEST_F(GroupFileTest, EverySetKeepsItsRecordsAndOrderInTheGroupFile) {
         EXPECT_EQ(Bytes(e.set->GetName(77, name)), "Premier") << codeOf(e.set);
         if (!e.ordered)
             continue;
-        EXPECT_EQ(e.set->IndexOf(78) < e.set->IndexOf(77), moved) << codeOf(e.set);
+        // The payment modes are sorted by name at every opening.
+        const bool sorted = e.set == group->GetModesSet();
+        EXPECT_EQ(e.set->IndexOf(78) < e.set->IndexOf(77), moved && !sorted) << codeOf(e.set);
         moved = !moved;
     }
 }

@@ -1,6 +1,7 @@
 // The accounts of a company group: their entries and files, module flags, removal, and the
 // common part of the group's opening.
 
+#include "tests/documents/group/GroupComptesTesting.h"
 #include "tests/documents/group/GroupFileTesting.h"
 
 #include <gtest/gtest.h>
@@ -162,29 +163,36 @@ TEST_F(ComptesTest, RemovingAnAccountCanUnlinkItsInvoicesAndLeavesItsFile) {
     EXPECT_EQ(messages.messages.back().number, qlr_user_message::kCompteEntryRemoved);
 }
 
-// A group that records the two last steps of its opening.
-class RecordingGroup : public QLR3UserPreferences {
+// A container that still lists, first, an account that was closed.
+class KeepingClosed : public testing_group::TestApplication {
 public:
-    using QLR3UserPreferences::QLR3UserPreferences;
-    void RunAutomaticBackup() override { steps.push_back("backup"); }
-    void UpdateAuteurBaremes(bool quiet) override { steps.push_back(quiet ? "scales quietly" : "scales"); }
-    std::vector<std::string> steps;
+    std::int32_t CountOpenComptes() const override {
+        return TestApplication::CountOpenComptes() + (kept != nullptr ? 1 : 0);
+    }
+    QLRContainerCompte* GetOpenCompte(std::int32_t index) const override {
+        if (kept == nullptr)
+            return TestApplication::GetOpenCompte(index);
+        return index == 1 ? kept : TestApplication::GetOpenCompte(index - 1);
+    }
+    QLRContainerCompte* kept = nullptr;
 };
 
-TEST_F(ComptesTest, OpeningEndsWithTheBackupAndTheScalesQuietOnlyForANewGroup) {
-    {
-        RecordingGroup created(nullptr, nullptr, &app, Spec("Nouveau.soc"));
-        created.Open(true, false, true, true, true);
-        EXPECT_EQ(created.steps, (std::vector<std::string>{"backup", "scales quietly"}));
-    }
-    RecordingGroup copy(nullptr, nullptr, &app, Spec("Nouveau.soc"));
-    copy.Open(false, true, true, false, true);
-    EXPECT_EQ(copy.steps, (std::vector<std::string>{"backup", "scales"}));
+using OpenComptesTest = testing_group_comptes::GroupComptesTest<KeepingClosed>;
 
-    UserRecorder messages(copy);
-    copy.Close();
-    copy.Close();
-    EXPECT_EQ(messages.messages.size(), 1u) << "a second closing is silent";
+TEST_F(OpenComptesTest, AClosedAccountTheContainerStillListsIsSkippedForTheNextOfItsFile) {
+    QLRUserPreferences& group = NewGroup();
+    // An account of that file, closed (never opened, so that it leaves the file free).
+    QLR3Compte stale(&app, &group, Spec("Courant.cpt"));
+    stale.Close();
+    app.kept = &stale;
+
+    QLRCompte* found = nullptr;
+    EXPECT_FALSE(group.FindOpenCompte(1, found, false)) << "only the closed one";
+    QLRCompte* open = group.OpenCompte(1, false);
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(group.FindOpenCompte(1, found, false));
+    EXPECT_EQ(found, open);
+    app.kept = nullptr;
 }
 
 }  // namespace

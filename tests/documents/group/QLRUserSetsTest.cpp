@@ -236,8 +236,9 @@ TEST_F(GroupSetsTest, EachListOpensItsEditorAndACancelAddsNothing) {
     std::int16_t id = 0;
     Str255 name;
     P("Nouveau").CopyTo(name);
+    const std::int32_t categories = group->GetCategoriesSet()->CountResources();
     EXPECT_FALSE(group->GetCategoriesSet()->New(&id, name, nullptr)) << "no editor yet: cancelled";
-    EXPECT_EQ(group->GetCategoriesSet()->CountResources(), 0);
+    EXPECT_EQ(group->GetCategoriesSet()->CountResources(), categories);
 
     Editors editors;
     group->SetDecimales(3);
@@ -264,13 +265,15 @@ TEST_F(GroupSetsTest, EachListOpensItsEditorAndACancelAddsNothing) {
     for (const Case& c : cases) {
         editors.seen.clear();
         editors.confirm = true;
+        // A new group has its main currency, an address book and a category already.
+        const std::int32_t before = c.set->CountResources();
         c.set->GetDefaultName(name);
         ASSERT_TRUE(c.set->New(&id, name, nullptr)) << c.dialog;
         EXPECT_EQ(editors.seen, c.dialog);
         EXPECT_EQ(Bytes(c.set->GetName(id, name)), "Renomm\x8E") << c.dialog;
         editors.confirm = false;
         EXPECT_FALSE(c.set->New(&id, name, nullptr)) << c.dialog;
-        EXPECT_EQ(c.set->CountResources(), 1) << c.dialog;
+        EXPECT_EQ(c.set->CountResources(), before + 1) << c.dialog;
     }
 
     // The lists edited by their names alone.
