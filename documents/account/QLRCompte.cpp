@@ -5,6 +5,7 @@
 #include "framework/dialogs/CPChooseItemDialog.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/SystemHelpers.h"
+#include "framework/foundation/io/CPFileStream.h"
 #include "framework/foundation/text/CPText.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
@@ -949,6 +950,84 @@ void QLRCompte::DetachFile(std::uint32_t operationPosition, std::uint32_t splitP
     RemoveFileLink(holder.Link(), splitPosition != 0 ? splitPosition : operationPosition);
     holder.Link() = 0;
     holder.Write();
+}
+
+// ---- Note texts and the downloaded-operations file ------------------------------------------------
+
+namespace {
+
+constexpr std::int16_t kSideFileNames = 361;
+constexpr std::int16_t kMinitelFileName = 2;
+constexpr std::int16_t kTelFileName = 3;
+constexpr int kTelNameLength = 25;
+constexpr int kMinitelNameLength = 21;
+constexpr int kLongestFileName = 31;
+
+// The file name made of the account file's name cut to `length` in the entry of list 361.
+CPPString SideFileName(const CPFileSpec& compteFile, std::int16_t entry, int length) {
+    CPPString name = CPPString::FromStringList(kSideFileNames, entry);
+    ReplaceParam(name, 1, CPPString::FromPStringTruncated(GetFileSpecName(compteFile, true), length));
+    return CPPString::FromPStringTruncated(name, kLongestFileName);
+}
+
+// The record's handle, or none when the record is missing.
+void ReadHandle(CPResourceSet* set, std::int16_t id, Handle& handle) {
+    handle = nullptr;
+    if (set != nullptr && set->Exists(id))
+        set->GetHandle(id, handle);
+}
+
+// Writes the handle under the id, or removes the record without one; false without the set.
+bool WriteHandle(CPResourceSet* set, std::int16_t id, ConstStringPtr name, Handle handle) {
+    if (set == nullptr)
+        return false;
+    if (handle != nullptr)
+        set->PutHandle(id, name, handle);
+    else if (set->Exists(id))
+        set->Remove(id);
+    return true;
+}
+
+}  // namespace
+
+void QLRCompte::GetTelFileSpec(CPFileSpec& file) {
+    GetFileSpec(file);
+    const CPFileSpec compteFile = file;
+    const CPPString telName = SideFileName(compteFile, kTelFileName, kTelNameLength);
+    SetFileSpecName(file, telName);
+    if (FileSpecIsFile(file))
+        return;
+    CPFileSpec minitel = compteFile;
+    SetFileSpecName(minitel, SideFileName(compteFile, kMinitelFileName, kMinitelNameLength));
+    if (FileSpecIsFile(minitel))
+        CPFileStream::FromFileSpec(minitel).Rename(telName);
+}
+
+bool QLRCompte::GetNoteText(std::int16_t id, StringPtr name, CPText& note) {
+    note.Clear();
+    CPResourceSet* texts = GetNotesTextSet();
+    if (texts == nullptr || !texts->Exists(id))
+        return false;
+    Handle text = nullptr;
+    ReadHandle(texts, id, text);
+    note.SetTextHandle(text);
+    texts->GetName(id, name);
+    Handle style = nullptr;
+    ReadHandle(GetNotesStyleSet(), id, style);
+    note.SetStyleHandle(style);
+    return style != nullptr;
+}
+
+bool QLRCompte::PutNoteText(std::int16_t id, ConstStringPtr name, const CPText& note) {
+    WriteHandle(GetNotesTextSet(), id, name, note.GetTextHandle());
+    return WriteHandle(GetNotesStyleSet(), id, name, note.GetStyleHandle());
+}
+
+bool QLRCompte::RemoveNoteText(std::int16_t id) {
+    for (CPResourceSet* set : {GetNotesTextSet(), GetNotesStyleSet()})
+        if (set != nullptr && set->Exists(id))
+            set->Remove(id);
+    return true;
 }
 
 bool QLRCompte::FirstOperation(Operation& operation, std::int32_t& position) {

@@ -275,11 +275,40 @@ public:
     std::int16_t CopyTauxTVAToCompte(std::int16_t id, QLRCompte& other, bool create);
     std::int16_t CopyTiersToCompte(std::int16_t id, QLRCompte& other, bool create);
     std::int16_t CopyAffaireToCompte(std::int16_t id, QLRCompte& other, bool create);
-    // Copies the other account's lists that the options name; so far the saved selections and
-    // the filters. A record comes under its own id and name, and only when this account has no
-    // record of that id. The masks' categories, allocations and payment modes are dropped when
-    // those lists are not copied; the filter sheets come whole, with the filters under them.
+    // From the group, matched by name: the account's item named `targetName` (when given) takes
+    // the group item's name, else the account's item of that name is found, else with `create`
+    // the group's record is added; `update` overwrites the account's record with the group's
+    // (payment modes are never overwritten). 0 for an id the group lacks or nothing found.
+    std::int16_t ImportCategorieFromGroup(QLRUserPreferences& group, std::int16_t groupID, ConstStringPtr targetName,
+                                          bool create, bool update);
+    std::int16_t ImportAffectationFromGroup(QLRUserPreferences& group, std::int16_t groupID,
+                                            ConstStringPtr targetName, bool create, bool update);
+    std::int16_t ImportModeFromGroup(QLRUserPreferences& group, std::int16_t groupID, ConstStringPtr targetName,
+                                     bool create);
+    std::int16_t ImportTauxTVAFromGroup(QLRUserPreferences& group, std::int16_t groupID, ConstStringPtr targetName,
+                                        bool create, bool update);
+    std::int16_t ImportTiersFromGroup(QLRUserPreferences& group, std::int16_t groupID, ConstStringPtr targetName,
+                                      bool create, bool update);
+    std::int16_t ImportAffaireFromGroup(QLRUserPreferences& group, std::int16_t groupID, ConstStringPtr targetName,
+                                        bool create, bool update);
+    // Into the group, as the copies into another account, `update` overwriting the group's record.
+    std::int16_t ExportCategorieToGroup(QLRUserPreferences& group, std::int16_t id, bool create, bool update);
+    std::int16_t ExportAffectationToGroup(QLRUserPreferences& group, std::int16_t id, bool create, bool update);
+    std::int16_t ExportModeToGroup(QLRUserPreferences& group, std::int16_t id, bool create);
+    std::int16_t ExportTauxTVAToGroup(QLRUserPreferences& group, std::int16_t id, bool create, bool update);
+    std::int16_t ExportTiersToGroup(QLRUserPreferences& group, std::int16_t id, bool create, bool update);
+    std::int16_t ExportAffaireToGroup(QLRUserPreferences& group, std::int16_t id, bool create, bool update);
+    // Destinations on the same account file become the first of them, asking for files that
+    // moved; a later one still named somewhere is kept.
+    void MergeDuplicateTargets();
+    // Copies the other account's securities flag, then the lists and settings that the options
+    // name. A record comes under its own id and name, and only when this account has no record
+    // of that id; what names a list that is not copied is cleared (the masks drop their lists).
+    // The split lines of templates and the filter sheets come whole.
     virtual void ImportListsFromCompte(QLRCompte& other, const QLRCompteImportListesInfos& options);
+    // From the open account of the options' file, else from that file opened for the import and
+    // closed after it; false, nothing imported, when it cannot be opened.
+    bool ImportListsFromCompteFile(const QLRCompteImportListesInfos& options);
 
     // ---- Settings ----
     // 1 cheque, 2 savings, 3 securities, 4 other, 5 cash: the block's type, 1 when it is 0.
@@ -351,7 +380,26 @@ public:
     void SetTresorPrefs(const QLRCompteTresorPrefs& prefs) { mTresorPrefs = prefs; }
     void GetTitresPrefs(QLRCompteTitresPrefs& prefs) const { prefs = mTitresPrefs; }
     void SetTitresPrefs(const QLRCompteTitresPrefs& prefs) { mTitresPrefs = prefs; }
-    void GetCompteInternetPrefs(QLRCompteInternetPrefs& prefs) const { prefs = mInternetPrefs; }
+    // The internet-statement and notes view settings; setting them broadcasts nothing.
+    virtual void GetInternetStatementPrefs(QLRCompteInternetPrefs& prefs) { prefs = mInternetPrefs; }
+    virtual void SetInternetStatementPrefs(const QLRCompteInternetPrefs& prefs) { mInternetPrefs = prefs; }
+    virtual void GetNotesPrefs(QLRCompteNotesPrefs& prefs) { prefs = mNotesPrefs; }
+    virtual void SetNotesPrefs(const QLRCompteNotesPrefs& prefs) { mNotesPrefs = prefs; }
+    // The file of the operations downloaded from the bank, beside the account file and named
+    // after it, " (Tel)"; a file under the older " (Minitel)" name is renamed to it.
+    virtual void GetTelFileSpec(CPFileSpec& file);
+    // The account's note texts, text and styles under one id. Getting answers whether the styles
+    // were read (false without a text); a note without text or styles removes that record; the
+    // answer of putting is the styles' step.
+    virtual bool GetNoteText(std::int16_t id, StringPtr name, CPText& note);
+    virtual bool PutNoteText(std::int16_t id, ConstStringPtr name, const CPText& note);
+    virtual bool RemoveNoteText(std::int16_t id);
+    // Whether the list was shown once already; `set` marks it so.
+    bool CheckListShownOnce(bool set) {
+        const bool shown = mListShownOnce;
+        mListShownOnce = mListShownOnce || set;
+        return shown;
+    }
     void GetRelevesPrefs(QLRCompteRelevesPrefs& prefs) const { prefs = mRelevesPrefs; }
     void SetRelevesPrefs(const QLRCompteRelevesPrefs& prefs) { mRelevesPrefs = prefs; }
 
@@ -675,6 +723,8 @@ private:
                             std::uint16_t newID, std::uint16_t Record::*alsoCleared = nullptr);
     void Notify(std::int32_t number, void* parameter);
     // The masks of one of the other account's mask sets into this account's.
+    // The selections and the filters with their sheets.
+    void ImportMaskLists(QLRCompte& other, const QLRCompteImportListesInfos& options);
     void ImportMasks(CPResourceSet* from, CPResourceSet* to, const QLRCompteImportListesInfos& options);
 
     QLRUserPreferences* mGroupe;
@@ -702,6 +752,7 @@ private:
     QLRCompteTitresPrefs mTitresPrefs;
     QLRCompteInternetPrefs mInternetPrefs;
     QLRCompteNotesPrefs mNotesPrefs;
+    bool mListShownOnce = false;
     QLRCompteRelevesPrefs mRelevesPrefs;
     QLRCompteEcheancierPrefs mEcheancierPrefs;
 };

@@ -2,14 +2,17 @@
 // an item is used, and the passes that replace, merge or clear an item everywhere it is named.
 
 #include "documents/account/QLRCompte.h"
+#include "documents/group/QLRUserPreferences.h"
 
 #include "framework/foundation/core/CPMemory.h"
+#include "framework/storage/sets/CPRecordWalks.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/CompanyRecords.h"
 #include "model/records/GroupListRecords.h"
 #include "model/records/SelectionMask.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -66,39 +69,6 @@ static const QLRCompte::ListPlaces kAffaires{
     &QLRCompte::GetAffairesSet, Pass::kNamed, &Operation::affaire, false, &SousOperation::affaire, {},
     &OpPredefinie::affaire, &SousOpPredefinie::affaire, &OperationAuto::affaire, &LibelleTelematique::affaire};
 
-namespace {
-
-// Calls visit(id, record) for each record of the set in index order, writing back the records
-// for which it answers true.
-template <typename Record, typename Visit>
-void RewriteEach(CPResourceSet* set, Visit visit) {
-    if (set == nullptr)
-        return;
-    for (std::int32_t position = 1; position <= set->CountResources(); ++position) {
-        const std::int16_t id = set->GetIDAt(position, true);
-        Record record;
-        set->Get(id, &record, sizeof record);
-        if (visit(record))
-            set->Set(id, &record, sizeof record);
-    }
-}
-
-// Whether a record of the set answers true.
-template <typename Record, typename Test>
-bool AnyRecord(CPResourceSet* set, Test test) {
-    if (set == nullptr)
-        return false;
-    for (std::int32_t position = 1; position <= set->CountResources(); ++position) {
-        Record record;
-        set->Get(set->GetIDAt(position, true), &record, sizeof record);
-        if (test(record))
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 bool QLRCompte::IsUsed(const ListPlaces& places, std::int16_t id, StringPtr compteName) {
     if (compteName != nullptr)
         static_cast<QLRCompteServices&>(*this).GetName(compteName);
@@ -142,7 +112,7 @@ void QLRCompte::ReplaceInTemplates(CPResourceSet* set, std::uint16_t Record::*fi
                                    std::uint16_t newID, std::uint16_t Record::*alsoCleared) {
     if (field == nullptr)
         return;
-    RewriteEach<Record>(set, [&](Record& record) {
+    RewriteRecords<Record>(set, [&](Record& record) {
         if (record.*field != oldID)
             return false;
         record.*field = newID;
@@ -186,7 +156,7 @@ void QLRCompte::Replace(const ListPlaces& places, std::int16_t oldID, std::int16
     }
 
     if (places.pass == Pass::kTarget) {
-        RewriteEach<Mode>(GetModesSet(), [&](Mode& mode) {
+        RewriteRecords<Mode>(GetModesSet(), [&](Mode& mode) {
             if (mode.askForVirement != 0 || mode.virementID != from)
                 return false;
             mode.virementID = to;
@@ -380,25 +350,51 @@ void QLRCompte::ClearAffaire(std::int16_t id) {
 
 namespace {
 
-// The other set's item named as this item, else (create) this item's record there under a new id.
+// The other set's item named as this item (its record overwritten by this one's with `update`),
+// else (create) this item's record there under a new id.
 template <typename Record>
 std::int16_t CopyItemTo(CPResourceSet* from, CPResourceSet* to, std::int16_t id, bool create,
-                        void (*clearForCopy)(Record&) = nullptr) {
+                        void (*clearForCopy)(Record&) = nullptr, bool update = false) {
     if (from == nullptr || to == nullptr || id == 0 || !from->Exists(id))
         return 0;
     Str255 name;
     from->GetName(id, name);
-    if (to->ExistsNamed(name))
-        return to->GetIDByName(name);
-    if (!create)
-        return 0;
     Record record;
     from->Get(id, &record, sizeof record);
+    if (to->ExistsNamed(name)) {
+        const std::int16_t found = to->GetIDByName(name);
+        if (update)
+            to->Set(found, &record, sizeof record);
+        return found;
+    }
+    if (!create)
+        return 0;
     if (clearForCopy != nullptr)
         clearForCopy(record);
     const std::int16_t newID = to->GetUniqueID();
     to->Add(newID, name, &record, sizeof record);
     return newID;
+}
+
+// The group's item into the account: an item named `targetName` takes the group item's name,
+// else the item of the group item's name is found, else (create) the group's record is added.
+template <typename Record>
+std::int16_t ImportItem(CPResourceSet* group, CPResourceSet* own, std::int16_t groupID, ConstStringPtr targetName,
+                        bool create, bool update, void (*clearForCopy)(Record&) = nullptr) {
+    if (group == nullptr || own == nullptr || groupID == 0 || !group->Exists(groupID))
+        return 0;
+    if (targetName == nullptr || targetName[0] == 0 || !own->ExistsNamed(targetName))
+        return CopyItemTo<Record>(group, own, groupID, create, clearForCopy, update);
+    Str255 name;
+    group->GetName(groupID, name);
+    const std::int16_t target = own->GetIDByName(targetName);
+    own->SetName(target, name);
+    if (update) {
+        Record record;
+        group->Get(groupID, &record, sizeof record);
+        own->Set(target, &record, sizeof record);
+    }
+    return target;
 }
 
 // What binds a payment mode to its account: its cheque book, its destination and its card.
@@ -436,9 +432,215 @@ std::int16_t QLRCompte::CopyAffaireToCompte(std::int16_t id, QLRCompte& other, b
     return CopyItemTo<UserAffaire>(GetAffairesSet(), other.GetAffairesSet(), id, create);
 }
 
+// ---- The group's lists --------------------------------------------------------------------------
+
+std::int16_t QLRCompte::ImportCategorieFromGroup(QLRUserPreferences& group, std::int16_t groupID,
+                                                 ConstStringPtr targetName, bool create, bool update) {
+    return ImportItem<Categorie>(group.GetCategoriesSet(), GetCategoriesSet(), groupID, targetName, create, update);
+}
+
+std::int16_t QLRCompte::ImportAffectationFromGroup(QLRUserPreferences& group, std::int16_t groupID,
+                                                   ConstStringPtr targetName, bool create, bool update) {
+    return ImportItem<Affectation>(group.GetAffectationsSet(), GetAffectationsSet(), groupID, targetName, create,
+                                   update);
+}
+
+std::int16_t QLRCompte::ImportModeFromGroup(QLRUserPreferences& group, std::int16_t groupID, ConstStringPtr targetName,
+                                            bool create) {
+    return ImportItem<Mode>(group.GetModesSet(), GetModesSet(), groupID, targetName, create, false,
+                            &ClearAccountBound);
+}
+
+std::int16_t QLRCompte::ImportTauxTVAFromGroup(QLRUserPreferences& group, std::int16_t groupID,
+                                               ConstStringPtr targetName, bool create, bool update) {
+    return ImportItem<TauxTVA>(group.GetTauxTVASet(), GetTauxTVASet(), groupID, targetName, create, update);
+}
+
+std::int16_t QLRCompte::ImportTiersFromGroup(QLRUserPreferences& group, std::int16_t groupID, ConstStringPtr targetName,
+                                             bool create, bool update) {
+    return ImportItem<UserTiers>(group.GetTiersSet(), GetTiersSet(), groupID, targetName, create, update);
+}
+
+std::int16_t QLRCompte::ImportAffaireFromGroup(QLRUserPreferences& group, std::int16_t groupID,
+                                               ConstStringPtr targetName, bool create, bool update) {
+    return ImportItem<UserAffaire>(group.GetAffairesSet(), GetAffairesSet(), groupID, targetName, create, update);
+}
+
+std::int16_t QLRCompte::ExportCategorieToGroup(QLRUserPreferences& group, std::int16_t id, bool create, bool update) {
+    return CopyItemTo<Categorie>(GetCategoriesSet(), group.GetCategoriesSet(), id, create, nullptr, update);
+}
+
+std::int16_t QLRCompte::ExportAffectationToGroup(QLRUserPreferences& group, std::int16_t id, bool create,
+                                                 bool update) {
+    return CopyItemTo<Affectation>(GetAffectationsSet(), group.GetAffectationsSet(), id, create, nullptr, update);
+}
+
+std::int16_t QLRCompte::ExportModeToGroup(QLRUserPreferences& group, std::int16_t id, bool create) {
+    return CopyItemTo<Mode>(GetModesSet(), group.GetModesSet(), id, create, &ClearAccountBound);
+}
+
+std::int16_t QLRCompte::ExportTauxTVAToGroup(QLRUserPreferences& group, std::int16_t id, bool create, bool update) {
+    return CopyItemTo<TauxTVA>(GetTauxTVASet(), group.GetTauxTVASet(), id, create, nullptr, update);
+}
+
+std::int16_t QLRCompte::ExportTiersToGroup(QLRUserPreferences& group, std::int16_t id, bool create, bool update) {
+    return CopyItemTo<UserTiers>(GetTiersSet(), group.GetTiersSet(), id, create, nullptr, update);
+}
+
+std::int16_t QLRCompte::ExportAffaireToGroup(QLRUserPreferences& group, std::int16_t id, bool create, bool update) {
+    return CopyItemTo<UserAffaire>(GetAffairesSet(), group.GetAffairesSet(), id, create, nullptr, update);
+}
+
+// ---- Duplicate destinations -----------------------------------------------------------------------
+
+void QLRCompte::MergeDuplicateTargets() {
+    CPResourceSet* targets = GetTargetsSet();
+    if (targets == nullptr)
+        return;
+    // The file of the destination at a position; false when it cannot be found.
+    const auto resolve = [&](std::int32_t position, std::int16_t& id, CPFileSpec& file) {
+        id = targets->GetIDAt(position, true);
+        CompteTarget target;
+        targets->Get(id, &target, sizeof target);
+        Str255 name;
+        targets->GetName(id, name);
+        return ResolveTarget(target, name, file, true);
+    };
+    for (std::int32_t first = 1; first <= targets->CountResources(); ++first) {
+        std::int16_t kept = 0;
+        CPFileSpec file;
+        if (!resolve(first, kept, file))
+            continue;
+        std::int32_t later = first + 1;
+        while (later <= targets->CountResources()) {
+            std::int16_t duplicate = 0;
+            CPFileSpec other;
+            if (!resolve(later, duplicate, other) || !EqualFileSpecs(file, other)) {
+                ++later;
+                continue;
+            }
+            ReplaceTarget(duplicate, kept);
+            Str255 compteName;
+            if (IsTargetUsed(duplicate, compteName))
+                ++later;
+            else
+                targets->RemoveResource(duplicate, later);
+        }
+    }
+}
+
 // ---- Imports from another account -------------------------------------------------------------
 
+namespace {
+
+// The records of `from` whose ids `to` lacks, under their own ids and names, each first adjusted.
+template <typename Record, typename Adjust>
+void CopyNewRecords(CPResourceSet* from, CPResourceSet* to, Adjust adjust) {
+    if (from == nullptr || to == nullptr)
+        return;
+    for (std::int32_t position = 1; position <= from->CountResources(); ++position) {
+        const std::int16_t id = from->GetIDAt(position, true);
+        if (to->Exists(id))
+            continue;
+        Record record;
+        from->Get(id, &record, sizeof record);
+        adjust(record);
+        Str255 name;
+        from->GetName(id, name);
+        to->Add(id, name, &record, sizeof record);
+    }
+}
+
+template <typename Record>
+void CopyNewRecords(CPResourceSet* from, CPResourceSet* to) {
+    CopyNewRecords<Record>(from, to, [](Record&) {});
+}
+
+void CopyWhole(CPResourceSet* from, CPResourceSet* to) {
+    if (from != nullptr && to != nullptr)
+        from->CopyAllTo(*to, true);
+}
+
+}  // namespace
+
 void QLRCompte::ImportListsFromCompte(QLRCompte& other, const QLRCompteImportListesInfos& options) {
+    SetTitres(other.HasTitres(), true);
+    if (options.banque != 0) {
+        QLRCompteBanqueInfos banque;
+        other.GetBanqueInfos(banque);
+        SetBanqueInfos(banque);
+        QLRUserAddress address;
+        other.GetAddress(address);
+        SetAddress(address);
+        QLRComptePointagePrefs pointage;
+        if (other.GetInternetPrefs(pointage))
+            SetInternetPrefs(pointage);
+        QLRCompteInternetPrefs internet;
+        other.GetInternetStatementPrefs(internet);
+        SetInternetStatementPrefs(internet);
+    }
+    if (options.categories != 0)
+        CopyNewRecords<Categorie>(other.GetCategoriesSet(), GetCategoriesSet());
+    if (options.affectations != 0)
+        CopyNewRecords<Affectation>(other.GetAffectationsSet(), GetAffectationsSet());
+    if (options.chequiers != 0)
+        CopyNewRecords<Chequier>(other.GetChequiersSet(), GetChequiersSet());
+    if (options.modes != 0)
+        CopyNewRecords<Mode>(other.GetModesSet(), GetModesSet(), [&](Mode& mode) {
+            if (options.chequiers == 0)
+                mode.chequierID = 0;
+        });
+    // The lists that stay behind would name the other account's records.
+    const auto clearLists = [&](auto& record) {
+        if (options.categories == 0)
+            record.categorie = 0;
+        if (options.affectations == 0)
+            record.affectation = 0;
+    };
+    const auto clearListsAndMode = [&](auto& record) {
+        clearLists(record);
+        if (options.modes == 0)
+            record.mode = 0;
+    };
+    if (options.sousOps != 0)
+        CopyNewRecords<SousOpPredefinie>(other.GetSsOpPredsSet(), GetSsOpPredsSet(), clearLists);
+    if (options.opAutos != 0) {
+        CopyNewRecords<OperationAuto>(other.GetOpAutosSet(), GetOpAutosSet(), clearListsAndMode);
+        if (options.sousOps != 0)
+            CopyWhole(other.GetAutosSsOpsSet(), GetAutosSsOpsSet());
+    }
+    if (options.opPreds != 0) {
+        CopyNewRecords<OpPredefinie>(other.GetOpPredsSet(), GetOpPredsSet(), clearListsAndMode);
+        if (options.sousOps != 0)
+            CopyWhole(other.GetPredSsOpsSet(), GetPredSsOpsSet());
+    }
+    if (options.libelles != 0)
+        CopyNewRecords<LibelleTelematique>(other.GetLibellesSet(), GetLibellesSet(), clearListsAndMode);
+    ImportMaskLists(other, options);
+    if (options.reports != 0) {
+        MontantSet report;
+        other.GetReport(report);
+        SetReport(report);
+    }
+}
+
+bool QLRCompte::ImportListsFromCompteFile(const QLRCompteImportListesInfos& options) {
+    QLRContainerServices* container = GetContainer();
+    if (container == nullptr)
+        return false;
+    if (QLRContainerCompte* open = container->FindOpenCompte(options.file)) {
+        ImportListsFromCompte(*open->GetCompteDocument(), options);
+        return true;
+    }
+    QLRContainerCompte* opened = nullptr;
+    if (!container->OpenCompte(options.file, opened, false) || opened == nullptr)
+        return false;
+    const std::unique_ptr<QLRContainerCompte> closing(opened);
+    ImportListsFromCompte(*opened->GetCompteDocument(), options);
+    return true;
+}
+
+void QLRCompte::ImportMaskLists(QLRCompte& other, const QLRCompteImportListesInfos& options) {
     if (options.selections != 0)
         ImportMasks(other.GetSelectionsSet(), GetSelectionsSet(), options);
     if (options.filters == 0)

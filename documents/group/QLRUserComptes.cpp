@@ -604,7 +604,7 @@ void QLRUserPreferences::UpdateCompteEntry(QLRCompte* compte, std::int32_t posit
         compte->GetTitresSoldes(entry.plusValues);
         entry.historique = compte->GetHistoriqueDate();
         QLRCompteInternetPrefs internet;
-        compte->GetCompteInternetPrefs(internet);
+        compte->GetInternetStatementPrefs(internet);
         entry.soldeInternet = internet.solde;
         entry.devise = static_cast<std::uint16_t>(GetDeviseId(compte->GetDevise()));
         Str255 password = {0};

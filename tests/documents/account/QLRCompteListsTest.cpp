@@ -90,7 +90,7 @@ TEST_F(ListsTest, ReplacingACategoryRewritesEveryPlaceThatNamesIt) {
     SousOpPredefinie predSplit;
     predSplit.categorie = 5;
     AddNamed(compte->GetSsOpPredsSet(), 1, "Charges", predSplit);
-    OperationAuto automatic;
+    OperationAuto automatic{};
     automatic.categorie = 5;
     AddNamed(compte->GetOpAutosSet(), 1, "Loyer mensuel", automatic);
     LibelleTelematique rule;
@@ -188,7 +188,7 @@ TEST_F(ListsTest, ADestinationIsNamedByOperationsFixedModesAndTemplates) {
     asking.askForVirement = 1;
     asking.virementID = 3;
     AddNamed(compte->GetModesSet(), 2, "Virement", asking);
-    OperationAuto automatic;
+    OperationAuto automatic{};
     automatic.virement = 3;
     automatic.virementDestID = 44;
     AddNamed(compte->GetOpAutosSet(), 1, "Epargne mensuelle", automatic);
@@ -271,6 +271,102 @@ TEST_F(ListsTest, ADeferredCardOperationIsACommittedOneOfSomeAmount) {
         operation.mode = c.mode;
         EXPECT_EQ(compte->IsEncoursOperation(operation), c.encours) << c.montant << " status " << int(c.status)
                                                                       << " mode " << c.mode;
+    }
+}
+
+TEST_F(ListsTest, GroupItemsComeToTheAccountAndGoBackByName) {
+    Mode carte;
+    carte.chequierID = 3;
+    carte.virementID = 2;
+    testing_pstring::P("4970 1234").CopyTo(carte.noCarte);
+    carte.expirationCarte = kNow;
+    testing_pstring::P("M. Martin").CopyTo(carte.titulaireCarte);
+    group.modes.Add(4, testing_pstring::P("Carte"), carte);
+
+    EXPECT_EQ(compte->ImportModeFromGroup(group, 4, nullptr, false), 0) << "create 0 finds nothing";
+    const std::int16_t mode = compte->ImportModeFromGroup(group, 4, nullptr, true);
+    ASSERT_NE(mode, 0);
+    const Mode made = Read<Mode>(compte->GetModesSet(), mode);
+    EXPECT_EQ(made.chequierID, 0);
+    EXPECT_EQ(made.virementID, 0);
+    EXPECT_EQ(made.noCarte[0], 0);
+    EXPECT_EQ(made.expirationCarte, 0u);
+    EXPECT_EQ(made.titulaireCarte[0], 0);
+    EXPECT_EQ(compte->ImportModeFromGroup(group, 4, nullptr, false), mode) << "found by name";
+    EXPECT_EQ(compte->ImportModeFromGroup(group, 99, nullptr, true), 0) << "an id the group lacks";
+
+    Categorie loisirs;
+    loisirs.objectif = 150.0;
+    group.categories.Add(7, testing_pstring::P("Loisirs"), loisirs);
+    AddNamed<Categorie>(compte->GetCategoriesSet(), 12, "Sorties");
+    EXPECT_EQ(compte->ImportCategorieFromGroup(group, 7, testing_pstring::P("Cin\x8Ema"), false, false), 0)
+        << "a target name the account lacks, create 0";
+    EXPECT_EQ(compte->ImportCategorieFromGroup(group, 7, testing_pstring::P("Sorties"), false, true), 12);
+    Str255 name;
+    EXPECT_EQ(testing_pstring::Bytes(compte->GetCategoriesSet()->GetName(12, name)), "Loisirs")
+        << "the target takes the group's name";
+    EXPECT_DOUBLE_EQ(Read<Categorie>(compte->GetCategoriesSet(), 12).objectif, 150.0) << "and its record";
+
+    AddNamed<Categorie>(compte->GetCategoriesSet(), 13, "Imp\x99ts");
+    EXPECT_EQ(compte->ExportCategorieToGroup(group, 13, false, false), 0) << "create 0: not in the group";
+    const std::int16_t exported = compte->ExportCategorieToGroup(group, 13, true, false);
+    ASSERT_NE(exported, 0);
+    EXPECT_EQ(testing_pstring::Bytes(group.categories.GetName(exported, name)), "Imp\x99ts");
+    EXPECT_EQ(compte->ExportModeToGroup(group, mode, false), 4);
+}
+
+TEST_F(ListsTest, DestinationsOnTheSameFileAreMergedIntoTheFirst) {
+    testing_files::WriteFileText(Path("Livret.cpt"), "livret");
+    testing_files::WriteFileText(Path("Epargne.cpt"), "epargne");
+    std::int16_t ids[3] = {};
+    const char* const files[] = {"Livret.cpt", "Epargne.cpt", "Livret.cpt"};
+    for (int n = 0; n < 3; ++n) {
+        CompteTarget target;
+        ASSERT_TRUE(compte->AddTarget(Spec(files[n]), testing_pstring::P("Vers " + std::to_string(n + 1)), ids[n],
+                                      target));
+    }
+    Operation operation = MakeOperation("Virement", -100.0);
+    operation.virementId = static_cast<std::uint16_t>(ids[2]);
+    Add(operation);
+
+    compte->MergeDuplicateTargets();
+    CPResourceSet* targets = compte->GetTargetsSet();
+    EXPECT_TRUE(targets->Exists(ids[0]));
+    EXPECT_TRUE(targets->Exists(ids[1]));
+    EXPECT_FALSE(targets->Exists(ids[2]));
+    EXPECT_EQ(Operations()[0].virementId, static_cast<std::uint16_t>(ids[0]));
+}
+
+TEST_F(ListsTest, ListsImportedFromAnotherAccountKeepTheirIdsAndDropWhatIsNotCopied) {
+    auto other = New("Autre.cpt");
+    AddNamed<Categorie>(other->GetCategoriesSet(), 5, "Loisirs");
+    AddNamed<Categorie>(other->GetCategoriesSet(), 6, "Courses");
+    AddNamed<Mode>(other->GetModesSet(), 3, "Carte");
+    OperationAuto automatic{};
+    automatic.categorie = 5;
+    automatic.mode = 3;
+    AddNamed(other->GetOpAutosSet(), 2, "Abonnement", automatic);
+
+    struct Case {
+        const char* what;
+        std::uint8_t categories;
+        std::uint16_t expectedCategorie;
+    };
+    for (const Case& c : {Case{"categories on", 1, 5}, Case{"categories off", 0, 0}}) {
+        auto into = New(std::string(c.what) + ".cpt");
+        AddNamed<Categorie>(into->GetCategoriesSet(), 6, "Existant");
+        QLRCompteImportListesInfos options;
+        options.categories = c.categories;
+        options.opAutos = 1;
+        into->ImportListsFromCompte(*other, options);
+        Str255 name;
+        EXPECT_EQ(into->GetCategoriesSet()->Exists(5), c.categories != 0) << c.what;
+        EXPECT_EQ(testing_pstring::Bytes(into->GetCategoriesSet()->GetName(6, name)), "Existant")
+            << c.what << ": an id the account has is skipped";
+        EXPECT_FALSE(into->GetModesSet()->Exists(3)) << c.what;
+        const OperationAuto copied = Read<OperationAuto>(into->GetOpAutosSet(), 2);
+        EXPECT_EQ(copied.categorie, c.expectedCategorie) << c.what;
+        EXPECT_EQ(copied.mode, 0) << c.what;
     }
 }
 

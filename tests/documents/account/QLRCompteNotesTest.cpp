@@ -1,6 +1,8 @@
 // The small notes and attached files of operations and split lines.
 
+#include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/text/CPText.h"
+#include "platform/time/Timer.h"
 #include "tests/documents/account/AccountTesting.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +36,9 @@ std::int32_t Count(CPResourceSet* set) {
 
 class CompteNotesTest : public AccountTest {
 protected:
+    // The container opens real note windows.
+    CompteNotesTest() { platform::EnsureApplication(); }
+
     std::uint32_t Add(QLRCompte& compte, const std::string& label) {
         Operation operation = MakeOperation(label, -10.0);
         std::uint32_t position = 0;
@@ -98,6 +103,93 @@ TEST_F(CompteNotesTest, AttachingWhereAFileIsAttachedMovesTheLinkInPlace) {
     EXPECT_FALSE(compte->HasOperationFile(loyer));
     compte->DetachOperationFile(loyer);
     EXPECT_EQ(writes.numbers.size(), 1u) << "detaching without a file does nothing";
+}
+
+TEST_F(CompteNotesTest, DeletingASplitLinesNoteRemovesItsRecordsClosesItsWindowAndClearsIt) {
+    auto compte = New("Courant.cpt");
+    const std::uint32_t loyer = Add(*compte, "Loyer");
+    SousOperation split = MakeSplit("Eau", -4.0);
+    std::uint32_t eau = 0;
+    compte->AddSousOperation(loyer, split, eau);
+    compte->SetNote(kSplitKind, loyer, eau, CPText::FromPString(P("Relev\x8E")), QLRSmallNoteInfos());
+    ASSERT_TRUE(compte->HasSousOperationNote(loyer, eau));
+    ASSERT_TRUE(compte->EditSousOperationNote(loyer, eau));
+    ASSERT_EQ(app.CountOpenSmallNotes(), 1);
+
+    Writes writes(*compte);
+    compte->DeleteNote(kSplitKind, loyer, eau);
+    EXPECT_EQ(app.CountOpenSmallNotes(), 0);
+    EXPECT_EQ(Count(compte->GetSmallNotesTextSet()), 0);
+    EXPECT_EQ(Count(compte->GetSmallNotesInfosSet()), 0);
+    EXPECT_EQ(writes.numbers, std::vector<std::int32_t>{qlr_compte_message::kSousOperationChanged});
+    compte->GetSousOperation(eau, split);
+    EXPECT_EQ(split.note, 0);
+}
+
+TEST_F(CompteNotesTest, DeletingAnOperationTakesItsNoteItsFileAndItsSplitLinesOpenNoteWindow) {
+    auto compte = New("Courant.cpt");
+    const std::uint32_t loyer = Add(*compte, "Loyer");
+    SousOperation split = MakeSplit("Eau", -4.0);
+    std::uint32_t eau = 0;
+    compte->AddSousOperation(loyer, split, eau);
+    compte->SetNote(kOperationKind, loyer, 0, CPText::FromPString(P("Note")), QLRSmallNoteInfos());
+    compte->SetNote(kSplitKind, loyer, eau, CPText::FromPString(P("Ligne")), QLRSmallNoteInfos());
+    testing_files::WriteFileText(Path("Quittance.pdf"), "pdf");
+    ASSERT_TRUE(compte->AttachFileToOperation(loyer, Spec("Quittance.pdf")));
+    ASSERT_TRUE(compte->EditSousOperationNote(loyer, eau));
+    Operation operation;
+    compte->GetOperation(loyer, operation);
+    const auto link = static_cast<std::int16_t>(operation.pj);
+    ASSERT_TRUE(compte->FileReferenceExists(link));
+
+    compte->DeleteOperation(loyer);
+    EXPECT_EQ(Count(compte->GetSmallNotesTextSet()), 0);
+    EXPECT_FALSE(compte->FileReferenceExists(link));
+    EXPECT_EQ(app.CountOpenSmallNotes(), 0);
+}
+
+TEST_F(CompteNotesTest, TheDownloadedOperationsFileIsNamedAfterTheAccountAndTakesTheOlderName) {
+    {
+        auto longName = New("Compte courant de la famille Martin.cpt");
+        CPFileSpec file;
+        longName->GetTelFileSpec(file);
+        EXPECT_EQ(Bytes(GetFileSpecName(file, true)), "Compte courant de la fami (Tel)");
+    }
+    auto compte = New("Courant.cpt");
+    testing_files::WriteFileText(Path("Courant.cpt (Minitel)"), "ancien");
+    CPFileSpec file;
+    compte->GetTelFileSpec(file);
+    EXPECT_EQ(Bytes(GetFileSpecName(file, true)), "Courant.cpt (Tel)");
+    EXPECT_TRUE(FileSpecIsFile(file)) << "the older file renamed";
+    EXPECT_FALSE(FileSpecIsFile(Spec("Courant.cpt (Minitel)")));
+
+    testing_files::WriteFileText(Path("Courant.cpt (Minitel)"), "autre");
+    compte->GetTelFileSpec(file);
+    EXPECT_EQ(testing_files::ReadFileText(Path("Courant.cpt (Tel)")), "ancien") << "renamed once";
+    EXPECT_TRUE(FileSpecIsFile(Spec("Courant.cpt (Minitel)")));
+}
+
+TEST_F(CompteNotesTest, ANoteTextWithoutStylesRemovesTheStoredStyles) {
+    auto compte = New("Courant.cpt");
+    CPText styled = CPText::FromPString(P("Bilan"));
+    Handle style = NewHandleChecked(4);
+    styled.SetStyleHandle(style);
+    EXPECT_TRUE(compte->PutNoteText(130, P("Bilan"), styled));
+    ASSERT_TRUE(compte->GetNotesStyleSet()->Exists(130));
+
+    CPText plain;
+    plain.SetTextHandle(NewHandleFromData("Bilan 2", 7));
+    EXPECT_TRUE(compte->PutNoteText(130, P("Bilan"), plain));
+    EXPECT_FALSE(compte->GetNotesStyleSet()->Exists(130));
+    CPText read;
+    Str255 name;
+    EXPECT_FALSE(compte->GetNoteText(130, name, read)) << "no styles read";
+    EXPECT_EQ(Bytes(name), "Bilan");
+    Str255 text;
+    read.GetPString(text);
+    EXPECT_EQ(Bytes(text), "Bilan 2");
+    EXPECT_TRUE(compte->RemoveNoteText(130));
+    EXPECT_FALSE(compte->GetNotesTextSet()->Exists(130));
 }
 
 }  // namespace
