@@ -2,7 +2,8 @@
 // Even: the bytes are the group file's data part, beside an empty resource part; the header is
 // read, the invoice slots checked, and every invoice of a group that opens is walked to and read.
 // Odd: the bytes become records of the resource part (fixed records and the sets' records, of
-// any size) beside a valid header; every record of every set of a group that opens is read.
+// any size) beside a valid header; a group that opens (its currencies repaired, its default
+// records added) has every record of every set read, then every account entry with its file.
 // Every question is answered by its first button, and the password asked for fits no group.
 
 #include "documents/group/QLR3UserPreferences.h"
@@ -154,6 +155,24 @@ void ReadEveryRecord(QLR3UserPreferences& group) {
         group.GetPostesExtraSet()->GetArray(group.GetPostesExtraSet()->GetIDAt(position, true), items);
 }
 
+// Each account entry, its file (never asking), its module flags and its currency.
+void ReadEveryCompte(QLRUserPreferences& group) {
+    const std::int32_t count = group.CountComptes();
+    for (std::int32_t position = 1; position <= count; ++position) {
+        try {
+            UserCompte entry;
+            group.GetUserCompteAt(position, entry);
+            CPFileSpec file;
+            group.GetCompteFileSpec(position, file, 0);
+            for (std::int16_t kind = 0; kind <= 24; ++kind)
+                group.IsCompteInModule(position, kind);
+            group.GetCompteDeviseAt(position);
+        } catch (const CPException&) {
+        } catch (std::int16_t) {
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -173,9 +192,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Without a container.
         QLR3UserPreferences group(nullptr, nullptr, nullptr, spec);
         group.Open(false, false, true, true, true);
-        if (records)
+        if (records) {
             ReadEveryRecord(group);
-        else
+            ReadEveryCompte(group);
+        } else
             ReadEveryInvoice(group);
     } catch (const CPException&) {
     } catch (std::int16_t) {

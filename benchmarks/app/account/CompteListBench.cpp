@@ -3,6 +3,7 @@
 // the list, beside the same addition with no list.
 
 #include "app/account/QLRCompteList.h"
+#include "benchmarks/BenchAccountFile.h"
 #include "benchmarks/BenchFolder.h"
 #include "documents/account/QLR3Compte.h"
 #include "model/records/Version3Records.h"
@@ -19,45 +20,11 @@
 namespace {
 
 constexpr std::uint16_t kOperations = 30000;
-constexpr std::size_t kSlot = 256;
-constexpr std::size_t kBlock = 512;
-// 1 January 2022, since 1904.
-constexpr CPDate kFirstDate = 0xDDF54A00;
-constexpr CPDate kDay = 86400;
-
-// The data part: its block, then operations over three years, their amounts spread too.
-std::vector<std::uint8_t> DataPart() {
-    const CPDataEncoding encoding = CPDataEncoding::BigEndian();
-    QLR3CompteInfos infos;
-    infos.nbOfOperations = kOperations;
-    infos.autoIncrement = kOperations;
-    std::vector<std::uint8_t> bytes(kBlock, 0);
-    bytes.reserve(kBlock + kSlot * kOperations);
-    for (std::uint16_t id = 1; id <= kOperations; ++id) {
-        Operation operation;
-        operation.header = CompteDataHeader(RecordDataHeader::kEntryKind);
-        operation.header.dataID = id;
-        operation.date = kFirstDate + (static_cast<CPDate>(id) * 7919u % 1000u) * kDay;
-        operation.montant = -1.0 - id % 97;
-        operation.status = 1;
-        operation.mois = 5;
-        infos.total.engage += operation.montant;
-        QLR3Operation stored;
-        QLR3Operation::FromModel(stored, operation);
-        QLR3Operation::ConvertToStorage(stored, encoding);
-        const std::size_t at = bytes.size();
-        bytes.resize(at + kSlot, 0);
-        std::memcpy(bytes.data() + at, &stored, sizeof stored);
-    }
-    QLR3CompteInfos::ConvertToStorage(infos, encoding);
-    std::memcpy(bytes.data(), &infos, sizeof infos);
-    return bytes;
-}
 
 class BenchAccount {
 public:
     BenchAccount() : mFolder("qlr-bench-list-"), mFile(mFolder.path / "Liste.cpt") {
-        const std::vector<std::uint8_t> data = DataPart();
+        const std::vector<std::uint8_t> data = bench::AccountDataPart(kOperations);
         std::ofstream(mFile, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
                                                      static_cast<std::streamsize>(data.size()));
         platform::ResourceFile::Create(mFile.string() + ".rsrc");
@@ -108,7 +75,7 @@ void AddOperations(benchmark::State& state, bool withList) {
     std::uint32_t n = 0;
     for (auto _ : state) {
         Operation operation;
-        operation.date = kFirstDate + (++n * 37u % 1000u) * kDay;
+        operation.date = bench::kFirstDate + (++n * 37u % 1000u) * bench::kDay;
         operation.montant = -2.0;
         operation.status = 1;
         std::uint32_t position = 0;

@@ -1,0 +1,47 @@
+#pragma once
+// The data part of an account file holding a number of committed operations, built byte by byte
+// from the layouts: its block, then operations over three years, their amounts spread too.
+
+#include "model/records/Version3Records.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace bench {
+
+// 1 January 2022, since 1904.
+constexpr CPDate kFirstDate = 0xDDF54A00;
+constexpr CPDate kDay = 86400;
+
+inline std::vector<std::uint8_t> AccountDataPart(std::uint16_t operations) {
+    constexpr std::size_t kSlot = 256;
+    constexpr std::size_t kBlock = 512;
+    const CPDataEncoding encoding = CPDataEncoding::BigEndian();
+    QLR3CompteInfos infos;
+    infos.nbOfOperations = operations;
+    infos.autoIncrement = operations;
+    std::vector<std::uint8_t> bytes(kBlock, 0);
+    bytes.reserve(kBlock + kSlot * operations);
+    for (std::uint16_t id = 1; id <= operations; ++id) {
+        Operation operation;
+        operation.header = CompteDataHeader(RecordDataHeader::kEntryKind);
+        operation.header.dataID = id;
+        operation.date = kFirstDate + (static_cast<CPDate>(id) * 7919u % 1000u) * kDay;
+        operation.montant = -1.0 - id % 97;
+        operation.status = 1;
+        operation.mois = 5;
+        infos.total.engage += operation.montant;
+        QLR3Operation stored;
+        QLR3Operation::FromModel(stored, operation);
+        QLR3Operation::ConvertToStorage(stored, encoding);
+        const std::size_t at = bytes.size();
+        bytes.resize(at + kSlot, 0);
+        std::memcpy(bytes.data() + at, &stored, sizeof stored);
+    }
+    QLR3CompteInfos::ConvertToStorage(infos, encoding);
+    std::memcpy(bytes.data(), &infos, sizeof infos);
+    return bytes;
+}
+
+}  // namespace bench
