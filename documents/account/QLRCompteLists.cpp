@@ -533,9 +533,10 @@ void QLRCompte::MergeDuplicateTargets() {
 
 namespace {
 
-// The records of `from` whose ids `to` lacks, under their own ids and names, each first adjusted.
-template <typename Record, typename Adjust>
-void CopyNewRecords(CPResourceSet* from, CPResourceSet* to, Adjust adjust) {
+// The records of `from` whose ids `to` lacks, under their own ids and names, each first adjusted
+// and, once added, released.
+template <typename Record, typename Adjust, typename Release>
+void CopyNewRecords(CPResourceSet* from, CPResourceSet* to, Adjust adjust, Release release) {
     if (from == nullptr || to == nullptr)
         return;
     for (std::int32_t position = 1; position <= from->CountResources(); ++position) {
@@ -547,8 +548,19 @@ void CopyNewRecords(CPResourceSet* from, CPResourceSet* to, Adjust adjust) {
         adjust(record);
         Str255 name;
         from->GetName(id, name);
-        to->Add(id, name, &record, sizeof record);
+        try {
+            to->Add(id, name, &record, sizeof record);
+        } catch (...) {
+            release(record);
+            throw;
+        }
+        release(record);
     }
+}
+
+template <typename Record, typename Adjust>
+void CopyNewRecords(CPResourceSet* from, CPResourceSet* to, Adjust adjust) {
+    CopyNewRecords<Record>(from, to, adjust, [](Record&) {});
 }
 
 template <typename Record>
@@ -663,33 +675,20 @@ void QLRCompte::ImportMaskLists(QLRCompte& other, const QLRCompteImportListesInf
 }
 
 void QLRCompte::ImportMasks(CPResourceSet* from, CPResourceSet* to, const QLRCompteImportListesInfos& options) {
-    if (from == nullptr || to == nullptr)
-        return;
-    for (std::int32_t position = 1; position <= from->CountResources(); ++position) {
-        const std::int16_t id = from->GetIDAt(position, true);
-        if (to->Exists(id))
-            continue;
-        QLRSelectionMask mask;
-        from->Get(id, &mask, sizeof mask);
-        // The lists that stay behind name the other account's records.
-        const auto dropped = [](Handle list) {
-            DisposeHandleAndClear(list);
-            return Handle{nullptr};
-        };
-        if (options.categories == 0)
-            mask.categories = dropped(mask.categories);
-        if (options.affectations == 0)
-            mask.affectations = dropped(mask.affectations);
-        if (options.modes == 0)
-            mask.modes = dropped(mask.modes);
-        Str255 name;
-        from->GetName(id, name);
-        try {
-            to->Add(id, name, &mask, sizeof mask);
-        } catch (...) {
-            QLRSelectionMask::Dispose(mask);
-            throw;
-        }
-        QLRSelectionMask::Dispose(mask);
-    }
+    // The lists that stay behind name the other account's records.
+    const auto dropped = [](Handle list) {
+        DisposeHandleAndClear(list);
+        return Handle{nullptr};
+    };
+    CopyNewRecords<QLRSelectionMask>(
+        from, to,
+        [&](QLRSelectionMask& mask) {
+            if (options.categories == 0)
+                mask.categories = dropped(mask.categories);
+            if (options.affectations == 0)
+                mask.affectations = dropped(mask.affectations);
+            if (options.modes == 0)
+                mask.modes = dropped(mask.modes);
+        },
+        &QLRSelectionMask::Dispose);
 }

@@ -662,25 +662,20 @@ void MergeList(QLRUserPreferences& group, void (QLRUserPreferences::*adapt)(OSTy
                CPResourceSet* from, CPResourceSet* into) {
     if (from == nullptr)
         return;
-    std::vector<std::int16_t> unnamed;
     const std::int32_t count = from->CountResources();
     for (std::int32_t position = 1; position <= count; ++position) {
         const std::int16_t id = from->GetIDAt(position, false);
         Str255 name;
         from->GetName(id, name);
-        if (name[0] == 0) {
-            unnamed.push_back(id);
-            continue;
-        }
-        if (into == nullptr || into->ExistsNamed(name))
+        if (name[0] == 0 || into == nullptr || into->ExistsNamed(name))
             continue;
         Record record;
         from->Get(id, &record, sizeof record);
         (group.*adapt)(into->GetResourceType(), &record, sizeof record);
         into->Add(into->GetUniqueID(), name, &record, sizeof record);
     }
-    for (const std::int16_t id : unnamed)
-        from->Remove(id);
+    // The account's unnamed records go.
+    QLRUserPreferences::RemoveUnnamedRecords(from);
 }
 
 }  // namespace
