@@ -96,6 +96,71 @@ bool CPStaticText::IsSelectable() {
     return mStaticText->IsSelectable();
 }
 
+// What both text fields share.
+
+bool CPTextEntryControl::Validate(StringPtr message) {
+    if (!mMandatory)
+        return true;
+    Str255 text;
+    GetText(text, 255);
+    return CheckMandatory(text, message);
+}
+
+void CPTextEntryControl::SetMaxLength(std::int16_t maximum) {
+    mMaxLength = maximum;
+}
+
+void CPTextEntryControl::SetMandatory(std::uint8_t mandatory) {
+    mMandatory = mandatory;
+}
+
+void CPTextEntryControl::SetCommandOnAction(std::uint8_t onAction) {
+    mCommandOnAction = onAction;
+}
+
+void CPTextEntryControl::Clear() {
+    const unsigned char empty[] = {0};
+    SetText(empty, kNoChange, false);
+}
+
+void CPTextEntryControl::InsertChar(unsigned char character) {
+    const unsigned char text[] = {1, character};
+    InsertText(text);
+}
+
+bool CPTextEntryControl::CanAccept(unsigned char, std::uint16_t) {
+    return true;
+}
+
+void CPTextEntryControl::GotFocus() {}
+
+void CPTextEntryControl::Action() {
+    if (mCommandOnAction)
+        SendCommand();
+}
+
+void CPTextEntryControl::BeginEditing() {
+    mEditing = 1;
+}
+
+void CPTextEntryControl::TextChanged(ConstStringPtr) {
+    if (!mCommandOnAction)
+        SendCommand();
+}
+
+void CPTextEntryControl::EndEditing(ConstStringPtr) {
+    mEditing = 0;
+}
+
+void CPTextEntryControl::ApplyOptions(ConstStringPtr text, std::uint32_t options) {
+    if (SelectsAllOption(options))
+        SelectAll();
+    if (MaxLengthOption(options) >= 0)
+        SetMaxLength(MaxLengthOption(options));
+    if (text != nullptr)
+        SetText(text, kNoChange, false);
+}
+
 // One-line fields.
 
 CPTextField::CPTextField(CPCommandHandler* owner, CPBroadcaster* broadcaster, std::int32_t command,
@@ -109,51 +174,21 @@ CPTextField::CPTextField(bool secure, CPCommandHandler* owner, CPBroadcaster* br
                          CPPaneContainer* window, CPPaneContainer* parent, std::uint32_t id, std::int32_t left,
                          std::int32_t top, std::int32_t width, std::int32_t height, std::uint32_t resizeFlags,
                          ConstStringPtr text, std::uint32_t options)
-    : CPControl(owner, broadcaster) {
+    : CPTextEntryControl(owner, broadcaster) {
     auto controller = std::make_unique<platform::CocoaTextFieldController>(
         &AsPaneClient(), &AsControlClient(), Frame(left, top, width, height), secure);
     mField = controller.get();
     TakeControlController(std::move(controller), command);
     JoinContainer(window, parent, id, left, top, width, height, resizeFlags);
-    if (SelectsAllOption(options))
-        SelectAll();
-    if (MaxLengthOption(options) >= 0)
-        SetMaxLength(MaxLengthOption(options));
-    if (text != nullptr)
-        SetText(text, kNoChange, false);
+    ApplyOptions(text, options);
 }
 
 CPTextField::~CPTextField() {
     DetachControl();
 }
 
-bool CPTextField::Validate(StringPtr message) {
-    if (!mMandatory)
-        return true;
-    Str255 text;
-    GetText(text, 255);
-    return CheckMandatory(text, message);
-}
-
 platform::PlatformView* CPTextField::GetNSTextField() {
     return GetNSControl();
-}
-
-void CPTextField::SetMaxLength(std::int16_t maximum) {
-    mMaxLength = maximum;
-}
-
-void CPTextField::SetMandatory(std::uint8_t mandatory) {
-    mMandatory = mandatory;
-}
-
-void CPTextField::SetCommandOnAction(std::uint8_t onAction) {
-    mCommandOnAction = onAction;
-}
-
-void CPTextField::Clear() {
-    const unsigned char empty[] = {0};
-    SetText(empty, kNoChange, false);
 }
 
 void CPTextField::SetText(ConstStringPtr text, std::int16_t maxLength, bool selectAll) {
@@ -173,11 +208,6 @@ StringPtr CPTextField::GetText(StringPtr text, std::int16_t maximum) {
 ConstStringPtr CPTextField::InsertText(ConstStringPtr text) {
     mField->InsertText(text);
     return text;
-}
-
-void CPTextField::InsertChar(unsigned char character) {
-    const unsigned char text[] = {1, character};
-    InsertText(text);
 }
 
 bool CPTextField::GetSelection(std::int16_t& start, std::int16_t& end) {
@@ -203,30 +233,6 @@ bool CPTextField::IsFocused() {
     return mField->IsFirstResponder();
 }
 
-bool CPTextField::CanAccept(unsigned char, std::uint16_t) {
-    return true;
-}
-
-void CPTextField::GotFocus() {}
-
-void CPTextField::Action() {
-    if (mCommandOnAction)
-        SendCommand();
-}
-
-void CPTextField::BeginEditing() {
-    mEditing = 1;
-}
-
-void CPTextField::TextChanged(ConstStringPtr) {
-    if (!mCommandOnAction)
-        SendCommand();
-}
-
-void CPTextField::EndEditing(ConstStringPtr) {
-    mEditing = 0;
-}
-
 CPSecureTextField::CPSecureTextField(CPCommandHandler* owner, CPBroadcaster* broadcaster, std::int32_t command,
                                      CPPaneContainer* window, CPPaneContainer* parent, std::uint32_t id,
                                      std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
@@ -242,51 +248,21 @@ CPEditField::CPEditField(CPCommandHandler* owner, CPBroadcaster* broadcaster, st
                          CPPaneContainer* parent, std::uint32_t id, std::int32_t left, std::int32_t top,
                          std::int32_t width, std::int32_t height, std::uint32_t resizeFlags, ConstStringPtr text,
                          std::uint32_t options)
-    : CPControl(owner, broadcaster) {
+    : CPTextEntryControl(owner, broadcaster) {
     auto controller = std::make_unique<platform::CocoaEditFieldController>(&AsPaneClient(), &AsControlClient(),
                                                                            Frame(left, top, width, height));
     mEditField = controller.get();
     TakeController(std::move(controller));
     JoinContainer(window, parent, id, left, top, width, height, resizeFlags);
-    if (SelectsAllOption(options))
-        SelectAll();
-    if (MaxLengthOption(options) >= 0)
-        SetMaxLength(MaxLengthOption(options));
-    if (text != nullptr)
-        SetText(text, kNoChange, false);
+    ApplyOptions(text, options);
 }
 
 CPEditField::~CPEditField() {
     DetachControl();
 }
 
-bool CPEditField::Validate(StringPtr message) {
-    if (!mMandatory)
-        return true;
-    Str255 text;
-    GetText(text, 255);
-    return CheckMandatory(text, message);
-}
-
 platform::PlatformView* CPEditField::GetNSEditField() {
     return GetNSView();
-}
-
-void CPEditField::SetMaxLength(std::int16_t maximum) {
-    mMaxLength = maximum;
-}
-
-void CPEditField::SetMandatory(std::uint8_t mandatory) {
-    mMandatory = mandatory;
-}
-
-void CPEditField::SetCommandOnAction(std::uint8_t onAction) {
-    mCommandOnAction = onAction;
-}
-
-void CPEditField::Clear() {
-    const unsigned char empty[] = {0};
-    SetText(empty, kNoChange, false);
 }
 
 void CPEditField::SetText(ConstStringPtr text, std::int16_t maxLength, bool selectAll) {
@@ -324,11 +300,6 @@ ConstStringPtr CPEditField::InsertText(ConstStringPtr text) {
     return text;
 }
 
-void CPEditField::InsertChar(unsigned char character) {
-    const unsigned char text[] = {1, character};
-    InsertText(text);
-}
-
 bool CPEditField::GetSelection(std::int16_t& start, std::int16_t& end) {
     mEditField->GetSelection(start, end);
     return true;
@@ -350,28 +321,4 @@ void CPEditField::SelectAll() {
 
 bool CPEditField::IsFocused() {
     return mEditField->IsFirstResponder();
-}
-
-bool CPEditField::CanAccept(unsigned char, std::uint16_t) {
-    return true;
-}
-
-void CPEditField::GotFocus() {}
-
-void CPEditField::Action() {
-    if (mCommandOnAction)
-        SendCommand();
-}
-
-void CPEditField::BeginEditing() {
-    mEditing = 1;
-}
-
-void CPEditField::TextChanged(ConstStringPtr) {
-    if (!mCommandOnAction)
-        SendCommand();
-}
-
-void CPEditField::EndEditing(ConstStringPtr) {
-    mEditing = 0;
 }

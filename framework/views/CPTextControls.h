@@ -37,35 +37,30 @@ private:
     platform::CocoaStaticTextController* mStaticText;
 };
 
-class CPTextField : public CPControl {
+// What the one-line and the multi-line fields share: the maximum length, the mandatory check,
+// when the command goes and the editing state; each field reaches its own controller.
+class CPTextEntryControl : public CPControl {
 public:
-    // Options: a low byte other than 0 selects all; the high 16 bits, when not negative, are the
-    // maximum length.
-    CPTextField(CPCommandHandler* owner, CPBroadcaster* broadcaster, std::int32_t command, CPPaneContainer* window,
-                CPPaneContainer* parent, std::uint32_t id, std::int32_t left, std::int32_t top, std::int32_t width,
-                std::int32_t height, std::uint32_t resizeFlags, ConstStringPtr text, std::uint32_t options);
-    ~CPTextField() override;
+    CPTextEntryControl(CPCommandHandler* owner, CPBroadcaster* broadcaster) : CPControl(owner, broadcaster) {}
 
     // A mandatory field of nothing but spaces fails with string list 260 entry 1.
     bool Validate(StringPtr message) override;
 
-    virtual platform::PlatformView* GetNSTextField();
     virtual void SetMaxLength(std::int16_t maximum);
     virtual void SetMandatory(std::uint8_t mandatory);
     virtual void SetCommandOnAction(std::uint8_t onAction);
     virtual void Clear();
     // A maximum length of -1 keeps the one there is.
-    virtual void SetText(ConstStringPtr text, std::int16_t maxLength, bool selectAll);
+    virtual void SetText(ConstStringPtr text, std::int16_t maxLength, bool selectAll) = 0;
     // At most 254 characters, cut to the maximum.
-    virtual StringPtr GetText(StringPtr text, std::int16_t maximum);
+    virtual StringPtr GetText(StringPtr text, std::int16_t maximum) = 0;
     // These need the field's editor: without the focus they do nothing or answer an empty selection.
-    virtual ConstStringPtr InsertText(ConstStringPtr text);
+    virtual ConstStringPtr InsertText(ConstStringPtr text) = 0;
     virtual void InsertChar(unsigned char character);
-    virtual bool GetSelection(std::int16_t& start, std::int16_t& end);
-    virtual StringPtr GetSelectedText(StringPtr text);
-    virtual void SelectRange(std::int16_t start, std::int16_t end);
-    virtual void SelectAll();
-    bool IsFocused() override;
+    virtual bool GetSelection(std::int16_t& start, std::int16_t& end) = 0;
+    virtual StringPtr GetSelectedText(StringPtr text) = 0;
+    virtual void SelectRange(std::int16_t start, std::int16_t end) = 0;
+    virtual void SelectAll() = 0;
     // Whether the typed character may enter the text; true here.
     virtual bool CanAccept(unsigned char character, std::uint16_t modifiers);
     virtual void GotFocus();
@@ -82,17 +77,14 @@ public:
     bool IsEditing() const { return mEditing != 0; }
 
 protected:
-    // The password field's.
-    CPTextField(bool secure, CPCommandHandler* owner, CPBroadcaster* broadcaster, std::int32_t command,
-                CPPaneContainer* window, CPPaneContainer* parent, std::uint32_t id, std::int32_t left,
-                std::int32_t top, std::int32_t width, std::int32_t height, std::uint32_t resizeFlags,
-                ConstStringPtr text, std::uint32_t options);
+    // The options' low byte other than 0 selects all; their high 16 bits, when not negative, are
+    // the maximum length.
+    void ApplyOptions(ConstStringPtr text, std::uint32_t options);
 
     std::int16_t mMaxLength = 255;
     std::uint8_t mMandatory = 0;
     std::uint8_t mCommandOnAction = 1;
     std::uint8_t mEditing = 0;
-    platform::CocoaTextFieldController* mField = nullptr;
 
 private:
     void ControlAction() override { Action(); }
@@ -103,6 +95,35 @@ private:
     bool ControlCanAccept(unsigned char character, std::uint16_t modifiers) override {
         return CanAccept(character, modifiers);
     }
+};
+
+class CPTextField : public CPTextEntryControl {
+public:
+    // Options: a low byte other than 0 selects all; the high 16 bits, when not negative, are the
+    // maximum length.
+    CPTextField(CPCommandHandler* owner, CPBroadcaster* broadcaster, std::int32_t command, CPPaneContainer* window,
+                CPPaneContainer* parent, std::uint32_t id, std::int32_t left, std::int32_t top, std::int32_t width,
+                std::int32_t height, std::uint32_t resizeFlags, ConstStringPtr text, std::uint32_t options);
+    ~CPTextField() override;
+
+    virtual platform::PlatformView* GetNSTextField();
+    void SetText(ConstStringPtr text, std::int16_t maxLength, bool selectAll) override;
+    StringPtr GetText(StringPtr text, std::int16_t maximum) override;
+    ConstStringPtr InsertText(ConstStringPtr text) override;
+    bool GetSelection(std::int16_t& start, std::int16_t& end) override;
+    StringPtr GetSelectedText(StringPtr text) override;
+    void SelectRange(std::int16_t start, std::int16_t end) override;
+    void SelectAll() override;
+    bool IsFocused() override;
+
+protected:
+    // The password field's.
+    CPTextField(bool secure, CPCommandHandler* owner, CPBroadcaster* broadcaster, std::int32_t command,
+                CPPaneContainer* window, CPPaneContainer* parent, std::uint32_t id, std::int32_t left,
+                std::int32_t top, std::int32_t width, std::int32_t height, std::uint32_t resizeFlags,
+                ConstStringPtr text, std::uint32_t options);
+
+    platform::CocoaTextFieldController* mField = nullptr;
 };
 
 // The same field showing dots for what is typed.
@@ -118,60 +139,30 @@ public:
 // A multi-line text in a scroll area. It has no command of its own (the one given is not kept)
 // and no action; with the command not on the action, every change sends command 0. Title,
 // enabled state and value do nothing.
-class CPEditField : public CPControl {
+class CPEditField : public CPTextEntryControl {
 public:
     CPEditField(CPCommandHandler* owner, CPBroadcaster* broadcaster, std::int32_t command, CPPaneContainer* window,
                 CPPaneContainer* parent, std::uint32_t id, std::int32_t left, std::int32_t top, std::int32_t width,
                 std::int32_t height, std::uint32_t resizeFlags, ConstStringPtr text, std::uint32_t options);
     ~CPEditField() override;
 
-    bool Validate(StringPtr message) override;
-
     virtual platform::PlatformView* GetNSEditField();
-    virtual void SetMaxLength(std::int16_t maximum);
-    virtual void SetMandatory(std::uint8_t mandatory);
-    virtual void SetCommandOnAction(std::uint8_t onAction);
-    virtual void Clear();
-    virtual void SetText(ConstStringPtr text, std::int16_t maxLength, bool selectAll);
-    virtual StringPtr GetText(StringPtr text, std::int16_t maximum);
+    void SetText(ConstStringPtr text, std::int16_t maxLength, bool selectAll) override;
+    StringPtr GetText(StringPtr text, std::int16_t maximum) override;
     // The block's bytes, read as Mac Roman.
     virtual void SetTextHandle(Handle text, std::int16_t maxLength, bool selectAll);
     // A new block (the caller's) with the whole text in Mac Roman, no terminator; a character
     // without a Mac Roman form is written "?" (and traced).
     virtual Handle GetTextHandle();
-    virtual ConstStringPtr InsertText(ConstStringPtr text);
-    virtual void InsertChar(unsigned char character);
-    virtual bool GetSelection(std::int16_t& start, std::int16_t& end);
-    virtual StringPtr GetSelectedText(StringPtr text);
-    virtual void SelectRange(std::int16_t start, std::int16_t end);
-    virtual void SelectAll();
+    ConstStringPtr InsertText(ConstStringPtr text) override;
+    bool GetSelection(std::int16_t& start, std::int16_t& end) override;
+    StringPtr GetSelectedText(StringPtr text) override;
+    void SelectRange(std::int16_t start, std::int16_t end) override;
+    void SelectAll() override;
     bool IsFocused() override;
-    virtual bool CanAccept(unsigned char character, std::uint16_t modifiers);
-    virtual void GotFocus();
-    virtual void Action();
-    virtual void BeginEditing();
-    virtual void TextChanged(ConstStringPtr text);
-    virtual void EndEditing(ConstStringPtr text);
 
-    std::int16_t GetMaxLength() const { return mMaxLength; }
-    bool IsMandatory() const { return mMandatory != 0; }
-    bool IsCommandOnAction() const { return mCommandOnAction != 0; }
-    bool IsEditing() const { return mEditing != 0; }
     platform::CocoaEditFieldController* GetEditFieldController() const { return mEditField; }
 
 private:
-    void ControlAction() override { Action(); }
-    void ControlGotFocus() override { GotFocus(); }
-    void ControlBeginEditing() override { BeginEditing(); }
-    void ControlTextChanged(const unsigned char* text) override { TextChanged(text); }
-    void ControlEndEditing(const unsigned char* text) override { EndEditing(text); }
-    bool ControlCanAccept(unsigned char character, std::uint16_t modifiers) override {
-        return CanAccept(character, modifiers);
-    }
-
-    std::int16_t mMaxLength = 255;
-    std::uint8_t mMandatory = 0;
-    std::uint8_t mCommandOnAction = 1;
-    std::uint8_t mEditing = 0;
     platform::CocoaEditFieldController* mEditField = nullptr;
 };
