@@ -21,27 +21,72 @@ CPPaneContainer* ParentPane(CPFormViewItemsArranger* container) {
     return container != nullptr ? container->GetPane() : nullptr;
 }
 
-// The text kinds compare their whole text exactly (case and accents count).
-template <typename Field>
-void RememberText(Field& field, CPPString& remembered) {
-    field.GetText(remembered, kWhole);
-}
-
-template <typename Field>
-bool TextDiffers(Field& field, const CPPString& remembered) {
-    Str255 text;
-    return !EqualPStringsWithOptions(field.GetText(text, kWhole), remembered, true, true);
-}
-
-// A refused value: the field takes the focus back with its whole text selected.
-template <typename Field>
-void FocusAndSelectAll(Field& field) {
-    if (platform::PlatformView* view = field.GetNSView())
-        view->MakeFirstResponder();
-    field.SelectAll();
-}
-
 }  // namespace
+
+// What the text fields share.
+
+template <typename Field, typename Item>
+CPFormViewTextEntry_T<Field, Item>::CPFormViewTextEntry_T(CPFormView* form, CPFormViewItemsArranger* container,
+                                                          ConstStringPtr fieldText, ConstStringPtr remembered,
+                                                          std::int32_t itemID, const CPFormItemFrame& frame,
+                                                          std::uint32_t resizeFlags)
+    : Field(form, form, 0, form->GetWindow(), ParentPane(container), itemID, frame.left, frame.top, frame.width,
+            frame.height, resizeFlags, fieldText, kPlainOptions),
+      Item(form, container, itemID, kFieldKind) {
+    if (remembered != nullptr)
+        mRememberedText.Assign(remembered);
+}
+
+template <typename Field, typename Item>
+void CPFormViewTextEntry_T<Field, Item>::ResetModified() {
+    this->GetText(mRememberedText, kWhole);
+}
+
+template <typename Field, typename Item>
+bool CPFormViewTextEntry_T<Field, Item>::IsModified() {
+    Str255 text;
+    return !EqualPStringsWithOptions(this->GetText(text, kWhole), mRememberedText, true, true);
+}
+
+template <typename Field, typename Item>
+bool CPFormViewTextEntry_T<Field, Item>::Validate(StringPtr message) {
+    return CPFormViewItem::Validate(message);
+}
+
+template <typename Field, typename Item>
+void CPFormViewTextEntry_T<Field, Item>::GotFocus() {
+    Field::GotFocus();
+    this->ReportAction(form_item_event::kFieldFocused);
+}
+
+template <typename Field, typename Item>
+void CPFormViewTextEntry_T<Field, Item>::BeginEditing() {
+    Field::BeginEditing();
+    this->ReportAction(form_item_event::kEditingBegan);
+}
+
+template <typename Field, typename Item>
+void CPFormViewTextEntry_T<Field, Item>::TextChanged(ConstStringPtr) {
+    this->ReportAction(form_item_event::kTextChanged);
+}
+
+template <typename Field, typename Item>
+void CPFormViewTextEntry_T<Field, Item>::EndEditing(ConstStringPtr text) {
+    Field::EndEditing(text);
+    if (!this->CheckEditedValue())
+        SelectWholeText();
+}
+
+template <typename Field, typename Item>
+void CPFormViewTextEntry_T<Field, Item>::SelectWholeText() {
+    if (platform::PlatformView* view = this->GetNSView())
+        view->MakeFirstResponder();
+    this->SelectAll();
+}
+
+template class CPFormViewTextEntry_T<CPTextField, CPFormViewControlItem>;
+template class CPFormViewTextEntry_T<CPSecureTextField, CPFormViewControlItem>;
+template class CPFormViewTextEntry_T<CPEditField, CPFormViewItem>;
 
 // Text field.
 
@@ -54,11 +99,7 @@ CPFormViewTextField::CPFormViewTextField(CPFormView* form, CPFormViewItemsArrang
 CPFormViewTextField::CPFormViewTextField(CPFormView* form, CPFormViewItemsArranger* container, ConstStringPtr text,
                                          std::int32_t itemID, const CPFormItemFrame& frame,
                                          std::uint32_t resizeFlags)
-    : CPTextField(form, form, 0, form->GetWindow(), ParentPane(container), itemID, frame.left, frame.top, frame.width,
-                  frame.height, resizeFlags, text, kPlainOptions),
-      CPFormViewControlItem(form, container, itemID, kFieldKind) {
-    if (text != nullptr)
-        mRememberedText.Assign(text);
+    : CPFormViewTextEntry_T(form, container, text, text, itemID, frame, resizeFlags) {
     TakePane(this, this);
     if (form->GetFirstKeyItem() == nullptr)
         form->SetFirstKeyItem(this);
@@ -67,42 +108,6 @@ CPFormViewTextField::CPFormViewTextField(CPFormView* form, CPFormViewItemsArrang
 CPFormViewTextField::~CPFormViewTextField() {
     if (mForm != nullptr && mForm->GetFirstKeyItem() == this)
         mForm->SetFirstKeyItem(nullptr);
-}
-
-void CPFormViewTextField::ResetModified() {
-    RememberText(*this, mRememberedText);
-}
-
-bool CPFormViewTextField::IsModified() {
-    return TextDiffers(*this, mRememberedText);
-}
-
-bool CPFormViewTextField::Validate(StringPtr message) {
-    return CPFormViewItem::Validate(message);
-}
-
-void CPFormViewTextField::GotFocus() {
-    CPTextField::GotFocus();
-    ReportAction(form_item_event::kFieldFocused);
-}
-
-void CPFormViewTextField::BeginEditing() {
-    CPTextField::BeginEditing();
-    ReportAction(form_item_event::kEditingBegan);
-}
-
-void CPFormViewTextField::TextChanged(ConstStringPtr) {
-    ReportAction(form_item_event::kTextChanged);
-}
-
-void CPFormViewTextField::EndEditing(ConstStringPtr text) {
-    CPTextField::EndEditing(text);
-    if (!CheckEditedValue())
-        SelectWholeText();
-}
-
-void CPFormViewTextField::SelectWholeText() {
-    FocusAndSelectAll(*this);
 }
 
 void CPFormViewTextField::AlignRight() {
@@ -131,44 +136,8 @@ CPFormViewSecureTextField::CPFormViewSecureTextField(CPFormView* form, CPFormVie
 CPFormViewSecureTextField::CPFormViewSecureTextField(CPFormView* form, CPFormViewItemsArranger* container,
                                                      ConstStringPtr text, std::int32_t itemID,
                                                      const CPFormItemFrame& frame, std::uint32_t resizeFlags)
-    : CPSecureTextField(form, form, 0, form->GetWindow(), ParentPane(container), itemID, frame.left, frame.top,
-                        frame.width, frame.height, resizeFlags, text, kPlainOptions),
-      CPFormViewControlItem(form, container, itemID, kFieldKind) {
-    if (text != nullptr)
-        mRememberedText.Assign(text);
+    : CPFormViewTextEntry_T(form, container, text, text, itemID, frame, resizeFlags) {
     TakePane(this, this);
-}
-
-void CPFormViewSecureTextField::ResetModified() {
-    RememberText(*this, mRememberedText);
-}
-
-bool CPFormViewSecureTextField::IsModified() {
-    return TextDiffers(*this, mRememberedText);
-}
-
-bool CPFormViewSecureTextField::Validate(StringPtr message) {
-    return CPFormViewItem::Validate(message);
-}
-
-void CPFormViewSecureTextField::GotFocus() {
-    CPSecureTextField::GotFocus();
-    ReportAction(form_item_event::kFieldFocused);
-}
-
-void CPFormViewSecureTextField::BeginEditing() {
-    CPSecureTextField::BeginEditing();
-    ReportAction(form_item_event::kEditingBegan);
-}
-
-void CPFormViewSecureTextField::TextChanged(ConstStringPtr) {
-    ReportAction(form_item_event::kTextChanged);
-}
-
-void CPFormViewSecureTextField::EndEditing(ConstStringPtr text) {
-    CPSecureTextField::EndEditing(text);
-    if (!CheckEditedValue())
-        FocusAndSelectAll(*this);
 }
 
 // Password field.
@@ -486,42 +455,6 @@ CPFormViewEditField::CPFormViewEditField(CPFormView* form, CPFormViewItemsArrang
 CPFormViewEditField::CPFormViewEditField(CPFormView* form, CPFormViewItemsArranger* container, ConstStringPtr text,
                                          std::int32_t itemID, const CPFormItemFrame& frame,
                                          std::uint32_t resizeFlags)
-    : CPEditField(form, form, 0, form->GetWindow(), ParentPane(container), itemID, frame.left, frame.top, frame.width,
-                  frame.height, resizeFlags, nullptr, kPlainOptions),
-      CPFormViewItem(form, container, itemID, kFieldKind) {
-    if (text != nullptr)
-        mRememberedText.Assign(text);
+    : CPFormViewTextEntry_T(form, container, nullptr, text, itemID, frame, resizeFlags) {
     TakePane(this, nullptr);
-}
-
-void CPFormViewEditField::ResetModified() {
-    RememberText(*this, mRememberedText);
-}
-
-bool CPFormViewEditField::IsModified() {
-    return TextDiffers(*this, mRememberedText);
-}
-
-bool CPFormViewEditField::Validate(StringPtr message) {
-    return CPFormViewItem::Validate(message);
-}
-
-void CPFormViewEditField::GotFocus() {
-    CPEditField::GotFocus();
-    ReportAction(form_item_event::kFieldFocused);
-}
-
-void CPFormViewEditField::BeginEditing() {
-    CPEditField::BeginEditing();
-    ReportAction(form_item_event::kEditingBegan);
-}
-
-void CPFormViewEditField::TextChanged(ConstStringPtr) {
-    ReportAction(form_item_event::kTextChanged);
-}
-
-void CPFormViewEditField::EndEditing(ConstStringPtr text) {
-    CPEditField::EndEditing(text);
-    if (!CheckEditedValue())
-        FocusAndSelectAll(*this);
 }

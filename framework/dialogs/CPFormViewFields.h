@@ -14,7 +14,36 @@
 
 #include <cstdint>
 
-class CPFormViewTextField : public CPTextField, public CPFormViewControlItem {
+// What the text fields share as form items: the text remembered when the form takes its
+// references, compared exactly (case and accents count); no check of their own but the item's
+// children; focus, editing, changes (event 7 instead of the command) and the end of editing told
+// to the form, a refused value taking the focus back with the whole text selected.
+template <typename Field, typename Item>
+class CPFormViewTextEntry_T : public Field, public Item {
+public:
+    void ResetModified() override;
+    bool IsModified() override;
+    bool Validate(StringPtr message) override;
+
+    void GotFocus() override;
+    void BeginEditing() override;
+    void TextChanged(ConstStringPtr text) override;
+    void EndEditing(ConstStringPtr text) override;
+
+protected:
+    // The field shows fieldText (none: empty) without selection and without a length limit; the
+    // remembered text is the one given.
+    CPFormViewTextEntry_T(CPFormView* form, CPFormViewItemsArranger* container, ConstStringPtr fieldText,
+                          ConstStringPtr remembered, std::int32_t itemID, const CPFormItemFrame& frame,
+                          std::uint32_t resizeFlags);
+
+    // The field takes the focus back with its whole text selected.
+    void SelectWholeText();
+
+    CPPString mRememberedText;
+};
+
+class CPFormViewTextField : public CPFormViewTextEntry_T<CPTextField, CPFormViewControlItem> {
 public:
     // The text (none: empty) shown without selection and without a length limit.
     CPFormViewTextField(CPFormView* form, CPFormViewItemsArranger* container, ConstStringPtr text,
@@ -23,51 +52,24 @@ public:
     // A form's first key item that goes leaves the form without one.
     ~CPFormViewTextField() override;
 
-    // The text, compared exactly (case and accents count).
-    void ResetModified() override;
-    bool IsModified() override;
-    // No check of its own: the item's children.
-    bool Validate(StringPtr message) override;
-
-    void GotFocus() override;
-    void BeginEditing() override;
-    // Event 7 instead of the command.
-    void TextChanged(ConstStringPtr text) override;
-    void EndEditing(ConstStringPtr text) override;
-
 protected:
     CPFormViewTextField(CPFormView* form, CPFormViewItemsArranger* container, ConstStringPtr text,
                         std::int32_t itemID, const CPFormItemFrame& frame, std::uint32_t resizeFlags);
-    // The field takes the focus back with its whole text selected.
-    void SelectWholeText();
     void AlignRight();
     std::int32_t ReadInteger();
     // The beep of a key kept out.
     static bool Refuse();
-
-    CPPString mRememberedText;
 };
 
-class CPFormViewSecureTextField : public CPSecureTextField, public CPFormViewControlItem {
+class CPFormViewSecureTextField : public CPFormViewTextEntry_T<CPSecureTextField, CPFormViewControlItem> {
 public:
     CPFormViewSecureTextField(CPFormView* form, CPFormViewItemsArranger* container, ConstStringPtr text,
                               std::int32_t itemID, std::int16_t left, std::int16_t top, std::int16_t width,
                               std::int16_t height, std::uint32_t resizeFlags);
 
-    void ResetModified() override;
-    bool IsModified() override;
-    bool Validate(StringPtr message) override;
-
-    void GotFocus() override;
-    void BeginEditing() override;
-    void TextChanged(ConstStringPtr text) override;
-    void EndEditing(ConstStringPtr text) override;
-
 private:
     CPFormViewSecureTextField(CPFormView* form, CPFormViewItemsArranger* container, ConstStringPtr text,
                               std::int32_t itemID, const CPFormItemFrame& frame, std::uint32_t resizeFlags);
-
-    CPPString mRememberedText;
 };
 
 // A text field that starts empty.
@@ -228,24 +230,13 @@ private:
 
 // A multi-line text, without a control part; it starts empty, the text given being only the
 // remembered one.
-class CPFormViewEditField : public CPEditField, public CPFormViewItem {
+class CPFormViewEditField : public CPFormViewTextEntry_T<CPEditField, CPFormViewItem> {
 public:
     CPFormViewEditField(CPFormView* form, CPFormViewItemsArranger* container, ConstStringPtr text,
                         std::int32_t itemID, std::int16_t left, std::int16_t top, std::int16_t width,
                         std::int16_t height, std::uint32_t resizeFlags);
 
-    void ResetModified() override;
-    bool IsModified() override;
-    bool Validate(StringPtr message) override;
-
-    void GotFocus() override;
-    void BeginEditing() override;
-    void TextChanged(ConstStringPtr text) override;
-    void EndEditing(ConstStringPtr text) override;
-
 private:
     CPFormViewEditField(CPFormView* form, CPFormViewItemsArranger* container, ConstStringPtr text,
                         std::int32_t itemID, const CPFormItemFrame& frame, std::uint32_t resizeFlags);
-
-    CPPString mRememberedText;
 };
