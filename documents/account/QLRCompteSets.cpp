@@ -27,7 +27,7 @@ template <typename T>
 CPRecordConverter_T<T> Converter(bool converted) {
     if constexpr (requires { &T::ConvertToStorage; }) {
         if (converted)
-            return {&T::ConvertToStorage, &T::ConvertFromStorage};
+            return QLRRecordConverter<T>();
     }
     return {};
 }

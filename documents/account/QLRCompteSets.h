@@ -11,12 +11,12 @@
 
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/storage/sets/CPSubResourceSet.h"
-#include "framework/foundation/text/StringLists.h"
 #include "model/records/CompanyRecords.h"
 #include "model/records/GroupListRecords.h"
 #include "model/records/OperationRecords.h"
 #include "model/records/SecurityRecords.h"
 #include "model/sets/QLRSelectionMaskSet.h"
+#include "model/sets/QLRTitledSet.h"
 
 #include <cstdint>
 #include <utility>
@@ -44,33 +44,18 @@ constexpr std::int16_t kSimulations = 1022;
 constexpr std::int16_t kAffectations = 1023;
 }  // namespace qlr_compte_order
 
-// A text of the string lists; list 0 leaves the framework's own text.
-struct QLRSetText {
-    std::int16_t list = 0;
-    std::int16_t index = 0;
-};
-
 // A set of an account: its account, its title and the name of a new record.
 template <typename Base>
-class QLRCompteSet_T : public Base {
+class QLRCompteSet_T : public QLRTitledSet_T<Base> {
 public:
     template <typename... BaseArgs>
     QLRCompteSet_T(QLRCompte* compte, QLRSetText title, QLRSetText newName, BaseArgs&&... baseArgs)
-        : Base(std::forward<BaseArgs>(baseArgs)...), mCompte(compte), mTitle(title), mNewName(newName) {}
+        : QLRTitledSet_T<Base>(title, newName, std::forward<BaseArgs>(baseArgs)...), mCompte(compte) {}
 
     QLRCompte* GetCompte() const { return mCompte; }
 
-    StringPtr GetTypeName(StringPtr name) override {
-        return mTitle.list != 0 ? ::GetListString(mTitle.list, mTitle.index, name) : Base::GetTypeName(name);
-    }
-    StringPtr GetDefaultName(StringPtr name) override {
-        return mNewName.list != 0 ? ::GetListString(mNewName.list, mNewName.index, name) : Base::GetDefaultName(name);
-    }
-
 private:
     QLRCompte* mCompte;
-    QLRSetText mTitle;
-    QLRSetText mNewName;
 };
 
 // A list in the user's order, of records of type T converted by their own converters.

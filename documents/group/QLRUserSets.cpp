@@ -28,10 +28,10 @@ constexpr std::uint16_t kOptionKey = 0x0800;
 // A colour's name: at most 20 characters in its 22 bytes.
 constexpr int kColorNameLength = 20;
 
-constexpr QLRUserSetText T359(std::int16_t index) {
+constexpr QLRSetText T359(std::int16_t index) {
     return {kGroupTitles, index};
 }
-constexpr QLRUserSetText T633(std::int16_t index) {
+constexpr QLRSetText T633(std::int16_t index) {
     return {kBusinessTitles, index};
 }
 

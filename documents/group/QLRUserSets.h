@@ -9,7 +9,6 @@
 // encoding comes with the selections and invoicing.
 
 #include "documents/group/QLRUserMasks.h"
-#include "framework/foundation/text/StringLists.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/storage/sets/CPSubResourceSet.h"
 #include "model/records/AccountRecords.h"
@@ -17,6 +16,7 @@
 #include "model/records/GroupListRecords.h"
 #include "model/records/OperationRecords.h"
 #include "model/records/PreferenceRecordSupport.h"
+#include "model/sets/QLRTitledSet.h"
 
 #include <cstdint>
 #include <utility>
@@ -46,33 +46,18 @@ constexpr std::int16_t kAffectations = 1023;
 constexpr std::int16_t kFacturesSelections = 1024;
 }  // namespace qlr_user_order
 
-// A text of the string lists; list 0 leaves the framework's own text.
-struct QLRUserSetText {
-    std::int16_t list = 0;
-    std::int16_t index = 0;
-};
-
 // A set of the group: its group, its title and the name of a new record.
 template <typename Base>
-class QLRUserSet_T : public Base {
+class QLRUserSet_T : public QLRTitledSet_T<Base> {
 public:
     template <typename... BaseArgs>
-    QLRUserSet_T(QLRUserPreferences* groupe, QLRUserSetText title, QLRUserSetText newName, BaseArgs&&... baseArgs)
-        : Base(std::forward<BaseArgs>(baseArgs)...), mGroupe(groupe), mTitle(title), mNewName(newName) {}
+    QLRUserSet_T(QLRUserPreferences* groupe, QLRSetText title, QLRSetText newName, BaseArgs&&... baseArgs)
+        : QLRTitledSet_T<Base>(title, newName, std::forward<BaseArgs>(baseArgs)...), mGroupe(groupe) {}
 
     QLRUserPreferences* GetGroupe() const { return mGroupe; }
 
-    StringPtr GetTypeName(StringPtr name) override {
-        return mTitle.list != 0 ? ::GetListString(mTitle.list, mTitle.index, name) : Base::GetTypeName(name);
-    }
-    StringPtr GetDefaultName(StringPtr name) override {
-        return mNewName.list != 0 ? ::GetListString(mNewName.list, mNewName.index, name) : Base::GetDefaultName(name);
-    }
-
 private:
     QLRUserPreferences* mGroupe;
-    QLRUserSetText mTitle;
-    QLRUserSetText mNewName;
 };
 
 // A set whose order is kept in the order set; it saves that order under its title as it goes.
@@ -83,19 +68,12 @@ public:
     ~QLRUserOrderedSet_T() override { this->CloseIndexQuietly(); }
 };
 
-// Records of type T, converted by their own converters.
-template <typename T>
-CPRecordConverter_T<T> QLRRecordConverter() {
-    return {[](T& record, const CPDataEncoding& encoding) { T::ConvertToStorage(record, encoding); },
-            [](T& record, const CPDataEncoding& encoding) { T::ConvertFromStorage(record, encoding); }};
-}
-
 // A list of records of type T in the user's order.
 template <typename T>
 class QLRUserSortableSet_T : public QLRUserOrderedSet_T<CPSortableResourceSet_T<T>> {
 public:
     QLRUserSortableSet_T(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet,
-                         OSType type, std::int16_t orderID, QLRUserSetText title, QLRUserSetText newName)
+                         OSType type, std::int16_t orderID, QLRSetText title, QLRSetText newName)
         : QLRUserOrderedSet_T<CPSortableResourceSet_T<T>>(groupe, title, newName, storage, type, orderSet,
                                                           orderID, QLRRecordConverter<T>()) {}
 };
