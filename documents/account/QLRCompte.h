@@ -64,6 +64,13 @@ constexpr OSType kEuro = TextCode("EUR");
 constexpr OSType kEcu = TextCode("XEU");
 }  // namespace qlr_devise
 
+// The VAT of one split line of an operation with several rates; kept in memory only.
+struct QLRTVAMultipleItem {
+    std::int32_t tva = 0;
+    double montantHT = 0.0;
+    double montantTVA = 0.0;
+};
+
 // What an import of lists from another account copies: the other account's file, then one flag
 // per list (0: not copied), in this order.
 struct QLRCompteImportListesInfos {
@@ -123,9 +130,8 @@ public:
 
     // The group the account belongs to, never changed (null: none, so no main currency, no
     // accepted password and no lists to share). The account's cached totals are made with it. The
-    // account's formula functions (string list 368, entries 2 to 5) and
-    // variables (list 369, entries 1 to 3) chain to the group's; their values come with the
-    // account's template operations, until then the names go on down the chain.
+    // account's formula functions (string list 368, entries 2 to 5, and the currencies) and
+    // variables (list 369, entries 1 to 3) chain to the group's.
     explicit QLRCompte(QLRUserPreferences* groupe);
     // Deletes the modules still referenced, then the totals; the concrete account has closed it
     // first.
@@ -530,13 +536,100 @@ public:
     // The VAT part of the amount at the account's rate `tvaID`, rounded to the group's decimals;
     // `withoutVat`: the amount excludes VAT, else includes it. 0.0 for no rate or a missing one.
     virtual double ComputeTVA(std::int16_t tvaID, bool withoutVat, double amount);
-    // The operation the automatic operation `id` makes, as far as its amount: the amount text's
-    // value through the automatic operation's, the account's and the group's functions, negated
-    // for a debit, 0.0 for a fictive one. A formula that fails is shown (string list 258 entry
-    // 10), the amount is 0.0 and the answer false. The rest of the operation comes with the
-    // account's templates.
+    // The operation the automatic operation `id` makes on its next date: its lists, its month
+    // under the month rule, its destination (none when a mirror carries the transfer, else the
+    // payment mode's, asked when `context` allows), its amount, VAT and label with its variables
+    // expanded, and the bank date its payment mode gives.
+    // The amount is the amount text's value through the automatic operation's, the account's and
+    // the group's functions, negated for a debit, 0.0 for a fictive one. A formula that fails is
+    // shown (string list 258 entry 10), the amount is 0.0 and the answer false.
     virtual bool MakeOperationFromAuto(const OperationAuto& automatic, std::int16_t id, Operation& operation,
                                        std::uint8_t status, std::int32_t context);
+    // The split line the predefined split line `predID` makes for the operation; `split` comes in
+    // with the amount its "Complément" adds back. False, `split` unchanged, for a missing record,
+    // a cancelled amount question or a formula that fails (shown).
+    virtual bool MakeSousOperationFromPred(std::int16_t predID, const Operation& operation, SousOperation& split);
+    // Adds to the operation at `position` the split lines those predefined split lines make, in
+    // the array's order; true when at least one was added.
+    virtual bool AddSousOperationsFromPreds(std::uint32_t position, const CPArray_T<std::int16_t>& predIDs);
+    // Where a caller wants the made split lines to go instead of the operation.
+    class SousOperationReceiver {
+    public:
+        virtual ~SousOperationReceiver() = default;
+        virtual void AddSousOperation(std::uint32_t operationPosition, SousOperation& split,
+                                      std::uint32_t& splitPosition, std::int32_t argument) = 0;
+    };
+    virtual bool AddSousOperationsFromPredsTo(SousOperationReceiver& receiver, std::uint32_t position,
+                                              const CPArray_T<std::int16_t>& predIDs, std::int32_t argument);
+    // The predefined split lines of an automatic ('AUSO') or predefined ('PDSO') operation, under
+    // the operation's id and name. A missing list reads as empty (false).
+    bool GetAutoSplits(std::int16_t id, CPArray_T<std::int16_t>& splits);
+    void PutAutoSplits(std::int16_t id, ConstStringPtr name, const CPArray_T<std::int16_t>& splits);
+    bool GetPredSplits(std::int16_t id, CPArray_T<std::int16_t>& splits);
+    void PutPredSplits(std::int16_t id, ConstStringPtr name, const CPArray_T<std::int16_t>& splits);
+    // Numbers of the operations (list 368 entries 2 to 5), then the group's currencies by code
+    // (or by symbol with one argument): the argument in that currency, in the account's.
+    bool CallFunction(ConstStringPtr name, const CPFormulaArguments& arguments, double& result,
+                      bool& accepted) override;
+    // The bank's name, the account's name and number (list 369 entries 1 to 3).
+    bool GetVariable(ConstStringPtr name, bool mayAsk, StringPtr value) override;
+
+    // The VAT of each split line of an operation without a rate of its own whose split lines bear
+    // rates: false, `items` as it was, for an operation with a rate, without VAT, without split
+    // lines or whose split lines bear none.
+    virtual bool GetTVAMultipleItems(std::uint32_t position, CPArray_T<QLRTVAMultipleItem>& items);
+    // The group's colour for an operation by the list's rule (0 the first colour, 1 by sign, 2 by
+    // status, 3 the category's, 4 the mode's; 3 and 4 without category or mode follow
+    // `fallbackRule`); `color` untouched when no colour applies.
+    virtual void GetOperationColor(std::int16_t rule, std::uint8_t status, std::int16_t categorieID,
+                                   std::int16_t modeID, std::int16_t fallbackRule, RGBColor& color, double amount);
+
+    // ---- Cheques ----
+    // A cheque number has 7 characters: the book's first number plus the position less one,
+    // padded with zeros on the left, its first characters replaced by the book's prefix. False for
+    // a book (or mode) the account lacks.
+    virtual bool GetNextChequeNumber(std::int16_t chequierID, StringPtr text);
+    // The mode's fixed book, else the book the user chooses when the mode asks for one.
+    virtual bool GetNextChequeForMode(std::int16_t modeID, std::int16_t& chequierID, StringPtr text);
+    // The characters after the prefix's are digits and a cheque of the book: its position from 1.
+    virtual bool ParseChequeNumber(std::int16_t chequierID, ConstStringPtr text, std::int32_t* position);
+    bool IsChequeOfChequier(std::int16_t chequierID, ConstStringPtr text);
+    // The book's next cheque is the one after it, or the cheque itself when `keep` (given back).
+    // A book used up offers a new book in its editor; it is written in every case.
+    virtual bool UseChequeNumber(std::int16_t chequierID, ConstStringPtr text, bool keep);
+    // The book restarts at the text's number, that cheque used, as the book's editor confirms.
+    virtual bool NewChequierFromNumber(std::int16_t chequierID, ConstStringPtr text);
+    // The first operation, in store order, with that cheque number, the one at
+    // `excludedPosition` apart (0: none).
+    virtual bool FindOperationByCheque(ConstStringPtr text, std::uint32_t* position, std::uint32_t excludedPosition);
+
+    // ---- Payment-mode dates ----
+    // The date an operation of that date and mode reaches the bank (the credit rule for
+    // `isCredit` 1, the debit rule for 0, no change otherwise); false, the date as given, for mode
+    // 0 or a missing mode.
+    virtual bool GetModeDate(CPDate date, std::int16_t modeID, std::uint8_t isCredit, CPDate& modeDate);
+    static CPDate ApplyModeTypeInfo(CPDate date, const ModeTypeInfo& info);
+
+    // ---- Reconciliation order, deferred-card total and schedule alerts ----
+    // The latest reconciliation date of the reconciled operations, by day; false, `date` as it
+    // was, when none is reconciled.
+    virtual bool GetLastPointageDate(CPDate& date);
+    // No operation left unreconciled on or before the latest reconciliation date.
+    virtual bool CheckPointageOrder();
+    // No operation is left unreconciled on or before `date`.
+    virtual bool CheckPointageOrderUntil(CPDate date);
+    // What the deferred-debit cards owe, positive (0 when their sum is not negative); summed at
+    // the first call, kept current by the store after it.
+    virtual double GetEncours();
+    void GetEcheancierPrefs(QLRCompteEcheancierPrefs& prefs) const { prefs = mEcheancierPrefs; }
+    // 'CPTE' 25.
+    virtual void SetEcheancierPrefs(const QLRCompteEcheancierPrefs& prefs);
+    // The account's alerts for the group's schedule, in place of what `items` held: unreconciled
+    // operations beyond the thresholds (type 1), then the real and final balances crossing a
+    // threshold (type 2), a crossing of the final series not repeated from the real one.
+    virtual void FillEcheancierAlerts(std::int32_t tag, CPArray_T<QLRUserEcheancierItem>& items);
+    static bool SameEcheancierAlert(const QLRUserEcheancierItem& a, const QLRUserEcheancierItem& b);
+
     // One record of field texts: for each column of `fields`, the text of the field of that name,
     // or the column's name itself when no field bears it. True when the split-line count was
     // among them (the split lines' records follow).
@@ -620,6 +713,22 @@ public:
     virtual void BuildTransferMirror(QLRCompte& source, const OperationAuto& sourceAuto, OperationAuto& mirror);
     virtual void RefreshTransferMirror(QLRCompte& source, const OperationAuto& former, const OperationAuto& current,
                                        OperationAuto& mirror);
+
+    // ---- Pending events ----
+    // Runs the pending events up to `limit`: collected, reviewed by the user, then carried out.
+    // With `check`, nothing when the account does not generate its automatic operations.
+    virtual void RunOpenEvents(bool check, CPDate limit);
+    // In place of what `events` held, sorted: the occurrences of automatic operations due by
+    // `limit` (or to be created ahead by then), the planned operations they made that fall due,
+    // the transfer messages left for the account, and the securities' price update when asked.
+    virtual void CollectOpenEvents(CPDate limit, CPArray_T<QLROpenEvent>& events);
+    // The user's review; false: nothing is carried out.
+    virtual bool ReviewOpenEvents(CPArray_T<QLROpenEvent>& events);
+    // Carries out the events kept, in one batch of changes. An occurrence postponed postpones
+    // the later ones of its automatic operation.
+    virtual void ProcessOpenEvents(const CPArray_T<QLROpenEvent>& events);
+    // The securities' prices from their linked price document; with the securities' prices.
+    virtual bool UpdateTitresFromLinkedDocument() { return true; }
 
     // ---- Transfer messages left for this account ----
     // One event of kind 1 per message of the 'VRMT' set, in the list's order.
@@ -705,6 +814,9 @@ protected:
     void DeleteModules();
 
 private:
+    // One occurrence of an automatic operation, and the commitment of a planned operation it made.
+    void MakeAutomaticOccurrence(const QLROpenEvent& event);
+    void CommitGeneratedOperation(const QLROpenEvent& event);
     // The note and the attached file of an operation (split position 0) or of a split line.
     struct NoteHolder;
     bool HasNote(std::uint32_t operationPosition, std::uint32_t splitPosition);
@@ -738,8 +850,10 @@ private:
     QLRCompteDefaultValues mDefaultValues;
     std::int16_t mPrefsTab = 0;
     std::int16_t mContactChoisi = 0;
-    // The deferred-card total, kept current by every change.
+    // The deferred-card total, summed once at the first request, then kept current by every
+    // change.
     double mEncours = 0.0;
+    bool mEncoursComputed = false;
     QLRCompteModuleLink* mModuleSlots[static_cast<std::size_t>(ModuleSlot::kCount)] = {};
     CPObjectArray_T<QLRCompteModuleLink> mModules{5};
     QLRCompteListPrefs mListPrefs;

@@ -38,6 +38,7 @@ constexpr std::int32_t kEndChanges = 21;           // null
 constexpr std::int32_t kTauxTVAAdded = 22;         // the account
 constexpr std::int32_t kTiersAdded = 23;           // the account
 constexpr std::int32_t kAffaireAdded = 24;         // the account
+constexpr std::int32_t kEcheancierPrefsSet = 25;   // null
 constexpr std::int32_t kDateVerrouillageSet = 26;  // a CPDate: the lock date
 }  // namespace qlr_compte_message
 

@@ -372,9 +372,166 @@ QLRComptePredSsOpsSet::QLRComptePredSsOpsSet(QLRCompte* compte, CPResourceStorag
 
 QLRCompteOpAutosSet::QLRCompteOpAutosSet(QLRCompte* compte, CPResourceStorage* storage, CPResourceSet* orderSet,
                                          CPResourceSet* splitLists)
-    : QLRCompteOrderedSet_T(compte, storage, orderSet, FourCC("AUTO"), qlr_compte_order::kOpAutos, Names(9),
-                            Names(10)),
-      mSplitLists(splitLists) {}
+    : QLRCompteTemplateSet_T(compte, storage, orderSet, FourCC("AUTO"), qlr_compte_order::kOpAutos, Names(9),
+                             Names(10), splitLists) {}
+
+namespace {
+
+// A template's split-line list or loan: the companion record of `id` in its set, when there.
+bool HasCompanion(CPResourceSet* set, std::uint16_t id) {
+    return set != nullptr && id != 0 && set->Exists(static_cast<std::int16_t>(id));
+}
+
+void RenameCompanion(CPResourceSet* set, std::uint16_t id, StringPtr name) {
+    if (HasCompanion(set, id)) {
+        Str255 copy;
+        CopyPString(copy, name, 255);
+        set->SetName(static_cast<std::int16_t>(id), copy);
+    }
+}
+
+void RemoveCompanion(CPResourceSet* set, std::uint16_t id) {
+    if (HasCompanion(set, id))
+        set->RemoveResource(static_cast<std::int16_t>(id), set->IndexOf(static_cast<std::int16_t>(id)));
+}
+
+// The list `from` copied under `to`: `to`, or 0 when there is no list to copy.
+std::uint16_t CopySplitList(CPResourceSet* lists, std::uint16_t from, std::int16_t to, ConstStringPtr name) {
+    if (!HasCompanion(lists, from))
+        return 0;
+    QLRSplitIDList ids;
+    lists->GetArray(static_cast<std::int16_t>(from), ids);
+    Str255 copy;
+    CopyPString(copy, name, 255);
+    lists->PutArray(to, copy, ids);
+    return static_cast<std::uint16_t>(to);
+}
+
+}  // namespace
+
+void QLRCompteOpAutosSet::SetName(std::int16_t id, StringPtr name) {
+    QLRCompteOrderedSet_T::SetName(id, name);
+    OperationAuto record;
+    if (!SafeGet(id, record))
+        return;
+    RenameCompanion(GetSplitListsSet(), record.sousOpsID, name);
+    RenameCompanion(GetCompte()->GetPlacementEmpruntSet(), record.placementEmpruntID, name);
+}
+
+void QLRCompteOpAutosSet::AddAt(std::int16_t referenceID, std::int16_t id, StringPtr name,
+                                const OperationAuto& record, std::int32_t* position) {
+    QLRCompteOrderedSet_T::AddAt(referenceID, id, name, record, position);
+    OperationAuto stored = record;
+    stored.sousOpsID = CopySplitList(GetSplitListsSet(), record.sousOpsID, id, name);
+    CPResourceSet* loans = GetCompte()->GetPlacementEmpruntSet();
+    std::int16_t loanID = 0;
+    if (HasCompanion(loans, record.placementEmpruntID)) {
+        Str255 loanName;
+        CopyPString(loanName, name, 255);
+        loans->Duplicate(static_cast<std::int16_t>(record.placementEmpruntID), loanName, false, &loanID, nullptr);
+    }
+    stored.placementEmpruntID = static_cast<std::uint16_t>(loanID);
+    Set(id, stored);
+}
+
+bool QLRCompteOpAutosSet::EditWithCompanions(StringPtr name, OperationAuto& record, CPArray_T<std::int16_t>& splits,
+                                             bool& hasLoan, PlacementEmprunt& loan) {
+    QLRCompte* compte = GetCompte();
+    compte->GetAutoSplits(static_cast<std::int16_t>(record.sousOpsID), splits);
+    CPResourceSet* loans = compte->GetPlacementEmpruntSet();
+    hasLoan = HasCompanion(loans, record.placementEmpruntID) &&
+              loans->SafeGet(static_cast<std::int16_t>(record.placementEmpruntID), &loan, sizeof loan);
+    if (!hasLoan)
+        loan = PlacementEmprunt();
+    return GetEditorServices().EditOperationAutoDialog(compte, name, record, splits, hasLoan, loan);
+}
+
+bool QLRCompteOpAutosSet::Edit(StringPtr name, OperationAuto& record) {
+    QLRCompte* compte = GetCompte();
+    const OperationAuto former = record;
+    CPArray_T<std::int16_t> splits;
+    bool hasLoan = false;
+    PlacementEmprunt loan;
+    if (!EditWithCompanions(name, record, splits, hasLoan, loan))
+        return false;
+    compte->PutAutoSplits(static_cast<std::int16_t>(record.sousOpsID), name, splits);
+    CPResourceSet* loans = compte->GetPlacementEmpruntSet();
+    if (hasLoan && loans != nullptr) {
+        if (record.placementEmpruntID == 0)
+            record.placementEmpruntID = static_cast<std::uint16_t>(loans->GetUniqueID());
+        loans->Put(static_cast<std::int16_t>(record.placementEmpruntID), name, &loan, sizeof loan);
+    }
+    if (record.virement == 0 || record.virement != former.virement)
+        record.virementDestID = 0;
+    if (former.virement != 0 && former.virement != record.virement)
+        compte->RemoveTransferMirror(name, static_cast<std::int16_t>(former.virement),
+                                     static_cast<std::int16_t>(former.virementDestID), true, true);
+    if (record.virement != 0)
+        compte->UpdateTransferMirror(name, &former, record, true, true);
+    return true;
+}
+
+bool QLRCompteOpAutosSet::Duplicate(std::int16_t id, StringPtr name, bool editFirst, std::int16_t* newID,
+                                    std::int32_t* position) {
+    if (!Exists(id))
+        return false;
+    QLRCompte* compte = GetCompte();
+    OperationAuto copy;
+    Get(id, copy);
+    if (WantsUniqueNames())
+        MakeUniqueName(name);
+    CPArray_T<std::int16_t> splits;
+    compte->GetAutoSplits(static_cast<std::int16_t>(copy.sousOpsID), splits);
+    CPResourceSet* loans = compte->GetPlacementEmpruntSet();
+    PlacementEmprunt loan;
+    bool hasLoan = HasCompanion(loans, copy.placementEmpruntID) &&
+                   loans->SafeGet(static_cast<std::int16_t>(copy.placementEmpruntID), &loan, sizeof loan);
+    copy.virementDestID = 0;
+    if (editFirst && !EditWithCompanions(name, copy, splits, hasLoan, loan))
+        return false;
+    const std::int16_t copyID = GetUniqueID();
+    copy.sousOpsID = static_cast<std::uint16_t>(copyID);
+    compte->PutAutoSplits(copyID, name, splits);
+    copy.placementEmpruntID = 0;
+    if (hasLoan && loans != nullptr) {
+        copy.placementEmpruntID = static_cast<std::uint16_t>(loans->GetUniqueID());
+        loans->Put(static_cast<std::int16_t>(copy.placementEmpruntID), name, &loan, sizeof loan);
+    }
+    if (copy.virement != 0) {
+        OperationAuto source;
+        Get(id, source);
+        compte->UpdateTransferMirror(name, &source, copy, true, true);
+    }
+    // Its companions are its own already: stored as they are.
+    QLRCompteOrderedSet_T::AddAt(id, copyID, name, copy, position);
+    if (newID != nullptr)
+        *newID = copyID;
+    return true;
+}
+
+void QLRCompteOpAutosSet::RemoveResource(std::int16_t id, std::int32_t position) {
+    QLRCompte* compte = GetCompte();
+    OperationAuto record;
+    const bool read = SafeGet(id, record);
+    Str255 name;
+    GetName(id, name);
+    QLRCompteOrderedSet_T::RemoveResource(id, position);
+    if (!read)
+        return;
+    RemoveCompanion(GetSplitListsSet(), record.sousOpsID);
+    RemoveCompanion(compte->GetPlacementEmpruntSet(), record.placementEmpruntID);
+    Operation operation;
+    std::uint32_t at = 0;
+    for (bool more = compte->FirstOperation(operation, at); more; more = compte->NextOperation(operation, at)) {
+        if (operation.automatique != static_cast<std::uint16_t>(id))
+            continue;
+        operation.automatique = 0;
+        compte->ChangeOperation(at, operation);
+    }
+    if (record.virement != 0 && record.virementDestID != 0)
+        compte->RemoveTransferMirror(name, static_cast<std::int16_t>(record.virement),
+                                     static_cast<std::int16_t>(record.virementDestID), true, true);
+}
 
 QLRCompteOpGeneratesSet::QLRCompteOpGeneratesSet(QLRCompte* compte, CPResourceStorage* storage)
     : QLRCompteSet_T(compte, Names(28), Names(29), storage, FourCC("GNRT"),
@@ -383,9 +540,63 @@ QLRCompteOpGeneratesSet::QLRCompteOpGeneratesSet(QLRCompte* compte, CPResourceSt
 
 QLRCompteOpPredsSet::QLRCompteOpPredsSet(QLRCompte* compte, CPResourceStorage* storage, CPResourceSet* orderSet,
                                          CPResourceSet* splitLists)
-    : QLRCompteOrderedSet_T(compte, storage, orderSet, FourCC("PDEF"), qlr_compte_order::kOpPreds, Names(11),
-                            Names(12)),
-      mSplitLists(splitLists) {}
+    : QLRCompteTemplateSet_T(compte, storage, orderSet, FourCC("PDEF"), qlr_compte_order::kOpPreds, Names(11),
+                             Names(12), splitLists) {}
+
+void QLRCompteOpPredsSet::SetName(std::int16_t id, StringPtr name) {
+    QLRCompteOrderedSet_T::SetName(id, name);
+    OpPredefinie record;
+    if (SafeGet(id, record))
+        RenameCompanion(GetSplitListsSet(), record.sousOpsID, name);
+}
+
+void QLRCompteOpPredsSet::AddAt(std::int16_t referenceID, std::int16_t id, StringPtr name,
+                                const OpPredefinie& record, std::int32_t* position) {
+    QLRCompteOrderedSet_T::AddAt(referenceID, id, name, record, position);
+    OpPredefinie stored = record;
+    stored.sousOpsID = CopySplitList(GetSplitListsSet(), record.sousOpsID, id, name);
+    Set(id, stored);
+}
+
+bool QLRCompteOpPredsSet::Edit(StringPtr name, OpPredefinie& record) {
+    QLRCompte* compte = GetCompte();
+    CPArray_T<std::int16_t> splits;
+    compte->GetPredSplits(static_cast<std::int16_t>(record.sousOpsID), splits);
+    if (!GetEditorServices().EditOpPredefinieDialog(compte, name, record, splits))
+        return false;
+    compte->PutPredSplits(static_cast<std::int16_t>(record.sousOpsID), name, splits);
+    return true;
+}
+
+bool QLRCompteOpPredsSet::Duplicate(std::int16_t id, StringPtr name, bool editFirst, std::int16_t* newID,
+                                    std::int32_t* position) {
+    if (!Exists(id))
+        return false;
+    QLRCompte* compte = GetCompte();
+    OpPredefinie copy;
+    Get(id, copy);
+    if (WantsUniqueNames())
+        MakeUniqueName(name);
+    CPArray_T<std::int16_t> splits;
+    compte->GetPredSplits(static_cast<std::int16_t>(copy.sousOpsID), splits);
+    if (editFirst && !GetEditorServices().EditOpPredefinieDialog(compte, name, copy, splits))
+        return false;
+    const std::int16_t copyID = GetUniqueID();
+    copy.sousOpsID = static_cast<std::uint16_t>(copyID);
+    compte->PutPredSplits(copyID, name, splits);
+    QLRCompteOrderedSet_T::AddAt(id, copyID, name, copy, position);
+    if (newID != nullptr)
+        *newID = copyID;
+    return true;
+}
+
+void QLRCompteOpPredsSet::RemoveResource(std::int16_t id, std::int32_t position) {
+    OpPredefinie record;
+    const bool read = SafeGet(id, record);
+    QLRCompteOrderedSet_T::RemoveResource(id, position);
+    if (read)
+        RemoveCompanion(GetSplitListsSet(), record.sousOpsID);
+}
 
 QLRCompteSsOpPredsSet::QLRCompteSsOpPredsSet(QLRCompte* compte, CPResourceStorage* storage,
                                              CPResourceSet* orderSet)

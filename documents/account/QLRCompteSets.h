@@ -232,15 +232,58 @@ public:
     QLRComptePredSsOpsSet(QLRCompte* compte, CPResourceStorage* storage);
 };
 
-// 'AUTO', order 1007, with its split-line lists.
-class QLRCompteOpAutosSet : public QLRCompteOrderedSet_T<OperationAuto> {
+// Automatic and predefined operations: each record's split-line list is the record of that set
+// under the record's own id, which the record names and always reads back.
+template <typename T>
+class QLRCompteTemplateSet_T : public QLRCompteOrderedSet_T<T> {
 public:
-    QLRCompteOpAutosSet(QLRCompte* compte, CPResourceStorage* storage, CPResourceSet* orderSet,
-                        CPResourceSet* splitLists);
+    QLRCompteTemplateSet_T(QLRCompte* compte, CPResourceStorage* storage, CPResourceSet* orderSet, OSType type,
+                           std::int16_t orderID, QLRSetText title, QLRSetText newName, CPResourceSet* splitLists)
+        : QLRCompteOrderedSet_T<T>(compte, storage, orderSet, type, orderID, title, newName),
+          mSplitLists(splitLists) {}
     CPResourceSet* GetSplitListsSet() const { return mSplitLists; }
+
+    using QLRCompteOrderedSet_T<T>::AddAt;
+    using QLRCompteOrderedSet_T<T>::Edit;
+    using QLRCompteOrderedSet_T<T>::Get;
+    using QLRCompteOrderedSet_T<T>::InitRecord;
+    void InitRecord(std::int16_t id, T& record) override { record = T(static_cast<std::uint16_t>(id)); }
+    void Get(std::int16_t id, T& record) override {
+        QLRCompteOrderedSet_T<T>::Get(id, record);
+        record.sousOpsID = static_cast<std::uint16_t>(id);
+    }
 
 private:
     CPResourceSet* mSplitLists;
+};
+
+// 'AUTO', order 1007. Each record keeps in step its split-line list ('AUSO', under the record's
+// own id), its loan ('PLEM') and its transfer mirror in the destination account: renamed,
+// copied, edited and removed with it.
+class QLRCompteOpAutosSet : public QLRCompteTemplateSet_T<OperationAuto> {
+public:
+    QLRCompteOpAutosSet(QLRCompte* compte, CPResourceStorage* storage, CPResourceSet* orderSet,
+                        CPResourceSet* splitLists);
+
+    using QLRCompteTemplateSet_T<OperationAuto>::AddAt;
+    using QLRCompteTemplateSet_T<OperationAuto>::Edit;
+    void SetName(std::int16_t id, StringPtr name) override;
+    // The copy gets lists and loan of its own, under the new id.
+    void AddAt(std::int16_t referenceID, std::int16_t id, StringPtr name, const OperationAuto& record,
+               std::int32_t* position) override;
+    // The copy never shares the source's mirror: it makes its own.
+    bool Duplicate(std::int16_t id, StringPtr name, bool editFirst, std::int16_t* newID,
+                   std::int32_t* position) override;
+    // A cancel writes nothing; a changed destination removes the former mirror before the new
+    // one is made.
+    bool Edit(StringPtr name, OperationAuto& record) override;
+    // Its list and loan go; the operations it made forget it; its mirror goes.
+    void RemoveResource(std::int16_t id, std::int32_t position) override;
+
+private:
+    // The dialog over the record, its split lines and its loan.
+    bool EditWithCompanions(StringPtr name, OperationAuto& record, CPArray_T<std::int16_t>& splits, bool& hasLoan,
+                            PlacementEmprunt& loan);
 };
 
 // 'GNRT': the generated operations waiting, by name.
@@ -249,15 +292,22 @@ public:
     QLRCompteOpGeneratesSet(QLRCompte* compte, CPResourceStorage* storage);
 };
 
-// 'PDEF', order 1008, with its split-line lists.
-class QLRCompteOpPredsSet : public QLRCompteOrderedSet_T<OpPredefinie> {
+// 'PDEF', order 1008, each record with its split-line list ('PDSO', under the record's own id),
+// renamed, copied, edited and removed with it. The predefined split lines the lists name stay.
+class QLRCompteOpPredsSet : public QLRCompteTemplateSet_T<OpPredefinie> {
 public:
     QLRCompteOpPredsSet(QLRCompte* compte, CPResourceStorage* storage, CPResourceSet* orderSet,
                         CPResourceSet* splitLists);
-    CPResourceSet* GetSplitListsSet() const { return mSplitLists; }
 
-private:
-    CPResourceSet* mSplitLists;
+    using QLRCompteTemplateSet_T<OpPredefinie>::AddAt;
+    using QLRCompteTemplateSet_T<OpPredefinie>::Edit;
+    void SetName(std::int16_t id, StringPtr name) override;
+    void AddAt(std::int16_t referenceID, std::int16_t id, StringPtr name, const OpPredefinie& record,
+               std::int32_t* position) override;
+    bool Duplicate(std::int16_t id, StringPtr name, bool editFirst, std::int16_t* newID,
+                   std::int32_t* position) override;
+    bool Edit(StringPtr name, OpPredefinie& record) override;
+    void RemoveResource(std::int16_t id, std::int32_t position) override;
 };
 
 // 'SPDF', order 1009: the predefined split lines the lists name.

@@ -211,6 +211,7 @@ public:
     const ExtMontantSet& GetCategoryGrandTotal() const { return mCategoryGrandTotal; }
     const FiltresArray& GetFilterItems() const { return mFilterItems; }
     const TresorCumul& GetTresorCumul(Cumul which) const { return mTresorCumuls[which]; }
+    TresorCumul& GetTresorCumul(Cumul which) { return mTresorCumuls[which]; }
     const CPPeriod& GetTitresPeriod() const { return mTitresPeriod; }
     const CPEncodableArray_T<TitreTotalItem>& GetTitreTotals() const { return mTitreTotals; }
     const TitreTotalItem& GetTitresOverall() const { return mTitresOverall; }

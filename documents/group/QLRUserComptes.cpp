@@ -630,7 +630,7 @@ void QLRUserPreferences::UpdateCompteEntry(QLRCompte* compte, std::int32_t posit
         compte->GetBanqueInfos(bank);
         CopyCut(bank.banque, kBankNameLength, entry.bankName);
 
-        // The schedule items of the account come with its templates: its schedule is empty.
+        // The account's alerts are its schedule.
         if (auto* schedules = dynamic_cast<ScheduleSet*>(GetComptesEventsSet())) {
             if (entry.echeancier != 0) {
                 QLRUserEcheancierHeader header;
@@ -638,7 +638,8 @@ void QLRUserPreferences::UpdateCompteEntry(QLRCompte* compte, std::int32_t posit
                 header.date = GetCurrentCPDate();
                 Str255 name;
                 GetComptesSet()->GetName(id, name);
-                const ScheduleSet::Items items;
+                ScheduleSet::Items items;
+                compte->FillEcheancierAlerts(0, items);
                 if (schedules->Exists(id))
                     schedules->Set(id, header, items);
                 else
@@ -647,7 +648,7 @@ void QLRUserPreferences::UpdateCompteEntry(QLRCompte* compte, std::int32_t posit
                 schedules->Remove(id);
             }
         }
-        entry.encours = 0.0;
+        entry.encours = compte->GetEncours();
         entry.lockDate = compte->GetDateVerrouillage();
         PutUserCompteAt(position, entry);
     } catch (...) {

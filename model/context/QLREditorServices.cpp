@@ -41,6 +41,14 @@ bool QLREditorServices::ChooseTargetDialog(QLRCompte*, std::int16_t&, Point*) {
     return false;
 }
 
+bool QLREditorServices::ChooseChequierDialog(QLRCompte*, ConstStringPtr, std::int16_t&) {
+    return false;
+}
+
+bool QLREditorServices::ReviewOpenEventsDialog(QLRCompte*, CPArray_T<QLROpenEvent>&) {
+    return false;
+}
+
 bool QLREditorServices::EditTitreDialog(QLRCompte*, StringPtr, Titre&) {
     return false;
 }

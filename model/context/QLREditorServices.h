@@ -27,6 +27,7 @@ struct Mode;
 struct OpPredefinie;
 struct OperationAuto;
 struct PlacementEmprunt;
+struct QLROpenEvent;
 struct Poste;
 struct QLRExternLink;
 struct QLRSelectionMask;
@@ -77,6 +78,12 @@ public:
     // The destination chooser of a transfer ("Choisissez une destination :"): true with the
     // destination's id, or with 0 when the user asks for a new destination; false when cancelled.
     virtual bool ChooseTargetDialog(QLRCompte* compte, std::int16_t& targetID, Point* position);
+    // The cheque-book chooser (`prompt`: "Choisissez un chéquier :"): true with the book's id,
+    // false when cancelled.
+    virtual bool ChooseChequierDialog(QLRCompte* compte, ConstStringPtr prompt, std::int16_t& chequierID);
+    // The review of an account's pending events, where the user marks each removed or postponed;
+    // false: do not carry them out.
+    virtual bool ReviewOpenEventsDialog(QLRCompte* compte, CPArray_T<QLROpenEvent>& events);
 
     // The group's own lists. An account's entry in the group, with the group file it is found from.
     virtual bool EditCompteEntryDialog(QLRUserPreferences* groupe, StringPtr name, const CPFileSpec& groupFile,

@@ -298,21 +298,7 @@ std::uint8_t ReadStatus(ConstStringPtr text) {
     return operation_status::kCommitted;
 }
 
-// A list of 16-bit ids, stored in the storage's byte order.
-class IDList : public CPArray_T<std::int16_t> {
-public:
-    using CPArray_T<std::int16_t>::DecodeItem;
-    using CPArray_T<std::int16_t>::EncodeItem;
-
-    void EncodeItem(std::int16_t& id, const CPDataEncoding& encoding) const override { Convert(id, encoding); }
-    void DecodeItem(std::int16_t& id, const CPDataEncoding& encoding) const override { Convert(id, encoding); }
-
-private:
-    static void Convert(std::int16_t& id, const CPDataEncoding& encoding) {
-        if (CPDataEncoding::SwapsIntegers(encoding))
-            id = Swapped(id);
-    }
-};
+using IDList = QLRSplitIDList;
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 // formula. Their month fields hold month rules (RecordConventions.h); those of an operation or a
 // split line hold the attribution month 1-12.
 
+#include "framework/foundation/core/CPArray.h"
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "model/records/DataHeaders.h"
 #include "model/records/RecordConventions.h"
 
@@ -588,3 +590,20 @@ QLR_CHECK_FIELD(LibelleTelematique, affectation, 2, 270);
 QLR_CHECK_RECORD(UserCatFamily, 18);
 QLR_CHECK_FIELD(UserCatFamily, noCompte, 16, 0);
 QLR_CHECK_FIELD(UserCatFamily, colorID, 2, 16);
+
+// The predefined split lines of an automatic or predefined operation ('AUSO', 'PDSO'): their ids,
+// stored in the storage's byte order.
+class QLRSplitIDList : public CPArray_T<std::int16_t> {
+public:
+    using CPArray_T<std::int16_t>::DecodeItem;
+    using CPArray_T<std::int16_t>::EncodeItem;
+
+    void EncodeItem(std::int16_t& id, const CPDataEncoding& encoding) const override { Convert(id, encoding); }
+    void DecodeItem(std::int16_t& id, const CPDataEncoding& encoding) const override { Convert(id, encoding); }
+
+private:
+    static void Convert(std::int16_t& id, const CPDataEncoding& encoding) {
+        if (CPDataEncoding::SwapsIntegers(encoding))
+            id = Swapped(id);
+    }
+};

@@ -19,33 +19,9 @@
 
 namespace {
 
-// 15 May 2024 at noon, UTC, since 1970; and since 1904 for the file.
-constexpr std::int64_t kNow1970 = 1715774400;
-constexpr std::uint32_t kNow1904 = static_cast<std::uint32_t>(kNow1970 + CPDataEncoding::kSeconds1904To1970);
-
-void PutBE32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-}
-
-// A record header: the marker, the kind, not deleted, dated now.
-void PutHeader(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint8_t kind) {
-    PutBE32(bytes, at, 0xA5B1C91D);
-    bytes[at + 4] = kind;
-    PutBE32(bytes, at + 6, kNow1904);
-    PutBE32(bytes, at + 10, kNow1904);
-}
-
-// The information block of an account without operations, its totals last recomputed now.
-std::vector<std::uint8_t> InfoBlock() {
-    std::vector<std::uint8_t> block(512, 0);
-    PutHeader(block, 0, 1);
-    block[19] = 9;
-    block[20] = 9;
-    block[21] = 1;
-    PutBE32(block, 366, kNow1904);
-    return block;
-}
+using fuzz_account::InfoBlock;
+using fuzz_account::kNow1970;
+using fuzz_account::PutHeader;
 
 // The types the account keeps in its resource part, and an older version's record.
 const std::uint32_t kTypes[] = {

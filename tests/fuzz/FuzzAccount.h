@@ -3,6 +3,7 @@
 // its first button (and a password that fits no account), and an account file in a folder of the
 // run's own, removed at its end.
 
+#include "framework/foundation/io/CPDataEncoding.h"
 #include "platform/dialogs/PromptService.h"
 #include "platform/resources/ResourceFile.h"
 
@@ -14,6 +15,34 @@
 #include <vector>
 
 namespace fuzz_account {
+
+// 15 May 2024 at noon, UTC, since 1970; and since 1904 for the file.
+constexpr std::int64_t kNow1970 = 1715774400;
+constexpr std::uint32_t kNow1904 = static_cast<std::uint32_t>(kNow1970 + CPDataEncoding::kSeconds1904To1970);
+
+inline void PutBE32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
+// A record header: the marker, the kind, not deleted, dated now.
+inline void PutHeader(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint8_t kind) {
+    PutBE32(bytes, at, 0xA5B1C91D);
+    bytes[at + 4] = kind;
+    PutBE32(bytes, at + 6, kNow1904);
+    PutBE32(bytes, at + 10, kNow1904);
+}
+
+// The information block of an account without operations, its totals last recomputed now.
+inline std::vector<std::uint8_t> InfoBlock() {
+    std::vector<std::uint8_t> block(512, 0);
+    PutHeader(block, 0, 1);
+    block[19] = 9;
+    block[20] = 9;
+    block[21] = 1;
+    PutBE32(block, 366, kNow1904);
+    return block;
+}
 
 class AnswerEverything final : public platform::PromptService {
 public:

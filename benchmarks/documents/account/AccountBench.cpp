@@ -3,11 +3,14 @@
 // and warm (cached, the saved totals read), and one operation added. Each reports its ratio to
 // the mere reading of the account's files into memory in the same state ("ratio" counter).
 // Then a selection mask evaluated on every operation and split line, against the plain walk of
-// the operations.
+// the operations. Then the pending events of an automatic operation making 1,000 operations of
+// two split lines each, against adding the same operations and split lines directly.
 
 #include "documents/account/QLR3Compte.h"
+#include "documents/account/QLROpenEvent.h"
 #include "benchmarks/BenchFolder.h"
 #include "framework/foundation/core/CPArray.h"
+#include "framework/foundation/text/DateText.h"
 #include "model/records/MaskSelections.h"
 #include "model/records/Version3Records.h"
 #include "platform/resources/ResourceFile.h"
@@ -296,5 +299,85 @@ void BM_EvaluateMask(benchmark::State& state) {
     Report(state, seconds, floor);
 }
 BENCHMARK(BM_EvaluateMask)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A copy of the account, opened, with a daily automatic operation of two predefined split lines
+// due 1,000 times by `limit`.
+constexpr int kOccurrences = 1000;
+
+struct EventsAccount {
+    EventsAccount() : folder("qlr-bench-events-") {
+        const std::vector<std::string> paths = Account().Paths();
+        const std::filesystem::path file = folder.path / "Events.cpt";
+        std::filesystem::copy_file(paths[0], file);
+        std::filesystem::copy_file(paths[1], file.string() + ".rsrc");
+        compte = std::make_unique<QLR3Compte>(nullptr, nullptr, Spec(file));
+        compte->Open(false, true, true);
+        CPArray_T<std::int16_t> splits;
+        for (std::int16_t line : {1, 2}) {
+            SousOpPredefinie pred;
+            SetText(pred.montant, "10");
+            pred.askForMontant = 0;
+            CPPString name = CPPString::FromCString(line == 1 ? "Ligne 1" : "Ligne 2");
+            compte->GetSsOpPredsSet()->Add(line, name, &pred, sizeof pred);
+            splits.AddItem(line);
+        }
+        OperationAuto automatic(1);
+        automatic.next = MakeCPDate(1, 1, 2030);
+        automatic.periode = 1;
+        automatic.periodeUnit = period_unit::kDays;
+        SetText(automatic.libelle, "Quotidien");
+        SetText(automatic.montant, "20");
+        CPPString name = CPPString::FromCString("Quotidien");
+        compte->GetOpAutosSet()->Add(1, name, &automatic, sizeof automatic);
+        compte->PutAutoSplits(1, name, splits);
+        limit = automatic.DateAfter(kOccurrences - 1, period_unit::kDays);
+    }
+
+    bench::Folder folder;
+    std::unique_ptr<QLR3Compte> compte;
+    CPDate limit = 0;
+};
+
+// The same operations and split lines, added one by one.
+double AddDirectly() {
+    EventsAccount account;
+    const auto start = Clock::now();
+    for (int i = 0; i < kOccurrences; ++i) {
+        Operation operation;
+        operation.InitFromDefaults(*account.compte, false);
+        operation.montant = -20.0;
+        std::uint32_t position = 0;
+        account.compte->AddOperation(operation, position, false);
+        for (int line = 0; line < 2; ++line) {
+            Operation parent;
+            account.compte->GetOperation(position, parent);
+            SousOperation split;
+            split.InitFromOperation(parent);
+            split.montant = -10.0;
+            std::uint32_t splitPosition = 0;
+            account.compte->AddSousOperation(position, split, splitPosition);
+        }
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BM_ProcessOpenEvents(benchmark::State& state) {
+    const double floor = AddDirectly();
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        EventsAccount account;
+        CPArray_T<QLROpenEvent> events;
+        account.compte->CollectOpenEvents(account.limit, events);
+        const auto start = Clock::now();
+        state.ResumeTiming();
+        account.compte->ProcessOpenEvents(events);
+        state.PauseTiming();
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        state.ResumeTiming();
+    }
+    Report(state, seconds, floor);
+}
+BENCHMARK(BM_ProcessOpenEvents)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

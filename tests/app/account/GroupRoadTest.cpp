@@ -5,6 +5,7 @@
 #include "app/account/QLRCompteAction.h"
 #include "app/account/QLRCompteList.h"
 #include "documents/group/QLR3UserPreferences.h"
+#include "documents/group/QLRUserSets.h"
 #include "platform/settings/PreferenceStore.h"
 #include "tests/app/account/ModuleTesting.h"
 
@@ -151,6 +152,56 @@ TEST_F(GroupRoadTest, TheEntryFollowsTheAccountsOwnerAndCurrency) {
     EXPECT_DOUBLE_EQ(devise.taux, 1.0);
     ASSERT_TRUE(group->GetUserCompteAt(1, entry));
     EXPECT_EQ(entry.devise, static_cast<std::uint16_t>(id));
+}
+
+TEST_F(GroupRoadTest, TheEntryOfAnOpenAccountTakesItsAlertsAndWhatItsCardsOwe) {
+    ASSERT_TRUE(app.OpenGroup(Spec("Societe.soc"), true));
+    QLRUserPreferences* group = Group();
+    QLRContainerCompte* made = nullptr;
+    ASSERT_TRUE(app.NewCompte(Spec("Courant.cpt"), made, 0));
+    delete made;
+    const std::int16_t id = group->AddCompte(Spec("Courant.cpt"), 0);
+    ASSERT_NE(id, 0);
+    QLRCompte* compte = group->OpenCompte(1, false);
+    ASSERT_NE(compte, nullptr);
+
+    Mode card;
+    card.type = 2;
+    card.debitModeType.Enabled = 1;
+    card.debitModeType.ModeType = ModeTypeInfo::kDiffered;
+    card.debitModeType.Types.Differed.MonthDay = 5;
+    card.debitModeType.Types.Differed.StopDay = 25;
+    CPPString cardName = testing_pstring::P("Carte diff\x8Er\x8E" "e");
+    compte->GetModesSet()->Add(90, cardName, &card, sizeof card);
+    for (double montant : {-50.0, -30.0}) {
+        Operation operation = testing_account::MakeOperation("Achat", montant, 1);
+        operation.mode = 90;
+        std::uint32_t position = 0;
+        compte->AddOperation(operation, position, false);
+    }
+    Operation planned = testing_account::MakeOperation("Imp\x99ts", -25.0, 0);
+    std::uint32_t position = 0;
+    compte->AddOperation(planned, position, false);
+
+    UserCompte entry;
+    ASSERT_TRUE(group->GetUserCompteAt(1, entry));
+    entry.echeancier = 1;
+    ASSERT_TRUE(group->PutUserCompteAt(1, entry));
+    group->UpdateCompteEntry(compte, 1);
+    ASSERT_TRUE(group->GetUserCompteAt(1, entry));
+    EXPECT_DOUBLE_EQ(entry.encours, 80.0);
+    auto* schedules = dynamic_cast<QLRUserComptesEventsSet*>(group->GetComptesEventsSet());
+    ASSERT_NE(schedules, nullptr);
+    QLRUserComptesEventsSet::Items items;
+    ASSERT_TRUE(schedules->GetArray(id, items));
+    std::vector<double> amounts;
+    for (std::uint32_t i = 1; i <= items.GetCount(); ++i) {
+        QLRUserEcheancierItem item;
+        items.GetItem(i, item);
+        if (item.type == 1)
+            amounts.push_back(item.montant);
+    }
+    EXPECT_EQ(amounts, (std::vector<double>{-50.0, -30.0, -25.0})) << "beyond the thresholds of 20";
 }
 
 TEST_F(GroupRoadTest, ANewAccountThatFailsLeavesTheOutAccountAsItWas) {
