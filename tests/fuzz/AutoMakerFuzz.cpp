@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -29,19 +28,20 @@ void SetPString(unsigned char (&field)[256], const std::uint8_t* data, std::size
     std::memcpy(field + 1, data, length);
 }
 
-// One account for the run, opened once.
+// One account for the run, opened once and never closed: closing at the exit would reach the
+// resource files after their manager is gone.
 QLR3Compte* Compte() {
     static fuzz_account::ScratchAccount scratch;
-    static std::unique_ptr<QLR3Compte> compte;
+    static QLR3Compte* compte = nullptr;
     if (compte == nullptr) {
         const std::vector<std::uint8_t> part = InfoBlock();
         CPFileSpec spec;
         if (!scratch.Fill(part.data(), part.size()) || !PathToFileSpec(scratch.File(), spec))
             return nullptr;
-        compte = std::make_unique<QLR3Compte>(nullptr, nullptr, spec);
+        compte = new QLR3Compte(nullptr, nullptr, spec);
         compte->Open(false, true, false);
     }
-    return compte.get();
+    return compte;
 }
 
 }  // namespace
