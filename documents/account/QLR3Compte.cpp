@@ -424,7 +424,7 @@ void QLR3Compte::VerifyData(bool keepSavedTotals) {
     // Where a piece too short for a slot begins; none when the data ends on a slot.
     std::uint32_t shortPiece = size;
     {
-        CPDialDialog dialog(CPPString::FromStringList(kQuestions, kOpeningProgress), 100, false);
+        CPDialDialog dialog(CPPString::FromStringList(kQuestions, kOpeningProgress), 0, 0);
         for (std::uint32_t offset = 0; offset < size; offset += kSlotSize) {
             const std::uint32_t remaining = size - offset;
             const bool hasHeader = remaining >= sizeof(RecordDataHeader);

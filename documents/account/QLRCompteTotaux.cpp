@@ -114,7 +114,7 @@ void QLRCompteTotaux::RecomputeKinds(const TotauxKinds& kinds) {
 
 void QLRCompteTotaux::RecomputeWithProgress() {
     {
-        CPDialDialog dialog(CPPString::FromStringList(kProgressList, kProcessing), 100, false);
+        CPDialDialog dialog(CPPString::FromStringList(kProgressList, kProcessing), 0, 0);
         ComputeKinds(TotauxKinds::OfKind(3));
         dialog.SetProgress(100);
     }

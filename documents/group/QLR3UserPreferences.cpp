@@ -366,7 +366,7 @@ void QLR3UserPreferences::CheckData() {
     // Where a piece too short for a slot begins; none when the data ends on a slot.
     std::uint32_t shortPiece = size;
     {
-        CPDialDialog dialog(CPPString::FromStringList(kCompanyMessages, kOpeningProgress), 100, false);
+        CPDialDialog dialog(CPPString::FromStringList(kCompanyMessages, kOpeningProgress), 0, 0);
         for (std::uint32_t offset = 0; offset < size; offset += kSlotSize) {
             if (size - offset < kSlotSize) {
                 shortPiece = offset;

@@ -1,15 +1,20 @@
 #include "framework/dialogs/CPDialog.h"
 
 #include "framework/dialogs/CPDialogItem.h"
+#include "framework/dialogs/DialogTrace.h"
 #include "framework/dialogs/QLRCocoaDialogs.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/text/CharacterSets.h"
+#include "framework/graphics/CPQuartzGraphicEnv.h"
 
 #include "platform/dialogs/PromptService.h"
+#include "platform/resources/ResourceManager.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Timer.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -32,15 +37,6 @@ std::string Utf8(ConstStringPtr text) {
     return out;
 }
 
-void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Trace(const char* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    std::vfprintf(stderr, format, args);
-    va_end(args);
-    std::fputc('\n', stderr);
-}
-
 // A UTF-8 text of the table as a Mac Roman Pascal string; none gives the empty text.
 void CopyTitle(const char* utf8, StringPtr title) {
     title[0] = 0;
@@ -49,6 +45,12 @@ void CopyTitle(const char* utf8, StringPtr title) {
     title[0] = static_cast<unsigned char>(length);
     std::memcpy(title + 1, utf8, length);
     UTF8ToMacRomanPString(title);
+}
+
+void ShowWarning(const char* utf8) {
+    Str255 message;
+    CopyTitle(utf8, message);
+    ShowWarningAlert(message);
 }
 
 Rect MakeRect(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height) {
@@ -66,6 +68,41 @@ std::int16_t Scale(std::int16_t coordinate, double factor) {
 void CheckIndex(std::int16_t index, std::uint16_t count) {
     if (index < 1 || index > count) throw CPException::FromCode(7);
 }
+
+// A resource's bytes, copied out of the services' handle; empty when there is none.
+std::vector<std::uint8_t> ResourceBytes(platform::ResType type, std::int16_t id, StringPtr name) {
+    Handle handle = platform::GetResource(type, id);
+    if (handle == nullptr) return {};
+    if (name != nullptr) {
+        std::int16_t ignoredID = 0;
+        platform::ResType ignoredType = 0;
+        platform::GetResInfo(handle, &ignoredID, &ignoredType, name);
+    }
+    const std::uint8_t* data = platform::HandleData(handle);
+    std::vector<std::uint8_t> bytes(data, data + platform::GetHandleSize(handle));
+    platform::ReleaseResource(handle);
+    return bytes;
+}
+
+std::int16_t ReadBig16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return static_cast<std::int16_t>(bytes[at] << 8 | bytes[at + 1]);
+}
+
+Rect ReadRect(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return Rect{ReadBig16(bytes, at), ReadBig16(bytes, at + 2), ReadBig16(bytes, at + 4), ReadBig16(bytes, at + 6)};
+}
+
+// A Pascal string at `at` that must end inside the bytes; false when it does not.
+bool ReadPString(const std::vector<std::uint8_t>& bytes, std::size_t at, StringPtr text) {
+    text[0] = 0;
+    if (at >= bytes.size() || at + 1 + bytes[at] > bytes.size()) return false;
+    std::memcpy(text, bytes.data() + at, 1u + bytes[at]);
+    return true;
+}
+
+constexpr platform::ResType kDITL = 0x4449544C;
+constexpr platform::ResType kDLOG = 0x444C4F47;
+constexpr platform::ResType kCNTL = 0x434E544C;
 
 }  // namespace
 
@@ -136,6 +173,104 @@ void CPDialog::ReadDialogItemDefinition(const DialogDefinition* definition, Stri
     }
 }
 
+void CPDialog::ReadCarbonDITL(std::int32_t dialogID, StringPtr title, Rect& dialogRect,
+                              std::vector<CDDialogItemInfos>& records) {
+    dialogRect = Rect{0, 0, 400, 300};
+    std::fputc('\n', stderr);
+    DialogTrace("ReadCarbonDITL %s", Utf8(title).c_str());
+    std::fputc('\n', stderr);
+    const auto id = static_cast<std::int16_t>(dialogID);
+    Str255 ditlName{};
+    const std::vector<std::uint8_t> ditl = ResourceBytes(kDITL, id, ditlName);
+    if (ditl.empty()) return;
+    // Bounds (8), procID (2), visible, pad, goAway, pad, refCon (4), items id (2), then the title.
+    const std::vector<std::uint8_t> dlog = ResourceBytes(kDLOG, id, nullptr);
+    if (dlog.size() >= 21) {
+        dialogRect = ReadRect(dlog, 0);
+        ReadPString(dlog, 20, title);
+    } else {
+        std::memcpy(title, ditlName, 1u + ditlName[0]);
+    }
+    dialogRect = Rect{Scale(dialogRect.top, mVScale), Scale(dialogRect.left, mHScale), Scale(dialogRect.bottom, mVScale),
+                      Scale(dialogRect.right, mHScale)};
+    if (ditl.size() < 2) return;
+    const int count = ReadBig16(ditl, 0) + 1;
+    std::size_t at = 2;
+    for (int n = 0; n < count; ++n) {
+        // Placeholder (4), rectangle (8), type byte, data length, data, padded to even.
+        if (at + 14 > ditl.size()) break;
+        const Rect rect = ReadRect(ditl, at + 4);
+        const std::uint8_t typeByte = ditl[at + 12];
+        const std::uint8_t length = ditl[at + 13];
+        const std::size_t data = at + 14;
+        if (data + length > ditl.size()) {
+            DialogTrace("ReadCarbonDITL item %d goes past the end of the resource", n);
+            break;
+        }
+        at = data + length + (length & 1);
+        const int disabled = typeByte >> 7;
+        const int kind = typeByte & 0x7F;
+        CDDialogItemInfos record;
+        record.index = static_cast<std::int16_t>(n + 1);
+        record.rect = rect;
+        Str255 text{};
+        ReadPString(ditl, at - length - (length & 1) - 1, text);
+        const std::string traced = Utf8(text);
+        // The kinds read from the item itself: trace name, type, whether the text is the title.
+        struct PlainKind {
+            int kind;
+            const char* name;
+            std::int16_t type;
+            bool titled;
+        };
+        static constexpr PlainKind kPlainKinds[] = {
+            {4, "Button", kItemTypeButton, true},           {5, "Checkbox", kItemTypeCheckBox, true},
+            {6, "RadioButton", kItemTypeRadioButton, true}, {8, "StaticText", kItemTypeStaticText, true},
+            {16, "EditText", kItemTypeEditText, true},      {0, "UserItem", kItemTypeUserItem, false},
+            {32, "Icon", kItemTypeIcon, false},             {64, "Picture", kItemTypePicture, false},
+        };
+        const PlainKind* plain = std::find_if(std::begin(kPlainKinds), std::end(kPlainKinds),
+                                              [kind](const PlainKind& k) { return k.kind == kind; });
+        if (rect.top == 0 && rect.left == 0 && rect.bottom == 0 && rect.right == 0) {
+            record.type = 0;
+        } else if (plain != std::end(kPlainKinds)) {
+            DialogTrace("%s %d : %d, disabled %d, title %s", plain->name, n, typeByte, disabled, traced.c_str());
+            if (plain->titled) std::memcpy(record.title, text, 1u + text[0]);
+            // The first push button is the default one.
+            record.type = kind == 4 && n == 0 ? std::int16_t{kItemTypeDefaultButton} : plain->type;
+        } else if (kind == 7) {
+            DialogTrace("ResourceControl %d : %d, disabled %d, title %s", n, typeByte, disabled, traced.c_str());
+            // Rectangle (8), value, visible and fill, max, min, procID, refCon (4), title.
+            const std::vector<std::uint8_t> cntl =
+                length >= 2 ? ResourceBytes(kCNTL, ReadBig16(ditl, data), nullptr) : std::vector<std::uint8_t>{};
+            if (cntl.size() < 23) {
+                record.type = 0;
+            } else {
+                ReadPString(cntl, 22, record.title);
+                DialogTrace("Is control with title %s", Utf8(record.title).c_str());
+                switch (ReadBig16(cntl, 16)) {
+                    case 0: record.type = n == 0 ? kItemTypeDefaultButton : kItemTypeButton; break;
+                    case 1: record.type = kItemTypeCheckBox; break;
+                    case 2: record.type = kItemTypeRadioButton; break;
+                    case 80: record.type = kItemTypeProgressBar; break;
+                    case 256: record.type = kItemTypeList; break;
+                    case 1008: record.type = kItemTypePopUpItem; break;
+                    default:
+                        ShowWarning("Type de Contrôle inconnu !");
+                        record.type = 0;
+                        break;
+                }
+            }
+        } else {
+            DialogTrace("Unknown %d with type %d, item type %d, control %d, disabled %d, title %s -> %d", n, typeByte,
+                        kind, 0, disabled, traced.c_str(), 0);
+            ShowWarning("Type de DialogItem inconnu !");
+            return;
+        }
+        records.push_back(record);
+    }
+}
+
 void CPDialog::LoadDialogItems(std::vector<CDDialogItemInfos>& records, bool convert) {
     platform::PlatformView* dialogView = mController ? mController->DialogView() : nullptr;
     Rect tabViewRect{};
@@ -150,7 +285,7 @@ void CPDialog::LoadDialogItems(std::vector<CDDialogItemInfos>& records, bool con
 
     for (std::size_t i = 0; i < records.size(); ++i) {
         CDDialogItemInfos& record = records[i];
-        Trace("CocoaDialogItem index=%d, type=%d title=%s", static_cast<int>(i + 1), record.type,
+        DialogTrace("CocoaDialogItem index=%d, type=%d title=%s", static_cast<int>(i + 1), record.type,
               Utf8(record.title).c_str());
 
         // A field with an arrow button at its right is one combo box.
@@ -172,10 +307,10 @@ void CPDialog::LoadDialogItems(std::vector<CDDialogItemInfos>& records, bool con
                 break;
             case kItemTypeTabItemBegin:
                 if (!hasTabView) {
-                    Trace("CocoaDialogItem kItemTypeTabItemBegin error = no tab");
+                    DialogTrace("CocoaDialogItem kItemTypeTabItemBegin error = no tab");
                     hasTabView = false;
                 } else if (inTab) {
-                    Trace("CocoaDialogItem kItemTypeTabItemBegin error = already in tab item");
+                    DialogTrace("CocoaDialogItem kItemTypeTabItemBegin error = already in tab item");
                 } else {
                     if (mController)
                         tabItemView = mController->MakeTabItemView(
@@ -195,9 +330,9 @@ void CPDialog::LoadDialogItems(std::vector<CDDialogItemInfos>& records, bool con
                 break;
             case kItemTypeBoxItem:
                 if (boxContent != nullptr) {
-                    Trace("CocoaDialogItem kItemTypeBoxItem error = box already exists");
+                    DialogTrace("CocoaDialogItem kItemTypeBoxItem error = box already exists");
                 } else if (inBox) {
-                    Trace("CocoaDialogItem kItemTypeBoxItem error = already in box item");
+                    DialogTrace("CocoaDialogItem kItemTypeBoxItem error = already in box item");
                     boxContent = nullptr;
                 } else if (mController) {
                     boxContent = mController->MakeBoxContentView(
@@ -207,9 +342,9 @@ void CPDialog::LoadDialogItems(std::vector<CDDialogItemInfos>& records, bool con
                 break;
             case kItemTypeBoxItemBegin:
                 if (boxContent == nullptr) {
-                    Trace("CocoaDialogItem kItemTypeBoxItemBegin error = no box");
+                    DialogTrace("CocoaDialogItem kItemTypeBoxItemBegin error = no box");
                 } else if (inBox) {
-                    Trace("CocoaDialogItem kItemTypeBoxItem error = already in box item");
+                    DialogTrace("CocoaDialogItem kItemTypeBoxItem error = already in box item");
                 } else {
                     inBox = true;
                     record.skip = true;
@@ -246,7 +381,7 @@ void CPDialog::LoadDialogItems(std::vector<CDDialogItemInfos>& records, bool con
             }
             inBox = false;
         }
-        if (tabEndInTab) Trace("CocoaDialogItem kItemTypeTabItemBegin error = still in inTabItem");
+        if (tabEndInTab) DialogTrace("CocoaDialogItem kItemTypeTabItemBegin error = still in inTabItem");
     }
 }
 
@@ -255,7 +390,7 @@ void CPDialog::LoadCocoaDialogItem(const CDDialogItemInfos& record, platform::Pl
                                    ConstStringPtr tabTitle) {
     Str255 typeName;
     ItemTypeAsString(record.type, typeName);
-    Trace("LoadCocoaDialogItem index=%d, type=%s title=%s", record.index, Utf8(typeName).c_str(),
+    DialogTrace("LoadCocoaDialogItem index=%d, type=%s title=%s", record.index, Utf8(typeName).c_str(),
           Utf8(record.title).c_str());
     if (record.type < 1 || record.type > kItemTypeColorWell || !mController) return;
 
@@ -328,7 +463,7 @@ void CPDialog::LoadCocoaDialogItem(const CDDialogItemInfos& record, platform::Pl
 }
 
 void CPDialog::AutoResizeDialog() {
-    Trace("AutoResizeDialog");
+    DialogTrace("AutoResizeDialog");
     if (!mController) return;
     platform::PlatformView* view = mController->DialogView();
     int maxRight = 0;
@@ -338,12 +473,12 @@ void CPDialog::AutoResizeDialog() {
         const platform::ViewRect f = subview->GetFrame();
         const int right = static_cast<int>(f.x + f.width);
         const int bottom = static_cast<int>(f.y + f.height);
-        Trace("View : class=PlatformView, x=%d, y=%d, w=%d, h=%d", static_cast<int>(f.x), static_cast<int>(f.y),
+        DialogTrace("View : class=PlatformView, x=%d, y=%d, w=%d, h=%d", static_cast<int>(f.x), static_cast<int>(f.y),
               static_cast<int>(f.width), static_cast<int>(f.height));
         maxRight = first ? right : std::max(maxRight, right);
         maxBottom = first ? bottom : std::max(maxBottom, bottom);
         first = false;
-        Trace("width=%d, height=%d", maxRight, maxBottom);
+        DialogTrace("width=%d, height=%d", maxRight, maxBottom);
     }
     if (maxRight >= 1 && maxBottom >= 1) {
         view->SetFrameSize(maxRight + 5, maxBottom + 30);
@@ -398,7 +533,7 @@ std::int16_t CPDialog::WaitForAction() {
     }
     gNestedWait = true;
     if (code == -1002) return -1;
-    Trace("CPDialog WaitForAction item : %d", code);
+    DialogTrace("CPDialog WaitForAction item : %d", code);
     if (code == -1000 || code == -1001) return -1;
     if (code == 0) return 2;
     return code;
@@ -671,3 +806,41 @@ CPStackDialogPos::CPStackDialogPos(CPDialog* dialog, std::uint32_t* position) : 
 }
 
 CPStackDialogPos::~CPStackDialogPos() { *mPosition = mDialog->GetPosition(); }
+
+void CPDialog::DrawUserItem(std::int16_t index, platform::GraphicsContext& context,
+                            const platform::EnvironmentFrame& frame, const platform::ShortRect& rect) {
+    CPDialogItem* object = GetItemObject(index);
+    if (object == nullptr) return;
+    CPQuartzGraphicEnv env(&context, CPGraphicBounds{frame.top, frame.left, frame.bottom, frame.right}, frame.flipped);
+    CPGraphicEnv* outer = mGraphicEnv;
+    mGraphicEnv = &env;
+    try {
+        object->Draw(&env, Rect{rect.top, rect.left, rect.bottom, rect.right});
+    } catch (...) {
+        mGraphicEnv = outer;
+        throw;
+    }
+    mGraphicEnv = outer;
+}
+
+CPSplashDialog::CPSplashDialog(std::int32_t dialogID, std::uint32_t seconds)
+    : CPDialog(dialogID, nullptr, 1, 0), mSeconds(seconds) {}
+
+void CPSplashDialog::Run() {
+    mShownTicks = static_cast<std::uint32_t>(platform::CurrentTicks());
+    if (GetSystemVersion() >= MakeSystemVersion(10, 0, 0)) {
+        std::int16_t width;
+        std::int16_t height;
+        GetSize(width, height);
+        SetSize(static_cast<std::int16_t>(width - 1), height);
+        Redraw();
+    }
+    HideItem(1);
+    Show();
+    if (mSeconds == 0) {
+        while (WaitForAction() == -1) {
+        }
+        return;
+    }
+    platform::RunEventLoopFor(std::chrono::seconds(mSeconds));
+}

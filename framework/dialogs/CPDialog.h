@@ -15,6 +15,7 @@
 
 struct DialogDefinition;
 class CPDialogItem;
+class CPGraphicEnv;
 
 // One item of a definition as the loader reads it.
 struct CDDialogItemInfos {
@@ -48,6 +49,10 @@ public:
     virtual bool HandleAction(std::int16_t item);
     virtual bool ValidateAllItems();
     virtual bool ValidateItems(std::int16_t first, std::int16_t last);
+    // The items of a classic 'DITL' resource of the id (with its 'DLOG' when there is one), found
+    // through the resource files open; the title given is replaced.
+    virtual void ReadCarbonDITL(std::int32_t dialogID, StringPtr title, Rect& dialogRect,
+                                std::vector<CDDialogItemInfos>& records);
     virtual void ReadDialogItemDefinition(const DialogDefinition* definition, StringPtr title, Rect& dialogRect,
                                           bool& convert, std::vector<CDDialogItemInfos>& records);
     virtual void LoadDialogItems(std::vector<CDDialogItemInfos>& records, bool convert);
@@ -115,6 +120,9 @@ public:
     void GetSize(std::int16_t& width, std::int16_t& height) const;
     void Redraw();
     platform::DialogPort* GetController() const { return mController.get(); }
+    // The environment a user item is being drawn in; none outside a drawing, since there is no
+    // current context on this platform outside a paint.
+    CPGraphicEnv* GetGraphicEnv() const { return mGraphicEnv; }
 
     // True when an item other than `index` takes the focus; it is written to `index`.
     bool FindNextFocusItem(std::int16_t& index, bool backward) const;
@@ -146,8 +154,8 @@ private:
     void KeyDown(std::int16_t index, unsigned char key, std::uint16_t modifiers) override;
     bool GetUserFlag(std::int16_t) override { return false; }
     void MoveRow(std::int16_t, std::int32_t, std::int32_t) override {}
-    void DrawUserItem(std::int16_t, platform::GraphicsContext&, const platform::EnvironmentFrame&,
-                      const platform::ShortRect&) override {}
+    void DrawUserItem(std::int16_t index, platform::GraphicsContext& context, const platform::EnvironmentFrame& frame,
+                      const platform::ShortRect& rect) override;
 
     double mHScale = 1.2;
     double mVScale = 1.1;
@@ -160,6 +168,7 @@ private:
     std::int32_t mDefaultItem = -1;
     std::int32_t mCancelItem = -1;
     std::int16_t mPendingItem = -1;
+    CPGraphicEnv* mGraphicEnv = nullptr;
 };
 
 // Owns a dialog made on the heap; code 2 when given none.
@@ -186,4 +195,17 @@ public:
 private:
     CPDialog* mDialog;
     std::uint32_t* mPosition;
+};
+
+// A dialog shown for a while (seconds; 0 until the user hits an item), without its item 1.
+class CPSplashDialog : public CPDialog {
+public:
+    CPSplashDialog(std::int32_t dialogID, std::uint32_t seconds);
+    ~CPSplashDialog() override = default;
+
+    void Run();
+
+private:
+    std::uint32_t mSeconds;
+    std::uint32_t mShownTicks = 0;
 };

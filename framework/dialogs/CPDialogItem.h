@@ -42,7 +42,8 @@ public:
     virtual void SetVisible(bool show);
     virtual void Enable(bool) {}
     virtual bool IsEnabled() const { return false; }
-    virtual void Draw(CPGraphicEnv*) {}
+    // The item's area from the origin, as its platform user item passes it.
+    virtual void Draw(CPGraphicEnv*, const Rect&) {}
     virtual void Refresh();
     bool IsNullIndex() const { return mIndex == static_cast<std::int16_t>(0xFFFF); }
     virtual bool AcceptsFocus() const { return mAcceptsFocus; }

@@ -417,7 +417,8 @@ public:
         const QList<QAction*> actions = mMenu->actions();
         if (position < 0 || position > actions.size())
             return;
-        auto* action = new QAction(Text(title), mMenu);
+        auto* action = new QAction(title != nullptr ? Text(title) : QString(), mMenu);
+        action->setSeparator(title == nullptr);
         QObject::connect(action, &QAction::triggered, mMenu, [this, action] { Chosen(action); });
         mMenu->insertAction(position < actions.size() ? actions[position] : nullptr, action);
         if (mSelected >= position && mSelected >= 0 && position < actions.size())
@@ -445,6 +446,10 @@ public:
     void EnableEntry(std::int32_t position, bool enabled) override {
         if (QAction* action = Entry(position))
             action->setEnabled(enabled);
+    }
+    void GetEntryTitle(std::int32_t position, unsigned char* title) const override {
+        const QAction* action = Entry(position);
+        WriteText(action != nullptr ? action->text() : QString(), title);
     }
     std::int32_t CountEntries() const override { return static_cast<std::int32_t>(mMenu->actions().size()); }
     void GetTitle(unsigned char* title) const override {
@@ -518,6 +523,9 @@ public:
             Combo()->setItemText(position, Text(title));
     }
     std::int32_t CountEntries() const override { return Combo()->count(); }
+    void GetEntryTitle(std::int32_t position, unsigned char* title) const override {
+        WriteText(position >= 0 && position < Combo()->count() ? Combo()->itemText(position) : QString(), title);
+    }
     void SelectText() override {
         Combo()->setFocus(Qt::OtherFocusReason);
         Combo()->lineEdit()->selectAll();

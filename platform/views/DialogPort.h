@@ -56,11 +56,13 @@ public:
     void SetSettingValue(bool setting) { mSettingValue = setting; }
     bool GetSettingValue() const { return mSettingValue; }
 
-    // Entries of a pop-up or combo box (0-based).
+    // Entries of a pop-up or combo box (0-based); a pop-up takes a null title as a separator.
     virtual void AddEntry(const unsigned char*) {}
     virtual void InsertEntry(const unsigned char*, std::int32_t) {}
     virtual void RemoveEntry(std::int32_t) {}
     virtual void SetEntryTitle(std::int32_t, const unsigned char*) {}
+    // Empty outside the entries.
+    virtual void GetEntryTitle(std::int32_t, unsigned char* title) const { title[0] = 0; }
     virtual void EnableEntry(std::int32_t, bool) {}
     virtual std::int32_t CountEntries() const { return 0; }
 

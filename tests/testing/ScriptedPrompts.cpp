@@ -217,6 +217,11 @@ private:
             item->SetValue(action.value);
             mPanel.SetDoubleClick(true);
             return index;
+        case Kind::ToggleMark:
+            if (mDialog != nullptr && mDialog->MayAskItemObjects() && mDialog->HasItemObject(index))
+                mDialog->SetMark(index, action.value, !mDialog->GetMark(index, action.value));
+            item->SetValue(action.value);
+            return index;
         case Kind::ChooseTab:
             item->SelectTabItemAtIndex(action.value - 1);
             return index;
@@ -469,6 +474,10 @@ ScriptedPrompts& ScriptedPrompts::ChooseEntry(int item, int entry) {
 
 ScriptedPrompts& ScriptedPrompts::SelectRow(int item, int row) {
     return ExpectAction({.kind = DialogAction::Kind::SelectRow, .item = item, .value = row});
+}
+
+ScriptedPrompts& ScriptedPrompts::ToggleMark(int item, int row) {
+    return ExpectAction({.kind = DialogAction::Kind::ToggleMark, .item = item, .value = row});
 }
 
 ScriptedPrompts& ScriptedPrompts::DoubleClickRow(int item, int row) {

@@ -19,7 +19,7 @@ enum class PromptKind { Alert, Text, Password, OpenFile, SaveFile, Folder, Recor
 
 // One thing the user does in a dialog; each ends one wait of the dialog.
 struct DialogAction {
-    enum class Kind { Click, Type, Key, ChooseEntry, SelectRow, DoubleClickRow, ChooseTab, Return, Escape };
+    enum class Kind { Click, Type, Key, ChooseEntry, SelectRow, DoubleClickRow, ToggleMark, ChooseTab, Return, Escape };
     Kind kind = Kind::Click;
     int item = 0;
     std::string text{};          // Type: UTF-8
@@ -77,6 +77,8 @@ public:
     // A list's row (from 0).
     ScriptedPrompts& SelectRow(int item, int row);
     ScriptedPrompts& DoubleClickRow(int item, int row);
+    // A click in the mark of a list's row (from 0): the row is selected and its mark toggled.
+    ScriptedPrompts& ToggleMark(int item, int row);
     // Tab n (from 1) of a tab view.
     ScriptedPrompts& ChooseTab(int item, int tab);
     ScriptedPrompts& PressReturn();

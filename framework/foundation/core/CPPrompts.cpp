@@ -2,7 +2,9 @@
 
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/DateText.h"
 #include "platform/dialogs/PromptService.h"
+#include "platform/views/Desktop.h"
 #include "platform/text/TextServices.h"
 
 #include <algorithm>
@@ -27,6 +29,9 @@ constexpr std::int16_t kErrorPrefix = 3;
 constexpr std::int16_t kErrorSeparator = 4;
 
 constexpr unsigned char kNonBreakingSpace = 0xCA;
+
+constexpr std::int16_t kArrowCursor = 1;
+constexpr std::int16_t kBusyCursor = 2;
 
 std::string Utf8(ConstStringPtr text) {
     return platform::PStringToUtf8(text);
@@ -212,21 +217,83 @@ bool ChooseSaveFile(ConstStringPtr message, ConstStringPtr proposedName, const C
         chosen);
 }
 
-CPDialDialog::CPDialDialog(ConstStringPtr message, std::int32_t, bool) : mService(platform::GetPromptService()) {
-    mService.BeginProgress(Utf8(message));
+CPDialDialog::CPDialDialog(ConstStringPtr message, std::int16_t initialValue, std::int32_t delay)
+    : mService(platform::GetPromptService()) {
+    Init(message, initialValue, delay);
+}
+
+CPDialDialog::CPDialDialog(std::int16_t list, std::int16_t index, std::int16_t initialValue, std::int32_t delay)
+    : mService(platform::GetPromptService()) {
+    Init(CPPString::FromStringList(list, index), initialValue, delay);
+}
+
+void CPDialDialog::Init(ConstStringPtr message, std::int16_t initialValue, std::int32_t delay) {
+    platform::SetCursorKind(kBusyCursor);
+    const CPDate now = GetCurrentCPDate();
+    mLastStep = now;
+    mDelay = delay;
+    mDeadline = static_cast<std::uint32_t>(now + static_cast<std::uint32_t>(delay));
+    SetMessage(message);
+    SetProgress(initialValue);
+    if (mDelay == 0) ShowWindow();
 }
 
 CPDialDialog::~CPDialDialog() {
-    mService.EndProgress();
+    platform::SetCursorKind(kArrowCursor);
+    if (mOnScreen) mService.EndProgress();
 }
 
-void CPDialDialog::SetProgress(std::int32_t percent) {
-    if (std::llabs(static_cast<long long>(percent) - mShown) < 2)
-        return;
-    mShown = percent;
-    mService.SetProgressPercent(percent);
+void CPDialDialog::ShowWindow() {
+    if (mOnScreen) return;
+    mOnScreen = true;
+    mService.BeginProgress(mMessage);
+    if (mGauge != 0) mService.SetProgressPercent(mGauge);
+}
+
+bool CPDialDialog::CheckShow() {
+    if (mDelay == 0) return true;
+    if (mDelay < 0) return false;
+    if (GetCurrentCPDate() <= mDeadline) return false;
+    mDelay = 0;
+    ShowWindow();
+    return true;
+}
+
+void CPDialDialog::Spin() {
+    // The phases look alike here: every kind but the arrow is the busy cursor.
+    static constexpr std::int16_t kPhases[8] = {kBusyCursor, 100, 101, 102, 103, 104, 105, 106};
+    const CPDate now = GetCurrentCPDate();
+    if (now > mLastStep + 1) {
+        mLastStep = now;
+        mPhase = static_cast<std::int16_t>((mPhase + 1) % 8);
+        platform::SetCursorKind(kPhases[mPhase]);
+    }
+    CheckShow();
+}
+
+void CPDialDialog::SetRange(std::int16_t low, std::int16_t high) {
+    mLow = std::max<std::int16_t>(low, 0);
+    mHigh = std::min<std::int16_t>(high, 100);
+}
+
+void CPDialDialog::SetProgress(std::int32_t value) {
+    CheckShow();
+    auto p = static_cast<std::int16_t>(mLow + ((mHigh - mLow) * value) / 100);
+    if (p < 1) p = 0;
+    if (p > 100) p = 100;
+    if (std::abs(p - mLastValue) < 2) return;
+    mGauge = p;
+    mLastValue = p;
+    if (mOnScreen) mService.SetProgressPercent(p);
+    Spin();
 }
 
 void CPDialDialog::SetMessage(ConstStringPtr message) {
-    mService.SetProgressMessage(Utf8(message));
+    mMessage = Utf8(message);
+    if (mOnScreen) mService.SetProgressMessage(mMessage);
+    CheckShow();
+}
+
+void CPDialDialog::SetMessageRes(std::int16_t list, std::int16_t index) {
+    SetMessage(CPPString::FromStringList(list, index));
 }

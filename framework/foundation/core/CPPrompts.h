@@ -7,6 +7,7 @@
 #include "platform/dialogs/PromptService.h"
 
 #include <cstdint>
+#include <string>
 
 struct CPFileSpec;
 
@@ -68,21 +69,44 @@ bool ChooseSaveFile(ConstStringPtr message, ConstStringPtr proposedName, const C
 bool ChooseSaveFile(ConstStringPtr message, ConstStringPtr proposedName, const CPFileSpec* startFolder,
                     OSType fileType, CPFileSpec& chosen, bool& replace, std::int32_t flags);
 
-// The modal progress window: a message and a gauge from 0 to 100, closed by the destructor.
+// The progress window: a message and a gauge from 0 to 100, while a long operation runs on. It
+// appears once its delay has passed (0: at once; negative: never), keeps the busy cursor while it
+// lives and puts the arrow back when it goes, also during an exception.
 class CPDialDialog {
 public:
-    // `total` and `flag` are accepted for the callers' sake; the gauge takes percentages.
-    CPDialDialog(ConstStringPtr message, std::int32_t total, bool flag);
-    ~CPDialDialog();
+    CPDialDialog(ConstStringPtr message, std::int16_t initialValue, std::int32_t delay);
+    // The message is entry `index` of string list `list`.
+    CPDialDialog(std::int16_t list, std::int16_t index, std::int16_t initialValue, std::int32_t delay);
+    virtual ~CPDialDialog();
     CPDialDialog(const CPDialDialog&) = delete;
     CPDialDialog& operator=(const CPDialDialog&) = delete;
 
-    // Moves the gauge only when it moved by 2 or more since it was last drawn.
-    void SetProgress(std::int32_t percent);
-    void SetMessage(ConstStringPtr message);
+    // True when the window is on screen: it appears here once the deadline has passed.
+    virtual bool CheckShow();
+    // Steps the busy cursor at most once a second, then checks the delay.
+    virtual void Spin();
+    virtual void SetMessage(ConstStringPtr message);
+    virtual void SetMessageRes(std::int16_t list, std::int16_t index);
+    // The part of the gauge the next values fill, within 0..100.
+    virtual void SetRange(std::int16_t low, std::int16_t high);
+    // A value of 0..100 within the range; the gauge moves only by 2 or more.
+    virtual void SetProgress(std::int32_t value);
+    virtual std::int32_t GetProgress() const { return mGauge; }
 
 private:
+    void Init(ConstStringPtr message, std::int16_t initialValue, std::int32_t delay);
+    void ShowWindow();
+
     // The service that opened the window closes it.
     platform::PromptService& mService;
-    std::int32_t mShown = 0;
+    std::string mMessage;
+    bool mOnScreen = false;
+    std::int32_t mGauge = 0;
+    std::int16_t mLastValue = 0;
+    std::int16_t mPhase = 0;
+    std::uint32_t mLastStep = 0;
+    std::int32_t mDelay = 0;
+    std::uint32_t mDeadline = 0;
+    std::int16_t mLow = 0;
+    std::int16_t mHigh = 100;
 };

@@ -13,6 +13,7 @@
 #include "tests/framework/views/ControlRecorders.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/PaneHost.h"
+#include "tests/testing/ResourceSetDoubles.h"
 #include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/ViewTesting.h"
 
@@ -80,49 +81,13 @@ void Choose(CPPopUpButton& button, int position) {
     MenuOf(button)->actions().at(position - 1)->trigger();
 }
 
-// The group's categories: their own names for the list and for a new record, and an editor that
-// accepts (under a new name when one is given), declines or fails.
-class Categories : public CPResourceSet {
+// The group's categories: their own name for a new record.
+class Categories : public testing_sets::EditableSet {
 public:
-    explicit Categories(CPResourceStorage* storage) : CPResourceSet(storage, FourCC("CATE"), 4) {}
-
-    StringPtr GetTypeName(StringPtr name) override {
-        P("Cat\x8Egories").CopyTo(name);
-        return name;
-    }
-    StringPtr GetDefaultName(StringPtr name) override {
-        P("Nouvelle cat\x8Egorie").CopyTo(name);
-        return name;
-    }
-    bool Edit(StringPtr name, void*, std::uint32_t) override {
-        edited.push_back(Bytes(name));
-        if (fails)
-            throw CPException::FromCode(-108);
-        if (newName)
-            P(*newName).CopyTo(name);
-        return accepts;
-    }
-
-    std::int16_t AddNamed(const std::string& name) {
-        const std::int16_t id = GetUniqueID();
-        CPPString text = P(name);
-        const std::uint32_t data = 0;
-        Add(id, text, &data, 4);
-        return id;
-    }
-
-    bool accepts = true;
-    bool fails = false;
-    std::optional<std::string> newName;
-    std::vector<std::string> edited;
+    explicit Categories(CPResourceStorage* storage) : EditableSet(storage) { defaultName = "Nouvelle cat\x8Egorie"; }
 };
 
-// The order set a user order is kept in.
-class OrderSet : public CPResourceSet {
-public:
-    explicit OrderSet(CPResourceStorage* storage) : CPResourceSet(storage, FourCC("HIER"), kVariableSize) {}
-    bool WantsUniqueNames() override { return false; }
-};
+using testing_sets::OrderSet;
 
 class PopUpTest : public ::testing::Test {
 protected:

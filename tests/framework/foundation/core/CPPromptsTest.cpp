@@ -2,12 +2,15 @@
 
 #include "framework/foundation/io/CPFileSpec.h"
 #include "platform/dialogs/PromptService.h"
+#include "platform/time/Clock.h"
+#include "platform/views/Desktop.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/FileSpecTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 using testing_prompts::PromptKind;
@@ -303,6 +306,79 @@ TEST(CPPrompts, ProgressGaugeMovesOnlyByStepsOfTwoOrMore) {
     }
     EXPECT_EQ(prompts.Progress(), (std::vector<std::string>{"begin Importation...", "percent 2", "percent 5",
                                                             "percent 100", "message Fin", "end"}));
+}
+
+// The process clock pinned while it lives, moved by the test.
+class PinnedClock {
+public:
+    explicit PinnedClock(std::int64_t start) : mNow(start) { platform::SetClockOverride(mNow); }
+    ~PinnedClock() { platform::ResetClockOverride(); }
+    void Advance(std::int64_t seconds) { platform::SetClockOverride(mNow += seconds); }
+
+private:
+    std::int64_t mNow;
+};
+
+TEST(CPDialDialog, ADelayedWindowAppearsAtTheFirstUpdateAfterItsDeadline) {
+    PinnedClock clock(1'700'000'000);
+    ScriptedPrompts prompts;
+    {
+        CPDialDialog dial(P("Exportation..."), 0, 3);
+        dial.SetProgress(10);
+        clock.Advance(3);
+        dial.SetProgress(20);
+        EXPECT_TRUE(prompts.Progress().empty());
+        clock.Advance(1);
+        EXPECT_TRUE(prompts.Progress().empty());
+        dial.SetProgress(30);
+    }
+    EXPECT_EQ(prompts.Progress(),
+              (std::vector<std::string>{"begin Exportation...", "percent 20", "percent 30", "end"}));
+}
+
+TEST(CPDialDialog, ANegativeDelayNeverShowsTheWindowButTheBusyCursor) {
+    PinnedClock clock(1'700'000'000);
+    ScriptedPrompts prompts;
+    {
+        CPDialDialog dial(P("Calcul..."), 0, -1);
+        EXPECT_NE(platform::GetCursorKind(), 1);
+        clock.Advance(100);
+        dial.SetProgress(50);
+        dial.SetMessage(P("Fin"));
+        EXPECT_EQ(dial.GetProgress(), 50);
+    }
+    EXPECT_TRUE(prompts.Progress().empty());
+    EXPECT_EQ(platform::GetCursorKind(), 1);
+}
+
+TEST(CPDialDialog, ValuesFillTheRangeAndMoveTheGaugeByTwoOrMore) {
+    ScriptedPrompts prompts;
+    CPDialDialog dial(P("Import"), 0, -1);
+    struct Step {
+        std::int16_t low;
+        std::int16_t high;
+        std::int32_t value;
+        std::int32_t shown;
+    };
+    for (const Step step : {Step{0, 100, 1, 0}, Step{0, 100, 2, 2}, Step{20, 60, 50, 40}, Step{20, 60, 100, 60},
+                            Step{-5, 150, 150, 100}, Step{-5, 150, 70, 70}, Step{0, 100, 250, 100},
+                            Step{0, 100, -30, 0}}) {
+        dial.SetRange(step.low, step.high);
+        dial.SetProgress(step.value);
+        EXPECT_EQ(dial.GetProgress(), step.shown) << step.low << ".." << step.high << " " << step.value;
+    }
+}
+
+TEST(CPDialDialog, GoingDuringAnExceptionPutsTheArrowBack) {
+    ScriptedPrompts prompts;
+    try {
+        CPDialDialog dial(P("Import"), 0, 0);
+        EXPECT_EQ(platform::GetCursorKind(), 2);
+        throw std::runtime_error("interrompu");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(platform::GetCursorKind(), 1);
+    EXPECT_EQ(prompts.Progress(), (std::vector<std::string>{"begin Import", "end"}));
 }
 
 TEST(CPPrompts, WithoutAServiceQuestionsAnswerNegatively) {
