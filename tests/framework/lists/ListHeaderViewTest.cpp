@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ public:
     void SetColumnWidth(std::int16_t index, std::uint16_t width) override {
         log.push_back("width " + std::to_string(index) + " " + std::to_string(width));
         TestHeader::SetColumnWidth(index, width);
+    }
+    bool GetColumnToolTip(std::int16_t, std::int16_t columnId, StringPtr text) override {
+        if (columnId != 12)
+            return false;
+        text[0] = 4;
+        std::memcpy(text + 1, "Jour", 4);
+        return true;
     }
     bool HandleColumnClick(CPPane*, Point position, std::uint16_t, std::int16_t index) override {
         log.push_back("click " + std::to_string(index) + " at " + std::to_string(position.h));
@@ -198,6 +206,18 @@ TEST_F(ListHeaderViewTest, DraggedColumnsDropBeforeTheirTarget) {
         platform::StopMouseTrackingScript();
         EXPECT_EQ(Ids(fresh), c.ids) << "column " << c.from << " dropped at " << c.to;
     }
+}
+
+TEST_F(ListHeaderViewTest, ToolTipsCoverTheirColumn) {
+    HeaderView view(&header, &host, 1000);
+    CPPString text;
+    PaneRect area;
+    ASSERT_TRUE(view.GetHelpText(PanePoint{5, 150}, text, area));
+    EXPECT_EQ(testing_pstring::Bytes(text), "Jour");
+    EXPECT_EQ(area.left, 100);
+    EXPECT_EQ(area.right, 180);
+    EXPECT_FALSE(view.GetHelpText(PanePoint{5, 50}, text, area)) << "a column without a tip";
+    EXPECT_FALSE(view.GetHelpText(PanePoint{5, 900}, text, area)) << "past the last column";
 }
 
 TEST_F(ListHeaderViewTest, TitleRoomAndShortForms) {

@@ -7,6 +7,7 @@
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/storage/store/CocoaResourceStorage.h"
 #include "platform/graphics/PdfDocument.h"
+#include "platform/graphics/qt/PainterContext.h"
 #include "platform/views/CocoaListViewController.h"
 #include "platform/views/qt/ListTableViews.h"
 
@@ -302,6 +303,17 @@ TEST_F(ListWithHeaderViewTest, ACancelledPrintPanelPrintsNothing) {
     CPPrintHandler handler(&list, nullptr);
     EXPECT_FALSE(handler.Print());
     EXPECT_TRUE(list.printed.empty());
+}
+
+TEST_F(ListWithHeaderViewTest, CornerViewShowsItsPicture) {
+    CPListWithHeaderDisplayView corner(&list, 2);
+    EXPECT_EQ(corner.GetListView(), &list);
+    CPQuartzGraphicEnv env(&context, Rect{0, 0, 16, 16}, true);
+    corner.Draw(&env, PaneRect{0, 0, 16, 16}, PaneRect{0, 0, 16, 16});
+    const auto images = context.Named("DrawImage");
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].text, "list_display.tiff");
+    EXPECT_FALSE(platform::LoadNamedImage("list_display.tiff").isNull()) << "our own picture, by its base name";
 }
 
 // A list of a set's records, shown by the platform table; the user's widths and order go to the
