@@ -43,7 +43,7 @@ void ApplyLayout(CPListHeader& header, CPResourceSet& set, std::int16_t id) {
 // k counts from the entry of the set's name (0): that entry opens the chooser, 1 to the count
 // are its layouts. True when the entry was the set's.
 bool HandleSetEntry(CPListHeader& header, CPResourceSet& set, std::int32_t& k, ConstStringPtr defaultName,
-                    Point* position) {
+                    std::uint32_t* position) {
     // A chooser left without a choice leaves k at 0: nothing of this set then.
     if (k == 0)
         ChooseListHeaderLayout(&header, &set, defaultName, k, position);
@@ -62,7 +62,7 @@ bool HandleSetEntry(CPListHeader& header, CPResourceSet& set, std::int32_t& k, C
 CPListLayoutChooserBase::CPListLayoutChooserBase(ConstStringPtr title, CPResourceSet* set)
     : mTitle(CPPString::FromPString(title)), mSet(set) {}
 
-bool CPListLayoutChooserBase::RunDefault(std::int16_t& id, Point*) {
+bool CPListLayoutChooserBase::RunDefault(std::int16_t& id, std::uint32_t*) {
     return mSet != nullptr && ChooseResourceSetRecord(mTitle, *mSet, id, false);
 }
 
@@ -122,7 +122,7 @@ void BuildResourceChoiceMenu(CPMenu& menu, CPResourceSet* first, CPResourceSet* 
 }
 
 bool HandleResourceChoiceMenu(CPListHeader* header, CPResourceSet* first, CPResourceSet* second, std::int16_t item,
-                              ConstStringPtr defaultName, bool& defaultLayout, Point* position) {
+                              ConstStringPtr defaultName, bool& defaultLayout, std::uint32_t* position) {
     if (item == kOriginalItem) {
         defaultLayout = true;
         return true;
@@ -137,7 +137,7 @@ bool HandleResourceChoiceMenu(CPListHeader* header, CPResourceSet* first, CPReso
 }
 
 bool ChooseListHeaderLayout(CPListHeader* header, CPResourceSet* set, ConstStringPtr defaultName,
-                            std::int32_t& chosen, Point* position) {
+                            std::int32_t& chosen, std::uint32_t* position) {
     if (set == nullptr)
         return false;
     Str255 title;

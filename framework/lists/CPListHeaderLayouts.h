@@ -3,7 +3,6 @@
 // layout set (the header's items, flattened with a 2-byte count), offered in a menu and in a
 // chooser that also saves the current columns as a layout.
 
-#include "framework/foundation/core/CPDrawingTypes.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/CPTypes.h"
 
@@ -23,8 +22,9 @@ public:
     CPListLayoutChooserBase(const CPListLayoutChooserBase&) = delete;
     CPListLayoutChooserBase& operator=(const CPListLayoutChooserBase&) = delete;
 
-    // On entry the record to preselect, on a choice the record chosen: true then.
-    virtual bool RunDefault(std::int16_t& id, Point* position);
+    // On entry the record to preselect, on a choice the record chosen: true then. The window's
+    // position is a packed point kept by the caller (may be null).
+    virtual bool RunDefault(std::int16_t& id, std::uint32_t* position);
     virtual bool CanAdd();
     virtual void Add();
 
@@ -63,12 +63,12 @@ void BuildResourceChoiceMenu(CPMenu& menu, CPResourceSet* first, CPResourceSet* 
 // a layout replaces the header's columns (with the option key, after asking, the layout takes the
 // current columns instead). False when the item is none of these.
 bool HandleResourceChoiceMenu(CPListHeader* header, CPResourceSet* first, CPResourceSet* second, std::int16_t item,
-                              ConstStringPtr defaultName, bool& defaultLayout, Point* position);
+                              ConstStringPtr defaultName, bool& defaultLayout, std::uint32_t* position);
 
 // Runs the chooser titled with the set's name: true and the chosen layout's place in the set's
 // index (from 1).
 bool ChooseListHeaderLayout(CPListHeader* header, CPResourceSet* set, ConstStringPtr defaultName,
-                            std::int32_t& chosen, Point* position);
+                            std::int32_t& chosen, std::uint32_t* position);
 
 // The header's items become the layout's: emptied first, so a missing record leaves no columns.
 // A record that is no flattened array throws the bare code 8.
