@@ -6,6 +6,7 @@
 #include "framework/storage/store/MacResourceStorage.h"
 #include "framework/views/CPMenu.h"
 #include "platform/input/KeyModifiers.h"
+#include "platform/time/Timer.h"
 
 #include "tests/framework/lists/ListHeaderTesting.h"
 #include "tests/testing/FileSpecTesting.h"
@@ -73,6 +74,7 @@ std::vector<std::int16_t> Layout(CPResourceSet& set, std::int16_t id) {
 class ListHeaderLayoutsTest : public ::testing::Test {
 protected:
     ListHeaderLayoutsTest() {
+        platform::EnsureApplication();
         Save(first, 10, "Courte", {1, 2});
         Save(first, 11, "Large", {1, 2, 3, 4});
         Save(second, 20, "Mod\x8Fle", {4, 3});

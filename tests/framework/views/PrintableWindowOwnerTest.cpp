@@ -1,6 +1,7 @@
 #include "framework/graphics/CPGraphicEnv.h"
 #include "framework/views/CPPrintableWindowOwner.h"
 #include "platform/graphics/PdfDocument.h"
+#include "platform/time/Timer.h"
 
 #include "tests/testing/ScriptedPrintPanels.h"
 #include "tests/testing/TempFolder.h"
@@ -51,6 +52,7 @@ TEST(PrintableWindowOwnerTest, PageSetupAndPrintAreItsCommandsAndPreviewWaits) {
 }
 
 TEST(PrintableWindowOwnerTest, PrintsItsPagesOnThePageFormatItKeeps) {
+    platform::EnsureApplication();
     TwoPageOwner owner;
     testing_files::TempFolder folder;
     const std::string path = folder / "pages.pdf";
@@ -77,6 +79,7 @@ TEST(PrintableWindowOwnerTest, PrintsItsPagesOnThePageFormatItKeeps) {
 }
 
 TEST(PrintFormatTest, TakesOnlyABlockOfItsOwnForm) {
+    platform::EnsureApplication();
     CPPrintFormat format;
     EXPECT_FALSE(format.SetBlock({1, 2, 3}));
     EXPECT_TRUE(format.GetBlock().empty());
