@@ -73,6 +73,21 @@ void CPGraphicEnv::DrawWindowHeader(const Rect& rect, bool active) {
     DrawBevelBox(rect, active, false);
 }
 
+void CPGraphicEnv::DrawHeaderCell(const Rect& rect, bool relief, bool active, bool pressed, bool, bool printing) {
+    if (relief && !printing) {
+        DrawBevelBox(rect, active, pressed);
+        return;
+    }
+    SetRGBColor(kWhite);
+    FillRect(rect);
+    SetRGBColor(kBlack);
+    FrameRect(rect);
+}
+
+void CPGraphicEnv::GetHighlightTextColor(RGBColor& color) {
+    color = kWhite;
+}
+
 void CPGraphicEnv::DrawPlacard(const Rect& rect, bool active, bool, bool) {
     DrawBevelBox(rect, active, false);
 }

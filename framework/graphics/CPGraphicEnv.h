@@ -100,6 +100,12 @@ public:
     // Kinds 0 top-left corner, 1 column header, 2 row header.
     virtual void DrawTableHeaderCell(const Rect& rect, std::int16_t kind, std::int16_t ignored1, std::int16_t ignored2,
                                      bool hilited, bool flat);
+    // A list header's cell: a bevel box with relief on screen, a white cell framed in black
+    // without relief or on a printed page. The second state is not shown.
+    virtual void DrawHeaderCell(const Rect& rect, bool relief, bool active, bool pressed, bool secondState,
+                                bool printing);
+    // The colour of selected text: white.
+    virtual void GetHighlightTextColor(RGBColor& color);
     virtual void DrawPopupArrow(std::int16_t h, std::int16_t v, std::int16_t width, std::int16_t ignored);
     virtual void DrawGrip(const Rect& rect, bool vertical, std::int16_t count);
     virtual void DrawDisclosureTriangle(const Rect& rect, std::int16_t ignored, bool open);

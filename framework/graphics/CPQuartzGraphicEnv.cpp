@@ -477,13 +477,8 @@ void CPQuartzGraphicEnv::DrawTextAt(ConstStringPtr text, std::int16_t x, std::in
 void CPQuartzGraphicEnv::DrawStringAt(const std::string& text, std::int16_t x, std::int16_t y) {
     const platform::TextStyle style = CurrentTextStyle();
     mContext->SaveState();
-    if (mFlipped) {
-        mContext->ShowTextAtPoint(text, style, x, y);
-    } else {
-        mContext->TranslateCTM(0, Height());
-        mContext->ScaleCTM(1, -1);
-        mContext->ShowTextAtPoint(text, style, x, Height() - y - 3);
-    }
+    // The context draws text upright either way: the baseline goes to the mapped point.
+    mContext->ShowTextAtPoint(text, style, x, MapV(y));
     mContext->RestoreState();
 }
 

@@ -1,6 +1,7 @@
 #include "framework/lists/CPListView.h"
 
 #include "framework/foundation/core/SystemHelpers.h"
+#include "framework/graphics/CPPrinting.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/lists/CPListHeader.h"
 #include "platform/views/CocoaListViewController.h"
@@ -671,6 +672,10 @@ void CPListView::DrawPage(CPGraphicEnv* env, const Rect& pageRect, std::int32_t 
         }
     }
     mNextLineToPrint = last + 1;
+}
+
+void CPListView::DrawPage(CPPrintDoc*, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) {
+    PrintPage(env, pageRect, page != nullptr ? page->GetPageNumber() : 1);
 }
 
 // The platform table's side.

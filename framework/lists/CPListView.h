@@ -181,6 +181,8 @@ public:
     // Only while printing: the page's lines, each one line high down the page, with light grey
     // separators between them when the list shows separators.
     virtual void DrawPage(CPGraphicEnv* env, const Rect& pageRect, std::int32_t page);
+    // A page of a print job: the list's own page drawing, for that page's number.
+    void DrawPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) override;
     using CPPane::DrawPage;
     using CPPane::PrintPage;
 
@@ -194,6 +196,9 @@ public:
     platform::CocoaListViewController* GetListController() const;
 
 protected:
+    // What the platform table calls back; a list with header has it draw the cells too.
+    platform::ListViewClient* AsListClient() { return this; }
+
     std::int32_t mNextLineToPrint = 0;
     bool mLineSeparator = false;
     bool mAlternatingRows = true;

@@ -790,6 +790,9 @@ CocoaListViewController::CocoaListViewController(PaneClient* pane, ListViewClien
     headerView->SetTableViewController(this);
     table->setHorizontalHeader(headerView);
     mImpl->header = headerView;
+    // A list without columns shows no header strip.
+    if (!mHasHeader)
+        headerView->hide();
     auto* cell = new CocoaListViewCell(this, table);
     mImpl->cell = cell;
     table->setItemDelegate(cell);
@@ -829,6 +832,15 @@ void CocoaListViewController::SetCPPane(PaneClient* pane) {
 
 void CocoaListViewController::UseWithHeaderView(ListViewClient* listWithHeader) {
     mListWithHeader = listWithHeader;
+}
+
+void CocoaListViewController::SetCornerView(PlatformView* view) {
+    if (mImpl->table && view != nullptr)
+        mImpl->table->addScrollBarWidget(view->GetWidget(), Qt::AlignTop);
+}
+
+bool CocoaListViewController::TableHasFocus() const {
+    return mImpl->table && mImpl->table->hasFocus();
 }
 
 CocoaNSTableView* CocoaListViewController::GetTableView() const {

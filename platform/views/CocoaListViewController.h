@@ -103,6 +103,11 @@ public:
     ViewPoint SavedScrollPoint() const { return mSavedScrollPoint; }
     void SetSavedScrollPoint(ViewPoint point) { mSavedScrollPoint = point; }
 
+    // The view shown above the vertical scroller, beside the header; the table keeps it.
+    void SetCornerView(PlatformView* view);
+    // The table is the focused view of its window.
+    bool TableHasFocus() const;
+
     // The number that names this controller in the rows it lets be dragged; unique among the
     // live controllers of every running program.
     std::int64_t Identity() const { return mIdentity; }

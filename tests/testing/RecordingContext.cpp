@@ -121,6 +121,7 @@ void RecordingContext::ShowTextAtPoint(const std::string& utf8, const platform::
     const bool drawn = mTextMode == platform::TextDrawingMode::Fill;
     Record(drawn ? "ShowText" : "MeasureText", {x, y, double(style.font.number), style.font.size}, utf8);
     mCalls.back().face = style.face;
+    mCalls.back().color = {style.red, style.green, style.blue};
     mTextPosition = platform::ContextPoint{x + double(CharacterCount(utf8)) * CharacterWidth(style.font.size), y};
 }
 

@@ -16,6 +16,8 @@ struct RecordedCall {
     std::string text;
     // The style bits of drawn or measured text.
     std::uint16_t face = 0;
+    // The colour of drawn or measured text: red, green, blue from 0 to 1.
+    std::vector<double> color{};
 };
 
 class RecordingContext final : public platform::GraphicsContext {

@@ -9,7 +9,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QHelpEvent>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPdfDocument>
 #include <QPixmap>
 #include <QPointer>
 #include <QTest>
@@ -125,6 +127,25 @@ std::string GrabToPng(QWidget* widget, const std::string& name) {
     if (!widget->grab().save(path, "PNG"))
         return {};
     return path.toStdString();
+}
+
+std::vector<std::string> RenderPdfToPngs(const std::string& pdfPath, const std::string& name) {
+    std::vector<std::string> written;
+    QPdfDocument document;
+    if (document.load(QString::fromStdString(pdfPath)) != QPdfDocument::Error::None)
+        return written;
+    const QString folder = QStringLiteral(QLR_SCREENS_DIR);
+    if (!QDir().mkpath(folder))
+        return written;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        const QSizeF points = document.pagePointSize(page);
+        const QImage image = document.render(page, (points * 100.0 / 72.0).toSize());
+        const QString path =
+            folder + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral("-%1.png").arg(page + 1);
+        if (!image.isNull() && image.save(path, "PNG"))
+            written.push_back(path.toStdString());
+    }
+    return written;
 }
 
 bool KeyPressCounter::eventFilter(QObject*, QEvent* event) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -92,5 +93,9 @@ public:
 // Writes the widget's picture to screens/<name>.png in the build folder; gives the path, empty
 // when it could not be written.
 std::string GrabToPng(QWidget* widget, const std::string& name);
+
+// Renders each page of the PDF file to screens/<name>-<page>.png in the build folder, at 100 dots
+// per inch; gives the paths written (none when the file does not read as a PDF document).
+std::vector<std::string> RenderPdfToPngs(const std::string& pdfPath, const std::string& name);
 
 }  // namespace testing_views

@@ -154,7 +154,6 @@ TEST_F(GraphicEnvTest, TextPlacedInItsBand) {
 
 TEST_F(GraphicEnvTest, TextBaselineOfEachEnvironment) {
     const std::vector<std::string> flippedText{"SaveState", "ShowText", "RestoreState"};
-    const std::vector<std::string> unflippedText{"SaveState", "TranslateCTM", "ScaleCTM", "ShowText", "RestoreState"};
     {
         CPQuartzGraphicEnv screen(&context, kPage, true);
         context.Clear();
@@ -163,13 +162,16 @@ TEST_F(GraphicEnvTest, TextBaselineOfEachEnvironment) {
         EXPECT_EQ(Last(context, "ShowText").numbers, Numbers({10, 20, 0, 12}));
     }
     {
-        // Unflipped, the text is drawn in a flipped transform, 3 above the mapped baseline.
+        // Unflipped, the baseline is the mapped point, as on a page: the text is not mirrored.
         CPQuartzGraphicEnv screen(&context, kPage, false);
         context.Clear();
         screen.DrawText(10, 20, P("a"));
-        EXPECT_EQ(context.Names(), unflippedText);
-        EXPECT_EQ(Last(context, "TranslateCTM").numbers, Numbers({0, 500}));
-        EXPECT_EQ(Last(context, "ShowText").numbers, Numbers({10, 500 - 20 - 3, 0, 12}));
+        EXPECT_EQ(context.Names(), flippedText);
+        EXPECT_EQ(Last(context, "ShowText").numbers, Numbers({10, 500 - 20, 0, 12}));
+        std::int16_t h = 0;
+        std::int16_t v = 0;
+        screen.GetPen(h, v);
+        EXPECT_EQ(v, 20) << "the pen stays on the baseline";
     }
     {
         CPQuartzPDFGraphicEnv pdf(&context, kPage);

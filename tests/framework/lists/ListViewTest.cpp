@@ -315,8 +315,8 @@ TEST_F(ListViewTest, KeysMoveTheSelectionAndHomeAndEndOnlyScroll) {
         EXPECT_EQ(Selected(), c.after);
     }
 
-    list.ScrollTo(10);
-    EXPECT_EQ(list.GetScrollLine(), 10);
+    list.ScrollTo(5);
+    EXPECT_EQ(list.GetScrollLine(), 5);
     list.HandleKey(1, 0);
     EXPECT_EQ(list.GetFirstVisibleLine(), 0);
     list.HandleKey(4, 0);
@@ -551,7 +551,7 @@ TEST_F(ListViewTest, DragItemsOfTheSelection) {
     list.SetDragAsOneItem(false);
 
     // Only the visible selected lines show in the drag.
-    Select({1, 3, 12});
+    Select({1, 3, 15});
     CPDragRegion region;
     list.GetDragRegion(nullptr, region);
     ASSERT_EQ(region.GetCount(), 2u);

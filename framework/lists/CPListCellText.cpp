@@ -1,0 +1,35 @@
+#include "framework/lists/CPListCellText.h"
+
+#include "framework/graphics/CPGraphicEnv.h"
+#include "framework/lists/CPListHeaderItem.h"
+
+void CutListText(CPGraphicEnv& env, StringPtr text, std::int16_t room, std::uint16_t style) {
+    switch ((style & list_column_style::kTruncation) >> 2) {
+    case 1:
+        env.TruncateTextStart(text, room);
+        break;
+    case 3:
+        env.TruncateTextEllipsis(text, room, 0, true);
+        break;
+    default:
+        env.TruncateText(text, room, 0, false);
+        break;
+    }
+}
+
+void DrawListText(CPGraphicEnv& env, ConstStringPtr text, std::int16_t left, std::int16_t right,
+                  std::int16_t baseline, std::uint16_t style, std::int16_t inset) {
+    switch (style & list_column_style::kAlignment) {
+    case 0:
+        env.DrawText(static_cast<std::int16_t>(left + inset), baseline, text);
+        break;
+    case 1:
+        env.DrawTextRight(static_cast<std::int16_t>(right - inset), baseline, text);
+        break;
+    case 2:
+        env.DrawTextCentered(left, right, baseline, text);
+        break;
+    default:
+        break;
+    }
+}

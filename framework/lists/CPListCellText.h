@@ -1,0 +1,15 @@
+#pragma once
+// The text of a list's cell or column header: cut to its room by the column style's bits 2-3
+// and placed by its bits 0-1.
+
+#include "framework/foundation/text/CPTypes.h"
+
+#include <cstdint>
+
+class CPGraphicEnv;
+
+// 0 and 2 cut the end, 1 the start, 3 the end with an ellipsis.
+void CutListText(CPGraphicEnv& env, StringPtr text, std::int16_t room, std::uint16_t style);
+// 0 from left + inset, 1 ending at right - inset, 2 centred between the edges, 3 nothing.
+void DrawListText(CPGraphicEnv& env, ConstStringPtr text, std::int16_t left, std::int16_t right,
+                  std::int16_t baseline, std::uint16_t style, std::int16_t inset);

@@ -1,0 +1,368 @@
+#include "framework/foundation/io/CPDataEncoding.h"
+#include "framework/foundation/io/CPFormattedStream.h"
+#include "framework/foundation/io/CPMemoryStream.h"
+#include "framework/graphics/CPPrinting.h"
+#include "framework/graphics/CPQuartzGraphicEnv.h"
+#include "framework/lists/CPListWithHeaderView.h"
+#include "framework/storage/sets/CPResourceSet.h"
+#include "framework/storage/store/CocoaResourceStorage.h"
+#include "platform/graphics/PdfDocument.h"
+#include "platform/graphics/qt/PainterContext.h"
+#include "platform/views/CocoaListViewController.h"
+#include "platform/views/qt/ListTableViews.h"
+
+#include "tests/framework/lists/ListHeaderTesting.h"
+#include "tests/testing/PStringTesting.h"
+#include "tests/testing/PaneHost.h"
+#include "tests/testing/RecordingContext.h"
+#include "tests/testing/ScriptedPrintPanels.h"
+#include "tests/testing/StreamTesting.h"
+#include "tests/testing/TempFolder.h"
+#include "tests/testing/ViewTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_lists::Add;
+using testing_lists::Log;
+using testing_pstring::Bytes;
+using testing_pstring::P;
+
+// Redefines its three columns whenever it is refreshed, as the application's headers do.
+class DefaultingHeader : public testing_lists::TestHeader {
+public:
+    void Refresh() override {
+        DefineColumn(1, false, true, 120, 20, 300, P("Date"), 0, 0);
+        DefineColumn(2, false, true, 200, 20, 400, P("Libell\x8E"), 0, 0);
+        DefineColumn(3, false, true, 90, 20, 200, P("Montant"), 1, 0);
+        TestHeader::Refresh();
+    }
+};
+
+// Cells "<column id>:<line>", unless a test gives its own texts.
+class TextList : public CPListWithHeaderView {
+public:
+    TextList(CPPaneContainer* host, CPListHeader* header, std::int32_t width, std::int32_t height)
+        : CPListWithHeaderView(nullptr, host, 1, 0, 0, width, height, 0, header), mHeader(header) {}
+
+    CPListHeader* GetHeader() override { return mHeader; }
+    void GetCellText(std::int32_t line, std::int16_t columnId, StringPtr text) override {
+        const std::string cell = texts ? texts(line, columnId) : std::to_string(columnId) + ":" + std::to_string(line);
+        const CPPString p = P(cell);
+        std::memcpy(text, static_cast<ConstStringPtr>(p), std::size_t{p.Length()} + 1);
+    }
+    void PrepareLineDrawing(CPGraphicEnv* env, std::int32_t line) override {
+        CPListWithHeaderView::PrepareLineDrawing(env, line);
+        env->SetTextSize(cellSize);
+    }
+    bool AcceptsCellEdit(std::int32_t line, std::int16_t columnId, Point point, bool, std::uint16_t) override {
+        log.push_back("cell " + std::to_string(line) + " " + std::to_string(columnId) + " at " +
+                      std::to_string(point.h) + "," + std::to_string(point.v));
+        return false;
+    }
+    void HandleCellContextClick(std::int32_t line, std::int16_t columnId, Point point) override {
+        log.push_back("context " + std::to_string(line) + " " + std::to_string(columnId) + " at " +
+                      std::to_string(point.h));
+    }
+    void PrintPage(CPGraphicEnv* env, const Rect& pageRect, std::int32_t page) override {
+        printed.push_back(page);
+        printedRect = pageRect;
+        CPListWithHeaderView::PrintPage(env, pageRect, page);
+    }
+
+    std::function<std::string(std::int32_t line, std::int16_t columnId)> texts;
+    std::int16_t cellSize = 12;
+    Log log;
+    std::vector<std::int32_t> printed;
+    Rect printedRect;
+
+private:
+    CPListHeader* mHeader;
+};
+
+class ListWithHeaderViewTest : public ::testing::Test {
+protected:
+    ListWithHeaderViewTest() : host(700, 400), list(&host, &header, 600, 300) {
+        header.list = &list;
+        Add(header, 1, "Date", 100);
+        Add(header, 2, "Cach\x8E", 70, 0, false);
+        Add(header, 3, "Libell\x8E", 150);
+        Add(header, 4, "Montant", 80, 1);
+        list.SetLineHeight(16);
+        list.SetLineCount(10);
+    }
+
+    std::vector<std::string> Shown() {
+        std::vector<std::string> shown;
+        for (const auto& call : context.Named("ShowText"))
+            shown.push_back(call.text);
+        return shown;
+    }
+
+    testing_views::PaneHost host;
+    DefaultingHeader header;
+    TextList list;
+    testing_views::RecordingContext context;
+};
+
+TEST_F(ListWithHeaderViewTest, CellsCutAndPlaceTheirText) {
+    struct Case {
+        const char* what;
+        std::int16_t left;
+        std::int16_t right;
+        std::uint16_t style;
+        std::string text;
+        std::vector<std::string> shown;
+        double x;
+    };
+    // Size 12: 6 points a character.
+    const Case cases[] = {
+        {"12 wide: all 12 points", 10, 22, 0, "ABCDEFGH", {"AB"}, 10 + 4},
+        {"13 wide: 5 points", 10, 23, 0, "ABCDEFGH", {}, 0},
+        {"left aligned", 10, 110, 0, "Abc", {"Abc"}, 10 + 4},
+        {"right aligned", 10, 110, 1, "Abc", {"Abc"}, 110 - 4 - 18},
+        {"centred", 10, 110, 2, "Abc", {"Abc"}, (10 + 110 - 18) / 2},
+        {"no alignment", 10, 110, 3, "Abc", {}, 0},
+        {"cut at the start", 10, 40, 1 << 2, "ABCDEFGH", {"FGH"}, 14},
+        {"cut with an ellipsis", 10, 40, 3 << 2, "ABCDEFGH", {"AB\xE2\x80\xA6"}, 14},
+    };
+    for (const Case& c : cases) {
+        CPQuartzGraphicEnv env(&context, Rect{0, 0, 16, 600}, true);
+        list.texts = [&](std::int32_t, std::int16_t) { return c.text; };
+        list.PrepareLineDrawing(&env, 1);
+        context.Clear();
+        list.DrawCell(&env, 1, 1, Rect{0, c.left, 16, c.right}, c.style, false);
+        EXPECT_EQ(Shown(), c.shown) << c.what;
+        if (!c.shown.empty()) {
+            EXPECT_EQ(context.Named("ShowText")[0].numbers[0], c.x) << c.what;
+            // Ascent 10 at size 12: the baseline lies (16 - 10) / 2 above the bottom.
+            EXPECT_EQ(context.Named("ShowText")[0].numbers[1], 16 - 3) << c.what;
+        }
+    }
+}
+
+TEST_F(ListWithHeaderViewTest, SelectedCellsTakeTheHighlightColourOnlyWhenActive) {
+    const std::vector<double> black{0, 0, 0};
+    const std::vector<double> white{65535 / 65536.0, 65535 / 65536.0, 65535 / 65536.0};
+    auto colour = [&](bool selected) {
+        CPQuartzGraphicEnv env(&context, Rect{0, 0, 16, 600}, true);
+        list.PrepareLineDrawing(&env, 1);
+        context.Clear();
+        list.DrawCell(&env, 1, 1, Rect{0, 0, 16, 100}, 0, selected);
+        return context.Named("ShowText").at(0).color;
+    };
+    EXPECT_EQ(colour(false), black);
+    EXPECT_EQ(colour(true), black) << "the table has no focus";
+    list.SetAlwaysActiveLook(true);
+    EXPECT_EQ(colour(true), white);
+    EXPECT_EQ(colour(false), black);
+    list.SetAlwaysActiveLook(false);
+    QWidget* table = list.GetListController()->GetTableView();
+    table->window()->activateWindow();
+    table->setFocus();
+    testing_views::ProcessEvents();
+    ASSERT_TRUE(list.GetListController()->TableHasFocus());
+    EXPECT_EQ(colour(true), white);
+}
+
+TEST_F(ListWithHeaderViewTest, ClicksReachTheCellUnderThem) {
+    // Visible columns: 1 at 0, 3 at 100 (2 is hidden), 4 at 250.
+    EXPECT_FALSE(list.HandleClick(3, Point{7, 130}, false, 0));
+    list.HandleContextClick(3, Point{7, 260});
+    // The last column takes what the table's width leaves.
+    const auto end = static_cast<std::int16_t>(header.GetColumnLeft(5));
+    EXPECT_FALSE(list.HandleClick(3, Point{7, static_cast<std::int16_t>(end + 20)}, false, 0));
+    EXPECT_EQ(list.log, (Log{"cell 3 3 at 30,7", "context 3 4 at 10", "cell 3 0 at 20,7"}));
+}
+
+TEST_F(ListWithHeaderViewTest, ExportWritesTheVisibleColumnsAsRecords) {
+    CPHandleStream bytes(true, true);
+    CPTabCrStream stream(bytes, true);
+    list.texts = [](std::int32_t line, std::int16_t id) -> std::string {
+        if (line == 5 && id == 3)
+            throw std::runtime_error("no text");
+        return std::to_string(id) + "-" + std::to_string(line);
+    };
+    list.ExportLine(5, stream);
+    EXPECT_EQ(testing_stream::Content(bytes), "1-5\t4-5\r") << "the column whose text fails is left out";
+
+    CPHandleStream selectedBytes(true, true);
+    CPTabCrStream selected(selectedBytes, true);
+    list.SelectLine(6, true);
+    list.SelectLine(1, true);
+    list.ExportSelectedLines(selected);
+    EXPECT_EQ(testing_stream::Content(selectedBytes), "1-2\t3-2\t4-2\r1-7\t3-7\t4-7\r");
+
+    testing_lists::TestHeader empty;
+    TextList bare(&host, &empty, 200, 100);
+    CPHandleStream none(true, true);
+    CPTabCrStream noneStream(none, true);
+    bare.ExportLine(1, noneStream);
+    EXPECT_EQ(testing_stream::Content(none), "") << "no visible column, no record";
+}
+
+TEST_F(ListWithHeaderViewTest, CommandsSelectAllAndRestoreTheDefaultColumns) {
+    bool enabled = false;
+    bool marked = false;
+    ASSERT_TRUE(list.ValidateCommand(600, enabled, marked));
+    EXPECT_TRUE(enabled);
+    ASSERT_TRUE(list.ProcessCommand(600));
+    ASSERT_EQ(header.CountColumns(), 3);
+    EXPECT_EQ(testing_lists::FullTitle(header, 2), "Libell\x8E");
+    EXPECT_EQ(testing_lists::ItemOf(header, 3).wantedWidth, 90);
+
+    enabled = false;
+    ASSERT_TRUE(list.ValidateCommand(16, enabled, marked));
+    EXPECT_TRUE(enabled);
+    ASSERT_TRUE(list.ProcessCommand(16));
+    for (std::int32_t line = 0; line < 10; ++line)
+        EXPECT_TRUE(list.IsLineSelected(line)) << line;
+}
+
+TEST_F(ListWithHeaderViewTest, PagesLeaveRoomForTheHeaderBand) {
+    EXPECT_EQ(list.GetHeaderHeight(), 18);
+    list.SetLineCount(95);
+    std::uint16_t first = 0;
+    std::uint16_t last = 0;
+    bool flag = true;
+    list.GetPageRange(Rect{0, 0, 360, 500}, first, last, flag);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 5) << "21 lines a page";
+    list.SetLineCount(21);
+    list.GetPageRange(Rect{0, 0, 360, 500}, first, last, flag);
+    EXPECT_EQ(last, 1);
+    list.SetLineCount(22);
+    list.GetPageRange(Rect{0, 0, 360, 500}, first, last, flag);
+    EXPECT_EQ(last, 2);
+}
+
+TEST_F(ListWithHeaderViewTest, APrintedPageCarriesTheHeaderInTheCellsFont) {
+    list.cellSize = 10;
+    list.SetLineCount(30);
+    const Rect page{0, 0, 360, 500};
+    CPQuartzPrintGraphicEnv env(&context, page);
+    CPPrintPage one(1, true);
+    list.CPPrintable::PrintPage(nullptr, &one, &env, page);
+
+    const auto texts = context.Named("ShowText");
+    std::vector<std::string> titles;
+    for (const auto& call : texts)
+        if (call.numbers[1] == 360 - (18 - 4)) {
+            titles.push_back(call.text);
+            EXPECT_EQ(call.numbers[3], 10) << "the cells' size";
+        }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Date", "Libellé", "Montant"}));
+    std::vector<std::string> lines;
+    for (const auto& call : texts)
+        if (call.text.rfind("1:", 0) == 0)
+            lines.push_back(call.text);
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines.front(), "1:1");
+    EXPECT_EQ(lines.back(), "1:21");
+    // The lines' frame: from the band's last point down the page, on the bottom-up page.
+    const auto frames = context.Named("StrokeRect");
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back().numbers, (std::vector<double>{0, 0, 499, 360 - 17 - 1}));
+}
+
+TEST_F(ListWithHeaderViewTest, PrintsEveryPageToThePrintPanelsFile) {
+    list.SetLineCount(95);
+    testing_files::TempFolder folder;
+    const std::string path = folder / "liste.pdf";
+    testing_print::ScriptedPrintPanels panels;
+    panels.ExpectPrint(path);
+    CPPrintFormat format;
+    CPPrintHandler handler(&list, &format);
+    ASSERT_TRUE(handler.Print());
+
+    std::uint16_t first = 0;
+    std::uint16_t last = 0;
+    bool flag = false;
+    list.GetPageRange(list.printedRect, first, last, flag);
+    ASSERT_EQ(list.printed.size(), last);
+    for (std::size_t i = 0; i < list.printed.size(); ++i)
+        EXPECT_EQ(list.printed[i], static_cast<std::int32_t>(i + 1));
+    const auto document = platform::PdfDocument::Open(path);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->PageCount(), last);
+    EXPECT_EQ(testing_views::RenderPdfToPngs(path, "list-with-header-print").size(), last);
+}
+
+TEST_F(ListWithHeaderViewTest, ACancelledPrintPanelPrintsNothing) {
+    testing_print::ScriptedPrintPanels panels;
+    panels.ExpectPrint(std::nullopt);
+    CPPrintHandler handler(&list, nullptr);
+    EXPECT_FALSE(handler.Print());
+    EXPECT_TRUE(list.printed.empty());
+}
+
+TEST_F(ListWithHeaderViewTest, CornerViewShowsItsPicture) {
+    CPListWithHeaderDisplayView corner(&list, 2);
+    EXPECT_EQ(corner.GetListView(), &list);
+    CPQuartzGraphicEnv env(&context, Rect{0, 0, 16, 16}, true);
+    corner.Draw(&env, PaneRect{0, 0, 16, 16}, PaneRect{0, 0, 16, 16});
+    const auto images = context.Named("DrawImage");
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].text, "list_display.tiff");
+    EXPECT_FALSE(platform::LoadNamedImage("list_display.tiff").isNull()) << "our own picture, by its base name";
+}
+
+// A list of a set's records, shown by the platform table; the user's widths and order go to the
+// header's stored form.
+TEST(ListWithHeaderScreenTest, TheUsersColumnsReachTheStoredHeader) {
+    testing_views::PaneHost host(520, 220);
+    CocoaResourceStorage storage{false};
+    CPResourceSet set{&storage, FourCC("CATE"), CPResourceSet::kVariableSize};
+    const char* names[] = {"Alimentation", "Loyer", "Salaire", "Transports", "Loisirs", "Imp\x99ts"};
+    for (std::int16_t id = 1; id <= 6; ++id)
+        set.Add(id, P(names[id - 1]), nullptr, 0);
+    DefaultingHeader header;
+    TextList list(&host, &header, 500, 200);
+    header.list = &list;
+    list.texts = [&](std::int32_t line, std::int16_t column) -> std::string {
+        const std::int16_t id = set.GetIDAt(line, true);
+        Str255 name;
+        switch (column) {
+        case 1:
+            return "0" + std::to_string(id) + "/03/24";
+        case 2:
+            return Bytes(set.GetName(id, name));
+        default:
+            return std::to_string(id * 125) + ",00";
+        }
+    };
+    header.Refresh();
+    list.SetResourceSet(&set);
+    ASSERT_EQ(list.GetLineCount(), 6);
+    platform::CocoaNSTableView* table = list.GetListController()->GetTableView();
+    table->LayOutNow();
+    auto* headerView = table->horizontalHeader();
+    ASSERT_EQ(headerView->count(), 3);
+
+    headerView->resizeSection(0, 150);
+    headerView->moveSection(2, 0);
+    testing_views::ProcessEvents();
+    testing_views::GrabToPng(host.Widget(), "list-with-header");
+
+    CPHandleStream stored(true, true);
+    header.Write(stored, CPDataEncoding::BigEndian());
+    stored.SetPosition(0, CPStream::kFromStart);
+    testing_lists::TestHeader read;
+    read.Read(stored, CPDataEncoding::BigEndian());
+    std::vector<std::int16_t> ids;
+    for (std::int16_t i = 1; i <= read.CountColumns(); ++i)
+        ids.push_back(read.GetColumnID(i));
+    EXPECT_EQ(ids, (std::vector<std::int16_t>{3, 1, 2}));
+    EXPECT_EQ(testing_lists::ItemOf(read, read.FindColumnByID(1)).width, 150);
+}
+
+}  // namespace
