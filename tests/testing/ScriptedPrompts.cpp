@@ -202,6 +202,8 @@ private:
             return entered ? std::optional<std::int32_t>(index) : std::nullopt;
         }
         case Kind::Key:
+            if (item->GetType() == platform::dialog_item::kList)
+                return ListKey(index, action.key, action.modifiers);
             if (!Offer(index, action.key, action.modifiers))
                 return std::nullopt;
             return index;
@@ -239,6 +241,18 @@ private:
         if (mDialog != nullptr && mDialog->MayAskItemObjects() && mDialog->HasItemObject(index))
             mDialog->SetPendingValue(index, value, true);
         return index;
+    }
+
+    // As the panel's list: the dialog's quit-key test first, then the item object's KeyDown.
+    std::optional<std::int32_t> ListKey(std::int16_t index, unsigned char key, std::uint16_t modifiers) {
+        if (mDialog == nullptr)
+            return std::nullopt;
+        std::int32_t code = -1;
+        if (mDialog->HandleListKey(key, modifiers, code))
+            return code;
+        if (mDialog->MayAskItemObjects() && mDialog->HasItemObject(index))
+            mDialog->KeyDown(index, key, modifiers);
+        return mStop;
     }
 
     bool Offer(std::int16_t index, unsigned char key, std::uint16_t modifiers) {
