@@ -1,5 +1,6 @@
 #include "framework/dialogs/CPChooseItemDialog.h"
 
+#include "framework/dialogs/CPDialogTextItem.h"
 #include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
@@ -32,6 +33,11 @@ constexpr std::int16_t kFunctionRowClose = 9;
 constexpr std::int16_t kFunctionTextOpen = 10;
 constexpr std::int16_t kFunctionTextClose = 11;
 
+// String list 270: the choosers' prompts.
+constexpr std::int16_t kPromptList = 270;
+constexpr std::int16_t kChooseFunction = 12;
+constexpr std::int16_t kChooseVariable = 13;
+
 constexpr unsigned char kOpeningGuillemet = 0xC7;
 constexpr unsigned char kClosingGuillemet = 0xC8;
 
@@ -59,6 +65,23 @@ CPPString FunctionText(const CPFunctionInfo& info, std::int16_t open, std::int16
     text.Append(info.parameters);
     text.Append(CPPString::FromStringList(kJointList, close));
     return text;
+}
+
+// Replaces the text of the dialog's item `target` and selects characters start up to end
+// (none: the whole text).
+void ReplaceTargetText(CPDialog* dialog, std::int16_t target, ConstStringPtr text, std::int32_t start,
+                       std::int32_t end) {
+    auto place = [&](CPDialogTextItem& field) {
+        field.SetText(text);
+        if (start < 0)
+            field.SelectText();
+        else
+            field.SetSelection(start, end);
+    };
+    if (auto* field = dynamic_cast<CPDialogTextItem*>(dialog->GetItemObject(target)))
+        return place(*field);
+    CPDialogTextItem temporary(dialog, target);
+    place(temporary);
 }
 
 }  // namespace
@@ -435,5 +458,50 @@ bool ChooseFunction(ConstStringPtr prompt, CPFunctionsProvider* provider, std::i
     CPFunctionInfo info;
     provider->GetFunctionName(number, info);
     FunctionText(info, kFunctionTextOpen, kFunctionTextClose).CopyTo(text);
+    return true;
+}
+
+// The buttons.
+
+CPChooserButtonItem::CPChooserButtonItem(CPDialog* dialog, std::int16_t index, std::int16_t target,
+                                         std::uint32_t* position)
+    : CPDialogControlItem(dialog, index), mTarget(target), mPosition(position) {}
+
+bool CPChooserButtonItem::HandleMouseDown() {
+    Str255 text;
+    std::int32_t start = -1;
+    std::int32_t end = -1;
+    if (Choose(text, start, end, mPosition))
+        ReplaceTargetText(GetDialog(), mTarget, text, start, end);
+    return false;
+}
+
+CPVariablesButtonItem::CPVariablesButtonItem(CPDialog* dialog, std::int16_t index, std::int16_t target,
+                                             CPVariablesProvider* provider, std::uint32_t* position)
+    : CPChooserButtonItem(dialog, index, target, position), mProvider(provider) {}
+
+bool CPVariablesButtonItem::Choose(StringPtr text, std::int32_t& start, std::int32_t& end, std::uint32_t* position) {
+    std::int16_t number = 0;
+    start = -1;
+    end = -1;
+    return ChooseVariable(CPPString::FromStringList(kPromptList, kChooseVariable), mProvider, number, text, position,
+                          0, 0);
+}
+
+CPFunctionButtonItem::CPFunctionButtonItem(CPDialog* dialog, std::int16_t index, std::int16_t target,
+                                           CPFunctionsProvider* provider, std::uint32_t* position)
+    : CPChooserButtonItem(dialog, index, target, position), mProvider(provider) {}
+
+bool CPFunctionButtonItem::Choose(StringPtr text, std::int32_t& start, std::int32_t& end, std::uint32_t* position) {
+    std::int16_t number = 0;
+    if (!ChooseFunction(CPPString::FromStringList(kPromptList, kChooseFunction), mProvider, number, text, position,
+                        0, 0))
+        return false;
+    // 1-based positions of the first parentheses: the characters between them are selected.
+    unsigned char* past = text + 1 + text[0];
+    const unsigned char* open = std::find(text + 1, past, static_cast<unsigned char>('('));
+    const unsigned char* close = std::find(text + 1, past, static_cast<unsigned char>(')'));
+    start = open == past ? 0 : static_cast<std::int32_t>(open - text);
+    end = (close == past ? 255 : static_cast<std::int32_t>(close - text)) - 1;
     return true;
 }

@@ -160,6 +160,49 @@ private:
     CPResourceSetListItem mList;
 };
 
+// A button whose chooser's text replaces the text of a text item of the same dialog. Never ends
+// the dialog.
+class CPChooserButtonItem : public CPDialogControlItem {
+public:
+    bool HandleMouseDown() override;
+
+protected:
+    CPChooserButtonItem(CPDialog* dialog, std::int16_t index, std::int16_t target, std::uint32_t* position);
+    // False when nothing was chosen; else the text and the characters to select, start up to end
+    // (start negative: the whole text).
+    virtual bool Choose(StringPtr text, std::int32_t& start, std::int32_t& end, std::uint32_t* position) = 0;
+
+private:
+    std::int16_t mTarget;
+    std::uint32_t* mPosition;
+};
+
+// A variable's text, selected whole.
+class CPVariablesButtonItem : public CPChooserButtonItem {
+public:
+    CPVariablesButtonItem(CPDialog* dialog, std::int16_t index, std::int16_t target, CPVariablesProvider* provider,
+                          std::uint32_t* position);
+
+protected:
+    bool Choose(StringPtr text, std::int32_t& start, std::int32_t& end, std::uint32_t* position) override;
+
+private:
+    CPVariablesProvider* mProvider;
+};
+
+// A formula function's call, the parameters between its parentheses selected.
+class CPFunctionButtonItem : public CPChooserButtonItem {
+public:
+    CPFunctionButtonItem(CPDialog* dialog, std::int16_t index, std::int16_t target, CPFunctionsProvider* provider,
+                         std::uint32_t* position);
+
+protected:
+    bool Choose(StringPtr text, std::int32_t& start, std::int32_t& end, std::uint32_t* position) override;
+
+private:
+    CPFunctionsProvider* mProvider;
+};
+
 // One record, with the edit buttons of dialog 908: true and the id (0 for the none row) on a
 // choice.
 bool ChooseResourceSetRecordWithEdit(ConstStringPtr title, CPResourceSet& set, std::int16_t& id, bool noneRow,

@@ -16,6 +16,12 @@ namespace testing_prompts {
 
 namespace {
 
+std::optional<std::uint32_t> KeptPosition(const platform::RecordChoice& choice) {
+    if (choice.position == nullptr)
+        return std::nullopt;
+    return *choice.position;
+}
+
 const char* KindName(PromptKind kind) {
     switch (kind) {
     case PromptKind::Alert: return "alert";
@@ -412,7 +418,8 @@ std::optional<int> ScriptedPrompts::ChooseRecord(const platform::RecordChoice& c
                                                            .message = choice.title,
                                                            .buttons = {choice.okButton, choice.cancelButton},
                                                            .rows = choice.rows,
-                                                           .selected = choice.selected});
+                                                           .selected = choice.selected,
+                                                           .position = KeptPosition(choice)});
     if (!ids || ids->empty())
         return std::nullopt;
     return ids->front();
@@ -423,7 +430,8 @@ std::optional<std::vector<int>> ScriptedPrompts::ChooseRecords(const platform::R
                                                      .message = choice.title,
                                                      .buttons = {choice.okButton, choice.cancelButton},
                                                      .rows = choice.rows,
-                                                     .selected = choice.selected});
+                                                     .selected = choice.selected,
+                                                     .position = KeptPosition(choice)});
     // The list cannot confirm without a selection.
     if (ids && ids->empty())
         return std::nullopt;

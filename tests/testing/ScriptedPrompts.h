@@ -39,6 +39,7 @@ struct ShownPrompt {
     platform::FileFilter filter{};                               // open chooser
     std::vector<platform::RecordRow> rows{};                     // record choices
     std::vector<int> selected{};                                 // record choices: ids selected at first
+    std::optional<std::uint32_t> position{};                     // record choices: the kept position given
 };
 
 class ScriptedPrompts final : public platform::PromptService {

@@ -7,6 +7,8 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/storage/describe/CPFormulaProviders.h"
 #include "framework/storage/describe/CPVariablesProvider.h"
+#include "framework/dialogs/CPDialogTextItem.h"
+#include "tests/framework/dialogs/DialogTesting.h"
 #include "tests/framework/dialogs/SetDialogTesting.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/ScriptedPrompts.h"
@@ -60,6 +62,15 @@ TEST_F(ChooserTest, TheNoneRowAndAMissingIdArePreselectedAsRowZero) {
     EXPECT_EQ(missing, alpha) << "an id the set lacks preselects row 0";
     EXPECT_EQ(dialog.RowToItem(5), 0) << "past the records";
     EXPECT_EQ(dialog.ItemToRow(gamma), 2);
+}
+
+TEST_F(ChooserTest, TheSetsListEditorIsTheChooserWithEditButtons) {
+    InstallResourceSetListEditor();
+    prompts.ExpectDialog(908).Click(1);
+    std::int16_t id = beta;
+    EXPECT_TRUE(set.EditList(P("Choix"), id, false));
+    EXPECT_EQ(id, beta);
+    SetResourceSetListEditor(nullptr);
 }
 
 TEST_F(ChooserTest, OkWaitsForASelectionAndCancelLeavesTheItem) {
@@ -251,6 +262,33 @@ TEST_F(ChooserTest, AVariableComesBackAsItsTextAndAFunctionAsItsCall) {
     EXPECT_TRUE(ChooseFunction(P("Fonctions"), &functions, number, text, nullptr, 0, 0));
     EXPECT_EQ(number, 1);
     EXPECT_EQ(Bytes(text), "ABS(val)");
+}
+
+TEST_F(ChooserTest, TheFunctionButtonFillsItsFieldWithTheCallAndSelectsTheParameters) {
+    const std::vector<DialogItemDefinition> items = {
+        {1, kItemTypeDefaultButton, 200, 100, 80, 20, "OK"},
+        {2, kItemTypeButton, 100, 100, 80, 20, "Annuler"},
+        {3, kItemTypeButton, 10, 100, 80, 20, "Fonction"},
+        {4, kItemTypeEditText, 10, 10, 200, 16},
+    };
+    dialog_testing::TestDefinition definition(items, false);
+    prompts.ExpectDialog(dialog_testing::kTestDialog)
+        .Click(3)
+        .ExpectDialog(907)
+        .SelectRow(kList, 0)
+        .Click(1)
+        .PressEscape();
+    CPDialog dialog(dialog_testing::kTestDialog, nullptr, 1, 2);
+    CPStandardFunctions functions;
+    std::uint32_t position = 0xFFFFFFFFu;
+    CPFunctionButtonItem button(&dialog, 3, 4, &functions, &position);
+    CPDialogTextItem field(&dialog, 4, P("x"), false);
+    EXPECT_EQ(dialog_testing::RunDialog(dialog), 2);
+    Str255 text;
+    field.GetText(text);
+    EXPECT_EQ(Bytes(text), "ABS(val)");
+    field.GetSelectedText(text);
+    EXPECT_EQ(Bytes(text), "val");
 }
 
 }  // namespace
