@@ -2,6 +2,7 @@
 
 #include "framework/dialogs/CPDialogItem.h"
 #include "framework/dialogs/DialogTrace.h"
+#include "framework/dialogs/CPDialogListItem.h"
 #include "framework/dialogs/QLRCocoaDialogs.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPPrompts.h"
@@ -793,6 +794,59 @@ bool CPDialog::KeyPressed(std::int16_t index, std::uint16_t modifiers, unsigned 
 
 void CPDialog::KeyDown(std::int16_t index, unsigned char key, std::uint16_t modifiers) {
     if (CPDialogItem* object = GetItemObject(index)) object->KeyDown(key, modifiers);
+}
+
+// A list's rows, through its item object when it is a list item.
+namespace {
+CPDialogListItem* ListObject(const CPDialog& dialog, std::int16_t index) {
+    return dynamic_cast<CPDialogListItem*>(dialog.GetItemObject(index));
+}
+}  // namespace
+
+bool CPDialog::IsTextList(std::int16_t index) {
+    return dynamic_cast<CPDialogTextListItem*>(GetItemObject(index)) != nullptr;
+}
+
+void CPDialog::GetRowText(std::int16_t index, std::int32_t row, unsigned char* text) {
+    text[0] = 0;
+    if (auto* list = dynamic_cast<CPDialogTextListItem*>(GetItemObject(index))) list->GetRowText(row, text);
+}
+
+bool CPDialog::GetRowColor(std::int16_t index, std::int32_t row, std::uint16_t& red, std::uint16_t& green,
+                           std::uint16_t& blue) {
+    CPDialogListItem* list = ListObject(*this, index);
+    RGBColor color;
+    if (list == nullptr || !list->GetRowColor(row, color)) return false;
+    red = color.red;
+    green = color.green;
+    blue = color.blue;
+    return true;
+}
+
+bool CPDialog::GetMark(std::int16_t index, std::int32_t row) {
+    CPDialogListItem* list = ListObject(*this, index);
+    return list != nullptr && list->GetMark(row);
+}
+
+void CPDialog::SetMark(std::int16_t index, std::int32_t row, bool marked) {
+    if (CPDialogListItem* list = ListObject(*this, index)) list->SetMark(row, marked);
+}
+
+void CPDialog::DrawRow(std::int16_t index, platform::GraphicsContext& context, const platform::EnvironmentFrame& frame,
+                       std::int32_t row, const platform::ShortRect& rect, bool highlighted) {
+    CPDialogListItem* list = ListObject(*this, index);
+    if (list == nullptr) return;
+    CPQuartzGraphicEnv env(&context, CPGraphicBounds{frame.top, frame.left, frame.bottom, frame.right}, frame.flipped);
+    list->DrawRow(env, row, Rect{rect.top, rect.left, rect.bottom, rect.right}, highlighted);
+}
+
+bool CPDialog::GetUserFlag(std::int16_t index) {
+    CPDialogListItem* list = ListObject(*this, index);
+    return list != nullptr && list->GetUserFlag();
+}
+
+void CPDialog::MoveRow(std::int16_t index, std::int32_t from, std::int32_t to) {
+    if (CPDialogListItem* list = ListObject(*this, index)) list->MoveRow(from, to);
 }
 
 CPStackDialog::CPStackDialog(CPDialog* dialog) : mDialog(dialog) {

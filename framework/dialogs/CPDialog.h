@@ -142,18 +142,17 @@ private:
     bool HasItemObject(std::int16_t index) override { return GetItemObject(index) != nullptr; }
     void SetPendingValue(std::int16_t index, std::int32_t value, bool changed) override;
     bool KeyPressed(std::int16_t index, std::uint16_t modifiers, unsigned char key) override;
-    bool IsTextList(std::int16_t) override { return false; }
-    void GetRowText(std::int16_t, std::int32_t, unsigned char* text) override { text[0] = 0; }
-    bool GetRowColor(std::int16_t, std::int32_t, std::uint16_t&, std::uint16_t&, std::uint16_t&) override {
-        return false;
-    }
-    bool GetMark(std::int16_t, std::int32_t) override { return false; }
-    void SetMark(std::int16_t, std::int32_t, bool) override {}
-    void DrawRow(std::int16_t, platform::GraphicsContext&, const platform::EnvironmentFrame&, std::int32_t,
-                 const platform::ShortRect&, bool) override {}
+    bool IsTextList(std::int16_t index) override;
+    void GetRowText(std::int16_t index, std::int32_t row, unsigned char* text) override;
+    bool GetRowColor(std::int16_t index, std::int32_t row, std::uint16_t& red, std::uint16_t& green,
+                     std::uint16_t& blue) override;
+    bool GetMark(std::int16_t index, std::int32_t row) override;
+    void SetMark(std::int16_t index, std::int32_t row, bool marked) override;
+    void DrawRow(std::int16_t index, platform::GraphicsContext& context, const platform::EnvironmentFrame& frame,
+                 std::int32_t row, const platform::ShortRect& rect, bool highlighted) override;
     void KeyDown(std::int16_t index, unsigned char key, std::uint16_t modifiers) override;
-    bool GetUserFlag(std::int16_t) override { return false; }
-    void MoveRow(std::int16_t, std::int32_t, std::int32_t) override {}
+    bool GetUserFlag(std::int16_t index) override;
+    void MoveRow(std::int16_t index, std::int32_t from, std::int32_t to) override;
     void DrawUserItem(std::int16_t index, platform::GraphicsContext& context, const platform::EnvironmentFrame& frame,
                       const platform::ShortRect& rect) override;
 

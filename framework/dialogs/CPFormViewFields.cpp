@@ -188,31 +188,13 @@ bool CPFormViewDateField::IsModified() {
 bool CPFormViewDateField::Validate(StringPtr message) {
     Str255 text;
     GetText(text, kWhole);
-    if (IsMandatory() && text[0] == 0) {
+    switch (CheckDateText(text, IsMandatory(), mMinDate, mMaxDate, message)) {
+    case DateCheck::kMissing:
         SetDate(GetCurrentCPDate());
         SelectWholeText();
-        SetCheckMessage(message, value_check::kDateRequired);
         return false;
-    }
-    CPDate date = 0;
-    if (!TextToCPDate(text, date, false)) {
-        SetCheckMessage(message, value_check::kDateIncorrect);
-        return false;
-    }
-    if (IsMandatory() && date == 0) {
-        SetCheckMessage(message, value_check::kDateNotNull);
-        return false;
-    }
-    Str255 limit;
-    if (mMinDate != 0 && CompareCPDates(date, mMinDate, false) < 0) {
-        DateToPString(mMinDate, limit);
-        SetCheckMessage(message, value_check::kDateMinimum, limit);
-        return false;
-    }
-    if (mMaxDate != 0 && CompareCPDates(date, mMaxDate, false) > 0) {
-        DateToPString(mMaxDate, limit);
-        SetCheckMessage(message, value_check::kDateMaximum, limit);
-        return false;
+    case DateCheck::kRefused: return false;
+    case DateCheck::kValid: break;
     }
     return CPFormViewItem::Validate(message);
 }
@@ -292,16 +274,7 @@ void CPFormViewMinMaxLongField::SetMinMax(std::int32_t minimum, std::int32_t max
 }
 
 bool CPFormViewMinMaxLongField::Validate(StringPtr message) {
-    const std::int32_t value = GetValue();
-    if (value < mMinimum || value > mMaximum) {
-        Str255 minimum;
-        Str255 maximum;
-        NumToPString(mMinimum, minimum);
-        NumToPString(mMaximum, maximum);
-        SetRangeMessage(message, value_check::kLongRange, minimum, maximum);
-        return false;
-    }
-    return CPFormViewItem::Validate(message);
+    return CheckLongRange(GetValue(), mMinimum, mMaximum, message) && CPFormViewItem::Validate(message);
 }
 
 // Number fields.
@@ -352,12 +325,7 @@ bool CPFormViewNumField::IsModified() {
 
 bool CPFormViewNumField::ValidateNumber(StringPtr message) {
     Str255 text;
-    double value = 0.0;
-    if (!PStringToDouble(GetText(text, kWhole), value)) {
-        SetNotANumberMessage(message);
-        return false;
-    }
-    return CPFormViewItem::Validate(message);
+    return CheckNumberText(GetText(text, kWhole), message) && CPFormViewItem::Validate(message);
 }
 
 bool CPFormViewNumField::Validate(StringPtr message) {
@@ -408,13 +376,8 @@ void CPFormViewMinNumField::SetMinimum(double minimum) {
 }
 
 bool CPFormViewMinNumField::Validate(StringPtr message) {
-    if (GetDoubleValue() < mMinimum) {
-        Str255 minimum;
-        WriteNumber(mMinimum, minimum);
-        SetCheckMessage(message, value_check::kNumberMinimum, minimum);
-        return false;
-    }
-    return ValidateNumber(message);
+    return CheckNumberMinimum(GetDoubleValue(), mMinimum, GetDecimals(), HasGrouping(), message) &&
+           ValidateNumber(message);
 }
 
 CPFormViewMinMaxNumField::CPFormViewMinMaxNumField(CPFormView* form, CPFormViewItemsArranger* container,
@@ -432,16 +395,8 @@ void CPFormViewMinMaxNumField::SetMinMax(double minimum, double maximum) {
 }
 
 bool CPFormViewMinMaxNumField::Validate(StringPtr message) {
-    const double value = GetDoubleValue();
-    if (!(value >= mMinimum && value <= mMaximum)) {
-        Str255 minimum;
-        Str255 maximum;
-        WriteNumber(mMinimum, minimum);
-        WriteNumber(mMaximum, maximum);
-        SetRangeMessage(message, value_check::kNumberRange, minimum, maximum);
-        return false;
-    }
-    return ValidateNumber(message);
+    return CheckNumberRange(GetDoubleValue(), mMinimum, mMaximum, GetDecimals(), HasGrouping(), message) &&
+           ValidateNumber(message);
 }
 
 // Edit field.

@@ -173,6 +173,7 @@ protected:
     // The number check, then the item's.
     bool ValidateNumber(StringPtr message);
     void WriteNumber(double value, StringPtr text);
+    bool HasGrouping() const { return mGrouping != 0; }
 
 private:
     std::int16_t mDecimals;

@@ -56,8 +56,7 @@ void CPResourceSetEntries::InsertCommands(CPResourceSet& set, const Insert& inse
         CommandText(kChooseText, set.GetTypeName(name), text);
         put(kChoose, text);
     }
-    // Sets have no say on modifying yet: every one may be.
-    if (mCommands[kModify].wanted) {
+    if (mCommands[kModify].wanted && set.CanModify()) {
         CommandText(kModifyNoneText, nullptr, text);
         put(kModify, text);
     }

@@ -1,6 +1,7 @@
 #include "framework/dialogs/CPValueChecks.h"
 
 #include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/NumberText.h"
 #include "framework/foundation/text/StringLists.h"
 
 namespace {
@@ -50,6 +51,74 @@ void SetRangeMessage(StringPtr message, std::int16_t first, ConstStringPtr minim
 
 void SetNotANumberMessage(StringPtr message) {
     GetListString(kErrorList, kNotANumber, message);
+}
+
+DateCheck CheckDateText(ConstStringPtr text, bool required, CPDate minimum, CPDate maximum, StringPtr message) {
+    if (required && text[0] == 0) {
+        SetCheckMessage(message, value_check::kDateRequired);
+        return DateCheck::kMissing;
+    }
+    CPDate date = 0;
+    if (!TextToCPDate(text, date, false)) {
+        SetCheckMessage(message, value_check::kDateIncorrect);
+        return DateCheck::kRefused;
+    }
+    if (required && date == 0) {
+        SetCheckMessage(message, value_check::kDateNotNull);
+        return DateCheck::kRefused;
+    }
+    Str255 limit;
+    if (minimum != 0 && CompareCPDates(date, minimum, false) < 0) {
+        DateToPString(minimum, limit);
+        SetCheckMessage(message, value_check::kDateMinimum, limit);
+        return DateCheck::kRefused;
+    }
+    if (maximum != 0 && CompareCPDates(date, maximum, false) > 0) {
+        DateToPString(maximum, limit);
+        SetCheckMessage(message, value_check::kDateMaximum, limit);
+        return DateCheck::kRefused;
+    }
+    return DateCheck::kValid;
+}
+
+bool CheckLongRange(std::int64_t value, std::int64_t minimum, std::int64_t maximum, StringPtr message) {
+    if (value >= minimum && value <= maximum)
+        return true;
+    Str255 low;
+    Str255 high;
+    NumToPString(static_cast<std::int32_t>(minimum), low);
+    NumToPString(static_cast<std::int32_t>(maximum), high);
+    SetRangeMessage(message, value_check::kLongRange, low, high);
+    return false;
+}
+
+bool CheckNumberText(ConstStringPtr text, StringPtr message) {
+    double value = 0.0;
+    if (PStringToDouble(text, value))
+        return true;
+    SetNotANumberMessage(message);
+    return false;
+}
+
+bool CheckNumberMinimum(double value, double minimum, std::int16_t decimals, bool grouping, StringPtr message) {
+    if (!(value < minimum))
+        return true;
+    Str255 low;
+    DoubleToPString(low, decimals, grouping, minimum);
+    SetCheckMessage(message, value_check::kNumberMinimum, low);
+    return false;
+}
+
+bool CheckNumberRange(double value, double minimum, double maximum, std::int16_t decimals, bool grouping,
+                      StringPtr message) {
+    if (value >= minimum && value <= maximum)
+        return true;
+    Str255 low;
+    Str255 high;
+    DoubleToPString(low, decimals, grouping, minimum);
+    DoubleToPString(high, decimals, grouping, maximum);
+    SetRangeMessage(message, value_check::kNumberRange, low, high);
+    return false;
 }
 
 bool IsIntegerKey(unsigned char key, bool withTab) {

@@ -35,6 +35,22 @@ void SetRangeMessage(StringPtr message, std::int16_t first, ConstStringPtr minim
 // A text that is no number: "Montant incorrect !" (list 258, entry 11).
 void SetNotANumberMessage(StringPtr message);
 
+// The checks the fields share; each answers false with its message written.
+// A date field's text: "missing" when a required field is empty (the caller then shows today),
+// "refused" for a text that is no date, a required date 0, or a date outside the limits (0: none),
+// compared by day.
+enum class DateCheck { kValid, kMissing, kRefused };
+DateCheck CheckDateText(ConstStringPtr text, bool required, CPDate minimum, CPDate maximum, StringPtr message);
+// An integer within minimum..maximum, both written with "%d".
+bool CheckLongRange(std::int64_t value, std::int64_t minimum, std::int64_t maximum, StringPtr message);
+// A text that converts to a number.
+bool CheckNumberText(ConstStringPtr text, StringPtr message);
+// A number not below the minimum, and one within minimum..maximum (the limits written with the
+// field's decimals and grouping); a value that is no number fails the range.
+bool CheckNumberMinimum(double value, double minimum, std::int16_t decimals, bool grouping, StringPtr message);
+bool CheckNumberRange(double value, double minimum, double maximum, std::int16_t decimals, bool grouping,
+                      StringPtr message);
+
 // The keys let into an integer field ("0" to "9", "-", backspace, delete, left, right), a number
 // field (the same with "." and ",") and a date field (digits, the date separator, backspace,
 // delete, left, right); tab too for the dialogs' items.

@@ -4,6 +4,7 @@
 
 #include "platform/views/DialogPort.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,12 +28,16 @@ struct RecordRow {
 
 // A list of records to choose from, under a title, with an OK button (enabled only while a row is
 // selected) and a cancel button. `selected` holds the ids of the rows selected at first.
+// `position`, when given, is the caller's kept window position (a packed point: horizontal in the
+// high half, vertical in the low one; 0xFFFFFFFF centres the window), read before the window
+// shows and written when it closes.
 struct RecordChoice {
     std::string title{};
     std::vector<RecordRow> rows{};
     std::vector<int> selected{};
     std::string okButton{};
     std::string cancelButton{};
+    std::uint32_t* position = nullptr;
 };
 
 class PromptService {

@@ -136,7 +136,16 @@ std::optional<std::vector<int>> RunRecordList(const RecordChoice& choice, bool s
         list->scrollToItem(first);
     }
 
-    if (dialog.exec() != QDialog::Accepted)
+    if (choice.position != nullptr && *choice.position != 0xFFFFFFFFu)
+        dialog.move(static_cast<std::int16_t>(*choice.position >> 16),
+                    static_cast<std::int16_t>(*choice.position & 0xFFFF));
+    const int result = dialog.exec();
+    if (choice.position != nullptr) {
+        const QPoint at = dialog.pos();
+        *choice.position = static_cast<std::uint32_t>(static_cast<std::uint16_t>(at.x())) << 16 |
+                           static_cast<std::uint16_t>(at.y());
+    }
+    if (result != QDialog::Accepted)
         return std::nullopt;
     std::vector<int> chosen;
     for (int row = 0; row < list->count(); ++row)

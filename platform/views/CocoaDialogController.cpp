@@ -157,6 +157,11 @@ void CocoaDialogItem::GetTitle(unsigned char* title) const {
     WriteText(QString(), title);
 }
 
+void CocoaDialogItem::GetTextSelection(std::int32_t& start, std::int32_t& end) const {
+    start = 0;
+    end = 0;
+}
+
 void CocoaDialogItem::GetColor(std::uint16_t& red, std::uint16_t& green, std::uint16_t& blue) const {
     red = green = blue = 0;
 }
@@ -390,6 +395,30 @@ public:
     void SelectText() override {
         Field()->setFocus(Qt::OtherFocusReason);
         Field()->selectAll();
+    }
+    void SetTextSelection(std::int32_t start, std::int32_t end) override {
+        const auto length = static_cast<std::int32_t>(Field()->text().size());
+        start = std::clamp(start, 0, length);
+        end = std::clamp(end, start, length);
+        if (end > start)
+            Field()->setSelection(start, end - start);
+        else
+            Field()->setCursorPosition(start);
+    }
+    void GetTextSelection(std::int32_t& start, std::int32_t& end) const override {
+        if (Field()->hasSelectedText()) {
+            start = static_cast<std::int32_t>(Field()->selectionStart());
+            end = static_cast<std::int32_t>(Field()->selectionEnd());
+        } else {
+            start = static_cast<std::int32_t>(Field()->cursorPosition());
+            end = start;
+        }
+    }
+    void InsertText(const unsigned char* text) override { Field()->insert(Text(text)); }
+    void SetTextColor(std::uint16_t red, std::uint16_t green, std::uint16_t blue) override {
+        QPalette palette = Field()->palette();
+        palette.setColor(QPalette::Text, ColorOf(red, green, blue));
+        Field()->setPalette(palette);
     }
     bool HasFocus() const { return Field()->hasFocus(); }
 
@@ -730,36 +759,38 @@ public:
         if (row < 0 || row > Count())
             return;
         Model()->Rows().insert(row, Text(text));
-        Model()->Reload();
+        Reload();
     }
     void DeleteRowAtIndex(std::int32_t row) override {
         if (!Inside(row))
             return;
         Model()->Rows().removeAt(row);
-        Model()->Reload();
+        Reload();
     }
     void SetRow(const unsigned char* text, std::int32_t row) override {
         if (!Inside(row))
             return;
         Model()->Rows()[row] = Text(text);
-        Model()->Reload();
+        Reload();
     }
     void DeleteAllRows() override {
         Model()->Rows().clear();
-        Model()->Reload();
+        Reload();
     }
     void SortRows() override {
         std::sort(Model()->Rows().begin(), Model()->Rows().end());
-        Model()->Reload();
+        Reload();
     }
     void GetRowAtIndex(std::int32_t row, unsigned char* text) const override {
         WriteText(Inside(row) ? Model()->Rows()[row] : QString(), text);
     }
     std::int32_t Count() const override { return static_cast<std::int32_t>(Model()->Rows().size()); }
-    void Refresh() override { Model()->Reload(); }
+    void Refresh() override { Reload(); }
     std::int32_t GetValue() const override {
-        const QModelIndexList rows = Table()->selectionModel()->selectedRows();
-        return rows.isEmpty() ? -1 : rows.first().row();
+        for (std::int32_t row = 0; row < Count(); ++row)
+            if (IsRowSelected(row))
+                return row;
+        return -1;
     }
     void SetValue(std::int32_t row) override {
         if (Inside(row))
@@ -767,8 +798,39 @@ public:
         else
             Table()->clearSelection();
     }
+    void SetMultipleSelection(bool multiple) override {
+        Table()->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection
+                                           : QAbstractItemView::SingleSelection);
+    }
+    bool IsRowSelected(std::int32_t row) const override {
+        return Inside(row) && Table()->selectionModel()->isRowSelected(row, QModelIndex());
+    }
+    void SetRowSelected(std::int32_t row, bool selected) override {
+        if (!Inside(row))
+            return;
+        const QItemSelectionModel::SelectionFlags how =
+            (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows;
+        Table()->selectionModel()->select(Model()->index(row, 0), how);
+    }
+    void SelectAllRows() override { Table()->selectAll(); }
+    void ScrollToRow(std::int32_t row) override {
+        if (Inside(row))
+            Table()->scrollTo(Model()->index(row, Model()->TextColumn()));
+    }
 
 private:
+    // The table is reloaded whole; its selection keeps the row numbers it had, as far as they go.
+    void Reload() {
+        std::vector<std::int32_t> selected;
+        for (std::int32_t row = 0; row < Count(); ++row)
+            if (Table()->selectionModel()->isRowSelected(row, QModelIndex()))
+                selected.push_back(row);
+        Table()->SetQuiet(true);
+        Model()->Reload();
+        for (const std::int32_t row : selected)
+            SetRowSelected(row, true);
+        Table()->SetQuiet(false);
+    }
     bool Inside(std::int32_t row) const { return row >= 0 && row < Count(); }
     CocoaDialogListTableView* Table() const { return static_cast<CocoaDialogListTableView*>(GetWidget()); }
     CocoaDialogListModel* Model() const { return Table()->Model(); }
@@ -953,8 +1015,10 @@ CocoaDialogListTableView::CocoaDialogListTableView(CocoaDialogController* contro
         horizontalHeader()->resizeSection(0, 20);
     }
     horizontalHeader()->setSectionResizeMode(mModel->TextColumn(), QHeaderView::Stretch);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { mController->StopRun(mIndex); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!mQuiet)
+            mController->StopRun(mIndex);
+    });
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { mController->ListDoubleClick(mIndex); });
     // The model is reset by every change: the selection model's connection must follow.
     connect(mModel, &QAbstractItemModel::modelReset, this, [] {});

@@ -47,6 +47,11 @@ public:
     virtual void SetTextColor(std::uint16_t, std::uint16_t, std::uint16_t) {}
     // Selects the whole text of a field.
     virtual void SelectText() {}
+    // A field's selection in characters, the end excluded (the insertion point when both are
+    // equal), and the text typed over it.
+    virtual void SetTextSelection(std::int32_t, std::int32_t) {}
+    virtual void GetTextSelection(std::int32_t& start, std::int32_t& end) const;
+    virtual void InsertText(const unsigned char*) {}
 
     // Check boxes and radio buttons 0 or 1; pop-ups, combo boxes, tab views 0-based entries
     // (-1 none); a progress bar its value; a list its selected row (-1 none).
@@ -87,6 +92,14 @@ public:
     virtual void SortRows() {}
     virtual void GetRowAtIndex(std::int32_t, unsigned char* text) const;
     virtual std::int32_t Count() const { return 0; }
+    // A list's selection beyond the one row of SetValue: several rows allowed or one, each row
+    // selected or not (extending the selection), every row, the first selected row scrolled into
+    // view.
+    virtual void SetMultipleSelection(bool) {}
+    virtual bool IsRowSelected(std::int32_t) const { return false; }
+    virtual void SetRowSelected(std::int32_t, bool) {}
+    virtual void SelectAllRows() {}
+    virtual void ScrollToRow(std::int32_t) {}
 
 protected:
     // Takes the widget as the item's view, in the container at the frame.

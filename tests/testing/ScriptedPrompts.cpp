@@ -16,6 +16,12 @@ namespace testing_prompts {
 
 namespace {
 
+std::optional<std::uint32_t> KeptPosition(const platform::RecordChoice& choice) {
+    if (choice.position == nullptr)
+        return std::nullopt;
+    return *choice.position;
+}
+
 const char* KindName(PromptKind kind) {
     switch (kind) {
     case PromptKind::Alert: return "alert";
@@ -202,6 +208,8 @@ private:
             return entered ? std::optional<std::int32_t>(index) : std::nullopt;
         }
         case Kind::Key:
+            if (item->GetType() == platform::dialog_item::kList)
+                return ListKey(index, action.key, action.modifiers);
             if (!Offer(index, action.key, action.modifiers))
                 return std::nullopt;
             return index;
@@ -244,6 +252,18 @@ private:
         if (mDialog != nullptr && mDialog->MayAskItemObjects() && mDialog->HasItemObject(index))
             mDialog->SetPendingValue(index, value, true);
         return index;
+    }
+
+    // As the panel's list: the dialog's quit-key test first, then the item object's KeyDown.
+    std::optional<std::int32_t> ListKey(std::int16_t index, unsigned char key, std::uint16_t modifiers) {
+        if (mDialog == nullptr)
+            return std::nullopt;
+        std::int32_t code = -1;
+        if (mDialog->HandleListKey(key, modifiers, code))
+            return code;
+        if (mDialog->MayAskItemObjects() && mDialog->HasItemObject(index))
+            mDialog->KeyDown(index, key, modifiers);
+        return mStop;
     }
 
     bool Offer(std::int16_t index, unsigned char key, std::uint16_t modifiers) {
@@ -403,7 +423,8 @@ std::optional<int> ScriptedPrompts::ChooseRecord(const platform::RecordChoice& c
                                                            .message = choice.title,
                                                            .buttons = {choice.okButton, choice.cancelButton},
                                                            .rows = choice.rows,
-                                                           .selected = choice.selected});
+                                                           .selected = choice.selected,
+                                                           .position = KeptPosition(choice)});
     if (!ids || ids->empty())
         return std::nullopt;
     return ids->front();
@@ -414,7 +435,8 @@ std::optional<std::vector<int>> ScriptedPrompts::ChooseRecords(const platform::R
                                                      .message = choice.title,
                                                      .buttons = {choice.okButton, choice.cancelButton},
                                                      .rows = choice.rows,
-                                                     .selected = choice.selected});
+                                                     .selected = choice.selected,
+                                                     .position = KeptPosition(choice)});
     // The list cannot confirm without a selection.
     if (ids && ids->empty())
         return std::nullopt;

@@ -39,6 +39,7 @@ struct ShownPrompt {
     platform::FileFilter filter{};                               // open chooser
     std::vector<platform::RecordRow> rows{};                     // record choices
     std::vector<int> selected{};                                 // record choices: ids selected at first
+    std::optional<std::uint32_t> position{};                     // record choices: the kept position given
 };
 
 class ScriptedPrompts final : public platform::PromptService {
@@ -71,6 +72,8 @@ public:
     ScriptedPrompts& Click(int item);
     // Each character goes to the item object's key filter and enters the field when accepted.
     ScriptedPrompts& Type(int item, const std::string& text);
+    // In a field the key goes to the item object's key filter; in a list, as the panel does, to the
+    // dialog's quit-key test and then to the item object's KeyDown.
     ScriptedPrompts& PressKey(int item, unsigned char key, std::uint16_t modifiers);
     // Entry n (from 1) of a pop-up or combo box.
     ScriptedPrompts& ChooseEntry(int item, int entry);

@@ -5,6 +5,7 @@
 #include "framework/foundation/text/NumberText.h"
 #include "framework/foundation/text/StringLists.h"
 #include "platform/system/SystemInfo.h"
+#include "platform/time/Clock.h"
 
 #include <algorithm>
 #include <charconv>
@@ -216,6 +217,10 @@ bool IsFrontProcess() {
 int ActivateApplication() {
     platform::ActivateApplicationWindows();
     return 0;
+}
+
+std::uint32_t TickCount() {
+    return static_cast<std::uint32_t>(platform::CurrentTicks());
 }
 
 void Beep() {

@@ -239,6 +239,10 @@ StringPtr CPResourceSet::GetUndefinedName(StringPtr name) {
     return GetListString(kDefaultNames, kUndefined, name);
 }
 
+bool CPResourceSet::CanModify() {
+    return true;
+}
+
 bool CPResourceSet::GetRecordColor(std::int16_t, RGBColor&) {
     return false;
 }

@@ -119,6 +119,8 @@ public:
     virtual std::int16_t GetIDByName(ConstStringPtr name);
     virtual bool GetRecordHelp(std::int16_t id, StringPtr text);
     virtual bool CanEdit();
+    // Whether a pop-up offers to modify the record chosen in it; true here.
+    virtual bool CanModify();
     virtual void Set(std::int16_t id, const void* data, std::uint32_t size);
     virtual void WriteResource(std::int16_t id, const CPDataEncoding& encoding, const void* data, std::uint32_t size);
     // A name that changes is made unique in place; 'RSRC' 6 is sent also when it did not change.

@@ -45,8 +45,10 @@ bool Lists(const platform::RecordChoice& choice, int id) {
 
 }  // namespace
 
-bool ChooseResourceSetRecord(ConstStringPtr title, CPResourceSet& set, std::int16_t& id, bool noneRow) {
+bool ChooseResourceSetRecord(ConstStringPtr title, CPResourceSet& set, std::int16_t& id, bool noneRow,
+                             std::uint32_t* position) {
     platform::RecordChoice choice = ChoiceOver(title, set, noneRow);
+    choice.position = position;
     // The none row lists id 0, so id 0 selects it when there is one.
     if (Lists(choice, id))
         choice.selected.push_back(id);
@@ -59,8 +61,10 @@ bool ChooseResourceSetRecord(ConstStringPtr title, CPResourceSet& set, std::int1
     return true;
 }
 
-bool ChooseResourceSetRecords(ConstStringPtr title, CPResourceSet& set, CPArray_T<std::int16_t>& ids, bool noneRow) {
+bool ChooseResourceSetRecords(ConstStringPtr title, CPResourceSet& set, CPArray_T<std::int16_t>& ids, bool noneRow,
+                              std::uint32_t* position) {
     platform::RecordChoice choice = ChoiceOver(title, set, noneRow);
+    choice.position = position;
     const std::uint32_t count = ids.GetCount();
     if (count == choice.rows.size()) {
         for (const platform::RecordRow& row : choice.rows)

@@ -12,10 +12,13 @@ class CPArray_T;
 
 // One record. `id` names the row selected at first; id 0 or an id the set lacks selects the first
 // row. True and the chosen id (0 for the none row) when the user confirms; false and `id`
-// untouched when he cancels.
-bool ChooseResourceSetRecord(ConstStringPtr title, CPResourceSet& set, std::int16_t& id, bool noneRow);
+// untouched when he cancels. `position`, when given, is the caller's kept window position (a
+// packed point), read before the window shows and written when it closes.
+bool ChooseResourceSetRecord(ConstStringPtr title, CPResourceSet& set, std::int16_t& id, bool noneRow,
+                             std::uint32_t* position = nullptr);
 
 // Several records: the rows of `ids` are selected at first (all of them when `ids` holds as many
 // items as there are rows). On a choice `ids` is emptied and refilled with the chosen ids in row
 // order; cancelled, it is left as it was.
-bool ChooseResourceSetRecords(ConstStringPtr title, CPResourceSet& set, CPArray_T<std::int16_t>& ids, bool noneRow);
+bool ChooseResourceSetRecords(ConstStringPtr title, CPResourceSet& set, CPArray_T<std::int16_t>& ids, bool noneRow,
+                              std::uint32_t* position = nullptr);

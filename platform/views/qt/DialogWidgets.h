@@ -1,7 +1,7 @@
 #pragma once
-// The dialog list's table (inside platform/ only): rows 20 high, no header, one selection, an
-// optional "mark" column, drawing and keys through the dialog, and the drag of one row inside
-// the list.
+// The dialog list's table (inside platform/ only): rows 20 high, no header, one or several
+// selected rows, an optional "mark" column, drawing and keys through the dialog, and the drag of
+// one row inside the list.
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -57,6 +57,8 @@ public:
     bool AcceptDrop(const QMimeData* data, int row);
     // The list's own handling of a key; false leaves it to the table.
     bool HandleKeyDown(const QKeyEvent& event);
+    // While quiet, selection changes do not stop the run (a reload putting the selection back).
+    void SetQuiet(bool quiet) { mQuiet = quiet; }
 
 protected:
     bool event(QEvent* event) override;
@@ -70,6 +72,7 @@ private:
     std::int16_t mIndex;
     CocoaDialogListModel* mModel;
     std::int64_t mIdentity;
+    bool mQuiet = false;
 };
 
 }  // namespace platform

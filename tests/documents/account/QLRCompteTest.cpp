@@ -188,14 +188,9 @@ TEST_F(CompteTest, TheBankContactIsChosenFromTheThree) {
     SetText(banque.contacts[0].Name, "Dupont");
     SetText(banque.contacts[2].Name, "Mart\x8Ey");
     compte->SetBanqueInfos(banque);
-    prompts.ExpectRecordChoice("S\xC3\xA9lectionnez un contact...", 2).ExpectRecordChoice(std::nullopt, std::nullopt);
+    prompts.ExpectDialog(907).SelectRow(3, 2).Click(1).ExpectDialog(907).PressEscape();
     EXPECT_TRUE(compte->ChooseContact());
     EXPECT_EQ(compte->GetContact(), 3);
-    ASSERT_EQ(prompts.Shown().size(), 1u);
-    std::vector<std::string> rows;
-    for (const platform::RecordRow& row : prompts.Shown()[0].rows)
-        rows.push_back(row.text);
-    EXPECT_EQ(rows, (std::vector<std::string>{"Contact 1 : Dupont", "Contact 2 : ", "Contact 3 : Mart\xC3\xA9y"}));
     EXPECT_FALSE(compte->ChooseContact()) << "cancelled";
     EXPECT_EQ(compte->GetContact(), 3);
 }

@@ -252,11 +252,14 @@ TEST_F(SetEditingTest, ChoosingTheNoneRowGivesIdZeroAndCancellingKeepsTheId) {
     ScriptedPrompts prompts;
     prompts.ExpectRecordChoice(std::nullopt, 0).ExpectRecordChoice(std::nullopt, std::nullopt);
     std::int16_t id = charges;
-    EXPECT_TRUE(ChooseResourceSetRecord(P("?"), set, id, true));
+    std::uint32_t position = 0x00280032;
+    EXPECT_TRUE(ChooseResourceSetRecord(P("?"), set, id, true, &position));
     EXPECT_EQ(id, 0);
+    EXPECT_EQ(prompts.Shown().at(0).position, 0x00280032u) << "the caller's kept position goes to the choice";
     id = charges;
     EXPECT_FALSE(ChooseResourceSetRecord(P("?"), set, id, true));
     EXPECT_EQ(id, charges);
+    EXPECT_FALSE(prompts.Shown().at(1).position.has_value());
 }
 
 TEST_F(SetEditingTest, ChooseSeveralStartsFromTheGivenIdsAndRefillsThemInRowOrder) {
