@@ -1,5 +1,7 @@
 #include "framework/dialogs/CPFormView.h"
 
+#include "framework/dialogs/CPFormViewContainers.h"
+
 #include "framework/views/CPControl.h"
 #include "framework/views/CPTextControls.h"
 #include "framework/views/CPWindow.h"

@@ -120,6 +120,32 @@ public:
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
 
+    // One-shot changes of items, played as one view animation when asked and possible, else
+    // applied at once. Item lists end at their first null item.
+    void FadeItem(CPFormViewItem* item, bool show, bool animate);
+    void MoveItemBy(CPFormViewItem* item, std::int16_t dx, std::int16_t dy, bool animate);
+    void ResizeItemBy(CPFormViewItem* item, std::int16_t dw, std::int16_t dh, bool animate);
+    void ResizeAndMoveItems(CPFormViewItem* const* resized, std::int16_t dw, std::int16_t dh,
+                            CPFormViewItem* const* moved, std::int16_t dx, std::int16_t dy, bool animate);
+    void MoveItemsBy(std::int16_t dx, std::int16_t dy, bool animate, CPFormViewItem* i1, CPFormViewItem* i2 = nullptr,
+                     CPFormViewItem* i3 = nullptr, CPFormViewItem* i4 = nullptr, CPFormViewItem* i5 = nullptr,
+                     CPFormViewItem* i6 = nullptr, CPFormViewItem* i7 = nullptr, CPFormViewItem* i8 = nullptr,
+                     CPFormViewItem* i9 = nullptr);
+    void ResizeItemsBy(std::int16_t dw, std::int16_t dh, bool animate, CPFormViewItem* i1,
+                       CPFormViewItem* i2 = nullptr, CPFormViewItem* i3 = nullptr, CPFormViewItem* i4 = nullptr,
+                       CPFormViewItem* i5 = nullptr, CPFormViewItem* i6 = nullptr, CPFormViewItem* i7 = nullptr,
+                       CPFormViewItem* i8 = nullptr, CPFormViewItem* i9 = nullptr);
+    // The item grows by (dx, dy) and the others move by as much: what lies below a growing box follows it.
+    void GrowItemAndMoveItems(CPFormViewItem* item, std::int16_t dx, std::int16_t dy, bool animate,
+                              CPFormViewItem* i1 = nullptr, CPFormViewItem* i2 = nullptr,
+                              CPFormViewItem* i3 = nullptr, CPFormViewItem* i4 = nullptr,
+                              CPFormViewItem* i5 = nullptr, CPFormViewItem* i6 = nullptr,
+                              CPFormViewItem* i7 = nullptr, CPFormViewItem* i8 = nullptr,
+                              CPFormViewItem* i9 = nullptr);
+    // The first list fades out, the second in, each where it stands.
+    void SwapItems(CPFormViewItem* const* hidden, CPFormViewItem* const* shown, bool animate);
+    void SwapItem(CPFormViewItem* hide, CPFormViewItem* show, bool animate);
+
     CPWindow* GetWindow() const { return mWindow; }
     CPFormView* GetParentForm() const { return mParentForm; }
     float GetZoomFactor() const { return mZoomFactor; }
@@ -137,14 +163,6 @@ private:
     std::uint8_t mOpen = 0;
     std::int16_t mScale = 100;
     float mZoomFactor = 1.0f;
-};
-
-// The item that embeds a form in a form: its inner form loads, saves, resets and validates with
-// the form it is in, which lists it (AddSubForm) while it exists.
-class CPFormViewSubForm {
-public:
-    virtual ~CPFormViewSubForm() = default;
-    virtual CPFormView* GetFormView() = 0;
 };
 
 // A form over a copy of a record of type T: loading and reverting show the copy, saving reads the

@@ -17,10 +17,6 @@ constexpr std::int16_t kFieldClass = 7;
 constexpr std::uint32_t kPlainOptions = 0xFFFF0000u;
 constexpr std::int16_t kWhole = 255;
 
-CPPaneContainer* ParentPane(CPFormViewItemsArranger* container) {
-    return container != nullptr ? container->GetPane() : nullptr;
-}
-
 }  // namespace
 
 // What the text fields share.
@@ -30,8 +26,8 @@ CPFormViewTextEntry_T<Field, Item>::CPFormViewTextEntry_T(CPFormView* form, CPFo
                                                           ConstStringPtr fieldText, ConstStringPtr remembered,
                                                           std::int32_t itemID, const CPFormItemFrame& frame,
                                                           std::uint32_t resizeFlags)
-    : Field(form, form, 0, form->GetWindow(), ParentPane(container), itemID, frame.left, frame.top, frame.width,
-            frame.height, resizeFlags, fieldText, kPlainOptions),
+    : Field(form, form, 0, form->GetWindow(), CPFormViewItem::ParentPane(container), itemID, frame.left, frame.top,
+            frame.width, frame.height, resizeFlags, fieldText, kPlainOptions),
       Item(form, container, itemID, kFieldKind) {
     if (remembered != nullptr)
         mRememberedText.Assign(remembered);

@@ -24,10 +24,6 @@ constexpr std::int16_t kPullDownClass = 5;
 constexpr std::int16_t kStaticTextClass = 6;
 constexpr std::int16_t kImageClass = 11;
 
-CPPaneContainer* ParentPane(CPFormViewItemsArranger* container) {
-    return container != nullptr ? container->GetPane() : nullptr;
-}
-
 }  // namespace
 
 // The item base.
@@ -37,6 +33,10 @@ CPFormViewItem::CPFormViewItem(CPFormView* form, CPFormViewItemsArranger* contai
     : CPFormViewItemsArranger(container), mForm(form), mContainer(container), mItemID(itemID), mKind(kind) {
     if (mContainer != nullptr)
         mContainer->AddItem(this);
+}
+
+CPPaneContainer* CPFormViewItem::ParentPane(CPFormViewItemsArranger* container) {
+    return container != nullptr ? container->GetPane() : nullptr;
 }
 
 CPFormViewItem::~CPFormViewItem() {

@@ -82,6 +82,8 @@ public:
                                         std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height);
 
 protected:
+    // The pane an item made in the container goes into; none without a container.
+    static CPPaneContainer* ParentPane(CPFormViewItemsArranger* container);
     // The kinds' last steps: the item is its own pane (and control), and the container's last item.
     void TakePane(CPPane* pane, CPControl* control);
     // Tells the form.

@@ -743,10 +743,15 @@ void CocoaWindowController_::MakeWindowModal() {
     const unsigned generation = ++mImpl->modalGeneration;
     std::weak_ptr<Impl*> weak = mImpl->token;
     QTimer::singleShot(kModalDelay, QCoreApplication::instance(), [weak, generation] {
-        Impl::WhileAlive(weak, [generation](Impl& impl) {
+        // Not run under the liveness lock: the window may be deleted during its own session, and
+        // a lock held through the nested loop would keep its stale controller looking alive.
+        Impl* target = nullptr;
+        Impl::WhileAlive(weak, [&](Impl& impl) {
             if (impl.modalGeneration == generation)
-                impl.StartModal();
+                target = &impl;
         });
+        if (target != nullptr)
+            target->StartModal();
     });
 }
 

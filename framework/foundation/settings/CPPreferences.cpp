@@ -95,6 +95,10 @@ bool CPPreferences::SetFloat(ConstStringPtr key, double value) {
     return Store().SetFloat(Key(key), static_cast<float>(value));
 }
 
+bool CPPreferences::SetDouble(ConstStringPtr key, double value) {
+    return Store().SetReal(Key(key), value);
+}
+
 bool CPPreferences::GetFloat(ConstStringPtr key, double& value, double defaultValue) const {
     value = defaultValue;
     return Store().GetReal(Key(key), value) == NumberConversion::Exact;

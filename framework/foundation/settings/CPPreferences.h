@@ -32,6 +32,8 @@ public:
     // Kept with single precision: 1.1 reads back as 1.100000023841858.
     virtual bool SetFloat(ConstStringPtr key, double value);
     virtual bool GetFloat(ConstStringPtr key, double& value, double defaultValue) const;
+    // Kept with double precision: what GetFloat reads back is the value given.
+    virtual bool SetDouble(ConstStringPtr key, double value);
 
     virtual bool SetString(ConstStringPtr key, ConstStringPtr value);
     // At most 254 characters; a text with a character Mac Roman lacks fails.

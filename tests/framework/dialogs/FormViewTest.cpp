@@ -1,4 +1,5 @@
 #include "framework/dialogs/CPFormView.h"
+#include "framework/dialogs/CPFormViewContainers.h"
 
 #include "tests/framework/dialogs/FormTesting.h"
 #include "tests/testing/PStringTesting.h"
@@ -214,10 +215,12 @@ TEST_F(FormViewTest, DefaultsShowTheDefaultRecordAndLeaveTheCopy) {
     EXPECT_EQ(flags.GetRecord().active, 0);
 }
 
-// A sub-form double: the inner form loads, saves and resets with its outer form.
+// A sub-form outside the form's items over a form of the test's: the inner form loads, saves and
+// resets with its outer form.
 class InnerForm : public CPFormViewSubForm {
 public:
-    explicit InnerForm(CPFormView* form) : mForm(form) {}
+    InnerForm(CPFormView* form, CPFormView* inner)
+        : CPFormViewSubForm(form, nullptr, 0, 0, 0, 10, 10, 0), mForm(inner) {}
     CPFormView* GetFormView() override { return mForm; }
 
 private:
@@ -227,8 +230,7 @@ private:
 TEST_F(FormViewTest, SubFormsLoadSaveWhenModifiedAndHearTheOpening) {
     PaneHost other{300, 200};
     RecordingForm inner(&other, &form);
-    InnerForm sub(&inner);
-    form.AddSubForm(&sub);
+    InnerForm sub(&form, &inner);
     form.AddSubForm(nullptr);
     EXPECT_EQ(form.CountSubForms(), 1u);
     form.Open();

@@ -88,6 +88,7 @@ TEST_F(CPPreferencesTest, ValuesComeBackAsTheyWereSet) {
     EXPECT_TRUE(mPrefs.SetShort(P("QLRMainWindow:Position:Top"), -12));
     EXPECT_TRUE(mPrefs.SetString(P("QLRSMTP:Server"), P("smtp.soci\x8e\x74\x8e.fr")));
     EXPECT_TRUE(mPrefs.SetFloat(P("QLRRatio"), 1.1));
+    EXPECT_TRUE(mPrefs.SetDouble(P("QLRAmount"), 1.1));
 
     std::int32_t port = 0;
     EXPECT_TRUE(mPrefs.GetLong(P("QLRSMTP:Port"), 25, port));
@@ -107,6 +108,9 @@ TEST_F(CPPreferencesTest, ValuesComeBackAsTheyWereSet) {
     double ratio = 0;
     EXPECT_TRUE(mPrefs.GetFloat(P("QLRRatio"), ratio, 0));
     EXPECT_EQ(ratio, 1.100000023841858) << "single precision, read back widened";
+    double amount = 0;
+    EXPECT_TRUE(mPrefs.GetFloat(P("QLRAmount"), amount, 0));
+    EXPECT_EQ(amount, 1.1) << "double precision kept";
 
     EXPECT_EQ(platform::PreferenceStore().GetText("QLRSMTP:Server"), "smtp.société.fr") << "keys and texts are UTF-8";
 }
