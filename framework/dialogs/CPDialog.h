@@ -61,7 +61,7 @@ public:
                                      ConstStringPtr tabTitle);
     virtual void AutoResizeDialog();
     // Asked by a list of the dialog for its keys: true ends the wait with `item` (-1: none).
-    virtual bool HandleListKey(unsigned char key, std::uint16_t modifiers, std::int32_t& item);
+    bool HandleListKey(unsigned char key, std::uint16_t modifiers, std::int32_t& item) override;
 
     static void ItemTypeAsString(std::int16_t type, StringPtr text);
 
