@@ -1,6 +1,6 @@
 #pragma once
 // A folder of the benchmark's own in the temporary folder, removed at its end, and the file
-// specifications of its items.
+// locations of its items.
 
 #include "framework/foundation/io/CPFileSpec.h"
 

@@ -57,7 +57,7 @@ namespace qlr_user_message {
 constexpr OSType kKind = FourCC("USER");
 constexpr std::int32_t kClosing = 1;              // the group
 constexpr std::int32_t kRefreshed = 2;            // the group
-constexpr std::int32_t kCompteEntryAdded = 5;     // the account file's specification
+constexpr std::int32_t kCompteEntryAdded = 5;     // the account file's location
 constexpr std::int32_t kCompteEntryRemoved = 6;   // the account's id
 constexpr std::int32_t kCompteAttached = 7;       // the account
 constexpr std::int32_t kCompteDetached = 8;       // the account
@@ -787,7 +787,7 @@ private:
     CPObjectArray_T<QLRUserModule> mModules{5};
 };
 
-// The group file: its specification and, once open, its stream.
+// The group file: its location and, once open, its stream.
 class QLRMacUserPreferences : public QLRUserPreferences {
 public:
     QLRMacUserPreferences(CPFunctionsProvider* nextFunctions, CPVariablesProvider* nextVariables,

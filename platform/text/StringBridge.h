@@ -40,7 +40,7 @@ std::optional<QString> StringWithPtr(const void* bytes, std::uint32_t size, Text
 std::optional<QString> StringWithHandle(Handle handle, TextEncoding encoding);
 // Four characters, high byte first, each byte the character of the same code (0xA5 gives U+00A5).
 QString StringWithFourCharCode(std::uint32_t code);
-// The path of a file spec: its Pascal path read as Mac Roman.
+// The path of a file location: its Pascal path read as Mac Roman.
 QString StringWithFileSpecPath(const unsigned char* path);
 
 // NUL-terminated Mac Roman text of at most 254 bytes in a buffer of 255 or more; empty when a
@@ -53,17 +53,17 @@ char* StringToUTF8String(const QString& text, char* dest);
 // for an empty text or when memory is short. The caller owns the block.
 Handle StringToHandleWithEncoding(const QString& text, TextEncoding encoding);
 Handle StringToHandle(const QString& text);
-// Fills a file spec's Pascal path with the path (as StringToPString does).
+// Fills a file location's Pascal path with the path (as StringToPString does).
 unsigned char* StringToFileSpecPath(const QString& path, unsigned char* dest);
 
-// File URLs of file specs' Pascal paths.
+// File URLs of file locations' Pascal paths.
 QUrl UrlWithFileSpecPath(const unsigned char* path, bool isDirectory = false);
 QUrl UrlWithFolderSpecPath(const unsigned char* path);
 // The folder's path with the name (Mac Roman) as one more component; none when the folder has no path.
 std::optional<QUrl> UrlWithFolderSpecPathAndName(const unsigned char* folderPath, const unsigned char* name,
                                                  bool isDirectory);
 QUrl UrlWithFilePath(const QString& path, bool isDirectory = false);
-// The URL's path as a file spec's Pascal path (empty when it has no Mac Roman form).
+// The URL's path as a file location's Pascal path (empty when it has no Mac Roman form).
 unsigned char* UrlToFileSpecPath(const QUrl& url, unsigned char* dest);
 QString UrlToFilePath(const QUrl& url);
 

@@ -1,5 +1,5 @@
 #pragma once
-// File specifications of paths the test made.
+// File locations of paths the test made.
 
 #include "framework/foundation/io/CPFileSpec.h"
 

@@ -86,7 +86,7 @@ std::string FileURL(const std::string& path) {
     return url;
 }
 
-// A chosen location becomes the out specification only when a specification can hold it; a
+// A chosen path becomes the out file location only when a file location can hold it; a
 // location taken goes to the system log (standard error).
 bool TakeChosenPath(const std::optional<std::string>& path, CPFileSpec& chosen) {
     if (!path)

@@ -32,7 +32,7 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return (folder == "/" ? "" : folder) + "/" + name;
 }
 
-// folder/name's spec whether or not the item exists; false when a file spec cannot hold it.
+// folder/name's location whether or not the item exists; false when a file location cannot hold it.
 bool ChildSpec(const CPFileSpec& folder, ConstStringPtr name, CPFileSpec& child) {
     CPFileSpec spec;
     spec.path[0] = 0;

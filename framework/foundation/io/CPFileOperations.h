@@ -1,7 +1,7 @@
 #pragma once
 // Folders made, copied and emptied, items opened on the desktop, the standard folders, zip
 // archives through the system's zip tools, and CPFolderRef, a place that holds files. Like the
-// file spec operations, none throws and none replaces an existing item.
+// file location operations, none throws and none replaces an existing item.
 
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPPString.h"
@@ -12,7 +12,7 @@ class CPFilesPack;
 
 // Each makes every missing folder on the way; true when the folder exists afterwards.
 bool CreateFolder(const CPFileSpec& folder);
-// `created` receives the folder's spec first, whatever happens next.
+// `created` receives the folder's location first, whatever happens next.
 bool CreateFolderSpec(const CPFileSpec& folder, CPFileSpec& created);
 // True at once when folder/name is a folder; `spec` is set only on success.
 bool CreateFolderInFolder(const CPFileSpec& folder, ConstStringPtr name, CPFileSpec& spec);
@@ -33,7 +33,7 @@ bool OpenFolderSpec(const CPFileSpec& folder);
 // file manager answers.
 bool RevealFileSpec(const CPFileSpec& spec);
 
-// The standard folders; false when the system gives none or a file spec cannot hold its path.
+// The standard folders; false when the system gives none or a file location cannot hold its path.
 // The folder of the running program.
 bool GetBundleFolderSpec(CPFileSpec& folder);
 bool GetHomeFolderSpec(CPFileSpec& folder);
@@ -88,7 +88,7 @@ public:
     static CPFolderRef FromPackFolder(CPFilesPack* pack, std::int16_t folderIndex);
 
     // The place of the item called name inside this one, of the same kind. A folder that a file
-    // spec cannot hold gives an empty place; a name missing from a pack folder gives the pack's top.
+    // location cannot hold gives an empty place; a name missing from a pack folder gives the pack's top.
     CPFolderRef MakeChild(ConstStringPtr name) const;
     // A name prefix cannot tell: it beeps and answers false.
     bool HasFile(ConstStringPtr name) const;

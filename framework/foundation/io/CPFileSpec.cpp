@@ -46,7 +46,7 @@ std::size_t CodePoints(const std::string& utf8) {
         std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// The file spec of a UTF-8 path; false, leaving `spec` alone, when the path is empty, holds a
+// The file location of a UTF-8 path; false, leaving `spec` alone, when the path is empty, holds a
 // character without a Mac Roman form or would be cut.
 bool SpecFromPath(std::string_view utf8, CPFileSpec& spec) {
     const std::string path = Normalized(utf8);
@@ -109,7 +109,7 @@ bool IsPlainName(ConstStringPtr name) {
     return name[0] > 0 && std::memchr(name + 1, '/', name[0]) == nullptr;
 }
 
-// The entries of a folder that still exist and that a file spec can hold, in listing order.
+// The entries of a folder that still exist and that a file location can hold, in listing order.
 struct FolderEntry {
     CPFileSpec spec;
     bool isFolder;
@@ -482,7 +482,7 @@ std::int16_t MoveToFolder(const CPFileSpec& spec, const CPFileSpec& folder, CPFi
     const std::string path = FileSpecToPath(spec);
     if (!platform::ItemExists(path) || !FolderSpecExists(folder))
         return cp_error::kUnresolvedFile;
-    // The new file spec is built before anything moves: a file spec too short for it fails
+    // The new file location is built before anything moves: a file location too short for it fails
     // with nothing moved.
     CPFileSpec target;
     if (!SpecFromPath(ChildPath(folder, GetFileSpecName(spec, true)), target))

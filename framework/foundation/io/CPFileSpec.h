@@ -17,13 +17,13 @@ template <typename T>
 class CPArray_T;
 
 struct CPFileSpec {
-    // 0 in every file spec we build; compared, otherwise meaningless.
+    // 0 in every file location we build; compared, otherwise meaningless.
     std::uint32_t leadingWord = 0;
     // The full POSIX path in Mac Roman, no trailing "/" for folders.
     Str255 path = {0};
 };
 
-// Building and naming. Paths in and out are UTF-8; a path the file spec cannot hold whole
+// Building and naming. Paths in and out are UTF-8; a path the file location cannot hold whole
 // (a character without a Mac Roman form, more than 254 characters) fails.
 bool PathToFileSpec(std::string_view path, CPFileSpec& spec);
 std::string FileSpecToPath(const CPFileSpec& spec);
@@ -33,12 +33,12 @@ bool EqualFileSpecs(const CPFileSpec& a, const CPFileSpec& b);
 CPPString GetFileSpecName(const CPFileSpec& spec, bool keepExtension);
 // The text after the last "."; the whole name when it has none.
 CPPString GetFileSpecExtension(const CPFileSpec& spec);
-// Replaces the last component of the file spec (nothing happens on disk).
+// Replaces the last component of the file location (nothing happens on disk).
 bool SetFileSpecName(CPFileSpec& spec, ConstStringPtr name);
 bool FileSpecNameEndsWith(const CPFileSpec& spec, ConstStringPtr text, bool exact);
 // Within 255 characters.
 void AppendToFileSpecPath(CPFileSpec& spec, ConstStringPtr text);
-// The file spec of folder/name is set whenever it can be built; true when it names an
+// The file location of folder/name is set whenever it can be built; true when it names an
 // existing file (respectively folder).
 bool MakeFileSpecInFolder(const CPFileSpec& folder, ConstStringPtr name, CPFileSpec& spec);
 bool MakeFolderSpecInFolder(const CPFileSpec& folder, ConstStringPtr name, CPFileSpec& spec);
@@ -71,7 +71,7 @@ std::int32_t CompareFileModificationDates(const CPFileSpec& a, const CPFileSpec&
 
 // Folder contents, in the order the system lists them (not sorted, hidden entries included).
 // The n-th entry (1-based); nothing is set on failure (no such entry, a folder that cannot be
-// listed, an entry gone or whose path a file spec cannot hold).
+// listed, an entry gone or whose path a file location cannot hold).
 bool GetFolderItemSpec(const CPFileSpec& folder, std::int32_t n, CPFileSpec& spec, bool& isFolder);
 // The n-th entry that is a file (respectively a folder).
 bool GetNthFileInFolder(const CPFileSpec& folder, std::int32_t n, CPFileSpec& spec);
@@ -82,7 +82,7 @@ void ListFolderItems(const CPFileSpec& folder, CPArray_T<CPFileSpec>& items, boo
 // Deleting (a folder with all its contents), renaming and moving.
 bool DeleteFileSpec(const CPFileSpec& spec);
 bool DeleteFolderSpec(const CPFileSpec& spec);
-// The caller's file spec is not updated.
+// The caller's file location is not updated.
 bool RenameFileSpec(const CPFileSpec& spec, ConstStringPtr newName);
 bool RenameFolderSpec(const CPFileSpec& spec, ConstStringPtr newName);
 bool MoveFileSpecToFolder(const CPFileSpec& spec, const CPFileSpec& folder);
@@ -93,12 +93,12 @@ bool CopyFileSpecToFolder(const CPFileSpec& spec, const CPFileSpec& folder, Cons
 bool ReplaceFileWithFile(const CPFileSpec& target, const CPFileSpec& source);
 
 // The same operations with the reason of a failure, for the file stream: 0, a platform error
-// code, or cp_error::kUnresolvedFile when a file spec does not name an existing item or the
+// code, or cp_error::kUnresolvedFile when a file location does not name an existing item or the
 // resulting one cannot be built.
 namespace file_spec_codes {
 std::int16_t Delete(const CPFileSpec& spec);
 std::int16_t Rename(const CPFileSpec& spec, ConstStringPtr newName);
-// `moved` receives the item's new file spec on success; cp_error::kMessageSaysAll when that file
-// spec cannot be built (nothing moves then).
+// `moved` receives the item's new file location on success; cp_error::kMessageSaysAll when that file
+// location cannot be built (nothing moves then).
 std::int16_t MoveToFolder(const CPFileSpec& spec, const CPFileSpec& folder, CPFileSpec& moved);
 }  // namespace file_spec_codes

@@ -1,6 +1,6 @@
 #pragma once
 // A stream over a file's data, with the file operations around it. Platform errors are thrown
-// as CPException with the platform's code; cp_error::kUnresolvedFile when the file spec
+// as CPException with the platform's code; cp_error::kUnresolvedFile when the file location
 // names nothing usable, cp_error::kNoParentFolder when a file is created in a missing folder.
 
 #include "framework/foundation/io/CPFileSpec.h"
@@ -18,7 +18,7 @@ public:
 
     CPFileStream();
     static CPFileStream FromFileSpec(const CPFileSpec& spec);
-    // Throws kUnresolvedFile when folder/name cannot be made into a file spec.
+    // Throws kUnresolvedFile when folder/name cannot be made into a file location.
     static CPFileStream FromFolderAndName(const CPFileSpec& folder, ConstStringPtr name);
     // Over a fork that is already open; the stream closes it.
     static CPFileStream FromFolderNameAndFork(const CPFileSpec& folder, ConstStringPtr name, std::int32_t fork);
@@ -48,7 +48,7 @@ public:
     // Whether another application holds the file open for writing: a lock this process holds is
     // not another's, and a file that cannot be written is locked, not busy.
     virtual bool IsBusy();
-    // Renames the file on disk; this stream's file spec is left as it was.
+    // Renames the file on disk; this stream's file location is left as it was.
     virtual void Rename(ConstStringPtr newName);
     // Moves the file into the folder and follows it.
     virtual void Move(const CPFileSpec& folder);

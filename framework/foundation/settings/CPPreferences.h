@@ -43,7 +43,7 @@ public:
     virtual bool SetDate(ConstStringPtr key, CPDate date);
     virtual bool GetDate(ConstStringPtr key, CPDate defaultValue, CPDate& value) const;
 
-    // Kept as a file URL. The getter sets spec whenever a location is stored, and is true only
+    // Kept as a file URL. The getter sets location whenever a location is stored, and is true only
     // when an existing file (not a folder) lies there.
     virtual bool SetFileSpec(ConstStringPtr key, const CPFileSpec& spec);
     virtual bool GetFileSpec(ConstStringPtr key, CPFileSpec& spec) const;

@@ -29,7 +29,7 @@ public:
     static CPPString FromFourCharCode(OSType code);
     // A built-in string-list entry; empty when the entry does not exist.
     static CPPString FromStringList(std::int16_t list, std::int16_t index);
-    // The full path of the item, at most 254 characters (defined with the file specs).
+    // The full path of the item, at most 254 characters (defined with the file locations).
     static CPPString FromFileSpecPath(const CPFileSpec& spec);
     // a then b, cut at 255 characters.
     static CPPString Concat(ConstStringPtr a, ConstStringPtr b);

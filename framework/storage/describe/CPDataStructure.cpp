@@ -109,7 +109,7 @@ bool ReadDateText(StringPtr text, CPDate& date) {
 }
 
 // The bytes a stored value of the type takes on a stream; a string's are read from its length,
-// and codes, colours and file specs do not travel.
+// and codes, colours and file locations do not travel.
 std::uint32_t StreamWidth(OSType type) {
     if (type == kPString || type == kCode || type == kColor || type == kFileSpec)
         return 0;

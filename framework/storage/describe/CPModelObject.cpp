@@ -94,7 +94,7 @@ bool CPDataStructureModelObject::HasFieldProperty(const void* record, OSType cod
     OSType type = 0;
     if (!FindField(code, n, type))
         return false;
-    // Room for any field a structure may copy out, a file specification included.
+    // Room for any field a structure may copy out, a file location included.
     alignas(8) unsigned char scratch[kFileSpecSize];
     switch (type) {
     case kBoolean:

@@ -43,7 +43,7 @@ CPPString FileName(const CPFileSpec& file) {
     return GetFileSpecName(file, true);
 }
 
-// The folder that holds a spec's item, when it exists: where the file chooser starts.
+// The folder that holds a location's item, when it exists: where the file chooser starts.
 const CPFileSpec* StartFolder(const CPFileSpec* spec, CPFileSpec& folder) {
     return spec != nullptr && GetParentFolderSpec(*spec, folder) ? &folder : nullptr;
 }

@@ -146,7 +146,7 @@ TEST(QLRUserPreferencesTest, RefreshingSaysSoWithTheGroup) {
     EXPECT_EQ(recorder.messages[0].parameter, static_cast<const void*>(static_cast<QLRUserPreferences*>(&group)));
 }
 
-TEST(QLRUserPreferencesTest, TheGroupFileGivesItsNameAndSpecification) {
+TEST(QLRUserPreferencesTest, TheGroupFileGivesItsNameAndLocation) {
     testing_files::TempFolder temp;
     const CPFileSpec file = testing_files::Spec(temp / "Famille.soc");
     TestGroup group(nullptr, file);

@@ -236,14 +236,14 @@ TEST(CPPrompts, TheOpenFileFilterEnablesListedTypesAndFilesOfNoType) {
     EXPECT_FALSE(CocoaOpenFileDelegate(text, 0));
 }
 
-TEST(CPPrompts, CancelledOrUnusableChoiceLeavesTheSpecificationAlone) {
+TEST(CPPrompts, CancelledOrUnusableChoiceLeavesTheLocationAlone) {
     ScriptedPrompts prompts;
     prompts.ExpectSaveFile(std::nullopt).ExpectOpenFile(std::nullopt).ExpectSaveFile("/tmp/" + std::string(300, 'x'));
     const CPFileSpec before = Spec("/tmp/avant.txt");
     CPFileSpec chosen = before;
     EXPECT_FALSE(ChooseSaveFile(P("Enregistrer"), P("sans titre"), nullptr, chosen));
     EXPECT_FALSE(ChooseFileToOpen(P(""), nullptr, nullptr, 0, chosen));
-    EXPECT_FALSE(ChooseSaveFile(P(""), P(""), nullptr, chosen));  // too long for a specification
+    EXPECT_FALSE(ChooseSaveFile(P(""), P(""), nullptr, chosen));  // too long for a location
     EXPECT_TRUE(EqualFileSpecs(chosen, before));
 }
 
@@ -270,7 +270,7 @@ TEST(CPPrompts, ATextPromptCancelledAfterAnEditGivesTheEditedText) {
     EXPECT_EQ(Bytes(text), "Caf\x8E cr\x8Fme");
 }
 
-TEST(CPPrompts, TheFolderChooserGivesTheFolderOrLeavesTheSpecificationAlone) {
+TEST(CPPrompts, TheFolderChooserGivesTheFolderOrLeavesTheLocationAlone) {
     ScriptedPrompts prompts;
     prompts.ExpectFolder("/home/marie/banque").ExpectFolder(std::nullopt);
     const CPFileSpec start = Spec("/home/marie");

@@ -249,7 +249,7 @@ TEST_F(CPStandardFolders, OurSupportFolderIsMadeInTheDataFolder) {
     EXPECT_EQ(FileSpecToPath(folder), temp / "data/org.quillora.Quillora");
     EXPECT_TRUE(fs::is_directory(temp / "data/org.quillora.Quillora"));
 
-    // A file in its place: nothing can be made, and the file specification is still given, unconfirmed.
+    // A file in its place: nothing can be made, and the file location is still given, unconfirmed.
     fs::remove(temp / "data/org.quillora.Quillora");
     WriteFileText(temp / "data/org.quillora.Quillora", "in the way");
     EXPECT_FALSE(GetApplicationSupportFolderSpec(folder, true));

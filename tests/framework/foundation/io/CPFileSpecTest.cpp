@@ -24,7 +24,7 @@ using testing_pstring::P;
 
 namespace {
 
-// A file spec holding these Mac Roman bytes as its path.
+// A file location holding these Mac Roman bytes as its path.
 CPFileSpec Spec(const std::string& path) {
     CPFileSpec spec;
     P(path).CopyTo(spec.path);
@@ -184,7 +184,7 @@ TEST_F(CPFileSpecOnDisk, ExistenceTellsFilesFromFolders) {
     EXPECT_TRUE(FileSpecIsFile(spec));
     EXPECT_FALSE(MakeFolderSpecInFolder(folder, P("f.txt"), spec));
 
-    // A missing item still gets its file spec.
+    // A missing item still gets its file location.
     EXPECT_FALSE(MakeFileSpecInFolder(folder, P("new.txt"), spec));
     EXPECT_EQ(FileSpecToPath(spec), temp / "sub/new.txt");
 
@@ -226,7 +226,7 @@ TEST_F(CPFileSpecOnDisk, RenamingStaysInTheFolderAndNeverReplaces) {
 
     EXPECT_TRUE(RenameFileSpec(a, P("Caf\x8E.txt")));
     EXPECT_EQ(ReadFileText(temp / "Caf\xC3\xA9.txt"), "first");
-    EXPECT_EQ(Bytes(GetFileSpecName(a, true)), "a.txt");  // the caller's spec stays
+    EXPECT_EQ(Bytes(GetFileSpecName(a, true)), "a.txt");  // the caller's location stays
 
     EXPECT_TRUE(RenameFolderSpec(Item("sub"), P("other")));
     EXPECT_TRUE(std::filesystem::is_directory(temp / "other"));

@@ -231,7 +231,7 @@ TEST_F(CPFileStreamTest, AFileThatCannotBeNamedWholeIsRefused) {
     std::filesystem::create_directory(deep.substr(0, deep.size() - 2));
     CPFileSpec nearlyFull;
     ASSERT_TRUE(PathToFileSpec(deep.substr(0, deep.size() - 2), nearlyFull));
-    // Moving there would need a longer path than a file spec holds: code 1, and nothing moves.
+    // Moving there would need a longer path than a file location holds: code 1, and nothing moves.
     CPFileStream stream = StreamOn("d/ff");
     EXPECT_EQ(CodeOf([&] { stream.Move(nearlyFull); }), cp_error::kMessageSaysAll);
     EXPECT_TRUE(stream.Exists());

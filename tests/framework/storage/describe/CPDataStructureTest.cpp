@@ -345,7 +345,7 @@ TEST_F(DataStructureTest, StreamFormRoundTripsInEveryEncoding) {
         CPHandleStream stream = testing_stream::Over(written);
         structure.ReadRecord(stream, &target, encoding);
 
-        // Values travel; codes, colours, file specs and fields shown in another form stay.
+        // Values travel; codes, colours, file locations and fields shown in another form stay.
         Fiche expected = FilledFiche();
         expected.devise = target.devise;
         expected.couleur = target.couleur;
