@@ -83,6 +83,11 @@ XmlNode& AddChild(XmlNode& parent, XmlNodeKind kind) {
     return *parent.children.back();
 }
 
+// Counted in UTF-16 units, as the escapes are.
+bool IsOverlongName(const std::string& name) {
+    return QString::fromStdString(name).size() > kMaxXmlNameLength;
+}
+
 bool IsNamespaceDeclaration(const QStringView name) {
     return name == u"xmlns" || name.startsWith(u"xmlns:");
 }
@@ -223,11 +228,19 @@ bool ParseXml(const char* bytes, std::size_t size, XmlNode& document, std::strin
             }
             XmlNode& element = AddChild(*open.back(), XmlNodeKind::Element);
             element.name = UnescapeXmlName(reader.qualifiedName().toString().toStdString());
+            bool overlong = IsOverlongName(element.name);
             for (const QXmlStreamAttribute& attribute : reader.attributes()) {
                 if (IsNamespaceDeclaration(attribute.qualifiedName()))
                     continue;
                 element.attributes.push_back({UnescapeXmlName(attribute.qualifiedName().toString().toStdString()),
                                               attribute.value().toString().toStdString()});
+                overlong = overlong || IsOverlongName(element.attributes.back().name);
+            }
+            if (overlong) {
+                failure = QStringLiteral("a name longer than %1 characters (line %2)")
+                              .arg(kMaxXmlNameLength)
+                              .arg(reader.lineNumber());
+                break;
             }
             open.push_back(&element);
             break;

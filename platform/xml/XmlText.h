@@ -31,11 +31,15 @@ struct XmlNode {
 // Deeper documents are refused: the tree is walked recursively.
 constexpr int kMaxXmlDepth = 256;
 
+// Longer names are refused: escaped, a name can grow sevenfold, and the reader takes no name
+// beyond 4096 characters, so a longer one would be written in a form that cannot be read back.
+constexpr int kMaxXmlNameLength = 512;
+
 // Parses a whole document into `document` (a Document node). Whitespace-only texts beside
 // elements are dropped (indentation); namespace declarations are not kept as attributes; names
 // come back unescaped (see EscapeXmlName). No entity is fetched from outside. False, with a
 // message in `error` when given, for a document that is not well-formed or is nested deeper
-// than kMaxXmlDepth elements.
+// than kMaxXmlDepth elements or holds a name (unescaped) longer than kMaxXmlNameLength.
 bool ParseXml(const char* bytes, std::size_t size, XmlNode& document, std::string* error = nullptr);
 
 // The document as UTF-8: declaration of version 1.0 and encoding UTF-8, elements indented by

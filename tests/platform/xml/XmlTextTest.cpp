@@ -241,6 +241,37 @@ TEST(XmlParseTest, BoundsTheNestingDepth) {
     EXPECT_FALSE(Parse(Nested(1000000), document));
 }
 
+// A name at the bound escapes to a form the reader still takes; one beyond it is refused, as
+// its written form could not be read back.
+TEST(XmlParseTest, BoundsTheNameLengthSoEveryReadDocumentReadsBackWritten) {
+    const std::string atBound(platform::kMaxXmlNameLength, '{');
+    const std::string beyond(platform::kMaxXmlNameLength + 1, '{');
+    struct Case {
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"<" + platform::EscapeXmlName(atBound) + "/>", true},
+        {"<a " + platform::EscapeXmlName(atBound) + "=\"1\"/>", true},
+        {"<" + platform::EscapeXmlName(beyond) + "/>", false},
+        {"<a " + platform::EscapeXmlName(beyond) + "=\"1\"/>", false},
+        {"<a b=\"1\" " + std::string(platform::kMaxXmlNameLength + 1, 'c') + "=\"2\"/>", false},
+    };
+    for (const Case& c : cases) {
+        XmlNode document;
+        std::string error;
+        ASSERT_EQ(Parse(c.text, document, &error), c.read) << c.text.substr(0, 40) << error;
+        if (!c.read) {
+            EXPECT_NE(error.find("512"), std::string::npos) << error;
+            EXPECT_TRUE(document.children.empty());
+            continue;
+        }
+        const std::string written = platform::SerializeXml(document);
+        XmlNode again;
+        EXPECT_TRUE(Parse(written, again, &error)) << error;
+    }
+}
+
 TEST(XmlParseTest, NeverFetchesOrExplodesEntities) {
     XmlNode document;
     const std::string outside = "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>";
