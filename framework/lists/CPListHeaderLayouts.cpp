@@ -6,7 +6,6 @@
 #include "framework/foundation/text/StringLists.h"
 #include "framework/lists/CPListHeader.h"
 #include "framework/storage/sets/CPResourceSet.h"
-#include "framework/storage/sets/CPResourceSetChoice.h"
 #include "framework/views/CPMenu.h"
 
 #include <cstring>
@@ -59,29 +58,12 @@ bool HandleSetEntry(CPListHeader& header, CPResourceSet& set, std::int32_t& k, C
 
 }  // namespace
 
-CPListLayoutChooserBase::CPListLayoutChooserBase(ConstStringPtr title, CPResourceSet* set)
-    : mTitle(CPPString::FromPString(title)), mSet(set) {}
-
-bool CPListLayoutChooserBase::RunDefault(std::int16_t& id, std::uint32_t*) {
-    return mSet != nullptr && ChooseResourceSetRecord(mTitle, *mSet, id, false);
-}
-
-bool CPListLayoutChooserBase::CanAdd() {
-    return false;
-}
-
-void CPListLayoutChooserBase::Add() {}
-
 CPEditListHeaderColumnsDialog::CPEditListHeaderColumnsDialog(ConstStringPtr title, CPListHeader* header,
                                                              CPResourceSet* set, ConstStringPtr defaultName)
-    : CPEditListHeaderColumnsBase(title, set),
+    : CPChooseResourceSetDialog(title, nullptr, set, false, nullptr, true),
       mHeader(header),
       mDefaultName(defaultName != nullptr ? CPPString::FromPString(defaultName) : CPPString()),
       mHasDefaultName(defaultName != nullptr) {}
-
-bool CPEditListHeaderColumnsDialog::CanAdd() {
-    return true;
-}
 
 void CPEditListHeaderColumnsDialog::Add() {
     CPResourceSet* set = GetResourceSet();

@@ -3,6 +3,7 @@
 // layout set (the header's items, flattened with a 2-byte count), offered in a menu and in a
 // chooser that also saves the current columns as a layout.
 
+#include "framework/dialogs/CPChooseItemDialog.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/CPTypes.h"
 
@@ -12,39 +13,14 @@ class CPListHeader;
 class CPMenu;
 class CPResourceSet;
 
-// What the layout chooser stands on: a chooser of a set's records with edit buttons, whose
-// "Ajouter" answers through Add. Here over the record choice of the prompts; the set's own
-// choose dialog takes its place once it exists.
-class CPListLayoutChooserBase {
-public:
-    CPListLayoutChooserBase(ConstStringPtr title, CPResourceSet* set);
-    virtual ~CPListLayoutChooserBase() = default;
-    CPListLayoutChooserBase(const CPListLayoutChooserBase&) = delete;
-    CPListLayoutChooserBase& operator=(const CPListLayoutChooserBase&) = delete;
-
-    // On entry the record to preselect, on a choice the record chosen: true then. The window's
-    // position is a packed point kept by the caller (may be null).
-    virtual bool RunDefault(std::int16_t& id, std::uint32_t* position);
-    virtual bool CanAdd();
-    virtual void Add();
-
-    CPResourceSet* GetResourceSet() const { return mSet; }
-
-private:
-    CPPString mTitle;
-    CPResourceSet* mSet;
-};
-
-using CPEditListHeaderColumnsBase = CPListLayoutChooserBase;
-
-// The layout chooser: a set's layouts, with "Ajouter" saving the header's current columns.
-class CPEditListHeaderColumnsDialog : public CPEditListHeaderColumnsBase {
+// The layout chooser: a set's layouts on the chooser with edit buttons, whose "Ajouter" saves the
+// header's current columns; the other buttons edit the set's records as for any set.
+class CPEditListHeaderColumnsDialog : public CPChooseResourceSetDialog {
 public:
     // The default name may be null (the set's own name for new records then).
     CPEditListHeaderColumnsDialog(ConstStringPtr title, CPListHeader* header, CPResourceSet* set,
                                   ConstStringPtr defaultName);
 
-    bool CanAdd() override;
     // Asks for the name, then writes the columns over the layout of that name or into a new one.
     void Add() override;
 

@@ -29,6 +29,11 @@ using testing_pstring::P;
 using Data = std::vector<std::uint8_t>;
 
 constexpr OSType kLayouts = FourCC("LAYT");
+// The chooser with edit buttons and its items.
+constexpr int kChooserWithEdit = 908;
+constexpr int kOk = 1;
+constexpr int kList = 3;
+constexpr int kAdd = 4;
 
 // A layout set with a name of its own.
 class LayoutSet : public CPResourceSet {
@@ -129,19 +134,33 @@ TEST_F(ListHeaderLayoutsTest, MenuItemsApplyTheirLayout) {
 }
 
 TEST_F(ListHeaderLayoutsTest, SetNameOpensItsChooser) {
-    prompts.ExpectRecordChoice("Présentations", 11);
+    prompts.ExpectDialog(kChooserWithEdit).SelectRow(kList, 1).Click(kOk);
     EXPECT_TRUE(Choose(4));
     EXPECT_EQ(Ids(header), (std::vector<std::int16_t>{1, 2, 3, 4}));
-    ASSERT_EQ(prompts.Shown().size(), 1u);
-    EXPECT_EQ(prompts.Shown()[0].rows.size(), 2u);
 
-    prompts.ExpectRecordChoice("Présentations", std::nullopt);
+    prompts.ExpectDialog(kChooserWithEdit).PressEscape();
     EXPECT_FALSE(Choose(4)) << "a chooser left without a choice";
     EXPECT_EQ(Ids(header), (std::vector<std::int16_t>{1, 2, 3, 4}));
 
-    prompts.ExpectRecordChoice("Modèles", 20);
+    prompts.ExpectDialog(kChooserWithEdit).DoubleClickRow(kList, 0);
     EXPECT_TRUE(Choose(8));
     EXPECT_EQ(Ids(header), (std::vector<std::int16_t>{4, 3}));
+}
+
+// "Ajouter" in the chooser: the list shows the new layout at once, and choosing it answers its
+// place in the set.
+TEST_F(ListHeaderLayoutsTest, ChooserAddsTheCurrentColumnsAndOffersThem) {
+    prompts.ExpectDialog(kChooserWithEdit).Click(kAdd);
+    prompts.ExpectText("Veuillez indiquer le nom\u00A0:", "Trois");
+    prompts.SelectRow(kList, 2).Click(kOk);
+    std::int32_t chosen = 0;
+    std::uint32_t position = 0x00300040;
+    EXPECT_TRUE(ChooseListHeaderLayout(&header, &first, nullptr, chosen, &position));
+    EXPECT_EQ(chosen, 3);
+    const std::int16_t added = first.GetIDByName(P("Trois"));
+    EXPECT_EQ(first.GetIDAt(3, true), added);
+    EXPECT_EQ(Layout(first, added), (std::vector<std::int16_t>{1, 2, 3}));
+    EXPECT_EQ(position, 0x00300040u) << "the window went to the kept position, which was stored back";
 }
 
 TEST_F(ListHeaderLayoutsTest, OptionKeyOverwritesTheLayoutAfterAsking) {
@@ -158,6 +177,7 @@ TEST_F(ListHeaderLayoutsTest, OptionKeyOverwritesTheLayoutAfterAsking) {
 }
 
 TEST_F(ListHeaderLayoutsTest, AddSavesTheColumnsUnderTheGivenName) {
+    prompts.ExpectDialog(kChooserWithEdit);
     CPEditListHeaderColumnsDialog dialog(P("Pr\x8Esentations"), &header, &first, nullptr);
     ASSERT_TRUE(dialog.CanAdd());
 
@@ -178,6 +198,7 @@ TEST_F(ListHeaderLayoutsTest, AddSavesTheColumnsUnderTheGivenName) {
     dialog.Add();
     EXPECT_EQ(first.CountResources(), 3);
 
+    prompts.ExpectDialog(kChooserWithEdit);
     CPEditListHeaderColumnsDialog named(P("Pr\x8Esentations"), &header, &first, P("Compte courant"));
     prompts.ExpectText("Veuillez indiquer le nom\u00A0:", std::nullopt);
     named.Add();

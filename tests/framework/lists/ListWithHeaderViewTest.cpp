@@ -4,6 +4,7 @@
 #include "framework/graphics/CPPrinting.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/lists/CPListWithHeaderView.h"
+#include "framework/storage/describe/CPDataStructure.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/storage/store/CocoaResourceStorage.h"
 #include "platform/graphics/PdfDocument.h"
@@ -12,6 +13,7 @@
 #include "platform/views/qt/ListTableViews.h"
 
 #include "tests/framework/lists/ListHeaderTesting.h"
+#include "tests/framework/storage/describe/DataStructureTesting.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/PaneHost.h"
 #include "tests/testing/RecordingContext.h"
@@ -316,29 +318,51 @@ TEST_F(ListWithHeaderViewTest, CornerViewShowsItsPicture) {
     EXPECT_FALSE(platform::LoadNamedImage("list_display.tiff").isNull()) << "our own picture, by its base name";
 }
 
-// A list of a set's records, shown by the platform table; the user's widths and order go to the
-// header's stored form.
-TEST(ListWithHeaderScreenTest, TheUsersColumnsReachTheStoredHeader) {
-    testing_views::PaneHost host(520, 220);
-    CocoaResourceStorage storage{false};
-    CPResourceSet set{&storage, FourCC("CATE"), CPResourceSet::kVariableSize};
-    const char* names[] = {"Alimentation", "Loyer", "Salaire", "Transports", "Loisirs", "Imp\x99ts"};
-    for (std::int16_t id = 1; id <= 6; ++id)
-        set.Add(id, P(names[id - 1]), nullptr, 0);
-    DefaultingHeader header;
-    TextList list(&host, &header, 500, 200);
-    header.list = &list;
-    list.texts = [&](std::int32_t line, std::int16_t column) -> std::string {
-        const std::int16_t id = set.GetIDAt(line, true);
-        Str255 name;
-        switch (column) {
-        case 1:
-            return "0" + std::to_string(id) + "/03/24";
-        case 2:
-            return Bytes(set.GetName(id, name));
-        default:
-            return std::to_string(id * 125) + ",00";
+// One column per field of a structure: titled with the field's name, numbers and dates to the
+// right; the first fields shown, the others kept hidden for the user to show.
+class DescribedHeader : public testing_lists::TestHeader {
+public:
+    DescribedHeader(CPDataStructure& structure, std::int16_t shown) : mStructure(structure), mShown(shown) {}
+
+    void Refresh() override {
+        for (std::int16_t n = 1; n <= mStructure.GetFieldCount(); ++n) {
+            Str255 name;
+            mStructure.GetFieldName(n, name);
+            OSType key = 0;
+            OSType type = 0;
+            std::int32_t offset = 0;
+            std::int32_t size = 0;
+            mStructure.GetFieldInfo(n, key, type, offset, size);
+            const bool text = type == cp_field_type::kPString;
+            DefineColumn(n, false, n <= mShown, text ? 150 : 90, 20, 400, name, text ? 0 : 1, 0);
         }
+        TestHeader::Refresh();
+    }
+
+private:
+    CPDataStructure& mStructure;
+    std::int16_t mShown;
+};
+
+// A list of a set's records, its columns from the set's structure, shown by the platform table;
+// the user's widths and order go to the header's stored form.
+TEST(ListWithHeaderScreenTest, TheUsersColumnsReachTheStoredHeader) {
+    testing_views::PaneHost host(620, 220);
+    CocoaResourceStorage storage{false};
+    CPResourceSet_T<testing_describe::WideRecord> set{&storage, FourCC("LARG")};
+    const char* names[] = {"Alimentation", "Loyer", "Salaire", "Transports", "Loisirs", "Imp\x99ts"};
+    for (std::int16_t id = 1; id <= 6; ++id) {
+        const testing_describe::WideRecord record = testing_describe::FilledWideRecord(id);
+        set.Add(id, P(names[id - 1]), record);
+    }
+    testing_describe::WideStructure structure(&set);
+    DescribedHeader header(structure, 4);
+    TextList list(&host, &header, 600, 200);
+    header.list = &list;
+    list.texts = [&](std::int32_t line, std::int16_t column) {
+        Str255 text;
+        structure.GetFieldText(set.GetIDAt(line, true), column, text, false);
+        return Bytes(text);
     };
     header.Refresh();
     list.SetResourceSet(&set);
@@ -346,9 +370,9 @@ TEST(ListWithHeaderScreenTest, TheUsersColumnsReachTheStoredHeader) {
     platform::CocoaNSTableView* table = list.GetListController()->GetTableView();
     table->LayOutNow();
     auto* headerView = table->horizontalHeader();
-    ASSERT_EQ(headerView->count(), 3);
+    ASSERT_EQ(headerView->count(), 4) << "the shown fields";
 
-    headerView->resizeSection(0, 150);
+    headerView->resizeSection(0, 180);
     headerView->moveSection(2, 0);
     testing_views::ProcessEvents();
     testing_views::GrabToPng(host.Widget(), "list-with-header");
@@ -358,11 +382,13 @@ TEST(ListWithHeaderScreenTest, TheUsersColumnsReachTheStoredHeader) {
     stored.SetPosition(0, CPStream::kFromStart);
     testing_lists::TestHeader read;
     read.Read(stored, CPDataEncoding::BigEndian());
+    ASSERT_EQ(read.CountColumns(), testing_describe::kWideFieldCount);
     std::vector<std::int16_t> ids;
-    for (std::int16_t i = 1; i <= read.CountColumns(); ++i)
+    for (std::int16_t i = 1; i <= 5; ++i)
         ids.push_back(read.GetColumnID(i));
-    EXPECT_EQ(ids, (std::vector<std::int16_t>{3, 1, 2}));
-    EXPECT_EQ(testing_lists::ItemOf(read, read.FindColumnByID(1)).width, 150);
+    EXPECT_EQ(ids, (std::vector<std::int16_t>{3, 1, 2, 4, 5}));
+    EXPECT_EQ(testing_lists::ItemOf(read, read.FindColumnByID(1)).width, 180);
+    EXPECT_FALSE(testing_lists::ItemOf(read, read.FindColumnByID(5)).visible) << "hidden fields stay hidden";
 }
 
 }  // namespace
