@@ -5,9 +5,10 @@
 
 #include "framework/dialogs/CPDialog.h"
 #include "framework/foundation/core/CPArray.h"
+#include "framework/storage/store/CocoaResourceStorage.h"
 #include "tests/framework/dialogs/DialogTesting.h"
-#include "tests/framework/dialogs/SetDialogTesting.h"
 #include "tests/testing/PStringTesting.h"
+#include "tests/testing/ResourceSetDoubles.h"
 #include "tests/testing/ScriptedPrompts.h"
 
 #include "platform/time/Clock.h"
@@ -179,12 +180,14 @@ TEST_F(ListTest, ADoubleClickEndsTheDialogOnlyWhenAskedAndWithARow) {
 class SetListTest : public ListTest {
 protected:
     SetListTest() {
+        set.redName = "Beta";
         first = set.AddNamed("Alpha");
         second = set.AddNamed("Beta");
         third = set.AddNamed("Gamma");
     }
 
-    set_dialog_testing::NamedSet set;
+    CocoaResourceStorage storage{false};
+    testing_sets::EditableSet set{&storage};
     std::int16_t first = 0;
     std::int16_t second = 0;
     std::int16_t third = 0;
