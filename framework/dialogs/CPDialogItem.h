@@ -55,6 +55,8 @@ public:
     // The value the panel gives a check box, radio button, pop-up or combo box before the wait
     // that reports it ends.
     virtual void SetPendingValue(std::int32_t, bool) {}
+    // A scroll request of the dialog: nothing here.
+    virtual void HandleScroll(bool, std::int32_t) {}
     virtual bool IsDirty() const { return mDirty; }
     virtual void SetDirty(bool dirty) { mDirty = dirty; }
     // False with a message for the user in `message` (a 256-byte Pascal string).

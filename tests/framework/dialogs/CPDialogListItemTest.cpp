@@ -177,6 +177,40 @@ TEST_F(ListTest, ADoubleClickEndsTheDialogOnlyWhenAskedAndWithARow) {
     EXPECT_FALSE(list.HandleMouseDown()) << "a single click";
 }
 
+TEST_F(ListTest, AScrollRequestMovesTheRowsTheOtherWayAndStopsAtTheEnds) {
+    CPDialogListItem list(&dialog, kListIndex);
+    list.AddRows(50);
+    dialog.Show();
+    const platform::CocoaDialogItem* table = dialog.GetPlatformItem(kListIndex);
+    struct Step {
+        const char* name;
+        bool scroll;
+        std::int32_t amount;
+        std::int32_t first;  // the first row shown after it
+    };
+    const Step steps[] = {
+        {"down by 5", true, -5, 5},
+        {"without the flag", false, -5, 5},
+        {"up by 3", true, 3, 2},
+        {"up past the top", true, 10, 0},
+    };
+    for (const Step& step : steps) {
+        list.HandleScroll(step.scroll, step.amount);
+        EXPECT_EQ(table->FirstVisibleRow(), step.first) << step.name;
+    }
+    list.ScrollRows(100);
+    const std::int32_t last = table->FirstVisibleRow();
+    EXPECT_GT(last, 30) << "down past the bottom";
+    EXPECT_LT(last, 50);
+    list.ScrollRows(1);
+    EXPECT_EQ(table->FirstVisibleRow(), last) << "already at the bottom";
+
+    CPDialogListItem empty(&dialog, kListIndex);
+    empty.DeleteAllRows();
+    empty.ScrollRows(5);
+    EXPECT_EQ(table->FirstVisibleRow(), 0);
+}
+
 class SetListTest : public ListTest {
 protected:
     SetListTest() {
