@@ -1,11 +1,11 @@
 #include "framework/dialogs/CPDialogComboItem.h"
 
+#include "framework/dialogs/CPChooseItemDialog.h"
 #include "framework/dialogs/CPDialog.h"
 #include "framework/dialogs/DialogTrace.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/storage/sets/CPResourceSet.h"
-#include "framework/storage/sets/CPResourceSetChoice.h"
 #include "framework/views/CPMenuDefinitions.h"
 
 #include "platform/views/DialogPort.h"
@@ -25,20 +25,7 @@ constexpr std::uint16_t kShiftKey = 0x200;
 constexpr std::int16_t kCommandList = 273;
 constexpr std::int16_t kSortQuestion = 6;
 
-ResourceSetKeyChooser& KeyChooser() {
-    static ResourceSetKeyChooser chooser;
-    return chooser;
-}
-
-bool ChooseRecordByKey(CPResourceSet& set, ConstStringPtr title, std::int16_t& id, unsigned char& key,
-                       std::uint16_t& modifiers, std::uint32_t* position) {
-    if (KeyChooser()) return KeyChooser()(set, title, id, key, modifiers, position);
-    return ChooseResourceSetRecord(title, set, id, true);
-}
-
 }  // namespace
-
-void SetResourceSetKeyChooser(ResourceSetKeyChooser chooser) { KeyChooser() = std::move(chooser); }
 
 CPDialogComboItem::CPDialogComboItem(CPDialog* dialog, std::int16_t index, std::int16_t, std::int16_t menuID,
                                      std::int16_t initialValue, std::uint32_t* positionStore)
@@ -233,7 +220,8 @@ bool CPResourceSetComboItem::ChooseByKey(std::int16_t& value, std::uint16_t& mod
     std::int16_t id = mEntries.RecordAt(*mSet, value);
     Str255 title;
     mSet->GetTypeName(title);
-    if (!ChooseRecordByKey(*mSet, title, id, key, modifiers, GetPositionStore())) return false;
+    CPChooseResourceSetDialog chooser(title, nullptr, mSet, true, nullptr, false);
+    if (!chooser.Run(id, key, modifiers, GetPositionStore())) return false;
     if (const std::optional<std::int16_t> entry = mEntries.EntryOf(*mSet, id))
         value = *entry;
     else if (id == 0 && mEntries.nonePosition > 0)

@@ -8,7 +8,6 @@
 #include "framework/foundation/core/CPBroadcaster.h"
 
 #include <cstdint>
-#include <functional>
 
 struct CPMenuDefinition;
 class CPResourceSet;
@@ -81,14 +80,6 @@ public:
     using CPDialogComboItem::CPDialogComboItem;
     bool KeyPressed(std::uint16_t modifiers, unsigned char key) override;
 };
-
-// How a resource-set combo lets the user choose a record after a typed key: the set's records
-// under a none row, `id` preselected, the key typed before it opened. True with the chosen id,
-// and the key and modifiers of the Tab that ended it (key 9), when it ended with one.
-using ResourceSetKeyChooser = std::function<bool(CPResourceSet& set, ConstStringPtr title, std::int16_t& id,
-                                                 unsigned char& key, std::uint16_t& modifiers, std::uint32_t* position)>;
-// None puts back the record-choice dialog of the sets.
-void SetResourceSetKeyChooser(ResourceSetKeyChooser chooser);
 
 class CPResourceSetComboItem : public CPDialogComboItem, public CPListener {
 public:
