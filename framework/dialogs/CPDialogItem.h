@@ -93,6 +93,29 @@ public:
     void GetControlTitle(StringPtr text) const;
 };
 
+// A pop-up menu or combo box: the chosen entry (1-based), and the one the user chose last with
+// whether the user changed it, kept until the dialog takes it.
+class CPDialogChoiceItem : public CPDialogItem {
+public:
+    CPDialogChoiceItem(CPDialog* dialog, std::int16_t index) : CPDialogItem(dialog, index) {}
+
+    void SetPendingValue(std::int32_t value, bool changed) override {
+        mPending = static_cast<std::int16_t>(value);
+        mChanged = changed;
+    }
+    bool IsDirty() const override { return mChanged; }
+    std::int16_t GetPendingValue() const { return mPending; }
+
+protected:
+    void TakePending() { mValue = mPending; }
+    // The entry becomes the value and the pending value.
+    void Chosen(std::int16_t entry) { mValue = mPending = entry; }
+
+    std::int16_t mValue = 0;
+    std::int16_t mPending = 0;
+    bool mChanged = false;
+};
+
 class CPDialogButton : public CPDialogControlItem {
 public:
     CPDialogButton(CPDialog* dialog, std::int16_t index) : CPDialogControlItem(dialog, index) {}
