@@ -1,5 +1,6 @@
 #include "framework/dialogs/CPChooseItemDialog.h"
 
+#include "framework/dialogs/CPDialogGroupItem.h"
 #include "framework/dialogs/CPDialogTextItem.h"
 #include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/text/CPPString.h"
@@ -94,9 +95,8 @@ CPChooseItemDialog::CPChooseItemDialog(ConstStringPtr title, ConstStringPtr seco
         CPDialogControlItem second(this, kCancel);
         second.SetControlTitle(secondButtonTitle);
     }
-    // The separator line above "Annuler" is a plain user item here.
     if (editButtons)
-        mSeparator = std::make_unique<CPDialogCustomItem>(this, kSeparator);
+        mSeparator = std::make_unique<CPDialogLineItem>(this, kSeparator, true);
 }
 
 CPChooseItemDialog::~CPChooseItemDialog() = default;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 
+class CPDialogLineItem;
 class CPResourceSet;
 class CPVariablesProvider;
 class CPFunctionsProvider;
@@ -86,7 +87,7 @@ private:
     bool mEndedByTab = false;
     std::uint16_t mTabModifiers = 0;
     bool mEditButtons;
-    std::unique_ptr<CPDialogCustomItem> mSeparator;
+    std::unique_ptr<CPDialogLineItem> mSeparator;
 };
 
 // A chooser over text rows it owns.

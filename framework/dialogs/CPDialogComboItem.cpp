@@ -1,11 +1,11 @@
 #include "framework/dialogs/CPDialogComboItem.h"
 
+#include "framework/dialogs/CPChooseItemDialog.h"
 #include "framework/dialogs/CPDialog.h"
 #include "framework/dialogs/DialogTrace.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/storage/sets/CPResourceSet.h"
-#include "framework/storage/sets/CPResourceSetChoice.h"
 #include "framework/views/CPMenuDefinitions.h"
 
 #include "platform/views/DialogPort.h"
@@ -25,24 +25,11 @@ constexpr std::uint16_t kShiftKey = 0x200;
 constexpr std::int16_t kCommandList = 273;
 constexpr std::int16_t kSortQuestion = 6;
 
-ResourceSetKeyChooser& KeyChooser() {
-    static ResourceSetKeyChooser chooser;
-    return chooser;
-}
-
-bool ChooseRecordByKey(CPResourceSet& set, ConstStringPtr title, std::int16_t& id, unsigned char& key,
-                       std::uint16_t& modifiers, std::uint32_t* position) {
-    if (KeyChooser()) return KeyChooser()(set, title, id, key, modifiers, position);
-    return ChooseResourceSetRecord(title, set, id, true);
-}
-
 }  // namespace
-
-void SetResourceSetKeyChooser(ResourceSetKeyChooser chooser) { KeyChooser() = std::move(chooser); }
 
 CPDialogComboItem::CPDialogComboItem(CPDialog* dialog, std::int16_t index, std::int16_t, std::int16_t menuID,
                                      std::int16_t initialValue, std::uint32_t* positionStore)
-    : CPDialogItem(dialog, index), mMenuID(menuID), mPositionStore(positionStore),
+    : CPDialogChoiceItem(dialog, index), mMenuID(menuID), mPositionStore(positionStore),
       mDefinition(GetMenuDefinition(menuID)) {
     Quietly([this] {
         while (GetPlatformItem()->CountEntries() > 0) GetPlatformItem()->RemoveEntry(0);
@@ -96,20 +83,15 @@ bool CPDialogComboItem::KeyPressed(std::uint16_t modifiers, unsigned char key) {
 
 bool CPDialogComboItem::HandleMouseDown() {
     DialogTrace("CPDialogComboItem::HandleMouseDown() : %d", mPending);
-    mValue = mPending;
+    TakePending();
     return false;
-}
-
-void CPDialogComboItem::SetPendingValue(std::int32_t value, bool changed) {
-    mPending = static_cast<std::int16_t>(value);
-    mChanged = changed;
 }
 
 void CPDialogComboItem::SetDirty(bool dirty) {
     mChanged = dirty;
     if (!dirty) {
         DialogTrace("CPDialogComboItem::SetDirty() : %d", mPending);
-        mValue = mPending;
+        TakePending();
     }
 }
 
@@ -161,8 +143,7 @@ void CPDialogComboItem::SelectText() {
 void CPDialogComboItem::SelectEntry(std::int16_t entry) {
     if (GetPlatformItem()) GetPlatformItem()->SetValue(entry - 1);
     DialogTrace("CPDialogComboItem::SetValue() : %d", entry);
-    mValue = entry;
-    mPending = entry;
+    Chosen(entry);
     mChanged = false;
 }
 
@@ -233,7 +214,8 @@ bool CPResourceSetComboItem::ChooseByKey(std::int16_t& value, std::uint16_t& mod
     std::int16_t id = mEntries.RecordAt(*mSet, value);
     Str255 title;
     mSet->GetTypeName(title);
-    if (!ChooseRecordByKey(*mSet, title, id, key, modifiers, GetPositionStore())) return false;
+    CPChooseResourceSetDialog chooser(title, nullptr, mSet, true, nullptr, false);
+    if (!chooser.Run(id, key, modifiers, GetPositionStore())) return false;
     if (const std::optional<std::int16_t> entry = mEntries.EntryOf(*mSet, id))
         value = *entry;
     else if (id == 0 && mEntries.nonePosition > 0)
@@ -255,34 +237,19 @@ bool CPResourceSetComboItem::HandleMouseDown() {
     const std::int16_t chosen = GetEntryValue();
     switch (mEntries.CommandAt(chosen).value_or(CPResourceSetEntries::kKindCount)) {
         case CPResourceSetEntries::kNewRecord:
-            try {
-                if (const std::optional<std::int16_t> added = CPResourceSetEntries::AddRecord(*mSet))
-                    SetValue(*added);
-                else
-                    SelectEntry(previous);
-            } catch (...) {
+            if (const std::optional<std::int16_t> added = CPResourceSetEntries::AddRecord(*mSet))
+                SetValue(*added);
+            else
                 SelectEntry(previous);
-                Beep();
-            }
             break;
         case CPResourceSetEntries::kModify:
-            if (previousID != 0) {
-                Str255 name;
-                mSet->GetName(previousID, name);
-                mSet->EditRecord(previousID, name, nullptr);
-                SetValue(previousID);
-            } else {
-                Beep();
-                SetValue(0);
-            }
+            // Without a record the none position is chosen.
+            if (!CPResourceSetEntries::ModifyRecord(*mSet, previousID)) Beep();
+            SetValue(previousID);
             break;
-        case CPResourceSetEntries::kChoose: {
-            Str255 title;
-            std::int16_t id = previousID;
-            const bool confirmed = mSet->EditList(mSet->GetTypeName(title), id, mEntries.nonePosition > 0);
-            SetValue(confirmed ? id : previousID);
+        case CPResourceSetEntries::kChoose:
+            SetValue(CPResourceSetEntries::ChooseRecord(*mSet, previousID, mEntries.nonePosition > 0));
             break;
-        }
         case CPResourceSetEntries::kSort:
             if (AskOkCancelRes(kCommandList, kSortQuestion)) mSet->SortIndex();
             SetValue(previousID);

@@ -8,12 +8,11 @@
 #include "framework/foundation/core/CPBroadcaster.h"
 
 #include <cstdint>
-#include <functional>
 
 struct CPMenuDefinition;
 class CPResourceSet;
 
-class CPDialogComboItem : public CPDialogItem {
+class CPDialogComboItem : public CPDialogChoiceItem {
 public:
     // The second index is not used. The position store is where the record chooser keeps its
     // window's place.
@@ -23,8 +22,6 @@ public:
     // Always false: the key is consumed.
     bool KeyPressed(std::uint16_t modifiers, unsigned char key) override;
     bool HandleMouseDown() override;
-    void SetPendingValue(std::int32_t value, bool changed) override;
-    bool IsDirty() const override { return mChanged; }
     void SetDirty(bool dirty) override;
 
     virtual std::int16_t GetFirstValueEntry() const { return 1; }
@@ -51,7 +48,6 @@ public:
     virtual void SetNone(bool none);
 
     std::int16_t GetFixedCount() const { return mFixedCount; }
-    std::int16_t GetPendingValue() const { return mPending; }
 
 protected:
     // Selects the entry (the first for a number below 1), makes it value and pending value and
@@ -59,9 +55,6 @@ protected:
     void SelectEntry(std::int16_t entry);
     std::uint32_t* GetPositionStore() const { return mPositionStore; }
     std::int16_t GetEntryValue() const { return mValue; }
-
-    std::int16_t mPending = 0;
-    bool mChanged = false;
 
 private:
     // While code changes the entries, the platform reports nothing.
@@ -72,7 +65,6 @@ private:
     std::uint32_t* mPositionStore;
     std::int16_t mFixedCount = 0;
     const CPMenuDefinition* mDefinition;
-    std::int16_t mValue = 0;
 };
 
 // The twelve months: "2" to "9" choose a month directly.
@@ -81,14 +73,6 @@ public:
     using CPDialogComboItem::CPDialogComboItem;
     bool KeyPressed(std::uint16_t modifiers, unsigned char key) override;
 };
-
-// How a resource-set combo lets the user choose a record after a typed key: the set's records
-// under a none row, `id` preselected, the key typed before it opened. True with the chosen id,
-// and the key and modifiers of the Tab that ended it (key 9), when it ended with one.
-using ResourceSetKeyChooser = std::function<bool(CPResourceSet& set, ConstStringPtr title, std::int16_t& id,
-                                                 unsigned char& key, std::uint16_t& modifiers, std::uint32_t* position)>;
-// None puts back the record-choice dialog of the sets.
-void SetResourceSetKeyChooser(ResourceSetKeyChooser chooser);
 
 class CPResourceSetComboItem : public CPDialogComboItem, public CPListener {
 public:
@@ -105,6 +89,7 @@ public:
     std::int16_t GetDefaultValueEntry() const override { return mEntries.nonePosition; }
     void ClearItems() override;
     void InsertItem(std::int16_t entry, ConstStringPtr title) override;
+    // The record chooser (a none row, no edit buttons) opened with the key typed into it.
     bool ChooseByKey(std::int16_t& value, std::uint16_t& modifiers, unsigned char& key) override;
     // By record id: an id the set lacks selects the none position.
     void SetValue(std::int16_t id) override;

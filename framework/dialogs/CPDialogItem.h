@@ -55,6 +55,8 @@ public:
     // The value the panel gives a check box, radio button, pop-up or combo box before the wait
     // that reports it ends.
     virtual void SetPendingValue(std::int32_t, bool) {}
+    // A scroll request of the dialog: nothing here.
+    virtual void HandleScroll(bool, std::int32_t) {}
     virtual bool IsDirty() const { return mDirty; }
     virtual void SetDirty(bool dirty) { mDirty = dirty; }
     // False with a message for the user in `message` (a 256-byte Pascal string).
@@ -89,6 +91,29 @@ public:
     // The control's title.
     void SetControlTitle(ConstStringPtr text);
     void GetControlTitle(StringPtr text) const;
+};
+
+// A pop-up menu or combo box: the chosen entry (1-based), and the one the user chose last with
+// whether the user changed it, kept until the dialog takes it.
+class CPDialogChoiceItem : public CPDialogItem {
+public:
+    CPDialogChoiceItem(CPDialog* dialog, std::int16_t index) : CPDialogItem(dialog, index) {}
+
+    void SetPendingValue(std::int32_t value, bool changed) override {
+        mPending = static_cast<std::int16_t>(value);
+        mChanged = changed;
+    }
+    bool IsDirty() const override { return mChanged; }
+    std::int16_t GetPendingValue() const { return mPending; }
+
+protected:
+    void TakePending() { mValue = mPending; }
+    // The entry becomes the value and the pending value.
+    void Chosen(std::int16_t entry) { mValue = mPending = entry; }
+
+    std::int16_t mValue = 0;
+    std::int16_t mPending = 0;
+    bool mChanged = false;
 };
 
 class CPDialogButton : public CPDialogControlItem {

@@ -127,6 +127,11 @@ bool CPDialogListItem::HandleMouseDown() {
     return false;
 }
 
+void CPDialogListItem::HandleScroll(bool scroll, std::int32_t amount) {
+    if (scroll)
+        ScrollRows(-amount);
+}
+
 void CPDialogListItem::ToggleMark(std::int32_t row) {
     if (row >= 0 && HasMarks())
         SetMark(row, !GetMark(row));
@@ -218,6 +223,11 @@ bool CPDialogListItem::GetNextSelectedRow(std::int32_t& row) const {
             return true;
         }
     return false;
+}
+
+void CPDialogListItem::ScrollRows(std::int32_t count) {
+    if (GetPlatformItem() != nullptr)
+        GetPlatformItem()->ScrollRows(count);
 }
 
 std::int32_t CPDialogListItem::AddRow(const void* data, std::uint32_t size) {
@@ -325,6 +335,10 @@ void CPDialogListItem::DrawRowWithBar(CPGraphicEnv& env, std::int32_t row, const
 
 void CPDialogListItem::HighlightRow(CPGraphicEnv& env, const Rect& rect) {
     env.FillRectAlpha(rect);
+}
+
+void CPDialogListItem::PassToEnvironment(CPGraphicEnv& env) {
+    env.Reset();
 }
 
 // The text list.

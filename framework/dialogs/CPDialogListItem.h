@@ -22,6 +22,8 @@ public:
     void KeyDown(unsigned char key, std::uint16_t modifiers) override;
     // A double click on a selected row answers GetDoubleClickEnds.
     bool HandleMouseDown() override;
+    // With the flag set, the rows scroll by the opposite of the amount.
+    void HandleScroll(bool scroll, std::int32_t amount) override;
 
     virtual void ToggleMark(std::int32_t row);
     virtual bool GetDoubleClickEnds(std::int32_t row) const;
@@ -49,6 +51,8 @@ public:
     virtual bool GetSelectedRow(std::int32_t& row) const;
     // The next selected row after `row`.
     virtual bool GetNextSelectedRow(std::int32_t& row) const;
+    // By a count of rows, towards the top for a negative count, as far as the rows go.
+    virtual void ScrollRows(std::int32_t count);
 
     virtual std::int32_t CountRows() const { return static_cast<std::int32_t>(mRows.size()); }
     // A row of a copy of the bytes; answers the number of rows minus 1.
@@ -76,6 +80,8 @@ public:
     virtual void DrawRow(CPGraphicEnv& env, std::int32_t row, const Rect& rect, bool highlighted);
     virtual void DrawRowWithBar(CPGraphicEnv& env, std::int32_t row, const Rect& rect, bool highlighted);
     virtual void HighlightRow(CPGraphicEnv& env, const Rect& rect);
+    // Resets the environment's drawing state.
+    virtual void PassToEnvironment(CPGraphicEnv& env);
 
 protected:
     // A text row holds Mac Roman text, which the platform list shows; a data row bytes.

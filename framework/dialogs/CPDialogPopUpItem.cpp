@@ -23,7 +23,7 @@ void CopyCString(const char* text, StringPtr title) {
 
 CPDialogPopUpItem::CPDialogPopUpItem(CPDialog* dialog, std::int16_t index, std::int16_t menuID,
                                      std::int16_t initialValue)
-    : CPDialogItem(dialog, index), mMenuID(menuID), mDefinition(GetMenuDefinition(menuID)) {
+    : CPDialogChoiceItem(dialog, index), mMenuID(menuID), mDefinition(GetMenuDefinition(menuID)) {
     if (mDefinition != nullptr) {
         for (std::int32_t i = 0; i < mDefinition->count; ++i) {
             const CPMenuItemDefinition& entry = mDefinition->items[i];
@@ -49,17 +49,12 @@ void CPDialogPopUpItem::Enable(bool enable) {
 bool CPDialogPopUpItem::IsEnabled() const { return GetPlatformItem() && GetPlatformItem()->IsEnabled(); }
 
 bool CPDialogPopUpItem::HandleMouseDown() {
-    mValue = mPending;
+    TakePending();
     return false;
 }
 
-void CPDialogPopUpItem::SetPendingValue(std::int32_t value, bool changed) {
-    mPending = static_cast<std::int16_t>(value);
-    mChangedByUser = changed;
-}
-
 void CPDialogPopUpItem::SetDirty(bool dirty) {
-    mChangedByUser = dirty;
+    mChanged = dirty;
     CPDialogItem::SetDirty(dirty);
 }
 
@@ -98,8 +93,7 @@ void CPDialogPopUpItem::EnableItem(std::int16_t entry, bool enable) {
 
 void CPDialogPopUpItem::Select(std::int16_t entry) {
     if (GetPlatformItem()) GetPlatformItem()->SetValue(entry - 1);
-    mValue = entry;
-    mPending = entry;
+    Chosen(entry);
 }
 
 void CPDialogPopUpItem::SetValue(std::int16_t entry) {
@@ -212,40 +206,25 @@ bool CPResourceSetPopUpItem::HandleMouseDown() {
         SetItemText(modify, title);
         EnableItem(modify, previousID != 0);
     }
-    mValue = mPending;
+    TakePending();
     auto reselect = [this, previous] {
         Select(previous);
         SetDirty(false);
     };
     switch (mEntries.CommandAt(mValue).value_or(CPResourceSetEntries::kKindCount)) {
         case CPResourceSetEntries::kNewRecord:
-            try {
-                if (const std::optional<std::int16_t> added = CPResourceSetEntries::AddRecord(*mSet))
-                    SetValue(*added);
-                else
-                    reselect();
-            } catch (...) {
+            if (const std::optional<std::int16_t> added = CPResourceSetEntries::AddRecord(*mSet))
+                SetValue(*added);
+            else
                 reselect();
-                Beep();
-            }
             break;
         case CPResourceSetEntries::kModify:
-            if (previousID != 0) {
-                Str255 name;
-                mSet->GetName(previousID, name);
-                mSet->EditRecord(previousID, name, nullptr);
-            } else {
-                Beep();
-            }
+            if (!CPResourceSetEntries::ModifyRecord(*mSet, previousID)) Beep();
             SetValue(previousID);
             break;
-        case CPResourceSetEntries::kChoose: {
-            Str255 title;
-            std::int16_t id = previousID;
-            const bool chosen = mSet->EditList(mSet->GetTypeName(title), id, mEntries.nonePosition > 0);
-            SetValue(chosen ? id : previousID);
+        case CPResourceSetEntries::kChoose:
+            SetValue(CPResourceSetEntries::ChooseRecord(*mSet, previousID, mEntries.nonePosition > 0));
             break;
-        }
         case CPResourceSetEntries::kSort: {
             Str255 question;
             CopyCString("Attention, le tri pr\x8E" "c\x8E" "dent sera perdu, continuer ?", question);

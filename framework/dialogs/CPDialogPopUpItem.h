@@ -12,7 +12,7 @@
 struct CPMenuDefinition;
 class CPResourceSet;
 
-class CPDialogPopUpItem : public CPDialogItem {
+class CPDialogPopUpItem : public CPDialogChoiceItem {
 public:
     // Menu 0, or one without definition, gives no fixed entries. An initial value below 1
     // selects nothing.
@@ -24,8 +24,6 @@ public:
     bool IsEnabled() const override;
     bool KeyPressed(std::uint16_t, unsigned char) override { return true; }
     bool HandleMouseDown() override;
-    void SetPendingValue(std::int32_t value, bool changed) override;
-    bool IsDirty() const override { return mChangedByUser; }
     void SetDirty(bool dirty) override;
 
     virtual void ClearItems();
@@ -50,15 +48,10 @@ public:
 
     std::int16_t GetMenuID() const { return mMenuID; }
     std::int16_t GetFixedCount() const { return mFixedCount; }
-    std::int16_t GetPendingValue() const { return mPending; }
 
 protected:
     // The entry selected, made value and pending value, dirty flags left alone.
     void Select(std::int16_t entry);
-
-    std::int16_t mValue = 0;
-    std::int16_t mPending = 0;
-    bool mChangedByUser = false;
 
 private:
     bool HasEntry(std::int16_t entry) const { return entry >= 1 && entry <= CountItems(); }

@@ -55,28 +55,30 @@ void CPPrefsPane::GetTitle(StringPtr title) const { CopyPString(mTitle, title); 
 
 void CPPrefsPane::GetTitle(const CPPrefsPane* pane, StringPtr title) { CopyPString(pane->mListName, title); }
 
-CPPrefsListItem::CPPrefsListItem(CPPrefsDialog* dialog) : CPDialogControlItem(dialog, kListItem), mOwner(dialog) {
+CPPrefsListItem::CPPrefsListItem(CPPrefsDialog* dialog) : CPDialogTextListItem(dialog, kListItem), mOwner(dialog) {
     SetAcceptsFocus(false);
+    RefreshList();
 }
 
-void CPPrefsListItem::GetRowText(std::int32_t row, StringPtr text) const {
+void CPPrefsListItem::GetRowText(std::int32_t row, StringPtr text) {
     text[0] = 0;
     if (const CPPrefsPane* pane = mOwner->GetPane(row + 1)) CPPrefsPane::GetTitle(pane, text);
 }
 
-void CPPrefsListItem::DrawRow(CPGraphicEnv* env, std::int32_t row, const Rect& rect, bool highlighted) {
-    env->SetRGBColor(env->GetWhiteColor());
-    env->FillRect(rect);
-    env->SetRGBColor(RGBColor{0, 0, 0});
-    env->SetTextAttributes(3, 10, 0, 1);
+void CPPrefsListItem::DrawRow(CPGraphicEnv& env, std::int32_t row, const Rect& rect, bool highlighted) {
+    env.SetRGBColor(env.GetWhiteColor());
+    env.FillRect(rect);
+    env.SetRGBColor(RGBColor{0, 0, 0});
+    env.SetTextAttributes(3, 10, 0, 1);
     Str255 text;
     GetRowText(row, text);
-    env->DrawText(static_cast<std::int16_t>(rect.left + 3), static_cast<std::int16_t>(rect.top + 10), text);
-    if (highlighted) env->FillRectAlpha(rect);
+    env.DrawText(static_cast<std::int16_t>(rect.left + 3), static_cast<std::int16_t>(rect.top + 10), text);
+    CPDialogListItem::DrawRow(env, row, rect, highlighted);
 }
 
 bool CPPrefsListItem::HandleListHit() {
     const std::int32_t current = mOwner->GetCurrentPaneIndex() - 1;
+    HandleMouseDown();
     std::int32_t selected = -1;
     if (!GetSelectedRow(selected)) {
         SelectRow(current);
@@ -86,26 +88,11 @@ bool CPPrefsListItem::HandleListHit() {
     return selected != current;
 }
 
-void CPPrefsListItem::AddRow(ConstStringPtr text) {
-    if (GetPlatformItem()) GetPlatformItem()->AddRow(text);
-}
-
-std::int32_t CPPrefsListItem::CountRows() const { return GetPlatformItem() ? GetPlatformItem()->Count() : 0; }
-
-void CPPrefsListItem::SelectRow(std::int32_t row) {
-    if (GetPlatformItem()) GetPlatformItem()->SetValue(row);
-}
-
-bool CPPrefsListItem::GetSelectedRow(std::int32_t& row) const {
-    row = GetPlatformItem() ? GetPlatformItem()->GetValue() : -1;
-    return row >= 0;
-}
-
 void CPPrefsListItem::Reload() {
     for (std::int32_t row = 0; row < CountRows(); ++row) {
         Str255 text;
         GetRowText(row, text);
-        GetPlatformItem()->SetRow(text, row);
+        SetRowText(row, text);
     }
 }
 
@@ -141,7 +128,7 @@ void CPPrefsDialog::AddPane(std::int16_t number, CPPrefsPane* pane) {
     mPanes.AddItem(CPPrefsItem(number, pane));
     Str255 name;
     CPPrefsPane::GetTitle(pane, name);
-    mList->AddRow(name);
+    mList->AddRowText(name, false);
     PaneAdded(pane->GetKind());
 }
 

@@ -5,6 +5,7 @@
 
 #include "framework/dialogs/CPDialog.h"
 #include "framework/dialogs/CPDialogItem.h"
+#include "framework/dialogs/CPDialogListItem.h"
 #include "framework/dialogs/CPPrefsItem.h"
 
 #include <cstdint>
@@ -55,22 +56,18 @@ private:
     bool mModified = false;
 };
 
-// The list of the panes' names.
-class CPPrefsListItem : public CPDialogControlItem {
+// The list of the panes' names: a text list whose rows read the names from the panes.
+class CPPrefsListItem : public CPDialogTextListItem {
 public:
     explicit CPPrefsListItem(CPPrefsDialog* dialog);
 
     // The list name of the pane at row + 1; empty when none.
-    virtual void GetRowText(std::int32_t row, StringPtr text) const;
-    virtual void DrawRow(CPGraphicEnv* env, std::int32_t row, const Rect& rect, bool highlighted);
+    void GetRowText(std::int32_t row, StringPtr text) override;
+    void DrawRow(CPGraphicEnv& env, std::int32_t row, const Rect& rect, bool highlighted) override;
     // True when the hit chose another pane than the current one; a hit on no row reselects the
     // current pane and beeps.
     virtual bool HandleListHit();
 
-    void AddRow(ConstStringPtr text);
-    std::int32_t CountRows() const;
-    void SelectRow(std::int32_t row);
-    bool GetSelectedRow(std::int32_t& row) const;
     // The rows again from the panes, after their order changed.
     void Reload();
 

@@ -1,5 +1,6 @@
 #include "framework/dialogs/CPResourceSetEntries.h"
 
+#include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/storage/sets/CPResourceSet.h"
 
@@ -126,11 +127,30 @@ std::int16_t CPResourceSetEntries::RecordAt(CPResourceSet& set, std::int16_t ent
 }
 
 std::optional<std::int16_t> CPResourceSetEntries::AddRecord(CPResourceSet& set) {
-    const bool sortedBefore = set.IsInOrder();
+    try {
+        const bool sortedBefore = set.IsInOrder();
+        Str255 name;
+        set.GetDefaultName(name);
+        std::int16_t id = 0;
+        if (!set.New(&id, name, nullptr)) return std::nullopt;
+        if (sortedBefore) set.SortIndex();
+        return id;
+    } catch (...) {
+        Beep();
+        return std::nullopt;
+    }
+}
+
+bool CPResourceSetEntries::ModifyRecord(CPResourceSet& set, std::int16_t id) {
+    if (id == 0) return false;
     Str255 name;
-    set.GetDefaultName(name);
-    std::int16_t id = 0;
-    if (!set.New(&id, name, nullptr)) return std::nullopt;
-    if (sortedBefore) set.SortIndex();
-    return id;
+    set.GetName(id, name);
+    set.EditRecord(id, name, nullptr);
+    return true;
+}
+
+std::int16_t CPResourceSetEntries::ChooseRecord(CPResourceSet& set, std::int16_t id, bool noneRow) {
+    Str255 title;
+    std::int16_t chosen = id;
+    return set.EditList(set.GetTypeName(title), chosen, noneRow) ? chosen : id;
 }

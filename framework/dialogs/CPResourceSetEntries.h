@@ -51,8 +51,13 @@ public:
     // The modify entry's title for the record chosen (0: none).
     static void ModifyText(CPResourceSet& set, std::int16_t id, StringPtr text);
     // Adds a record through the set's editor under its default name: its id, or none when the
-    // editor declined. A set in name order is sorted again. Exceptions pass.
+    // editor declined or failed (a failure beeps). A set in name order is sorted again.
     static std::optional<std::int16_t> AddRecord(CPResourceSet& set);
+    // Opens the set's editor on the record: false, and nothing opened, for none (0).
+    static bool ModifyRecord(CPResourceSet& set, std::int16_t id);
+    // The set's chooser titled with the set's name, `id` preselected: the id chosen, or `id` when
+    // the user cancelled.
+    static std::int16_t ChooseRecord(CPResourceSet& set, std::int16_t id, bool noneRow);
 
     std::int16_t nonePosition = 0;
     std::int16_t firstRecord = 1;

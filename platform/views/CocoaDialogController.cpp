@@ -817,6 +817,17 @@ public:
         if (Inside(row))
             Table()->scrollTo(Model()->index(row, Model()->TextColumn()));
     }
+    void ScrollRows(std::int32_t count) override {
+        if (Count() == 0)
+            return;
+        const auto row = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(static_cast<std::int64_t>(FirstVisibleRow()) + count, 0, Count() - 1));
+        Table()->scrollTo(Model()->index(row, Model()->TextColumn()), QAbstractItemView::PositionAtTop);
+    }
+    std::int32_t FirstVisibleRow() const override {
+        Table()->LayOutNow();
+        return std::max(Table()->rowAt(0), 0);
+    }
 
 private:
     // The table is reloaded whole; its selection keeps the row numbers it had, as far as they go.

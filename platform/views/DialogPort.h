@@ -100,6 +100,10 @@ public:
     virtual void SetRowSelected(std::int32_t, bool) {}
     virtual void SelectAllRows() {}
     virtual void ScrollToRow(std::int32_t) {}
+    // The rows scrolled by a count of rows (towards the top for a negative count), as far as they
+    // go; the first row shown.
+    virtual void ScrollRows(std::int32_t) {}
+    virtual std::int32_t FirstVisibleRow() const { return 0; }
 
 protected:
     // Takes the widget as the item's view, in the container at the frame.

@@ -1,7 +1,7 @@
 #pragma once
-// A resource set for tests of what lists a set's records: names of its own, and a record editor
-// that accepts (under a new name when one is given), declines or fails. The order set keeps a
-// user order, so that a set indexed through it can be sorted.
+// A resource set for tests of what lists a set's records: names of its own, one record it may show
+// in red, and a record editor that accepts (under a new name when one is given), declines or
+// fails. The order set keeps a user order, so that a set indexed through it can be sorted.
 
 #include "framework/foundation/core/CPException.h"
 #include "framework/storage/sets/CPResourceSet.h"
@@ -34,6 +34,13 @@ public:
         return accepts;
     }
 
+    bool GetRecordColor(std::int16_t id, RGBColor& color) override {
+        Str255 name;
+        if (!redName || testing_pstring::Bytes(GetName(id, name)) != *redName) return false;
+        color = RGBColor{0xFFFF, 0, 0};
+        return true;
+    }
+
     std::int16_t AddNamed(const std::string& name) {
         const std::int16_t id = GetUniqueID();
         CPPString text = testing_pstring::P(name);
@@ -44,6 +51,7 @@ public:
 
     std::string typeName = "Cat\x8Egories";
     std::optional<std::string> defaultName;
+    std::optional<std::string> redName;
     bool accepts = true;
     bool fails = false;
     std::optional<std::string> newName;

@@ -59,6 +59,11 @@ public:
     bool HandleKeyDown(const QKeyEvent& event);
     // While quiet, selection changes do not stop the run (a reload putting the selection back).
     void SetQuiet(bool quiet) { mQuiet = quiet; }
+    // The rows laid out now rather than at the next paint, so that scrolling can be read back.
+    void LayOutNow() {
+        executeDelayedItemsLayout();
+        updateGeometries();
+    }
 
 protected:
     bool event(QEvent* event) override;

@@ -7,10 +7,12 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/storage/describe/CPFormulaProviders.h"
 #include "framework/storage/describe/CPVariablesProvider.h"
+#include "framework/storage/store/CocoaResourceStorage.h"
+#include "framework/dialogs/CPDialogGroupItem.h"
 #include "framework/dialogs/CPDialogTextItem.h"
 #include "tests/framework/dialogs/DialogTesting.h"
-#include "tests/framework/dialogs/SetDialogTesting.h"
 #include "tests/testing/PStringTesting.h"
+#include "tests/testing/ResourceSetDoubles.h"
 #include "tests/testing/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +21,7 @@
 #include <string>
 #include <vector>
 
-using set_dialog_testing::NamedSet;
+using testing_sets::EditableSet;
 using testing_prompts::ScriptedPrompts;
 using testing_pstring::Bytes;
 using testing_pstring::P;
@@ -41,7 +43,8 @@ protected:
     }
 
     ScriptedPrompts prompts;
-    NamedSet set;
+    CocoaResourceStorage storage{false};
+    EditableSet set{&storage};
     std::int16_t alpha = 0;
     std::int16_t beta = 0;
     std::int16_t gamma = 0;
@@ -62,6 +65,19 @@ TEST_F(ChooserTest, TheNoneRowAndAMissingIdArePreselectedAsRowZero) {
     EXPECT_EQ(missing, alpha) << "an id the set lacks preselects row 0";
     EXPECT_EQ(dialog.RowToItem(5), 0) << "past the records";
     EXPECT_EQ(dialog.ItemToRow(gamma), 2);
+}
+
+TEST_F(ChooserTest, OnlyTheEditButtonsDialogHasItsSeparatorLine) {
+    prompts.ExpectDialog(908);
+    CPChooseResourceSetDialog edit(P("Choix"), nullptr, &set, false, nullptr, true);
+    EXPECT_NE(dynamic_cast<CPDialogLineItem*>(edit.GetItemObject(8)), nullptr);
+    const Rect line = dialog_testing::PlatformRect(edit, 8);
+    EXPECT_EQ(line.bottom - line.top, 3) << "a horizontal line, 3 points thick";
+    EXPECT_GT(line.right - line.left, 3);
+
+    prompts.ExpectDialog(907);
+    CPChooseResourceSetDialog plain(P("Choix"), nullptr, &set, false, nullptr, false);
+    EXPECT_EQ(plain.GetItemObject(8), nullptr);
 }
 
 TEST_F(ChooserTest, TheSetsListEditorIsTheChooserWithEditButtons) {
@@ -146,7 +162,8 @@ TEST_F(ChooserTest, TheEditButtonsFollowTheSelectionAfterADeletion) {
         bool stillSelected;
     };
     for (const Case& c : {Case{"the last row", &gamma, false}, Case{"the first row", &alpha, true}}) {
-        NamedSet records;
+        CocoaResourceStorage recordStorage{false};
+        EditableSet records{&recordStorage};
         alpha = records.AddNamed("Alpha");
         beta = records.AddNamed("Beta");
         gamma = records.AddNamed("Gamma");

@@ -5,9 +5,10 @@
 
 #include "framework/dialogs/CPDialog.h"
 #include "framework/foundation/core/CPArray.h"
+#include "framework/storage/store/CocoaResourceStorage.h"
 #include "tests/framework/dialogs/DialogTesting.h"
-#include "tests/framework/dialogs/SetDialogTesting.h"
 #include "tests/testing/PStringTesting.h"
+#include "tests/testing/ResourceSetDoubles.h"
 #include "tests/testing/ScriptedPrompts.h"
 
 #include "platform/time/Clock.h"
@@ -176,15 +177,51 @@ TEST_F(ListTest, ADoubleClickEndsTheDialogOnlyWhenAskedAndWithARow) {
     EXPECT_FALSE(list.HandleMouseDown()) << "a single click";
 }
 
+TEST_F(ListTest, AScrollRequestMovesTheRowsTheOtherWayAndStopsAtTheEnds) {
+    CPDialogListItem list(&dialog, kListIndex);
+    list.AddRows(50);
+    dialog.Show();
+    const platform::CocoaDialogItem* table = dialog.GetPlatformItem(kListIndex);
+    struct Step {
+        const char* name;
+        bool scroll;
+        std::int32_t amount;
+        std::int32_t first;  // the first row shown after it
+    };
+    const Step steps[] = {
+        {"down by 5", true, -5, 5},
+        {"without the flag", false, -5, 5},
+        {"up by 3", true, 3, 2},
+        {"up past the top", true, 10, 0},
+    };
+    for (const Step& step : steps) {
+        list.HandleScroll(step.scroll, step.amount);
+        EXPECT_EQ(table->FirstVisibleRow(), step.first) << step.name;
+    }
+    list.ScrollRows(100);
+    const std::int32_t last = table->FirstVisibleRow();
+    EXPECT_GT(last, 30) << "down past the bottom";
+    EXPECT_LT(last, 50);
+    list.ScrollRows(1);
+    EXPECT_EQ(table->FirstVisibleRow(), last) << "already at the bottom";
+
+    CPDialogListItem empty(&dialog, kListIndex);
+    empty.DeleteAllRows();
+    empty.ScrollRows(5);
+    EXPECT_EQ(table->FirstVisibleRow(), 0);
+}
+
 class SetListTest : public ListTest {
 protected:
     SetListTest() {
+        set.redName = "Beta";
         first = set.AddNamed("Alpha");
         second = set.AddNamed("Beta");
         third = set.AddNamed("Gamma");
     }
 
-    set_dialog_testing::NamedSet set;
+    CocoaResourceStorage storage{false};
+    testing_sets::EditableSet set{&storage};
     std::int16_t first = 0;
     std::int16_t second = 0;
     std::int16_t third = 0;

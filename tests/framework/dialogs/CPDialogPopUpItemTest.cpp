@@ -265,29 +265,27 @@ TEST_F(SetItemTest, RenamingAComboEntryKeepsItsChoiceQuietly) {
     EXPECT_EQ(dialog->GetPlatformItem(kCombo)->GetValue(), 2);
 }
 
-TEST_F(SetItemTest, AChooserEndedWithTabChoosesTheRecordAndMovesTheFocus) {
-    CPResourceSetComboItem records(dialog.get(), kCombo, 0, 0, &set, 0, false, false, false, false, nullptr);
-    std::vector<std::string> opened;
+TEST_F(SetItemTest, AChooserOpenedByAKeyAndEndedWithTabChoosesTheRecordAndMovesTheFocus) {
+    std::uint32_t position = 0xFFFFFFFFu;
+    CPResourceSetComboItem records(dialog.get(), kCombo, 0, 0, &set, 0, false, false, false, false, &position);
     struct Case {
         std::uint16_t modifiers;
         std::int16_t focus;
     };
     for (const Case c : {Case{0, 7}, Case{0x200, 8}}) {
-        SetResourceSetKeyChooser([&](CPResourceSet&, ConstStringPtr title, std::int16_t& id, unsigned char& key,
-                                     std::uint16_t& modifiers, std::uint32_t*) {
-            opened.push_back(Utf8(title) + " " + static_cast<char>(key));
-            id = alimentation;
-            key = 9;
-            modifiers = c.modifiers;
-            return true;
-        });
+        // The typed "a" selects "Alimentation" in the chooser, Tab ends it.
+        prompts.ExpectDialog(907).PressKey(3, 9, c.modifiers);
         EXPECT_FALSE(records.KeyPressed(0, 'a'));
         EXPECT_EQ(records.GetValue(), alimentation);
         EXPECT_EQ(dialog->GetStopItem(), c.focus);
         records.SetValue(0);
     }
-    SetResourceSetKeyChooser(nullptr);
-    EXPECT_EQ(opened, (std::vector<std::string>{"Catégories a", "Catégories a"}));
+    EXPECT_NE(position, 0xFFFFFFFFu) << "the chooser's window position is kept";
+
+    prompts.ExpectDialog(907).PressEscape();
+    records.SetValue(loyer);
+    EXPECT_FALSE(records.KeyPressed(0, 's'));
+    EXPECT_EQ(records.GetValue(), loyer) << "a cancelled chooser changes nothing";
 }
 
 TEST_F(SetItemTest, TheCombosFourTracesCarryTheirNumbers) {

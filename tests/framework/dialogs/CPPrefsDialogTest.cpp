@@ -128,12 +128,15 @@ TEST_F(PrefsTest, SortedPanesAreListedByNameAndNamesAreCutTo31) {
     std::int16_t number = 1;
     dialog.Run(number, false);
     EXPECT_EQ(dialog.shown, (std::vector<std::string>{"Zebra"}));
+    // The rows as the platform list asks for them when it draws them.
+    platform::DialogClient& client = *dialog.GetController()->GetCPDialog();
+    EXPECT_TRUE(client.IsTextList(6));
     Str255 row;
-    dialog.GetList()->GetRowText(0, row);
+    client.GetRowText(6, 0, row);
     EXPECT_EQ(Bytes(row), "Alpha");
-    dialog.GetList()->GetRowText(1, row);
+    client.GetRowText(6, 1, row);
     EXPECT_EQ(Bytes(row), "Zebra");
-    dialog.GetList()->GetRowText(2, row);
+    client.GetRowText(6, 2, row);
     EXPECT_EQ(Bytes(row), std::string(31, 'x'));
     EXPECT_EQ(dialog.GetPane(1), &alpha);
     EXPECT_EQ(number, 1);
