@@ -138,6 +138,7 @@ void Press(CPFormViewButton* button) {
 
 class AssistantFormTest : public ::testing::Test {
 protected:
+    AssistantFormTest() { platform::EnsureApplication(); }
     ~AssistantFormTest() override {
         if (!outcome.gone)
             delete assistant;
@@ -268,6 +269,48 @@ TEST_F(AssistantFormTest, APanelInsideAnotherFormLeavesTheCommandsToIt) {
         EXPECT_FALSE(panel->ProcessCommand(command)) << command;
     EXPECT_EQ(assistant->GetCurrentStep(), 1);
     EXPECT_FALSE(outcome.gone);
+}
+
+TEST_F(AssistantFormTest, EachKindOfItemCountsItsOwnIds) {
+    Start();
+    assistant->ResetLayout();
+    auto* panel = new CPAssistantFormPanel(assistant, 18);
+    struct Case {
+        const char* what;
+        std::function<CPFormViewItem*()> make;
+        std::int32_t id;
+    };
+    const Case cases[] = {
+        {"static text", [&] { return new CPAssistantFormStaticText(panel, 3, 0, 100, 10, 4, 20, P("Texte")); }, 6},
+        {"text field", [&] { return new CPAssistantFormEditText(panel, 3, 0, 100, 10, 4, 22); }, 31},
+        {"secure field", [&] { return new CPAssistantFormSecureEditText(panel, 3, 0, 100, 10, 4, 22); }, 32},
+        {"date field", [&] { return new CPAssistantFormDateEditText(panel, 3, 0, 100, 10, 4, 22, 0, 1, 0); }, 33},
+        {"number field",
+         [&] { return new CPAssistantFormNumEditText(panel, 3, 0, 100, 10, 4, 22, 1234.5, 2, 1, 0); }, 34},
+        {"integer field", [&] { return new CPAssistantFormLongEditText(panel, 3, 0, 100, 10, 4, 22, 12, false); }, 35},
+        {"button", [&] { return new CPAssistantFormButton(panel, 3, 0, 100, 10, 4, 24, P("Parcourir")); }, 43},
+        {"radio button",
+         [&] { return new CPAssistantFormRadioBtn(panel, 3, 0, 100, 10, 4, 20, P("Oui"), 2, 1); }, 50},
+        {"check box", [&] { return new CPAssistantFormCheckBox(panel, 3, 0, 100, 10, 4, 20, P("Case"), 0); }, 65},
+        {"list", [&] { return new CPAssistantFormList(panel, 3, 0, 100, 10, 4, 60); }, 80},
+        {"pop-up", [&] { return new CPAssistantFormPopUp(panel, 3, 0, 100, 10, 4, 22); }, 85},
+        {"second static text", [&] { return new CPAssistantFormStaticText(panel, 3, 0, 100, 10, 4, 20); }, 7},
+    };
+    for (const Case& c : cases) {
+        CPFormViewItem* item = c.make();
+        EXPECT_EQ(item->GetItemID(), c.id) << c.what;
+        if (c.id == 6 || c.id == 50 || c.id == 65) {
+            EXPECT_EQ(item->GetControl()->GetNSView()->GetWidget()->font().pixelSize(), 13) << c.what;
+        }
+    }
+    EXPECT_EQ(panel->GetHeading()->GetItemID(), 5);
+    Str255 message;
+    EXPECT_FALSE(panel->ValidateItems(message)) << "the required date is empty";
+    QWidget* title = testing_forms::WidgetOf(*assistant->GetTitleLine());
+    EXPECT_EQ(title->font().pixelSize(), 14);
+    EXPECT_TRUE(title->font().bold());
+    panel->RemoveFromParent();
+    delete panel;
 }
 
 // Items placed against content (11, 17, 305, 414), column (100, 40, 200, 300) and last item
