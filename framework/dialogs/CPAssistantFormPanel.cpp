@@ -106,6 +106,23 @@ void UseTextFont(CPControl& control) {
     control.SetFont(0, kTextSize, false);
 }
 
+// The navigation buttons' ids, as the commands they are: on, back, or out without success.
+bool Navigate(CPAssistantForm* assistant, std::int32_t id) {
+    switch (id) {
+    case assistant_form::kNextButton:
+        assistant->GoNext();
+        return true;
+    case assistant_form::kBackButton:
+        assistant->GoBack();
+        return true;
+    case assistant_form::kQuitButton:
+        assistant->End(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void SelectTextIf(bool select, CPTextField& field) {
     if (select)
         field.SelectAll();
@@ -127,23 +144,11 @@ bool CPAssistantFormPanel::IsDarkMode() {
 }
 
 void CPAssistantFormPanel::HandleItemAction(CPFormView* sender, CPFormViewItem* item, std::int16_t event) {
-    // Each navigation deletes this panel: it is the last thing done here.
-    CPAssistantForm* assistant = mAssistant;
-    switch (item != nullptr ? item->GetItemID() : 0) {
-    case assistant_form::kNextButton:
-        assistant->GoNext();
+    // A navigation deletes this panel: it is the last thing done here.
+    if (Navigate(mAssistant, item != nullptr ? item->GetItemID() : 0))
         return;
-    case assistant_form::kBackButton:
-        assistant->GoBack();
-        return;
-    case assistant_form::kQuitButton:
-        assistant->End(false);
-        return;
-    default:
-        CPFormView::HandleItemAction(sender, item, event);
-        UpdateButtons();
-        return;
-    }
+    CPFormView::HandleItemAction(sender, item, event);
+    UpdateButtons();
 }
 
 bool CPAssistantFormPanel::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
@@ -165,21 +170,8 @@ bool CPAssistantFormPanel::ValidateCommand(std::int32_t command, bool& enabled, 
 bool CPAssistantFormPanel::ProcessCommand(std::int32_t command) {
     if (GetParentForm() != nullptr)
         return false;
-    // As for the buttons, the navigation deletes this panel.
-    CPAssistantForm* assistant = mAssistant;
-    switch (command) {
-    case assistant_form::kNextButton:
-        assistant->GoNext();
-        return true;
-    case assistant_form::kBackButton:
-        assistant->GoBack();
-        return true;
-    case assistant_form::kQuitButton:
-        assistant->End(false);
-        return true;
-    default:
-        return CPFormView::ProcessCommand(command);
-    }
+    // As for the buttons, a navigation deletes this panel.
+    return Navigate(mAssistant, command) || CPFormView::ProcessCommand(command);
 }
 
 CPAssistantForm* CPAssistantFormPanel::GetAssistant() {
