@@ -143,6 +143,14 @@ def main(folder):
     arrow = triangle(((3, height / 2 - 4), (9, height / 2), (3, height / 2 + 4)), (255, 255, 255))
     png(os.path.join(folder, "topOfViewSegmentedControl_pushedarrow.png"), 14, height,
         lambda x, y: arrow(x, y) if arrow(x, y)[3] > 0 else vertical_gradient(pushed_top, pushed_bottom)(x, y, height))
+    # The assistants' background: a light band down the left beside a near-white page.
+    def assistant(x, y):
+        if x < 150:
+            return mix((226, 236, 248), (196, 214, 238), y / 419) + (255,)
+        if x == 150:
+            return (200, 208, 220, 255)
+        return mix((252, 252, 252), (240, 242, 245), y / 419) + (255,)
+    png(os.path.join(folder, "assistant_background.png"), 600, 420, assistant)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,6 @@
 
 #include "framework/dialogs/CPFormView.h"
 #include "framework/views/CPWindow.h"
-#include "platform/views/CocoaListViewController.h"
 
 #include <cstring>
 
@@ -29,6 +28,57 @@ int CompareTexts(const CPFormViewSimpleTextListItem& key, const CPFormViewSimple
 
 }  // namespace
 
+// The list with its own header.
+
+CPFormViewList::CPFormViewList(CPFormView* form, CPFormViewItemsArranger* container, std::int32_t itemID,
+                               std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height,
+                               std::uint32_t resizeFlags)
+    : CPFormViewList(form, container, itemID, ResolveFrame(container, kListClass, left, top, width, height),
+                     resizeFlags) {}
+
+CPFormViewList::CPFormViewList(CPFormView* form, CPFormViewItemsArranger* container, std::int32_t itemID,
+                               const CPFormItemFrame& frame, std::uint32_t resizeFlags)
+    : CPListWithHeaderView(form != nullptr ? form->GetWindow() : nullptr, ParentPane(container), itemID, frame.left,
+                           frame.top, frame.width, frame.height, resizeFlags, this),
+      CPFormViewItem(form, container, itemID, kListKind) {
+    TakePane(this, nullptr);
+}
+
+CPFormViewList::~CPFormViewList() {
+    // The header part outlives the list view and its platform table.
+    SetPlatformHeader(nullptr);
+}
+
+std::int16_t CPFormViewList::CountLines() {
+    return static_cast<std::int16_t>(GetLineCount());
+}
+
+void CPFormViewList::SetSelectionMode(std::int16_t mode) {
+    SetSingleSelection(mode == 1);
+}
+
+void CPFormViewList::DeselectAllLines() {
+    SelectAllLines(false);
+}
+
+void CPFormViewList::SelectAllLines() {
+    SelectAllLines(true);
+}
+
+bool CPFormViewList::GetNextSelectedLine(std::int32_t& line) {
+    std::int32_t next = line + 1;
+    if (!CPListView::GetNextSelectedLine(next))
+        return false;
+    line = next;
+    return true;
+}
+
+void CPFormViewList::CommandStatusChanged() {
+    CPListView::CommandStatusChanged();
+    if (mForm != nullptr && mForm->IsOpen())
+        ReportAction(form_item_event::kSelectionChanged);
+}
+
 // The one-column list.
 
 CPFormViewSimpleList::CPFormViewSimpleList(CPFormView* form, CPFormViewItemsArranger* container, ConstStringPtr title,
@@ -40,48 +90,10 @@ CPFormViewSimpleList::CPFormViewSimpleList(CPFormView* form, CPFormViewItemsArra
 CPFormViewSimpleList::CPFormViewSimpleList(CPFormView* form, CPFormViewItemsArranger* container, ConstStringPtr title,
                                            std::int32_t itemID, const CPFormItemFrame& frame,
                                            std::uint32_t resizeFlags)
-    : CPListView(form != nullptr ? form->GetWindow() : nullptr, ParentPane(container), itemID, frame.left, frame.top,
-                 frame.width, frame.height, resizeFlags, this),
-      CPFormViewItem(form, container, itemID, kListKind) {
-    SetPlatformHeader(GetListController());
-    TakePane(this, nullptr);
+    : CPFormViewList(form, container, itemID, frame, resizeFlags) {
     AddColumn(kColumnId, true, static_cast<std::uint16_t>(frame.width), kColumnMinimum, kColumnMaximum, title,
               kColumnStyle);
     SetAlternatingRows(true);
-}
-
-CPFormViewSimpleList::~CPFormViewSimpleList() {
-    SetPlatformHeader(nullptr);
-}
-
-std::int16_t CPFormViewSimpleList::CountLines() {
-    return static_cast<std::int16_t>(GetLineCount());
-}
-
-void CPFormViewSimpleList::SetSelectionMode(std::int16_t mode) {
-    SetSingleSelection(mode == 1);
-}
-
-void CPFormViewSimpleList::DeselectAllLines() {
-    SelectAllLines(false);
-}
-
-void CPFormViewSimpleList::SelectAllLines() {
-    SelectAllLines(true);
-}
-
-bool CPFormViewSimpleList::GetNextSelectedLine(std::int32_t& line) {
-    std::int32_t next = line + 1;
-    if (!CPListView::GetNextSelectedLine(next))
-        return false;
-    line = next;
-    return true;
-}
-
-void CPFormViewSimpleList::CommandStatusChanged() {
-    CPListView::CommandStatusChanged();
-    if (mForm != nullptr && mForm->IsOpen())
-        ReportAction(form_item_event::kSelectionChanged);
 }
 
 // The text list.

@@ -1,6 +1,6 @@
 #pragma once
-// Lists in forms: a one-column list with its own header, and the one that keeps and shows its own
-// array of texts. A change of selection reaches the form as event 4 once the form is open, after
+// Lists in forms: a list with its own header, the one-column list, and the one that keeps and
+// shows its own array of texts. A change of selection reaches the form as event 4 once the form is open, after
 // the list's 'CMDN' 1.
 //
 // Lines count from 0, as the platform table counts rows; the text array itself counts from 1.
@@ -8,21 +8,21 @@
 #include "framework/dialogs/CPFormViewItem.h"
 #include "framework/foundation/core/CPBroadcaster.h"
 #include "framework/lists/CPListHeader.h"
-#include "framework/lists/CPListView.h"
+#include "framework/lists/CPListWithHeaderView.h"
 
 #include <cstdint>
 #include <memory>
 
-class CPFormViewSimpleList : public CPListHeader, public CPListView, public CPFormViewItem {
+// A list with its column header in one object: it is its own header and its own list view.
+class CPFormViewList : public CPListHeader, public CPListWithHeaderView, public CPFormViewItem {
 public:
-    // One visible column of the list's width with the title; rows on alternating backgrounds.
-    CPFormViewSimpleList(CPFormView* form, CPFormViewItemsArranger* container, ConstStringPtr title,
-                         std::int32_t itemID, std::int16_t left, std::int16_t top, std::int16_t width,
-                         std::int16_t height, std::uint32_t resizeFlags);
-    ~CPFormViewSimpleList() override;
+    // No columns yet.
+    CPFormViewList(CPFormView* form, CPFormViewItemsArranger* container, std::int32_t itemID, std::int16_t left,
+                   std::int16_t top, std::int16_t width, std::int16_t height, std::uint32_t resizeFlags);
+    ~CPFormViewList() override;
 
-    // The list is its own header and its own list view.
     CPListView* GetListView() override { return this; }
+    CPListHeader* GetHeader() override { return this; }
     CPPane* GetPane() override { return this; }
 
     virtual std::int16_t CountLines();
@@ -35,6 +35,19 @@ public:
     bool GetNextSelectedLine(std::int32_t& line) override;
     // 'CMDN' 1, then event 4 to an open form.
     void CommandStatusChanged() override;
+
+protected:
+    // The frame already resolved by the container.
+    CPFormViewList(CPFormView* form, CPFormViewItemsArranger* container, std::int32_t itemID,
+                   const CPFormItemFrame& frame, std::uint32_t resizeFlags);
+};
+
+class CPFormViewSimpleList : public CPFormViewList {
+public:
+    // One visible column of the list's width with the title; rows on alternating backgrounds.
+    CPFormViewSimpleList(CPFormView* form, CPFormViewItemsArranger* container, ConstStringPtr title,
+                         std::int32_t itemID, std::int16_t left, std::int16_t top, std::int16_t width,
+                         std::int16_t height, std::uint32_t resizeFlags);
 
 private:
     CPFormViewSimpleList(CPFormView* form, CPFormViewItemsArranger* container, ConstStringPtr title,
@@ -67,7 +80,7 @@ public:
     // false past the last entry, and when exact and the text is not there.
     virtual bool FindText(ConstStringPtr text, std::uint32_t& index, bool exact);
     // The entry of the 1-based line, whatever the column; empty past the entries.
-    virtual void GetCellText(std::int32_t line, std::int16_t column, StringPtr text);
+    void GetCellText(std::int32_t line, std::int16_t column, StringPtr text) override;
 
     // RemoveAllTexts.
     void Clear() override;

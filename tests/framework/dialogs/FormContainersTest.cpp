@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -310,6 +313,29 @@ TEST_F(FormListsTest, TextsAreKeptSortedFoundAndShown) {
     EXPECT_EQ(Bytes(text), "z");
     EXPECT_EQ(Texts(), (std::vector<std::string>{"z", "a", "B", "c"}));
     EXPECT_THROW(list->GetText(4, text), CPException);
+}
+
+// Notes the texts the list answers for the cells the table draws.
+class WatchedTextList : public CPFormViewSimpleTextList {
+public:
+    using CPFormViewSimpleTextList::CPFormViewSimpleTextList;
+    void GetCellText(std::int32_t line, std::int16_t column, StringPtr text) override {
+        CPFormViewSimpleTextList::GetCellText(line, column, text);
+        drawn[line] = Bytes(text);
+    }
+    std::map<std::int32_t, std::string> drawn;
+};
+
+TEST_F(FormContainersTest, TheTableDrawsATextListsRowsWithTheirTexts) {
+    auto* list = new WatchedTextList(&form, &form, P("Journaux"), 6, -10, -10, 300, 150, 0);
+    EXPECT_EQ(list->GetHeader(), static_cast<CPListHeader*>(list));
+    for (const char* text : {"Ventes", "Achats", "Banque"})
+        list->AddText(P(text), false);
+    host.Widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.Widget()));
+    testing_views::ProcessEvents();
+    EXPECT_EQ(list->drawn, (std::map<std::int32_t, std::string>{{1, "Ventes"}, {2, "Achats"}, {3, "Banque"}}));
+    testing_views::GrabToPng(host.Widget(), "form-text-list");
 }
 
 TEST_F(FormListsTest, RemovingAllTextsEmptiesTheArrayAndTheListOnce) {
