@@ -63,7 +63,9 @@ bool CPImExFieldChoice::AddColumn(ConstStringPtr name, bool flag) {
         if (row < 0)
             return false;
         if (flag) {
-            mUnused.DeleteRow(row);
+            // The empty column stays offered.
+            if (!IsEmptyColumn(name))
+                mUnused.DeleteRow(row);
             mUsed.AddRowText(name, false);
             return true;
         }

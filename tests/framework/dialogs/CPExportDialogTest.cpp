@@ -180,6 +180,8 @@ TEST_F(ExportDialogTest, AFormatRebuildsTheChoiceAndStopsAtAFieldNotOffered) {
         {"named and flagged fields move, the others are empty columns",
          "Column\tNote\tY\rColumn\rColumn\tDate\tN\rColumn\tDate\tY\r", true,
          {"Note", kEmpty, kEmpty, "Date"}, {kEmpty, "Montant"}},
+        {"the empty column named stays offered", "Column\t(colonne vide)\tY\rColumn\tDate\tY\r", true,
+         {kEmpty, "Date"}, {kEmpty, "Montant", "Note"}},
         {"a field not offered stops the reading", "Column\tMontant\tY\rColumn\tSolde\tY\rColumn\tNote\tY\r", false,
          {"Montant"}, {kEmpty, "Note", "Date"}},
     };
