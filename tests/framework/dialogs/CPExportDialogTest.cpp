@@ -5,6 +5,7 @@
 #include "framework/dialogs/CPExportDialog.h"
 
 #include "platform/views/DialogPort.h"
+#include "tests/framework/dialogs/DialogTesting.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/ViewTesting.h"
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+using dialog_testing::Rows;
 using testing_prompts::ScriptedPrompts;
 using testing_pstring::Bytes;
 using testing_pstring::P;
@@ -32,16 +34,6 @@ constexpr std::int16_t kPopUp = 14;
 constexpr std::int16_t kCheckBox = 15;
 
 const char* const kEmpty = "(colonne vide)";
-
-std::vector<std::string> Rows(CPDialogTextListItem& list) {
-    std::vector<std::string> rows;
-    for (std::int32_t row = 0; row < list.CountRows(); ++row) {
-        Str255 text;
-        list.GetRowText(row, text);
-        rows.push_back(Bytes(text));
-    }
-    return rows;
-}
 
 std::int32_t Selected(CPDialogListItem& list) {
     std::int32_t row = -1;

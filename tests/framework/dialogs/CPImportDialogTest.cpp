@@ -7,6 +7,7 @@
 #include "framework/foundation/io/CPFormattedStream.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/views/DialogPort.h"
+#include "tests/framework/dialogs/DialogTesting.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/StreamTesting.h"
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+using dialog_testing::Rows;
 using testing_prompts::ScriptedPrompts;
 using testing_pstring::Bytes;
 using testing_pstring::P;
@@ -35,16 +37,6 @@ const std::string kFile =
     "Date\tLibell\x8E\tMontant\r"
     "01/02/24\tLoyer\t-500\r"
     "03/02/24\t\t20\r";
-
-std::vector<std::string> Rows(CPDialogTextListItem& list) {
-    std::vector<std::string> rows;
-    for (std::int32_t row = 0; row < list.CountRows(); ++row) {
-        Str255 text;
-        list.GetRowText(row, text);
-        rows.push_back(Bytes(text));
-    }
-    return rows;
-}
 
 // Records which of "<<", "<", ">", ">>" were enabled at each wait.
 class BrowsingDialog : public CPImportDialog {
