@@ -160,7 +160,17 @@ TEST_F(FormatTest, LoadingTakesTheChosenFileAndItsName) {
     EXPECT_EQ(dialog.columns, (std::vector<Column>{{"Nom", true}}));
     EXPECT_EQ(Title(), "taux.txt");
     ASSERT_FALSE(prompts.Shown().empty());
-    EXPECT_EQ(prompts.Shown().back().kind, testing_prompts::PromptKind::OpenFile);
+    ASSERT_EQ(prompts.Shown().back().kind, testing_prompts::PromptKind::OpenFile);
+
+    // The chooser offers text files, by their extension or for having none.
+    const platform::FileFilter filter = prompts.Shown().back().filter;
+    ASSERT_TRUE(filter);
+    for (const char* name : {"sans", "liste.csv", "document.pdf"})
+        testing_files::WriteFileText(folder / name, "x");
+    EXPECT_TRUE(filter(path));
+    EXPECT_TRUE(filter(folder / "sans"));
+    EXPECT_TRUE(filter(folder / "liste.csv"));
+    EXPECT_FALSE(filter(folder / "document.pdf"));
 }
 
 TEST_F(FormatTest, AFileThatCannotBeLoadedIsReportedAndChangesNothing) {
