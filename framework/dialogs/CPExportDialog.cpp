@@ -32,17 +32,6 @@ bool IsEmptyColumn(ConstStringPtr text) {
     return imex_dialog::SameText(text, imex_dialog::EmptyColumnText());
 }
 
-// The first row whose text is exactly `text`, -1 when none.
-std::int32_t FindExactRow(CPDialogTextListItem& list, ConstStringPtr text) {
-    for (std::int32_t row = 0; row < list.CountRows(); ++row) {
-        Str255 shown;
-        list.GetRowText(row, shown);
-        if (imex_dialog::SameText(shown, text))
-            return row;
-    }
-    return -1;
-}
-
 // The row a button acts on, -1 when nothing is selected.
 std::int32_t SelectedRow(const CPDialogListItem& list) {
     std::int32_t row = -1;
@@ -60,7 +49,7 @@ std::int16_t CPImExChoiceDialog::CountColumns() {
 bool CPImExChoiceDialog::AddColumn(std::int16_t, ConstStringPtr name, bool flag) {
     CPDialogTextListItem& unused = UnusedRows();
     if (name[0] != 0) {
-        const std::int32_t row = FindExactRow(unused, name);
+        const std::int32_t row = imex_dialog::FindExactRow(unused, name);
         if (row < 0)
             return false;
         if (flag) {

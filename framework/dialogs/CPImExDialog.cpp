@@ -1,6 +1,7 @@
 #include "framework/dialogs/CPImExDialog.h"
 
 #include "framework/dialogs/CPDialogItem.h"
+#include "framework/dialogs/CPDialogListItem.h"
 #include "framework/dialogs/QLRCocoaDialogs.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPMemory.h"
@@ -114,6 +115,16 @@ ConstStringPtr EmptyColumnText() {
 
 bool SameText(ConstStringPtr a, ConstStringPtr b) {
     return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
+}
+
+std::int32_t FindExactRow(CPDialogTextListItem& list, ConstStringPtr text) {
+    for (std::int32_t row = 0; row < list.CountRows(); ++row) {
+        Str255 shown;
+        list.GetRowText(row, shown);
+        if (SameText(shown, text))
+            return row;
+    }
+    return -1;
 }
 
 }  // namespace imex_dialog

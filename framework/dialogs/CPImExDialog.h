@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+class CPDialogTextListItem;
+
 class CPImExDialog : public CPDialog {
 public:
     // Default item 1, cancel item 2, names in the first line; without a name the definition's
@@ -72,4 +74,6 @@ namespace imex_dialog {
 // "(colonne vide)": an empty value or an empty column.
 ConstStringPtr EmptyColumnText();
 bool SameText(ConstStringPtr a, ConstStringPtr b);
+// The first row whose text is exactly `text`, -1 when none.
+std::int32_t FindExactRow(CPDialogTextListItem& list, ConstStringPtr text);
 }  // namespace imex_dialog

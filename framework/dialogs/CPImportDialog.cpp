@@ -39,17 +39,6 @@ struct ShowRecordContext {
     CPImportDialog* dialog;
 };
 
-// The first row whose text is exactly `text`, -1 when none.
-std::int32_t FindExactRow(CPDialogTextListItem& list, ConstStringPtr text) {
-    for (std::int32_t row = 0; row < list.CountRows(); ++row) {
-        Str255 shown;
-        list.GetRowText(row, shown);
-        if (imex_dialog::SameText(shown, text))
-            return row;
-    }
-    return -1;
-}
-
 bool IsRowEmpty(CPDialogTextListItem& list, std::int32_t row) {
     Str255 text;
     list.GetRowText(row, text);
@@ -158,7 +147,7 @@ void CPImportDialog::GetColumn(std::int16_t n, StringPtr name, bool& flag) {
 }
 
 bool CPImportDialog::FindColumn(ConstStringPtr name, std::int16_t& n, bool& flag) {
-    const std::int32_t row = FindExactRow(mFieldList, name);
+    const std::int32_t row = imex_dialog::FindExactRow(mFieldList, name);
     if (row < 0)
         return false;
     n = static_cast<std::int16_t>(row + 1);
@@ -197,7 +186,7 @@ void CPImportDialog::SetColumnCount(std::int16_t n) {
 
 void CPImportDialog::LinkField(ConstStringPtr name, bool link) {
     if (link) {
-        const std::int32_t row = FindExactRow(mDataList, name);
+        const std::int32_t row = imex_dialog::FindExactRow(mDataList, name);
         if (row < 0)
             return;
         // A name in a column past the rows asked for would otherwise be lost.
@@ -211,9 +200,9 @@ void CPImportDialog::LinkField(ConstStringPtr name, bool link) {
         SetNamesInFirstLine(true);
         return;
     }
-    if (FindExactRow(mFieldList, name) >= 0)
+    if (imex_dialog::FindExactRow(mFieldList, name) >= 0)
         return;
-    const std::int32_t empty = FindExactRow(mFieldList, CPPString());
+    const std::int32_t empty = imex_dialog::FindExactRow(mFieldList, CPPString());
     if (empty >= 0) {
         mFieldList.SetRowText(empty, name);
         mLinkList.SetRowText(empty, CPPString());

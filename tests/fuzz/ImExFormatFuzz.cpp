@@ -5,6 +5,7 @@
 #include "framework/dialogs/CPExportDialog.h"
 #include "framework/dialogs/CPImportDialog.h"
 #include "framework/foundation/core/CPException.h"
+#include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/text/CPPString.h"
 
 #include <cstdint>
