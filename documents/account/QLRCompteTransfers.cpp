@@ -604,7 +604,7 @@ bool QLRCompte::PostDeletionEventIfClosed(const CPFileSpec& destination, const O
 }
 
 std::unique_ptr<CPImExStructure> QLRCompte::MakeVirementColumns(CPDataStructure& descriptor) {
-    return std::make_unique<CPImExStructure>(&descriptor, 1);
+    return std::make_unique<CPImExStructure>(&descriptor, true);
 }
 
 bool QLRCompte::WriteVirementEvent(std::int32_t, Operation& operation, bool negate, CPStream& stream) {

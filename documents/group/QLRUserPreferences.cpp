@@ -142,7 +142,7 @@ bool ImportDefaultListFile(QLRContainerServices* application, std::int16_t kind,
     CPFileStream stream = CPFileStream::FromFileSpec(file);
     stream.Open(CPFileStream::kRead);
     CPTabCrStream records(stream, false);
-    CPImExStructure columns(&descriptor, 0);
+    CPImExStructure columns(&descriptor, false);
     set.ImportFromStream(records, descriptor, columns, false, false);
     return true;
 }

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool byPosition = (options & 0x40) != 0;
 
     fuzz_records::Fiches fiches(byPosition);
-    CPImExStructure columns(&fiches.structure, titleLine ? 1 : 0);
+    CPImExStructure columns(&fiches.structure, titleLine);
     CPPtrStream bytes(static_cast<const void*>(data + 1), static_cast<std::uint32_t>(size - 1));
     std::unique_ptr<CPFormattedStream> text;
     switch (options & 0x03) {

@@ -1,8 +1,8 @@
 #pragma once
-// The columns of a text import or export: which field of a data structure each column carries
-// (by the field's display name) and whether an import takes it. The base form's columns are the
-// structure's fields in order, every one imported; forms built from the user's choice of columns
-// override the four questions.
+// The columns of a text import or export: how many there are, the field each carries (by the
+// field's display name), whether a column is in use and whether the text's first line holds the
+// column names. The base form's columns are a data structure's fields in order; the form over an
+// import, export or print-layout dialog answers from the user's choice.
 
 #include "framework/foundation/text/CPTypes.h"
 
@@ -12,25 +12,27 @@ class CPDataStructure;
 
 class CPImExStructure {
 public:
-    // `kind`: the number of title lines at the top of the text, 0 or 1.
-    CPImExStructure(CPDataStructure* descriptor, std::int16_t kind);
+    // No data structure, no column.
+    explicit CPImExStructure(bool namesInFirstLine);
+    // As many columns as the structure has fields.
+    CPImExStructure(CPDataStructure* descriptor, bool namesInFirstLine);
+    CPImExStructure(CPDataStructure* descriptor, std::int16_t count, bool namesInFirstLine);
     virtual ~CPImExStructure() = default;
 
-    virtual std::int16_t GetKind();
+    virtual bool HasNamesInFirstLine();
     virtual std::int16_t CountFields();
-    // The field name of a column (1-based) and whether it is imported; false when there is no
-    // such column. A place with no field has an empty name.
-    virtual bool GetFieldName(std::int16_t column, StringPtr name, bool& imported);
-    // The first column that carries the field of that name, and its flag; false when none does.
-    virtual bool FindField(ConstStringPtr name, std::int16_t& column, bool& imported);
+    // The field name of a column (1-based) and whether it is in use; false when there is no such
+    // column. A place with no field has an empty name.
+    virtual bool GetFieldName(std::int16_t column, StringPtr name, bool& inUse);
+    // The column that carries the field of that name, and whether it is in use; false when none
+    // does.
+    virtual bool FindField(ConstStringPtr name, std::int16_t& column, bool& inUse);
 
 protected:
-    // For forms that describe their columns themselves.
-    explicit CPImExStructure(std::int16_t kind) : CPImExStructure(nullptr, kind) {}
-
     CPDataStructure* GetDescriptor() const { return mDescriptor; }
 
 private:
     CPDataStructure* mDescriptor;  // not owned
-    std::int16_t mKind;
+    std::int16_t mCount;
+    bool mNamesInFirstLine;
 };

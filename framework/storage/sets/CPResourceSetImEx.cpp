@@ -52,7 +52,7 @@ std::int32_t Percent(std::int64_t done, std::int64_t total) {
 }
 
 std::int16_t TitleLines(CPImExStructure& columns) {
-    return columns.GetKind() != 0 ? 1 : 0;
+    return columns.HasNamesInFirstLine() ? 1 : 0;
 }
 
 // The start of every line, in one pass over the text: going to each line from the top would read

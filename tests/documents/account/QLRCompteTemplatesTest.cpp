@@ -90,7 +90,7 @@ TEST_F(TemplatesTest, AnAutomaticOperationsAmountIsItsFormulaSignedByItsDirectio
 // Columns named by the test.
 class NamedColumns : public CPImExStructure {
 public:
-    explicit NamedColumns(std::vector<std::string> names) : CPImExStructure(nullptr, 0), mNames(std::move(names)) {}
+    explicit NamedColumns(std::vector<std::string> names) : CPImExStructure(false), mNames(std::move(names)) {}
     std::int16_t CountFields() override { return static_cast<std::int16_t>(mNames.size()); }
     bool GetFieldName(std::int16_t column, StringPtr name, bool& imported) override {
         if (column < 1 || column > CountFields())

@@ -289,7 +289,7 @@ public:
 
 protected:
     std::unique_ptr<CPImExStructure> MakeVirementColumns(CPDataStructure& descriptor) override {
-        return std::make_unique<UnknownThirdColumn>(&descriptor, 1);
+        return std::make_unique<UnknownThirdColumn>(&descriptor, true);
     }
 };
 

@@ -3,8 +3,10 @@
 // loop that runs a dialog until an action ends it.
 
 #include "framework/dialogs/CPDialog.h"
+#include "framework/dialogs/CPDialogListItem.h"
 #include "framework/dialogs/QLRCocoaDialogs.h"
 
+#include <string>
 #include <vector>
 
 namespace dialog_testing {
@@ -41,6 +43,17 @@ inline std::int16_t RunDialog(CPDialog& dialog) {
 inline Rect PlatformRect(const CPDialog& dialog, std::int16_t index) {
     const platform::ShortRect r = platform::UnpackClassicRect(dialog.GetPlatformItem(index)->GetRect());
     return Rect{r.top, r.left, r.bottom, r.right};
+}
+
+// The texts of a list's rows, in order.
+inline std::vector<std::string> Rows(CPDialogTextListItem& list) {
+    std::vector<std::string> rows;
+    for (std::int32_t row = 0; row < list.CountRows(); ++row) {
+        Str255 text;
+        list.GetRowText(row, text);
+        rows.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+    }
+    return rows;
 }
 
 }  // namespace dialog_testing

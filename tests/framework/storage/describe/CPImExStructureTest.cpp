@@ -14,31 +14,31 @@ using testing_pstring::P;
 
 namespace {
 
-TEST(DescriptorOrderedColumns, AreTheStructuresFieldsInOrderEveryOneImported) {
+TEST(DescriptorOrderedColumns, AreTheStructuresFieldsInOrderEveryOneInUse) {
     FicheStructure descriptor;
-    CPImExStructure columns(&descriptor, 1);
-    EXPECT_EQ(columns.GetKind(), 1);
+    CPImExStructure columns(&descriptor, true);
+    EXPECT_TRUE(columns.HasNamesInFirstLine());
     ASSERT_EQ(columns.CountFields(), kFicheFieldCount);
     for (std::int16_t column = 1; column <= kFicheFieldCount; ++column) {
         Str255 name;
-        bool imported = false;
-        ASSERT_TRUE(columns.GetFieldName(column, name, imported));
+        bool inUse = false;
+        ASSERT_TRUE(columns.GetFieldName(column, name, inUse));
         EXPECT_EQ(Bytes(name), kFicheNames[column - 1]);
-        EXPECT_TRUE(imported);
+        EXPECT_TRUE(inUse);
     }
     for (const std::int16_t outside : {0, kFicheFieldCount + 1}) {
         Str255 name;
-        bool imported = true;
-        EXPECT_FALSE(columns.GetFieldName(outside, name, imported));
+        bool inUse = true;
+        EXPECT_FALSE(columns.GetFieldName(outside, name, inUse));
         EXPECT_EQ(name[0], 0);
-        EXPECT_FALSE(imported);
+        EXPECT_FALSE(inUse) << "beyond the count a column is not in use";
     }
 }
 
 TEST(DescriptorOrderedColumns, FindAFieldByItsExactNameOnly) {
     FicheStructure descriptor;
-    CPImExStructure columns(&descriptor, 0);
-    EXPECT_EQ(columns.GetKind(), 0);
+    CPImExStructure columns(&descriptor, false);
+    EXPECT_FALSE(columns.HasNamesInFirstLine());
     struct Case {
         std::string name;
         std::int16_t column;  // 0: not found
@@ -47,13 +47,40 @@ TEST(DescriptorOrderedColumns, FindAFieldByItsExactNameOnly) {
     const Case cases[] = {{"Montant", kMontant}, {"Mois", kMois}, {"montant", 0}, {"", 0}, {"Rien", 0}};
     for (const Case& c : cases) {
         std::int16_t column = -1;
-        bool imported = false;
-        EXPECT_EQ(columns.FindField(P(c.name), column, imported), c.column != 0) << c.name;
+        bool inUse = false;
+        EXPECT_EQ(columns.FindField(P(c.name), column, inUse), c.column != 0) << c.name;
         if (c.column != 0) {
             EXPECT_EQ(column, c.column);
-            EXPECT_TRUE(imported);
+            EXPECT_TRUE(inUse);
         }
     }
+}
+
+TEST(DescriptorOrderedColumns, AGivenCountLimitsTheColumnsInUse) {
+    FicheStructure descriptor;
+    CPImExStructure columns(&descriptor, 2, true);
+    EXPECT_EQ(columns.CountFields(), 2);
+    Str255 name;
+    bool inUse = true;
+    EXPECT_FALSE(columns.GetFieldName(3, name, inUse));
+    EXPECT_FALSE(inUse);
+    std::int16_t column = 0;
+    ASSERT_TRUE(columns.FindField(P(kFicheNames[kMontant - 1]), column, inUse));
+    EXPECT_EQ(column, kMontant);
+    EXPECT_EQ(inUse, kMontant <= 2) << "a field past the count is found, not in use";
+}
+
+TEST(DescriptorOrderedColumns, WithoutADataStructureThereIsNoField) {
+    CPImExStructure columns(true);
+    EXPECT_TRUE(columns.HasNamesInFirstLine());
+    EXPECT_EQ(columns.CountFields(), 0);
+    std::int16_t column = -1;
+    bool inUse = false;
+    EXPECT_FALSE(columns.FindField(P("Montant"), column, inUse));
+    EXPECT_EQ(column, -1);
+    Str255 name;
+    EXPECT_FALSE(columns.GetFieldName(1, name, inUse));
+    EXPECT_FALSE(inUse);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ public:
         bool imported = true;
     };
 
-    ChosenColumns(std::int16_t kind, std::vector<Column> columns) : CPImExStructure(kind), mColumns(std::move(columns)) {}
+    ChosenColumns(std::int16_t kind, std::vector<Column> columns) : CPImExStructure(kind != 0), mColumns(std::move(columns)) {}
 
     std::int16_t CountFields() override { return static_cast<std::int16_t>(mColumns.size()); }
     bool GetFieldName(std::int16_t column, StringPtr name, bool& imported) override {
@@ -444,7 +444,7 @@ TEST_F(WideRoundTripTest, TabAndCsvTextRoundTripEveryRecordThroughTheStructure) 
             CPPString name = P(names[i]);
             source.Add(static_cast<std::int16_t>(200 + i), name, FilledWideRecord(static_cast<int>(i) + 1));
         }
-        CPImExStructure sourceColumns(&sourceStructure, 1);
+        CPImExStructure sourceColumns(&sourceStructure, true);
         CPHandleStream bytes(true, true);
         std::unique_ptr<CPFormattedStream> writer = kind.make(bytes);
         source.ExportAll(*writer, sourceStructure, sourceColumns);
@@ -452,7 +452,7 @@ TEST_F(WideRoundTripTest, TabAndCsvTextRoundTripEveryRecordThroughTheStructure) 
         EncodedStorage copyStorage(CPDataEncoding::Native());
         CPResourceSet_T<WideRecord> copy(&copyStorage, FourCC("WIDE"));
         WideStructure copyStructure(&copy);
-        CPImExStructure copyColumns(&copyStructure, 1);
+        CPImExStructure copyColumns(&copyStructure, true);
         std::unique_ptr<CPFormattedStream> reader = kind.make(bytes);
         copy.ImportFromStream(*reader, copyStructure, copyColumns, false, false);
 
