@@ -1,10 +1,14 @@
 #include "framework/lists/CPDataViewerStructureProvider.h"
 
+#include "framework/dialogs/CPExportDialog.h"
+#include "framework/dialogs/CPImportDialog.h"
 #include "framework/foundation/core/CPCommandHandler.h"
+#include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPExceptionReport.h"
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/io/CPFileStream.h"
 #include "framework/foundation/io/CPFormattedStream.h"
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/CPPString.h"
@@ -18,9 +22,21 @@ namespace {
 
 constexpr OSType kTextType = FourCC("TEXT");
 
-// String list 270: "Fichier de ^1 à importer :".
+// String list 270: "Fichier de ^1 à importer :", "Fichier d'exportation ?".
 constexpr std::int16_t kPromptList = 270;
 constexpr std::int16_t kImportPrompt = 5;
+constexpr std::int16_t kExportPrompt = 17;
+// String list 259: "Format d'exportation", "Format de copie", "Copier".
+constexpr std::int16_t kDialogList = 259;
+constexpr std::int16_t kExportTitle = 1;
+constexpr std::int16_t kCopyTitle = 3;
+constexpr std::int16_t kCopyButton = 4;
+// String list 258: "Nombre de colonnes du fichiers de données non constant !", "Aucune colonne de
+// données dans le fichier à importer !".
+constexpr std::int16_t kColumnsDiffer = 16;
+constexpr std::int16_t kNoColumns = 17;
+
+constexpr OSType kTextCreator = FourCC("ttxt");
 
 // Column styles: the list header's alignment bits.
 constexpr std::uint16_t kLeft = 0;
@@ -206,15 +222,92 @@ void CPDataViewerStructureProvider::ImportRecords(CPStream&, OSType, CPImExStruc
 
 void CPDataViewerStructureProvider::ExportRecords(const CPRecordIndexes&, OSType, CPImExStructure&, CPStream&) {}
 
-// Waiting for the dialogs.
-void CPDataViewerStructureProvider::ExportToFile(const CPRecordIndexes&) {}
+void CPDataViewerStructureProvider::ExportToFile(const CPRecordIndexes& indexes) {
+    CPExportDialog dialog(CPPString::FromStringList(kDialogList, kExportTitle));
+    OfferFields(dialog);
+    if (!dialog.Run())
+        return;
+    Str255 name;
+    CPFileSpec file;
+    bool replace = false;
+    if (!ChooseSaveFile(CPPString::FromStringList(kPromptList, kExportPrompt), GetName(name), nullptr, kTextType, file,
+                        replace, 0))
+        return;
+    CPFileStream stream = CPFileStream::FromFileSpec(file);
+    // The chooser had the user confirm the replacement.
+    if (stream.Exists())
+        stream.Delete();
+    stream.Create(kTextCreator, kTextType, false, false);
+    stream.Open(CPFileStream::kWrite);
+    stream.SetPosition(0, CPStream::kFromStart);
+    CPImExDlgStructure columns(&dialog);
+    ExportRecords(indexes, kTextType, columns, stream);
+}
 
-void CPDataViewerStructureProvider::Import(CPStream&, OSType) {}
+void CPDataViewerStructureProvider::Import(CPStream& stream, OSType fileType) {
+    if (fileType != kTextType || mDataStructure == nullptr)
+        return;
+    CPTabCrStream text(stream, true);
+    CPImportDialog dialog;
+    CPImExDlgStructure columns(&dialog);
+
+    // An empty text counts one empty record: it has none.
+    text.SetPosition(0, CPStream::kFromStart);
+    const std::int32_t records = text.GetSize() > 0 ? text.CountRecords(true) : 0;
+    bool atEnd = false;
+    const std::int32_t fields = text.CountFieldsInRecord(true, atEnd);
+    if (records == 0) {
+        ShowWarningAlertRes(cp_error_text::kList, kNoColumns);
+        return;
+    }
+    for (std::int32_t record = 1; record <= records; ++record) {
+        if (fields == 0 || text.CountFieldsInRecord(false, atEnd) != fields) {
+            ShowWarningAlertRes(cp_error_text::kList, kColumnsDiffer);
+            return;
+        }
+    }
+    if (!text.GoToRecord(1)) {
+        ShowWarningAlertRes(cp_error_text::kList, kNoColumns);
+        return;
+    }
+
+    dialog.ImportRecord(1, text);
+    const std::int16_t count = mDataStructure->GetFieldCount();
+    dialog.SetColumnCount(count);
+    for (const bool link : {true, false}) {
+        for (std::int16_t n = 1; n <= count; ++n) {
+            Str255 name;
+            mDataStructure->GetFieldName(n, name);
+            dialog.LinkField(name, link);
+        }
+    }
+    dialog.BalanceLists();
+    if (dialog.ImportRecords(records, text))
+        ImportRecords(stream, kTextType, columns);
+}
 
 void CPDataViewerStructureProvider::CopyWithFormat(const CPRecordIndexes& indexes, std::int32_t, CPStream& stream) {
     RunCopyFormat(indexes, stream);
 }
 
-bool CPDataViewerStructureProvider::RunCopyFormat(const CPRecordIndexes&, CPStream&) {
-    return false;
+bool CPDataViewerStructureProvider::RunCopyFormat(const CPRecordIndexes& indexes, CPStream& stream) {
+    CPExportDialog dialog(CPPString::FromStringList(kDialogList, kCopyTitle));
+    OfferFields(dialog);
+    dialog.SetNamesInFirstLineFixed(false);
+    dialog.SetOkButtonTitle(CPPString::FromStringList(kDialogList, kCopyButton));
+    if (!dialog.Run())
+        return false;
+    CPImExDlgStructure columns(&dialog);
+    ExportRecords(indexes, kTextType, columns, stream);
+    return true;
+}
+
+void CPDataViewerStructureProvider::OfferFields(CPExportDialog& dialog) {
+    if (mDataStructure == nullptr)
+        return;
+    for (std::int16_t n = 1; n <= mDataStructure->GetFieldCount(); ++n) {
+        Str255 name;
+        mDataStructure->GetFieldName(n, name);
+        dialog.GetUsedList()->AddRowText(name, false);
+    }
 }

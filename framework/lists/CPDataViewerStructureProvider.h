@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CPDataStructure;
+class CPExportDialog;
 class CPImExStructure;
 
 class CPDataViewerStructureProvider : public CPDataViewerDataProvider {
@@ -63,6 +64,8 @@ private:
     // The copy format dialog over the fields; when confirmed, the records in its columns into the
     // stream. False when cancelled.
     bool RunCopyFormat(const CPRecordIndexes& indexes, CPStream& stream);
+    // Every field's name, in order, as a chosen column.
+    void OfferFields(CPExportDialog& dialog);
 
     CPDataStructure* mDataStructure;  // not owned
     std::int32_t mContext;

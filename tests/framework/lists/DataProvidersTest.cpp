@@ -9,6 +9,7 @@
 #include "framework/storage/store/CocoaResourceStorage.h"
 #include "platform/input/KeyModifiers.h"
 #include "platform/time/Timer.h"
+#include "platform/views/PlatformWindow.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/RecordingContext.h"
 #include "tests/testing/ResourceSetDoubles.h"
@@ -30,6 +31,14 @@ using testing_pstring::Bytes;
 using testing_pstring::P;
 
 constexpr OSType kText = FourCC("TEXT");
+// The import dialog and its items.
+constexpr int kImportDialog = 961;
+constexpr std::int16_t kImportNamesLine = 9;
+constexpr std::int16_t kLinkList = 10;
+// The export dialog and its items.
+constexpr int kExportDialog = 960;
+constexpr std::int16_t kUsedList = 10;
+constexpr std::int16_t kExportNamesLine = 15;
 // "Impossible de supprimer ^1 !" and the other alerts end with a non-breaking space before "!".
 const std::string kNbsp = "\xC2\xA0";
 
@@ -522,6 +531,90 @@ TEST_F(RecordsTextTest, AFailedReadIsReportedAndKeepsTheRecordsAlreadyAdded) {
         Read("Loyer\t1\t10\rEssence\t2\t20\rVerrou\t3\t30\r");
         EXPECT_EQ(Records(targetSet, targetStructure), std::vector<std::string>{"Loyer|1|10"});
     }
+}
+
+TEST_F(RecordsTextTest, AnotherColumnCountOrTheOptionKeyGoesThroughTheImportDialog) {
+    // Cancelled: nothing is read.
+    prompts.ExpectDialog(kImportDialog).PressEscape();
+    Read("Loyer\t1\rEssence\t2\r");
+    EXPECT_EQ(targetSet.CountResources(), 0);
+    modifiers = platform::key_modifier::kOption;
+    prompts.ExpectDialog(kImportDialog).PressEscape();
+    Read("Loyer\t1\t10\r");
+    EXPECT_EQ(targetSet.CountResources(), 0);
+    modifiers = 0;
+
+    // The user links the two columns to the first two fields and says the first line is a record.
+    prompts.ExpectDialog(kImportDialog)
+        .DoubleClickRow(kLinkList, 0)
+        .DoubleClickRow(kLinkList, 1)
+        .Click(kImportNamesLine)
+        .Click(1);
+    Read("Loyer\t1\rEssence\t2\r");
+    EXPECT_EQ(Records(targetSet, targetStructure), (std::vector<std::string>{"Loyer|1|0", "Essence|2|0"}));
+}
+
+TEST_F(RecordsTextTest, ATextWithoutConstantColumnsOrWithoutRecordsImportsNothing) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string alert;
+    };
+    const Case cases[] = {
+        {"a shorter line", "Loyer\t1\rEssence\t2\t20\rSant\x8E\t3\r",
+         "Nombre de colonnes du fichiers de donn\xC3\xA9" "es non constant" + kNbsp + "!"},
+        {"a longer line", "Loyer\t1\t10\t100\rEssence\t2\t20\r",
+         "Nombre de colonnes du fichiers de donn\xC3\xA9" "es non constant" + kNbsp + "!"},
+        {"empty", "", "Aucune colonne de donn\xC3\xA9" "es dans le fichier \xC3\xA0 importer" + kNbsp + "!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.ExpectDialog(kImportDialog).ExpectAlert(c.alert);
+        Read(c.text);
+        EXPECT_EQ(targetSet.CountResources(), 0);
+    }
+}
+
+TEST_F(RecordsTextTest, WithTheOptionKeyTheCopyFormatChoosesTheColumns) {
+    CPDataViewerResourceProvider source(&set, &structure);
+    CPRecordIndexes indexes;
+    indexes.AddItem(1u);
+    indexes.AddItem(2u);
+    modifiers = platform::key_modifier::kOption;
+    CopyTextToClipboard(kText, "old", 3);
+
+    const auto looksLikeTheCopyFormat = [](platform::DialogPort& panel) {
+        Str255 text;
+        panel.DialogPanel()->GetTitle(text);
+        EXPECT_EQ(Bytes(text), "Format de copie");
+        panel.GetDialogItemAtIndex(1)->GetTitle(text);
+        EXPECT_EQ(Bytes(text), "Copier");
+        EXPECT_FALSE(panel.GetDialogItemAtIndex(kExportNamesLine)->IsEnabled());
+        EXPECT_EQ(panel.GetDialogItemAtIndex(kExportNamesLine)->GetValue(), 0);
+    };
+    prompts.ExpectDialog(kExportDialog).Look(looksLikeTheCopyFormat).PressEscape();
+    source.Copy(indexes);
+    Handle copied = nullptr;
+    ASSERT_TRUE(PasteTextFromClipboard(kText, copied));
+    EXPECT_EQ(testing_stream::Content(copied), "old");
+    platform::DisposeHandle(copied);
+
+    // "Code" given back: the names and quantities.
+    prompts.ExpectDialog(kExportDialog).DoubleClickRow(kUsedList, 1).Click(1);
+    source.Copy(indexes);
+    ASSERT_TRUE(PasteTextFromClipboard(kText, copied));
+    EXPECT_EQ(testing_stream::Content(copied), "Loyer\t10\rEssence\t20\r");
+    platform::DisposeHandle(copied);
+
+    // The same dialog for a caller's stream, whatever the keys; the clipboard stays.
+    modifiers = 0;
+    prompts.ExpectDialog(kExportDialog).Look(looksLikeTheCopyFormat).Click(1);
+    CPHandleStream stream(true, true);
+    source.CopyWithFormat(indexes, 0, stream);
+    EXPECT_EQ(testing_stream::Content(stream), "Loyer\t1\t10\rEssence\t2\t20\r");
+    ASSERT_TRUE(PasteTextFromClipboard(kText, copied));
+    EXPECT_EQ(testing_stream::Content(copied), "Loyer\t10\rEssence\t20\r");
+    platform::DisposeHandle(copied);
 }
 
 }  // namespace
