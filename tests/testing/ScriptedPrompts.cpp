@@ -174,6 +174,10 @@ private:
             return 1;
         if (action.kind == Kind::Escape)
             return 2;
+        if (action.kind == Kind::Look) {
+            action.look(*this);
+            return std::nullopt;
+        }
         const auto index = static_cast<std::int16_t>(action.item);
         platform::CocoaDialogItem* item = mPanel.GetDialogItemAtIndex(index);
         if (item == nullptr) {
@@ -235,6 +239,7 @@ private:
             return index;
         case Kind::Return:
         case Kind::Escape:
+        case Kind::Look:
             break;
         }
         return index;
@@ -513,6 +518,10 @@ ScriptedPrompts& ScriptedPrompts::ChooseTab(int item, int tab) {
 ScriptedPrompts& ScriptedPrompts::PressReturn() { return ExpectAction({.kind = DialogAction::Kind::Return}); }
 
 ScriptedPrompts& ScriptedPrompts::PressEscape() { return ExpectAction({.kind = DialogAction::Kind::Escape}); }
+
+ScriptedPrompts& ScriptedPrompts::Look(std::function<void(platform::DialogPort&)> look) {
+    return ExpectAction({.kind = DialogAction::Kind::Look, .look = std::move(look)});
+}
 
 DialogAction ScriptedPrompts::NextDialogAction(int dialogID) {
     if (mScript.empty() || mScript.front().kind != PromptKind::DialogAction) {

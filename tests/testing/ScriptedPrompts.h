@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,13 +20,14 @@ enum class PromptKind { Alert, Text, Password, OpenFile, SaveFile, Folder, Recor
 
 // One thing the user does in a dialog; each ends one wait of the dialog.
 struct DialogAction {
-    enum class Kind { Click, Type, Key, ChooseEntry, SelectRow, DoubleClickRow, ToggleMark, ChooseTab, Return, Escape };
+    enum class Kind { Click, Type, Key, ChooseEntry, SelectRow, DoubleClickRow, ToggleMark, ChooseTab, Return, Escape, Look };
     Kind kind = Kind::Click;
     int item = 0;
     std::string text{};          // Type: UTF-8
     unsigned char key = 0;       // Key: Mac Roman
     std::uint16_t modifiers = 0; // Key
     int value = 0;               // ChooseEntry: 1-based entry; rows 0-based; ChooseTab: 1-based tab
+    std::function<void(platform::DialogPort&)> look{};  // Look
 };
 
 // What a question showed (UTF-8).
@@ -86,6 +88,8 @@ public:
     ScriptedPrompts& ChooseTab(int item, int tab);
     ScriptedPrompts& PressReturn();
     ScriptedPrompts& PressEscape();
+    // The test looks at the panel as it stands; the wait goes on with the next action.
+    ScriptedPrompts& Look(std::function<void(platform::DialogPort&)> look);
 
     // The next action on a dialog; a wait with none left fails the test (and throws, so that no
     // dialog loop waits for ever).

@@ -1,0 +1,313 @@
+#include "framework/lists/CPDataViewerStructureProvider.h"
+
+#include "framework/dialogs/CPExportDialog.h"
+#include "framework/dialogs/CPImportDialog.h"
+#include "framework/foundation/core/CPCommandHandler.h"
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/core/CPExceptionReport.h"
+#include "framework/foundation/core/CPMemory.h"
+#include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/io/CPFileStream.h"
+#include "framework/foundation/io/CPFormattedStream.h"
+#include "framework/foundation/io/CPMemoryStream.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/lists/CPClipboard.h"
+#include "framework/storage/describe/CPDataStructure.h"
+#include "framework/storage/describe/CPImExStructure.h"
+
+#include "platform/input/KeyModifiers.h"
+
+namespace {
+
+constexpr OSType kTextType = FourCC("TEXT");
+
+// String list 270: "Fichier de ^1 à importer :", "Fichier d'exportation ?".
+constexpr std::int16_t kPromptList = 270;
+constexpr std::int16_t kImportPrompt = 5;
+constexpr std::int16_t kExportPrompt = 17;
+// String list 259: "Format d'exportation", "Format de copie", "Copier".
+constexpr std::int16_t kDialogList = 259;
+constexpr std::int16_t kExportTitle = 1;
+constexpr std::int16_t kCopyTitle = 3;
+constexpr std::int16_t kCopyButton = 4;
+// String list 258: "Nombre de colonnes du fichiers de données non constant !", "Aucune colonne de
+// données dans le fichier à importer !".
+constexpr std::int16_t kColumnsDiffer = 16;
+constexpr std::int16_t kNoColumns = 17;
+
+constexpr OSType kTextCreator = FourCC("ttxt");
+
+// Column styles: the list header's alignment bits.
+constexpr std::uint16_t kLeft = 0;
+constexpr std::uint16_t kRight = 1;
+constexpr std::uint16_t kCentred = 2;
+
+struct ColumnShape {
+    std::uint16_t style;
+    std::uint16_t width;
+    std::uint16_t minimum;
+    std::uint16_t maximum;
+};
+
+ColumnShape ShapeOf(OSType type) {
+    switch (type) {
+    case cp_field_type::kBoolean:
+    case cp_field_type::kChar:
+    case cp_field_type::kCode:
+        return {kCentred, 40, 15, 255};
+    case cp_field_type::kDate:
+        return {kRight, 70, 45, 100};
+    case cp_field_type::kNumber:
+        return {kRight, 80, 20, 120};
+    case cp_field_type::kLong:
+    case cp_field_type::kLink:
+    case cp_field_type::kShort:
+    case cp_field_type::kResourceID:
+        return {kRight, 40, 15, 255};
+    case cp_field_type::kPString:
+        return {kLeft, 150, 40, 10000};
+    default:
+        return {kLeft, 40, 15, 255};
+    }
+}
+
+bool OptionKeyHeld() {
+    return (GetCurrentKeyModifiers() & platform::key_modifier::kOption) != 0;
+}
+
+// A line of the structure's field names, tab-separated and ended by CR. A name shared by two
+// fields is written as the first field's, which is the one a reader finds.
+void WriteNamesLine(CPDataStructure& structure, CPStream& stream) {
+    CPTabCrStream text(stream, true);
+    const std::int16_t count = structure.GetFieldCount();
+    for (std::int16_t n = 1; n <= count; ++n) {
+        Str255 name;
+        structure.GetFieldName(n, name);
+        std::int16_t found = 0;
+        if (name[0] != 0 && structure.FindFieldByName(name, found))
+            structure.GetFieldName(found, name);
+        text.WriteField(name, n == count);
+    }
+}
+
+}  // namespace
+
+CPDataViewerStructureProvider::CPDataViewerStructureProvider(CPDataStructure* structure)
+    : CPDataViewerStructureProvider(structure, 0) {}
+
+CPDataViewerStructureProvider::CPDataViewerStructureProvider(CPDataStructure* structure, std::int32_t context)
+    : mDataStructure(structure), mContext(context) {}
+
+std::int16_t CPDataViewerStructureProvider::CountColumns() {
+    return mDataStructure != nullptr ? mDataStructure->GetFieldCount() : std::int16_t{0};
+}
+
+std::int16_t CPDataViewerStructureProvider::MapColumn(std::int16_t position) {
+    return position;
+}
+
+bool CPDataViewerStructureProvider::GetColumnField(std::int16_t column, std::int16_t& key) {
+    key = column;
+    return true;
+}
+
+StringPtr CPDataViewerStructureProvider::GetColumnTitle(std::int16_t column, StringPtr title) {
+    title[0] = 0;
+    if (mDataStructure != nullptr)
+        mDataStructure->GetFieldName(column, title);
+    return title;
+}
+
+bool CPDataViewerStructureProvider::GetColumnDescription(std::int16_t column, std::uint8_t& show,
+                                                         std::uint8_t& visibleIfNew, std::uint16_t& width,
+                                                         std::uint16_t& minimum, std::uint16_t& maximum,
+                                                         StringPtr title, std::uint16_t& style,
+                                                         std::int16_t& beforeColumn) {
+    CPDataViewerDataProvider::GetColumnDescription(column, show, visibleIfNew, width, minimum, maximum, title, style,
+                                                   beforeColumn);
+    if (mDataStructure == nullptr)
+        return false;
+    mDataStructure->GetFieldName(column, title);
+    OSType key = 0;
+    OSType type = 0;
+    std::int32_t offset = 0;
+    std::int32_t size = 0;
+    mDataStructure->GetFieldInfo(column, key, type, offset, size);
+    const ColumnShape shape = ShapeOf(type);
+    style = shape.style;
+    width = shape.width;
+    minimum = shape.minimum;
+    maximum = shape.maximum;
+    return true;
+}
+
+void CPDataViewerStructureProvider::Copy(const CPRecordIndexes& indexes) {
+    CPHandleStream stream(true, true);
+    if (OptionKeyHeld()) {
+        if (!RunCopyFormat(indexes, stream))
+            return;
+    } else {
+        WriteRecords(indexes, kTextType, stream, 0);
+    }
+    CopyHandleToClipboard(kTextType, stream.GetHandle());
+}
+
+void CPDataViewerStructureProvider::Paste() {
+    Handle text = nullptr;
+    if (!PasteTextFromClipboard(kTextType, text))
+        return;
+    CPHandleStream stream = CPHandleStream::FromHandle(text, true);
+    ReadRecords(stream, kTextType);
+}
+
+void CPDataViewerStructureProvider::ImportFromFile() {
+    Str255 name;
+    CPPString prompt = CPPString::FromStringList(kPromptList, kImportPrompt);
+    ReplaceParam(prompt, 1, GetName(name));
+    CPFileSpec file;
+    if (ChooseFileToOpen(prompt, nullptr, nullptr, 0, file))
+        ReadFile(file);
+}
+
+void CPDataViewerStructureProvider::ReadRecords(CPStream& stream, OSType) {
+    if (mDataStructure == nullptr)
+        return;
+    try {
+        CPImExStructure columns(mDataStructure, true);
+        CPTabCrStream text(stream, true);
+        text.SetPosition(0, CPStream::kFromStart);
+        bool atEnd = false;
+        const std::int32_t firstFields = text.CountFieldsInRecord(true, atEnd);
+        const std::int32_t records = text.CountRecords(true);
+        if (firstFields != columns.CountFields() || OptionKeyHeld()) {
+            Import(stream, kTextType);
+            return;
+        }
+        if (records == 0) {
+            ImportRecords(stream, kTextType, columns);
+            return;
+        }
+        bool namesLine = true;
+        for (std::int32_t field = 1; field <= firstFields && namesLine; ++field) {
+            Str255 name;
+            bool endOfRecord = false;
+            text.ReadField(name, endOfRecord);
+            std::int16_t n = 0;
+            namesLine = mDataStructure->FindFieldByName(name, n);
+        }
+        if (namesLine) {
+            ImportRecords(stream, kTextType, columns);
+            return;
+        }
+        // No line of names: one goes before the records.
+        CPHandleStream named(true, true);
+        WriteNamesLine(*mDataStructure, named);
+        stream.SetPosition(0, CPStream::kFromStart);
+        const CPStackHandle content = CPStackHandle::FromHandle(stream.ReadToHandle());
+        named.WriteHandleContent(content.GetHandle());
+        ImportRecords(named, kTextType, columns);
+    } catch (...) {
+        ReportCurrentActionException();
+    }
+}
+
+void CPDataViewerStructureProvider::WriteRecords(const CPRecordIndexes& indexes, OSType fileType, CPStream& stream,
+                                                 std::int16_t kind) {
+    CPImExStructure columns(mDataStructure, kind != 0);
+    ExportRecords(indexes, fileType, columns, stream);
+}
+
+void CPDataViewerStructureProvider::ImportRecords(CPStream&, OSType, CPImExStructure&) {}
+
+void CPDataViewerStructureProvider::ExportRecords(const CPRecordIndexes&, OSType, CPImExStructure&, CPStream&) {}
+
+void CPDataViewerStructureProvider::ExportToFile(const CPRecordIndexes& indexes) {
+    CPExportDialog dialog(CPPString::FromStringList(kDialogList, kExportTitle));
+    OfferFields(dialog);
+    if (!dialog.Run())
+        return;
+    Str255 name;
+    CPFileSpec file;
+    bool replace = false;
+    if (!ChooseSaveFile(CPPString::FromStringList(kPromptList, kExportPrompt), GetName(name), nullptr, kTextType, file,
+                        replace, 0))
+        return;
+    CPFileStream stream = CPFileStream::FromFileSpec(file);
+    // The chooser had the user confirm the replacement.
+    if (stream.Exists())
+        stream.Delete();
+    stream.Create(kTextCreator, kTextType, false, false);
+    stream.Open(CPFileStream::kWrite);
+    stream.SetPosition(0, CPStream::kFromStart);
+    CPImExDlgStructure columns(&dialog);
+    ExportRecords(indexes, kTextType, columns, stream);
+}
+
+void CPDataViewerStructureProvider::Import(CPStream& stream, OSType fileType) {
+    if (fileType != kTextType || mDataStructure == nullptr)
+        return;
+    CPTabCrStream text(stream, true);
+    CPImportDialog dialog;
+    CPImExDlgStructure columns(&dialog);
+
+    // An empty text counts one empty record: it has none.
+    text.SetPosition(0, CPStream::kFromStart);
+    const std::int32_t records = text.GetSize() > 0 ? text.CountRecords(true) : 0;
+    bool atEnd = false;
+    const std::int32_t fields = text.CountFieldsInRecord(true, atEnd);
+    if (records == 0) {
+        ShowWarningAlertRes(cp_error_text::kList, kNoColumns);
+        return;
+    }
+    for (std::int32_t record = 1; record <= records; ++record) {
+        if (fields == 0 || text.CountFieldsInRecord(false, atEnd) != fields) {
+            ShowWarningAlertRes(cp_error_text::kList, kColumnsDiffer);
+            return;
+        }
+    }
+    if (!text.GoToRecord(1)) {
+        ShowWarningAlertRes(cp_error_text::kList, kNoColumns);
+        return;
+    }
+
+    dialog.ImportRecord(1, text);
+    const std::int16_t count = mDataStructure->GetFieldCount();
+    dialog.SetColumnCount(count);
+    for (const bool link : {true, false}) {
+        for (std::int16_t n = 1; n <= count; ++n) {
+            Str255 name;
+            mDataStructure->GetFieldName(n, name);
+            dialog.LinkField(name, link);
+        }
+    }
+    dialog.BalanceLists();
+    if (dialog.ImportRecords(records, text))
+        ImportRecords(stream, kTextType, columns);
+}
+
+void CPDataViewerStructureProvider::CopyWithFormat(const CPRecordIndexes& indexes, std::int32_t, CPStream& stream) {
+    RunCopyFormat(indexes, stream);
+}
+
+bool CPDataViewerStructureProvider::RunCopyFormat(const CPRecordIndexes& indexes, CPStream& stream) {
+    CPExportDialog dialog(CPPString::FromStringList(kDialogList, kCopyTitle));
+    OfferFields(dialog);
+    dialog.SetNamesInFirstLineFixed(false);
+    dialog.SetOkButtonTitle(CPPString::FromStringList(kDialogList, kCopyButton));
+    if (!dialog.Run())
+        return false;
+    CPImExDlgStructure columns(&dialog);
+    ExportRecords(indexes, kTextType, columns, stream);
+    return true;
+}
+
+void CPDataViewerStructureProvider::OfferFields(CPExportDialog& dialog) {
+    if (mDataStructure == nullptr)
+        return;
+    for (std::int16_t n = 1; n <= mDataStructure->GetFieldCount(); ++n) {
+        Str255 name;
+        mDataStructure->GetFieldName(n, name);
+        dialog.GetUsedList()->AddRowText(name, false);
+    }
+}
