@@ -40,6 +40,8 @@
 #include <memory>
 
 class CPDataStructure;
+class CPDialDialog;
+struct QLRSelectionMask;
 class CPFormattedStream;
 class CPImExStructure;
 class CPStream;
@@ -753,10 +755,69 @@ public:
     void RemoveModule(QLRCompteModuleLink* module);
     bool FindModule(QLRCompteModuleLink* module, std::uint32_t& index) const;
 
-    // ---- The other bases ----
-    // The account's commands come with its command operations: for now it takes none.
+    // ---- Commands: those about the account as a whole, when its window takes them not ----
+    // 5 and 6 are known (enabled) and carried out elsewhere; 1027 renames its menu item; 1033
+    // only outside the euro, 1034 only for an account that is not a securities account, 1107
+    // only for one, 1111 only for an account the group does not list; 1104, 1115 to 1119 are
+    // known and disabled; 1101 to 1121 otherwise do nothing here, 1120 is not known.
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
+    // A copy under a name the user gives, "<name> - Copie" proposed (31 characters at most before
+    // ".cpt"), with the account's history date; the user is told what fails.
+    virtual void SaveBackupCopy();
+    // A copy converted into the euro under a name the user gives; the group's entry follows the
+    // new file, which the group opens; this account stays open.
+    virtual void ConvertToEuro();
+    // The same into `code`, beside the account file and named after it, without asking; the
+    // entry follows only with `replaceInGroup`, the new file opens only with `reopen`.
+    virtual void ConvertToCurrency(OSType code, bool replaceInGroup, bool reopen);
+    // Rewrites the account file through a copy with that history date (0: none). Closes and
+    // deletes this account, which the container owns; the group opens the file again. Nothing
+    // for the current date. When the copy or the replacement fails, the file stays as it was
+    // (opened again when it had been closed) and the user is told.
+    virtual void SetHistoryDate(CPDate date);
+    // The group lists the account's file.
+    virtual void AddToGroup();
+    // A letter or bank-details document from a template the user picks, filled with
+    // GetDocumentVariable and opened.
+    virtual void MakeCourrier();
+    virtual void MakeRIB();
+    // The template variables of list 400: the bank, the holder (the group's address when the
+    // holder's is empty) and today's date; false for another name.
+    bool GetDocumentVariable(ConstStringPtr name, StringPtr text);
+    // With the option key held, the detail of a saved selection the user picks; else the mask
+    // editor on `mask`, then its detail.
+    virtual void NewSelection(QLRSelectionMask& mask);
+    virtual void NewEmptySelection();
+    // The detail of the statement whose number the user gives.
+    virtual void AskStatementNumber();
+    // Row n (from 1) of the operation list, when the account has one.
+    virtual void SelectListRow(std::int32_t n);
+    virtual void RunConvertDeviseAssistant();
+    virtual void RunHistoriqueAssistant();
+    virtual void RunSetupAssistant();
+    virtual void ShowComptePreferences();
+    // The preferences dialog on the tab the account keeps, then back to the first.
+    virtual void OpenPrefsDialog(std::int16_t tab);
+    // Detail windows: of the operations a mask keeps (nothing when it makes no selection), of a
+    // saved selection (nothing for an id the set lacks), of a statement.
+    virtual void ShowDetailForMask(const QLRSelectionMask& mask, ConstStringPtr title);
+    virtual void ShowDetailForSelection(std::int16_t id);
+    virtual void ShowDetail(ConstStringPtr releve);
+    // The names the commands propose, on names without ".cpt": the backup name, and the name
+    // with the currency code in brackets (a three-letter code in brackets replaced; with
+    // `blankToBracket` a blank left at the end gives its place to the bracket).
+    static void MakeBackupName(ConstStringPtr name, StringPtr backup);
+    static void MakeDeviseName(ConstStringPtr name, OSType code, bool blankToBracket, StringPtr converted);
+    // A new account file made from this one: an existing file goes first; the new account is
+    // opened apart from the group, filled by CopyIntoAccountWithHistory and closed.
+    virtual void CopyToFile(const CPFileSpec& file, CPDialDialog* progress, OSType devise, CPDate historyDate);
+    // Fills the open, empty target with this account, its amounts in `devise` (0: unchanged), the
+    // operations before `historyDate` kept as history.
+    virtual void CopyIntoAccountWithHistory(QLRCompte& target, CPDialDialog* progress, OSType devise,
+                                            CPDate historyDate);
+
+    // ---- The other bases ----
     CPModelObject* GetObject() override { return this; }
     // Small notes of operations (key: the operation's position, subkey 0) and split lines (the
     // split line's position as subkey), kept in the three small-note sets under one id named
