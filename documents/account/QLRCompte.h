@@ -817,6 +817,14 @@ public:
     virtual void CopyIntoAccountWithHistory(QLRCompte& target, CPDialDialog* progress, OSType devise,
                                             CPDate historyDate);
 
+    // ---- Exports ----
+    // Every operation (with its split lines) as tab-separated text, every field of the operation
+    // in order, into a new text file; an existing file is replaced.
+    virtual void ExportOperationsToFile(const CPFileSpec& file);
+    // A title line of the columns' field names unless the columns' kind is 0; then each
+    // operation's line, followed by its split lines' when a column carries their count.
+    virtual void ExportOperationsToStream(CPImExStructure& columns, CPFormattedStream& text);
+
     // ---- The other bases ----
     CPModelObject* GetObject() override { return this; }
     // Small notes of operations (key: the operation's position, subkey 0) and split lines (the
