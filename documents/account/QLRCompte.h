@@ -825,6 +825,20 @@ public:
     // operation's line, followed by its split lines' when a column carries their count.
     virtual void ExportOperationsToStream(CPImExStructure& columns, CPFormattedStream& text);
 
+    // ---- The interchange file (".xmd"): settings, lists, notes, operations ----
+    // Asks where to write the file ("<name>.xmd" proposed) and writes it; the compatibility flag
+    // writes content version "2" and the operations' older field names. False when cancelled.
+    virtual bool ExportXmd(bool compatible);
+    // The "COMPTE" block at `level` in the character set. An operation whose stored split-line
+    // count differs from its split lines is warned about once and written all the same.
+    virtual bool WriteXmdContent(CPStream& stream, std::int16_t& level, std::int16_t charset, bool compatible);
+    // Reads a file written by ExportXmd into this account: lists and notes merged by id,
+    // operations added anew, settings replaced. True when read to its end; a header of another
+    // kind or version is told and answers false; what was read before a fault stays.
+    virtual bool ImportXmd(const CPFileSpec& file);
+    // The "COMPTE" block; both versions read alike.
+    virtual bool ReadXmdContent(CPStream& stream, std::int16_t charset, bool version2);
+
     // ---- The other bases ----
     CPModelObject* GetObject() override { return this; }
     // Small notes of operations (key: the operation's position, subkey 0) and split lines (the
