@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -455,6 +456,226 @@ TEST_F(InterchangeTest, AStoredSplitCountThatDiffersIsWarnedAboutOnceAndWrittenA
     EXPECT_FALSE(target->ImportXmd(Spec("Courant.xmd")));
     EXPECT_EQ(target->CountOperations(), 1u);
     EXPECT_EQ(heard.Numbers().back(), qlr_compte_message::kEndChanges);
+}
+
+// The import: a second account of the test's, and files made from what the export writes.
+class ImportTest : public InterchangeTest {
+protected:
+    void SetUp() override {
+        InterchangeTest::SetUp();
+        SetSettings(*compte);
+        CPResourceSet* categories = compte->GetCategoriesSet();
+        categorie = static_cast<std::int16_t>(categories->GetUniqueID() + 5);
+        CPPString name = P("Loyer");
+        categories->Add(categorie, name, &categoryRecord, sizeof categoryRecord);
+        Operation loyer = MakeOperation("Loyer", -650.0);
+        loyer.categorie = static_cast<std::uint16_t>(categorie);
+        compte->AddOperation(loyer, loyerPosition, false);
+        Note(loyerPosition, 0, "Bail\r2024");
+        for (const char* label : {"Part A", "Part B"}) {
+            SousOperation split = MakeSplit(label, -325.0);
+            std::uint32_t splitPosition = 0;
+            compte->AddSousOperation(loyerPosition, split, splitPosition);
+            if (label[5] == 'B')
+                Note(loyerPosition, splitPosition, "B\tseulement");
+        }
+        Operation salaire = MakeOperation("Salaire", 2000.0, 2);
+        std::uint32_t position = 0;
+        compte->AddOperation(salaire, position, false);
+        const std::string memo = "Rendez-vous\rbanque";
+        CPPString memoName = P("M\x8Emo");
+        compte->GetNotesTextSet()->Add(140, memoName, memo.data(), static_cast<std::uint32_t>(memo.size()));
+        file = Written();
+        target = New("Cible.cpt");
+    }
+
+    // The file with a line replaced (or removed, for an empty replacement), as bytes.
+    std::string Edited(const std::string& line, const std::string& replacement) const {
+        std::string edited = file;
+        const std::size_t at = edited.find(line + "\r");
+        EXPECT_NE(at, std::string::npos) << line;
+        if (at != std::string::npos)
+            edited.replace(at, line.size() + 1, replacement.empty() ? "" : replacement + "\r");
+        return edited;
+    }
+
+    bool Import(const std::string& bytes, QLR3Compte& into) {
+        testing_files::WriteFileText(Path("Import.xmd"), bytes);
+        return into.ImportXmd(Spec("Import.xmd"));
+    }
+
+    // Label, amount and note of each operation, then of each split line, in store order.
+    static std::vector<std::string> Contents(QLR3Compte& account) {
+        std::vector<std::string> all;
+        const auto noteOf = [&](OSType kind, std::uint32_t key, std::uint32_t subkey, std::uint16_t note) {
+            if (note == 0)
+                return std::string();
+            CPText text;
+            QLRSmallNoteInfos window;
+            account.GetNote(kind, key, subkey, text, window);
+            CPStackHandleLock lock(text.GetTextHandle());
+            return " [" + std::string(reinterpret_cast<const char*>(lock.GetPtr()),
+                                      platform::GetHandleSize(text.GetTextHandle())) + "]";
+        };
+        Operation operation;
+        std::uint32_t position = 0;
+        for (bool more = account.FirstOperation(operation, position); more;
+             more = account.NextOperation(operation, position)) {
+            all.push_back(testing_pstring::Bytes(operation.libelle) + " " + std::to_string(operation.montant) + " " +
+                          std::to_string(operation.status) + noteOf(FourCC("repo"), position, 0, operation.note));
+            SousOperation split;
+            std::uint32_t splitPosition = 0;
+            for (bool line = account.FirstSousOperation(operation, split, splitPosition); line;
+                 line = account.NextSousOperation(operation, split, splitPosition))
+                all.push_back("  " + testing_pstring::Bytes(split.libelle) + " " + std::to_string(split.montant) +
+                              noteOf(FourCC("poss"), position, splitPosition, split.note));
+        }
+        return all;
+    }
+
+    Categorie categoryRecord;
+    std::int16_t categorie = 0;
+    std::uint32_t loyerPosition = 0;
+    std::string file;
+    std::unique_ptr<QLR3Compte> target;
+};
+
+TEST_F(ImportTest, AnExportedAccountComesBackWithItsListsNotesOperationsAndSettings) {
+    CompteRecorder heard(*target);
+    ASSERT_TRUE(Import(file, *target));
+    EXPECT_EQ(Contents(*target), Contents(*compte));
+    EXPECT_EQ(Contents(*target).size(), 4u);
+    // Lists and notes under their own ids; the operations' links follow by name.
+    Str255 name;
+    ASSERT_TRUE(target->GetCategoriesSet()->Exists(categorie));
+    EXPECT_EQ(testing_pstring::Bytes(target->GetCategoriesSet()->GetName(categorie, name)), "Loyer");
+    Operation first;
+    std::uint32_t position = 0;
+    ASSERT_TRUE(target->FirstOperation(first, position));
+    EXPECT_EQ(first.categorie, categorie);
+    ASSERT_TRUE(target->GetNotesTextSet()->Exists(140));
+    EXPECT_EQ(target->GetNotesTextSet()->GetResourceSize(140), 18u);
+    // One batch of changes around the operations.
+    const std::vector<std::int32_t> numbers = heard.Numbers();
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), qlr_compte_message::kBeginChanges), 1);
+
+    MontantSet report;
+    target->GetReport(report);
+    EXPECT_EQ(report.prevu, 100.5);
+    EXPECT_EQ(report.pointe, -20.0);
+    QLRUserAddress address;
+    target->GetAddress(address);
+    EXPECT_EQ(testing_pstring::Bytes(address.company), "Atelier");
+    QLRCompteListPrefs list;
+    target->GetListPrefs(list);
+    EXPECT_EQ(list.saisieRapide, 0);
+    EXPECT_EQ(list.dateParDefautPassee, 1);
+    EXPECT_EQ(list.remiseInfos.edit, 1);
+    QLRCompteEcheancierPrefs echeancier;
+    target->GetEcheancierPrefs(echeancier);
+    EXPECT_EQ(echeancier.seuilOpPositif, 1000.0);
+    // Left out of the file: the default record's flag stays.
+    EXPECT_EQ(echeancier.hasSeuilSoldeNegatif, 1);
+    QLRComptePointagePrefs internet;
+    target->GetInternetPrefs(internet);
+    EXPECT_EQ(testing_pstring::Bytes(internet.login), "durand");
+    EXPECT_EQ(testing_pstring::Bytes(internet.password), "");
+    QLRCompteDefaultValues values;
+    target->GetDefaultValues(values);
+    EXPECT_EQ(values.mode, 3);
+    EXPECT_EQ(values.mois, 7);
+    EXPECT_TRUE(target->GetGenererAuto());
+
+    // Twice: the lists and notes as they were, every operation twice.
+    const std::int32_t categories = target->GetCategoriesSet()->CountResources();
+    ASSERT_TRUE(Import(file, *target));
+    EXPECT_EQ(target->GetCategoriesSet()->CountResources(), categories);
+    EXPECT_EQ(target->GetNotesTextSet()->CountResources(), 1);
+    EXPECT_EQ(target->CountOperations(), 4u);
+}
+
+TEST_F(ImportTest, OlderVersionsMissingSettingsAndPasswordsReadAsTheFileSays) {
+    // Version 2 reads alike; without list lines the flags go back to the defaults.
+    std::string older = Edited("\t\t<CONTENT_VERS>3</CONTENT_VERS>", "\t\t<CONTENT_VERS>2</CONTENT_VERS>");
+    for (const char* line : {"\t\t<LISTE_SAISIERAPIDE>NO</LISTE_SAISIERAPIDE>",
+                             "\t\t<LISTE_DATESAISIEANTERIEURE>YES</LISTE_DATESAISIEANTERIEURE>"}) {
+        const std::size_t at = older.find(std::string(line) + "\r");
+        ASSERT_NE(at, std::string::npos);
+        older.erase(at, std::strlen(line) + 1);
+    }
+    QLRCompteListPrefs list;
+    target->GetListPrefs(list);
+    list.saisieRapide = 0;
+    list.dateParDefautPassee = 1;
+    target->SetListPrefs(list);
+    ASSERT_TRUE(Import(older, *target));
+    target->GetListPrefs(list);
+    EXPECT_EQ(list.saisieRapide, QLRCompteListPrefs().saisieRapide);
+    EXPECT_EQ(list.dateParDefautPassee, QLRCompteListPrefs().dateParDefautPassee);
+    EXPECT_EQ(target->CountOperations(), 2u);
+
+    // A password asked for and cancelled, or left empty, changes nothing; given, it is set.
+    const std::string protectedFile = Edited("\t\t<MOTDEPASSE>NO</MOTDEPASSE>", "\t\t<MOTDEPASSE>YES</MOTDEPASSE>");
+    Str255 password;
+    prompts.ExpectPassword("Mot de passe pour Courant\xC2\xA0:", std::nullopt).ExpectPassword(std::nullopt, "");
+    ASSERT_TRUE(Import(protectedFile, *target));
+    ASSERT_TRUE(Import(protectedFile, *target));
+    EXPECT_FALSE(target->GetPassword(password) && password[0] != 0);
+    prompts.ExpectPassword(std::nullopt, "cl\xC3\xA9");
+    ASSERT_TRUE(Import(protectedFile, *target));
+    ASSERT_TRUE(target->GetPassword(password));
+    EXPECT_EQ(testing_pstring::Bytes(password), "cl\x8E");
+
+    // Another kind of content, or another version, is refused and told.
+    prompts.ExpectAlert("Le contenu ou la version de ce fichier ne correspondent pas \xC3\xA0 ce qui est attendu.")
+        .ExpectAlert(std::nullopt);
+    EXPECT_FALSE(Import(Edited("\t\t<CONTENT_TYPE>COMPTE</CONTENT_TYPE>", "\t\t<CONTENT_TYPE>GROUPE</CONTENT_TYPE>"),
+                        *target));
+    EXPECT_FALSE(Import(Edited("\t\t<CONTENT_VERS>3</CONTENT_VERS>", "\t\t<CONTENT_VERS>4</CONTENT_VERS>"), *target));
+    // Not an interchange file at all: false, nothing said.
+    EXPECT_FALSE(Import("Date\tLibell\x8E\r", *target));
+}
+
+TEST_F(ImportTest, ALockDateThatRefusesAnOperationEndsTheImportWithItsMessage) {
+    target->SetDateVerrouillage(kNow + kDay);
+    CompteRecorder heard(*target);
+    const std::string failure = Failure([&] { Import(file, *target); });
+    EXPECT_EQ(failure.substr(0, 2), "1 ");
+    EXPECT_NE(failure.find("Loyer"), std::string::npos) << failure;
+    EXPECT_EQ(target->CountOperations(), 0u);
+    EXPECT_EQ(heard.Numbers().back(), qlr_compte_message::kEndChanges);
+    // The lists read before stay.
+    EXPECT_TRUE(target->GetCategoriesSet()->Exists(categorie));
+    // The file was closed: it can be written again.
+    testing_files::WriteFileText(Path("Import.xmd"), "");
+}
+
+TEST_F(ImportTest, AFileCutAnywhereOrDamagedReadsWhatItCanAndNeverFails) {
+    // Cut before the block's end, anywhere (some forty places, each operation line among them):
+    // false, no exception, never more operations than the file holds.
+    const std::size_t end = file.find("\t</COMPTE>");
+    ASSERT_NE(end, std::string::npos);
+    std::vector<std::size_t> cuts;
+    for (std::size_t cut = 0; cut < end; cut += end / 30)
+        cuts.push_back(cut);
+    for (std::size_t at = file.find("<OPERATIONS>"); at != std::string::npos && at < end; at = file.find('\r', at + 1))
+        if (cuts.size() < 80)
+            cuts.push_back(at + 3);
+    std::uint16_t before = target->CountOperations();
+    for (std::size_t cut : cuts) {
+        EXPECT_FALSE(Import(file.substr(0, cut), *target)) << cut;
+        const std::uint16_t now = target->CountOperations();
+        EXPECT_LE(now - before, 2) << cut;
+        before = now;
+    }
+    // Damaged lines: a value not a number, an id out of range, a block that never closes.
+    EXPECT_FALSE(Import(Edited("\t\t\t\t<ID>140</ID>", "\t\t\t\t<ID>99999</ID>"), *target));
+    EXPECT_FALSE(Import(Edited("\t\t\t\t<SOUSOP>", "\t\t\t\t<SOUSOPE>"), *target));
+    EXPECT_FALSE(Import(Edited("\t</COMPTE>", "\t</COMPTES>"), *target));
+    // A block of another tag is passed over, a setting inside it taken.
+    const std::string wrapped = Edited("\t\t<TYPE>1</TYPE>", "\t\t<AUTRE>\r\t\t\t<TYPE>5</TYPE>\r\t\t\t<INCONNU>x</INCONNU>\r\t\t</AUTRE>");
+    EXPECT_TRUE(Import(wrapped, *target));
+    EXPECT_EQ(target->GetType(), 5);
 }
 
 }  // namespace
