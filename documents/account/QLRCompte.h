@@ -41,6 +41,7 @@
 
 class CPDataStructure;
 class CPDialDialog;
+class CPXMLWriterNode;
 struct QLRSelectionMask;
 class CPFormattedStream;
 class CPImExStructure;
@@ -838,6 +839,13 @@ public:
     virtual bool ImportXmd(const CPFileSpec& file);
     // The "COMPTE" block; both versions read alike.
     virtual bool ReadXmdContent(CPStream& stream, std::int16_t charset, bool version2);
+    // The account and its operations under the node the group's XML export opened for it:
+    // "OPERATIONS" first, then the account's six values.
+    virtual void WriteXml(CPXMLWriterNode& parent);
+    // The SQL definitions of the account's eighteen lists, into a text file the user names; false
+    // when cancelled. The flags are not used.
+    virtual bool ExportSQLTables(bool unused);
+    virtual bool WriteSQLTables(CPStream& stream, bool unused);
 
     // ---- The other bases ----
     CPModelObject* GetObject() override { return this; }

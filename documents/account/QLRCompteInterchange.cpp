@@ -13,6 +13,8 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
 #include "framework/storage/interchange/CPXMDFile.h"
+#include "framework/storage/interchange/CPXMLWriter.h"
+#include "framework/foundation/io/CPFormattedStream.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/descriptors/GroupDescriptors.h"
 #include "model/descriptors/ListDescriptors.h"
@@ -894,4 +896,126 @@ bool QLRCompte::ReadXmdContent(CPStream& stream, std::int16_t charset, bool) {
         if (line.atEnd)
             return false;
     }
+}
+
+// ---- XML --------------------------------------------------------------------------------------
+
+namespace {
+
+// A "data" element: one element per field, named by the field's key (its four characters, blanks
+// kept), holding the field's text.
+void WriteXmlData(CPXMLWriterNode& parent, const void* record, CPDataStructure& structure) {
+    CPXMLWriterNode data(&parent, Tag("data"), true, false);
+    data.Begin();
+    const std::int16_t count = structure.GetFieldCount();
+    for (std::int16_t n = 1; n <= count; ++n) {
+        OSType key = 0;
+        OSType type = 0;
+        std::int32_t offset = 0;
+        std::int32_t size = 0;
+        structure.GetFieldInfo(n, key, type, offset, size);
+        Str255 text;
+        structure.GetFieldText(record, n, text, false);
+        CPXMLWriterValue value(&data, FourCharTag(key), text, false, false);
+        value.Write();
+    }
+    data.End();
+}
+
+}  // namespace
+
+void QLRCompte::WriteXml(CPXMLWriterNode& parent) {
+    CPXMLWriterNode compte(&parent, Tag("COMPTE"), true, false);
+    compte.Begin();
+    // Attached now, written when the node is flushed: after the operations.
+    Str255 name;
+    static_cast<QLRCompteServices&>(*this).GetName(name);
+    new CPXMLWriterValue(&compte, Tag("NOM"), name, true, true);
+    new CPXMLWriterValue(&compte, Tag("TYPE"), static_cast<std::int32_t>(GetType()), true, true);
+    new CPXMLWriterValue(&compte, Tag("DEVISE"), CPPString::FromFourBytes(GetDevise()), true, true);
+    MontantSet report;
+    GetReport(report);
+    const std::int16_t decimals = GetDecimales();
+    new CPXMLWriterValue(&compte, Tag("REPORT_PREVU"), decimals, true, true, report.prevu);
+    new CPXMLWriterValue(&compte, Tag("REPORT_ENGAGE"), decimals, true, true, report.engage);
+    new CPXMLWriterValue(&compte, Tag("REPORT_POINTE"), decimals, true, true, report.pointe);
+    {
+        QLROpDataStructure operationFields(this);
+        QLRSousOpDataStructure splitFields(this);
+        CPXMLWriterNode operations(&compte, Tag("OPERATIONS"), true, false);
+        operations.Begin();
+        Operation operation;
+        std::uint32_t position = 0;
+        for (bool more = FirstOperation(operation, position); more; more = NextOperation(operation, position)) {
+            CPXMLWriterNode node(&operations, Tag("OPERATION"), true, false);
+            node.Begin();
+            WriteXmlData(node, &operation, operationFields);
+            CPXMLWriterNode splits(&node, Tag("SOUSOPS"), true, false);
+            splits.Begin();
+            SousOperation split;
+            std::uint32_t splitPosition = 0;
+            for (bool line = FirstSousOperation(operation, split, splitPosition); line;
+                 line = NextSousOperation(operation, split, splitPosition)) {
+                CPXMLWriterNode splitNode(&splits, Tag("SOUSOP"), true, false);
+                splitNode.Begin();
+                WriteXmlData(splitNode, &split, splitFields);
+                splitNode.End();
+            }
+            splits.End();
+            node.End();
+        }
+        operations.End();
+    }
+    compte.WriteChildren();
+    compte.End();
+}
+
+// ---- SQL --------------------------------------------------------------------------------------
+
+bool QLRCompte::ExportSQLTables(bool) {
+    Str255 name;
+    static_cast<QLRCompteServices&>(*this).GetName(name);
+    CPPString proposed = CPPString::ConcatTruncated(name, Tag(".txt"), 255);
+    CPFileSpec file;
+    if (!ChooseSaveFile(CPPString(), proposed, nullptr, file))
+        return false;
+    CPFileStream stream = CPFileStream::FromFileSpec(file);
+    stream.Create(FourCC("ttxt"), FourCC("TEXT"), true, false);
+    stream.Open(CPFileStream::kReadWrite);
+    bool written = false;
+    try {
+        written = WriteSQLTables(stream, false);
+    } catch (...) {
+        stream.Close();
+        throw;
+    }
+    stream.Close();
+    return written;
+}
+
+bool QLRCompte::WriteSQLTables(CPStream& stream, bool) {
+    struct Table {
+        const char* name;
+        OSType list;
+    };
+    // The predefined split lines and operations share their table's name.
+    static const Table kTables[] = {
+        {"dictionnaire", FourCC("TIER")},    {"categories", FourCC("CATE")},   {"affectations", FourCC("AFFE")},
+        {"destinations", FourCC("DEST")},    {"chequiers", FourCC("CHQS")},    {"modes", FourCC("MODE")},
+        {"op_predefinies", FourCC("SPDF")},  {"op_automatiques", FourCC("AUTO")},
+        {"op_predefinies", FourCC("PDEF")},  {"titres", FourCC("TITR")},       {"libelles", FourCC("LIBM")},
+        {"feuilles_de_filtres", FourCC("FLTS")}, {"filtres", FourCC("FLTR")}, {"selections", FourCC("SEL ")},
+        {"simulations", FourCC("SIMU")},     {"taux_tva", FourCC("TVA ")},     {"tiers", FourCC("CLFO")},
+        {"affaires", FourCC("AFFA")},
+    };
+    CPTextStream text(stream);
+    for (const Table& table : kTables) {
+        for (const ListBlock& block : kListBlocks) {
+            if (block.tag != table.list)
+                continue;
+            if (std::unique_ptr<CPResourceStructure> structure = block.make(*this))
+                structure->WriteSQLTable(Tag(table.name), text, true, true, 0);
+        }
+    }
+    return true;
 }
