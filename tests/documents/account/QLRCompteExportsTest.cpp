@@ -6,6 +6,7 @@
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/storage/describe/CPImExStructure.h"
 #include "model/descriptors/OperationDescriptors.h"
+#include "tests/testing/StreamTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -88,11 +89,7 @@ protected:
         CPHandleStream stream(true, true);
         CPTabCrStream text(stream, true);
         compte->ExportOperationsToStream(columns, text);
-        stream.SetPosition(0, CPStream::kFromStart);
-        std::string bytes(stream.GetSize(), '\0');
-        std::uint32_t length = stream.GetSize();
-        stream.Read(bytes.data(), length);
-        return bytes;
+        return testing_stream::Content(stream);
     }
 
     std::unique_ptr<QLR3Compte> compte;

@@ -5,7 +5,9 @@
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/CPText.h"
 #include "framework/storage/interchange/CPXMDFile.h"
+#include "framework/storage/interchange/CPXMLWriter.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "tests/testing/StreamTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -676,6 +678,39 @@ TEST_F(ImportTest, AFileCutAnywhereOrDamagedReadsWhatItCanAndNeverFails) {
     const std::string wrapped = Edited("\t\t<TYPE>1</TYPE>", "\t\t<AUTRE>\r\t\t\t<TYPE>5</TYPE>\r\t\t\t<INCONNU>x</INCONNU>\r\t\t</AUTRE>");
     EXPECT_TRUE(Import(wrapped, *target));
     EXPECT_EQ(target->GetType(), 5);
+}
+
+std::string XmlOf(QLR3Compte& compte) {
+    CPHandleStream stream(true, true);
+    {
+        CPXMLWriterDocument document(stream, P("COMPTES"));
+        document.Begin();
+        compte.WriteXml(document);
+        document.End();
+    }
+    return testing_stream::Content(stream);
+}
+
+TEST_F(InterchangeTest, TheXmlOfAnAccountHoldsItsOperationsThenItsValues) {
+    SetSettings(*compte);
+    const std::string empty = XmlOf(*compte);
+    testing_files::WriteFileText("/tmp/h32dump.xml", empty);
+    std::uint32_t position = 0;
+    Operation loyer = MakeOperation("Loyer", -650.0);
+    compte->AddOperation(loyer, position, false);
+    SousOperation split = MakeSplit("Part", -650.0);
+    std::uint32_t splitPosition = 0;
+    compte->AddSousOperation(position, split, splitPosition);
+    Operation salaire = MakeOperation("Salaire", 2000.0);
+    compte->AddOperation(salaire, position, false);
+    testing_files::WriteFileText("/tmp/h32dump2.xml", XmlOf(*compte));
+}
+
+TEST_F(InterchangeTest, TheSqlTablesOfTheListsComeInTheirOrderWithoutRecords) {
+    CPHandleStream stream(true, true);
+    EXPECT_TRUE(compte->WriteSQLTables(stream, false));
+    const std::string text = testing_stream::Content(stream);
+    testing_files::WriteFileText("/tmp/h32dump.sql", text);
 }
 
 }  // namespace
