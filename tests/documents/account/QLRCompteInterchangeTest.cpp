@@ -693,8 +693,20 @@ std::string XmlOf(QLR3Compte& compte) {
 
 TEST_F(InterchangeTest, TheXmlOfAnAccountHoldsItsOperationsThenItsValues) {
     SetSettings(*compte);
-    const std::string empty = XmlOf(*compte);
-    testing_files::WriteFileText("/tmp/h32dump.xml", empty);
+    const std::string values = "        <NOM>Courant</NOM>\n"
+                               "        <TYPE>1</TYPE>\n"
+                               "        <DEVISE>EUR </DEVISE>\n"
+                               "        <REPORT_PREVU>100,50</REPORT_PREVU>\n"
+                               "        <REPORT_ENGAGE>0,00</REPORT_ENGAGE>\n"
+                               "        <REPORT_POINTE>-20,00</REPORT_POINTE>\n"
+                               "    </COMPTE>\n"
+                               "</COMPTES>\n";
+    EXPECT_EQ(XmlOf(*compte), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<COMPTES>\n"
+                              "    <COMPTE>\n"
+                              "        <OPERATIONS/>\n" +
+                                  values);
+
     std::uint32_t position = 0;
     Operation loyer = MakeOperation("Loyer", -650.0);
     compte->AddOperation(loyer, position, false);
@@ -703,14 +715,75 @@ TEST_F(InterchangeTest, TheXmlOfAnAccountHoldsItsOperationsThenItsValues) {
     compte->AddSousOperation(position, split, splitPosition);
     Operation salaire = MakeOperation("Salaire", 2000.0);
     compte->AddOperation(salaire, position, false);
-    testing_files::WriteFileText("/tmp/h32dump2.xml", XmlOf(*compte));
+    const std::string text = XmlOf(*compte);
+    // The values still close the account, after every operation.
+    ASSERT_GE(text.size(), values.size());
+    EXPECT_EQ(text.substr(text.size() - values.size()), values);
+    const std::string loyerData = "            <OPERATION>\n"
+                                  "                <data>\n"
+                                  "                    <date>15/05/24</date>\n"
+                                  "                    <datP/>\n"
+                                  "                    <libl>Loyer</libl>\n"
+                                  "                    <piec/>\n"
+                                  "                    <cate/>\n"
+                                  "                    <affe/>\n"
+                                  "                    <tier/>\n"
+                                  "                    <affa/>\n"
+                                  "                    <mois>Janvier</mois>\n"
+                                  "                    <mode/>\n"
+                                  "                    <no_x0020__x0020_/>\n"
+                                  "                    <stat>Engag\xC3\xA9</stat>\n"
+                                  "                    <taux/>\n"
+                                  "                    <tva_x0020_>0</tva_x0020_>\n"
+                                  "                    <mont>-650</mont>\n"
+                                  "                    <mntO>0</mntO>\n"
+                                  "                    <devO/>\n"
+                                  "                    <fict>Non</fict>\n"
+                                  "                    <rele/>\n"
+                                  "                    <tit_x003F_>Non</tit_x003F_>\n"
+                                  "                    <titr/>\n"
+                                  "                    <qty_x0020_>1</qty_x0020_>\n"
+                                  "                    <ssop>1</ssop>\n"
+                                  "                </data>\n"
+                                  "                <SOUSOPS>\n"
+                                  "                    <SOUSOP>\n"
+                                  "                        <data>\n";
+    EXPECT_NE(text.find(loyerData), std::string::npos) << text;
+    EXPECT_NE(text.find("                        <libl>Part</libl>\n"), std::string::npos);
+    // An operation without split lines holds an empty "SOUSOPS".
+    const std::size_t salaireAt = text.find("<libl>Salaire</libl>");
+    ASSERT_NE(salaireAt, std::string::npos);
+    EXPECT_NE(text.find("                <SOUSOPS/>\n", salaireAt), std::string::npos);
+    EXPECT_LT(text.find("<libl>Loyer</libl>"), salaireAt);
 }
 
 TEST_F(InterchangeTest, TheSqlTablesOfTheListsComeInTheirOrderWithoutRecords) {
     CPHandleStream stream(true, true);
     EXPECT_TRUE(compte->WriteSQLTables(stream, false));
     const std::string text = testing_stream::Content(stream);
-    testing_files::WriteFileText("/tmp/h32dump.sql", text);
+    std::vector<std::string> dropped;
+    std::vector<std::string> created;
+    for (std::size_t at = text.find("DROP TABLE IF EXISTS `"); at != std::string::npos;
+         at = text.find("DROP TABLE IF EXISTS `", at + 1)) {
+        const std::size_t start = at + std::strlen("DROP TABLE IF EXISTS `");
+        dropped.push_back(text.substr(start, text.find('`', start) - start));
+        const std::size_t create = text.find("CREATE TABLE `", start);
+        ASSERT_NE(create, std::string::npos);
+        const std::size_t name = create + std::strlen("CREATE TABLE `");
+        created.push_back(text.substr(name, text.find('`', name) - name));
+    }
+    const std::vector<std::string> tables = {
+        "dictionnaire", "categories",  "affectations",        "destinations", "chequiers",  "modes",
+        "op_predefinies", "op_automatiques", "op_predefinies", "titres",     "libelles",   "feuilles_de_filtres",
+        "filtres",      "selections",  "simulations",         "taux_tva",     "tiers",      "affaires"};
+    EXPECT_EQ(dropped, tables);
+    EXPECT_EQ(created, tables);
+    // Definitions only: the one default cheque book and the rest are not written.
+    EXPECT_EQ(text.find("INSERT"), std::string::npos);
+    EXPECT_EQ(text.find("AUTO_INCREMENT="), std::string::npos);
+    EXPECT_NE(text.find("CREATE TABLE `dictionnaire` (\r  `id` int(11) NOT NULL auto_increment,\r  `Nom` varchar(256),\r"
+                        "  UNIQUE KEY `id` (`id`)\r);\r"),
+              std::string::npos);
 }
 
 }  // namespace
