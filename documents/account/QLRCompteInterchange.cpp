@@ -539,11 +539,14 @@ struct ReadSettings {
 bool ReadSettings::Take(QLRCompte& compte, const XmdLine& line) {
     ConstStringPtr v = line.value;
     const auto number = [v] { return PStringToNum(v); };
-    const auto amount = [v](double& field) { PStringToDouble(v, field); };
-    const auto date = [v](CPDate& field) { TextToCPDate(v, field, false); };
-    const auto threshold = [&](std::uint8_t& flag, double& field) {
-        amount(field);
-        flag = 1;
+    // The records are packed: their fields are read and written by value, never bound by reference.
+    const auto amount = [v](double current) {
+        PStringToDouble(v, current);
+        return current;
+    };
+    const auto date = [v](CPDate current) {
+        TextToCPDate(v, current, false);
+        return current;
     };
     struct Text {
         const char* tag;
@@ -675,25 +678,33 @@ bool ReadSettings::Take(QLRCompte& compte, const XmdLine& line) {
     else if (line.Is("DEVISE"))
         devise = PStringToOSType(v);
     else if (line.Is("REPORT_PREVU"))
-        amount(report.prevu);
+        report.prevu = amount(report.prevu);
     else if (line.Is("REPORT_ENGAGE"))
-        amount(report.engage);
+        report.engage = amount(report.engage);
     else if (line.Is("REPORT_POINTE"))
-        amount(report.pointe);
-    else if (line.Is("ECHEANCIER_SEUILOPPOS"))
-        threshold(echeancier.hasSeuilOpPositif, echeancier.seuilOpPositif);
-    else if (line.Is("ECHEANCIER_SEUILOPNEG"))
-        threshold(echeancier.hasSeuilOpNegatif, echeancier.seuilOpNegatif);
-    else if (line.Is("ECHEANCIER_SEUILSOLDEPOS"))
-        threshold(echeancier.hasSeuilSoldePositif, echeancier.seuilSoldePositif);
-    else if (line.Is("ECHEANCIER_SEUILSOLDENEG"))
-        threshold(echeancier.hasSeuilSoldeNegatif, echeancier.seuilSoldeNegatif);
+        report.pointe = amount(report.pointe);
+    else if (line.Is("ECHEANCIER_SEUILOPPOS")) {
+        echeancier.seuilOpPositif = amount(echeancier.seuilOpPositif);
+        echeancier.hasSeuilOpPositif = 1;
+    }
+    else if (line.Is("ECHEANCIER_SEUILOPNEG")) {
+        echeancier.seuilOpNegatif = amount(echeancier.seuilOpNegatif);
+        echeancier.hasSeuilOpNegatif = 1;
+    }
+    else if (line.Is("ECHEANCIER_SEUILSOLDEPOS")) {
+        echeancier.seuilSoldePositif = amount(echeancier.seuilSoldePositif);
+        echeancier.hasSeuilSoldePositif = 1;
+    }
+    else if (line.Is("ECHEANCIER_SEUILSOLDENEG")) {
+        echeancier.seuilSoldeNegatif = amount(echeancier.seuilSoldeNegatif);
+        echeancier.hasSeuilSoldeNegatif = 1;
+    }
     else if (line.Is("DATE_VERROUILLAGE"))
-        date(lockDate);
+        lockDate = date(lockDate);
     else if (line.Is("EXPORTCOMPTE_EXPORTFROM"))
-        date(exportInfos.exportFrom);
+        exportInfos.exportFrom = date(exportInfos.exportFrom);
     else if (line.Is("EXPORTCOMPTE_EXPORTUPTO"))
-        date(exportInfos.exportUpto);
+        exportInfos.exportUpto = date(exportInfos.exportUpto);
     // These four take effect at once.
     else if (line.Is("TVA"))
         compte.SetTVA(IsYes(v));
