@@ -147,7 +147,7 @@ public:
     virtual void Open(bool isNew, bool noGroupLink, bool checkReload);
     // Nothing for an account the group does not list, unless new. Else the group's VAT rates,
     // categories and third parties whose names the account lacks join its own; a new account
-    // also gets the default payment modes of its type (with a cheque book "Chéquier" for a
+    // also gets the default payment modes of its type (with a cheque book "ChÃ©quier" for a
     // cheque account, given to its first cheque mode); the four lists are sorted, and the
     // group's postal address becomes the account's ('CPTE' 3).
     virtual void AttachToGroup(bool isNew);
@@ -549,7 +549,7 @@ public:
     virtual bool MakeOperationFromAuto(const OperationAuto& automatic, std::int16_t id, Operation& operation,
                                        std::uint8_t status, std::int32_t context);
     // The split line the predefined split line `predID` makes for the operation; `split` comes in
-    // with the amount its "Complément" adds back. False, `split` unchanged, for a missing record,
+    // with the amount its "ComplÃ©ment" adds back. False, `split` unchanged, for a missing record,
     // a cancelled amount question or a formula that fails (shown).
     virtual bool MakeSousOperationFromPred(std::int16_t predID, const Operation& operation, SousOperation& split);
     // Adds to the operation at `position` the split lines those predefined split lines make, in
@@ -822,7 +822,7 @@ public:
     // Every operation (with its split lines) as tab-separated text, every field of the operation
     // in order, into a new text file; an existing file is replaced.
     virtual void ExportOperationsToFile(const CPFileSpec& file);
-    // A title line of the columns' field names unless the columns' kind is 0; then each
+    // A title line of the columns' field names when the columns ask for one; then each
     // operation's line, followed by its split lines' when a column carries their count.
     virtual void ExportOperationsToStream(CPImExStructure& columns, CPFormattedStream& text);
 

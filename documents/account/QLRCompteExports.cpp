@@ -22,7 +22,7 @@ constexpr std::int16_t kExporting = 26;
 
 void QLRCompte::ExportOperationsToFile(const CPFileSpec& file) {
     QLROpDataStructure descriptor(this);
-    CPImExStructure columns(&descriptor, 1);
+    CPImExStructure columns(&descriptor, true);
     CPFileStream stream = CPFileStream::FromFileSpec(file);
     if (stream.Exists())
         stream.Delete();
@@ -36,11 +36,11 @@ void QLRCompte::ExportOperationsToFile(const CPFileSpec& file) {
 
 void QLRCompte::ExportOperationsToStream(CPImExStructure& columns, CPFormattedStream& text) {
     const std::int16_t count = columns.CountFields();
-    if (columns.GetKind() != 0 && count >= 1) {
+    if (columns.HasNamesInFirstLine() && count >= 1) {
         for (std::int16_t column = 1; column <= count; ++column) {
             Str255 name;
-            bool imported = false;
-            if (!columns.GetFieldName(column, name, imported))
+            bool inUse = false;
+            if (!columns.GetFieldName(column, name, inUse))
                 name[0] = 0;
             text.WriteField(name, column == count);
         }

@@ -22,13 +22,13 @@ using testing_pstring::P;
 // Columns of the test's choosing, by field name ("" for a column that carries no field).
 class ChosenColumns : public CPImExStructure {
 public:
-    ChosenColumns(std::vector<std::string> names, std::int16_t kind) : CPImExStructure(kind), mNames(std::move(names)) {}
+    ChosenColumns(std::vector<std::string> names, bool titles) : CPImExStructure(titles), mNames(std::move(names)) {}
     std::int16_t CountFields() override { return static_cast<std::int16_t>(mNames.size()); }
-    bool GetFieldName(std::int16_t column, StringPtr name, bool& imported) override {
+    bool GetFieldName(std::int16_t column, StringPtr name, bool& inUse) override {
         if (column < 1 || column > CountFields())
             return false;
         P(mNames[static_cast<std::size_t>(column - 1)]).CopyTo(name);
-        imported = true;
+        inUse = true;
         return true;
     }
 
@@ -121,14 +121,14 @@ TEST_F(ExportsTest, AFileHoldsTheTitlesOfEveryFieldThenOperationsWithTheirSplitL
     EXPECT_EQ(Fields(lines[2])[14], "-60");
 }
 
-TEST_F(ExportsTest, ChosenColumnsGiveSplitLinesOnlyWithTheirCountAndTitlesOnlyForKindOne) {
-    ChosenColumns withCount({"Libell\x8E", "", "Nbr de sous-op\x8Erations"}, 1);
+TEST_F(ExportsTest, ChosenColumnsGiveSplitLinesOnlyWithTheirCountAndTitlesOnlyWhenAsked) {
+    ChosenColumns withCount({"Libell\x8E", "", "Nbr de sous-op\x8Erations"}, true);
     EXPECT_EQ(Export(withCount), "Libell\x8E\t\tNbr de sous-op\x8Erations\r"
                                  "Loyer\t\t0\rCourses\t\t3\rPain\t\t\rLait\t\t\rFruits\t\t\r");
-    ChosenColumns withoutCount({"Libell\x8E", "Montant"}, 1);
+    ChosenColumns withoutCount({"Libell\x8E", "Montant"}, true);
     EXPECT_EQ(Lines(Export(withoutCount)), (std::vector<std::string>{"Libell\x8E\tMontant", "Loyer\t-650",
                                                                      "Courses\t-60"}));
-    ChosenColumns noTitles({"Libell\x8E"}, 0);
+    ChosenColumns noTitles({"Libell\x8E"}, false);
     EXPECT_EQ(Export(noTitles), "Loyer\rCourses\r");
 
     // The gauge never passes its end, split lines counted.
@@ -144,7 +144,7 @@ TEST_F(ExportsTest, ChosenColumnsGiveSplitLinesOnlyWithTheirCountAndTitlesOnlyFo
 
 TEST_F(ExportsTest, AnAccountWithoutOperationsGivesTheTitlesAlone) {
     auto vide = New("Vide.cpt");
-    ChosenColumns columns({"Date", "Libell\x8E"}, 1);
+    ChosenColumns columns({"Date", "Libell\x8E"}, true);
     CPHandleStream stream(true, true);
     CPTabCrStream text(stream, true);
     vide->ExportOperationsToStream(columns, text);
