@@ -72,13 +72,9 @@ public:
     bool GetDataFolder(std::int16_t kind, CPFileSpec& folder) override = 0;
     bool GetDataFile(std::int16_t kind, ConstStringPtr name, CPFileSpec& file) override = 0;
     void GetDataFiles(std::int16_t kind, CPArray_T<CPFileSpec>& files) override = 0;
-    // A template of the kind chosen by the user, starting in the kind's data folder; false when
-    // there is no folder or the user cancels.
-    virtual bool ChooseModeleFile(std::int16_t kind, CPFileSpec& file) = 0;
-    // The target becomes the source, in one step.
-    virtual bool ReplaceFile(const CPFileSpec& target, const CPFileSpec& source) = 0;
-    // With its side file; true when no file is left there (a folder there stays: false).
-    virtual bool DeleteFileIfExists(const CPFileSpec& file) = 0;
+    bool ChooseModeleFile(std::int16_t kind, CPFileSpec& file) override = 0;
+    bool ReplaceFile(const CPFileSpec& target, const CPFileSpec& source) override = 0;
+    bool DeleteFileIfExists(const CPFileSpec& file) override = 0;
     // Copies the file as folder/name; false on any failure, never an exception.
     virtual bool CopyFileToFolder(const CPFileSpec& file, const CPFileSpec& folder, ConstStringPtr name) = 0;
 

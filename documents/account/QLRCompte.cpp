@@ -790,14 +790,6 @@ void QLRCompte::DeleteModules() {
 
 // ---- The other bases --------------------------------------------------------------------------
 
-bool QLRCompte::ValidateCommand(std::int32_t, bool&, bool&) {
-    return false;
-}
-
-bool QLRCompte::ProcessCommand(std::int32_t) {
-    return false;
-}
-
 namespace {
 
 constexpr OSType kOperationNoteKind = FourCC("repo");

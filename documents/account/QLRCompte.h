@@ -40,6 +40,9 @@
 #include <memory>
 
 class CPDataStructure;
+class CPDialDialog;
+class CPXMLWriterNode;
+struct QLRSelectionMask;
 class CPFormattedStream;
 class CPImExStructure;
 class CPStream;
@@ -144,7 +147,7 @@ public:
     virtual void Open(bool isNew, bool noGroupLink, bool checkReload);
     // Nothing for an account the group does not list, unless new. Else the group's VAT rates,
     // categories and third parties whose names the account lacks join its own; a new account
-    // also gets the default payment modes of its type (with a cheque book "Chéquier" for a
+    // also gets the default payment modes of its type (with a cheque book "ChÃ©quier" for a
     // cheque account, given to its first cheque mode); the four lists are sorted, and the
     // group's postal address becomes the account's ('CPTE' 3).
     virtual void AttachToGroup(bool isNew);
@@ -546,7 +549,7 @@ public:
     virtual bool MakeOperationFromAuto(const OperationAuto& automatic, std::int16_t id, Operation& operation,
                                        std::uint8_t status, std::int32_t context);
     // The split line the predefined split line `predID` makes for the operation; `split` comes in
-    // with the amount its "Complément" adds back. False, `split` unchanged, for a missing record,
+    // with the amount its "ComplÃ©ment" adds back. False, `split` unchanged, for a missing record,
     // a cancelled amount question or a formula that fails (shown).
     virtual bool MakeSousOperationFromPred(std::int16_t predID, const Operation& operation, SousOperation& split);
     // Adds to the operation at `position` the split lines those predefined split lines make, in
@@ -753,10 +756,98 @@ public:
     void RemoveModule(QLRCompteModuleLink* module);
     bool FindModule(QLRCompteModuleLink* module, std::uint32_t& index) const;
 
-    // ---- The other bases ----
-    // The account's commands come with its command operations: for now it takes none.
+    // ---- Commands: those about the account as a whole, when its window takes them not ----
+    // 5 and 6 are known (enabled) and carried out elsewhere; 1027 renames its menu item; 1033
+    // only outside the euro, 1034 only for an account that is not a securities account, 1107
+    // only for one, 1111 only for an account the group does not list; 1104, 1115 to 1119 are
+    // known and disabled; 1101 to 1121 otherwise do nothing here, 1120 is not known.
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
+    // A copy under a name the user gives, "<name> - Copie" proposed (31 characters at most before
+    // ".cpt"), with the account's history date; the user is told what fails.
+    virtual void SaveBackupCopy();
+    // A copy converted into the euro under a name the user gives; the group's entry follows the
+    // new file, which the group opens; this account stays open.
+    virtual void ConvertToEuro();
+    // The same into `code`, beside the account file and named after it, without asking; the
+    // entry follows only with `replaceInGroup`, the new file opens only with `reopen`.
+    virtual void ConvertToCurrency(OSType code, bool replaceInGroup, bool reopen);
+    // Rewrites the account file through a copy with that history date (0: none). Closes and
+    // deletes this account, which the container owns; the group opens the file again. Nothing
+    // for the current date. When the copy or the replacement fails, the file stays as it was
+    // (opened again when it had been closed) and the user is told.
+    virtual void SetHistoryDate(CPDate date);
+    // The group lists the account's file.
+    virtual void AddToGroup();
+    // A letter or bank-details document from a template the user picks, filled with
+    // GetDocumentVariable and opened.
+    virtual void MakeCourrier();
+    virtual void MakeRIB();
+    // The template variables of list 400: the bank, the holder (the group's address when the
+    // holder's is empty) and today's date; false for another name.
+    bool GetDocumentVariable(ConstStringPtr name, StringPtr text);
+    // With the option key held, the detail of a saved selection the user picks; else the mask
+    // editor on `mask`, then its detail.
+    virtual void NewSelection(QLRSelectionMask& mask);
+    virtual void NewEmptySelection();
+    // The detail of the statement whose number the user gives.
+    virtual void AskStatementNumber();
+    // Row n (from 1) of the operation list, when the account has one.
+    virtual void SelectListRow(std::int32_t n);
+    virtual void RunConvertDeviseAssistant();
+    virtual void RunHistoriqueAssistant();
+    virtual void RunSetupAssistant();
+    virtual void ShowComptePreferences();
+    // The preferences dialog on the tab the account keeps, then back to the first.
+    virtual void OpenPrefsDialog(std::int16_t tab);
+    // Detail windows: of the operations a mask keeps (nothing when it makes no selection), of a
+    // saved selection (nothing for an id the set lacks), of a statement.
+    virtual void ShowDetailForMask(const QLRSelectionMask& mask, ConstStringPtr title);
+    virtual void ShowDetailForSelection(std::int16_t id);
+    virtual void ShowDetail(ConstStringPtr releve);
+    // The names the commands propose, on names without ".cpt": the backup name, and the name
+    // with the currency code in brackets (a three-letter code in brackets replaced; with
+    // `blankToBracket` a blank left at the end gives its place to the bracket).
+    static void MakeBackupName(ConstStringPtr name, StringPtr backup);
+    static void MakeDeviseName(ConstStringPtr name, OSType code, bool blankToBracket, StringPtr converted);
+    // A new account file made from this one: an existing file goes first; the new account is
+    // opened apart from the group, filled by CopyIntoAccountWithHistory and closed.
+    virtual void CopyToFile(const CPFileSpec& file, CPDialDialog* progress, OSType devise, CPDate historyDate);
+    // Fills the open, empty target with this account, its amounts in `devise` (0: unchanged), the
+    // operations before `historyDate` kept as history.
+    virtual void CopyIntoAccountWithHistory(QLRCompte& target, CPDialDialog* progress, OSType devise,
+                                            CPDate historyDate);
+
+    // ---- Exports ----
+    // Every operation (with its split lines) as tab-separated text, every field of the operation
+    // in order, into a new text file; an existing file is replaced.
+    virtual void ExportOperationsToFile(const CPFileSpec& file);
+    // A title line of the columns' field names when the columns ask for one; then each
+    // operation's line, followed by its split lines' when a column carries their count.
+    virtual void ExportOperationsToStream(CPImExStructure& columns, CPFormattedStream& text);
+
+    // ---- The interchange file (".xmd"): settings, lists, notes, operations ----
+    // Asks where to write the file ("<name>.xmd" proposed) and writes it; the compatibility flag
+    // writes content version "2" and the operations' older field names. False when cancelled.
+    virtual bool ExportXmd(bool compatible);
+    // The "COMPTE" block at `level` in the character set. An operation whose stored split-line
+    // count differs from its split lines is warned about once and written all the same.
+    virtual bool WriteXmdContent(CPStream& stream, std::int16_t& level, std::int16_t charset, bool compatible);
+    // Reads a file written by ExportXmd into this account: lists and notes merged by id,
+    // operations added anew, settings replaced. True when read to its end; a header of another
+    // kind or version is told and answers false; what was read before a fault stays.
+    virtual bool ImportXmd(const CPFileSpec& file);
+    // The "COMPTE" block; both versions read alike.
+    virtual bool ReadXmdContent(CPStream& stream, std::int16_t charset, bool version2);
+    // The account and its operations under the node the group's XML export opened for it:
+    // "OPERATIONS" first, then the account's six values.
+    virtual void WriteXml(CPXMLWriterNode& parent);
+    // The SQL definitions of the account's eighteen lists, into a text file the user names; false
+    // when cancelled. The flags are not used.
+    virtual bool ExportSQLTables(bool unused);
+    virtual bool WriteSQLTables(CPStream& stream, bool unused);
+
+    // ---- The other bases ----
     CPModelObject* GetObject() override { return this; }
     // Small notes of operations (key: the operation's position, subkey 0) and split lines (the
     // split line's position as subkey), kept in the three small-note sets under one id named

@@ -77,6 +77,13 @@ constexpr std::int32_t kDocumentDeleting = 19;
 // The caller's QLRUserImmosPrefs or QLRUserAuteurActivitePrefs.
 constexpr std::int32_t kSettingsChanged = 22;
 constexpr std::int32_t kBaremesChanged = 23;      // the caller's QLRUserAuteurBaremePrefs
+// Around the rewrite of an account file: before (no parameter) and after (none).
+constexpr std::int32_t kCompteRewriting = 20;
+constexpr std::int32_t kCompteRewritten = 21;
+// Around a history-date rewrite: the account before its copy, and the former account (its
+// address only: it is gone) once the file is open again.
+constexpr std::int32_t kHistoryRewriting = 24;
+constexpr std::int32_t kHistoryRewritten = 25;
 }  // namespace qlr_user_message
 
 // 'USER' 17 and 19: an invoice and its position in the group's invoice store.

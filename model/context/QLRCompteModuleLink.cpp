@@ -1,3 +1,4 @@
 #include "model/context/QLRCompteModuleLink.h"
 
 void QLRCompteModuleLink::SelectOperation(std::uint32_t, std::int32_t) {}
+void QLRCompteModuleLink::SelectListRow(std::int32_t) {}

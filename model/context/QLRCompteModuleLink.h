@@ -16,4 +16,6 @@ public:
     // The operation list selects the row of the operation at that position; other modules have
     // no rows to select.
     virtual void SelectOperation(std::uint32_t position, std::int32_t argument);
+    // The operation list hands n to its list view; other modules do nothing.
+    virtual void SelectListRow(std::int32_t n);
 };

@@ -71,6 +71,13 @@ public:
     virtual bool GetDataFile(std::int16_t kind, ConstStringPtr name, CPFileSpec& file) = 0;
     // Every data file of a kind, each name once, the user's own winning over an installed one.
     virtual void GetDataFiles(std::int16_t kind, CPArray_T<CPFileSpec>& files) = 0;
+    // A template of the kind chosen by the user, starting in the kind's data folder; false when
+    // there is no folder or the user cancels.
+    virtual bool ChooseModeleFile(std::int16_t kind, CPFileSpec& file) = 0;
+    // The target becomes the source, in one step.
+    virtual bool ReplaceFile(const CPFileSpec& target, const CPFileSpec& source) = 0;
+    // With its side file; true when no file is left there (a folder there stays: false).
+    virtual bool DeleteFileIfExists(const CPFileSpec& file) = 0;
 
     // An account that opened ('CONT' 6), one that closes ('CONT' 7; an account not registered
     // changes nothing), and one to show in the windows ('CONT' 8).
