@@ -2,9 +2,10 @@
 // Stored records of the framework that the documents keep: a document template's variable, the
 // parts of a stored selection (declared and checked with the selections), a list column (declared
 // with the lists, checked here) and a table's display settings. The code that owns each of them
-// gives its defaults and conversion; here they are cleared and laid out.
+// gives its defaults and conversion; here they are laid out.
 
 #include "framework/lists/CPListHeaderItem.h"
+#include "framework/lists/CPTableDisplayInfos.h"
 #include "framework/storage/describe/CPSelection.h"
 #include "model/records/RecordConventions.h"
 
@@ -20,31 +21,6 @@ struct VariablesInfos {
     std::uint8_t variable;
 
     VariablesInfos() { ClearRecord(*this); }
-};
-
-// A table's display settings.
-struct CPTableDisplayInfos {
-    std::int16_t ColumnHeaderHeight;
-    std::int16_t RowHeaderWidth;
-    std::int16_t ColumnWidth;
-    std::int16_t RowHeight;
-    std::int16_t ColumnHeaderHeightMin;
-    std::int16_t RowHeaderWidthMin;
-    std::int16_t ColumnWidthMin;
-    std::int16_t RowHeightMin;
-    std::int16_t ColumnHeaderHeightMax;
-    std::int16_t RowHeaderWidthMax;
-    std::int16_t ColumnWidthMax;
-    std::int16_t RowHeightMax;
-    std::int16_t NbOfLines;
-    std::uint16_t TextFont;
-    std::uint16_t TextSize;
-    std::uint8_t Dividers;
-    std::uint8_t LineSymbols;
-    std::uint8_t SwapRowsAndColumns;
-    std::uint8_t padding;
-
-    CPTableDisplayInfos() { ClearRecord(*this); }
 };
 
 #pragma pack(pop)

@@ -20,24 +20,6 @@ CPRecordConverter_T<T> SwapConverter() {
     return {convert, convert};
 }
 
-void SwapTableDisplayInfos(CPTableDisplayInfos& r) {
-    r.ColumnHeaderHeight = Swapped(r.ColumnHeaderHeight);
-    r.RowHeaderWidth = Swapped(r.RowHeaderWidth);
-    r.ColumnWidth = Swapped(r.ColumnWidth);
-    r.RowHeight = Swapped(r.RowHeight);
-    r.ColumnHeaderHeightMin = Swapped(r.ColumnHeaderHeightMin);
-    r.RowHeaderWidthMin = Swapped(r.RowHeaderWidthMin);
-    r.ColumnWidthMin = Swapped(r.ColumnWidthMin);
-    r.RowHeightMin = Swapped(r.RowHeightMin);
-    r.ColumnHeaderHeightMax = Swapped(r.ColumnHeaderHeightMax);
-    r.RowHeaderWidthMax = Swapped(r.RowHeaderWidthMax);
-    r.ColumnWidthMax = Swapped(r.ColumnWidthMax);
-    r.RowHeightMax = Swapped(r.RowHeightMax);
-    r.NbOfLines = Swapped(r.NbOfLines);
-    r.TextFont = Swapped(r.TextFont);
-    r.TextSize = Swapped(r.TextSize);
-}
-
 void SwapPoint(Point& p) {
     p = Swapped(p);
 }
@@ -51,7 +33,8 @@ QLRModuleDisplayPrefsSet::QLRModuleDisplayPrefsSet(CPResourceStorage* storage)
     : CPResourceSet_T(storage, FourCC("MODD"), RecordConverter<QLRModuleDisplayPrefs>()) {}
 
 QLRTablePrefsSet::QLRTablePrefsSet(CPResourceStorage* storage)
-    : CPResourceSet_T(storage, FourCC("CALC"), SwapConverter<CPTableDisplayInfos, &SwapTableDisplayInfos>()) {}
+    : CPResourceSet_T(storage, FourCC("CALC"), CPRecordConverter_T<CPTableDisplayInfos>{[](CPTableDisplayInfos& r, const CPDataEncoding& e) { r.Encode(e); },
+                                                                        [](CPTableDisplayInfos& r, const CPDataEncoding& e) { r.Decode(e); }}) {}
 
 QLRWindowPosSet::QLRWindowPosSet(CPResourceStorage* storage) : CPResourceSet(storage, FourCC("WPOS"), kRecordSize) {}
 

@@ -19,7 +19,7 @@ class QWidget;
 
 namespace platform {
 
-class PainterContext final : public GraphicsContext {
+class PainterContext : public GraphicsContext {
 public:
     // Draws through the painter as it stands (its transform is the context's starting one).
     explicit PainterContext(QPainter& painter);

@@ -15,7 +15,7 @@ template <class T>
 class ClearedRecordTest : public ::testing::Test {};
 
 using ClearedRecords = ::testing::Types<VariablesInfos, CPSelectionParam, CPSelectionListHeader, CPSelectionRangeHeader,
-                                        CPSelectionCriteria, CPSelection, CPListHeaderItem, CPTableDisplayInfos,
+                                        CPSelectionCriteria, CPSelection, CPListHeaderItem,
                                         ExtMontant, YearExtMontant, MontantSet, ExtMontantSet, CatTotalItem, PosteTotalItem, TitreTotalValues,
                                         TitreTotalItem>;
 TYPED_TEST_SUITE(ClearedRecordTest, ClearedRecords);

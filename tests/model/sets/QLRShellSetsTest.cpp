@@ -73,8 +73,8 @@ TEST(QLRShellSets, TableSettingsFollowTheStoragesByteOrderExceptTheirLastFourByt
 
     const std::vector<std::uint8_t> expected{
         0, 20, 0, 120, 0, 100, 0xFF, 0xFE,  // header height, row header width, column width, row height
-        0, 0, 0, 0, 0, 0, 0, 0,             // minima
-        0, 0, 0, 0, 0, 0, 0x12, 0x34,       // maxima
+        0, 10, 0, 20, 0, 20, 0, 10,         // minima, the defaults
+        0, 80, 1, 0x2C, 0, 150, 0x12, 0x34, // maxima
         0, 1, 0xFF, 0xFE, 0, 12,            // lines, font, size
         1, 2, 3, 4,                         // as they are
     };

@@ -1,0 +1,982 @@
+#include "framework/lists/CPTableView.h"
+
+#include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/io/CPFileStream.h"
+#include "framework/foundation/io/CPFormattedStream.h"
+#include "framework/foundation/io/CPMemoryStream.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/StringLists.h"
+#include "framework/graphics/CPPrinting.h"
+#include "framework/graphics/CPQuartzGraphicEnv.h"
+#include "framework/lists/CPTable.h"
+#include "framework/lists/CPTableHeader.h"
+#include "framework/views/CPMenu.h"
+#include "platform/graphics/MeasuringContext.h"
+#include "platform/views/CocoaTableViewController.h"
+
+#include <algorithm>
+
+namespace {
+
+// String list 276.
+constexpr std::int32_t kTableTexts = 276;
+enum : std::uint32_t {
+    kSelectAllText = 3,
+    kFontText,
+    kSizeText,
+    kDefaultSizesText,
+    kFitBothText,
+    kFitColumnsText,
+    kFitRowsText,
+    kSeparatorsText,
+    kLineSymbolsText,
+    kSwapText,
+    kCopyLineText = 14,
+    kExportLineText,
+};
+
+// Corner menu items before the value lines.
+enum : std::int16_t {
+    kSelectAllItem = 1,
+    kFontItem = 3,
+    kSizeItem,
+    kDefaultSizesItem = 6,
+    kFitBothItem,
+    kFitColumnsItem,
+    kFitRowsItem,
+    kSeparatorsItem = 11,
+    kLineSymbolsItem,
+    kSwapItem = 14,
+    kFixedItems = 14,
+};
+
+constexpr std::int16_t kFontsMenuID = 250;
+constexpr std::int16_t kSizesMenuID = 251;
+
+// Fitted texts get this much room around them.
+constexpr std::int16_t kTextMargin = 10;
+constexpr std::int16_t kSymbolWidth = 14;
+constexpr double kLineSpacing = 1.3;
+
+// Keys as the platform delivers them.
+enum : unsigned char {
+    kHomeKey = 1,
+    kEndKey = 4,
+    kPageUpKey = 11,
+    kPageDownKey = 12,
+    kLeftArrow = 28,
+    kRightArrow,
+    kUpArrow,
+    kDownArrow,
+};
+constexpr std::int16_t kPageStep = 5;
+
+constexpr OSType kTextType = FourCC("TEXT");
+constexpr OSType kTextCreator = FourCC("ttxt");
+
+std::int16_t Cut16(double value) {
+    return static_cast<std::int16_t>(value);
+}
+
+// The strips' pane kinds as the platform table names them.
+std::int16_t OrientationOfKind(std::int16_t kind) {
+    return kind == platform::table_pane::kColumnHeader ? CPTableView::kTop : CPTableView::kLeft;
+}
+
+}  // namespace
+
+CPTableView::CPTableView(CPTable& table, CPTableTopLeft* corner, CPTableHeader* topHeader, CPTableHeader* leftHeader,
+                         CPPaneContainer* parent, CPPaneContainer* other, std::uint32_t id, std::int32_t left,
+                         std::int32_t top, std::int32_t width, std::int32_t height)
+    : mTable(&table), mCorner(corner), mTopHeader(topHeader), mLeftHeader(leftHeader) {
+    mSelection = CreateSelection();
+    // The strips show the headers from the start: the row axis follows the one showing the rows.
+    mRowAxis = topHeader != nullptr && topHeader == table.GetRowHeader() ? 1 : 0;
+    platform::TableViewClient& client = *this;
+    TakeController(std::make_unique<platform::CocoaTableViewController>(
+        &AsPaneClient(), &client, platform::ViewRect{double(left), double(top), double(width), double(height)}));
+    JoinContainer(nullptr, other != nullptr ? other : parent, id, left, top, width, height, 0);
+    table.AddListener(this);
+}
+
+CPTableView::~CPTableView() {
+    DetachController();
+}
+
+platform::CocoaTableViewController* CPTableView::GetTableController() const {
+    return static_cast<platform::CocoaTableViewController*>(GetController());
+}
+
+CPTableHeader* CPTableView::GetStripHeader(std::int16_t orientation) {
+    if (orientation == kTop)
+        return mTopHeader;
+    return orientation == kLeft ? mLeftHeader : nullptr;
+}
+
+std::int16_t CPTableView::CountLeftEntries() {
+    return mLeftHeader != nullptr ? mLeftHeader->CountEntries() : 0;
+}
+
+std::int16_t CPTableView::CountTopEntries() {
+    return mTopHeader != nullptr ? mTopHeader->CountEntries() : 0;
+}
+
+void CPTableView::ToTableCell(std::int16_t top, std::int16_t left, std::int16_t& row, std::int16_t& column) const {
+    row = mRowAxis == 0 ? left : top;
+    column = mRowAxis == 0 ? top : left;
+}
+
+// Settings.
+
+void CPTableView::GetDisplayInfos(CPTableDisplayInfos& infos) {
+    const std::uint8_t padding = infos.padding;
+    infos = mInfos;
+    infos.padding = padding;
+}
+
+std::int16_t CPTableView::GetDefaultDisplayInfos(CPTableDisplayInfos& infos) {
+    const std::int16_t lines = mInfos.NbOfLines;
+    infos = CPTableDisplayInfos();
+    infos.RowHeight = static_cast<std::int16_t>(20 * lines);
+    infos.NbOfLines = lines;
+    return lines;
+}
+
+void CPTableView::GetFont(std::uint16_t& font, std::uint16_t& size) {
+    font = mInfos.TextFont;
+    size = mInfos.TextSize;
+}
+
+void CPTableView::SetDisplayInfos(const CPTableDisplayInfos& infos) {
+    const std::uint8_t padding = mInfos.padding;
+    mInfos = infos;
+    mInfos.padding = padding;
+    // Strips and rows never narrower than a line of the font.
+    const std::int16_t lineHeight = Cut16(mInfos.TextSize * kLineSpacing);
+    if (mInfos.ColumnHeaderHeight <= static_cast<std::int32_t>(mInfos.TextSize))
+        mInfos.ColumnHeaderHeight = lineHeight;
+    if (mInfos.RowHeight <= static_cast<std::int32_t>(mInfos.TextSize))
+        mInfos.RowHeight = lineHeight;
+    BroadcastMessage(cp_table_view_message::kKind, cp_table_view_message::kDisplayInfos,
+                     const_cast<CPTableDisplayInfos*>(&infos));
+    LayOut(true);
+}
+
+void CPTableView::SetLineCount(std::int16_t count) {
+    const std::int16_t old = mInfos.NbOfLines;
+    const std::int32_t height = mInfos.RowHeight;
+    SetRowHeight(0, static_cast<std::int16_t>(old < 1 ? height * count : height * count / old));
+    mInfos.NbOfLines = count;
+    std::int16_t counts[2] = {old, count};
+    BroadcastMessage(cp_table_view_message::kKind, cp_table_view_message::kLineCount, counts);
+}
+
+void CPTableView::GetValueTitle(std::int16_t valueIndex, StringPtr title, RGBColor& color) {
+    mTable->GetValueTitle(valueIndex, title, color);
+}
+
+unsigned char CPTableView::GetValueSymbol(std::int16_t valueIndex, RGBColor& color) {
+    return mTable->GetCellFlag(valueIndex, color);
+}
+
+void CPTableView::BroadcastSize(std::int32_t message, const CPTableSizeRecord& record) {
+    CPTableSizeRecord copy = record;
+    BroadcastMessage(cp_table_view_message::kKind, message, &copy);
+}
+
+void CPTableView::SetHeaderSize(std::int16_t orientation, std::int16_t size) {
+    if (orientation != kTop && orientation != kLeft)
+        return;
+    (orientation == kTop ? mInfos.ColumnHeaderHeight : mInfos.RowHeaderWidth) = size;
+    LayOut(true);
+    CPTableSizeRecord record{};
+    record.size = size;
+    BroadcastSize(orientation == kTop ? cp_table_view_message::kTopHeaderSize : cp_table_view_message::kLeftHeaderSize,
+                  record);
+}
+
+std::int16_t CPTableView::GetHeaderSize(std::int16_t orientation) {
+    if (orientation == kTop)
+        return mInfos.ColumnHeaderHeight;
+    return orientation == kLeft ? mInfos.RowHeaderWidth : 0;
+}
+
+void CPTableView::SetHeaderSizeLimits(std::int16_t orientation, std::int16_t minimum, std::int16_t maximum) {
+    if (orientation != kTop && orientation != kLeft)
+        return;
+    const bool top = orientation == kTop;
+    (top ? mInfos.ColumnHeaderHeightMin : mInfos.RowHeaderWidthMin) = minimum;
+    (top ? mInfos.ColumnHeaderHeightMax : mInfos.RowHeaderWidthMax) = maximum;
+    CPTableSizeRecord record{};
+    record.minimum = minimum;
+    record.maximum = maximum;
+    BroadcastSize(top ? cp_table_view_message::kTopHeaderLimits : cp_table_view_message::kLeftHeaderLimits, record);
+}
+
+void CPTableView::GetHeaderSizeLimits(std::int16_t orientation, std::int16_t& minimum, std::int16_t& maximum) {
+    if (orientation == kTop) {
+        minimum = mInfos.ColumnHeaderHeightMin;
+        maximum = mInfos.ColumnHeaderHeightMax;
+    } else if (orientation == kLeft) {
+        minimum = mInfos.RowHeaderWidthMin;
+        maximum = mInfos.RowHeaderWidthMax;
+    }
+}
+
+void CPTableView::SetColumnWidth(std::int16_t entry, std::int16_t width) {
+    if (width != mInfos.ColumnWidth) {
+        mInfos.ColumnWidth = width;
+        CPTableSizeRecord record{};
+        record.column = entry;
+        record.size = width;
+        BroadcastSize(cp_table_view_message::kColumnWidth, record);
+    }
+    LayOut(true);
+}
+
+void CPTableView::SetRowHeight(std::int16_t entry, std::int16_t height) {
+    if (height != mInfos.RowHeight) {
+        mInfos.RowHeight = height;
+        CPTableSizeRecord record{};
+        record.row = entry;
+        record.size = height;
+        BroadcastSize(cp_table_view_message::kRowHeight, record);
+    }
+    LayOut(true);
+}
+
+std::int16_t CPTableView::GetColumnWidth(std::int16_t) {
+    return mInfos.ColumnWidth;
+}
+
+std::int16_t CPTableView::GetRowHeight(std::int16_t) {
+    return mInfos.RowHeight;
+}
+
+void CPTableView::SetCellSizeLimits(std::int16_t minWidth, std::int16_t maxWidth, std::int16_t minHeight,
+                                    std::int16_t maxHeight) {
+    if (minWidth != mInfos.ColumnWidthMin || maxWidth != mInfos.ColumnWidthMax) {
+        mInfos.ColumnWidthMin = minWidth;
+        mInfos.ColumnWidthMax = maxWidth;
+        CPTableSizeRecord record{};
+        record.minimum = minWidth;
+        record.maximum = maxWidth;
+        BroadcastSize(cp_table_view_message::kCellLimits, record);
+    }
+    if (minHeight != mInfos.RowHeightMin || maxHeight != mInfos.RowHeightMax) {
+        mInfos.RowHeightMin = minHeight;
+        mInfos.RowHeightMax = maxHeight;
+        CPTableSizeRecord record{};
+        record.minimum = minHeight;
+        record.maximum = maxHeight;
+        BroadcastSize(cp_table_view_message::kCellLimits, record);
+    }
+    LayOut(true);
+}
+
+void CPTableView::GetCellSizeLimits(std::int16_t& minWidth, std::int16_t& maxWidth, std::int16_t& minHeight,
+                                    std::int16_t& maxHeight) {
+    minWidth = mInfos.ColumnWidthMin;
+    maxWidth = mInfos.ColumnWidthMax;
+    minHeight = mInfos.RowHeightMin;
+    maxHeight = mInfos.RowHeightMax;
+}
+
+void CPTableView::ComputeFitSizes(std::int16_t& leftWidth, std::int16_t& topHeight, std::int16_t& columnWidth,
+                                  std::int16_t& rowHeight) {
+    const std::unique_ptr<platform::GraphicsContext> context = platform::MakeMeasuringContext();
+    CPQuartzGraphicEnv env(context.get(), Rect{0, 0, 1, 1}, true);
+    const auto font = static_cast<std::int16_t>(mInfos.TextFont);
+    const auto size = static_cast<std::int16_t>(mInfos.TextSize);
+    std::int16_t lineHeight = 0;
+    auto measure = [&](ConstStringPtr text, std::uint8_t style) {
+        env.SetTextAttributes(font, size, style, 0);
+        lineHeight = Cut16((env.GetFontAscent() + env.GetFontDescent() + env.GetFontLeading()) * kLineSpacing);
+        return static_cast<std::int16_t>(env.TextWidth(text) + kTextMargin);
+    };
+    std::int16_t widestLeft = 0;
+    std::int16_t widestTop = 0;
+    std::int16_t tallestLeft = 0;
+    std::int16_t tallestTop = 0;
+    std::int16_t widestCell = 0;
+    std::int16_t tallestCell = 0;
+    const std::int16_t topCount = CountTopEntries();
+    const std::int16_t leftCount = CountLeftEntries();
+    Str255 text;
+    RGBColor color{};
+    std::uint8_t style = 0;
+    for (std::int16_t top = 1; top <= topCount; ++top) {
+        mTopHeader->GetEntryName(top, text, style, color);
+        widestTop = std::max(widestTop, measure(text, style));
+        tallestTop = std::max(tallestTop, lineHeight);
+    }
+    CPTableHeader* rowHeader = mTable->GetRowHeader();
+    for (std::int16_t left = 1; left <= leftCount; ++left) {
+        mLeftHeader->GetEntryName(left, text, style, color);
+        widestLeft = std::max(widestLeft, measure(text, style));
+        tallestLeft = std::max(tallestLeft, lineHeight);
+        if (rowHeader == nullptr)
+            continue;
+        for (std::int16_t top = 1; top <= topCount; ++top) {
+            std::int16_t row = 0;
+            std::int16_t column = 0;
+            ToTableCell(top, left, row, column);
+            rowHeader->BeginEntry(row);
+            for (std::int16_t line = 1; line <= mInfos.NbOfLines; ++line) {
+                std::uint8_t justification = 0;
+                rowHeader->GetEntryCellText(row, column, line, text, color, style, justification);
+                widestCell = std::max(widestCell, measure(text, style));
+                tallestCell = std::max(tallestCell, lineHeight);
+            }
+            rowHeader->EndEntry(row);
+        }
+    }
+    columnWidth = std::min(std::max(widestTop, widestCell), mInfos.ColumnWidthMax);
+    rowHeight = std::min(std::max(tallestLeft, tallestCell), mInfos.RowHeightMax);
+    const auto symbols = static_cast<std::int16_t>(mInfos.LineSymbols != 0 ? kSymbolWidth : 0);
+    leftWidth = std::min(static_cast<std::int16_t>(widestLeft + symbols), mInfos.RowHeaderWidthMax);
+    topHeight = std::min(tallestTop, mInfos.ColumnHeaderHeightMax);
+}
+
+void CPTableView::FitSizes(bool leftWidth, bool columnWidth, bool topHeight, bool rowHeight) {
+    std::int16_t left = 0;
+    std::int16_t top = 0;
+    std::int16_t column = 0;
+    std::int16_t row = 0;
+    ComputeFitSizes(left, top, column, row);
+    if (leftWidth)
+        SetHeaderSize(kLeft, left);
+    if (columnWidth)
+        SetColumnWidth(0, column);
+    if (topHeight)
+        SetHeaderSize(kTop, top);
+    if (rowHeight)
+        SetRowHeight(0, static_cast<std::int16_t>(mInfos.NbOfLines * row));
+}
+
+bool CPTableView::IsSeparatorEntry(std::int16_t, std::int16_t entry) {
+    return mInfos.Dividers != 0 && entry % 3 == 1;
+}
+
+// Layout.
+
+void CPTableView::LayOut(bool) {
+    // The panes' redraw and sizes are the platform table's: it asks the sizes back.
+    if (auto* controller = GetTableController()) {
+        controller->SetAllViews(false);
+        controller->Refresh();
+    }
+}
+
+void CPTableView::HeaderChanged(CPTableHeader* header) {
+    if (header != nullptr && (header == mTopHeader || header == mLeftHeader))
+        LayOut(false);
+}
+
+void CPTableView::Redraw() {
+    Invalidate();
+}
+
+std::uint32_t CPTableView::GetScrollPosition() {
+    auto* controller = GetTableController();
+    if (controller == nullptr)
+        return 0;
+    const platform::ViewPoint point = controller->GetScrollPosition();
+    return (static_cast<std::uint32_t>(static_cast<std::uint16_t>(point.x)) << 16) |
+           static_cast<std::uint16_t>(point.y);
+}
+
+void CPTableView::SetScrollPosition(std::uint32_t position) {
+    if (auto* controller = GetTableController())
+        controller->ScrollTo({double(static_cast<std::int16_t>(position >> 16)),
+                              double(static_cast<std::int16_t>(position & 0xFFFFu))});
+}
+
+void CPTableView::ScrollToEntry(std::int16_t column, std::int16_t row) {
+    if (auto* controller = GetTableController())
+        controller->ScrollToOffset(double(column) * mInfos.ColumnWidth, double(row) * mInfos.RowHeight);
+}
+
+// Selection.
+
+std::unique_ptr<CPTableSelection> CPTableView::CreateSelection() {
+    return std::make_unique<CPTableSelection>(*this);
+}
+
+void CPTableView::SetSelection(std::unique_ptr<CPTableSelection> selection) {
+    mSelection = std::move(selection);
+    Redraw();
+}
+
+void CPTableView::SelectionChanged() {
+    BroadcastSelectionChanged(*this);
+}
+
+void CPTableView::DrawLeftEntry(std::int16_t, bool) {
+    Redraw();
+}
+
+void CPTableView::DrawTopEntry(std::int16_t, bool) {
+    Redraw();
+}
+
+void CPTableView::HiliteCell(std::int16_t, std::int16_t) {
+    Redraw();
+}
+
+void CPTableView::ResetTracking() {}
+
+void CPTableView::SelectAll() {
+    mSelection->SelectAll();
+}
+
+// Text.
+
+void CPTableView::WriteCell(CPFormattedStream& stream, std::int16_t top, std::int16_t left, std::int16_t valueIndex,
+                            bool endOfRecord) {
+    Str255 text;
+    text[0] = 0;
+    CPTableHeader* rowHeader = mTable->GetRowHeader();
+    if (rowHeader != nullptr) {
+        std::int16_t row = 0;
+        std::int16_t column = 0;
+        ToTableCell(top, left, row, column);
+        RGBColor color{};
+        std::uint8_t style = 0;
+        std::uint8_t justification = 0;
+        rowHeader->BeginEntry(row);
+        rowHeader->GetEntryCellText(row, column, valueIndex, text, color, style, justification);
+        rowHeader->EndEntry(row);
+    }
+    stream.WriteField(text, endOfRecord);
+}
+
+void CPTableView::WriteTitle(CPFormattedStream& stream, std::int16_t orientation, std::int16_t entry,
+                             bool endOfRecord) {
+    Str255 text;
+    RGBColor color{};
+    std::uint8_t style = 0;
+    GetStripHeader(orientation)->GetEntryName(entry, text, style, color);
+    stream.WriteField(text, endOfRecord);
+}
+
+void CPTableView::WriteAsText(std::int16_t valueIndex, CPFormattedStream& stream, bool withTitles) {
+    const std::int16_t topCount = CountTopEntries();
+    const std::int16_t leftCount = CountLeftEntries();
+    const std::uint8_t kind = mSelection->GetSelectionKind();
+    const std::int32_t itemCount = mSelection->CountItems();
+    CPTableSelectionItem item;
+    auto writeLeftEntry = [&](std::int16_t left) {
+        if (withTitles)
+            WriteTitle(stream, kLeft, left, topCount == 0);
+        for (std::int16_t top = 1; top <= topCount; ++top)
+            WriteCell(stream, top, left, valueIndex, top == topCount);
+    };
+    switch (kind) {
+    case cp_table_selection::kNothing:
+        if (withTitles) {
+            stream.WriteField(reinterpret_cast<ConstStringPtr>("\0"), topCount == 0);
+            for (std::int16_t top = 1; top <= topCount; ++top)
+                WriteTitle(stream, kTop, top, top == topCount);
+        }
+        for (std::int16_t left = 1; left <= leftCount; ++left)
+            writeLeftEntry(left);
+        break;
+    case cp_table_selection::kLeftEntries:
+        for (std::int32_t i = 1; i <= itemCount; ++i) {
+            mSelection->GetItem(i, item);
+            writeLeftEntry(item.left);
+        }
+        break;
+    case cp_table_selection::kTopEntries:
+        if (withTitles)
+            for (std::int32_t i = 1; i <= itemCount; ++i) {
+                mSelection->GetItem(i, item);
+                WriteTitle(stream, kTop, item.top, true);
+            }
+        for (std::int16_t left = 1; left <= leftCount; ++left)
+            for (std::int32_t i = 1; i <= itemCount; ++i) {
+                mSelection->GetItem(i, item);
+                WriteCell(stream, item.top, left, valueIndex, true);
+            }
+        break;
+    case cp_table_selection::kCell:
+        if (itemCount == 1) {
+            // One value alone, ready to paste into a field.
+            mSelection->GetItem(1, item);
+            Str255 text;
+            text[0] = 0;
+            CPTableHeader* rowHeader = mTable->GetRowHeader();
+            if (rowHeader != nullptr) {
+                std::int16_t row = 0;
+                std::int16_t column = 0;
+                ToTableCell(item.top, item.left, row, column);
+                RGBColor color{};
+                std::uint8_t style = 0;
+                std::uint8_t justification = 0;
+                rowHeader->BeginEntry(row);
+                rowHeader->GetEntryCellText(row, column, valueIndex, text, color, style, justification);
+                rowHeader->EndEntry(row);
+            }
+            std::uint32_t length = text[0];
+            stream.Write(text + 1, length);
+            break;
+        }
+        for (std::int16_t left = 1; left <= leftCount; ++left) {
+            std::int16_t lastTop = 0;
+            for (std::int16_t top = 1; top <= topCount; ++top)
+                if (mSelection->IsCellSelected(top, left))
+                    lastTop = top;
+            for (std::int16_t top = 1; top <= lastTop; ++top)
+                if (mSelection->IsCellSelected(top, left))
+                    WriteCell(stream, top, left, valueIndex, top == lastTop);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool CPTableView::ForEachSelectedCell(void* context, void* argument, CellFunction function) {
+    CPTableHeader* rowHeader = mTable->GetRowHeader();
+    if (rowHeader == nullptr)
+        return true;
+    const std::int16_t topCount = CountTopEntries();
+    const std::int16_t leftCount = CountLeftEntries();
+    const std::uint8_t kind = mSelection->GetSelectionKind();
+    for (std::int16_t left = 1; left <= leftCount; ++left)
+        for (std::int16_t top = 1; top <= topCount; ++top) {
+            if (kind != cp_table_selection::kNothing && !mSelection->IsCellSelected(top, left))
+                continue;
+            std::int16_t row = 0;
+            std::int16_t column = 0;
+            ToTableCell(top, left, row, column);
+            rowHeader->BeginEntry(row);
+            const bool goOn = function(context, rowHeader, row, column, argument);
+            rowHeader->EndEntry(row);
+            if (!goOn)
+                return false;
+        }
+    return true;
+}
+
+void CPTableView::WriteLineText(std::int16_t valueIndex, CPStream& stream) {
+    CPTabCrStream records(stream, true);
+    WriteAsText(valueIndex, records, true);
+}
+
+void CPTableView::CopyLine(std::int16_t valueIndex) {
+    CPHandleStream memory(true, true);
+    WriteLineText(valueIndex, memory);
+    // The clipboard functions are not there yet: the text is made and goes nowhere.
+}
+
+void CPTableView::ExportAsText(std::int16_t valueIndex) {
+    CPFileSpec chosen;
+    bool replace = true;
+    if (!ChooseSaveFile(reinterpret_cast<ConstStringPtr>("\0"), reinterpret_cast<ConstStringPtr>("\0"), nullptr,
+                        kTextType, chosen, replace, 0))
+        return;
+    CPFileStream file = CPFileStream::FromFileSpec(chosen);
+    if (file.Exists())
+        file.Delete();
+    file.Create(kTextCreator, kTextType, false, false);
+    file.Open(CPFileStream::kWrite);
+    file.SetPosition(0, CPStream::kFromStart);
+    try {
+        WriteLineText(valueIndex, file);
+    } catch (...) {
+        file.Close();
+        throw;
+    }
+    file.Close();
+}
+
+// Menus.
+
+std::int16_t CPTableView::BuildLineMenu(CPMenu& menu) {
+    const std::int16_t lines = mInfos.NbOfLines;
+    if (lines < 1)
+        return menu.CountItems();
+    for (std::uint32_t group : {std::uint32_t(kCopyLineText), std::uint32_t(kExportLineText)}) {
+        if (group == kExportLineText)
+            menu.AddSeparator(false);
+        for (std::int16_t line = 1; line <= lines; ++line) {
+            Str255 text;
+            Str255 title;
+            RGBColor color{};
+            GetListString(kTableTexts, group, text);
+            title[0] = 0;
+            GetValueTitle(line, title, color);
+            ReplaceParam(text, 1, title);
+            menu.AppendItem(text, true, false, false);
+        }
+    }
+    return menu.CountItems();
+}
+
+std::int16_t CPTableView::BuildMenu(CPMenu& menu) {
+    Str255 text;
+    auto add = [&](std::uint32_t index, bool marked) {
+        menu.AppendItem(GetListString(kTableTexts, index, text), true, marked, false);
+    };
+    add(kSelectAllText, false);
+    menu.AddSeparator(false);
+    if (!mFontsMenu)
+        mFontsMenu = std::make_unique<CPTextFontsMenu>();
+    if (!mSizesMenu)
+        mSizesMenu = std::make_unique<CPTextSizesMenu>();
+    mFontsMenu->CheckFont(static_cast<std::int16_t>(mInfos.TextFont));
+    mSizesMenu->CheckSize(static_cast<std::int16_t>(mInfos.TextSize));
+    menu.AddSubMenu(GetListString(kTableTexts, kFontText, text), true, mFontsMenu.get());
+    menu.AddSubMenu(GetListString(kTableTexts, kSizeText, text), true, mSizesMenu.get());
+    menu.AddSeparator(false);
+    add(kDefaultSizesText, false);
+    add(kFitBothText, false);
+    add(kFitColumnsText, false);
+    add(kFitRowsText, false);
+    menu.AddSeparator(false);
+    add(kSeparatorsText, mInfos.Dividers != 0);
+    add(kLineSymbolsText, mInfos.LineSymbols != 0);
+    menu.AddSeparator(false);
+    add(kSwapText, mInfos.SwapRowsAndColumns != 0);
+    if (mInfos.NbOfLines >= 1) {
+        menu.AddSeparator(false);
+        BuildLineMenu(menu);
+    }
+    return menu.CountItems();
+}
+
+void CPTableView::HandleMenuChoice(std::int16_t item, std::int32_t subMenuID, std::int16_t subItem) {
+    switch (item) {
+    case kSelectAllItem: SelectAll(); return;
+    case kFontItem:
+        if (subMenuID == kFontsMenuID && mFontsMenu)
+            SetFont(static_cast<std::uint16_t>(mFontsMenu->GetItemFont(subItem)));
+        return;
+    case kSizeItem:
+        if (subMenuID == kSizesMenuID && mSizesMenu)
+            SetFontSize(static_cast<std::uint16_t>(mSizesMenu->GetItemSize(subItem)));
+        return;
+    case kDefaultSizesItem: DefaultSizes(); return;
+    case kFitBothItem: FitRowsAndColumns(); return;
+    case kFitColumnsItem: FitColumns(); return;
+    case kFitRowsItem: FitRows(); return;
+    case kSeparatorsItem: ToggleSeparators(); return;
+    case kLineSymbolsItem: ToggleLineSymbols(); return;
+    case kSwapItem: SwapRowsAndColumns(); return;
+    default: break;
+    }
+    if (item > kFixedItems + 1)
+        HandleLineMenuChoice(static_cast<std::int16_t>(item - kFixedItems - 1));
+}
+
+void CPTableView::HandleLineMenuChoice(std::int16_t item) {
+    const std::int16_t lines = mInfos.NbOfLines;
+    if (item >= 1 && item <= lines)
+        CopyLine(item);
+    else if (item > lines + 1 && item <= 2 * lines + 1)
+        ExportAsText(static_cast<std::int16_t>(item - lines - 1));
+}
+
+std::int16_t CPTableView::BuildCellMenu(CPMenu& menu) {
+    if (mInfos.NbOfLines < 1) {
+        menu.AddSeparator(false);
+        return 1;
+    }
+    return BuildLineMenu(menu);
+}
+
+void CPTableView::HandleCellMenuChoice(std::int16_t item) {
+    HandleLineMenuChoice(item);
+}
+
+// Settings commands.
+
+void CPTableView::DefaultSizes() {
+    CPTableDisplayInfos infos;
+    GetDefaultDisplayInfos(infos);
+    SetDisplayInfos(infos);
+}
+
+void CPTableView::SetFont(std::uint16_t font) {
+    CPTableDisplayInfos infos = mInfos;
+    infos.TextFont = font;
+    SetDisplayInfos(infos);
+    FitRowsAndColumns();
+}
+
+void CPTableView::SetFontSize(std::uint16_t size) {
+    CPTableDisplayInfos infos = mInfos;
+    infos.TextSize = size;
+    SetDisplayInfos(infos);
+    FitRowsAndColumns();
+}
+
+void CPTableView::ToggleSeparators() {
+    CPTableDisplayInfos infos = mInfos;
+    infos.Dividers = infos.Dividers != 0 ? 0 : 1;
+    SetDisplayInfos(infos);
+}
+
+void CPTableView::ToggleLineSymbols() {
+    CPTableDisplayInfos infos = mInfos;
+    infos.LineSymbols = infos.LineSymbols != 0 ? 0 : 1;
+    SetDisplayInfos(infos);
+}
+
+void CPTableView::SwapRowsAndColumns() {
+    std::swap(mTopHeader, mLeftHeader);
+    mRowAxis = mRowAxis != 0 ? 0 : 1;
+    LayOut(false);
+    FitSizes(true, true, true, true);
+    Redraw();
+}
+
+// Opening.
+
+void CPTableView::OpenEntry(std::int16_t orientation, std::int16_t entry, bool) {
+    CPTableHeader* header = GetStripHeader(orientation);
+    if (header == nullptr)
+        return;
+    if (header == mTable->GetRowHeader())
+        mTable->OpenRow(entry);
+    else
+        mTable->OpenColumn(entry);
+}
+
+std::int16_t CPTableView::OpenCell(std::int16_t top, std::int16_t left, std::int16_t valueLine, bool open) {
+    if (mRowAxis > 1)
+        return 0;
+    std::int16_t row = 0;
+    std::int16_t column = 0;
+    ToTableCell(top, left, row, column);
+    void* object = mTable->GetCellObject(row, column, valueLine, open);
+    if (object == nullptr)
+        return 0;
+    OpenCellObject(object, open);
+    return static_cast<std::int16_t>(top + left * CountTopEntries());
+}
+
+void CPTableView::OpenCellObject(void*, bool) {}
+
+// Commands.
+
+bool CPTableView::ProcessOpenCommand(std::int32_t command, bool run) {
+    using namespace table_command;
+    const std::uint8_t kind = mSelection->GetSelectionKind();
+    if (mSelection->CountItems() < 1)
+        return false;
+    CPTableSelectionItem item;
+    mSelection->GetItem(1, item);
+    switch (command) {
+    case kOpenCell:
+    case kShowCell:
+        if (kind != cp_table_selection::kCell)
+            return false;
+        if (run)
+            OpenCell(item.top, item.left, 0, command == kOpenCell);
+        return true;
+    case kOpenTopEntry:
+    case kShowTopEntry:
+        if (kind != cp_table_selection::kTopEntries)
+            return false;
+        if (run)
+            OpenEntry(kTop, item.top, command == kOpenTopEntry);
+        return true;
+    case kOpenLeftEntry:
+    case kShowLeftEntry:
+        if (kind != cp_table_selection::kLeftEntries)
+            return false;
+        if (run)
+            OpenEntry(kLeft, item.left, command == kOpenLeftEntry);
+        return true;
+    case kOpenEntry:
+    case kShowEntry:
+        if (kind == cp_table_selection::kLeftEntries) {
+            if (run)
+                OpenEntry(kLeft, item.left, command == kOpenEntry);
+            return true;
+        }
+        if (kind == cp_table_selection::kTopEntries) {
+            if (run)
+                OpenEntry(kTop, item.top, command == kOpenEntry);
+            return true;
+        }
+        return false;
+    default: return false;
+    }
+}
+
+bool CPTableView::ValidateCommand(std::int32_t command, bool& enabled, bool&) {
+    using namespace table_command;
+    switch (command) {
+    case kDefaultSizes:
+    case kCopy:
+    case kExport: enabled = true; return true;
+    default: break;
+    }
+    if (ProcessOpenCommand(command, false)) {
+        enabled = true;
+        return true;
+    }
+    return false;
+}
+
+bool CPTableView::ProcessCommand(std::int32_t command) {
+    using namespace table_command;
+    switch (command) {
+    case kDefaultSizes:
+        DefaultSizes();
+        FitRowsAndColumns();
+        return true;
+    case kCopy: CopyLine(1); return true;
+    case kExport: ExportAsText(1); return true;
+    default: return ProcessOpenCommand(command, true);
+    }
+}
+
+// Keys.
+
+bool CPTableView::HandleKey(unsigned char key, std::uint16_t modifiers) {
+    switch (key) {
+    case kLeftArrow: mSelection->MoveBy(-1, 0, modifiers); break;
+    case kRightArrow: mSelection->MoveBy(1, 0, modifiers); break;
+    case kUpArrow: mSelection->MoveBy(0, -1, modifiers); break;
+    case kDownArrow: mSelection->MoveBy(0, 1, modifiers); break;
+    case kPageUpKey: mSelection->MoveBy(0, -kPageStep, modifiers); break;
+    case kPageDownKey: mSelection->MoveBy(0, kPageStep, modifiers); break;
+    case kHomeKey: mSelection->SelectCell(1, 1, modifiers); break;
+    case kEndKey: mSelection->SelectCell(CountTopEntries(), CountLeftEntries(), modifiers); break;
+    default: return CPPlatformTableView::HandleKey(key, modifiers);
+    }
+    mSelection->ShowLast();
+    return true;
+}
+
+// Printing.
+
+void CPTableView::GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& done) {
+    const std::int32_t usableHeight = (pageRect.bottom - pageRect.top) - mInfos.ColumnHeaderHeight;
+    const std::int32_t usableWidth = (pageRect.right - pageRect.left) - mInfos.RowHeaderWidth;
+    const std::int16_t topCount = CountTopEntries();
+    const std::int16_t leftCount = CountLeftEntries();
+    mPages.RemoveAll();
+    CPTableViewPrintInfos record;
+    across = 0;
+    down = 0;
+    std::int32_t bandHeight = 0;
+    for (std::int32_t row = 1; row <= leftCount + 1; ++row) {
+        const std::int32_t rowHeight = mInfos.RowHeight;
+        // A row that does not fit, or the step past the last, closes the band.
+        const bool closesBand =
+            row > leftCount || (bandHeight > 0 && bandHeight + rowHeight > usableHeight);
+        if (closesBand) {
+            record.rowCount = static_cast<std::uint16_t>(row - record.firstRow);
+            record.height = static_cast<std::uint16_t>(bandHeight);
+            std::uint16_t bands = 0;
+            std::int32_t bandWidth = 0;
+            record.firstColumn = 1;
+            for (std::int32_t column = 1; column <= topCount + 1; ++column) {
+                const std::int32_t columnWidth = mInfos.ColumnWidth;
+                if (column > topCount || (bandWidth > 0 && bandWidth + columnWidth > usableWidth)) {
+                    record.columnCount = static_cast<std::uint16_t>(column - record.firstColumn);
+                    record.width = static_cast<std::uint16_t>(bandWidth);
+                    if (record.columnCount > 0 && record.rowCount > 0)
+                        mPages.AddItem(record);
+                    ++bands;
+                    record.firstColumn = static_cast<std::uint16_t>(column);
+                    bandWidth = columnWidth;
+                } else {
+                    bandWidth += columnWidth;
+                }
+            }
+            across = bands;
+            ++down;
+            record.firstRow = static_cast<std::uint16_t>(row);
+            bandHeight = rowHeight;
+        } else {
+            bandHeight += rowHeight;
+        }
+    }
+    done = true;
+}
+
+void CPTableView::PrintPage(CPPrintDoc*, CPPrintPage* page, CPGraphicEnv*, const Rect&) {
+    const std::uint32_t number = page != nullptr ? page->GetPageNumber() : 1;
+    if (number < 1 || number > mPages.GetCount())
+        return;
+    mPages.GetItem(number, mCurrentPage);
+}
+
+// Messages.
+
+void CPTableView::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void*) {
+    if (&broadcaster != static_cast<CPBroadcaster*>(mTable) || kind != FourCC("TABL"))
+        return;
+    if (number >= 3 && number <= 6)
+        Redraw();
+    else if (number == 1 || number == 2)
+        LayOut(false);
+}
+
+// The platform table.
+
+std::int16_t CPTableView::TableHeaderSize(std::int16_t kind) {
+    return GetHeaderSize(OrientationOfKind(kind));
+}
+
+void CPTableView::TableHeaderSizeLimits(std::int16_t kind, std::int16_t& minimum, std::int16_t& maximum) {
+    GetHeaderSizeLimits(OrientationOfKind(kind), minimum, maximum);
+}
+
+std::int16_t CPTableView::TableColumnWidth() {
+    return mInfos.ColumnWidth;
+}
+
+std::int16_t CPTableView::TableRowHeight() {
+    return mInfos.RowHeight;
+}
+
+void CPTableView::TableCellSizeLimits(std::int16_t& minWidth, std::int16_t& maxWidth, std::int16_t& minHeight,
+                                      std::int16_t& maxHeight) {
+    GetCellSizeLimits(minWidth, maxWidth, minHeight, maxHeight);
+}
+
+std::int32_t CPTableView::TableContentWidth() {
+    return std::int32_t{CountTopEntries()} * mInfos.ColumnWidth;
+}
+
+std::int32_t CPTableView::TableContentHeight() {
+    return std::int32_t{CountLeftEntries()} * mInfos.RowHeight;
+}
+
+platform::PlatformView* CPTableView::TableTopLeftView() {
+    return nullptr;
+}
+
+platform::PlatformView* CPTableView::TableHeaderView(std::int16_t) {
+    return nullptr;
+}
+
+platform::PlatformView* CPTableView::TableCellsView() {
+    return nullptr;
+}
+
+void CPTableView::TableSetImageSize(std::int16_t, std::int32_t, std::int32_t) {}
+
+void CPTableView::TableSetBorderSize(platform::GraphicsContext&, const platform::EnvironmentFrame&,
+                                     std::int16_t kind, std::int16_t index, std::int16_t size) {
+    const std::int16_t orientation = OrientationOfKind(kind);
+    if (index == 0)
+        SetHeaderSize(orientation, size);
+    else if (orientation == kTop)
+        SetColumnWidth(index, size);
+    else
+        SetRowHeight(index, size);
+}
+
+bool CPTableView::TableHandleKey(unsigned char key, std::uint16_t modifiers) {
+    return HandleKey(key, modifiers);
+}
