@@ -9,6 +9,7 @@
 #include "framework/foundation/text/StringLists.h"
 #include "framework/graphics/CPPrinting.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
+#include "framework/lists/CPClipboard.h"
 #include "framework/lists/CPTable.h"
 #include "framework/lists/CPTableHeader.h"
 #include "framework/views/CPMenu.h"
@@ -569,7 +570,7 @@ void CPTableView::WriteLineText(std::int16_t valueIndex, CPStream& stream) {
 void CPTableView::CopyLine(std::int16_t valueIndex) {
     CPHandleStream memory(true, true);
     WriteLineText(valueIndex, memory);
-    // The clipboard functions are not there yet: the text is made and goes nowhere.
+    PutScrapText(kTextType, memory);
 }
 
 void CPTableView::ExportAsText(std::int16_t valueIndex) {

@@ -4,6 +4,7 @@
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/graphics/CPPrinting.h"
+#include "framework/lists/CPClipboard.h"
 #include "framework/lists/CPTableView.h"
 #include "framework/views/CPMenu.h"
 
@@ -117,6 +118,16 @@ protected:
         std::uint32_t length = memory.GetSize();
         memory.Read(text.data(), length);
         return text;
+    }
+
+    // The clipboard's plain text, or "<none>".
+    static std::string Pasted() {
+        Handle handle = nullptr;
+        if (!PasteTextFromClipboard(FourCC("TEXT"), handle))
+            return "<none>";
+        const std::string bytes = testing_stream::Content(handle);
+        platform::DisposeHandle(handle);
+        return bytes;
     }
 
     std::vector<std::string> MenuTexts(CPMenu& menu) {
@@ -300,6 +311,13 @@ TEST_F(CPTableViewTest, CornerMenuEndsWithTheCopyAndExportItemsOfEachValueLine) 
     view.HandleMenuChoice(20, 0, 0);
     std::ifstream in(temp / "two.txt", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "r1c1v2");
+
+    // Item 17 copies value line 2 as plain text; command 13 copies line 1.
+    view.HandleMenuChoice(17, 0, 0);
+    EXPECT_EQ(Pasted(), "r1c1v2");
+    view.GetSelection()->SelectLeftEntry(2, 0);
+    EXPECT_TRUE(view.ProcessCommand(13));
+    EXPECT_EQ(Pasted(), "R2\tr2c1v1\tr2c2v1\r");
 }
 
 TEST_F(CPTableViewTest, OpenCommandsNeedTheirSelectionKind) {
