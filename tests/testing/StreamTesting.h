@@ -5,6 +5,7 @@
 #include "platform/memory/Handles.h"
 
 #include <string>
+#include <vector>
 
 namespace testing_stream {
 
@@ -24,6 +25,23 @@ inline CPHandleStream Over(const std::string& bytes) {
     stream.WriteData(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     stream.SetPosition(0, CPStream::kFromStart);
     return stream;
+}
+
+// A text's lines, cut at each CR, without the last empty piece.
+inline std::vector<std::string> CrLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\r') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
 }
 
 }  // namespace testing_stream

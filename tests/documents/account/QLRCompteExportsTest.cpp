@@ -36,21 +36,8 @@ private:
     std::vector<std::string> mNames;
 };
 
-// The text cut at each CR, without the last empty piece.
 std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : text) {
-        if (c == '\r') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
+    return testing_stream::CrLines(text);
 }
 
 std::vector<std::string> Fields(const std::string& line) {

@@ -22,21 +22,9 @@ namespace {
 using namespace testing_account;
 using testing_pstring::P;
 
-// The file's lines (cut at each CR), indentation kept.
+// The file's lines, indentation kept.
 std::vector<std::string> FileLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : text) {
-        if (c == '\r') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
+    return testing_stream::CrLines(text);
 }
 
 std::string Tabs(int level) {
