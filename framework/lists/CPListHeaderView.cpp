@@ -14,6 +14,22 @@ namespace {
 
 // How near an edge (in points) a press resizes.
 constexpr std::int16_t kEdgeSlop = 3;
+
+// What the header says of one column.
+struct ColumnInfo {
+    std::int16_t id = 0;
+    bool visible = false;
+    std::uint16_t width = 0;
+    std::uint16_t min = 0;
+    std::uint16_t max = 0;
+    std::uint16_t style = 0;
+    Str255 title{};
+};
+
+bool ReadColumnInfo(CPListHeader& header, std::int16_t index, ColumnInfo& column) {
+    return header.GetColumnInfo(index, column.id, column.visible, column.width, column.min, column.max, column.title,
+                                column.style);
+}
 constexpr std::int16_t kArrowCursor = 1;
 constexpr std::int16_t kDragCursor = 5;
 constexpr std::int16_t kResizeCursor = 7;
@@ -153,15 +169,11 @@ bool CPListHeaderView::ColumnContextClicked(CPPane*, Point position, std::uint16
 }
 
 void CPListHeaderView::TrackColumnResize(CPGraphicEnv* env, std::int16_t index, Point point) {
-    std::int16_t id = 0;
-    bool visible = false;
-    std::uint16_t width = 0;
-    std::uint16_t min = 0;
-    std::uint16_t max = 0;
-    std::uint16_t style = 0;
-    Str255 title;
-    if (mHeader == nullptr || !mHeader->GetColumnInfo(index, id, visible, width, min, max, title, style))
+    ColumnInfo column;
+    if (mHeader == nullptr || !ReadColumnInfo(*mHeader, index, column))
         return;
+    const std::uint16_t min = column.min;
+    const std::uint16_t max = column.max;
     const std::int16_t left = mHeader->GetColumnLeft(index);
     PaneRect bounds;
     GetBounds(bounds);
@@ -189,7 +201,7 @@ void CPListHeaderView::TrackColumnResize(CPGraphicEnv* env, std::int16_t index, 
     if (position == start)
         return;
     const int newWidth = position - left;
-    if (newWidth != width)
+    if (newWidth != column.width)
         mHeader->SetColumnWidth(index, static_cast<std::uint16_t>(std::max(newWidth, 0)));
 }
 
@@ -262,20 +274,14 @@ void CPListHeaderView::Draw(CPGraphicEnv* env, const PaneRect& area, const PaneR
     const std::int16_t count = mHeader->CountColumns();
     int x = 0;
     for (std::int16_t index = 1; index <= count; ++index) {
-        std::int16_t id = 0;
-        bool visible = false;
-        std::uint16_t width = 0;
-        std::uint16_t min = 0;
-        std::uint16_t max = 0;
-        std::uint16_t style = 0;
-        Str255 title;
-        if (!mHeader->GetColumnInfo(index, id, visible, width, min, max, title, style) || !visible)
+        ColumnInfo column;
+        if (!ReadColumnInfo(*mHeader, index, column) || !column.visible)
             continue;
-        if (x < update.right - area.left && x + width > update.left - area.left) {
-            const Rect cell{area.top, Short(area.left + x), area.bottom, Short(area.left + x + width + 1)};
-            DrawColumnHeader(env, index, id, title, style, id == 0, false, cell);
+        if (x < update.right - area.left && x + column.width > update.left - area.left) {
+            const Rect cell{area.top, Short(area.left + x), area.bottom, Short(area.left + x + column.width + 1)};
+            DrawColumnHeader(env, index, column.id, column.title, column.style, column.id == 0, false, cell);
         }
-        x += width;
+        x += column.width;
     }
 }
 
@@ -311,16 +317,10 @@ std::int16_t CPListHeaderView::VisibleColumnBefore(std::int16_t index) {
 }
 
 bool CPListHeaderView::CanResize(std::int16_t index) {
-    std::int16_t id = 0;
-    bool visible = false;
-    std::uint16_t width = 0;
-    std::uint16_t min = 0;
-    std::uint16_t max = 0;
-    std::uint16_t style = 0;
-    Str255 title;
-    if (index < 1 || !mHeader->GetColumnInfo(index, id, visible, width, min, max, title, style))
+    ColumnInfo column;
+    if (index < 1 || !ReadColumnInfo(*mHeader, index, column))
         return false;
-    return (style & list_column_style::kFitting) != list_column_style::kElastic && min != max;
+    return (column.style & list_column_style::kFitting) != list_column_style::kElastic && column.min != column.max;
 }
 
 void CPListHeaderView::AdjustCursor(PanePoint point, PaneRect& area) {
