@@ -133,7 +133,9 @@ void CPFilesPack::Open() {
         CPFilesPackItem item = Item(i);
         if (!item.IsFolder() && std::uint64_t{item.offset} + item.length > size)
             ThrowDamagedPack();
+        // Neither the handle nor the uses left in the file belong to this session.
         item.handle = nullptr;
+        item.lockCount = 0;
         mItems.SetItem(static_cast<std::uint32_t>(i), item);
     }
 }

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -302,6 +303,23 @@ TEST_F(CPFilesPackCache, ReleasingCountsOnlyTheItemsOwnData) {
     const CPFilesPackItem before = pack.Record(kFirst);
     pack.ReadItemData(kFirst);
     EXPECT_GT(pack.Record(kFirst).lastUse, before.lastUse);
+}
+
+TEST_F(CPFilesPackTest, UseCountsLeftInTheFileAreNotTakenOver) {
+    // A stored count would keep the item loaded for ever, or overflow on its next use.
+    for (const std::int64_t stored : {std::int64_t{5}, std::numeric_limits<std::int64_t>::max(), std::int64_t{-3}}) {
+        SCOPED_TRACE(stored);
+        InspectedPack pack(WritePack(BuildPack({
+                               {.name = "a", .data = std::string(600, 'a'), .lockCount = stored},
+                               {.name = "b", .data = std::string(600, 'b')},
+                           })),
+                           1);
+        EXPECT_EQ(pack.Record(1).lockCount, 0);
+        pack.ReleaseItemData(1, pack.ReadItemData(1));
+        EXPECT_EQ(pack.Record(1).lockCount, 0);
+        pack.ReadItemData(2);
+        EXPECT_FALSE(pack.IsLoaded(1));  // released, so the budget takes it back
+    }
 }
 
 TEST_F(CPFilesPackTest, TypeThreeItemsAndNamedReadsLoadTheirBytes) {
