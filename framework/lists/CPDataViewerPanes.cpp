@@ -241,6 +241,17 @@ void CPDataViewerListView::SetPrintPage(const CPDataViewerPageInfos& page) {
     mPrintPage = page;
 }
 
+void CPDataViewerListView::PrintPage(CPGraphicEnv* env, const Rect& pageRect, std::int32_t page) {
+    if (GetHeaderView() == nullptr) {
+        CPListWithHeaderView::PrintPage(env, pageRect, page);
+        return;
+    }
+    CPListView::PrintPage(env, pageRect, page);
+    env->Reset();
+    env->SetRGBColor(graphic_colors::kBlack);
+    env->FrameRect(pageRect);
+}
+
 std::int32_t CPDataViewerListView::FirstLineOfPage(std::int32_t) {
     return mPrintPage.firstRow;
 }

@@ -114,6 +114,9 @@ public:
     void Beep() override;
     bool IsDragFromSelf(CPDragRef drag, CPDragItemRef item) override;
     bool AcceptsDrop(CPDragRef drag, CPDragItemRef item) override;
+    // Under the viewer's header view, which prints its own band, the rows alone in their frame.
+    void PrintPage(CPGraphicEnv* env, const Rect& pageRect, std::int32_t page) override;
+    using CPListWithHeaderView::PrintPage;
     std::int32_t FirstLineOfPage(std::int32_t page) override;
     std::int32_t LastLineOfPage(const Rect& pageRect, std::int32_t first) override;
     // Return runs 951 and leaves the key to the window; Delete runs 952 and keeps the key.
