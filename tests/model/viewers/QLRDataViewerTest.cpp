@@ -416,3 +416,47 @@ TEST_F(RecordViewerTest, PrintedPagesHaveTheirTitleAndFooterBands) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- On screen ----------------------------------------------------------------------------------
+
+// The five panes of a list window over 200 third parties, sorted by name, two selected.
+TEST_F(RecordViewerTest, TheViewerWindowWithItsFivePanes) {
+    const char* towns[] = {"Paris", "Lyon", "Nantes", "Lille", "Rennes"};
+    CocoaResourceStorage storage{false};
+    CPResourceSet_T<UserTiers> tiers{&storage, FourCC("CLFO"), ConverterOf<UserTiers>()};
+    for (int i = 1; i <= 200; ++i) {
+        UserTiers record;
+        P("C" + std::to_string(1000 + i)).CopyTo(record.code);
+        P(towns[i % 5]).CopyTo(record.facturation.ville);
+        P("01 40 00 " + std::to_string(10 + i % 90) + " " + std::to_string(10 + i % 89)).CopyTo(record.telephone);
+        CPPString name = P("Tiers " + std::to_string(i));
+        tiers.Add(static_cast<std::int16_t>(127 + i), name, record);
+    }
+    QLRTiersDataStructure structure(&tiers);
+    CPDataViewerResourceProvider provider(&tiers, &structure);
+
+    testing_views::PaneHost host(760, 420);
+    QLRDataViewer viewer(nullptr, true, nullptr, 0, nullptr, kPrefsID, 0);
+    CPDataViewerTopView top(&viewer, nullptr, &host, 1, 0, 0, 760, 26, 0);
+    // On this platform the table draws its own column titles: the header view keeps no room on
+    // screen and serves the printed pages.
+    CPDataViewerHeaderView headerView(&viewer, nullptr, &host, 2, PaneRect{26, 0, 26, 760}, 0);
+    CPDataViewerListView list(&viewer, nullptr, &host, 3, 0, 26, 760, 374, 0);
+    CPDataViewerDisplayView display(&viewer, 4);
+    CPDataViewerBottomView bottom(&viewer, nullptr, &host, 5, 0, 400, 760, 20, 0);
+    viewer.SetData(&provider, false);
+    viewer.Open(&host);
+    viewer.SortByColumn(1, true);
+    Select(viewer, {1, 10});
+
+    EXPECT_EQ(list.GetLineCount(), 200);
+    Str255 text{};
+    bottom.GetCountText(text);
+    EXPECT_EQ(Bytes(text), "200 lignes, 2 s\x8Electionn\x8E" "e(s)");
+    testing_views::ProcessEvents();
+    EXPECT_FALSE(testing_views::GrabToPng(host.Widget(), "data-viewer").empty());
+}
+
+}  // namespace

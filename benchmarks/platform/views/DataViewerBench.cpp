@@ -1,0 +1,285 @@
+// The record viewer over 30,000 third parties read through their descriptor: sorts on a text
+// column, on an amount column and on a column with many ties (the secondary level deciding); a
+// search; a scroll through the whole list drawing its visible cells offscreen; one record changed
+// and redrawn. Beside each, a plain QTableView with a QSortFilterProxyModel over the same rows
+// doing the same. Run it with QT_QPA_PLATFORM=offscreen where there is no screen.
+
+#include "framework/foundation/text/CPPString.h"
+#include "framework/lists/CPDataViewer.h"
+#include "framework/lists/CPDataViewerPanes.h"
+#include "framework/lists/CPDataViewerResourceProvider.h"
+#include "framework/storage/sets/CPResourceSet.h"
+#include "framework/storage/store/CocoaResourceStorage.h"
+#include "model/descriptors/GroupDescriptors.h"
+#include "model/records/CompanyRecords.h"
+#include "platform/views/CocoaListViewController.h"
+#include "platform/views/qt/ListTableViews.h"
+#include "tests/testing/PaneHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRecords = 30000;
+constexpr int kWidth = 700;
+constexpr int kHeight = 400;
+// Field numbers of the third parties' descriptor.
+constexpr std::int16_t kNameColumn = 1;
+constexpr std::int16_t kTownColumn = 18;
+constexpr std::int16_t kAmountColumn = 43;
+const char* const kTowns[] = {"Paris", "Lyon", "Nantes", "Lille", "Rennes", "Brest", "Nice", "Metz"};
+
+// One third party's name, town and amount, as both sides show them.
+struct Party {
+    std::string name;
+    std::string town;
+    double amount;
+};
+
+const std::vector<Party>& Parties() {
+    static const std::vector<Party> parties = [] {
+        std::vector<Party> made;
+        made.reserve(kRecords);
+        for (int i = 0; i < kRecords; ++i)
+            made.push_back({"Tiers " + std::to_string((i * 7919) % kRecords), kTowns[i % 8],
+                            static_cast<double>((i * 104729) % 1000000) / 100.0});
+        return made;
+    }();
+    return parties;
+}
+
+void CopyText(unsigned char* field, std::size_t size, const std::string& text) {
+    const std::size_t length = std::min(text.size(), size - 1);
+    field[0] = static_cast<unsigned char>(length);
+    std::memcpy(field + 1, text.data(), length);
+}
+
+// The viewer with its list and header view, over a set of third parties in memory.
+class ViewerSide {
+public:
+    ViewerSide()
+        : mHost(kWidth, kHeight),
+          mSet(&mStorage, FourCC("CLFO"), {&UserTiers::ConvertToStorage, &UserTiers::ConvertFromStorage}),
+          mStructure(&mSet),
+          mViewer(nullptr),
+          mHeaderView(&mViewer, nullptr, &mHost, 2, PaneRect{0, 0, 0, kWidth}, 0),
+          mList(&mViewer, nullptr, &mHost, 3, 0, 0, kWidth, kHeight, 0) {
+        std::int16_t id = 128;
+        for (const Party& party : Parties()) {
+            UserTiers record;
+            CopyText(record.facturation.ville, sizeof record.facturation.ville, party.town);
+            record.objectif = party.amount;
+            CPPString name = CPPString::FromCString(party.name.c_str());
+            mSet.Add(id++, name, record);
+        }
+        mProvider = std::make_unique<CPDataViewerResourceProvider>(&mSet, &mStructure);
+        mViewer.SetDataProvider(mProvider.get(), false);
+        mViewer.SetDataStructure(&mStructure, false);
+        mViewer.Open(&mHost);
+    }
+    ~ViewerSide() {
+        mHost.RemovePane(&mList);
+        mHost.RemovePane(&mHeaderView);
+    }
+
+    void SortText() { mViewer.SetSort(kNameColumn, true, 0, true); }
+    void SortAmount() { mViewer.SetSort(kAmountColumn, true, 0, true); }
+    void SortSecondLevel() { mViewer.SetSort(kTownColumn, true, kNameColumn, true); }
+    void Find(const char* text) { mViewer.Find(CPPString::FromCString(text)); }
+    void ShowAll() { mViewer.RebuildRows(); }
+    void ChangeOne(double amount) {
+        const std::int16_t id = mSet.GetIDAt(kRecords / 2, true);
+        UserTiers record;
+        mSet.Get(id, record);
+        record.objectif = amount;
+        mSet.Set(id, record);
+    }
+    QAbstractScrollArea* Area() { return mList.GetListController()->GetTableView(); }
+
+private:
+    testing_views::PaneHost mHost;
+    CocoaResourceStorage mStorage{false};
+    CPResourceSet_T<UserTiers> mSet;
+    QLRTiersDataStructure mStructure;
+    std::unique_ptr<CPDataViewerResourceProvider> mProvider;
+    CPDataViewer mViewer;
+    CPDataViewerHeaderView mHeaderView;
+    CPDataViewerListView mList;
+};
+
+// The same rows in a standard model behind a sorting and filtering proxy.
+class PlainSide {
+public:
+    PlainSide() : mModel(0, 3) {
+        mModel.setHorizontalHeaderLabels({"Nom", "Ville", "Objectif"});
+        for (const Party& party : Parties()) {
+            auto* amount = new QStandardItem(QString::number(party.amount, 'f', 2));
+            amount->setData(party.amount, Qt::UserRole);
+            mModel.appendRow({new QStandardItem(QString::fromStdString(party.name)),
+                              new QStandardItem(QString::fromStdString(party.town)), amount});
+        }
+        mProxy.setSourceModel(&mModel);
+        mProxy.setFilterKeyColumn(-1);
+        mProxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+        mView.resize(kWidth, kHeight);
+        mView.setModel(&mProxy);
+        mView.verticalHeader()->hide();
+        mView.show();
+    }
+
+    void SortText() {
+        mProxy.setSortRole(Qt::DisplayRole);
+        mProxy.sort(0, Qt::AscendingOrder);
+    }
+    void SortAmount() {
+        mProxy.setSortRole(Qt::UserRole);
+        mProxy.sort(2, Qt::AscendingOrder);
+    }
+    // The proxy's sort keeps the former order among equals: the secondary column first.
+    void SortSecondLevel() {
+        mProxy.setSortRole(Qt::DisplayRole);
+        mProxy.sort(0, Qt::AscendingOrder);
+        mProxy.sort(1, Qt::AscendingOrder);
+    }
+    void Find(const char* text) {
+        mProxy.setFilterRegularExpression(
+            QRegularExpression("^" + QRegularExpression::escape(QString::fromLatin1(text)),
+                               QRegularExpression::CaseInsensitiveOption));
+    }
+    void ShowAll() { mProxy.setFilterRegularExpression(QRegularExpression()); }
+    void ChangeOne(double amount) {
+        QStandardItem* item = mModel.item(kRecords / 2, 2);
+        item->setData(amount, Qt::UserRole);
+        item->setText(QString::number(amount, 'f', 2));
+    }
+    QAbstractScrollArea* Area() { return &mView; }
+
+private:
+    QStandardItemModel mModel;
+    QSortFilterProxyModel mProxy;
+    QTableView mView;
+};
+
+void Settle() {
+    QApplication::processEvents();
+}
+
+// Through the whole list a screenful at a time, each screen painted at once.
+void ScrollThrough(QAbstractScrollArea* area) {
+    QScrollBar* bar = area->verticalScrollBar();
+    const int step = std::max(1, area->viewport()->height());
+    for (int value = 0; value <= bar->maximum(); value += step) {
+        bar->setValue(value);
+        area->viewport()->repaint();
+    }
+    bar->setValue(0);
+}
+
+// Each benchmark builds its side once: 30,000 records take a while to load.
+template <typename Side>
+std::unique_ptr<Side> Build() {
+    platform::EnsureApplication();
+    auto side = std::make_unique<Side>();
+    Settle();
+    return side;
+}
+
+template <typename Side>
+void BM_SortOnText(benchmark::State& state) {
+    const auto built = Build<Side>();
+    Side& side = *built;
+    for (auto _ : state) {
+        side.SortAmount();
+        state.PauseTiming();
+        Settle();
+        state.ResumeTiming();
+        side.SortText();
+        Settle();
+    }
+}
+BENCHMARK_TEMPLATE(BM_SortOnText, ViewerSide)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_SortOnText, PlainSide)->Unit(benchmark::kMillisecond);
+
+template <typename Side>
+void BM_SortOnAmount(benchmark::State& state) {
+    const auto built = Build<Side>();
+    Side& side = *built;
+    for (auto _ : state) {
+        side.SortText();
+        state.PauseTiming();
+        Settle();
+        state.ResumeTiming();
+        side.SortAmount();
+        Settle();
+    }
+}
+BENCHMARK_TEMPLATE(BM_SortOnAmount, ViewerSide)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_SortOnAmount, PlainSide)->Unit(benchmark::kMillisecond);
+
+template <typename Side>
+void BM_SortOnTheSecondLevel(benchmark::State& state) {
+    const auto built = Build<Side>();
+    Side& side = *built;
+    for (auto _ : state) {
+        side.SortSecondLevel();
+        Settle();
+    }
+}
+BENCHMARK_TEMPLATE(BM_SortOnTheSecondLevel, ViewerSide)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_SortOnTheSecondLevel, PlainSide)->Unit(benchmark::kMillisecond);
+
+template <typename Side>
+void BM_Find(benchmark::State& state) {
+    const auto built = Build<Side>();
+    Side& side = *built;
+    for (auto _ : state) {
+        side.Find("tiers 29");
+        Settle();
+        state.PauseTiming();
+        side.ShowAll();
+        Settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_TEMPLATE(BM_Find, ViewerSide)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Find, PlainSide)->Unit(benchmark::kMillisecond);
+
+template <typename Side>
+void BM_ScrollDrawingTheVisibleCells(benchmark::State& state) {
+    const auto built = Build<Side>();
+    Side& side = *built;
+    side.SortText();
+    Settle();
+    for (auto _ : state)
+        ScrollThrough(side.Area());
+}
+BENCHMARK_TEMPLATE(BM_ScrollDrawingTheVisibleCells, ViewerSide)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ScrollDrawingTheVisibleCells, PlainSide)->Unit(benchmark::kMillisecond);
+
+template <typename Side>
+void BM_OneRecordChangedAndRedrawn(benchmark::State& state) {
+    const auto built = Build<Side>();
+    Side& side = *built;
+    double amount = 0;
+    for (auto _ : state) {
+        side.ChangeOne(amount += 1);
+        side.Area()->viewport()->repaint();
+    }
+}
+BENCHMARK_TEMPLATE(BM_OneRecordChangedAndRedrawn, ViewerSide)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_OneRecordChangedAndRedrawn, PlainSide)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
