@@ -55,7 +55,7 @@ const std::vector<Party>& Parties() {
         made.reserve(kRecords);
         for (int i = 0; i < kRecords; ++i)
             made.push_back({"Tiers " + std::to_string((i * 7919) % kRecords), kTowns[i % 8],
-                            static_cast<double>((i * 104729) % 1000000) / 100.0});
+                            static_cast<double>((std::int64_t{i} * 104729) % 1000000) / 100.0});
         return made;
     }();
     return parties;

@@ -516,7 +516,8 @@ TEST_F(DataViewerTest, ThePresentationMenuTogglesColumnsAndRestoresTheOriginalLa
     ASSERT_GT(prix, 0);
     ASSERT_TRUE(header->IsColumnVisible(prix));
 
-    auto choose = [&](const std::string& title, std::vector<std::string>* listed = nullptr) {
+    auto choose = [&](const std::string& title, std::vector<std::string>* listed = nullptr,
+                      const std::string& inSubMenu = {}) {
         testing_views::PopupChooser chooser([&](QWidget* popup) {
             auto* menu = qobject_cast<QMenu*>(popup);
             ASSERT_NE(menu, nullptr);
@@ -532,7 +533,17 @@ TEST_F(DataViewerTest, ThePresentationMenuTogglesColumnsAndRestoresTheOriginalLa
                 return;
             }
             menu->setActiveAction(chosen);
-            QTest::keyClick(menu, Qt::Key_Return);
+            if (inSubMenu.empty()) {
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+            QTest::keyClick(menu, Qt::Key_Right);
+            QMenu* sub = chosen->menu();
+            ASSERT_NE(sub, nullptr);
+            for (QAction* action : sub->actions())
+                if (action->text().toStdString() == inSubMenu)
+                    sub->setActiveAction(action);
+            QTest::keyClick(sub, Qt::Key_Return);
         });
         testing_views::RecordingContext context;
         CPQuartzGraphicEnv env(&context, Rect{0, 0, 16, 16}, true);
@@ -547,6 +558,12 @@ TEST_F(DataViewerTest, ThePresentationMenuTogglesColumnsAndRestoresTheOriginalLa
         << "the untitled column is not offered";
     EXPECT_FALSE(header->IsColumnVisible(prix));
     header->SetColumnWidth(header->FindColumnByID(1), 150);
+
+    // The size chosen in "Taille" becomes the rows' size, kept in the header.
+    choose("Taille", nullptr, "14");
+    EXPECT_EQ(bench.viewer.GetFontSize(), 14);
+    EXPECT_EQ(bench.list.GetLineHeight(), 19);
+    EXPECT_EQ(header->GetListFontSize(0), 14);
 
     choose("Pr\xC3\xA9sentation d'origine");
     ASSERT_GT(header->FindColumnByID(3), 0);
