@@ -14,6 +14,7 @@
 #include "model/records/CompanyRecords.h"
 #include "model/records/GroupPreferenceRecords.h"
 #include "model/records/RecordRegistry.h"
+#include "platform/time/Timer.h"
 
 #include "tests/framework/lists/DataViewerTesting.h"
 #include "tests/framework/lists/ListHeaderTesting.h"
@@ -132,6 +133,9 @@ std::vector<std::int16_t> ColumnOrder(CPListHeader& header) {
 
 class RecordViewerTest : public testing_locale::ParisTest {
 protected:
+    // Printing needs the application object even when a test runs alone.
+    RecordViewerTest() { platform::EnsureApplication(); }
+
     testing_files::TempFolder temp;
     CPFileSpec spec = testing_files::Spec(temp / "Groupe.grp");
 };
