@@ -146,6 +146,7 @@ void CPDialogListItem::RefreshRow(std::int32_t) {
 }
 
 void CPDialogListItem::MoveSelectedRows(std::int32_t to) {
+    BeginMoving();
     std::vector<std::int32_t> selected;
     for (std::int32_t row = 0; row < CountRows(); ++row)
         if (IsRowSelected(row))

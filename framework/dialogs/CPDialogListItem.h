@@ -34,6 +34,8 @@ public:
     virtual void SetUserFlag(bool flag) { mUserFlag = flag; }
     virtual bool GetUserFlag() const { return mUserFlag; }
     virtual void RefreshItem() { Refresh(); }
+    // Before MoveSelectedRows moves anything: nothing here.
+    virtual void BeginMoving() {}
     // The selected rows go before row `to`, in their order.
     virtual void MoveSelectedRows(std::int32_t to);
     // Nothing here: false.

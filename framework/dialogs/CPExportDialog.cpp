@@ -1,6 +1,10 @@
 #include "framework/dialogs/CPExportDialog.h"
 
 #include "framework/dialogs/CPDialogItem.h"
+#include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/storage/describe/CPDataStructure.h"
 
 namespace {
 
@@ -23,6 +27,12 @@ constexpr std::int16_t kFormatPopUp = 14;
 constexpr std::int16_t kNamesCheckBox = 15;
 constexpr std::int16_t kFormatMenu = 12;
 constexpr std::int16_t kTabFormat = 1;
+
+constexpr OSType kTextType = FourCC("TEXT");
+constexpr OSType kTextCreator = FourCC("ttxt");
+// String list 270: "Fichier d'exportation ?".
+constexpr std::int16_t kPromptList = 270;
+constexpr std::int16_t kExportPrompt = 17;
 
 // Where each dialog was when it last closed, for the program's run.
 std::uint32_t gExportPosition = 0xFFFFFFFFu;
@@ -190,6 +200,14 @@ bool CPImExUsedList::GetDoubleClickEnds(std::int32_t row) const {
     return false;
 }
 
+void CPImExChoiceDialog::UseEveryField(CPDataStructure& structure) {
+    for (std::int16_t n = 1; n <= structure.GetFieldCount(); ++n) {
+        Str255 name;
+        structure.GetFieldName(n, name);
+        UsedRows().AddRowText(name, false);
+    }
+}
+
 // The export dialog.
 
 CPExportDialog::CPExportDialog(ConstStringPtr name)
@@ -229,4 +247,19 @@ CPImExPrintDialog::~CPImExPrintDialog() = default;
 
 bool CPImExPrintDialog::Run() {
     return RunChoice(&gPrintPosition, nullptr, 0);
+}
+
+std::optional<CPFileStream> ChooseExportFile(ConstStringPtr proposedName) {
+    CPFileSpec file;
+    bool replace = false;
+    if (!ChooseSaveFile(CPPString::FromStringList(kPromptList, kExportPrompt), proposedName, nullptr, kTextType, file,
+                        replace, 0))
+        return std::nullopt;
+    CPFileStream stream = CPFileStream::FromFileSpec(file);
+    if (stream.Exists())
+        stream.Delete();
+    stream.Create(kTextCreator, kTextType, false, false);
+    stream.Open(CPFileStream::kWrite);
+    stream.SetPosition(0, CPStream::kFromStart);
+    return stream;
 }

@@ -7,9 +7,12 @@
 #include "framework/dialogs/CPDialogListItem.h"
 #include "framework/dialogs/CPDialogPopUpItem.h"
 #include "framework/dialogs/CPImExDialog.h"
+#include "framework/foundation/io/CPFileStream.h"
 
 #include <cstdint>
+#include <optional>
 
+class CPDataStructure;
 class CPDialogCheckBox;
 
 // What the two dialogs share: their columns are the rows of the used list.
@@ -31,6 +34,8 @@ public:
     bool ReadFormat(const void* text, std::uint32_t length) override;
     // Unused row n - 1 goes to the end of the used list, selected; the empty column stays.
     virtual void UseField(std::int32_t n);
+    // Every field name of the structure, in field order, at the end of the used list.
+    void UseEveryField(CPDataStructure& structure);
 
 protected:
     virtual CPDialogTextListItem& UnusedRows() = 0;
@@ -127,3 +132,8 @@ private:
     CPPrintUnusedList mUnused;
     CPPrintUsedList mUsed;
 };
+
+// Where an export goes: asks "Fichier d'exportation ?" with the proposed name; none when the user
+// cancels. A file already there (whose replacement the chooser confirmed) is deleted; the new one
+// is created as text and opened for writing from its start.
+std::optional<CPFileStream> ChooseExportFile(ConstStringPtr proposedName);

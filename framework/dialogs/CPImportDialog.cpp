@@ -3,7 +3,10 @@
 #include "framework/dialogs/CPDialogItem.h"
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/io/CPFormattedStream.h"
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/text/CPPString.h"
+#include "framework/storage/describe/CPDataStructure.h"
 
 #include "platform/views/DialogPort.h"
 
@@ -30,6 +33,11 @@ constexpr std::int16_t kMarkList = 261;
 constexpr std::int16_t kUserMark = 5;
 constexpr std::int16_t kFormatMark = 6;
 constexpr std::int16_t kAutomaticMark = 7;
+
+// String list 258: "Nombre de colonnes du fichiers de données non constant !", "Aucune colonne de
+// données dans le fichier à importer !".
+constexpr std::int16_t kColumnsDiffer = 16;
+constexpr std::int16_t kNoColumns = 17;
 
 // Where the import dialog was when it last closed, for the program's run.
 std::uint32_t gImportPosition = 0xFFFFFFFFu;
@@ -326,6 +334,41 @@ bool CPImportDialog::Run(std::int32_t recordCount, void* context, ShowRecordFunc
 bool CPImportDialog::ImportRecords(std::int32_t recordCount, CPFormattedStream& stream) {
     ShowRecordContext context{&stream, this};
     return Run(recordCount, &context, &CPImportDialog::ShowRecord);
+}
+
+bool CPImportDialog::RunOverText(CPFormattedStream& text, CPDataStructure& structure) {
+    // An empty text counts one empty record: it has none.
+    text.SetPosition(0, CPStream::kFromStart);
+    const std::int32_t records = text.GetSize() > 0 ? text.CountRecords(true) : 0;
+    bool atEnd = false;
+    const std::int32_t fields = text.CountFieldsInRecord(true, atEnd);
+    if (records == 0) {
+        ShowWarningAlertRes(cp_error_text::kList, kNoColumns);
+        return false;
+    }
+    for (std::int32_t record = 1; record <= records; ++record) {
+        if (fields == 0 || text.CountFieldsInRecord(false, atEnd) != fields) {
+            ShowWarningAlertRes(cp_error_text::kList, kColumnsDiffer);
+            return false;
+        }
+    }
+    if (!text.GoToRecord(1)) {
+        ShowWarningAlertRes(cp_error_text::kList, kNoColumns);
+        return false;
+    }
+
+    ImportRecord(1, text);
+    const std::int16_t count = structure.GetFieldCount();
+    SetColumnCount(count);
+    for (const bool link : {true, false}) {
+        for (std::int16_t n = 1; n <= count; ++n) {
+            Str255 name;
+            structure.GetFieldName(n, name);
+            LinkField(name, link);
+        }
+    }
+    BalanceLists();
+    return ImportRecords(records, text);
 }
 
 void CPImportDialog::ImportRecord(std::int32_t record, CPFormattedStream& stream) {

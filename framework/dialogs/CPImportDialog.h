@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class CPDataStructure;
 class CPFormattedStream;
 class CPImportDialog;
 
@@ -94,6 +95,10 @@ public:
     virtual bool Run(std::int32_t recordCount, void* context, ShowRecordFunction showRecord);
     virtual bool ImportRecords(std::int32_t recordCount, CPFormattedStream& stream);
     virtual void ImportRecord(std::int32_t record, CPFormattedStream& stream);
+    // The text's first record beside the structure's fields (linked where a value names one),
+    // then the run over every record: true when the user chose "Importer". A text whose records
+    // differ in their number of fields, or that has none, is refused with a warning instead.
+    bool RunOverText(CPFormattedStream& text, CPDataStructure& structure);
 
     // Fills the data list with the fields of record n of the stream.
     static void ShowRecord(std::int32_t record, void* context);

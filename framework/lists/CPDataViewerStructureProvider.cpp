@@ -22,21 +22,14 @@ namespace {
 
 constexpr OSType kTextType = FourCC("TEXT");
 
-// String list 270: "Fichier de ^1 à importer :", "Fichier d'exportation ?".
+// String list 270: "Fichier de ^1 à importer :".
 constexpr std::int16_t kPromptList = 270;
 constexpr std::int16_t kImportPrompt = 5;
-constexpr std::int16_t kExportPrompt = 17;
 // String list 259: "Format d'exportation", "Format de copie", "Copier".
 constexpr std::int16_t kDialogList = 259;
 constexpr std::int16_t kExportTitle = 1;
 constexpr std::int16_t kCopyTitle = 3;
 constexpr std::int16_t kCopyButton = 4;
-// String list 258: "Nombre de colonnes du fichiers de données non constant !", "Aucune colonne de
-// données dans le fichier à importer !".
-constexpr std::int16_t kColumnsDiffer = 16;
-constexpr std::int16_t kNoColumns = 17;
-
-constexpr OSType kTextCreator = FourCC("ttxt");
 
 // Column styles: the list header's alignment bits.
 constexpr std::uint16_t kLeft = 0;
@@ -228,20 +221,11 @@ void CPDataViewerStructureProvider::ExportToFile(const CPRecordIndexes& indexes)
     if (!dialog.Run())
         return;
     Str255 name;
-    CPFileSpec file;
-    bool replace = false;
-    if (!ChooseSaveFile(CPPString::FromStringList(kPromptList, kExportPrompt), GetName(name), nullptr, kTextType, file,
-                        replace, 0))
+    std::optional<CPFileStream> stream = ChooseExportFile(GetName(name));
+    if (!stream)
         return;
-    CPFileStream stream = CPFileStream::FromFileSpec(file);
-    // The chooser had the user confirm the replacement.
-    if (stream.Exists())
-        stream.Delete();
-    stream.Create(kTextCreator, kTextType, false, false);
-    stream.Open(CPFileStream::kWrite);
-    stream.SetPosition(0, CPStream::kFromStart);
     CPImExDlgStructure columns(&dialog);
-    ExportRecords(indexes, kTextType, columns, stream);
+    ExportRecords(indexes, kTextType, columns, *stream);
 }
 
 void CPDataViewerStructureProvider::Import(CPStream& stream, OSType fileType) {
@@ -250,39 +234,7 @@ void CPDataViewerStructureProvider::Import(CPStream& stream, OSType fileType) {
     CPTabCrStream text(stream, true);
     CPImportDialog dialog;
     CPImExDlgStructure columns(&dialog);
-
-    // An empty text counts one empty record: it has none.
-    text.SetPosition(0, CPStream::kFromStart);
-    const std::int32_t records = text.GetSize() > 0 ? text.CountRecords(true) : 0;
-    bool atEnd = false;
-    const std::int32_t fields = text.CountFieldsInRecord(true, atEnd);
-    if (records == 0) {
-        ShowWarningAlertRes(cp_error_text::kList, kNoColumns);
-        return;
-    }
-    for (std::int32_t record = 1; record <= records; ++record) {
-        if (fields == 0 || text.CountFieldsInRecord(false, atEnd) != fields) {
-            ShowWarningAlertRes(cp_error_text::kList, kColumnsDiffer);
-            return;
-        }
-    }
-    if (!text.GoToRecord(1)) {
-        ShowWarningAlertRes(cp_error_text::kList, kNoColumns);
-        return;
-    }
-
-    dialog.ImportRecord(1, text);
-    const std::int16_t count = mDataStructure->GetFieldCount();
-    dialog.SetColumnCount(count);
-    for (const bool link : {true, false}) {
-        for (std::int16_t n = 1; n <= count; ++n) {
-            Str255 name;
-            mDataStructure->GetFieldName(n, name);
-            dialog.LinkField(name, link);
-        }
-    }
-    dialog.BalanceLists();
-    if (dialog.ImportRecords(records, text))
+    if (dialog.RunOverText(text, *mDataStructure))
         ImportRecords(stream, kTextType, columns);
 }
 
@@ -303,11 +255,6 @@ bool CPDataViewerStructureProvider::RunCopyFormat(const CPRecordIndexes& indexes
 }
 
 void CPDataViewerStructureProvider::OfferFields(CPExportDialog& dialog) {
-    if (mDataStructure == nullptr)
-        return;
-    for (std::int16_t n = 1; n <= mDataStructure->GetFieldCount(); ++n) {
-        Str255 name;
-        mDataStructure->GetFieldName(n, name);
-        dialog.GetUsedList()->AddRowText(name, false);
-    }
+    if (mDataStructure != nullptr)
+        dialog.UseEveryField(*mDataStructure);
 }

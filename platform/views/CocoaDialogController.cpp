@@ -758,14 +758,21 @@ public:
     void InsertRow(const unsigned char* text, std::int32_t row) override {
         if (row < 0 || row > Count())
             return;
+        std::vector<std::int32_t> selected = SelectedRows();
+        for (std::int32_t& at : selected)
+            at += at >= row ? 1 : 0;
         Model()->Rows().insert(row, Text(text));
-        Reload();
+        Reload(selected);
     }
     void DeleteRowAtIndex(std::int32_t row) override {
         if (!Inside(row))
             return;
+        std::vector<std::int32_t> selected;
+        for (const std::int32_t at : SelectedRows())
+            if (at != row)
+                selected.push_back(at > row ? at - 1 : at);
         Model()->Rows().removeAt(row);
-        Reload();
+        Reload(selected);
     }
     void SetRow(const unsigned char* text, std::int32_t row) override {
         if (!Inside(row))
@@ -830,12 +837,18 @@ public:
     }
 
 private:
-    // The table is reloaded whole; its selection keeps the row numbers it had, as far as they go.
-    void Reload() {
+    std::vector<std::int32_t> SelectedRows() const {
         std::vector<std::int32_t> selected;
         for (std::int32_t row = 0; row < Count(); ++row)
             if (Table()->selectionModel()->isRowSelected(row, QModelIndex()))
                 selected.push_back(row);
+        return selected;
+    }
+    // The table is reloaded whole; its selection keeps the row numbers it had, as far as they go.
+    void Reload() { Reload(SelectedRows()); }
+    // The same with the rows to select again: a row inserted or deleted moves the selection of
+    // the rows after it with them.
+    void Reload(const std::vector<std::int32_t>& selected) {
         Table()->SetQuiet(true);
         Model()->Reload();
         for (const std::int32_t row : selected)

@@ -277,6 +277,8 @@ private:
 // "Impossible de supprimer ^1 !" (string list 258 entry 6, its name for ^1) and stays; any other
 // is removed by the set. Answers whether it was removed.
 bool RemoveRecordFromPane(CPResourceSet& set, std::int16_t id);
+// The same for a list that shows the record at `position` (1-based), given in 'RSRC' 8.
+bool RemoveRecordFromPane(CPResourceSet& set, std::int16_t id, std::int32_t position);
 
 // The record of a set whose records are only their names.
 struct CPNullStruct {

@@ -135,6 +135,11 @@ bool CPResourceSet::GetColor(std::int16_t, RGBColor&) {
 }
 
 bool RemoveRecordFromPane(CPResourceSet& set, std::int16_t id) {
+    return set.CanRemoveRecord(id) ? RemoveRecordFromPane(set, id, set.IndexOf(id))
+                                   : RemoveRecordFromPane(set, id, 0);
+}
+
+bool RemoveRecordFromPane(CPResourceSet& set, std::int16_t id, std::int32_t position) {
     if (!set.CanRemoveRecord(id)) {
         Str255 name;
         CPPString message = CPPString::FromStringList(kErrorList, kCannotRemove);
@@ -142,6 +147,6 @@ bool RemoveRecordFromPane(CPResourceSet& set, std::int16_t id) {
         ShowWarningAlert(message);
         return false;
     }
-    set.RemoveResource(id, set.IndexOf(id));
+    set.RemoveResource(id, position);
     return true;
 }

@@ -161,7 +161,8 @@ TEST_F(ChooserTest, TheEditButtonsFollowTheSelectionAfterADeletion) {
         std::int16_t* deleted;
         bool stillSelected;
     };
-    for (const Case& c : {Case{"the last row", &gamma, false}, Case{"the first row", &alpha, true}}) {
+    // The deleted row's selection goes with it; the rows after it keep theirs.
+    for (const Case& c : {Case{"the last row", &gamma, false}, Case{"the first row", &alpha, false}}) {
         CocoaResourceStorage recordStorage{false};
         EditableSet records{&recordStorage};
         alpha = records.AddNamed("Alpha");

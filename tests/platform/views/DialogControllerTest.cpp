@@ -406,6 +406,27 @@ TEST_F(DialogListTest, RowsAndIndexesOutsideTheListAreIgnored) {
     EXPECT_EQ(list->Count(), 0);
 }
 
+TEST_F(DialogListTest, SelectedRowsStaySelectedAcrossAnInsertionOrADeletionBeforeThem) {
+    list->SetMultipleSelection(true);
+    const auto selected = [&] {
+        std::vector<int> rows;
+        for (int row = 0; row < list->Count(); ++row)
+            if (list->IsRowSelected(row))
+                rows.push_back(row);
+        return rows;
+    };
+    for (const int row : {1, 3, 4})
+        list->SetRowSelected(row, true);
+    list->DeleteRowAtIndex(1);
+    EXPECT_EQ(selected(), (std::vector<int>{2, 3}));
+    list->InsertRow(P("Cotisations"), 0);
+    EXPECT_EQ(selected(), (std::vector<int>{3, 4}));
+    list->DeleteRowAtIndex(4);
+    EXPECT_EQ(selected(), std::vector<int>{3});
+    list->InsertRow(P("Dons"), 4);
+    EXPECT_EQ(selected(), std::vector<int>{3});
+}
+
 TEST_F(DialogListTest, ADoubleClickStopsWithTheListAndTheFlagStaysUntilTheNextRun) {
     CocoaDialogItem* ok =
         controller->LoadButtonWithIndex(1, item::kDefaultButton, P("OK"), content, Rect(250, 300, 270, 380), 1);
