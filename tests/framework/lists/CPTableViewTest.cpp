@@ -358,6 +358,12 @@ TEST_F(CPTableViewTest, PagesAreListedRowBandByRowBandLeftToRight) {
     EXPECT_EQ(got[4], (std::array<int, 6>{1, 20, 4, 19, 400, 380}));
     EXPECT_EQ(got[11], (std::array<int, 6>{13, 39, 2, 2, 200, 40}));
 
+    // The printing layer gets them as pages 1 to 12.
+    std::uint16_t first = 0, last = 0;
+    view.GetPageRange(Rect{0, 0, 400, 600}, first, last, done);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 12);
+
     // A page past the list prints nothing.
     CPPrintPage page(13, true);
     view.PrintPage(nullptr, &page, nullptr, Rect{0, 0, 400, 600});
