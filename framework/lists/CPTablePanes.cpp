@@ -93,6 +93,25 @@ private:
     PanePoint mMouse;
 };
 
+// What a pane draws on screen: the update within the pane's visible part, since the pane draws
+// its whole image whenever any of it shows.
+PaneRect VisibleUpdate(CPView& pane, const PaneRect& update) {
+    PaneRect visible;
+    pane.GetBounds(visible);
+    pane.GetContentRect(visible);
+    return PaneRect{std::max(update.top, visible.top), std::max(update.left, visible.left),
+                    std::min(update.bottom, visible.bottom), std::min(update.right, visible.right)};
+}
+
+// The text's colour and the table view's font and size in the text's style.
+void UseTextLook(CPGraphicEnv* env, CPTableView& view, const RGBColor& color, std::uint8_t style) {
+    std::uint16_t font = 0;
+    std::uint16_t size = 12;
+    view.GetFont(font, size);
+    env->SetRGBColor(color);
+    env->SetTextAttributes(static_cast<std::int16_t>(font), static_cast<std::int16_t>(size), style, 0);
+}
+
 // Measures in a context that draws nowhere.
 class Measurer {
 public:
@@ -451,16 +470,12 @@ void CPTableHeaderView::DrawEntry(CPGraphicEnv* env, std::int16_t entry, const R
 void CPTableHeaderView::DrawEntryContent(CPGraphicEnv* env, std::int16_t entry, const Rect& rect) {
     std::uint8_t style = 0;
     RGBColor color = graphic_colors::kBlack;
-    std::uint16_t font = 0;
-    std::uint16_t size = 12;
-    mTableView->GetFont(font, size);
     Str255 text;
     text[0] = 0;
     if (mHeader != nullptr)
         mHeader->GetEntryName(entry, text, style, color);
     // A printed page is all black.
-    env->SetRGBColor(IsPrinting() ? graphic_colors::kBlack : color);
-    env->SetTextAttributes(static_cast<std::int16_t>(font), static_cast<std::int16_t>(size), style, 0);
+    UseTextLook(env, *mTableView, IsPrinting() ? graphic_colors::kBlack : color, style);
     const auto width = static_cast<std::int16_t>(rect.right - rect.left);
     const auto left = static_cast<std::int16_t>(rect.left + 5);
     const auto right = static_cast<std::int16_t>(rect.right - 5);
@@ -516,11 +531,12 @@ void CPTableHeaderView::Draw(CPGraphicEnv* env, const PaneRect& area, const Pane
         return;
     }
     CPTableSelection* selection = mTableView->GetSelection();
+    const PaneRect shown = VisibleUpdate(*this, update);
     const std::int16_t count = CountEntries();
     for (std::int16_t entry = 1; entry <= count; ++entry) {
         const Rect rect = GetEntryRect(entry);
-        if (rect.right <= update.left || rect.left >= update.right || rect.bottom <= update.top ||
-            rect.top >= update.bottom)
+        if (rect.right <= shown.left || rect.left >= shown.right || rect.bottom <= shown.top ||
+            rect.top >= shown.bottom)
             continue;
         const bool selected = selection != nullptr && (top ? selection->IsTopEntrySelected(entry)
                                                            : selection->IsLeftEntrySelected(entry));
@@ -808,16 +824,12 @@ void CPTableCellsView::DrawCellLine(CPGraphicEnv* env, CPTableHeader* header, st
     std::uint8_t justification = cp_table_justification::kLeft;
     std::uint8_t style = 0;
     RGBColor color = graphic_colors::kBlack;
-    std::uint16_t font = 0;
-    std::uint16_t size = 12;
-    mTableView->GetFont(font, size);
     Str255 text;
     text[0] = 0;
     header->GetEntryCellText(entry, otherIndex, line, text, color, style, justification);
     if (text[0] == 0)
         return;
-    env->SetRGBColor(relief ? color : graphic_colors::kBlack);
-    env->SetTextAttributes(static_cast<std::int16_t>(font), static_cast<std::int16_t>(size), style, 0);
+    UseTextLook(env, *mTableView, relief ? color : graphic_colors::kBlack, style);
     env->DrawTextInRect(justification, static_cast<std::int16_t>(rect.left + 4), static_cast<std::int16_t>(rect.right - 4),
                         kAlignCentre, rect.top, rect.bottom, text);
     env->SetRGBColor(graphic_colors::kBlack);
@@ -931,10 +943,11 @@ void CPTableCellsView::Draw(CPGraphicEnv* env, const PaneRect& area, const PaneR
     const auto last = [](std::int32_t high, std::int32_t unit, std::int16_t count) {
         return static_cast<std::int16_t>(std::min<std::int32_t>(std::max(0, high - 1) / unit + 1, count));
     };
-    const std::int16_t firstTop = first(update.left, width);
-    const std::int16_t lastTop = last(update.right, width, topCount);
-    const std::int16_t firstLeft = first(update.top, height);
-    const std::int16_t lastLeft = last(update.bottom, height, leftCount);
+    const PaneRect shown = VisibleUpdate(*this, update);
+    const std::int16_t firstTop = first(shown.left, width);
+    const std::int16_t lastTop = last(shown.right, width, topCount);
+    const std::int16_t firstLeft = first(shown.top, height);
+    const std::int16_t lastLeft = last(shown.bottom, height, leftCount);
     if (firstTop > lastTop || firstLeft > lastLeft)
         return;
     DrawRange(env, firstTop, lastTop, firstLeft, lastLeft,

@@ -209,11 +209,14 @@ TEST_F(CPTablePanesTest, StripEntriesSumTheirExtentsAndKnowTheirDividers) {
     }
     EXPECT_EQ(Top().GetEntryStart(1), 0);
     EXPECT_EQ(Top().GetEntryStart(4), 300);
+    EXPECT_EQ(Top().GetEntryStart(12), 1100);
     EXPECT_EQ(Top().GetEntryStart(20), 1200) << "entries past the count add nothing";
     EXPECT_EQ(Left().GetEntrySize(2), 20);
 
-    // With separators, the grid draws black lines at the left of columns 1, 4, 7 and 10.
+    // With separators, the grid draws black lines at the left of columns 1, 4, 7 and 10 (narrow
+    // enough for all twelve to show).
     view.ToggleSeparators();
+    view.SetColumnWidth(0, 30);
     for (std::int16_t entry : {1, 4, 7, 10})
         EXPECT_TRUE(Top().IsDividerEntry(entry) && Left().IsDividerEntry(entry)) << entry;
     EXPECT_FALSE(Top().IsDividerEntry(2));
@@ -222,7 +225,17 @@ TEST_F(CPTablePanesTest, StripEntriesSumTheirExtentsAndKnowTheirDividers) {
     for (const Segment& s : Segments(context))
         if (s.color == kBlack && s.Vertical() && s.y1 == 0 && s.y2 == 59)
             blackColumns.insert(s.x1);
-    EXPECT_EQ(blackColumns, (std::set<double>{0, 300, 600, 900}));
+    EXPECT_EQ(blackColumns, (std::set<double>{0, 90, 180, 270}));
+
+    // Only what shows is drawn: at 100 a column, the first four.
+    view.SetColumnWidth(0, 100);
+    context.Clear();
+    DrawOnScreen(Cells());
+    std::set<std::string> texts;
+    for (const auto& call : context.Named("ShowText"))
+        texts.insert(call.text);
+    EXPECT_TRUE(texts.count("r3c4v1"));
+    EXPECT_FALSE(texts.count("r1c5v1"));
 }
 
 TEST_F(CPTablePanesTest, CellsDrawTheirLinesInEqualBandsAndAnEmptyTextDrawsNothing) {
