@@ -12,6 +12,7 @@
 #include "framework/lists/CPClipboard.h"
 #include "framework/lists/CPTable.h"
 #include "framework/lists/CPTableHeader.h"
+#include "framework/lists/CPTablePanes.h"
 #include "framework/views/CPMenu.h"
 #include "platform/graphics/MeasuringContext.h"
 #include "platform/views/CocoaTableViewController.h"
@@ -102,7 +103,74 @@ CPTableView::CPTableView(CPTable& table, CPTableTopLeft* corner, CPTableHeader* 
 }
 
 CPTableView::~CPTableView() {
+    // The platform table asks for no pane once they start to go.
+    std::vector<std::unique_ptr<CPPane>> panes;
+    panes.swap(mPanes);
+    mTopLeftView = nullptr;
+    mTopStrip = nullptr;
+    mLeftStrip = nullptr;
+    mCellsView = nullptr;
+    for (auto pane = panes.rbegin(); pane != panes.rend(); ++pane) {
+        RemovePane(pane->get());
+        pane->reset();
+    }
     DetachController();
+}
+
+// Panes.
+
+void CPTableView::CreatePanes() {
+    CreateTopLeftView();
+    CreateTopHeaderView();
+    CreateLeftHeaderView();
+    CreateCellsView();
+    if (auto* controller = GetTableController())
+        controller->SetAllViews(true);
+}
+
+void CPTableView::KeepPane(std::unique_ptr<CPPane> pane) {
+    // Left presses go to the platform table, which hands them to the pane under the mouse.
+    if (auto* controller = dynamic_cast<platform::CocoaCustomViewController*>(pane->GetController()))
+        controller->SetHandleMouseDown(true);
+    mPanes.push_back(std::move(pane));
+}
+
+void CPTableView::CreateTopLeftView() {
+    KeepPane(std::make_unique<CPTableTopLeftView>(*this, mCorner, this, table_pane_id::kCorner, 0, 0, 300, 30));
+}
+
+void CPTableView::CreateTopHeaderView() {
+    KeepPane(std::make_unique<CPTableHeaderView>(*this, kTop, mTopHeader, this, table_pane_id::kTopStrip, 300, 0,
+                                                 1000, 30));
+}
+
+void CPTableView::CreateLeftHeaderView() {
+    KeepPane(std::make_unique<CPTableHeaderView>(*this, kLeft, mLeftHeader, this, table_pane_id::kLeftStrip, 0, 30,
+                                                 300, 1500));
+}
+
+void CPTableView::CreateCellsView() {
+    KeepPane(std::make_unique<CPTableCellsView>(*mTable, *this, this, table_pane_id::kCells, 300, 30, 1000, 1500));
+}
+
+platform::PlatformView* CPTableView::GetContentView(std::uint32_t id) {
+    if (auto* controller = GetTableController())
+        return controller->GetBackgroundView();
+    return CPPlatformTableView::GetContentView(id);
+}
+
+void CPTableView::SetHeaderView(std::int16_t orientation, CPTableHeaderView* strip) {
+    if (orientation != kTop && orientation != kLeft)
+        return;
+    (orientation == kTop ? mTopStrip : mLeftStrip) = strip;
+    if (strip != nullptr && strip->GetHeader() != nullptr && strip->GetHeader() == mTable->GetRowHeader())
+        mRowAxis = static_cast<std::uint8_t>(orientation);
+}
+
+CPTableHeaderView* CPTableView::GetHeaderView(std::int16_t orientation) {
+    if (orientation == kTop)
+        return mTopStrip;
+    return orientation == kLeft ? mLeftStrip : nullptr;
 }
 
 platform::CocoaTableViewController* CPTableView::GetTableController() const {
@@ -110,17 +178,21 @@ platform::CocoaTableViewController* CPTableView::GetTableController() const {
 }
 
 CPTableHeader* CPTableView::GetStripHeader(std::int16_t orientation) {
+    if (CPTableHeaderView* strip = GetHeaderView(orientation))
+        return strip->GetHeader();
     if (orientation == kTop)
         return mTopHeader;
     return orientation == kLeft ? mLeftHeader : nullptr;
 }
 
 std::int16_t CPTableView::CountLeftEntries() {
-    return mLeftHeader != nullptr ? mLeftHeader->CountEntries() : 0;
+    CPTableHeader* header = GetStripHeader(kLeft);
+    return header != nullptr ? header->CountEntries() : 0;
 }
 
 std::int16_t CPTableView::CountTopEntries() {
-    return mTopHeader != nullptr ? mTopHeader->CountEntries() : 0;
+    CPTableHeader* header = GetStripHeader(kTop);
+    return header != nullptr ? header->CountEntries() : 0;
 }
 
 void CPTableView::ToTableCell(std::int16_t top, std::int16_t left, std::int16_t& row, std::int16_t& column) const {
@@ -292,9 +364,9 @@ void CPTableView::ComputeFitSizes(std::int16_t& leftWidth, std::int16_t& topHeig
     const auto size = static_cast<std::int16_t>(mInfos.TextSize);
     std::int16_t lineHeight = 0;
     auto measure = [&](ConstStringPtr text, std::uint8_t style) {
-        env.SetTextAttributes(font, size, style, 0);
-        lineHeight = Cut16((env.GetFontAscent() + env.GetFontDescent() + env.GetFontLeading()) * kLineSpacing);
-        return static_cast<std::int16_t>(env.TextWidth(text) + kTextMargin);
+        std::int16_t width = 0;
+        MeasureTableText(env, font, size, style, text, width, lineHeight);
+        return width;
     };
     std::int16_t widestLeft = 0;
     std::int16_t widestTop = 0;
@@ -308,13 +380,13 @@ void CPTableView::ComputeFitSizes(std::int16_t& leftWidth, std::int16_t& topHeig
     RGBColor color{};
     std::uint8_t style = 0;
     for (std::int16_t top = 1; top <= topCount; ++top) {
-        mTopHeader->GetEntryName(top, text, style, color);
+        GetStripHeader(kTop)->GetEntryName(top, text, style, color);
         widestTop = std::max(widestTop, measure(text, style));
         tallestTop = std::max(tallestTop, lineHeight);
     }
     CPTableHeader* rowHeader = mTable->GetRowHeader();
     for (std::int16_t left = 1; left <= leftCount; ++left) {
-        mLeftHeader->GetEntryName(left, text, style, color);
+        GetStripHeader(kLeft)->GetEntryName(left, text, style, color);
         widestLeft = std::max(widestLeft, measure(text, style));
         tallestLeft = std::max(tallestLeft, lineHeight);
         if (rowHeader == nullptr)
@@ -360,23 +432,34 @@ bool CPTableView::IsSeparatorEntry(std::int16_t, std::int16_t entry) {
     return mInfos.Dividers != 0 && entry % 3 == 1;
 }
 
+void CPTableView::FillCellBackground(CPGraphicEnv* env, const Rect& rect, bool relief) {
+    env->SetRGBColor(relief ? graphic_colors::kDarkGrey : graphic_colors::kBlack);
+    env->FillRect(rect);
+}
+
 // Layout.
 
-void CPTableView::LayOut(bool) {
-    // The panes' redraw and sizes are the platform table's: it asks the sizes back.
+void CPTableView::LayOut(bool redrawPanes) {
+    // The platform table sizes and places the panes: it asks the sizes back.
     if (auto* controller = GetTableController()) {
         controller->SetAllViews(false);
         controller->Refresh();
     }
+    if (!redrawPanes)
+        return;
+    for (const auto& pane : mPanes)
+        pane->Invalidate();
 }
 
 void CPTableView::HeaderChanged(CPTableHeader* header) {
-    if (header != nullptr && (header == mTopHeader || header == mLeftHeader))
+    if (header != nullptr && (header == GetStripHeader(kTop) || header == GetStripHeader(kLeft)))
         LayOut(false);
 }
 
 void CPTableView::Redraw() {
     Invalidate();
+    for (const auto& pane : mPanes)
+        pane->Invalidate();
 }
 
 std::uint32_t CPTableView::GetScrollPosition() {
@@ -414,19 +497,31 @@ void CPTableView::SelectionChanged() {
     BroadcastSelectionChanged(*this);
 }
 
-void CPTableView::DrawLeftEntry(std::int16_t, bool) {
+// The platform draws in its paint events: a change marks what it touches.
+void CPTableView::DrawLeftEntry(std::int16_t entry, bool) {
+    if (mLeftStrip != nullptr)
+        mLeftStrip->InvalidateRect(mLeftStrip->GetEntryRect(entry));
+}
+
+void CPTableView::DrawTopEntry(std::int16_t entry, bool) {
+    if (mTopStrip != nullptr)
+        mTopStrip->InvalidateRect(mTopStrip->GetEntryRect(entry));
+}
+
+void CPTableView::HiliteCell(std::int16_t top, std::int16_t left) {
+    if (mCellsView != nullptr)
+        mCellsView->InvalidateRect(mCellsView->GetCellRect(top, left));
     Redraw();
 }
 
-void CPTableView::DrawTopEntry(std::int16_t, bool) {
-    Redraw();
+void CPTableView::ResetTracking() {
+    if (mTopStrip != nullptr)
+        mTopStrip->ResetTracking();
+    if (mLeftStrip != nullptr)
+        mLeftStrip->ResetTracking();
+    if (mCellsView != nullptr)
+        mCellsView->ResetTracking();
 }
-
-void CPTableView::HiliteCell(std::int16_t, std::int16_t) {
-    Redraw();
-}
-
-void CPTableView::ResetTracking() {}
 
 void CPTableView::SelectAll() {
     mSelection->SelectAll();
@@ -729,6 +824,10 @@ void CPTableView::ToggleLineSymbols() {
 
 void CPTableView::SwapRowsAndColumns() {
     std::swap(mTopHeader, mLeftHeader);
+    if (mTopStrip != nullptr)
+        mTopStrip->SetHeader(mTopHeader);
+    if (mLeftStrip != nullptr)
+        mLeftStrip->SetHeader(mLeftHeader);
     mRowAxis = mRowAxis != 0 ? 0 : 1;
     LayOut(false);
     FitSizes(true, true, true, true);
@@ -858,7 +957,15 @@ bool CPTableView::HandleKey(unsigned char key, std::uint16_t modifiers) {
 
 // Printing.
 
-void CPTableView::GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& done) {
+void CPTableView::GetPageRange(const Rect& pageRect, std::uint16_t& first, std::uint16_t& last, bool& done) {
+    std::uint16_t across = 0;
+    std::uint16_t down = 0;
+    CountPages(pageRect, across, down, done);
+    first = 1;
+    last = static_cast<std::uint16_t>(mPages.GetCount());
+}
+
+void CPTableView::CountPages(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& done) {
     const std::int32_t usableHeight = (pageRect.bottom - pageRect.top) - mInfos.ColumnHeaderHeight;
     const std::int32_t usableWidth = (pageRect.right - pageRect.left) - mInfos.RowHeaderWidth;
     const std::int16_t topCount = CountTopEntries();
@@ -904,11 +1011,35 @@ void CPTableView::GetPageRange(const Rect& pageRect, std::uint16_t& across, std:
     done = true;
 }
 
-void CPTableView::PrintPage(CPPrintDoc*, CPPrintPage* page, CPGraphicEnv*, const Rect&) {
+void CPTableView::PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) {
     const std::uint32_t number = page != nullptr ? page->GetPageNumber() : 1;
     if (number < 1 || number > mPages.GetCount())
         return;
     mPages.GetItem(number, mCurrentPage);
+    if (env == nullptr)
+        return;
+    // The corner at the page's top left, the strips beside and below it, the cells under both;
+    // each pane draws only the entries of the current page.
+    const auto left = pageRect.left;
+    const auto top = pageRect.top;
+    const auto middle = static_cast<std::int16_t>(left + mInfos.RowHeaderWidth);
+    const auto below = static_cast<std::int16_t>(top + mInfos.ColumnHeaderHeight);
+    const auto right = static_cast<std::int16_t>(middle + mCurrentPage.width);
+    const auto bottom = static_cast<std::int16_t>(below + mCurrentPage.height);
+    const std::pair<CPPane*, Rect> parts[] = {
+        {mTopLeftView, Rect{top, left, below, middle}},
+        {mTopStrip, Rect{top, middle, below, right}},
+        {mLeftStrip, Rect{below, left, bottom, middle}},
+        {mCellsView, Rect{below, middle, bottom, right}},
+    };
+    for (const auto& [pane, rect] : parts) {
+        if (pane == nullptr)
+            continue;
+        pane->BeginPrint(document, env);
+        pane->DrawPage(document, page, env, rect);
+        pane->EndPrint();
+        env->Reset();
+    }
 }
 
 // Messages.
@@ -954,22 +1085,37 @@ std::int32_t CPTableView::TableContentHeight() {
 }
 
 platform::PlatformView* CPTableView::TableTopLeftView() {
-    return nullptr;
+    return mTopLeftView != nullptr ? mTopLeftView->GetNSView() : nullptr;
 }
 
-platform::PlatformView* CPTableView::TableHeaderView(std::int16_t) {
-    return nullptr;
+platform::PlatformView* CPTableView::TableHeaderView(std::int16_t kind) {
+    CPTableHeaderView* strip = GetHeaderView(OrientationOfKind(kind));
+    return strip != nullptr ? strip->GetNSView() : nullptr;
 }
 
 platform::PlatformView* CPTableView::TableCellsView() {
-    return nullptr;
+    return mCellsView != nullptr ? mCellsView->GetNSView() : nullptr;
 }
 
-void CPTableView::TableSetImageSize(std::int16_t, std::int32_t, std::int32_t) {}
+void CPTableView::TableSetImageSize(std::int16_t pane, std::int32_t width, std::int32_t height) {
+    CPScrollingView* view = nullptr;
+    if (pane == platform::table_pane::kCells)
+        view = mCellsView;
+    else
+        view = GetHeaderView(OrientationOfKind(pane));
+    if (view != nullptr)
+        view->SetImageRect(PaneRect{0, 0, static_cast<std::int16_t>(height), static_cast<std::int16_t>(width)}, false);
+}
 
-void CPTableView::TableSetBorderSize(platform::GraphicsContext&, const platform::EnvironmentFrame&,
+void CPTableView::TableSetBorderSize(platform::GraphicsContext& context, const platform::EnvironmentFrame& frame,
                                      std::int16_t kind, std::int16_t index, std::int16_t size) {
     const std::int16_t orientation = OrientationOfKind(kind);
+    if (CPTableHeaderView* strip = GetHeaderView(orientation)) {
+        CPQuartzGraphicEnv env(&context, CPGraphicBounds{frame.top, frame.left, frame.bottom, frame.right},
+                               frame.flipped);
+        strip->ResizeEntry(&env, index, size);
+        return;
+    }
     if (index == 0)
         SetHeaderSize(orientation, size);
     else if (orientation == kTop)

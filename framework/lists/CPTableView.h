@@ -17,12 +17,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CPFormattedStream;
 class CPMenu;
 class CPTable;
+class CPTableCellsView;
 class CPTableHeader;
+class CPTableHeaderView;
 class CPTableTopLeft;
+class CPTableTopLeftView;
 class CPTextFontsMenu;
 class CPTextSizesMenu;
 
@@ -68,6 +72,14 @@ constexpr std::int32_t kShowEntry = 908;
 constexpr std::int32_t kDefaultSizes = 909;
 }  // namespace table_command
 
+// The panes' ids.
+namespace table_pane_id {
+constexpr std::uint32_t kCorner = 1000;
+constexpr std::uint32_t kTopStrip = 1001;
+constexpr std::uint32_t kLeftStrip = 1002;
+constexpr std::uint32_t kCells = 1003;
+}  // namespace table_pane_id
+
 // One printed page: the visual columns and rows it shows and their sizes.
 struct CPTableViewPrintInfos {
     std::uint16_t firstColumn = 1;
@@ -101,9 +113,18 @@ public:
                 std::int32_t top, std::int32_t width, std::int32_t height);
     ~CPTableView() override;
 
+    // The corner, the two strips and the grid, laid out at once.
+    virtual void CreatePanes();
     virtual CPTable* GetTable() { return mTable; }
     CPTableTopLeft* GetTopLeftObject() const { return mCorner; }
-    // The header a strip shows; none for another orientation.
+    virtual void SetTopLeftView(CPTableTopLeftView* view) { mTopLeftView = view; }
+    virtual CPTableTopLeftView* GetTopLeftView() { return mTopLeftView; }
+    // A strip showing the table's rows sets the row axis to its orientation.
+    virtual void SetHeaderView(std::int16_t orientation, CPTableHeaderView* strip);
+    virtual CPTableHeaderView* GetHeaderView(std::int16_t orientation);
+    virtual void SetCellsView(CPTableCellsView* view) { mCellsView = view; }
+    virtual CPTableCellsView* GetCellsView() { return mCellsView; }
+    // The header a strip shows (the strip's own once it exists); none for another orientation.
     virtual CPTableHeader* GetStripHeader(std::int16_t orientation);
     virtual std::uint8_t GetRowAxis() { return mRowAxis; }
     std::int16_t CountLeftEntries() override;
@@ -143,6 +164,8 @@ public:
                                  std::int16_t& rowHeight);
     virtual void FitSizes(bool leftWidth, bool columnWidth, bool topHeight, bool rowHeight);
     virtual bool IsSeparatorEntry(std::int16_t orientation, std::int16_t entry);
+    // Grey with relief (on screen), black without.
+    virtual void FillCellBackground(CPGraphicEnv* env, const Rect& rect, bool relief);
 
     virtual std::unique_ptr<CPTableSelection> CreateSelection();
     virtual void SetSelection(std::unique_ptr<CPTableSelection> selection);
@@ -205,11 +228,16 @@ public:
     bool HandleKey(unsigned char key, std::uint16_t modifiers) override;
     virtual void ScrollToEntry(std::int16_t column, std::int16_t row);
 
-    // Printing: pages listed row band by row band, each left to right.
-    void GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& done) override;
+    // Printing: pages listed row band by row band, each left to right; the printing layer gets
+    // them as pages 1 to their count.
+    void GetPageRange(const Rect& pageRect, std::uint16_t& first, std::uint16_t& last, bool& done) override;
+    virtual void CountPages(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& done);
     void PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) override;
     const CPArray_T<CPTableViewPrintInfos>& GetPages() const { return mPages; }
     const CPTableViewPrintInfos& GetCurrentPage() const { return mCurrentPage; }
+
+    // The panes go into the platform table's document view.
+    platform::PlatformView* GetContentView(std::uint32_t id) override;
 
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
 
@@ -220,6 +248,12 @@ protected:
     void ToTableCell(std::int16_t top, std::int16_t left, std::int16_t& row, std::int16_t& column) const;
     // With the new strip sizes, or from the current ones.
     void LayOut(bool redrawPanes);
+    virtual void CreateTopLeftView();
+    virtual void CreateTopHeaderView();
+    virtual void CreateLeftHeaderView();
+    virtual void CreateCellsView();
+    // The view deletes the pane with itself.
+    void KeepPane(std::unique_ptr<CPPane> pane);
 
 private:
     struct CellText;
@@ -257,4 +291,9 @@ private:
     CPTableDisplayInfos mInfos;
     CPArray_T<CPTableViewPrintInfos> mPages{5};
     CPTableViewPrintInfos mCurrentPage;
+    CPTableTopLeftView* mTopLeftView = nullptr;
+    CPTableHeaderView* mTopStrip = nullptr;
+    CPTableHeaderView* mLeftStrip = nullptr;
+    CPTableCellsView* mCellsView = nullptr;
+    std::vector<std::unique_ptr<CPPane>> mPanes;
 };

@@ -1,5 +1,7 @@
 #include "platform/input/MouseTracking.h"
 
+#include "platform/time/Clock.h"
+
 #include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -75,6 +77,8 @@ bool StillDown() {
         const MouseStep step = script.steps.front();
         script.steps.pop_front();
         script.position = ScreenPoint{step.x, step.y};
+        if (step.ticks >= 0)
+            SetTickOverride(step.ticks);
         return !step.released;
     }
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)

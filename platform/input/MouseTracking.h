@@ -3,6 +3,7 @@
 // still down. By default it waits for the next movement or release of the left button (taking
 // that event out of the queue); tests script it as positions ending in a release.
 
+#include <cstdint>
 #include <vector>
 
 namespace platform {
@@ -19,11 +20,14 @@ ScreenPoint GetMouseLocation();
 // true unless it was the release.
 bool StillDown();
 
-// A scripted step: where the mouse is, and whether this step releases the button.
+// A scripted step: where the mouse is, whether this step releases the button, and where the
+// pinned tick count stands once it is taken (left as it is when negative), so that a held
+// button can last.
 struct MouseStep {
     double x = 0;
     double y = 0;
     bool released = false;
+    std::int64_t ticks = -1;
 };
 // Each StillDown takes the next step; once they are used up the button counts as released.
 // The position stays that of the last step taken until the script is stopped; before the first

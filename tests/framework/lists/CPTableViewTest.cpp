@@ -28,52 +28,8 @@ namespace {
 
 using testing_pstring::P;
 using testing_tables::CountedHeader;
-
-// Entries named "<prefix><n>".
-class NamedHeader : public CountedHeader {
-public:
-    NamedHeader(CPTable& table, bool isRowHeader, std::int32_t own, const char* prefix)
-        : CountedHeader(table, isRowHeader, own), prefix(prefix) {}
-
-    void GetEntryName(std::int16_t entry, StringPtr text, std::uint8_t& style, RGBColor&) override {
-        CopyPString(text, P(prefix + std::to_string(entry)), 255);
-        style = 0;
-    }
-
-    std::string prefix;
-};
-
-// Cell texts "r<row>c<column>v<value line>", unless the test gives one; value titles "Ligne <n>";
-// opened rows, columns and cell objects logged.
-class TextTable : public CPTable {
-public:
-    void GetCellText(std::int16_t row, std::int16_t column, std::int16_t valueIndex, StringPtr text, RGBColor&,
-                     std::uint8_t&, std::uint8_t&) override {
-        const std::string value = longText.empty() ? "r" + std::to_string(row) + "c" + std::to_string(column) + "v" +
-                                                         std::to_string(valueIndex)
-                                                   : longText;
-        CopyPString(text, P(value), 255);
-    }
-    void GetValueTitle(std::int16_t valueIndex, StringPtr text, RGBColor&) override {
-        CopyPString(text, P("Ligne " + std::to_string(valueIndex)), 255);
-    }
-    std::int16_t OpenRow(std::int16_t entry) override {
-        log.push_back("row " + std::to_string(entry));
-        return 0;
-    }
-    std::int16_t OpenColumn(std::int16_t entry) override {
-        log.push_back("column " + std::to_string(entry));
-        return 0;
-    }
-    void* GetCellObject(std::int16_t row, std::int16_t column, std::int16_t line, bool open) override {
-        log.push_back("cell " + std::to_string(row) + "," + std::to_string(column) + "," + std::to_string(line) +
-                      (open ? " open" : ""));
-        return this;
-    }
-
-    std::string longText;
-    std::vector<std::string> log;
-};
+using testing_tables::NamedHeader;
+using testing_tables::TextTable;
 
 // Records the 'TABV' messages as "number" or "number: fields".
 class ViewListener : public CPListener {
@@ -385,7 +341,7 @@ TEST_F(CPTableViewTest, PagesAreListedRowBandByRowBandLeftToRight) {
     // Usable: 600 - 120 = 480 wide (4 columns of 100), 400 - 20 = 380 high (19 rows of 20).
     std::uint16_t across = 0, down = 0;
     bool done = false;
-    view.GetPageRange(Rect{0, 0, 400, 600}, across, down, done);
+    view.CountPages(Rect{0, 0, 400, 600}, across, down, done);
     EXPECT_TRUE(done);
     EXPECT_EQ(across, 4);
     EXPECT_EQ(down, 3);
@@ -401,6 +357,12 @@ TEST_F(CPTableViewTest, PagesAreListedRowBandByRowBandLeftToRight) {
     EXPECT_EQ(got[3], (std::array<int, 6>{13, 1, 2, 19, 200, 380}));
     EXPECT_EQ(got[4], (std::array<int, 6>{1, 20, 4, 19, 400, 380}));
     EXPECT_EQ(got[11], (std::array<int, 6>{13, 39, 2, 2, 200, 40}));
+
+    // The printing layer gets them as pages 1 to 12.
+    std::uint16_t first = 0, last = 0;
+    view.GetPageRange(Rect{0, 0, 400, 600}, first, last, done);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 12);
 
     // A page past the list prints nothing.
     CPPrintPage page(13, true);

@@ -1,11 +1,14 @@
 #pragma once
 // Helpers for the table tests: a buffer of two values per cell as the analyses keep them, headers
-// with a chosen number of entries, a table that computes a known grid and logs its hooks, and a
-// listener that records 'TABL' messages.
+// with a chosen number of entries (named or not), a table that computes a known grid and logs its
+// hooks, a table of known texts that logs what it opens, and a listener that records 'TABL'
+// messages.
 
 #include "framework/lists/CPTable.h"
 #include "framework/lists/CPTableBuffer.h"
 #include "framework/lists/CPTableHeader.h"
+#include "framework/foundation/text/CPPString.h"
+#include "tests/testing/PStringTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +151,56 @@ public:
 
 private:
     CPTable* mTable;
+};
+
+// Own entries named "<prefix><n>".
+class NamedHeader : public CountedHeader {
+public:
+    NamedHeader(CPTable& table, bool isRowHeader, std::int32_t own, const char* prefix)
+        : CountedHeader(table, isRowHeader, own), prefix(prefix) {}
+
+    void GetEntryName(std::int16_t entry, StringPtr text, std::uint8_t& style, RGBColor& color) override {
+        if (entry > own) {
+            CountedHeader::GetEntryName(entry, text, style, color);  // Total and Cumul
+            return;
+        }
+        CopyPString(text, testing_pstring::P(prefix + std::to_string(entry)), 255);
+        style = 0;
+    }
+
+    std::string prefix;
+};
+
+// Cell texts "r<row>c<column>v<value line>", unless the test gives one; value titles "Ligne <n>";
+// opened rows, columns and cell objects logged.
+class TextTable : public CPTable {
+public:
+    void GetCellText(std::int16_t row, std::int16_t column, std::int16_t valueIndex, StringPtr text, RGBColor&,
+                     std::uint8_t&, std::uint8_t&) override {
+        const std::string value = longText.empty() ? "r" + std::to_string(row) + "c" + std::to_string(column) + "v" +
+                                                         std::to_string(valueIndex)
+                                                   : longText;
+        CopyPString(text, testing_pstring::P(value), 255);
+    }
+    void GetValueTitle(std::int16_t valueIndex, StringPtr text, RGBColor&) override {
+        CopyPString(text, testing_pstring::P("Ligne " + std::to_string(valueIndex)), 255);
+    }
+    std::int16_t OpenRow(std::int16_t entry) override {
+        log.push_back("row " + std::to_string(entry));
+        return 0;
+    }
+    std::int16_t OpenColumn(std::int16_t entry) override {
+        log.push_back("column " + std::to_string(entry));
+        return 0;
+    }
+    void* GetCellObject(std::int16_t row, std::int16_t column, std::int16_t line, bool open) override {
+        log.push_back("cell " + std::to_string(row) + "," + std::to_string(column) + "," + std::to_string(line) +
+                      (open ? " open" : ""));
+        return this;
+    }
+
+    std::string longText;
+    std::vector<std::string> log;
 };
 
 // The table's value v at a cell, through the table.

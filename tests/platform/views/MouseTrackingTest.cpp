@@ -1,6 +1,7 @@
 #include "platform/input/MouseTracking.h"
 #include "platform/views/Desktop.h"
 
+#include "platform/time/Clock.h"
 #include "platform/time/Timer.h"
 #include "tests/testing/ViewTesting.h"
 
@@ -39,6 +40,19 @@ TEST(MouseTracking, ScriptedPositionsEndInARelease) {
     EXPECT_FALSE(platform::StillDown());
     EXPECT_EQ(platform::GetMouseLocation().x, 35);
     platform::StopMouseTrackingScript();
+}
+
+TEST(MouseTracking, AScriptedStepCanMoveThePinnedTicks) {
+    platform::SetTickOverride(100);
+    platform::ScriptMouseTracking({{10, 20, false, 130}, {10, 20, false}, {10, 20, true, 175}});
+    EXPECT_TRUE(platform::StillDown());
+    EXPECT_EQ(platform::CurrentTicks(), 130);
+    EXPECT_TRUE(platform::StillDown());
+    EXPECT_EQ(platform::CurrentTicks(), 130) << "a step without ticks leaves them";
+    EXPECT_FALSE(platform::StillDown());
+    EXPECT_EQ(platform::CurrentTicks(), 175);
+    platform::StopMouseTrackingScript();
+    platform::ResetTickOverride();
 }
 
 TEST(Cursors, SetPushAndPop) {
