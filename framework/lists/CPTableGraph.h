@@ -38,16 +38,13 @@ public:
     // Opens the object behind the point's cell.
     void ShowItemDetail(std::int16_t series, std::int16_t item) override;
 
-    // The header whose entries are charted and the one giving the items; none with a row axis
-    // other than 0 or 1.
-    CPTableHeader* GetSeriesHeader() const { return mSeriesHeader; }
-    CPTableHeader* GetItemHeader() const { return mItemHeader; }
-
 private:
     void DeleteSeriesObjects();
 
     CPTableView* mTableView;
     CPTable* mTable;
+    // The strip whose entries were selected gives the series, the other one the items; neither
+    // with a row axis other than 0 or 1.
     CPTableHeader* mSeriesHeader = nullptr;
     CPTableHeader* mItemHeader = nullptr;
     CPArray_T<CPTableGraphKey> mKeys{5};

@@ -75,11 +75,15 @@ public:
 class ChartedView : public CPTableView {
 public:
     using CPTableView::CPTableView;
+    std::uint8_t GetRowAxis() override {
+        return axis >= 0 ? static_cast<std::uint8_t>(axis) : CPTableView::GetRowAxis();
+    }
     void OpenCellObject(void* object, bool open) override {
         opened.push_back(std::string(object == GetTable() ? "the table's object" : "another object") +
                          (open ? " open" : ""));
     }
     Log opened;
+    int axis = -1;
 };
 
 class CPTableGraphTest : public ::testing::Test {
@@ -138,7 +142,6 @@ TEST_F(CPTableGraphTest, EachSelectedRowGivesOneSeriesPerValueLineOverTheOwnColu
     view.GetSelection()->SelectLeftEntry(3, kCommand);
     CPTableGraph graph(view);
 
-    EXPECT_EQ(graph.GetSeriesHeader(), &rows);
     EXPECT_EQ(Series(graph), (Log{"Loyer (1) [-1]: 111 112 113", "Loyer (2) [-2]: 222 224 226",
                                   "Salaire (1) [-1]: 131 132 133", "Salaire (2) [-2]: 262 264 266"}));
     EXPECT_EQ(Labels(graph), (Log{"M1", "M2", "M3"})) << "never the Total and Cumul columns";
@@ -154,17 +157,16 @@ TEST_F(CPTableGraphTest, TheSelectedStripGivesTheSeriesWhicheverWayTheTableIsSho
         bool swapped;
         bool left;
         std::int16_t entry;
-        const char* header;
         Log series;
         Log labels;
     };
     const Log monthLabels{"M1", "M2", "M3"};
     const Log recordLabels{"Loyer", "Courses", "Salaire"};
     const std::vector<Case> cases = {
-        {false, true, 2, "rows", {"Courses (1) [-1]: 121 122 123"}, monthLabels},
-        {false, false, 2, "columns", {"M2 (1) [-1]: 112 122 132"}, recordLabels},
-        {true, true, 3, "columns", {"M3 (1) [-1]: 113 123 133"}, recordLabels},
-        {true, false, 1, "rows", {"Loyer (1) [-1]: 111 112 113"}, monthLabels},
+        {false, true, 2, {"Courses (1) [-1]: 121 122 123"}, monthLabels},
+        {false, false, 2, {"M2 (1) [-1]: 112 122 132"}, recordLabels},
+        {true, true, 3, {"M3 (1) [-1]: 113 123 133"}, recordLabels},
+        {true, false, 1, {"Loyer (1) [-1]: 111 112 113"}, monthLabels},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.swapped ? "swapped, " : "") + (c.left ? "left entry " : "top entry ") +
@@ -179,8 +181,6 @@ TEST_F(CPTableGraphTest, TheSelectedStripGivesTheSeriesWhicheverWayTheTableIsSho
         else
             view.GetSelection()->SelectTopEntry(c.entry, 0);
         CPTableGraph graph(view);
-        EXPECT_EQ(graph.GetSeriesHeader(), std::string(c.header) == "rows" ? static_cast<CPTableHeader*>(&rows)
-                                                                             : &columns);
         EXPECT_EQ(Series(graph), c.series);
         EXPECT_EQ(Labels(graph), c.labels) << "never the Total entry of the rows";
     }
@@ -269,6 +269,17 @@ TEST_F(CPTableGraphTest, OpeningAPointOpensTheObjectBehindItsCell) {
     table.giveObjects = false;
     rowGraph.ShowItemDetail(1, 1);
     EXPECT_EQ(view.opened.size(), 2u) << "no object, nothing to open";
+}
+
+TEST_F(CPTableGraphTest, AnUnknownRowAxisChartsNothing) {
+    view.axis = 2;
+    view.GetSelection()->SelectLeftEntry(1, 0);
+    CPTableGraph graph(view);
+    table.HeaderChanged(&rows);
+    graph.ShowItemDetail(1, 1);
+    EXPECT_EQ(graph.CountSeries(), 0);
+    EXPECT_EQ(graph.GetItemCount(), 0);
+    EXPECT_TRUE(table.log.empty());
 }
 
 }  // namespace
