@@ -64,7 +64,7 @@ public:
     // Null when no open account has that file.
     QLRContainerCompte* FindOpenCompte(const CPFileSpec& file) const override;
     // Each account, the last first: 'CONT' 7 while it is still whole, then deleted.
-    virtual void CloseAllComptes();
+    void CloseAllComptes() override;
     void ShowCompteInWindows(QLRContainerCompte* compte) override;
 
     // The application's data folder of a kind (the kinds of GetModelesKindFolderName); false when
@@ -76,7 +76,7 @@ public:
     bool ReplaceFile(const CPFileSpec& target, const CPFileSpec& source) override = 0;
     bool DeleteFileIfExists(const CPFileSpec& file) override = 0;
     // Copies the file as folder/name; false on any failure, never an exception.
-    virtual bool CopyFileToFolder(const CPFileSpec& file, const CPFileSpec& folder, ConstStringPtr name) = 0;
+    bool CopyFileToFolder(const CPFileSpec& file, const CPFileSpec& folder, ConstStringPtr name) override = 0;
 
     // The note window of (handler, kind, key, subkey): brought to the front when it is open,
     // else opened; false when it cannot be opened.
@@ -175,7 +175,7 @@ public:
     // with create, a new one at a missing place; the group open before is closed first, so the
     // open group can be opened again. A file another application holds, or one that cannot be
     // written (locked), is refused; any other file opens nothing.
-    virtual bool OpenGroup(const CPFileSpec& file, bool create);
+    bool OpenGroup(const CPFileSpec& file, bool create) override;
 
 protected:
     // The account open on the file, when there is one, is told to the windows as closed and

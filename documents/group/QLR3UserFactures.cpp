@@ -23,7 +23,7 @@ constexpr std::uint64_t kLastPosition = 0x7FFFFFFF;
 constexpr OSType kFactureNote = FourCC("fact");
 
 bool IsPart(std::uint8_t kind) {
-    return kind >= invoice_block_kind::kInvoiceAddress && kind <= invoice_block_kind::kLine;
+    return QLRFactureSlots::IsPart(kind);
 }
 
 // A missing invoice reads as a missing record.
@@ -35,17 +35,16 @@ bool IsPart(std::uint8_t kind) {
 
 // ---- The slots in memory and in the file ----------------------------------------------------------
 
+QLRFactureSlots QLR3UserPreferences::Slots() const {
+    return QLRFactureSlots(mData.data(), DataSize(), Base(), mEncoding);
+}
+
 RecordDataHeader QLR3UserPreferences::SlotHeader(std::uint32_t offset) const {
-    RecordDataHeader header;
-    std::memcpy(&header, mData.data() + offset, sizeof header);
-    RecordDataHeader::ConvertFromStorage(header, mEncoding);
-    return header;
+    return Slots().SlotHeader(offset);
 }
 
 std::uint32_t QLR3UserPreferences::ParentAt(std::uint32_t offset) const {
-    const std::uint8_t* at = mData.data() + offset + kParentOffset;
-    return (static_cast<std::uint32_t>(at[0]) << 24) | (static_cast<std::uint32_t>(at[1]) << 16) |
-           (static_cast<std::uint32_t>(at[2]) << 8) | at[3];
+    return Slots().ParentAt(offset);
 }
 
 std::uint32_t QLR3UserPreferences::HeaderOffset(std::uint32_t position) const {
@@ -61,10 +60,7 @@ std::uint32_t QLR3UserPreferences::HeaderOffset(std::uint32_t position) const {
 }
 
 FactureHeader QLR3UserPreferences::HeaderAt(std::uint32_t offset) const {
-    FactureHeader header;
-    std::memcpy(static_cast<void*>(&header), mData.data() + offset, sizeof header);
-    FactureHeader::ConvertFromStorage(header, mEncoding);
-    return header;
+    return Slots().HeaderAt(offset);
 }
 
 void QLR3UserPreferences::WriteSlot(std::uint32_t offset, const std::uint8_t* slot) {
@@ -341,52 +337,11 @@ void QLR3UserPreferences::ReadFacture(std::uint32_t position, Facture& facture) 
     const auto found = mParts.find(id);
     if (found == mParts.end())
         return;
-    for (const std::uint32_t offset : found->second) {
-        const std::uint8_t* slot = mData.data() + offset;
-        switch (SlotHeader(offset).type) {
-        case invoice_block_kind::kInvoiceAddress:
-        case invoice_block_kind::kDeliveryAddress: {
-            QLR3UserDataAddressBloc block;
-            std::memcpy(static_cast<void*>(&block), slot, sizeof block);
-            QLR3UserDataAddressBloc::ConvertFromStorage(block, mEncoding);
-            if (block.header.type == invoice_block_kind::kInvoiceAddress) {
-                facture.facturation = block.address;
-            } else {
-                facture.livraison = block.address;
-                facture.header.hasLivraison = 1;
-            }
-            break;
-        }
-        case invoice_block_kind::kExtraTexts: {
-            QLR3UserDataExtraBloc block;
-            std::memcpy(static_cast<void*>(&block), slot, sizeof block);
-            QLR3UserDataExtraBloc::ConvertFromStorage(block, mEncoding);
-            facture.extra = block.extra;
-            break;
-        }
-        default: {
-            QLR3UserDataLigneBloc block;
-            std::memcpy(static_cast<void*>(&block), slot, sizeof block);
-            QLR3UserDataLigneBloc::ConvertFromStorage(block, mEncoding);
-            facture.AddLigne(block.ligne);
-            break;
-        }
-        }
-    }
+    Slots().ReadParts(found->second, facture);
 }
 
 bool QLR3UserPreferences::WalkFrom(std::uint32_t offset, FactureHeader& header, std::uint32_t& position) const {
-    for (; offset + kSlotSize <= DataSize(); offset += kSlotSize) {
-        const RecordDataHeader slot = SlotHeader(offset);
-        if (slot.type == kEndKind)
-            return false;
-        if (slot.deleted != 0 || slot.type != kHeaderKind)
-            continue;
-        header = HeaderAt(offset);
-        position = Base() + offset;
-        return true;
-    }
-    return false;
+    return Slots().WalkFrom(offset, header, position);
 }
 
 bool QLR3UserPreferences::FirstFacture(FactureHeader& header, std::uint32_t& position) {
@@ -394,8 +349,7 @@ bool QLR3UserPreferences::FirstFacture(FactureHeader& header, std::uint32_t& pos
 }
 
 bool QLR3UserPreferences::NextFacture(FactureHeader& header, std::uint32_t& position) {
-    const std::uint32_t from = position < Base() ? 0 : (position - Base()) / kSlotSize * kSlotSize + kSlotSize;
-    return WalkFrom(from, header, position);
+    return WalkFrom(Slots().NextOffset(position), header, position);
 }
 
 bool QLR3UserPreferences::FindPreviousFacture(FactureHeader& header, std::uint32_t& position) {

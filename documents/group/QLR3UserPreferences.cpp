@@ -3,6 +3,8 @@
 
 #include "documents/group/QLR3UserPreferences.h"
 
+#include "documents/group/QLRUserPrefsCopyMaker.h"
+#include "framework/graphics/GraphicFunctions.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/Scrambler.h"
@@ -283,7 +285,13 @@ void QLR3UserPreferences::ReadHeader() {
     if (!CheckPassword())
         ThrowBareCode(cp_error::kAlreadyReported);
 
-    const std::uint64_t start = static_cast<std::uint64_t>(kHeaderSize) + header.historiqueOffset;
+    LoadData();
+}
+
+void QLR3UserPreferences::LoadData() {
+    CMacFileStream& stream = *FileStream();
+    const std::uint32_t size = stream.GetSize();
+    const std::uint64_t start = static_cast<std::uint64_t>(kHeaderSize) + ProPrefs().historiqueOffset;
     if (start > size)
         ThrowDamaged();
     mData.assign(size - static_cast<std::uint32_t>(start), 0);
@@ -353,9 +361,39 @@ void QLR3UserPreferences::SaveCopyTo(const CPFileSpec& file, CPDialDialog* progr
     CopyTo(copy, progress, devise, historiqueDate);
 }
 
-void QLR3UserPreferences::CopyTo(QLR3UserPreferences&, CPDialDialog*, OSType, CPDate) {
-    // The copy maker comes with the group copies: no copy is ever taken for an empty one.
-    throw CPException::FromCode(cp_error::kMessageSaysAll);
+void QLR3UserPreferences::CopyTo(QLR3UserPreferences& destination, CPDialDialog* progress, OSType devise,
+                                 CPDate historiqueDate) {
+    struct BusyCursor {
+        BusyCursor() { PushCursorKind(2); }
+        ~BusyCursor() { PopCursor(); }
+    } busy;
+    QLR3UserPrefsCopyMaker maker(*this, progress);
+    maker.CopyTo(destination, devise, historiqueDate);
+}
+
+std::vector<std::uint8_t> QLR3UserPreferences::ReadWholeData() {
+    CMacFileStream& stream = *FileStream();
+    const std::uint32_t size = stream.GetSize();
+    std::vector<std::uint8_t> block(size > kHeaderSize ? size - kHeaderSize : 0);
+    stream.SetPosition(static_cast<std::int32_t>(kHeaderSize), CPStream::kFromStart);
+    if (!block.empty() && stream.ReadData(block.data(), static_cast<std::uint32_t>(block.size())) != block.size())
+        ThrowDamaged();
+    return block;
+}
+
+void QLR3UserPreferences::SetHistorique(CPDate date, std::uint32_t offset, std::uint32_t count) {
+    QLRProUserPrefs& header = ProPrefs();
+    header.historiqueDate = date;
+    header.historiqueOffset = offset;
+    header.nbOfFactures = count;
+    WriteHeader();
+    LoadData();
+    IndexSlots();
+}
+
+void QLR3UserPreferences::MarkReload() {
+    ProPrefs().reload = 1;
+    WriteHeader();
 }
 
 // ---- Checking the invoices -----------------------------------------------------------------------

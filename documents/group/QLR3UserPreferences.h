@@ -9,6 +9,7 @@
 // process is kept out; every invoice change is on the disk when its call returns, slots first,
 // then the header.
 
+#include "documents/group/QLRFactureSlots.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "documents/group/QLRUserSets.h"
 #include "framework/foundation/io/CPDataEncoding.h"
@@ -97,12 +98,23 @@ public:
     CPDate GetHistoriqueDate() override;
 
     // A new group file at the place (any file there deleted first), filled with a copy of this
-    // group, then closed; a failure of the copy goes on to the caller once the new group is
-    // closed. The copy maker comes with the group copies: until then the copy throws CPException
-    // code 1, so that no copy is ever taken for an empty one.
-    virtual void SaveCopyTo(const CPFileSpec& file, CPDialDialog* progress, OSType devise, CPDate historiqueDate);
+    // group, then closed; a failure of the copy goes on to the caller (CPException code 0, the
+    // user told) once the new group is closed.
+    void SaveCopyTo(const CPFileSpec& file, CPDialDialog* progress, OSType devise, CPDate historiqueDate) override;
+    // This group copied into a freshly opened bare group, converted into `devise` (0: none), the
+    // invoices before `historiqueDate` (0: none) archived; the busy cursor meanwhile.
     virtual void CopyTo(QLR3UserPreferences& destination, CPDialDialog* progress, OSType devise,
                         CPDate historiqueDate);
+    // The whole data part after the header, archived invoices included, as the file holds it.
+    std::vector<std::uint8_t> ReadWholeData();
+    // The file offset just past the last slot.
+    std::uint32_t DataEnd() const { return Base() + DataSize(); }
+    // The archive of the invoice store: the history date, where the loaded invoices begin (an
+    // offset after the header) and how many they are; the header is written and the invoices
+    // loaded again from there.
+    void SetHistorique(CPDate date, std::uint32_t offset, std::uint32_t count);
+    // Marks the header for a reload by the next opening and writes it.
+    void MarkReload();
 
     // The invoice store. A position is the file offset of an invoice's header slot; one that
     // names no invoice reads as a missing record (the bare code 1).
@@ -144,6 +156,9 @@ public:
     const QLRProUserPrefs& GetHeader() const { return GetProPrefs(); }
 
 private:
+    QLRFactureSlots Slots() const;
+    // Reads the loaded slots from the file, from where the archive ends.
+    void LoadData();
     // Where the loaded slots begin in the file.
     std::uint32_t Base() const { return kHeaderSize + ProPrefs().historiqueOffset; }
     std::uint32_t DataSize() const { return static_cast<std::uint32_t>(mData.size()); }

@@ -64,16 +64,6 @@ QLRUserPreferences* GetCurrentGroup() {
     return dynamic_cast<QLRUserPreferences*>(GetCurrentUserPreferences());
 }
 
-void QLRUserPreferences::SetNote(OSType, std::uint32_t, std::uint32_t, const CPText&, const QLRSmallNoteInfos&) {
-    ThrowNotAvailable();
-}
-
-bool QLRUserPreferences::GetNote(OSType, std::uint32_t, std::uint32_t, CPText&, QLRSmallNoteInfos&) {
-    return false;
-}
-
-void QLRUserPreferences::DeleteNote(OSType, std::uint32_t, std::uint32_t) {}
-
 void QLRUserPreferences::Close() {
     if (mClosed != 0)
         return;
@@ -259,14 +249,6 @@ CPWindow* QLRUserPreferences::GetTiersModuleWindow(std::int16_t kind) const {
 }
 
 // ---- The other bases ----------------------------------------------------------------------------
-
-bool QLRUserPreferences::ValidateCommand(std::int32_t, bool&, bool&) {
-    return false;
-}
-
-bool QLRUserPreferences::ProcessCommand(std::int32_t) {
-    return false;
-}
 
 // ---- Invoices -----------------------------------------------------------------------------------
 

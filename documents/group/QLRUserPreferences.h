@@ -46,6 +46,9 @@
 #include <vector>
 
 class CPDataStructure;
+class CPDialDialog;
+class CPXMLWriterNode;
+struct QLRSelectionMask;
 class CPResourceSet;
 class CPResourceStorage;
 class CPWindow;
@@ -174,8 +177,9 @@ public:
     // holds this group.
     ~QLRUserPreferences() override;
 
-    // Small notes of invoices and budget cells: their store comes with the group's notes.
-    // Storing one throws CPException code 1 until then; there is none to read or delete.
+    // Small notes of invoices ("fact": key the invoice's position) and budget cells ("budg": key
+    // the budget line, subkey month + 128 x year). The owner keeps the note's id; an empty text
+    // removes the note. Another kind has no note.
     void SetNote(OSType kind, std::uint32_t key, std::uint32_t subkey, const CPText& note,
                  const QLRSmallNoteInfos& window) override;
     bool GetNote(OSType kind, std::uint32_t key, std::uint32_t subkey, CPText& note,
@@ -638,10 +642,62 @@ public:
     // What the group takes from the container and from its open accounts: accounts opened and
     // closed, lists added to and settings changed.
 
-    // The other bases. Commands, messages and model properties of the group come with its other
-    // operations: for now it takes no command and ignores what it hears.
+    // ---- Commands. Each answers for the commands it knows and passes on (false) for the others.
+    // Command 1027's text becomes "Changer de devise de référence..."; 1033 is enabled while the
+    // main currency is not the euro; the artist-author commands while the VAT regime is 1.
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
+    // A window that needs the accounts of an option: true when they are open, else the question
+    // (string list 353) and, on "Oui", the accounts opened.
+    bool OpenOptionComptes(std::int16_t option, std::int16_t question);
+    // The VAT returns need every professional account: "OK" opens them; whether they are open.
+    bool OpenProComptesForTVA();
+    // A choice command's record chosen, the professional accounts offered, then the detail window.
+    void OpenChoiceDetail(std::int32_t command);
+    // The global detail (1) or the search (0): a saved selection chosen with the option key held,
+    // else a new mask edited.
+    void RunSelectionDetail(std::int16_t detail);
+    // The detail window on the selection the mask builds; nothing when it builds none.
+    virtual void OpenSelectionDetail(const QLRSelectionMask& mask, ConstStringPtr name, std::int16_t detail);
+    virtual void OpenSavedSelectionDetail(std::int16_t id, std::int16_t detail);
+    // The page-layout panel for the printable of that kind.
+    void RunPageSetupFor(std::int16_t kind);
+    // A new group file that is a copy of this one (converted into `devise`, 0: none; invoices
+    // before `historiqueDate` archived, 0: none). Nothing here: the concrete group copies.
+    virtual void SaveCopyTo(const CPFileSpec& file, CPDialDialog* progress, OSType devise, CPDate historiqueDate);
+    // Command 18: a dated folder chosen by the user, every account closed, then the group and
+    // the accounts marked for backups copied into it ('USER' 20 before, 21 after). A failure is
+    // told (string list 351 entry 30) and ends it; a marked account whose file is missing is
+    // named (entry 32) and the others go on.
+    virtual void Backup();
+    // "YYYY-MM-DD name", at most 31 characters.
+    static void MakeBackupFolderName(ConstStringPtr fileName, StringPtr folderName);
+    // The group file's name with the currency code in brackets ("Pro [USD].soc"); a bracketed
+    // four-character code is replaced, not added to. `variant` is the entry of string list 425
+    // before the code.
+    static void MakeConvertedName(ConstStringPtr fileName, OSType code, std::int16_t variant, StringPtr converted);
+    // Command 1033: a copy in euros where the user says, then opened by the container, which
+    // closes and deletes this group: its last step.
+    virtual void ConvertToEuro();
+    // The end of the currency-conversion assistant: a copy in that currency beside the group,
+    // opened when asked (this group then goes).
+    virtual void ConvertToDevise(OSType code, bool open);
+
+    // One formula function per currency, "Dev" and its code: its argument times the currency's
+    // rate; another number of arguments is taken but gives nothing.
+    std::int16_t GetFunctionCount() override;
+    void GetFunctionName(std::int16_t n, CPFunctionInfo& info) override;
+    bool CallFunction(ConstStringPtr name, const CPFormulaArguments& arguments, double& result,
+                      bool& accepted) override;
+    // The identity variables ("Société" to "CodeAPE") from the group's address.
+    bool GetVariable(ConstStringPtr name, bool mayAsk, StringPtr value) override;
+    // The group as an XML document ("qlr": version, GROUPE, COMPTES) at a place the user chooses;
+    // false when cancelled. Accounts opened for it stay open.
+    virtual bool ExportXml();
+    virtual void WriteXmlContent(CPXMLWriterNode& document);
+
+    // Categories, payment modes and filter sheets count one more than their sets (the none entry).
+    bool CountElements(OSType elementClass, std::int32_t& count) override;
     CPModelObject* GetObject() override { return this; }
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
     QLRUserServices* GetUserServices() override { return this; }
@@ -710,6 +766,14 @@ protected:
     QLRContainerServices* GetApplication() const { return mApplication; }
 
 private:
+    bool ChooseDetailRecord(OSType from, std::int16_t titleList, std::int16_t titleIndex, std::int16_t& id);
+    void BackupComptes(const CPFileSpec& folder, std::int32_t marked, CPDialDialog& progress);
+    // The account file's name for a backup, with ".cpt".
+    static CPPString CompteFileName(const CPFileSpec& file);
+    void DeviseFunctionName(std::int16_t deviseID, StringPtr name);
+    struct NoteOwner;
+    // The note's text, styles and window records, each when present.
+    void RemoveNoteRecords(std::uint16_t noteID);
     bool IsUsedInGroup(const GroupList& list, std::int16_t id, StringPtr documentName);
     void RenameGroupItem(const GroupList& list, std::int16_t id, ConstStringPtr newName);
     void DeleteInComptes(const GroupList& list, std::int16_t id);

@@ -27,3 +27,15 @@ bool QLRContainerServices::OpenSmallNote(QLRSmallNoteHandler*, OSType, std::uint
 }
 
 void QLRContainerServices::CloseSmallNote(QLRSmallNoteHandler*, OSType, std::uint32_t, std::uint32_t) {}
+
+bool QLRContainerServices::CopyFileToFolder(const CPFileSpec&, const CPFileSpec&, ConstStringPtr) {
+    return false;
+}
+
+void QLRContainerServices::CloseAllComptes() {}
+
+bool QLRContainerServices::OpenGroup(const CPFileSpec&, bool) {
+    return false;
+}
+
+void QLRContainerServices::ShowDisplay(std::int16_t) {}

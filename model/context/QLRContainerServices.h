@@ -100,4 +100,14 @@ public:
                                std::int16_t noteID, ConstStringPtr title, const CPText& text,
                                const QLRSmallNoteInfos& window);
     virtual void CloseSmallNote(QLRSmallNoteHandler* handler, OSType kind, std::uint32_t key, std::uint32_t subkey);
+
+    // Copies the file as folder/name; false on any failure. This base copies nothing.
+    virtual bool CopyFileToFolder(const CPFileSpec& file, const CPFileSpec& folder, ConstStringPtr name);
+    // Closes every open account. Failures come out as exceptions.
+    virtual void CloseAllComptes();
+    // Opens the group file for the user, the open group closed and deleted first: a group that
+    // calls it touches nothing of itself afterwards. This base opens nothing.
+    virtual bool OpenGroup(const CPFileSpec& file, bool create);
+    // Shows one of the main window's displays; nothing until the main windows exist.
+    virtual void ShowDisplay(std::int16_t display);
 };

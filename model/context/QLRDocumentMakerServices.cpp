@@ -10,6 +10,8 @@ bool QLRDocumentMakerServices::FillDocumentTemplate(const CPFileSpec&, const CPF
     return false;
 }
 
+void QLRDocumentMakerServices::RunPageSetupFor(QLRUserPreferences*, std::int16_t) {}
+
 QLRDocumentMakerServices& GetDocumentMakerServices() {
     return gServices != nullptr ? *gServices : gNothing;
 }

@@ -11,6 +11,12 @@ void QLRWindowServices::RunCompteHistoriqueAssistant(QLRCompte*) {}
 void QLRWindowServices::RunCompteConvertDeviseAssistant(QLRCompte*) {}
 void QLRWindowServices::OpenComptePrefsDialog(QLRCompte*, std::int16_t) {}
 void QLRWindowServices::ShowCompteDetail(QLRCompte*, std::int16_t, Handle, ConstStringPtr) {}
+void QLRWindowServices::RunGroupAssistant(QLRUserPreferences*) {}
+void QLRWindowServices::OpenGroupPrefsDialog(QLRUserPreferences*, std::int16_t) {}
+void QLRWindowServices::RunGroupConvertDeviseAssistant(QLRUserPreferences*) {}
+void QLRWindowServices::RunDevisesUpdater(QLRUserPreferences*) {}
+void QLRWindowServices::RunExportComptableAssistant(QLRUserPreferences*, const QLRExportComptableInfos&) {}
+void QLRWindowServices::ShowGroupDetail(QLRUserPreferences*, const QLRGroupDetailRequest&) {}
 
 QLRWindowServices& GetWindowServices() {
     return gServices != nullptr ? *gServices : gNothing;

@@ -10,6 +10,8 @@
 
 class QLRCompte;
 class QLRUserPreferences;
+struct QLRExportComptableInfos;
+struct QLRSelectionMask;
 
 // What an account's detail window lists.
 namespace qlr_detail_kind {
@@ -18,6 +20,41 @@ constexpr std::int16_t kSelection = 1;
 // The operations of one statement, named by its number.
 constexpr std::int16_t kReleve = 2;
 }  // namespace qlr_detail_kind
+
+// The group-level detail windows, each by the filter that makes its list.
+enum class QLRGroupDetailKind : std::int16_t {
+    kEncoursClients,
+    kEncoursFournisseurs,
+    kCompteClient,
+    kCompteFournisseur,
+    kCompteCourant,
+    kAffaire,
+    kAffectation,
+    kEncoursRecettes,
+    kEncoursDepenses,
+    kEncoursEpargne,
+    kCategorie,
+    // The operations of a selection: the global detail, and the search.
+    kDetail,
+    kFind,
+};
+
+// What a group detail window is opened on.
+struct QLRGroupDetailRequest {
+    QLRGroupDetailKind kind = QLRGroupDetailKind::kDetail;
+    // The option of the accounts the filter takes (0: none).
+    std::int16_t option = 0;
+    // The record chosen (0: none).
+    std::int16_t id = 0;
+    // Whether the option key was held when the command started.
+    bool optionKey = false;
+    // The running-balance column shown.
+    bool showBalance = false;
+    // The selection built from the mask (not owned), the mask and its name, for kDetail and kFind.
+    Handle selection = nullptr;
+    const QLRSelectionMask* mask = nullptr;
+    ConstStringPtr name = nullptr;
+};
 
 class QLRWindowServices {
 public:
@@ -34,6 +71,16 @@ public:
     // An account-level detail window: `selection` (not owned; null for a statement) and `text`
     // (the title, or the statement number) as the kind says.
     virtual void ShowCompteDetail(QLRCompte* compte, std::int16_t kind, Handle selection, ConstStringPtr text);
+
+    // The group's commands: the new-group assistant on the open group, its preferences dialog on
+    // a page, the currency-conversion assistant, the currency updater, the accounting-export
+    // assistant with the settings read, and a group detail window.
+    virtual void RunGroupAssistant(QLRUserPreferences* group);
+    virtual void OpenGroupPrefsDialog(QLRUserPreferences* group, std::int16_t page);
+    virtual void RunGroupConvertDeviseAssistant(QLRUserPreferences* group);
+    virtual void RunDevisesUpdater(QLRUserPreferences* group);
+    virtual void RunExportComptableAssistant(QLRUserPreferences* group, const QLRExportComptableInfos& infos);
+    virtual void ShowGroupDetail(QLRUserPreferences* group, const QLRGroupDetailRequest& request);
 };
 
 // The services in use: the installed ones, else those that open nothing.

@@ -58,13 +58,11 @@ TEST_F(GroupFileTest, AGroupOpenedToReceiveACopyIsNotTheLastGroup) {
     EXPECT_EQ(ReadBytes(Path("Copie.soc")).size(), kHeader);
 }
 
-TEST_F(GroupFileTest, ACopyReplacesTheFileThereAndFailsUntilGroupsCanBeCopied) {
+TEST_F(GroupFileTest, ACopyReplacesTheFileThereAndIsNotTheLastGroup) {
     auto group = Open("Pro.soc", true);
     WriteBytes(Path("Copie.soc"), ByteVector(5000, 0x44));
-    EXPECT_EQ(Failure([&] { group->SaveCopyTo(Spec("Copie.soc"), nullptr, 0, 0); }),
-              "1 Une erreur est intervenue\xCA!")
-        << "no copy is taken for an empty one";
-    EXPECT_EQ(ReadBytes(Path("Copie.soc")), HeaderBlock({{38, {1}}})) << "a new group, closed";
+    EXPECT_EQ(Failure([&] { group->SaveCopyTo(Spec("Copie.soc"), nullptr, 0, 0); }), "no exception");
+    EXPECT_EQ(ReadBytes(Path("Copie.soc")), HeaderBlock({{38, {1}}})) << "a new group, closed, to be reloaded";
     EXPECT_EQ(LastGroup(), Path("Pro.soc")) << "the copy is not the last group";
     EXPECT_EQ(group->CountFactures(), 0u);
 }
