@@ -20,8 +20,6 @@ namespace {
 
 constexpr OSType kCompteCreator = FourCC("QlrG");
 constexpr OSType kCompteType = FourCC("CPT3");
-// The side file of the file references, after the account file's path.
-constexpr char kAliasSuffix[] = ".alias.rsrc";
 
 // Document errors (string list 351), the account's questions (353, 432) and the messages of the
 // repair pass.
@@ -172,7 +170,7 @@ void QLR3Compte::Open(bool isNew, bool noGroupLink, bool checkReload) {
 
 void QLR3Compte::OpenSideFile() {
     CPFileSpec side = FileSpec();
-    AppendToFileSpecPath(side, CPPString::FromCString(kAliasSuffix));
+    AppendToFileSpecPath(side, CPPString::FromCString(kAliasSideSuffix));
     if (!FileSpecIsFile(side))
         return;
     try {

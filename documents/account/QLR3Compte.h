@@ -34,6 +34,9 @@ public:
     QLRContainerServices* GetContainer() const override { return mContainer; }
     // Null until the account opens.
     CMacFileStream* GetDataStream() const { return mDataStream.get(); }
+    // Else, a version-3 file (by its type) read closed: its initial balances plus its totals, true.
+    // A failure to read it is told and answers false.
+    bool GetCompteFileSoldes(const CPFileSpec& file, MontantSet& soldes) override;
 
 protected:
     const CPFileSpec& FileSpec() const { return mFileSpec; }
@@ -51,6 +54,9 @@ private:
 // The two resource storages: the account file's and the side file's.
 class QLRCarbonCompte : public QLRMacCompte {
 public:
+    // The side file of the file references, after the account file's path.
+    static constexpr char kAliasSideSuffix[] = ".alias.rsrc";
+
     using QLRMacCompte::QLRMacCompte;
 
     CPResourceStorage* GetStorage() override { return &mStorage; }
@@ -133,6 +139,11 @@ public:
     bool GetPassword(StringPtr password) override;
     void SetPassword(bool flag, ConstStringPtr password) override;
     bool CheckPassword() override;
+
+    // Through the version-3 copy maker.
+    void CopyIntoAccountWithHistory(QLRCompte& target, CPDialDialog* progress, OSType devise,
+                                    CPDate historyDate) override;
+    void CopyIntoAccount(QLRCompte& target, CPDialDialog* progress, OSType devise, CPDate historyDate) override;
 
     // The store. Every position is checked: one that is not a current slot of the right kind
     // throws string list 351 entry 12.

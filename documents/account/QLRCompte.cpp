@@ -472,6 +472,14 @@ void QLRCompte::GetSoldes(MontantSet& soldes) {
                report.pointe + total.pointe + titres.pointe);
 }
 
+void QLRCompte::GetReportPlusTotal(MontantSet& soldes) {
+    MontantSet report;
+    MontantSet total;
+    GetReport(report);
+    GetTotal(total);
+    soldes.Set(report.prevu + total.prevu, report.engage + total.engage, report.pointe + total.pointe);
+}
+
 void QLRCompte::GetSoldesCumules(MontantSet& soldes) {
     MontantSet byStatus;
     GetSoldes(byStatus);

@@ -442,6 +442,8 @@ public:
     virtual void BroadcastTitresSoldes(double value);
     // Initial balances, totals and securities amounts, by status.
     virtual void GetSoldes(MontantSet& soldes);
+    // Initial balances and totals only, by status.
+    void GetReportPlusTotal(MontantSet& soldes);
     // From the balances p, c, r by status: p + c + r, c + r and r.
     virtual void GetSoldesCumules(MontantSet& soldes);
     void GetExtMontantTous(ExtMontant& montant) const { montant = mExtMontantTous; }
@@ -814,9 +816,24 @@ public:
     // opened apart from the group, filled by CopyIntoAccountWithHistory and closed.
     virtual void CopyToFile(const CPFileSpec& file, CPDialDialog* progress, OSType devise, CPDate historyDate);
     // Fills the open, empty target with this account, its amounts in `devise` (0: unchanged), the
-    // operations before `historyDate` kept as history.
+    // operations before `historyDate` kept as history. Only a version-3 account copies itself:
+    // here string list 258 entry 1 is thrown.
     virtual void CopyIntoAccountWithHistory(QLRCompte& target, CPDialDialog* progress, OSType devise,
                                             CPDate historyDate);
+    // The same without history and without the raw records of the file (note styles, file
+    // references); the target's broadcasts go on.
+    virtual void CopyIntoAccount(QLRCompte& target, CPDialDialog* progress, OSType devise, CPDate historyDate);
+    // The balances (initial balances plus totals, by status) of the account of that file when the
+    // group has it open; false in every case: the file itself is not read here.
+    virtual bool GetCompteFileSoldes(const CPFileSpec& file, MontantSet& soldes);
+    // What a copy sets beside the accessors: the history date, where the current records start in
+    // the data after the information block, their count and totals; the full recomputation at the
+    // next opening; the mark of an account that was converted. Each writes the block.
+    void SetHistorique(CPDate date, std::uint32_t offset, std::uint16_t count, const MontantSet& total);
+    void SetReloadFlag();
+    void SetConvertedFlag();
+    // The block's VAT-account flag as stored (HasTVA asks the group).
+    bool GetTVAFlag() { return Infos().compteTVA != 0; }
 
     // ---- Exports ----
     // Every operation (with its split lines) as tab-separated text, every field of the operation
@@ -849,6 +866,19 @@ public:
 
     // ---- The other bases ----
     CPModelObject* GetObject() override { return this; }
+    // The account for scripts and templates. Elements: 'Cate', 'Affe', 'Mode' and 'FFil' count
+    // their records and one more; 'Chq ', 'Titr', 'Ttva', 'SOpP', 'OpeA' and 'OpeP' their records;
+    // 'Oper' the live operations and 'Modu' the open modules. Each is a new object on a record (by
+    // a 1-based index, by name, or a new record); 'Affe' gives none, 'Oper' and 'Modu' none past
+    // their count nor by name. Another class answers false.
+    bool CountElements(OSType elementClass, std::int32_t& count) override;
+    bool GetElement(OSType elementClass, std::int32_t index, CPModelObject*& element) override;
+    bool GetElementNamed(OSType elementClass, ConstStringPtr name, CPModelObject*& element) override;
+    bool CreateElement(OSType elementClass, CPModelObject*& element) override;
+    // 'cRep' (the initial balances, written back when changed), 'cSom' (the stored total), 'cPlu'
+    // (the securities amounts of the totals), 'cTot' (the three summed) and 'cSol' (cumulated).
+    bool HasProperty(OSType code) override;
+    bool GetPropertyObject(OSType code, CPModelObject*& object) override;
     // Small notes of operations (key: the operation's position, subkey 0) and split lines (the
     // split line's position as subkey), kept in the three small-note sets under one id named
     // after the label. An empty text removes the note; the record is written only when its

@@ -3,6 +3,7 @@
 // detail windows of selections and statements, the assistants and the preferences.
 
 #include "documents/account/QLR3Compte.h"
+#include "documents/account/QLRCompteCopyMaker.h"
 #include "documents/group/QLRUserPreferences.h"
 
 #include "framework/foundation/core/CPException.h"
@@ -128,7 +129,9 @@ bool CopyWithProgress(QLRCompte& compte, QLRUserPreferences* group, const CPFile
         CPDialDialog dialog(kFrameworkProgress, kProcessing, 0, 0);
         compte.CopyToFile(file, &dialog, devise, historyDate);
     } catch (const CPException& e) {
-        ShowErrorAlert(e.GetCode(), CPPString::FromStringList(cp_error_text::kList, cp_error_text::kGeneral));
+        // Code 0: the copy told it already.
+        if (e.GetCode() != cp_error::kAlreadyReported)
+            ShowErrorAlert(e.GetCode(), CPPString::FromStringList(cp_error_text::kList, cp_error_text::kGeneral));
         return false;
     } catch (...) {
         ShowWarningAlertRes(cp_error_text::kList, cp_error_text::kGeneral);
@@ -287,6 +290,40 @@ void QLRCompte::CopyIntoAccountWithHistory(QLRCompte&, CPDialDialog*, OSType, CP
     throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kGeneral);
 }
 
+void QLRCompte::CopyIntoAccount(QLRCompte&, CPDialDialog*, OSType, CPDate) {
+    throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kGeneral);
+}
+
+void QLR3Compte::CopyIntoAccountWithHistory(QLRCompte& target, CPDialDialog* progress, OSType devise,
+                                            CPDate historyDate) {
+    QLR3CompteCopyMaker maker(*this, progress);
+    maker.CopyWithHistoryDate(target, devise, historyDate);
+}
+
+void QLR3Compte::CopyIntoAccount(QLRCompte& target, CPDialDialog* progress, OSType devise, CPDate historyDate) {
+    QLR3CompteCopyMaker maker(*this, progress);
+    maker.CopyTo(target, devise, historyDate);
+}
+
+void QLRCompte::SetHistorique(CPDate date, std::uint32_t offset, std::uint16_t count, const MontantSet& total) {
+    QLR3CompteInfos& infos = Infos();
+    infos.historiqueDate = date;
+    infos.historiqueOffset = offset;
+    infos.nbOfOperations = count;
+    infos.total = total;
+    WriteInfos();
+}
+
+void QLRCompte::SetReloadFlag() {
+    Infos().reload = 1;
+    WriteInfos();
+}
+
+void QLRCompte::SetConvertedFlag() {
+    Infos().converted = 1;
+    WriteInfos();
+}
+
 void QLRCompte::SaveBackupCopy() {
     Str255 name;
     static_cast<QLRCompteServices&>(*this).GetName(name);
@@ -374,6 +411,16 @@ void QLRCompte::SetHistoryDate(CPDate date) {
             container->DeleteFileIfExists(temp);
         else
             DeleteFileSpec(temp);
+        // The copy took the file references into the new file itself: a side file left beside it
+        // would hide them.
+        if (replaced) {
+            CPFileSpec side = file;
+            AppendToFileSpecPath(side, CPPString::FromCString(QLRCarbonCompte::kAliasSideSuffix));
+            if (container != nullptr)
+                container->DeleteFileIfExists(side);
+            else if (FileSpecIsFile(side))
+                DeleteFileSpec(side);
+        }
         reported = false;
     } catch (const CPException& e) {
         if (e.GetCode() != 0)

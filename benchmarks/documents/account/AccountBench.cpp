@@ -4,10 +4,13 @@
 // the mere reading of the account's files into memory in the same state ("ratio" counter).
 // Then a selection mask evaluated on every operation and split line, against the plain walk of
 // the operations. Then the pending events of an automatic operation making 1,000 operations of
-// two split lines each, against adding the same operations and split lines directly.
+// two split lines each, against adding the same operations and split lines directly. Then the
+// account written into a new file with a history date, against copying its files, and the reader's
+// named walk of the closed file, against reading its files.
 
 #include "documents/account/QLR3Compte.h"
 #include "documents/account/QLROpenEvent.h"
+#include "documents/account/QLRCompteReader.h"
 #include "benchmarks/BenchFolder.h"
 #include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/text/DateText.h"
@@ -379,5 +382,66 @@ void BM_ProcessOpenEvents(benchmark::State& state) {
     Report(state, seconds, floor);
 }
 BENCHMARK(BM_ProcessOpenEvents)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The files copied as they are, warm: the floor of a copy.
+double CopyFloor(const std::filesystem::path& folder) {
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = Clock::now();
+        for (const std::string& path : Account().Paths())
+            std::filesystem::copy_file(path, folder / ("floor-" + std::filesystem::path(path).filename().string()),
+                                       std::filesystem::copy_options::overwrite_existing);
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + 2, times.end());
+    return times[2];
+}
+
+void BM_CopyToFileWithHistory(benchmark::State& state) {
+    bench::Folder folder("qlr-bench-copy-");
+    ReadAll(Account().Paths());
+    const double floor = CopyFloor(folder.path);
+    auto compte = Account().Open(true);
+    const CPFileSpec copy = Spec(folder.path / "Copie.cpt");
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        // The operations carry no date: all of them go to the history.
+        compte->CopyToFile(copy, nullptr, 0, 1);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    Report(state, seconds, floor);
+}
+BENCHMARK(BM_CopyToFileWithHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every operation and its split lines with their names, from the closed file.
+void BM_ReaderNamedWalk(benchmark::State& state) {
+    const double floor = ReadFloor(false);
+    double seconds = 0;
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        QLR3CompteReader reader(Spec(Account().Paths().front()));
+        Operation operation;
+        SousOperation split;
+        Str255 names[6];
+        std::uint32_t key = 0;
+        for (bool more = reader.FirstOperationNamed(operation, names[0], names[1], names[2], names[3], names[4],
+                                                    names[5], key);
+             more; more = reader.NextOperationNamed(operation, names[0], names[1], names[2], names[3], names[4],
+                                                    names[5], key)) {
+            std::uint32_t splitKey = 0;
+            for (bool found = reader.FirstSousOperationOfNamed(operation, split, names[0], names[1], names[2],
+                                                               splitKey);
+                 found;
+                 found = reader.NextSousOperationOfNamed(operation, split, names[0], names[1], names[2], splitKey))
+                ++lines;
+        }
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    benchmark::DoNotOptimize(lines);
+    Report(state, seconds, floor);
+}
+BENCHMARK(BM_ReaderNamedWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -57,8 +57,8 @@ public:
     std::vector<Message> messages;
 };
 
-// The copy the copy maker would make: notes what it was asked and what the group had said by
-// then, and leaves one operation in the target so that the copy can be told from the original.
+// The account's own copy, noting what it was asked and what the group had said by then; a
+// failure can be made to happen before it.
 class CopyingCompte : public QLR3Compte {
 public:
     using QLR3Compte::QLR3Compte;
@@ -70,9 +70,14 @@ public:
             throw CPException::FromCodeAndMessage(*failure, P("Disque plein"));
         if (bareFailure)
             throw *bareFailure;
-        Operation copied = MakeOperation("copie", -5.0);
+        QLR3Compte::CopyIntoAccountWithHistory(target, progress, devise, historyDate);
+    }
+
+    std::uint32_t Add(const std::string& label, CPDate date = kNow) {
+        Operation operation = MakeOperation(label, -5.0, 1, date);
         std::uint32_t position = 0;
-        target.AddOperation(copied, position, false);
+        AddOperation(operation, position, false);
+        return position;
     }
 
     struct Call {
@@ -238,6 +243,7 @@ TEST_F(CommandsTest, ProposedNamesKeepTheBackupShortAndPutTheCurrencyInBrackets)
 TEST_F(CommandsTest, ABackupCopyIsWrittenUnderTheChosenNameBetweenTheGroupsTwoMessages) {
     UserNumbers heard(group);
     CopyingCompte* compte = OpenOwned(std::string(40, 'c') + ".cpt");
+    compte->Add("Loyer");
     compte->heard = &heard;
     const CPDate history = compte->GetHistoriqueDate();
     prompts.ExpectSaveFile(Path("Sauvegarde"));
@@ -276,6 +282,8 @@ TEST_F(CommandsTest, ANewHistoryDateRewritesTheFileAndReopensIt) {
     CopyingCompte* compte = OpenOwned("Courant.cpt");
     compte->heard = &heard;
     const CPDate date = kNow - 30 * kDay;
+    compte->Add("Ancien", date - kDay);
+    compte->Add("Loyer");
 
     // The current date changes nothing.
     heard.messages.clear();
@@ -297,7 +305,9 @@ TEST_F(CommandsTest, ANewHistoryDateRewritesTheFileAndReopensIt) {
     EXPECT_EQ((*calls)[0].devise, 0u);
     QLRContainerCompte* reopened = app.FindOpenCompte(Spec("Courant.cpt"));
     ASSERT_NE(reopened, nullptr);
+    // The older operation is history now.
     EXPECT_EQ(reopened->GetCompteDocument()->CountOperations(), 1u);
+    EXPECT_EQ(reopened->GetCompteDocument()->GetHistoriqueDate(), date);
     EXPECT_FALSE(FileSpecIsFile(Spec("Courant.cpt [Temp]")));
     EXPECT_EQ(prompts.Shown().back().style, platform::AlertStyle::Informational);
 
@@ -307,7 +317,34 @@ TEST_F(CommandsTest, ANewHistoryDateRewritesTheFileAndReopensIt) {
     ASSERT_EQ(livret->GetHistoriqueDate(), date);
     prompts.ExpectAlert("La date d'historique a \xC3\xA9t\xC3\xA9 supprim\xC3\xA9" "e.");
     livret->SetHistoryDate(0);
-    EXPECT_NE(app.FindOpenCompte(Spec("Livret.cpt")), nullptr);
+    QLRContainerCompte* livretAgain = app.FindOpenCompte(Spec("Livret.cpt"));
+    ASSERT_NE(livretAgain, nullptr);
+    EXPECT_EQ(livretAgain->GetCompteDocument()->GetHistoriqueDate(), 0u);
+}
+
+TEST_F(CommandsTest, AfterAHistoryRewriteTheFileReferencesAreTheNewFilesOwn) {
+    // An account whose references are kept in a side file.
+    {
+        auto made = New("Courant.cpt");
+    }
+    ASSERT_EQ(platform::ResourceFile::Create(Path("Courant.cpt.alias.rsrc")), 0);
+    CopyingCompte* compte = OpenOwnedFile("Courant.cpt");
+    const std::uint32_t loyer = compte->Add("Loyer");
+    testing_files::WriteFileText(Path("Bail.pdf"), "pdf");
+    ASSERT_TRUE(compte->AttachFileToOperation(loyer, Spec("Bail.pdf")));
+
+    prompts.ExpectAlert("La date d'historique a \xC3\xA9t\xC3\xA9 modifi\xC3\xA9" "e au 15/04/24.");
+    compte->SetHistoryDate(kNow - 30 * kDay);
+    EXPECT_FALSE(FileSpecIsFile(Spec("Courant.cpt.alias.rsrc")));
+    QLRContainerCompte* reopened = app.FindOpenCompte(Spec("Courant.cpt"));
+    ASSERT_NE(reopened, nullptr);
+    QLRCompte& again = *reopened->GetCompteDocument();
+    Operation operation;
+    std::uint32_t position = 0;
+    ASSERT_TRUE(again.FirstOperation(operation, position));
+    CPFileSpec file;
+    ASSERT_TRUE(again.ResolveOperationFile(position, file, false, P(""), 0));
+    EXPECT_EQ(Text(GetFileSpecName(file, true)), "Bail.pdf");
 }
 
 TEST_F(CommandsTest, AFailedHistoryRewriteLeavesTheAccountAsItWas) {
@@ -498,6 +535,7 @@ TEST_F(GroupCommandsTest, AConvertedCopyTakesTheAccountsPlaceInTheGroupAndOpensB
     ASSERT_NE(group.AddCompte(Spec("Compte [FRF].cpt"), 0), 0);
     CopyingCompte* compte = OpenOwned("Compte [FRF].cpt");
     compte->SetDevise(Code("FRF"));
+    compte->Add("Loyer");
     std::int32_t entry = 0;
     ASSERT_TRUE(group.GetCompteIndexOf(compte, entry));
     bool enabled = true;

@@ -1,0 +1,122 @@
+// The version-3 operation data read from a file's bytes.
+
+#include "documents/account/QLR3CompteData.h"
+
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/io/CPStream.h"
+#include "model/records/Version3Records.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::int16_t kDocumentErrors = 351;
+constexpr std::int16_t kDamaged = 12;
+
+// Where a split line's parent id lies in its stored record (big-endian).
+constexpr std::uint32_t kParentOffset = 18;
+
+bool IsLive(const RecordDataHeader& header, std::uint8_t kind) {
+    return header.type == kind && header.deleted == 0;
+}
+
+}  // namespace
+
+void QLR3CompteData::Load(CPStream& stream) {
+    const std::uint32_t size = stream.GetSize();
+    std::vector<std::uint8_t> bytes(size > kStart ? size - kStart : 0);
+    if (!bytes.empty()) {
+        stream.SetPosition(static_cast<std::int32_t>(kStart), CPStream::kFromStart);
+        const std::uint32_t length = static_cast<std::uint32_t>(bytes.size());
+        if (stream.ReadData(bytes.data(), length) != length)
+            throw CPException::FromStringList(kDocumentErrors, kDamaged);
+    }
+    mBytes = std::move(bytes);
+    Index();
+}
+
+void QLR3CompteData::Assign(const std::uint8_t* data, std::size_t size) {
+    mBytes.assign(data, data + size);
+    Index();
+}
+
+RecordDataHeader QLR3CompteData::HeaderAt(std::uint32_t offset) const {
+    RecordDataHeader header;
+    std::memcpy(&header, mBytes.data() + offset, sizeof header);
+    RecordDataHeader::ConvertFromStorage(header, mEncoding);
+    return header;
+}
+
+void QLR3CompteData::Index() {
+    mSplits.clear();
+    mLoaded = true;
+    // A whole slot only: a piece left at the end holds no record.
+    mEnd = static_cast<std::uint32_t>(mBytes.size() - mBytes.size() % kSlotSize);
+    for (std::uint32_t offset = 0; offset < mEnd; offset += kSlotSize) {
+        const RecordDataHeader header = HeaderAt(offset);
+        if (header.type == QLR3CompteDataHeader::kSavedTotalsKind) {
+            mEnd = offset;
+            break;
+        }
+        if (IsLive(header, RecordDataHeader::kSplitLineKind)) {
+            const std::uint8_t* parent = mBytes.data() + offset + kParentOffset;
+            mSplits[static_cast<std::uint16_t>((parent[0] << 8) | parent[1])].push_back(offset);
+        }
+    }
+}
+
+bool QLR3CompteData::NextOperation(Operation& operation, std::uint32_t& key) const {
+    // The slot after the key's; before the slots, the first.
+    std::uint64_t offset = key < kStart ? 0 : (static_cast<std::uint64_t>(key - kStart) / kSlotSize + 1) * kSlotSize;
+    for (; offset < mEnd; offset += kSlotSize) {
+        const auto at = static_cast<std::uint32_t>(offset);
+        const RecordDataHeader header = HeaderAt(at);
+        if (IsLive(header, RecordDataHeader::kEntryKind) && header.dataID != 0) {
+            key = kStart + at;
+            GetOperation(key, operation);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool QLR3CompteData::NextSousOperation(std::uint32_t operationID, SousOperation& split, std::uint32_t& key) const {
+    if (operationID > 0xFFFF)
+        return false;
+    const auto found = mSplits.find(static_cast<std::uint16_t>(operationID));
+    if (found == mSplits.end())
+        return false;
+    const std::vector<std::uint32_t>& offsets = found->second;
+    auto next = offsets.begin();
+    if (key >= kStart)
+        next = std::upper_bound(offsets.begin(), offsets.end(), key - kStart);
+    if (next == offsets.end())
+        return false;
+    key = kStart + *next;
+    GetSousOperation(key, split);
+    return true;
+}
+
+std::uint32_t QLR3CompteData::OffsetOf(std::uint32_t key, std::uint8_t kind) const {
+    if (key < kStart || (key - kStart) % kSlotSize != 0 || key - kStart >= mEnd ||
+        HeaderAt(key - kStart).type != kind)
+        throw CPException::FromStringList(kDocumentErrors, kDamaged);
+    return key - kStart;
+}
+
+void QLR3CompteData::GetOperation(std::uint32_t key, Operation& operation) const {
+    QLR3Operation stored;
+    std::memcpy(static_cast<void*>(&stored), mBytes.data() + OffsetOf(key, RecordDataHeader::kEntryKind),
+                sizeof stored);
+    QLR3Operation::ConvertFromStorage(stored, mEncoding);
+    QLR3Operation::ToModel(stored, operation);
+}
+
+void QLR3CompteData::GetSousOperation(std::uint32_t key, SousOperation& split) const {
+    QLR3SousOperation stored;
+    std::memcpy(static_cast<void*>(&stored), mBytes.data() + OffsetOf(key, RecordDataHeader::kSplitLineKind),
+                sizeof stored);
+    QLR3SousOperation::ConvertFromStorage(stored, mEncoding);
+    QLR3SousOperation::ToModel(stored, split);
+}
