@@ -800,8 +800,9 @@ public:
     virtual void RunHistoriqueAssistant();
     virtual void RunSetupAssistant();
     virtual void ShowComptePreferences();
-    // The preferences dialog on the tab the account keeps, then back to the first.
-    virtual void OpenPrefsDialog(std::int16_t tab);
+    // The preferences dialog on the tab the account keeps (then back to the first), with what the
+    // dialog is asked to show there.
+    virtual void OpenPrefsDialog(std::int16_t argument);
     // Detail windows: of the operations a mask keeps (nothing when it makes no selection), of a
     // saved selection (nothing for an id the set lacks), of a statement.
     virtual void ShowDetailForMask(const QLRSelectionMask& mask, ConstStringPtr title);

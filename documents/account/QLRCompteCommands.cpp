@@ -4,6 +4,7 @@
 
 #include "documents/account/QLR3Compte.h"
 #include "documents/account/QLRCompteCopyMaker.h"
+#include "documents/account/QLRCompteFileNames.h"
 #include "documents/group/QLRUserPreferences.h"
 
 #include "framework/foundation/core/CPException.h"
@@ -88,25 +89,6 @@ void Broadcast(QLRUserPreferences* group, std::int32_t number, void* parameter =
         group->BroadcastMessage(qlr_user_message::kKind, number, parameter);
 }
 
-// On Linux an account file is told by its ".cpt".
-CPPString WithCptExtension(ConstStringPtr name) {
-    if (PStringEndsWith(name, kCptExtension, false))
-        return CPPString::FromPString(name);
-    return CPPString::ConcatTruncated(name, kCptExtension, 255);
-}
-
-void EnsureCptExtension(CPFileSpec& file) {
-    if (!FileSpecNameEndsWith(file, kCptExtension, false))
-        AppendToFileSpecPath(file, kCptExtension);
-}
-
-CPPString WithoutCptExtension(ConstStringPtr name) {
-    CPPString bare = CPPString::FromPString(name);
-    if (PStringEndsWith(name, kCptExtension, false))
-        bare.SetLength(static_cast<unsigned char>(bare.Length() - kCptExtension[0]));
-    return bare;
-}
-
 std::string Bytes(ConstStringPtr text) {
     return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
@@ -147,6 +129,26 @@ bool FindGroupEntry(QLRUserPreferences* group, QLRCompte& compte, std::int32_t& 
 }
 
 }  // namespace
+
+// ---- Account file names -----------------------------------------------------------------------
+
+CPPString WithCptExtension(ConstStringPtr name) {
+    if (PStringEndsWith(name, kCptExtension, false))
+        return CPPString::FromPString(name);
+    return CPPString::ConcatTruncated(name, kCptExtension, 255);
+}
+
+void EnsureCptExtension(CPFileSpec& file) {
+    if (!FileSpecNameEndsWith(file, kCptExtension, false))
+        AppendToFileSpecPath(file, kCptExtension);
+}
+
+CPPString WithoutCptExtension(ConstStringPtr name) {
+    CPPString bare = CPPString::FromPString(name);
+    if (PStringEndsWith(name, kCptExtension, false))
+        bare.SetLength(static_cast<unsigned char>(bare.Length() - kCptExtension[0]));
+    return bare;
+}
 
 // ---- Commands ---------------------------------------------------------------------------------
 
@@ -660,10 +662,10 @@ void QLRCompte::RunSetupAssistant() {
 }
 
 void QLRCompte::ShowComptePreferences() {
-    GetWindowServices().OpenComptePrefsDialog(this, 0);
+    GetWindowServices().OpenComptePrefsDialog(this, 0, 0);
 }
 
-void QLRCompte::OpenPrefsDialog(std::int16_t tab) {
-    GetWindowServices().OpenComptePrefsDialog(this, tab != 0 ? tab : mPrefsTab);
+void QLRCompte::OpenPrefsDialog(std::int16_t argument) {
+    GetWindowServices().OpenComptePrefsDialog(this, mPrefsTab, argument);
     mPrefsTab = 0;
 }

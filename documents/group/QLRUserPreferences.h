@@ -494,6 +494,8 @@ public:
     // False, nothing read or written, outside 1 to the count.
     bool GetUserCompteAt(std::int32_t position, UserCompte& record);
     bool PutUserCompteAt(std::int32_t position, const UserCompte& record);
+    // The application container the group's accounts are opened and made by.
+    QLRContainerServices* GetApplication() const { return mApplication; }
     // The container opens the file (its messages tell what fails); null when it did not.
     virtual QLRCompte* OpenCompteFile(const CPFileSpec& file, bool show);
     // The open account of the entry is shown; else its file is found (asking) and opened. The
@@ -763,7 +765,6 @@ protected:
     // The group file's header with the standard preferences, which the platform part reads and
     // writes.
     QLRProUserPrefs& ProPrefs() { return mProPrefs; }
-    QLRContainerServices* GetApplication() const { return mApplication; }
 
 private:
     bool ChooseDetailRecord(OSType from, std::int16_t titleList, std::int16_t titleIndex, std::int16_t& id);

@@ -9,7 +9,7 @@ void QLRWindowServices::OpenNewCompteAssistant(QLRUserPreferences*) {}
 void QLRWindowServices::RunCompteSetupAssistant(QLRCompte*) {}
 void QLRWindowServices::RunCompteHistoriqueAssistant(QLRCompte*) {}
 void QLRWindowServices::RunCompteConvertDeviseAssistant(QLRCompte*) {}
-void QLRWindowServices::OpenComptePrefsDialog(QLRCompte*, std::int16_t) {}
+void QLRWindowServices::OpenComptePrefsDialog(QLRCompte*, std::int16_t, std::int16_t) {}
 void QLRWindowServices::ShowCompteDetail(QLRCompte*, std::int16_t, Handle, ConstStringPtr) {}
 void QLRWindowServices::RunGroupAssistant(QLRUserPreferences*) {}
 void QLRWindowServices::OpenGroupPrefsDialog(QLRUserPreferences*, std::int16_t) {}

@@ -66,8 +66,9 @@ public:
     virtual void RunCompteSetupAssistant(QLRCompte* compte);
     virtual void RunCompteHistoriqueAssistant(QLRCompte* compte);
     virtual void RunCompteConvertDeviseAssistant(QLRCompte* compte);
-    // The account's preferences dialog on that tab (0: the first).
-    virtual void OpenComptePrefsDialog(QLRCompte* compte, std::int16_t tab);
+    // The account's preferences dialog on that tab (0: the first), with what the dialog is asked
+    // to show there (0: nothing in particular).
+    virtual void OpenComptePrefsDialog(QLRCompte* compte, std::int16_t tab, std::int16_t argument);
     // An account-level detail window: `selection` (not owned; null for a statement) and `text`
     // (the title, or the statement number) as the kind says.
     virtual void ShowCompteDetail(QLRCompte* compte, std::int16_t kind, Handle selection, ConstStringPtr text);

@@ -8,16 +8,20 @@
 #include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/foundation/text/CPPString.h"
 #include "model/context/QLRCompteModuleLink.h"
+#include "model/context/QLRDocumentMakerServices.h"
 #include "model/context/QLREditorServices.h"
 #include "model/context/QLRWindowServices.h"
 #include "model/records/SelectionMask.h"
 #include "model/sets/QLRSelectionMaskSet.h"
+#include "platform/files/DesktopServices.h"
 #include "platform/input/KeyModifiers.h"
+#include "tests/app/shell/ShellTesting.h"
 #include "tests/model/records/SelectionMaskTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,8 +106,8 @@ public:
     void RunCompteSetupAssistant(QLRCompte*) override { opened.push_back("setup"); }
     void RunCompteHistoriqueAssistant(QLRCompte*) override { opened.push_back("historique"); }
     void RunCompteConvertDeviseAssistant(QLRCompte*) override { opened.push_back("devise"); }
-    void OpenComptePrefsDialog(QLRCompte*, std::int16_t tab) override {
-        opened.push_back("prefs " + std::to_string(tab));
+    void OpenComptePrefsDialog(QLRCompte*, std::int16_t tab, std::int16_t argument) override {
+        opened.push_back("prefs " + std::to_string(tab) + (argument != 0 ? " " + std::to_string(argument) : ""));
     }
     void ShowCompteDetail(QLRCompte*, std::int16_t kind, Handle selection, ConstStringPtr text) override {
         opened.push_back("detail " + std::to_string(kind) + (selection != nullptr ? " selection " : " ") + Text(text));
@@ -584,6 +588,116 @@ TEST_F(GroupCommandsTest, IntoTheEuroTheUserNamesTheFileAndAnAccountOutsideTheGr
 
     EXPECT_TRUE(compte->ProcessCommand(1111));
     EXPECT_TRUE(group.GetCompteIndexOfFileSpec(Spec("Caisse.cpt"), position));
+}
+
+// Letters and bank details from the templates of the user's data folder: the filler is told the
+// template, the file to write and the account's values, and the file it wrote is opened.
+class TemplateCommandsTest : public CommandsTest, public QLRDocumentMakerServices {
+protected:
+    TemplateCommandsTest() {
+        environment.Set("XDG_DATA_HOME", temp / "data");
+        environment.Set("XDG_DATA_DIRS", temp / "installed");
+        for (const char* kind : {"Courriers", "RIBs"}) {
+            const std::filesystem::path folder = Folder(kind);
+            std::filesystem::create_directories(folder);
+            testing_files::WriteFileText((folder / "Mod\xC3\xA8le.odt").string(), "<BANQUE>");
+        }
+        SetDocumentMakerServices(this);
+        platform::SetDesktopOpener([this](const std::string& path) {
+            opened.push_back(path);
+            return true;
+        });
+    }
+    ~TemplateCommandsTest() override {
+        platform::SetDesktopOpener(nullptr);
+        SetDocumentMakerServices(nullptr);
+    }
+
+    std::filesystem::path Folder(const std::string& kind) const {
+        return std::filesystem::path(temp / "data") / "org.quillora.Quillora" / "Mod\xC3\xA8les" / kind;
+    }
+
+    bool FillDocumentTemplate(const CPFileSpec& modele, const CPFileSpec& target,
+                              const QLRDocumentVariableGetter& variables) override {
+        Str255 value;
+        value[0] = 0;
+        const bool known = variables(P("BANQUE"), value);
+        filled.push_back(FileSpecToPath(modele) + " > " + FileSpecToPath(target) + " : " +
+                         (known ? Text(value) : "?") + (FileSpecIsFile(target) ? " (present)" : ""));
+        return fills;
+    }
+
+    testing_shell::ScopedEnvironment environment;
+    std::vector<std::string> filled;
+    std::vector<std::string> opened;
+    bool fills = true;
+};
+
+TEST_F(TemplateCommandsTest, BankDetailsAreFilledFromAChosenTemplateAndOpened) {
+    owned = New("Courant.cpt");
+    QLRCompteBanqueInfos bank;
+    preference_testing::SetText(bank.banque, "Banque du Rh\x99ne");
+    owned->SetBanqueInfos(bank);
+    const std::string modele = (Folder("RIBs") / "Mod\xC3\xA8le.odt").string();
+    const std::string target = Path("RIB courant.odt");
+    testing_files::WriteFileText(target, "ancien");
+
+    prompts.ExpectOpenFile(modele).ExpectSaveFile(target);
+    EXPECT_TRUE(owned->ProcessCommand(1110));
+    EXPECT_EQ(prompts.Shown()[0].startFolder, Folder("RIBs").string());
+    // The chooser asked about the file already there; the filler writes over it.
+    EXPECT_EQ(filled, std::vector<std::string>{modele + " > " + target + " : Banque du Rh\x99ne (present)"});
+    EXPECT_EQ(opened, std::vector<std::string>{target});
+
+    // Cancelled at either chooser, or nothing written: nothing opens.
+    filled.clear();
+    opened.clear();
+    prompts.ExpectOpenFile(std::nullopt);
+    owned->MakeRIB();
+    prompts.ExpectOpenFile(modele).ExpectSaveFile(std::nullopt);
+    owned->MakeRIB();
+    EXPECT_TRUE(filled.empty());
+    fills = false;
+    prompts.ExpectOpenFile(modele).ExpectSaveFile(target);
+    owned->MakeRIB();
+    EXPECT_EQ(filled.size(), 1u);
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(TemplateCommandsTest, ALetterGoesToTheChosenContactAndReplacesTheOldFile) {
+    owned = New("Courant.cpt");
+    QLRCompteBanqueInfos bank;
+    preference_testing::SetText(bank.banque, "Banque du Rh\x99ne");
+    preference_testing::SetText(bank.contacts[1].Name, "M. Martin");
+    owned->SetBanqueInfos(bank);
+    const std::string modele = (Folder("Courriers") / "Mod\xC3\xA8le.odt").string();
+    const std::string target = Path("Lettre.odt");
+    testing_files::WriteFileText(target, "ancien");
+
+    prompts.ExpectDialog(907).SelectRow(3, 1).Click(1).ExpectOpenFile(modele).ExpectSaveFile(target);
+    EXPECT_TRUE(owned->ProcessCommand(1109));
+    EXPECT_EQ(prompts.Shown()[1].startFolder, Folder("Courriers").string());
+    EXPECT_EQ(filled, std::vector<std::string>{modele + " > " + target + " : Banque du Rh\x99ne"})
+        << "the old file went before the filling";
+    EXPECT_EQ(opened, std::vector<std::string>{target});
+    Str255 contact;
+    ASSERT_TRUE(owned->GetDocumentVariable(P("BQCONTACT"), contact));
+    EXPECT_EQ(Text(contact), "M. Martin");
+
+    // No contact chosen: no template is asked for.
+    filled.clear();
+    prompts.ExpectDialog(907).PressEscape();
+    owned->MakeCourrier();
+    EXPECT_TRUE(filled.empty());
+}
+
+TEST_F(TemplateCommandsTest, WithoutATemplateFolderNothingIsAsked) {
+    owned = New("Courant.cpt");
+    std::filesystem::remove_all(Folder("RIBs"));
+    owned->MakeRIB();
+    EXPECT_TRUE(prompts.Shown().empty());
+    EXPECT_TRUE(filled.empty());
+    EXPECT_TRUE(opened.empty());
 }
 
 }  // namespace
