@@ -465,7 +465,8 @@ void QLRUserPreferences::BackupComptes(const CPFileSpec& folder, std::int32_t ma
             if (!FileInFolder(folder, CompteFileName(file), target))
                 throw CPException::FromCode(cp_error::kUnresolvedFile);
             compte->CopyToFile(target, nullptr, 0, 0);
-        } else if (GetCompteFileSpec(position, file, 0)) {
+        } else if (GetCompteFileSpec(position, file, 0) && FileSpecIsFile(file)) {
+            // The entry's file is remembered per opening and may be gone since.
             QLRContainerServices* application = GetApplication();
             if (application == nullptr || !application->CopyFileToFolder(file, folder, CompteFileName(file)))
                 throw CPException::FromCode(cp_error::kUnresolvedFile);

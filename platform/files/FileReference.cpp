@@ -107,7 +107,9 @@ std::optional<std::string> FindItem(const std::filesystem::path& folder, int dep
         struct stat info {};
         if (::lstat(child.c_str(), &info) != 0)
             continue;
-        if (static_cast<std::uint64_t>(info.st_dev) == device && static_cast<std::uint64_t>(info.st_ino) == inode)
+        // Only a file: the identity of a deleted file is soon given to a new folder.
+        if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_dev) == device &&
+            static_cast<std::uint64_t>(info.st_ino) == inode)
             found = child.string();
         else if (depth > 0 && S_ISDIR(info.st_mode) && child != skip)
             subfolders.push_back(child);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -137,6 +139,19 @@ TEST(FileReference, ResolvingFindsTheFileAfterItWasRenamedOrMoved) {
         else
             EXPECT_EQ(found.value_or("(none)"), layout.temp / c.expected) << c.what;
     }
+}
+
+TEST(FileReference, AFolderThatTookADeletedFilesIdentityIsNotTheFile) {
+    Layout layout;
+    const std::string folder = layout.docs + "/Sauvegarde";
+    fs::create_directories(folder);
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    FileReferenceData data;
+    data.absolutePath = layout.docs + "/Livret.cpt";  // gone
+    data.device = static_cast<std::uint64_t>(info.st_dev);
+    data.inode = static_cast<std::uint64_t>(info.st_ino);
+    EXPECT_FALSE(ResolveFileReference(EncodeFileReference(data), layout.base));
 }
 
 TEST(FileReference, MadeOnlyForExistingItemsAndRemadeWhenTheFileMoved) {
