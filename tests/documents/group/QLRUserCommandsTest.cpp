@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -222,7 +224,10 @@ TEST_F(GroupCommandsTest, TheBackupClosesEveryAccountAndNamesAMarkedAccountWhose
     ASSERT_NE(group.OpenCompte(1, false), nullptr);
     for (std::int32_t position = 1; position <= group.CountComptes(); ++position)
         group.SetCompteInModule(position, 11, position == 2);
-    ASSERT_TRUE(DeleteFileSpec(Spec("Livret.cpt")));
+    // Moved out of reach rather than deleted: a deleted file's identity can be given to a new file
+    // in the folders searched, which would then be taken for it.
+    std::filesystem::create_directories(Path("Ailleurs"));
+    std::filesystem::rename(Path("Livret.cpt"), Path("Ailleurs/Livret.cpt"));
     std::vector<std::int32_t> messages;
     struct Recorder : CPListener {
         std::vector<std::int32_t>& seen;
