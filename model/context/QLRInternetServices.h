@@ -1,0 +1,37 @@
+#pragma once
+// What the documents ask of the network: downloads, reachability and the maker's share-price
+// service. The internet subsystem gives them their bodies; until then nothing is reachable and
+// every request fails with an empty error text. Tests install services of their own.
+
+#include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/text/CPTypes.h"
+#include "platform/memory/Handles.h"
+
+#include <string>
+
+class QLRInternetServices {
+public:
+    virtual ~QLRInternetServices() = default;
+
+    // HTTP GET into memory; the new handle is the caller's. False (handle null) on failure.
+    virtual bool DownloadUrlToHandle(const std::string& address, Handle& handle);
+    // HTTP GET into the file, given the creator and type; false on failure.
+    virtual bool DownloadUrlToFile(const std::string& address, const CPFileSpec& file, OSType creator, OSType type);
+    virtual bool IsInternetReachable();
+    virtual bool IsHostReachable(const std::string& host);
+    // One request to the maker's share-price service by the security's name and ISIN code: its
+    // price, its name there and the address of its page. On failure, the service's error text or
+    // the client's own (empty when there is no client).
+    virtual bool LookupSharePrice(ConstStringPtr name, ConstStringPtr isin, double& price, StringPtr outName,
+                                  std::string& pageAddress, std::string& errorText);
+};
+
+// The services in use: the installed ones, else those that reach nothing.
+QLRInternetServices& GetInternetServices();
+// Null puts the ones that reach nothing back.
+void SetInternetServices(QLRInternetServices* services);
+
+// The maker's host (scale updates, share prices): an application preference, empty by default,
+// and then nothing is asked of it.
+std::string GetMakerHost();
+bool SetMakerHost(const std::string& host);
