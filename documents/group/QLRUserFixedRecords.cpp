@@ -417,10 +417,12 @@ void QLRUserPreferences::GetAuteurActivitePrefs(QLRUserAuteurActivitePrefs& pref
     CopyRecord(prefs, mAuteurActivitePrefs);
 }
 
-void QLRUserPreferences::SetAuteurActivitePrefs(const QLRUserAuteurActivitePrefs& prefs) {
+void QLRUserPreferences::SetAuteurActivitePrefs(const QLRUserAuteurActivitePrefs& prefs, bool adaptLists) {
     CopyRecord(mAuteurActivitePrefs, prefs);
     BroadcastMessage(qlr_user_message::kKind, qlr_user_message::kSettingsChanged,
                      const_cast<QLRUserAuteurActivitePrefs*>(&prefs));
+    if (adaptLists)
+        AdaptAuteurLists(mAuteurActivitePrefs);
 }
 
 void QLRUserPreferences::GetAuteurBaremePrefs(QLRUserAuteurBaremePrefs& prefs) {

@@ -122,5 +122,3 @@ void QLRUserPreferences::AddFormationContinue() {
 }
 
 void QLRUserPreferences::RunAutomaticBackup() {}
-
-void QLRUserPreferences::UpdateAuteurBaremes(bool) {}

@@ -194,9 +194,12 @@ public:
     // address book, the payment modes sorted by name and the training-expense category, then the
     // automatic backup and the scale update.
     virtual void Open(bool isNew, bool isCopy, bool checkCurrencies, bool addToRecent, bool fifth);
-    // Run last by the opening; their bodies come with the group's backups and its artist-author
-    // contribution scales. A new group updates its scales quietly.
+    // Run last by the opening; its body comes with the group's backups.
     virtual void RunAutomaticBackup();
+    // The artist-author's contribution scales: with automatic update on and the maker's host
+    // reached, its message shown and its scale file applied when newer than the last one; then
+    // the scales rolled to the year and the reminders. `quiet` (a new group) shows neither the
+    // confirmation nor the reminders; the maker's message is always shown.
     virtual void UpdateAuteurBaremes(bool quiet);
     // The first call deletes the objects registered with the group's life controller, broadcasts
     // 'USER' 1 and marks the group closed; later calls do nothing.
@@ -381,8 +384,10 @@ public:
     virtual void SetSiteMarchandPrefs(const QLRUserSiteMarchandPrefs& prefs);
     // A reference year below 2000 first becomes the current year in the group's record.
     virtual void GetAuteurActivitePrefs(QLRUserAuteurActivitePrefs& prefs);
-    // 'USER' 22 with the caller's record.
-    virtual void SetAuteurActivitePrefs(const QLRUserAuteurActivitePrefs& prefs);
+    // 'USER' 22 with the caller's record; then, with `adaptLists`, the income categories, their
+    // articles, the VAT-on-costs category and the social body's third party follow the settings
+    // in the group and every account (the user is asked first when the group has accounts).
+    virtual void SetAuteurActivitePrefs(const QLRUserAuteurActivitePrefs& prefs, bool adaptLists);
     // The group's scales are first rolled to the current year.
     virtual void GetAuteurBaremePrefs(QLRUserAuteurBaremePrefs& prefs);
     // 'USER' 23 with the caller's record.
@@ -775,6 +780,8 @@ private:
     struct NoteOwner;
     // The note's text, styles and window records, each when present.
     void RemoveNoteRecords(std::uint16_t noteID);
+    struct AuteurLists;
+    void AdaptAuteurLists(const QLRUserAuteurActivitePrefs& prefs);
     bool IsUsedInGroup(const GroupList& list, std::int16_t id, StringPtr documentName);
     void RenameGroupItem(const GroupList& list, std::int16_t id, ConstStringPtr newName);
     void DeleteInComptes(const GroupList& list, std::int16_t id);

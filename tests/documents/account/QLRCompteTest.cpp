@@ -142,7 +142,7 @@ TEST_F(CompteTest, GettersOfTheBlock) {
     QLRUserAuteurActivitePrefs activite;
     group.GetAuteurActivitePrefs(activite);
     activite.regimeTva = 1;
-    group.SetAuteurActivitePrefs(activite);
+    group.SetAuteurActivitePrefs(activite, false);
     EXPECT_TRUE(compte->HasTVA()) << "from the group's artist-author activity";
 }
 

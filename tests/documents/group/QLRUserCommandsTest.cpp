@@ -102,7 +102,7 @@ TEST_F(GroupCommandsTest, CommandsAreEnabledAsTheTableSays) {
     QLRUserAuteurActivitePrefs auteur;
     group.GetAuteurActivitePrefs(auteur);
     auteur.regimeTva = 1;
-    group.SetAuteurActivitePrefs(auteur);
+    group.SetAuteurActivitePrefs(auteur, false);
     group.GetDevisesSet()->SetName(1, P("USD"));
     for (const std::int32_t command : {2022, 2106, 2152, 1033}) {
         bool enabled = false;

@@ -331,7 +331,7 @@ TEST_F(FixedRecordsTest, SettersSendTheirUserMessagesWithTheirParameters) {
         {"achats", [&] { group.SetAchatsPrefs(achats); }, 15, &achats, 0},
         {"factures", [&] { group.SetFacturesPrefs(factures); }, 16, &factures, 0},
         {"immos", [&] { group.SetImmosPrefs(immos); }, 22, &immos, 0},
-        {"activite", [&] { group.SetAuteurActivitePrefs(activite); }, 22, &activite, 0},
+        {"activite", [&] { group.SetAuteurActivitePrefs(activite, false); }, 22, &activite, 0},
         {"baremes", [&] { group.SetAuteurBaremePrefs(baremes); }, 23, &baremes, 0},
     };
     for (const Case& c : cases) {
@@ -409,7 +409,7 @@ TEST_F(FixedRecordsTest, InvoicingSettingsCopyTheirFieldsUpToTheLastFlag) {
 TEST_F(FixedRecordsTest, TheArtistAuthorSettingsComeToTheCurrentYear) {
     QLRUserAuteurActivitePrefs activite;
     activite.annee_ref = 1995;
-    group.SetAuteurActivitePrefs(activite);
+    group.SetAuteurActivitePrefs(activite, false);
     group.GetAuteurActivitePrefs(activite);
     EXPECT_EQ(activite.annee_ref, 2024);
 
