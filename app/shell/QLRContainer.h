@@ -176,6 +176,12 @@ public:
     // open group can be opened again. A file another application holds, or one that cannot be
     // written (locked), is refused; any other file opens nothing.
     bool OpenGroup(const CPFileSpec& file, bool create) override;
+    // A new group from a folder of QIF files: the folder `groupFolder` (made when missing) holds
+    // a new group file named after it with ".soc" (a file there replaced), opened; then each item
+    // of `qifFolder` whose name ends in ".qif" (folders left out), in name order, becomes an
+    // account of it with its cash file. False when the group could not be made (the user told) or
+    // an account failed (the accounts made before it stay).
+    virtual bool NewGroupFromQifFolder(const CPFileSpec& qifFolder, const CPFileSpec& groupFolder);
 
 protected:
     // The account open on the file, when there is one, is told to the windows as closed and

@@ -19,6 +19,7 @@
 #include "platform/memory/Handles.h"
 #include "model/context/QLRDocumentMakerServices.h"
 #include "model/context/QLRWindowServices.h"
+#include "model/objects/ListModelObjects.h"
 
 #include <cstdio>
 #include <cstring>
@@ -481,10 +482,7 @@ void QLRUserPreferences::BackupComptes(const CPFileSpec& folder, std::int32_t ma
 }
 
 CPPString QLRUserPreferences::CompteFileName(const CPFileSpec& file) {
-    CPPString name = GetFileSpecName(file, true);
-    if (!FileSpecNameEndsWith(file, CPPString::FromCString(".cpt"), false))
-        name = CPPString::Concat(name, CPPString::FromCString(".cpt"));
-    return name;
+    return CompteFileNameOf(GetFileSpecName(file, true));
 }
 
 void QLRUserPreferences::MakeConvertedName(ConstStringPtr fileName, OSType code, std::int16_t variant,
@@ -634,6 +632,83 @@ bool QLRUserPreferences::GetVariable(ConstStringPtr name, bool mayAsk, StringPtr
 
 // ---- Model elements -------------------------------------------------------------------------------
 
+// What a script makes a module of the group through; the group's modules come with their own
+// subsystem.
+class QLRUserModuleCreatorObject : public CPTempModelObject {
+public:
+    static constexpr OSType kClass = FourCC("Modu");
+
+    QLRUserModuleCreatorObject(CPModelObject* parent, QLRUserPreferences& group)
+        : CPTempModelObject(parent, kClass), mGroup(group) {}
+
+    QLRUserPreferences& GetGroup() const { return mGroup; }
+
+private:
+    QLRUserPreferences& mGroup;
+};
+
+namespace {
+
+// A new object of the list class on the record `which` designates (an index, an id, a name or a
+// new record); null for a class that is not one of the group's lists, or whose set it lacks. The
+// group keeps no totals that the years of categories, budget lines and filters could read yet.
+template <class Which>
+CPModelObject* MakeGroupElement(QLRUserPreferences& group, OSType elementClass, Which&& which) {
+    switch (elementClass) {
+    case FourCC("Cate"):
+        if (CPResourceSet* set = group.GetCategoriesSet())
+            return new QLRCategorieModelObject(&group, set, which, nullptr);
+        return nullptr;
+    case FourCC("CptA"):
+        if (CPResourceSet* set = group.GetComptesSet())
+            return new QLRCompteRefModelObject(&group, set, which);
+        return nullptr;
+    case FourCC("Devi"):
+        if (CPResourceSet* set = group.GetDevisesSet())
+            return new QLRDeviseModelObject(&group, set, which);
+        return nullptr;
+    case FourCC("Post"):
+        if (CPResourceSet* set = group.GetPostesSet())
+            return new QLRPosteModelObject(&group, set, which, nullptr);
+        return nullptr;
+    case FourCC("FFil"):
+        if (group.GetFiltersSetsSet() != nullptr && group.GetFiltersSet() != nullptr)
+            return new QLRFiltresSetModelObject(&group, group.GetFiltersSetsSet(), group.GetFiltersSet(), which,
+                                                nullptr);
+        return nullptr;
+    case FourCC("Mode"):
+        if (CPResourceSet* set = group.GetModesSet())
+            return new QLRUserModeModelObject(&group, set, which);
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+bool IsGroupList(OSType elementClass) {
+    switch (elementClass) {
+    case FourCC("Cate"):
+    case FourCC("CptA"):
+    case FourCC("Devi"):
+    case FourCC("Post"):
+    case FourCC("FFil"):
+    case FourCC("Mode"):
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The made object, when there is one, answers.
+bool Answer(CPModelObject* made, CPModelObject*& element) {
+    if (made == nullptr)
+        return false;
+    element = made;
+    return true;
+}
+
+}  // namespace
+
 bool QLRUserPreferences::CountElements(OSType elementClass, std::int32_t& count) {
     const auto countOf = [&count](CPResourceSet* set, std::int32_t more) {
         count = (set != nullptr ? set->CountResources() : 0) + more;
@@ -658,4 +733,34 @@ bool QLRUserPreferences::CountElements(OSType elementClass, std::int32_t& count)
     default:
         return CPDefinedModelObject::CountElements(elementClass, count);
     }
+}
+
+bool QLRUserPreferences::GetElement(OSType elementClass, std::int32_t index, CPModelObject*& element) {
+    if (elementClass == QLRUserModuleCreatorObject::kClass) {
+        if (index < 1 || static_cast<std::uint32_t>(index) > mModules.GetCount())
+            return false;
+        // The module's own interface, which stays the module's.
+        return Answer(mModules.GetObjectAt(static_cast<std::uint32_t>(index))->GetModelObject(), element);
+    }
+    if (!IsGroupList(elementClass))
+        return CPDefinedModelObject::GetElement(elementClass, index, element);
+    return Answer(MakeGroupElement(*this, elementClass, CPResourceModelObject::ByIndex{index}), element);
+}
+
+bool QLRUserPreferences::GetElementNamed(OSType elementClass, ConstStringPtr name, CPModelObject*& element) {
+    if (!IsGroupList(elementClass))
+        return CPDefinedModelObject::GetElementNamed(elementClass, name, element);
+    return Answer(MakeGroupElement(*this, elementClass, name), element);
+}
+
+bool QLRUserPreferences::GetElementById(OSType elementClass, std::int16_t id, CPModelObject*& element) {
+    return Answer(MakeGroupElement(*this, elementClass, CPResourceModelObject::ByID{id}), element);
+}
+
+bool QLRUserPreferences::CreateElement(OSType elementClass, CPModelObject*& element) {
+    if (elementClass == QLRUserModuleCreatorObject::kClass)
+        return Answer(new QLRUserModuleCreatorObject(this, *this), element);
+    if (!IsGroupList(elementClass))
+        return CPDefinedModelObject::CreateElement(elementClass, element);
+    return Answer(MakeGroupElement(*this, elementClass, QLRNewRecord{}), element);
 }

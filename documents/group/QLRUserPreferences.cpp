@@ -192,15 +192,15 @@ void QLRUserPreferences::NoOpHook() {}
 
 // ---- Modules and their windows ----------------------------------------------------------------
 
-bool QLRUserPreferences::AddModule(QLRUserModule* module) {
+bool QLRUserPreferences::AddModule(QLRUserModuleLink* module) {
     return module != nullptr && mModules.AddObjectOnce(module);
 }
 
-bool QLRUserPreferences::RemoveModule(QLRUserModule* module) {
+bool QLRUserPreferences::RemoveModule(QLRUserModuleLink* module) {
     return module != nullptr && mModules.RemoveObject(module);
 }
 
-bool QLRUserPreferences::FindModule(QLRUserModule* module, std::uint32_t& index) const {
+bool QLRUserPreferences::FindModule(QLRUserModuleLink* module, std::uint32_t& index) const {
     return module != nullptr && mModules.FindObject(module, &index);
 }
 

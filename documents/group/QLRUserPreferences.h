@@ -14,6 +14,7 @@
 #include "model/context/QLRContainerServices.h"
 #include "model/context/QLREditorServices.h"
 #include "model/context/QLRSmallNoteHandler.h"
+#include "model/context/QLRUserModuleLink.h"
 #include "documents/group/QLRUserTitresSet.h"
 #include "documents/group/QLRUserTotaux.h"
 #include "framework/foundation/core/CPArray.h"
@@ -53,7 +54,6 @@ class CPResourceSet;
 class CPResourceStorage;
 class CPWindow;
 class QLRCompte;
-class QLRUserModule;
 
 // 'USER' messages of the group, and what their parameter points to.
 namespace qlr_user_message {
@@ -625,11 +625,11 @@ public:
     bool FindRoundDeviseAmount(double amountA, OSType codeB, OSType codeA, double& amountB);
 
     // Modules register here while they exist: false when null or already there.
-    bool AddModule(QLRUserModule* module);
+    bool AddModule(QLRUserModuleLink* module);
     // False when it was not registered.
-    bool RemoveModule(QLRUserModule* module);
+    bool RemoveModule(QLRUserModuleLink* module);
     // 1-based position.
-    bool FindModule(QLRUserModule* module, std::uint32_t& index) const;
+    bool FindModule(QLRUserModuleLink* module, std::uint32_t& index) const;
 
     // Module windows; null when none is open. Balance kinds 0 to 3 (all, expenses, income,
     // savings), third-party kinds 0 to 5; another kind gives null.
@@ -703,8 +703,37 @@ public:
     virtual bool ExportXml();
     virtual void WriteXmlContent(CPXMLWriterNode& document);
 
-    // Categories, payment modes and filter sheets count one more than their sets (the none entry).
+    // Accounts from statement files: each becomes an account file of its own beside the group
+    // file (CompteFileNameOf the statement's name), listed by the group, shown, and filled by its
+    // operation list's import (QLRStatementImportServices).
+    // One account per main QIF file of the list, with its cash file when the list holds it: a
+    // file whose name, without extension, holds " (caisse)" or " (liquidités)" (tried in that
+    // order, case and accents ignored) belongs to the main file named by the text before it,
+    // ".qif" after. True when every account was made; false at the first failure, the later
+    // files left alone.
+    virtual bool CreateComptesFromQifFiles(const CPArray_T<CPFileSpec>& files);
+    // The account of the QIF file, which it imports with the flag 1, then the cash file (null:
+    // none) with the flag 0.
+    virtual bool CreateCompteFromQif(const CPFileSpec& qif, const CPFileSpec* cash);
+    // Asks first; the account is named after the text file, its last four characters dropped
+    // when its name holds ".txt" (case ignored), and imports it with the flag 0.
+    virtual bool CreateCompteFromText(const CPFileSpec& text);
+    // The name with ".cpt" added unless it ends so already (case ignored).
+    static CPPString CompteFileNameOf(ConstStringPtr name);
+    // The location of a new account file of that name (CompteFileNameOf) beside the group file;
+    // false, the user told, when a file is there already.
+    bool GetNewCompteFileSpec(ConstStringPtr name, CPFileSpec& file);
+
+    // The group for scripts and templates. Elements: 'Cate', 'Mode' and 'FFil' count one more
+    // than their sets (the none entry), 'CptA', 'Devi' and 'Post' their records, 'Modu' the open
+    // modules. Each is a new object on a record (by a 1-based index, by name, by id, or a new
+    // record); 'Modu' gives the open module's own interface by index only, and a new 'Modu' an
+    // object for making one. A class whose set the group lacks, or another class, answers false.
     bool CountElements(OSType elementClass, std::int32_t& count) override;
+    bool GetElement(OSType elementClass, std::int32_t index, CPModelObject*& element) override;
+    bool GetElementNamed(OSType elementClass, ConstStringPtr name, CPModelObject*& element) override;
+    bool GetElementById(OSType elementClass, std::int16_t id, CPModelObject*& element);
+    bool CreateElement(OSType elementClass, CPModelObject*& element) override;
     CPModelObject* GetObject() override { return this; }
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
     QLRUserServices* GetUserServices() override { return this; }
@@ -776,6 +805,9 @@ private:
     void BackupComptes(const CPFileSpec& folder, std::int32_t marked, CPDialDialog& progress);
     // The account file's name for a backup, with ".cpt".
     static CPPString CompteFileName(const CPFileSpec& file);
+    // A new account file of the name made by the container, listed by the group and shown; null
+    // (the user told) when it cannot be made, or when it has no operation list to import into.
+    QLRCompte* NewStatementCompte(ConstStringPtr name);
     void DeviseFunctionName(std::int16_t deviseID, StringPtr name);
     struct NoteOwner;
     // The note's text, styles and window records, each when present.
@@ -863,7 +895,7 @@ private:
     DocumentFolderCache mDocumentFolderCache[kDocumentFolderCount];
     QLRContainerServices* mApplication;
     CPWindow* mModuleWindows[kModuleWindowCount] = {};
-    CPObjectArray_T<QLRUserModule> mModules{5};
+    CPObjectArray_T<QLRUserModuleLink> mModules{5};
 };
 
 // The group file: its location and, once open, its stream.

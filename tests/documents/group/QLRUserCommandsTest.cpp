@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -251,6 +252,29 @@ TEST_F(GroupCommandsTest, TheBackupClosesEveryAccountAndNamesAMarkedAccountWhose
     group.RemoveListener(&recorder);
 }
 
+TEST_F(GroupCommandsTest, TheBackupCopiesAnAccountOpenAtTheTimeWithItsOperations) {
+    QLRCompte* courant = group.OpenCompte(1, false);
+    ASSERT_NE(courant, nullptr);
+    Operation loyer = testing_account::MakeOperation("Loyer", -500.0);
+    std::uint32_t position = 0;
+    courant->AddOperation(loyer, position, false);
+    group.SetCompteInModule(1, 11, true);
+    group.SetCompteInModule(2, 11, false);
+    prompts.ExpectSaveFile(Path("Sauvegarde"));
+    EXPECT_TRUE(group.ProcessCommand(18));
+
+    EXPECT_FALSE(FileSpecIsFile(Spec("Sauvegarde/Livret.cpt"))) << "not marked";
+    QLRContainerCompte* copy = nullptr;
+    ASSERT_TRUE(app.OpenCompte(Spec("Sauvegarde/Courant.cpt"), copy, false));
+    ASSERT_NE(copy, nullptr);
+    QLRCompte& read = *copy->GetCompteDocument();
+    EXPECT_EQ(read.CountOperations(), 1);
+    Operation first;
+    ASSERT_TRUE(read.FirstOperation(first, position));
+    EXPECT_EQ(Bytes(first.libelle), "Loyer");
+    EXPECT_DOUBLE_EQ(first.montant, -500.0);
+}
+
 TEST_F(GroupCommandsTest, ABackupWithoutMarkedAccountsHoldsOnlyTheGroupFile) {
     for (std::int32_t position = 1; position <= group.CountComptes(); ++position)
         group.SetCompteInModule(position, 11, false);
@@ -381,6 +405,69 @@ TEST_F(GroupCommandsTest, ElementCountsAddTheNoneEntryToCategoriesModesAndFilter
         EXPECT_TRUE(group.CountElements(c.kind, count));
         EXPECT_EQ(count, c.set->CountResources() + c.more);
     }
+}
+
+// A module of the group, as a script sees it.
+class ModuleDouble : public QLRUserModuleLink {
+public:
+    CPModelObject* GetModelObject() override { return &object; }
+
+    CPTempModelObject object{nullptr, FourCC("Modu")};
+};
+
+TEST_F(GroupCommandsTest, ElementsAreObjectsOnTheRecordsOfTheGroupsLists) {
+    struct Case {
+        OSType kind;
+        CPResourceSet* set;
+    };
+    const Case cases[] = {{FourCC("Cate"), group.GetCategoriesSet()}, {FourCC("CptA"), group.GetComptesSet()},
+                          {FourCC("Devi"), group.GetDevisesSet()},    {FourCC("Mode"), group.GetModesSet()},
+                          {FourCC("Post"), group.GetPostesSet()},     {FourCC("FFil"), group.GetFiltersSetsSet()}};
+    for (const Case& c : cases) {
+        const std::string kind(reinterpret_cast<const char*>(CPPString::FromFourCharCode(c.kind).GetPtr()) + 1, 4);
+        const std::int32_t before = c.set->CountResources();
+        CPModelObject* made = nullptr;
+        ASSERT_TRUE(group.CreateElement(c.kind, made)) << kind;
+        std::unique_ptr<CPModelObject> created(made);
+        EXPECT_EQ(c.set->CountResources(), before + 1) << kind << ": a new record";
+        std::int32_t id = 0;
+        std::int32_t index = 0;
+        ASSERT_TRUE(created->GetID(id));
+        ASSERT_TRUE(created->GetIndex(index));
+        Str255 name;
+        created->GetName(name);
+        ASSERT_NE(name[0], 0) << kind;
+
+        // The same record by its index, its id and its name.
+        CPModelObject* found = nullptr;
+        std::int32_t foundID = 0;
+        ASSERT_TRUE(group.GetElement(c.kind, index, found)) << kind;
+        std::unique_ptr<CPModelObject>(found)->GetID(foundID);
+        EXPECT_EQ(foundID, id) << kind << " by index";
+        ASSERT_TRUE(group.GetElementById(c.kind, static_cast<std::int16_t>(id), found)) << kind;
+        Str255 foundName;
+        std::unique_ptr<CPModelObject>(found)->GetName(foundName);
+        EXPECT_EQ(Bytes(foundName), Bytes(name)) << kind << " by id";
+        ASSERT_TRUE(group.GetElementNamed(c.kind, name, found)) << kind;
+        std::unique_ptr<CPModelObject>(found)->GetID(foundID);
+        EXPECT_EQ(foundID, id) << kind << " by name";
+    }
+
+    // An open module answers with its own interface, by index only.
+    ModuleDouble module;
+    ASSERT_TRUE(group.AddModule(&module));
+    CPModelObject* element = nullptr;
+    ASSERT_TRUE(group.GetElement(FourCC("Modu"), 1, element));
+    EXPECT_EQ(element, &module.object);
+    EXPECT_FALSE(group.GetElement(FourCC("Modu"), 2, element));
+    EXPECT_FALSE(group.GetElementNamed(FourCC("Modu"), P("Comptes"), element));
+    ASSERT_TRUE(group.CreateElement(FourCC("Modu"), element));
+    EXPECT_EQ(std::unique_ptr<CPModelObject>(element)->GetObject(), element) << "an object for making one";
+    group.RemoveModule(&module);
+    // Another class is the base's: nothing.
+    EXPECT_FALSE(group.GetElement(FourCC("Xxxx"), 1, element));
+    EXPECT_FALSE(group.GetElementById(FourCC("Xxxx"), 1, element));
+    EXPECT_FALSE(group.CreateElement(FourCC("Xxxx"), element));
 }
 
 }  // namespace

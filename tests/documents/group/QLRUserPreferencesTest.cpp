@@ -26,8 +26,8 @@ using testing_pstring::Bytes;
 using testing_pstring::P;
 
 // Distinct addresses standing for modules: the registry never looks inside them.
-QLRUserModule* Module(char& token) {
-    return reinterpret_cast<QLRUserModule*>(&token);
+QLRUserModuleLink* Module(char& token) {
+    return reinterpret_cast<QLRUserModuleLink*>(&token);
 }
 
 TEST(QLRUserPreferencesTest, AFreshGroupHasNothingCachedOpenOrRegistered) {

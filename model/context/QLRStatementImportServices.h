@@ -1,0 +1,24 @@
+#pragma once
+// The operation list's import of a statement file (QIF or tab-separated text) into its account,
+// as one undoable action. The readers come with the statement-import subsystem; until then
+// nothing is imported. Tests install services of their own.
+
+#include "framework/foundation/io/CPFileSpec.h"
+
+#include <cstdint>
+
+class QLRCompteModuleLink;
+
+class QLRStatementImportServices {
+public:
+    virtual ~QLRStatementImportServices() = default;
+
+    // `list` is the account's operation list; `flag` goes to the reader as it is (1 for a main
+    // QIF file, 0 for its cash file or a text file).
+    virtual void ImportStatementFile(QLRCompteModuleLink& list, const CPFileSpec& file, std::int16_t flag);
+};
+
+// The services in use: the installed ones, else those that import nothing.
+QLRStatementImportServices& GetStatementImportServices();
+// Null puts the ones that import nothing back.
+void SetStatementImportServices(QLRStatementImportServices* services);
