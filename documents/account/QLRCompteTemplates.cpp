@@ -73,23 +73,7 @@ void ExpandLabel(ConstStringPtr label, bool mayAsk, CPVariablesProvider* variabl
 // split-line count was written.
 bool ExportFields(CPDataStructure& descriptor, const void* record, CPImExStructure& fields,
                   CPFormattedStream& writer) {
-    bool splitCount = false;
-    const std::int16_t count = fields.CountFields();
-    for (std::int16_t column = 1; column <= count; ++column) {
-        Str255 name;
-        bool imported = false;
-        if (!fields.GetFieldName(column, name, imported))
-            name[0] = 0;
-        Str255 text;
-        CopyPString(text, name, 255);
-        std::int16_t n = 0;
-        if (name[0] != 0 && descriptor.FindFieldByName(name, n)) {
-            descriptor.GetFieldText(record, n, text, false);
-            splitCount = splitCount || n == qlr_op_field::kSousOpsNbr;
-        }
-        writer.WriteField(text, column == count);
-    }
-    return splitCount;
+    return WriteRecordFields(descriptor, record, fields, writer, true, qlr_op_field::kSousOpsNbr);
 }
 
 }  // namespace

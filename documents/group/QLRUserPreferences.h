@@ -47,6 +47,8 @@
 #include <vector>
 
 class CPDataStructure;
+class CPFormattedStream;
+class CPImExStructure;
 class CPDialDialog;
 class CPXMLWriterNode;
 struct QLRSelectionMask;
@@ -761,6 +763,67 @@ public:
     virtual bool GetFactureAt(std::uint32_t index, FactureHeader& header, std::uint32_t& position);
     // The first invoice with that data id.
     bool FindFactureById(std::uint32_t id, FactureHeader& header, std::uint32_t& position);
+
+    // ---- Numbers of purchase documents: three series ('PREF' 1059), each a counter and a
+    // format; a series with an empty format does not exist. Formats take the variables of
+    // QLRNoFactureVarProvider between « and ».
+    // The format of the first series beginning with `code` (ignoring case and accents), expanded
+    // for its counter and the date, cut to 12 characters; false for an empty code or no series.
+    bool ProposeAchatNumber(ConstStringPtr code, CPDate date, StringPtr number);
+    // The first series whose format begins with the number's first character moves its counter
+    // on ('USER' 15) when its whole expansion for the date is the number, ignoring case and
+    // accents; false otherwise, nothing changed.
+    bool ConsumeAchatNumber(ConstStringPtr number, CPDate date);
+
+    // ---- Numbers of quotes, delivery notes and invoices: the kind's counter, and its format
+    // expanded for that counter and the date, cut to 12 characters. `advance` stores the next
+    // counter ('USER' 16); the number given is the one before.
+    void GetNextNoDevis(std::uint32_t& counter, CPDate date, StringPtr number, bool advance);
+    void GetNextNoBL(std::uint32_t& counter, CPDate date, StringPtr number, bool advance);
+    void GetNextNoFacture(std::uint32_t& counter, CPDate date, StringPtr number, bool advance);
+
+    // One record of field texts for the columns of `fields`, in order: the text of the field of
+    // that name, empty when the document (or line) has none. The invoice's answer tells whether
+    // its line count was among them (its lines' records follow).
+    bool ExportFactureFields(const Facture& facture, CPImExStructure& fields, CPFormattedStream& writer);
+    void ExportLigneFactureFields(const LigneFacture& ligne, CPImExStructure& fields, CPFormattedStream& writer);
+
+    // The small note of an invoice (kind "fact", keyed by its position).
+    bool HasFactureNote(std::uint32_t position);
+    static bool HasNote(const Facture& facture) { return facture.header.note != 0; }
+    // The note's window, titled by the invoice's label; the alert sound when it cannot open.
+    void ShowFactureNote(std::uint32_t position);
+    void DeleteFactureNote(std::uint32_t position);
+
+    // The document attached to an invoice: a file reference of the group, relative to the group
+    // file, whose id the invoice keeps (`pj`).
+    // Follows the file with the invoice's reference, or makes one and saves the invoice with it;
+    // false when no reference could be made.
+    bool SetFactureAttachment(std::uint32_t position, const CPFileSpec& file);
+    // The file, the user asked to find it when it moved; false without a reference or when the
+    // user gives up.
+    bool GetFactureAttachment(std::uint32_t position, CPFileSpec& file);
+    bool HasFactureAttachment(std::uint32_t position);
+    static bool HasAttachment(const Facture& facture) { return facture.header.pj != 0; }
+    // The reference goes, and the invoice is saved without one (even when it had none).
+    void RemoveFactureAttachment(std::uint32_t position);
+
+    // The payment of the document as an operation of the open account, split by category and
+    // VAT rate of its lines: in full (what is still due), or `amount` when `partPayment`. The
+    // account's items follow the document's client, allocation, business case and, with
+    // `takeMode`, payment mode. `operationID` gets the new operation's data id. False when the
+    // document's totals cannot be computed: nothing is added then.
+    bool CreateFactureOperation(const Facture& facture, QLRCompte& compte, std::uint32_t& operationID,
+                                std::uint8_t status, bool takeMode, bool partPayment, double amount);
+    // The same in the open account of that file; false when it is not open.
+    bool CreateFactureOperationInFile(const Facture& facture, const CPFileSpec& file, std::uint32_t& operationID,
+                                      std::uint8_t status, bool takeMode, bool partPayment, double amount);
+    // Events in the linked address book of the document's client, once the user agrees: the
+    // document itself (`addDocument`) and its payment of `amount` (`payment`; `settled` when
+    // nothing is left due). False for a client without a link, when the user declines, or when
+    // an event cannot be added.
+    bool RecordFactureInClientHistory(const Facture& facture, bool addDocument, bool payment, bool settled,
+                                      double amount);
 
     // What the data model asks (QLRUserServices). The filing of categories comes with its own
     // operations: until then no category can be filed. Invoices are read whole, over the header

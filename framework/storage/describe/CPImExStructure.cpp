@@ -1,5 +1,7 @@
 #include "framework/storage/describe/CPImExStructure.h"
 
+#include "framework/foundation/io/CPFormattedStream.h"
+#include "framework/foundation/text/CPPString.h"
 #include "framework/storage/describe/CPDataStructure.h"
 
 CPImExStructure::CPImExStructure(bool namesInFirstLine) : CPImExStructure(nullptr, 0, namesInFirstLine) {}
@@ -39,4 +41,28 @@ bool CPImExStructure::FindField(ConstStringPtr name, std::int16_t& column, bool&
     column = n;
     inUse = n >= 1 && n <= mCount;
     return true;
+}
+
+bool WriteRecordFields(CPDataStructure& descriptor, const void* record, CPImExStructure& fields,
+                       CPFormattedStream& writer, bool nameWhenUnknown, std::int16_t watched) {
+    bool written = false;
+    const std::int16_t count = fields.CountFields();
+    for (std::int16_t column = 1; column <= count; ++column) {
+        Str255 name;
+        bool inUse = false;
+        if (!fields.GetFieldName(column, name, inUse))
+            name[0] = 0;
+        Str255 text;
+        if (nameWhenUnknown)
+            CopyPString(text, name, 255);
+        else
+            text[0] = 0;
+        std::int16_t n = 0;
+        if (name[0] != 0 && descriptor.FindFieldByName(name, n)) {
+            descriptor.GetFieldText(record, n, text, false);
+            written = written || n == watched;
+        }
+        writer.WriteField(text, column == count);
+    }
+    return written;
 }

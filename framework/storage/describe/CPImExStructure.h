@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CPDataStructure;
+class CPFormattedStream;
 
 class CPImExStructure {
 public:
@@ -36,3 +37,9 @@ private:
     std::int16_t mCount;
     bool mNamesInFirstLine;
 };
+
+// One record written as field texts, column by column, the last column marked: the text of the
+// field the column names, or, when the structure has no field of that name, the column's name
+// (`nameWhenUnknown`) or nothing. True when field `watched` was written.
+bool WriteRecordFields(CPDataStructure& descriptor, const void* record, CPImExStructure& fields,
+                       CPFormattedStream& writer, bool nameWhenUnknown, std::int16_t watched);

@@ -2,6 +2,7 @@
 // of an automatic operation, and the field texts of an operation written as one record.
 
 #include "tests/documents/account/AccountTesting.h"
+#include "tests/testing/FieldExportTesting.h"
 
 #include "framework/foundation/io/CPFormattedStream.h"
 #include "framework/foundation/io/CPMemoryStream.h"
@@ -87,30 +88,8 @@ TEST_F(TemplatesTest, AnAutomaticOperationsAmountIsItsFormulaSignedByItsDirectio
     EXPECT_DOUBLE_EQ(operation.montant, 0.0);
 }
 
-// Columns named by the test.
-class NamedColumns : public CPImExStructure {
-public:
-    explicit NamedColumns(std::vector<std::string> names) : CPImExStructure(false), mNames(std::move(names)) {}
-    std::int16_t CountFields() override { return static_cast<std::int16_t>(mNames.size()); }
-    bool GetFieldName(std::int16_t column, StringPtr name, bool& imported) override {
-        if (column < 1 || column > CountFields())
-            return false;
-        testing_pstring::P(mNames[static_cast<std::size_t>(column - 1)]).CopyTo(name);
-        imported = true;
-        return true;
-    }
-
-private:
-    std::vector<std::string> mNames;
-};
-
-std::string Written(const std::function<void(CPFormattedStream&)>& write) {
-    CPHandleStream stream(true, true);
-    CPTabCrStream text(stream, true);
-    write(text);
-    const std::uint8_t* bytes = platform::HandleData(stream.GetHandle());
-    return std::string(bytes, bytes + stream.GetSize());
-}
+using testing_export::NamedColumns;
+using testing_export::Written;
 
 TEST_F(TemplatesTest, FieldsAreWrittenByNameAndANameWithoutFieldAsItIs) {
     Operation operation = MakeOperation("Loyer", -100.0);

@@ -1,0 +1,29 @@
+#include "model/context/QLRInvoicingServices.h"
+
+namespace {
+QLRInvoicingServices gNothing;
+QLRInvoicingServices* gServices = nullptr;
+}  // namespace
+
+bool QLRInvoicingServices::ComputeInvoiceTotals(const Facture&, QLRUserServices&, const QLRUserAuteurBaremePrefs&,
+                                                QLRInvoiceTotals&, std::int16_t) {
+    return false;
+}
+
+bool QLRInvoicingServices::ComputeFactureTVATotals(const Facture&, QLRUserServices&, CPArray_T<FactureTVATotal>&,
+                                                   QLRInvoiceTVASums&, std::int16_t) {
+    return false;
+}
+
+bool QLRInvoicingServices::AddAddressBookEvent(ConstStringPtr, ConstStringPtr, const QLRExternLink&, ConstStringPtr,
+                                               ConstStringPtr, CPDate, bool, double) {
+    return false;
+}
+
+QLRInvoicingServices& GetInvoicingServices() {
+    return gServices != nullptr ? *gServices : gNothing;
+}
+
+void SetInvoicingServices(QLRInvoicingServices* services) {
+    gServices = services;
+}
