@@ -29,8 +29,6 @@ namespace {
 
 constexpr OSType kOperationNote = FourCC("repo");
 constexpr OSType kSplitLineNote = FourCC("poss");
-// A note's text lines: a line is finished once it holds this many characters.
-constexpr std::size_t kNoteLineLength = 200;
 
 // "Import du fichier de transfert..."
 constexpr std::int16_t kMessages = 353;
@@ -139,53 +137,14 @@ const ListBlock kListBlocks[] = {
      }},
 };
 
-// ---- Note texts as lines ----------------------------------------------------------------------
-
-// A text cut into lines of 200 characters or a little more, CR, LF and TAB written as their
-// tokens, a token never split between lines.
-std::vector<std::string> NoteLineBytes(const std::uint8_t* bytes, std::uint32_t size) {
-    std::vector<std::string> lines;
-    if (size == 0)
-        return lines;
-    std::string line;
-    for (std::uint32_t i = 0; i < size; ++i) {
-        if (line.size() >= kNoteLineLength) {
-            lines.push_back(line);
-            line.clear();
-        }
-        std::string token;
-        switch (bytes[i]) {
-        case 13: token = "<CR>"; break;
-        case 10: token = "<LF>"; break;
-        case 9: token = "<TAB>"; break;
-        default: token = std::string(1, static_cast<char>(bytes[i])); break;
-        }
-        line += token.substr(0, 255 - line.size());
-    }
-    lines.push_back(line);
-    return lines;
-}
-
-CPPString FromBytes(const std::string& text) {
-    CPPString value;
-    const std::size_t length = text.size() < 255 ? text.size() : 255;
-    value.SetLength(static_cast<unsigned char>(length));
-    for (std::size_t i = 0; i < length; ++i)
-        static_cast<StringPtr>(value)[i + 1] = static_cast<unsigned char>(text[i]);
-    return value;
-}
-
-// A "NOTE" block: its line count, then the lines.
+// A "NOTE" block of the text's bytes (none: an empty note).
 void WriteNoteBlock(CPStream& stream, std::int16_t& level, std::int16_t charset, Handle text) {
-    std::vector<std::string> lines;
-    if (text != nullptr) {
-        CPStackHandleLock lock(text);
-        lines = NoteLineBytes(lock.GetPtr(), platform::GetHandleSize(text));
+    if (text == nullptr) {
+        WriteXmdNoteBlock(stream, level, charset, nullptr, 0);
+        return;
     }
-    WriteXmdCountBlock(stream, level, Tag("NOTE"), static_cast<std::int32_t>(lines.size()), charset);
-    for (const std::string& line : lines)
-        WriteXmdValue(stream, level, Tag("TEXT"), FromBytes(line), charset);
-    WriteXmdCloseTag(stream, level, Tag("NOTE"), charset);
+    CPStackHandleLock lock(text);
+    WriteXmdNoteBlock(stream, level, charset, lock.GetPtr(), platform::GetHandleSize(text));
 }
 
 // ---- Value writers of the settings ------------------------------------------------------------
@@ -446,49 +405,15 @@ bool QLRCompte::WriteXmdContent(CPStream& stream, std::int16_t& level, std::int1
 
 namespace {
 
-// One line of the file as the reader gives it.
-struct XmdLine {
-    Str255 tag = {0};
-    Str255 value = {0};
-    bool tagOnly = false;
-    bool closing = false;
-    bool atEnd = false;
-
-    bool Read(CPStream& stream, std::int16_t charset) {
-        return ReadXmdLine(stream, charset, tag, tagOnly, closing, value, atEnd);
-    }
-    bool Is(const char* name) const { return EqualPStrings(tag, Tag(name), true); }
-    bool IsOpening(const char* name) const { return tagOnly && !closing && Is(name); }
-    bool IsClosing(const char* name) const { return tagOnly && closing && Is(name); }
-    bool IsValue(const char* name) const { return !tagOnly && Is(name); }
-};
-
-// The next line must be this block start, block end or value line.
-enum class Expected { kOpening, kClosing, kValue };
+using XmdLine = CPXmdLine;
+using Expected = CPXmdLine::Kind;
 
 bool Next(CPStream& stream, std::int16_t charset, XmdLine& line, Expected kind, const char* name) {
-    if (line.atEnd || !line.Read(stream, charset))
-        return false;
-    switch (kind) {
-    case Expected::kOpening: return line.IsOpening(name);
-    case Expected::kClosing: return line.IsClosing(name);
-    case Expected::kValue: return line.IsValue(name);
-    }
-    return false;
+    return line.Next(stream, charset, kind, name);
 }
 
-// A "NOTE" block's lines joined, their tokens already turned back into characters.
 bool ReadNoteBlock(CPStream& stream, std::int16_t charset, XmdLine& line, std::string& text, std::int32_t& count) {
-    text.clear();
-    if (!Next(stream, charset, line, Expected::kOpening, "NOTE") || line.atEnd ||
-        !ReadXmdCount(stream, charset, count, line.atEnd))
-        return false;
-    for (std::int32_t i = 0; i < count; ++i) {
-        if (!Next(stream, charset, line, Expected::kValue, "TEXT"))
-            return false;
-        text.append(reinterpret_cast<const char*>(line.value + 1), line.value[0]);
-    }
-    return Next(stream, charset, line, Expected::kClosing, "NOTE");
+    return ReadXmdNoteBlock(stream, charset, line, text, count);
 }
 
 CPText NoteText(const std::string& text) {
