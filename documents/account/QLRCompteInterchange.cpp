@@ -408,14 +408,6 @@ namespace {
 using XmdLine = CPXmdLine;
 using Expected = CPXmdLine::Kind;
 
-bool Next(CPStream& stream, std::int16_t charset, XmdLine& line, Expected kind, const char* name) {
-    return line.Next(stream, charset, kind, name);
-}
-
-bool ReadNoteBlock(CPStream& stream, std::int16_t charset, XmdLine& line, std::string& text, std::int32_t& count) {
-    return ReadXmdNoteBlock(stream, charset, line, text, count);
-}
-
 CPText NoteText(const std::string& text) {
     CPText note;
     note.SetTextHandle(NewHandleFromData(text.data(), static_cast<std::uint32_t>(text.size())));
@@ -682,21 +674,21 @@ bool ReadNotes(QLRCompte& compte, CPStream& stream, std::int16_t charset, XmdLin
         return false;
     CPResourceSet* notes = compte.GetNotesTextSet();
     for (std::int32_t i = 0; i < count; ++i) {
-        if (!Next(stream, charset, line, Expected::kOpening, "RESOURCE") ||
-            !Next(stream, charset, line, Expected::kValue, "ID"))
+        if (!line.Next(stream, charset, Expected::kOpening, "RESOURCE") ||
+            !line.Next(stream, charset, Expected::kValue, "ID"))
             return false;
         const std::int32_t number = PStringToNum(line.value);
         if (number < -32768 || number > 32767)
             return false;
         const auto id = static_cast<std::int16_t>(number);
-        if (!Next(stream, charset, line, Expected::kValue, "NAME"))
+        if (!line.Next(stream, charset, Expected::kValue, "NAME"))
             return false;
         Str255 name;
         CopyPString(name, line.value, 255);
         std::string text;
         std::int32_t lines = 0;
-        if (!ReadNoteBlock(stream, charset, line, text, lines) ||
-            !Next(stream, charset, line, Expected::kClosing, "RESOURCE"))
+        if (!ReadXmdNoteBlock(stream, charset, line, text, lines) ||
+            !line.Next(stream, charset, Expected::kClosing, "RESOURCE"))
             return false;
         if (notes == nullptr)
             continue;
@@ -721,7 +713,7 @@ bool ReadOperations(QLRCompte& compte, CPStream& stream, std::int16_t charset, X
     QLROpDataStructure operationFields(&compte);
     QLRSousOpDataStructure splitFields(&compte);
     for (std::int32_t i = 0; i < count; ++i) {
-        if (!Next(stream, charset, line, Expected::kOpening, "OPERATION"))
+        if (!line.Next(stream, charset, Expected::kOpening, "OPERATION"))
             return false;
         Operation operation;
         operation.InitFromDefaults(compte, false);
@@ -732,16 +724,16 @@ bool ReadOperations(QLRCompte& compte, CPStream& stream, std::int16_t charset, X
         compte.AddOperation(operation, position, operation.header.dataID != 0);
         std::string text;
         std::int32_t lines = 0;
-        if (!ReadNoteBlock(stream, charset, line, text, lines))
+        if (!ReadXmdNoteBlock(stream, charset, line, text, lines))
             return false;
         if (lines >= 1)
             compte.SetNote(kOperationNote, position, 0, NoteText(text), QLRSmallNoteInfos());
         std::int32_t splits = 0;
-        if (!Next(stream, charset, line, Expected::kOpening, "SOUSOPS") || line.atEnd ||
+        if (!line.Next(stream, charset, Expected::kOpening, "SOUSOPS") || line.atEnd ||
             !ReadXmdCount(stream, charset, splits, line.atEnd))
             return false;
         for (std::int32_t j = 0; j < splits; ++j) {
-            if (!Next(stream, charset, line, Expected::kOpening, "SOUSOP"))
+            if (!line.Next(stream, charset, Expected::kOpening, "SOUSOP"))
                 return false;
             SousOperation split;
             split.InitFromOperation(operation);
@@ -749,18 +741,18 @@ bool ReadOperations(QLRCompte& compte, CPStream& stream, std::int16_t charset, X
                 return false;
             std::uint32_t splitPosition = 0;
             compte.AddSousOperation(position, split, splitPosition);
-            if (!ReadNoteBlock(stream, charset, line, text, lines))
+            if (!ReadXmdNoteBlock(stream, charset, line, text, lines))
                 return false;
             if (lines >= 1)
                 compte.SetNote(kSplitLineNote, position, splitPosition, NoteText(text), QLRSmallNoteInfos());
-            if (!Next(stream, charset, line, Expected::kClosing, "SOUSOP"))
+            if (!line.Next(stream, charset, Expected::kClosing, "SOUSOP"))
                 return false;
         }
-        if (!Next(stream, charset, line, Expected::kClosing, "SOUSOPS") ||
-            !Next(stream, charset, line, Expected::kClosing, "OPERATION"))
+        if (!line.Next(stream, charset, Expected::kClosing, "SOUSOPS") ||
+            !line.Next(stream, charset, Expected::kClosing, "OPERATION"))
             return false;
     }
-    return Next(stream, charset, line, Expected::kClosing, "OPERATIONS");
+    return line.Next(stream, charset, Expected::kClosing, "OPERATIONS");
 }
 
 }  // namespace

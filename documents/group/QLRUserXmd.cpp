@@ -738,6 +738,10 @@ bool ReadComptes(QLRUserPreferences& group, CPStream& stream, std::int16_t chars
             return false;
         // On this system an account file is known by its extension.
         CPPString name = CPPString::FromPStringTruncated(line.value, 32);
+        // The name is a file's in the group's folder, never a way out of it.
+        for (int i = 1; i <= name.Length(); ++i)
+            if (name.CharAt(i) == '/' || name.CharAt(i) == 0)
+                return false;
         const CPPString extension = Tag(".cpt");
         if (!PStringEndsWith(name, extension, false))
             name = CPPString::ConcatTruncated(name, extension, 255);

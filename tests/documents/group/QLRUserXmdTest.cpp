@@ -309,6 +309,11 @@ TEST_F(GroupXmdTest, TheAccountsComeAfterTheInvoicesOnlyWhenAsked) {
     for (const bool withComptes : {false, true}) {
         SCOPED_TRACE(withComptes);
         const std::vector<std::string> lines = testing_stream::CrLines(Export(withComptes));
+        // No budget line: the block holds its count alone.
+        const auto budget = std::find(lines.begin(), lines.end(), "\t\t<PBDG>");
+        ASSERT_NE(budget, lines.end());
+        EXPECT_EQ(std::vector<std::string>(budget + 1, budget + 3),
+                  (std::vector<std::string>{"\t\t\t<COUNT>0</COUNT>", "\t\t</PBDG>"}));
         const auto factures = std::find(lines.begin(), lines.end(), "\t\t</FACTURES>");
         ASSERT_NE(factures, lines.end());
         if (!withComptes) {
@@ -629,6 +634,17 @@ TEST_F(GroupXmdTest, AnAccountWhoseFileOrIdIsTakenIsRefused) {
     prompts.ExpectAlert(kAlreadyThere + "Courant.cpt existe d\xC3\xA9j\xC3\xA0.");
     EXPECT_FALSE(other.ImportXmd(Spec("all.xmd")));
     EXPECT_EQ(other.CountComptes(), 1);
+}
+
+TEST_F(GroupXmdTest, AnAccountNameNeverLeadsOutOfTheGroupsFolder) {
+    std::string file = Export(true);
+    file.replace(file.find("<NAME>Courant.cpt</NAME>"), std::string("<NAME>Courant.cpt</NAME>").size(),
+                 "<NAME>../Evasion</NAME>");
+    QLRUserPreferences& other = OtherGroup();
+    testing_files::WriteFileText(temp / "all.xmd", file);
+    EXPECT_FALSE(other.ImportXmd(Spec("all.xmd")));
+    EXPECT_FALSE(std::filesystem::exists(temp / "Evasion.cpt"));
+    EXPECT_EQ(other.CountComptes(), 0);
 }
 
 TEST_F(GroupXmdTest, ANameWithoutTheAccountExtensionGetsIt) {
