@@ -12,7 +12,6 @@
 #include "tests/fuzz/FuzzAccount.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -85,12 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     QLRCocoaApplication& app = Application();
     const std::string path = TheScratch().Path("in.xmd");
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return 0;
-    const bool written = std::fwrite(kHeader, 1, sizeof kHeader - 1, file) == sizeof kHeader - 1 &&
-                         (size == 0 || std::fwrite(data, 1, size, file) == size);
-    if (std::fclose(file) != 0 || !written)
+    if (!fuzz_account::WriteAfterHeader(path, kHeader, data, size))
         return 0;
     CPFileSpec transfer, group;
     if (!PathToFileSpec(path, transfer) || !PathToFileSpec(TheScratch().EmptyGroupFolder() + "/Fuzz.soc", group))
