@@ -736,15 +736,13 @@ bool ReadComptes(QLRUserPreferences& group, CPStream& stream, std::int16_t chars
         const auto id = static_cast<std::int16_t>(number);
         if (!line.Next(stream, charset, Kind::kValue, "NAME"))
             return false;
-        // On this system an account file is known by its extension.
-        CPPString name = CPPString::FromPStringTruncated(line.value, 32);
+        const CPPString read = CPPString::FromPStringTruncated(line.value, 32);
         // The name is a file's in the group's folder, never a way out of it.
-        for (int i = 1; i <= name.Length(); ++i)
-            if (name.CharAt(i) == '/' || name.CharAt(i) == 0)
+        for (int i = 1; i <= read.Length(); ++i)
+            if (read.CharAt(i) == '/' || read.CharAt(i) == 0)
                 return false;
-        const CPPString extension = Tag(".cpt");
-        if (!PStringEndsWith(name, extension, false))
-            name = CPPString::ConcatTruncated(name, extension, 255);
+        // On this system an account file is known by its extension.
+        CPPString name = QLRUserPreferences::CompteFileNameOf(read);
         CPFileSpec file;
         // A file already there, or an id already listed: creating the account would replace
         // another account's file or entry.
@@ -870,7 +868,8 @@ bool QLRUserPreferences::ReadXmdContent(CPStream& stream, std::int16_t charset) 
     SetAchatsPrefs(records.achats);
     SetFacturesPrefs(records.factures);
     SetSiteMarchandPrefs(records.site);
-    SetAuteurActivitePrefs(records.auteur);
+    // Without the question that adapting the lists asks.
+    SetAuteurActivitePrefs(records.auteur, false);
     // No accounts module is attached to the group yet: the list's record is the group's.
     SetComptesPrefs(records.comptes);
     if (QLRContainerServices* container = GetApplication())

@@ -686,7 +686,7 @@ TEST_F(GroupXmdTest, AGroupWrittenAndReadIntoANewGroupComesBack) {
     auteur.musique = 1;
     auteur.musique_N_2 = -300.25;
     auteur.regimeTva = 1;
-    group->SetAuteurActivitePrefs(auteur);
+    group->SetAuteurActivitePrefs(auteur, false);
     QLRUserComptesPrefs comptes;
     comptes.sortOrder = 2;
     group->SetComptesPrefs(comptes);
