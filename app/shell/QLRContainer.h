@@ -23,6 +23,7 @@
 
 class CPText;
 class QLRGlobalPreferences;
+class QLRUserPreferences;
 class QLRUserServices;
 
 class QLRContainer : public CPCommandHandler, public CPBroadcaster, public QLRContainerServices {
@@ -182,8 +183,16 @@ public:
     // account of it with its cash file. False when the group could not be made (the user told) or
     // an account failed (the accounts made before it stay).
     virtual bool NewGroupFromQifFolder(const CPFileSpec& qifFolder, const CPFileSpec& groupFolder);
+    // A new group from a transfer file: the group made in the folder (see OpenNewGroupInFolder),
+    // then the file read into it. False when the group cannot be made or the file is not read
+    // whole (the new group then stays open with what was read).
+    virtual bool NewGroupFromXmd(const CPFileSpec& folder, const CPFileSpec& transferFile);
 
 protected:
+    // A new group at the place: the folder made (a file of its name there replaced), holding a
+    // group file of the folder's name with ".soc" (a file there replaced), created and opened.
+    // Null when it cannot be.
+    QLRUserPreferences* OpenNewGroupInFolder(const CPFileSpec& folder);
     // The account open on the file, when there is one, is told to the windows as closed and
     // deleted.
     void CloseCompteOnFile(const CPFileSpec& file);

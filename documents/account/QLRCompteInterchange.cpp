@@ -29,8 +29,6 @@ namespace {
 
 constexpr OSType kOperationNote = FourCC("repo");
 constexpr OSType kSplitLineNote = FourCC("poss");
-// A note's text lines: a line is finished once it holds this many characters.
-constexpr std::size_t kNoteLineLength = 200;
 
 // "Import du fichier de transfert..."
 constexpr std::int16_t kMessages = 353;
@@ -139,53 +137,14 @@ const ListBlock kListBlocks[] = {
      }},
 };
 
-// ---- Note texts as lines ----------------------------------------------------------------------
-
-// A text cut into lines of 200 characters or a little more, CR, LF and TAB written as their
-// tokens, a token never split between lines.
-std::vector<std::string> NoteLineBytes(const std::uint8_t* bytes, std::uint32_t size) {
-    std::vector<std::string> lines;
-    if (size == 0)
-        return lines;
-    std::string line;
-    for (std::uint32_t i = 0; i < size; ++i) {
-        if (line.size() >= kNoteLineLength) {
-            lines.push_back(line);
-            line.clear();
-        }
-        std::string token;
-        switch (bytes[i]) {
-        case 13: token = "<CR>"; break;
-        case 10: token = "<LF>"; break;
-        case 9: token = "<TAB>"; break;
-        default: token = std::string(1, static_cast<char>(bytes[i])); break;
-        }
-        line += token.substr(0, 255 - line.size());
-    }
-    lines.push_back(line);
-    return lines;
-}
-
-CPPString FromBytes(const std::string& text) {
-    CPPString value;
-    const std::size_t length = text.size() < 255 ? text.size() : 255;
-    value.SetLength(static_cast<unsigned char>(length));
-    for (std::size_t i = 0; i < length; ++i)
-        static_cast<StringPtr>(value)[i + 1] = static_cast<unsigned char>(text[i]);
-    return value;
-}
-
-// A "NOTE" block: its line count, then the lines.
+// A "NOTE" block of the text's bytes (none: an empty note).
 void WriteNoteBlock(CPStream& stream, std::int16_t& level, std::int16_t charset, Handle text) {
-    std::vector<std::string> lines;
-    if (text != nullptr) {
-        CPStackHandleLock lock(text);
-        lines = NoteLineBytes(lock.GetPtr(), platform::GetHandleSize(text));
+    if (text == nullptr) {
+        WriteXmdNoteBlock(stream, level, charset, nullptr, 0);
+        return;
     }
-    WriteXmdCountBlock(stream, level, Tag("NOTE"), static_cast<std::int32_t>(lines.size()), charset);
-    for (const std::string& line : lines)
-        WriteXmdValue(stream, level, Tag("TEXT"), FromBytes(line), charset);
-    WriteXmdCloseTag(stream, level, Tag("NOTE"), charset);
+    CPStackHandleLock lock(text);
+    WriteXmdNoteBlock(stream, level, charset, lock.GetPtr(), platform::GetHandleSize(text));
 }
 
 // ---- Value writers of the settings ------------------------------------------------------------
@@ -446,50 +405,8 @@ bool QLRCompte::WriteXmdContent(CPStream& stream, std::int16_t& level, std::int1
 
 namespace {
 
-// One line of the file as the reader gives it.
-struct XmdLine {
-    Str255 tag = {0};
-    Str255 value = {0};
-    bool tagOnly = false;
-    bool closing = false;
-    bool atEnd = false;
-
-    bool Read(CPStream& stream, std::int16_t charset) {
-        return ReadXmdLine(stream, charset, tag, tagOnly, closing, value, atEnd);
-    }
-    bool Is(const char* name) const { return EqualPStrings(tag, Tag(name), true); }
-    bool IsOpening(const char* name) const { return tagOnly && !closing && Is(name); }
-    bool IsClosing(const char* name) const { return tagOnly && closing && Is(name); }
-    bool IsValue(const char* name) const { return !tagOnly && Is(name); }
-};
-
-// The next line must be this block start, block end or value line.
-enum class Expected { kOpening, kClosing, kValue };
-
-bool Next(CPStream& stream, std::int16_t charset, XmdLine& line, Expected kind, const char* name) {
-    if (line.atEnd || !line.Read(stream, charset))
-        return false;
-    switch (kind) {
-    case Expected::kOpening: return line.IsOpening(name);
-    case Expected::kClosing: return line.IsClosing(name);
-    case Expected::kValue: return line.IsValue(name);
-    }
-    return false;
-}
-
-// A "NOTE" block's lines joined, their tokens already turned back into characters.
-bool ReadNoteBlock(CPStream& stream, std::int16_t charset, XmdLine& line, std::string& text, std::int32_t& count) {
-    text.clear();
-    if (!Next(stream, charset, line, Expected::kOpening, "NOTE") || line.atEnd ||
-        !ReadXmdCount(stream, charset, count, line.atEnd))
-        return false;
-    for (std::int32_t i = 0; i < count; ++i) {
-        if (!Next(stream, charset, line, Expected::kValue, "TEXT"))
-            return false;
-        text.append(reinterpret_cast<const char*>(line.value + 1), line.value[0]);
-    }
-    return Next(stream, charset, line, Expected::kClosing, "NOTE");
-}
+using XmdLine = CPXmdLine;
+using Expected = CPXmdLine::Kind;
 
 CPText NoteText(const std::string& text) {
     CPText note;
@@ -757,21 +674,21 @@ bool ReadNotes(QLRCompte& compte, CPStream& stream, std::int16_t charset, XmdLin
         return false;
     CPResourceSet* notes = compte.GetNotesTextSet();
     for (std::int32_t i = 0; i < count; ++i) {
-        if (!Next(stream, charset, line, Expected::kOpening, "RESOURCE") ||
-            !Next(stream, charset, line, Expected::kValue, "ID"))
+        if (!line.Next(stream, charset, Expected::kOpening, "RESOURCE") ||
+            !line.Next(stream, charset, Expected::kValue, "ID"))
             return false;
         const std::int32_t number = PStringToNum(line.value);
         if (number < -32768 || number > 32767)
             return false;
         const auto id = static_cast<std::int16_t>(number);
-        if (!Next(stream, charset, line, Expected::kValue, "NAME"))
+        if (!line.Next(stream, charset, Expected::kValue, "NAME"))
             return false;
         Str255 name;
         CopyPString(name, line.value, 255);
         std::string text;
         std::int32_t lines = 0;
-        if (!ReadNoteBlock(stream, charset, line, text, lines) ||
-            !Next(stream, charset, line, Expected::kClosing, "RESOURCE"))
+        if (!ReadXmdNoteBlock(stream, charset, line, text, lines) ||
+            !line.Next(stream, charset, Expected::kClosing, "RESOURCE"))
             return false;
         if (notes == nullptr)
             continue;
@@ -796,7 +713,7 @@ bool ReadOperations(QLRCompte& compte, CPStream& stream, std::int16_t charset, X
     QLROpDataStructure operationFields(&compte);
     QLRSousOpDataStructure splitFields(&compte);
     for (std::int32_t i = 0; i < count; ++i) {
-        if (!Next(stream, charset, line, Expected::kOpening, "OPERATION"))
+        if (!line.Next(stream, charset, Expected::kOpening, "OPERATION"))
             return false;
         Operation operation;
         operation.InitFromDefaults(compte, false);
@@ -807,16 +724,16 @@ bool ReadOperations(QLRCompte& compte, CPStream& stream, std::int16_t charset, X
         compte.AddOperation(operation, position, operation.header.dataID != 0);
         std::string text;
         std::int32_t lines = 0;
-        if (!ReadNoteBlock(stream, charset, line, text, lines))
+        if (!ReadXmdNoteBlock(stream, charset, line, text, lines))
             return false;
         if (lines >= 1)
             compte.SetNote(kOperationNote, position, 0, NoteText(text), QLRSmallNoteInfos());
         std::int32_t splits = 0;
-        if (!Next(stream, charset, line, Expected::kOpening, "SOUSOPS") || line.atEnd ||
+        if (!line.Next(stream, charset, Expected::kOpening, "SOUSOPS") || line.atEnd ||
             !ReadXmdCount(stream, charset, splits, line.atEnd))
             return false;
         for (std::int32_t j = 0; j < splits; ++j) {
-            if (!Next(stream, charset, line, Expected::kOpening, "SOUSOP"))
+            if (!line.Next(stream, charset, Expected::kOpening, "SOUSOP"))
                 return false;
             SousOperation split;
             split.InitFromOperation(operation);
@@ -824,18 +741,18 @@ bool ReadOperations(QLRCompte& compte, CPStream& stream, std::int16_t charset, X
                 return false;
             std::uint32_t splitPosition = 0;
             compte.AddSousOperation(position, split, splitPosition);
-            if (!ReadNoteBlock(stream, charset, line, text, lines))
+            if (!ReadXmdNoteBlock(stream, charset, line, text, lines))
                 return false;
             if (lines >= 1)
                 compte.SetNote(kSplitLineNote, position, splitPosition, NoteText(text), QLRSmallNoteInfos());
-            if (!Next(stream, charset, line, Expected::kClosing, "SOUSOP"))
+            if (!line.Next(stream, charset, Expected::kClosing, "SOUSOP"))
                 return false;
         }
-        if (!Next(stream, charset, line, Expected::kClosing, "SOUSOPS") ||
-            !Next(stream, charset, line, Expected::kClosing, "OPERATION"))
+        if (!line.Next(stream, charset, Expected::kClosing, "SOUSOPS") ||
+            !line.Next(stream, charset, Expected::kClosing, "OPERATION"))
             return false;
     }
-    return Next(stream, charset, line, Expected::kClosing, "OPERATIONS");
+    return line.Next(stream, charset, Expected::kClosing, "OPERATIONS");
 }
 
 }  // namespace

@@ -44,12 +44,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CPDataStructure;
 class CPFormattedStream;
 class CPImExStructure;
 class CPDialDialog;
+class CPStream;
 class CPXMLWriterNode;
 struct QLRSelectionMask;
 class CPResourceSet;
@@ -704,6 +706,29 @@ public:
     // false when cancelled. Accounts opened for it stay open.
     virtual bool ExportXml();
     virtual void WriteXmlContent(CPXMLWriterNode& document);
+    // The group as a transfer file (".xmd", "GROUPE" version 2) at a place the user chooses: its
+    // settings, lists, budget, invoices and, when asked, every account with its own content. The
+    // older form leaves out the identity codes and the phone keys. False when cancelled.
+    virtual bool ExportXmd(bool withComptes, bool older);
+    // The "GROUPE" block; `flag` goes on to the invoices' texts.
+    virtual void WriteXmdContent(CPStream& stream, std::int16_t& level, std::int16_t charset, bool withComptes,
+                                 bool older, bool flag);
+    virtual void WriteXmdFactureAt(CPStream& stream, std::int16_t& level, std::int16_t charset,
+                                   std::uint32_t position, bool flag);
+    virtual void WriteXmdFacture(CPStream& stream, std::int16_t& level, std::int16_t charset,
+                                 std::uint32_t position, const Facture& facture, bool flag);
+    // Reads a transfer file into this group: lists merged by id, budget lines, invoices and
+    // accounts added, then the settings stored. A file of another kind or version is refused
+    // with a warning; any other failure answers false quietly, what was read before it staying.
+    // An account whose file is already in the group's folder, or whose id the group lists, is
+    // refused with a warning.
+    virtual bool ImportXmd(const CPFileSpec& file);
+    virtual bool ReadXmdContent(CPStream& stream, std::int16_t charset);
+    // One "FACTURE" block into `facture`; `note` gets its note, `hasNote` whether it had lines.
+    virtual bool ReadXmdFacture(CPStream& stream, std::int16_t charset, Facture& facture, std::string& note,
+                                bool& hasNote);
+    // 1 while a transfer file is read.
+    bool IsImporting() const { return mImporting != 0; }
 
     // Accounts from statement files: each becomes an account file of its own beside the group
     // file (CompteFileNameOf the statement's name), listed by the group, shown, and filled by its
@@ -954,6 +979,7 @@ private:
     QLRUserAuteurBaremePrefs mAuteurBaremePrefs;
     QLRLivreComptesInfos mLivreComptesInfos;
     std::uint8_t mClosed = 0;
+    std::uint8_t mImporting = 0;
     std::uint16_t mPrefsPage = 0;
     DocumentFolderCache mDocumentFolderCache[kDocumentFolderCount];
     QLRContainerServices* mApplication;

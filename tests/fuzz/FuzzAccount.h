@@ -72,6 +72,17 @@ public:
     void EndProgress() override {}
 };
 
+// A file of the header's bytes followed by the input's; false when it cannot be written whole.
+inline bool WriteAfterHeader(const std::string& path, const std::string& header, const std::uint8_t* data,
+                             std::size_t size) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
+                         (size == 0 || std::fwrite(data, 1, size, file) == size);
+    return std::fclose(file) == 0 && written;
+}
+
 // Installs the answering service once, for the run.
 inline void AnswerEveryQuestion() {
     static AnswerEverything prompts;

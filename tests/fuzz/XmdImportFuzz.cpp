@@ -56,12 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (compte == nullptr)
         return 0;
     const std::string path = Scratch().File() + ".xmd";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return 0;
-    const bool written = std::fwrite(kHeader, 1, sizeof kHeader - 1, file) == sizeof kHeader - 1 &&
-                         (size == 0 || std::fwrite(data, 1, size, file) == size);
-    if (std::fclose(file) != 0 || !written) {
+    if (!fuzz_account::WriteAfterHeader(path, kHeader, data, size)) {
         std::remove(path.c_str());
         return 0;
     }

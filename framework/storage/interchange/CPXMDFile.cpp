@@ -538,3 +538,71 @@ bool ReadXmdResourceSet(CPStream& stream, CPResourceStructure& structure, std::i
 bool ReadXmdEnd(CPStream&, std::int16_t) {
     return true;
 }
+
+// ---- Documents' blocks ------------------------------------------------------------------------
+
+bool CPXmdLine::Read(CPStream& stream, std::int16_t charset) {
+    return ReadXmdLine(stream, charset, tag, tagOnly, closing, value, atEnd);
+}
+
+bool CPXmdLine::Is(const char* name) const {
+    return ::Is(tag, name);
+}
+
+bool CPXmdLine::Next(CPStream& stream, std::int16_t charset, Kind kind, const char* name) {
+    if (atEnd || !Read(stream, charset))
+        return false;
+    switch (kind) {
+    case Kind::kOpening: return IsOpening(name);
+    case Kind::kClosing: return IsClosing(name);
+    case Kind::kValue: return IsValue(name);
+    }
+    return false;
+}
+
+std::vector<std::string> XmdNoteLines(const std::uint8_t* bytes, std::uint32_t size) {
+    constexpr std::size_t kLineLength = 200;
+    std::vector<std::string> lines;
+    if (size == 0)
+        return lines;
+    std::string line;
+    for (std::uint32_t i = 0; i < size; ++i) {
+        if (line.size() >= kLineLength) {
+            lines.push_back(line);
+            line.clear();
+        }
+        switch (bytes[i]) {
+        case 13: line += "<CR>"; break;
+        case 10: line += "<LF>"; break;
+        case 9: line += "<TAB>"; break;
+        default: line += static_cast<char>(bytes[i]); break;
+        }
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+void WriteXmdNoteBlock(CPStream& stream, std::int16_t& level, std::int16_t charset, const std::uint8_t* bytes,
+                       std::uint32_t size) {
+    const std::vector<std::string> lines = XmdNoteLines(bytes, size);
+    OpenBlock(stream, level, "NOTE", charset);
+    NumberLine(stream, level, "COUNT", static_cast<std::int32_t>(lines.size()), charset);
+    for (const std::string& text : lines)
+        ValueLine(stream, level, "TEXT", text, charset);
+    CloseBlock(stream, level, "NOTE", charset);
+}
+
+bool ReadXmdNoteBlock(CPStream& stream, std::int16_t charset, CPXmdLine& line, std::string& text,
+                      std::int32_t& count) {
+    text.clear();
+    count = 0;
+    if (!line.Next(stream, charset, CPXmdLine::Kind::kOpening, "NOTE") || line.atEnd ||
+        !ReadXmdCount(stream, charset, count, line.atEnd))
+        return false;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!line.Next(stream, charset, CPXmdLine::Kind::kValue, "TEXT"))
+            return false;
+        text.append(reinterpret_cast<const char*>(line.value + 1), line.value[0]);
+    }
+    return line.Next(stream, charset, CPXmdLine::Kind::kClosing, "NOTE");
+}

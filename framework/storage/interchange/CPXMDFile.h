@@ -28,6 +28,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CPDataStructure;
 class CPResourceStructure;
@@ -118,3 +120,36 @@ bool ReadXmdData(CPStream& stream, void* record, CPDataStructure& structure, std
 bool ReadXmdResourceSet(CPStream& stream, CPResourceStructure& structure, std::int16_t charset, bool& atEnd);
 // After the content: nothing to read.
 bool ReadXmdEnd(CPStream& stream, std::int16_t charset);
+
+// ---- Documents' blocks ------------------------------------------------------------------------
+
+// One line as a document's reader walks the file: what ReadXmdLine gives, kept between calls.
+struct CPXmdLine {
+    Str255 tag = {0};
+    Str255 value = {0};
+    bool tagOnly = false;
+    bool closing = false;
+    bool atEnd = false;
+
+    bool Read(CPStream& stream, std::int16_t charset);
+    bool Is(const char* name) const;
+    bool IsOpening(const char* name) const { return tagOnly && !closing && Is(name); }
+    bool IsClosing(const char* name) const { return tagOnly && closing && Is(name); }
+    bool IsValue(const char* name) const { return !tagOnly && Is(name); }
+
+    // The next line, which must be this block start, block end or value line; false at the end.
+    enum class Kind { kOpening, kClosing, kValue };
+    bool Next(CPStream& stream, std::int16_t charset, Kind kind, const char* name);
+};
+
+// A note's text as value lines: a line is closed before a character once it holds 200
+// characters or more; CR, LF and TAB go in as "<CR>", "<LF>" and "<TAB>", never split. No
+// line for an empty text.
+std::vector<std::string> XmdNoteLines(const std::uint8_t* bytes, std::uint32_t size);
+// A "NOTE" block: the count of the note's lines, then each as a "TEXT" value.
+void WriteXmdNoteBlock(CPStream& stream, std::int16_t& level, std::int16_t charset, const std::uint8_t* bytes,
+                       std::uint32_t size);
+// The next lines must be a "NOTE" block; its lines come back joined, their tokens characters
+// again, with their count.
+bool ReadXmdNoteBlock(CPStream& stream, std::int16_t charset, CPXmdLine& line, std::string& text,
+                      std::int32_t& count);

@@ -581,3 +581,64 @@ TEST_F(XmdFileTest, AWideSetRoundTripsInTheMacAndWindowsForms) {
         }
     }
 }
+
+TEST_F(XmdFileTest, NoteTextsAreCutIntoLinesAndJoinedBack) {
+    struct Case {
+        std::string note;
+        std::vector<std::size_t> lengths;  // of the lines written
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"court", {5}},
+        {std::string(450, 'n'), {200, 200, 50}},
+        {std::string(200, 'n'), {200}},
+        {std::string(201, 'n'), {200, 1}},
+        // A token counts its five or four characters and is never split.
+        {std::string(198, 'n') + "\t" + "x", {203, 1}},
+        {std::string(199, 'n') + "\r\n" + "x", {203, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note.size());
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.note.data());
+        const std::vector<std::string> lines = XmdNoteLines(bytes, static_cast<std::uint32_t>(c.note.size()));
+        std::vector<std::size_t> lengths;
+        for (const std::string& line : lines)
+            lengths.push_back(line.size());
+        EXPECT_EQ(lengths, c.lengths);
+
+        CPHandleStream stream(true, true);
+        std::int16_t level = 1;
+        WriteXmdNoteBlock(stream, level, kXmdMac, bytes, static_cast<std::uint32_t>(c.note.size()));
+        EXPECT_EQ(level, 1);
+        std::vector<std::string> expected = {"\t<NOTE>", "\t\t<COUNT>" + std::to_string(lines.size()) + "</COUNT>"};
+        for (const std::string& line : lines)
+            expected.push_back("\t\t<TEXT>" + line + "</TEXT>");
+        expected.push_back("\t</NOTE>");
+        EXPECT_EQ(Content(stream), Joined(expected, "\r"));
+
+        CPHandleStream back = Over(Content(stream));
+        CPXmdLine line;
+        std::string text;
+        std::int32_t count = -1;
+        EXPECT_TRUE(ReadXmdNoteBlock(back, kXmdMac, line, text, count));
+        EXPECT_EQ(text, c.note);
+        EXPECT_EQ(count, static_cast<std::int32_t>(lines.size()));
+    }
+}
+
+TEST_F(XmdFileTest, ANoteBlockCutShortOrMisplacedIsRefused) {
+    const std::string whole = Joined({"\t<NOTE>", "\t\t<COUNT>2</COUNT>", "\t\t<TEXT>a</TEXT>", "\t\t<TEXT>b</TEXT>",
+                                      "\t</NOTE>"},
+                                     "\r");
+    for (const std::string& bytes :
+         {whole.substr(0, whole.size() - 9), whole.substr(0, whole.find("\t\t<TEXT>b")),
+          Joined({"\t<NOTE>", "\t\t<COUNT>1</COUNT>", "\t\t<LINE>a</LINE>", "\t</NOTE>"}, "\r"),
+          Joined({"\t<NOTES>", "\t\t<COUNT>0</COUNT>", "\t</NOTES>"}, "\r"), std::string()}) {
+        SCOPED_TRACE(bytes);
+        CPHandleStream stream = Over(bytes);
+        CPXmdLine line;
+        std::string text;
+        std::int32_t count = 0;
+        EXPECT_FALSE(ReadXmdNoteBlock(stream, kXmdMac, line, text, count));
+    }
+}

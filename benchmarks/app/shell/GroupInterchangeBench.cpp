@@ -1,0 +1,201 @@
+// A company group of 5,000 third parties, 2,000 invoices and 20 accounts of 1,000 operations: its
+// copy, its transfer file written with every account and read into a new group, beside the mere
+// reading and writing of the same bytes.
+
+#include "app/shell/QLRContainer.h"
+#include "benchmarks/BenchAccountFile.h"
+#include "benchmarks/BenchFolder.h"
+#include "documents/group/QLR3UserPreferences.h"
+#include "framework/foundation/io/CPFileStream.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/storage/interchange/CPXMDFile.h"
+#include "platform/resources/ResourceFile.h"
+#include "platform/settings/PreferenceStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kComptes = 20;
+constexpr std::uint16_t kOperationsPerCompte = 1000;
+constexpr int kTiers = 5000;
+constexpr int kFactures = 2000;
+
+CPPString Text(const std::string& text) {
+    return CPPString::FromCString(text.c_str());
+}
+
+std::string ReadWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The group, its accounts and its transfer file, made once for the run.
+class BenchGroup {
+public:
+    BenchGroup() : mFolder("qlr-bench-interchange-") {
+        platform::SetPreferencesFileOverride((mFolder.path / "prefs.ini").string());
+        std::filesystem::create_directories(Source());
+        const std::vector<std::uint8_t> data = bench::AccountDataPart(kOperationsPerCompte);
+        std::vector<std::filesystem::path> comptes;
+        for (int n = 1; n <= kComptes; ++n) {
+            const std::filesystem::path file = Source() / ("Compte " + std::to_string(n) + ".cpt");
+            std::ofstream(file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+            platform::ResourceFile::Create(file.string() + ".rsrc");
+            comptes.push_back(file);
+        }
+        QLRCocoaApplication app;
+        app.Init();
+        app.OpenGroup(GroupSpec(), true);
+        QLRUserPreferences& group = *app.GetUserPreferences()->GetGroupDocument();
+        for (const std::filesystem::path& file : comptes)
+            group.AddCompte(bench::Spec(file), 0);
+        CPResourceSet* tiers = group.GetTiersSet();
+        std::vector<std::int16_t> clients;
+        for (int n = 1; n <= kTiers; ++n) {
+            UserTiers record;
+            record.type = 1;
+            const std::int16_t id = tiers->GetUniqueID();
+            CPPString name = Text("Client " + std::to_string(n));
+            tiers->Add(id, name, &record, sizeof record);
+            clients.push_back(id);
+        }
+        for (int n = 1; n <= kFactures; ++n) {
+            Facture facture;
+            facture.header.etat = FactureHeader::kFacture;
+            facture.header.date = bench::kFirstDate + static_cast<CPDate>(n % 700) * bench::kDay;
+            facture.header.client = static_cast<std::uint16_t>(clients[static_cast<std::size_t>(n % kTiers)]);
+            const CPPString libelle = Text("Prestation " + std::to_string(n));
+            std::memcpy(facture.header.libelle, libelle.GetPtr(), libelle.Length() + 1u);
+            for (int line = 1; line <= 2; ++line) {
+                LigneFacture ligne;
+                ligne.quantity = line;
+                ligne.pu = 100.0 + n % 50;
+                facture.AddLigne(ligne);
+            }
+            std::uint32_t position = 0;
+            group.AddFacture(facture, position, false);
+        }
+        app.CloseGroup();
+    }
+    ~BenchGroup() { platform::SetPreferencesFileOverride(""); }
+
+    std::filesystem::path Source() const { return mFolder.path / "source"; }
+    CPFileSpec GroupSpec() const { return bench::Spec(Source() / "Societe.soc"); }
+    std::filesystem::path Transfer() const { return mFolder.path / "Societe.xmd"; }
+    // A folder of its own for each new group; emptied first.
+    std::filesystem::path Fresh(const std::string& name) const {
+        const std::filesystem::path folder = mFolder.path / name;
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+
+private:
+    bench::Folder mFolder;
+};
+
+BenchGroup& Group() {
+    static BenchGroup group;
+    return group;
+}
+
+// The whole transfer file, every account included, as the group's export writes it.
+void WriteTransferFile(QLRUserPreferences& group, const std::filesystem::path& path) {
+    CPFileStream stream = CPFileStream::FromFileSpec(bench::Spec(path));
+    if (stream.Exists())
+        stream.Delete();
+    stream.Create(FourCC("ttxt"), FourCC("XMDF"), true, false);
+    stream.Open(CPFileStream::kReadWrite);
+    WriteXmdHeader(stream, Text("QLR3"), Text("GROUPE"), Text("2"), kXmdMac);
+    std::int16_t level = 1;
+    group.WriteXmdContent(stream, level, kXmdMac, true, false, false);
+    WriteXmdEnd(stream, kXmdMac);
+    stream.Close();
+}
+
+void BM_CopyGroup(benchmark::State& state) {
+    BenchGroup& bench = Group();
+    QLRCocoaApplication app;
+    app.Init();
+    app.OpenGroup(bench.GroupSpec(), false);
+    auto& group = static_cast<QLR3UserPreferences&>(*app.GetUserPreferences()->GetGroupDocument());
+    for (auto _ : state) {
+        const CPFileSpec copy = bench::Spec(bench.Fresh("copie") / "Copie.soc");
+        group.SaveCopyTo(copy, nullptr, 0, 0);
+    }
+    app.CloseGroup();
+}
+BENCHMARK(BM_CopyGroup)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ExportXmdWithEveryCompte(benchmark::State& state) {
+    BenchGroup& bench = Group();
+    QLRCocoaApplication app;
+    app.Init();
+    app.OpenGroup(bench.GroupSpec(), false);
+    QLRUserPreferences& group = *app.GetUserPreferences()->GetGroupDocument();
+    for (auto _ : state)
+        WriteTransferFile(group, bench.Transfer());
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(bench.Transfer()));
+    app.CloseGroup();
+}
+BENCHMARK(BM_ExportXmdWithEveryCompte)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ImportXmdIntoANewGroup(benchmark::State& state) {
+    BenchGroup& bench = Group();
+    if (!std::filesystem::exists(bench.Transfer())) {
+        QLRCocoaApplication app;
+        app.Init();
+        app.OpenGroup(bench.GroupSpec(), false);
+        WriteTransferFile(*app.GetUserPreferences()->GetGroupDocument(), bench.Transfer());
+        app.CloseGroup();
+    }
+    QLRCocoaApplication app;
+    app.Init();
+    bool read = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        app.OpenGroup(bench::Spec(bench.Fresh("import") / "Neuf.soc"), true);
+        state.ResumeTiming();
+        read = app.GetUserPreferences()->GetGroupDocument()->ImportXmd(bench::Spec(bench.Transfer())) && read;
+        state.PauseTiming();
+        app.CloseGroup();
+        state.ResumeTiming();
+    }
+    if (!read)
+        state.SkipWithError("the transfer file was not read whole");
+}
+BENCHMARK(BM_ImportXmdIntoANewGroup)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The transfer file's bytes, and those of the group's and the accounts' files, read and written
+// again.
+void BM_ReadAndWriteTheSameBytes(benchmark::State& state) {
+    BenchGroup& bench = Group();
+    const std::filesystem::path copies = bench.Fresh("octets");
+    std::vector<std::filesystem::path> sources = {bench.Transfer()};
+    for (const auto& item : std::filesystem::directory_iterator(bench.Source()))
+        if (item.is_regular_file())
+            sources.push_back(item.path());
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (const std::filesystem::path& source : sources) {
+            if (!std::filesystem::exists(source))
+                continue;
+            const std::string content = ReadWhole(source);
+            std::ofstream(copies / source.filename(), std::ios::binary) << content;
+            bytes += content.size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_ReadAndWriteTheSameBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
