@@ -152,9 +152,7 @@ TEST_F(BackupTest, ALongGroupNameIsCutAndItsCopyKeepsTheExtension) {
     app.CloseGroup();
     const std::string forty = "SocieteDupontEtAssociesConseilsParis.soc";
     ASSERT_EQ(forty.size(), 40u);
-    fs::copy_file(Path("Societe.soc"), Path(forty));
-    fs::copy_file(Path("Societe.soc.rsrc"), Path(forty + ".rsrc"));
-    ASSERT_TRUE(app.OpenGroup(Spec(forty), false));
+    ASSERT_TRUE(app.OpenGroup(Spec(forty), true));
     QLRUserPreferences& other = *app.GetUserPreferences()->GetGroupDocument();
     SwitchOn(other, now - kDay);
     other.RunAutomaticBackup();
