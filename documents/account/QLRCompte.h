@@ -17,6 +17,7 @@
 #include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/foundation/core/CPLifeControler.h"
 #include "framework/foundation/io/CPFileSpec.h"
+#include "framework/storage/sets/CPAliasRef.h"
 #include "framework/storage/describe/CPFormulaProviders.h"
 #include "framework/storage/describe/CPModelObject.h"
 #include "framework/storage/describe/CPVariablesProvider.h"
@@ -38,6 +39,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CPDataStructure;
 class CPDialDialog;
@@ -50,6 +52,7 @@ struct QLROpenEvent;
 class CPResourceSet;
 class CPResourceStorage;
 class QLRCompteModuleLink;
+class QLRWebPageReceiver;
 class QLRCompteTotaux;
 class QLRUserPreferences;
 
@@ -732,8 +735,38 @@ public:
     // Carries out the events kept, in one batch of changes. An occurrence postponed postpones
     // the later ones of its automatic operation.
     virtual void ProcessOpenEvents(const CPArray_T<QLROpenEvent>& events);
-    // The securities' prices from their linked price document; with the securities' prices.
-    virtual bool UpdateTitresFromLinkedDocument() { return true; }
+    // ---- Prices of the securities ----
+    // The price document: one record per security in the set's order (name, code: the ISIN one
+    // when there is one, else the SICOVAM one, buy price, sell price), fields separated by TAB and
+    // records ended by CR, prices with the group's decimals and thousands separator. An existing
+    // file is replaced; false when a step fails (no message).
+    virtual bool WriteTitresPriceDocument(const CPFileSpec& file);
+    // Reads the prices back into the securities of that name (a code given must be one of the
+    // security's), each dated now. False, nothing read, when the first record has fewer than four
+    // fields; a price that is not a number ends the reading, the records before it kept. A
+    // record with fewer than four fields, or naming no security, is passed over. No message.
+    virtual bool ReadTitresPriceDocument(const CPFileSpec& file);
+    // The same over the document's bytes, from the stream's start.
+    bool ReadTitresPrices(CPStream& stream);
+    // The reference of that id in the account's link storage.
+    CPAliasRef GetLinkedFileRef(std::int16_t id);
+    // With `autoUpdate` set, the prices from the document the preferences link to (the user
+    // locates it when it moved): false, after the format warning, when it cannot be read. True
+    // when there is nothing to do or no file.
+    virtual bool UpdateTitresFromLinkedDocument(const QLRCompteTitresPrefs& prefs);
+    // The first security (by position) with that SICOVAM or ISIN code gets both prices and the
+    // date; false when none has it.
+    virtual bool SetTitrePricesByCode(ConstStringPtr code, CPDate date, double achat, double vente);
+    // The web price of the security (by record id) as its sell price, dated now. Its date is
+    // cleared first, so a failed or impossible lookup leaves none. False without a code (nothing
+    // asked) or when the lookup fails, its error text then in `error`.
+    virtual bool FetchTitreCours(std::int16_t id, std::string& error);
+    // Every security's web price, under a progress window; the failures of securities with a
+    // code are told at the end.
+    virtual void UpdateAllTitresCours();
+    // The lookup alone (the security is not changed): its page goes to the receiver, or the error
+    // text to `error`, each when given. False without a code.
+    virtual bool UpdateTitreCours(std::int16_t id, QLRWebPageReceiver* receiver, std::string* error);
 
     // ---- Transfer messages left for this account ----
     // One event of kind 1 per message of the 'VRMT' set, in the list's order.

@@ -147,7 +147,7 @@ void QLRCompte::ProcessOpenEvents(const CPArray_T<QLROpenEvent>& events) {
         switch (event.kind) {
         case QLROpenEvent::kTitres:
             if (event.removed == 0 && event.postponed == 0)
-                UpdateTitresFromLinkedDocument();
+                UpdateTitresFromLinkedDocument(mTitresPrefs);
             break;
         case QLROpenEvent::kVirement:
             ProcessVirementEvent(event);

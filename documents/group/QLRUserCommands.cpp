@@ -453,6 +453,11 @@ void QLRUserPreferences::BackupComptes(const CPFileSpec& folder, std::int32_t ma
             GetCompteFileSpec(position, file, 0))
             OpenCompteFile(file, false);
     }
+    CopyMarkedComptes(folder, marked, progress, false);
+}
+
+void QLRUserPreferences::CopyMarkedComptes(const CPFileSpec& folder, std::int32_t marked, CPDialDialog& progress,
+                                           bool ownNames) {
     for (std::int32_t n = 1; n <= marked; ++n) {
         progress.SetProgress(n * 100 / (marked + 1));
         std::int32_t position = 0;
@@ -462,14 +467,19 @@ void QLRUserPreferences::BackupComptes(const CPFileSpec& folder, std::int32_t ma
         CPFileSpec file;
         if (FindOpenCompte(position, compte, false)) {
             compte->GetFileSpec(file);
+            Str255 name;
+            QLRCompteServices& services = *compte;
+            const CPPString copyName = ownNames ? CPPString::Concat(services.GetName(name), CPPString::FromCString(".cpt"))
+                                                : CompteFileName(file);
             CPFileSpec target;
-            if (!FileInFolder(folder, CompteFileName(file), target))
+            if (!FileInFolder(folder, copyName, target))
                 throw CPException::FromCode(cp_error::kUnresolvedFile);
             compte->CopyToFile(target, nullptr, 0, 0);
         } else if (GetCompteFileSpec(position, file, 0) && FileSpecIsFile(file)) {
             // The entry's file is remembered per opening and may be gone since.
             QLRContainerServices* application = GetApplication();
-            if (application == nullptr || !application->CopyFileToFolder(file, folder, CompteFileName(file)))
+            const CPPString copyName = ownNames ? GetFileSpecName(file, true) : CompteFileName(file);
+            if (application == nullptr || !application->CopyFileToFolder(file, folder, copyName))
                 throw CPException::FromCode(cp_error::kUnresolvedFile);
         } else {
             Str255 name = {0};

@@ -120,5 +120,3 @@ void QLRUserPreferences::AddFormationContinue() {
     if (families != nullptr && families->ExistsNamed(kChargesSocialesFamily))
         families->MoveSubItem(id, families->GetIDByName(kChargesSocialesFamily));
 }
-
-void QLRUserPreferences::RunAutomaticBackup() {}

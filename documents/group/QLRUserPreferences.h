@@ -198,7 +198,12 @@ public:
     // address book, the payment modes sorted by name and the training-expense category, then the
     // automatic backup and the scale update.
     virtual void Open(bool isNew, bool isCopy, bool checkCurrencies, bool addToRecent, bool fifth);
-    // Run last by the opening; its body comes with the group's backups.
+    // Run last by the opening. When a backup is due and switched on, the group and its accounts
+    // marked for backups are copied into "<date> <group file>" under "Sauvegardes" in the home
+    // folder, and the next date moves on by the delay. Every outcome is told by an alert; no home
+    // or backups folder still moves the date, a day folder that cannot be made or already holds
+    // the day's copy leaves it, and so does a failure. The group's copy carries the backup
+    // switched off; the group's own record is switched on again whatever happens to the copy.
     virtual void RunAutomaticBackup();
     // The artist-author's contribution scales: with automatic update on and the maker's host
     // reached, its message shown and its scale file applied when newer than the last one; then
@@ -891,6 +896,15 @@ protected:
 private:
     bool ChooseDetailRecord(OSType from, std::int16_t titleList, std::int16_t titleIndex, std::int16_t& id);
     void BackupComptes(const CPFileSpec& folder, std::int32_t marked, CPDialDialog& progress);
+    // The marked accounts copied into the folder, the gauge moving by N + 1 equal shares: an open
+    // account writes a copy of itself, the container copies a closed one's file, and one whose
+    // file cannot be found is named (string list 351 entry 32) and passed over. With `ownNames`
+    // a closed account's copy keeps its file's name and an open one's is its name with ".cpt";
+    // otherwise each is its file's name with ".cpt" added when missing.
+    void CopyMarkedComptes(const CPFileSpec& folder, std::int32_t marked, CPDialDialog& progress, bool ownNames);
+    // The automatic backup's folders and copies; false when it stopped before copying anything,
+    // the next date then left as it is.
+    bool RunBackupCopies();
     // The account file's name for a backup, with ".cpt".
     static CPPString CompteFileName(const CPFileSpec& file);
     // A new account file of the name made by the container, listed by the group and shown; null

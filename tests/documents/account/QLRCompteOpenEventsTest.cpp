@@ -23,7 +23,7 @@ using testing_pstring::P;
 class FailingPricesCompte : public QLR3Compte {
 public:
     using QLR3Compte::QLR3Compte;
-    bool UpdateTitresFromLinkedDocument() override {
+    bool UpdateTitresFromLinkedDocument(const QLRCompteTitresPrefs&) override {
         if (fail)
             throw std::runtime_error("prices");
         return true;
