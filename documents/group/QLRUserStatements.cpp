@@ -13,7 +13,6 @@
 #include "model/records/GroupListRecords.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
