@@ -93,7 +93,7 @@ protected:
         group.GetAuteurActivitePrefs(prefs);
         prefs.regimeTva = regime;
         prefs.dispensePrecompte_N = exempt ? 1 : 0;
-        group.SetAuteurActivitePrefs(prefs);
+        group.SetAuteurActivitePrefs(prefs, false);
     }
 
     std::string Made(const std::string& relative) {
