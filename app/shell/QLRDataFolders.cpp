@@ -13,20 +13,6 @@
 
 namespace {
 
-struct KindFolder {
-    std::int16_t kind;
-    std::int16_t list;
-    std::int16_t index;
-};
-
-// The names are texts of string lists 361 and 602.
-constexpr KindFolder kKindFolders[] = {
-    {1, 361, 13},  {2, 361, 14},  {3, 602, 1},   {5, 361, 16},  {6, 361, 17},  {7, 361, 18},
-    {8, 361, 19},  {9, 361, 20},  {12, 361, 23}, {13, 361, 24}, {14, 361, 25}, {15, 602, 3},
-    {16, 602, 2},  {17, 602, 4},  {18, 602, 5},  {19, 602, 6},  {20, 602, 7},  {21, 602, 14},
-    {22, 602, 15}, {23, 602, 16}, {24, 602, 17},
-};
-
 constexpr std::int16_t kModelesList = 361;
 constexpr std::int16_t kModelesIndex = 4;
 
@@ -85,16 +71,6 @@ std::vector<CPFileSpec> FindDataKindFolders(std::int16_t kind) {
 }
 
 }  // namespace
-
-bool GetModelesKindFolderName(std::int16_t kind, StringPtr name) {
-    name[0] = 0;
-    for (const KindFolder& entry : kKindFolders)
-        if (entry.kind == kind) {
-            GetListString(entry.list, static_cast<std::uint32_t>(entry.index), name);
-            return true;
-        }
-    return false;
-}
 
 bool FindDataKindFolder(std::int16_t kind, CPFileSpec& folder) {
     const std::vector<CPFileSpec> folders = FindDataKindFolders(kind);

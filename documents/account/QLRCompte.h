@@ -414,6 +414,10 @@ public:
     }
     void GetRelevesPrefs(QLRCompteRelevesPrefs& prefs) const { prefs = mRelevesPrefs; }
     void SetRelevesPrefs(const QLRCompteRelevesPrefs& prefs) { mRelevesPrefs = prefs; }
+    // The group's PDF statements folder of this account's file, and "<name>.pdf" in it; false
+    // without a group.
+    bool GetPdfStatementsFolder(CPFileSpec& folder, bool create);
+    bool GetPdfStatementFileSpec(ConstStringPtr name, CPFileSpec& file);
 
     // Fixed records read and written when asked, not kept: a missing record leaves the caller's
     // record as it was (and answers false); a setter answers whether the record was stored. The

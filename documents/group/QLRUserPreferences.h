@@ -15,6 +15,7 @@
 #include "model/context/QLREditorServices.h"
 #include "model/context/QLRSmallNoteHandler.h"
 #include "model/context/QLRUserModuleLink.h"
+#include "documents/group/QLRUserStatements.h"
 #include "documents/group/QLRUserTitresSet.h"
 #include "documents/group/QLRUserTotaux.h"
 #include "framework/foundation/core/CPArray.h"
@@ -52,12 +53,14 @@ class CPFormattedStream;
 class CPImExStructure;
 class CPDialDialog;
 class CPStream;
+class CPPrintFormat;
 class CPXMLWriterNode;
 struct QLRSelectionMask;
 class CPResourceSet;
 class CPResourceStorage;
 class CPWindow;
 class QLRCompte;
+class QLRDocumentObject;
 
 // 'USER' messages of the group, and what their parameter points to.
 namespace qlr_user_message {
@@ -527,6 +530,93 @@ public:
     virtual bool ChooseCompte(ConstStringPtr title, std::int16_t& id);
     virtual bool ChooseCompteFile(CPFileSpec& file);
 
+    // ---- Statement files beside each account file: the folder "<account file's name cut to
+    // 21> (Relevés)" holds "Relevés Internet" (downloaded statements and the balance file) and
+    // "Relevés PDF". File-system errors of creating and writing files pass out as exceptions.
+    // The choosers list the entries' files that are found without asking (and, with the cards,
+    // after an open account's file, each payment mode with a statement of its own as
+    // "file (mode)"), the current account file's rows preselected, at the enumeration position.
+    bool ChooseStatementTarget(const CPFileSpec& current, bool withCards, QLRReleveInternetCompte& target);
+    // The list receives the chosen targets in row order.
+    bool ChooseStatementTargets(const CPFileSpec& current, bool withCards, CPArray_T<QLRReleveInternetCompte>& targets);
+    bool ChoosePdfStatementCompte(const CPFileSpec& current, CPFileSpec& compteFile);
+    // False when the account file's folder cannot be had, a folder is missing and `create` is
+    // not set, or making it fails.
+    bool GetInternetStatementsFolder(const CPFileSpec& compteFile, CPFileSpec& folder, bool create);
+    bool GetPdfStatementsFolder(const CPFileSpec& compteFile, CPFileSpec& folder, bool create);
+    // The downloaded file's name becomes "Relevé principal <N><extension>" with the first N not
+    // in the folder (made when missing), and `file` its place; the extension is the name's from
+    // its last "." (none for a "." first only). False when the folder cannot be had.
+    bool NewMainStatementFileSpec(const CPFileSpec& compteFile, StringPtr fileName, CPFileSpec& file);
+    // "Relevé carte <card name cut to 12><N><extension>"; false for an empty card name or when
+    // the folder does not exist (it is not made here).
+    bool NewCardStatementFileSpec(const CPFileSpec& compteFile, ConstStringPtr carteName, StringPtr fileName,
+                                  CPFileSpec& file);
+    // The folder's items named so (capitals and accents aside), by creation day. False when the
+    // folder does not exist.
+    bool ListMainStatements(const CPFileSpec& compteFile, CPArray_T<CPFileSpec>& files);
+    void ListCardStatements(const CPFileSpec& compteFile, ConstStringPtr carteName, CPArray_T<CPFileSpec>& files);
+    void DeleteStatementFiles(const CPArray_T<CPFileSpec>& files);
+    // "Solde.txt": the date in the short date format, then the amount with the group's decimals
+    // and thousands separator. False when the folder cannot be had.
+    bool WriteInternetBalance(const CPFileSpec& compteFile, CPDate date, double amount);
+    // False when the folder or the file is missing, or when a line does not read: the file then
+    // stays. Deleted after reading when asked.
+    bool ReadInternetBalance(const CPFileSpec& compteFile, CPDate& date, double& amount, bool deleteAfter);
+    // "<name>.pdf" (cut at 255) in the PDF statements folder, made when missing; false when the
+    // folder cannot be had.
+    bool GetPdfStatementFileSpec(const CPFileSpec& compteFile, ConstStringPtr name, CPFileSpec& file);
+    // The creation days: -1, 0 or 1.
+    static std::int32_t CompareStatementDates(const CPFileSpec& a, const CPFileSpec& b);
+
+    // ---- Documents beside the group file: "Documents" holds "Modèles" (a folder per template
+    // kind; invoices' by VAT regime), "Devis", "Bons de livraison", "Factures", "Relances" and
+    // "A Nouveaux", each made when missing. False when the group file's folder cannot be had or
+    // making a folder fails.
+    bool GetDocumentsFolder(CPFileSpec& folder);
+    bool GetModelesFolder(CPFileSpec& folder);
+    // A kind's folder made now takes the visible files of the application's data folder of that
+    // kind; one already there is given as it is. False for a kind without a folder.
+    bool GetModelesKindFolder(std::int16_t kind, CPFileSpec& folder);
+    // The kind's templates (visible files not named "_..."; folders named "*.pages"), sorted by
+    // name, in the list "Sélectionnez un modèle..."; the only one without asking when
+    // `takeOnlyOne`. The third argument changes nothing.
+    bool ChooseModele(std::int16_t kind, CPFileSpec& modele, bool unused, bool takeOnlyOne);
+    // Cached for the group's life once found.
+    bool GetDevisFolder(CPFileSpec& folder);
+    bool GetBonsLivraisonFolder(CPFileSpec& folder);
+    bool GetFacturesFolder(CPFileSpec& folder);
+    bool GetRelancesFolder(CPFileSpec& folder);
+    bool GetANouveauxFolder(CPFileSpec& folder);
+    // "AN YYYY-MM-DD.txt" in "A Nouveaux"; false when the folder cannot be had.
+    bool GetANouveauxFileSpec(CPDate date, CPFileSpec& file);
+    // The document of a number in the folder: "<base>", "<base>.doc", ".xls", ".pdf", then a walk
+    // of the folder for another extension or a visible file (or document folder) whose name
+    // begins with the base. `type` (when given) receives 'W8BN', 'XLS8' or 'PDF ' for those
+    // three extensions, else 0.
+    static bool FindDocumentFile(const CPFileSpec& folder, ConstStringPtr base, CPFileSpec& file,
+                                 OSType* type = nullptr);
+    // False when the old base has no document or the new one has; the file keeps what followed
+    // the old base. Renaming failures pass out as exceptions.
+    static bool RenameDocumentFile(const CPFileSpec& folder, ConstStringPtr oldBase, ConstStringPtr newBase,
+                                   CPFileSpec& file);
+    // False when there is no document; a document folder goes whole.
+    static bool DeleteDocumentFile(const CPFileSpec& folder, ConstStringPtr base);
+    bool FindDevisDocument(ConstStringPtr number, CPFileSpec& file);
+    bool FindBonLivraisonDocument(ConstStringPtr number, CPFileSpec& file);
+    bool FindFactureDocument(ConstStringPtr number, CPFileSpec& file);
+    // The number's document opened with its application: with the option key held and the
+    // user's agreement, the former one goes first; a missing one is made when `create` is set,
+    // from a template chosen (a text template through the document maker, as a PDF, after the
+    // page-layout panel on `pageSettings`; others through `document`). The second argument
+    // changes nothing.
+    bool OpenDevisDocument(ConstStringPtr number, std::int32_t unused, bool create, CPPrintFormat* pageSettings,
+                           QLRDocumentObject& document);
+    bool OpenBonLivraisonDocument(ConstStringPtr number, std::int32_t unused, bool create,
+                                  CPPrintFormat* pageSettings, QLRDocumentObject& document);
+    bool OpenFactureDocument(ConstStringPtr number, std::int32_t unused, bool create, CPPrintFormat* pageSettings,
+                             QLRDocumentObject& document);
+
     // Which group module kinds take an entry: by one of its flags (kind 0: all seven of solde
     // to pro). Setting a kind without a flag of its own answers false; setting a flag to its
     // value too; a change is written and sent ('USER' 9 with QLRUserModuleFlagMessage).
@@ -919,6 +1009,20 @@ private:
     bool IsUsedInGroup(const GroupList& list, std::int16_t id, StringPtr documentName);
     void RenameGroupItem(const GroupList& list, std::int16_t id, ConstStringPtr newName);
     void DeleteInComptes(const GroupList& list, std::int16_t id);
+    // The enumeration dialog's kept position, packed as the choosers take it (horizontal high).
+    std::uint32_t TakeEnumDialogPosition();
+    void KeepEnumDialogPosition(std::uint32_t position);
+    bool ChooseOneStatementTarget(ConstStringPtr title, const CPFileSpec& current, bool withCards,
+                                  QLRReleveInternetCompte& target);
+    // The statement chooser's rows and targets.
+    void CollectStatementTargets(const CPFileSpec& current, bool withCards, CPArray_T<QLRReleveInternetCompte>& targets,
+                                 CPArray_T<std::int16_t>& preselected);
+    bool GetStatementsSubFolder(const CPFileSpec& compteFile, std::int16_t subFolder, CPFileSpec& folder, bool create);
+    // The cached document folder of string list 602's entry.
+    bool GetDocumentFolder(std::size_t slot, CPFileSpec& folder);
+    bool FindNumberDocument(std::size_t slot, ConstStringPtr number, CPFileSpec& file);
+    bool OpenNumberDocument(std::size_t slot, ConstStringPtr number, bool create, CPPrintFormat* pageSettings,
+                            QLRDocumentObject& document);
     // Each invoice, changed by `change`, saved when it answers true.
     template <typename Change>
     void ChangeEachFacture(Change change);

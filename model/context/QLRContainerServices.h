@@ -111,3 +111,11 @@ public:
     // Shows one of the main window's displays; nothing until the main windows exist.
     virtual void ShowDisplay(std::int16_t display);
 };
+
+// The folder name of a template kind, the same in the application's data and in a group's
+// templates: 1 "Devises", 2 "Catégories", 3 "Familles", 5 "Modes", 6 "Opérations automatiques",
+// 7 "Opérations prédéfinies", 8 "Remises", 9 "Comptes", 12 "Courriers", 13 "Documents",
+// 14 "RIBs", 15 "Taux de TVA", 16 "Tiers", 17 "Articles", 18 "Devis", 19 "Bons de livraison",
+// 20 "Factures", 21 "Relances", 22 "Emails de règlement", 23 "Emails d'envoi de documents",
+// 24 "Emails tiers". False (and an empty name) for any other.
+bool GetModelesKindFolderName(std::int16_t kind, StringPtr name);

@@ -1,5 +1,7 @@
 #include "model/context/QLRDocumentMakerServices.h"
 
+#include "framework/graphics/CPPrinting.h"
+
 namespace {
 QLRDocumentMakerServices gNothing;
 QLRDocumentMakerServices* gServices = nullptr;
@@ -11,6 +13,15 @@ bool QLRDocumentMakerServices::FillDocumentTemplate(const CPFileSpec&, const CPF
 }
 
 void QLRDocumentMakerServices::RunPageSetupFor(QLRUserPreferences*, std::int16_t) {}
+
+bool QLRDocumentMakerServices::RunPageLayout(CPPrintFormat& settings) {
+    return settings.DoPageSetup();
+}
+
+bool QLRDocumentMakerServices::MakeTextDocument(const CPFileSpec&, const CPFileSpec&, CPCommandHandler*,
+                                                CPPrintFormat*, QLRDocumentObject&, const CPFileSpec&) {
+    return false;
+}
 
 QLRDocumentMakerServices& GetDocumentMakerServices() {
     return gServices != nullptr ? *gServices : gNothing;
