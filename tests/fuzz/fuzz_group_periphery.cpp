@@ -3,6 +3,8 @@
 // never crash. Each reader is one entry of the table below.
 
 #include "documents/account/QLR3Compte.h"
+#include "documents/group/QLRStatementBalance.h"
+#include "documents/group/QLRUserBaremes.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/storage/sets/CPResourceSet.h"
@@ -58,9 +60,23 @@ void ReadPriceDocument(const std::uint8_t* data, std::size_t size) {
     compte->ReadTitresPrices(stream);
 }
 
+// The balance file of a downloaded statement.
+void ReadBalanceFile(const std::uint8_t* data, std::size_t size) {
+    CPDate date = 0;
+    double amount = 0;
+    ReadInternetBalanceText(data, size, date, amount);
+}
+
+// The maker's answer to a scale-update request.
+void ReadScaleAnswer(const std::uint8_t* data, std::size_t size) {
+    ReadBaremeAnswer(data, size);
+}
+
 using Reader = void (*)(const std::uint8_t* data, std::size_t size);
 constexpr Reader kReaders[] = {
     &ReadPriceDocument,
+    &ReadBalanceFile,
+    &ReadScaleAnswer,
 };
 
 }  // namespace
