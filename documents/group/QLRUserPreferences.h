@@ -842,6 +842,8 @@ public:
     virtual bool CreateCompteFromText(const CPFileSpec& text);
     // The name with ".cpt" added unless it ends so already (case ignored).
     static CPPString CompteFileNameOf(ConstStringPtr name);
+    // Tells the user that no account can be made under that file name: a file has it already.
+    static void WarnCompteFileExists(ConstStringPtr fileName);
     // The location of a new account file of that name (CompteFileNameOf) beside the group file;
     // false, the user told, when a file is there already.
     bool GetNewCompteFileSpec(ConstStringPtr name, CPFileSpec& file);

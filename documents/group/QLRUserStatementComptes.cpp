@@ -51,15 +51,19 @@ CPPString QLRUserPreferences::CompteFileNameOf(ConstStringPtr name) {
     return CPPString::Concat(name, extension);
 }
 
+void QLRUserPreferences::WarnCompteFileExists(ConstStringPtr fileName) {
+    CPPString message = CPPString::FromCString(kFileExists);
+    ReplaceParam(message, 1, fileName);
+    ShowWarningAlert(message);
+}
+
 bool QLRUserPreferences::GetNewCompteFileSpec(ConstStringPtr name, CPFileSpec& file) {
     const CPPString fileName = CompteFileNameOf(name);
     GetFileSpec(file);
     if (!SetFileSpecName(file, fileName))
         return false;
     if (FileSpecIsFile(file)) {
-        CPPString message = CPPString::FromCString(kFileExists);
-        ReplaceParam(message, 1, fileName);
-        ShowWarningAlert(message);
+        WarnCompteFileExists(fileName);
         return false;
     }
     return true;

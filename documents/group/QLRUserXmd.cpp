@@ -38,7 +38,6 @@ constexpr std::int16_t kPasswordPrompt = 1;
 // "Le contenu ou la version de ce fichier ne correspondent pas à ce qui est attendu."
 constexpr std::int16_t kTexts = 430;
 constexpr std::int16_t kWrongContent = 49;
-const char kCompteExists[] = "Cr\x8E" "ation du compte impossible, un fichier avec le nom ^1 existe d\x8Ej\x88.";
 
 // The main window's displays shown after the import and after each account.
 constexpr std::int16_t kGroupDisplay = 1;
@@ -748,9 +747,7 @@ bool ReadComptes(QLRUserPreferences& group, CPStream& stream, std::int16_t chars
         // another account's file or entry.
         if (name.Length() == 0 || MakeFileSpecInFolder(folder, name, file) || FolderSpecExists(file) ||
             entries->Exists(id)) {
-            CPPString warning = CPPString::FromCString(kCompteExists);
-            ReplaceParam(warning, 1, name);
-            ShowWarningAlert(warning);
+            QLRUserPreferences::WarnCompteFileExists(name);
             return false;
         }
         QLRContainerCompte* made = nullptr;
