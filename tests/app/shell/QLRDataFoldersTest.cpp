@@ -246,8 +246,8 @@ TEST_F(SampleGroupsCopyTest, TheGroupsTheUserLacksAreCopiedWholeTheUsersOwnNever
     ASSERT_TRUE(CopySampleGroupsIfMissing());
     const std::vector<std::string> first = {"Atelier/", "Atelier/Atelier.soc=atelier",
                                             "Esp\xC3\xA8" "ces/", "Esp\xC3\xA8" "ces/Caisse.cpt=caisse",
-                                            "Famille/", "Famille/Famille.soc=groupe",
-                                            "Famille/Famille.soc.rsrc=map", "Famille/Livret.cpt=livret"};
+                                            "Famille/", "Famille/Famille.soc.rsrc=map",
+                                            "Famille/Famille.soc=groupe", "Famille/Livret.cpt=livret"};
     EXPECT_EQ(UsersSamples(), first);
 
     // The user's changes stay; a group the user removed comes back; a file of a group's name is
