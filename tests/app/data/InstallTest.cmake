@@ -5,6 +5,7 @@
 # Called with -DBUILD=<build folder> -DPREFIX=<scratch prefix> -DSTAGED=<the build's data folder>
 # -DPROGRAM=<1 when the program target exists>.
 
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}"
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -41,7 +42,8 @@ foreach(file IN ITEMS
     endif()
   endif()
 endforeach()
-file(GLOB_RECURSE hidden LIST_DIRECTORIES true "${data}/.*" "${data}/*/.*")
+file(GLOB_RECURSE hidden LIST_DIRECTORIES true "${data}/*")
+list(FILTER hidden INCLUDE REGEX "/\\.[^/]*$")
 if(hidden)
   string(APPEND faults "\n  hidden items installed: ${hidden}")
 endif()
