@@ -110,7 +110,7 @@ constexpr Item kEvents[] = {
 };
 
 // The operation: its rows from the document number down to the buttons, then the right-hand
-// panel (59 to 64), which the dialog cuts off. "Affectation" stands beside "Mois", "Affaire"
+// column (59 to 64), which the dialog cuts off by the widths of 59 and 60. "Affectation" stands beside "Mois", "Affaire"
 // beside "Tiers"; every field before a user item at its right end becomes one combo box.
 constexpr Item kOperation[] = {
     {6, kItemTypeStaticText, 10, 12, 46, 16, "Pièce"},
@@ -171,12 +171,12 @@ constexpr Item kOperation[] = {
     {3, kItemTypeButton, 192, 282, 110, 20, "Sous-opération"},
     {2, kItemTypeButton, 310, 282, 80, 20, "Annuler"},
     {1, kItemTypeDefaultButton, 400, 282, 80, 20, "OK"},
-    {59, kItemTypeUserItem, 490, 12, 154, 240},
-    {60, kItemTypeUserItem, 644, 12, 154, 240},
-    {61, kItemTypeUserItem, 490, 258, 154, 20},
-    {62, kItemTypeUserItem, 644, 258, 154, 20},
-    {63, kItemTypeUserItem, 490, 282, 154, 20},
-    {64, kItemTypeUserItem, 644, 282, 154, 20},
+    {59, kItemTypeUserItem, 640, 12, 150, 120},
+    {60, kItemTypeUserItem, 640, 136, 150, 120},
+    {61, kItemTypeUserItem, 640, 260, 150, 10},
+    {62, kItemTypeUserItem, 640, 272, 150, 10},
+    {63, kItemTypeUserItem, 640, 284, 150, 10},
+    {64, kItemTypeUserItem, 640, 296, 150, 10},
 };
 
 // The split line: label, type and amount, VAT, then the lists ("Affectation" beside "Mois",

@@ -7,6 +7,8 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/graphics/CPGraphicEnv.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr std::int32_t kDialogID = 1200;
@@ -17,9 +19,10 @@ constexpr std::int16_t kPostpone = 4;
 constexpr std::int16_t kRemove = 5;
 constexpr std::int16_t kActivate = 6;
 
-// String list 375: the events' texts (by action from 51), the prices' update and the states.
+// String list 375: the events' texts by action (their order in the list is not the actions'), the
+// prices' update and the states.
 constexpr std::int16_t kTexts = 375;
-constexpr std::int16_t kFirstActionText = 51;
+constexpr std::int16_t kActionTexts[] = {51, 52, 53, 54, 55, 57, 56};
 constexpr std::int16_t kTitresText = 75;
 constexpr std::int16_t kActive = 59;
 constexpr std::int16_t kPostponed = 60;
@@ -133,8 +136,9 @@ QLROpenEventsListItem::QLROpenEventsListItem(CPDialog* dialog, std::int16_t inde
 }
 
 void QLROpenEventsListItem::GetEventText(const QLROpenEvent& event, StringPtr text) {
-    const std::int16_t entry =
-        event.kind == QLROpenEvent::kTitres ? kTitresText : static_cast<std::int16_t>(kFirstActionText + event.action);
+    std::int16_t entry = kTitresText;
+    if (event.kind != QLROpenEvent::kTitres)
+        entry = event.action < std::size(kActionTexts) ? kActionTexts[event.action] : kActionTexts[0];
     CPPString description = CPPString::FromStringList(kTexts, entry);
     ReplaceParam(description, 1, event.label);
     description.CopyTo(text);

@@ -23,10 +23,11 @@ using namespace testing_editing;
 std::function<void(platform::DialogPort&)> Picture(const std::string& name, int lastIndex) {
     return [name, lastIndex](platform::DialogPort& panel) {
         testing_views::ProcessEvents();
-        const platform::ViewRect content = panel.DialogView()->GetFrame();
+        const platform::ViewRect content = panel.DialogPanel()->GetFrame();
         for (int index = 1; index <= lastIndex; ++index) {
             platform::CocoaDialogItem* item = panel.GetDialogItemAtIndex(static_cast<std::int16_t>(index));
-            if (item == nullptr || item->GetView()->IsHidden() || item->GetView()->GetSuperview() != panel.DialogView())
+            if (item == nullptr || item->GetView() == nullptr || item->GetView()->IsHidden() ||
+                item->GetView()->GetSuperview() != panel.DialogView())
                 continue;
             const platform::ViewRect frame = item->GetView()->GetFrame();
             EXPECT_LE(frame.x + frame.width, content.width) << name << " item " << index;
@@ -51,7 +52,7 @@ TEST_F(OperationDialogTest, PicturesOfTheOperationDialog) {
     operation.categorie = static_cast<std::uint16_t>(categorie);
     bool panelOutside = false;
     prompts.Look(Picture("operation-1201-new", 58)).Look([&](platform::DialogPort& panel) {
-        const platform::ViewRect content = panel.DialogView()->GetFrame();
+        const platform::ViewRect content = panel.DialogPanel()->GetFrame();
         panelOutside = panel.GetDialogItemAtIndex(59)->GetView()->GetFrame().x >= content.width;
     });
     prompts.PressEscape();
@@ -93,13 +94,10 @@ TEST_F(EditingTest, PictureOfTheSplitLineDialog) {
 }
 
 TEST_F(EditingTest, PictureOfTheEventsDialog) {
+    // The planned, committed and reconciled colours.
     const RGBColor colors[] = {{0x7FFF, 0x7FFF, 0x7FFF}, {0x0000, 0x0000, 0xCCCC}, {0x0000, 0x8888, 0x0000}};
-    for (std::int16_t i = 0; i < 3; ++i) {
-        UserColorItem color;
-        color.color = colors[i];
-        CPPString name = P("Statut");
-        group.colors.Add(static_cast<std::int16_t>(3 + i), name, &color, sizeof color);
-    }
+    for (std::size_t i = 0; i < 3; ++i)
+        group.ProPrefs().colors[3 + i].color = colors[i];
     CPArray_T<QLROpenEvent> events;
     const struct {
         std::int16_t kind;

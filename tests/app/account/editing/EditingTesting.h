@@ -11,7 +11,7 @@
 #include "platform/system/SystemInfo.h"
 #include "platform/views/DialogPort.h"
 #include "tests/documents/account/AccountTesting.h"
-#include "framework/foundation/text/CharacterSets.h"
+#include "platform/text/TextServices.h"
 #include "tests/testing/PStringTesting.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +32,12 @@ inline CPDate Day(std::uint32_t day, std::uint32_t month, std::uint32_t year = 2
 
 // A Mac Roman text in UTF-8, and back.
 inline std::string Utf8(ConstStringPtr text) {
-    CPPString copy = CPPString::FromPString(text);
-    MacRomanToUTF8PString(copy);
-    return Bytes(copy);
+    return platform::PStringToUtf8(text);
 }
 
 inline CPPString MacRoman(const std::string& utf8) {
-    CPPString text = P(utf8);
-    UTF8ToMacRomanPString(text);
+    CPPString text;
+    platform::Utf8ToPString(utf8.data(), utf8.size(), text);
     return text;
 }
 

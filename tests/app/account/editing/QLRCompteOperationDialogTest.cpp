@@ -55,18 +55,20 @@ TEST_F(OperationDialogTest, AnEmptyAmountKeepsOkDisabledUntilTheOperationIsNull)
     EXPECT_EQ(operation.fictive, 1);
 }
 
-TEST_F(OperationDialogTest, ASecurityOperationIsConfirmedWhateverItsAmount) {
+TEST_F(OperationDialogTest, ASecurityOperationAsksItsSecurityAndQuantityAndTakesAnyAmount) {
     Titre titre;
     titre.coursAchat = 12.5;
     const std::int16_t alpha = Add(compte->GetTitresSet(), "Alpha", titre);
     auto dialog = MakeDialog();
     Operation operation = NewOperation();
     operation.isATitre = 1;
-    operation.titre = static_cast<std::uint16_t>(alpha);
-    operation.quantity = 10.0;
     operation.tva = static_cast<std::uint16_t>(tva20);
     std::string amount;
     bool ok = false;
+    prompts.ExpectRecordChoice(std::nullopt, alpha)
+        .ExpectText("Quantité (achat>0, vente<0, dividendes=0) ?", "abc")
+        .ExpectAlert("Quantité incorrecte !")
+        .ExpectText("Quantité (achat>0, vente<0, dividendes=0) ?", "10");
     Read(kAmount, amount);
     Enter(kAmount, "0");
     prompts.Look([&](platform::DialogPort& panel) { ok = IsEnabled(panel, kOk); }).Click(kOk);
@@ -84,6 +86,15 @@ TEST_F(OperationDialogTest, ASecurityOperationIsConfirmedWhateverItsAmount) {
     EXPECT_EQ(Utf8(title), "Achat de 10 Alpha");
 }
 
+TEST_F(OperationDialogTest, CancellingTheSecuritysChoiceCancelsTheRun) {
+    Add(compte->GetTitresSet(), "Alpha", Titre());
+    auto dialog = MakeDialog();
+    Operation operation = NewOperation();
+    operation.isATitre = 1;
+    prompts.ExpectRecordChoice(std::nullopt, std::nullopt);
+    EXPECT_FALSE(Run(*dialog, operation).accepted);
+}
+
 TEST_F(OperationDialogTest, NewOperationsOfCashAccountsStartReconciled) {
     // Type 5: reconciled at its own date, the amount still typed.
     compte->SetType(5);
@@ -98,7 +109,7 @@ TEST_F(OperationDialogTest, NewOperationsOfCashAccountsStartReconciled) {
         prompts.Look([&](platform::DialogPort& panel) { typed = IsShown(panel, kAmount); }).PressEscape();
         EXPECT_FALSE(Run(*dialog, operation).accepted);
         EXPECT_EQ(status, "poinTé");
-        EXPECT_EQ(pointe, "15/05/2024");
+        EXPECT_EQ(pointe, "15/05/24");
         EXPECT_EQ(operation.datePointe, operation.date);
         EXPECT_TRUE(typed);
     }
@@ -227,14 +238,15 @@ TEST_F(OperationDialogTest, PreviousAndNextConfirmAndTellTheWay) {
 }
 
 TEST_F(OperationDialogTest, APredefinedOperationWithSplitLinesEndsTheDialogOnOui) {
-    SousOpPredefinie line;
-    const std::int16_t lineID = Add(compte->GetSsOpPredsSet(), "Part", line);
-    CPArray_T<std::int16_t> lines;
-    lines.AddItem(lineID);
-    compte->PutPredSplits(7, P("Assurance"), lines);
-    OpPredefinie predefined(7);
+    OpPredefinie predefined;
     P("Assurance").CopyTo(predefined.libelle);
     const std::int16_t predID = Add(compte->GetOpPredsSet(), "Assurance", predefined);
+    // The set gives the operation a list of split lines of its own.
+    compte->GetOpPredsSet()->Get(predID, &predefined, sizeof predefined);
+    SousOpPredefinie line;
+    CPArray_T<std::int16_t> lines;
+    lines.AddItem(Add(compte->GetSsOpPredsSet(), "Part", line));
+    compte->PutPredSplits(static_cast<std::int16_t>(predefined.sousOpsID), P("Assurance"), lines);
 
     auto dialog = MakeDialog();
     Operation operation = NewOperation();
@@ -266,19 +278,18 @@ TEST_F(OperationDialogTest, AFaultyFormulaKeepsTheDialogWithTheFaultSelected) {
     Operation operation = NewOperation();
     std::int32_t start = -1;
     std::int32_t end = -1;
-    Enter(kAmount, "2*(");
+    Enter(kAmount, "2#3");
+    // Told once when the amount is left, once when it is confirmed.
     prompts.Click(kOk)
-        .ExpectAlert(std::nullopt)
+        .ExpectAlert("Erreur : 3, Erreur de formule\u00a0!")
+        .ExpectAlert("Erreur : 3, Erreur de formule\u00a0!")
         .Look([&](platform::DialogPort& panel) {
             panel.GetDialogItemAtIndex(kAmount)->GetTextSelection(start, end);
         })
         .PressEscape();
     EXPECT_FALSE(Run(*dialog, operation).accepted);
-    ASSERT_FALSE(prompts.Shown().empty());
-    const std::string alert = prompts.Shown().back().message;
-    EXPECT_EQ(alert.rfind("Erreur : ", 0), 0u) << alert;
-    EXPECT_NE(alert.find("Erreur de formule"), std::string::npos) << alert;
-    EXPECT_LT(start, end) << "the faulty part is selected";
+    EXPECT_EQ(start, 1) << "the faulty character is selected";
+    EXPECT_EQ(end, 2);
 }
 
 TEST_F(OperationDialogTest, TheVATRowStaysHiddenAfterASecurityOperation) {

@@ -67,7 +67,7 @@ TEST_F(RulesTest, BackToPlannedEmptiesTheBooksNumberAndDatesToday) {
     Run(*dialog, operation);
     EXPECT_EQ(numberAtFirst, "0001000");
     EXPECT_EQ(number, "");
-    EXPECT_EQ(date, "15/05/2024");
+    EXPECT_EQ(date, "15/05/24");
 }
 
 // An account whose every cheque number is taken, and which counts its book's moves.

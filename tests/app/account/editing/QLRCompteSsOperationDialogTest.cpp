@@ -172,7 +172,7 @@ TEST_F(SplitDialogTest, ThreeRunsKeepOneHeight) {
 TEST_F(SplitDialogTest, FormulaFaultsAreToldOneWayOnLeavingAndAnotherOnOk) {
     auto dialog = MakeDialog();
     SousOperation split = NewLine();
-    Enter(kAmount, "2*(");
+    Enter(kAmount, "2#3");
     prompts.ChooseEntry(kType, 1)
         .ExpectAlert(std::nullopt)
         .Click(kOk)

@@ -51,7 +51,7 @@ protected:
 TEST_F(CompletionTest, ThreeCharactersProposeTheLabelsThatBeginWithThemWhateverTheirCase) {
     StoreLabel("Loyer", Day(1, 2));
     StoreLabel("loyer", Day(1, 3));
-    StoreLabel("Lôyer", Day(1, 4));
+    StoreLabel("L\x99yer", Day(1, 4));
     StoreLabel("Le loyer", Day(1, 5));
     const struct {
         std::string typed;

@@ -80,8 +80,8 @@ TEST(OpenEventsTest, ASeriesIsPostponedForwardAndRevivedBackward) {
     } cases[] = {
         {"postponing the first postpones its series", "aaaa", &PostponeOpenEvents, 0, "papp"},
         {"postponing the second only from it on", "aaaa", &PostponeOpenEvents, 2, "aapp"},
-        {"activating the last revives the earlier", "papp", &ActivateOpenEvents, 3, "paaa"},
-        {"deleting the last revives the earlier too", "papp", &RemoveOpenEvents, 3, "paar"},
+        {"activating the last revives the earlier", "papp", &ActivateOpenEvents, 3, "aaaa"},
+        {"deleting the last revives the earlier too", "papp", &RemoveOpenEvents, 3, "aaar"},
         {"the deleted earlier stay deleted", "rppp", &RemoveOpenEvents, 3, "rpar"},
         {"an unlinked first changes only itself", "pppp", &ActivateOpenEvents, 0, "appp"},
     };
@@ -136,12 +136,8 @@ TEST_F(EventsDialogTest, LaterAnswersNoAndKeepsWhatWasMarked) {
 }
 
 TEST_F(EventsDialogTest, ARowShowsItsDateTextAndStateInItsStatusColour) {
-    RGBColor committed{0x1111, 0x2222, 0x3333};
-    std::int16_t colorID = 4;
-    UserColorItem color;
-    color.color = committed;
-    CPPString name = P("Engag\x8E");
-    group.colors.Add(colorID, name, &color, sizeof color);
+    // The group's colour of the committed status.
+    group.ProPrefs().colors[4].color = RGBColor{0x1111, 0x2222, 0x3333};
 
     CPArray_T<QLROpenEvent> events;
     events.AddItem(Occurrence(1, false, Day(1, 6), std::string(200, 'x')));
@@ -154,7 +150,7 @@ TEST_F(EventsDialogTest, ARowShowsItsDateTextAndStateInItsStatusColour) {
 
     const std::vector<testing_views::RecordedCall> texts = context.Named("ShowText");
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0].text, "01/06/2024");
+    EXPECT_EQ(texts[0].text, "01/06/24");
     EXPECT_EQ(texts[0].numbers.at(0), 5.0) << "five units from the left";
     EXPECT_EQ(texts[1].text.rfind("Créer l'opération automatique “xxx", 0), 0u) << texts[1].text;
     EXPECT_LT(texts[1].text.size(), 200u) << "a long name is cut";

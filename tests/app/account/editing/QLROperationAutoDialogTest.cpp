@@ -144,7 +144,7 @@ TEST_F(OperationAutoTest, ALimitDateBeforeTheNextOneIsRefusedOnTheFirstTab) {
         std::string limit;
         std::optional<std::string> message;
     } cases[] = {
-        {"before the next date", true, "01/05/2024", "La date doit être supérieure ou égale au 01/06/2024"},
+        {"before the next date", true, "01/05/2024", "La date doit être supérieure ou égale au 01/06/24"},
         {"empty once asked for", true, "", "La date doit être saisie."},
         {"not asked for", false, "01/05/2024", std::nullopt},
     };

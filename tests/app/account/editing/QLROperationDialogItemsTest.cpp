@@ -169,8 +169,10 @@ TEST_F(OperationDialogTest, TheDicoPutsAWordOrAVariableAtTheCaret) {
     std::string variableRow;
     std::string withWord;
     std::string withVariable;
-    const auto caretAtEnd = [](const std::string& text) {
-        return [text](platform::DialogPort& panel) {
+    // The label gets the text's end and the caret goes after it.
+    const auto caretAtEnd = [](const std::string& more) {
+        return [more](platform::DialogPort& panel) {
+            const std::string text = ItemText(panel, kLabel) + more;
             SetItemText(panel, kLabel, text);
             const auto length = static_cast<std::int32_t>(MacRoman(text).Length());
             panel.GetDialogItemAtIndex(kLabel)->SetTextSelection(length, length);
@@ -182,7 +184,7 @@ TEST_F(OperationDialogTest, TheDicoPutsAWordOrAVariableAtTheCaret) {
         .SelectRow(kChooserList, 0)
         .Click(kChooserOk);
     Read(kLabel, withWord);
-    prompts.Look(caretAtEnd(withWord + " "))
+    prompts.Look(caretAtEnd(" "))
         .Click(kDico)
         .ExpectDialog(908)
         .Look([&](platform::DialogPort& panel) { variableRow = ListRows(panel).at(2); })
