@@ -64,6 +64,8 @@ TEST_F(OperationDialogTest, PicturesOfTheOperationDialog) {
     purchase.isATitre = 1;
     purchase.titre = static_cast<std::uint16_t>(alpha);
     purchase.quantity = 25.0;
+    purchase.montant = 1030.0;
+    P("Achat de 25 Alpha Industries").CopyTo(purchase.libelle);
     prompts.Look(Picture("operation-1201-security", 58)).PressEscape();
     Run(*securities, purchase);
 }
