@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 using namespace testing_editing;
 
 constexpr int kOk = 1;
+constexpr int kNoPiece = 7;
+constexpr int kLabel = 9;
 constexpr int kDate = 12;
 constexpr int kAmount = 16;
 constexpr int kFictive = 18;
@@ -192,6 +196,45 @@ TEST_F(RulesTest, ANullOperationAmountIsZeroAsTheGroupWritesIt) {
     prompts.PressEscape();
     Run(*dialog, operation);
     EXPECT_EQ(amount, "0,00");
+}
+
+TEST_F(RulesTest, TheDocumentNumberIsProposedOnLeavingAndUsedOnOk) {
+    QLRUserAchatsPrefs before;
+    group.GetAchatsPrefs(before);
+    auto dialog = MakeDialog();
+    Operation operation = NewOperation();
+    std::string proposed;
+    Enter(kNoPiece, "a");
+    Enter(kAmount, "5");
+    Read(kNoPiece, proposed);
+    prompts.Click(kOk);
+    ASSERT_TRUE(Run(*dialog, operation).accepted);
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "A2405%04u", static_cast<unsigned>(before.next1));
+    EXPECT_EQ(proposed, expected) << "the purchase series' next number for May 2024";
+    EXPECT_EQ(Bytes(operation.noPiece), expected);
+    QLRUserAchatsPrefs after;
+    group.GetAchatsPrefs(after);
+    EXPECT_EQ(after.next1, before.next1 + 1) << "the number was used";
+}
+
+TEST_F(RulesTest, WithoutDocumentNumbersTheLabelTakesTheirPlace) {
+    compte->SetNoPiece(false);
+    auto dialog = MakeDialog();
+    Operation operation = NewOperation();
+    bool numberShown = true;
+    platform::ViewRect title{};
+    platform::ViewRect label{};
+    prompts.Look([&](platform::DialogPort& panel) {
+        numberShown = IsShown(panel, kNoPiece) || IsShown(panel, kNoPiece - 1);
+        title = panel.GetDialogItemAtIndex(kLabel - 1)->GetView()->GetFrame();
+        label = panel.GetDialogItemAtIndex(kLabel)->GetView()->GetFrame();
+    });
+    prompts.PressEscape();
+    Run(*dialog, operation);
+    EXPECT_FALSE(numberShown);
+    EXPECT_EQ(title.x, 11) << "where the number's title stood";
+    EXPECT_EQ(label.x + label.width, 468) << "the label keeps its right edge";
 }
 
 }  // namespace
