@@ -278,6 +278,40 @@ bool GetParentFolderSpec(const CPFileSpec& spec, CPFileSpec& folder) {
     return SpecFromPath(ParentPath(FileSpecToPath(spec)), folder) && FolderSpecExists(folder);
 }
 
+bool FileNameFromOutsideName(ConstStringPtr name, StringPtr fileName) {
+    std::string made;
+    for (int i = 1; i <= name[0]; ++i) {
+        if (name[i] == '/')
+            made += '-';
+        else if (name[i] != 0)
+            made += static_cast<char>(name[i]);
+    }
+    if (made == "." || made == "..")
+        made.clear();
+    fileName[0] = static_cast<unsigned char>(made.size());
+    std::memcpy(fileName + 1, made.data(), made.size());
+    return !made.empty();
+}
+
+bool FileSpecIsInFolder(const CPFileSpec& item, const CPFileSpec& folder) {
+    const std::filesystem::path inner = std::filesystem::path(FileSpecToPath(item)).lexically_normal();
+    const std::filesystem::path outer = std::filesystem::path(FileSpecToPath(folder)).lexically_normal();
+    if (inner.empty() || outer.empty())
+        return false;
+    const std::filesystem::path relative = inner.lexically_relative(outer);
+    return !relative.empty() && relative != "." && *relative.begin() != "..";
+}
+
+bool MakeSpecFromOutsideName(const CPFileSpec& folder, ConstStringPtr name, CPFileSpec& spec) {
+    Str255 fileName;
+    CPFileSpec made{};
+    if (!FileNameFromOutsideName(name, fileName) || !SpecFromPath(ChildPath(folder, fileName), made) ||
+        !FileSpecIsInFolder(made, folder))
+        return false;
+    spec = made;
+    return true;
+}
+
 bool FolderSpecExists(const CPFileSpec& spec) {
     return platform::IsFolder(FileSpecToPath(spec));
 }

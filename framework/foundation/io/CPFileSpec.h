@@ -45,6 +45,16 @@ bool MakeFolderSpecInFolder(const CPFileSpec& folder, ConstStringPtr name, CPFil
 // The enclosing folder, set whenever there is one; true when it exists.
 bool GetParentFolderSpec(const CPFileSpec& spec, CPFileSpec& folder);
 
+// Names that come from outside (typed, imported, downloaded) made into one item of a folder: "/"
+// becomes "-" and NUL goes, so that the name stays one component; false, `fileName` empty, when
+// nothing is left or only "." or "..", which name no file.
+bool FileNameFromOutsideName(ConstStringPtr name, StringPtr fileName);
+// Whether the item lies below the folder once "." and ".." are worked out of both paths.
+bool FileSpecIsInFolder(const CPFileSpec& item, const CPFileSpec& folder);
+// folder/(the name made as above), built only when it stays inside the folder; true when it
+// could be built (whether or not an item is there).
+bool MakeSpecFromOutsideName(const CPFileSpec& folder, ConstStringPtr name, CPFileSpec& spec);
+
 // Tests and attributes.
 bool FolderSpecExists(const CPFileSpec& spec);
 bool FileSpecIsFile(const CPFileSpec& spec);
