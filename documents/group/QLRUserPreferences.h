@@ -816,8 +816,11 @@ public:
     // accounts added, then the settings stored. A file of another kind or version is refused
     // with a warning; any other failure answers false quietly, what was read before it staying.
     // An account whose file is already in the group's folder, or whose id the group lists, is
-    // refused with a warning.
+    // refused with a warning. Records and notes under id 0 or a negative id, the accounts' too,
+    // are left out and their number told at the end.
     virtual bool ImportXmd(const CPFileSpec& file);
+    // A field text the descriptors refuse throws string list 425 entry 71, the import's own
+    // error.
     virtual bool ReadXmdContent(CPStream& stream, std::int16_t charset);
     // One "FACTURE" block into `facture`; `note` gets its note, `hasNote` whether it had lines.
     virtual bool ReadXmdFacture(CPStream& stream, std::int16_t charset, Facture& facture, std::string& note,
@@ -986,6 +989,8 @@ protected:
     QLRProUserPrefs& ProPrefs() { return mProPrefs; }
 
 private:
+    // The "GROUPE" block itself, faults as they come.
+    bool ReadXmdGroupe(CPStream& stream, std::int16_t charset);
     bool ChooseDetailRecord(OSType from, std::int16_t titleList, std::int16_t titleIndex, std::int16_t& id);
     void BackupComptes(const CPFileSpec& folder, std::int32_t marked, CPDialDialog& progress);
     // The marked accounts copied into the folder, the gauge moving by N + 1 equal shares: an open
@@ -1100,6 +1105,8 @@ private:
     QLRLivreComptesInfos mLivreComptesInfos;
     std::uint8_t mClosed = 0;
     std::uint8_t mImporting = 0;
+    // The records and notes the last transfer file held under id 0 or a negative id.
+    std::int32_t mXmdSkipped = 0;
     std::uint16_t mPrefsPage = 0;
     DocumentFolderCache mDocumentFolderCache[kDocumentFolderCount];
     QLRContainerServices* mApplication;

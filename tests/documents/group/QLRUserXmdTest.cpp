@@ -579,6 +579,59 @@ TEST_F(GroupXmdTest, BudgetLinesAreAddedOrKeptByIdWithTheFilesMonthsAndNotes) {
     EXPECT_EQ(items.GetCount(), 0u);
 }
 
+TEST_F(GroupXmdTest, RecordsUnderIdZeroOrBelowAreLeftOutAndCounted) {
+    const std::int32_t categories = group->GetCategoriesSet()->CountResources();
+    prompts.ExpectAlert("3 fiche(s) non import\xC3\xA9" "e(s)\xC2\xA0: leur identifiant est nul ou n\xC3\xA9gatif.");
+    ASSERT_TRUE(Import(Lines({"\t<GROUPE>",
+                              "\t\t<CATE>",
+                              "\t\t\t<COUNT>3</COUNT>",
+                              "\t\t\t<RESOURCE>",
+                              "\t\t\t\t<ID>0</ID>",
+                              "\t\t\t\t<DATA>",
+                              "\t\t\t\t\t<Nom>Z\x8Ero</Nom>",
+                              "\t\t\t\t</DATA>",
+                              "\t\t\t</RESOURCE>",
+                              "\t\t\t<RESOURCE>",
+                              "\t\t\t\t<ID>-4</ID>",
+                              "\t\t\t\t<DATA>",
+                              "\t\t\t\t</DATA>",
+                              "\t\t\t</RESOURCE>",
+                              "\t\t\t<RESOURCE>",
+                              "\t\t\t\t<ID>300</ID>",
+                              "\t\t\t\t<DATA>",
+                              "\t\t\t\t\t<Nom>Gardee</Nom>",
+                              "\t\t\t\t</DATA>",
+                              "\t\t\t</RESOURCE>",
+                              "\t\t</CATE>",
+                              "\t\t<PBDG>",
+                              "\t\t\t<COUNT>1</COUNT>",
+                              "\t\t\t<POSTE>",
+                              "\t\t\t\t<ID>0</ID>",
+                              "\t\t\t\t<DATA>",
+                              "\t\t\t\t\t<Nom>Nulle part</Nom>",
+                              "\t\t\t\t\t<Couleur>9</Couleur>",
+                              "\t\t\t\t</DATA>",
+                              "\t\t\t\t<BUDGET>",
+                              "\t\t\t\t\t<COUNT>0</COUNT>",
+                              "\t\t\t\t</BUDGET>",
+                              "\t\t\t</POSTE>",
+                              "\t\t</PBDG>",
+                              "\t</GROUPE>"})));
+    EXPECT_EQ(group->GetCategoriesSet()->CountResources(), categories + 1);
+    EXPECT_TRUE(group->GetCategoriesSet()->Exists(300));
+    EXPECT_FALSE(group->GetCategoriesSet()->Exists(0));
+    EXPECT_FALSE(Postes().Exists(0));
+}
+
+TEST_F(GroupXmdTest, AFieldTextTheDescriptorRefusesEndsTheImportWithItsOwnError) {
+    EXPECT_EQ(testing_group_file::Failure([&] {
+                  Import(Lines({"\t<GROUPE>", "\t\t<DEVI>", "\t\t\t<COUNT>1</COUNT>", "\t\t\t<RESOURCE>",
+                                "\t\t\t\t<ID>1</ID>", "\t\t\t\t<DATA>", "\t\t\t\t\t<Taux>beaucoup</Taux>",
+                                "\t\t\t\t</DATA>", "\t\t\t</RESOURCE>", "\t\t</DEVI>", "\t</GROUPE>"}));
+              }),
+              "1 Probl\x8Fme rencontr\x8E lors de l'import du groupe de comptes.");
+}
+
 TEST_F(GroupXmdTest, ABrokenBlockFailsAndKeepsWhatWasReadButNotTheSettings) {
     const std::string before = Lines({"\t<GROUPE>", "\t\t<ADRESSE_NOM>Durand</ADRESSE_NOM>", "\t\t<TIER>",
                                       "\t\t\t<COUNT>1</COUNT>", "\t\t\t<RESOURCE>", "\t\t\t\t<ID>300</ID>",
