@@ -546,7 +546,8 @@ public:
     bool GetPdfStatementsFolder(const CPFileSpec& compteFile, CPFileSpec& folder, bool create);
     // The downloaded file's name becomes "Relevé principal <N><extension>" with the first N not
     // in the folder (made when missing), and `file` its place; the extension is the name's from
-    // its last "." (none for a "." first only). False when the folder cannot be had.
+    // its last "." (none for a "." first only, or one holding a "/"). False when the folder
+    // cannot be had.
     bool NewMainStatementFileSpec(const CPFileSpec& compteFile, StringPtr fileName, CPFileSpec& file);
     // "Relevé carte <card name cut to 12><N><extension>"; false for an empty card name or when
     // the folder does not exist (it is not made here).
@@ -563,8 +564,8 @@ public:
     // False when the folder or the file is missing, or when a line does not read: the file then
     // stays. Deleted after reading when asked.
     bool ReadInternetBalance(const CPFileSpec& compteFile, CPDate& date, double& amount, bool deleteAfter);
-    // "<name>.pdf" (cut at 255) in the PDF statements folder, made when missing; false when the
-    // folder cannot be had.
+    // "<name>.pdf" (cut at 255) in the PDF statements folder, made when missing, the name made a
+    // file name of the folder (FileNameFromOutsideName); false when the folder cannot be had.
     bool GetPdfStatementFileSpec(const CPFileSpec& compteFile, ConstStringPtr name, CPFileSpec& file);
     // The creation days: -1, 0 or 1.
     static std::int32_t CompareStatementDates(const CPFileSpec& a, const CPFileSpec& b);
@@ -593,11 +594,12 @@ public:
     // The document of a number in the folder: "<base>", "<base>.doc", ".xls", ".pdf", then a walk
     // of the folder for another extension or a visible file (or document folder) whose name
     // begins with the base. `type` (when given) receives 'W8BN', 'XLS8' or 'PDF ' for those
-    // three extensions, else 0.
+    // three extensions, else 0. The base is the number as a file name of the folder
+    // (FileNameFromOutsideName: "/" gives "-"; "." and ".." find nothing).
     static bool FindDocumentFile(const CPFileSpec& folder, ConstStringPtr base, CPFileSpec& file,
                                  OSType* type = nullptr);
-    // False when the old base has no document or the new one has; the file keeps what followed
-    // the old base. Renaming failures pass out as exceptions.
+    // False when the old base has no document or the new one has, or the file cannot be renamed;
+    // the file keeps what followed the old base.
     static bool RenameDocumentFile(const CPFileSpec& folder, ConstStringPtr oldBase, ConstStringPtr newBase,
                                    CPFileSpec& file);
     // False when there is no document; a document folder goes whole.
