@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -113,16 +114,15 @@ QLR3Compte::~QLR3Compte() {
     }
     DeleteModules();
     // Only a file that opened gets its closing records.
-    if (IsOpen()) {
+    if (IsOpen() && !mClosingWritten) {
         try {
-            if (!mNoSavedTotals)
-                WriteSavedTotals();
+            WriteClosingRecords();
         } catch (...) {
         }
-        try {
-            WriteFixedRecords();
-        } catch (...) {
-        }
+    }
+    try {
+        WriteHeld();
+    } catch (...) {
     }
     DeleteSets();
     SideStream().reset();
@@ -328,6 +328,49 @@ void QLR3Compte::WriteSavedTotals() {
     const std::uint32_t size = block.GetSize();
     stream.WriteData(platform::HandleData(block.GetHandle()), size);
     stream.FlushData();
+}
+
+void QLR3Compte::WriteClosingRecords() {
+    MacHeldWrites held;
+    held.Hold(GetMacStorage());
+    if (DataStream() != nullptr)
+        held.Hold(*DataStream());
+    // Each is written even when another fails.
+    std::exception_ptr failure;
+    try {
+        if (!mNoSavedTotals)
+            WriteSavedTotals();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        WriteFixedRecords();
+        // The orders now; the sets' closing finds them written and writes nothing more.
+        for (const std::unique_ptr<CPResourceSet>& set : mSets)
+            set->SaveIndex();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    held.Write();
+    mClosingWritten = true;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void QLR3Compte::HoldWrites() {
+    auto held = std::make_unique<MacHeldWrites>();
+    held->Hold(GetMacStorage());
+    if (SideStream() != nullptr)
+        held->Hold(GetSideStorage());
+    if (DataStream() != nullptr)
+        held->Hold(*DataStream());
+    mHeldWrites = std::move(held);
+}
+
+void QLR3Compte::WriteHeld() {
+    if (std::unique_ptr<MacHeldWrites> held = std::move(mHeldWrites))
+        held->Write();
 }
 
 // ---- The information block --------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -79,18 +80,72 @@ QLR3UserPreferences::~QLR3UserPreferences() {
     mNotesStyle.reset();
     mNotesInfos.reset();
     // Only a group that opened gets its closing writes: a refused or damaged file stays as found.
-    if (mFileOpen) {
+    if (mFileOpen && !mClosingWritten) {
         try {
-            WriteHeader();
-        } catch (...) {
-        }
-        try {
-            WriteFixedRecords();
+            WriteClosingRecords();
         } catch (...) {
         }
     }
+    try {
+        WriteHeld();
+    } catch (...) {
+    }
     DeleteSets();
     FileStream().reset();
+}
+
+void QLR3UserPreferences::WriteClosingRecords() {
+    MacHeldWrites held;
+    held.Hold(GetGroupStorage());
+    if (FileStream() != nullptr)
+        held.Hold(*FileStream());
+    // Each is written even when another fails.
+    std::exception_ptr failure;
+    try {
+        WriteHeader();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        WriteFixedRecords();
+        // The orders now; the sets' closing finds them written and writes nothing more.
+        for (CPResourceSet* set : OrderedSets())
+            set->SaveIndex();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    held.Write();
+    mClosingWritten = true;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void QLR3UserPreferences::HoldWrites() {
+    auto held = std::make_unique<MacHeldWrites>();
+    held->Hold(GetGroupStorage());
+    if (mTiersStream != nullptr)
+        held->Hold(GetTiersStorage());
+    if (mArticlesStream != nullptr)
+        held->Hold(GetArticlesStorage());
+    if (FileStream() != nullptr)
+        held->Hold(*FileStream());
+    mHeldWrites = std::move(held);
+}
+
+void QLR3UserPreferences::WriteHeld() {
+    if (std::unique_ptr<MacHeldWrites> held = std::move(mHeldWrites))
+        held->Write();
+}
+
+std::vector<CPResourceSet*> QLR3UserPreferences::OrderedSets() {
+    std::vector<CPResourceSet*> sets = {
+        mComptes.get(),     mDevises.get(),      mModes.get(),        mCategories.get(),  mAffectations.get(),
+        mPostes.get(),      mFiltersSets.get(),  mDico.get(),         mOpSelections.get(), mFacturesSel.get(),
+        mTauxTVA.get(),     mDeclarationsTVA.get(), mAffaires.get(),  mImmobilisations.get(), mFamilies.get(),
+        mTiers.get(),       mArticles.get()};
+    sets.erase(std::remove(sets.begin(), sets.end(), nullptr), sets.end());
+    return sets;
 }
 
 void QLR3UserPreferences::DeleteSets() {
@@ -352,13 +407,27 @@ CPDate QLR3UserPreferences::GetHistoriqueDate() {
 
 void QLR3UserPreferences::SaveCopyTo(const CPFileSpec& file, CPDialDialog* progress, OSType devise,
                                      CPDate historiqueDate) {
-    if (FileSpecIsFile(file)) {
-        CPFileStream existing = CPFileStream::FromFileSpec(file);
-        existing.Delete();
+    RefuseCopyOntoOpenFile(file);
+    // Made whole under a name of its own, written once, then put in place: a failure or a crash
+    // leaves no half copy under the file's name.
+    CPFileSpec made;
+    if (!MakeTemporarySibling(file, made))
+        throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kFile);
+    try {
+        {
+            QLR3UserPreferences copy(nullptr, nullptr, GetApplication(), made);
+            copy.Open(true, true, false, false, false);
+            copy.HoldWrites();
+            CopyTo(copy, progress, devise, historiqueDate);
+            copy.WriteClosingRecords();
+            copy.WriteHeld();
+        }
+        if (!PutDocumentInPlace(made, file))
+            throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kFile);
+    } catch (...) {
+        DeleteFileSpec(made);
+        throw;
     }
-    QLR3UserPreferences copy(nullptr, nullptr, GetApplication(), file);
-    copy.Open(true, true, false, false, false);
-    CopyTo(copy, progress, devise, historiqueDate);
 }
 
 void QLR3UserPreferences::CopyTo(QLR3UserPreferences& destination, CPDialDialog* progress, OSType devise,

@@ -140,6 +140,16 @@ public:
     using QLRUserPreferences::FirstFacture;
     using QLRUserPreferences::NextFacture;
 
+    // The closing's writes (the header, the fixed records, the sets' orders) as one step: one
+    // update of the resource file, whose crash leaves all of them old or new, and one flush of
+    // the data. Throws what fails; the destructor then writes them no more.
+    void WriteClosingRecords();
+    // Every write of the group's files held (MacHeldWrites) until WriteHeld, which puts each file
+    // on the disk once and throws what fails: for a copy, which nobody relies on until it is
+    // whole.
+    void HoldWrites();
+    void WriteHeld();
+
     // The header at the start of the data part, stamped, in storage form, then flushed.
     void WriteHeader();
     // Reads the header (converting a personal group's) and loads the invoice slots. Throws
@@ -172,6 +182,8 @@ private:
     std::unique_ptr<CMacFileStream> OpenSideFile(ConstStringPtr name, MacResourceStorage& storage);
     void ConvertPersonalGroup();
     void DeleteSets();
+    // The sets that keep their order in the order set.
+    std::vector<CPResourceSet*> OrderedSets();
 
     // The 18-byte header of the slot at that block offset, in memory form.
     RecordDataHeader SlotHeader(std::uint32_t offset) const;
@@ -245,4 +257,6 @@ private:
     std::unique_ptr<CMacFileStream> mArticlesStream;
     // The file opened: the closing writes its header and fixed records.
     bool mFileOpen = false;
+    bool mClosingWritten = false;
+    std::unique_ptr<MacHeldWrites> mHeldWrites;
 };

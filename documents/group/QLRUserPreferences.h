@@ -204,8 +204,8 @@ public:
     // Run last by the opening. When a backup is due and switched on, the group and its accounts
     // marked for backups are copied into "<date> <group file>" under "Sauvegardes" in the home
     // folder, and the next date moves on by the delay. Every outcome is told by an alert; no home
-    // or backups folder still moves the date, a day folder that cannot be made or already holds
-    // the day's copy leaves it, and so does a failure. The group's copy carries the backup
+    // or backups folder still moves the date, a day folder that cannot be made, already holds
+    // the day's copy, or is (or holds) the group's own folder leaves it, and so does a failure. The group's copy carries the backup
     // switched off; the group's own record is switched on again whatever happens to the copy.
     virtual void RunAutomaticBackup();
     // The artist-author's contribution scales: with automatic update on and the maker's host
@@ -776,7 +776,9 @@ public:
     // Command 18: a dated folder chosen by the user, every account closed, then the group and
     // the accounts marked for backups copied into it ('USER' 20 before, 21 after). A failure is
     // told (string list 351 entry 30) and ends it; a marked account whose file is missing is
-    // named (entry 32) and the others go on.
+    // named (entry 32) and the others go on. A folder chosen that is (or holds) the group's own,
+    // or a file an open document holds, is refused and told before anything is done; a folder
+    // chosen that exists is kept with what it holds.
     virtual void Backup();
     // "YYYY-MM-DD name", at most 31 characters.
     static void MakeBackupFolderName(ConstStringPtr fileName, StringPtr folderName);
@@ -849,6 +851,14 @@ public:
     static CPPString CompteFileNameOf(ConstStringPtr name);
     // Tells the user that no account can be made under that file name: a file has it already.
     static void WarnCompteFileExists(ConstStringPtr fileName);
+    // A copy is never made onto a file that an open document holds (the copy would take it away
+    // under the document): the user is told, and CPException code 0 thrown.
+    static void RefuseCopyOntoOpenFile(const CPFileSpec& file);
+    // The same told without throwing: whether the file is in use.
+    static bool WarnIfFileInUse(const CPFileSpec& file);
+    // Whether a backup folder is the group's own folder or holds it, the user then told: the
+    // backup's copies there would replace the group's files.
+    bool WarnIfBackupFolderHoldsGroup(const CPFileSpec& folder);
     // The location of a new account file of that name (CompteFileNameOf) beside the group file;
     // false, the user told, when a file is there already.
     bool GetNewCompteFileSpec(ConstStringPtr name, CPFileSpec& file);

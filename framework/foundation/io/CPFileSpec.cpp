@@ -481,6 +481,43 @@ bool ReplaceFileWithFile(const CPFileSpec& target, const CPFileSpec& source) {
     return true;
 }
 
+bool MakeTemporarySibling(const CPFileSpec& file, CPFileSpec& temporary) {
+    const std::string path = FileSpecToPath(file);
+    const std::string folder = ParentPath(path);
+    if (folder.empty())
+        return false;
+    const std::string name = path.substr(folder.size() == 1 ? 1 : folder.size() + 1);
+    const std::size_t dot = name.rfind('.');
+    const std::string extension = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+    for (int n = 1; n <= kMaxAsideNames; ++n) {
+        const std::string candidate = JoinPath(folder, ".qlr-copie-" + std::to_string(n) + extension);
+        if (!platform::ItemExists(candidate) && !platform::ItemExists(candidate + ".rsrc"))
+            return SpecFromPath(candidate, temporary);
+    }
+    return false;
+}
+
+bool PutDocumentInPlace(const CPFileSpec& made, const CPFileSpec& file) {
+    const std::string from = FileSpecToPath(made);
+    const std::string to = FileSpecToPath(file);
+    if (from.empty() || to.empty() || !platform::ItemExists(from) || platform::IsFolder(to) ||
+        platform::IsFolder(to + ".rsrc"))
+        return false;
+    if (platform::ItemExists(to) && file_spec_codes::Delete(file) != platform::file_error::kNone)
+        return false;
+    // A resource part without its file is no document; the file moved last makes it one.
+    platform::DeleteItem(to + ".rsrc");
+    const std::string side = SideFileOf(from);
+    if (!side.empty() && platform::MoveItem(side, to + ".rsrc") != platform::file_error::kNone)
+        return false;
+    if (platform::MoveItem(from, to) != platform::file_error::kNone) {
+        if (!side.empty())
+            platform::MoveItem(to + ".rsrc", side);
+        return false;
+    }
+    return platform::FlushFolder(ParentPath(to)) == platform::file_error::kNone;
+}
+
 namespace file_spec_codes {
 
 std::int16_t Delete(const CPFileSpec& spec) {

@@ -101,6 +101,13 @@ bool CopyFileSpecToFolder(const CPFileSpec& spec, const CPFileSpec& folder, Cons
 // Both must be files: the target becomes the source in one step and the source's name goes.
 // The target takes the source's side file with it, or is left without one.
 bool ReplaceFileWithFile(const CPFileSpec& target, const CPFileSpec& source);
+// A hidden name beside the file, free now, with the file's extension: where a new document is
+// made whole before it takes the file's name (PutDocumentInPlace).
+bool MakeTemporarySibling(const CPFileSpec& file, CPFileSpec& temporary);
+// The document made at `made` takes the place of `file`: a document there goes first, then the
+// made one's resource part and its file move in, that order, and the folder is flushed, so that
+// a crash leaves the former document, none, or the new one whole. False when it cannot.
+bool PutDocumentInPlace(const CPFileSpec& made, const CPFileSpec& file);
 
 // The same operations with the reason of a failure, for the file stream: 0, a platform error
 // code, or cp_error::kUnresolvedFile when a file location does not name an existing item or the
