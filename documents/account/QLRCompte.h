@@ -850,8 +850,10 @@ public:
     // `blankToBracket` a blank left at the end gives its place to the bracket).
     static void MakeBackupName(ConstStringPtr name, StringPtr backup);
     static void MakeDeviseName(ConstStringPtr name, OSType code, bool blankToBracket, StringPtr converted);
-    // A new account file made from this one: an existing file goes first; the new account is
-    // opened apart from the group, filled by CopyIntoAccountWithHistory and closed.
+    // A new account file made from this one: opened apart from the group under a hidden name
+    // beside the place, filled by CopyIntoAccountWithHistory, written once and closed, then put in
+    // place of any file there (QLRUserPreferences::MakeCopyInPlace); a place an open document
+    // holds is refused.
     virtual void CopyToFile(const CPFileSpec& file, CPDialDialog* progress, OSType devise, CPDate historyDate);
     // Fills the open, empty target with this account, its amounts in `devise` (0: unchanged), the
     // operations before `historyDate` kept as history. Only a version-3 account copies itself:

@@ -281,27 +281,14 @@ void QLRCompte::MakeDeviseName(ConstStringPtr name, OSType code, bool blankToBra
 // ---- Copies -----------------------------------------------------------------------------------
 
 void QLRCompte::CopyToFile(const CPFileSpec& file, CPDialDialog* progress, OSType devise, CPDate historyDate) {
-    QLRUserPreferences::RefuseCopyOntoOpenFile(file);
-    // Made whole under a name of its own, written once, then put in place: a failure or a crash
-    // leaves no half copy under the file's name.
-    CPFileSpec made;
-    if (!MakeTemporarySibling(file, made))
-        throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kFile);
-    try {
-        {
-            QLR3Compte target(GetContainer(), mGroupe, made);
-            target.Open(true, true, false);
-            target.HoldWrites();
-            CopyIntoAccountWithHistory(target, progress, devise, historyDate);
-            target.WriteClosingRecords();
-            target.WriteHeld();
-        }
-        if (!PutDocumentInPlace(made, file))
-            throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kFile);
-    } catch (...) {
-        DeleteFileSpec(made);
-        throw;
-    }
+    QLRUserPreferences::MakeCopyInPlace(file, [&](const CPFileSpec& made) {
+        QLR3Compte target(GetContainer(), mGroupe, made);
+        target.Open(true, true, false);
+        target.HoldWrites();
+        CopyIntoAccountWithHistory(target, progress, devise, historyDate);
+        target.WriteClosingRecords();
+        target.WriteHeld();
+    });
 }
 
 void QLRCompte::CopyIntoAccountWithHistory(QLRCompte&, CPDialDialog*, OSType, CPDate) {

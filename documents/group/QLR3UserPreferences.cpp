@@ -407,27 +407,14 @@ CPDate QLR3UserPreferences::GetHistoriqueDate() {
 
 void QLR3UserPreferences::SaveCopyTo(const CPFileSpec& file, CPDialDialog* progress, OSType devise,
                                      CPDate historiqueDate) {
-    RefuseCopyOntoOpenFile(file);
-    // Made whole under a name of its own, written once, then put in place: a failure or a crash
-    // leaves no half copy under the file's name.
-    CPFileSpec made;
-    if (!MakeTemporarySibling(file, made))
-        throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kFile);
-    try {
-        {
-            QLR3UserPreferences copy(nullptr, nullptr, GetApplication(), made);
-            copy.Open(true, true, false, false, false);
-            copy.HoldWrites();
-            CopyTo(copy, progress, devise, historiqueDate);
-            copy.WriteClosingRecords();
-            copy.WriteHeld();
-        }
-        if (!PutDocumentInPlace(made, file))
-            throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kFile);
-    } catch (...) {
-        DeleteFileSpec(made);
-        throw;
-    }
+    MakeCopyInPlace(file, [&](const CPFileSpec& made) {
+        QLR3UserPreferences copy(nullptr, nullptr, GetApplication(), made);
+        copy.Open(true, true, false, false, false);
+        copy.HoldWrites();
+        CopyTo(copy, progress, devise, historiqueDate);
+        copy.WriteClosingRecords();
+        copy.WriteHeld();
+    });
 }
 
 void QLR3UserPreferences::CopyTo(QLR3UserPreferences& destination, CPDialDialog* progress, OSType devise,

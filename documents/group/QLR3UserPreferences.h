@@ -97,9 +97,10 @@ public:
     void SetPassword(bool enabled, ConstStringPtr password) override;
     CPDate GetHistoriqueDate() override;
 
-    // A new group file at the place (any file there deleted first), filled with a copy of this
-    // group, then closed; a failure of the copy goes on to the caller (CPException code 0, the
-    // user told) once the new group is closed.
+    // A new group file at the place, filled with a copy of this group under a hidden name beside
+    // it, written once, then put in place of any file there (MakeCopyInPlace): a place an open
+    // document holds is refused. A failure of the copy goes on to the caller (CPException code 0,
+    // the user told) once the new group is closed and gone.
     void SaveCopyTo(const CPFileSpec& file, CPDialDialog* progress, OSType devise, CPDate historiqueDate) override;
     // This group copied into a freshly opened bare group, converted into `devise` (0: none), the
     // invoices before `historiqueDate` (0: none) archived; the busy cursor meanwhile.

@@ -412,6 +412,27 @@ void QLRUserPreferences::RefuseCopyOntoOpenFile(const CPFileSpec& file) {
         throw CPException::FromCode(cp_error::kAlreadyReported);
 }
 
+void QLRUserPreferences::MakeCopyInPlace(const CPFileSpec& file,
+                                         const std::function<void(const CPFileSpec& made)>& make) {
+    RefuseCopyOntoOpenFile(file);
+    // Made whole under a name of its own, written once, then put in place: a failure or a crash
+    // leaves no half copy under the file's name.
+    CPFileSpec made;
+    if (!MakeTemporarySibling(file, made))
+        throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kFile);
+    try {
+        make(made);
+    } catch (...) {
+        DeleteFileSpec(made);
+        throw;
+    }
+    if (!PutDocumentInPlace(made, file)) {
+        if (FileSpecIsFile(file))
+            DeleteFileSpec(made);
+        throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kFile);
+    }
+}
+
 bool QLRUserPreferences::WarnIfBackupFolderHoldsGroup(const CPFileSpec& folder) {
     CPFileSpec groupFile;
     GetFileSpec(groupFile);

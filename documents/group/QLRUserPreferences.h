@@ -44,6 +44,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -854,6 +855,11 @@ public:
     // A copy is never made onto a file that an open document holds (the copy would take it away
     // under the document): the user is told, and CPException code 0 thrown.
     static void RefuseCopyOntoOpenFile(const CPFileSpec& file);
+    // A copy of a document made as `file`: refused as above; else `make` fills a new document at
+    // a hidden place beside the file, which then takes the file's place whole. A failure of `make`
+    // leaves nothing made; a place that cannot take the copy keeps its former file, or the copy
+    // under its hidden name once the former one went. Throws what fails.
+    static void MakeCopyInPlace(const CPFileSpec& file, const std::function<void(const CPFileSpec& made)>& make);
     // The same told without throwing: whether the file is in use.
     static bool WarnIfFileInUse(const CPFileSpec& file);
     // Whether a backup folder is the group's own folder or holds it, the user then told: the
