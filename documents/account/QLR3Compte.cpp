@@ -107,6 +107,14 @@ QLR3Compte::QLR3Compte(QLRContainerServices* container, QLRUserPreferences* grou
       mClearOriginCurrency(clearOriginCurrency) {}
 
 QLR3Compte::~QLR3Compte() {
+    // Whatever the closing writes into the account file's records is one update.
+    MacHeldWrites closing;
+    if (IsOpen()) {
+        try {
+            closing.Hold(GetMacStorage());
+        } catch (...) {
+        }
+    }
     try {
         Close();
     } catch (...) {
@@ -125,6 +133,10 @@ QLR3Compte::~QLR3Compte() {
     } catch (...) {
     }
     DeleteSets();
+    try {
+        closing.Write();
+    } catch (...) {
+    }
     SideStream().reset();
     DataStream().reset();
     DisposeHandleAndClear(mData);

@@ -893,7 +893,7 @@ public:
     // Reads a file written by ExportXmd into this account: lists and notes merged by id,
     // operations added anew, settings replaced. True when read to its end; a header of another
     // kind or version is told and answers false; what was read before a fault stays, but never
-    // part of an operation. Records and notes under id 0 or a negative id are left out and their
+    // part of an operation. New records and notes under id 0 or a negative id are left out and their
     // number told at the end.
     virtual bool ImportXmd(const CPFileSpec& file);
     // The "COMPTE" block; both versions read alike. A field text the descriptors refuse (an

@@ -670,7 +670,7 @@ void ApplySettings(QLRCompte& compte, const ReadSettings& read) {
     compte.SetExportComptableInfos(read.exportInfos);
 }
 
-// The account's notes, merged by id; one under id 0 or a negative id is counted and left out.
+// The account's notes, merged by id; a new one under id 0 or a negative id is counted and left out.
 bool ReadNotes(QLRCompte& compte, CPStream& stream, std::int16_t charset, XmdLine& line, std::int32_t& skipped) {
     std::int32_t count = 0;
     if (line.atEnd || !ReadXmdCount(stream, charset, count, line.atEnd))
@@ -693,12 +693,12 @@ bool ReadNotes(QLRCompte& compte, CPStream& stream, std::int16_t charset, XmdLin
         if (!ReadXmdNoteBlock(stream, charset, line, text, lines) ||
             !line.Next(stream, charset, Expected::kClosing, "RESOURCE"))
             return false;
-        if (id <= 0) {
+        if (notes == nullptr)
+            continue;
+        if (id <= 0 && !notes->Exists(id)) {
             ++skipped;
             continue;
         }
-        if (notes == nullptr)
-            continue;
         const unsigned char none = 0;
         const void* bytes = text.empty() ? static_cast<const void*>(&none) : text.data();
         if (notes->Exists(id)) {

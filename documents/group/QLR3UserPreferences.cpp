@@ -71,6 +71,14 @@ QLR3UserPreferences::QLR3UserPreferences(CPFunctionsProvider* nextFunctions, CPV
     : QLRCarbonUserSociete(nextFunctions, nextVariables, application, file), mColors(this, ProPrefs().colors) {}
 
 QLR3UserPreferences::~QLR3UserPreferences() {
+    // Whatever the closing writes into the group file's records is one update.
+    MacHeldWrites closing;
+    if (mFileOpen) {
+        try {
+            closing.Hold(GetGroupStorage());
+        } catch (...) {
+        }
+    }
     try {
         Close();
     } catch (...) {
@@ -91,6 +99,10 @@ QLR3UserPreferences::~QLR3UserPreferences() {
     } catch (...) {
     }
     DeleteSets();
+    try {
+        closing.Write();
+    } catch (...) {
+    }
     FileStream().reset();
 }
 

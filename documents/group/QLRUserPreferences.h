@@ -821,7 +821,7 @@ public:
     // accounts added, then the settings stored. A file of another kind or version is refused
     // with a warning; any other failure answers false quietly, what was read before it staying.
     // An account whose file is already in the group's folder, or whose id the group lists, is
-    // refused with a warning. Records and notes under id 0 or a negative id, the accounts' too,
+    // refused with a warning. New records and notes under id 0 or a negative id, the accounts' too,
     // are left out and their number told at the end.
     virtual bool ImportXmd(const CPFileSpec& file);
     // A field text the descriptors refuse throws string list 425 entry 71, the import's own

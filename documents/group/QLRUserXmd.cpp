@@ -586,7 +586,7 @@ private:
 };
 
 // The budget lines, each added when the group lacks its id, its months replaced by the file's;
-// one under id 0 or a negative id is read, counted and left out.
+// a new one under id 0 or a negative id is read, counted and left out.
 bool ReadPostes(QLRUserPreferences& group, CPStream& stream, std::int16_t charset, CPXmdLine& line,
                 std::int32_t& skipped) {
     std::int32_t count = 0;
@@ -620,7 +620,7 @@ bool ReadPostes(QLRUserPreferences& group, CPStream& stream, std::int16_t charse
         CPArray_T<BudgetItem> items;
         if (postes == nullptr)
             return false;
-        const bool kept = id > 0;
+        const bool kept = id > 0 || postes->Exists(id);
         if (!kept)
             ++skipped;
         else if (postes->Exists(id)) {

@@ -536,8 +536,9 @@ bool ReadXmdResourceSet(CPStream& stream, CPResourceStructure& structure, std::i
             std::int16_t id = 0;
             if (!ReadID(line.value, id))
                 return false;
-            if (id <= 0) {
-                // No record can have it: 0 means "none" to every link.
+            if (id <= 0 && !set->Exists(id)) {
+                // No new record can take it: 0 means "none" to every link. (A set of fixed
+                // entries, such as the palette, updates its entry 0.)
                 if (!SkipXmdData(stream, charset, atEnd))
                     return false;
                 if (skipped != nullptr)

@@ -115,8 +115,8 @@ bool ReadXmdCount(CPStream& stream, std::int16_t charset, std::int32_t& count, b
 bool ReadXmdData(CPStream& stream, void* record, CPDataStructure& structure, std::int16_t charset, bool& atEnd);
 // A set block whose type tag the caller has read: an existing id is updated in place, a new one
 // added with the set's default name before its fields are read. Records the file does not
-// mention stay. A record under id 0 or a negative id, which no record can have, is passed over
-// and counted in `skipped` when given. False for a misplaced line, an id that is not a 16-bit
+// mention stay. A new record under id 0 or a negative id, which no new record can take, is
+// passed over and counted in `skipped` when given. False for a misplaced line, an id that is not a 16-bit
 // number, or a file that ends before the records it counts.
 bool ReadXmdResourceSet(CPStream& stream, CPResourceStructure& structure, std::int16_t charset, bool& atEnd,
                         std::int32_t* skipped = nullptr);

@@ -441,11 +441,12 @@ TEST_F(InterchangeTest, AStoredSplitCountThatDiffersIsWarnedAboutOnceAndWrittenA
     EXPECT_EQ(splits[1], "\t\t\t\t\t<COUNT>3</COUNT>");
     EXPECT_EQ(std::count(splits.begin(), splits.end(), "\t\t\t\t\t<SOUSOP>"), 2);
 
-    // Such a file is refused at that operation, once the batch of changes is over.
+    // Such a file is refused at that operation, once the batch of changes is over; the operation
+    // it could not read whole is not stored.
     auto target = New("Cible.cpt");
     CompteRecorder heard(*target);
     EXPECT_FALSE(target->ImportXmd(Spec("Courant.xmd")));
-    EXPECT_EQ(target->CountOperations(), 1u);
+    EXPECT_EQ(target->CountOperations(), 0u);
     EXPECT_EQ(heard.Numbers().back(), qlr_compte_message::kEndChanges);
 }
 

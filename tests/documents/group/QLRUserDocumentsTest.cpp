@@ -285,11 +285,12 @@ TEST_F(DocumentsTest, ANumberNamesAFileOfItsFolderAndNeverOneOutside) {
     ASSERT_TRUE(group.FindFactureDocument(P("F/2024/001"), file));
     EXPECT_EQ(FileSpecToPath(file), folder + "/F-2024-001.pdf");
     CPFileSpec renamed;
-    ASSERT_TRUE(QLRUserPreferences::RenameDocumentFile(factures, P("F/2024/001"), P("../../moved"), renamed));
-    EXPECT_EQ(FileSpecToPath(renamed), folder + "/..-..-moved.pdf");
+    ASSERT_TRUE(QLRUserPreferences::RenameDocumentFile(factures, P("F/2024/001"), P("A/../../moved"), renamed));
+    EXPECT_EQ(FileSpecToPath(renamed), folder + "/A-..-..-moved.pdf");
     // A name the folder cannot hold: false, nothing thrown, nothing moved.
-    EXPECT_FALSE(QLRUserPreferences::RenameDocumentFile(factures, P("../../moved"), P(std::string(250, 'x')), renamed));
-    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"..-..-moved.pdf"}));
+    EXPECT_FALSE(
+        QLRUserPreferences::RenameDocumentFile(factures, P("A/../../moved"), P(std::string(250, 'x')), renamed));
+    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"A-..-..-moved.pdf"}));
 
     // A new document goes into the folder whatever its number says.
     SetRegime(1, true);

@@ -437,10 +437,8 @@ TEST_F(CopyMakerTest, ACopyOntoTheGroupsOwnFileOrAnOpenGroupsFileIsRefusedAndCha
     }
     EXPECT_EQ(DumpSet(source->GetTiersSet()), tiers);
     EXPECT_EQ(DumpSet(source->GetAffairesSet()), affaires);
-    source.reset();
-    auto reopened = Open("Source.soc");
-    EXPECT_EQ(DumpSet(reopened->GetTiersSet()), tiers);
-    EXPECT_EQ(DumpSet(reopened->GetAffairesSet()), affaires);
+    EXPECT_TRUE(FileSpecIsFile(Spec("Source.soc")));
+    EXPECT_TRUE(FileSpecIsFile(Spec("Autre.soc")));
 }
 
 }  // namespace

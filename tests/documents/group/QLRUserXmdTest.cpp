@@ -768,6 +768,9 @@ void FillFields(CPDataStructure& structure, void* record) {
         case cp_field_type::kChar:
             text = "c";
             break;
+        case cp_field_type::kCode:
+            text = "USD ";
+            break;
         default:
             continue;
         }
@@ -855,8 +858,11 @@ TEST_F(GroupXmdTest, EveryFieldTheDescriptorsCarryComesBack) {
     Facture stored;
     source.ReadFacture(position, stored);
     const std::vector<std::string> invoiceTexts = FieldTexts(invoiceFields, &stored);
-    LigneFacture storedLine = stored.GetLigne(1);
-    const std::vector<std::string> lineTexts = FieldTexts(lineFields, &storedLine);
+    std::vector<std::vector<std::string>> lineTexts;
+    for (std::uint32_t n = 1; n <= stored.CountLignes(); ++n) {
+        LigneFacture storedLine = stored.GetLigne(n);
+        lineTexts.push_back(FieldTexts(lineFields, &storedLine));
+    }
 
     const std::string file = Export(true);
     QLRUserPreferences& other = OtherGroup();
@@ -879,9 +885,12 @@ TEST_F(GroupXmdTest, EveryFieldTheDescriptorsCarryComesBack) {
     QLRFactureDataStructure otherInvoiceFields(&other);
     QLRLigneFactureDataStructure otherLineFields(&other);
     EXPECT_EQ(FieldTexts(otherInvoiceFields, &read), invoiceTexts);
-    ASSERT_EQ(read.CountLignes(), 1u);
-    LigneFacture readLine = read.GetLigne(1);
-    EXPECT_EQ(FieldTexts(otherLineFields, &readLine), lineTexts);
+    std::vector<std::vector<std::string>> readLines;
+    for (std::uint32_t n = 1; n <= read.CountLignes(); ++n) {
+        LigneFacture readLine = read.GetLigne(n);
+        readLines.push_back(FieldTexts(otherLineFields, &readLine));
+    }
+    EXPECT_EQ(readLines, lineTexts);
     QLRCompte* imported = other.OpenCompte(1, false);
     ASSERT_NE(imported, nullptr);
     QLROpDataStructure importedFields(imported);
