@@ -439,6 +439,10 @@ TEST_F(CopyMakerTest, ACopyOntoTheGroupsOwnFileOrAnOpenGroupsFileIsRefusedAndCha
     EXPECT_EQ(DumpSet(source->GetAffairesSet()), affaires);
     EXPECT_TRUE(FileSpecIsFile(Spec("Source.soc")));
     EXPECT_TRUE(FileSpecIsFile(Spec("Autre.soc")));
+    source.reset();
+    auto reopened = OpenCopy("Source.soc");
+    EXPECT_EQ(DumpSet(reopened->GetTiersSet()), tiers);
+    EXPECT_EQ(DumpSet(reopened->GetAffairesSet()), affaires);
 }
 
 }  // namespace
