@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -381,8 +382,11 @@ void QLR3Compte::HoldWrites() {
 }
 
 void QLR3Compte::WriteHeld() {
-    if (std::unique_ptr<MacHeldWrites> held = std::move(mHeldWrites))
+    if (std::unique_ptr<MacHeldWrites> held = std::move(mHeldWrites)) {
+        if (std::exchange(mInfosOwed, false))
+            WriteInfos();
         held->Write();
+    }
 }
 
 // ---- The information block --------------------------------------------------------------------
@@ -425,6 +429,11 @@ void QLR3Compte::ReadInfos() {
 void QLR3Compte::WriteInfos() {
     if (DataStream() == nullptr)
         throw CPException::FromCode(cp_error::kMessageSaysAll);
+    // A copy being made writes its block once, at the end of the hold.
+    if (mHeldWrites != nullptr) {
+        mInfosOwed = true;
+        return;
+    }
     mInfos.header.type = RecordDataHeader::kInfoBlockKind;
     mInfos.header.deleted = 0;
     mInfos.header.modification = GetCurrentCPDate();

@@ -300,6 +300,7 @@ private:
     bool mNoSavedTotals;
     bool mClosingWritten = false;
     std::unique_ptr<MacHeldWrites> mHeldWrites;
+    bool mInfosOwed = false;
     bool mFixTvaAmounts;
     bool mFixOriginCurrency;
     OSType mOriginCurrency;
