@@ -177,9 +177,9 @@ void CPDialog::ReadDialogItemDefinition(const DialogDefinition* definition, Stri
 void CPDialog::ReadCarbonDITL(std::int32_t dialogID, StringPtr title, Rect& dialogRect,
                               std::vector<CDDialogItemInfos>& records) {
     dialogRect = Rect{0, 0, 400, 300};
-    std::fputc('\n', stderr);
+    DialogTrace("%s", "");
     DialogTrace("ReadCarbonDITL %s", Utf8(title).c_str());
-    std::fputc('\n', stderr);
+    DialogTrace("%s", "");
     const auto id = static_cast<std::int16_t>(dialogID);
     Str255 ditlName{};
     const std::vector<std::uint8_t> ditl = ResourceBytes(kDITL, id, ditlName);

@@ -4,6 +4,7 @@
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 #include "platform/dialogs/PromptService.h"
+#include "platform/system/Trace.h"
 #include "platform/views/Desktop.h"
 #include "platform/text/TextServices.h"
 
@@ -87,14 +88,14 @@ std::string FileURL(const std::string& path) {
 }
 
 // A chosen path becomes the out file location only when a file location can hold it; a
-// location taken goes to the system log (standard error).
+// location taken is traced.
 bool TakeChosenPath(const std::optional<std::string>& path, CPFileSpec& chosen) {
     if (!path)
         return false;
     CPFileSpec spec;
     if (!PathToFileSpec(*path, spec))
         return false;
-    std::fprintf(stderr, "File : %s\n", FileURL(*path).c_str());
+    platform::WriteTrace("File : " + FileURL(*path));
     chosen = spec;
     return true;
 }

@@ -7,12 +7,18 @@
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/ResourceSetDoubles.h"
 #include "tests/testing/ScriptedPrompts.h"
+#include "tests/testing/TraceCapture.h"
+#include "tests/testing/ViewTesting.h"
 
 #include "platform/system/SystemInfo.h"
 #include "platform/text/StringBridge.h"
+#include "platform/views/PlatformView.h"
 
 #include <gtest/gtest.h>
 
+#include <QStyle>
+
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -289,7 +295,7 @@ TEST_F(SetItemTest, AChooserOpenedByAKeyAndEndedWithTabChoosesTheRecordAndMovesT
 }
 
 TEST_F(SetItemTest, TheCombosFourTracesCarryTheirNumbers) {
-    ::testing::internal::CaptureStderr();
+    testing_trace::TraceCapture captured;
     {
         CPDialogComboItem months(dialog.get(), kCombo, 0, kMonths, 3, nullptr);
         prompts.ChooseEntry(kCombo, 5);
@@ -298,7 +304,7 @@ TEST_F(SetItemTest, TheCombosFourTracesCarryTheirNumbers) {
         EXPECT_TRUE(months.IsDirty());
         months.SetDirty(false);
     }
-    const std::string traces = ::testing::internal::GetCapturedStderr();
+    const std::string traces = captured.Text();
     for (const char* line : {"CPDialogComboItem::CPDialogComboItem() : 0\n", "CPDialogComboItem::SetValue() : 3\n",
                              "CPDialogComboItem::HandleMouseDown() : 5\n", "CPDialogComboItem::SetDirty() : 5\n"})
         EXPECT_NE(traces.find(line), std::string::npos) << line;

@@ -4,8 +4,10 @@
 #include "framework/foundation/core/CPException.h"
 #include "tests/framework/dialogs/DialogTesting.h"
 #include "tests/testing/ScriptedPrompts.h"
+#include "tests/testing/TraceCapture.h"
 #include "tests/testing/ViewTesting.h"
 
+#include "platform/dialogs/PromptService.h"
 #include "platform/views/PlatformView.h"
 
 #include <QLineEdit>
@@ -157,10 +159,10 @@ TEST(CPDialogLoading, NestingFaultsAreTracedAndLoadingGoesOn) {
                               true, 3);
     ScriptedPrompts prompts;
     prompts.ExpectDialog(kTestDialog);
-    testing::internal::CaptureStderr();
+    testing_trace::TraceCapture captured;
     std::optional<CPDialog> dialog;
     dialog.emplace(kTestDialog, nullptr, 1, -1);
-    const std::string traces = testing::internal::GetCapturedStderr();
+    const std::string traces = captured.Text();
     EXPECT_NE(traces.find("CocoaDialogItem kItemTypeTabItemBegin error = no tab"), std::string::npos);
     EXPECT_NE(traces.find("CocoaDialogItem kItemTypeBoxItemBegin error = no box"), std::string::npos);
     EXPECT_NE(traces.find("CocoaDialogItem kItemTypeTabItemBegin error = already in tab item"), std::string::npos);

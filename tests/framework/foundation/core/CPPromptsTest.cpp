@@ -7,6 +7,7 @@
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/FileSpecTesting.h"
+#include "tests/testing/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -181,13 +182,14 @@ TEST(CPPrompts, ConfirmedLocationsGoToTheSystemLogAsFileURLs) {
         else
             prompts.ExpectOpenFile(path).ExpectOpenFile(std::nullopt);
         CPFileSpec chosen;
-        testing::internal::CaptureStderr();
-        const bool confirmed = c.choose(chosen);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), logged);
-        EXPECT_TRUE(confirmed);
-        testing::internal::CaptureStderr();
+        {
+            testing_trace::TraceCapture traces;
+            EXPECT_TRUE(c.choose(chosen));
+            EXPECT_EQ(traces.Text(), logged);
+        }
+        testing_trace::TraceCapture traces;
         EXPECT_FALSE(c.choose(chosen));
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // cancelled: nothing logged
+        EXPECT_EQ(traces.Text(), "");  // cancelled: nothing traced
     }
 }
 
