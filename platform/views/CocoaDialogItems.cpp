@@ -6,6 +6,8 @@
 #include "platform/views/qt/ControlWidgets.h"
 #include "platform/views/qt/DialogItemSupport.h"
 #include "platform/views/qt/HandlerGuard.h"
+#include "platform/views/qt/MenuItems.h"
+#include "platform/views/qt/PopUpFace.h"
 #include "platform/views/qt/ViewState.h"
 
 #include <QCheckBox>
@@ -274,13 +276,13 @@ private:
     QLineEdit* Field() const { return static_cast<QLineEdit*>(GetWidget()); }
 };
 
-// A push button with a menu of entries, showing the chosen one.
+// A pop-up of entries, showing the chosen one.
 class CocoaDialogPopUp final : public CocoaDialogItem {
 public:
     CocoaDialogPopUp(CocoaDialogController* controller, std::int16_t index, int type, PlatformView* container,
                      ClassicRect position)
         : CocoaDialogItem(controller, index, type) {
-        auto* button = new CocoaDialogCustomButton;
+        auto* button = new PopUpFace;
         mMenu = new QMenu(button);
         button->setMenu(mMenu);
         SetView(container, button, DialogPort::RectToDialogRect(Adjusted(position, 0, 26)));
@@ -294,7 +296,8 @@ public:
         const QList<QAction*> actions = mMenu->actions();
         if (position < 0 || position > actions.size())
             return;
-        auto* action = new QAction(title != nullptr ? Text(title) : QString(), mMenu);
+        // A title's own "&" is no mnemonic mark.
+        auto* action = new QAction(title != nullptr ? MenuText(Text(title)) : QString(), mMenu);
         action->setSeparator(title == nullptr);
         QObject::connect(action, &QAction::triggered, mMenu, [this, action] { Chosen(action); });
         mMenu->insertAction(position < actions.size() ? actions[position] : nullptr, action);
@@ -317,7 +320,7 @@ public:
     }
     void SetEntryTitle(std::int32_t position, const unsigned char* title) override {
         if (QAction* action = Entry(position))
-            action->setText(Text(title));
+            action->setText(MenuText(Text(title)));
         ShowSelected();
     }
     void EnableEntry(std::int32_t position, bool enabled) override {
@@ -326,11 +329,11 @@ public:
     }
     void GetEntryTitle(std::int32_t position, unsigned char* title) const override {
         const QAction* action = Entry(position);
-        WriteText(action != nullptr ? action->text() : QString(), title);
+        WriteText(action != nullptr ? TitleOfMenuText(action->text()) : QString(), title);
     }
     std::int32_t CountEntries() const override { return static_cast<std::int32_t>(mMenu->actions().size()); }
     void GetTitle(unsigned char* title) const override {
-        WriteText(static_cast<QPushButton*>(GetWidget())->text(), title);
+        WriteText(TitleOfMenuText(static_cast<QPushButton*>(GetWidget())->text()), title);
     }
 
 private:

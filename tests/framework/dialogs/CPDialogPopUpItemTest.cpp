@@ -110,6 +110,21 @@ TEST_F(SetItemTest, APopUpListsItsCommandsTheDefinitionsEntriesThenTheRecords) {
     EXPECT_EQ(Entries(popUp), (std::vector<std::string>{"Text / Tabulation", "CSV"}));
 }
 
+// The panel's pop-up wears the desktop's pop-up face: a closed combo box showing the chosen
+// entry, the arrow at its right.
+TEST_F(SetItemTest, ThePanelsPopUpIsDrawnAsTheDesktopsPopUp) {
+    CPResourceSetPopUpItem popUp(dialog.get(), kPopUp, &set, kExportFormats, alimentation, false, false, false, false,
+                                 false);
+    testing_views::StyleRecorder style;
+    const auto drawn = style.DrawnBy(dialog->GetItemView(kPopUp)->GetWidget());
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const testing_views::StyleRecorder::Drawn& d) {
+        return d.complex && d.element == QStyle::CC_ComboBox && d.text == QStringLiteral("Alimentation") && d.arrow;
+    }));
+    EXPECT_TRUE(std::none_of(drawn.begin(), drawn.end(), [](const testing_views::StyleRecorder::Drawn& d) {
+        return !d.complex && d.element == QStyle::CE_PushButton;
+    }));
+}
+
 TEST_F(SetItemTest, APopUpOverAnEmptySetWithOnlyItsNoneEntry) {
     testing_sets::EditableSet empty{&storage, FourCC("VIDE")};
     empty.typeName = "Vide";
