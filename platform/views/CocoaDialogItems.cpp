@@ -49,10 +49,10 @@ ClassicRect Adjusted(ClassicRect position, int topShift, int forcedHeight) {
 }
 
 
-// Keys of the edit fields and combo boxes: typed characters go through the item object's key
-// filter, Return and Enter stop the run with 1, Escape with 2, Tab and back-tab pass; Ctrl+A, C,
-// V and X select all, copy, paste and cut, any other Ctrl key stays in the field. Pastes and
-// longer changes are not filtered.
+// Keys of the edit fields and combo boxes: typed keys go through the item object's key filter as
+// in the forms' fields, Return and Enter stop the run with 1, Escape with 2, Tab and back-tab
+// pass; Ctrl+A, C, V and X select all, copy, paste and cut, any other Ctrl key stays in the
+// field. Pastes are not filtered.
 class FieldKeyFilter final : public QObject {
 public:
     FieldKeyFilter(CocoaDialogController* controller, std::int16_t index, QLineEdit* field)
@@ -102,17 +102,15 @@ private:
         case Qt::Key_Backtab: return false;
         default: break;
         }
-        const QString text = event.text();
-        if (text.size() != 1 || text[0].unicode() < 0x20 || text[0].unicode() == 0x7F)
-            return false;
-        unsigned char character = 0;
-        // The field keeps Mac Roman text only.
-        if (!UnicodeToMacRoman(text[0].unicode(), character))
-            return true;
-        if (mController->FieldKeyPressed(mIndex, character, KeyModifier(event)))
-            return false;
-        mController->SetLastEvent(&event, event.timestamp());
-        return true;
+        const std::uint16_t modifiers = KeyModifier(event);
+        bool refused = false;
+        const bool accepted = OfferTypedKey(event, [&](unsigned char key) {
+            refused = !mController->FieldKeyPressed(mIndex, key, modifiers);
+            return !refused;
+        });
+        if (refused)
+            mController->SetLastEvent(&event, event.timestamp());
+        return !accepted;
     }
 
     CocoaDialogController* mController;
