@@ -250,10 +250,14 @@ bool CocoaStaticTextController::IsSelectable() const {
 CocoaTextFieldController::CocoaTextFieldController(PaneClient* pane, ControlClient* textField, const ViewRect& frame,
                                                    bool secure)
     : CocoaControlController(pane, textField), mSecure(secure) {
-    auto* field = new CocoaTextField(this);
-    if (secure)
-        field->setEchoMode(QLineEdit::Password);
-    SetControl(field, frame);
+    SetControl(new CocoaTextField(this), frame);
+    SetSecure(secure);
+}
+
+void CocoaTextFieldController::SetSecure(bool secure) {
+    mSecure = secure;
+    if (auto* field = static_cast<CocoaTextField*>(GetWidget()))
+        field->setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 void CocoaTextFieldController::InsertText(const unsigned char* text) {
