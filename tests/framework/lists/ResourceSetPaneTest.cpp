@@ -11,6 +11,7 @@
 #include "platform/views/DialogPort.h"
 #include "platform/views/PlatformWindow.h"
 #include "tests/framework/dialogs/DialogTesting.h"
+#include "tests/testing/LocaleTesting.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/RecordingContext.h"
 #include "tests/testing/ResourceSetDoubles.h"
@@ -706,6 +707,28 @@ TEST_F(PrintTest, RecordsPrintInSelectionOrderWithTheirChildrenAndBreakBeforeThe
     EXPECT_EQ(second[2], "Loyer");
     EXPECT_EQ(Texts(1)[2].baseline, 50);
     EXPECT_EQ(second.back(), "2");
+}
+
+// No language chosen (the C locale of a fresh machine): the page's date is French, as the
+// program's texts are, where it read "14 Dec 26".
+TEST_F(PrintTest, WithoutALanguageChosenThePagesDateIsFrench) {
+    struct FreshMachine {
+        FreshMachine() {
+            testing_locale::UseLocale("C");
+            platform::SetTimeZoneOverride("Europe/Paris");
+            platform::SetClockOverride(1797246000);  // 14 December 2026, noon in Paris
+        }
+        ~FreshMachine() {
+            platform::ResetClockOverride();
+            platform::SetTimeZoneOverride("");
+            testing_locale::UseLocale("");
+        }
+    } fresh;
+    Print({3, 4});
+    ASSERT_FALSE(pane.pages.empty());
+    const std::vector<std::string> texts = Strings(0);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[1], "14/12/26");
 }
 
 TEST_F(PrintTest, ARecordsColourShowsOnlyOnAColourPage) {
