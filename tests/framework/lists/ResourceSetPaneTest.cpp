@@ -570,6 +570,7 @@ TEST_F(ResourceSetPaneTest, ImportReadsTheChosenTextFile) {
                                    [](const ShownPrompt& shown) { return shown.kind == PromptKind::OpenFile; });
     ASSERT_NE(open, prompts.Shown().end());
     EXPECT_TRUE(open->filter);
+    EXPECT_EQ(open->message, "Fichier de Familles \xC3\xA0 importer\xC2\xA0:") << "the chooser shows its message";
 
     prompts.ExpectOpenFile(std::nullopt);
     pane.Import();
