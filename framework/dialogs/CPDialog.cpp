@@ -556,6 +556,7 @@ std::int16_t CPDialog::WaitForAction() {
 }
 
 bool CPDialog::HandleAction(std::int16_t item) {
+    // Without a panel the wait's cancel ends the caller's loop.
     if (!mController) return true;
     if (CPDialogItem* object = GetItemObject(item)) return object->HandleMouseDown() && ValidateAllItems();
     const std::int16_t defaultItem = static_cast<std::int16_t>(mDefaultItem & 0xFFFF);
