@@ -798,13 +798,16 @@ TEST_F(PrintTest, ThePrintedPagesAreRenderedForAPersonToLookAt) {
 // The Qt panels, offscreen, for a person to look at.
 TEST_F(ResourceSetPaneTest, APreferencesDialogWithAPaneOverASetAndItsChildSetIsPaintedOffscreen) {
     std::string path;
+    std::vector<std::string> outside{"not looked at"};
     prompts.SelectRow(kList, 1)
         .Look([&](platform::DialogPort& panel) {
             testing_views::ProcessEvents();
+            outside = testing_views::WidgetsOutside(panel.DialogPanel()->GetWidget());
             path = testing_views::GrabToPng(panel.DialogPanel()->GetWidget(), "dialog-resource-set-pane");
         })
         .PressEscape();
     RunDialog();
+    EXPECT_EQ(outside, std::vector<std::string>{});
     EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }
 
