@@ -2,6 +2,7 @@
 
 #include "platform/graphics/qt/PainterContext.h"
 #include "platform/input/EventBridge.h"
+#include "platform/system/Trace.h"
 #include "platform/text/StringBridge.h"
 #include "platform/views/CocoaWindowController.h"
 #include "platform/views/Desktop.h"
@@ -124,7 +125,7 @@ QStyle* TheListTableStyle() {
 }
 
 void Trace(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    WriteTrace(text.toStdString());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/views/qt/ListTableViews.h"
 
 #include "tests/testing/ListTableDoubles.h"
+#include "tests/testing/TraceCapture.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <QToolTip>
 #include <QtEndian>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -399,6 +401,24 @@ TEST_F(ListViewControllerTest, KeysTheListLeavesGoToTheTable) {
     testing_views::PressKey(table, Qt::Key_Down);
     EXPECT_EQ(table->currentIndex().row(), 4);
     host.Widget()->removeEventFilter(&watcher);
+}
+
+// Every arrow key shows the selection: its trace stays off the terminal and reaches a sink.
+TEST_F(ListViewControllerTest, ShowingTheSelectionIsTracedOnlyWhereAskedFor) {
+    const char* variable = std::getenv("QLR_TRACE");
+    const std::string former = variable != nullptr ? variable : "";
+    ::unsetenv("QLR_TRACE");
+    table->setCurrentIndex(Index(3));
+    testing::internal::CaptureStderr();
+    controller->ShowSelection();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    {
+        testing_trace::TraceCapture traces;
+        controller->ShowSelection();
+        EXPECT_EQ(traces.Lines(), Strings{"showSelection"});
+    }
+    if (variable != nullptr)
+        ::setenv("QLR_TRACE", former.c_str(), 1);
 }
 
 TEST_F(ListViewControllerTest, AKeyEquivalentTheListTakesIsNotTypedAgain) {
