@@ -28,6 +28,7 @@ constexpr std::uint16_t kReturnKey = 0x0D;
 constexpr std::uint16_t kDeleteKey = 0x7F;
 
 constexpr int kMaxReleveLength = 5;
+constexpr std::int16_t kColorsMenu = 43;
 // Split lines that leave less than this of their operation's amount leave no remainder row.
 constexpr double kRemainderThreshold = 0.0001;
 
@@ -1062,8 +1063,12 @@ bool QLRCompteList::ValidateCommand(std::int32_t command, bool& enabled, bool& m
         return true;
     case kColorsCommand:
         enabled = true;
+        // Menu 43's items when the pull-down has none of its own; the list's mode checked.
         if (CPPopUpButton* pullDown = GetColorsPullDown()) {
-            pullDown->UncheckAllItems();
+            Str255 text;
+            const bool empty = pullDown->CountItems() == 0;
+            for (std::int16_t item = 1; empty && GetEnumerationText(kColorsMenu, item, text); ++item)
+                pullDown->AppendItem(text, true, false, false);
             pullDown->CheckItem(ListColorModeToMenuItem(mPrefs.colorMode));
         }
         return true;

@@ -7,8 +7,10 @@
 #include "documents/account/QLRCompteTotaux.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/lists/CPClipboard.h"
+#include "framework/views/CPPopUpButton.h"
 #include "model/records/AmountRecords.h"
 #include "model/records/ListKeys.h"
+#include "model/records/MenuTexts.h"
 #include "platform/time/Clock.h"
 #include "platform/views/ViewAnimation.h"
 #include "tests/app/account/ModuleTesting.h"
@@ -41,8 +43,13 @@ protected:
     CompteListViewTest() {
         platform::SetClockOverride(kJune15Noon);
         platform::SetViewAnimationAvailable(false);
+        // The built-in menu texts, as the application gives them.
+        SetMenuListStringSource(GetEnumerationText);
     }
-    ~CompteListViewTest() override { platform::SetViewAnimationAvailable(true); }
+    ~CompteListViewTest() override {
+        SetMenuListStringSource(nullptr);
+        platform::SetViewAnimationAvailable(true);
+    }
 
     // The list of the account, owned by the account.
     static QLRCompteList& MakeList(QLRCompte& compte) { return *new QLRCompteList(compte); }
@@ -234,7 +241,12 @@ TEST_F(CompteListViewTest, TheBalancesPanelShowsReportsSumsTotalsAndBalancesAndH
         EXPECT_DOUBLE_EQ(amounts.engage, p.engage) << p.panel;
         EXPECT_DOUBLE_EQ(amounts.pointe, p.pointe) << p.panel;
     }
-    EXPECT_FALSE(host.Grab("compte-list-panels").empty());
+    {
+        // Drawing writes nothing.
+        CompteRecorder recorder(*compte);
+        EXPECT_FALSE(host.Grab("compte-list-panels").empty());
+        EXPECT_TRUE(recorder.messages.empty());
+    }
 
     // The menu's choice slides to the panel and is kept.
     host.soldes->ChooseMenuItem(2);
@@ -590,6 +602,95 @@ TEST_F(CompteListViewTest, ASavedRowWhoseOperationIsGoneIsDroppedNotDrawn) {
     EXPECT_EQ(host.listView->GetLineCount(), 2);
     EXPECT_EQ(host.CellText(2, column::kLibelle), "Loyer");
     EXPECT_EQ(host.CellText(3, column::kLibelle), "") << "past the rows, nothing";
+}
+
+// A list whose host has the colour pull-down of the toolbar, empty until the list fills it.
+class ColouredList : public QLRCompteList {
+public:
+    explicit ColouredList(QLRCompte& compte)
+        : QLRCompteList(compte), pullDown(this, nullptr, kColorsCommand, nullptr, nullptr, 9, 0, 0, 40, 20, 0) {}
+    CPPopUpButton* GetColorsPullDown() override { return &pullDown; }
+    CPPullDownButton pullDown;
+};
+
+TEST_F(CompteListViewTest, TheColourPullDownChoosesTheModeByItsMenuItem) {
+    auto compte = New("Courant.cpt");
+    auto* list = new ColouredList(*compte);
+    CompteListHost host(*list);
+    bool enabled = false;
+    bool marked = false;
+    ASSERT_TRUE(list->ValidateCommand(QLRCompteList::kColorsCommand, enabled, marked));
+    EXPECT_EQ(list->pullDown.CountItems(), 7);
+    Str255 text;
+    list->pullDown.GetItemText(5, text);
+    EXPECT_EQ(testing_pstring::Bytes(text), "Selon l'affaire");
+    // Menu 43 lists the modes in its own order: item 5 is by business case, 6 by allocation.
+    const std::pair<std::int32_t, std::uint8_t> cases[] = {{1, 0}, {3, 2}, {5, 7}, {6, 8}, {7, 4}};
+    for (const auto& [item, mode] : cases) {
+        list->pullDown.SetValue(item);
+        EXPECT_TRUE(list->ProcessCommand(QLRCompteList::kColorsCommand));
+        EXPECT_EQ(list->GetListPrefs().colorMode, mode) << item;
+        QLRCompteListPrefs stored;
+        compte->GetListPrefs(stored);
+        EXPECT_EQ(stored.colorMode, mode) << item;
+    }
+}
+
+TEST_F(CompteListViewTest, TheCornerMenuShowsColumnsSizesAndPresentations) {
+    auto compte = New("Courant.cpt");
+    Add(*compte, "a", -5, 1, kToday);
+    QLRCompteList& list = MakeList(*compte);
+    CompteListHost host(list);
+    QLRCompteListHeader& header = list.GetHeader();
+
+    CPMenu menu;
+    host.display->BuildMenu(menu);
+    std::int16_t mode = 0;
+    std::int16_t date = 0;
+    std::int16_t original = 0;
+    for (std::int16_t item = 1; item <= menu.CountItems(); ++item) {
+        Str255 title;
+        menu.GetItemText(item, title);
+        const std::string text = testing_pstring::Bytes(title);
+        if (text == "Mode de paiement [Mode]")
+            mode = item;
+        else if (text == "Date d'op\x8Eration [Date]")
+            date = item;
+        else if (text == "Pr\x8Esentation d'origine")
+            original = item;
+    }
+    ASSERT_NE(mode, 0);
+    ASSERT_NE(date, 0);
+    ASSERT_NE(original, 0);
+    host.display->ChooseMenuItem(mode, 0, 0);
+    EXPECT_EQ(host.Section(column::kMode), -1);
+
+    // The sizes' sub-menu comes just before the presentations; its item 6 is 14 points.
+    host.display->ChooseMenuItem(static_cast<std::int16_t>(original - 2), 251, 6);
+    EXPECT_EQ(header.GetListFontSize(0), 14);
+    EXPECT_EQ(host.listView->GetLineHeight(), 21);
+
+    host.display->ChooseMenuItem(original, 0, 0);
+    EXPECT_NE(host.Section(column::kMode), -1) << "the first presentation again";
+}
+
+TEST_F(CompteListViewTest, TheSeparatorsCommandShowsOrHidesTheGroupRows) {
+    auto compte = New("Courant.cpt");
+    Add(*compte, "a", -5, 1, kToday);
+    Add(*compte, "b", -5, 1, kToday - 40 * kDay);
+    QLRCompteList& list = MakeList(*compte);
+    CompteListHost host(list);
+    ASSERT_EQ(Rows(list), "#|b|#|a");
+    bool enabled = false;
+    bool marked = false;
+    list.ValidateCommand(QLRCompteList::kShowGroupsCommand, enabled, marked);
+    EXPECT_TRUE(marked);
+    list.ProcessCommand(QLRCompteList::kShowGroupsCommand);
+    EXPECT_EQ(Rows(list), "b|a");
+    EXPECT_EQ(host.listView->GetLineCount(), 2);
+    QLRCompteListPrefs stored;
+    compte->GetListPrefs(stored);
+    EXPECT_EQ(stored.displayGroups, 0);
 }
 
 // A group row per date class, for a person to look at.
