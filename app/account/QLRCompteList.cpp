@@ -165,10 +165,6 @@ QLRCompteListHeader& QLRCompteList::GetHeader() {
     return *mHeader;
 }
 
-void QLRCompteList::SetListView(QLRCompteListView* view) {
-    mListView = view;
-}
-
 // ---- Rows --------------------------------------------------------------------------------------
 
 int QLRCompteList::CompareListed(const Listed& a, const Listed& b) {
@@ -565,7 +561,7 @@ bool QLRCompteList::ReadRowSousOperation(std::uint32_t row, SousOperation& sousO
     return sousOperation.header.deleted == 0;
 }
 
-double QLRCompteList::GetRemainder(const Operation& operation, std::uint32_t) {
+double QLRCompteList::GetRemainder(const Operation& operation) {
     double rest = operation.montant;
     SousOperation split;
     std::uint32_t splitPosition = 0;
@@ -612,7 +608,7 @@ void QLRCompteList::ExpandRow(std::uint32_t row) {
     for (bool more = GetCompte().FirstSousOperation(operation, split, splitPosition); more;
          more = GetCompte().NextSousOperation(operation, split, splitPosition))
         mRows.InsertItemAt(at++, SplitLineRow(position, splitPosition));
-    if (std::fabs(GetRemainder(operation, position)) > kRemainderThreshold)
+    if (std::fabs(GetRemainder(operation)) > kRemainderThreshold)
         mRows.InsertItemAt(at, RemainderRow(position));
 }
 
@@ -659,7 +655,7 @@ bool QLRCompteList::GetRowAmount(std::uint32_t row, double& amount) {
     case list_row_kind::kSplitLineOfOperation:
         if (!ReadLive(item.data.sousOp.op, operation))
             return false;
-        amount = GetRemainder(operation, item.data.sousOp.op);
+        amount = GetRemainder(operation);
         break;
     default:
         return false;
@@ -809,6 +805,9 @@ bool QLRCompteList::RestoreRows() {
     std::vector<ListDataItem> rows;
     rows.reserve(saved.GetCount());
     std::unordered_set<std::uint32_t> listed;
+    // The operation row kept last: split-line rows stay only right under their operation's, which
+    // is then open.
+    std::size_t lastOperation = 0;
     for (std::uint32_t index = 1; index <= saved.GetCount(); ++index) {
         ListDataItem row;
         saved.GetItem(index, row);
@@ -820,15 +819,23 @@ bool QLRCompteList::RestoreRows() {
             // stored field is packed: it is copied before anything binds to it.
             const std::uint32_t position = row.data.op.op;
             keep = ReadLive(position, operation) && listed.insert(position).second;
-            if (keep)
+            if (keep) {
                 CountOperation(operation, 1);
+                row.data.op.extended = 0;
+            }
             break;
         }
         case list_row_kind::kGroup:
             keep = ReadLive(row.data.group.op, operation);
             break;
         case list_row_kind::kSplitLine:
-            if (ReadLive(row.data.sousOp.op, operation)) {
+        case list_row_kind::kSplitLineOfOperation: {
+            const std::uint32_t position = row.data.sousOp.op;
+            if (lastOperation == 0 || rows[lastOperation - 1].data.op.op != position || !ReadLive(position, operation))
+                break;
+            // The remainder of its operation's amount, or a live split line of it.
+            keep = row.type == list_row_kind::kSplitLineOfOperation;
+            if (!keep) {
                 try {
                     SousOperation split;
                     GetCompte().GetSousOperation(row.data.sousOp.sousOp, split);
@@ -838,16 +845,20 @@ bool QLRCompteList::RestoreRows() {
                 } catch (std::int16_t) {
                 }
             }
+            if (keep)
+                rows[lastOperation - 1].data.op.extended = 1;
             break;
-        case list_row_kind::kSplitLineOfOperation:
-            // The remainder of its operation's amount.
-            keep = ReadLive(row.data.sousOp.op, operation);
-            break;
+        }
         default:
             break;
         }
-        if (keep)
-            rows.push_back(row);
+        if (!keep)
+            continue;
+        if (row.type == list_row_kind::kOperation)
+            lastOperation = rows.size() + 1;
+        else if (row.type == list_row_kind::kGroup)
+            lastOperation = 0;
+        rows.push_back(row);
     }
     {
         CPStackArrayLoad load(mRows);
@@ -866,10 +877,30 @@ void QLRCompteList::SetListPrefs(const QLRCompteListPrefs& prefs) {
     const bool same = SameArrangement(mPrefs, prefs);
     mPrefs = prefs;
     GetCompte().SetListPrefs(prefs);
-    if (!same)
-        QLRCompteList::Rebuild();
-    else
+    if (same) {
         ViewsChanged();
+        return;
+    }
+    // The operations selected stay selected in their new places.
+    std::unordered_set<std::uint32_t> selected;
+    for (std::uint32_t row : GetSelectedRows()) {
+        ListDataItem item;
+        mRows.GetItem(row, item);
+        if (item.type == list_row_kind::kOperation)
+            selected.insert(item.data.op.op);
+    }
+    QLRCompteList::Rebuild();
+    if (mListView == nullptr || selected.empty())
+        return;
+    CPLineArray lines;
+    for (std::uint32_t row = 1; row <= mRows.GetCount(); ++row) {
+        ListDataItem item;
+        mRows.GetItem(row, item);
+        if (item.type == list_row_kind::kOperation && selected.count(item.data.op.op) != 0)
+            lines.AddItem(static_cast<long>(row - 1));
+    }
+    mListView->SetSelectedLines(lines);
+    mListView->ShowSelection();
 }
 
 void QLRCompteList::SetPointageInfos(bool removeOp, bool keepDate, CPDate date, ConstStringPtr releve) {

@@ -122,7 +122,7 @@ public:
     // The views a host made, each registered by its own constructor and cleared by its
     // destructor; any may be missing.
     void SetSoldesView(QLRCompteListSoldesView* view) { mSoldesView = view; }
-    void SetListView(QLRCompteListView* view);
+    void SetListView(QLRCompteListView* view) { mListView = view; }
     void SetDisplayView(QLRCompteListDisplayView* view) { mDisplayView = view; }
     void SetTotauxView(QLRCompteListTotauxView* view) { mTotauxView = view; }
     void SetBottomView(QLRCompteListBottomView* view) { mBottomView = view; }
@@ -141,7 +141,7 @@ public:
     // The split line of a split-line row.
     bool ReadRowSousOperation(std::uint32_t row, SousOperation& sousOperation);
     // What the remainder row under an operation shows: its amount less its split lines'.
-    double GetRemainder(const Operation& operation, std::uint32_t position);
+    double GetRemainder(const Operation& operation);
     // The row's amount in the list's currency: an operation's, a split line's or the remainder.
     bool GetRowAmount(std::uint32_t row, double& amount);
     // The balance after the row, in the list's currency, from the initial balances of the shown

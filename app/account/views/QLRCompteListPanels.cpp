@@ -69,23 +69,38 @@ std::int16_t PopUpMenu(std::int16_t menuID, std::int16_t checked, CPPane* pane) 
 
 }  // namespace
 
+// ---- Both panels ----------------------------------------------------------------------------------
+
+QLRCompteListPanelView::QLRCompteListPanelView(QLRCompte& compte, QLRCompteList& list, std::int16_t menuID,
+                                               CPPaneContainer* window, CPPaneContainer* parent, std::uint32_t id,
+                                               std::int32_t left, std::int32_t top, std::int32_t width,
+                                               std::int32_t height, std::uint32_t resizeFlags)
+    : QLRSlidingPanels(window, parent, id, left, top, width, height, resizeFlags),
+      mCompte(compte),
+      mList(&list),
+      mMenuID(menuID) {}
+
+bool QLRCompteListPanelView::ClickPanel(CPGraphicEnv*, std::int16_t panel, PanePoint, std::int16_t button,
+                                        std::int16_t, std::uint16_t) {
+    if (mList == nullptr || button < 1)
+        return false;
+    ChooseMenuItem(PopUpMenu(mMenuID, GetPanelItem(panel), this));
+    return true;
+}
+
 // ---- Balances -----------------------------------------------------------------------------------
 
 QLRCompteListSoldesView::QLRCompteListSoldesView(QLRCompte& compte, QLRCompteList& list, CPPaneContainer* window,
                                                  CPPaneContainer* parent, std::uint32_t id, std::int32_t left,
                                                  std::int32_t top, std::int32_t width, std::int32_t height,
                                                  std::uint32_t resizeFlags)
-    : QLRSlidingPanels(window, parent, id, left, top, width, height, resizeFlags), mCompte(compte), mList(&list) {
+    : QLRCompteListPanelView(compte, list, kMenu, window, parent, id, left, top, width, height, resizeFlags) {
     list.SetSoldesView(this);
 }
 
 QLRCompteListSoldesView::~QLRCompteListSoldesView() {
     if (mList != nullptr && mList->GetSoldesView() == this)
         mList->SetSoldesView(nullptr);
-}
-
-void QLRCompteListSoldesView::ListChanged() {
-    RefreshPanels();
 }
 
 std::int16_t QLRCompteListSoldesView::GetCurrentPanel() {
@@ -152,12 +167,8 @@ void QLRCompteListSoldesView::DrawPanel(CPGraphicEnv* env, std::int16_t panel, c
     }
 }
 
-bool QLRCompteListSoldesView::ClickPanel(CPGraphicEnv*, std::int16_t panel, PanePoint, std::int16_t button,
-                                         std::int16_t, std::uint16_t) {
-    if (mList == nullptr || button < 1)
-        return false;
-    ChooseMenuItem(PopUpMenu(kMenu, QLRCompteList::kSoldesPanelItems[panel - 1], this));
-    return true;
+std::int16_t QLRCompteListSoldesView::GetPanelItem(std::int16_t panel) {
+    return panel >= 1 && panel <= GetPanelCount() ? QLRCompteList::kSoldesPanelItems[panel - 1] : 0;
 }
 
 void QLRCompteListSoldesView::ChooseMenuItem(std::int16_t item) {
@@ -184,17 +195,13 @@ QLRCompteListTotauxView::QLRCompteListTotauxView(QLRCompte& compte, QLRCompteLis
                                                  CPPaneContainer* parent, std::uint32_t id, std::int32_t left,
                                                  std::int32_t top, std::int32_t width, std::int32_t height,
                                                  std::uint32_t resizeFlags)
-    : QLRSlidingPanels(window, parent, id, left, top, width, height, resizeFlags), mCompte(compte), mList(&list) {
+    : QLRCompteListPanelView(compte, list, kMenu, window, parent, id, left, top, width, height, resizeFlags) {
     list.SetTotauxView(this);
 }
 
 QLRCompteListTotauxView::~QLRCompteListTotauxView() {
     if (mList != nullptr && mList->GetTotauxView() == this)
         mList->SetTotauxView(nullptr);
-}
-
-void QLRCompteListTotauxView::ListChanged() {
-    RefreshPanels();
 }
 
 std::int16_t QLRCompteListTotauxView::GetCurrentPanel() {
@@ -257,14 +264,6 @@ void QLRCompteListTotauxView::DrawPanel(CPGraphicEnv* env, std::int16_t panel, c
         env->TruncateTextEllipsis(label, Short(std::max(0, room)), 0, true);
         env->DrawText(Short(frame.left + 8), baseline, label);
     }
-}
-
-bool QLRCompteListTotauxView::ClickPanel(CPGraphicEnv*, std::int16_t panel, PanePoint, std::int16_t button,
-                                         std::int16_t, std::uint16_t) {
-    if (mList == nullptr || button < 1)
-        return false;
-    ChooseMenuItem(PopUpMenu(kMenu, panel, this));
-    return true;
 }
 
 void QLRCompteListTotauxView::ChooseMenuItem(std::int16_t item) {

@@ -14,10 +14,38 @@ class QLRCompteList;
 struct ExtMontantSet;
 struct MontantSet;
 
+// What the two panels share: the account and its list, the amounts in the list's currency, and
+// a click that offers the panel's menu with the current item checked.
+class QLRCompteListPanelView : public QLRSlidingPanels {
+public:
+    QLRCompteListPanelView(QLRCompte& compte, QLRCompteList& list, std::int16_t menuID, CPPaneContainer* window,
+                           CPPaneContainer* parent, std::uint32_t id, std::int32_t left, std::int32_t top,
+                           std::int32_t width, std::int32_t height, std::uint32_t resizeFlags);
+
+    // The list's preferences or amounts changed.
+    void ListChanged() { RefreshPanels(); }
+    // The list goes first: nothing is asked of it any more.
+    void ListGone() { mList = nullptr; }
+
+    bool ClickPanel(CPGraphicEnv* env, std::int16_t panel, PanePoint point, std::int16_t button,
+                    std::int16_t clickCount, std::uint16_t modifiers) override;
+    // The menu's item of a panel.
+    virtual std::int16_t GetPanelItem(std::int16_t panel) = 0;
+    // The item chosen in the panel's menu.
+    virtual void ChooseMenuItem(std::int16_t item) = 0;
+
+protected:
+    QLRCompte& mCompte;
+    QLRCompteList* mList;
+
+private:
+    std::int16_t mMenuID;
+};
+
 // The account's balances in five panels of three cells (planned, committed, reconciled): its
 // initial balances, the sums of its operations, its latent gains, their totals and the balances.
 // A click offers menu 46, whose last item hides the panel.
-class QLRCompteListSoldesView : public QLRSlidingPanels {
+class QLRCompteListSoldesView : public QLRCompteListPanelView {
 public:
     static constexpr std::int16_t kHeight = 50;
     static constexpr std::int16_t kMenu = 46;
@@ -27,11 +55,6 @@ public:
                             std::int32_t height, std::uint32_t resizeFlags);
     ~QLRCompteListSoldesView() override;
 
-    // The list's preferences or amounts changed.
-    void ListChanged();
-    // The list goes first: nothing is asked of it any more.
-    void ListGone() { mList = nullptr; }
-
     // The three amounts of a panel, in the list's currency.
     bool GetPanelAmounts(std::int16_t panel, MontantSet& amounts);
 
@@ -40,19 +63,14 @@ public:
     // The panel's menu item goes to the list's preferences.
     void SetCurrentPanel(std::int16_t panel) override;
     void DrawPanel(CPGraphicEnv* env, std::int16_t panel, const Rect& rect) override;
-    bool ClickPanel(CPGraphicEnv* env, std::int16_t panel, PanePoint point, std::int16_t button,
-                    std::int16_t clickCount, std::uint16_t modifiers) override;
     bool GetPanelToolTip(std::int16_t panel, PanePoint point, CPPString& text) override;
-    // The menu's choice: a panel slides in, the last item hides the panel.
-    void ChooseMenuItem(std::int16_t item);
-
-private:
-    QLRCompte& mCompte;
-    QLRCompteList* mList;
+    std::int16_t GetPanelItem(std::int16_t panel) override;
+    // A panel slides in, the last item hides the panel.
+    void ChooseMenuItem(std::int16_t item) override;
 };
 
 // The totals of the operations listed: by status (item 1 of menu 47) or by side (item 2).
-class QLRCompteListTotauxView : public QLRSlidingPanels {
+class QLRCompteListTotauxView : public QLRCompteListPanelView {
 public:
     static constexpr std::int16_t kHeight = 35;
     static constexpr std::int16_t kMenu = 47;
@@ -63,9 +81,6 @@ public:
                             std::int32_t width, std::int32_t height, std::uint32_t resizeFlags);
     ~QLRCompteListTotauxView() override;
 
-    void ListChanged();
-    void ListGone() { mList = nullptr; }
-
     // A cell's amount (in the list's currency) and label; false past the panel's cells.
     bool GetCellInfo(std::int16_t panel, std::int16_t cell, double& amount, StringPtr label);
     std::int16_t CountCells(std::int16_t panel) const { return panel == 1 ? 4 : 3; }
@@ -74,14 +89,9 @@ public:
     std::int16_t GetCurrentPanel() override;
     void SetCurrentPanel(std::int16_t panel) override;
     void DrawPanel(CPGraphicEnv* env, std::int16_t panel, const Rect& rect) override;
-    bool ClickPanel(CPGraphicEnv* env, std::int16_t panel, PanePoint point, std::int16_t button,
-                    std::int16_t clickCount, std::uint16_t modifiers) override;
     bool GetPanelToolTip(std::int16_t panel, PanePoint point, CPPString& text) override;
-    void ChooseMenuItem(std::int16_t item);
-
-private:
-    QLRCompte& mCompte;
-    QLRCompteList* mList;
+    std::int16_t GetPanelItem(std::int16_t panel) override { return panel; }
+    void ChooseMenuItem(std::int16_t item) override;
 };
 
 // The count of lines and a pop-up of menu 48 with the list's running total: the list's modes

@@ -174,6 +174,23 @@ TEST_F(CompteListViewTest, AClickOnATitleSortsOnItsColumnAndASecondReverses) {
     }
     // The former first column became the second.
     EXPECT_EQ(list.GetListPrefs().classement2, list_column::kNoCheque);
+
+    // The operations selected stay selected in their new places.
+    host.listView->SelectOneLine(1);
+    host.listView->SelectLine(8, true);
+    ASSERT_EQ(host.CellText(2, column::kLibelle), "e");
+    ASSERT_EQ(host.CellText(9, column::kLibelle), "a");
+    host.ClickTitle(column::kMontant);
+    ASSERT_EQ(Rows(list), "a|b|c|d|e|f");
+    CPLineArray selected;
+    host.listView->GetSelectedLines(selected);
+    ASSERT_EQ(selected.GetCount(), 2u);
+    long first = 0;
+    long second = 0;
+    selected.GetItem(1, first);
+    selected.GetItem(2, second);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 4);
 }
 
 TEST_F(CompteListViewTest, TheColumnMenuSortsEitherWayAndHidesAllButTheFixedColumns) {
