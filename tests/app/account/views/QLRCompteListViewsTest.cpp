@@ -18,6 +18,8 @@
 #include "tests/testing/RecordingContext.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QTest>
 
@@ -708,6 +710,51 @@ TEST_F(CompteListViewTest, TheSeparatorsCommandShowsOrHidesTheGroupRows) {
     QLRCompteListPrefs stored;
     compte->GetListPrefs(stored);
     EXPECT_EQ(stored.displayGroups, 0);
+}
+
+// A list that keeps the commands given to it.
+class CommandList : public QLRCompteList {
+public:
+    using QLRCompteList::QLRCompteList;
+    bool ProcessCommand(std::int32_t command) override {
+        commands.push_back(command);
+        return true;
+    }
+    std::vector<std::int32_t> commands;
+};
+
+TEST_F(CompteListViewTest, DoubleClickReturnAndBackspaceOnTheTableGoToTheListsKeys) {
+    auto compte = New("Courant.cpt");
+    Add(*compte, "a", -5, 1, kToday);
+    Add(*compte, "b", 8, 1, kToday);
+    SetPrefs(*compte, [](QLRCompteListPrefs& prefs) {
+        prefs.classement1 = list_column::kLibelle;
+        prefs.displayGroups = 0;
+    });
+    auto* list = new CommandList(*compte);
+    CompteListHost host(*list);
+    host.Table()->LayOutNow();
+    const QRect cell = host.Table()->visualRect(host.Table()->model()->index(1, host.Section(column::kLibelle)));
+    // Press, release, press again as a double click, release: as the window system sends it.
+    QWidget* viewport = host.Table()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, cell.center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, cell.center());
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(cell.center()),
+                       viewport->mapToGlobal(QPointF(cell.center())), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &second);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(list->commands, std::vector<std::int32_t>{QLRCompteList::kEditCommand}) << "a double-click edits";
+    EXPECT_TRUE(host.listView->IsLineSelected(1));
+
+    struct Case {
+        Qt::Key key;
+        std::int32_t command;
+    } const cases[] = {{Qt::Key_Return, QLRCompteList::kEditCommand}, {Qt::Key_Backspace, QLRCompteList::kClearCommand}};
+    for (const Case& c : cases) {
+        list->commands.clear();
+        testing_views::PressKey(host.Table(), c.key);
+        EXPECT_EQ(list->commands, std::vector<std::int32_t>{c.command}) << c.key;
+    }
 }
 
 // A group row per date class, for a person to look at.
