@@ -12,6 +12,7 @@
 #include "model/records/ListKeys.h"
 #include "model/records/MenuTexts.h"
 #include "platform/time/Clock.h"
+#include "platform/time/Timer.h"
 #include "platform/views/ViewAnimation.h"
 #include "tests/app/account/ModuleTesting.h"
 #include "tests/app/account/views/CompteListHost.h"
@@ -43,6 +44,8 @@ constexpr CPDate kToday = kNow + 31 * kDay;
 class CompteListViewTest : public ModuleTest {
 protected:
     CompteListViewTest() {
+        // Some lists make their controls before their host window.
+        platform::EnsureApplication();
         platform::SetClockOverride(kJune15Noon);
         platform::SetViewAnimationAvailable(false);
         // The built-in menu texts, as the application gives them.
