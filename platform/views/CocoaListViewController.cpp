@@ -189,6 +189,25 @@ void CocoaListModel::SetRows(int count) {
     }
 }
 
+void CocoaListModel::InsertRowsAt(int position, int count) {
+    if (count <= 0)
+        return;
+    position = std::clamp(position, 0, mRows);
+    beginInsertRows(QModelIndex(), position, position + count - 1);
+    mRows += count;
+    endInsertRows();
+}
+
+void CocoaListModel::RemoveRowsAt(int position, int count) {
+    position = std::clamp(position, 0, mRows);
+    count = std::min(count, mRows - position);
+    if (count <= 0)
+        return;
+    beginRemoveRows(QModelIndex(), position, position + count - 1);
+    mRows -= count;
+    endRemoveRows();
+}
+
 bool CocoaListModel::SetColumns(std::vector<ListTableColumn> columns) {
     const bool same = columns.size() == mColumns.size() &&
                       std::equal(columns.begin(), columns.end(), mColumns.begin(),
@@ -836,8 +855,12 @@ void CocoaListViewController::UseWithHeaderView(ListViewClient* listWithHeader) 
 }
 
 void CocoaListViewController::SetCornerView(PlatformView* view) {
-    if (mImpl->table && view != nullptr)
-        mImpl->table->addScrollBarWidget(view->GetWidget(), Qt::AlignTop);
+    if (!mImpl->table || view == nullptr)
+        return;
+    // At its own size: the scroller keeps the rest of the height.
+    QWidget* widget = view->GetWidget();
+    widget->setFixedSize(widget->size());
+    mImpl->table->addScrollBarWidget(widget, Qt::AlignTop);
 }
 
 bool CocoaListViewController::TableHasFocus() const {
@@ -886,6 +909,16 @@ void CocoaListViewController::AddLines(std::int32_t count) {
 
 void CocoaListViewController::RemoveLines(std::int32_t count) {
     SetNumberOfLines(NumberOfLines() - count);
+}
+
+void CocoaListViewController::InsertLinesAt(std::int32_t row, std::int32_t count) {
+    if (mImpl->model)
+        mImpl->model->InsertRowsAt(row, count);
+}
+
+void CocoaListViewController::RemoveLinesAt(std::int32_t row, std::int32_t count) {
+    if (mImpl->model)
+        mImpl->model->RemoveRowsAt(row, count);
 }
 
 void CocoaListViewController::Refresh() {

@@ -247,6 +247,31 @@ TEST_F(ListViewControllerTest, RowCountsNeverGoBelowZero) {
     EXPECT_EQ(controller->NumberOfLines(), 4);
 }
 
+TEST_F(ListViewControllerTest, RowsTakenInOrOutAtAPlaceKeepTheSelectionOnItsRows) {
+    controller->SelectOneLine(5, true);
+    controller->InsertLinesAt(2, 3);
+    EXPECT_EQ(controller->NumberOfLines(), 23);
+    EXPECT_EQ(Selected(), std::vector<int>{8});
+    controller->RemoveLinesAt(0, 4);
+    EXPECT_EQ(Selected(), std::vector<int>{4});
+    // Past the end: at the end, and no more than there are.
+    controller->InsertLinesAt(99, 1);
+    controller->RemoveLinesAt(17, 9);
+    EXPECT_EQ(controller->NumberOfLines(), 17);
+    EXPECT_EQ(Selected(), std::vector<int>{4});
+}
+
+TEST_F(ListViewControllerTest, TheCornerViewKeepsItsSizeAndTheScrollerTheRest) {
+    PaneDouble cornerPane;
+    platform::CocoaCustomViewController corner(&cornerPane, platform::ViewRect{0, 0, 16, 16});
+    controller->SetCornerView(corner.GetView());
+    controller->SetNbOfLines(100);
+    table->LayOutNow();
+    testing_views::ProcessEvents();
+    EXPECT_EQ(corner.GetView()->GetWidget()->height(), 16);
+    EXPECT_GE(table->verticalScrollBar()->height(), table->viewport()->height() - 20);
+}
+
 TEST_F(ListViewControllerTest, ScrollBarsHideWhenUnneededExactlyWhileTheRowsOverflowTheView) {
     controller->SetNbOfLines(3);
     EXPECT_EQ(table->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
