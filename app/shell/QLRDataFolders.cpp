@@ -17,7 +17,7 @@ constexpr std::int16_t kModelesList = 361;
 constexpr std::int16_t kModelesIndex = 4;
 
 // The folders of XDG_DATA_DIRS in order; relative entries are ignored, as the XDG rules say.
-std::vector<std::string> InstalledDataFolders() {
+std::vector<std::string> XdgDataFolders() {
     const char* variable = std::getenv("XDG_DATA_DIRS");
     const std::string_view list = variable != nullptr && *variable != '\0' ? variable : "/usr/local/share:/usr/share";
     std::vector<std::string> folders;
@@ -60,7 +60,7 @@ std::vector<CPFileSpec> FindDataKindFolders(std::int16_t kind) {
     Str255 identifier;
     if (!GetBundleIdentifier(identifier))
         return folders;
-    for (const std::string& path : InstalledDataFolders()) {
+    for (const std::string& path : XdgDataFolders()) {
         CPFileSpec data;
         CPFileSpec installed;
         if (PathToFileSpec(path, data) && MakeFolderSpecInFolder(data, identifier, installed) &&
@@ -110,3 +110,41 @@ void ListDataKindFiles(std::int16_t kind, CPArray_T<CPFileSpec>& files) {
         return ComparePStrings(GetFileSpecName(a, true), GetFileSpecName(b, true));
     });
 }
+
+std::vector<CPFileSpec> InstalledDataFolders() {
+    std::vector<CPFileSpec> folders;
+    Str255 identifier;
+    if (!GetBundleIdentifier(identifier))
+        return folders;
+    for (const std::string& path : XdgDataFolders()) {
+        CPFileSpec data;
+        CPFileSpec installed;
+        if (PathToFileSpec(path, data) && MakeFolderSpecInFolder(data, identifier, installed))
+            folders.push_back(installed);
+    }
+    return folders;
+}
+
+std::vector<CPFileSpec> ApplicationDataFolders() {
+    std::vector<CPFileSpec> folders;
+    CPFileSpec own;
+    if (GetApplicationSupportFolderSpec(own, false))
+        folders.push_back(own);
+    for (const CPFileSpec& installed : InstalledDataFolders())
+        folders.push_back(installed);
+    return folders;
+}
+
+bool FindApplicationDataItem(const std::string& relativePath, CPFileSpec& item) {
+    for (const CPFileSpec& folder : ApplicationDataFolders()) {
+        CPFileSpec found;
+        if (PathToFileSpec(FileSpecToPath(folder) + "/" + relativePath, found) &&
+            (FileSpecIsFile(found) || FolderSpecExists(found))) {
+            item = found;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CopySampleGroupsIfMissing() {}
