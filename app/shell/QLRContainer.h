@@ -279,7 +279,10 @@ public:
     virtual void Start();
 
 protected:
+    // When "QLRWelcomeSound" is set: the data's "Sons/Bienvenue.wav" played.
     virtual void PlayWelcomeSound();
+    virtual void PlaySound(const CPFileSpec& sound);
+    // At most once per start, through the installed update check.
     virtual void CheckForUpdate();
     virtual void MakeFirstMainWindow();
 

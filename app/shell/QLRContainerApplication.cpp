@@ -327,7 +327,11 @@ void QLRCocoaApplication::PlayWelcomeSound() {
         return;
     CPFileSpec sound;
     if (FindApplicationDataItem("Sons/Bienvenue.wav", sound))
-        platform::PlaySoundFile(FileSpecToPath(sound));
+        PlaySound(sound);
+}
+
+void QLRCocoaApplication::PlaySound(const CPFileSpec& sound) {
+    platform::PlaySoundFile(FileSpecToPath(sound));
 }
 
 void QLRCocoaApplication::CheckForUpdate() {

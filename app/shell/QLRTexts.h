@@ -3,10 +3,7 @@
 // Pascal string of the program.
 
 #include "framework/foundation/text/CPPString.h"
-#include "framework/foundation/text/CharacterSets.h"
 
-inline CPPString MacRomanText(const char* utf8) {
-    CPPString text = CPPString::FromCString(utf8);
-    UTF8ToMacRomanPString(text.GetPtr());
-    return text;
-}
+// Each character Mac Roman has, in Mac Roman (a non-breaking space, an ellipsis and the
+// accented letters among them); one it lacks becomes "?". Cut at 255 characters.
+CPPString MacRomanText(const char* utf8);

@@ -62,10 +62,19 @@ std::vector<PaneRect> ScreenRects() {
     return screens;
 }
 
+// An entry of the group is named by its account's file: the sidebar shows the account's name.
+CPPString WithoutCompteExtension(ConstStringPtr name) {
+    const CPPString extension = MacRomanText(".cpt");
+    if (PStringEndsWith(name, extension.GetPtr(), false))
+        return CPPString::FromSubstring(name, 1, name[0] - extension.Length());
+    return CPPString::FromPString(name);
+}
+
 // The side of a sidebar, kept within what the window leaves it.
 std::int32_t Bounded(std::int32_t value, std::int32_t least, std::int32_t most) {
     return std::max(least, std::min(value, std::max(least, most)));
 }
+
 
 }  // namespace
 
@@ -313,7 +322,8 @@ void QLRMainWindow::RefreshDocuments() {
             if (CPResourceSet* set = group->GetComptesSet())
                 set->GetName(infos.compteId, name);
             CPHierarchicViewItem compte;
-            compte.FromData(infos.itemId, name, QLRMainWindowDocumentsView::kIconCompte, true);
+            compte.FromData(infos.itemId, WithoutCompteExtension(name).GetPtr(),
+                            QLRMainWindowDocumentsView::kIconCompte, true);
             mDocumentsView->InsertItem(groupRef, compte, infos.ref);
             mComptes.push_back(infos);
         }
@@ -370,9 +380,16 @@ QLRCompte* QLRMainWindow::OpenCompteOfItem(std::int16_t itemId) {
     QLRUserPreferences* group = GetUserPreferences();
     if (group == nullptr)
         return nullptr;
-    for (const QLRMainWindowCompteInfos& infos : mComptes)
-        if (infos.itemId == itemId)
-            return group->OpenCompte(static_cast<std::int32_t>(infos.position), false);
+    for (const QLRMainWindowCompteInfos& infos : mComptes) {
+        if (infos.itemId != itemId)
+            continue;
+        // An account open already is taken as it is: the group would show it again.
+        const auto position = static_cast<std::int32_t>(infos.position);
+        QLRCompte* compte = nullptr;
+        if (group->FindOpenCompte(position, compte, false))
+            return compte;
+        return group->OpenCompte(position, false);
+    }
     return nullptr;
 }
 
@@ -398,8 +415,9 @@ void QLRMainWindow::RemoveCurrentItem() {
 }
 
 void QLRMainWindow::SelectItem(std::int16_t itemId, bool force, bool show) {
-    if (itemId == mCurrentItemId && mCurrentItem != nullptr && !force)
+    if (mSelectingItem || (itemId == mCurrentItemId && mCurrentItem != nullptr && !force))
         return;
+    QLRScopedFlag selecting(mSelectingItem);
     std::unique_ptr<QLRMainWindowDocumentItem> item = MakeItem(itemId);
     if (item == nullptr) {
         // What cannot be shown leaves the sidebar on the item current before.

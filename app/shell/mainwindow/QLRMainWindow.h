@@ -222,6 +222,8 @@ private:
     const void* mShownDocument = nullptr;
     std::int16_t mCurrentDisplayId = 0;
     bool mBuildingDisplay = false;
+    // While an item is being made current, another is not.
+    bool mSelectingItem = false;
     std::vector<std::unique_ptr<QLRDisplayState>> mStates;
     std::vector<QLRMainWindowCompteInfos> mComptes;
     // The recent groups' files as the sidebar lists them.

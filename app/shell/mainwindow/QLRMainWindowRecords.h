@@ -1,6 +1,6 @@
 #pragma once
-// The small records the main window keeps: its back-and-forward history and its list of the open
-// group's accounts.
+// The small records the main window keeps: its back-and-forward history, its list of the open
+// group's accounts, and the flags it holds while it builds.
 
 #include <cstdint>
 
@@ -19,4 +19,16 @@ struct QLRMainWindowCompteInfos {
     std::int16_t compteId = 0;
     std::int64_t ref = 0;
     std::int16_t itemId = 0;
+};
+
+// A flag set for a scope, and cleared when it ends, also when an exception passes.
+class QLRScopedFlag {
+public:
+    explicit QLRScopedFlag(bool& flag) : mFlag(flag) { mFlag = true; }
+    ~QLRScopedFlag() { mFlag = false; }
+    QLRScopedFlag(const QLRScopedFlag&) = delete;
+    QLRScopedFlag& operator=(const QLRScopedFlag&) = delete;
+
+private:
+    bool& mFlag;
 };

@@ -18,17 +18,6 @@ namespace {
 
 constexpr std::uint32_t kFills = pane_resize::kWidth | pane_resize::kHeight;
 
-// Sets the flag for a scope, also when an exception passes.
-class Building {
-public:
-    explicit Building(bool& flag) : mFlag(flag) { mFlag = true; }
-    ~Building() { mFlag = false; }
-    Building(const Building&) = delete;
-    Building& operator=(const Building&) = delete;
-
-private:
-    bool& mFlag;
-};
 
 }  // namespace
 
@@ -39,7 +28,7 @@ void QLRMainWindow::ShowDisplay(std::int16_t displayId, bool forced) {
         return;
     if (displayId == mCurrentDisplayId && mCurrentDisplay != nullptr && !forced)
         return;
-    Building building(mBuildingDisplay);
+    QLRScopedFlag building(mBuildingDisplay);
 
     const QLRDisplayDocument document = CurrentDocument();
     const QLRDisplayRegistry& registry = GetDisplayRegistry();

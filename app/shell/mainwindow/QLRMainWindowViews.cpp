@@ -8,11 +8,25 @@
 #include "framework/views/CPView.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
-const CPHierarchicIconRecord kDisplayIcons[] = {
+// An icon list is read by position: entry n is the icon numbered n (unused numbers stay empty).
+template <std::size_t Count>
+std::array<CPHierarchicIconRecord, Count> IconList(std::initializer_list<std::pair<std::int32_t, const char*>> icons) {
+    std::array<CPHierarchicIconRecord, Count> list{};
+    for (std::size_t i = 0; i < Count; ++i)
+        list[i].number = static_cast<std::int32_t>(i + 1);
+    for (const auto& [number, name] : icons)
+        std::strncpy(list[static_cast<std::size_t>(number - 1)].name, name, sizeof list[0].name - 1);
+    return list;
+}
+
+const auto kDisplayIcons = IconList<28>({
     {3, "displayView_web.png"},
     {4, "docView_groupe.png"},
     {6, "displayView_liste_op.png"},
@@ -28,16 +42,16 @@ const CPHierarchicIconRecord kDisplayIcons[] = {
     {25, "displayView_resources.png"},
     {27, "displayView_detail.png"},
     {28, "displayView_quobi.png"},
-};
+});
 
-const CPHierarchicIconRecord kDocumentIcons[] = {
+const auto kDocumentIcons = IconList<3>({
     {1, "docView_accueil.png"},
     {2, "docView_groupe.png"},
     {3, "docView_compte.png"},
-};
+});
 
-constexpr std::int16_t kTreeFontSize = 13;
-constexpr std::int16_t kTreeLineHeight = 22;
+constexpr std::int16_t kTreeFontSize = 9;
+constexpr std::int16_t kTreeLineHeight = 18;
 constexpr std::int16_t kTreeIconHeight = 16;
 constexpr RGBColor kSidebarColor{0xEDED, 0xF0F0, 0xF4F4};
 
@@ -67,7 +81,7 @@ QLRMainWindowDisplayView::QLRMainWindowDisplayView(QLRMainWindow* owner, CPPaneC
                                                    std::int32_t height, std::uint32_t resizeFlags)
     : CPHierarchicView(nullptr, parent, id, left, top, width, height, resizeFlags), mOwner(owner) {
     StyleSidebarTree(*this, "Affichages");
-    SetIconList(kDisplayIcons, static_cast<std::uint32_t>(std::size(kDisplayIcons)));
+    SetIconList(kDisplayIcons.data(), static_cast<std::uint32_t>(kDisplayIcons.size()));
 }
 
 void QLRMainWindowDisplayView::ItemClicked(std::int64_t ref, bool, std::uint16_t) {
@@ -88,7 +102,7 @@ QLRMainWindowDocumentsView::QLRMainWindowDocumentsView(QLRMainWindow* owner, CPP
                                                        std::uint32_t resizeFlags)
     : CPHierarchicView(nullptr, parent, id, left, top, width, height, resizeFlags), mOwner(owner) {
     StyleSidebarTree(*this, "Groupes & Comptes");
-    SetIconList(kDocumentIcons, static_cast<std::uint32_t>(std::size(kDocumentIcons)));
+    SetIconList(kDocumentIcons.data(), static_cast<std::uint32_t>(kDocumentIcons.size()));
 }
 
 void QLRMainWindowDocumentsView::ItemClicked(std::int64_t ref, bool, std::uint16_t) {
