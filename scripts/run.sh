@@ -7,6 +7,9 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QLR_BUILD_DIR:-$top/build}"
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh"
+# The build's data folder first, so that the program run from the build finds its own data.
+share="$(sed -n 's/^QLR_BUILD_DATA_DIR:INTERNAL=//p' "$build/CMakeCache.txt")"
+export XDG_DATA_DIRS="${share:-$build/share}:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$build/bin/quillora" "$@"
 fi

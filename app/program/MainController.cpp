@@ -1,5 +1,6 @@
 #include "app/program/MainController.h"
 
+#include "app/program/QLRApplicationStartup.h"
 #include "app/program/QLRSampleGroups.h"
 #include "app/shell/QLRContainer.h"
 #include "app/shell/QLRWindow.h"
@@ -58,6 +59,8 @@ MainController::~MainController() {
 }
 
 void MainController::ApplicationDidLoad(const std::vector<std::string>& files) {
+    InstallApplicationServices();
+    RegisterApplicationDisplays(GetDisplayRegistry());
     mApplication = std::make_unique<QLRCocoaApplication>();
     SetGlobalApplication(mApplication.get());
     mApplication->SetQuitsWithLastWindow(true);

@@ -29,8 +29,9 @@ public:
     MainController(const MainController&) = delete;
     MainController& operator=(const MainController&) = delete;
 
-    // The application made, kept as the global application and started; then each file opened
-    // (relative paths from the current folder).
+    // The documents' services installed and the displays registered; the application made (it
+    // copies the sample groups the user's data lacks), kept as the global application and
+    // started; then each file opened (relative paths from the current folder).
     void ApplicationDidLoad(const std::vector<std::string>& files);
     QLRCocoaApplication* GetApplication() const { return mApplication.get(); }
 

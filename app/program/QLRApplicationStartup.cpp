@@ -1,5 +1,6 @@
 #include "app/program/QLRApplicationStartup.h"
 
+#include "app/account/editing/QLRRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/QLRTexts.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
@@ -24,10 +25,10 @@ QLRMainWindowDisplay* BuildHomePage(QLRMainWindow& window, std::int16_t itemId, 
 }  // namespace
 
 void InstallApplicationServices() {
-    // Each service's implementation is installed here as it lands, for instance:
-    //     static QLRQtWindowServices windows;
-    //     SetWindowServices(&windows);
-    // Until then the documents use the model's defaults, which do nothing.
+    // One of each for the whole process: the documents keep reaching them until it ends. A service
+    // not installed yet keeps the model's default, which does nothing.
+    static QLRRecordEditors editors;
+    SetEditorServices(&editors);
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {

@@ -2,9 +2,6 @@
 // (--grab FILE), on the offscreen platform.
 
 #include "app/program/MainController.h"
-#include "app/program/QLRApplicationStartup.h"
-#include "app/shell/QLRContainer.h"
-#include "app/shell/mainwindow/QLRDisplayRegistry.h"
 #include "platform/system/ApplicationLoop.h"
 
 #include <cstdio>
@@ -44,9 +41,6 @@ int main(int argc, char** argv) {
     }
     FindDataBesideProgram(argv[0]);
     platform::StartApplication(argc, argv);
-
-    InstallApplicationServices();
-    RegisterApplicationDisplays(GetDisplayRegistry());
 
     MainController controller;
     controller.ApplicationDidLoad(options.files);

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::int16_t kModelesList = 361;
 constexpr std::int16_t kModelesIndex = 4;
+constexpr std::int16_t kExemplesIndex = 6;
 
 // The folders of XDG_DATA_DIRS in order; relative entries are ignored, as the XDG rules say.
 std::vector<std::string> XdgDataFolders() {
@@ -57,17 +58,23 @@ std::vector<CPFileSpec> FindDataKindFolders(std::int16_t kind) {
     if (GetApplicationSupportFolderSpec(own, false) && KindFolderIn(own, kindName, folder))
         folders.push_back(folder);
 
-    Str255 identifier;
-    if (!GetBundleIdentifier(identifier))
-        return folders;
-    for (const std::string& path : XdgDataFolders()) {
-        CPFileSpec data;
-        CPFileSpec installed;
-        if (PathToFileSpec(path, data) && MakeFolderSpecInFolder(data, identifier, installed) &&
-            KindFolderIn(installed, kindName, folder))
+    for (const CPFileSpec& installed : InstalledDataFolders())
+        if (KindFolderIn(installed, kindName, folder))
             folders.push_back(folder);
-    }
     return folders;
+}
+
+// The group folder copied as target/name through the hidden name ".name", which a copy cut short
+// leaves behind and the next one replaces.
+bool CopyGroupFolder(const CPFileSpec& group, const CPFileSpec& target, ConstStringPtr name) {
+    const CPPString hidden = CPPString::ConcatTruncated(CPPString::FromCString("."), name, 255);
+    CPFileSpec partial;
+    if (MakeFolderSpecInFolder(target, hidden, partial) && !DeleteFolderSpec(partial))
+        return false;
+    if (CopyFileSpecToFolder(group, target, hidden) && RenameFolderSpec(partial, name))
+        return true;
+    DeleteFolderSpec(partial);
+    return false;
 }
 
 }  // namespace
@@ -147,4 +154,34 @@ bool FindApplicationDataItem(const std::string& relativePath, CPFileSpec& item) 
     return false;
 }
 
-void CopySampleGroupsIfMissing() {}
+bool CopySampleGroupsIfMissing() {
+    CPFileSpec own;
+    if (!GetApplicationSupportFolderSpec(own, true))
+        return false;
+    const CPPString exemples = CPPString::FromStringList(kModelesList, kExemplesIndex);
+    CPFileSpec target;
+    MakeFolderSpecInFolder(own, exemples, target);
+    bool copied = true;
+    std::set<std::string> names;
+    for (const CPFileSpec& installed : InstalledDataFolders()) {
+        CPFileSpec samples;
+        if (!MakeFolderSpecInFolder(installed, exemples, samples))
+            continue;
+        CPArray_T<CPFileSpec> items;
+        ListFolderItems(samples, items, true, true);
+        for (std::uint32_t i = 1; i <= items.GetCount(); ++i) {
+            CPFileSpec group;
+            items.GetItem(i, group);
+            const CPPString name = GetFileSpecName(group, true);
+            if (!FolderSpecExists(group) || !IsVisibleFileSpec(group) ||
+                !names.emplace(reinterpret_cast<const char*>(name.GetPtr() + 1), name.Length()).second)
+                continue;
+            CPFileSpec users;
+            if (MakeFolderSpecInFolder(target, name, users) || FileSpecIsFile(users))
+                continue;
+            if (!CreateFolder(target) || !CopyGroupFolder(group, target, name))
+                copied = false;
+        }
+    }
+    return copied;
+}

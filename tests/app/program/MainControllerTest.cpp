@@ -4,6 +4,8 @@
 #include "app/program/MainController.h"
 #include "app/program/QLRApplicationStartup.h"
 #include "app/program/QLRSampleGroups.h"
+#include "app/account/editing/QLRRecordEditors.h"
+#include "model/context/QLREditorServices.h"
 #include "app/shell/web/QLRMainWindowWebDisplay.h"
 #include "framework/internet/web/CPWebView.h"
 #include "framework/views/CPTextControls.h"
@@ -117,6 +119,43 @@ TEST_F(MainControllerTest, TheGrabOpensAGroupAndWritesThePicture) {
     EXPECT_GT(fs::file_size(picture), 1000u);
     EXPECT_EQ(GetGlobalApplication(), nullptr);
     EXPECT_FALSE(fs::exists(made)) << "the group made for the picture goes with the program";
+}
+
+// The start on a fresh user: the build's own data installed, nothing in the user's data folder.
+TEST_F(MainControllerTest, TheStartInstallsTheRecordEditorsAndCopiesTheSampleGroupsTheGrabShows) {
+    const fs::path installed = temp.Path() / "installed" / "org.quillora.Quillora";
+    fs::create_directories(installed);
+    fs::copy(fs::path(QLR_BUILD_DATA) / "Exemples", installed / "Exemples", fs::copy_options::recursive);
+    InstallHomePage();
+    const fs::path own = temp.Path() / "data" / "org.quillora.Quillora" / "Exemples";
+    ASSERT_FALSE(fs::exists(own));
+    SetEditorServices(nullptr);
+    const std::string picture = (fs::path(QLR_SCREENS_DIR) / "quillora-sample-group.png").string();
+    {
+        MainController controller;
+        controller.ApplicationDidLoad({});
+        EXPECT_NE(dynamic_cast<QLRRecordEditors*>(&GetEditorServices()), nullptr);
+
+        for (const char* file : {"Famille Martin/Famille Martin.soc", "Famille Martin/Famille Martin.soc.rsrc",
+                                 "Famille Martin/Compte courant.cpt", "Menuiserie Durand/Menuiserie Durand.soc"}) {
+            ASSERT_TRUE(fs::exists(own / file)) << file;
+            EXPECT_EQ(testing_files::ReadFileText((own / file).string()),
+                      testing_files::ReadFileText((installed / "Exemples" / file).string()))
+                << file;
+        }
+
+        // The household group, from the user's copy: the installed one is left as it is.
+        ASSERT_EQ(controller.GrabMainWindow(picture), 0);
+        QLRCocoaApplication* application = controller.GetApplication();
+        CPFileSpec file;
+        application->GetUserPreferences()->GetGroupDocument()->GetFileSpec(file);
+        EXPECT_EQ(FileSpecToPath(file), (own / "Famille Martin" / "Famille Martin.soc").string());
+        QLRMainWindow* window = application->GetMainWindow(1);
+        EXPECT_EQ(TreeTitles(*window->GetDocumentsView(), RootGroup(*window->GetDocumentsView(), qlr_item::kGroupe)),
+                  (std::vector<std::string>{"Compte courant", "Livret A", "Espèces"}));
+    }
+    EXPECT_TRUE(fs::exists(picture));
+    SetEditorServices(nullptr);
 }
 
 TEST_F(MainControllerTest, TheSampleGroupIsFoundInTheUsersDataFirst) {
