@@ -212,6 +212,9 @@ void QLRMainWindow::CompteTitresSet(QLRCompte* compte) {
         return;
     if (!compte->HasTitres() && (mCurrentDisplayId == qlr_display::kComptePortefeuille ||
                                  mCurrentDisplayId == qlr_display::kCompteTitres)) {
+        // The tree loses the securities' entries: the list is shown in place of the one gone.
+        mCurrentItem->RemoveTree();
+        mCurrentItem->BuildTree(false, mCurrentItemId, mCurrentItemId);
         ShowDisplay(qlr_display::kCompteList, true);
         return;
     }

@@ -141,6 +141,36 @@ TEST_F(QLRMainWindowItemsTest, AnAccountClosedWhileShownLeavesItsTreeWithoutWrit
     EXPECT_FALSE(reopened->GetCompteDocument()->GetPreferencesSet()->Exists(QLRMainWindowDocumentItem::kTreeStateRecord));
 }
 
+TEST_F(QLRMainWindowItemsTest, TheSecuritiesOptionRebuildsTheAccountsTreeUnlessItsPreferencesShow) {
+    for (std::int16_t id : {2001, 2400, 2901})
+        GetDisplayRegistry().Register(id, Recording(log));
+    OpenGroup({{"Titres", 3, true}});
+    Window().SelectItem(CompteItem(1), false, true);
+    QLRCompte* compte = CurrentCompte();
+    const std::string withTitres = TreeIds(Tree());
+    ASSERT_NE(withTitres.find("2400"), std::string::npos);
+
+    // Its preferences show: the tree waits.
+    Window().ShowDisplay(2901, false);
+    const std::string settingsShown = TreeIds(Tree());
+    compte->SetTitres(false, true);
+    EXPECT_EQ(TreeIds(Tree()), settingsShown);
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 2901);
+    // Another pane: the tree is made again and the pane shown again.
+    compte->SetTitres(true, true);
+    Window().ShowDisplay(2001, false);
+    compte->SetTitres(false, true);
+    EXPECT_EQ(TreeIds(Tree()).find("2400"), std::string::npos);
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 2001);
+    // The portfolio shown when the securities go: the list comes in its place.
+    compte->SetTitres(true, true);
+    ASSERT_NE(TreeIds(Tree()).find("2400"), std::string::npos);
+    Window().ShowDisplay(2400, false);
+    compte->SetTitres(false, true);
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 2001);
+    EXPECT_EQ(TreeIds(Tree()).find("2400"), std::string::npos);
+}
+
 TEST_F(QLRMainWindowItemsTest, TheGroupsTreeShowsTheDisplaysThatExist) {
     for (std::int16_t id : {1001, 1004, 1901, 1902})
         GetDisplayRegistry().Register(id, Recording(log));
