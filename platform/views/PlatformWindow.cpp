@@ -154,6 +154,17 @@ ViewRect GetMainScreenVisibleFrame() {
     return screen != nullptr ? FromQt(screen->availableGeometry()) : ViewRect{};
 }
 
+std::vector<ViewRect> GetScreenVisibleFrames() {
+    std::vector<ViewRect> frames;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary != nullptr)
+        frames.push_back(FromQt(primary->availableGeometry()));
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != primary)
+            frames.push_back(FromQt(screen->availableGeometry()));
+    return frames;
+}
+
 std::vector<QEventLoop*>& RunningModalLoops() {
     static std::vector<QEventLoop*> loops;
     return loops;
