@@ -197,10 +197,15 @@ void CPResourceSetPaneList::ListenToMessage(CPBroadcaster&, OSType kind, std::in
         case cp_rsrc_message::kWritten:
         case cp_rsrc_message::kRenamed:
         case cp_rsrc_message::kSorted: Refresh(); break;
-        case cp_rsrc_message::kRemoved:
-            DeleteRow(*static_cast<const std::int16_t*>(parameter) - 1);
+        case cp_rsrc_message::kRemoved: {
+            // A parent's child rows follow it and leave the tree with it.
+            const std::int32_t row = *static_cast<const std::int16_t*>(parameter) - 1;
+            DeleteRow(row);
+            while (row < CountRows() && CountRows() > mSet->CountItems(true))
+                DeleteRow(row);
             Refresh();
             break;
+        }
         case cp_rsrc_message::kBeginIndexChanges: CPDialogTextListItem::BeginMoving(); break;
         case cp_rsrc_message::kEndIndexChanges: CPDialogTextListItem::RefreshItem(); break;
         default: break;

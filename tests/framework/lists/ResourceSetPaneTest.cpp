@@ -201,8 +201,7 @@ std::vector<std::int32_t> Selection(const CPDialogListItem& list) {
     return rows;
 }
 
-// Rows: 0 Alimentation, 1 Courses, 2 Cantine, 3 Verrou, 4 Loyer, 5 Charges, then the tree's end
-// marker, which shows as an empty row.
+// Rows: 0 Alimentation, 1 Courses, 2 Cantine, 3 Verrou, 4 Loyer, 5 Charges.
 class ResourceSetPaneTest : public ::testing::Test {
 protected:
     ResourceSetPaneTest() {
@@ -456,7 +455,7 @@ TEST_F(ResourceSetPaneTest, AParentMovesWithItsChildrenAndADragMovesOneRow) {
     Select(*list, {0});
     list->MoveSelectedRows(6);
     EXPECT_EQ(rows(), (std::vector<std::string>{"Verrou", "Loyer", "Charges", "Alimentation", "Courses", "Cantine"}));
-    EXPECT_EQ(list->CountRows(), 7);
+    EXPECT_EQ(list->CountRows(), 6);
 
     // The platform list moves the one row dragged, through the dialog.
     platform::DialogClient& client = *dialog->GetController()->GetCPDialog();
@@ -497,7 +496,7 @@ TEST_F(ResourceSetPaneTest, TheListRedrawsAfterTheSetsChangesAndSelectsANewRecor
     EXPECT_EQ(Bytes(text), "Cadenas");
 
     const std::int16_t added = AddRecord(families, "Transports", 4, 40);
-    EXPECT_EQ(list->CountRows(), 8);
+    EXPECT_EQ(list->CountRows(), 7);
     EXPECT_EQ(Selection(*list), std::vector<std::int32_t>{6});
     list->GetRowText(6, text);
     EXPECT_EQ(Bytes(text), "Transports");
@@ -507,7 +506,31 @@ TEST_F(ResourceSetPaneTest, TheListRedrawsAfterTheSetsChangesAndSelectsANewRecor
     std::int16_t unknown = 999;
     families.Broadcast(cp_rsrc_message::kAdded, &unknown);
     EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(list->CountRows(), 8);
+    EXPECT_EQ(list->CountRows(), 7);
+}
+
+TEST_F(ResourceSetPaneTest, EveryRowIsARecordOrAChildAndADeletedParentTakesItsChildRows) {
+    auto list = MakeList();
+    const auto rows = [&] {
+        std::vector<std::string> names;
+        for (std::int32_t row = 0; row < list->CountRows(); ++row) {
+            Str255 text;
+            list->GetRowText(row, text);
+            names.push_back(Bytes(text));
+        }
+        return names;
+    };
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Alimentation", "Courses", "Cantine", "Verrou", "Loyer", "Charges"}));
+
+    Select(*list, {0});
+    prompts.ExpectAlert(kDeleteQuestion, 1);
+    pane.HandleButton(5, *list, true, 0, false);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Verrou", "Loyer", "Charges"}));
+    EXPECT_EQ(list->CountRows(), families.CountItems(true));
+    EXPECT_EQ(families.CountSubItems(0), 2) << "Courses and Cantine are placed under no family";
+    bool child = true;
+    EXPECT_EQ(list->RowRecord(0, child), verrou);
+    EXPECT_FALSE(child);
 }
 
 TEST_F(ResourceSetPaneTest, RowsAreDrawnIndentedBoldAndInTheirColour) {
