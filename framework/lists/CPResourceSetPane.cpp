@@ -456,7 +456,7 @@ void CPResourceSetPane::Import() {
         return;
     CPFileStream stream = CPFileStream::FromFileSpec(file);
     stream.Open(CPFileStream::kRead);
-    CPTabCrStream text(stream, true);
+    CPQuotedTabCrStream text(stream);
     CPImportDialog dialog;
     CPImExDlgStructure columns(&dialog);
     if (!dialog.RunOverText(text, *mStructure))
@@ -483,9 +483,9 @@ void CPResourceSetPane::Export(CPDialogListItem& list, std::int32_t row) {
         if (!child && mSet->Exists(id))
             ids.AddItem(id);
     }
-    CPTabCrStream text(*file, true);
+    const std::unique_ptr<CPFormattedStream> text = MakeExportTextStream(dialog.GetFormat(), *file);
     CPImExDlgStructure columns(&dialog);
-    mSet->ExportToStream(text, ids, *mStructure, columns);
+    mSet->ExportToStream(*text, ids, *mStructure, columns);
 }
 
 void CPResourceSetPane::Print(CPDialogListItem& list, std::int32_t row) {

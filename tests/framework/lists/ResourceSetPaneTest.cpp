@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -59,6 +60,7 @@ constexpr int kImportDialog = 961;
 constexpr int kExportDialog = 960;
 constexpr int kPrintDialog = 962;
 constexpr std::int16_t kUsedList = 10;
+constexpr std::int16_t kFormatPopUp = 14;
 
 const std::string kNbsp = "\xC2\xA0";
 const std::string kDeleteQuestion = "Souhaitez-vous effacer la ou les lignes s\xC3\xA9lectionn\xC3\xA9" "es ?";
@@ -644,6 +646,33 @@ TEST_F(ResourceSetPaneTest, ExportWritesTheSelectedParentsInTheChosenColumns) {
     std::ifstream in(path, std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(written, "Nom\tQuantit\x8E\rVerrou\t20\rLoyer\t30\r");
+}
+
+TEST_F(ResourceSetPaneTest, ExportWritesTheFormatChosenInTheDialog) {
+    testing_files::TempFolder folder;
+    AddRecord(families, "Bail\t\"2024\"", 4, 40);
+    struct Case {
+        const char* what;
+        int format;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"tab-separated", 1,
+         "Nom\tCode\tQuantit\x8E\rVerrou\t2\t20\r\"Bail\t\"\"2024\"\"\"\t4\t40\r"},
+        {"CSV", 2,
+         "\"Nom\";\"Code\";\"Quantit\x8E\"\r\n\"Verrou\";\"2\";\"20\"\r\n"
+         "\"Bail\t\"\"2024\"\"\";\"4\";\"40\"\r\n"},
+    };
+    auto list = MakeList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder / (std::string(c.what) + ".txt");
+        Select(*list, {3, 6});
+        prompts.ExpectDialog(kExportDialog).ChooseEntry(kFormatPopUp, c.format).Click(1).ExpectSaveFile(path);
+        pane.Export(*list, 3);
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.written);
+    }
 }
 
 // ---- Printing --------------------------------------------------------------------------------
