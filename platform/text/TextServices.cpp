@@ -43,10 +43,12 @@ bool EqualTexts(const unsigned char* a, const unsigned char* b, bool caseSensiti
 }
 
 int CompareTexts(const unsigned char* a, const unsigned char* b) {
-    const QString da = StringWithPString(a).normalized(QString::NormalizationForm_D);
-    const QString db = StringWithPString(b).normalized(QString::NormalizationForm_D);
-    const int order = QString::compare(da, db, Qt::CaseSensitive);
+    const int order = TextOrderKey(a).compare(TextOrderKey(b));
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+std::u16string TextOrderKey(const unsigned char* pstring) {
+    return StringWithPString(pstring).normalized(QString::NormalizationForm_D).toStdU16String();
 }
 
 void UppercaseText(unsigned char* pstring) {

@@ -13,6 +13,9 @@ bool EqualTexts(const unsigned char* a, const unsigned char* b, bool caseSensiti
 // The default ordering: case-sensitive, no locale, on the canonical decompositions unit by unit.
 // Returns -1, 0 or 1.
 int CompareTexts(const unsigned char* a, const unsigned char* b);
+// What CompareTexts orders: two keys compared unit by unit (the string's own order) give its
+// answer. A sort of many texts makes each key once.
+std::u16string TextOrderKey(const unsigned char* pstring);
 
 // In-place case changes of a Pascal string through the platform (the result is bridged back);
 // a character whose changed form Mac Roman cannot hold stays as it is.
