@@ -471,6 +471,13 @@ public:
     // The first record, in set order, whose symbol is exactly the text.
     bool FindDeviseBySymbol(ConstStringPtr symbol, std::int16_t& id);
     bool FindDeviseCodeBySymbol(ConstStringPtr symbol, OSType& code);
+    // A typed amount in another currency: the text, blanks around it apart, is a number (digits,
+    // ".", ",", the locale's separators) followed by the symbol of one of the group's currencies.
+    // False when either part is missing or no currency has that symbol.
+    bool ParseForeignAmount(ConstStringPtr text, double& amount, OSType& code);
+    // The amount with `decimals`, then a blank and the currency's symbol; false for a currency the
+    // group lacks or one without a symbol, which could not be read back.
+    bool FormatForeignAmount(OSType code, StringPtr text, std::int16_t decimals, bool milliers, double amount);
     // Main-currency units per unit of the currency: 1.0 for 0, the main currency and unknown
     // codes; the fixed rates between the euro and the currencies it replaced.
     double GetDeviseRate(OSType code);

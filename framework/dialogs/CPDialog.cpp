@@ -12,6 +12,7 @@
 
 #include "platform/dialogs/PromptService.h"
 #include "platform/resources/ResourceManager.h"
+#include "platform/text/TextServices.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Timer.h"
 
@@ -38,14 +39,12 @@ std::string Utf8(ConstStringPtr text) {
     return out;
 }
 
-// A UTF-8 text of the table as a Mac Roman Pascal string; none gives the empty text.
+// A UTF-8 text of the table as a Mac Roman Pascal string, every character Mac Roman holds
+// converted ("…" too); none gives the empty text.
 void CopyTitle(const char* utf8, StringPtr title) {
     title[0] = 0;
     if (utf8 == nullptr) return;
-    const std::size_t length = std::min<std::size_t>(std::strlen(utf8), 255);
-    title[0] = static_cast<unsigned char>(length);
-    std::memcpy(title + 1, utf8, length);
-    UTF8ToMacRomanPString(title);
+    platform::Utf8ToPString(utf8, std::strlen(utf8), title);
 }
 
 void ShowWarning(const char* utf8) {

@@ -183,6 +183,20 @@ TEST(CPDialogLoading, TheWindowHasTheDefinitionsUnscaledSize) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Export");
 }
 
+TEST(CPDialogLoading, TitlesReachTheItemsInMacRomanWithTheirEllipsis) {
+    TestDefinition definition({{1, kItemTypeButton, 10, 10, 150, 20, "Placement ou emprunt…"},
+                               {2, kItemTypeStaticText, 10, 40, 150, 16, "Opération"}},
+                              false);
+    ScriptedPrompts prompts;
+    prompts.ExpectDialog(kTestDialog);
+    CPDialog dialog(kTestDialog, nullptr, 1, 2);
+    Str255 text;
+    dialog.GetPlatformItem(1)->GetTitle(text);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), "Placement ou emprunt\xC9");
+    dialog.GetPlatformItem(2)->GetTitle(text);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), "Op\x8Eration");
+}
+
 TEST(CPDialogLoading, AnUnknownIdGivesAnEmptyDialog) {
     ScriptedPrompts prompts;
     prompts.ExpectDialog(4321);

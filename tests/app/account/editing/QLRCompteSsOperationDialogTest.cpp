@@ -1,0 +1,200 @@
+// The split-line dialog: the complement of a new and of an edited line, VAT typed without tax,
+// a securities parent, a predefined line's month, the window kept over runs, and its two formula
+// messages.
+
+#include "tests/app/account/editing/EditingTesting.h"
+
+#include "app/account/editing/QLRCompteSsOperationDialog.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace testing_editing;
+
+constexpr int kDialog = 1202;
+constexpr int kOk = 1;
+constexpr int kType = 8;
+constexpr int kAmount = 11;
+constexpr int kComplement = 12;
+constexpr int kTVATitle = 13;
+constexpr int kTVA = 14;
+constexpr int kTVAAmount = 17;
+constexpr int kSaisieHT = 19;
+constexpr int kLabel = 5;
+constexpr int kMonth = 25;
+constexpr unsigned char kLeftArrow = 28;
+
+class SplitDialogTest : public EditingTest {
+protected:
+    SplitDialogTest() {
+        parent = testing_account::MakeOperation("Courses", -100.0, 1, Day(10, 1));
+        parent.mois = 1;
+        parent.sousOpsNbr = 2;
+        parent.montantSousOp = -60.0;
+    }
+
+    std::unique_ptr<QLRCompteSsOperationDialog> MakeDialog() {
+        prompts.ExpectDialog(kDialog);
+        return std::make_unique<QLRCompteSsOperationDialog>(&group, compte.get(), group.GetEnumDialogPosition());
+    }
+
+    // The line the add action prepares: what the parent's lines leave.
+    SousOperation NewLine() {
+        SousOperation split;
+        split.InitFromOperation(parent);
+        split.montant = parent.montant - parent.montantSousOp;
+        split.montantTva = parent.montantTva - parent.montantTvaSousOp;
+        return split;
+    }
+
+    void Enter(int item, const std::string& text) {
+        prompts.Look([item, text](platform::DialogPort& panel) { SetItemText(panel, item, text); })
+            .PressKey(item, kLeftArrow, 0);
+    }
+    void Read(int item, std::string& into) {
+        prompts.Look([item, &into](platform::DialogPort& panel) { into = ItemText(panel, item); });
+    }
+
+    Operation parent;
+};
+
+TEST_F(SplitDialogTest, ANewLineOpensOnTheComplementAndComplGivesItForAnEditedLine) {
+    auto dialog = MakeDialog();
+    SousOperation split = NewLine();
+    std::string amount;
+    std::string type;
+    Read(kAmount, amount);
+    Read(kType, type);
+    prompts.PressEscape();
+    EXPECT_FALSE(dialog->Run(true, false, parent, 0, split));
+    EXPECT_EQ(amount, "40,00");
+    EXPECT_EQ(type, "Dépense");
+
+    SousOperation edited = testing_account::MakeSplit("Pain", -30.0);
+    Enter(kAmount, "1");
+    prompts.Click(kComplement);
+    Read(kAmount, amount);
+    Read(kType, type);
+    prompts.Click(kOk);
+    ASSERT_TRUE(dialog->Run(false, false, parent, 0, edited));
+    EXPECT_EQ(amount, "70,00");
+    EXPECT_EQ(type, "Dépense");
+    EXPECT_DOUBLE_EQ(edited.montant, -70.0);
+}
+
+TEST_F(SplitDialogTest, AnAmountTypedWithoutTaxGetsItsVAT) {
+    auto dialog = MakeDialog();
+    SousOperation split = NewLine();
+    std::string tva;
+    prompts.ChooseEntry(kTVA, 2);
+    Enter(kAmount, "100");
+    prompts.Click(kSaisieHT);
+    Read(kTVAAmount, tva);
+    prompts.Click(kOk);
+    ASSERT_TRUE(dialog->Run(true, false, parent, 0, split));
+    EXPECT_EQ(tva, "20,00");
+    EXPECT_DOUBLE_EQ(split.montant, -120.0);
+    EXPECT_DOUBLE_EQ(split.montantTva, -20.0);
+    EXPECT_EQ(split.tva, tva20);
+}
+
+TEST_F(SplitDialogTest, ASecuritiesParentHidesTheVATRow) {
+    parent.isATitre = 1;
+    auto dialog = MakeDialog();
+    SousOperation split = NewLine();
+    split.tva = static_cast<std::uint16_t>(tva20);
+    split.montantTva = -3.0;
+    bool vatShown = true;
+    prompts.Look([&](platform::DialogPort& panel) { vatShown = IsShown(panel, kTVATitle); }).Click(kOk);
+    ASSERT_TRUE(dialog->Run(true, false, parent, 0, split));
+    EXPECT_FALSE(vatShown);
+    EXPECT_EQ(split.tva, 0);
+    EXPECT_EQ(split.montantTva, 0.0);
+}
+
+TEST_F(SplitDialogTest, APredefinedLineTakesItsMonthFromTheParents) {
+    SousOpPredefinie before;
+    before.mois = static_cast<std::uint16_t>(-3);
+    before.askForMontant = 0;
+    P("12").CopyTo(before.montant);
+    P("Avance").CopyTo(before.libelle);
+    const std::int16_t id = Add(compte->GetSsOpPredsSet(), "Avance", before);
+    auto dialog = MakeDialog();
+    SousOperation split = NewLine();
+    std::string month;
+    Read(kMonth, month);
+    prompts.Click(kOk);
+    ASSERT_TRUE(dialog->Run(true, false, parent, id, split));
+    EXPECT_EQ(month, "Décembre") << "the month before January";
+    EXPECT_EQ(split.mois, 12);
+    EXPECT_EQ(Bytes(split.libelle), "Avance");
+    EXPECT_DOUBLE_EQ(split.montant, -12.0) << "as the parent, an expense";
+}
+
+TEST_F(SplitDialogTest, AnAmountAskedForAndNotGivenBeeps) {
+    SousOpPredefinie asked;
+    const std::int16_t id = Add(compte->GetSsOpPredsSet(), "Part", asked);
+    auto dialog = MakeDialog();
+    SousOperation split = NewLine();
+    std::string amount;
+    prompts.ExpectText("Veuillez entrer le montant :", std::nullopt);
+    Read(kAmount, amount);
+    prompts.PressEscape();
+    dialog->Run(true, false, parent, id, split);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(amount, "40,00") << "the fields stay as they were";
+}
+
+TEST_F(SplitDialogTest, ThreeRunsKeepOneHeight) {
+    QLRUserAuteurActivitePrefs activite;
+    group.GetAuteurActivitePrefs(activite);
+    activite.regimeTva = 0;
+    group.SetAuteurActivitePrefs(activite, false);
+    auto dialog = MakeDialog();
+    std::int16_t width = 0;
+    std::int16_t built = 0;
+    dialog->GetSize(width, built);
+    std::vector<std::int16_t> heights;
+    for (int run = 0; run < 3; ++run) {
+        SousOperation split = NewLine();
+        prompts.PressEscape();
+        dialog->Run(true, false, parent, 0, split);
+        std::int16_t height = 0;
+        dialog->GetSize(width, height);
+        heights.push_back(height);
+    }
+    EXPECT_LT(heights[0], built) << "the VAT row hidden once";
+    EXPECT_EQ(heights[1], heights[0]);
+    EXPECT_EQ(heights[2], heights[0]);
+}
+
+TEST_F(SplitDialogTest, FormulaFaultsAreToldOneWayOnLeavingAndAnotherOnOk) {
+    auto dialog = MakeDialog();
+    SousOperation split = NewLine();
+    Enter(kAmount, "2#3");
+    prompts.ChooseEntry(kType, 1)
+        .ExpectAlert(std::nullopt)
+        .Click(kOk)
+        .ExpectAlert(std::nullopt)
+        .PressEscape();
+    EXPECT_FALSE(dialog->Run(true, false, parent, 0, split));
+    std::vector<std::string> alerts;
+    for (const auto& shown : prompts.Shown())
+        if (shown.kind == testing_prompts::PromptKind::Alert)
+            alerts.push_back(shown.message);
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_NE(alerts[0].find(", Erreur de formule"), std::string::npos) << alerts[0];
+    EXPECT_NE(alerts[1].find(", Erreur dans formule"), std::string::npos) << alerts[1];
+}
+
+TEST_F(SplitDialogTest, TheLabelsVariablesAreTheSplitLines) {
+    auto dialog = MakeDialog();
+    SousOperation split = NewLine();
+    Enter(kLabel, "«LibSousOp» «TypeSousOp»");
+    prompts.Click(kOk);
+    ASSERT_TRUE(dialog->Run(true, false, parent, 0, split));
+    EXPECT_EQ(Utf8(split.libelle), "Courses Dépense");
+}
+
+}  // namespace
