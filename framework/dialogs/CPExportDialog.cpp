@@ -3,6 +3,7 @@
 #include "framework/dialogs/CPDialogItem.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/io/CPFormattedStream.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/storage/describe/CPDataStructure.h"
 
@@ -26,7 +27,6 @@ constexpr std::int16_t kSave = 12;
 constexpr std::int16_t kFormatPopUp = 14;
 constexpr std::int16_t kNamesCheckBox = 15;
 constexpr std::int16_t kFormatMenu = 12;
-constexpr std::int16_t kTabFormat = 1;
 
 constexpr OSType kTextType = FourCC("TEXT");
 constexpr OSType kTextCreator = FourCC("ttxt");
@@ -214,7 +214,7 @@ CPExportDialog::CPExportDialog(ConstStringPtr name)
     : CPImExChoiceDialog(kExportDialog, name),
       mUnused(this, kUnusedList),
       mUsed(this, kUsedList),
-      mFormat(this, kFormatPopUp, kFormatMenu, kTabFormat) {
+      mFormat(this, kFormatPopUp, kFormatMenu, export_format::kTabText) {
     mUnused.AddRowText(imex_dialog::EmptyColumnText(), false);
 }
 
@@ -262,4 +262,10 @@ std::optional<CPFileStream> ChooseExportFile(ConstStringPtr proposedName) {
     stream.Open(CPFileStream::kWrite);
     stream.SetPosition(0, CPStream::kFromStart);
     return stream;
+}
+
+std::unique_ptr<CPFormattedStream> MakeExportTextStream(std::int16_t format, CPStream& stream) {
+    if (format == export_format::kCSV)
+        return std::make_unique<CPCSVStream>(stream, static_cast<std::uint8_t>(';'), true);
+    return std::make_unique<CPQuotedTabCrStream>(stream);
 }

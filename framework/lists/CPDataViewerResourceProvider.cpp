@@ -228,7 +228,7 @@ bool CPDataViewerResourceProvider::CanExport() {
 void CPDataViewerResourceProvider::ImportRecords(CPStream& stream, OSType fileType, CPImExStructure& columns) {
     if (fileType != kTextType || GetDataStructure() == nullptr)
         return;
-    CPTabCrStream text(stream, true);
+    CPQuotedTabCrStream text(stream);
     text.SetPosition(0, CPStream::kFromStart);
     mResourceSet->ImportFromStream(text, *GetDataStructure(), columns, true, true);
 }
@@ -248,7 +248,7 @@ void CPDataViewerResourceProvider::ExportRecords(const CPRecordIndexes& indexes,
         if (mResourceSet->Exists(id))
             ids.AddItem(id);
     }
-    CPTabCrStream text(stream, true);
+    CPQuotedTabCrStream text(stream);
     text.SetPosition(0, CPStream::kFromStart);
     mResourceSet->ExportToStream(text, ids, *GetDataStructure(), columns);
 }

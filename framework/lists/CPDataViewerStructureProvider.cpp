@@ -72,7 +72,7 @@ bool OptionKeyHeld() {
 // A line of the structure's field names, tab-separated and ended by CR. A name shared by two
 // fields is written as the first field's, which is the one a reader finds.
 void WriteNamesLine(CPDataStructure& structure, CPStream& stream) {
-    CPTabCrStream text(stream, true);
+    CPQuotedTabCrStream text(stream);
     const std::int16_t count = structure.GetFieldCount();
     for (std::int16_t n = 1; n <= count; ++n) {
         Str255 name;
@@ -81,6 +81,17 @@ void WriteNamesLine(CPDataStructure& structure, CPStream& stream) {
         if (name[0] != 0 && structure.FindFieldByName(name, found))
             structure.GetFieldName(found, name);
         text.WriteField(name, n == count);
+    }
+}
+
+// Every field of `from`, from its start, written to `to` in the same records.
+void CopyRecords(CPFormattedStream& from, CPFormattedStream& to) {
+    from.SetPosition(0, CPStream::kFromStart);
+    while (from.GetPosition() < from.GetSize()) {
+        Str255 field;
+        bool endOfRecord = false;
+        from.ReadField(field, endOfRecord);
+        to.WriteField(field, endOfRecord);
     }
 }
 
@@ -168,7 +179,7 @@ void CPDataViewerStructureProvider::ReadRecords(CPStream& stream, OSType) {
         return;
     try {
         CPImExStructure columns(mDataStructure, true);
-        CPTabCrStream text(stream, true);
+        CPQuotedTabCrStream text(stream);
         text.SetPosition(0, CPStream::kFromStart);
         bool atEnd = false;
         const std::int32_t firstFields = text.CountFieldsInRecord(true, atEnd);
@@ -225,13 +236,21 @@ void CPDataViewerStructureProvider::ExportToFile(const CPRecordIndexes& indexes)
     if (!stream)
         return;
     CPImExDlgStructure columns(&dialog);
-    ExportRecords(indexes, kTextType, columns, *stream);
+    if (dialog.GetFormat() != export_format::kCSV) {
+        ExportRecords(indexes, kTextType, columns, *stream);
+        return;
+    }
+    // The records' own text, then the same fields as CSV.
+    CPHandleStream records(true, true);
+    ExportRecords(indexes, kTextType, columns, records);
+    CPQuotedTabCrStream from(records);
+    CopyRecords(from, *MakeExportTextStream(export_format::kCSV, *stream));
 }
 
 void CPDataViewerStructureProvider::Import(CPStream& stream, OSType fileType) {
     if (fileType != kTextType || mDataStructure == nullptr)
         return;
-    CPTabCrStream text(stream, true);
+    CPQuotedTabCrStream text(stream);
     CPImportDialog dialog;
     CPImExDlgStructure columns(&dialog);
     if (dialog.RunOverText(text, *mDataStructure))

@@ -43,9 +43,7 @@ bool EqualTexts(const unsigned char* a, const unsigned char* b, bool caseSensiti
 }
 
 int CompareTexts(const unsigned char* a, const unsigned char* b) {
-    const QString da = StringWithPString(a).normalized(QString::NormalizationForm_D);
-    const QString db = StringWithPString(b).normalized(QString::NormalizationForm_D);
-    const int order = QString::compare(da, db, Qt::CaseSensitive);
+    const int order = TextSortKey(a).compare(TextSortKey(b));
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 

@@ -377,10 +377,11 @@ void CocoaNSTableView::SizeLastColumnToFit() {
     --mResizingLastColumnCount;
 }
 
-std::pair<std::int16_t, std::int16_t> CocoaNSTableView::ListPoint(QPointF inViewport) const {
+std::pair<std::int16_t, std::int16_t> CocoaNSTableView::ListPoint(QPointF inViewport, int row) const {
     const double x = inViewport.x() + horizontalScrollBar()->value();
-    const double y = inViewport.y() + verticalScrollBar()->value();
-    return {Truncated(TableSize().height() - y), Truncated(x)};
+    // Measured from the row, not the table: a long table's height passes 16 bits.
+    const double rowBottom = rowViewportPosition(row) + rowHeight(row);
+    return {Truncated(rowBottom - inViewport.y()), Truncated(x)};
 }
 
 bool CocoaNSTableView::event(QEvent* event) {
@@ -517,6 +518,8 @@ void CocoaNSTableView::Press(QMouseEvent* event, bool doubleClick) {
     const int row = rowAt(at.y());
     const int column = columnAt(at.x());
     const bool wasSelected = row >= 0 && selectionModel()->isRowSelected(row, QModelIndex());
+    // Taken before the table's own handling may scroll the row.
+    const auto point = row >= 0 ? ListPoint(event->position(), row) : std::pair<std::int16_t, std::int16_t>{};
     const std::uint16_t modifiers = KeyModifier(*event);
     const bool command = modifiers & kCommandKey;
     QPointer<CocoaNSTableView> alive(this);
@@ -529,7 +532,6 @@ void CocoaNSTableView::Press(QMouseEvent* event, bool doubleClick) {
     ListViewClient* list = mController->GetListView();
     if (list == nullptr)
         return;
-    const auto point = ListPoint(event->position());
     const std::int16_t v = point.first;
     const std::int16_t h = point.second;
     if (modifiers & kControlKey) {
@@ -551,7 +553,7 @@ void CocoaNSTableView::RightPress(QMouseEvent* event) {
     if (!selectionModel()->isRowSelected(row, QModelIndex()))
         selectionModel()->select(model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (ListViewClient* list = mController->GetListView()) {
-        const auto point = ListPoint(event->position());
+        const auto point = ListPoint(event->position(), row);
         const std::int16_t v = point.first;
         const std::int16_t h = point.second;
         Guarded("clic contextuel dans la liste", [&] { list->ListContextClick(row, v, h); });
@@ -572,7 +574,7 @@ void CocoaNSTableView::mouseReleaseEvent(QMouseEvent* event) {
     ListViewClient* list = mController->GetListView();
     if (row < 0 || column < 0 || list == nullptr)
         return;
-    const auto point = ListPoint(event->position());
+    const auto point = ListPoint(event->position(), row);
     const std::int16_t v = point.first;
     const std::int16_t h = point.second;
     const std::uint16_t modifiers = KeyModifier(*event);

@@ -148,8 +148,9 @@ protected:
 private:
     void Press(QMouseEvent* event, bool doubleClick);
     void RightPress(QMouseEvent* event);
-    // The point of a press as the list takes it: (vertical, horizontal), bottom-up.
-    std::pair<std::int16_t, std::int16_t> ListPoint(QPointF inViewport) const;
+    // The point of a press on a row as the list takes it: (vertical, horizontal), the vertical
+    // bottom-up within the row as its cells are drawn, the horizontal across the table.
+    std::pair<std::int16_t, std::int16_t> ListPoint(QPointF inViewport, int row) const;
     bool KeyEquivalent(QKeyEvent* event);
     void ShowToolTip(QEvent* event);
 

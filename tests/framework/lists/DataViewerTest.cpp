@@ -178,6 +178,38 @@ TEST_F(DataViewerTest, ComparisonsFallBackToTheTextWhenValuesAreEqualOrDoNotRead
     EXPECT_GT(bench.viewer.CompareRows(4, 2), 0) << "\"2\" after \"10\"";
 }
 
+TEST_F(DataViewerTest, ASortReadsEachRowOnceAndOrdersAsTheComparisonDoes) {
+    // Amounts with many ties, which the names break; 2,000 rows.
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 2000; ++i)
+        rows.push_back({"Tiers " + std::to_string((i * 7919) % 2000), "", std::to_string(i % 37) + ",5",
+                        "01/01/2024", ""});
+    TableProvider provider(rows);
+    TypedStructure types = FruitTypes();
+    ViewerBench bench(provider, &types);
+    struct Case {
+        const char* what;
+        std::int16_t column;
+        bool ascending;
+        std::int16_t second;
+    };
+    const Case cases[] = {
+        {"amounts, then names", 3, true, 1},
+        {"amounts descending", 3, false, 0},
+        {"names", 1, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        provider.loads = 0;
+        bench.viewer.SetSort(c.column, c.ascending, c.second, true);
+        EXPECT_EQ(provider.loads, 2000) << "one reading per row";
+        const std::vector<unsigned int> sorted = Rows(bench.viewer);
+        ASSERT_EQ(sorted.size(), 2000u);
+        for (std::size_t i = 1; i < sorted.size(); ++i)
+            ASSERT_LT(bench.viewer.CompareRows(sorted[i - 1], sorted[i]), 0) << "rows " << i << " and " << i + 1;
+    }
+}
+
 TEST_F(DataViewerTest, SortKeepsTheSelectedRecordsAndTellsThePanes) {
     TableProvider provider(Fruits());
     TypedStructure types = FruitTypes();

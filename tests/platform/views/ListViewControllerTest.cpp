@@ -348,11 +348,22 @@ TEST_F(ListViewControllerTest, ACommandClickOnASelectedRowReachesTheTableFirst) 
     EXPECT_EQ(list.Logged("click")[0].substr(list.Logged("click")[0].size() - 3), std::to_string(kCommand));
 }
 
-TEST_F(ListViewControllerTest, TheListGetsThePointBottomUpInTheTable) {
-    const QPoint at = RowPoint(2, 1);
-    testing_views::Click(table->viewport(), at);
-    const int v = static_cast<int>(table->TableSize().height()) - at.y();
-    EXPECT_EQ(list.Logged("click"), Strings{testing_views::Joined("click", {2, v, at.x(), 0})});
+TEST_F(ListViewControllerTest, TheListGetsThePointBottomUpInTheRowAndAcrossTheTable) {
+    // Row 15,001 lies 255,017 points down the table, far past 16 bits.
+    controller->SetNbOfLines(16000);
+    table->LayOutNow();
+    for (const int row : {2, 15001}) {
+        SCOPED_TRACE(row);
+        list.log.clear();
+        table->scrollTo(Index(row, 1));
+        testing_views::ProcessEvents();
+        const QRect cell = table->visualRect(Index(row, 1));
+        const QPoint at(cell.center().x(), cell.top() + 4);
+        testing_views::Click(table->viewport(), at);
+        const int v = cell.height() - 4;
+        const int h = at.x() + table->horizontalScrollBar()->value();
+        EXPECT_EQ(list.Logged("click"), Strings{testing_views::Joined("click", {row, v, h, 0})});
+    }
 }
 
 TEST_F(ListViewControllerTest, ADoubleClickReachesTheListAsAClickThenADoubleClick) {
