@@ -1,14 +1,19 @@
+#include "framework/graphics/CPPrinting.h"
 #include "framework/graphics/CocoaGraphView.h"
 #include "platform/charts/camembert.h"
 #include "platform/charts/graphicChartsView.h"
 #include "platform/charts/graphicClassicalView.h"
 #include "platform/charts/graphicElementsCamemberts.h"
 #include "platform/charts/graphicLayout.h"
+#include "platform/graphics/PdfDocument.h"
 
 #include "tests/framework/graphics/ChartViewTesting.h"
 #include "tests/testing/LocaleTesting.h"
 #include "tests/testing/PaneHost.h"
 #include "tests/testing/RecordingContext.h"
+#include "tests/testing/ScriptedPrintPanels.h"
+#include "tests/testing/TempFolder.h"
+#include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +226,27 @@ TEST_F(CocoaGraphViewTest, APieInItsSlotIsFilledForTypeFive) {
     EXPECT_FLOAT_EQ(pie.GetElements()[0]->Pourcentage1(), 75);
     chart.SetSelection(1, 2);
     EXPECT_EQ(pie.SelectedElement(), pie.GetElements()[1].get());
+}
+
+// The chart printed through the printing layer into a PDF file, for a person to look at.
+TEST_F(CocoaGraphViewTest, PrintsTheChartToAPdfPage) {
+    graph.SetSeriesCount(2);
+    FillSeries(graph, 1, "Ventes", {1200, 850, -300, 1640}, RGBColor{12000, 22000, 56000});
+    FillSeries(graph, 2, "Achats", {-400, 620, 780, 350}, RGBColor{56000, 12000, 9000});
+    LabelItems(graph, {"Janvier", "F\x8Evrier", "Mars", "Avril"});
+    CocoaGraphView& chart = View();
+    chart.LoadGraph();
+    testing_files::TempFolder folder;
+    const std::string path = folder / "graphique.pdf";
+    testing_print::ScriptedPrintPanels panels;
+    panels.ExpectPrint(path);
+    CPPrintFormat format;
+    CPPrintHandler handler(&chart, &format);
+    ASSERT_TRUE(handler.Print());
+    const auto document = platform::PdfDocument::Open(path);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->PageCount(), 1);
+    EXPECT_EQ(testing_views::RenderPdfToPngs(path, "chart-printed").size(), 1u);
 }
 
 }  // namespace

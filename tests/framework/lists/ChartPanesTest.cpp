@@ -120,6 +120,17 @@ TEST_F(ChartLegendTest, ARowClickSelectsInTheChartAndADoubleClickOpensTheDetail)
     EXPECT_EQ(legend->GetSeries(), 1) << "a series the graph lacks is ignored";
 }
 
+// A chart with its legend list and corner pane, for a person to look at.
+TEST_F(ChartLegendTest, PictureOfAChartWithItsLegend) {
+    FillSeries(graph, 1, "Ventes", {1200, 850, 300, 1640, 900, 1310}, RGBColor{12000, 22000, 56000});
+    FillSeries(graph, 2, "Achats", {400, 620, 780, 350, 150, 990}, RGBColor{56000, 12000, 9000});
+    LabelItems(graph, {"Janvier", "F\x8Evrier", "Mars", "Avril", "Mai", "Juin"});
+    MakeLegend();
+    chart.SetSelection(1, 4);
+    testing_views::ProcessEvents();
+    EXPECT_FALSE(testing_views::GrabToPng(host.Widget(), "chart-legend").empty());
+}
+
 // Notes the table window's chart command and the chart type it finds.
 class ChartTable : public CPGraphTableView {
 public:
@@ -142,6 +153,7 @@ TEST(ChartTableViewTest, ChartTypeCommandsChooseThenChart) {
     table.SetRowHeader(&rows);
     table.SetColumnHeader(&columns);
     ChartTable view(nullptr, table, nullptr, &columns, &rows, &host, nullptr, 1, 0, 0, 400, 300);
+    view.CreatePanes();
     EXPECT_TRUE(view.ProcessCommand(913));
     EXPECT_EQ(view.GetChartType(), 3);
     EXPECT_EQ(view.charted, (std::vector<int>{3}));
@@ -159,6 +171,8 @@ TEST(ChartTableViewTest, ChartTypeCommandsChooseThenChart) {
     Str255 text;
     menu.GetItemText(count, text);
     EXPECT_EQ(testing_pstring::Bytes(text), "G\x8En\x8Erer un graphique");
+    testing_views::ProcessEvents();
+    EXPECT_FALSE(testing_views::GrabToPng(host.Widget(), "chart-table-view").empty());
 }
 
 }  // namespace
