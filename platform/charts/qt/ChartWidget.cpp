@@ -29,7 +29,8 @@ void Guarded(const char* what, F&& call) {
 
 class ChartWidget final : public QWidget {
 public:
-    explicit ChartWidget(ChartViewBase* view) : mView(view) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    // Not opaque: the image view leaves what it does not cover to its superview.
+    explicit ChartWidget(ChartViewBase* view) : mView(view) {}
 
     void Detach() { mView = nullptr; }
 
