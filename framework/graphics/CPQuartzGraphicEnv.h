@@ -85,6 +85,13 @@ public:
     virtual void DrawStringAt(const std::string& text, std::int16_t x, std::int16_t y);
     virtual void DrawTextAt(ConstStringPtr text, std::int16_t x, std::int16_t y);
 
+    // Where a rectangle of the top-down grid lies on the context (its corner with the smaller y
+    // there), for drawing straight on the context.
+    void MapRectToContext(const Rect& rect, double& x, double& y, double& width, double& height) const {
+        ImageRect(rect, x, y, width, height);
+    }
+    bool IsFlipped() const { return mFlipped; }
+
 protected:
     // y of the top-down grid on the context.
     double MapV(double v) const;
