@@ -336,6 +336,8 @@ void QLR3Compte::WriteSavedTotals() {
     block.WriteData(&header, sizeof header);
     GetTotaux()->Write(block, CPDataEncoding::Native());
 
+    // After the records, so they go first.
+    WriteOwedData();
     CMacFileStream& stream = *DataStream();
     stream.SetPosition(0, CPStream::kFromEnd);
     const std::uint32_t size = block.GetSize();
@@ -383,6 +385,7 @@ void QLR3Compte::HoldWrites() {
 
 void QLR3Compte::WriteHeld() {
     if (std::unique_ptr<MacHeldWrites> held = std::move(mHeldWrites)) {
+        WriteOwedData();
         if (std::exchange(mInfosOwed, false))
             WriteInfos();
         held->Write();

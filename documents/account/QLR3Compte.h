@@ -248,6 +248,8 @@ private:
     std::uint32_t AppendSlot(const std::uint8_t (&slot)[kSlotSize]);
     // The data and the file end at that offset of the data.
     void CutData(std::uint32_t offset);
+    // During a hold the slots stay in memory; the data from the first one owed is written in one go.
+    void WriteOwedData();
     void IndexSplitLines();
     void ReindexSplitLine(std::uint32_t offset, std::uint16_t from, std::uint16_t to);
     // Fixes 3 to 5 of the repair pass on an operation's or a split line's own fields.
@@ -301,6 +303,8 @@ private:
     bool mClosingWritten = false;
     std::unique_ptr<MacHeldWrites> mHeldWrites;
     bool mInfosOwed = false;
+    // The offset in `mData` from which the file lags behind memory (none: the data's size or more).
+    std::uint32_t mDataOwedFrom = UINT32_MAX;
     bool mFixTvaAmounts;
     bool mFixOriginCurrency;
     OSType mOriginCurrency;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -116,6 +117,11 @@ void QLR3Compte::WriteSousOperation(std::uint32_t offset, const SousOperation& s
 }
 
 void QLR3Compte::WriteSlotBytes(std::uint32_t offset, const void* bytes, std::uint32_t length) {
+    if (mHeldWrites != nullptr) {
+        mDataOwedFrom = std::min(mDataOwedFrom, offset);
+        std::memcpy(platform::HandleData(mData) + offset, bytes, length);
+        return;
+    }
     // The file first: when it refuses, memory still agrees with it.
     CMacFileStream& stream = *DataStream();
     stream.SetPosition(static_cast<std::int32_t>(mBase + offset), CPStream::kFromStart);
@@ -129,6 +135,10 @@ std::uint32_t QLR3Compte::AppendSlot(const std::uint8_t (&slot)[kSlotSize]) {
         throw CPException::FromCode(cp_error::kMessageSaysAll);
     mData = SetHandleSizeChecked(mData, offset + kSlotSize);
     std::memcpy(platform::HandleData(mData) + offset, slot, kSlotSize);
+    if (mHeldWrites != nullptr) {
+        mDataOwedFrom = std::min(mDataOwedFrom, offset);
+        return mBase + offset;
+    }
     try {
         CMacFileStream& stream = *DataStream();
         stream.SetPosition(static_cast<std::int32_t>(mBase + offset), CPStream::kFromStart);
@@ -142,7 +152,17 @@ std::uint32_t QLR3Compte::AppendSlot(const std::uint8_t (&slot)[kSlotSize]) {
     return mBase + offset;
 }
 
+void QLR3Compte::WriteOwedData() {
+    const std::uint32_t from = std::exchange(mDataOwedFrom, UINT32_MAX);
+    if (from >= DataSize() || DataStream() == nullptr)
+        return;
+    CMacFileStream& stream = *DataStream();
+    stream.SetPosition(static_cast<std::int32_t>(mBase + from), CPStream::kFromStart);
+    stream.WriteData(platform::HandleData(mData) + from, DataSize() - from);
+}
+
 void QLR3Compte::CutData(std::uint32_t offset) {
+    WriteOwedData();
     mData = SetHandleSizeChecked(mData, offset);
     CMacFileStream& stream = *DataStream();
     stream.SetSize(mBase + offset);
