@@ -92,7 +92,8 @@ TEST_F(MainControllerTest, TheWelcomeItemShowsTheHomePageWithItsToolbar) {
     testing_views::ProcessEvents();
     CPWebView* page = home->GetWebView();
     page->Reload();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->IsLoading(); }, 10000));
+    // A local page can load again whole before the first look, so its loading may never be seen.
+    (void)QTest::qWaitFor([&] { return page->IsLoading(); }, 2000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->IsLoading(); }, 20000));
     testing_views::ProcessEvents();
     testing_views::GrabToPng(Window().GetWindow()->GetNSWindow()->GetWidget(), "mainwindow-home");
