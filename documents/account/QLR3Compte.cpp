@@ -352,21 +352,16 @@ void QLR3Compte::WriteClosingRecords() {
         held.Hold(*DataStream());
     // Each is written even when another fails.
     std::exception_ptr failure;
-    try {
+    RunKeepingFirstFailure(failure, [this] {
         if (!mNoSavedTotals)
             WriteSavedTotals();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
+    });
+    RunKeepingFirstFailure(failure, [this] {
         WriteFixedRecords();
         // The orders now; the sets' closing finds them written and writes nothing more.
         for (const std::unique_ptr<CPResourceSet>& set : mSets)
             set->SaveIndex();
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
+    });
     held.Write();
     mClosingWritten = true;
     if (failure)

@@ -113,20 +113,13 @@ void QLR3UserPreferences::WriteClosingRecords() {
         held.Hold(*FileStream());
     // Each is written even when another fails.
     std::exception_ptr failure;
-    try {
-        WriteHeader();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
+    RunKeepingFirstFailure(failure, [this] { WriteHeader(); });
+    RunKeepingFirstFailure(failure, [this] {
         WriteFixedRecords();
         // The orders now; the sets' closing finds them written and writes nothing more.
         for (CPResourceSet* set : OrderedSets())
             set->SaveIndex();
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
+    });
     held.Write();
     mClosingWritten = true;
     if (failure)

@@ -18,13 +18,6 @@ constexpr double kGrey = 0.5;
 // The label buffer's characters, its terminating zero apart.
 constexpr std::size_t kLabelLength = 254;
 
-TextStyle StyleOf(const std::string& family, float size) {
-    TextStyle style;
-    style.family = family;
-    style.font.size = size;
-    return style;
-}
-
 // Cut at a character's start, never inside one.
 std::string CutUtf8(std::string text, std::size_t length) {
     if (text.size() <= length)
@@ -41,10 +34,7 @@ bool Near(double a, double b) {
 
 }  // namespace
 
-camembert::camembert(const ViewRect& frame) : ChartViewBase(frame) {
-    PrepareAttributes();
-    PrepareAttributesTitle();
-}
+camembert::camembert(const ViewRect& frame) : ChartTextView(frame) {}
 
 camembert::~camembert() {
     PurgeMemory();
@@ -100,36 +90,6 @@ void camembert::ResetGraph() {
     redTitle3 = greenTitle3 = blueTitle3 = 0;
     type = 1;
     SetNeedsDisplay();
-}
-
-void camembert::PrepareAttributes() {
-    attributes = StyleOf(font, m_size);
-    SetNeedsDisplay();
-}
-
-void camembert::PrepareAttributesTitle() {
-    attributesTitle = StyleOf(fontTitle, m_sizeTitle);
-    SetNeedsDisplay();
-}
-
-void camembert::SetFont(const std::string& name) {
-    font = name;
-    PrepareAttributes();
-}
-
-void camembert::SetSize(float size) {
-    m_size = size;
-    PrepareAttributes();
-}
-
-void camembert::SetFontTitle(const std::string& name) {
-    fontTitle = name;
-    PrepareAttributesTitle();
-}
-
-void camembert::SetSizeTitle(float size) {
-    m_sizeTitle = size;
-    PrepareAttributesTitle();
 }
 
 void camembert::SetTitle(const std::string& text) {

@@ -6,7 +6,7 @@
 // under the mouse; the selected slice is drawn pulled out and its series title in bold, and the
 // selection is posted as "BNRDateChange".
 
-#include "platform/charts/ChartViewBase.h"
+#include "platform/charts/ChartTextView.h"
 #include "platform/charts/graphicElementsCamemberts.h"
 #include "platform/graphics/Image.h"
 
@@ -26,7 +26,7 @@ struct GLCamembertColor {
     float alpha = 1;
 };
 
-class camembert : public ChartViewBase {
+class camembert : public ChartTextView {
 public:
     using Elements = std::vector<std::unique_ptr<graphicElementsCamemberts>>;
 
@@ -43,10 +43,6 @@ public:
     void AddElement(std::unique_ptr<graphicElementsCamemberts> element);
     void SelectElement(graphicElementsCamemberts* element, int portion);
     void ResetGraph();
-    void SetFont(const std::string& name);
-    void SetSize(float size);
-    const std::string& Font() const { return font; }
-    float Size() const { return m_size; }
     void SetTitle(const std::string& text);
     void SetTitle2(const std::string& text);
     void SetTitle3(const std::string& text);
@@ -56,14 +52,8 @@ public:
     void SetColor(const ChartColor& color);
     void SetColor2(const ChartColor& color);
     void SetColor3(const ChartColor& color);
-    void SetFontTitle(const std::string& name);
-    void SetSizeTitle(float size);
-    const std::string& FontTitle() const { return fontTitle; }
-    float SizeTitle() const { return m_sizeTitle; }
     void SetShadowTitle(bool on) { shadowTitle = on; }
     bool ShadowTitle() const { return shadowTitle; }
-    const TextStyle& Attributes() const { return attributes; }
-    const TextStyle& AttributesTitle() const { return attributesTitle; }
     void SetDisplayValues(bool on);
     void SetPourcentages(bool on);
     bool DisplayValues() const { return displayValues; }
@@ -106,28 +96,20 @@ public:
     std::string SliceLabel(const graphicElementsCamemberts& element, int portion) const;
 
 private:
-    void PrepareAttributes();
-    void PrepareAttributesTitle();
     void ForgetSelection();
     // Below 1024 points of width the image is rendered at twice the view's side.
     bool IsNarrow() const;
 
     Elements theElements;
-    std::string font = "Arial";
-    float m_size = 10;
-    TextStyle attributes;
     std::string title;
     float redTitle = 0, greenTitle = 0, blueTitle = 0;
     std::string title2;
     float redTitle2 = 0, greenTitle2 = 0, blueTitle2 = 0;
     std::string title3;
     float redTitle3 = 0, greenTitle3 = 0, blueTitle3 = 0;
-    std::string fontTitle = "Times";
-    float m_sizeTitle = 12;
     bool shadowTitle = true;
     bool pourcentages = false;
     bool displayValues = true;
-    TextStyle attributesTitle;
     float sizeImage = 0;
     float line_width = 0;
     float sDepth = 0.25f;

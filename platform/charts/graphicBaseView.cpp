@@ -17,13 +17,6 @@ constexpr double kLightGrey = 2.0 / 3.0;
 constexpr double kLighter = 0.138535262206148;
 constexpr double kDarker = 0.231464737793852;
 
-TextStyle StyleOf(const std::string& family, float size) {
-    TextStyle style;
-    style.family = family;
-    style.font.size = size;
-    return style;
-}
-
 }  // namespace
 
 std::vector<GradientStop> FaceShadingStops(double red, double green, double blue, double alpha) {
@@ -66,10 +59,7 @@ void DrawShadedPlan(GraphicsContext& context, ViewPoint p1, ViewPoint p2, ViewPo
     context.RestoreState();
 }
 
-graphicBaseView::graphicBaseView(const ViewRect& frame) : ChartViewBase(frame) {
-    PrepareAttributes();
-    PrepareAttributesTitle();
-}
+graphicBaseView::graphicBaseView(const ViewRect& frame) : ChartTextView(frame) {}
 
 graphicBaseView::~graphicBaseView() {
     PurgeMemory();
@@ -81,36 +71,6 @@ void graphicBaseView::PurgeMemory() {
     font.clear();
     fontTitle.clear();
     ForgetSelection();
-}
-
-void graphicBaseView::PrepareAttributes() {
-    attributes = StyleOf(font, m_size);
-    SetNeedsDisplay();
-}
-
-void graphicBaseView::PrepareAttributesTitle() {
-    attributesTitle = StyleOf(fontTitle, m_sizeTitle);
-    SetNeedsDisplay();
-}
-
-void graphicBaseView::SetFont(const std::string& name) {
-    font = name;
-    PrepareAttributes();
-}
-
-void graphicBaseView::SetSize(float size) {
-    m_size = size;
-    PrepareAttributes();
-}
-
-void graphicBaseView::SetFontTitle(const std::string& name) {
-    fontTitle = name;
-    PrepareAttributesTitle();
-}
-
-void graphicBaseView::SetSizeTitle(float size) {
-    m_sizeTitle = size;
-    PrepareAttributesTitle();
 }
 
 void graphicBaseView::SetDecrochage(int slant) {

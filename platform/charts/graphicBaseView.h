@@ -6,7 +6,7 @@
 // face, a rotated text and the value range of the elements. Coordinates run up from the lower
 // left.
 
-#include "platform/charts/ChartViewBase.h"
+#include "platform/charts/ChartTextView.h"
 #include "platform/charts/graphicElementsCharts.h"
 #include "platform/graphics/Image.h"
 
@@ -18,7 +18,7 @@
 
 namespace platform {
 
-class graphicBaseView : public ChartViewBase {
+class graphicBaseView : public ChartTextView {
 public:
     using Elements = std::vector<std::unique_ptr<graphicElementsCharts>>;
 
@@ -28,14 +28,6 @@ public:
     // Releases the elements, titles and fonts and forgets the selection.
     virtual void PurgeMemory();
 
-    virtual void SetFont(const std::string& font);
-    const std::string& Font() const { return font; }
-    virtual void SetSize(float size);
-    float Size() const { return m_size; }
-    virtual void SetFontTitle(const std::string& font);
-    const std::string& FontTitle() const { return fontTitle; }
-    virtual void SetSizeTitle(float size);
-    float SizeTitle() const { return m_sizeTitle; }
     // Kept only: the legend does not consult it.
     void SetShadowTitle(bool on) { shadowTitle = on; }
     bool ShadowTitle() const { return shadowTitle; }
@@ -48,8 +40,6 @@ public:
     bool DisplayValues() const { return displayValues; }
     virtual void SetPourcentages(bool on);
     bool Pourcentages() const { return pourcentages; }
-    const TextStyle& Attributes() const { return attributes; }
-    const TextStyle& AttributesTitle() const { return attributesTitle; }
     // The colour's alpha is not kept.
     virtual void SetColor(const ChartColor& color);
     virtual void SetColor2(const ChartColor& color);
@@ -134,12 +124,6 @@ protected:
     float decrochage = 10;
     bool pourcentages = false;
     bool displayValues = true;
-    TextStyle attributes;
-    TextStyle attributesTitle;
-    std::string font = "Arial";
-    float m_size = 10;
-    std::string fontTitle = "Times";
-    float m_sizeTitle = 12;
     bool shadowTitle = true;
     graphicElementsCharts* selectedElement = nullptr;
     Image big_image;
@@ -147,8 +131,6 @@ protected:
     std::int32_t type_of_graph = 1;
 
 private:
-    void PrepareAttributes();
-    void PrepareAttributesTitle();
     void ForgetSelection();
 
     std::int32_t mProfondeurBeforePrinting = 50;

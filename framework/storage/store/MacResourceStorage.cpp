@@ -282,23 +282,11 @@ void MacHeldWrites::Hold(CPFileStream& stream) {
 
 void MacHeldWrites::Write() {
     std::exception_ptr failure;
-    for (MacResourceStorage* storage : mStorages) {
-        try {
-            storage->ReleaseUpdates();
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
-    }
+    for (MacResourceStorage* storage : mStorages)
+        RunKeepingFirstFailure(failure, [storage] { storage->ReleaseUpdates(); });
     mStorages.clear();
-    for (CPFileStream* stream : mStreams) {
-        try {
-            stream->DeferFlushes(false);
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
-    }
+    for (CPFileStream* stream : mStreams)
+        RunKeepingFirstFailure(failure, [stream] { stream->DeferFlushes(false); });
     mStreams.clear();
     if (failure)
         std::rethrow_exception(failure);

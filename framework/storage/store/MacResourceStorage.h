@@ -8,6 +8,7 @@
 #include "framework/storage/store/CPResourceStorage.h"
 #include "platform/memory/Handles.h"
 
+#include <exception>
 #include <vector>
 
 class CPFileStream;
@@ -53,6 +54,18 @@ private:
 
     std::int32_t mRefNum;
 };
+
+// Runs a step of a sequence whose every step must run: its failure is kept when it is the first,
+// for the caller to throw once the sequence has ended.
+template <class Step>
+void RunKeepingFirstFailure(std::exception_ptr& failure, Step&& step) {
+    try {
+        step();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+}
 
 // The writes of a document's files held for one step that the user sees as one (a closing, a
 // copy): its storages keep their changes in memory and its streams owe their flushes until Write
