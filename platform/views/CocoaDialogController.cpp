@@ -42,10 +42,6 @@ namespace platform {
 
 namespace {
 
-QString Text(const unsigned char* pstring) {
-    return pstring != nullptr ? StringWithPString(pstring) : QString();
-}
-
 void WriteText(const QString& text, unsigned char* out) {
     if (out != nullptr)
         StringToPString(text, out);
@@ -61,10 +57,6 @@ QColor ColorOf(std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
 
 std::uint16_t Component(float value) {
     return static_cast<std::uint16_t>(std::lround(std::clamp(value, 0.0F, 1.0F) * 65535));
-}
-
-std::int16_t Truncated(double value) {
-    return static_cast<std::int16_t>(static_cast<std::int32_t>(value));
 }
 
 RowDragFormats ListDragFormats() {

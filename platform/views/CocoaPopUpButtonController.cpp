@@ -18,10 +18,6 @@ namespace {
 
 constexpr char kNoArrowStyle[] = "QPushButton::menu-indicator { image: none; width: 0px; }";
 
-QString Text(const unsigned char* pstring) {
-    return pstring != nullptr ? StringWithPString(pstring) : QString();
-}
-
 // Keeps the button's face in step with its menu's items.
 class MenuWatcher final : public QObject {
 public:
