@@ -22,7 +22,7 @@ using namespace testing_group_file;
 using testing_pstring::Bytes;
 using testing_pstring::P;
 
-const std::string kNbsp = "\xC2\xA0";
+const std::string kCopyNbsp = "\xC2\xA0";
 
 // A set's records in its order: id, name and bytes.
 using Dump = std::vector<std::tuple<int, std::string, std::vector<std::uint8_t>>>;
@@ -153,7 +153,7 @@ protected:
     // Opens a copy made by the test, giving its password.
     std::unique_ptr<QLR3UserPreferences> OpenCopy(const std::string& name, bool locked = true) {
         if (locked)
-            prompts.ExpectPassword("Mot de passe pour " + name + kNbsp + ":", "Secret");
+            prompts.ExpectPassword("Mot de passe pour " + name + kCopyNbsp + ":", "Secret");
         return Open(name);
     }
 
@@ -388,7 +388,7 @@ TEST_F(CopyMakerTest, AFailureIsToldOnceStopsAtThirtyAndEndsQuietly) {
         std::function<void()> fail;
         std::optional<std::string> alert;
     };
-    const std::string text = "Probl\xC3\xA8me rencontr\xC3\xA9 lors de la copie du compte" + kNbsp + "!";
+    const std::string text = "Probl\xC3\xA8me rencontr\xC3\xA9 lors de la copie du compte" + kCopyNbsp + "!";
     const Case cases[] = {
         {"a coded exception", [] { throw CPException::FromCode(-43); }, "Erreur : -43, " + text},
         {"a bare code", [] { throw std::int16_t{-39}; }, "Erreur : -39, " + text},
@@ -413,7 +413,7 @@ TEST_F(CopyMakerTest, AFailureIsToldOnceStopsAtThirtyAndEndsQuietly) {
 TEST_F(CopyMakerTest, SaveCopyToLetsTheFailedCopyGoAndPassesTheQuietFailureOn) {
     FailingSource failing(nullptr, nullptr, &app, Spec("Failing.soc"));
     failing.Open(true, false, true, false, false);
-    prompts.ExpectAlert("Erreur : -43, Probl\xC3\xA8me rencontr\xC3\xA9 lors de la copie du compte" + kNbsp + "!");
+    prompts.ExpectAlert("Erreur : -43, Probl\xC3\xA8me rencontr\xC3\xA9 lors de la copie du compte" + kCopyNbsp + "!");
     EXPECT_EQ(Failure([&] { failing.SaveCopyTo(Spec("Copie.soc"), nullptr, 0, 0); }).substr(0, 2), "0 ");
     // The partly filled group is closed: its file opens again.
     auto reopened = Open("Copie.soc");
