@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::int16_t kModelesList = 361;
 constexpr std::int16_t kModelesIndex = 4;
+constexpr std::int16_t kExemplesIndex = 6;
 
 // The folders of XDG_DATA_DIRS in order; relative entries are ignored, as the XDG rules say.
 std::vector<std::string> InstalledDataFolders() {
@@ -70,6 +71,19 @@ std::vector<CPFileSpec> FindDataKindFolders(std::int16_t kind) {
     return folders;
 }
 
+// The group folder copied as target/name through the hidden name ".name", which a copy cut short
+// leaves behind and the next one replaces.
+bool CopyGroupFolder(const CPFileSpec& group, const CPFileSpec& target, ConstStringPtr name) {
+    const CPPString hidden = CPPString::ConcatTruncated(CPPString::FromCString("."), name, 255);
+    CPFileSpec partial;
+    if (MakeFolderSpecInFolder(target, hidden, partial) && !DeleteFolderSpec(partial))
+        return false;
+    if (CopyFileSpecToFolder(group, target, hidden) && RenameFolderSpec(partial, name))
+        return true;
+    DeleteFolderSpec(partial);
+    return false;
+}
+
 }  // namespace
 
 bool FindDataKindFolder(std::int16_t kind, CPFileSpec& folder) {
@@ -109,4 +123,40 @@ void ListDataKindFiles(std::int16_t kind, CPArray_T<CPFileSpec>& files) {
     files.Sort(nullptr, [](const CPFileSpec& a, const CPFileSpec& b, std::uint32_t, void*) {
         return ComparePStrings(GetFileSpecName(a, true), GetFileSpecName(b, true));
     });
+}
+
+bool CopySampleGroupsIfMissing() {
+    Str255 identifier;
+    CPFileSpec own;
+    if (!GetBundleIdentifier(identifier) || !GetApplicationSupportFolderSpec(own, true))
+        return false;
+    const CPPString exemples = CPPString::FromStringList(kModelesList, kExemplesIndex);
+    CPFileSpec target;
+    MakeFolderSpecInFolder(own, exemples, target);
+    bool copied = true;
+    std::set<std::string> names;
+    for (const std::string& path : InstalledDataFolders()) {
+        CPFileSpec data;
+        CPFileSpec installed;
+        CPFileSpec samples;
+        if (!PathToFileSpec(path, data) || !MakeFolderSpecInFolder(data, identifier, installed) ||
+            !MakeFolderSpecInFolder(installed, exemples, samples))
+            continue;
+        CPArray_T<CPFileSpec> items;
+        ListFolderItems(samples, items, true, true);
+        for (std::uint32_t i = 1; i <= items.GetCount(); ++i) {
+            CPFileSpec group;
+            items.GetItem(i, group);
+            const CPPString name = GetFileSpecName(group, true);
+            if (!FolderSpecExists(group) || !IsVisibleFileSpec(group) ||
+                !names.emplace(reinterpret_cast<const char*>(name.GetPtr() + 1), name.Length()).second)
+                continue;
+            CPFileSpec users;
+            if (MakeFolderSpecInFolder(target, name, users) || FileSpecIsFile(users))
+                continue;
+            if (!CreateFolder(target) || !CopyGroupFolder(group, target, name))
+                copied = false;
+        }
+    }
+    return copied;
 }

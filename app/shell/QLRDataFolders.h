@@ -1,6 +1,6 @@
 #pragma once
 // The application's data folders by kind: default lists and document templates, each kind in a
-// folder of its own inside "Modèles". The shipped files are installed data, under
+// folder of its own inside "Modèles"; and the sample groups, each a folder inside "Exemples". The shipped files are installed data, under
 // <XDG data dir>/<our identifier>/Modèles for each folder of XDG_DATA_DIRS (by default
 // /usr/local/share then /usr/share); the user's own are under the user's data folder,
 // <XDG_DATA_HOME>/<our identifier>/Modèles. A kind's files are taken file by file, the user's
@@ -22,3 +22,10 @@ bool FindDataKindFile(std::int16_t kind, ConstStringPtr name, CPFileSpec& file);
 // Every visible file of the kind's folders, sorted by name, each name once: the user's file of a
 // name comes instead of the installed one.
 void ListDataKindFiles(std::int16_t kind, CPArray_T<CPFileSpec>& files);
+
+// Copies into the user's data folder, under "Exemples", each sample group folder of the installed
+// data that the user's "Exemples" lacks (a name found in several installed folders is taken from
+// the first). A group folder of that name the user has, whatever it holds, is never touched. A
+// copy goes through a hidden name, so that one cut short is never taken for the user's group.
+// Quiet: false when a group could not be copied, true otherwise, also when none is installed.
+bool CopySampleGroupsIfMissing();

@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <utility>
 
 namespace {
 
@@ -106,6 +108,14 @@ QLR3Compte::QLR3Compte(QLRContainerServices* container, QLRUserPreferences* grou
       mClearOriginCurrency(clearOriginCurrency) {}
 
 QLR3Compte::~QLR3Compte() {
+    // Whatever the closing writes into the account file's records is one update.
+    MacHeldWrites closing;
+    if (IsOpen()) {
+        try {
+            closing.Hold(GetMacStorage());
+        } catch (...) {
+        }
+    }
     try {
         Close();
     } catch (...) {
@@ -113,18 +123,21 @@ QLR3Compte::~QLR3Compte() {
     }
     DeleteModules();
     // Only a file that opened gets its closing records.
-    if (IsOpen()) {
+    if (IsOpen() && !mClosingWritten) {
         try {
-            if (!mNoSavedTotals)
-                WriteSavedTotals();
-        } catch (...) {
-        }
-        try {
-            WriteFixedRecords();
+            WriteClosingRecords();
         } catch (...) {
         }
     }
+    try {
+        WriteHeld();
+    } catch (...) {
+    }
     DeleteSets();
+    try {
+        closing.Write();
+    } catch (...) {
+    }
     SideStream().reset();
     DataStream().reset();
     DisposeHandleAndClear(mData);
@@ -330,6 +343,52 @@ void QLR3Compte::WriteSavedTotals() {
     stream.FlushData();
 }
 
+void QLR3Compte::WriteClosingRecords() {
+    MacHeldWrites held;
+    held.Hold(GetMacStorage());
+    if (DataStream() != nullptr)
+        held.Hold(*DataStream());
+    // Each is written even when another fails.
+    std::exception_ptr failure;
+    try {
+        if (!mNoSavedTotals)
+            WriteSavedTotals();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        WriteFixedRecords();
+        // The orders now; the sets' closing finds them written and writes nothing more.
+        for (const std::unique_ptr<CPResourceSet>& set : mSets)
+            set->SaveIndex();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    held.Write();
+    mClosingWritten = true;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void QLR3Compte::HoldWrites() {
+    auto held = std::make_unique<MacHeldWrites>();
+    held->Hold(GetMacStorage());
+    if (SideStream() != nullptr)
+        held->Hold(GetSideStorage());
+    if (DataStream() != nullptr)
+        held->Hold(*DataStream());
+    mHeldWrites = std::move(held);
+}
+
+void QLR3Compte::WriteHeld() {
+    if (std::unique_ptr<MacHeldWrites> held = std::move(mHeldWrites)) {
+        if (std::exchange(mInfosOwed, false))
+            WriteInfos();
+        held->Write();
+    }
+}
+
 // ---- The information block --------------------------------------------------------------------
 
 void QLR3Compte::InitNewInfos() {
@@ -370,6 +429,11 @@ void QLR3Compte::ReadInfos() {
 void QLR3Compte::WriteInfos() {
     if (DataStream() == nullptr)
         throw CPException::FromCode(cp_error::kMessageSaysAll);
+    // A copy being made writes its block once, at the end of the hold.
+    if (mHeldWrites != nullptr) {
+        mInfosOwed = true;
+        return;
+    }
     mInfos.header.type = RecordDataHeader::kInfoBlockKind;
     mInfos.header.deleted = 0;
     mInfos.header.modification = GetCurrentCPDate();

@@ -92,6 +92,9 @@ bool QLRUserPreferences::RunBackupCopies() {
     Str255 dayName;
     MakeBackupFolderName(fileName, dayName);
     CPFileSpec day;
+    MakeFolderSpecInFolder(backups, dayName, day);
+    if (day.path[0] != 0 && WarnIfBackupFolderHoldsGroup(day))
+        return false;
     if (!CreateFolderInFolder(backups, dayName, day)) {
         ShowWarningAlertRes(kBackupNamesList, kNoDayFolder);
         return false;

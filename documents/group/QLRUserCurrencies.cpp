@@ -242,6 +242,51 @@ bool QLRUserPreferences::FindDeviseCodeBySymbol(ConstStringPtr symbol, OSType& c
     return true;
 }
 
+bool QLRUserPreferences::ParseForeignAmount(ConstStringPtr text, double& amount, OSType& code) {
+    Str255 trimmed;
+    CopyPString(trimmed, text);
+    TrimPString(trimmed);
+    const unsigned char decimal = GetDecimalSeparator();
+    const unsigned char grouping = GetGroupingSeparator();
+    int end = 1;
+    while (end <= trimmed[0]) {
+        const unsigned char c = trimmed[end];
+        const bool numeric = (c >= '0' && c <= '9') || c == '.' || c == ',' || (decimal != 0 && c == decimal) ||
+                             c == grouping;
+        if (!numeric)
+            break;
+        ++end;
+    }
+    CPPString number = CPPString::FromSubstring(trimmed, 1, end - 1);
+    CPPString symbol = CPPString::FromSubstring(trimmed, end, trimmed[0] - end + 1);
+    TrimPString(number);
+    TrimPString(symbol);
+    double value = 0.0;
+    OSType found = 0;
+    if (number.Length() == 0 || symbol.Length() == 0 || !FindDeviseCodeBySymbol(symbol, found) ||
+        !PStringToDouble(number, value))
+        return false;
+    amount = value;
+    code = found;
+    return true;
+}
+
+bool QLRUserPreferences::FormatForeignAmount(OSType code, StringPtr text, std::int16_t decimals, bool milliers,
+                                             double amount) {
+    Str255 symbol;
+    GetDeviseSymbol(code, symbol);
+    if (code == 0 || GetDeviseId(code) == 0 || symbol[0] == 0)
+        return false;
+    CPPString result;
+    Str255 number;
+    DoubleToPString(number, decimals, milliers, amount);
+    result.Append(number);
+    result.Append(CPPString::FromChar(' '));
+    result.Append(symbol);
+    result.CopyTo(text);
+    return true;
+}
+
 // ---- Rates and conversion -------------------------------------------------------------------------
 
 double QLRUserPreferences::GetDeviseRate(OSType code) {

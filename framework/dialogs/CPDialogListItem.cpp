@@ -1,6 +1,7 @@
 #include "framework/dialogs/CPDialogListItem.h"
 
 #include "framework/dialogs/CPDialog.h"
+#include "framework/dialogs/DialogTrace.h"
 #include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/text/CPPString.h"
@@ -393,7 +394,7 @@ void CPDialogTextListItem::KeyDown(unsigned char key, std::uint16_t modifiers) {
         mTyped[0] = 1;
         mTyped[1] = key;
     }
-    std::fprintf(stderr, "FindStringRow : %s\n", platform::PStringToUtf8(mTyped).c_str());
+    DialogTrace("FindStringRow : %s", platform::PStringToUtf8(mTyped).c_str());
     std::int32_t row = -1;
     if (FindRow(mTyped, row, false))
         SelectRow(row);

@@ -2,6 +2,7 @@
 
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/text/StringLists.h"
+#include "platform/system/Trace.h"
 #include "platform/views/CocoaTextControllers.h"
 
 #include <cstdio>
@@ -290,8 +291,8 @@ void CPEditField::SetTextHandle(Handle text, std::int16_t maxLength, bool select
 Handle CPEditField::GetTextHandle() {
     std::string bytes;
     if (const std::size_t replaced = mEditField->GetText(bytes); replaced > 0)
-        std::fprintf(stderr, "Zone de texte : %zu caractère(s) sans forme Mac Roman remplacé(s) par « ? »\n",
-                     replaced);
+        platform::WriteTraceFormat("Zone de texte : %zu caractère(s) sans forme Mac Roman remplacé(s) par « ? »",
+                                   replaced);
     return NewHandleFromData(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }
 

@@ -232,10 +232,10 @@ void CPScrollingView::GetScrollPosition(std::int64_t& h, std::int64_t& v) {
     }
     if (mView == nullptr)
         return;
+    // The view runs top-down: its bounds origin is the position, as a scroller's clip view's is.
     const platform::ViewRect bounds = mView->GetBounds();
-    const platform::ViewRect frame = mView->GetFrame();
     h = static_cast<std::int64_t>(bounds.x);
-    v = static_cast<std::int64_t>(frame.height - bounds.height - bounds.y);
+    v = static_cast<std::int64_t>(bounds.y);
 }
 
 void CPScrollingView::GetScrollPosition(std::int16_t& h, std::int16_t& v) {
@@ -263,7 +263,7 @@ void CPScrollingView::ScrollBy(std::int32_t dh, std::int32_t dv, bool redraw) {
         scroller->ScrollBy(dh, dv, true);
     } else if (mView != nullptr) {
         const platform::ViewRect bounds = mView->GetBounds();
-        mView->SetBoundsOrigin(bounds.x + dh, bounds.y - dv);
+        mView->SetBoundsOrigin(bounds.x + dh, bounds.y + dv);
     }
     if (redraw)
         Invalidate();

@@ -45,6 +45,15 @@ bool QLREditorServices::ChooseChequierDialog(QLRCompte*, ConstStringPtr, std::in
     return false;
 }
 
+bool QLREditorServices::EditMultipleTVADialog(QLRUserPreferences*, CPResourceSet*, CPArray_T<QLRTVAMultipleItem>&,
+                                              double&, double&, double, double) {
+    return false;
+}
+
+bool QLREditorServices::EditPlacementEmpruntDialog(PlacementEmprunt&, bool) {
+    return false;
+}
+
 bool QLREditorServices::ReviewOpenEventsDialog(QLRCompte*, CPArray_T<QLROpenEvent>&) {
     return false;
 }

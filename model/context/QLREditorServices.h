@@ -12,6 +12,7 @@
 
 template <typename T>
 class CPArray_T;
+class CPResourceSet;
 class QLRCompte;
 class QLRUserPreferences;
 struct Affectation;
@@ -28,6 +29,7 @@ struct OpPredefinie;
 struct OperationAuto;
 struct PlacementEmprunt;
 struct QLROpenEvent;
+struct QLRTVAMultipleItem;
 struct Poste;
 struct QLRExternLink;
 struct QLRSelectionMask;
@@ -81,6 +83,14 @@ public:
     // The cheque-book chooser (`prompt`: "Choisissez un chéquier :"): true with the book's id,
     // false when cancelled.
     virtual bool ChooseChequierDialog(QLRCompte* compte, ConstStringPtr prompt, std::int16_t& chequierID);
+    // An operation's amount spread over several VAT rates: true with the lines and their VAT total
+    // (and the amount) updated; false when cancelled.
+    virtual bool EditMultipleTVADialog(QLRUserPreferences* groupe, CPResourceSet* tauxTVA,
+                                       CPArray_T<QLRTVAMultipleItem>& lines, double& totalTVA, double& montant,
+                                       double montantTVA, double montantTTC);
+    // The investment and loan calculator on the record, with "Annuler" when `withCancel`: true
+    // when the user confirmed the calculation.
+    virtual bool EditPlacementEmpruntDialog(PlacementEmprunt& record, bool withCancel);
     // The review of an account's pending events, where the user marks each removed or postponed;
     // false: do not carry them out.
     virtual bool ReviewOpenEventsDialog(QLRCompte* compte, CPArray_T<QLROpenEvent>& events);

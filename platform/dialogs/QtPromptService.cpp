@@ -36,8 +36,11 @@ QMessageBox::Icon IconOf(AlertStyle style) {
 }
 
 // Qt's own dialog rather than the desktop's: the button texts we set are only honoured there.
-void PrepareFileDialog(QFileDialog& dialog, const std::string& startFolder) {
+// The caller's message is the chooser's title, where the user reads what the file is for.
+void PrepareFileDialog(QFileDialog& dialog, const std::string& message, const std::string& startFolder) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!message.empty())
+        dialog.setWindowTitle(Text(message));
     if (!startFolder.empty())
         dialog.setDirectory(Text(startFolder));
 }
@@ -188,9 +191,9 @@ std::optional<std::string> QtPromptService::AskText(const std::string& prompt, c
     return Utf8(dialog.textValue());
 }
 
-std::optional<std::string> QtPromptService::ChooseFolder(const std::string& startFolder) {
+std::optional<std::string> QtPromptService::ChooseFolder(const std::string& message, const std::string& startFolder) {
     QFileDialog dialog;
-    PrepareFileDialog(dialog, startFolder);
+    PrepareFileDialog(dialog, message, startFolder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -198,10 +201,10 @@ std::optional<std::string> QtPromptService::ChooseFolder(const std::string& star
     return ChosenFile(dialog);
 }
 
-std::optional<std::string> QtPromptService::ChooseFileToOpen(const std::string& startFolder, const std::string& buttonText,
-                                                             const FileFilter& filter) {
+std::optional<std::string> QtPromptService::ChooseFileToOpen(const std::string& message, const std::string& startFolder,
+                                                             const std::string& buttonText, const FileFilter& filter) {
     FilteredFileDialog dialog(filter);
-    PrepareFileDialog(dialog, startFolder);
+    PrepareFileDialog(dialog, message, startFolder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setLabelText(QFileDialog::Accept, Text(buttonText));
@@ -211,10 +214,9 @@ std::optional<std::string> QtPromptService::ChooseFileToOpen(const std::string& 
 std::optional<std::string> QtPromptService::ChooseSaveFile(const std::string& message, const std::string& proposedName,
                                                            const std::string& startFolder) {
     QFileDialog dialog;
-    PrepareFileDialog(dialog, startFolder);
+    PrepareFileDialog(dialog, message, startFolder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setWindowTitle(Text(message));
     dialog.selectFile(Text(proposedName));
     return ChosenFile(dialog);
 }

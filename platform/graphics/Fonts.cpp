@@ -1,6 +1,7 @@
 #include "platform/graphics/Fonts.h"
 
 #include "platform/graphics/qt/QtFonts.h"
+#include "platform/system/Trace.h"
 #include "platform/text/StringBridge.h"
 
 #include <QApplication>
@@ -108,8 +109,8 @@ void PreloadFontWithID(std::uint16_t number, const std::string& utf8) {
     const QString family = QString::fromStdString(utf8);
     const auto known = table.familyByNumber.constFind(number);
     if (known != table.familyByNumber.constEnd())
-        std::fprintf(stderr, "Font ID %d for name %s already exists with font : %s\n", number, utf8.c_str(),
-                     known->toUtf8().constData());
+        WriteTraceFormat("Font ID %d for name %s already exists with font : %s", number, utf8.c_str(),
+                         known->toUtf8().constData());
     table.numberByFamily.insert(family, number);
     table.familyByNumber.insert(number, family);
 }

@@ -49,6 +49,12 @@ int CompareTexts(const unsigned char* a, const unsigned char* b) {
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
+std::u16string TextSortKey(const unsigned char* pstring) {
+    const QString decomposed = StringWithPString(pstring).normalized(QString::NormalizationForm_D);
+    return std::u16string(reinterpret_cast<const char16_t*>(decomposed.utf16()),
+                          static_cast<std::size_t>(decomposed.size()));
+}
+
 void UppercaseText(unsigned char* pstring) {
     const QString text = StringWithPString(pstring);
     QString upper;

@@ -3,6 +3,7 @@
 #include "platform/graphics/qt/PainterContext.h"
 #include "platform/input/EventBridge.h"
 #include "platform/input/KeyModifiers.h"
+#include "platform/system/Trace.h"
 #include "platform/text/StringBridge.h"
 #include "platform/views/CocoaWindowController.h"
 #include "platform/views/Desktop.h"
@@ -116,7 +117,7 @@ QStyle* TheListTableStyle() {
 }
 
 void Trace(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    WriteTrace(text.toStdString());
 }
 
 }  // namespace
@@ -178,6 +179,25 @@ void CocoaListModel::SetRows(int count) {
         mRows = count;
         endRemoveRows();
     }
+}
+
+void CocoaListModel::InsertRowsAt(int position, int count) {
+    if (count <= 0)
+        return;
+    position = std::clamp(position, 0, mRows);
+    beginInsertRows(QModelIndex(), position, position + count - 1);
+    mRows += count;
+    endInsertRows();
+}
+
+void CocoaListModel::RemoveRowsAt(int position, int count) {
+    position = std::clamp(position, 0, mRows);
+    count = std::min(count, mRows - position);
+    if (count <= 0)
+        return;
+    beginRemoveRows(QModelIndex(), position, position + count - 1);
+    mRows -= count;
+    endRemoveRows();
 }
 
 bool CocoaListModel::SetColumns(std::vector<ListTableColumn> columns) {
@@ -827,8 +847,12 @@ void CocoaListViewController::UseWithHeaderView(ListViewClient* listWithHeader) 
 }
 
 void CocoaListViewController::SetCornerView(PlatformView* view) {
-    if (mImpl->table && view != nullptr)
-        mImpl->table->addScrollBarWidget(view->GetWidget(), Qt::AlignTop);
+    if (!mImpl->table || view == nullptr)
+        return;
+    // At its own size: the scroller keeps the rest of the height.
+    QWidget* widget = view->GetWidget();
+    widget->setFixedSize(widget->size());
+    mImpl->table->addScrollBarWidget(widget, Qt::AlignTop);
 }
 
 bool CocoaListViewController::TableHasFocus() const {
@@ -877,6 +901,16 @@ void CocoaListViewController::AddLines(std::int32_t count) {
 
 void CocoaListViewController::RemoveLines(std::int32_t count) {
     SetNumberOfLines(NumberOfLines() - count);
+}
+
+void CocoaListViewController::InsertLinesAt(std::int32_t row, std::int32_t count) {
+    if (mImpl->model)
+        mImpl->model->InsertRowsAt(row, count);
+}
+
+void CocoaListViewController::RemoveLinesAt(std::int32_t row, std::int32_t count) {
+    if (mImpl->model)
+        mImpl->model->RemoveRowsAt(row, count);
 }
 
 void CocoaListViewController::Refresh() {

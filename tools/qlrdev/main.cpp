@@ -2,6 +2,12 @@
 
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/text/DateText.h"
+#include "framework/foundation/text/NumberText.h"
+#include "platform/locale/Calendar.h"
+#include "platform/locale/Locale.h"
+#include "platform/time/Clock.h"
+#include "tools/samples/SampleGroups.h"
 #include "tools/structdefs/StructCatalog.h"
 #include "tools/structdefs/WriteStructDefinitions.h"
 
@@ -15,8 +21,11 @@
 namespace {
 
 constexpr int kUsageError = 2;
+// The samples' today, 10 December 2025 at noon in Paris: the same files on every run.
+constexpr std::int64_t kSampleToday = 1765364400;
 
 int RunStructDefinitions(std::span<char* const> arguments);
+int RunSampleGroups(std::span<char* const> arguments);
 
 struct Command {
     const char* name;
@@ -28,6 +37,9 @@ struct Command {
 const Command kCommands[] = {
     {"struct-definitions", "FICHIER", "écrit le dictionnaire des enregistrements (champs, tailles, positions)",
      RunStructDefinitions},
+    {"sample-groups", "DOSSIER",
+     "\xC3\xA9" "crit les groupes d'exemple (un foyer, une petite entreprise) et leurs comptes dans DOSSIER",
+     RunSampleGroups},
 };
 
 void ListCommands(std::FILE* out) {
@@ -67,6 +79,38 @@ int RunStructDefinitions(std::span<char* const> arguments) {
     const StructCatalog catalog = BuildStructCatalog();
     std::printf("Dictionnaire des enregistrements écrit dans %s : %zu structures sur %zu.\n", path.c_str(),
                 DescribedStructs(catalog).size(), StructDictionaryOrder().size());
+    return 0;
+}
+
+int RunSampleGroups(std::span<char* const> arguments) {
+    if (arguments.size() != 1) {
+        std::fprintf(stderr, "Usage : qlrdev sample-groups DOSSIER\n");
+        return kUsageError;
+    }
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(arguments[0], error).lexically_normal();
+    if (!path.has_filename())
+        path = path.parent_path();
+    const std::string folder = path.string();
+    if (error) {
+        std::fprintf(stderr, "Chemin inutilisable : %s\n", arguments[0]);
+        return 1;
+    }
+    // The documents date what they write from the clock and read dates in the user's zone.
+    platform::SetClockOverride(kSampleToday);
+    platform::SetTimeZoneOverride("Europe/Paris");
+    platform::SetLocaleOverride("fr_FR");
+    ResetNumberTextCache();
+    ResetDateTextCache();
+    std::string reason;
+    if (!WriteSampleGroups(folder, reason)) {
+        std::fprintf(stderr, "%s\n", reason.c_str());
+        return 1;
+    }
+    std::printf("Groupes d'exemple \xC3\xA9" "crits dans %s :", folder.c_str());
+    for (const std::string& name : SampleGroupNames())
+        std::printf(" %s", name.c_str());
+    std::printf(".\n");
     return 0;
 }
 

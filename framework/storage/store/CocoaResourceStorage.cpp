@@ -5,6 +5,7 @@
 #include "framework/foundation/text/CPPString.h"
 #include "platform/data/PlistXml.h"
 #include "platform/files/FileSystem.h"
+#include "platform/system/Trace.h"
 #include "platform/text/TextServices.h"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ const PlistValue* FindNamed(const PlistValue* typeDictionary, ConstStringPtr nam
 }
 
 void LogToSystem(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
+    platform::WriteTrace(message);
 }
 
 }  // namespace

@@ -58,6 +58,10 @@ public:
     QStringList mimeTypes() const override;
 
     void SetRows(int count);
+    // Rows taken in or out at a place (clamped to the rows), so that the table keeps its
+    // selection and scrolling on the rows that stay.
+    void InsertRowsAt(int position, int count);
+    void RemoveRowsAt(int position, int count);
     // True when the columns were replaced whole (the view forgot its selection then).
     bool SetColumns(std::vector<ListTableColumn> columns);
     const std::vector<ListTableColumn>& Columns() const { return mColumns; }

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -198,6 +201,95 @@ TEST_F(QLRDataFoldersTest, TheContainerGivesTheKindsFolderAndLetsTheUserChooseAT
     EXPECT_FALSE(app.ChooseModeleFile(14, chosen));  // no folder: no question
     ASSERT_EQ(prompts.Shown().size(), 2u);
     EXPECT_EQ(prompts.Shown()[0].startFolder, courriers);
+}
+
+// Sample groups: folders of files under Exemples, installed and the user's.
+class SampleGroupsCopyTest : public ShellFixture {
+protected:
+    static constexpr const char* kExemples = "Exemples";
+
+    // <root>/org.quillora.Quillora/Exemples/<group>, holding the files given as name and text.
+    std::string MakeGroup(const std::string& root, const std::string& group,
+                          const std::vector<std::pair<std::string, std::string>>& files) {
+        const fs::path folder = temp.Path() / root / kOurs / kExemples / group;
+        fs::create_directories(folder);
+        for (const auto& [name, text] : files)
+            WriteFileText((folder / name).string(), text);
+        return folder.string();
+    }
+
+    // Every item under the user's Exemples as "path=text" ("path/" for a folder), sorted.
+    std::vector<std::string> UsersSamples() const {
+        std::vector<std::string> items;
+        const fs::path root = temp.Path() / "data" / kOurs / kExemples;
+        if (!fs::exists(root))
+            return items;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+            const std::string name = fs::relative(entry.path(), root).string();
+            items.push_back(entry.is_directory() ? name + "/"
+                                                 : name + "=" + testing_files::ReadFileText(entry.path().string()));
+        }
+        std::sort(items.begin(), items.end());
+        return items;
+    }
+};
+
+TEST_F(SampleGroupsCopyTest, TheGroupsTheUserLacksAreCopiedWholeTheUsersOwnNeverTouched) {
+    environment.Set("XDG_DATA_DIRS", (temp / "installed") + ":" + (temp / "installed2"));
+    MakeGroup("installed", "Famille", {{"Famille.soc", "groupe"}, {"Famille.soc.rsrc", "map"}, {"Livret.cpt", "livret"}});
+    MakeGroup("installed", "Esp\xC3\xA8" "ces", {{"Caisse.cpt", "caisse"}});
+    MakeGroup("installed2", "Famille", {{"Famille.soc", "another"}});
+    MakeGroup("installed2", "Atelier", {{"Atelier.soc", "atelier"}});
+    fs::create_directories(temp.Path() / "installed" / kOurs / kExemples / ".cache");
+    WriteFileText((temp.Path() / "installed" / kOurs / kExemples / "Lisez-moi.txt").string(), "not a group");
+
+    ASSERT_TRUE(CopySampleGroupsIfMissing());
+    const std::vector<std::string> first = {"Atelier/", "Atelier/Atelier.soc=atelier",
+                                            "Esp\xC3\xA8" "ces/", "Esp\xC3\xA8" "ces/Caisse.cpt=caisse",
+                                            "Famille/", "Famille/Famille.soc.rsrc=map",
+                                            "Famille/Famille.soc=groupe", "Famille/Livret.cpt=livret"};
+    EXPECT_EQ(UsersSamples(), first);
+
+    // The user's changes stay; a group the user removed comes back; a file of a group's name is
+    // the user's too.
+    const fs::path users = temp.Path() / "data" / kOurs / kExemples;
+    WriteFileText((users / "Famille" / "Livret.cpt").string(), "changed");
+    fs::remove((users / "Famille" / "Famille.soc.rsrc"));
+    fs::remove_all(users / "Atelier");
+    fs::remove_all(users / "Esp\xC3\xA8" "ces");
+    WriteFileText((users / "Esp\xC3\xA8" "ces").string(), "mine");
+    ASSERT_TRUE(CopySampleGroupsIfMissing());
+    EXPECT_EQ(UsersSamples(), (std::vector<std::string>{"Atelier/", "Atelier/Atelier.soc=atelier",
+                                                        "Esp\xC3\xA8" "ces=mine", "Famille/",
+                                                        "Famille/Famille.soc=groupe", "Famille/Livret.cpt=changed"}));
+}
+
+TEST_F(SampleGroupsCopyTest, NothingInstalledCopiesNothing) {
+    EXPECT_TRUE(CopySampleGroupsIfMissing());
+    EXPECT_FALSE(fs::exists(temp.Path() / "data" / kOurs / kExemples));
+}
+
+TEST_F(SampleGroupsCopyTest, ACopyCutShortIsReplacedAndAFailureIsQuiet) {
+    MakeGroup("installed", "Famille", {{"Famille.soc", "groupe"}});
+    const fs::path users = temp.Path() / "data" / kOurs / kExemples;
+    fs::create_directories(users / ".Famille");
+    WriteFileText((users / ".Famille" / "Famille.soc").string(), "half");
+    WriteFileText((users / ".Famille" / "stray").string(), "left over");
+    ASSERT_TRUE(CopySampleGroupsIfMissing());
+    EXPECT_EQ(UsersSamples(), (std::vector<std::string>{"Famille/", "Famille/Famille.soc=groupe"}));
+
+    // "Exemples" is a file: nothing can be copied, nothing is asked, the file stays.
+    fs::remove_all(users);
+    WriteFileText(users.string(), "in the way");
+    EXPECT_FALSE(CopySampleGroupsIfMissing());
+    EXPECT_EQ(testing_files::ReadFileText(users.string()), "in the way");
+
+    // A group whose copy fails half-way (a pipe has nothing to copy) leaves nothing behind.
+    fs::remove(users);
+    const fs::path installed = temp.Path() / "installed" / kOurs / kExemples / "Famille";
+    ASSERT_EQ(::mkfifo((installed / "zz-pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(CopySampleGroupsIfMissing());
+    EXPECT_EQ(UsersSamples(), std::vector<std::string>{});
 }
 
 }  // namespace

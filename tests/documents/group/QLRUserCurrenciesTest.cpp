@@ -244,3 +244,54 @@ TEST_F(CurrenciesTest, TheRoundestCounterpartIsTheOneWithMostTrailingZerosThatCo
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CurrenciesTest, AnAmountTypedWithASymbolReadsAsThatCurrency) {
+    const struct {
+        std::string text;
+        bool read;
+        double amount;
+        std::string code;
+    } cases[] = {
+        {"50 $", true, 50.0, "USD"},
+        {"  1 234,50 $ ", true, 1234.5, "USD"},
+        {"12.5F", true, 12.5, "FRF"},
+        {"7 DB", true, 7.0, "DBL"},
+        {"3 \xDB", true, 3.0, "EUR"},
+        {"50", false, 0.0, ""},
+        {"$", false, 0.0, ""},
+        {"50 JPY", false, 0.0, ""},
+        {"-50 $", false, 0.0, ""},
+        {"", false, 0.0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double amount = -1.0;
+        OSType code = 1;
+        EXPECT_EQ(group.ParseForeignAmount(P(c.text), amount, code), c.read);
+        if (c.read) {
+            EXPECT_DOUBLE_EQ(amount, c.amount);
+            EXPECT_EQ(code, Code(c.code));
+        } else {
+            EXPECT_EQ(amount, -1.0) << "untouched";
+            EXPECT_EQ(code, 1u);
+        }
+    }
+}
+
+TEST_F(CurrenciesTest, AForeignAmountIsWrittenWithItsSymbolAndReadsBack) {
+    Str255 text;
+    ASSERT_TRUE(group.FormatForeignAmount(Code("USD"), text, 2, true, 1234.5));
+    const std::string written = Bytes(text);
+    EXPECT_EQ(written.substr(written.size() - 2), " $");
+    double amount = 0.0;
+    OSType code = 0;
+    ASSERT_TRUE(group.ParseForeignAmount(text, amount, code)) << written;
+    EXPECT_DOUBLE_EQ(amount, 1234.5);
+    EXPECT_EQ(code, Code("USD"));
+    EXPECT_FALSE(group.FormatForeignAmount(Code("JPY"), text, 2, false, 1.0)) << "unknown";
+    EXPECT_FALSE(group.FormatForeignAmount(0, text, 2, false, 1.0));
+}
+
+}  // namespace

@@ -221,7 +221,9 @@ TEST_F(ExportDialogTest, TheExportDialogIsGrabbed) {
     dialog.UseField(2);
     dialog.UseField(3);
     dialog.Show();
-    EXPECT_FALSE(testing_views::GrabToPng(dialog.GetController()->DialogPanel()->GetWidget(), "dialog-export").empty());
+    QWidget* panel = dialog.GetController()->DialogPanel()->GetWidget();
+    EXPECT_EQ(testing_views::WidgetsOutside(panel), std::vector<std::string>{});
+    EXPECT_FALSE(testing_views::GrabToPng(panel, "dialog-export").empty());
 }
 
 }  // namespace

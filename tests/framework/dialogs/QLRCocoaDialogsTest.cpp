@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -91,6 +94,92 @@ TEST(QLRCocoaDialogs, ExtraDefinitionsNeverReplaceBuiltInOnes) {
     EXPECT_EQ(GetDialogDefinition(4999), &extra);
     EXPECT_TRUE(SetExtraDialogDefinition(4999, nullptr));
     EXPECT_EQ(GetDialogDefinition(4999), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+const DialogItemDefinition* Find(const DialogDefinition& definition, int index) {
+    for (const DialogItemDefinition& item : definition.items)
+        if (item.index == index && item.type != kItemTypeTabItemBegin)
+            return &item;
+    return nullptr;
+}
+
+// Whether the loader makes one combo box of an edit field and the user item after it.
+bool MakesCombo(const DialogDefinition& definition, int field) {
+    for (std::size_t i = 0; i + 1 < definition.items.size(); ++i) {
+        const DialogItemDefinition& edit = definition.items[i];
+        const DialogItemDefinition& arrow = definition.items[i + 1];
+        if (edit.index != field)
+            continue;
+        return definition.convert && edit.type == kItemTypeEditText && arrow.type == kItemTypeUserItem &&
+               std::abs(arrow.top - edit.top) <= 4 &&
+               std::abs((arrow.top + arrow.height) - (edit.top + edit.height)) <= 4 &&
+               std::abs(arrow.left - (edit.left + edit.width)) <= 9;
+    }
+    return false;
+}
+
+TEST(QLRCocoaDialogs, TheOperationDialogsHaveEveryItemOnce) {
+    const struct {
+        std::int32_t id;
+        std::size_t entries;
+        std::vector<int> combos;
+    } cases[] = {
+        {1200, 6, {}},
+        {1201, 64, {13, 21, 28, 35, 38, 41, 44, 47, 50}},
+        {1202, 36, {8, 14, 22, 25, 28, 31, 34}},
+        {1204, 78, {39, 45, 48, 51, 54, 57, 63, 66, 69}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const DialogDefinition* definition = GetDialogDefinition(c.id);
+        ASSERT_NE(definition, nullptr);
+        EXPECT_EQ(definition->items.size(), c.entries);
+        for (int index = 1; index <= definition->count; ++index) {
+            int found = 0;
+            for (const DialogItemDefinition& item : definition->items)
+                found += item.index == index ? 1 : 0;
+            EXPECT_EQ(found, 1) << "item " << index;
+        }
+        for (int field : c.combos)
+            EXPECT_TRUE(MakesCombo(*definition, field)) << "combo " << field;
+    }
+}
+
+TEST(QLRCocoaDialogs, TheOperationDialogsRowsStandWhereItsCodeMovesThem) {
+    const DialogDefinition& operation = *GetDialogDefinition(1201);
+    const auto beside = [&](int left, int right) {
+        const DialogItemDefinition* a = Find(operation, left);
+        const DialogItemDefinition* b = Find(operation, right);
+        return a->top == b->top && b->left > a->left + a->width;
+    };
+    EXPECT_TRUE(beside(40, 43)) << "Affectation beside Mois";
+    EXPECT_TRUE(beside(46, 49)) << "Affaire beside Tiers";
+    EXPECT_LT(Find(operation, 20)->top, Find(operation, 27)->top) << "the VAT row above the mode's";
+    int mainRight = 0;
+    for (const DialogItemDefinition& item : operation.items)
+        if (item.index < 59)
+            mainRight = std::max(mainRight, item.left + item.width);
+    for (int index = 59; index <= 64; ++index)
+        EXPECT_GE(Find(operation, index)->left, mainRight) << "the right-hand column, item " << index;
+
+    const DialogDefinition& automatic = *GetDialogDefinition(1204);
+    EXPECT_EQ(Find(automatic, 5)->type, kItemTypeTabView);
+    std::vector<std::string> pages;
+    for (const DialogItemDefinition& item : automatic.items) {
+        if (item.type != kItemTypeTabItemBegin)
+            continue;
+        EXPECT_EQ(item.tab, 5);
+        pages.emplace_back(item.title);
+        if (pages.back() == "Pro") {
+            EXPECT_EQ(item.hOffset, -469);
+            EXPECT_EQ(item.vOffset, -60);
+        }
+    }
+    EXPECT_EQ(pages, (std::vector<std::string>{"Génération", "Opération", "Pro", "Sous-opérations"}));
 }
 
 }  // namespace

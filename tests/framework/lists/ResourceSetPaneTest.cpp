@@ -11,6 +11,7 @@
 #include "platform/views/DialogPort.h"
 #include "platform/views/PlatformWindow.h"
 #include "tests/framework/dialogs/DialogTesting.h"
+#include "tests/testing/LocaleTesting.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/RecordingContext.h"
 #include "tests/testing/ResourceSetDoubles.h"
@@ -569,6 +570,7 @@ TEST_F(ResourceSetPaneTest, ImportReadsTheChosenTextFile) {
                                    [](const ShownPrompt& shown) { return shown.kind == PromptKind::OpenFile; });
     ASSERT_NE(open, prompts.Shown().end());
     EXPECT_TRUE(open->filter);
+    EXPECT_EQ(open->message, "Fichier de Familles \xC3\xA0 importer\xC2\xA0:") << "the chooser shows its message";
 
     prompts.ExpectOpenFile(std::nullopt);
     pane.Import();
@@ -708,6 +710,28 @@ TEST_F(PrintTest, RecordsPrintInSelectionOrderWithTheirChildrenAndBreakBeforeThe
     EXPECT_EQ(second.back(), "2");
 }
 
+// No language chosen (the C locale of a fresh machine): the page's date is French, as the
+// program's texts are, where it read "14 Dec 26".
+TEST_F(PrintTest, WithoutALanguageChosenThePagesDateIsFrench) {
+    struct FreshMachine {
+        FreshMachine() {
+            testing_locale::UseLocale("C");
+            platform::SetTimeZoneOverride("Europe/Paris");
+            platform::SetClockOverride(1797246000);  // 14 December 2026, noon in Paris
+        }
+        ~FreshMachine() {
+            platform::ResetClockOverride();
+            platform::SetTimeZoneOverride("");
+            testing_locale::UseLocale("");
+        }
+    } fresh;
+    Print({3, 4});
+    ASSERT_FALSE(pane.pages.empty());
+    const std::vector<std::string> texts = Strings(0);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[1], "14/12/26");
+}
+
 TEST_F(PrintTest, ARecordsColourShowsOnlyOnAColourPage) {
     for (const bool colour : {true, false}) {
         SCOPED_TRACE(colour);
@@ -774,13 +798,16 @@ TEST_F(PrintTest, ThePrintedPagesAreRenderedForAPersonToLookAt) {
 // The Qt panels, offscreen, for a person to look at.
 TEST_F(ResourceSetPaneTest, APreferencesDialogWithAPaneOverASetAndItsChildSetIsPaintedOffscreen) {
     std::string path;
+    std::vector<std::string> outside{"not looked at"};
     prompts.SelectRow(kList, 1)
         .Look([&](platform::DialogPort& panel) {
             testing_views::ProcessEvents();
+            outside = testing_views::WidgetsOutside(panel.DialogPanel()->GetWidget());
             path = testing_views::GrabToPng(panel.DialogPanel()->GetWidget(), "dialog-resource-set-pane");
         })
         .PressEscape();
     RunDialog();
+    EXPECT_EQ(outside, std::vector<std::string>{});
     EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }
 

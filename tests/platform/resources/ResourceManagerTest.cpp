@@ -90,6 +90,37 @@ TEST_F(ResourceManagerTest, RenameReachesTheDiskWithTheClose) {
     CloseResFile(again);
 }
 
+// While held, updates leave the disk alone and every change reads back from memory; the last
+// release writes them all in one update: the file's bytes grow once, by one map.
+TEST_F(ResourceManagerTest, HeldUpdatesReachTheDiskAtTheLastReleaseInOneUpdate) {
+    const std::string path = folder / "held.rsrc";
+    const std::int16_t ref = OpenNew("held.rsrc");
+    EXPECT_TRUE(IsResFileOpenAt(path));
+    EXPECT_FALSE(IsResFileOpenAt(folder / "other.rsrc"));
+    HoldResFileUpdates(ref);
+    HoldResFileUpdates(ref);
+    for (std::int16_t id = 128; id < 138; ++id) {
+        AddResource(NewBytes("abc"), kCATE, id, nullptr);
+        UpdateResFile(ref);
+        ASSERT_EQ(ResError(), res_error::kNone);
+    }
+    const std::string empty = testing_files::ReadFileText(path);
+    EXPECT_EQ(empty.size(), kHeaderSize + kEmptyMapSize) << "nothing written yet";
+    EXPECT_EQ(Count1Resources(kCATE), 10);
+    ReleaseResFileUpdates(ref);
+    EXPECT_EQ(testing_files::ReadFileText(path), empty) << "one hold is left";
+    ReleaseResFileUpdates(ref);
+    ASSERT_EQ(ResError(), res_error::kNone);
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 1, error);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->CountResources(kCATE), 10);
+    EXPECT_EQ(file->DeadBytes(), kEmptyMapSize) << "only the first map is left behind";
+    ReleaseResFileUpdates(ref);
+    EXPECT_EQ(ResError(), res_error::kResFileNotFound) << "no hold left to release";
+    CloseResFile(ref);
+}
+
 TEST_F(ResourceManagerTest, OneSearchesTheCurrentFileOnlyTheChainSearchesEarlierOnes) {
     const std::int16_t first = OpenNew("first.rsrc");
     AddResource(NewBytes("1"), kMODE, 200, nullptr);

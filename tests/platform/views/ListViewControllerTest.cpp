@@ -5,6 +5,7 @@
 #include "platform/views/qt/ListTableViews.h"
 
 #include "tests/testing/ListTableDoubles.h"
+#include "tests/testing/TraceCapture.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <QToolTip>
 #include <QtEndian>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -245,6 +247,31 @@ TEST_F(ListViewControllerTest, RowCountsNeverGoBelowZero) {
     EXPECT_EQ(controller->NumberOfLines(), 4);
 }
 
+TEST_F(ListViewControllerTest, RowsTakenInOrOutAtAPlaceKeepTheSelectionOnItsRows) {
+    controller->SelectOneLine(5, true);
+    controller->InsertLinesAt(2, 3);
+    EXPECT_EQ(controller->NumberOfLines(), 23);
+    EXPECT_EQ(Selected(), std::vector<int>{8});
+    controller->RemoveLinesAt(0, 4);
+    EXPECT_EQ(Selected(), std::vector<int>{4});
+    // Past the end: at the end, and no more than there are.
+    controller->InsertLinesAt(99, 1);
+    controller->RemoveLinesAt(17, 9);
+    EXPECT_EQ(controller->NumberOfLines(), 17);
+    EXPECT_EQ(Selected(), std::vector<int>{4});
+}
+
+TEST_F(ListViewControllerTest, TheCornerViewKeepsItsSizeAndTheScrollerTheRest) {
+    PaneDouble cornerPane;
+    platform::CocoaCustomViewController corner(&cornerPane, platform::ViewRect{0, 0, 16, 16});
+    controller->SetCornerView(corner.GetView());
+    controller->SetNbOfLines(100);
+    table->LayOutNow();
+    testing_views::ProcessEvents();
+    EXPECT_EQ(corner.GetView()->GetWidget()->height(), 16);
+    EXPECT_GE(table->verticalScrollBar()->height(), table->viewport()->height() - 20);
+}
+
 TEST_F(ListViewControllerTest, ScrollBarsHideWhenUnneededExactlyWhileTheRowsOverflowTheView) {
     controller->SetNbOfLines(3);
     EXPECT_EQ(table->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -399,6 +426,24 @@ TEST_F(ListViewControllerTest, KeysTheListLeavesGoToTheTable) {
     testing_views::PressKey(table, Qt::Key_Down);
     EXPECT_EQ(table->currentIndex().row(), 4);
     host.Widget()->removeEventFilter(&watcher);
+}
+
+// Every arrow key shows the selection: its trace stays off the terminal and reaches a sink.
+TEST_F(ListViewControllerTest, ShowingTheSelectionIsTracedOnlyWhereAskedFor) {
+    const char* variable = std::getenv("QLR_TRACE");
+    const std::string former = variable != nullptr ? variable : "";
+    ::unsetenv("QLR_TRACE");
+    table->setCurrentIndex(Index(3));
+    testing::internal::CaptureStderr();
+    controller->ShowSelection();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    {
+        testing_trace::TraceCapture traces;
+        controller->ShowSelection();
+        EXPECT_EQ(traces.Lines(), Strings{"showSelection"});
+    }
+    if (variable != nullptr)
+        ::setenv("QLR_TRACE", former.c_str(), 1);
 }
 
 TEST_F(ListViewControllerTest, AKeyEquivalentTheListTakesIsNotTypedAgain) {

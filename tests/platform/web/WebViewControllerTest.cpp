@@ -4,6 +4,7 @@
 
 #include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/TempFolder.h"
+#include "tests/testing/TraceCapture.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
@@ -178,10 +179,10 @@ TEST(WebEngineSandbox, OffForRootOnlyAndTracedOnce) {
     platform::EnsureApplication();
     WebDouble first;
     WebDouble second;
-    testing::internal::CaptureStderr();
+    testing_trace::TraceCapture traces;
     first.controller = std::make_unique<platform::CocoaWebViewController>(nullptr, &first, platform::ViewRect{});
     second.controller = std::make_unique<platform::CocoaWebViewController>(nullptr, &second, platform::ViewRect{});
-    const std::string traced = testing::internal::GetCapturedStderr();
+    const std::string traced = traces.Text();
     const char line[] = "Moteur web sans bac à sable : le programme tourne en administrateur\n";
     std::size_t count = 0;
     for (std::size_t at = traced.find(line); at != std::string::npos; at = traced.find(line, at + 1))

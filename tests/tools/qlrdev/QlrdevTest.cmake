@@ -1,6 +1,8 @@
 # Runs the developer's program as a user would: its listing, its usage errors, a missing folder,
-# and the dictionary it writes, which must equal the checked-in one byte for byte.
-# Called with -DQLRDEV=<program> -DDICTIONARY=<reference file> -DWORK=<scratch folder>.
+# the dictionary it writes, which must equal the checked-in one byte for byte, and the sample
+# groups it writes from the application's installed lists.
+# Called with -DQLRDEV=<program> -DDICTIONARY=<reference file> -DWORK=<scratch folder>
+# -DDATA_DIRS=<the build's installed-data folder>.
 
 function(expect_run expected_code expected_text)
   execute_process(COMMAND ${QLRDEV} ${ARGN}
@@ -28,5 +30,35 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/StructDefinit
                 RESULT_VARIABLE different)
 if(different)
   message(FATAL_ERROR "the written dictionary differs from ${DICTIONARY}")
+endif()
+
+set(ENV{XDG_DATA_HOME} "${WORK}/home")
+set(ENV{XDG_CONFIG_HOME} "${WORK}/config")
+set(ENV{XDG_DATA_DIRS} "${DATA_DIRS}")
+expect_run(0 "sample-groups DOSSIER")
+expect_run(2 "Usage : qlrdev sample-groups DOSSIER" sample-groups)
+expect_run(1 "Le dossier ${WORK}/absent n'existe pas." sample-groups "${WORK}/absent")
+file(MAKE_DIRECTORY "${WORK}/samples")
+expect_run(0 "Groupes d'exemple écrits dans ${WORK}/samples : Famille Martin Menuiserie Durand." sample-groups
+           "${WORK}/samples/")
+foreach(file IN ITEMS "Famille Martin/Famille Martin.soc" "Famille Martin/Compte courant.cpt"
+                      "Famille Martin/Livret A.cpt" "Famille Martin/Espèces.cpt"
+                      "Menuiserie Durand/Menuiserie Durand.soc" "Menuiserie Durand/Compte professionnel.cpt")
+  if(NOT EXISTS "${WORK}/samples/${file}")
+    message(FATAL_ERROR "sample-groups wrote no ${file}")
+  endif()
+endforeach()
+file(GLOB hidden LIST_DIRECTORIES true "${WORK}/samples/.*")
+if(hidden)
+  message(FATAL_ERROR "sample-groups left ${hidden}")
+endif()
+
+# Without the application's lists the accounts lack their payment modes: the command says so and
+# the groups written before stay.
+set(ENV{XDG_DATA_DIRS} "${WORK}/no-data")
+expect_run(1 "absent du compte Compte courant (les listes par défaut de l'application sont-elles installées ?)"
+           sample-groups "${WORK}/samples")
+if(NOT EXISTS "${WORK}/samples/Famille Martin/Compte courant.cpt")
+  message(FATAL_ERROR "a failed run lost the groups written before it")
 endif()
 file(REMOVE_RECURSE "${WORK}")

@@ -7,6 +7,7 @@
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/FileSpecTesting.h"
+#include "tests/testing/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -155,13 +156,14 @@ TEST(CPPrompts, OpenChoosersGiveTheChosenFileAndTheirButton) {
         ASSERT_TRUE(c.choose(P("Choisir"), &folder, nullptr, 0, chosen));
         EXPECT_EQ(FileSpecToPath(chosen), "/home/marie/Comptes/courant.cpt");
         ASSERT_EQ(prompts.Shown().size(), 1u);
+        EXPECT_EQ(prompts.Shown()[0].message, "Choisir") << "the chooser shows the caller's message";
         EXPECT_EQ(prompts.Shown()[0].text, c.button);
         EXPECT_EQ(prompts.Shown()[0].startFolder, "/home/marie/Comptes");
         EXPECT_FALSE(prompts.Shown()[0].filter);
     }
 }
 
-TEST(CPPrompts, ConfirmedLocationsGoToTheSystemLogAsFileURLs) {
+TEST(CPPrompts, ConfirmedLocationsAreTracedAsFileURLs) {
     const std::string path = "/home/marie/Relev\xC3\xA9 mai (1).cpt";
     const std::string logged = "File : file:///home/marie/Relev%C3%A9%20mai%20%281%29.cpt\n";
     struct Case {
@@ -181,13 +183,14 @@ TEST(CPPrompts, ConfirmedLocationsGoToTheSystemLogAsFileURLs) {
         else
             prompts.ExpectOpenFile(path).ExpectOpenFile(std::nullopt);
         CPFileSpec chosen;
-        testing::internal::CaptureStderr();
-        const bool confirmed = c.choose(chosen);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), logged);
-        EXPECT_TRUE(confirmed);
-        testing::internal::CaptureStderr();
+        {
+            testing_trace::TraceCapture traces;
+            EXPECT_TRUE(c.choose(chosen));
+            EXPECT_EQ(traces.Text(), logged);
+        }
+        testing_trace::TraceCapture traces;
         EXPECT_FALSE(c.choose(chosen));
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // cancelled: nothing logged
+        EXPECT_EQ(traces.Text(), "");  // cancelled: nothing traced
     }
 }
 
@@ -281,6 +284,7 @@ TEST(CPPrompts, TheFolderChooserGivesTheFolderOrLeavesTheLocationAlone) {
     EXPECT_EQ(FileSpecToPath(chosen), "/home/marie/banque");
     ASSERT_EQ(prompts.Shown().size(), 2u);
     EXPECT_EQ(prompts.Shown()[0].kind, PromptKind::Folder);
+    EXPECT_EQ(prompts.Shown()[0].message, "Dossier :");
     EXPECT_EQ(prompts.Shown()[0].startFolder, "/home/marie");
 }
 

@@ -3,6 +3,7 @@
 #include "framework/foundation/core/CPMemory.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/StreamTesting.h"
+#include "tests/testing/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -276,9 +277,9 @@ TEST(CPXMLDocumentTest, ADocumentThatCannotBeReadAnswersNothing) {
 }
 
 TEST(CPXMLDocumentTest, ACharacterWithoutMacRomanFormReadsAsQuestionMarkWithOneTrace) {
-    ::testing::internal::CaptureStderr();
+    testing_trace::TraceCapture traces;
     const auto document = Read("<a t=\"\xE4\xB8\xAD\">x\xE4\xB8\xAD" "y \xE2\x82\xAC</a>");  // 中, €
-    const std::string trace = ::testing::internal::GetCapturedStderr();
+    const std::string trace = traces.Text();
     const auto root = Root(*document);
     EXPECT_EQ(TextOf(*root), "x?y \xDB");
     Str255 value;

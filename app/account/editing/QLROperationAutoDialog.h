@@ -1,0 +1,25 @@
+#pragma once
+// The automatic operation's editor (dialog 1204): the rules that generate its occurrences on the
+// "Génération" tab, the operation each occurrence makes on "Opération", its VAT rate on "Pro",
+// and a loan or investment calculation that fills the rules and the amount. Nothing is written
+// until OK.
+
+#include "framework/foundation/core/CPArray.h"
+#include "framework/foundation/text/CPTypes.h"
+
+#include <cstdint>
+
+class QLRCompte;
+struct OperationAuto;
+struct PlacementEmprunt;
+
+// True when the user confirmed: the name, the record and, when a calculation is linked (given so
+// or confirmed in the dialog), the calculation written back with `hasLoan` set. The split-line
+// ids are neither shown nor changed.
+bool EditOperationAutoDialog(QLRCompte& compte, StringPtr name, OperationAuto& record,
+                             CPArray_T<std::int16_t>& splits, bool& hasLoan, PlacementEmprunt& loan);
+
+// The largest count of occurrences the dialog takes.
+constexpr std::int32_t kMaxOperationAutoCount = 32000;
+// A calculation's duration as a count of monthly occurrences, within that largest count.
+std::int32_t MonthlyCountOf(const PlacementEmprunt& loan);

@@ -1,0 +1,14 @@
+#include "app/account/editing/QLRRecordEditors.h"
+
+#include "app/account/editing/QLROpenEventsDialog.h"
+#include "app/account/editing/QLROperationAutoDialog.h"
+
+bool QLRRecordEditors::EditOperationAutoDialog(QLRCompte* compte, StringPtr name, OperationAuto& record,
+                                               CPArray_T<std::int16_t>& splits, bool& hasLoan,
+                                               PlacementEmprunt& loan) {
+    return compte != nullptr && ::EditOperationAutoDialog(*compte, name, record, splits, hasLoan, loan);
+}
+
+bool QLRRecordEditors::ReviewOpenEventsDialog(QLRCompte* compte, CPArray_T<QLROpenEvent>& events) {
+    return compte != nullptr && EditOpenEvents(*compte, events);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The record editors of the account's lists that this application's dialogs provide so far: the
+// automatic operation's editor and the review of pending events. The program installs one with
+// SetEditorServices at start-up; every other editor still answers "cancelled".
+
+#include "model/context/QLREditorServices.h"
+
+class QLRRecordEditors : public QLREditorServices {
+public:
+    bool EditOperationAutoDialog(QLRCompte* compte, StringPtr name, OperationAuto& record,
+                                 CPArray_T<std::int16_t>& splits, bool& hasLoan, PlacementEmprunt& loan) override;
+    bool ReviewOpenEventsDialog(QLRCompte* compte, CPArray_T<QLROpenEvent>& events) override;
+};

@@ -1,0 +1,152 @@
+// The operation dialogs as the user sees them, with sample values, grabbed into the build's screens
+// folder for a person to look at; the tests check that every item shown lies inside its window.
+
+#include "tests/app/account/editing/OperationDialogTesting.h"
+
+#include "app/account/editing/QLRCompteSsOperationDialog.h"
+#include "app/account/editing/QLROpenEventsDialog.h"
+#include "app/account/editing/QLRRecordEditors.h"
+#include "model/records/SecurityRecords.h"
+#include "tests/testing/ViewTesting.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace testing_editing;
+
+// Grabs the panel and checks that its shown items lie inside the window's content.
+std::function<void(platform::DialogPort&)> Picture(const std::string& name, int lastIndex) {
+    return [name, lastIndex](platform::DialogPort& panel) {
+        testing_views::ProcessEvents();
+        const platform::ViewRect content = panel.DialogPanel()->GetFrame();
+        for (int index = 1; index <= lastIndex; ++index) {
+            platform::CocoaDialogItem* item = panel.GetDialogItemAtIndex(static_cast<std::int16_t>(index));
+            if (item == nullptr || item->GetView() == nullptr || item->GetView()->IsHidden() ||
+                item->GetView()->GetSuperview() != panel.DialogView())
+                continue;
+            const platform::ViewRect frame = item->GetView()->GetFrame();
+            EXPECT_LE(frame.x + frame.width, content.width) << name << " item " << index;
+            EXPECT_LE(frame.y + frame.height, content.height) << name << " item " << index;
+        }
+        const std::string path = testing_views::GrabToPng(panel.DialogPanel()->GetWidget(), name);
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    };
+}
+
+TEST_F(OperationDialogTest, PicturesOfTheOperationDialog) {
+    Titre titre;
+    titre.coursAchat = 41.2;
+    const std::int16_t alpha = Add(compte->GetTitresSet(), "Alpha Industries", titre);
+    auto dialog = MakeDialog();
+    Operation operation = NewOperation();
+    P("Loyer de mai").CopyTo(operation.libelle);
+    operation.montant = -800.0;
+    operation.tva = static_cast<std::uint16_t>(tva20);
+    operation.montantTva = -133.33;
+    operation.mode = static_cast<std::uint16_t>(cheque);
+    operation.categorie = static_cast<std::uint16_t>(categorie);
+    bool panelOutside = false;
+    prompts.Look(Picture("operation-1201-new", 58)).Look([&](platform::DialogPort& panel) {
+        const platform::ViewRect content = panel.DialogPanel()->GetFrame();
+        panelOutside = panel.GetDialogItemAtIndex(59)->GetView()->GetFrame().x >= content.width;
+    });
+    prompts.PressEscape();
+    Run(*dialog, operation);
+    EXPECT_TRUE(panelOutside) << "the right-hand panel lies beyond the narrowed window";
+
+    auto securities = MakeDialog();
+    Operation purchase = NewOperation();
+    purchase.isATitre = 1;
+    purchase.titre = static_cast<std::uint16_t>(alpha);
+    purchase.quantity = 25.0;
+    purchase.montant = 1030.0;
+    P("Achat de 25 Alpha Industries").CopyTo(purchase.libelle);
+    prompts.Look(Picture("operation-1201-security", 58)).PressEscape();
+    Run(*securities, purchase);
+}
+
+TEST_F(OperationDialogTest, PictureOfTheDicoChooser) {
+    Add(compte->GetDicoSet(), "EDF", CPNullStruct());
+    Add(compte->GetDicoSet(), "Gaz de France", CPNullStruct());
+    auto dialog = MakeDialog();
+    Operation operation = NewOperation();
+    prompts.Click(10).ExpectDialog(908).SelectRow(3, 2).Look(Picture("operation-908-dico", 8)).PressEscape();
+    prompts.PressEscape();
+    Run(*dialog, operation);
+}
+
+TEST_F(EditingTest, PictureOfTheSplitLineDialog) {
+    Operation parent = testing_account::MakeOperation("Courses du samedi", -100.0, 1);
+    parent.montantSousOp = -60.0;
+    prompts.ExpectDialog(1202);
+    QLRCompteSsOperationDialog dialog(&group, compte.get(), group.GetEnumDialogPosition());
+    SousOperation split;
+    split.InitFromOperation(parent);
+    P("Fruits et l\x8Egumes").CopyTo(split.libelle);
+    split.montant = -40.0;
+    split.tva = static_cast<std::uint16_t>(tva20);
+    split.categorie = static_cast<std::uint16_t>(categorie);
+    prompts.Look(Picture("split-1202", 36)).PressEscape();
+    dialog.Run(true, false, parent, 0, split);
+}
+
+TEST_F(EditingTest, PictureOfTheEventsDialog) {
+    // The planned, committed and reconciled colours.
+    const RGBColor colors[] = {{0x7FFF, 0x7FFF, 0x7FFF}, {0x0000, 0x0000, 0xCCCC}, {0x0000, 0x8888, 0x0000}};
+    for (std::size_t i = 0; i < 3; ++i)
+        group.ProPrefs().colors[3 + i].color = colors[i];
+    CPArray_T<QLROpenEvent> events;
+    const struct {
+        std::int16_t kind;
+        std::uint8_t action;
+        std::uint8_t status;
+        std::uint8_t postponed;
+        const char* name;
+        CPDate date;
+    } rows[] = {
+        {QLROpenEvent::kAutomatic, 0, 0, 0, "Loyer", Day(1, 5)},
+        {QLROpenEvent::kAutomatic, 1, 1, 1, "Assurance habitation", Day(3, 5)},
+        {QLROpenEvent::kVirement, 3, 2, 0, "Virement vers le livret A", Day(5, 5)},
+        {QLROpenEvent::kTitres, 0, 0, 0, "", Day(15, 5)},
+    };
+    for (const auto& row : rows) {
+        QLROpenEvent event;
+        event.kind = row.kind;
+        event.action = row.action;
+        event.status = row.status;
+        event.postponed = row.postponed;
+        event.date = row.date;
+        P(row.name).CopyTo(event.label);
+        events.AddItem(event);
+    }
+    prompts.ExpectDialog(1200).SelectRow(3, 1).Look(Picture("events-1200", 6)).PressEscape();
+    EditOpenEvents(*compte, events);
+}
+
+TEST_F(EditingTest, PicturesOfTheAutomaticOperationDialog) {
+    OperationAuto record;
+    P("Loyer de \xC7MoisAuto\xC8").CopyTo(record.libelle);
+    P("800").CopyTo(record.montant);
+    record.next = Day(1, 6);
+    record.createBefore = 1;
+    record.mode = static_cast<std::uint16_t>(cheque);
+    record.categorie = static_cast<std::uint16_t>(categorie);
+    record.tva = static_cast<std::uint16_t>(tva20);
+    prompts.ExpectDialog(1204).Look(Picture("automatic-1204-tab1", 74));
+    for (int tab = 2; tab <= 4; ++tab)
+        prompts.ChooseTab(5, tab).Look(Picture("automatic-1204-tab" + std::to_string(tab), 74));
+    prompts.PressEscape();
+    CPPString name = P("Loyer");
+    CPArray_T<std::int16_t> splits;
+    bool hasLoan = false;
+    PlacementEmprunt loan;
+    QLRRecordEditors editors;
+    editors.EditOperationAutoDialog(compte.get(), name, record, splits, hasLoan, loan);
+}
+
+}  // namespace
