@@ -46,6 +46,13 @@ endfunction()
 # those headers parse, even in the view tests that all include them.
 set(QLR_TEST_PRECOMPILED <gtest/gtest.h> <algorithm> <cstdint> <cstring> <memory> <string> <vector>)
 
+# Each test program is one ctest test named after it: starting a program (Qt and its libraries)
+# costs more than most of its cases. QLR_TEST_EACH_CASE=ON registers every case apart instead, for
+# `ctest -R <case>`; otherwise one case runs as `<program> --gtest_filter=<Suite>.<case>`.
+option(QLR_TEST_EACH_CASE "Register each test case as a ctest test of its own" OFF)
+# A whole program's time limit, with room for a slow machine running two at once.
+set(QLR_TEST_TIMEOUT 900)
+
 # qlr_test(<target> SOURCES ... DEPENDS ...)
 # The main comes from qlr_test_main (tests/testing): no test answers a question it did not script.
 function(qlr_test target)
@@ -54,7 +61,11 @@ function(qlr_test target)
   target_compile_options(${target} PRIVATE ${QLR_WARNINGS} ${QLR_PRECOMPILED_WARNINGS} ${QLR_TEST_OPTIMIZATION})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} qlr_test_main)
   target_precompile_headers(${target} REUSE_FROM qlr_test_main)
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  if(QLR_TEST_EACH_CASE)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
+  else()
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${QLR_TEST_TIMEOUT})
+  endif()
 endfunction()
