@@ -22,7 +22,7 @@ constexpr int kSplitTVA = 14;
 constexpr int kSplitTVAAmount = 17;
 constexpr int kSplitSaisieHT = 19;
 constexpr int kSplitLabel = 5;
-constexpr int kSplitMonth = 25;
+constexpr int kSplitDialogMonth = 25;
 constexpr unsigned char kLeftArrow = 28;
 
 class SplitDialogTest : public EditingTest {
@@ -123,7 +123,7 @@ TEST_F(SplitDialogTest, APredefinedLineTakesItsMonthFromTheParents) {
     auto dialog = MakeDialog();
     SousOperation split = NewLine();
     std::string month;
-    Read(kSplitMonth, month);
+    Read(kSplitDialogMonth, month);
     prompts.Click(kSplitOk);
     ASSERT_TRUE(dialog->Run(true, false, parent, id, split));
     EXPECT_EQ(month, "Décembre") << "the month before January";

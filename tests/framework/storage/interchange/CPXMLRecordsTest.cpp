@@ -60,7 +60,6 @@ protected:
     FicheStructure ficheStructure;
 };
 
-}  // namespace
 
 TEST_F(XMLRecordsTest, ARecordByKeysHoldsEveryFieldTextInOrder) {
     WriteFiche(true);
@@ -184,3 +183,5 @@ TEST_F(XMLRecordsTest, ASetInItsLayout) {
     EXPECT_TRUE(data->GetChildTextNamed(P("piec"), text));
     EXPECT_EQ(Bytes(text), "R\x8E" "f & <1>");
 }
+
+}  // namespace
