@@ -21,14 +21,14 @@
 namespace {
 
 constexpr OSType kCompteCreator = FourCC("QlrG");
-constexpr OSType kCompteType = FourCC("CPT3");
+constexpr OSType kV3CompteType = FourCC("CPT3");
 
 // Document errors (string list 351), the account's questions (353, 432) and the messages of the
 // repair pass.
-constexpr std::int16_t kDocumentErrors = 351;
+constexpr std::int16_t kV3DocumentErrors = 351;
 constexpr std::int16_t kBadVersion = 11;
 constexpr std::int16_t kDamaged = 12;
-constexpr std::int16_t kQuestions = 353;
+constexpr std::int16_t kV3Questions = 353;
 constexpr std::int16_t kRepairQuestion = 27;
 constexpr std::int16_t kOpeningProgress = 76;
 constexpr std::int16_t kAccountMessages = 432;
@@ -55,7 +55,7 @@ constexpr std::int16_t kOldVersionID = 2;
 constexpr std::uint16_t kCurrentMonth = 0xFFFE;
 
 [[noreturn]] void ThrowDamaged() {
-    throw CPException::FromStringList(kDocumentErrors, kDamaged);
+    throw CPException::FromStringList(kV3DocumentErrors, kDamaged);
 }
 
 bool Near(double a, double b) {
@@ -148,7 +148,7 @@ void QLR3Compte::Open(bool isNew, bool noGroupLink, bool checkReload) {
     DataStream() = std::make_unique<CMacFileStream>(FileSpec());
     CMacFileStream& stream = *DataStream();
     if (isNew)
-        stream.Create(kCompteCreator, kCompteType, false, true);
+        stream.Create(kCompteCreator, kV3CompteType, false, true);
     stream.Open(CPFileStream::kReadWrite);
     GetMacStorage().SetRefNum(stream.OpenResourcePart(CPFileStream::kReadWrite));
     OpenSideFile();
@@ -408,7 +408,7 @@ void QLR3Compte::ReadInfos() {
         ThrowDamaged();
     QLR3CompteInfos::ConvertFromStorage(mInfos, mEncoding);
     if (mInfos.fileVersion != 0)
-        throw CPException::FromStringList(kDocumentErrors, kBadVersion);
+        throw CPException::FromStringList(kV3DocumentErrors, kBadVersion);
     const std::uint64_t start = static_cast<std::uint64_t>(kBlockSize) + mInfos.historiqueOffset;
     if (start > size)
         ThrowDamaged();
@@ -484,7 +484,7 @@ void QLR3Compte::VerifyData(bool keepSavedTotals) {
     // Where a piece too short for a slot begins; none when the data ends on a slot.
     std::uint32_t shortPiece = size;
     {
-        CPDialDialog dialog(CPPString::FromStringList(kQuestions, kOpeningProgress), 0, 0);
+        CPDialDialog dialog(CPPString::FromStringList(kV3Questions, kOpeningProgress), 0, 0);
         for (std::uint32_t offset = 0; offset < size; offset += kSlotSize) {
             const std::uint32_t remaining = size - offset;
             const bool hasHeader = remaining >= sizeof(RecordDataHeader);
@@ -518,7 +518,7 @@ void QLR3Compte::VerifyData(bool keepSavedTotals) {
     // A slot cut short is damage: nothing is read from it, and repairing takes it away.
     bool repairing = false;
     if (shortPiece < size) {
-        if (!AskOkCancelRes(kQuestions, kRepairQuestion))
+        if (!AskOkCancelRes(kV3Questions, kRepairQuestion))
             ThrowBareCode(cp_error::kAlreadyReported);
         repairing = true;
         CutData(shortPiece);
@@ -527,7 +527,7 @@ void QLR3Compte::VerifyData(bool keepSavedTotals) {
     const bool agrees = Near(total.prevu, computed.prevu) && Near(total.engage, computed.engage) &&
                         Near(total.pointe, computed.pointe) &&
                         mInfos.nbOfOperations == static_cast<std::uint16_t>(count);
-    if (!agrees && !repairing && !AskOkCancelRes(kQuestions, kRepairQuestion))
+    if (!agrees && !repairing && !AskOkCancelRes(kV3Questions, kRepairQuestion))
         ThrowBareCode(cp_error::kAlreadyReported);
     mInfos.total = computed;
     mInfos.nbOfOperations = static_cast<std::uint16_t>(count);

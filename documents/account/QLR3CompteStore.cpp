@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr std::int16_t kDocumentErrors = 351;
-constexpr std::int16_t kDamaged = 12;
+constexpr std::int16_t kStoreDocumentErrors = 351;
+constexpr std::int16_t kStoreDamaged = 12;
 constexpr std::int16_t kAddLocked = 35;
 constexpr std::int16_t kChangeLocked = 36;
 constexpr std::int16_t kDeleteLocked = 37;
@@ -32,13 +32,13 @@ constexpr OSType kSplitLineNote = FourCC("poss");
 // Where the split line's parent id lies in its stored record (big-endian).
 constexpr std::uint32_t kParentOffset = 18;
 
-[[noreturn]] void ThrowDamaged() {
-    throw CPException::FromStringList(kDocumentErrors, kDamaged);
+[[noreturn]] void ThrowStoreDamaged() {
+    throw CPException::FromStringList(kStoreDocumentErrors, kStoreDamaged);
 }
 
 // The lock-date refusal of string list 351 with the operation's label.
 [[noreturn]] void ThrowLocked(std::int16_t index, const Operation& operation) {
-    CPPString text = CPPString::FromStringList(kDocumentErrors, index);
+    CPPString text = CPPString::FromStringList(kStoreDocumentErrors, index);
     ReplaceParam(text, 1, RecordText(operation.libelle));
     throw CPException::FromMessage(text);
 }
@@ -71,13 +71,13 @@ std::uint16_t QLR3Compte::ParentAt(std::uint32_t offset) const {
 
 std::uint32_t QLR3Compte::SlotOffset(std::uint32_t position, std::uint8_t kind) const {
     if (position < mBase)
-        ThrowDamaged();
+        ThrowStoreDamaged();
     const std::uint32_t offset = position - mBase;
     if (offset % kSlotSize != 0 || static_cast<std::uint64_t>(offset) + kSlotSize > DataSize())
-        ThrowDamaged();
+        ThrowStoreDamaged();
     const RecordDataHeader header = HeaderAt(offset);
     if (header.marker != RecordDataHeader::kMarker || header.type != kind)
-        ThrowDamaged();
+        ThrowStoreDamaged();
     return offset;
 }
 

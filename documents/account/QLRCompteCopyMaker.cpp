@@ -22,7 +22,7 @@
 namespace {
 
 // "Problème rencontré lors de la copie du compte !"
-constexpr std::int16_t kDocumentErrors = 351;
+constexpr std::int16_t kCopyDocumentErrors = 351;
 constexpr std::int16_t kCopyFailed = 31;
 
 // The record of the preferences set copied as it is.
@@ -124,14 +124,14 @@ void QLRCompteCopyMaker::Run(QLRCompte& target, OSType devise) {
         Finish();
     } catch (const CPException& e) {
         if (e.GetCode() != cp_error::kAlreadyReported)
-            ShowErrorAlertRes(e.GetCode(), kDocumentErrors, kCopyFailed);
+            ShowErrorAlertRes(e.GetCode(), kCopyDocumentErrors, kCopyFailed);
         throw CPException::FromCode(cp_error::kAlreadyReported);
     } catch (std::int16_t code) {
         if (code != cp_error::kAlreadyReported)
-            ShowErrorAlertRes(code, kDocumentErrors, kCopyFailed);
+            ShowErrorAlertRes(code, kCopyDocumentErrors, kCopyFailed);
         throw CPException::FromCode(cp_error::kAlreadyReported);
     } catch (...) {
-        ShowWarningAlertRes(kDocumentErrors, kCopyFailed);
+        ShowWarningAlertRes(kCopyDocumentErrors, kCopyFailed);
         throw CPException::FromCode(cp_error::kAlreadyReported);
     }
 }

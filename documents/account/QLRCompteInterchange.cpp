@@ -31,13 +31,13 @@ constexpr OSType kOperationNote = FourCC("repo");
 constexpr OSType kSplitLineNote = FourCC("poss");
 
 // "Import du fichier de transfert..."
-constexpr std::int16_t kMessages = 353;
+constexpr std::int16_t kInterchangeMessages = 353;
 constexpr std::int16_t kImportProgress = 91;
 // "Mot de passe pour ^1 :"
 constexpr std::int16_t kPasswordList = 378;
 constexpr std::int16_t kPasswordPrompt = 1;
 // "Le contenu ou la version de ce fichier ne correspondent pas à ce qui est attendu."
-constexpr std::int16_t kTexts = 430;
+constexpr std::int16_t kInterchangeTexts = 430;
 constexpr std::int16_t kWrongContent = 49;
 
 const char kSplitCountWarning[] = "Nombre de sous-op\x8Erations incorrect pour ^1 !";
@@ -805,7 +805,7 @@ bool QLRCompte::ImportXmd(const CPFileSpec& file) {
         if (ReadXmdHeader(stream, creator, type, version, charset, date)) {
             const bool version2 = EqualPStrings(version, Tag("2"), true);
             if (!EqualPStrings(type, Tag("COMPTE"), true) || (!version2 && !EqualPStrings(version, Tag("3"), true)))
-                ShowWarningAlertRes(kTexts, kWrongContent);
+                ShowWarningAlertRes(kInterchangeTexts, kWrongContent);
             else
                 read = ReadXmdContent(stream, charset, version2) && ReadXmdEnd(stream, charset);
         }
@@ -841,7 +841,7 @@ bool QLRCompte::ReadXmdContent(CPStream& stream, std::int16_t charset, bool) {
 }
 
 bool QLRCompte::ReadXmdCompte(CPStream& stream, std::int16_t charset) {
-    CPDialDialog dialog(kMessages, kImportProgress, 0, 0);
+    CPDialDialog dialog(kInterchangeMessages, kImportProgress, 0, 0);
     ReadSettings settings;
     const std::uint32_t size = stream.GetSize();
     if (size == 0)

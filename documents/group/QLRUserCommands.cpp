@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr std::int16_t kQuestions = 353;
+constexpr std::int16_t kCommandQuestions = 353;
 constexpr std::int16_t kProQuestionList = 603;
 constexpr std::int16_t kProQuestion = 11;
 constexpr std::int16_t kDocumentErrors = 351;
@@ -54,7 +54,7 @@ constexpr std::int16_t kDeviseFunctions = 368;
 constexpr std::int16_t kVariablesList = 369;
 constexpr std::int16_t kFirstIdentityVariable = 34;
 constexpr OSType kGroupFileType = FourCC("SOC3");
-constexpr std::uint16_t kOptionKey = 0x0800;
+constexpr std::uint16_t kCommandOptionKey = 0x0800;
 // The longest name of a backup folder.
 constexpr int kBackupNameLength = 31;
 const char kCopyOntoOpenFile[] = "Impossible d'enregistrer une copie sur \xC7\xCA^1\xCA\xC8\xCA: ce fichier est ouvert.";
@@ -259,7 +259,7 @@ bool QLRUserPreferences::ProcessCommand(std::int32_t command) {
 bool QLRUserPreferences::OpenOptionComptes(std::int16_t option, std::int16_t question) {
     if (AreModuleComptesOpen(option))
         return true;
-    if (!AskYesNoRes(kQuestions, question))
+    if (!AskYesNoRes(kCommandQuestions, question))
         return false;
     OpenModuleComptes(option, false);
     return true;
@@ -279,7 +279,7 @@ void QLRUserPreferences::OpenChoiceDetail(std::int32_t command) {
     if (choice == nullptr)
         return;
     // The option key as the command started.
-    const bool optionKey = (GetCurrentKeyModifiers() & kOptionKey) != 0;
+    const bool optionKey = (GetCurrentKeyModifiers() & kCommandOptionKey) != 0;
     QLRGroupDetailRequest request;
     request.kind = choice->kind;
     request.option = choice->filterOption;
@@ -345,7 +345,7 @@ bool QLRUserPreferences::ChooseDetailRecord(OSType from, std::int16_t titleList,
 // ---- Selection details ----------------------------------------------------------------------------
 
 void QLRUserPreferences::RunSelectionDetail(std::int16_t detail) {
-    if ((GetCurrentKeyModifiers() & kOptionKey) != 0) {
+    if ((GetCurrentKeyModifiers() & kCommandOptionKey) != 0) {
         CPResourceSet* selections = GetOpSelectionsSet();
         std::int16_t id = 0;
         if (selections != nullptr && selections->Choose(CPPString::FromStringList(kMenuTexts, detail == 1 ? kDetailTitle : kFindTitle), id, false))
@@ -461,7 +461,7 @@ void QLRUserPreferences::Backup() {
     MakeBackupFolderName(fileName, folderName);
     CPFileSpec chosen;
     bool replace = false;
-    if (!ChooseSaveFile(CPPString::FromStringList(kQuestions, kBackupFolderPrompt), folderName, nullptr,
+    if (!ChooseSaveFile(CPPString::FromStringList(kCommandQuestions, kBackupFolderPrompt), folderName, nullptr,
                         kGroupFileType, chosen, replace, 0))
         return;
     // The backup's copies would replace the group's own files there, or a document's file would
@@ -586,7 +586,7 @@ void QLRUserPreferences::ConvertToEuro() {
     MakeConvertedName(fileName, euro, kEuroNameText, name);
     CPFileSpec chosen;
     bool replace = false;
-    if (!ChooseSaveFile(CPPString::FromStringList(kQuestions, kConvertPrompt), name, nullptr, kGroupFileType, chosen,
+    if (!ChooseSaveFile(CPPString::FromStringList(kCommandQuestions, kConvertPrompt), name, nullptr, kGroupFileType, chosen,
                         replace, 0))
         return;
     {

@@ -53,7 +53,7 @@ constexpr std::int16_t kChooseModele = 59;
 
 constexpr std::uint16_t kOptionKey = 0x0800;
 constexpr OSType kAppletCreator = FourCC("aplt");
-constexpr OSType kTextType = FourCC("TEXT");
+constexpr OSType kDocumentTextType = FourCC("TEXT");
 
 struct DocumentExtension {
     const char* extension;
@@ -360,7 +360,7 @@ bool QLRUserPreferences::OpenNumberDocument(std::size_t slot, ConstStringPtr num
             return false;
         if (!FolderSpecExists(modele)) {
             CPFileSpec includes;
-            const bool isText = GetFileSpecType(modele) == kTextType || PStringEndsWith(modeleName, Text(".txt"), false);
+            const bool isText = GetFileSpecType(modele) == kDocumentTextType || PStringEndsWith(modeleName, Text(".txt"), false);
             if (isText && GetParentFolderSpec(modele, includes) && pageSettings != nullptr) {
                 QLRDocumentMakerServices& maker = GetDocumentMakerServices();
                 if (!maker.RunPageLayout(*pageSettings))

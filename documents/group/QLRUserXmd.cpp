@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr OSType kFactureNote = FourCC("fact");
+constexpr OSType kXmdFactureNote = FourCC("fact");
 constexpr OSType kBudgetNote = FourCC("budg");
 
 // "Import du fichier de transfert..."
@@ -538,7 +538,7 @@ void QLRUserPreferences::WriteXmdFacture(CPStream& stream, std::int16_t& level, 
     WriteXmdCloseTag(stream, level, Tag("LIGNES"), charset);
     CPText note;
     QLRSmallNoteInfos window;
-    const bool has = facture.header.note != 0 && GetNote(kFactureNote, position, 0, note, window);
+    const bool has = facture.header.note != 0 && GetNote(kXmdFactureNote, position, 0, note, window);
     WriteNote(stream, level, charset, has, note);
     WriteXmdCloseTag(stream, level, Tag("FACTURE"), charset);
 }
@@ -677,7 +677,7 @@ bool ReadFactures(QLRUserPreferences& group, CPStream& stream, std::int16_t char
         std::uint32_t position = 0;
         group.AddFacture(facture, position, false);
         if (hasNote)
-            group.SetNote(kFactureNote, position, 0, NoteText(note), QLRSmallNoteInfos());
+            group.SetNote(kXmdFactureNote, position, 0, NoteText(note), QLRSmallNoteInfos());
     }
     // The stream stands after the last FACTURE: the block's end comes next.
     return line.Next(stream, charset, Kind::kClosing, "FACTURES");

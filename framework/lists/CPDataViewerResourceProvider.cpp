@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr OSType kTextType = FourCC("TEXT");
+constexpr OSType kResourceTextType = FourCC("TEXT");
 
 // The title of the column of the user's order.
 constexpr unsigned char kSortTitle[] = "\003Tri";
@@ -226,7 +226,7 @@ bool CPDataViewerResourceProvider::CanExport() {
 }
 
 void CPDataViewerResourceProvider::ImportRecords(CPStream& stream, OSType fileType, CPImExStructure& columns) {
-    if (fileType != kTextType || GetDataStructure() == nullptr)
+    if (fileType != kResourceTextType || GetDataStructure() == nullptr)
         return;
     CPQuotedTabCrStream text(stream);
     text.SetPosition(0, CPStream::kFromStart);
@@ -235,7 +235,7 @@ void CPDataViewerResourceProvider::ImportRecords(CPStream& stream, OSType fileTy
 
 void CPDataViewerResourceProvider::ExportRecords(const CPRecordIndexes& indexes, OSType fileType,
                                                  CPImExStructure& columns, CPStream& stream) {
-    if (fileType != kTextType || GetDataStructure() == nullptr)
+    if (fileType != kResourceTextType || GetDataStructure() == nullptr)
         return;
     CPArray_T<std::int16_t> ids;
     const std::int32_t count = mResourceSet->CountResources();

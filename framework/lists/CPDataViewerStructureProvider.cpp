@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr OSType kTextType = FourCC("TEXT");
+constexpr OSType kStructureTextType = FourCC("TEXT");
 
 // String list 270: "Fichier de ^1 à importer :".
 constexpr std::int16_t kPromptList = 270;
@@ -152,17 +152,17 @@ void CPDataViewerStructureProvider::Copy(const CPRecordIndexes& indexes) {
         if (!RunCopyFormat(indexes, stream))
             return;
     } else {
-        WriteRecords(indexes, kTextType, stream, 0);
+        WriteRecords(indexes, kStructureTextType, stream, 0);
     }
-    CopyHandleToClipboard(kTextType, stream.GetHandle());
+    CopyHandleToClipboard(kStructureTextType, stream.GetHandle());
 }
 
 void CPDataViewerStructureProvider::Paste() {
     Handle text = nullptr;
-    if (!PasteTextFromClipboard(kTextType, text))
+    if (!PasteTextFromClipboard(kStructureTextType, text))
         return;
     CPHandleStream stream = CPHandleStream::FromHandle(text, true);
-    ReadRecords(stream, kTextType);
+    ReadRecords(stream, kStructureTextType);
 }
 
 void CPDataViewerStructureProvider::ImportFromFile() {
@@ -185,11 +185,11 @@ void CPDataViewerStructureProvider::ReadRecords(CPStream& stream, OSType) {
         const std::int32_t firstFields = text.CountFieldsInRecord(true, atEnd);
         const std::int32_t records = text.CountRecords(true);
         if (firstFields != columns.CountFields() || OptionKeyHeld()) {
-            Import(stream, kTextType);
+            Import(stream, kStructureTextType);
             return;
         }
         if (records == 0) {
-            ImportRecords(stream, kTextType, columns);
+            ImportRecords(stream, kStructureTextType, columns);
             return;
         }
         bool namesLine = true;
@@ -201,7 +201,7 @@ void CPDataViewerStructureProvider::ReadRecords(CPStream& stream, OSType) {
             namesLine = mDataStructure->FindFieldByName(name, n);
         }
         if (namesLine) {
-            ImportRecords(stream, kTextType, columns);
+            ImportRecords(stream, kStructureTextType, columns);
             return;
         }
         // No line of names: one goes before the records.
@@ -210,7 +210,7 @@ void CPDataViewerStructureProvider::ReadRecords(CPStream& stream, OSType) {
         stream.SetPosition(0, CPStream::kFromStart);
         const CPStackHandle content = CPStackHandle::FromHandle(stream.ReadToHandle());
         named.WriteHandleContent(content.GetHandle());
-        ImportRecords(named, kTextType, columns);
+        ImportRecords(named, kStructureTextType, columns);
     } catch (...) {
         ReportCurrentActionException();
     }
@@ -237,24 +237,24 @@ void CPDataViewerStructureProvider::ExportToFile(const CPRecordIndexes& indexes)
         return;
     CPImExDlgStructure columns(&dialog);
     if (dialog.GetFormat() != export_format::kCSV) {
-        ExportRecords(indexes, kTextType, columns, *stream);
+        ExportRecords(indexes, kStructureTextType, columns, *stream);
         return;
     }
     // The records' own text, then the same fields as CSV.
     CPHandleStream records(true, true);
-    ExportRecords(indexes, kTextType, columns, records);
+    ExportRecords(indexes, kStructureTextType, columns, records);
     CPQuotedTabCrStream from(records);
     CopyRecords(from, *MakeExportTextStream(export_format::kCSV, *stream));
 }
 
 void CPDataViewerStructureProvider::Import(CPStream& stream, OSType fileType) {
-    if (fileType != kTextType || mDataStructure == nullptr)
+    if (fileType != kStructureTextType || mDataStructure == nullptr)
         return;
     CPQuotedTabCrStream text(stream);
     CPImportDialog dialog;
     CPImExDlgStructure columns(&dialog);
     if (dialog.RunOverText(text, *mDataStructure))
-        ImportRecords(stream, kTextType, columns);
+        ImportRecords(stream, kStructureTextType, columns);
 }
 
 void CPDataViewerStructureProvider::CopyWithFormat(const CPRecordIndexes& indexes, std::int32_t, CPStream& stream) {
@@ -269,7 +269,7 @@ bool CPDataViewerStructureProvider::RunCopyFormat(const CPRecordIndexes& indexes
     if (!dialog.Run())
         return false;
     CPImExDlgStructure columns(&dialog);
-    ExportRecords(indexes, kTextType, columns, stream);
+    ExportRecords(indexes, kStructureTextType, columns, stream);
     return true;
 }
 

@@ -3,8 +3,8 @@
 #include "framework/graphics/CPPrinting.h"
 
 namespace {
-QLRDocumentMakerServices gNothing;
-QLRDocumentMakerServices* gServices = nullptr;
+QLRDocumentMakerServices gNoDocumentMakerServices;
+QLRDocumentMakerServices* gDocumentMakerServices = nullptr;
 }  // namespace
 
 bool QLRDocumentMakerServices::FillDocumentTemplate(const CPFileSpec&, const CPFileSpec&,
@@ -24,9 +24,9 @@ bool QLRDocumentMakerServices::MakeTextDocument(const CPFileSpec&, const CPFileS
 }
 
 QLRDocumentMakerServices& GetDocumentMakerServices() {
-    return gServices != nullptr ? *gServices : gNothing;
+    return gDocumentMakerServices != nullptr ? *gDocumentMakerServices : gNoDocumentMakerServices;
 }
 
 void SetDocumentMakerServices(QLRDocumentMakerServices* services) {
-    gServices = services;
+    gDocumentMakerServices = services;
 }

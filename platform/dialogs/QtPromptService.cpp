@@ -1,5 +1,6 @@
 #include "platform/dialogs/QtPromptService.h"
 
+#include "platform/text/StringBridge.h"
 #include "platform/views/CocoaDialogController.h"
 
 #include <QCoreApplication>
@@ -24,14 +25,6 @@
 namespace platform {
 
 namespace {
-
-QString Text(const std::string& utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::string Utf8(const QString& text) {
-    return text.toUtf8().toStdString();
-}
 
 QMessageBox::Icon IconOf(AlertStyle style) {
     switch (style) {

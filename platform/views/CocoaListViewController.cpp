@@ -2,6 +2,7 @@
 
 #include "platform/graphics/qt/PainterContext.h"
 #include "platform/input/EventBridge.h"
+#include "platform/input/KeyModifiers.h"
 #include "platform/system/Trace.h"
 #include "platform/text/StringBridge.h"
 #include "platform/views/CocoaWindowController.h"
@@ -39,15 +40,6 @@ constexpr int kDefaultRowHeight = 17;
 // How near a row's edge a drop goes between rows rather than on the row.
 constexpr int kDropMargin = 2;
 constexpr std::uint16_t kCommandKey = 0x0100;
-constexpr std::uint16_t kControlKey = 0x1000;
-
-std::int16_t Truncated(double value) {
-    return static_cast<std::int16_t>(static_cast<std::int32_t>(value));
-}
-
-bool Inside(const ShortRect& r, int h, int v) {
-    return r.left <= h && h <= r.right && r.top <= v && v <= r.bottom;
-}
 
 RowDragFormats DragFormats() {
     return {QString::fromLatin1(kDragDropOneLine), QString::fromLatin1(kDragDropFrom)};
@@ -301,7 +293,7 @@ CocoaNSTableHeaderView::CocoaNSTableHeaderView(QWidget* parent) : QHeaderView(Qt
 }
 
 void CocoaNSTableHeaderView::mousePressEvent(QMouseEvent* event) {
-    const bool control = KeyModifier(*event) & kControlKey;
+    const bool control = KeyModifier(*event) & key_modifier::kControl;
     if (event->button() == Qt::RightButton || (event->button() == Qt::LeftButton && control)) {
         ColumnMenu(event);
         return;
@@ -534,7 +526,7 @@ void CocoaNSTableView::Press(QMouseEvent* event, bool doubleClick) {
         return;
     const std::int16_t v = point.first;
     const std::int16_t h = point.second;
-    if (modifiers & kControlKey) {
+    if (modifiers & key_modifier::kControl) {
         Guarded("clic contextuel dans la liste", [&] { list->ListContextClick(row, v, h); });
         return;
     }

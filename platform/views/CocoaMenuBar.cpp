@@ -35,10 +35,6 @@ unsigned char Lowercase(unsigned char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
-QString Text(const unsigned char* pstring) {
-    return pstring != nullptr ? StringWithPString(pstring) : QString();
-}
-
 // The key of an item: the character with the modifiers; an upper-case letter also needs Shift.
 QKeySequence KeyOf(unsigned char shortcut, std::uint16_t modifiers) {
     if (shortcut == 0)

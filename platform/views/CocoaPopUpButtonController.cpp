@@ -17,10 +17,6 @@ namespace platform {
 
 namespace {
 
-QString Text(const unsigned char* pstring) {
-    return pstring != nullptr ? StringWithPString(pstring) : QString();
-}
-
 // Keeps the button's face in step with its menu's items.
 class MenuWatcher final : public QObject {
 public:

@@ -22,10 +22,6 @@ namespace platform {
 
 namespace {
 
-QString Text(const unsigned char* pstring) {
-    return pstring != nullptr ? StringWithPString(pstring) : QString();
-}
-
 // A menu opening or the window going to the back leaves the field its focus.
 bool KeepsResponder(Qt::FocusReason reason) {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;

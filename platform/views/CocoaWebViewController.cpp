@@ -55,14 +55,6 @@ void Trace(const char* what, const QUrl& url) {
     WriteTraceFormat("%s %s", what, TracedAddress(url.toString().toStdString()).c_str());
 }
 
-QString Text(const std::string& utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::string Utf8(const QString& text) {
-    return text.toUtf8().toStdString();
-}
-
 // A Pascal string of the text (Mac Roman, cut at 255 characters).
 struct PText {
     explicit PText(const QString& text) { StringToPString(text, bytes); }

@@ -15,11 +15,11 @@ namespace {
 // String list 375: the cells' labels; 403: the help texts.
 constexpr std::int16_t kLabels = 375;
 constexpr std::int16_t kFirstSoldesLabel = 14;
-constexpr std::int16_t kPrevuLabel = 29;
+constexpr std::int16_t kPanelPrevuLabel = 29;
 constexpr std::int16_t kTotalLabel = 32;
 constexpr std::int16_t kDepenseLabel = 8;
 constexpr std::int16_t kRecetteLabel = 9;
-constexpr std::int16_t kHelp = 403;
+constexpr std::int16_t kPanelHelp = 403;
 constexpr std::int16_t kFirstSoldesHelp = 1;
 constexpr std::int16_t kTotauxHelp = 32;
 constexpr std::int16_t kClickMenuHelp = 36;
@@ -30,9 +30,9 @@ constexpr std::int16_t kCountHelp = 40;
 // Framework list 285: the count of lines.
 constexpr std::int16_t kCountTexts = 285;
 
-constexpr std::int16_t kExpenseColor = 1;
-constexpr std::int16_t kIncomeColor = 2;
-constexpr std::int16_t kPrevuColor = 3;
+constexpr std::int16_t kPanelExpenseColor = 1;
+constexpr std::int16_t kPanelIncomeColor = 2;
+constexpr std::int16_t kPanelPrevuColor = 3;
 constexpr std::int16_t kSlideSpeed = 30;
 
 constexpr RGBColor kBlack{0, 0, 0};
@@ -46,7 +46,7 @@ std::int16_t Short(int value) {
 
 // Colour by sign: income above zero, else expense.
 std::int16_t SignColor(double amount) {
-    return amount > 0 ? kIncomeColor : kExpenseColor;
+    return amount > 0 ? kPanelIncomeColor : kPanelExpenseColor;
 }
 
 // The text colour of a cell: the group's colour when the view draws in colour.
@@ -162,7 +162,7 @@ void QLRCompteListSoldesView::DrawPanel(CPGraphicEnv* env, std::int16_t panel, c
         Str255 amount;
         mList->FormatAmount(values[cell - 1], amount);
         env->SetTextAttributes(0, 13, 1, 1);
-        UseColor(env, mList, static_cast<std::int16_t>(kPrevuColor + cell - 1));
+        UseColor(env, mList, static_cast<std::int16_t>(kPanelPrevuColor + cell - 1));
         env->DrawTextRight(Short(frame.right - 8), Short(frame.bottom - 6), amount);
     }
 }
@@ -185,7 +185,7 @@ void QLRCompteListSoldesView::ChooseMenuItem(std::int16_t item) {
 }
 
 bool QLRCompteListSoldesView::GetPanelToolTip(std::int16_t panel, PanePoint, CPPString& text) {
-    text = CPPString::FromStringList(kHelp, static_cast<std::int16_t>(kFirstSoldesHelp + panel - 1));
+    text = CPPString::FromStringList(kPanelHelp, static_cast<std::int16_t>(kFirstSoldesHelp + panel - 1));
     return text.Length() > 0;
 }
 
@@ -226,7 +226,7 @@ bool QLRCompteListTotauxView::GetCellInfo(std::int16_t panel, std::int16_t cell,
         const double values[] = {totals.TotalPrevu(), totals.TotalEngage(), totals.TotalPointe(), totals.GetTotal()};
         amount = values[cell - 1];
         if (cell < 4)
-            labelIndex = static_cast<std::int16_t>(kPrevuLabel + cell - 1);
+            labelIndex = static_cast<std::int16_t>(kPanelPrevuLabel + cell - 1);
     } else {
         const double values[] = {totals.depense.GetTotal(), totals.recette.GetTotal(), totals.GetTotal()};
         amount = values[cell - 1];
@@ -250,8 +250,8 @@ void QLRCompteListTotauxView::DrawPanel(CPGraphicEnv* env, std::int16_t panel, c
         const bool total = cell == count;
         std::int16_t color = SignColor(amount);
         if (!total)
-            color = panel == 1 ? static_cast<std::int16_t>(kPrevuColor + cell - 1)
-                               : (cell == 1 ? kExpenseColor : kIncomeColor);
+            color = panel == 1 ? static_cast<std::int16_t>(kPanelPrevuColor + cell - 1)
+                               : (cell == 1 ? kPanelExpenseColor : kPanelIncomeColor);
         Str255 text;
         mList->FormatAmount(amount, text);
         env->SetTextAttributes(0, 12, total ? 1 : 0, 1);
@@ -276,7 +276,7 @@ void QLRCompteListTotauxView::ChooseMenuItem(std::int16_t item) {
 }
 
 bool QLRCompteListTotauxView::GetPanelToolTip(std::int16_t, PanePoint, CPPString& text) {
-    text = CPPString::FromStringList(kHelp, kTotauxHelp);
+    text = CPPString::FromStringList(kPanelHelp, kTotauxHelp);
     return true;
 }
 
@@ -406,6 +406,6 @@ bool QLRCompteListBottomView::GetHelpText(PanePoint point, CPPString& text, Pane
     } else if (point.h >= popUp.left) {
         help = kClickMenuHelp;
     }
-    text = CPPString::FromStringList(kHelp, help);
+    text = CPPString::FromStringList(kPanelHelp, help);
     return true;
 }

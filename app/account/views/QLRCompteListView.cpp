@@ -24,7 +24,7 @@ namespace {
 
 namespace column = compte_list_column;
 
-constexpr std::int16_t kHelp = 403;
+constexpr std::int16_t kViewHelp = 403;
 constexpr std::int16_t kListHelp = 31;
 constexpr std::int16_t kDisplayHelp = 41;
 constexpr std::int16_t kStatusLabels = 375;
@@ -38,8 +38,8 @@ constexpr std::int16_t kFontTitle = 4;
 constexpr std::int16_t kSizeTitle = 5;
 constexpr std::int16_t kFontsMenuID = 250;
 constexpr std::int16_t kSizesMenuID = 251;
-constexpr std::int16_t kPresentationNames = 363;
-constexpr std::int16_t kListPresentation = 1;
+constexpr std::int16_t kViewPresentationNames = 363;
+constexpr std::int16_t kViewListPresentation = 1;
 
 constexpr std::int16_t kDefaultFontSize = 11;
 // Split lines are set in under their operation's label.
@@ -47,10 +47,10 @@ constexpr std::int16_t kSplitLineIndent = 14;
 constexpr std::int16_t kGroupTextInset = 6;
 constexpr double kNegligible = 0.0001;
 
-constexpr unsigned char kReturnKey = 0x0D;
-constexpr unsigned char kEnterKey = 0x03;
-constexpr unsigned char kBackspaceKey = 0x08;
-constexpr unsigned char kDeleteKey = 0x7F;
+constexpr unsigned char kViewReturnKey = 0x0D;
+constexpr unsigned char kViewEnterKey = 0x03;
+constexpr unsigned char kViewBackspaceKey = 0x08;
+constexpr unsigned char kViewDeleteKey = 0x7F;
 
 constexpr RGBColor kGroupFill{0xE4E4, 0xE9E9, 0xF2F2};
 constexpr RGBColor kGroupText{0x2222, 0x2222, 0x4444};
@@ -553,21 +553,21 @@ bool QLRCompteListView::AcceptsCellEdit(std::int32_t line, std::int16_t columnId
         return false;
     }
     if (doubleClick) {
-        mList->HandleKey(kReturnKey, modifiers);
+        mList->HandleKey(kViewReturnKey, modifiers);
         return false;
     }
     return true;
 }
 
 bool QLRCompteListView::HandleKey(unsigned char key, std::uint16_t modifiers) {
-    if (mList != nullptr && (key == kReturnKey || key == kEnterKey || key == kBackspaceKey || key == kDeleteKey))
+    if (mList != nullptr && (key == kViewReturnKey || key == kViewEnterKey || key == kViewBackspaceKey || key == kViewDeleteKey))
         return mList->HandleKey(key, modifiers);
     return CPListWithHeaderView::HandleKey(key, modifiers);
 }
 
 bool QLRCompteListView::GetHelpText(PanePoint, CPPString& text, PaneRect& area) {
     GetBounds(area);
-    text = CPPString::FromStringList(kHelp, kListHelp);
+    text = CPPString::FromStringList(kViewHelp, kListHelp);
     return true;
 }
 
@@ -644,7 +644,7 @@ void QLRCompteListDisplayView::ChooseMenuItem(std::int16_t item, std::int32_t su
     }
     QLRUserPreferences* group = mList->GetGroup();
     bool defaultLayout = false;
-    const CPPString defaultName = CPPString::FromStringList(kPresentationNames, kListPresentation);
+    const CPPString defaultName = CPPString::FromStringList(kViewPresentationNames, kViewListPresentation);
     if (HandleResourceChoiceMenu(&header, mCompte.GetListColumnsSet(),
                                  group != nullptr ? group->GetListColumnsSet() : nullptr,
                                  static_cast<std::int16_t>(item - listed - 3), defaultName, defaultLayout, nullptr)) {
@@ -669,6 +669,6 @@ bool QLRCompteListDisplayView::Click(CPGraphicEnv*, PanePoint point, std::int16_
 
 bool QLRCompteListDisplayView::GetHelpText(PanePoint, CPPString& text, PaneRect& area) {
     GetBounds(area);
-    text = CPPString::FromStringList(kHelp, kDisplayHelp);
+    text = CPPString::FromStringList(kViewHelp, kDisplayHelp);
     return true;
 }

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr std::int16_t kAbsent = 1;
+constexpr std::int16_t kIndexAbsent = 1;
 
 [[noreturn]] void ThrowAbsent() {
-    ThrowBareCode(kAbsent);
+    ThrowBareCode(kIndexAbsent);
 }
 
 }  // namespace

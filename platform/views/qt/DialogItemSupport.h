@@ -13,10 +13,6 @@
 
 namespace platform::dialog_items {
 
-inline QString Text(const unsigned char* pstring) {
-    return pstring != nullptr ? StringWithPString(pstring) : QString();
-}
-
 inline void WriteText(const QString& text, unsigned char* out) {
     if (out != nullptr)
         StringToPString(text, out);
@@ -28,10 +24,6 @@ inline QRectF ToQRect(const ViewRect& r) {
 
 inline QColor ColorOf(std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
     return QColor::fromRgbF(red / 65535.0F, green / 65535.0F, blue / 65535.0F);
-}
-
-inline std::int16_t Truncated(double value) {
-    return static_cast<std::int16_t>(static_cast<std::int32_t>(value));
 }
 
 inline CocoaDialogController* Controller(const CocoaDialogItem& item) {

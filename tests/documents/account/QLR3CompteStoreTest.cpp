@@ -14,7 +14,7 @@ namespace {
 
 using namespace testing_account;
 
-const std::string kDamaged = "1 Probl\x8Fme de lecture du compte !";
+const std::string kStoreDamaged = "1 Probl\x8Fme de lecture du compte !";
 
 class StoreTest : public AccountTest {
 protected:
@@ -301,7 +301,7 @@ TEST_F(StoreTest, PositionsThatAreNoCurrentSlotOfTheirKindAreRefused) {
     };
     CompteRecorder recorder(*compte);
     for (const Case& c : cases)
-        EXPECT_EQ(Failure(c.run), kDamaged) << c.what;
+        EXPECT_EQ(Failure(c.run), kStoreDamaged) << c.what;
     EXPECT_EQ(File(), before);
     EXPECT_TRUE(recorder.messages.empty());
 }

@@ -20,7 +20,7 @@ namespace {
 using testing_pstring::Bytes;
 using testing_pstring::P;
 
-constexpr std::int16_t kList = 3;
+constexpr std::int16_t kDocumentsList = 3;
 const std::string kModeles = "Documents/Mod\xC3\xA8les";
 
 // The application's data folders of the kinds the test gives.
@@ -188,7 +188,7 @@ TEST_F(DocumentsTest, TheTemplateListKeepsVisibleFilesAndWordProcessorFolders) {
     testing_files::WriteFileText(devis + "/Bon.odt", "x");
     std::filesystem::create_directories(devis + "/Lettre.pages");
     testing_chooser::Shown shown;
-    prompts.ExpectDialog(907).Look(testing_chooser::LookAt(shown)).SelectRow(kList, 2).Click(1);
+    prompts.ExpectDialog(907).Look(testing_chooser::LookAt(shown)).SelectRow(kDocumentsList, 2).Click(1);
     ASSERT_TRUE(group.ChooseModele(18, modele, false, true));
     EXPECT_EQ(shown.title, "S\x8Electionnez un mod\x8Fle...");
     EXPECT_EQ(shown.rows, (std::vector<std::string>{"Bon.odt", "Devis.txt", "Lettre.pages"}));

@@ -33,7 +33,7 @@ using testing_prompts::ScriptedPrompts;
 using testing_pstring::Bytes;
 using testing_pstring::P;
 
-constexpr OSType kText = FourCC("TEXT");
+constexpr OSType kProvidersText = FourCC("TEXT");
 // The import dialog and its items.
 constexpr int kImportDialog = 961;
 constexpr std::int16_t kImportNamesLine = 9;
@@ -464,7 +464,7 @@ protected:
 
     void Read(const std::string& text) {
         CPHandleStream stream = testing_stream::Over(text);
-        target.ReadRecords(stream, kText);
+        target.ReadRecords(stream, kProvidersText);
     }
 
     std::uint16_t modifiers = 0;
@@ -479,10 +479,10 @@ TEST_F(RecordsTextTest, CopiedRecordsPasteIntoAnEmptySet) {
     CPRecordIndexes indexes;
     for (const unsigned int index : {3u, 1u, 2u})
         indexes.AddItem(index);
-    CopyTextToClipboard(kText, "old", 3);
+    CopyTextToClipboard(kProvidersText, "old", 3);
     source.Copy(indexes);
     Handle copied = nullptr;
-    ASSERT_TRUE(PasteTextFromClipboard(kText, copied));
+    ASSERT_TRUE(PasteTextFromClipboard(kProvidersText, copied));
     EXPECT_EQ(testing_stream::Content(copied), "Verrou\t3\t30\rLoyer\t1\t10\rEssence\t2\t20\r");
     platform::DisposeHandle(copied);
 
@@ -585,7 +585,7 @@ TEST_F(RecordsTextTest, WithTheOptionKeyTheCopyFormatChoosesTheColumns) {
     indexes.AddItem(1u);
     indexes.AddItem(2u);
     modifiers = platform::key_modifier::kOption;
-    CopyTextToClipboard(kText, "old", 3);
+    CopyTextToClipboard(kProvidersText, "old", 3);
 
     const auto looksLikeTheCopyFormat = [](platform::DialogPort& panel) {
         Str255 text;
@@ -599,14 +599,14 @@ TEST_F(RecordsTextTest, WithTheOptionKeyTheCopyFormatChoosesTheColumns) {
     prompts.ExpectDialog(kExportDialog).Look(looksLikeTheCopyFormat).PressEscape();
     source.Copy(indexes);
     Handle copied = nullptr;
-    ASSERT_TRUE(PasteTextFromClipboard(kText, copied));
+    ASSERT_TRUE(PasteTextFromClipboard(kProvidersText, copied));
     EXPECT_EQ(testing_stream::Content(copied), "old");
     platform::DisposeHandle(copied);
 
     // "Code" given back: the names and quantities.
     prompts.ExpectDialog(kExportDialog).DoubleClickRow(kUsedList, 1).Click(1);
     source.Copy(indexes);
-    ASSERT_TRUE(PasteTextFromClipboard(kText, copied));
+    ASSERT_TRUE(PasteTextFromClipboard(kProvidersText, copied));
     EXPECT_EQ(testing_stream::Content(copied), "Loyer\t10\rEssence\t20\r");
     platform::DisposeHandle(copied);
 
@@ -616,7 +616,7 @@ TEST_F(RecordsTextTest, WithTheOptionKeyTheCopyFormatChoosesTheColumns) {
     CPHandleStream stream(true, true);
     source.CopyWithFormat(indexes, 0, stream);
     EXPECT_EQ(testing_stream::Content(stream), "Loyer\t1\t10\rEssence\t2\t20\r");
-    ASSERT_TRUE(PasteTextFromClipboard(kText, copied));
+    ASSERT_TRUE(PasteTextFromClipboard(kProvidersText, copied));
     EXPECT_EQ(testing_stream::Content(copied), "Loyer\t10\rEssence\t20\r");
     platform::DisposeHandle(copied);
 }

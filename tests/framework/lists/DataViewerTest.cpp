@@ -39,9 +39,9 @@ using namespace data_viewer_command;
 // Amounts and dates read as a French user types them.
 class DataViewerTest : public testing_locale::ParisTest {};
 
-const std::string kNbsp = "\xC2\xA0";
+const std::string kViewerNbsp = "\xC2\xA0";
 const std::string kDeleteQuestion =
-    "Etes-vous s\xC3\xBBr de vouloir supprimer les \xC3\xA9l\xC3\xA9ments s\xC3\xA9lectionn\xC3\xA9s" + kNbsp + "?";
+    "Etes-vous s\xC3\xBBr de vouloir supprimer les \xC3\xA9l\xC3\xA9ments s\xC3\xA9lectionn\xC3\xA9s" + kViewerNbsp + "?";
 const std::string kSortQuestion = "Vous ne pourrez pas revenir au tri pr\xC3\xA9" "c\xC3\xA9" "dent, continuer ?";
 
 // Counts the redraws of its list.

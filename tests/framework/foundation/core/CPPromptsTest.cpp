@@ -23,7 +23,7 @@ using testing_files::Spec;
 
 namespace {
 
-const std::string kNbsp = "\xC2\xA0";  // U+00A0, Mac Roman 0xCA
+const std::string kPromptsNbsp = "\xC2\xA0";  // U+00A0, Mac Roman 0xCA
 
 std::string ShownErrorText(std::int32_t code, const std::string& message) {
     ScriptedPrompts prompts;
@@ -40,10 +40,10 @@ TEST(CPPrompts, ErrorAlertComposesPrefixCodeSeparatorAndMessage) {
         {12, "Dossier absent", "Erreur : 12, Dossier absent"},
         {-108, "", "Erreur : -108, "},
         // French " !" keeps its blank with the mark.
-        {-43, "Fichier introuvable !", "Erreur : -43, Fichier introuvable" + kNbsp + "!"},
+        {-43, "Fichier introuvable !", "Erreur : -43, Fichier introuvable" + kPromptsNbsp + "!"},
         // Only the blank before the last character changes.
         {5, "fin ", "Erreur : 5, fin "},
-        {5, "a b", "Erreur : 5, a" + kNbsp + "b"},
+        {5, "a b", "Erreur : 5, a" + kPromptsNbsp + "b"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShownErrorText(c.code, c.message), c.shown) << c.message;
@@ -51,7 +51,7 @@ TEST(CPPrompts, ErrorAlertComposesPrefixCodeSeparatorAndMessage) {
 
 TEST(CPPrompts, ErrorAlertIsAWarningWithOneOkButton) {
     ScriptedPrompts prompts;
-    prompts.ExpectAlert("Erreur : 7, Une erreur est intervenue" + kNbsp + "!");
+    prompts.ExpectAlert("Erreur : 7, Une erreur est intervenue" + kPromptsNbsp + "!");
     ShowErrorAlertRes(7, 258, 1);
     ASSERT_EQ(prompts.Shown().size(), 1u);
     EXPECT_EQ(prompts.Shown()[0].style, platform::AlertStyle::Warning);
@@ -64,7 +64,7 @@ TEST(CPPrompts, ErrorTextIsCutAt255BeforeTheBlankRule) {
     std::string message(240, 'a');
     message += " bcdef";
     const std::string shown = ShownErrorText(12, message);
-    EXPECT_EQ(shown, "Erreur : 12, " + std::string(240, 'a') + kNbsp + "b");
+    EXPECT_EQ(shown, "Erreur : 12, " + std::string(240, 'a') + kPromptsNbsp + "b");
 }
 
 TEST(CPPrompts, QuestionsAnswerTrueForTheFirstButton) {
@@ -89,7 +89,7 @@ TEST(CPPrompts, QuestionsAnswerTrueForTheFirstButton) {
 
 TEST(CPPrompts, ResourceFormsReadTheirTextFromTheStringLists) {
     ScriptedPrompts prompts;
-    prompts.ExpectAlert("Une erreur de fichier est intervenue" + kNbsp + "!")
+    prompts.ExpectAlert("Une erreur de fichier est intervenue" + kPromptsNbsp + "!")
         .ExpectAlert("Oui", 1)
         .ExpectText("Annuler", std::nullopt)
         .ExpectPassword("OK", std::nullopt);

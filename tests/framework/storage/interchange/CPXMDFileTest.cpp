@@ -129,7 +129,6 @@ protected:
     FicheSetStructure structure{&set};
 };
 
-}  // namespace
 
 TEST_F(XmdFileTest, AFileInTheMacAndWindowsFormsByteForByte) {
     const std::vector<std::string> mac = {
@@ -645,3 +644,5 @@ TEST_F(XmdFileTest, ANoteBlockCutShortOrMisplacedIsRefused) {
         EXPECT_FALSE(ReadXmdNoteBlock(stream, kXmdMac, line, text, count));
     }
 }
+
+}  // namespace

@@ -74,7 +74,6 @@ protected:
     }
 };
 
-}  // namespace
 
 TEST_F(CPXMLTreeTest, ChildrenComeInDocumentOrderWithTheirKindsAndNames) {
     ASSERT_TRUE(mDocument->IsValid());
@@ -288,3 +287,5 @@ TEST(CPXMLDocumentTest, ACharacterWithoutMacRomanFormReadsAsQuestionMarkWithOneT
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 1) << trace;
     EXPECT_NE(trace.find('2'), std::string::npos) << trace;
 }
+
+}  // namespace

@@ -60,7 +60,6 @@ private:
     int& mDeaths;
 };
 
-}  // namespace
 
 TEST_F(CPXMLWriterTest, WritesAPaymentFileInTheOrderOfWriting) {
     {
@@ -319,3 +318,5 @@ TEST_F(CPXMLWriterTest, AParentDeletesWhatItOwnsAndLetsGoOfTheRest) {
     owned->Release();
     EXPECT_EQ(deaths, 2);
 }
+
+}  // namespace
