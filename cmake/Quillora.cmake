@@ -10,6 +10,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   set(QLR_PRECOMPILED_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
 endif()
 
+# In a batch every source is an included file, and g++ then takes a private state (Impl) holding a
+# type of its source's unnamed namespace for a header's fault: the warning says nothing there.
+if(QLR_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND QLR_WARNINGS -Wno-subobject-linkage)
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/Ccache.cmake)
 
 # The build the tests run on (RelWithDebInfo) keeps line tables only (-g1): enough for

@@ -30,15 +30,15 @@ constexpr std::int32_t kEditMenu = 2;
 constexpr std::int32_t kFileDefinition = 129;
 constexpr std::int32_t kEditDefinition = 130;
 
-constexpr std::int16_t kDocumentErrors = 351;
+constexpr std::int16_t kOpenDocumentErrors = 351;
 constexpr std::int16_t kCannotOpenGroup = 3;
 
-constexpr OSType kCompanyGroupType = FourCC("SOC3");
-constexpr OSType kPersonalGroupType = FourCC("USR3");
-constexpr OSType kCompteType = FourCC("CPT3");
+constexpr OSType kOpenedCompanyGroupType = FourCC("SOC3");
+constexpr OSType kOpenedPersonalGroupType = FourCC("USR3");
+constexpr OSType kOpenedCompteType = FourCC("CPT3");
 
-constexpr OSType kGroupTypes[] = {kCompanyGroupType, kPersonalGroupType};
-constexpr OSType kCompteTypes[] = {kCompteType};
+constexpr OSType kGroupTypes[] = {kOpenedCompanyGroupType, kOpenedPersonalGroupType};
+constexpr OSType kCompteTypes[] = {kOpenedCompteType};
 
 // A message of ours naming a file.
 void TellAboutFile(const char* text, const CPFileSpec& file) {
@@ -280,8 +280,8 @@ bool QLR6Container::OpenGroupForUser(const CPFileSpec& file, bool fromRecentGrou
         return false;
     }
     const OSType type = GetGroupFileType(file);
-    if (type != kCompanyGroupType && type != kPersonalGroupType) {
-        ShowWarningAlertRes(kDocumentErrors, kCannotOpenGroup);
+    if (type != kOpenedCompanyGroupType && type != kOpenedPersonalGroupType) {
+        ShowWarningAlertRes(kOpenDocumentErrors, kCannotOpenGroup);
         return false;
     }
     const bool opened = OpenGroup(file, false);
@@ -296,7 +296,7 @@ bool QLR6Container::OpenDocumentFile(const CPFileSpec& file) {
     }
     if (GetGroupFileType(file) != 0)
         return OpenGroupForUser(file, false);
-    if (GetFileSpecType(file) == kCompteType) {
+    if (GetFileSpecType(file) == kOpenedCompteType) {
         QLRContainerCompte* compte = nullptr;
         return OpenCompte(file, compte, true);
     }

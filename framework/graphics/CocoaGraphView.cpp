@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::uint32_t kFollowsSize = 18;
 constexpr float kMargin = 100;
-constexpr const char* kChartFont = "Lucida Grande";
+constexpr const char* kChartFontName = "Lucida Grande";
 constexpr const char* kTypeTraces[] = {"LoadGraph cCourbeGraph", "LoadGraph cAreaGraph", "LoadGraph cPointGraph",
                                        "LoadGraph cPointOnlyGraph", "LoadGraph cBarGraph"};
 
@@ -149,7 +149,7 @@ void CocoaGraphView::LoadGraph() {
         pane->AddSubview(mChartView->GetView());
     mChartView->GetView()->SetAutoresizingMask(kFollowsSize);
     mChartView->ResetGraph();
-    mChartView->SetFont(kChartFont);
+    mChartView->SetFont(kChartFontName);
 
     Trace(kTypeTraces[mChartType]);
     switch (mChartType) {

@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 
-constexpr double kGrey = 0.5;
+constexpr double kPieGrey = 0.5;
 // The label buffer's characters, its terminating zero apart.
 constexpr std::size_t kLabelLength = 254;
 
@@ -303,7 +303,7 @@ void camembert::DrawTitle(GraphicsContext& context, const ViewRect& rect) {
     const int boxes = 1 + (context.MeasureText(title2, attributesTitle).width > 0 ? 1 : 0) +
                       (context.MeasureText(title3, attributesTitle).width > 0 ? 1 : 0);
     context.SaveState();
-    context.SetShadowWithColor(2, -2, 3, kGrey, kGrey, kGrey, 1);
+    context.SetShadowWithColor(2, -2, 3, kPieGrey, kPieGrey, kPieGrey, 1);
     const double w = rect.width;
     const double y = rect.height - graphicLayout::Shared().topMargin;
     const std::string* titles[] = {&title, &title2, &title3};

@@ -363,6 +363,15 @@ bool graphicBaseView::IsSelectedName(const std::string& name) const {
            (name == selectedElement->Name1() || name == selectedElement->Name2() || name == selectedElement->Name3());
 }
 
+void graphicBaseView::StrokeLine(GraphicsContext& context, float x1, float y1, float x2, float y2, float width) {
+    context.SetStrokeColor(kGrey, kGrey, kGrey, 1);
+    context.SetLineWidth(width);
+    context.BeginPath();
+    context.MoveToPoint(x1, y1);
+    context.AddLineToPoint(x2, y2);
+    context.StrokePath();
+}
+
 void graphicBaseView::DrawDepthLine(GraphicsContext& context, float xLeft, float xRight, float yl, float yr,
                                     float tick, float width) {
     const float depth = static_cast<float>(profondeur);

@@ -105,6 +105,8 @@ protected:
     bool IsSelectedName(const std::string& name) const;
     // A string drawn in the label font standing on the point (its line's bottom there).
     void DrawLabelAt(GraphicsContext& context, const std::string& text, ViewPoint point);
+    // A grey line from one point to the other (the axes and their ticks).
+    static void StrokeLine(GraphicsContext& context, float x1, float y1, float x2, float y2, float width);
     // A grey line from `tick` left of the axis at yl to the axis, into the depth and along the
     // back to the plot's right end at yr.
     void DrawDepthLine(GraphicsContext& context, float xLeft, float xRight, float yl, float yr, float tick,

@@ -11,8 +11,6 @@ namespace platform {
 
 namespace {
 
-constexpr double kGrey = 0.5;
-
 // A value's fraction of the range; an empty range (every value 0) puts everything on the base.
 float Fraction(float value, float ymin, float ymax) {
     return ymax == ymin ? 0.0f : (value - ymin) / (ymax - ymin);
@@ -24,14 +22,6 @@ float PlotHeight(const ViewRect& rect, float slant) {
     return static_cast<float>(rect.height) - (layout.topMargin + layout.bottomMargin + slant);
 }
 
-void StrokeLine(GraphicsContext& context, float x1, float y1, float x2, float y2, float width) {
-    context.SetStrokeColor(kGrey, kGrey, kGrey, 1);
-    context.SetLineWidth(width);
-    context.BeginPath();
-    context.MoveToPoint(x1, y1);
-    context.AddLineToPoint(x2, y2);
-    context.StrokePath();
-}
 
 // 65 degrees when the text's height leaves room across the width, else upright.
 float LabelAngle(double textHeight, double width) {

@@ -12,17 +12,6 @@ namespace platform {
 
 namespace {
 
-constexpr double kGrey = 0.5;
-
-void StrokeLine(GraphicsContext& context, float x1, float y1, float x2, float y2, float width) {
-    context.SetStrokeColor(kGrey, kGrey, kGrey, 1);
-    context.SetLineWidth(width);
-    context.BeginPath();
-    context.MoveToPoint(x1, y1);
-    context.AddLineToPoint(x2, y2);
-    context.StrokePath();
-}
-
 // Back to front: the others from the last down, the selected series in front.
 std::vector<int> SeriesBackToFront(int selected, int count) {
     std::vector<int> order;

@@ -158,10 +158,10 @@ std::vector<ViewRect> GetScreenVisibleFrames() {
     std::vector<ViewRect> frames;
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (primary != nullptr)
-        frames.push_back(FromQt(primary->availableGeometry()));
+        frames.push_back(FromQtGeometry(primary->availableGeometry()));
     for (const QScreen* screen : QGuiApplication::screens())
         if (screen != primary)
-            frames.push_back(FromQt(screen->availableGeometry()));
+            frames.push_back(FromQtGeometry(screen->availableGeometry()));
     return frames;
 }
 

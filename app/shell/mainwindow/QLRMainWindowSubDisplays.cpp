@@ -12,7 +12,7 @@ constexpr std::uint32_t kMessageID = 1;
 constexpr std::uint32_t kButtonID = 2;
 constexpr std::int32_t kButtonWidth = 160;
 constexpr std::int32_t kButtonGap = 16;
-constexpr std::uint32_t kFillsParent = pane_resize::kWidth | pane_resize::kHeight;
+constexpr std::uint32_t kSubDisplayFills = pane_resize::kWidth | pane_resize::kHeight;
 constexpr std::uint32_t kFloats =
     pane_resize::kLeftMargin | pane_resize::kRightMargin | pane_resize::kTopMargin | pane_resize::kBottomMargin;
 
@@ -31,7 +31,7 @@ QLRMainWindowMessageSubDisplay::QLRMainWindowMessageSubDisplay(QLRMainWindow* ow
                                                                std::int16_t referenceWidth)
     : QLRMainWindowDisplay(owner, itemId, subId, container) {
     mMessage =
-        new CPMessageView(nullptr, container, kMessageID, 0, 0, -1, -1, kFillsParent, typeSize, referenceWidth, text);
+        new CPMessageView(nullptr, container, kMessageID, 0, 0, -1, -1, kSubDisplayFills, typeSize, referenceWidth, text);
 }
 
 QLRMainWindowMessageSubDisplay::~QLRMainWindowMessageSubDisplay() {

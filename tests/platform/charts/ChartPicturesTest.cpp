@@ -28,9 +28,9 @@ using platform::ChartColor;
 using platform::ViewRect;
 using testing_charts::ChartTest;
 
-const ChartColor kBlue{0.2, 0.35, 0.85, 0.8};
-const ChartColor kRed{0.85, 0.2, 0.15, 0.8};
-const ChartColor kGreen{0.15, 0.6, 0.25, 0.8};
+const ChartColor kPictureBlue{0.2, 0.35, 0.85, 0.8};
+const ChartColor kPictureRed{0.85, 0.2, 0.15, 0.8};
+const ChartColor kPictureGreen{0.15, 0.6, 0.25, 0.8};
 const char* const kMonths[] = {"Janvier", "Février", "Mars", "Avril", "Mai", "Juin"};
 const float kSales[] = {1200, 850, -300, 1640, 900, 1310};
 const float kPurchases[] = {-400, 620, 780, 350, -150, 990};
@@ -45,27 +45,27 @@ void Save(platform::ChartViewBase& view, const std::string& name) {
 // Elements of one, two or three series, as the chart pane makes them; type 4 makes steps.
 void Fill(platform::graphicBaseView& view, int series, bool steps = false) {
     view.SetTitle("Ventes");
-    view.SetColor(kBlue);
+    view.SetColor(kPictureBlue);
     if (series >= 2) {
         view.SetTitle2("Achats");
-        view.SetColor2(kRed);
+        view.SetColor2(kPictureRed);
     }
     if (series >= 3) {
         view.SetTitle3("Taxes");
-        view.SetColor3(kGreen);
+        view.SetColor3(kPictureGreen);
     }
     for (int i = 0; i < 6; ++i) {
         auto element = std::make_unique<platform::graphicElementsCamemberts>();
         const std::string name = kMonths[i];
         if (series == 1)
-            element->CreateOneBarWithName(name, kSales[i], kBlue);
+            element->CreateOneBarWithName(name, kSales[i], kPictureBlue);
         else if (series == 2)
-            element->CreateTwoBarsWithName1(name, name, kSales[i], kBlue, kPurchases[i], kRed);
+            element->CreateTwoBarsWithName1(name, name, kSales[i], kPictureBlue, kPurchases[i], kPictureRed);
         else if (steps)
-            element->CreateStepsWithName1(name, name, name, kSales[i], kBlue, kPurchases[i], kRed, kTaxes[i], kGreen);
+            element->CreateStepsWithName1(name, name, name, kSales[i], kPictureBlue, kPurchases[i], kPictureRed, kTaxes[i], kPictureGreen);
         else
-            element->CreateThreeBarsWithName1(name, name, name, kSales[i], kBlue, kPurchases[i], kRed, kTaxes[i],
-                                              kGreen);
+            element->CreateThreeBarsWithName1(name, name, name, kSales[i], kPictureBlue, kPurchases[i], kPictureRed, kTaxes[i],
+                                              kPictureGreen);
         element->SetPrecision(0);
         view.AddElement(std::move(element));
     }
@@ -141,18 +141,18 @@ TEST_F(ChartPicturesTest, Pies) {
     constexpr float kTurn = 2 * std::numbers::pi_v<float>;
     const float values[] = {45, 30, 15, 10};
     const char* const names[] = {"Loyer", "Courses", "Énergie", "Loisirs"};
-    const ChartColor colours[] = {kBlue, kRed, kGreen, ChartColor{0.9, 0.7, 0.1, 0.8}};
+    const ChartColor colours[] = {kPictureBlue, kPictureRed, kPictureGreen, ChartColor{0.9, 0.7, 0.1, 0.8}};
     for (int series = 1; series <= 3; ++series) {
         platform::camembert pie(ViewRect{0, 0, 900, 600});
         pie.SetTitle("Dépenses 2024");
-        pie.SetColor(kBlue);
+        pie.SetColor(kPictureBlue);
         if (series >= 2) {
             pie.SetTitle2("Dépenses 2023");
-            pie.SetColor2(kRed);
+            pie.SetColor2(kPictureRed);
         }
         if (series >= 3) {
             pie.SetTitle3("Dépenses 2022");
-            pie.SetColor3(kGreen);
+            pie.SetColor3(kPictureGreen);
         }
         float start = 0;
         for (int i = 0; i < 4; ++i) {

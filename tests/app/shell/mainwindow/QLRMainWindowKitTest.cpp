@@ -22,7 +22,7 @@ namespace {
 
 using namespace testing_mainwindow;
 
-class RecordingHandler : public CPCommandHandler {
+class KitRecordingHandler : public CPCommandHandler {
 public:
     bool ValidateCommand(std::int32_t, bool& enabled, bool&) override {
         enabled = true;
@@ -57,7 +57,7 @@ public:
     void Note(const std::string& what) {
         mLog.push_back(what + (IsSubViewShown() ? " (shown)" : " (hidden)"));
     }
-    RecordingHandler handler;
+    KitRecordingHandler handler;
 
 private:
     Log& mLog;
@@ -137,7 +137,7 @@ TEST_F(QLRMainWindowKitTest, AMessageSubDisplayFillsItsContainer) {
 }
 
 TEST_F(QLRMainWindowKitTest, ThePeriodControlSelectsTheLengthAndKeepsItThroughPreviousAndNext) {
-    RecordingHandler owner;
+    KitRecordingHandler owner;
     QLRPeriodSegmentedControl period(&owner, nullptr, &host, nullptr, 1, 10, 10, QLRPeriodSegmentedControl::kWidth, 24, 0);
     ASSERT_EQ(period.CountSegments(), 8);
     const std::int32_t commands[] = {9108, 9110, 9111, 9112, 9113, 9114, 9106, 9109};
@@ -159,7 +159,7 @@ TEST_F(QLRMainWindowKitTest, ThePeriodControlSelectsTheLengthAndKeepsItThroughPr
 }
 
 TEST_F(QLRMainWindowKitTest, ThePeriodLabelAndTheBalanceLines) {
-    RecordingHandler owner;
+    KitRecordingHandler owner;
     const CPPeriod year(MakeCPDate(1, 1, 2024), MakeCPDate(31, 12, 2024));
     CPMainWindowPeriodStaticText label(year, &owner, &host, nullptr, 1, 10, 10, 300, 18, 0, nullptr);
     Str255 text;
@@ -191,7 +191,7 @@ TEST_F(QLRMainWindowKitTest, TheCurrencyPopUpListsTheGroupsCurrenciesAndFollowsT
     CPResourceSet* devises = group->GetDevisesSet();
     GroupDevises source(group);
     source.devise = group->GetMainDevise();
-    RecordingHandler owner;
+    KitRecordingHandler owner;
     QLRDevisesPopUpButton popUp(&source, &owner, nullptr, QLRDevisesPopUpButton::kCommand, &host, nullptr, 1, 10, 10,
                                 220, 24, 0);
     const std::int32_t count = devises->CountResources();
