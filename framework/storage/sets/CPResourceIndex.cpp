@@ -321,14 +321,13 @@ std::int32_t CPSortableResourceIndex::IndexOf(std::int16_t id) {
 
 bool CPSortableResourceIndex::Insert(std::int16_t id, ConstStringPtr, std::int32_t position,
                                      std::int32_t* outPosition) {
-    std::int32_t at = FindRawItem(0, id);
+    std::int32_t marker = 0;
+    std::int32_t at = FindRawItemAndMarker(id, marker);
     const bool listed = at != 0;
     if (!listed) {
         const CPHierResourceItem item{0, id, 0};
         if (position <= 0) {
-            at = FindRawItem(0, 0);
-            if (at == 0)
-                at = RawCount() + 1;
+            at = marker != 0 ? marker : RawCount() + 1;
         } else {
             at = std::min(position, RawCount() + 1);
         }
@@ -401,13 +400,41 @@ int CPSortableResourceIndex::CompareItems(const CPHierResourceItem& item1, const
 }
 
 std::int32_t CPSortableResourceIndex::FindRawItem(std::int16_t level, std::int16_t id) const {
-    const std::int32_t count = RawCount();
-    for (std::int32_t i = 1; i <= count; ++i) {
-        const CPHierResourceItem item = ItemAt(i);
-        if (item.level == level && item.id == id)
-            return i;
-    }
-    return 0;
+    const CPHierResourceItem key{level, id, 0};
+    std::uint32_t index = 0;
+    const bool found = mItems.FindItem(const_cast<CPHierResourceItem*>(&key), nullptr,
+                                       [](void* context, const void* element, std::uint32_t, void*) {
+                                           const auto* wanted = static_cast<const CPHierResourceItem*>(context);
+                                           CPHierResourceItem item;
+                                           std::memcpy(&item, element, sizeof item);
+                                           return item.level == wanted->level && item.id == wanted->id;
+                                       },
+                                       &index);
+    return found ? static_cast<std::int32_t>(index) : 0;
+}
+
+// Adding a record to a long order needs both positions: one walk, not two.
+std::int32_t CPSortableResourceIndex::FindRawItemAndMarker(std::int16_t id, std::int32_t& marker) const {
+    struct Walk {
+        std::int16_t id;
+        std::int32_t at;
+        std::int32_t marker;
+    } walk{id, 0, 0};
+    mItems.FindItem(&walk, nullptr, [](void* context, const void* element, std::uint32_t index, void*) {
+        auto* state = static_cast<Walk*>(context);
+        CPHierResourceItem item;
+        std::memcpy(&item, element, sizeof item);
+        if (item.level == 0) {
+            if (item.id == state->id && state->at == 0)
+                state->at = static_cast<std::int32_t>(index);
+            if (item.id == 0 && state->marker == 0)
+                state->marker = static_cast<std::int32_t>(index);
+        }
+        // The marker matters only while the record is not found.
+        return state->at != 0;
+    });
+    marker = walk.marker;
+    return walk.at;
 }
 
 CPHierResourceItem CPSortableResourceIndex::ItemAt(std::int32_t position) const {

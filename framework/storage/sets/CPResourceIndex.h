@@ -176,6 +176,8 @@ protected:
 
     // Raw position of the item, 0 when absent.
     std::int32_t FindRawItem(std::int16_t level, std::int16_t id) const;
+    // The level-0 record's position, else 0 and the end marker's position (0 without one).
+    std::int32_t FindRawItemAndMarker(std::int16_t id, std::int32_t& marker) const;
     CPHierResourceItem ItemAt(std::int32_t position) const;
     std::int32_t RawCount() const { return static_cast<std::int32_t>(mItems.GetCount()); }
 

@@ -238,6 +238,20 @@ TEST_F(Tree, AttachingTheSubItemSetListsItsRecordsUnplacedAfterTheMarker) {
     EXPECT_EQ(BareCodeOf([&] { families.CountSubItems(77); }), 1);
 }
 
+// A new record joins the records before the marker and its unplaced children; one already
+// listed stays where it is.
+TEST_F(Tree, ANewRecordGoesBeforeTheMarkerAndAListedOneIsNotListedTwice) {
+    CPHierarchicResourceIndex index(&families, &order, 1021);
+    families.SetSubItemSet(&categories);
+    AddNamed(families, 131, "F3");
+    EXPECT_EQ(Items(index),
+              (std::vector<std::string>{"0:128:0", "0:129:0", "0:131:0", "0:0:0", "1:128:0", "1:129:0", "1:130:0"}));
+    std::int32_t at = 0;
+    EXPECT_TRUE(index.Insert(129, nullptr, 0, &at));
+    EXPECT_EQ(at, 2);
+    EXPECT_EQ(index.GetItems().GetCount(), 7u);
+}
+
 // A tree set with a title of its own, which it gives its stored tree by closing it first.
 class TitledTree : public CPHierarchicResourceSet {
 public:
