@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -289,9 +290,17 @@ void CPSortableResourceIndex::Rebuild() {
         else
             mItems.RemoveItemAt(static_cast<std::uint32_t>(i));
     }
+    // What is left is records only, no marker: the missing ones go last, in storage order. The
+    // listed ids are looked up in a table, as a walk of the order per record grows with its square.
+    std::unordered_set<std::int16_t> listed;
+    for (std::int32_t i = 1; i <= RawCount(); ++i)
+        listed.insert(ItemAt(i).id);
     const std::int32_t count = mSet->CountResources();
-    for (std::int32_t i = 1; i <= count; ++i)
-        Insert(mSet->GetIDAt(i, false), nullptr, 0, nullptr);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        const std::int16_t id = mSet->GetIDAt(i, false);
+        if (listed.insert(id).second)
+            mItems.AddItem(CPHierResourceItem{0, id, 0});
+    }
 }
 
 void CPSortableResourceIndex::Validate() {
