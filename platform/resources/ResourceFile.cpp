@@ -284,6 +284,7 @@ std::int16_t ResourceFile::Load() {
         if (isNew)
             mTypes.push_back(Type{te.type, {}});
         Type& target = mTypes[found->second];
+        target.positionsValid = false;
         for (std::uint32_t r = 0; r < te.count; ++r) {
             const std::uint8_t* re = m + te.refs + r * kReferenceSize;
             Entry entry;
@@ -361,10 +362,15 @@ int ResourceFile::FindResource(std::uint32_t type, std::int16_t id) const {
     const Type* t = FindType(type);
     if (t == nullptr)
         return -1;
-    for (std::size_t i = 0; i < t->entries.size(); ++i)
-        if (t->entries[i].info.id == id)
-            return static_cast<int>(i) + 1;
-    return -1;
+    if (!t->positionsValid) {
+        t->positions.clear();
+        // A damaged file may list an id twice: the first one is the one found.
+        for (std::size_t i = 0; i < t->entries.size(); ++i)
+            t->positions.emplace(t->entries[i].info.id, i);
+        t->positionsValid = true;
+    }
+    const auto found = t->positions.find(id);
+    return found == t->positions.end() ? -1 : static_cast<int>(found->second) + 1;
 }
 
 int ResourceFile::FindNamedResource(std::uint32_t type, const std::string& name) const {
@@ -491,8 +497,13 @@ std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::vect
     entry.pending = true;
     entry.data = std::move(data);
     t->entries.insert(t->entries.begin() + (index - 1), std::move(entry));
+    if (t->positionsValid && index == static_cast<int>(t->entries.size()))
+        t->positions.emplace(info.id, t->entries.size() - 1);
+    else
+        t->positionsValid = false;
     if (fitted && CheckMapLayout() != res_error::kNone) {
         t->entries.erase(t->entries.begin() + (index - 1));
+        t->positionsValid = false;
         if (newType)
             mTypes.pop_back();
         return res_error::kAddFailed;
@@ -508,6 +519,7 @@ std::int16_t ResourceFile::Remove(std::uint32_t type, int index) {
     if (t == nullptr || index < 1 || index > static_cast<int>(t->entries.size()))
         return res_error::kRemoveFailed;
     t->entries.erase(t->entries.begin() + (index - 1));
+    t->positionsValid = false;
     mDirty = true;
     return res_error::kNone;
 }
@@ -538,6 +550,7 @@ std::int16_t ResourceFile::SetInfo(std::uint32_t type, int index, std::int16_t i
         return res_error::kAddFailed;
     const bool fitted = CheckMapLayout() == res_error::kNone;  // as for Insert
     const ResourceInfo former = e->info;
+    FindType(type)->positionsValid = false;
     e->info.id = id;
     e->info.hasName = name != nullptr;
     e->info.name = name ? *name : std::string();

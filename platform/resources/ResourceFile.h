@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -114,6 +115,10 @@ private:
     struct Type {
         std::uint32_t type = 0;
         std::vector<Entry> entries;
+        // Position of each id, made on the first look-up after a change other than an append: a
+        // walk of the entries per added resource grows with the square of a big set.
+        mutable std::unordered_map<std::int16_t, std::size_t> positions{};
+        mutable bool positionsValid = false;
     };
 
     ResourceFile(std::string path, int fd, bool writable);

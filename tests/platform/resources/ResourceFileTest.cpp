@@ -164,6 +164,59 @@ TEST(ResourceFile, ReferencesKeepTheirMapOrder) {
     EXPECT_EQ(resources[3].id, 150);
 }
 
+// Every change to a type's list moves where its ids are found: each look-up answers the list
+// as it stands, and a file listing an id twice finds the first.
+TEST(ResourceFile, IdsAreFoundWhereTheyStandThroughEveryChange) {
+    TempFolder folder;
+    const std::string path = (folder / "ids.rsrc");
+    ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 3, error);
+    ASSERT_NE(file, nullptr) << error;
+    const auto ids = [&] {
+        std::vector<int> found;
+        for (int id : {128, 129, 130, 131, 140})
+            found.push_back(file->FindResource(kTVA, static_cast<std::int16_t>(id)));
+        return found;
+    };
+    for (int id : {128, 129, 130})
+        ASSERT_EQ(file->Add(kTVA, static_cast<std::int16_t>(id), nullptr, Bytes{1}), res_error::kNone);
+    EXPECT_EQ(ids(), (std::vector<int>{1, 2, 3, -1, -1}));
+    platform::ResourceInfo info;
+    info.type = kTVA;
+    info.id = 131;
+    ASSERT_EQ(file->Insert(info, 1, Bytes{2}), res_error::kNone);
+    EXPECT_EQ(ids(), (std::vector<int>{2, 3, 4, 1, -1}));
+    ASSERT_EQ(file->Remove(kTVA, 3), res_error::kNone);
+    EXPECT_EQ(ids(), (std::vector<int>{2, -1, 3, 1, -1}));
+    ASSERT_EQ(file->SetInfo(kTVA, 3, 140, nullptr), res_error::kNone);
+    EXPECT_EQ(ids(), (std::vector<int>{2, -1, -1, 1, 3}));
+    EXPECT_EQ(file->Add(kTVA, 128, nullptr, Bytes{3}), res_error::kAddFailed);
+    ASSERT_EQ(file->Update(), res_error::kNone);
+    file.reset();
+    file = ResourceFile::Open(path, 3, error);
+    ASSERT_NE(file, nullptr) << error;
+    EXPECT_EQ(ids(), (std::vector<int>{2, -1, -1, 1, 3}));
+
+    // The same id listed twice, as a damaged file may: the first reference is the one found.
+    Bytes b = HandBuiltTvaFile();
+    b.resize(256);
+    Append(b, {0, 0, 0, 1, 7});
+    const std::size_t mapAt = b.size();
+    Append(b, {0, 0, 1, 0, 0, 0, 0x01, 0x05, 0, 0, 0, 5, 0, 0, 0, 0x3E});
+    Append(b, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1C, 0, 0x3E});
+    Append(b, {0, 0, 'T', 'V', 'A', ' ', 0, 1, 0, 0x0A});
+    Append(b, {0x00, 0x80, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0});
+    Append(b, {0x00, 0x80, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_EQ(b.size() - mapAt, 0x3Eu);
+    std::copy(b.begin() + static_cast<long>(mapAt), b.begin() + static_cast<long>(mapAt) + 16, b.begin());
+    const std::string twice = (folder / "twice.rsrc");
+    WriteAll(twice, b);
+    auto damaged = ResourceFile::Open(twice, 4, error);
+    ASSERT_NE(damaged, nullptr) << error;
+    EXPECT_EQ(damaged->FindResource(kTVA, 128), 1);
+}
+
 TEST(ResourceFile, ChangesAreOnDiskWhenUpdateReturns) {
     TempFolder folder;
     const std::string path = (folder / "a.rsrc");
