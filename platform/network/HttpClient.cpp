@@ -69,7 +69,6 @@ HttpAnswer AnswerOfReply(HttpJob& job, QNetworkReply& reply) {
         answer.status = status.toInt();
         for (const auto& [name, value] : reply.rawHeaderPairs())
             answer.fields.push_back({name.toStdString(), value.toStdString()});
-        job.body += reply.readAll();
         answer.body.assign(job.body.constData(), static_cast<std::size_t>(job.body.size()));
         return answer;
     }
@@ -89,6 +88,8 @@ HttpAnswer AnswerOfReply(HttpJob& job, QNetworkReply& reply) {
 }
 
 void TakeBody(const std::shared_ptr<HttpJob>& job, QNetworkReply* reply) {
+    if (!reply->isOpen())
+        return;  // aborted
     job->body += reply->readAll();
     if (static_cast<std::uint64_t>(job->body.size()) > kLargestHttpBody && !job->bodyTooLarge) {
         job->bodyTooLarge = true;

@@ -18,7 +18,7 @@ struct HttpField {
 
 struct HttpRequest {
     std::string method = "GET";
-    // UTF-8, read strictly: a blank or a character a URL may not hold refuses it.
+    // Read strictly: a blank, a control character or a byte above ASCII refuses it.
     std::string address;
     std::vector<HttpField> fields;  // in order
     std::string body;               // bytes

@@ -34,6 +34,10 @@ bool NetworkPolicy::TrustCertificate(const std::string& pem) {
 }
 
 bool NetworkPolicy::Allows(const std::string& address) const {
+    // Read strictly, as a URL is written: no blank, no control character, no other alphabet.
+    for (unsigned char c : address)
+        if (c <= ' ' || c >= 0x7F)
+            return false;
     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
         return false;

@@ -17,7 +17,8 @@ public:
     // PEM text of a certificate to trust beside the system's; false when it holds none.
     bool TrustCertificate(const std::string& pem);
 
-    // Whether a UTF-8 address may be requested: https, a host on the list, its port allowed.
+    // Whether an address may be requested: https, a host on the list, its port allowed, written in
+    // the characters a URL may hold (an internationalised host in its ASCII form).
     bool Allows(const std::string& address) const;
 
     const std::vector<std::string>& GetTrustedCertificates() const { return mCertificates; }
