@@ -1,5 +1,7 @@
 #include "tests/testing/LocalHttpServer.h"
 
+#include "platform/time/Timer.h"
+
 #include <QFile>
 #include <QHash>
 #include <QHostAddress>
@@ -173,6 +175,8 @@ void LocalHttpServer::Impl::Respond(QSslSocket* socket, const RecordedRequest& r
 }
 
 LocalHttpServer::LocalHttpServer(const std::string& host, bool trusted) : mImpl(std::make_unique<Impl>()) {
+    // The server's thread runs an event loop, which wants the application object.
+    platform::EnsureApplication();
     mImpl->host = host;
     mImpl->trusted = trusted;
     mImpl->thread.setObjectName(QStringLiteral("Serveur de test"));

@@ -140,7 +140,11 @@ void CPHtmlWebPage::GetBaseURL(StringPtr url) const {
             lastSlash = i;
     const int scheme = FindPString(mURL, CPPString::FromCString("://"), true);
     if (scheme > 0 && lastSlash <= scheme + 2) {
-        // Nothing after the host: the host is the base, never cut inside it.
+        // Nothing after the host: the host and a '/' are the base, never a cut inside it.
+        int hostEnd = scheme + 3;
+        while (hostEnd <= mURL[0] && mURL[hostEnd] != '?' && mURL[hostEnd] != '#')
+            ++hostEnd;
+        url[0] = static_cast<unsigned char>(hostEnd - 1);
         if (url[0] < 255)
             url[++url[0]] = '/';
         return;

@@ -566,7 +566,8 @@ void CPHtmlWebSession::ParseSetCookie(const char* text, std::uint32_t length) {
         const char c = text[i];
         switch (state) {
         case 0:
-            if (c != ' ') {
+            // A ';' here follows a quoted value, whose closing quote already ended the pair.
+            if (c != ' ' && c != ';') {
                 append(name, c);
                 state = 1;
             }
