@@ -50,4 +50,8 @@ void SetTraceSink(std::function<void(const std::string&)> sink) {
     Sink() = std::move(sink);
 }
 
+std::string TracedAddress(const std::string& url) {
+    return url.substr(0, url.find_first_of("?#"));
+}
+
 }  // namespace platform

@@ -15,5 +15,7 @@ void WriteTraceFormat(const char* format, ...) __attribute__((format(printf, 1, 
 void WriteTraceList(const char* format, std::va_list args) __attribute__((format(printf, 1, 0)));
 // Takes every trace, QLR_TRACE or not; null gives them back to standard error.
 void SetTraceSink(std::function<void(const std::string&)> sink);
+// A web address as trace lines write it: without its query and fragment, where secrets travel.
+std::string TracedAddress(const std::string& url);
 
 }  // namespace platform

@@ -113,11 +113,6 @@ void PrepareWebEngine() {
     WriteTrace("Moteur web sans bac à sable : le programme tourne en administrateur");
 }
 
-std::string TracedAddress(const std::string& url) {
-    std::size_t end = url.find_first_of("?#");
-    return url.substr(0, end);
-}
-
 // Carries a resource report to the next turn of the event loop, so that the pane is never
 // called from inside the engine; it does nothing once its controller has gone.
 class CocoaWebViewDelegatePerformObject {

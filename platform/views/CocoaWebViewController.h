@@ -19,8 +19,6 @@ bool WebEngineSandboxed(unsigned effectiveUserId);
 // Before the engine first starts: turns the sandbox off when the program runs as root, writing
 // one trace line saying so. Later calls do nothing. The controller calls it.
 void PrepareWebEngine();
-// A web address as trace lines write it: without its query and fragment.
-std::string TracedAddress(const std::string& url);
 
 class CocoaWebViewController : public CocoaViewController {
 public:

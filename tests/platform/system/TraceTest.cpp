@@ -51,4 +51,10 @@ TEST(Trace, ASinkTakesEveryLineWhateverTheVariable) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+TEST(Trace, AnAddressLosesItsQueryAndFragment) {
+    EXPECT_EQ(platform::TracedAddress("https://banque.fr/releve?session=abc123#haut"), "https://banque.fr/releve");
+    EXPECT_EQ(platform::TracedAddress("https://banque.fr/compte#x?y"), "https://banque.fr/compte");
+    EXPECT_EQ(platform::TracedAddress("file:///tmp/index.html"), "file:///tmp/index.html");
+}
+
 }  // namespace

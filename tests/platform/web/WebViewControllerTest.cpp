@@ -190,9 +190,6 @@ protected:
 TEST(WebEngineSandbox, OffForRootOnlyAndTracedOnce) {
     EXPECT_FALSE(platform::WebEngineSandboxed(0));
     EXPECT_TRUE(platform::WebEngineSandboxed(1000));
-    EXPECT_EQ(platform::TracedAddress("https://banque.fr/releve?session=abc123#haut"), "https://banque.fr/releve");
-    EXPECT_EQ(platform::TracedAddress("https://banque.fr/compte#x?y"), "https://banque.fr/compte");
-    EXPECT_EQ(platform::TracedAddress("file:///tmp/index.html"), "file:///tmp/index.html");
     if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         GTEST_SKIP() << "the engine already started in this process";
     platform::EnsureApplication();

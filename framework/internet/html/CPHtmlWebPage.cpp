@@ -1,0 +1,527 @@
+#include "framework/internet/html/CPHtmlWebPage.h"
+
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/core/CPMemory.h"
+#include "framework/foundation/io/CPDataEncoding.h"
+#include "framework/foundation/io/CPFileStream.h"
+#include "framework/foundation/io/CPFormattedStream.h"
+#include "framework/foundation/io/CPMemoryStream.h"
+#include "framework/foundation/text/CPPString.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::int16_t kHtmlBadIndex = 7;
+
+void CopyPageText(StringPtr destination, ConstStringPtr source) {
+    std::memcpy(destination, source, source[0] + 1u);
+}
+
+// The scope walk shared by the page's items and a cell's runs: `levelAt` gives an item's level,
+// `accepts` whether it counts. Answers the index found, or 0.
+template <typename LevelAt, typename Accepts>
+std::int16_t WalkHtmlScope(std::int16_t count, std::int16_t marker, std::int16_t scope, LevelAt levelAt,
+                           Accepts accepts) {
+    if (count <= 0 || scope < kHtmlScopeAfter || scope > kHtmlScopeDescendants)
+        return 0;
+    if (marker < 1) {
+        // The walks below the starting item begin after the marker itself: nothing below item 1.
+        if (scope == kHtmlScopeChildren || scope == kHtmlScopeDescendants)
+            return 0;
+        marker = 1;
+    }
+    if (marker > count)
+        return 0;
+    const std::int16_t baseLevel = levelAt(marker);
+    for (std::int32_t i = marker + 1; i <= count; ++i) {
+        const std::int16_t level = levelAt(static_cast<std::int16_t>(i));
+        bool inScope = true;
+        switch (scope) {
+        case kHtmlScopeSiblings:
+            if (level < baseLevel)
+                return 0;
+            inScope = level == baseLevel;
+            break;
+        case kHtmlScopeChildren:
+            if (level <= baseLevel)
+                return 0;
+            inScope = level == baseLevel + 1;
+            break;
+        case kHtmlScopeDescendants:
+            if (level <= baseLevel)
+                return 0;
+            break;
+        default:
+            break;
+        }
+        if (inScope && accepts(static_cast<std::int16_t>(i)))
+            return static_cast<std::int16_t>(i);
+    }
+    return 0;
+}
+
+// The occurrence-th item of the kind in the scope, or 0.
+template <typename List, typename Record>
+std::int16_t FindHtmlOccurrence(const List& list, std::int16_t marker, std::uint8_t kind, std::int16_t occurrence,
+                                std::int16_t scope) {
+    if (occurrence < 1)
+        return 0;
+    std::int16_t seen = 0;
+    Record record;
+    return WalkHtmlScope(
+        static_cast<std::int16_t>(list.GetCount()), marker, scope,
+        [&](std::int16_t i) {
+            list.GetItem(static_cast<std::uint32_t>(i), record);
+            return record.level;
+        },
+        [&](std::int16_t i) {
+            list.GetItem(static_cast<std::uint32_t>(i), record);
+            return record.kind == kind && ++seen == occurrence;
+        });
+}
+
+void WriteNumberField(CPTabCrStream& stream, std::int32_t n) {
+    Str255 text;
+    NumToPString(n, text);
+    stream.WriteField(text, false);
+}
+
+void WriteWordField(CPTabCrStream& stream, const char* word, bool endOfRecord) {
+    stream.WriteField(CPPString::FromCString(word), endOfRecord);
+}
+
+// A dump made in memory, then written to a new text file.
+template <typename Write>
+void SaveHtmlDump(const CPFileSpec& file, bool sized, Write write) {
+    CPFileStream stream = CPFileStream::FromFileSpec(file);
+    if (stream.Exists())
+        stream.Delete();
+    stream.Create(FourCC("ttxt"), FourCC("TEXT"), true, false);
+    stream.Open(CPFileStream::kWrite);
+    if (sized) {
+        write(stream);
+        return;
+    }
+    CPHandleStream memory(true, true);
+    write(memory);
+    stream.WriteHandleContent(memory.GetHandle());
+}
+
+}  // namespace
+
+// CPHtmlWebPage
+
+CPHtmlWebPage::CPHtmlWebPage() = default;
+
+CPHtmlWebPage::CPHtmlWebPage(CPHtmlWebSession* session, ConstStringPtr url, Handle source) {
+    SetSource(session, url, source);
+}
+
+CPHtmlWebPage::CPHtmlWebPage(const CPFileSpec& file) {
+    LoadFromFile(file);
+}
+
+CPHtmlWebPage::CPHtmlWebPage(Handle source) : mSource(source) {}
+
+CPHtmlWebPage::~CPHtmlWebPage() {
+    DisposeHandleAndClear(mSource);
+}
+
+void CPHtmlWebPage::GetURL(StringPtr url) const {
+    CopyPageText(url, mURL);
+}
+
+void CPHtmlWebPage::GetBaseURL(StringPtr url) const {
+    CopyPageText(url, mURL);
+    int lastSlash = 0;
+    for (int i = 1; i <= mURL[0]; ++i)
+        if (mURL[i] == '/')
+            lastSlash = i;
+    const int scheme = FindPString(mURL, CPPString::FromCString("://"), true);
+    if (scheme > 0 && lastSlash <= scheme + 2) {
+        // Nothing after the host: the host and a '/' are the base, never a cut inside it.
+        int hostEnd = scheme + 3;
+        while (hostEnd <= mURL[0] && mURL[hostEnd] != '?' && mURL[hostEnd] != '#')
+            ++hostEnd;
+        url[0] = static_cast<unsigned char>(hostEnd - 1);
+        if (url[0] < 255)
+            url[++url[0]] = '/';
+        return;
+    }
+    url[0] = static_cast<unsigned char>(lastSlash);
+}
+
+void CPHtmlWebPage::GetProperties(CPArray_T<CPHtmlPageProp>& properties) const {
+    properties.AssignFrom(mProperties);
+}
+
+void CPHtmlWebPage::SetSource(CPHtmlWebSession* session, ConstStringPtr url, Handle source) {
+    if (source != mSource)
+        DisposeHandleAndClear(mSource);
+    mSource = source;
+    CopyPageText(mURL, url);
+    if (session != nullptr)
+        session->CopyHeaders(mProperties);
+    else
+        mProperties.RemoveAll();
+}
+
+void CPHtmlWebPage::LoadFromFile(const CPFileSpec& file) {
+    CPFileStream stream = CPFileStream::FromFileSpec(file);
+    stream.Open(CPFileStream::kRead);
+    stream.SetPosition(0, CPStream::kFromStart);
+    Handle source = stream.ReadToHandle();
+    DisposeHandleAndClear(mSource);
+    mProperties.RemoveAll();
+    mItems.RemoveAll();
+    const CPPString path = CPPString::FromFileSpecPath(file);
+    CopyPageText(mURL, path);
+    mSource = source;
+}
+
+void CPHtmlWebPage::GetSourceText(StringPtr text) const {
+    const std::uint32_t size = platform::GetHandleSize(mSource);
+    text[0] = static_cast<unsigned char>(size > 255 ? 255 : size);
+    if (text[0] > 0)
+        std::memcpy(text + 1, platform::HandleData(mSource), text[0]);
+}
+
+bool CPHtmlWebPage::Parse() {
+    if (mSource == nullptr)
+        return false;
+    CPStackHandleLock lock(mSource);
+    ParseHtmlItems(lock.GetPtr(), platform::GetHandleSize(mSource), mItems);
+    return true;
+}
+
+std::int16_t CPHtmlWebPage::CountItems() const {
+    return static_cast<std::int16_t>(mItems.GetCount());
+}
+
+void CPHtmlWebPage::GetItem(std::int16_t index, CPHtmlParserItem& item) const {
+    if (index < 1)
+        throw CPException::FromCode(kHtmlBadIndex);
+    mItems.GetItem(static_cast<std::uint32_t>(index), item);
+}
+
+bool CPHtmlWebPage::ItemMatches(std::int16_t index, const CPHtmlParserItem& item, std::int16_t mode,
+                                ConstStringPtr text, std::int16_t field) const {
+    Str255 itemText = {0};
+    if (field != 0) {
+        GetHtmlItemName(item, itemText);
+    } else if (item.kind == kHtmlItemHeader || item.kind == kHtmlItemData) {
+        CPHtmlWebData cell(*this, index, 0);
+        if (cell.Parse())
+            cell.GetText(0, itemText, false);
+    } else {
+        GetHtmlItemValue(item, itemText, 0);
+    }
+    if (itemText[0] == 0)
+        return false;
+    switch (mode) {
+    case kHtmlMatchEqual:
+        return EqualPStrings(itemText, text, false);
+    case kHtmlMatchNotEqual:
+        return !EqualPStrings(itemText, text, false);
+    case kHtmlMatchBeginsWith:
+        return PStringBeginsWith(itemText, text, false);
+    case kHtmlMatchContains:
+        return FindPString(itemText, text, false) > 0;
+    default:
+        return false;
+    }
+}
+
+bool CPHtmlWebPage::FindItem(std::uint8_t kind, std::int16_t occurrence, std::int16_t scope) {
+    const std::int16_t found =
+        FindHtmlOccurrence<CPHtmlItemList, CPHtmlParserItem>(mItems, mMarker, kind, occurrence, scope);
+    if (found == 0)
+        return false;
+    mMarker = found;
+    return true;
+}
+
+bool CPHtmlWebPage::FindMatchingItem(std::uint8_t kind, std::int16_t mode, ConstStringPtr text, std::int16_t field,
+                                     std::int16_t scope) {
+    CPHtmlParserItem item;
+    const std::int16_t found = WalkHtmlScope(
+        CountItems(), mMarker, scope,
+        [&](std::int16_t i) {
+            GetItem(i, item);
+            return item.level;
+        },
+        [&](std::int16_t i) {
+            GetItem(i, item);
+            return item.kind == kind && ItemMatches(i, item, mode, text, field);
+        });
+    if (found == 0)
+        return false;
+    mMarker = found;
+    return true;
+}
+
+void CPHtmlWebPage::SaveSourceToFile(const CPFileSpec& file) const {
+    SaveHtmlDump(file, true, [this](CPStream& stream) { WriteSource(stream); });
+}
+
+void CPHtmlWebPage::WriteSource(CPStream& stream) const {
+    stream.WriteSizedHandle(mSource, CPDataEncoding::Native());
+}
+
+void CPHtmlWebPage::WriteProperties(CPStream& stream) const {
+    CPTabCrStream fields(stream, true);
+    CPHtmlPageProp property;
+    for (std::uint32_t i = 1; i <= mProperties.GetCount(); ++i) {
+        mProperties.GetItem(i, property);
+        // 165 is a bullet in Mac Roman.
+        fields.WriteField(CPPString::Concat(CPPString::FromChar(165), property.name), false);
+        fields.WriteField(property.value, true);
+    }
+}
+
+void CPHtmlWebPage::SavePropertiesToFile(const CPFileSpec& file) const {
+    SaveHtmlDump(file, true, [this](CPStream& stream) { WriteProperties(stream); });
+}
+
+void CPHtmlWebPage::WriteItems(CPStream& stream) const {
+    CPTabCrStream fields(stream, true);
+    CPHtmlParserItem item;
+    const std::int16_t count = CountItems();
+    for (std::int16_t i = 1; i <= count; ++i) {
+        GetItem(i, item);
+        WriteNumberField(fields, i);
+        WriteNumberField(fields, item.level);
+        for (int indent = 0; indent < item.level; ++indent)
+            fields.WriteField(CPPString(), false);
+        const CPPString empty;
+        switch (item.kind) {
+        case kHtmlItemPage:
+            WriteWordField(fields, "Page", true);
+            break;
+        case kHtmlItemFrameSet:
+            WriteWordField(fields, "FrameSet", true);
+            break;
+        case kHtmlItemTable:
+            WriteWordField(fields, "Table", true);
+            break;
+        case kHtmlItemRow:
+            WriteWordField(fields, "Row", true);
+            break;
+        case kHtmlItemFrame:
+            WriteWordField(fields, "Frame", false);
+            fields.WriteField(item.text1, false);
+            fields.WriteField(item.text2, true);
+            break;
+        case kHtmlItemForm:
+            WriteWordField(fields, "Form", false);
+            fields.WriteField(item.text2, false);
+            fields.WriteField(item.text3, false);
+            fields.WriteField(item.text4, false);
+            fields.WriteField(item.text1, true);
+            break;
+        case kHtmlItemHeader:
+        case kHtmlItemData: {
+            Str255 text = {0};
+            CPHtmlWebData cell(*this, i, 0);
+            if (cell.Parse())
+                cell.GetText(0, text, false);
+            WriteWordField(fields, item.kind == kHtmlItemHeader ? "Header" : "Data", false);
+            fields.WriteField(text, true);
+            break;
+        }
+        case kHtmlItemLink:
+            WriteWordField(fields, "Link", false);
+            fields.WriteField(item.text2, false);
+            fields.WriteField(item.text1, false);
+            fields.WriteField(item.text3, true);
+            break;
+        case kHtmlItemImage:
+            WriteWordField(fields, "Image", false);
+            fields.WriteField(item.text1, false);
+            fields.WriteField(item.text2, true);
+            break;
+        case kHtmlItemInput:
+            WriteWordField(fields, "Input", false);
+            fields.WriteField(item.text1, false);
+            fields.WriteField(item.text2, false);
+            fields.WriteField(item.text3, false);
+            WriteWordField(fields, item.flag != 0 ? "Checked" : "", true);
+            break;
+        case kHtmlItemSelect:
+            WriteWordField(fields, "Select", false);
+            fields.WriteField(item.text1, true);
+            break;
+        case kHtmlItemOption:
+            WriteWordField(fields, "Option", false);
+            fields.WriteField(item.text1, false);
+            fields.WriteField(item.text2, false);
+            WriteWordField(fields, item.flag != 0 ? "Selected" : "", true);
+            break;
+        default:
+            WriteWordField(fields, "Undefined", true);
+            break;
+        }
+    }
+}
+
+void CPHtmlWebPage::SaveItemsToFile(const CPFileSpec& file) const {
+    SaveHtmlDump(file, false, [this](CPStream& stream) { WriteItems(stream); });
+}
+
+bool CPHtmlWebPage::HasSameSource(const CPHtmlWebPage& other) const {
+    return mSource != nullptr && mSource == other.mSource;
+}
+
+// CPHtmlWebData
+
+CPHtmlWebData::CPHtmlWebData(const CPHtmlWebPage& page, std::int16_t itemIndex, std::int16_t endIndex)
+    : mPage(&page), mItemIndex(itemIndex) {
+    const Handle source = page.GetSource();
+    if (source == nullptr)
+        return;
+    const std::uint32_t size = platform::GetHandleSize(source);
+    CPHtmlParserItem item;
+    page.GetItem(itemIndex, item);
+    mStart = item.position < size ? item.position : size;
+    std::uint32_t end = size;
+    const std::int16_t count = page.CountItems();
+    CPHtmlParserItem other;
+    if (endIndex >= 1 && endIndex <= count) {
+        page.GetItem(endIndex, other);
+        end = other.position;
+    } else if (endIndex == 0 && itemIndex < count) {
+        page.GetItem(static_cast<std::int16_t>(itemIndex + 1), other);
+        end = other.position;
+    }
+    // An end before the item leaves an empty range.
+    end = end < size ? end : size;
+    mLength = end > mStart ? end - mStart : 0;
+}
+
+bool CPHtmlWebData::Parse() {
+    const Handle source = mPage->GetSource();
+    if (source == nullptr)
+        return false;
+    CPStackHandleLock lock(source);
+    mLength = ParseHtmlTextRuns(mStart, lock.GetPtr(), mLength, mRuns);
+    return true;
+}
+
+std::int16_t CPHtmlWebData::CountItems() const {
+    return static_cast<std::int16_t>(mRuns.GetCount());
+}
+
+void CPHtmlWebData::GetItem(std::int16_t index, CPHtmlDataItem& item) const {
+    if (index < 1)
+        throw CPException::FromCode(kHtmlBadIndex);
+    mRuns.GetItem(static_cast<std::uint32_t>(index), item);
+}
+
+bool CPHtmlWebData::FindItem(std::uint8_t kind, std::int16_t occurrence, std::int16_t scope) {
+    const std::int16_t found =
+        FindHtmlOccurrence<CPHtmlRunList, CPHtmlDataItem>(mRuns, mMarker, kind, occurrence, scope);
+    if (found == 0)
+        return false;
+    mMarker = found;
+    return true;
+}
+
+void CPHtmlWebData::WriteItems(CPStream& stream) const {
+    CPTabCrStream fields(stream, true);
+    CPHtmlDataItem run;
+    const std::int16_t count = CountItems();
+    for (std::int16_t i = 1; i <= count; ++i) {
+        GetItem(i, run);
+        WriteNumberField(fields, i);
+        WriteNumberField(fields, run.level);
+        switch (run.kind) {
+        case kHtmlRunSpan:
+            WriteWordField(fields, "Span", true);
+            break;
+        case kHtmlRunFont:
+            WriteWordField(fields, "Font", false);
+            fields.WriteField(run.text1, false);
+            fields.WriteField(run.text2, true);
+            break;
+        case kHtmlRunBold:
+            WriteWordField(fields, "Bold", true);
+            break;
+        case kHtmlRunItalic:
+            WriteWordField(fields, "Italic", true);
+            break;
+        case kHtmlRunList:
+            WriteWordField(fields, "List", true);
+            break;
+        default:
+            WriteWordField(fields, "Undefined", true);
+            break;
+        }
+    }
+}
+
+void CPHtmlWebData::SaveItemsToFile(const CPFileSpec& file) const {
+    SaveHtmlDump(file, false, [this](CPStream& stream) { WriteItems(stream); });
+}
+
+template <typename Copy>
+void CPHtmlWebData::CopyRunBytes(std::int16_t run, Copy copy) const {
+    const Handle source = mPage->GetSource();
+    if (source == nullptr || mLength == 0)
+        return;
+    std::uint32_t begin = mStart;
+    std::uint32_t end = mStart + mLength;
+    if (run >= 1) {
+        CPHtmlDataItem item;
+        GetItem(run, item);
+        begin = item.position;
+        CPHtmlDataItem next;
+        for (std::int16_t i = static_cast<std::int16_t>(run + 1); i >= 1 && i <= CountItems(); ++i) {
+            GetItem(i, next);
+            if (next.level == item.level) {
+                end = next.position;
+                break;
+            }
+        }
+    }
+    const std::uint32_t size = platform::GetHandleSize(source);
+    end = end < size ? end : size;
+    CPStackHandleLock lock(source);
+    for (std::uint32_t i = begin; i < end; ++i)
+        if (!copy(lock.GetPtr()[i]))
+            return;
+}
+
+void CPHtmlWebData::GetText(std::int16_t run, StringPtr text, bool keepTags) const {
+    text[0] = 0;
+    bool inTag = false;
+    CopyRunBytes(run, [&](std::uint8_t c) {
+        if (!keepTags) {
+            if (c == '<')
+                inTag = true;
+            const bool skipped = inTag;
+            if (c == '>')
+                inTag = false;
+            if (skipped)
+                return true;
+        }
+        text[++text[0]] = c;
+        return text[0] < 255;
+    });
+}
+
+Handle CPHtmlWebData::GetTextHandle(std::int16_t run, bool keepTags) const {
+    std::string bytes;
+    bool inTag = false;
+    CopyRunBytes(run, [&](std::uint8_t c) {
+        if (c == '<') {
+            inTag = true;
+        } else if (c == '>') {
+            inTag = false;
+        } else if (keepTags || !inTag) {
+            bytes.push_back(static_cast<char>(c));
+        }
+        return true;
+    });
+    return NewHandleFromData(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+}

@@ -1,0 +1,62 @@
+#include "platform/network/NetworkPolicy.h"
+
+#include <QByteArray>
+#include <QSslCertificate>
+#include <QString>
+#include <QUrl>
+
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+std::mutex gPolicyMutex;
+NetworkPolicy gPolicy;
+
+// The host as DNS carries it: an internationalised name in its ASCII form, in lower case.
+std::string AsciiHost(const QString& host) {
+    const QByteArray ace = QUrl::toAce(host);
+    return (ace.isEmpty() ? host.toUtf8() : ace).toLower().toStdString();
+}
+
+}  // namespace
+
+void NetworkPolicy::AllowHost(const std::string& host, int port) {
+    mHosts.push_back({AsciiHost(QString::fromStdString(host)), port});
+}
+
+bool NetworkPolicy::TrustCertificate(const std::string& pem) {
+    if (QSslCertificate::fromData(QByteArray::fromStdString(pem), QSsl::Pem).isEmpty())
+        return false;
+    mCertificates.push_back(pem);
+    return true;
+}
+
+bool NetworkPolicy::Allows(const std::string& address) const {
+    // Read strictly, as a URL is written: no blank, no control character, no other alphabet.
+    for (unsigned char c : address)
+        if (c <= ' ' || c >= 0x7F)
+            return false;
+    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+        return false;
+    const std::string host = AsciiHost(url.host());
+    const int port = url.port(443);
+    for (const AllowedHost& allowed : mHosts)
+        if (allowed.asciiHost == host && (allowed.port == -1 || allowed.port == port))
+            return true;
+    return false;
+}
+
+NetworkPolicy GetNetworkPolicy() {
+    std::lock_guard lock(gPolicyMutex);
+    return gPolicy;
+}
+
+void SetNetworkPolicy(const NetworkPolicy& policy) {
+    std::lock_guard lock(gPolicyMutex);
+    gPolicy = policy;
+}
+
+}  // namespace platform
