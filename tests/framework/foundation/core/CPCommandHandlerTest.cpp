@@ -108,10 +108,10 @@ TEST_F(ActionHandlerTest, PostingASecondActionDeletesTheFirst) {
     handler.PostAction(new LoggedAction("a", log));
     handler.PostAction(new LoggedAction("b", log));
     handler.ProcessCommand(kUndo);
-    EXPECT_EQ(log, (std::vector<std::string>{"a do", "a deleted", "b do", "b undo"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a do", "b do", "a deleted", "b undo"}));
 }
 
-TEST_F(ActionHandlerTest, ActionNotKeptIsDeletedAndItsFailureReportedOnce) {
+TEST_F(ActionHandlerTest, ActionNotKeptIsDeletedTheFormerStaysAndItsFailureIsReportedOnce) {
     const std::string general = "Une erreur est intervenue\xC2\xA0!";
     struct Case {
         const char* what;
@@ -128,17 +128,46 @@ TEST_F(ActionHandlerTest, ActionNotKeptIsDeletedAndItsFailureReportedOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        handler.ClearAction();
         log.clear();
         handler.PostAction(new LoggedAction("a", log));
         ScriptedPrompts prompts;
         if (c.alert)
             prompts.ExpectAlert(*c.alert);
         EXPECT_FALSE(handler.PostAction(new LoggedAction("b", log, c.doStep)));
-        EXPECT_EQ(log, (std::vector<std::string>{"a do", "a deleted", "b do", "b deleted"}));
-        EXPECT_EQ(UndoItem(), "disabled Annuler");
-        EXPECT_TRUE(handler.ProcessCommand(kUndo));  // nothing to undo
-        EXPECT_EQ(log.size(), 4u);
+        EXPECT_EQ(log, (std::vector<std::string>{"a do", "b do", "b deleted"}));
+        EXPECT_EQ(UndoItem(), "Annuler ^1") << "the former action stays";
+        EXPECT_TRUE(handler.ProcessCommand(kUndo));
+        EXPECT_EQ(log.back(), "a undo");
     }
+}
+
+// An action that changed something before it failed is kept, its failure told once.
+class HalfDoneAction final : public CPAction {
+public:
+    explicit HalfDoneAction(std::vector<std::string>& log) : CPAction(271, 3, 271, 7), mLog(log) {}
+    bool Do() override {
+        mLog.push_back("half do");
+        throw CPException::FromMessage(P("Disque plein"));
+    }
+    bool Undo() override {
+        mLog.push_back("half undo");
+        return true;
+    }
+    bool HasChangesAfterFailure() const override { return true; }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+TEST_F(ActionHandlerTest, AnActionThatFailedAfterChangingSomethingIsKept) {
+    handler.PostAction(new LoggedAction("a", log));
+    ScriptedPrompts prompts;
+    prompts.ExpectAlert("Erreur : 1, Disque plein");
+    EXPECT_TRUE(handler.PostAction(new HalfDoneAction(log)));
+    EXPECT_EQ(UndoItem(), "Annuler ^1");
+    EXPECT_TRUE(handler.ProcessCommand(kUndo));
+    EXPECT_EQ(log, (std::vector<std::string>{"a do", "half do", "a deleted", "half undo"}));
 }
 
 TEST_F(ActionHandlerTest, FailedUndoLeavesNothingToUndoOrRedo) {
