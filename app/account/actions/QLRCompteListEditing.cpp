@@ -203,9 +203,11 @@ void QLRCompteList::EditSelection() {
     if (selection.size() != 1)
         return;
     const QLRCompteListSelection& item = selection.front();
-    if (item.kind == 1)
-        PostAction(new QLRCompteEditOperationAction(GetCompte(), item.operationID, 0));
-    else
+    if (item.kind == 1) {
+        // A changed row is put back in its place: the selection follows it.
+        if (PostAction(new QLRCompteEditOperationAction(GetCompte(), item.operationID, 0)))
+            SelectPositions({item.operationID});
+    } else
         PostAction(new QLRCompteEditSsOperationAction(GetCompte(), item.operationID, item.sousOperationID));
 }
 
