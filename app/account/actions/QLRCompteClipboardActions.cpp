@@ -4,6 +4,7 @@
 #include "app/account/actions/QLRCompteActionTexts.h"
 #include "framework/dialogs/CPExportDialog.h"
 #include "framework/dialogs/CPImExDialog.h"
+#include "framework/dialogs/CPImportDialog.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPFormattedStream.h"
@@ -23,6 +24,9 @@ constexpr OSType kTextType = FourCC("TEXT");
 // List 375 items 44 and 45: "Format de copie", "Copier".
 constexpr std::int16_t kCopyFormatTitle = 44;
 constexpr std::int16_t kCopyButton = 45;
+// Items 46 and 47: "Format de collage", "Coller".
+constexpr std::int16_t kPasteFormatTitle = 46;
+constexpr std::int16_t kPasteButton = 47;
 // List 406 items 5 and 4: "Annuler Coller", "Refaire Coller"; list 353 item 28, the question.
 constexpr std::int16_t kPasteQuestion = 28;
 // List 351 entry 35: "Impossible d'ajouter l'opération ^1 à une date antérieure à la date de
@@ -95,8 +99,32 @@ void CopyOperationsToClipboard(QLRCompte& compte, const std::vector<std::uint32_
     CopyHandleToClipboard(kTextType, stream.GetHandle());
 }
 
-QLRCompteListPasteAction::QLRCompteListPasteAction(QLRCompte& compte, std::string text)
-    : QLRCompteAction(qlr_action_texts::kListTexts, 5, qlr_action_texts::kListTexts, 4, compte), mText(std::move(text)) {}
+QLRCompteListPasteAction::QLRCompteListPasteAction(QLRCompte& compte, std::string text, bool chooseFormat)
+    : QLRCompteAction(qlr_action_texts::kListTexts, 5, qlr_action_texts::kListTexts, 4, compte), mText(std::move(text)),
+      mChooseFormat(chooseFormat) {}
+
+bool QLRCompteListPasteAction::ChooseColumns(CPFormattedStream& text, std::vector<std::int16_t>& fields,
+                                             bool& namesLine) {
+    QLROpDataStructure descriptor(&GetCompte());
+    CPImportDialog dialog(CPPString::FromStringList(qlr_action_texts::kFormatTexts, kPasteFormatTitle));
+    dialog.SetOkButtonTitle(CPPString::FromStringList(qlr_action_texts::kFormatTexts, kPasteButton));
+    const bool chosen = dialog.RunOverText(text, descriptor);
+    text.SetPosition(0, CPStream::kFromStart);
+    if (!chosen)
+        return false;
+    CPImExDlgStructure columns(&dialog);
+    namesLine = columns.HasNamesInFirstLine();
+    fields.clear();
+    for (std::int16_t column = 1; column <= columns.CountFields(); ++column) {
+        Str255 name;
+        bool inUse = false;
+        std::int16_t n = 0;
+        if (!columns.GetFieldName(column, name, inUse) || !inUse || !descriptor.FindFieldByName(name, n))
+            n = 0;
+        fields.push_back(n);
+    }
+    return true;
+}
 
 bool QLRCompteListPasteAction::Do() {
     if (mText.empty() || !AskOkCancelRes(qlr_action_texts::kListMessages, kPasteQuestion))
@@ -108,23 +136,28 @@ bool QLRCompteListPasteAction::Do() {
     stream.SetPosition(0, CPStream::kFromStart);
     CPQuotedTabCrStream text(stream);
 
-    // The fields of the columns: named by the first line, else the operation's in order.
+    // The fields of the columns: as chosen, or named by the first line, else the operation's in
+    // order.
     std::vector<std::int16_t> fields;
+    bool named = true;
+    if (mChooseFormat && !ChooseColumns(text, fields, named))
+        return false;
     std::vector<CPPString> line;
     std::int32_t lineNumber = 0;
     if (!ReadLine(text, line))
         return false;
     ++lineNumber;
-    bool named = true;
-    for (const CPPString& name : line) {
-        std::int16_t n = 0;
-        named = named && descriptor.FindFieldByName(name, n);
-        fields.push_back(n);
-    }
-    if (!named) {
-        fields.clear();
-        for (std::int16_t n = 1; n <= descriptor.GetFieldCount(); ++n)
+    if (!mChooseFormat) {
+        for (const CPPString& name : line) {
+            std::int16_t n = 0;
+            named = named && descriptor.FindFieldByName(name, n);
             fields.push_back(n);
+        }
+        if (!named) {
+            fields.clear();
+            for (std::int16_t n = 1; n <= descriptor.GetFieldCount(); ++n)
+                fields.push_back(n);
+        }
     }
 
     QLRCompte::ChangesGuard batch(compte);

@@ -19,6 +19,7 @@
 #include "model/context/QLRContainerServices.h"
 #include "model/records/GroupListRecords.h"
 #include "model/records/ListKeys.h"
+#include "platform/input/KeyModifiers.h"
 
 #include <algorithm>
 
@@ -234,7 +235,8 @@ void QLRCompteList::Paste() {
     std::string bytes(size, '\0');
     if (size != 0)
         std::copy_n(platform::HandleData(text), size, bytes.begin());
-    auto* action = new QLRCompteListPasteAction(GetCompte(), std::move(bytes));
+    const bool chooseFormat = (GetCurrentKeyModifiers() & platform::key_modifier::kOption) != 0;
+    auto* action = new QLRCompteListPasteAction(GetCompte(), std::move(bytes), chooseFormat);
     if (PostAction(action))
         SelectPositions(action->GetAdded());
 }

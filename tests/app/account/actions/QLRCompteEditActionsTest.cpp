@@ -4,6 +4,7 @@
 
 #include "tests/app/account/actions/ListActionsTesting.h"
 
+#include "app/account/actions/QLRCompteEditActions.h"
 #include "documents/account/QLRCompteMessages.h"
 #include "model/records/OperationRecords.h"
 
@@ -72,6 +73,53 @@ TEST_F(EditActionsTest, SplitLinesTypedAfterSousOperationThenTheDialogOnceMore) 
     EXPECT_TRUE(Operations(*compte).empty());
     list->ProcessCommand(undo_command::kCommand);
     EXPECT_EQ(Operations(*compte), std::vector<std::string>{"Courses -100.00 [2]"});
+}
+
+TEST_F(EditActionsTest, APredefinedOperationBringsItsSplitLines) {
+    OpPredefinie predefined;
+    P("Assurance").CopyTo(predefined.libelle);
+    const std::int16_t predID = Add(compte->GetOpPredsSet(), "Assurance", predefined);
+    compte->GetOpPredsSet()->Get(predID, &predefined, sizeof predefined);
+    SousOpPredefinie line;
+    P("Part").CopyTo(line.libelle);
+    CPArray_T<std::int16_t> lines;
+    lines.AddItem(Add(compte->GetSsOpPredsSet(), "Part", line));
+    compte->PutPredSplits(static_cast<std::int16_t>(predefined.sousOpsID), P("Assurance"), lines);
+
+    prompts.ExpectDialog(kOperationDialog)
+        .ChooseEntry(58, 2)
+        .ExpectText("Veuillez entrer le montant :", "80")
+        .ExpectAlert("Souhaitez-vous cr\xC3\xA9" "er les sous-op\xC3\xA9rations associ\xC3\xA9" "es ?", 1)
+        .ExpectText("Montant de : Part ?", "80")
+        .PressEscape();
+    list->ProcessCommand(QLRCompteList::kNewOperationsCommand);
+    EXPECT_EQ(Operations(*compte), std::vector<std::string>{"Assurance -80.00 [1]"});
+}
+
+TEST_F(EditActionsTest, SplitLinesOfTheSelectedOperationAndTheEditOfOne) {
+    const std::uint32_t position = Put("Courses", -100.0);
+    list->SelectPositions({position});
+    prompts.ExpectDialog(kSplitDialog);
+    Enter(kSplitAmount, "30");
+    prompts.Click(kSplitOk).PressEscape();
+    list->ProcessCommand(QLRCompteList::kNewSousOperationsCommand);
+    EXPECT_EQ(Operations(*compte), std::vector<std::string>{"Courses -100.00 [1]"});
+    EXPECT_EQ(Undo(), "Annuler Nouvelles sous-op\x8Erations");
+
+    SousOperation split;
+    std::uint32_t splitPosition = 0;
+    ASSERT_TRUE(compte->FirstSousOperation(Get(position), split, splitPosition));
+    EXPECT_DOUBLE_EQ(split.montant, -30.0);
+    prompts.ExpectDialog(kSplitDialog);
+    Enter(kSplitAmount, "25");
+    prompts.Click(kSplitOk);
+    ASSERT_TRUE(list->PostAction(new QLRCompteEditSsOperationAction(*compte, position, splitPosition)));
+    compte->GetSousOperation(splitPosition, split);
+    EXPECT_DOUBLE_EQ(split.montant, -25.0);
+    EXPECT_EQ(Undo(), "Annuler \x8E" "diter la sous-op\x8Eration");
+    list->ProcessCommand(undo_command::kCommand);
+    compte->GetSousOperation(splitPosition, split);
+    EXPECT_DOUBLE_EQ(split.montant, -30.0);
 }
 
 TEST_F(EditActionsTest, ADateBeforeTheLockDateIsToldAndTheSameEntryComesBack) {

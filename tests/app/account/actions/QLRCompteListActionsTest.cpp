@@ -9,6 +9,7 @@
 #include "documents/account/QLR3Compte.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/lists/CPClipboard.h"
+#include "platform/input/KeyModifiers.h"
 #include "tests/documents/account/TransferTesting.h"
 
 #include <gtest/gtest.h>
@@ -305,6 +306,40 @@ TEST_F(ListActionsTest, APastedLineThatCannotBeReadOrIsLockedIsToldAndLeft) {
                      "de verrouillage.");
     list->ProcessCommand(QLRCompteList::kPasteCommand);
     EXPECT_EQ(Operations(*compte), std::vector<std::string>{"Bon -12.50"});
+}
+
+TEST_F(ListActionsTest, WithTheOptionKeyTheFormatsAreChosen) {
+    std::uint16_t modifiers = platform::key_modifier::kOption;
+    platform::SetKeyModifierSource([&] { return modifiers; });
+    list->SelectPositions({Put("Loyer", -500.0), Put("Eau", -32.5)});
+    std::string title;
+    std::string button;
+    auto look = [&](platform::DialogPort& panel) {
+        Str255 text;
+        panel.DialogPanel()->GetTitle(text);
+        title = testing_pstring::Bytes(text);
+        panel.GetDialogItemAtIndex(1)->GetTitle(text);
+        button = testing_pstring::Bytes(text);
+    };
+    // Every field, no line of names: the records as they are stored.
+    prompts.ExpectDialog(960).Look(look).Click(1);
+    list->ProcessCommand(QLRCompteList::kCopyCommand);
+    EXPECT_EQ(title, "Format de copie");
+    EXPECT_EQ(button, "Copier");
+
+    prompts.ExpectAlert(std::nullopt, 1).ExpectDialog(961).Look(look).PressEscape();
+    list->ProcessCommand(QLRCompteList::kPasteCommand);
+    EXPECT_EQ(title, "Format de collage");
+    EXPECT_EQ(button, "Coller");
+    EXPECT_EQ(Operations(*compte).size(), 2u) << "cancelled: nothing pasted";
+
+    // Without the key the text's fields go in order.
+    modifiers = 0;
+    prompts.ExpectAlert(std::nullopt, 1);
+    list->ProcessCommand(QLRCompteList::kPasteCommand);
+    EXPECT_EQ(Operations(*compte),
+              (std::vector<std::string>{"Loyer -500.00", "Eau -32.50", "Loyer -500.00", "Eau -32.50"}));
+    platform::SetKeyModifierSource(nullptr);
 }
 
 // ---- Adjusted dates -------------------------------------------------------------------------------
