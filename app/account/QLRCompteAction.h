@@ -80,6 +80,7 @@ public:
     bool Redo() override;
     // Steps done before a failure stay to be undone.
     bool HasChangesAfterFailure() const override { return CountSteps() != 0; }
+    bool ChangedNothing() const override { return CountSteps() == 0; }
 
 private:
     // The questions of a new amount of a generated operation.

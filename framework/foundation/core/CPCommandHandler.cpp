@@ -96,8 +96,11 @@ bool CPActionHandler::PostAction(CPAction* action) {
         done = action->HasChangesAfterFailure();
     }
     if (!done) {
+        const bool formerStays = action->ChangedNothing();
         // The caller handed it over: nobody else would delete it.
         delete action;
+        if (!formerStays)
+            ClearAction();
         return false;
     }
     SetLastAction(action);

@@ -58,8 +58,10 @@ public:
     virtual bool Do();
     virtual bool Undo();
     virtual bool Redo();
-    // Whether an action whose Do failed changed something all the same, and so is kept for undo.
+    // After a Do that failed: whether the action changed something all the same, and so is kept
+    // for undo; whether it knows it changed nothing, so that the action kept before stays.
     virtual bool HasChangesAfterFailure() const { return false; }
+    virtual bool ChangedNothing() const { return false; }
 
     std::int16_t GetUndoList() const { return mUndoList; }
     std::int16_t GetUndoIndex() const { return mUndoIndex; }
@@ -93,8 +95,8 @@ public:
     bool ProcessCommand(std::int32_t command) override;
 
     // Takes ownership of a new action and does it. One that succeeds, or that failed after
-    // changing something, replaces the kept action; one that changed nothing is deleted and the
-    // kept action stays. Failures of Do are reported here.
+    // changing something, replaces the kept action; any other is deleted, and the kept action
+    // goes too unless the new one knows it changed nothing. Failures of Do are reported here.
     virtual bool PostAction(CPAction* action);
     virtual void SetLastAction(CPAction* action);
     virtual void ClearAction();

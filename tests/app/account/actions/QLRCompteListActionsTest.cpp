@@ -9,6 +9,8 @@
 #include "documents/account/QLR3Compte.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/lists/CPClipboard.h"
+#include "model/context/QLREditorServices.h"
+#include "documents/account/QLROpenEvent.h"
 #include "platform/input/KeyModifiers.h"
 #include "tests/documents/account/TransferTesting.h"
 
@@ -387,6 +389,44 @@ TEST_F(ListActionsTest, ProcessingEventsByHandAsksTheDay) {
     EXPECT_EQ(prompts.Shown().back().text, "15/06/24") << "today proposed";
     prompts.ExpectText(std::nullopt, "45/45/45").ExpectAlert("La date est incorrecte.");
     list->ProcessCommand(QLRCompteList::kProcessEventsCommand);
+}
+
+// The review of pending events, as a test sees it: the count of events each time.
+class EventsReview final : public QLREditorServices {
+public:
+    EventsReview() { SetEditorServices(this); }
+    ~EventsReview() override { SetEditorServices(nullptr); }
+    bool ReviewOpenEventsDialog(QLRCompte*, CPArray_T<QLROpenEvent>& events) override {
+        shown.push_back(events.GetCount());
+        return false;
+    }
+    std::vector<std::uint32_t> shown;
+};
+
+TEST_F(ListActionsTest, PendingEventsUpToTheEndOfTheDayGivenOrOfToday) {
+    EventsReview review;
+    OperationAuto automatic;
+    automatic.next = Day(18, 6);
+    automatic.periode = 1;
+    automatic.periodeUnit = period_unit::kMonths;
+    testing_pstring::P("100").CopyTo(automatic.montant);
+    Add(compte->GetOpAutosSet(), "Abonnement", automatic);
+    compte->SetGenererAuto(true);
+    list->ProcessEvents(true);
+    EXPECT_TRUE(review.shown.empty()) << "nothing due today";
+    for (const char* day : {"17/06/24", "18/06/24"}) {
+        prompts.ExpectText(std::nullopt, day);
+        list->ProcessCommand(QLRCompteList::kProcessEventsCommand);
+    }
+    EXPECT_EQ(review.shown, std::vector<std::uint32_t>{1}) << "the 18th, to its end";
+
+    platform::SetClockOverride(testing_locale::kMay15Noon + 36 * 86400);
+    compte->SetGenererAuto(false);
+    list->ProcessEvents(true);
+    EXPECT_EQ(review.shown.size(), 1u) << "an account that does not generate its operations";
+    compte->SetGenererAuto(true);
+    list->ProcessEvents(true);
+    EXPECT_EQ(review.shown.size(), 2u);
 }
 
 // ---- Transfers ------------------------------------------------------------------------------------

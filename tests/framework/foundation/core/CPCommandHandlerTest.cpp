@@ -111,7 +111,7 @@ TEST_F(ActionHandlerTest, PostingASecondActionDeletesTheFirst) {
     EXPECT_EQ(log, (std::vector<std::string>{"a do", "b do", "a deleted", "b undo"}));
 }
 
-TEST_F(ActionHandlerTest, ActionNotKeptIsDeletedTheFormerStaysAndItsFailureIsReportedOnce) {
+TEST_F(ActionHandlerTest, ActionNotKeptIsDeletedWithTheFormerAndItsFailureReportedOnce) {
     const std::string general = "Une erreur est intervenue\xC2\xA0!";
     struct Case {
         const char* what;
@@ -128,17 +128,16 @@ TEST_F(ActionHandlerTest, ActionNotKeptIsDeletedTheFormerStaysAndItsFailureIsRep
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        handler.ClearAction();
         log.clear();
         handler.PostAction(new LoggedAction("a", log));
         ScriptedPrompts prompts;
         if (c.alert)
             prompts.ExpectAlert(*c.alert);
         EXPECT_FALSE(handler.PostAction(new LoggedAction("b", log, c.doStep)));
-        EXPECT_EQ(log, (std::vector<std::string>{"a do", "b do", "b deleted"}));
-        EXPECT_EQ(UndoItem(), "Annuler ^1") << "the former action stays";
-        EXPECT_TRUE(handler.ProcessCommand(kUndo));
-        EXPECT_EQ(log.back(), "a undo");
+        EXPECT_EQ(log, (std::vector<std::string>{"a do", "b do", "b deleted", "a deleted"}));
+        EXPECT_EQ(UndoItem(), "disabled Annuler");
+        EXPECT_TRUE(handler.ProcessCommand(kUndo));  // nothing to undo
+        EXPECT_EQ(log.size(), 4u);
     }
 }
 
@@ -168,6 +167,32 @@ TEST_F(ActionHandlerTest, AnActionThatFailedAfterChangingSomethingIsKept) {
     EXPECT_EQ(UndoItem(), "Annuler ^1");
     EXPECT_TRUE(handler.ProcessCommand(kUndo));
     EXPECT_EQ(log, (std::vector<std::string>{"a do", "half do", "a deleted", "half undo"}));
+}
+
+// An action that knows it changed nothing leaves the former one to undo.
+class IdleAction final : public CPAction {
+public:
+    explicit IdleAction(bool fails) : CPAction(271, 3, 271, 7), mFails(fails) {}
+    bool Do() override {
+        if (mFails)
+            throw CPException::FromMessage(P("Disque plein"));
+        return false;
+    }
+    bool ChangedNothing() const override { return true; }
+
+private:
+    bool mFails;
+};
+
+TEST_F(ActionHandlerTest, AnActionThatChangedNothingLeavesTheFormerToUndo) {
+    handler.PostAction(new LoggedAction("a", log));
+    EXPECT_FALSE(handler.PostAction(new IdleAction(false)));
+    ScriptedPrompts prompts;
+    prompts.ExpectAlert("Erreur : 1, Disque plein");
+    EXPECT_FALSE(handler.PostAction(new IdleAction(true)));
+    EXPECT_EQ(UndoItem(), "Annuler ^1");
+    EXPECT_TRUE(handler.ProcessCommand(kUndo));
+    EXPECT_EQ(log, (std::vector<std::string>{"a do", "a undo"}));
 }
 
 TEST_F(ActionHandlerTest, FailedUndoLeavesNothingToUndoOrRedo) {
