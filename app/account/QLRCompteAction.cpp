@@ -3,7 +3,6 @@
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/text/CPPString.h"
-
 #include "framework/foundation/text/NumberText.h"
 #include "framework/storage/sets/CPResourceSet.h"
 

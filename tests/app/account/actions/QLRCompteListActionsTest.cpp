@@ -455,6 +455,24 @@ TEST_F(ListTransfersTest, ADeletedTransferAsksAboutItsMirror) {
     EXPECT_EQ(destination.CountOperations(), 0u);
 }
 
+TEST_F(ListTransfersTest, ADuplicatedTransferGetsAMirrorOfItsOwn) {
+    QLR3Compte& destination = OpenDollars();
+    Operation transfer = AddTransfer("Virement", -80.0);
+    ASSERT_TRUE(euros->SyncVirementMirror(0, transfer, true, false, false, true));
+    Store(transfer);
+    list->SelectPositions({positions.at(transfer.header.dataID)});
+    prompts.ExpectDialog(1201).Click(1).ExpectAlert(std::nullopt, 1);
+    list->ProcessCommand(QLRCompteList::kDuplicateCommand);
+    ASSERT_EQ(euros->CountOperations(), 2u);
+    EXPECT_EQ(destination.CountOperations(), 2u);
+    Operation copy;
+    std::uint32_t at = 0;
+    ASSERT_TRUE(euros->FirstOperation(copy, at));
+    ASSERT_TRUE(euros->NextOperation(copy, at));
+    EXPECT_NE(copy.virementKey, transfer.virementKey);
+    Mirror(destination, copy.virementKey);
+}
+
 TEST_F(ListTransfersTest, ShowingTheTransferSelectsItsMirror) {
     QLR3Compte& destination = OpenDollars();
     auto* shown = new QLRCompteList(destination);
