@@ -7,6 +7,7 @@
 #include "app/account/actions/QLRCompteEditActions.h"
 #include "documents/account/QLRCompteMessages.h"
 #include "model/records/OperationRecords.h"
+#include "model/records/SecurityRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,26 @@ TEST_F(EditActionsTest, SplitLinesOfTheSelectedOperationAndTheEditOfOne) {
     list->ProcessCommand(undo_command::kCommand);
     compte->GetSousOperation(splitPosition, split);
     EXPECT_DOUBLE_EQ(split.montant, -30.0);
+}
+
+TEST_F(EditActionsTest, NewSecurityOperationsAskTheirSecurity) {
+    compte->SetTitres(true, false);
+    Titre titre;
+    titre.coursAchat = 12.5;
+    const std::int16_t alpha = Add(compte->GetTitresSet(), "Alpha", titre);
+    prompts.ExpectDialog(kOperationDialog)
+        .ExpectRecordChoice(std::nullopt, alpha)
+        .ExpectText("Quantit\xC3\xA9 (achat>0, vente<0, dividendes=0) ?", "4")
+        .Click(kOk)
+        .ExpectRecordChoice(std::nullopt, std::nullopt);
+    list->ProcessCommand(QLRCompteList::kNewTitresCommand);
+    Operation operation;
+    std::uint32_t position = 0;
+    ASSERT_TRUE(compte->FirstOperation(operation, position));
+    EXPECT_EQ(operation.isATitre, 1);
+    EXPECT_EQ(operation.titre, alpha);
+    EXPECT_DOUBLE_EQ(operation.montant, 50.0) << "four at the buying price, as the dialog gives it";
+    EXPECT_EQ(Undo(), "Annuler Nouvelles op\x8Erations");
 }
 
 TEST_F(EditActionsTest, ADateBeforeTheLockDateIsToldAndTheSameEntryComesBack) {
