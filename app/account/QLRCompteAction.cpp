@@ -3,8 +3,11 @@
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/NumberText.h"
+#include "framework/storage/sets/CPResourceSet.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -15,6 +18,12 @@ constexpr std::int16_t kChangeLocked = 36;
 constexpr std::int16_t kFactureTexts = 606;
 constexpr std::int16_t kAcompteSuffix = 29;
 constexpr std::int16_t kSoldeSuffix = 30;
+
+// String list 353 entries 94 and 95: the questions of a generated operation's new amount.
+constexpr std::int16_t kAccountMessages = 353;
+constexpr std::int16_t kAutoAmountQuestion = 94;
+constexpr std::int16_t kGeneratedAmountQuestion = 95;
+constexpr std::uint8_t kPointe = 2;
 
 constexpr int kMaxLibelleLength = 99;
 constexpr double kAmountMargin = 0.0001;
@@ -64,7 +73,7 @@ bool QLRCompteAction::CanChangeOperation(const Operation& former, const Operatio
     return false;
 }
 
-void QLRCompteAction::ChangeOperation(std::uint32_t position, const Operation& operation, bool /*ask*/) {
+void QLRCompteAction::ChangeOperation(std::uint32_t position, const Operation& operation, bool ask) {
     QLRCompteActionItem before;
     before.kind = kChangeOperation;
     before.operationID = position;
@@ -74,6 +83,85 @@ void QLRCompteAction::ChangeOperation(std::uint32_t position, const Operation& o
     QLRCompteActionItem after = before;
     after.operation = operation;
     Record(before, after);
+    if (ask)
+        AskAutomaticFollowers(before.operation, operation, position);
+}
+
+void QLRCompteAction::AskAutomaticFollowers(const Operation& former, const Operation& current,
+                                            std::uint32_t position) {
+    CPResourceSet* autos = mCompte.GetOpAutosSet();
+    const auto id = static_cast<std::int16_t>(current.automatique);
+    if (id == 0 || former.montant == current.montant || autos == nullptr || !autos->Exists(id))
+        return;
+    Str255 name;
+    autos->GetName(id, name);
+    CPPString question = CPPString::FromStringList(kAccountMessages, kAutoAmountQuestion);
+    ReplaceParam(question, 1, name);
+    if (AskYesNo(question)) {
+        OperationAuto automatic;
+        autos->Get(id, &automatic, sizeof automatic);
+        automatic.debCred = current.IsCredit() ? 1 : 0;
+        Str255 amount;
+        DoubleToPString(amount, mCompte.GetNumberFormat().decimales, false, std::fabs(current.montant));
+        CopyPString(automatic.montant, amount, 255);
+        autos->Set(id, &automatic, sizeof automatic);
+    }
+    question = CPPString::FromStringList(kAccountMessages, kGeneratedAmountQuestion);
+    ReplaceParam(question, 1, name);
+    if (!AskYesNo(question))
+        return;
+    // Collected first: each change moves nothing, but a walk over a changing store is not one.
+    std::vector<std::uint32_t> generated;
+    Operation operation;
+    std::uint32_t at = 0;
+    for (bool found = mCompte.FirstOperation(operation, at); found; found = mCompte.NextOperation(operation, at)) {
+        if (at != position && operation.automatique == current.automatique && operation.status != kPointe)
+            generated.push_back(at);
+    }
+    for (std::uint32_t other : generated) {
+        mCompte.GetOperation(other, operation);
+        operation.montant = current.montant;
+        if (operation.tva != 0)
+            operation.montantTva = mCompte.ComputeTVA(static_cast<std::int16_t>(operation.tva), false, current.montant);
+        ChangeOperation(other, operation, false);
+    }
+}
+
+void QLRCompteAction::DeleteOperation(std::uint32_t position) {
+    Operation operation;
+    mCompte.GetOperation(position, operation);
+    if (!mCompte.CanDeleteOperation(operation)) {
+        // The account's own refusal, with its message.
+        mCompte.DeleteOperation(position);
+        return;
+    }
+    // The last split line first, so that adding them back in the order of the steps undone
+    // numbers them as they were.
+    std::vector<std::uint32_t> splits;
+    SousOperation split;
+    std::uint32_t splitPosition = 0;
+    for (bool more = mCompte.FirstSousOperation(operation, split, splitPosition); more;
+         more = mCompte.NextSousOperation(operation, split, splitPosition))
+        splits.push_back(splitPosition);
+    for (auto line = splits.rbegin(); line != splits.rend(); ++line)
+        DeleteSousOperation(position, *line);
+    mCompte.GetOperation(position, operation);
+    mCompte.DeleteOperation(position);
+    QLRCompteActionItem step;
+    step.kind = kDeleteOperation;
+    step.operationID = position;
+    step.operation = operation;
+    Record(step, step);
+}
+
+void QLRCompteAction::DeleteSousOperation(std::uint32_t operationPosition, std::uint32_t position) {
+    QLRCompteActionItem step;
+    step.kind = kDeleteSousOperation;
+    step.operationID = operationPosition;
+    step.sousOperationID = position;
+    mCompte.GetSousOperation(position, step.sousOperation);
+    mCompte.DeleteSousOperation(operationPosition, position);
+    Record(step, step);
 }
 
 void QLRCompteAction::AddSousOperation(std::uint32_t operationPosition, SousOperation& sousOperation,
@@ -176,12 +264,30 @@ bool QLRCompteAction::Undo() {
     for (std::uint32_t index = mBefore.GetCount(); index >= 1; --index) {
         QLRCompteActionItem before;
         mBefore.GetItem(index, before);
-        if (before.kind == kAddOperation)
+        std::uint32_t position = 0;
+        switch (before.kind) {
+        case kAddOperation:
             mCompte.DeleteOperation(before.operationID);
-        else if (before.kind == kAddSousOperation)
+            break;
+        case kAddSousOperation:
             mCompte.DeleteSousOperation(before.operationID, before.sousOperationID);
-        else
+            break;
+        case kDeleteOperation: {
+            Operation operation = before.operation;
+            mCompte.AddOperation(operation, position, true);
+            Move(&QLRCompteActionItem::operationID, before.operationID, position);
+            break;
+        }
+        case kDeleteSousOperation: {
+            SousOperation split = before.sousOperation;
+            mCompte.AddSousOperation(before.operationID, split, position);
+            Move(&QLRCompteActionItem::sousOperationID, before.sousOperationID, position);
+            break;
+        }
+        default:
             WriteValues(before);
+            break;
+        }
     }
     return true;
 }
@@ -191,27 +297,38 @@ bool QLRCompteAction::Redo() {
         QLRCompteActionItem after;
         mAfter.GetItem(index, after);
         std::uint32_t position = 0;
-        if (after.kind == kAddOperation) {
+        switch (after.kind) {
+        case kAddOperation: {
             Operation operation = after.operation;
             mCompte.AddOperation(operation, position, true);
-            Move(index, &QLRCompteActionItem::operationID, after.operationID, position);
-        } else if (after.kind == kAddSousOperation) {
+            Move(&QLRCompteActionItem::operationID, after.operationID, position);
+            break;
+        }
+        case kAddSousOperation: {
             SousOperation split = after.sousOperation;
             mCompte.AddSousOperation(after.operationID, split, position);
-            Move(index, &QLRCompteActionItem::sousOperationID, after.sousOperationID, position);
-        } else {
+            Move(&QLRCompteActionItem::sousOperationID, after.sousOperationID, position);
+            break;
+        }
+        case kDeleteOperation:
+            mCompte.DeleteOperation(after.operationID);
+            break;
+        case kDeleteSousOperation:
+            mCompte.DeleteSousOperation(after.operationID, after.sousOperationID);
+            break;
+        default:
             WriteValues(after);
+            break;
         }
     }
     return true;
 }
 
-void QLRCompteAction::Move(std::uint32_t first, std::uint32_t QLRCompteActionItem::*field, std::uint32_t former,
-                           std::uint32_t current) {
+void QLRCompteAction::Move(std::uint32_t QLRCompteActionItem::*field, std::uint32_t former, std::uint32_t current) {
     if (former == current)
         return;
     for (CPArray_T<QLRCompteActionItem>* steps : {&mBefore, &mAfter}) {
-        for (std::uint32_t index = first; index <= steps->GetCount(); ++index) {
+        for (std::uint32_t index = 1; index <= steps->GetCount(); ++index) {
             QLRCompteActionItem step;
             steps->GetItem(index, step);
             if (step.*field == former) {

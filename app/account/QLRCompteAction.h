@@ -36,6 +36,8 @@ public:
     static constexpr std::int32_t kAddSousOperation = 3;
     static constexpr std::int32_t kChangeSousOperation = 4;
     static constexpr std::int32_t kChangeRemiseInfos = 5;
+    static constexpr std::int32_t kDeleteOperation = 6;
+    static constexpr std::int32_t kDeleteSousOperation = 7;
 
     QLRCompteAction(std::int16_t undoList, std::int16_t undoIndex, std::int16_t redoList, std::int16_t redoIndex,
                     QLRCompte& compte);
@@ -49,8 +51,14 @@ public:
     // de modifier l'opération ^1 car verrouillée.").
     virtual bool CanChangeOperation(const Operation& former, const Operation& current, bool show);
     // Writes the operation through the account and records it; a change the account refuses
-    // throws and records nothing. `ask` is taken and asks nothing for now.
+    // throws and records nothing. With `ask`, a new amount of an operation an automatic
+    // operation generated may go to the automatic operation and to the other unreconciled
+    // operations it generated (two questions), as steps of this action.
     virtual void ChangeOperation(std::uint32_t position, const Operation& operation, bool ask);
+    // Deletes the operation (its split lines first, each a step of its own) and records it;
+    // the account's refusal throws. Undo adds them back with their data ids.
+    virtual void DeleteOperation(std::uint32_t position);
+    virtual void DeleteSousOperation(std::uint32_t operationPosition, std::uint32_t position);
     virtual void AddSousOperation(std::uint32_t operationPosition, SousOperation& sousOperation,
                                   std::uint32_t& position);
     virtual void ChangeSousOperation(std::uint32_t operationPosition, const SousOperation& sousOperation,
@@ -70,15 +78,19 @@ public:
     // The steps again, from the first. An operation or split line added again keeps its data id
     // at a new position, which the later steps take.
     bool Redo() override;
+    // Steps done before a failure stay to be undone.
+    bool HasChangesAfterFailure() const override { return CountSteps() != 0; }
+    bool ChangedNothing() const override { return CountSteps() == 0; }
 
 private:
+    // The questions of a new amount of a generated operation.
+    void AskAutomaticFollowers(const Operation& former, const Operation& current, std::uint32_t position);
     void Record(const QLRCompteActionItem& before, const QLRCompteActionItem& after);
     // The values a change step records, written back.
     void WriteValues(const QLRCompteActionItem& item);
-    // Every step from `first` on whose operation or split-line position (the field) is the
-    // former one takes the new one.
-    void Move(std::uint32_t first, std::uint32_t QLRCompteActionItem::*field, std::uint32_t former,
-              std::uint32_t current);
+    // Every step whose operation or split-line position (the field) is the former one takes
+    // the new one: positions are never reused, and undoing a deletion moves the earlier steps.
+    void Move(std::uint32_t QLRCompteActionItem::*field, std::uint32_t former, std::uint32_t current);
 
     QLRCompte& mCompte;
     CPArray_T<QLRCompteActionItem> mBefore{5};

@@ -1104,7 +1104,8 @@ bool QLRCompteList::ValidateCommand(std::int32_t command, bool& enabled, bool& m
         }
         return true;
     default:
-        return QLRCompteModule::ValidateCommand(command, enabled, marked);
+        return ValidateEditCommand(command, enabled, marked) ||
+               QLRCompteModule::ValidateCommand(command, enabled, marked);
     }
 }
 
@@ -1155,7 +1156,7 @@ bool QLRCompteList::ProcessCommand(std::int32_t command) {
         GetHeader().RestoreDefaultPresentation();
         return true;
     default:
-        return QLRCompteModule::ProcessCommand(command);
+        return ProcessEditCommand(command) || QLRCompteModule::ProcessCommand(command);
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CPPopUpButton;
@@ -58,6 +59,14 @@ public:
     static constexpr std::int32_t kNewSousOperationsCommand = 3101;
     static constexpr std::int32_t kNewTitresCommand = 3102;
     static constexpr std::int32_t kClearCommand = 15;
+    // The list's editing commands.
+    static constexpr std::int32_t kCopyCommand = 13;
+    static constexpr std::int32_t kPasteCommand = 14;
+    static constexpr std::int32_t kDuplicateCommand = 3001;
+    static constexpr std::int32_t kShowVirementCommand = 3017;
+    static constexpr std::int32_t kProcessEventsCommand = 3108;
+    static constexpr std::int32_t kAdjustDatesPointageCommand = 3109;
+    static constexpr std::int32_t kAdjustOpPrevuesCommand = 3121;
     // The list's display commands.
     static constexpr std::int32_t kDeployerCommand = 3009;
     static constexpr std::int32_t kContracterCommand = 3010;
@@ -189,6 +198,36 @@ public:
     // The rows selected in the list view (from 1, increasing); none without a view.
     std::vector<std::uint32_t> GetSelectedRows();
 
+    // The selected operation and split-line rows, in row order: the list view's selection, else
+    // the one SelectOperation or SelectPositions made.
+    std::vector<QLRCompteListSelection> ReadSelection();
+    std::vector<std::uint32_t> GetSelectedOperations();
+    // (operation position, split-line position) of each selected split-line row.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> GetSelectedSplitLines();
+    // The rows of those operations become the selection (rows they lack are left out).
+    void SelectPositions(const std::vector<std::uint32_t>& positions);
+
+    // ---- Editing: each posts its action to the module's action handler.
+    // 3100 operations, 3101 split lines of the selected operation, 3102 security operations.
+    virtual void NewOperations(std::int32_t command);
+    // The selected operation (3000) or split line, in its dialog.
+    virtual void EditSelection();
+    virtual void Duplicate();
+    virtual void DeleteSelection();
+    // The selected operations' text on the clipboard; nothing to undo.
+    virtual void Copy();
+    // The clipboard's text as new operations.
+    virtual void Paste();
+    virtual void Pointer();
+    // Opens the destination account of the transfer at that position and selects its mirror; a
+    // host shows it its own way.
+    virtual void ShowOperationInAccount(QLRCompte& compte, std::uint32_t position);
+    // The account's pending events: by hand up to the end of the day the user gives (today
+    // proposed), automatically up to today when the account generates its operations.
+    virtual void ProcessEvents(bool automatic);
+    virtual void AdjustDatesPointage();
+    virtual void AdjustOpPrevues();
+
     // The running total the bottom bar shows: settled and added amounts since the last reset.
     void ResetReglementTotal();
     // The bottom bar's choice, kept in the preferences: the list's mode for the first three
@@ -232,6 +271,10 @@ protected:
                               const SousOperation& sousOperation) override;
 
 private:
+    // The editing commands' states and work; false for another command.
+    bool ValidateEditCommand(std::int32_t command, bool& enabled, bool& marked);
+    bool ProcessEditCommand(std::int32_t command);
+
     struct Listed;
     struct Keyed;
 

@@ -86,7 +86,6 @@ bool CPActionHandler::ProcessCommand(std::int32_t command) {
 }
 
 bool CPActionHandler::PostAction(CPAction* action) {
-    ClearAction();
     if (action == nullptr)
         return false;
     bool done = false;
@@ -94,10 +93,14 @@ bool CPActionHandler::PostAction(CPAction* action) {
         done = action->Do();
     } catch (...) {
         ReportCurrentActionException();
+        done = action->HasChangesAfterFailure();
     }
     if (!done) {
+        const bool formerStays = action->ChangedNothing();
         // The caller handed it over: nobody else would delete it.
         delete action;
+        if (!formerStays)
+            ClearAction();
         return false;
     }
     SetLastAction(action);

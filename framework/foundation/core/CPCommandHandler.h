@@ -58,6 +58,10 @@ public:
     virtual bool Do();
     virtual bool Undo();
     virtual bool Redo();
+    // After a Do that failed: whether the action changed something all the same, and so is kept
+    // for undo; whether it knows it changed nothing, so that the action kept before stays.
+    virtual bool HasChangesAfterFailure() const { return false; }
+    virtual bool ChangedNothing() const { return false; }
 
     std::int16_t GetUndoList() const { return mUndoList; }
     std::int16_t GetUndoIndex() const { return mUndoIndex; }
@@ -90,8 +94,9 @@ public:
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
 
-    // Takes ownership of a new action: ends the undo history, does the action and keeps it when
-    // it succeeds; an action not kept is deleted. Failures of Do are reported here.
+    // Takes ownership of a new action and does it. One that succeeds, or that failed after
+    // changing something, replaces the kept action; any other is deleted, and the kept action
+    // goes too unless the new one knows it changed nothing. Failures of Do are reported here.
     virtual bool PostAction(CPAction* action);
     virtual void SetLastAction(CPAction* action);
     virtual void ClearAction();

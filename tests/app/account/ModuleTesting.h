@@ -6,6 +6,7 @@
 #include "tests/documents/account/AccountTesting.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,32 @@ public:
     }
     std::vector<std::int32_t> numbers;
 };
+
+// The menu bar as the action handler sees it: the title each command was given.
+class MenuTitles : public CPMenuCommandTexts {
+public:
+    MenuTitles() { SetMenuCommandTexts(this); }
+    ~MenuTitles() override { SetMenuCommandTexts(nullptr); }
+    bool GetCommandTitle(std::int32_t command, StringPtr title) override {
+        const auto found = titles.find(command);
+        if (found == titles.end())
+            return false;
+        testing_pstring::P(found->second).CopyTo(title);
+        return true;
+    }
+    void SetCommandTitle(std::int32_t command, ConstStringPtr title) override {
+        titles[command] = testing_pstring::Bytes(title);
+    }
+    std::map<std::int32_t, std::string> titles;
+};
+
+// The undo item of the module after validation: its title, "(off) " before it when disabled.
+inline std::string UndoTitle(QLRModule& module, MenuTitles& menu) {
+    bool enabled = false;
+    bool marked = false;
+    module.ValidateCommand(undo_command::kCommand, enabled, marked);
+    return (enabled ? "" : "(off) ") + menu.titles[undo_command::kCommand];
+}
 
 // The test's group is the open group.
 class ModuleTest : public testing_account::AccountTest {

@@ -16,25 +16,9 @@ namespace {
 
 using namespace testing_account;
 using testing_modules::ModuleTest;
+using testing_modules::MenuTitles;
 using testing_modules::Rows;
-
-// The menu bar as the action handler sees it: the title each command was given.
-class MenuTitles : public CPMenuCommandTexts {
-public:
-    MenuTitles() { SetMenuCommandTexts(this); }
-    ~MenuTitles() override { SetMenuCommandTexts(nullptr); }
-    bool GetCommandTitle(std::int32_t command, StringPtr title) override {
-        const auto found = titles.find(command);
-        if (found == titles.end())
-            return false;
-        testing_pstring::P(found->second).CopyTo(title);
-        return true;
-    }
-    void SetCommandTitle(std::int32_t command, ConstStringPtr title) override {
-        titles[command] = testing_pstring::Bytes(title);
-    }
-    std::map<std::int32_t, std::string> titles;
-};
+using testing_modules::UndoTitle;
 
 // An action whose Do runs the steps a test gives it.
 class ScriptedAction : public QLRCompteAction {
@@ -62,13 +46,6 @@ std::vector<std::string> Operations(QLRCompte& compte) {
         all.push_back(testing_pstring::Bytes(operation.libelle) + " " + amount);
     }
     return all;
-}
-
-std::string UndoTitle(QLRModule& module, MenuTitles& menu) {
-    bool enabled = false;
-    bool marked = false;
-    module.ValidateCommand(undo_command::kCommand, enabled, marked);
-    return (enabled ? "" : "(off) ") + menu.titles[undo_command::kCommand];
 }
 
 using CompteActionTest = ModuleTest;

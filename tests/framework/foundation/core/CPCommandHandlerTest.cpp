@@ -108,10 +108,10 @@ TEST_F(ActionHandlerTest, PostingASecondActionDeletesTheFirst) {
     handler.PostAction(new LoggedAction("a", log));
     handler.PostAction(new LoggedAction("b", log));
     handler.ProcessCommand(kUndo);
-    EXPECT_EQ(log, (std::vector<std::string>{"a do", "a deleted", "b do", "b undo"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a do", "b do", "a deleted", "b undo"}));
 }
 
-TEST_F(ActionHandlerTest, ActionNotKeptIsDeletedAndItsFailureReportedOnce) {
+TEST_F(ActionHandlerTest, ActionNotKeptIsDeletedWithTheFormerAndItsFailureReportedOnce) {
     const std::string general = "Une erreur est intervenue\xC2\xA0!";
     struct Case {
         const char* what;
@@ -134,11 +134,65 @@ TEST_F(ActionHandlerTest, ActionNotKeptIsDeletedAndItsFailureReportedOnce) {
         if (c.alert)
             prompts.ExpectAlert(*c.alert);
         EXPECT_FALSE(handler.PostAction(new LoggedAction("b", log, c.doStep)));
-        EXPECT_EQ(log, (std::vector<std::string>{"a do", "a deleted", "b do", "b deleted"}));
+        EXPECT_EQ(log, (std::vector<std::string>{"a do", "b do", "b deleted", "a deleted"}));
         EXPECT_EQ(UndoItem(), "disabled Annuler");
         EXPECT_TRUE(handler.ProcessCommand(kUndo));  // nothing to undo
         EXPECT_EQ(log.size(), 4u);
     }
+}
+
+// An action that changed something before it failed is kept, its failure told once.
+class HalfDoneAction final : public CPAction {
+public:
+    explicit HalfDoneAction(std::vector<std::string>& log) : CPAction(271, 3, 271, 7), mLog(log) {}
+    bool Do() override {
+        mLog.push_back("half do");
+        throw CPException::FromMessage(P("Disque plein"));
+    }
+    bool Undo() override {
+        mLog.push_back("half undo");
+        return true;
+    }
+    bool HasChangesAfterFailure() const override { return true; }
+
+private:
+    std::vector<std::string>& mLog;
+};
+
+TEST_F(ActionHandlerTest, AnActionThatFailedAfterChangingSomethingIsKept) {
+    handler.PostAction(new LoggedAction("a", log));
+    ScriptedPrompts prompts;
+    prompts.ExpectAlert("Erreur : 1, Disque plein");
+    EXPECT_TRUE(handler.PostAction(new HalfDoneAction(log)));
+    EXPECT_EQ(UndoItem(), "Annuler ^1");
+    EXPECT_TRUE(handler.ProcessCommand(kUndo));
+    EXPECT_EQ(log, (std::vector<std::string>{"a do", "half do", "a deleted", "half undo"}));
+}
+
+// An action that knows it changed nothing leaves the former one to undo.
+class IdleAction final : public CPAction {
+public:
+    explicit IdleAction(bool fails) : CPAction(271, 3, 271, 7), mFails(fails) {}
+    bool Do() override {
+        if (mFails)
+            throw CPException::FromMessage(P("Disque plein"));
+        return false;
+    }
+    bool ChangedNothing() const override { return true; }
+
+private:
+    bool mFails;
+};
+
+TEST_F(ActionHandlerTest, AnActionThatChangedNothingLeavesTheFormerToUndo) {
+    handler.PostAction(new LoggedAction("a", log));
+    EXPECT_FALSE(handler.PostAction(new IdleAction(false)));
+    ScriptedPrompts prompts;
+    prompts.ExpectAlert("Erreur : 1, Disque plein");
+    EXPECT_FALSE(handler.PostAction(new IdleAction(true)));
+    EXPECT_EQ(UndoItem(), "Annuler ^1");
+    EXPECT_TRUE(handler.ProcessCommand(kUndo));
+    EXPECT_EQ(log, (std::vector<std::string>{"a do", "a undo"}));
 }
 
 TEST_F(ActionHandlerTest, FailedUndoLeavesNothingToUndoOrRedo) {

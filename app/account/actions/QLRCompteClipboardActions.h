@@ -1,0 +1,41 @@
+#pragma once
+// The selected operations to the clipboard as tab-separated text, and that text back as new
+// operations of an account, one undoable action ("Annuler Coller").
+
+#include "app/account/QLRCompteAction.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The operations' fields, a line of field names first, each record ended by CR; with the option
+// key, the fields the user chooses in "Format de copie" (nothing when it is cancelled).
+void CopyOperationsToClipboard(QLRCompte& compte, const std::vector<std::uint32_t>& positions);
+
+class CPFormattedStream;
+
+class QLRCompteListPasteAction : public QLRCompteAction {
+public:
+    // The text (Mac Roman), kept from when the action was posted; `chooseFormat`: the user
+    // places its columns in "Format de collage".
+    QLRCompteListPasteAction(QLRCompte& compte, std::string text, bool chooseFormat = false);
+
+    // Once confirmed, each line of the text as a new operation over the account's defaults: by
+    // the columns chosen, else by the field names of the first line when it names fields, else
+    // the operation's fields in order. Names of categories, modes and third parties take the account's records (made when
+    // missing). A line whose field cannot be read, or dated before the lock date, is told and
+    // left; the new rows are selected.
+    bool Do() override;
+
+    // The positions of the operations added.
+    const std::vector<std::uint32_t>& GetAdded() const { return mAdded; }
+
+private:
+    // The fields of the columns from the format dialog, and whether a line of names comes
+    // first; false when it is cancelled.
+    bool ChooseColumns(CPFormattedStream& text, std::vector<std::int16_t>& fields, bool& namesLine);
+
+    std::string mText;
+    bool mChooseFormat;
+    std::vector<std::uint32_t> mAdded;
+};

@@ -1,0 +1,297 @@
+// The operation list's editing commands: which are enabled for the selection, and the actions
+// they post.
+
+#include "app/account/QLRCompteList.h"
+#include "app/account/actions/QLRCompteActionTexts.h"
+#include "app/account/actions/QLRCompteAdjustActions.h"
+#include "app/account/actions/QLRCompteClipboardActions.h"
+#include "app/account/actions/QLRCompteDeleteActions.h"
+#include "app/account/actions/QLRCompteEditActions.h"
+#include "app/account/actions/QLRCompteListPointerAction.h"
+#include "app/account/views/QLRCompteListView.h"
+#include "framework/foundation/core/CPMemory.h"
+#include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/DateText.h"
+#include "framework/lists/CPClipboard.h"
+#include "framework/storage/sets/CPResourceSet.h"
+#include "model/context/QLRContainerServices.h"
+#include "model/records/GroupListRecords.h"
+#include "model/records/ListKeys.h"
+#include "platform/input/KeyModifiers.h"
+
+#include <algorithm>
+
+namespace {
+
+// List 353 item 51: "Traiter les événements jusqu'à quelle date ?"
+constexpr std::int16_t kEventsQuestion = 51;
+// List 260 item 3: "La date est incorrecte."
+constexpr std::int16_t kWrongDate = 3;
+constexpr OSType kClipboardText = FourCC("TEXT");
+// The last second of a day, from its noon.
+constexpr CPDate kNoonToEndOfDay = 12 * 3600 - 1;
+
+CPDate EndOfDay(CPDate date) {
+    return MakeCPDate(GetCPDateDay(date), GetCPDateMonth(date), GetCPDateYear(date)) + kNoonToEndOfDay;
+}
+
+}  // namespace
+
+// ---- Selection ---------------------------------------------------------------------------------
+
+std::vector<QLRCompteListSelection> QLRCompteList::ReadSelection() {
+    std::vector<QLRCompteListSelection> selection;
+    if (mListView == nullptr) {
+        for (std::uint32_t index = 1; index <= mSelection.GetCount(); ++index) {
+            QLRCompteListSelection item;
+            mSelection.GetItem(index, item);
+            selection.push_back(item);
+        }
+        return selection;
+    }
+    for (std::uint32_t row : GetSelectedRows()) {
+        if (row > mRows.GetCount())
+            continue;
+        ListDataItem item;
+        mRows.GetItem(row, item);
+        if (item.type == list_row_kind::kOperation)
+            selection.push_back({1, item.data.op.op, 0});
+        else if (item.type == list_row_kind::kSplitLine)
+            selection.push_back({2, item.data.sousOp.op, item.data.sousOp.sousOp});
+    }
+    return selection;
+}
+
+std::vector<std::uint32_t> QLRCompteList::GetSelectedOperations() {
+    std::vector<std::uint32_t> positions;
+    for (const QLRCompteListSelection& item : ReadSelection()) {
+        if (item.kind == 1)
+            positions.push_back(item.operationID);
+    }
+    return positions;
+}
+
+std::vector<std::pair<std::uint32_t, std::uint32_t>> QLRCompteList::GetSelectedSplitLines() {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> splits;
+    for (const QLRCompteListSelection& item : ReadSelection()) {
+        if (item.kind == 2)
+            splits.emplace_back(item.operationID, item.sousOperationID);
+    }
+    return splits;
+}
+
+void QLRCompteList::SelectPositions(const std::vector<std::uint32_t>& positions) {
+    mSelection.RemoveAll();
+    CPLineArray lines;
+    for (std::uint32_t position : positions) {
+        std::uint32_t row = 0;
+        if (!FindRow(position, &row))
+            continue;
+        QLRCompteListSelection item;
+        item.operationID = position;
+        mSelection.AddItem(item);
+        lines.AddItem(static_cast<long>(row - 1));
+    }
+    if (mListView != nullptr) {
+        mListView->SetSelectedLines(lines);
+        mListView->ShowSelection();
+    }
+}
+
+// ---- Commands ----------------------------------------------------------------------------------
+
+bool QLRCompteList::ValidateEditCommand(std::int32_t command, bool& enabled, bool&) {
+    switch (command) {
+    case kEditCommand: {
+        const std::vector<QLRCompteListSelection> selection = ReadSelection();
+        enabled = selection.size() == 1;
+        return true;
+    }
+    case kDuplicateCommand:
+    case kClearCommand:
+    case kCopyCommand:
+    case kPointerCommand:
+        enabled = !GetSelectedOperations().empty();
+        // Split lines alone can go too.
+        if (command == kClearCommand)
+            enabled = enabled || !GetSelectedSplitLines().empty();
+        return true;
+    case kNewSousOperationsCommand: {
+        const std::vector<QLRCompteListSelection> selection = ReadSelection();
+        enabled = selection.size() == 1 && selection.front().kind == 1;
+        return true;
+    }
+    case kNewOperationsCommand:
+    case kPasteCommand:
+    case kProcessEventsCommand:
+    case kAdjustDatesPointageCommand:
+    case kAdjustOpPrevuesCommand:
+        enabled = true;
+        return true;
+    case kNewTitresCommand:
+        enabled = GetCompte().HasTitres();
+        return true;
+    case kShowVirementCommand: {
+        const std::vector<std::uint32_t> selected = GetSelectedOperations();
+        Operation operation;
+        enabled = selected.size() == 1 && ReadLive(selected.front(), operation) && operation.virementId != 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool QLRCompteList::ProcessEditCommand(std::int32_t command) {
+    switch (command) {
+    case kEditCommand:
+        EditSelection();
+        return true;
+    case kNewOperationsCommand:
+    case kNewSousOperationsCommand:
+    case kNewTitresCommand:
+        NewOperations(command);
+        return true;
+    case kDuplicateCommand:
+        Duplicate();
+        return true;
+    case kClearCommand:
+        DeleteSelection();
+        return true;
+    case kCopyCommand:
+        Copy();
+        return true;
+    case kPasteCommand:
+        Paste();
+        return true;
+    case kPointerCommand:
+        Pointer();
+        return true;
+    case kShowVirementCommand: {
+        const std::vector<std::uint32_t> selected = GetSelectedOperations();
+        if (selected.size() == 1)
+            ShowOperationInAccount(GetCompte(), selected.front());
+        return true;
+    }
+    case kProcessEventsCommand:
+        ProcessEvents(false);
+        return true;
+    case kAdjustDatesPointageCommand:
+        AdjustDatesPointage();
+        return true;
+    case kAdjustOpPrevuesCommand:
+        AdjustOpPrevues();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- The actions -------------------------------------------------------------------------------
+
+void QLRCompteList::NewOperations(std::int32_t command) {
+    using Kind = QLRCompteListNewOperationsAction::Kind;
+    const Kind kind = command == kNewSousOperationsCommand ? Kind::kSousOperations
+                      : command == kNewTitresCommand       ? Kind::kTitres
+                                                           : Kind::kOperations;
+    PostAction(new QLRCompteListNewOperationsAction(*this, kind));
+}
+
+void QLRCompteList::EditSelection() {
+    const std::vector<QLRCompteListSelection> selection = ReadSelection();
+    if (selection.size() != 1)
+        return;
+    const QLRCompteListSelection& item = selection.front();
+    if (item.kind == 1) {
+        // A changed row is put back in its place: the selection follows it.
+        if (PostAction(new QLRCompteEditOperationAction(GetCompte(), item.operationID, 0)))
+            SelectPositions({item.operationID});
+    } else
+        PostAction(new QLRCompteEditSsOperationAction(GetCompte(), item.operationID, item.sousOperationID));
+}
+
+void QLRCompteList::Duplicate() {
+    PostAction(new QLRCompteListDuplicateAction(*this));
+}
+
+void QLRCompteList::DeleteSelection() {
+    PostAction(new QLRCompteListDeleteAction(*this));
+}
+
+void QLRCompteList::Copy() {
+    const std::vector<std::uint32_t> selected = GetSelectedOperations();
+    if (!selected.empty())
+        CopyOperationsToClipboard(GetCompte(), selected);
+}
+
+void QLRCompteList::Paste() {
+    Handle text = nullptr;
+    if (!PasteTextFromClipboard(kClipboardText, text))
+        return;
+    const CPStackHandle held = CPStackHandle::FromHandle(text);
+    const std::uint32_t size = CPGetHandleSize(text);
+    std::string bytes(size, '\0');
+    if (size != 0)
+        std::copy_n(platform::HandleData(text), size, bytes.begin());
+    const bool chooseFormat = (GetCurrentKeyModifiers() & platform::key_modifier::kOption) != 0;
+    auto* action = new QLRCompteListPasteAction(GetCompte(), std::move(bytes), chooseFormat);
+    if (PostAction(action))
+        SelectPositions(action->GetAdded());
+}
+
+void QLRCompteList::Pointer() {
+    PostAction(new QLRCompteListPointerAction(*this));
+}
+
+void QLRCompteList::ShowOperationInAccount(QLRCompte& compte, std::uint32_t position) {
+    Operation operation;
+    compte.GetOperation(position, operation);
+    CPResourceSet* targets = compte.GetTargetsSet();
+    QLRContainerServices* container = compte.GetContainer();
+    const auto targetID = static_cast<std::int16_t>(operation.virementId);
+    CompteTarget target;
+    if (targetID == 0 || targets == nullptr || container == nullptr ||
+        !targets->SafeGet(targetID, &target, sizeof target))
+        return;
+    Str255 name;
+    targets->GetName(targetID, name);
+    CPFileSpec file;
+    QLRContainerCompte* opened = nullptr;
+    if (!compte.ResolveTarget(target, name, file, true) || !container->OpenCompte(file, opened, true) ||
+        opened == nullptr)
+        return;
+    QLRCompte* destination = opened->GetCompteDocument();
+    Operation mirror;
+    std::uint32_t mirrorPosition = 0;
+    if (destination != nullptr &&
+        destination->FindOperationByVirementKey(operation.virementKey, mirrorPosition, mirror))
+        destination->SelectOperation(mirrorPosition, 0);
+}
+
+void QLRCompteList::ProcessEvents(bool automatic) {
+    const CPDate today = GetCurrentCPDate();
+    if (automatic) {
+        GetCompte().RunOpenEvents(true, EndOfDay(today));
+        return;
+    }
+    Str255 text;
+    DateToPString(today, text);
+    if (!AskTextRes(qlr_action_texts::kListMessages, kEventsQuestion, text))
+        return;
+    CPDate limit = 0;
+    if (!TextToCPDate(text, limit, false) || limit == 0) {
+        ShowWarningAlertRes(qlr_action_texts::kFieldMessages, kWrongDate);
+        return;
+    }
+    GetCompte().RunOpenEvents(false, EndOfDay(limit));
+}
+
+void QLRCompteList::AdjustDatesPointage() {
+    PostAction(new QLRCompteAdjustDatesPointageAction(GetCompte()));
+}
+
+void QLRCompteList::AdjustOpPrevues() {
+    PostAction(new QLRCompteAdjustOpPrevuesAction(GetCompte()));
+}
