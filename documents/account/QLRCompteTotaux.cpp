@@ -112,21 +112,39 @@ void QLRCompteTotaux::RecomputeKinds(const TotauxKinds& kinds) {
     ComputeKinds(kinds);
 }
 
-void QLRCompteTotaux::RecomputeWithProgress() {
-    {
-        CPDialDialog dialog(CPPString::FromStringList(kProgressList, kProcessing), 0, 0);
-        ComputeKinds(TotauxKinds::OfKind(3));
-        dialog.SetProgress(100);
-    }
-    for (std::uint32_t i = 1; i <= mFilterItems.GetCount(); ++i)
-        mFilterItems.At(i).SetToBeComputed(false);
+void QLRCompteTotaux::ComputeKinds(const TotauxKinds& kinds) {
+    PrepareKinds(kinds);
+    AddAccountKinds(mCompte, kinds, true, false);
+    FinishRecompute(kinds);
 }
 
-void QLRCompteTotaux::SetTitresPeriod(const CPPeriod& period) {
-    SetKeptCurrent(kTitres, true);
-    Reset(4);
-    mTitresPeriod = period;
-    ComputeKinds(TotauxKinds::OfKind(4));
+void QLRCompteTotaux::ComputeNewFilters() {
+    {
+        CPDialDialog dialog(CPPString::FromStringList(kProgressList, kProcessing), 0, 0);
+        AddAccountKinds(mCompte, TotauxKinds::OfKind(3), true, true);
+        dialog.SetProgress(100);
+    }
+    // Cleared, not marked again: the next walk would count every operation twice.
+    QLRTotaux::ComputeNewFilters();
+}
+
+void QLRCompteTotaux::SetTitrePeriod(const CPPeriod& period) {
+    QLRTotaux::SetTitrePeriod(period);
+    Compute(4);
+}
+
+void QLRCompteTotaux::ComputeTitreTotals() {
+    AddAccountKind(mCompte, 4, false);
+}
+
+bool QLRCompteTotaux::GetTitreTotals(const CPPeriod& period, std::int16_t titreID, TitreTotalValues& values) {
+    return GetTitreValues(mCompte, period, titreID, values);
+}
+
+void QLRCompteTotaux::GetTitreGains(const CPPeriod& period, std::int16_t titreID, double& gain, float& percent,
+                                    double& startPrice, double& endPrice, bool prevu, bool engage, bool pointe) {
+    const bool statuses[3] = {prevu, engage, pointe};
+    ComputeTitreTaxGain(mCompte, period, titreID, statuses, gain, percent, startPrice, endPrice);
 }
 
 void QLRCompteTotaux::ResetTresorStart() {
@@ -207,16 +225,18 @@ void QLRCompteTotaux::Write(CPStream& stream, const CPDataEncoding& encoding) {
     WriteMarker(stream, kAtEnd, encoding);
 }
 
-void QLRCompteTotaux::GetCategoryMonthTotal(std::int16_t, std::uint16_t, std::uint16_t, ExtMontantSet& total) {
-    total.Clear();
+void QLRCompteTotaux::GetCategoryMonthTotal(std::int16_t categorieID, std::uint16_t month, std::uint16_t year,
+                                            ExtMontantSet& total) {
+    QLRTotaux::GetCategoryMonthTotal(categorieID, month, year, total);
 }
 
 void QLRCompteTotaux::GetBudgetMonthTotal(std::int16_t, std::uint16_t, std::uint16_t, ExtMontantSet& total) {
     total.Clear();
 }
 
-void QLRCompteTotaux::GetFilterMonthTotal(std::int16_t, std::uint16_t, std::uint16_t, ExtMontantSet& total) {
-    total.Clear();
+void QLRCompteTotaux::GetFilterMonthTotal(std::int16_t filtreID, std::uint16_t month, std::uint16_t year,
+                                          ExtMontantSet& total) {
+    QLRTotaux::GetFilterMonthTotal(filtreID, month, year, total);
 }
 
 double QLRCompteTotaux::GetBudgetAmount(std::int16_t, std::uint16_t, std::uint16_t) {
