@@ -261,6 +261,38 @@ TEST_F(TotauxFollowTest, FiltersCountAcceptedOperationsAndSplitLines) {
     EXPECT_EQ(items.At(2).GetFilter(), 3);
 }
 
+TEST_F(TotauxFollowTest, ANewOrRewrittenFilterIsCompletedAloneAndABrokenMaskAcceptsNothing) {
+    AddFilter(1, {5}, false);
+    Operation operation = MakeOperation("Loyer", -100.0, 1, kMarch2024);
+    operation.categorie = 5;
+    operation.mois = 3;
+    Add(operation);
+    AddFilter(2, {5}, false);
+    const std::vector<std::string>& progress = prompts.Progress();
+    EXPECT_NE(std::find(progress.begin(), progress.end(), "begin Traitement en cours..."), progress.end());
+    ExtMontantSet one;
+    ExtMontantSet two;
+    Totaux().GetFilterMonthTotal(1, 3, 2024, one);
+    Totaux().GetFilterMonthTotal(2, 3, 2024, two);
+    EXPECT_EQ(one.depense.engage, -100.0) << "the other filter is not walked again";
+    EXPECT_EQ(two.depense.engage, -100.0);
+    EXPECT_FALSE(Totaux().GetFilterItems().At(2).IsToBeComputed());
+
+    // Filter 2 now selects category 9: rebuilt and computed again, alone.
+    testing_masks::OwnedMask mask;
+    mask.mask.categories = testing_masks::MakeList({9});
+    mask.mask.sousOps = 0;
+    compte->GetFiltersSet()->Set(2, &mask.mask, sizeof mask.mask);
+    Totaux().GetFilterMonthTotal(1, 3, 2024, one);
+    Totaux().GetFilterMonthTotal(2, 3, 2024, two);
+    EXPECT_EQ(one.depense.engage, -100.0);
+    EXPECT_TRUE(two.IsZero());
+
+    FiltreItem broken(nullptr, QLRMaskListSets{}, 4);
+    EXPECT_EQ(broken.GetSelection(), nullptr);
+    EXPECT_FALSE(broken.MatchesOperation(*compte, operation));
+}
+
 TEST_F(TotauxFollowTest, CashFlowDaysStatisticsAndScale) {
     const CPDate first = kMarch2024;
     Operation a = MakeOperation("A", 130.0, 2, first);
@@ -544,6 +576,10 @@ TEST_F(TotauxRandomTest, FollowingEqualsComputingAndSurvivesAReopening) {
     compte.reset();
     compte = Existing("Courant.cpt");
     ASSERT_GT(Totaux().GetCategoryTotals().GetCount(), 0u) << "read from the saved totals";
+    ExpectFollowingEqualsComputing(Totaux(), nullptr);
+    // The filters read back evaluate the selections they carry.
+    for (int i = 0; i < 60; ++i)
+        Step();
     ExpectFollowingEqualsComputing(Totaux(), nullptr);
 }
 
