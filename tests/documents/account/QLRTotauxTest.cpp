@@ -371,6 +371,55 @@ TEST_F(TotauxFollowTest, SecurityValuesAndTheRealisedGain) {
     EXPECT_NEAR(plusValue.pointe, 15 * 120.0 - (1000 + 1200 - 600), 1e-9);
 }
 
+TEST_F(TotauxFollowTest, SecuritySalesBeforeThePeriodAndSplitsCountInBaseShares) {
+    Titre held;
+    held.initialQuantity = 10;
+    held.initialSolde = 1000;
+    held.coursVente = 120;
+    Titre split;
+    split.coursVente = 50;
+    split.nbOfSplits = 1;
+    split.splits[0].date = kNow - 90 * kDay;
+    split.splits[0].from = 1;
+    split.splits[0].to = 2;
+    CPPString name = testing_pstring::P("Action");
+    compte->GetTitresSet()->Add(1, name.GetPtr(), &held, sizeof held);
+    name = testing_pstring::P("Fractionn\x8E" "e");
+    compte->GetTitresSet()->Add(2, name.GetPtr(), &split, sizeof split);
+    const CPPeriod period(kNow - 30 * kDay, kNow);
+    Totaux().SetTitrePeriod(period);
+
+    const auto movement = [&](std::uint16_t titre, double quantity, double montant, CPDate date) {
+        Operation operation = MakeOperation("Titre", montant, 2, date);
+        operation.isATitre = 1;
+        operation.titre = titre;
+        operation.quantity = quantity;
+        Add(operation);
+    };
+    // The ten opening shares sold for 1,300 before the period: the period starts empty.
+    movement(1, 10, -1300.0, kNow - 60 * kDay);
+    const TitreTotalItem item = TotalAt(Totaux().GetTitreTotals(), 1);
+    EXPECT_EQ(item.period.quantite.pointe, 0.0);
+    EXPECT_EQ(item.period.solde.pointe, 0.0);
+    EXPECT_EQ(item.period.plusValue.pointe, 0.0);
+    EXPECT_EQ(item.total.quantite.pointe, 0.0);
+    EXPECT_EQ(item.total.solde.pointe, -300.0);
+    EXPECT_EQ(item.total.plusValue.pointe, 300.0);
+
+    // Twenty shares bought after a 1-for-2 split are ten base shares, twenty at the period's end.
+    movement(2, 20, 1000.0, kNow - 10 * kDay);
+    EXPECT_EQ(TotalAt(Totaux().GetTitreTotals(), 2).period.quantite.pointe, 10.0);
+    TitreTotalValues values;
+    ASSERT_TRUE(Totaux().GetTitreTotals(period, 2, values));
+    EXPECT_EQ(values.quantite.pointe, 20.0);
+    EXPECT_EQ(values.quantiteAchetee.pointe, 20.0);
+
+    // A security the totals have no item for changes nothing.
+    const TitreTotalItem overall = Totaux().GetTitresOverall();
+    movement(9, 5, 500.0, kNow - 5 * kDay);
+    EXPECT_EQ(Totaux().GetTitresOverall().total.quantite.pointe, overall.total.quantite.pointe);
+}
+
 // ---- Following equals computing from scratch --------------------------------------------------
 
 using CellKey = std::tuple<std::int32_t, std::uint16_t, std::uint16_t>;
