@@ -17,11 +17,14 @@ constexpr CPDate kSecondsPerDay = 86400;
 
 // Binary search by day: true with the day's index, else false with where it would go.
 bool FindDay(const TresorCumul& cumul, CPDate day, std::uint32_t& index) {
+    // The searched day's key worked out once: the calendar is asked once per item visited.
+    const std::int64_t key = CPDateSortKey(day, false);
     std::uint32_t low = 1;
     std::uint32_t high = cumul.GetCount();
     while (low <= high) {
         const std::uint32_t middle = low + (high - low) / 2;
-        const std::int32_t order = CompareCPDates(day, TotalAt(cumul, middle).date, false);
+        const std::int64_t other = CPDateSortKey(TotalAt(cumul, middle).date, false);
+        const int order = key < other ? -1 : key > other ? 1 : 0;
         if (order == 0) {
             index = middle;
             return true;
