@@ -143,6 +143,23 @@ TEST_F(TotauxFollowTest, AnOperationCountsWithoutVATInItsCategoryAndByTheSetting
     ExtMontantSet budget;
     group.QLRTotaux::GetBudgetMonthTotal(105, 3, 2024, budget);
     EXPECT_EQ(budget.depense.engage, -80.0);
+
+    // The budgeted amounts, kept in order in the line's list.
+    group.SetBudgetedAmount(105, 4, 2024, 300.0);
+    group.SetBudgetedAmount(105, 2, 2024, 100.0);
+    group.SetBudgetedAmount(105, 4, 2024, 350.0);
+    EXPECT_EQ(group.GetBudgetedAmount(105, 4, 2024), 350.0);
+    EXPECT_EQ(group.GetBudgetedAmount(105, 5, 2024), 0.0);
+    EXPECT_EQ(group.GetBudgetedAmount(999, 4, 2024), 0.0) << "a line that cannot be read";
+    CPArray_T<BudgetItem> amounts(5);
+    double sum = 0.0;
+    group.GetBudgetedAmounts(105, 1, 2024, 4, 2024, amounts, sum);
+    ASSERT_EQ(amounts.GetCount(), 4u);
+    EXPECT_EQ(TotalAt(amounts, 2).montant, 100.0);
+    EXPECT_EQ(TotalAt(amounts, 3).montant, 0.0);
+    EXPECT_EQ(sum, 450.0);
+    ASSERT_EQ(group.lines.stored[105].GetCount(), 2u);
+    EXPECT_EQ(TotalAt(group.lines.stored[105], 1).month, 2);
 }
 
 TEST_F(TotauxFollowTest, ASplitLineMovesItsShareThereAndBack) {
