@@ -293,6 +293,14 @@ TEST_F(TotauxFollowTest, ANewOrRewrittenFilterIsCompletedAloneAndABrokenMaskAcce
     Totaux().GetFilterMonthTotal(2, 3, 2024, two);
     EXPECT_EQ(one.depense.engage, -100.0) << "the other filter is not walked again";
     EXPECT_EQ(two.depense.engage, -100.0);
+    std::uint16_t month = 0;
+    std::uint16_t year = 0;
+    std::uint32_t index = 0;
+    ExtMontantSet cell;
+    ASSERT_TRUE(Totaux().GetFirstFilterTotal(2, month, year, cell, index));
+    EXPECT_EQ(std::make_tuple(month, year, cell.depense.engage), std::make_tuple(3, 2024, -100.0));
+    EXPECT_FALSE(Totaux().GetNextFilterTotal(2, month, year, cell, index));
+    EXPECT_FALSE(Totaux().GetFirstFilterTotal(8, month, year, cell, index)) << "no such filter";
     EXPECT_FALSE(Totaux().GetFilterItems().At(2).IsToBeComputed());
 
     // Filter 2 now selects category 9: rebuilt and computed again, alone.
