@@ -451,7 +451,7 @@ void QLRCompte::SetTotal(const MontantSet& total) {
 }
 
 void QLRCompte::GetTitresSoldes(MontantSet& soldes) {
-    mTotaux->GetTitresSoldes(soldes);
+    mTotaux->GetTitresPlusValue(soldes);
 }
 
 void QLRCompte::BroadcastTitresSoldes(double value) {

@@ -1,6 +1,7 @@
 #include "documents/account/QLRCompteTotaux.h"
 
 #include "documents/account/QLRCompte.h"
+#include "documents/account/QLRCompteChanges.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPStream.h"
@@ -61,44 +62,45 @@ void QLRCompteTotaux::Attach() {
             set->AddListener(this);
 }
 
+namespace {
+
+// Every kind asked, not quiet.
+class TotauxChangeVisitor : public QLRCompteChangeVisitor {
+public:
+    TotauxChangeVisitor(QLRTotaux& totaux, QLRCompte& compte) : mTotaux(totaux), mCompte(compte) {}
+    void OperationAdded(const Operation& operation) override {
+        mTotaux.AddOperation(mCompte, operation, mAll, false, false);
+    }
+    void OperationChanged(const Operation& former, const Operation& current) override {
+        mTotaux.ChangeOperation(mCompte, former, current, mAll);
+    }
+    void OperationRemoved(const Operation& operation) override { mTotaux.RemoveOperation(mCompte, operation, mAll); }
+    void SplitLineAdded(const Operation& operation, const SousOperation& split) override {
+        mTotaux.AddSplitLine(mCompte, operation, split, mAll, false, false);
+    }
+    void SplitLineChanged(const Operation& operation, const SousOperation& former,
+                          const SousOperation& current) override {
+        mTotaux.ChangeSplitLine(mCompte, operation, former, current, mAll);
+    }
+    void SplitLineRemoved(const Operation& operation, const SousOperation& split) override {
+        mTotaux.RemoveSplitLine(mCompte, operation, split, mAll);
+    }
+
+private:
+    QLRTotaux& mTotaux;
+    QLRCompte& mCompte;
+    const TotauxKinds mAll;
+};
+
+}  // namespace
+
 void QLRCompteTotaux::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number,
                                       void* parameter) {
-    const bool fromAccount = &broadcaster == static_cast<CPBroadcaster*>(&mCompte) &&
-                             kind == qlr_compte_message::kKind && parameter != nullptr;
-    if (!fromAccount || number < qlr_compte_message::kOperationAdded ||
-        number > qlr_compte_message::kSousOperationDeleted) {
+    TotauxChangeVisitor visitor(*this, mCompte);
+    const bool fromAccount =
+        &broadcaster == static_cast<CPBroadcaster*>(&mCompte) && kind == qlr_compte_message::kKind;
+    if (!fromAccount || !VisitCompteChange(number, parameter, visitor))
         QLRTotaux::ListenToMessage(broadcaster, kind, number, parameter);
-        return;
-    }
-    const TotauxKinds all;
-    switch (number) {
-    case qlr_compte_message::kOperationAdded:
-        AddOperation(mCompte, *static_cast<QLROperationMessage*>(parameter)->operation, all, false, false);
-        break;
-    case qlr_compte_message::kOperationChanged: {
-        const auto* change = static_cast<QLROperationChangeMessage*>(parameter);
-        ChangeOperation(mCompte, *change->former, *change->current, all);
-        break;
-    }
-    case qlr_compte_message::kOperationDeleted:
-        RemoveOperation(mCompte, *static_cast<QLROperationMessage*>(parameter)->operation, all);
-        break;
-    case qlr_compte_message::kSousOperationAdded: {
-        const auto* added = static_cast<QLRSousOperationMessage*>(parameter);
-        AddSplitLine(mCompte, *added->operation, *added->sousOperation, all, false, false);
-        break;
-    }
-    case qlr_compte_message::kSousOperationChanged: {
-        const auto* change = static_cast<QLRSousOperationChangeMessage*>(parameter);
-        ChangeSplitLine(mCompte, *change->operation, *change->former, *change->current, all);
-        break;
-    }
-    default: {
-        const auto* removed = static_cast<QLRSousOperationMessage*>(parameter);
-        RemoveSplitLine(mCompte, *removed->operation, *removed->sousOperation, all);
-        break;
-    }
-    }
 }
 
 void QLRCompteTotaux::RecomputeAll() {
@@ -112,21 +114,39 @@ void QLRCompteTotaux::RecomputeKinds(const TotauxKinds& kinds) {
     ComputeKinds(kinds);
 }
 
-void QLRCompteTotaux::RecomputeWithProgress() {
-    {
-        CPDialDialog dialog(CPPString::FromStringList(kProgressList, kProcessing), 0, 0);
-        ComputeKinds(TotauxKinds::OfKind(3));
-        dialog.SetProgress(100);
-    }
-    for (std::uint32_t i = 1; i <= mFilterItems.GetCount(); ++i)
-        mFilterItems.At(i).SetToBeComputed(false);
+void QLRCompteTotaux::ComputeKinds(const TotauxKinds& kinds) {
+    PrepareKinds(kinds);
+    AddAccountKinds(mCompte, kinds, true, false);
+    FinishRecompute(kinds);
 }
 
-void QLRCompteTotaux::SetTitresPeriod(const CPPeriod& period) {
-    SetKeptCurrent(kTitres, true);
-    Reset(4);
-    mTitresPeriod = period;
-    ComputeKinds(TotauxKinds::OfKind(4));
+void QLRCompteTotaux::ComputeNewFilters() {
+    {
+        CPDialDialog dialog(CPPString::FromStringList(kProgressList, kProcessing), 0, 0);
+        AddAccountKinds(mCompte, TotauxKinds::OfKind(3), true, true);
+        dialog.SetProgress(100);
+    }
+    // Cleared, not marked again: the next walk would count every operation twice.
+    QLRTotaux::ComputeNewFilters();
+}
+
+void QLRCompteTotaux::SetTitrePeriod(const CPPeriod& period) {
+    QLRTotaux::SetTitrePeriod(period);
+    Compute(4);
+}
+
+void QLRCompteTotaux::ComputeTitreTotals() {
+    AddAccountKind(mCompte, 4, false);
+}
+
+bool QLRCompteTotaux::GetTitreTotals(const CPPeriod& period, std::int16_t titreID, TitreTotalValues& values) {
+    return GetTitreValues(mCompte, period, titreID, values);
+}
+
+void QLRCompteTotaux::GetTitreGains(const CPPeriod& period, std::int16_t titreID, double& gain, float& percent,
+                                    double& startPrice, double& endPrice, bool prevu, bool engage, bool pointe) {
+    const bool statuses[3] = {prevu, engage, pointe};
+    ComputeTitreTaxGain(mCompte, period, titreID, statuses, gain, percent, startPrice, endPrice);
 }
 
 void QLRCompteTotaux::ResetTresorStart() {
@@ -207,16 +227,18 @@ void QLRCompteTotaux::Write(CPStream& stream, const CPDataEncoding& encoding) {
     WriteMarker(stream, kAtEnd, encoding);
 }
 
-void QLRCompteTotaux::GetCategoryMonthTotal(std::int16_t, std::uint16_t, std::uint16_t, ExtMontantSet& total) {
-    total.Clear();
+void QLRCompteTotaux::GetCategoryMonthTotal(std::int16_t categorieID, std::uint16_t month, std::uint16_t year,
+                                            ExtMontantSet& total) {
+    QLRTotaux::GetCategoryMonthTotal(categorieID, month, year, total);
 }
 
 void QLRCompteTotaux::GetBudgetMonthTotal(std::int16_t, std::uint16_t, std::uint16_t, ExtMontantSet& total) {
     total.Clear();
 }
 
-void QLRCompteTotaux::GetFilterMonthTotal(std::int16_t, std::uint16_t, std::uint16_t, ExtMontantSet& total) {
-    total.Clear();
+void QLRCompteTotaux::GetFilterMonthTotal(std::int16_t filtreID, std::uint16_t month, std::uint16_t year,
+                                          ExtMontantSet& total) {
+    QLRTotaux::GetFilterMonthTotal(filtreID, month, year, total);
 }
 
 double QLRCompteTotaux::GetBudgetAmount(std::int16_t, std::uint16_t, std::uint16_t) {

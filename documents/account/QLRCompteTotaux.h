@@ -30,11 +30,22 @@ public:
     void RecomputeAll() override;
     // Empties the kinds asked, then computes them from the account's operations.
     virtual void RecomputeKinds(const TotauxKinds& kinds);
-    // The filters' totals again from the account's operations, under a progress window; then
-    // every filter's totals count as computed once more.
-    virtual void RecomputeWithProgress();
+    // The walk of the account's operations between the preparation and the end.
+    void ComputeKinds(const TotauxKinds& kinds) override;
+    // Under a progress window, the account's operations walked once for the filter items still
+    // to be computed; then none is.
+    void ComputeNewFilters() override;
     // The securities over a new period, recomputed from the account's operations.
-    virtual void SetTitresPeriod(const CPPeriod& period);
+    void SetTitrePeriod(const CPPeriod& period) override;
+    using QLRTotaux::GetTitreTotals;
+    // The securities' values of the account over the period.
+    bool GetTitreTotals(const CPPeriod& period, std::int16_t titreID, TitreTotalValues& values);
+    // The realised gain of the security over the period, its percentage, the average prices at the
+    // start and the end, for the statuses asked.
+    void GetTitreGains(const CPPeriod& period, std::int16_t titreID, double& gain, float& percent,
+                       double& startPrice, double& endPrice, bool prevu, bool engage, bool pointe);
+    // The securities again, over the period they have.
+    void ComputeTitreTotals();
     // The account's initial balances as the cash-flow starting balances ('TOTO' 7).
     virtual void ResetTresorStart();
     void ComputeTresorStartBalances() override { ResetTresorStart(); }
@@ -64,8 +75,7 @@ public:
     void Read(CPStream& stream, const CPDataEncoding& encoding) override;
     void Write(CPStream& stream, const CPDataEncoding& encoding) override;
 
-    // What the model objects read: the month totals come with the account analyses, zeros until
-    // then; no budget is kept by an account.
+    // What the model objects read; no budget is kept by an account.
     void GetCategoryMonthTotal(std::int16_t categorieID, std::uint16_t month, std::uint16_t year,
                                ExtMontantSet& total) override;
     void GetBudgetMonthTotal(std::int16_t posteID, std::uint16_t month, std::uint16_t year,

@@ -3,7 +3,10 @@
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/io/CPStream.h"
+#include "documents/account/QLRCompte.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "model/records/OperationRecords.h"
+#include "model/records/SecurityRecords.h"
 
 #include <algorithm>
 #include <utility>
@@ -119,6 +122,12 @@ FiltreTotalItem FiltreItem::GetTotal(std::uint32_t index) const {
     return TotalAt(*mTotals, index);
 }
 
+void FiltreItem::SetTotal(std::uint32_t index, const FiltreTotalItem& record) {
+    if (mTotals == nullptr)
+        throw CPException::FromCode(cp_error::kBadIndex);
+    mTotals->SetItem(index, record);
+}
+
 bool FiltreItem::FindTotal(std::uint16_t month, std::uint16_t year, std::uint32_t& index) const {
     index = 1;
     return mTotals != nullptr && FindSortedTotal(*mTotals, FiltreTotalItem(month, year), index);
@@ -208,7 +217,39 @@ QLRTotaux::QLRTotaux() = default;
 
 QLRTotaux::~QLRTotaux() = default;
 
-void QLRTotaux::ListenToMessage(CPBroadcaster&, OSType, std::int32_t, void*) {}
+void QLRTotaux::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) {
+    if (kind != cp_rsrc_message::kKind)
+        return;
+    auto* from = dynamic_cast<CPResourceSet*>(&broadcaster);
+    if (from == nullptr)
+        return;
+    const std::int16_t id = parameter != nullptr ? *static_cast<const std::int16_t*>(parameter) : 0;
+    if (from == GetFiltersSet()) {
+        if (number == cp_rsrc_message::kRemoved)
+            PurgeFilterItems();
+        else if (number == cp_rsrc_message::kWritten && parameter != nullptr)
+            RebuildFilterItem(id);
+        else if (number == cp_rsrc_message::kAdded && parameter != nullptr)
+            AddFilterItem(id);
+    } else if (from == GetCategoriesSet()) {
+        if (number == cp_rsrc_message::kEndIndexChanges && IsKeptCurrent(kPostes))
+            ComputeBudgetTotals();
+        else if (number == cp_rsrc_message::kRemoved)
+            PurgeCategoryTotals();
+    } else if (from == GetPostesSet()) {
+        if (number == cp_rsrc_message::kRemoved)
+            PurgeBudgetTotals();
+    } else if (from == GetTitresSet()) {
+        if (IsKeptCurrent(kTitres))
+            SetTitrePeriod(CPPeriod(0, 0));
+    } else if (from == GetTiersSet()) {
+        if (number == cp_rsrc_message::kRemoved)
+            PurgeTiersTotals();
+    } else if (from == GetAffairesSet()) {
+        if (number == cp_rsrc_message::kRemoved)
+            PurgeAffaireTotals();
+    }
+}
 
 void QLRTotaux::ResetAll() {
     ResetKinds(TotauxKinds());
@@ -223,6 +264,8 @@ void QLRTotaux::ResetKinds(const TotauxKinds& kinds) {
         mCategoryTotals.RemoveAll();
         mCategoryGrandTotal.Clear();
     }
+    if (kinds.postes)
+        mBudgetTotals.RemoveAll();
     if (kinds.filtres)
         mFilterItems.RemoveAll();
     if (kinds.tresor)
@@ -233,6 +276,14 @@ void QLRTotaux::ResetKinds(const TotauxKinds& kinds) {
         mTitresPeriod = CPPeriod(0, 0);
         mTitresOverall.period = TitreTotalValues();
         mTitresOverall.total = TitreTotalValues();
+    }
+    if (kinds.tiers) {
+        mTiersTotals.RemoveAll();
+        mTiersGrandTotal.Clear();
+    }
+    if (kinds.affaires) {
+        mAffaireTotals.RemoveAll();
+        mAffaireGrandTotal.Clear();
     }
     Send(qlr_toto_message::kReset);
 }
@@ -245,44 +296,225 @@ void QLRTotaux::Compute(std::int16_t kind) {
     ComputeKinds(TotauxKinds::OfKind(kind));
 }
 
-void QLRTotaux::ComputeKinds(const TotauxKinds&) {}
+void QLRTotaux::ComputeKinds(const TotauxKinds& kinds) {
+    PrepareKinds(kinds);
+    FinishRecompute(kinds);
+}
 
 void QLRTotaux::RecomputeAll() {
     ResetAll();
     ComputeAll();
 }
 
-void QLRTotaux::AddOperation(QLRCompte&, const Operation&, const TotauxKinds&, bool, bool) {}
+void QLRTotaux::AddAccount(QLRCompte& compte, bool onlyNewFilters) {
+    AddAccountKinds(compte, TotauxKinds(), true, onlyNewFilters);
+}
 
-void QLRTotaux::ChangeOperation(QLRCompte&, const Operation&, const Operation&, const TotauxKinds&) {}
+void QLRTotaux::AddAccountKind(QLRCompte& compte, std::int16_t kind, bool onlyNewFilters) {
+    AddAccountKinds(compte, TotauxKinds::OfKind(kind), true, onlyNewFilters);
+}
 
-void QLRTotaux::RemoveOperation(QLRCompte&, const Operation&, const TotauxKinds&) {}
+void QLRTotaux::AddAccountKinds(QLRCompte& compte, const TotauxKinds& kinds, bool quiet, bool onlyNewFilters) {
+    Operation operation;
+    std::uint32_t position = 0;
+    for (bool more = compte.FirstOperation(operation, position); more;
+         more = compte.NextOperation(operation, position)) {
+        AddOperation(compte, operation, kinds, quiet, onlyNewFilters);
+        if (operation.sousOpsNbr == 0)
+            continue;
+        SousOperation split;
+        std::uint32_t splitPosition = 0;
+        for (bool found = compte.FirstSousOperation(operation, split, splitPosition); found;
+             found = compte.NextSousOperation(operation, split, splitPosition))
+            AddSplitLine(compte, operation, split, kinds, quiet, onlyNewFilters);
+    }
+    Send(qlr_toto_message::kAccountAdded, &compte);
+}
 
-void QLRTotaux::AddSplitLine(QLRCompte&, const Operation&, const SousOperation&, const TotauxKinds&, bool, bool) {}
-
-void QLRTotaux::ChangeSplitLine(QLRCompte&, const Operation&, const SousOperation&, const SousOperation&,
-                                const TotauxKinds&) {}
-
-void QLRTotaux::RemoveSplitLine(QLRCompte&, const Operation&, const SousOperation&, const TotauxKinds&) {}
-
-void QLRTotaux::PurgeCategoryTotals() {
-    mKeptCurrent[kCategories] = 1;
-    CPResourceSet* categories = GetCategoriesSet();
-    for (std::uint32_t i = mCategoryTotals.GetCount(); i >= 1; --i) {
-        const CatTotalItem item = TotalAt(mCategoryTotals, i);
-        // A set that cannot be asked counts as one that lost the category.
-        const bool deleted = item.categorie != 0 && (categories == nullptr || !categories->Exists(item.categorie));
-        if (item.montant.IsZero() || deleted)
-            mCategoryTotals.RemoveItemAt(i);
+void QLRTotaux::PrepareKinds(const TotauxKinds& kinds) {
+    if (Covers(kinds, kTresor))
+        ComputeTresorStartBalances();
+    if (Covers(kinds, kFiltres)) {
+        if (CPResourceSet* filters = GetFiltersSet()) {
+            const QLRMaskListSets lists = GetMaskListSets();
+            for (std::int32_t position = 1; position <= filters->CountResources(); ++position)
+                mFilterItems.Insert(FiltreItem(filters, lists, filters->GetIDAt(position, true)));
+        }
+    }
+    if (Covers(kinds, kTitres)) {
+        if (CPResourceSet* titres = GetTitresSet()) {
+            for (std::int32_t position = 1; position <= titres->CountResources(); ++position) {
+                const std::int16_t id = titres->GetIDAt(position, true);
+                Titre titre;
+                if (!titres->SafeGet(id, &titre, sizeof titre))
+                    continue;
+                TitreTotalItem item(static_cast<std::uint16_t>(id));
+                if (InitTitreTotal(id, titre, item))
+                    mTitreTotals.AddItem(item);
+            }
+        }
     }
 }
 
-void QLRTotaux::DropDeletedFilterItems() {
-    CPResourceSet* filters = GetFiltersSet();
-    for (std::uint32_t i = mFilterItems.GetCount(); i >= 1; --i) {
-        if (filters == nullptr || !filters->Exists(mFilterItems.At(i).GetFilter()))
-            mFilterItems.RemoveAt(i);
+void QLRTotaux::FinishRecompute(const TotauxKinds& kinds) {
+    if (kinds.tresor)
+        for (TresorCumul& cumul : mTresorCumuls)
+            cumul.Accumulate();
+    if (kinds.filtres)
+        for (std::uint32_t i = 1; i <= mFilterItems.GetCount(); ++i)
+            mFilterItems.At(i).SetToBeComputed(false);
+    if (kinds.titres)
+        Send(qlr_toto_message::kTitresChanged);
+    Send(qlr_toto_message::kRecomputed);
+}
+
+void QLRTotaux::ComputeNewFilters() {
+    for (std::uint32_t i = 1; i <= mFilterItems.GetCount(); ++i)
+        mFilterItems.At(i).SetToBeComputed(false);
+}
+
+QLRMaskListSets QLRTotaux::GetMaskListSets() {
+    return QLRMaskListSets{GetCategoriesSet(), GetModesSet(), GetTiersSet(), GetTauxTVASet()};
+}
+
+// ---- Queries ----------------------------------------------------------------------------------
+
+namespace {
+
+template <typename T>
+void MonthCell(const CPArray_T<T>& totals, std::int16_t id, std::uint16_t month, std::uint16_t year,
+               ExtMontantSet& cell) {
+    std::uint32_t index = 0;
+    if (FindSortedTotal(totals, T(month, year, id), index))
+        cell = TotalAt(totals, index).montant;
+    else
+        cell.Clear();
+}
+
+}  // namespace
+
+void QLRTotaux::GetCategoryTotals(std::int16_t categorie, std::uint16_t firstMonth, std::uint16_t firstYear,
+                                  std::uint16_t lastMonth, std::uint16_t lastYear, CPArray_T<CatTotalItem>& totals,
+                                  ExtMontantSet& sum) {
+    if (!IsKeptCurrent(kCategories))
+        ComputeCategoryTotals();
+    GetPeriodTotals(mCategoryTotals, categorie, firstMonth, firstYear, lastMonth, lastYear, totals, sum);
+}
+
+void QLRTotaux::GetCategoryMonthTotal(std::int16_t categorie, std::uint16_t month, std::uint16_t year,
+                                      ExtMontantSet& cell) {
+    if (!IsKeptCurrent(kCategories))
+        ComputeCategoryTotals();
+    MonthCell(mCategoryTotals, categorie, month, year, cell);
+}
+
+void QLRTotaux::GetBudgetTotals(std::int16_t poste, std::uint16_t firstMonth, std::uint16_t firstYear,
+                                std::uint16_t lastMonth, std::uint16_t lastYear, CPArray_T<PosteTotalItem>& totals,
+                                ExtMontantSet& sum) {
+    if (!IsKeptCurrent(kPostes))
+        ComputeBudgetTotals();
+    GetPeriodTotals(mBudgetTotals, poste, firstMonth, firstYear, lastMonth, lastYear, totals, sum);
+}
+
+void QLRTotaux::GetBudgetMonthTotal(std::int16_t poste, std::uint16_t month, std::uint16_t year,
+                                    ExtMontantSet& cell) {
+    if (!IsKeptCurrent(kPostes))
+        ComputeBudgetTotals();
+    MonthCell(mBudgetTotals, poste, month, year, cell);
+}
+
+void QLRTotaux::GetTiersTotals(std::int16_t tiers, std::uint16_t firstMonth, std::uint16_t firstYear,
+                               std::uint16_t lastMonth, std::uint16_t lastYear, CPArray_T<TiersTotalItem>& totals,
+                               ExtMontantSet& sum) {
+    if (!IsKeptCurrent(kTiers))
+        ComputeTiersTotals();
+    GetPeriodTotals(mTiersTotals, tiers, firstMonth, firstYear, lastMonth, lastYear, totals, sum);
+}
+
+void QLRTotaux::GetTiersMonthTotal(std::int16_t tiers, std::uint16_t month, std::uint16_t year, ExtMontantSet& cell) {
+    if (!IsKeptCurrent(kTiers))
+        ComputeTiersTotals();
+    MonthCell(mTiersTotals, tiers, month, year, cell);
+}
+
+void QLRTotaux::GetAffaireTotals(std::int16_t affaire, std::uint16_t firstMonth, std::uint16_t firstYear,
+                                 std::uint16_t lastMonth, std::uint16_t lastYear,
+                                 CPArray_T<AffaireTotalItem>& totals, ExtMontantSet& sum) {
+    if (!IsKeptCurrent(kAffaires))
+        ComputeAffaireTotals();
+    GetPeriodTotals(mAffaireTotals, affaire, firstMonth, firstYear, lastMonth, lastYear, totals, sum);
+}
+
+void QLRTotaux::GetAffaireMonthTotal(std::int16_t affaire, std::uint16_t month, std::uint16_t year,
+                                     ExtMontantSet& cell) {
+    if (!IsKeptCurrent(kAffaires))
+        ComputeAffaireTotals();
+    MonthCell(mAffaireTotals, affaire, month, year, cell);
+}
+
+double QLRTotaux::GetBudgetedAmount(std::int16_t poste, std::uint16_t month, std::uint16_t year) {
+    QLRBudgetLines* lines = GetBudgetLines();
+    CPArray_T<BudgetItem> items(5);
+    if (lines == nullptr || !lines->ReadBudgetItems(poste, items))
+        return 0.0;
+    std::uint32_t index = 0;
+    return FindSortedTotal(items, BudgetItem(month, year), index) ? TotalAt(items, index).montant : 0.0;
+}
+
+void QLRTotaux::SetBudgetedAmount(std::int16_t poste, std::uint16_t month, std::uint16_t year, double amount) {
+    QLRBudgetLines* lines = GetBudgetLines();
+    CPArray_T<BudgetItem> items(5);
+    if (lines == nullptr || !lines->ReadBudgetItems(poste, items))
+        return;
+    BudgetItem item(month, year);
+    item.montant = amount;
+    std::uint32_t index = 0;
+    if (FindSortedTotal(items, item, index))
+        items.SetItem(index, item);
+    else
+        items.InsertItemAt(index, item);
+    lines->WriteBudgetItems(poste, items);
+}
+
+void QLRTotaux::GetBudgetedAmounts(std::int16_t poste, std::uint16_t firstMonth, std::uint16_t firstYear,
+                                   std::uint16_t lastMonth, std::uint16_t lastYear, CPArray_T<BudgetItem>& amounts,
+                                   double& sum) {
+    amounts.RemoveAll();
+    sum = 0.0;
+    QLRBudgetLines* lines = GetBudgetLines();
+    CPArray_T<BudgetItem> items(5);
+    if (lines == nullptr || !lines->ReadBudgetItems(poste, items))
+        items.RemoveAll();
+    std::uint16_t month = firstMonth;
+    std::uint16_t year = firstYear;
+    while (year < lastYear || (year == lastYear && month <= lastMonth)) {
+        BudgetItem item(month, year);
+        std::uint32_t index = 0;
+        if (FindSortedTotal(items, item, index))
+            item.montant = TotalAt(items, index).montant;
+        amounts.AddItem(item);
+        sum += item.montant;
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
     }
+}
+
+void QLRTotaux::SetTiersWithVAT(bool flag) {
+    if ((mTiersWithVAT != 0) == flag)
+        return;
+    mTiersWithVAT = flag ? 1 : 0;
+    Reset(6);
+    Compute(6);
+}
+
+void QLRTotaux::SetAffairesWithVAT(bool flag) {
+    if ((mAffairesWithVAT != 0) == flag)
+        return;
+    mAffairesWithVAT = flag ? 1 : 0;
+    Reset(7);
+    Compute(7);
 }
 
 void QLRTotaux::SetTresorStartBalances(const MontantSet& balances) {
@@ -293,10 +525,6 @@ void QLRTotaux::SetTresorStartBalances(const MontantSet& balances) {
     Send(qlr_toto_message::kTresorChanged);
 }
 
-void QLRTotaux::GetTitresSoldes(MontantSet& soldes) {
-    soldes.Clear();
-}
-
-void QLRTotaux::Send(std::int32_t number) {
-    BroadcastMessage(qlr_toto_message::kKind, number, nullptr);
+void QLRTotaux::Send(std::int32_t number, void* parameter) {
+    BroadcastMessage(qlr_toto_message::kKind, number, parameter);
 }

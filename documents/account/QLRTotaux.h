@@ -14,6 +14,7 @@
 #include "framework/foundation/core/CPPersistent.h"
 #include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/text/CPTypes.h"
+#include "model/records/MaskSelections.h"
 #include "model/records/TotalRecords.h"
 #include "platform/memory/Handles.h"
 
@@ -26,14 +27,67 @@ class CPStream;
 class QLRCompte;
 struct Operation;
 struct SousOperation;
+struct Titre;
+class TresorCumul;
 
-// 'TOTO' messages of the totals.
+// 'TOTO' messages of the totals and the totalizers.
 namespace qlr_toto_message {
 constexpr OSType kKind = FourCC("TOTO");
-constexpr std::int32_t kReset = 1;          // null
-constexpr std::int32_t kRecomputed = 2;     // null
-constexpr std::int32_t kTresorChanged = 7;  // null
+constexpr std::int32_t kReset = 1;             // null
+constexpr std::int32_t kRecomputed = 2;        // null
+constexpr std::int32_t kAccountAdded = 3;      // QLRCompte*
+constexpr std::int32_t kCategoryChanged = 4;   // QLRTotoKey*
+constexpr std::int32_t kBudgetChanged = 5;     // QLRTotoKey*
+constexpr std::int32_t kFilterChanged = 6;     // QLRTotoKey*
+constexpr std::int32_t kTresorChanged = 7;     // null
+constexpr std::int32_t kTitresChanged = 8;     // null
+constexpr std::int32_t kTiersChanged = 9;      // QLRTotoKey*
+constexpr std::int32_t kAffaireChanged = 10;   // QLRTotoKey*
+constexpr std::int32_t kAccountBulk = 20;      // null
+constexpr std::int32_t kTotalizerCell = 21;    // the totalizer's key
 }  // namespace qlr_toto_message
+
+// The key of a changed month total.
+struct QLRTotoKey {
+    std::uint16_t month;
+    std::uint16_t year;
+    std::int16_t id;
+};
+
+// What the totals need of the budget lines: the line a category belongs to and a line's budgeted
+// months. The group's budget lines answer; an account has none.
+class QLRBudgetLines {
+public:
+    virtual ~QLRBudgetLines() = default;
+    // 0 when the category has no budget line.
+    virtual std::int16_t GetCategoryPoste(std::int16_t categorie) = 0;
+    virtual bool PosteExists(std::int16_t poste) = 0;
+    // False when the line cannot be read.
+    virtual bool ReadBudgetItems(std::int16_t poste, CPArray_T<BudgetItem>& items) = 0;
+    virtual void WriteBudgetItems(std::int16_t poste, const CPArray_T<BudgetItem>& items) = 0;
+};
+
+// What the cash-flow chart asks (pixels per currency unit and per day, which series it shows, its
+// period, one more series of its own) and what it gets back: the bounds and step of its scale and
+// its size in pixels.
+struct QLRTresorScale {
+    double pixelsPerUnit = 1.0;
+    double pixelsPerDay = 1.0;
+    bool showPointe = true;
+    bool showReel = true;
+    bool showFinal = true;
+    CPPeriod period{0, 0};
+    const TresorCumul* further = nullptr;
+
+    double lowest = 0.0;
+    double highest = 0.0;
+    double top = 0.0;
+    double bottom = 0.0;
+    double step = 0.0;
+    std::int16_t width = 0;
+    std::int16_t height = 0;
+    std::int16_t zero = 0;
+};
 
 // One cash-flow series: the days that carry operations, with the running amount at each day's
 // end, a starting balance and the lowest and highest balances. Stored as the two extremes and
@@ -52,6 +106,29 @@ public:
     double GetLowest() const { return mLowest; }
     double GetHighest() const { return mHighest; }
     bool AreExtremesValid() const { return mExtremesValid != 0; }
+
+    // An amount on a day: the day's count and amount grow, and unless quiet every later day's
+    // running amount too. Quiet, the days hold their own totals until Accumulate.
+    void AddAmount(CPDate day, bool quiet, double amount);
+    void AddOperation(const Operation& operation, bool quiet);
+    // Takes an amount off a day (a day left without operation goes) and off every later day.
+    void RemoveAmount(CPDate day, double amount);
+    void RemoveOperation(const Operation& operation);
+    // The day totals become running sums, with both extremes.
+    void Accumulate();
+    void ComputeExtremes();
+    double GetHighestBalance();
+    double GetLowestBalance();
+    void ComputePeriodExtremes(const CPPeriod& period);
+    double GetPeriodHighestBalance(const CPPeriod& period);
+    double GetPeriodLowestBalance(const CPPeriod& period);
+    // The last day on or before `day` (1-based), 0 when none.
+    bool FindDateIndex(CPDate day, std::uint32_t& index) const;
+    bool GetDateAt(std::uint32_t index, CPDate& day) const;
+    // Index 0 gives the start; false past the last day.
+    bool GetCumulAt(std::uint32_t index, double& balance) const;
+    // The balance at the end of the day: the start before the first day.
+    double GetBalanceAt(CPDate day) const;
 
     void ReadFromStream(CPStream& stream, const CPDataEncoding& encoding) override;
     void WriteToStream(CPStream& stream, const CPDataEncoding& encoding) override;
@@ -73,6 +150,10 @@ private:
 class FiltreItem : public CPPersistent {
 public:
     explicit FiltreItem(std::int16_t filter = 0);
+    // The filter's mask read from the filters set and compiled with the lists, without its
+    // split-line search (which sets the flag). A mask that cannot be read or compiled gives an
+    // item without selection, which accepts nothing.
+    FiltreItem(CPResourceSet* filters, const QLRMaskListSets& lists, std::int16_t filter);
     FiltreItem(FiltreItem&& other) noexcept;
     FiltreItem& operator=(FiltreItem&& other) noexcept;
     FiltreItem(const FiltreItem&) = delete;
@@ -91,9 +172,14 @@ public:
     Handle GetSelection() const { return mSelection; }
     // Takes the block.
     void SetSelection(Handle selection);
+    bool MatchesOperation(QLRCompte& compte, const Operation& operation) const;
+    bool MatchesSplitLine(QLRCompte& compte, const Operation& operation, const SousOperation& split) const;
 
     std::uint32_t CountTotals() const;
     FiltreTotalItem GetTotal(std::uint32_t index) const;
+    void SetTotal(std::uint32_t index, const FiltreTotalItem& record);
+    // Null before the first amount.
+    const CPArray_T<FiltreTotalItem>* GetTotals() const { return mTotals.get(); }
     bool FindTotal(std::uint16_t month, std::uint16_t year, std::uint32_t& index) const;
     // Creates the totals when there are none, and inserts the record in its place.
     void AddTotal(const FiltreTotalItem& record);
@@ -149,7 +235,8 @@ public:
     QLRTotaux& operator=(const QLRTotaux&) = delete;
     ~QLRTotaux() override;
 
-    // Reactions to the owner's sets: they come with the analyses.
+    // Reactions to the owner's sets ('RSRC'): filters removed, written, added; categories,
+    // budget lines, third parties and business cases removed; securities changed.
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
 
     virtual void ResetAll();
@@ -159,10 +246,20 @@ public:
     virtual void ResetKinds(const TotauxKinds& kinds);
     virtual void ComputeAll();
     virtual void Compute(std::int16_t kind);
-    // The walk of the owner's operations: it comes with the analyses.
+    // PrepareKinds then FinishRecompute: the owners walk their operations between the two.
     virtual void ComputeKinds(const TotauxKinds& kinds);
     // Everything emptied, then computed again.
     virtual void RecomputeAll();
+    // Every operation and split line of the account, in the account's order, quiet; then
+    // 'TOTO' 3 with the account.
+    virtual void AddAccount(QLRCompte& compte, bool onlyNewFilters);
+    virtual void AddAccountKind(QLRCompte& compte, std::int16_t kind, bool onlyNewFilters);
+    virtual void AddAccountKinds(QLRCompte& compte, const TotauxKinds& kinds, bool quiet, bool onlyNewFilters);
+    // What a walk needs: the starting balances, one filter item per filter, the securities'
+    // opening values.
+    virtual void PrepareKinds(const TotauxKinds& kinds);
+    // The end of a walk: running sums, filters computed, 'TOTO' 8 for the securities, 'TOTO' 2.
+    virtual void FinishRecompute(const TotauxKinds& kinds);
 
     // The owner's sets; an account has no budget lines (null).
     virtual CPResourceSet* GetCategoriesSet() = 0;
@@ -175,13 +272,17 @@ public:
     virtual CPResourceSet* GetTiersSet() = 0;
     virtual CPResourceSet* GetAffairesSet() = 0;
     virtual CPResourceSet* GetTauxTVASet() = 0;
+    // The budget lines behind the budget totals; none for an account.
+    virtual QLRBudgetLines* GetBudgetLines() { return nullptr; }
     // Obtains the owner's starting balances and gives them to SetTresorStartBalances.
     virtual void ComputeTresorStartBalances() = 0;
 
-    // The updates of one change, each for the kinds asked and kept current: they come with the
-    // analyses, and change nothing until then.
+    // The updates of one change, each for the kinds asked and kept current.
     virtual void AddOperation(QLRCompte& compte, const Operation& operation, const TotauxKinds& kinds, bool quiet,
                               bool onlyNewFilters);
+    // An operation with split lines moves their shares with it: each split line is given back to
+    // the former operation, the former taken off, the new one added and its split lines (read
+    // from the account) taken again.
     virtual void ChangeOperation(QLRCompte& compte, const Operation& former, const Operation& current,
                                  const TotauxKinds& kinds);
     virtual void RemoveOperation(QLRCompte& compte, const Operation& operation, const TotauxKinds& kinds);
@@ -192,23 +293,124 @@ public:
     virtual void RemoveSplitLine(QLRCompte& compte, const Operation& operation, const SousOperation& split,
                                  const TotauxKinds& kinds);
 
-    // Removes the category totals whose cell is zero, and those of a category the categories set
-    // no longer holds (category 0 apart).
+    // Each kind: Compute… makes it kept current and empties it; Add…Amount adds one amount under
+    // (identifier, attribution month) unless it is exactly 0.0; Purge… removes the zero cells and
+    // those of records the set no longer holds (identifier 0 apart).
     virtual void PurgeCategoryTotals();
-    // Drops the filters' totals of the filters the filters set no longer holds.
-    void DropDeletedFilterItems();
+    virtual void ComputeCategoryTotals();
+    virtual void AddCategoryAmount(double amount, QLRCompte& compte, std::int16_t status, std::int16_t categorie,
+                                   CPDate date, std::uint16_t month, bool isIncome, bool quiet);
+    virtual void PurgeBudgetTotals();
+    virtual void ComputeBudgetTotals();
+    // Under the category's budget line; dropped when it has none.
+    virtual void AddBudgetAmount(double amount, QLRCompte& compte, std::int16_t status, std::int16_t categorie,
+                                 CPDate date, std::uint16_t month, bool isIncome, bool quiet);
+    // Completes the filter items built since the last walk; here, only marks them computed.
+    virtual void ComputeNewFilters();
+    virtual void ComputeFilterTotals();
+    virtual void ComputeTresorCumuls();
+    // Keeps the securities current over a new period, emptied.
+    virtual void SetTitrePeriod(const CPPeriod& period);
+    // A security's opening values; always true.
+    virtual bool InitTitreTotal(std::int16_t titreID, const Titre& titre, TitreTotalItem& item);
+    // Looks the security up in the securities set and applies the movement.
+    virtual void AddTitreOperation(double quantity, double amount, QLRCompte& compte, std::int16_t titreID, CPDate day,
+                                   std::int16_t status, bool isIncome, bool quiet);
+    virtual void AddTitreMovement(QLRCompte& compte, std::int16_t titreID, const Titre& titre, CPDate day,
+                                  std::int16_t status, bool isIncome, bool quiet, double quantity, double amount);
+    virtual void PurgeTiersTotals();
+    virtual void ComputeTiersTotals();
+    virtual void AddTiersAmount(double amount, QLRCompte& compte, std::int16_t status, std::int16_t tiers, CPDate date,
+                                std::uint16_t month, bool isIncome, bool quiet);
+    virtual void PurgeAffaireTotals();
+    virtual void ComputeAffaireTotals();
+    virtual void AddAffaireAmount(double amount, QLRCompte& compte, std::int16_t status, std::int16_t affaire,
+                                  CPDate date, std::uint16_t month, bool isIncome, bool quiet);
 
+    // ---- Queries: each makes its kind kept current first ----
+    void GetCategoryTotals(std::int16_t categorie, std::uint16_t firstMonth, std::uint16_t firstYear,
+                           std::uint16_t lastMonth, std::uint16_t lastYear, CPArray_T<CatTotalItem>& totals,
+                           ExtMontantSet& sum);
+    void GetCategoryMonthTotal(std::int16_t categorie, std::uint16_t month, std::uint16_t year, ExtMontantSet& cell);
+    void GetBudgetTotals(std::int16_t poste, std::uint16_t firstMonth, std::uint16_t firstYear,
+                         std::uint16_t lastMonth, std::uint16_t lastYear, CPArray_T<PosteTotalItem>& totals,
+                         ExtMontantSet& sum);
+    void GetBudgetMonthTotal(std::int16_t poste, std::uint16_t month, std::uint16_t year, ExtMontantSet& cell);
+    void GetTiersTotals(std::int16_t tiers, std::uint16_t firstMonth, std::uint16_t firstYear, std::uint16_t lastMonth,
+                        std::uint16_t lastYear, CPArray_T<TiersTotalItem>& totals, ExtMontantSet& sum);
+    void GetTiersMonthTotal(std::int16_t tiers, std::uint16_t month, std::uint16_t year, ExtMontantSet& cell);
+    void GetAffaireTotals(std::int16_t affaire, std::uint16_t firstMonth, std::uint16_t firstYear,
+                          std::uint16_t lastMonth, std::uint16_t lastYear, CPArray_T<AffaireTotalItem>& totals,
+                          ExtMontantSet& sum);
+    void GetAffaireMonthTotal(std::int16_t affaire, std::uint16_t month, std::uint16_t year, ExtMontantSet& cell);
+    // The budgeted amounts of a line, read and written through the budget lines; 0.0 where none.
+    double GetBudgetedAmount(std::int16_t poste, std::uint16_t month, std::uint16_t year);
+    void SetBudgetedAmount(std::int16_t poste, std::uint16_t month, std::uint16_t year, double amount);
+    void GetBudgetedAmounts(std::int16_t poste, std::uint16_t firstMonth, std::uint16_t firstYear,
+                            std::uint16_t lastMonth, std::uint16_t lastYear, CPArray_T<BudgetItem>& amounts,
+                            double& sum);
+    // A change empties the kind and computes it again.
+    void SetTiersWithVAT(bool flag);
+    bool IsTiersWithVAT() const { return mTiersWithVAT != 0; }
+    void SetAffairesWithVAT(bool flag);
+    bool IsAffairesWithVAT() const { return mAffairesWithVAT != 0; }
+
+    // ---- Filters ----
+    // Unless exactly 0.0, under (month, year of the month); 'TOTO' 6 unless quiet.
+    void AddFilterAmount(double amount, std::int16_t status, std::uint32_t itemIndex, CPDate date,
+                         std::uint16_t month, bool isIncome, bool quiet);
+    // A new item for an existing filter, then ComputeNewFilters.
+    void AddFilterItem(std::int16_t filter);
+    // The filter's item built again in its place, then ComputeNewFilters.
+    void RebuildFilterItem(std::int16_t filter);
+    // Items of deleted filters go; the others lose their zero totals.
+    void PurgeFilterItems();
+    // Drops the items of the filters the filters set no longer holds.
+    void DropDeletedFilterItems();
+    bool FindFilterItem(std::int16_t filter, std::uint32_t& index);
+    void GetFilterMonthTotal(std::int16_t filter, std::uint16_t month, std::uint16_t year, ExtMontantSet& cell);
+    bool GetFirstFilterTotal(std::int16_t filter, std::uint16_t& month, std::uint16_t& year, ExtMontantSet& cell,
+                             std::uint32_t& index);
+    bool GetNextFilterTotal(std::int16_t filter, std::uint16_t& month, std::uint16_t& year, ExtMontantSet& cell,
+                            std::uint32_t& index);
+    void GetFilterTotals(std::int16_t filter, std::uint16_t firstMonth, std::uint16_t firstYear,
+                         std::uint16_t lastMonth, std::uint16_t lastYear, CPArray_T<FiltreTotalItem>& totals,
+                         ExtMontantSet& sum);
+
+    // ---- Cash flow ----
     // The reconciled series starts at the reconciled balance, the real one at reconciled +
     // committed, the final one at all three; 'TOTO' 7.
     void SetTresorStartBalances(const MontantSet& balances);
-    // The securities amounts by status: they come with the securities' totals; zeros until then.
-    virtual void GetTitresSoldes(MontantSet& soldes);
+    TresorCumul& GetTresorCumulPointe();
+    TresorCumul& GetTresorCumulReel();
+    TresorCumul& GetTresorCumulFinal();
+    // At the end of the day: `pointe` the reconciled balance, `engage` the real one, `prevu` the
+    // final one.
+    void GetTresorBalancesAt(CPDate day, MontantSet& balances);
+    // The reconciled balance day by day: extremes, mean and standard deviation.
+    void GetTresorStats(CPDate first, CPDate last, double& lowest, double& highest, double& mean, double& spread);
+    void ComputeTresorScale(QLRTresorScale& scale);
+
+    // ---- Securities ----
+    // The security's values over the period, quantities in the shares of the period's end; false
+    // when it has none.
+    bool GetTitreValues(QLRCompte& compte, const CPPeriod& period, std::int16_t titreID, TitreTotalValues& values);
+    // The realised gain by weighted average price of the operations of the statuses asked.
+    void ComputeTitreTaxGain(QLRCompte& compte, const CPPeriod& period, std::int16_t titreID, const bool statuses[3],
+                             double& gain, float& percent, double& startPrice, double& endPrice);
+    // The overall gain since the beginning, by status.
+    void GetTitresPlusValue(MontantSet& plusValue);
 
     bool IsKeptCurrent(Upkeep kind) const { return mKeptCurrent[kind] != 0; }
     void SetKeptCurrent(Upkeep kind, bool flag) { mKeptCurrent[kind] = flag ? 1 : 0; }
 
     const CPEncodableArray_T<CatTotalItem>& GetCategoryTotals() const { return mCategoryTotals; }
     const ExtMontantSet& GetCategoryGrandTotal() const { return mCategoryGrandTotal; }
+    const CPEncodableArray_T<PosteTotalItem>& GetBudgetTotals() const { return mBudgetTotals; }
+    const CPEncodableArray_T<TiersTotalItem>& GetTiersTotals() const { return mTiersTotals; }
+    const ExtMontantSet& GetTiersGrandTotal() const { return mTiersGrandTotal; }
+    const CPEncodableArray_T<AffaireTotalItem>& GetAffaireTotals() const { return mAffaireTotals; }
+    const ExtMontantSet& GetAffaireGrandTotal() const { return mAffaireGrandTotal; }
     const FiltresArray& GetFilterItems() const { return mFilterItems; }
     const TresorCumul& GetTresorCumul(Cumul which) const { return mTresorCumuls[which]; }
     TresorCumul& GetTresorCumul(Cumul which) { return mTresorCumuls[which]; }
@@ -217,16 +419,32 @@ public:
     const TitreTotalItem& GetTitresOverall() const { return mTitresOverall; }
 
 protected:
-    void Send(std::int32_t number);
+    void Send(std::int32_t number, void* parameter = nullptr);
+    // Kept current and asked.
+    bool Covers(const TotauxKinds& kinds, Upkeep kind) const;
+    QLRMaskListSets GetMaskListSets();
+    // The operation's and the split line's shares, moved between their keys by `sign` (+1 the
+    // split line's share goes to its own keys, -1 it comes back to the operation's).
+    void MoveSplitLine(QLRCompte& compte, const Operation& operation, const SousOperation& split,
+                       const TotauxKinds& kinds, bool quiet, bool onlyNewFilters, double sign);
+    // One operation's amounts with `sign`, every kind but the cash flow.
+    void ApplyOperation(QLRCompte& compte, const Operation& operation, const TotauxKinds& kinds, bool quiet,
+                        bool onlyNewFilters, double sign);
+    void ApplyTresor(const Operation& operation, bool quiet, bool adding);
 
     std::uint8_t mTiersWithVAT = 1;
     std::uint8_t mAffairesWithVAT = 1;
     std::uint8_t mKeptCurrent[kUpkeepCount] = {};
     CPEncodableArray_T<CatTotalItem> mCategoryTotals{5};
     ExtMontantSet mCategoryGrandTotal;
+    CPEncodableArray_T<PosteTotalItem> mBudgetTotals{5};
     FiltresArray mFilterItems;
     CPPeriod mTitresPeriod{0, 0};
     CPEncodableArray_T<TitreTotalItem> mTitreTotals{5};
     TitreTotalItem mTitresOverall;
     TresorCumul mTresorCumuls[kCumulCount];
+    CPEncodableArray_T<TiersTotalItem> mTiersTotals{5};
+    ExtMontantSet mTiersGrandTotal;
+    CPEncodableArray_T<AffaireTotalItem> mAffaireTotals{5};
+    ExtMontantSet mAffaireGrandTotal;
 };

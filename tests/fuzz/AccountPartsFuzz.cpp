@@ -5,11 +5,17 @@
 // - odd: the rest becomes records of the resource part (the account's set types and fixed
 //   records, of any size); the opening reads them, then every record of every set is read.
 // Either way the opening may refuse with an error in the system's words; nothing may crash.
+// After an even form's opening, the same bytes are read as the totals of three filters of the
+// account, and the totals then answer their queries and follow an operation with a split line
+// added, changed and deleted, the stored filter selections evaluated on them.
 
 #include "documents/account/QLR3Compte.h"
 #include "documents/account/QLRCompteTotaux.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/io/CPDataEncoding.h"
+#include "framework/foundation/io/CPMemoryStream.h"
+#include "framework/foundation/text/CPPString.h"
+#include "model/records/SelectionMask.h"
 #include "platform/time/Clock.h"
 #include "tests/fuzz/FuzzAccount.h"
 
@@ -77,6 +83,62 @@ void ReadEveryRecord(QLR3Compte& compte) {
     }
 }
 
+void ExerciseTotals(QLR3Compte& compte, const std::uint8_t* data, std::size_t size) {
+    CPResourceSet* filters = compte.GetFiltersSet();
+    if (filters == nullptr)
+        return;
+    for (std::int16_t id = 1; id <= 3; ++id) {
+        if (filters->Exists(id))
+            continue;
+        QLRSelectionMask mask;
+        Str255 name;
+        CPPString::FromCString(("Filtre " + std::to_string(id)).c_str()).CopyTo(name);
+        filters->Add(id, name, &mask, sizeof mask);
+    }
+    QLRCompteTotaux totaux(compte);
+    totaux.Attach();
+    try {
+        CPPtrStream stream(static_cast<const void*>(data), static_cast<std::uint32_t>(size));
+        totaux.Read(stream, CPDataEncoding::Native());
+    } catch (const CPException&) {
+        return;
+    } catch (std::int16_t) {
+        return;
+    }
+    CPArray_T<CatTotalItem> categories;
+    CPArray_T<FiltreTotalItem> filterTotals;
+    ExtMontantSet sum;
+    totaux.GetCategoryTotals(0, 1, 2024, 12, 2024, categories, sum);
+    for (std::uint32_t i = 1; i <= totaux.GetFilterItems().GetCount(); ++i)
+        totaux.GetFilterTotals(totaux.GetFilterItems().At(i).GetFilter(), 1, 2024, 12, 2024, filterTotals, sum);
+    double lowest = 0, highest = 0, mean = 0, spread = 0;
+    totaux.GetTresorStats(fuzz_account::kNow1904, fuzz_account::kNow1904 + 5 * 86400, lowest, highest, mean, spread);
+    QLRTresorScale scale;
+    totaux.ComputeTresorScale(scale);
+    MontantSet plusValue;
+    totaux.GetTitresPlusValue(plusValue);
+
+    Operation operation;
+    operation.montant = -100.0;
+    operation.categorie = 1;
+    std::uint32_t position = 0;
+    compte.AddOperation(operation, position, false);
+    SousOperation split;
+    split.montant = -30.0;
+    split.categorie = 2;
+    std::uint32_t splitPosition = 0;
+    compte.AddSousOperation(position, split, splitPosition);
+    compte.GetOperation(position, operation);
+    operation.status = 2;
+    operation.mois = 12;
+    compte.ChangeOperation(position, operation);
+    compte.GetSousOperation(splitPosition, split);
+    split.montant = -40.0;
+    compte.ChangeSousOperation(position, split, splitPosition);
+    compte.DeleteSousOperation(position, splitPosition);
+    compte.DeleteOperation(position);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -104,6 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         compte.Open(false, true, totals);
         if (!totals)
             ReadEveryRecord(compte);
+        else
+            ExerciseTotals(compte, data + 1, size - 1);
     } catch (const CPException&) {
     } catch (std::int16_t) {
     }

@@ -260,7 +260,7 @@ TEST_F(TotauxTest, NewInitialBalancesStartTheCashFlowSeries) {
     MontantSet titres;
     titres.Set(1, 1, 1);
     compte->GetTitresSoldes(titres);
-    EXPECT_TRUE(titres.IsZero()) << "the securities' totals come with the analyses";
+    EXPECT_TRUE(titres.IsZero()) << "no security";
 }
 
 // ---- The saved block at the end of the account file ----------------------------------------------
@@ -293,7 +293,9 @@ TEST_F(TotauxTest, SavedTotalsServeWithinThirtyDaysUnlessAReloadIsAsked) {
         MakeFile("Courant.cpt", WithSavedTotals(c.lastReload, c.reload));
         auto compte = Make("Courant.cpt");
         compte->Open(false, false, c.checkReload);
-        EXPECT_EQ(compte->GetTotaux()->GetCategoryTotals().GetCount(), c.used ? 1u : 0u);
+        // The saved cell is March's; the operation itself is attributed to January.
+        ASSERT_EQ(compte->GetTotaux()->GetCategoryTotals().GetCount(), 1u);
+        EXPECT_EQ(TotalAt(compte->GetTotaux()->GetCategoryTotals(), 1).month, c.used ? 3 : 1);
         const ByteVector bytes = ReadBytes(Path("Courant.cpt"));
         EXPECT_EQ(bytes.size(), kBlock + kSlot) << "the saved block is cut off at every opening";
         EXPECT_EQ(bytes[364], 0);
@@ -308,7 +310,8 @@ TEST_F(TotauxTest, UnreadableSavedTotalsAreDroppedAndRecomputed) {
     data[kBlock + kSlot + 18 + 4 + 48] ^= 0xFF;  // the first marker
     MakeFile("Courant.cpt", data);
     auto compte = Existing("Courant.cpt");
-    EXPECT_EQ(compte->GetTotaux()->GetCategoryTotals().GetCount(), 0u);
+    ASSERT_EQ(compte->GetTotaux()->GetCategoryTotals().GetCount(), 1u);
+    EXPECT_EQ(TotalAt(compte->GetTotaux()->GetCategoryTotals(), 1).month, 1) << "the operation's, not March's";
     const ByteVector bytes = ReadBytes(Path("Courant.cpt"));
     EXPECT_EQ(ByteVector(bytes.begin() + 366, bytes.begin() + 370), BE32(kNow)) << "recomputed now";
 }

@@ -1,0 +1,225 @@
+#include "app/account/analyses/QLRGraph.h"
+
+#include "app/shell/QLRContainer.h"
+#include "app/shell/QLRWindow.h"
+#include "documents/group/QLRUserPreferences.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/graphics/CPGraphicEnv.h"
+#include "framework/views/CPMenuBar.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint32_t kChartID = 1;
+constexpr std::uint32_t kLegendID = 2;
+constexpr std::uint32_t kLegendDisplayID = 3;
+constexpr std::uint32_t kAttributes = cp_window::kResizable | cp_window::kClosable | cp_window::kMiniaturizable;
+// The chart takes every change of the window's width; the legend keeps its own.
+constexpr std::uint32_t kChartResize = pane_resize::kWidth | pane_resize::kHeight;
+constexpr std::uint32_t kLegendResize = pane_resize::kLeftMargin | pane_resize::kHeight;
+constexpr std::int32_t kTitleHeight = 24;
+
+}  // namespace
+
+// ---- Panes ---------------------------------------------------------------------------------------
+
+QLRGraphView::QLRGraphView(QLRGraph& owner, CPPaneContainer* window, std::int32_t width, std::int32_t height)
+    : CocoaGraphView(&owner, window, nullptr, kChartID, 0, 0, width, height, kChartResize), mOwner(owner) {}
+
+QLRGraphView::~QLRGraphView() {
+    mOwner.mChartView = nullptr;
+}
+
+QLRGraphLegendHeader::QLRGraphLegendHeader(QLRGraph& owner) : CPGraphLegendHeader(&owner), mOwner(owner) {}
+
+QLRGraphLegendHeader::~QLRGraphLegendHeader() {
+    mOwner.mLegendHeader = nullptr;
+}
+
+QLRGraphLegendListView::QLRGraphLegendListView(QLRGraph& owner, CPPaneContainer* window, std::int32_t left,
+                                               std::int32_t height)
+    : CPGraphLegendListView(&owner, owner.mChartView, owner.mLegendHeader, window, nullptr, kLegendID, left, 0,
+                            QLRGraph::kLegendWidth, height, kLegendResize),
+      mOwner(owner) {}
+
+QLRGraphLegendListView::~QLRGraphLegendListView() {
+    mOwner.mLegendList = nullptr;
+}
+
+QLRGraphLegendDisplayView::QLRGraphLegendDisplayView(QLRGraph& owner)
+    : CPGraphLegendListDisplayView(&owner, owner.mChartView, owner.mLegendHeader, owner.mLegendList,
+                                   kLegendDisplayID),
+      mOwner(owner) {}
+
+QLRGraphLegendDisplayView::~QLRGraphLegendDisplayView() {
+    mOwner.mLegendDisplay = nullptr;
+}
+
+// ---- QLRGraph ------------------------------------------------------------------------------------
+
+QLRGraph::QLRGraph(CPCommandHandler* owner, QLRUserPreferences* group, CPTableView& view, ConstStringPtr title,
+                   std::int16_t positionId)
+    : CPPrintableWindowOwner(owner), CPTableGraph(view), mGroup(group), mPositionId(positionId) {
+    CopyPString(mTitle, title != nullptr ? title : CPPString().GetPtr(), 255);
+}
+
+QLRGraph::~QLRGraph() {
+    try {
+        SavePrefs();
+    } catch (...) {
+        // The settings stay as they were.
+    }
+    Deactivated();
+    delete mLegendDisplay;
+    if (mLegendList != nullptr) {
+        mLegendList->RemoveFromParent();
+        delete mLegendList;
+    }
+    delete mLegendHeader;
+    if (mChartView != nullptr) {
+        mChartView->RemoveFromParent();
+        delete mChartView;
+    }
+    // The window owner's own destructor closes the window the chart made.
+}
+
+void QLRGraph::Open(CPWindow* window) {
+    mOwnsWindow = window == nullptr;
+    if (window == nullptr) {
+        const PaneRect frame{0, 0, static_cast<std::int16_t>(kHeight), static_cast<std::int16_t>(kWidth)};
+        window = new QLRWindow(mPositionId, cp_window::kDocument, this, nullptr, kAttributes, &frame);
+    }
+    SetWindow(window);
+    SetClosesWindow(mOwnsWindow);
+    PaneRect bounds;
+    window->GetContentBounds(bounds);
+    const std::int32_t width = bounds.right - bounds.left;
+    const std::int32_t height = bounds.bottom - bounds.top;
+    mChartView = new QLRGraphView(*this, window, width - (kLegendWidth + 1), height);
+    mLegendHeader = new QLRGraphLegendHeader(*this);
+    mLegendList = new QLRGraphLegendListView(*this, window, width - kLegendWidth, height);
+    mLegendHeader->SetListView(mLegendList);
+    mLegendDisplay = new QLRGraphLegendDisplayView(*this);
+    mChartView->LoadGraph();
+    LoadPrefs();
+    if (mOwnsWindow) {
+        window->SetTitle(mTitle);
+        window->Show();
+    }
+}
+
+void QLRGraph::LoadPrefs() {
+    QLRGraphViewPrefs prefs;
+    if (mGroup != nullptr)
+        mGroup->GetGraphViewPrefs(prefs);
+    if (mChartView != nullptr) {
+        mChartView->SetChartType(prefs.type);
+        mChartView->SetColorMode(prefs.color);
+        mChartView->SetShowGrid(prefs.showGrid != 0);
+        mChartView->SetShowLegend(prefs.showLegend != 0);
+        mChartView->SetShowAmounts(prefs.showValue != 0);
+        mChartView->SetAmountsInPercent(prefs.showPerCent != 0);
+    }
+    ShowValuesPanel(prefs.showValues != 0);
+}
+
+void QLRGraph::SavePrefs() {
+    if (mGroup == nullptr || mChartView == nullptr)
+        return;
+    QLRGraphViewPrefs prefs;
+    prefs.type = mChartView->GetChartType();
+    prefs.color = mChartView->GetColorMode();
+    prefs.showGrid = mChartView->GetShowGrid() ? 1 : 0;
+    prefs.showLegend = mChartView->GetShowLegend() ? 1 : 0;
+    prefs.showValues = mValuesShown ? 1 : 0;
+    prefs.showValue = mChartView->GetShowAmounts() ? 1 : 0;
+    prefs.showPerCent = mChartView->GetAmountsInPercent() ? 1 : 0;
+    mGroup->SetGraphViewPrefs(prefs);
+}
+
+void QLRGraph::ShowValuesPanel(bool show) {
+    if (show == mValuesShown)
+        return;
+    mValuesShown = show;
+    if (mLegendList == nullptr || mChartView == nullptr)
+        return;
+    mLegendList->SetVisible(show);
+    if (mLegendDisplay != nullptr)
+        mLegendDisplay->SetVisible(show);
+    const std::int32_t freed = mLegendList->GetWidth();
+    mChartView->ResizeBy(show ? -freed : freed, 0, true);
+}
+
+CPMenuBar* QLRGraph::MenuBar() const {
+    if (mMenuBar != nullptr)
+        return mMenuBar;
+    QLRContainer* container = GetGlobalContainer();
+    return container != nullptr ? container->GetMenuBar() : nullptr;
+}
+
+void QLRGraph::Activated() {
+    CPMenuBar* bar = MenuBar();
+    if (bar == nullptr || mMenuRef != 0)
+        return;
+    Str255 title;
+    bar->GetDefinitionTitle(kMenuID, title);
+    mMenuRef = bar->AddMenu(title, kMenuID);
+    if (mMenuRef != 0)
+        bar->FillMenuFromDefinition(kMenuID, mMenuRef);
+}
+
+void QLRGraph::Deactivated() {
+    CPMenuBar* bar = MenuBar();
+    if (bar == nullptr || mMenuRef == 0)
+        return;
+    bar->RemoveMenu(mMenuRef);
+    mMenuRef = 0;
+}
+
+bool QLRGraph::FindCommandStatus(std::int32_t command, bool& enabled, bool& checked) {
+    if (command == chart_command::kValueTable) {
+        enabled = true;
+        checked = mValuesShown;
+        return true;
+    }
+    if (mChartView != nullptr && mChartView->ValidateCommand(command, enabled, checked))
+        return true;
+    return CPPrintableWindowOwner::FindCommandStatus(command, enabled, checked);
+}
+
+bool QLRGraph::ObeyCommand(std::int32_t command) {
+    if (command == chart_command::kValueTable) {
+        ShowValuesPanel(!mValuesShown);
+        return true;
+    }
+    if (mChartView != nullptr && mChartView->ProcessCommand(command))
+        return true;
+    return CPPrintableWindowOwner::ObeyCommand(command);
+}
+
+void QLRGraph::GetPageRange(const Rect&, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) {
+    across = 1;
+    down = 1;
+    acrossFirst = false;
+}
+
+void QLRGraph::BeginPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) {
+    if (mChartView != nullptr)
+        mChartView->BeginPage(document, page, env, pageRect);
+}
+
+void QLRGraph::EndPage(CPPrintDoc* document, CPPrintPage* page) {
+    if (mChartView != nullptr)
+        mChartView->EndPage(document, page);
+}
+
+void QLRGraph::DrawPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) {
+    if (env != nullptr)
+        env->DrawText(pageRect.left, static_cast<std::int16_t>(pageRect.top + kTitleHeight - 8), mTitle);
+    if (mChartView != nullptr) {
+        Rect chartRect = pageRect;
+        chartRect.top = static_cast<std::int16_t>(std::min<std::int32_t>(pageRect.top + kTitleHeight, pageRect.bottom));
+        mChartView->DrawPage(document, page, env, chartRect);
+    }
+}

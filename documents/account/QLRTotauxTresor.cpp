@@ -1,0 +1,338 @@
+// The three cash-flow series: the days that carry operations with the running amount at each
+// day's end, the extremes, and the statistics and scale the forecast views draw from.
+
+#include "documents/account/QLRTotaux.h"
+
+#include "framework/foundation/text/DateText.h"
+#include "model/records/OperationRecords.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr CPDate kSecondsPerDay = 86400;
+
+// Binary search by day: true with the day's index, else false with where it would go.
+bool FindDay(const TresorCumul& cumul, CPDate day, std::uint32_t& index) {
+    // The searched day's key worked out once: the calendar is asked once per item visited.
+    const std::int64_t key = CPDateSortKey(day, false);
+    std::uint32_t low = 1;
+    std::uint32_t high = cumul.GetCount();
+    while (low <= high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        const std::int64_t other = CPDateSortKey(TotalAt(cumul, middle).date, false);
+        const int order = key < other ? -1 : key > other ? 1 : 0;
+        if (order == 0) {
+            index = middle;
+            return true;
+        }
+        if (order < 0)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    index = low;
+    return false;
+}
+
+void ShiftFrom(TresorCumul& cumul, std::uint32_t from, double amount) {
+    for (std::uint32_t i = from; i <= cumul.GetCount(); ++i) {
+        TresorCumulItem item = TotalAt(cumul, i);
+        item.cumul += amount;
+        cumul.SetItem(i, item);
+    }
+}
+
+// A value clamped into 16 bits, since the chart's sizes cannot hold more.
+std::int16_t Clamp16(double value) {
+    if (!(value == value))
+        return 0;
+    return static_cast<std::int16_t>(std::clamp(value, double{std::numeric_limits<std::int16_t>::min()},
+                                                double{std::numeric_limits<std::int16_t>::max()}));
+}
+
+// Ten to the power of the decimal order of x.
+double DecimalOrder(double x) {
+    return std::pow(10.0, std::floor(std::log10(x)));
+}
+
+}  // namespace
+
+void TresorCumul::AddAmount(CPDate day, bool quiet, double amount) {
+    std::uint32_t index = 0;
+    const bool found = FindDay(*this, day, index);
+    if (found || index <= GetCount()) {
+        if (found) {
+            TresorCumulItem item = TotalAt(*this, index);
+            ++item.count;
+            item.cumul += amount;
+            SetItem(index, item);
+        } else {
+            TresorCumulItem item(day);
+            item.count = 1;
+            item.cumul = amount + ((!quiet && index > 1) ? TotalAt(*this, index - 1).cumul : 0.0);
+            InsertItemAt(index, item);
+        }
+        if (!quiet)
+            ShiftFrom(*this, index + 1, amount);
+        mExtremesValid = 0;
+        mPeriodValid = 0;
+        return;
+    }
+    TresorCumulItem item(day);
+    item.count = 1;
+    item.cumul = amount + ((!quiet && GetCount() > 0) ? TotalAt(*this, GetCount()).cumul : 0.0);
+    AddItem(item);
+    if (quiet) {
+        mExtremesValid = 0;
+        mPeriodValid = 0;
+        return;
+    }
+    if (mExtremesValid != 0) {
+        mLowest = std::min(mLowest, item.cumul);
+        mHighest = std::max(mHighest, item.cumul);
+    }
+    if (mPeriodValid != 0 && CompareCPDates(day, mPeriodLast, false) <= 0) {
+        mPeriodLowest = std::min(mPeriodLowest, item.cumul);
+        mPeriodHighest = std::max(mPeriodHighest, item.cumul);
+    }
+}
+
+void TresorCumul::AddOperation(const Operation& operation, bool quiet) {
+    AddAmount(operation.GetPointageDate(), quiet, operation.montant);
+}
+
+void TresorCumul::RemoveAmount(CPDate day, double amount) {
+    std::uint32_t index = 0;
+    if (FindDay(*this, day, index)) {
+        TresorCumulItem item = TotalAt(*this, index);
+        if (item.count <= 1) {
+            RemoveItemAt(index);
+        } else {
+            --item.count;
+            SetItem(index, item);
+        }
+    } else if (index > GetCount()) {
+        return;
+    }
+    ShiftFrom(*this, index, -amount);
+    mExtremesValid = 0;
+    mPeriodValid = 0;
+}
+
+void TresorCumul::RemoveOperation(const Operation& operation) {
+    RemoveAmount(operation.GetPointageDate(), operation.montant);
+}
+
+void TresorCumul::Accumulate() {
+    double running = 0.0;
+    mLowest = 0.0;
+    mHighest = 0.0;
+    mPeriodLowest = 0.0;
+    mPeriodHighest = 0.0;
+    for (std::uint32_t i = 1; i <= GetCount(); ++i) {
+        TresorCumulItem item = TotalAt(*this, i);
+        running += item.cumul;
+        item.cumul = running;
+        SetItem(i, item);
+        mLowest = std::min(mLowest, running);
+        mHighest = std::max(mHighest, running);
+        if (CompareCPDates(item.date, mPeriodFirst, false) >= 0 && CompareCPDates(item.date, mPeriodLast, false) <= 0) {
+            mPeriodLowest = std::min(mPeriodLowest, running);
+            mPeriodHighest = std::max(mPeriodHighest, running);
+        }
+    }
+    mExtremesValid = 1;
+    mPeriodValid = 1;
+}
+
+void TresorCumul::ComputeExtremes() {
+    mLowest = 0.0;
+    mHighest = 0.0;
+    for (std::uint32_t i = 1; i <= GetCount(); ++i) {
+        const double cumul = TotalAt(*this, i).cumul;
+        mLowest = std::min(mLowest, cumul);
+        mHighest = std::max(mHighest, cumul);
+    }
+    mExtremesValid = 1;
+}
+
+double TresorCumul::GetHighestBalance() {
+    if (mExtremesValid == 0)
+        ComputeExtremes();
+    return mStart + mHighest;
+}
+
+double TresorCumul::GetLowestBalance() {
+    if (mExtremesValid == 0)
+        ComputeExtremes();
+    return mStart + mLowest;
+}
+
+void TresorCumul::ComputePeriodExtremes(const CPPeriod& period) {
+    if (mPeriodValid != 0 && mPeriodFirst == period.GetStartDate() && mPeriodLast == period.GetEndDate())
+        return;
+    mPeriodFirst = period.GetStartDate();
+    mPeriodLast = period.GetEndDate();
+    mPeriodLowest = 0.0;
+    mPeriodHighest = 0.0;
+    std::uint32_t index = 0;
+    if (!FindDateIndex(mPeriodFirst, index))
+        index = 1;
+    for (; index <= GetCount(); ++index) {
+        const TresorCumulItem item = TotalAt(*this, index);
+        if (CompareCPDates(item.date, mPeriodLast, false) > 0)
+            break;
+        mPeriodLowest = std::min(mPeriodLowest, item.cumul);
+        mPeriodHighest = std::max(mPeriodHighest, item.cumul);
+    }
+    mPeriodValid = 1;
+}
+
+double TresorCumul::GetPeriodHighestBalance(const CPPeriod& period) {
+    ComputePeriodExtremes(period);
+    return mStart + mPeriodHighest;
+}
+
+double TresorCumul::GetPeriodLowestBalance(const CPPeriod& period) {
+    ComputePeriodExtremes(period);
+    return mStart + mPeriodLowest;
+}
+
+bool TresorCumul::FindDateIndex(CPDate day, std::uint32_t& index) const {
+    if (FindDay(*this, day, index))
+        return true;
+    index -= 1;
+    return index >= 1;
+}
+
+bool TresorCumul::GetDateAt(std::uint32_t index, CPDate& day) const {
+    if (index < 1 || index > GetCount())
+        return false;
+    day = TotalAt(*this, index).date;
+    return true;
+}
+
+bool TresorCumul::GetCumulAt(std::uint32_t index, double& balance) const {
+    if (index == 0) {
+        balance = mStart;
+        return true;
+    }
+    if (index > GetCount())
+        return false;
+    balance = mStart + TotalAt(*this, index).cumul;
+    return true;
+}
+
+double TresorCumul::GetBalanceAt(CPDate day) const {
+    std::uint32_t index = 0;
+    FindDateIndex(day, index);
+    double balance = mStart;
+    GetCumulAt(index, balance);
+    return balance;
+}
+
+// ---- The totals' cash-flow operations -------------------------------------------------------------
+
+TresorCumul& QLRTotaux::GetTresorCumulPointe() {
+    if (!IsKeptCurrent(kTresor))
+        ComputeTresorCumuls();
+    return mTresorCumuls[kCumulPointe];
+}
+
+TresorCumul& QLRTotaux::GetTresorCumulReel() {
+    if (!IsKeptCurrent(kTresor))
+        ComputeTresorCumuls();
+    return mTresorCumuls[kCumulReel];
+}
+
+TresorCumul& QLRTotaux::GetTresorCumulFinal() {
+    if (!IsKeptCurrent(kTresor))
+        ComputeTresorCumuls();
+    return mTresorCumuls[kCumulFinal];
+}
+
+void QLRTotaux::GetTresorBalancesAt(CPDate day, MontantSet& balances) {
+    balances.pointe = GetTresorCumulPointe().GetBalanceAt(day);
+    balances.engage = GetTresorCumulReel().GetBalanceAt(day);
+    balances.prevu = GetTresorCumulFinal().GetBalanceAt(day);
+}
+
+void QLRTotaux::GetTresorStats(CPDate first, CPDate last, double& lowest, double& highest, double& mean,
+                               double& spread) {
+    const TresorCumul& pointe = GetTresorCumulPointe();
+    mean = 0.0;
+    spread = 0.0;
+    if (last < first) {
+        lowest = highest = pointe.GetStart();
+        return;
+    }
+    std::vector<double> balances;
+    for (std::uint64_t day = first; day <= last; day += kSecondsPerDay)
+        balances.push_back(pointe.GetBalanceAt(static_cast<CPDate>(day)));
+    lowest = highest = balances.front();
+    double sum = 0.0;
+    for (const double balance : balances) {
+        lowest = std::min(lowest, balance);
+        highest = std::max(highest, balance);
+        sum += balance;
+    }
+    const auto days = static_cast<double>(balances.size());
+    mean = sum / days;
+    double squares = 0.0;
+    for (const double balance : balances)
+        squares += (balance - mean) * (balance - mean);
+    // The standard deviation: the root of the mean square.
+    spread = std::sqrt(squares / days);
+}
+
+void QLRTotaux::ComputeTresorScale(QLRTresorScale& scale) {
+    double lowest = -100.0;
+    double highest = 1000.0;
+    const auto widen = [&](TresorCumul& cumul) {
+        lowest = std::min(lowest, cumul.GetPeriodLowestBalance(scale.period));
+        highest = std::max(highest, cumul.GetPeriodHighestBalance(scale.period));
+    };
+    if (scale.showPointe)
+        widen(GetTresorCumulPointe());
+    if (scale.showReel)
+        widen(GetTresorCumulReel());
+    if (scale.showFinal)
+        widen(GetTresorCumulFinal());
+    if (scale.further != nullptr) {
+        TresorCumul further(*scale.further);
+        widen(further);
+    }
+    double top = 0.0;
+    double bottom = 0.0;
+    double step = 0.0;
+    if (highest >= -lowest) {
+        const double x = highest * 1.01;
+        if (x > 0.0) {
+            const double p = DecimalOrder(x);
+            top = p * std::ceil(x / p);
+            step = top / std::ceil(top / DecimalOrder(top));
+            bottom = step * std::floor(lowest * 1.01 / step);
+        }
+    } else {
+        const double x = -lowest * 1.01;
+        if (x > 0.0) {
+            const double p = DecimalOrder(x);
+            bottom = -(p * std::ceil(x / p));
+            step = -bottom / std::ceil(-bottom / DecimalOrder(-bottom));
+            top = step * std::ceil(highest * 1.01 / step);
+        }
+    }
+    scale.lowest = lowest;
+    scale.highest = highest;
+    scale.top = top;
+    scale.bottom = bottom;
+    scale.step = step;
+    scale.height = Clamp16(scale.pixelsPerUnit * (top - bottom));
+    scale.zero = Clamp16(top * scale.pixelsPerUnit);
+    const double days = (static_cast<double>(scale.period.GetEndDate()) - scale.period.GetStartDate()) / kSecondsPerDay;
+    scale.width = Clamp16(days * scale.pixelsPerDay);
+}

@@ -1,0 +1,164 @@
+// The chart window of an analysis table: its settings shared by the group's charts, the values
+// panel, its single printed page and its menu while it is in front.
+
+#include "app/account/analyses/QLRGraph.h"
+
+#include "framework/lists/CPTable.h"
+#include "framework/lists/CPTableView.h"
+#include "framework/views/CPMenuBar.h"
+#include "platform/time/Timer.h"
+#include "tests/documents/group/GroupTesting.h"
+#include "tests/framework/lists/TablesTesting.h"
+#include "tests/testing/PStringTesting.h"
+#include "tests/testing/PaneHost.h"
+#include "tests/testing/ScriptedPrompts.h"
+#include "tests/testing/TempFolder.h"
+#include "tests/testing/ViewTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+namespace {
+
+// Monthly amounts of three categories.
+class MonthTable : public CPTable {
+public:
+    double ComputeCell(std::int16_t row, std::int16_t column, std::int16_t, RGBColor& color, std::uint8_t&,
+                       std::uint8_t&) override {
+        color = RGBColor{static_cast<std::uint16_t>(20000 * row), 30000, 50000};
+        return 100.0 * row + 40.0 * column + (column % 2) * 75.0;
+    }
+};
+
+class CategoryRows : public testing_tables::NamedHeader {
+public:
+    explicit CategoryRows(CPTable& table) : NamedHeader(table, true, 3, "Cat\x8Egorie ") {}
+};
+
+class MonthColumns : public testing_tables::CountedHeader {
+public:
+    explicit MonthColumns(CPTable& table) : CountedHeader(table, false, 6) {}
+    void GetEntryName(std::int16_t entry, StringPtr text, std::uint8_t& style, RGBColor& color) override {
+        static const char* const kMonths[] = {"Janvier", "F\x8Evrier", "Mars", "Avril", "Mai", "Juin"};
+        if (entry >= 1 && entry <= own)
+            CopyPString(text, testing_pstring::P(kMonths[entry - 1]), 255);
+        else
+            CountedHeader::GetEntryName(entry, text, style, color);
+    }
+};
+
+class GraphTest : public ::testing::Test {
+protected:
+    GraphTest() {
+        view.SetLineCount(1);
+        view.GetSelection()->SelectLeftEntry(1, 0);
+        view.GetSelection()->SelectLeftEntry(2, 0x0100);
+    }
+
+    std::unique_ptr<QLRGraph> OpenChart(QLRUserPreferences* owner) {
+        auto graph = std::make_unique<QLRGraph>(nullptr, owner, view, testing_pstring::P("Soldes par cat\x8Egorie"), 7);
+        graph->SetMenuBar(&bar);
+        graph->Open(nullptr);
+        testing_views::ProcessEvents();
+        return graph;
+    }
+
+    static QWidget* WindowWidget(QLRGraph& graph) {
+        return graph.GetWindow()->GetMainView()->GetWidget()->window();
+    }
+
+    // The menu bar's menus are widgets.
+    bool application = (platform::EnsureApplication(), true);
+    testing_group::ParisPin pin;
+    testing_files::TempFolder temp;
+    testing_prompts::ScriptedPrompts prompts;
+    testing_group::TestApplication app;
+    testing_group::TestGroup group{&app};
+    CPMenuBar bar;
+    testing_views::PaneHost host{600, 300};
+    MonthTable table;
+    CategoryRows rows{table};
+    MonthColumns columns{table};
+    CPTableView view{table, nullptr, &columns, &rows, &host, nullptr, 1, 0, 0, 600, 300};
+};
+
+TEST_F(GraphTest, TwoChartsOfOneGroupShareTheirSettings) {
+    {
+        auto first = OpenChart(&group);
+        EXPECT_EQ(first->GetChartView()->GetChartType(), 4) << "bars by default";
+        EXPECT_TRUE(first->ObeyCommand(chart_command::kCurves));
+        EXPECT_TRUE(first->ObeyCommand(chart_command::kValueTable));
+    }
+    auto second = OpenChart(&group);
+    EXPECT_EQ(second->GetChartView()->GetChartType(), 0);
+    EXPECT_FALSE(second->IsValuesPanelShown());
+
+    // Without a group the defaults apply, and nothing is kept.
+    {
+        auto loose = OpenChart(nullptr);
+        EXPECT_EQ(loose->GetChartView()->GetChartType(), 4);
+        loose->ObeyCommand(chart_command::kCurves + 1);
+    }
+    EXPECT_EQ(OpenChart(nullptr)->GetChartView()->GetChartType(), 4);
+}
+
+TEST_F(GraphTest, HidingTheValuesPanelWidensTheChartByTheLegendsWidth) {
+    auto graph = OpenChart(nullptr);
+    QLRGraphView& chart = *graph->GetChartView();
+    PaneRect content;
+    graph->GetWindow()->GetContentBounds(content);
+    const std::int32_t width = content.right - content.left;
+    EXPECT_EQ(chart.GetWidth(), width - 220);
+    EXPECT_EQ(graph->GetLegendList()->GetWidth(), QLRGraph::kLegendWidth);
+    std::int16_t left = 0;
+    std::int16_t top = 0;
+    graph->GetLegendList()->GetPosition(left, top);
+    EXPECT_EQ(left, width - QLRGraph::kLegendWidth);
+    EXPECT_FALSE(testing_views::GrabToPng(WindowWidget(*graph), "chart-window").empty());
+
+    bool enabled = false;
+    bool checked = false;
+    ASSERT_TRUE(graph->FindCommandStatus(chart_command::kValueTable, enabled, checked));
+    EXPECT_TRUE(checked);
+    graph->ObeyCommand(chart_command::kValueTable);
+    testing_views::ProcessEvents();
+    EXPECT_EQ(chart.GetWidth(), width - 220 + QLRGraph::kLegendWidth);
+    EXPECT_FALSE(graph->GetLegendList()->IsVisible());
+    EXPECT_FALSE(testing_views::GrabToPng(WindowWidget(*graph), "chart-window-without-values").empty());
+    graph->ShowValuesPanel(true);
+    EXPECT_EQ(chart.GetWidth(), width - 220);
+    EXPECT_TRUE(graph->GetLegendList()->IsVisible());
+}
+
+TEST_F(GraphTest, APrintedChartHasOnePage) {
+    auto graph = OpenChart(nullptr);
+    for (const Rect& page : {Rect{0, 0, 800, 600}, Rect{0, 0, 100, 5000}}) {
+        std::uint16_t across = 0;
+        std::uint16_t down = 0;
+        bool acrossFirst = true;
+        graph->GetPageRange(page, across, down, acrossFirst);
+        EXPECT_EQ(across, 1);
+        EXPECT_EQ(down, 1);
+    }
+}
+
+TEST_F(GraphTest, TheChartMenuIsInTheBarOnlyWhileTheChartIsInFront) {
+    auto graph = OpenChart(nullptr);
+    graph->Deactivated();
+    std::int32_t ref = 0;
+    EXPECT_FALSE(bar.GetMenuRef(QLRGraph::kMenuID, ref));
+    graph->Activated();
+    ASSERT_TRUE(bar.GetMenuRef(QLRGraph::kMenuID, ref));
+    EXPECT_EQ(bar.CountMenuItems(ref), 12);
+    const std::int32_t menus = bar.CountMenus();
+    graph->Activated();
+    EXPECT_EQ(bar.CountMenus(), menus) << "once";
+    graph->Deactivated();
+    EXPECT_FALSE(bar.GetMenuRef(QLRGraph::kMenuID, ref));
+    graph->Activated();
+    graph.reset();
+    EXPECT_FALSE(bar.GetMenuRef(QLRGraph::kMenuID, ref)) << "the chart's end takes its menu away";
+}
+
+}  // namespace
