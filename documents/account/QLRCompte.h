@@ -465,6 +465,39 @@ public:
     // The IBAN prefix and the bank details run together, in groups of four characters.
     void GetIBANText(StringPtr text);
 
+    // ---- Accounting entry lines (QLRCompteEcritures.cpp) ----
+    // Each fills one record from an operation or one of its split lines and answers whether it
+    // made one: an amount within 0.0001 of zero makes none. `bankMode` dates by the reconciliation
+    // date; `mixed` leaves out what the split lines carry. The journal keeps 4 characters.
+    bool MakeEcritureCategorie(CPComptaEcriture& line, const Operation& operation, bool bankMode,
+                               ConstStringPtr journal, const CPComptaCompte& defaultAccount,
+                               const CPComptaCompte* section, bool mixed);
+    bool MakeEcritureCategorieSousOp(CPComptaEcriture& line, const Operation& operation, const SousOperation& split,
+                                     ConstStringPtr journal, const CPComptaCompte& defaultAccount,
+                                     const CPComptaCompte* section);
+    bool MakeEcritureTVA(CPComptaEcriture& line, const Operation& operation, bool bankMode, ConstStringPtr journal,
+                         const CPComptaCompte& defaultVAT, bool mixed);
+    bool MakeEcritureTVASousOp(CPComptaEcriture& line, const Operation& operation, const SousOperation& split,
+                               ConstStringPtr journal, const CPComptaCompte& defaultVAT);
+    // The VAT a rate with an account number computes on the amount.
+    bool MakeEcritureTVACalculee(CPComptaEcriture& line, const Operation& operation, bool bankMode,
+                                 ConstStringPtr journal, bool mixed);
+    bool MakeEcritureTVACalculeeSousOp(CPComptaEcriture& line, const Operation& operation, const SousOperation& split,
+                                       ConstStringPtr journal);
+    bool MakeEcritureTiers(CPComptaEcriture& line, const Operation& operation, bool bankMode, ConstStringPtr journal,
+                           const CPComptaCompte& defaultTiers, bool mixed);
+    bool MakeEcritureTiersSousOp(CPComptaEcriture& line, const Operation& operation, const SousOperation& split,
+                                 bool bankMode, ConstStringPtr journal, const CPComptaCompte& defaultTiers);
+    bool MakeEcritureBanque(CPComptaEcriture& line, const Operation& operation, ConstStringPtr journal,
+                            const CPComptaCompte& bank);
+    bool MakeDepenseRecette(CPComptaDepenseRecette& record, const Operation& operation, ConstStringPtr journal,
+                            const CPComptaCompte& defaultAccount, const CPComptaCompte& defaultTiers,
+                            const CPComptaCompte& bank, bool mixed);
+    bool MakeDepenseRecetteSousOp(CPComptaDepenseRecette& record, const Operation& operation,
+                                  const SousOperation& split, ConstStringPtr journal,
+                                  const CPComptaCompte& defaultAccount, const CPComptaCompte& defaultTiers,
+                                  const CPComptaCompte& bank);
+
     // ---- Operation store ----
     // Lock-date tests: a date of 0 counts as after any lock date; days are compared.
     virtual bool CanAddOperation(const Operation& operation);

@@ -5,6 +5,7 @@
 #include "model/records/RecordConverterMacros.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -236,6 +237,32 @@ CPComptaEcriture::CPComptaEcriture() {
 void CPComptaEcriture::Reverse() {
     std::swap(debit, credit);
     montantEuro = -montantEuro;
+}
+
+bool CPComptaEcriture::IsEuro() const {
+    const std::string_view code(reinterpret_cast<const char*>(devise + 1), devise[0]);
+    return code == "E" || code == "EUR" || code == "XEU";
+}
+
+std::int16_t GetComptaAccountClass(ConstStringPtr number) {
+    const std::string_view text(reinterpret_cast<const char*>(number + 1), number[0]);
+    if (text.size() >= 2) {
+        if (text[0] == '6')
+            return 1;
+        if (text[0] == '7')
+            return 2;
+        if (text[0] == '2')
+            return 3;
+    }
+    if (text.size() >= 4) {
+        if (text.starts_with("411"))
+            return 5;
+        if (text.starts_with("401"))
+            return 6;
+        if (text.starts_with("445"))
+            return 4;
+    }
+    return 0;
 }
 
 CPComptaDepenseRecette::CPComptaDepenseRecette() {

@@ -251,7 +251,14 @@ struct CPComptaEcriture {
 
     // The other side of the movement: debit and credit exchanged, the euro amount negated.
     void Reverse();
+    // "E" alone, "EUR" or "XEU", exactly.
+    bool IsEuro() const;
 };
+
+// The class of a chart account by its number's first characters: 1 charges (6), 2 products (7),
+// 3 fixed assets (2), each with at least 2 characters; 5 clients (411), 6 suppliers (401),
+// 4 VAT (445), each with at least 4; 0 otherwise.
+std::int16_t GetComptaAccountClass(ConstStringPtr number);
 
 // One receipt or expense, for the formats of a cash-based bookkeeping.
 struct CPComptaDepenseRecette {

@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
@@ -20,6 +22,11 @@ std::function<bool(const std::string&)>& Opener() {
 std::function<bool(const SessionBusCall&)>& BusCaller() {
     static std::function<bool(const SessionBusCall&)> caller;
     return caller;
+}
+
+std::function<bool(const std::string&, const std::vector<std::string>&)>& DetachedStarter() {
+    static std::function<bool(const std::string&, const std::vector<std::string>&)> starter;
+    return starter;
 }
 
 // A file manager that is slow to start should not hold the application for long.
@@ -51,6 +58,28 @@ bool OpenInDesktop(const std::string& path) {
     if (path.empty() || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
         return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+std::string FindDesktopCalculator() {
+    for (const char* name : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "xcalc"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!path.isEmpty())
+            return path.toStdString();
+    }
+    return {};
+}
+
+bool StartDesktopCalculator() {
+    const std::string program = FindDesktopCalculator();
+    if (program.empty())
+        return false;
+    if (DetachedStarter())
+        return DetachedStarter()(program, {});
+    return QProcess::startDetached(QString::fromStdString(program), QStringList());
+}
+
+void SetDetachedStarter(std::function<bool(const std::string&, const std::vector<std::string>&)> starter) {
+    DetachedStarter() = std::move(starter);
 }
 
 void SetDesktopOpener(std::function<bool(const std::string&)> opener) {

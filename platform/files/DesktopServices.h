@@ -15,6 +15,15 @@ bool OpenInDesktop(const std::string& path);
 // Replaces the desktop as what OpenInDesktop calls (tests); null restores it.
 void SetDesktopOpener(std::function<bool(const std::string& path)> opener);
 
+// The first desktop calculator on the search path, in the order gnome-calculator, kcalc,
+// mate-calc, galculator, xcalc; empty when there is none.
+std::string FindDesktopCalculator();
+// Starts it detached, with no arguments and never through a shell; false when there is none or it
+// could not start.
+bool StartDesktopCalculator();
+// Replaces the detached start of a program (tests); null restores it.
+void SetDetachedStarter(std::function<bool(const std::string& program, const std::vector<std::string>& arguments)> starter);
+
 // Shows the existing item at the UTF-8 path selected in the desktop's file manager; when no file
 // manager answers, opens the folder that holds it instead. False for a missing item, or when
 // neither could be done.

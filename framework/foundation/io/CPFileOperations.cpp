@@ -192,6 +192,11 @@ bool OpenFolderSpec(const CPFileSpec& folder) {
     return OpenFileSpec(folder);
 }
 
+bool OpenCalculator() {
+    platform::StartDesktopCalculator();
+    return true;
+}
+
 bool RevealFileSpec(const CPFileSpec& spec) {
     const std::string path = FileSpecToPath(spec);
     return !path.empty() && platform::RevealInDesktop(path);

@@ -29,6 +29,8 @@ bool CopyFolderAsPackage(const CPFileSpec& source, const CPFileSpec& destination
 // Each with the desktop's preferred application.
 bool OpenFileSpec(const CPFileSpec& spec);
 bool OpenFolderSpec(const CPFileSpec& folder);
+// Starts the desktop's calculator when one is installed; true whatever happens.
+bool OpenCalculator();
 // Selects the existing item in the desktop's file manager, or opens its enclosing folder when no
 // file manager answers.
 bool RevealFileSpec(const CPFileSpec& spec);

@@ -291,4 +291,18 @@ TEST(AccountingRecordsTest, ExchangeRecordsStartEmptyWithTheirDatesNowButAStatem
     EXPECT_EQ(BytesOf(BuiltOverGarbage<CPComptaReleveItem>()), ByteVector(sizeof(CPComptaReleveItem), 0));
 }
 
+TEST(AccountingRecordsTest, AccountClassByTheNumbersFirstCharacters) {
+    struct Case {
+        const char* number;
+        std::int16_t accountClass;
+    };
+    for (const Case& c : {Case{"60", 1}, Case{"6", 0}, Case{"706000", 2}, Case{"21", 3}, Case{"4110", 5},
+                          Case{"411", 0}, Case{"401000", 6}, Case{"445660", 4}, Case{"4450", 4}, Case{"512000", 0},
+                          Case{"", 0}}) {
+        Str255 number;
+        CPPString::FromCString(c.number).CopyTo(number);
+        EXPECT_EQ(GetComptaAccountClass(number), c.accountClass) << c.number;
+    }
+}
+
 }  // namespace

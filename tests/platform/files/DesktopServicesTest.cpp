@@ -100,4 +100,51 @@ TEST(DesktopServices, WithoutASessionBusRevealingOpensTheEnclosingFolder) {
     saved ? ::setenv("DBUS_SESSION_BUS_ADDRESS", saved->c_str(), 1) : ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
+// A search path holding executables of these names, and what the calculator start asked for.
+class CalculatorPath {
+public:
+    explicit CalculatorPath(const std::vector<std::string>& programs) {
+        const char* former = std::getenv("PATH");
+        mFormer = former != nullptr ? former : "";
+        for (const std::string& program : programs) {
+            WriteFileText(temp / program, "#!/bin/sh\n");
+            std::filesystem::permissions(temp / program, std::filesystem::perms::owner_all);
+        }
+        setenv("PATH", temp.Path().c_str(), 1);
+        platform::SetDetachedStarter([this](const std::string& program, const std::vector<std::string>& arguments) {
+            started.push_back(program);
+            startedArguments = arguments;
+            return true;
+        });
+    }
+    ~CalculatorPath() {
+        platform::SetDetachedStarter(nullptr);
+        setenv("PATH", mFormer.c_str(), 1);
+    }
+    CalculatorPath(const CalculatorPath&) = delete;
+    CalculatorPath& operator=(const CalculatorPath&) = delete;
+
+    TempFolder temp;
+    std::vector<std::string> started;
+    std::vector<std::string> startedArguments{"unset"};
+
+private:
+    std::string mFormer;
+};
+
+TEST(DesktopServicesTest, CalculatorIsTheFirstKnownOneOnThePath) {
+    CalculatorPath path({"xcalc", "kcalc", "calc"});
+    EXPECT_EQ(platform::FindDesktopCalculator(), path.temp / "kcalc");
+    EXPECT_TRUE(platform::StartDesktopCalculator());
+    EXPECT_EQ(path.started, (std::vector<std::string>{path.temp / "kcalc"}));
+    EXPECT_TRUE(path.startedArguments.empty());
+}
+
+TEST(DesktopServicesTest, NoCalculatorStartsNothing) {
+    CalculatorPath path({"calc"});
+    EXPECT_EQ(platform::FindDesktopCalculator(), "");
+    EXPECT_FALSE(platform::StartDesktopCalculator());
+    EXPECT_TRUE(path.started.empty());
+}
+
 }  // namespace

@@ -586,4 +586,10 @@ TEST_F(CPFileOperationsTest, APackPlaceAnswersFromThePack) {
     EXPECT_FALSE(folderA.GetFileSpecOf(P("x"), spec));  // no such file beside the pack
 }
 
+TEST(OpenCalculatorTest, AnswersTrueWhateverHappens) {
+    platform::SetDetachedStarter([](const std::string&, const std::vector<std::string>&) { return false; });
+    EXPECT_TRUE(OpenCalculator());
+    platform::SetDetachedStarter(nullptr);
+}
+
 }  // namespace

@@ -1,0 +1,296 @@
+#include "app/exchange/accounting/ComptaEcrituresReader.h"
+
+#include "app/exchange/accounting/ComptaFileText.h"
+#include "framework/foundation/io/CPFormattedStream.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/DateText.h"
+#include "framework/foundation/text/NumberText.h"
+#include "model/records/AccountingRecords.h"
+
+#include <string>
+
+namespace layout = qlr_import_layout;
+
+namespace {
+
+constexpr std::uint8_t kReaderCR = 13;
+constexpr std::uint8_t kReaderLF = 10;
+// Layout 4's amount: at most this many characters from column 56.
+constexpr std::size_t kCEGIAmountWidth = 23;
+
+bool ReaderAtEnd(CPStream& stream) {
+    return stream.GetPosition() >= stream.GetSize();
+}
+
+void SetLineText(unsigned char* field, std::size_t width, const std::string& bytes) {
+    Str255 text;
+    qlr_compta::ToPString(qlr_compta::Cut(bytes, width - 1), text);
+    CopyPString(field, text, static_cast<int>(width) - 1);
+}
+
+bool ReadDateText(const std::string& bytes, CPDate& date) {
+    Str255 text;
+    qlr_compta::ToPString(bytes, text);
+    return TextToCPDate(text, date, false);
+}
+
+bool ReadAmountText(const std::string& bytes, double& amount) {
+    Str255 text;
+    qlr_compta::ToPString(bytes, text);
+    amount = 0.0;
+    return PStringToDouble(text, amount);
+}
+
+// Each character counts as its code minus that of "0".
+int DigitsValue(const std::string& digits) {
+    int value = 0;
+    for (char c : digits)
+        value = 10 * value + (static_cast<unsigned char>(c) - '0');
+    return value;
+}
+
+std::string DateFromParts(const std::string& day, const std::string& month, const std::string& year) {
+    return std::to_string(DigitsValue(day)) + "/" + std::to_string(DigitsValue(month)) + "/" +
+           std::to_string(DigitsValue(year));
+}
+
+std::string WithoutBlanks(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c != ' ')
+            out.push_back(c);
+    }
+    return out;
+}
+
+// ---- layout 1 ----------------------------------------------------------------------------------
+
+bool ApplyTabField(CPComptaEcriture& line, std::int32_t count, std::int32_t n, const std::string& value) {
+    if (count == 11) {
+        switch (n) {
+        case 1: SetLineText(line.journal, sizeof line.journal, value); break;
+        case 3: return ReadDateText(value, line.date);
+        case 4: SetLineText(line.libelle, sizeof line.libelle, value); break;
+        case 5: return ReadAmountText(value, line.debit);
+        case 6: return ReadAmountText(value, line.credit);
+        case 8: SetLineText(line.piece, sizeof line.piece, value); break;
+        default: break;
+        }
+        return true;
+    }
+    switch (n) {
+    case 1: return ReadDateText(value, line.date);
+    case 2: SetLineText(line.compte.numero, sizeof line.compte.numero, value); break;
+    case 3: SetLineText(line.compte.intitule, sizeof line.compte.intitule, value); break;
+    case 4: return ReadAmountText(value, line.debit);
+    case 5: return ReadAmountText(value, line.credit);
+    case 6: SetLineText(line.libelle, sizeof line.libelle, value); break;
+    case 7: SetLineText(line.journal, sizeof line.journal, value); break;
+    case 10: SetLineText(line.piece, sizeof line.piece, value); break;
+    case 13: SetLineText(line.lettrage, sizeof line.lettrage, value); break;
+    case 17:
+        if (value == "E")
+            SetLineText(line.devise, sizeof line.devise, "EUR");
+        else if (value == "F")
+            SetLineText(line.devise, sizeof line.devise, "FRF");
+        break;
+    default: break;
+    }
+    return true;
+}
+
+bool ReadTabSeparated(CPStream& stream, CPComptaEcriture& line) {
+    if (ReaderAtEnd(stream))
+        return false;
+    CPTabCrStream tab(stream, false);
+    bool atEnd = false;
+    const std::int32_t count = tab.CountFieldsInRecord(true, atEnd);
+    if (count != 11 && count != 14 && count != 17)
+        return false;
+    for (std::int32_t n = 1; n <= count; ++n) {
+        Str255 text;
+        bool endOfRecord = false;
+        tab.ReadField(text, endOfRecord);
+        if (endOfRecord != (n == count))
+            return false;
+        if (!ApplyTabField(line, count, n, qlr_compta::Bytes(text)))
+            return false;
+    }
+    return true;
+}
+
+// ---- layout 2 ----------------------------------------------------------------------------------
+
+bool ReadFixedBytes(CPStream& stream, std::size_t count, std::string& bytes) {
+    bytes.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (ReaderAtEnd(stream))
+            return false;
+        bytes.push_back(static_cast<char>(stream.ReadByte()));
+    }
+    return true;
+}
+
+bool ReadCielPC(CPStream& stream, CPComptaEcriture& line) {
+    using qlr_compta::FromDOS;
+    using qlr_compta::Trimmed;
+    std::string record;
+    if (!ReadFixedBytes(stream, 140, record))
+        return false;
+    const auto columns = [&](std::size_t first, std::size_t last) { return record.substr(first - 1, last - first + 1); };
+    SetLineText(line.journal, sizeof line.journal, WithoutBlanks(columns(6, 7)));
+    if (!ReadDateText(DateFromParts(columns(14, 15), columns(12, 13), columns(8, 11)), line.date))
+        return false;
+    SetLineText(line.piece, sizeof line.piece, Trimmed(columns(24, 35)));
+    SetLineText(line.compte.numero, sizeof line.compte.numero, Trimmed(columns(36, 46)));
+    SetLineText(line.libelle, sizeof line.libelle, FromDOS(Trimmed(columns(47, 71))));
+    double amount = 0.0;
+    if (!ReadAmountText(Trimmed(columns(72, 84)), amount))
+        return false;
+    (record[84] == 'C' ? line.credit : line.debit) = amount;
+    SetLineText(line.compte.intitule, sizeof line.compte.intitule, FromDOS(Trimmed(columns(104, 137))));
+    SetLineText(line.devise, sizeof line.devise, record[137] == 'O' ? "FRF" : "EUR");
+    return record[138] == kReaderCR && record[139] == kReaderLF;
+}
+
+// ---- layout 3 ----------------------------------------------------------------------------------
+
+bool ReadECG(CPStream& stream, CPComptaEcriture& line) {
+    CPTabCrStream lines(stream, false);
+    double amount = 0.0;
+    for (int n = 1; n <= 16; ++n) {
+        if (ReaderAtEnd(stream))
+            return false;
+        Str255 text;
+        bool endOfRecord = false;
+        lines.ReadField(text, endOfRecord);
+        if (!endOfRecord)
+            return false;
+        const std::string value = qlr_compta::Bytes(text);
+        switch (n) {
+        case 1:
+            if (value != "#ECG")
+                return false;
+            break;
+        case 2: SetLineText(line.journal, sizeof line.journal, value); break;
+        case 3:
+            if (!ReadDateText(value, line.date))
+                return false;
+            break;
+        case 4: SetLineText(line.piece, sizeof line.piece, value); break;
+        case 5: SetLineText(line.compte.numero, sizeof line.compte.numero, value); break;
+        case 7: SetLineText(line.libelle, sizeof line.libelle, value); break;
+        case 10:
+            if (!ReadAmountText(value, amount))
+                return false;
+            break;
+        case 11: (value == "1" ? line.credit : line.debit) = amount; break;
+        default: break;
+        }
+    }
+    return true;
+}
+
+// ---- layout 4 ----------------------------------------------------------------------------------
+
+// Up to and including the next LF; false when the stream ends first.
+bool SkipReaderLine(CPStream& stream) {
+    while (!ReaderAtEnd(stream)) {
+        if (stream.ReadByte() == kReaderLF)
+            return true;
+    }
+    return false;
+}
+
+bool IsAllDigits(const std::string& text) {
+    if (text.empty())
+        return false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+bool ReadCEGI(CPStream& stream, CPComptaEcriture& line) {
+    for (;;) {
+        if (ReaderAtEnd(stream))
+            return false;
+        if (stream.ReadByte() == 'E')
+            break;
+        if (!SkipReaderLine(stream))
+            return false;
+    }
+    std::string rest;
+    if (!ReadFixedBytes(stream, 54, rest))
+        return false;
+    const std::string record = "E" + rest;
+    const auto columns = [&](std::size_t first, std::size_t last) { return record.substr(first - 1, last - first + 1); };
+    SetLineText(line.journal, sizeof line.journal, WithoutBlanks(columns(7, 9)));
+    if (!ReadDateText(DateFromParts(columns(10, 11), columns(5, 6), columns(3, 4)), line.date))
+        return false;
+    std::string number = columns(13, 20);
+    number.erase(0, number.find_first_not_of('0') == std::string::npos ? number.size() : number.find_first_not_of('0'));
+    SetLineText(line.compte.numero, sizeof line.compte.numero, number);
+    SetLineText(line.libelle, sizeof line.libelle, qlr_compta::FromDOS(qlr_compta::Trimmed(columns(32, 54))));
+    const bool credit = record[54] == 'C';
+
+    std::string amountText;
+    bool lineEnded = false;
+    while (!ReaderAtEnd(stream) && amountText.size() < kCEGIAmountWidth) {
+        const std::uint8_t c = stream.ReadByte();
+        if (c == kReaderCR || c == kReaderLF) {
+            lineEnded = c == kReaderLF;
+            break;
+        }
+        amountText.push_back(static_cast<char>(c));
+    }
+    amountText = qlr_compta::Trimmed(amountText);
+    double amount = 0.0;
+    // Digits alone are cents, as entry format 11 writes them.
+    if (IsAllDigits(amountText))
+        amount = static_cast<double>(std::stoll(amountText.substr(0, 18))) / 100.0;
+    else if (!ReadAmountText(amountText, amount))
+        return false;
+    (credit ? line.credit : line.debit) = amount;
+    if (!lineEnded)
+        SkipReaderLine(stream);
+    return true;
+}
+
+}  // namespace
+
+bool CanReadEcritures(const QLRImportComptableInfos& settings, CPStream& stream) {
+    stream.SetPosition(0, CPStream::kFromStart);
+    CPTabCrStream tab(stream, false);
+    bool atEnd = false;
+    switch (settings.formatEcritures) {
+    case layout::kTabSeparated: {
+        const std::int32_t count = tab.CountFieldsInRecord(true, atEnd);
+        return count == 11 || count == 14 || count == 17;
+    }
+    case layout::kECG:
+        return tab.CountFieldsInRecord(true, atEnd) == 1;
+    case layout::kCielPC:
+    case layout::kCEGI:
+    case layout::kNone:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ReadEcriture(const QLRImportComptableInfos& settings, CPStream& stream, CPComptaEcriture& line) {
+    switch (settings.formatEcritures) {
+    case layout::kTabSeparated:
+        return ReadTabSeparated(stream, line);
+    case layout::kCielPC:
+        return ReadCielPC(stream, line);
+    case layout::kECG:
+        return ReadECG(stream, line);
+    case layout::kCEGI:
+        return ReadCEGI(stream, line);
+    default:
+        return false;
+    }
+}

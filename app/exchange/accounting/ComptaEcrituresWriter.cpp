@@ -1,0 +1,446 @@
+#include "app/exchange/accounting/ComptaEcrituresWriter.h"
+
+#include "app/exchange/accounting/ComptaFileText.h"
+#include "framework/foundation/io/CPFormattedStream.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/CharacterSets.h"
+#include "framework/storage/describe/CPImExStructure.h"
+#include "model/descriptors/AccountingDescriptors.h"
+#include "model/records/AccountingRecords.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+using namespace qlr_compta;
+namespace format = qlr_entry_format;
+
+namespace {
+
+// A field that goes between double quotes, the whole converted.
+std::string QuotedWindows(const std::string& value) {
+    return ToWindows("\"" + value + "\"");
+}
+
+void WriteRecord(CPFormattedStream& stream, const std::vector<std::string>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        WriteField(stream, fields[i], i + 1 == fields.size());
+}
+
+// Each name on its own field, one record.
+void WriteNames(CPFormattedStream& stream, std::initializer_list<const char*> names) {
+    std::vector<std::string> fields;
+    for (const char* name : names)
+        fields.emplace_back(name);
+    WriteRecord(stream, fields);
+}
+
+// Free-layout fields pass through Windows-1252 on their way out.
+class WindowsFieldStream : public CPTabCrStream {
+public:
+    explicit WindowsFieldStream(CPStream& stream) : CPTabCrStream(stream, false) {}
+
+    void WriteField(ConstStringPtr text, bool endOfRecord) override {
+        Str255 converted;
+        CopyPString(converted, text, 255);
+        MacToWindowsPString(converted);
+        CPTabCrStream::WriteField(converted, endOfRecord);
+    }
+};
+
+bool HasChosenFields(CPImExStructure* fields) {
+    return fields != nullptr && fields->CountFields() >= 1;
+}
+
+const std::initializer_list<const char*> kFECNames = {
+    "JournalCode", "JournalLib",  "EcritureNum", "EcritureDate", "CompteNum", "CompteLib",
+    "CompAuxNum",  "CompAuxLib",  "PieceRef",    "PieceDate",    "EcritureLib", "Debit",
+    "Credit",      "EcritureLet", "DateLet",     "ValidDate",    "Montantdevise", "Idevise",
+};
+
+void WriteFreeLayoutHeader(CPFormattedStream& stream, CPImExStructure& fields) {
+    const std::int16_t count = fields.CountFields();
+    for (std::int16_t column = 1; column <= count; ++column) {
+        Str255 name;
+        bool inUse = false;
+        if (!fields.GetFieldName(column, name, inUse))
+            name[0] = 0;
+        stream.WriteField(name, column == count);
+    }
+}
+
+std::string Side(bool credit) {
+    return credit ? "C" : "D";
+}
+
+// ---- the lines, one layout each ---------------------------------------------------------------
+
+std::string CielPCLine(const CPComptaEcriture& line) {
+    const double amount = line.debit + line.credit;
+    std::string movement = std::to_string(line.mouvement);
+    if (movement.size() > 5)
+        movement = movement.substr(movement.size() - 5);
+    std::string cents = CentsDigits(amount);
+    cents.insert(cents.size() - 2, ".");
+    std::string record = AlignRight(movement, 5);
+    record += PadRight(OneLine(Bytes(line.journal)), 2);
+    record += DatePattern(line.date, "YMD");
+    record += std::string(8, ' ');
+    record += PadRight(OneLine(Bytes(line.piece)), 12);
+    record += PadRight(OneLine(Bytes(line.compte.numero)), 11);
+    record += PadRight(ToDOS(OneLine(Bytes(line.libelle))), 25);
+    record += AlignRight(cents, 13);
+    record += Side(line.credit != 0.0);
+    record += std::string(18, ' ');
+    record += PadRight(ToDOS(OneLine(Bytes(line.compte.intitule))), 34);
+    record += line.IsEuro() ? "N" : "O";
+    return record + "\r\n";
+}
+
+std::string CegidPRNAmount(double value) {
+    return value != 0.0 ? Cut(AlignRight(LocaleAmount(value), 12), 12) : std::string(12, ' ');
+}
+
+std::string CegidPRNLine(const CPComptaEcriture& line) {
+    const std::string number = Bytes(line.compte.numero);
+    std::string kind = "dc";
+    if (number.starts_with("6"))
+        kind = "d ";
+    else if (number.starts_with("7"))
+        kind = "c ";
+    const std::vector<std::string> fields = {
+        kind,
+        PadRight(OneLine(Bytes(line.journal)), 3),
+        DatePattern(line.date, "D/M/y"),
+        PadRight(OneLine(number), 9),
+        PadRight(OneLine(Bytes(line.compte.intitule)), 24),
+        PadRight(ToWindows(OneLine(PieceAndLabel(line.piece, line.libelle))), 25),
+        PadRight(std::to_string(line.mouvement), 5),
+        std::string(2, ' '),
+        CegidPRNAmount(line.debit),
+        CegidPRNAmount(line.credit),
+    };
+    std::string record;
+    for (const std::string& field : fields)
+        record += (record.empty() ? "" : " ") + field;
+    return record + "\r";
+}
+
+std::string QuadratusLine(const CPComptaEcriture& line) {
+    const std::string journal = OneLine(Bytes(line.journal));
+    const std::string piece = OneLine(Bytes(line.piece));
+    const std::string label = ToDOS(OneLine(Bytes(line.libelle)));
+    std::string record = "M";
+    record += PadRight(OneLine(Bytes(line.compte.numero)), 8, '0');
+    record += journal.size() <= 2 ? PadRight(journal, 2) : std::string(2, ' ');
+    record += "000";
+    record += DatePattern(line.date, "DMy");
+    record += " ";
+    record += PadRight(label, 20);
+    record += Side(line.credit != 0.0);
+    record += "+";
+    record += Cut(AlignRight(CentsDigits(line.debit + line.credit), 12, '0'), 12);
+    record += std::string(8, ' ');
+    record += "000000";
+    record += std::string(5, ' ');
+    record += PadRight(piece, 5);
+    record += std::string(20, ' ');
+    record += PadRight(piece, 8);
+    record += PadRight(OneLine(Bytes(line.devise)), 3);
+    record += PadRight(journal, 3);
+    record += std::string(3, ' ');
+    record += PadRight(label, 30);
+    record += std::string(2, ' ');
+    record += PadRight(piece, 8);
+    record += std::string(25, ' ');
+    return record + "\r";
+}
+
+std::string CEGILine(const CPComptaEcriture& line) {
+    std::string record = "E ";
+    record += DatePattern(line.date, "yM");
+    record += PadRight(OneLine(Bytes(line.journal)), 3);
+    record += DatePattern(line.date, "D");
+    record += " ";
+    record += PadRight(OneLine(Bytes(line.compte.numero)), 8, '0');
+    record += " ";
+    record += std::string(10, ' ');
+    record += PadRight(ToDOS(OneLine(PieceAndLabel(line.piece, line.libelle))), 23);
+    record += Side(line.credit != 0.0);
+    record += Cut(AlignRight(CentsDigits(line.debit + line.credit), 12, '0'), 12);
+    return record + "\r\n";
+}
+
+std::string AmountOrEmpty(double value, std::string (*format)(double)) {
+    return value != 0.0 ? format(value) : std::string();
+}
+
+void WriteLine(const CPComptaEcriture& line, std::uint8_t number, CPStream& stream, CPImExStructure* fields) {
+    const double amount = line.debit + line.credit;
+    const std::string label = Bytes(line.libelle);
+    const std::string piece = Bytes(line.piece);
+    const std::string movement = std::to_string(line.mouvement);
+    switch (number) {
+    case format::kCielMac: {
+        CPTabCrStream tab(stream, true);
+        WriteRecord(tab, {ShortDate(line.date), Bytes(line.compte.numero), Cut(Bytes(line.compte.intitule), 32),
+                          LocaleAmount(line.debit), LocaleAmount(line.credit), Cut(label, 32), Bytes(line.journal),
+                          "", "", piece, "", "", ""});
+        break;
+    }
+    case format::kCielPC:
+        WriteBytes(stream, CielPCLine(line));
+        break;
+    case format::kCielPCAnalytique: {
+        CPTabCrStream tab(stream, false);
+        std::vector<std::string> record = {
+            QuotedWindows(movement),         QuotedWindows(Bytes(line.journal)),
+            QuotedWindows(ShortDate(line.date)), QuotedWindows(Bytes(line.compte.numero)),
+            QuotedWindows(Bytes(line.compte.intitule)), QuotedWindows(LocaleAmount(amount)),
+            Side(line.credit != 0.0),        "B",
+            QuotedWindows(label),            QuotedWindows(piece),
+            QuotedWindows("10"),
+        };
+        if (line.analytique.numero[0] != 0) {
+            record.insert(record.end(), {"", "", QuotedWindows(Bytes(line.analytique.numero)),
+                                         QuotedWindows(Bytes(line.analytique.intitule))});
+        }
+        WriteRecord(tab, record);
+        break;
+    }
+    case format::kEBP: {
+        CPCSVStream csv(stream, ',', false);
+        WriteRecord(csv, {movement, DatePattern(line.date, "DMY"), Cut(Bytes(line.journal), 4),
+                          Cut(Bytes(line.compte.numero), 15), "", "\"" + Cut(ToWindows(label), 38) + "\"",
+                          "\"" + Cut(piece, 8) + "\"", PointAmount(amount), line.debit == 0.0 ? "C" : "D", "", "",
+                          ""});
+        break;
+    }
+    case format::kCegidPRN:
+        WriteBytes(stream, CegidPRNLine(line));
+        break;
+    case format::kCegidCSV: {
+        CPCSVStream csv(stream, ';', true);
+        WriteRecord(csv, {DatePattern(line.date, "DMY"), Bytes(line.journal), Bytes(line.compte.numero), "",
+                          Side(line.credit != 0.0), LocaleAmount(amount), ToWindows(label)});
+        break;
+    }
+    case format::kCegidAuxiliaires: {
+        CPCSVStream csv(stream, ';', true);
+        WriteRecord(csv, {DatePattern(line.date, "D/M/Y"), Bytes(line.journal), Bytes(line.centralisateur.numero),
+                          Bytes(line.auxiliaire.numero), Side(line.credit != 0.0), LocaleAmount(amount),
+                          ToWindows(label)});
+        break;
+    }
+    case format::kCCMXWinner: {
+        CPCSVStream csv(stream, ';', true);
+        const std::string debit = AmountOrEmpty(line.debit, LocaleAmount);
+        const std::string credit = AmountOrEmpty(line.credit, LocaleAmount);
+        WriteRecord(csv, {Bytes(line.journal), ShortDate(line.date), Bytes(line.compte.numero), "", "", debit, credit,
+                          line.IsEuro() ? "EUR" : "FRF", debit, credit, piece, ToWindows(label), "", "", "", "", ""});
+        break;
+    }
+    case format::kECG: {
+        CPTabCrStream lines(stream, true);
+        for (const std::string& value :
+             {std::string("#ECG"), Bytes(line.journal), ShortDate(line.date), piece, Bytes(line.compte.numero),
+              std::string(), label, std::string(), std::string("0"), LocaleAmount(amount),
+              std::string(line.credit != 0.0 ? "1" : "0"), std::string(), std::string(), std::string(),
+              std::string("0"), std::string("0")})
+            WriteField(lines, value, true);
+        break;
+    }
+    case format::kQuadratus:
+        WriteBytes(stream, QuadratusLine(line));
+        break;
+    case format::kCEGI:
+        WriteBytes(stream, CEGILine(line));
+        break;
+    case format::kCoala: {
+        CPTabCrStream tab(stream, false);
+        const std::string currency = Bytes(line.devise);
+        WriteRecord(tab, {ShortDate(line.date), Bytes(line.journal), Bytes(line.compte.numero), piece, Cut(label, 40),
+                          LocaleAmount(line.debit), LocaleAmount(line.credit),
+                          currency.empty() ? "E" : currency.substr(0, 1)});
+        break;
+    }
+    case format::kPomo: {
+        CPCSVStream csv(stream, ';', false);
+        WriteRecord(csv, {PadRight(Bytes(line.journal), 2), PadRight(Bytes(line.compte.numero), 7), std::string(6, ' '),
+                          PadRight(ToWindows(PieceAndLabel(line.piece, line.libelle)), 16),
+                          PadRight(ToWindows(Bytes(line.compte.intitule)), 16),
+                          PadRight(DatePattern(line.date, "D/M/Y"), 10),
+                          AlignRight(AmountOrEmpty(line.debit, PointAmount), 15),
+                          AlignRight(AmountOrEmpty(line.credit, PointAmount), 15)});
+        break;
+    }
+    case format::kTexteMac:
+    case format::kTextePC: {
+        if (!HasChosenFields(fields))
+            break;
+        CPComptaEcritureStructure descriptor;
+        if (number == format::kTexteMac) {
+            CPTabCrStream tab(stream, true);
+            WriteRecordFields(descriptor, &line, *fields, tab, true, 0);
+        } else {
+            WindowsFieldStream tab(stream);
+            WriteRecordFields(descriptor, &line, *fields, tab, true, 0);
+        }
+        break;
+    }
+    case format::kFEC: {
+        CPTabCrStream tab(stream, false);
+        const std::string date = DatePattern(line.date, "YMD");
+        WriteRecord(tab, {Bytes(line.journal), Bytes(line.journal), movement, date, Bytes(line.compte.numero),
+                          ToWindows(Bytes(line.compte.intitule)), "", "", piece.empty() ? movement : piece, date,
+                          ToWindows(label), LocaleAmount(line.debit), LocaleAmount(line.credit),
+                          ToWindows(Bytes(line.lettrage)), "", date, "", ""});
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- receipts and expenses --------------------------------------------------------------------
+
+constexpr double kZeroLimit = 0.0001;
+
+void WriteCielLiberalMac(const CPComptaDepenseRecette& record, CPStream& stream) {
+    CPTabCrStream tab(stream, true);
+    const double gross = record.montant;
+    const double vat = record.montantTva;
+    const auto share = static_cast<std::int16_t>(record.pourcentage);
+    const bool hasAccount = record.compte.numero[0] != 0;
+    const std::string type = !hasAccount ? "3" : (gross > kZeroLimit ? "2" : "1");
+    const std::string none;
+    WriteRecord(tab, {type, "0", ShortDate(record.date), Bytes(record.libelle), Bytes(record.nomMode),
+                      Bytes(record.piece), Bytes(record.compteBanque.numero), Bytes(record.compteBanque.intitule),
+                      LocaleAmount(std::abs(gross)), none, none, none, none, none, none});
+    if (hasAccount && share >= 1) {
+        WriteRecord(tab, {type, "1", none, none, none, none, Bytes(record.compte.numero), Bytes(record.compte.intitule),
+                          LocaleAmount(std::abs(gross)), Bytes(record.nomTva), LocaleAmount(std::abs(vat)),
+                          std::to_string(share), LocaleAmount(std::abs((gross - vat) * share / 100)), none, none});
+    }
+    if (hasAccount && share < 100) {
+        WriteRecord(tab, {type, share < 1 ? "1" : "2", none, none, none, none, Bytes(record.compte.numero),
+                          Bytes(record.compte.intitule), LocaleAmount(std::abs(gross * (100 - share) / 100)), none,
+                          none, std::to_string(100 - share), none, none, none});
+    }
+    if (record.compteTiers.numero[0] != 0) {
+        WriteRecord(tab, {type, "101", none, none, none, none, Bytes(record.compteTiers.numero),
+                          Bytes(record.compteTiers.intitule), LocaleAmount(std::abs(gross)), none, none, none, none,
+                          none, none});
+    }
+}
+
+void WriteCielLiberalPC(const CPComptaDepenseRecette& record, CPStream& stream) {
+    CPTabCrStream tab(stream, true);
+    const double gross = record.montant;
+    const double vat = record.montantTva;
+    const bool hasVAT = std::abs(vat) >= kZeroLimit;
+    WriteRecord(tab, {std::to_string(record.dataID), gross < 0 ? "D" : "R", DatePattern(record.date, "YMD"),
+                      Bytes(record.compte.numero), Cut(ToWindows(Bytes(record.libelle)), 32),
+                      hasVAT ? Cut(ToWindows(Bytes(record.nomTva)), 8) : "", hasVAT ? PointAmount(record.tauxTva) : "",
+                      PointAmount(std::abs(gross - vat)), PointAmount(std::abs(vat)), PointAmount(std::abs(gross)),
+                      PointAmount(static_cast<std::int16_t>(record.pourcentage)), "", Bytes(record.compteBanque.numero), Cut(ToWindows(Bytes(record.nomMode)), 8),
+                      Cut(Bytes(record.piece), 12), Bytes(record.compteTiers.numero), "", record.pointe != 0 ? "T" : "F",
+                      ""});
+}
+
+void WriteFECLiberal(const CPComptaDepenseRecette& record, CPStream& stream) {
+    CPTabCrStream tab(stream, false);
+    const double gross = record.montant;
+    const std::string number = std::to_string(record.dataID);
+    const std::string piece = Bytes(record.piece);
+    const std::string date = DatePattern(record.date, "YMD");
+    WriteRecord(tab, {Bytes(record.journal), Bytes(record.journal), number, date, Bytes(record.compte.numero),
+                      ToWindows(Bytes(record.compte.intitule)), "", "", piece.empty() ? number : piece, date,
+                      ToWindows(Bytes(record.libelle)), LocaleAmount(std::min(gross, 0.0)),
+                      LocaleAmount(std::max(gross, 0.0)), "", "", date, "", "",
+                      DatePattern(record.datePointage, "YMD"), "", "", Bytes(record.nomTiers)});
+}
+
+}  // namespace
+
+void WriteEcrituresHeader(const QLRExportComptableInfos& settings, CPStream& stream, CPImExStructure* fields) {
+    switch (settings.formatEcritures) {
+    case format::kCielPCAnalytique: {
+        CPTabCrStream tab(stream, false);
+        WriteNames(tab, {"##Transfert"});
+        WriteNames(tab, {"##Section", "Mvt"});
+        break;
+    }
+    case format::kECG: {
+        CPTabCrStream tab(stream, true);
+        WriteNames(tab, {"#VER 2"});
+        break;
+    }
+    case format::kCoala: {
+        CPTabCrStream tab(stream, false);
+        WriteNames(tab, {"Date", "Journal", "Compte", "Pi\x8F" "ce", "Libell\x8E", "D\x8E" "bit", "Cr\x8E" "dit",
+                         "Devise"});
+        break;
+    }
+    case format::kCielLiberalMac: {
+        CPTabCrStream tab(stream, true);
+        WriteNames(tab, {"Type d'\x8E" "criture", "Code ligne", "Date de l'\x8E" "criture",
+                         "Libell\x8E de l'\x8E" "criture", "Mode de paiement", "R\x8E" "f\x8E" "rence", "Code du poste",
+                         "Intitul\x8E du poste", "Montant", "Code TVA", "Montant de la TVA", "Pourcentage prof.",
+                         "Montant HT pro", "Code analytique", "Nombre de titres"});
+        break;
+    }
+    case format::kTexteMac:
+        if (HasChosenFields(fields)) {
+            CPTabCrStream tab(stream, true);
+            WriteFreeLayoutHeader(tab, *fields);
+        }
+        break;
+    case format::kTextePC:
+        if (HasChosenFields(fields)) {
+            WindowsFieldStream tab(stream);
+            WriteFreeLayoutHeader(tab, *fields);
+        }
+        break;
+    case format::kFEC: {
+        CPTabCrStream tab(stream, false);
+        WriteNames(tab, kFECNames);
+        break;
+    }
+    case format::kFECLiberal: {
+        CPTabCrStream tab(stream, false);
+        std::vector<std::string> names(kFECNames.begin(), kFECNames.end());
+        names.insert(names.end(), {"DateRglt", "ModeRglt", "NatOp", "IdClient"});
+        WriteRecord(tab, names);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void WriteEcriture(const CPComptaEcriture& line, const QLRExportComptableInfos& settings, CPStream& stream,
+                   CPImExStructure* fields) {
+    WriteLine(line, settings.formatEcritures, stream, fields);
+}
+
+void WriteEcrituresEnd() {}
+
+void WriteDepenseRecette(const CPComptaDepenseRecette& record, const QLRExportComptableInfos& settings,
+                         CPStream& stream, CPImExStructure* /*fields*/) {
+    switch (settings.formatEcritures) {
+    case format::kCielLiberalMac:
+        WriteCielLiberalMac(record, stream);
+        break;
+    case format::kCielLiberalPC:
+        WriteCielLiberalPC(record, stream);
+        break;
+    case format::kFECLiberal:
+        WriteFECLiberal(record, stream);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Accounting entries files: the header, the double-entry lines and the receipts and expenses of
+// the numbered entry formats, written in the order header, lines, end. Only the settings' entry
+// format is read; the field choice serves the free-layout formats 16 and 17 and may be null.
+// A failing write throws from the stream; what was written stays.
+
+#include <cstdint>
+
+class CPImExStructure;
+class CPStream;
+struct CPComptaDepenseRecette;
+struct CPComptaEcriture;
+struct QLRExportComptableInfos;
+
+namespace qlr_entry_format {
+enum : std::uint8_t {
+    kCielMac = 1, kCielPC, kCielPCAnalytique, kEBP, kCegidPRN, kCegidCSV, kCegidAuxiliaires, kCCMXWinner,
+    kECG, kQuadratus, kCEGI, kCoala, kPomo, kCielLiberalMac, kCielLiberalPC, kTexteMac, kTextePC, kFEC,
+    kFECLiberal,
+};
+}  // namespace qlr_entry_format
+
+// Nothing for a format without a header.
+void WriteEcrituresHeader(const QLRExportComptableInfos& settings, CPStream& stream, CPImExStructure* fields);
+// Nothing outside 1 to 18, nor for the receipt and expense formats 14 and 15.
+void WriteEcriture(const CPComptaEcriture& line, const QLRExportComptableInfos& settings, CPStream& stream,
+                   CPImExStructure* fields);
+void WriteEcrituresEnd();
+// Formats 14, 15 and 19 only.
+void WriteDepenseRecette(const CPComptaDepenseRecette& record, const QLRExportComptableInfos& settings,
+                         CPStream& stream, CPImExStructure* fields);

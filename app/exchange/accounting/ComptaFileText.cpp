@@ -1,0 +1,149 @@
+#include "app/exchange/accounting/ComptaFileText.h"
+
+#include "framework/foundation/io/CPFormattedStream.h"
+#include "framework/foundation/text/CharacterSets.h"
+#include "framework/foundation/text/DateText.h"
+#include "framework/foundation/text/NumberText.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qlr_compta {
+
+namespace {
+
+std::string Converted(const std::string& text, void (*convert)(StringPtr)) {
+    Str255 buffer;
+    ToPString(text, buffer);
+    convert(buffer);
+    return Bytes(buffer);
+}
+
+std::string Digits(unsigned value, int width) {
+    std::string text = std::to_string(value);
+    return AlignRight(text, static_cast<std::size_t>(width), '0');
+}
+
+}  // namespace
+
+std::string Bytes(ConstStringPtr text) {
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+void ToPString(const std::string& bytes, StringPtr text) {
+    const std::size_t length = std::min<std::size_t>(bytes.size(), 255);
+    text[0] = static_cast<unsigned char>(length);
+    std::memcpy(text + 1, bytes.data(), length);
+}
+
+std::string Cut(std::string text, std::size_t n) {
+    if (text.size() > n)
+        text.resize(n);
+    return text;
+}
+
+std::string PadRight(std::string text, std::size_t n, char fill) {
+    text.resize(n, fill);
+    return text;
+}
+
+std::string AlignRight(std::string text, std::size_t n, char fill) {
+    if (text.size() < n)
+        text.insert(0, n - text.size(), fill);
+    return text;
+}
+
+std::string Trimmed(std::string text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string ToWindows(const std::string& text) {
+    return Converted(text, MacToWindowsPString);
+}
+
+std::string ToDOS(const std::string& text) {
+    return Converted(text, MacToDOSPString);
+}
+
+std::string FromDOS(const std::string& text) {
+    return Converted(text, DOSToMacPString);
+}
+
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+std::string LocaleAmount(double value) {
+    Str255 text;
+    DoubleToPString(text, 2, false, value);
+    return Bytes(text);
+}
+
+std::string PointAmount(double value) {
+    std::string text = LocaleAmount(value);
+    std::replace(text.begin(), text.end(), '.', ' ');
+    std::replace(text.begin(), text.end(), ',', '.');
+    return text;
+}
+
+std::string CentsDigits(double value) {
+    std::string text = LocaleAmount(value);
+    std::erase_if(text, [](char c) { return c < '0' || c > '9'; });
+    return text;
+}
+
+std::string ShortDate(CPDate date) {
+    Str255 text;
+    DateToPString(date, text);
+    return Bytes(text);
+}
+
+std::string DatePattern(CPDate date, const char* pattern) {
+    std::string text;
+    for (const char* p = pattern; *p != 0; ++p) {
+        switch (*p) {
+        case 'D':
+            text += Digits(GetCPDateDay(date), 2);
+            break;
+        case 'M':
+            text += Digits(GetCPDateMonth(date), 2);
+            break;
+        case 'Y':
+            text += Digits(GetCPDateYear(date), 4);
+            break;
+        case 'y':
+            text += Digits(GetCPDateYear(date) % 100u, 2);
+            break;
+        default:
+            text.push_back(*p);
+            break;
+        }
+    }
+    return text;
+}
+
+std::string PieceAndLabel(ConstStringPtr piece, ConstStringPtr label) {
+    std::string text = Bytes(piece);
+    if (!text.empty())
+        text += " - ";
+    if (text.size() < 31)
+        text += Cut(Bytes(label), 31 - text.size());
+    return text;
+}
+
+void WriteField(CPFormattedStream& stream, const std::string& bytes, bool endOfRecord) {
+    Str255 text;
+    ToPString(bytes, text);
+    stream.WriteField(text, endOfRecord);
+}
+
+void WriteBytes(CPStream& stream, const std::string& bytes) {
+    stream.WriteData(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+}
+
+}  // namespace qlr_compta

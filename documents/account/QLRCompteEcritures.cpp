@@ -1,0 +1,354 @@
+// The account's accounting entry lines and receipts and expenses, one record per operation or
+// split line.
+
+#include "documents/account/QLRCompte.h"
+
+#include "framework/foundation/text/CPPString.h"
+#include "framework/storage/sets/CPResourceSet.h"
+#include "model/records/CompanyRecords.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr double kEntryZeroLimit = 0.0001;
+constexpr std::uint8_t kTiersVATAffectation = 7;
+constexpr std::uint8_t kReconciledStatus = 2;
+
+bool NearZero(double a) {
+    return a > -kEntryZeroLimit && a < kEntryZeroLimit;
+}
+
+void SetEntryText(unsigned char* field, std::size_t width, ConstStringPtr text) {
+    CopyPString(field, text, static_cast<int>(width) - 1);
+}
+
+// An account of the chart from a number and a record's name.
+CPComptaCompte EntryAccount(ConstStringPtr number, CPResourceSet& set, std::int16_t id) {
+    Str255 name;
+    set.GetName(id, name);
+    return CPComptaCompte(number, name);
+}
+
+// The operation's label, "/" and the split line's, within 255 characters.
+CPPString SplitLabel(const Operation& operation, const SousOperation& split) {
+    CPPString label = CPPString::FromPString(operation.libelle);
+    label.Append(CPPString::FromCString("/"));
+    label.Append(split.libelle);
+    return label;
+}
+
+ConstStringPtr EntryPiece(const Operation& operation) {
+    return operation.noPiece[0] != 0 ? operation.noPiece : operation.noCheque;
+}
+
+}  // namespace
+
+namespace {
+
+// What the builders read of the account's lists.
+struct EntryLookups {
+    QLRCompte& account;
+
+    bool Categorie(std::uint16_t id, CPComptaCompte& found) {
+        ::Categorie category;
+        CPResourceSet* set = account.GetCategoriesSet();
+        if (set == nullptr || !set->SafeGet(static_cast<std::int16_t>(id), &category, sizeof category) ||
+            category.noCompte[0] == 0)
+            return false;
+        found = EntryAccount(category.noCompte, *set, static_cast<std::int16_t>(id));
+        return true;
+    }
+
+    bool Rate(std::uint16_t id, TauxTVA& rate) {
+        CPResourceSet* set = account.GetTauxTVASet();
+        return set != nullptr && set->SafeGet(static_cast<std::int16_t>(id), &rate, sizeof rate);
+    }
+
+    CPComptaCompte RateAccount(std::uint16_t id, const TauxTVA& rate) {
+        return EntryAccount(rate.noCompte, *account.GetTauxTVASet(), static_cast<std::int16_t>(id));
+    }
+
+    // A rate that exists with an account number.
+    bool RateWithAccount(std::uint16_t id, TauxTVA& rate, CPComptaCompte& found) {
+        if (!Rate(id, rate) || rate.noCompte[0] == 0)
+            return false;
+        found = RateAccount(id, rate);
+        return true;
+    }
+
+    bool Tiers(std::uint16_t id, CPComptaCompte& found) {
+        UserTiers tiers;
+        CPResourceSet* set = account.GetTiersSet();
+        if (set == nullptr || !set->SafeGet(static_cast<std::int16_t>(id), &tiers, sizeof tiers))
+            return false;
+        found = EntryAccount(tiers.noCompte, *set, static_cast<std::int16_t>(id));
+        return true;
+    }
+
+    // The third party's account, or a rate's for third parties (affectation 7).
+    bool TiersOrRate(std::uint16_t tiersID, std::uint16_t rateID, CPComptaCompte& found) {
+        if (Tiers(tiersID, found))
+            return true;
+        TauxTVA rate;
+        if (Rate(rateID, rate) && rate.affectation == kTiersVATAffectation) {
+            found = RateAccount(rateID, rate);
+            return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+namespace {
+
+// The common filling of a line; the date follows the bank mode.
+CPComptaEcriture FreshEntry(QLRCompte& account, const Operation& operation, bool bankMode, ConstStringPtr journal,
+                            const CPComptaCompte& defaultAccount) {
+    CPComptaEcriture line;
+    line.creation = operation.header.creation;
+    line.mouvement = 2 * operation.header.dataID;
+    line.date = bankMode ? operation.GetPointageDate() : operation.date;
+    SetEntryText(line.journal, sizeof line.journal, journal);
+    SetEntryText(line.libelle, sizeof line.libelle, operation.libelle);
+    const CPPString devise = CPPString::FromFourCharCode(account.GetDevise());
+    SetEntryText(line.devise, sizeof line.devise, devise);
+    SetEntryText(line.piece, sizeof line.piece, EntryPiece(operation));
+    line.compte = defaultAccount;
+    return line;
+}
+
+// Income positive: a credit; an expense: a debit.
+void SetEntrySides(QLRCompte& account, CPComptaEcriture& line, double a) {
+    line.debit = a < 0 ? -a : 0.0;
+    line.credit = a > 0 ? a : 0.0;
+    line.montantEuro = account.ToEuro(a);
+}
+
+}  // namespace
+
+bool QLRCompte::MakeEcritureCategorie(CPComptaEcriture& line, const Operation& operation, bool bankMode,
+                                      ConstStringPtr journal, const CPComptaCompte& defaultAccount,
+                                      const CPComptaCompte* section, bool mixed) {
+    double a = operation.montant - operation.montantTva;
+    if (mixed)
+        a -= operation.montantSousOp - operation.montantTvaSousOp;
+    if (NearZero(a))
+        return false;
+    line = FreshEntry(*this, operation, bankMode, journal, defaultAccount);
+    EntryLookups{*this}.Categorie(operation.categorie, line.compte);
+    if (section != nullptr)
+        line.analytique = *section;
+    SetEntrySides(*this, line, a);
+    line.centralisateur = line.compte;
+    return true;
+}
+
+bool QLRCompte::MakeEcritureCategorieSousOp(CPComptaEcriture& line, const Operation& operation,
+                                            const SousOperation& split, ConstStringPtr journal,
+                                            const CPComptaCompte& defaultAccount, const CPComptaCompte* section) {
+    const double a = split.montant - split.montantTva;
+    if (NearZero(a))
+        return false;
+    line = FreshEntry(*this, operation, false, journal, defaultAccount);
+    SetEntryText(line.libelle, sizeof line.libelle, SplitLabel(operation, split));
+    EntryLookups{*this}.Categorie(split.categorie, line.compte);
+    if (section != nullptr)
+        line.analytique = *section;
+    SetEntrySides(*this, line, a);
+    line.centralisateur = line.compte;
+    return true;
+}
+
+bool QLRCompte::MakeEcritureTVA(CPComptaEcriture& line, const Operation& operation, bool bankMode,
+                                ConstStringPtr journal, const CPComptaCompte& defaultVAT, bool mixed) {
+    double a = operation.montantTva;
+    if (mixed)
+        a -= operation.montantTvaSousOp;
+    if (NearZero(a))
+        return false;
+    line = FreshEntry(*this, operation, bankMode, journal, defaultVAT);
+    TauxTVA rate;
+    EntryLookups{*this}.RateWithAccount(operation.tva, rate, line.compte);
+    SetEntrySides(*this, line, a);
+    line.centralisateur = line.compte;
+    return true;
+}
+
+bool QLRCompte::MakeEcritureTVASousOp(CPComptaEcriture& line, const Operation& operation, const SousOperation& split,
+                                      ConstStringPtr journal, const CPComptaCompte& defaultVAT) {
+    const double a = split.montantTva;
+    if (NearZero(a))
+        return false;
+    line = FreshEntry(*this, operation, false, journal, defaultVAT);
+    SetEntryText(line.libelle, sizeof line.libelle, SplitLabel(operation, split));
+    TauxTVA rate;
+    EntryLookups{*this}.RateWithAccount(split.tva, rate, line.compte);
+    SetEntrySides(*this, line, a);
+    line.centralisateur = line.compte;
+    return true;
+}
+
+bool QLRCompte::MakeEcritureTVACalculee(CPComptaEcriture& line, const Operation& operation, bool bankMode,
+                                        ConstStringPtr journal, bool mixed) {
+    TauxTVA rate;
+    CPComptaCompte rateAccount;
+    if (!EntryLookups{*this}.RateWithAccount(operation.tva, rate, rateAccount))
+        return false;
+    double base = operation.montant;
+    if (mixed)
+        base -= operation.montantSousOp;
+    if (NearZero(base))
+        return false;
+    line = FreshEntry(*this, operation, bankMode, journal, rateAccount);
+    SetEntrySides(*this, line, base * rate.taux / 100.0);
+    line.centralisateur = line.compte;
+    return true;
+}
+
+bool QLRCompte::MakeEcritureTVACalculeeSousOp(CPComptaEcriture& line, const Operation& operation,
+                                              const SousOperation& split, ConstStringPtr journal) {
+    TauxTVA rate;
+    CPComptaCompte rateAccount;
+    if (!EntryLookups{*this}.RateWithAccount(split.tva, rate, rateAccount) || NearZero(split.montant))
+        return false;
+    line = FreshEntry(*this, operation, false, journal, rateAccount);
+    SetEntryText(line.libelle, sizeof line.libelle, SplitLabel(operation, split));
+    SetEntrySides(*this, line, split.montant * rate.taux / 100.0);
+    line.centralisateur = line.compte;
+    return true;
+}
+
+namespace {
+
+// A third party's line: its sides are those of the bank's other side, exchanged in bank mode.
+void FinishTiersEntry(QLRCompte& account, CPComptaEcriture& line, double a, bool bankMode,
+                      const CPComptaCompte& defaultTiers) {
+    if (bankMode)
+        line.mouvement += 1;
+    const double owed = a < 0 ? -a : a;
+    const bool onCredit = (a < 0) != bankMode;
+    line.debit = onCredit ? 0.0 : owed;
+    line.credit = onCredit ? owed : 0.0;
+    line.montantEuro = account.ToEuro(a);
+    line.centralisateur = defaultTiers;
+    line.auxiliaire = line.compte;
+}
+
+}  // namespace
+
+bool QLRCompte::MakeEcritureTiers(CPComptaEcriture& line, const Operation& operation, bool bankMode,
+                                  ConstStringPtr journal, const CPComptaCompte& defaultTiers, bool mixed) {
+    if (operation.fictive != 0)
+        return false;
+    double a = operation.montant;
+    if (mixed)
+        a -= operation.montantSousOp;
+    if (NearZero(a))
+        return false;
+    line = FreshEntry(*this, operation, bankMode, journal, defaultTiers);
+    EntryLookups{*this}.TiersOrRate(operation.tiers, operation.tva, line.compte);
+    FinishTiersEntry(*this, line, a, bankMode, defaultTiers);
+    return true;
+}
+
+bool QLRCompte::MakeEcritureTiersSousOp(CPComptaEcriture& line, const Operation& operation,
+                                        const SousOperation& split, bool bankMode, ConstStringPtr journal,
+                                        const CPComptaCompte& defaultTiers) {
+    const double a = split.montant;
+    if (NearZero(a))
+        return false;
+    line = FreshEntry(*this, operation, bankMode, journal, defaultTiers);
+    SetEntryText(line.libelle, sizeof line.libelle, SplitLabel(operation, split));
+    EntryLookups lookups{*this};
+    if (!lookups.TiersOrRate(split.tiers, split.tva, line.compte))
+        lookups.Tiers(operation.tiers, line.compte);
+    FinishTiersEntry(*this, line, a, bankMode, defaultTiers);
+    return true;
+}
+
+bool QLRCompte::MakeEcritureBanque(CPComptaEcriture& line, const Operation& operation, ConstStringPtr journal,
+                                   const CPComptaCompte& bank) {
+    const double a = operation.montant;
+    if (operation.fictive != 0 || NearZero(a))
+        return false;
+    line = FreshEntry(*this, operation, true, journal, bank);
+    line.mouvement += 1;
+    line.debit = a >= 0 ? a : 0.0;
+    line.credit = a < 0 ? -a : 0.0;
+    line.montantEuro = ToEuro(a);
+    line.centralisateur = bank;
+    return true;
+}
+
+namespace {
+
+CPComptaDepenseRecette FreshDepenseRecette(const Operation& operation, ConstStringPtr journal,
+                                           const CPComptaCompte& defaultAccount, const CPComptaCompte& defaultTiers,
+                                           const CPComptaCompte& bank, double gross, double vat) {
+    CPComptaDepenseRecette record;
+    record.creation = operation.header.creation;
+    record.dataID = operation.header.dataID;
+    record.date = operation.date;
+    SetEntryText(record.journal, sizeof record.journal, journal);
+    SetEntryText(record.libelle, sizeof record.libelle, operation.libelle);
+    SetEntryText(record.piece, sizeof record.piece, EntryPiece(operation));
+    record.compte = defaultAccount;
+    record.montant = gross;
+    record.montantTva = vat;
+    record.compteTiers = defaultTiers;
+    record.pourcentage = 100;
+    record.compteBanque = bank;
+    record.pointe = operation.status == kReconciledStatus ? 1 : 0;
+    record.datePointage = operation.datePointe;
+    return record;
+}
+
+void SetDepenseRecetteLists(QLRCompte& account, CPComptaDepenseRecette& record, std::uint16_t categoryID,
+                            std::uint16_t rateID, std::uint16_t modeID) {
+    EntryLookups{account}.Categorie(categoryID, record.compte);
+    TauxTVA rate;
+    if (EntryLookups{account}.Rate(rateID, rate)) {
+        record.tauxTva = rate.taux;
+        account.GetTauxTVASet()->GetName(static_cast<std::int16_t>(rateID), record.nomTva);
+    }
+    CPResourceSet* modes = account.GetModesSet();
+    if (modes != nullptr && modes->Exists(static_cast<std::int16_t>(modeID)))
+        modes->GetName(static_cast<std::int16_t>(modeID), record.nomMode);
+}
+
+}  // namespace
+
+bool QLRCompte::MakeDepenseRecette(CPComptaDepenseRecette& record, const Operation& operation,
+                                   ConstStringPtr journal, const CPComptaCompte& defaultAccount,
+                                   const CPComptaCompte& defaultTiers, const CPComptaCompte& bank, bool mixed) {
+    double gross = operation.montant;
+    double vat = operation.montantTva;
+    if (mixed) {
+        gross -= operation.montantSousOp;
+        vat -= operation.montantTvaSousOp;
+    }
+    if (NearZero(gross) && NearZero(vat))
+        return false;
+    record = FreshDepenseRecette(operation, journal, defaultAccount, defaultTiers, bank, gross, vat);
+    SetDepenseRecetteLists(*this, record, operation.categorie, operation.tva, operation.mode);
+    if (EntryLookups{*this}.Tiers(operation.tiers, record.compteTiers))
+        SetEntryText(record.nomTiers, sizeof record.nomTiers, record.compteTiers.intitule);
+    return true;
+}
+
+bool QLRCompte::MakeDepenseRecetteSousOp(CPComptaDepenseRecette& record, const Operation& operation,
+                                         const SousOperation& split, ConstStringPtr journal,
+                                         const CPComptaCompte& defaultAccount, const CPComptaCompte& defaultTiers,
+                                         const CPComptaCompte& bank) {
+    if (NearZero(split.montant) && NearZero(split.montantTva))
+        return false;
+    record = FreshDepenseRecette(operation, journal, defaultAccount, defaultTiers, bank, split.montant,
+                                 split.montantTva);
+    SetEntryText(record.libelle, sizeof record.libelle, SplitLabel(operation, split));
+    SetDepenseRecetteLists(*this, record, split.categorie, split.tva, operation.mode);
+    EntryLookups{*this}.Tiers(split.tiers, record.compteTiers);
+    return true;
+}
