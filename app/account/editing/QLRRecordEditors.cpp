@@ -2,6 +2,7 @@
 
 #include "app/account/editing/QLROpenEventsDialog.h"
 #include "app/account/editing/QLROperationAutoDialog.h"
+#include "app/account/editing/QLRPlacementEmpruntDialog.h"
 
 bool QLRRecordEditors::EditOperationAutoDialog(QLRCompte* compte, StringPtr name, OperationAuto& record,
                                                CPArray_T<std::int16_t>& splits, bool& hasLoan,
@@ -11,4 +12,8 @@ bool QLRRecordEditors::EditOperationAutoDialog(QLRCompte* compte, StringPtr name
 
 bool QLRRecordEditors::ReviewOpenEventsDialog(QLRCompte* compte, CPArray_T<QLROpenEvent>& events) {
     return compte != nullptr && EditOpenEvents(*compte, events);
+}
+
+bool QLRRecordEditors::EditPlacementEmpruntDialog(PlacementEmprunt& record, bool withCancel) {
+    return ::EditPlacementEmpruntDialog(&record, withCancel);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The record editors of the account's lists that this application's dialogs provide so far: the
-// automatic operation's editor and the review of pending events. The program installs one with
-// SetEditorServices at start-up; every other editor still answers "cancelled".
+// automatic operation's editor, the review of pending events and the investment and loan
+// calculator. The program installs one with SetEditorServices at start-up; every other editor
+// still answers "cancelled".
 
 #include "model/context/QLREditorServices.h"
 
@@ -10,4 +11,5 @@ public:
     bool EditOperationAutoDialog(QLRCompte* compte, StringPtr name, OperationAuto& record,
                                  CPArray_T<std::int16_t>& splits, bool& hasLoan, PlacementEmprunt& loan) override;
     bool ReviewOpenEventsDialog(QLRCompte* compte, CPArray_T<QLROpenEvent>& events) override;
+    bool EditPlacementEmpruntDialog(PlacementEmprunt& record, bool withCancel) override;
 };

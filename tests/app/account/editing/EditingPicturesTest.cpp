@@ -149,4 +149,25 @@ TEST_F(EditingTest, PicturesOfTheAutomaticOperationDialog) {
     editors.EditOperationAutoDialog(compte.get(), name, record, splits, hasLoan, loan);
 }
 
+TEST_F(EditingTest, PicturesOfTheCalculatorOnItsThreePanels) {
+    PlacementEmprunt record;
+    record.type = 1;
+    record.montant = 150.0;
+    record.taux = 3.5;
+    record.montantType = 2;
+    prompts.ExpectDialog(1000).Click(41).Look(Picture("calculator-1000-placement", 47));
+    prompts.ChooseEntry(3, 4)
+        .Look([](platform::DialogPort& panel) {
+            SetItemText(panel, 23, "150000,00");
+            SetItemText(panel, 35, "25");
+        })
+        .Click(37)
+        .Look([](platform::DialogPort& panel) { SetItemText(panel, 33, "450"); })
+        .Click(41)
+        .Look(Picture("calculator-1000-loan", 47));
+    prompts.Click(42).Look(Picture("calculator-1000-amortisation", 47)).Click(2);
+    QLRRecordEditors editors;
+    editors.EditPlacementEmpruntDialog(record, true);
+}
+
 }  // namespace
