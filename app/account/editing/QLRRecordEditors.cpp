@@ -1,5 +1,6 @@
 #include "app/account/editing/QLRRecordEditors.h"
 
+#include "app/account/editing/QLROpPredefinieDialogs.h"
 #include "app/account/editing/QLROpenEventsDialog.h"
 #include "app/account/editing/QLROperationAutoDialog.h"
 #include "app/account/editing/QLRPlacementEmpruntDialog.h"
@@ -16,4 +17,13 @@ bool QLRRecordEditors::ReviewOpenEventsDialog(QLRCompte* compte, CPArray_T<QLROp
 
 bool QLRRecordEditors::EditPlacementEmpruntDialog(PlacementEmprunt& record, bool withCancel) {
     return ::EditPlacementEmpruntDialog(&record, withCancel);
+}
+
+bool QLRRecordEditors::EditOpPredefinieDialog(QLRCompte* compte, StringPtr name, OpPredefinie& record,
+                                              CPArray_T<std::int16_t>& splits) {
+    return compte != nullptr && ::EditOpPredefinieDialog(*compte, name, record, splits);
+}
+
+bool QLRRecordEditors::EditSousOpPredefinieDialog(QLRCompte* compte, StringPtr name, SousOpPredefinie& record) {
+    return compte != nullptr && ::EditSousOpPredefinieDialog(*compte, name, record);
 }

@@ -170,4 +170,36 @@ TEST_F(EditingTest, PicturesOfTheCalculatorOnItsThreePanels) {
     editors.EditPlacementEmpruntDialog(record, true);
 }
 
+TEST_F(EditingTest, PicturesOfThePredefinedOperationAndSplitLineDialogs) {
+    SousOpPredefinie line;
+    const std::int16_t port = Add(compte->GetSsOpPredsSet(), "Frais de port", line);
+    Add(compte->GetSsOpPredsSet(), "Emballage", line);
+    OpPredefinie record(1);
+    P("Achat de fournitures").CopyTo(record.libelle);
+    P("120,50").CopyTo(record.montant);
+    record.askForMontant = 0;
+    record.mode = static_cast<std::uint16_t>(cheque);
+    record.categorie = static_cast<std::uint16_t>(categorie);
+    record.tva = static_cast<std::uint16_t>(tva20);
+    CPArray_T<std::int16_t> splits;
+    splits.AddItem(port);
+    prompts.ExpectDialog(1206).Look(Picture("predefined-1206-tab1", 51));
+    for (int tab = 2; tab <= 3; ++tab)
+        prompts.ChooseTab(5, tab).Look(Picture("predefined-1206-tab" + std::to_string(tab), 51));
+    prompts.PressEscape();
+    CPPString name = P("Fournitures");
+    QLRRecordEditors editors;
+    editors.EditOpPredefinieDialog(compte.get(), name, record, splits);
+
+    P("Port").CopyTo(line.libelle);
+    line.askForMontant = 0;
+    P("Montant*0,05").CopyTo(line.montant);
+    line.opTva = 0;
+    line.tva = static_cast<std::uint16_t>(tva20);
+    prompts.ExpectDialog(1207).Look(Picture("predefined-line-1207-tab1", 41));
+    prompts.ChooseTab(5, 2).Look(Picture("predefined-line-1207-tab2", 41)).PressEscape();
+    CPPString lineName = P("Frais de port");
+    editors.EditSousOpPredefinieDialog(compte.get(), lineName, line);
+}
+
 }  // namespace
