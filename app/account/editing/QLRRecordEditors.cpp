@@ -1,5 +1,6 @@
 #include "app/account/editing/QLRRecordEditors.h"
 
+#include "app/account/editing/QLRCompteRuleDialogs.h"
 #include "app/account/editing/QLROpPredefinieDialogs.h"
 #include "app/account/editing/QLROpenEventsDialog.h"
 #include "app/account/editing/QLROperationAutoDialog.h"
@@ -26,4 +27,12 @@ bool QLRRecordEditors::EditOpPredefinieDialog(QLRCompte* compte, StringPtr name,
 
 bool QLRRecordEditors::EditSousOpPredefinieDialog(QLRCompte* compte, StringPtr name, SousOpPredefinie& record) {
     return compte != nullptr && ::EditSousOpPredefinieDialog(*compte, name, record);
+}
+
+bool QLRRecordEditors::EditLibelleTelematiqueDialog(QLRCompte* compte, StringPtr name, LibelleTelematique& record) {
+    return compte != nullptr && ::EditLibelleTelematiqueDialog(*compte, name, record);
+}
+
+bool QLRRecordEditors::EditSimulationDialog(QLRCompte* compte, StringPtr name, Simulation& record) {
+    return compte != nullptr && ::EditSimulationDialog(*compte, name, record);
 }

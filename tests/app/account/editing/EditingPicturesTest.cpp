@@ -5,6 +5,7 @@
 
 #include "app/account/editing/QLRCompteSsOperationDialog.h"
 #include "app/account/editing/QLROpenEventsDialog.h"
+#include "app/account/editing/QLROperationListDialogs.h"
 #include "app/account/editing/QLRRecordEditors.h"
 #include "model/records/SecurityRecords.h"
 #include "tests/testing/ViewTesting.h"
@@ -200,6 +201,39 @@ TEST_F(EditingTest, PicturesOfThePredefinedOperationAndSplitLineDialogs) {
     prompts.ChooseTab(5, 2).Look(Picture("predefined-line-1207-tab2", 41)).PressEscape();
     CPPString lineName = P("Frais de port");
     editors.EditSousOpPredefinieDialog(compte.get(), lineName, line);
+}
+
+TEST_F(EditingTest, PicturesOfTheInstalmentTransferRuleAndSimulationDialogs) {
+    CPDate date = Day(15, 4);
+    std::int16_t periode = 1;
+    std::uint8_t unit = 5;
+    std::int16_t nombre = 3;
+    prompts.ExpectDialog(1301).Look(Picture("instalment-1301", 9)).PressEscape();
+    EditEchelonnementDialog(date, periode, unit, nombre);
+
+    bool keepAmount = false;
+    bool keepLink = true;
+    prompts.ExpectDialog(1213).Look(Picture("transfer-options-1213", 4)).PressEscape();
+    VirementOptionsDialog(keepAmount, keepLink);
+
+    QLRRecordEditors editors;
+    CPPString rule = P("CB MARCHE\\LYON");
+    LibelleTelematique label;
+    P("March\x8E de Lyon").CopyTo(label.libelle);
+    label.mode = static_cast<std::uint16_t>(carte);
+    label.categorie = static_cast<std::uint16_t>(categorie);
+    label.tva = static_cast<std::uint16_t>(tva20);
+    prompts.ExpectDialog(1212).Look(Picture("bank-label-1212", 30)).PressEscape();
+    editors.EditLibelleTelematiqueDialog(compte.get(), rule, label);
+
+    CPPString simulationName = P("Pr\x8Et maison");
+    Simulation simulation;
+    simulation.next = Day(5, 5);
+    simulation.hasNbrLimit = 1;
+    simulation.numberLimit = 180;
+    P("791,59").CopyTo(simulation.montant);
+    prompts.ExpectDialog(1205).Look(Picture("simulation-1205", 32)).PressEscape();
+    editors.EditSimulationDialog(compte.get(), simulationName, simulation);
 }
 
 }  // namespace
