@@ -543,6 +543,104 @@ constexpr Item kVirementOptions[] = {
     {1, kItemTypeDefaultButton, 280, 76, 80, 20, "OK"},
 };
 
+// A category. The dialog hides the "Poste" row and the two export boxes, moves "Famille" and
+// "No compte" up into that row and the colour one row down into the left column, and raises the
+// buttons by 40.
+constexpr Item kCategorie[] = {
+    {3, kItemTypeStaticText, 10, 14, 100, 16, "Nom"},
+    {4, kItemTypeEditText, 112, 10, 280, 16},
+    {5, kItemTypeStaticText, 10, 40, 100, 16, "Type"},
+    {6, kItemTypePopUpItem, 112, 36, 220, 20},
+    {7, kItemTypeStaticText, 10, 66, 100, 16, "Objectif mensuel"},
+    {8, kItemTypeEditText, 112, 62, 100, 16},
+    {9, kItemTypeStaticText, 10, 92, 60, 16, "Poste"},
+    {10, kItemTypePopUpItem, 72, 88, 150, 20},
+    {11, kItemTypeCheckBox, 232, 90, 80, 16, "Couleur :"},
+    {12, kItemTypeStaticText, 314, 90, 86, 16},
+    {13, kItemTypeStaticText, 10, 120, 60, 16, "Famille"},
+    {14, kItemTypePopUpItem, 72, 116, 150, 20},
+    {15, kItemTypeStaticText, 232, 120, 70, 16, "No compte"},
+    {16, kItemTypeEditText, 304, 116, 88, 16},
+    {17, kItemTypeCheckBox, 10, 146, 380, 16, "Pas d'export comptable des écritures du tiers"},
+    {18, kItemTypeCheckBox, 10, 168, 380, 16, "Pas d'export comptable dans journal d'achat/vente"},
+    {2, kItemTypeButton, 222, 196, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 312, 196, 80, 20, "OK"},
+};
+
+constexpr Item kAffectation[] = {
+    {3, kItemTypeStaticText, 10, 14, 100, 16, "Nom"},
+    {4, kItemTypeEditText, 112, 10, 260, 16},
+    {5, kItemTypeStaticText, 10, 40, 100, 16, "Objectif mensuel"},
+    {6, kItemTypeEditText, 112, 36, 100, 16},
+    {7, kItemTypeCheckBox, 10, 62, 96, 16, "Couleur :"},
+    {8, kItemTypeStaticText, 112, 62, 160, 16},
+    {2, kItemTypeButton, 202, 90, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 292, 90, 80, 20, "OK"},
+};
+
+// A currency: the rate line reads "Taux", the rate, the main currency's symbol and "/", the base
+// and this currency's symbol.
+constexpr Item kDevise[] = {
+    {3, kItemTypeStaticText, 10, 14, 60, 16, "Nom"},
+    {4, kItemTypeEditText, 72, 10, 40, 16},
+    {5, kItemTypeStaticText, 118, 14, 60, 16, "(3 car.)"},
+    {6, kItemTypeStaticText, 10, 38, 60, 16, "Symbole"},
+    {7, kItemTypeEditText, 72, 34, 40, 16},
+    {8, kItemTypeStaticText, 10, 62, 60, 16, "Monnaie"},
+    {9, kItemTypeEditText, 72, 58, 200, 16},
+    {10, kItemTypeStaticText, 10, 86, 60, 16, "Taux"},
+    {11, kItemTypeEditText, 72, 82, 80, 16},
+    {12, kItemTypeStaticText, 154, 86, 40, 16, " ^1 /"},
+    {13, kItemTypeEditText, 196, 82, 40, 16},
+    {14, kItemTypeStaticText, 240, 86, 40, 16},
+    {2, kItemTypeButton, 100, 112, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 192, 112, 80, 20, "OK"},
+};
+
+constexpr Item kPoste[] = {
+    {3, kItemTypeStaticText, 10, 14, 50, 16, "Nom"},
+    {4, kItemTypeEditText, 62, 10, 190, 16},
+    {5, kItemTypeCheckBox, 10, 40, 80, 16, "Couleur :"},
+    {6, kItemTypeStaticText, 92, 40, 160, 16},
+    {2, kItemTypeButton, 80, 72, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 172, 72, 80, 20, "OK"},
+};
+
+constexpr Item kBudgetFormula[] = {
+    {3, kItemTypeStaticText, 10, 12, 50, 16, "Formule"},
+    {4, kItemTypeEditText, 62, 8, 330, 16},
+    {5, kItemTypeButton, 10, 34, 60, 20, "F(x)"},
+    {6, kItemTypeButton, 76, 34, 80, 20, "Réalisé()"},
+    {7, kItemTypeButton, 162, 34, 80, 20, "Budgété()"},
+    {2, kItemTypeButton, 248, 34, 70, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 322, 34, 70, 20, "OK"},
+};
+
+constexpr Item kUserColor[] = {
+    {3, kItemTypeStaticText, 10, 14, 50, 16, "Nom"},
+    {4, kItemTypeEditText, 62, 10, 190, 16},
+    {5, kItemTypeStaticText, 10, 44, 50, 16, "Couleur"},
+    {6, kItemTypeColorWell, 62, 38, 60, 24},
+    {2, kItemTypeButton, 80, 78, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 172, 78, 80, 20, "OK"},
+};
+
+// A chequebook: its numbers shown with seven digits.
+constexpr Item kChequier[] = {
+    {3, kItemTypeStaticText, 10, 14, 40, 16, "Nom"},
+    {4, kItemTypeEditText, 54, 10, 166, 16},
+    {5, kItemTypeStaticText, 10, 42, 120, 16, "N° premier chèque"},
+    {6, kItemTypeEditText, 134, 38, 86, 16},
+    {7, kItemTypeStaticText, 10, 68, 120, 16, "Nbre de chèques"},
+    {8, kItemTypeEditText, 134, 64, 86, 16},
+    {9, kItemTypeStaticText, 10, 94, 120, 16, "N° prochain chèque"},
+    {10, kItemTypeEditText, 134, 90, 86, 16},
+    {11, kItemTypeStaticText, 10, 120, 120, 16, "Préfixe n° chèques"},
+    {12, kItemTypeEditText, 134, 116, 86, 16},
+    {2, kItemTypeButton, 50, 150, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 140, 150, 80, 20, "OK"},
+};
+
 struct Entry {
     std::int32_t id;
     DialogDefinition definition;
@@ -570,15 +668,15 @@ const Entry kDefinitions[] = {
     {962, {"Impression", 14, 60, 89, 505, 254, kH, kV, true, kPrint}},
     {1000, {"Placement et emprunt", 47, 11, 52, 474, 280, kH, kV, false, kPlacementEmprunt}},
     {1001, {"Sélection", 40, 41, 64, 650, 465, kH, kV, true}},
-    {1002, {"Catégorie", 18, 189, 135, 440, 280, kH, kV, true}},
-    {1003, {"Affectation", 8, 66, 130, 421, 150, kH, kV, true}},
+    {1002, {"Catégorie", 18, 189, 135, 440, 280, kH, kV, true, kCategorie}},
+    {1003, {"Affectation", 8, 66, 130, 421, 150, kH, kV, true, kAffectation}},
     {1041, {"Groupe:Factures:Print", 1, 76, 33, 470, 156, kH, kV, true}},
     {1100, {"Groupe:Compte", 12, 688, 51, 359, 185, kH, kV, false}},
-    {1101, {"Devise", 14, 494, 49, 337, 188, kH, kV, false}},
-    {1102, {"Poste budgétaire", 6, 106, 86, 291, 157, kH, kV, false}},
+    {1101, {"Devise", 14, 494, 49, 337, 188, kH, kV, false, kDevise}},
+    {1102, {"Poste budgétaire", 6, 106, 86, 291, 157, kH, kV, false, kPoste}},
     {1103, {"Groupe:Famille", 8, 76, 119, 418, 157, kH, kV, true}},
-    {1104, {"Appliquer budget", 7, 41, 85, 451, 76, kH, kV, false}},
-    {1105, {"Couleur", 6, 106, 86, 302, 162, kH, kV, false}},
+    {1104, {"Appliquer budget", 7, 41, 85, 451, 76, kH, kV, false, kBudgetFormula}},
+    {1105, {"Couleur", 6, 106, 86, 302, 162, kH, kV, false, kUserColor}},
     {1200, {"Evénements", 6, 57, 73, 677, 360, kH, kV, false, kEvents}},
     {1201, {"Opération", 64, 104, 107, 883, 405, kH, kV, true, kOperation}},
     {1202, {"Sous-opération", 36, 64, 89, 476, 305, kH, kV, true, kSousOperation}},
@@ -589,7 +687,7 @@ const Entry kDefinitions[] = {
     {1207, {"Compte:SousPrédéfinie", 41, 17, 70, 538, 342, kH, kV, true, kSousOpPredefinie}},
     {1208, {"Contact bancaire", 8, 78, 74, 362, 135, kH, kV, true}},
     {1209, {"Titre", 69, 129, 60, 433, 700, kH, kV, true}},
-    {1210, {"Chéquier", 12, 132, 79, 261, 265, kH, kV, true}},
+    {1210, {"Chéquier", 12, 132, 79, 261, 265, kH, kV, true, kChequier}},
     {1211, {"Mode de paiement", 39, 56, 63, 483, 364, kH, kV, true}},
     {1212, {"Libellé bancaire", 30, 46, 70, 436, 239, kH, kV, true, kLibelleTelematique}},
     {1213, {"Virement", 4, 58, 93, 415, 143, kH, kV, true, kVirementOptions}},

@@ -1,6 +1,9 @@
 #include "app/account/editing/QLRRecordEditors.h"
 
+#include "app/account/editing/QLRCategorieDialogs.h"
+#include "app/account/editing/QLRChequierDialog.h"
 #include "app/account/editing/QLRCompteRuleDialogs.h"
+#include "app/account/editing/QLRGroupRecordDialogs.h"
 #include "app/account/editing/QLROpPredefinieDialogs.h"
 #include "app/account/editing/QLROpenEventsDialog.h"
 #include "app/account/editing/QLROperationAutoDialog.h"
@@ -35,4 +38,34 @@ bool QLRRecordEditors::EditLibelleTelematiqueDialog(QLRCompte* compte, StringPtr
 
 bool QLRRecordEditors::EditSimulationDialog(QLRCompte* compte, StringPtr name, Simulation& record) {
     return compte != nullptr && ::EditSimulationDialog(*compte, name, record);
+}
+
+bool QLRRecordEditors::EditCategorieDialog(StringPtr name, Categorie& record, bool hasFamily, std::int16_t& familyID,
+                                           bool focusNumber, const QLRNumberFormat& format, Point* colorPosition) {
+    return ::EditCategorieDialog(name, record, hasFamily, familyID, focusNumber, format, colorPosition);
+}
+
+bool QLRRecordEditors::EditAffectationDialog(StringPtr name, Affectation& record, const QLRNumberFormat& format,
+                                             Point* colorPosition) {
+    return ::EditAffectationDialog(name, record, format, colorPosition);
+}
+
+bool QLRRecordEditors::EditDeviseDialog(StringPtr name, Devise& record, bool milliers) {
+    return ::EditDeviseDialog(name, record, milliers);
+}
+
+bool QLRRecordEditors::EditPosteDialog(QLRUserPreferences*, StringPtr name, Poste& record, Point* colorPosition) {
+    return ::EditPosteDialog(name, record, colorPosition);
+}
+
+bool QLRRecordEditors::EditColorDialog(StringPtr name, RGBColor& color, Point*) {
+    return EditUserColorDialog(name, color);
+}
+
+bool QLRRecordEditors::EditBudgetFormulaDialog(StringPtr formula) {
+    return ::EditBudgetFormulaDialog(formula);
+}
+
+bool QLRRecordEditors::EditChequierDialog(StringPtr name, Chequier& record) {
+    return ::EditChequierDialog(name, record);
 }

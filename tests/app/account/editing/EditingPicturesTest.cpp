@@ -7,6 +7,7 @@
 #include "app/account/editing/QLROpenEventsDialog.h"
 #include "app/account/editing/QLROperationListDialogs.h"
 #include "app/account/editing/QLRRecordEditors.h"
+#include "model/records/GroupListRecords.h"
 #include "model/records/SecurityRecords.h"
 #include "tests/testing/ViewTesting.h"
 
@@ -234,6 +235,63 @@ TEST_F(EditingTest, PicturesOfTheInstalmentTransferRuleAndSimulationDialogs) {
     P("791,59").CopyTo(simulation.montant);
     prompts.ExpectDialog(1205).Look(Picture("simulation-1205", 32)).PressEscape();
     editors.EditSimulationDialog(compte.get(), simulationName, simulation);
+}
+
+TEST_F(EditingTest, PicturesOfTheCategoryAndAllocationDialogs) {
+    Categorie categorieRecord;
+    categorieRecord.type = Categorie::kIncome;
+    categorieRecord.objectif = 1500.0;
+    categorieRecord.colorID = 2;
+    P("706000").CopyTo(categorieRecord.noCompte);
+    CPPString categorieName = P("Ventes de prestations");
+    std::int16_t family = 0;
+    Point position{};
+    QLRRecordEditors editors;
+    prompts.ExpectDialog(1002).Look(Picture("category-1002", 18)).PressEscape();
+    editors.EditCategorieDialog(categorieName, categorieRecord, false, family, false, QLRNumberFormat{}, &position);
+
+    Affectation affectation;
+    affectation.objectif = 250.0;
+    affectation.colorID = 1;
+    CPPString affectationName = P("Chantier Dupont");
+    prompts.ExpectDialog(1003).Look(Picture("allocation-1003", 8)).PressEscape();
+    editors.EditAffectationDialog(affectationName, affectation, QLRNumberFormat{}, &position);
+}
+
+TEST_F(EditingTest, PicturesOfTheGroupRecordAndChequebookDialogs) {
+    QLRRecordEditors editors;
+    CPPString devise = P("USD");
+    Devise dollar;
+    dollar.taux = 0.92;
+    P("Dollar am\x8Ericain").CopyTo(dollar.monnaie);
+    P("$").CopyTo(dollar.symbol);
+    prompts.ExpectDialog(1101).Look(Picture("currency-1101", 14)).PressEscape();
+    editors.EditDeviseDialog(devise, dollar, false);
+
+    CPPString poste = P("Frais g\x8En\x8Eraux");
+    Poste posteRecord;
+    posteRecord.colorID = 2;
+    Point position{};
+    prompts.ExpectDialog(1102).Look(Picture("budget-line-1102", 6)).PressEscape();
+    editors.EditPosteDialog(&group, poste, posteRecord, &position);
+
+    CPPString formula = P("1,05*R\x8E" "alis\x8E()");
+    prompts.ExpectDialog(1104).Look(Picture("budget-formula-1104", 7)).PressEscape();
+    editors.EditBudgetFormulaDialog(formula);
+
+    CPPString colorName = P("Bleu ciel");
+    RGBColor color{0x8000, 0xC000, 0xFFFF};
+    prompts.ExpectDialog(1105).Look(Picture("colour-1105", 6)).PressEscape();
+    editors.EditColorDialog(colorName, color, &position);
+
+    CPPString book = P("Carnet principal");
+    Chequier chequier;
+    chequier.first = 1234;
+    chequier.number = 25;
+    chequier.next = 3;
+    P("CH").CopyTo(chequier.prefix);
+    prompts.ExpectDialog(1210).Look(Picture("chequebook-1210", 12)).PressEscape();
+    editors.EditChequierDialog(book, chequier);
 }
 
 }  // namespace
