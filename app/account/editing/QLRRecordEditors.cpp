@@ -8,6 +8,7 @@
 #include "app/account/editing/QLROpenEventsDialog.h"
 #include "app/account/editing/QLROperationAutoDialog.h"
 #include "app/account/editing/QLRPlacementEmpruntDialog.h"
+#include "app/account/editing/QLRTitreDialog.h"
 
 bool QLRRecordEditors::EditOperationAutoDialog(QLRCompte* compte, StringPtr name, OperationAuto& record,
                                                CPArray_T<std::int16_t>& splits, bool& hasLoan,
@@ -68,4 +69,8 @@ bool QLRRecordEditors::EditBudgetFormulaDialog(StringPtr formula) {
 
 bool QLRRecordEditors::EditChequierDialog(StringPtr name, Chequier& record) {
     return ::EditChequierDialog(name, record);
+}
+
+bool QLRRecordEditors::EditTitreDialog(QLRCompte*, StringPtr name, Titre& record, bool focus) {
+    return ::EditTitreDialog(name, record, focus);
 }

@@ -294,4 +294,26 @@ TEST_F(EditingTest, PicturesOfTheGroupRecordAndChequebookDialogs) {
     editors.EditChequierDialog(book, chequier);
 }
 
+TEST_F(EditingTest, PictureOfTheSecurityDialogWithThreeSplits) {
+    Titre titre;
+    P("FR0000120271").CopyTo(titre.codeISIN);
+    titre.initialQuantity = 100.0;
+    titre.initialPAMP = 41.5;
+    titre.initialSolde = 4150.0;
+    titre.coursAchat = 52.3;
+    titre.coursVente = 52.1;
+    titre.dateMAJ = Day(12, 5);
+    const CPDate dates[] = {Day(3, 2, 2020), Day(15, 6, 2021), Day(1, 9, 2023)};
+    for (const CPDate date : dates) {
+        TitreSplit& split = titre.splits[titre.nbOfSplits++];
+        split.date = date;
+        split.from = 1;
+        split.to = 2;
+    }
+    CPPString titreName = P("Alpha Industries");
+    prompts.ExpectDialog(1209).Look(Picture("security-1209", 69)).PressEscape();
+    QLRRecordEditors editors;
+    editors.EditTitreDialog(compte.get(), titreName, titre, false);
+}
+
 }  // namespace
