@@ -75,9 +75,7 @@ enum : std::int16_t {
 };
 constexpr std::int16_t kSimUnitsMenu = 19;
 constexpr std::int16_t kSimUnitOffset = 2;
-constexpr std::int16_t kSimMonthsEntry = 3;
 constexpr std::int32_t kSimMaxCount = 32000;
-constexpr std::uint8_t kSimMonthlyIncome = 2;
 
 class SimulationDialog : public CPDialog {
 public:
@@ -139,15 +137,8 @@ SimulationDialog::SimulationDialog(QLRCompte& compte, ConstStringPtr name, const
 void SimulationDialog::RunCalculator() {
     if (!GetEditorServices().EditPlacementEmpruntDialog(mLoan, true))
         return;
-    mPeriode.SetValue(1);
-    mPeriodeUnit.SetValue(kSimMonthsEntry);
-    mHasNbrLimit.SetValue(true);
-    mNumberLimit.SetValue(MonthlyCountOf(mLoan));
-    mType.SetDepRec(mLoan.type == kSimMonthlyIncome ? 1 : 0);
-    const QLRNumberFormat format = mCompte.GetNumberFormat();
-    Str255 amount;
-    DoubleToPString(amount, format.decimales, format.milliers, mLoan.resultat);
-    mMontant.SetText(amount);
+    FillScheduleFromCalculation(mLoan, mCompte.GetNumberFormat(),
+                                {mPeriode, mPeriodeUnit, mHasNbrLimit, mNumberLimit, mType, mMontant});
     mLoanConfirmed = true;
 }
 

@@ -80,12 +80,7 @@ enum : std::int16_t {
     kOpPredAdd = 51,
 };
 
-struct OpPredTab {
-    std::int16_t tab;
-    std::int16_t first;
-    std::int16_t last;
-};
-constexpr OpPredTab kOpPredTabRanges[] = {{1, 6, 38}, {2, 39, 48}, {3, 49, 50}};
+constexpr QLRTabItems kOpPredTabRanges[] = {{1, 6, 38}, {2, 39, 48}, {3, 49, 50}};
 
 constexpr std::int16_t kPredModesMenu = 15;
 constexpr std::int16_t kPredTargetsMenu = 55;
@@ -173,8 +168,7 @@ OpPredefinieDialog::OpPredefinieDialog(QLRCompte& compte, ConstStringPtr name, c
            false, false, false, false, mPosition.Get()),
       mSplits(this, compte.GetSsOpPredsSet(), false, nullptr, kOpPredSplits) {
     mOperation.InitFromDefaults(compte, false);
-    for (const OpPredTab& range : kOpPredTabRanges)
-        mTabs.SetTabItems(range.tab, range.first, range.last);
+    SetTabsItems(mTabs, kOpPredTabRanges);
     mTabs.SelectTab(1);
     mDateFrame.MatchRect(&mDate);
     mMontantFrame.MatchRect(&mMontant);
@@ -207,15 +201,7 @@ void OpPredefinieDialog::Refresh() {
 }
 
 bool OpPredefinieDialog::Validate() {
-    for (const OpPredTab& range : kOpPredTabRanges) {
-        if (range.tab == 3)
-            break;
-        if (!ValidateItems(range.first, range.last)) {
-            mTabs.SelectTab(range.tab);
-            return false;
-        }
-    }
-    return true;
+    return ValidateTabsItems(*this, mTabs, kOpPredTabRanges, 2);
 }
 
 void OpPredefinieDialog::WriteBack(StringPtr name, OpPredefinie& record, CPArray_T<std::int16_t>& splits) {
