@@ -15,6 +15,7 @@
 #include "framework/foundation/core/CPDrawingTypes.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPTypes.h"
+#include "model/records/OperationRecords.h"
 
 #include <cstdint>
 #include <functional>
@@ -213,6 +214,8 @@ public:
     // The "Fichier" menu's documents: 3 an account file of the open group (from its folder), 10
     // quit, 1024 a new group (a name and place: a folder of that name holding the group), 1025 a
     // group file (".soc" or ".grp"), 1035 every account closed, 9401 to 9410 the recent groups.
+    // While a group is open, the calculator: 1026 on the container's own record, which keeps the
+    // last inputs for the run; 1031 on a new investment, 1032 on a new loan.
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
     bool OpenGroupForUser(const CPFileSpec& file, bool fromRecentGroups) override;
@@ -262,6 +265,9 @@ protected:
     virtual QLRContainerGroup* NewGroupDocument(const CPFileSpec& file);
     // Opens it (create, 0, 1, 1, 1); throws what fails.
     virtual void OpenGroupDocument(QLRContainerGroup& group, bool create);
+
+private:
+    PlacementEmprunt mCalculation;
 };
 
 // The application object, the last of the chain. When the user's data folder lacks the sample

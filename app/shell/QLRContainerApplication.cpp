@@ -14,6 +14,7 @@
 #include "framework/foundation/io/CPFileOperations.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/views/CPMenuBar.h"
+#include "model/context/QLREditorServices.h"
 #include "model/context/QLRWindowServices.h"
 #include "platform/files/StandardFolders.h"
 #include "platform/system/ApplicationLoop.h"
@@ -36,6 +37,17 @@ constexpr std::int16_t kCannotOpenGroup = 3;
 constexpr OSType kOpenedCompanyGroupType = FourCC("SOC3");
 constexpr OSType kOpenedPersonalGroupType = FourCC("USR3");
 constexpr OSType kOpenedCompteType = FourCC("CPT3");
+
+// The calculator's kinds of commands 1031 and 1032: "Placement simple" and "Emprunt".
+constexpr std::uint8_t kNewPlacementKind = 0;
+constexpr std::uint8_t kNewEmpruntKind = 3;
+
+// A new calculation record of the kind, in the calculator without "Annuler".
+void OpenNewPlacementEmprunt(std::uint8_t kind) {
+    PlacementEmprunt record;
+    record.type = kind;
+    GetEditorServices().EditPlacementEmpruntDialog(record, false);
+}
 
 constexpr OSType kGroupTypes[] = {kOpenedCompanyGroupType, kOpenedPersonalGroupType};
 constexpr OSType kCompteTypes[] = {kOpenedCompteType};
@@ -189,6 +201,9 @@ bool QLR6Container::ValidateCommand(std::int32_t value, bool& enabled, bool& mar
     switch (value) {
     case kNewCompteCommand:
     case command::kOpenCompte:
+    case command::kCalculator:
+    case command::kNewPlacement:
+    case command::kNewEmprunt:
         enabled = GetUserPreferences() != nullptr;
         return true;
     case command::kNewGroup:
@@ -250,6 +265,15 @@ bool QLR6Container::ProcessCommand(std::int32_t value) {
     }
     case command::kCloseComptes:
         CloseAllComptes();
+        return true;
+    case command::kCalculator:
+        GetEditorServices().EditPlacementEmpruntDialog(mCalculation, false);
+        return true;
+    case command::kNewPlacement:
+        OpenNewPlacementEmprunt(kNewPlacementKind);
+        return true;
+    case command::kNewEmprunt:
+        OpenNewPlacementEmprunt(kNewEmpruntKind);
         return true;
     default:
         break;

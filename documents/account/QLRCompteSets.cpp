@@ -10,6 +10,12 @@
 
 namespace {
 
+// The colour chooser opens where the group keeps its choosers' position.
+Point* ColorChooserPosition(QLRCompte* compte) {
+    QLRUserPreferences* groupe = compte != nullptr ? compte->GetGroupe() : nullptr;
+    return groupe != nullptr ? groupe->GetEnumDialogPosition() : nullptr;
+}
+
 // Titles and new-record names (string lists 359 and 633).
 constexpr std::int16_t kSetNames = 359;
 constexpr std::int16_t kGroupSetNames = 633;
@@ -173,7 +179,9 @@ void QLRCompteCategoriesSet::Add(std::int16_t id, StringPtr name, const Categori
 }
 
 bool QLRCompteCategoriesSet::Edit(StringPtr name, Categorie& record) {
-    return GetEditorServices().EditCategorieDialog(name, record, GetCompte()->GetNumberFormat());
+    std::int16_t noFamily = 0;
+    return GetEditorServices().EditCategorieDialog(name, record, false, noFamily, false, GetCompte()->GetNumberFormat(),
+                                                   ColorChooserPosition(GetCompte()));
 }
 
 int QLRCompteCategoriesSet::Compare(ConstStringPtr name1, const Categorie& record1, ConstStringPtr name2,
@@ -212,7 +220,8 @@ void QLRCompteAffectationsSet::Add(std::int16_t id, StringPtr name, const Affect
 }
 
 bool QLRCompteAffectationsSet::Edit(StringPtr name, Affectation& record) {
-    return GetEditorServices().EditAffectationDialog(name, record, GetCompte()->GetNumberFormat());
+    return GetEditorServices().EditAffectationDialog(name, record, GetCompte()->GetNumberFormat(),
+                                                     ColorChooserPosition(GetCompte()));
 }
 
 // ---- Payment modes ------------------------------------------------------------------------------
@@ -240,7 +249,8 @@ void QLRCompteModesSet::Add(std::int16_t id, StringPtr name, const Mode& record,
 }
 
 bool QLRCompteModesSet::Edit(StringPtr name, Mode& record) {
-    return GetEditorServices().EditModeDialog(GetCompte(), name, record, GetCompte()->GetNumberFormat());
+    return GetEditorServices().EditModeDialog(GetCompte(), name, record, GetCompte()->GetNumberFormat(),
+                                              ColorChooserPosition(GetCompte()));
 }
 
 // ---- Cheque books -------------------------------------------------------------------------------
@@ -654,7 +664,7 @@ void QLRCompteTitresSet::AddAt(std::int16_t, std::int16_t id, StringPtr name, co
 }
 
 bool QLRCompteTitresSet::Edit(StringPtr name, Titre& record) {
-    return GetEditorServices().EditTitreDialog(GetCompte(), name, record);
+    return GetEditorServices().EditTitreDialog(GetCompte(), name, record, false);
 }
 
 void QLRCompteTitresSet::MoveInitialBalance(double amount) {

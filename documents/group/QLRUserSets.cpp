@@ -377,11 +377,14 @@ bool QLRUserDevisesSet::Edit(StringPtr name, Devise& record) {
 }
 
 bool QLRUserCategoriesSet::Edit(StringPtr name, Categorie& record) {
-    return GetEditorServices().EditCategorieDialog(name, record, GetGroupe()->GetNumberFormat());
+    std::int16_t noFamily = 0;
+    return GetEditorServices().EditCategorieDialog(name, record, false, noFamily, false, GetGroupe()->GetNumberFormat(),
+                                                   GetGroupe()->GetEnumDialogPosition());
 }
 
 bool QLRUserAffectationsSet::Edit(StringPtr name, Affectation& record) {
-    return GetEditorServices().EditAffectationDialog(name, record, GetGroupe()->GetNumberFormat());
+    return GetEditorServices().EditAffectationDialog(name, record, GetGroupe()->GetNumberFormat(),
+                                                     GetGroupe()->GetEnumDialogPosition());
 }
 
 bool QLRUserModesSet::Edit(StringPtr name, Mode&) {
@@ -390,7 +393,7 @@ bool QLRUserModesSet::Edit(StringPtr name, Mode&) {
 }
 
 bool QLRUserPostesSet::Edit(StringPtr name, Poste& record) {
-    return GetEditorServices().EditPosteDialog(GetGroupe(), name, record);
+    return GetEditorServices().EditPosteDialog(GetGroupe(), name, record, GetGroupe()->GetEnumDialogPosition());
 }
 
 bool QLRUserDicoSet::Edit(StringPtr name, CPNullStruct&) {

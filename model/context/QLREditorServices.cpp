@@ -5,15 +5,16 @@ QLREditorServices gCancelling;
 QLREditorServices* gEditors = nullptr;
 }  // namespace
 
-bool QLREditorServices::EditCategorieDialog(StringPtr, Categorie&, const QLRNumberFormat&) {
+bool QLREditorServices::EditCategorieDialog(StringPtr, Categorie&, bool, std::int16_t&, bool, const QLRNumberFormat&,
+                                            Point*) {
     return false;
 }
 
-bool QLREditorServices::EditAffectationDialog(StringPtr, Affectation&, const QLRNumberFormat&) {
+bool QLREditorServices::EditAffectationDialog(StringPtr, Affectation&, const QLRNumberFormat&, Point*) {
     return false;
 }
 
-bool QLREditorServices::EditModeDialog(QLRCompte*, StringPtr, Mode&, const QLRNumberFormat&) {
+bool QLREditorServices::EditModeDialog(QLRCompte*, StringPtr, Mode&, const QLRNumberFormat&, Point*) {
     return false;
 }
 
@@ -58,7 +59,7 @@ bool QLREditorServices::ReviewOpenEventsDialog(QLRCompte*, CPArray_T<QLROpenEven
     return false;
 }
 
-bool QLREditorServices::EditTitreDialog(QLRCompte*, StringPtr, Titre&) {
+bool QLREditorServices::EditTitreDialog(QLRCompte*, StringPtr, Titre&, bool) {
     return false;
 }
 
@@ -95,7 +96,7 @@ bool QLREditorServices::EditDeviseDialog(StringPtr, Devise&, bool) {
     return false;
 }
 
-bool QLREditorServices::EditPosteDialog(QLRUserPreferences*, StringPtr, Poste&) {
+bool QLREditorServices::EditPosteDialog(QLRUserPreferences*, StringPtr, Poste&, Point*) {
     return false;
 }
 
@@ -121,6 +122,10 @@ bool QLREditorServices::EditCatFamilyDialog(StringPtr, UserCatFamily&, Point*) {
 }
 
 bool QLREditorServices::EditExternLinkDialog(StringPtr, QLRExternLink&) {
+    return false;
+}
+
+bool QLREditorServices::EditBudgetFormulaDialog(StringPtr) {
     return false;
 }
 

@@ -52,15 +52,22 @@ class QLREditorServices {
 public:
     virtual ~QLREditorServices() = default;
 
-    virtual bool EditCategorieDialog(StringPtr name, Categorie& record, const QLRNumberFormat& format);
-    virtual bool EditAffectationDialog(StringPtr name, Affectation& record, const QLRNumberFormat& format);
-    virtual bool EditModeDialog(QLRCompte* compte, StringPtr name, Mode& record, const QLRNumberFormat& format);
+    // `hasFamily` makes the family pop-up active on `familyID` (0 none, written back on OK);
+    // `focusNumber` puts the focus on the account number rather than the name. `colorPosition` is
+    // where the colour chooser opens, kept between two openings.
+    virtual bool EditCategorieDialog(StringPtr name, Categorie& record, bool hasFamily, std::int16_t& familyID,
+                                     bool focusNumber, const QLRNumberFormat& format, Point* colorPosition);
+    virtual bool EditAffectationDialog(StringPtr name, Affectation& record, const QLRNumberFormat& format,
+                                       Point* colorPosition);
+    virtual bool EditModeDialog(QLRCompte* compte, StringPtr name, Mode& record, const QLRNumberFormat& format,
+                                Point* colorPosition);
     virtual bool EditChequierDialog(StringPtr name, Chequier& record);
     virtual bool EditTauxTVADialog(StringPtr name, TauxTVA& record, const QLRNumberFormat& format);
     virtual bool EditSousOpPredefinieDialog(QLRCompte* compte, StringPtr name, SousOpPredefinie& record);
     virtual bool EditLibelleTelematiqueDialog(QLRCompte* compte, StringPtr name, LibelleTelematique& record);
     virtual bool EditSimulationDialog(QLRCompte* compte, StringPtr name, Simulation& record);
-    virtual bool EditTitreDialog(QLRCompte* compte, StringPtr name, Titre& record);
+    // `focus` is the modules' request to put the focus on the security's price.
+    virtual bool EditTitreDialog(QLRCompte* compte, StringPtr name, Titre& record, bool focus);
     // With the split-line ids and the loan record, which the dialog edits too.
     virtual bool EditOperationAutoDialog(QLRCompte* compte, StringPtr name, OperationAuto& record,
                                          CPArray_T<std::int16_t>& splits, bool& hasLoan, PlacementEmprunt& loan);
@@ -100,7 +107,7 @@ public:
                                        UserCompte& record);
     // `milliers`: the current group writes a thousands separator.
     virtual bool EditDeviseDialog(StringPtr name, Devise& record, bool milliers);
-    virtual bool EditPosteDialog(QLRUserPreferences* groupe, StringPtr name, Poste& record);
+    virtual bool EditPosteDialog(QLRUserPreferences* groupe, StringPtr name, Poste& record, Point* colorPosition);
     virtual bool EditColorDialog(StringPtr name, RGBColor& color, Point* position);
     virtual bool EditDeclarationTVADialog(QLRUserPreferences* groupe, StringPtr name, DeclarationTVA& record);
     virtual bool EditImmobilisationDialog(QLRUserPreferences* groupe, StringPtr name, Immobilisation& record,
@@ -110,6 +117,8 @@ public:
                                    const QLRNumberFormat& format, Point* position);
     virtual bool EditCatFamilyDialog(StringPtr name, UserCatFamily& record, Point* position);
     virtual bool EditExternLinkDialog(StringPtr name, QLRExternLink& record);
+    // The formula that fills budget amounts: true with the formula typed.
+    virtual bool EditBudgetFormulaDialog(StringPtr formula);
 };
 
 // The editors in use: the installed ones, else those that answer "cancelled".

@@ -68,12 +68,7 @@ enum : std::int16_t {
 };
 
 // The tabs and the items each validates.
-struct TabRange {
-    std::int16_t tab;
-    std::int16_t first;
-    std::int16_t last;
-};
-constexpr TabRange kTabRanges[] = {{1, 6, 35}, {2, 36, 60}, {3, 62, 71}, {4, 72, 73}};
+constexpr QLRTabItems kTabRanges[] = {{1, 6, 35}, {2, 36, 60}, {3, 62, 71}, {4, 72, 73}};
 
 constexpr std::int16_t kUnitsMenu = 19;
 constexpr std::int16_t kAutoModesMenu = 15;
@@ -197,8 +192,7 @@ OperationAutoDialog::OperationAutoDialog(QLRCompte& compte, ConstStringPtr name,
     for (std::int16_t month = 1; month <= 12; ++month)
         mMonths[static_cast<std::size_t>(month - 1)] = std::make_unique<CPDialogCheckBox>(
             this, static_cast<std::int16_t>(kFirstMonth + month - 1), record.IsMonthEnabled(month));
-    for (const TabRange& range : kTabRanges)
-        mTabs.SetTabItems(range.tab, range.first, range.last);
+    SetTabsItems(mTabs, kTabRanges);
     mTabs.SelectTab(1);
     // On "Opération" the third parties' combo reads "Tiers".
     SwapItemRects(kTiersTitle, kAffectationTitle);
@@ -218,31 +212,14 @@ void OperationAutoDialog::Refresh() {
 }
 
 bool OperationAutoDialog::Validate() {
-    for (const TabRange& range : kTabRanges) {
-        if (range.tab == 4)
-            break;
-        if (!ValidateItems(range.first, range.last)) {
-            mTabs.SelectTab(range.tab);
-            return false;
-        }
-    }
-    return true;
+    return ValidateTabsItems(*this, mTabs, kTabRanges, 3);
 }
 
 void OperationAutoDialog::RunCalculator() {
     if (!GetEditorServices().EditPlacementEmpruntDialog(mLoan, false))
         return;
-    mPeriode.SetValue(1);
-    mPeriodeUnit.SetValue(kMonthsEntry);
-    mHasNbrLimit.SetValue(true);
-    mNumberLimit.SetValue(MonthlyCountOf(mLoan));
-    if (mLoan.type <= kLastFillingKind) {
-        mType.SetDepRec(mLoan.type == kMonthlyIncome ? 1 : 0);
-        const QLRNumberFormat format = mCompte.GetNumberFormat();
-        Str255 amount;
-        DoubleToPString(amount, format.decimales, format.milliers, mLoan.resultat);
-        mMontant.SetText(amount);
-    }
+    FillScheduleFromCalculation(mLoan, mCompte.GetNumberFormat(),
+                                {mPeriode, mPeriodeUnit, mHasNbrLimit, mNumberLimit, mType, mMontant});
     mHasLoan = true;
 }
 
@@ -334,6 +311,20 @@ bool OperationAutoDialog::Run(StringPtr name, OperationAuto& record, bool& hasLo
 }
 
 }  // namespace
+
+void FillScheduleFromCalculation(const PlacementEmprunt& loan, const QLRNumberFormat& format,
+                                 const QLRScheduleItems& items) {
+    items.periode.SetValue(1);
+    items.periodeUnit.SetValue(kMonthsEntry);
+    items.hasNbrLimit.SetValue(true);
+    items.numberLimit.SetValue(MonthlyCountOf(loan));
+    if (loan.type > kLastFillingKind)
+        return;
+    items.type.SetDepRec(loan.type == kMonthlyIncome ? 1 : 0);
+    Str255 amount;
+    DoubleToPString(amount, format.decimales, format.milliers, loan.resultat);
+    items.montant.SetText(amount);
+}
 
 std::int32_t MonthlyCountOf(const PlacementEmprunt& loan) {
     const std::int64_t months =

@@ -9,7 +9,13 @@
 
 #include <cstdint>
 
+class CPDialogCheckBox;
+class CPDialogMinMaxLongTextItem;
+class CPDialogPopUpItem;
+class CPDialogTextItem;
 class QLRCompte;
+class QLRDepRecComboItem;
+struct QLRNumberFormat;
 struct OperationAuto;
 struct PlacementEmprunt;
 
@@ -18,6 +24,19 @@ struct PlacementEmprunt;
 // ids are neither shown nor changed.
 bool EditOperationAutoDialog(QLRCompte& compte, StringPtr name, OperationAuto& record,
                              CPArray_T<std::int16_t>& splits, bool& hasLoan, PlacementEmprunt& loan);
+
+// The items of a schedule that a confirmed calculation fills: one month between occurrences, as
+// many occurrences as the calculation's months, the direction and the amount of its result.
+struct QLRScheduleItems {
+    CPDialogMinMaxLongTextItem& periode;
+    CPDialogPopUpItem& periodeUnit;
+    CPDialogCheckBox& hasNbrLimit;
+    CPDialogMinMaxLongTextItem& numberLimit;
+    QLRDepRecComboItem& type;
+    CPDialogTextItem& montant;
+};
+void FillScheduleFromCalculation(const PlacementEmprunt& loan, const QLRNumberFormat& format,
+                                 const QLRScheduleItems& items);
 
 // The largest count of occurrences the dialog takes.
 constexpr std::int32_t kMaxOperationAutoCount = 32000;

@@ -245,6 +245,24 @@ bool QLRVariablesButtonItem::HandleMouseDown() {
 
 // ---- Kept positions ---------------------------------------------------------------------------------
 
+void SetTabsItems(CPDialogTabItem& tabs, std::span<const QLRTabItems> ranges) {
+    for (const QLRTabItems& range : ranges)
+        tabs.SetTabItems(range.tab, range.first, range.last);
+}
+
+bool ValidateTabsItems(CPDialog& dialog, CPDialogTabItem& tabs, std::span<const QLRTabItems> ranges,
+                       std::int16_t lastTab) {
+    for (const QLRTabItems& range : ranges) {
+        if (range.tab > lastTab)
+            break;
+        if (!dialog.ValidateItems(range.first, range.last)) {
+            tabs.SelectTab(range.tab);
+            return false;
+        }
+    }
+    return true;
+}
+
 std::uint32_t PackDialogPoint(const Point& point) {
     return static_cast<std::uint32_t>(static_cast<std::uint16_t>(point.h)) << 16 |
            static_cast<std::uint16_t>(point.v);

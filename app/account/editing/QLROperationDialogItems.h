@@ -8,6 +8,7 @@
 #include "framework/foundation/core/CPBroadcaster.h"
 
 #include <cstdint>
+#include <span>
 
 class CPResourceSet;
 class CPVariablesProvider;
@@ -120,5 +121,17 @@ private:
 };
 
 // The packed form of a kept point: horizontal in the high half.
+// The items a tab of a dialog holds, both ends included.
+struct QLRTabItems {
+    std::int16_t tab;
+    std::int16_t first;
+    std::int16_t last;
+};
+// Gives each tab its items.
+void SetTabsItems(CPDialogTabItem& tabs, std::span<const QLRTabItems> ranges);
+// Checks the items of the tabs up to `lastTab`, in order; the tab of the first failure is shown.
+bool ValidateTabsItems(CPDialog& dialog, CPDialogTabItem& tabs, std::span<const QLRTabItems> ranges,
+                       std::int16_t lastTab);
+
 std::uint32_t PackDialogPoint(const Point& point);
 void UnpackDialogPoint(std::uint32_t packed, Point& point);

@@ -1,7 +1,14 @@
 #include "app/account/editing/QLRRecordEditors.h"
 
+#include "app/account/editing/QLRCategorieDialogs.h"
+#include "app/account/editing/QLRChequierDialog.h"
+#include "app/account/editing/QLRCompteRuleDialogs.h"
+#include "app/account/editing/QLRGroupRecordDialogs.h"
+#include "app/account/editing/QLROpPredefinieDialogs.h"
 #include "app/account/editing/QLROpenEventsDialog.h"
 #include "app/account/editing/QLROperationAutoDialog.h"
+#include "app/account/editing/QLRPlacementEmpruntDialog.h"
+#include "app/account/editing/QLRTitreDialog.h"
 
 bool QLRRecordEditors::EditOperationAutoDialog(QLRCompte* compte, StringPtr name, OperationAuto& record,
                                                CPArray_T<std::int16_t>& splits, bool& hasLoan,
@@ -11,4 +18,59 @@ bool QLRRecordEditors::EditOperationAutoDialog(QLRCompte* compte, StringPtr name
 
 bool QLRRecordEditors::ReviewOpenEventsDialog(QLRCompte* compte, CPArray_T<QLROpenEvent>& events) {
     return compte != nullptr && EditOpenEvents(*compte, events);
+}
+
+bool QLRRecordEditors::EditPlacementEmpruntDialog(PlacementEmprunt& record, bool withCancel) {
+    return ::EditPlacementEmpruntDialog(&record, withCancel);
+}
+
+bool QLRRecordEditors::EditOpPredefinieDialog(QLRCompte* compte, StringPtr name, OpPredefinie& record,
+                                              CPArray_T<std::int16_t>& splits) {
+    return compte != nullptr && ::EditOpPredefinieDialog(*compte, name, record, splits);
+}
+
+bool QLRRecordEditors::EditSousOpPredefinieDialog(QLRCompte* compte, StringPtr name, SousOpPredefinie& record) {
+    return compte != nullptr && ::EditSousOpPredefinieDialog(*compte, name, record);
+}
+
+bool QLRRecordEditors::EditLibelleTelematiqueDialog(QLRCompte* compte, StringPtr name, LibelleTelematique& record) {
+    return compte != nullptr && ::EditLibelleTelematiqueDialog(*compte, name, record);
+}
+
+bool QLRRecordEditors::EditSimulationDialog(QLRCompte* compte, StringPtr name, Simulation& record) {
+    return compte != nullptr && ::EditSimulationDialog(*compte, name, record);
+}
+
+bool QLRRecordEditors::EditCategorieDialog(StringPtr name, Categorie& record, bool hasFamily, std::int16_t& familyID,
+                                           bool focusNumber, const QLRNumberFormat& format, Point* colorPosition) {
+    return ::EditCategorieDialog(name, record, hasFamily, familyID, focusNumber, format, colorPosition);
+}
+
+bool QLRRecordEditors::EditAffectationDialog(StringPtr name, Affectation& record, const QLRNumberFormat& format,
+                                             Point* colorPosition) {
+    return ::EditAffectationDialog(name, record, format, colorPosition);
+}
+
+bool QLRRecordEditors::EditDeviseDialog(StringPtr name, Devise& record, bool milliers) {
+    return ::EditDeviseDialog(name, record, milliers);
+}
+
+bool QLRRecordEditors::EditPosteDialog(QLRUserPreferences*, StringPtr name, Poste& record, Point* colorPosition) {
+    return ::EditPosteDialog(name, record, colorPosition);
+}
+
+bool QLRRecordEditors::EditColorDialog(StringPtr name, RGBColor& color, Point*) {
+    return EditUserColorDialog(name, color);
+}
+
+bool QLRRecordEditors::EditBudgetFormulaDialog(StringPtr formula) {
+    return ::EditBudgetFormulaDialog(formula);
+}
+
+bool QLRRecordEditors::EditChequierDialog(StringPtr name, Chequier& record) {
+    return ::EditChequierDialog(name, record);
+}
+
+bool QLRRecordEditors::EditTitreDialog(QLRCompte*, StringPtr name, Titre& record, bool focus) {
+    return ::EditTitreDialog(name, record, focus);
 }

@@ -1,9 +1,12 @@
 // The container with real account documents: opening and creating account files in the open
-// group, what it refuses, the account open on a file that a new account replaces, and command 2.
+// group, what it refuses, the account open on a file that a new account replaces, command 2 and
+// the calculator's commands.
 
 #include "tests/documents/account/AccountTesting.h"
 
+#include "model/context/QLREditorServices.h"
 #include "model/context/QLRWindowServices.h"
+#include "model/records/OperationRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +181,48 @@ TEST_F(ContainerComptesTest, CommandTwoRunsTheNewAccountAssistantOnTheOpenGroup)
     EXPECT_TRUE(app.ProcessCommand(QLR6Container::kNewCompteCommand));
     EXPECT_EQ(windows.groups, (std::vector<QLRUserPreferences*>{&group}));
     EXPECT_FALSE(app.ProcessCommand(5)) << "other commands are not the container's";
+}
+
+// A calculator that records the record it opens on and changes its duration, as a user would.
+class RecordingCalculator : public QLREditorServices {
+public:
+    RecordingCalculator() { SetEditorServices(this); }
+    ~RecordingCalculator() override { SetEditorServices(nullptr); }
+    bool EditPlacementEmpruntDialog(PlacementEmprunt& record, bool withCancel) override {
+        opened.push_back(record);
+        cancelShown.push_back(withCancel);
+        record.duree += 1;
+        return true;
+    }
+    std::vector<PlacementEmprunt> opened;
+    std::vector<bool> cancelShown;
+};
+
+TEST_F(ContainerComptesTest, TheCalculatorCommandsNeedAGroupAndTheFirstKeepsItsRecordForTheRun) {
+    RecordingCalculator calculator;
+    constexpr std::int32_t kCommands[] = {1026, 1031, 1032};
+    bool enabled = true;
+    bool marked = false;
+    for (const std::int32_t command : kCommands) {
+        EXPECT_TRUE(app.ValidateCommand(command, enabled, marked));
+        EXPECT_FALSE(enabled) << command;
+    }
+    OpenGroup();
+    for (const std::int32_t command : kCommands) {
+        EXPECT_TRUE(app.ValidateCommand(command, enabled, marked));
+        EXPECT_TRUE(enabled) << command;
+    }
+    for (const std::int32_t command : {1026, 1026, 1031, 1032})
+        EXPECT_TRUE(app.ProcessCommand(command));
+    ASSERT_EQ(calculator.opened.size(), 4u);
+    EXPECT_EQ(calculator.opened[0].type, 3) << "a new record: a loan";
+    EXPECT_EQ(calculator.opened[0].duree, 12u);
+    EXPECT_EQ(calculator.opened[1].duree, 13u) << "reopened with the last inputs";
+    EXPECT_EQ(calculator.opened[2].type, 0) << "Placement simple";
+    EXPECT_EQ(calculator.opened[2].duree, 12u) << "a new record each time";
+    EXPECT_EQ(calculator.opened[3].type, 3) << "Emprunt";
+    EXPECT_DOUBLE_EQ(calculator.opened[3].montant, 100000.0);
+    EXPECT_EQ(calculator.cancelShown, (std::vector<bool>{false, false, false, false}));
 }
 
 }  // namespace

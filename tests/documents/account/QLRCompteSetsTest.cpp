@@ -378,7 +378,8 @@ class Editors : public QLREditorServices {
 public:
     Editors() { SetEditorServices(this); }
     ~Editors() override { SetEditorServices(nullptr); }
-    bool EditCategorieDialog(StringPtr name, Categorie&, const QLRNumberFormat& format) override {
+    bool EditCategorieDialog(StringPtr name, Categorie&, bool, std::int16_t&, bool, const QLRNumberFormat& format,
+                             Point*) override {
         seen = Text(name) + " " + std::to_string(format.decimales) + (format.milliers ? " milliers" : "");
         CPPString::FromCString("Renomm\x8E").CopyTo(name);
         return confirm;

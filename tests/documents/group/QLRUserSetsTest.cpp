@@ -196,13 +196,14 @@ public:
     bool EditDeviseDialog(StringPtr name, Devise&, bool milliers) override {
         return Seen(std::string("devise") + (milliers ? " milliers" : ""), name);
     }
-    bool EditCategorieDialog(StringPtr name, Categorie&, const QLRNumberFormat& format) override {
+    bool EditCategorieDialog(StringPtr name, Categorie&, bool, std::int16_t&, bool, const QLRNumberFormat& format,
+                             Point*) override {
         return Seen("categorie", name, &format);
     }
-    bool EditAffectationDialog(StringPtr name, Affectation&, const QLRNumberFormat& format) override {
+    bool EditAffectationDialog(StringPtr name, Affectation&, const QLRNumberFormat& format, Point*) override {
         return Seen("affectation", name, &format);
     }
-    bool EditPosteDialog(QLRUserPreferences*, StringPtr name, Poste&) override { return Seen("poste", name); }
+    bool EditPosteDialog(QLRUserPreferences*, StringPtr name, Poste&, Point*) override { return Seen("poste", name); }
     bool EditTauxTVADialog(StringPtr name, TauxTVA&, const QLRNumberFormat& format) override {
         return Seen("tva", name, &format);
     }

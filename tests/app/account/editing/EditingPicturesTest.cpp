@@ -5,7 +5,9 @@
 
 #include "app/account/editing/QLRCompteSsOperationDialog.h"
 #include "app/account/editing/QLROpenEventsDialog.h"
+#include "app/account/editing/QLROperationListDialogs.h"
 #include "app/account/editing/QLRRecordEditors.h"
+#include "model/records/GroupListRecords.h"
 #include "model/records/SecurityRecords.h"
 #include "tests/testing/ViewTesting.h"
 
@@ -147,6 +149,171 @@ TEST_F(EditingTest, PicturesOfTheAutomaticOperationDialog) {
     PlacementEmprunt loan;
     QLRRecordEditors editors;
     editors.EditOperationAutoDialog(compte.get(), name, record, splits, hasLoan, loan);
+}
+
+TEST_F(EditingTest, PicturesOfTheCalculatorOnItsThreePanels) {
+    PlacementEmprunt record;
+    record.type = 1;
+    record.montant = 150.0;
+    record.taux = 3.5;
+    record.montantType = 2;
+    prompts.ExpectDialog(1000).Click(41).Look(Picture("calculator-1000-placement", 47));
+    prompts.ChooseEntry(3, 4)
+        .Look([](platform::DialogPort& panel) {
+            SetItemText(panel, 23, "150000,00");
+            SetItemText(panel, 35, "25");
+        })
+        .Click(37)
+        .Look([](platform::DialogPort& panel) { SetItemText(panel, 33, "450"); })
+        .Click(41)
+        .Look(Picture("calculator-1000-loan", 47));
+    prompts.Click(42).Look(Picture("calculator-1000-amortisation", 47)).Click(2);
+    QLRRecordEditors editors;
+    editors.EditPlacementEmpruntDialog(record, true);
+}
+
+TEST_F(EditingTest, PicturesOfThePredefinedOperationAndSplitLineDialogs) {
+    SousOpPredefinie line;
+    const std::int16_t port = Add(compte->GetSsOpPredsSet(), "Frais de port", line);
+    Add(compte->GetSsOpPredsSet(), "Emballage", line);
+    OpPredefinie record(1);
+    P("Achat de fournitures").CopyTo(record.libelle);
+    P("120,50").CopyTo(record.montant);
+    record.askForMontant = 0;
+    record.mode = static_cast<std::uint16_t>(cheque);
+    record.categorie = static_cast<std::uint16_t>(categorie);
+    record.tva = static_cast<std::uint16_t>(tva20);
+    CPArray_T<std::int16_t> splits;
+    splits.AddItem(port);
+    prompts.ExpectDialog(1206).Look(Picture("predefined-1206-tab1", 51));
+    for (int tab = 2; tab <= 3; ++tab)
+        prompts.ChooseTab(5, tab).Look(Picture("predefined-1206-tab" + std::to_string(tab), 51));
+    prompts.PressEscape();
+    CPPString name = P("Fournitures");
+    QLRRecordEditors editors;
+    editors.EditOpPredefinieDialog(compte.get(), name, record, splits);
+
+    P("Port").CopyTo(line.libelle);
+    line.askForMontant = 0;
+    P("Montant*0,05").CopyTo(line.montant);
+    line.opTva = 0;
+    line.tva = static_cast<std::uint16_t>(tva20);
+    prompts.ExpectDialog(1207).Look(Picture("predefined-line-1207-tab1", 41));
+    prompts.ChooseTab(5, 2).Look(Picture("predefined-line-1207-tab2", 41)).PressEscape();
+    CPPString lineName = P("Frais de port");
+    editors.EditSousOpPredefinieDialog(compte.get(), lineName, line);
+}
+
+TEST_F(EditingTest, PicturesOfTheInstalmentTransferRuleAndSimulationDialogs) {
+    CPDate date = Day(15, 4);
+    std::int16_t periode = 1;
+    std::uint8_t unit = 5;
+    std::int16_t nombre = 3;
+    prompts.ExpectDialog(1301).Look(Picture("instalment-1301", 9)).PressEscape();
+    EditEchelonnementDialog(date, periode, unit, nombre);
+
+    bool keepAmount = false;
+    bool keepLink = true;
+    prompts.ExpectDialog(1213).Look(Picture("transfer-options-1213", 4)).PressEscape();
+    VirementOptionsDialog(keepAmount, keepLink);
+
+    QLRRecordEditors editors;
+    CPPString rule = P("CB MARCHE\\LYON");
+    LibelleTelematique label;
+    P("March\x8E de Lyon").CopyTo(label.libelle);
+    label.mode = static_cast<std::uint16_t>(carte);
+    label.categorie = static_cast<std::uint16_t>(categorie);
+    label.tva = static_cast<std::uint16_t>(tva20);
+    prompts.ExpectDialog(1212).Look(Picture("bank-label-1212", 30)).PressEscape();
+    editors.EditLibelleTelematiqueDialog(compte.get(), rule, label);
+
+    CPPString simulationName = P("Pr\x8Et maison");
+    Simulation simulation;
+    simulation.next = Day(5, 5);
+    simulation.hasNbrLimit = 1;
+    simulation.numberLimit = 180;
+    P("791,59").CopyTo(simulation.montant);
+    prompts.ExpectDialog(1205).Look(Picture("simulation-1205", 32)).PressEscape();
+    editors.EditSimulationDialog(compte.get(), simulationName, simulation);
+}
+
+TEST_F(EditingTest, PicturesOfTheCategoryAndAllocationDialogs) {
+    Categorie categorieRecord;
+    categorieRecord.type = Categorie::kIncome;
+    categorieRecord.objectif = 1500.0;
+    categorieRecord.colorID = 2;
+    P("706000").CopyTo(categorieRecord.noCompte);
+    CPPString categorieName = P("Ventes de prestations");
+    std::int16_t family = 0;
+    Point position{};
+    QLRRecordEditors editors;
+    prompts.ExpectDialog(1002).Look(Picture("category-1002", 18)).PressEscape();
+    editors.EditCategorieDialog(categorieName, categorieRecord, false, family, false, QLRNumberFormat{}, &position);
+
+    Affectation affectation;
+    affectation.objectif = 250.0;
+    affectation.colorID = 1;
+    CPPString affectationName = P("Chantier Dupont");
+    prompts.ExpectDialog(1003).Look(Picture("allocation-1003", 8)).PressEscape();
+    editors.EditAffectationDialog(affectationName, affectation, QLRNumberFormat{}, &position);
+}
+
+TEST_F(EditingTest, PicturesOfTheGroupRecordAndChequebookDialogs) {
+    QLRRecordEditors editors;
+    CPPString devise = P("USD");
+    Devise dollar;
+    dollar.taux = 0.92;
+    P("Dollar am\x8Ericain").CopyTo(dollar.monnaie);
+    P("$").CopyTo(dollar.symbol);
+    prompts.ExpectDialog(1101).Look(Picture("currency-1101", 14)).PressEscape();
+    editors.EditDeviseDialog(devise, dollar, false);
+
+    CPPString poste = P("Frais g\x8En\x8Eraux");
+    Poste posteRecord;
+    posteRecord.colorID = 2;
+    Point position{};
+    prompts.ExpectDialog(1102).Look(Picture("budget-line-1102", 6)).PressEscape();
+    editors.EditPosteDialog(&group, poste, posteRecord, &position);
+
+    CPPString formula = P("1,05*R\x8E" "alis\x8E()");
+    prompts.ExpectDialog(1104).Look(Picture("budget-formula-1104", 7)).PressEscape();
+    editors.EditBudgetFormulaDialog(formula);
+
+    CPPString colorName = P("Bleu ciel");
+    RGBColor color{0x8000, 0xC000, 0xFFFF};
+    prompts.ExpectDialog(1105).Look(Picture("colour-1105", 6)).PressEscape();
+    editors.EditColorDialog(colorName, color, &position);
+
+    CPPString book = P("Carnet principal");
+    Chequier chequier;
+    chequier.first = 1234;
+    chequier.number = 25;
+    chequier.next = 3;
+    P("CH").CopyTo(chequier.prefix);
+    prompts.ExpectDialog(1210).Look(Picture("chequebook-1210", 12)).PressEscape();
+    editors.EditChequierDialog(book, chequier);
+}
+
+TEST_F(EditingTest, PictureOfTheSecurityDialogWithThreeSplits) {
+    Titre titre;
+    P("FR0000120271").CopyTo(titre.codeISIN);
+    titre.initialQuantity = 100.0;
+    titre.initialPAMP = 41.5;
+    titre.initialSolde = 4150.0;
+    titre.coursAchat = 52.3;
+    titre.coursVente = 52.1;
+    titre.dateMAJ = Day(12, 5);
+    const CPDate dates[] = {Day(3, 2, 2020), Day(15, 6, 2021), Day(1, 9, 2023)};
+    for (const CPDate date : dates) {
+        TitreSplit& split = titre.splits[titre.nbOfSplits++];
+        split.date = date;
+        split.from = 1;
+        split.to = 2;
+    }
+    CPPString titreName = P("Alpha Industries");
+    prompts.ExpectDialog(1209).Look(Picture("security-1209", 69)).PressEscape();
+    QLRRecordEditors editors;
+    editors.EditTitreDialog(compte.get(), titreName, titre, false);
 }
 
 }  // namespace
