@@ -15,7 +15,7 @@ bool QLRDocumentMakerServices::FillDocumentTemplate(const CPFileSpec&, const CPF
 void QLRDocumentMakerServices::RunPageSetupFor(QLRUserPreferences*, std::int16_t) {}
 
 bool QLRDocumentMakerServices::RunPageLayout(CPPrintFormat& settings) {
-    return settings.DoPageSetup();
+    return settings.RunPageSetup();
 }
 
 bool QLRDocumentMakerServices::MakeTextDocument(const CPFileSpec&, const CPFileSpec&, CPCommandHandler*,

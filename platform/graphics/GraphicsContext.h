@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -86,7 +87,14 @@ public:
     // Page 1..count of the document, upright, into the rectangle.
     virtual void DrawPdfPage(const PdfDocument& document, int page, double x, double y, double width,
                              double height) = 0;
+    // An image in a file's bytes (PNG, JPEG and the other kinds the platform reads), upright,
+    // scaled into the rectangle; false (nothing drawn) when the bytes are no image.
+    virtual bool DrawImageData(const std::vector<std::uint8_t>& bytes, double x, double y, double width,
+                               double height);
 };
+
+// The size in pixels of an image in a file's bytes; false when the bytes are no image.
+bool GetImageDataSize(const std::vector<std::uint8_t>& bytes, int& width, int& height);
 
 // A context that draws nothing (a view that cannot draw now); text still advances.
 class NullGraphicsContext final : public GraphicsContext {

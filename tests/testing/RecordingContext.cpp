@@ -135,6 +135,16 @@ void RecordingContext::DrawPdfPage(const platform::PdfDocument&, int page, doubl
     Record("DrawPdfPage", {double(page), x, y, width, height});
 }
 
+bool RecordingContext::DrawImageData(const std::vector<std::uint8_t>& bytes, double x, double y, double width,
+                                     double height) {
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    if (!platform::GetImageDataSize(bytes, pixelsWide, pixelsHigh))
+        return false;
+    Record("DrawImageData", {x, y, width, height});
+    return true;
+}
+
 std::vector<RecordedCall> RecordingContext::Named(const std::string& name) const {
     std::vector<RecordedCall> found;
     for (const RecordedCall& call : mCalls)

@@ -54,6 +54,9 @@ public:
     bool DrawImage(const std::string& name, double x, double y, double width, double height) override;
     void DrawPdfPage(const platform::PdfDocument& document, int page, double x, double y, double width,
                      double height) override;
+    // Recorded only when the bytes read as an image, as a context draws only those.
+    bool DrawImageData(const std::vector<std::uint8_t>& bytes, double x, double y, double width,
+                       double height) override;
 
     const std::vector<RecordedCall>& Calls() const { return mCalls; }
     // The calls of that name, in order.

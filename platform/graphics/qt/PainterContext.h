@@ -52,6 +52,8 @@ public:
     ContextPoint GetTextPosition() const override { return mTextPosition; }
     bool DrawImage(const std::string& name, double x, double y, double width, double height) override;
     void DrawPdfPage(const PdfDocument& document, int page, double x, double y, double width, double height) override;
+    bool DrawImageData(const std::vector<std::uint8_t>& bytes, double x, double y, double width,
+                       double height) override;
 
 private:
     struct State {
