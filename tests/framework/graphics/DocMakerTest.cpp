@@ -14,6 +14,7 @@
 #include "tests/testing/PdfReadBack.h"
 #include "tests/testing/RecordingContext.h"
 #include "tests/testing/TempFolder.h"
+#include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,57 @@ TEST_F(DocMakerTest, PdfOfAFailingTemplateIsDeletedAndNoFolderIsFalse) {
 
     CPFileSpec nowhere = testing_files::Spec((folder.Path() / "no folder" / "x").string());
     EXPECT_FALSE(maker.WritePdf(nowhere));
+}
+
+// Our sample invoice: a header, two styles, a logo, 30 lines over two pages.
+const char* const kSampleInvoice =
+    "REM\tFacture d'exemple\r"
+    "STYLE\tNAME=titre\tFONT=Helvetica\tSIZE=20\tFACE=B\tCOLOR=\"0,0,128\"\r"
+    "STYLE\tNAME=corps\tFONT=Helvetica\tSIZE=10\r"
+    "COLUMN\tNAME=designation\tTITLE=D\x8Esignation\tTITLE_HJUSTIF=LEFT\tCONTENT=<DESIG>\tCONTENT_HJUSTIF=LEFT\t"
+    "CONTENT_STYLE=corps\tTITLE_STYLE=corps\r"
+    "COLUMN\tNAME=montant\tWIDTH=120\tTITLE=Montant\tCONTENT=<MONTANT> \xDB\tCONTENT_STYLE=corps\tTITLE_STYLE=corps\r"
+    "DOC\tFILE=logo.pdf\tWIDTH=80\tHEIGHT=40\tHALIGN=RIGHT\r"
+    "TEXT\tSTYLE=titre\tTOP=0\tBOTTOM=30\tLEFT=0\tRIGHT=300\tTEXT=Facture <NUMERO>\r"
+    "TEXT\tSTYLE=corps\tVPOS=60\tHPOS=0\tTEXT=Client : <CLIENT>\r"
+    "TABLE\tCOLUMN=designation\tCOLUMN=montant\tTOP=90\tLINES=20\tFIRSTLINE=1\tHBKGCOLOR=LIGHTGRAY\tLSEP=OUI\r"
+    "TEXT\tSTYLE=corps\tBOTTOM_B=6\tTOP_B=20\tRIGHT_R=0\tHJUSTIF=RIGHT\tTEXT=Page <NOPAGE>\r"
+    "NEWPAGE\r"
+    "TABLE\tCOLUMN=designation\tCOLUMN=montant\tTOP=0\tLINES=10\tFIRSTLINE=CONTINUE\tHBKGCOLOR=LIGHTGRAY\tLSEP=OUI\r"
+    "TEXT\tSTYLE=titre\tVPOS=300\tRIGHT_R=0\tHJUSTIF=RIGHT\tTEXT=Total : <TOTAL> \xDB\r"
+    "TEXT\tSTYLE=corps\tBOTTOM_B=6\tTOP_B=20\tRIGHT_R=0\tHJUSTIF=RIGHT\tTEXT=Page <NOPAGE>\r";
+
+TEST_F(DocMakerTest, SampleInvoiceWrittenReadBackAndRendered) {
+    {
+        platform::PdfFileWriter logo((folder.Path() / "logo.pdf").string(), 80, 40);
+        platform::GraphicsContext* context = logo.BeginPage();
+        context->SetFillColor(0.1, 0.3, 0.6, 1);
+        context->FillRect(0, 0, 80, 40);
+        logo.EndPage();
+        ASSERT_TRUE(logo.Finish());
+    }
+    std::map<std::string, std::string> values{{"NUMERO", "12"}, {"CLIENT", "Soci\x8Et\x8E Martin"}, {"TOTAL", "465,00"}};
+    for (int i = 1; i <= 30; ++i) {
+        values["DESIG" + std::to_string(i)] = "Article " + std::to_string(i);
+        values["MONTANT" + std::to_string(i)] = std::to_string(i) + ",00";
+    }
+    MapProvider provider(values);
+    CPScriptSource source(testing_files::Spec(Write("facture", kSampleInvoice)));
+    CPPrintFormat format;
+    CPDocMaker maker(nullptr, Base(), &source, format, &provider);
+    CPFileSpec file = testing_files::Spec((folder.Path() / "Facture 12").string());
+    ASSERT_TRUE(maker.WritePdf(file));
+    const std::string path = FileSpecToPath(file);
+    const std::vector<std::string> pages = testing_print::PdfPageTexts(path);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NE(pages[0].find("Facture12"), std::string::npos);
+    EXPECT_NE(pages[0].find("Article20"), std::string::npos);
+    EXPECT_NE(pages[0].find("20,00"), std::string::npos);
+    EXPECT_EQ(pages[0].find("Article21"), std::string::npos);
+    EXPECT_NE(pages[1].find("Article30"), std::string::npos);
+    EXPECT_NE(pages[1].find("30,00"), std::string::npos);
+    EXPECT_NE(pages[1].find("Page2"), std::string::npos);
+    EXPECT_EQ(testing_views::RenderPdfToPngs(path, "doc-maker-sample-invoice").size(), 2u);
 }
 
 }  // namespace
