@@ -114,7 +114,7 @@ bool CPDocMaker::GetVariable(ConstStringPtr name, std::uint64_t& scriptId, Strin
             NumToPString(mRow, number);
             asked.Append(number);
         }
-        if (mProvider->GetVariable(asked, value, true))
+        if (mProvider->GetVariable(asked, value, 1))
             return true;
     }
     return CPSimpleScriptRunner::GetVariable(name, scriptId, value, index);

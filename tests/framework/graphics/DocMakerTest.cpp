@@ -36,7 +36,7 @@ constexpr Rect kPage{0, 0, 700, 540};
 class MapProvider : public CPDocVariablesProvider {
 public:
     explicit MapProvider(std::map<std::string, std::string> values) : mValues(std::move(values)) {}
-    bool GetVariable(ConstStringPtr name, StringPtr value, bool) override {
+    bool GetVariable(ConstStringPtr name, StringPtr value, int) override {
         const std::string key(reinterpret_cast<const char*>(name + 1), name[0]);
         asked.push_back(key);
         const auto found = mValues.find(key);

@@ -1,6 +1,7 @@
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/graphics/docmaker/CPDocTemplate.h"
+#include "framework/graphics/docmaker/CPDocVariablesProvider.h"
 #include "tests/testing/FileSpecTesting.h"
 #include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/TempFolder.h"
@@ -151,6 +152,33 @@ TEST_F(DocTemplateFileTest, PackageCopiedAndItsPackedIndexUnpacked) {
     std::filesystem::create_directory(folder.Path() / "dossier");
     CPFileSpec notPages = testing_files::Spec((folder.Path() / "dossier").string());
     EXPECT_FALSE(FillDocumentTemplate(notPages, destination, FromMap, nullptr));
+}
+
+class ModeProvider : public CPDocVariablesProvider {
+public:
+    bool GetVariable(ConstStringPtr name, StringPtr value, int mode) override {
+        asked.emplace_back(std::string(reinterpret_cast<const char*>(name + 1), name[0]), mode);
+        CopyPString(value, CPPString::FromCString("Li"), 255);
+        return true;
+    }
+    std::vector<std::pair<std::string, int>> asked;
+};
+
+TEST_F(DocTemplateFileTest, ProviderFillsItsTemplateAndIsCurrentUntilItGoes) {
+    ModeProvider provider;
+    CPFileSpec destination = testing_files::Spec((folder.Path() / "sortie.txt").string());
+    ASSERT_TRUE(provider.FillTemplate(testing_files::Spec(Write("lettre.txt", "a\xC7NOM\xC8")), destination));
+    EXPECT_EQ(Read((folder.Path() / "sortie.txt").string()), "aLi   ");
+    EXPECT_EQ(provider.asked, (std::vector<std::pair<std::string, int>>{{"NOM", 0}}));
+
+    auto* current = new ModeProvider;
+    CPDocVariablesProvider::SetCurrent(current);
+    CPDocVariableObject object(nullptr, FourCC("DVAR"), CPPString::FromCString("VILLE"));
+    EXPECT_TRUE(object.HasProperty(FourCC("pnam")));
+    EXPECT_EQ(current->asked, (std::vector<std::pair<std::string, int>>{{"VILLE", 0}}));
+    delete current;
+    EXPECT_EQ(CPDocVariablesProvider::GetCurrent(), nullptr);
+    EXPECT_TRUE(object.HasProperty(FourCC("pnam")));
 }
 
 }  // namespace
