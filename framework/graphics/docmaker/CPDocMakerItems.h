@@ -5,14 +5,13 @@
 #include "framework/foundation/core/CPDrawingTypes.h"
 #include "framework/foundation/io/CPFileOperations.h"
 #include "framework/foundation/text/CPTypes.h"
+#include "framework/graphics/docmaker/CPDocMaker.h"
 
 #include <cstdint>
 #include <vector>
 
-class CPDocMaker;
 class CPGraphicEnv;
 class CPSimpleScriptReader;
-struct CPDocMakerColumn;
 
 namespace doc_justif {
 constexpr std::int16_t kLeft = 1;
