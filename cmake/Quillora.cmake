@@ -1,13 +1,37 @@
 # Shared helpers: one library per area, one test program per area.
 
-set(QLR_WARNINGS -Wall -Wextra)
+# The g++ build is the one kept free of warnings; the fuzz build's clang stays quiet.
+if(NOT QLR_FUZZ)
+  set(QLR_WARNINGS -Wall -Wextra)
+endif()
 # GCC before 13 loses the standard library's own "#pragma GCC diagnostic" in a precompiled
 # header, and then warns of the false positives the library silences in its string code.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   set(QLR_PRECOMPILED_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
 endif()
 
+# In a batch every source is an included file, and g++ then takes a private state (Impl) holding a
+# type of its source's unnamed namespace for a header's fault: the warning says nothing there.
+if(QLR_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND QLR_WARNINGS -Wno-subobject-linkage)
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/Ccache.cmake)
+
+# The build the tests run on (RelWithDebInfo) keeps line tables only (-g1): enough for
+# backtraces and for the sanitizers' and profilers' reports, at a third less compile time than
+# full debug information. Build Debug for a debugger's whole view.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+# Test code is compiled at -O0, a quarter less time than -O1 and half that of -O2; the code under
+# test keeps -O2.
+set(QLR_TEST_OPTIMIZATION $<$<CONFIG:RelWithDebInfo>:-O0>)
+
+# lld links several times faster than the default linker; used when it is installed.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld QLR_HAVE_LLD)
+if(QLR_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
 
 # qlr_library(<target> SOURCES ... DEPENDS ...)
 function(qlr_library target)
@@ -29,15 +53,26 @@ endfunction()
 # those headers parse, even in the view tests that all include them.
 set(QLR_TEST_PRECOMPILED <gtest/gtest.h> <algorithm> <cstdint> <cstring> <memory> <string> <vector>)
 
+# Each test program is one ctest test named after it: starting a program (Qt and its libraries)
+# costs more than most of its cases. QLR_TEST_EACH_CASE=ON registers every case apart instead, for
+# `ctest -R <case>`; otherwise one case runs as `<program> --gtest_filter=<Suite>.<case>`.
+option(QLR_TEST_EACH_CASE "Register each test case as a ctest test of its own" OFF)
+# A whole program's time limit, with room for a slow machine running two at once.
+set(QLR_TEST_TIMEOUT 900)
+
 # qlr_test(<target> SOURCES ... DEPENDS ...)
 # The main comes from qlr_test_main (tests/testing): no test answers a question it did not script.
 function(qlr_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  target_compile_options(${target} PRIVATE ${QLR_WARNINGS} ${QLR_PRECOMPILED_WARNINGS})
+  target_compile_options(${target} PRIVATE ${QLR_WARNINGS} ${QLR_PRECOMPILED_WARNINGS} ${QLR_TEST_OPTIMIZATION})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} qlr_test_main)
   target_precompile_headers(${target} REUSE_FROM qlr_test_main)
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  if(QLR_TEST_EACH_CASE)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
+  else()
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${QLR_TEST_TIMEOUT})
+  endif()
 endfunction()

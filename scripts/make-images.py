@@ -4,6 +4,7 @@
 Run once when an image is added or changed; the PNG files are kept in the repository and
 compiled into the platform library's resources.
 """
+import math
 import os
 import struct
 import sys
@@ -102,6 +103,160 @@ def folder_icon(size, body, edge):
     return pixel
 
 
+# ---- Small icons painted from shapes, each anti-aliased by 4 x 4 samples --------------------------
+
+def in_polygon(points):
+    def inside(x, y):
+        hit = False
+        for i in range(len(points)):
+            (x1, y1), (x2, y2) = points[i], points[(i + 1) % len(points)]
+            if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+                hit = not hit
+        return hit
+    return inside
+
+
+def in_rect(left, top, right, bottom):
+    return lambda x, y: left <= x < right and top <= y < bottom
+
+
+def in_circle(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def in_ring(cx, cy, outer, inner):
+    return lambda x, y: inner * inner <= (x - cx) ** 2 + (y - cy) ** 2 <= outer * outer
+
+
+def in_line(x1, y1, x2, y2, width):
+    """A thick segment with round ends."""
+    dx, dy = x2 - x1, y2 - y1
+    length2 = dx * dx + dy * dy or 1.0
+
+    def inside(x, y):
+        t = max(0.0, min(1.0, ((x - x1) * dx + (y - y1) * dy) / length2))
+        px, py = x1 + t * dx, y1 + t * dy
+        return (x - px) ** 2 + (y - py) ** 2 <= (width / 2) ** 2
+    return inside
+
+
+def in_arc(cx, cy, radius, width, start, end):
+    """A thick circular arc between two angles in degrees (0 at three o'clock, clockwise)."""
+    def inside(x, y):
+        d = math.hypot(x - cx, y - cy)
+        if abs(d - radius) > width / 2:
+            return False
+        angle = math.degrees(math.atan2(y - cy, x - cx)) % 360
+        return start <= angle <= end if start <= end else angle >= start or angle <= end
+    return inside
+
+
+def either(*shapes):
+    return lambda x, y: any(shape(x, y) for shape in shapes)
+
+
+def but_not(shape, hole):
+    return lambda x, y: shape(x, y) and not hole(x, y)
+
+
+def icon(size, layers):
+    """layers: (shape, colour) painted in order over a transparent square."""
+    def pixel(x, y):
+        r = g = b = a = 0.0
+        for shape, colour in layers:
+            hits = sum(shape(x + (i + 0.5) / 4, y + (j + 0.5) / 4) for i in range(4) for j in range(4))
+            if hits == 0:
+                continue
+            alpha = hits / 16
+            r = colour[0] * alpha + r * (1 - alpha)
+            g = colour[1] * alpha + g * (1 - alpha)
+            b = colour[2] * alpha + b * (1 - alpha)
+            a = alpha + a * (1 - alpha)
+        if a == 0:
+            return (0, 0, 0, 0)
+        return (round(r / a if a < 1 else r), round(g / a if a < 1 else g), round(b / a if a < 1 else b), round(255 * a))
+    return pixel
+
+
+def draw_icons(folder):
+    """The main window's toolbar, the display tree's and the web toolbar's images."""
+    blue, dark, grey, light = (52, 96, 160), (60, 66, 76), (120, 126, 136), (250, 250, 250)
+    green, orange, red, yellow = (60, 150, 80), (220, 130, 40), (190, 60, 50), (245, 205, 80)
+
+    def save(name, size, layers):
+        png(os.path.join(folder, name), size, size, icon(size, layers))
+
+    # Toolbar of the main window, 24 points.
+    save("mainwindow_back.png", 24, [(in_polygon([(15, 4), (15, 20), (5, 12)]), dark)])
+    save("mainwindow_forward.png", 24, [(in_polygon([(9, 4), (9, 20), (19, 12)]), dark)])
+    save("mainwindow_sidebar.png", 24, [
+        (in_rect(3, 5, 21, 19), dark), (in_rect(4.5, 6.5, 19.5, 17.5), light), (in_rect(4.5, 6.5, 9.5, 17.5), grey)])
+    # The toolbars' small navigation and web buttons, 16 points.
+    save("vtb_nav_previous.png", 16, [(in_polygon([(10.5, 3), (10.5, 13), (4, 8)]), dark)])
+    save("vtb_nav_next.png", 16, [(in_polygon([(5.5, 3), (5.5, 13), (12, 8)]), dark)])
+    save("vtb_web_home.png", 16, [
+        (in_polygon([(8, 2), (15, 8.5), (13, 8.5), (13, 14), (3, 14), (3, 8.5), (1, 8.5)]), dark),
+        (in_rect(6.5, 10, 9.5, 14), light)])
+    save("vtb_web_reload.png", 16, [
+        (in_arc(8, 8, 5, 2, 300, 240), dark), (in_polygon([(10, 1.5), (14.5, 4), (10, 6.5)]), dark)])
+    save("vtb_web_stop.png", 16, [(in_line(4, 4, 12, 12, 2.2), red), (in_line(12, 4, 4, 12, 2.2), red)])
+    # The documents sidebar's welcome item.
+    save("docView_accueil.png", 32, [
+        (in_polygon([(16, 4), (29, 16), (25, 16), (25, 28), (7, 28), (7, 16), (3, 16)]), blue),
+        (in_rect(13, 19, 19, 28), light)])
+    # The display tree, 16 points.
+    page = in_rect(3, 1.5, 13, 14.5)
+    page_inside = in_rect(4, 2.5, 12, 13.5)
+    save("displayView_liste_op.png", 16, [(page, grey), (page_inside, light)] +
+         [(in_rect(5, y, 11, y + 1.2), blue) for y in (4.5, 7, 9.5, 12)])
+    save("displayView_tresorerie.png", 16, [
+        (in_rect(1.5, 2, 2.5, 14.5), grey), (in_rect(1.5, 13.5, 15, 14.5), grey),
+        (in_line(3, 11, 6.5, 7, 1.6), green), (in_line(6.5, 7, 9.5, 9.5, 1.6), green),
+        (in_line(9.5, 9.5, 14, 3.5, 1.6), green)])
+    save("displayView_web.png", 16, [
+        (in_circle(8, 8, 6.5), blue), (in_circle(8, 8, 5.3), (220, 232, 248)),
+        (in_rect(7.4, 1.5, 8.6, 14.5), blue), (in_rect(1.5, 7.4, 14.5, 8.6), blue),
+        (in_ring(8, 8, 3.3, 2.3), blue)])
+    save("displayView_releveInternet.png", 16, [
+        (page, grey), (page_inside, light), (in_rect(5, 4, 11, 5), grey), (in_rect(5, 6.5, 9, 7.5), grey),
+        (in_circle(11.5, 11.5, 4), blue), (in_circle(11.5, 11.5, 3), (220, 232, 248)),
+        (in_rect(11, 8, 12, 15), blue), (in_rect(8, 11, 15, 12), blue)])
+    save("displayView_releves.png", 16, [
+        (in_rect(5, 1, 15, 12), grey), (in_rect(6, 2, 14, 11), light),
+        (in_rect(2, 4, 12, 15), grey), (in_rect(3, 5, 11, 14), light),
+        (in_rect(4.5, 7, 9.5, 8), blue), (in_rect(4.5, 9.5, 9.5, 10.5), blue)])
+    save("displayView_filtres.png", 16, [(in_polygon([(1.5, 2.5), (14.5, 2.5), (9.5, 8.5), (9.5, 14), (6.5, 12.5),
+                                                     (6.5, 8.5)]), blue)])
+    save("displayView_notes.png", 16, [
+        (in_polygon([(2, 2), (14, 2), (14, 10), (10, 14), (2, 14)]), (200, 160, 40)),
+        (in_polygon([(3, 3), (13, 3), (13, 9.5), (9.5, 13), (3, 13)]), yellow),
+        (in_polygon([(10, 14), (10, 10), (14, 10)]), (220, 180, 60)),
+        (in_rect(4.5, 5, 11.5, 6), (150, 120, 40)), (in_rect(4.5, 7.5, 10, 8.5), (150, 120, 40))])
+    save("displayView_detail.png", 16, [
+        (in_ring(6.5, 6.5, 5, 3.6), dark), (in_circle(6.5, 6.5, 3.6), (220, 232, 248)),
+        (in_line(10, 10, 14.5, 14.5, 2.4), dark)])
+    save("displayView_portefeuille.png", 16, [
+        (but_not(in_rect(5.5, 2.5, 10.5, 5.5), in_rect(6.8, 3.7, 9.2, 5.5)), (120, 80, 40)),
+        (in_rect(1.5, 5, 14.5, 14), (150, 100, 50)), (in_rect(1.5, 8.5, 14.5, 9.5), (110, 70, 35)),
+        (in_rect(7, 8, 9, 10.5), yellow)])
+    save("displayView_resources.png", 16, [
+        (in_circle(8, 8, 6.8), grey), (in_circle(8, 8, 4.2), light), (in_circle(8, 8, 2.2), grey)] +
+         [(in_line(8 + 5.5 * math.cos(math.radians(a)), 8 + 5.5 * math.sin(math.radians(a)),
+                   8 + 7.5 * math.cos(math.radians(a)), 8 + 7.5 * math.sin(math.radians(a)), 2.4), grey)
+          for a in range(0, 360, 45)])
+    save("displayView_echeancier.png", 16, [
+        (in_rect(1.5, 3, 14.5, 14.5), grey), (in_rect(2.5, 6, 13.5, 13.5), light), (in_rect(1.5, 3, 14.5, 6), red),
+        (in_rect(4, 1.5, 5.5, 4.5), dark), (in_rect(10.5, 1.5, 12, 4.5), dark)] +
+         [(in_rect(x, y, x + 2, y + 2), grey) for x in (4, 7, 10) for y in (7.5, 10.5)])
+    save("displayView_impression.png", 16, [
+        (in_rect(4, 1.5, 12, 7), grey), (in_rect(5, 2.5, 11, 7), light),
+        (in_rect(1.5, 6, 14.5, 12), dark), (in_rect(4, 10, 12, 15), grey), (in_rect(5, 11, 11, 14.5), light),
+        (in_circle(12.5, 8, 0.8), green)])
+    save("displayView_quobi.png", 16, [
+        (in_polygon([(2.5, 5), (13.5, 5), (12.5, 14.5), (3.5, 14.5)]), orange),
+        (in_arc(8, 5, 3, 1.4, 180, 360), orange)])
+
+
 def main(folder):
     os.makedirs(folder, exist_ok=True)
     light, mid, dark, line = (246, 246, 246), (222, 222, 222), (176, 176, 176), (160, 160, 160)
@@ -151,6 +306,7 @@ def main(folder):
             return (200, 208, 220, 255)
         return mix((252, 252, 252), (240, 242, 245), y / 419) + (255,)
     png(os.path.join(folder, "assistant_background.png"), 600, 420, assistant)
+    draw_icons(folder)
 
 
 if __name__ == "__main__":

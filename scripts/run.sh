@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the program's main job: until the application
-# exists, the developer program writes the record-layout dictionary.
+# Installs what is missing, builds, and starts Quillora. Without a display (no DISPLAY or
+# WAYLAND_DISPLAY) the program takes a picture of its window with a sample group open instead,
+# in build/screens/quillora.png, and ends.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QLR_BUILD_DIR:-$top/build}"
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh"
-"$build/tools/qlrdev/qlrdev" struct-definitions "$build/StructDefinitions.txt"
+# The build's data folder first, so that the program run from the build finds its own data.
+share="$(sed -n 's/^QLR_BUILD_DATA_DIR:INTERNAL=//p' "$build/CMakeCache.txt")"
+export XDG_DATA_DIRS="${share:-$build/share}:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$build/bin/quillora" "$@"
+fi
+"$build/bin/quillora" --grab "$build/screens/quillora.png"
+echo "Pas d'écran : l'image de la fenêtre de Quillora est dans $build/screens/quillora.png"

@@ -10,10 +10,15 @@ jobs="$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 
-# The readers of outside bytes against arbitrary input, for a bounded time.
+# The readers of outside bytes against arbitrary input, for a bounded time. The fuzz build
+# compiles the libraries the fuzz targets link once more, with clang, instrumented.
 fuzz="${QLR_FUZZ_DIR:-$top/build-fuzz}"
-cmake -S "$top/tests/fuzz" -B "$fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ > /dev/null
-cmake --build "$fuzz" --parallel "$jobs"
+# A fuzz build folder configured from another source folder is set up afresh.
+if [ -f "$fuzz/CMakeCache.txt" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$top" "$fuzz/CMakeCache.txt"; then
+  rm -rf "$fuzz/CMakeCache.txt" "$fuzz/CMakeFiles"
+fi
+cmake -S "$top" -B "$fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DQLR_FUZZ=ON > /dev/null
+cmake --build "$fuzz" --parallel "$jobs" --target fuzz
 targets=()
 for target in "$fuzz"/fuzz_*; do
   [ -f "$target" ] && [ -x "$target" ] && targets+=("$target")

@@ -4,6 +4,10 @@
 // of the operations listed; the reconciliation settings the list keeps, the list's mode and its
 // keys. The rows name operations by their positions in the account.
 //
+// The list is shown by five views a host makes (the balances panel, the list with its column
+// header and corner button, the totals panel and the bottom bar), each of which registers itself
+// here; the rows stay here and the views read them, and each row's operation, as they draw.
+//
 // QLR3CompteList, the list of a version-3 account, keeps its rows across closings: it hands
 // them to the account's totals when it goes and takes them back at its next rebuild.
 
@@ -13,6 +17,17 @@
 #include "model/records/ViewPreferenceRecords.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+class CPPopUpButton;
+class CPWindow;
+class QLRCompteListBottomView;
+class QLRCompteListDisplayView;
+class QLRCompteListHeader;
+class QLRCompteListSoldesView;
+class QLRCompteListTotauxView;
+class QLRCompteListView;
 
 // 'LIST' messages of an operation list.
 namespace qlr_list_message {
@@ -43,6 +58,23 @@ public:
     static constexpr std::int32_t kNewSousOperationsCommand = 3101;
     static constexpr std::int32_t kNewTitresCommand = 3102;
     static constexpr std::int32_t kClearCommand = 15;
+    // The list's display commands.
+    static constexpr std::int32_t kDeployerCommand = 3009;
+    static constexpr std::int32_t kContracterCommand = 3010;
+    static constexpr std::int32_t kShowAllCommand = 3103;
+    static constexpr std::int32_t kShowSoldesCommand = 3105;
+    static constexpr std::int32_t kShowTotauxCommand = 3106;
+    static constexpr std::int32_t kPointageModeCommand = 3107;
+    static constexpr std::int32_t kReglementModeCommand = 3122;
+    static constexpr std::int32_t kShowGroupsCommand = 3123;
+    static constexpr std::int32_t kColorsCommand = 3125;
+    static constexpr std::int32_t kDefaultColumnsCommand = 600;
+
+    // The items of the balances menu (46) that name a panel, and the one that hides them.
+    static constexpr std::uint16_t kSoldesPanelItems[] = {1, 2, 3, 5, 6};
+    static constexpr std::int16_t kHideSoldesItem = 8;
+    // The items of the bottom bar's menu (48).
+    enum ClickItem : std::uint8_t { kClickEdition = 1, kClickReglement, kClickPointage, kClickAddition, kClickComptage };
 
     // The account's list, with the account's list preferences, set as the account's list; no
     // rows until the first rebuild.
@@ -54,15 +86,82 @@ public:
     CPBroadcastArray_T<ListDataItem>& GetRows() { return mRows; }
     std::uint32_t CountRows() const { return mRows.GetCount(); }
 
-    // Every live operation, sorted, with the group rows; the totals from them; 'CMOD' 2.
+    // Every live operation of a shown status, sorted, with the group rows; the totals from them;
+    // 'CMOD' 2. Each row's sort keys are worked out once before the sort.
     void Rebuild() override;
+    // The rows from the account's operations, whatever the account's row cache holds.
+    virtual void RebuildRows();
     // Empties the rows as well.
     void Reset() override;
 
     const QLRCompteListPrefs& GetListPrefs() const { return mPrefs; }
-    // Replaces the list's preferences (rebuilding the rows when the sort or the groups change)
-    // and hands them to the account.
+    // Replaces the list's preferences (rebuilding the rows when the sort or the groups change),
+    // hands them to the account and shows them in the views.
     virtual void SetListPrefs(const QLRCompteListPrefs& prefs);
+
+    // The stored choices read as their menus' items; a stored value outside its menu reads as
+    // the first item and is written back only when the user chooses.
+    // The panel (1 to 5) of the balances menu item `soldesMode` names.
+    std::int16_t GetSoldesPanel() const;
+    // 0 hidden, else the totals menu's item 1 or 2.
+    std::int16_t GetTotauxItem() const;
+    // An item of the bottom bar's menu, 1 to 5.
+    ClickItem GetClickItem() const;
+    // The colour mode rows are drawn in: above the last code, as by expense and income.
+    std::uint8_t GetColorMode() const;
+
+    // Opens the list on the window (none for a host without one): attaches the module, takes its
+    // rows back or rebuilds them, and fills the views the host made.
+    virtual void Open(CPWindow* window);
+    // Hides or shows the balances panel; the views below it move by its height less one point
+    // and the list view takes up the room. `showSoldes` follows.
+    virtual void ToggleSoldes();
+    // Hides or shows the totals panel below the list view, which takes up or gives back its room.
+    virtual void ToggleTotaux();
+
+    // The views a host made, each registered by its own constructor and cleared by its
+    // destructor; any may be missing.
+    void SetSoldesView(QLRCompteListSoldesView* view) { mSoldesView = view; }
+    void SetListView(QLRCompteListView* view) { mListView = view; }
+    void SetDisplayView(QLRCompteListDisplayView* view) { mDisplayView = view; }
+    void SetTotauxView(QLRCompteListTotauxView* view) { mTotauxView = view; }
+    void SetBottomView(QLRCompteListBottomView* view) { mBottomView = view; }
+    QLRCompteListSoldesView* GetSoldesView() const { return mSoldesView; }
+    QLRCompteListView* GetListView() const { return mListView; }
+    QLRCompteListDisplayView* GetDisplayView() const { return mDisplayView; }
+    QLRCompteListTotauxView* GetTotauxView() const { return mTotauxView; }
+    QLRCompteListBottomView* GetBottomView() const { return mBottomView; }
+    // The list's column header, made at the first call; the list owns it.
+    QLRCompteListHeader& GetHeader();
+    // The host's colour pull-down (command 3125); none here.
+    virtual CPPopUpButton* GetColorsPullDown() { return nullptr; }
+
+    // The row's operation when it names a live one (operation rows, group rows, split lines).
+    bool ReadRowOperation(std::uint32_t row, Operation& operation, std::uint32_t* position = nullptr);
+    // The split line of a split-line row.
+    bool ReadRowSousOperation(std::uint32_t row, SousOperation& sousOperation);
+    // What the remainder row under an operation shows: its amount less its split lines'.
+    double GetRemainder(const Operation& operation);
+    // The row's amount in the list's currency: an operation's, a split line's or the remainder.
+    bool GetRowAmount(std::uint32_t row, double& amount);
+    // The balance after the row, in the list's currency, from the initial balances of the shown
+    // statuses, accumulated in the ascending order of the sort; false unless the first sort
+    // column is a date and the row an operation.
+    bool GetRunningBalance(std::uint32_t row, double& balance);
+    // The colour of an operation's row in the list's colour mode; false: the plain colour.
+    bool GetOperationColor(const Operation& operation, RGBColor& color);
+    // One of the group's colours (1 expense, 2 income, 3 planned, 4 committed, 5 reconciled).
+    bool GetGroupColor(std::int16_t index, RGBColor& color);
+    // An amount with the group's decimals and thousands separator.
+    void FormatAmount(double amount, StringPtr text);
+
+    // Split lines under an operation row: its split-line rows and, when they leave more than
+    // 0.0001 of its amount, a remainder row.
+    bool CanExpand(std::uint32_t row);
+    bool IsExpanded(std::uint32_t row) const;
+    void ExpandRow(std::uint32_t row);
+    void CollapseRow(std::uint32_t row);
+    void ToggleRow(std::uint32_t row);
     // The four reconciliation fields, then 'LIST' 8 with the preferences. The statement number
     // keeps at most 5 characters.
     virtual void SetPointageInfos(bool removeOp, bool keepDate, CPDate date, ConstStringPtr releve);
@@ -83,15 +182,33 @@ public:
     void AddReglementTotal(double amount) { mReglementTotal.Add(amount); }
     const ExtMontant& GetReglementTotal() const { return mReglementTotal; }
 
-    // The operation's row becomes the selection; nothing when it has no row.
+    // The operation's row becomes the selection, scrolled into the list view; nothing when it has
+    // no row.
     void SelectOperation(std::uint32_t position, std::int32_t argument) override;
     const CPArray_T<QLRCompteListSelection>& GetSelection() const { return mSelection; }
+    // The rows selected in the list view (from 1, increasing); none without a view.
+    std::vector<std::uint32_t> GetSelectedRows();
+
+    // The running total the bottom bar shows: settled and added amounts since the last reset.
+    void ResetReglementTotal();
+    // The bottom bar's choice, kept in the preferences: the list's mode for the first three
+    // items, edition for the two totals.
+    void SetClickItem(ClickItem item);
+
+    // Amounts in another currency: the balances are worked out again.
+    void SetDevise(OSType code) override;
+    // Statuses shown change the rows.
+    void SetShowStatus(bool prevu, bool engage, bool pointe) override;
+    bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
+    bool ProcessCommand(std::int32_t command) override;
+    // The rows' own changes reach the cached balances; the rest as for any module.
+    void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
 
     // A copy of the rows into the account's one-shot row cache.
     void SaveRows();
     // The rows from the cache, which is emptied: rows that name no live operation of the account
     // are dropped; the totals come from the operation rows; then 'CMOD' 2. False, nothing
-    // changed, when the cache holds none.
+    // changed, when the cache holds no rows (an account that no list showed yet leaves none).
     bool RestoreRows();
 
     // Return or Enter: with the command key 3100, with Shift too 3102, with Option too 3101 (any
@@ -106,13 +223,33 @@ protected:
     void OperationAdded(std::uint32_t position, const Operation& operation) override;
     void OperationChanged(std::uint32_t position, const Operation& former, const Operation& current) override;
     void OperationDeleted(std::uint32_t position, const Operation& operation) override;
+    // An open operation shows its split lines again.
+    void SousOperationAdded(std::uint32_t operationPosition, const Operation& operation, std::uint32_t position,
+                            const SousOperation& sousOperation) override;
+    void SousOperationChanged(std::uint32_t operationPosition, const Operation& operation, std::uint32_t position,
+                              const SousOperation& former, const SousOperation& current) override;
+    void SousOperationDeleted(std::uint32_t operationPosition, const Operation& operation, std::uint32_t position,
+                              const SousOperation& sousOperation) override;
 
 private:
     struct Listed;
+    struct Keyed;
 
     // Negative, 0 or positive as a sorts before, with or after b: the two sort columns in their
     // directions, then the positions.
     int CompareListed(const Listed& a, const Listed& b);
+    // Whether the operation's status is among those shown.
+    bool IsShown(const Operation& operation);
+    // The row just past an operation row and its split-line rows.
+    std::uint32_t EndOfBlock(std::uint32_t row) const;
+    // Shows the operation's split lines again when its row is open.
+    void RefreshSplitLines(std::uint32_t operationPosition);
+    // The choices of the views, shown again after a change of preferences or rows.
+    void ViewsChanged();
+    // The room the panels take or give back.
+    void MoveSoldesRoom(bool shown);
+    void MoveTotauxRoom(bool shown);
+    void InvalidateBalances(std::uint32_t fromRow);
     // Whether the preferences ask for group rows of a kind that carries a value.
     bool HasGroups() const;
     QLRCompteListGroupPref GroupOf(const Operation& operation) const;
@@ -130,6 +267,17 @@ private:
     Mode mMode = Mode::kEdition;
     ExtMontant mReglementTotal;
     CPArray_T<QLRCompteListSelection> mSelection{5};
+    std::unique_ptr<QLRCompteListHeader> mHeader;
+    QLRCompteListSoldesView* mSoldesView = nullptr;
+    QLRCompteListView* mListView = nullptr;
+    QLRCompteListDisplayView* mDisplayView = nullptr;
+    QLRCompteListTotauxView* mTotauxView = nullptr;
+    QLRCompteListBottomView* mBottomView = nullptr;
+    // The balances after the rows, good up to the count kept (ascending sorts; a descending sort
+    // works them out whole).
+    std::vector<double> mBalances;
+    std::uint32_t mBalancesValid = 0;
+    bool mBalancesAscending = true;
 };
 
 class QLR3CompteList : public QLRCompteList {

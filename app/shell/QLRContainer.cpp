@@ -14,6 +14,7 @@
 #include "framework/foundation/io/CPFileStream.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/CPText.h"
+#include "framework/views/CPMenuBar.h"
 #include "framework/views/CPPopUpButton.h"
 #include "model/context/QLRUserServices.h"
 #include "model/context/QLRWindowServices.h"
@@ -431,21 +432,6 @@ void QLR6Container::CloseCompteOnFile(const CPFileSpec& file) {
     }
 }
 
-bool QLR6Container::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
-    if (command != kNewCompteCommand)
-        return QLRCocoaContainer::ValidateCommand(command, enabled, marked);
-    enabled = GetUserPreferences() != nullptr;
-    return true;
-}
-
-bool QLR6Container::ProcessCommand(std::int32_t command) {
-    if (command != kNewCompteCommand)
-        return QLRCocoaContainer::ProcessCommand(command);
-    if (auto* group = dynamic_cast<QLRUserPreferences*>(GetUserPreferences()))
-        GetWindowServices().OpenNewCompteAssistant(group);
-    return true;
-}
-
 QLRContainerCompte* QLR6Container::OpenCompteDocument(const CPFileSpec& file, bool isNew, std::uint32_t option) {
     // The account registers itself as it opens; one that fails goes, leaving the container.
     auto compte = std::make_unique<QLR3Compte>(this, dynamic_cast<QLRUserPreferences*>(GetUserPreferences()), file,
@@ -463,8 +449,6 @@ void QLR6Container::OpenGroupDocument(QLRContainerGroup& group, bool create) {
 }
 
 // ---- QLRCocoaApplication ------------------------------------------------------------------------
-
-QLRCocoaApplication::QLRCocoaApplication() = default;
 
 QLRCocoaApplication::~QLRCocoaApplication() {
     if (gApplication == this)

@@ -21,8 +21,10 @@
 #include <memory>
 #include <vector>
 
+class CPMenuBar;
 class CPText;
 class QLRGlobalPreferences;
+class QLRMainWindow;
 class QLRUserPreferences;
 class QLRUserServices;
 
@@ -40,6 +42,13 @@ public:
     bool IsInitialized() const { return mInitialized; }
     // Null before Init.
     QLRGlobalPreferences* GetGlobalPreferences() const { return mGlobalPreferences.get(); }
+    // The application's menu bar; null until the application made it (MakeMenuBar).
+    CPMenuBar* GetMenuBar() const { return mMenuBar.get(); }
+    // The recent groups at the end of "Fichier" (commands 9401 to 9410), after a separator; the
+    // ones put there before go first. Nothing without a menu bar.
+    void FillRecentGroupsMenu();
+    // True once the application has begun to quit.
+    bool IsQuitting() const { return mQuitting; }
 
     // The open group, null when none. Only one group is open at a time.
     QLRContainerGroup* GetUserPreferences() const { return mGroup; }
@@ -98,7 +107,20 @@ public:
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
 
+    // A group the user asked for: a missing file is told (and, from the recent groups, leaves
+    // them; it is never made anew), a file that is no group is told; otherwise OpenGroup.
+    virtual bool OpenGroupForUser(const CPFileSpec& file, bool fromRecentGroups);
+    // A file the system hands the application (the command line): a group, or an account of the
+    // open group, shown; a missing file or a file of another kind is told. False when nothing
+    // opened.
+    virtual bool OpenDocumentFile(const CPFileSpec& file);
+    // A main window tells the container as it goes.
+    virtual void MainWindowGoing(QLRMainWindow* window);
+
 protected:
+    // The menu bar wrapper made, "Fichier" and "Édition" refilled from definitions 129 and 130.
+    virtual void MakeMenuBar();
+    bool mQuitting = false;
     // Keeps a group being opened as the open group and the process-wide current group.
     void AdoptUserPreferences(QLRContainerGroup* group);
     // A new note window, or null when it cannot be made (the base has none).
@@ -123,6 +145,7 @@ private:
                                              std::uint32_t subkey);
 
     bool mInitialized = false;
+    std::unique_ptr<CPMenuBar> mMenuBar;
     std::unique_ptr<QLRGlobalPreferences> mGlobalPreferences;
     QLRContainerGroup* mGroup = nullptr;
     CPObjectArray_T<QLRContainerCompte> mComptes;
@@ -142,12 +165,41 @@ public:
     bool CopyFileToFolder(const CPFileSpec& file, const CPFileSpec& folder, ConstStringPtr name) override;
 };
 
-// The windows' level of the chain: the note windows (the main window joins it later).
+// The windows' level of the chain: the main windows and the note windows.
 class QLRCocoaContainer : public QLRMacContainer {
+public:
+    // Command 9391 makes another main window.
+    static constexpr std::int32_t kNewMainWindowCommand = 9391;
+
+    // The main windows go before the documents.
+    ~QLRCocoaContainer() override;
+
+    // A new main window, shown, showing the open group or else the welcome item.
+    QLRMainWindow* NewMainWindow();
+    std::int32_t CountMainWindows() const { return static_cast<std::int32_t>(mMainWindows.size()); }
+    // 1-based; null outside.
+    QLRMainWindow* GetMainWindow(std::int32_t index) const;
+    void MainWindowGoing(QLRMainWindow* window) override;
+    // The sidebar item of that id shown in every main window (1 the welcome item, 6 the group).
+    void ShowDisplay(std::int16_t display) override;
+    // Once the last main window has closed, the application quits (the program's choice).
+    void SetQuitsWithLastWindow(bool quits) { mQuitsWithLastWindow = quits; }
+    // Every main window closed, the group and every account closed, then the event loop ends.
+    virtual void Quit();
+
+    bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
+    bool ProcessCommand(std::int32_t command) override;
+
 protected:
     // A note window (QLRSmallNote) showing the text, at the stored frame or in the middle of the screen.
     QLRSmallNoteWindow* MakeSmallNote(ConstStringPtr title, const CPText& text,
                                       const QLRSmallNoteInfos& window) override;
+    // The main windows, each deleted (each saves what it keeps).
+    void CloseMainWindows();
+
+private:
+    std::vector<QLRMainWindow*> mMainWindows;
+    bool mQuitsWithLastWindow = false;
 };
 
 // Opening the documents. Each operation tells the user what failed (string lists 351, 603 and
@@ -158,8 +210,13 @@ public:
     // Command 2, a new account: enabled while a group is open; runs the new-account assistant on
     // the group (QLRWindowServices).
     static constexpr std::int32_t kNewCompteCommand = 2;
+    // The "Fichier" menu's documents: 3 an account file of the open group (from its folder), 10
+    // quit, 1024 a new group (a name and place: a folder of that name holding the group), 1025 a
+    // group file (".soc" or ".grp"), 1035 every account closed, 9401 to 9410 the recent groups.
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
+    bool OpenGroupForUser(const CPFileSpec& file, bool fromRecentGroups) override;
+    bool OpenDocumentFile(const CPFileSpec& file) override;
 
     // Opens an account file of the open group: an account already open is shown and given; a file
     // another application holds is refused; an account file ('CPT3') is opened as an account,
@@ -207,12 +264,30 @@ protected:
     virtual void OpenGroupDocument(QLRContainerGroup& group, bool create);
 };
 
-// The application object, the last of the chain.
+// The application object, the last of the chain. When the user's data folder lacks the sample
+// groups, its construction copies them there from the installed data.
 class QLRCocoaApplication : public QLR6Container {
 public:
     QLRCocoaApplication();
     // Leaves the global slot when it holds this one.
     ~QLRCocoaApplication() override;
+
+    // The application's start, in this order: the menu bar wrapper with "Fichier" and "Édition"
+    // refilled; Init (the global container, the global preferences reading the last group, marked
+    // initialised); the welcome sound when "QLRWelcomeSound" is set; the update check, once per
+    // start; the first main window when there is none. No group opens by itself.
+    virtual void Start();
+
+protected:
+    // When "QLRWelcomeSound" is set: the data's "Sons/Bienvenue.wav" played.
+    virtual void PlayWelcomeSound();
+    virtual void PlaySound(const CPFileSpec& sound);
+    // At most once per start, through the installed update check.
+    virtual void CheckForUpdate();
+    virtual void MakeFirstMainWindow();
+
+private:
+    bool mUpdateChecked = false;
 };
 
 // The global container: set by Init, null before and after its container.

@@ -18,7 +18,7 @@ constexpr std::int16_t kModelesIndex = 4;
 constexpr std::int16_t kExemplesIndex = 6;
 
 // The folders of XDG_DATA_DIRS in order; relative entries are ignored, as the XDG rules say.
-std::vector<std::string> InstalledDataFolders() {
+std::vector<std::string> XdgDataFolders() {
     const char* variable = std::getenv("XDG_DATA_DIRS");
     const std::string_view list = variable != nullptr && *variable != '\0' ? variable : "/usr/local/share:/usr/share";
     std::vector<std::string> folders;
@@ -58,16 +58,9 @@ std::vector<CPFileSpec> FindDataKindFolders(std::int16_t kind) {
     if (GetApplicationSupportFolderSpec(own, false) && KindFolderIn(own, kindName, folder))
         folders.push_back(folder);
 
-    Str255 identifier;
-    if (!GetBundleIdentifier(identifier))
-        return folders;
-    for (const std::string& path : InstalledDataFolders()) {
-        CPFileSpec data;
-        CPFileSpec installed;
-        if (PathToFileSpec(path, data) && MakeFolderSpecInFolder(data, identifier, installed) &&
-            KindFolderIn(installed, kindName, folder))
+    for (const CPFileSpec& installed : InstalledDataFolders())
+        if (KindFolderIn(installed, kindName, folder))
             folders.push_back(folder);
-    }
     return folders;
 }
 
@@ -125,22 +118,54 @@ void ListDataKindFiles(std::int16_t kind, CPArray_T<CPFileSpec>& files) {
     });
 }
 
-bool CopySampleGroupsIfMissing() {
+std::vector<CPFileSpec> InstalledDataFolders() {
+    std::vector<CPFileSpec> folders;
     Str255 identifier;
+    if (!GetBundleIdentifier(identifier))
+        return folders;
+    for (const std::string& path : XdgDataFolders()) {
+        CPFileSpec data;
+        CPFileSpec installed;
+        if (PathToFileSpec(path, data) && MakeFolderSpecInFolder(data, identifier, installed))
+            folders.push_back(installed);
+    }
+    return folders;
+}
+
+std::vector<CPFileSpec> ApplicationDataFolders() {
+    std::vector<CPFileSpec> folders;
     CPFileSpec own;
-    if (!GetBundleIdentifier(identifier) || !GetApplicationSupportFolderSpec(own, true))
+    if (GetApplicationSupportFolderSpec(own, false))
+        folders.push_back(own);
+    for (const CPFileSpec& installed : InstalledDataFolders())
+        folders.push_back(installed);
+    return folders;
+}
+
+bool FindApplicationDataItem(const std::string& relativePath, CPFileSpec& item) {
+    for (const CPFileSpec& folder : ApplicationDataFolders()) {
+        CPFileSpec found;
+        if (PathToFileSpec(FileSpecToPath(folder) + "/" + relativePath, found) &&
+            (FileSpecIsFile(found) || FolderSpecExists(found))) {
+            item = found;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CopySampleGroupsIfMissing() {
+    CPFileSpec own;
+    if (!GetApplicationSupportFolderSpec(own, true))
         return false;
     const CPPString exemples = CPPString::FromStringList(kModelesList, kExemplesIndex);
     CPFileSpec target;
     MakeFolderSpecInFolder(own, exemples, target);
     bool copied = true;
     std::set<std::string> names;
-    for (const std::string& path : InstalledDataFolders()) {
-        CPFileSpec data;
-        CPFileSpec installed;
+    for (const CPFileSpec& installed : InstalledDataFolders()) {
         CPFileSpec samples;
-        if (!PathToFileSpec(path, data) || !MakeFolderSpecInFolder(data, identifier, installed) ||
-            !MakeFolderSpecInFolder(installed, exemples, samples))
+        if (!MakeFolderSpecInFolder(installed, exemples, samples))
             continue;
         CPArray_T<CPFileSpec> items;
         ListFolderItems(samples, items, true, true);

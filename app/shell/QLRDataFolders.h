@@ -12,6 +12,8 @@
 #include "model/context/QLRContainerServices.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The kind's folder in the user's data, or else in each installed data folder in turn: the first
 // that exists. False when the kind has no folder or none exists.
@@ -23,6 +25,14 @@ bool FindDataKindFile(std::int16_t kind, ConstStringPtr name, CPFileSpec& file);
 // name comes instead of the installed one.
 void ListDataKindFiles(std::int16_t kind, CPArray_T<CPFileSpec>& files);
 
+// The application's data folders in the order an item is looked for: the user's data folder
+// (<XDG_DATA_HOME>/<our identifier>), then each installed one that exists.
+std::vector<CPFileSpec> ApplicationDataFolders();
+// The installed ones alone.
+std::vector<CPFileSpec> InstalledDataFolders();
+// The first of the application's data folders holding an item (file or folder) at that path,
+// relative, UTF-8, "/" between its parts. False when none has it.
+bool FindApplicationDataItem(const std::string& relativePath, CPFileSpec& item);
 // Copies into the user's data folder, under "Exemples", each sample group folder of the installed
 // data that the user's "Exemples" lacks (a name found in several installed folders is taken from
 // the first). A group folder of that name the user has, whatever it holds, is never touched. A

@@ -2,6 +2,8 @@
 
 #include "framework/foundation/text/CPPString.h"
 
+#include <string>
+
 namespace {
 
 CPPString Key(const char* text) {
@@ -40,6 +42,55 @@ bool QLRGlobalPreferences::GetLastGroup(CPFileSpec& file) const {
         return false;
     file = mLastGroup;
     return true;
+}
+
+namespace {
+
+CPPString RecentKey(int index) {
+    return Key(("QLRRecentGroups:" + std::to_string(index)).c_str());
+}
+
+}  // namespace
+
+std::vector<CPFileSpec> QLRGlobalPreferences::GetRecentGroups() const {
+    std::vector<CPFileSpec> groups;
+    for (int i = 1; i <= kMaxRecentGroups; ++i) {
+        const CPPString key = RecentKey(i);
+        if (!HasKey(key))
+            break;
+        CPFileSpec file;
+        GetFileSpec(key, file);
+        if (file.path[0] != 0)
+            groups.push_back(file);
+    }
+    return groups;
+}
+
+bool QLRGlobalPreferences::StoreRecentGroups(const std::vector<CPFileSpec>& groups) {
+    bool stored = true;
+    for (int i = 1; i <= kMaxRecentGroups; ++i) {
+        const CPPString key = RecentKey(i);
+        if (static_cast<std::size_t>(i) <= groups.size())
+            stored = SetFileSpec(key, groups[static_cast<std::size_t>(i - 1)]) && stored;
+        else if (HasKey(key))
+            stored = RemoveKey(key) && stored;
+    }
+    return stored;
+}
+
+bool QLRGlobalPreferences::AddRecentGroup(const CPFileSpec& file) {
+    std::vector<CPFileSpec> groups = GetRecentGroups();
+    std::erase_if(groups, [&file](const CPFileSpec& group) { return EqualFileSpecs(group, file); });
+    groups.insert(groups.begin(), file);
+    if (groups.size() > static_cast<std::size_t>(kMaxRecentGroups))
+        groups.resize(kMaxRecentGroups);
+    return StoreRecentGroups(groups);
+}
+
+bool QLRGlobalPreferences::RemoveRecentGroup(const CPFileSpec& file) {
+    std::vector<CPFileSpec> groups = GetRecentGroups();
+    std::erase_if(groups, [&file](const CPFileSpec& group) { return EqualFileSpecs(group, file); });
+    return StoreRecentGroups(groups);
 }
 
 bool QLRGlobalPreferences::HasWebUserAgent() const {
@@ -121,5 +172,6 @@ bool QLRGlobalPreferences::SetLeftSplitterPosition(std::int32_t horizontal, std:
 bool QLR5GlobalPreferences::SetLastGroup(const CPFileSpec& file) {
     mLastGroup = file;
     mHasLastGroup = true;
-    return SetFileSpec(Key("QLRLastGroup:Path"), file);
+    const bool recent = AddRecentGroup(file);
+    return SetFileSpec(Key("QLRLastGroup:Path"), file) && recent;
 }

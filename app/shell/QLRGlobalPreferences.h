@@ -9,6 +9,7 @@
 #include "framework/foundation/text/CPTypes.h"
 
 #include <cstdint>
+#include <vector>
 
 // The browsers whose identification the embedded web view can send ("QLRWebViewUserAgentBrowser").
 namespace qlr_web_browser {
@@ -25,6 +26,14 @@ public:
 
     // The last group: known only when its stored place holds a file.
     bool GetLastGroup(CPFileSpec& file) const;
+
+    // The recent groups ("QLRRecentGroups:1" to ":10"), the latest first, as they were stored:
+    // a place whose file is gone stays until it is removed.
+    static constexpr int kMaxRecentGroups = 10;
+    std::vector<CPFileSpec> GetRecentGroups() const;
+    // The group comes first, once; the oldest beyond ten go. True when it reached the disk.
+    bool AddRecentGroup(const CPFileSpec& file);
+    bool RemoveRecentGroup(const CPFileSpec& file);
 
     // "QLRWebViewHasUserAgent": whether web views send a browser's identification; off by default.
     bool HasWebUserAgent() const;
@@ -54,12 +63,15 @@ public:
     bool SetLeftSplitterPosition(std::int32_t horizontal, std::int32_t vertical);
 
 protected:
+    bool StoreRecentGroups(const std::vector<CPFileSpec>& groups);
+
     CPFileSpec mLastGroup{};
     bool mHasLastGroup = false;
 };
 
 class QLR5GlobalPreferences : public QLRGlobalPreferences {
 public:
-    // Keeps the group as the last group and stores its place; true when it reached the disk.
+    // Keeps the group as the last group and stores its place, and puts it first among the recent
+    // groups; true when it reached the disk.
     bool SetLastGroup(const CPFileSpec& file);
 };

@@ -5,6 +5,7 @@
 // in, which operation statuses it shows, and one level of undo for its actions; it follows the
 // open group and its currencies, and draws the header and footer bands of its printed pages.
 
+#include "app/shell/QLRDevisesSource.h"
 #include "framework/foundation/core/CPBroadcaster.h"
 #include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/foundation/core/CPDrawingTypes.h"
@@ -45,7 +46,8 @@ class QLRModule : public CPLifeControler,
                   public CPDefinedModelObject,
                   public CPListener,
                   public CPBroadcaster,
-                  public CPPrintableWindowOwner {
+                  public CPPrintableWindowOwner,
+                  public QLRDevisesSource {
 public:
     static constexpr OSType kModelClass = FourCC("Modu");
     // The scripting function that answers the module's type code.
@@ -86,7 +88,9 @@ public:
     // Keeps the code (0: none) and broadcasts 'MODU' 1 with it.
     virtual void SetDevise(OSType code);
     // The module's own currency, else the group's main currency (0 without a group).
-    virtual OSType GetDevise();
+    OSType GetDevise() override;
+    // The group followed: what a currency pop-up of the module lists.
+    QLRUserPreferences* GetDevisesGroup() override { return mGroup; }
     // The currency's record id in the group, 0 when it has none.
     virtual std::int16_t GetDeviseId();
     // Its name in the group; empty without one.

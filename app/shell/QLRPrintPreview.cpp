@@ -1,5 +1,6 @@
 #include "app/shell/QLRPrintPreview.h"
 
+#include "app/shell/QLRWindow.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/views/CPPane.h"
 
@@ -36,17 +37,16 @@ void QLRPrintPreview::MakeViews(CPPaneContainer* window, CPPaneContainer* parent
 }
 
 void QLRPrintPreview::Open(CPWindow* hostWindow, CPPane* hostPane, bool build) {
-    if (hostWindow == nullptr && GetWindow() == nullptr) {
+    if (hostPane != nullptr) {
+        PaneRect bounds{};
+        hostPane->GetFrame(bounds);
+        MakeViews(hostWindow, hostPane, bounds.right - bounds.left, bounds.bottom - bounds.top);
+    } else if (GetWindow() == nullptr) {
         const PaneRect frame{0, 0, 500, 1000};
-        auto* window = new CPWindow(this, 1, GetTitle(), 0, &frame);
+        auto* window = new QLRWindow(kWindowID, 1, this, GetTitle(), 0, &frame);
         SetClosesWindow(true);
         SetWindow(window);
         MakeViews(window, window, 1000, 500);
-    } else if (hostWindow != nullptr && hostPane != nullptr) {
-        PaneRect bounds{};
-        hostPane->GetFrame(bounds);
-        MakeViews(hostWindow, hostPane, bounds.right - bounds.left,
-                  bounds.bottom - bounds.top);
     }
     CPPrintPreview::Open(hostWindow, hostPane, build);
 }

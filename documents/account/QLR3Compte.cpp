@@ -15,18 +15,20 @@
 
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <utility>
 
 namespace {
 
 constexpr OSType kCompteCreator = FourCC("QlrG");
-constexpr OSType kCompteType = FourCC("CPT3");
+constexpr OSType kV3CompteType = FourCC("CPT3");
 
 // Document errors (string list 351), the account's questions (353, 432) and the messages of the
 // repair pass.
-constexpr std::int16_t kDocumentErrors = 351;
+constexpr std::int16_t kV3DocumentErrors = 351;
 constexpr std::int16_t kBadVersion = 11;
 constexpr std::int16_t kDamaged = 12;
-constexpr std::int16_t kQuestions = 353;
+constexpr std::int16_t kV3Questions = 353;
 constexpr std::int16_t kRepairQuestion = 27;
 constexpr std::int16_t kOpeningProgress = 76;
 constexpr std::int16_t kAccountMessages = 432;
@@ -53,7 +55,7 @@ constexpr std::int16_t kOldVersionID = 2;
 constexpr std::uint16_t kCurrentMonth = 0xFFFE;
 
 [[noreturn]] void ThrowDamaged() {
-    throw CPException::FromStringList(kDocumentErrors, kDamaged);
+    throw CPException::FromStringList(kV3DocumentErrors, kDamaged);
 }
 
 bool Near(double a, double b) {
@@ -106,6 +108,14 @@ QLR3Compte::QLR3Compte(QLRContainerServices* container, QLRUserPreferences* grou
       mClearOriginCurrency(clearOriginCurrency) {}
 
 QLR3Compte::~QLR3Compte() {
+    // Whatever the closing writes into the account file's records is one update.
+    MacHeldWrites closing;
+    if (IsOpen()) {
+        try {
+            closing.Hold(GetMacStorage());
+        } catch (...) {
+        }
+    }
     try {
         Close();
     } catch (...) {
@@ -113,18 +123,21 @@ QLR3Compte::~QLR3Compte() {
     }
     DeleteModules();
     // Only a file that opened gets its closing records.
-    if (IsOpen()) {
+    if (IsOpen() && !mClosingWritten) {
         try {
-            if (!mNoSavedTotals)
-                WriteSavedTotals();
-        } catch (...) {
-        }
-        try {
-            WriteFixedRecords();
+            WriteClosingRecords();
         } catch (...) {
         }
     }
+    try {
+        WriteHeld();
+    } catch (...) {
+    }
     DeleteSets();
+    try {
+        closing.Write();
+    } catch (...) {
+    }
     SideStream().reset();
     DataStream().reset();
     DisposeHandleAndClear(mData);
@@ -135,7 +148,7 @@ void QLR3Compte::Open(bool isNew, bool noGroupLink, bool checkReload) {
     DataStream() = std::make_unique<CMacFileStream>(FileSpec());
     CMacFileStream& stream = *DataStream();
     if (isNew)
-        stream.Create(kCompteCreator, kCompteType, false, true);
+        stream.Create(kCompteCreator, kV3CompteType, false, true);
     stream.Open(CPFileStream::kReadWrite);
     GetMacStorage().SetRefNum(stream.OpenResourcePart(CPFileStream::kReadWrite));
     OpenSideFile();
@@ -323,11 +336,55 @@ void QLR3Compte::WriteSavedTotals() {
     block.WriteData(&header, sizeof header);
     GetTotaux()->Write(block, CPDataEncoding::Native());
 
+    // After the records, so they go first.
+    WriteOwedData();
     CMacFileStream& stream = *DataStream();
     stream.SetPosition(0, CPStream::kFromEnd);
     const std::uint32_t size = block.GetSize();
     stream.WriteData(platform::HandleData(block.GetHandle()), size);
     stream.FlushData();
+}
+
+void QLR3Compte::WriteClosingRecords() {
+    MacHeldWrites held;
+    held.Hold(GetMacStorage());
+    if (DataStream() != nullptr)
+        held.Hold(*DataStream());
+    // Each is written even when another fails.
+    std::exception_ptr failure;
+    RunKeepingFirstFailure(failure, [this] {
+        if (!mNoSavedTotals)
+            WriteSavedTotals();
+    });
+    RunKeepingFirstFailure(failure, [this] {
+        WriteFixedRecords();
+        // The orders now; the sets' closing finds them written and writes nothing more.
+        for (const std::unique_ptr<CPResourceSet>& set : mSets)
+            set->SaveIndex();
+    });
+    held.Write();
+    mClosingWritten = true;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void QLR3Compte::HoldWrites() {
+    auto held = std::make_unique<MacHeldWrites>();
+    held->Hold(GetMacStorage());
+    if (SideStream() != nullptr)
+        held->Hold(GetSideStorage());
+    if (DataStream() != nullptr)
+        held->Hold(*DataStream());
+    mHeldWrites = std::move(held);
+}
+
+void QLR3Compte::WriteHeld() {
+    if (std::unique_ptr<MacHeldWrites> held = std::move(mHeldWrites)) {
+        WriteOwedData();
+        if (std::exchange(mInfosOwed, false))
+            WriteInfos();
+        held->Write();
+    }
 }
 
 // ---- The information block --------------------------------------------------------------------
@@ -351,7 +408,7 @@ void QLR3Compte::ReadInfos() {
         ThrowDamaged();
     QLR3CompteInfos::ConvertFromStorage(mInfos, mEncoding);
     if (mInfos.fileVersion != 0)
-        throw CPException::FromStringList(kDocumentErrors, kBadVersion);
+        throw CPException::FromStringList(kV3DocumentErrors, kBadVersion);
     const std::uint64_t start = static_cast<std::uint64_t>(kBlockSize) + mInfos.historiqueOffset;
     if (start > size)
         ThrowDamaged();
@@ -370,6 +427,11 @@ void QLR3Compte::ReadInfos() {
 void QLR3Compte::WriteInfos() {
     if (DataStream() == nullptr)
         throw CPException::FromCode(cp_error::kMessageSaysAll);
+    // A copy being made writes its block once, at the end of the hold.
+    if (mHeldWrites != nullptr) {
+        mInfosOwed = true;
+        return;
+    }
     mInfos.header.type = RecordDataHeader::kInfoBlockKind;
     mInfos.header.deleted = 0;
     mInfos.header.modification = GetCurrentCPDate();
@@ -422,7 +484,7 @@ void QLR3Compte::VerifyData(bool keepSavedTotals) {
     // Where a piece too short for a slot begins; none when the data ends on a slot.
     std::uint32_t shortPiece = size;
     {
-        CPDialDialog dialog(CPPString::FromStringList(kQuestions, kOpeningProgress), 0, 0);
+        CPDialDialog dialog(CPPString::FromStringList(kV3Questions, kOpeningProgress), 0, 0);
         for (std::uint32_t offset = 0; offset < size; offset += kSlotSize) {
             const std::uint32_t remaining = size - offset;
             const bool hasHeader = remaining >= sizeof(RecordDataHeader);
@@ -456,7 +518,7 @@ void QLR3Compte::VerifyData(bool keepSavedTotals) {
     // A slot cut short is damage: nothing is read from it, and repairing takes it away.
     bool repairing = false;
     if (shortPiece < size) {
-        if (!AskOkCancelRes(kQuestions, kRepairQuestion))
+        if (!AskOkCancelRes(kV3Questions, kRepairQuestion))
             ThrowBareCode(cp_error::kAlreadyReported);
         repairing = true;
         CutData(shortPiece);
@@ -465,7 +527,7 @@ void QLR3Compte::VerifyData(bool keepSavedTotals) {
     const bool agrees = Near(total.prevu, computed.prevu) && Near(total.engage, computed.engage) &&
                         Near(total.pointe, computed.pointe) &&
                         mInfos.nbOfOperations == static_cast<std::uint16_t>(count);
-    if (!agrees && !repairing && !AskOkCancelRes(kQuestions, kRepairQuestion))
+    if (!agrees && !repairing && !AskOkCancelRes(kV3Questions, kRepairQuestion))
         ThrowBareCode(cp_error::kAlreadyReported);
     mInfos.total = computed;
     mInfos.nbOfOperations = static_cast<std::uint16_t>(count);

@@ -117,6 +117,16 @@ public:
     // A kind-4 header, then the totals' stored form in the native encoding, at the end of the
     // data part.
     virtual void WriteSavedTotals();
+    // The closing's records (the saved totals unless they are kept out, the fixed records, the
+    // sets' orders) as one step: one update of the resource file, whose crash leaves all of them
+    // old or new, and one flush of the data. Throws what fails; the destructor then writes them
+    // no more.
+    void WriteClosingRecords();
+    // Every write of the account's files held (MacHeldWrites) until WriteHeld, which puts each
+    // file on the disk once and throws what fails: for a copy, which nobody relies on until it
+    // is whole.
+    void HoldWrites();
+    void WriteHeld();
 
     // The information block of a new account: the group's main currency, a full recomputation at
     // the next opening; written, and the data is empty.
@@ -238,6 +248,8 @@ private:
     std::uint32_t AppendSlot(const std::uint8_t (&slot)[kSlotSize]);
     // The data and the file end at that offset of the data.
     void CutData(std::uint32_t offset);
+    // During a hold the slots stay in memory; the data from the first one owed is written in one go.
+    void WriteOwedData();
     void IndexSplitLines();
     void ReindexSplitLine(std::uint32_t offset, std::uint16_t from, std::uint16_t to);
     // Fixes 3 to 5 of the repair pass on an operation's or a split line's own fields.
@@ -288,6 +300,11 @@ private:
     SplitIndex mSplitIndex;
     CPDataEncoding mEncoding = CPDataEncoding::BigEndian();
     bool mNoSavedTotals;
+    bool mClosingWritten = false;
+    std::unique_ptr<MacHeldWrites> mHeldWrites;
+    bool mInfosOwed = false;
+    // The offset in `mData` from which the file lags behind memory (none: the data's size or more).
+    std::uint32_t mDataOwedFrom = UINT32_MAX;
     bool mFixTvaAmounts;
     bool mFixOriginCurrency;
     OSType mOriginCurrency;

@@ -11,11 +11,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
-constexpr std::int16_t kDocumentErrors = 351;
-constexpr std::int16_t kDamaged = 12;
+constexpr std::int16_t kStoreDocumentErrors = 351;
+constexpr std::int16_t kStoreDamaged = 12;
 constexpr std::int16_t kAddLocked = 35;
 constexpr std::int16_t kChangeLocked = 36;
 constexpr std::int16_t kDeleteLocked = 37;
@@ -31,13 +32,13 @@ constexpr OSType kSplitLineNote = FourCC("poss");
 // Where the split line's parent id lies in its stored record (big-endian).
 constexpr std::uint32_t kParentOffset = 18;
 
-[[noreturn]] void ThrowDamaged() {
-    throw CPException::FromStringList(kDocumentErrors, kDamaged);
+[[noreturn]] void ThrowStoreDamaged() {
+    throw CPException::FromStringList(kStoreDocumentErrors, kStoreDamaged);
 }
 
 // The lock-date refusal of string list 351 with the operation's label.
 [[noreturn]] void ThrowLocked(std::int16_t index, const Operation& operation) {
-    CPPString text = CPPString::FromStringList(kDocumentErrors, index);
+    CPPString text = CPPString::FromStringList(kStoreDocumentErrors, index);
     ReplaceParam(text, 1, RecordText(operation.libelle));
     throw CPException::FromMessage(text);
 }
@@ -70,13 +71,13 @@ std::uint16_t QLR3Compte::ParentAt(std::uint32_t offset) const {
 
 std::uint32_t QLR3Compte::SlotOffset(std::uint32_t position, std::uint8_t kind) const {
     if (position < mBase)
-        ThrowDamaged();
+        ThrowStoreDamaged();
     const std::uint32_t offset = position - mBase;
     if (offset % kSlotSize != 0 || static_cast<std::uint64_t>(offset) + kSlotSize > DataSize())
-        ThrowDamaged();
+        ThrowStoreDamaged();
     const RecordDataHeader header = HeaderAt(offset);
     if (header.marker != RecordDataHeader::kMarker || header.type != kind)
-        ThrowDamaged();
+        ThrowStoreDamaged();
     return offset;
 }
 
@@ -116,6 +117,11 @@ void QLR3Compte::WriteSousOperation(std::uint32_t offset, const SousOperation& s
 }
 
 void QLR3Compte::WriteSlotBytes(std::uint32_t offset, const void* bytes, std::uint32_t length) {
+    if (mHeldWrites != nullptr) {
+        mDataOwedFrom = std::min(mDataOwedFrom, offset);
+        std::memcpy(platform::HandleData(mData) + offset, bytes, length);
+        return;
+    }
     // The file first: when it refuses, memory still agrees with it.
     CMacFileStream& stream = *DataStream();
     stream.SetPosition(static_cast<std::int32_t>(mBase + offset), CPStream::kFromStart);
@@ -129,6 +135,10 @@ std::uint32_t QLR3Compte::AppendSlot(const std::uint8_t (&slot)[kSlotSize]) {
         throw CPException::FromCode(cp_error::kMessageSaysAll);
     mData = SetHandleSizeChecked(mData, offset + kSlotSize);
     std::memcpy(platform::HandleData(mData) + offset, slot, kSlotSize);
+    if (mHeldWrites != nullptr) {
+        mDataOwedFrom = std::min(mDataOwedFrom, offset);
+        return mBase + offset;
+    }
     try {
         CMacFileStream& stream = *DataStream();
         stream.SetPosition(static_cast<std::int32_t>(mBase + offset), CPStream::kFromStart);
@@ -142,7 +152,17 @@ std::uint32_t QLR3Compte::AppendSlot(const std::uint8_t (&slot)[kSlotSize]) {
     return mBase + offset;
 }
 
+void QLR3Compte::WriteOwedData() {
+    const std::uint32_t from = std::exchange(mDataOwedFrom, UINT32_MAX);
+    if (from >= DataSize() || DataStream() == nullptr)
+        return;
+    CMacFileStream& stream = *DataStream();
+    stream.SetPosition(static_cast<std::int32_t>(mBase + from), CPStream::kFromStart);
+    stream.WriteData(platform::HandleData(mData) + from, DataSize() - from);
+}
+
 void QLR3Compte::CutData(std::uint32_t offset) {
+    WriteOwedData();
     mData = SetHandleSizeChecked(mData, offset);
     CMacFileStream& stream = *DataStream();
     stream.SetSize(mBase + offset);

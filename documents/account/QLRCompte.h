@@ -850,8 +850,10 @@ public:
     // `blankToBracket` a blank left at the end gives its place to the bracket).
     static void MakeBackupName(ConstStringPtr name, StringPtr backup);
     static void MakeDeviseName(ConstStringPtr name, OSType code, bool blankToBracket, StringPtr converted);
-    // A new account file made from this one: an existing file goes first; the new account is
-    // opened apart from the group, filled by CopyIntoAccountWithHistory and closed.
+    // A new account file made from this one: opened apart from the group under a hidden name
+    // beside the place, filled by CopyIntoAccountWithHistory, written once and closed, then put in
+    // place of any file there (QLRUserPreferences::MakeCopyInPlace); a place an open document
+    // holds is refused.
     virtual void CopyToFile(const CPFileSpec& file, CPDialDialog* progress, OSType devise, CPDate historyDate);
     // Fills the open, empty target with this account, its amounts in `devise` (0: unchanged), the
     // operations before `historyDate` kept as history. Only a version-3 account copies itself:
@@ -890,10 +892,18 @@ public:
     virtual bool WriteXmdContent(CPStream& stream, std::int16_t& level, std::int16_t charset, bool compatible);
     // Reads a file written by ExportXmd into this account: lists and notes merged by id,
     // operations added anew, settings replaced. True when read to its end; a header of another
-    // kind or version is told and answers false; what was read before a fault stays.
+    // kind or version is told and answers false; what was read before a fault stays, but never
+    // part of an operation. New records and notes under id 0 or a negative id are left out and their
+    // number told at the end.
     virtual bool ImportXmd(const CPFileSpec& file);
-    // The "COMPTE" block; both versions read alike.
+    // The "COMPTE" block; both versions read alike. A field text the descriptors refuse (an
+    // amount or a date that does not read) throws string list 430 entry 51, the import's own
+    // error.
     virtual bool ReadXmdContent(CPStream& stream, std::int16_t charset, bool version2);
+    // How many records and notes the last ReadXmdContent left out for their id (0 or negative).
+    std::int32_t GetXmdSkippedCount() const { return mXmdSkipped; }
+    // Tells how many records an import left out for their id; nothing for none.
+    static void ReportXmdSkipped(std::int32_t count);
     // The account and its operations under the node the group's XML export opened for it:
     // "OPERATIONS" first, then the account's six values.
     virtual void WriteXml(CPXMLWriterNode& parent);
@@ -973,6 +983,8 @@ protected:
     void DeleteModules();
 
 private:
+    // The "COMPTE" block itself, faults as they come.
+    bool ReadXmdCompte(CPStream& stream, std::int16_t charset);
     // One occurrence of an automatic operation, and the commitment of a planned operation it made.
     void MakeAutomaticOccurrence(const QLROpenEvent& event);
     void CommitGeneratedOperation(const QLROpenEvent& event);
@@ -1026,6 +1038,7 @@ private:
     QLRCompteInternetPrefs mInternetPrefs;
     QLRCompteNotesPrefs mNotesPrefs;
     bool mListShownOnce = false;
+    std::int32_t mXmdSkipped = 0;
     QLRCompteRelevesPrefs mRelevesPrefs;
     QLRCompteEcheancierPrefs mEcheancierPrefs;
 };

@@ -14,7 +14,7 @@ namespace {
 constexpr int kChequeLength = 7;
 // "Le chéquier ^1 est terminé, souhaitez-vous saisir un nouveau chéquier ?", "Choisissez un
 // chéquier :"
-constexpr std::int16_t kQuestionList = 353;
+constexpr std::int16_t kChequeQuestionList = 353;
 constexpr std::int16_t kAskNewChequier = 5;
 constexpr std::int16_t kChooseChequier = 30;
 // "???????": the cheque of a book used up.
@@ -69,7 +69,7 @@ bool QLRCompte::GetNextChequeForMode(std::int16_t modeID, std::int16_t& chequier
     if (chosen == 0) {
         if (mode.askForChequier == 0)
             return false;
-        const CPPString prompt = CPPString::FromStringList(kQuestionList, kChooseChequier);
+        const CPPString prompt = CPPString::FromStringList(kChequeQuestionList, kChooseChequier);
         if (!GetEditorServices().ChooseChequierDialog(this, prompt, chosen))
             return false;
     }
@@ -107,7 +107,7 @@ bool QLRCompte::UseChequeNumber(std::int16_t chequierID, ConstStringPtr text, bo
     if (book.number < book.next) {
         Str255 name;
         books->GetName(chequierID, name);
-        CPPString question = CPPString::FromStringList(kQuestionList, kAskNewChequier);
+        CPPString question = CPPString::FromStringList(kChequeQuestionList, kAskNewChequier);
         ReplaceParam(question, 1, name);
         if (AskYesNo(question) && books->Edit(name, &book, sizeof book))
             books->SetName(chequierID, name);

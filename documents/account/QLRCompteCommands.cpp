@@ -281,11 +281,14 @@ void QLRCompte::MakeDeviseName(ConstStringPtr name, OSType code, bool blankToBra
 // ---- Copies -----------------------------------------------------------------------------------
 
 void QLRCompte::CopyToFile(const CPFileSpec& file, CPDialDialog* progress, OSType devise, CPDate historyDate) {
-    if (FileSpecIsFile(file) && !DeleteFileSpec(file))
-        throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kFile);
-    QLR3Compte target(GetContainer(), mGroupe, file);
-    target.Open(true, true, false);
-    CopyIntoAccountWithHistory(target, progress, devise, historyDate);
+    QLRUserPreferences::MakeCopyInPlace(file, [&](const CPFileSpec& made) {
+        QLR3Compte target(GetContainer(), mGroupe, made);
+        target.Open(true, true, false);
+        target.HoldWrites();
+        CopyIntoAccountWithHistory(target, progress, devise, historyDate);
+        target.WriteClosingRecords();
+        target.WriteHeld();
+    });
 }
 
 void QLRCompte::CopyIntoAccountWithHistory(QLRCompte&, CPDialDialog*, OSType, CPDate) {

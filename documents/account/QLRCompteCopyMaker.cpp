@@ -15,11 +15,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // "Problème rencontré lors de la copie du compte !"
-constexpr std::int16_t kDocumentErrors = 351;
+constexpr std::int16_t kCopyDocumentErrors = 351;
 constexpr std::int16_t kCopyFailed = 31;
 
 // The record of the preferences set copied as it is.
@@ -121,14 +124,14 @@ void QLRCompteCopyMaker::Run(QLRCompte& target, OSType devise) {
         Finish();
     } catch (const CPException& e) {
         if (e.GetCode() != cp_error::kAlreadyReported)
-            ShowErrorAlertRes(e.GetCode(), kDocumentErrors, kCopyFailed);
+            ShowErrorAlertRes(e.GetCode(), kCopyDocumentErrors, kCopyFailed);
         throw CPException::FromCode(cp_error::kAlreadyReported);
     } catch (std::int16_t code) {
         if (code != cp_error::kAlreadyReported)
-            ShowErrorAlertRes(code, kDocumentErrors, kCopyFailed);
+            ShowErrorAlertRes(code, kCopyDocumentErrors, kCopyFailed);
         throw CPException::FromCode(cp_error::kAlreadyReported);
     } catch (...) {
-        ShowWarningAlertRes(kDocumentErrors, kCopyFailed);
+        ShowWarningAlertRes(kCopyDocumentErrors, kCopyFailed);
         throw CPException::FromCode(cp_error::kAlreadyReported);
     }
 }
@@ -373,14 +376,31 @@ void QLRCompteCopyMaker::SetOriginCurrency(Line& line) {
 
 void QLRCompteCopyMaker::CopyCollectedItems() {
     QLRCompte::ChangesGuard changes(Target());
-    std::sort(mItems.begin(), mItems.end(), [](const CompteCopyDataItem& a, const CompteCopyDataItem& b) {
-        const std::int32_t days = CompareCPDates(a.date, b.date, false);
-        if (days != 0)
-            return days < 0;
+    // Each item's local day worked out once, not at every comparison; many share a date.
+    std::unordered_map<CPDate, std::uint32_t> dayOfDate;
+    std::vector<std::pair<std::uint32_t, std::size_t>> order;
+    order.reserve(mItems.size());
+    for (std::size_t n = 0; n < mItems.size(); ++n) {
+        const CPDate date = mItems[n].date;
+        auto [found, added] = dayOfDate.try_emplace(date, 0);
+        if (added)
+            found->second = GetCPDateYear(date) * 10000u + GetCPDateMonth(date) * 100u + GetCPDateDay(date);
+        order.emplace_back(found->second, n);
+    }
+    std::sort(order.begin(), order.end(), [this](const auto& x, const auto& y) {
+        if (x.first != y.first)
+            return x.first < y.first;
+        const CompteCopyDataItem& a = mItems[x.second];
+        const CompteCopyDataItem& b = mItems[y.second];
         if (a.operationKey != b.operationKey)
             return a.operationKey < b.operationKey;
         return a.splitKey < b.splitKey;
     });
+    std::vector<CompteCopyDataItem> sorted;
+    sorted.reserve(mItems.size());
+    for (const auto& [day, n] : order)
+        sorted.push_back(mItems[n]);
+    mItems = std::move(sorted);
     std::uint32_t operationID = 0;
     for (const CompteCopyDataItem& item : mItems) {
         if (item.splitKey == 0) {

@@ -15,7 +15,7 @@
 namespace {
 
 // "Exportation d'opérations..."
-constexpr std::int16_t kMessages = 353;
+constexpr std::int16_t kExportMessages = 353;
 constexpr std::int16_t kExporting = 26;
 
 }  // namespace
@@ -45,7 +45,7 @@ void QLRCompte::ExportOperationsToStream(CPImExStructure& columns, CPFormattedSt
             text.WriteField(name, column == count);
         }
     }
-    CPDialDialog dialog(kMessages, kExporting, 0, 0);
+    CPDialDialog dialog(kExportMessages, kExporting, 0, 0);
     const std::int32_t total = CountOperations();
     std::int32_t done = 0;
     const auto step = [&] {

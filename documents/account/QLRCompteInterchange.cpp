@@ -31,16 +31,19 @@ constexpr OSType kOperationNote = FourCC("repo");
 constexpr OSType kSplitLineNote = FourCC("poss");
 
 // "Import du fichier de transfert..."
-constexpr std::int16_t kMessages = 353;
+constexpr std::int16_t kInterchangeMessages = 353;
 constexpr std::int16_t kImportProgress = 91;
 // "Mot de passe pour ^1 :"
 constexpr std::int16_t kPasswordList = 378;
 constexpr std::int16_t kPasswordPrompt = 1;
 // "Le contenu ou la version de ce fichier ne correspondent pas à ce qui est attendu."
-constexpr std::int16_t kTexts = 430;
+constexpr std::int16_t kInterchangeTexts = 430;
 constexpr std::int16_t kWrongContent = 49;
 
 const char kSplitCountWarning[] = "Nombre de sous-op\x8Erations incorrect pour ^1 !";
+// "Problème rencontré lors de l'import du compte."
+constexpr std::int16_t kImportFailed = 51;
+const char kSkippedRecords[] = "^1 fiche(s) non import\x8E" "e(s)\xCA: leur identifiant est nul ou n\x8Egatif.";
 
 CPPString Tag(const char* text) {
     return CPPString::FromCString(text);
@@ -667,8 +670,8 @@ void ApplySettings(QLRCompte& compte, const ReadSettings& read) {
     compte.SetExportComptableInfos(read.exportInfos);
 }
 
-// The account's notes, merged by id.
-bool ReadNotes(QLRCompte& compte, CPStream& stream, std::int16_t charset, XmdLine& line) {
+// The account's notes, merged by id; a new one under id 0 or a negative id is counted and left out.
+bool ReadNotes(QLRCompte& compte, CPStream& stream, std::int16_t charset, XmdLine& line, std::int32_t& skipped) {
     std::int32_t count = 0;
     if (line.atEnd || !ReadXmdCount(stream, charset, count, line.atEnd))
         return false;
@@ -692,6 +695,10 @@ bool ReadNotes(QLRCompte& compte, CPStream& stream, std::int16_t charset, XmdLin
             return false;
         if (notes == nullptr)
             continue;
+        if (id <= 0 && !notes->Exists(id)) {
+            ++skipped;
+            continue;
+        }
         const unsigned char none = 0;
         const void* bytes = text.empty() ? static_cast<const void*>(&none) : text.data();
         if (notes->Exists(id)) {
@@ -704,7 +711,59 @@ bool ReadNotes(QLRCompte& compte, CPStream& stream, std::int16_t charset, XmdLin
     return true;
 }
 
-// Every operation, with its split lines and notes, added anew in one batch of changes.
+// A note block's text, and whether it held any line.
+struct ReadNote {
+    std::string text;
+    bool present = false;
+
+    bool Read(CPStream& stream, std::int16_t charset, XmdLine& line) {
+        std::int32_t lines = 0;
+        if (!ReadXmdNoteBlock(stream, charset, line, text, lines))
+            return false;
+        present = lines >= 1;
+        return true;
+    }
+};
+
+// One operation as the file gives it, read whole before anything of it is stored.
+struct ReadOperation {
+    Operation operation;
+    ReadNote note;
+    std::vector<std::pair<SousOperation, ReadNote>> splits;
+};
+
+bool ReadOneOperation(QLRCompte& compte, CPStream& stream, std::int16_t charset, XmdLine& line,
+                      QLROpDataStructure& operationFields, QLRSousOpDataStructure& splitFields, ReadOperation& read) {
+    if (!line.Next(stream, charset, Expected::kOpening, "OPERATION"))
+        return false;
+    Operation& operation = read.operation;
+    operation.InitFromDefaults(compte, false);
+    if (line.atEnd || !ReadXmdData(stream, &operation, operationFields, charset, line.atEnd))
+        return false;
+    operation.sousOpsNbr = 0;
+    if (!read.note.Read(stream, charset, line))
+        return false;
+    std::int32_t splits = 0;
+    if (!line.Next(stream, charset, Expected::kOpening, "SOUSOPS") || line.atEnd ||
+        !ReadXmdCount(stream, charset, splits, line.atEnd))
+        return false;
+    for (std::int32_t j = 0; j < splits; ++j) {
+        if (!line.Next(stream, charset, Expected::kOpening, "SOUSOP"))
+            return false;
+        SousOperation split;
+        split.InitFromOperation(operation);
+        ReadNote note;
+        if (line.atEnd || !ReadXmdData(stream, &split, splitFields, charset, line.atEnd) ||
+            !note.Read(stream, charset, line) || !line.Next(stream, charset, Expected::kClosing, "SOUSOP"))
+            return false;
+        read.splits.emplace_back(split, std::move(note));
+    }
+    return line.Next(stream, charset, Expected::kClosing, "SOUSOPS") &&
+           line.Next(stream, charset, Expected::kClosing, "OPERATION");
+}
+
+// Every operation, with its split lines and notes, added anew in one batch of changes. Each is
+// stored only once read whole: a file that fails leaves no part of an operation behind.
 bool ReadOperations(QLRCompte& compte, CPStream& stream, std::int16_t charset, XmdLine& line) {
     QLRCompte::ChangesGuard changes(compte);
     std::int32_t count = 0;
@@ -713,44 +772,20 @@ bool ReadOperations(QLRCompte& compte, CPStream& stream, std::int16_t charset, X
     QLROpDataStructure operationFields(&compte);
     QLRSousOpDataStructure splitFields(&compte);
     for (std::int32_t i = 0; i < count; ++i) {
-        if (!line.Next(stream, charset, Expected::kOpening, "OPERATION"))
+        ReadOperation read;
+        if (!ReadOneOperation(compte, stream, charset, line, operationFields, splitFields, read))
             return false;
-        Operation operation;
-        operation.InitFromDefaults(compte, false);
-        if (line.atEnd || !ReadXmdData(stream, &operation, operationFields, charset, line.atEnd))
-            return false;
-        operation.sousOpsNbr = 0;
+        Operation& operation = read.operation;
         std::uint32_t position = 0;
         compte.AddOperation(operation, position, operation.header.dataID != 0);
-        std::string text;
-        std::int32_t lines = 0;
-        if (!ReadXmdNoteBlock(stream, charset, line, text, lines))
-            return false;
-        if (lines >= 1)
-            compte.SetNote(kOperationNote, position, 0, NoteText(text), QLRSmallNoteInfos());
-        std::int32_t splits = 0;
-        if (!line.Next(stream, charset, Expected::kOpening, "SOUSOPS") || line.atEnd ||
-            !ReadXmdCount(stream, charset, splits, line.atEnd))
-            return false;
-        for (std::int32_t j = 0; j < splits; ++j) {
-            if (!line.Next(stream, charset, Expected::kOpening, "SOUSOP"))
-                return false;
-            SousOperation split;
-            split.InitFromOperation(operation);
-            if (line.atEnd || !ReadXmdData(stream, &split, splitFields, charset, line.atEnd))
-                return false;
+        if (read.note.present)
+            compte.SetNote(kOperationNote, position, 0, NoteText(read.note.text), QLRSmallNoteInfos());
+        for (auto& [split, note] : read.splits) {
             std::uint32_t splitPosition = 0;
             compte.AddSousOperation(position, split, splitPosition);
-            if (!ReadXmdNoteBlock(stream, charset, line, text, lines))
-                return false;
-            if (lines >= 1)
-                compte.SetNote(kSplitLineNote, position, splitPosition, NoteText(text), QLRSmallNoteInfos());
-            if (!line.Next(stream, charset, Expected::kClosing, "SOUSOP"))
-                return false;
+            if (note.present)
+                compte.SetNote(kSplitLineNote, position, splitPosition, NoteText(note.text), QLRSmallNoteInfos());
         }
-        if (!line.Next(stream, charset, Expected::kClosing, "SOUSOPS") ||
-            !line.Next(stream, charset, Expected::kClosing, "OPERATION"))
-            return false;
     }
     return line.Next(stream, charset, Expected::kClosing, "OPERATIONS");
 }
@@ -770,7 +805,7 @@ bool QLRCompte::ImportXmd(const CPFileSpec& file) {
         if (ReadXmdHeader(stream, creator, type, version, charset, date)) {
             const bool version2 = EqualPStrings(version, Tag("2"), true);
             if (!EqualPStrings(type, Tag("COMPTE"), true) || (!version2 && !EqualPStrings(version, Tag("3"), true)))
-                ShowWarningAlertRes(kTexts, kWrongContent);
+                ShowWarningAlertRes(kInterchangeTexts, kWrongContent);
             else
                 read = ReadXmdContent(stream, charset, version2) && ReadXmdEnd(stream, charset);
         }
@@ -779,11 +814,34 @@ bool QLRCompte::ImportXmd(const CPFileSpec& file) {
         throw;
     }
     stream.Close();
+    ReportXmdSkipped(mXmdSkipped);
     return read;
 }
 
+void QLRCompte::ReportXmdSkipped(std::int32_t count) {
+    if (count <= 0)
+        return;
+    CPPString message = CPPString::FromCString(kSkippedRecords);
+    Str255 number;
+    NumToPString(count, number);
+    ReplaceParam(message, 1, number);
+    ShowWarningAlert(message);
+}
+
 bool QLRCompte::ReadXmdContent(CPStream& stream, std::int16_t charset, bool) {
-    CPDialDialog dialog(kMessages, kImportProgress, 0, 0);
+    mXmdSkipped = 0;
+    try {
+        return ReadXmdCompte(stream, charset);
+    } catch (std::int16_t code) {
+        // A field text the descriptors refuse comes as a bare code: the import says what failed.
+        if (code == cp_error::kAlreadyReported)
+            throw;
+        throw CPException::FromStringList(kTexts, kImportFailed);
+    }
+}
+
+bool QLRCompte::ReadXmdCompte(CPStream& stream, std::int16_t charset) {
+    CPDialDialog dialog(kInterchangeMessages, kImportProgress, 0, 0);
     ReadSettings settings;
     const std::uint32_t size = stream.GetSize();
     if (size == 0)
@@ -803,7 +861,7 @@ bool QLRCompte::ReadXmdContent(CPStream& stream, std::int16_t charset, bool) {
                 return true;
             }
         } else if (line.Is("NOTES")) {
-            if (!ReadNotes(*this, stream, charset, line))
+            if (!ReadNotes(*this, stream, charset, line, mXmdSkipped))
                 return false;
         } else if (line.Is("OPERATIONS")) {
             if (!ReadOperations(*this, stream, charset, line))
@@ -814,7 +872,7 @@ bool QLRCompte::ReadXmdContent(CPStream& stream, std::int16_t charset, bool) {
                     continue;
                 std::unique_ptr<CPResourceStructure> structure = block.make(*this);
                 if (structure == nullptr || line.atEnd ||
-                    !ReadXmdResourceSet(stream, *structure, charset, line.atEnd) || line.atEnd ||
+                    !ReadXmdResourceSet(stream, *structure, charset, line.atEnd, &mXmdSkipped) || line.atEnd ||
                     !line.Read(stream, charset) || !line.tagOnly || !line.closing ||
                     !EqualPStrings(line.tag, FourCharTag(block.tag), true))
                     return false;

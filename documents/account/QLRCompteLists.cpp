@@ -14,21 +14,16 @@
 #include <cstring>
 #include <memory>
 
-namespace {
-
-enum class Pass : std::uint8_t {
-    // Operations, split lines, default values, templates and bank-label rules, as named.
-    kNamed,
-    // Payment modes only, by their cheque book.
-    kChequier,
-    // Operations, payment modes with a fixed destination, automatic and predefined operations.
-    kTarget,
-};
-
-}  // namespace
-
 // Where the items of one list are named; a null place names none.
 struct QLRCompte::ListPlaces {
+    enum class Pass : std::uint8_t {
+        // Operations, split lines, default values, templates and bank-label rules, as named.
+        kNamed,
+        // Payment modes only, by their cheque book.
+        kChequier,
+        // Operations, payment modes with a fixed destination, automatic and predefined operations.
+        kTarget,
+    };
     CPResourceSet* (QLRCompte::*set)();
     Pass pass = Pass::kNamed;
     std::uint16_t Operation::*operation = nullptr;
@@ -41,6 +36,10 @@ struct QLRCompte::ListPlaces {
     std::uint16_t OperationAuto::*automatic = nullptr;
     std::uint16_t LibelleTelematique::*libelle = nullptr;
 };
+
+namespace {
+using Pass = QLRCompte::ListPlaces::Pass;
+}  // namespace
 
 // The replacement's places; the use tests look at the operations and split lines only.
 static const QLRCompte::ListPlaces kCategories{

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr std::int16_t kDocumentErrors = 351;
-constexpr std::int16_t kDamaged = 12;
+constexpr std::int16_t kReaderDocumentErrors = 351;
+constexpr std::int16_t kReaderDamaged = 12;
 
 // The record's name when the set has it, else empty.
 void NameOf(CPResourceSet* set, std::uint16_t id, StringPtr name) {
@@ -146,7 +146,7 @@ QLR3CompteReader::~QLR3CompteReader() {
 void QLR3CompteReader::ReadInfos(QLR3CompteInfos& infos) {
     mStream.SetPosition(0, CPStream::kFromStart);
     if (mStream.ReadData(&infos, sizeof infos) != sizeof infos)
-        throw CPException::FromStringList(kDocumentErrors, kDamaged);
+        throw CPException::FromStringList(kReaderDocumentErrors, kReaderDamaged);
     QLR3CompteInfos::ConvertFromStorage(infos, CPDataEncoding::BigEndian());
 }
 

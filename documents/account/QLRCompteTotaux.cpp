@@ -20,7 +20,7 @@ constexpr std::uint32_t kAfterFinal = 0x61E8B28C;
 constexpr std::uint32_t kAtEnd = 0xA3AB671F;
 
 // "Problèmes de lecture du compte !"
-constexpr std::int16_t kDocumentErrors = 351;
+constexpr std::int16_t kTotauxDocumentErrors = 351;
 constexpr std::int16_t kBadTotals = 8;
 constexpr std::int16_t kOtherVersion = 5;
 // "Traitement en cours..."
@@ -33,7 +33,7 @@ void WriteMarker(CPStream& stream, std::uint32_t marker, const CPDataEncoding& e
 
 void ExpectMarker(CPStream& stream, std::uint32_t marker, const CPDataEncoding& encoding) {
     if (static_cast<std::uint32_t>(stream.ReadLong(encoding)) != marker)
-        throw CPException::FromStringList(kDocumentErrors, kBadTotals);
+        throw CPException::FromStringList(kTotauxDocumentErrors, kBadTotals);
 }
 
 }  // namespace

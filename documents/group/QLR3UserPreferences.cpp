@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -70,6 +71,14 @@ QLR3UserPreferences::QLR3UserPreferences(CPFunctionsProvider* nextFunctions, CPV
     : QLRCarbonUserSociete(nextFunctions, nextVariables, application, file), mColors(this, ProPrefs().colors) {}
 
 QLR3UserPreferences::~QLR3UserPreferences() {
+    // Whatever the closing writes into the group file's records is one update.
+    MacHeldWrites closing;
+    if (mFileOpen) {
+        try {
+            closing.Hold(GetGroupStorage());
+        } catch (...) {
+        }
+    }
     try {
         Close();
     } catch (...) {
@@ -79,18 +88,69 @@ QLR3UserPreferences::~QLR3UserPreferences() {
     mNotesStyle.reset();
     mNotesInfos.reset();
     // Only a group that opened gets its closing writes: a refused or damaged file stays as found.
-    if (mFileOpen) {
+    if (mFileOpen && !mClosingWritten) {
         try {
-            WriteHeader();
-        } catch (...) {
-        }
-        try {
-            WriteFixedRecords();
+            WriteClosingRecords();
         } catch (...) {
         }
     }
+    try {
+        WriteHeld();
+    } catch (...) {
+    }
     DeleteSets();
+    try {
+        closing.Write();
+    } catch (...) {
+    }
     FileStream().reset();
+}
+
+void QLR3UserPreferences::WriteClosingRecords() {
+    MacHeldWrites held;
+    held.Hold(GetGroupStorage());
+    if (FileStream() != nullptr)
+        held.Hold(*FileStream());
+    // Each is written even when another fails.
+    std::exception_ptr failure;
+    RunKeepingFirstFailure(failure, [this] { WriteHeader(); });
+    RunKeepingFirstFailure(failure, [this] {
+        WriteFixedRecords();
+        // The orders now; the sets' closing finds them written and writes nothing more.
+        for (CPResourceSet* set : OrderedSets())
+            set->SaveIndex();
+    });
+    held.Write();
+    mClosingWritten = true;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void QLR3UserPreferences::HoldWrites() {
+    auto held = std::make_unique<MacHeldWrites>();
+    held->Hold(GetGroupStorage());
+    if (mTiersStream != nullptr)
+        held->Hold(GetTiersStorage());
+    if (mArticlesStream != nullptr)
+        held->Hold(GetArticlesStorage());
+    if (FileStream() != nullptr)
+        held->Hold(*FileStream());
+    mHeldWrites = std::move(held);
+}
+
+void QLR3UserPreferences::WriteHeld() {
+    if (std::unique_ptr<MacHeldWrites> held = std::move(mHeldWrites))
+        held->Write();
+}
+
+std::vector<CPResourceSet*> QLR3UserPreferences::OrderedSets() {
+    std::vector<CPResourceSet*> sets = {
+        mComptes.get(),     mDevises.get(),      mModes.get(),        mCategories.get(),  mAffectations.get(),
+        mPostes.get(),      mFiltersSets.get(),  mDico.get(),         mOpSelections.get(), mFacturesSel.get(),
+        mTauxTVA.get(),     mDeclarationsTVA.get(), mAffaires.get(),  mImmobilisations.get(), mFamilies.get(),
+        mTiers.get(),       mArticles.get()};
+    sets.erase(std::remove(sets.begin(), sets.end(), nullptr), sets.end());
+    return sets;
 }
 
 void QLR3UserPreferences::DeleteSets() {
@@ -352,13 +412,14 @@ CPDate QLR3UserPreferences::GetHistoriqueDate() {
 
 void QLR3UserPreferences::SaveCopyTo(const CPFileSpec& file, CPDialDialog* progress, OSType devise,
                                      CPDate historiqueDate) {
-    if (FileSpecIsFile(file)) {
-        CPFileStream existing = CPFileStream::FromFileSpec(file);
-        existing.Delete();
-    }
-    QLR3UserPreferences copy(nullptr, nullptr, GetApplication(), file);
-    copy.Open(true, true, false, false, false);
-    CopyTo(copy, progress, devise, historiqueDate);
+    MakeCopyInPlace(file, [&](const CPFileSpec& made) {
+        QLR3UserPreferences copy(nullptr, nullptr, GetApplication(), made);
+        copy.Open(true, true, false, false, false);
+        copy.HoldWrites();
+        CopyTo(copy, progress, devise, historiqueDate);
+        copy.WriteClosingRecords();
+        copy.WriteHeld();
+    });
 }
 
 void QLR3UserPreferences::CopyTo(QLR3UserPreferences& destination, CPDialDialog* progress, OSType devise,

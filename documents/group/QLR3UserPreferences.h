@@ -97,9 +97,10 @@ public:
     void SetPassword(bool enabled, ConstStringPtr password) override;
     CPDate GetHistoriqueDate() override;
 
-    // A new group file at the place (any file there deleted first), filled with a copy of this
-    // group, then closed; a failure of the copy goes on to the caller (CPException code 0, the
-    // user told) once the new group is closed.
+    // A new group file at the place, filled with a copy of this group under a hidden name beside
+    // it, written once, then put in place of any file there (MakeCopyInPlace): a place an open
+    // document holds is refused. A failure of the copy goes on to the caller (CPException code 0,
+    // the user told) once the new group is closed and gone.
     void SaveCopyTo(const CPFileSpec& file, CPDialDialog* progress, OSType devise, CPDate historiqueDate) override;
     // This group copied into a freshly opened bare group, converted into `devise` (0: none), the
     // invoices before `historiqueDate` (0: none) archived; the busy cursor meanwhile.
@@ -140,6 +141,16 @@ public:
     using QLRUserPreferences::FirstFacture;
     using QLRUserPreferences::NextFacture;
 
+    // The closing's writes (the header, the fixed records, the sets' orders) as one step: one
+    // update of the resource file, whose crash leaves all of them old or new, and one flush of
+    // the data. Throws what fails; the destructor then writes them no more.
+    void WriteClosingRecords();
+    // Every write of the group's files held (MacHeldWrites) until WriteHeld, which puts each file
+    // on the disk once and throws what fails: for a copy, which nobody relies on until it is
+    // whole.
+    void HoldWrites();
+    void WriteHeld();
+
     // The header at the start of the data part, stamped, in storage form, then flushed.
     void WriteHeader();
     // Reads the header (converting a personal group's) and loads the invoice slots. Throws
@@ -172,6 +183,8 @@ private:
     std::unique_ptr<CMacFileStream> OpenSideFile(ConstStringPtr name, MacResourceStorage& storage);
     void ConvertPersonalGroup();
     void DeleteSets();
+    // The sets that keep their order in the order set.
+    std::vector<CPResourceSet*> OrderedSets();
 
     // The 18-byte header of the slot at that block offset, in memory form.
     RecordDataHeader SlotHeader(std::uint32_t offset) const;
@@ -245,4 +258,6 @@ private:
     std::unique_ptr<CMacFileStream> mArticlesStream;
     // The file opened: the closing writes its header and fixed records.
     bool mFileOpen = false;
+    bool mClosingWritten = false;
+    std::unique_ptr<MacHeldWrites> mHeldWrites;
 };

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::int16_t kInvoiceTexts = 606;
+constexpr std::int16_t kOperationInvoiceTexts = 606;
 constexpr std::int16_t kAcompte = 29;
 constexpr std::int16_t kSolde = 30;
 constexpr std::int16_t kArtistTexts = 665;
@@ -272,9 +272,9 @@ bool QLRUserPreferences::CreateFactureOperation(const Facture& facture, QLRCompt
 
     CPPString label = RecordText(header.libelle);
     if (partPayment)
-        label += CPPString::FromStringList(kInvoiceTexts, kAcompte);
+        label += CPPString::FromStringList(kOperationInvoiceTexts, kAcompte);
     else if (paidBefore)
-        label += CPPString::FromStringList(kInvoiceTexts, kSolde);
+        label += CPPString::FromStringList(kOperationInvoiceTexts, kSolde);
     SetRecordText(operation.libelle, sizeof operation.libelle, label, 99);
     CPPString number;
     DocumentDateAndNumber(header, operation.date, number);

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr std::uint8_t kHeaderKind = RecordDataHeader::kEntryKind;
+constexpr std::uint8_t kSlotHeaderKind = RecordDataHeader::kEntryKind;
 // Where a part slot keeps its invoice's data id (big-endian).
-constexpr std::uint32_t kParentOffset = 18;
+constexpr std::uint32_t kSlotParentOffset = 18;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ RecordDataHeader QLRFactureSlots::SlotHeader(std::uint32_t offset) const {
 }
 
 std::uint32_t QLRFactureSlots::ParentAt(std::uint32_t offset) const {
-    const std::uint8_t* at = mData + offset + kParentOffset;
+    const std::uint8_t* at = mData + offset + kSlotParentOffset;
     return (static_cast<std::uint32_t>(at[0]) << 24) | (static_cast<std::uint32_t>(at[1]) << 16) |
            (static_cast<std::uint32_t>(at[2]) << 8) | at[3];
 }
@@ -42,7 +42,7 @@ bool QLRFactureSlots::WalkFrom(std::uint32_t offset, FactureHeader& header, std:
         const RecordDataHeader slot = SlotHeader(offset);
         if (slot.type == kEndKind)
             return false;
-        if (slot.deleted != 0 || slot.type != kHeaderKind)
+        if (slot.deleted != 0 || slot.type != kSlotHeaderKind)
             continue;
         header = HeaderAt(offset);
         position = mBase + offset;

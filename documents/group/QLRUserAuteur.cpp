@@ -47,15 +47,6 @@ constexpr std::array<AuteurCategorie, 7> kAuteurCategories = {{
     {nullptr, CategorieCode::k4367FR, nullptr},
 }};
 
-// What the group holds of each managed item, 0 for none.
-struct AuteurRecords {
-    std::array<std::int16_t, kAuteurCategories.size()> categories{};
-    std::array<std::int16_t, kAuteurCategories.size()> articles{};
-    std::int16_t tauxTVA = 0;
-    std::int16_t agessa = 0;
-    std::int16_t mda = 0;
-};
-
 void MoveToTop(CPResourceSet* set, std::int16_t id) {
     if (set->CanMoveInIndex())
         set->MoveInIndex(static_cast<std::int16_t>(set->IndexOf(id)), 1);
@@ -69,7 +60,14 @@ struct QLRUserPreferences::AuteurLists {
     CPResourceSet* articles;
     CPResourceSet* tauxTVA;
     CPResourceSet* tiers;
-    AuteurRecords found;
+    // What the group holds of each managed item, 0 for none.
+    struct Records {
+        std::array<std::int16_t, kAuteurCategories.size()> categories{};
+        std::array<std::int16_t, kAuteurCategories.size()> articles{};
+        std::int16_t tauxTVA = 0;
+        std::int16_t agessa = 0;
+        std::int16_t mda = 0;
+    } found;
 
     void Find() {
         // The last record of each kind counts.

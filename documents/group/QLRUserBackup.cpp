@@ -17,16 +17,16 @@
 
 namespace {
 
-constexpr std::int16_t kNamesList = 425;
+constexpr std::int16_t kBackupNamesList = 425;
 constexpr std::int16_t kBackupsFolderName = 72;
 constexpr std::int16_t kNoHomeFolder = 73;
 constexpr std::int16_t kNoBackupsFolder = 74;
 constexpr std::int16_t kNoDayFolder = 75;
 constexpr std::int16_t kDayAlreadySaved = 76;
-constexpr std::int16_t kBackupFailed = 77;
+constexpr std::int16_t kBackupFailedMessage = 77;
 constexpr std::int16_t kBackupKind = 11;
 constexpr std::int64_t kSecondsPerDay = 86400;
-const unsigned char kProgressMessage[] = "\x16" "Sauvegarde automatique";
+const unsigned char kBackupProgressMessage[] = "\x16" "Sauvegarde automatique";
 const unsigned char kGroupExtension[] = "\x04" ".soc";
 
 bool EndsWith(ConstStringPtr text, ConstStringPtr end) {
@@ -42,9 +42,9 @@ void ReportFailure(std::exception_ptr failure) {
             ShowErrorAlert(e.GetCode(), e.GetMessage());
     } catch (std::int16_t code) {
         if (code != 0)
-            ShowErrorAlertRes(code, kNamesList, kBackupFailed);
+            ShowErrorAlertRes(code, kBackupNamesList, kBackupFailedMessage);
     } catch (...) {
-        ShowWarningAlertRes(kNamesList, kBackupFailed);
+        ShowWarningAlertRes(kBackupNamesList, kBackupFailedMessage);
     }
 }
 
@@ -76,24 +76,27 @@ void QLRUserPreferences::RunAutomaticBackup() {
 bool QLRUserPreferences::RunBackupCopies() {
     CPFileSpec home;
     if (!GetHomeFolderSpec(home) || !FolderSpecExists(home)) {
-        ShowWarningAlertRes(kNamesList, kNoHomeFolder);
+        ShowWarningAlertRes(kBackupNamesList, kNoHomeFolder);
         return true;
     }
     CPFileSpec backups;
-    if (!CreateFolderInFolder(home, CPPString::FromStringList(kNamesList, kBackupsFolderName), backups)) {
-        ShowWarningAlertRes(kNamesList, kNoBackupsFolder);
+    if (!CreateFolderInFolder(home, CPPString::FromStringList(kBackupNamesList, kBackupsFolderName), backups)) {
+        ShowWarningAlertRes(kBackupNamesList, kNoBackupsFolder);
         return true;
     }
 
-    CPDialDialog progress(kProgressMessage, 0, 0);
+    CPDialDialog progress(kBackupProgressMessage, 0, 0);
     const std::int32_t marked = CountModuleComptes(kBackupKind);
     Str255 fileName;
     GetFileName(fileName);
     Str255 dayName;
     MakeBackupFolderName(fileName, dayName);
     CPFileSpec day;
+    MakeFolderSpecInFolder(backups, dayName, day);
+    if (day.path[0] != 0 && WarnIfBackupFolderHoldsGroup(day))
+        return false;
     if (!CreateFolderInFolder(backups, dayName, day)) {
-        ShowWarningAlertRes(kNamesList, kNoDayFolder);
+        ShowWarningAlertRes(kBackupNamesList, kNoDayFolder);
         return false;
     }
     // The group's copy is named after the day folder, its extension put back when the cut took it.
@@ -105,7 +108,7 @@ bool QLRUserPreferences::RunBackupCopies() {
     if (copy.path[0] == 0)
         throw CPException::FromCode(cp_error::kUnresolvedFile);
     if (taken) {
-        ShowWarningAlertRes(kNamesList, kDayAlreadySaved);
+        ShowWarningAlertRes(kBackupNamesList, kDayAlreadySaved);
         return false;
     }
 

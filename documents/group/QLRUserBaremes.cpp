@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr std::uint8_t kCR = 0x0D;
+constexpr std::uint8_t kBaremeCR = 0x0D;
 constexpr std::uint8_t kTab = 0x09;
-constexpr std::uint16_t kOptionKey = 0x0800;
+constexpr std::uint16_t kBaremeOptionKey = 0x0800;
 constexpr std::int32_t kBaremeFileVersion = 1;
 
 constexpr const char* kRequestQuery = "query=baremeUpdate&product=^1&version=^2&platform=^3&loc=^4&reg=^5";
@@ -33,8 +33,8 @@ constexpr const char* kProductCode = "QLR_AA";
 constexpr const char* kPlatformCode = "MAC";
 constexpr const char* kLocaleCode = "FR";
 constexpr const char* kBaremeFileName = "com.qlraa.bareme.plist";
-constexpr OSType kTextType = FourCC("TEXT");
-constexpr OSType kTextCreator = FourCC("ttxt");
+constexpr OSType kBaremeTextType = FourCC("TEXT");
+constexpr OSType kBaremeTextCreator = FourCC("ttxt");
 
 constexpr const char* kForceQuestion = "Forcer la mise \x88 jour du bar\x8Fme ?";
 constexpr const char* kUpdated = "Les bar\x8Fmes ont \x8Et\x8E mis \x88 jour.";
@@ -86,7 +86,7 @@ bool KeyIs(ConstStringPtr key, const char* name) {
     return EqualPStringsWithOptions(key, CPPString::FromCString(name), false, false);
 }
 
-CPPString Text(const char* text) {
+CPPString BaremeText(const char* text) {
     return CPPString::FromCString(text);
 }
 
@@ -98,13 +98,13 @@ void BytesToPString(const std::uint8_t* bytes, std::size_t count, StringPtr text
 }
 
 std::string RequestAddress(const std::string& host) {
-    CPPString query = Text(kRequestQuery);
+    CPPString query = BaremeText(kRequestQuery);
     Str255 version;
     GetApplicationVersion(version);
-    ReplaceParam(query, 1, Text(kProductCode));
+    ReplaceParam(query, 1, BaremeText(kProductCode));
     ReplaceParam(query, 2, version);
-    ReplaceParam(query, 3, Text(kPlatformCode));
-    ReplaceParam(query, 4, Text(kLocaleCode));
+    ReplaceParam(query, 3, BaremeText(kPlatformCode));
+    ReplaceParam(query, 4, BaremeText(kLocaleCode));
     ReplaceParam(query, 5, CPPString());
     return "https://" + host + "/index.php?" +
            std::string(reinterpret_cast<const char*>(query.GetPtr() + 1), query.Length());
@@ -131,8 +131,8 @@ bool DownloadBaremeFile(QLRInternetServices& network, const std::string& address
         return false;
     // The file need not exist yet: its location is all that is asked here.
     file = CPFileSpec();
-    MakeFileSpecInFolder(caches, Text(kBaremeFileName), file);
-    return file.path[0] != 0 && network.DownloadUrlToFile(address, file, kTextCreator, kTextType);
+    MakeFileSpecInFolder(caches, BaremeText(kBaremeFileName), file);
+    return file.path[0] != 0 && network.DownloadUrlToFile(address, file, kBaremeTextCreator, kBaremeTextType);
 }
 
 // Applies the scale file to the scales when it holds version 1 of the scales, newer than the
@@ -140,15 +140,15 @@ bool DownloadBaremeFile(QLRInternetServices& network, const std::string& address
 bool ApplyBaremeFile(const CPFileSpec& file, QLRUserAuteurBaremePrefs& baremes) {
     CPPropertyList plist;
     CPPlistDictionary* root = plist.ReadFile(file);
-    if ((GetCurrentKeyModifiers() & kOptionKey) != 0 && AskYesNo(Text(kForceQuestion)))
+    if ((GetCurrentKeyModifiers() & kBaremeOptionKey) != 0 && AskYesNo(BaremeText(kForceQuestion)))
         baremes.lastUpdate = 0;
     std::int32_t version = 0;
-    CPPlistDictionary* bareme = plist.GetDictionary(root, Text("bareme"));
-    if (root == nullptr || !plist.GetLong(root, Text("version"), version) || version != kBaremeFileVersion ||
+    CPPlistDictionary* bareme = plist.GetDictionary(root, BaremeText("bareme"));
+    if (root == nullptr || !plist.GetLong(root, BaremeText("version"), version) || version != kBaremeFileVersion ||
         bareme == nullptr)
         return false;
     CPDate date = 0;
-    plist.GetDate(root, Text("date"), date);
+    plist.GetDate(root, BaremeText("date"), date);
     if (baremes.lastUpdate != 0 && CompareCPDates(date, baremes.lastUpdate, false) <= 0)
         return false;
 
@@ -172,7 +172,7 @@ void Remind(QLRUserPreferences& group, QLRUserAuteurBaremePrefs& baremes, bool q
     group.GetAuteurActivitePrefs(activite);
     if (baremes.annee_ref >= year) {
         if (!quiet && activite.annee_ref < baremes.annee_ref)
-            ShowInfoAlert(Text(kRemindActivite));
+            ShowInfoAlert(BaremeText(kRemindActivite));
         return;
     }
     baremes.minimumForfaitaire_N_2 = baremes.minimumForfaitaire_N_1;
@@ -182,7 +182,7 @@ void Remind(QLRUserPreferences& group, QLRUserAuteurBaremePrefs& baremes, bool q
     baremes.annee_ref += 1;
     group.SetAuteurBaremePrefs(baremes);
     if (!quiet)
-        ShowInfoAlert(Text(activite.annee_ref < baremes.annee_ref ? kRemindBoth : kRemindBaremes));
+        ShowInfoAlert(BaremeText(activite.annee_ref < baremes.annee_ref ? kRemindBoth : kRemindBaremes));
 }
 
 }  // namespace
@@ -194,7 +194,7 @@ QLRBaremeAnswer ReadBaremeAnswer(const std::uint8_t* bytes, std::size_t size) {
         std::size_t end = start;
         std::size_t tab = size;
         int tabs = 0;
-        for (; end < size && bytes[end] != kCR; ++end) {
+        for (; end < size && bytes[end] != kBaremeCR; ++end) {
             if (bytes[end] == kTab && tabs++ == 0)
                 tab = end;
         }
@@ -242,7 +242,7 @@ void QLRUserPreferences::UpdateAuteurBaremes(bool quiet) {
         if (DownloadBaremeFile(network, answer.address, file) && ApplyBaremeFile(file, baremes)) {
             SetAuteurBaremePrefs(baremes);
             if (!quiet)
-                ShowInfoAlert(answer.message[0] != 0 ? CPPString::FromPString(answer.message) : Text(kUpdated));
+                ShowInfoAlert(answer.message[0] != 0 ? CPPString::FromPString(answer.message) : BaremeText(kUpdated));
         }
     }
     Remind(*this, baremes, quiet);

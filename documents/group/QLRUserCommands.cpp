@@ -10,6 +10,7 @@
 #include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/io/CMacFileStream.h"
 #include "framework/foundation/io/CPFileOperations.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr std::int16_t kQuestions = 353;
+constexpr std::int16_t kCommandQuestions = 353;
 constexpr std::int16_t kProQuestionList = 603;
 constexpr std::int16_t kProQuestion = 11;
 constexpr std::int16_t kDocumentErrors = 351;
@@ -53,9 +54,12 @@ constexpr std::int16_t kDeviseFunctions = 368;
 constexpr std::int16_t kVariablesList = 369;
 constexpr std::int16_t kFirstIdentityVariable = 34;
 constexpr OSType kGroupFileType = FourCC("SOC3");
-constexpr std::uint16_t kOptionKey = 0x0800;
+constexpr std::uint16_t kCommandOptionKey = 0x0800;
 // The longest name of a backup folder.
 constexpr int kBackupNameLength = 31;
+const char kCopyOntoOpenFile[] = "Impossible d'enregistrer une copie sur \xC7\xCA^1\xCA\xC8\xCA: ce fichier est ouvert.";
+const char kBackupHoldsGroup[] =
+    "Impossible de sauvegarder dans \xC7\xCA^1\xCA\xC8\xCA: ce dossier contient le groupe de comptes.";
 
 // The window operations that make sure the accounts of an option are open, by command.
 struct OptionWindow {
@@ -255,7 +259,7 @@ bool QLRUserPreferences::ProcessCommand(std::int32_t command) {
 bool QLRUserPreferences::OpenOptionComptes(std::int16_t option, std::int16_t question) {
     if (AreModuleComptesOpen(option))
         return true;
-    if (!AskYesNoRes(kQuestions, question))
+    if (!AskYesNoRes(kCommandQuestions, question))
         return false;
     OpenModuleComptes(option, false);
     return true;
@@ -275,7 +279,7 @@ void QLRUserPreferences::OpenChoiceDetail(std::int32_t command) {
     if (choice == nullptr)
         return;
     // The option key as the command started.
-    const bool optionKey = (GetCurrentKeyModifiers() & kOptionKey) != 0;
+    const bool optionKey = (GetCurrentKeyModifiers() & kCommandOptionKey) != 0;
     QLRGroupDetailRequest request;
     request.kind = choice->kind;
     request.option = choice->filterOption;
@@ -341,7 +345,7 @@ bool QLRUserPreferences::ChooseDetailRecord(OSType from, std::int16_t titleList,
 // ---- Selection details ----------------------------------------------------------------------------
 
 void QLRUserPreferences::RunSelectionDetail(std::int16_t detail) {
-    if ((GetCurrentKeyModifiers() & kOptionKey) != 0) {
+    if ((GetCurrentKeyModifiers() & kCommandOptionKey) != 0) {
         CPResourceSet* selections = GetOpSelectionsSet();
         std::int16_t id = 0;
         if (selections != nullptr && selections->Choose(CPPString::FromStringList(kMenuTexts, detail == 1 ? kDetailTitle : kFindTitle), id, false))
@@ -394,6 +398,52 @@ void QLRUserPreferences::RunPageSetupFor(std::int16_t kind) {
 
 void QLRUserPreferences::SaveCopyTo(const CPFileSpec&, CPDialDialog*, OSType, CPDate) {}
 
+bool QLRUserPreferences::WarnIfFileInUse(const CPFileSpec& file) {
+    if (!CMacFileStream::IsDocumentFileInUse(file))
+        return false;
+    CPPString message = CPPString::FromCString(kCopyOntoOpenFile);
+    ReplaceParam(message, 1, GetFileSpecName(file, true));
+    ShowWarningAlert(message);
+    return true;
+}
+
+void QLRUserPreferences::RefuseCopyOntoOpenFile(const CPFileSpec& file) {
+    if (WarnIfFileInUse(file))
+        throw CPException::FromCode(cp_error::kAlreadyReported);
+}
+
+void QLRUserPreferences::MakeCopyInPlace(const CPFileSpec& file,
+                                         const std::function<void(const CPFileSpec& made)>& make) {
+    RefuseCopyOntoOpenFile(file);
+    // Made whole under a name of its own, written once, then put in place: a failure or a crash
+    // leaves no half copy under the file's name.
+    CPFileSpec made;
+    if (!MakeTemporarySibling(file, made))
+        throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kFile);
+    try {
+        make(made);
+    } catch (...) {
+        DeleteFileSpec(made);
+        throw;
+    }
+    if (!PutDocumentInPlace(made, file)) {
+        if (FileSpecIsFile(file))
+            DeleteFileSpec(made);
+        throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kFile);
+    }
+}
+
+bool QLRUserPreferences::WarnIfBackupFolderHoldsGroup(const CPFileSpec& folder) {
+    CPFileSpec groupFile;
+    GetFileSpec(groupFile);
+    if (!FileSpecIsInFolder(groupFile, folder))
+        return false;
+    CPPString message = CPPString::FromCString(kBackupHoldsGroup);
+    ReplaceParam(message, 1, GetFileSpecName(folder, true));
+    ShowWarningAlert(message);
+    return true;
+}
+
 void QLRUserPreferences::MakeBackupFolderName(ConstStringPtr fileName, StringPtr folderName) {
     char date[32];
     std::snprintf(date, sizeof date, "%04u-%02u-%02u ", GetCurrentYear(), GetCurrentMonth(), GetCurrentDay());
@@ -411,8 +461,12 @@ void QLRUserPreferences::Backup() {
     MakeBackupFolderName(fileName, folderName);
     CPFileSpec chosen;
     bool replace = false;
-    if (!ChooseSaveFile(CPPString::FromStringList(kQuestions, kBackupFolderPrompt), folderName, nullptr,
+    if (!ChooseSaveFile(CPPString::FromStringList(kCommandQuestions, kBackupFolderPrompt), folderName, nullptr,
                         kGroupFileType, chosen, replace, 0))
+        return;
+    // The backup's copies would replace the group's own files there, or a document's file would
+    // give way to the folder.
+    if (WarnIfBackupFolderHoldsGroup(chosen) || (FileSpecIsFile(chosen) && WarnIfFileInUse(chosen)))
         return;
     try {
         if (QLRContainerServices* application = GetApplication())
@@ -425,9 +479,9 @@ void QLRUserPreferences::Backup() {
         BroadcastMessage(qlr_user_message::kKind, qlr_user_message::kCompteRewriting, nullptr);
         if (FileSpecIsFile(chosen))
             DeleteFileSpec(chosen);
-        else if (FolderSpecExists(chosen))
-            DeleteFolderSpec(chosen);
-        if (!CreateFolder(chosen))
+        // A folder there stays with what it holds: the backup never deletes a folder it did not
+        // make, and its copies replace only files of their own names.
+        if (!FolderSpecExists(chosen) && !CreateFolder(chosen))
             throw CPException::FromCode(cp_error::kUnresolvedFile);
         CPFileSpec copy;
         if (!FileInFolder(chosen, fileName, copy))
@@ -532,7 +586,7 @@ void QLRUserPreferences::ConvertToEuro() {
     MakeConvertedName(fileName, euro, kEuroNameText, name);
     CPFileSpec chosen;
     bool replace = false;
-    if (!ChooseSaveFile(CPPString::FromStringList(kQuestions, kConvertPrompt), name, nullptr, kGroupFileType, chosen,
+    if (!ChooseSaveFile(CPPString::FromStringList(kCommandQuestions, kConvertPrompt), name, nullptr, kGroupFileType, chosen,
                         replace, 0))
         return;
     {

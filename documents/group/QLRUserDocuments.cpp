@@ -53,7 +53,7 @@ constexpr std::int16_t kChooseModele = 59;
 
 constexpr std::uint16_t kOptionKey = 0x0800;
 constexpr OSType kAppletCreator = FourCC("aplt");
-constexpr OSType kTextType = FourCC("TEXT");
+constexpr OSType kDocumentTextType = FourCC("TEXT");
 
 struct DocumentExtension {
     const char* extension;
@@ -249,13 +249,15 @@ bool QLRUserPreferences::GetANouveauxFileSpec(CPDate date, CPFileSpec& file) {
 
 // ---- Documents by number ----------------------------------------------------------------------
 
-bool QLRUserPreferences::FindDocumentFile(const CPFileSpec& folder, ConstStringPtr base, CPFileSpec& file,
+bool QLRUserPreferences::FindDocumentFile(const CPFileSpec& folder, ConstStringPtr number, CPFileSpec& file,
                                           OSType* type) {
-    if (base[0] == 0)
+    // The number names a file of the folder, never one elsewhere: "F/2024/001" is "F-2024-001".
+    Str255 base;
+    if (!FileNameFromOutsideName(number, base))
         return false;
     auto accept = [&](ConstStringPtr name, OSType nameType) {
         CPFileSpec spec;
-        if (!MakeFileSpecInFolder(folder, name, spec) || !IsVisibleFileSpec(spec))
+        if (!MakeSpecFromOutsideName(folder, name, spec) || !FileSpecIsFile(spec) || !IsVisibleFileSpec(spec))
             return false;
         file = spec;
         if (type != nullptr)
@@ -299,11 +301,17 @@ bool QLRUserPreferences::RenameDocumentFile(const CPFileSpec& folder, ConstStrin
                                             CPFileSpec& file) {
     CPFileSpec found;
     CPFileSpec taken;
-    if (!FindDocumentFile(folder, oldBase, found) || FindDocumentFile(folder, newBase, taken))
+    Str255 oldName;
+    Str255 newName;
+    if (!FileNameFromOutsideName(oldBase, oldName) || !FileNameFromOutsideName(newBase, newName) ||
+        !FindDocumentFile(folder, oldBase, found) || FindDocumentFile(folder, newBase, taken))
         return false;
     const CPPString name = GetFileSpecName(found, true);
-    const CPPString tail = CPPString::FromSubstring(name, oldBase[0] + 1, name.Length() - oldBase[0]);
-    CPFileStream::FromFileSpec(found).Rename(CPPString::Concat(newBase, tail));
+    const CPPString tail = CPPString::FromSubstring(name, oldName[0] + 1, name.Length() - oldName[0]);
+    CPFileSpec renamed;
+    if (!MakeSpecFromOutsideName(folder, CPPString::Concat(newName, tail), renamed) ||
+        !RenameFileSpec(found, GetFileSpecName(renamed, true)))
+        return false;
     return FindDocumentFile(folder, newBase, file);
 }
 
@@ -348,20 +356,20 @@ bool QLRUserPreferences::OpenNumberDocument(std::size_t slot, ConstStringPtr num
             return false;
         const CPPString modeleName = GetFileSpecName(modele, true);
         CPFileSpec destination{};
-        MakeFileSpecInFolder(folder, number, destination);
-        if (destination.path[0] == 0)
+        if (!MakeSpecFromOutsideName(folder, number, destination))
             return false;
         if (!FolderSpecExists(modele)) {
             CPFileSpec includes;
-            const bool isText = GetFileSpecType(modele) == kTextType || PStringEndsWith(modeleName, Text(".txt"), false);
+            const bool isText = GetFileSpecType(modele) == kDocumentTextType || PStringEndsWith(modeleName, Text(".txt"), false);
             if (isText && GetParentFolderSpec(modele, includes) && pageSettings != nullptr) {
                 QLRDocumentMakerServices& maker = GetDocumentMakerServices();
                 if (!maker.RunPageLayout(*pageSettings))
                     return false;
                 // Files are told by their extension here: the PDF made carries its own.
                 CPFileSpec pdf{};
-                MakeFileSpecInFolder(folder, CPPString::Concat(number, Text(".pdf")), pdf);
-                if (pdf.path[0] == 0 || !maker.MakeTextDocument(modele, includes, this, pageSettings, document, pdf))
+                if (!MakeSpecFromOutsideName(folder, CPPString::Concat(GetFileSpecName(destination, true),
+                                                                      Text(".pdf")), pdf) ||
+                    !maker.MakeTextDocument(modele, includes, this, pageSettings, document, pdf))
                     return false;
                 OpenFileSpec(pdf);
                 return true;

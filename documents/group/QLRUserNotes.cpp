@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr OSType kFactureNote = FourCC("fact");
+constexpr OSType kNotesFactureNote = FourCC("fact");
 constexpr OSType kBudgetNote = FourCC("budg");
 
 bool HasBytes(Handle handle) {
@@ -34,7 +34,7 @@ struct QLRUserPreferences::NoteOwner {
 
     NoteOwner(QLRUserPreferences& owner, OSType noteKind, std::uint32_t noteKey, std::uint32_t noteSubkey)
         : group(owner), kind(noteKind), key(noteKey), subkey(noteSubkey) {
-        if (kind == kFactureNote) {
+        if (kind == kNotesFactureNote) {
             group.ReadFacture(key, facture);
             group.ReadFacture(key, former);
             noteID = facture.header.note;
@@ -44,14 +44,14 @@ struct QLRUserPreferences::NoteOwner {
             noteID = cell.note;
         }
     }
-    bool Known() const { return kind == kFactureNote || kind == kBudgetNote; }
+    bool Known() const { return kind == kNotesFactureNote || kind == kBudgetNote; }
     std::int16_t Poste() const { return static_cast<std::int16_t>(key); }
     std::uint16_t Month() const { return static_cast<std::uint16_t>(subkey & 0x7F); }
     std::uint16_t Year() const { return static_cast<std::uint16_t>((subkey >> 7) & 0xFFFF); }
     // The records' name: the document's number, or "line-month/year".
     CPPString Name() const {
         Str255 name = {0};
-        if (kind == kFactureNote) {
+        if (kind == kNotesFactureNote) {
             facture.header.GetDocumentNumber(name);
             return CPPString::FromPString(name);
         }
@@ -61,7 +61,7 @@ struct QLRUserPreferences::NoteOwner {
         return CPPString::Concat(name, CPPString::FromCString(tail.c_str()));
     }
     void Write() {
-        if (kind == kFactureNote) {
+        if (kind == kNotesFactureNote) {
             facture.header.note = noteID;
             group.ChangeFacture(key, former, facture);
         } else {
@@ -105,7 +105,7 @@ void QLRUserPreferences::SetNote(OSType kind, std::uint32_t key, std::uint32_t s
 
 bool QLRUserPreferences::GetNote(OSType kind, std::uint32_t key, std::uint32_t subkey, CPText& note,
                                  QLRSmallNoteInfos& window) {
-    if (kind != kFactureNote && kind != kBudgetNote)
+    if (kind != kNotesFactureNote && kind != kBudgetNote)
         return false;
     NoteOwner owner(*this, kind, key, subkey);
     if (owner.noteID == 0)
@@ -124,7 +124,7 @@ bool QLRUserPreferences::GetNote(OSType kind, std::uint32_t key, std::uint32_t s
 }
 
 void QLRUserPreferences::DeleteNote(OSType kind, std::uint32_t key, std::uint32_t subkey) {
-    if (kind != kFactureNote && kind != kBudgetNote)
+    if (kind != kNotesFactureNote && kind != kBudgetNote)
         return;
     NoteOwner owner(*this, kind, key, subkey);
     if (owner.noteID == 0)

@@ -44,6 +44,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,8 +205,8 @@ public:
     // Run last by the opening. When a backup is due and switched on, the group and its accounts
     // marked for backups are copied into "<date> <group file>" under "Sauvegardes" in the home
     // folder, and the next date moves on by the delay. Every outcome is told by an alert; no home
-    // or backups folder still moves the date, a day folder that cannot be made or already holds
-    // the day's copy leaves it, and so does a failure. The group's copy carries the backup
+    // or backups folder still moves the date, a day folder that cannot be made, already holds
+    // the day's copy, or is (or holds) the group's own folder leaves it, and so does a failure. The group's copy carries the backup
     // switched off; the group's own record is switched on again whatever happens to the copy.
     virtual void RunAutomaticBackup();
     // The artist-author's contribution scales: with automatic update on and the maker's host
@@ -553,7 +554,8 @@ public:
     bool GetPdfStatementsFolder(const CPFileSpec& compteFile, CPFileSpec& folder, bool create);
     // The downloaded file's name becomes "Relevé principal <N><extension>" with the first N not
     // in the folder (made when missing), and `file` its place; the extension is the name's from
-    // its last "." (none for a "." first only). False when the folder cannot be had.
+    // its last "." (none for a "." first only, or one holding a "/"). False when the folder
+    // cannot be had.
     bool NewMainStatementFileSpec(const CPFileSpec& compteFile, StringPtr fileName, CPFileSpec& file);
     // "Relevé carte <card name cut to 12><N><extension>"; false for an empty card name or when
     // the folder does not exist (it is not made here).
@@ -570,8 +572,8 @@ public:
     // False when the folder or the file is missing, or when a line does not read: the file then
     // stays. Deleted after reading when asked.
     bool ReadInternetBalance(const CPFileSpec& compteFile, CPDate& date, double& amount, bool deleteAfter);
-    // "<name>.pdf" (cut at 255) in the PDF statements folder, made when missing; false when the
-    // folder cannot be had.
+    // "<name>.pdf" (cut at 255) in the PDF statements folder, made when missing, the name made a
+    // file name of the folder (FileNameFromOutsideName); false when the folder cannot be had.
     bool GetPdfStatementFileSpec(const CPFileSpec& compteFile, ConstStringPtr name, CPFileSpec& file);
     // The creation days: -1, 0 or 1.
     static std::int32_t CompareStatementDates(const CPFileSpec& a, const CPFileSpec& b);
@@ -600,11 +602,12 @@ public:
     // The document of a number in the folder: "<base>", "<base>.doc", ".xls", ".pdf", then a walk
     // of the folder for another extension or a visible file (or document folder) whose name
     // begins with the base. `type` (when given) receives 'W8BN', 'XLS8' or 'PDF ' for those
-    // three extensions, else 0.
+    // three extensions, else 0. The base is the number as a file name of the folder
+    // (FileNameFromOutsideName: "/" gives "-"; "." and ".." find nothing).
     static bool FindDocumentFile(const CPFileSpec& folder, ConstStringPtr base, CPFileSpec& file,
                                  OSType* type = nullptr);
-    // False when the old base has no document or the new one has; the file keeps what followed
-    // the old base. Renaming failures pass out as exceptions.
+    // False when the old base has no document or the new one has, or the file cannot be renamed;
+    // the file keeps what followed the old base.
     static bool RenameDocumentFile(const CPFileSpec& folder, ConstStringPtr oldBase, ConstStringPtr newBase,
                                    CPFileSpec& file);
     // False when there is no document; a document folder goes whole.
@@ -781,7 +784,9 @@ public:
     // Command 18: a dated folder chosen by the user, every account closed, then the group and
     // the accounts marked for backups copied into it ('USER' 20 before, 21 after). A failure is
     // told (string list 351 entry 30) and ends it; a marked account whose file is missing is
-    // named (entry 32) and the others go on.
+    // named (entry 32) and the others go on. A folder chosen that is (or holds) the group's own,
+    // or a file an open document holds, is refused and told before anything is done; a folder
+    // chosen that exists is kept with what it holds.
     virtual void Backup();
     // "YYYY-MM-DD name", at most 31 characters.
     static void MakeBackupFolderName(ConstStringPtr fileName, StringPtr folderName);
@@ -823,8 +828,11 @@ public:
     // accounts added, then the settings stored. A file of another kind or version is refused
     // with a warning; any other failure answers false quietly, what was read before it staying.
     // An account whose file is already in the group's folder, or whose id the group lists, is
-    // refused with a warning.
+    // refused with a warning. New records and notes under id 0 or a negative id, the accounts' too,
+    // are left out and their number told at the end.
     virtual bool ImportXmd(const CPFileSpec& file);
+    // A field text the descriptors refuse throws string list 425 entry 71, the import's own
+    // error.
     virtual bool ReadXmdContent(CPStream& stream, std::int16_t charset);
     // One "FACTURE" block into `facture`; `note` gets its note, `hasNote` whether it had lines.
     virtual bool ReadXmdFacture(CPStream& stream, std::int16_t charset, Facture& facture, std::string& note,
@@ -851,6 +859,19 @@ public:
     static CPPString CompteFileNameOf(ConstStringPtr name);
     // Tells the user that no account can be made under that file name: a file has it already.
     static void WarnCompteFileExists(ConstStringPtr fileName);
+    // A copy is never made onto a file that an open document holds (the copy would take it away
+    // under the document): the user is told, and CPException code 0 thrown.
+    static void RefuseCopyOntoOpenFile(const CPFileSpec& file);
+    // A copy of a document made as `file`: refused as above; else `make` fills a new document at
+    // a hidden place beside the file, which then takes the file's place whole. A failure of `make`
+    // leaves nothing made; a place that cannot take the copy keeps its former file, or the copy
+    // under its hidden name once the former one went. Throws what fails.
+    static void MakeCopyInPlace(const CPFileSpec& file, const std::function<void(const CPFileSpec& made)>& make);
+    // The same told without throwing: whether the file is in use.
+    static bool WarnIfFileInUse(const CPFileSpec& file);
+    // Whether a backup folder is the group's own folder or holds it, the user then told: the
+    // backup's copies there would replace the group's files.
+    bool WarnIfBackupFolderHoldsGroup(const CPFileSpec& folder);
     // The location of a new account file of that name (CompteFileNameOf) beside the group file;
     // false, the user told, when a file is there already.
     bool GetNewCompteFileSpec(ConstStringPtr name, CPFileSpec& file);
@@ -993,6 +1014,8 @@ protected:
     QLRProUserPrefs& ProPrefs() { return mProPrefs; }
 
 private:
+    // The "GROUPE" block itself, faults as they come.
+    bool ReadXmdGroupe(CPStream& stream, std::int16_t charset);
     bool ChooseDetailRecord(OSType from, std::int16_t titleList, std::int16_t titleIndex, std::int16_t& id);
     void BackupComptes(const CPFileSpec& folder, std::int32_t marked, CPDialDialog& progress);
     // The marked accounts copied into the folder, the gauge moving by N + 1 equal shares: an open
@@ -1107,6 +1130,8 @@ private:
     QLRLivreComptesInfos mLivreComptesInfos;
     std::uint8_t mClosed = 0;
     std::uint8_t mImporting = 0;
+    // The records and notes the last transfer file held under id 0 or a negative id.
+    std::int32_t mXmdSkipped = 0;
     std::uint16_t mPrefsPage = 0;
     DocumentFolderCache mDocumentFolderCache[kDocumentFolderCount];
     QLRContainerServices* mApplication;

@@ -13,6 +13,7 @@
 #include "model/records/GroupListRecords.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,15 @@ CPPString Text(std::int16_t index) {
     return CPPString::FromStringList(kStatementNames, index);
 }
 
-// The extension of a downloaded name: from its last "." on, none when the only "." is first.
+// The extension of a downloaded name: from its last "." on, none when the only "." is first or
+// when it holds a "/", which no extension of a file name does.
 CPPString NameExtension(ConstStringPtr name) {
-    for (int i = name[0]; i > 1; --i)
-        if (name[i] == '.')
-            return CPPString::FromSubstring(name, i, name[0] - i + 1);
+    for (int i = name[0]; i > 1; --i) {
+        if (name[i] != '.')
+            continue;
+        const CPPString extension = CPPString::FromSubstring(name, i, name[0] - i + 1);
+        return std::memchr(extension.GetPtr() + 1, '/', extension.Length()) == nullptr ? extension : CPPString();
+    }
     return CPPString();
 }
 
@@ -77,10 +82,9 @@ bool NumberedFileSpec(const CPFileSpec& folder, ConstStringPtr prefix, ConstStri
         CPPString candidate = numbered;
         candidate.Append(extension);
         CPFileSpec spec{};
-        const bool isFile = MakeFileSpecInFolder(folder, candidate, spec);
-        if (spec.path[0] == 0)
+        if (!MakeSpecFromOutsideName(folder, candidate, spec))
             return false;
-        if (!isFile && !FolderSpecExists(spec) && !NumberTaken(items, numbered)) {
+        if (!FileSpecIsFile(spec) && !FolderSpecExists(spec) && !NumberTaken(items, numbered)) {
             candidate.CopyTo(name);
             file = spec;
             return true;
@@ -107,10 +111,13 @@ void ListStatementsIn(const CPFileSpec& folder, ConstStringPtr prefix, CPArray_T
         files.AddItem(item);
 }
 
+// The card's name is the payment mode's, typed by the user: a "/" in it names no folder.
 CPPString CardPrefix(ConstStringPtr carteName) {
     CPPString prefix = Text(kCardPrefix);
     prefix.Append(CPPString::FromPStringTruncated(carteName, kCardNameLength));
-    return prefix;
+    Str255 fileName;
+    FileNameFromOutsideName(prefix, fileName);
+    return CPPString::FromPString(fileName);
 }
 
 }  // namespace
@@ -370,9 +377,9 @@ bool QLRUserPreferences::GetPdfStatementFileSpec(const CPFileSpec& compteFile, C
     CPFileSpec folder;
     if (!GetPdfStatementsFolder(compteFile, folder, true))
         return false;
-    const CPPString pdfName = CPPString::Concat(name, CPPString::FromCString(".pdf"));
-    MakeFileSpecInFolder(folder, pdfName, file);
-    return true;
+    // A name that would lead out of the folder is made a name of the folder.
+    const CPPString pdfName = CPPString::ConcatTruncated(name, CPPString::FromCString(".pdf"), 255);
+    return MakeSpecFromOutsideName(folder, pdfName, file);
 }
 
 std::int32_t QLRUserPreferences::CompareStatementDates(const CPFileSpec& a, const CPFileSpec& b) {

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr OSType kFactureNote = FourCC("fact");
+constexpr OSType kXmdFactureNote = FourCC("fact");
 constexpr OSType kBudgetNote = FourCC("budg");
 
 // "Import du fichier de transfert..."
@@ -38,6 +38,9 @@ constexpr std::int16_t kPasswordPrompt = 1;
 // "Le contenu ou la version de ce fichier ne correspondent pas à ce qui est attendu."
 constexpr std::int16_t kTexts = 430;
 constexpr std::int16_t kWrongContent = 49;
+// "Problème rencontré lors de l'import du groupe de comptes."
+constexpr std::int16_t kGroupTexts = 425;
+constexpr std::int16_t kGroupImportFailed = 71;
 
 // The main window's displays shown after the import and after each account.
 constexpr std::int16_t kGroupDisplay = 1;
@@ -535,7 +538,7 @@ void QLRUserPreferences::WriteXmdFacture(CPStream& stream, std::int16_t& level, 
     WriteXmdCloseTag(stream, level, Tag("LIGNES"), charset);
     CPText note;
     QLRSmallNoteInfos window;
-    const bool has = facture.header.note != 0 && GetNote(kFactureNote, position, 0, note, window);
+    const bool has = facture.header.note != 0 && GetNote(kXmdFactureNote, position, 0, note, window);
     WriteNote(stream, level, charset, has, note);
     WriteXmdCloseTag(stream, level, Tag("FACTURE"), charset);
 }
@@ -563,6 +566,7 @@ bool QLRUserPreferences::ImportXmd(const CPFileSpec& file) {
         throw;
     }
     stream.Close();
+    QLRCompte::ReportXmdSkipped(mXmdSkipped);
     return read;
 }
 
@@ -581,8 +585,10 @@ private:
     std::uint8_t mFormer;
 };
 
-// The budget lines, each added when the group lacks its id, its months replaced by the file's.
-bool ReadPostes(QLRUserPreferences& group, CPStream& stream, std::int16_t charset, CPXmdLine& line) {
+// The budget lines, each added when the group lacks its id, its months replaced by the file's;
+// a new one under id 0 or a negative id is read, counted and left out.
+bool ReadPostes(QLRUserPreferences& group, CPStream& stream, std::int16_t charset, CPXmdLine& line,
+                std::int32_t& skipped) {
     std::int32_t count = 0;
     if (line.atEnd || !ReadXmdCount(stream, charset, count, line.atEnd))
         return false;
@@ -614,7 +620,10 @@ bool ReadPostes(QLRUserPreferences& group, CPStream& stream, std::int16_t charse
         CPArray_T<BudgetItem> items;
         if (postes == nullptr)
             return false;
-        if (postes->Exists(id)) {
+        const bool kept = id > 0 || postes->Exists(id);
+        if (!kept)
+            ++skipped;
+        else if (postes->Exists(id)) {
             CPArray_T<BudgetItem> stored;
             postes->Get(id, poste, stored);
         } else {
@@ -640,7 +649,7 @@ bool ReadPostes(QLRUserPreferences& group, CPStream& stream, std::int16_t charse
             std::int32_t lines = 0;
             if (!ReadXmdNoteBlock(stream, charset, line, text, lines))
                 return false;
-            if (lines >= 1)
+            if (lines >= 1 && kept)
                 group.SetNote(kBudgetNote, static_cast<std::uint16_t>(id), BudgetKey(item), NoteText(text),
                               QLRSmallNoteInfos());
             if (!line.Next(stream, charset, Kind::kClosing, "DATA"))
@@ -649,7 +658,8 @@ bool ReadPostes(QLRUserPreferences& group, CPStream& stream, std::int16_t charse
         if (!line.Next(stream, charset, Kind::kClosing, "BUDGET") ||
             !line.Next(stream, charset, Kind::kClosing, "POSTE"))
             return false;
-        postes->Set(id, poste, items);
+        if (kept)
+            postes->Set(id, poste, items);
     }
     return line.Next(stream, charset, Kind::kClosing, "PBDG");
 }
@@ -667,7 +677,7 @@ bool ReadFactures(QLRUserPreferences& group, CPStream& stream, std::int16_t char
         std::uint32_t position = 0;
         group.AddFacture(facture, position, false);
         if (hasNote)
-            group.SetNote(kFactureNote, position, 0, NoteText(note), QLRSmallNoteInfos());
+            group.SetNote(kXmdFactureNote, position, 0, NoteText(note), QLRSmallNoteInfos());
     }
     // The stream stands after the last FACTURE: the block's end comes next.
     return line.Next(stream, charset, Kind::kClosing, "FACTURES");
@@ -715,7 +725,8 @@ namespace {
 
 // The accounts: each a new account file in the group's folder under its entry, filled with its
 // own content.
-bool ReadComptes(QLRUserPreferences& group, CPStream& stream, std::int16_t charset, CPXmdLine& line) {
+bool ReadComptes(QLRUserPreferences& group, CPStream& stream, std::int16_t charset, CPXmdLine& line,
+                 std::int32_t& skipped) {
     std::int32_t count = 0;
     if (line.atEnd || !ReadXmdCount(stream, charset, count, line.atEnd))
         return false;
@@ -764,7 +775,9 @@ bool ReadComptes(QLRUserPreferences& group, CPStream& stream, std::int16_t chars
         // The entry is named by its file.
         entries->SetName(id, name);
         group.AttachCompte(compte);
-        if (line.atEnd || !compte->ReadXmdContent(stream, charset, true))
+        const bool whole = !line.atEnd && compte->ReadXmdContent(stream, charset, true);
+        skipped += compte->GetXmdSkippedCount();
+        if (!whole)
             return false;
         container->ShowDisplay(kCompteDisplay);
         account.reset();
@@ -783,19 +796,31 @@ namespace {
 
 // A shared list's block, merged by id; the line after it must close it.
 bool ReadListBlock(QLRUserPreferences& group, const ListBlock& block, CPStream& stream, std::int16_t charset,
-                   CPXmdLine& line) {
+                   CPXmdLine& line, std::int32_t& skipped) {
     const CPPString tag = CPPString::FromFourCharCode(block.type);
     std::unique_ptr<CPResourceStructure> structure = block.make(group);
     if (structure == nullptr)
         return SkipBlock(stream, charset, line, tag);
     const std::string closing(reinterpret_cast<const char*>(tag.GetPtr() + 1), tag.Length());
-    return !line.atEnd && ReadXmdResourceSet(stream, *structure, charset, line.atEnd) &&
+    return !line.atEnd && ReadXmdResourceSet(stream, *structure, charset, line.atEnd, &skipped) &&
            line.Next(stream, charset, Kind::kClosing, closing.c_str());
 }
 
 }  // namespace
 
 bool QLRUserPreferences::ReadXmdContent(CPStream& stream, std::int16_t charset) {
+    mXmdSkipped = 0;
+    try {
+        return ReadXmdGroupe(stream, charset);
+    } catch (std::int16_t code) {
+        // A field text the descriptors refuse comes as a bare code: the import says what failed.
+        if (code == cp_error::kAlreadyReported)
+            throw;
+        throw CPException::FromStringList(kGroupTexts, kGroupImportFailed);
+    }
+}
+
+bool QLRUserPreferences::ReadXmdGroupe(CPStream& stream, std::int16_t charset) {
     CPDialDialog dialog(kMessages, kImportProgress, 0, 0);
     ImportingFlag importing(mImporting);
     SettingsRecords records;
@@ -838,13 +863,13 @@ bool QLRUserPreferences::ReadXmdContent(CPStream& stream, std::int16_t charset) 
         if (line.closing)
             continue;
         if (line.Is("PBDG")) {
-            if (!ReadPostes(*this, stream, charset, line))
+            if (!ReadPostes(*this, stream, charset, line, mXmdSkipped))
                 return false;
         } else if (line.Is("FACTURES")) {
             if (!ReadFactures(*this, stream, charset, line))
                 return false;
         } else if (line.Is("COMPTES")) {
-            if (!ReadComptes(*this, stream, charset, line))
+            if (!ReadComptes(*this, stream, charset, line, mXmdSkipped))
                 return false;
         } else {
             const ListBlock* found = nullptr;
@@ -854,7 +879,7 @@ bool QLRUserPreferences::ReadXmdContent(CPStream& stream, std::int16_t charset) 
             for (const ListBlock& block : kReadOnlyBlocks)
                 if (EqualPStrings(line.tag, CPPString::FromFourCharCode(block.type), true))
                     found = &block;
-            if (found != nullptr && !ReadListBlock(*this, *found, stream, charset, line))
+            if (found != nullptr && !ReadListBlock(*this, *found, stream, charset, line, mXmdSkipped))
                 return false;
         }
     }

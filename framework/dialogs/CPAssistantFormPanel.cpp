@@ -18,7 +18,7 @@ constexpr std::int16_t kArrangedTop = 0;
 constexpr std::int16_t kArrangedSize = -10;
 constexpr std::uint32_t kTextSize = 13;
 
-constexpr RGBColor kBlack{0, 0, 0};
+constexpr RGBColor kPanelBlack{0, 0, 0};
 
 std::int16_t Short(int value) {
     return static_cast<std::int16_t>(value);
@@ -281,7 +281,7 @@ CPAssistantFormStaticText::CPAssistantFormStaticText(CPAssistantFormPanel* panel
         SetText(text, false);
     // The picture is light whatever the appearance.
     if (panel->IsDarkMode() && panel->HasBackground())
-        SetTextColor(kBlack);
+        SetTextColor(kPanelBlack);
 }
 
 CPAssistantFormStaticText::CPAssistantFormStaticText(CPAssistantFormPanel* panel, std::int16_t hCode,

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr std::int16_t kEnumeration = 907;
-constexpr std::int16_t kEnumerationEdit = 908;
+constexpr std::int16_t kChooseEnumeration = 907;
+constexpr std::int16_t kChooseEnumerationEdit = 908;
 constexpr std::int16_t kOk = 1;
 constexpr std::int16_t kCancel = 2;
 constexpr std::int16_t kList = 3;
@@ -90,7 +90,7 @@ void ReplaceTargetText(CPDialog* dialog, std::int16_t target, ConstStringPtr tex
 // The chooser.
 
 CPChooseItemDialog::CPChooseItemDialog(ConstStringPtr title, ConstStringPtr secondButtonTitle, bool editButtons)
-    : CPDialog(editButtons ? kEnumerationEdit : kEnumeration, title, kOk, kCancel), mEditButtons(editButtons) {
+    : CPDialog(editButtons ? kChooseEnumerationEdit : kChooseEnumeration, title, kOk, kCancel), mEditButtons(editButtons) {
     if (secondButtonTitle != nullptr) {
         CPDialogControlItem second(this, kCancel);
         second.SetControlTitle(secondButtonTitle);

@@ -61,6 +61,12 @@ platform::ClassicRect ToClassic(const Rect& r) {
     return platform::PackClassicRect(platform::ShortRect{r.top, r.left, r.bottom, r.right});
 }
 
+// What a wait answers for Escape, the platform's cancel.
+constexpr std::int16_t kCancelCode = 2;
+
+// Between the items' farthest edges and the window's.
+constexpr int kItemsMargin = 10;
+
 std::int16_t Scale(std::int16_t coordinate, double factor) {
     return static_cast<std::int16_t>(static_cast<double>(coordinate) * factor);
 }
@@ -121,9 +127,11 @@ CPDialog::CPDialog(std::int32_t dialogID, ConstStringPtr title, std::int32_t def
     AutoResizeDialog();
 
     SetTitle(title != nullptr ? title : definitionTitle);
-    // The definition's size, unscaled, whatever the items asked for.
-    SetSize(static_cast<std::int16_t>(dialogRect.right - dialogRect.left),
-            static_cast<std::int16_t>(dialogRect.bottom - dialogRect.top));
+    // The definition's size, unscaled, grown where the items, which stand at scaled rectangles,
+    // reach further: a window never cuts one off.
+    const int width = std::max(dialogRect.right - dialogRect.left, mItemsRight > 0 ? mItemsRight + kItemsMargin : 0);
+    const int height = std::max(dialogRect.bottom - dialogRect.top, mItemsBottom > 0 ? mItemsBottom + kItemsMargin : 0);
+    SetSize(static_cast<std::int16_t>(width), static_cast<std::int16_t>(height));
     if (defaultItem >= 1) mDefaultItem = defaultItem;
     if (cancelItem >= 1) mCancelItem = cancelItem;
     if (mController) mController->BeginModalSession();
@@ -176,9 +184,9 @@ void CPDialog::ReadDialogItemDefinition(const DialogDefinition* definition, Stri
 void CPDialog::ReadCarbonDITL(std::int32_t dialogID, StringPtr title, Rect& dialogRect,
                               std::vector<CDDialogItemInfos>& records) {
     dialogRect = Rect{0, 0, 400, 300};
-    std::fputc('\n', stderr);
+    DialogTrace("%s", "");
     DialogTrace("ReadCarbonDITL %s", Utf8(title).c_str());
-    std::fputc('\n', stderr);
+    DialogTrace("%s", "");
     const auto id = static_cast<std::int16_t>(dialogID);
     Str255 ditlName{};
     const std::vector<std::uint8_t> ditl = ResourceBytes(kDITL, id, ditlName);
@@ -480,6 +488,8 @@ void CPDialog::AutoResizeDialog() {
         first = false;
         DialogTrace("width=%d, height=%d", maxRight, maxBottom);
     }
+    mItemsRight = maxRight;
+    mItemsBottom = maxBottom;
     if (maxRight >= 1 && maxBottom >= 1) {
         view->SetFrameSize(maxRight + 5, maxBottom + 30);
         platform::PlatformWindow* window = mController->DialogPanel();
@@ -519,8 +529,13 @@ void CPDialog::StopModal(std::int16_t item) {
 }
 
 std::int16_t CPDialog::WaitForAction() {
+    // Without a panel nobody can act (a run without a user): the dialog ends at once, cancelled.
+    if (!mController) {
+        mPendingItem = -1;
+        return kCancelCode;
+    }
     gNestedWait = false;
-    const std::int32_t run = mController ? mController->RunModalSession() : -1000;
+    const std::int32_t run = mController->RunModalSession();
     std::int16_t code = static_cast<std::int16_t>(run & 0xFFFF);
     if (mPendingItem != -1) {
         code = mPendingItem;
@@ -535,11 +550,13 @@ std::int16_t CPDialog::WaitForAction() {
     if (code == -1002) return -1;
     DialogTrace("CPDialog WaitForAction item : %d", code);
     if (code == -1000 || code == -1001) return -1;
-    if (code == 0) return 2;
+    if (code == 0) return kCancelCode;
     return code;
 }
 
 bool CPDialog::HandleAction(std::int16_t item) {
+    // Without a panel the wait's cancel ends the caller's loop.
+    if (!mController) return true;
     if (CPDialogItem* object = GetItemObject(item)) return object->HandleMouseDown() && ValidateAllItems();
     const std::int16_t defaultItem = static_cast<std::int16_t>(mDefaultItem & 0xFFFF);
     const std::int16_t cancelItem = static_cast<std::int16_t>(mCancelItem & 0xFFFF);

@@ -168,6 +168,9 @@ private:
     std::int32_t mCancelItem = -1;
     std::int16_t mPendingItem = -1;
     CPGraphicEnv* mGraphicEnv = nullptr;
+    // How far right and down the items reach, as AutoResizeDialog found them; 0 without items.
+    int mItemsRight = 0;
+    int mItemsBottom = 0;
 };
 
 // Owns a dialog made on the heap; code 2 when given none.

@@ -14,15 +14,15 @@
 
 namespace {
 
-constexpr unsigned char kTab = 9;
-constexpr unsigned char kBackspace = 8;
-constexpr unsigned char kUp = 30;
-constexpr unsigned char kDown = 31;
+constexpr unsigned char kComboTab = 9;
+constexpr unsigned char kComboBackspace = 8;
+constexpr unsigned char kComboUp = 30;
+constexpr unsigned char kComboDown = 31;
 constexpr std::uint16_t kCommandKey = 0x100;
 constexpr std::uint16_t kShiftKey = 0x200;
 
 // String list 273, item 6: the sort question.
-constexpr std::int16_t kCommandList = 273;
+constexpr std::int16_t kComboCommandList = 273;
 constexpr std::int16_t kSortQuestion = 6;
 
 }  // namespace
@@ -65,11 +65,11 @@ bool CPDialogComboItem::KeyPressed(std::uint16_t modifiers, unsigned char key) {
     if ((modifiers & kCommandKey) != 0) return false;
     const std::int16_t current =
         GetPlatformItem() ? static_cast<std::int16_t>(GetPlatformItem()->GetValue() + 1) : std::int16_t{0};
-    if (key == kDown) {
+    if (key == kComboDown) {
         if (current < GetLastValueEntry()) SelectEntry(static_cast<std::int16_t>(current + 1));
-    } else if (key == kUp) {
+    } else if (key == kComboUp) {
         if (current > GetFirstValueEntry()) SelectEntry(static_cast<std::int16_t>(current - 1));
-    } else if (key == kBackspace) {
+    } else if (key == kComboBackspace) {
         if (current != GetDefaultValueEntry()) SelectEntry(GetDefaultValueEntry());
     } else {
         std::int16_t value = mValue;
@@ -129,7 +129,7 @@ void CPDialogComboItem::GetItemText(std::int16_t entry, StringPtr title) const {
 bool CPDialogComboItem::ChooseByKey(std::int16_t&, std::uint16_t&, unsigned char&) { return false; }
 
 bool CPDialogComboItem::HandleTab(std::uint16_t modifiers, unsigned char key) {
-    if (key != kTab) return false;
+    if (key != kComboTab) return false;
     std::int16_t next = GetIndex();
     if (!GetDialog()->FindNextFocusItem(next, (modifiers & kShiftKey) != 0)) return false;
     GetDialog()->StopModal(next);
@@ -251,7 +251,7 @@ bool CPResourceSetComboItem::HandleMouseDown() {
             SetValue(CPResourceSetEntries::ChooseRecord(*mSet, previousID, mEntries.nonePosition > 0));
             break;
         case CPResourceSetEntries::kSort:
-            if (AskOkCancelRes(kCommandList, kSortQuestion)) mSet->SortIndex();
+            if (AskOkCancelRes(kComboCommandList, kSortQuestion)) mSet->SortIndex();
             SetValue(previousID);
             break;
         case CPResourceSetEntries::kKindCount:

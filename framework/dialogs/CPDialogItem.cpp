@@ -14,7 +14,7 @@ Rect FromClassic(platform::ClassicRect packed) {
     return Rect{r.top, r.left, r.bottom, r.right};
 }
 
-platform::ClassicRect ToClassic(const Rect& r) {
+platform::ClassicRect ItemToClassic(const Rect& r) {
     return platform::PackClassicRect(platform::ShortRect{r.top, r.left, r.bottom, r.right});
 }
 
@@ -41,13 +41,13 @@ CPDialogItem::~CPDialogItem() { mDialog->SetItemObject(mPrevious, mIndex); }
 void CPDialogItem::GetRect(Rect& rect) const { rect = mPlatformItem ? FromClassic(mPlatformItem->GetRect()) : Rect{}; }
 
 void CPDialogItem::SetRect(const Rect& rect) {
-    if (mPlatformItem) mPlatformItem->SetRect(ToClassic(rect));
+    if (mPlatformItem) mPlatformItem->SetRect(ItemToClassic(rect));
 }
 
 void CPDialogItem::MoveBy(std::int16_t dx, std::int16_t dy) {
     Rect rect;
     GetRect(rect);
-    if (mPlatformItem) mPlatformItem->SetRect(ToClassic(Offset(rect, dx, dy)));
+    if (mPlatformItem) mPlatformItem->SetRect(ItemToClassic(Offset(rect, dx, dy)));
     Moved(dx, dy);
 }
 

@@ -1,6 +1,7 @@
 #include "framework/dialogs/CPDialogListItem.h"
 
 #include "framework/dialogs/CPDialog.h"
+#include "framework/dialogs/DialogTrace.h"
 #include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/text/CPPString.h"
@@ -18,11 +19,11 @@ namespace {
 
 constexpr unsigned char kHome = 1;
 constexpr unsigned char kEnd = 4;
-constexpr unsigned char kBackspace = 8;
+constexpr unsigned char kListBackspace = 8;
 constexpr unsigned char kPageUp = 11;
 constexpr unsigned char kPageDown = 12;
-constexpr unsigned char kUp = 30;
-constexpr unsigned char kDown = 31;
+constexpr unsigned char kListUp = 30;
+constexpr unsigned char kListDown = 31;
 constexpr std::uint16_t kCommandKey = 0x0100;
 constexpr std::uint32_t kTypingDelay = 60;
 constexpr std::size_t kTypedMaximum = 31;
@@ -102,11 +103,11 @@ void CPDialogListItem::KeyDown(unsigned char key, std::uint16_t modifiers) {
     case kPageUp: SelectRow(0); break;
     case kEnd: SelectRow(count - 1); break;
     case kPageDown: SelectRow(std::min(count - 1, hasSelection ? 11 : 10)); break;
-    case kUp:
+    case kListUp:
         if (hasSelection && selected > 0)
             SelectRow(selected - 1);
         break;
-    case kDown:
+    case kListDown:
         if (hasSelection && selected < count - 1)
             SelectRow(selected + 1);
         break;
@@ -369,14 +370,14 @@ void CPDialogTextListItem::KeyDown(unsigned char key, std::uint16_t modifiers) {
     case kEnd:
     case kPageUp:
     case kPageDown:
-    case kUp:
-    case kDown: return CPDialogListItem::KeyDown(key, modifiers);
+    case kListUp:
+    case kListDown: return CPDialogListItem::KeyDown(key, modifiers);
     case 3:
     case 5:
     case 9:
     case 13:
     case 27: return;
-    case kBackspace:
+    case kListBackspace:
         SelectRow(0);
         mTyped[0] = 0;
         mTypedTime = TickCount();
@@ -393,7 +394,7 @@ void CPDialogTextListItem::KeyDown(unsigned char key, std::uint16_t modifiers) {
         mTyped[0] = 1;
         mTyped[1] = key;
     }
-    std::fprintf(stderr, "FindStringRow : %s\n", platform::PStringToUtf8(mTyped).c_str());
+    DialogTrace("FindStringRow : %s", platform::PStringToUtf8(mTyped).c_str());
     std::int32_t row = -1;
     if (FindRow(mTyped, row, false))
         SelectRow(row);

@@ -3,6 +3,7 @@
 #include "framework/dialogs/CPDialogItem.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/io/CPFormattedStream.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/storage/describe/CPDataStructure.h"
 
@@ -12,24 +13,23 @@ constexpr std::int32_t kExportDialog = 960;
 constexpr std::int32_t kPrintDialog = 962;
 
 // Items the two dialogs share.
-constexpr std::int16_t kOk = 1;
+constexpr std::int16_t kExportOk = 1;
 constexpr std::int16_t kUnusedList = 4;
 constexpr std::int16_t kRemoveOne = 5;
 constexpr std::int16_t kRemoveAll = 6;
 constexpr std::int16_t kUseOne = 7;
 constexpr std::int16_t kUseAll = 8;
 constexpr std::int16_t kUsedList = 10;
-constexpr std::int16_t kLoad = 11;
-constexpr std::int16_t kSave = 12;
+constexpr std::int16_t kExportLoad = 11;
+constexpr std::int16_t kExportSave = 12;
 
 // The export dialog's own.
 constexpr std::int16_t kFormatPopUp = 14;
-constexpr std::int16_t kNamesCheckBox = 15;
+constexpr std::int16_t kExportNamesCheckBox = 15;
 constexpr std::int16_t kFormatMenu = 12;
-constexpr std::int16_t kTabFormat = 1;
 
-constexpr OSType kTextType = FourCC("TEXT");
-constexpr OSType kTextCreator = FourCC("ttxt");
+constexpr OSType kExportTextType = FourCC("TEXT");
+constexpr OSType kExportTextCreator = FourCC("ttxt");
 // String list 270: "Fichier d'exportation ?".
 constexpr std::int16_t kPromptList = 270;
 constexpr std::int16_t kExportPrompt = 17;
@@ -140,7 +140,7 @@ bool CPImExChoiceDialog::RunChoice(std::uint32_t* position, CPDialogCheckBox* na
         EnableItem(kRemoveAll, used.CountRows() > 0);
         const std::int16_t item = WaitForAction();
         switch (item) {
-        case kOk:
+        case kExportOk:
             if (ValidateAllItems())
                 return true;
             break;
@@ -166,14 +166,14 @@ bool CPImExChoiceDialog::RunChoice(std::uint32_t* position, CPDialogCheckBox* na
                 count = left;
             }
             break;
-        case kLoad: LoadFormat(); break;
-        case kSave: SaveFormat(); break;
+        case kExportLoad: LoadFormat(); break;
+        case kExportSave: SaveFormat(); break;
         default: {
             const bool ends = HandleAction(item);
             if (names != nullptr)
                 SetNamesInFirstLine(names->GetValue());
             if (ends)
-                return item == kOk;
+                return item == kExportOk;
             break;
         }
         }
@@ -214,7 +214,7 @@ CPExportDialog::CPExportDialog(ConstStringPtr name)
     : CPImExChoiceDialog(kExportDialog, name),
       mUnused(this, kUnusedList),
       mUsed(this, kUsedList),
-      mFormat(this, kFormatPopUp, kFormatMenu, kTabFormat) {
+      mFormat(this, kFormatPopUp, kFormatMenu, export_format::kTabText) {
     mUnused.AddRowText(imex_dialog::EmptyColumnText(), false);
 }
 
@@ -226,11 +226,11 @@ std::int16_t CPExportDialog::GetFormat() {
 
 void CPExportDialog::SetNamesInFirstLineFixed(bool flag) {
     SetNamesInFirstLine(flag);
-    EnableItem(kNamesCheckBox, false);
+    EnableItem(kExportNamesCheckBox, false);
 }
 
 bool CPExportDialog::Run() {
-    CPDialogCheckBox names(this, kNamesCheckBox);
+    CPDialogCheckBox names(this, kExportNamesCheckBox);
     Str255 title;
     GetName(title);
     SetTitle(title);
@@ -252,14 +252,20 @@ bool CPImExPrintDialog::Run() {
 std::optional<CPFileStream> ChooseExportFile(ConstStringPtr proposedName) {
     CPFileSpec file;
     bool replace = false;
-    if (!ChooseSaveFile(CPPString::FromStringList(kPromptList, kExportPrompt), proposedName, nullptr, kTextType, file,
+    if (!ChooseSaveFile(CPPString::FromStringList(kPromptList, kExportPrompt), proposedName, nullptr, kExportTextType, file,
                         replace, 0))
         return std::nullopt;
     CPFileStream stream = CPFileStream::FromFileSpec(file);
     if (stream.Exists())
         stream.Delete();
-    stream.Create(kTextCreator, kTextType, false, false);
+    stream.Create(kExportTextCreator, kExportTextType, false, false);
     stream.Open(CPFileStream::kWrite);
     stream.SetPosition(0, CPStream::kFromStart);
     return stream;
+}
+
+std::unique_ptr<CPFormattedStream> MakeExportTextStream(std::int16_t format, CPStream& stream) {
+    if (format == export_format::kCSV)
+        return std::make_unique<CPCSVStream>(stream, static_cast<std::uint8_t>(';'), true);
+    return std::make_unique<CPQuotedTabCrStream>(stream);
 }

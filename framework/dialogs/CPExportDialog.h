@@ -10,10 +10,18 @@
 #include "framework/foundation/io/CPFileStream.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class CPDataStructure;
 class CPDialogCheckBox;
+class CPFormattedStream;
+
+// The entries of the export dialog's format pop-up.
+namespace export_format {
+constexpr std::int16_t kTabText = 1;
+constexpr std::int16_t kCSV = 2;
+}  // namespace export_format
 
 // What the two dialogs share: their columns are the rows of the used list.
 class CPImExChoiceDialog : public CPImExDialog {
@@ -93,7 +101,7 @@ public:
 
     virtual CPExportUnusedList* GetUnusedList() { return &mUnused; }
     virtual CPExportUsedList* GetUsedList() { return &mUsed; }
-    // 1 tab-separated text, 2 CSV.
+    // One of export_format.
     virtual std::int16_t GetFormat();
     // The flag, which the user can no longer change.
     virtual void SetNamesInFirstLineFixed(bool flag);
@@ -137,3 +145,7 @@ private:
 // cancels. A file already there (whose replacement the chooser confirmed) is deleted; the new one
 // is created as text and opened for writing from its start.
 std::optional<CPFileStream> ChooseExportFile(ConstStringPtr proposedName);
+
+// Records written in an export format over a stream (not owned): tab-separated text ended by CR,
+// quoting the fields that need it, or CSV with ";" and every field quoted (amounts hold commas).
+std::unique_ptr<CPFormattedStream> MakeExportTextStream(std::int16_t format, CPStream& stream);

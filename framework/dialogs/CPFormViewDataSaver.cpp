@@ -5,6 +5,7 @@
 #include "framework/foundation/settings/CPPreferences.h"
 #include "framework/foundation/text/CPPString.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -279,6 +280,11 @@ void CPFormViewArrayDataSaver::ReadArchives(ConstStringPtr key) {
         return;
     std::int32_t count = 0;
     mPreferences->GetLong(CountKey(key), 0, count);
+    // A damaged count is no reason to read the store for ever: every archive takes at least its
+    // name's length byte and its array's two words in the store.
+    constexpr std::uint64_t kLeastArchiveBytes = 9;
+    count = static_cast<std::int32_t>(
+        std::min<std::uint64_t>(std::max<std::int32_t>(count, 0), mPreferences->GetStoredSize() / kLeastArchiveBytes));
     const CPDataEncoding native = CPDataEncoding::Native();
     for (std::int32_t n = 1; n <= count; ++n) {
         Handle data = mPreferences->GetHandle(ArchiveKey(key, static_cast<std::uint32_t>(n)));

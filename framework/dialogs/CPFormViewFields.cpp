@@ -141,7 +141,9 @@ CPFormViewSecureTextField::CPFormViewSecureTextField(CPFormView* form, CPFormVie
 CPFormViewPasswordField::CPFormViewPasswordField(CPFormView* form, CPFormViewItemsArranger* container,
                                                  std::int32_t itemID, std::int16_t left, std::int16_t top,
                                                  std::int16_t width, std::int16_t height, std::uint32_t resizeFlags)
-    : CPFormViewTextField(form, container, nullptr, itemID, left, top, width, height, resizeFlags) {}
+    : CPFormViewTextField(form, container, nullptr, itemID, left, top, width, height, resizeFlags) {
+    mField->SetSecure(true);
+}
 
 // Date field.
 

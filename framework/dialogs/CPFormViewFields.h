@@ -72,7 +72,7 @@ private:
                               std::int32_t itemID, const CPFormItemFrame& frame, std::uint32_t resizeFlags);
 };
 
-// A text field that starts empty.
+// A text field that starts empty and masks what is typed.
 class CPFormViewPasswordField : public CPFormViewTextField {
 public:
     CPFormViewPasswordField(CPFormView* form, CPFormViewItemsArranger* container, std::int32_t itemID,

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr std::int32_t kImportDialog = 961;
-constexpr std::int16_t kOk = 1;
+constexpr std::int16_t kImportOk = 1;
 constexpr std::int16_t kDataList = 4;
 constexpr std::int16_t kFieldList = 6;
 constexpr std::int16_t kLoad = 7;
@@ -296,7 +296,7 @@ bool CPImportDialog::Run(std::int32_t recordCount, void* context, ShowRecordFunc
         names.SetValue(HasNamesInFirstLine());
         const std::int16_t item = WaitForAction();
         switch (item) {
-        case kOk:
+        case kImportOk:
             if (ValidateAllItems())
                 return true;
             break;

@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr std::int32_t kAsk = 901;
-constexpr std::int16_t kOk = 1;
-constexpr std::int16_t kCancel = 2;
+constexpr std::int32_t kNumberPrompt = 901;
+constexpr std::int16_t kNumberOk = 1;
+constexpr std::int16_t kNumberCancel = 2;
 constexpr std::int16_t kPrompt = 3;
 constexpr std::int16_t kField = 4;
 
 bool Ask(ConstStringPtr prompt, std::int32_t& value, std::optional<std::pair<std::int32_t, std::int32_t>> range) {
-    CPDialog dialog(kAsk, nullptr, kOk, kCancel);
+    CPDialog dialog(kNumberPrompt, nullptr, kNumberOk, kNumberCancel);
     std::unique_ptr<CPDialogLongTextItem> field;
     if (range)
         field = std::make_unique<CPDialogMinMaxLongTextItem>(&dialog, kField, value, range->first, range->second, true);
@@ -29,7 +29,7 @@ bool Ask(ConstStringPtr prompt, std::int32_t& value, std::optional<std::pair<std
     do {
         hit = dialog.WaitForAction();
     } while (!dialog.HandleAction(hit));
-    if (hit != kOk)
+    if (hit != kNumberOk)
         return false;
     value = field->GetValue();
     return true;

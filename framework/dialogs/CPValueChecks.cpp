@@ -135,10 +135,13 @@ bool IsDateKey(unsigned char key, bool withTab) {
 
 bool ApplyDateShortcut(unsigned char key, std::uint16_t modifiers, CPDate base, CPDate& result) {
     const bool option = (modifiers & value_check::kOptionKey) != 0;
+    const CPDate now = GetCurrentCPDate();
+    // A field without a date starts from today, not from the first day of 1904.
+    if (base == 0)
+        base = MakeCPDate(GetCPDateDay(now), GetCPDateMonth(now), GetCPDateYear(now));
     const std::uint32_t day = GetCPDateDay(base);
     const std::uint32_t month = GetCPDateMonth(base);
     const std::uint32_t year = GetCPDateYear(base);
-    const CPDate now = GetCurrentCPDate();
     switch (key) {
     case '+':
     case kUp:

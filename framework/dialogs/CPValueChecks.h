@@ -58,7 +58,7 @@ bool IsIntegerKey(unsigned char key, bool withTab);
 bool IsNumberKey(unsigned char key, bool withTab);
 bool IsDateKey(unsigned char key, bool withTab);
 
-// The date a shortcut key makes of the base date (0 when the field holds none): "+" or up and
+// The date a shortcut key makes of the base date (0 when the field holds none: today): "+" or up and
 // "-" or down a day (a week with option); home and end the month's first and last day (the year's
 // with option); page up and page down the same day a month later or earlier (a year with option);
 // "A" the day and month in this year, "M" the day in this month, "J" and space today. False for

@@ -1,12 +1,10 @@
 #include "framework/dialogs/DialogTrace.h"
 
-#include <cstdarg>
-#include <cstdio>
+#include "platform/system/Trace.h"
 
 void DialogTrace(const char* format, ...) {
     std::va_list args;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    platform::WriteTraceList(format, args);
     va_end(args);
-    std::fputc('\n', stderr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The data behind a chart: series of values indexed by item from 1, one label per item, and per
-// series a name, a note and a colour. It knows nothing of drawing: the chart views listen to it
+// series a name, a note and a colour, with the extremes of the values and a decimal scale for the
+// value axis kept up to date on demand. It knows nothing of drawing: the chart views listen to it
 // and redraw on its 'GRAF' messages. Series and item numbers are 1-based; setters ignore numbers
 // out of range but still broadcast, getters leave their outputs untouched.
 
@@ -45,6 +46,10 @@ public:
     explicit CPGraph(std::int16_t seriesCount = 0);
     ~CPGraph() override;
 
+    // No series, no labels, no items; extremes 0 and 0. Nothing is broadcast.
+    virtual void Clear();
+    virtual void DeleteAllSeries();
+
     // Appends empty black series or deletes those above the count; broadcasts in every case.
     virtual void SetSeriesCount(std::int16_t count);
     virtual std::int16_t CountSeries();
@@ -53,8 +58,12 @@ public:
     virtual void SetSeriesNote(std::int16_t series, ConstStringPtr note);
     virtual void GetSeriesNote(std::int16_t series, StringPtr note);
     virtual void GetSeriesColor(std::int16_t series, RGBColor& color);
+    // The sum of the series' values, or of their absolute values; 0 for a missing series.
+    virtual double GetSeriesTotal(std::int16_t series, bool absolute);
+    // The same over items 1 to the last item.
+    virtual double GetSeriesPartialTotal(std::int16_t series, std::int16_t lastItem, bool absolute);
 
-    // Empties every series; the item count goes back to 0.
+    // Empties every series; the item count goes back to 0, the extremes to 0 and 0.
     virtual void ClearValues();
     virtual void ClearSeriesValues(std::int16_t series);
     // The largest item given a value since the last clearing.
@@ -67,9 +76,24 @@ public:
     virtual void SetValue(std::int16_t series, std::int16_t item, const RGBColor& color, double value);
     // False, outputs untouched, when the series or the item does not exist.
     virtual bool GetValue(std::int16_t series, std::int16_t item, double& value, RGBColor& color);
+    // Keeps the item's colour, black for a new item.
+    virtual void SetValueKeepColor(std::int16_t series, std::int16_t item, double value);
+    // 1.0 when the value was found, else 0.0 with the value untouched.
+    virtual double FindValue(std::int16_t series, std::int16_t item, double& value);
+
+    // The extremes of all values; the range always holds 0 once recomputed.
+    virtual double GetMinValue();
+    virtual double GetMaxValue();
+    // The value axis' ends: mantissa × 10^exponent, both ends sharing the exponent.
+    virtual double GetScaleMin(std::int16_t& mantissa, std::uint16_t& exponent);
+    virtual double GetScaleMax(std::int16_t& mantissa, std::uint16_t& exponent);
 
     // Opens what lies behind a value; nothing here.
     virtual void ShowItemDetail(std::int16_t series, std::int16_t item);
+
+    // Recomputed only when a change made them stale.
+    virtual void ComputeExtremes();
+    virtual void ComputeScale();
 
 private:
     using Values = CPArray_T<CPGraphItem>;
@@ -79,9 +103,21 @@ private:
     bool GetInfos(std::int16_t series, CPGraphSerieInfos& infos);
     void BroadcastSeries(std::int32_t number, std::int16_t series);
     void BroadcastValue(std::int16_t series, std::int16_t item);
+    // Over items 1 to lastItem, clamped to the series' length.
+    double SumValues(std::int16_t series, std::uint32_t lastItem, bool absolute);
+    // Extremes and scale 0, both up to date.
+    void SetEmptyRange();
 
     CPObjectArray_T<Values> mSeries{5};
     CPArray_T<CPGraphSerieInfos> mSeriesInfos{5};
     std::uint32_t mItemCount = 0;
     CPArray_T<CPGraphItemLabel> mItemLabels{5};
+    // A new graph's range is -1 to 1; the values it gets widen it.
+    double mMinValue = -1.0;
+    double mMaxValue = 1.0;
+    bool mExtremesValid = true;
+    std::int16_t mScaleMinMantissa = 0;
+    std::int16_t mScaleMaxMantissa = 0;
+    std::uint16_t mScaleExponent = 0;
+    bool mScaleValid = true;
 };

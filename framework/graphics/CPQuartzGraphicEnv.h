@@ -80,10 +80,18 @@ public:
     void DrawImageFile(ConstStringPtr name, const Rect& rect) override;
     void DrawPDFFile(const CPFileSpec& file, const Rect& rect) override;
     void DrawPDFPage(const platform::PdfDocument* document, const Rect& rect, std::int16_t page) override;
+    void DrawImage(const platform::Image& image, const Rect& rect) override;
 
     // The platform string (UTF-8) with its baseline placed from (x, y).
     virtual void DrawStringAt(const std::string& text, std::int16_t x, std::int16_t y);
     virtual void DrawTextAt(ConstStringPtr text, std::int16_t x, std::int16_t y);
+
+    // Where a rectangle of the top-down grid lies on the context (its corner with the smaller y
+    // there), for drawing straight on the context.
+    void MapRectToContext(const Rect& rect, double& x, double& y, double& width, double& height) const {
+        ImageRect(rect, x, y, width, height);
+    }
+    bool IsFlipped() const { return mFlipped; }
 
 protected:
     // y of the top-down grid on the context.

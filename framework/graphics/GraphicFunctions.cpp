@@ -28,7 +28,7 @@ std::uint16_t Channel(int percent) {
     return static_cast<std::uint16_t>(percent * 65535 / 100);
 }
 
-std::int16_t Short(double value) {
+std::int16_t ShortCoordinate(double value) {
     return static_cast<std::int16_t>(static_cast<std::int32_t>(value));
 }
 
@@ -60,14 +60,14 @@ void PopCursor() {
 
 Rect GetMainScreenRect() {
     const platform::ViewRect frame = platform::GetMainScreenFrame();
-    const std::int16_t top = Short(frame.y);
-    const std::int16_t left = Short(frame.x);
-    return Rect{top, left, Short(top + frame.height), Short(left + frame.width)};
+    const std::int16_t top = ShortCoordinate(frame.y);
+    const std::int16_t left = ShortCoordinate(frame.x);
+    return Rect{top, left, ShortCoordinate(top + frame.height), ShortCoordinate(left + frame.width)};
 }
 
 Point GetMouseLocation() {
     const platform::ScreenPoint mouse = platform::GetMouseLocation();
-    return Point{Short(mouse.y), Short(mouse.x)};
+    return Point{ShortCoordinate(mouse.y), ShortCoordinate(mouse.x)};
 }
 
 bool StillDown() {

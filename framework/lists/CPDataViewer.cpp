@@ -7,8 +7,10 @@
 #include "framework/graphics/GraphicFunctions.h"
 #include "framework/lists/CPDataViewerPanes.h"
 #include "framework/storage/describe/CPDataStructure.h"
+#include "platform/text/TextServices.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -288,76 +290,197 @@ int CPDataViewer::RowOrder(const unsigned int& a, const unsigned int& b, std::ui
     return Sign(static_cast<CPDataViewer*>(context)->CompareRows(a, b));
 }
 
-void CPDataViewer::SortRows() {
-    mRows.Sort(this, &RowOrder);
-}
+namespace {
 
-void CPDataViewer::CellText(unsigned int index, std::int16_t column, StringPtr text) {
-    text[0] = 0;
-    mProvider->LoadRecord(static_cast<std::int32_t>(index));
-    mProvider->GetCellText(static_cast<std::int32_t>(index), column, text);
-}
+// How a column's texts compare, by the type of its field.
+enum class ValueKind { kText, kInteger, kNumber, kDate, kCode, kBoolean };
 
-std::int64_t CPDataViewer::CompareByType(std::int16_t column, ConstStringPtr a, ConstStringPtr b) {
-    const int textOrder = ComparePStrings(a, b);
-    if (mStructure == nullptr)
-        return textOrder;
-    OSType key = 0;
-    OSType type = 0;
-    std::int32_t offset = 0;
-    std::int32_t size = 0;
-    mStructure->GetFieldInfo(column, key, type, offset, size);
-    std::int64_t result = 0;
+ValueKind KindOf(OSType type) {
     using namespace cp_field_type;
-    if (type == kLong || type == kLink || type == kShort || type == kResourceID) {
-        result = static_cast<std::int64_t>(PStringToNum(a)) - PStringToNum(b);
-    } else if (type == kNumber) {
-        // Compared as numbers: amounts less than one apart, or grouped with blanks, keep their order.
-        double x = 0;
-        double y = 0;
-        if (!PStringToDouble(a, x) || !PStringToDouble(b, y))
-            return textOrder;
-        result = x < y ? -1 : (x > y ? 1 : 0);
-    } else if (type == kDate) {
-        CPDate x = 0;
-        CPDate y = 0;
-        if (!TextToCPDate(a, x, false) || !TextToCPDate(b, y, false))
-            return textOrder;
-        result = CompareCPDates(x, y, false);
-    } else if (type == kChar || type == kCode) {
-        result = static_cast<std::int64_t>(PStringToOSType(a)) - static_cast<std::int64_t>(PStringToOSType(b));
-    } else if (type == kBoolean) {
-        return static_cast<std::int64_t>(ReadsAsTrue(a)) - static_cast<std::int64_t>(ReadsAsTrue(b));
-    } else {
+    if (type == kLong || type == kLink || type == kShort || type == kResourceID)
+        return ValueKind::kInteger;
+    if (type == kNumber)
+        return ValueKind::kNumber;
+    if (type == kDate)
+        return ValueKind::kDate;
+    if (type == kChar || type == kCode)
+        return ValueKind::kCode;
+    if (type == kBoolean)
+        return ValueKind::kBoolean;
+    return ValueKind::kText;
+}
+
+// A cell as the sort compares it: its text in the platform's order, and the value read from it.
+struct SortValue {
+    std::u16string text;
+    bool read = false;
+    std::int64_t integer = 0;
+    double number = 0;
+};
+
+SortValue ReadValue(ConstStringPtr text, ValueKind kind) {
+    SortValue value;
+    value.text = platform::TextSortKey(text);
+    switch (kind) {
+    case ValueKind::kInteger:
+        value.integer = PStringToNum(text);
+        break;
+    case ValueKind::kNumber:
+        value.read = PStringToDouble(text, value.number);
+        break;
+    case ValueKind::kDate: {
+        CPDate date = 0;
+        value.read = TextToCPDate(text, date, false);
+        value.integer = date;
+        break;
+    }
+    case ValueKind::kCode:
+        value.integer = PStringToOSType(text);
+        break;
+    case ValueKind::kBoolean:
+        value.integer = ReadsAsTrue(text) ? 1 : 0;
+        break;
+    case ValueKind::kText:
+        break;
+    }
+    return value;
+}
+
+int TextOrder(const SortValue& a, const SortValue& b) {
+    return Sign(a.text.compare(b.text));
+}
+
+// A numeric, date or code tie falls back to the text; so do numbers and dates that do not read.
+std::int64_t CompareValues(const SortValue& a, const SortValue& b, ValueKind kind) {
+    const int textOrder = TextOrder(a, b);
+    std::int64_t result = 0;
+    switch (kind) {
+    case ValueKind::kText:
         return textOrder;
+    case ValueKind::kInteger:
+    case ValueKind::kCode:
+        result = a.integer - b.integer;
+        break;
+    case ValueKind::kNumber:
+        // Compared as numbers: amounts less than one apart, or grouped with blanks, keep their order.
+        if (!a.read || !b.read)
+            return textOrder;
+        result = a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+        break;
+    case ValueKind::kDate:
+        if (!a.read || !b.read)
+            return textOrder;
+        result = CompareCPDates(static_cast<CPDate>(a.integer), static_cast<CPDate>(b.integer), false);
+        break;
+    case ValueKind::kBoolean:
+        return a.integer - b.integer;
     }
     return result != 0 ? result : textOrder;
 }
 
-std::int64_t CPDataViewer::CompareRows(unsigned int a, unsigned int b) {
-    if (mSortColumn != 0 && mProvider != nullptr) {
-        Str255 textA{};
-        Str255 textB{};
-        CellText(a, mSortColumn, textA);
-        CellText(b, mSortColumn, textB);
-        const std::int64_t result = CompareByType(mSortColumn, textA, textB);
+}  // namespace
+
+struct CPDataViewer::SortPlan {
+    std::int16_t column = 0;
+    bool ascending = true;
+    std::int16_t secondColumn = 0;
+    bool secondAscending = true;
+    bool hasProvider = false;
+    ValueKind kind = ValueKind::kText;
+
+    // The second column counts only after a tie on a first one.
+    bool ReadsSecondColumn() const { return column != 0 && secondColumn != 0; }
+
+    std::int64_t Compare(const SortKey& a, const SortKey& b) const;
+};
+
+struct CPDataViewer::SortKey {
+    unsigned int index = 0;
+    SortValue first;
+    SortValue second;
+};
+
+std::int64_t CPDataViewer::SortPlan::Compare(const SortKey& a, const SortKey& b) const {
+    if (column != 0 && hasProvider) {
+        const std::int64_t result = CompareValues(a.first, b.first, kind);
         if (result != 0)
-            return mSortAscending ? result : -result;
-    } else if (mSortColumn == 0) {
-        return mSortAscending ? Difference(a, b) : Difference(b, a);
+            return ascending ? result : -result;
+    } else if (column == 0) {
+        return ascending ? Difference(a.index, b.index) : Difference(b.index, a.index);
     }
-    if (mSecondSortColumn == 0)
-        return mSecondSortAscending ? Difference(a, b) : Difference(b, a);
-    if (mProvider == nullptr)
+    if (secondColumn == 0)
+        return secondAscending ? Difference(a.index, b.index) : Difference(b.index, a.index);
+    if (!hasProvider)
         return 0;
-    Str255 textA{};
-    Str255 textB{};
-    CellText(a, mSecondSortColumn, textA);
-    CellText(b, mSecondSortColumn, textB);
-    const int result = ComparePStrings(textA, textB);
+    const int result = TextOrder(a.second, b.second);
     if (result == 0)
-        return Difference(a, b);
-    return mSecondSortAscending ? result : -result;
+        return Difference(a.index, b.index);
+    return secondAscending ? result : -result;
+}
+
+CPDataViewer::SortPlan CPDataViewer::MakeSortPlan() {
+    SortPlan plan;
+    plan.column = mSortColumn;
+    plan.ascending = mSortAscending;
+    plan.secondColumn = mSecondSortColumn;
+    plan.secondAscending = mSecondSortAscending;
+    plan.hasProvider = mProvider != nullptr;
+    if (mStructure != nullptr && mSortColumn != 0) {
+        OSType key = 0;
+        OSType type = 0;
+        std::int32_t offset = 0;
+        std::int32_t size = 0;
+        mStructure->GetFieldInfo(mSortColumn, key, type, offset, size);
+        plan.kind = KindOf(type);
+    }
+    return plan;
+}
+
+CPDataViewer::SortKey CPDataViewer::MakeSortKey(const SortPlan& plan, unsigned int index) {
+    SortKey key;
+    key.index = index;
+    if (mProvider == nullptr || plan.column == 0)
+        return key;
+    const auto record = static_cast<std::int32_t>(index);
+    mProvider->LoadRecord(record);
+    Str255 text{};
+    mProvider->GetCellText(record, plan.column, text);
+    key.first = ReadValue(text, plan.kind);
+    if (plan.ReadsSecondColumn()) {
+        text[0] = 0;
+        mProvider->GetCellText(record, plan.secondColumn, text);
+        key.second = ReadValue(text, ValueKind::kText);
+    }
+    return key;
+}
+
+void CPDataViewer::SortRows() {
+    const std::uint32_t count = mRows.GetCount();
+    if (count < 2)
+        return;
+    const SortPlan plan = MakeSortPlan();
+    std::vector<SortKey> keys;
+    keys.reserve(count);
+    for (std::uint32_t row = 1; row <= count; ++row) {
+        unsigned int index = 0;
+        mRows.GetItem(row, index);
+        keys.push_back(MakeSortKey(plan, index));
+    }
+    std::stable_sort(keys.begin(), keys.end(),
+                     [&plan](const SortKey& a, const SortKey& b) { return plan.Compare(a, b) < 0; });
+    // One change of the list; only the rows whose record changed are told.
+    CPStackArrayLoad batch(mRows);
+    for (std::uint32_t row = 1; row <= count; ++row) {
+        unsigned int index = 0;
+        mRows.GetItem(row, index);
+        if (index != keys[row - 1].index)
+            mRows.SetItem(row, keys[row - 1].index);
+    }
+}
+
+std::int64_t CPDataViewer::CompareRows(unsigned int a, unsigned int b) {
+    const SortPlan plan = MakeSortPlan();
+    return plan.Compare(MakeSortKey(plan, a), MakeSortKey(plan, b));
 }
 
 // Font.

@@ -129,7 +129,8 @@ public:
     virtual void SetSort(std::int16_t column, bool ascending, std::int16_t secondColumn, bool secondAscending);
     virtual void GetSortState(std::int16_t& column, bool& ascending, std::int16_t& secondColumn,
                               bool& secondAscending);
-    // Negative when a's row goes before b's; never 0 for two different records.
+    // Negative when a's row goes before b's; never 0 for two different records. A sort of all
+    // the rows reads each row once and orders them as this does.
     virtual std::int64_t CompareRows(unsigned int a, unsigned int b);
 
     // Font of the rows, kept in the header as well.
@@ -202,10 +203,15 @@ public:
     void SetBottomView(CPDataViewerBottomView* view) { mBottomView = view; }
 
 private:
+    // What the sort compares, and a row's values for it.
+    struct SortPlan;
+    struct SortKey;
+
+    // Each row's cells are read and parsed once, then the rows are sorted on those values.
     void SortRows();
     static int RowOrder(const unsigned int& a, const unsigned int& b, std::uint32_t, void* context);
-    void CellText(unsigned int index, std::int16_t column, StringPtr text);
-    std::int64_t CompareByType(std::int16_t column, ConstStringPtr a, ConstStringPtr b);
+    SortPlan MakeSortPlan();
+    SortKey MakeSortKey(const SortPlan& plan, unsigned int index);
 
     CPArray_T<CPDataViewerPageInfos> mPages{5};
     CPDataViewerHeader* mHeader;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr OSType kTextType = FourCC("TEXT");
+constexpr OSType kResourceTextType = FourCC("TEXT");
 
 // The title of the column of the user's order.
 constexpr unsigned char kSortTitle[] = "\003Tri";
@@ -226,16 +226,16 @@ bool CPDataViewerResourceProvider::CanExport() {
 }
 
 void CPDataViewerResourceProvider::ImportRecords(CPStream& stream, OSType fileType, CPImExStructure& columns) {
-    if (fileType != kTextType || GetDataStructure() == nullptr)
+    if (fileType != kResourceTextType || GetDataStructure() == nullptr)
         return;
-    CPTabCrStream text(stream, true);
+    CPQuotedTabCrStream text(stream);
     text.SetPosition(0, CPStream::kFromStart);
     mResourceSet->ImportFromStream(text, *GetDataStructure(), columns, true, true);
 }
 
 void CPDataViewerResourceProvider::ExportRecords(const CPRecordIndexes& indexes, OSType fileType,
                                                  CPImExStructure& columns, CPStream& stream) {
-    if (fileType != kTextType || GetDataStructure() == nullptr)
+    if (fileType != kResourceTextType || GetDataStructure() == nullptr)
         return;
     CPArray_T<std::int16_t> ids;
     const std::int32_t count = mResourceSet->CountResources();
@@ -248,7 +248,7 @@ void CPDataViewerResourceProvider::ExportRecords(const CPRecordIndexes& indexes,
         if (mResourceSet->Exists(id))
             ids.AddItem(id);
     }
-    CPTabCrStream text(stream, true);
+    CPQuotedTabCrStream text(stream);
     text.SetPosition(0, CPStream::kFromStart);
     mResourceSet->ExportToStream(text, ids, *GetDataStructure(), columns);
 }

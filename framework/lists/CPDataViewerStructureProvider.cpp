@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr OSType kTextType = FourCC("TEXT");
+constexpr OSType kStructureTextType = FourCC("TEXT");
 
 // String list 270: "Fichier de ^1 à importer :".
 constexpr std::int16_t kPromptList = 270;
@@ -72,7 +72,7 @@ bool OptionKeyHeld() {
 // A line of the structure's field names, tab-separated and ended by CR. A name shared by two
 // fields is written as the first field's, which is the one a reader finds.
 void WriteNamesLine(CPDataStructure& structure, CPStream& stream) {
-    CPTabCrStream text(stream, true);
+    CPQuotedTabCrStream text(stream);
     const std::int16_t count = structure.GetFieldCount();
     for (std::int16_t n = 1; n <= count; ++n) {
         Str255 name;
@@ -81,6 +81,17 @@ void WriteNamesLine(CPDataStructure& structure, CPStream& stream) {
         if (name[0] != 0 && structure.FindFieldByName(name, found))
             structure.GetFieldName(found, name);
         text.WriteField(name, n == count);
+    }
+}
+
+// Every field of `from`, from its start, written to `to` in the same records.
+void CopyRecords(CPFormattedStream& from, CPFormattedStream& to) {
+    from.SetPosition(0, CPStream::kFromStart);
+    while (from.GetPosition() < from.GetSize()) {
+        Str255 field;
+        bool endOfRecord = false;
+        from.ReadField(field, endOfRecord);
+        to.WriteField(field, endOfRecord);
     }
 }
 
@@ -141,17 +152,17 @@ void CPDataViewerStructureProvider::Copy(const CPRecordIndexes& indexes) {
         if (!RunCopyFormat(indexes, stream))
             return;
     } else {
-        WriteRecords(indexes, kTextType, stream, 0);
+        WriteRecords(indexes, kStructureTextType, stream, 0);
     }
-    CopyHandleToClipboard(kTextType, stream.GetHandle());
+    CopyHandleToClipboard(kStructureTextType, stream.GetHandle());
 }
 
 void CPDataViewerStructureProvider::Paste() {
     Handle text = nullptr;
-    if (!PasteTextFromClipboard(kTextType, text))
+    if (!PasteTextFromClipboard(kStructureTextType, text))
         return;
     CPHandleStream stream = CPHandleStream::FromHandle(text, true);
-    ReadRecords(stream, kTextType);
+    ReadRecords(stream, kStructureTextType);
 }
 
 void CPDataViewerStructureProvider::ImportFromFile() {
@@ -168,17 +179,17 @@ void CPDataViewerStructureProvider::ReadRecords(CPStream& stream, OSType) {
         return;
     try {
         CPImExStructure columns(mDataStructure, true);
-        CPTabCrStream text(stream, true);
+        CPQuotedTabCrStream text(stream);
         text.SetPosition(0, CPStream::kFromStart);
         bool atEnd = false;
         const std::int32_t firstFields = text.CountFieldsInRecord(true, atEnd);
         const std::int32_t records = text.CountRecords(true);
         if (firstFields != columns.CountFields() || OptionKeyHeld()) {
-            Import(stream, kTextType);
+            Import(stream, kStructureTextType);
             return;
         }
         if (records == 0) {
-            ImportRecords(stream, kTextType, columns);
+            ImportRecords(stream, kStructureTextType, columns);
             return;
         }
         bool namesLine = true;
@@ -190,7 +201,7 @@ void CPDataViewerStructureProvider::ReadRecords(CPStream& stream, OSType) {
             namesLine = mDataStructure->FindFieldByName(name, n);
         }
         if (namesLine) {
-            ImportRecords(stream, kTextType, columns);
+            ImportRecords(stream, kStructureTextType, columns);
             return;
         }
         // No line of names: one goes before the records.
@@ -199,7 +210,7 @@ void CPDataViewerStructureProvider::ReadRecords(CPStream& stream, OSType) {
         stream.SetPosition(0, CPStream::kFromStart);
         const CPStackHandle content = CPStackHandle::FromHandle(stream.ReadToHandle());
         named.WriteHandleContent(content.GetHandle());
-        ImportRecords(named, kTextType, columns);
+        ImportRecords(named, kStructureTextType, columns);
     } catch (...) {
         ReportCurrentActionException();
     }
@@ -225,17 +236,25 @@ void CPDataViewerStructureProvider::ExportToFile(const CPRecordIndexes& indexes)
     if (!stream)
         return;
     CPImExDlgStructure columns(&dialog);
-    ExportRecords(indexes, kTextType, columns, *stream);
+    if (dialog.GetFormat() != export_format::kCSV) {
+        ExportRecords(indexes, kStructureTextType, columns, *stream);
+        return;
+    }
+    // The records' own text, then the same fields as CSV.
+    CPHandleStream records(true, true);
+    ExportRecords(indexes, kStructureTextType, columns, records);
+    CPQuotedTabCrStream from(records);
+    CopyRecords(from, *MakeExportTextStream(export_format::kCSV, *stream));
 }
 
 void CPDataViewerStructureProvider::Import(CPStream& stream, OSType fileType) {
-    if (fileType != kTextType || mDataStructure == nullptr)
+    if (fileType != kStructureTextType || mDataStructure == nullptr)
         return;
-    CPTabCrStream text(stream, true);
+    CPQuotedTabCrStream text(stream);
     CPImportDialog dialog;
     CPImExDlgStructure columns(&dialog);
     if (dialog.RunOverText(text, *mDataStructure))
-        ImportRecords(stream, kTextType, columns);
+        ImportRecords(stream, kStructureTextType, columns);
 }
 
 void CPDataViewerStructureProvider::CopyWithFormat(const CPRecordIndexes& indexes, std::int32_t, CPStream& stream) {
@@ -250,7 +269,7 @@ bool CPDataViewerStructureProvider::RunCopyFormat(const CPRecordIndexes& indexes
     if (!dialog.Run())
         return false;
     CPImExDlgStructure columns(&dialog);
-    ExportRecords(indexes, kTextType, columns, stream);
+    ExportRecords(indexes, kStructureTextType, columns, stream);
     return true;
 }
 

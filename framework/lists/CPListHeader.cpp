@@ -8,6 +8,7 @@
 #include "platform/input/KeyModifiers.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace {
@@ -50,6 +51,9 @@ void CPListHeader::Read(CPStream& stream, const CPDataEncoding& encoding) {
     CPListHeaderItems items(5);
     items.ReadFromStream(stream, encoding);
     const std::uint32_t count = items.GetCount();
+    // Column indexes are 16-bit: a longer header could not be told apart from a damaged one.
+    if (count > static_cast<std::uint32_t>(std::numeric_limits<std::int16_t>::max()))
+        throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kGeneral);
     for (std::uint32_t i = 1; i <= count; ++i) {
         CPListHeaderItem item;
         items.GetItem(i, item);

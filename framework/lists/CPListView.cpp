@@ -103,17 +103,17 @@ bool CPListView::EndUpdate() {
 
 std::int32_t CPListView::InsertLines(std::int32_t count, std::int32_t position) {
     if (auto* controller = GetListController()) {
-        controller->AddLines(count);
+        controller->InsertLinesAt(position, count);
         controller->Refresh();
     }
     return count + position - 1;
 }
 
-std::int32_t CPListView::RemoveLines(std::int32_t count, std::int32_t) {
+std::int32_t CPListView::RemoveLines(std::int32_t count, std::int32_t position) {
     auto* controller = GetListController();
     if (controller == nullptr)
         return 0;
-    controller->RemoveLines(count);
+    controller->RemoveLinesAt(position, count);
     controller->Refresh();
     Invalidate();
     return controller->NumberOfLines();

@@ -57,9 +57,10 @@ public:
     bool BeginUpdate() override;
     // Also 'CMDN' 1.
     bool EndUpdate() override;
-    // The table holds no rows: the position changes only the answer (count + position - 1).
+    // At the position (a line from 0; past the end, the end), so that the selection stays on
+    // the lines it was on; answers count + position - 1.
     std::int32_t InsertLines(std::int32_t count, std::int32_t position) override;
-    // The new count.
+    // From the position; the new count.
     std::int32_t RemoveLines(std::int32_t count, std::int32_t position) override;
     void LineChanged(std::int32_t index) override;
     void RefreshAllLines() override;

@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr RGBColor kBlack{0, 0, 0};
+constexpr RGBColor kHeaderViewBlack{0, 0, 0};
 // The first column's inset when the list takes its own drops.
 constexpr std::int16_t kFirstColumnInset = 12;
 // Cells this narrow keep their whole width for their text.
 constexpr std::int16_t kNarrowCell = 12;
 
-std::int16_t Short(int value) {
+std::int16_t ClampedShort(int value) {
     return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
 }
 
@@ -92,10 +92,10 @@ void CPListWithHeaderView::DrawCell(CPGraphicEnv* env, std::int32_t line, std::i
     text[0] = 0;
     GetCellText(line, columnId, text);
     const int width = rect.right - rect.left;
-    const auto room = Short(width > kNarrowCell ? width - 8 : width);
+    const auto room = ClampedShort(width > kNarrowCell ? width - 8 : width);
     CutListText(*env, text, room, style);
     const int baseline = rect.bottom - (mTextVerticalOffset + (GetLineHeight() - env->GetFontAscent()) / 2);
-    DrawListText(*env, text, rect.left, rect.right, Short(baseline), style, mCellTextInset);
+    DrawListText(*env, text, rect.left, rect.right, ClampedShort(baseline), style, mCellTextInset);
 }
 
 void CPListWithHeaderView::HighlightCell(CPGraphicEnv* env, std::int32_t, std::int16_t, const Rect& rect) {
@@ -177,7 +177,7 @@ void CPListWithHeaderView::WalkCells(CPGraphicEnv* env, std::int32_t line, const
         std::uint16_t style = 0;
         if (!header->GetColumnWidthInfo(index, id, visible, width, style) || !visible)
             continue;
-        const Rect cellRect{rect.top, Short(x), rect.bottom, Short(x + width)};
+        const Rect cellRect{rect.top, ClampedShort(x), rect.bottom, ClampedShort(x + width)};
         try {
             cell(id, cellRect, style);
         } catch (...) {
@@ -193,7 +193,7 @@ void CPListWithHeaderView::DrawRow(CPGraphicEnv* env, std::int32_t line, const R
         DrawCell(env, line, id, cell, style, selected);
     });
     if (mColumnSeparator && !(HasAlternatingRows() && selected))
-        DrawColumnSeparators(env, Rect{rect.top, Short(rect.left - 1), rect.bottom, Short(rect.right - 1)});
+        DrawColumnSeparators(env, Rect{rect.top, ClampedShort(rect.left - 1), rect.bottom, ClampedShort(rect.right - 1)});
     env->Reset();
 }
 
@@ -215,7 +215,7 @@ bool CPListWithHeaderView::HandleClick(std::int32_t line, Point point, bool doub
     if (header == nullptr)
         return CPListView::HandleClick(line, point, doubleClick, modifiers);
     const std::int16_t index = header->FindColumnAtPosition(point.h);
-    const Point within{point.v, Short(point.h - header->GetColumnLeft(index))};
+    const Point within{point.v, ClampedShort(point.h - header->GetColumnLeft(index))};
     return AcceptsCellEdit(line, header->GetColumnID(index), within, doubleClick, modifiers);
 }
 
@@ -226,7 +226,7 @@ void CPListWithHeaderView::HandleContextClick(std::int32_t line, Point point) {
         return;
     }
     const std::int16_t index = header->FindColumnAtPosition(point.h);
-    const Point within{point.v, Short(point.h - header->GetColumnLeft(index))};
+    const Point within{point.v, ClampedShort(point.h - header->GetColumnLeft(index))};
     HandleCellContextClick(line, header->GetColumnID(index), within);
 }
 
@@ -254,22 +254,22 @@ bool CPListWithHeaderView::ProcessCommand(std::int32_t command) {
 void CPListWithHeaderView::GetPageRange(const Rect& pageRect, std::uint16_t& first, std::uint16_t& last,
                                         bool& flag) {
     Rect lines = pageRect;
-    lines.top = Short(lines.top + GetHeaderHeight());
+    lines.top = ClampedShort(lines.top + GetHeaderHeight());
     CPListView::GetPageRange(lines, first, last, flag);
 }
 
 void CPListWithHeaderView::PrintPage(CPGraphicEnv* env, const Rect& pageRect, std::int32_t page) {
     const std::int16_t band = GetHeaderHeight();
     {
-        const Rect bandRect{pageRect.top, pageRect.left, Short(pageRect.top + band), pageRect.right};
+        const Rect bandRect{pageRect.top, pageRect.left, ClampedShort(pageRect.top + band), pageRect.right};
         CPListHeaderPrintView header(GetHeader(), this, bandRect);
         header.PrintHeader(nullptr, nullptr, env, bandRect);
     }
     Rect lines = pageRect;
-    lines.top = Short(lines.top + band - 1);
+    lines.top = ClampedShort(lines.top + band - 1);
     CPListView::PrintPage(env, lines, page);
     env->Reset();
-    env->SetRGBColor(kBlack);
+    env->SetRGBColor(kHeaderViewBlack);
     env->FrameRect(lines);
 }
 

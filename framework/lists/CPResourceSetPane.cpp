@@ -197,10 +197,15 @@ void CPResourceSetPaneList::ListenToMessage(CPBroadcaster&, OSType kind, std::in
         case cp_rsrc_message::kWritten:
         case cp_rsrc_message::kRenamed:
         case cp_rsrc_message::kSorted: Refresh(); break;
-        case cp_rsrc_message::kRemoved:
-            DeleteRow(*static_cast<const std::int16_t*>(parameter) - 1);
+        case cp_rsrc_message::kRemoved: {
+            // A parent's child rows follow it and leave the tree with it.
+            const std::int32_t row = *static_cast<const std::int16_t*>(parameter) - 1;
+            DeleteRow(row);
+            while (row < CountRows() && CountRows() > mSet->CountItems(true))
+                DeleteRow(row);
             Refresh();
             break;
+        }
         case cp_rsrc_message::kBeginIndexChanges: CPDialogTextListItem::BeginMoving(); break;
         case cp_rsrc_message::kEndIndexChanges: CPDialogTextListItem::RefreshItem(); break;
         default: break;
@@ -451,7 +456,7 @@ void CPResourceSetPane::Import() {
         return;
     CPFileStream stream = CPFileStream::FromFileSpec(file);
     stream.Open(CPFileStream::kRead);
-    CPTabCrStream text(stream, true);
+    CPQuotedTabCrStream text(stream);
     CPImportDialog dialog;
     CPImExDlgStructure columns(&dialog);
     if (!dialog.RunOverText(text, *mStructure))
@@ -478,9 +483,9 @@ void CPResourceSetPane::Export(CPDialogListItem& list, std::int32_t row) {
         if (!child && mSet->Exists(id))
             ids.AddItem(id);
     }
-    CPTabCrStream text(*file, true);
+    const std::unique_ptr<CPFormattedStream> text = MakeExportTextStream(dialog.GetFormat(), *file);
     CPImExDlgStructure columns(&dialog);
-    mSet->ExportToStream(text, ids, *mStructure, columns);
+    mSet->ExportToStream(*text, ids, *mStructure, columns);
 }
 
 void CPResourceSetPane::Print(CPDialogListItem& list, std::int32_t row) {

@@ -22,8 +22,8 @@ namespace {
 constexpr std::int16_t kEdgeZone = 2;
 constexpr std::uint32_t kHoldTicks = 60;
 constexpr std::uint16_t kControlKey = 0x1000;
-constexpr double kLineSpacing = 1.3;
-constexpr std::int16_t kTextMargin = 10;
+constexpr double kPanesLineSpacing = 1.3;
+constexpr std::int16_t kPanesTextMargin = 10;
 constexpr std::int16_t kSymbolRoom = 14;
 
 // Cursor kinds.
@@ -140,9 +140,9 @@ private:
 void MeasureTableText(CPGraphicEnv& env, std::int16_t font, std::int16_t size, std::uint8_t style, ConstStringPtr text,
                       std::int16_t& width, std::int16_t& height) {
     env.SetTextAttributes(font, size, style, 0);
-    width = static_cast<std::int16_t>(env.TextWidth(text) + kTextMargin);
+    width = static_cast<std::int16_t>(env.TextWidth(text) + kPanesTextMargin);
     height = static_cast<std::int16_t>((env.GetFontAscent() + env.GetFontDescent() + env.GetFontLeading()) *
-                                       kLineSpacing);
+                                       kPanesLineSpacing);
 }
 
 // The corner.
@@ -480,7 +480,7 @@ void CPTableHeaderView::DrawEntryContent(CPGraphicEnv* env, std::int16_t entry, 
     const auto left = static_cast<std::int16_t>(rect.left + 5);
     const auto right = static_cast<std::int16_t>(rect.right - 5);
     if (mOrientation == kTop) {
-        env->TruncateText(text, static_cast<std::int16_t>(width - kTextMargin), 0, true);
+        env->TruncateText(text, static_cast<std::int16_t>(width - kPanesTextMargin), 0, true);
         env->DrawTextInRect(kAlignCentre, left, right, kAlignCentre, rect.top, rect.bottom, text);
     } else if (mTableView->GetShowLineSymbols()) {
         env->TruncateText(text, static_cast<std::int16_t>(width - kSymbolRoom), 0, true);
@@ -505,7 +505,7 @@ void CPTableHeaderView::DrawEntryContent(CPGraphicEnv* env, std::int16_t entry, 
                                 shown);
         }
     } else {
-        env->TruncateText(text, static_cast<std::int16_t>(width - kTextMargin), 0, true);
+        env->TruncateText(text, static_cast<std::int16_t>(width - kPanesTextMargin), 0, true);
         env->DrawTextInRect(kAlignLeft, left, right, kAlignCentre, rect.top, rect.bottom, text);
     }
     env->SetRGBColor(graphic_colors::kBlack);

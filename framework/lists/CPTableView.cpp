@@ -22,7 +22,7 @@
 namespace {
 
 // String list 276.
-constexpr std::int32_t kTableTexts = 276;
+constexpr std::int32_t kTableViewTexts = 276;
 enum : std::uint32_t {
     kSelectAllText = 3,
     kFontText,
@@ -702,7 +702,7 @@ std::int16_t CPTableView::BuildLineMenu(CPMenu& menu) {
             Str255 text;
             Str255 title;
             RGBColor color{};
-            GetListString(kTableTexts, group, text);
+            GetListString(kTableViewTexts, group, text);
             title[0] = 0;
             GetValueTitle(line, title, color);
             ReplaceParam(text, 1, title);
@@ -715,7 +715,7 @@ std::int16_t CPTableView::BuildLineMenu(CPMenu& menu) {
 std::int16_t CPTableView::BuildMenu(CPMenu& menu) {
     Str255 text;
     auto add = [&](std::uint32_t index, bool marked) {
-        menu.AppendItem(GetListString(kTableTexts, index, text), true, marked, false);
+        menu.AppendItem(GetListString(kTableViewTexts, index, text), true, marked, false);
     };
     add(kSelectAllText, false);
     menu.AddSeparator(false);
@@ -725,8 +725,8 @@ std::int16_t CPTableView::BuildMenu(CPMenu& menu) {
         mSizesMenu = std::make_unique<CPTextSizesMenu>();
     mFontsMenu->CheckFont(static_cast<std::int16_t>(mInfos.TextFont));
     mSizesMenu->CheckSize(static_cast<std::int16_t>(mInfos.TextSize));
-    menu.AddSubMenu(GetListString(kTableTexts, kFontText, text), true, mFontsMenu.get());
-    menu.AddSubMenu(GetListString(kTableTexts, kSizeText, text), true, mSizesMenu.get());
+    menu.AddSubMenu(GetListString(kTableViewTexts, kFontText, text), true, mFontsMenu.get());
+    menu.AddSubMenu(GetListString(kTableViewTexts, kSizeText, text), true, mSizesMenu.get());
     menu.AddSeparator(false);
     add(kDefaultSizesText, false);
     add(kFitBothText, false);

@@ -5,7 +5,7 @@
 
 namespace {
 
-platform::ViewRect Frame(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+platform::ViewRect BoxFrame(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
     return platform::ViewRect{double(left), double(top), double(width), double(height)};
 }
 
@@ -22,7 +22,7 @@ CPBoxView::CPBoxView(CPPaneContainer* window, CPPaneContainer* parent, std::uint
                      std::int32_t top, std::int32_t width, std::int32_t height, std::uint32_t resizeFlags,
                      std::uint8_t type, ConstStringPtr title) {
     auto controller =
-        std::make_unique<platform::CocoaBoxViewController>(&AsPaneClient(), Frame(left, top, width, height), type);
+        std::make_unique<platform::CocoaBoxViewController>(&AsPaneClient(), BoxFrame(left, top, width, height), type);
     platform::PlatformView* content = controller->GetContentView();
     TakeController(std::move(controller));
     mContentView = content;
@@ -59,7 +59,7 @@ CPTabView::CPTabView(CPPaneContainer* window, CPPaneContainer* parent, std::uint
                      std::int32_t top, std::int32_t width, std::int32_t height, std::uint32_t resizeFlags) {
     platform::TabViewClient& client = *this;
     TakeController(std::make_unique<platform::CocoaTabViewController>(&AsPaneClient(), &client,
-                                                                      Frame(left, top, width, height)));
+                                                                      BoxFrame(left, top, width, height)));
     JoinContainer(window, parent, id, left, top, width, height, resizeFlags);
 }
 

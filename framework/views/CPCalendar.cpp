@@ -13,7 +13,7 @@ constexpr std::int32_t kSecondsPerDay = 86400;
 constexpr int kGridDays = 42;
 constexpr RGBColor kHeaderColor{61166, 61166, 61166};
 constexpr RGBColor kGridColor{52428, 52428, 52428};
-constexpr RGBColor kWhite{65535, 65535, 65535};
+constexpr RGBColor kCalendarWhite{65535, 65535, 65535};
 constexpr RGBColor kBlack{0, 0, 0};
 constexpr RGBColor kOtherMonthColor{50688, 52530, 56832};
 constexpr RGBColor kTodayColor{63744, 53504, 53504};
@@ -326,14 +326,14 @@ void CPCalendarView::Draw(CPGraphicEnv* env, const PaneRect& area, const PaneRec
 void CPCalendarView::DrawDay(CPGraphicEnv* env, const PaneRect& bounds, const PaneRect& cell, CPDate date,
                              bool previousMonth, bool nextMonth) {
     const bool otherMonth = previousMonth || nextMonth;
-    env->SetBackColor(kWhite);
+    env->SetBackColor(kCalendarWhite);
     env->EraseRect(cell);
     if (EqualCPDates(date, GetCurrentCPDate(), false))
         env->SetRGBColor(kTodayColor);
     else
-        env->SetRGBColor(otherMonth ? kOtherMonthColor : kWhite);
+        env->SetRGBColor(otherMonth ? kOtherMonthColor : kCalendarWhite);
     env->FillRect(cell);
-    env->SetRGBColor(otherMonth ? kWhite : kBlack);
+    env->SetRGBColor(otherMonth ? kCalendarWhite : kBlack);
     if (SmallRows(bounds))
         env->SetTextAttributes(0, 9, 0, 0);
     else

@@ -4,7 +4,7 @@
 
 namespace {
 
-platform::ViewRect Frame(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+platform::ViewRect CheckBoxFrame(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
     return platform::ViewRect{double(left), double(top), double(width), double(height)};
 }
 
@@ -16,7 +16,7 @@ CPCheckBox::CPCheckBox(CPCommandHandler* owner, CPBroadcaster* broadcaster, std:
                        ConstStringPtr title, std::uint8_t value)
     : CPControl(owner, broadcaster) {
     auto controller = std::make_unique<platform::CocoaCheckBoxController>(
-        &AsPaneClient(), &AsControlClient(), Frame(left, top, width, height), title, value);
+        &AsPaneClient(), &AsControlClient(), CheckBoxFrame(left, top, width, height), title, value);
     mCheckBox = controller.get();
     TakeControlController(std::move(controller), command);
     JoinContainer(window, parent, id, left, top, width, height, resizeFlags);
@@ -41,7 +41,7 @@ CPRadioButton::CPRadioButton(CPCommandHandler* owner, CPBroadcaster* broadcaster
                              std::int32_t group, ConstStringPtr title, std::uint8_t value)
     : CPControl(owner, broadcaster) {
     auto controller = std::make_unique<platform::CocoaRadioButtonController>(
-        &AsPaneClient(), &AsControlClient(), Frame(left, top, width, height), group, title, value);
+        &AsPaneClient(), &AsControlClient(), CheckBoxFrame(left, top, width, height), group, title, value);
     mRadioButton = controller.get();
     TakeControlController(std::move(controller), command);
     JoinContainer(window, parent, id, left, top, width, height, resizeFlags);

@@ -18,7 +18,7 @@ constexpr std::int16_t kSizesMenuID = 251;
 constexpr std::int16_t kStylesMenuID = 252;
 constexpr std::int16_t kDefaultTextSize = 12;
 
-std::int16_t Short(int value) {
+std::int16_t MenuShort(int value) {
     return static_cast<std::int16_t>(value);
 }
 
@@ -68,7 +68,7 @@ std::int16_t CPMenu::GetMenuID() {
 std::int16_t CPMenu::CountItems() {
     if (!mController)
         return 0;
-    return Short(mController->NumberOfItems() - mLeadingCount);
+    return MenuShort(mController->NumberOfItems() - mLeadingCount);
 }
 
 std::int16_t CPMenu::AppendItem(ConstStringPtr title, bool enabled, bool marked, bool fixed) {
@@ -81,7 +81,7 @@ std::int16_t CPMenu::AddItem(ConstStringPtr title, bool enabled, bool marked, bo
         ++mFixedCount;
     if (!mController)
         return 0;
-    return Short(mController->AddItem(title, enabled, marked, 0, bold, italic, underline));
+    return MenuShort(mController->AddItem(title, enabled, marked, 0, bold, italic, underline));
 }
 
 std::int16_t CPMenu::AddSeparator(bool fixed) {
@@ -89,7 +89,7 @@ std::int16_t CPMenu::AddSeparator(bool fixed) {
         ++mFixedCount;
     if (!mController)
         return 0;
-    return Short(mController->AddSeparator());
+    return MenuShort(mController->AddSeparator());
 }
 
 std::int16_t CPMenu::AppendItems(CPResourceSet* set, bool fixed) {
@@ -100,15 +100,15 @@ std::int16_t CPMenu::AppendItems(CPResourceSet* set, bool fixed) {
         AppendItem(name, true, false, false);
     }
     if (fixed)
-        mFixedCount = Short(mFixedCount + count);
-    return Short(count);
+        mFixedCount = MenuShort(mFixedCount + count);
+    return MenuShort(count);
 }
 
 std::int16_t CPMenu::InsertItem(std::int16_t position, ConstStringPtr title, bool enabled, bool marked, bool bold,
                                 bool italic, bool underline) {
     if (!mController)
         return position;
-    return Short(mController->InsertItem(title, position, enabled, marked, 0, bold, italic, underline));
+    return MenuShort(mController->InsertItem(title, position, enabled, marked, 0, bold, italic, underline));
 }
 
 std::int16_t CPMenu::InsertItems(std::int16_t position, CPResourceSet* set) {
@@ -125,7 +125,7 @@ std::int16_t CPMenu::InsertItems(std::int16_t position, CPResourceSet* set) {
 std::int16_t CPMenu::InsertSeparator(std::int16_t position) {
     if (!mController)
         return position;
-    return Short(mController->InsertSeparator(position));
+    return MenuShort(mController->InsertSeparator(position));
 }
 
 void CPMenu::RemoveVariableItems() {
@@ -174,9 +174,9 @@ void CPMenu::SetItemText(std::int16_t index, ConstStringPtr text) {
 std::int16_t CPMenu::AddSubMenu(ConstStringPtr title, bool enabled, CPMenu* subMenu) {
     if (!mController) {
         mSubMenus.AddObject(subMenu);
-        return Short(CountItems() + 1);
+        return MenuShort(CountItems() + 1);
     }
-    return Short(mController->AddSubMenu(subMenu != nullptr ? subMenu->GetNSMenu() : nullptr, title, enabled,
+    return MenuShort(mController->AddSubMenu(subMenu != nullptr ? subMenu->GetNSMenu() : nullptr, title, enabled,
                                          subMenu != nullptr ? subMenu->GetMenuID() : 0));
 }
 
@@ -185,7 +185,7 @@ std::int16_t CPMenu::InsertSubMenu(std::int16_t position, ConstStringPtr title, 
         mSubMenus.AddObject(subMenu);
         return position;
     }
-    return Short(mController->InsertSubMenu(subMenu != nullptr ? subMenu->GetNSMenu() : nullptr, position, title,
+    return MenuShort(mController->InsertSubMenu(subMenu != nullptr ? subMenu->GetNSMenu() : nullptr, position, title,
                                             enabled, subMenu != nullptr ? subMenu->GetMenuID() : 0));
 }
 

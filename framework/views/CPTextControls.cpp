@@ -2,6 +2,7 @@
 
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/text/StringLists.h"
+#include "platform/system/Trace.h"
 #include "platform/views/CocoaTextControllers.h"
 
 #include <cstdio>
@@ -15,7 +16,7 @@ constexpr std::int16_t kCheckTexts = 260;
 constexpr std::int16_t kMandatoryText = 1;
 constexpr std::int16_t kNoChange = -1;
 
-platform::ViewRect Frame(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+platform::ViewRect TextControlFrame(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
     return platform::ViewRect{double(left), double(top), double(width), double(height)};
 }
 
@@ -52,7 +53,7 @@ CPStaticText::CPStaticText(CPCommandHandler* owner, CPBroadcaster* broadcaster, 
                            ConstStringPtr text)
     : CPControl(owner, broadcaster) {
     auto controller = std::make_unique<platform::CocoaStaticTextController>(&AsPaneClient(), &AsControlClient(),
-                                                                            Frame(left, top, width, height));
+                                                                            TextControlFrame(left, top, width, height));
     mStaticText = controller.get();
     TakeControlController(std::move(controller), command);
     JoinContainer(window, parent, id, left, top, width, height, resizeFlags);
@@ -176,7 +177,7 @@ CPTextField::CPTextField(bool secure, CPCommandHandler* owner, CPBroadcaster* br
                          ConstStringPtr text, std::uint32_t options)
     : CPTextEntryControl(owner, broadcaster) {
     auto controller = std::make_unique<platform::CocoaTextFieldController>(
-        &AsPaneClient(), &AsControlClient(), Frame(left, top, width, height), secure);
+        &AsPaneClient(), &AsControlClient(), TextControlFrame(left, top, width, height), secure);
     mField = controller.get();
     TakeControlController(std::move(controller), command);
     JoinContainer(window, parent, id, left, top, width, height, resizeFlags);
@@ -250,7 +251,7 @@ CPEditField::CPEditField(CPCommandHandler* owner, CPBroadcaster* broadcaster, st
                          std::uint32_t options)
     : CPTextEntryControl(owner, broadcaster) {
     auto controller = std::make_unique<platform::CocoaEditFieldController>(&AsPaneClient(), &AsControlClient(),
-                                                                           Frame(left, top, width, height));
+                                                                           TextControlFrame(left, top, width, height));
     mEditField = controller.get();
     TakeController(std::move(controller));
     JoinContainer(window, parent, id, left, top, width, height, resizeFlags);
@@ -290,8 +291,8 @@ void CPEditField::SetTextHandle(Handle text, std::int16_t maxLength, bool select
 Handle CPEditField::GetTextHandle() {
     std::string bytes;
     if (const std::size_t replaced = mEditField->GetText(bytes); replaced > 0)
-        std::fprintf(stderr, "Zone de texte : %zu caractère(s) sans forme Mac Roman remplacé(s) par « ? »\n",
-                     replaced);
+        platform::WriteTraceFormat("Zone de texte : %zu caractère(s) sans forme Mac Roman remplacé(s) par « ? »",
+                                   replaced);
     return NewHandleFromData(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }
 

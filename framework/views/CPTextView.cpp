@@ -2,6 +2,7 @@
 
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/text/CPText.h"
+#include "platform/system/Trace.h"
 #include "platform/views/CocoaTextViewController.h"
 
 #include <cstdio>
@@ -58,7 +59,7 @@ void CPTextView::GetText(CPText& text) {
         return;
     std::string bytes;
     if (const std::size_t replaced = controller->GetText(bytes); replaced > 0)
-        std::fprintf(stderr, "Texte : %zu caractère(s) sans forme Mac Roman remplacé(s) par « ? »\n", replaced);
+        platform::WriteTraceFormat("Texte : %zu caractère(s) sans forme Mac Roman remplacé(s) par « ? »", replaced);
     if (!bytes.empty())
         text.SetTextHandle(NewHandleFromData(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
 }

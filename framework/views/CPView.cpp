@@ -14,7 +14,7 @@ platform::ViewRect Frame(std::int32_t left, std::int32_t top, std::int32_t width
     return platform::ViewRect{double(left), double(top), double(width), double(height)};
 }
 
-std::int16_t Short(double value) {
+std::int16_t ViewShort(double value) {
     return static_cast<std::int16_t>(static_cast<std::int32_t>(value));
 }
 
@@ -135,26 +135,26 @@ void CPScrollingView::GetBounds(PaneRect& bounds) {
         return;
     }
     const platform::ViewRect frame = mView->GetFrame();
-    bounds.top = Short(frame.y);
-    bounds.left = Short(frame.x);
-    bounds.bottom = Short(frame.y + frame.height);
-    bounds.right = Short(frame.x + frame.width);
+    bounds.top = ViewShort(frame.y);
+    bounds.left = ViewShort(frame.x);
+    bounds.bottom = ViewShort(frame.y + frame.height);
+    bounds.right = ViewShort(frame.x + frame.width);
 }
 
 void CPScrollingView::GetScrollOffset(std::int16_t& h, std::int16_t& v) {
     const platform::ViewRect bounds = mView != nullptr ? mView->GetBounds() : platform::ViewRect{};
-    h = Short(-bounds.x);
-    v = Short(-bounds.y);
+    h = ViewShort(-bounds.x);
+    v = ViewShort(-bounds.y);
 }
 
 void CPScrollingView::GetContentRect(PaneRect& rect) {
     if (mView == nullptr)
         return;
     const platform::ViewRect visible = mView->GetVisibleRect();
-    rect.top = Short(visible.y);
-    rect.left = Short(visible.x);
-    rect.bottom = Short(visible.y + visible.height);
-    rect.right = Short(visible.x + visible.width);
+    rect.top = ViewShort(visible.y);
+    rect.left = ViewShort(visible.x);
+    rect.bottom = ViewShort(visible.y + visible.height);
+    rect.right = ViewShort(visible.x + visible.width);
 }
 
 void CPScrollingView::WillDraw(std::int16_t& width, std::int16_t& height) {
@@ -232,10 +232,10 @@ void CPScrollingView::GetScrollPosition(std::int64_t& h, std::int64_t& v) {
     }
     if (mView == nullptr)
         return;
+    // The view runs top-down: its bounds origin is the position, as a scroller's clip view's is.
     const platform::ViewRect bounds = mView->GetBounds();
-    const platform::ViewRect frame = mView->GetFrame();
     h = static_cast<std::int64_t>(bounds.x);
-    v = static_cast<std::int64_t>(frame.height - bounds.height - bounds.y);
+    v = static_cast<std::int64_t>(bounds.y);
 }
 
 void CPScrollingView::GetScrollPosition(std::int16_t& h, std::int16_t& v) {
@@ -263,7 +263,7 @@ void CPScrollingView::ScrollBy(std::int32_t dh, std::int32_t dv, bool redraw) {
         scroller->ScrollBy(dh, dv, true);
     } else if (mView != nullptr) {
         const platform::ViewRect bounds = mView->GetBounds();
-        mView->SetBoundsOrigin(bounds.x + dh, bounds.y - dv);
+        mView->SetBoundsOrigin(bounds.x + dh, bounds.y + dv);
     }
     if (redraw)
         Invalidate();

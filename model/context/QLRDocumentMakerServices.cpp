@@ -8,8 +8,8 @@
 #include <string>
 
 namespace {
-QLRDocumentMakerServices gNothing;
-QLRDocumentMakerServices* gServices = nullptr;
+QLRDocumentMakerServices gNoDocumentMakerServices;
+QLRDocumentMakerServices* gDocumentMakerServices = nullptr;
 }  // namespace
 
 namespace {
@@ -49,9 +49,9 @@ bool QLRDocumentMakerServices::MakeTextDocument(const CPFileSpec& modele, const 
 }
 
 QLRDocumentMakerServices& GetDocumentMakerServices() {
-    return gServices != nullptr ? *gServices : gNothing;
+    return gDocumentMakerServices != nullptr ? *gDocumentMakerServices : gNoDocumentMakerServices;
 }
 
 void SetDocumentMakerServices(QLRDocumentMakerServices* services) {
-    gServices = services;
+    gDocumentMakerServices = services;
 }

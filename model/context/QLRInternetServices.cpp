@@ -4,8 +4,8 @@
 #include "framework/foundation/text/CPPString.h"
 
 namespace {
-QLRInternetServices gNothing;
-QLRInternetServices* gServices = nullptr;
+QLRInternetServices gNoInternetServices;
+QLRInternetServices* gInternetServices = nullptr;
 
 constexpr const char* kMakerHostKey = "MakerHost";
 }  // namespace
@@ -34,11 +34,11 @@ bool QLRInternetServices::LookupSharePrice(ConstStringPtr, ConstStringPtr, doubl
 }
 
 QLRInternetServices& GetInternetServices() {
-    return gServices != nullptr ? *gServices : gNothing;
+    return gInternetServices != nullptr ? *gInternetServices : gNoInternetServices;
 }
 
 void SetInternetServices(QLRInternetServices* services) {
-    gServices = services;
+    gInternetServices = services;
 }
 
 std::string GetMakerHost() {

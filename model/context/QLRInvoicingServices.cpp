@@ -1,8 +1,8 @@
 #include "model/context/QLRInvoicingServices.h"
 
 namespace {
-QLRInvoicingServices gNothing;
-QLRInvoicingServices* gServices = nullptr;
+QLRInvoicingServices gNoInvoicingServices;
+QLRInvoicingServices* gInvoicingServices = nullptr;
 }  // namespace
 
 bool QLRInvoicingServices::ComputeInvoiceTotals(const Facture&, QLRUserServices&, const QLRUserAuteurBaremePrefs&,
@@ -21,9 +21,9 @@ bool QLRInvoicingServices::AddAddressBookEvent(ConstStringPtr, ConstStringPtr, c
 }
 
 QLRInvoicingServices& GetInvoicingServices() {
-    return gServices != nullptr ? *gServices : gNothing;
+    return gInvoicingServices != nullptr ? *gInvoicingServices : gNoInvoicingServices;
 }
 
 void SetInvoicingServices(QLRInvoicingServices* services) {
-    gServices = services;
+    gInvoicingServices = services;
 }

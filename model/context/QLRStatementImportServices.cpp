@@ -1,16 +1,16 @@
 #include "model/context/QLRStatementImportServices.h"
 
 namespace {
-QLRStatementImportServices gNothing;
-QLRStatementImportServices* gServices = nullptr;
+QLRStatementImportServices gNoStatementImportServices;
+QLRStatementImportServices* gStatementImportServices = nullptr;
 }  // namespace
 
 void QLRStatementImportServices::ImportStatementFile(QLRCompteModuleLink&, const CPFileSpec&, std::int16_t) {}
 
 QLRStatementImportServices& GetStatementImportServices() {
-    return gServices != nullptr ? *gServices : gNothing;
+    return gStatementImportServices != nullptr ? *gStatementImportServices : gNoStatementImportServices;
 }
 
 void SetStatementImportServices(QLRStatementImportServices* services) {
-    gServices = services;
+    gStatementImportServices = services;
 }

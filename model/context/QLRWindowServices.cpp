@@ -1,8 +1,8 @@
 #include "model/context/QLRWindowServices.h"
 
 namespace {
-QLRWindowServices gNothing;
-QLRWindowServices* gServices = nullptr;
+QLRWindowServices gNoWindowServices;
+QLRWindowServices* gWindowServices = nullptr;
 }  // namespace
 
 void QLRWindowServices::OpenNewCompteAssistant(QLRUserPreferences*) {}
@@ -19,9 +19,9 @@ void QLRWindowServices::RunExportComptableAssistant(QLRUserPreferences*, const Q
 void QLRWindowServices::ShowGroupDetail(QLRUserPreferences*, const QLRGroupDetailRequest&) {}
 
 QLRWindowServices& GetWindowServices() {
-    return gServices != nullptr ? *gServices : gNothing;
+    return gWindowServices != nullptr ? *gWindowServices : gNoWindowServices;
 }
 
 void SetWindowServices(QLRWindowServices* services) {
-    gServices = services;
+    gWindowServices = services;
 }

@@ -189,7 +189,7 @@ constexpr CPFieldEntry kLibelleTelFields[] = {
 #undef QLR_FIELD_OVER
 
 template <std::size_t N>
-constexpr CPFieldTable Table(const CPFieldEntry (&fields)[N], std::int16_t nameList) {
+constexpr CPFieldTable ListTable(const CPFieldEntry (&fields)[N], std::int16_t nameList) {
     return {std::span<const CPFieldEntry>(fields, N), nameList};
 }
 
@@ -310,13 +310,13 @@ void ReadSplitsText(std::string_view text, Titre& titre) {
 // ---- Account entries, colours, currencies ------------------------------------------------------
 
 QLRUserCompteDataStructure::QLRUserCompteDataStructure(CPResourceSet* set)
-    : QLRListRecordStructure_T(set, Table(kUserCompteFields, 382)) {}
+    : QLRListRecordStructure_T(set, ListTable(kUserCompteFields, 382)) {}
 
 QLRColorDataStructure::QLRColorDataStructure(CPResourceSet* set)
-    : QLRListRecordStructure_T(set, Table(kColorFields, 380)) {}
+    : QLRListRecordStructure_T(set, ListTable(kColorFields, 380)) {}
 
 QLRDeviseDataStructure::QLRDeviseDataStructure(CPResourceSet* set)
-    : QLRListRecordStructure_T(set, Table(kDeviseFields, 381)) {}
+    : QLRListRecordStructure_T(set, ListTable(kDeviseFields, 381)) {}
 
 void QLRDeviseDataStructure::GetFieldText(const void* record, std::int16_t n, StringPtr text, bool raw) {
     if (n != kDeviseTaux && n != kDeviseBase) {
@@ -331,7 +331,7 @@ void QLRDeviseDataStructure::GetFieldText(const void* record, std::int16_t n, St
 // ---- Categories, allocations, budget items -----------------------------------------------------
 
 QLRCategorieDataStructure::QLRCategorieDataStructure(CPResourceSet* set)
-    : QLRListRecordStructure_T(set, Table(kCategorieFields, 384)) {}
+    : QLRListRecordStructure_T(set, ListTable(kCategorieFields, 384)) {}
 
 bool QLRCategorieDataStructure::GetShownField(const Categorie&, std::int16_t id, std::int16_t n, void* data) {
     if (n != kCategoriePoste && n != kCategorieFamille)
@@ -368,10 +368,10 @@ bool QLRCategorieDataStructure::SetShownField(Categorie&, std::int16_t id, std::
 }
 
 QLRAffectationDataStructure::QLRAffectationDataStructure(CPResourceSet* set)
-    : QLRListRecordStructure_T(set, Table(kAffectationFields, 385)) {}
+    : QLRListRecordStructure_T(set, ListTable(kAffectationFields, 385)) {}
 
 QLRPosteDataStructure::QLRPosteDataStructure(CPResourceSet* set)
-    : QLRListRecordStructure_T(set, Table(kPosteFields, 383)) {}
+    : QLRListRecordStructure_T(set, ListTable(kPosteFields, 383)) {}
 
 // ---- Payment modes -----------------------------------------------------------------------------
 
@@ -420,7 +420,7 @@ bool QLRUserModeDataStructure::SetShownField(Mode& stored, std::int16_t, std::in
 }
 
 QLRModeDataStructure::QLRModeDataStructure(CPResourceSet* set, CPResourceSet* chequiers)
-    : QLRUserModeDataStructure(set, Table(kModeFields, 386)), mChequiers(chequiers) {}
+    : QLRUserModeDataStructure(set, ListTable(kModeFields, 386)), mChequiers(chequiers) {}
 
 bool QLRModeDataStructure::GetShownField(const Mode& stored, std::int16_t id, std::int16_t n, void* data) {
     auto* text = static_cast<StringPtr>(data);
@@ -469,7 +469,7 @@ bool QLRModeDataStructure::SetShownField(Mode& stored, std::int16_t id, std::int
 // ---- Lists of names ----------------------------------------------------------------------------
 
 QLRNameListDataStructure::QLRNameListDataStructure(CPResourceSet* set, std::int16_t nameList)
-    : CPResourceStructure(set, Table(kNameOnlyFields, nameList)) {}
+    : CPResourceStructure(set, ListTable(kNameOnlyFields, nameList)) {}
 
 QLRDicoDataStructure::QLRDicoDataStructure(CPResourceSet* set) : QLRNameListDataStructure(set, 387) {}
 
@@ -502,7 +502,7 @@ bool QLRTitreDataStructure::SetShownField(Titre& stored, std::int16_t, std::int1
 // ---- Cheque books ------------------------------------------------------------------------------
 
 QLRChequierDataStructure::QLRChequierDataStructure(CPResourceSet* set)
-    : QLRListRecordStructure_T(set, Table(kChequierFields, 392)) {}
+    : QLRListRecordStructure_T(set, ListTable(kChequierFields, 392)) {}
 
 // `next` counts the cheques from 1.
 bool QLRChequierDataStructure::GetShownField(const Chequier& stored, std::int16_t, std::int16_t n, void* data) {
@@ -522,7 +522,7 @@ bool QLRChequierDataStructure::SetShownField(Chequier& stored, std::int16_t, std
 // ---- Simulations -------------------------------------------------------------------------------
 
 QLRSimulationDataStructure::QLRSimulationDataStructure(CPResourceSet* set)
-    : QLRListRecordStructure_T(set, Table(kSimulationFields, 397)) {}
+    : QLRListRecordStructure_T(set, ListTable(kSimulationFields, 397)) {}
 
 bool QLRSimulationDataStructure::GetShownField(const Simulation& stored, std::int16_t, std::int16_t n, void* data) {
     if (n == kSimulationLink) {
@@ -555,7 +555,7 @@ QLRLibelleTelDataStructure::QLRLibelleTelDataStructure(CPResourceSet* set, CPRes
                                                        CPResourceSet* affectations, CPResourceSet* modes,
                                                        CPResourceSet* tauxTVA, CPResourceSet* tiers,
                                                        CPResourceSet* affaires)
-    : QLRListRecordStructure_T(set, Table(kLibelleTelFields, 398)) {
+    : QLRListRecordStructure_T(set, ListTable(kLibelleTelFields, 398)) {
     mLinks.categories = categories;
     mLinks.affectations = affectations;
     mLinks.modes = modes;

@@ -399,6 +399,28 @@ void QLRCompteRecordStructure::SetFieldData(void* record, std::int16_t n, const 
     }
 }
 
+void QLRCompteRecordStructure::GetFieldText(const void* record, std::int16_t n, StringPtr text, bool raw) {
+    const CPFieldEntry field = FieldAt(n);
+    if (field.type != kCode || field.offset < 0) {
+        CPDataStructure::GetFieldText(record, n, text, raw);
+        return;
+    }
+    const auto code = LoadUnaligned<std::uint32_t>(static_cast<const unsigned char*>(record) + field.offset);
+    text[0] = 0;
+    if (code != 0)
+        CPPString::FromFourBytes(code).CopyTo(text);
+}
+
+void QLRCompteRecordStructure::SetFieldText(void* record, std::int16_t n, StringPtr text) {
+    const CPFieldEntry field = FieldAt(n);
+    if (field.type != kCode || field.offset < 0) {
+        CPDataStructure::SetFieldText(record, n, text);
+        return;
+    }
+    const std::uint32_t code = text[0] == 0 ? 0 : PStringToOSType(text);
+    StoreUnaligned(static_cast<unsigned char*>(record) + field.offset, code);
+}
+
 QLROpDataStructure::QLROpDataStructure(QLRCompteServices* compte)
     : QLRCompteRecordStructure(compte, CPFieldTable{kOperationFields, kOperationNames}, kOperationRoles) {}
 

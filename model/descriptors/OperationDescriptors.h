@@ -65,6 +65,10 @@ class QLRCompteRecordStructure : public CPDataStructure {
 public:
     void GetFieldData(const void* record, std::int16_t n, void* data, bool raw) override;
     void SetFieldData(void* record, std::int16_t n, const void* data) override;
+    // The currency of origin reads and sets as its four characters, as the account's own currency
+    // travels; none reads as the empty text, and the empty text sets none.
+    void GetFieldText(const void* record, std::int16_t n, StringPtr text, bool raw) override;
+    void SetFieldText(void* record, std::int16_t n, StringPtr text) override;
 
     QLRCompteServices* GetCompte() const { return mCompte; }
 

@@ -10,7 +10,7 @@
 namespace {
 
 // A Pascal string into a `width`-byte field, cut to the field's width - 1 characters.
-void SetRecordText(unsigned char* field, std::size_t width, ConstStringPtr text) {
+void SetAccountingText(unsigned char* field, std::size_t width, ConstStringPtr text) {
     const std::size_t length = std::min<std::size_t>(text[0], width - 1);
     field[0] = static_cast<unsigned char>(length);
     std::memcpy(field + 1, text + 1, length);
@@ -22,7 +22,7 @@ constexpr std::int32_t kAccountingDefaults = 420;
 void SetDefaultText(unsigned char* field, std::size_t width, std::uint32_t item) {
     Str255 text;
     GetListString(kAccountingDefaults, item, text);
-    SetRecordText(field, width, text);
+    SetAccountingText(field, width, text);
 }
 
 template <std::size_t N>
@@ -222,8 +222,8 @@ QLR_REPORT_INFOS_CONVERTERS(QLRTVAReportInfos)
 
 CPComptaCompte::CPComptaCompte(ConstStringPtr number, ConstStringPtr label) {
     ClearRecord(*this);
-    SetRecordText(numero, sizeof numero, number);
-    SetRecordText(intitule, sizeof intitule, label);
+    SetAccountingText(numero, sizeof numero, number);
+    SetAccountingText(intitule, sizeof intitule, label);
 }
 
 CPComptaEcriture::CPComptaEcriture() {

@@ -180,6 +180,117 @@ int CompareSides(const SortSide& a, const SortSide& b, int column) {
     }
 }
 
+// ---- Keys worked out once ---------------------------------------------------------------------
+
+ListSortKey TextKey(ConstStringPtr text) {
+    ListSortKey key;
+    key.text = PStringSortKey(text);
+    return key;
+}
+
+template <std::size_t N>
+ListSortKey PaddedNumberKey(const unsigned char (&number)[N], void (*pad)(ConstStringPtr, StringPtr)) {
+    Str255 padded;
+    pad(RecordText(number), padded);
+    return TextKey(padded);
+}
+
+ListSortKey NumberKey(double number) {
+    ListSortKey key;
+    key.number = number;
+    return key;
+}
+
+// In amount order: below zero first by increasing size, then the others increasingly.
+ListSortKey AmountKey(double amount) {
+    ListSortKey key;
+    key.rank = amount < 0 ? 0 : 1;
+    key.number = amount < 0 ? -amount : amount;
+    return key;
+}
+
+ListSortKey DateKey(CPDate date, bool withTime) {
+    return NumberKey(static_cast<double>(CPDateSortKey(date, withTime)));
+}
+
+// A missing link sorts first, and all missing links alike.
+ListSortKey LinkKey(QLRCompteServices& compte, SetOfCompte setOf, std::uint16_t id) {
+    Str255 name;
+    if (!LinkedName(compte, setOf, id, name))
+        return ListSortKey();
+    ListSortKey key = TextKey(name);
+    key.rank = 1;
+    return key;
+}
+
+ListSortKey KeyOfSide(const SortSide& side, int column) {
+    using namespace list_column;
+    const Operation& x = side.operation;
+    QLRCompteServices& compte = side.compte;
+    switch (column) {
+    case kDate:
+        return DateKey(x.date, false);
+    case kDatePointe:
+        return DateKey(side.valueDate, false);
+    case kNoCheque:
+        return PaddedNumberKey(x.noCheque, PadChequeNumber);
+    case kLibelle:
+        return TextKey(side.Libelle());
+    case kCategorie:
+        return LinkKey(compte, &QLRCompteServices::GetCategories, side.categorie);
+    case kMode:
+        return LinkKey(compte, &QLRCompteServices::GetModes, x.mode);
+    case kMois:
+        return NumberKey(YearOfAttributionMonth(side.mois, x.date) * 65536.0 + side.mois);
+    case kMontant:
+        return AmountKey(side.montant);
+    case kStatus:
+        // Higher statuses first.
+        return NumberKey(-static_cast<double>(x.status));
+    case kReleve:
+        return PaddedNumberKey(x.releve, PadStatementNumber);
+    case kTva:
+        return LinkKey(compte, &QLRCompteServices::GetTauxTVA, side.tva);
+    case kMontantTva:
+        return AmountKey(side.montantTva);
+    case kMontantHorsTva:
+        return AmountKey(side.montant - side.montantTva);
+    case kVirement:
+        return LinkKey(compte, &QLRCompteServices::GetDestinations, x.virementId);
+    case kMontantOperation:
+        return AmountKey(x.montant);
+    case kCreation:
+        return DateKey(x.header.creation, true);
+    case kModification:
+        return DateKey(x.header.modification, true);
+    case kQuantity:
+        return AmountKey(SecurityQuantity(x));
+    case kNote:
+        return NumberKey(x.note != 0 ? 1 : 0);
+    case kPieceJointe:
+        return NumberKey(x.pj != 0 ? 1 : 0);
+    case kTiers:
+        return LinkKey(compte, &QLRCompteServices::GetTiers, side.tiers);
+    case kAffaire:
+        return LinkKey(compte, &QLRCompteServices::GetAffaires, side.affaire);
+    case kAffectation:
+        return LinkKey(compte, &QLRCompteServices::GetAffectations, side.affectation);
+    case kCompte: {
+        Str255 name = {0};
+        compte.GetName(name);
+        return TextKey(name);
+    }
+    case kTitre:
+        return LinkKey(compte, &QLRCompteServices::GetTitres, x.titre);
+    case kNoPiece:
+        return TextKey(RecordText(x.noPiece));
+    case kTauxTva:
+        return AmountKey(VatPercentage(side.montant, side.montantTva));
+    default:
+        return ListSortKey();
+    }
+}
+
 void PadNumber(ConstStringPtr number, std::size_t width, StringPtr padded) {
     const std::size_t length = number[0];
     const std::size_t blanks = length < width ? width - length : 0;
@@ -224,6 +335,24 @@ int CompareSplitLineToOperation(QLRCompteServices& compteA, const Operation& ope
 int CompareOperationToSplitLine(QLRCompteServices& compteA, const Operation& a, QLRCompteServices& compteB,
                                 const Operation& operationB, const SousOperation& splitB, int column) {
     return -CompareSplitLineToOperation(compteB, operationB, splitB, compteA, a, column);
+}
+
+ListSortKey MakeOperationSortKey(QLRCompteServices& compte, const Operation& operation, int column) {
+    return KeyOfSide(OperationSide(compte, operation), column);
+}
+
+ListSortKey MakeSplitLineSortKey(QLRCompteServices& compte, const Operation& operation, const SousOperation& split,
+                                 int column) {
+    return KeyOfSide(SplitLineSide(compte, operation, split), column);
+}
+
+int CompareListSortKeys(const ListSortKey& a, const ListSortKey& b) {
+    if (a.rank != b.rank)
+        return a.rank < b.rank ? -1 : 1;
+    if (a.number != b.number)
+        return a.number < b.number ? -1 : 1;
+    const int order = a.text.compare(b.text);
+    return (order > 0) - (order < 0);
 }
 
 // ---- Date classes ----------------------------------------------------------------------------

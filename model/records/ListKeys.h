@@ -9,6 +9,7 @@
 #include "model/records/OperationRecords.h"
 
 #include <cstdint>
+#include <string>
 
 class QLRCompteServices;
 
@@ -102,6 +103,20 @@ int CompareSplitLineToOperation(QLRCompteServices& compteA, const Operation& ope
                                 int column);
 int CompareOperationToSplitLine(QLRCompteServices& compteA, const Operation& a, QLRCompteServices& compteB,
                                 const Operation& operationB, const SousOperation& splitB, int column);
+
+// What an operation or a split line sorts by in one column, worked out once so that a sort reads
+// each row's names and dates a single time: two keys compare as CompareOperations (or
+// CompareSplitLines) compares what they were made from, within one account.
+struct ListSortKey {
+    // Rows without the linked record and amounts below zero come first.
+    std::int8_t rank = 0;
+    double number = 0;
+    std::u16string text;
+};
+ListSortKey MakeOperationSortKey(QLRCompteServices& compte, const Operation& operation, int column);
+ListSortKey MakeSplitLineSortKey(QLRCompteServices& compte, const Operation& operation, const SousOperation& split,
+                                 int column);
+int CompareListSortKeys(const ListSortKey& a, const ListSortKey& b);
 
 // The class of a date relative to today (date_class); 0 for no date.
 std::uint8_t GetDateClass(CPDate date);

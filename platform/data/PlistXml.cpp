@@ -32,7 +32,7 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-bool IsBlank(std::string_view text) {
+bool IsBlankText(std::string_view text) {
     return Trimmed(text).empty();
 }
 
@@ -212,7 +212,7 @@ private:
         for (const auto& child : node.children) {
             if (child->kind == XmlNodeKind::Element)
                 elements.push_back(child.get());
-            else if (child->kind == XmlNodeKind::Text && !IsBlank(child->text))
+            else if (child->kind == XmlNodeKind::Text && !IsBlankText(child->text))
                 return Fail("texte " + Quoted(Trimmed(child->text)) + " hors de toute valeur");
         }
         return true;
@@ -251,7 +251,7 @@ private:
                 return Fail("nombre réel illisible " + Quoted(text));
             value = PlistValue::Real(r);
         } else if (name == "true" || name == "false") {
-            if (!IsBlank(text))
+            if (!IsBlankText(text))
                 return Fail("« " + name + " » doit être vide");
             value = PlistValue::Boolean(name == "true");
         } else if (name == "date") {

@@ -15,10 +15,11 @@ public:
                                        const std::string&, std::string*) override {
         return std::nullopt;
     }
-    std::optional<std::string> ChooseFileToOpen(const std::string&, const std::string&, const FileFilter&) override {
+    std::optional<std::string> ChooseFileToOpen(const std::string&, const std::string&, const std::string&,
+                                                const FileFilter&) override {
         return std::nullopt;
     }
-    std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
     std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;
     }

@@ -54,14 +54,15 @@ public:
                                                const std::string& okButton, const std::string& cancelButton,
                                                std::string* edited = nullptr) = 0;
 
-    // One existing file (no folders). `startFolder` empty: the chooser's own default; no filter:
-    // every file. The chosen path, or nothing when cancelled.
-    virtual std::optional<std::string> ChooseFileToOpen(const std::string& startFolder, const std::string& buttonText,
-                                                        const FileFilter& filter) = 0;
+    // One existing file (no folders), under the caller's message (empty: the chooser's own
+    // title). `startFolder` empty: the chooser's own default; no filter: every file. The chosen
+    // path, or nothing when cancelled.
+    virtual std::optional<std::string> ChooseFileToOpen(const std::string& message, const std::string& startFolder,
+                                                        const std::string& buttonText, const FileFilter& filter) = 0;
 
-    // One existing folder (no files), with the button "Select"; the chosen path, or nothing when
-    // cancelled.
-    virtual std::optional<std::string> ChooseFolder(const std::string& startFolder) = 0;
+    // One existing folder (no files), under the message, with the button "Select"; the chosen
+    // path, or nothing when cancelled.
+    virtual std::optional<std::string> ChooseFolder(const std::string& message, const std::string& startFolder) = 0;
 
     // A name and place for a new file; `startFolder` empty: the chooser's own default.
     virtual std::optional<std::string> ChooseSaveFile(const std::string& message, const std::string& proposedName,

@@ -1,5 +1,6 @@
 #include "platform/dialogs/QtPromptService.h"
 
+#include "platform/text/StringBridge.h"
 #include "platform/views/CocoaDialogController.h"
 
 #include <QCoreApplication>
@@ -25,14 +26,6 @@ namespace platform {
 
 namespace {
 
-QString Text(const std::string& utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::string Utf8(const QString& text) {
-    return text.toUtf8().toStdString();
-}
-
 QMessageBox::Icon IconOf(AlertStyle style) {
     switch (style) {
     case AlertStyle::Warning: return QMessageBox::Warning;
@@ -43,8 +36,11 @@ QMessageBox::Icon IconOf(AlertStyle style) {
 }
 
 // Qt's own dialog rather than the desktop's: the button texts we set are only honoured there.
-void PrepareFileDialog(QFileDialog& dialog, const std::string& startFolder) {
+// The caller's message is the chooser's title, where the user reads what the file is for.
+void PrepareFileDialog(QFileDialog& dialog, const std::string& message, const std::string& startFolder) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!message.empty())
+        dialog.setWindowTitle(Text(message));
     if (!startFolder.empty())
         dialog.setDirectory(Text(startFolder));
 }
@@ -195,9 +191,9 @@ std::optional<std::string> QtPromptService::AskText(const std::string& prompt, c
     return Utf8(dialog.textValue());
 }
 
-std::optional<std::string> QtPromptService::ChooseFolder(const std::string& startFolder) {
+std::optional<std::string> QtPromptService::ChooseFolder(const std::string& message, const std::string& startFolder) {
     QFileDialog dialog;
-    PrepareFileDialog(dialog, startFolder);
+    PrepareFileDialog(dialog, message, startFolder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -205,10 +201,10 @@ std::optional<std::string> QtPromptService::ChooseFolder(const std::string& star
     return ChosenFile(dialog);
 }
 
-std::optional<std::string> QtPromptService::ChooseFileToOpen(const std::string& startFolder, const std::string& buttonText,
-                                                             const FileFilter& filter) {
+std::optional<std::string> QtPromptService::ChooseFileToOpen(const std::string& message, const std::string& startFolder,
+                                                             const std::string& buttonText, const FileFilter& filter) {
     FilteredFileDialog dialog(filter);
-    PrepareFileDialog(dialog, startFolder);
+    PrepareFileDialog(dialog, message, startFolder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setLabelText(QFileDialog::Accept, Text(buttonText));
@@ -218,10 +214,9 @@ std::optional<std::string> QtPromptService::ChooseFileToOpen(const std::string& 
 std::optional<std::string> QtPromptService::ChooseSaveFile(const std::string& message, const std::string& proposedName,
                                                            const std::string& startFolder) {
     QFileDialog dialog;
-    PrepareFileDialog(dialog, startFolder);
+    PrepareFileDialog(dialog, message, startFolder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setWindowTitle(Text(message));
     dialog.selectFile(Text(proposedName));
     return ChosenFile(dialog);
 }

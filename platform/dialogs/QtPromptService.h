@@ -20,9 +20,9 @@ public:
     std::optional<std::string> AskText(const std::string& prompt, const std::string& text, TextEcho echo,
                                        const std::string& okButton, const std::string& cancelButton,
                                        std::string* edited = nullptr) override;
-    std::optional<std::string> ChooseFolder(const std::string& startFolder) override;
-    std::optional<std::string> ChooseFileToOpen(const std::string& startFolder, const std::string& buttonText,
-                                                const FileFilter& filter) override;
+    std::optional<std::string> ChooseFolder(const std::string& message, const std::string& startFolder) override;
+    std::optional<std::string> ChooseFileToOpen(const std::string& message, const std::string& startFolder,
+                                                const std::string& buttonText, const FileFilter& filter) override;
     std::optional<std::string> ChooseSaveFile(const std::string& message, const std::string& proposedName,
                                               const std::string& startFolder) override;
     std::optional<int> ChooseRecord(const RecordChoice& choice) override;

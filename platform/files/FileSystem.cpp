@@ -140,7 +140,7 @@ int CreateTemporaryBeside(const std::string& beside, std::string& temporary) {
 
 // Makes a folder's entries last. A folder one may write to but not read, or a file system that
 // cannot flush folders, has nothing more to give.
-std::int16_t FlushFolder(const std::string& path) {
+std::int16_t FlushFolderEntries(const std::string& path) {
     Descriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() < 0)
         return errno == EACCES ? file_error::kNone : LastError();
@@ -187,7 +187,7 @@ std::int16_t CopyTree(const std::string& from, const std::string& to, const stru
     }
     // Still writable and readable here, whatever mode the folder gets next.
     if (error == file_error::kNone && durable)
-        error = FlushFolder(to);
+        error = FlushFolderEntries(to);
     if (error == file_error::kNone && ::chmod(to.c_str(), info.st_mode & 07777) != 0)
         error = LastError();
     if (error != file_error::kNone)
@@ -279,7 +279,7 @@ std::int16_t MoveAcrossVolumes(const std::string& from, const std::string& to) {
         return LastError();
     if (const std::int16_t error = CopyAny(from, to, true); error != file_error::kNone)
         return error;
-    if (const std::int16_t error = FlushFolder(ParentOf(to)); error != file_error::kNone) {
+    if (const std::int16_t error = FlushFolderEntries(ParentOf(to)); error != file_error::kNone) {
         RemoveQuietly(to);
         return error;
     }
@@ -414,7 +414,7 @@ std::int16_t ReplaceFile(const std::string& target, const std::string& source) {
         return error;
     }
     // The source goes only once the new target is on the disk.
-    if (FlushFolder(ParentOf(target)) == file_error::kNone)
+    if (FlushFolderEntries(ParentOf(target)) == file_error::kNone)
         ::unlink(source.c_str());
     return file_error::kNone;
 }
@@ -536,6 +536,24 @@ bool IsLockedElsewhere(const std::string& path) {
     ::close(descriptor);
     // Only one writer's lock can be there: when it is ours, nobody else holds one.
     return locked && !HoldsOwnLock(info);
+}
+
+bool IsOpenForWriting(const std::string& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return false;
+    struct stat info {};
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool regular = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
+    const bool locked = regular && ::fcntl(descriptor, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(descriptor);
+    return locked || (regular && HoldsOwnLock(info));
+}
+
+std::int16_t FlushFolder(const std::string& path) {
+    return FlushFolderEntries(path);
 }
 
 bool IsWriteProtected(const std::string& path) {

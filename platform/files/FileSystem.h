@@ -99,6 +99,11 @@ std::int16_t CloseFile(std::int32_t file);
 // Whether another process holds the write lock of an opening for writing; the lock of a file this
 // process holds is not another's. False for a missing or unreadable item.
 bool IsLockedElsewhere(const std::string& path);
+// Whether any opening for writing holds the file's write lock, this process's own included.
+bool IsOpenForWriting(const std::string& path);
+// The folder's entries on the disk: a rename or a new file in it survives a crash. A folder one
+// may write to but not read, or a file system that cannot flush folders, has nothing more to give.
+std::int16_t FlushFolder(const std::string& path);
 // Whether the file cannot be written: our rights or its file system refuse it, or nobody at all
 // may write it (as root, too). False for a missing item.
 bool IsWriteProtected(const std::string& path);

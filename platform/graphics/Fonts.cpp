@@ -1,6 +1,8 @@
 #include "platform/graphics/Fonts.h"
 
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/qt/QtFonts.h"
+#include "platform/system/Trace.h"
 #include "platform/text/StringBridge.h"
 
 #include <QApplication>
@@ -108,8 +110,8 @@ void PreloadFontWithID(std::uint16_t number, const std::string& utf8) {
     const QString family = QString::fromStdString(utf8);
     const auto known = table.familyByNumber.constFind(number);
     if (known != table.familyByNumber.constEnd())
-        std::fprintf(stderr, "Font ID %d for name %s already exists with font : %s\n", number, utf8.c_str(),
-                     known->toUtf8().constData());
+        WriteTraceFormat("Font ID %d for name %s already exists with font : %s", number, utf8.c_str(),
+                         known->toUtf8().constData());
     table.numberByFamily.insert(family, number);
     table.familyByNumber.insert(number, family);
 }
@@ -166,6 +168,20 @@ QFont FontWithIDSizeAndFace(std::uint16_t number, double size, std::uint16_t fac
         font.setItalic(true);
     if (face & 4)
         font.setUnderline(true);
+    return font;
+}
+
+QFont FontOfTextStyle(const TextStyle& style) {
+    if (style.family.empty())
+        return FontWithIDSizeAndFace(style.font.number, style.font.size, style.face);
+    const QString family = QString::fromStdString(style.family);
+    QFont font(family);
+    // The font system picks the family it has nearest to this hint for one it lacks.
+    font.setStyleHint(family.startsWith(QLatin1String("Times")) ? QFont::Serif : QFont::SansSerif);
+    font = Sized(font, style.font.size);
+    font.setBold((style.face & 1) != 0);
+    font.setItalic((style.face & 2) != 0);
+    font.setUnderline((style.face & 4) != 0);
     return font;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The drawing context the framework paints on, free of Qt: a current transform, fill and stroke
-// colours with alpha, line width, anti-aliasing, a shadow, paths, text, named images and PDF
-// pages. Screen contexts run top-down; page contexts (PDF files, print jobs) run bottom-up, so
+// colours with alpha, line width, anti-aliasing, a shadow, paths, linear gradients, text, named
+// and drawn images and PDF pages. Screen contexts run top-down; page contexts (PDF files, print jobs) run bottom-up, so
 // the same framework code maps its top-down grid onto either.
 
 #include <cstdint>
@@ -10,9 +10,11 @@
 
 namespace platform {
 
+class Image;
 class PdfDocument;
 
-enum class TextDrawingMode { Fill, Invisible };
+// Stroke draws the glyphs' outlines in the text's colour at the line width.
+enum class TextDrawingMode { Fill, Invisible, Stroke };
 
 // A font of the platform's font table (see Fonts.h) at a size in drawing units.
 struct FontSpec {
@@ -29,12 +31,39 @@ struct TextStyle {
     double green = 0;
     double blue = 0;
     double alpha = 1;
+    // A family by name in place of the font number; one we lack gives the font system's serif
+    // for the Times families and its sans otherwise.
+    std::string family{};
 };
 
 struct ContextPoint {
     double x = 0;
     double y = 0;
 };
+
+struct ContextSize {
+    double width = 0;
+    double height = 0;
+};
+
+struct ContextRect {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// A colour of a gradient at a position from 0 (its start) to 1 (its end).
+struct GradientStop {
+    double position = 0;
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    double alpha = 1;
+};
+
+// How a drawn image combines with what is there: over it, or in its place.
+enum class ImageCompositing { SourceOver, Copy };
 
 class GraphicsContext {
 public:
@@ -46,6 +75,8 @@ public:
 
     virtual void TranslateCTM(double tx, double ty) = 0;
     virtual void ScaleCTM(double sx, double sy) = 0;
+    // Turns the axes by the angle (radians), from the x axis toward the y axis.
+    virtual void RotateCTM(double radians) = 0;
 
     // Components 0 to 1.
     virtual void SetFillColor(double red, double green, double blue, double alpha) = 0;
@@ -56,6 +87,9 @@ public:
     virtual void SetShouldAntialias(bool on) = 0;
     // A drop shadow under what is drawn next; without a colour there is none.
     virtual void SetShadow(double dx, double dy, double blur, bool withColor) = 0;
+    // A drop shadow of that colour (components 0 to 1).
+    virtual void SetShadowWithColor(double dx, double dy, double blur, double red, double green, double blue,
+                                    double alpha) = 0;
 
     // The current path. Angles are radians: angle a is the point (cx + r·cos a, cy + r·sin a) of
     // the context's own space, whichever way its y axis runs; clockwise false follows growing angles.
@@ -74,12 +108,17 @@ public:
 
     virtual void FillRect(double x, double y, double width, double height) = 0;
     virtual void StrokeRect(double x, double y, double width, double height) = 0;
+    // Fills the current clip with the colours running from start to end, the end colours
+    // extended beyond both ends.
+    virtual void DrawLinearGradient(ContextPoint start, ContextPoint end, const std::vector<GradientStop>& stops) = 0;
 
     // Text stands upright whichever way the context runs, its baseline through (x, y); the text
     // position moves to the end of the text, also when it is drawn invisibly (measuring).
     virtual void SetTextDrawingMode(TextDrawingMode mode) = 0;
     virtual void ShowTextAtPoint(const std::string& utf8, const TextStyle& style, double x, double y) = 0;
     virtual ContextPoint GetTextPosition() const = 0;
+    // The text's advance and the height of a line of its font; nothing is drawn, nothing moves.
+    virtual ContextSize MeasureText(const std::string& utf8, const TextStyle& style) = 0;
 
     // The application's image of that name, upright, scaled into the rectangle; false (nothing
     // drawn) when there is no such image.
@@ -87,14 +126,10 @@ public:
     // Page 1..count of the document, upright, into the rectangle.
     virtual void DrawPdfPage(const PdfDocument& document, int page, double x, double y, double width,
                              double height) = 0;
-    // An image in a file's bytes (PNG, JPEG and the other kinds the platform reads), upright,
-    // scaled into the rectangle; false (nothing drawn) when the bytes are no image.
-    virtual bool DrawImageData(const std::vector<std::uint8_t>& bytes, double x, double y, double width,
-                               double height);
+    // The part of the image (pixels from its top left) upright into the rectangle.
+    virtual void DrawBitmap(const Image& image, const ContextRect& from, const ContextRect& to, double opacity,
+                            ImageCompositing compositing) = 0;
 };
-
-// The size in pixels of an image in a file's bytes; false when the bytes are no image.
-bool GetImageDataSize(const std::vector<std::uint8_t>& bytes, int& width, int& height);
 
 // A context that draws nothing (a view that cannot draw now); text still advances.
 class NullGraphicsContext final : public GraphicsContext {
@@ -103,12 +138,14 @@ public:
     void RestoreState() override {}
     void TranslateCTM(double, double) override {}
     void ScaleCTM(double, double) override {}
+    void RotateCTM(double) override {}
     void SetFillColor(double, double, double, double) override {}
     void SetStrokeColor(double, double, double, double) override {}
     void SetAlpha(double) override {}
     void SetLineWidth(double) override {}
     void SetShouldAntialias(bool) override {}
     void SetShadow(double, double, double, bool) override {}
+    void SetShadowWithColor(double, double, double, double, double, double, double) override {}
     void BeginPath() override {}
     void MoveToPoint(double, double) override {}
     void AddLineToPoint(double, double) override {}
@@ -121,11 +158,14 @@ public:
     void ClipToPath() override {}
     void FillRect(double, double, double, double) override {}
     void StrokeRect(double, double, double, double) override {}
+    void DrawLinearGradient(ContextPoint, ContextPoint, const std::vector<GradientStop>&) override {}
     void SetTextDrawingMode(TextDrawingMode) override {}
     void ShowTextAtPoint(const std::string& utf8, const TextStyle& style, double x, double y) override;
     ContextPoint GetTextPosition() const override { return mTextPosition; }
+    ContextSize MeasureText(const std::string& utf8, const TextStyle& style) override;
     bool DrawImage(const std::string&, double, double, double, double) override { return false; }
     void DrawPdfPage(const PdfDocument&, int, double, double, double, double) override {}
+    void DrawBitmap(const Image&, const ContextRect&, const ContextRect&, double, ImageCompositing) override {}
 
 private:
     ContextPoint mTextPosition;

@@ -77,6 +77,21 @@ bool OfferKey(const QKeyEvent& event, bool deleteAsBackspace, const std::functio
     return text[0] > 0 && offer(text[1]);
 }
 
+bool OfferTypedKey(const QKeyEvent& event, const std::function<bool(unsigned char)>& accept) {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return true;
+    if (const unsigned char code = NavigationKeyCode(event.key()))
+        return accept(code);
+    for (const QChar c : event.text()) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+        unsigned char character = 0;
+        if (!UnicodeToMacRoman(c.unicode(), character) || !accept(character))
+            return false;
+    }
+    return true;
+}
+
 unsigned char GetChar(const QKeyEvent& event) {
     if (const unsigned char code = NavigationKeyCode(event.key()))
         return code;

@@ -34,4 +34,11 @@ unsigned char GetChar(const QKeyEvent& event);
 // else as their own character 0x7F. True when an offer was taken.
 bool OfferKey(const QKeyEvent& event, bool deleteAsBackspace, const std::function<bool(unsigned char)>& offer);
 
+// Offers a key typed in a text field to the field's filter, as every field of the framework takes
+// it: a navigation key as its classic code (the date fields' shortcuts, the completions' arrows),
+// else each character it types in Mac Roman. Keys held with Ctrl or Meta and control characters
+// (Backspace, Delete, Return, Tab) are not offered. False when the filter kept the key out, or
+// when a character has no Mac Roman form (the field could not keep it).
+bool OfferTypedKey(const QKeyEvent& event, const std::function<bool(unsigned char)>& accept);
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/locale/Calendar.h"
 
 #include "platform/locale/QtLocale.h"
+#include "platform/text/StringBridge.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -38,10 +39,6 @@ QTimeZone TimeZoneOf(DateZone zone) {
 
 QDateTime DateTimeOf(std::int64_t secondsSince1970, DateZone zone) {
     return QDateTime::fromSecsSinceEpoch(secondsSince1970, TimeZoneOf(zone));
-}
-
-std::string Utf8(const QString& text) {
-    return text.toStdString();
 }
 
 // The long style without the weekday: Qt's long format is the locale's full one ("dddd d MMMM

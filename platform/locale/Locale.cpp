@@ -16,7 +16,12 @@ void SetLocaleOverride(const std::string& name) {
 }
 
 QLocale CurrentLocale() {
-    return Override().empty() ? QLocale::system() : QLocale(QString::fromStdString(Override()));
+    const QLocale chosen = Override().empty() ? QLocale::system() : QLocale(QString::fromStdString(Override()));
+    // No language chosen (the C or POSIX locale of a fresh machine): the program's texts are
+    // French, its dates and numbers follow them.
+    if (chosen.language() == QLocale::C)
+        return QLocale(QLocale::French, QLocale::France);
+    return chosen;
 }
 
 std::string CurrentLocaleName() {

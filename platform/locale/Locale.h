@@ -1,5 +1,6 @@
 #pragma once
-// The user's locale, behind a header free of Qt. Tests pin one with SetLocaleOverride.
+// The user's locale, behind a header free of Qt; the C or POSIX locale (no language chosen) is
+// taken as fr_FR. Tests pin one with SetLocaleOverride.
 
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "platform/memory/Handles.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -47,14 +48,29 @@ std::int16_t SetHandleSize(Handle handle, std::uint32_t size) {
         handle->allocated = 0;
         return kNoErr;
     }
-    auto* data = static_cast<std::uint8_t*>(std::realloc(handle->data, size));
+    if (size > handle->size && size <= handle->allocated) {
+        std::memset(handle->data + handle->size, 0, size - handle->size);
+        handle->size = size;
+        return kNoErr;
+    }
+    // A handle that grows by steps (records appended one by one) gets room ahead, so that the
+    // steps do not copy it again and again.
+    const std::uint64_t grown = std::uint64_t{handle->allocated} * 3u / 2u;
+    std::uint32_t room = size;
+    if (size > handle->size && handle->size > 0 && grown > size && grown <= UINT32_MAX)
+        room = static_cast<std::uint32_t>(grown);
+    auto* data = static_cast<std::uint8_t*>(std::realloc(handle->data, room));
+    if (data == nullptr && room != size) {
+        room = size;
+        data = static_cast<std::uint8_t*>(std::realloc(handle->data, room));
+    }
     if (data == nullptr)
         return kMemFullErr;
     if (size > handle->size)
         std::memset(data + handle->size, 0, size - handle->size);
     handle->data = data;
     handle->size = size;
-    handle->allocated = size;
+    handle->allocated = room;
     return kNoErr;
 }
 

@@ -23,6 +23,8 @@ struct ResFileSlot {
     std::string canonical;
     std::unique_ptr<ResourceFile> file;
     int openers = 0;
+    // Holders of its updates (HoldResFileUpdates).
+    int holds = 0;
     std::map<std::pair<ResType, std::int16_t>, Handle> handles;
 };
 
@@ -480,10 +482,47 @@ void UpdateResFile(std::int16_t refNum) {
         SetError(res_error::kResFileNotFound);
         return;
     }
+    if (f->holds > 0) {
+        SetError(res_error::kNone);
+        return;
+    }
     std::int16_t error = WriteChanged(*f);
     if (error == res_error::kNone)
         error = f->file->Update();
     SetError(error);
+}
+
+void HoldResFileUpdates(std::int16_t refNum) {
+    ResFileSlot* f = FileFor(refNum);
+    if (f == nullptr) {
+        SetError(res_error::kResFileNotFound);
+        return;
+    }
+    ++f->holds;
+    SetError(res_error::kNone);
+}
+
+void ReleaseResFileUpdates(std::int16_t refNum) {
+    ResFileSlot* f = FileFor(refNum);
+    if (f == nullptr || f->holds == 0) {
+        SetError(res_error::kResFileNotFound);
+        return;
+    }
+    if (--f->holds > 0) {
+        SetError(res_error::kNone);
+        return;
+    }
+    UpdateResFile(refNum);
+}
+
+bool IsResFileOpenAt(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr)
+        return false;
+    for (const auto& f : S().files)
+        if (f->canonical == resolved)
+            return true;
+    return false;
 }
 
 void ReleaseResource(Handle resource) {

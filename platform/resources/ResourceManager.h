@@ -64,4 +64,13 @@ void UpdateResFile(std::int16_t refNum);
 // Frees the handle of an unchanged resource; it is read again when next asked for.
 void ReleaseResource(Handle resource);
 
+// Holds the file's updates: while it is held, UpdateResFile keeps the changes in memory, writes
+// nothing and fails nothing. The last release writes them all in one update, so that a crash
+// leaves the file with none of them or all. Closing the file writes them too.
+void HoldResFileUpdates(std::int16_t refNum);
+// One hold less; the last one's update (ResError tells how it went).
+void ReleaseResFileUpdates(std::int16_t refNum);
+// Whether a file open here is the resource file at that path (any path that names it).
+bool IsResFileOpenAt(const std::string& path);
+
 }  // namespace platform

@@ -277,4 +277,9 @@ bool PreferenceStore::Sync() {
     return Synced(*OpenSettings());
 }
 
+std::uint64_t PreferenceStore::StoredSize() const {
+    const QFileInfo file(OpenSettings()->fileName());
+    return file.exists() ? static_cast<std::uint64_t>(file.size()) : 0;
+}
+
 }  // namespace platform

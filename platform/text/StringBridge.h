@@ -16,6 +16,18 @@ namespace platform {
 // A Pascal string read as Mac Roman; the text ends at its first NUL byte; null gives an empty string.
 QString StringWithPString(const unsigned char* pstring);
 
+// Short forms for the code that hands many texts to Qt and back: a Pascal string as
+// StringWithPString reads it, and UTF-8 both ways.
+inline QString Text(const unsigned char* pstring) {
+    return StringWithPString(pstring);
+}
+inline QString Text(const std::string& utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+inline std::string Utf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
 // Writes the Mac Roman form of the text into a 256-byte Pascal string buffer and returns it:
 // at most 254 characters, and empty when a character has no Mac Roman form; the text stops at
 // a U+0000 character. Never fails.

@@ -43,10 +43,14 @@ bool EqualTexts(const unsigned char* a, const unsigned char* b, bool caseSensiti
 }
 
 int CompareTexts(const unsigned char* a, const unsigned char* b) {
-    const QString da = StringWithPString(a).normalized(QString::NormalizationForm_D);
-    const QString db = StringWithPString(b).normalized(QString::NormalizationForm_D);
-    const int order = QString::compare(da, db, Qt::CaseSensitive);
+    const int order = TextSortKey(a).compare(TextSortKey(b));
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+std::u16string TextSortKey(const unsigned char* pstring) {
+    const QString decomposed = StringWithPString(pstring).normalized(QString::NormalizationForm_D);
+    return std::u16string(reinterpret_cast<const char16_t*>(decomposed.utf16()),
+                          static_cast<std::size_t>(decomposed.size()));
 }
 
 void UppercaseText(unsigned char* pstring) {

@@ -13,6 +13,8 @@ bool EqualTexts(const unsigned char* a, const unsigned char* b, bool caseSensiti
 // The default ordering: case-sensitive, no locale, on the canonical decompositions unit by unit.
 // Returns -1, 0 or 1.
 int CompareTexts(const unsigned char* a, const unsigned char* b);
+// The units CompareTexts compares: two keys in code-unit order are ordered as their texts are.
+std::u16string TextSortKey(const unsigned char* pstring);
 
 // In-place case changes of a Pascal string through the platform (the result is bridged back);
 // a character whose changed form Mac Roman cannot hold stays as it is.

@@ -6,7 +6,7 @@
 namespace platform {
 
 namespace {
-std::optional<std::int64_t>& Override() {
+std::optional<std::int64_t>& SecondsOverride() {
     static std::optional<std::int64_t> seconds;
     return seconds;
 }
@@ -20,25 +20,25 @@ constexpr std::int64_t kTicksPerSecond = 60;
 }  // namespace
 
 std::int64_t CurrentSecondsSince1970() {
-    if (Override())
-        return *Override();
+    if (SecondsOverride())
+        return *SecondsOverride();
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration_cast<std::chrono::seconds>(now).count();
 }
 
 void SetClockOverride(std::int64_t secondsSince1970) {
-    Override() = secondsSince1970;
+    SecondsOverride() = secondsSince1970;
 }
 
 void ResetClockOverride() {
-    Override().reset();
+    SecondsOverride().reset();
 }
 
 std::int64_t CurrentTicks() {
     if (TickOverride())
         return *TickOverride();
-    if (Override())
-        return *Override() * kTicksPerSecond;
+    if (SecondsOverride())
+        return *SecondsOverride() * kTicksPerSecond;
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, kTicksPerSecond>>>(now)
         .count();

@@ -26,10 +26,6 @@ constexpr int kFirstNumberedGroup = 1;
 constexpr int kLastNumberedGroup = 29;
 constexpr char kRadioGroupName[] = "qlrRadioGroup:";
 
-QString Text(const unsigned char* pstring) {
-    return pstring != nullptr ? StringWithPString(pstring) : QString();
-}
-
 // The number a text starts with, as the platform reads a control's number: blanks, a sign and
 // digits; 0 when there are none.
 std::int32_t LeadingInteger(const QString& text) {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -99,8 +100,14 @@ public:
 
 private:
     std::int32_t Run();
+    // Made and registered; defined with the kinds it makes.
     template <typename Kind, typename... Args>
-    CocoaDialogItem* Load(Args&&... args);
+    CocoaDialogItem* Load(Args&&... args) {
+        auto item = std::make_unique<Kind>(this, std::forward<Args>(args)...);
+        CocoaDialogItem* loaded = item.get();
+        SetDialogItem(std::move(item));
+        return loaded;
+    }
 
     struct Impl;
     std::unique_ptr<Impl> mImpl;

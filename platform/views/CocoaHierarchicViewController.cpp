@@ -2,6 +2,7 @@
 
 #include "platform/graphics/qt/PainterContext.h"
 #include "platform/input/EventBridge.h"
+#include "platform/input/KeyModifiers.h"
 #include "platform/text/StringBridge.h"
 #include "platform/views/qt/HandlerGuard.h"
 #include "platform/views/qt/HierarchicViews.h"
@@ -29,15 +30,10 @@ namespace {
 constexpr int kFontSize = 12;
 // The row height of an outline nobody set one for.
 constexpr double kDefaultLineHeight = 17;
-constexpr std::uint16_t kControlKey = 0x1000;
 
 // Ids are kept by their low 32 bits.
 std::int64_t KeptID(std::int64_t id) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(id & 0xFFFFFFFF));
-}
-
-QString Text(const unsigned char* pstring) {
-    return pstring != nullptr ? StringWithPString(pstring) : QString();
 }
 
 void FillItem(const HierarchicEntry& entry, HierarchicItem& item) {
@@ -312,7 +308,7 @@ void CocoaHierarchicOutlineView::Press(QMouseEvent* event, bool doubleClick) {
         QTreeView::mousePressEvent(event);
         return;
     }
-    if (entry != nullptr && (modifiers & kControlKey) && Client() != nullptr) {
+    if (entry != nullptr && (modifiers & key_modifier::kControl) && Client() != nullptr) {
         const std::int64_t ref = entry->ref;
         HierarchicViewClient* client = Client();
         Guarded("clic contextuel dans l'arborescence",

@@ -2,6 +2,8 @@
 
 #include "platform/graphics/qt/PainterContext.h"
 #include "platform/input/EventBridge.h"
+#include "platform/input/KeyModifiers.h"
+#include "platform/system/Trace.h"
 #include "platform/text/StringBridge.h"
 #include "platform/views/CocoaWindowController.h"
 #include "platform/views/Desktop.h"
@@ -38,15 +40,6 @@ constexpr int kDefaultRowHeight = 17;
 // How near a row's edge a drop goes between rows rather than on the row.
 constexpr int kDropMargin = 2;
 constexpr std::uint16_t kCommandKey = 0x0100;
-constexpr std::uint16_t kControlKey = 0x1000;
-
-std::int16_t Truncated(double value) {
-    return static_cast<std::int16_t>(static_cast<std::int32_t>(value));
-}
-
-bool Inside(const ShortRect& r, int h, int v) {
-    return r.left <= h && h <= r.right && r.top <= v && v <= r.bottom;
-}
 
 RowDragFormats DragFormats() {
     return {QString::fromLatin1(kDragDropOneLine), QString::fromLatin1(kDragDropFrom)};
@@ -124,7 +117,7 @@ QStyle* TheListTableStyle() {
 }
 
 void Trace(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    WriteTrace(text.toStdString());
 }
 
 }  // namespace
@@ -186,6 +179,25 @@ void CocoaListModel::SetRows(int count) {
         mRows = count;
         endRemoveRows();
     }
+}
+
+void CocoaListModel::InsertRowsAt(int position, int count) {
+    if (count <= 0)
+        return;
+    position = std::clamp(position, 0, mRows);
+    beginInsertRows(QModelIndex(), position, position + count - 1);
+    mRows += count;
+    endInsertRows();
+}
+
+void CocoaListModel::RemoveRowsAt(int position, int count) {
+    position = std::clamp(position, 0, mRows);
+    count = std::min(count, mRows - position);
+    if (count <= 0)
+        return;
+    beginRemoveRows(QModelIndex(), position, position + count - 1);
+    mRows -= count;
+    endRemoveRows();
 }
 
 bool CocoaListModel::SetColumns(std::vector<ListTableColumn> columns) {
@@ -281,7 +293,7 @@ CocoaNSTableHeaderView::CocoaNSTableHeaderView(QWidget* parent) : QHeaderView(Qt
 }
 
 void CocoaNSTableHeaderView::mousePressEvent(QMouseEvent* event) {
-    const bool control = KeyModifier(*event) & kControlKey;
+    const bool control = KeyModifier(*event) & key_modifier::kControl;
     if (event->button() == Qt::RightButton || (event->button() == Qt::LeftButton && control)) {
         ColumnMenu(event);
         return;
@@ -357,10 +369,11 @@ void CocoaNSTableView::SizeLastColumnToFit() {
     --mResizingLastColumnCount;
 }
 
-std::pair<std::int16_t, std::int16_t> CocoaNSTableView::ListPoint(QPointF inViewport) const {
+std::pair<std::int16_t, std::int16_t> CocoaNSTableView::ListPoint(QPointF inViewport, int row) const {
     const double x = inViewport.x() + horizontalScrollBar()->value();
-    const double y = inViewport.y() + verticalScrollBar()->value();
-    return {Truncated(TableSize().height() - y), Truncated(x)};
+    // Measured from the row, not the table: a long table's height passes 16 bits.
+    const double rowBottom = rowViewportPosition(row) + rowHeight(row);
+    return {Truncated(rowBottom - inViewport.y()), Truncated(x)};
 }
 
 bool CocoaNSTableView::event(QEvent* event) {
@@ -497,6 +510,8 @@ void CocoaNSTableView::Press(QMouseEvent* event, bool doubleClick) {
     const int row = rowAt(at.y());
     const int column = columnAt(at.x());
     const bool wasSelected = row >= 0 && selectionModel()->isRowSelected(row, QModelIndex());
+    // Taken before the table's own handling may scroll the row.
+    const auto point = row >= 0 ? ListPoint(event->position(), row) : std::pair<std::int16_t, std::int16_t>{};
     const std::uint16_t modifiers = KeyModifier(*event);
     const bool command = modifiers & kCommandKey;
     QPointer<CocoaNSTableView> alive(this);
@@ -509,10 +524,9 @@ void CocoaNSTableView::Press(QMouseEvent* event, bool doubleClick) {
     ListViewClient* list = mController->GetListView();
     if (list == nullptr)
         return;
-    const auto point = ListPoint(event->position());
     const std::int16_t v = point.first;
     const std::int16_t h = point.second;
-    if (modifiers & kControlKey) {
+    if (modifiers & key_modifier::kControl) {
         Guarded("clic contextuel dans la liste", [&] { list->ListContextClick(row, v, h); });
         return;
     }
@@ -531,7 +545,7 @@ void CocoaNSTableView::RightPress(QMouseEvent* event) {
     if (!selectionModel()->isRowSelected(row, QModelIndex()))
         selectionModel()->select(model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (ListViewClient* list = mController->GetListView()) {
-        const auto point = ListPoint(event->position());
+        const auto point = ListPoint(event->position(), row);
         const std::int16_t v = point.first;
         const std::int16_t h = point.second;
         Guarded("clic contextuel dans la liste", [&] { list->ListContextClick(row, v, h); });
@@ -552,7 +566,7 @@ void CocoaNSTableView::mouseReleaseEvent(QMouseEvent* event) {
     ListViewClient* list = mController->GetListView();
     if (row < 0 || column < 0 || list == nullptr)
         return;
-    const auto point = ListPoint(event->position());
+    const auto point = ListPoint(event->position(), row);
     const std::int16_t v = point.first;
     const std::int16_t h = point.second;
     const std::uint16_t modifiers = KeyModifier(*event);
@@ -835,8 +849,12 @@ void CocoaListViewController::UseWithHeaderView(ListViewClient* listWithHeader) 
 }
 
 void CocoaListViewController::SetCornerView(PlatformView* view) {
-    if (mImpl->table && view != nullptr)
-        mImpl->table->addScrollBarWidget(view->GetWidget(), Qt::AlignTop);
+    if (!mImpl->table || view == nullptr)
+        return;
+    // At its own size: the scroller keeps the rest of the height.
+    QWidget* widget = view->GetWidget();
+    widget->setFixedSize(widget->size());
+    mImpl->table->addScrollBarWidget(widget, Qt::AlignTop);
 }
 
 bool CocoaListViewController::TableHasFocus() const {
@@ -885,6 +903,16 @@ void CocoaListViewController::AddLines(std::int32_t count) {
 
 void CocoaListViewController::RemoveLines(std::int32_t count) {
     SetNumberOfLines(NumberOfLines() - count);
+}
+
+void CocoaListViewController::InsertLinesAt(std::int32_t row, std::int32_t count) {
+    if (mImpl->model)
+        mImpl->model->InsertRowsAt(row, count);
+}
+
+void CocoaListViewController::RemoveLinesAt(std::int32_t row, std::int32_t count) {
+    if (mImpl->model)
+        mImpl->model->RemoveRowsAt(row, count);
 }
 
 void CocoaListViewController::Refresh() {

@@ -43,6 +43,10 @@ public:
     void SetNbOfLines(std::int32_t count);
     void AddLines(std::int32_t count);
     void RemoveLines(std::int32_t count);
+    // Rows taken in or out at a row, the selection staying on the rows that stay; a row past the
+    // end is the end.
+    void InsertLinesAt(std::int32_t row, std::int32_t count);
+    void RemoveLinesAt(std::int32_t row, std::int32_t count);
     // Every row is drawn anew, its background too.
     void Refresh() override;
     std::int16_t LineHeight() const;

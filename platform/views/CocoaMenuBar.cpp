@@ -35,10 +35,6 @@ unsigned char Lowercase(unsigned char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
-QString Text(const unsigned char* pstring) {
-    return pstring != nullptr ? StringWithPString(pstring) : QString();
-}
-
 // The key of an item: the character with the modifiers; an upper-case letter also needs Shift.
 QKeySequence KeyOf(unsigned char shortcut, std::uint16_t modifiers) {
     if (shortcut == 0)
@@ -64,6 +60,38 @@ void SetKey(QAction* item, unsigned char shortcut, std::uint16_t modifiers) {
     item->setShortcut(KeyOf(shortcut, modifiers));
     // The menu bar is the application's: its keys work in every window that is not blocked.
     item->setShortcutContext(Qt::ApplicationShortcut);
+}
+
+// The key an item was given, whether it holds it or not.
+QKeySequence GivenKey(const QAction* item) {
+    const QVariant shortcut = item->property(kShortcutProperty);
+    if (!shortcut.isValid())
+        return item->shortcut();
+    return KeyOf(static_cast<unsigned char>(shortcut.toInt()),
+                 static_cast<std::uint16_t>(item->property(kModifierProperty).toInt()));
+}
+
+// Two items holding one key would cancel each other: the first in the bar's order holds it, as
+// the menus are searched from the left, and the others show none until it goes.
+void GiveKeys(QMenu* menu, QList<QKeySequence>& taken, QList<const QMenu*>& walked) {
+    if (menu == nullptr || walked.contains(menu))
+        return;
+    walked.append(menu);
+    for (QAction* item : menu->actions()) {
+        if (item->isSeparator() || !item->isVisible())
+            continue;
+        if (item->menu() != nullptr) {
+            GiveKeys(item->menu(), taken, walked);
+            continue;
+        }
+        const QKeySequence key = GivenKey(item);
+        const bool holds = !key.isEmpty() && !taken.contains(key);
+        if (holds)
+            taken.append(key);
+        const QKeySequence held = holds ? key : QKeySequence();
+        if (item->shortcut() != held)
+            item->setShortcut(held);
+    }
 }
 
 struct Entry {
@@ -154,7 +182,11 @@ struct CocoaMenuBar::Impl {
 
     QMenu* NewMenu(const QString& title) {
         auto* menu = new QMenu(MenuText(title));
-        QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { Validate(menu); });
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] {
+            // Items may have come through the menu's own controller since.
+            AssignMnemonics(menu->actions());
+            Validate(menu);
+        });
         // Closed menus leave every item enabled, so that a key reaches the command's own check.
         QObject::connect(menu, &QMenu::aboutToHide, menu, [menu] {
             for (QAction* item : menu->actions())
@@ -234,6 +266,27 @@ struct CocoaMenuBar::Impl {
         Refresh();
     }
 
+    // Mnemonics within each menu and across the bar, and each key held by one item only.
+    void Arrange() {
+        QList<QAction*> titles;
+        QList<QKeySequence> taken;
+        QList<const QMenu*> walked;
+        for (const auto& entry : entries) {
+            if (!entry->menu)
+                continue;
+            titles.append(entry->menu->menuAction());
+            ArrangeItems(*entry);
+            GiveKeys(entry->menu, taken, walked);
+        }
+        AssignMnemonics(titles);
+    }
+    static void ArrangeItems(Entry& entry) {
+        AssignMnemonics(entry.menu->actions());
+        for (auto& sub : entry.subs)
+            if (sub->menu)
+                ArrangeItems(*sub);
+    }
+
     // The desktop's own items, after every change.
     void Refresh() {
         if (Entry* file = FindTopByID(kFileMenuID); file != nullptr && quit) {
@@ -253,6 +306,7 @@ struct CocoaMenuBar::Impl {
             SetItemTag(about, aboutCommand);
             about->setVisible(!about->text().isEmpty());
         }
+        Arrange();
     }
 
     void SyncBar(QMenuBar* menuBar) {
@@ -267,6 +321,7 @@ struct CocoaMenuBar::Impl {
                    bars.end());
         for (const QPointer<QMenuBar>& menuBar : bars)
             SyncBar(menuBar);
+        Arrange();
     }
 };
 
@@ -367,8 +422,10 @@ void CocoaMenuBar::ClearMenu(int ref) {
 }
 
 void CocoaMenuBar::SetMenuTitle(const unsigned char* title, int ref) {
-    if (Entry* entry = mImpl->FindTop(ref); entry != nullptr && entry->menu)
+    if (Entry* entry = mImpl->FindTop(ref); entry != nullptr && entry->menu) {
         entry->menu->setTitle(MenuText(Text(title)));
+        mImpl->Arrange();
+    }
 }
 
 void CocoaMenuBar::SetMenuEnabled(bool enabled, int ref) {
@@ -487,6 +544,7 @@ void CocoaMenuBar::SetMenuName(int ref, int index, const unsigned char* name) {
         sub->setTitle(MenuText(Text(name)));
     else
         item->setText(MenuText(Text(name)));
+    mImpl->Arrange();
 }
 
 int CocoaMenuBar::GetMenuShortCut(int ref, int index) const {
@@ -495,8 +553,10 @@ int CocoaMenuBar::GetMenuShortCut(int ref, int index) const {
 }
 
 void CocoaMenuBar::SetMenuShortCut(int ref, int index, unsigned char shortcut) {
-    if (QAction* item = mImpl->Item(ref, index); item != nullptr && !item->isSeparator())
+    if (QAction* item = mImpl->Item(ref, index); item != nullptr && !item->isSeparator()) {
         SetKey(item, shortcut, static_cast<std::uint16_t>(item->property(kModifierProperty).toInt()));
+        mImpl->Arrange();
+    }
 }
 
 int CocoaMenuBar::GetMenuModifier(int ref, int index) const {
@@ -505,8 +565,10 @@ int CocoaMenuBar::GetMenuModifier(int ref, int index) const {
 }
 
 void CocoaMenuBar::SetMenuModifier(int ref, int index, std::uint16_t modifiers) {
-    if (QAction* item = mImpl->Item(ref, index); item != nullptr && !item->isSeparator())
+    if (QAction* item = mImpl->Item(ref, index); item != nullptr && !item->isSeparator()) {
         SetKey(item, static_cast<unsigned char>(item->property(kShortcutProperty).toInt()), modifiers);
+        mImpl->Arrange();
+    }
 }
 
 void CocoaMenuBar::SetMenuItemEnabled(bool enabled, int ref, int index) {

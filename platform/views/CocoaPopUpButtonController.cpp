@@ -4,6 +4,7 @@
 #include "platform/views/CocoaMenuController.h"
 #include "platform/views/qt/ControlWidgets.h"
 #include "platform/views/qt/MenuItems.h"
+#include "platform/views/qt/PopUpFace.h"
 #include "platform/views/PlatformView.h"
 
 #include <QActionEvent>
@@ -15,12 +16,6 @@
 namespace platform {
 
 namespace {
-
-constexpr char kNoArrowStyle[] = "QPushButton::menu-indicator { image: none; width: 0px; }";
-
-QString Text(const unsigned char* pstring) {
-    return pstring != nullptr ? StringWithPString(pstring) : QString();
-}
 
 // Keeps the button's face in step with its menu's items.
 class MenuWatcher final : public QObject {
@@ -43,11 +38,11 @@ private:
     std::function<void(QActionEvent*)> mChanged;
 };
 
-// A push button holding its menu and its selected item. A pop-up shows the selected item's title,
-// a pull-down its first item's.
-class CocoaPopUpButton final : public QPushButton {
+// A button holding its menu and its selected item. A pop-up shows the selected item's title with
+// the desktop's pop-up look, a pull-down its first item's on a push button.
+class CocoaPopUpButton final : public PopUpFace {
 public:
-    explicit CocoaPopUpButton(bool pullsDown) : mPullsDown(pullsDown) {
+    explicit CocoaPopUpButton(bool pullsDown) : PopUpFace(!pullsDown), mPullsDown(pullsDown) {
         auto* menu = new QMenu(this);
         setMenu(menu);
         // The chosen item becomes the selected one before its menu's controller acts.
@@ -172,8 +167,8 @@ void CocoaPopUpButtonController::SetImageName(const unsigned char* name) {
 }
 
 void CocoaPopUpButtonController::SetShowsArrow(bool shows) {
-    if (QWidget* button = Button())
-        button->setStyleSheet(shows ? QString() : QString::fromLatin1(kNoArrowStyle));
+    if (auto* button = static_cast<CocoaPopUpButton*>(Button()))
+        button->SetShowsArrow(shows);
 }
 
 void CocoaPopUpButtonController::SetBezelStyle(int style) {

@@ -24,10 +24,6 @@ namespace {
 // The initial size of the document, until the first layout.
 constexpr double kInitialDocumentSize = 3000;
 
-std::int16_t Truncated(double value) {
-    return static_cast<std::int16_t>(static_cast<std::int32_t>(value));
-}
-
 // The clip: its bounds origin is the scroll position.
 class CocoaScrollerClipView final : public QWidget {};
 

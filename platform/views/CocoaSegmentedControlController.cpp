@@ -31,10 +31,6 @@ constexpr double kEdgeWidth = 2;
 // The label's frame lies this far inside the segment on each side.
 constexpr double kLabelInset = 8;
 
-QString Text(const unsigned char* pstring) {
-    return pstring != nullptr ? StringWithPString(pstring) : QString();
-}
-
 // A segment; in the top-of-view look the control paints it and the button only takes the clicks.
 class SegmentButton final : public QToolButton {
 public:

@@ -21,10 +21,6 @@ constexpr double kThickness = 1.0;
 constexpr double kGrabStrip = 4.0;
 constexpr char kDividerName[] = "qlrSplitDivider";
 
-double Truncated(double value) {
-    return std::trunc(value);
-}
-
 // The split view: remembers the wanted size of its first child and which child is collapsed, and
 // draws the divider between its children.
 class CocoaSplitView final : public QWidget {
@@ -193,9 +189,9 @@ double CocoaSplitViewController::MaximumSize(int pane) const {
 
 double CocoaSplitViewController::FirstSize(double extent, double wanted, double min1, double min2) const {
     if (min1 + min2 >= 1 && extent < min1 + min2)
-        return Truncated(extent * min1 / (min1 + min2));
+        return std::trunc(extent * min1 / (min1 + min2));
     if (extent < wanted + min2)
-        return Truncated(extent - min2);
+        return std::trunc(extent - min2);
     return wanted;
 }
 
@@ -219,9 +215,9 @@ void CocoaSplitViewController::SetDividerPosition(double position, int divider) 
         const double min1 = MinimumSize(1);
         const double min2 = MinimumSize(2);
         if (min1 + min2 >= 1 && extent < min1 + min2)
-            position = Truncated(extent * min1 / (min1 + min2));
+            position = std::trunc(extent * min1 / (min1 + min2));
         else if (extent < position + min2)
-            position = Truncated(extent - min2);
+            position = std::trunc(extent - min2);
     }
     SetWantedSize(static_cast<std::int32_t>(position));
 }
@@ -280,7 +276,7 @@ void CocoaSplitViewController::RepositionSubviews() {
         for (std::size_t i = 0; i < kids.size(); ++i) {
             const QRectF frame = LogicalFrame(kids[i]);
             const double current = mVertical ? frame.width() : frame.height();
-            double length = total > 0 ? Truncated(room * current / total) : Truncated(room / double(kids.size()));
+            double length = total > 0 ? std::trunc(room * current / total) : std::trunc(room / double(kids.size()));
             if (i + 1 == kids.size())
                 length = std::max(0.0, room - (at - t * double(i)));
             SetLogicalFrame(kids[i], mVertical ? QRectF(at, 0, length, height) : QRectF(0, at, width, length));
@@ -292,7 +288,7 @@ void CocoaSplitViewController::RepositionSubviews() {
         const QRectF secondFrame = LogicalFrame(second);
         if (split->wanted == -1) {
             const QRectF firstFrame = LogicalFrame(first);
-            split->wanted = Truncated(mVertical ? firstFrame.width() : firstFrame.height());
+            split->wanted = std::trunc(mVertical ? firstFrame.width() : firstFrame.height());
         }
         const double d = mDisplayCollapsedDivider ? t : 0;
         if (split->firstCollapsed && !mCollapsing) {

@@ -15,10 +15,6 @@ namespace platform {
 
 namespace {
 
-QString Text(const unsigned char* pstring) {
-    return pstring != nullptr ? StringWithPString(pstring) : QString();
-}
-
 class CocoaTabView final : public QTabWidget {
 public:
     // Where the style puts the tabs' views, in the tab view's bounds; known before it is shown.

@@ -23,12 +23,8 @@ namespace platform {
 namespace {
 
 // The document's size until the first layout.
-constexpr double kInitialDocumentSize = 3000;
+constexpr double kInitialTableDocumentSize = 3000;
 const QColor kLightGrey(170, 170, 170);
-
-std::int16_t Truncated(double value) {
-    return static_cast<std::int16_t>(static_cast<std::int32_t>(value));
-}
 
 // The remainder of a division truncated toward zero; 0 for a divisor of 0.
 std::int64_t Remainder(std::int64_t value, std::int64_t divisor) {
@@ -336,7 +332,7 @@ CocoaTableViewController::CocoaTableViewController(PaneClient* pane, TableViewCl
     area->background = background;
     clip->SetCocoaTableView(background);
     StateOf(background).frameObserver = [area] { area->UpdateRanges(); };
-    SetLogicalFrame(background, QRectF(0, 0, kInitialDocumentSize, kInitialDocumentSize));
+    SetLogicalFrame(background, QRectF(0, 0, kInitialTableDocumentSize, kInitialTableDocumentSize));
     background->show();
     StateOf(clip).boundsObserver = [this] { Guarded("défilement du tableau", [&] { ViewBoundsChanged(); }); };
 }

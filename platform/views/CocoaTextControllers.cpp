@@ -22,40 +22,18 @@ namespace platform {
 
 namespace {
 
-QString Text(const unsigned char* pstring) {
-    return pstring != nullptr ? StringWithPString(pstring) : QString();
-}
-
 // A menu opening or the window going to the back leaves the field its focus.
 bool KeepsResponder(Qt::FocusReason reason) {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
-// Offers each typed character of the key to the control, and a navigation key as its classic
-// code (the date fields' shortcuts): false when one is kept out. A character without a Mac Roman
-// form cannot be kept in the text and is kept out as well.
+// The control's filter of typed keys: false when it keeps the key out.
 bool OfferTypedCharacters(ControlClient* client, const QKeyEvent& event) {
-    if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
-        return true;
     const std::uint16_t modifiers = KeyModifier(event);
-    if (const unsigned char code = NavigationKeyCode(event.key()); code != 0 && client != nullptr)
-        return GuardedResult("touche", false, [&] { return client->ControlCanAccept(code, modifiers); });
-    const QString text = event.text();
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return true;
-        unsigned char character[256];
-        StringToPString(QString(c), character);
-        if (character[0] == 0)
-            return false;
-        if (client == nullptr)
-            continue;
-        const bool accepted = GuardedResult("caractère tapé", false,
-                                            [&] { return client->ControlCanAccept(character[1], modifiers); });
-        if (!accepted)
-            return false;
-    }
-    return true;
+    return OfferTypedKey(event, [&](unsigned char key) {
+        return client == nullptr ||
+               GuardedResult("caractère tapé", false, [&] { return client->ControlCanAccept(key, modifiers); });
+    });
 }
 
 class CocoaStaticText final : public QLabel {
@@ -268,10 +246,14 @@ bool CocoaStaticTextController::IsSelectable() const {
 CocoaTextFieldController::CocoaTextFieldController(PaneClient* pane, ControlClient* textField, const ViewRect& frame,
                                                    bool secure)
     : CocoaControlController(pane, textField), mSecure(secure) {
-    auto* field = new CocoaTextField(this);
-    if (secure)
-        field->setEchoMode(QLineEdit::Password);
-    SetControl(field, frame);
+    SetControl(new CocoaTextField(this), frame);
+    SetSecure(secure);
+}
+
+void CocoaTextFieldController::SetSecure(bool secure) {
+    mSecure = secure;
+    if (auto* field = static_cast<CocoaTextField*>(GetWidget()))
+        field->setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 void CocoaTextFieldController::InsertText(const unsigned char* text) {

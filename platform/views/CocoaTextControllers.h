@@ -37,6 +37,8 @@ public:
     CocoaTextFieldController(PaneClient* pane, ControlClient* textField, const ViewRect& frame, bool secure = false);
 
     bool IsSecure() const { return mSecure; }
+    // Masked or plain from now on.
+    void SetSecure(bool secure);
     void SetText(const unsigned char* text) { SetStringValue(text); }
     // Replaces the selection.
     void InsertText(const unsigned char* text);

@@ -28,14 +28,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kIdleInterval{100};
 
-std::int16_t Truncated(double value) {
-    return static_cast<std::int16_t>(static_cast<std::int32_t>(value));
-}
-
-bool Inside(const ShortRect& r, int h, int v) {
-    return r.left <= h && h <= r.right && r.top <= v && v <= r.bottom;
-}
-
 // Takes the views that other controllers own out of the widget, however deep, leaving what is
 // inside those views as it is.
 void TakeOutControlledViews(QWidget* widget) {

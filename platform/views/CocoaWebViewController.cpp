@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/PromptService.h"
 #include "platform/files/StandardFolders.h"
+#include "platform/system/Trace.h"
 #include "platform/text/StringBridge.h"
 #include "platform/views/qt/HandlerGuard.h"
 #include "platform/views/qt/ViewState.h"
@@ -51,15 +52,7 @@ constexpr double kSmallestZoom = 0.25;
 constexpr double kZoomStep = 1.2;
 
 void Trace(const char* what, const QUrl& url) {
-    std::fprintf(stderr, "%s %s\n", what, TracedAddress(url.toString().toStdString()).c_str());
-}
-
-QString Text(const std::string& utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::string Utf8(const QString& text) {
-    return text.toUtf8().toStdString();
+    WriteTraceFormat("%s %s", what, TracedAddress(url.toString().toStdString()).c_str());
 }
 
 // A Pascal string of the text (Mac Roman, cut at 255 characters).
@@ -117,7 +110,7 @@ void PrepareWebEngine() {
     if (WebEngineSandboxed(static_cast<unsigned>(geteuid())))
         return;
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    std::fprintf(stderr, "Moteur web sans bac à sable : le programme tourne en administrateur\n");
+    WriteTrace("Moteur web sans bac à sable : le programme tourne en administrateur");
 }
 
 std::string TracedAddress(const std::string& url) {
@@ -279,8 +272,8 @@ void Finished(std::weak_ptr<CocoaWebViewController::Impl*> weak, QWebEngineDownl
     QFile::remove(place.destination);
     const bool moved = QFile::rename(place.partial, place.destination);
     const QString at = moved ? place.destination : place.partial;
-    std::fprintf(stderr, "download from path:%s to path :%s\n", Utf8(place.partial).c_str(),
-                 Utf8(place.destination).c_str());
+    WriteTraceFormat("download from path:%s to path :%s", Utf8(place.partial).c_str(),
+                     Utf8(place.destination).c_str());
     const auto impl = weak.lock();
     if (!impl || *impl == nullptr)
         return;
@@ -309,8 +302,8 @@ void DownloadRequested(QWebEngineDownloadRequest* download) {
         }
     }
     const DownloadPlace place = ChooseDownloadPlace(*impl, *download);
-    std::fprintf(stderr, "decideDestinationWithSuggestedFilename %s : %s\n",
-                 Utf8(SafeFileName(download->suggestedFileName())).c_str(), Utf8(place.destination).c_str());
+    WriteTraceFormat("decideDestinationWithSuggestedFilename %s : %s",
+                     Utf8(SafeFileName(download->suggestedFileName())).c_str(), Utf8(place.destination).c_str());
     download->setDownloadDirectory(QFileInfo(place.partial).absolutePath());
     download->setDownloadFileName(QFileInfo(place.partial).fileName());
     std::weak_ptr<CocoaWebViewController::Impl*> weak = impl->Weak();

@@ -51,10 +51,6 @@ constexpr std::chrono::milliseconds kModalDelay{100};
 constexpr int kMaximumRecentSearches = 10;
 constexpr int kSearchFieldWidth = 200;
 
-QString Text(const unsigned char* pstring) {
-    return pstring != nullptr ? StringWithPString(pstring) : QString();
-}
-
 // The magnifier of the search field, which opens its recent-searches menu.
 QIcon MagnifierIcon() {
     QPixmap image(16, 16);

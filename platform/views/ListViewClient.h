@@ -16,11 +16,12 @@ class PlatformView;
 
 class ListViewClient {
 public:
-    // A press on a row; the point (vertical, horizontal) in the table's bottom-up coordinates.
-    // True lets the table's own handling (selection tracking, a drag) go on.
+    // A press on a row; the point (vertical, horizontal): vertical bottom-up within the row,
+    // horizontal across the table. True lets the table's own handling (selection tracking, a
+    // drag) go on.
     virtual bool ListClick(std::int32_t row, std::int16_t v, std::int16_t h, bool doubleClick,
                            std::uint16_t modifiers) = 0;
-    // A right or control click on a row.
+    // A right or control click on a row; the point as for a press.
     virtual void ListContextClick(std::int32_t row, std::int16_t v, std::int16_t h) = 0;
     // A classic key code or Mac Roman character; true when the list took it.
     virtual bool ListHandleKey(unsigned char key, std::uint16_t modifiers) = 0;

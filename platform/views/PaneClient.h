@@ -18,6 +18,16 @@ struct ShortRect {
     std::int16_t right = 0;
 };
 
+// A coordinate as the framework keeps it: truncated toward zero, then cut to 16 bits.
+inline std::int16_t Truncated(double value) {
+    return static_cast<std::int16_t>(static_cast<std::int32_t>(value));
+}
+
+// Whether the point lies in the rectangle, edges included.
+inline bool Inside(const ShortRect& r, int h, int v) {
+    return r.left <= h && h <= r.right && r.top <= v && v <= r.bottom;
+}
+
 // The area a drawing environment is built for: top, left, bottom, right, and whether its y axis
 // runs downward.
 struct EnvironmentFrame {

@@ -17,12 +17,12 @@ namespace platform {
 
 namespace {
 
-QRect ToQt(const ViewRect& rect) {
+QRect ToQtGeometry(const ViewRect& rect) {
     return QRect(static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.width),
                  static_cast<int>(rect.height));
 }
 
-ViewRect FromQt(const QRect& rect) {
+ViewRect FromQtGeometry(const QRect& rect) {
     return ViewRect{double(rect.x()), double(rect.y()), double(rect.width()), double(rect.height())};
 }
 
@@ -49,11 +49,11 @@ void PlatformWindow::GetTitle(unsigned char* title) const {
 }
 
 ViewRect PlatformWindow::GetFrame() const {
-    return FromQt(mWindow->frameGeometry());
+    return FromQtGeometry(mWindow->frameGeometry());
 }
 
 void PlatformWindow::SetFrame(const ViewRect& frame) {
-    const QRect wanted = ToQt(frame);
+    const QRect wanted = ToQtGeometry(frame);
     const QMargins decoration = Decoration(mWindow);
     const QSize content(std::max(0, wanted.width() - decoration.left() - decoration.right()),
                         std::max(0, wanted.height() - decoration.top() - decoration.bottom()));
@@ -73,7 +73,7 @@ void PlatformWindow::SetMinSize(double width, double height) {
 }
 
 void PlatformWindow::Center() {
-    const QRect area = ToQt(GetMainScreenVisibleFrame());
+    const QRect area = ToQtGeometry(GetMainScreenVisibleFrame());
     const QRect frame = mWindow->frameGeometry();
     mWindow->move(area.left() + (area.width() - frame.width()) / 2, area.top() + (area.height() - frame.height()) / 2);
 }
@@ -151,7 +151,18 @@ QWidget* PlatformWindow::GetParentWindow() const {
 
 ViewRect GetMainScreenVisibleFrame() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? FromQt(screen->availableGeometry()) : ViewRect{};
+    return screen != nullptr ? FromQtGeometry(screen->availableGeometry()) : ViewRect{};
+}
+
+std::vector<ViewRect> GetScreenVisibleFrames() {
+    std::vector<ViewRect> frames;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary != nullptr)
+        frames.push_back(FromQtGeometry(primary->availableGeometry()));
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != primary)
+            frames.push_back(FromQtGeometry(screen->availableGeometry()));
+    return frames;
 }
 
 std::vector<QEventLoop*>& RunningModalLoops() {

@@ -6,6 +6,7 @@
 #include "platform/views/PlatformView.h"
 
 #include <cstdint>
+#include <vector>
 
 class QWidget;
 
@@ -57,6 +58,8 @@ private:
 
 // The main screen's area left to windows (without panels and docks), global and top-down.
 ViewRect GetMainScreenVisibleFrame();
+// Every screen's area left to windows, the main screen first; none without screens.
+std::vector<ViewRect> GetScreenVisibleFrames();
 
 // Modal sessions: nested event loops, the innermost one ended first.
 bool IsModalSessionRunning();

@@ -51,11 +51,13 @@ public:
                                        const std::string&, std::string*) override {
         return std::string("fuzz");
     }
-    std::optional<std::string> ChooseFileToOpen(const std::string&, const std::string&,
+    std::optional<std::string> ChooseFileToOpen(const std::string&, const std::string&, const std::string&,
                                                 const platform::FileFilter&) override {
         return std::nullopt;
     }
-    std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
     std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;
     }

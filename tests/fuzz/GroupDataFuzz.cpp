@@ -27,11 +27,13 @@ public:
                                        const std::string&, std::string*) override {
         return std::string("fuzz");
     }
-    std::optional<std::string> ChooseFileToOpen(const std::string&, const std::string&,
+    std::optional<std::string> ChooseFileToOpen(const std::string&, const std::string&, const std::string&,
                                                 const platform::FileFilter&) override {
         return std::nullopt;
     }
-    std::optional<std::string> ChooseFolder(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
     std::unique_ptr<platform::DialogPort> MakeDialogPort(platform::DialogClient*) override { return nullptr; }
     std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;

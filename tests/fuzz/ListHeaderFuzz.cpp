@@ -10,11 +10,6 @@
 #include <cstdint>
 #include <cstring>
 
-// The header asks for a font number only when a list is shown; reading never does.
-std::int16_t GetFontNumber(ConstStringPtr) {
-    return 0;
-}
-
 namespace {
 
 class Header : public CPListHeader {

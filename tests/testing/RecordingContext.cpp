@@ -1,5 +1,7 @@
 #include "tests/testing/RecordingContext.h"
 
+#include "platform/graphics/Image.h"
+
 namespace testing_views {
 
 namespace {
@@ -40,6 +42,10 @@ void RecordingContext::ScaleCTM(double sx, double sy) {
     Record("ScaleCTM", {sx, sy});
 }
 
+void RecordingContext::RotateCTM(double radians) {
+    Record("RotateCTM", {radians});
+}
+
 void RecordingContext::SetFillColor(double red, double green, double blue, double alpha) {
     Record("SetFillColor", {red, green, blue, alpha});
 }
@@ -62,6 +68,11 @@ void RecordingContext::SetShouldAntialias(bool on) {
 
 void RecordingContext::SetShadow(double dx, double dy, double blur, bool withColor) {
     Record("SetShadow", {dx, dy, blur, withColor ? 1.0 : 0.0});
+}
+
+void RecordingContext::SetShadowWithColor(double dx, double dy, double blur, double red, double green, double blue,
+                                          double alpha) {
+    Record("SetShadowWithColor", {dx, dy, blur, red, green, blue, alpha});
 }
 
 void RecordingContext::BeginPath() {
@@ -112,17 +123,33 @@ void RecordingContext::StrokeRect(double x, double y, double width, double heigh
     Record("StrokeRect", {x, y, width, height});
 }
 
+void RecordingContext::DrawLinearGradient(platform::ContextPoint start, platform::ContextPoint end,
+                                          const std::vector<platform::GradientStop>& stops) {
+    std::vector<double> numbers{start.x, start.y, end.x, end.y};
+    for (const platform::GradientStop& stop : stops)
+        numbers.insert(numbers.end(), {stop.position, stop.red, stop.green, stop.blue, stop.alpha});
+    Record("DrawLinearGradient", std::move(numbers));
+}
+
 void RecordingContext::SetTextDrawingMode(platform::TextDrawingMode mode) {
     mTextMode = mode;
-    Record("SetTextDrawingMode", {mode == platform::TextDrawingMode::Fill ? 0.0 : 1.0});
+    const double code = mode == platform::TextDrawingMode::Fill ? 0.0 : mode == platform::TextDrawingMode::Invisible ? 1.0 : 2.0;
+    Record("SetTextDrawingMode", {code});
 }
 
 void RecordingContext::ShowTextAtPoint(const std::string& utf8, const platform::TextStyle& style, double x, double y) {
-    const bool drawn = mTextMode == platform::TextDrawingMode::Fill;
-    Record(drawn ? "ShowText" : "MeasureText", {x, y, double(style.font.number), style.font.size}, utf8);
+    const char* name = mTextMode == platform::TextDrawingMode::Fill     ? "ShowText"
+                       : mTextMode == platform::TextDrawingMode::Stroke ? "StrokeText"
+                                                                        : "MeasureText";
+    Record(name, {x, y, double(style.font.number), style.font.size}, utf8);
     mCalls.back().face = style.face;
     mCalls.back().color = {style.red, style.green, style.blue};
-    mTextPosition = platform::ContextPoint{x + double(CharacterCount(utf8)) * CharacterWidth(style.font.size), y};
+    mCalls.back().family = style.family;
+    mTextPosition = platform::ContextPoint{x + MeasureText(utf8, style).width, y};
+}
+
+platform::ContextSize RecordingContext::MeasureText(const std::string& utf8, const platform::TextStyle& style) {
+    return platform::ContextSize{double(CharacterCount(utf8)) * CharacterWidth(style.font.size), style.font.size};
 }
 
 bool RecordingContext::DrawImage(const std::string& name, double x, double y, double width, double height) {
@@ -135,14 +162,13 @@ void RecordingContext::DrawPdfPage(const platform::PdfDocument&, int page, doubl
     Record("DrawPdfPage", {double(page), x, y, width, height});
 }
 
-bool RecordingContext::DrawImageData(const std::vector<std::uint8_t>& bytes, double x, double y, double width,
-                                     double height) {
-    int pixelsWide = 0;
-    int pixelsHigh = 0;
-    if (!platform::GetImageDataSize(bytes, pixelsWide, pixelsHigh))
-        return false;
-    Record("DrawImageData", {x, y, width, height});
-    return true;
+void RecordingContext::DrawBitmap(const platform::Image& image, const platform::ContextRect& from,
+                                  const platform::ContextRect& to, double opacity,
+                                  platform::ImageCompositing compositing) {
+    Record("DrawBitmap",
+           {from.x, from.y, from.width, from.height, to.x, to.y, to.width, to.height, opacity,
+            compositing == platform::ImageCompositing::Copy ? 1.0 : 0.0},
+           std::to_string(image.Width()) + "x" + std::to_string(image.Height()));
 }
 
 std::vector<RecordedCall> RecordingContext::Named(const std::string& name) const {

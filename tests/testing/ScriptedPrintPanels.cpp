@@ -42,8 +42,9 @@ bool ScriptedPrintPanels::RunPageLayout() {
     const std::optional<Expected> next = Next(Kind::PageSetup, "unexpected page-setup panel");
     if (!next || !next->accept)
         return false;
-    if (next->layout)
+    if (next->layout) {
         EXPECT_TRUE(platform::SetPageLayout(*next->layout)) << "the test's layout is no page layout";
+    }
     return true;
 }
 

@@ -405,15 +405,18 @@ std::optional<std::string> ScriptedPrompts::AskText(const std::string& prompt, c
     return answer;
 }
 
-std::optional<std::string> ScriptedPrompts::ChooseFolder(const std::string& startFolder) {
-    return AnswerText({.kind = PromptKind::Folder, .startFolder = startFolder});
+std::optional<std::string> ScriptedPrompts::ChooseFolder(const std::string& message, const std::string& startFolder) {
+    return AnswerText({.kind = PromptKind::Folder, .message = message, .startFolder = startFolder});
 }
 
-std::optional<std::string> ScriptedPrompts::ChooseFileToOpen(const std::string& startFolder,
+std::optional<std::string> ScriptedPrompts::ChooseFileToOpen(const std::string& message, const std::string& startFolder,
                                                              const std::string& buttonText,
                                                              const platform::FileFilter& filter) {
-    return AnswerText(
-        {.kind = PromptKind::OpenFile, .text = buttonText, .startFolder = startFolder, .filter = filter});
+    return AnswerText({.kind = PromptKind::OpenFile,
+                       .message = message,
+                       .text = buttonText,
+                       .startFolder = startFolder,
+                       .filter = filter});
 }
 
 std::optional<std::string> ScriptedPrompts::ChooseSaveFile(const std::string& message,

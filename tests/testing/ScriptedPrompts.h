@@ -34,7 +34,7 @@ struct DialogAction {
 struct ShownPrompt {
     PromptKind kind = PromptKind::Alert;
     platform::AlertStyle style = platform::AlertStyle::Warning;  // alerts
-    std::string message{};                                       // alert text, prompt, save message, choice title
+    std::string message{};                                       // alert text, prompt, chooser message, choice title
     std::vector<std::string> buttons{};                          // alert buttons; OK and cancel of a prompt
     std::string text{};                                          // pre-filled text, proposed name, open button
     std::string startFolder{};                                   // file choosers
@@ -105,8 +105,9 @@ public:
     std::optional<std::string> AskText(const std::string& prompt, const std::string& text, platform::TextEcho echo,
                                        const std::string& okButton, const std::string& cancelButton,
                                        std::string* edited = nullptr) override;
-    std::optional<std::string> ChooseFolder(const std::string& startFolder) override;
-    std::optional<std::string> ChooseFileToOpen(const std::string& startFolder, const std::string& buttonText,
+    std::optional<std::string> ChooseFolder(const std::string& message, const std::string& startFolder) override;
+    std::optional<std::string> ChooseFileToOpen(const std::string& message, const std::string& startFolder,
+                                                const std::string& buttonText,
                                                 const platform::FileFilter& filter) override;
     std::optional<std::string> ChooseSaveFile(const std::string& message, const std::string& proposedName,
                                               const std::string& startFolder) override;

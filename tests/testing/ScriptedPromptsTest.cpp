@@ -16,7 +16,7 @@ TEST(ScriptedPrompts, AnswersExpectedQuestionsInOrder) {
     prompts.ExpectAlert("Continuer ?", 2).ExpectText("Nom :", "Dupont").ExpectOpenFile("/tmp/a.txt");
     EXPECT_EQ(Current().ShowAlert(platform::AlertStyle::Question, "Continuer ?", {"Oui", "Non"}), 2);
     EXPECT_EQ(Current().AskText("Nom :", "", platform::TextEcho::Plain, "OK", "Annuler"), "Dupont");
-    EXPECT_EQ(Current().ChooseFileToOpen("", "Ouvrir", nullptr), "/tmp/a.txt");
+    EXPECT_EQ(Current().ChooseFileToOpen("", "", "Ouvrir", nullptr), "/tmp/a.txt");
     EXPECT_EQ(prompts.Shown().size(), 3u);
 }
 
@@ -80,7 +80,7 @@ TEST(ScriptedPrompts, AQuestionATestDidNotScriptFailsIt) {
     EXPECT_NONFATAL_FAILURE(
         EXPECT_EQ(Current().ShowAlert(platform::AlertStyle::Question, "Supprimer ?", {"Oui", "Non"}), 2),
         "Unexpected alert \"Supprimer ?\"");
-    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(Current().ChooseFileToOpen("", "Ouvrir", nullptr)),
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(Current().ChooseFileToOpen("", "", "Ouvrir", nullptr)),
                             "Unexpected open-file chooser");
 }
 

@@ -14,6 +14,7 @@
 #include <QPdfDocument>
 #include <QPixmap>
 #include <QPointer>
+#include <QStyleOption>
 #include <QTest>
 #include <QWidget>
 
@@ -127,6 +128,64 @@ std::string GrabToPng(QWidget* widget, const std::string& name) {
     if (!widget->grab().save(path, "PNG"))
         return {};
     return path.toStdString();
+}
+
+std::vector<std::string> WidgetsOutside(QWidget* window) {
+    std::vector<std::string> outside;
+    const QRect bounds = window->rect();
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(window) || widget->isWindow())
+            continue;
+        const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        if (bounds.contains(place))
+            continue;
+        QString text = widget->property("text").toString();
+        if (text.isEmpty())
+            text = widget->property("title").toString();
+        outside.push_back(QStringLiteral("%1 '%2' at %3,%4 %5x%6 in %7x%8")
+                              .arg(QString::fromLatin1(widget->metaObject()->className()), text)
+                              .arg(place.x())
+                              .arg(place.y())
+                              .arg(place.width())
+                              .arg(place.height())
+                              .arg(bounds.width())
+                              .arg(bounds.height())
+                              .toStdString());
+    }
+    return outside;
+}
+
+StyleRecorder::StyleRecorder() : QProxyStyle(QStringLiteral("Fusion")) {}
+
+void StyleRecorder::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                       QPainter* painter, const QWidget* widget) const {
+    Drawn drawn{true, static_cast<int>(control), QString(), false};
+    if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+        drawn.text = combo->currentText;
+        drawn.arrow = combo->subControls.testFlag(SC_ComboBoxArrow);
+    }
+    mDrawn.push_back(drawn);
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+void StyleRecorder::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                const QWidget* widget) const {
+    Drawn drawn{false, static_cast<int>(element), QString(), false};
+    if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option))
+        drawn.text = combo->currentText;
+    else if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option))
+        drawn.text = button->text;
+    mDrawn.push_back(drawn);
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+std::vector<StyleRecorder::Drawn> StyleRecorder::DrawnBy(QWidget* widget) {
+    QStyle* former = widget->style();
+    widget->setStyle(this);
+    mDrawn.clear();
+    widget->grab();
+    widget->setStyle(former == QApplication::style() ? nullptr : former);
+    return std::move(mDrawn);
 }
 
 std::vector<std::string> RenderPdfToPngs(const std::string& pdfPath, const std::string& name) {

@@ -4,6 +4,7 @@
 // person to look at (pictures are never committed; tests assert geometry, calls and texts).
 
 #include <QPoint>
+#include <QProxyStyle>
 #include <QString>
 #include <QTimer>
 #include <Qt>
@@ -93,6 +94,30 @@ public:
 // Writes the widget's picture to screens/<name>.png in the build folder; gives the path, empty
 // when it could not be written.
 std::string GrabToPng(QWidget* widget, const std::string& name);
+// The widgets shown in the window that reach outside it, each as "class 'text' at x,y w×h"
+// (a picture with an item cut off proves nothing by existing).
+std::vector<std::string> WidgetsOutside(QWidget* window);
+
+// Records what the widgets drawn with it ask of the style, and draws as the style it wraps.
+class StyleRecorder : public QProxyStyle {
+public:
+    struct Drawn {
+        bool complex;
+        int element;  // QStyle::ComplexControl or QStyle::ControlElement
+        QString text;  // a combo box's current text, a button's text
+        bool arrow;    // a combo box's arrow among the parts drawn
+    };
+    StyleRecorder();
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+    // What the widget drew of itself, its style set to this recorder for one grab.
+    std::vector<Drawn> DrawnBy(QWidget* widget);
+
+private:
+    mutable std::vector<Drawn> mDrawn;
+};
 
 // Renders each page of the PDF file to screens/<name>-<page>.png in the build folder, at 100 dots
 // per inch; gives the paths written (none when the file does not read as a PDF document).

@@ -89,13 +89,13 @@ public:
         Asked(prompt);
         return std::nullopt;
     }
-    std::optional<std::string> ChooseFileToOpen(const std::string&, const std::string&,
+    std::optional<std::string> ChooseFileToOpen(const std::string& message, const std::string&, const std::string&,
                                                 const platform::FileFilter&) override {
-        Asked("choix d'un fichier");
+        Asked(message.empty() ? "choix d'un fichier" : message);
         return std::nullopt;
     }
-    std::optional<std::string> ChooseFolder(const std::string&) override {
-        Asked("choix d'un dossier");
+    std::optional<std::string> ChooseFolder(const std::string& message, const std::string&) override {
+        Asked(message.empty() ? "choix d'un dossier" : message);
         return std::nullopt;
     }
     std::optional<std::string> ChooseSaveFile(const std::string& message, const std::string&,

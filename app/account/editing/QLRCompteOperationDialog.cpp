@@ -28,7 +28,7 @@ constexpr unsigned char kEmpty[1] = {0};
 
 constexpr std::int16_t kModesMenu = 15;
 constexpr std::int16_t kCategoriesMenu = 16;
-constexpr std::int16_t kMonthsMenu = 14;
+constexpr std::int16_t kOperationMonthsMenu = 14;
 constexpr std::int16_t kTiersMenu = 58;
 constexpr std::int16_t kPredefinedMenu = 20;
 constexpr std::int16_t kCategorieArrow = 39;
@@ -118,7 +118,7 @@ QLRCompteOperationDialog::QLRCompteOperationDialog(QLRUserPreferences* groupe, Q
       mStatus(this, kStatus, kStatusArrow, 1),
       mCategorie(this, kCategorie, kCategorieArrow, kCategoriesMenu, compte->GetCategoriesSet(), 0, false, false,
                  false, false, &mChoosePacked),
-      mMois(this, kMois, kMoisArrow, kMonthsMenu, 1, nullptr),
+      mMois(this, kMois, kMoisArrow, kOperationMonthsMenu, 1, nullptr),
       mTiers(this, kTiers, kTiersArrow, kTiersMenu, compte->GetTiersSet(), 0, false, false, false, false,
              &mChoosePacked),
       mLowerSeparator(this, kLowerSeparator, true),

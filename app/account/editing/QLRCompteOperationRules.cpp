@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr unsigned char kEmpty[1] = {0};
+constexpr unsigned char kRulesEmpty[1] = {0};
 
 // String list 443: the titles.
-constexpr std::int16_t kDialogTexts = 443;
+constexpr std::int16_t kRulesDialogTexts = 443;
 constexpr std::int16_t kNewTitle = 1;
 constexpr std::int16_t kDuplicateTitle = 2;
 constexpr std::int16_t kEditTitle = 3;
@@ -44,7 +44,7 @@ constexpr std::int16_t kGratuit = 38;
 constexpr std::int16_t kTitresGratuits = 78;
 constexpr std::int16_t kDividendes = 79;
 // String list 353: the prompts.
-constexpr std::int16_t kQuestions = 353;
+constexpr std::int16_t kRulesQuestions = 353;
 constexpr std::int16_t kAskAmount = 4;
 constexpr std::int16_t kAskQuantity = 7;
 // String list 351: "Quantité incorrecte !".
@@ -54,7 +54,7 @@ constexpr std::int16_t kBadQuantity = 9;
 constexpr std::int16_t kNextMonth = -1;
 constexpr std::int16_t kSameMonth = -2;
 constexpr std::int16_t kPreviousMonth = -3;
-constexpr double kZeroLimit = 0.0001;
+constexpr double kRulesZeroLimit = 0.0001;
 // An account whose new operations start reconciled.
 constexpr std::uint8_t kCaisse = 5;
 // How far a chequebook is moved past numbers other operations carry.
@@ -184,7 +184,7 @@ void QLRCompteOperationDialog::UpdateTitle(ConstStringPtr text) {
     if (text != nullptr) {
         title.Assign(text);
     } else if (mIsTitre == 0 || mTitre == 0) {
-        title = CPPString::FromStringList(kDialogTexts, mIsDuplicate != 0 ? kDuplicateTitle
+        title = CPPString::FromStringList(kRulesDialogTexts, mIsDuplicate != 0 ? kDuplicateTitle
                                                         : mIsNew != 0     ? kNewTitle
                                                                           : kEditTitle);
     } else {
@@ -192,7 +192,7 @@ void QLRCompteOperationDialog::UpdateTitle(ConstStringPtr text) {
         if (CPResourceSet* titres = mCompte->GetTitresSet(); titres != nullptr && titres->Exists(mTitre))
             titres->GetName(mTitre, name);
         std::int16_t entry;
-        if (std::fabs(mQuantity) < kZeroLimit)
+        if (std::fabs(mQuantity) < kRulesZeroLimit)
             entry = kDividendes;
         else if (mFictive.GetValue())
             entry = kTitresGratuits;
@@ -212,7 +212,7 @@ void QLRCompteOperationDialog::UpdateTitle(ConstStringPtr text) {
     if (mVirementTarget != 0 && targets != nullptr && targets->Exists(static_cast<std::int16_t>(mVirementTarget))) {
         Str255 name;
         targets->GetName(static_cast<std::int16_t>(mVirementTarget), name);
-        CPPString suffix = CPPString::FromStringList(kDialogTexts, kVirementSuffix);
+        CPPString suffix = CPPString::FromStringList(kRulesDialogTexts, kVirementSuffix);
         ReplaceParam(suffix, 1, name);
         title.Append(suffix);
     }
@@ -315,7 +315,7 @@ void QLRCompteOperationDialog::SetMode(std::uint16_t mode, bool applying) {
             } else {
                 mChequier = 0;
                 if (mImportMode == 0)
-                    mCheque.SetText(kEmpty);
+                    mCheque.SetText(kRulesEmpty);
             }
         }
         std::int16_t target = 0;
@@ -339,7 +339,7 @@ void QLRCompteOperationDialog::SetStatus(std::uint8_t status) {
         Str255 next;
         if (mChequier != 0 && mCompte->GetNextChequeNumber(static_cast<std::int16_t>(mChequier), next) &&
             EqualPStrings(cheque, next, true))
-            mCheque.SetText(kEmpty);
+            mCheque.SetText(kRulesEmpty);
         Str255 date;
         mDate.GetText(date);
         if (date[0] == 0) {
@@ -400,7 +400,7 @@ bool QLRCompteOperationDialog::AskQuantity() {
     Str255 text;
     QuantityText(mGroupe, mQuantity, text);
     for (;;) {
-        if (!AskTextRes(kQuestions, kAskQuantity, text))
+        if (!AskTextRes(kRulesQuestions, kAskQuantity, text))
             return false;
         double quantity = 0.0;
         if (text[0] != 0 && PStringToDouble(text, quantity)) {
@@ -437,7 +437,7 @@ bool QLRCompteOperationDialog::ApplyPredefined(const OpPredefinie& predefined, b
     Str255 amount{};
     if (mImportMode != 0 || predefined.askForMontant == 0) {
         CopyPString(amount, predefined.montant, 255);
-    } else if (askAmount && (!AskTextRes(kQuestions, kAskAmount, amount) || amount[0] == 0)) {
+    } else if (askAmount && (!AskTextRes(kRulesQuestions, kAskAmount, amount) || amount[0] == 0)) {
         Beep();
         return false;
     }
@@ -468,7 +468,7 @@ bool QLRCompteOperationDialog::ApplyPredefined(const OpPredefinie& predefined, b
     mChequier = 0;
     mVirementTarget = 0;
 
-    mCheque.SetText(kEmpty);
+    mCheque.SetText(kRulesEmpty);
     UpdateChequeNumber();
     if (mImportMode == 0)
         UpdatePointageDate(date);

@@ -16,27 +16,27 @@
 
 namespace {
 
-constexpr unsigned char kEmpty[1] = {0};
+constexpr unsigned char kSplitEmpty[1] = {0};
 constexpr std::int16_t kVATMenu = 13;
-constexpr std::int16_t kMonthsMenu = 14;
-constexpr std::int16_t kCategoriesMenu = 16;
-constexpr std::int16_t kPredefinedMenu = 27;
-constexpr std::int16_t kTiersMenu = 58;
+constexpr std::int16_t kSplitMonthsMenu = 14;
+constexpr std::int16_t kSplitCategoriesMenu = 16;
+constexpr std::int16_t kSplitPredefinedMenu = 27;
+constexpr std::int16_t kSplitTiersMenu = 58;
 
 // String list 443: the titles.
-constexpr std::int16_t kDialogTexts = 443;
-constexpr std::int16_t kNewTitle = 5;
-constexpr std::int16_t kDuplicateTitle = 6;
-constexpr std::int16_t kEditTitle = 7;
+constexpr std::int16_t kSplitDialogTexts = 443;
+constexpr std::int16_t kSplitNewTitle = 5;
+constexpr std::int16_t kSplitDuplicateTitle = 6;
+constexpr std::int16_t kSplitEditTitle = 7;
 // String list 353 entry 4: "Veuillez entrer le montant :".
-constexpr std::int16_t kQuestions = 353;
-constexpr std::int16_t kAskAmount = 4;
+constexpr std::int16_t kSplitQuestions = 353;
+constexpr std::int16_t kSplitAskAmount = 4;
 
-constexpr std::int16_t kNextMonth = -1;
-constexpr std::int16_t kSameMonth = -2;
-constexpr std::int16_t kPreviousMonth = -3;
+constexpr std::int16_t kSplitNextMonth = -1;
+constexpr std::int16_t kSplitSameMonth = -2;
+constexpr std::int16_t kSplitPreviousMonth = -3;
 
-CPPString MenuTitle(std::int16_t menuID) {
+CPPString SplitMenuTitle(std::int16_t menuID) {
     const CPMenuDefinition* menu = GetMenuDefinition(menuID);
     return CPPString::FromCString(menu != nullptr && menu->title != nullptr ? menu->title : "");
 }
@@ -51,18 +51,18 @@ QLRCompteSsOperationDialog::QLRCompteSsOperationDialog(QLRUserPreferences* group
       mChoosePosition(choosePosition),
       mLibelle(this, kLibelle, *compte),
       mType(this, kType, kTypeArrow, 0),
-      mMontant(this, kMontant, kEmpty, false, 255),
+      mMontant(this, kMontant, kSplitEmpty, false, 255),
       mTVA(this, kTVA, kTVAArrow, kVATMenu, compte->GetTauxTVASet(), 0, false, false, false, false, &mChoosePacked),
-      mMontantTva(this, kMontantTva, kEmpty, false, 255),
+      mMontantTva(this, kMontantTva, kSplitEmpty, false, 255),
       mMontantTvaShown(this, kMontantTvaShown, true),
       mSaisieHT(this, kSaisieHT, false),
       mSeparator(this, kSeparator, true),
-      mCategorie(this, kCategorie, kCategorieArrow, kCategoriesMenu, compte->GetCategoriesSet(), 0, false, false,
+      mCategorie(this, kCategorie, kCategorieArrow, kSplitCategoriesMenu, compte->GetCategoriesSet(), 0, false, false,
                  false, false, &mChoosePacked),
-      mMois(this, kMois, kMoisArrow, kMonthsMenu, 1, nullptr),
-      mTiers(this, kTiers, kTiersArrow, kTiersMenu, compte->GetTiersSet(), 0, false, false, false, false,
+      mMois(this, kMois, kMoisArrow, kSplitMonthsMenu, 1, nullptr),
+      mTiers(this, kTiers, kTiersArrow, kSplitTiersMenu, compte->GetTiersSet(), 0, false, false, false, false,
              &mChoosePacked),
-      mPredefinies(this, kPredefinedPopUp, kPredefinedMenu, MenuTitle(kPredefinedMenu), compte->GetSsOpPredsSet()) {}
+      mPredefinies(this, kPredefinedPopUp, kSplitPredefinedMenu, SplitMenuTitle(kSplitPredefinedMenu), compte->GetSsOpPredsSet()) {}
 
 QLRCompteSsOperationDialog::~QLRCompteSsOperationDialog() = default;
 
@@ -104,7 +104,7 @@ bool QLRCompteSsOperationDialog::Run(bool isNew, bool isDuplicate, const Operati
     operation_fields::ReadListPrefs(*mCompte, prefs);
     mPendingPredefined = predefinedID;
 
-    SetTitle(CPPString::FromStringList(kDialogTexts, isDuplicate ? kDuplicateTitle : isNew ? kNewTitle : kEditTitle));
+    SetTitle(CPPString::FromStringList(kSplitDialogTexts, isDuplicate ? kSplitDuplicateTitle : isNew ? kSplitNewTitle : kSplitEditTitle));
     mSaisieHT.SetValue(false);
     ShowItems(kAffectationTitle, kAffectationArrow, false);
     ShowItems(kAffaireTitle, kAffaireArrow, false);
@@ -278,7 +278,7 @@ bool QLRCompteSsOperationDialog::ApplyPredefined(const Operation& parent, const 
     Str255 amount{};
     if (predefined.askForMontant == 0) {
         CopyPString(amount, predefined.montant, 255);
-    } else if (!AskTextRes(kQuestions, kAskAmount, amount) || amount[0] == 0) {
+    } else if (!AskTextRes(kSplitQuestions, kSplitAskAmount, amount) || amount[0] == 0) {
         Beep();
         return false;
     }
@@ -288,11 +288,11 @@ bool QLRCompteSsOperationDialog::ApplyPredefined(const Operation& parent, const 
 
     std::int16_t month = static_cast<std::int16_t>(predefined.mois);
     const auto parentMonth = static_cast<std::int16_t>(parent.mois);
-    if (month == kNextMonth)
+    if (month == kSplitNextMonth)
         month = static_cast<std::int16_t>(parentMonth + 1 == 13 ? 1 : parentMonth + 1);
-    else if (month == kSameMonth)
+    else if (month == kSplitSameMonth)
         month = parentMonth;
-    else if (month == kPreviousMonth)
+    else if (month == kSplitPreviousMonth)
         month = static_cast<std::int16_t>(parentMonth - 1 == 0 ? 12 : parentMonth - 1);
 
     mMontant.SetText(amount);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kLabelLength = 99;
+constexpr int kLibelleLabelLength = 99;
 
 // Case does not count, accents do.
 bool BeginsWith(ConstStringPtr label, ConstStringPtr prefix) {
@@ -29,7 +29,7 @@ int CompareLabels(const Entry& key, const Entry& element, std::uint32_t, void*) 
 template <typename Entry, typename Take>
 void CountLabel(CPArray_T<Entry>& entries, ConstStringPtr label, CPDate date, Take take) {
     Entry key;
-    CopyPString(key.libelle, label, kLabelLength);
+    CopyPString(key.libelle, label, kLibelleLabelLength);
     std::uint32_t index = 0;
     bool found = false;
     if (entries.BinarySearch(key, nullptr, &CompareLabels<Entry>, index, found) && found) {
@@ -112,7 +112,7 @@ bool FindSousOperationLabels(QLRCompte& compte, ConstStringPtr prefix, CPArray_T
 // ---- The operation's label --------------------------------------------------------------------------
 
 QLROpLibelleTextItem::QLROpLibelleTextItem(QLRCompteOperationDialog* dialog, std::int16_t index, QLRCompte& compte)
-    : CPDialogAutoTextItem(dialog, index, nullptr, false, static_cast<std::int16_t>(kLabelLength)),
+    : CPDialogAutoTextItem(dialog, index, nullptr, false, static_cast<std::int16_t>(kLibelleLabelLength)),
       mOwner(dialog), mCompte(compte) {
     SetAutoComplete(false, false);
 }
@@ -140,7 +140,7 @@ void QLROpLibelleTextItem::GetCompletion(std::int16_t n, StringPtr text) {
     mEntries.GetItem(static_cast<std::uint32_t>(n), entry);
     Operation operation;
     mCompte.GetOperation(entry.operationID, operation);
-    CopyPString(text, operation.libelle, kLabelLength);
+    CopyPString(text, operation.libelle, kLibelleLabelLength);
 }
 
 void QLROpLibelleTextItem::ShowPrefix() {
@@ -171,7 +171,7 @@ void QLROpLibelleTextItem::ShowCompletion(std::int16_t n) {
 
 QLRSsOpLibelleTextItem::QLRSsOpLibelleTextItem(QLRCompteSsOperationDialog* dialog, std::int16_t index,
                                                QLRCompte& compte)
-    : CPDialogAutoTextItem(dialog, index, nullptr, false, static_cast<std::int16_t>(kLabelLength)),
+    : CPDialogAutoTextItem(dialog, index, nullptr, false, static_cast<std::int16_t>(kLibelleLabelLength)),
       mOwner(dialog), mCompte(compte) {
     SetAutoComplete(false, false);
 }
@@ -204,7 +204,7 @@ void QLRSsOpLibelleTextItem::GetCompletion(std::int16_t n, StringPtr text) {
     mEntries.GetItem(static_cast<std::uint32_t>(n), entry);
     SousOperation split;
     mCompte.GetSousOperation(entry.sousOperationID, split);
-    CopyPString(text, split.libelle, kLabelLength);
+    CopyPString(text, split.libelle, kLibelleLabelLength);
 }
 
 void QLRSsOpLibelleTextItem::ShowPrefix() {

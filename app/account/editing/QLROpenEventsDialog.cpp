@@ -21,7 +21,7 @@ constexpr std::int16_t kActivate = 6;
 
 // String list 375: the events' texts by action (their order in the list is not the actions'), the
 // prices' update and the states.
-constexpr std::int16_t kTexts = 375;
+constexpr std::int16_t kOpenEventsTexts = 375;
 constexpr std::int16_t kActionTexts[] = {51, 52, 53, 54, 55, 57, 56};
 constexpr std::int16_t kTitresText = 75;
 constexpr std::int16_t kActive = 59;
@@ -139,14 +139,14 @@ void QLROpenEventsListItem::GetEventText(const QLROpenEvent& event, StringPtr te
     std::int16_t entry = kTitresText;
     if (event.kind != QLROpenEvent::kTitres)
         entry = event.action < std::size(kActionTexts) ? kActionTexts[event.action] : kActionTexts[0];
-    CPPString description = CPPString::FromStringList(kTexts, entry);
+    CPPString description = CPPString::FromStringList(kOpenEventsTexts, entry);
     ReplaceParam(description, 1, event.label);
     description.CopyTo(text);
 }
 
 void QLROpenEventsListItem::GetStateText(const QLROpenEvent& event, StringPtr text) {
     const std::int16_t entry = event.removed != 0 ? kRemoved : event.postponed != 0 ? kPostponed : kActive;
-    CPPString::FromStringList(kTexts, entry).CopyTo(text);
+    CPPString::FromStringList(kOpenEventsTexts, entry).CopyTo(text);
 }
 
 void QLROpenEventsListItem::DrawRow(CPGraphicEnv& env, std::int32_t row, const Rect& rect, bool highlighted) {

@@ -21,13 +21,13 @@
 
 namespace {
 
-constexpr std::int32_t kDialogID = 1204;
+constexpr std::int32_t kAutoDialogID = 1204;
 enum : std::int16_t {
-    kOk = 1,
+    kAutoOk = 1,
     kCancel = 2,
     kName = 4,
     kTabs = 5,
-    kNext = 7,
+    kAutoNext = 7,
     kPeriode = 9,
     kPeriodeUnit = 10,
     kFirstMonth = 12,
@@ -51,7 +51,7 @@ enum : std::int16_t {
     kVirement = 48,
     kVirementArrow = 49,
     kCategorie = 51,
-    kCategorieArrow = 52,
+    kAutoCategorieArrow = 52,
     kMois = 54,
     kMoisArrow = 55,
     kAffectationTitle = 56,
@@ -76,11 +76,11 @@ struct TabRange {
 constexpr TabRange kTabRanges[] = {{1, 6, 35}, {2, 36, 60}, {3, 62, 71}, {4, 72, 73}};
 
 constexpr std::int16_t kUnitsMenu = 19;
-constexpr std::int16_t kModesMenu = 15;
+constexpr std::int16_t kAutoModesMenu = 15;
 constexpr std::int16_t kTargetsMenu = 55;
-constexpr std::int16_t kCategoriesMenu = 16;
-constexpr std::int16_t kTiersMenu = 58;
-constexpr std::int16_t kVATMenu = 13;
+constexpr std::int16_t kAutoCategoriesMenu = 16;
+constexpr std::int16_t kAutoTiersMenu = 58;
+constexpr std::int16_t kAutoVATMenu = 13;
 // A unit code is its pop-up entry plus 2; months are entry 3.
 constexpr std::int16_t kUnitOffset = 2;
 constexpr std::int16_t kMonthsEntry = 3;
@@ -150,7 +150,7 @@ private:
 
 OperationAutoDialog::OperationAutoDialog(QLRCompte& compte, ConstStringPtr name, const OperationAuto& record,
                                          bool hasLoan, const PlacementEmprunt& loan)
-    : CPDialog(kDialogID, nullptr, kOk, kCancel),
+    : CPDialog(kAutoDialogID, nullptr, kAutoOk, kCancel),
       mCompte(compte),
       mPosition(compte.GetGroupe() != nullptr ? PackDialogPoint(*compte.GetGroupe()->GetEnumDialogPosition())
                                               : 0xFFFFFFFFu),
@@ -162,7 +162,7 @@ OperationAutoDialog::OperationAutoDialog(QLRCompte& compte, ConstStringPtr name,
       mAutoFunctions(&mOperationFunctions, record),
       mName(this, kName, name, true, 255),
       mTabs(this, kTabs),
-      mNext(this, kNext, record.next, false, false),
+      mNext(this, kAutoNext, record.next, false, false),
       mPeriode(this, kPeriode, record.periode, 1, kMaxOperationAutoCount, false),
       mPeriodeUnit(this, kPeriodeUnit, kUnitsMenu, static_cast<std::int16_t>(record.periodeUnit - kUnitOffset)),
       mCreateBefore(this, kCreateBefore, record.createBefore != 0),
@@ -179,17 +179,17 @@ OperationAutoDialog::OperationAutoDialog(QLRCompte& compte, ConstStringPtr name,
       mType(this, kType, kTypeArrow, record.debCred),
       mMontant(this, kMontant, record.montant, false, 1, 255),
       mFunction(this, kFunction, kMontant, &mAutoFunctions, &mPosition),
-      mMode(this, kMode, kModeArrow, kModesMenu, compte.GetModesSet(), static_cast<std::int16_t>(record.mode),
+      mMode(this, kMode, kModeArrow, kAutoModesMenu, compte.GetModesSet(), static_cast<std::int16_t>(record.mode),
             false, false, false, false, &mPosition),
       mVirement(this, kVirement, kVirementArrow, kTargetsMenu, compte.GetTargetsSet(),
                 static_cast<std::int16_t>(record.virement), false, false, false, false, &mPosition),
-      mCategorie(this, kCategorie, kCategorieArrow, kCategoriesMenu, compte.GetCategoriesSet(),
+      mCategorie(this, kCategorie, kAutoCategorieArrow, kAutoCategoriesMenu, compte.GetCategoriesSet(),
                  static_cast<std::int16_t>(record.categorie), false, false, false, false, &mPosition),
       mMois(this, kMois, kMoisArrow, static_cast<std::int16_t>(record.mois)),
-      mTiers(this, kTiers, kTiersArrow, kTiersMenu, compte.GetTiersSet(), static_cast<std::int16_t>(record.tiers),
+      mTiers(this, kTiers, kTiersArrow, kAutoTiersMenu, compte.GetTiersSet(), static_cast<std::int16_t>(record.tiers),
              false, false, false, false, &mPosition),
       mFictive(this, kFictive, record.fictive != 0),
-      mTVA(this, kTVA, kTVAArrow, kVATMenu, compte.GetTauxTVASet(), static_cast<std::int16_t>(record.tva), false,
+      mTVA(this, kTVA, kTVAArrow, kAutoVATMenu, compte.GetTauxTVASet(), static_cast<std::int16_t>(record.tva), false,
            false, false, false, &mPosition),
       mLoan(loan),
       mHasLoan(hasLoan) {
@@ -316,7 +316,7 @@ bool OperationAutoDialog::Run(StringPtr name, OperationAuto& record, bool& hasLo
         case kCalculator:
             RunCalculator();
             break;
-        case kOk:
+        case kAutoOk:
             if (!Validate())
                 break;
             WriteBack(name, record);

@@ -1,16 +1,20 @@
 // The operation list of an account of 30,000 operations: its rebuild sorted on two columns (date,
-// then amount) with a group row per date class, and one operation added to the account reaching
-// the list, beside the same addition with no list.
+// then amount) with a group row per date class, against its floor, a plain sort of the same rows'
+// keys worked out beforehand; and one operation added to the account reaching the list, beside
+// the same addition with no list.
 
 #include "app/account/QLRCompteList.h"
 #include "benchmarks/BenchAccountFile.h"
+#include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchFolder.h"
 #include "documents/account/QLR3Compte.h"
+#include "model/records/ListKeys.h"
 #include "model/records/Version3Records.h"
 #include "platform/resources/ResourceFile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -53,15 +57,57 @@ QLRCompteList& SortedList(QLR3Compte& compte) {
     return *list;
 }
 
+constexpr const char* kRebuildFloor = "rebuild";
+
+struct Keyed {
+    std::uint32_t position;
+    ListSortKey first;
+    ListSortKey second;
+};
+
+// The floor: the same rows' keys, worked out before the clock starts, sorted as the list sorts.
+void BM_SortOfTheSameKeys(benchmark::State& state) {
+    BenchAccount account;
+    auto compte = account.Open();
+    std::vector<Keyed> keyed;
+    Operation operation;
+    std::uint32_t position = 0;
+    for (bool found = compte->FirstOperation(operation, position); found;
+         found = compte->NextOperation(operation, position))
+        keyed.push_back({position, MakeOperationSortKey(*compte, operation, list_column::kDate),
+                         MakeOperationSortKey(*compte, operation, list_column::kMontant)});
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<Keyed> rows = keyed;
+        state.ResumeTiming();
+        clock.Start();
+        std::sort(rows.begin(), rows.end(), [](const Keyed& a, const Keyed& b) {
+            int result = CompareListSortKeys(a.first, b.first);
+            if (result == 0)
+                result = CompareListSortKeys(a.second, b.second);
+            return result != 0 ? result < 0 : a.position < b.position;
+        });
+        clock.Stop();
+        benchmark::DoNotOptimize(rows.data());
+    }
+    bench::RecordFloor(kRebuildFloor, state, clock);
+}
+BENCHMARK(BM_SortOfTheSameKeys)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_RebuildSortedOnTwoColumns(benchmark::State& state) {
     BenchAccount account;
     auto compte = account.Open();
     QLRCompteList& list = SortedList(*compte);
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         list.Rebuild();
+        clock.Stop();
         benchmark::DoNotOptimize(list.CountRows());
     }
     state.counters["rows"] = list.CountRows();
+    bench::ReportRatio(kRebuildFloor, state, clock);
 }
 BENCHMARK(BM_RebuildSortedOnTwoColumns)->Unit(benchmark::kMillisecond)->Iterations(5);
 

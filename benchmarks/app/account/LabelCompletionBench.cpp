@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::uint16_t kOperations = 30000;
+constexpr std::uint16_t kCompletionOperations = 30000;
 constexpr std::uint16_t kSplitOperations = 10000;
 constexpr int kLinesPerOperation = 3;
 constexpr CPDate kFirstDate = 0xDDF54A00;  // 1 January 2022
@@ -84,9 +84,9 @@ std::vector<std::uint8_t> DataPart(std::uint16_t operations, int lines) {
     return bytes;
 }
 
-class BenchAccount {
+class CompletionBenchAccount {
 public:
-    BenchAccount(std::uint16_t operations, int lines)
+    CompletionBenchAccount(std::uint16_t operations, int lines)
         : mFolder("qlr-bench-completion-"), mFile(mFolder.path / "Completion.cpt") {
         const std::vector<std::uint8_t> data = DataPart(operations, lines);
         std::ofstream(mFile, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
@@ -95,7 +95,7 @@ public:
         mCompte = std::make_unique<QLR3Compte>(nullptr, nullptr, bench::Spec(mFile));
         mCompte->Open(false, true, false);
     }
-    ~BenchAccount() { mCompte->Close(); }
+    ~CompletionBenchAccount() { mCompte->Close(); }
     QLR3Compte& Compte() { return *mCompte; }
 
 private:
@@ -108,7 +108,7 @@ const unsigned char kTyped[] = "\x03Loy";
 const unsigned char kTypedSplit[] = "\x03Pai";
 
 void BM_OperationLabelsOfThreeLetters(benchmark::State& state) {
-    BenchAccount account(kOperations, 0);
+    CompletionBenchAccount account(kCompletionOperations, 0);
     CPArray_T<QLROpLibItem> entries;
     for (auto _ : state)
         benchmark::DoNotOptimize(FindOperationLabels(account.Compte(), kTyped, entries));
@@ -117,7 +117,7 @@ void BM_OperationLabelsOfThreeLetters(benchmark::State& state) {
 BENCHMARK(BM_OperationLabelsOfThreeLetters)->Unit(benchmark::kMillisecond);
 
 void BM_WalkOfTheOperations(benchmark::State& state) {
-    BenchAccount account(kOperations, 0);
+    CompletionBenchAccount account(kCompletionOperations, 0);
     for (auto _ : state) {
         Operation operation;
         std::uint32_t position = 0;
@@ -131,7 +131,7 @@ void BM_WalkOfTheOperations(benchmark::State& state) {
 BENCHMARK(BM_WalkOfTheOperations)->Unit(benchmark::kMillisecond);
 
 void BM_SplitLineLabelsOfThreeLetters(benchmark::State& state) {
-    BenchAccount account(kSplitOperations, kLinesPerOperation);
+    CompletionBenchAccount account(kSplitOperations, kLinesPerOperation);
     CPArray_T<QLRSousOpLibItem> entries;
     for (auto _ : state)
         benchmark::DoNotOptimize(FindSousOperationLabels(account.Compte(), kTypedSplit, entries));
@@ -140,7 +140,7 @@ void BM_SplitLineLabelsOfThreeLetters(benchmark::State& state) {
 BENCHMARK(BM_SplitLineLabelsOfThreeLetters)->Unit(benchmark::kMillisecond);
 
 void BM_WalkOfTheOperationsAndTheirSplitLines(benchmark::State& state) {
-    BenchAccount account(kSplitOperations, kLinesPerOperation);
+    CompletionBenchAccount account(kSplitOperations, kLinesPerOperation);
     QLR3Compte& compte = account.Compte();
     for (auto _ : state) {
         Operation operation;

@@ -1,6 +1,6 @@
 // A company group of 5,000 third parties, 2,000 invoices and 20 accounts of 1,000 operations: its
-// copy, its transfer file written with every account and read into a new group, beside the mere
-// reading and writing of the same bytes.
+// copy, against copying its files ("ratio" counter), its transfer file written with every account
+// and read into a new group, beside the mere reading and writing of the same bytes.
 
 #include "app/shell/QLRContainer.h"
 #include "benchmarks/BenchAccountFile.h"
@@ -14,7 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -122,16 +125,36 @@ void WriteTransferFile(QLRUserPreferences& group, const std::filesystem::path& p
     stream.Close();
 }
 
+// The group's files copied as they are: the floor of a copy.
+double CopyFloor(const BenchGroup& bench) {
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        const std::filesystem::path folder = bench.Fresh("plancher");
+        const auto start = std::chrono::steady_clock::now();
+        for (const char* name : {"Societe.soc", "Societe.soc.rsrc"})
+            std::filesystem::copy_file(bench.Source() / name, folder / name);
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + 2, times.end());
+    return times[2];
+}
+
 void BM_CopyGroup(benchmark::State& state) {
     BenchGroup& bench = Group();
     QLRCocoaApplication app;
     app.Init();
     app.OpenGroup(bench.GroupSpec(), false);
     auto& group = static_cast<QLR3UserPreferences&>(*app.GetUserPreferences()->GetGroupDocument());
+    const double floor = CopyFloor(bench);
+    double seconds = 0;
     for (auto _ : state) {
         const CPFileSpec copy = bench::Spec(bench.Fresh("copie") / "Copie.soc");
+        const auto start = std::chrono::steady_clock::now();
         group.SaveCopyTo(copy, nullptr, 0, 0);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    state.counters["ratio"] = seconds / static_cast<double>(state.iterations()) / floor;
+    state.counters["floor_ms"] = floor * 1000.0;
     app.CloseGroup();
 }
 BENCHMARK(BM_CopyGroup)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,8 +1,9 @@
 // The record viewer over 30,000 third parties read through their descriptor: sorts on a text
-// column, on an amount column and on a column with many ties (the secondary level deciding); a
+// column, on an amount column and on a column with many ties (the secondary level deciding), each
+// against a plain QTableView with a QSortFilterProxyModel over the same rows in the same run; a
 // search; a scroll through the whole list drawing its visible cells offscreen; one record changed
-// and redrawn. Beside each, a plain QTableView with a QSortFilterProxyModel over the same rows
-// doing the same. Run it with QT_QPA_PLATFORM=offscreen where there is no screen.
+// and redrawn, each beside the plain table doing the same. Run it with QT_QPA_PLATFORM=offscreen
+// where there is no screen.
 
 #include "framework/foundation/text/CPPString.h"
 #include "framework/lists/CPDataViewer.h"
@@ -25,6 +26,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -197,49 +199,53 @@ std::unique_ptr<Side> Build() {
     return side;
 }
 
-template <typename Side>
+// A sort of the viewer and the same sort of the plain table, each after the same preparation,
+// timed alike in the same run. The time shown is the viewer's; "plain_ms" is the plain table's
+// and "vs_plain" how many times it the viewer takes.
+template <typename Prepare, typename Sort>
+void SortAgainstThePlainTable(benchmark::State& state, Prepare prepare, Sort sort) {
+    using Clock = std::chrono::steady_clock;
+    const auto viewer = Build<ViewerSide>();
+    const auto plain = Build<PlainSide>();
+    const auto timed = [&](auto& side) {
+        prepare(side);
+        Settle();
+        const Clock::time_point start = Clock::now();
+        sort(side);
+        Settle();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    double viewerSeconds = 0;
+    double plainSeconds = 0;
+    for (auto _ : state) {
+        const double once = timed(*viewer);
+        state.SetIterationTime(once);
+        viewerSeconds += once;
+        plainSeconds += timed(*plain);
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["plain_ms"] = plainSeconds * 1000 / iterations;
+    state.counters["vs_plain"] = plainSeconds > 0 ? viewerSeconds / plainSeconds : 0;
+}
+
+const auto kNothing = [](auto&) {};
+
 void BM_SortOnText(benchmark::State& state) {
-    const auto built = Build<Side>();
-    Side& side = *built;
-    for (auto _ : state) {
-        side.SortAmount();
-        state.PauseTiming();
-        Settle();
-        state.ResumeTiming();
-        side.SortText();
-        Settle();
-    }
+    SortAgainstThePlainTable(
+        state, [](auto& side) { side.SortAmount(); }, [](auto& side) { side.SortText(); });
 }
-BENCHMARK_TEMPLATE(BM_SortOnText, ViewerSide)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_SortOnText, PlainSide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortOnText)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-template <typename Side>
 void BM_SortOnAmount(benchmark::State& state) {
-    const auto built = Build<Side>();
-    Side& side = *built;
-    for (auto _ : state) {
-        side.SortText();
-        state.PauseTiming();
-        Settle();
-        state.ResumeTiming();
-        side.SortAmount();
-        Settle();
-    }
+    SortAgainstThePlainTable(
+        state, [](auto& side) { side.SortText(); }, [](auto& side) { side.SortAmount(); });
 }
-BENCHMARK_TEMPLATE(BM_SortOnAmount, ViewerSide)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_SortOnAmount, PlainSide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortOnAmount)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-template <typename Side>
 void BM_SortOnTheSecondLevel(benchmark::State& state) {
-    const auto built = Build<Side>();
-    Side& side = *built;
-    for (auto _ : state) {
-        side.SortSecondLevel();
-        Settle();
-    }
+    SortAgainstThePlainTable(state, kNothing, [](auto& side) { side.SortSecondLevel(); });
 }
-BENCHMARK_TEMPLATE(BM_SortOnTheSecondLevel, ViewerSide)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_SortOnTheSecondLevel, PlainSide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortOnTheSecondLevel)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 template <typename Side>
 void BM_Find(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 #include "platform/dialogs/PromptService.h"
+#include "platform/system/Trace.h"
 #include "platform/views/Desktop.h"
 #include "platform/text/TextServices.h"
 
@@ -87,14 +88,14 @@ std::string FileURL(const std::string& path) {
 }
 
 // A chosen path becomes the out file location only when a file location can hold it; a
-// location taken goes to the system log (standard error).
+// location taken is traced.
 bool TakeChosenPath(const std::optional<std::string>& path, CPFileSpec& chosen) {
     if (!path)
         return false;
     CPFileSpec spec;
     if (!PathToFileSpec(*path, spec))
         return false;
-    std::fprintf(stderr, "File : %s\n", FileURL(*path).c_str());
+    platform::WriteTrace("File : " + FileURL(*path));
     chosen = spec;
     return true;
 }
@@ -116,11 +117,11 @@ platform::FileFilter CocoaOpenFileDelegate(const OSType* types, std::int16_t typ
 
 namespace {
 
-bool ChooseExistingFile(const char* button, const CPFileSpec* startFolder, const OSType* types,
-                        std::int16_t typeCount, CPFileSpec& chosen) {
-    return TakeChosenPath(
-        platform::GetPromptService().ChooseFileToOpen(FolderPath(startFolder), button, CocoaOpenFileDelegate(types, typeCount)),
-        chosen);
+bool ChooseExistingFile(ConstStringPtr message, const char* button, const CPFileSpec* startFolder,
+                        const OSType* types, std::int16_t typeCount, CPFileSpec& chosen) {
+    return TakeChosenPath(platform::GetPromptService().ChooseFileToOpen(Utf8(message), FolderPath(startFolder), button,
+                                                                        CocoaOpenFileDelegate(types, typeCount)),
+                          chosen);
 }
 
 }  // namespace
@@ -191,18 +192,18 @@ bool AskPasswordRes(std::int16_t list, std::int16_t index, StringPtr text) {
     return AskPassword(CPPString::FromStringList(list, index), text);
 }
 
-bool ChooseFileToOpen(ConstStringPtr, const CPFileSpec* startFolder, const OSType* types, std::int16_t typeCount,
-                      CPFileSpec& chosen) {
-    return ChooseExistingFile("Ouvrir", startFolder, types, typeCount, chosen);
+bool ChooseFileToOpen(ConstStringPtr message, const CPFileSpec* startFolder, const OSType* types,
+                      std::int16_t typeCount, CPFileSpec& chosen) {
+    return ChooseExistingFile(message, "Ouvrir", startFolder, types, typeCount, chosen);
 }
 
-bool ChooseFileToSelect(ConstStringPtr, const CPFileSpec* startFolder, const OSType* types, std::int16_t typeCount,
-                        CPFileSpec& chosen) {
-    return ChooseExistingFile("Select", startFolder, types, typeCount, chosen);
+bool ChooseFileToSelect(ConstStringPtr message, const CPFileSpec* startFolder, const OSType* types,
+                        std::int16_t typeCount, CPFileSpec& chosen) {
+    return ChooseExistingFile(message, "Select", startFolder, types, typeCount, chosen);
 }
 
-bool ChooseFolder(ConstStringPtr, const CPFileSpec* startFolder, CPFileSpec& chosen) {
-    return TakeChosenPath(platform::GetPromptService().ChooseFolder(FolderPath(startFolder)), chosen);
+bool ChooseFolder(ConstStringPtr message, const CPFileSpec* startFolder, CPFileSpec& chosen) {
+    return TakeChosenPath(platform::GetPromptService().ChooseFolder(Utf8(message), FolderPath(startFolder)), chosen);
 }
 
 bool ChooseSaveFile(ConstStringPtr message, ConstStringPtr proposedName, const CPFileSpec* startFolder, OSType,

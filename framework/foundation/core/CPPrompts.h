@@ -48,16 +48,16 @@ bool AskPasswordRes(std::int16_t list, std::int16_t index, StringPtr text);
 // list there is no filter (every file).
 platform::FileFilter CocoaOpenFileDelegate(const OSType* types, std::int16_t typeCount);
 
-// A chooser of one existing file. `startFolder` may be null. With `types` and a count of 1 or
-// more, only files of those types or of no type can be chosen. The message is not shown. True
-// and `chosen` set when the user confirms; false and `chosen` untouched otherwise. A confirmed
-// location is written to the system log ("File : " and its file URL), by every chooser here.
+// A chooser of one existing file, under the message. `startFolder` may be null. With `types` and
+// a count of 1 or more, only files of those types or of no type can be chosen. True and `chosen`
+// set when the user confirms; false and `chosen` untouched otherwise. A confirmed location is
+// traced ("File : " and its file URL), by every chooser here.
 bool ChooseFileToOpen(ConstStringPtr message, const CPFileSpec* startFolder, const OSType* types,
                       std::int16_t typeCount, CPFileSpec& chosen);
 // The same chooser with the button "Select".
 bool ChooseFileToSelect(ConstStringPtr message, const CPFileSpec* startFolder, const OSType* types,
                         std::int16_t typeCount, CPFileSpec& chosen);
-// A chooser of one existing folder, with the button "Select"; the message is not shown. True and
+// A chooser of one existing folder under the message, with the button "Select". True and
 // `chosen` set when the user confirms; false and `chosen` untouched otherwise.
 bool ChooseFolder(ConstStringPtr message, const CPFileSpec* startFolder, CPFileSpec& chosen);
 // A name and place for a new file, starting from the proposed name (and folder when given).

@@ -42,6 +42,14 @@ void CheckResource(std::int16_t code) {
 
 }  // namespace
 
+bool CMacFileStream::IsDocumentFileInUse(const CPFileSpec& file) {
+    const std::string path = FileSpecToPath(file);
+    if (path.empty())
+        return false;
+    const std::string map = EndsWithSideSuffix(path) ? path : path + kSideSuffix;
+    return platform::IsResFileOpenAt(map) || platform::IsOpenForWriting(path);
+}
+
 CMacFileStream::CMacFileStream(const CPFileSpec& file) {
     SetFileSpec(file);
 }

@@ -25,6 +25,10 @@ public:
     virtual void CloseResourceFile();
     virtual std::int32_t GetResourceRefNum() const { return mRefNum; }
 
+    // Whether a document has the file open: its resource part is open in this process, or an
+    // opening for writing (this process's or another's) holds it.
+    static bool IsDocumentFileInUse(const CPFileSpec& file);
+
     // Whether the file exists and (with the test) has a resource part of its own.
     virtual bool HasResourceForkHere(bool testAttribute);
     static bool HasResourceForkAttribute(const CPFileSpec& file, bool testAttribute);

@@ -278,6 +278,40 @@ bool GetParentFolderSpec(const CPFileSpec& spec, CPFileSpec& folder) {
     return SpecFromPath(ParentPath(FileSpecToPath(spec)), folder) && FolderSpecExists(folder);
 }
 
+bool FileNameFromOutsideName(ConstStringPtr name, StringPtr fileName) {
+    std::string made;
+    for (int i = 1; i <= name[0]; ++i) {
+        if (name[i] == '/')
+            made += '-';
+        else if (name[i] != 0)
+            made += static_cast<char>(name[i]);
+    }
+    if (made == "." || made == "..")
+        made.clear();
+    fileName[0] = static_cast<unsigned char>(made.size());
+    std::memcpy(fileName + 1, made.data(), made.size());
+    return !made.empty();
+}
+
+bool FileSpecIsInFolder(const CPFileSpec& item, const CPFileSpec& folder) {
+    const std::filesystem::path inner = std::filesystem::path(FileSpecToPath(item)).lexically_normal();
+    const std::filesystem::path outer = std::filesystem::path(FileSpecToPath(folder)).lexically_normal();
+    if (inner.empty() || outer.empty())
+        return false;
+    const std::filesystem::path relative = inner.lexically_relative(outer);
+    return !relative.empty() && relative != "." && *relative.begin() != "..";
+}
+
+bool MakeSpecFromOutsideName(const CPFileSpec& folder, ConstStringPtr name, CPFileSpec& spec) {
+    Str255 fileName;
+    CPFileSpec made{};
+    if (!FileNameFromOutsideName(name, fileName) || !SpecFromPath(ChildPath(folder, fileName), made) ||
+        !FileSpecIsInFolder(made, folder))
+        return false;
+    spec = made;
+    return true;
+}
+
 bool FolderSpecExists(const CPFileSpec& spec) {
     return platform::IsFolder(FileSpecToPath(spec));
 }
@@ -445,6 +479,43 @@ bool ReplaceFileWithFile(const CPFileSpec& target, const CPFileSpec& source) {
     if (!aside.empty())
         platform::DeleteItem(aside);
     return true;
+}
+
+bool MakeTemporarySibling(const CPFileSpec& file, CPFileSpec& temporary) {
+    const std::string path = FileSpecToPath(file);
+    const std::string folder = ParentPath(path);
+    if (folder.empty())
+        return false;
+    const std::string name = path.substr(folder.size() == 1 ? 1 : folder.size() + 1);
+    const std::size_t dot = name.rfind('.');
+    const std::string extension = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+    for (int n = 1; n <= kMaxAsideNames; ++n) {
+        const std::string candidate = JoinPath(folder, ".qlr-copie-" + std::to_string(n) + extension);
+        if (!platform::ItemExists(candidate) && !platform::ItemExists(candidate + ".rsrc"))
+            return SpecFromPath(candidate, temporary);
+    }
+    return false;
+}
+
+bool PutDocumentInPlace(const CPFileSpec& made, const CPFileSpec& file) {
+    const std::string from = FileSpecToPath(made);
+    const std::string to = FileSpecToPath(file);
+    if (from.empty() || to.empty() || !platform::ItemExists(from) || platform::IsFolder(to) ||
+        platform::IsFolder(to + ".rsrc"))
+        return false;
+    if (platform::ItemExists(to) && file_spec_codes::Delete(file) != platform::file_error::kNone)
+        return false;
+    // A resource part without its file is no document; the file moved last makes it one.
+    platform::DeleteItem(to + ".rsrc");
+    const std::string side = SideFileOf(from);
+    if (!side.empty() && platform::MoveItem(side, to + ".rsrc") != platform::file_error::kNone)
+        return false;
+    if (platform::MoveItem(from, to) != platform::file_error::kNone) {
+        if (!side.empty())
+            platform::MoveItem(to + ".rsrc", side);
+        return false;
+    }
+    return platform::FlushFolder(ParentPath(to)) == platform::file_error::kNone;
 }
 
 namespace file_spec_codes {

@@ -45,6 +45,16 @@ bool MakeFolderSpecInFolder(const CPFileSpec& folder, ConstStringPtr name, CPFil
 // The enclosing folder, set whenever there is one; true when it exists.
 bool GetParentFolderSpec(const CPFileSpec& spec, CPFileSpec& folder);
 
+// Names that come from outside (typed, imported, downloaded) made into one item of a folder: "/"
+// becomes "-" and NUL goes, so that the name stays one component; false, `fileName` empty, when
+// nothing is left or only "." or "..", which name no file.
+bool FileNameFromOutsideName(ConstStringPtr name, StringPtr fileName);
+// Whether the item lies below the folder once "." and ".." are worked out of both paths.
+bool FileSpecIsInFolder(const CPFileSpec& item, const CPFileSpec& folder);
+// folder/(the name made as above), built only when it stays inside the folder; true when it
+// could be built (whether or not an item is there).
+bool MakeSpecFromOutsideName(const CPFileSpec& folder, ConstStringPtr name, CPFileSpec& spec);
+
 // Tests and attributes.
 bool FolderSpecExists(const CPFileSpec& spec);
 bool FileSpecIsFile(const CPFileSpec& spec);
@@ -91,6 +101,13 @@ bool CopyFileSpecToFolder(const CPFileSpec& spec, const CPFileSpec& folder, Cons
 // Both must be files: the target becomes the source in one step and the source's name goes.
 // The target takes the source's side file with it, or is left without one.
 bool ReplaceFileWithFile(const CPFileSpec& target, const CPFileSpec& source);
+// A hidden name beside the file, free now, with the file's extension: where a new document is
+// made whole before it takes the file's name (PutDocumentInPlace).
+bool MakeTemporarySibling(const CPFileSpec& file, CPFileSpec& temporary);
+// The document made at `made` takes the place of `file`: a document there goes first, then the
+// made one's resource part and its file move in, that order, and the folder is flushed, so that
+// a crash leaves the former document, none, or the new one whole. False when it cannot.
+bool PutDocumentInPlace(const CPFileSpec& made, const CPFileSpec& file);
 
 // The same operations with the reason of a failure, for the file stream: 0, a platform error
 // code, or cp_error::kUnresolvedFile when a file location does not name an existing item or the

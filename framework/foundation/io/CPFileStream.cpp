@@ -44,7 +44,10 @@ CPFileStream CPFileStream::FromFork(std::int32_t fork) {
 }
 
 CPFileStream::CPFileStream(CPFileStream&& other) noexcept
-    : mFile(other.mFile), mFork(std::exchange(other.mFork, kClosed)) {}
+    : mFile(other.mFile),
+      mFork(std::exchange(other.mFork, kClosed)),
+      mFlushesDeferred(std::exchange(other.mFlushesDeferred, false)),
+      mFlushOwed(std::exchange(other.mFlushOwed, false)) {}
 
 CPFileStream::~CPFileStream() {
     if (mFork != kClosed) {
@@ -129,13 +132,24 @@ std::int32_t CPFileStream::Open(std::int8_t permission) {
 void CPFileStream::Close() {
     if (mFork == kClosed)
         return;
+    mFlushOwed = false;
     Check(platform::FlushFile(mFork));
     // The descriptor is released even when closing reports an error.
     Check(platform::CloseFile(std::exchange(mFork, kClosed)));
 }
 
 void CPFileStream::FlushData() {
+    if (mFlushesDeferred) {
+        mFlushOwed = true;
+        return;
+    }
     Check(platform::FlushFileData(mFork));
+}
+
+void CPFileStream::DeferFlushes(bool defer) {
+    mFlushesDeferred = defer;
+    if (!defer && std::exchange(mFlushOwed, false))
+        FlushData();
 }
 
 bool CPFileStream::Exists() {

@@ -42,8 +42,12 @@ public:
     // Returns the fork reference. A fork already open is closed first.
     virtual std::int32_t Open(std::int8_t permission);
     virtual void Close();
-    // What was written is on the disk when it returns.
+    // What was written is on the disk when it returns, unless flushes are deferred.
     virtual void FlushData();
+    // Deferred, a flush is only owed: it happens once when the deferral ends (or the stream
+    // closes). For a file that nobody relies on until it is whole, such as a copy made under a
+    // name of its own.
+    virtual void DeferFlushes(bool defer);
     virtual bool Exists();
     // Whether another application holds the file open for writing: a lock this process holds is
     // not another's, and a file that cannot be written is locked, not busy.
@@ -73,4 +77,6 @@ protected:
 private:
     CPFileSpec mFile;
     std::int32_t mFork = kClosed;
+    bool mFlushesDeferred = false;
+    bool mFlushOwed = false;
 };

@@ -201,6 +201,18 @@ bool CPCSVStream::SetQuoteFields(bool quoteFields) {
     return std::exchange(mQuoteFields, quoteFields);
 }
 
+void CPQuotedTabCrStream::WriteField(ConstStringPtr text, bool endOfRecord) {
+    const auto needsQuotes = [](unsigned char c) { return c == kTab || c == kCR || c == kLF || c == kQuote; };
+    if (std::any_of(text + 1, text + 1 + text[0], needsQuotes))
+        WriteQuoted(text);
+    else
+        WriteText(text);
+    if (endOfRecord)
+        WriteLineEnd(false);
+    else
+        mStream.WriteByte(kTab);
+}
+
 std::int32_t CPQIFStream::CountRecords(bool restore) {
     const std::uint32_t start = mStream.GetPosition();
     mStream.SetPosition(0, kFromStart);

@@ -94,6 +94,16 @@ private:
     bool mQuoteFields;
 };
 
+// Tab-separated records ended by CR, in which a field holding a tab, a line end or a double quote
+// goes between double quotes with its own quotes doubled, so that it reads back whole; other
+// fields are written as they are. It reads as a CSV stream with a tab for separator.
+class CPQuotedTabCrStream : public CPCSVStream {
+public:
+    explicit CPQuotedTabCrStream(CPStream& stream) : CPCSVStream(stream, '\t', false) {}
+
+    void WriteField(ConstStringPtr text, bool endOfRecord) override;
+};
+
 // Quoted fields separated by ","; records are closed by a line that starts with "^".
 class CPQIFStream : public CPFormattedStream {
 public:

@@ -192,3 +192,7 @@ bool CPPreferences::SetObject(ConstStringPtr key, const platform::PlistValue& ob
 platform::PlistValue CPPreferences::GetObject(ConstStringPtr key) const {
     return Store().GetValue(Key(key));
 }
+
+std::uint64_t CPPreferences::GetStoredSize() const {
+    return Store().StoredSize();
+}

@@ -60,6 +60,9 @@ public:
     virtual bool SetObject(ConstStringPtr key, const platform::PlistValue& object);
     virtual platform::PlistValue GetObject(ConstStringPtr key) const;
 
+    // The bytes the store takes on the disk: no stored value, nor any number of them, is larger.
+    virtual std::uint64_t GetStoredSize() const;
+
 protected:
     CPPString mName;
 };

@@ -7,6 +7,7 @@
 #include "framework/foundation/text/NumberText.h"
 #include "platform/data/PlistXml.h"
 #include "platform/locale/Calendar.h"
+#include "platform/system/Trace.h"
 #include "platform/text/TextServices.h"
 
 #include <algorithm>
@@ -242,11 +243,11 @@ CPPlistDictionary* CPPropertyList::ReadFile(const CPFileSpec& spec) {
     PlistValue value;
     std::string reason;
     if (!platform::ReadPlistFile(FileSpecToPath(spec), value, &reason)) {
-        std::fprintf(stderr, "Liste de propriétés illisible : %s\n", reason.c_str());
+        platform::WriteTrace("Liste de propriétés illisible : " + reason);
         return nullptr;
     }
     if (value.AsDictionary() == nullptr) {
-        std::fprintf(stderr, "Liste de propriétés illisible : sa valeur n'est pas un dictionnaire\n");
+        platform::WriteTrace("Liste de propriétés illisible : sa valeur n'est pas un dictionnaire");
         return nullptr;
     }
     mRoot.reset(static_cast<CPPlistDictionary*>(CPPlistNode::FromValue(value).release()));

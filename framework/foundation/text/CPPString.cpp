@@ -181,6 +181,10 @@ int ComparePStrings(ConstStringPtr a, ConstStringPtr b) {
     return platform::CompareTexts(a, b);
 }
 
+std::u16string PStringSortKey(ConstStringPtr s) {
+    return platform::TextSortKey(s);
+}
+
 int FindPString(ConstStringPtr s, ConstStringPtr pattern, bool exact) {
     const int length = s[0];
     const int patternLength = pattern[0];

@@ -4,6 +4,7 @@
 #include "framework/foundation/text/CPTypes.h"
 
 #include <cstdint>
+#include <string>
 
 struct CPFileSpec;
 
@@ -81,6 +82,8 @@ bool PStringBeginsWith(ConstStringPtr s, ConstStringPtr prefix, bool exact);
 bool PStringEndsWith(ConstStringPtr s, ConstStringPtr suffix, bool exact);
 // -1, 0 or 1: case-sensitive, no locale, by the decomposed characters.
 int ComparePStrings(ConstStringPtr a, ConstStringPtr b);
+// What ComparePStrings compares, worked out once: keys in code-unit order sort as their texts.
+std::u16string PStringSortKey(ConstStringPtr s);
 // 1-based position of the pattern in s; 0 when empty, longer than s or absent.
 int FindPString(ConstStringPtr s, ConstStringPtr pattern, bool exact);
 

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr std::uint8_t kCR = 13;
-constexpr std::uint8_t kLF = 10;
+constexpr std::uint8_t kCarriageReturn = 13;
+constexpr std::uint8_t kLineFeed = 10;
 
 // Counts first, then copies into a block of the exact size.
 Handle RewriteLineEnds(Handle text, bool crlf) {
@@ -18,20 +18,20 @@ Handle RewriteLineEnds(Handle text, bool crlf) {
     const std::uint32_t size = CPGetHandleSize(text);
     std::uint64_t needed = 0;
     for (std::uint32_t i = 0; i < size; ++i) {
-        if (bytes[i] == kLF)
+        if (bytes[i] == kLineFeed)
             continue;
-        needed += (crlf && bytes[i] == kCR) ? 2 : 1;
+        needed += (crlf && bytes[i] == kCarriageReturn) ? 2 : 1;
     }
     if (needed > UINT32_MAX)
         throw CPException::FromCode(platform::kMemFullErr);
     Handle result = NewHandleChecked(static_cast<std::uint32_t>(needed));
     std::uint8_t* out = platform::HandleData(result);
     for (std::uint32_t i = 0; i < size; ++i) {
-        if (bytes[i] == kLF)
+        if (bytes[i] == kLineFeed)
             continue;
         *out++ = bytes[i];
-        if (crlf && bytes[i] == kCR)
-            *out++ = kLF;
+        if (crlf && bytes[i] == kCarriageReturn)
+            *out++ = kLineFeed;
     }
     return result;
 }

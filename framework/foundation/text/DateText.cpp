@@ -360,6 +360,15 @@ std::int32_t CompareCPDates(CPDate a, CPDate b, bool withTime) {
     return 0;
 }
 
+std::int64_t CPDateSortKey(CPDate date, bool withTime) {
+    const platform::DateComponents c = Local(date);
+    // Each component is below 100 after the year.
+    std::int64_t key = (static_cast<std::int64_t>(c.year) * 100 + c.month) * 100 + c.day;
+    if (withTime)
+        key = ((key * 100 + c.hour) * 100 + c.minute) * 100 + c.second;
+    return key;
+}
+
 std::int32_t DaysBetweenCPDates(CPDate a, CPDate b) {
     return static_cast<std::int32_t>(std::lround(b / double(kSecondsPerDay)) - std::lround(a / double(kSecondsPerDay)));
 }

@@ -45,6 +45,8 @@ bool IsNotSunday(CPDate date);
 bool EqualCPDates(CPDate a, CPDate b, bool withTime);
 // The difference (a - b) of the first component that differs; 0 when none does.
 std::int32_t CompareCPDates(CPDate a, CPDate b, bool withTime);
+// A number that orders dates as CompareCPDates does, worked out once per date.
+std::int64_t CPDateSortKey(CPDate date, bool withTime);
 // b's day number minus a's, each the date over 86,400 rounded half away from zero.
 std::int32_t DaysBetweenCPDates(CPDate a, CPDate b);
 std::int32_t DayDifferenceInSeconds(CPDate a, CPDate b);

@@ -50,7 +50,9 @@ void CutTo(StringPtr destination, ConstStringPtr source, int maximum) {
     CopyPString(destination, source, maximum);
 }
 
-void AddFace(ConstStringPtr text, std::int16_t& face) {
+}  // namespace
+
+void AddDocFaceLetters(ConstStringPtr text, std::int16_t& face) {
     for (int i = 1; i <= text[0]; ++i) {
         if (text[i] == 'B')
             face |= 1;
@@ -60,8 +62,6 @@ void AddFace(ConstStringPtr text, std::int16_t& face) {
             face |= 4;
     }
 }
-
-}  // namespace
 
 bool ParseDocColor(ConstStringPtr text, RGBColor& color) {
     color = RGBColor{};
@@ -151,7 +151,7 @@ bool CPDocMaker::Run(CPStream* stream, std::uint64_t scriptId) {
 namespace {
 
 template <typename Item>
-bool DrawItem(CPDocMaker* maker, CPSimpleScriptReader& reader, bool hasParameters, bool withEnv) {
+bool DrawItem(CPDocMaker* maker, CPSimpleScriptReader& reader, bool hasParameters) {
     Item item(maker, &reader, maker->GetPageRectangle());
     bool ended = false;
     bool more = hasParameters;
@@ -160,11 +160,11 @@ bool DrawItem(CPDocMaker* maker, CPSimpleScriptReader& reader, bool hasParameter
         ended = reader.ReadParameter(name, raw, expanded, more);
         item.SetParameter(name, raw, expanded);
     }
-    item.Draw(withEnv ? maker->GetEnv() : nullptr, maker->GetPageRectangle());
+    item.Draw(maker->GetEnv(), maker->GetPageRectangle());
     return ended;
 }
 
-bool Is(ConstStringPtr command, const char* word) {
+bool IsCommand(ConstStringPtr command, const char* word) {
     return EqualPStringsWithOptions(command, CPPString::FromCString(word), true, true);
 }
 
@@ -172,20 +172,20 @@ bool Is(ConstStringPtr command, const char* word) {
 
 bool CPDocMaker::HandleCommand(std::uint64_t scriptId, CPSimpleScriptReader& reader, ConstStringPtr command,
                                bool hasParameters, bool& stop) {
-    if (Is(command, "PICT"))
-        stop = DrawItem<CPDocMakerPictureItem>(this, reader, hasParameters, false);
-    else if (Is(command, "DOC"))
-        stop = DrawItem<CPDocMakerDocItem>(this, reader, hasParameters, true);
-    else if (Is(command, "NEWPAGE"))
+    if (IsCommand(command, "PICT"))
+        stop = DrawItem<CPDocMakerPictureItem>(this, reader, hasParameters);
+    else if (IsCommand(command, "DOC"))
+        stop = DrawItem<CPDocMakerDocItem>(this, reader, hasParameters);
+    else if (IsCommand(command, "NEWPAGE"))
         stop = NewPage();
-    else if (Is(command, "TEXT"))
-        stop = DrawItem<CPDocMakerTextItem>(this, reader, hasParameters, true);
-    else if (Is(command, "STYLE"))
+    else if (IsCommand(command, "TEXT"))
+        stop = DrawItem<CPDocMakerTextItem>(this, reader, hasParameters);
+    else if (IsCommand(command, "STYLE"))
         stop = DefineDocStyle(this, scriptId, reader, hasParameters);
-    else if (Is(command, "COLUMN"))
+    else if (IsCommand(command, "COLUMN"))
         stop = DefineDocColumn(this, scriptId, reader, hasParameters);
-    else if (Is(command, "TABLE"))
-        stop = DrawItem<CPDocMakerTableItem>(this, reader, hasParameters, true);
+    else if (IsCommand(command, "TABLE"))
+        stop = DrawItem<CPDocMakerTableItem>(this, reader, hasParameters);
     else
         return false;
     return true;
@@ -339,7 +339,7 @@ void CPDocMaker::ApplyStyle(ConstStringPtr definition, std::int16_t& font, std::
             else if (EqualPStringsWithOptions(key, CPPString::FromCString("SIZE"), false, true))
                 size = static_cast<std::int16_t>(PStringToNum(value));
             else if (EqualPStringsWithOptions(key, CPPString::FromCString("FACE"), true, true))
-                AddFace(value, face);
+                AddDocFaceLetters(value, face);
             else if (EqualPStringsWithOptions(key, CPPString::FromCString("COLOR"), true, true))
                 ParseDocColor(value, color);
         }

@@ -42,6 +42,8 @@ struct CPDocMakerColumn {
 
 // A colour name or "r,g,b" (each 0-255); false, and black, when not recognised.
 bool ParseDocColor(ConstStringPtr text, RGBColor& color);
+// The faces a style's letters name (B bold, I italic, U underlined) added to the face.
+void AddDocFaceLetters(ConstStringPtr text, std::int16_t& face);
 
 class CPDocMaker : public CPSimpleScriptRunner, public CPPrintable, public CPPrintHandler {
 public:

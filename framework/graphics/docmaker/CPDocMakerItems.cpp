@@ -1,16 +1,21 @@
 #include "framework/graphics/docmaker/CPDocMakerItems.h"
 
 #include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/io/CPFilesPack.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/graphics/CPGraphicEnv.h"
 #include "framework/graphics/GraphicFunctions.h"
 #include "framework/graphics/docmaker/CPDocMaker.h"
 #include "framework/internet/script/CPSimpleScriptReader.h"
+#include "platform/graphics/Image.h"
 #include "platform/graphics/PdfDocument.h"
+#include "platform/memory/Handles.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -41,17 +46,6 @@ RGBColor ColorOf(ConstStringPtr text) {
     RGBColor color;
     ParseDocColor(text, color);
     return color;
-}
-
-void AddFace(ConstStringPtr text, std::int16_t& face) {
-    for (int i = 1; i <= text[0]; ++i) {
-        if (text[i] == 'B')
-            face |= 1;
-        else if (text[i] == 'I')
-            face |= 2;
-        else if (text[i] == 'U')
-            face |= 4;
-    }
 }
 
 }  // namespace
@@ -137,13 +131,13 @@ void CPDocMakerPictureItem::SetParameter(ConstStringPtr name, ConstStringPtr raw
         CPDocMakerItem::SetParameter(name, raw, expanded);
 }
 
-bool CPDocMakerPictureItem::GetPlace(CPFileSpec& file) {
+bool CPDocMakerPictureItem::GetFolderAndName(CPFolderRef& place, StringPtr name) {
     if (mFile[0] == 0)
         return false;
-    Str255 path, fileName;
+    Str255 path;
     mMaker->ExpandText(mFolder, path);
-    mMaker->ExpandText(mFile, fileName);
-    CPFolderRef place = mBase;
+    mMaker->ExpandText(mFile, name);
+    place = mBase;
     int start = 1;
     while (start <= path[0]) {
         int end = start;
@@ -153,7 +147,13 @@ bool CPDocMakerPictureItem::GetPlace(CPFileSpec& file) {
             place = place.MakeChild(CPPString::FromSubstring(path, start, end - start));
         start = end + 1;
     }
-    return place.GetFileSpecOf(fileName, file) && FileSpecIsFile(file);
+    return true;
+}
+
+bool CPDocMakerPictureItem::GetPlace(CPFileSpec& file) {
+    CPFolderRef place;
+    Str255 fileName;
+    return GetFolderAndName(place, fileName) && place.GetFileSpecOf(fileName, file) && FileSpecIsFile(file);
 }
 
 bool CPDocMakerPictureItem::Place(std::int64_t w, std::int64_t h, std::int64_t& x, std::int64_t& y, std::int64_t& nx,
@@ -199,14 +199,66 @@ void CPDocMakerPictureItem::DrawCopies(std::int64_t w, std::int64_t h, DrawCopy 
     }
 }
 
-void CPDocMakerPictureItem::Draw(CPGraphicEnv* env, const Rect& frame) {
-    (void)env;
-    (void)frame;
-    // Pictures of the old picture format are not read here: the placement alone is computed.
-    CPFileSpec file;
-    if (!GetPlace(file) || mWidth < 0 || mHeight < 0)
+CPDocMakerImageRef::CPDocMakerImageRef(const CPFolderRef& place, ConstStringPtr name) {
+    if (place.kind == CPFolderRef::kPackFolder && place.pack != nullptr) {
+        std::int16_t index = 0;
+        if (Handle data = place.pack->ReadNamedItemData(place.packFolder, name, index)) {
+            mData.assign(HandleData(data), HandleData(data) + GetHandleSize(data));
+            place.pack->ReleaseItemData(index, data);
+            mExists = true;
+        }
         return;
-    DrawCopies(mWidth, mHeight, [](const Rect&) {});
+    }
+    CPFileSpec file;
+    if (place.kind != CPFolderRef::kFolder || !place.GetFileSpecOf(name, file) || !FileSpecIsFile(file))
+        return;
+    std::error_code error;
+    const std::filesystem::path path = FileSpecToPath(file);
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxFileSize)
+        return;
+    std::ifstream in(path, std::ios::binary);
+    mData.resize(static_cast<std::size_t>(size));
+    mExists = in.read(reinterpret_cast<char*>(mData.data()), static_cast<std::streamsize>(size)).good() || size == 0;
+    if (!mExists)
+        mData.clear();
+}
+
+bool CPDocMakerImageRef::GetPictFrame(Rect& frame) const {
+    if (mData.size() < 10)
+        return false;
+    auto word = [this](std::size_t at) {
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>((mData[at] << 8) | mData[at + 1]));
+    };
+    frame = Rect{word(2), word(4), word(6), word(8)};
+    return true;
+}
+
+void CPDocMakerPictureItem::Draw(CPGraphicEnv* env, const Rect&) {
+    CPFolderRef place;
+    Str255 name;
+    if (!GetFolderAndName(place, name))
+        return;
+    const CPDocMakerImageRef found(place, name);
+    if (!found.Exists())
+        return;
+    const platform::Image image = platform::Image::FromData(found.GetData().data(), found.GetData().size());
+    // An image's own size is its pixels taken as points; an old picture's is its frame.
+    std::int64_t ownWidth = image.Width();
+    std::int64_t ownHeight = image.Height();
+    Rect pictFrame{};
+    if (image.IsNull()) {
+        if (!found.GetPictFrame(pictFrame))
+            return;
+        ownWidth = pictFrame.right - pictFrame.left;
+        ownHeight = pictFrame.bottom - pictFrame.top;
+    }
+    const std::int64_t w = mWidth == kDefault ? ownWidth : mWidth;
+    const std::int64_t h = mHeight == kDefault ? ownHeight : mHeight;
+    DrawCopies(w, h, [&](const Rect& copy) {
+        if (env != nullptr && !image.IsNull())
+            env->DrawImage(image, copy);
+    });
 }
 
 void CPDocMakerDocItem::Draw(CPGraphicEnv* env, const Rect& frame) {
@@ -292,7 +344,7 @@ void CPDocMakerTextItem::SetTextAttributes(CPGraphicEnv* env) {
         mMaker->ExpandText(mColor, value);
         color = ColorOf(value);
     }
-    AddFace(mFace, face);
+    AddDocFaceLetters(mFace, face);
     env->SetTextAttributes(font, size, face, 1);
     env->SetRGBColor(color);
 }

@@ -51,9 +51,13 @@ public:
 
     CPDocMakerPictureItem(CPDocMaker* maker, CPSimpleScriptReader* reader, const Rect& frame);
     void SetParameter(ConstStringPtr name, ConstStringPtr raw, ConstStringPtr expanded) override;
-    // Pictures are drawn once per placed cell when the file reads as an image.
+    // The picture is drawn once per placed cell when its data reads as an image; one of the old
+    // picture format is placed by its frame and not drawn.
     void Draw(CPGraphicEnv* env, const Rect& frame) override;
 
+    // The folder (of the disk or of a files pack) and the name the FOLDER and FILE parameters
+    // give; false when FILE is empty.
+    bool GetFolderAndName(CPFolderRef& place, StringPtr name);
     // The file the FOLDER and FILE parameters name; false when FILE is empty or nothing is there.
     bool GetPlace(CPFileSpec& file);
     // Places copies of w × h; false when nothing is to be drawn.
@@ -70,6 +74,26 @@ protected:
     std::int64_t mHRef = 0, mHPos = 0, mHAlign = 1, mWidth = kDefault, mHNbr = 1;
     std::int64_t mVRef = 0, mVPos = 0, mVAlign = 1, mHeight = kDefault, mVNbr = 1;
     std::int64_t mMode = 0;
+};
+
+// An image a PICT line names: an item of a files pack, or a file of a folder. Its data is read
+// once and kept while the reference lives.
+class CPDocMakerImageRef {
+public:
+    // Larger files are not taken for pictures.
+    static constexpr std::uintmax_t kMaxFileSize = 32u * 1024u * 1024u;
+
+    CPDocMakerImageRef(const CPFolderRef& place, ConstStringPtr name);
+
+    bool Exists() const { return mExists; }
+    const std::vector<std::uint8_t>& GetData() const { return mData; }
+    // The old picture format's frame: the 8 bytes after the data's 2-byte size (top, left,
+    // bottom, right); false when the data is too short.
+    bool GetPictFrame(Rect& frame) const;
+
+private:
+    bool mExists = false;
+    std::vector<std::uint8_t> mData;
 };
 
 class CPDocMakerDocItem : public CPDocMakerPictureItem {

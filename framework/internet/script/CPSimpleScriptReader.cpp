@@ -14,12 +14,6 @@ constexpr unsigned char kTab = 9;
 constexpr unsigned char kLF = 10;
 constexpr unsigned char kCR = 13;
 
-void ToPascal(const std::string& text, StringPtr out) {
-    const std::size_t length = std::min<std::size_t>(text.size(), 255);
-    out[0] = static_cast<unsigned char>(length);
-    std::memcpy(out + 1, text.data(), length);
-}
-
 // Adds within 255 characters.
 void Add(std::string& text, unsigned char c) {
     if (text.size() < 255)
@@ -32,6 +26,13 @@ void Add(std::string& text, ConstStringPtr more) {
 }
 
 }  // namespace
+
+void ScriptTextToPascal(const std::string& text, StringPtr out) {
+    const std::size_t length = std::min<std::size_t>(text.size(), 255);
+    out[0] = static_cast<unsigned char>(length);
+    std::memcpy(out + 1, text.data(), length);
+}
+
 
 CPSimpleScriptReader::CPSimpleScriptReader(CPSimpleScriptRunner* runner, CPStream* stream)
     : mRunner(runner), mStream(stream) {}
@@ -113,7 +114,7 @@ bool CPSimpleScriptReader::ReadParameter(StringPtr name, StringPtr rawValue, Str
             if (c == '>') {
                 reference = false;
                 unsigned char variable[256];
-                ToPascal(run, variable);
+                ScriptTextToPascal(run, variable);
                 std::uint64_t id = 0;
                 unsigned char value[256];
                 if (mRunner->GetVariable(variable, id, value, 0))
@@ -136,9 +137,9 @@ bool CPSimpleScriptReader::ReadParameter(StringPtr name, StringPtr rawValue, Str
             Add(expanded, c);
         }
     }
-    ToPascal(theName, name);
-    ToPascal(raw, rawValue);
-    ToPascal(expanded, expandedValue);
+    ScriptTextToPascal(theName, name);
+    ScriptTextToPascal(raw, rawValue);
+    ScriptTextToPascal(expanded, expandedValue);
     if (mTrace != nullptr && name[0] > 0) {
         WriteTrace(reinterpret_cast<ConstStringPtr>("\x02, "));
         WriteTrace(name);

@@ -4,9 +4,13 @@
 #include "framework/foundation/text/CPTypes.h"
 
 #include <cstdint>
+#include <string>
 
 class CPSimpleScriptRunner;
 class CPStream;
+
+// A script's text as a Pascal string, cut at 255 characters.
+void ScriptTextToPascal(const std::string& text, StringPtr out);
 
 class CPSimpleScriptReader {
 public:

@@ -21,14 +21,8 @@ Text Of(ConstStringPtr s) {
     return Text(reinterpret_cast<const char*>(s + 1), s[0]);
 }
 
-void ToPascal(const Text& text, StringPtr out) {
-    const std::size_t length = std::min<std::size_t>(text.size(), 255);
-    out[0] = static_cast<unsigned char>(length);
-    std::memcpy(out + 1, text.data(), length);
-}
-
 struct P {
-    explicit P(const Text& text) { ToPascal(text, bytes); }
+    explicit P(const Text& text) { ScriptTextToPascal(text, bytes); }
     operator ConstStringPtr() const { return bytes; }
     unsigned char bytes[256];
 };
@@ -195,7 +189,7 @@ bool CPSimpleScriptRunner::GetVariable(ConstStringPtr name, std::uint64_t& scrip
             std::uint64_t beforeId = 0;
             if (size >= 2 && LookUp(size - 1, base, beforeId, before)) {
                 const Text joined = Of(before) + Of(last);
-                ToPascal(joined.substr(joined.size() > 255 ? joined.size() - 255 : 0), value);
+                ScriptTextToPascal(joined.substr(joined.size() > 255 ? joined.size() - 255 : 0), value);
             } else {
                 std::memcpy(value, last, last[0] + 1u);
             }
@@ -285,7 +279,7 @@ void CPSimpleScriptRunner::ExpandText(ConstStringPtr text, StringPtr result) {
         else
             add("<" + part + (closed ? ">" : ""));
     }
-    ToPascal(out, result);
+    ScriptTextToPascal(out, result);
 }
 
 void CPSimpleScriptRunner::ExpandDelimited(StringPtr text, unsigned char open, unsigned char close) {
@@ -315,7 +309,7 @@ void CPSimpleScriptRunner::ExpandDelimited(StringPtr text, unsigned char open, u
             out += in.substr(i, end - i + 1);
         i = end + 1;
     }
-    ToPascal(Cut(out), text);
+    ScriptTextToPascal(Cut(out), text);
 }
 
 bool CPSimpleScriptRunner::ParseBoolean(ConstStringPtr text) {
@@ -684,7 +678,7 @@ bool CPSimpleScriptRunner::DoAsk(std::uint64_t scriptId, CPSimpleScriptReader& r
     if (q.message.empty())
         return end;
     unsigned char typed[256];
-    ToPascal(q.defaultText, typed);
+    ScriptTextToPascal(q.defaultText, typed);
     const bool ok = AskText(P(q.message), typed);
     if (ok && !q.variable.empty())
         SetVariable(scriptId, P(q.variable), typed, 0);
@@ -747,8 +741,8 @@ bool CPSimpleScriptRunner::DoCallback(std::uint64_t, CPSimpleScriptReader& reade
         if (name.empty())
             return;
         CPSimpleScriptCallBackParam parameter;
-        ToPascal(name, parameter.name);
-        ToPascal(value, parameter.value);
+        ScriptTextToPascal(name, parameter.name);
+        ScriptTextToPascal(value, parameter.value);
         parameters.push_back(parameter);
     });
     return Callback(parameters);

@@ -16,9 +16,9 @@ using namespace cp_field_type;
 
 namespace {
 
-constexpr std::int16_t kAnswerList = 257;
-constexpr std::int16_t kYes = 1;
-constexpr std::int16_t kNo = 2;
+constexpr std::int16_t kYesNoList = 257;
+constexpr std::int16_t kYesAnswer = 1;
+constexpr std::int16_t kNoAnswer = 2;
 // Numbers as field texts write them.
 constexpr std::int16_t kFieldDecimals = -1;
 
@@ -336,7 +336,7 @@ void GetRecordFields(CPPropertyList& list, const CPPlistDictionary* dict, void* 
         GetFieldAsText(list, dict, key, type, text);
         // The structure reads its own words for booleans.
         if (type == kBoolean)
-            GetListString(kAnswerList, text[1] == 'Y' ? kYes : kNo, text);
+            GetListString(kYesNoList, text[1] == 'Y' ? kYesAnswer : kNoAnswer, text);
         structure.SetFieldText(record, n, text);
     }
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kInfoTextLength = 31;
+constexpr int kVariableInfoTextLength = 31;
 constexpr std::int16_t kStandardList = 265;
 constexpr std::int16_t kDateEntry = 1;
 constexpr std::int16_t kMonthEntry = 2;
@@ -30,7 +30,7 @@ int FindBar(ConstStringPtr text, int from) {
 }
 
 void CopyCut(const unsigned char* characters, int count, StringPtr destination) {
-    count = std::clamp(count, 0, kInfoTextLength);
+    count = std::clamp(count, 0, kVariableInfoTextLength);
     destination[0] = static_cast<unsigned char>(count);
     std::memcpy(destination + 1, characters, static_cast<std::size_t>(count));
 }

@@ -172,22 +172,23 @@ std::size_t FindCR(const unsigned char* bytes, std::size_t count) {
     return at == nullptr ? count : static_cast<std::size_t>(static_cast<const unsigned char*>(at) - bytes);
 }
 
-// The bytes of the next line without its CR, the stream left after the CR. False when no CR
-// comes within two pieces (the stream then stays after them).
-bool ReadRawLine(CPStream& stream, unsigned char (&bytes)[2 * kPiece], std::size_t& length) {
-    const std::uint32_t left = stream.GetRemaining();
-    std::uint32_t read = stream.ReadData(bytes, kPiece);
-    std::size_t cr = FindCR(bytes, read);
-    if (cr == read && left > kPiece) {
-        read += stream.ReadData(bytes + kPiece, kPiece);
-        cr = kPiece + FindCR(bytes + kPiece, read - kPiece);
-        if (cr == read)
-            return false;
+// The bytes of the next line without its CR, the stream left after the CR (or at its end). A line
+// longer than the layout's two pieces is read whole: its value is cut to the field's size later,
+// and the lines after it stay in step.
+void ReadRawLine(CPStream& stream, std::string& line) {
+    line.clear();
+    unsigned char piece[kPiece];
+    for (;;) {
+        const std::uint32_t read = stream.ReadData(piece, kPiece);
+        const std::size_t cr = FindCR(piece, read);
+        line.append(reinterpret_cast<const char*>(piece), cr);
+        if (cr < read) {
+            stream.SetPosition(-static_cast<std::int32_t>(read - cr - 1), CPStream::kFromMark);
+            return;
+        }
+        if (read < kPiece)
+            return;
     }
-    if (cr < read)
-        stream.SetPosition(-static_cast<std::int32_t>(read - cr - 1), CPStream::kFromMark);
-    length = cr;
-    return true;
 }
 
 struct ParsedLine {
@@ -420,12 +421,11 @@ bool ReadXmdLine(CPStream& stream, std::int16_t charset, StringPtr tag, bool& ta
         atEnd = true;
         return false;
     }
-    unsigned char bytes[2 * kPiece];
-    std::size_t length = 0;
-    const bool read = ReadRawLine(stream, bytes, length);
+    std::string bytes;
+    ReadRawLine(stream, bytes);
     atEnd = stream.GetRemaining() == 0;
     ParsedLine parsed;
-    if (!read || !ParseLine(std::string_view(reinterpret_cast<const char*>(bytes), length), parsed))
+    if (!ParseLine(bytes, parsed))
         return false;
     tagOnly = parsed.tagOnly;
     closing = parsed.closing;
@@ -501,7 +501,25 @@ bool ReadXmdData(CPStream& stream, void* record, CPDataStructure& structure, std
     }
 }
 
-bool ReadXmdResourceSet(CPStream& stream, CPResourceStructure& structure, std::int16_t charset, bool& atEnd) {
+namespace {
+
+// A "DATA" block passed over whole; false as ReadXmdData.
+bool SkipXmdData(CPStream& stream, std::int16_t charset, bool& atEnd) {
+    Line line;
+    if (!line.Read(stream, charset, atEnd) || !line.IsOpening("DATA"))
+        return false;
+    for (;;) {
+        if (!line.Read(stream, charset, atEnd) && atEnd)
+            return false;
+        if (line.IsClosing("DATA"))
+            return true;
+    }
+}
+
+}  // namespace
+
+bool ReadXmdResourceSet(CPStream& stream, CPResourceStructure& structure, std::int16_t charset, bool& atEnd,
+                        std::int32_t* skipped) {
     CPResourceSet* set = structure.GetResourceSet();
     std::int32_t count = 0;
     if (set == nullptr || !ReadXmdCount(stream, charset, count, atEnd))
@@ -518,14 +536,23 @@ bool ReadXmdResourceSet(CPStream& stream, CPResourceStructure& structure, std::i
             std::int16_t id = 0;
             if (!ReadID(line.value, id))
                 return false;
-            if (!set->Exists(id)) {
-                std::vector<std::uint8_t> cleared(std::max<std::uint32_t>(set->GetFixedDataSize(), 1));
-                Str255 name;
-                set->GetDefaultName(name);
-                set->Add(id, name, cleared.data(), CPResourceSet::kRecordSize);
+            if (id <= 0 && !set->Exists(id)) {
+                // No new record can take it: 0 means "none" to every link. (A set of fixed
+                // entries, such as the palette, updates its entry 0.)
+                if (!SkipXmdData(stream, charset, atEnd))
+                    return false;
+                if (skipped != nullptr)
+                    ++*skipped;
+            } else {
+                if (!set->Exists(id)) {
+                    std::vector<std::uint8_t> cleared(std::max<std::uint32_t>(set->GetFixedDataSize(), 1));
+                    Str255 name;
+                    set->GetDefaultName(name);
+                    set->Add(id, name, cleared.data(), CPResourceSet::kRecordSize);
+                }
+                if (!ReadXmdData(stream, &id, structure, charset, atEnd))
+                    return false;
             }
-            if (!ReadXmdData(stream, &id, structure, charset, atEnd))
-                return false;
         }
         if (atEnd)
             return false;

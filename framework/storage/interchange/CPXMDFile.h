@@ -96,9 +96,9 @@ void WriteXmdEnd(CPStream& stream, std::int16_t charset);
 // A Windows file's texts come back in Mac Roman; any other file is read as Mac Roman. With a
 // character set other than kXmdMac or kXmdWindows, tag and value come back empty.
 
-// One line (at most 510 bytes with its CR). True for a well-formed element: a block start or end
-// (`tagOnly`, `closing` telling which; the tag without brackets or slash) or a value line (the
-// value unescaped, kept to 255 bytes). `atEnd` tells whether the stream is now at its end.
+// One line, up to its CR, read whole however long it is. True for a well-formed element: a block
+// start or end (`tagOnly`, `closing` telling which; the tag without brackets or slash) or a value
+// line (the value unescaped, kept to 255 bytes). `atEnd` tells whether the stream is now at its end.
 bool ReadXmdLine(CPStream& stream, std::int16_t charset, StringPtr tag, bool& tagOnly, bool& closing,
                  StringPtr value, bool& atEnd);
 // The header, read as Mac text. The creator comes back empty, the character set kXmdMac and the
@@ -115,9 +115,11 @@ bool ReadXmdCount(CPStream& stream, std::int16_t charset, std::int32_t& count, b
 bool ReadXmdData(CPStream& stream, void* record, CPDataStructure& structure, std::int16_t charset, bool& atEnd);
 // A set block whose type tag the caller has read: an existing id is updated in place, a new one
 // added with the set's default name before its fields are read. Records the file does not
-// mention stay. False for a misplaced line, an id that is not a 16-bit number, or a file that ends
-// before the records it counts.
-bool ReadXmdResourceSet(CPStream& stream, CPResourceStructure& structure, std::int16_t charset, bool& atEnd);
+// mention stay. A new record under id 0 or a negative id, which no new record can take, is
+// passed over and counted in `skipped` when given. False for a misplaced line, an id that is not a 16-bit
+// number, or a file that ends before the records it counts.
+bool ReadXmdResourceSet(CPStream& stream, CPResourceStructure& structure, std::int16_t charset, bool& atEnd,
+                        std::int32_t* skipped = nullptr);
 // After the content: nothing to read.
 bool ReadXmdEnd(CPStream& stream, std::int16_t charset);
 

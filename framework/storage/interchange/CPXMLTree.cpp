@@ -3,6 +3,7 @@
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/io/Base64.h"
 #include "framework/foundation/text/CPPString.h"
+#include "platform/system/Trace.h"
 #include "platform/xml/XmlText.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ std::shared_ptr<const XmlNode> ParseDocument(Handle bytes) {
         return nullptr;
     const std::size_t replaced = ConvertTreeToMacRoman(*document);
     if (replaced > 0)
-        std::fprintf(stderr, "XML : %zu caractère(s) sans forme Mac Roman lu(s) comme « ? »\n", replaced);
+        platform::WriteTraceFormat("XML : %zu caractère(s) sans forme Mac Roman lu(s) comme « ? »", replaced);
     return document;
 }
 

@@ -5,6 +5,8 @@
 #include "framework/foundation/io/CPStream.h"
 #include "framework/foundation/text/NumberText.h"
 
+#include "platform/system/Trace.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -215,7 +217,8 @@ void CPXMLWriterDocument::End() {
     const std::string bytes = platform::SerializeXml(*mPlatformDocument, &replaced);
     mPlatformDocument.reset();
     if (replaced > 0)
-        std::fprintf(stderr, "XML : %zu caractère(s) de contrôle impossible(s) en XML écrit(s) « ? »\n", replaced);
+        platform::WriteTraceFormat("XML : %zu caractère(s) de contrôle impossible(s) en XML écrit(s) « ? »",
+                                   replaced);
     WriteAll(mOutput, bytes);
 }
 

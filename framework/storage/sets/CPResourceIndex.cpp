@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr std::int16_t kAbsent = 1;
+constexpr std::int16_t kIndexAbsent = 1;
 
 [[noreturn]] void ThrowAbsent() {
-    ThrowBareCode(kAbsent);
+    ThrowBareCode(kIndexAbsent);
 }
 
 }  // namespace
@@ -524,7 +524,12 @@ std::int32_t CPHierarchicResourceIndex::Count() {
 
 std::int32_t CPHierarchicResourceIndex::CountItems(bool withChildren) {
     Validate();
-    return withChildren ? RawCount() : mSet->CountResources();
+    return withChildren ? PlacedCount() : mSet->CountResources();
+}
+
+std::int32_t CPHierarchicResourceIndex::PlacedCount() const {
+    const std::int32_t marker = FindRawItem(0, 0);
+    return marker != 0 ? marker - 1 : RawCount();
 }
 
 std::int16_t CPHierarchicResourceIndex::GetIDAt(std::int32_t position) {
@@ -556,6 +561,24 @@ std::int32_t CPHierarchicResourceIndex::IndexOf(std::int16_t id) {
             return ordinal;
     }
     ThrowAbsent();
+}
+
+void CPHierarchicResourceIndex::Remove(std::int16_t id) {
+    const std::int32_t position = FindRawItem(0, id);
+    if (position == 0 || !SetHasSubItems()) {
+        CPSortableResourceIndex::Remove(id);
+        return;
+    }
+    // Its children lose their parent, not their place in the tree: they join the unplaced ones,
+    // as a rebuild would put them, rather than fall under the record before or open the tree.
+    std::vector<CPHierResourceItem> children;
+    for (std::int32_t i = position + 1; i <= RawCount() && ItemAt(i).level >= 1; ++i)
+        children.push_back(CPHierResourceItem{ItemAt(i).level, ItemAt(i).id, 0});
+    DeleteWithChildren(position);
+    if (FindRawItem(0, 0) == 0)
+        mItems.AddItem(CPHierResourceItem{0, 0, 0});
+    for (const CPHierResourceItem& child : children)
+        mItems.AddItem(child);
 }
 
 bool CPHierarchicResourceIndex::CanSort() {
@@ -618,6 +641,9 @@ std::int16_t CPHierarchicResourceIndex::GetItemAt(std::int32_t position, bool wi
     if (!withChildren || !SetHasSubItems())
         return GetIDAt(position);
     Validate();
+    // The rows are the records and their children: the marker and the unplaced children are none.
+    if (position < 1 || position > PlacedCount())
+        ThrowAbsent();
     const CPHierResourceItem item = ItemAt(position);
     if (isChild != nullptr)
         *isChild = item.level > 0;

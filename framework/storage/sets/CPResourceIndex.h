@@ -210,10 +210,15 @@ public:
     std::int32_t CountChildren(std::int16_t parent) override;
     std::int16_t GetChildID(std::int16_t parent, std::int32_t n) override;
     bool FindChild(std::int16_t parent, std::int16_t child, std::int32_t* n) override;
+    // With children: the records each followed by its children; the end marker and the unplaced
+    // children after it are no items there.
     std::int32_t CountItems(bool withChildren) override;
     std::int32_t IndexOfItem(std::int16_t id, bool withChildren) override;
+    // With children, a position past the records and their children throws the bare code 1.
     std::int16_t GetItemAt(std::int32_t position, bool withChildren, bool* isChild) override;
     bool FindChildItem(std::int16_t child, std::int32_t* position) override;
+    // A record's children become unplaced children.
+    void Remove(std::int16_t id) override;
     void Close() override;
 
 protected:
@@ -226,6 +231,8 @@ private:
     std::int32_t ParentPosition(std::int16_t parent);
     // Deletes the item at the position and the children that follow it.
     void DeleteWithChildren(std::int32_t position);
+    // The items before the end marker (all of them without one).
+    std::int32_t PlacedCount() const;
     void DropUnplaced();
 
     Str255 mTypeName;

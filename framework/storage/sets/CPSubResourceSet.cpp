@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::int16_t kAbsent = 1;
+constexpr std::int16_t kSubSetAbsent = 1;
 
 std::int16_t IDParameter(void* parameter) {
     return *static_cast<const std::int16_t*>(parameter);
@@ -181,13 +181,13 @@ std::int16_t CPSubResourceSetArray::GetIDByName(ConstStringPtr name) {
         if (EqualPStrings(name, GetNameAt(i, listed), false))
             return GetIDAt(i);
     }
-    ThrowBareCode(kAbsent);
+    ThrowBareCode(kSubSetAbsent);
 }
 
 std::int16_t CPSubResourceSetArray::GetIDAt(std::int32_t position) {
     CheckBuilt();
     if (position < 1 || position > static_cast<std::int32_t>(GetCount()))
-        ThrowBareCode(kAbsent);
+        ThrowBareCode(kSubSetAbsent);
     CPSubResourceItem item{};
     GetItem(static_cast<std::uint32_t>(position), item);
     return item.id;
@@ -200,7 +200,7 @@ StringPtr CPSubResourceSetArray::GetNameAt(std::int32_t position, StringPtr name
 std::int32_t CPSubResourceSetArray::IndexOfID(std::int16_t id) {
     std::int32_t position = 0;
     if (!FindID(id, &position, nullptr))
-        ThrowBareCode(kAbsent);
+        ThrowBareCode(kSubSetAbsent);
     return position;
 }
 

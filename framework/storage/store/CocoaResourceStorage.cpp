@@ -5,9 +5,11 @@
 #include "framework/foundation/text/CPPString.h"
 #include "platform/data/PlistXml.h"
 #include "platform/files/FileSystem.h"
+#include "platform/system/Trace.h"
 #include "platform/text/TextServices.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -107,7 +109,7 @@ const PlistValue* FindNamed(const PlistValue* typeDictionary, ConstStringPtr nam
 }
 
 void LogToSystem(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
+    platform::WriteTrace(message);
 }
 
 }  // namespace
@@ -154,8 +156,7 @@ std::int16_t CocoaResourceStorage::GetUniqueID(TypeRef type) {
 }
 
 bool CocoaResourceStorage::Exists(TypeRef type, std::int16_t id) {
-    const PlistValue* typeDictionary = GetTypeDictionary(type);
-    return typeDictionary != nullptr && typeDictionary->Find(RecordKey(id)) != nullptr;
+    return FindEntry(type, id) != nullptr;
 }
 
 bool CocoaResourceStorage::ExistsNamed(TypeRef type, ConstStringPtr name) {
@@ -171,6 +172,17 @@ void CocoaResourceStorage::AddResource(TypeRef type, std::int16_t id, const CPDa
     SetData(record, encoding, data, size);
     PlistValue& typeDictionary = TypeDictionaryForWriting(type);
     typeDictionary.Set(RecordKey(id), std::move(record));
+    // A new key goes last; a known one keeps its place.
+    const std::size_t entries = typeDictionary.AsDictionary()->size();
+    if (const auto known = mPositions.find(static_cast<OSType>(type)); known != mPositions.end()) {
+        Positions& positions = known->second;
+        if (positions.entries + 1 == entries) {
+            positions.byID.emplace(id, entries - 1);
+            positions.entries = entries;
+        } else if (positions.entries != entries) {
+            mPositions.erase(known);
+        }
+    }
     if (count != nullptr)
         *count = static_cast<std::int32_t>(typeDictionary.AsDictionary()->size());
     SetChanged();
@@ -178,8 +190,11 @@ void CocoaResourceStorage::AddResource(TypeRef type, std::int16_t id, const CPDa
 
 void CocoaResourceStorage::RemoveResource(TypeRef type, std::int16_t id) {
     PlistValue* typeDictionary = const_cast<PlistValue*>(GetTypeDictionary(type));
-    if (typeDictionary != nullptr && typeDictionary->Remove(RecordKey(id)))
+    if (typeDictionary != nullptr && typeDictionary->Remove(RecordKey(id))) {
+        // The records after it moved up.
+        mPositions.erase(static_cast<OSType>(type));
         SetChanged();
+    }
 }
 
 std::int32_t CocoaResourceStorage::CountResources(TypeRef type) {
@@ -272,6 +287,7 @@ void CocoaResourceStorage::SetChanged() {
 
 void CocoaResourceStorage::SetDictionary(PlistValue dictionary) {
     mRoot = OrEmptyDictionary(std::move(dictionary));
+    mPositions.clear();
 }
 
 bool CocoaResourceStorage::SetAutoSave(bool saveAtOnce) {
@@ -294,6 +310,7 @@ void CocoaResourceStorage::SetFileSpec(const CPFileSpec& spec) {
 void CocoaResourceStorage::LoadFile() {
     mFileUnreadable = false;
     mRoot = PlistValue::MakeDictionary();
+    mPositions.clear();
     if (mPath.empty() || !platform::ItemExists(mPath))
         return;
     PlistValue read;
@@ -347,9 +364,33 @@ PlistValue& CocoaResourceStorage::TypeDictionaryForWriting(TypeRef type) {
     return *typeDictionary;
 }
 
-const PlistValue* CocoaResourceStorage::FindRecord(TypeRef type, std::int16_t id) const {
+const PlistValue* CocoaResourceStorage::FindEntry(TypeRef type, std::int16_t id) const {
     const PlistValue* typeDictionary = GetTypeDictionary(type);
-    const PlistValue* record = typeDictionary != nullptr ? typeDictionary->Find(RecordKey(id)) : nullptr;
+    if (typeDictionary == nullptr)
+        return nullptr;
+    const PlistValue::Entries& entries = *typeDictionary->AsDictionary();
+    Positions& positions = mPositions[static_cast<OSType>(type)];
+    if (positions.entries != entries.size()) {
+        positions.byID.clear();
+        positions.entries = entries.size();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            // Only a key written as RecordKey writes it names a record.
+            const std::string& key = entries[i].first;
+            int value = 0;
+            const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), value);
+            if (error == std::errc() && end == key.data() + key.size() &&
+                value >= std::numeric_limits<std::int16_t>::min() &&
+                value <= std::numeric_limits<std::int16_t>::max() &&
+                RecordKey(static_cast<std::int16_t>(value)) == key)
+                positions.byID.emplace(static_cast<std::int16_t>(value), i);
+        }
+    }
+    const auto found = positions.byID.find(id);
+    return found != positions.byID.end() ? &entries[found->second].second : nullptr;
+}
+
+const PlistValue* CocoaResourceStorage::FindRecord(TypeRef type, std::int16_t id) const {
+    const PlistValue* record = FindEntry(type, id);
     return record != nullptr && record->AsDictionary() != nullptr ? record : nullptr;
 }
 

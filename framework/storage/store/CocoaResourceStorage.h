@@ -11,9 +11,11 @@
 #include "framework/storage/store/CPResourceStorage.h"
 #include "platform/data/PlistValue.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 struct CPFileSpec;
 
@@ -85,6 +87,8 @@ private:
     const platform::PlistValue* GetTypeDictionary(TypeRef type) const;
     // The same, made when absent.
     platform::PlistValue& TypeDictionaryForWriting(TypeRef type);
+    // The value under the id's key in the type dictionary, whatever it holds.
+    const platform::PlistValue* FindEntry(TypeRef type, std::int16_t id) const;
     const platform::PlistValue* FindRecord(TypeRef type, std::int16_t id) const;
     platform::PlistValue* FindRecordForWriting(TypeRef type, std::int16_t id);
 
@@ -98,6 +102,13 @@ private:
     bool mFileUnreadable = false;
     // Keyed by the type's code: candidates are checked against the dictionary anyway.
     std::map<OSType, std::int16_t> mLastIDs;
+    // Where each id's record stands in its type dictionary, so that a record is found without a
+    // walk over the others. Made on the first look-up, kept by additions, dropped by removals.
+    struct Positions {
+        std::size_t entries = 0;
+        std::unordered_map<std::int16_t, std::size_t> byID;
+    };
+    mutable std::map<OSType, Positions> mPositions;
     bool mSaveAtOnce;
     bool mChanged = false;
 };

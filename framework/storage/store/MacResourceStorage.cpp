@@ -2,11 +2,13 @@
 
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPMemory.h"
+#include "framework/foundation/io/CPFileStream.h"
 #include "framework/foundation/io/ResourceFileAccess.h"
 #include "platform/resources/ResourceManager.h"
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -65,6 +67,16 @@ std::int16_t Rewrite(Handle h, const void* data, std::uint32_t size) {
 }
 
 }  // namespace
+
+void MacResourceStorage::HoldUpdates() {
+    platform::HoldResFileUpdates(File());
+    CheckResource(platform::ResError());
+}
+
+void MacResourceStorage::ReleaseUpdates() {
+    platform::ReleaseResFileUpdates(File());
+    CheckResource(platform::ResError());
+}
 
 TypeRef MacResourceStorage::RegisterType(OSType type) {
     // A record of id 0 cannot exist: 0 means "none" everywhere. It leaves the file with the next update.
@@ -208,6 +220,9 @@ std::int16_t MacResourceStorage::GetIDAt(TypeRef type, std::int32_t position) {
 void MacResourceStorage::WriteResource(TypeRef type, std::int16_t id, const CPDataEncoding&, const void* data,
                                        std::uint32_t size) {
     Handle h = Found(TypeOf(type), id);
+    // The same bytes again change nothing: nothing to write, nothing to flush.
+    if (CPGetHandleSize(h) == size && (size == 0 || std::memcmp(platform::HandleData(h), data, size) == 0))
+        return;
     const CPStackHandle former = CPStackHandle::FromHandle(DuplicateHandle(h));
     const auto* formerData = platform::HandleData(former.GetHandle());
     const std::uint32_t formerSize = CPGetHandleSize(former.GetHandle());
@@ -243,4 +258,36 @@ void MacResourceStorage::SetName(TypeRef type, std::int16_t id, ConstStringPtr n
             platform::SetResInfo(h, id, former);  // not on disk: the record keeps its name
         return error;
     }));
+}
+
+// ---- MacHeldWrites ---------------------------------------------------------------------------------
+
+MacHeldWrites::~MacHeldWrites() {
+    try {
+        Write();
+    } catch (...) {
+        // Let go on a way out: whoever needed the writes has failed already.
+    }
+}
+
+void MacHeldWrites::Hold(MacResourceStorage& storage) {
+    storage.HoldUpdates();
+    mStorages.push_back(&storage);
+}
+
+void MacHeldWrites::Hold(CPFileStream& stream) {
+    stream.DeferFlushes(true);
+    mStreams.push_back(&stream);
+}
+
+void MacHeldWrites::Write() {
+    std::exception_ptr failure;
+    for (MacResourceStorage* storage : mStorages)
+        RunKeepingFirstFailure(failure, [storage] { storage->ReleaseUpdates(); });
+    mStorages.clear();
+    for (CPFileStream* stream : mStreams)
+        RunKeepingFirstFailure(failure, [stream] { stream->DeferFlushes(false); });
+    mStreams.clear();
+    if (failure)
+        std::rethrow_exception(failure);
 }

@@ -8,12 +8,24 @@
 #include "framework/storage/store/CPResourceStorage.h"
 #include "platform/memory/Handles.h"
 
+#include <exception>
+#include <vector>
+
+class CPFileStream;
+
 class MacResourceStorage : public CPResourceStorage {
 public:
     explicit MacResourceStorage(std::int32_t refNum = -1) : mRefNum(refNum) {}
 
     void SetRefNum(std::int32_t refNum) { mRefNum = refNum; }
     std::int32_t GetRefNum() const { return mRefNum; }
+
+    // Holds the file's updates: until the matching release every change stays in memory, where it
+    // reads back as usual; the last release writes them all in one update of the file (a crash
+    // leaves none or all of them) and throws when the file does not take them. For the writes of a
+    // closing or of a copy, which are one step to the user.
+    void HoldUpdates();
+    void ReleaseUpdates();
 
     TypeRef RegisterType(OSType type) override;
     void UnregisterType(TypeRef type) override;
@@ -41,4 +53,36 @@ private:
     Handle Found(OSType type, std::int16_t id);
 
     std::int32_t mRefNum;
+};
+
+// Runs a step of a sequence whose every step must run: its failure is kept when it is the first,
+// for the caller to throw once the sequence has ended.
+template <class Step>
+void RunKeepingFirstFailure(std::exception_ptr& failure, Step&& step) {
+    try {
+        step();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+}
+
+// The writes of a document's files held for one step that the user sees as one (a closing, a
+// copy): its storages keep their changes in memory and its streams owe their flushes until Write
+// puts each file on the disk once. Dropped without Write, it lets go all the same, unheard.
+class MacHeldWrites {
+public:
+    MacHeldWrites() = default;
+    ~MacHeldWrites();
+    MacHeldWrites(const MacHeldWrites&) = delete;
+    MacHeldWrites& operator=(const MacHeldWrites&) = delete;
+
+    void Hold(MacResourceStorage& storage);
+    void Hold(CPFileStream& stream);
+    // Every held file written and flushed; the first failure is thrown once all were let go.
+    void Write();
+
+private:
+    std::vector<MacResourceStorage*> mStorages;
+    std::vector<CPFileStream*> mStreams;
 };

@@ -1,12 +1,15 @@
 #include "platform/graphics/qt/PainterContext.h"
 
+#include "platform/graphics/Image.h"
 #include "platform/graphics/PdfDocument.h"
+#include "platform/graphics/qt/ImageImpl.h"
 #include "platform/graphics/qt/PdfDocumentImpl.h"
 #include "platform/graphics/qt/QtFonts.h"
 
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPaintEngine>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QString>
@@ -77,6 +80,10 @@ void PainterContext::ScaleCTM(double sx, double sy) {
     mPainter.scale(sx, sy);
 }
 
+void PainterContext::RotateCTM(double radians) {
+    mPainter.rotate(Degrees(radians));
+}
+
 void PainterContext::SetFillColor(double red, double green, double blue, double alpha) {
     mState.fill = ColorOf(red, green, blue, alpha);
 }
@@ -101,6 +108,15 @@ void PainterContext::SetShadow(double dx, double dy, double, bool withColor) {
     mState.shadow = withColor;
     // Shadow offsets are the page's: y up, whatever the transform.
     mState.shadowOffset = QPointF(dx, -dy);
+    mState.shadowColor = QColor(0, 0, 0, 85);
+}
+
+void PainterContext::SetShadowWithColor(double dx, double dy, double, double red, double green, double blue,
+                                        double alpha) {
+    // Drawn sharp: a blur would cost a pass over an offscreen copy of every shape.
+    mState.shadow = true;
+    mState.shadowOffset = QPointF(dx, -dy);
+    mState.shadowColor = ColorOf(red, green, blue, alpha);
 }
 
 void PainterContext::BeginPath() {
@@ -177,7 +193,7 @@ void PainterContext::Draw(const QPainterPath& path, bool fill) {
     mPainter.setOpacity(mState.alpha);
     QPen pen(mState.stroke, mState.lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     if (mState.shadow) {
-        QColor shade(0, 0, 0, 85);
+        const QColor shade = mState.shadowColor;
         const QTransform device = mPainter.worldTransform();
         mPainter.setWorldTransform(device * QTransform::fromTranslate(mState.shadowOffset.x(), mState.shadowOffset.y()));
         if (fill) {
@@ -223,30 +239,71 @@ void PainterContext::StrokeRect(double x, double y, double width, double height)
     Draw(path, false);
 }
 
+void PainterContext::DrawLinearGradient(ContextPoint start, ContextPoint end, const std::vector<GradientStop>& stops) {
+    if (stops.empty())
+        return;
+    QLinearGradient gradient(QPointF(start.x, start.y), QPointF(end.x, end.y));
+    gradient.setSpread(QGradient::PadSpread);
+    for (const GradientStop& stop : stops)
+        gradient.setColorAt(std::clamp(stop.position, 0.0, 1.0), ColorOf(stop.red, stop.green, stop.blue, stop.alpha));
+    QRectF area;
+    if (mPainter.hasClipping()) {
+        area = mPainter.clipBoundingRect();
+    } else {
+        const QPaintDevice* device = mPainter.device();
+        area = mPainter.worldTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+    }
+    mPainter.save();
+    mPainter.setRenderHint(QPainter::Antialiasing, mState.antialias);
+    mPainter.setOpacity(mState.alpha);
+    mPainter.fillRect(area, QBrush(gradient));
+    mPainter.restore();
+}
+
 void PainterContext::SetTextDrawingMode(TextDrawingMode mode) {
     mState.textMode = mode;
 }
 
 void PainterContext::ShowTextAtPoint(const std::string& utf8, const TextStyle& style, double x, double y) {
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    const QFont font = FontWithIDSizeAndFace(style.font.number, style.font.size, style.face);
+    const QFont font = FontOfTextStyle(style);
     const double advance = QFontMetricsF(font).horizontalAdvance(text);
-    if (mState.textMode == TextDrawingMode::Fill) {
-        // Upright on the device at the mapped baseline, at the transform's scale.
+    if (mState.textMode != TextDrawingMode::Invisible) {
+        // Upright whichever way the context's y axis runs, turned with its axes, at their scale.
         const QTransform transform = mPainter.worldTransform();
-        const QPointF at = transform.map(QPointF(x, y));
-        const double sx = std::hypot(transform.m11(), transform.m12());
-        const double sy = std::hypot(transform.m21(), transform.m22());
+        const double flip = transform.determinant() < 0 ? -1.0 : 1.0;
+        const QTransform onText = QTransform::fromScale(1, flip) * QTransform::fromTranslate(x, y) * transform;
+        const QColor color = ColorOf(style.red, style.green, style.blue, style.alpha);
+        QPainterPath outline;
+        if (mState.textMode == TextDrawingMode::Stroke)
+            outline.addText(QPointF(0, 0), font, text);
+        auto draw = [&](const QColor& ink) {
+            if (mState.textMode == TextDrawingMode::Stroke) {
+                mPainter.strokePath(outline, QPen(ink, mState.lineWidth));
+            } else {
+                mPainter.setPen(ink);
+                mPainter.drawText(QPointF(0, 0), text);
+            }
+        };
         mPainter.save();
         mPainter.setRenderHint(QPainter::TextAntialiasing, mState.antialias);
+        mPainter.setRenderHint(QPainter::Antialiasing, mState.antialias);
         mPainter.setOpacity(mState.alpha);
-        mPainter.setWorldTransform(QTransform(sx, 0, 0, sy, at.x(), at.y()));
         mPainter.setFont(font);
-        mPainter.setPen(ColorOf(style.red, style.green, style.blue, style.alpha));
-        mPainter.drawText(QPointF(0, 0), text);
+        if (mState.shadow) {
+            mPainter.setWorldTransform(onText * QTransform::fromTranslate(mState.shadowOffset.x(), mState.shadowOffset.y()));
+            draw(mState.shadowColor);
+        }
+        mPainter.setWorldTransform(onText);
+        draw(color);
         mPainter.restore();
     }
     mTextPosition = ContextPoint{x + advance, y};
+}
+
+ContextSize PainterContext::MeasureText(const std::string& utf8, const TextStyle& style) {
+    NullGraphicsContext measuring;
+    return measuring.MeasureText(utf8, style);
 }
 
 void PainterContext::DrawUpright(const QRectF& rect, const QImage& image) {
@@ -285,26 +342,18 @@ void PainterContext::DrawPdfPage(const PdfDocument& document, int page, double x
         DrawUpright(QRectF(x, y, width, height), rendered);
 }
 
-bool PainterContext::DrawImageData(const std::vector<std::uint8_t>& bytes, double x, double y, double width,
-                                   double height) {
-    QImage image;
-    if (bytes.empty() || !image.loadFromData(bytes.data(), static_cast<int>(bytes.size())))
-        return false;
-    DrawUpright(QRectF(x, y, width, height), image);
-    return true;
-}
-
-bool GraphicsContext::DrawImageData(const std::vector<std::uint8_t>&, double, double, double, double) {
-    return false;
-}
-
-bool GetImageDataSize(const std::vector<std::uint8_t>& bytes, int& width, int& height) {
-    QImage image;
-    if (bytes.empty() || !image.loadFromData(bytes.data(), static_cast<int>(bytes.size())))
-        return false;
-    width = image.width();
-    height = image.height();
-    return true;
+void PainterContext::DrawBitmap(const Image& image, const ContextRect& from, const ContextRect& to, double opacity,
+                                ImageCompositing compositing) {
+    if (image.IsNull())
+        return;
+    const QRectF onDevice = mPainter.worldTransform().mapRect(QRectF(to.x, to.y, to.width, to.height));
+    mPainter.save();
+    mPainter.setOpacity(mState.alpha * opacity);
+    mPainter.setCompositionMode(compositing == ImageCompositing::Copy ? QPainter::CompositionMode_Source
+                                                                      : QPainter::CompositionMode_SourceOver);
+    mPainter.resetTransform();
+    mPainter.drawImage(onDevice, image.GetImpl().image, QRectF(from.x, from.y, from.width, from.height));
+    mPainter.restore();
 }
 
 QImage LoadNamedImage(const std::string& name) {
@@ -340,6 +389,7 @@ public:
     void RestoreState() override { Both([](GraphicsContext& c) { c.RestoreState(); }); }
     void TranslateCTM(double tx, double ty) override { Both([&](GraphicsContext& c) { c.TranslateCTM(tx, ty); }); }
     void ScaleCTM(double sx, double sy) override { Both([&](GraphicsContext& c) { c.ScaleCTM(sx, sy); }); }
+    void RotateCTM(double radians) override { Both([&](GraphicsContext& c) { c.RotateCTM(radians); }); }
     void SetFillColor(double r, double g, double b, double a) override {
         Both([&](GraphicsContext& c) { c.SetFillColor(r, g, b, a); });
     }
@@ -351,6 +401,9 @@ public:
     void SetShouldAntialias(bool on) override { Both([&](GraphicsContext& c) { c.SetShouldAntialias(on); }); }
     void SetShadow(double dx, double dy, double blur, bool withColor) override {
         Both([&](GraphicsContext& c) { c.SetShadow(dx, dy, blur, withColor); });
+    }
+    void SetShadowWithColor(double dx, double dy, double blur, double r, double g, double b, double a) override {
+        Both([&](GraphicsContext& c) { c.SetShadowWithColor(dx, dy, blur, r, g, b, a); });
     }
     void BeginPath() override { Both([](GraphicsContext& c) { c.BeginPath(); }); }
     void MoveToPoint(double x, double y) override { Both([&](GraphicsContext& c) { c.MoveToPoint(x, y); }); }
@@ -374,6 +427,9 @@ public:
     void StrokeRect(double x, double y, double w, double h) override {
         Both([&](GraphicsContext& c) { c.StrokeRect(x, y, w, h); });
     }
+    void DrawLinearGradient(ContextPoint start, ContextPoint end, const std::vector<GradientStop>& stops) override {
+        Both([&](GraphicsContext& c) { c.DrawLinearGradient(start, end, stops); });
+    }
     void SetTextDrawingMode(TextDrawingMode mode) override {
         Both([&](GraphicsContext& c) { c.SetTextDrawingMode(mode); });
     }
@@ -381,6 +437,9 @@ public:
         Both([&](GraphicsContext& c) { c.ShowTextAtPoint(text, style, x, y); });
     }
     ContextPoint GetTextPosition() const override { return mFirst->GetTextPosition(); }
+    ContextSize MeasureText(const std::string& text, const TextStyle& style) override {
+        return mFirst->MeasureText(text, style);
+    }
     bool DrawImage(const std::string& name, double x, double y, double w, double h) override {
         mSecond.DrawImage(name, x, y, w, h);
         return mFirst->DrawImage(name, x, y, w, h);
@@ -388,9 +447,9 @@ public:
     void DrawPdfPage(const PdfDocument& document, int page, double x, double y, double w, double h) override {
         Both([&](GraphicsContext& c) { c.DrawPdfPage(document, page, x, y, w, h); });
     }
-    bool DrawImageData(const std::vector<std::uint8_t>& bytes, double x, double y, double w, double h) override {
-        mSecond.DrawImageData(bytes, x, y, w, h);
-        return mFirst->DrawImageData(bytes, x, y, w, h);
+    void DrawBitmap(const Image& image, const ContextRect& from, const ContextRect& to, double opacity,
+                    ImageCompositing compositing) override {
+        Both([&](GraphicsContext& c) { c.DrawBitmap(image, from, to, opacity, compositing); });
     }
 
 private:
@@ -420,10 +479,13 @@ void SetPaintTap(PaintTap tap) {
 }
 
 void NullGraphicsContext::ShowTextAtPoint(const std::string& utf8, const TextStyle& style, double x, double y) {
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    mTextPosition = ContextPoint{x + QFontMetricsF(FontWithIDSizeAndFace(style.font.number, style.font.size, style.face))
-                                         .horizontalAdvance(text),
-                                 y};
+    mTextPosition = ContextPoint{x + MeasureText(utf8, style).width, y};
+}
+
+ContextSize NullGraphicsContext::MeasureText(const std::string& utf8, const TextStyle& style) {
+    const QFontMetricsF metrics(FontOfTextStyle(style));
+    return ContextSize{metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))),
+                       metrics.height()};
 }
 
 }  // namespace platform

@@ -29,12 +29,15 @@ public:
     void RestoreState() override;
     void TranslateCTM(double tx, double ty) override;
     void ScaleCTM(double sx, double sy) override;
+    void RotateCTM(double radians) override;
     void SetFillColor(double red, double green, double blue, double alpha) override;
     void SetStrokeColor(double red, double green, double blue, double alpha) override;
     void SetAlpha(double alpha) override;
     void SetLineWidth(double width) override;
     void SetShouldAntialias(bool on) override;
     void SetShadow(double dx, double dy, double blur, bool withColor) override;
+    void SetShadowWithColor(double dx, double dy, double blur, double red, double green, double blue,
+                            double alpha) override;
     void BeginPath() override;
     void MoveToPoint(double x, double y) override;
     void AddLineToPoint(double x, double y) override;
@@ -47,13 +50,15 @@ public:
     void ClipToPath() override;
     void FillRect(double x, double y, double width, double height) override;
     void StrokeRect(double x, double y, double width, double height) override;
+    void DrawLinearGradient(ContextPoint start, ContextPoint end, const std::vector<GradientStop>& stops) override;
     void SetTextDrawingMode(TextDrawingMode mode) override;
     void ShowTextAtPoint(const std::string& utf8, const TextStyle& style, double x, double y) override;
     ContextPoint GetTextPosition() const override { return mTextPosition; }
+    ContextSize MeasureText(const std::string& utf8, const TextStyle& style) override;
     bool DrawImage(const std::string& name, double x, double y, double width, double height) override;
     void DrawPdfPage(const PdfDocument& document, int page, double x, double y, double width, double height) override;
-    bool DrawImageData(const std::vector<std::uint8_t>& bytes, double x, double y, double width,
-                       double height) override;
+    void DrawBitmap(const Image& image, const ContextRect& from, const ContextRect& to, double opacity,
+                    ImageCompositing compositing) override;
 
 private:
     struct State {
@@ -64,6 +69,7 @@ private:
         bool antialias = true;
         bool shadow = false;
         QPointF shadowOffset;
+        QColor shadowColor{0, 0, 0, 85};
         TextDrawingMode textMode = TextDrawingMode::Fill;
     };
 

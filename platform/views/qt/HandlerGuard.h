@@ -1,13 +1,13 @@
 #pragma once
-// No exception crosses into Qt: what a framework call leaves to the platform is traced on
-// standard error and dropped (inside platform/ only).
+// No exception crosses into Qt: what a framework call leaves to the platform is traced and
+// dropped (inside platform/ only).
 
-#include <cstdio>
+#include "platform/system/Trace.h"
 
 namespace platform {
 
 inline void TraceDroppedException(const char* where) {
-    std::fprintf(stderr, "Exception ignorée : %s\n", where);
+    WriteTraceFormat("Exception ignorée : %s", where);
 }
 
 template <typename F>

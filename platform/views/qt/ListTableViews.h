@@ -58,6 +58,10 @@ public:
     QStringList mimeTypes() const override;
 
     void SetRows(int count);
+    // Rows taken in or out at a place (clamped to the rows), so that the table keeps its
+    // selection and scrolling on the rows that stay.
+    void InsertRowsAt(int position, int count);
+    void RemoveRowsAt(int position, int count);
     // True when the columns were replaced whole (the view forgot its selection then).
     bool SetColumns(std::vector<ListTableColumn> columns);
     const std::vector<ListTableColumn>& Columns() const { return mColumns; }
@@ -144,8 +148,9 @@ protected:
 private:
     void Press(QMouseEvent* event, bool doubleClick);
     void RightPress(QMouseEvent* event);
-    // The point of a press as the list takes it: (vertical, horizontal), bottom-up.
-    std::pair<std::int16_t, std::int16_t> ListPoint(QPointF inViewport) const;
+    // The point of a press on a row as the list takes it: (vertical, horizontal), the vertical
+    // bottom-up within the row as its cells are drawn, the horizontal across the table.
+    std::pair<std::int16_t, std::int16_t> ListPoint(QPointF inViewport, int row) const;
     bool KeyEquivalent(QKeyEvent* event);
     void ShowToolTip(QEvent* event);
 

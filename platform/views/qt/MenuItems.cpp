@@ -17,8 +17,51 @@ QString MenuText(const QString& title) {
 }
 
 QString TitleOfMenuText(const QString& text) {
-    QString title = text;
-    return title.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    QString title;
+    title.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && ++i == text.size())
+            break;
+        title += text[i];
+    }
+    return title;
+}
+
+namespace {
+
+bool IsMnemonicLetter(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+// Where the mnemonic goes in the title; -1 for none left.
+qsizetype MnemonicPlace(const QString& title, const QString& taken) {
+    const auto free = [&](qsizetype i) { return IsMnemonicLetter(title[i]) && !taken.contains(title[i].toLower()); };
+    for (qsizetype i = 0; i < title.size(); ++i)
+        if ((i == 0 || !title[i - 1].isLetterOrNumber()) && free(i))
+            return i;
+    for (qsizetype i = 0; i < title.size(); ++i)
+        if (free(i))
+            return i;
+    return -1;
+}
+
+}  // namespace
+
+void AssignMnemonics(const QList<QAction*>& items) {
+    QString taken;
+    for (QAction* item : items) {
+        if (item->isSeparator() || !item->isVisible())
+            continue;
+        const QString title = TitleOfMenuText(item->text());
+        const qsizetype place = MnemonicPlace(title, taken);
+        QString text = MenuText(title.left(place < 0 ? title.size() : place));
+        if (place >= 0) {
+            taken += title[place].toLower();
+            text += QLatin1Char('&') + MenuText(title.mid(place));
+        }
+        if (item->text() != text)
+            item->setText(text);
+    }
 }
 
 QAction* NewMenuItem(QObject* parent, const QString& title, std::int32_t tag) {

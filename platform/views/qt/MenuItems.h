@@ -13,7 +13,12 @@ namespace platform {
 
 // Titles as menus show them: "&" marks a mnemonic there, so a title's own "&" is written "&&".
 QString MenuText(const QString& title);
+// The title back, without its mnemonic mark.
 QString TitleOfMenuText(const QString& text);
+// Gives each item's title a mnemonic no item before it in the list took (case aside): the first
+// letter of one of its words, else another of its letters, else none. Separators and hidden
+// items take none. Letters without accents only, which every keyboard types with Alt.
+void AssignMnemonics(const QList<QAction*>& items);
 
 // A plain item: not checkable until it is marked.
 QAction* NewMenuItem(QObject* parent, const QString& title, std::int32_t tag);

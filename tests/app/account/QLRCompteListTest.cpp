@@ -271,6 +271,41 @@ TEST_F(CompteListTest, SavedRowsThatNameNoLiveOperationAreDropped) {
     EXPECT_DOUBLE_EQ(list->GetTotalCell().depense.engage, -500.0);
 }
 
+TEST_F(CompteListTest, SavedSplitLineRowsStayOnlyUnderTheirOperationWhichOpens) {
+    auto compte = New("Courant.cpt");
+    const std::uint32_t loyer = Add(*compte, "Loyer", -500.0);
+    const std::uint32_t eau = Add(*compte, "Eau", -50.0);
+    SousOperation part = MakeSplit("Part", -100.0);
+    std::uint32_t partAt = 0;
+    compte->AddSousOperation(loyer, part, partAt);
+
+    auto row = [](std::uint8_t type, std::uint32_t first, std::uint32_t second = 0) {
+        ListDataItem item;
+        item.type = type;
+        item.data.sousOp.sousOp = first;
+        item.data.sousOp.op = second;
+        return item;
+    };
+    // The last two stand under the wrong operation; the second operation says it is open.
+    const ListDataItem rows[] = {row(1, loyer), row(2, partAt, loyer), row(3, 0, loyer),
+                                 row(1, eau, 1), row(2, partAt, loyer), row(3, 0, loyer)};
+    CPArray_T<ListDataItem> saved;
+    for (const ListDataItem& item : rows)
+        saved.AddItem(item);
+    compte->GetTotaux()->SetSavedRows(saved);
+
+    QLR3CompteList* list = new QLR3CompteList(*compte);
+    list->Rebuild();
+    EXPECT_EQ(Rows(*list), "Loyer|?|?|Eau");
+    EXPECT_TRUE(list->IsExpanded(1));
+    EXPECT_FALSE(list->IsExpanded(4));
+    // Closed, its rows go; opened again, they come back from the account.
+    list->CollapseRow(1);
+    EXPECT_EQ(Rows(*list), "Loyer|Eau");
+    list->ExpandRow(1);
+    EXPECT_EQ(Rows(*list), "Loyer|?|?|Eau");
+}
+
 TEST_F(CompteListTest, ReturnEnterAndBackspaceGiveCommands) {
     namespace key = platform::key_modifier;
     struct Case {

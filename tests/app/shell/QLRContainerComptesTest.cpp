@@ -177,7 +177,7 @@ TEST_F(ContainerComptesTest, CommandTwoRunsTheNewAccountAssistantOnTheOpenGroup)
     EXPECT_TRUE(enabled);
     EXPECT_TRUE(app.ProcessCommand(QLR6Container::kNewCompteCommand));
     EXPECT_EQ(windows.groups, (std::vector<QLRUserPreferences*>{&group}));
-    EXPECT_FALSE(app.ProcessCommand(3)) << "other commands are not the container's";
+    EXPECT_FALSE(app.ProcessCommand(5)) << "other commands are not the container's";
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include "app/shell/QLRMainWindowPrintPreviewDisplay.h"
 #include "app/shell/QLRModule.h"
 #include "app/shell/QLRPrintPreview.h"
 #include "framework/graphics/CPGraphicEnv.h"
@@ -8,7 +7,9 @@
 #include "platform/time/Timer.h"
 #include "platform/views/PlatformWindow.h"
 
+#include "tests/framework/graphics/SampleInvoice.h"
 #include "tests/testing/PStringTesting.h"
+#include "tests/testing/TempFolder.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,23 @@ TEST_F(AppPreviewTest, WithoutAHostItMakesItsOwnWindow) {
     delete preview;
 }
 
+TEST_F(AppPreviewTest, TheSampleInvoiceInItsOwnWindowAtTwoZooms) {
+    testing_files::TempFolder folder;
+    sample_invoice::PdfPages invoice(sample_invoice::WritePdf(folder.Path()));
+    ASSERT_EQ(invoice.Count(), 2);
+    auto* preview = new QLRPrintPreview(nullptr, &invoice, format, P("Facture 12"));
+    preview->Open(nullptr, nullptr, true);
+    testing_views::ProcessEvents();
+    ASSERT_NE(preview->GetWindow(), nullptr);
+    EXPECT_EQ(preview->CountPages(), 2);
+    QWidget* widget = preview->GetWindow()->GetNSWindow()->GetWidget();
+    EXPECT_FALSE(testing_views::GrabToPng(widget, "app-preview-invoice-zoom-1").empty());
+    preview->SetZoom(0);
+    testing_views::ProcessEvents();
+    EXPECT_FALSE(testing_views::GrabToPng(widget, "app-preview-invoice-zoom-0").empty());
+    delete preview;
+}
+
 TEST_F(AppPreviewTest, AModulesPreviewCarriesItsWindowsTitle) {
     class PrintedModule : public QLRModule {
     public:
@@ -103,45 +121,6 @@ TEST_F(AppPreviewTest, AModulesPreviewCarriesItsWindowsTitle) {
     EXPECT_EQ(Bytes(module.GetPrintPreview()->GetTitle()), "Compte courant {Aper\x8Du}");
     EXPECT_EQ(module.GetPrintPreview()->CountPages(), 2);
     module.SetWindow(nullptr);
-}
-
-// The main window as the display sees it: one window with the display's container.
-class HostDouble : public QLRPreviewDisplayHost {
-public:
-    HostDouble() : window(nullptr, 1, P("Quillora"), 0, &kFrame), container(&window, &window, 5, 0, 0, 900, 560, 0) {}
-    CPWindow* GetHostWindow() override { return &window; }
-
-    static constexpr PaneRect kFrame{40, 40, 600, 940};
-    CPWindow window;
-    CPView container;
-};
-
-TEST_F(AppPreviewTest, TheMainWindowsDisplayKeepsItsPageAndZoom) {
-    Statement statement(4);
-    HostDouble host;
-    QLRPreviewDisplayState kept;
-    {
-        QLRMainWindowPrintPreviewDisplay display(&host, 3, 41, &host.container, &statement, format, P("Relev\x8E"),
-                                                 nullptr);
-        display.OpenInContainer(false);
-        EXPECT_EQ(display.CountPages(), 0) << "not rendered";
-        display.BuildPages();
-        EXPECT_EQ(display.CountPages(), 4);
-        EXPECT_EQ(display.GetWindow(), nullptr) << "no window of its own";
-        display.SetZoom(0);
-        display.GoToPage(3);
-        host.window.Show();
-        testing_views::ProcessEvents();
-        EXPECT_FALSE(testing_views::GrabToPng(host.window.GetNSWindow()->GetWidget(), "main-window-preview").empty());
-        kept = *display.SaveDisplayState();
-    }
-    EXPECT_EQ(kept.zoom, 0);
-    EXPECT_EQ(kept.page, 3);
-    QLRMainWindowPrintPreviewDisplay again(&host, 3, 41, &host.container, &statement, format, P("Relev\x8E"), nullptr);
-    again.OpenInContainer(true);
-    again.RestoreDisplayState(kept);
-    EXPECT_EQ(again.GetZoom(), 0);
-    EXPECT_EQ(again.GetCurrentPage(), 3);
 }
 
 }  // namespace

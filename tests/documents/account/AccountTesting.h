@@ -9,6 +9,7 @@
 #include "tests/documents/group/GroupTesting.h"
 #include "tests/model/records/PreferenceRecordTesting.h"
 #include "tests/testing/FileSpecTesting.h"
+#include "tests/testing/PStringTesting.h"
 #include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/TempFolder.h"
 
@@ -30,6 +31,11 @@ using preference_testing::Run;
 using preference_testing::Runs;
 using preference_testing::Stored;
 using preference_testing::Text;
+
+// A Pascal string's bytes as text.
+inline std::string Text(ConstStringPtr text) {
+    return testing_pstring::Bytes(text);
+}
 
 constexpr std::uint32_t kBlock = 512;
 constexpr std::uint32_t kSlot = 256;

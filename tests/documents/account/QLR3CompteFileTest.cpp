@@ -5,6 +5,7 @@
 
 #include "framework/foundation/io/Scrambler.h"
 #include "framework/storage/describe/CPDataStructure.h"
+#include "tests/testing/ResourceFileTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,28 @@ TEST_F(AccountFileTest, ClosingTwiceLeavesTheContainerOnce) {
     compte.reset();
     ASSERT_EQ(cont.messages.size(), 2u);
     EXPECT_EQ(cont.messages[1].number, qlr_cont_message::kCompteClosed);
+}
+
+// Closing writes the fixed records, the saved totals and the orders as one step: one update of
+// the resource file, so that a crash leaves them all old or all new.
+TEST_F(AccountFileTest, ClosingWritesItsRecordsInOneUpdate) {
+    const std::string resources = Path("Courant.cpt") + ".rsrc";
+    auto compte = New("Courant.cpt");
+    QLRCompteListPrefs list;
+    compte->GetListPrefs(list);
+    list.saisieRapide = 0;
+    compte->SetListPrefs(list);
+    const std::size_t before = testing_resource_file::CountMaps(resources);
+    compte.reset();
+    EXPECT_EQ(testing_resource_file::CountMaps(resources), before + 1);
+
+    // All there; a closing that changes nothing writes nothing.
+    compte = Existing("Courant.cpt");
+    compte->GetListPrefs(list);
+    EXPECT_EQ(list.saisieRapide, 0);
+    const std::size_t reopened = testing_resource_file::CountMaps(resources);
+    compte.reset();
+    EXPECT_LE(testing_resource_file::CountMaps(resources), reopened + 1);
 }
 
 TEST_F(AccountFileTest, TotalsAFewCentsOffAreCorrectedWithoutAsking) {

@@ -14,7 +14,7 @@ namespace {
 
 using namespace testing_account;
 
-const std::string kDamaged = "1 Probl\x8Fme de lecture du compte !";
+const std::string kStoreDamaged = "1 Probl\x8Fme de lecture du compte !";
 
 class StoreTest : public AccountTest {
 protected:
@@ -301,7 +301,7 @@ TEST_F(StoreTest, PositionsThatAreNoCurrentSlotOfTheirKindAreRefused) {
     };
     CompteRecorder recorder(*compte);
     for (const Case& c : cases)
-        EXPECT_EQ(Failure(c.run), kDamaged) << c.what;
+        EXPECT_EQ(Failure(c.run), kStoreDamaged) << c.what;
     EXPECT_EQ(File(), before);
     EXPECT_TRUE(recorder.messages.empty());
 }
@@ -379,3 +379,46 @@ TEST_F(StoreTest, OperationObjectsOfTheModelAreFoundByPosition) {
 }
 
 }  // namespace
+
+// A copy holds its writes and puts the data down in one go: the file ends byte for byte as the
+// same steps written one by one leave it, changes to held slots and a deletion included.
+TEST_F(StoreTest, HeldWritesLeaveTheSameFileAsWritesOneByOne) {
+    const auto run = [this](std::unique_ptr<QLR3Compte>& account) {
+        std::swap(compte, account);
+        const std::uint32_t loyer = Add("Loyer", -500.0);
+        const std::uint32_t courses = Add("Courses", -30.0);
+        AddSplit(courses, "Pain", -10.0);
+        AddSplit(courses, "Lait", -20.0);
+        Operation changed;
+        compte->GetOperation(loyer, changed);
+        changed.montant = -550.0;
+        compte->ChangeOperation(loyer, changed);
+        compte->DeleteOperation(courses);
+        Add("Salaire", 2000.0);
+        std::swap(compte, account);
+    };
+    auto direct = New("Direct.cpt");
+    run(direct);
+    auto held = New("Tenu.cpt");
+    held->HoldWrites();
+    run(held);
+    EXPECT_EQ(ReadBytes(Path("Tenu.cpt")).size(), kBlock) << "nothing but the block before the end of the hold";
+    held->WriteHeld();
+    EXPECT_EQ(ReadBytes(Path("Tenu.cpt")), ReadBytes(Path("Direct.cpt")));
+
+    // Held again over records already on the disk: only what changed is rewritten, the same way.
+    const auto more = [this](std::unique_ptr<QLR3Compte>& account) {
+        std::swap(compte, account);
+        Operation operation;
+        compte->GetOperation(kBlock, operation);
+        operation.montant = -600.0;
+        compte->ChangeOperation(kBlock, operation);
+        AddSplit(Add("Essence", -80.0), "Plein", -80.0);
+        std::swap(compte, account);
+    };
+    more(direct);
+    held->HoldWrites();
+    more(held);
+    held->WriteHeld();
+    EXPECT_EQ(ReadBytes(Path("Tenu.cpt")), ReadBytes(Path("Direct.cpt")));
+}

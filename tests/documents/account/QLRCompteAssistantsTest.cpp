@@ -26,15 +26,11 @@ namespace {
 using namespace testing_account;
 using testing_pstring::P;
 
-std::string Text(ConstStringPtr text) {
-    return testing_pstring::Bytes(text);
-}
-
 // The windows the assistants and the account ask for.
-class RecordingWindows : public QLRWindowServices {
+class AssistantWindows : public QLRWindowServices {
 public:
-    RecordingWindows() { SetWindowServices(this); }
-    ~RecordingWindows() override { SetWindowServices(nullptr); }
+    AssistantWindows() { SetWindowServices(this); }
+    ~AssistantWindows() override { SetWindowServices(nullptr); }
 
     void RunCompteSetupAssistant(QLRCompte* compte) override {
         CPFileSpec file;
@@ -162,7 +158,7 @@ protected:
     }
 
     NewCompteListener heard;
-    RecordingWindows windows;
+    AssistantWindows windows;
     QLRUserPreferences& group;
 };
 
@@ -369,7 +365,7 @@ protected:
         return soldes.pointe;
     }
 
-    RecordingWindows windows;
+    AssistantWindows windows;
     std::unique_ptr<AskedCompte> compte;
 };
 

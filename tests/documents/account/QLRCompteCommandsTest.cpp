@@ -32,10 +32,6 @@ namespace {
 using namespace testing_account;
 using testing_pstring::P;
 
-std::string Text(ConstStringPtr text) {
-    return testing_pstring::Bytes(text);
-}
-
 OSType Code(const std::string& text) {
     return QLRUserPreferences::DeviseCodeFromText(P(text));
 }

@@ -103,6 +103,26 @@ protected:
     }
 };
 
+// A copy onto an open document's file would take the file away under it.
+TEST_F(CopyMakerTest, ACopyOntoItsOwnFileOrAnOpenAccountsFileIsRefusedAndChangesNothing) {
+    auto source = New("Courant.cpt");
+    auto other = New("Livret.cpt");
+    Add(*source, "Salaire", 2000.0, 2, kNow - 5 * kDay);
+    Add(*other, "Interets", 12.0, 2, kNow - 5 * kDay);
+    const ByteVector livret = ReadBytes(Path("Livret.cpt"));
+    const std::string nbsp = "\xC2\xA0";
+    for (const std::string name : {"Courant.cpt", "Livret.cpt"}) {
+        prompts.ExpectAlert("Impossible d'enregistrer une copie sur \xC2\xAB" + nbsp + name + nbsp + "\xC2\xBB" + nbsp +
+                            ": ce fichier est ouvert.");
+        EXPECT_EQ(Failure([&] { source->CopyToFile(Spec(name), nullptr, 0, 0); }).substr(0, 2), "0 ") << name;
+    }
+    EXPECT_EQ(Walk(*source), (std::vector<std::string>{"Salaire"}));
+    EXPECT_EQ(Walk(*other), (std::vector<std::string>{"Interets"}));
+    EXPECT_EQ(ReadBytes(Path("Livret.cpt")), livret);
+    source.reset();
+    EXPECT_EQ(Walk(*Existing("Courant.cpt")), (std::vector<std::string>{"Salaire"}));
+}
+
 TEST_F(CopyMakerTest, AHistoryDateKeepsTheOlderOperationsAsHistoryAndTheBalancesWhole) {
     auto source = New("Courant.cpt");
     MontantSet report;

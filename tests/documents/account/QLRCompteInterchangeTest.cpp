@@ -7,6 +7,7 @@
 #include "framework/storage/interchange/CPXMDFile.h"
 #include "framework/storage/interchange/CPXMLWriter.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "model/descriptors/OperationDescriptors.h"
 #include "tests/testing/StreamTesting.h"
 
 #include <gtest/gtest.h>
@@ -440,11 +441,12 @@ TEST_F(InterchangeTest, AStoredSplitCountThatDiffersIsWarnedAboutOnceAndWrittenA
     EXPECT_EQ(splits[1], "\t\t\t\t\t<COUNT>3</COUNT>");
     EXPECT_EQ(std::count(splits.begin(), splits.end(), "\t\t\t\t\t<SOUSOP>"), 2);
 
-    // Such a file is refused at that operation, once the batch of changes is over.
+    // Such a file is refused at that operation, once the batch of changes is over; the operation
+    // it could not read whole is not stored.
     auto target = New("Cible.cpt");
     CompteRecorder heard(*target);
     EXPECT_FALSE(target->ImportXmd(Spec("Courant.xmd")));
-    EXPECT_EQ(target->CountOperations(), 1u);
+    EXPECT_EQ(target->CountOperations(), 0u);
     EXPECT_EQ(heard.Numbers().back(), qlr_compte_message::kEndChanges);
 }
 
@@ -666,6 +668,181 @@ TEST_F(ImportTest, AFileCutAnywhereOrDamagedReadsWhatItCanAndNeverFails) {
     const std::string wrapped = Edited("\t\t<TYPE>1</TYPE>", "\t\t<AUTRE>\r\t\t\t<TYPE>5</TYPE>\r\t\t\t<INCONNU>x</INCONNU>\r\t\t</AUTRE>");
     EXPECT_TRUE(Import(wrapped, *target));
     EXPECT_EQ(target->GetType(), 5);
+}
+
+// Each field of the record as its descriptor gives it, tagged with its key: the round trip
+// compares them all.
+std::vector<std::string> FieldTexts(CPDataStructure& structure, const void* record) {
+    std::vector<std::string> texts;
+    for (std::int16_t n = 1; n <= structure.GetFieldCount(); ++n) {
+        OSType key = 0, type = 0;
+        std::int32_t offset = 0, size = 0;
+        structure.GetFieldInfo(n, key, type, offset, size);
+        Str255 text;
+        structure.GetFieldText(record, n, text, false);
+        texts.push_back(testing_pstring::Bytes(CPPString::FromFourCharCode(key)) + "=" + testing_pstring::Bytes(text));
+    }
+    return texts;
+}
+
+// Every field a descriptor carries, each given a value of its own through the descriptor.
+struct FieldValue {
+    char key[5];
+    const char* text;
+};
+const FieldValue kOperationValues[] = {
+    {"date", "12/03/2024"}, {"datP", "14/03/2024"}, {"libl", "Complet"},  {"piec", "P-12"},
+    {"cate", "Loyer"},      {"affe", "Maison"},     {"tier", "Dupont"},   {"affa", "Chantier"},
+    {"mode", "Virement"},   {"no  ", "42"},         {"taux", "Normal"},   {"tva ", "12,5"},
+    {"mont", "-120,5"},     {"mntO", "-18,25"},     {"devO", "USD "},     {"fict", "Oui"},
+    {"rele", "R7"},         {"tit?", "Oui"},        {"titr", "Action X"}, {"qty ", "3"},
+};
+const FieldValue kSplitValues[] = {
+    {"libl", "Moiti\x8E"}, {"cate", "Charges"}, {"affe", "Bureau"}, {"tier", "Martin"}, {"affa", "Atelier"},
+    {"taux", "R\x8E" "duit"}, {"tva ", "1,5"}, {"mont", "-60,25"}, {"mntO", "-9,5"}, {"devO", "CHF "},
+};
+
+template <std::size_t N>
+void SetFields(CPDataStructure& structure, void* record, const FieldValue (&values)[N]) {
+    for (const FieldValue& value : values) {
+        std::int16_t n = 0;
+        ASSERT_TRUE(structure.FindFieldByKey(FourCC(value.key), n)) << value.key;
+        CPPString text = P(value.text);
+        structure.SetFieldText(record, n, text);
+    }
+}
+
+TEST_F(ImportTest, EveryFieldOfTheOperationsAndSplitLinesComesBack) {
+    QLROpDataStructure operationFields(compte.get());
+    QLRSousOpDataStructure splitFields(compte.get());
+    Operation full = MakeOperation("", 0.0);
+    full.mois = 4;
+    full.status = operation_status::kPlanned;
+    SetFields(operationFields, &full, kOperationValues);
+    // The table leaves no field at its default, but the split-line count, which the store keeps.
+    const Operation plain = MakeOperation("", 0.0);
+    const std::vector<std::string> fullTexts = FieldTexts(operationFields, &full);
+    const std::vector<std::string> plainTexts = FieldTexts(operationFields, &plain);
+    for (std::size_t i = 0; i + 1 < fullTexts.size(); ++i)
+        EXPECT_NE(fullTexts[i], plainTexts[i]) << "field " << i + 1 << " is not in the table";
+    std::uint32_t position = 0;
+    compte->AddOperation(full, position, false);
+    SousOperation split = MakeSplit("", 0.0);
+    split.mois = 9;
+    SetFields(splitFields, &split, kSplitValues);
+    std::uint32_t splitPosition = 0;
+    compte->AddSousOperation(position, split, splitPosition);
+    file = Written();
+
+    ASSERT_TRUE(Import(file, *target));
+    QLROpDataStructure targetOperationFields(target.get());
+    QLRSousOpDataStructure targetSplitFields(target.get());
+    Operation from, to;
+    std::uint32_t at = 0, targetAt = 0;
+    bool more = compte->FirstOperation(from, at);
+    bool targetMore = target->FirstOperation(to, targetAt);
+    std::size_t operations = 0;
+    for (; more && targetMore;
+         more = compte->NextOperation(from, at), targetMore = target->NextOperation(to, targetAt), ++operations) {
+        SCOPED_TRACE(testing_pstring::Bytes(from.libelle));
+        EXPECT_EQ(FieldTexts(targetOperationFields, &to), FieldTexts(operationFields, &from));
+        SousOperation fromSplit, toSplit;
+        std::uint32_t fromSplitAt = 0, toSplitAt = 0;
+        bool line = compte->FirstSousOperation(from, fromSplit, fromSplitAt);
+        bool targetLine = target->FirstSousOperation(to, toSplit, toSplitAt);
+        for (; line && targetLine; line = compte->NextSousOperation(from, fromSplit, fromSplitAt),
+                                   targetLine = target->NextSousOperation(to, toSplit, toSplitAt))
+            EXPECT_EQ(FieldTexts(targetSplitFields, &toSplit), FieldTexts(splitFields, &fromSplit));
+        EXPECT_EQ(line, targetLine) << "as many split lines";
+    }
+    EXPECT_EQ(more, targetMore) << "as many operations";
+    EXPECT_EQ(operations, 3u);
+}
+
+TEST_F(ImportTest, TheCurrencyOfOriginTravelsAsItsFourCharactersAndMayBeEmpty) {
+    Operation dollars = MakeOperation("Dollars", -100.0);
+    dollars.deviseOrigine = PStringToOSType(P("USD "));
+    dollars.montantOrigine = -110.0;
+    std::uint32_t position = 0;
+    compte->AddOperation(dollars, position, false);
+    file = Written();
+    EXPECT_NE(file.find("<Devise d'origine>USD </Devise d'origine>\r"), std::string::npos);
+    ASSERT_TRUE(Import(file, *target));
+    Operation read;
+    std::uint32_t at = 0;
+    bool more = target->FirstOperation(read, at);
+    while (more && testing_pstring::Bytes(read.libelle) != "Dollars")
+        more = target->NextOperation(read, at);
+    ASSERT_TRUE(more);
+    EXPECT_EQ(read.deviseOrigine, PStringToOSType(P("USD ")));
+    EXPECT_EQ(read.montantOrigine, -110.0);
+    // The empty form, that of the operations without one and of older files, reads as none.
+    ASSERT_NE(file.find("<Devise d'origine></Devise d'origine>"), std::string::npos);
+    ASSERT_TRUE(target->FirstOperation(read, at));
+    EXPECT_EQ(testing_pstring::Bytes(read.libelle), "Loyer");
+    EXPECT_EQ(read.deviseOrigine, 0u);
+}
+
+TEST_F(ImportTest, ALineLongerThanTheLayoutIsReadCutAndTheImportGoesOn) {
+    const std::string label = "\t\t\t\t\t<Libell\x8E>Loyer</Libell\x8E>";
+    const std::string longLabel = "\t\t\t\t\t<Libell\x8E>" + std::string(600, 'L') + "</Libell\x8E>";
+    ASSERT_TRUE(Import(Edited(label, longLabel), *target));
+    const std::vector<std::string> read = Contents(*target);
+    ASSERT_EQ(read.size(), 4u);
+    Operation first;
+    std::uint32_t at = 0;
+    ASSERT_TRUE(target->FirstOperation(first, at));
+    EXPECT_EQ(testing_pstring::Bytes(first.libelle), std::string(sizeof first.libelle - 1, 'L')) << "cut to the field";
+    EXPECT_EQ(first.montant, -650.0) << "the lines after it read";
+    EXPECT_EQ(first.sousOpsNbr, 2);
+}
+
+TEST_F(ImportTest, AFileThatFailsInsideAnOperationLeavesNoPartOfIt) {
+    // Cut after the first split line of the first operation, then with a split line that breaks.
+    const std::size_t cut = file.find("\t\t\t\t\t</SOUSOP>\r");
+    ASSERT_NE(cut, std::string::npos);
+    EXPECT_FALSE(Import(file.substr(0, cut), *target));
+    EXPECT_EQ(target->CountOperations(), 0u);
+    EXPECT_FALSE(Import(Edited("\t\t\t\t\t</SOUSOP>", "\t\t\t\t\t</AUTRE>"), *target));
+    EXPECT_EQ(target->CountOperations(), 0u);
+    SousOperation split;
+    std::uint32_t splitAt = 0;
+    EXPECT_FALSE(target->FirstSousOperationOf(1, split, splitAt));
+}
+
+TEST_F(ImportTest, RecordsAndNotesUnderIdZeroOrBelowAreLeftOutAndCounted) {
+    // The category's id in its list's block, and the note's in the notes' block.
+    std::string edited = file;
+    const auto replaceAfter = [&](const std::string& block, const std::string& line, const std::string& by) {
+        const std::size_t at = edited.find(line + "\r", edited.find(block));
+        ASSERT_NE(at, std::string::npos) << line;
+        edited.replace(at, line.size(), by);
+    };
+    replaceAfter("\t\t<CATE>", "\t\t\t\t<ID>" + std::to_string(categorie) + "</ID>", "\t\t\t\t<ID>0</ID>");
+    replaceAfter("\t\t<NOTES>", "\t\t\t\t<ID>140</ID>", "\t\t\t\t<ID>-3</ID>");
+    prompts.ExpectAlert("2 fiche(s) non import\xC3\xA9" "e(s)\xC2\xA0: leur identifiant est nul ou n\xC3\xA9gatif.");
+    ASSERT_TRUE(Import(edited, *target));
+    EXPECT_FALSE(target->GetCategoriesSet()->Exists(0));
+    EXPECT_FALSE(target->GetNotesTextSet()->Exists(-3));
+    EXPECT_EQ(target->GetNotesTextSet()->CountResources(), 0);
+    // The operations that name the category still get one, by its name.
+    Operation first;
+    std::uint32_t at = 0;
+    ASSERT_TRUE(target->FirstOperation(first, at));
+    Str255 name;
+    ASSERT_NE(first.categorie, 0);
+    EXPECT_EQ(testing_pstring::Bytes(target->GetCategoriesSet()->GetName(first.categorie, name)), "Loyer");
+    EXPECT_EQ(target->GetXmdSkippedCount(), 2);
+}
+
+TEST_F(ImportTest, AnAmountThatDoesNotReadEndsTheImportWithItsOwnError) {
+    for (const auto& [line, damaged] : std::vector<std::pair<std::string, std::string>>{
+             {"\t\t\t\t\t<Montant>-650</Montant>", "\t\t\t\t\t<Montant>six cents</Montant>"},
+             {"\t\t\t\t\t<Montant>2000</Montant>", "\t\t\t\t\t<Montant>-</Montant>"}}) {
+        SCOPED_TRACE(damaged);
+        EXPECT_EQ(Failure([&] { Import(Edited(line, damaged), *target); }),
+                  "1 Probl\x8Fme rencontr\x8E lors de l'import du compte.");
+    }
 }
 
 std::string XmlOf(QLR3Compte& compte) {

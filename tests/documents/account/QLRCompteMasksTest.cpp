@@ -26,10 +26,6 @@ using preference_testing::SetText;
 using testing_masks::IDsOf;
 using testing_masks::MakeList;
 
-std::string Text(ConstStringPtr text) {
-    return testing_pstring::Bytes(text);
-}
-
 using testing_masks::OwnedMask;
 
 template <typename T>

@@ -16,10 +16,6 @@ namespace {
 
 using namespace testing_account;
 
-std::string Text(ConstStringPtr text) {
-    return testing_pstring::Bytes(text);
-}
-
 // The 'RSRC' messages of a set and the 'CPTE' messages of the account, in the order they come.
 class ListMessages : public CPListener {
 public:

@@ -6,6 +6,7 @@
 
 #include "framework/foundation/io/Scrambler.h"
 #include "tests/testing/FileHeldElsewhere.h"
+#include "tests/testing/ResourceFileTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,23 @@ TEST_F(GroupFileTest, RecordsOrdersAndFixedRecordsComeBackAfterClosing) {
     Str255 order;
     EXPECT_EQ(Bytes(group->GetResIndexesSet()->GetName(1005, order)), "Devises");
     EXPECT_EQ(Bytes(group->GetResIndexesSet()->GetName(1000, order)), "Comptes");
+}
+
+// Closing writes the header, the fixed records and the orders as one step: one update of the
+// resource file, whose crash leaves them all old or all new.
+TEST_F(GroupFileTest, ClosingWritesItsRecordsInOneUpdate) {
+    const std::string resources = Path("Pro.soc") + ".rsrc";
+    auto group = Open("Pro.soc", true);
+    QLRUserBackupPrefs backup;
+    backup.delay = 12;
+    group->SetBackupPrefs(backup);
+    group->GetDevisesSet()->MoveInIndex(1, 1);
+    const std::size_t before = testing_resource_file::CountMaps(resources);
+    group.reset();
+    EXPECT_EQ(testing_resource_file::CountMaps(resources), before + 1);
+    group = Open("Pro.soc");
+    group->GetBackupPrefs(backup);
+    EXPECT_EQ(backup.delay, 12u);
 }
 
 // Every set keeps its records; every list the user orders or arranges as a tree keeps its order

@@ -127,6 +127,20 @@ TEST_F(BackupTest, ADueBackupCopiesTheGroupAndTheMarkedAccountsAndMovesTheDateOn
     EXPECT_EQ(BackupOf(group).enabled, 1);
 }
 
+// A group kept in the very folder its backup of the day would fill: refused, the date left.
+TEST_F(BackupTest, ADayFolderThatIsTheGroupsOwnIsRefused) {
+    const std::string day = "2025-03-10 Societe.soc";
+    fs::create_directories(Backups() + "/" + day);
+    ASSERT_TRUE(app.OpenGroup(Spec("home/Sauvegardes/" + day + "/Societe.soc"), true));
+    QLRUserPreferences& inner = *app.GetUserPreferences()->GetGroupDocument();
+    SwitchOn(inner, now - kDay);
+    prompts.ExpectAlert("Impossible de sauvegarder dans \xC2\xAB\xC2\xA0" + day +
+                        "\xC2\xA0\xC2\xBB\xC2\xA0: ce dossier contient le groupe de comptes.");
+    inner.RunAutomaticBackup();
+    EXPECT_EQ(Names(Backups() + "/" + day), (std::vector<std::string>{"Societe.soc", "Societe.soc.rsrc"}));
+    EXPECT_EQ(BackupOf(inner).nextDate, now - kDay);
+}
+
 TEST_F(BackupTest, NothingIsDoneWhenSwitchedOffOrNotYetDue) {
     struct Case {
         const char* what;

@@ -293,6 +293,48 @@ TEST_F(GroupCommandsTest, ABackupWithoutMarkedAccountsHoldsOnlyTheGroupFile) {
     EXPECT_TRUE(group.ProcessCommand(18)) << "cancelled";
 }
 
+// The backup never deletes a folder it did not make: one that is or holds the group's folder is
+// refused before anything is done, one that exists keeps what it holds.
+TEST_F(GroupCommandsTest, ABackupFolderHoldingTheGroupIsRefusedAndAnExistingOneKeepsItsFiles) {
+    const std::string nbsp = "\xC2\xA0";
+    const auto refusal = [&](const std::string& folder) {
+        return "Impossible de sauvegarder dans \xC2\xAB" + nbsp + folder + nbsp + "\xC2\xBB" + nbsp +
+               ": ce dossier contient le groupe de comptes.";
+    };
+    testing_files::WriteFileText(Path("Mes notes.txt"), "\xC3\xA0 garder");
+    prompts.ExpectSaveFile(temp.Path().string()).ExpectAlert(refusal(temp.Path().filename().string()));
+    EXPECT_TRUE(group.ProcessCommand(18));
+    for (const char* name : {"Mes notes.txt", "Societe.soc", "Courant.cpt", "Livret.cpt"})
+        EXPECT_TRUE(std::filesystem::exists(Path(name))) << name;
+    EXPECT_EQ(testing_files::ReadFileText(Path("Mes notes.txt")), "\xC3\xA0 garder");
+
+    // An open account's file chosen as the folder's place.
+    ASSERT_NE(group.OpenCompte(1, false), nullptr);
+    prompts.ExpectSaveFile(Path("Courant.cpt"))
+        .ExpectAlert("Impossible d'enregistrer une copie sur \xC2\xAB" + nbsp + "Courant.cpt" + nbsp + "\xC2\xBB" + nbsp +
+                     ": ce fichier est ouvert.");
+    EXPECT_TRUE(group.ProcessCommand(18));
+    EXPECT_TRUE(std::filesystem::is_regular_file(Path("Courant.cpt")));
+
+    // A folder there already: the copies go in beside what it holds.
+    std::filesystem::create_directories(Path("Sauvegarde"));
+    testing_files::WriteFileText(Path("Sauvegarde/Lisez-moi.txt"), "mien");
+    prompts.ExpectSaveFile(Path("Sauvegarde"));
+    EXPECT_TRUE(group.ProcessCommand(18));
+    EXPECT_EQ(testing_files::ReadFileText(Path("Sauvegarde/Lisez-moi.txt")), "mien");
+    EXPECT_TRUE(FileSpecIsFile(Spec("Sauvegarde/Societe.soc")));
+
+    // A group in a folder under the one chosen.
+    std::filesystem::create_directories(Path("Bureau/Groupe"));
+    testing_files::WriteFileText(Path("Bureau/Lettre.txt"), "lettre");
+    ASSERT_TRUE(app.OpenGroup(Spec("Bureau/Groupe/Neuf.soc"), true));
+    QLRUserPreferences& inner = *app.GetUserPreferences()->GetGroupDocument();
+    prompts.ExpectSaveFile(Path("Bureau")).ExpectAlert(refusal("Bureau"));
+    EXPECT_TRUE(inner.ProcessCommand(18));
+    EXPECT_EQ(testing_files::ReadFileText(Path("Bureau/Lettre.txt")), "lettre");
+    EXPECT_TRUE(std::filesystem::exists(Path("Bureau/Groupe/Neuf.soc")));
+}
+
 // ---- Conversions -------------------------------------------------------------------------------
 
 TEST_F(GroupCommandsTest, ConversionNamesReplaceABracketedCode) {

@@ -20,7 +20,7 @@ namespace {
 using testing_pstring::Bytes;
 using testing_pstring::P;
 
-constexpr std::int16_t kList = 3;
+constexpr std::int16_t kDocumentsList = 3;
 const std::string kModeles = "Documents/Mod\xC3\xA8les";
 
 // The application's data folders of the kinds the test gives.
@@ -188,7 +188,7 @@ TEST_F(DocumentsTest, TheTemplateListKeepsVisibleFilesAndWordProcessorFolders) {
     testing_files::WriteFileText(devis + "/Bon.odt", "x");
     std::filesystem::create_directories(devis + "/Lettre.pages");
     testing_chooser::Shown shown;
-    prompts.ExpectDialog(907).Look(testing_chooser::LookAt(shown)).SelectRow(kList, 2).Click(1);
+    prompts.ExpectDialog(907).Look(testing_chooser::LookAt(shown)).SelectRow(kDocumentsList, 2).Click(1);
     ASSERT_TRUE(group.ChooseModele(18, modele, false, true));
     EXPECT_EQ(shown.title, "S\x8Electionnez un mod\x8Fle...");
     EXPECT_EQ(shown.rows, (std::vector<std::string>{"Bon.odt", "Devis.txt", "Lettre.pages"}));
@@ -266,6 +266,43 @@ TEST_F(DocumentsTest, ADocumentIsRenamedAndDeletedByItsNumber) {
     std::filesystem::rename(folder, temp / "Documents/Ailleurs");
     ASSERT_TRUE(group.GetFacturesFolder(factures));
     EXPECT_EQ(FileSpecToPath(factures), folder);
+}
+
+TEST_F(DocumentsTest, ANumberNamesAFileOfItsFolderAndNeverOneOutside) {
+    CPFileSpec factures;
+    ASSERT_TRUE(group.GetFacturesFolder(factures));
+    const std::string folder = temp / "Documents/Factures";
+    testing_files::WriteFileText(temp / "decoy.txt", "user's");
+    CPFileSpec file;
+    EXPECT_FALSE(group.FindFactureDocument(P("../../Societe.soc"), file)) << "the group file";
+    EXPECT_FALSE(QLRUserPreferences::DeleteDocumentFile(factures, P("../../decoy.txt")));
+    EXPECT_EQ(testing_files::ReadFileText(temp / "decoy.txt"), "user's");
+    for (const char* none : {".", "..", "/"})
+        EXPECT_FALSE(group.FindFactureDocument(P(none), file)) << none;
+
+    // "/" in a number is "-" in its file's name; the number itself is what is asked.
+    testing_files::WriteFileText(folder + "/F-2024-001.pdf", "1");
+    ASSERT_TRUE(group.FindFactureDocument(P("F/2024/001"), file));
+    EXPECT_EQ(FileSpecToPath(file), folder + "/F-2024-001.pdf");
+    CPFileSpec renamed;
+    ASSERT_TRUE(QLRUserPreferences::RenameDocumentFile(factures, P("F/2024/001"), P("A/../../moved"), renamed));
+    EXPECT_EQ(FileSpecToPath(renamed), folder + "/A-..-..-moved.pdf");
+    // A name the folder cannot hold: false, nothing thrown, nothing moved.
+    EXPECT_FALSE(
+        QLRUserPreferences::RenameDocumentFile(factures, P("A/../../moved"), P(std::string(250, 'x')), renamed));
+    EXPECT_EQ(Listing(folder), (std::vector<std::string>{"A-..-..-moved.pdf"}));
+
+    // A new document goes into the folder whatever its number says.
+    SetRegime(1, true);
+    testing_files::WriteFileText(Made(kModeles + "/Factures/TVA") + "/Facture.odt", "x");
+    DocumentDouble document;
+    ASSERT_TRUE(group.OpenFactureDocument(P("../../../new"), 0, true, nullptr, document));
+    ASSERT_TRUE(group.OpenFactureDocument(P("F/2024/002"), 0, true, nullptr, document));
+    EXPECT_FALSE(group.OpenFactureDocument(P(".."), 0, true, nullptr, document));
+    const std::string modele = temp / (kModeles + "/Factures/TVA/Facture.odt");
+    EXPECT_EQ(document.copies, (std::vector<std::string>{modele + " -> " + folder + "/..-..-..-new",
+                                                         modele + " -> " + folder + "/F-2024-002"}));
+    EXPECT_FALSE(std::filesystem::exists(temp.Path().parent_path() / "new"));
 }
 
 TEST_F(DocumentsTest, TheCarriedForwardBalancesFileIsNamedByItsDay) {

@@ -207,9 +207,9 @@ TEST_F(FixedRecordsTest, TheFixedRecordsAndDialogPositionsRoundTripThroughTheSto
 
 // A group file's resource part, opened as the documents open theirs, with the group's two
 // settings sets over it: records big-endian, Mac Roman, dates from 1904.
-class GroupFile {
+class FixedGroupFile {
 public:
-    explicit GroupFile(const std::string& path) : stream(testing_files::Spec(path)) {
+    explicit FixedGroupFile(const std::string& path) : stream(testing_files::Spec(path)) {
         stream.Create(FourCC("QlrG"), FourCC("SOC3"), false, true);
         stream.Open(CPFileStream::kReadWrite);
         stream.OpenResourcePart(CPFileStream::kReadWrite);
@@ -232,7 +232,7 @@ public:
 
 TEST_F(FixedRecordsTest, TheFixedRecordsGoBigEndianIntoAGroupFileAndComeBack) {
     testing_files::TempFolder folder;
-    GroupFile file(folder / "Groupe.grp");
+    FixedGroupFile file(folder / "Groupe.grp");
     CPDataEncoding fileEncoding;
     file.storage.GetEncoding(fileEncoding);
     ASSERT_TRUE(CPDataEncoding::SwapsIntegers(fileEncoding));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -22,7 +23,7 @@ using namespace testing_group_file;
 using testing_pstring::Bytes;
 using testing_pstring::P;
 
-const std::string kNbsp = "\xC2\xA0";
+const std::string kCopyNbsp = "\xC2\xA0";
 
 // A set's records in its order: id, name and bytes.
 using Dump = std::vector<std::tuple<int, std::string, std::vector<std::uint8_t>>>;
@@ -153,7 +154,7 @@ protected:
     // Opens a copy made by the test, giving its password.
     std::unique_ptr<QLR3UserPreferences> OpenCopy(const std::string& name, bool locked = true) {
         if (locked)
-            prompts.ExpectPassword("Mot de passe pour " + name + kNbsp + ":", "Secret");
+            prompts.ExpectPassword("Mot de passe pour " + name + kCopyNbsp + ":", "Secret");
         return Open(name);
     }
 
@@ -388,7 +389,7 @@ TEST_F(CopyMakerTest, AFailureIsToldOnceStopsAtThirtyAndEndsQuietly) {
         std::function<void()> fail;
         std::optional<std::string> alert;
     };
-    const std::string text = "Probl\xC3\xA8me rencontr\xC3\xA9 lors de la copie du compte" + kNbsp + "!";
+    const std::string text = "Probl\xC3\xA8me rencontr\xC3\xA9 lors de la copie du compte" + kCopyNbsp + "!";
     const Case cases[] = {
         {"a coded exception", [] { throw CPException::FromCode(-43); }, "Erreur : -43, " + text},
         {"a bare code", [] { throw std::int16_t{-39}; }, "Erreur : -39, " + text},
@@ -413,11 +414,35 @@ TEST_F(CopyMakerTest, AFailureIsToldOnceStopsAtThirtyAndEndsQuietly) {
 TEST_F(CopyMakerTest, SaveCopyToLetsTheFailedCopyGoAndPassesTheQuietFailureOn) {
     FailingSource failing(nullptr, nullptr, &app, Spec("Failing.soc"));
     failing.Open(true, false, true, false, false);
-    prompts.ExpectAlert("Erreur : -43, Probl\xC3\xA8me rencontr\xC3\xA9 lors de la copie du compte" + kNbsp + "!");
+    WriteBytes(Path("Copie.soc"), ByteVector(100, 0x44));
+    prompts.ExpectAlert("Erreur : -43, Probl\xC3\xA8me rencontr\xC3\xA9 lors de la copie du compte" + kCopyNbsp + "!");
     EXPECT_EQ(Failure([&] { failing.SaveCopyTo(Spec("Copie.soc"), nullptr, 0, 0); }).substr(0, 2), "0 ");
-    // The partly filled group is closed: its file opens again.
-    auto reopened = Open("Copie.soc");
-    EXPECT_EQ(reopened->CountFactures(), 0u);
+    // The partly filled copy goes, made as it was under a name of its own: the file there stays.
+    EXPECT_EQ(ReadBytes(Path("Copie.soc")), ByteVector(100, 0x44));
+    for (const auto& item : std::filesystem::directory_iterator(temp.Path()))
+        EXPECT_NE(item.path().filename().string().rfind(".qlr", 0), 0u) << item.path();
+}
+
+TEST_F(CopyMakerTest, ACopyOntoTheGroupsOwnFileOrAnOpenGroupsFileIsRefusedAndChangesNothing) {
+    FillSource();
+    const Dump tiers = DumpSet(source->GetTiersSet());
+    const Dump affaires = DumpSet(source->GetAffairesSet());
+    ASSERT_FALSE(tiers.empty());
+    ASSERT_FALSE(affaires.empty());
+    auto other = Open("Autre.soc", true);
+    for (const std::string name : {"Source.soc", "Autre.soc"}) {
+        prompts.ExpectAlert("Impossible d'enregistrer une copie sur \xC2\xAB" + kCopyNbsp + name + kCopyNbsp + "\xC2\xBB" + kCopyNbsp +
+                            ": ce fichier est ouvert.");
+        EXPECT_EQ(Failure([&] { source->SaveCopyTo(Spec(name), nullptr, 0, 0); }).substr(0, 2), "0 ") << name;
+    }
+    EXPECT_EQ(DumpSet(source->GetTiersSet()), tiers);
+    EXPECT_EQ(DumpSet(source->GetAffairesSet()), affaires);
+    EXPECT_TRUE(FileSpecIsFile(Spec("Source.soc")));
+    EXPECT_TRUE(FileSpecIsFile(Spec("Autre.soc")));
+    source.reset();
+    auto reopened = OpenCopy("Source.soc");
+    EXPECT_EQ(DumpSet(reopened->GetTiersSet()), tiers);
+    EXPECT_EQ(DumpSet(reopened->GetAffairesSet()), affaires);
 }
 
 }  // namespace

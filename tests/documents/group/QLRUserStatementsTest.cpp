@@ -133,6 +133,27 @@ TEST_F(StatementsTest, ANewMainStatementTakesTheNextFreeNumberAndTheDownloadsExt
     EXPECT_EQ(Bytes(name), "Relev\x8E principal 4.ofx");
 }
 
+TEST_F(StatementsTest, NamesFromOutsideNeverLeadOutOfTheStatementsFolders) {
+    const std::string internet = InternetFolder();
+    const std::string pdf = temp / ("Courant.cpt" + kReleves) + "/" + kPdf;
+    CPFileSpec file;
+    ASSERT_TRUE(group.GetPdfStatementFileSpec(Spec("Courant.cpt"), P("../../../escaped"), file));
+    EXPECT_EQ(FileSpecToPath(file), pdf + "/..-..-..-escaped.pdf");
+
+    // An extension holding "/" is none.
+    Str255 name;
+    P("x.ofx/../evil").CopyTo(name);
+    ASSERT_TRUE(group.NewMainStatementFileSpec(Spec("Courant.cpt"), name, file));
+    EXPECT_EQ(Bytes(name), "Relev\x8E principal 1");
+    EXPECT_EQ(FileSpecToPath(file), internet + "/" + kMain + "1");
+
+    // A card's name is the user's: its "/" names no folder.
+    P("carte.csv").CopyTo(name);
+    ASSERT_TRUE(group.NewCardStatementFileSpec(Spec("Courant.cpt"), P("Visa/../x"), name, file));
+    EXPECT_EQ(Bytes(name), "Relev\x8E carte Visa-..-x1.csv");
+    EXPECT_EQ(FileSpecToPath(file), internet + "/" + kCard + "Visa-..-x1.csv");
+}
+
 TEST_F(StatementsTest, CardStatementsUseTheCardNameCutTo12AndNeedTheFolder) {
     const std::string cardName = "Visa Premier Entreprise";
     ASSERT_EQ(cardName.size(), 23u);

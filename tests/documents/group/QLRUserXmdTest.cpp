@@ -5,12 +5,17 @@
 #include "documents/group/QLRUserSets.h"
 #include "framework/foundation/text/CPText.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "model/descriptors/GroupDescriptors.h"
+#include "model/descriptors/ListDescriptors.h"
+#include "model/descriptors/OperationDescriptors.h"
 #include "tests/testing/StreamTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -579,6 +584,59 @@ TEST_F(GroupXmdTest, BudgetLinesAreAddedOrKeptByIdWithTheFilesMonthsAndNotes) {
     EXPECT_EQ(items.GetCount(), 0u);
 }
 
+TEST_F(GroupXmdTest, RecordsUnderIdZeroOrBelowAreLeftOutAndCounted) {
+    const std::int32_t categories = group->GetCategoriesSet()->CountResources();
+    prompts.ExpectAlert("3 fiche(s) non import\xC3\xA9" "e(s)\xC2\xA0: leur identifiant est nul ou n\xC3\xA9gatif.");
+    ASSERT_TRUE(Import(Lines({"\t<GROUPE>",
+                              "\t\t<CATE>",
+                              "\t\t\t<COUNT>3</COUNT>",
+                              "\t\t\t<RESOURCE>",
+                              "\t\t\t\t<ID>0</ID>",
+                              "\t\t\t\t<DATA>",
+                              "\t\t\t\t\t<Nom>Z\x8Ero</Nom>",
+                              "\t\t\t\t</DATA>",
+                              "\t\t\t</RESOURCE>",
+                              "\t\t\t<RESOURCE>",
+                              "\t\t\t\t<ID>-4</ID>",
+                              "\t\t\t\t<DATA>",
+                              "\t\t\t\t</DATA>",
+                              "\t\t\t</RESOURCE>",
+                              "\t\t\t<RESOURCE>",
+                              "\t\t\t\t<ID>300</ID>",
+                              "\t\t\t\t<DATA>",
+                              "\t\t\t\t\t<Nom>Gardee</Nom>",
+                              "\t\t\t\t</DATA>",
+                              "\t\t\t</RESOURCE>",
+                              "\t\t</CATE>",
+                              "\t\t<PBDG>",
+                              "\t\t\t<COUNT>1</COUNT>",
+                              "\t\t\t<POSTE>",
+                              "\t\t\t\t<ID>0</ID>",
+                              "\t\t\t\t<DATA>",
+                              "\t\t\t\t\t<Nom>Nulle part</Nom>",
+                              "\t\t\t\t\t<Couleur>9</Couleur>",
+                              "\t\t\t\t</DATA>",
+                              "\t\t\t\t<BUDGET>",
+                              "\t\t\t\t\t<COUNT>0</COUNT>",
+                              "\t\t\t\t</BUDGET>",
+                              "\t\t\t</POSTE>",
+                              "\t\t</PBDG>",
+                              "\t</GROUPE>"})));
+    EXPECT_EQ(group->GetCategoriesSet()->CountResources(), categories + 1);
+    EXPECT_TRUE(group->GetCategoriesSet()->Exists(300));
+    EXPECT_FALSE(group->GetCategoriesSet()->Exists(0));
+    EXPECT_FALSE(Postes().Exists(0));
+}
+
+TEST_F(GroupXmdTest, AFieldTextTheDescriptorRefusesEndsTheImportWithItsOwnError) {
+    EXPECT_EQ(testing_group_file::Failure([&] {
+                  Import(Lines({"\t<GROUPE>", "\t\t<DEVI>", "\t\t\t<COUNT>1</COUNT>", "\t\t\t<RESOURCE>",
+                                "\t\t\t\t<ID>1</ID>", "\t\t\t\t<DATA>", "\t\t\t\t\t<Taux>beaucoup</Taux>",
+                                "\t\t\t\t</DATA>", "\t\t\t</RESOURCE>", "\t\t</DEVI>", "\t</GROUPE>"}));
+              }),
+              "1 Probl\x8Fme rencontr\x8E lors de l'import du groupe de comptes.");
+}
+
 TEST_F(GroupXmdTest, ABrokenBlockFailsAndKeepsWhatWasReadButNotTheSettings) {
     const std::string before = Lines({"\t<GROUPE>", "\t\t<ADRESSE_NOM>Durand</ADRESSE_NOM>", "\t\t<TIER>",
                                       "\t\t\t<COUNT>1</COUNT>", "\t\t\t<RESOURCE>", "\t\t\t\t<ID>300</ID>",
@@ -666,6 +724,183 @@ TEST_F(GroupXmdTest, ANameWithoutTheAccountExtensionGetsIt) {
 }
 
 // ---- Both ways --------------------------------------------------------------------------------
+
+// Each field of a record as its descriptor gives it, tagged with its key.
+std::vector<std::string> FieldTexts(CPDataStructure& structure, const void* record) {
+    std::vector<std::string> texts;
+    for (std::int16_t n = 1; n <= structure.GetFieldCount(); ++n) {
+        OSType key = 0, type = 0;
+        std::int32_t offset = 0, size = 0;
+        structure.GetFieldInfo(n, key, type, offset, size);
+        Str255 text;
+        structure.GetFieldText(record, n, text, false);
+        texts.push_back(Bytes(CPPString::FromFourCharCode(key)) + "=" + Bytes(text));
+    }
+    return texts;
+}
+
+// Every field whose kind a text sets given a value of its own, from the field's number: a field
+// that the trip drops or sends elsewhere shows. Links stay: they are compared by name as they are.
+void FillFields(CPDataStructure& structure, void* record) {
+    for (std::int16_t n = 1; n <= structure.GetFieldCount(); ++n) {
+        OSType key = 0, type = 0;
+        std::int32_t offset = 0, size = 0;
+        structure.GetFieldInfo(n, key, type, offset, size);
+        std::string text;
+        switch (type) {
+        case cp_field_type::kPString:
+            text = key == FourCC("name") ? "Fiche " + std::to_string(n) : "T" + std::to_string(n);
+            break;
+        case cp_field_type::kShort:
+        case cp_field_type::kLong:
+        case cp_field_type::kEnum:
+            text = std::to_string(1 + n % 2);
+            break;
+        case cp_field_type::kNumber:
+            text = std::to_string(n) + ",25";
+            break;
+        case cp_field_type::kBoolean:
+            text = "Oui";
+            break;
+        case cp_field_type::kDate:
+            text = "12/03/2024";
+            break;
+        case cp_field_type::kChar:
+            text = "c";
+            break;
+        case cp_field_type::kCode:
+            text = "USD ";
+            break;
+        default:
+            continue;
+        }
+        CPPString value = P(text);
+        structure.SetFieldText(record, n, value);
+    }
+}
+
+// The group's lists as the transfer file carries them, each with its descriptor.
+struct ListOfGroup {
+    const char* tag;
+    std::function<std::unique_ptr<CPResourceStructure>(QLRUserPreferences&)> make;
+};
+const ListOfGroup kListsOfGroup[] = {
+    {"DEVI", [](QLRUserPreferences& g) { return std::make_unique<QLRDeviseDataStructure>(g.GetDevisesSet()); }},
+    {"FCAT", [](QLRUserPreferences& g) { return std::make_unique<QLRCatFamilyDataStructure>(g.GetFamiliesSet()); }},
+    {"CATE", [](QLRUserPreferences& g) { return std::make_unique<QLRCategorieDataStructure>(g.GetCategoriesSet()); }},
+    {"AFFE",
+     [](QLRUserPreferences& g) { return std::make_unique<QLRAffectationDataStructure>(g.GetAffectationsSet()); }},
+    {"MODE", [](QLRUserPreferences& g) { return std::make_unique<QLRUserModeDataStructure>(g.GetModesSet()); }},
+    {"CLFO", [](QLRUserPreferences& g) { return std::make_unique<QLRTiersDataStructure>(g.GetTiersSet()); }},
+    {"AFFA", [](QLRUserPreferences& g) { return std::make_unique<QLRAffaireDataStructure>(g.GetAffairesSet()); }},
+    {"TVA ", [](QLRUserPreferences& g) { return std::make_unique<QLRTauxTVADataStructure>(g.GetTauxTVASet()); }},
+    {"DTVA",
+     [](QLRUserPreferences& g) {
+         return std::make_unique<QLRDeclarationTVADataStructure>(g.GetDeclarationsTVASet());
+     }},
+    {"ARTI",
+     [](QLRUserPreferences& g) {
+         return std::make_unique<QLRArticleDataStructure>(g.GetArticlesSet(), g.GetCategoriesSet(),
+                                                          g.GetTauxTVASet());
+     }},
+    {"IMMO",
+     [](QLRUserPreferences& g) {
+         return std::make_unique<QLRImmobilisationDataStructure>(g.GetImmobilisationsSet());
+     }},
+};
+
+// Every record of every list, every field of an invoice and its line, every field of an account's
+// operation: each comes back as its descriptor gave it.
+TEST_F(GroupXmdTest, EveryFieldTheDescriptorsCarryComesBack) {
+    constexpr std::int16_t kAdded = 300;
+    for (const ListOfGroup& list : kListsOfGroup) {
+        std::unique_ptr<CPResourceStructure> structure = list.make(*group);
+        CPResourceSet& set = *structure->GetResourceSet();
+        std::vector<std::uint8_t> cleared(std::max<std::uint32_t>(set.GetFixedDataSize(), 1));
+        set.Add(kAdded, P(std::string("Ajout ") + list.tag), cleared.data(), CPResourceSet::kRecordSize);
+        std::int16_t id = kAdded;
+        FillFields(*structure, &id);
+    }
+    QLRFactureDataStructure invoiceFields(group);
+    QLRLigneFactureDataStructure lineFields(group);
+    Facture facture;
+    FillFields(invoiceFields, &facture);
+    LigneFacture ligne;
+    FillFields(lineFields, &ligne);
+    facture.AddLigne(ligne);
+    std::uint32_t position = 0;
+    group->AddFacture(facture, position, false);
+    QLRCompte* courant = group->OpenCompte(1, false);
+    ASSERT_NE(courant, nullptr);
+    QLROpDataStructure operationFields(courant);
+    Operation operation = testing_account::MakeOperation("", 0.0);
+    FillFields(operationFields, &operation);
+    std::uint32_t operationAt = 0;
+    courant->AddOperation(operation, operationAt, false);
+    courant->GetOperation(operationAt, operation);
+    const std::vector<std::string> operationTexts = FieldTexts(operationFields, &operation);
+    Close(courant);
+    QLRUserPreferences& source = *group;
+    std::vector<std::vector<std::vector<std::string>>> lists;
+    for (const ListOfGroup& list : kListsOfGroup) {
+        std::unique_ptr<CPResourceStructure> structure = list.make(source);
+        CPResourceSet& set = *structure->GetResourceSet();
+        std::vector<std::vector<std::string>> records;
+        for (std::int32_t n = 1; n <= set.CountResources(); ++n) {
+            std::int16_t id = set.GetIDAt(n, true);
+            records.push_back(FieldTexts(*structure, &id));
+            records.back().insert(records.back().begin(), "id=" + std::to_string(id));
+        }
+        lists.push_back(records);
+    }
+    FactureHeader header;
+    ASSERT_TRUE(source.FirstFacture(header, position));
+    Facture stored;
+    source.ReadFacture(position, stored);
+    const std::vector<std::string> invoiceTexts = FieldTexts(invoiceFields, &stored);
+    std::vector<std::vector<std::string>> lineTexts;
+    for (std::uint32_t n = 1; n <= stored.CountLignes(); ++n) {
+        LigneFacture storedLine = stored.GetLigne(n);
+        lineTexts.push_back(FieldTexts(lineFields, &storedLine));
+    }
+
+    const std::string file = Export(true);
+    QLRUserPreferences& other = OtherGroup();
+    testing_files::WriteFileText(temp / "all.xmd", file);
+    ASSERT_TRUE(other.ImportXmd(Spec("all.xmd")));
+    for (std::size_t l = 0; l < std::size(kListsOfGroup); ++l) {
+        SCOPED_TRACE(kListsOfGroup[l].tag);
+        std::unique_ptr<CPResourceStructure> structure = kListsOfGroup[l].make(other);
+        for (const std::vector<std::string>& record : lists[l]) {
+            std::int16_t id = static_cast<std::int16_t>(std::stoi(record.front().substr(3)));
+            ASSERT_TRUE(structure->GetResourceSet()->Exists(id)) << id;
+            std::vector<std::string> read = FieldTexts(*structure, &id);
+            read.insert(read.begin(), record.front());
+            EXPECT_EQ(read, record);
+        }
+    }
+    ASSERT_TRUE(other.FirstFacture(header, position));
+    Facture read;
+    other.ReadFacture(position, read);
+    QLRFactureDataStructure otherInvoiceFields(&other);
+    QLRLigneFactureDataStructure otherLineFields(&other);
+    EXPECT_EQ(FieldTexts(otherInvoiceFields, &read), invoiceTexts);
+    std::vector<std::vector<std::string>> readLines;
+    for (std::uint32_t n = 1; n <= read.CountLignes(); ++n) {
+        LigneFacture readLine = read.GetLigne(n);
+        readLines.push_back(FieldTexts(otherLineFields, &readLine));
+    }
+    EXPECT_EQ(readLines, lineTexts);
+    QLRCompte* imported = other.OpenCompte(1, false);
+    ASSERT_NE(imported, nullptr);
+    QLROpDataStructure importedFields(imported);
+    Operation first;
+    std::uint32_t at = 0;
+    ASSERT_TRUE(imported->FirstOperation(first, at));
+    EXPECT_EQ(FieldTexts(importedFields, &first), operationTexts);
+    Close(imported);
+}
+
 
 TEST_F(GroupXmdTest, AGroupWrittenAndReadIntoANewGroupComesBack) {
     QLRUserAddress address;

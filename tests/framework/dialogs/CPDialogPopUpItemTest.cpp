@@ -7,12 +7,18 @@
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/ResourceSetDoubles.h"
 #include "tests/testing/ScriptedPrompts.h"
+#include "tests/testing/TraceCapture.h"
+#include "tests/testing/ViewTesting.h"
 
 #include "platform/system/SystemInfo.h"
 #include "platform/text/StringBridge.h"
+#include "platform/views/PlatformView.h"
 
 #include <gtest/gtest.h>
 
+#include <QStyle>
+
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +108,21 @@ TEST_F(SetItemTest, APopUpListsItsCommandsTheDefinitionsEntriesThenTheRecords) {
     EXPECT_FALSE(popUp.IsDirty());
     popUp.ClearItems();
     EXPECT_EQ(Entries(popUp), (std::vector<std::string>{"Text / Tabulation", "CSV"}));
+}
+
+// The panel's pop-up wears the desktop's pop-up face: a closed combo box showing the chosen
+// entry, the arrow at its right.
+TEST_F(SetItemTest, ThePanelsPopUpIsDrawnAsTheDesktopsPopUp) {
+    CPResourceSetPopUpItem popUp(dialog.get(), kPopUp, &set, kExportFormats, alimentation, false, false, false, false,
+                                 false);
+    testing_views::StyleRecorder style;
+    const auto drawn = style.DrawnBy(dialog->GetItemView(kPopUp)->GetWidget());
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const testing_views::StyleRecorder::Drawn& d) {
+        return d.complex && d.element == QStyle::CC_ComboBox && d.text == QStringLiteral("Alimentation") && d.arrow;
+    }));
+    EXPECT_TRUE(std::none_of(drawn.begin(), drawn.end(), [](const testing_views::StyleRecorder::Drawn& d) {
+        return !d.complex && d.element == QStyle::CE_PushButton;
+    }));
 }
 
 TEST_F(SetItemTest, APopUpOverAnEmptySetWithOnlyItsNoneEntry) {
@@ -289,7 +310,7 @@ TEST_F(SetItemTest, AChooserOpenedByAKeyAndEndedWithTabChoosesTheRecordAndMovesT
 }
 
 TEST_F(SetItemTest, TheCombosFourTracesCarryTheirNumbers) {
-    ::testing::internal::CaptureStderr();
+    testing_trace::TraceCapture captured;
     {
         CPDialogComboItem months(dialog.get(), kCombo, 0, kMonths, 3, nullptr);
         prompts.ChooseEntry(kCombo, 5);
@@ -298,7 +319,7 @@ TEST_F(SetItemTest, TheCombosFourTracesCarryTheirNumbers) {
         EXPECT_TRUE(months.IsDirty());
         months.SetDirty(false);
     }
-    const std::string traces = ::testing::internal::GetCapturedStderr();
+    const std::string traces = captured.Text();
     for (const char* line : {"CPDialogComboItem::CPDialogComboItem() : 0\n", "CPDialogComboItem::SetValue() : 3\n",
                              "CPDialogComboItem::HandleMouseDown() : 5\n", "CPDialogComboItem::SetDirty() : 5\n"})
         EXPECT_NE(traces.find(line), std::string::npos) << line;

@@ -5,8 +5,10 @@
 #include "framework/foundation/core/CPException.h"
 #include "tests/framework/dialogs/DialogTesting.h"
 #include "tests/testing/ScriptedPrompts.h"
+#include "tests/testing/TraceCapture.h"
 #include "tests/testing/ViewTesting.h"
 
+#include "platform/dialogs/PromptService.h"
 #include "platform/views/PlatformView.h"
 
 #include <QLineEdit>
@@ -160,10 +162,10 @@ TEST(CPDialogLoading, NestingFaultsAreTracedAndLoadingGoesOn) {
                               true, 3);
     ScriptedPrompts prompts;
     prompts.ExpectDialog(kTestDialog);
-    testing::internal::CaptureStderr();
+    testing_trace::TraceCapture captured;
     std::optional<CPDialog> dialog;
     dialog.emplace(kTestDialog, nullptr, 1, -1);
-    const std::string traces = testing::internal::GetCapturedStderr();
+    const std::string traces = captured.Text();
     EXPECT_NE(traces.find("CocoaDialogItem kItemTypeTabItemBegin error = no tab"), std::string::npos);
     EXPECT_NE(traces.find("CocoaDialogItem kItemTypeBoxItemBegin error = no box"), std::string::npos);
     EXPECT_NE(traces.find("CocoaDialogItem kItemTypeTabItemBegin error = already in tab item"), std::string::npos);
@@ -172,15 +174,30 @@ TEST(CPDialogLoading, NestingFaultsAreTracedAndLoadingGoesOn) {
     EXPECT_NE(dialog->GetPlatformItem(3), nullptr);
 }
 
-TEST(CPDialogLoading, TheWindowHasTheDefinitionsUnscaledSize) {
+// The items stand at rectangles scaled by 1.1 and 1.2: the window keeps the definition's size
+// where they fit in it, and grows to hold them where they reach further, 10 points beyond.
+TEST(CPDialogLoading, TheWindowHoldsItsScaledItems) {
+    struct Case {
+        std::int32_t id;
+        std::int16_t width;
+        std::int16_t height;
+    };
+    // 960 (551 x 392) holds its items, which end at 539 and 362; 962 (505 x 254) does not: its
+    // "Imprimer" ends at 539 and 297.
+    for (const Case c : {Case{960, 551, 392}, Case{962, 549, 307}}) {
+        SCOPED_TRACE(c.id);
+        ScriptedPrompts prompts;
+        prompts.ExpectDialog(c.id);
+        CPDialog dialog(c.id, nullptr, 1, 2);
+        std::int16_t width;
+        std::int16_t height;
+        dialog.GetSize(width, height);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+    }
     ScriptedPrompts prompts;
     prompts.ExpectDialog(960);
     CPDialog dialog(960, nullptr, 1, 2);
-    std::int16_t width;
-    std::int16_t height;
-    dialog.GetSize(width, height);
-    EXPECT_EQ(width, 551);
-    EXPECT_EQ(height, 392);
     Str255 title;
     dialog.GetTitle(title);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Export");
@@ -385,9 +402,45 @@ TEST(CPDialogScript, AnUnexpectedDialogOrAWaitWithoutActionFailsTheTest) {
         "Dialog 900 waits with no action left");
 }
 
-// The port's panels, offscreen, with their items where the definitions put them.
-TEST(CPDialogPictures, ExportAndAskPanelsMatchTheirDefinitions) {
-    for (const std::int32_t id : {960, 901}) {
+// The caller's loop, given a few turns: the last item, or 0 when the dialog had not ended.
+std::int16_t RunAFewTurns(CPDialog& dialog) {
+    for (int turn = 0; turn < 10; ++turn) {
+        const std::int16_t item = dialog.WaitForAction();
+        if (dialog.HandleAction(item)) return item;
+    }
+    return 0;
+}
+
+// Nobody can act on a dialog without a panel (a run without a user): it ends at once, cancelled.
+TEST(CPDialogScript, ADialogWithoutAPanelEndsAtOnceCancelled) {
+    platform::PromptService* const scripted = platform::SetPromptService(nullptr);
+    {
+        CPDialog dialog(901, nullptr, 1, 2);
+        EXPECT_EQ(dialog.GetController(), nullptr);
+        EXPECT_EQ(RunAFewTurns(dialog), 2);
+        EXPECT_EQ(RunAFewTurns(dialog), 2) << "and again";
+    }
+    platform::SetPromptService(scripted);
+}
+
+// The scripted prompts make no panel for a dialog they did not expect: one failure, and the
+// caller's loop ends.
+TEST(CPDialogScript, AnUnexpectedDialogFailsTheTestOnceAndEnds) {
+    std::int16_t item = 0;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedPrompts prompts;
+            CPDialog dialog(900, nullptr, 1, -1);
+            item = RunAFewTurns(dialog);
+        },
+        "Unexpected dialog \"900\"");
+    EXPECT_EQ(item, 2);
+}
+
+// The port's panels, offscreen, with their items where the definitions put them, every one of
+// them inside the window.
+TEST(CPDialogPictures, StandardPanelsMatchTheirDefinitions) {
+    for (const std::int32_t id : {900, 901, 906, 960, 962}) {
         SCOPED_TRACE(id);
         ScriptedPrompts prompts;
         prompts.ExpectDialog(id);
@@ -396,7 +449,7 @@ TEST(CPDialogPictures, ExportAndAskPanelsMatchTheirDefinitions) {
         testing_views::ProcessEvents();
         const DialogDefinition* definition = GetDialogDefinition(id);
         for (const DialogItemDefinition& item : definition->items) {
-            if (item.type == kItemTypeIcon) continue;
+            if (item.type == kItemTypeIcon || item.type == 0) continue;
             platform::PlatformView* view = dialog.GetItemView(item.index);
             ASSERT_NE(view, nullptr) << item.index;
             const platform::ViewRect frame = view->GetFrame();
@@ -406,8 +459,9 @@ TEST(CPDialogPictures, ExportAndAskPanelsMatchTheirDefinitions) {
             EXPECT_NEAR(frame.y, v(item.top), 2) << item.index;
             EXPECT_EQ(static_cast<int>(frame.width), h(item.left + item.width) - h(item.left)) << item.index;
         }
-        const std::string path =
-            testing_views::GrabToPng(dialog.GetController()->DialogPanel()->GetWidget(), "dialog-" + std::to_string(id));
+        QWidget* panel = dialog.GetController()->DialogPanel()->GetWidget();
+        EXPECT_EQ(testing_views::WidgetsOutside(panel), std::vector<std::string>{});
+        const std::string path = testing_views::GrabToPng(panel, "dialog-" + std::to_string(id));
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
     }
 }

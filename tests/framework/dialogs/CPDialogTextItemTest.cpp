@@ -8,8 +8,10 @@
 #include "tests/testing/LocaleTesting.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/ScriptedPrompts.h"
+#include "tests/testing/ViewTesting.h"
 
 #include "platform/system/SystemInfo.h"
+#include "platform/views/PlatformView.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +182,43 @@ TEST_F(TextItemTest, DateShortcutsRewriteTheDateSelectedAndClean) {
     EXPECT_EQ(beeps, 1);
 }
 
+// Keys typed in the panel's field: the navigation keys reach the item's filter as they do in a
+// form's field.
+TEST_F(TextItemTest, NavigationKeysTypedInADateFieldAreItsShortcuts) {
+    struct Case {
+        Qt::Key key;
+        const char* shown;
+    };
+    CPDialogDateTextItem date(&dialog, kField, MakeCPDate(15, 3, 2024), false, false);
+    QWidget* field = dialog.GetItemView(kField)->GetWidget();
+    for (const Case c : {Case{Qt::Key_Up, "16/03/24"}, Case{Qt::Key_Down, "14/03/24"},
+                         Case{Qt::Key_PageUp, "15/04/24"}, Case{Qt::Key_Home, "01/03/24"},
+                         Case{Qt::Key_End, "31/03/24"}}) {
+        date.SetDate(MakeCPDate(15, 3, 2024));
+        testing_views::PressKey(field, c.key);
+        EXPECT_EQ(FieldText(), c.shown) << c.key;
+    }
+    EXPECT_EQ(beeps, 0);
+}
+
+// "+" and "-" on an empty field go a day from today (15 May 2024), not from the first day of 1904.
+TEST_F(TextItemTest, ShortcutsOnAnEmptyDateFieldStartFromToday) {
+    struct Case {
+        unsigned char key;
+        const char* shown;
+    };
+    CPDialogDateTextItem date(&dialog, kField, 0, false, false);
+    for (const Case c : {Case{'+', "16/05/24"}, Case{'-', "14/05/24"}, Case{11, "15/06/24"}, Case{1, "01/05/24"}}) {
+        SetFieldText("");
+        EXPECT_FALSE(date.KeyPressed(0, c.key)) << c.shown;
+        EXPECT_EQ(FieldText(), c.shown);
+    }
+    QWidget* field = dialog.GetItemView(kField)->GetWidget();
+    SetFieldText("");
+    testing_views::TypeCharacter(field, "-");
+    EXPECT_EQ(FieldText(), "14/05/24") << "typed";
+}
+
 TEST_F(TextItemTest, ATextLongerThanTheMaximumIsCutOnTheChangeNotice) {
     prompts.Type(kField, "abcdefgh").PressEscape();
     CPDialogTextItem text(&dialog, kField, P(""), false, 5);
@@ -263,6 +302,21 @@ TEST_F(TextItemTest, CompletionShowsTheFoundLabelsInTurn) {
     EXPECT_FALSE(label.KeyPressed(0, 0x8E)) << "\x8E counts as text";
     EXPECT_EQ(FieldText(), "\x8E");
     EXPECT_EQ(label.GetShownCompletion(), 0);
+}
+
+TEST_F(TextItemTest, UpAndDownTypedInACompletingFieldCycleTheCompletions) {
+    Labels label(&dialog, kField);
+    SetFieldText("");
+    QWidget* field = dialog.GetItemView(kField)->GetWidget();
+    testing_views::TypeCharacter(field, "L");
+    testing_views::TypeCharacter(field, "o");
+    EXPECT_EQ(FieldText(), "Loyer");
+    testing_views::PressKey(field, Qt::Key_Down);
+    EXPECT_EQ(FieldText(), "Lotissement");
+    testing_views::PressKey(field, Qt::Key_Up);
+    EXPECT_EQ(FieldText(), "Loyer");
+    testing_views::PressKey(field, Qt::Key_Up);
+    EXPECT_EQ(FieldText(), "Lotissement") << "before the first the last";
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ constexpr std::int16_t kRemoveAll = 6;
 constexpr std::int16_t kUseOne = 7;
 constexpr std::int16_t kUseAll = 8;
 constexpr std::int16_t kUsed = 10;
-constexpr std::int16_t kPopUp = 14;
-constexpr std::int16_t kCheckBox = 15;
+constexpr std::int16_t kExportPopUp = 14;
+constexpr std::int16_t kExportCheckBox = 15;
 
 const char* const kEmpty = "(colonne vide)";
 
@@ -117,21 +117,21 @@ TEST_F(ExportDialogTest, ADoubleClickedChoiceGoesBackToTheEndOfTheUnusedListSele
 }
 
 TEST_F(ExportDialogTest, TheFormatPopUpAndAFixedFirstLineFlag) {
-    prompts.ExpectDialog(kExport).Click(kCheckBox).Click(1);
+    prompts.ExpectDialog(kExport).Click(kExportCheckBox).Click(1);
     CPExportDialog dialog(P("Export"));
     EXPECT_EQ(dialog.GetFormat(), 1) << "Text / Tabulation";
     EXPECT_TRUE(dialog.HasNamesInFirstLine());
     EXPECT_TRUE(dialog.Run());
     EXPECT_FALSE(dialog.HasNamesInFirstLine()) << "the check box turned off";
 
-    prompts.ExpectDialog(kExport).ChooseEntry(kPopUp, 2).Click(1);
+    prompts.ExpectDialog(kExport).ChooseEntry(kExportPopUp, 2).Click(1);
     CPExportDialog csv(P("Export"));
     csv.SetNamesInFirstLineFixed(false);
     EXPECT_TRUE(csv.Run());
     EXPECT_EQ(csv.GetFormat(), 2) << "CSV";
     EXPECT_FALSE(csv.HasNamesInFirstLine());
-    EXPECT_EQ(csv.GetPlatformItem(kCheckBox)->GetValue(), 0);
-    EXPECT_FALSE(csv.GetPlatformItem(kCheckBox)->IsEnabled());
+    EXPECT_EQ(csv.GetPlatformItem(kExportCheckBox)->GetValue(), 0);
+    EXPECT_FALSE(csv.GetPlatformItem(kExportCheckBox)->IsEnabled());
 }
 
 TEST_F(ExportDialogTest, TheChosenColumnsAreReadThroughTheStructure) {
@@ -221,7 +221,9 @@ TEST_F(ExportDialogTest, TheExportDialogIsGrabbed) {
     dialog.UseField(2);
     dialog.UseField(3);
     dialog.Show();
-    EXPECT_FALSE(testing_views::GrabToPng(dialog.GetController()->DialogPanel()->GetWidget(), "dialog-export").empty());
+    QWidget* panel = dialog.GetController()->DialogPanel()->GetWidget();
+    EXPECT_EQ(testing_views::WidgetsOutside(panel), std::vector<std::string>{});
+    EXPECT_FALSE(testing_views::GrabToPng(panel, "dialog-export").empty());
 }
 
 }  // namespace

@@ -296,7 +296,9 @@ TEST_F(ImportDialogTest, TheDialogFilledFromAFileIsGrabbed) {
     CPImportDialog dialog;
     Fill(dialog, {"Date", "Montant", "Note"});
     dialog.Show();
-    EXPECT_FALSE(testing_views::GrabToPng(dialog.GetController()->DialogPanel()->GetWidget(), "dialog-import").empty());
+    QWidget* panel = dialog.GetController()->DialogPanel()->GetWidget();
+    EXPECT_EQ(testing_views::WidgetsOutside(panel), std::vector<std::string>{});
+    EXPECT_FALSE(testing_views::GrabToPng(panel, "dialog-import").empty());
 }
 
 }  // namespace

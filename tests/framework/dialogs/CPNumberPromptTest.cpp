@@ -13,12 +13,12 @@ using testing_pstring::P;
 
 namespace {
 
-constexpr int kField = 4;
+constexpr int kNumberField = 4;
 
 TEST(NumberPrompt, OkGivesTheTypedNumberAndCancelKeepsTheValue) {
     ScriptedPrompts prompts;
-    prompts.ExpectDialog(901).Type(kField, "2").Click(1);
-    prompts.ExpectDialog(901).Type(kField, "7").PressEscape();
+    prompts.ExpectDialog(901).Type(kNumberField, "2").Click(1);
+    prompts.ExpectDialog(901).Type(kNumberField, "7").PressEscape();
     std::int32_t value = 4;
     EXPECT_TRUE(AskLongNumber(P("Combien ?"), value));
     EXPECT_EQ(value, 42) << "the value was there, selected, and the digit went after it";
@@ -29,7 +29,7 @@ TEST(NumberPrompt, OkGivesTheTypedNumberAndCancelKeepsTheValue) {
 TEST(NumberPrompt, ANumberOutOfRangeKeepsTheDialogOpen) {
     ScriptedPrompts prompts;
     prompts.ExpectDialog(901)
-        .Type(kField, "3")
+        .Type(kNumberField, "3")
         .Click(1)
         .ExpectAlert("Cette valeur doit \xC3\xAAtre comprise entre 1 et 12.")
         .PressEscape();
@@ -37,7 +37,7 @@ TEST(NumberPrompt, ANumberOutOfRangeKeepsTheDialogOpen) {
     EXPECT_FALSE(AskLongNumberMinMax(P("Mois ?"), value, 1, 12));
     EXPECT_EQ(value, 1);
 
-    prompts.ExpectDialog(901).Type(kField, "1").Click(1);
+    prompts.ExpectDialog(901).Type(kNumberField, "1").Click(1);
     EXPECT_TRUE(AskLongNumberMinMaxRes(270, 13, value, 1, 12));
     EXPECT_EQ(value, 11);
 }

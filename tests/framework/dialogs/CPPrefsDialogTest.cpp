@@ -231,8 +231,9 @@ TEST_F(PrefsTest, APreferencesDialogWithTwoPanesIsPaintedOffscreen) {
     dialog.GetList()->SelectRow(0);
     dialog.Show();
     testing_views::ProcessEvents();
-    const std::string path =
-        testing_views::GrabToPng(dialog.GetController()->DialogPanel()->GetWidget(), "dialog-preferences");
+    QWidget* panel = dialog.GetController()->DialogPanel()->GetWidget();
+    EXPECT_EQ(testing_views::WidgetsOutside(panel), std::vector<std::string>{});
+    const std::string path = testing_views::GrabToPng(panel, "dialog-preferences");
     EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }
 
@@ -253,8 +254,9 @@ TEST(CPDialogSetItems, APopUpAndAComboOverASetArePaintedOffscreen) {
     CPResourceSetComboItem combo(&dialog, 4, 0, 13, &set, loyer, false, false, false, false, nullptr);
     dialog.Show();
     testing_views::ProcessEvents();
-    const std::string path =
-        testing_views::GrabToPng(dialog.GetController()->DialogPanel()->GetWidget(), "dialog-set-items");
+    QWidget* panel = dialog.GetController()->DialogPanel()->GetWidget();
+    EXPECT_EQ(testing_views::WidgetsOutside(panel), std::vector<std::string>{});
+    const std::string path = testing_views::GrabToPng(panel, "dialog-set-items");
     EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }
 

@@ -237,6 +237,24 @@ TEST_F(FormDataSaverTest, AnArchiveOfAnotherElementSizeOrDamagedComesBackEmpty) 
     }
 }
 
+// A damaged count is bounded by what the store can hold: the reading ends at once, the archives
+// there come back.
+TEST_F(FormDataSaverTest, AHugeStoredCountReadsOnlyWhatTheStoreCanHold) {
+    Saver writer(&mPrefs);
+    writer.SetLong(P("A"), 7);
+    writer.SaveArchive(P("Un"));
+    writer.WriteArchives(P("K"));
+    for (const std::int32_t damaged : {2147483647, 100000000, -5}) {
+        ASSERT_TRUE(mPrefs.SetLong(P("K_Count"), damaged));
+        Saver reader(&mPrefs);
+        reader.ReadArchives(P("K"));
+        EXPECT_EQ(reader.CountArchives(), damaged > 0 ? 1u : 0u) << damaged;
+        if (damaged > 0) {
+            EXPECT_EQ(ArchiveName(reader, 1), "Un");
+        }
+    }
+}
+
 TEST_F(FormDataSaverTest, WithoutAStoreTheGettersAnswerTheDefaultAndArchivesStayInMemory) {
     ASSERT_TRUE(mPrefs.SetBoolean(P("Actif"), true));
     ASSERT_TRUE(mPrefs.SetLong(P("K_Count"), 1));

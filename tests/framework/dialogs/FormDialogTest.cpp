@@ -206,11 +206,11 @@ struct Company {
     std::string name;
 };
 
-class AddressForm : public CPFormView {
+class CompanyAddressForm : public CPFormView {
 public:
-    AddressForm(Company* company, CPWindow* window, CPPaneContainer* parent, std::uint32_t paneID, std::int32_t left,
-                std::int32_t top, std::int32_t width, std::int32_t height, std::uint32_t resizeFlags,
-                CPFormView* parentForm)
+    CompanyAddressForm(Company* company, CPWindow* window, CPPaneContainer* parent, std::uint32_t paneID,
+                       std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
+                       std::uint32_t resizeFlags, CPFormView* parentForm)
         : CPFormView(window, parent, paneID, left, top, width, height, resizeFlags, parentForm) {
         new CPFormViewStaticText(this, this, P("Soci\x8E" "t\x8E"), 1, -10, -10, 80, -10, 0);
         auto* name = new CPFormViewTextField(this, this, nullptr, 2, -12, -15, 200, -10, 0);
@@ -229,7 +229,7 @@ public:
         tab = new CPFormViewTab(this, this, 1, -10, -10, 460, 340, 0);
         auto* general = new CPFormViewContainerItem(this, tab, 1, 0, 0, -1, -1, 0);
         auto* identity = new CPFormViewBox(this, general, P("Identit\x8E"), 2, -10, -10, 400, 130, 0);
-        new CPFormViewSubForm_T<Company, AddressForm>(company, this, identity, 3, -10, -10, 10, 10, 0);
+        new CPFormViewSubForm_T<Company, CompanyAddressForm>(company, this, identity, 3, -10, -10, 10, 10, 0);
         auto* options = new CPFormViewBox(this, general, P("Options"), 4, -10, -12, 400, 120, 0);
         auto* inner = new CPFormViewBox(this, options, P("Affichage"), 5, -10, -10, 300, 60, 0);
         new CPFormViewCheckBox(this, inner, P("Afficher les totaux"), 1, 6, -10, -10, 200, -10, 0);

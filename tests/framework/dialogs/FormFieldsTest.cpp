@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -331,6 +332,51 @@ TEST_F(FormFieldsTest, DateShortcutsWriteTheNewDateSelected) {
     EXPECT_EQ(SelectionOf(*date), "0-8");
     EXPECT_EQ(beeps, 1);
     platform::SetAlertSoundSink(nullptr);
+}
+
+// The password field masks what is typed; Return in it presses the default button, as in the
+// other fields.
+TEST_F(FormFieldsTest, APasswordFieldMasksItsTextAndReturnPressesTheDefaultButton) {
+    auto* name = new CPFormViewTextField(form, form, nullptr, 1, -10, -10, 200, -10, 0);
+    auto* password = new CPFormViewPasswordField(form, form, 2, -10, -10, 200, -10, 0);
+    new CPFormViewDefaultButton(form, form, P("OK"), 3, -10, -10, 100, -10, 0);
+    form->Open();
+    auto* field = qobject_cast<QLineEdit*>(WidgetOf(*password));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+    Focus(*password);
+    QTest::keyClicks(field, "secret");
+    EXPECT_EQ(TextOf(*password), "secret");
+    EXPECT_EQ(field->displayText().size(), 6);
+    EXPECT_EQ(field->displayText().indexOf(QLatin1Char('s')), -1) << "masked";
+    CPFormViewTextField* const fields[] = {name, password};
+    for (CPFormViewTextField* typed : fields) {
+        SCOPED_TRACE(typed->GetItemID());
+        Focus(*typed);
+        form->actions.clear();
+        testing_views::PressKey(WidgetOf(*typed), Qt::Key_Return);
+        const Action pressed{3, form_item_event::kButtonClicked};
+        EXPECT_NE(std::find(form->actions.begin(), form->actions.end(), pressed), form->actions.end());
+    }
+}
+
+// Today is 15 May 2024: an empty field's shortcuts start from it, not from the first day of 1904.
+TEST_F(FormFieldsTest, ShortcutsOnAnEmptyDateFieldStartFromToday) {
+    auto* date = new CPFormViewDateField(form, form, 0, 1, -10, -10, 100, -10, 0);
+    form->Open();
+    struct Case {
+        unsigned char key;
+        const char* shown;
+    };
+    for (const Case c : {Case{'+', "16/05/24"}, Case{'-', "14/05/24"}, Case{12, "15/04/24"}, Case{4, "31/05/24"}}) {
+        date->SetDate(0);
+        EXPECT_FALSE(date->CanAccept(c.key, 0));
+        EXPECT_EQ(TextOf(*date), c.shown) << "key " << int(c.key);
+    }
+    date->SetDate(0);
+    Focus(*date);
+    testing_views::TypeCharacter(WidgetOf(*date), "+");
+    EXPECT_EQ(TextOf(*date), "16/05/24") << "typed";
 }
 
 // A record of the owner's, and the owner that counts its writes.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,136 @@ TEST(CPGraph, ClearingEmptiesTheSeriesButKeepsLabelsAndTexts) {
     graph.GetSeriesName(1, name);
     EXPECT_EQ(Bytes(name), "A");
     EXPECT_EQ(listener.Take(), (Log{"6: 2 0", "4: 0"}));
+}
+
+struct ScaleCase {
+    const char* name;
+    bool clearFirst;
+    std::vector<double> values;
+    double min;
+    double max;
+    std::int16_t minMantissa;
+    std::int16_t maxMantissa;
+    std::uint16_t exponent;
+};
+
+TEST(CPGraph, ExtremesAndScaleFollowTheValues) {
+    const ScaleCase cases[] = {
+        {"0..250", true, {0, 120, 250}, 0, 250, -1, 3, 2},
+        {"-35..80", true, {-35, 80}, -35, 80, -4, 8, 1},
+        {"0..7", true, {0, 7}, 0, 7, 0, 7, 0},
+        {"-250..-3 after clearing", true, {-250, -100, -3}, -250, 0, -3, 1, 2},
+        {"-250..-3 on a new graph", false, {-250, -100, -3}, -250, 1, -3, 1, 2},
+        {"9.5 rounds up within one power", true, {-9.5, 9.5}, -9.5, 9.5, -10, 10, 0},
+    };
+    for (const ScaleCase& c : cases) {
+        CPGraph graph(1);
+        if (c.clearFirst)
+            graph.ClearValues();
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            graph.SetValue(1, static_cast<std::int16_t>(i + 1), RGBColor{}, c.values[i]);
+        std::int16_t low = 99;
+        std::int16_t high = 99;
+        std::uint16_t lowExponent = 99;
+        std::uint16_t highExponent = 99;
+        const double bottom = graph.GetScaleMin(low, lowExponent);
+        const double top = graph.GetScaleMax(high, highExponent);
+        EXPECT_EQ(graph.GetMinValue(), c.min) << c.name;
+        EXPECT_EQ(graph.GetMaxValue(), c.max) << c.name;
+        EXPECT_EQ(low, c.minMantissa) << c.name;
+        EXPECT_EQ(high, c.maxMantissa) << c.name;
+        EXPECT_EQ(lowExponent, c.exponent) << c.name;
+        EXPECT_EQ(highExponent, c.exponent) << c.name;
+        EXPECT_DOUBLE_EQ(bottom, c.minMantissa * std::pow(10.0, c.exponent)) << c.name;
+        EXPECT_DOUBLE_EQ(top, c.maxMantissa * std::pow(10.0, c.exponent)) << c.name;
+    }
+}
+
+std::vector<double> Scale(CPGraph& graph) {
+    std::int16_t low = 0;
+    std::int16_t high = 0;
+    std::uint16_t exponent = 0;
+    graph.GetScaleMin(low, exponent);
+    graph.GetScaleMax(high, exponent);
+    return {double(low), double(high), double(exponent)};
+}
+
+TEST(CPGraph, ReplacingOrClearingValuesRecomputesTheExtremes) {
+    CPGraph graph(2);
+    EXPECT_EQ(graph.GetMinValue(), -1.0);
+    EXPECT_EQ(graph.GetMaxValue(), 1.0);
+    EXPECT_EQ(Scale(graph), (std::vector<double>{0, 0, 0})) << "a new graph's scale is kept up to date at 0";
+
+    graph.SetValue(1, 1, RGBColor{}, 100);
+    graph.SetValue(1, 2, RGBColor{}, 40);
+    graph.SetValue(2, 1, RGBColor{}, -20);
+    EXPECT_EQ(graph.GetMaxValue(), 100);
+    EXPECT_EQ(Scale(graph), (std::vector<double>{-1, 1, 2}));
+    graph.SetValue(1, 1, RGBColor{}, 30);
+    EXPECT_EQ(graph.GetMaxValue(), 40) << "the replaced maximum is gone";
+    EXPECT_EQ(graph.GetMinValue(), -20) << "recomputed from zero, not from the constructor's range";
+    EXPECT_EQ(Scale(graph), (std::vector<double>{-2, 4, 1}));
+    graph.ClearSeriesValues(2);
+    EXPECT_EQ(graph.GetMinValue(), 0);
+    EXPECT_EQ(Scale(graph), (std::vector<double>{-1, 4, 1}))
+        << "the exponents differ: the lower end is one unit below";
+    graph.SetValue(1, 3, RGBColor{}, 75);
+    EXPECT_EQ(Scale(graph), (std::vector<double>{-1, 8, 1})) << "an appended value changes the scale too";
+
+    graph.ClearValues();
+    EXPECT_EQ(graph.GetMinValue(), 0);
+    EXPECT_EQ(graph.GetMaxValue(), 0);
+    EXPECT_EQ(Scale(graph), (std::vector<double>{0, 0, 0}));
+}
+
+TEST(CPGraph, ClearRemovesSeriesAndLabelsSilently) {
+    CPGraph graph(2);
+    graph.SetItemLabel(1, P("janvier"));
+    graph.SetValue(1, 4, RGBColor{}, -300);
+    GraphListener listener(graph);
+    graph.Clear();
+    EXPECT_TRUE(listener.messages.empty());
+    EXPECT_EQ(graph.CountSeries(), 0);
+    EXPECT_EQ(graph.GetItemCount(), 0);
+    EXPECT_EQ(Label(graph, 1), "");
+    EXPECT_EQ(graph.GetMinValue(), 0);
+    EXPECT_EQ(Scale(graph), (std::vector<double>{0, 0, 0}));
+    graph.SetSeriesCount(1);
+    EXPECT_EQ(Point(graph, 1, 4), "none") << "series made after clearing start empty";
+}
+
+TEST(CPGraph, TotalsWithAndWithoutAbsoluteValues) {
+    CPGraph graph(2);
+    graph.SetValue(1, 1, RGBColor{}, 100);
+    graph.SetValue(1, 2, RGBColor{}, -50);
+    graph.SetValue(1, 3, RGBColor{}, 0.25);
+    EXPECT_DOUBLE_EQ(graph.GetSeriesTotal(1, false), 50.25);
+    EXPECT_DOUBLE_EQ(graph.GetSeriesTotal(1, true), 150.25);
+    EXPECT_DOUBLE_EQ(graph.GetSeriesPartialTotal(1, 2, false), 50);
+    EXPECT_DOUBLE_EQ(graph.GetSeriesPartialTotal(1, 2, true), 150);
+    EXPECT_DOUBLE_EQ(graph.GetSeriesPartialTotal(1, 40, true), 150.25) << "clamped to the series' length";
+    EXPECT_DOUBLE_EQ(graph.GetSeriesPartialTotal(1, 0, true), 0);
+    EXPECT_EQ(graph.GetSeriesTotal(2, true), 0) << "an empty series";
+    EXPECT_EQ(graph.GetSeriesTotal(3, true), 0) << "a missing series";
+}
+
+TEST(CPGraph, FindValueAnswersOneOrZeroAndKeepColorKeepsTheColour) {
+    CPGraph graph(1);
+    graph.SetValue(1, 2, RGBColor{10, 20, 30}, 8.5);
+    double value = -7;
+    EXPECT_EQ(graph.FindValue(1, 2, value), 1.0);
+    EXPECT_EQ(value, 8.5);
+    value = -7;
+    EXPECT_EQ(graph.FindValue(1, 3, value), 0.0);
+    EXPECT_EQ(graph.FindValue(2, 1, value), 0.0);
+    EXPECT_EQ(value, -7) << "a missing value leaves the output untouched";
+
+    GraphListener listener(graph);
+    graph.SetValueKeepColor(1, 2, 9.0);
+    graph.SetValueKeepColor(1, 4, 1.0);
+    EXPECT_EQ(Point(graph, 1, 2), "9 10,20,30");
+    EXPECT_EQ(Point(graph, 1, 4), "1 0,0,0") << "a new item is black";
+    EXPECT_EQ(listener.Take(), (Log{"6: 1 2", "6: 1 4"}));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/io/CPFilesPack.h"
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
@@ -9,6 +10,8 @@
 #include "framework/internet/script/CPSimpleScriptReader.h"
 #include "platform/graphics/PdfDocument.h"
 #include "platform/time/Timer.h"
+#include "tests/framework/foundation/io/FilesPackFixture.h"
+#include "tests/framework/graphics/SampleInvoice.h"
 #include "tests/testing/FileSpecTesting.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/PdfReadBack.h"
@@ -20,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,24 +36,7 @@ using testing_views::RecordingContext;
 
 constexpr Rect kPage{0, 0, 700, 540};
 
-// Numbered values, as an invoice offers its lines.
-class MapProvider : public CPDocVariablesProvider {
-public:
-    explicit MapProvider(std::map<std::string, std::string> values) : mValues(std::move(values)) {}
-    bool GetVariable(ConstStringPtr name, StringPtr value, int) override {
-        const std::string key(reinterpret_cast<const char*>(name + 1), name[0]);
-        asked.push_back(key);
-        const auto found = mValues.find(key);
-        if (found == mValues.end())
-            return false;
-        CopyPString(value, CPPString::FromCString(found->second.c_str()), 255);
-        return true;
-    }
-    std::vector<std::string> asked;
-
-private:
-    std::map<std::string, std::string> mValues;
-};
+using MapProvider = sample_invoice::Values;
 
 class DocMakerTest : public ::testing::Test {
 protected:
@@ -63,10 +50,11 @@ protected:
     CPFolderRef Base() { return CPFolderRef::FromFileSpec(testing_files::Spec(folder.Path().string())); }
 
     // The template drawn onto one page of a recording context, y growing downward.
-    std::vector<RecordedCall> Draw(const std::string& text, CPDocVariablesProvider* provider = nullptr) {
+    std::vector<RecordedCall> Draw(const std::string& text, CPDocVariablesProvider* provider = nullptr,
+                                   const CPFolderRef* base = nullptr) {
         CPScriptSource source(testing_files::Spec(Write("template", text)));
         CPPrintFormat format;
-        CPDocMaker maker(nullptr, Base(), &source, format, provider);
+        CPDocMaker maker(nullptr, base != nullptr ? *base : Base(), &source, format, provider);
         CPQuartzGraphicEnv env(&context, kPage, true);
         maker.DrawPage(nullptr, nullptr, &env, kPage);
         return context.Named("ShowText");
@@ -141,6 +129,67 @@ TEST_F(DocMakerTest, DocItemFillsTheFrameAcrossWithInf) {
     context = RecordingContext();
     Draw("DOC\tFILE=missing.pdf\tWIDTH=100\r");
     EXPECT_TRUE(context.Named("DrawPdfPage").empty());
+}
+
+TEST_F(DocMakerTest, PicturesOfAFilesPackOrAFolderAreDrawnOncePerCell) {
+    const std::string png = (folder.Path() / "tampon.png").string();
+    ASSERT_TRUE(sample_invoice::MakeStamp().SavePng(png));
+    std::ifstream in(png, std::ios::binary);
+    const std::string stamp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A picture of the old format: its size, then its frame {0, 0, 10, 40}, then its opcodes.
+    const std::string old("\0\x20\0\0\0\0\0\x0A\0\x28\x00\x11\x02\xFF", 14);
+    const std::string packBytes = files_pack_fixture::BuildPack({
+        {.name = "Images", .folder = true, .level = 1},
+        {.name = "tampon.png", .level = 2, .type = FourCC("PNGf"), .data = stamp},
+        {.name = "ancien", .level = 2, .type = FourCC("PICT"), .data = old},
+    });
+    const std::filesystem::path packPath = folder.Path() / "modeles.pack";
+    std::ofstream(packPath, std::ios::binary) << packBytes;
+    CPFilesPack pack(testing_files::Spec(packPath.string()), 256);
+    const CPFolderRef inPack = CPFolderRef::FromPackFolder(&pack, 0);
+    std::filesystem::create_directories(folder.Path() / "Images");
+    std::filesystem::copy_file(png, folder.Path() / "Images" / "tampon.png");
+    const CPFolderRef onDisk = Base();
+
+    struct Case {
+        const char* line;
+        const CPFolderRef* base;
+        std::vector<std::vector<double>> cells;  // x, y, width, height of each copy drawn
+    };
+    const Case cases[] = {
+        {"PICT\tFOLDER=Images\tFILE=tampon.png\tHNBR=3\r", &inPack, {{0, 0, 60, 24}, {60, 0, 60, 24}, {120, 0, 60, 24}}},
+        {"PICT\tFOLDER=Images\tFILE=TAMPON.PNG\tWIDTH=30\tHEIGHT=12\tHALIGN=RIGHT\tVNBR=2\r", &inPack,
+         {{510, 0, 30, 12}, {510, 12, 30, 12}}},
+        {"PICT\tFOLDER=Images\tFILE=tampon.png\tVPOS=100\r", &onDisk, {{0, 100, 60, 24}}},
+        {"PICT\tFOLDER=Images\tFILE=ancien\r", &inPack, {}},
+        {"PICT\tFOLDER=Images\tFILE=absent.png\r", &inPack, {}},
+        {"PICT\tFOLDER=Images\r", &onDisk, {}},
+    };
+    for (const Case& c : cases) {
+        context = RecordingContext();
+        Draw(c.line, nullptr, c.base);
+        const std::vector<RecordedCall> drawn = context.Named("DrawBitmap");
+        ASSERT_EQ(drawn.size(), c.cells.size()) << c.line;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_EQ(std::vector<double>(drawn[i].numbers.begin() + 4, drawn[i].numbers.begin() + 8), c.cells[i])
+                << c.line;
+            EXPECT_EQ(drawn[i].text, "60x24") << "the whole picture, " << c.line;
+        }
+    }
+
+    // The old picture is placed by its frame though not drawn.
+    CPPrintFormat format;
+    CPDocMaker maker(nullptr, inPack, nullptr, format, nullptr);
+    CPHandleStream none(true, true);
+    CPSimpleScriptReader reader(&maker, &none);
+    CPDocMakerPictureItem item(&maker, &reader, kPage);
+    item.SetParameter(P("FOLDER"), P("Images"), P("Images"));
+    item.SetParameter(P("FILE"), P("ancien"), P("ancien"));
+    item.SetParameter(P("HNBR"), P("2"), P("2"));
+    item.Draw(nullptr, kPage);
+    const Rect placed = item.GetPlacedRect();
+    EXPECT_EQ((std::vector<int>{placed.top, placed.left, placed.bottom, placed.right}),
+              (std::vector<int>{0, 0, 10, 80}));
 }
 
 TEST_F(DocMakerTest, TableColumnsShareTheWidthByJustification) {
@@ -236,45 +285,10 @@ TEST_F(DocMakerTest, PdfOfAFailingTemplateIsDeletedAndNoFolderIsFalse) {
     EXPECT_FALSE(maker.WritePdf(nowhere));
 }
 
-// Our sample invoice: a header, two styles, a logo, 30 lines over two pages.
-const char* const kSampleInvoice =
-    "REM\tFacture d'exemple\r"
-    "STYLE\tNAME=titre\tFONT=Helvetica\tSIZE=20\tFACE=B\tCOLOR=\"0,0,128\"\r"
-    "STYLE\tNAME=corps\tFONT=Helvetica\tSIZE=10\r"
-    "COLUMN\tNAME=designation\tTITLE=D\x8Esignation\tTITLE_HJUSTIF=LEFT\tCONTENT=<DESIG>\tCONTENT_HJUSTIF=LEFT\t"
-    "CONTENT_STYLE=corps\tTITLE_STYLE=corps\r"
-    "COLUMN\tNAME=montant\tWIDTH=120\tTITLE=Montant\tCONTENT=<MONTANT> \xDB\tCONTENT_STYLE=corps\tTITLE_STYLE=corps\r"
-    "DOC\tFILE=logo.pdf\tWIDTH=80\tHEIGHT=40\tHALIGN=RIGHT\r"
-    "TEXT\tSTYLE=titre\tTOP=0\tBOTTOM=30\tLEFT=0\tRIGHT=300\tTEXT=Facture <NUMERO>\r"
-    "TEXT\tSTYLE=corps\tVPOS=60\tHPOS=0\tTEXT=Client : <CLIENT>\r"
-    "TABLE\tCOLUMN=designation\tCOLUMN=montant\tTOP=90\tLINES=20\tFIRSTLINE=1\tHBKGCOLOR=LIGHTGRAY\tLSEP=OUI\r"
-    "TEXT\tSTYLE=corps\tBOTTOM_B=6\tTOP_B=20\tRIGHT_R=0\tHJUSTIF=RIGHT\tTEXT=Page <NOPAGE>\r"
-    "NEWPAGE\r"
-    "TABLE\tCOLUMN=designation\tCOLUMN=montant\tTOP=0\tLINES=10\tFIRSTLINE=CONTINUE\tHBKGCOLOR=LIGHTGRAY\tLSEP=OUI\r"
-    "TEXT\tSTYLE=titre\tVPOS=300\tRIGHT_R=0\tHJUSTIF=RIGHT\tTEXT=Total : <TOTAL> \xDB\r"
-    "TEXT\tSTYLE=corps\tBOTTOM_B=6\tTOP_B=20\tRIGHT_R=0\tHJUSTIF=RIGHT\tTEXT=Page <NOPAGE>\r";
-
 TEST_F(DocMakerTest, SampleInvoiceWrittenReadBackAndRendered) {
-    {
-        platform::PdfFileWriter logo((folder.Path() / "logo.pdf").string(), 80, 40);
-        platform::GraphicsContext* context = logo.BeginPage();
-        context->SetFillColor(0.1, 0.3, 0.6, 1);
-        context->FillRect(0, 0, 80, 40);
-        logo.EndPage();
-        ASSERT_TRUE(logo.Finish());
-    }
-    std::map<std::string, std::string> values{{"NUMERO", "12"}, {"CLIENT", "Soci\x8Et\x8E Martin"}, {"TOTAL", "465,00"}};
-    for (int i = 1; i <= 30; ++i) {
-        values["DESIG" + std::to_string(i)] = "Article " + std::to_string(i);
-        values["MONTANT" + std::to_string(i)] = std::to_string(i) + ",00";
-    }
-    MapProvider provider(values);
-    CPScriptSource source(testing_files::Spec(Write("facture", kSampleInvoice)));
-    CPPrintFormat format;
-    CPDocMaker maker(nullptr, Base(), &source, format, &provider);
-    CPFileSpec file = testing_files::Spec((folder.Path() / "Facture 12").string());
-    ASSERT_TRUE(maker.WritePdf(file));
-    const std::string path = FileSpecToPath(file);
+    const std::string path = sample_invoice::WritePdf(folder.Path());
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(std::filesystem::path(path).filename(), "Facture 12.pdf");
     const std::vector<std::string> pages = testing_print::PdfPageTexts(path);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_NE(pages[0].find("Facture12"), std::string::npos);

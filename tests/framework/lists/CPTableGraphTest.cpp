@@ -22,7 +22,7 @@ using testing_pstring::Bytes;
 using testing_pstring::P;
 using Log = std::vector<std::string>;
 
-constexpr std::uint32_t kCommand = 0x0100;
+constexpr std::uint32_t kGraphCommand = 0x0100;
 
 // Rows are the records of a set, then a Total entry.
 class RecordRows : public CPResourceTableHeader {
@@ -139,7 +139,7 @@ protected:
 TEST_F(CPTableGraphTest, EachSelectedRowGivesOneSeriesPerValueLineOverTheOwnColumns) {
     view.SetLineCount(2);
     view.GetSelection()->SelectLeftEntry(1, 0);
-    view.GetSelection()->SelectLeftEntry(3, kCommand);
+    view.GetSelection()->SelectLeftEntry(3, kGraphCommand);
     CPTableGraph graph(view);
 
     EXPECT_EQ(Series(graph), (Log{"Loyer (1) [-1]: 111 112 113", "Loyer (2) [-2]: 222 224 226",
@@ -203,7 +203,7 @@ TEST_F(CPTableGraphTest, TheTotalRowIsChartedAndStaysTheTotalWhenRecordsComeAndG
 
 TEST_F(CPTableGraphTest, AChartedRecordFollowsItsRowAndItsSeriesGoesWithIt) {
     view.GetSelection()->SelectLeftEntry(1, 0);
-    view.GetSelection()->SelectLeftEntry(2, kCommand);
+    view.GetSelection()->SelectLeftEntry(2, kGraphCommand);
     CPTableGraph graph(view);
     ASSERT_EQ(graph.CountSeries(), 2);
 
@@ -247,8 +247,8 @@ TEST_F(CPTableGraphTest, ValueLinesRebuildTheSeriesOnlyWhenTheGraphListensToTheV
 TEST_F(CPTableGraphTest, AThrowingCellLeavesItsSeriesIncompleteAndTheOthersWhole) {
     table.failingID = 12;
     view.GetSelection()->SelectLeftEntry(1, 0);
-    view.GetSelection()->SelectLeftEntry(2, kCommand);
-    view.GetSelection()->SelectLeftEntry(3, kCommand);
+    view.GetSelection()->SelectLeftEntry(2, kGraphCommand);
+    view.GetSelection()->SelectLeftEntry(3, kGraphCommand);
     CPTableGraph graph(view);
     EXPECT_EQ(Series(graph), (Log{"Loyer (1) [-1]: 111 112 113", "Courses (1) [-1]: 121",
                                   "Salaire (1) [-1]: 131 132 133"}));

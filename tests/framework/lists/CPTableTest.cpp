@@ -18,7 +18,7 @@ using testing_pstring::Bytes;
 using Grid = std::vector<std::vector<double>>;
 using Log = std::vector<std::string>;
 
-constexpr double D = -1.0;  // the default element's values
+constexpr double Df = -1.0;  // the default element's values
 
 // A buffered table over the data grid {{1, 2}, {3, 4}, {5, 6}}, built as the analyses build theirs.
 struct BufferedTable {
@@ -44,11 +44,11 @@ TEST(TableTotals, TotalAndCumulLinesOfEveryShape) {
         {false, false, false, false, {{1, 2}, {3, 4}, {5, 6}}},
         {true, true, false, false, {{1, 2}, {3, 4}, {5, 6}, {9, 12}, {9, 21}}},
         {false, false, true, true, {{1, 2, 3, 3}, {3, 4, 7, 10}, {5, 6, 11, 21}}},
-        {true, true, true, true, {{1, 2, 3, 3}, {3, 4, 7, 10}, {5, 6, 11, 21}, {9, 12, 21, D}, {9, 21, D, D}}},
+        {true, true, true, true, {{1, 2, 3, 3}, {3, 4, 7, 10}, {5, 6, 11, 21}, {9, 12, 21, Df}, {9, 21, Df, Df}}},
         {true, false, true, false, {{1, 2, 3}, {3, 4, 7}, {5, 6, 11}, {9, 12, 21}}},
-        {true, false, false, true, {{1, 2, 3}, {3, 4, 10}, {5, 6, 21}, {9, 12, D}}},
-        {false, true, true, false, {{1, 2, 3}, {3, 4, 7}, {5, 6, 11}, {9, 21, D}}},
-        {false, true, false, true, {{1, 2, 3}, {3, 4, 10}, {5, 6, 21}, {9, 21, D}}},
+        {true, false, false, true, {{1, 2, 3}, {3, 4, 10}, {5, 6, 21}, {9, 12, Df}}},
+        {false, true, true, false, {{1, 2, 3}, {3, 4, 7}, {5, 6, 11}, {9, 21, Df}}},
+        {false, true, false, true, {{1, 2, 3}, {3, 4, 10}, {5, 6, 21}, {9, 21, Df}}},
     };
     for (const Case& c : cases) {
         BufferedTable t(c.rowTotal, c.rowCumul, c.columnTotal, c.columnCumul);
@@ -59,7 +59,7 @@ TEST(TableTotals, TotalAndCumulLinesOfEveryShape) {
         Grid second = c.expected;
         for (auto& row : second)
             for (double& value : row)
-                value = value == D ? D : 10 * value;
+                value = value == Df ? Df : 10 * value;
         EXPECT_EQ(t.buffer.Grid(2), second) << shape << ": value 2 has its own sums";
     }
 }
@@ -367,7 +367,7 @@ TEST(TableFramework, AnswersOfTheBaseTable) {
 }
 
 // A table whose values have titles: the flag is the title's first character.
-class TitledTable : public CPTable {
+class TitledTableModel : public CPTable {
 public:
     void GetValueTitle(std::int16_t valueIndex, StringPtr text, RGBColor&) override {
         testing_pstring::P(valueIndex == 1 ? "Budget" : "").CopyTo(text);
@@ -375,7 +375,7 @@ public:
 };
 
 TEST(TableFramework, TheCellFlagIsTheFirstCharacterOfTheValueTitle) {
-    TitledTable table;
+    TitledTableModel table;
     RGBColor color;
     EXPECT_EQ(table.GetCellFlag(1, color), 'B');
     EXPECT_EQ(table.GetCellFlag(2, color), 0);

@@ -15,10 +15,13 @@
 #include "tests/testing/ResourceSetDoubles.h"
 #include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/StreamTesting.h"
+#include "tests/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -30,7 +33,7 @@ using testing_prompts::ScriptedPrompts;
 using testing_pstring::Bytes;
 using testing_pstring::P;
 
-constexpr OSType kText = FourCC("TEXT");
+constexpr OSType kProvidersText = FourCC("TEXT");
 // The import dialog and its items.
 constexpr int kImportDialog = 961;
 constexpr std::int16_t kImportNamesLine = 9;
@@ -38,6 +41,7 @@ constexpr std::int16_t kLinkList = 10;
 // The export dialog and its items.
 constexpr int kExportDialog = 960;
 constexpr std::int16_t kUsedList = 10;
+constexpr std::int16_t kFormatPopUp = 14;
 constexpr std::int16_t kExportNamesLine = 15;
 // "Impossible de supprimer ^1 !" and the other alerts end with a non-breaking space before "!".
 const std::string kNbsp = "\xC2\xA0";
@@ -460,7 +464,7 @@ protected:
 
     void Read(const std::string& text) {
         CPHandleStream stream = testing_stream::Over(text);
-        target.ReadRecords(stream, kText);
+        target.ReadRecords(stream, kProvidersText);
     }
 
     std::uint16_t modifiers = 0;
@@ -475,10 +479,10 @@ TEST_F(RecordsTextTest, CopiedRecordsPasteIntoAnEmptySet) {
     CPRecordIndexes indexes;
     for (const unsigned int index : {3u, 1u, 2u})
         indexes.AddItem(index);
-    CopyTextToClipboard(kText, "old", 3);
+    CopyTextToClipboard(kProvidersText, "old", 3);
     source.Copy(indexes);
     Handle copied = nullptr;
-    ASSERT_TRUE(PasteTextFromClipboard(kText, copied));
+    ASSERT_TRUE(PasteTextFromClipboard(kProvidersText, copied));
     EXPECT_EQ(testing_stream::Content(copied), "Verrou\t3\t30\rLoyer\t1\t10\rEssence\t2\t20\r");
     platform::DisposeHandle(copied);
 
@@ -581,7 +585,7 @@ TEST_F(RecordsTextTest, WithTheOptionKeyTheCopyFormatChoosesTheColumns) {
     indexes.AddItem(1u);
     indexes.AddItem(2u);
     modifiers = platform::key_modifier::kOption;
-    CopyTextToClipboard(kText, "old", 3);
+    CopyTextToClipboard(kProvidersText, "old", 3);
 
     const auto looksLikeTheCopyFormat = [](platform::DialogPort& panel) {
         Str255 text;
@@ -595,14 +599,14 @@ TEST_F(RecordsTextTest, WithTheOptionKeyTheCopyFormatChoosesTheColumns) {
     prompts.ExpectDialog(kExportDialog).Look(looksLikeTheCopyFormat).PressEscape();
     source.Copy(indexes);
     Handle copied = nullptr;
-    ASSERT_TRUE(PasteTextFromClipboard(kText, copied));
+    ASSERT_TRUE(PasteTextFromClipboard(kProvidersText, copied));
     EXPECT_EQ(testing_stream::Content(copied), "old");
     platform::DisposeHandle(copied);
 
     // "Code" given back: the names and quantities.
     prompts.ExpectDialog(kExportDialog).DoubleClickRow(kUsedList, 1).Click(1);
     source.Copy(indexes);
-    ASSERT_TRUE(PasteTextFromClipboard(kText, copied));
+    ASSERT_TRUE(PasteTextFromClipboard(kProvidersText, copied));
     EXPECT_EQ(testing_stream::Content(copied), "Loyer\t10\rEssence\t20\r");
     platform::DisposeHandle(copied);
 
@@ -612,9 +616,102 @@ TEST_F(RecordsTextTest, WithTheOptionKeyTheCopyFormatChoosesTheColumns) {
     CPHandleStream stream(true, true);
     source.CopyWithFormat(indexes, 0, stream);
     EXPECT_EQ(testing_stream::Content(stream), "Loyer\t1\t10\rEssence\t2\t20\r");
-    ASSERT_TRUE(PasteTextFromClipboard(kText, copied));
+    ASSERT_TRUE(PasteTextFromClipboard(kProvidersText, copied));
     EXPECT_EQ(testing_stream::Content(copied), "Loyer\t10\rEssence\t20\r");
     platform::DisposeHandle(copied);
+}
+
+TEST_F(RecordsTextTest, ExportWritesTheFormatChosenInTheDialog) {
+    CPDataViewerResourceProvider source(&set, &structure);
+    CPRecordIndexes indexes;
+    indexes.AddItem(2u);
+    indexes.AddItem(1u);
+    testing_files::TempFolder folder;
+    struct Case {
+        const char* what;
+        int format;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"tab-separated", 1, "Nom\tCode\tQuantit\x8E\rEssence\t2\t20\rLoyer\t1\t10\r"},
+        {"CSV", 2, "\"Nom\";\"Code\";\"Quantit\x8E\"\r\n\"Essence\";\"2\";\"20\"\r\n\"Loyer\";\"1\";\"10\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder / (std::string(c.what) + ".txt");
+        prompts.ExpectDialog(kExportDialog).ChooseEntry(kFormatPopUp, c.format).Click(1).ExpectSaveFile(path);
+        source.ExportToFile(indexes);
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.written);
+    }
+}
+
+// ---- Fields holding line ends, tabs and quotes ------------------------------------------------------
+
+// Payment terms: the name, the terms and a contact, all three texts.
+struct Terms {
+    unsigned char conditions[64];
+    unsigned char contact[32];
+};
+
+constexpr CPFieldEntry kTermsFields[] = {
+    CP_NAME_FIELD(),
+    {FourCC("cond"), cp_field_type::kPString, 0, 64, 64},
+    {FourCC("cont"), cp_field_type::kPString, 64, 32, 32},
+};
+
+using TermsStructure = NamedStructure<CPResourceStructure>;
+
+class TermsTextTest : public ResourceProviderTest {
+protected:
+    void SetUp() override { platform::EnsureApplication(); }
+
+    void AddTerms(CPResourceSet& to, const std::string& name, const std::string& conditions,
+                  const std::string& contact) {
+        Terms record{};
+        P(conditions).CopyTo(record.conditions);
+        P(contact).CopyTo(record.contact);
+        CPPString text = P(name);
+        to.Add(to.GetUniqueID(), text, &record, sizeof record);
+    }
+
+    CocoaResourceStorage termsStorage{false};
+    CPResourceSet terms{&termsStorage, FourCC("COND"), sizeof(Terms)};
+    TermsStructure termsStructure{{"Nom", "Conditions", "Contact"}, &terms, CPFieldTable{kTermsFields, 0}};
+    CocoaResourceStorage targetStorage{false};
+    CPResourceSet targetSet{&targetStorage, FourCC("COND"), sizeof(Terms)};
+    TermsStructure targetStructure{{"Nom", "Conditions", "Contact"}, &targetSet, CPFieldTable{kTermsFields, 0}};
+};
+
+TEST_F(TermsTextTest, RecordsWithLineEndsTabsAndQuotesInEveryTextFieldPasteBackWhole) {
+    const std::vector<std::vector<std::string>> records = {
+        {"Dupont\t\"fils\"", "30 jours\rfin de mois", "M. \"Jo\"\nbureau"},
+        {"Durand\r\nSA", "\t", "\"\""},
+        {"\"Martin\"", "comptant\n", "\r"},
+        {"Simple", "net", ""},
+    };
+    std::vector<std::string> expected;
+    for (const auto& record : records) {
+        AddTerms(terms, record[0], record[1], record[2]);
+        expected.push_back(record[0] + "|" + record[1] + "|" + record[2]);
+    }
+    CPDataViewerResourceProvider source(&terms, &termsStructure);
+    CPRecordIndexes indexes;
+    for (const unsigned int index : {1u, 2u, 3u, 4u})
+        indexes.AddItem(index);
+    source.Copy(indexes);
+    Handle copied = nullptr;
+    ASSERT_TRUE(PasteTextFromClipboard(kText, copied));
+    EXPECT_EQ(testing_stream::Content(copied),
+              "\"Dupont\t\"\"fils\"\"\"\t\"30 jours\rfin de mois\"\t\"M. \"\"Jo\"\"\nbureau\"\r"
+              "\"Durand\r\nSA\"\t\"\t\"\t\"\"\"\"\"\"\r"
+              "\"\"\"Martin\"\"\"\t\"comptant\n\"\t\"\r\"\r"
+              "Simple\tnet\t\r");
+    platform::DisposeHandle(copied);
+
+    CPDataViewerResourceProvider target(&targetSet, &targetStructure);
+    target.Paste();
+    EXPECT_EQ(Records(targetSet, targetStructure), expected);
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ using namespace data_viewer_command;
 // Amounts and dates read as a French user types them.
 class DataViewerTest : public testing_locale::ParisTest {};
 
-const std::string kNbsp = "\xC2\xA0";
+const std::string kViewerNbsp = "\xC2\xA0";
 const std::string kDeleteQuestion =
-    "Etes-vous s\xC3\xBBr de vouloir supprimer les \xC3\xA9l\xC3\xA9ments s\xC3\xA9lectionn\xC3\xA9s" + kNbsp + "?";
+    "Etes-vous s\xC3\xBBr de vouloir supprimer les \xC3\xA9l\xC3\xA9ments s\xC3\xA9lectionn\xC3\xA9s" + kViewerNbsp + "?";
 const std::string kSortQuestion = "Vous ne pourrez pas revenir au tri pr\xC3\xA9" "c\xC3\xA9" "dent, continuer ?";
 
 // Counts the redraws of its list.
@@ -176,6 +176,38 @@ TEST_F(DataViewerTest, ComparisonsFallBackToTheTextWhenValuesAreEqualOrDoNotRead
     // Without a structure every column compares as text.
     bench.viewer.SetDataStructure(nullptr, false);
     EXPECT_GT(bench.viewer.CompareRows(4, 2), 0) << "\"2\" after \"10\"";
+}
+
+TEST_F(DataViewerTest, ASortReadsEachRowOnceAndOrdersAsTheComparisonDoes) {
+    // Amounts with many ties, which the names break; 2,000 rows.
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 2000; ++i)
+        rows.push_back({"Tiers " + std::to_string((i * 7919) % 2000), "", std::to_string(i % 37) + ",5",
+                        "01/01/2024", ""});
+    TableProvider provider(rows);
+    TypedStructure types = FruitTypes();
+    ViewerBench bench(provider, &types);
+    struct Case {
+        const char* what;
+        std::int16_t column;
+        bool ascending;
+        std::int16_t second;
+    };
+    const Case cases[] = {
+        {"amounts, then names", 3, true, 1},
+        {"amounts descending", 3, false, 0},
+        {"names", 1, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        provider.loads = 0;
+        bench.viewer.SetSort(c.column, c.ascending, c.second, true);
+        EXPECT_EQ(provider.loads, 2000) << "one reading per row";
+        const std::vector<unsigned int> sorted = Rows(bench.viewer);
+        ASSERT_EQ(sorted.size(), 2000u);
+        for (std::size_t i = 1; i < sorted.size(); ++i)
+            ASSERT_LT(bench.viewer.CompareRows(sorted[i - 1], sorted[i]), 0) << "rows " << i << " and " << i + 1;
+    }
 }
 
 TEST_F(DataViewerTest, SortKeepsTheSelectedRecordsAndTellsThePanes) {

@@ -85,6 +85,14 @@ std::string Written(CPListHeader& header, const CPDataEncoding& encoding) {
     return testing_stream::Content(stream);
 }
 
+std::string Repeated(const std::string& record, std::size_t times) {
+    std::string bytes;
+    bytes.reserve(record.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        bytes += record;
+    return bytes;
+}
+
 void ExpectSameColumns(CPListHeader& read, CPListHeader& written) {
     ASSERT_EQ(read.CountColumns(), written.CountColumns());
     for (std::int16_t i = 1; i <= written.CountColumns(); ++i) {
@@ -153,6 +161,10 @@ TEST(ListHeaderStoredForm, VersionsElementSizesAndImpossibleCounts) {
         {"element size 44 leaves no columns", Big32(1) + Big32(1) + Big32(44) + date, 0, false},
         {"more records than bytes", Big32(1) + Big32(1000) + Big32(48) + date, -1, false},
         {"count past 32 bits of bytes", Big32(1) + Big32(0xFFFFFFFF) + Big32(48) + date, -1, false},
+        {"as many columns as 16 bits count", Big32(1) + Big32(32767) + Big32(48) + Repeated(date, 32767), 32767,
+         false},
+        {"one column more than 16 bits count", Big32(1) + Big32(32768) + Big32(48) + Repeated(date, 32768), -1,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -66,7 +66,7 @@ void AddColumns(CPListHeader& header) {
     Add(header, 15, "Note", 50, list_column_style::kElastic, true, 20, 400);
 }
 
-std::vector<std::int16_t> Ids(CPListHeader& header) {
+std::vector<std::int16_t> HeaderIds(CPListHeader& header) {
     std::vector<std::int16_t> ids;
     for (std::int16_t i = 1; i <= header.CountColumns(); ++i)
         ids.push_back(header.GetColumnID(i));
@@ -204,7 +204,7 @@ TEST_F(ListHeaderViewTest, DraggedColumnsDropBeforeTheirTarget) {
         ScriptMouse(view, {start + 5, c.to});
         view.TrackColumnMove(&env, c.from, Point{5, start});
         platform::StopMouseTrackingScript();
-        EXPECT_EQ(Ids(fresh), c.ids) << "column " << c.from << " dropped at " << c.to;
+        EXPECT_EQ(HeaderIds(fresh), c.ids) << "column " << c.from << " dropped at " << c.to;
     }
 }
 

@@ -186,6 +186,19 @@ TEST_F(ListWithHeaderViewTest, ClicksReachTheCellUnderThem) {
     EXPECT_EQ(list.log, (Log{"cell 3 3 at 30,7", "context 3 4 at 10", "cell 3 0 at 20,7"}));
 }
 
+TEST_F(ListWithHeaderViewTest, AClickFarDownALongListReachesTheCellWithThePointInItsRow) {
+    // Line 15,001 starts 240,016 points down: the table's height is past 16 bits.
+    list.SetLineCount(16000);
+    platform::CocoaNSTableView* table = list.GetListController()->GetTableView();
+    table->LayOutNow();
+    const QModelIndex index = table->model()->index(15001, 1);
+    table->scrollTo(index);
+    testing_views::ProcessEvents();
+    const QRect cell = table->visualRect(index);
+    testing_views::Click(table->viewport(), QPoint(cell.left() + 30, cell.top() + 4));
+    EXPECT_EQ(list.log, Log{"cell 15001 3 at 30," + std::to_string(cell.height() - 4)});
+}
+
 TEST_F(ListWithHeaderViewTest, ExportWritesTheVisibleColumnsAsRecords) {
     CPHandleStream bytes(true, true);
     CPTabCrStream stream(bytes, true);

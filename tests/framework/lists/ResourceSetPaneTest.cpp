@@ -11,6 +11,7 @@
 #include "platform/views/DialogPort.h"
 #include "platform/views/PlatformWindow.h"
 #include "tests/framework/dialogs/DialogTesting.h"
+#include "tests/testing/LocaleTesting.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/RecordingContext.h"
 #include "tests/testing/ResourceSetDoubles.h"
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -59,6 +61,7 @@ constexpr int kImportDialog = 961;
 constexpr int kExportDialog = 960;
 constexpr int kPrintDialog = 962;
 constexpr std::int16_t kUsedList = 10;
+constexpr std::int16_t kFormatPopUp = 14;
 
 const std::string kNbsp = "\xC2\xA0";
 const std::string kDeleteQuestion = "Souhaitez-vous effacer la ou les lignes s\xC3\xA9lectionn\xC3\xA9" "es ?";
@@ -201,8 +204,7 @@ std::vector<std::int32_t> Selection(const CPDialogListItem& list) {
     return rows;
 }
 
-// Rows: 0 Alimentation, 1 Courses, 2 Cantine, 3 Verrou, 4 Loyer, 5 Charges, then the tree's end
-// marker, which shows as an empty row.
+// Rows: 0 Alimentation, 1 Courses, 2 Cantine, 3 Verrou, 4 Loyer, 5 Charges.
 class ResourceSetPaneTest : public ::testing::Test {
 protected:
     ResourceSetPaneTest() {
@@ -456,7 +458,7 @@ TEST_F(ResourceSetPaneTest, AParentMovesWithItsChildrenAndADragMovesOneRow) {
     Select(*list, {0});
     list->MoveSelectedRows(6);
     EXPECT_EQ(rows(), (std::vector<std::string>{"Verrou", "Loyer", "Charges", "Alimentation", "Courses", "Cantine"}));
-    EXPECT_EQ(list->CountRows(), 7);
+    EXPECT_EQ(list->CountRows(), 6);
 
     // The platform list moves the one row dragged, through the dialog.
     platform::DialogClient& client = *dialog->GetController()->GetCPDialog();
@@ -497,7 +499,7 @@ TEST_F(ResourceSetPaneTest, TheListRedrawsAfterTheSetsChangesAndSelectsANewRecor
     EXPECT_EQ(Bytes(text), "Cadenas");
 
     const std::int16_t added = AddRecord(families, "Transports", 4, 40);
-    EXPECT_EQ(list->CountRows(), 8);
+    EXPECT_EQ(list->CountRows(), 7);
     EXPECT_EQ(Selection(*list), std::vector<std::int32_t>{6});
     list->GetRowText(6, text);
     EXPECT_EQ(Bytes(text), "Transports");
@@ -507,7 +509,31 @@ TEST_F(ResourceSetPaneTest, TheListRedrawsAfterTheSetsChangesAndSelectsANewRecor
     std::int16_t unknown = 999;
     families.Broadcast(cp_rsrc_message::kAdded, &unknown);
     EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(list->CountRows(), 8);
+    EXPECT_EQ(list->CountRows(), 7);
+}
+
+TEST_F(ResourceSetPaneTest, EveryRowIsARecordOrAChildAndADeletedParentTakesItsChildRows) {
+    auto list = MakeList();
+    const auto rows = [&] {
+        std::vector<std::string> names;
+        for (std::int32_t row = 0; row < list->CountRows(); ++row) {
+            Str255 text;
+            list->GetRowText(row, text);
+            names.push_back(Bytes(text));
+        }
+        return names;
+    };
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Alimentation", "Courses", "Cantine", "Verrou", "Loyer", "Charges"}));
+
+    Select(*list, {0});
+    prompts.ExpectAlert(kDeleteQuestion, 1);
+    pane.HandleButton(5, *list, true, 0, false);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Verrou", "Loyer", "Charges"}));
+    EXPECT_EQ(list->CountRows(), families.CountItems(true));
+    EXPECT_EQ(families.CountSubItems(0), 2) << "Courses and Cantine are placed under no family";
+    bool child = true;
+    EXPECT_EQ(list->RowRecord(0, child), verrou);
+    EXPECT_FALSE(child);
 }
 
 TEST_F(ResourceSetPaneTest, RowsAreDrawnIndentedBoldAndInTheirColour) {
@@ -569,6 +595,7 @@ TEST_F(ResourceSetPaneTest, ImportReadsTheChosenTextFile) {
                                    [](const ShownPrompt& shown) { return shown.kind == PromptKind::OpenFile; });
     ASSERT_NE(open, prompts.Shown().end());
     EXPECT_TRUE(open->filter);
+    EXPECT_EQ(open->message, "Fichier de Familles \xC3\xA0 importer\xC2\xA0:") << "the chooser shows its message";
 
     prompts.ExpectOpenFile(std::nullopt);
     pane.Import();
@@ -621,6 +648,33 @@ TEST_F(ResourceSetPaneTest, ExportWritesTheSelectedParentsInTheChosenColumns) {
     std::ifstream in(path, std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(written, "Nom\tQuantit\x8E\rVerrou\t20\rLoyer\t30\r");
+}
+
+TEST_F(ResourceSetPaneTest, ExportWritesTheFormatChosenInTheDialog) {
+    testing_files::TempFolder folder;
+    AddRecord(families, "Bail\t\"2024\"", 4, 40);
+    struct Case {
+        const char* what;
+        int format;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"tab-separated", 1,
+         "Nom\tCode\tQuantit\x8E\rVerrou\t2\t20\r\"Bail\t\"\"2024\"\"\"\t4\t40\r"},
+        {"CSV", 2,
+         "\"Nom\";\"Code\";\"Quantit\x8E\"\r\n\"Verrou\";\"2\";\"20\"\r\n"
+         "\"Bail\t\"\"2024\"\"\";\"4\";\"40\"\r\n"},
+    };
+    auto list = MakeList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder / (std::string(c.what) + ".txt");
+        Select(*list, {3, 6});
+        prompts.ExpectDialog(kExportDialog).ChooseEntry(kFormatPopUp, c.format).Click(1).ExpectSaveFile(path);
+        pane.Export(*list, 3);
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.written);
+    }
 }
 
 // ---- Printing --------------------------------------------------------------------------------
@@ -708,6 +762,28 @@ TEST_F(PrintTest, RecordsPrintInSelectionOrderWithTheirChildrenAndBreakBeforeThe
     EXPECT_EQ(second.back(), "2");
 }
 
+// No language chosen (the C locale of a fresh machine): the page's date is French, as the
+// program's texts are, where it read "14 Dec 26".
+TEST_F(PrintTest, WithoutALanguageChosenThePagesDateIsFrench) {
+    struct FreshMachine {
+        FreshMachine() {
+            testing_locale::UseLocale("C");
+            platform::SetTimeZoneOverride("Europe/Paris");
+            platform::SetClockOverride(1797246000);  // 14 December 2026, noon in Paris
+        }
+        ~FreshMachine() {
+            platform::ResetClockOverride();
+            platform::SetTimeZoneOverride("");
+            testing_locale::UseLocale("");
+        }
+    } fresh;
+    Print({3, 4});
+    ASSERT_FALSE(pane.pages.empty());
+    const std::vector<std::string> texts = Strings(0);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[1], "14/12/26");
+}
+
 TEST_F(PrintTest, ARecordsColourShowsOnlyOnAColourPage) {
     for (const bool colour : {true, false}) {
         SCOPED_TRACE(colour);
@@ -774,13 +850,16 @@ TEST_F(PrintTest, ThePrintedPagesAreRenderedForAPersonToLookAt) {
 // The Qt panels, offscreen, for a person to look at.
 TEST_F(ResourceSetPaneTest, APreferencesDialogWithAPaneOverASetAndItsChildSetIsPaintedOffscreen) {
     std::string path;
+    std::vector<std::string> outside{"not looked at"};
     prompts.SelectRow(kList, 1)
         .Look([&](platform::DialogPort& panel) {
             testing_views::ProcessEvents();
+            outside = testing_views::WidgetsOutside(panel.DialogPanel()->GetWidget());
             path = testing_views::GrabToPng(panel.DialogPanel()->GetWidget(), "dialog-resource-set-pane");
         })
         .PressEscape();
     RunDialog();
+    EXPECT_EQ(outside, std::vector<std::string>{});
     EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }
 

@@ -208,7 +208,6 @@ TEST_F(HierarchicViewTest, FindingAnEntryInsideACollapsedGroupGivesLineZero) {
 TEST_F(HierarchicViewTest, AClickOnAGroupThatCannotBeSelectedOpensAndClosesIt) {
     testing_views::Click(outline->viewport(), On(comptes));
     EXPECT_TRUE(tree.IsItemExpanded(comptes));
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
     testing_views::Click(outline->viewport(), On(comptes));
     EXPECT_FALSE(tree.IsItemExpanded(comptes));
     std::int64_t ref = 0;

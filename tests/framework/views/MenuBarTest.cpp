@@ -1,6 +1,7 @@
 #include "framework/views/CPMenuBar.h"
 
 #include "framework/foundation/text/CPPString.h"
+#include "framework/views/CPMenuDefinitions.h"
 #include "platform/time/Timer.h"
 
 #include "tests/framework/views/WindowRecorders.h"
@@ -8,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeySequence>
+#include <QTest>
 
 #include <algorithm>
-
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -215,9 +219,10 @@ TEST_F(MenuBarTest, AnAmpersandInATitleIsShownAsItIs) {
     ASSERT_TRUE(bar->FindCommand(1026, ref, position));
     EXPECT_EQ(Name(ref, position), "Placements & emprunts\xC9");
     // Qt would take "&" for a mnemonic mark.
-    EXPECT_EQ(MenuOfRef(ref)->actions().at(position - 1)->text(), QStringLiteral("Placements && emprunts…"));
+    EXPECT_TRUE(MenuOfRef(ref)->actions().at(position - 1)->text().contains(QStringLiteral("&& emprunts…")));
     const std::int32_t loans = bar->AddMenu(P("Pr\x90ts & Placements"), 52);
-    EXPECT_EQ(MenuOfRef(loans)->title(), QStringLiteral("Prêts && Placements"));
+    EXPECT_TRUE(MenuOfRef(loans)->title().contains(QStringLiteral("&& ")));
+    EXPECT_EQ(platform::TitleOfMenuText(MenuOfRef(loans)->title()), QStringLiteral("Prêts & Placements"));
     bar->SetMenuItemName(ref, position, P("A & B"));
     EXPECT_EQ(Name(ref, position), "A & B");
 }
@@ -315,6 +320,158 @@ TEST_F(MenuBarTest, ADisplaySwapShowsInEveryDocumentWindow) {
     std::int16_t position = 0;
     EXPECT_FALSE(bar->FindCommand(9999, ref, position));
     EXPECT_FALSE(bar->FindCommand(1, ref, position));
+}
+
+// The letter after "&" in a title as Qt shows it, lower case; 0 without a mnemonic.
+QChar Mnemonic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] != QLatin1Char('&'))
+            return text[i + 1].toLower();
+        ++i;
+    }
+    return QChar();
+}
+
+// Every visible titled item of the menu, and of its sub-menus in turn.
+void CheckMnemonics(const QMenu* menu) {
+    SCOPED_TRACE(menu->title().toStdString());
+    std::vector<QChar> letters;
+    for (const QAction* item : menu->actions()) {
+        if (item->isSeparator() || !item->isVisible())
+            continue;
+        const QChar letter = Mnemonic(item->text());
+        if (letter.isNull()) {
+            // Only when the others took every letter of its title.
+            for (const QChar c : platform::TitleOfMenuText(item->text()).toLower()) {
+                if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) {
+                    EXPECT_NE(std::count(letters.begin(), letters.end(), c), 0) << item->text().toStdString();
+                }
+            }
+        } else {
+            EXPECT_EQ(std::count(letters.begin(), letters.end(), letter), 0) << item->text().toStdString();
+            letters.push_back(letter);
+        }
+        if (item->menu() != nullptr)
+            CheckMnemonics(item->menu());
+    }
+}
+
+TEST_F(MenuBarTest, TitlesAndItemsTakeMnemonicsWithoutClashes) {
+    testing_windows::Log log;
+    testing_windows::RecordingWindow window(&log, nullptr, cp_window::kDocument, 6);
+    bar->ReloadMenuFromDefinition(1, 129);
+    bar->ReloadMenuFromDefinition(2, 2150);
+    bar->InsertMenuFromDefinition(1000, 1000, 3);
+    bar->InsertMenuFromDefinition(2000, 2000, 3);
+    bar->InsertMenuFromDefinition(2100, 2100, 3);
+    std::vector<QString> titles;
+    for (const QAction* menu : window.Widget()->menuBar()->actions())
+        titles.push_back(menu->text());
+    EXPECT_EQ(titles, (std::vector<QString>{"&Fichier", "É&dition", "&Groupe", "&Compte", "&Liste", "F&enêtres",
+                                            "&Aide"}));
+    // Titles read back without their marks.
+    EXPECT_EQ(BarTitles(window.Widget()),
+              (Strings{"Fichier", "Édition", "Groupe", "Compte", "Liste", "Fenêtres", "Aide"}));
+    for (const QAction* menu : window.Widget()->menuBar()->actions())
+        CheckMnemonics(menu->menu());
+    EXPECT_EQ(Name(1, 8), "Fermer");
+
+    // Alt and the letter open the menu, as on the desktop.
+    window.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.Widget()));
+    QTest::keyClick(window.Widget(), Qt::Key_F, Qt::AltModifier);
+    QWidget* open = QApplication::activePopupWidget();
+    EXPECT_EQ(open, MenuOfRef(1));
+    if (open != nullptr)
+        open->close();
+}
+
+// Two items holding one key would cancel each other: the first in the bar's order holds it, and
+// the other gets it back when the first goes.
+TEST_F(MenuBarTest, AKeyIsHeldByTheFirstItemInTheBarsOrder) {
+    const std::int32_t first = bar->InsertMenu(P("Suivi"), 2500, 3);
+    const std::int32_t second = bar->InsertMenu(P("Graphique"), 133, 3);
+    bar->AddMenuItem(first, P("Pr\x8Evu"), 4001, '1', 256);
+    bar->AddMenuItem(second, P("Courbes"), 910, '1', 256);
+    bar->AddMenuItem(second, P("Aires"), 911, '2', 256);
+    const QKeySequence one(Qt::CTRL | Qt::Key_1);
+    EXPECT_EQ(MenuOfRef(first)->actions().at(0)->shortcut(), one);
+    EXPECT_TRUE(MenuOfRef(second)->actions().at(0)->shortcut().isEmpty());
+    EXPECT_EQ(MenuOfRef(second)->actions().at(1)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_2));
+    unsigned char shortcut = 0;
+    bar->GetMenuItemCommand(second, 1, nullptr, &shortcut, nullptr);
+    EXPECT_EQ(shortcut, '1') << "the key given stays the item's";
+    bar->RemoveMenu(first);
+    EXPECT_EQ(MenuOfRef(second)->actions().at(0)->shortcut(), one);
+}
+
+// The shortcuts of a set of installed menus, each one listed once per item holding it.
+void CollectKeys(const QMenu* menu, std::vector<std::pair<QKeySequence, std::string>>& keys) {
+    for (const QAction* item : menu->actions()) {
+        if (item->isSeparator() || !item->isVisible())
+            continue;
+        if (item->menu() != nullptr)
+            CollectKeys(item->menu(), keys);
+        else if (!item->shortcut().isEmpty())
+            keys.emplace_back(item->shortcut(), platform::TitleOfMenuText(item->text()).toStdString());
+    }
+}
+
+// A display installs its own menus (those of one hundred: "Suivi" 2500 with its "Édition" 2501, say;
+// one of each title) beside the group's and the account's menus, and a sub-display adds "Détail"
+// or "Graphique" (both here, which holds more keys than either). Whatever the definitions give,
+// no key is held twice.
+TEST_F(MenuBarTest, NoTwoItemsOfMenusInstalledTogetherHoldOneKey) {
+    std::int32_t count = 0;
+    const CPMenuDefinition* definitions = GetMenuDefinitions(count);
+    std::map<std::int32_t, std::map<std::string, std::vector<std::int32_t>>> displays;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const CPMenuDefinition& definition = definitions[i];
+        const bool lines = definition.count > 0 && definition.items[0].type != CPMenuItemType::kNone;
+        if (!lines || definition.id < 1000 || definition.id == 1000 || definition.id == 2000 ||
+            definition.id / 100 == 90)
+            continue;
+        displays[definition.id / 100][definition.title].push_back(definition.id);
+    }
+    ASSERT_GE(displays.size(), 20u);
+    const std::string file = "Fichier";
+    const std::string edit = "\x83" "dition";
+    for (const auto& [hundred, menus] : displays) {
+        std::size_t alternatives = 1;
+        for (const auto& [title, ids] : menus)
+            alternatives = std::max(alternatives, ids.size());
+        for (std::size_t alternative = 0; alternative < alternatives; ++alternative) {
+            SCOPED_TRACE(std::to_string(hundred * 100) + " " + std::to_string(alternative));
+            const auto pick = [&](const std::vector<std::int32_t>& ids) { return ids[alternative % ids.size()]; };
+            const auto found = [&](const std::string& title, std::int32_t otherwise) {
+                const auto at = menus.find(title);
+                return at == menus.end() ? otherwise : pick(at->second);
+            };
+            bar->RemoveMenusFrom128();
+            bar->ReloadMenuFromDefinition(1, found(file, 129));
+            bar->ReloadMenuFromDefinition(2, found(edit, 130));
+            std::vector<std::int32_t> installed{1000, 2000};
+            for (const auto& [title, ids] : menus)
+                if (title != file && title != edit)
+                    installed.push_back(pick(ids));
+            installed.push_back(9000);
+            installed.push_back(133);
+            for (const std::int32_t id : installed)
+                bar->InsertMenuFromDefinition(id, id, 3);
+            std::vector<std::pair<QKeySequence, std::string>> keys;
+            for (std::int32_t index = 1; index <= bar->CountMenus(); ++index) {
+                std::int32_t ref = 0;
+                bar->GetMenuAtIndex(index, ref);
+                CollectKeys(MenuOfRef(ref), keys);
+            }
+            for (std::size_t a = 0; a < keys.size(); ++a)
+                for (std::size_t b = a + 1; b < keys.size(); ++b)
+                    EXPECT_NE(keys[a].first, keys[b].first) << keys[a].second << " and " << keys[b].second
+                                                            << " hold " << keys[a].first.toString().toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -24,6 +24,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QStyle>
+
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -123,6 +126,33 @@ TEST_F(PopUpTest, APopUpOfAMenuIdShowsItsTextsAndReadsTheChosenPosition) {
     popUp.AppendItem(P("Avril"), true, false, false);
     popUp.RemoveVariableItems();
     EXPECT_EQ(popUp.CountItems(), 3);
+}
+
+bool DrewComboBox(const std::vector<testing_views::StyleRecorder::Drawn>& drawn, const QString& text) {
+    return std::any_of(drawn.begin(), drawn.end(), [&](const testing_views::StyleRecorder::Drawn& d) {
+        return d.complex && d.element == QStyle::CC_ComboBox && d.text == text && d.arrow;
+    });
+}
+
+bool DrewPushButton(const std::vector<testing_views::StyleRecorder::Drawn>& drawn) {
+    return std::any_of(drawn.begin(), drawn.end(), [](const testing_views::StyleRecorder::Drawn& d) {
+        return !d.complex && d.element == QStyle::CE_PushButton;
+    });
+}
+
+// A pop-up wears the desktop's pop-up face (a closed combo box: the chosen title, the arrow at
+// the right); a pull-down stays a push button.
+TEST_F(PopUpTest, APopUpIsDrawnAsTheDesktopsPopUpAndAPullDownAsAButton) {
+    CPPopUpButton popUp(14, &owner, nullptr, kChoice, &host, nullptr, 1, 10, 10, 150, 26, 0);
+    popUp.SetValue(3);
+    CPPullDownButton pullDown(49, &owner, nullptr, kChoice, &host, nullptr, 2, 10, 50, 150, 26, 0);
+    testing_views::StyleRecorder style;
+    const auto popUpDrawn = style.DrawnBy(popUp.GetNSControl()->GetWidget());
+    EXPECT_TRUE(DrewComboBox(popUpDrawn, QStringLiteral("Mars")));
+    EXPECT_FALSE(DrewPushButton(popUpDrawn));
+    const auto pullDownDrawn = style.DrawnBy(pullDown.GetNSControl()->GetWidget());
+    EXPECT_TRUE(DrewPushButton(pullDownDrawn));
+    EXPECT_FALSE(DrewComboBox(pullDownDrawn, QStringLiteral("Tout montrer")));
 }
 
 TEST_F(PopUpTest, APullDownMakesAnEmptyTextASeparatorWhereAPopUpKeepsAnEmptyItem) {

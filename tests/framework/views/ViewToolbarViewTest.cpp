@@ -36,7 +36,7 @@ public:
     bool dark = false;
 };
 
-std::vector<double> FrameOf(CPPane& pane) {
+std::vector<double> ToolbarFrameOf(CPPane& pane) {
     const platform::ViewRect frame = pane.GetNSView()->GetFrame();
     return {frame.x, frame.y, frame.width, frame.height};
 }
@@ -61,23 +61,23 @@ TEST_F(ViewToolbarViewTest, ItemsGoLeftRightAndTheFlexibleOneTakesWhatIsLeft) {
     bar.AddButton(eighty, view_toolbar_kind::kLeft);
     bar.AddButton(fifty, view_toolbar_kind::kRight);
     bar.AddButton(flexible, view_toolbar_kind::kFlexible);
-    EXPECT_EQ(FrameOf(*sixty), (std::vector<double>{5, 4, 60, 22}));
-    EXPECT_EQ(FrameOf(*eighty), (std::vector<double>{70, 4, 80, 22}));
-    EXPECT_EQ(FrameOf(*fifty), (std::vector<double>{345, 4, 50, 22}));
-    EXPECT_EQ(FrameOf(*flexible), (std::vector<double>{155, 6, 185, 22}));
+    EXPECT_EQ(ToolbarFrameOf(*sixty), (std::vector<double>{5, 4, 60, 22}));
+    EXPECT_EQ(ToolbarFrameOf(*eighty), (std::vector<double>{70, 4, 80, 22}));
+    EXPECT_EQ(ToolbarFrameOf(*fifty), (std::vector<double>{345, 4, 50, 22}));
+    EXPECT_EQ(ToolbarFrameOf(*flexible), (std::vector<double>{155, 6, 185, 22}));
     EXPECT_EQ(sixty->GetAutoResize(), 12u);
     EXPECT_EQ(fifty->GetAutoResize(), 2u);
     EXPECT_EQ(flexible->GetAutoResize(), 16u);
     EXPECT_TRUE(static_cast<QPushButton*>(sixty->GetNSView()->GetWidget())->isFlat());
     // The flags keep them placed as the bar grows.
     bar.ResizeTo(500, 30, false);
-    EXPECT_EQ(FrameOf(*fifty)[0], 445);
-    EXPECT_EQ(FrameOf(*flexible)[2], 285);
-    EXPECT_EQ(FrameOf(*sixty)[0], 5);
+    EXPECT_EQ(ToolbarFrameOf(*fifty)[0], 445);
+    EXPECT_EQ(ToolbarFrameOf(*flexible)[2], 285);
+    EXPECT_EQ(ToolbarFrameOf(*sixty)[0], 5);
     // Removing one lays the rest out again.
     bar.RemoveItem(eighty, true);
     EXPECT_EQ(bar.CountItems(), 3u);
-    EXPECT_EQ(FrameOf(*flexible), (std::vector<double>{70, 6, 370, 22}));
+    EXPECT_EQ(ToolbarFrameOf(*flexible), (std::vector<double>{70, 6, 370, 22}));
 }
 
 TEST_F(ViewToolbarViewTest, ItemsWiderThanTheBarLeaveTheFlexibleOneWhereItWas) {
@@ -86,12 +86,12 @@ TEST_F(ViewToolbarViewTest, ItemsWiderThanTheBarLeaveTheFlexibleOneWhereItWas) {
     bar.AddButton(Button(250), view_toolbar_kind::kLeft);
     bar.AddButton(Button(150), view_toolbar_kind::kRight);
     bar.AddButton(flexible, view_toolbar_kind::kFlexible);
-    EXPECT_EQ(FrameOf(*flexible), (std::vector<double>{100, 4, 30, 22}));
+    EXPECT_EQ(ToolbarFrameOf(*flexible), (std::vector<double>{100, 4, 30, 22}));
     // A kind the bar does not know is kept and never placed.
     CPButton* stray = Button(20);
     stray->MoveTo(33, 4, false);
     bar.AddButton(stray, 7);
-    EXPECT_EQ(FrameOf(*stray)[0], 33);
+    EXPECT_EQ(ToolbarFrameOf(*stray)[0], 33);
     EXPECT_EQ(bar.CountItems(), 4u);
 }
 
@@ -101,8 +101,8 @@ TEST_F(ViewToolbarViewTest, ARaisedBarMovesEachItemUpOnceAsItIsAdded) {
     auto* second = new CPButton(nullptr, nullptr, 0, nullptr, &raised, 2, 0, 6, 60, 22, 0, 0, P("Deux"));
     raised.AddButton(first, view_toolbar_kind::kLeft);
     raised.AddButton(second, view_toolbar_kind::kRight);
-    EXPECT_EQ(FrameOf(*first)[1], 4);
-    EXPECT_EQ(FrameOf(*second)[1], 4);
+    EXPECT_EQ(ToolbarFrameOf(*first)[1], 4);
+    EXPECT_EQ(ToolbarFrameOf(*second)[1], 4);
 }
 
 TEST_F(ViewToolbarViewTest, RemovingAllWithoutDeletingLeavesThePanesAliveOutOfTheBar) {

@@ -81,14 +81,14 @@ TEST_F(ViewsTest, ScrollingWithoutScrollerMovesTheBoundsOrigin) {
     view.ScrollBy(10, 5, false);
     const platform::ViewRect bounds = view.GetNSView()->GetBounds();
     EXPECT_EQ(bounds.x, 10);
-    EXPECT_EQ(bounds.y, -5);
+    EXPECT_EQ(bounds.y, 5);
     ASSERT_EQ(CallsNamed(log, "ScrolledBy").size(), 1u);
     EXPECT_EQ(CallsNamed(log, "ScrolledBy")[0].a, 10);
     std::int16_t h = 0;
     std::int16_t v = 0;
     view.GetScrollOffset(h, v);
     EXPECT_EQ(h, -10);
-    EXPECT_EQ(v, 5);
+    EXPECT_EQ(v, -5);
     view.GetScrollPosition(h, v);
     EXPECT_EQ(h, 10);
     EXPECT_EQ(v, 5);
@@ -97,17 +97,47 @@ TEST_F(ViewsTest, ScrollingWithoutScrollerMovesTheBoundsOrigin) {
         widget->repaint();
         const auto moves = paint.context.Named("TranslateCTM");
         ASSERT_FALSE(moves.empty());
-        EXPECT_EQ(moves[0].numbers, (std::vector<double>{-10, 5}));
+        EXPECT_EQ(moves[0].numbers, (std::vector<double>{-10, -5}));
     }
     log.clear();
     testing_views::Click(widget, QPoint(30, 30));
     const auto clicks = CallsNamed(log, "Click");
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].a, 40);
-    EXPECT_EQ(clicks[0].b, 25);
+    EXPECT_EQ(clicks[0].b, 35);
     view.SetScrollPosition(3, 4, false);
     EXPECT_EQ(view.GetNSView()->GetBounds().x, 3);
     EXPECT_EQ(CallsNamed(log, "ScrolledTo").back().b, 4);
+}
+
+// Without a scroller the position is the top-down bounds origin, as a scroller's is: what is set
+// reads back, and scrolling by a positive amount goes the way setting a larger position does.
+TEST_F(ViewsTest, SettingAndScrollingWithoutScrollerShareOneSign) {
+    struct Case {
+        const char* what;
+        std::int32_t setH, setV;
+        std::int32_t byH, byV;
+        std::int16_t h, v;
+    };
+    const Case cases[] = {
+        {"set only", 0, 10, 0, 0, 0, 10},
+        {"set then down", 0, 10, 0, 15, 0, 25},
+        {"set then up", 0, 40, 0, -15, 0, 25},
+        {"both ways", 7, 3, 5, 4, 12, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingScrollingView view(&log, &host, 1, 0, 0, 300, 200);
+        view.SetImageRect(PaneRect{0, 0, 800, 1000}, false);
+        view.SetScrollPosition(c.setH, c.setV, false);
+        view.ScrollBy(c.byH, c.byV, false);
+        std::int16_t h = -1;
+        std::int16_t v = -1;
+        view.GetScrollPosition(h, v);
+        EXPECT_EQ(h, c.h);
+        EXPECT_EQ(v, c.v);
+        EXPECT_EQ(view.GetNSView()->GetBounds().y, c.v) << "the image moves up as the position grows";
+    }
 }
 
 TEST_F(ViewsTest, PressesReachThePaneWithButtonAndCount) {

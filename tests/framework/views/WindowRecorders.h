@@ -7,6 +7,7 @@
 #include "platform/views/CocoaMenuController.h"
 #include "platform/views/CocoaWindowController.h"
 #include "platform/views/PlatformWindow.h"
+#include "platform/views/qt/MenuItems.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -91,7 +92,7 @@ inline std::vector<std::string> Shown(const QMenu* menu) {
             shown.push_back("-");
             continue;
         }
-        std::string title = (item->isChecked() ? "*" : "") + item->text().toStdString();
+        std::string title = (item->isChecked() ? "*" : "") + platform::TitleOfMenuText(item->text()).toStdString();
         if (!item->shortcut().isEmpty())
             title += "\t" + item->shortcut().toString(QKeySequence::PortableText).toStdString();
         shown.push_back(item->isEnabled() ? title : "(" + title + ")");
@@ -103,7 +104,7 @@ inline std::vector<std::string> Shown(const QMenu* menu) {
 inline std::vector<std::string> BarTitles(QMainWindow* window) {
     std::vector<std::string> titles;
     for (const QAction* menu : window->menuBar()->actions())
-        titles.push_back(menu->text().toStdString());
+        titles.push_back(platform::TitleOfMenuText(menu->text()).toStdString());
     return titles;
 }
 

@@ -139,7 +139,7 @@ protected:
         full.montant = -1234.56;
         full.montantSousOp = -1000;
         full.montantOrigine = -1350.125;
-        full.deviseOrigine = FourCC("USD ");
+        full.deviseOrigine = TextCode("USD");
         full.fictive = 1;
         SetText(full.releve, "R12");
         full.isATitre = 1;
@@ -173,7 +173,7 @@ protected:
         split.tiers = kDupont;
         split.affaire = kChantier;
         split.montantOrigine = -432.1;
-        split.deviseOrigine = FourCC("CHF ");
+        split.deviseOrigine = TextCode("CHF");
         split.mois = 11;
         compte.AddSousOperation(1, split, splitID);
     }
@@ -363,21 +363,21 @@ TEST_F(OperationInterchangeTest, TemplatesImportedIntoAnAccountWithoutThemKeepTh
     EXPECT_EQ(compte.opsPredSousOps.CountResources(), 1);
 }
 
-TEST_F(OperationInterchangeTest, CodesDoNotTravel) {
-    // Read into fresh records, the currency code of the operation and of its split line stays as
-    // the fresh record had it, while the amount beside it arrives.
+TEST_F(OperationInterchangeTest, TheCurrencyOfOriginTravelsWithItsAmount) {
+    // Read into fresh records, the currency code of the operation and of its split line arrives
+    // with the amount beside it.
     const std::string file = Export();
     CPHandleStream stream = testing_stream::Over(file);
     bool atEnd = false;
     Operation fresh;
     ASSERT_TRUE(ReadXmdData(stream, &fresh, d.operation, kXmdMac, atEnd));
-    EXPECT_EQ(fresh.deviseOrigine, 0u);
+    EXPECT_EQ(fresh.deviseOrigine, TextCode("USD"));
     EXPECT_EQ(fresh.montantOrigine, -1350.125);
     EXPECT_EQ(fresh.categorie, kLoyer);
     SousOperation first, second;
     ASSERT_TRUE(ReadXmdData(stream, &first, d.split, kXmdMac, atEnd));
     ASSERT_TRUE(ReadXmdData(stream, &second, d.split, kXmdMac, atEnd));
-    EXPECT_EQ(second.deviseOrigine, 0u);
+    EXPECT_EQ(second.deviseOrigine, TextCode("CHF"));
     EXPECT_EQ(second.montantOrigine, -432.1);
     EXPECT_EQ(second.mois, 11);
 }
@@ -389,6 +389,7 @@ TEST_F(OperationInterchangeTest, TheFileCarriesNamesAndWordsNotIds) {
                              "<Filtres mois>OOOONNNNNNNN</Filtres mois>",
                              "<Sous-op\x8Erations pr\x8E" "d\x8E" "finies>Part B,Part A</Sous-op\x8Erations pr\x8E"
                              "d\x8E" "finies>",
+                             "<Devise d'origine>USD </Devise d'origine>", "<Devise d'origine>CHF </Devise d'origine>",
                              "<Devise d'origine></Devise d'origine>"})
         EXPECT_NE(file.find(line), std::string::npos) << line;
 }

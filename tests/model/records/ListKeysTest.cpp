@@ -250,6 +250,96 @@ TEST_F(CompareOperationsTest, ASplitLineStandsForItsOperationInTheColumnsItHasFi
             << "column " << column;
 }
 
+// ---- Keys worked out once ------------------------------------------------------------------------
+
+// Rows that differ in every column in several ways: equal values, accents, missing and dead links,
+// amounts of both signs, times within a day, months across years.
+std::vector<Operation> VariedOperations() {
+    struct Row {
+        const char* label;
+        double montant;
+        double montantTva;
+        int day;
+        int hour;
+        std::uint16_t link;
+        std::uint16_t mois;
+        const char* number;
+        std::uint8_t status;
+    } const rows[] = {
+        {"\x83" "cole", -5, -1, 1, 9, 1, 12, "98", 0},   {"Ecole", -10, 0, 1, 20, 2, 1, "100", 1},
+        {"eau", -100, -20, 2, 0, 0, 5, "", 2},            {"Z\x8F" "bre", 0, 0, 2, 23, 99, 12, "7", 1},
+        {"\x83" "cole", 5, 1, 3, 12, 1, 0, "98", 2},      {"avoir", 100, 20, 3, 12, 2, 5, "0100", 0},
+        {"Ecole ", 100, 0, 31, 8, 0, 1, "10000", 1},     {"", -0.0, 0, 1, 9, 3, 12, "98", 3},
+    };
+    std::vector<Operation> operations;
+    for (const Row& row : rows) {
+        Operation o;
+        SetText(o.libelle, row.label);
+        SetText(o.noCheque, row.number);
+        SetText(o.releve, row.number);
+        SetText(o.noPiece, row.label);
+        o.montant = row.montant;
+        o.montantTva = row.montantTva;
+        o.date = Day(row.day, row.day == 31 ? 12 : 5, 2024) + (row.hour - 12) * 3600;
+        o.datePointe = row.status == 2 ? o.date + 86400 : 0;
+        o.header.creation = o.date;
+        o.header.modification = o.date - row.hour;
+        o.categorie = o.mode = o.tva = o.virementId = o.tiers = o.affaire = o.affectation = o.titre = row.link;
+        o.mois = row.mois;
+        o.status = row.status;
+        o.isATitre = row.link == 1 ? 1 : 0;
+        o.quantity = row.montant / 3;
+        o.note = row.link == 2 ? 4 : 0;
+        o.pj = row.hour > 10 ? 1 : 0;
+        operations.push_back(o);
+    }
+    return operations;
+}
+
+TEST_F(CompareOperationsTest, KeysWorkedOutOnceOrderRowsAsTheComparisonDoes) {
+    Name(compte.categories, 3, "\x83pargne");
+    const std::vector<Operation> operations = VariedOperations();
+    for (int column = -1; column <= 28; ++column) {
+        std::vector<ListSortKey> keys;
+        for (const Operation& o : operations)
+            keys.push_back(MakeOperationSortKey(compte, o, column));
+        for (std::size_t i = 0; i < operations.size(); ++i) {
+            for (std::size_t j = 0; j < operations.size(); ++j) {
+                EXPECT_EQ(Sign(CompareListSortKeys(keys[i], keys[j])),
+                          Sign(CompareOperations(compte, operations[i], compte, operations[j], column)))
+                    << "column " << column << ", rows " << i << " and " << j;
+            }
+        }
+    }
+}
+
+TEST_F(CompareOperationsTest, ASplitLinesKeyOrdersItAsTheSplitLineComparisonDoes) {
+    const std::vector<Operation> operations = VariedOperations();
+    std::vector<SousOperation> splits;
+    for (const Operation& o : operations) {
+        SousOperation split;
+        SetText(split.libelle, Bytes(o.noCheque));
+        split.montant = -o.montant / 2;
+        split.montantTva = o.montantTva;
+        split.categorie = split.tva = split.tiers = split.affaire = split.affectation =
+            static_cast<std::uint16_t>(3 - o.categorie % 3);
+        split.mois = static_cast<std::uint16_t>(o.mois % 12 + 1);
+        splits.push_back(split);
+    }
+    for (int column = 0; column <= 26; ++column) {
+        for (std::size_t i = 0; i < operations.size(); ++i) {
+            for (std::size_t j = 0; j < operations.size(); ++j) {
+                const ListSortKey a = MakeSplitLineSortKey(compte, operations[i], splits[i], column);
+                const ListSortKey b = MakeSplitLineSortKey(compte, operations[j], splits[j], column);
+                EXPECT_EQ(Sign(CompareListSortKeys(a, b)),
+                          Sign(CompareSplitLines(compte, operations[i], splits[i], compte, operations[j], splits[j],
+                                                 column)))
+                    << "column " << column << ", rows " << i << " and " << j;
+            }
+        }
+    }
+}
+
 // ---- Date classes -----------------------------------------------------------------------------
 
 using DateClassTest = ParisTest;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -99,7 +100,8 @@ inline Runs operator+(Runs a, const Runs& b) {
 inline ByteVector Text(const std::string& text) {
     ByteVector bytes(text.size() + 1);
     bytes[0] = static_cast<std::uint8_t>(text.size());
-    std::memcpy(bytes.data() + 1, text.data(), text.size());
+    // Not memcpy: g++ 12 at -O1 takes the string's copy for an overlap (-Wrestrict).
+    std::copy(text.begin(), text.end(), bytes.begin() + 1);
     return bytes;
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr CPDataEncoding kBigEndian{2, 1, 1};
+constexpr CPDataEncoding kRegistryBigEndian{2, 1, 1};
 
 TEST(RecordRegistryTest, EveryResourceTypeAndFixedIdHasOneRow) {
     std::set<OSType> types;
@@ -51,7 +51,7 @@ TEST(RecordRegistryTest, FixedIdsAreConvertedKeptOrUnknown) {
     };
     for (const Case& c : cases) {
         std::array<std::uint8_t, 4> data = {1, 2, 3, 4};
-        EXPECT_EQ(ConvertFixedRecord(c.owner, c.id, data.data(), data.size(), kBigEndian, RecordDirection::kToStorage),
+        EXPECT_EQ(ConvertFixedRecord(c.owner, c.id, data.data(), data.size(), kRegistryBigEndian, RecordDirection::kToStorage),
                   c.result)
             << c.id;
         EXPECT_EQ(data, (std::array<std::uint8_t, 4>{1, 2, 3, 4})) << c.id;
@@ -66,14 +66,14 @@ TEST(RecordRegistryTest, ColoursSwapEachChannelAndAShortRecordOnlyItsOwnBytes) {
     EXPECT_EQ(colour->documents, record_documents::kGroup);
 
     std::array<std::uint8_t, 8> whole = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0xEE, 0xEE};
-    colour->kind.toStorage(whole.data(), 6, kBigEndian);
+    colour->kind.toStorage(whole.data(), 6, kRegistryBigEndian);
     EXPECT_EQ(whole, (std::array<std::uint8_t, 8>{0x02, 0x01, 0x04, 0x03, 0x06, 0x05, 0xEE, 0xEE}));
-    colour->kind.fromStorage(whole.data(), 6, kBigEndian);
+    colour->kind.fromStorage(whole.data(), 6, kRegistryBigEndian);
     EXPECT_EQ(whole, (std::array<std::uint8_t, 8>{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0xEE, 0xEE}));
 
     // Four stored bytes of a six-byte record: two channels, nothing past the fourth byte.
     std::array<std::uint8_t, 6> shortRecord = {0x01, 0x02, 0x03, 0x04, 0xEE, 0xEE};
-    colour->kind.fromStorage(shortRecord.data(), 4, kBigEndian);
+    colour->kind.fromStorage(shortRecord.data(), 4, kRegistryBigEndian);
     EXPECT_EQ(shortRecord, (std::array<std::uint8_t, 6>{0x02, 0x01, 0x04, 0x03, 0xEE, 0xEE}));
 
     const RecordTypeEntry* names = FindRecordType(FourCC("TIER"));

@@ -76,7 +76,7 @@ struct Document {
 using testing_masks::OwnedMask;
 
 // The stored selection's bytes.
-std::vector<std::uint8_t> Stored(CPResourceSet& set, std::int16_t id) {
+std::vector<std::uint8_t> StoredMask(CPResourceSet& set, std::int16_t id) {
     CPDataEncoding encoding;
     CPStackHandle stored = qlr_mask_set::ReadStored(set, id, encoding);
     const std::uint8_t* bytes = platform::HandleData(stored.GetHandle());
@@ -100,8 +100,8 @@ TEST(QLRSelectionMaskSet, MasksAreStoredAsSelectionsAndReadBackWhole) {
     SetText(mask.mask.libelle, words);
     Add(document.masks, 5, "Courant", mask.mask);
     ASSERT_GT(document.masks.GetStoredSize(5), sizeof(QLRSelectionMask));
-    EXPECT_EQ(Stored(document.masks, 5).size(), document.masks.GetStoredSize(5));
-    EXPECT_EQ(Stored(document.masks, 5)[3], 3) << "the categories, the label and the split lines";
+    EXPECT_EQ(StoredMask(document.masks, 5).size(), document.masks.GetStoredSize(5));
+    EXPECT_EQ(StoredMask(document.masks, 5)[3], 3) << "the categories, the label and the split lines";
     EXPECT_EQ(document.masks.GetResourceSize(5), 564u);
     EXPECT_EQ(document.masks.GetResourceSize(99), 564u);
 
@@ -124,14 +124,14 @@ TEST(QLRSelectionMaskSet, AMaskThatCannotBeStoredLeavesTheSetAsItWas) {
     OwnedMask mask;
     mask.mask.categories = MakeList({1});
     Add(document.masks, 5, "Courant", mask.mask);
-    const std::vector<std::uint8_t> before = Stored(document.masks, 5);
+    const std::vector<std::uint8_t> before = StoredMask(document.masks, 5);
     RecordingListener listener(document.masks);
     document.categories.failing = true;
     mask.mask.prevu = 0;
     EXPECT_FALSE(document.masks.Put(5, P("Courant"), mask.mask));
     EXPECT_FALSE(document.masks.Put(6, P("Autre"), mask.mask));
     EXPECT_THROW(Add(document.masks, 7, "Autre", mask.mask), CPException);
-    EXPECT_EQ(Stored(document.masks, 5), before);
+    EXPECT_EQ(StoredMask(document.masks, 5), before);
     EXPECT_EQ(document.masks.CountResources(), 1);
     EXPECT_TRUE(listener.messages.empty());
 }
@@ -144,7 +144,7 @@ TEST(QLRSelectionMaskSet, ADamagedStoredSelectionIsAnErrorNotAMask) {
     OwnedMask mask;
     EXPECT_THROW(document.masks.Get(3, mask.mask), CPException);
     EXPECT_FALSE(document.masks.SafeGet(3, mask.mask));
-    EXPECT_EQ(Stored(document.masks, 3), std::vector<std::uint8_t>(std::begin(damaged), std::end(damaged)));
+    EXPECT_EQ(StoredMask(document.masks, 3), std::vector<std::uint8_t>(std::begin(damaged), std::end(damaged)));
 }
 
 TEST(QLRSelectionMaskSet, TheStreamFormCarriesEachStoredSelectionInTheStreamsEncoding) {
@@ -160,12 +160,12 @@ TEST(QLRSelectionMaskSet, TheStreamFormCarriesEachStoredSelectionInTheStreamsEnc
     ASSERT_TRUE(big.masks.CopyAllTo(windows.masks, false));
     ASSERT_EQ(windows.masks.CountResources(), 2);
     for (std::int16_t id : {5, 6}) {
-        std::vector<std::uint8_t> expected = Stored(big.masks, id);
+        std::vector<std::uint8_t> expected = StoredMask(big.masks, id);
         CPStackHandle converted = CPStackHandle::FromBlock(expected.data(), static_cast<std::uint32_t>(expected.size()));
         ASSERT_TRUE(ConvertSelectionEncoding(converted.GetHandle(), CPDataEncoding::BigEndian(),
                                              CPDataEncoding::Windows()));
         std::memcpy(expected.data(), platform::HandleData(converted.GetHandle()), expected.size());
-        EXPECT_EQ(Stored(windows.masks, id), expected);
+        EXPECT_EQ(StoredMask(windows.masks, id), expected);
     }
     OwnedMask copy;
     windows.masks.Get(5, copy.mask);

@@ -145,7 +145,7 @@ TEST_F(FileChooserTest, OpenChooserRefusesFilteredFilesAndGivesTheChosenOne) {
         Accept(dialog);
     });
     const auto onlyText = [](const std::string& path) { return path.size() > 4 && path.substr(path.size() - 4) == ".txt"; };
-    EXPECT_EQ(service.ChooseFileToOpen(folder.path().toStdString(), "Ouvrir", onlyText), Path("releve.txt"));
+    EXPECT_EQ(service.ChooseFileToOpen("", folder.path().toStdString(), "Ouvrir", onlyText), Path("releve.txt"));
     EXPECT_TRUE(stayedOpenOnRefusedFile);
     EXPECT_EQ(acceptText, "Ouvrir");
 }
@@ -162,9 +162,27 @@ TEST_F(FileChooserTest, SaveChooserProposesTheNameInTheStartFolder) {
     EXPECT_EQ(title, "Exporter sous :");
 }
 
+// What the file is for is the caller's message; the user reads it above the chooser.
+TEST_F(FileChooserTest, OpenAndFolderChoosersShowTheirMessage) {
+    QString title;
+    ModalDriver driver([&](QWidget* modal) {
+        title = modal->windowTitle();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(service.ChooseFileToOpen("Fichier de Clients \xC3\xA0 importer :", folder.path().toStdString(),
+                                          "Ouvrir", nullptr));
+    EXPECT_EQ(title, QString::fromUtf8("Fichier de Clients \xC3\xA0 importer :"));
+    ModalDriver second([&](QWidget* modal) {
+        title = modal->windowTitle();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(service.ChooseFolder("Dossier des relev\xC3\xA9s :", folder.path().toStdString()));
+    EXPECT_EQ(title, QString::fromUtf8("Dossier des relev\xC3\xA9s :"));
+}
+
 TEST_F(FileChooserTest, CancelledChooserGivesNothing) {
     ModalDriver driver([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
-    EXPECT_FALSE(service.ChooseFileToOpen(folder.path().toStdString(), "Ouvrir", nullptr));
+    EXPECT_FALSE(service.ChooseFileToOpen("", folder.path().toStdString(), "Ouvrir", nullptr));
     EXPECT_TRUE(driver.Acted());
 }
 

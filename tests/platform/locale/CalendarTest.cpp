@@ -64,6 +64,22 @@ TEST_F(CalendarTest, StylesOfSeveralLocales) {
     }
 }
 
+// A fresh machine has no language chosen: the program's texts are French, and so are its dates
+// and numbers.
+TEST_F(CalendarTest, WithoutALanguageChosenDatesAndNumbersAreFrench) {
+    const std::int64_t december14 = 1797246000;  // 14 December 2026, noon in Paris
+    for (const char* none : {"C", "POSIX"}) {
+        SCOPED_TRACE(none);
+        platform::SetLocaleOverride(none);
+        EXPECT_EQ(platform::CurrentLocaleName(), "fr_FR");
+        EXPECT_EQ(platform::FormatDateStyle(december14, platform::DateStyle::Short), "14/12/2026");
+        EXPECT_EQ(platform::FormatDateStyle(december14, platform::DateStyle::Medium), "14 d\xC3\xA9" "c. 2026");
+        EXPECT_EQ(platform::MonthName(12), "d\xC3\xA9" "cembre");
+        EXPECT_EQ(platform::WeekdayName(1), "lundi");
+        EXPECT_EQ(platform::LocaleDecimalSeparator(), ",");
+    }
+}
+
 TEST_F(CalendarTest, ShortDatesAreReadOnlyWithFourDigitYears) {
     const std::optional<platform::CalendarDay> day = platform::ParseShortDate("12/05/2024");
     ASSERT_TRUE(day);

@@ -12,7 +12,7 @@ using testing_files::TempFolder;
 
 namespace {
 
-constexpr ResType kCATE = 0x43415445;
+constexpr ResType kManagerCATE = 0x43415445;
 constexpr ResType kMODE = 0x4D4F4445;
 
 Handle NewBytes(const std::string& bytes) {
@@ -43,12 +43,12 @@ TEST_F(ResourceManagerTest, AddWriteUpdateReachesTheDisk) {
     const std::int16_t ref = OpenNew("a.rsrc");
     ASSERT_GT(ref, 0);
     Handle h = NewBytes("abc");
-    AddResource(h, kCATE, 128, kLoyer);
+    AddResource(h, kManagerCATE, 128, kLoyer);
     ASSERT_EQ(ResError(), res_error::kNone);
     WriteResource(h);
     UpdateResFile(ref);
     ASSERT_EQ(ResError(), res_error::kNone);
-    EXPECT_EQ(Get1Resource(kCATE, 128), h);  // the same handle while the file is open
+    EXPECT_EQ(Get1Resource(kManagerCATE, 128), h);  // the same handle while the file is open
 
     // Rewrite through the handle.
     SetHandleSize(h, 5);
@@ -61,7 +61,7 @@ TEST_F(ResourceManagerTest, AddWriteUpdateReachesTheDisk) {
 
     const std::int16_t again = OpenResFile(folder / "a.rsrc", 1);
     ASSERT_GT(again, 0);
-    Handle read = Get1NamedResource(kCATE, kLoyer);
+    Handle read = Get1NamedResource(kManagerCATE, kLoyer);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(Text(read), "hello");
     CloseResFile(again);
@@ -70,7 +70,7 @@ TEST_F(ResourceManagerTest, AddWriteUpdateReachesTheDisk) {
 TEST_F(ResourceManagerTest, RenameReachesTheDiskWithTheClose) {
     const std::int16_t ref = OpenNew("b.rsrc");
     Handle h = NewBytes("x");
-    AddResource(h, kCATE, 128, kLoyer);
+    AddResource(h, kManagerCATE, 128, kLoyer);
     UpdateResFile(ref);
     const unsigned char rent[] = {4, 'R', 'e', 'n', 't'};
     SetResInfo(h, 129, rent);
@@ -78,16 +78,47 @@ TEST_F(ResourceManagerTest, RenameReachesTheDiskWithTheClose) {
     CloseResFile(ref);
 
     const std::int16_t again = OpenResFile(folder / "b.rsrc", 1);
-    Handle read = Get1Resource(kCATE, 129);
+    Handle read = Get1Resource(kManagerCATE, 129);
     ASSERT_NE(read, nullptr);
     std::int16_t id = 0;
     ResType type = 0;
     unsigned char name[256];
     GetResInfo(read, &id, &type, name);
     EXPECT_EQ(id, 129);
-    EXPECT_EQ(type, kCATE);
+    EXPECT_EQ(type, kManagerCATE);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Rent");
     CloseResFile(again);
+}
+
+// While held, updates leave the disk alone and every change reads back from memory; the last
+// release writes them all in one update: the file's bytes grow once, by one map.
+TEST_F(ResourceManagerTest, HeldUpdatesReachTheDiskAtTheLastReleaseInOneUpdate) {
+    const std::string path = folder / "held.rsrc";
+    const std::int16_t ref = OpenNew("held.rsrc");
+    EXPECT_TRUE(IsResFileOpenAt(path));
+    EXPECT_FALSE(IsResFileOpenAt(folder / "other.rsrc"));
+    HoldResFileUpdates(ref);
+    HoldResFileUpdates(ref);
+    for (std::int16_t id = 128; id < 138; ++id) {
+        AddResource(NewBytes("abc"), kCATE, id, nullptr);
+        UpdateResFile(ref);
+        ASSERT_EQ(ResError(), res_error::kNone);
+    }
+    const std::string empty = testing_files::ReadFileText(path);
+    EXPECT_EQ(empty.size(), kHeaderSize + kEmptyMapSize) << "nothing written yet";
+    EXPECT_EQ(Count1Resources(kCATE), 10);
+    ReleaseResFileUpdates(ref);
+    EXPECT_EQ(testing_files::ReadFileText(path), empty) << "one hold is left";
+    ReleaseResFileUpdates(ref);
+    ASSERT_EQ(ResError(), res_error::kNone);
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 1, error);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->CountResources(kCATE), 10);
+    EXPECT_EQ(file->DeadBytes(), kEmptyMapSize) << "only the first map is left behind";
+    ReleaseResFileUpdates(ref);
+    EXPECT_EQ(ResError(), res_error::kResFileNotFound) << "no hold left to release";
+    CloseResFile(ref);
 }
 
 TEST_F(ResourceManagerTest, OneSearchesTheCurrentFileOnlyTheChainSearchesEarlierOnes) {
@@ -117,12 +148,12 @@ TEST_F(ResourceManagerTest, OneFileOneMapForEveryOpener) {
     const std::int16_t a = OpenNew("shared.rsrc");
     const std::int16_t b = OpenResFile(folder / "shared.rsrc", 3);
     EXPECT_EQ(a, b);
-    AddResource(NewBytes("z"), kCATE, 128, nullptr);
+    AddResource(NewBytes("z"), kManagerCATE, 128, nullptr);
     UpdateResFile(a);
     CloseResFile(b);
     ASSERT_TRUE(IsResFileOpen(a));  // still open for the first opener
     UseResFile(a);
-    EXPECT_EQ(Count1Resources(kCATE), 1);
+    EXPECT_EQ(Count1Resources(kManagerCATE), 1);
     CloseResFile(a);
     EXPECT_FALSE(IsResFileOpen(a));
 }
@@ -130,18 +161,18 @@ TEST_F(ResourceManagerTest, OneFileOneMapForEveryOpener) {
 TEST_F(ResourceManagerTest, RemoveGivesTheHandleBackAndMissingThingsReportErrors) {
     const std::int16_t ref = OpenNew("c.rsrc");
     Handle h = NewBytes("gone");
-    AddResource(h, kCATE, 130, nullptr);
+    AddResource(h, kManagerCATE, 130, nullptr);
     UpdateResFile(ref);
-    EXPECT_EQ(Unique1ID(kCATE), 128);
+    EXPECT_EQ(Unique1ID(kManagerCATE), 128);
     RemoveResource(h);
     ASSERT_EQ(ResError(), res_error::kNone);
     UpdateResFile(ref);
-    EXPECT_EQ(Count1Resources(kCATE), 0);
+    EXPECT_EQ(Count1Resources(kManagerCATE), 0);
     DisposeHandle(h);  // ours again
 
     RemoveResource(nullptr);
     EXPECT_EQ(ResError(), res_error::kRemoveFailed);
-    EXPECT_EQ(Get1IndResource(kCATE, 1), nullptr);
+    EXPECT_EQ(Get1IndResource(kManagerCATE, 1), nullptr);
     UseResFile(9999);
     EXPECT_EQ(ResError(), res_error::kResFileNotFound);
     EXPECT_EQ(CurResFile(), ref);
@@ -153,7 +184,7 @@ TEST_F(ResourceManagerTest, RemoveGivesTheHandleBackAndMissingThingsReportErrors
 TEST_F(ResourceManagerTest, AReferenceNumberNamesOneOpenFileUntilItCloses) {
     const std::int16_t kept = OpenNew("kept.rsrc");
     ASSERT_GT(kept, 0);
-    AddResource(NewBytes("k"), kCATE, 128, nullptr);
+    AddResource(NewBytes("k"), kManagerCATE, 128, nullptr);
     UpdateResFile(kept);
     const std::string other = folder / "other.rsrc";
     CreateResFile(other);
@@ -166,7 +197,7 @@ TEST_F(ResourceManagerTest, AReferenceNumberNamesOneOpenFileUntilItCloses) {
         ASSERT_TRUE(IsResFileOpen(kept)) << "open " << opens << "'s close closed the kept file";
     }
     UseResFile(kept);
-    EXPECT_EQ(Count1Resources(kCATE), 1);
+    EXPECT_EQ(Count1Resources(kManagerCATE), 1);
     CloseResFile(kept);
     EXPECT_EQ(ResError(), res_error::kNone);
 }

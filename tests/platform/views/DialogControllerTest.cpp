@@ -562,6 +562,7 @@ TEST_F(DialogControllerTest, PanelPicture) {
     controller->LoadButtonWithIndex(1, item::kDefaultButton, P("OK"), content, Rect(100, 360, 120, 440), 1);
     controller->LoadButtonWithIndex(2, item::kCancelButton, P("Annuler"), content, Rect(100, 260, 120, 350), 2);
     ShowPanel();
+    EXPECT_EQ(testing_views::WidgetsOutside(controller->DialogPanel()->GetWidget()), std::vector<std::string>{});
     EXPECT_FALSE(testing_views::GrabToPng(controller->DialogPanel()->GetWidget(), "views-5-dialog").empty());
 }
 

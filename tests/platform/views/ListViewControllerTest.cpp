@@ -5,6 +5,7 @@
 #include "platform/views/qt/ListTableViews.h"
 
 #include "tests/testing/ListTableDoubles.h"
+#include "tests/testing/TraceCapture.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <QToolTip>
 #include <QtEndian>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -245,6 +247,31 @@ TEST_F(ListViewControllerTest, RowCountsNeverGoBelowZero) {
     EXPECT_EQ(controller->NumberOfLines(), 4);
 }
 
+TEST_F(ListViewControllerTest, RowsTakenInOrOutAtAPlaceKeepTheSelectionOnItsRows) {
+    controller->SelectOneLine(5, true);
+    controller->InsertLinesAt(2, 3);
+    EXPECT_EQ(controller->NumberOfLines(), 23);
+    EXPECT_EQ(Selected(), std::vector<int>{8});
+    controller->RemoveLinesAt(0, 4);
+    EXPECT_EQ(Selected(), std::vector<int>{4});
+    // Past the end: at the end, and no more than there are.
+    controller->InsertLinesAt(99, 1);
+    controller->RemoveLinesAt(17, 9);
+    EXPECT_EQ(controller->NumberOfLines(), 17);
+    EXPECT_EQ(Selected(), std::vector<int>{4});
+}
+
+TEST_F(ListViewControllerTest, TheCornerViewKeepsItsSizeAndTheScrollerTheRest) {
+    PaneDouble cornerPane;
+    platform::CocoaCustomViewController corner(&cornerPane, platform::ViewRect{0, 0, 16, 16});
+    controller->SetCornerView(corner.GetView());
+    controller->SetNbOfLines(100);
+    table->LayOutNow();
+    testing_views::ProcessEvents();
+    EXPECT_EQ(corner.GetView()->GetWidget()->height(), 16);
+    EXPECT_GE(table->verticalScrollBar()->height(), table->viewport()->height() - 20);
+}
+
 TEST_F(ListViewControllerTest, ScrollBarsHideWhenUnneededExactlyWhileTheRowsOverflowTheView) {
     controller->SetNbOfLines(3);
     EXPECT_EQ(table->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -321,11 +348,22 @@ TEST_F(ListViewControllerTest, ACommandClickOnASelectedRowReachesTheTableFirst) 
     EXPECT_EQ(list.Logged("click")[0].substr(list.Logged("click")[0].size() - 3), std::to_string(kCommand));
 }
 
-TEST_F(ListViewControllerTest, TheListGetsThePointBottomUpInTheTable) {
-    const QPoint at = RowPoint(2, 1);
-    testing_views::Click(table->viewport(), at);
-    const int v = static_cast<int>(table->TableSize().height()) - at.y();
-    EXPECT_EQ(list.Logged("click"), Strings{testing_views::Joined("click", {2, v, at.x(), 0})});
+TEST_F(ListViewControllerTest, TheListGetsThePointBottomUpInTheRowAndAcrossTheTable) {
+    // Row 15,001 lies 255,017 points down the table, far past 16 bits.
+    controller->SetNbOfLines(16000);
+    table->LayOutNow();
+    for (const int row : {2, 15001}) {
+        SCOPED_TRACE(row);
+        list.log.clear();
+        table->scrollTo(Index(row, 1));
+        testing_views::ProcessEvents();
+        const QRect cell = table->visualRect(Index(row, 1));
+        const QPoint at(cell.center().x(), cell.top() + 4);
+        testing_views::Click(table->viewport(), at);
+        const int v = cell.height() - 4;
+        const int h = at.x() + table->horizontalScrollBar()->value();
+        EXPECT_EQ(list.Logged("click"), Strings{testing_views::Joined("click", {row, v, h, 0})});
+    }
 }
 
 TEST_F(ListViewControllerTest, ADoubleClickReachesTheListAsAClickThenADoubleClick) {
@@ -399,6 +437,24 @@ TEST_F(ListViewControllerTest, KeysTheListLeavesGoToTheTable) {
     testing_views::PressKey(table, Qt::Key_Down);
     EXPECT_EQ(table->currentIndex().row(), 4);
     host.Widget()->removeEventFilter(&watcher);
+}
+
+// Every arrow key shows the selection: its trace stays off the terminal and reaches a sink.
+TEST_F(ListViewControllerTest, ShowingTheSelectionIsTracedOnlyWhereAskedFor) {
+    const char* variable = std::getenv("QLR_TRACE");
+    const std::string former = variable != nullptr ? variable : "";
+    ::unsetenv("QLR_TRACE");
+    table->setCurrentIndex(Index(3));
+    testing::internal::CaptureStderr();
+    controller->ShowSelection();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    {
+        testing_trace::TraceCapture traces;
+        controller->ShowSelection();
+        EXPECT_EQ(traces.Lines(), Strings{"showSelection"});
+    }
+    if (variable != nullptr)
+        ::setenv("QLR_TRACE", former.c_str(), 1);
 }
 
 TEST_F(ListViewControllerTest, AKeyEquivalentTheListTakesIsNotTypedAgain) {

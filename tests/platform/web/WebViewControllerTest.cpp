@@ -4,11 +4,13 @@
 
 #include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/TempFolder.h"
+#include "tests/testing/TraceCapture.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -161,6 +163,24 @@ protected:
     bool WaitForDownloads(int count) {
         return QTest::qWaitFor([&] { return web.downloads >= count; }, 20000);
     }
+    // Notes the pages whose load the engine ends, whatever the outcome, as the page itself tells
+    // it: once a load has ended, nothing more can come of it to the pane.
+    class LoadEnds {
+    public:
+        explicit LoadEnds(QWebEnginePage* page) {
+            QObject::connect(page, &QWebEnginePage::loadingChanged, &mScope, [this](const QWebEngineLoadingInfo& info) {
+                if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                    mEnded.push_back(info.url().toString().toStdString());
+            });
+        }
+        bool WaitFor(const std::string& url) {
+            return QTest::qWaitFor([&] { return std::find(mEnded.begin(), mEnded.end(), url) != mEnded.end(); }, 20000);
+        }
+
+    private:
+        QObject mScope;
+        std::vector<std::string> mEnded;
+    };
 
     TempFolder temp;
     testing_views::HostWindow host{640, 480};
@@ -178,10 +198,10 @@ TEST(WebEngineSandbox, OffForRootOnlyAndTracedOnce) {
     platform::EnsureApplication();
     WebDouble first;
     WebDouble second;
-    testing::internal::CaptureStderr();
+    testing_trace::TraceCapture traces;
     first.controller = std::make_unique<platform::CocoaWebViewController>(nullptr, &first, platform::ViewRect{});
     second.controller = std::make_unique<platform::CocoaWebViewController>(nullptr, &second, platform::ViewRect{});
-    const std::string traced = testing::internal::GetCapturedStderr();
+    const std::string traced = traces.Text();
     const char line[] = "Moteur web sans bac à sable : le programme tourne en administrateur\n";
     std::size_t count = 0;
     for (std::size_t at = traced.find(line); at != std::string::npos; at = traced.find(line, at + 1))
@@ -274,10 +294,12 @@ TEST_F(WebViewControllerTest, LinksAndRepliesOfFilesAreDownloadedWhereThePaneSay
 
     // A call-back link the pane refuses is not followed.
     web.calls.clear();
+    LoadEnds ends(Page());
     RunScript("document.getElementById('callback').click();");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !web.Calls("IsCallbackURL").empty(); }, 10000));
     EXPECT_EQ(web.Calls("IsCallbackURL"), (std::vector<std::string>{"IsCallbackURL |" + folder + "/callback|cmd=1113"}));
-    QTest::qWait(300);
+    ASSERT_TRUE(ends.WaitFor(PageUrl("callback") + "?cmd=1113"));
+    testing_views::ProcessEvents();
     EXPECT_TRUE(web.Calls("LoadStarted").empty());
 
     // A form sent to the file loads, and its reply is downloaded by its type, into the folder
@@ -309,9 +331,10 @@ TEST_F(WebViewControllerTest, NewWindowsOpenInThePaneGivenAndADetachedPaneHearsN
     // Detached as the load starts: the requests and progress of that load call nothing.
     web.calls.clear();
     web.detachOnStart = true;
+    LoadEnds ends(Page());
     web.controller->Reload();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !web.calls.empty(); }, 10000));
-    QTest::qWait(1000);
+    ASSERT_TRUE(ends.WaitFor(PageUrl("index.html")));
+    testing_views::ProcessEvents();
     EXPECT_EQ(web.calls, (std::vector<std::string>{"LoadStarted " + PageUrl("index.html")}));
 }
 

@@ -1,6 +1,7 @@
 // The cost of a set of 3,000 named records over the in-memory storage: adding them, finding a free
 // name when 99 numbered names are taken, rebuilding a sorted index, and keeping a sub-set current
-// under 1,000 changes of its parent.
+// under 1,000 changes of its parent; and reading every record by id in sets of 2,000 and 16,000,
+// whose time per record stays the same when a record is found without a walk.
 
 #include "framework/foundation/text/CPPString.h"
 #include "framework/storage/sets/CPResourceIndex.h"
@@ -108,5 +109,31 @@ void BM_SubSetUnderParentChanges(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SubSetUnderParentChanges)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ReadEveryRecordByID(benchmark::State& state) {
+    const auto records = static_cast<int>(state.range(0));
+    CocoaResourceStorage storage(false);
+    CPResourceSet_T<Record> set(&storage, kType);
+    for (int i = 0; i < records; ++i) {
+        Record record;
+        record.amount = static_cast<std::uint32_t>(i);
+        CPPString name = Name("Poste " + std::to_string(i));
+        set.Add(static_cast<std::int16_t>(1 + i), name, record);
+    }
+    for (auto _ : state) {
+        std::uint32_t sum = 0;
+        for (int i = 0; i < records; ++i) {
+            Record record;
+            set.Get(static_cast<std::int16_t>(1 + i), record);
+            sum += record.amount;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    // "per_record" is the time of one read: alike at both sizes.
+    state.counters["per_record"] =
+        benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReadEveryRecordByID)->Arg(2000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

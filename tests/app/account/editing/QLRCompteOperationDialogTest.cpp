@@ -17,8 +17,8 @@ using namespace testing_editing;
 constexpr int kOk = 1;
 constexpr int kPrevious = 4;
 constexpr int kNext = 5;
-constexpr int kLabel = 9;
-constexpr int kAmount = 16;
+constexpr int kOpLabel = 9;
+constexpr int kOpAmount = 16;
 constexpr int kAmountShown = 17;
 constexpr int kFictive = 18;
 constexpr int kTVATitle = 20;
@@ -27,8 +27,8 @@ constexpr int kTVAAmount = 24;
 constexpr int kTVAShown = 25;
 constexpr int kSaisieHT = 26;
 constexpr int kModeTitle = 27;
-constexpr int kStatus = 35;
-constexpr int kDatePointe = 55;
+constexpr int kOpStatus = 35;
+constexpr int kOpDatePointe = 55;
 
 TEST_F(OperationDialogTest, AnEmptyAmountKeepsOkDisabledUntilTheOperationIsNull) {
     auto dialog = MakeDialog();
@@ -41,8 +41,8 @@ TEST_F(OperationDialogTest, AnEmptyAmountKeepsOkDisabledUntilTheOperationIsNull)
         .Click(kFictive)
         .Look([&](platform::DialogPort& panel) {
             okAfter = IsEnabled(panel, kOk);
-            amount = ItemText(panel, kAmount);
-            shownLocked = IsShown(panel, kAmountShown) && !IsShown(panel, kAmount);
+            amount = ItemText(panel, kOpAmount);
+            shownLocked = IsShown(panel, kAmountShown) && !IsShown(panel, kOpAmount);
         })
         .Click(kOk);
     const Outcome outcome = Run(*dialog, operation);
@@ -69,8 +69,8 @@ TEST_F(OperationDialogTest, ASecurityOperationAsksItsSecurityAndQuantityAndTakes
         .ExpectText("Quantité (achat>0, vente<0, dividendes=0) ?", "abc")
         .ExpectAlert("Quantité incorrecte !")
         .ExpectText("Quantité (achat>0, vente<0, dividendes=0) ?", "10");
-    Read(kAmount, amount);
-    Enter(kAmount, "0");
+    Read(kOpAmount, amount);
+    Enter(kOpAmount, "0");
     prompts.Look([&](platform::DialogPort& panel) { ok = IsEnabled(panel, kOk); }).Click(kOk);
     const Outcome outcome = Run(*dialog, operation);
     EXPECT_EQ(amount, "125") << "the quantity at the buying price";
@@ -104,9 +104,9 @@ TEST_F(OperationDialogTest, NewOperationsOfCashAccountsStartReconciled) {
         std::string status;
         std::string pointe;
         bool typed = false;
-        Read(kStatus, status);
-        Read(kDatePointe, pointe);
-        prompts.Look([&](platform::DialogPort& panel) { typed = IsShown(panel, kAmount); }).PressEscape();
+        Read(kOpStatus, status);
+        Read(kOpDatePointe, pointe);
+        prompts.Look([&](platform::DialogPort& panel) { typed = IsShown(panel, kOpAmount); }).PressEscape();
         EXPECT_FALSE(Run(*dialog, operation).accepted);
         EXPECT_EQ(status, "poinTé");
         EXPECT_EQ(pointe, "15/05/24");
@@ -122,7 +122,7 @@ TEST_F(OperationDialogTest, NewOperationsOfCashAccountsStartReconciled) {
     std::string status;
     std::string shown;
     prompts.Look([&](platform::DialogPort& panel) {
-        status = ItemText(panel, kStatus);
+        status = ItemText(panel, kOpStatus);
         shown = ItemText(panel, kAmountShown);
     });
     prompts.PressEscape();
@@ -142,7 +142,7 @@ TEST_F(OperationDialogTest, AnEditedReconciledOperationShowsItsAmountLocked) {
     bool fictiveEnabled = true;
     std::string shown;
     prompts.Look([&](platform::DialogPort& panel) {
-        locked = IsShown(panel, kAmountShown) && !IsShown(panel, kAmount);
+        locked = IsShown(panel, kAmountShown) && !IsShown(panel, kOpAmount);
         shown = ItemText(panel, kAmountShown);
         fictiveEnabled = IsEnabled(panel, kFictive);
     });
@@ -158,7 +158,7 @@ TEST_F(OperationDialogTest, AnAmountTypedWithoutTaxGetsItsVAT) {
     Operation operation = NewOperation();
     std::string tva;
     prompts.ChooseEntry(kTVA, 2);
-    Enter(kAmount, "100");
+    Enter(kOpAmount, "100");
     prompts.Click(kSaisieHT);
     Read(kTVAAmount, tva);
     prompts.Click(kOk);
@@ -204,7 +204,7 @@ TEST_F(OperationDialogTest, AnAmountInDollarsKeepsItsOriginalAmount) {
         Operation operation = NewOperation();
         operation.montantOrigine = 12.0;
         operation.deviseOrigine = FourCC("CHF ");
-        Enter(kAmount, c.typed);
+        Enter(kOpAmount, c.typed);
         prompts.Click(kOk);
         ASSERT_TRUE(Run(*dialog, operation).accepted);
         EXPECT_DOUBLE_EQ(operation.montant, -50.0);
@@ -218,7 +218,7 @@ TEST_F(OperationDialogTest, PreviousAndNextConfirmAndTellTheWay) {
     for (const auto& [button, way] : {std::pair{kPrevious, -1}, std::pair{kNext, 1}}) {
         Operation operation = NewOperation();
         std::int16_t navigation = 0;
-        Enter(kAmount, "10");
+        Enter(kOpAmount, "10");
         prompts.Click(button);
         EXPECT_TRUE(Run(*dialog, operation, {.navigation = &navigation}).accepted);
         EXPECT_EQ(navigation, way);
@@ -266,8 +266,8 @@ TEST_F(OperationDialogTest, TheLabelsVariablesTakeTheOperationsValues) {
     Operation operation = NewOperation();
     operation.date = Day(15, 3);
     operation.mois = 3;
-    Enter(kLabel, "Loyer «MoisOp»");
-    Enter(kAmount, "10");
+    Enter(kOpLabel, "Loyer «MoisOp»");
+    Enter(kOpAmount, "10");
     prompts.Click(kOk);
     ASSERT_TRUE(Run(*dialog, operation).accepted);
     EXPECT_EQ(Bytes(operation.libelle), "Loyer Mars");
@@ -278,13 +278,13 @@ TEST_F(OperationDialogTest, AFaultyFormulaKeepsTheDialogWithTheFaultSelected) {
     Operation operation = NewOperation();
     std::int32_t start = -1;
     std::int32_t end = -1;
-    Enter(kAmount, "2#3");
+    Enter(kOpAmount, "2#3");
     // Told once when the amount is left, once when it is confirmed.
     prompts.Click(kOk)
         .ExpectAlert("Erreur : 3, Erreur de formule\u00a0!")
         .ExpectAlert("Erreur : 3, Erreur de formule\u00a0!")
         .Look([&](platform::DialogPort& panel) {
-            panel.GetDialogItemAtIndex(kAmount)->GetTextSelection(start, end);
+            panel.GetDialogItemAtIndex(kOpAmount)->GetTextSelection(start, end);
         })
         .PressEscape();
     EXPECT_FALSE(Run(*dialog, operation).accepted);
@@ -322,7 +322,7 @@ TEST_F(OperationDialogTest, TheVATRowStaysHiddenAfterASecurityOperation) {
 TEST_F(OperationDialogTest, EachTurnTracesTheItemAndThePreviousOne) {
     auto dialog = MakeDialog();
     Operation operation = NewOperation();
-    Enter(kAmount, "10");
+    Enter(kOpAmount, "10");
     prompts.Click(kOk);
     ASSERT_TRUE(Run(*dialog, operation).accepted);
     const std::vector<std::string> expected = {"GetDialogItem : 16, previous item -1",

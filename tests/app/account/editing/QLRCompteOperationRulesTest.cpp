@@ -14,16 +14,16 @@ namespace {
 
 using namespace testing_editing;
 
-constexpr int kOk = 1;
+constexpr int kRuleOk = 1;
 constexpr int kNoPiece = 7;
-constexpr int kLabel = 9;
-constexpr int kDate = 12;
-constexpr int kAmount = 16;
-constexpr int kFictive = 18;
+constexpr int kRuleLabel = 9;
+constexpr int kRuleDate = 12;
+constexpr int kRuleAmount = 16;
+constexpr int kRuleFictive = 18;
 constexpr int kMode = 28;
-constexpr int kCheque = 31;
-constexpr int kStatus = 35;
-constexpr int kMonth = 41;
+constexpr int kRuleCheque = 31;
+constexpr int kRuleStatus = 35;
+constexpr int kRuleMonth = 41;
 
 class RulesTest : public OperationDialogTest {
 protected:
@@ -43,13 +43,13 @@ TEST_F(RulesTest, TheMonthFollowsTheDateUntilChosenByHand) {
     Operation operation = NewOperation();
     std::string fromDecember;
     std::string keptByHand;
-    Enter(kDate, "10/12/2024");
-    Enter(kAmount, "5");
-    Read(kMonth, fromDecember);
-    prompts.ChooseEntry(kMonth, 6);
-    Enter(kDate, "10/11/2024");
-    Enter(kAmount, "6");
-    Read(kMonth, keptByHand);
+    Enter(kRuleDate, "10/12/2024");
+    Enter(kRuleAmount, "5");
+    Read(kRuleMonth, fromDecember);
+    prompts.ChooseEntry(kRuleMonth, 6);
+    Enter(kRuleDate, "10/11/2024");
+    Enter(kRuleAmount, "6");
+    Read(kRuleMonth, keptByHand);
     prompts.PressEscape();
     Run(*dialog, operation);
     EXPECT_EQ(fromDecember, "Janvier") << "the month after December";
@@ -63,10 +63,10 @@ TEST_F(RulesTest, BackToPlannedEmptiesTheBooksNumberAndDatesToday) {
     std::string numberAtFirst;
     std::string number;
     std::string date;
-    Read(kCheque, numberAtFirst);
-    prompts.Look([](platform::DialogPort& panel) { SetItemText(panel, kDate, ""); }).ChooseEntry(kStatus, 1);
-    Read(kCheque, number);
-    Read(kDate, date);
+    Read(kRuleCheque, numberAtFirst);
+    prompts.Look([](platform::DialogPort& panel) { SetItemText(panel, kRuleDate, ""); }).ChooseEntry(kRuleStatus, 1);
+    Read(kRuleCheque, number);
+    Read(kRuleDate, date);
     prompts.PressEscape();
     Run(*dialog, operation);
     EXPECT_EQ(numberAtFirst, "0001000");
@@ -112,8 +112,8 @@ TEST_F(RulesTest, ABookWhoseNumbersAreAllTakenMovesOnAtMost501Times) {
     operation.InitFromDefaults(taken, false);
     int moves = -1;
     prompts.Look([&](platform::DialogPort&) { taken.moves = 0; })
-        .ChooseEntry(kStatus, 1)
-        .ChooseEntry(kStatus, 2)
+        .ChooseEntry(kRuleStatus, 1)
+        .ChooseEntry(kRuleStatus, 2)
         .Look([&](platform::DialogPort&) { moves = taken.moves; })
         .PressEscape();
     Run(dialog, operation);
@@ -158,8 +158,8 @@ TEST_F(RulesTest, TheSameModeAgainLeavesTheChequeNumber) {
     auto dialog = MakeDialog();
     Operation operation = NewOperation();
     std::string number;
-    prompts.Look([](platform::DialogPort& panel) { SetItemText(panel, kCheque, "0001234"); }).ChooseEntry(kMode, 2);
-    Read(kCheque, number);
+    prompts.Look([](platform::DialogPort& panel) { SetItemText(panel, kRuleCheque, "0001234"); }).ChooseEntry(kMode, 2);
+    Read(kRuleCheque, number);
     prompts.PressEscape();
     Run(*dialog, operation);
     EXPECT_EQ(number, "0001234");
@@ -172,13 +172,13 @@ TEST_F(RulesTest, AChequeNumberAnotherOperationCarriesWarnsAndAsks) {
     SetDefaults(static_cast<std::uint16_t>(-2), cheque);
     auto dialog = MakeDialog();
     Operation operation = NewOperation();
-    Enter(kCheque, "0001005");
-    Enter(kAmount, "5");
+    Enter(kRuleCheque, "0001005");
+    Enter(kRuleAmount, "5");
     prompts.ExpectAlert("Attention, ce numéro de chèque est déjà utilisé !");
-    Enter(kCheque, "0001005");
-    prompts.Click(kOk)
+    Enter(kRuleCheque, "0001005");
+    prompts.Click(kRuleOk)
         .ExpectAlert("Attention, ce numéro de chèque est déjà utilisé, voulez-vous continuer ?", 2)
-        .Click(kOk);
+        .Click(kRuleOk);
     ASSERT_TRUE(Run(*dialog, operation).accepted);
     EXPECT_EQ(Bytes(operation.noCheque), "0001005");
     Chequier book;
@@ -190,9 +190,9 @@ TEST_F(RulesTest, ANullOperationAmountIsZeroAsTheGroupWritesIt) {
     auto dialog = MakeDialog();
     Operation operation = NewOperation();
     std::string amount;
-    Enter(kAmount, "12");
-    prompts.Click(kFictive);
-    Read(kAmount, amount);
+    Enter(kRuleAmount, "12");
+    prompts.Click(kRuleFictive);
+    Read(kRuleAmount, amount);
     prompts.PressEscape();
     Run(*dialog, operation);
     EXPECT_EQ(amount, "0,00");
@@ -205,9 +205,9 @@ TEST_F(RulesTest, TheDocumentNumberIsProposedOnLeavingAndUsedOnOk) {
     Operation operation = NewOperation();
     std::string proposed;
     Enter(kNoPiece, "a");
-    Enter(kAmount, "5");
+    Enter(kRuleAmount, "5");
     Read(kNoPiece, proposed);
-    prompts.Click(kOk);
+    prompts.Click(kRuleOk);
     ASSERT_TRUE(Run(*dialog, operation).accepted);
     char expected[16];
     std::snprintf(expected, sizeof expected, "A2405%04u", static_cast<unsigned>(before.next1));
@@ -227,8 +227,8 @@ TEST_F(RulesTest, WithoutDocumentNumbersTheLabelTakesTheirPlace) {
     platform::ViewRect label{};
     prompts.Look([&](platform::DialogPort& panel) {
         numberShown = IsShown(panel, kNoPiece) || IsShown(panel, kNoPiece - 1);
-        title = panel.GetDialogItemAtIndex(kLabel - 1)->GetView()->GetFrame();
-        label = panel.GetDialogItemAtIndex(kLabel)->GetView()->GetFrame();
+        title = panel.GetDialogItemAtIndex(kRuleLabel - 1)->GetView()->GetFrame();
+        label = panel.GetDialogItemAtIndex(kRuleLabel)->GetView()->GetFrame();
     });
     prompts.PressEscape();
     Run(*dialog, operation);

@@ -13,16 +13,16 @@ namespace {
 using namespace testing_editing;
 
 constexpr int kDialog = 1202;
-constexpr int kOk = 1;
-constexpr int kType = 8;
-constexpr int kAmount = 11;
+constexpr int kSplitOk = 1;
+constexpr int kSplitType = 8;
+constexpr int kSplitAmount = 11;
 constexpr int kComplement = 12;
-constexpr int kTVATitle = 13;
-constexpr int kTVA = 14;
-constexpr int kTVAAmount = 17;
-constexpr int kSaisieHT = 19;
-constexpr int kLabel = 5;
-constexpr int kMonth = 25;
+constexpr int kSplitTVATitle = 13;
+constexpr int kSplitTVA = 14;
+constexpr int kSplitTVAAmount = 17;
+constexpr int kSplitSaisieHT = 19;
+constexpr int kSplitLabel = 5;
+constexpr int kSplitDialogMonth = 25;
 constexpr unsigned char kLeftArrow = 28;
 
 class SplitDialogTest : public EditingTest {
@@ -64,19 +64,19 @@ TEST_F(SplitDialogTest, ANewLineOpensOnTheComplementAndComplGivesItForAnEditedLi
     SousOperation split = NewLine();
     std::string amount;
     std::string type;
-    Read(kAmount, amount);
-    Read(kType, type);
+    Read(kSplitAmount, amount);
+    Read(kSplitType, type);
     prompts.PressEscape();
     EXPECT_FALSE(dialog->Run(true, false, parent, 0, split));
     EXPECT_EQ(amount, "40,00");
     EXPECT_EQ(type, "Dépense");
 
     SousOperation edited = testing_account::MakeSplit("Pain", -30.0);
-    Enter(kAmount, "1");
+    Enter(kSplitAmount, "1");
     prompts.Click(kComplement);
-    Read(kAmount, amount);
-    Read(kType, type);
-    prompts.Click(kOk);
+    Read(kSplitAmount, amount);
+    Read(kSplitType, type);
+    prompts.Click(kSplitOk);
     ASSERT_TRUE(dialog->Run(false, false, parent, 0, edited));
     EXPECT_EQ(amount, "70,00");
     EXPECT_EQ(type, "Dépense");
@@ -87,11 +87,11 @@ TEST_F(SplitDialogTest, AnAmountTypedWithoutTaxGetsItsVAT) {
     auto dialog = MakeDialog();
     SousOperation split = NewLine();
     std::string tva;
-    prompts.ChooseEntry(kTVA, 2);
-    Enter(kAmount, "100");
-    prompts.Click(kSaisieHT);
-    Read(kTVAAmount, tva);
-    prompts.Click(kOk);
+    prompts.ChooseEntry(kSplitTVA, 2);
+    Enter(kSplitAmount, "100");
+    prompts.Click(kSplitSaisieHT);
+    Read(kSplitTVAAmount, tva);
+    prompts.Click(kSplitOk);
     ASSERT_TRUE(dialog->Run(true, false, parent, 0, split));
     EXPECT_EQ(tva, "20,00");
     EXPECT_DOUBLE_EQ(split.montant, -120.0);
@@ -106,7 +106,7 @@ TEST_F(SplitDialogTest, ASecuritiesParentHidesTheVATRow) {
     split.tva = static_cast<std::uint16_t>(tva20);
     split.montantTva = -3.0;
     bool vatShown = true;
-    prompts.Look([&](platform::DialogPort& panel) { vatShown = IsShown(panel, kTVATitle); }).Click(kOk);
+    prompts.Look([&](platform::DialogPort& panel) { vatShown = IsShown(panel, kSplitTVATitle); }).Click(kSplitOk);
     ASSERT_TRUE(dialog->Run(true, false, parent, 0, split));
     EXPECT_FALSE(vatShown);
     EXPECT_EQ(split.tva, 0);
@@ -123,8 +123,8 @@ TEST_F(SplitDialogTest, APredefinedLineTakesItsMonthFromTheParents) {
     auto dialog = MakeDialog();
     SousOperation split = NewLine();
     std::string month;
-    Read(kMonth, month);
-    prompts.Click(kOk);
+    Read(kSplitDialogMonth, month);
+    prompts.Click(kSplitOk);
     ASSERT_TRUE(dialog->Run(true, false, parent, id, split));
     EXPECT_EQ(month, "Décembre") << "the month before January";
     EXPECT_EQ(split.mois, 12);
@@ -139,7 +139,7 @@ TEST_F(SplitDialogTest, AnAmountAskedForAndNotGivenBeeps) {
     SousOperation split = NewLine();
     std::string amount;
     prompts.ExpectText("Veuillez entrer le montant :", std::nullopt);
-    Read(kAmount, amount);
+    Read(kSplitAmount, amount);
     prompts.PressEscape();
     dialog->Run(true, false, parent, id, split);
     EXPECT_EQ(beeps, 1);
@@ -172,10 +172,10 @@ TEST_F(SplitDialogTest, ThreeRunsKeepOneHeight) {
 TEST_F(SplitDialogTest, FormulaFaultsAreToldOneWayOnLeavingAndAnotherOnOk) {
     auto dialog = MakeDialog();
     SousOperation split = NewLine();
-    Enter(kAmount, "2#3");
-    prompts.ChooseEntry(kType, 1)
+    Enter(kSplitAmount, "2#3");
+    prompts.ChooseEntry(kSplitType, 1)
         .ExpectAlert(std::nullopt)
-        .Click(kOk)
+        .Click(kSplitOk)
         .ExpectAlert(std::nullopt)
         .PressEscape();
     EXPECT_FALSE(dialog->Run(true, false, parent, 0, split));
@@ -191,8 +191,8 @@ TEST_F(SplitDialogTest, FormulaFaultsAreToldOneWayOnLeavingAndAnotherOnOk) {
 TEST_F(SplitDialogTest, TheLabelsVariablesAreTheSplitLines) {
     auto dialog = MakeDialog();
     SousOperation split = NewLine();
-    Enter(kLabel, "«LibSousOp» «TypeSousOp»");
-    prompts.Click(kOk);
+    Enter(kSplitLabel, "«LibSousOp» «TypeSousOp»");
+    prompts.Click(kSplitOk);
     ASSERT_TRUE(dialog->Run(true, false, parent, 0, split));
     EXPECT_EQ(Utf8(split.libelle), "Courses Dépense");
 }

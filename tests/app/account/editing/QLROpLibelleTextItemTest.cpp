@@ -12,11 +12,11 @@ namespace {
 using namespace testing_editing;
 
 constexpr unsigned char kBackspace = 8;
-constexpr int kLabel = 9;
+constexpr int kLibelleLabel = 9;
 constexpr int kDate = 12;
 constexpr int kAmount = 16;
 constexpr int kCheque = 31;
-constexpr int kStatus = 35;
+constexpr int kLibelleStatus = 35;
 constexpr int kCategorie = 38;
 constexpr int kMonth = 41;
 constexpr int kDatePointe = 55;
@@ -126,8 +126,8 @@ TEST_F(CompletionTest, AProposalFillsTheDialogAsACommittedOperationAndBackspaceR
     };
     const auto read = [](Fields& fields) {
         return [&fields](platform::DialogPort& panel) {
-            fields = {ItemText(panel, kLabel),  ItemText(panel, kDate),       ItemText(panel, kAmount),
-                      ItemText(panel, kStatus), ItemText(panel, kCategorie),  ItemText(panel, kMonth),
+            fields = {ItemText(panel, kLibelleLabel),  ItemText(panel, kDate),       ItemText(panel, kAmount),
+                      ItemText(panel, kLibelleStatus), ItemText(panel, kCategorie),  ItemText(panel, kMonth),
                       ItemText(panel, kDatePointe), ItemText(panel, kReleve), ItemText(panel, kCheque)};
         };
     };
@@ -135,9 +135,9 @@ TEST_F(CompletionTest, AProposalFillsTheDialogAsACommittedOperationAndBackspaceR
     Fields proposed;
     Fields restored;
     prompts.Look(read(before))
-        .Type(kLabel, "Loy")
+        .Type(kLibelleLabel, "Loy")
         .Look(read(proposed))
-        .PressKey(kLabel, kBackspace, 0)
+        .PressKey(kLibelleLabel, kBackspace, 0)
         .Look(read(restored))
         .PressEscape();
     Run(*dialog, operation);
@@ -165,8 +165,8 @@ TEST_F(CompletionTest, CompletionIsOffForAnEditedOperation) {
     Operation operation = NewOperation();
     P("Lo").CopyTo(operation.libelle);
     std::string label;
-    prompts.Type(kLabel, "y");
-    Read(kLabel, label);
+    prompts.Type(kLibelleLabel, "y");
+    Read(kLibelleLabel, label);
     prompts.PressEscape();
     Run(*dialog, operation, {.isNew = false});
     EXPECT_EQ(label, "Loy");

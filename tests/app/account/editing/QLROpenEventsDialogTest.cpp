@@ -15,8 +15,8 @@ namespace {
 
 using namespace testing_editing;
 
-constexpr int kDialog = 1200;
-constexpr int kOk = 1;
+constexpr int kEventsDialog = 1200;
+constexpr int kEventsOk = 1;
 constexpr int kLater = 2;
 constexpr int kList = 3;
 constexpr int kPostpone = 4;
@@ -113,14 +113,14 @@ TEST_F(EventsDialogTest, TheButtonsWaitForARowAndOkCarriesTheChanges) {
                 into.push_back(IsEnabled(panel, button));
         };
     };
-    prompts.ExpectDialog(kDialog)
+    prompts.ExpectDialog(kEventsDialog)
         .Look(buttons(withoutRow))
         .SelectRow(kList, 0)
         .Look(buttons(withRow))
         .Click(kPostpone)
         .SelectRow(kList, 3)
         .Click(kActivate)
-        .Click(kOk);
+        .Click(kEventsOk);
     QLRRecordEditors editors;
     EXPECT_TRUE(editors.ReviewOpenEventsDialog(compte.get(), events));
     EXPECT_EQ(withoutRow, (std::vector<bool>{false, false, false}));
@@ -130,7 +130,7 @@ TEST_F(EventsDialogTest, TheButtonsWaitForARowAndOkCarriesTheChanges) {
 
 TEST_F(EventsDialogTest, LaterAnswersNoAndKeepsWhatWasMarked) {
     CPArray_T<QLROpenEvent> events = Series();
-    prompts.ExpectDialog(kDialog).SelectRow(kList, 1).Click(kRemove).Click(kLater);
+    prompts.ExpectDialog(kEventsDialog).SelectRow(kList, 1).Click(kRemove).Click(kLater);
     EXPECT_FALSE(EditOpenEvents(*compte, events));
     EXPECT_EQ(States(events), "araa");
 }
@@ -141,8 +141,8 @@ TEST_F(EventsDialogTest, ARowShowsItsDateTextAndStateInItsStatusColour) {
 
     CPArray_T<QLROpenEvent> events;
     events.AddItem(Occurrence(1, false, Day(1, 6), std::string(200, 'x')));
-    prompts.ExpectDialog(kDialog);
-    CPDialog dialog(kDialog, nullptr, kOk, kLater);
+    prompts.ExpectDialog(kEventsDialog);
+    CPDialog dialog(kEventsDialog, nullptr, kEventsOk, kLater);
     QLROpenEventsListItem list(&dialog, kList, events, &group);
     testing_views::RecordingContext context;
     CPQuartzGraphicEnv env(&context, Rect{0, 0, 20, 600}, true);

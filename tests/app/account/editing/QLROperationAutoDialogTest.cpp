@@ -13,11 +13,11 @@ namespace {
 
 using namespace testing_editing;
 
-constexpr int kDialog = 1204;
-constexpr int kOk = 1;
+constexpr int kAutoDialog = 1204;
+constexpr int kAutoOk = 1;
 constexpr int kName = 4;
 constexpr int kTabs = 5;
-constexpr int kNext = 7;
+constexpr int kAutoNext = 7;
 constexpr int kPeriode = 9;
 constexpr int kPeriodeUnit = 10;
 constexpr int kCreateBefore = 24;
@@ -26,7 +26,7 @@ constexpr int kHasDateLimit = 29;
 constexpr int kDateLimit = 30;
 constexpr int kHasNbrLimit = 31;
 constexpr int kNumberLimit = 32;
-constexpr int kType = 39;
+constexpr int kAutoType = 39;
 constexpr int kMontant = 42;
 constexpr int kMois = 54;
 constexpr int kCalculator = 61;
@@ -82,17 +82,17 @@ TEST_F(OperationAutoTest, OkWritesEveryFieldBackAndAMonthZeroAsTheCurrentMonth) 
     record.mois = 0;
     record.doNotConvert = 1;
     std::string month;
-    prompts.ExpectDialog(kDialog)
+    prompts.ExpectDialog(kAutoDialog)
         .Look([&](platform::DialogPort& panel) { month = ItemText(panel, kMois); })
         .Look([](platform::DialogPort& panel) {
             SetItemText(panel, kName, "Loyer de juin");
-            SetItemText(panel, kNext, "15/06/2024");
+            SetItemText(panel, kAutoNext, "15/06/2024");
             SetItemText(panel, kPeriode, "3");
         })
         .ChooseEntry(kPeriodeUnit, 4)
         .Click(12 + 1)
-        .ChooseEntry(kType, 2)
-        .Click(kOk);
+        .ChooseEntry(kAutoType, 2)
+        .Click(kAutoOk);
     ASSERT_TRUE(Edit());
     EXPECT_EQ(month, "Mois courant");
     EXPECT_EQ(Bytes(name), "Loyer de juin");
@@ -111,9 +111,9 @@ TEST_F(OperationAutoTest, OkWritesEveryFieldBackAndAMonthZeroAsTheCurrentMonth) 
 }
 
 TEST_F(OperationAutoTest, AnEmptyNextDateIsTakenAsNone) {
-    prompts.ExpectDialog(kDialog)
-        .Look([](platform::DialogPort& panel) { SetItemText(panel, kNext, ""); })
-        .Click(kOk);
+    prompts.ExpectDialog(kAutoDialog)
+        .Look([](platform::DialogPort& panel) { SetItemText(panel, kAutoNext, ""); })
+        .Click(kAutoOk);
     ASSERT_TRUE(Edit());
     EXPECT_EQ(record.next, 0u);
 }
@@ -122,14 +122,14 @@ TEST_F(OperationAutoTest, TheConvertBoxFollowsThePlannedOperationBox) {
     record.createBefore = 1;
     std::vector<bool> enabled;
     bool ticked = false;
-    prompts.ExpectDialog(kDialog)
+    prompts.ExpectDialog(kAutoDialog)
         .Look([&](platform::DialogPort& panel) { enabled.push_back(IsEnabled(panel, kConvert)); })
         .Click(kCreateBefore)
         .Look([&](platform::DialogPort& panel) {
             enabled.push_back(IsEnabled(panel, kConvert));
             ticked = panel.GetDialogItemAtIndex(kConvert)->GetValue() != 0;
         })
-        .Click(kOk);
+        .Click(kAutoOk);
     ASSERT_TRUE(Edit());
     EXPECT_EQ(enabled, (std::vector<bool>{true, false}));
     EXPECT_TRUE(ticked) << "disabling leaves the state";
@@ -154,12 +154,12 @@ TEST_F(OperationAutoTest, ALimitDateBeforeTheNextOneIsRefusedOnTheFirstTab) {
         record.next = Day(1, 6);
         P("1").CopyTo(record.montant);
         int tab = 0;
-        prompts.ExpectDialog(kDialog);
+        prompts.ExpectDialog(kAutoDialog);
         if (c.tick)
             prompts.Click(kHasDateLimit);
         prompts.Look([&c](platform::DialogPort& panel) { SetItemText(panel, kDateLimit, c.limit); })
             .ChooseTab(kTabs, 3)
-            .Click(kOk);
+            .Click(kAutoOk);
         if (c.message) {
             prompts.ExpectAlert(*c.message)
                 .Look([&tab](platform::DialogPort& panel) { tab = TabOf(panel); })
@@ -175,10 +175,10 @@ TEST_F(OperationAutoTest, ALimitDateBeforeTheNextOneIsRefusedOnTheFirstTab) {
 TEST_F(OperationAutoTest, AnEmptyAmountIsRefusedOnTheSecondTab) {
     int tab = 0;
     bool tiersShown = false;
-    prompts.ExpectDialog(kDialog)
+    prompts.ExpectDialog(kAutoDialog)
         .Look([](platform::DialogPort& panel) { SetItemText(panel, kMontant, "  "); })
         .ChooseTab(kTabs, 3)
-        .Click(kOk)
+        .Click(kAutoOk)
         .ExpectAlert("Cette zone de texte est obligatoire.")
         .Look([&](platform::DialogPort& panel) {
             tab = TabOf(panel);
@@ -201,12 +201,12 @@ TEST_F(OperationAutoTest, ALoanCalculationFillsTheRulesAndTheAmountUntilCancelle
         std::string periode, unit, limit, type, amount;
         bool limited = false;
     } shown;
-    prompts.ExpectDialog(kDialog)
+    prompts.ExpectDialog(kAutoDialog)
         .ChooseTab(kTabs, 2)
         .Click(kCalculator)
         .Look([&](platform::DialogPort& panel) {
             shown = {ItemText(panel, kPeriode), ItemText(panel, kPeriodeUnit), ItemText(panel, kNumberLimit),
-                     ItemText(panel, kType), ItemText(panel, kMontant),
+                     ItemText(panel, kAutoType), ItemText(panel, kMontant),
                      panel.GetDialogItemAtIndex(kHasNbrLimit)->GetValue() != 0};
         })
         .PressEscape();
@@ -231,7 +231,7 @@ TEST_F(OperationAutoTest, AConfirmedCalculationGoesBackWithTheRecord) {
     income.dureeUnit = 5;
     income.resultat = 50.0;
     Calculator calculator(income);
-    prompts.ExpectDialog(kDialog).ChooseTab(kTabs, 2).Click(kCalculator).Click(kOk);
+    prompts.ExpectDialog(kAutoDialog).ChooseTab(kTabs, 2).Click(kCalculator).Click(kAutoOk);
     CPArray_T<std::int16_t> splits;
     ASSERT_TRUE(calculator.EditOperationAutoDialog(compte.get(), name, record, splits, hasLoan, loan));
     EXPECT_TRUE(hasLoan);

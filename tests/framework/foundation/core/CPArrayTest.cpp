@@ -51,7 +51,7 @@ CPArray_T<char> Letters(const std::string& text) {
     return array;
 }
 
-std::string Message(const CPException& e) {
+std::string ExceptionMessage(const CPException& e) {
     return Bytes(e.GetMessage());
 }
 
@@ -146,7 +146,7 @@ TEST(CPArray, StorageThatCannotGrowThrowsTheMemoryErrorAndKeepsTheContent) {
         FAIL() << "no exception";
     } catch (const CPException& e) {
         EXPECT_EQ(e.GetCode(), platform::kMemFullErr);
-        EXPECT_EQ(Message(e), ListText(258, 2));
+        EXPECT_EQ(ExceptionMessage(e), ListText(258, 2));
     }
     EXPECT_EQ(huge.GetCount(), 0u);
 
@@ -188,7 +188,7 @@ TEST(CPArray, BadIndexesThrowCode7AndChangeNothing) {
             ADD_FAILURE() << "no exception";
         } catch (const CPException& e) {
             EXPECT_EQ(e.GetCode(), cp_error::kBadIndex);
-            EXPECT_EQ(Message(e), ListText(258, 1));
+            EXPECT_EQ(ExceptionMessage(e), ListText(258, 1));
         }
         EXPECT_EQ(Items(array), (std::vector<std::int32_t>{1, 2, 3}));
     }
@@ -545,7 +545,7 @@ TEST(CPArrayStream, ACountBeyondTheStreamThrowsBeforeAllocating) {
             ADD_FAILURE() << "no exception";
         } catch (const CPException& e) {
             EXPECT_EQ(e.GetCode(), cp_error::kMessageSaysAll);
-            EXPECT_EQ(Message(e), ListText(258, 1));
+            EXPECT_EQ(ExceptionMessage(e), ListText(258, 1));
         }
         EXPECT_EQ(array.GetCount(), 0u);
     }
@@ -619,7 +619,7 @@ TEST(CPArrayFlattened, ACountBeyondTheBufferThrowsAndAppendsNothing) {
         FAIL() << "no exception";
     } catch (const CPException& e) {
         EXPECT_EQ(e.GetCode(), cp_error::kMessageSaysAll);
-        EXPECT_EQ(Message(e), ListText(258, 1));
+        EXPECT_EQ(ExceptionMessage(e), ListText(258, 1));
     }
     const std::string big("\xFF\xFF\xFF\xFF\x01\x02\x03\x04", 8);
     EXPECT_THROW(array.LoadFlattenedDecoded(big.data(), 8, CPDataEncoding::Native()), CPException);

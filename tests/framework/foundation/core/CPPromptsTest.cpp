@@ -7,6 +7,7 @@
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/FileSpecTesting.h"
+#include "tests/testing/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ using testing_files::Spec;
 
 namespace {
 
-const std::string kNbsp = "\xC2\xA0";  // U+00A0, Mac Roman 0xCA
+const std::string kPromptsNbsp = "\xC2\xA0";  // U+00A0, Mac Roman 0xCA
 
 std::string ShownErrorText(std::int32_t code, const std::string& message) {
     ScriptedPrompts prompts;
@@ -39,10 +40,10 @@ TEST(CPPrompts, ErrorAlertComposesPrefixCodeSeparatorAndMessage) {
         {12, "Dossier absent", "Erreur : 12, Dossier absent"},
         {-108, "", "Erreur : -108, "},
         // French " !" keeps its blank with the mark.
-        {-43, "Fichier introuvable !", "Erreur : -43, Fichier introuvable" + kNbsp + "!"},
+        {-43, "Fichier introuvable !", "Erreur : -43, Fichier introuvable" + kPromptsNbsp + "!"},
         // Only the blank before the last character changes.
         {5, "fin ", "Erreur : 5, fin "},
-        {5, "a b", "Erreur : 5, a" + kNbsp + "b"},
+        {5, "a b", "Erreur : 5, a" + kPromptsNbsp + "b"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShownErrorText(c.code, c.message), c.shown) << c.message;
@@ -50,7 +51,7 @@ TEST(CPPrompts, ErrorAlertComposesPrefixCodeSeparatorAndMessage) {
 
 TEST(CPPrompts, ErrorAlertIsAWarningWithOneOkButton) {
     ScriptedPrompts prompts;
-    prompts.ExpectAlert("Erreur : 7, Une erreur est intervenue" + kNbsp + "!");
+    prompts.ExpectAlert("Erreur : 7, Une erreur est intervenue" + kPromptsNbsp + "!");
     ShowErrorAlertRes(7, 258, 1);
     ASSERT_EQ(prompts.Shown().size(), 1u);
     EXPECT_EQ(prompts.Shown()[0].style, platform::AlertStyle::Warning);
@@ -63,7 +64,7 @@ TEST(CPPrompts, ErrorTextIsCutAt255BeforeTheBlankRule) {
     std::string message(240, 'a');
     message += " bcdef";
     const std::string shown = ShownErrorText(12, message);
-    EXPECT_EQ(shown, "Erreur : 12, " + std::string(240, 'a') + kNbsp + "b");
+    EXPECT_EQ(shown, "Erreur : 12, " + std::string(240, 'a') + kPromptsNbsp + "b");
 }
 
 TEST(CPPrompts, QuestionsAnswerTrueForTheFirstButton) {
@@ -88,7 +89,7 @@ TEST(CPPrompts, QuestionsAnswerTrueForTheFirstButton) {
 
 TEST(CPPrompts, ResourceFormsReadTheirTextFromTheStringLists) {
     ScriptedPrompts prompts;
-    prompts.ExpectAlert("Une erreur de fichier est intervenue" + kNbsp + "!")
+    prompts.ExpectAlert("Une erreur de fichier est intervenue" + kPromptsNbsp + "!")
         .ExpectAlert("Oui", 1)
         .ExpectText("Annuler", std::nullopt)
         .ExpectPassword("OK", std::nullopt);
@@ -155,13 +156,14 @@ TEST(CPPrompts, OpenChoosersGiveTheChosenFileAndTheirButton) {
         ASSERT_TRUE(c.choose(P("Choisir"), &folder, nullptr, 0, chosen));
         EXPECT_EQ(FileSpecToPath(chosen), "/home/marie/Comptes/courant.cpt");
         ASSERT_EQ(prompts.Shown().size(), 1u);
+        EXPECT_EQ(prompts.Shown()[0].message, "Choisir") << "the chooser shows the caller's message";
         EXPECT_EQ(prompts.Shown()[0].text, c.button);
         EXPECT_EQ(prompts.Shown()[0].startFolder, "/home/marie/Comptes");
         EXPECT_FALSE(prompts.Shown()[0].filter);
     }
 }
 
-TEST(CPPrompts, ConfirmedLocationsGoToTheSystemLogAsFileURLs) {
+TEST(CPPrompts, ConfirmedLocationsAreTracedAsFileURLs) {
     const std::string path = "/home/marie/Relev\xC3\xA9 mai (1).cpt";
     const std::string logged = "File : file:///home/marie/Relev%C3%A9%20mai%20%281%29.cpt\n";
     struct Case {
@@ -181,13 +183,14 @@ TEST(CPPrompts, ConfirmedLocationsGoToTheSystemLogAsFileURLs) {
         else
             prompts.ExpectOpenFile(path).ExpectOpenFile(std::nullopt);
         CPFileSpec chosen;
-        testing::internal::CaptureStderr();
-        const bool confirmed = c.choose(chosen);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), logged);
-        EXPECT_TRUE(confirmed);
-        testing::internal::CaptureStderr();
+        {
+            testing_trace::TraceCapture traces;
+            EXPECT_TRUE(c.choose(chosen));
+            EXPECT_EQ(traces.Text(), logged);
+        }
+        testing_trace::TraceCapture traces;
         EXPECT_FALSE(c.choose(chosen));
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // cancelled: nothing logged
+        EXPECT_EQ(traces.Text(), "");  // cancelled: nothing traced
     }
 }
 
@@ -281,6 +284,7 @@ TEST(CPPrompts, TheFolderChooserGivesTheFolderOrLeavesTheLocationAlone) {
     EXPECT_EQ(FileSpecToPath(chosen), "/home/marie/banque");
     ASSERT_EQ(prompts.Shown().size(), 2u);
     EXPECT_EQ(prompts.Shown()[0].kind, PromptKind::Folder);
+    EXPECT_EQ(prompts.Shown()[0].message, "Dossier :");
     EXPECT_EQ(prompts.Shown()[0].startFolder, "/home/marie");
 }
 

@@ -38,7 +38,7 @@ protected:
     TempFolder temp;
 };
 
-std::set<std::string> Names(const std::filesystem::path& folder) {
+std::set<std::string> FolderNames(const std::filesystem::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.insert(entry.path().filename().string());
@@ -93,7 +93,7 @@ TEST_F(CPFileSpecDocument, AClashOnTheResourcePartChangesNothing) {
     EXPECT_FALSE(MoveFileSpecToFolder(Item("doc"), Item("dest")));
     EXPECT_FALSE(RenameFileSpec(Item("doc"), P("new")));
 
-    EXPECT_EQ(Names(temp.Path() / "dest"), std::set<std::string>{"doc.rsrc"});
+    EXPECT_EQ(FolderNames(temp.Path() / "dest"), std::set<std::string>{"doc.rsrc"});
     EXPECT_EQ(ReadFileText(temp / "dest/doc.rsrc"), "someone else's");
     EXPECT_EQ(ReadFileText(temp / "new.rsrc"), "someone else's");
     EXPECT_EQ(ReadFileText(temp / "doc"), "data");
@@ -130,7 +130,7 @@ TEST_F(CPFileSpecDocument, ReplacingTakesTheSourceAndItsResourcePart) {
     EXPECT_FALSE(ReplaceFileWithFile(Item("folder"), Item("target")));
     EXPECT_FALSE(ReplaceFileWithFile(Item("target"), Item("none")));
     EXPECT_EQ(ReadFileText(temp / "target"), "plain data");
-    EXPECT_EQ(Names(temp.Path()), (std::set<std::string>{"bare", "bare.rsrc", "folder", "target"}));
+    EXPECT_EQ(FolderNames(temp.Path()), (std::set<std::string>{"bare", "bare.rsrc", "folder", "target"}));
 }
 
 // Every item under a folder with its contents: folders as "/", and anything else that is no plain

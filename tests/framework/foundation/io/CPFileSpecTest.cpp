@@ -31,7 +31,7 @@ CPFileSpec Spec(const std::string& path) {
     return spec;
 }
 
-CPFileSpec SpecOf(const std::string& utf8) {
+CPFileSpec Utf8SpecOf(const std::string& utf8) {
     CPFileSpec spec;
     EXPECT_TRUE(PathToFileSpec(utf8, spec)) << utf8;
     return spec;
@@ -163,7 +163,7 @@ TEST(CPFileSpecAttributes, TypeComesFromTheExtensionWhateverItsCase) {
 
 class CPFileSpecOnDisk : public ::testing::Test {
 protected:
-    CPFileSpec Item(const std::string& name) { return SpecOf(temp / name); }
+    CPFileSpec Item(const std::string& name) { return Utf8SpecOf(temp / name); }
 
     TempFolder temp;
 };
@@ -171,7 +171,7 @@ protected:
 TEST_F(CPFileSpecOnDisk, ExistenceTellsFilesFromFolders) {
     std::filesystem::create_directory(temp.Path() / "sub");
     WriteFileText(temp / "sub/f.txt", "x");
-    const CPFileSpec root = SpecOf(temp.Path().string());
+    const CPFileSpec root = Utf8SpecOf(temp.Path().string());
 
     CPFileSpec spec;
     EXPECT_TRUE(MakeFolderSpecInFolder(root, P("sub"), spec));
@@ -302,7 +302,7 @@ TEST_F(CPFileSpecOnDisk, VisibilityIsTheNameAndPackagesDoNotExist) {
     EXPECT_TRUE(IsVisibleFileSpec(Item("shown")));
     EXPECT_TRUE(IsVisibleFileSpec(Item(".missing")));  // an unreadable attribute counts as visible
 
-    const CPFileSpec folder = SpecOf(temp.Path().string());
+    const CPFileSpec folder = Utf8SpecOf(temp.Path().string());
     EXPECT_FALSE(IsPackageFolder(folder));
     EXPECT_FALSE(SetPackageFolder(folder, true));
     EXPECT_FALSE(SetPackageFolder(Item("missing"), true));
@@ -336,7 +336,7 @@ TEST_F(CPFileSpecOnDisk, FolderEntriesComeInListingOrder) {
     WriteFileText(temp / "b.txt", "");
     WriteFileText(temp / "A.txt", "");
     WriteFileText(temp / ".hidden", "");
-    const CPFileSpec folder = SpecOf(temp.Path().string());
+    const CPFileSpec folder = Utf8SpecOf(temp.Path().string());
 
     // Every entry once, at positions 1 to 5.
     std::set<std::string> seen;
@@ -376,7 +376,7 @@ TEST_F(CPFileSpecOnDisk, ListingSortsByNameWhenAsked) {
     std::filesystem::create_directory(temp.Path() / "d");
     for (const char* name : {"b", "B", "a", "caf\xC3\xA9"})
         WriteFileText(temp / name, "");
-    const CPFileSpec folder = SpecOf(temp.Path().string());
+    const CPFileSpec folder = Utf8SpecOf(temp.Path().string());
     const auto names = [](const CPArray_T<CPFileSpec>& items) {
         std::vector<std::string> out;
         for (std::uint32_t i = 1; i <= items.GetCount(); ++i) {

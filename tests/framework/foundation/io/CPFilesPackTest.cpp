@@ -32,7 +32,7 @@ constexpr std::int16_t kA = 1;
 constexpr std::int16_t kX = 2;
 constexpr std::int16_t kB = 3;
 
-CPFileSpec SpecOf(const std::string& path) {
+CPFileSpec PackSpecOf(const std::string& path) {
     CPFileSpec spec;
     EXPECT_TRUE(PathToFileSpec(path, spec)) << path;
     return spec;
@@ -68,7 +68,7 @@ class CPFilesPackTest : public ::testing::Test {
 protected:
     CPFileSpec WritePack(const std::string& bytes, const std::string& name = "res.pack") {
         WriteFileText(temp / name, bytes);
-        return SpecOf(temp / name);
+        return PackSpecOf(temp / name);
     }
 
     TempFolder temp;
@@ -391,9 +391,9 @@ TEST_F(CPFilesPackTest, ItemFileSpecsNameExistingFilesBesideThePack) {
 
 TEST_F(CPFilesPackTest, OpensByFolderAndName) {
     WritePack(BuildPack(TreeItems()), "named.pack");
-    CPFilesPack pack = CPFilesPack::FromFolderAndName(SpecOf(temp.Path().string()), P("named.pack"), 64);
+    CPFilesPack pack = CPFilesPack::FromFolderAndName(PackSpecOf(temp.Path().string()), P("named.pack"), 64);
     EXPECT_EQ(ChildNames(pack, 0), (std::vector<std::string>{"A/", "B"}));
-    EXPECT_THROW(CPFilesPack::FromFolderAndName(SpecOf(temp.Path().string()), P("none.pack"), 64), CPException);
+    EXPECT_THROW(CPFilesPack::FromFolderAndName(PackSpecOf(temp.Path().string()), P("none.pack"), 64), CPException);
 }
 
 TEST_F(CPFilesPackTest, CreatingWritesAPackWithAnEmptyTable) {
@@ -410,7 +410,7 @@ TEST_F(CPFilesPackTest, CreatingWritesAPackWithAnEmptyTable) {
     }
     // Version 1, the table at 8: no items, records of 296 bytes.
     EXPECT_EQ(ReadFileText(temp / "out.pack"), std::string("\1\0\0\0\x08\0\0\0\0\0\0\0\x28\x01\0\0", 16));
-    CPFilesPack pack(SpecOf(temp / "out.pack"), 64);
+    CPFilesPack pack(PackSpecOf(temp / "out.pack"), 64);
     EXPECT_TRUE(ChildNames(pack, 0).empty());
 
     // Cancelling either question writes nothing.

@@ -25,7 +25,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-constexpr OSType kFicheType = FourCC("FICH");
+constexpr OSType kObjectFicheType = FourCC("FICH");
 constexpr OSType kFicheClass = FourCC("Fich");
 const std::string kUndefined = "Non d\x8E" "fini";
 
@@ -135,7 +135,7 @@ Fiche Filled() {
     return f;
 }
 
-std::string RecordBytes(const Fiche& f) {
+std::string ObjectRecordBytes(const Fiche& f) {
     return {reinterpret_cast<const char*>(&f), sizeof f};
 }
 
@@ -150,7 +150,7 @@ TEST(DataStructureModelObject, ClearsFieldsOfTheSupportedTypesInTheCallersRecord
             c.clear(expected);
         EXPECT_EQ(object.HasFieldProperty(&record, c.key), c.supported) << c.key;
         EXPECT_EQ(object.ClearFieldProperty(&record, c.key), c.supported) << c.key;
-        EXPECT_EQ(RecordBytes(record), RecordBytes(expected)) << c.key;
+        EXPECT_EQ(ObjectRecordBytes(record), ObjectRecordBytes(expected)) << c.key;
     }
 }
 
@@ -179,7 +179,7 @@ static_assert(kStoredFields[kStoredFieldCount - 1].type == kFileSpec);
 // Sorted by name, with defaults of its own, and able to refuse a removal.
 class FicheSet : public CPSortedResourceSet_T<Fiche> {
 public:
-    explicit FicheSet(CPResourceStorage* storage) : CPSortedResourceSet_T<Fiche>(storage, kFicheType) {}
+    explicit FicheSet(CPResourceStorage* storage) : CPSortedResourceSet_T<Fiche>(storage, kObjectFicheType) {}
 
     using CPSortedResourceSet_T<Fiche>::InitRecord;
     void InitRecord(std::int16_t, Fiche& record) override {
@@ -305,7 +305,7 @@ TEST_F(ResourceModelObjectTest, ClearsStoredFieldsOfTheSupportedTypesAndNoOthers
         CPResourceModelObject object = ByID(kLoyer);
         EXPECT_EQ(object.HasProperty(c.key), c.supported) << c.key;
         EXPECT_EQ(object.ClearProperty(c.key), c.supported) << c.key;
-        EXPECT_EQ(RecordBytes(Stored(kLoyer)), RecordBytes(expected)) << c.key;
+        EXPECT_EQ(ObjectRecordBytes(Stored(kLoyer)), ObjectRecordBytes(expected)) << c.key;
         EXPECT_EQ(listener.Take(), c.supported ? Strings{"5:128"} : Strings{}) << c.key;
         EXPECT_EQ(NameOf(set, kLoyer), "Loyer");
     }
@@ -319,7 +319,7 @@ TEST_F(ResourceModelObjectTest, ClearingTheNameGivesTheUniqueNameOfAnEmptyOne) {
     EXPECT_TRUE(charges.ClearProperty(cp_model_code::kName));
     EXPECT_EQ(NameOf(set, kCharges), " 1");
     EXPECT_EQ(listener.Take(), (Strings{"6:128", "6:129"}));
-    EXPECT_EQ(RecordBytes(Stored(kLoyer)), RecordBytes(Filled()));
+    EXPECT_EQ(ObjectRecordBytes(Stored(kLoyer)), ObjectRecordBytes(Filled()));
     // The name field of the structure is a text field like any other.
     EXPECT_TRUE(loyer.HasProperty(FourCC("name")));
 }
@@ -344,7 +344,7 @@ TEST_F(ResourceModelObjectTest, CreatingAddsDefaultRecordsUnderUniqueDefaultName
 
 TEST(ResourceModelObject, CreatingInAnEmptySetNamesTheSecondRecordWithABlankAndOne) {
     testing_sets::EncodedStorage storage;
-    CPResourceSet_T<Fiche> set(&storage, kFicheType);
+    CPResourceSet_T<Fiche> set(&storage, kObjectFicheType);
     CPResourceStructure_T<Fiche> structure(&set, CPFieldTable{kStoredFields});
     CPResourceModelObject first(nullptr, kFicheClass, &set, &structure);
     CPResourceModelObject second(nullptr, kFicheClass, &set, &structure);
@@ -428,7 +428,7 @@ protected:
 
     CocoaResourceStorage storage{false};
     OrderSet order{&storage};
-    CPResourceSet_T<Fiche> categories{&storage, kFicheType};
+    CPResourceSet_T<Fiche> categories{&storage, kObjectFicheType};
     CPHierResourceSet_T<Fiche> families{&storage, FourCC("FAMI"), &order, 1021};
     CPResourceStructure_T<Fiche> structure{&categories, CPFieldTable{kStoredFields}};
 };

@@ -29,7 +29,7 @@ protected:
 
 // ---- Record fields -----------------------------------------------------------------------------
 
-struct FieldCase {
+struct PlistFieldCase {
     FicheField n;
     PlistValue stored;  // null: nothing is stored for the field
     const char* text;   // GetFieldAsText of what was stored
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(RecordFieldTest, EachFieldTypeGoesFromARecordToItsEntryAndBack) {
-    const FieldCase cases[] = {
+    const PlistFieldCase cases[] = {
         {kPiece, PlistValue::Text("F-2024/\xC3\xA9t\xC3\xA9"), "F-2024/\x8Et\x8E"},
         {kActif, PlistValue::Text("Y"), "Y"},
         {kNombre, PlistValue::Integer(-1234), "-1234"},
@@ -79,7 +79,7 @@ TEST_F(RecordFieldTest, EachFieldTypeGoesFromARecordToItsEntryAndBack) {
         {kFichier, PlistValue(), "avant"},
     };
     const Fiche filled = FilledFiche();
-    for (const FieldCase& c : cases) {
+    for (const PlistFieldCase& c : cases) {
         const std::string key = Key(Field(c.n).key);
         FromRecord(filled, c.n);
         EXPECT_EQ(Stored(key), c.stored) << key;

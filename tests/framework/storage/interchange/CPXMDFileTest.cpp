@@ -129,7 +129,6 @@ protected:
     FicheSetStructure structure{&set};
 };
 
-}  // namespace
 
 TEST_F(XmdFileTest, AFileInTheMacAndWindowsFormsByteForByte) {
     const std::vector<std::string> mac = {
@@ -334,7 +333,7 @@ TEST_F(XmdFileTest, ReadingALine) {
     EXPECT_TRUE(end.atEnd);
 }
 
-TEST_F(XmdFileTest, LongLinesReadOnInASecondPiece) {
+TEST_F(XmdFileTest, LongLinesAreReadWholeTheirValuesCut) {
     const std::string value(255, 'v');
     const std::string longLine = "\t\t\t\t<Libell\x8E>" + value + "</Libell\x8E>";
     ASSERT_GT(longLine.size(), 255u);
@@ -347,19 +346,22 @@ TEST_F(XmdFileTest, LongLinesReadOnInASecondPiece) {
     EXPECT_TRUE(r.ok && r.atEnd);
     EXPECT_EQ(r.value, std::string(200, 'w'));
 
-    // No CR within two pieces: refused, and reading goes on after them.
-    CPHandleStream unended = Over(std::string(600, 'x') + "\r<B>\r");
-    EXPECT_FALSE(ReadLine(unended).ok);
-    EXPECT_FALSE(ReadLine(unended).ok);
-    r = ReadLine(unended);
+    // No CR within two pieces: the line is read whole, its value cut to 255 bytes, and the next
+    // line is the one after its CR.
+    CPHandleStream longer = Over("<A>" + std::string(600, 'x') + "</A>\r" + std::string(600, 'y') + "\r<B>\r");
+    r = ReadLine(longer);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.value, std::string(255, 'x'));
+    EXPECT_FALSE(ReadLine(longer).ok) << "no element";
+    r = ReadLine(longer);
     EXPECT_TRUE(r.ok && r.atEnd);
     EXPECT_EQ(r.tag, "B");
 
-    // A last line longer than a piece must end with its CR.
+    // A last line longer than a piece needs no CR either.
     CPHandleStream last = Over("<A>" + std::string(300, 'w') + "</A>");
     r = ReadLine(last);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.atEnd);
+    EXPECT_TRUE(r.ok && r.atEnd);
+    EXPECT_EQ(r.value, std::string(255, 'w'));
 }
 
 TEST_F(XmdFileTest, TheHeaderComesBack) {
@@ -642,3 +644,5 @@ TEST_F(XmdFileTest, ANoteBlockCutShortOrMisplacedIsRefused) {
         EXPECT_FALSE(ReadXmdNoteBlock(stream, kXmdMac, line, text, count));
     }
 }
+
+}  // namespace

@@ -21,9 +21,9 @@ using testing_stream::Content;
 
 namespace {
 
-const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+const char* const kRecordsDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
-constexpr CPFieldEntry kSetFicheFields[] = {
+constexpr CPFieldEntry kRecordsSetFicheFields[] = {
     CP_NAME_FIELD(),
     CP_FIELD(Fiche, piece, "piec", kPString),
     CP_FIELD(Fiche, nombre, "nb  ", kShort),
@@ -60,7 +60,6 @@ protected:
     FicheStructure ficheStructure;
 };
 
-}  // namespace
 
 TEST_F(XMLRecordsTest, ARecordByKeysHoldsEveryFieldTextInOrder) {
     WriteFiche(true);
@@ -117,7 +116,7 @@ TEST_F(XMLRecordsTest, ARecordByDisplayNamesIsFoundIgnoringCaseAndAccents) {
 TEST_F(XMLRecordsTest, ASetInItsLayout) {
     testing_sets::EncodedStorage storage;
     CPResourceSet_T<Fiche> set(&storage, FourCC("SEL "));
-    CPResourceStructure_T<Fiche> structure(&set, CPFieldTable{kSetFicheFields});
+    CPResourceStructure_T<Fiche> structure(&set, CPFieldTable{kRecordsSetFicheFields});
     Fiche fiche{};
     SetPString(fiche.piece, "R\x8E" "f & <1>");
     fiche.nombre = 12;
@@ -132,11 +131,11 @@ TEST_F(XMLRecordsTest, ASetInItsLayout) {
         document.Begin();
         WriteXMLResourceSet(&document, FourCC("SEL "), structure);
         CPResourceSet_T<Fiche> emptySet(&storage, FourCC("VIDE"));
-        CPResourceStructure_T<Fiche> emptyStructure(&emptySet, CPFieldTable{kSetFicheFields});
+        CPResourceStructure_T<Fiche> emptyStructure(&emptySet, CPFieldTable{kRecordsSetFicheFields});
         WriteXMLResourceSet(&document, FourCC("VIDE"), emptyStructure);
         document.End();
     }
-    EXPECT_EQ(Content(mStream), std::string(kDeclaration) +
+    EXPECT_EQ(Content(mStream), std::string(kRecordsDeclaration) +
                                     "<export>\n"
                                     "    <SEL_x0020_>\n"
                                     "        <resource>\n"
@@ -184,3 +183,5 @@ TEST_F(XMLRecordsTest, ASetInItsLayout) {
     EXPECT_TRUE(data->GetChildTextNamed(P("piec"), text));
     EXPECT_EQ(Bytes(text), "R\x8E" "f & <1>");
 }
+
+}  // namespace

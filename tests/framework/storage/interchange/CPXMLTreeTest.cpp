@@ -3,6 +3,7 @@
 #include "framework/foundation/core/CPMemory.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/StreamTesting.h"
+#include "tests/testing/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,6 @@ protected:
     }
 };
 
-}  // namespace
 
 TEST_F(CPXMLTreeTest, ChildrenComeInDocumentOrderWithTheirKindsAndNames) {
     ASSERT_TRUE(mDocument->IsValid());
@@ -276,9 +276,9 @@ TEST(CPXMLDocumentTest, ADocumentThatCannotBeReadAnswersNothing) {
 }
 
 TEST(CPXMLDocumentTest, ACharacterWithoutMacRomanFormReadsAsQuestionMarkWithOneTrace) {
-    ::testing::internal::CaptureStderr();
+    testing_trace::TraceCapture traces;
     const auto document = Read("<a t=\"\xE4\xB8\xAD\">x\xE4\xB8\xAD" "y \xE2\x82\xAC</a>");  // 中, €
-    const std::string trace = ::testing::internal::GetCapturedStderr();
+    const std::string trace = traces.Text();
     const auto root = Root(*document);
     EXPECT_EQ(TextOf(*root), "x?y \xDB");
     Str255 value;
@@ -287,3 +287,5 @@ TEST(CPXMLDocumentTest, ACharacterWithoutMacRomanFormReadsAsQuestionMarkWithOneT
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 1) << trace;
     EXPECT_NE(trace.find('2'), std::string::npos) << trace;
 }
+
+}  // namespace

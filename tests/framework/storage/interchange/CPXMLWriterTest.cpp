@@ -8,6 +8,7 @@
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/StreamTesting.h"
 #include "tests/testing/LocaleTesting.h"
+#include "tests/testing/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,6 @@ private:
     int& mDeaths;
 };
 
-}  // namespace
 
 TEST_F(CPXMLWriterTest, WritesAPaymentFileInTheOrderOfWriting) {
     {
@@ -222,7 +222,7 @@ TEST_F(CPXMLWriterTest, BlocksAreWrittenInBase64OrAsMacRomanText) {
 }
 
 TEST_F(CPXMLWriterTest, ControlCharactersBecomeQuestionMarksWithOneTraceAndNulEndsAText) {
-    ::testing::internal::CaptureStderr();
+    testing_trace::TraceCapture traces;
     {
         CPXMLWriterDocument document(mStream, P("r"));
         document.Begin();
@@ -231,7 +231,7 @@ TEST_F(CPXMLWriterTest, ControlCharactersBecomeQuestionMarksWithOneTraceAndNulEn
         document.WriteChildren();
         document.End();
     }
-    const std::string trace = ::testing::internal::GetCapturedStderr();
+    const std::string trace = traces.Text();
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 1) << trace;
     EXPECT_NE(trace.find('2'), std::string::npos) << trace;
     const auto root = ReadBack();
@@ -318,3 +318,5 @@ TEST_F(CPXMLWriterTest, AParentDeletesWhatItOwnsAndLetsGoOfTheRest) {
     owned->Release();
     EXPECT_EQ(deaths, 2);
 }
+
+}  // namespace

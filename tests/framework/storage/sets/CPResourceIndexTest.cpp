@@ -197,9 +197,9 @@ TEST_F(UserOrder, RemovingThroughTheSetRemovesOnlyItsItem) {
 
 // Tree.
 
-class Tree : public ::testing::Test {
-protected:
-    Tree() {
+// Two families and three categories; the tree over them once opened.
+struct TreeSets {
+    TreeSets() {
         AddNamed(families, 128, "F1");
         AddNamed(families, 129, "F2");
         AddNamed(categories, 128, "C1");
@@ -219,6 +219,8 @@ protected:
     CPResourceSet categories{&storage, FourCC("CATE"), kVariable};
 };
 
+class Tree : public ::testing::Test, protected TreeSets {};
+
 TEST_F(Tree, AttachingTheSubItemSetListsItsRecordsUnplacedAfterTheMarker) {
     CPHierarchicResourceIndex index(&families, &order, 1021);
     EXPECT_EQ(Items(index), (std::vector<std::string>{"0:128:0", "0:129:0"}));
@@ -227,7 +229,7 @@ TEST_F(Tree, AttachingTheSubItemSetListsItsRecordsUnplacedAfterTheMarker) {
     EXPECT_FALSE(families.CanSortIndex());
     EXPECT_EQ(Items(index), (std::vector<std::string>{"0:128:0", "0:129:0", "0:0:0", "1:128:0", "1:129:0", "1:130:0"}));
     EXPECT_EQ(families.CountSubItems(0), 3);
-    EXPECT_EQ(families.CountItems(true), 6);
+    EXPECT_EQ(families.CountItems(true), 2) << "the records, none with children; no marker";
     EXPECT_EQ(families.CountItems(false), 2);
     std::int16_t parent = 0;
     EXPECT_FALSE(families.GetSubItemParent(129, &parent));
@@ -280,8 +282,10 @@ TEST_F(Tree, ReparentingMakesTheChildTheParentsLastChild) {
     bool isChild = false;
     EXPECT_EQ(families.GetItemAt(3, true, &isChild), 130);
     EXPECT_TRUE(isChild);
-    EXPECT_EQ(families.GetItemAt(5, true, &isChild), 0);
-    EXPECT_FALSE(isChild) << "the marker";
+    EXPECT_EQ(families.CountItems(true), 4);
+    EXPECT_EQ(families.GetItemAt(4, true, &isChild), 129);
+    EXPECT_FALSE(isChild);
+    EXPECT_EQ(BareCodeOf([&] { families.GetItemAt(5, true, &isChild); }), 1) << "the marker is no item";
 
     // Under the parent it already has, the child only becomes the last one.
     EXPECT_TRUE(families.MoveSubItem(129, 128));
@@ -331,7 +335,10 @@ TEST_F(Tree, ChildrenOfAVanishedOrRemovedFirstRecordComeBackUnplaced) {
     families.MoveSubItem(128, 128);  // C1 under F1
     families.MoveSubItem(129, 129);  // C2 under F2
     families.Remove(128);
-    EXPECT_EQ(Items(*index), (std::vector<std::string>{"1:128:0", "0:129:0", "1:129:0", "0:0:0", "1:130:0"}));
+    EXPECT_EQ(Items(*index), (std::vector<std::string>{"0:129:0", "1:129:0", "0:0:0", "1:130:0", "1:128:0"}));
+    bool isChild = true;
+    EXPECT_EQ(families.GetItemAt(1, true, &isChild), 129);
+    EXPECT_FALSE(isChild) << "a record opens the tree";
     families.SetSubItemSet(&categories);  // rebuilds
     EXPECT_EQ(Items(*index), (std::vector<std::string>{"0:129:0", "1:129:100", "0:0:0", "1:128:0", "1:130:0"}));
 
@@ -341,13 +348,42 @@ TEST_F(Tree, ChildrenOfAVanishedOrRemovedFirstRecordComeBackUnplaced) {
     EXPECT_EQ(Items(*index), (std::vector<std::string>{"0:0:0", "1:128:0", "1:129:0", "1:130:0"}));
 }
 
+TEST_F(Tree, ARemovedRecordsChildrenBecomeUnplacedWhereverItStood) {
+    struct Case {
+        const char* what;
+        std::int16_t removed;
+        std::vector<std::string> items;
+        std::int32_t rows;
+    };
+    const Case cases[] = {
+        {"the first record", 128, {"0:129:0", "1:130:0", "0:0:0", "1:128:0", "1:129:0"}, 2},
+        {"the last record", 129, {"0:128:0", "1:128:0", "1:129:0", "0:0:0", "1:130:0"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TreeSets fresh;
+        auto index = fresh.Open();
+        fresh.families.MoveSubItem(128, 128);  // C1 and C2 under F1, C3 under F2
+        fresh.families.MoveSubItem(129, 128);
+        fresh.families.MoveSubItem(130, 129);
+        fresh.families.Remove(c.removed);
+        EXPECT_EQ(Items(*index), c.items);
+        std::int16_t parent = 0;
+        EXPECT_FALSE(fresh.families.GetSubItemParent(c.removed == 128 ? 129 : 130, &parent))
+            << "no child falls under the record before";
+        EXPECT_EQ(fresh.families.CountItems(true), c.rows);
+        fresh.families.CheckIndex();
+        EXPECT_EQ(Items(*index), c.items) << "nothing left for a rebuild to mend";
+    }
+}
+
 TEST_F(Tree, EveryCutOfAStoredTreeStillListsEveryRecordAndChild) {
     const std::string stored = BE16(4) + Item(0, 129) + Item(1, 130, 100) + Item(0, 128) + Item(1, 128, 100);
     for (std::size_t length = 0; length <= stored.size(); ++length) {
         StoreBytes(storage, kOrderType, 1021, "Ressources", stored.substr(0, length));
         auto index = Open();
         EXPECT_EQ(families.CountItems(false), 2);
-        EXPECT_EQ(families.CountItems(true), 2 + 3 + 1);
+        EXPECT_EQ(families.CountItems(true) + families.CountSubItems(0), 2 + 3) << "placed or not";
         index->Close();
     }
 }

@@ -16,7 +16,7 @@ using namespace testing_sets;
 using testing_prompts::PromptKind;
 using testing_prompts::ScriptedPrompts;
 
-constexpr OSType kType = FourCC("LOYE");
+constexpr OSType kLoyeType = FourCC("LOYE");
 
 // What an editor saw: "name:kind,amount".
 std::string Seen(ConstStringPtr name, const Loyer& record) {
@@ -78,14 +78,14 @@ Loyer Stored(CPResourceSet_T<Loyer>& set, std::int16_t id) {
 class SetEditingTest : public ::testing::Test {
 protected:
     EncodedStorage storage;
-    EditedLoyers set{&storage, kType, LoyerConverter()};
+    EditedLoyers set{&storage, kLoyeType, LoyerConverter()};
     std::int16_t loyer = AddLoyer(set, "Loyer", 500);
     std::int16_t charges = AddLoyer(set, "Charges", 80);
     RecordingListener listener{set};
 };
 
 TEST_F(SetEditingTest, WithoutAnEditorNothingIsCreatedOrEdited) {
-    CPResourceSet_T<Loyer> plain(&storage, kType, LoyerConverter());
+    CPResourceSet_T<Loyer> plain(&storage, kLoyeType, LoyerConverter());
     Str255 name;
     P("Nouveau").CopyTo(name);
     std::int16_t id = -1;
@@ -303,7 +303,7 @@ public:
 };
 
 TEST_F(SetEditingTest, APaneRemovesOnlyWhatTheSetWillLoseAndNamesWhatItKeeps) {
-    GuardedLoyers guarded(&storage, kType, LoyerConverter());
+    GuardedLoyers guarded(&storage, kLoyeType, LoyerConverter());
     guarded.kept = loyer;
     ScriptedPrompts prompts;
     prompts.ExpectAlert("Impossible de supprimer Loyer\xC2\xA0!");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,44 @@ TEST(CocoaResourceStorage, PositionsFollowTheKeyOrderAndOthersThrow) {
         }
     }
     EXPECT_THROW(storage.GetIDAt(kTIER, 1), CPException);
+}
+
+TEST(CocoaResourceStorage, RecordsAreFoundByIdThroughAdditionsRemovalsAndNewRoots) {
+    CocoaResourceStorage storage(false);
+    const TypeRef cate = storage.RegisterType(kCATE);
+    std::map<std::int16_t, std::string> held;
+    const auto expectHeld = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (std::int16_t id = -3; id <= 12; ++id) {
+            const auto found = held.find(id);
+            EXPECT_EQ(storage.Exists(cate, id), found != held.end()) << id;
+            EXPECT_EQ(Read(storage, cate, id), found != held.end() ? found->second : "") << id;
+        }
+    };
+    for (std::int16_t id : {5, -3, 9, 1}) {
+        Add(storage, cate, id, "r", "data " + std::to_string(id));
+        held[id] = "data " + std::to_string(id);
+    }
+    expectHeld("added");
+    storage.RemoveResource(cate, -3);
+    held.erase(-3);
+    expectHeld("the second removed: the others moved up");
+    Add(storage, cate, 9, "r", "again");
+    held[9] = "again";
+    Add(storage, cate, 12, "r", "new");
+    held[12] = "new";
+    expectHeld("one replaced in place, one added last");
+    storage.RemoveResource(cate, 5);
+    storage.RemoveResource(cate, 12);
+    held.erase(5);
+    held.erase(12);
+    expectHeld("the first and the last removed");
+
+    // A new root; a key not written as an id names no record.
+    storage.SetDictionary(Dictionary({{"CATE", Dictionary({{"007", Record(7, "A", "a", 1, 1, 1)},
+                                                           {"2", Record(2, "B", "b", 1, 1, 1)}})}}));
+    held = {{2, "b"}};
+    expectHeld("a new root");
 }
 
 TEST(CocoaResourceStorage, ChangesSetTheFlagAndSavingClearsIt) {

@@ -1,0 +1,38 @@
+#include "app/program/QLRApplicationStartup.h"
+
+#include "app/account/editing/QLRRecordEditors.h"
+#include "app/shell/QLRDataFolders.h"
+#include "app/shell/QLRTexts.h"
+#include "app/shell/mainwindow/QLRDisplayRegistry.h"
+#include "app/shell/mainwindow/QLRMainWindow.h"
+#include "app/shell/mainwindow/QLRMainWindowIds.h"
+#include "app/shell/web/QLRMainWindowWebDisplay.h"
+#include "framework/foundation/io/CPFileSpec.h"
+
+namespace {
+
+// The home page: our own page in the application's data.
+QLRMainWindowDisplay* BuildHomePage(QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
+                                    CPContainerView& container, const QLRDisplayDocument&) {
+    CPFileSpec page;
+    const CPPString path =
+        FindApplicationDataItem("Accueil/index.html", page) ? CPPString::FromPString(page.path) : CPPString();
+    auto* display = new QLRMainWindowWebDisplay(&window, itemId, displayId, &container, nullptr, path.GetPtr(), true);
+    display->SetTitle(MacRomanText("Accueil").GetPtr());
+    return display;
+}
+
+}  // namespace
+
+void InstallApplicationServices() {
+    // One of each for the whole process: the documents keep reaching them until it ends. A service
+    // not installed yet keeps the model's default, which does nothing.
+    static QLRRecordEditors editors;
+    SetEditorServices(&editors);
+}
+
+void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
+    registry.Register(qlr_display::kHomePage, BuildHomePage);
+    // Each subsystem with displays adds its registration here, for instance:
+    //     RegisterCompteDisplays(registry);
+}

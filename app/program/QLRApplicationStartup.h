@@ -1,0 +1,11 @@
+#pragma once
+// What the program installs before its application object starts. Each subsystem that gives the
+// documents a service (model/context: windows, editors, internet, statement import, payment
+// files, mail...) installs its implementation in InstallApplicationServices, and each one that
+// shows displays in the main window registers them in RegisterApplicationDisplays; the shell
+// itself knows neither.
+
+class QLRDisplayRegistry;
+
+void InstallApplicationServices();
+void RegisterApplicationDisplays(QLRDisplayRegistry& registry);

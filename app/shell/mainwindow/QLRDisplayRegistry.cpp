@@ -1,0 +1,58 @@
+#include "app/shell/mainwindow/QLRDisplayRegistry.h"
+
+#include <algorithm>
+
+void QLRDisplayRegistry::Register(std::int16_t displayId, QLRDisplayBuilder builder, std::int16_t familyId) {
+    RegisterRange(displayId, displayId, std::move(builder), familyId);
+}
+
+void QLRDisplayRegistry::RegisterRange(std::int16_t first, std::int16_t last, QLRDisplayBuilder builder,
+                                       std::int16_t familyId) {
+    mEntries.push_back({first, last, std::move(builder), familyId});
+}
+
+void QLRDisplayRegistry::RegisterFamily(std::int16_t familyId, std::vector<QLRDisplayTab> tabs) {
+    std::erase_if(mFamilies, [familyId](const Family& family) { return family.id == familyId; });
+    mFamilies.push_back({familyId, std::move(tabs)});
+}
+
+const QLRDisplayRegistry::Entry* QLRDisplayRegistry::Find(std::int16_t displayId) const {
+    // The latest registration first.
+    const auto found = std::find_if(mEntries.rbegin(), mEntries.rend(), [displayId](const Entry& entry) {
+        return entry.first <= displayId && displayId <= entry.last && entry.builder;
+    });
+    return found != mEntries.rend() ? &*found : nullptr;
+}
+
+bool QLRDisplayRegistry::HasDisplay(std::int16_t displayId) const {
+    return Find(displayId) != nullptr;
+}
+
+std::int16_t QLRDisplayRegistry::GetFamilyId(std::int16_t displayId) const {
+    const Entry* entry = Find(displayId);
+    return entry != nullptr ? entry->familyId : 0;
+}
+
+std::vector<QLRDisplayTab> QLRDisplayRegistry::GetFamilyTabs(std::int16_t familyId) const {
+    for (const Family& family : mFamilies)
+        if (family.id == familyId)
+            return family.tabs;
+    return {};
+}
+
+QLRMainWindowDisplay* QLRDisplayRegistry::Build(QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
+                                                CPContainerView& container,
+                                                const QLRDisplayDocument& document) const {
+    const Entry* entry = Find(displayId);
+    return entry != nullptr ? entry->builder(window, itemId, displayId, container, document) : nullptr;
+}
+
+void QLRDisplayRegistry::Clear() {
+    mEntries.clear();
+    mFamilies.clear();
+}
+
+QLRDisplayRegistry& GetDisplayRegistry() {
+    static QLRDisplayRegistry registry;
+    return registry;
+}

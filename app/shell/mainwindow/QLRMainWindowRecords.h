@@ -1,0 +1,34 @@
+#pragma once
+// The small records the main window keeps: its back-and-forward history, its list of the open
+// group's accounts, and the flags it holds while it builds.
+
+#include <cstdint>
+
+// A step of the history: the sidebar item and the display shown, in that group and document.
+struct QLRMainWindowHistoric {
+    std::int16_t itemId = 0;
+    std::int16_t displayId = 0;
+    std::int64_t group = 0;
+    std::int64_t document = 0;
+};
+
+// An account of the group as the sidebar shows it: its position in the group's list with its
+// record id, then the reference of its sidebar entry with its item id.
+struct QLRMainWindowCompteInfos {
+    std::int64_t position = 0;
+    std::int16_t compteId = 0;
+    std::int64_t ref = 0;
+    std::int16_t itemId = 0;
+};
+
+// A flag set for a scope, and cleared when it ends, also when an exception passes.
+class QLRScopedFlag {
+public:
+    explicit QLRScopedFlag(bool& flag) : mFlag(flag) { mFlag = true; }
+    ~QLRScopedFlag() { mFlag = false; }
+    QLRScopedFlag(const QLRScopedFlag&) = delete;
+    QLRScopedFlag& operator=(const QLRScopedFlag&) = delete;
+
+private:
+    bool& mFlag;
+};

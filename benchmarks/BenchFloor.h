@@ -1,0 +1,45 @@
+#pragma once
+// A benchmark measured against its floor in the same run: the floor (the least the same work can
+// cost: a plain sort of the same keys, a plain Qt table over the same rows) records its mean time
+// per iteration; the benchmark measured after it reports its own mean divided by the floor's as
+// the counter "ratio". Register the floor first: benchmarks run in their registration order.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+
+namespace bench {
+
+// The time of the measured part of each iteration, summed.
+class IterationClock {
+public:
+    void Start() { mStart = std::chrono::steady_clock::now(); }
+    void Stop() { mTotal += std::chrono::steady_clock::now() - mStart; }
+    double MeanSeconds(const benchmark::State& state) const {
+        return state.iterations() > 0 ? std::chrono::duration<double>(mTotal).count() / state.iterations() : 0.0;
+    }
+
+private:
+    std::chrono::steady_clock::time_point mStart;
+    std::chrono::steady_clock::duration mTotal{};
+};
+
+inline std::map<std::string, double>& Floors() {
+    static std::map<std::string, double> floors;
+    return floors;
+}
+
+inline void RecordFloor(const std::string& name, const benchmark::State& state, const IterationClock& clock) {
+    Floors()[name] = clock.MeanSeconds(state);
+}
+
+// Nothing when the floor has not run.
+inline void ReportRatio(const std::string& name, benchmark::State& state, const IterationClock& clock) {
+    const auto floor = Floors().find(name);
+    if (floor != Floors().end() && floor->second > 0)
+        state.counters["ratio"] = clock.MeanSeconds(state) / floor->second;
+}
+
+}  // namespace bench

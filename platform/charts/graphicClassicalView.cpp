@@ -1,0 +1,166 @@
+#include "platform/charts/graphicClassicalView.h"
+
+#include "platform/charts/graphicChartsView.h"
+#include "platform/charts/graphicClassicalPlot.h"
+#include "platform/charts/graphicLayout.h"
+#include "platform/system/NotificationCenter.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Back to front: the others from the last down, the selected series in front.
+std::vector<int> SeriesBackToFront(int selected, int count) {
+    std::vector<int> order;
+    for (int k = count; k >= 1; --k)
+        if (k != selected)
+            order.push_back(k);
+    if (selected >= 1 && selected <= count)
+        order.push_back(selected);
+    return order;
+}
+
+}  // namespace
+
+graphicClassicalView::graphicClassicalView(const ViewRect& frame) : graphicBaseView(frame) {}
+
+void graphicClassicalView::SetGraphic3D(bool) {
+    type = k3D;
+    SetNeedsDisplay();
+}
+
+void graphicClassicalView::SetGraphic2D(bool on) {
+    if ((type & k3D) != 0)
+        type = k2D;
+    else
+        type = on ? (type | k2D) : (type & ~k2D);
+    SetNeedsDisplay();
+}
+
+void graphicClassicalView::SetGraphic2D_Pointe(bool on) {
+    if ((type & k3D) != 0)
+        type = k2D | kPoints;
+    else
+        type = on ? (type | kPoints) : (type & ~kPoints);
+    SetNeedsDisplay();
+}
+
+void graphicClassicalView::SetShadow(bool on) {
+    shadow = on;
+    SetNeedsDisplay();
+}
+
+void graphicClassicalView::SetLine(bool on) {
+    line = on;
+    SetNeedsDisplay();
+}
+
+void graphicClassicalView::DrawRect(GraphicsContext& context, const ViewRect& rect) {
+    SetPrinting(rect);
+    graphicBaseView::DrawRect(context, rect);
+    DrawClassical(context, rect);
+    DrawTitle(context, rect);
+    ResetPrinting(rect);
+}
+
+graphicClassicalView::Plot graphicClassicalView::PlotOf(float xmin, float xmax, float ymin, float ymax,
+                                                         const ViewRect& rect) const {
+    const graphicLayout& layout = graphicLayout::Shared();
+    Plot plot;
+    plot.X0 = xmin;
+    plot.X1 = xmax;
+    plot.s = decrochage;
+    plot.H = static_cast<float>(rect.height) - (layout.topMargin + layout.bottomMargin + plot.s);
+    plot.bottom = layout.bottomMargin;
+    plot.ymin = ymin;
+    plot.ymax = ymax;
+    plot.w = theElements.empty() ? 0.0f : (xmax - xmin) / static_cast<float>(theElements.size());
+    return plot;
+}
+
+void graphicClassicalView::DrawClassical(GraphicsContext& context, const ViewRect& rect) {
+    if (theElements.empty())
+        return;
+    const graphicLayout& layout = graphicLayout::Shared();
+    const float lineWidth = layout.lineWidth;
+    const Plot plot = PlotOf(layout.leftMargin, static_cast<float>(rect.width) - layout.rightMargin, Ymin(), Ymax(),
+                             rect);
+    const float X0 = plot.X0;
+    const float X1 = plot.X1;
+    StrokeLine(context, X0, plot.Base(X0), X1, plot.Base(X1), lineWidth);
+    StrokeLine(context, X0, plot.Base(X0), X0, plot.Base(X0) + plot.H, lineWidth);
+    // An empty range has no floor and ceiling to frame.
+    if (plot.ymax != plot.ymin) {
+        for (const float value : {plot.ymin, plot.ymax})
+            DrawDepthLine(context, X0, X1, plot.Y(value, X0), plot.Y(value, X1), 4 * lineWidth, lineWidth);
+    }
+    DrawValueGrid(context, X0, X1, [&](float value, float x) { return plot.Y(value, x); });
+
+    for (std::size_t i = 0; i < theElements.size(); ++i) {
+        const float e0 = X0 + static_cast<float>(i) * plot.w;
+        const float e1 = X0 + static_cast<float>(i + 1) * plot.w;
+        StrokeLine(context, e0, plot.Base(e0), e0, plot.Base(e0) - 6 * lineWidth, lineWidth);
+        const std::string name = CategoryName(*theElements[i]);
+        const float tw = static_cast<float>(context.MeasureText(name, attributes).width);
+        DrawTextAngle(context, name, ViewPoint{(e0 + e1) / 2 - tw / 2, (plot.Base(e0) + plot.Base(e1)) / 2 - tw},
+                      layout.labelAngle, IsSelectedName(name));
+    }
+
+    const std::vector<int> order = SeriesBackToFront(period, std::min(type_of_graph, 3));
+    const graphicElementsCharts& first = *theElements.front();
+    const std::int32_t p = profondeur;
+    const float third = static_cast<float>(p / 3);
+    const float twoThirds = static_cast<float>(2 * p / 3);
+    auto draw = [&](int place, float back, float front, bool solid) {
+        const ChartColor color = first.ColorOf(place);
+        const float r = static_cast<float>(color.red);
+        const float g = static_cast<float>(color.green);
+        const float b = static_cast<float>(color.blue);
+        const float a = static_cast<float>(color.alpha);
+        if (!solid) {
+            DrawCourbe2D(context, front, place, X0, X1, front, plot.ymin, plot.ymax, rect, r, g, b, a, true);
+            return;
+        }
+        DrawFaceArriereAvantProfondeur(context, back, place, X0, X1, back, plot.ymin, plot.ymax, rect, r, g, b, a,
+                                       true);
+        DrawContour(context, front, place, X0, X1, front, plot.ymin, plot.ymax, rect, r, g, b, a, true);
+        DrawFaceArriereAvantProfondeur(context, front, place, X0, X1, front, plot.ymin, plot.ymax, rect, r, g, b, a,
+                                       true);
+        DrawAllPoints(context, front, place, X0, X1, front, plot.ymin, plot.ymax, rect, r, g, b, a, true);
+    };
+    if (type == k3D) {
+        // Slots counted from the front: one series in the middle third, two at the back and front.
+        const std::vector<int> slots = order.size() == 1 ? std::vector<int>{1}
+                                       : order.size() == 2 ? std::vector<int>{2, 0}
+                                                           : std::vector<int>{2, 1, 0};
+        const float fronts[] = {0, third, twoThirds};
+        const float backs[] = {third, twoThirds, static_cast<float>(p)};
+        for (std::size_t k = 0; k < order.size(); ++k)
+            draw(order[k], backs[slots[k]], fronts[slots[k]], true);
+    } else if ((type & k2D) != 0) {
+        const std::vector<float> offsets = order.size() == 1 ? std::vector<float>{third}
+                                           : order.size() == 2 ? std::vector<float>{twoThirds, third}
+                                                               : std::vector<float>{twoThirds, third, 0};
+        for (std::size_t k = 0; k < order.size(); ++k)
+            draw(order[k], 0, offsets[k], false);
+    }
+}
+
+void graphicClassicalView::MouseDown(const ChartMouseEvent& event) {
+    SelectHit(event);
+}
+
+void graphicClassicalView::MatchPoint(graphicElementsCharts* element, int series) {
+    if (series >= 1 && series <= 3)
+        NotificationCenter::Default().PostNotification(kChartSelectionNotification, element->NameOf(series));
+    SetNeedsDisplay();
+}
+
+void graphicClassicalView::RechercherName(const std::string& name) {
+    SelectByName(name);
+}
+
+}  // namespace platform

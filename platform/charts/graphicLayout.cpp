@@ -1,0 +1,10 @@
+#include "platform/charts/graphicLayout.h"
+
+namespace platform {
+
+graphicLayout& graphicLayout::Shared() {
+    static graphicLayout layout;
+    return layout;
+}
+
+}  // namespace platform

@@ -1,0 +1,191 @@
+// The program's start: its arguments, the home page it registers, the files it is handed and the
+// picture its --grab job takes.
+
+#include "app/program/MainController.h"
+#include "app/program/QLRApplicationStartup.h"
+#include "app/program/QLRSampleGroups.h"
+#include "app/account/editing/QLRRecordEditors.h"
+#include "model/context/QLREditorServices.h"
+#include "app/shell/web/QLRMainWindowWebDisplay.h"
+#include "framework/internet/web/CPWebView.h"
+#include "framework/views/CPTextControls.h"
+#include "framework/views/CPViewToolbarView.h"
+#include "platform/views/CocoaWebViewController.h"
+#include "tests/app/shell/mainwindow/MainWindowTesting.h"
+#include "tests/testing/ViewTesting.h"
+
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+using namespace testing_mainwindow;
+namespace fs = std::filesystem;
+
+TEST(ProgramArgumentsTest, GrabAndFilesAreReadAndAnythingElseIsRefused) {
+    const struct {
+        std::vector<const char*> arguments;
+        std::vector<std::string> files;
+        std::optional<std::string> grab;
+        bool error;
+    } cases[] = {
+        {{}, {}, std::nullopt, false},
+        {{"Famille.soc"}, {"Famille.soc"}, std::nullopt, false},
+        {{"--grab", "build/screens/quillora.png"}, {}, "build/screens/quillora.png", false},
+        {{"Famille.soc", "--grab", "image.png", "Courant.cpt"}, {"Famille.soc", "Courant.cpt"}, "image.png", false},
+        {{"--grab"}, {}, std::nullopt, true},
+        {{"--version"}, {}, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("quillora")};
+        for (const char* argument : c.arguments)
+            argv.push_back(const_cast<char*>(argument));
+        const QLRProgramOptions options = ParseProgramArguments(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(options.error.has_value(), c.error) << argv.size();
+        if (!c.error) {
+            EXPECT_EQ(options.files, c.files);
+            EXPECT_EQ(options.grab, c.grab);
+        }
+    }
+}
+
+class MainControllerTest : public MainWindowFixture {
+protected:
+    MainControllerTest() { RegisterApplicationDisplays(GetDisplayRegistry()); }
+
+    // The program's home page, installed in the test's data.
+    void InstallHomePage() {
+        const fs::path home = temp.Path() / "installed" / "org.quillora.Quillora" / "Accueil";
+        fs::create_directories(home);
+        fs::copy_file(fs::path(QLR_DATA_SOURCE) / "Accueil" / "index.html", home / "index.html");
+    }
+};
+
+TEST_F(MainControllerTest, TheWelcomeItemShowsTheHomePageWithItsToolbar) {
+    InstallHomePage();
+    Start();
+    auto* home = dynamic_cast<QLRMainWindowWebDisplay*>(Window().GetCurrentDisplay());
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(Window().GetCurrentDisplayId(), qlr_display::kHomePage);
+    Str255 title;
+    EXPECT_EQ(Utf8(Window().GetWindow()->GetTitle(title)), "Quillora - Accueil");
+    EXPECT_EQ(home->GetToolbar()->CountItems(), 4u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Utf8(home->GetWebView()->GetStatusText().GetPtr()) == "Chargement terminé"; },
+                                20000));
+    Str255 status;
+    EXPECT_EQ(Utf8(home->GetStatusView()->GetTitle(status)), "Chargement terminé");
+    bool enabled = true;
+    bool marked = false;
+    ASSERT_TRUE(Window().ValidateCommand(QLRMainWindowWebDisplay::kBack, enabled, marked));
+    EXPECT_FALSE(enabled);
+    ASSERT_TRUE(Window().ValidateCommand(QLRMainWindowWebDisplay::kHome, enabled, marked));
+    EXPECT_TRUE(enabled);
+
+    // The page's link opens a group through the window's commands: here the chooser is cancelled.
+    prompts.ExpectOpenFile(std::nullopt);
+    ASSERT_TRUE(home->GetWebView()->GetWebController()->CallJavaScript(
+        "eval", {"document.querySelector('a[href=\"callback?cmd=1025\"]').click(); 'ok'"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts.Shown().empty(); }, 10000));
+
+    // The picture at a roomier size: the page is drawn again at that size.
+    Window().GetWindow()->SetFrameRect(PaneRect{20, 20, 660, 1020});
+    testing_views::ProcessEvents();
+    CPWebView* page = home->GetWebView();
+    page->Reload();
+    // A local page can load again whole before the first look, so its loading may never be seen.
+    (void)QTest::qWaitFor([&] { return page->IsLoading(); }, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->IsLoading(); }, 20000));
+    testing_views::ProcessEvents();
+    testing_views::GrabToPng(Window().GetWindow()->GetNSWindow()->GetWidget(), "mainwindow-home");
+}
+
+TEST_F(MainControllerTest, TheGrabOpensAGroupAndWritesThePicture) {
+    const std::string picture = (temp.Path() / "screens" / "quillora.png").string();
+    std::string made;
+    {
+        MainController controller;
+        controller.ApplicationDidLoad({});
+        ASSERT_NE(controller.GetApplication(), nullptr);
+        EXPECT_EQ(GetGlobalApplication(), controller.GetApplication());
+        EXPECT_EQ(controller.GrabMainWindow(picture), 0);
+        QLRMainWindow* window = controller.GetApplication()->GetMainWindow(1);
+        EXPECT_EQ(window->GetCurrentItemId(), qlr_item::kGroupe);
+        EXPECT_EQ(TreeTitles(*window->GetDocumentsView(), RootGroup(*window->GetDocumentsView(), qlr_item::kGroupe)),
+                  (std::vector<std::string>{"Compte courant", "Livret A", "Espèces"}));
+        CPFileSpec file;
+        controller.GetApplication()->GetUserPreferences()->GetGroupDocument()->GetFileSpec(file);
+        made = FileSpecToPath(file);
+    }
+    EXPECT_TRUE(fs::exists(picture));
+    EXPECT_GT(fs::file_size(picture), 1000u);
+    EXPECT_EQ(GetGlobalApplication(), nullptr);
+    EXPECT_FALSE(fs::exists(made)) << "the group made for the picture goes with the program";
+}
+
+// The start on a fresh user: the build's own data installed, nothing in the user's data folder.
+TEST_F(MainControllerTest, TheStartInstallsTheRecordEditorsAndCopiesTheSampleGroupsTheGrabShows) {
+    const fs::path installed = temp.Path() / "installed" / "org.quillora.Quillora";
+    fs::create_directories(installed);
+    fs::copy(fs::path(QLR_BUILD_DATA) / "Exemples", installed / "Exemples", fs::copy_options::recursive);
+    InstallHomePage();
+    const fs::path own = temp.Path() / "data" / "org.quillora.Quillora" / "Exemples";
+    ASSERT_FALSE(fs::exists(own));
+    SetEditorServices(nullptr);
+    const std::string picture = (fs::path(QLR_SCREENS_DIR) / "quillora-sample-group.png").string();
+    {
+        MainController controller;
+        controller.ApplicationDidLoad({});
+        EXPECT_NE(dynamic_cast<QLRRecordEditors*>(&GetEditorServices()), nullptr);
+
+        for (const char* file : {"Famille Martin/Famille Martin.soc", "Famille Martin/Famille Martin.soc.rsrc",
+                                 "Famille Martin/Compte courant.cpt", "Menuiserie Durand/Menuiserie Durand.soc"}) {
+            ASSERT_TRUE(fs::exists(own / file)) << file;
+            EXPECT_EQ(testing_files::ReadFileText((own / file).string()),
+                      testing_files::ReadFileText((installed / "Exemples" / file).string()))
+                << file;
+        }
+
+        // The household group, from the user's copy: the installed one is left as it is.
+        ASSERT_EQ(controller.GrabMainWindow(picture), 0);
+        QLRCocoaApplication* application = controller.GetApplication();
+        CPFileSpec file;
+        application->GetUserPreferences()->GetGroupDocument()->GetFileSpec(file);
+        EXPECT_EQ(FileSpecToPath(file), (own / "Famille Martin" / "Famille Martin.soc").string());
+        QLRMainWindow* window = application->GetMainWindow(1);
+        EXPECT_EQ(TreeTitles(*window->GetDocumentsView(), RootGroup(*window->GetDocumentsView(), qlr_item::kGroupe)),
+                  (std::vector<std::string>{"Compte courant", "Livret A", "Espèces"}));
+    }
+    EXPECT_TRUE(fs::exists(picture));
+    SetEditorServices(nullptr);
+}
+
+TEST_F(MainControllerTest, TheSampleGroupIsFoundInTheUsersDataFirst) {
+    CPFileSpec found;
+    EXPECT_FALSE(FindSampleGroup(found));
+    const fs::path installed = temp.Path() / "installed" / "org.quillora.Quillora" / "Exemples" / "Entreprise";
+    const fs::path own = temp.Path() / "data" / "org.quillora.Quillora" / "Exemples" / "Famille";
+    fs::create_directories(installed);
+    testing_files::WriteFileText((installed / "Entreprise.soc").string(), "SOC3");
+    ASSERT_TRUE(FindSampleGroup(found));
+    EXPECT_EQ(FileSpecToPath(found), (installed / "Entreprise.soc").string());
+    fs::create_directories(own);
+    testing_files::WriteFileText((own / "Famille.soc").string(), "SOC3");
+    ASSERT_TRUE(FindSampleGroup(found));
+    EXPECT_EQ(FileSpecToPath(found), (own / "Famille.soc").string());
+}
+
+TEST_F(MainControllerTest, FilesNamedOnTheCommandLineAreOpened) {
+    MakeGroup("Famille", {{"Courant"}, {"Livret A", 2}});
+    const fs::path folder = temp.Path() / "Famille";
+    const fs::path here = fs::current_path();
+    fs::current_path(temp.Path());
+    prompts.ExpectAlert("Le fichier « Absent.soc » est introuvable\xC2\xA0!");
+    MainController controller;
+    controller.ApplicationDidLoad({"Famille/Famille.soc", (folder / "Livret A.cpt").string(), "Absent.soc"});
+    QLRCocoaApplication* application = controller.GetApplication();
+    ASSERT_NE(application->GetUserPreferences(), nullptr);
+    EXPECT_EQ(application->GetMainWindow(1)->GetCurrentItemId(), CompteItem(2));
+    fs::current_path(here);
+}
+
+}  // namespace

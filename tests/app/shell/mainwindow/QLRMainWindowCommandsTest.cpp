@@ -1,0 +1,223 @@
+// The main window's command chain, the "Fichier" menu's documents, quitting, and what opening a
+// file the program cannot open tells the user.
+
+#include "tests/app/shell/mainwindow/MainWindowTesting.h"
+
+#include "framework/views/CPButton.h"
+#include "framework/views/CPMenuBar.h"
+#include "platform/views/PlatformView.h"
+#include "tests/testing/FileHeldElsewhere.h"
+#include "tests/testing/ViewTesting.h"
+
+#include <QWidget>
+
+#include <map>
+
+namespace {
+
+using namespace testing_mainwindow;
+namespace fs = std::filesystem;
+
+constexpr std::int32_t kContainerCommand = 7002;
+constexpr std::int32_t kNobodysCommand = 7003;
+const std::string kNbsp = "\xC2\xA0";
+
+// A handler at the end of the chain, and one a message's button sends to.
+class RecordingHandler : public CPCommandHandler {
+public:
+    RecordingHandler(Log& log, std::int32_t command, std::string name) : mLog(log), mCommand(command), mName(std::move(name)) {}
+    bool ValidateCommand(std::int32_t command, bool& enabled, bool&) override {
+        if (command != mCommand)
+            return false;
+        enabled = true;
+        return true;
+    }
+    bool ProcessCommand(std::int32_t command) override {
+        if (command != mCommand)
+            return false;
+        mLog.push_back("command " + std::to_string(command) + " in " + mName);
+        return true;
+    }
+
+private:
+    Log& mLog;
+    std::int32_t mCommand;
+    std::string mName;
+};
+
+// What every file in the folder holds, by name.
+std::map<std::string, std::string> FolderContents(const fs::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& item : fs::recursive_directory_iterator(folder))
+        if (item.is_regular_file())
+            contents[item.path().lexically_relative(folder).string()] = testing_files::ReadFileText(item.path().string());
+    return contents;
+}
+
+class QLRMainWindowCommandsTest : public MainWindowFixture {
+protected:
+    // The window as a user finds it after a failure: the welcome item and the sidebar's list.
+    void ExpectUsable() {
+        EXPECT_EQ(app->GetUserPreferences(), nullptr);
+        EXPECT_EQ(Window().GetCurrentItemId(), qlr_item::kHome);
+        EXPECT_EQ(TreeTitles(*Window().GetDocumentsView()).front(), "Accueil");
+        bool enabled = false;
+        bool marked = false;
+        ASSERT_TRUE(Window().ValidateCommand(qlr_main_window_command::kOpenGroup, enabled, marked));
+        EXPECT_TRUE(enabled);
+    }
+};
+
+TEST_F(QLRMainWindowCommandsTest, ACommandGoesToTheWindowThenTheDisplayThenTheContainer) {
+    GetDisplayRegistry().Register(2001, Recording(log));
+    struct ChainApplication : WindowApplication {
+        explicit ChainApplication(Log& log) : handler(log, kContainerCommand, "container") {}
+        bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override {
+            return handler.ValidateCommand(command, enabled, marked) ||
+                   WindowApplication::ValidateCommand(command, enabled, marked);
+        }
+        bool ProcessCommand(std::int32_t command) override {
+            return handler.ProcessCommand(command) || WindowApplication::ProcessCommand(command);
+        }
+        RecordingHandler handler;
+    };
+    const CPFileSpec file = MakeGroup("Famille", {{"Courant"}});
+    app = std::make_unique<ChainApplication>(log);
+    app->Start();
+    ASSERT_TRUE(app->OpenGroup(file, false));
+    Window().SelectItem(CompteItem(1), false, true);
+    log.clear();
+
+    EXPECT_TRUE(Window().ProcessCommand(RecordingDisplay::kOwnCommand));
+    EXPECT_TRUE(Window().ProcessCommand(kContainerCommand));
+    EXPECT_EQ(log, (Log{"command 7001 in 2001", "command 7002 in container"}));
+    bool enabled = true;
+    bool marked = true;
+    EXPECT_TRUE(Window().ValidateCommand(kNobodysCommand, enabled, marked));
+    EXPECT_FALSE(enabled) << "nothing nobody carries out is offered";
+    EXPECT_FALSE(Window().ProcessCommand(kNobodysCommand));
+
+    ASSERT_TRUE(Window().IsSidebarVisible());
+    EXPECT_TRUE(Window().ProcessCommand(qlr_main_window_command::kSidebar));
+    EXPECT_FALSE(Window().IsSidebarVisible());
+    Window().ProcessCommand(qlr_main_window_command::kSidebar);
+    EXPECT_TRUE(Window().IsSidebarVisible());
+}
+
+TEST_F(QLRMainWindowCommandsTest, TheMessageBarsButtonSendsItsCommand) {
+    Start();
+    RecordingHandler handler(log, 3109, "list");
+    Window().ShowMessage(1, Mac("Les dates de pointage du compte ne sont pas ajustées, voulez-vous les ajuster ?").GetPtr(),
+                         Mac("Ajuster").GetPtr(), &handler, 3109);
+    ASSERT_TRUE(Window().HasMessage());
+    EXPECT_EQ(Window().GetMessageKind(), 1);
+    QWidget* button = Window().GetMessageBar()->GetButton()->GetNSView()->GetWidget();
+    testing_views::Click(button, button->rect().center());
+    EXPECT_EQ(log, Log{"command 3109 in list"});
+    Window().HideMessage();
+    EXPECT_FALSE(Window().HasMessage());
+    EXPECT_EQ(Window().GetMessageKind(), 0);
+}
+
+TEST_F(QLRMainWindowCommandsTest, QuittingClosesTheGroupAndEveryAccount) {
+    OpenGroup({{"Courant"}, {"Livret A", 2}});
+    Window().SelectItem(CompteItem(1), false, true);
+    Window().SelectItem(CompteItem(2), false, true);
+    testing_shell::Log cont;
+    testing_shell::ContRecorder recorder(*app, cont);
+    ASSERT_EQ(app->CountOpenComptes(), 2);
+    EXPECT_TRUE(Window().ProcessCommand(qlr_main_window_command::kQuit));
+    EXPECT_TRUE(app->IsQuitting());
+    EXPECT_EQ(app->CountMainWindows(), 0);
+    EXPECT_EQ(app->GetUserPreferences(), nullptr);
+    EXPECT_EQ(app->CountOpenComptes(), 0);
+    ASSERT_EQ(cont.size(), 4u);
+    EXPECT_EQ(cont.front().substr(0, 6), "CONT 2");
+    EXPECT_EQ(cont[1].substr(0, 6), "CONT 7");
+    EXPECT_EQ(cont[2].substr(0, 6), "CONT 7");
+    EXPECT_EQ(cont.back(), "CONT 3:null");
+}
+
+TEST_F(QLRMainWindowCommandsTest, FilesThatCannotBeOpenedAreToldAndNothingIsWritten) {
+    const CPFileSpec famille = MakeGroup("Famille", {{"Courant"}});
+    const fs::path others = temp.Path() / "Autres";
+    fs::create_directories(others);
+    testing_files::WriteFileText((others / "Abime.soc").string(), std::string(700, 'x'));
+    testing_files::WriteFileText((others / "Notes.txt").string(), "Des notes");
+    {
+        QLR5GlobalPreferences preferences;
+        preferences.SetLastGroup(testing_files::Spec((others / "Disparu.soc").string()));
+        preferences.SetLastGroup(famille);
+    }
+    Start();
+    testing_files::FileHeldElsewhere held(FileSpecToPath(famille));
+    ASSERT_TRUE(held.Held());
+    const auto before = FolderContents(temp.Path() / "Famille");
+    const auto othersBefore = FolderContents(others);
+
+    // Damaged: the document's own report.
+    prompts.ExpectOpenFile((others / "Abime.soc").string()).ExpectAlert(std::nullopt);
+    Window().ProcessCommand(qlr_main_window_command::kOpenGroup);
+    ExpectUsable();
+    // Held by another program.
+    prompts.ExpectAlert("Le groupe de comptes est déjà ouvert par une autre application !");  // 351/19
+    Window().DocumentChosen(qlr_item::kFirstRecent);
+    ExpectUsable();
+    // No group.
+    prompts.ExpectOpenFile((others / "Notes.txt").string())
+        .ExpectAlert("Impossible d'ouvrir le groupe de comptes !");  // 351/3
+    Window().ProcessCommand(qlr_main_window_command::kOpenGroup);
+    ExpectUsable();
+    // A recent group gone leaves the list and is never made anew.
+    EXPECT_EQ(TreeTitles(*Window().GetDocumentsView()), (std::vector<std::string>{"Accueil", "Famille", "Disparu"}));
+    prompts.ExpectAlert("Le groupe de comptes « Disparu.soc » est introuvable" + kNbsp +
+                        ": il est retiré des groupes récents.");
+    Window().DocumentChosen(qlr_item::kFirstRecent + 1);
+    ExpectUsable();
+    EXPECT_EQ(TreeTitles(*Window().GetDocumentsView()), (std::vector<std::string>{"Accueil", "Famille"}));
+    EXPECT_EQ(app->GetGlobalPreferences()->GetRecentGroups().size(), 1u);
+    // A path named on the command line that is not there.
+    prompts.ExpectAlert("Le fichier « Absent.soc » est introuvable" + kNbsp + "!");
+    EXPECT_FALSE(app->OpenDocumentFile(testing_files::Spec((others / "Absent.soc").string())));
+    prompts.ExpectAlert("Le fichier « Notes.txt » n'est ni un groupe de comptes ni un compte" + kNbsp + "!");
+    EXPECT_FALSE(app->OpenDocumentFile(testing_files::Spec((others / "Notes.txt").string())));
+    ExpectUsable();
+
+    EXPECT_EQ(FolderContents(temp.Path() / "Famille"), before);
+    EXPECT_EQ(FolderContents(others), othersBefore);
+    EXPECT_FALSE(fs::exists(others / "Disparu.soc"));
+}
+
+TEST_F(QLRMainWindowCommandsTest, AnAccountNamedOnTheCommandLineIsShownInTheOpenGroup) {
+    OpenGroup({{"Courant"}, {"Livret A", 2}});
+    EXPECT_TRUE(app->OpenDocumentFile(testing_files::Spec((temp.Path() / "Famille" / "Livret A.cpt").string())));
+    EXPECT_EQ(Window().GetCurrentItemId(), CompteItem(2));
+}
+
+TEST_F(QLRMainWindowCommandsTest, ANewGroupIsMadeInAFolderOfItsNameAndJoinsTheRecentGroups) {
+    Start();
+    prompts.ExpectSaveFile(temp / "Entreprise.soc");
+    EXPECT_TRUE(Window().ProcessCommand(qlr_main_window_command::kNewGroup));
+    EXPECT_TRUE(fs::exists(temp.Path() / "Entreprise" / "Entreprise.soc"));
+    ASSERT_NE(app->GetUserPreferences(), nullptr);
+    EXPECT_EQ(Window().GetCurrentItemId(), qlr_item::kGroupe);
+    EXPECT_EQ(TreeTitles(*Window().GetDocumentsView()), (std::vector<std::string>{"Accueil", "Entreprise"}));
+
+    // "Fichier" ends with the recent groups, each opening its group.
+    app->CloseGroup();
+    CPMenuBar* bar = app->GetMenuBar();
+    std::int32_t ref = 0;
+    ASSERT_TRUE(bar->GetMenuRef(1, ref));
+    const std::int16_t count = static_cast<std::int16_t>(bar->CountMenuItems(ref));
+    Str255 name;
+    ASSERT_TRUE(bar->GetMenuItemName(ref, count, name));
+    EXPECT_EQ(Utf8(name), "Entreprise");
+    std::int32_t command = 0;
+    bar->GetMenuItemCommand(ref, count, &command, nullptr, nullptr);
+    EXPECT_EQ(command, qlr_main_window_command::kFirstRecentGroup);
+    EXPECT_EQ(count, 27) << "the 25 items of the definition, a separator and the group";
+    EXPECT_TRUE(Window().ProcessCommand(command));
+    EXPECT_NE(app->GetUserPreferences(), nullptr);
+}
+
+}  // namespace

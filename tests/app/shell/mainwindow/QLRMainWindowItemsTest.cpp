@@ -1,0 +1,191 @@
+// The documents sidebar and the items it makes current: the group with its accounts, and an
+// account's display tree by its type, its kept expansion and the display it shows first.
+
+#include "tests/app/shell/mainwindow/MainWindowTesting.h"
+
+#include "app/shell/mainwindow/QLRMainWindowCompteItem.h"
+#include "app/shell/mainwindow/QLRMainWindowGroupeItem.h"
+#include "framework/storage/sets/CPResourceSet.h"
+
+namespace {
+
+using namespace testing_mainwindow;
+
+class QLRMainWindowItemsTest : public MainWindowFixture {
+protected:
+    CPHierarchicView& Tree() { return *Window().GetDisplayView(); }
+    CPHierarchicView& Documents() { return *Window().GetDocumentsView(); }
+};
+
+TEST_F(QLRMainWindowItemsTest, ChoosingTheLastGroupOpensItWithOneEntryPerAccount) {
+    const CPFileSpec file = MakeGroup("Famille", {{"Courant"}, {"Livret A", 2}, {"Espèces", 5}});
+    {
+        QLR5GlobalPreferences preferences;
+        preferences.SetLastGroup(file);
+    }
+    Start();
+    ASSERT_EQ(TreeIds(Documents()), "1 901");
+    Window().DocumentChosen(qlr_item::kFirstRecent);
+    ASSERT_NE(app->GetUserPreferences(), nullptr);
+    EXPECT_EQ(Window().GetCurrentItemId(), qlr_item::kGroupe);
+    EXPECT_EQ(TreeIds(Documents()), "1 6+[1001 1002 1003]");
+    EXPECT_EQ(TreeTitles(Documents(), RootGroup(Documents(), 6)),
+              (std::vector<std::string>{"Courant", "Livret A", "Espèces"}));
+    std::int16_t itemId = 0;
+    std::int16_t compteId = 0;
+    ASSERT_TRUE(Window().GetUserPreferences()->GetCompteIdAt(2, compteId));
+    ASSERT_TRUE(Window().GetCompteItemId(compteId, itemId));
+    EXPECT_EQ(itemId, 1002);
+    EXPECT_FALSE(Window().GetCompteItemId(999, itemId));
+}
+
+TEST_F(QLRMainWindowItemsTest, AnAccountsTreeFollowsItsType) {
+    OpenGroup({{"Courant"}, {"Caisse", 5}, {"Hors banque", 7}, {"Titres", 3, true}, {"Hors banque titres", 7, true}});
+    const struct {
+        int position;
+        const char* tree;
+    } cases[] = {
+        {1, "_ 2000+[2001 2002 2003 2004 2005 2500] _ 2100+[2300] _ 2900-[2901 2905 2904 2921 2909 2906 2907 2910]"},
+        {2, "_ 2000+[2001 2002 2500] _ 2100+[2300] _ 2900-[2901 2905 2904 2921 2909 2906 2907]"},
+        {3, "_ 2000+[2001 2500] _ 2100+[2300] _ 2900-[2901 2921 2909 2906 2907]"},
+        {4, "_ 2000+[2001 2002 2003 2004 2005 2400 2500] _ 2100+[2300] "
+            "_ 2900-[2901 2905 2904 2921 2909 2906 2907 2910 2401]"},
+        {5, "_ 2000+[2001 2400 2500] _ 2100+[2300] _ 2900-[2901 2921 2909 2906 2907 2401]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        Window().SelectItem(CompteItem(c.position), false, true);
+        EXPECT_EQ(Window().GetCurrentItemId(), CompteItem(c.position));
+        EXPECT_EQ(TreeIds(Tree()), c.tree);
+    }
+    EXPECT_EQ(TreeTitles(Tree()), (std::vector<std::string>{"Suivi de trésorerie", "Analyse", "Paramètres du compte"}));
+    EXPECT_EQ(TreeTitles(Tree(), RootGroup(Tree(), 2000)),
+              (std::vector<std::string>{"Liste des opérations", "Portefeuille", "Notes"}));
+    EXPECT_EQ(TreeTitles(Tree(), RootGroup(Tree(), 2900)),
+              (std::vector<std::string>{"Préférences", "Taux de TVA", "Destinations de virements",
+                                        "Opérations automatiques", "Opérations prédéfinies", "Titres"}));
+}
+
+TEST_F(QLRMainWindowItemsTest, TheExpansionIsKeptInTheAccountAndTheSettingsFlagIsShared) {
+    OpenGroup({{"Courant"}, {"Livret A", 2}, {"Epargne", 2}});
+    Window().SelectItem(CompteItem(1), false, true);
+    QLRCompte* courant = CurrentCompte();
+    // Settings opened and tracking closed in the first account, then left.
+    Tree().SetItemExpanded(RootGroup(Tree(), 2900), true);
+    Tree().SetItemExpanded(RootGroup(Tree(), 2000), false);
+    Window().SelectItem(CompteItem(2), false, true);
+    CPHierViewItemStates stored;
+    ASSERT_TRUE(courant->GetPreferencesSet()->GetArray(QLRMainWindowDocumentItem::kTreeStateRecord, stored));
+    std::vector<std::int64_t> ids;
+    for (std::uint32_t i = 1; i <= stored.GetCount(); ++i) {
+        CPHierViewItemState state;
+        stored.GetItem(i, state);
+        ids.push_back(state.id);
+    }
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{2100, 2900}));
+    // An account that never kept its own starts with the settings as they were left.
+    EXPECT_EQ(TreeIds(Tree()).substr(0, 8), "_ 2000+[");
+    EXPECT_NE(TreeIds(Tree()).find("2900+["), std::string::npos);
+    // Collapsed here, then the first account brings its own state back.
+    Tree().SetItemExpanded(RootGroup(Tree(), 2900), false);
+    Window().SelectItem(CompteItem(1), false, true);
+    EXPECT_NE(TreeIds(Tree()).find("2000-["), std::string::npos);
+    EXPECT_NE(TreeIds(Tree()).find("2900+["), std::string::npos);
+    // The third account never kept one: the settings as the first account left them.
+    Window().SelectItem(CompteItem(3), false, true);
+    EXPECT_NE(TreeIds(Tree()).find("2900+["), std::string::npos) << "the first account left them open";
+}
+
+TEST_F(QLRMainWindowItemsTest, ThePaneShownFirstFollowsThePaneShownBefore) {
+    for (std::int16_t id : {2001, 2500, 2902, 1903})
+        GetDisplayRegistry().Register(id, Recording(log));
+    OpenGroup({{"Courant"}, {"Livret A", 2}});
+    Window().SelectItem(CompteItem(1), false, true);
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 2001) << "from the group's first display";
+    Window().ShowDisplay(2500, false);
+    Window().SelectItem(CompteItem(2), false, true);
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 2500) << "notes lead to notes";
+    Window().SelectItem(qlr_item::kGroupe, false, true);
+    Window().ShowDisplay(1903, false);
+    Window().SelectItem(CompteItem(1), false, true);
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 2902) << "the group's categories lead to the account's";
+    Window().SelectItem(qlr_item::kHome, false, true);
+    Window().SelectItem(CompteItem(2), false, true);
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 2001) << "from the welcome item";
+
+    const struct {
+        std::int16_t item;
+        std::int16_t display;
+        std::int16_t shown;
+    } mapping[] = {{1001, 2500, 2500}, {6, 1001, 2001}, {6, 1203, 2103}, {6, 1907, 2905}, {6, 3051, 2922},
+                   {6, 1700, 2001},    {1, 2500, 2001}, {1, 0, 2001},    {1002, 0, 2001}};
+    for (const auto& m : mapping)
+        EXPECT_EQ(QLRMainWindowCompteItem::MapPreviousDisplay(m.item, m.display), m.shown) << m.item << " " << m.display;
+}
+
+TEST_F(QLRMainWindowItemsTest, AnAccountClosedWhileShownLeavesItsTreeWithoutWritingIt) {
+    OpenGroup({{"Courant"}, {"Livret A", 2}});
+    Window().SelectItem(CompteItem(1), false, true);
+    QLRCompte* courant = CurrentCompte();
+    CPFileSpec file;
+    courant->GetFileSpec(file);
+    app->CloseAllComptes();
+    EXPECT_EQ(CurrentCompte(), nullptr);
+    Window().SelectItem(CompteItem(2), false, true);
+    EXPECT_EQ(Window().GetCurrentItemId(), CompteItem(2));
+
+    // The closed account's file holds no tree state.
+    app->CloseAllComptes();
+    QLRContainerCompte* reopened = nullptr;
+    ASSERT_TRUE(app->OpenCompte(file, reopened, false));
+    EXPECT_FALSE(reopened->GetCompteDocument()->GetPreferencesSet()->Exists(QLRMainWindowDocumentItem::kTreeStateRecord));
+}
+
+TEST_F(QLRMainWindowItemsTest, TheSecuritiesOptionRebuildsTheAccountsTreeUnlessItsPreferencesShow) {
+    for (std::int16_t id : {2001, 2400, 2901})
+        GetDisplayRegistry().Register(id, Recording(log));
+    OpenGroup({{"Titres", 3, true}});
+    Window().SelectItem(CompteItem(1), false, true);
+    QLRCompte* compte = CurrentCompte();
+    const std::string withTitres = TreeIds(Tree());
+    ASSERT_NE(withTitres.find("2400"), std::string::npos);
+
+    // Its preferences show: the tree waits.
+    Window().ShowDisplay(2901, false);
+    const std::string settingsShown = TreeIds(Tree());
+    compte->SetTitres(false, true);
+    EXPECT_EQ(TreeIds(Tree()), settingsShown);
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 2901);
+    // Another pane: the tree is made again and the pane shown again.
+    compte->SetTitres(true, true);
+    Window().ShowDisplay(2001, false);
+    compte->SetTitres(false, true);
+    EXPECT_EQ(TreeIds(Tree()).find("2400"), std::string::npos);
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 2001);
+    // The portfolio shown when the securities go: the list comes in its place.
+    compte->SetTitres(true, true);
+    ASSERT_NE(TreeIds(Tree()).find("2400"), std::string::npos);
+    Window().ShowDisplay(2400, false);
+    compte->SetTitres(false, true);
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 2001);
+    EXPECT_EQ(TreeIds(Tree()).find("2400"), std::string::npos);
+}
+
+TEST_F(QLRMainWindowItemsTest, TheGroupsTreeShowsTheDisplaysThatExist) {
+    for (std::int16_t id : {1001, 1004, 1901, 1902})
+        GetDisplayRegistry().Register(id, Recording(log));
+    OpenGroup({{"Courant"}});
+    EXPECT_EQ(Window().GetCurrentItemId(), qlr_item::kGroupe);
+    EXPECT_EQ(TreeIds(Tree()), "_ 1000+[1001 1004] _ 1900-[1901 1902]");
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 1001);
+    const struct {
+        std::int16_t item;
+        std::int16_t display;
+        std::int16_t shown;
+    } mapping[] = {{1001, 2001, 1001}, {1002, 2002, 1005}, {1001, 2104, 1204}, {6, 3051, 3001},
+                   {6, 1902, 1902},    {1, 1902, 1001},    {6, 0, 1001},       {1001, 2500, 1001}};
+    for (const auto& m : mapping)
+        EXPECT_EQ(QLRMainWindowGroupeItem::MapPreviousDisplay(m.item, m.display), m.shown) << m.item << " " << m.display;
+}
+
+}  // namespace
