@@ -1,6 +1,7 @@
 #include "app/shell/QLRModule.h"
 
 #include "app/shell/QLRContainer.h"
+#include "app/shell/QLRPrintPreview.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPPrompts.h"
@@ -25,6 +26,11 @@ bool IsDisabledCommand(std::int32_t command) {
     return (command >= 12 && command <= 16) || command == 18 || command == 500 || command == 501;
 }
 
+bool IsPrintCommand(std::int32_t command) {
+    return command == print_command::kPageSetup || command == print_command::kPrint ||
+           command == print_command::kPrintPreview;
+}
+
 void DrawCentred(CPGraphicEnv& env, const Rect& band, std::int16_t size, ConstStringPtr text) {
     env.SetTextSize(size);
     env.DrawTextInRect(kCentred, band.left, band.right, kCentred, band.top, band.bottom, text);
@@ -34,12 +40,21 @@ void DrawCentred(CPGraphicEnv& env, const Rect& band, std::int16_t size, ConstSt
 
 QLRModule::QLRModule(CPCommandHandler* owner, CPModelObject* modelParent, std::int16_t moduleID,
                      CPResourceSet* windowPositions, CPResourceSet* displayPrefs)
-    : CPWindowOwner(owner), mModelParent(modelParent), mWindowPositions(windowPositions) {
+    : CPPrintableWindowOwner(owner), mModelParent(modelParent), mWindowPositions(windowPositions) {
     Init(displayPrefs, moduleID);
 }
 
 QLRModule::~QLRModule() {
     StopListening();
+    mPreview.reset();
+}
+
+CPPlatformPrintPreview* QLRModule::CreatePrintPreview(CPPrintable* printable, CPPrintFormat* format) {
+    CPPString title;
+    if (CPWindow* window = GetWindow())
+        window->GetTitle(title.GetPtr());
+    mPreview = std::make_unique<QLRPrintPreview>(this, printable, *format, title);
+    return mPreview.get();
 }
 
 void QLRModule::Init(CPResourceSet* displayPrefs, std::int16_t moduleID) {
@@ -142,6 +157,8 @@ bool QLRModule::ValidateCommand(std::int32_t command, bool& enabled, bool& marke
         enabled = false;
         return true;
     }
+    if (IsPrintCommand(command))
+        return CPPrintableWindowOwner::FindCommandStatus(command, enabled, marked);
     return false;
 }
 
@@ -152,6 +169,8 @@ bool QLRModule::ProcessCommand(std::int32_t command) {
         QLRContainer* container = GetGlobalContainer();
         return container != nullptr && container->ProcessCommand(command);
     }
+    if (IsPrintCommand(command))
+        return CPPrintableWindowOwner::ObeyCommand(command);
     return IsDisabledCommand(command);
 }
 

@@ -13,14 +13,17 @@
 #include "framework/foundation/text/CPTypes.h"
 #include "framework/graphics/CPPrintable.h"
 #include "framework/storage/describe/CPModelObject.h"
+#include "framework/views/CPPrintableWindowOwner.h"
 #include "framework/views/CPWindow.h"
 #include "model/records/ViewPreferenceRecords.h"
 
 #include <cstdint>
+#include <memory>
 
 class CPGraphicEnv;
 class CPResourceSet;
 class QLRCompte;
+class QLRPrintPreview;
 class QLRUserPreferences;
 
 // 'MODU' messages of a module.
@@ -43,8 +46,7 @@ class QLRModule : public CPLifeControler,
                   public CPDefinedModelObject,
                   public CPListener,
                   public CPBroadcaster,
-                  public CPWindowOwner,
-                  public CPPrintable,
+                  public CPPrintableWindowOwner,
                   public QLRDevisesSource {
 public:
     static constexpr OSType kModelClass = FourCC("Modu");
@@ -111,7 +113,8 @@ public:
     virtual bool DoModelFunction(OSType function, OSType& result);
 
     // 11 through the action handler, 100 to the application container; 12 to 16, 18, 500 and
-    // 501 are known and disabled; anything else is not handled.
+    // 501 are known and disabled; page setup, print and preview (8, 9, 930) as a printable window
+    // owner; anything else is not handled.
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
     CPActionHandler& GetActionHandler() { return mActionHandler; }
@@ -123,6 +126,10 @@ public:
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
 
     CPModelObject* GetObject() override { return this; }
+
+    // The module's preview, titled with its window's title; the module keeps the last one made.
+    CPPlatformPrintPreview* CreatePrintPreview(CPPrintable* printable, CPPrintFormat* format) override;
+    QLRPrintPreview* GetPrintPreview() const { return mPreview.get(); }
 
     // The bands of a printed page: the header from the page's top, 21 high; the footer over the
     // page's last 20.
@@ -147,4 +154,5 @@ private:
     QLRUserPreferences* mGroup = nullptr;
     CPResourceSet* mGroupDevises = nullptr;
     CPActionHandler mActionHandler{this};
+    std::unique_ptr<QLRPrintPreview> mPreview;
 };

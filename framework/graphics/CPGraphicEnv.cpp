@@ -213,6 +213,8 @@ void CPGraphicEnv::DrawPDFFile(const CPFileSpec&, const Rect&) {}
 
 void CPGraphicEnv::DrawPDFPage(const platform::PdfDocument*, const Rect&, std::int16_t) {}
 
+void CPGraphicEnv::DrawImage(const platform::Image&, const Rect&) {}
+
 void CPGraphicEnv::SetSeriesColor(std::int16_t n, RGBColor& color) {
     GetSeriesColor(n, color);
     SetRGBColor(color);

@@ -12,6 +12,7 @@ struct CPFileSpec;
 
 namespace platform {
 class GraphicsContext;
+class Image;
 class PdfDocument;
 }  // namespace platform
 
@@ -115,6 +116,8 @@ public:
     virtual void DrawPDFFile(const CPFileSpec& file, const Rect& rect);
     // Page n (1-based) of an open document; nothing here.
     virtual void DrawPDFPage(const platform::PdfDocument* document, const Rect& rect, std::int16_t page);
+    // The whole picture, upright, scaled into the rectangle; nothing here.
+    virtual void DrawImage(const platform::Image& image, const Rect& rect);
 
     void TruncateTextToWidth(StringPtr text, std::int16_t width, std::int16_t ignored, bool dots) {
         TruncateText(text, width, ignored, dots);

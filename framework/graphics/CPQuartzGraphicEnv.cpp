@@ -2,6 +2,7 @@
 
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPPString.h"
+#include "platform/graphics/Image.h"
 #include "platform/graphics/PdfDocument.h"
 #include "platform/text/TextServices.h"
 #include "platform/views/ViewBridge.h"
@@ -437,6 +438,16 @@ void CPQuartzGraphicEnv::DrawImageFile(ConstStringPtr name, const Rect& rect) {
     double x, y, width, height;
     ImageRect(rect, x, y, width, height);
     mContext->DrawImage(platform::PStringToUtf8(name), x, y, width, height);
+}
+
+void CPQuartzGraphicEnv::DrawImage(const platform::Image& image, const Rect& rect) {
+    if (image.IsNull())
+        return;
+    double x, y, width, height;
+    ImageRect(rect, x, y, width, height);
+    mContext->DrawBitmap(image, platform::ContextRect{0, 0, static_cast<double>(image.Width()),
+                                                      static_cast<double>(image.Height())},
+                         platform::ContextRect{x, y, width, height}, 1.0, platform::ImageCompositing::SourceOver);
 }
 
 void CPQuartzGraphicEnv::DrawPDFFile(const CPFileSpec& file, const Rect& rect) {

@@ -80,6 +80,7 @@ public:
     void DrawImageFile(ConstStringPtr name, const Rect& rect) override;
     void DrawPDFFile(const CPFileSpec& file, const Rect& rect) override;
     void DrawPDFPage(const platform::PdfDocument* document, const Rect& rect, std::int16_t page) override;
+    void DrawImage(const platform::Image& image, const Rect& rect) override;
 
     // The platform string (UTF-8) with its baseline placed from (x, y).
     virtual void DrawStringAt(const std::string& text, std::int16_t x, std::int16_t y);

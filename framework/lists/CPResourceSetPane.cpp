@@ -507,7 +507,7 @@ void CPResourceSetPane::Print(CPDialogListItem& list, std::int32_t row) {
     if (mStructure != nullptr)
         dialog.UseEveryField(*mStructure);
     if (dialog.Run())
-        handler.Print();
+        handler.Print(true);
 }
 
 std::int16_t CPResourceSetPane::PrintedFieldCount() {

@@ -1,13 +1,13 @@
 #include "framework/views/CPPrintableWindowOwner.h"
 
+CPPrintableWindowOwner::CPPrintableWindowOwner(CPCommandHandler* next) : CPWindowOwner(next), mHandler(this) {}
+
 bool CPPrintableWindowOwner::FindCommandStatus(std::int32_t command, bool& enabled, bool& checked) {
     switch (command) {
     case print_command::kPageSetup:
     case print_command::kPrint:
-        enabled = CanPrint();
-        return true;
     case print_command::kPrintPreview:
-        enabled = false;
+        enabled = CanPrint() && mHandler.CanPrint();
         return true;
     default:
         return CPWindowOwner::FindCommandStatus(command, enabled, checked);
@@ -34,13 +34,18 @@ bool CPPrintableWindowOwner::CanPrint() {
     return true;
 }
 
-void CPPrintableWindowOwner::DoPageSetup() {
-    mFormat.DoPageSetup();
+bool CPPrintableWindowOwner::DoPageSetup() {
+    return mFormat.RunPageSetup(GetWindow());
 }
 
 void CPPrintableWindowOwner::DoPrint() {
-    CPPrintHandler handler(this, &mFormat);
-    handler.Print();
+    mHandler.Print(true);
 }
 
-void CPPrintableWindowOwner::DoPrintPreview() {}
+void CPPrintableWindowOwner::DoPrintPreview() {
+    mHandler.PrintPreview();
+}
+
+CPPlatformPrintPreview* CPPrintableWindowOwner::CreatePrintPreview(CPPrintable*, CPPrintFormat*) {
+    return nullptr;
+}

@@ -1,26 +1,51 @@
 #include "model/context/QLRDocumentMakerServices.h"
 
 #include "framework/graphics/CPPrinting.h"
+#include "framework/graphics/docmaker/CPDocMaker.h"
+#include "framework/graphics/docmaker/CPDocTemplate.h"
+#include "framework/internet/script/CPScriptSource.h"
+
+#include <string>
 
 namespace {
 QLRDocumentMakerServices gNoDocumentMakerServices;
 QLRDocumentMakerServices* gDocumentMakerServices = nullptr;
 }  // namespace
 
-bool QLRDocumentMakerServices::FillDocumentTemplate(const CPFileSpec&, const CPFileSpec&,
-                                                    const QLRDocumentVariableGetter&) {
-    return false;
+namespace {
+bool AskGetter(ConstStringPtr name, StringPtr value, void* data, int) {
+    const auto& getter = *static_cast<const QLRDocumentVariableGetter*>(data);
+    return getter && getter(name, value);
+}
+}  // namespace
+
+bool QLRDocumentMakerServices::FillDocumentTemplate(const CPFileSpec& modele, const CPFileSpec& target,
+                                                    const QLRDocumentVariableGetter& variables) {
+    CPFileSpec destination = target;
+    return ::FillDocumentTemplate(modele, destination, AskGetter,
+                                  const_cast<void*>(static_cast<const void*>(&variables)));
 }
 
 void QLRDocumentMakerServices::RunPageSetupFor(QLRUserPreferences*, std::int16_t) {}
 
 bool QLRDocumentMakerServices::RunPageLayout(CPPrintFormat& settings) {
-    return settings.DoPageSetup();
+    return settings.RunPageSetup();
 }
 
-bool QLRDocumentMakerServices::MakeTextDocument(const CPFileSpec&, const CPFileSpec&, CPCommandHandler*,
-                                                CPPrintFormat*, QLRDocumentObject&, const CPFileSpec&) {
-    return false;
+bool QLRDocumentMakerServices::MakeTextDocument(const CPFileSpec& modele, const CPFileSpec& includes,
+                                                CPCommandHandler* handler, CPPrintFormat* settings,
+                                                QLRDocumentObject&, const CPFileSpec& pdf) {
+    // The maker appends ".pdf" itself.
+    std::string path = FileSpecToPath(pdf);
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".pdf") == 0)
+        path.resize(path.size() - 4);
+    CPFileSpec output;
+    if (!PathToFileSpec(path, output))
+        return false;
+    CPScriptSource source(modele);
+    CPDocMaker maker(handler, CPFolderRef::FromFileSpec(includes), &source,
+                     settings != nullptr ? *settings : CPPrintFormat(), nullptr);
+    return maker.WritePdf(output);
 }
 
 QLRDocumentMakerServices& GetDocumentMakerServices() {

@@ -158,11 +158,11 @@ void QLRDataViewer::LoadPrintSettings() {
     const std::vector<std::uint8_t> block(data, data + platform::GetHandleSize(stored));
     platform::DisposeHandle(stored);
     // A block the platform cannot read leaves the panels' own format.
-    GetPrintFormat().SetBlock(block);
+    GetPrintFormat().SetSettingsHandle(block);
 }
 
 void QLRDataViewer::SavePrintSettings() {
-    const std::vector<std::uint8_t>& block = GetPrintFormat().GetBlock();
+    const std::vector<std::uint8_t>& block = GetPrintFormat().GetSettingsHandle();
     if (mPageSetupSet == nullptr || mPageSetupID == 0 || block.empty())
         return;
     mPageSetupSet->Put(mPageSetupID, CPPString(), block.data(), static_cast<std::uint32_t>(block.size()));

@@ -40,6 +40,13 @@ Image::Image(int width, int height) : mImpl(std::make_unique<Impl>()) {
     }
 }
 
+Image Image::FromData(const std::uint8_t* data, std::size_t size) {
+    Image image;
+    if (data != nullptr && size > 0 && size <= static_cast<std::size_t>(INT32_MAX))
+        image.mImpl->image.loadFromData(data, static_cast<int>(size));
+    return image;
+}
+
 Image::Image(const Image& other) : mImpl(std::make_unique<Impl>(*other.mImpl)) {}
 
 Image& Image::operator=(const Image& other) {

@@ -4,6 +4,8 @@
 
 #include "platform/graphics/GraphicsContext.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,9 @@ public:
     Image();
     // Transparent pixels.
     Image(int width, int height);
+    // The picture in a file's bytes (PNG, JPEG, GIF and the other kinds the platform reads); no
+    // picture when the bytes are none of them.
+    static Image FromData(const std::uint8_t* data, std::size_t size);
     Image(const Image& other);
     Image& operator=(const Image& other);
     Image(Image&& other) noexcept;

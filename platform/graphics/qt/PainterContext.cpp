@@ -8,6 +8,7 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPaintEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPdfDocument>
@@ -26,6 +27,8 @@ QColor ColorOf(double red, double green, double blue, double alpha) {
     return QColor::fromRgbF(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue),
                             static_cast<float>(alpha));
 }
+
+constexpr double kPaperDotsPerInch = 300;
 
 double Degrees(double radians) {
     return radians * 180.0 / std::numbers::pi;
@@ -325,10 +328,15 @@ void PainterContext::DrawPdfPage(const PdfDocument& document, int page, double x
     QPdfDocument& pdf = document.GetImpl().document;
     if (page < 1 || page > pdf.pageCount())
         return;
-    // Rendered at the device's own resolution, so that it is as sharp as the device allows.
+    // Rendered at the device's own resolution, so that it is as sharp as the device allows; on
+    // paper (a PDF file, a printer) at 300 dots per inch at least.
     const QRectF onDevice = mPainter.worldTransform().mapRect(QRectF(x, y, width, height));
-    const QSize pixels(std::max(1, static_cast<int>(std::ceil(onDevice.width()))),
-                       std::max(1, static_cast<int>(std::ceil(onDevice.height()))));
+    double fine = 1;
+    if (const QPaintEngine* engine = mPainter.paintEngine();
+        engine != nullptr && (engine->type() == QPaintEngine::Pdf || mPainter.device()->devType() == QInternal::Printer))
+        fine = std::max(1.0, kPaperDotsPerInch / std::max(1, mPainter.device()->logicalDpiX()));
+    const QSize pixels(std::max(1, static_cast<int>(std::ceil(onDevice.width() * fine))),
+                       std::max(1, static_cast<int>(std::ceil(onDevice.height() * fine))));
     const QImage rendered = pdf.render(page - 1, pixels);
     if (!rendered.isNull())
         DrawUpright(QRectF(x, y, width, height), rendered);

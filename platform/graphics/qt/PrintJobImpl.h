@@ -17,12 +17,10 @@ struct PrintJob::Impl {
     // The printer of the panels (not owned), or the PDF file's writer.
     QPagedPaintDevice* device = nullptr;
     std::unique_ptr<QPdfWriter> pdf;
-    // The pages asked for; 0 for all.
-    int firstPage = 0;
-    int lastPage = 0;
     // While pages are drawn.
     std::optional<QPainter> painter;
     std::optional<PainterContext> context;
+    bool begun = false;
     bool anyPage = false;
 };
 

@@ -177,8 +177,8 @@ TEST_F(ModuleTest, CommandsOfTheBase) {
         bool enabled;
     } const cases[] = {
         {11, true, false},  {12, true, false},  {13, true, false},  {14, true, false},    {15, true, false},
-        {16, true, false},  {18, true, false},  {500, true, false}, {501, true, false},   {8, false, false},
-        {9, false, false},  {930, false, false}, {17, false, false}, {1900, false, false}, {100, false, false},
+        {16, true, false},  {18, true, false},  {500, true, false}, {501, true, false},   {8, true, true},
+        {9, true, true},    {930, true, true}, {17, false, false}, {1900, false, false}, {100, false, false},
     };
     TestModule module;
     for (const Case& c : cases) {

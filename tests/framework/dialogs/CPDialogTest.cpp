@@ -1,6 +1,7 @@
 #include "framework/dialogs/CPDialog.h"
 
 #include "framework/dialogs/CPDialogItem.h"
+#include "framework/dialogs/CPPrintDialog.h"
 #include "framework/foundation/core/CPException.h"
 #include "tests/framework/dialogs/DialogTesting.h"
 #include "tests/testing/ScriptedPrompts.h"
@@ -12,6 +13,8 @@
 
 #include <QLineEdit>
 #include <QWidget>
+
+#include <memory>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -460,6 +463,29 @@ TEST(CPDialogPictures, StandardPanelsMatchTheirDefinitions) {
         EXPECT_EQ(testing_views::WidgetsOutside(panel), std::vector<std::string>{});
         const std::string path = testing_views::GrabToPng(panel, "dialog-" + std::to_string(id));
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CPPrintDialogTest, RunsWithoutShowingAndNumbersItemsFromOne) {
+    struct Case {
+        std::unique_ptr<CPPrintDialog> dialog;
+        bool runs;
+    };
+    ScriptedPrompts prompts;
+    prompts.ExpectDialog(960).ExpectDialog(960).ExpectDialog(960);
+    Case cases[] = {{std::make_unique<CPPrintDialog>(nullptr, 960, nullptr), false},
+                    {std::make_unique<CPPageSetupDialog>(nullptr, 960, nullptr), false},
+                    {std::make_unique<CPPrintJobDialog>(nullptr, 960, nullptr), true}};
+    for (Case& c : cases) {
+        EXPECT_EQ(c.dialog->Run(), c.runs);
+        // The item base is 0: the caller's item 1 is the dialog's 0, and back.
+        EXPECT_EQ(c.dialog->GetDialogItem(1), 0);
+        EXPECT_EQ(c.dialog->GetLocalItem(0), 1);
+        EXPECT_EQ(c.dialog->GetDialogID(), 960);
     }
 }
 

@@ -242,7 +242,7 @@ TEST_F(CocoaGraphViewTest, PrintsTheChartToAPdfPage) {
     panels.ExpectPrint(path);
     CPPrintFormat format;
     CPPrintHandler handler(&chart, &format);
-    ASSERT_TRUE(handler.Print());
+    handler.Print(true);
     const auto document = platform::PdfDocument::Open(path);
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->PageCount(), 1);

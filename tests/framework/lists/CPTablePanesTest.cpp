@@ -507,7 +507,7 @@ TEST_F(CPTablePanesTest, PrintingCutsATableIntoPagesRowBandByRowBand) {
     testing_print::ScriptedPrintPanels panels;
     panels.ExpectPrint(path);
     CPPrintHandler handler(&view, nullptr);
-    ASSERT_TRUE(handler.Print());
+    handler.Print(true);
 
     const auto& pages = view.GetPages();
     ASSERT_GT(pages.GetCount(), 4u);

@@ -795,7 +795,7 @@ TEST_F(DataViewerTest, APrintedViewerCarriesTheColumnHeaderOnEachPage) {
     testing_print::ScriptedPrintPanels panels;
     panels.ExpectPrint(path);
     CPPrintHandler handler(&bench.viewer, &bench.viewer.GetPrintFormat());
-    ASSERT_TRUE(handler.Print());
+    handler.Print(true);
 
     const std::uint32_t pages = bench.viewer.CountPages();
     ASSERT_GE(pages, 2u);

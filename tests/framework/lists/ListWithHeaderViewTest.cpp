@@ -297,7 +297,7 @@ TEST_F(ListWithHeaderViewTest, PrintsEveryPageToThePrintPanelsFile) {
     panels.ExpectPrint(path);
     CPPrintFormat format;
     CPPrintHandler handler(&list, &format);
-    ASSERT_TRUE(handler.Print());
+    handler.Print(true);
 
     std::uint16_t first = 0;
     std::uint16_t last = 0;
@@ -316,7 +316,7 @@ TEST_F(ListWithHeaderViewTest, ACancelledPrintPanelPrintsNothing) {
     testing_print::ScriptedPrintPanels panels;
     panels.ExpectPrint(std::nullopt);
     CPPrintHandler handler(&list, nullptr);
-    EXPECT_FALSE(handler.Print());
+    handler.Print(true);
     EXPECT_TRUE(list.printed.empty());
 }
 

@@ -33,14 +33,14 @@ public:
     Rect rect;
 };
 
-TEST(PrintableWindowOwnerTest, PageSetupAndPrintAreItsCommandsAndPreviewWaits) {
+TEST(PrintableWindowOwnerTest, PageSetupPrintAndPreviewAreItsCommands) {
     TwoPageOwner owner;
     struct Case {
         std::int32_t command;
         bool handled;
         bool enabled;
     };
-    const Case cases[] = {{8, true, true}, {9, true, true}, {930, true, false}, {4, true, false}, {600, false, false}};
+    const Case cases[] = {{8, true, true}, {9, true, true}, {930, true, true}, {4, true, false}, {600, false, false}};
     for (const Case& c : cases) {
         bool enabled = !c.enabled;
         bool marked = false;
@@ -60,9 +60,9 @@ TEST(PrintableWindowOwnerTest, PrintsItsPagesOnThePageFormatItKeeps) {
     panels.ExpectPageSetup(false).ExpectPageSetup(true).ExpectPrint(path).ExpectPrint(std::nullopt);
 
     EXPECT_TRUE(owner.ProcessCommand(8));
-    EXPECT_TRUE(owner.GetPrintFormat().GetBlock().empty()) << "a cancelled panel keeps nothing";
+    EXPECT_TRUE(owner.GetPrintFormat().GetSettingsHandle().empty()) << "a cancelled panel keeps nothing";
     EXPECT_TRUE(owner.ProcessCommand(8));
-    const std::vector<std::uint8_t> format = owner.GetPrintFormat().GetBlock();
+    const std::vector<std::uint8_t> format = owner.GetPrintFormat().GetSettingsHandle();
     ASSERT_FALSE(format.empty());
 
     EXPECT_TRUE(owner.ProcessCommand(9));
@@ -81,14 +81,14 @@ TEST(PrintableWindowOwnerTest, PrintsItsPagesOnThePageFormatItKeeps) {
 TEST(PrintFormatTest, TakesOnlyABlockOfItsOwnForm) {
     platform::EnsureApplication();
     CPPrintFormat format;
-    EXPECT_FALSE(format.SetBlock({1, 2, 3}));
-    EXPECT_TRUE(format.GetBlock().empty());
+    EXPECT_FALSE(format.SetSettingsHandle({1, 2, 3}));
+    EXPECT_TRUE(format.GetSettingsHandle().empty());
     format.TakeBack();
-    const std::vector<std::uint8_t> block = format.GetBlock();
+    const std::vector<std::uint8_t> block = format.GetSettingsHandle();
     ASSERT_FALSE(block.empty());
     CPPrintFormat other;
-    EXPECT_TRUE(other.SetBlock(block));
-    EXPECT_EQ(other.GetBlock(), block);
+    EXPECT_TRUE(other.SetSettingsHandle(block));
+    EXPECT_EQ(other.GetSettingsHandle(), block);
 }
 
 }  // namespace

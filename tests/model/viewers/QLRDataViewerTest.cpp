@@ -66,7 +66,7 @@ public:
 std::vector<std::uint8_t> SomePageFormat() {
     CPPrintFormat format;
     format.TakeBack();
-    return format.GetBlock();
+    return format.GetSettingsHandle();
 }
 
 template <typename T>
@@ -161,7 +161,7 @@ TEST_F(RecordViewerTest, SortColumnsAndPageSetupComeBackAfterTheFileIsReopened) 
         order = ColumnOrder(header);
         for (std::int16_t id : order)
             widths.push_back(testing_lists::ItemOf(header, header.FindColumnByID(id)).width);
-        ASSERT_TRUE(window.viewer->GetPrintFormat().SetBlock(SomePageFormat()));
+        ASSERT_TRUE(window.viewer->GetPrintFormat().SetSettingsHandle(SomePageFormat()));
         EXPECT_FALSE(file.prefs.Exists(kPrefsID)) << "nothing is written while the list is open";
         EXPECT_FALSE(file.prefs.Exists(kHeaderID));
     }
@@ -197,7 +197,7 @@ TEST_F(RecordViewerTest, SortColumnsAndPageSetupComeBackAfterTheFileIsReopened) 
     for (std::int16_t id : order)
         back.push_back(testing_lists::ItemOf(header, header.FindColumnByID(id)).width);
     EXPECT_EQ(back, widths);
-    EXPECT_EQ(window.viewer->GetPrintFormat().GetBlock(), SomePageFormat());
+    EXPECT_EQ(window.viewer->GetPrintFormat().GetSettingsHandle(), SomePageFormat());
 }
 
 TEST_F(RecordViewerTest, PageSetupIDZeroNeitherReadsNorWrites) {
@@ -209,15 +209,15 @@ TEST_F(RecordViewerTest, PageSetupIDZeroNeitherReadsNorWrites) {
     CPDataViewerResourceProvider provider(&file.taux_set, &structure);
     {
         RecordWindow window(file, &provider, 0);
-        EXPECT_TRUE(window.viewer->GetPrintFormat().GetBlock().empty()) << "record 0 is not read";
-        ASSERT_TRUE(window.viewer->GetPrintFormat().SetBlock(kept));
+        EXPECT_TRUE(window.viewer->GetPrintFormat().GetSettingsHandle().empty()) << "record 0 is not read";
+        ASSERT_TRUE(window.viewer->GetPrintFormat().SetSettingsHandle(kept));
     }
     EXPECT_EQ(file.pageSetups.CountResources(), 1) << "nothing written";
 
     // A damaged page setup leaves the panels' own format.
     ASSERT_TRUE(file.pageSetups.Put(kPageSetupID, P(""), "junk", 4));
     RecordWindow window(file, &provider);
-    EXPECT_TRUE(window.viewer->GetPrintFormat().GetBlock().empty());
+    EXPECT_TRUE(window.viewer->GetPrintFormat().GetSettingsHandle().empty());
 }
 
 TEST_F(RecordViewerTest, AManualOrderAllowsDraggingOnlyWhileSortedOnIt) {

@@ -1,0 +1,791 @@
+#include "framework/internet/script/CPSimpleScriptRunner.h"
+
+#include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/core/SystemHelpers.h"
+#include "framework/foundation/io/CPStream.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/internet/script/CPScriptSource.h"
+#include "framework/internet/script/CPSimpleScriptReader.h"
+#include "platform/time/Timer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using Text = std::string;
+
+Text Of(ConstStringPtr s) {
+    return Text(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
+struct P {
+    explicit P(const Text& text) { ScriptTextToPascal(text, bytes); }
+    operator ConstStringPtr() const { return bytes; }
+    unsigned char bytes[256];
+};
+
+bool Same(const Text& a, const Text& b, bool exact) {
+    return EqualPStrings(P(a), P(b), exact);
+}
+
+// The leading decimal integer, within 32 bits; 0 when there is none.
+std::int32_t IntegerValue(const Text& text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min<std::int64_t>(value * 10 + (text[i] - '0'), std::int64_t(INT_MAX) + 1);
+    value = negative ? -value : value;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
+bool IsNumeric(const Text& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-' || c == ' '; });
+}
+
+// BASE;FIRST or BASE;FIRST;SECOND.
+struct Split {
+    Text base;
+    Text first;
+    Text second;
+};
+
+Split SplitName(const Text& name) {
+    Split split;
+    const std::size_t one = name.find(';');
+    split.base = name.substr(0, one);
+    const std::size_t two = name.find(';', one + 1);
+    split.first = name.substr(one + 1, two == Text::npos ? Text::npos : two - one - 1);
+    if (two != Text::npos)
+        split.second = name.substr(two + 1);
+    return split;
+}
+
+Text Cut(Text text) {
+    if (text.size() > 255)
+        text.resize(255);
+    return text;
+}
+
+constexpr std::chrono::milliseconds kSecond{1000};
+
+}  // namespace
+
+CPSimpleScriptRunner::CPSimpleScriptRunner(void* owner, const CPFolderRef& basePlace)
+    : mOwner(owner), mBasePlace(basePlace) {
+    mLabels.reserve(5);
+    mVariables.reserve(5);
+}
+
+// Variables.
+
+std::size_t CPSimpleScriptRunner::FindSlot(std::int64_t index, ConstStringPtr name, bool& found) const {
+    std::size_t low = 0;
+    std::size_t high = mVariables.size();
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        const CPSimpleScriptVar& at = mVariables[middle];
+        const int order = at.index != index ? (at.index < index ? -1 : 1) : ComparePStrings(at.name, name);
+        if (order == 0) {
+            found = true;
+            return middle;
+        }
+        if (order < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    found = false;
+    return low;
+}
+
+bool CPSimpleScriptRunner::LookUp(std::int64_t index, ConstStringPtr name, std::uint64_t& scriptId,
+                                  StringPtr value) const {
+    bool found = false;
+    const std::size_t slot = FindSlot(index, name, found);
+    if (!found)
+        return false;
+    scriptId = mVariables[slot].scriptId;
+    std::memcpy(value, mVariables[slot].value, mVariables[slot].value[0] + 1u);
+    return true;
+}
+
+bool CPSimpleScriptRunner::AnyOfName(ConstStringPtr name) const {
+    return std::any_of(mVariables.begin(), mVariables.end(),
+                       [&](const CPSimpleScriptVar& v) { return EqualPStrings(v.name, name, true); });
+}
+
+bool CPSimpleScriptRunner::SetVariable(std::uint64_t scriptId, ConstStringPtr name, ConstStringPtr value,
+                                       std::int64_t index) {
+    const Text whole = Of(name);
+    if (index == 0 && whole.find(';') != Text::npos) {
+        Split split = SplitName(whole);
+        unsigned char found[256];
+        std::uint64_t ignored = 0;
+        if (!split.first.empty() && GetVariable(P(split.first), ignored, found, 0))
+            split.first = Of(found);
+        if (!split.second.empty() && GetVariable(P(split.second), ignored, found, 0))
+            split.second = Of(found);
+        if (IsNumeric(split.first)) {
+            std::int64_t element = IntegerValue(split.first);
+            if (!split.second.empty() && IsNumeric(split.second))
+                element += IntegerValue(split.second) - 1;
+            if (element >= 1)
+                return SetVariable(scriptId, P(split.base), value, element);
+        }
+    }
+    if (mTrace != nullptr) {
+        WriteTrace(P("\rVAR: Name="));
+        WriteTrace(name);
+        WriteTrace(P(", Value="));
+        WriteTrace(value);
+    }
+    bool found = false;
+    const std::size_t slot = FindSlot(index, name, found);
+    if (found) {
+        std::memcpy(mVariables[slot].value, value, value[0] + 1u);
+        return true;
+    }
+    CPSimpleScriptVar variable;
+    variable.scriptId = scriptId;
+    std::memcpy(variable.name, name, name[0] + 1u);
+    std::memcpy(variable.value, value, value[0] + 1u);
+    variable.index = index;
+    mVariables.insert(mVariables.begin() + static_cast<std::ptrdiff_t>(slot), variable);
+    return false;
+}
+
+bool CPSimpleScriptRunner::GetVariable(ConstStringPtr name, std::uint64_t& scriptId, StringPtr value,
+                                       std::int64_t index) {
+    const Text whole = Of(name);
+    if (index == 0 && whole.find(';') != Text::npos) {
+        Split split = SplitName(whole);
+        unsigned char found[256];
+        std::uint64_t ignored = 0;
+        if (!split.first.empty() && GetVariable(P(split.first), ignored, found, 0))
+            split.first = Of(found);
+        if (!split.second.empty() && GetVariable(P(split.second), ignored, found, 0))
+            split.second = Of(found);
+        const P base(split.base);
+        std::int64_t size = 0;
+        if (Same(split.first, "LAST", false)) {
+            GetArraySize(base, size);
+            split.first = std::to_string(size);
+        } else if (Same(split.first, "END", false)) {
+            GetArraySize(base, size);
+            unsigned char last[256];
+            if (!LookUp(size, base, scriptId, last))
+                return false;
+            unsigned char before[256];
+            std::uint64_t beforeId = 0;
+            if (size >= 2 && LookUp(size - 1, base, beforeId, before)) {
+                const Text joined = Of(before) + Of(last);
+                ScriptTextToPascal(joined.substr(joined.size() > 255 ? joined.size() - 255 : 0), value);
+            } else {
+                std::memcpy(value, last, last[0] + 1u);
+            }
+            return true;
+        }
+        if (IsNumeric(split.first)) {
+            std::int64_t element = IntegerValue(split.first);
+            if (!split.second.empty() && IsNumeric(split.second))
+                element += IntegerValue(split.second);
+            if (element >= 1)
+                return GetVariable(base, scriptId, value, element);
+        }
+    }
+    if (LookUp(index, name, scriptId, value))
+        return true;
+    if (!AnyOfName(name))
+        return false;
+    value[0] = 0;
+    return true;
+}
+
+bool CPSimpleScriptRunner::SetArrayFromHandle(std::uint64_t scriptId, ConstStringPtr name, Handle block,
+                                              std::int32_t chunk) {
+    if (block == nullptr)
+        return false;
+    const std::uint32_t step = chunk < 1 ? 255u : std::min<std::uint32_t>(static_cast<std::uint32_t>(chunk), 255u);
+    const std::uint32_t size = GetHandleSize(block);
+    const Text bytes(reinterpret_cast<const char*>(HandleData(block)), size);
+    std::int64_t element = 1;
+    std::uint32_t at = 0;
+    do {
+        SetVariable(scriptId, name, P(bytes.substr(at, step)), element++);
+        at += step;
+    } while (at < size);
+    return true;
+}
+
+bool CPSimpleScriptRunner::GetArraySize(ConstStringPtr name, std::int64_t& size) {
+    size = 0;
+    for (const CPSimpleScriptVar& v : mVariables)
+        if (EqualPStrings(v.name, name, true))
+            size = std::max(size, v.index);
+    return true;
+}
+
+bool CPSimpleScriptRunner::GetArrayIndexes(ConstStringPtr name, std::vector<std::uint64_t>& indexes) {
+    indexes.clear();
+    for (const CPSimpleScriptVar& v : mVariables)
+        if (EqualPStrings(v.name, name, true))
+            indexes.push_back(static_cast<std::uint64_t>(v.index));
+    return !indexes.empty();
+}
+
+void CPSimpleScriptRunner::ExpandText(ConstStringPtr text, StringPtr result) {
+    const Text in = Of(text);
+    Text out;
+    auto add = [&](const Text& more) { out = Cut(out + more); };
+    std::size_t i = 0;
+    while (i < in.size()) {
+        const char c = in[i++];
+        if (c != '"' && c != '<') {
+            add(Text(1, c));
+            continue;
+        }
+        const char close = c == '"' ? '"' : '>';
+        Text part;
+        bool closed = false;
+        while (i < in.size()) {
+            const char k = in[i++];
+            // A character after a backslash ends the part and is dropped.
+            if (!part.empty() && part.back() == '\\')
+                break;
+            if (k == close) {
+                closed = true;
+                break;
+            }
+            part.push_back(k);
+        }
+        if (c == '"') {
+            add(part);
+            continue;
+        }
+        unsigned char value[256];
+        std::uint64_t id = 0;
+        if (closed && GetVariable(P(part), id, value, 0))
+            add(Of(value));
+        else
+            add("<" + part + (closed ? ">" : ""));
+    }
+    ScriptTextToPascal(out, result);
+}
+
+void CPSimpleScriptRunner::ExpandDelimited(StringPtr text, unsigned char open, unsigned char close) {
+    const Text in = Of(text);
+    Text out;
+    std::size_t i = 0;
+    while (i < in.size()) {
+        const unsigned char c = static_cast<unsigned char>(in[i]);
+        if (c != open) {
+            out.push_back(in[i++]);
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < in.size() && static_cast<unsigned char>(in[end]) != close &&
+               static_cast<unsigned char>(in[end]) != open)
+            ++end;
+        if (end >= in.size() || static_cast<unsigned char>(in[end]) == open) {
+            out.push_back(in[i++]);
+            continue;
+        }
+        const Text name = in.substr(i + 1, end - i - 1);
+        unsigned char value[256];
+        std::uint64_t id = 0;
+        if (GetVariable(P(name), id, value, 0))
+            out += Of(value);
+        else
+            out += in.substr(i, end - i + 1);
+        i = end + 1;
+    }
+    ScriptTextToPascal(Cut(out), text);
+}
+
+bool CPSimpleScriptRunner::ParseBoolean(ConstStringPtr text) {
+    const Text word = Of(text);
+    if (Same(word, "NO", false) || Same(word, "NON", false))
+        return false;
+    if (Same(word, "YES", false) || Same(word, "OUI", false))
+        return true;
+    unsigned char expanded[256];
+    ExpandText(text, expanded);
+    if (expanded[0] == 0)
+        return false;
+    const unsigned char first = expanded[1];
+    return first == 'O' || first == 'o' || first == 'T' || first == 't' || first == 'Y' || first == 'y' || first == '1';
+}
+
+// Labels.
+
+bool CPSimpleScriptRunner::AddLabel(std::uint64_t scriptId, ConstStringPtr name, std::uint64_t position) {
+    for (auto label = mLabels.rbegin(); label != mLabels.rend(); ++label) {
+        if (label->scriptId == scriptId && EqualPStrings(label->name, name, false)) {
+            label->position = position;
+            return true;
+        }
+    }
+    CPSimpleScriptLabel label;
+    label.scriptId = scriptId;
+    std::memcpy(label.name, name, name[0] + 1u);
+    label.position = position;
+    mLabels.push_back(label);
+    return false;
+}
+
+bool CPSimpleScriptRunner::FindLabel(ConstStringPtr name, std::uint64_t scriptId, std::uint64_t& position) {
+    for (auto label = mLabels.rbegin(); label != mLabels.rend(); ++label) {
+        if (label->scriptId == scriptId && EqualPStrings(label->name, name, false)) {
+            position = label->position;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CPSimpleScriptRunner::ForgetScript(std::uint64_t scriptId) {
+    std::erase_if(mLabels, [&](const CPSimpleScriptLabel& l) { return l.scriptId == scriptId; });
+    std::erase_if(mVariables, [&](const CPSimpleScriptVar& v) { return v.scriptId == scriptId; });
+    return true;
+}
+
+bool CPSimpleScriptRunner::ForgetAll() {
+    mLabels.clear();
+    mVariables.clear();
+    return true;
+}
+
+// Running.
+
+bool CPSimpleScriptRunner::Run(CPStream* stream, std::uint64_t scriptId) {
+    CPSimpleScriptReader reader(this, stream);
+    unsigned char command[256];
+    unsigned char name[256];
+    unsigned char raw[256];
+    unsigned char expanded[256];
+    bool hasParameters = false;
+    // Labels first, never traced.
+    for (bool stop = false; !stop;) {
+        stop = reader.ReadCommand(command, hasParameters);
+        if (Same(Of(command), "LABEL", true)) {
+            stop = DoLabel(scriptId, reader, hasParameters) || stop;
+        } else if (hasParameters) {
+            bool more = true;
+            while (more && !stop)
+                stop = reader.ReadParameter(name, raw, expanded, more);
+        }
+    }
+    stream->SetPosition(0, CPStream::kFromStart);
+    if (mTrace != nullptr)
+        reader.SetTrace(mTrace);
+    for (bool stop = false; !stop;) {
+        const bool atEnd = reader.ReadCommand(command, hasParameters);
+        if (mBudget != 0 && ++mSpent > mBudget)
+            return true;
+        const Text word = Of(command);
+        if (word.empty() && !hasParameters) {
+            stop = atEnd;
+            continue;
+        }
+        bool result = atEnd;
+        if (HandleCommand(scriptId, reader, command, hasParameters, result)) {
+            // handled by the subclass
+        } else if (word == "SCRIPT") {
+            result = DoScript(scriptId, reader, hasParameters);
+        } else if (word == "BEEP") {
+            Beep();
+        } else if (word == "BREAK") {
+            // No debugger to hand over to.
+        } else if (word == "INCLUDE") {
+            result = DoInclude(scriptId, reader, hasParameters);
+        } else if (word == "DO") {
+            result = DoDo(scriptId, reader, hasParameters);
+        } else if (word == "SET") {
+            result = DoSet(scriptId, reader, hasParameters);
+        } else if (word == "WAIT") {
+            result = DoWait(scriptId, reader, hasParameters);
+        } else if (word == "ALERT") {
+            result = DoAlert(scriptId, reader, hasParameters);
+        } else if (word == "CONFIRM") {
+            result = DoConfirm(scriptId, reader, hasParameters);
+        } else if (word == "YESORNOT") {
+            result = DoYesOrNot(scriptId, reader, hasParameters);
+        } else if (word == "ASK") {
+            result = DoAsk(scriptId, reader, hasParameters);
+        } else if (word == "GOTO") {
+            result = DoGoto(scriptId, reader, hasParameters);
+        } else if (word == "CALLBACK") {
+            result = DoCallback(scriptId, reader, hasParameters);
+        } else if (hasParameters) {
+            // REM, LABEL and unknown commands: their parameters are dropped.
+            bool more = true;
+            while (more && !result)
+                result = reader.ReadParameter(name, raw, expanded, more);
+        }
+        stop = result;
+    }
+    return true;
+}
+
+bool CPSimpleScriptRunner::HandleCommand(std::uint64_t, CPSimpleScriptReader&, ConstStringPtr, bool, bool&) {
+    return false;
+}
+
+namespace {
+
+// One command's parameters, read in the usual loop; `take` sees each (name, raw, expanded).
+template <typename Take>
+bool ReadParameters(CPSimpleScriptReader& reader, bool hasParameters, Take take) {
+    if (!hasParameters)
+        return reader.AtEnd();
+    bool end = false;
+    unsigned char name[256];
+    unsigned char raw[256];
+    unsigned char expanded[256];
+    bool more = true;
+    while (more && !end) {
+        end = reader.ReadParameter(name, raw, expanded, more);
+        take(Of(name), Of(raw), Of(expanded));
+    }
+    return end;
+}
+
+}  // namespace
+
+bool CPSimpleScriptRunner::JumpTo(std::uint64_t scriptId, CPSimpleScriptReader& reader, ConstStringPtr label) {
+    std::uint64_t position = 0;
+    if (label[0] == 0 || !FindLabel(label, scriptId, position))
+        return false;
+    reader.Seek(position);
+    return true;
+}
+
+bool CPSimpleScriptRunner::DoLabel(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
+    Text label;
+    const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
+        if (name == "NAME")
+            label = value;
+    });
+    if (!label.empty())
+        AddLabel(scriptId, P(label), reader.GetLineStart());
+    return end;
+}
+
+bool CPSimpleScriptRunner::DoScript(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
+    bool given = false;
+    Text version;
+    const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
+        if (name == "VERS") {
+            given = true;
+            version = value;
+        }
+    });
+    return end || (given && version != "1.0");
+}
+
+bool CPSimpleScriptRunner::RunPlace(bool newId, std::uint64_t scriptId, CPSimpleScriptReader& reader,
+                                    bool hasParameters, const char* fileParameter) {
+    CPFolderRef place = mBasePlace;
+    Text file;
+    const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text& raw, const Text& value) {
+        if (name == "FOLDER") {
+            CPFileSpec folder;
+            if (GetFolder(P(raw), folder))
+                place = CPFolderRef::FromFileSpec(folder);
+            else
+                place = place.MakeChild(P(value));
+        } else if (name == fileParameter) {
+            file = value;
+        }
+    });
+    if (file.empty())
+        return end;
+    CPScriptSource source(place, P(file));
+    Run(source.GetStream(), newId ? NewScriptId() : scriptId);
+    return end;
+}
+
+bool CPSimpleScriptRunner::DoInclude(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
+    return RunPlace(false, scriptId, reader, hasParameters, "FILE");
+}
+
+bool CPSimpleScriptRunner::DoDo(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
+    return RunPlace(true, scriptId, reader, hasParameters, "SCRIPT");
+}
+
+bool CPSimpleScriptRunner::DoSet(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
+    Text target, value, index, from, to, left, right, length, shorten, as, increment, decrement;
+    const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& v) {
+        auto is = [&](const char* word) { return Same(name, word, false); };
+        if (name == "NAME")
+            target = v;
+        else if (is("VALUE"))
+            value = v;
+        else if (is("INDEX"))
+            index = v;
+        else if (is("FROM"))
+            from = v;
+        else if (is("TO"))
+            to = v;
+        else if (is("OFFSET") || is("OFFSETL"))
+            left = v;
+        else if (is("OFFSETR"))
+            right = v;
+        else if (is("LENGTH"))
+            length = v;
+        else if (is("SHORTEN"))
+            shorten = v;
+        else if (is("AS"))
+            as = v;
+        else if (is("INCREMENT"))
+            increment = v;
+        else if (is("DECREMENT"))
+            decrement = v;
+    });
+    if (!from.empty()) {
+        const std::size_t at = value.find(from);
+        if (at != Text::npos)
+            value = value.substr(at);
+    }
+    if (!to.empty()) {
+        const std::size_t at = value.find(to);
+        if (at != Text::npos)
+            value = value.substr(0, at + to.size());
+    }
+    const std::int32_t fromLeft = IntegerValue(left);
+    const std::int32_t fromRight = IntegerValue(right);
+    if (fromLeft >= 1 || fromRight >= 1) {
+        const std::int64_t l = std::max(1, fromLeft);
+        const std::int64_t r = std::max(1, fromRight);
+        const std::int64_t size = static_cast<std::int64_t>(value.size());
+        if (l > size || l + r > size + 1)
+            value.clear();
+        else
+            value = value.substr(static_cast<std::size_t>(l - 1), static_cast<std::size_t>(size - r - l + 2));
+    }
+    if (!length.empty()) {
+        const std::int32_t keep = IntegerValue(length);
+        value = keep > 0 ? value.substr(0, static_cast<std::size_t>(keep)) : Text();
+    }
+    if (!shorten.empty()) {
+        const std::int32_t drop = IntegerValue(shorten);
+        if (drop >= static_cast<std::int64_t>(value.size()))
+            value.clear();
+        else if (drop > 0)
+            value.resize(value.size() - static_cast<std::size_t>(drop));
+    }
+    if (Same(as, "NUMBER", false))
+        std::erase_if(value, [](char c) { return !((c >= '0' && c <= '9') || c == ',' || c == '-' || c == '.'); });
+    else if (Same(as, "DATE", false))
+        std::erase_if(value, [](char c) { return !((c >= '0' && c <= '9') || c == '/'); });
+    if (!increment.empty())
+        value = std::to_string(static_cast<std::int64_t>(IntegerValue(value)) + IntegerValue(increment));
+    if (!decrement.empty())
+        value = std::to_string(static_cast<std::int64_t>(IntegerValue(value)) - IntegerValue(decrement));
+    if (!target.empty())
+        SetVariable(scriptId, P(target), P(value), IntegerValue(index));
+    return end;
+}
+
+bool CPSimpleScriptRunner::DoWait(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
+    Text time;
+    const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
+        if (name == "TIME")
+            time = value;
+    });
+    const std::int32_t seconds = IntegerValue(time);
+    if (seconds > 0)
+        RunEventLoopFor(kSecond * seconds);
+    return end;
+}
+
+void CPSimpleScriptRunner::RunEventLoopFor(std::chrono::milliseconds duration) {
+    platform::RunEventLoopFor(duration);
+}
+
+bool CPSimpleScriptRunner::DoAlert(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
+    Text message;
+    const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
+        if (name == "MESSAGE")
+            message = value;
+    });
+    if (!message.empty())
+        ShowWarningAlert(P(message));
+    return end;
+}
+
+namespace {
+
+struct Question {
+    Text message;
+    Text ok;
+    Text cancel;
+    Text variable;
+    Text defaultText;
+};
+
+// The parameters of CONFIRM, YESORNOT and ASK.
+Question ReadQuestion(CPSimpleScriptReader& reader, bool hasParameters, bool& end) {
+    Question q;
+    end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
+        if (name == "MESSAGE")
+            q.message = value;
+        else if (name == "OK")
+            q.ok = value;
+        else if (name == "CANCEL")
+            q.cancel = value;
+        else if (name == "VAR")
+            q.variable = value;
+        else if (name == "DEFAULT")
+            q.defaultText = value;
+    });
+    return q;
+}
+
+}  // namespace
+
+bool CPSimpleScriptRunner::DoConfirm(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
+    bool end = false;
+    const Question q = ReadQuestion(reader, hasParameters, end);
+    if (q.message.empty())
+        return end;
+    const bool yes = AskOkCancel(P(q.message));
+    return JumpTo(scriptId, reader, P(yes ? q.ok : q.cancel)) ? false : end;
+}
+
+bool CPSimpleScriptRunner::DoYesOrNot(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
+    bool end = false;
+    const Question q = ReadQuestion(reader, hasParameters, end);
+    if (q.message.empty())
+        return end;
+    const bool yes = AskYesNo(P(q.message));
+    return JumpTo(scriptId, reader, P(yes ? q.ok : q.cancel)) ? false : end;
+}
+
+bool CPSimpleScriptRunner::DoAsk(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
+    bool end = false;
+    const Question q = ReadQuestion(reader, hasParameters, end);
+    if (q.message.empty())
+        return end;
+    unsigned char typed[256];
+    ScriptTextToPascal(q.defaultText, typed);
+    const bool ok = AskText(P(q.message), typed);
+    if (ok && !q.variable.empty())
+        SetVariable(scriptId, P(q.variable), typed, 0);
+    return JumpTo(scriptId, reader, P(ok ? q.ok : q.cancel)) ? false : end;
+}
+
+bool CPSimpleScriptRunner::DoGoto(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
+    Text target, otherwise, test, one, two;
+    bool tested = false;
+    const bool end = ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
+        if (name == "LABEL" || name == "TRUE")
+            target = value;
+        else if (name == "FALSE")
+            otherwise = value;
+        else if (name == "TEST") {
+            test = value;
+            tested = true;
+        } else if (name == "VALUE1")
+            one = value;
+        else if (name == "VALUE2")
+            two = value;
+    });
+    bool holds = true;
+    if (tested) {
+        const P a(one);
+        const P b(two);
+        const std::int32_t x = IntegerValue(one);
+        const std::int32_t y = IntegerValue(two);
+        if (test == "NOTEQUAL")
+            holds = !EqualPStrings(a, b, false);
+        else if (test == "BEGINSWITH")
+            holds = PStringBeginsWith(a, b, false);
+        else if (test == "DOESNTBEGINWITH")
+            holds = !PStringBeginsWith(a, b, false);
+        else if (test == "ENDSWITH")
+            holds = PStringEndsWith(a, b, false);
+        else if (test == "DOESNTENDWITH")
+            holds = !PStringEndsWith(a, b, false);
+        else if (test == "CONTAINS")
+            holds = FindPString(a, b, false) != 0;
+        else if (test == "DOESNTCONTAIN")
+            holds = FindPString(a, b, false) == 0;
+        else if (test == "INF")
+            holds = x < y;
+        else if (test == "INFEQUAL")
+            holds = x <= y;
+        else if (test == "SUP")
+            holds = x > y;
+        else if (test == "SUPEQUAL")
+            holds = x >= y;
+        else
+            holds = EqualPStrings(a, b, false);
+    }
+    return JumpTo(scriptId, reader, P(holds ? target : otherwise)) ? false : end;
+}
+
+bool CPSimpleScriptRunner::DoCallback(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
+    std::vector<CPSimpleScriptCallBackParam> parameters;
+    ReadParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
+        if (name.empty())
+            return;
+        CPSimpleScriptCallBackParam parameter;
+        ScriptTextToPascal(name, parameter.name);
+        ScriptTextToPascal(value, parameter.value);
+        parameters.push_back(parameter);
+    });
+    return Callback(parameters);
+}
+
+bool CPSimpleScriptRunner::Callback(const std::vector<CPSimpleScriptCallBackParam>&) {
+    return true;
+}
+
+bool CPSimpleScriptRunner::GetFolder(ConstStringPtr keyword, CPFileSpec& folder) {
+    const Text word = Of(keyword);
+    if (word == "APPFOLDER")
+        return GetBundleFolderSpec(folder);
+    if (word == "CACHE")
+        return GetCachesFolderSpec(folder);
+    if (word == "DESKTOP")
+        return GetDesktopFolderSpec(folder);
+    if (word == "USER")
+        return GetHomeFolderSpec(folder);
+    if (word == "DOCUMENT" || word == "DOCUMENTS")
+        return GetDocumentsFolderSpec(folder);
+    return false;
+}
+
+void CPSimpleScriptRunner::WriteTrace(ConstStringPtr text) {
+    if (mTrace != nullptr && text[0] > 0)
+        mTrace->WriteData(text + 1, text[0]);
+}
+
+bool CPSimpleScriptRunner::RunSource(CPScriptSource& source) {
+    return RunSourceWithId(source, NewScriptId());
+}
+
+bool CPSimpleScriptRunner::RunSourceWithId(CPScriptSource& source, std::uint64_t scriptId) {
+    return Run(source.GetStream(), scriptId);
+}
+
+bool CPSimpleScriptRunner::RunFile(const CPFileSpec& file) {
+    CPScriptSource source(file);
+    return RunSource(source);
+}
+
+bool CPSimpleScriptRunner::RunNamedScript(ConstStringPtr name) {
+    CPScriptSource source(mBasePlace, name);
+    return RunSource(source);
+}

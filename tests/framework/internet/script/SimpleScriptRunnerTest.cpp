@@ -1,0 +1,374 @@
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/io/CPMemoryStream.h"
+#include "framework/internet/script/CPScriptSource.h"
+#include "framework/internet/script/CPSimpleScriptReader.h"
+#include "framework/internet/script/CPSimpleScriptRunner.h"
+
+#include "tests/testing/FileSpecTesting.h"
+#include "tests/testing/PStringTesting.h"
+#include "tests/testing/ScriptedPrompts.h"
+#include "tests/testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_pstring::Bytes;
+using testing_pstring::P;
+
+// A runner whose waits are noted, not spent, and whose callbacks are kept.
+class TestRunner : public CPSimpleScriptRunner {
+public:
+    explicit TestRunner(const CPFolderRef& place = CPFolderRef()) : CPSimpleScriptRunner(nullptr, place) {}
+
+    bool Callback(const std::vector<CPSimpleScriptCallBackParam>& parameters) override {
+        callbacks.push_back({});
+        for (const CPSimpleScriptCallBackParam& p : parameters)
+            callbacks.back().push_back(Bytes(p.name) + "=" + Bytes(p.value));
+        return callbackStops;
+    }
+
+    // Runs a script held in memory under a new id.
+    void RunText(const std::string& script) {
+        CPPtrStream stream(script.data(), static_cast<std::uint32_t>(script.size()));
+        Run(&stream, NewScriptId());
+    }
+
+    std::optional<std::string> Get(const std::string& name) {
+        unsigned char value[256];
+        std::uint64_t id = 0;
+        if (!GetVariable(P(name), id, value, 0))
+            return std::nullopt;
+        return Bytes(value);
+    }
+    void Set(const std::string& name, const std::string& value, std::int64_t index = 0) {
+        SetVariable(0, P(name), P(value), index);
+    }
+
+    std::vector<std::vector<std::string>> callbacks;
+    bool callbackStops = true;
+    std::vector<std::chrono::milliseconds> waits;
+
+protected:
+    void RunEventLoopFor(std::chrono::milliseconds duration) override { waits.push_back(duration); }
+};
+
+TEST(SimpleScriptRunnerTest, RunsTheLanguagesEdgeCases) {
+    const std::string a200(200, 'a');
+    const std::string b200(200, 'b');
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> before;  // variables set first
+        std::string script;
+        std::string name;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"an unset reference expands to nothing", {}, "SET\tNAME=A,VALUE=x<B>y\r", "A", "xy"},
+        {"a set reference expands", {{"B", "1"}}, "SET\tNAME=A,VALUE=x<B>y\r", "A", "x1y"},
+        {"a quoted comma stays", {}, "SET\tNAME=A,VALUE=\"1,5\"\r", "A", "1,5"},
+        {"spaces leave the name", {}, "SET\tNA ME=A,VALUE=1\r", "A", "1"},
+        {"L;2 is element 2", {}, "SET\tNAME=L;2,VALUE=z\rSET\tNAME=R,VALUE=<L;LAST>\r", "R", "z"},
+        {"L;LAST;-1 is the one before", {{"L;1", "y"}}, "SET\tNAME=L;2,VALUE=z\rSET\tNAME=R,VALUE=<L;LAST;-1>\r", "R",
+         "y"},
+        {"L;I reads through I", {{"I", "2"}, {"L;2", "deux"}}, "SET\tNAME=R,VALUE=<L;I>\r", "R", "deux"},
+        {"L;2;3 sets element 4", {}, "SET\tNAME=L;2;3,VALUE=v\r", "L;4", "v"},
+        {"L;2;3 reads element 5", {{"L;5", "cinq"}, {"L;4", "quatre"}}, "SET\tNAME=R,VALUE=<L;2;3>\r", "R", "cinq"},
+        {"L;END joins the last two", {{"L;1", a200}, {"L;2", b200}}, "", "L;END", a200.substr(145) + b200},
+        {"only elements: the plain name reads empty", {{"L;1", "x"}}, "", "L", ""},
+        {"a name nobody set fails", {}, "", "Z", std::nullopt},
+        {"OFFSETL and OFFSETR", {}, "SET\tNAME=A,VALUE=PQRSTUVW,OFFSETL=3,OFFSETR=2\r", "A", "RSTUV"},
+        {"OFFSETR alone", {}, "SET\tNAME=A,VALUE=PQRSTUVW,OFFSETR=2\r", "A", "PQRSTUV"},
+        {"an empty offset range", {}, "SET\tNAME=A,VALUE=PQRSTUVW,OFFSET=6,OFFSETR=4\r", "A", ""},
+        {"LENGTH 0", {}, "SET\tNAME=A,VALUE=abc,LENGTH=0\r", "A", ""},
+        {"LENGTH 2", {}, "SET\tNAME=A,VALUE=abc,LENGTH=2\r", "A", "ab"},
+        {"SHORTEN beyond", {}, "SET\tNAME=A,VALUE=abc,SHORTEN=3\r", "A", ""},
+        {"SHORTEN negative", {}, "SET\tNAME=A,VALUE=abc,SHORTEN=-1\r", "A", "abc"},
+        {"FROM and TO", {}, "SET\tNAME=A,VALUE=<b>gras</b> et,FROM=gr,TO=as\r", "A", "gras"},
+        {"AS=number in any case", {}, "SET\tNAME=A,VALUE=\" 1 234,50 EUR\",as=number\r", "A", "1234,50"},
+        {"AS=date", {}, "SET\tNAME=A,VALUE=le 14/12/2026.,AS=DATE\r", "A", "14/12/2026"},
+        {"INCREMENT with DECREMENT", {}, "SET\tNAME=N,VALUE=12,INCREMENT=5,DECREMENT=2\r", "N", "15"},
+        {"GOTO CONTAINS jumps", {},
+         "GOTO\tLABEL=OUI,TEST=CONTAINS,VALUE1=Bonjour,VALUE2=JOUR\rSET\tNAME=R,VALUE=non\rLABEL\tNAME=OUI\r", "R",
+         std::nullopt},
+        {"GOTO INF does not", {},
+         "GOTO\tLABEL=OUI,TEST=INF,VALUE1=10,VALUE2=9\rSET\tNAME=R,VALUE=non\rLABEL\tNAME=OUI\r", "R", "non"},
+        {"GOTO FALSE jumps when the test fails", {},
+         "GOTO\tTRUE=A,FALSE=B,TEST=SUP,VALUE1=2,VALUE2=3\rLABEL\tNAME=A\rSET\tNAME=R,VALUE=a\rLABEL\tNAME=B\r", "R",
+         std::nullopt},
+        {"an unknown TEST is EQUAL", {},
+         "GOTO\tLABEL=OUI,TEST=PAREIL,VALUE1=\x83t\x8E,VALUE2=ete\rSET\tNAME=R,VALUE=non\rLABEL\tNAME=OUI\r", "R",
+         std::nullopt},
+        {"an unknown label goes on", {}, "GOTO\tLABEL=NULLEPART\rSET\tNAME=R,VALUE=suite\r", "R", "suite"},
+        {"a forward label is found", {},
+         "GOTO\tLABEL=fin\rSET\tNAME=R,VALUE=saute\rLABEL\tNAME=FIN\rSET\tNAME=S,VALUE=1\r", "R", std::nullopt},
+        {"the last line needs no line end", {}, "SET\tNAME=A,VALUE=1\rSET\tNAME=B,VALUE=2", "B", "2"},
+        {"CR LF works", {}, "SET\tNAME=A,VALUE=1\r\nSET\tNAME=B,VALUE=2\r\n", "B", "2"},
+        {"VERS=2.0 stops", {}, "SCRIPT\tVERS=2.0\rSET\tNAME=A,VALUE=1\r", "A", std::nullopt},
+        {"VERS=1.0 goes on", {}, "SCRIPT\tVERS=1.0\rSET\tNAME=A,VALUE=1\r", "A", "1"},
+        {"CALLBACK stops", {}, "CALLBACK\tX=1\rSET\tNAME=A,VALUE=1\r", "A", std::nullopt},
+        {"lower-case set is unknown", {}, "set\tNAME=A,VALUE=1\r", "A", std::nullopt},
+        {"NAME is spelt exactly", {}, "SET\tname=A,VALUE=1\r", "A", std::nullopt},
+        {"REM drops its line", {}, "REM\tSET=1,NAME=A\rSET\tNAME=B,VALUE=2\r", "A", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        TestRunner runner;
+        for (const auto& [name, value] : c.before)
+            runner.Set(name, value);
+        runner.RunText(c.script);
+        EXPECT_EQ(runner.Get(c.name), c.expected) << c.what;
+    }
+}
+
+TEST(SimpleScriptRunnerTest, ReadsParametersRawAndExpanded) {
+    TestRunner runner;
+    runner.Set("V", "vu");
+    const std::string line = "A B=\"x,<V>\"<V>,C\tD=1\r";
+    CPPtrStream stream(line.data(), static_cast<std::uint32_t>(line.size()));
+    CPSimpleScriptReader reader(&runner, &stream);
+    unsigned char name[256], raw[256], expanded[256];
+    bool more = false;
+    EXPECT_FALSE(reader.ReadParameter(name, raw, expanded, more));
+    EXPECT_EQ(Bytes(name), "AB");
+    EXPECT_EQ(Bytes(raw), "\"x,<V>\"<V>");
+    EXPECT_EQ(Bytes(expanded), "x,<V>vu");
+    EXPECT_TRUE(more);
+    EXPECT_FALSE(reader.ReadParameter(name, raw, expanded, more));
+    EXPECT_EQ(Bytes(name), "C");
+    EXPECT_EQ(Bytes(raw), "");
+    EXPECT_TRUE(more) << "a TAB also brings more";
+    EXPECT_TRUE(reader.ReadParameter(name, raw, expanded, more));
+    EXPECT_EQ(Bytes(name), "D");
+    EXPECT_FALSE(more) << "the line ended";
+}
+
+TEST(SimpleScriptRunnerTest, KeepsVariablesSortedByIndexThenName) {
+    TestRunner runner;
+    EXPECT_FALSE(runner.SetVariable(0, P("b"), P("1"), 0));
+    EXPECT_FALSE(runner.SetVariable(0, P("L"), P("2"), 2));
+    EXPECT_FALSE(runner.SetVariable(0, P("B"), P("3"), 0));
+    EXPECT_FALSE(runner.SetVariable(0, P("L"), P("4"), 1));
+    EXPECT_TRUE(runner.SetVariable(7, P("b"), P("5"), 0)) << "replaced";
+    std::vector<std::string> order;
+    for (const CPSimpleScriptVar& v : runner.GetVariables())
+        order.push_back(Bytes(v.name) + std::to_string(v.index) + "=" + Bytes(v.value) + "#" +
+                        std::to_string(v.scriptId));
+    EXPECT_EQ(order, (std::vector<std::string>{"B0=3#0", "b0=5#0", "L1=4#0", "L2=2#0"}));
+    std::int64_t size = 0;
+    EXPECT_TRUE(runner.GetArraySize(P("L"), size));
+    EXPECT_EQ(size, 2);
+    std::vector<std::uint64_t> indexes;
+    EXPECT_TRUE(runner.GetArrayIndexes(P("L"), indexes));
+    EXPECT_EQ(indexes, (std::vector<std::uint64_t>{1, 2}));
+    EXPECT_FALSE(runner.GetArrayIndexes(P("M"), indexes));
+}
+
+TEST(SimpleScriptRunnerTest, CutsABlockIntoElements) {
+    struct Case {
+        std::string block;
+        std::int32_t chunk;
+        std::vector<std::string> elements;
+    };
+    const Case cases[] = {
+        {"abcdefg", 3, {"abc", "def", "g"}},
+        {"", 3, {""}},
+        {std::string(300, 'x'), 0, {std::string(255, 'x'), std::string(45, 'x')}},
+        {std::string(300, 'y'), 1000, {std::string(255, 'y'), std::string(45, 'y')}},
+    };
+    for (const Case& c : cases) {
+        TestRunner runner;
+        std::int16_t error = 0;
+        Handle block = platform::NewHandleClear(static_cast<std::uint32_t>(c.block.size()), error);
+        std::memcpy(platform::HandleData(block), c.block.data(), c.block.size());
+        EXPECT_TRUE(runner.SetArrayFromHandle(1, P("T"), block, c.chunk));
+        platform::DisposeHandle(block);
+        std::vector<std::string> elements;
+        for (const CPSimpleScriptVar& v : runner.GetVariables())
+            elements.push_back(Bytes(v.value));
+        EXPECT_EQ(elements, c.elements) << c.block.size() << " bytes by " << c.chunk;
+    }
+    TestRunner runner;
+    EXPECT_FALSE(runner.SetArrayFromHandle(1, P("T"), nullptr, 3));
+}
+
+TEST(SimpleScriptRunnerTest, ExpandsTextsAndReadsBooleans) {
+    TestRunner runner;
+    runner.Set("X", "oui");
+    runner.Set("Z", "0");
+    struct Case {
+        std::string text;
+        std::string expanded;
+    };
+    const Case expansions[] = {{"a<X>b", "aouib"}, {"\"<X>\"", "<X>"}, {"<Y>", "<Y>"}, {"<X", "<X"}};
+    for (const Case& c : expansions) {
+        unsigned char result[256];
+        runner.ExpandText(P(c.text), result);
+        EXPECT_EQ(Bytes(result), c.expanded) << c.text;
+    }
+    struct Truth {
+        std::string text;
+        bool value;
+    };
+    const Truth truths[] = {{"non", false}, {"Oui", true}, {"yes", true}, {"NO", false}, {"<X>", true},
+                            {"<Z>", false}, {"1", true},   {"", false},   {"true", true}, {"faux", false}};
+    for (const Truth& t : truths)
+        EXPECT_EQ(runner.ParseBoolean(P(t.text)), t.value) << t.text;
+
+    unsigned char text[256];
+    std::memcpy(text, P("[X] et [Y] [Z [X]"), 18);
+    runner.ExpandDelimited(text, '[', ']');
+    EXPECT_EQ(Bytes(text), "oui et [Y] [Z oui");
+}
+
+TEST(SimpleScriptRunnerTest, LabelsAndVariablesAreForgottenByScript) {
+    TestRunner runner;
+    runner.RunText("LABEL\tNAME=D\x8E" "but\rSET\tNAME=A,VALUE=1\r");
+    runner.Set("P", "programme");
+    std::uint64_t position = 9;
+    EXPECT_TRUE(runner.FindLabel(P("DEBUT"), 1, position)) << "any case, no accents";
+    EXPECT_EQ(position, 0u);
+    EXPECT_FALSE(runner.FindLabel(P("D\x8E" "but"), 2, position)) << "another script's";
+    EXPECT_TRUE(runner.AddLabel(1, P("debut"), 40));
+    EXPECT_TRUE(runner.FindLabel(P("D\x8E" "but"), 1, position));
+    EXPECT_EQ(position, 40u);
+    runner.ForgetScript(1);
+    EXPECT_FALSE(runner.FindLabel(P("D\x8E" "but"), 1, position));
+    EXPECT_FALSE(runner.Get("A"));
+    EXPECT_EQ(runner.Get("P"), "programme");
+    runner.ForgetAll();
+    EXPECT_FALSE(runner.Get("P"));
+}
+
+TEST(SimpleScriptRunnerTest, CallbackGivesItsNamedParametersAndMayGoOn) {
+    TestRunner runner;
+    runner.callbackStops = false;
+    runner.Set("V", "7");
+    runner.RunText("CALLBACK\tA=1,=2,B=<V>\rSET\tNAME=S,VALUE=suite\r");
+    EXPECT_EQ(runner.callbacks, (std::vector<std::vector<std::string>>{{"A=1", "B=7"}}));
+    EXPECT_EQ(runner.Get("S"), "suite");
+}
+
+TEST(SimpleScriptRunnerTest, QuestionsGoThroughThePromptsAndJump) {
+    testing_prompts::ScriptedPrompts prompts;
+    prompts.ExpectAlert("Attention")
+        .ExpectAlert("Continuer ?", 2)
+        .ExpectAlert("Encore ?", 1)
+        .ExpectText("Votre nom ?", "Dupont")
+        .ExpectText("Autre ?", std::nullopt);
+    TestRunner runner;
+    runner.RunText("ALERT\tMESSAGE=Attention\r"
+                   "ALERT\tMESSAGE=\r"
+                   "CONFIRM\tMESSAGE=Continuer ?,OK=A,CANCEL=B\r"
+                   "LABEL\tNAME=A\rSET\tNAME=R1,VALUE=ok\r"
+                   "LABEL\tNAME=B\r"
+                   "YESORNOT\tMESSAGE=Encore ?,OK=C,CANCEL=D\r"
+                   "LABEL\tNAME=D\rSET\tNAME=R2,VALUE=non\r"
+                   "LABEL\tNAME=C\r"
+                   "ASK\tMESSAGE=Votre nom ?,VAR=NOM,DEFAULT=x,OK=E\r"
+                   "SET\tNAME=R3,VALUE=saute\r"
+                   "LABEL\tNAME=E\r"
+                   "ASK\tMESSAGE=Autre ?,VAR=AUTRE,CANCEL=F\r"
+                   "SET\tNAME=R4,VALUE=saute\r"
+                   "LABEL\tNAME=F\r");
+    EXPECT_FALSE(runner.Get("R1")) << "cancelled: jumps to B";
+    EXPECT_FALSE(runner.Get("R2")) << "yes: jumps to C";
+    EXPECT_EQ(runner.Get("NOM"), "Dupont");
+    EXPECT_FALSE(runner.Get("R3"));
+    EXPECT_FALSE(runner.Get("AUTRE")) << "a cancelled question stores nothing";
+    EXPECT_FALSE(runner.Get("R4"));
+}
+
+TEST(SimpleScriptRunnerTest, WaitRunsTheEventLoopForItsSeconds) {
+    TestRunner runner;
+    runner.RunText("WAIT\tTIME=3\rWAIT\rWAIT\tTIME=0\r");
+    EXPECT_EQ(runner.waits, (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(3000)}));
+}
+
+TEST(SimpleScriptRunnerTest, TracesCommandsParametersAndVariables) {
+    TestRunner runner;
+    CPHandleStream trace(true, true);
+    runner.SetTrace(&trace);
+    runner.RunText("LABEL\tNAME=X\rSET\tNAME=A,VALUE=\"b\"\r");
+    const std::string text(reinterpret_cast<const char*>(platform::HandleData(trace.GetHandle())), trace.GetSize());
+    EXPECT_EQ(text, "\r\rSCRIPT: LABEL, NAME=X [X]\r\rSCRIPT: SET, NAME=A [A], VALUE=\"b\" [b]\rVAR: Name=A, Value=b");
+}
+
+TEST(SimpleScriptRunnerTest, AnEndlessLoopEndsWithinTheCommandBudget) {
+    TestRunner runner;
+    runner.SetCommandBudget(100);
+    runner.RunText("LABEL\tNAME=A\rSET\tNAME=N,VALUE=<N>,INCREMENT=1\rGOTO\tLABEL=A\r");
+    ASSERT_TRUE(runner.Get("N"));
+    EXPECT_LE(std::stoi(*runner.Get("N")), 100);
+}
+
+class ScriptFilesTest : public ::testing::Test {
+protected:
+    void Write(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(folder / name).parent_path());
+        std::ofstream(folder / name, std::ios::binary) << text;
+    }
+    CPFolderRef Base() { return CPFolderRef::FromFileSpec(testing_files::Spec(folder.Path().string())); }
+
+    testing_files::TempFolder folder;
+};
+
+TEST_F(ScriptFilesTest, IncludeSharesLabelsAndDoGetsItsOwn) {
+    Write("lib/commun.txt", "LABEL\tNAME=INCLUS\rSET\tNAME=I,VALUE=inclus\r");
+    Write("lib/autre.txt", "LABEL\tNAME=FAIT\rSET\tNAME=D,VALUE=fait\r");
+    Write("main.txt", "INCLUDE\tFOLDER=lib,FILE=commun.txt\rDO\tFOLDER=lib,SCRIPT=autre.txt\rINCLUDE\tFILE=\r");
+    TestRunner runner(Base());
+    runner.RunNamedScript(P("main.txt"));
+    EXPECT_EQ(runner.Get("I"), "inclus");
+    EXPECT_EQ(runner.Get("D"), "fait");
+    std::uint64_t position = 0;
+    EXPECT_TRUE(runner.FindLabel(P("INCLUS"), 1, position)) << "the including script's id";
+    EXPECT_FALSE(runner.FindLabel(P("FAIT"), 1, position));
+    EXPECT_TRUE(runner.FindLabel(P("FAIT"), 2, position)) << "its own id";
+}
+
+TEST_F(ScriptFilesTest, AMissingScriptOrAFailedFetchThrows) {
+    Write("main.txt", "INCLUDE\tFILE=absent.txt\r");
+    TestRunner runner(Base());
+    EXPECT_THROW(runner.RunNamedScript(P("main.txt")), CPException);
+    EXPECT_THROW(runner.RunNamedScript(P("absent.txt")), CPException);
+    TestRunner web(CPFolderRef::FromNamePrefix(P("https://example.invalid/scripts/")));
+    EXPECT_THROW(web.RunNamedScript(P("cours.txt")), CPException) << "no downloader yet";
+}
+
+TEST_F(ScriptFilesTest, AFetchedScriptRunsFromMemory) {
+    struct Downloader : CPScriptDownloader {
+        bool DownloadUrlToHandle(const std::string& url, Handle& data) override {
+            asked = url;
+            const std::string text = "SET\tNAME=W,VALUE=web";
+            std::int16_t error = 0;
+            data = platform::NewHandleClear(static_cast<std::uint32_t>(text.size()), error);
+            std::memcpy(platform::HandleData(data), text.data(), text.size());
+            return true;
+        }
+        std::string asked;
+    } downloader;
+    CPScriptDownloader* previous = SetScriptDownloader(&downloader);
+    TestRunner web(CPFolderRef::FromNamePrefix(P("https://example.invalid/scripts/")));
+    web.RunNamedScript(P("cours.txt"));
+    SetScriptDownloader(previous);
+    EXPECT_EQ(downloader.asked, "https://example.invalid/scripts/cours.txt");
+    EXPECT_EQ(web.Get("W"), "web");
+}
+
+TEST(ScriptFoldersTest, KnowsTheFolderKeywordsSpeltExactly) {
+    TestRunner runner;
+    CPFileSpec folder;
+    for (const char* keyword : {"APPFOLDER", "USER", "DOCUMENTS", "DOCUMENT"})
+        EXPECT_TRUE(runner.GetFolder(P(keyword), folder)) << keyword;
+    EXPECT_FALSE(runner.GetFolder(P("user"), folder));
+    EXPECT_FALSE(runner.GetFolder(P("HOME"), folder));
+}
+
+}  // namespace
