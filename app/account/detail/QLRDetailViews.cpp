@@ -1020,7 +1020,9 @@ void QLRDetailDisplayView::BuildMenu(CPMenu& menu) {
         std::int16_t id = 0;
         bool visible = false;
         Str255 title{};
-        if (!header.GetColumnTitle(index, id, visible, title) || title[0] == 0)
+        // The fixed columns have no title of their own.
+        if (!header.GetColumnTitle(index, id, visible, title) || title[0] == 0 || id == col::kNone ||
+            id == col::kStatus)
             continue;
         menu.AppendItem(title, true, visible, false);
         mColumns.push_back(id);

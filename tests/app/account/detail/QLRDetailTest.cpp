@@ -5,6 +5,7 @@
 #include "app/account/detail/QLRCompteDetail.h"
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRDetailActions.h"
+#include "app/account/detail/QLRDetailWindowServices.h"
 #include "app/account/detail/QLRDetailViews.h"
 #include "app/account/detail/QLRSubDetailFilter.h"
 #include "framework/foundation/text/CPText.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -483,6 +485,75 @@ TEST_F(DetailModuleTest, ANewSearchReplacesTheFilterAndLaterSubDetailsFollowIt) 
     detail->NewSearch();
     EXPECT_EQ(editor.calls, 0);
     EXPECT_EQ(detail->CountItems(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace testing_account;
+namespace col = detail_column;
+
+// The items of the next pop-up menu, as "-" for a separator and "(off) " before a disabled item;
+// its picture under `name`.
+std::vector<std::string> NextPopup(const std::string& name, std::function<void()> open) {
+    std::vector<std::string> items;
+    testing_views::PopupChooser chooser([&](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            items.push_back(action->isSeparator() ? "-"
+                                                  : (action->isEnabled() ? "" : "(off) ") + action->text().toStdString());
+        testing_views::GrabToPng(menu, name);
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    open();
+    EXPECT_TRUE(chooser.Acted());
+    return items;
+}
+
+TEST_F(DetailModuleTest, TheColumnAndCornerMenus) {
+    auto compte = New("Courant.cpt");
+    Add(*compte, "Loyer", -500.0);
+    Holder detail{QLRCompteDetail::New(*compte, new QLRCompteDetailFilter(*compte, false, false, 7, 2, 2), 0, nullptr,
+                                       nullptr, true)};
+    QLRDetailListHeader& header = detail->GetHeader();
+    const std::vector<std::string> columnMenu = NextPopup("detail-column-menu", [&] {
+        header.HandleColumnContextClick(detail->GetListView(), Point{}, header.FindColumnByID(col::kDate));
+    });
+    ASSERT_EQ(columnMenu.size(), 6u);
+    EXPECT_EQ(columnMenu[0], "(off) Crit\xC3\xA8re de tri primaire croissant") << "the current sort";
+    EXPECT_EQ(columnMenu[5], "Masque la colonne");
+
+    const std::vector<std::string> cornerMenu =
+        NextPopup("detail-corner-menu", [&] { detail->GetDisplayView()->Click(nullptr, PanePoint{}, 1, 1, 0); });
+    ASSERT_GT(cornerMenu.size(), 10u);
+    EXPECT_NE(std::find(cornerMenu.begin(), cornerMenu.end(), "Libell\xC3\xA9"), cornerMenu.end());
+    EXPECT_NE(std::find(cornerMenu.begin(), cornerMenu.end(), "Police"), cornerMenu.end());
+    EXPECT_NE(std::find(cornerMenu.begin(), cornerMenu.end(), "Taille"), cornerMenu.end());
+}
+
+TEST_F(DetailModuleTest, TheApplicationsWindowServicesOpenTheAccountsDetails) {
+    auto compte = New("Courant.cpt");
+    Add(*compte, "Loyer", -500.0, 2);
+    Operation releve = MakeOperation("Releve", -20.0, 2);
+    preference_testing::SetText(releve.releve, "R1");
+    std::uint32_t position = 0;
+    compte->AddOperation(releve, position, false);
+    QLRDetailWindowServices windows;
+    CPPString number = testing_pstring::P("R1");
+    windows.ShowCompteDetail(compte.get(), qlr_detail_kind::kReleve, nullptr, number.GetPtr());
+    ASSERT_EQ(compte->GetOpenDetails().CountDetails(), 1u);
+    Holder opened{dynamic_cast<QLRDetail*>(compte->GetOpenDetails().GetDetail(0))};
+    ASSERT_NE(opened.detail, nullptr);
+    EXPECT_EQ(opened->CountItems(), 1u);
+    EXPECT_TRUE(opened->OwnsWindow());
+    Str255 title;
+    opened->GetTitle(title);
+    EXPECT_EQ(testing_pstring::Bytes(title), "Courant (Compte) {D\x8Etail : R1}");
+    QLRDetail::Release(opened.detail);
+    opened.detail = nullptr;
+    EXPECT_EQ(compte->GetOpenDetails().CountDetails(), 0u);
 }
 
 }  // namespace
