@@ -177,6 +177,9 @@ void QLRUserModuleDetailFilter::ListenToMessage(CPBroadcaster& broadcaster, OSTy
             CloseDetail();
             return;
         }
+        // Only these two carry an account.
+        if (number != qlr_user_message::kCompteAttached && number != qlr_user_message::kCompteDetached)
+            return;
         auto* compte = static_cast<QLRCompte*>(parameter);
         if (compte == nullptr || GetDetail() == nullptr || !IsCompteInModule(*compte))
             return;
