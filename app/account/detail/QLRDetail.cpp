@@ -301,9 +301,13 @@ void QLRDetail::AddToTotals(std::int8_t status, bool vat, double amount, int sig
 }
 
 std::uint32_t QLRDetail::InsertionIndex(const DetailItem& item) {
-    // After the last line that sorts before or with it.
+    // After the last line that sorts before or with it. A fill mostly comes in the order of the
+    // sort: the end is tried first.
+    const std::uint32_t count = mItems.GetCount();
+    if (count == 0 || CompareLines(GetItem(count), item) <= 0)
+        return count + 1;
     std::uint32_t low = 1;
-    std::uint32_t high = mItems.GetCount() + 1;
+    std::uint32_t high = count;
     while (low < high) {
         const std::uint32_t middle = low + (high - low) / 2;
         if (CompareLines(GetItem(middle), item) <= 0)
