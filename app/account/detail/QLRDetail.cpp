@@ -454,33 +454,35 @@ void QLRDetail::GetSortOrder(std::uint8_t& column, bool& ascending) const {
     ascending = mAscending;
 }
 
-int QLRDetail::CompareLines(const DetailItem& a, const DetailItem& b) {
-    const auto context = [this](const DetailItem& item) {
-        SortContext sort;
-        sort.kind = item.kind;
-        sort.date = item.date;
-        sort.status = item.status;
-        if (!qlr_detail_line::IsOperationKind(item.kind) || item.compte == nullptr)
-            return sort;
-        if (mSortColumn == list_column::kMontant || mSortColumn == list_column::kMontantTva ||
-            mSortColumn == list_column::kMontantHorsTva) {
-            bool income = false;
-            bool vat = false;
-            GetItemAmount(item, sort.amount, income, vat);
-        } else if (mSortColumn != list_column::kDate && mSortColumn != list_column::kStatus) {
-            Operation operation;
-            item.compte->GetOperation(item.operation, operation);
-            if (item.kind >= qlr_detail_line::kSplitLine) {
-                SousOperation split;
-                item.compte->GetSousOperation(item.splitLine, split);
-                sort.key = MakeSplitLineSortKey(*item.compte, operation, split, mSortColumn);
-            } else {
-                sort.key = MakeOperationSortKey(*item.compte, operation, mSortColumn);
-            }
-        }
+QLRDetail::SortContext QLRDetail::MakeSortContext(const DetailItem& item, std::uint8_t column) {
+    SortContext sort;
+    sort.kind = item.kind;
+    sort.date = item.date;
+    sort.status = item.status;
+    if (!qlr_detail_line::IsOperationKind(item.kind) || item.compte == nullptr)
         return sort;
-    };
-    const int result = CompareSortContexts(context(a), context(b), mSortColumn);
+    if (column == list_column::kMontant || column == list_column::kMontantTva ||
+        column == list_column::kMontantHorsTva) {
+        bool income = false;
+        bool vat = false;
+        GetItemAmount(item, sort.amount, income, vat);
+    } else if (column != list_column::kDate && column != list_column::kStatus) {
+        Operation operation;
+        item.compte->GetOperation(item.operation, operation);
+        if (item.kind >= qlr_detail_line::kSplitLine) {
+            SousOperation split;
+            item.compte->GetSousOperation(item.splitLine, split);
+            sort.key = MakeSplitLineSortKey(*item.compte, operation, split, column);
+        } else {
+            sort.key = MakeOperationSortKey(*item.compte, operation, column);
+        }
+    }
+    return sort;
+}
+
+int QLRDetail::CompareLines(const DetailItem& a, const DetailItem& b) {
+    const int result =
+        CompareSortContexts(MakeSortContext(a, mSortColumn), MakeSortContext(b, mSortColumn), mSortColumn);
     return mAscending ? result : -result;
 }
 
@@ -495,31 +497,8 @@ void QLRDetail::SetSortOrder(std::uint8_t column, bool ascending) {
             lines[index - 1] = GetItem(index);
         // Each line's key once; then a stable sort, so that equal lines keep their order.
         std::vector<SortContext> keys(count);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const DetailItem& item = lines[i];
-            SortContext& sort = keys[i];
-            sort.kind = item.kind;
-            sort.date = item.date;
-            sort.status = item.status;
-            if (!qlr_detail_line::IsOperationKind(item.kind) || item.compte == nullptr)
-                continue;
-            if (column == list_column::kMontant || column == list_column::kMontantTva ||
-                column == list_column::kMontantHorsTva) {
-                bool income = false;
-                bool vat = false;
-                GetItemAmount(item, sort.amount, income, vat);
-            } else if (column != list_column::kDate && column != list_column::kStatus) {
-                Operation operation;
-                item.compte->GetOperation(item.operation, operation);
-                if (item.kind >= qlr_detail_line::kSplitLine) {
-                    SousOperation split;
-                    item.compte->GetSousOperation(item.splitLine, split);
-                    sort.key = MakeSplitLineSortKey(*item.compte, operation, split, column);
-                } else {
-                    sort.key = MakeOperationSortKey(*item.compte, operation, column);
-                }
-            }
-        }
+        for (std::uint32_t i = 0; i < count; ++i)
+            keys[i] = MakeSortContext(lines[i], column);
         std::vector<std::uint32_t> order(count);
         std::iota(order.begin(), order.end(), 0u);
         std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {

@@ -215,6 +215,7 @@ protected:
     const QLRSelectionMask& GetSearchMask() const { return mSearchMask; }
 
 private:
+    SortContext MakeSortContext(const DetailItem& item, std::uint8_t column);
     int CompareLines(const DetailItem& a, const DetailItem& b);
     std::uint32_t InsertionIndex(const DetailItem& item);
     void AddToTotals(std::int8_t status, bool vat, double amount, int sign);

@@ -78,6 +78,12 @@ CPPString BalanceName(std::uint16_t mask) {
     }
 }
 
+bool InAttributionMonths(std::uint16_t mois, CPDate date, std::uint16_t firstMonth, std::uint16_t firstYear,
+                         std::uint16_t lastMonth, std::uint16_t lastYear) {
+    const std::uint32_t key = std::uint32_t{YearOfAttributionMonth(mois, date)} * 100u + mois;
+    return key >= std::uint32_t{firstYear} * 100u + firstMonth && key <= std::uint32_t{lastYear} * 100u + lastMonth;
+}
+
 CPPString DetailSuffix(ConstStringPtr description) {
     if (description[0] == 0)
         return CPPString();

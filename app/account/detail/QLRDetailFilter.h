@@ -25,6 +25,10 @@ void AppendMonthRangeText(CPPString& text, std::uint16_t firstMonth, std::uint16
                           std::uint16_t lastMonth, std::uint16_t lastYear);
 // List 350's balance name of a status mask (4, 6, 7); empty for the others.
 CPPString BalanceName(std::uint16_t mask);
+// Whether a part attributed to `mois` of an operation of that date lies in the range of months,
+// years compared first, both ends included.
+bool InAttributionMonths(std::uint16_t mois, CPDate date, std::uint16_t firstMonth, std::uint16_t firstYear,
+                         std::uint16_t lastMonth, std::uint16_t lastYear);
 // " {Détail : ^1}" with the description, or nothing for an empty one.
 CPPString DetailSuffix(ConstStringPtr description);
 }  // namespace qlr_detail_text

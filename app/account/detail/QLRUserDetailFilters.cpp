@@ -314,8 +314,7 @@ void QLRUserMonthsDetailFilter::GetDescription(StringPtr text) {
 }
 
 bool QLRUserMonthsDetailFilter::InMonths(std::uint16_t mois, CPDate date) const {
-    const std::uint32_t key = std::uint32_t{YearOfAttributionMonth(mois, date)} * 100u + mois;
-    return key >= std::uint32_t{mFirstYear} * 100u + mFirstMonth && key <= std::uint32_t{mLastYear} * 100u + mLastMonth;
+    return qlr_detail_text::InAttributionMonths(mois, date, mFirstMonth, mFirstYear, mLastMonth, mLastYear);
 }
 
 bool QLRUserMonthsDetailFilter::AcceptOperation(QLRCompte& compte, std::uint32_t id, const Operation& operation) {
