@@ -354,6 +354,39 @@ TEST_F(DetailModuleTest, BalanceLinesAreNeverEditedFoundOrDeleted) {
     EXPECT_EQ(services.log, (std::vector<std::string>{"edit reports"}));
 }
 
+TEST_F(DetailModuleTest, FindSelectsTheNextMatchingOperationNeverABalanceLine) {
+    auto compte = New("Courant.cpt");
+    MontantSet reports;
+    reports.Set(0.0, 0.0, 100.0);
+    compte->SetReport(reports);
+    Add(*compte, "Loyer mars", -500.0, 2, kNow - kDay);
+    Add(*compte, "Salaire", 1200.0, 2, kNow);
+    Add(*compte, "Loyer avril", -500.0, 2, kNow + kDay);
+    ScriptedMaskEditor editor;
+    SetEditorServices(&editor);
+    Holder detail{QLRCompteDetail::New(*compte, new QLRCompteTotalDetailFilter(*compte, false, false, 4, 2), 0,
+                                       nullptr, nullptr, true)};
+    // The balance lines sort by their kind around the operations.
+    ASSERT_EQ(Kinds(*detail.detail), "0,3,3,3,7");
+
+    editor.word = "Loyer";
+    EXPECT_TRUE(detail->ProcessCommandIfEnabled(qlr_detail_command::kFind));
+    EXPECT_EQ(detail->GetSelectedRows(), (std::vector<std::int32_t>{1}));
+    EXPECT_TRUE(detail->ProcessCommandIfEnabled(qlr_detail_command::kFindAgain));
+    EXPECT_EQ(detail->GetSelectedRows(), (std::vector<std::int32_t>{3}));
+    EXPECT_EQ(beeps, 0);
+    detail->FindAgain();
+    EXPECT_EQ(beeps, 1) << "nothing more matches";
+
+    // A match-everything mask still skips the balance lines.
+    editor.word = "";
+    detail->Find();
+    EXPECT_EQ(detail->GetSelectedRows(), (std::vector<std::int32_t>{1}));
+    // Return edits the line, Return with the option key shows it in the list.
+    detail->HandleKey(13, 0);
+    EXPECT_EQ(services.log, (std::vector<std::string>{"edit operation"}));
+}
+
 TEST_F(DetailModuleTest, DeletingCollectsEachOperationOnce) {
     auto compte = New("Courant.cpt");
     std::uint32_t splitAt = 0;
