@@ -3,7 +3,9 @@
 #include "app/account/detail/QLRDetailActions.h"
 #include "app/account/detail/QLRDetailViews.h"
 #include "app/account/detail/QLRSubDetailFilter.h"
+#include "app/shell/QLRContainer.h"
 #include "app/shell/QLRWindow.h"
+#include "framework/views/CPMenuBar.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserMasks.h"
 #include "documents/group/QLRUserPreferences.h"
@@ -29,6 +31,11 @@ constexpr std::int16_t kPresentationNames = 363;
 constexpr std::int16_t kDetailPresentation = 2;
 constexpr std::int16_t kFrameworkTexts = 271;
 constexpr std::int16_t kFindTitle = 14;
+constexpr std::int32_t kEditMenu = 2;
+constexpr std::int32_t kBeforeMenu = 3;
+constexpr std::int32_t kEditDefinition = 130;
+constexpr std::int32_t kDetailEditDefinition = 9001;
+constexpr std::int32_t kDetailMenuDefinition = 9000;
 
 QLRDetailServices gDefaultDetailServices;
 QLRDetailServices* gDetailServices = nullptr;
@@ -146,6 +153,7 @@ QLRDetail::QLRDetail(CPCommandHandler* next, CPModelObject* modelOwner, QLRDetai
 
 QLRDetail::~QLRDetail() {
     mClosing = true;
+    Deactivate();
     // Sub-details read this detail's lines: they go first.
     while (!mSubDetails.empty()) {
         QLRDetail* sub = mSubDetails.back();
@@ -763,6 +771,33 @@ void QLRDetail::CreatePrintPreview() {
     else
         GetTitle(title);
     GetDetailServices().CreatePrintPreview(*this, title);
+}
+
+namespace {
+
+// The application's menu bar, through the open group's container.
+CPMenuBar* DetailMenuBar(QLRUserPreferences* group) {
+    auto* container = group != nullptr ? dynamic_cast<QLRContainer*>(group->GetApplication()) : nullptr;
+    return container != nullptr ? container->GetMenuBar() : nullptr;
+}
+
+}  // namespace
+
+void QLRDetail::Activate() {
+    CPMenuBar* bar = DetailMenuBar(GetGroup());
+    if (bar == nullptr || mDetailMenu != 0)
+        return;
+    bar->ReloadMenuFromDefinition(kEditMenu, kDetailEditDefinition);
+    mDetailMenu = bar->InsertMenuFromDefinition(kDetailMenuDefinition, kDetailMenuDefinition, kBeforeMenu);
+}
+
+void QLRDetail::Deactivate() {
+    CPMenuBar* bar = DetailMenuBar(GetGroup());
+    if (bar == nullptr || mDetailMenu == 0)
+        return;
+    bar->ReloadMenuFromDefinition(kEditMenu, kEditDefinition);
+    bar->RemoveMenu(mDetailMenu);
+    mDetailMenu = 0;
 }
 
 void QLRDetail::ShowOperation(QLRCompte& compte, std::uint32_t operation) {

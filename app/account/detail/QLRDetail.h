@@ -183,6 +183,12 @@ public:
     virtual void DeleteLines();
     virtual void EditBalanceLine(const DetailItem& item);
     virtual void CreatePrintPreview();
+    // The window's menus: "Édition" refilled from definition 9001, "Détail" (9000) inserted before
+    // menu 3; taken back when the window goes to the background.
+    virtual void Activate();
+    virtual void Deactivate();
+    void EnableMenus() override { Activate(); }
+    void DisableMenus() override { Deactivate(); }
     // References of the selected operation lines (and split lines unless `operationsOnly`).
     struct Reference {
         QLRCompte* compte;
@@ -247,5 +253,6 @@ private:
     bool mOwnsWindow = false;
     bool mClosing = false;
     QLRDetail* mParent = nullptr;
+    std::int32_t mDetailMenu = 0;
     std::vector<QLRDetail*> mSubDetails;
 };

@@ -5,6 +5,7 @@
 #include "app/account/detail/QLRCompteDetail.h"
 #include "app/account/detail/QLRUserDetailFilters.h"
 #include "documents/group/QLR3UserPreferences.h"
+#include "framework/views/CPMenuBar.h"
 #include "documents/group/QLRUserMasks.h"
 #include "model/records/GroupListRecords.h"
 #include "platform/settings/PreferenceStore.h"
@@ -22,6 +23,11 @@
 namespace {
 
 using namespace testing_account;
+
+// The program makes its menu bar as it starts; the test application reaches that step here.
+struct MenuBarMaker : QLRContainer {
+    static void Make(QLRContainer& container) { (container.*(&MenuBarMaker::MakeMenuBar))(); }
+};
 
 class UserDetailTest : public ::testing::Test {
 protected:
@@ -136,7 +142,18 @@ TEST_F(UserDetailTest, TheGroupsLinesAreConvertedAndFollowTheGroup) {
         QLRUserDetail::New(*group, new QLRUserSumDetailFilter(*group, false, 7, 2), 1, nullptr, nullptr, true);
     EXPECT_EQ(fresh->CountItems(), 1u);
     EXPECT_EQ(group->GetOpenDetails().CountDetails(), 2u);
+    // The window's menus come and go with its activation.
+    MenuBarMaker::Make(app);
+    CPMenuBar* bar = app.GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    std::int32_t ref = 0;
+    fresh->Activated();
+    EXPECT_TRUE(bar->GetMenuRef(9000, ref));
+    fresh->Deactivated();
+    EXPECT_FALSE(bar->GetMenuRef(9000, ref));
+    fresh->Activated();
     QLRDetail::Release(fresh);
+    EXPECT_FALSE(bar->GetMenuRef(9000, ref)) << "a detail that goes takes its menu with it";
     QLRDetail::Release(detail);
     EXPECT_EQ(group->GetOpenDetails().CountDetails(), 0u);
 }
