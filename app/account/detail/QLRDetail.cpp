@@ -800,6 +800,51 @@ void QLRDetail::Deactivate() {
     mDetailMenu = 0;
 }
 
+void QLRDetail::GetPrintLayout(const Rect& page, Rect& header, Rect& totals, Rect& list, Rect& footer) {
+    header = GetPrintHeaderRect(page);
+    footer = GetPrintFooterRect(page);
+    totals = Rect{header.bottom, page.left, static_cast<std::int16_t>(header.bottom + kTotalsHeight), page.right};
+    list = Rect{totals.bottom, page.left, static_cast<std::int16_t>(footer.top - 1), page.right};
+}
+
+std::int32_t QLRDetail::CountPrintPages(const Rect& page) {
+    Rect header;
+    Rect totals;
+    Rect list;
+    Rect footer;
+    GetPrintLayout(page, header, totals, list, footer);
+    const std::int32_t perPage = mListView != nullptr ? std::max<std::int32_t>(1, mListView->LinesPerPage(list)) : 1;
+    const auto count = static_cast<std::int32_t>(mItems.GetCount());
+    return std::max<std::int32_t>(1, (count + perPage - 1) / perPage);
+}
+
+void QLRDetail::PrintPage(CPGraphicEnv& env, const Rect& page, std::int32_t number) {
+    Rect header;
+    Rect totals;
+    Rect list;
+    Rect footer;
+    GetPrintLayout(page, header, totals, list, footer);
+    Str255 title;
+    GetTitle(title);
+    DrawPrintHeader(env, header, title);
+    DrawPrintFooter(env, footer, number, CountPrintPages(page));
+    if (number == 1 && mTotauxView != nullptr && mShowTotals) {
+        mTotauxView->DrawPanel(&env, mTotauxView->GetCurrentPanel(), totals);
+    } else {
+        // The totals only on the first page: the list takes their room on the others, as many lines.
+        list.top = static_cast<std::int16_t>(list.top - kTotalsHeight);
+        list.bottom = static_cast<std::int16_t>(list.bottom - kTotalsHeight);
+    }
+    if (mListView != nullptr) {
+        const bool printing = mListView->IsPrinting();
+        if (!printing)
+            mListView->BeginPrint(nullptr, &env);
+        mListView->PrintPage(&env, list, number);
+        if (!printing)
+            mListView->EndPrint();
+    }
+}
+
 void QLRDetail::ShowOperation(QLRCompte& compte, std::uint32_t operation) {
     compte.SelectOperation(operation, 0);
 }

@@ -183,6 +183,10 @@ public:
     virtual void DeleteLines();
     virtual void EditBalanceLine(const DetailItem& item);
     virtual void CreatePrintPreview();
+    // A printed page: the header band, the totals (first page only), the list, the footer band.
+    virtual void GetPrintLayout(const Rect& page, Rect& header, Rect& totals, Rect& list, Rect& footer);
+    virtual std::int32_t CountPrintPages(const Rect& page);
+    virtual void PrintPage(CPGraphicEnv& env, const Rect& page, std::int32_t number);
     // The window's menus: "Édition" refilled from definition 9001, "Détail" (9000) inserted before
     // menu 3; taken back when the window goes to the background.
     virtual void Activate();

@@ -9,6 +9,7 @@
 #include "app/account/detail/QLRDetailViews.h"
 #include "app/account/detail/QLRSubDetailFilter.h"
 #include "framework/foundation/text/CPText.h"
+#include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/BusinessPreferenceRecords.h"
 #include "framework/views/CPPopUpButton.h"
@@ -21,6 +22,7 @@
 #include "platform/views/PlatformWindow.h"
 #include "platform/views/ViewAnimation.h"
 #include "tests/app/account/detail/DetailTesting.h"
+#include "tests/testing/RecordingContext.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <QMenu>
@@ -385,6 +387,37 @@ TEST_F(DetailModuleTest, FindSelectsTheNextMatchingOperationNeverABalanceLine) {
     // Return edits the line, Return with the option key shows it in the list.
     detail->HandleKey(13, 0);
     EXPECT_EQ(services.log, (std::vector<std::string>{"edit operation"}));
+}
+
+TEST_F(DetailModuleTest, APrintedPageHasTheTitleTheTotalsAndTheLines) {
+    auto compte = New("Courant.cpt");
+    for (int n = 0; n < 60; ++n)
+        Add(*compte, "Ligne " + std::to_string(n), -1.0 - n, 1, kNow + static_cast<CPDate>(n) * kDay);
+    Holder detail{QLRCompteDetail::New(*compte, new QLRCompteDetailFilter(*compte, false, false, 7, 2, 2), 1, nullptr,
+                                       nullptr, true)};
+    const Rect page{0, 0, 800, 560};
+    Rect header;
+    Rect totals;
+    Rect list;
+    Rect footer;
+    detail->GetPrintLayout(page, header, totals, list, footer);
+    EXPECT_EQ(totals.top, header.bottom);
+    EXPECT_EQ(list.top, totals.bottom);
+    EXPECT_EQ(list.bottom, footer.top - 1);
+    const std::int32_t pages = detail->CountPrintPages(page);
+    EXPECT_GE(pages, 2);
+
+    testing_views::RecordingContext context;
+    CPQuartzGraphicEnv env(&context, page, true);
+    detail->PrintPage(env, page, 1);
+    std::string shown;
+    for (const auto& call : context.Named("ShowText"))
+        shown += call.text + "|";
+    EXPECT_NE(shown.find("Courant (Compte)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Recette"), std::string::npos) << "the totals on the first page";
+    EXPECT_NE(shown.find("15/05/24|"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("-1,00|\xE2\x80\xA2"), std::string::npos) << "amount and committed mark: " << shown;
+    EXPECT_NE(shown.find("Page 1/" + std::to_string(pages)), std::string::npos) << shown;
 }
 
 TEST_F(DetailModuleTest, DeletingCollectsEachOperationOnce) {
