@@ -713,6 +713,19 @@ void QLRDetailListView::PrepareLineDrawing(CPGraphicEnv* env, std::int32_t line)
 
 void QLRDetailListView::DrawCell(CPGraphicEnv* env, std::int32_t line, std::int16_t columnId, const Rect& rect,
                                  std::uint16_t style, bool selected) {
+    if ((columnId == col::kNote || columnId == col::kPieceJointe) && !IsPrinting()) {
+        // On screen the mark is a picture, centred.
+        Str255 mark;
+        GetCellText(line, columnId, mark);
+        if (mark[0] == 0)
+            return;
+        const CPPString name =
+            CPPString::FromCString(columnId == col::kNote ? "smallpicture_note.tiff" : "smallpicture_pj.tiff");
+        const int size = std::min<int>({rect.right - rect.left, rect.bottom - rect.top, 12});
+        env->DrawImageFileAt(name.GetPtr(), Clamp16(rect.left + (rect.right - rect.left - size) / 2),
+                             Clamp16(rect.top + (rect.bottom - rect.top - size) / 2), Clamp16(size));
+        return;
+    }
     if (columnId != col::kStatus || IsPrinting() || mDetail == nullptr) {
         CPListWithHeaderView::DrawCell(env, line, columnId, rect, style, selected);
         return;

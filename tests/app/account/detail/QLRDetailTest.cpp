@@ -473,6 +473,7 @@ TEST_F(DetailModuleTest, NoteAndAttachmentActionsWorkOnceAndCannotBeUndone) {
                                        nullptr, true)};
     ASSERT_EQ(Kinds(*detail.detail), "3,4,3,3");
 
+    EXPECT_FALSE(Grab(*detail.detail, "detail-account-note").empty());
     // The operation and its VAT line: one note, removed once.
     CompteRecorder changes(*compte);
     detail->SelectRows({0, 1});
@@ -502,6 +503,7 @@ TEST_F(DetailModuleTest, NoteAndAttachmentActionsWorkOnceAndCannotBeUndone) {
     }
     detail->ValidateCommand(11, enabled, marked);
     EXPECT_FALSE(enabled);
+    detail->GetHeader().ShowColumn(col::kPieceJointe, true);
     EXPECT_FALSE(Grab(*detail.detail, "detail-account-attachments").empty());
 }
 
