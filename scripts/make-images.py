@@ -252,6 +252,14 @@ def draw_icons(folder):
         (in_rect(4, 1.5, 12, 7), grey), (in_rect(5, 2.5, 11, 7), light),
         (in_rect(1.5, 6, 14.5, 12), dark), (in_rect(4, 10, 12, 15), grey), (in_rect(5, 11, 11, 14.5), light),
         (in_circle(12.5, 8, 0.8), green)])
+    # A detail's note and attachment marks, 12 points.
+    save("smallpicture_note.png", 12, [
+        (in_polygon([(1.5, 1.5), (10.5, 1.5), (10.5, 7.5), (7.5, 10.5), (1.5, 10.5)]), (200, 160, 40)),
+        (in_polygon([(2.5, 2.5), (9.5, 2.5), (9.5, 7), (7, 9.5), (2.5, 9.5)]), yellow),
+        (in_rect(3.5, 4, 8.5, 5), (150, 120, 40)), (in_rect(3.5, 6, 7, 7), (150, 120, 40))])
+    save("smallpicture_pj.png", 12, [
+        (but_not(in_rect(3, 1, 9, 11), in_rect(4.3, 2.3, 7.7, 9.7)), dark),
+        (in_rect(5.4, 3.5, 6.6, 8.5), dark)])
     save("displayView_quobi.png", 16, [
         (in_polygon([(2.5, 5), (13.5, 5), (12.5, 14.5), (3.5, 14.5)]), orange),
         (in_arc(8, 5, 3, 1.4, 180, 360), orange)])

@@ -257,6 +257,8 @@ public:
     virtual bool HandleKey(std::uint16_t character, std::uint16_t modifiers);
 
 protected:
+    // Only the operations with a row go on to the module's listeners.
+    bool TakesOperation(std::uint32_t position) override { return FindRow(position); }
     // Each keeps the rows and the totals in step with the account; an operation changed or
     // deleted that has no row (hidden) changes nothing.
     void OperationAdded(std::uint32_t position, const Operation& operation) override;

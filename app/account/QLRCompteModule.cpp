@@ -117,6 +117,11 @@ void QLRCompteModule::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, s
         QLRModule::ListenToMessage(broadcaster, kind, number, parameter);
         return;
     }
+    const bool change =
+        number >= qlr_compte_message::kOperationAdded && number <= qlr_compte_message::kSousOperationDeleted;
+    // The operation's position opens every record of these messages.
+    const std::uint32_t position = change ? *static_cast<const std::uint32_t*>(parameter) : 0;
+    const bool takenBefore = change && TakesOperation(position);
     switch (number) {
     case qlr_compte_message::kOperationAdded: {
         const auto& message = *static_cast<const QLROperationMessage*>(parameter);
@@ -154,6 +159,8 @@ void QLRCompteModule::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, s
         QLRModule::ListenToMessage(broadcaster, kind, number, parameter);
         break;
     }
+    if (change && (takenBefore || TakesOperation(position)))
+        BroadcastMessage(qlr_cmod_message::kKind, number - 1, parameter);
 }
 
 void QLRCompteModule::OperationAdded(std::uint32_t, const Operation& operation) {

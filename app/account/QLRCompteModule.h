@@ -15,6 +15,9 @@ namespace qlr_cmod_message {
 constexpr OSType kKind = FourCC("CMOD");
 constexpr std::int32_t kReset = 1;
 constexpr std::int32_t kRebuilt = 2;
+// The account's 'CPTE' 6 to 11 (same parameters) for the operations the module takes.
+constexpr std::int32_t kOperationAdded = 5;
+constexpr std::int32_t kSousOperationDeleted = 10;
 }  // namespace qlr_cmod_message
 
 class QLRCompteModule : public QLRModule, public QLRCompteModuleLink {
@@ -58,6 +61,10 @@ public:
     CPModelObject* GetModelObject() override { return this; }
 
 protected:
+    // Whether the module shows the operation at that position: its changes then go on as 'CMOD'
+    // 5 to 10. Every operation here.
+    virtual bool TakesOperation(std::uint32_t) { return true; }
+
     // Operations and split lines by their positions. The operation hooks keep the totals; the
     // split-line hooks do nothing here.
     virtual void OperationAdded(std::uint32_t position, const Operation& operation);

@@ -1,5 +1,6 @@
 #include "app/program/QLRApplicationStartup.h"
 
+#include "app/account/detail/QLRDetailWindowServices.h"
 #include "app/account/editing/QLRRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/QLRTexts.h"
@@ -8,6 +9,7 @@
 #include "app/shell/mainwindow/QLRMainWindowIds.h"
 #include "app/shell/web/QLRMainWindowWebDisplay.h"
 #include "framework/foundation/io/CPFileSpec.h"
+#include "model/context/QLRWindowServices.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ void InstallApplicationServices() {
     // not installed yet keeps the model's default, which does nothing.
     static QLRRecordEditors editors;
     SetEditorServices(&editors);
+    static QLRDetailWindowServices windows;
+    SetWindowServices(&windows);
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {

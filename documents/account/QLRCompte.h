@@ -24,6 +24,7 @@
 #include "framework/views/CPPlateformWindowOwner.h"
 #include "model/context/QLRCompteServices.h"
 #include "model/context/QLRContainerServices.h"
+#include "model/context/QLROpenDetails.h"
 #include "model/context/QLRSmallNoteHandler.h"
 #include "model/context/QLREditorServices.h"
 #include "model/records/AccountRecords.h"
@@ -167,6 +168,8 @@ public:
     // The container, null when the account has none.
     virtual QLRContainerServices* GetContainer() const = 0;
     QLRCompte* GetCompteDocument() override { return this; }
+    // The detail windows open on the account.
+    QLROpenDetails& GetOpenDetails() { return mOpenDetails; }
 
     // ---- File references: kept in the storage GetAliasStorage gives, as aliases (mode 1). `base`
     // is the file a reference is relative to (null: none).
@@ -1070,6 +1073,7 @@ private:
     QLRCompteTitresPrefs mTitresPrefs;
     QLRCompteInternetPrefs mInternetPrefs;
     QLRCompteNotesPrefs mNotesPrefs;
+    QLROpenDetails mOpenDetails;
     bool mListShownOnce = false;
     std::int32_t mXmdSkipped = 0;
     QLRCompteRelevesPrefs mRelevesPrefs;

@@ -344,7 +344,7 @@ bool QLRUserPreferences::ChooseDetailRecord(OSType from, std::int16_t titleList,
 
 // ---- Selection details ----------------------------------------------------------------------------
 
-void QLRUserPreferences::RunSelectionDetail(std::int16_t detail) {
+void QLRUserPreferences::RunSelectionDetail(std::int16_t detail, const QLRSelectionMask* start) {
     if ((GetCurrentKeyModifiers() & kCommandOptionKey) != 0) {
         CPResourceSet* selections = GetOpSelectionsSet();
         std::int16_t id = 0;
@@ -353,6 +353,9 @@ void QLRUserPreferences::RunSelectionDetail(std::int16_t detail) {
         return;
     }
     QLRSelectionMask mask;
+    if (start != nullptr)
+        QLRSelectionMask::Copy(mask, *start);
+    qlr_mask_set::Owner owner(mask);
     CPPString name = CPPString::FromStringList(kCustomNameList, kCustomName);
     if (!GetEditorServices().EditUserSelectionMask(this, name, mask, qlr_user_mask::kSelection))
         return;

@@ -12,6 +12,7 @@
 // that last class.
 
 #include "model/context/QLRContainerServices.h"
+#include "model/context/QLROpenDetails.h"
 #include "model/context/QLREditorServices.h"
 #include "model/context/QLRSmallNoteHandler.h"
 #include "model/context/QLRUserModuleLink.h"
@@ -521,6 +522,8 @@ public:
     bool PutUserCompteAt(std::int32_t position, const UserCompte& record);
     // The application container the group's accounts are opened and made by.
     QLRContainerServices* GetApplication() const { return mApplication; }
+    // The detail windows open on the group.
+    QLROpenDetails& GetOpenDetails() { return mOpenDetails; }
     // The container opens the file (its messages tell what fails); null when it did not.
     virtual QLRCompte* OpenCompteFile(const CPFileSpec& file, bool show);
     // The open account of the entry is shown; else its file is found (asking) and opened. The
@@ -772,7 +775,7 @@ public:
     void OpenChoiceDetail(std::int32_t command);
     // The global detail (1) or the search (0): a saved selection chosen with the option key held,
     // else a new mask edited.
-    void RunSelectionDetail(std::int16_t detail);
+    void RunSelectionDetail(std::int16_t detail, const QLRSelectionMask* start = nullptr);
     // The detail window on the selection the mask builds; nothing when it builds none.
     virtual void OpenSelectionDetail(const QLRSelectionMask& mask, ConstStringPtr name, std::int16_t detail);
     virtual void OpenSavedSelectionDetail(std::int16_t id, std::int16_t detail);
@@ -1135,6 +1138,7 @@ private:
     std::uint16_t mPrefsPage = 0;
     DocumentFolderCache mDocumentFolderCache[kDocumentFolderCount];
     QLRContainerServices* mApplication;
+    QLROpenDetails mOpenDetails;
     CPWindow* mModuleWindows[kModuleWindowCount] = {};
     CPObjectArray_T<QLRUserModuleLink> mModules{5};
 };

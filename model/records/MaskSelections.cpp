@@ -435,6 +435,14 @@ bool RemoveSplitLineCriterion(Handle selection, const CPDataEncoding& encoding) 
     return true;
 }
 
+bool SelectionHasSplitLineCriterion(Handle selection, const CPDataEncoding& encoding) {
+    if (!ValidateSelection(selection, encoding))
+        return false;
+    CPSelectionCriteria criterion;
+    std::uint32_t offset = 0;
+    return FindSelectionCriterion(selection, encoding, kSplitLines, criterion, offset);
+}
+
 bool MatchSelectionCriterion(void* compte, void* operation, Handle selection, const CPDataEncoding& encoding,
                              std::int16_t subject, std::uint8_t negative, std::uint8_t comparator,
                              const CPSelectionParam& param, std::uint32_t& offset) {

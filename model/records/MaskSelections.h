@@ -78,6 +78,8 @@ bool EvaluateSelectionOnSplitLine(QLRCompteServices& compte, const Operation& op
                                   Handle selection, const CPDataEncoding& encoding);
 // Takes the split-line search out of a valid selection; whether there was one.
 bool RemoveSplitLineCriterion(Handle selection, const CPDataEncoding& encoding);
+// Whether a valid selection searches the split lines.
+bool SelectionHasSplitLineCriterion(Handle selection, const CPDataEncoding& encoding);
 
 // The evaluator's call-backs: the account and the operation; a QLRSplitLineContext and the split
 // line.

@@ -545,7 +545,9 @@ TEST_F(MaskSelectionsTest, TheSplitLineSearchKeepsAnOperationThroughOneOfItsLine
 
     mask.mask.sousOps = 1;
     CPStackHandle selection = Build(mask.mask, kBig);
+    EXPECT_TRUE(SelectionHasSplitLineCriterion(selection.GetHandle(), kBig));
     EXPECT_TRUE(RemoveSplitLineCriterion(selection.GetHandle(), kBig));
+    EXPECT_FALSE(SelectionHasSplitLineCriterion(selection.GetHandle(), kBig));
     Mask without;
     SetText(without.mask.libelle, "lait");
     without.mask.sousOps = 0;
