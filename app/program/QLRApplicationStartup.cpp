@@ -1,6 +1,7 @@
 #include "app/program/QLRApplicationStartup.h"
 
 #include "app/account/editing/QLRRecordEditors.h"
+#include "app/group/QLRUserListDisplays.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/QLRTexts.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
@@ -33,6 +34,7 @@ void InstallApplicationServices() {
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     registry.Register(qlr_display::kHomePage, BuildHomePage);
+    RegisterGroupListDisplays(registry);
     // Each subsystem with displays adds its registration here, for instance:
     //     RegisterCompteDisplays(registry);
 }

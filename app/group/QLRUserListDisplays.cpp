@@ -1,0 +1,113 @@
+#include "app/group/QLRUserListDisplays.h"
+
+#include "app/group/QLRUserColorsListe.h"
+#include "app/group/QLRUserDevisesListe.h"
+#include "app/group/QLRUserListViews.h"
+#include "app/group/QLRUserModesListe.h"
+#include "app/shell/mainwindow/QLRDisplayRegistry.h"
+#include "framework/lists/CPDataViewerPanes.h"
+#include "framework/views/CPView.h"
+#include "framework/views/CPWindow.h"
+
+namespace {
+
+constexpr std::uint32_t kHeaderViewID = 1;
+constexpr std::uint32_t kListViewID = 2;
+constexpr std::uint32_t kFills = pane_resize::kWidth | pane_resize::kHeight;
+
+}  // namespace
+
+QLRUserListDisplay::QLRUserListDisplay(QLRMainWindow* owner, std::int16_t itemId, std::int16_t displayId,
+                                       CPContainerView* container, QLRUserDataViewer* list,
+                                       ListViewMaker makeListView)
+    : QLRMainWindowDisplay(owner, itemId, displayId, container), mList(list) {
+    // Closing the group deletes the list first: its panes go with it.
+    mList->SetDeletionHandler([this] {
+        DeletePane(mListView);
+        DeletePane(mHeaderView);
+        mList = nullptr;
+    });
+    PaneRect bounds;
+    container->GetContentBounds(bounds);
+    const std::int32_t width = bounds.right - bounds.left;
+    // The table draws its own column titles: the header view keeps no room on screen and serves
+    // the printed pages.
+    mHeaderView = new CPDataViewerHeaderView(mList, nullptr, container, kHeaderViewID,
+                                             PaneRect{0, 0, 0, static_cast<std::int16_t>(width)}, pane_resize::kWidth);
+    mListView = makeListView(*mList, *container, PaneRect{0, 0, bounds.bottom, static_cast<std::int16_t>(width)});
+}
+
+QLRUserListDisplay::~QLRUserListDisplay() {
+    DeletePane(mListView);
+    DeletePane(mHeaderView);
+    if (mList != nullptr) {
+        mList->SetDeletionHandler(nullptr);
+        delete mList;
+    }
+}
+
+void QLRUserListDisplay::GetTitle(StringPtr title) {
+    title[0] = 0;
+    if (mList != nullptr && mList->GetDataProvider() != nullptr)
+        mList->GetDataProvider()->GetName(title);
+}
+
+bool QLRUserListDisplay::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
+    // The list's own window is the display: closing stays the main window's.
+    if (mList != nullptr && command != cp_window::kCloseCommand && mList->ValidateCommand(command, enabled, marked))
+        return true;
+    return QLRMainWindowDisplay::ValidateCommand(command, enabled, marked);
+}
+
+bool QLRUserListDisplay::ProcessCommand(std::int32_t command) {
+    if (mList != nullptr && command != cp_window::kCloseCommand && mList->ProcessCommand(command))
+        return true;
+    return QLRMainWindowDisplay::ProcessCommand(command);
+}
+
+namespace {
+
+template <typename ListView>
+CPDataViewerListView* MakeUserListView(QLRUserDataViewer& list, CPContainerView& container, const PaneRect& frame) {
+    return new ListView(list.GetUserPreferences(), &list, nullptr, &container, kListViewID, frame.left, frame.top,
+                        frame.right - frame.left, frame.bottom - frame.top, kFills);
+}
+
+// The currency list has no list view of its own.
+CPDataViewerListView* MakePlainListView(QLRUserDataViewer& list, CPContainerView& container, const PaneRect& frame) {
+    return new CPDataViewerListView(&list, nullptr, &container, kListViewID, frame.left, frame.top,
+                                    frame.right - frame.left, frame.bottom - frame.top, kFills);
+}
+
+template <typename List>
+QLRMainWindowDisplay* BuildUserList(QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
+                                    CPContainerView& container, const QLRDisplayDocument& document,
+                                    QLRUserListDisplay::ListViewMaker makeListView) {
+    if (document.group == nullptr)
+        return nullptr;
+    auto* list = new List(document.group);
+    auto* display = new QLRUserListDisplay(&window, itemId, displayId, &container, list, makeListView);
+    list->SetData();
+    list->Open(&container);
+    return display;
+}
+
+}  // namespace
+
+void RegisterGroupListDisplays(QLRDisplayRegistry& registry) {
+    using namespace qlr_group_display;
+    registry.Register(kDevises, [](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
+                                   CPContainerView& container, const QLRDisplayDocument& document) {
+        return BuildUserList<QLRUserDevisesListe>(window, itemId, displayId, container, document, MakePlainListView);
+    });
+    registry.Register(kModes, [](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
+                                 CPContainerView& container, const QLRDisplayDocument& document) {
+        return BuildUserList<QLRUserModesListe>(window, itemId, displayId, container, document,
+                                                MakeUserListView<QLRUserModesListView>);
+    });
+    registry.Register(kColors, [](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
+                                  CPContainerView& container, const QLRDisplayDocument& document) {
+        return BuildUserList<QLRUserColorsListe>(window, itemId, displayId, container, document,
+                                                 MakeUserListView<QLRUserColorsListView>);
+    });
+}
