@@ -258,18 +258,156 @@ void QLRUserComptesEventsSet::PurgeRemovedComptes() {
 QLRUserDevisesSet::QLRUserDevisesSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet)
     : QLRUserSortableSet_T(groupe, storage, orderSet, FourCC("DEVI"), qlr_user_order::kDevises, T359(15), T359(17)) {}
 
+bool QLRUserDevisesSet::CanRemoveRecord(std::int16_t id) {
+    return id != kMainDevise;
+}
+
+bool QLRUserDevisesSet::GetColor(std::int16_t id, RGBColor& color) {
+    if (id != kMainDevise)
+        return false;
+    color = RGBColor{0xDD6B, 0x08C2, 0x06A2};
+    return true;
+}
+
+QLRUserMonnaiesSet::QLRUserMonnaiesSet(CPResourceSet_T<Devise>* devises) : CPSubResourceSet_T<Devise>(devises) {}
+
+bool QLRUserMonnaiesSet::Filter(ConstStringPtr, const Devise&) {
+    return true;
+}
+
+StringPtr QLRUserMonnaiesSet::GetName(std::int16_t id, StringPtr name) {
+    Devise devise{};
+    mParent->Get(id, &devise, sizeof devise);
+    CPPString::FromPStringTruncated(devise.monnaie, sizeof devise.monnaie - 1).CopyTo(name);
+    return name;
+}
+
+bool GetUserRecordColor(QLRUserPreferences* groupe, std::uint16_t colorID, RGBColor& color) {
+    if (static_cast<std::int16_t>(colorID) < 1)
+        return false;
+    QLRUserPreferences* current = GetCurrentGroup();
+    if (current == nullptr)
+        current = groupe;
+    if (current != nullptr)
+        current->GetColor(static_cast<std::int16_t>(colorID), color, nullptr);
+    return true;
+}
+
+template <typename T>
+bool QLRUserSharedListSet_T<T>::CanRemoveRecord(std::int16_t id) {
+    Str255 user;
+    return !(this->GetGroupe()->*mIsUsed)(id, user);
+}
+
+template <typename T>
+void QLRUserSharedListSet_T<T>::RemoveResource(std::int16_t id, std::int32_t position) {
+    (this->GetGroupe()->*mRemoved)(id);
+    QLRUserSortableSet_T<T>::RemoveResource(id, position);
+}
+
+template <typename T>
+bool QLRUserSharedListSet_T<T>::GetColor(std::int16_t id, RGBColor& color) {
+    T record{};
+    if (this->Exists(id))
+        this->Get(id, record);
+    return GetUserRecordColor(this->GetGroupe(), record.colorID, color);
+}
+
+template class QLRUserSharedListSet_T<Categorie>;
+template class QLRUserSharedListSet_T<Affectation>;
+template class QLRUserSharedListSet_T<Mode>;
+
 QLRUserCategoriesSet::QLRUserCategoriesSet(QLRUserPreferences* groupe, CPResourceStorage* storage,
                                            CPResourceSet* orderSet)
-    : QLRUserSortableSet_T(groupe, storage, orderSet, FourCC("CATE"), qlr_user_order::kCategories, T359(2),
-                           T359(3)) {}
+    : QLRUserSharedListSet_T(groupe, storage, orderSet, FourCC("CATE"), qlr_user_order::kCategories, T359(2), T359(3),
+                             &QLRUserPreferences::IsCategorieUsedInGroup,
+                             &QLRUserPreferences::DeleteCategorieInComptes) {}
+
+namespace {
+
+// Income first, then expenses, savings and untyped; an unknown type before them all.
+int CategorieTypeRank(std::uint8_t type) {
+    switch (type) {
+    case 2:
+        return 1;
+    case 1:
+        return 2;
+    case 3:
+        return 3;
+    case 0:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+int QLRUserCategoriesSet::Compare(ConstStringPtr name1, const Categorie& record1, ConstStringPtr name2,
+                                  const Categorie& record2) {
+    const int rank1 = CategorieTypeRank(record1.type);
+    const int rank2 = CategorieTypeRank(record2.type);
+    if (rank1 != rank2)
+        return rank1 - rank2;
+    return ComparePStrings(name1, name2);
+}
+
+void QLRUserCategoriesSet::AddResource(std::int16_t id, const CPDataEncoding& encoding, StringPtr name,
+                                       const void* data, std::uint32_t size, std::int32_t* position) {
+    QLRUserSharedListSet_T::AddResource(id, encoding, name, data, size, position);
+    CheckLinkedTrees();
+}
+
+void QLRUserCategoriesSet::RemoveResource(std::int16_t id, std::int32_t position) {
+    QLRUserSharedListSet_T::RemoveResource(id, position);
+    CheckLinkedTrees();
+}
+
+void QLRUserCategoriesSet::CheckLinkedTrees() {
+    // The group builds the trees after this set: none yet while it opens.
+    for (CPResourceSet* tree : {GetGroupe()->GetPostesSet(), GetGroupe()->GetFamiliesSet()})
+        if (tree != nullptr)
+            tree->CheckIndex();
+}
+
+QLRUserTypedCategoriesSet::QLRUserTypedCategoriesSet(CPResourceSet_T<Categorie>* categories, std::uint8_t type,
+                                                     QLRSetText title, QLRSetText newName)
+    : CPSubResourceSet_T<Categorie>(categories), mType(type), mTitle(title), mNewName(newName) {}
+
+bool QLRUserTypedCategoriesSet::Filter(ConstStringPtr, const Categorie& record) {
+    return record.type == mType;
+}
+
+StringPtr QLRUserTypedCategoriesSet::GetTypeName(StringPtr name) {
+    return ::GetListString(mTitle.list, mTitle.index, name);
+}
+
+StringPtr QLRUserTypedCategoriesSet::GetDefaultName(StringPtr name) {
+    return ::GetListString(mNewName.list, mNewName.index, name);
+}
+
+namespace {
+constexpr std::int16_t kCategorieTexts = 354;
+}  // namespace
+
+QLRUserDepensesCategoriesSet::QLRUserDepensesCategoriesSet(CPResourceSet_T<Categorie>* categories)
+    : QLRUserTypedCategoriesSet(categories, 1, {kCategorieTexts, 6}, {kCategorieTexts, 7}) {}
+
+QLRUserRecettesCategoriesSet::QLRUserRecettesCategoriesSet(CPResourceSet_T<Categorie>* categories)
+    : QLRUserTypedCategoriesSet(categories, 2, {kCategorieTexts, 8}, {kCategorieTexts, 9}) {}
+
+QLRUserEpargneCategoriesSet::QLRUserEpargneCategoriesSet(CPResourceSet_T<Categorie>* categories)
+    : QLRUserTypedCategoriesSet(categories, 3, {kCategorieTexts, 10}, {kCategorieTexts, 11}) {}
 
 QLRUserAffectationsSet::QLRUserAffectationsSet(QLRUserPreferences* groupe, CPResourceStorage* storage,
                                                CPResourceSet* orderSet)
-    : QLRUserSortableSet_T(groupe, storage, orderSet, FourCC("AFFE"), qlr_user_order::kAffectations, T359(60),
-                           T359(61)) {}
+    : QLRUserSharedListSet_T(groupe, storage, orderSet, FourCC("AFFE"), qlr_user_order::kAffectations, T359(60),
+                             T359(61), &QLRUserPreferences::IsAffectationUsedInGroup,
+                             &QLRUserPreferences::DeleteAffectationInComptes) {}
 
 QLRUserModesSet::QLRUserModesSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet)
-    : QLRUserSortableSet_T(groupe, storage, orderSet, FourCC("MODE"), qlr_user_order::kModes, T359(5), T359(6)) {}
+    : QLRUserSharedListSet_T(groupe, storage, orderSet, FourCC("MODE"), qlr_user_order::kModes, T359(5), T359(6),
+                             &QLRUserPreferences::IsModeUsedInGroup, &QLRUserPreferences::DeleteModeInComptes) {}
 
 QLRUserPostesSet::QLRUserPostesSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet,
                                    CPResourceSet* categories)
@@ -278,9 +416,72 @@ QLRUserPostesSet::QLRUserPostesSet(QLRUserPreferences* groupe, CPResourceStorage
     SetSubItemSet(categories);
 }
 
-QLRUserPostesExtraSet::QLRUserPostesExtraSet(CPResourceStorage* storage)
+StringPtr QLRUserPostesSet::GetName(std::int16_t id, StringPtr name) {
+    if (id == 0)
+        return ::GetListString(kGroupTitles, 4, name);
+    return QLRUserOrderedSet_T::GetName(id, name);
+}
+
+bool QLRUserPostesSet::CanRemoveRecord(std::int16_t id) {
+    return id != 0;
+}
+
+bool QLRUserPostesSet::GetColor(std::int16_t id, RGBColor& color) {
+    Poste poste{};
+    if (Exists(id))
+        CPResourceSet_T<Poste>::Get(id, poste);
+    return GetUserRecordColor(GetGroupe(), poste.colorID, color);
+}
+
+QLRUserPostesExtraSet::QLRUserPostesExtraSet(CPResourceStorage* storage, CPResourceSet* postes)
     : CPResourceSetArray_T(storage, FourCC("PBDX"), QLRRecordConverter<PosteExtra>(),
-                           QLRRecordConverter<PosteExtraItem>()) {}
+                           QLRRecordConverter<PosteExtraItem>()),
+      mPostes(postes) {
+    if (mPostes != nullptr)
+        mPostes->AddListener(this);
+}
+
+QLRUserPostesExtraSet::~QLRUserPostesExtraSet() {
+    if (mPostes != nullptr)
+        mPostes->RemoveListener(this);
+}
+
+void QLRUserPostesExtraSet::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number,
+                                            void* parameter) {
+    if (kind != cp_rsrc_message::kKind || &broadcaster != static_cast<CPBroadcaster*>(mPostes))
+        return;
+    if (number == cp_rsrc_message::kRenamed) {
+        if (parameter == nullptr)
+            return;
+        const std::int16_t id = *static_cast<const std::int16_t*>(parameter);
+        if (!Exists(id))
+            return;
+        Str255 name;
+        mPostes->GetName(id, name);
+        SetName(id, name);
+    } else if (number == cp_rsrc_message::kAllChanged || number == cp_rsrc_message::kRemoved) {
+        SyncWithPostes();
+    }
+}
+
+void QLRUserPostesExtraSet::SyncWithPostes() {
+    std::vector<std::int16_t> ids;
+    const std::int32_t count = CountResources();
+    for (std::int32_t position = 1; position <= count; ++position)
+        ids.push_back(GetIDAt(position, true));
+    for (const std::int16_t id : ids) {
+        if (!mPostes->Exists(id)) {
+            Remove(id);
+            continue;
+        }
+        Str255 line;
+        Str255 own;
+        mPostes->GetName(id, line);
+        GetName(id, own);
+        if (!EqualPStrings(line, own, true))
+            SetName(id, line);
+    }
+}
 
 // ---- Filters, selections, dictionary, presentations ---------------------------------------------
 
@@ -296,6 +497,22 @@ QLRUserFiltersSetsSet::QLRUserFiltersSetsSet(QLRUserPreferences* groupe, CPResou
 
 StringPtr QLRUserFiltersSetsSet::GetUndefinedName(StringPtr name) {
     return ::GetListString(kGroupTitles, 50, name);
+}
+
+StringPtr QLRUserFiltersSetsSet::GetName(std::int16_t id, StringPtr name) {
+    if (id == 0)
+        return GetUndefinedName(name);
+    return QLRUserOrderedSet_T::GetName(id, name);
+}
+
+bool QLRUserFiltersSetsSet::CanRemoveRecord(std::int16_t id) {
+    return id != 0;
+}
+
+bool QLRUserFiltersSetsSet::Edit(StringPtr name, void*, std::uint32_t) {
+    Str255 title;
+    GetTypeName(title);
+    return AskText(title, name);
 }
 
 QLRUserDicoSet::QLRUserDicoSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet)
