@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 struct QLRListColumn {
     std::int16_t column = 0;
@@ -21,5 +22,13 @@ constexpr std::int16_t kRight = 1;
 constexpr std::int16_t kCentred = 2;
 }  // namespace qlr_align
 
-void ApplyListColumns(std::initializer_list<QLRListColumn> visible, std::int16_t column, std::uint8_t& show,
+void ApplyListColumns(std::span<const QLRListColumn> visible, std::int16_t column, std::uint8_t& show,
+                      std::uint8_t& visibleIfNew,
                       std::uint16_t& width, std::uint16_t& minimum, std::uint16_t& maximum, std::uint16_t& style);
+inline void ApplyListColumns(std::initializer_list<QLRListColumn> visible, std::int16_t column, std::uint8_t& show,
+                      std::uint8_t& visibleIfNew,
+                             std::uint16_t& width, std::uint16_t& minimum, std::uint16_t& maximum,
+                             std::uint16_t& style) {
+    ApplyListColumns(std::span<const QLRListColumn>(visible.begin(), visible.size()), column, show, visibleIfNew,
+                     width, minimum, maximum, style);
+}

@@ -22,7 +22,7 @@ bool QLRUserColorsListe::GetColumnDescription(std::int16_t column, std::uint8_t&
                                              beforeColumn))
         return false;
     using namespace qlr_align;
-    ApplyListColumns({{1, 0, kLeft}, {2, 40, kCentred}}, column, show, width, minimum, maximum, style);
+    ApplyListColumns({{1, 0, kLeft}, {2, 40, kCentred}}, column, show, visibleIfNew, width, minimum, maximum, style);
     if (column == 2)
         GetListString(375, 35, title);
     return true;

@@ -24,7 +24,7 @@ bool QLRUserDevisesListe::GetColumnDescription(std::int16_t column, std::uint8_t
                                              beforeColumn))
         return false;
     using namespace qlr_align;
-    ApplyListColumns({{1, 0, kLeft}, {2}, {3}, {4, 200, kLeft}, {5, 40, kLeft, 20, 200}}, column, show, width, minimum,
+    ApplyListColumns({{1, 0, kLeft}, {2}, {3}, {4, 200, kLeft}, {5, 40, kLeft, 20, 200}}, column, show, visibleIfNew, width, minimum,
                      maximum, style);
     return true;
 }

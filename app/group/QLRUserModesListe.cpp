@@ -43,7 +43,7 @@ bool QLRUserModesListe::GetColumnDescription(std::int16_t column, std::uint8_t& 
     if (!QLRDataViewer::GetColumnDescription(column, show, visibleIfNew, width, minimum, maximum, title, style,
                                              beforeColumn))
         return false;
-    ApplyListColumns({{1, 0, qlr_align::kLeft}}, column, show, width, minimum, maximum, style);
+    ApplyListColumns({{1, 0, qlr_align::kLeft}}, column, show, visibleIfNew, width, minimum, maximum, style);
     return true;
 }
 
