@@ -1,7 +1,7 @@
 #include "app/program/QLRApplicationStartup.h"
 
 #include "app/account/editing/QLRRecordEditors.h"
-#include "app/group/QLRUserListDisplays.h"
+#include "app/group/QLRRecordListDisplays.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/QLRTexts.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
@@ -35,6 +35,7 @@ void InstallApplicationServices() {
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     registry.Register(qlr_display::kHomePage, BuildHomePage);
     RegisterGroupListDisplays(registry);
+    RegisterCompteListDisplays(registry);
     // Each subsystem with displays adds its registration here, for instance:
     //     RegisterCompteDisplays(registry);
 }

@@ -4,7 +4,7 @@
 
 #include "app/group/QLRUserColorsListe.h"
 #include "app/group/QLRUserDevisesListe.h"
-#include "app/group/QLRUserListDisplays.h"
+#include "app/group/QLRRecordListDisplays.h"
 #include "app/group/QLRUserListViews.h"
 #include "app/group/QLRUserModesListe.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
@@ -190,10 +190,13 @@ TEST_F(GroupListsTest, AnAccountHoldingTheNewNameMovesItsOperationsAndKeepsTheOl
     });
 }
 
-TEST_F(GroupListsTest, TheDisplaysOfTheThreeListsAreRegistered) {
+TEST_F(GroupListsTest, TheDisplaysOfTheGroupAndAccountListsAreRegistered) {
     QLRDisplayRegistry registry;
     RegisterGroupListDisplays(registry);
-    for (const std::int16_t id : {qlr_group_display::kDevises, qlr_group_display::kModes, qlr_group_display::kColors})
+    RegisterCompteListDisplays(registry);
+    using namespace qlr_compte_display;
+    for (const std::int16_t id : {qlr_group_display::kDevises, qlr_group_display::kModes, qlr_group_display::kColors,
+                                  kTitres, kChequiers, kModes, kOpAutos, kOpPreds, kDestinations, kLibellesBancaires})
         EXPECT_TRUE(registry.HasDisplay(id)) << id;
 }
 
