@@ -73,55 +73,6 @@ void QLRUserPreferencesSet::ConvertFromStorage(std::int16_t id, void* data, std:
 QLRUserColorsSet::QLRUserColorsSet(QLRUserPreferences* groupe, UserColorItem* colors)
     : CPResourceSet_T<RGBColor>(this, FourCC("COLO"), ColorConverter()), mGroupe(groupe), mColors(colors) {}
 
-std::int16_t QLRUserColorsSet::GetUniqueID(TypeRef) {
-    return 0;
-}
-
-bool QLRUserColorsSet::Exists(TypeRef, std::int16_t) {
-    return false;
-}
-
-bool QLRUserColorsSet::ExistsNamed(TypeRef, ConstStringPtr) {
-    return false;
-}
-
-void QLRUserColorsSet::AddResource(TypeRef, std::int16_t, const CPDataEncoding&, ConstStringPtr, const void*,
-                                   std::uint32_t, std::int32_t* count) {
-    if (count != nullptr)
-        *count = 0;
-}
-
-void QLRUserColorsSet::RemoveResource(TypeRef, std::int16_t) {}
-
-std::int32_t QLRUserColorsSet::CountResources(TypeRef) {
-    return 0;
-}
-
-std::uint32_t QLRUserColorsSet::GetResourceSize(TypeRef, std::int16_t) {
-    return 0;
-}
-
-std::uint32_t QLRUserColorsSet::ReadResource(TypeRef, std::int16_t, CPDataEncoding&, void*, std::uint32_t) {
-    return 0;
-}
-
-StringPtr QLRUserColorsSet::GetName(TypeRef, std::int16_t, StringPtr name) {
-    name[0] = 0;
-    return name;
-}
-
-std::int16_t QLRUserColorsSet::GetIDByName(TypeRef, ConstStringPtr) {
-    return 0;
-}
-
-std::int16_t QLRUserColorsSet::GetIDAt(TypeRef, std::int32_t) {
-    return 0;
-}
-
-void QLRUserColorsSet::WriteResource(TypeRef, std::int16_t, const CPDataEncoding&, const void*, std::uint32_t) {}
-
-void QLRUserColorsSet::SetName(TypeRef, std::int16_t, ConstStringPtr) {}
-
 UserColorItem* QLRUserColorsSet::Entry(std::int16_t id) const {
     if (static_cast<std::uint16_t>(id) >= kColorCount)
         return nullptr;

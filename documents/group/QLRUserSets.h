@@ -8,6 +8,7 @@
 // The selection masks ('FLTR', 'SEL ', 'FSEL') are kept as the file holds them until their own
 // encoding comes with the selections and invoicing.
 
+#include "documents/group/QLRUserEmptyStorage.h"
 #include "documents/group/QLRUserMasks.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/storage/sets/CPSubResourceSet.h"
@@ -103,30 +104,12 @@ public:
 // 'COLO': the 32 named colours of the group file's header, shown as a set of 32 records whose ids
 // are the entries 0 to 31. It is its own storage, which stores nothing: the table is the header's,
 // written with it. No record can be added or removed.
-class QLRUserColorsSet : public CPResourceStorage, public CPResourceSet_T<RGBColor> {
+class QLRUserColorsSet : public QLRUserEmptyStorage, public CPResourceSet_T<RGBColor> {
 public:
     static constexpr std::int32_t kColorCount = 32;
 
     // Over the header's table of 32 entries of the group, which must outlive the set.
     QLRUserColorsSet(QLRUserPreferences* groupe, UserColorItem* colors);
-
-    // The storage: nothing stored, nothing to find.
-    std::int16_t GetUniqueID(TypeRef type) override;
-    bool Exists(TypeRef type, std::int16_t id) override;
-    bool ExistsNamed(TypeRef type, ConstStringPtr name) override;
-    void AddResource(TypeRef type, std::int16_t id, const CPDataEncoding& encoding, ConstStringPtr name,
-                     const void* data, std::uint32_t size, std::int32_t* count) override;
-    void RemoveResource(TypeRef type, std::int16_t id) override;
-    std::int32_t CountResources(TypeRef type) override;
-    std::uint32_t GetResourceSize(TypeRef type, std::int16_t id) override;
-    std::uint32_t ReadResource(TypeRef type, std::int16_t id, CPDataEncoding& encoding, void* buffer,
-                               std::uint32_t maximum) override;
-    StringPtr GetName(TypeRef type, std::int16_t id, StringPtr name) override;
-    std::int16_t GetIDByName(TypeRef type, ConstStringPtr name) override;
-    std::int16_t GetIDAt(TypeRef type, std::int32_t position) override;
-    void WriteResource(TypeRef type, std::int16_t id, const CPDataEncoding& encoding, const void* data,
-                       std::uint32_t size) override;
-    void SetName(TypeRef type, std::int16_t id, ConstStringPtr name) override;
 
     // The set, over the table.
     using CPResourceSet_T<RGBColor>::Get;
