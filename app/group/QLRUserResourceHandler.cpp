@@ -210,6 +210,20 @@ const QLRUserSharedListHandler::Traits kModeTraits{
     &QLRUserPreferences::RenameGroupMode,           5,
     356};
 
+const QLRUserSharedListHandler::Traits kTiersTraits{
+    &QLRCompte::GetTiersSet,
+    &Operation::tiers,                              &SousOperation::tiers,
+    &QLRUserPreferences::IsTiersUsedInGroup,        &QLRUserPreferences::ReplaceTiersInFactures,
+    &QLRUserPreferences::RenameGroupTiers,          16,
+    611};
+
+const QLRUserSharedListHandler::Traits kAffaireTraits{
+    &QLRCompte::GetAffairesSet,
+    &Operation::affaire,                            &SousOperation::affaire,
+    &QLRUserPreferences::IsAffaireUsedInGroup,      &QLRUserPreferences::ReplaceAffaireInFactures,
+    &QLRUserPreferences::RenameGroupAffaire,        17,
+    609};
+
 }  // namespace
 
 QLRUserCategorieHandler::QLRUserCategorieHandler(QLRUserPreferences* group)
@@ -226,3 +240,13 @@ QLRUserModeHandler::QLRUserModeHandler(QLRUserPreferences* group)
     : QLRUserModeHandler(group, group->GetModesSet()) {}
 QLRUserModeHandler::QLRUserModeHandler(QLRUserPreferences* group, CPResourceSet* set)
     : QLRUserSharedListHandler(group, set, kModeTraits) {}
+
+QLRUserTiersHandler::QLRUserTiersHandler(QLRUserPreferences* group)
+    : QLRUserTiersHandler(group, group->GetTiersSet()) {}
+QLRUserTiersHandler::QLRUserTiersHandler(QLRUserPreferences* group, CPResourceSet* set)
+    : QLRUserSharedListHandler(group, set, kTiersTraits) {}
+
+QLRUserAffairesHandler::QLRUserAffairesHandler(QLRUserPreferences* group)
+    : QLRUserAffairesHandler(group, group->GetAffairesSet()) {}
+QLRUserAffairesHandler::QLRUserAffairesHandler(QLRUserPreferences* group, CPResourceSet* set)
+    : QLRUserSharedListHandler(group, set, kAffaireTraits) {}

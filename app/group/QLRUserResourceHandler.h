@@ -51,8 +51,9 @@ private:
     QLRUserPreferences* mGroup;  // not owned
 };
 
-// The categories, allocations and payment modes of the group: their group operations, their
-// messages (string lists 354, 355 and 356) and their page of the group's preferences.
+// The categories, allocations, payment modes, third parties and business cases of the group:
+// their group operations, their messages (string lists 354, 355, 356, 611 and 609) and their page
+// of the group's preferences.
 class QLRUserSharedListHandler : public QLRUserResourceHandler {
 public:
     // How one of the three lists is used and changed in the group.
@@ -105,4 +106,17 @@ class QLRUserModeHandler : public QLRUserSharedListHandler {
 public:
     explicit QLRUserModeHandler(QLRUserPreferences* group);
     QLRUserModeHandler(QLRUserPreferences* group, CPResourceSet* set);
+};
+
+// The third parties, of the group's set or of one of its kind sets.
+class QLRUserTiersHandler : public QLRUserSharedListHandler {
+public:
+    explicit QLRUserTiersHandler(QLRUserPreferences* group);
+    QLRUserTiersHandler(QLRUserPreferences* group, CPResourceSet* set);
+};
+
+class QLRUserAffairesHandler : public QLRUserSharedListHandler {
+public:
+    explicit QLRUserAffairesHandler(QLRUserPreferences* group);
+    QLRUserAffairesHandler(QLRUserPreferences* group, CPResourceSet* set);
 };

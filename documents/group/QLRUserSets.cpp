@@ -274,30 +274,10 @@ QLRUserCategoriesSet::QLRUserCategoriesSet(QLRUserPreferences* groupe, CPResourc
                              &QLRUserPreferences::IsCategorieUsedInGroup,
                              &QLRUserPreferences::DeleteCategorieInComptes) {}
 
-namespace {
-
-// Income first, then expenses, savings and untyped; an unknown type before them all.
-int CategorieTypeRank(std::uint8_t type) {
-    switch (type) {
-    case 2:
-        return 1;
-    case 1:
-        return 2;
-    case 3:
-        return 3;
-    case 0:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-}  // namespace
-
 int QLRUserCategoriesSet::Compare(ConstStringPtr name1, const Categorie& record1, ConstStringPtr name2,
                                   const Categorie& record2) {
-    const int rank1 = CategorieTypeRank(record1.type);
-    const int rank2 = CategorieTypeRank(record2.type);
+    const int rank1 = Categorie::TypeRank(record1.type);
+    const int rank2 = Categorie::TypeRank(record2.type);
     if (rank1 != rank2)
         return rank1 - rank2;
     return ComparePStrings(name1, name2);
@@ -323,18 +303,10 @@ void QLRUserCategoriesSet::CheckLinkedTrees() {
 
 QLRUserTypedCategoriesSet::QLRUserTypedCategoriesSet(CPResourceSet_T<Categorie>* categories, std::uint8_t type,
                                                      QLRSetText title, QLRSetText newName)
-    : CPSubResourceSet_T<Categorie>(categories), mType(type), mTitle(title), mNewName(newName) {}
+    : QLRTitledSet_T(title, newName, categories), mType(type) {}
 
 bool QLRUserTypedCategoriesSet::Filter(ConstStringPtr, const Categorie& record) {
     return record.type == mType;
-}
-
-StringPtr QLRUserTypedCategoriesSet::GetTypeName(StringPtr name) {
-    return ::GetListString(mTitle.list, mTitle.index, name);
-}
-
-StringPtr QLRUserTypedCategoriesSet::GetDefaultName(StringPtr name) {
-    return ::GetListString(mNewName.list, mNewName.index, name);
 }
 
 namespace {
@@ -614,3 +586,200 @@ bool QLRUserTiersSet::Edit(StringPtr name, UserTiers& record) {
     return GetEditorServices().EditTiersDialog(name, record, true, GetGroupe()->GetNumberFormat(),
                                                GetGroupe()->GetEnumDialogPosition());
 }
+
+namespace {
+
+template <std::size_t N>
+void CopyTiersText(unsigned char (&destination)[N], const unsigned char* source) {
+    CopyPString(destination, source, static_cast<int>(N - 1));
+}
+
+// A third party named only in its billing address takes those names as its own; with no billing
+// company nor names left, the billing names are its own again.
+void ApplyTiersNameRule(UserTiers& tiers) {
+    FactureAddress& billing = tiers.facturation;
+    const bool noContact = tiers.genre[0] == 0 && tiers.nom[0] == 0 && tiers.prenom[0] == 0 && tiers.code[0] == 0 &&
+                           tiers.conditions[0] == 0 && tiers.telephone[0] == 0 && tiers.portable[0] == 0 &&
+                           tiers.fax[0] == 0 && tiers.email[0] == 0 && tiers.web[0] == 0;
+    if (noContact && (billing.nom[0] != 0 || billing.prenom[0] != 0)) {
+        CopyTiersText(tiers.prenom, billing.prenom);
+        CopyTiersText(tiers.nom, billing.nom);
+        billing.prenom[0] = 0;
+        billing.nom[0] = 0;
+    }
+    if (billing.societe[0] == 0 && billing.prenom[0] == 0 && billing.nom[0] == 0) {
+        CopyTiersText(billing.prenom, tiers.prenom);
+        CopyTiersText(billing.nom, tiers.nom);
+    }
+}
+
+}  // namespace
+
+void QLRUserTiersSet::Get(std::int16_t id, UserTiers& record) {
+    QLRUserSortableSet_T::Get(id, record);
+    ApplyTiersNameRule(record);
+}
+
+int QLRUserTiersSet::Compare(ConstStringPtr name1, const UserTiers& record1, ConstStringPtr name2,
+                             const UserTiers& record2) {
+    const int rank1 = UserTiers::KindRank(record1.type);
+    const int rank2 = UserTiers::KindRank(record2.type);
+    if (rank1 != rank2)
+        return rank1 - rank2;
+    return ComparePStrings(name1, name2);
+}
+
+bool QLRUserTiersSet::CanRemoveRecord(std::int16_t id) {
+    Str255 user;
+    return !GetGroupe()->IsTiersUsedInGroup(id, user);
+}
+
+void QLRUserTiersSet::RemoveResource(std::int16_t id, std::int32_t position) {
+    GetGroupe()->DeleteTiersInComptes(id);
+    UserTiers tiers;
+    if (Exists(id)) {
+        QLRUserSortableSet_T::Get(id, &tiers, sizeof tiers);
+        for (const std::uint16_t externID : {tiers.personExternID, tiers.companyExternID}) {
+            const auto linked = static_cast<std::int16_t>(externID);
+            if (linked != 0 && mExternIDs != nullptr && mExternIDs->Exists(linked))
+                mExternIDs->Remove(linked);
+        }
+    }
+    QLRUserSortableSet_T::RemoveResource(id, position);
+}
+
+void QLRUserTiersSet::SetName(std::int16_t id, StringPtr name) {
+    QLRUserSortableSet_T::SetName(id, name);
+    if (mExternIDs == nullptr || !Exists(id))
+        return;
+    UserTiers tiers;
+    QLRUserSortableSet_T::Get(id, &tiers, sizeof tiers);
+    for (const std::uint16_t externID : {tiers.personExternID, tiers.companyExternID}) {
+        const auto linked = static_cast<std::int16_t>(externID);
+        if (linked != 0 && mExternIDs->Exists(linked)) {
+            Str255 copy;
+            CopyPString(copy, name, 255);
+            mExternIDs->SetName(linked, copy);
+        }
+    }
+}
+
+std::uint16_t QLRUserTiersSet::CopyExternID(std::uint16_t id, StringPtr name) {
+    const auto linked = static_cast<std::int16_t>(id);
+    if (linked == 0 || mExternIDs == nullptr || !mExternIDs->Exists(linked))
+        return 0;
+    std::int16_t copy = 0;
+    Str255 copyName;
+    CopyPString(copyName, name, 255);
+    if (!mExternIDs->Duplicate(linked, copyName, false, &copy, nullptr))
+        return 0;
+    return static_cast<std::uint16_t>(copy);
+}
+
+void QLRUserTiersSet::AddAt(std::int16_t referenceID, std::int16_t id, StringPtr name, const void* data,
+                            std::uint32_t size, std::int32_t* position) {
+    QLRUserSortableSet_T::AddAt(referenceID, id, name, data, size, position);
+    UserTiers tiers;
+    QLRUserSortableSet_T::Get(id, &tiers, sizeof tiers);
+    if (tiers.personExternID == 0 && tiers.companyExternID == 0)
+        return;
+    tiers.personExternID = CopyExternID(tiers.personExternID, name);
+    tiers.companyExternID = CopyExternID(tiers.companyExternID, name);
+    CPResourceSet_T<UserTiers>::Set(id, tiers);
+}
+
+bool QLRUserTiersSet::Duplicate(std::int16_t id, StringPtr name, bool editFirst, std::int16_t* newID,
+                                std::int32_t* position) {
+    if (!Exists(id))
+        return false;
+    UserTiers tiers;
+    Get(id, &tiers, sizeof tiers);
+    if (WantsUniqueNames())
+        MakeUniqueName(name);
+    Str255 person{};
+    Str255 company{};
+    if (mExternIDs != nullptr) {
+        tiers.GetPersonExternID(*mExternIDs, person);
+        tiers.GetCompanyExternID(*mExternIDs, company);
+    }
+    if (editFirst && !Edit(name, tiers))
+        return false;
+    const std::int16_t copyID = GetUniqueID();
+    if (newID != nullptr)
+        *newID = copyID;
+    // The copy never shares the records of the third party it was made from.
+    tiers.personExternID = 0;
+    tiers.companyExternID = 0;
+    if (mExternIDs != nullptr) {
+        if (person[0] != 0)
+            tiers.SetPersonExternID(*mExternIDs, person);
+        if (company[0] != 0)
+            tiers.SetCompanyExternID(*mExternIDs, company);
+    }
+    QLRUserSortableSet_T::Add(copyID, name, &tiers, sizeof tiers, position);
+    return true;
+}
+
+bool QLRUserTiersSet::GetColor(std::int16_t id, RGBColor& color) {
+    UserTiers tiers;
+    if (!Exists(id))
+        return false;
+    QLRUserSortableSet_T::Get(id, &tiers, sizeof tiers);
+    return GetUserRecordColor(GetGroupe(), tiers.colorID, color);
+}
+
+QLRUserKindTiersSet::QLRUserKindTiersSet(CPResourceSet* tiers, std::uint8_t kind, QLRSetText title,
+                                         QLRSetText newName)
+    : QLRTitledSet_T(title, newName, tiers), mKind(kind) {}
+
+bool QLRUserKindTiersSet::Filter(ConstStringPtr, const UserTiers& record) {
+    return record.type == mKind;
+}
+
+std::int32_t QLRUserKindTiersSet::MemberPosition(std::int16_t id) {
+    try {
+        return IndexOf(id);
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool QLRUserKindTiersSet::New(std::int16_t* id, StringPtr name, std::int32_t* position) {
+    std::int16_t made = 0;
+    if (!QLRTitledSet_T::New(&made, name, nullptr))
+        return false;
+    if (id != nullptr)
+        *id = made;
+    if (position != nullptr)
+        *position = MemberPosition(made);
+    return true;
+}
+
+bool QLRUserKindTiersSet::EditRecord(std::int16_t id, StringPtr name, std::int32_t* position) {
+    if (!mParent->EditRecord(id, name, nullptr))
+        return false;
+    if (position != nullptr)
+        *position = MemberPosition(id);
+    return true;
+}
+
+bool QLRUserKindTiersSet::Duplicate(std::int16_t id, StringPtr name, bool editFirst, std::int16_t* newID,
+                                    std::int32_t* position) {
+    std::int16_t made = 0;
+    if (!mParent->Duplicate(id, name, editFirst, &made, nullptr))
+        return false;
+    if (newID != nullptr)
+        *newID = made;
+    if (position != nullptr)
+        *position = MemberPosition(made);
+    return true;
+}
+
+QLRUserClientsSet::QLRUserClientsSet(CPResourceSet* tiers) : QLRUserKindTiersSet(tiers, 1, T633(3), T633(5)) {}
+
+QLRUserFournisseursSet::QLRUserFournisseursSet(CPResourceSet* tiers)
+    : QLRUserKindTiersSet(tiers, 2, T633(6), T633(8)) {}
+
+QLRUserEmployesSet::QLRUserEmployesSet(CPResourceSet* tiers) : QLRUserKindTiersSet(tiers, 3, T633(1), T633(2)) {}
+
+QLRUserAssociesSet::QLRUserAssociesSet(CPResourceSet* tiers) : QLRUserKindTiersSet(tiers, 5, T633(1), T633(2)) {}

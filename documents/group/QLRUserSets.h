@@ -257,19 +257,15 @@ private:
 };
 
 // The categories of one type (1 expenses, 2 income, 3 savings), for the balance lists.
-class QLRUserTypedCategoriesSet : public CPSubResourceSet_T<Categorie> {
+class QLRUserTypedCategoriesSet : public QLRTitledSet_T<CPSubResourceSet_T<Categorie>> {
 public:
     QLRUserTypedCategoriesSet(CPResourceSet_T<Categorie>* categories, std::uint8_t type, QLRSetText title,
                               QLRSetText newName);
 
     bool Filter(ConstStringPtr name, const Categorie& record) override;
-    StringPtr GetTypeName(StringPtr name) override;
-    StringPtr GetDefaultName(StringPtr name) override;
 
 private:
     std::uint8_t mType;
-    QLRSetText mTitle;
-    QLRSetText mNewName;
 };
 
 class QLRUserDepensesCategoriesSet : public QLRUserTypedCategoriesSet {
@@ -487,9 +483,71 @@ public:
     using CPResourceSet_T<UserTiers>::Edit;
     // The third party's dialog, its external ids shown.
     bool Edit(StringPtr name, UserTiers& record) override;
+    // A record named only in its billing address reads with its own names filled; the stored
+    // bytes stay as they are.
+    using CPResourceSet_T<UserTiers>::Get;
+    void Get(std::int16_t id, UserTiers& record) override;
+    // Employees, clients, suppliers, associates, other third parties, none; then by name.
+    int Compare(ConstStringPtr name1, const UserTiers& record1, ConstStringPtr name2,
+                const UserTiers& record2) override;
+    // One an invoice or an account uses stays.
+    bool CanRemoveRecord(std::int16_t id) override;
+    // The group forgets it first; its person and company records go with it.
+    void RemoveResource(std::int16_t id, std::int32_t position) override;
+    // Its person and company records take the name too.
+    void SetName(std::int16_t id, StringPtr name) override;
+    // A copy gets its own person and company records, never the first's.
+    void AddAt(std::int16_t referenceID, std::int16_t id, StringPtr name, const void* data, std::uint32_t size,
+               std::int32_t* position = nullptr) override;
+    bool Duplicate(std::int16_t id, StringPtr name, bool editFirst, std::int16_t* newID,
+                   std::int32_t* position) override;
+    bool GetColor(std::int16_t id, RGBColor& color) override;
 
     QLRExternIDResourceSet* GetExternIDs() const { return mExternIDs; }
 
 private:
+    // A copy of the external-id record under a new id and that name; 0 when there is none.
+    std::uint16_t CopyExternID(std::uint16_t id, StringPtr name);
+
     QLRExternIDResourceSet* mExternIDs;
+};
+
+// The third parties of one kind (1 clients, 2 suppliers, 3 employees, 5 associates), passing
+// every change to the group's set. A record made or changed through it that is no member
+// afterwards reports position 0.
+class QLRUserKindTiersSet : public QLRTitledSet_T<CPSubResourceSet_T<UserTiers>> {
+public:
+    QLRUserKindTiersSet(CPResourceSet* tiers, std::uint8_t kind, QLRSetText title, QLRSetText newName);
+
+    bool Filter(ConstStringPtr name, const UserTiers& record) override;
+    bool New(std::int16_t* id, StringPtr name, std::int32_t* position) override;
+    bool EditRecord(std::int16_t id, StringPtr name, std::int32_t* position) override;
+    bool Duplicate(std::int16_t id, StringPtr name, bool editFirst, std::int16_t* newID,
+                   std::int32_t* position) override;
+
+private:
+    // The record's place here, 0 when it is no member.
+    std::int32_t MemberPosition(std::int16_t id);
+
+    std::uint8_t mKind;
+};
+
+class QLRUserClientsSet : public QLRUserKindTiersSet {
+public:
+    explicit QLRUserClientsSet(CPResourceSet* tiers);
+};
+
+class QLRUserFournisseursSet : public QLRUserKindTiersSet {
+public:
+    explicit QLRUserFournisseursSet(CPResourceSet* tiers);
+};
+
+class QLRUserEmployesSet : public QLRUserKindTiersSet {
+public:
+    explicit QLRUserEmployesSet(CPResourceSet* tiers);
+};
+
+class QLRUserAssociesSet : public QLRUserKindTiersSet {
+public:
+    explicit QLRUserAssociesSet(CPResourceSet* tiers);
 };

@@ -173,6 +173,23 @@ void FactureAddress::Convert(FactureAddress& address, const CPDataEncoding& enco
 
 // ---- UserTiers -------------------------------------------------------------------------------
 
+int UserTiers::KindRank(std::uint8_t kind) {
+    switch (kind) {
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 5:
+        return 3;
+    case 4:
+        return 4;
+    case 0:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
 UserTiers::UserTiers() {
     ClearRecord(*this);
     type = 1;

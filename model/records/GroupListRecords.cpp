@@ -29,6 +29,21 @@ void SwapReservedWords(T& r) {
 
 // ---- Categorie ------------------------------------------------------------------------------
 
+int Categorie::TypeRank(std::uint8_t type) {
+    switch (type) {
+    case 2:
+        return 1;
+    case 1:
+        return 2;
+    case 3:
+        return 3;
+    case 0:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
 Categorie::Categorie(std::uint8_t kind) {
     ClearRecord(*this);
     type = kind;

@@ -3,6 +3,8 @@
 
 #include "app/group/QLRUserResourceHandler.h"
 
+#include "documents/group/QLRUserSets.h"
+
 #include "tests/app/group/GroupListTesting.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +163,41 @@ TEST_F(ResourceHandlerTest, CopyingIntoAnAccountRewritesItsSameNamedRecordOrAdds
     const bool added = IdOf(compteSet, "Imp\x99ts") == 0;
     EXPECT_EQ(handler.CopyToSet(impots, *courant), added);
     EXPECT_NE(IdOf(compteSet, "Imp\x99ts"), 0);
+}
+
+TEST_F(ResourceHandlerTest, ThirdPartiesAndBusinessCasesNameTheirUser) {
+    const std::int16_t client = AddNamed<UserTiers>(group.GetTiersSet(), "Dupont");
+    Facture facture = testing_group_file::MakeFacture("F1", 1);
+    facture.header.client = static_cast<std::uint16_t>(client);
+    std::uint32_t at = 0;
+    group.AddFacture(facture, at, false);
+    const std::int16_t chantier = AddNamed<UserAffaire>(group.GetAffairesSet(), "Chantier");
+    QLRCompte* livret = group.OpenCompte(2, false);
+    ASSERT_NE(livret, nullptr);
+    const std::int16_t own = IdOf(livret->GetAffairesSet(), "Chantier") != 0
+                                 ? IdOf(livret->GetAffairesSet(), "Chantier")
+                                 : AddNamed<UserAffaire>(livret->GetAffairesSet(), "Chantier");
+    AddOperation(*livret, &Operation::affaire, own);
+    Close(livret);
+
+    prompts.ExpectAlert("Impossible de supprimer ce tiers, il est utilis\xC3\xA9 dans Societe.soc !")
+        .ExpectAlert("Impossible de supprimer cette affaire, elle est utilis\xC3\xA9" "e dans Livret !");
+    QLRUserTiersHandler tiers(&group);
+    EXPECT_FALSE(tiers.Delete(client));
+    QLRUserAffairesHandler affaires(&group);
+    EXPECT_FALSE(affaires.Delete(chantier));
+    EXPECT_TRUE(group.GetAffairesSet()->Exists(chantier));
+}
+
+TEST_F(ResourceHandlerTest, AThirdPartyDeletedThroughTheClientsGoesFromTheGroup) {
+    const std::int16_t dupont = AddNamed<UserTiers>(group.GetTiersSet(), "Dupont");
+    QLRUserClientsSet clients(group.GetTiersSet());
+    ASSERT_EQ(clients.CountResources(), 1);
+    QLRUserTiersHandler handler(&group, &clients);
+    prompts.ExpectAlert("Confirmez-vous la suppression du tiers Dupont ?", 1);
+    EXPECT_TRUE(handler.Delete(dupont));
+    EXPECT_FALSE(group.GetTiersSet()->Exists(dupont));
+    EXPECT_EQ(clients.CountResources(), 0);
 }
 
 }  // namespace
