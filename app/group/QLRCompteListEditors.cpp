@@ -405,9 +405,10 @@ bool QLRCompteTitresListe::ObeyCommand(std::int32_t command) {
 
 // ---- List views ----------------------------------------------------------------------------------
 
-QLRCompteRecordsListView::QLRCompteRecordsListView(QLRUserPreferences* group, QLRCompteListEditor* editor, CPPaneContainer* window,
-                                     CPPaneContainer* parent, std::uint32_t id, std::int32_t left, std::int32_t top,
-                                     std::int32_t width, std::int32_t height, std::uint32_t resizeFlags)
+QLRCompteRecordsListView::QLRCompteRecordsListView(QLRUserPreferences* group, QLRCompteListEditor* editor,
+                                                   CPPaneContainer* window, CPPaneContainer* parent,
+                                                   std::uint32_t id, std::int32_t left, std::int32_t top,
+                                                   std::int32_t width, std::int32_t height, std::uint32_t resizeFlags)
     : CPDataViewerListView(editor, window, parent, id, left, top, width, height, resizeFlags),
       mGroup(group),
       mEditor(editor) {

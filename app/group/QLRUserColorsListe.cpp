@@ -4,11 +4,8 @@
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/text/StringLists.h"
 
-QLRUserColorsListeParts::QLRUserColorsListeParts(QLRUserPreferences* group)
-    : mListStructure(group->GetColorsSet()), mListProvider(group->GetColorsSet(), &mListStructure) {}
-
 QLRUserColorsListe::QLRUserColorsListe(QLRUserPreferences* group)
-    : QLRUserColorsListeParts(group), QLRUserDataViewer(group, false, 1056, 1066, 10022), mGroup(group) {}
+    : QLRUserListeParts_T(group->GetColorsSet()), QLRUserPlainListe(group, 1056, 1066, 10022), mGroup(group) {}
 
 void QLRUserColorsListe::SetData() {
     SetDataStructure(&mListStructure, false);
@@ -22,7 +19,8 @@ bool QLRUserColorsListe::GetColumnDescription(std::int16_t column, std::uint8_t&
                                              beforeColumn))
         return false;
     using namespace qlr_align;
-    ApplyListColumns({{1, 0, kLeft}, {2, 40, kCentred}}, column, show, visibleIfNew, width, minimum, maximum, style);
+    ApplyListColumns({{1, 0, kLeft}, {2, 40, kCentred}}, column, show, visibleIfNew, width, minimum, maximum,
+                     style);
     if (column == 2)
         GetListString(375, 35, title);
     return true;

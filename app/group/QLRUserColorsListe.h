@@ -12,14 +12,8 @@ public:
     std::int16_t CountColumns() override { return 2; }
 };
 
-struct QLRUserColorsListeParts {
-    explicit QLRUserColorsListeParts(QLRUserPreferences* group);
-
-    QLRColorDataStructure mListStructure;
-    QLRUserColorsProvider mListProvider;
-};
-
-class QLRUserColorsListe : private QLRUserColorsListeParts, public QLRUserDataViewer {
+class QLRUserColorsListe : private QLRUserListeParts_T<QLRColorDataStructure, QLRUserColorsProvider>,
+                           public QLRUserPlainListe {
 public:
     explicit QLRUserColorsListe(QLRUserPreferences* group);
 
@@ -29,11 +23,6 @@ public:
     bool GetColumnDescription(std::int16_t column, std::uint8_t& show, std::uint8_t& visibleIfNew,
                               std::uint16_t& width, std::uint16_t& minimum, std::uint16_t& maximum, StringPtr title,
                               std::uint16_t& style, std::int16_t& beforeColumn) override;
-
-    void UpdateAccountRecord(std::int16_t, ConstStringPtr, QLRCompte&, bool, bool) override {}
-    void RenameInAccount(std::int16_t, ConstStringPtr, ConstStringPtr, QLRCompte&) override {}
-    void DeleteFromAccount(ConstStringPtr, QLRCompte&) override {}
-    void GetRecordName(std::int16_t, StringPtr name) override { name[0] = 0; }
 
 private:
     QLRUserPreferences* mGroup;  // not owned

@@ -79,6 +79,28 @@ private:
     std::function<void()> mOnDeletion;
 };
 
+// A list whose records the accounts keep no copies of: nothing reaches the accounts.
+class QLRUserPlainListe : public QLRUserDataViewer {
+public:
+    QLRUserPlainListe(QLRUserPreferences* group, std::int16_t pageSetupID, std::int16_t sortID,
+                      std::int16_t columnHeaderID)
+        : QLRUserDataViewer(group, false, pageSetupID, sortID, columnHeaderID) {}
+
+    void UpdateAccountRecord(std::int16_t, ConstStringPtr, QLRCompte&, bool, bool) override {}
+    void RenameInAccount(std::int16_t, ConstStringPtr, ConstStringPtr, QLRCompte&) override {}
+    void DeleteFromAccount(ConstStringPtr, QLRCompte&) override {}
+    void GetRecordName(std::int16_t, StringPtr name) override { name[0] = 0; }
+};
+
+// The descriptor and the provider of a list over one set, made before the viewer and gone after it.
+template <typename Structure, typename Provider>
+struct QLRUserListeParts_T {
+    explicit QLRUserListeParts_T(CPResourceSet* set) : mListStructure(set), mListProvider(set, &mListStructure) {}
+
+    Structure mListStructure;
+    Provider mListProvider;
+};
+
 // Modify, delete, rename and merge go to the handler.
 class QLRUserDataViewerResourceHandlerProvider : public CPDataViewerResourceProvider {
 public:

@@ -4,11 +4,8 @@
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/lists/CPListView.h"
 
-QLRUserDevisesListeParts::QLRUserDevisesListeParts(QLRUserPreferences* group)
-    : mListStructure(group->GetDevisesSet()), mListProvider(group->GetDevisesSet(), &mListStructure) {}
-
 QLRUserDevisesListe::QLRUserDevisesListe(QLRUserPreferences* group)
-    : QLRUserDevisesListeParts(group), QLRUserDataViewer(group, false, 1053, 1063, 10019) {}
+    : QLRUserListeParts_T(group->GetDevisesSet()), QLRUserPlainListe(group, 1053, 1063, 10019) {}
 
 void QLRUserDevisesListe::SetData() {
     SetDataStructure(&mListStructure, false);
@@ -24,7 +21,7 @@ bool QLRUserDevisesListe::GetColumnDescription(std::int16_t column, std::uint8_t
                                              beforeColumn))
         return false;
     using namespace qlr_align;
-    ApplyListColumns({{1, 0, kLeft}, {2}, {3}, {4, 200, kLeft}, {5, 40, kLeft, 20, 200}}, column, show, visibleIfNew, width, minimum,
-                     maximum, style);
+    ApplyListColumns({{1, 0, kLeft}, {2}, {3}, {4, 200, kLeft}, {5, 40, kLeft, 20, 200}}, column, show, visibleIfNew,
+                     width, minimum, maximum, style);
     return true;
 }

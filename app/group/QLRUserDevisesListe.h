@@ -5,15 +5,8 @@
 #include "app/group/QLRUserDataViewer.h"
 #include "model/descriptors/ListDescriptors.h"
 
-// The descriptor and the provider, built before the viewer and gone after it.
-struct QLRUserDevisesListeParts {
-    explicit QLRUserDevisesListeParts(QLRUserPreferences* group);
-
-    QLRDeviseDataStructure mListStructure;
-    CPDataViewerResourceProvider mListProvider;
-};
-
-class QLRUserDevisesListe : private QLRUserDevisesListeParts, public QLRUserDataViewer {
+class QLRUserDevisesListe : private QLRUserListeParts_T<QLRDeviseDataStructure, CPDataViewerResourceProvider>,
+                            public QLRUserPlainListe {
 public:
     explicit QLRUserDevisesListe(QLRUserPreferences* group);
 
@@ -23,9 +16,4 @@ public:
     bool GetColumnDescription(std::int16_t column, std::uint8_t& show, std::uint8_t& visibleIfNew,
                               std::uint16_t& width, std::uint16_t& minimum, std::uint16_t& maximum, StringPtr title,
                               std::uint16_t& style, std::int16_t& beforeColumn) override;
-
-    void UpdateAccountRecord(std::int16_t, ConstStringPtr, QLRCompte&, bool, bool) override {}
-    void RenameInAccount(std::int16_t, ConstStringPtr, ConstStringPtr, QLRCompte&) override {}
-    void DeleteFromAccount(ConstStringPtr, QLRCompte&) override {}
-    void GetRecordName(std::int16_t, StringPtr name) override { name[0] = 0; }
 };

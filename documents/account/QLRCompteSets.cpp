@@ -292,11 +292,7 @@ bool QLRCompteTiersSet::Edit(StringPtr name, UserTiers& record) {
 
 int QLRCompteTiersSet::Compare(ConstStringPtr name1, const UserTiers& record1, ConstStringPtr name2,
                                const UserTiers& record2) {
-    const int rank1 = UserTiers::KindRank(record1.type);
-    const int rank2 = UserTiers::KindRank(record2.type);
-    if (rank1 != rank2)
-        return rank1 - rank2;
-    return ComparePStrings(name1, name2);
+    return UserTiers::CompareInList(name1, record1, name2, record2);
 }
 
 // ---- Business cases -----------------------------------------------------------------------------

@@ -276,11 +276,7 @@ QLRUserCategoriesSet::QLRUserCategoriesSet(QLRUserPreferences* groupe, CPResourc
 
 int QLRUserCategoriesSet::Compare(ConstStringPtr name1, const Categorie& record1, ConstStringPtr name2,
                                   const Categorie& record2) {
-    const int rank1 = Categorie::TypeRank(record1.type);
-    const int rank2 = Categorie::TypeRank(record2.type);
-    if (rank1 != rank2)
-        return rank1 - rank2;
-    return ComparePStrings(name1, name2);
+    return Categorie::CompareInList(name1, record1, name2, record2);
 }
 
 void QLRUserCategoriesSet::AddResource(std::int16_t id, const CPDataEncoding& encoding, StringPtr name,
@@ -622,11 +618,7 @@ void QLRUserTiersSet::Get(std::int16_t id, UserTiers& record) {
 
 int QLRUserTiersSet::Compare(ConstStringPtr name1, const UserTiers& record1, ConstStringPtr name2,
                              const UserTiers& record2) {
-    const int rank1 = UserTiers::KindRank(record1.type);
-    const int rank2 = UserTiers::KindRank(record2.type);
-    if (rank1 != rank2)
-        return rank1 - rank2;
-    return ComparePStrings(name1, name2);
+    return UserTiers::CompareInList(name1, record1, name2, record2);
 }
 
 bool QLRUserTiersSet::CanRemoveRecord(std::int16_t id) {

@@ -3,7 +3,11 @@
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/text/CPPString.h"
+#include "model/context/QLRContainerServices.h"
 #include "model/sets/QLRTitledSet.h"
+
+#include <algorithm>
+#include <utility>
 
 QLRUserTitresSet::QLRUserTitresSet(QLRUserPreferences& group)
     : CPResourceSet_T<Titre>(this, FourCC("TITR"), QLRRecordConverter<Titre>()), mGroup(group) {
@@ -18,13 +22,40 @@ void QLRUserTitresSet::Rebuild() {
     RebuildWithout(nullptr);
 }
 
+namespace {
+
+// The account's place in the group's list, found through the files the group already knows (an
+// open account's is known): no account file is looked for, which would also fix the place of
+// files that move later. 0 when none.
+std::int32_t GroupPositionOf(QLRUserPreferences& group, QLRCompte& compte) {
+    const std::int32_t count = group.CountComptes();
+    const auto& cache = group.GetFileSpecCache();
+    for (std::int32_t position = 1; position <= count; ++position) {
+        std::int16_t id = 0;
+        if (!group.GetCompteIdAt(position, id))
+            continue;
+        for (std::uint32_t n = 1; n <= cache.GetCount(); ++n) {
+            QLRUserComptesFileSpec cached;
+            cache.GetItem(n, cached);
+            if (cached.compteID == static_cast<std::uint16_t>(id) && compte.IsFile(cached.fileSpec))
+                return position;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 void QLRUserTitresSet::RebuildWithout(QLRCompte* leaving) {
-    const std::int32_t count = mGroup.CountComptes();
     mEntries.clear();
     SendMessage(cp_rsrc_message::kAllChanged, nullptr);
-    for (std::int32_t position = 1; position <= count; ++position) {
-        QLRCompte* compte = nullptr;
-        if (!mGroup.FindOpenCompte(position, compte, false) || compte == nullptr)
+    QLRContainerServices* container = mGroup.GetApplication();
+    const std::int32_t openCount = container != nullptr ? container->CountOpenComptes() : 0;
+    std::vector<std::pair<std::int32_t, QLRCompte*>> placed;
+    for (std::int32_t n = 1; n <= openCount; ++n) {
+        QLRContainerCompte* open = container->GetOpenCompte(n);
+        QLRCompte* compte = open != nullptr ? open->GetCompteDocument() : nullptr;
+        if (compte == nullptr)
             continue;
         CPResourceSet* titres = compte->GetTitresSet();
         // A closing account is no longer followed: its set goes with it.
@@ -33,8 +64,16 @@ void QLRUserTitresSet::RebuildWithout(QLRCompte* leaving) {
                 titres->RemoveListener(this);
             continue;
         }
+        const std::int32_t position = compte->IsClosed() ? 0 : GroupPositionOf(mGroup, *compte);
+        if (position != 0)
+            placed.emplace_back(position, compte);
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [position, compte] : placed) {
+        CPResourceSet* titres = compte->GetTitresSet();
         UserCompte entry;
-        if (!mGroup.GetUserCompteAt(position, entry) || entry.titres == 0 || compte->IsClosed() || titres == nullptr)
+        if (titres == nullptr || !mGroup.GetUserCompteAt(position, entry) || entry.titres == 0)
             continue;
         titres->AddListener(this, true);
         for (std::int32_t n = 1; n <= titres->CountResources(); ++n) {
@@ -43,6 +82,15 @@ void QLRUserTitresSet::RebuildWithout(QLRCompte* leaving) {
             SendID(cp_rsrc_message::kAdded, id);
         }
     }
+}
+
+void QLRUserTitresSet::Forget(QLRCompte* leaving) {
+    if (leaving == nullptr)
+        return;
+    if (CPResourceSet* titres = leaving->GetTitresSet())
+        titres->RemoveListener(this);
+    std::erase_if(mEntries, [leaving](const UserTitre& entry) { return entry.compte == leaving; });
+    SendMessage(cp_rsrc_message::kAllChanged, nullptr);
 }
 
 const UserTitre* QLRUserTitresSet::Entry(std::int32_t position) const {
@@ -132,5 +180,5 @@ void QLRUserTitresSet::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, 
     if (number == qlr_user_message::kCompteAttached)
         Rebuild();
     else if (number == qlr_user_message::kCompteDetached)
-        RebuildWithout(static_cast<QLRCompte*>(parameter));
+        Forget(static_cast<QLRCompte*>(parameter));
 }

@@ -30,11 +30,15 @@ public:
 
     QLRUserPreferences& GetGroup() const { return mGroup; }
 
-    // The securities, in the accounts' order then each account's, of the open accounts whose entry
-    // takes them into the portfolio; 'RSRC' 1 first, then 'RSRC' 4 with each security's own id.
+    // The securities, in the group's order of accounts then each account's, of the open accounts
+    // whose entry takes them into the portfolio; 'RSRC' 1 first, then 'RSRC' 4 with each
+    // security's own id. No account is opened and no account file looked for.
     void Rebuild();
     // The same, leaving out an account on its way out, which is no longer followed.
     void RebuildWithout(QLRCompte* leaving);
+    // The entries of an account on its way out go, and it is no longer followed; the group's
+    // account files are not looked at while accounts close.
+    void Forget(QLRCompte* leaving);
 
     bool GetUserTitreAt(std::int32_t position, QLRCompte*& compte, std::int16_t& id) const;
     QLRCompte* GetCompteAt(std::int32_t position) const;
@@ -51,7 +55,9 @@ public:
     bool Exists(std::int16_t position) override;
     bool ExistsNamed(ConstStringPtr name) override;
     StringPtr GetName(std::int16_t position, StringPtr name) override;
-    StringPtr GetNameAt(std::int32_t position, StringPtr name) override { return GetName(static_cast<std::int16_t>(position), name); }
+    StringPtr GetNameAt(std::int32_t position, StringPtr name) override {
+        return GetName(static_cast<std::int16_t>(position), name);
+    }
     std::uint32_t GetResourceSize(std::int16_t) override { return sizeof(Titre); }
     void Get(std::int16_t position, void* data, std::uint32_t size) override;
     void Get(std::int16_t position, Titre& titre) override { Get(position, &titre, sizeof titre); }

@@ -1,5 +1,6 @@
 #include "model/records/GroupListRecords.h"
 
+#include "framework/foundation/text/CPPString.h"
 #include "model/records/RecordConverterMacros.h"
 
 namespace {
@@ -42,6 +43,12 @@ int Categorie::TypeRank(std::uint8_t type) {
     default:
         return 0;
     }
+}
+
+int Categorie::CompareInList(ConstStringPtr name1, const Categorie& a, ConstStringPtr name2, const Categorie& b) {
+    const int rank1 = TypeRank(a.type);
+    const int rank2 = TypeRank(b.type);
+    return rank1 != rank2 ? rank1 - rank2 : ComparePStrings(name1, name2);
 }
 
 Categorie::Categorie(std::uint8_t kind) {

@@ -170,8 +170,8 @@ TEST_F(GroupListsTest, AnAccountHoldingTheNewNameMovesItsOperationsAndKeepsTheOl
     const std::int16_t carte = AddNamed<Mode>(group.GetModesSet(), "Carte");
     std::uint32_t position = 0;
     InCompte(2, [&](QLRCompte& compte) {
-        const std::int16_t own = IdOf(compte.GetModesSet(), "Carte") != 0 ? IdOf(compte.GetModesSet(), "Carte")
-                                                                           : AddNamed<Mode>(compte.GetModesSet(), "Carte");
+        CPResourceSet* modes = compte.GetModesSet();
+        const std::int16_t own = IdOf(modes, "Carte") != 0 ? IdOf(modes, "Carte") : AddNamed<Mode>(modes, "Carte");
         AddNamed<Mode>(compte.GetModesSet(), "CB");
         position = AddOperation(compte, &Operation::mode, own);
     });

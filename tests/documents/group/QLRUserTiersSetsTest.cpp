@@ -72,7 +72,8 @@ TEST_F(GroupTiersTest, ThirdPartiesSortByKindThenName) {
     Add("Martin", 3);
     Add("Associ\x8E", 5);
     tiers->SortIndex();
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Martin", "Alice", "Bernard", "Durand", "Associ\x8E", "Autre", "Zo\x8E"}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"Martin", "Alice", "Bernard", "Durand", "Associ\x8E", "Autre", "Zo\x8E"}));
 }
 
 TEST_F(GroupTiersTest, ARecordNamedOnlyInItsBillingAddressReadsWithItsOwnNames) {
