@@ -10,8 +10,34 @@
 #include "tests/testing/ViewTesting.h"
 
 #include <memory>
+#include <string>
 
 namespace testing_group_lists {
+
+// What a viewer says of one of its columns.
+struct ColumnDescription {
+    bool described = false;
+    bool shown = false;
+    std::uint16_t width = 0;
+    std::uint16_t minimum = 0;
+    std::uint16_t maximum = 0;
+    std::uint16_t style = 0;
+    std::string title;
+};
+
+inline ColumnDescription DescribeColumn(CPDataViewer& viewer, std::int16_t column) {
+    std::uint8_t show = 0;
+    std::uint8_t visibleIfNew = 0;
+    Str255 title{};
+    std::int16_t before = 0;
+    ColumnDescription description;
+    description.described = viewer.GetColumnDescription(column, show, visibleIfNew, description.width,
+                                                        description.minimum, description.maximum, title,
+                                                        description.style, before);
+    description.shown = show != 0;
+    description.title = testing_pstring::Bytes(title);
+    return description;
+}
 
 // The list, its header view and its list view in a host; the panes go first.
 template <typename List, typename ListView = CPDataViewerListView>

@@ -164,22 +164,14 @@ TEST_F(CompteListEditorsTest, ALostDestinationShowsAQuestionMark) {
     const std::int16_t count = provider->CountColumns();
     EXPECT_EQ(provider->MapColumn(count), QLRCompteDestinationsListe::kPathColumn);
 
-    std::uint8_t show = 0;
-    std::uint8_t visibleIfNew = 0;
-    std::uint16_t width = 0;
-    std::uint16_t minimum = 0;
-    std::uint16_t maximum = 0;
-    Str255 title{};
-    std::uint16_t style = 9;
-    std::int16_t before = 0;
-    ASSERT_TRUE(window.editor->GetColumnDescription(2, show, visibleIfNew, width, minimum, maximum, title, style,
-                                                    before));
-    EXPECT_EQ(Bytes(title), "Chemin d'acc\x8Fs");
-    EXPECT_EQ(show, 1);
-    EXPECT_EQ(width, 2024);
-    EXPECT_EQ(minimum, 200);
-    EXPECT_EQ(maximum, 4048);
-    EXPECT_EQ(style, 0);
+    const auto path = testing_group_lists::DescribeColumn(*window.editor, 2);
+    ASSERT_TRUE(path.described);
+    EXPECT_EQ(path.title, "Chemin d'acc\x8Fs");
+    EXPECT_TRUE(path.shown);
+    EXPECT_EQ(path.width, 2024);
+    EXPECT_EQ(path.minimum, 200);
+    EXPECT_EQ(path.maximum, 4048);
+    EXPECT_EQ(path.style, 0);
 
     Str255 text;
     const std::int32_t row = static_cast<std::int32_t>(window.view->GetLineCount());

@@ -50,27 +50,18 @@ struct Column {
     std::string title;
 };
 
-template <typename List>
-void ExpectColumns(List& list, const std::vector<Column>& expected) {
+void ExpectColumns(CPDataViewer& list, const std::vector<Column>& expected) {
     for (const Column& c : expected) {
-        std::uint8_t show = 0;
-        std::uint8_t visibleIfNew = 0;
-        std::uint16_t width = 0;
-        std::uint16_t minimum = 0;
-        std::uint16_t maximum = 0;
-        Str255 title{};
-        std::uint16_t style = 0;
-        std::int16_t before = 0;
-        ASSERT_TRUE(list.GetColumnDescription(c.column, show, visibleIfNew, width, minimum, maximum, title, style,
-                                              before));
-        EXPECT_EQ(show != 0, c.shown) << "column " << c.column;
+        const auto description = testing_group_lists::DescribeColumn(list, c.column);
+        ASSERT_TRUE(description.described);
+        EXPECT_EQ(description.shown, c.shown) << "column " << c.column;
         if (!c.shown)
             continue;
-        EXPECT_EQ(Bytes(title), c.title) << "column " << c.column;
+        EXPECT_EQ(description.title, c.title) << "column " << c.column;
         if (c.width != 0) {
-            EXPECT_EQ(width, c.width) << "column " << c.column;
+            EXPECT_EQ(description.width, c.width) << "column " << c.column;
         }
-        EXPECT_EQ(style, c.style) << "column " << c.column;
+        EXPECT_EQ(description.style, c.style) << "column " << c.column;
     }
 }
 
