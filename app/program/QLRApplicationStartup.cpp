@@ -2,6 +2,7 @@
 
 #include "app/account/detail/QLRDetailWindowServices.h"
 #include "app/account/editing/QLRRecordEditors.h"
+#include "app/group/QLRRecordListDisplays.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/QLRTexts.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
@@ -37,6 +38,8 @@ void InstallApplicationServices() {
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     registry.Register(qlr_display::kHomePage, BuildHomePage);
+    RegisterGroupListDisplays(registry);
+    RegisterCompteListDisplays(registry);
     // Each subsystem with displays adds its registration here, for instance:
     //     RegisterCompteDisplays(registry);
 }
