@@ -50,8 +50,19 @@ double BasePrice(const Titre& titre) {
     return SplitRatio(titre, titre.dateMAJ, from, to) ? titre.coursVente * to / from : titre.coursVente;
 }
 
-double& Part(MontantSet& set, std::int16_t status) {
+// A status's amount, read and added to by value: the stored records are packed, and their amounts
+// are no place to bind a reference to.
+double Part(const MontantSet& set, std::int16_t status) {
     return status == 0 ? set.prevu : status == 1 ? set.engage : set.pointe;
+}
+
+void AddToPart(MontantSet& set, std::int16_t status, double amount) {
+    if (status == 0)
+        set.prevu += amount;
+    else if (status == 1)
+        set.engage += amount;
+    else
+        set.pointe += amount;
 }
 
 MontantSet Gain(const TitreTotalValues& values, double price) {
@@ -65,8 +76,8 @@ MontantSet Gain(const TitreTotalValues& values, double price) {
 // Purchases and sales to one side of the values, and to the overall item's.
 void Move(TitreTotalValues& values, TitreTotalValues& overall, std::int16_t status, MontantSet TitreTotalValues::*field,
           double amount) {
-    Part(values.*field, status) += amount;
-    Part(overall.*field, status) += amount;
+    AddToPart(values.*field, status, amount);
+    AddToPart(overall.*field, status, amount);
 }
 
 // A position sold out leaves no balance: it is taken off the overall item too.
@@ -74,8 +85,9 @@ void ClearSoldOut(TitreTotalValues& values, TitreTotalValues& overall, MontantSe
                   MontantSet TitreTotalValues::*solde) {
     for (std::int16_t status = 0; status <= 2; ++status) {
         if (NearZero(Part(values.*quantity, status)) && !NearZero(Part(values.*solde, status))) {
-            Part(overall.*solde, status) -= Part(values.*solde, status);
-            Part(values.*solde, status) = 0.0;
+            const double sold = Part(values.*solde, status);
+            AddToPart(overall.*solde, status, -sold);
+            AddToPart(values.*solde, status, -sold);
         }
     }
 }
@@ -182,9 +194,8 @@ void QLRTotaux::AddTitreMovement(QLRCompte&, std::int16_t titreID, const Titre& 
     total.plusValue = Gain(total, price);
     period.plusValue = Gain(period, price);
     for (std::int16_t s = 0; s <= 2; ++s) {
-        Part(overallTotal.plusValue, s) += Part(total.plusValue, s) - Part(oldTotalGain, s);
-        Part(overallPeriod.plusValue, s) +=
-            Part(period.plusValue, s) - Part(oldPeriodGain, s);
+        AddToPart(overallTotal.plusValue, s, Part(total.plusValue, s) - Part(oldTotalGain, s));
+        AddToPart(overallPeriod.plusValue, s, Part(period.plusValue, s) - Part(oldPeriodGain, s));
     }
     mTitreTotals.SetItem(index, item);
     if (!quiet)
