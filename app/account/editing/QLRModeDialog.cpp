@@ -199,6 +199,7 @@ public:
 private:
     std::uint8_t Type() const { return static_cast<std::uint8_t>(mType.GetValue() - 1); }
     void ApplyType(std::uint8_t type, bool changedByUser);
+    void EnableGroup(std::int16_t first, std::int16_t last, bool enable);
     void CompleteExpiry();
 
     std::uint32_t mChoosePosition = 0xFFFFFFFFu;
@@ -244,14 +245,21 @@ ModeDialog::ModeDialog(QLRCompte& compte, ConstStringPtr name, const Mode& recor
     mTabs.SelectTab(1);
 }
 
+// The combo boxes have no enabled state of their own: their platform items take it.
+void ModeDialog::EnableGroup(std::int16_t first, std::int16_t last, bool enable) {
+    for (std::int16_t index = first; index <= last; ++index)
+        if (platform::CocoaDialogItem* item = GetPlatformItem(index))
+            item->SetEnabled(enable);
+}
+
 // Enables the groups the type allows; a type the user just chose also ticks the boxes of the
 // groups it allows and presets its rules.
 void ModeDialog::ApplyType(std::uint8_t type, bool changedByUser) {
     const QLRModeGroups groups = ModeGroupsOf(type);
     mDebit.Enable(groups.debit);
     mCredit.Enable(groups.credit);
-    EnableItems(kModeChequierBox, kModeChequierArrow, groups.chequier);
-    EnableItems(kModeVirementBox, kModeVirementArrow, groups.virement);
+    EnableGroup(kModeChequierBox, kModeChequierArrow, groups.chequier);
+    EnableGroup(kModeVirementBox, kModeVirementArrow, groups.virement);
     if (!changedByUser)
         return;
     const bool other = type == kTypeOther || type >= kModeGroups.size();

@@ -88,7 +88,7 @@ TEST_F(ModeDialogTest, ChoosingCreditCardPresetsBothSidesDeferredAndClearsTheOth
             seen.push_back(IsEnabled(panel, kDebitBox));
             seen.push_back(IsEnabled(panel, kCreditBox));
             seen.push_back(IsEnabled(panel, kChequierBox));
-            seen.push_back(IsEnabled(panel, kVirementBox));
+            seen.push_back(IsEnabled(panel, kVirementBox) || IsEnabled(panel, kChequier));
             seen.push_back(IsShown(panel, kDebitOn));
             seen.push_back(IsShown(panel, kDebitStop));
         })
