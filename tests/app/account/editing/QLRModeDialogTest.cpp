@@ -107,6 +107,61 @@ TEST_F(ModeDialogTest, ChoosingCreditCardPresetsBothSidesDeferredAndClearsTheOth
     EXPECT_EQ(record.releveSepare, 0);
 }
 
+TEST_F(ModeDialogTest, EachChosenTypePresetsItsRulesAndItsBoxes) {
+    const struct {
+        int entry;
+        std::uint8_t debitRule;
+        std::uint8_t creditRule;
+        std::uint16_t debitDay;
+        std::uint16_t creditDay;
+        bool debit;
+        bool credit;
+        bool chequierBox;
+        bool virementBox;
+        bool ownStatement;
+    } cases[] = {
+        {2, ModeTypeInfo::kDelta, 0, 5, 0, true, false, true, false, false},
+        {4, ModeTypeInfo::kDiffered, 0, 31, 0, true, false, false, false, true},
+        {5, ModeTypeInfo::kDelta, ModeTypeInfo::kDelta, 5, 5, true, true, false, true, false},
+        {6, 0, ModeTypeInfo::kDelta, 0, 5, false, true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        record = Mode();
+        record.releveSepare = 1;
+        std::vector<bool> boxes;
+        prompts.ExpectDialog(kModeDialog)
+            .ChooseEntry(kModeType, c.entry)
+            .Look([&boxes](platform::DialogPort& panel) {
+                for (const int box : {kChequierBox, kVirementBox})
+                    boxes.push_back(panel.GetDialogItemAtIndex(static_cast<std::int16_t>(box))->GetValue() != 0);
+            })
+            .Click(kModeOk);
+        ASSERT_TRUE(Edit());
+        EXPECT_EQ(boxes, (std::vector<bool>{c.chequierBox, c.virementBox}));
+        EXPECT_EQ(record.type, c.entry - 1);
+        EXPECT_EQ(record.debitModeType.Enabled, c.debit ? 1 : 0);
+        EXPECT_EQ(record.creditModeType.Enabled, c.credit ? 1 : 0);
+        EXPECT_EQ(record.debitModeType.ModeType, c.debitRule);
+        EXPECT_EQ(record.creditModeType.ModeType, c.creditRule);
+        EXPECT_EQ(record.debitModeType.Types.Delta.DeltaDay, c.debitDay);
+        EXPECT_EQ(record.creditModeType.Types.Delta.DeltaDay, c.creditDay);
+        EXPECT_EQ(record.releveSepare, c.ownStatement ? 1 : 0);
+    }
+}
+
+TEST_F(ModeDialogTest, AChequebookChosenAtEntryKeepsItsBoxOnWithNoBook) {
+    record.askForChequier = 1;
+    std::string shown;
+    prompts.ExpectDialog(kModeDialog)
+        .Look([&shown](platform::DialogPort& panel) { shown = ItemText(panel, kChequier); })
+        .Click(kModeOk);
+    ASSERT_TRUE(Edit());
+    EXPECT_EQ(shown, "choisi lors de la saisie");
+    EXPECT_EQ(record.askForChequier, 1);
+    EXPECT_EQ(record.chequierID, 0);
+}
+
 TEST_F(ModeDialogTest, TheLastWorkingDayShowsOnlyItsStopDayInThePlaceOfTheDay) {
     record.type = 2;
     record.debitModeType = Deferred(kLastWorkingDay, 20);
