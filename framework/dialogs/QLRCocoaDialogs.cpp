@@ -641,6 +641,69 @@ constexpr Item kChequier[] = {
     {1, kItemTypeDefaultButton, 140, 150, 80, 20, "OK"},
 };
 
+// A group's account entry: the modules that take the account, and "Fichier…" to point the entry
+// at another account file.
+constexpr Item kUserCompte[] = {
+    {4, kItemTypeStaticText, 10, 10, 300, 16, "Inclure ce compte dans :"},
+    {5, kItemTypeCheckBox, 20, 32, 140, 16, "Soldes"},
+    {6, kItemTypeCheckBox, 170, 32, 140, 16, "Trésorerie"},
+    {7, kItemTypeCheckBox, 20, 54, 140, 16, "Bilan"},
+    {8, kItemTypeCheckBox, 170, 54, 140, 16, "Filtres"},
+    {9, kItemTypeCheckBox, 20, 76, 140, 16, "Portefeuille"},
+    {10, kItemTypeCheckBox, 170, 76, 140, 16, "Budget"},
+    {11, kItemTypeCheckBox, 20, 98, 140, 16, "Echéancier"},
+    {12, kItemTypeCheckBox, 170, 98, 140, 16, "Sauvegarde"},
+    {3, kItemTypeButton, 10, 126, 80, 20, "Fichier…"},
+    {2, kItemTypeButton, 150, 126, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 240, 126, 80, 20, "OK"},
+};
+
+// A payment mode. Each side's labels "Jours" and "Débit le" (or "Crédit le") share one place
+// before the day field; the last-working-day rule moves the stop-day pair onto that place.
+constexpr Item kMode[] = {
+    {3, kItemTypeStaticText, 10, 14, 40, 16, "Nom"},
+    {4, kItemTypeEditText, 54, 10, 376, 16},
+    {5, kItemTypeTabView, 10, 34, 425, 236},
+    {0, kItemTypeTabItemBegin, 0, 0, 0, 0, "Général", 5},
+    {6, kItemTypePopUpItem, 8, 8, 250, 20, "Type", 0, 0, 0, 72},
+    {7, kItemTypeCheckBox, 8, 42, 70, 16, "Débit"},
+    {8, kItemTypePopUpItem, 80, 40, 300, 20},
+    {9, kItemTypeStaticText, 80, 68, 66, 16, "Jours"},
+    {10, kItemTypeStaticText, 80, 68, 66, 16, "Débit le"},
+    {11, kItemTypeEditText, 150, 66, 40, 16},
+    {12, kItemTypeStaticText, 204, 68, 56, 16, "arrêt le"},
+    {13, kItemTypeEditText, 264, 66, 40, 16},
+    {14, kItemTypeCheckBox, 8, 98, 70, 16, "Crédit"},
+    {15, kItemTypePopUpItem, 80, 96, 300, 20},
+    {16, kItemTypeStaticText, 80, 124, 66, 16, "Jours"},
+    {17, kItemTypeStaticText, 80, 124, 66, 16, "Crédit le"},
+    {18, kItemTypeEditText, 150, 122, 40, 16},
+    {19, kItemTypeStaticText, 204, 124, 56, 16, "arrêt le"},
+    {20, kItemTypeEditText, 264, 122, 40, 16},
+    {21, kItemTypeCheckBox, 8, 156, 180, 16, "Associé au chéquier"},
+    {22, kItemTypeEditText, 190, 156, 170, 16},
+    {23, kItemTypeUserItem, 360, 156, 18, 16},
+    {24, kItemTypeCheckBox, 8, 182, 180, 16, "Virement vers le compte"},
+    {25, kItemTypeEditText, 190, 182, 170, 16},
+    {26, kItemTypeUserItem, 360, 182, 18, 16},
+    {27, kItemTypeTabItemEnd, 0, 0, 0, 0, nullptr, 5},
+    {0, kItemTypeTabItemBegin, 0, 0, 0, 0, "Carte", 5},
+    {28, kItemTypeStaticText, 8, 14, 180, 16, "Titulaire"},
+    {29, kItemTypeEditText, 190, 10, 210, 16},
+    {30, kItemTypeStaticText, 8, 40, 180, 16, "No de carte"},
+    {31, kItemTypeEditText, 190, 36, 160, 16},
+    {32, kItemTypeStaticText, 8, 66, 180, 16, "Expire le"},
+    {33, kItemTypeEditText, 190, 62, 80, 16},
+    {34, kItemTypeCheckBox, 8, 90, 250, 16, "Relevé bancaire séparé"},
+    {35, kItemTypeStaticText, 8, 118, 180, 16, "No d'appel en cas de perte"},
+    {36, kItemTypeEditText, 190, 114, 130, 16},
+    {37, kItemTypeTabItemEnd, 0, 0, 0, 0, nullptr, 5},
+    {38, kItemTypeCheckBox, 10, 280, 80, 16, "Couleur :"},
+    {39, kItemTypeStaticText, 92, 280, 150, 16},
+    {2, kItemTypeButton, 260, 278, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 350, 278, 80, 20, "OK"},
+};
+
 // A security: its codes, its starting position, its quotes and eight split rows at one pitch, of
 // which the dialog shows the filled ones and one blank row, the buttons below them.
 constexpr Item kTitre[] = {
@@ -745,7 +808,7 @@ const Entry kDefinitions[] = {
     {1002, {"Catégorie", 18, 189, 135, 440, 280, kH, kV, true, kCategorie}},
     {1003, {"Affectation", 8, 66, 130, 421, 150, kH, kV, true, kAffectation}},
     {1041, {"Groupe:Factures:Print", 1, 76, 33, 470, 156, kH, kV, true}},
-    {1100, {"Groupe:Compte", 12, 688, 51, 359, 185, kH, kV, false}},
+    {1100, {"Groupe:Compte", 12, 688, 51, 359, 185, kH, kV, false, kUserCompte}},
     {1101, {"Devise", 14, 494, 49, 337, 188, kH, kV, false, kDevise}},
     {1102, {"Poste budgétaire", 6, 106, 86, 291, 157, kH, kV, false, kPoste}},
     {1103, {"Groupe:Famille", 8, 76, 119, 418, 157, kH, kV, true}},
@@ -762,7 +825,7 @@ const Entry kDefinitions[] = {
     {1208, {"Contact bancaire", 8, 78, 74, 362, 135, kH, kV, true}},
     {1209, {"Titre", 69, 129, 60, 433, 700, kH, kV, true, kTitre}},
     {1210, {"Chéquier", 12, 132, 79, 261, 265, kH, kV, true, kChequier}},
-    {1211, {"Mode de paiement", 39, 56, 63, 483, 364, kH, kV, true}},
+    {1211, {"Mode de paiement", 39, 56, 63, 483, 364, kH, kV, true, kMode}},
     {1212, {"Libellé bancaire", 30, 46, 70, 436, 239, kH, kV, true, kLibelleTelematique}},
     {1213, {"Virement", 4, 58, 93, 415, 143, kH, kV, true, kVirementOptions}},
     {1300, {"Règlement", 18, 104, 107, 364, 294, kH, kV, true}},

@@ -1,5 +1,6 @@
 #include "app/account/editing/QLRCategorieDialogs.h"
 
+#include "app/account/editing/QLRColorRow.h"
 #include "app/account/editing/QLROperationDialogItems.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/dialogs/CPChooseItemDialog.h"
@@ -82,62 +83,8 @@ enum : std::int16_t {
 constexpr std::int16_t kColorPromptList = 353;
 constexpr std::int16_t kColorPromptEntry = 2;
 
-// The colour of a record as the two dialogs show and change it: the box ticked while there is
-// one, its name in its colour; a click on the box clears it, any other opens the chooser.
-class ColorRow {
-public:
-    ColorRow(CPDialog& dialog, std::int16_t box, std::int16_t name, std::uint16_t colorID, Point* position)
-        : mBox(&dialog, box, false),
-          mName(&dialog, name, true),
-          mColorID(static_cast<std::int16_t>(colorID)),
-          mPosition(position) {
-        RGBColor color{};
-        Str255 text{};
-        QLRUserPreferences* groupe = GetCurrentGroup();
-        if (mColorID > 0 && groupe != nullptr && groupe->GetColor(mColorID, color, text))
-            Show(color, text);
-    }
-
-    void Refresh() { mBox.SetValue(mColorID > 0); }
-
-    // True when the item was the row's.
-    bool Hit(std::int16_t item) {
-        if (item != mBox.GetIndex() && item != mName.GetIndex())
-            return false;
-        if (mColorID > 0 && item == mBox.GetIndex()) {
-            mColorID = 0;
-            mName.SetText(CPPString());
-            return true;
-        }
-        std::int16_t chosen = mColorID;
-        RGBColor color{};
-        Str255 text{};
-        unsigned char key = 0;
-        std::uint16_t modifiers = 0;
-        if (ChooseUserColor(chosen, color, text, key, modifiers, mPosition)) {
-            mColorID = chosen;
-            Show(color, text);
-        }
-        return true;
-    }
-
-    std::uint16_t GetColorID() const { return static_cast<std::uint16_t>(mColorID); }
-    std::int16_t GetBoxIndex() const { return mBox.GetIndex(); }
-
-private:
-    void Show(const RGBColor& color, ConstStringPtr text) {
-        mName.SetTextColor(color);
-        mName.SetText(text);
-    }
-
-    CPDialogCheckBox mBox;
-    CPDialogStaticTextItem mName;
-    std::int16_t mColorID;
-    Point* mPosition;
-};
-
 // Shows the dialog and loops until OK passes its checks (true) or the dialog is cancelled.
-bool RunColorRowDialog(CPDialog& dialog, ColorRow& color) {
+bool RunColorRowDialog(CPDialog& dialog, QLRColorRow& color) {
     dialog.Show();
     for (;;) {
         color.Refresh();
@@ -166,7 +113,7 @@ private:
     CPDialogTextItem mName;
     CPDialogPopUpItem mKind;
     CPDialogNumTextItem mObjectif;
-    ColorRow mColor;
+    QLRColorRow mColor;
     // Over the group's families; a plain "Non définie" when the group keeps none.
     std::unique_ptr<CPDialogPopUpItem> mFamily;
     CPDialogTextItem mNumber;
@@ -307,7 +254,7 @@ bool EditAffectationDialog(StringPtr name, Affectation& record, const QLRNumberF
         return false;
     CPDialogTextItem nameItem(&dialog, kAffName, name, true, 1, 255);
     CPDialogNumTextItem objectif(&dialog, kAffObjectif, format.decimales, format.milliers, false, record.objectif);
-    ColorRow color(dialog, kAffColorBox, kAffColorName, record.colorID, colorPosition);
+    QLRColorRow color(dialog, kAffColorBox, kAffColorName, record.colorID, colorPosition);
     if (!RunColorRowDialog(dialog, color))
         return false;
     nameItem.GetText(name);
@@ -321,7 +268,7 @@ bool EditPosteDialog(StringPtr name, Poste& record, Point* colorPosition) {
     if (dialog.GetController() == nullptr)
         return false;
     CPDialogTextItem nameItem(&dialog, kPosteName, name, true, 1, 255);
-    ColorRow color(dialog, kPosteColorBox, kPosteColorName, record.colorID, colorPosition);
+    QLRColorRow color(dialog, kPosteColorBox, kPosteColorName, record.colorID, colorPosition);
     if (!RunColorRowDialog(dialog, color))
         return false;
     nameItem.GetText(name);

@@ -4,11 +4,13 @@
 #include "app/account/editing/QLRChequierDialog.h"
 #include "app/account/editing/QLRCompteRuleDialogs.h"
 #include "app/account/editing/QLRGroupRecordDialogs.h"
+#include "app/account/editing/QLRModeDialog.h"
 #include "app/account/editing/QLROpPredefinieDialogs.h"
 #include "app/account/editing/QLROpenEventsDialog.h"
 #include "app/account/editing/QLROperationAutoDialog.h"
 #include "app/account/editing/QLRPlacementEmpruntDialog.h"
 #include "app/account/editing/QLRTitreDialog.h"
+#include "app/account/editing/QLRUserCompteDialog.h"
 
 bool QLRRecordEditors::EditOperationAutoDialog(QLRCompte* compte, StringPtr name, OperationAuto& record,
                                                CPArray_T<std::int16_t>& splits, bool& hasLoan,
@@ -73,4 +75,14 @@ bool QLRRecordEditors::EditChequierDialog(StringPtr name, Chequier& record) {
 
 bool QLRRecordEditors::EditTitreDialog(QLRCompte*, StringPtr name, Titre& record, bool focus) {
     return ::EditTitreDialog(name, record, focus);
+}
+
+bool QLRRecordEditors::EditModeDialog(QLRCompte* compte, StringPtr name, Mode& record, const QLRNumberFormat&,
+                                      Point* colorPosition) {
+    return compte != nullptr && ::EditModeDialog(*compte, name, record, colorPosition);
+}
+
+bool QLRRecordEditors::EditCompteEntryDialog(QLRUserPreferences* groupe, StringPtr name, const CPFileSpec& groupFile,
+                                             UserCompte& record) {
+    return groupe != nullptr && EditUserCompteDialog(*groupe, name, groupFile, record);
 }

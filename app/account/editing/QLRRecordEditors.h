@@ -2,9 +2,9 @@
 // The record editors of the account's lists that this application's dialogs provide so far: the
 // automatic operation's editor, the review of pending events, the investment and loan calculator,
 // the predefined operations and split lines, the bank-label rules, the simulations, the categories,
-// the allocations, the chequebooks and the securities, and the group's currencies, budget lines,
-// colours and budget formula. The program installs one with SetEditorServices at start-up; every
-// other editor still answers "cancelled".
+// the allocations, the chequebooks, the payment modes and the securities, and the group's account
+// entries, currencies, budget lines, colours and budget formula. The program installs one with
+// SetEditorServices at start-up; every other editor still answers "cancelled".
 
 #include "model/context/QLREditorServices.h"
 
@@ -29,4 +29,8 @@ public:
     bool EditBudgetFormulaDialog(StringPtr formula) override;
     bool EditChequierDialog(StringPtr name, Chequier& record) override;
     bool EditTitreDialog(QLRCompte* compte, StringPtr name, Titre& record, bool focus) override;
+    bool EditModeDialog(QLRCompte* compte, StringPtr name, Mode& record, const QLRNumberFormat& format,
+                        Point* colorPosition) override;
+    bool EditCompteEntryDialog(QLRUserPreferences* groupe, StringPtr name, const CPFileSpec& groupFile,
+                               UserCompte& record) override;
 };

@@ -7,6 +7,7 @@
 #include "app/account/editing/QLROpenEventsDialog.h"
 #include "app/account/editing/QLROperationListDialogs.h"
 #include "app/account/editing/QLRRecordEditors.h"
+#include "model/records/AccountRecords.h"
 #include "model/records/GroupListRecords.h"
 #include "model/records/SecurityRecords.h"
 #include "tests/testing/ViewTesting.h"
@@ -314,6 +315,49 @@ TEST_F(EditingTest, PictureOfTheSecurityDialogWithThreeSplits) {
     prompts.ExpectDialog(1209).Look(Picture("security-1209", 69)).PressEscape();
     QLRRecordEditors editors;
     editors.EditTitreDialog(compte.get(), titreName, titre, false);
+}
+
+TEST_F(EditingTest, PicturesOfTheGroupAccountAndPaymentModeDialogs) {
+    QLRRecordEditors editors;
+    testing_files::WriteFileText(Path("Compte courant.cpt"), "CPT3");
+    CPPString entry = P("Compte courant.cpt");
+    UserCompte account;
+    account.solde = 1;
+    account.bilan = 1;
+    account.save = 1;
+    prompts.ExpectOpenFile(Path("Compte courant.cpt")).ExpectDialog(1100).Look(Picture("group-account-1100", 12));
+    prompts.PressEscape();
+    editors.EditCompteEntryDialog(&group, entry, Spec("Famille.soc"), account);
+
+    CPPString mode = P("Carte Visa");
+    Mode card;
+    card.type = 2;
+    card.debitModeType.Enabled = 1;
+    card.debitModeType.ModeType = ModeTypeInfo::kDiffered;
+    card.debitModeType.Types.Differed.MonthDay = 0xFFFF;
+    card.debitModeType.Types.Differed.StopDay = 20;
+    card.creditModeType.Enabled = 1;
+    card.creditModeType.ModeType = ModeTypeInfo::kDelta;
+    card.creditModeType.Types.Delta.DeltaDay = 2;
+    card.colorID = 2;
+    card.expirationCarte = Day(31, 12, 2027);
+    P("Jean Martin").CopyTo(card.titulaireCarte);
+    P("4970 1234 5678 9012").CopyTo(card.noCarte);
+    P("0892 705 705").CopyTo(card.noAppelCarte);
+    Point position{};
+    prompts.ExpectDialog(1211).Look(Picture("payment-mode-1211-tab1", 39));
+    prompts.ChooseTab(5, 2).Look(Picture("payment-mode-1211-tab2", 39)).PressEscape();
+    editors.EditModeDialog(compte.get(), mode, card, QLRNumberFormat{}, &position);
+
+    CPPString cheque = P("Ch\x8Fque");
+    Mode chequeMode;
+    chequeMode.type = 1;
+    chequeMode.debitModeType.Enabled = 1;
+    chequeMode.debitModeType.ModeType = ModeTypeInfo::kDelta;
+    chequeMode.debitModeType.Types.Delta.DeltaDay = 5;
+    chequeMode.chequierID = static_cast<std::uint16_t>(chequier);
+    prompts.ExpectDialog(1211).Look(Picture("payment-mode-1211-cheque", 39)).PressEscape();
+    editors.EditModeDialog(compte.get(), cheque, chequeMode, QLRNumberFormat{}, &position);
 }
 
 }  // namespace
