@@ -4,13 +4,28 @@
 
 #include "platform/network/ServiceDiscovery.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <string>
 
 namespace testing_network {
+
+// Runs the event loop until the condition holds; false when it still does not after the limit.
+inline bool RunEventsUntil(const std::function<bool()>& condition, int limitMilliseconds = 10000) {
+    QDeadlineTimer deadline(limitMilliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
 
 class LocalServiceDiscovery final : public platform::ServiceDiscovery {
 public:

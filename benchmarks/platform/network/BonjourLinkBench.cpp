@@ -4,26 +4,18 @@
 #include "platform/time/Timer.h"
 #include "tests/testing/LocalServiceDiscovery.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <benchmark/benchmark.h>
 
-#include <functional>
 
 namespace {
 
 using platform::CocoaBonjourConnection;
 
 constexpr std::size_t kLinkBenchBytes = 10u * 1024u * 1024u;
-
-void RunLinkEventsUntil(const std::function<bool()>& condition) {
-    while (!condition())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-}
 
 struct OpenCounter : platform::CocoaBonjourConnectionDelegate {
     void connectionOpenCompleted(CocoaBonjourConnection&) override { ++opened; }
@@ -48,15 +40,15 @@ void BM_BonjourLink(benchmark::State& state) {
         CocoaBonjourConnection server(&quiet);
         server.SetDelegate(&serverSide);
         server.StartAdvertising("", "bench", "Banc");
-        RunLinkEventsUntil([&] { return !server.serverName().empty(); });
+        testing_network::RunEventsUntil([&] { return !server.serverName().empty(); });
         CocoaBonjourConnection client(platform::NetService{"", "_bench._tcp.", "Banc", {}, 0});
         client.SetDelegate(&clientSide);
         platform::CocoaBonjourResolveDelegate resolver;
         client.StartResolveWithDelegate(&resolver, std::chrono::seconds(5));
-        RunLinkEventsUntil([&] { return serverSide.opened > 0 && clientSide.opened > 0; });
+        testing_network::RunEventsUntil([&] { return serverSide.opened > 0 && clientSide.opened > 0; });
         state.ResumeTiming();
         client.Send(bytes);
-        RunLinkEventsUntil([&] { return serverSide.received >= kLinkBenchBytes; });
+        testing_network::RunEventsUntil([&] { return serverSide.received >= kLinkBenchBytes; }, 120000);
     }
     platform::SetSystemLogSink(nullptr);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kLinkBenchBytes));
@@ -72,14 +64,14 @@ void BM_PlainSockets(benchmark::State& state) {
         listener.listen(QHostAddress::LocalHost, 0);
         QTcpSocket sender;
         sender.connectToHost(QHostAddress::LocalHost, listener.serverPort());
-        RunLinkEventsUntil([&] { return listener.hasPendingConnections(); });
+        testing_network::RunEventsUntil([&] { return listener.hasPendingConnections(); });
         QTcpSocket* receiver = listener.nextPendingConnection();
-        RunLinkEventsUntil([&] { return sender.state() == QAbstractSocket::ConnectedState; });
+        testing_network::RunEventsUntil([&] { return sender.state() == QAbstractSocket::ConnectedState; });
         std::size_t received = 0;
         QObject::connect(receiver, &QTcpSocket::readyRead, [&] { received += std::size_t(receiver->readAll().size()); });
         state.ResumeTiming();
         sender.write(bytes);
-        RunLinkEventsUntil([&] { return received >= kLinkBenchBytes; });
+        testing_network::RunEventsUntil([&] { return received >= kLinkBenchBytes; }, 120000);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kLinkBenchBytes));
 }

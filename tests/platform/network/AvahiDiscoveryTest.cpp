@@ -2,10 +2,7 @@
 #include "platform/network/ServiceDiscovery.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/time/Timer.h"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
+#include "tests/testing/LocalServiceDiscovery.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +18,6 @@ using platform::PlistValue;
 // runs, and nothing goes out on the network.
 const bool kAvahiTestHasNoSystemBus =
     setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/quillora-test-bus", 1) == 0;
-
-bool RunAvahiEventsUntil(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(10000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 class AvahiWithoutDaemon : public testing::Test {
 protected:
@@ -58,7 +45,7 @@ TEST_F(AvahiWithoutDaemon, PublishingFailsThroughTheDelegate) {
     } events;
     CocoaBonjourConnection server(&events);
     ASSERT_TRUE(server.StartAdvertising("", "pqr", ""));
-    ASSERT_TRUE(RunAvahiEventsUntil([&] { return !events.errors.empty(); }));
+    ASSERT_TRUE(testing_network::RunEventsUntil([&] { return !events.errors.empty(); }));
     platform::RunEventLoopFor(std::chrono::milliseconds(20));
     ASSERT_EQ(events.errors.size(), 1u);
     EXPECT_EQ(events.published, 0);
@@ -85,7 +72,7 @@ TEST_F(AvahiWithoutDaemon, ResolvingFailsAndWithdrawnRequestsStaySilent) {
     } resolver;
     CocoaBonjourConnection client(NetService{"", "_pqr._tcp.", "Inventé", {}, 0});
     client.StartResolveWithDelegate(&resolver, std::chrono::milliseconds(500));
-    ASSERT_TRUE(RunAvahiEventsUntil([&] { return resolver.failures > 0; }));
+    ASSERT_TRUE(testing_network::RunEventsUntil([&] { return resolver.failures > 0; }));
     EXPECT_FALSE(client.resolving());
 
     int answers = 0;

@@ -4,9 +4,6 @@
 #include "platform/time/Timer.h"
 #include "tests/testing/LocalServiceDiscovery.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QTcpSocket>
 
@@ -21,17 +18,7 @@ using platform::CocoaBonjourConnection;
 using platform::CocoaTCPServer;
 using platform::NetService;
 using testing_network::LocalServiceDiscovery;
-
-// Runs the event loop until the condition holds, for five seconds at most.
-bool RunEventsUntil(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(5000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
+using testing_network::RunEventsUntil;
 
 // Whether a plain socket can connect to that port of this machine.
 bool PortAccepts(std::uint16_t port) {
