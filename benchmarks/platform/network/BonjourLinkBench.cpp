@@ -1,6 +1,7 @@
 // 10 MiB through a connected link over 127.0.0.1, beside the same bytes through two plain sockets.
 
 #include "platform/network/CocoaBonjourConnection.h"
+#include "platform/system/SystemInfo.h"
 #include "platform/time/Timer.h"
 #include "tests/testing/LocalServiceDiscovery.h"
 
@@ -16,6 +17,9 @@ namespace {
 using platform::CocoaBonjourConnection;
 
 constexpr std::size_t kLinkBenchBytes = 10u * 1024u * 1024u;
+
+struct QuietServerEvents : platform::CocoaBonjourServerDelegate {};
+struct GoOnResolving : platform::CocoaBonjourResolveDelegate {};
 
 struct OpenCounter : platform::CocoaBonjourConnectionDelegate {
     void connectionOpenCompleted(CocoaBonjourConnection&) override { ++opened; }
@@ -34,7 +38,7 @@ void BM_BonjourLink(benchmark::State& state) {
     const std::vector<std::uint8_t> bytes(kLinkBenchBytes, 0x5A);
     for (auto _ : state) {
         state.PauseTiming();
-        platform::CocoaBonjourServerDelegate quiet;
+        QuietServerEvents quiet;
         OpenCounter serverSide;
         OpenCounter clientSide;
         CocoaBonjourConnection server(&quiet);
@@ -43,7 +47,7 @@ void BM_BonjourLink(benchmark::State& state) {
         testing_network::RunEventsUntil([&] { return !server.serverName().empty(); });
         CocoaBonjourConnection client(platform::NetService{"", "_bench._tcp.", "Banc", {}, 0});
         client.SetDelegate(&clientSide);
-        platform::CocoaBonjourResolveDelegate resolver;
+        GoOnResolving resolver;
         client.StartResolveWithDelegate(&resolver, std::chrono::seconds(5));
         testing_network::RunEventsUntil([&] { return serverSide.opened > 0 && clientSide.opened > 0; });
         state.ResumeTiming();

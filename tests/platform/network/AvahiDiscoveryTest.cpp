@@ -3,6 +3,7 @@
 #include "platform/system/SystemInfo.h"
 #include "platform/time/Timer.h"
 #include "tests/testing/LocalServiceDiscovery.h"
+#include "tests/testing/SystemLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,11 @@ protected:
         ASSERT_TRUE(kAvahiTestHasNoSystemBus);
         platform::EnsureApplication();
         platform::SetServiceDiscovery(avahi.get());
-        platform::SetSystemLogSink([this](const std::string& line) { lines.push_back(line); });
     }
-    void TearDown() override {
-        platform::SetSystemLogSink(nullptr);
-        platform::SetServiceDiscovery(nullptr);
-    }
+    void TearDown() override { platform::SetServiceDiscovery(nullptr); }
 
     std::unique_ptr<platform::ServiceDiscovery> avahi = platform::MakeAvahiServiceDiscovery();
-    std::vector<std::string> lines;
+    testing_log::SystemLogCapture log;
 };
 
 TEST_F(AvahiWithoutDaemon, PublishingFailsThroughTheDelegate) {
@@ -55,10 +52,7 @@ TEST_F(AvahiWithoutDaemon, PublishingFailsThroughTheDelegate) {
     ASSERT_NE(error.Find("code"), nullptr);
     EXPECT_LT(*error.Find("code")->AsInteger(), 0);
     ASSERT_NE(error.Find("text"), nullptr);
-    int failures = 0;
-    for (const std::string& line : lines)
-        failures += line.rfind("Failed publishing server: {", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(log.CountStarting("Failed publishing server: {"), 1);
     EXPECT_NE(server.server(), nullptr) << "the listener stays; only publishing failed";
 }
 

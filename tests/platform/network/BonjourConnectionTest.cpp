@@ -3,6 +3,7 @@
 #include "platform/system/SystemInfo.h"
 #include "platform/time/Timer.h"
 #include "tests/testing/LocalServiceDiscovery.h"
+#include "tests/testing/SystemLogCapture.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>
@@ -32,34 +33,17 @@ bool PortAccepts(std::uint16_t port) {
     return connected;
 }
 
-class LinkLog {
-public:
-    LinkLog() {
-        platform::SetSystemLogSink([this](const std::string& line) { lines.push_back(line); });
+// The byte counts of the log lines that begin so, in order.
+std::vector<int> LoggedByteCounts(const testing_log::SystemLogCapture& log, const std::string& head) {
+    std::vector<int> counts;
+    const std::regex count(R"((\d+) bytes$)");
+    for (const std::string& line : log.Lines()) {
+        std::smatch match;
+        if (line.rfind(head, 0) == 0 && std::regex_search(line, match, count))
+            counts.push_back(std::stoi(match[1]));
     }
-    ~LinkLog() { platform::SetSystemLogSink(nullptr); }
-    LinkLog(const LinkLog&) = delete;
-    LinkLog& operator=(const LinkLog&) = delete;
-
-    int CountStarting(const std::string& head) const {
-        int count = 0;
-        for (const std::string& line : lines)
-            count += line.rfind(head, 0) == 0 ? 1 : 0;
-        return count;
-    }
-    // The byte counts of the lines that begin so, in order.
-    std::vector<int> ByteCounts(const std::string& head) const {
-        std::vector<int> counts;
-        const std::regex count(R"((\d+) bytes$)");
-        for (const std::string& line : lines) {
-            std::smatch match;
-            if (line.rfind(head, 0) == 0 && std::regex_search(line, match, count))
-                counts.push_back(std::stoi(match[1]));
-        }
-        return counts;
-    }
-    std::vector<std::string> lines;
-};
+    return counts;
+}
 
 struct RecordingConnectionDelegate : platform::CocoaBonjourConnectionDelegate {
     void connectionOpenCompleted(CocoaBonjourConnection&) override { ++opened; }
@@ -112,7 +96,7 @@ protected:
     }
 
     LocalServiceDiscovery discovery;
-    LinkLog log;
+    testing_log::SystemLogCapture log;
     RecordingServerDelegate serverEvents;
     RecordingConnectionDelegate serverStreams;
     RecordingConnectionDelegate clientStreams;
@@ -206,6 +190,30 @@ TEST_F(BonjourLinkTest, ClientResolvesConnectsAndTheServerStopsListening) {
     EXPECT_EQ(serverStreams.opened, 1);
 }
 
+TEST_F(BonjourLinkTest, OnlyTheFirstPeerOfAListeningConnectionIsTaken) {
+    CocoaBonjourConnection listening(&serverEvents);
+    listening.SetDelegate(&serverStreams);
+    ASSERT_NE(listening.server(), nullptr);
+    const std::uint16_t port = listening.server()->port();
+    QTcpSocket peers[2];
+    bool ended[2] = {false, false};
+    for (int i = 0; i < 2; ++i) {
+        QObject::connect(&peers[i], &QTcpSocket::disconnected, [&ended, i] { ended[i] = true; });
+        QObject::connect(&peers[i], &QTcpSocket::errorOccurred, [&ended, i] { ended[i] = true; });
+        peers[i].connectToHost(QHostAddress::LocalHost, port);
+    }
+    ASSERT_TRUE(RunEventsUntil([&] { return serverStreams.opened > 0 && (ended[0] || ended[1]); }));
+    ASSERT_NE(ended[0], ended[1]) << "one peer is taken, the other closed";
+    EXPECT_EQ(listening.server(), nullptr);
+    QTcpSocket& taken = ended[0] ? peers[1] : peers[0];
+    EXPECT_EQ(taken.state(), QAbstractSocket::ConnectedState);
+    listening.Send({'a', 'b', 'c'});
+    ASSERT_TRUE(RunEventsUntil([&] { return taken.bytesAvailable() == 3; }));
+    EXPECT_EQ(taken.readAll(), QByteArray("abc"));
+    EXPECT_EQ(serverStreams.opened, 1);
+    EXPECT_FALSE(PortAccepts(port));
+}
+
 TEST_F(BonjourLinkTest, LargeSendGoesInWindowedWritesAndArrivesWhole) {
     Connect();
     std::vector<std::uint8_t> bytes(10000);
@@ -215,25 +223,25 @@ TEST_F(BonjourLinkTest, LargeSendGoesInWindowedWritesAndArrivesWhole) {
     std::vector<std::uint8_t> arrived;
     ASSERT_TRUE(RunEventsUntil([&] {
         int total = 0;
-        for (int count : log.ByteCounts("Server received Data "))
+        for (int count : LoggedByteCounts(log, "Server received Data "))
             total += count;
         return total >= 10000;
     }));
-    EXPECT_EQ(log.ByteCounts("Client send Data "), (std::vector<int>{4096, 4096, 1808}));
-    for (int count : log.ByteCounts("Server received Data "))
+    EXPECT_EQ(LoggedByteCounts(log, "Client send Data "), (std::vector<int>{4096, 4096, 1808}));
+    for (int count : LoggedByteCounts(log, "Server received Data "))
         EXPECT_LE(count, 1024);
     EXPECT_GE(serverStreams.dataEvents, 10);
     const auto received = server->Receive();
     ASSERT_TRUE(received.has_value());
     EXPECT_EQ(*received, bytes);
     EXPECT_EQ(server->Receive(), std::nullopt) << "taken already";
-    for (const std::string& line : log.lines)
+    for (const std::string& line : log.Lines())
         EXPECT_EQ(line.find('\x07'), std::string::npos) << "the log keeps no bytes of the link";
 
     server->Send({'o', 'k'});
     ASSERT_TRUE(RunEventsUntil([&] { return clientStreams.dataEvents > 0; }));
     EXPECT_EQ(client->Receive(), (std::vector<std::uint8_t>{'o', 'k'}));
-    EXPECT_EQ(log.ByteCounts("Server sent Data "), std::vector<int>{2});
+    EXPECT_EQ(LoggedByteCounts(log, "Server sent Data "), std::vector<int>{2});
 }
 
 TEST_F(BonjourLinkTest, ClosingTheClientClosesTheServerOnce) {
