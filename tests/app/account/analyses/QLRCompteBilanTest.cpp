@@ -2,6 +2,7 @@
 // commands, the settings shared by its kinds, the cells' details and a table that keeps current.
 
 #include "app/account/analyses/QLRCompteBilan.h"
+#include "app/account/analyses/QLRCompteSubBilan.h"
 
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "framework/foundation/text/DateText.h"
@@ -439,6 +440,53 @@ TEST_F(BilanTest, DeletingAUsedCategoryWarnsWithTheAccountsName) {
     bool marked = false;
     bilan->ValidateCommand(qlr_bilan_command::kDelete, enabled, marked);
     EXPECT_FALSE(enabled);
+}
+
+TEST_F(BilanTest, SavingsWithoutCategoriesShowOnlyZeroTotals) {
+    const std::int16_t loyer = AddCategorie("Loyer", Categorie::kExpense);
+    AddOp(loyer, -10.0, 1, 2024);
+    SetPeriod(1, 2024, 3, 2024);
+    QLRCompteSubBilan epargne(*compte, 3, true);
+    epargne.Open(nullptr);
+    EXPECT_EQ(epargne.GetRows().CountEntries(), 2);
+    for (std::int16_t c = 1; c <= epargne.GetColumns().CountEntries(); ++c) {
+        EXPECT_DOUBLE_EQ(Cell(epargne, 1, c), 0.0);
+        EXPECT_DOUBLE_EQ(Cell(epargne, 2, c), 0.0);
+    }
+    Str255 title{};
+    epargne.GetWindow()->GetTitle(title);
+    EXPECT_EQ(testing_pstring::Bytes(title), "Courant (Suivi de l'\x8Epargne)");
+    EXPECT_EQ(epargne.GetModuleKind(), FourCC("eBiE"));
+    bool enabled = false;
+    bool marked = false;
+    EXPECT_FALSE(epargne.ValidateCommand(qlr_bilan_command::kSuiviGeneral + 14, enabled, marked));
+    EXPECT_TRUE(enabled);
+    epargne.ValidateCommand(qlr_bilan_command::kSuiviGeneral, enabled, marked);
+    EXPECT_FALSE(enabled);
+}
+
+TEST_F(BilanTest, ACategoryWhoseTypeChangesMovesBetweenOpenAnalyses) {
+    const std::int16_t loyer = AddCategorie("Loyer", Categorie::kExpense);
+    const std::int16_t prime = AddCategorie("Prime", Categorie::kExpense);
+    AddCategorie("Salaire", Categorie::kIncome);
+    AddOp(prime, 300.0, 2, 2024);
+    AddOp(loyer, -100.0, 2, 2024);
+    SetPeriod(1, 2024, 3, 2024);
+    QLRCompteSubBilan depenses(*compte, 1, true);
+    QLRCompteSubBilan recettes(*compte, 2, true);
+    depenses.Open(nullptr);
+    recettes.Open(nullptr);
+    EXPECT_EQ(depenses.GetRows().CountEntries(), 4);
+    EXPECT_DOUBLE_EQ(Cell(depenses, 3, 2), 200.0);
+
+    Categorie record(Categorie::kExpense);
+    categories->SafeGet(prime, &record, sizeof record);
+    record.type = Categorie::kIncome;
+    categories->Set(prime, &record, sizeof record);
+    EXPECT_EQ(depenses.GetRows().CountEntries(), 3);
+    EXPECT_EQ(recettes.GetRows().CountEntries(), 4);
+    EXPECT_DOUBLE_EQ(Cell(depenses, 2, 2), -100.0);
+    EXPECT_DOUBLE_EQ(Cell(recettes, 3, 2), 300.0);
 }
 
 }  // namespace
