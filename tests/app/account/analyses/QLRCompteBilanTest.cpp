@@ -9,6 +9,7 @@
 #include "framework/lists/CPTableSelection.h"
 #include "platform/input/KeyModifiers.h"
 #include "tests/app/account/ModuleTesting.h"
+#include "tests/app/account/detail/DetailTesting.h"
 #include "tests/testing/PaneHost.h"
 #include "tests/testing/ViewTesting.h"
 
@@ -75,6 +76,7 @@ protected:
         auto bilan = std::make_unique<QLRCompteBilan>(*compte, kind, *categories, true);
         auto view = std::make_unique<QLRTableView>(*bilan, bilan->GetTable(), &bilan->GetCorner(),
                                                    &bilan->GetColumns(), &bilan->GetRows(), &host, 1, 0, 0, 900, 300);
+        view->CreatePanes();
         bilan->SetTableView(view.get());
         views.push_back(std::move(view));
         bilan->Open(nullptr);
@@ -379,10 +381,10 @@ TEST_F(BilanTest, TheCumulOfTheThirdMonthListsTheFirstThreeMonths) {
     RecordingOpener opener;
     views.back()->OpenCell(3, 4, 0, true);
     ASSERT_EQ(opener.filters.size(), 1u);
-    QLRDetailFilter& filter = *opener.filters.front();
-    filter.FillFromAccount(*compte);
+    testing_detail::RecordingLines lines(opener.filters.front().get());
+    lines.Fill();
     // Three rent lines and the salary; the line without a category is left out.
-    EXPECT_EQ(filter.GetItems().GetCount(), 4u);
+    EXPECT_EQ(lines.Calls(), "3:-100.00 3:-200.00 3:-300.00 3:1000.00");
 }
 
 TEST_F(BilanTest, TheTableFollowsTheAccountAsAFreshOneWould) {
@@ -487,6 +489,30 @@ TEST_F(BilanTest, ACategoryWhoseTypeChangesMovesBetweenOpenAnalyses) {
     EXPECT_EQ(recettes.GetRows().CountEntries(), 4);
     EXPECT_DOUBLE_EQ(Cell(depenses, 2, 2), -100.0);
     EXPECT_DOUBLE_EQ(Cell(recettes, 3, 2), 300.0);
+}
+
+TEST_F(BilanTest, PicturesOfTheBalanceInThreeModes) {
+    const std::int16_t loyer = AddCategorie("Loyer", Categorie::kExpense, -800.0);
+    const std::int16_t courses = AddCategorie("Alimentation", Categorie::kExpense, -400.0);
+    const std::int16_t salaire = AddCategorie("Salaire", Categorie::kIncome, 2500.0);
+    for (std::uint16_t year = 2022; year <= 2024; ++year) {
+        for (std::uint16_t month = 1; month <= 4; ++month) {
+            AddOp(loyer, -780.0 - 10.0 * (year - 2022), month, year, 2);
+            AddOp(courses, -300.0 - 17.0 * month, month, year, static_cast<std::uint8_t>(month % 3));
+            AddOp(salaire, 2450.0 + 25.0 * month, month, year, month < 4 ? 2 : 1);
+        }
+    }
+    SetPeriod(1, 2024, 4, 2024, 1, true);
+    auto bilan = Open();
+    QLRTableView& view = *views.back();
+    view.SetShowLineSymbols(true);
+    host.Widget()->show();
+    for (std::uint16_t mode : {1, 3, 5}) {
+        bilan->SetDisplayMode(mode);
+        view.FitRowsAndColumns();
+        testing_views::ProcessEvents();
+        EXPECT_FALSE(testing_views::GrabToPng(host.Widget(), "bilan-mode" + std::to_string(mode)).empty());
+    }
 }
 
 }  // namespace
