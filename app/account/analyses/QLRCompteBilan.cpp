@@ -510,6 +510,10 @@ void QLRCompteBilan::SetDevise(OSType code) {
     QLRModule::SetDevise(code);
 }
 
+OSType QLRCompteBilan::GetDevise() {
+    return mPrefs.devise != 0 ? mPrefs.devise : GetCompte().GetDevise();
+}
+
 OSType QLRCompteBilan::GetModuleKind() {
     static constexpr OSType kKinds[] = {FourCC("eBil"), FourCC("eBiD"), FourCC("eBiR"), FourCC("eBiE")};
     return mKind <= 3 ? kKinds[mKind] : kKinds[0];

@@ -140,7 +140,8 @@ public:
     bool GetShowEngage() override { return mPrefs.showEngage != 0; }
     bool GetShowPointe() override { return mPrefs.showPointe != 0; }
     void SetDevise(OSType code) override;
-    OSType GetDevise() override { return mPrefs.devise; }
+    // The currency shown: the one chosen, else the account's.
+    OSType GetDevise() override;
     OSType GetModuleKind() override;
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;

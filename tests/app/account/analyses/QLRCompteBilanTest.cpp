@@ -5,6 +5,7 @@
 #include "app/account/analyses/QLRCompteSubBilan.h"
 
 #include "app/account/detail/QLRCompteDetailFilters.h"
+#include "documents/account/QLRCompteTotaux.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/lists/CPTableSelection.h"
 #include "platform/input/KeyModifiers.h"
@@ -489,6 +490,37 @@ TEST_F(BilanTest, ACategoryWhoseTypeChangesMovesBetweenOpenAnalyses) {
     EXPECT_EQ(recettes.GetRows().CountEntries(), 4);
     EXPECT_DOUBLE_EQ(Cell(depenses, 2, 2), -100.0);
     EXPECT_DOUBLE_EQ(Cell(recettes, 3, 2), 300.0);
+}
+
+TEST_F(BilanTest, AnotherCurrencyConvertsEveryValueFromTheAccounts) {
+    group.AddDevise(2, "USD", 0.5, 1.0, "Dollar", "$");
+    const std::int16_t loyer = AddCategorie("Loyer", Categorie::kExpense);
+    AddOp(loyer, -100.0, 1, 2024);
+    SetPeriod(1, 2024, 1, 2024);
+    auto bilan = Open();
+    EXPECT_DOUBLE_EQ(Cell(*bilan, 1, 1), -100.0) << "the account's own currency at first";
+    const OSType usd = QLRUserPreferences::DeviseCodeFromText(testing_pstring::P("USD"));
+    const double expected = group.ConvertFromMainDevise(usd, group.ConvertToMainDevise(compte->GetDevise(), -100.0));
+    ASSERT_NE(expected, -100.0);
+    bilan->SetDevise(usd);
+    EXPECT_DOUBLE_EQ(Cell(*bilan, 1, 1), expected);
+    EXPECT_DOUBLE_EQ(Cell(*bilan, 2, 1), expected);
+    QLRCompteBilanPrefs prefs;
+    bilan->GetPrefs(prefs);
+    EXPECT_EQ(prefs.devise, usd);
+}
+
+TEST_F(BilanTest, ResetTotalsOnlyInvalidateTheBuffer) {
+    const std::int16_t loyer = AddCategorie("Loyer", Categorie::kExpense);
+    AddOp(loyer, -100.0, 1, 2024);
+    SetPeriod(1, 2024, 1, 2024);
+    auto bilan = Open();
+    Cell(*bilan, 1, 1);
+    ASSERT_TRUE(bilan->GetTable().IsBufferValid());
+    compte->GetTotaux()->BroadcastMessage(qlr_toto_message::kKind, qlr_toto_message::kReset, nullptr);
+    EXPECT_FALSE(bilan->GetTable().IsBufferValid());
+    EXPECT_DOUBLE_EQ(Cell(*bilan, 1, 1), -100.0);
+    EXPECT_TRUE(bilan->GetTable().IsBufferValid());
 }
 
 TEST_F(BilanTest, PicturesOfTheBalanceInThreeModes) {
