@@ -133,6 +133,10 @@ public:
     bool GetShowObjectifs() const { return mPrefs.showObjectifs != 0; }
     // The settings as read at construction, with the live mode, statuses and currency.
     void GetPrefs(QLRCompteBilanPrefs& prefs) const { prefs = mPrefs; }
+    bool GetBilanPrefs(QLRCompteBilanPrefs& prefs) override {
+        GetPrefs(prefs);
+        return true;
+    }
     bool GetSelectedCategorie(std::int16_t& id);
 
     void SetShowStatus(bool prevu, bool engage, bool pointe) override;
