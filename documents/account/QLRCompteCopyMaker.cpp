@@ -4,6 +4,7 @@
 
 #include "documents/account/QLR3Compte.h"
 #include "documents/group/QLRUserPreferences.h"
+#include "model/context/QLRCompteModuleLink.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/text/CPPString.h"
@@ -184,8 +185,11 @@ void QLRCompteCopyMaker::CopyViewPrefs() {
     QLRCompteListPrefs list;
     mSource.GetListPrefs(list);
     target.SetListPrefs(list);
+    // An open balance's settings are the ones the user sees: they go before the stored ones.
     QLRCompteBilanPrefs bilan;
-    mSource.GetBilanPrefs(bilan);
+    QLRCompteModuleLink* module = mSource.GetBilanModule(0);
+    if (module == nullptr || !module->GetBilanPrefs(bilan))
+        mSource.GetBilanPrefs(bilan);
     target.SetBilanPrefs(bilan);
     QLRCompteEcheancierPrefs echeancier;
     mSource.GetEcheancierPrefs(echeancier);

@@ -2,3 +2,7 @@
 
 void QLRCompteModuleLink::SelectOperation(std::uint32_t, std::int32_t) {}
 void QLRCompteModuleLink::SelectListRow(std::int32_t) {}
+
+bool QLRCompteModuleLink::GetBilanPrefs(QLRCompteBilanPrefs&) {
+    return false;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CPModelObject;
+struct QLRCompteBilanPrefs;
 
 class QLRCompteModuleLink {
 public:
@@ -18,4 +19,6 @@ public:
     virtual void SelectOperation(std::uint32_t position, std::int32_t argument);
     // The operation list hands n to its list view; other modules do nothing.
     virtual void SelectListRow(std::int32_t n);
+    // The balance modules answer their live settings; other modules have none (false).
+    virtual bool GetBilanPrefs(QLRCompteBilanPrefs& prefs);
 };

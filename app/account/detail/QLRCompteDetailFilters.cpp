@@ -513,3 +513,21 @@ QLRCompteBilanCatMonthsDetailFilter::QLRCompteBilanCatMonthsDetailFilter(
                                        basis) {
     SetAddOn(this);
 }
+
+QLRCompteBilanCatsMonthDetailFilter::QLRCompteBilanCatsMonthDetailFilter(QLRCompteModule& module, bool vatApart,
+                                                                         std::uint16_t mask, std::uint8_t side,
+                                                                         std::uint8_t type, std::uint16_t month,
+                                                                         std::uint16_t year, std::uint8_t basis)
+    : QLRCompteTypeOfCategorieFilterAddOn(module.GetCompte(), type),
+      QLRCompteBilanMonthDetailFilter(module, vatApart, mask, side, month, year, basis) {
+    SetAddOn(this);
+}
+
+QLRCompteBilanCatsMonthsDetailFilter::QLRCompteBilanCatsMonthsDetailFilter(
+    QLRCompteModule& module, bool vatApart, std::uint16_t mask, std::uint8_t side, std::uint16_t firstMonth,
+    std::uint16_t firstYear, std::uint16_t lastMonth, std::uint16_t lastYear, std::uint8_t type, std::uint8_t basis)
+    : QLRCompteTypeOfCategorieFilterAddOn(module.GetCompte(), type),
+      QLRCompteBilanMonthsDetailFilter(module, vatApart, mask, side, firstMonth, firstYear, lastMonth, lastYear,
+                                       basis) {
+    SetAddOn(this);
+}

@@ -83,6 +83,8 @@ public:
     bool AcceptOperation(QLRCompte& compte, std::uint32_t id, const Operation& operation) override;
     bool AcceptSplitLine(QLRCompte& compte, std::uint32_t id, const Operation& operation, std::uint32_t splitId,
                          const SousOperation& split) override;
+    std::uint16_t GetMonth() const { return mMonth; }
+    std::uint16_t GetYear() const { return mYear; }
 
 private:
     bool InMonth(std::uint16_t mois, CPDate date) const;
@@ -101,6 +103,10 @@ public:
     bool AcceptOperation(QLRCompte& compte, std::uint32_t id, const Operation& operation) override;
     bool AcceptSplitLine(QLRCompte& compte, std::uint32_t id, const Operation& operation, std::uint32_t splitId,
                          const SousOperation& split) override;
+
+    // First month and year, then last, as month * 10000 + year: one number for a test's table.
+    std::uint32_t GetFirstMonthKey() const { return mFirstMonth * 10000u + mFirstYear; }
+    std::uint32_t GetLastMonthKey() const { return mLastMonth * 10000u + mLastYear; }
 
 private:
     bool InMonths(std::uint16_t mois, CPDate date) const;
@@ -291,4 +297,22 @@ public:
                                         std::uint8_t side, std::uint16_t firstMonth, std::uint16_t firstYear,
                                         std::uint16_t lastMonth, std::uint16_t lastYear, std::int16_t categorie,
                                         std::uint8_t basis);
+};
+
+// The categories of one type (0: any category), one month or a range of months.
+class QLRCompteBilanCatsMonthDetailFilter : public QLRCompteTypeOfCategorieFilterAddOn,
+                                            public QLRCompteBilanMonthDetailFilter {
+public:
+    QLRCompteBilanCatsMonthDetailFilter(QLRCompteModule& module, bool vatApart, std::uint16_t mask,
+                                        std::uint8_t side, std::uint8_t type, std::uint16_t month,
+                                        std::uint16_t year, std::uint8_t basis);
+};
+
+class QLRCompteBilanCatsMonthsDetailFilter : public QLRCompteTypeOfCategorieFilterAddOn,
+                                             public QLRCompteBilanMonthsDetailFilter {
+public:
+    QLRCompteBilanCatsMonthsDetailFilter(QLRCompteModule& module, bool vatApart, std::uint16_t mask,
+                                         std::uint8_t side, std::uint16_t firstMonth, std::uint16_t firstYear,
+                                         std::uint16_t lastMonth, std::uint16_t lastYear, std::uint8_t type,
+                                         std::uint8_t basis);
 };

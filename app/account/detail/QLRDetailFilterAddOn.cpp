@@ -179,3 +179,29 @@ bool QLRUserTypeOfCategorieFilterAddOn::AcceptSplitLine(QLRCompte& compte, std::
                                                         std::uint32_t, const SousOperation& split) {
     return Matches(compte, split.categorie);
 }
+
+// ---- The account's categories of one type ----
+
+QLRCompteTypeOfCategorieFilterAddOn::QLRCompteTypeOfCategorieFilterAddOn(QLRCompte& compte, std::uint8_t type)
+    : mCategories(compte.GetCategoriesSet()), mType(type) {}
+
+bool QLRCompteTypeOfCategorieFilterAddOn::AcceptsCategorie(std::uint16_t categorie) {
+    if (categorie == 0 || mCategories == nullptr)
+        return false;
+    const auto id = static_cast<std::int16_t>(categorie);
+    if (!mCategories->Exists(id))
+        return false;
+    if (mType == 0)
+        return true;
+    Categorie record(Categorie::kExpense);
+    return mCategories->SafeGet(id, &record, sizeof record) && record.type == mType;
+}
+
+bool QLRCompteTypeOfCategorieFilterAddOn::AcceptOperation(QLRCompte&, std::uint32_t, const Operation& operation) {
+    return AcceptsCategorie(operation.categorie);
+}
+
+bool QLRCompteTypeOfCategorieFilterAddOn::AcceptSplitLine(QLRCompte&, std::uint32_t, const Operation&, std::uint32_t,
+                                                          const SousOperation& split) {
+    return AcceptsCategorie(split.categorie);
+}

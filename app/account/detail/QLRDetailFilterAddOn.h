@@ -88,6 +88,8 @@ public:
     bool AcceptSplitLine(QLRCompte& compte, std::uint32_t id, const Operation& operation, std::uint32_t splitId,
                          const SousOperation& split) override;
 
+    std::int16_t GetCategorie() const { return mCategorie; }
+
 private:
     CPResourceSet* mCategories;
     std::int16_t mCategorie;
@@ -128,6 +130,25 @@ public:
 
 private:
     bool Matches(QLRCompte& compte, std::uint16_t categorie);
+
+    CPResourceSet* mCategories;
+    std::uint8_t mType;
+};
+
+// The account's categories of one type (1 expense, 2 income, 3 savings; 0 every type); an operation
+// or split line without category never passes. Adds nothing to the description.
+class QLRCompteTypeOfCategorieFilterAddOn : public QLRDetailFilterAddOn {
+public:
+    QLRCompteTypeOfCategorieFilterAddOn(QLRCompte& compte, std::uint8_t type);
+
+    void AppendDescription(CPPString&) override {}
+    bool AcceptOperation(QLRCompte& compte, std::uint32_t id, const Operation& operation) override;
+    bool AcceptSplitLine(QLRCompte& compte, std::uint32_t id, const Operation& operation, std::uint32_t splitId,
+                         const SousOperation& split) override;
+    std::uint8_t GetCategoryType() const { return mType; }
+
+private:
+    bool AcceptsCategorie(std::uint16_t categorie);
 
     CPResourceSet* mCategories;
     std::uint8_t mType;

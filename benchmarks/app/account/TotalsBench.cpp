@@ -1,12 +1,15 @@
 // The cached totals over an account of 30,000 operations in seven categories, three allocations
 // and three statuses, one operation in five with two split lines: every kind computed from the
-// operations, then a thousand changes followed, then the two totalizers over twelve months; each
-// beside the plain walk of the same operations and split lines ("ratio" counter).
+// operations, then a thousand changes followed, then the two totalizers over twelve months, then
+// the category balance filled; each beside the plain walk of the same operations and split lines
+// ("ratio" counter).
 
+#include "app/account/analyses/QLRCompteBilan.h"
 #include "app/account/analyses/totals/QLRCompteOperationTotalizer.h"
 #include "benchmarks/BenchFolder.h"
 #include "documents/account/QLR3Compte.h"
 #include "documents/account/QLRCompteTotaux.h"
+#include "framework/foundation/text/DateText.h"
 #include "model/records/Version3Records.h"
 #include "platform/resources/ResourceFile.h"
 
@@ -215,5 +218,36 @@ void BM_Totalizers(benchmark::State& state) {
     Report(state, seconds, floor);
 }
 BENCHMARK(BM_Totalizers)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The category balance over the seven categories filled for twelve months in mode 5 (each row
+// read for the period and the two years before), from the cached totals.
+void BM_BalanceFilled(benchmark::State& state) {
+    QLR3Compte& compte = Account().Compte();
+    CPResourceSet& categories = *compte.GetCategoriesSet();
+    for (std::int16_t id = 1; id <= 6; ++id) {
+        if (categories.Exists(id))
+            continue;
+        Categorie record(Categorie::kExpense);
+        Str255 name = {1, static_cast<unsigned char>('A' + id)};
+        categories.Add(id, name, &record, sizeof record);
+    }
+    const double floor = WalkFloor(compte);
+    QLRCompteBilanPrefs prefs;
+    prefs.period.begin = MakeCPDate(1, 1, 2024);
+    prefs.period.end = MakeCPDate(31, 12, 2024);
+    prefs.displayMode = 5;
+    prefs.showObjectifs = 1;
+    compte.SetBilanPrefs(prefs);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        QLRCompteBilan bilan(compte, 0, categories, false);
+        bilan.GetTable().FillBuffer();
+        benchmark::DoNotOptimize(bilan.GetTable().IsBufferValid());
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    Report(state, seconds, floor);
+}
+BENCHMARK(BM_BalanceFilled)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

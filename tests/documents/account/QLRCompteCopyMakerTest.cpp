@@ -5,6 +5,7 @@
 #include "documents/account/QLRCompteCopyMaker.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/text/CPText.h"
+#include "model/context/QLRCompteModuleLink.h"
 #include "platform/time/Timer.h"
 #include "tests/documents/account/AccountTesting.h"
 
@@ -389,6 +390,48 @@ TEST_F(CopyMakerTest, AFailureIsToldOnceAndTheTargetKeepsWhatWasCopied) {
     EXPECT_EQ(prompts.Shown().size(), 1u);
     EXPECT_TRUE(target->GetCategoriesSet()->Exists(20));
     EXPECT_EQ(target->CountOperations(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Another module in the balance's slot: it has no balance settings to give.
+class OtherModule : public QLRCompteModuleLink {
+public:
+    CPModelObject* GetModelObject() override { return nullptr; }
+};
+
+// An open balance of the account, whose settings differ from the stored ones.
+class OpenBalance : public OtherModule {
+public:
+    bool GetBilanPrefs(QLRCompteBilanPrefs& prefs) override {
+        prefs = live;
+        return true;
+    }
+    QLRCompteBilanPrefs live;
+};
+
+TEST_F(CopyMakerTest, AnOpenBalanceGivesItsLiveSettingsToTheCopy) {
+    auto source = New("Courant.cpt");
+    auto target = New("Copie.cpt");
+    QLRCompteBilanPrefs stored;
+    stored.displayMode = 2;
+    source->SetBilanPrefs(stored);
+    OtherModule other;
+    source->SetModuleSlot(QLRCompte::ModuleSlot::kBilan, &other);
+    QLRCompteCopyMaker(*source, nullptr).Run(*target, 0);
+    QLRCompteBilanPrefs copied;
+    target->GetBilanPrefs(copied);
+    EXPECT_EQ(copied.displayMode, 2) << "without an open balance, the stored settings";
+
+    OpenBalance balance;
+    balance.live.displayMode = 5;
+    source->SetModuleSlot(QLRCompte::ModuleSlot::kBilan, &balance);
+    QLRCompteCopyMaker(*source, nullptr).Run(*target, 0);
+    target->GetBilanPrefs(copied);
+    EXPECT_EQ(copied.displayMode, 5);
+    source->SetModuleSlot(QLRCompte::ModuleSlot::kBilan, nullptr);
 }
 
 }  // namespace

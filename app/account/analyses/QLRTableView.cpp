@@ -1,0 +1,72 @@
+#include "app/account/analyses/QLRTableView.h"
+
+#include "app/account/analyses/QLRGraph.h"
+#include "app/account/detail/QLRCompteDetail.h"
+#include "app/account/detail/QLRCompteDetailFilters.h"
+#include "app/shell/QLRModule.h"
+#include "documents/account/QLRCompte.h"
+#include "framework/views/CPWindow.h"
+
+#include <cstring>
+
+// ---- Buffer ----
+
+QLRTableBuffer::QLRTableBuffer() : CPTableBuffer(sizeof(Element), &mDefault, &mScratch) {}
+
+double QLRTableBuffer::GetElementValue(const void* element, std::int16_t valueIndex) {
+    if (valueIndex < 1 || valueIndex > kValueCount)
+        return 0.0;
+    return static_cast<const Element*>(element)->values[valueIndex - 1];
+}
+
+void QLRTableBuffer::SetElementValue(void* element, std::int16_t valueIndex, double value) {
+    if (valueIndex >= 1 && valueIndex <= kValueCount)
+        static_cast<Element*>(element)->values[valueIndex - 1] = value;
+}
+
+// ---- Detail opener ----
+
+void QLRCellDetailOpener::OpenCellDetail(QLRCompte& compte, QLRDetailFilter* filter) {
+    QLRCompteDetail::New(compte, filter, 0, compte.GetWindowPosSet(), compte.GetModuleDisplayPrefsSet(), true);
+}
+
+namespace {
+QLRCellDetailOpener gDefaultCellDetailOpener;
+QLRCellDetailOpener* gCellDetailOpener = nullptr;
+}  // namespace
+
+QLRCellDetailOpener& GetCellDetailOpener() {
+    return gCellDetailOpener != nullptr ? *gCellDetailOpener : gDefaultCellDetailOpener;
+}
+
+void SetCellDetailOpener(QLRCellDetailOpener* opener) {
+    gCellDetailOpener = opener;
+}
+
+// ---- View ----
+
+QLRTableView::QLRTableView(QLRModule& module, CPTable& table, CPTableTopLeft* corner, CPTableHeader* topHeader,
+                           CPTableHeader* leftHeader, CPPaneContainer* parent, std::uint32_t id, std::int32_t left,
+                           std::int32_t top, std::int32_t width, std::int32_t height)
+    : CPGraphTableView(&module, table, corner, topHeader, leftHeader, parent, nullptr, id, left, top, width, height),
+      mModule(&module) {}
+
+void QLRTableView::OpenCellObject(void* object, bool) {
+    if (object == nullptr)
+        return;
+    auto* filter = static_cast<QLRDetailFilter*>(object);
+    if (auto* compteFilter = dynamic_cast<QLRCompteDetailFilter*>(filter); compteFilter != nullptr) {
+        GetCellDetailOpener().OpenCellDetail(compteFilter->GetCompte(), filter);
+        return;
+    }
+    delete filter;
+}
+
+void QLRTableView::MakeChart(void*, bool, std::uint8_t, ConstStringPtr, bool) {
+    Str255 title{};
+    if (CPWindow* window = mModule->GetWindow(); window != nullptr)
+        window->GetTitle(title);
+    // The chart window owns itself: it goes with its window.
+    auto* graph = new QLRGraph(mModule, mModule->GetGroup(), *this, title, QLRGraph::kWindowKind);
+    graph->Open(nullptr);
+}
