@@ -3,6 +3,7 @@
 #include "app/account/detail/QLRDetailWindowServices.h"
 #include "app/account/editing/QLRRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
+#include "app/shell/internet/QLRFrameworkInternetServices.h"
 #include "app/shell/QLRTexts.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
 #include "app/shell/mainwindow/QLRMainWindow.h"
@@ -33,6 +34,7 @@ void InstallApplicationServices() {
     SetEditorServices(&editors);
     static QLRDetailWindowServices windows;
     SetWindowServices(&windows);
+    InstallFrameworkInternetServices();
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
