@@ -83,11 +83,11 @@ void SetReachabilitySource(std::function<Reachability()> source) {
 bool HostResolves(const std::string& host) {
     if (host.empty())
         return false;
-    if (HostLookup())
-        return HostLookup()(host);
     const QString name = QString::fromStdString(host);
     if (!QHostAddress(name).isNull())
         return true;
+    if (HostLookup())
+        return HostLookup()(host);
     return LookUpOnNetworkThread(name);
 }
 

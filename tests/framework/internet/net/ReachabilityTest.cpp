@@ -5,6 +5,7 @@
 
 #include "platform/files/DesktopServices.h"
 #include "platform/network/Reachability.h"
+#include "platform/time/Timer.h"
 #include "tests/testing/PStringTesting.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,19 @@ TEST(HostResolution, AnAddressLiteralNeedsNoLookup) {
     EXPECT_TRUE(platform::HostResolves("127.0.0.1"));
     EXPECT_TRUE(platform::HostResolves("::1"));
     EXPECT_FALSE(platform::HostResolves(""));
+}
+
+TEST(HostResolution, TheSystemLookupAndAnswerRunUnreplaced) {
+    platform::EnsureApplication();
+    platform::SetHostLookup(nullptr);
+    platform::SetReachabilitySource(nullptr);
+    EXPECT_TRUE(platform::HostResolves("localhost")) << "looked up on the network thread";
+    std::uint8_t status = 0;
+    if (GetInternetStatus(&status)) {
+        EXPECT_TRUE(status == 1 || status == 3) << int(status) << ": no Linux source gives 2";
+    } else {
+        EXPECT_EQ(status, 0);
+    }
 }
 
 TEST(HostResolution, HostAndPortAreSplit) {
