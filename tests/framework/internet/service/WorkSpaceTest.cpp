@@ -44,6 +44,12 @@ protected:
         platform::SetPreferencesFileOverride("");
     }
 
+    // The maker's host becomes a port nobody listens on any more: the connection is refused.
+    void PointAtAClosedPort() {
+        LocalHttpServer closed;
+        SetMakerHostPreference("127.0.0.1:" + std::to_string(closed.Port()));
+        platform::SetNetworkPolicy(closed.Policy());
+    }
     void Reply(const char* path, const std::string& body) { server.Answer(path, ScriptedAnswer{200, {}, body, 0, "", {}}); }
 
     testing_files::TempFolder temp;
@@ -153,12 +159,7 @@ TEST_F(WorkSpaceTest, UpdateReplies) {
 }
 
 TEST_F(WorkSpaceTest, ARefusedConnectionGivesTheTransportsDescription) {
-    {
-        // A port nobody listens on any more.
-        LocalHttpServer closed;
-        SetMakerHostPreference("127.0.0.1:" + std::to_string(closed.Port()));
-        platform::SetNetworkPolicy(closed.Policy());
-    }
+    PointAtAClosedPort();
     bool hasUpdate = false;
     CPPString message = P("m0"), link = P("l0"), error = P("e0");
     EXPECT_FALSE(RequestUpdateCheck("Quillora", &hasUpdate, message.GetPtr(), link.GetPtr(), error.GetPtr()));
@@ -201,11 +202,7 @@ TEST_F(WorkSpaceTest, SharePriceReplies) {
 
 TEST_F(WorkSpaceTest, TheKeyIsNeverLogged) {
     SetWebServiceKey(CPWebServiceKey::kSharePrice, "SECRETKEY");
-    {
-        LocalHttpServer closed;
-        SetMakerHostPreference("127.0.0.1:" + std::to_string(closed.Port()));
-        platform::SetNetworkPolicy(closed.Policy());
-    }
+    PointAtAClosedPort();
     double price = 0;
     Str255 name = {0}, page = {0}, error = {0};
     EXPECT_FALSE(RequestStockExchangeValue("A", "FR1", &price, name, page, error));
