@@ -6,6 +6,7 @@
 
 #include "framework/foundation/text/CPTypes.h"
 #include "platform/data/PlistValue.h"
+#include "platform/memory/Handles.h"
 
 #include <string>
 #include <string_view>
