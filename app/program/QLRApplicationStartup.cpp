@@ -7,6 +7,7 @@
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
 #include "app/shell/QLRDataFolders.h"
+#include "app/shell/internet/QLRFrameworkInternetServices.h"
 #include "app/shell/QLRTexts.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
 #include "app/shell/mainwindow/QLRMainWindow.h"
@@ -62,6 +63,7 @@ void InstallApplicationServices() {
     SetWindowServices(&windows);
     static CompteRecordDetailWindows recordDetails;
     SetCompteRecordDetail(&recordDetails);
+    InstallFrameworkInternetServices();
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {

@@ -1,13 +1,10 @@
 #include "model/context/QLRInternetServices.h"
 
-#include "framework/foundation/settings/CPPreferences.h"
-#include "framework/foundation/text/CPPString.h"
+#include "framework/internet/settings/CPWebServiceSettings.h"
 
 namespace {
 QLRInternetServices gNoInternetServices;
 QLRInternetServices* gInternetServices = nullptr;
-
-constexpr const char* kMakerHostKey = "MakerHost";
 }  // namespace
 
 bool QLRInternetServices::DownloadUrlToHandle(const std::string&, Handle& handle) {
@@ -42,13 +39,9 @@ void SetInternetServices(QLRInternetServices* services) {
 }
 
 std::string GetMakerHost() {
-    CPPreferences prefs(CPPString::FromCString("Quillora"));
-    Str255 host;
-    if (!prefs.GetString(CPPString::FromCString(kMakerHostKey), CPPString(), host)) return {};
-    return std::string(reinterpret_cast<const char*>(host + 1), host[0]);
+    return GetMakerHostPreference();
 }
 
 bool SetMakerHost(const std::string& host) {
-    CPPreferences prefs(CPPString::FromCString("Quillora"));
-    return prefs.SetString(CPPString::FromCString(kMakerHostKey), CPPString::FromCString(host.c_str()));
+    return SetMakerHostPreference(host);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the documents ask of the network: downloads, reachability and the maker's share-price
-// service. The internet subsystem gives them their bodies; until then nothing is reachable and
-// every request fails with an empty error text. Tests install services of their own.
+// service. The program installs the ones over the internet framework; the default reaches nothing
+// and every request fails with an empty error text. Tests install services of their own.
 
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPTypes.h"

@@ -19,6 +19,11 @@ std::function<bool(const std::string&)>& Opener() {
     return opener;
 }
 
+std::function<bool(const std::string&)>& AddressOpener() {
+    static std::function<bool(const std::string&)> opener;
+    return opener;
+}
+
 std::function<bool(const SessionBusCall&)>& BusCaller() {
     static std::function<bool(const SessionBusCall&)> caller;
     return caller;
@@ -58,6 +63,19 @@ bool OpenInDesktop(const std::string& path) {
     if (path.empty() || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
         return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+bool OpenAddressInDesktop(const std::string& address) {
+    if (AddressOpener())
+        return AddressOpener()(address);
+    if (address.empty() || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return false;
+    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+void SetAddressOpener(std::function<bool(const std::string&)> opener) {
+    AddressOpener() = std::move(opener);
 }
 
 std::string FindDesktopCalculator() {

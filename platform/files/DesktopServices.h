@@ -15,6 +15,12 @@ bool OpenInDesktop(const std::string& path);
 // Replaces the desktop as what OpenInDesktop calls (tests); null restores it.
 void SetDesktopOpener(std::function<bool(const std::string& path)> opener);
 
+// Opens a web or mail address with the desktop's application for it; false when nothing could
+// open it or there is no GUI application. The caller chooses which addresses it hands over.
+bool OpenAddressInDesktop(const std::string& address);
+// Replaces the desktop as what OpenAddressInDesktop calls (tests); null restores it.
+void SetAddressOpener(std::function<bool(const std::string& address)> opener);
+
 // The first desktop calculator on the search path, in the order gnome-calculator, kcalc,
 // mate-calc, galculator, xcalc; empty when there is none.
 std::string FindDesktopCalculator();

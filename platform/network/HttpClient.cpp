@@ -1,6 +1,7 @@
 #include "platform/network/HttpRequest.h"
 
 #include "platform/network/NetworkPolicy.h"
+#include "platform/network/NetworkThread.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/system/Trace.h"
 
@@ -176,18 +177,6 @@ void StopNetworkThread() {
     gNetworkThread = NetworkThread{};
 }
 
-QObject* NetworkContext() {
-    std::lock_guard lock(gThreadMutex);
-    if (gNetworkThread.thread == nullptr) {
-        gNetworkThread.thread = new QThread;
-        gNetworkThread.thread->setObjectName(QStringLiteral("Réseau"));
-        gNetworkThread.context = new QObject;
-        gNetworkThread.context->moveToThread(gNetworkThread.thread);
-        gNetworkThread.thread->start();
-        qAddPostRoutine(StopNetworkThread);
-    }
-    return gNetworkThread.context;
-}
 
 QNetworkAccessManager& ThreadManager(QObject* context) {
     if (gNetworkThread.manager == nullptr) {
@@ -199,6 +188,19 @@ QNetworkAccessManager& ThreadManager(QObject* context) {
 }
 
 }  // namespace
+
+QObject* NetworkThreadContext() {
+    std::lock_guard lock(gThreadMutex);
+    if (gNetworkThread.thread == nullptr) {
+        gNetworkThread.thread = new QThread;
+        gNetworkThread.thread->setObjectName(QStringLiteral("Réseau"));
+        gNetworkThread.context = new QObject;
+        gNetworkThread.context->moveToThread(gNetworkThread.thread);
+        gNetworkThread.thread->start();
+        qAddPostRoutine(StopNetworkThread);
+    }
+    return gNetworkThread.context;
+}
 
 HttpAnswer SendHttpRequest(const HttpRequest& request) {
     auto job = std::make_shared<HttpJob>();
@@ -217,7 +219,7 @@ HttpAnswer SendHttpRequest(const HttpRequest& request) {
         return answer;
     }
     std::future<HttpAnswer> answer = job->promise.get_future();
-    QObject* context = NetworkContext();
+    QObject* context = NetworkThreadContext();
     QMetaObject::invokeMethod(context, [context, job] {
         try {
             StartHttpJob(ThreadManager(context), job);

@@ -26,6 +26,11 @@ void NetworkPolicy::AllowHost(const std::string& host, int port) {
     mHosts.push_back({AsciiHost(QString::fromStdString(host)), port});
 }
 
+void NetworkPolicy::ForgetHost(const std::string& host, int port) {
+    const std::string asciiHost = AsciiHost(QString::fromStdString(host));
+    std::erase_if(mHosts, [&](const AllowedHost& allowed) { return allowed.asciiHost == asciiHost && allowed.port == port; });
+}
+
 bool NetworkPolicy::TrustCertificate(const std::string& pem) {
     if (QSslCertificate::fromData(QByteArray::fromStdString(pem), QSsl::Pem).isEmpty())
         return false;

@@ -14,6 +14,8 @@ class NetworkPolicy {
 public:
     // A host name (an internationalised one in any form) and a port; -1 stands for any port.
     void AllowHost(const std::string& host, int port = -1);
+    // Takes back what AllowHost gave with the same host and port.
+    void ForgetHost(const std::string& host, int port = -1);
     // PEM text of a certificate to trust beside the system's; false when it holds none.
     bool TrustCertificate(const std::string& pem);
 

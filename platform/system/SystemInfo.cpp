@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
+#include <QSysInfo>
 #include <QWidget>
 #include <QtEndian>
 #include <QtGlobal>
@@ -109,6 +110,10 @@ std::string ApplicationBundleIdentifier() {
 
 std::string ApplicationVersionText() {
     return "1.0.0";
+}
+
+std::string ComputerName() {
+    return QSysInfo::machineHostName().toStdString();
 }
 
 bool IsApplicationActive() {

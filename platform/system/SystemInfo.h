@@ -18,6 +18,8 @@ SystemVersion RunningSystemVersion();
 // Our application's identity.
 std::string ApplicationBundleIdentifier();
 std::string ApplicationVersionText();
+// The machine's host name, as the system gives it.
+std::string ComputerName();
 
 // Whether one of our windows is the active one; false without a GUI application.
 bool IsApplicationActive();

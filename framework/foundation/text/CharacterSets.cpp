@@ -286,6 +286,19 @@ void UTF8ToMacRomanPString(StringPtr s) {
     s[0] = static_cast<unsigned char>(kept);
 }
 
+bool UTF8TextToMacRomanPString(std::string_view utf8, StringPtr dest) {
+    const auto byteAt = [&](std::size_t k) { return k < utf8.size() ? static_cast<unsigned char>(utf8[k]) : 0; };
+    int kept = 0;
+    std::size_t i = 0;
+    while (i < utf8.size() && kept < 255) {
+        int used = 1;
+        dest[++kept] = UTF8ToMacRomanChar(byteAt(i), byteAt(i + 1), byteAt(i + 2), used);
+        i += static_cast<std::size_t>(used);
+    }
+    dest[0] = static_cast<unsigned char>(kept);
+    return i >= utf8.size();
+}
+
 void WindowsToUTF8PString(StringPtr s) {
     ToUTF8Text(s, WindowsCharToUTF8);
 }

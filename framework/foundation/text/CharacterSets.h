@@ -4,6 +4,8 @@
 
 #include "framework/foundation/text/CPTypes.h"
 
+#include <string_view>
+
 // One character.
 
 unsigned char MacToWindowsChar(unsigned char c);
@@ -39,6 +41,9 @@ void DOSToMacPString(StringPtr s);
 
 void MacRomanToUTF8PString(StringPtr s);
 void UTF8ToMacRomanPString(StringPtr s);
+// A whole UTF-8 text to a Mac Roman Pascal string: false when it holds more than 255 characters,
+// the first 255 written.
+bool UTF8TextToMacRomanPString(std::string_view utf8, StringPtr dest);
 void WindowsToUTF8PString(StringPtr s);
 // Line ends become CR LF too.
 void UTF8ToWindowsPString(StringPtr s);

@@ -330,4 +330,23 @@ TEST(UTF8Guess, LeadBytesOfAccentsBulletAndEuro) {
         EXPECT_EQ(LooksLikeUTF8(P(c.text)), c.utf8) << c.text;
 }
 
+TEST(UTF8Characters, AWholeTextTellsWhenItWasCut) {
+    const std::string accented = "soci\xC3\xA9t\xC3\xA9";
+    const struct {
+        std::string utf8;
+        bool whole;
+        std::string macRoman;
+    } cases[] = {
+        {"", true, ""},
+        {accented, true, "soci\x8Et\x8E"},
+        {std::string(254, 'a') + "\xC3\xA9", true, std::string(254, 'a') + "\x8E"},
+        {std::string(255, 'a') + "\xC3\xA9", false, std::string(255, 'a')},
+    };
+    for (const auto& c : cases) {
+        Str255 text;
+        EXPECT_EQ(UTF8TextToMacRomanPString(c.utf8, text), c.whole) << c.utf8.size();
+        EXPECT_EQ(Bytes(text), c.macRoman) << c.utf8.size();
+    }
+}
+
 }  // namespace
