@@ -1,6 +1,7 @@
 #include "app/program/QLRApplicationStartup.h"
 
 #include "app/account/detail/QLRDetailWindowServices.h"
+#include "app/account/editing/QLRCompteListDialogs.h"
 #include "app/account/editing/QLRRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/QLRTexts.h"
@@ -33,6 +34,7 @@ void InstallApplicationServices() {
     SetEditorServices(&editors);
     static QLRDetailWindowServices windows;
     SetWindowServices(&windows);
+    InstallPointageDialog();
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {

@@ -715,6 +715,57 @@ constexpr Item kTitre[] = {
     {1, kItemTypeDefaultButton, 314, 440, 80, 20, "OK"},
 };
 
+// Reconciliation: the debit and credit labels share one place, and so do the amount field and
+// the total shown as text.
+constexpr Item kPointage[] = {
+    {3, kItemTypeStaticText, 10, 14, 120, 16, "Date de pointage"},
+    {4, kItemTypeEditText, 134, 10, 80, 16},
+    {5, kItemTypeStaticText, 10, 40, 120, 16, "Relevé"},
+    {6, kItemTypeEditText, 134, 36, 60, 16},
+    {7, kItemTypeStaticText, 10, 66, 160, 16, "Montant pointé au débit"},
+    {8, kItemTypeStaticText, 10, 66, 160, 16, "Montant pointé au crédit"},
+    {9, kItemTypeEditText, 174, 62, 100, 16},
+    {10, kItemTypeStaticText, 174, 66, 100, 16},
+    {11, kItemTypeCheckBox, 10, 90, 260, 18, "Mémoriser la date"},
+    {12, kItemTypeCheckBox, 10, 112, 260, 18, "Masquer l'opération"},
+    {2, kItemTypeButton, 104, 136, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 194, 136, 80, 20, "OK"},
+};
+
+// Grouping operations into one.
+constexpr Item kGrouper[] = {
+    {3, kItemTypeStaticText, 10, 14, 50, 16, "Libellé"},
+    {4, kItemTypeEditText, 64, 10, 260, 16},
+    {5, kItemTypeStaticText, 10, 40, 50, 16, "Date"},
+    {6, kItemTypeEditText, 64, 36, 80, 16},
+    {7, kItemTypeStaticText, 10, 66, 50, 16, "Mode"},
+    {8, kItemTypeEditText, 64, 62, 156, 16},
+    {9, kItemTypeUserItem, 220, 62, 18, 16},
+    {2, kItemTypeButton, 154, 96, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 244, 96, 80, 20, "OK"},
+};
+
+// A remittance; the gathering rows (7 to 14) are hidden and the rows below move up into their place.
+constexpr Item kRemise[] = {
+    {3, kItemTypeStaticText, 10, 14, 60, 16, "Numéro"},
+    {4, kItemTypeEditText, 74, 10, 80, 16},
+    {5, kItemTypeStaticText, 170, 14, 50, 16, "Total :"},
+    {6, kItemTypeStaticText, 224, 14, 110, 16},
+    {7, kItemTypeCheckBox, 10, 40, 330, 18, "Regrouper les opérations en une seule :"},
+    {8, kItemTypeStaticText, 30, 66, 50, 16, "Libellé"},
+    {9, kItemTypeEditText, 84, 62, 250, 16},
+    {10, kItemTypeStaticText, 30, 92, 50, 16, "Date"},
+    {11, kItemTypeEditText, 84, 88, 80, 16},
+    {12, kItemTypeStaticText, 30, 118, 50, 16, "Mode"},
+    {13, kItemTypeEditText, 84, 114, 156, 16},
+    {14, kItemTypeUserItem, 240, 114, 18, 16},
+    {15, kItemTypeCheckBox, 10, 144, 330, 18, "Placer le n° de remise dans le n° de chèque"},
+    {16, kItemTypeCheckBox, 10, 168, 330, 18, "Placer le n° de chèque au début du libellé"},
+    {17, kItemTypeCheckBox, 10, 192, 330, 18, "Générer un document de remise"},
+    {2, kItemTypeButton, 164, 222, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 254, 222, 80, 20, "OK"},
+};
+
 struct Entry {
     std::int32_t id;
     DialogDefinition definition;
@@ -754,7 +805,7 @@ const Entry kDefinitions[] = {
     {1200, {"Evénements", 6, 57, 73, 677, 360, kH, kV, false, kEvents}},
     {1201, {"Opération", 64, 104, 107, 883, 405, kH, kV, true, kOperation}},
     {1202, {"Sous-opération", 36, 64, 89, 476, 305, kH, kV, true, kSousOperation}},
-    {1203, {"Pointage", 12, 72, 91, 340, 186, kH, kV, true}},
+    {1203, {"Pointage", 12, 72, 91, 340, 186, kH, kV, true, kPointage}},
     {1204, {"Opération automatique", 74, 73, 71, 567, 380, kH, kV, true, kOperationAuto}},
     {1205, {"Compte:Simulation", 32, 85, 74, 507, 265, kH, kV, true, kSimulation}},
     {1206, {"Opération prédéfinie", 51, 89, 106, 543, 395, kH, kV, true, kOpPredefinie}},
@@ -767,8 +818,8 @@ const Entry kDefinitions[] = {
     {1213, {"Virement", 4, 58, 93, 415, 143, kH, kV, true, kVirementOptions}},
     {1300, {"Règlement", 18, 104, 107, 364, 294, kH, kV, true}},
     {1304, {"Appliquer à", 40, 112, 97, 532, 340, kH, kV, true}},
-    {1305, {"Grouper des opérations", 9, 503, 49, 369, 160, kH, kV, true}},
-    {1307, {"Remise", 17, 150, 99, 382, 300, kH, kV, true}},
+    {1305, {"Grouper des opérations", 9, 503, 49, 369, 160, kH, kV, true, kGrouper}},
+    {1307, {"Remise", 17, 150, 99, 382, 300, kH, kV, true, kRemise}},
     {1500, {"Général:Affectation TVA", 11, 74, 103, 357, 188, kH, kV, true}},
     {1501, {"Groupe:DéclarationTVA", 49, 129, 60, 526, 505, kH, kV, true}},
     {1502, {"Général:Tiers", 103, 206, 98, 539, 393, kH, kV, true}},

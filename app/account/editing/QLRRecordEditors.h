@@ -29,4 +29,6 @@ public:
     bool EditBudgetFormulaDialog(StringPtr formula) override;
     bool EditChequierDialog(StringPtr name, Chequier& record) override;
     bool EditTitreDialog(QLRCompte* compte, StringPtr name, Titre& record, bool focus) override;
+    bool ChooseTargetDialog(QLRCompte* compte, std::int16_t& targetID, Point* position) override;
+    bool ChooseChequierDialog(QLRCompte* compte, ConstStringPtr prompt, std::int16_t& chequierID) override;
 };

@@ -1,0 +1,342 @@
+// The dialogs of the operation list's actions: the reconciliation reached through the list's
+// reconcile command, the grouping dialog and the remittance dialog.
+
+#include "tests/app/account/actions/ListActionsTesting.h"
+
+#include "app/account/actions/QLRCompteListPointerAction.h"
+#include "app/account/editing/QLRCompteChoosers.h"
+#include "app/account/editing/QLRCompteListDialogs.h"
+#include "app/account/editing/QLRRecordEditors.h"
+#include "model/records/GroupListRecords.h"
+#include "framework/foundation/core/CPBroadcaster.h"
+#include "platform/views/PlatformWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+using namespace testing_list_actions;
+using testing_editing::IsEnabled;
+using testing_editing::IsShown;
+using testing_editing::ItemText;
+using testing_editing::SetItemText;
+
+constexpr int kPointage = 1203;
+enum { kPtOk = 1, kPtCancel = 2, kPtDate = 4, kPtReleve = 6, kPtDebit = 7, kPtCredit = 8, kPtAmount = 9,
+       kPtTotal = 10, kPtKeep = 11, kPtRemove = 12 };
+
+std::string WindowTitle(platform::DialogPort& panel) {
+    Str255 title{};
+    panel.DialogPanel()->GetTitle(title);
+    return testing_editing::Utf8(title);
+}
+
+// Counts the list's broadcasts of its reconciliation settings.
+class PointageInfosListener final : public CPListener {
+public:
+    void ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void*) override {
+        if (kind == qlr_list_message::kKind && number == qlr_list_message::kPointageInfosChanged)
+            ++heard;
+    }
+    int heard = 0;
+};
+
+class CompteListDialogsTest : public ListActionTest {
+protected:
+    CompteListDialogsTest() { InstallPointageDialog(); }
+    ~CompteListDialogsTest() override { SetPointageDialogRunner(nullptr); }
+
+    void Reconcile(const std::vector<std::uint32_t>& positions) {
+        list->SelectPositions(positions);
+        list->ProcessCommand(QLRCompteList::kPointerCommand);
+    }
+};
+
+TEST_F(CompteListDialogsTest, TheReconciliationDialogShowsTheTotalAndHandsBackTheSignedAmount) {
+    struct Case {
+        const char* what;
+        std::vector<double> montants;
+        const char* typed;  // into the amount field; none: left as shown
+        std::string title;
+        bool debit;
+        bool amountShown;
+        std::string shownTotal;
+        std::vector<double> after;
+    } const cases[] = {
+        {"one debit, typed 40", {-42.10}, "40", "Pointage (-42,10)", true, true, "42,10", {-40.0}},
+        {"one debit, emptied", {-42.10}, "", "Pointage (-42,10)", true, true, "42,10", {0.0}},
+        {"one credit", {15.0}, "12,5", "Pointage (15,00)", false, true, "15,00", {12.5}},
+        {"a total of 0 turns the amount into a debit", {0.0}, "5", "Pointage (0,00)", false, true, "0,00", {-5.0}},
+        {"two: text only", {-10.0, -20.0}, nullptr, "Pointage (-30,00)", true, false, "30,00", {-10.0, -20.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint32_t> positions;
+        for (double montant : c.montants)
+            positions.push_back(Put("Op", montant));
+        std::string title;
+        bool debit = false, credit = false, amount = false, total = false;
+        std::string shown;
+        prompts.ExpectDialog(kPointage).Look([&](platform::DialogPort& panel) {
+            title = WindowTitle(panel);
+            debit = IsShown(panel, kPtDebit);
+            credit = IsShown(panel, kPtCredit);
+            amount = IsShown(panel, kPtAmount);
+            total = IsShown(panel, kPtTotal);
+            shown = ItemText(panel, amount ? kPtAmount : kPtTotal);
+            if (c.typed != nullptr)
+                SetItemText(panel, kPtAmount, c.typed);
+        });
+        prompts.Click(kPtOk);
+        Reconcile(positions);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(debit, c.debit);
+        EXPECT_EQ(credit, !c.debit);
+        EXPECT_EQ(amount, c.amountShown);
+        EXPECT_EQ(total, !c.amountShown);
+        EXPECT_EQ(shown, c.shownTotal);
+        for (std::size_t n = 0; n < positions.size(); ++n) {
+            EXPECT_DOUBLE_EQ(Get(positions[n]).montant, c.after[n]) << n;
+            EXPECT_EQ(Get(positions[n]).status, 2);
+        }
+    }
+}
+
+TEST_F(CompteListDialogsTest, TheReconciliationSettingsReachTheListAndTheNextDialog) {
+    PointageInfosListener listener;
+    list->AddListener(&listener);
+    const std::uint32_t first = Put("Un", -5.0, 1, Day(2, 6));
+    prompts.ExpectDialog(kPointage)
+        .Look([](platform::DialogPort& panel) {
+            EXPECT_EQ(ItemText(panel, kPtDate), "02/06/24") << "the operation's own date";
+            SetItemText(panel, kPtDate, "12/06/2024");
+            SetItemText(panel, kPtReleve, "R123456");
+        })
+        .Click(kPtKeep)
+        .Click(kPtRemove)
+        .Click(kPtOk);
+    Reconcile({first});
+    EXPECT_EQ(listener.heard, 1);
+    const QLRCompteListPrefs& prefs = list->GetListPrefs();
+    EXPECT_EQ(prefs.pointageKeepDate, 1);
+    EXPECT_EQ(prefs.pointageRemoveOp, 1);
+    EXPECT_EQ(prefs.pointageDate, Day(12, 6));
+    EXPECT_EQ(testing_pstring::Bytes(prefs.pointageReleve), "R1234") << "cut to five characters";
+    EXPECT_EQ(Get(first).datePointe, Day(12, 6));
+    EXPECT_EQ(testing_pstring::Bytes(Get(first).releve), "R1234");
+    EXPECT_EQ(Operations(*compte).size(), 1u) << "hidden from the list, kept in the account";
+
+    // Kept: the next dialog proposes the last date; emptied, it is stored as 0 and each
+    // operation takes its own date.
+    const std::uint32_t second = Put("Deux", -6.0, 1, Day(4, 6));
+    std::string proposed;
+    prompts.ExpectDialog(kPointage)
+        .Look([&](platform::DialogPort& panel) {
+            proposed = ItemText(panel, kPtDate);
+            EXPECT_TRUE(IsEnabled(panel, kPtKeep));
+            SetItemText(panel, kPtDate, "");
+        })
+        .Click(kPtOk);
+    Reconcile({second});
+    EXPECT_EQ(proposed, "12/06/24");
+    EXPECT_EQ(list->GetListPrefs().pointageDate, 0u);
+    EXPECT_EQ(Get(second).datePointe, Day(4, 6));
+    EXPECT_EQ(listener.heard, 2);
+}
+
+TEST_F(CompteListDialogsTest, CancelAndAWrongDateChangeNothing) {
+    PointageInfosListener listener;
+    list->AddListener(&listener);
+    const std::uint32_t position = Put("Un", -5.0);
+    const Point before = *group.GetOperationDialogPosition();
+    prompts.ExpectDialog(kPointage)
+        .Look([](platform::DialogPort& panel) { SetItemText(panel, kPtDate, "45/45/2024"); })
+        .Click(kPtOk)
+        .ExpectAlert(std::nullopt)
+        .Click(kPtCancel);
+    Reconcile({position});
+    EXPECT_EQ(Get(position).status, 1);
+    EXPECT_EQ(listener.heard, 0);
+    EXPECT_EQ(Undo(), "(off) Annuler");
+    EXPECT_EQ(group.GetOperationDialogPosition()->h, before.h) << "the position stored back";
+}
+
+// ---- Grouping ------------------------------------------------------------------------------------
+
+constexpr int kGrouper = 1305;
+enum { kGrOk = 1, kGrCancel = 2, kGrLabel = 4, kGrDate = 6, kGrMode = 8 };
+
+TEST_F(CompteListDialogsTest, TheGroupingDialogHandsBackItsFieldsOnlyOnOk) {
+    CPPString libelle = testing_pstring::P("Groupement d'op\x8Erations");
+    CPDate date = Day(15, 6);
+    std::int16_t mode = carte;
+    std::string title, shownMode;
+    prompts.ExpectDialog(kGrouper)
+        .Look([&](platform::DialogPort& panel) {
+            title = WindowTitle(panel);
+            shownMode = ItemText(panel, kGrMode);
+            SetItemText(panel, kGrLabel, "Courses");
+            SetItemText(panel, kGrDate, "16/06/24");
+        })
+        .Click(kGrCancel);
+    EXPECT_FALSE(RunGrouperDialog(*compte, 2, libelle.GetPtr(), date, mode));
+    EXPECT_EQ(title, "Groupement d'op\xC3\xA9rations");
+    EXPECT_EQ(shownMode, "Carte");
+    EXPECT_EQ(testing_pstring::Bytes(libelle), "Groupement d'op\x8Erations");
+    EXPECT_EQ(date, Day(15, 6));
+
+    const std::string longLabel(120, 'x');
+    prompts.ExpectDialog(kGrouper)
+        .Look([&](platform::DialogPort& panel) {
+            SetItemText(panel, kGrLabel, longLabel);
+            SetItemText(panel, kGrDate, "");
+        })
+        .Click(kGrOk);
+    ASSERT_TRUE(RunGrouperDialog(*compte, 2, libelle.GetPtr(), date, mode));
+    EXPECT_EQ(testing_pstring::Bytes(libelle), std::string(99, 'x')) << "cut to 99 characters";
+    EXPECT_EQ(date, 0u);
+    EXPECT_EQ(mode, carte);
+}
+
+// ---- Remittance ----------------------------------------------------------------------------------
+
+constexpr int kRemise = 1307;
+enum { kReOk = 1, kReNumber = 4, kReTotal = 6, kReGroup = 7, kReMode = 13, kReCopyNo = 15, kRePiece = 16,
+       kReEdit = 17 };
+
+TEST_F(CompteListDialogsTest, TheRemittanceDialogEnablesOkAndTheLabelBoxByItsBoxes) {
+    struct Case {
+        const char* what;
+        std::uint8_t group;
+        std::vector<int> clicks;
+        bool okAtStart;
+        bool confirmed;
+        std::uint8_t copyNoRemise, copyNoPiece, edit;
+    } const cases[] = {
+        {"default settings: OK from the start", 1, {}, true, true, 0, 0, 0},
+        {"after a remittance: OK waits for the document box", 0, {kReEdit}, false, true, 0, 0, 1},
+        {"the label box keeps its tick once the number box is off", 1, {kReCopyNo, kRePiece, kReCopyNo}, true, true, 0,
+         1, 0},
+        {"nothing ticked: OK stays off", 0, {}, false, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPPString no = testing_pstring::P("R-0012");
+        CPPString libelle = testing_pstring::P("Remise du 15/06/24");
+        CPDate date = Day(15, 6);
+        std::int16_t mode = 0;
+        std::uint8_t group = c.group, copyNoRemise = 0, copyNoPiece = 0, edit = 0;
+        bool okAtStart = false, hidden = true, pieceOffFirst = false;
+        std::string total;
+        prompts.ExpectDialog(kRemise).Look([&](platform::DialogPort& panel) {
+            okAtStart = IsEnabled(panel, kReOk);
+            pieceOffFirst = !IsEnabled(panel, kRePiece);
+            total = ItemText(panel, kReTotal);
+            for (int index = kReGroup; index <= kReMode + 1; ++index)
+                hidden = hidden && !IsShown(panel, index);
+        });
+        for (int click : c.clicks)
+            prompts.Click(click);
+        prompts.Click(kReOk);
+        if (!c.confirmed)
+            prompts.PressEscape();
+        EXPECT_EQ(RunRemiseDialog(*compte, 3, no.GetPtr(), group, libelle.GetPtr(), date, mode, copyNoRemise,
+                                  copyNoPiece, edit, 1234.5),
+                  c.confirmed);
+        EXPECT_EQ(okAtStart, c.okAtStart);
+        EXPECT_TRUE(pieceOffFirst);
+        EXPECT_TRUE(hidden) << "the gathering rows stay hidden";
+        EXPECT_EQ(total, "1234,50");
+        if (!c.confirmed) {
+            EXPECT_EQ(group, c.group);
+            continue;
+        }
+        EXPECT_EQ(group, 0);
+        EXPECT_EQ(copyNoRemise, c.copyNoRemise);
+        EXPECT_EQ(copyNoPiece, c.copyNoPiece);
+        EXPECT_EQ(edit, c.edit);
+        EXPECT_EQ(testing_pstring::Bytes(no), "R-0012");
+        EXPECT_EQ(date, Day(15, 6));
+    }
+}
+
+// ---- Choosers ------------------------------------------------------------------------------------
+
+constexpr int kEnumeration = 907;
+
+std::vector<std::string> ListRows(platform::DialogPort& panel) {
+    std::vector<std::string> rows;
+    platform::CocoaDialogItem* list = panel.GetDialogItemAtIndex(3);
+    for (std::int32_t row = 0; row < list->Count(); ++row) {
+        Str255 text{};
+        list->GetRowAtIndex(row, text);
+        rows.push_back(testing_editing::Utf8(text));
+    }
+    return rows;
+}
+
+TEST_F(CompteListDialogsTest, TheChequeBookChooserHandsBackTheBookChosen) {
+    QLRRecordEditors editors;
+    std::string title;
+    prompts.ExpectDialog(kEnumeration)
+        .Look([&](platform::DialogPort& panel) { title = WindowTitle(panel); })
+        .SelectRow(3, 0)
+        .Click(1);
+    std::int16_t id = 0;
+    ASSERT_TRUE(editors.ChooseChequierDialog(compte.get(), nullptr, id));
+    EXPECT_EQ(id, compte->GetChequiersSet()->GetIDAt(1, true));
+    EXPECT_EQ(title, "Choisissez un ch\xC3\xA9quier\xC2\xA0:");
+    prompts.ExpectDialog(kEnumeration).PressEscape();
+    EXPECT_FALSE(editors.ChooseChequierDialog(compte.get(), nullptr, id));
+}
+
+TEST_F(CompteListDialogsTest, TheDestinationsAreListedOnceAndAChoiceIsAlwaysARealDestination) {
+    // Open beside the account, which is open too.
+    auto livretCompte = New("Livret.cpt");
+    auto epargneCompte = New("Epargne.cpt");
+    New("Perdu.cpt")->Close();
+    CompteTarget target;
+    std::int16_t livret = 0, perdu = 0;
+    ASSERT_TRUE(compte->AddTarget(Spec("Livret.cpt"), testing_pstring::P("Livret.cpt"), livret, target));
+    ASSERT_TRUE(compte->AddTarget(Spec("Perdu.cpt"), testing_pstring::P("Perdu"), perdu, target));
+    std::filesystem::remove(temp / "Perdu.cpt");
+
+    QLRRecordEditors editors;
+    std::vector<std::string> rows;
+    std::string title;
+    prompts.ExpectDialog(kEnumeration)
+        .Look([&](platform::DialogPort& panel) {
+            rows = ListRows(panel);
+            title = WindowTitle(panel);
+        })
+        .SelectRow(3, 2)
+        .Click(1);
+    std::int16_t id = 0;
+    ASSERT_TRUE(editors.ChooseTargetDialog(compte.get(), id, nullptr));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Livret.cpt", "Perdu", "Epargne.cpt"}));
+    EXPECT_NE(id, 0) << "created";
+    EXPECT_NE(id, livret);
+    EXPECT_TRUE(compte->GetTargetsSet()->Exists(id));
+
+    // Known now: listed among the destinations with its id, not created again.
+    const std::int32_t count = compte->GetTargetsSet()->CountResources();
+    std::int16_t again = 0;
+    prompts.ExpectDialog(kEnumeration).SelectRow(3, 2).Click(1);
+    ASSERT_TRUE(editors.ChooseTargetDialog(compte.get(), again, nullptr));
+    EXPECT_EQ(again, id);
+    EXPECT_EQ(compte->GetTargetsSet()->CountResources(), count);
+
+    prompts.ExpectDialog(kEnumeration).SelectRow(3, 1).Click(1);
+    ASSERT_TRUE(editors.ChooseTargetDialog(compte.get(), again, nullptr));
+    EXPECT_EQ(again, perdu) << "an unresolved destination keeps its id";
+    prompts.ExpectDialog(kEnumeration).PressEscape();
+    EXPECT_FALSE(editors.ChooseTargetDialog(compte.get(), again, nullptr));
+    EXPECT_EQ(title, "Choisissez une destination\xC2\xA0:");
+    livretCompte->Close();
+    epargneCompte->Close();
+}
+
+}  // namespace
