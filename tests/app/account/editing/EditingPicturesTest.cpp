@@ -10,6 +10,8 @@
 #include "model/records/GroupListRecords.h"
 #include "model/records/SecurityRecords.h"
 #include "tests/testing/ViewTesting.h"
+#include "tests/app/account/actions/ListActionsTesting.h"
+#include "app/account/editing/QLRCompteListDialogs.h"
 
 #include <QWidget>
 
@@ -314,6 +316,39 @@ TEST_F(EditingTest, PictureOfTheSecurityDialogWithThreeSplits) {
     prompts.ExpectDialog(1209).Look(Picture("security-1209", 69)).PressEscape();
     QLRRecordEditors editors;
     editors.EditTitreDialog(compte.get(), titreName, titre, false);
+}
+
+using ListDialogsPictures = testing_list_actions::ListActionTest;
+
+TEST_F(ListDialogsPictures, PicturesOfTheListActionsDialogs) {
+    double amount = 0.0;
+    prompts.ExpectDialog(1203).Look(Picture("reconciliation-1203-one", 12)).PressEscape();
+    RunPointageDialog(*list, Day(14, 6), 1, amount, -42.10);
+    prompts.ExpectDialog(1203).Look(Picture("reconciliation-1203-several", 12)).PressEscape();
+    RunPointageDialog(*list, Day(14, 6), 3, amount, 1250.0);
+
+    CPPString libelle = P("Groupement d'op\x8Erations");
+    CPDate date = Day(15, 6);
+    std::int16_t mode = carte;
+    prompts.ExpectDialog(1305).Look(Picture("grouping-1305", 9)).PressEscape();
+    RunGrouperDialog(*compte, 2, libelle.GetPtr(), date, mode);
+
+    CPPString no = P("R-0013");
+    CPPString remise = P("Remise du 15/06/24");
+    std::uint8_t group = 1, copyNoRemise = 1, copyNoPiece = 0, edit = 1;
+    mode = 0;
+    prompts.ExpectDialog(1307).Look(Picture("remittance-1307", 17)).PressEscape();
+    RunRemiseDialog(*compte, 3, no.GetPtr(), group, remise.GetPtr(), date, mode, copyNoRemise, copyNoPiece, edit,
+                    1234.5);
+
+    auto livret = New("Livret d'\xC3\xA9pargne.cpt");
+    auto joint = New("Compte joint.cpt");
+    std::int16_t target = 0;
+    prompts.ExpectDialog(907).Look(Picture("destination-907", 3)).PressEscape();
+    QLRRecordEditors editors;
+    editors.ChooseTargetDialog(compte.get(), target, nullptr);
+    livret->Close();
+    joint->Close();
 }
 
 }  // namespace
