@@ -766,6 +766,29 @@ constexpr Item kRemise[] = {
     {1, kItemTypeDefaultButton, 254, 222, 80, 20, "OK"},
 };
 
+// Settlement: the amount field and the total shown as text share one place; item 8 is the mode
+// combo's button.
+constexpr Item kReglement[] = {
+    {3, kItemTypeStaticText, 10, 14, 120, 16, "Date de règlement"},
+    {4, kItemTypeEditText, 134, 10, 80, 16},
+    {5, kItemTypeCheckBox, 224, 9, 100, 18, "Mémoriser"},
+    {6, kItemTypeStaticText, 10, 40, 120, 16, "Mode"},
+    {7, kItemTypeEditText, 134, 36, 150, 16},
+    {8, kItemTypeUserItem, 284, 36, 18, 16},
+    {9, kItemTypeStaticText, 10, 66, 120, 16, "No"},
+    {10, kItemTypeEditText, 134, 62, 80, 16},
+    {11, kItemTypeRadioButton, 10, 88, 118, 18, "Solde"},
+    {12, kItemTypeRadioButton, 10, 110, 118, 18, "Acompte de"},
+    {13, kItemTypeEditText, 134, 110, 100, 16},
+    {14, kItemTypeStaticText, 134, 112, 100, 16},
+    {15, kItemTypeStaticText, 10, 140, 230, 16, "La date de pointage estimée sera :"},
+    {16, kItemTypeEditText, 240, 136, 80, 16},
+    {17, kItemTypeCheckBox, 10, 164, 310, 18, "Générer un fichier de Télétransmission"},
+    {18, kItemTypeCheckBox, 10, 186, 310, 18, "Envoyer un email d'avis de règlement"},
+    {2, kItemTypeButton, 150, 214, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 240, 214, 80, 20, "OK"},
+};
+
 struct Entry {
     std::int32_t id;
     DialogDefinition definition;
@@ -816,7 +839,7 @@ const Entry kDefinitions[] = {
     {1211, {"Mode de paiement", 39, 56, 63, 483, 364, kH, kV, true}},
     {1212, {"Libellé bancaire", 30, 46, 70, 436, 239, kH, kV, true, kLibelleTelematique}},
     {1213, {"Virement", 4, 58, 93, 415, 143, kH, kV, true, kVirementOptions}},
-    {1300, {"Règlement", 18, 104, 107, 364, 294, kH, kV, true}},
+    {1300, {"Règlement", 18, 104, 107, 364, 294, kH, kV, true, kReglement}},
     {1304, {"Appliquer à", 40, 112, 97, 532, 340, kH, kV, true}},
     {1305, {"Grouper des opérations", 9, 503, 49, 369, 160, kH, kV, true, kGrouper}},
     {1307, {"Remise", 17, 150, 99, 382, 300, kH, kV, true, kRemise}},

@@ -9,8 +9,12 @@
 
 #include <cstdint>
 
+template <typename T>
+class CPArray_T;
 class QLRCompte;
 class QLRCompteList;
+struct CPFileSpec;
+struct ListDataItem;
 
 // The reconciliation date and statement number, and for one operation the amount the bank booked:
 // `amount` gets the sign of `total` (a total of 0 gives a debit). On OK the list's reconciliation
@@ -28,3 +32,17 @@ bool RunGrouperDialog(QLRCompte& compte, std::int16_t count, StringPtr libelle, 
 bool RunRemiseDialog(QLRCompte& compte, std::int16_t count, StringPtr no, std::uint8_t& group, StringPtr libelle,
                      CPDate& date, std::int16_t& mode, std::uint8_t& copyNoRemise, std::uint8_t& copyNoPiece,
                      std::uint8_t& edit, double total);
+
+// The settlement date (stored as the list's last date), the payment mode (in: proposed), the
+// cheque book in use, the cheque number or the payment file's reference (7 characters), the
+// amount with the sign of `total` and whether it is a deposit, the estimated reconciliation date,
+// and the payment file: whether to write one, its kind (1 transfers, 2 direct debits, 3 bills of
+// exchange), the direct-debit sequence (1 to 4) and its place; and whether to mail the notices.
+bool RunReglementDialog(QLRCompteList& list, std::int16_t count, CPDate& date, std::int16_t& mode,
+                        std::int16_t& chequierID, StringPtr noCheque, double& amount, std::uint8_t& acompte,
+                        double total, CPDate& datePointe, const CPArray_T<ListDataItem>& rows, std::uint8_t& generate,
+                        std::uint8_t& fileKind, std::uint8_t& sequence, CPFileSpec& file, std::uint8_t& sendNotices);
+
+// The payment file's kind a mode's name proposes (its row from 0): "Virement", "Prélèvement" and
+// "LCR" anywhere in it, whatever the case and accents; else the first.
+std::int16_t ProposedPaymentFileRow(ConstStringPtr modeName);

@@ -12,6 +12,7 @@
 #include "tests/testing/ViewTesting.h"
 #include "tests/app/account/actions/ListActionsTesting.h"
 #include "app/account/editing/QLRCompteListDialogs.h"
+#include "model/records/ViewPreferenceRecords.h"
 
 #include <QWidget>
 
@@ -340,6 +341,16 @@ TEST_F(ListDialogsPictures, PicturesOfTheListActionsDialogs) {
     prompts.ExpectDialog(1307).Look(Picture("remittance-1307", 17)).PressEscape();
     RunRemiseDialog(*compte, 3, no.GetPtr(), group, remise.GetPtr(), date, mode, copyNoRemise, copyNoPiece, edit,
                     1234.5);
+
+    CPDate settled = 0, estimated = 0;
+    std::int16_t modeID = cheque, book = 0;
+    Str255 number{};
+    std::uint8_t acompte = 0, generate = 0, kind = 0, sequence = 0, notices = 0;
+    CPFileSpec file;
+    CPArray_T<ListDataItem> rows;
+    prompts.ExpectDialog(1300).Look(Picture("settlement-1300", 18)).PressEscape();
+    RunReglementDialog(*list, 1, settled, modeID, book, number, amount, acompte, -42.10, estimated, rows, generate, kind,
+                       sequence, file, notices);
 
     auto livret = New("Livret d'\xC3\xA9pargne.cpt");
     auto joint = New("Compte joint.cpt");

@@ -7,7 +7,9 @@
 #include "app/account/editing/QLRCompteChoosers.h"
 #include "app/account/editing/QLRCompteListDialogs.h"
 #include "app/account/editing/QLRRecordEditors.h"
+#include "model/context/QLRPaymentFileServices.h"
 #include "model/records/GroupListRecords.h"
+#include "model/records/ViewPreferenceRecords.h"
 #include "framework/foundation/core/CPBroadcaster.h"
 #include "platform/views/PlatformWindow.h"
 
@@ -337,6 +339,237 @@ TEST_F(CompteListDialogsTest, TheDestinationsAreListedOnceAndAChoiceIsAlwaysARea
     EXPECT_EQ(title, "Choisissez une destination\xC2\xA0:");
     livretCompte->Close();
     epargneCompte->Close();
+}
+
+// ---- Settlement ----------------------------------------------------------------------------------
+
+constexpr int kReglement = 1300;
+enum { kRgOk = 1, kRgDate = 4, kRgKeep = 5, kRgMode = 7, kRgNumber = 10, kRgAcompte = 12, kRgAmount = 13,
+       kRgTotal = 14, kRgPointe = 16, kRgGenerate = 17, kRgNotices = 18 };
+
+// Payment files whose checks answer as told and that record what they are asked.
+class PaymentFilesDouble final : public QLRPaymentFileServices {
+public:
+    PaymentFilesDouble() { SetPaymentFileServices(this); }
+    ~PaymentFilesDouble() override { SetPaymentFileServices(nullptr); }
+    bool CheckTeletransmission(QLRCompteModuleLink&, const CPArray_T<ListDataItem>&, std::int16_t kind,
+                               bool) override {
+        checked.push_back(kind);
+        return answer;
+    }
+    bool CheckPaymentNotices(QLRCompteModuleLink&, const CPArray_T<ListDataItem>&, bool) override { return answer; }
+    bool answer = true;
+    std::vector<int> checked;
+};
+
+class ReglementDialogTest : public CompteListDialogsTest {
+protected:
+    ReglementDialogTest() {
+        Mode virement;
+        virementSepa = Add(compte->GetModesSet(), "Virement SEPA", virement);
+        Mode prelevement;
+        prelevementMode = Add(compte->GetModesSet(), "pr\x8El\x8Fvement", prelevement);
+    }
+
+    struct Result {
+        bool confirmed = false;
+        CPDate date = 0;
+        std::int16_t mode = 0;
+        std::int16_t chequier = 0;
+        std::string number;
+        double amount = 0.0;
+        std::uint8_t acompte = 0;
+        CPDate datePointe = 0;
+        std::uint8_t generate = 0, kind = 0, sequence = 0, notices = 0;
+        std::string file;
+    };
+
+    Result Run(std::int16_t count, double total, std::int16_t mode = 0) {
+        Result result;
+        result.mode = mode;
+        Str255 number{};
+        CPFileSpec file;
+        CPArray_T<ListDataItem> rows;
+        result.confirmed = RunReglementDialog(*list, count, result.date, result.mode, result.chequier, number,
+                                              result.amount, result.acompte, total, result.datePointe, rows,
+                                              result.generate, result.kind, result.sequence, file, result.notices);
+        result.number = testing_pstring::Bytes(number);
+        result.file = FileSpecToPath(file);
+        return result;
+    }
+
+    std::int16_t virementSepa = 0;
+    std::int16_t prelevementMode = 0;
+};
+
+TEST_F(ReglementDialogTest, OneOperationOrSeveral) {
+    std::string title, shown;
+    bool acompteEnabled = true, totalShown = false;
+    prompts.ExpectDialog(kReglement)
+        .Look([&](platform::DialogPort& panel) {
+            title = WindowTitle(panel);
+            acompteEnabled = IsEnabled(panel, kRgAcompte);
+            shown = ItemText(panel, kRgAmount);
+            EXPECT_EQ(ItemText(panel, kRgDate), "15/06/24") << "today";
+            SetItemText(panel, kRgAmount, "40");
+        })
+        .Click(kRgAcompte)
+        .Click(kRgOk);
+    Result one = Run(1, -42.10);
+    ASSERT_TRUE(one.confirmed);
+    EXPECT_EQ(title, "R\xC3\xA8glement (-42,10)");
+    EXPECT_TRUE(acompteEnabled);
+    EXPECT_EQ(shown, "42,10");
+    EXPECT_DOUBLE_EQ(one.amount, -40.0);
+    EXPECT_EQ(one.acompte, 1);
+    EXPECT_EQ(one.date, Day(15, 6));
+    EXPECT_EQ(list->GetListPrefs().pointageDate, Day(15, 6)) << "kept for the next reconciliation";
+
+    prompts.ExpectDialog(kReglement)
+        .Look([&](platform::DialogPort& panel) {
+            acompteEnabled = IsEnabled(panel, kRgAcompte);
+            totalShown = IsShown(panel, kRgTotal) && !IsShown(panel, kRgAmount);
+            SetItemText(panel, kRgAmount, "5");
+        })
+        .Click(kRgOk);
+    const Result several = Run(2, 0.0);
+    EXPECT_FALSE(acompteEnabled);
+    EXPECT_TRUE(totalShown);
+    EXPECT_DOUBLE_EQ(several.amount, -5.0) << "a total of 0 gives a debit";
+}
+
+TEST_F(ReglementDialogTest, TheModeNameProposesTheFileKind) {
+    const struct {
+        const char* name;
+        int row;
+    } cases[] = {{"prelevement", 1}, {"PR\xE9L\xE8VEMENT SEPA", 1}, {"pr\x8El\x8Fvement", 1}, {"virement", 0},
+                 {"Virement SEPA", 0}, {"Traite LCR", 2}, {"Carte", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ProposedPaymentFileRow(testing_pstring::P(c.name)), c.row) << c.name;
+}
+
+TEST_F(ReglementDialogTest, ThePaymentFileIsChosenWithAReferenceAfterItsChecks) {
+    PaymentFilesDouble files;
+    const std::string path = Path("Prelevements.xml");
+    std::vector<std::string> firstRows;
+    bool tickedWithoutReference = true;
+    prompts.ExpectDialog(kReglement)
+        .Click(kRgGenerate)
+        .ExpectAlert("Vous devez indiquer votre r\xC3\xA9" "f\xC3\xA9rence de t\xC3\xA9l\xC3\xA9transmission dans la "
+                     "rubrique No.")
+        .Look([&](platform::DialogPort& panel) {
+            tickedWithoutReference = panel.GetDialogItemAtIndex(kRgGenerate)->GetValue() != 0;
+            SetItemText(panel, kRgNumber, "REF1");
+        })
+        .Click(kRgGenerate)
+        .ExpectDialog(kEnumeration)
+        .Look([&](platform::DialogPort& panel) { firstRows = ListRows(panel); })
+        .Click(1)
+        .ExpectDialog(kEnumeration)
+        .Click(1)
+        .ExpectSaveFile(path)
+        .Click(kRgOk);
+    const Result result = Run(1, -10.0, prelevementMode);
+    ASSERT_TRUE(result.confirmed);
+    EXPECT_FALSE(tickedWithoutReference);
+    EXPECT_EQ(firstRows, (std::vector<std::string>{"Virements", "Pr\xC3\xA9l\xC3\xA8vements", "LCR"}));
+    EXPECT_EQ(files.checked, (std::vector<int>{2}));
+    EXPECT_EQ(result.generate, 1);
+    EXPECT_EQ(result.kind, 2) << "the mode's name proposed the direct debits";
+    EXPECT_EQ(result.sequence, 2) << "recurrent proposed";
+    EXPECT_EQ(result.file, path);
+    EXPECT_EQ(result.number, "REF1");
+    bool sawSaveName = false;
+    for (const testing_prompts::ShownPrompt& shown : prompts.Shown())
+        if (shown.kind == testing_prompts::PromptKind::SaveFile) {
+            sawSaveName = true;
+            EXPECT_EQ(shown.text, "Pr\xC3\xA9l\xC3\xA8vements 15/06/2024.xml");
+        }
+    EXPECT_TRUE(sawSaveName);
+
+    // Checks that fail leave the box unticked and no file.
+    files.answer = false;
+    prompts.ExpectDialog(kReglement)
+        .Look([](platform::DialogPort& panel) { SetItemText(panel, kRgNumber, "REF1"); })
+        .Click(kRgGenerate)
+        .ExpectDialog(kEnumeration)
+        .Click(1)
+        .Click(kRgNotices)
+        .Click(kRgOk);
+    const Result refused = Run(1, -10.0, virementSepa);
+    EXPECT_EQ(refused.generate, 0);
+    EXPECT_EQ(refused.kind, 0);
+    EXPECT_EQ(refused.notices, 0);
+}
+
+TEST_F(ReglementDialogTest, ChequeNumbersProposedSkipUsedOnesAndFollowTheModeAndTheDate) {
+    Operation used = testing_account::MakeOperation("Ancien", -3.0, 1, Day(1, 6));
+    testing_pstring::P("0001000").CopyTo(used.noCheque);
+    Store(used);
+    std::vector<std::string> proposals;
+    prompts.ExpectDialog(kReglement)
+        .Look([&](platform::DialogPort& panel) {
+            proposals.push_back(ItemText(panel, kRgNumber));
+            SetItemText(panel, kRgNumber, "typed");
+        })
+        .ChooseEntry(kRgMode, compte->GetModesSet()->IndexOf(cheque) + 1)
+        .Look([&](platform::DialogPort& panel) {
+            proposals.push_back(ItemText(panel, kRgNumber));
+            SetItemText(panel, kRgDate, "16/06/24");
+        })
+        .Click(kRgPointe)
+        .Look([&](platform::DialogPort& panel) { proposals.push_back(ItemText(panel, kRgNumber)); })
+        .Click(kRgOk);
+    const Result result = Run(1, -10.0, cheque);
+    ASSERT_TRUE(result.confirmed);
+    EXPECT_EQ(proposals, (std::vector<std::string>{"0001001", "typed", "0001001"}))
+        << "the used number skipped; the same mode again proposes nothing new; a new date does";
+    EXPECT_EQ(result.chequier, chequier);
+    EXPECT_EQ(result.number, "0001001");
+    Str255 next;
+    compte->GetNextChequeNumber(chequier, next);
+    EXPECT_EQ(testing_pstring::Bytes(next), "0001002") << "the number taken is used";
+}
+
+TEST_F(ReglementDialogTest, ANumberOutsideTheBookRebasesItOnYes) {
+    QLRRecordEditors editors;
+    SetEditorServices(&editors);
+    prompts.ExpectDialog(kReglement)
+        .Look([](platform::DialogPort& panel) { SetItemText(panel, kRgNumber, "0005000"); })
+        .Click(kRgOk)
+        .ExpectAlert("Souhaitez-vous mettre \xC3\xA0 jour le ch\xC3\xA9quier ?", 1)
+        .ExpectDialog(1210)
+        .Click(1);
+    ASSERT_TRUE(Run(1, -10.0, cheque).confirmed);
+    Chequier book;
+    compte->GetChequiersSet()->SafeGet(chequier, &book, sizeof book);
+    EXPECT_EQ(book.first, 5000u);
+    SetEditorServices(nullptr);
+}
+
+TEST_F(ReglementDialogTest, AnEstimatedDateBeforeTheLastStatementIsMovedOnYesAndUntickingPutsToday) {
+    Operation pointed = testing_account::MakeOperation("Point\x8E" "e", -3.0, 2, Day(10, 3));
+    pointed.datePointe = Day(15, 3);
+    Store(pointed);
+    list->SetPointageDate(true, Day(2, 3));
+    std::string before, after;
+    prompts.ExpectDialog(kReglement)
+        .Look([&](platform::DialogPort& panel) {
+            before = ItemText(panel, kRgDate);
+            SetItemText(panel, kRgPointe, "10/03/24");
+        })
+        .Click(kRgKeep)
+        .Look([&](platform::DialogPort& panel) { after = ItemText(panel, kRgDate); })
+        .Click(kRgOk)
+        .ExpectAlert("La date de pointage estim\xC3\xA9" "e est ant\xC3\xA9rieure \xC3\xA0 la date du dernier relev\xC3\xA9, "
+                     "l'ajuster ?",
+                     1);
+    const Result result = Run(1, -10.0);
+    ASSERT_TRUE(result.confirmed);
+    EXPECT_EQ(before, "02/03/24") << "the kept date";
+    EXPECT_EQ(after, "15/06/24") << "today once unticked";
+    EXPECT_EQ(result.datePointe, Day(15, 3) + 86400);
+    EXPECT_EQ(list->GetListPrefs().pointageKeepDate, 0);
 }
 
 }  // namespace
