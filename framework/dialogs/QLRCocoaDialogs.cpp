@@ -789,6 +789,51 @@ constexpr Item kReglement[] = {
     {1, kItemTypeDefaultButton, 240, 214, 80, 20, "OK"},
 };
 
+// Applying fields to the selected rows: two columns of rows, each a box, its field and for the
+// pop-ups their button. The allocation, VAT and business-case rows are hidden by the dialog.
+constexpr Item kApplyTo[] = {
+    {3, kItemTypeCheckBox, 10, 10, 100, 18, "Libellé"},
+    {4, kItemTypeEditText, 114, 10, 388, 16},
+    {5, kItemTypeCheckBox, 10, 36, 100, 18, "Date"},
+    {6, kItemTypeEditText, 114, 36, 80, 16},
+    {7, kItemTypeCheckBox, 270, 36, 100, 18, "Pointée le"},
+    {8, kItemTypeEditText, 374, 36, 80, 16},
+    {9, kItemTypeCheckBox, 10, 62, 100, 18, "Relevé"},
+    {10, kItemTypeEditText, 114, 62, 60, 16},
+    {11, kItemTypeCheckBox, 270, 62, 100, 18, "Type"},
+    {12, kItemTypeEditText, 374, 62, 110, 16},
+    {13, kItemTypeUserItem, 484, 62, 18, 16},
+    {14, kItemTypeCheckBox, 10, 88, 100, 18, "Catégorie"},
+    {15, kItemTypeEditText, 114, 88, 130, 16},
+    {16, kItemTypeUserItem, 244, 88, 18, 16},
+    {17, kItemTypeCheckBox, 270, 88, 100, 18, "Mode"},
+    {18, kItemTypeEditText, 374, 88, 110, 16},
+    {19, kItemTypeUserItem, 484, 88, 18, 16},
+    {20, kItemTypeCheckBox, 10, 114, 100, 18, "Virement"},
+    {21, kItemTypeEditText, 114, 114, 130, 16},
+    {22, kItemTypeUserItem, 244, 114, 18, 16},
+    {23, kItemTypeCheckBox, 270, 114, 100, 18, "Statut"},
+    {24, kItemTypeEditText, 374, 114, 110, 16},
+    {25, kItemTypeUserItem, 484, 114, 18, 16},
+    {26, kItemTypeCheckBox, 10, 140, 100, 18, "Affectation"},
+    {27, kItemTypeEditText, 114, 140, 130, 16},
+    {28, kItemTypeUserItem, 244, 140, 18, 16},
+    {29, kItemTypeCheckBox, 270, 140, 100, 18, "Mois"},
+    {30, kItemTypeEditText, 374, 140, 110, 16},
+    {31, kItemTypeUserItem, 484, 140, 18, 16},
+    {32, kItemTypeCheckBox, 10, 166, 100, 18, "Tiers"},
+    {33, kItemTypeEditText, 114, 166, 130, 16},
+    {34, kItemTypeUserItem, 244, 166, 18, 16},
+    {35, kItemTypeCheckBox, 270, 166, 100, 18, "TVA"},
+    {36, kItemTypeEditText, 374, 166, 110, 16},
+    {37, kItemTypeUserItem, 484, 166, 18, 16},
+    {38, kItemTypeCheckBox, 10, 192, 100, 18, "Affaire"},
+    {39, kItemTypeEditText, 114, 192, 130, 16},
+    {40, kItemTypeUserItem, 244, 192, 18, 16},
+    {2, kItemTypeButton, 332, 226, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 422, 226, 80, 20, "OK"},
+};
+
 struct Entry {
     std::int32_t id;
     DialogDefinition definition;
@@ -840,7 +885,7 @@ const Entry kDefinitions[] = {
     {1212, {"Libellé bancaire", 30, 46, 70, 436, 239, kH, kV, true, kLibelleTelematique}},
     {1213, {"Virement", 4, 58, 93, 415, 143, kH, kV, true, kVirementOptions}},
     {1300, {"Règlement", 18, 104, 107, 364, 294, kH, kV, true, kReglement}},
-    {1304, {"Appliquer à", 40, 112, 97, 532, 340, kH, kV, true}},
+    {1304, {"Appliquer à", 40, 112, 97, 532, 340, kH, kV, true, kApplyTo}},
     {1305, {"Grouper des opérations", 9, 503, 49, 369, 160, kH, kV, true, kGrouper}},
     {1307, {"Remise", 17, 150, 99, 382, 300, kH, kV, true, kRemise}},
     {1500, {"Général:Affectation TVA", 11, 74, 103, 357, 188, kH, kV, true}},

@@ -12,6 +12,7 @@
 #include "tests/testing/ViewTesting.h"
 #include "tests/app/account/actions/ListActionsTesting.h"
 #include "app/account/editing/QLRCompteListDialogs.h"
+#include "app/account/editing/QLRApplyToDialog.h"
 #include "model/records/ViewPreferenceRecords.h"
 
 #include <QWidget>
@@ -351,6 +352,14 @@ TEST_F(ListDialogsPictures, PicturesOfTheListActionsDialogs) {
     prompts.ExpectDialog(1300).Look(Picture("settlement-1300", 18)).PressEscape();
     RunReglementDialog(*list, 1, settled, modeID, book, number, amount, acompte, -42.10, estimated, rows, generate, kind,
                        sequence, file, notices);
+
+    ApplyInfos infos;
+    infos.hasCategorie = 1;
+    infos.categorie = categorie;
+    P("Loyer").CopyTo(infos.libelle);
+    infos.hasLibelle = 1;
+    prompts.ExpectDialog(1304).Look(Picture("apply-to-1304", 40)).PressEscape();
+    RunApplyToDialog(*compte, infos);
 
     auto livret = New("Livret d'\xC3\xA9pargne.cpt");
     auto joint = New("Compte joint.cpt");

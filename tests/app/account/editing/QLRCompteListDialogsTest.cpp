@@ -4,6 +4,7 @@
 #include "tests/app/account/actions/ListActionsTesting.h"
 
 #include "app/account/actions/QLRCompteListPointerAction.h"
+#include "app/account/editing/QLRApplyToDialog.h"
 #include "app/account/editing/QLRCompteChoosers.h"
 #include "app/account/editing/QLRCompteListDialogs.h"
 #include "app/account/editing/QLRRecordEditors.h"
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -25,6 +28,7 @@ using testing_editing::IsEnabled;
 using testing_editing::IsShown;
 using testing_editing::ItemText;
 using testing_editing::SetItemText;
+using testing_prompts::ScriptedPrompts;
 
 constexpr int kPointage = 1203;
 enum { kPtOk = 1, kPtCancel = 2, kPtDate = 4, kPtReleve = 6, kPtDebit = 7, kPtCredit = 8, kPtAmount = 9,
@@ -570,6 +574,89 @@ TEST_F(ReglementDialogTest, AnEstimatedDateBeforeTheLastStatementIsMovedOnYesAnd
     EXPECT_EQ(after, "15/06/24") << "today once unticked";
     EXPECT_EQ(result.datePointe, Day(15, 3) + 86400);
     EXPECT_EQ(list->GetListPrefs().pointageKeepDate, 0);
+}
+
+// ---- Apply to ------------------------------------------------------------------------------------
+
+constexpr int kApplyTo = 1304;
+enum { kApOk = 1, kApCancel = 2, kApLibelleBox = 3, kApLibelle = 4, kApDateBox = 5, kApDate = 6, kApCategorieBox = 14,
+       kApCategorie = 15, kApModeBox = 17, kApMode = 18, kApTiersBox = 32, kApTiers = 33 };
+
+TEST_F(CompteListDialogsTest, TheApplyToBoxesFollowTheChangesAndOkSaysWhatToApply) {
+    UserTiers dupont;
+    const std::int16_t tiers = Add(compte->GetTiersSet(), "Dupont", dupont);
+    ApplyInfos shared;
+    shared.hasCategorie = 1;
+    shared.categorie = categorie;
+    shared.hasTiers = 1;
+    shared.tiers = tiers;
+    shared.hasTva = 1;
+    const std::int32_t tiersEntry = compte->GetTiersSet()->IndexOf(tiers) + 1;
+
+    struct Case {
+        const char* what;
+        std::function<void(ScriptedPrompts&)> script;
+        std::function<void(const ApplyInfos&)> check;
+    } const cases[] = {
+        {"untouched: the shared category shown, nothing to apply",
+         [](ScriptedPrompts& p) {
+             p.Look([](platform::DialogPort& panel) {
+                 EXPECT_EQ(ItemText(panel, kApCategorie), "Logement");
+                 EXPECT_EQ(panel.GetDialogItemAtIndex(kApCategorieBox)->GetValue(), 0);
+             });
+         },
+         [](const ApplyInfos& infos) {
+             EXPECT_EQ(infos.hasCategorie + infos.hasLibelle + infos.hasTiers + infos.hasTva + infos.hasMode, 0);
+         }},
+        {"a typed label ticks its box",
+         [](ScriptedPrompts& p) { p.Type(kApLibelle, "Courses"); },
+         [](const ApplyInfos& infos) {
+             EXPECT_EQ(infos.hasLibelle, 1);
+             EXPECT_EQ(testing_pstring::Bytes(infos.libelle), "Courses");
+         }},
+        {"ticking Mode fills its first entry",
+         [](ScriptedPrompts& p) {
+             p.Click(kApModeBox).Look([](platform::DialogPort& panel) { EXPECT_NE(ItemText(panel, kApMode), ""); });
+         },
+         [](const ApplyInfos& infos) { EXPECT_EQ(infos.hasMode, 1); }},
+        {"the third party used without change unticks its box",
+         [tiersEntry](ScriptedPrompts& p) {
+             p.Click(kApTiersBox).ChooseEntry(kApTiers, tiersEntry).Look([](platform::DialogPort& panel) {
+                 EXPECT_EQ(panel.GetDialogItemAtIndex(kApTiersBox)->GetValue(), 0);
+             });
+         },
+         [](const ApplyInfos& infos) { EXPECT_EQ(infos.hasTiers, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ApplyInfos infos = shared;
+        prompts.ExpectDialog(kApplyTo);
+        c.script(prompts);
+        prompts.Click(kApOk);
+        ASSERT_TRUE(RunApplyToDialog(*compte, infos));
+        c.check(infos);
+        EXPECT_EQ(infos.hasTva, 0) << "never applied from the dialog";
+    }
+
+    ApplyInfos kept = shared;
+    prompts.ExpectDialog(kApplyTo).Type(kApLibelle, "Courses").Click(kApCancel);
+    EXPECT_FALSE(RunApplyToDialog(*compte, kept));
+    EXPECT_EQ(std::memcmp(&kept, &shared, sizeof kept), 0) << "cancel leaves the record";
+}
+
+TEST_F(CompteListDialogsTest, ADayAfterTodayIsReadInThePreviousMonthWhenTheListSaysSo) {
+    QLRCompteListPrefs prefs = list->GetListPrefs();
+    prefs.dateParDefautPassee = 1;
+    list->SetListPrefs(prefs);
+    ApplyInfos infos;
+    prompts.ExpectDialog(kApplyTo).Type(kApDate, "20").Click(kApOk);
+    ASSERT_TRUE(RunApplyToDialog(*compte, infos));
+    EXPECT_EQ(infos.hasDate, 1);
+    EXPECT_EQ(infos.date, Day(20, 5));
+
+    ApplyInfos fresh;
+    prompts.ExpectDialog(kApplyTo).Click(kApDateBox).Click(kApOk).ExpectAlert(std::nullopt).Click(kApCancel);
+    EXPECT_FALSE(RunApplyToDialog(*compte, fresh)) << "a ticked empty date is refused";
 }
 
 }  // namespace
