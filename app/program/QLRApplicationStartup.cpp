@@ -10,6 +10,8 @@
 #include "app/shell/mainwindow/QLRMainWindowIds.h"
 #include "app/shell/web/QLRMainWindowWebDisplay.h"
 #include "framework/foundation/io/CPFileSpec.h"
+#include "framework/storage/store/CPFolderRefReader.h"
+#include "model/context/QLRInternetServices.h"
 #include "model/context/QLRWindowServices.h"
 
 namespace {
@@ -35,6 +37,10 @@ void InstallApplicationServices() {
     static QLRDetailWindowServices windows;
     SetWindowServices(&windows);
     InstallPointageDialog();
+    // Scripts and templates under a web prefix come through the internet services in use.
+    SetFolderRefDownloader([](const std::string& address, Handle& data) {
+        return GetInternetServices().DownloadUrlToHandle(address, data);
+    });
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
