@@ -3,6 +3,7 @@
 #include "app/account/detail/QLRCompteDetail.h"
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRDetailWindowServices.h"
+#include "app/account/editing/QLRCompteListDialogs.h"
 #include "app/account/editing/QLRRecordEditors.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
@@ -14,6 +15,8 @@
 #include "app/shell/mainwindow/QLRMainWindowIds.h"
 #include "app/shell/web/QLRMainWindowWebDisplay.h"
 #include "framework/foundation/io/CPFileSpec.h"
+#include "framework/storage/store/CPFolderRefReader.h"
+#include "model/context/QLRInternetServices.h"
 #include "model/context/QLRWindowServices.h"
 
 namespace {
@@ -64,6 +67,11 @@ void InstallApplicationServices() {
     static CompteRecordDetailWindows recordDetails;
     SetCompteRecordDetail(&recordDetails);
     InstallFrameworkInternetServices();
+    InstallPointageDialog();
+    // Scripts and templates under a web prefix come through the internet services in use.
+    SetFolderRefDownloader([](const std::string& address, Handle& data) {
+        return GetInternetServices().DownloadUrlToHandle(address, data);
+    });
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {

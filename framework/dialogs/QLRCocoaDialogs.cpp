@@ -778,6 +778,125 @@ constexpr Item kTitre[] = {
     {1, kItemTypeDefaultButton, 314, 440, 80, 20, "OK"},
 };
 
+// Reconciliation: the debit and credit labels share one place, and so do the amount field and
+// the total shown as text.
+constexpr Item kPointage[] = {
+    {3, kItemTypeStaticText, 10, 14, 120, 16, "Date de pointage"},
+    {4, kItemTypeEditText, 134, 10, 80, 16},
+    {5, kItemTypeStaticText, 10, 40, 120, 16, "Relevé"},
+    {6, kItemTypeEditText, 134, 36, 60, 16},
+    {7, kItemTypeStaticText, 10, 66, 160, 16, "Montant pointé au débit"},
+    {8, kItemTypeStaticText, 10, 66, 160, 16, "Montant pointé au crédit"},
+    {9, kItemTypeEditText, 174, 62, 100, 16},
+    {10, kItemTypeStaticText, 174, 66, 100, 16},
+    {11, kItemTypeCheckBox, 10, 90, 260, 18, "Mémoriser la date"},
+    {12, kItemTypeCheckBox, 10, 112, 260, 18, "Masquer l'opération"},
+    {2, kItemTypeButton, 104, 136, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 194, 136, 80, 20, "OK"},
+};
+
+// Grouping operations into one.
+constexpr Item kGrouper[] = {
+    {3, kItemTypeStaticText, 10, 14, 50, 16, "Libellé"},
+    {4, kItemTypeEditText, 64, 10, 260, 16},
+    {5, kItemTypeStaticText, 10, 40, 50, 16, "Date"},
+    {6, kItemTypeEditText, 64, 36, 80, 16},
+    {7, kItemTypeStaticText, 10, 66, 50, 16, "Mode"},
+    {8, kItemTypeEditText, 64, 62, 156, 16},
+    {9, kItemTypeUserItem, 220, 62, 18, 16},
+    {2, kItemTypeButton, 154, 96, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 244, 96, 80, 20, "OK"},
+};
+
+// A remittance; the gathering rows (7 to 14) are hidden and the rows below move up into their place.
+constexpr Item kRemise[] = {
+    {3, kItemTypeStaticText, 10, 14, 60, 16, "Numéro"},
+    {4, kItemTypeEditText, 74, 10, 80, 16},
+    {5, kItemTypeStaticText, 170, 14, 50, 16, "Total :"},
+    {6, kItemTypeStaticText, 224, 14, 110, 16},
+    {7, kItemTypeCheckBox, 10, 40, 330, 18, "Regrouper les opérations en une seule :"},
+    {8, kItemTypeStaticText, 30, 66, 50, 16, "Libellé"},
+    {9, kItemTypeEditText, 84, 62, 250, 16},
+    {10, kItemTypeStaticText, 30, 92, 50, 16, "Date"},
+    {11, kItemTypeEditText, 84, 88, 80, 16},
+    {12, kItemTypeStaticText, 30, 118, 50, 16, "Mode"},
+    {13, kItemTypeEditText, 84, 114, 156, 16},
+    {14, kItemTypeUserItem, 240, 114, 18, 16},
+    {15, kItemTypeCheckBox, 10, 144, 330, 18, "Placer le n° de remise dans le n° de chèque"},
+    {16, kItemTypeCheckBox, 10, 168, 330, 18, "Placer le n° de chèque au début du libellé"},
+    {17, kItemTypeCheckBox, 10, 192, 330, 18, "Générer un document de remise"},
+    {2, kItemTypeButton, 164, 222, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 254, 222, 80, 20, "OK"},
+};
+
+// Settlement: the amount field and the total shown as text share one place; item 8 is the mode
+// combo's button.
+constexpr Item kReglement[] = {
+    {3, kItemTypeStaticText, 10, 14, 120, 16, "Date de règlement"},
+    {4, kItemTypeEditText, 134, 10, 80, 16},
+    {5, kItemTypeCheckBox, 224, 9, 100, 18, "Mémoriser"},
+    {6, kItemTypeStaticText, 10, 40, 120, 16, "Mode"},
+    {7, kItemTypeEditText, 134, 36, 150, 16},
+    {8, kItemTypeUserItem, 284, 36, 18, 16},
+    {9, kItemTypeStaticText, 10, 66, 120, 16, "No"},
+    {10, kItemTypeEditText, 134, 62, 80, 16},
+    {11, kItemTypeRadioButton, 10, 88, 118, 18, "Solde"},
+    {12, kItemTypeRadioButton, 10, 110, 118, 18, "Acompte de"},
+    {13, kItemTypeEditText, 134, 110, 100, 16},
+    {14, kItemTypeStaticText, 134, 112, 100, 16},
+    {15, kItemTypeStaticText, 10, 140, 230, 16, "La date de pointage estimée sera :"},
+    {16, kItemTypeEditText, 240, 136, 80, 16},
+    {17, kItemTypeCheckBox, 10, 164, 310, 18, "Générer un fichier de Télétransmission"},
+    {18, kItemTypeCheckBox, 10, 186, 310, 18, "Envoyer un email d'avis de règlement"},
+    {2, kItemTypeButton, 150, 214, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 240, 214, 80, 20, "OK"},
+};
+
+// Applying fields to the selected rows: two columns of rows, each a box, its field and for the
+// pop-ups their button. The allocation, VAT and business-case rows are hidden by the dialog.
+constexpr Item kApplyTo[] = {
+    {3, kItemTypeCheckBox, 10, 10, 100, 18, "Libellé"},
+    {4, kItemTypeEditText, 114, 10, 388, 16},
+    {5, kItemTypeCheckBox, 10, 36, 100, 18, "Date"},
+    {6, kItemTypeEditText, 114, 36, 80, 16},
+    {7, kItemTypeCheckBox, 270, 36, 100, 18, "Pointée le"},
+    {8, kItemTypeEditText, 374, 36, 80, 16},
+    {9, kItemTypeCheckBox, 10, 62, 100, 18, "Relevé"},
+    {10, kItemTypeEditText, 114, 62, 60, 16},
+    {11, kItemTypeCheckBox, 270, 62, 100, 18, "Type"},
+    {12, kItemTypeEditText, 374, 62, 110, 16},
+    {13, kItemTypeUserItem, 484, 62, 18, 16},
+    {14, kItemTypeCheckBox, 10, 88, 100, 18, "Catégorie"},
+    {15, kItemTypeEditText, 114, 88, 130, 16},
+    {16, kItemTypeUserItem, 244, 88, 18, 16},
+    {17, kItemTypeCheckBox, 270, 88, 100, 18, "Mode"},
+    {18, kItemTypeEditText, 374, 88, 110, 16},
+    {19, kItemTypeUserItem, 484, 88, 18, 16},
+    {20, kItemTypeCheckBox, 10, 114, 100, 18, "Virement"},
+    {21, kItemTypeEditText, 114, 114, 130, 16},
+    {22, kItemTypeUserItem, 244, 114, 18, 16},
+    {23, kItemTypeCheckBox, 270, 114, 100, 18, "Statut"},
+    {24, kItemTypeEditText, 374, 114, 110, 16},
+    {25, kItemTypeUserItem, 484, 114, 18, 16},
+    {26, kItemTypeCheckBox, 10, 140, 100, 18, "Affectation"},
+    {27, kItemTypeEditText, 114, 140, 130, 16},
+    {28, kItemTypeUserItem, 244, 140, 18, 16},
+    {29, kItemTypeCheckBox, 270, 140, 100, 18, "Mois"},
+    {30, kItemTypeEditText, 374, 140, 110, 16},
+    {31, kItemTypeUserItem, 484, 140, 18, 16},
+    {32, kItemTypeCheckBox, 10, 166, 100, 18, "Tiers"},
+    {33, kItemTypeEditText, 114, 166, 130, 16},
+    {34, kItemTypeUserItem, 244, 166, 18, 16},
+    {35, kItemTypeCheckBox, 270, 166, 100, 18, "TVA"},
+    {36, kItemTypeEditText, 374, 166, 110, 16},
+    {37, kItemTypeUserItem, 484, 166, 18, 16},
+    {38, kItemTypeCheckBox, 10, 192, 100, 18, "Affaire"},
+    {39, kItemTypeEditText, 114, 192, 130, 16},
+    {40, kItemTypeUserItem, 244, 192, 18, 16},
+    {2, kItemTypeButton, 332, 226, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 422, 226, 80, 20, "OK"},
+};
+
 struct Entry {
     std::int32_t id;
     DialogDefinition definition;
@@ -817,7 +936,7 @@ const Entry kDefinitions[] = {
     {1200, {"Evénements", 6, 57, 73, 677, 360, kH, kV, false, kEvents}},
     {1201, {"Opération", 64, 104, 107, 883, 405, kH, kV, true, kOperation}},
     {1202, {"Sous-opération", 36, 64, 89, 476, 305, kH, kV, true, kSousOperation}},
-    {1203, {"Pointage", 12, 72, 91, 340, 186, kH, kV, true}},
+    {1203, {"Pointage", 12, 72, 91, 340, 186, kH, kV, true, kPointage}},
     {1204, {"Opération automatique", 74, 73, 71, 567, 380, kH, kV, true, kOperationAuto}},
     {1205, {"Compte:Simulation", 32, 85, 74, 507, 265, kH, kV, true, kSimulation}},
     {1206, {"Opération prédéfinie", 51, 89, 106, 543, 395, kH, kV, true, kOpPredefinie}},
@@ -828,10 +947,10 @@ const Entry kDefinitions[] = {
     {1211, {"Mode de paiement", 39, 56, 63, 483, 364, kH, kV, true, kMode}},
     {1212, {"Libellé bancaire", 30, 46, 70, 436, 239, kH, kV, true, kLibelleTelematique}},
     {1213, {"Virement", 4, 58, 93, 415, 143, kH, kV, true, kVirementOptions}},
-    {1300, {"Règlement", 18, 104, 107, 364, 294, kH, kV, true}},
-    {1304, {"Appliquer à", 40, 112, 97, 532, 340, kH, kV, true}},
-    {1305, {"Grouper des opérations", 9, 503, 49, 369, 160, kH, kV, true}},
-    {1307, {"Remise", 17, 150, 99, 382, 300, kH, kV, true}},
+    {1300, {"Règlement", 18, 104, 107, 364, 294, kH, kV, true, kReglement}},
+    {1304, {"Appliquer à", 40, 112, 97, 532, 340, kH, kV, true, kApplyTo}},
+    {1305, {"Grouper des opérations", 9, 503, 49, 369, 160, kH, kV, true, kGrouper}},
+    {1307, {"Remise", 17, 150, 99, 382, 300, kH, kV, true, kRemise}},
     {1500, {"Général:Affectation TVA", 11, 74, 103, 357, 188, kH, kV, true}},
     {1501, {"Groupe:DéclarationTVA", 49, 129, 60, 526, 505, kH, kV, true}},
     {1502, {"Général:Tiers", 103, 206, 98, 539, 393, kH, kV, true}},

@@ -1,9 +1,11 @@
 // The files-pack reader against arbitrary bytes: a damaged pack throws its error, and every
-// item of a pack it opens can be walked to, named, read and released within a small budget.
+// item of a pack it opens can be walked to, named, read (also whole through the folder reader,
+// each reader gone before the pack) and released within a small budget.
 
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/io/CPFilesPack.h"
 #include "framework/foundation/io/CPFileSpec.h"
+#include "framework/storage/store/CPFolderRefReader.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -50,6 +52,17 @@ void WalkChildren(WalkedPack& pack, std::int16_t parent, int depth) {
             return;
         std::int16_t found = 0;
         pack.FindItem(parent, name, found, isFolder);
+        if (!isFolder) {
+            // Read whole through the folder reader, which hands the item back as it goes.
+            CPFolderRefReader reader =
+                CPFolderRefReader::FromFolderRef(CPFolderRef::FromPackFolder(&pack, parent), name);
+            if (CPStream* stream = reader.GetStream()) {
+                std::uint8_t buffer[512];
+                std::uint32_t length = sizeof buffer;
+                for (stream->SetPosition(0, CPStream::kFromStart); length == sizeof buffer;)
+                    stream->Read(buffer, length = sizeof buffer);
+            }
+        }
         if (isFolder && depth < kDeepest)
             WalkChildren(pack, index, depth + 1);
     }

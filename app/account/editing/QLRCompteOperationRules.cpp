@@ -57,8 +57,6 @@ constexpr std::int16_t kPreviousMonth = -3;
 constexpr double kRulesZeroLimit = 0.0001;
 // An account whose new operations start reconciled.
 constexpr std::uint8_t kCaisse = 5;
-// How far a chequebook is moved past numbers other operations carry.
-constexpr int kMaxChequeSkips = 501;
 
 // The month a rule gives from a month, 0 for a rule that is no relative one.
 std::int16_t RelativeMonth(std::int16_t rule, std::int16_t month) {
@@ -245,13 +243,8 @@ void QLRCompteOperationDialog::UpdateChequeNumber() {
     } else if (!mCompte->GetNextChequeNumber(static_cast<std::int16_t>(mChequier), number)) {
         return;
     }
-    const auto book = static_cast<std::int16_t>(mChequier);
-    std::uint32_t other = 0;
-    for (int skip = 0; skip < kMaxChequeSkips && mCompte->FindOperationByCheque(number, &other, mOperationID);
-         ++skip) {
-        mCompte->UseChequeNumber(book, number, false);
-        mCompte->GetNextChequeNumber(book, number);
-    }
+    operation_fields::SkipUsedChequeNumbers(*mCompte, static_cast<std::int16_t>(mChequier), number, mOperationID,
+                                            false);
     Str255 shown;
     mCheque.GetText(shown);
     if (mImportMode != 0 && shown[0] != 0)

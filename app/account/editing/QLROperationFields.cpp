@@ -110,4 +110,20 @@ void ExpandLabel(StringPtr label, CPVariablesProvider* variables) {
         label[0] = kLabelLength;
 }
 
+void SkipUsedChequeNumbers(QLRCompte& compte, std::int16_t book, StringPtr number, std::uint32_t excluded,
+                           bool stopWhenStuck) {
+    constexpr int kMaxChequeSkips = 501;
+    std::uint32_t other = 0;
+    for (int skip = 0; skip < kMaxChequeSkips && compte.FindOperationByCheque(number, &other, excluded); ++skip) {
+        compte.UseChequeNumber(book, number, false);
+        Str255 next;
+        const bool read = compte.GetNextChequeNumber(book, next);
+        const bool moved = read && !EqualPStrings(next, number, true);
+        if (read)
+            CopyPString(number, next, 255);
+        if (!moved && stopWhenStuck)
+            break;
+    }
+}
+
 }  // namespace operation_fields

@@ -43,5 +43,10 @@ void ReadListPrefs(QLRCompte& compte, QLRCompteListPrefs& prefs);
 void WriteListPrefs(QLRCompte& compte, const QLRCompteListPrefs& prefs);
 // Every name between « and » replaced by its value, then cut to a label's 99 characters.
 void ExpandLabel(StringPtr label, CPVariablesProvider* variables);
+// The book's numbers that an operation other than the one at `excluded` carries are marked used
+// and passed, up to 501 of them; with `stopWhenStuck`, also no further once the book cannot move
+// past the number. `number` is the first free one.
+void SkipUsedChequeNumbers(QLRCompte& compte, std::int16_t book, StringPtr number, std::uint32_t excluded,
+                           bool stopWhenStuck);
 
 }  // namespace operation_fields

@@ -2,6 +2,7 @@
 
 #include "app/account/editing/QLRCategorieDialogs.h"
 #include "app/account/editing/QLRChequierDialog.h"
+#include "app/account/editing/QLRCompteChoosers.h"
 #include "app/account/editing/QLRCompteRuleDialogs.h"
 #include "app/account/editing/QLRGroupRecordDialogs.h"
 #include "app/account/editing/QLRModeDialog.h"
@@ -11,6 +12,8 @@
 #include "app/account/editing/QLRPlacementEmpruntDialog.h"
 #include "app/account/editing/QLRTitreDialog.h"
 #include "app/account/editing/QLRUserCompteDialog.h"
+#include "documents/account/QLRCompte.h"
+#include "documents/group/QLRUserPreferences.h"
 
 bool QLRRecordEditors::EditOperationAutoDialog(QLRCompte* compte, StringPtr name, OperationAuto& record,
                                                CPArray_T<std::int16_t>& splits, bool& hasLoan,
@@ -85,4 +88,20 @@ bool QLRRecordEditors::EditModeDialog(QLRCompte* compte, StringPtr name, Mode& r
 bool QLRRecordEditors::EditCompteEntryDialog(QLRUserPreferences* groupe, StringPtr name, const CPFileSpec& groupFile,
                                              UserCompte& record) {
     return groupe != nullptr && EditUserCompteDialog(*groupe, name, groupFile, record);
+}
+
+bool QLRRecordEditors::ChooseTargetDialog(QLRCompte* compte, std::int16_t& targetID, Point* position) {
+    if (compte == nullptr)
+        return false;
+    QLRUserPreferences* groupe = compte->GetGroupe();
+    if (position == nullptr && groupe != nullptr)
+        position = groupe->GetEnumDialogPosition();
+    return ChooseVirementDestination(*compte, 0, targetID, position);
+}
+
+bool QLRRecordEditors::ChooseChequierDialog(QLRCompte* compte, ConstStringPtr, std::int16_t& chequierID) {
+    if (compte == nullptr)
+        return false;
+    QLRUserPreferences* groupe = compte->GetGroupe();
+    return ChooseChequier(*compte, 0, chequierID, groupe != nullptr ? groupe->GetEnumDialogPosition() : nullptr);
 }

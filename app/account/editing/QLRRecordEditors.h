@@ -33,4 +33,6 @@ public:
                         Point* colorPosition) override;
     bool EditCompteEntryDialog(QLRUserPreferences* groupe, StringPtr name, const CPFileSpec& groupFile,
                                UserCompte& record) override;
+    bool ChooseTargetDialog(QLRCompte* compte, std::int16_t& targetID, Point* position) override;
+    bool ChooseChequierDialog(QLRCompte* compte, ConstStringPtr prompt, std::int16_t& chequierID) override;
 };

@@ -11,6 +11,10 @@
 #include "model/records/GroupListRecords.h"
 #include "model/records/SecurityRecords.h"
 #include "tests/testing/ViewTesting.h"
+#include "tests/app/account/actions/ListActionsTesting.h"
+#include "app/account/editing/QLRCompteListDialogs.h"
+#include "app/account/editing/QLRApplyToDialog.h"
+#include "model/records/ViewPreferenceRecords.h"
 
 #include <QWidget>
 
@@ -358,6 +362,57 @@ TEST_F(EditingTest, PicturesOfTheGroupAccountAndPaymentModeDialogs) {
     chequeMode.chequierID = static_cast<std::uint16_t>(chequier);
     prompts.ExpectDialog(1211).Look(Picture("payment-mode-1211-cheque", 39)).PressEscape();
     editors.EditModeDialog(compte.get(), cheque, chequeMode, QLRNumberFormat{}, &position);
+}
+
+using ListDialogsPictures = testing_list_actions::ListActionTest;
+
+TEST_F(ListDialogsPictures, PicturesOfTheListActionsDialogs) {
+    double amount = 0.0;
+    prompts.ExpectDialog(1203).Look(Picture("reconciliation-1203-one", 12)).PressEscape();
+    RunPointageDialog(*list, Day(14, 6), 1, amount, -42.10);
+    prompts.ExpectDialog(1203).Look(Picture("reconciliation-1203-several", 12)).PressEscape();
+    RunPointageDialog(*list, Day(14, 6), 3, amount, 1250.0);
+
+    CPPString libelle = P("Groupement d'op\x8Erations");
+    CPDate date = Day(15, 6);
+    std::int16_t mode = carte;
+    prompts.ExpectDialog(1305).Look(Picture("grouping-1305", 9)).PressEscape();
+    RunGrouperDialog(*compte, 2, libelle.GetPtr(), date, mode);
+
+    CPPString no = P("R-0013");
+    CPPString remise = P("Remise du 15/06/24");
+    std::uint8_t group = 1, copyNoRemise = 1, copyNoPiece = 0, edit = 1;
+    mode = 0;
+    prompts.ExpectDialog(1307).Look(Picture("remittance-1307", 17)).PressEscape();
+    RunRemiseDialog(*compte, 3, no.GetPtr(), group, remise.GetPtr(), date, mode, copyNoRemise, copyNoPiece, edit,
+                    1234.5);
+
+    CPDate settled = 0, estimated = 0;
+    std::int16_t modeID = cheque, book = 0;
+    Str255 number{};
+    std::uint8_t acompte = 0, generate = 0, kind = 0, sequence = 0, notices = 0;
+    CPFileSpec file;
+    CPArray_T<ListDataItem> rows;
+    prompts.ExpectDialog(1300).Look(Picture("settlement-1300", 18)).PressEscape();
+    RunReglementDialog(*list, 1, settled, modeID, book, number, amount, acompte, -42.10, estimated, rows, generate, kind,
+                       sequence, file, notices);
+
+    ApplyInfos infos;
+    infos.hasCategorie = 1;
+    infos.categorie = categorie;
+    P("Loyer").CopyTo(infos.libelle);
+    infos.hasLibelle = 1;
+    prompts.ExpectDialog(1304).Look(Picture("apply-to-1304", 40)).PressEscape();
+    RunApplyToDialog(*compte, infos);
+
+    auto livret = New("Livret d'\xC3\xA9pargne.cpt");
+    auto joint = New("Compte joint.cpt");
+    std::int16_t target = 0;
+    prompts.ExpectDialog(907).Look(Picture("destination-907", 3)).PressEscape();
+    QLRRecordEditors editors;
+    editors.ChooseTargetDialog(compte.get(), target, nullptr);
+    livret->Close();
+    joint->Close();
 }
 
 }  // namespace
