@@ -1,6 +1,7 @@
 #include "app/program/QLRApplicationStartup.h"
 
 #include "app/account/detail/QLRDetailWindowServices.h"
+#include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 #include "app/account/editing/QLRRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/QLRTexts.h"
@@ -37,6 +38,5 @@ void InstallApplicationServices() {
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     registry.Register(qlr_display::kHomePage, BuildHomePage);
-    // Each subsystem with displays adds its registration here, for instance:
-    //     RegisterCompteDisplays(registry);
+    RegisterCompteDisplays(registry);
 }
