@@ -7,6 +7,7 @@
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
 #include "app/shell/mainwindow/QLRDisplayState.h"
 #include "app/shell/mainwindow/QLRMainWindow.h"
+#include "app/shell/mainwindow/QLRToolbarControls.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/views/CPView.h"
@@ -83,6 +84,9 @@ QLRMainWindowCompteListDisplay::QLRMainWindowCompteListDisplay(QLRMainWindow* ow
     }
     BuildToolbar(mToolbar);
     Open(owner != nullptr ? owner->GetMainWindow() : nullptr);
+    // The group's currencies are known once the list listens to the group.
+    if (auto* devises = dynamic_cast<QLRDevisesPopUpButton*>(mDevisesPopUp))
+        devises->FillDevises();
     // Opened without the balances: the toolbar takes their place as the list did.
     if (GetListPrefs().showSoldes == 0)
         mToolbar->MoveBy(0, -(QLRCompteListSoldesView::kHeight - 1), true);

@@ -12,6 +12,7 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/lists/CPClipboard.h"
 #include "framework/views/CPMenuBar.h"
+#include "framework/views/CPPopUpButton.h"
 #include "framework/views/CPViewToolbarView.h"
 #include "model/context/QLREditorServices.h"
 #include "platform/views/PlatformWindow.h"
@@ -112,6 +113,7 @@ protected:
         compte.AddOperation(operation, position, false);
         return position;
     }
+    static std::uint32_t Operations(QLRCompte& compte) { return compte.CountOperations(); }
     static bool Contains(const Strings& items, const std::string& item) {
         return std::find(items.begin(), items.end(), item) != items.end();
     }
@@ -126,6 +128,7 @@ TEST_F(CompteListDisplayTest, GotoCommandsAreTheAccountDisplaysAndTheContentNeve
     OpenGroup({{"Courant", 1, false, 3}, {"Titres"}});
     Window().SelectItem(CompteItem(1), false, true);
     ASSERT_NE(Pane(), nullptr) << "an account shows its operation list first";
+    EXPECT_GT(Pane()->GetDevisesPopUp()->CountItems(), 0) << "the group's currencies";
     EXPECT_EQ(Status(1100), std::make_pair(true, true)) << "Liste des opérations";
     EXPECT_EQ(Status(1113), std::make_pair(true, false)) << "Préférences du compte…";
     EXPECT_EQ(Status(1108), std::make_pair(true, false));
@@ -364,9 +367,10 @@ TEST_F(CompteListDisplayTest, AnOperationBreakingTheReconciliationOrderIsToldOnc
     paste();
     ASSERT_TRUE(Window().HasMessage());
     EXPECT_EQ(Window().GetMessageKind(), 1);
-    const std::string picture = testing_views::GrabToPng(Window().GetMainWindow()->GetMainView()->GetWidget(),
-                                                         "compte_list_warning");
-    EXPECT_FALSE(picture.empty());
+    EXPECT_EQ(Operations(*compte), 3u) << "pasted";
+    Widget()->resize(1180, 560);
+    testing_views::ProcessEvents();
+    EXPECT_FALSE(testing_views::GrabToPng(Widget(), "compte_list_warning").empty());
     Window().HideMessage();
     paste();
     EXPECT_FALSE(Window().HasMessage()) << "told once";
