@@ -165,7 +165,7 @@ CPPane* AddPushButton(CPViewToolbarView& toolbar, CPCommandHandler* content, con
 
 CPPopUpButton* AddDevisesPopUp(CPViewToolbarView& toolbar, QLRDevisesSource* source, CPCommandHandler* content,
                                std::int32_t command, std::uint8_t side) {
-    auto* popUp = new QLRDevisesPopUpButton(source, content, nullptr, command, nullptr, &toolbar, 0, 0, 0, 180,
+    auto* popUp = new QLRDevisesPopUpButton(source, content, nullptr, command, nullptr, &toolbar, 0, 0, 0, kDevisesWidth,
                                             kImageSize - 6, 0);
     toolbar.AddPopUpButton(popUp, side);
     return popUp;

@@ -104,7 +104,8 @@ protected:
 // handler unless given a target. Every item is added to the toolbar, which owns it.
 namespace compte_toolbar {
 constexpr std::int16_t kImageSize = 28;
-constexpr std::int16_t kPullDownWidth = 38;
+constexpr std::int16_t kPullDownWidth = 32;
+constexpr std::int16_t kDevisesWidth = 120;
 
 CPPopUpButton* AddImagePullDown(CPViewToolbarView& toolbar, CPCommandHandler* content, const char* image,
                                 const char* toolTip, std::int16_t menuID, std::int32_t command, std::uint8_t side);
