@@ -15,6 +15,8 @@
 #include "framework/views/CPPopUpButton.h"
 #include "framework/views/CPViewToolbarView.h"
 
+#include <utility>
+
 namespace {
 
 namespace resize = pane_resize;
@@ -62,21 +64,48 @@ QLRMainWindowCompteListDisplay::QLRMainWindowCompteListDisplay(QLRMainWindow* ow
     : QLRCompteList(compte),
       QLRMainWindowCompteDisplay_T<QLRCompteList>(owner, itemId, displayId, container, compte, this),
       mDateWarningArmed(true) {
+    BuildPane(container, nullptr);
+}
+
+QLRMainWindowCompteListDisplay::QLRMainWindowCompteListDisplay(QLRMainWindow* owner, std::int16_t itemId,
+                                                               std::int16_t displayId, CPContainerView* container,
+                                                               QLRCompte& compte, SubForm form)
+    : QLRCompteList(compte),
+      QLRMainWindowCompteDisplay_T<QLRCompteList>(owner, itemId, displayId, container, compte, this),
+      mDateWarningArmed(true),
+      mSub(true) {
+    BuildPane(container, form.host != nullptr ? form.host : container);
+}
+
+void QLRMainWindowCompteListDisplay::BuildPane(CPContainerView* container, CPContainerView* toolbarHost) {
+    QLRCompte& compte = GetCompte();
+    QLRMainWindow* owner = mOwner;
     const PaneRect bounds = ContentBounds(*container);
     const std::int32_t width = bounds.right - bounds.left;
     const std::int32_t height = bounds.bottom - bounds.top;
     const std::int16_t totaux = QLRCompteListTotauxView::kHeight;
 
-    new QLRCompteListSoldesView(compte, *this, nullptr, container, kSoldesPaneID, 0, 0, width,
-                                QLRCompteListSoldesView::kHeight, resize::kWidth);
-    mToolbar = new CPViewToolbarView(nullptr, container, kToolbarPaneID, 0, kToolbarTop, width, kToolbarHeight,
-                                     resize::kWidth, 0);
-    // The list overlaps the toolbar by one point and leaves the totals their room below it.
-    auto* listView = new QLRCompteListView(compte, *this, nullptr, container, kListPaneID, 0, kListTop, width,
-                                           height - kListTop - totaux, resize::kWidth | resize::kHeight);
-    new QLRCompteListDisplayView(compte, *this, listView, kDisplayPaneID);
-    new QLRCompteListTotauxView(compte, *this, nullptr, container, kTotauxPaneID, 0, height - totaux, width, totaux,
-                                resize::kWidth | resize::kTopMargin);
+    QLRCompteListView* listView = nullptr;
+    if (!mSub) {
+        new QLRCompteListSoldesView(compte, *this, nullptr, container, kSoldesPaneID, 0, 0, width,
+                                    QLRCompteListSoldesView::kHeight, resize::kWidth);
+        mToolbar = new CPViewToolbarView(nullptr, container, kToolbarPaneID, 0, kToolbarTop, width, kToolbarHeight,
+                                         resize::kWidth, 0);
+        // The list overlaps the toolbar by one point and leaves the totals their room below it.
+        listView = new QLRCompteListView(compte, *this, nullptr, container, kListPaneID, 0, kListTop, width,
+                                         height - kListTop - totaux, resize::kWidth | resize::kHeight);
+    } else {
+        const PaneRect host = ContentBounds(*toolbarHost);
+        mToolbar = new CPViewToolbarView(nullptr, toolbarHost, 1, 0, 0, host.right - host.left, kToolbarHeight,
+                                         resize::kWidth, 0);
+        const std::int32_t top = toolbarHost == container ? kToolbarHeight - 1 : 0;
+        listView = new QLRCompteListView(compte, *this, nullptr, container, 2, 0, top, width, height - top,
+                                         resize::kWidth | resize::kHeight);
+    }
+    new QLRCompteListDisplayView(compte, *this, listView, mSub ? 3 : kDisplayPaneID);
+    if (!mSub)
+        new QLRCompteListTotauxView(compte, *this, nullptr, container, kTotauxPaneID, 0, height - totaux, width,
+                                    totaux, resize::kWidth | resize::kTopMargin);
     if (CPContainerView* bottom = owner != nullptr ? owner->GetRightBottomView() : nullptr) {
         const PaneRect bar = ContentBounds(*bottom);
         new QLRCompteListBottomView(compte, *this, nullptr, bottom, kBottomPaneID, 0, 0, bar.right - bar.left,
@@ -88,12 +117,15 @@ QLRMainWindowCompteListDisplay::QLRMainWindowCompteListDisplay(QLRMainWindow* ow
     if (auto* devises = dynamic_cast<QLRDevisesPopUpButton*>(mDevisesPopUp))
         devises->FillDevises();
     // Opened without the balances: the toolbar takes their place as the list did.
-    if (GetListPrefs().showSoldes == 0)
+    if (!mSub && GetListPrefs().showSoldes == 0)
         mToolbar->MoveBy(0, -(QLRCompteListSoldesView::kHeight - 1), true);
     mDateWarningArmed = false;
 }
 
 QLRMainWindowCompteListDisplay::~QLRMainWindowCompteListDisplay() {
+    // Left without being deactivated (its account closing): the menus go all the same.
+    if (mListeMenuRef != 0)
+        Deactivate();
     // Each view leaves the list as it goes; the display view goes before the list view it serves.
     delete GetDisplayView();
     for (CPPane* pane : {static_cast<CPPane*>(GetBottomView()), static_cast<CPPane*>(GetTotauxView()),
@@ -129,7 +161,7 @@ void QLRMainWindowCompteListDisplay::Activate() {
     if (bar == nullptr)
         return;
     bar->ReloadMenuFromDefinition(kEditMenuPosition, kEditDefinition);
-    const std::int32_t definition = GetCompte().HasTitres() ? kListeTitresMenu : kListeMenu;
+    const std::int32_t definition = !mSub && GetCompte().HasTitres() ? kListeTitresMenu : kListeMenu;
     mListeMenuRef = bar->InsertMenuFromDefinition(definition, definition, kInsertListeBefore);
 }
 
@@ -315,6 +347,40 @@ void QLRMainWindowCompteListDisplay::CheckDatesPointage() {
 void QLRMainWindowCompteListDisplay::FirstDisplay() {
     if (!GetCompte().CheckListShownOnce(true))
         ProcessEvents(true);
+}
+
+// ---- Sub-display --------------------------------------------------------------------------------
+
+QLRMainWindowCompteListSubDisplay::QLRMainWindowCompteListSubDisplay(QLRMainWindow* owner, std::int16_t itemId,
+                                                                     std::int16_t displayId,
+                                                                     CPContainerView* container, QLRCompte& compte,
+                                                                     CPContainerView* host)
+    : QLRMainWindowCompteListDisplay(owner, itemId, displayId, container, compte, SubForm{host}) {}
+
+namespace {
+
+// The second pair of position and selection is the sub-display's: the first pair carries it
+// through the list pane's own saving and restoring.
+void SwapPositionPairs(QLRDisplayState& state) {
+    std::swap(state.scrollPosition, state.scrollPosition2);
+    CPArray_T<std::int64_t> first;
+    first.AssignFrom(state.selectedLines);
+    state.selectedLines.AssignFrom(state.selectedLines2);
+    state.selectedLines2.AssignFrom(first);
+}
+
+}  // namespace
+
+void QLRMainWindowCompteListSubDisplay::RestoreDisplayState(QLRDisplayState& state) {
+    SwapPositionPairs(state);
+    QLRMainWindowCompteListDisplay::RestoreDisplayState(state);
+    SwapPositionPairs(state);
+}
+
+std::unique_ptr<QLRDisplayState> QLRMainWindowCompteListSubDisplay::SaveDisplayState() {
+    std::unique_ptr<QLRDisplayState> state = QLRMainWindowCompteListDisplay::SaveDisplayState();
+    SwapPositionPairs(*state);
+    return state;
 }
 
 // ---- Registration -------------------------------------------------------------------------------

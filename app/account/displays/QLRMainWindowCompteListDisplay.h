@@ -57,6 +57,7 @@ public:
     void AdjustDatesPointage() override;
 
     CPViewToolbarView* GetToolbar() const { return mToolbar; }
+    bool IsSubDisplay() const { return mSub; }
     CPPopUpButton* GetPullDown(std::int16_t index) const { return mPullDowns[index]; }
     CPPopUpButton* GetDevisesPopUp() const { return mDevisesPopUp; }
     std::int32_t GetListeMenuRef() const { return mListeMenuRef; }
@@ -64,7 +65,17 @@ public:
     // How many times the rows were made from the account's operations.
     std::int32_t CountRebuilds() const { return mRebuilds; }
 
+protected:
+    // The form that lives in a host: its toolbar at the top of the host (the container when none),
+    // the list under it, no balances nor totals.
+    struct SubForm {
+        CPContainerView* host;
+    };
+    QLRMainWindowCompteListDisplay(QLRMainWindow* owner, std::int16_t itemId, std::int16_t displayId,
+                                   CPContainerView* container, QLRCompte& compte, SubForm form);
+
 private:
+    void BuildPane(CPContainerView* container, CPContainerView* toolbarHost);
     // The warning of kind 1 shown once when the order breaks; armed again once it holds.
     void CheckDatesPointage();
     // Once per account and run: its pending events are processed.
@@ -80,6 +91,18 @@ private:
     // The rows the list opened with came from the account's cache.
     bool mRowsFromCache = false;
     std::int32_t mRebuilds = 0;
+    bool mSub = false;
+};
+
+// The list inside another pane: the same toolbar and menus ("Liste" always from 2100), its scroll
+// position and selection in the state's second pair. The display registry builds none.
+class QLRMainWindowCompteListSubDisplay : public QLRMainWindowCompteListDisplay {
+public:
+    QLRMainWindowCompteListSubDisplay(QLRMainWindow* owner, std::int16_t itemId, std::int16_t displayId,
+                                      CPContainerView* container, QLRCompte& compte, CPContainerView* host);
+
+    void RestoreDisplayState(QLRDisplayState& state) override;
+    std::unique_ptr<QLRDisplayState> SaveDisplayState() override;
 };
 
 // The builders of the account panes, registered with the main window's display registry.

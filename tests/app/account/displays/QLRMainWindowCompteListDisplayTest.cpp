@@ -191,12 +191,16 @@ TEST_F(CompteListDisplayTest, TheListInstallsItsMenusAndTakesThemAwayWhenLeft) {
     ASSERT_TRUE(bar.FindCommandInMenu(ref, 3100, position));
     EXPECT_EQ(liste[position - 1], "Opérations sur liquidités…");
 
-    // The menus leave with the pane when its account closes.
+    // The menus leave with the pane when its account closes while it is shown.
     Window().ShowDisplay(2500, false);
     Window().ShowDisplay(2001, false);
     ASSERT_NE(Pane(), nullptr);
-    Window().SelectItem(qlr_item::kGroupe, false, true);
-    EXPECT_FALSE(Contains(BarTitles(), "Liste"));
+    app->CloseGroup();
+    EXPECT_EQ(Window().GetCurrentDisplay(), nullptr);
+    titles = BarTitles();
+    for (const char* gone : {"Liste", "Compte", "Groupe"})
+        EXPECT_FALSE(Contains(titles, gone)) << gone;
+    EXPECT_FALSE(Contains(Items(2), "Montrer le virement"));
 }
 
 // ---- The list pane ------------------------------------------------------------------------------
@@ -453,6 +457,53 @@ TEST_F(CompteListDisplayTest, PicturesOfAHouseholdAccountsList) {
     testing_views::ProcessEvents();
     EXPECT_FALSE(testing_views::GrabToPng(liste, "compte_list_liste_menu").empty());
     liste->hide();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace testing_mainwindow;
+
+TEST_F(CompteListDisplayTest, TheSubDisplayFormKeepsItsPlaceInTheSecondPair) {
+    constexpr std::int16_t kSub = 2998;
+    GetDisplayRegistry().Register(kSub, [](QLRMainWindow& window, std::int16_t item, std::int16_t display,
+                                          CPContainerView& container, const QLRDisplayDocument& document) {
+        return new QLRMainWindowCompteListSubDisplay(&window, item, display, &container, *document.compte, nullptr);
+    });
+    OpenGroup({{"Titres", 1, true, 80}});
+    Window().SelectItem(CompteItem(1), false, true);
+    Window().ShowDisplay(kSub, false);
+    auto* sub = dynamic_cast<QLRMainWindowCompteListSubDisplay*>(Window().GetCurrentDisplay());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->GetSoldesView(), nullptr);
+    EXPECT_EQ(sub->GetTotauxView(), nullptr);
+    PaneRect toolbar;
+    PaneRect list;
+    sub->GetToolbar()->GetFrame(toolbar);
+    sub->GetListView()->GetFrame(list);
+    EXPECT_EQ(toolbar.top, 0);
+    EXPECT_EQ(list.top, 33);
+    EXPECT_EQ(Items(5).front(), "Nouvelles opérations…") << "2100 even for a securities account";
+
+    sub->GetListView()->ScrollTo(20);
+    const std::int32_t scrolled = sub->GetListView()->GetScrollLine();
+    CPLineArray lines;
+    lines.AddItem(3);
+    sub->GetListView()->SetSelectedLines(lines);
+    Window().ShowDisplay(2500, false);
+    QLRDisplayState* state = Window().FindDisplayState(CompteItem(1), kSub, CurrentCompte());
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->scrollPosition2, scrolled);
+    EXPECT_EQ(state->selectedLines2.GetCount(), 1u);
+    EXPECT_EQ(state->selectedLines.GetCount(), 0u);
+    Window().ShowDisplay(kSub, false);
+    sub = dynamic_cast<QLRMainWindowCompteListSubDisplay*>(Window().GetCurrentDisplay());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->GetListView()->GetScrollLine(), scrolled);
+    CPLineArray selected;
+    sub->GetListView()->GetSelectedLines(selected);
+    EXPECT_EQ(selected.GetCount(), 1u);
 }
 
 }  // namespace
