@@ -157,6 +157,12 @@ TEST_F(CompteListDisplayTest, GotoCommandsAreTheAccountDisplaysAndTheContentNeve
         EXPECT_EQ(Window().GetCurrentDisplay(), nullptr) << command;
         EXPECT_NE(Window().GetCurrentDisplayId(), 2001) << target;
     }
+
+    // The group's item, from an account pane.
+    Window().ObeyCommand(1100);
+    ASSERT_NE(Pane(), nullptr);
+    Pane()->ShowGroupItem();
+    EXPECT_EQ(Window().GetCurrentItemId(), qlr_item::kGroupe);
 }
 
 TEST_F(CompteListDisplayTest, TheListInstallsItsMenusAndTakesThemAwayWhenLeft) {
