@@ -115,10 +115,12 @@ bool QLRMainWindowCompteDisplay::ProcessCommand(std::int32_t command) {
 }
 
 void QLRMainWindowCompteDisplay::ShowGroupItem() {
-    if (mOwner == nullptr || mOwner->GetCurrentItemId() == qlr_item::kGroupe)
+    QLRMainWindow* owner = mOwner;
+    if (owner == nullptr || owner->GetCurrentItemId() == qlr_item::kGroupe)
         return;
-    mOwner->SelectItem(qlr_item::kGroupe, true, true);
-    if (CPHierarchicView* documents = mOwner->GetDocumentsView())
+    // The group's pane replaces this one: only locals from here on.
+    owner->SelectItem(qlr_item::kGroupe, true, true);
+    if (CPHierarchicView* documents = owner->GetDocumentsView())
         documents->SelectByID(qlr_item::kGroupe);
 }
 
