@@ -126,6 +126,9 @@ QLRMainWindowCompteListDisplay::~QLRMainWindowCompteListDisplay() {
     // Left without being deactivated (its account closing): the menus go all the same.
     if (mListeMenuRef != 0)
         Deactivate();
+    // The warning's button sends to this list: it goes with it.
+    if (mOwner != nullptr && mOwner->GetMessageKind() == kDateWarningKind)
+        mOwner->HideMessage();
     // Each view leaves the list as it goes; the display view goes before the list view it serves.
     delete GetDisplayView();
     for (CPPane* pane : {static_cast<CPPane*>(GetBottomView()), static_cast<CPPane*>(GetTotauxView()),

@@ -381,7 +381,10 @@ TEST_F(CompteListDisplayTest, AnOperationBreakingTheReconciliationOrderIsToldOnc
     Widget()->resize(1180, 560);
     testing_views::ProcessEvents();
     EXPECT_FALSE(testing_views::GrabToPng(Widget(), "compte_list_warning").empty());
-    Window().HideMessage();
+    // Its button sends to this list: leaving the list takes it away.
+    Window().ShowDisplay(2500, false);
+    EXPECT_FALSE(Window().HasMessage());
+    Window().ShowDisplay(2001, false);
     paste();
     EXPECT_FALSE(Window().HasMessage()) << "told once";
 
