@@ -152,14 +152,15 @@ TEST_F(CompteListDisplayTest, GotoCommandsAreTheAccountDisplaysAndTheContentNeve
 
     // The analyses and the filters have no pane yet: an empty area.
     for (const auto& [command, target] : {std::pair{1104, 2101}, std::pair{1105, 2201}}) {
-        Window().ObeyCommand(1100);
-        Window().ObeyCommand(command);
+        Window().ShowDisplay(2001, false);
+        ASSERT_NE(Pane(), nullptr);
+        EXPECT_TRUE(Window().ObeyCommand(command)) << command;
         EXPECT_EQ(Window().GetCurrentDisplay(), nullptr) << command;
         EXPECT_NE(Window().GetCurrentDisplayId(), 2001) << target;
     }
 
     // The group's item, from an account pane.
-    Window().ObeyCommand(1100);
+    Window().ShowDisplay(2001, false);
     ASSERT_NE(Pane(), nullptr);
     Pane()->ShowGroupItem();
     EXPECT_EQ(Window().GetCurrentItemId(), qlr_item::kGroupe);
