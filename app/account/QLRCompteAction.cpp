@@ -5,6 +5,7 @@
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/NumberText.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "model/context/QLRInvoicingServices.h"
 
 #include <cmath>
 #include <vector>
@@ -23,7 +24,9 @@ constexpr std::int16_t kSoldeSuffix = 30;
 constexpr std::int16_t kAccountMessages = 353;
 constexpr std::int16_t kAutoAmountQuestion = 94;
 constexpr std::int16_t kGeneratedAmountQuestion = 95;
+constexpr std::uint8_t kPrevu = 0;
 constexpr std::uint8_t kPointe = 2;
+constexpr std::int16_t kInvoiceBalanceQuestion = 44;
 
 constexpr int kMaxLibelleLength = 99;
 constexpr double kAmountMargin = 0.0001;
@@ -83,8 +86,21 @@ void QLRCompteAction::ChangeOperation(std::uint32_t position, const Operation& o
     QLRCompteActionItem after = before;
     after.operation = operation;
     Record(before, after);
-    if (ask)
+    if (ask) {
         AskAutomaticFollowers(before.operation, operation, position);
+        AskInvoiceBalance(before.operation, operation);
+    }
+}
+
+void QLRCompteAction::AskInvoiceBalance(const Operation& former, const Operation& current) {
+    if (current.facture == 0 || former.status != kPrevu || current.status == kPrevu)
+        return;
+    CPPString question = CPPString::FromStringList(kFactureTexts, kInvoiceBalanceQuestion);
+    Str255 number;
+    NumToPString(static_cast<std::int32_t>(current.facture), number);
+    ReplaceParam(question, 1, number);
+    if (AskYesNo(question))
+        GetInvoicingServices().UpdateFactureSolde(current.facture);
 }
 
 void QLRCompteAction::AskAutomaticFollowers(const Operation& former, const Operation& current,

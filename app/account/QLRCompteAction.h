@@ -85,6 +85,8 @@ public:
 private:
     // The questions of a new amount of a generated operation.
     void AskAutomaticFollowers(const Operation& former, const Operation& current, std::uint32_t position);
+    // An invoice's operation leaving the planned status: its balance, when the user wants it.
+    void AskInvoiceBalance(const Operation& former, const Operation& current);
     void Record(const QLRCompteActionItem& before, const QLRCompteActionItem& after);
     // The values a change step records, written back.
     void WriteValues(const QLRCompteActionItem& item);

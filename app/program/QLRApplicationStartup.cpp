@@ -1,8 +1,12 @@
 #include "app/program/QLRApplicationStartup.h"
 
+#include "app/account/detail/QLRCompteDetail.h"
+#include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRDetailWindowServices.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 #include "app/account/editing/QLRRecordEditors.h"
+#include "app/group/QLRCompteListEditors.h"
+#include "app/group/QLRRecordListDisplays.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/QLRTexts.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
@@ -25,6 +29,29 @@ QLRMainWindowDisplay* BuildHomePage(QLRMainWindow& window, std::int16_t itemId, 
     return display;
 }
 
+// The "Détail" of an account's lists of payment modes, chequebooks and automatic operations: the
+// operations using the record, in a detail window of their own.
+class CompteRecordDetailWindows : public QLRCompteRecordDetail {
+public:
+    bool Open(QLRCompte& compte, QLRCompteDetailKind kind, std::int16_t id, bool) override {
+        QLRDetailFilter* filter = nullptr;
+        switch (kind) {
+        case QLRCompteDetailKind::kMode:
+            filter = new QLRCompteModeDetailFilter(compte, id);
+            break;
+        case QLRCompteDetailKind::kChequier:
+            filter = new QLRCompteChequierDetailFilter(compte, id);
+            break;
+        case QLRCompteDetailKind::kAutomatique:
+            filter = new QLRCompteAutomatiqueDetailFilter(compte, id);
+            break;
+        case QLRCompteDetailKind::kNone:
+            return false;
+        }
+        return QLRCompteDetail::New(compte, filter, 0, nullptr, nullptr, true) != nullptr;
+    }
+};
+
 }  // namespace
 
 void InstallApplicationServices() {
@@ -34,9 +61,13 @@ void InstallApplicationServices() {
     SetEditorServices(&editors);
     static QLRDetailWindowServices windows;
     SetWindowServices(&windows);
+    static CompteRecordDetailWindows recordDetails;
+    SetCompteRecordDetail(&recordDetails);
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     registry.Register(qlr_display::kHomePage, BuildHomePage);
+    RegisterGroupListDisplays(registry);
+    RegisterCompteListDisplays(registry);
     RegisterCompteDisplays(registry);
 }

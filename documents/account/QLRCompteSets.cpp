@@ -71,40 +71,6 @@ Point* EnumPosition(QLRCompte* compte) {
                                                                : nullptr;
 }
 
-// The kind rank of a category: income, expense, savings, none; any other kind first.
-int CategorieRank(std::int8_t type) {
-    switch (type) {
-    case 2:
-        return 1;
-    case 1:
-        return 2;
-    case 3:
-        return 3;
-    case 0:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-// The kind rank of a third party: employees, clients, suppliers, associates, others, none.
-int TiersRank(std::uint8_t type) {
-    switch (type) {
-    case 1:
-        return 1;
-    case 2:
-        return 2;
-    case 4:
-        return 4;
-    case 5:
-        return 3;
-    case 0:
-        return 5;
-    default:
-        return 0;
-    }
-}
-
 void ClearDirectoryLinks(UserTiers& record) {
     record.externLinkID = 0;
     record.personExternID = 0;
@@ -186,8 +152,8 @@ bool QLRCompteCategoriesSet::Edit(StringPtr name, Categorie& record) {
 
 int QLRCompteCategoriesSet::Compare(ConstStringPtr name1, const Categorie& record1, ConstStringPtr name2,
                                     const Categorie& record2) {
-    const int rank1 = CategorieRank(static_cast<std::int8_t>(record1.type));
-    const int rank2 = CategorieRank(static_cast<std::int8_t>(record2.type));
+    const int rank1 = Categorie::TypeRank(record1.type);
+    const int rank2 = Categorie::TypeRank(record2.type);
     if (rank1 != rank2)
         return rank1 - rank2;
     return CPResourceSet::CompareNames(name1, &record1, sizeof record1, name2, &record2, sizeof record2);
@@ -336,11 +302,7 @@ bool QLRCompteTiersSet::Edit(StringPtr name, UserTiers& record) {
 
 int QLRCompteTiersSet::Compare(ConstStringPtr name1, const UserTiers& record1, ConstStringPtr name2,
                                const UserTiers& record2) {
-    const int rank1 = TiersRank(record1.type);
-    const int rank2 = TiersRank(record2.type);
-    if (rank1 != rank2)
-        return rank1 - rank2;
-    return ComparePStrings(name1, name2);
+    return UserTiers::CompareInList(name1, record1, name2, record2);
 }
 
 // ---- Business cases -----------------------------------------------------------------------------

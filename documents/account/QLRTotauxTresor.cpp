@@ -91,13 +91,15 @@ void TresorCumul::AddAmount(CPDate day, bool quiet, double amount) {
         mPeriodValid = 0;
         return;
     }
+    // A copy: the stored record is packed, and its amount is no place to bind a reference to.
+    const double cumul = item.cumul;
     if (mExtremesValid != 0) {
-        mLowest = std::min(mLowest, item.cumul);
-        mHighest = std::max(mHighest, item.cumul);
+        mLowest = std::min(mLowest, cumul);
+        mHighest = std::max(mHighest, cumul);
     }
     if (mPeriodValid != 0 && CompareCPDates(day, mPeriodLast, false) <= 0) {
-        mPeriodLowest = std::min(mPeriodLowest, item.cumul);
-        mPeriodHighest = std::max(mPeriodHighest, item.cumul);
+        mPeriodLowest = std::min(mPeriodLowest, cumul);
+        mPeriodHighest = std::max(mPeriodHighest, cumul);
     }
 }
 

@@ -227,7 +227,7 @@ void QLR3UserPreferences::BuildSets() {
     mCategories = std::make_unique<QLRUserCategoriesSet>(this, storage, order);
     mAffectations = std::make_unique<QLRUserAffectationsSet>(this, storage, order);
     mPostes = std::make_unique<QLRUserPostesSet>(this, storage, order, mCategories.get());
-    mPostesExtra = std::make_unique<QLRUserPostesExtraSet>(storage);
+    mPostesExtra = std::make_unique<QLRUserPostesExtraSet>(storage, mPostes.get());
     mFilters = std::make_unique<QLRUserFiltersSet>(this, storage);
     mFiltersSets = std::make_unique<QLRUserFiltersSetsSet>(this, storage, order, mFilters.get());
     mDico = std::make_unique<QLRUserDicoSet>(this, storage, order);

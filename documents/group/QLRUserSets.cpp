@@ -73,55 +73,6 @@ void QLRUserPreferencesSet::ConvertFromStorage(std::int16_t id, void* data, std:
 QLRUserColorsSet::QLRUserColorsSet(QLRUserPreferences* groupe, UserColorItem* colors)
     : CPResourceSet_T<RGBColor>(this, FourCC("COLO"), ColorConverter()), mGroupe(groupe), mColors(colors) {}
 
-std::int16_t QLRUserColorsSet::GetUniqueID(TypeRef) {
-    return 0;
-}
-
-bool QLRUserColorsSet::Exists(TypeRef, std::int16_t) {
-    return false;
-}
-
-bool QLRUserColorsSet::ExistsNamed(TypeRef, ConstStringPtr) {
-    return false;
-}
-
-void QLRUserColorsSet::AddResource(TypeRef, std::int16_t, const CPDataEncoding&, ConstStringPtr, const void*,
-                                   std::uint32_t, std::int32_t* count) {
-    if (count != nullptr)
-        *count = 0;
-}
-
-void QLRUserColorsSet::RemoveResource(TypeRef, std::int16_t) {}
-
-std::int32_t QLRUserColorsSet::CountResources(TypeRef) {
-    return 0;
-}
-
-std::uint32_t QLRUserColorsSet::GetResourceSize(TypeRef, std::int16_t) {
-    return 0;
-}
-
-std::uint32_t QLRUserColorsSet::ReadResource(TypeRef, std::int16_t, CPDataEncoding&, void*, std::uint32_t) {
-    return 0;
-}
-
-StringPtr QLRUserColorsSet::GetName(TypeRef, std::int16_t, StringPtr name) {
-    name[0] = 0;
-    return name;
-}
-
-std::int16_t QLRUserColorsSet::GetIDByName(TypeRef, ConstStringPtr) {
-    return 0;
-}
-
-std::int16_t QLRUserColorsSet::GetIDAt(TypeRef, std::int32_t) {
-    return 0;
-}
-
-void QLRUserColorsSet::WriteResource(TypeRef, std::int16_t, const CPDataEncoding&, const void*, std::uint32_t) {}
-
-void QLRUserColorsSet::SetName(TypeRef, std::int16_t, ConstStringPtr) {}
-
 UserColorItem* QLRUserColorsSet::Entry(std::int16_t id) const {
     if (static_cast<std::uint16_t>(id) >= kColorCount)
         return nullptr;
@@ -258,18 +209,124 @@ void QLRUserComptesEventsSet::PurgeRemovedComptes() {
 QLRUserDevisesSet::QLRUserDevisesSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet)
     : QLRUserSortableSet_T(groupe, storage, orderSet, FourCC("DEVI"), qlr_user_order::kDevises, T359(15), T359(17)) {}
 
+bool QLRUserDevisesSet::CanRemoveRecord(std::int16_t id) {
+    return id != kMainDevise;
+}
+
+bool QLRUserDevisesSet::GetColor(std::int16_t id, RGBColor& color) {
+    if (id != kMainDevise)
+        return false;
+    color = RGBColor{0xDD6B, 0x08C2, 0x06A2};
+    return true;
+}
+
+QLRUserMonnaiesSet::QLRUserMonnaiesSet(CPResourceSet_T<Devise>* devises) : CPSubResourceSet_T<Devise>(devises) {}
+
+bool QLRUserMonnaiesSet::Filter(ConstStringPtr, const Devise&) {
+    return true;
+}
+
+StringPtr QLRUserMonnaiesSet::GetName(std::int16_t id, StringPtr name) {
+    Devise devise{};
+    mParent->Get(id, &devise, sizeof devise);
+    CPPString::FromPStringTruncated(devise.monnaie, sizeof devise.monnaie - 1).CopyTo(name);
+    return name;
+}
+
+bool GetUserRecordColor(QLRUserPreferences* groupe, std::uint16_t colorID, RGBColor& color) {
+    if (static_cast<std::int16_t>(colorID) < 1)
+        return false;
+    QLRUserPreferences* current = GetCurrentGroup();
+    if (current == nullptr)
+        current = groupe;
+    if (current != nullptr)
+        current->GetColor(static_cast<std::int16_t>(colorID), color, nullptr);
+    return true;
+}
+
+template <typename T>
+bool QLRUserSharedListSet_T<T>::CanRemoveRecord(std::int16_t id) {
+    Str255 user;
+    return !(this->GetGroupe()->*mIsUsed)(id, user);
+}
+
+template <typename T>
+void QLRUserSharedListSet_T<T>::RemoveResource(std::int16_t id, std::int32_t position) {
+    (this->GetGroupe()->*mRemoved)(id);
+    QLRUserSortableSet_T<T>::RemoveResource(id, position);
+}
+
+template <typename T>
+bool QLRUserSharedListSet_T<T>::GetColor(std::int16_t id, RGBColor& color) {
+    T record{};
+    if (this->Exists(id))
+        this->Get(id, record);
+    return GetUserRecordColor(this->GetGroupe(), record.colorID, color);
+}
+
+template class QLRUserSharedListSet_T<Categorie>;
+template class QLRUserSharedListSet_T<Affectation>;
+template class QLRUserSharedListSet_T<Mode>;
+
 QLRUserCategoriesSet::QLRUserCategoriesSet(QLRUserPreferences* groupe, CPResourceStorage* storage,
                                            CPResourceSet* orderSet)
-    : QLRUserSortableSet_T(groupe, storage, orderSet, FourCC("CATE"), qlr_user_order::kCategories, T359(2),
-                           T359(3)) {}
+    : QLRUserSharedListSet_T(groupe, storage, orderSet, FourCC("CATE"), qlr_user_order::kCategories, T359(2), T359(3),
+                             &QLRUserPreferences::IsCategorieUsedInGroup,
+                             &QLRUserPreferences::DeleteCategorieInComptes) {}
+
+int QLRUserCategoriesSet::Compare(ConstStringPtr name1, const Categorie& record1, ConstStringPtr name2,
+                                  const Categorie& record2) {
+    return Categorie::CompareInList(name1, record1, name2, record2);
+}
+
+void QLRUserCategoriesSet::AddResource(std::int16_t id, const CPDataEncoding& encoding, StringPtr name,
+                                       const void* data, std::uint32_t size, std::int32_t* position) {
+    QLRUserSharedListSet_T::AddResource(id, encoding, name, data, size, position);
+    CheckLinkedTrees();
+}
+
+void QLRUserCategoriesSet::RemoveResource(std::int16_t id, std::int32_t position) {
+    QLRUserSharedListSet_T::RemoveResource(id, position);
+    CheckLinkedTrees();
+}
+
+void QLRUserCategoriesSet::CheckLinkedTrees() {
+    // The group builds the trees after this set: none yet while it opens.
+    for (CPResourceSet* tree : {GetGroupe()->GetPostesSet(), GetGroupe()->GetFamiliesSet()})
+        if (tree != nullptr)
+            tree->CheckIndex();
+}
+
+QLRUserTypedCategoriesSet::QLRUserTypedCategoriesSet(CPResourceSet_T<Categorie>* categories, std::uint8_t type,
+                                                     QLRSetText title, QLRSetText newName)
+    : QLRTitledSet_T(title, newName, categories), mType(type) {}
+
+bool QLRUserTypedCategoriesSet::Filter(ConstStringPtr, const Categorie& record) {
+    return record.type == mType;
+}
+
+namespace {
+constexpr std::int16_t kCategorieTexts = 354;
+}  // namespace
+
+QLRUserDepensesCategoriesSet::QLRUserDepensesCategoriesSet(CPResourceSet_T<Categorie>* categories)
+    : QLRUserTypedCategoriesSet(categories, 1, {kCategorieTexts, 6}, {kCategorieTexts, 7}) {}
+
+QLRUserRecettesCategoriesSet::QLRUserRecettesCategoriesSet(CPResourceSet_T<Categorie>* categories)
+    : QLRUserTypedCategoriesSet(categories, 2, {kCategorieTexts, 8}, {kCategorieTexts, 9}) {}
+
+QLRUserEpargneCategoriesSet::QLRUserEpargneCategoriesSet(CPResourceSet_T<Categorie>* categories)
+    : QLRUserTypedCategoriesSet(categories, 3, {kCategorieTexts, 10}, {kCategorieTexts, 11}) {}
 
 QLRUserAffectationsSet::QLRUserAffectationsSet(QLRUserPreferences* groupe, CPResourceStorage* storage,
                                                CPResourceSet* orderSet)
-    : QLRUserSortableSet_T(groupe, storage, orderSet, FourCC("AFFE"), qlr_user_order::kAffectations, T359(60),
-                           T359(61)) {}
+    : QLRUserSharedListSet_T(groupe, storage, orderSet, FourCC("AFFE"), qlr_user_order::kAffectations, T359(60),
+                             T359(61), &QLRUserPreferences::IsAffectationUsedInGroup,
+                             &QLRUserPreferences::DeleteAffectationInComptes) {}
 
 QLRUserModesSet::QLRUserModesSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet)
-    : QLRUserSortableSet_T(groupe, storage, orderSet, FourCC("MODE"), qlr_user_order::kModes, T359(5), T359(6)) {}
+    : QLRUserSharedListSet_T(groupe, storage, orderSet, FourCC("MODE"), qlr_user_order::kModes, T359(5), T359(6),
+                             &QLRUserPreferences::IsModeUsedInGroup, &QLRUserPreferences::DeleteModeInComptes) {}
 
 QLRUserPostesSet::QLRUserPostesSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet,
                                    CPResourceSet* categories)
@@ -278,9 +335,72 @@ QLRUserPostesSet::QLRUserPostesSet(QLRUserPreferences* groupe, CPResourceStorage
     SetSubItemSet(categories);
 }
 
-QLRUserPostesExtraSet::QLRUserPostesExtraSet(CPResourceStorage* storage)
+StringPtr QLRUserPostesSet::GetName(std::int16_t id, StringPtr name) {
+    if (id == 0)
+        return ::GetListString(kGroupTitles, 4, name);
+    return QLRUserOrderedSet_T::GetName(id, name);
+}
+
+bool QLRUserPostesSet::CanRemoveRecord(std::int16_t id) {
+    return id != 0;
+}
+
+bool QLRUserPostesSet::GetColor(std::int16_t id, RGBColor& color) {
+    Poste poste{};
+    if (Exists(id))
+        CPResourceSet_T<Poste>::Get(id, poste);
+    return GetUserRecordColor(GetGroupe(), poste.colorID, color);
+}
+
+QLRUserPostesExtraSet::QLRUserPostesExtraSet(CPResourceStorage* storage, CPResourceSet* postes)
     : CPResourceSetArray_T(storage, FourCC("PBDX"), QLRRecordConverter<PosteExtra>(),
-                           QLRRecordConverter<PosteExtraItem>()) {}
+                           QLRRecordConverter<PosteExtraItem>()),
+      mPostes(postes) {
+    if (mPostes != nullptr)
+        mPostes->AddListener(this);
+}
+
+QLRUserPostesExtraSet::~QLRUserPostesExtraSet() {
+    if (mPostes != nullptr)
+        mPostes->RemoveListener(this);
+}
+
+void QLRUserPostesExtraSet::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number,
+                                            void* parameter) {
+    if (kind != cp_rsrc_message::kKind || &broadcaster != static_cast<CPBroadcaster*>(mPostes))
+        return;
+    if (number == cp_rsrc_message::kRenamed) {
+        if (parameter == nullptr)
+            return;
+        const std::int16_t id = *static_cast<const std::int16_t*>(parameter);
+        if (!Exists(id))
+            return;
+        Str255 name;
+        mPostes->GetName(id, name);
+        SetName(id, name);
+    } else if (number == cp_rsrc_message::kAllChanged || number == cp_rsrc_message::kRemoved) {
+        SyncWithPostes();
+    }
+}
+
+void QLRUserPostesExtraSet::SyncWithPostes() {
+    std::vector<std::int16_t> ids;
+    const std::int32_t count = CountResources();
+    for (std::int32_t position = 1; position <= count; ++position)
+        ids.push_back(GetIDAt(position, true));
+    for (const std::int16_t id : ids) {
+        if (!mPostes->Exists(id)) {
+            Remove(id);
+            continue;
+        }
+        Str255 line;
+        Str255 own;
+        mPostes->GetName(id, line);
+        GetName(id, own);
+        if (!EqualPStrings(line, own, true))
+            SetName(id, line);
+    }
+}
 
 // ---- Filters, selections, dictionary, presentations ---------------------------------------------
 
@@ -296,6 +416,22 @@ QLRUserFiltersSetsSet::QLRUserFiltersSetsSet(QLRUserPreferences* groupe, CPResou
 
 StringPtr QLRUserFiltersSetsSet::GetUndefinedName(StringPtr name) {
     return ::GetListString(kGroupTitles, 50, name);
+}
+
+StringPtr QLRUserFiltersSetsSet::GetName(std::int16_t id, StringPtr name) {
+    if (id == 0)
+        return GetUndefinedName(name);
+    return QLRUserOrderedSet_T::GetName(id, name);
+}
+
+bool QLRUserFiltersSetsSet::CanRemoveRecord(std::int16_t id) {
+    return id != 0;
+}
+
+bool QLRUserFiltersSetsSet::Edit(StringPtr name, void*, std::uint32_t) {
+    Str255 title;
+    GetTypeName(title);
+    return AskText(title, name);
 }
 
 QLRUserDicoSet::QLRUserDicoSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet)
@@ -449,3 +585,196 @@ bool QLRUserTiersSet::Edit(StringPtr name, UserTiers& record) {
     return GetEditorServices().EditTiersDialog(name, record, true, GetGroupe()->GetNumberFormat(),
                                                GetGroupe()->GetEnumDialogPosition());
 }
+
+namespace {
+
+template <std::size_t N>
+void CopyTiersText(unsigned char (&destination)[N], const unsigned char* source) {
+    CopyPString(destination, source, static_cast<int>(N - 1));
+}
+
+// A third party named only in its billing address takes those names as its own; with no billing
+// company nor names left, the billing names are its own again.
+void ApplyTiersNameRule(UserTiers& tiers) {
+    FactureAddress& billing = tiers.facturation;
+    const bool noContact = tiers.genre[0] == 0 && tiers.nom[0] == 0 && tiers.prenom[0] == 0 && tiers.code[0] == 0 &&
+                           tiers.conditions[0] == 0 && tiers.telephone[0] == 0 && tiers.portable[0] == 0 &&
+                           tiers.fax[0] == 0 && tiers.email[0] == 0 && tiers.web[0] == 0;
+    if (noContact && (billing.nom[0] != 0 || billing.prenom[0] != 0)) {
+        CopyTiersText(tiers.prenom, billing.prenom);
+        CopyTiersText(tiers.nom, billing.nom);
+        billing.prenom[0] = 0;
+        billing.nom[0] = 0;
+    }
+    if (billing.societe[0] == 0 && billing.prenom[0] == 0 && billing.nom[0] == 0) {
+        CopyTiersText(billing.prenom, tiers.prenom);
+        CopyTiersText(billing.nom, tiers.nom);
+    }
+}
+
+}  // namespace
+
+void QLRUserTiersSet::Get(std::int16_t id, UserTiers& record) {
+    QLRUserSortableSet_T::Get(id, record);
+    ApplyTiersNameRule(record);
+}
+
+int QLRUserTiersSet::Compare(ConstStringPtr name1, const UserTiers& record1, ConstStringPtr name2,
+                             const UserTiers& record2) {
+    return UserTiers::CompareInList(name1, record1, name2, record2);
+}
+
+bool QLRUserTiersSet::CanRemoveRecord(std::int16_t id) {
+    Str255 user;
+    return !GetGroupe()->IsTiersUsedInGroup(id, user);
+}
+
+void QLRUserTiersSet::RemoveResource(std::int16_t id, std::int32_t position) {
+    GetGroupe()->DeleteTiersInComptes(id);
+    UserTiers tiers;
+    if (Exists(id)) {
+        QLRUserSortableSet_T::Get(id, &tiers, sizeof tiers);
+        for (const std::uint16_t externID : {tiers.personExternID, tiers.companyExternID}) {
+            const auto linked = static_cast<std::int16_t>(externID);
+            if (linked != 0 && mExternIDs != nullptr && mExternIDs->Exists(linked))
+                mExternIDs->Remove(linked);
+        }
+    }
+    QLRUserSortableSet_T::RemoveResource(id, position);
+}
+
+void QLRUserTiersSet::SetName(std::int16_t id, StringPtr name) {
+    QLRUserSortableSet_T::SetName(id, name);
+    if (mExternIDs == nullptr || !Exists(id))
+        return;
+    UserTiers tiers;
+    QLRUserSortableSet_T::Get(id, &tiers, sizeof tiers);
+    for (const std::uint16_t externID : {tiers.personExternID, tiers.companyExternID}) {
+        const auto linked = static_cast<std::int16_t>(externID);
+        if (linked != 0 && mExternIDs->Exists(linked)) {
+            Str255 copy;
+            CopyPString(copy, name, 255);
+            mExternIDs->SetName(linked, copy);
+        }
+    }
+}
+
+std::uint16_t QLRUserTiersSet::CopyExternID(std::uint16_t id, StringPtr name) {
+    const auto linked = static_cast<std::int16_t>(id);
+    if (linked == 0 || mExternIDs == nullptr || !mExternIDs->Exists(linked))
+        return 0;
+    std::int16_t copy = 0;
+    Str255 copyName;
+    CopyPString(copyName, name, 255);
+    if (!mExternIDs->Duplicate(linked, copyName, false, &copy, nullptr))
+        return 0;
+    return static_cast<std::uint16_t>(copy);
+}
+
+void QLRUserTiersSet::AddAt(std::int16_t referenceID, std::int16_t id, StringPtr name, const void* data,
+                            std::uint32_t size, std::int32_t* position) {
+    QLRUserSortableSet_T::AddAt(referenceID, id, name, data, size, position);
+    UserTiers tiers;
+    QLRUserSortableSet_T::Get(id, &tiers, sizeof tiers);
+    if (tiers.personExternID == 0 && tiers.companyExternID == 0)
+        return;
+    tiers.personExternID = CopyExternID(tiers.personExternID, name);
+    tiers.companyExternID = CopyExternID(tiers.companyExternID, name);
+    CPResourceSet_T<UserTiers>::Set(id, tiers);
+}
+
+bool QLRUserTiersSet::Duplicate(std::int16_t id, StringPtr name, bool editFirst, std::int16_t* newID,
+                                std::int32_t* position) {
+    if (!Exists(id))
+        return false;
+    UserTiers tiers;
+    Get(id, &tiers, sizeof tiers);
+    if (WantsUniqueNames())
+        MakeUniqueName(name);
+    Str255 person{};
+    Str255 company{};
+    if (mExternIDs != nullptr) {
+        tiers.GetPersonExternID(*mExternIDs, person);
+        tiers.GetCompanyExternID(*mExternIDs, company);
+    }
+    if (editFirst && !Edit(name, tiers))
+        return false;
+    const std::int16_t copyID = GetUniqueID();
+    if (newID != nullptr)
+        *newID = copyID;
+    // The copy never shares the records of the third party it was made from.
+    tiers.personExternID = 0;
+    tiers.companyExternID = 0;
+    if (mExternIDs != nullptr) {
+        if (person[0] != 0)
+            tiers.SetPersonExternID(*mExternIDs, person);
+        if (company[0] != 0)
+            tiers.SetCompanyExternID(*mExternIDs, company);
+    }
+    QLRUserSortableSet_T::Add(copyID, name, &tiers, sizeof tiers, position);
+    return true;
+}
+
+bool QLRUserTiersSet::GetColor(std::int16_t id, RGBColor& color) {
+    UserTiers tiers;
+    if (!Exists(id))
+        return false;
+    QLRUserSortableSet_T::Get(id, &tiers, sizeof tiers);
+    return GetUserRecordColor(GetGroupe(), tiers.colorID, color);
+}
+
+QLRUserKindTiersSet::QLRUserKindTiersSet(CPResourceSet* tiers, std::uint8_t kind, QLRSetText title,
+                                         QLRSetText newName)
+    : QLRTitledSet_T(title, newName, tiers), mKind(kind) {}
+
+bool QLRUserKindTiersSet::Filter(ConstStringPtr, const UserTiers& record) {
+    return record.type == mKind;
+}
+
+std::int32_t QLRUserKindTiersSet::MemberPosition(std::int16_t id) {
+    try {
+        return IndexOf(id);
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool QLRUserKindTiersSet::New(std::int16_t* id, StringPtr name, std::int32_t* position) {
+    std::int16_t made = 0;
+    if (!QLRTitledSet_T::New(&made, name, nullptr))
+        return false;
+    if (id != nullptr)
+        *id = made;
+    if (position != nullptr)
+        *position = MemberPosition(made);
+    return true;
+}
+
+bool QLRUserKindTiersSet::EditRecord(std::int16_t id, StringPtr name, std::int32_t* position) {
+    if (!mParent->EditRecord(id, name, nullptr))
+        return false;
+    if (position != nullptr)
+        *position = MemberPosition(id);
+    return true;
+}
+
+bool QLRUserKindTiersSet::Duplicate(std::int16_t id, StringPtr name, bool editFirst, std::int16_t* newID,
+                                    std::int32_t* position) {
+    std::int16_t made = 0;
+    if (!mParent->Duplicate(id, name, editFirst, &made, nullptr))
+        return false;
+    if (newID != nullptr)
+        *newID = made;
+    if (position != nullptr)
+        *position = MemberPosition(made);
+    return true;
+}
+
+QLRUserClientsSet::QLRUserClientsSet(CPResourceSet* tiers) : QLRUserKindTiersSet(tiers, 1, T633(3), T633(5)) {}
+
+QLRUserFournisseursSet::QLRUserFournisseursSet(CPResourceSet* tiers)
+    : QLRUserKindTiersSet(tiers, 2, T633(6), T633(8)) {}
+
+QLRUserEmployesSet::QLRUserEmployesSet(CPResourceSet* tiers) : QLRUserKindTiersSet(tiers, 3, T633(1), T633(2)) {}
+
+QLRUserAssociesSet::QLRUserAssociesSet(CPResourceSet* tiers) : QLRUserKindTiersSet(tiers, 5, T633(1), T633(2)) {}

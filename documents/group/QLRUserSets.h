@@ -8,6 +8,7 @@
 // The selection masks ('FLTR', 'SEL ', 'FSEL') are kept as the file holds them until their own
 // encoding comes with the selections and invoicing.
 
+#include "documents/group/QLRUserEmptyStorage.h"
 #include "documents/group/QLRUserMasks.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/storage/sets/CPSubResourceSet.h"
@@ -103,30 +104,12 @@ public:
 // 'COLO': the 32 named colours of the group file's header, shown as a set of 32 records whose ids
 // are the entries 0 to 31. It is its own storage, which stores nothing: the table is the header's,
 // written with it. No record can be added or removed.
-class QLRUserColorsSet : public CPResourceStorage, public CPResourceSet_T<RGBColor> {
+class QLRUserColorsSet : public QLRUserEmptyStorage, public CPResourceSet_T<RGBColor> {
 public:
     static constexpr std::int32_t kColorCount = 32;
 
     // Over the header's table of 32 entries of the group, which must outlive the set.
     QLRUserColorsSet(QLRUserPreferences* groupe, UserColorItem* colors);
-
-    // The storage: nothing stored, nothing to find.
-    std::int16_t GetUniqueID(TypeRef type) override;
-    bool Exists(TypeRef type, std::int16_t id) override;
-    bool ExistsNamed(TypeRef type, ConstStringPtr name) override;
-    void AddResource(TypeRef type, std::int16_t id, const CPDataEncoding& encoding, ConstStringPtr name,
-                     const void* data, std::uint32_t size, std::int32_t* count) override;
-    void RemoveResource(TypeRef type, std::int16_t id) override;
-    std::int32_t CountResources(TypeRef type) override;
-    std::uint32_t GetResourceSize(TypeRef type, std::int16_t id) override;
-    std::uint32_t ReadResource(TypeRef type, std::int16_t id, CPDataEncoding& encoding, void* buffer,
-                               std::uint32_t maximum) override;
-    StringPtr GetName(TypeRef type, std::int16_t id, StringPtr name) override;
-    std::int16_t GetIDByName(TypeRef type, ConstStringPtr name) override;
-    std::int16_t GetIDAt(TypeRef type, std::int32_t position) override;
-    void WriteResource(TypeRef type, std::int16_t id, const CPDataEncoding& encoding, const void* data,
-                       std::uint32_t size) override;
-    void SetName(TypeRef type, std::int16_t id, ConstStringPtr name) override;
 
     // The set, over the table.
     using CPResourceSet_T<RGBColor>::Get;
@@ -206,23 +189,102 @@ private:
 // 'DEVI', order 1005: named by the currencies' codes; record 1 is the main currency.
 class QLRUserDevisesSet : public QLRUserSortableSet_T<Devise> {
 public:
+    static constexpr std::int16_t kMainDevise = 1;
+
     QLRUserDevisesSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
 
     using CPResourceSet_T<Devise>::Edit;
     bool Edit(StringPtr name, Devise& record) override;
+    // The main currency stays, and it alone shows in red.
+    bool CanRemoveRecord(std::int16_t id) override;
+    bool GetColor(std::int16_t id, RGBColor& color) override;
+};
+
+// The currencies named by their long names, for the lists that offer them so; stores nothing.
+class QLRUserMonnaiesSet : public CPSubResourceSet_T<Devise> {
+public:
+    explicit QLRUserMonnaiesSet(CPResourceSet_T<Devise>* devises);
+
+    bool Filter(ConstStringPtr name, const Devise& record) override;
+    StringPtr GetName(std::int16_t id, StringPtr name) override;
+};
+
+// Whether the colour id names a colour of the current group's table (1 or more), written to
+// `color` then; the sets' records show in it.
+bool GetUserRecordColor(QLRUserPreferences* groupe, std::uint16_t colorID, RGBColor& color);
+
+// A list the group shares with its accounts by name: a record in use stays, the group tidies its
+// own records and the open accounts before one goes, and a record shows its colour id's colour.
+template <typename T>
+class QLRUserSharedListSet_T : public QLRUserSortableSet_T<T> {
+public:
+    using IsUsed = bool (QLRUserPreferences::*)(std::int16_t, StringPtr);
+    using Removed = void (QLRUserPreferences::*)(std::int16_t);
+
+    QLRUserSharedListSet_T(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet,
+                           OSType type, std::int16_t orderID, QLRSetText title, QLRSetText newName, IsUsed isUsed,
+                           Removed removed)
+        : QLRUserSortableSet_T<T>(groupe, storage, orderSet, type, orderID, title, newName),
+          mIsUsed(isUsed),
+          mRemoved(removed) {}
+
+    bool CanRemoveRecord(std::int16_t id) override;
+    void RemoveResource(std::int16_t id, std::int32_t position) override;
+    bool GetColor(std::int16_t id, RGBColor& color) override;
+
+private:
+    IsUsed mIsUsed;
+    Removed mRemoved;
 };
 
 // 'CATE', order 1001.
-class QLRUserCategoriesSet : public QLRUserSortableSet_T<Categorie> {
+class QLRUserCategoriesSet : public QLRUserSharedListSet_T<Categorie> {
 public:
     QLRUserCategoriesSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
 
     using CPResourceSet_T<Categorie>::Edit;
     bool Edit(StringPtr name, Categorie& record) override;
+    // Income, expenses, savings, untyped (any other type first), then by name.
+    int Compare(ConstStringPtr name1, const Categorie& record1, ConstStringPtr name2,
+                const Categorie& record2) override;
+    // The budget lines' and the families' trees hold the categories: they follow at once.
+    void AddResource(std::int16_t id, const CPDataEncoding& encoding, StringPtr name, const void* data,
+                     std::uint32_t size, std::int32_t* position = nullptr) override;
+    void RemoveResource(std::int16_t id, std::int32_t position) override;
+
+private:
+    void CheckLinkedTrees();
+};
+
+// The categories of one type (1 expenses, 2 income, 3 savings), for the balance lists.
+class QLRUserTypedCategoriesSet : public QLRTitledSet_T<CPSubResourceSet_T<Categorie>> {
+public:
+    QLRUserTypedCategoriesSet(CPResourceSet_T<Categorie>* categories, std::uint8_t type, QLRSetText title,
+                              QLRSetText newName);
+
+    bool Filter(ConstStringPtr name, const Categorie& record) override;
+
+private:
+    std::uint8_t mType;
+};
+
+class QLRUserDepensesCategoriesSet : public QLRUserTypedCategoriesSet {
+public:
+    explicit QLRUserDepensesCategoriesSet(CPResourceSet_T<Categorie>* categories);
+};
+
+class QLRUserRecettesCategoriesSet : public QLRUserTypedCategoriesSet {
+public:
+    explicit QLRUserRecettesCategoriesSet(CPResourceSet_T<Categorie>* categories);
+};
+
+class QLRUserEpargneCategoriesSet : public QLRUserTypedCategoriesSet {
+public:
+    explicit QLRUserEpargneCategoriesSet(CPResourceSet_T<Categorie>* categories);
 };
 
 // 'AFFE', order 1023.
-class QLRUserAffectationsSet : public QLRUserSortableSet_T<Affectation> {
+class QLRUserAffectationsSet : public QLRUserSharedListSet_T<Affectation> {
 public:
     QLRUserAffectationsSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
 
@@ -231,7 +293,7 @@ public:
 };
 
 // 'MODE', order 1002.
-class QLRUserModesSet : public QLRUserSortableSet_T<Mode> {
+class QLRUserModesSet : public QLRUserSharedListSet_T<Mode> {
 public:
     QLRUserModesSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
 
@@ -249,12 +311,26 @@ public:
 
     using CPResourceSet_T<Poste>::Edit;
     bool Edit(StringPtr name, Poste& record) override;
+    // The root, id 0, gathers the categories of no budget line: "Catégories non affectées", kept.
+    StringPtr GetName(std::int16_t id, StringPtr name) override;
+    bool CanRemoveRecord(std::int16_t id) override;
+    bool GetColor(std::int16_t id, RGBColor& color) override;
 };
 
-// 'PBDX': the budget lines' extras, month by month.
-class QLRUserPostesExtraSet : public CPResourceSetArray_T<PosteExtra, PosteExtraItem> {
+// 'PBDX': the budget lines' extras, month by month, under their lines' ids and names: they follow
+// the budget lines' renames and removals.
+class QLRUserPostesExtraSet : public CPResourceSetArray_T<PosteExtra, PosteExtraItem>, public CPListener {
 public:
-    explicit QLRUserPostesExtraSet(CPResourceStorage* storage);
+    // Listens to the budget lines, which must outlive it.
+    QLRUserPostesExtraSet(CPResourceStorage* storage, CPResourceSet* postes);
+    ~QLRUserPostesExtraSet() override;
+
+    void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
+    // Each record takes its line's exact name; a record whose line is gone goes.
+    void SyncWithPostes();
+
+private:
+    CPResourceSet* mPostes;
 };
 
 // ---- Filters, selections, dictionary, presentations ---------------------------------------------
@@ -272,6 +348,11 @@ public:
     QLRUserFiltersSetsSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet,
                           CPResourceSet* filters);
     StringPtr GetUndefinedName(StringPtr name) override;
+    // Sheet 0, the root, is "Feuille de base" and stays.
+    StringPtr GetName(std::int16_t id, StringPtr name) override;
+    bool CanRemoveRecord(std::int16_t id) override;
+    // The sheet's name, asked with the set's title ("Feuilles de filtres").
+    bool Edit(StringPtr name, void* data, std::uint32_t size) override;
 };
 
 // 'TIER': the dictionary's words, records that are only their names, in order 1013.
@@ -402,9 +483,71 @@ public:
     using CPResourceSet_T<UserTiers>::Edit;
     // The third party's dialog, its external ids shown.
     bool Edit(StringPtr name, UserTiers& record) override;
+    // A record named only in its billing address reads with its own names filled; the stored
+    // bytes stay as they are.
+    using CPResourceSet_T<UserTiers>::Get;
+    void Get(std::int16_t id, UserTiers& record) override;
+    // Employees, clients, suppliers, associates, other third parties, none; then by name.
+    int Compare(ConstStringPtr name1, const UserTiers& record1, ConstStringPtr name2,
+                const UserTiers& record2) override;
+    // One an invoice or an account uses stays.
+    bool CanRemoveRecord(std::int16_t id) override;
+    // The group forgets it first; its person and company records go with it.
+    void RemoveResource(std::int16_t id, std::int32_t position) override;
+    // Its person and company records take the name too.
+    void SetName(std::int16_t id, StringPtr name) override;
+    // A copy gets its own person and company records, never the first's.
+    void AddAt(std::int16_t referenceID, std::int16_t id, StringPtr name, const void* data, std::uint32_t size,
+               std::int32_t* position = nullptr) override;
+    bool Duplicate(std::int16_t id, StringPtr name, bool editFirst, std::int16_t* newID,
+                   std::int32_t* position) override;
+    bool GetColor(std::int16_t id, RGBColor& color) override;
 
     QLRExternIDResourceSet* GetExternIDs() const { return mExternIDs; }
 
 private:
+    // A copy of the external-id record under a new id and that name; 0 when there is none.
+    std::uint16_t CopyExternID(std::uint16_t id, StringPtr name);
+
     QLRExternIDResourceSet* mExternIDs;
+};
+
+// The third parties of one kind (1 clients, 2 suppliers, 3 employees, 5 associates), passing
+// every change to the group's set. A record made or changed through it that is no member
+// afterwards reports position 0.
+class QLRUserKindTiersSet : public QLRTitledSet_T<CPSubResourceSet_T<UserTiers>> {
+public:
+    QLRUserKindTiersSet(CPResourceSet* tiers, std::uint8_t kind, QLRSetText title, QLRSetText newName);
+
+    bool Filter(ConstStringPtr name, const UserTiers& record) override;
+    bool New(std::int16_t* id, StringPtr name, std::int32_t* position) override;
+    bool EditRecord(std::int16_t id, StringPtr name, std::int32_t* position) override;
+    bool Duplicate(std::int16_t id, StringPtr name, bool editFirst, std::int16_t* newID,
+                   std::int32_t* position) override;
+
+private:
+    // The record's place here, 0 when it is no member.
+    std::int32_t MemberPosition(std::int16_t id);
+
+    std::uint8_t mKind;
+};
+
+class QLRUserClientsSet : public QLRUserKindTiersSet {
+public:
+    explicit QLRUserClientsSet(CPResourceSet* tiers);
+};
+
+class QLRUserFournisseursSet : public QLRUserKindTiersSet {
+public:
+    explicit QLRUserFournisseursSet(CPResourceSet* tiers);
+};
+
+class QLRUserEmployesSet : public QLRUserKindTiersSet {
+public:
+    explicit QLRUserEmployesSet(CPResourceSet* tiers);
+};
+
+class QLRUserAssociesSet : public QLRUserKindTiersSet {
+public:
+    explicit QLRUserAssociesSet(CPResourceSet* tiers);
 };

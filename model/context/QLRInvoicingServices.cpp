@@ -20,6 +20,10 @@ bool QLRInvoicingServices::AddAddressBookEvent(ConstStringPtr, ConstStringPtr, c
     return false;
 }
 
+bool QLRInvoicingServices::UpdateFactureSolde(std::uint32_t) {
+    return false;
+}
+
 QLRInvoicingServices& GetInvoicingServices() {
     return gInvoicingServices != nullptr ? *gInvoicingServices : gNoInvoicingServices;
 }

@@ -54,6 +54,9 @@ public:
     virtual bool AddAddressBookEvent(ConstStringPtr person, ConstStringPtr company, const QLRExternLink& link,
                                      ConstStringPtr title, ConstStringPtr text, CPDate date, bool hasAmount,
                                      double amount);
+    // The balance of the group's invoice (its data id) worked out again from the operations that
+    // settle it, once one of them is no longer planned. False when nothing was recomputed.
+    virtual bool UpdateFactureSolde(std::uint32_t facture);
 };
 
 // The services in use: the installed ones, else those that compute and add nothing.

@@ -1,6 +1,7 @@
 #include "model/records/CompanyRecords.h"
 
 #include "framework/foundation/text/DateText.h"
+#include "framework/foundation/text/CPPString.h"
 #include "model/records/RecordConverterMacros.h"
 
 #include <array>
@@ -172,6 +173,29 @@ void FactureAddress::Convert(FactureAddress& address, const CPDataEncoding& enco
 }
 
 // ---- UserTiers -------------------------------------------------------------------------------
+
+int UserTiers::KindRank(std::uint8_t kind) {
+    switch (kind) {
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 5:
+        return 3;
+    case 4:
+        return 4;
+    case 0:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+int UserTiers::CompareInList(ConstStringPtr name1, const UserTiers& a, ConstStringPtr name2, const UserTiers& b) {
+    const int rank1 = KindRank(a.type);
+    const int rank2 = KindRank(b.type);
+    return rank1 != rank2 ? rank1 - rank2 : ComparePStrings(name1, name2);
+}
 
 UserTiers::UserTiers() {
     ClearRecord(*this);

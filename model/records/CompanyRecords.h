@@ -258,6 +258,12 @@ struct UserTiers {
     // A customer; the mandate dated now.
     UserTiers();
 
+    // The order of kinds in a sorted list: employees, clients, suppliers, associates, others,
+    // none; any other kind first.
+    static int KindRank(std::uint8_t kind);
+    // Two third parties of a sorted list: by kind, then by name.
+    static int CompareInList(ConstStringPtr name1, const UserTiers& a, ConstStringPtr name2, const UserTiers& b);
+
     // The text of the linked record of the external-id set; false when unlinked or missing.
     bool GetPersonExternID(CPResourceSet& externIDs, StringPtr text) const;
     bool GetCompanyExternID(CPResourceSet& externIDs, StringPtr text) const;

@@ -1,5 +1,6 @@
 #include "model/records/GroupListRecords.h"
 
+#include "framework/foundation/text/CPPString.h"
 #include "model/records/RecordConverterMacros.h"
 
 namespace {
@@ -28,6 +29,27 @@ void SwapReservedWords(T& r) {
 }  // namespace
 
 // ---- Categorie ------------------------------------------------------------------------------
+
+int Categorie::TypeRank(std::uint8_t type) {
+    switch (type) {
+    case 2:
+        return 1;
+    case 1:
+        return 2;
+    case 3:
+        return 3;
+    case 0:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int Categorie::CompareInList(ConstStringPtr name1, const Categorie& a, ConstStringPtr name2, const Categorie& b) {
+    const int rank1 = TypeRank(a.type);
+    const int rank2 = TypeRank(b.type);
+    return rank1 != rank2 ? rank1 - rank2 : ComparePStrings(name1, name2);
+}
 
 Categorie::Categorie(std::uint8_t kind) {
     ClearRecord(*this);

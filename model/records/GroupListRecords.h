@@ -106,6 +106,10 @@ struct Categorie {
     // The type, and 700000 (600000) unless the code already begins with 7 (6).
     void MakeIncome();
     void MakeExpense();
+    // The order of types in a sorted list: income, expense, savings, untyped; any other type first.
+    static int TypeRank(std::uint8_t type);
+    // Two categories of a sorted list: by type, then by name.
+    static int CompareInList(ConstStringPtr name1, const Categorie& a, ConstStringPtr name2, const Categorie& b);
 
     static void ConvertToStorage(Categorie& r, const CPDataEncoding& encoding);
     static void ConvertFromStorage(Categorie& r, const CPDataEncoding& encoding);

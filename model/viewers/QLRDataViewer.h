@@ -80,6 +80,9 @@ public:
 
     // The contextual menu's optional entries: 9052; 603 and 604; 605; 606; 607.
     void SetOptionFlags(bool extra, bool pair603, bool with605, bool with606, bool with607);
+    // The list command 9051 and the extra command 9052 are offered.
+    bool GetListFlag() const { return mListFlag; }
+    bool GetExtraFlag() const { return mExtraFlag; }
     ConstStringPtr GetName() const { return mName; }
     std::int16_t GetPageSetupID() const { return mPageSetupID; }
     void SetAttachedObject(std::size_t slot, void* object) { mAttached.at(slot) = object; }

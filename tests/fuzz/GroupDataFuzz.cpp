@@ -3,10 +3,12 @@
 // read, the invoice slots checked, and every invoice of a group that opens is walked to and read.
 // Odd: the bytes become records of the resource part (fixed records and the sets' records, of
 // any size) beside a valid header; a group that opens (its currencies repaired, its default
-// records added) has every record of every set read, then every account entry with its file.
+// records added) has every record of every set read, then every account entry with its file, then
+// its views walked, its third parties and categories sorted and its budget extras synced.
 // Every question is answered by its first button, and the password asked for fits no group.
 
 #include "documents/group/QLR3UserPreferences.h"
+#include "documents/group/QLRUserSets.h"
 #include "framework/foundation/core/CPException.h"
 #include "platform/dialogs/PromptService.h"
 #include "platform/resources/ResourceFile.h"
@@ -14,6 +16,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -157,6 +161,57 @@ void ReadEveryRecord(QLR3UserPreferences& group) {
         group.GetPostesExtraSet()->GetArray(group.GetPostesExtraSet()->GetIDAt(position, true), items);
 }
 
+// Every record of a view, by position, with its name.
+void WalkView(CPResourceSet& view) {
+    const std::int32_t count = view.CountResources();
+    for (std::int32_t position = 1; position <= count; ++position) {
+        try {
+            const std::int16_t id = view.GetIDAt(position, true);
+            Str255 name;
+            view.GetName(id, name);
+            RGBColor color{};
+            view.GetColor(id, color);
+        } catch (const CPException&) {
+        } catch (std::int16_t) {
+        }
+    }
+}
+
+// The views over the third parties, categories and currencies, the lists sorted as the user sorts
+// them, and the budget extras brought in line with the budget lines.
+void WalkViewsAndSort(QLR3UserPreferences& group) {
+    auto* tiers = group.GetTiersSet();
+    if (tiers != nullptr) {
+        QLRUserClientsSet clients(tiers);
+        QLRUserFournisseursSet fournisseurs(tiers);
+        QLRUserEmployesSet employes(tiers);
+        QLRUserAssociesSet associes(tiers);
+        for (CPResourceSet* view : std::initializer_list<CPResourceSet*>{&clients, &fournisseurs, &employes, &associes})
+            WalkView(*view);
+    }
+    if (auto* categories = dynamic_cast<QLRUserCategoriesSet*>(group.GetCategoriesSet())) {
+        QLRUserDepensesCategoriesSet depenses(categories);
+        QLRUserRecettesCategoriesSet recettes(categories);
+        QLRUserEpargneCategoriesSet epargne(categories);
+        for (CPResourceSet* view : std::initializer_list<CPResourceSet*>{&depenses, &recettes, &epargne})
+            WalkView(*view);
+    }
+    if (auto* devises = dynamic_cast<QLRUserDevisesSet*>(group.GetDevisesSet())) {
+        QLRUserMonnaiesSet monnaies(devises);
+        WalkView(monnaies);
+    }
+    for (CPResourceSet* sorted : {tiers, group.GetCategoriesSet()}) {
+        try {
+            if (sorted != nullptr)
+                sorted->SortIndex();
+        } catch (const CPException&) {
+        } catch (std::int16_t) {
+        }
+    }
+    if (auto* extras = dynamic_cast<QLRUserPostesExtraSet*>(group.GetPostesExtraSet()))
+        extras->SyncWithPostes();
+}
+
 // Each account entry, its file (never asking), its module flags and its currency.
 void ReadEveryCompte(QLRUserPreferences& group) {
     const std::int32_t count = group.CountComptes();
@@ -197,6 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (records) {
             ReadEveryRecord(group);
             ReadEveryCompte(group);
+            WalkViewsAndSort(group);
         } else
             ReadEveryInvoice(group);
     } catch (const CPException&) {

@@ -3,6 +3,8 @@
 #include "app/account/detail/QLRDetailActions.h"
 #include "app/account/detail/QLRDetailViews.h"
 #include "app/account/detail/QLRSubDetailFilter.h"
+#include "app/account/actions/QLRCompteDeleteActions.h"
+#include "app/account/actions/QLRCompteEditActions.h"
 #include "app/shell/QLRContainer.h"
 #include "app/shell/QLRWindow.h"
 #include "framework/views/CPMenuBar.h"
@@ -64,18 +66,34 @@ public:
 
 void QLRDetailServices::PostCopy(QLRDetail&) {}
 void QLRDetailServices::PostExport(QLRDetail&, ConstStringPtr) {}
-void QLRDetailServices::CreatePrintPreview(QLRDetail&, ConstStringPtr) {}
-void QLRDetailServices::EditOperation(QLRDetail&, QLRCompte&, std::uint32_t) {}
-void QLRDetailServices::EditSplitLine(QLRDetail&, QLRCompte&, std::uint32_t, std::uint32_t) {}
+// The module's own preview of its printed pages, in place of the detail's command.
+void QLRDetailServices::CreatePrintPreview(QLRDetail& detail, ConstStringPtr) {
+    detail.DoPrintPreview();
+}
 
-void QLRDetailServices::DeleteLines(QLRDetail&, const std::vector<DetailItem>& lines) {
-    for (const DetailItem& line : lines) {
-        if (line.compte == nullptr)
-            continue;
-        if (line.kind == qlr_detail_line::kOperation)
-            line.compte->DeleteOperation(line.operation);
-        else
-            line.compte->DeleteSousOperation(line.operation, line.splitLine);
+// Edits and deletions are the operation list's actions, posted on the detail so that "Annuler"
+// takes them back.
+void QLRDetailServices::EditOperation(QLRDetail& detail, QLRCompte& compte, std::uint32_t operation) {
+    detail.PostAction(new QLRCompteEditOperationAction(compte, operation, 0));
+}
+
+void QLRDetailServices::EditSplitLine(QLRDetail& detail, QLRCompte& compte, std::uint32_t operation,
+                                      std::uint32_t splitLine) {
+    detail.PostAction(new QLRCompteEditSsOperationAction(compte, operation, splitLine));
+}
+
+// One action per account, in the order the accounts first come.
+void QLRDetailServices::DeleteLines(QLRDetail& detail, const std::vector<DetailItem>& lines) {
+    std::vector<QLRCompte*> comptes;
+    for (const DetailItem& line : lines)
+        if (line.compte != nullptr && std::find(comptes.begin(), comptes.end(), line.compte) == comptes.end())
+            comptes.push_back(line.compte);
+    for (QLRCompte* compte : comptes) {
+        std::vector<QLRDeletedDetailLine> deleted;
+        for (const DetailItem& line : lines)
+            if (line.compte == compte)
+                deleted.push_back(QLRDeletedDetailLine{line.kind, line.compte, line.operation, line.splitLine});
+        detail.PostAction(new QLRCompteDeleteDetailItemsAction(*compte, deleted));
     }
 }
 

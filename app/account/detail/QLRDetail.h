@@ -66,8 +66,9 @@ constexpr std::int32_t kDevise = 9200;
 }  // namespace qlr_detail_command
 
 // What a detail hands to other parts of the application: the list's copy and export actions, the
-// print preview, the editing and deletion of operations. The installed ones, else a set that does
-// nothing but delete through the account; tests install recorders.
+// print preview, the editing and deletion of operations. The installed ones, else a set that
+// previews the detail's pages and edits and deletes through the operation list's undoable actions
+// (copy and export do nothing until their actions exist); tests install recorders.
 class QLRDetailServices {
 public:
     virtual ~QLRDetailServices() = default;

@@ -243,8 +243,8 @@ bool CPResourceSet::CanModify() {
     return true;
 }
 
-bool CPResourceSet::GetRecordColor(std::int16_t, RGBColor&) {
-    return false;
+bool CPResourceSet::GetRecordColor(std::int16_t id, RGBColor& color) {
+    return GetColor(id, color);
 }
 
 std::int16_t CPResourceSet::GetUniqueID() {

@@ -78,7 +78,7 @@ public:
     virtual StringPtr GetTypeName(StringPtr name);
     virtual std::int32_t CountResources();
     virtual StringPtr GetUndefinedName(StringPtr name);
-    // Whether the record has a colour of its own, then written to `color`; none here.
+    // Whether the record has a colour of its own, then written to `color`: the set's GetColor.
     virtual bool GetRecordColor(std::int16_t id, RGBColor& color);
     virtual std::int16_t GetUniqueID();
     virtual bool WantsUniqueNames();

@@ -3,6 +3,7 @@
 
 #include "app/account/QLRCompteAction.h"
 #include "app/account/QLRCompteList.h"
+#include "model/context/QLRInvoicingServices.h"
 #include "tests/app/account/ModuleTesting.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,53 @@ TEST_F(CompteActionTest, ALockedChangeThrowsAndRecordsNothing) {
     changed = former;
     preference_testing::SetText(changed.libelle, "Loyer d'avril");
     EXPECT_TRUE(action.CanChangeOperation(former, changed, true)) << "only the label";
+}
+
+// Records the invoices whose balance it was asked to work out again.
+class RecordingInvoicing : public QLRInvoicingServices {
+public:
+    RecordingInvoicing() { SetInvoicingServices(this); }
+    ~RecordingInvoicing() override { SetInvoicingServices(nullptr); }
+    bool UpdateFactureSolde(std::uint32_t facture) override {
+        updated.push_back(facture);
+        return true;
+    }
+    std::vector<std::uint32_t> updated;
+};
+
+// Only an invoice's operation leaving the planned status asks for the invoice's balance, and only
+// a "Oui" has it worked out again.
+TEST_F(CompteActionTest, AnInvoicesOperationLeavingThePlannedStatusAsksForTheInvoicesBalance) {
+    struct Case {
+        std::uint32_t facture;
+        std::uint8_t from;
+        std::uint8_t to;
+        int answer;  // 0: no question
+        bool updated;
+    };
+    const Case cases[] = {
+        {17, 0, 1, 1, true}, {17, 0, 2, 2, false}, {17, 1, 2, 0, false}, {17, 0, 0, 0, false}, {0, 0, 1, 0, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.facture << " " << int{c.from} << "->" << int{c.to});
+        RecordingInvoicing invoicing;
+        auto compte = New("Factures" + std::to_string(++n) + ".cpt");
+        const std::uint32_t position = Add(*compte, "Facture", 120.0, c.from, kNow - kDay);
+        Operation changed;
+        compte->GetOperation(position, changed);
+        changed.facture = c.facture;
+        compte->ChangeOperation(position, changed);
+        changed.status = c.to;
+        if (c.answer != 0)
+            prompts.ExpectAlert("Mettre \xC3\xA0 jour le solde de la facture 17 ?", c.answer);
+        QLRCompteAction action(410, 2, 410, 1, *compte);
+        action.ChangeOperation(position, changed, true);
+        EXPECT_EQ(invoicing.updated, c.updated ? std::vector<std::uint32_t>{17} : std::vector<std::uint32_t>{});
+        Operation stored;
+        compte->GetOperation(position, stored);
+        EXPECT_EQ(stored.status, c.to) << "the change is made whatever the answer";
+    }
 }
 
 TEST_F(CompteActionTest, AnOperationIsDividedIntoADepositAndItsBalance) {

@@ -5,6 +5,7 @@
 #include "app/program/QLRApplicationStartup.h"
 #include "app/program/QLRSampleGroups.h"
 #include "app/account/editing/QLRRecordEditors.h"
+#include "app/group/QLRCompteListEditors.h"
 #include "model/context/QLREditorServices.h"
 #include "app/shell/web/QLRMainWindowWebDisplay.h"
 #include "framework/internet/web/CPWebView.h"
@@ -16,6 +17,7 @@
 
 #include <QTest>
 #include <QWidget>
+#include <typeinfo>
 
 namespace {
 
@@ -138,6 +140,8 @@ TEST_F(MainControllerTest, TheStartInstallsTheRecordEditorsAndCopiesTheSampleGro
         MainController controller;
         controller.ApplicationDidLoad({});
         EXPECT_NE(dynamic_cast<QLRRecordEditors*>(&GetEditorServices()), nullptr);
+        QLRCompteRecordDetail& recordDetail = GetCompteRecordDetail();
+        EXPECT_NE(typeid(recordDetail), typeid(QLRCompteRecordDetail)) << "the account lists' \"D\xC3\xA9tail\" opens windows";
 
         for (const char* file : {"Famille Martin/Famille Martin.soc", "Famille Martin/Famille Martin.soc.rsrc",
                                  "Famille Martin/Compte courant.cpt", "Menuiserie Durand/Menuiserie Durand.soc"}) {

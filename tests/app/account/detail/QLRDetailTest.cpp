@@ -327,6 +327,26 @@ TEST_F(DetailModuleTest, TheBottomStripCountsLinesAndTheSelection) {
     EXPECT_EQ(testing_pstring::Bytes(amount.GetPtr()), "-12,50");
 }
 
+// Without services of its own a detail deletes through the operation list's action: the question
+// is asked, the line goes, and "Annuler" brings it back.
+TEST_F(DetailModuleTest, TheApplicationsDeletionAsksAndIsUndone) {
+    SetDetailServices(nullptr);
+    auto compte = New("Courant.cpt");
+    Add(*compte, "Courses", -10.0);
+    Add(*compte, "Essence", -20.0);
+    Holder detail{QLRCompteDetail::New(*compte, new QLRCompteDetailFilter(*compte, false, false, 7, 2, 2), 0,
+                                       nullptr, nullptr, true)};
+    ASSERT_EQ(Kinds(*detail.detail), "3,3");
+    detail->SelectRows({0});
+    prompts.ExpectAlert("Confirmez-vous la suppression d'une ou plusieurs op\xC3\xA9rations ?", 1);
+    detail->DeleteLines();
+    EXPECT_EQ(compte->CountOperations(), 1);
+    EXPECT_EQ(Kinds(*detail.detail), "3");
+    detail->ProcessCommand(undo_command::kCommand);
+    EXPECT_EQ(compte->CountOperations(), 2);
+    EXPECT_EQ(Kinds(*detail.detail), "3,3");
+}
+
 TEST_F(DetailModuleTest, BalanceLinesAreNeverEditedFoundOrDeleted) {
     auto compte = New("Courant.cpt");
     MontantSet reports;

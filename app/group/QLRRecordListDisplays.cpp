@@ -1,0 +1,155 @@
+#include "app/group/QLRRecordListDisplays.h"
+
+#include "app/group/QLRCompteListEditors.h"
+#include "app/group/QLRUserColorsListe.h"
+#include "app/group/QLRUserDevisesListe.h"
+#include "app/group/QLRUserListViews.h"
+#include "app/group/QLRUserModesListe.h"
+#include "app/shell/mainwindow/QLRDisplayRegistry.h"
+#include "documents/group/QLRUserPreferences.h"
+#include "framework/lists/CPDataViewerPanes.h"
+#include "framework/views/CPView.h"
+#include "framework/views/CPWindow.h"
+
+namespace {
+
+constexpr std::uint32_t kHeaderViewID = 1;
+constexpr std::uint32_t kListViewID = 2;
+constexpr std::uint32_t kFills = pane_resize::kWidth | pane_resize::kHeight;
+
+}  // namespace
+
+QLRRecordListDisplay::QLRRecordListDisplay(QLRMainWindow* owner, std::int16_t itemId, std::int16_t displayId,
+                                           CPContainerView* container, QLRUserDataViewer* list,
+                                           ListViewMaker makeListView)
+    : QLRRecordListDisplay(owner, itemId, displayId, container, static_cast<QLRDataViewer*>(list), makeListView) {
+    mUserList = list;
+    mUserList->SetDeletionHandler([this] {
+        DeletePane(mListView);
+        DeletePane(mHeaderView);
+        mList = nullptr;
+        mUserList = nullptr;
+    });
+}
+
+QLRRecordListDisplay::QLRRecordListDisplay(QLRMainWindow* owner, std::int16_t itemId, std::int16_t displayId,
+                                           CPContainerView* container, QLRDataViewer* list,
+                                           ListViewMaker makeListView)
+    : QLRMainWindowDisplay(owner, itemId, displayId, container), mList(list) {
+    PaneRect bounds;
+    container->GetContentBounds(bounds);
+    const std::int32_t width = bounds.right - bounds.left;
+    // The table draws its own column titles: the header view keeps no room on screen and serves
+    // the printed pages.
+    mHeaderView = new CPDataViewerHeaderView(mList, nullptr, container, kHeaderViewID,
+                                             PaneRect{0, 0, 0, static_cast<std::int16_t>(width)}, pane_resize::kWidth);
+    mListView = makeListView(*mList, *container, PaneRect{0, 0, bounds.bottom, static_cast<std::int16_t>(width)});
+}
+
+QLRRecordListDisplay::~QLRRecordListDisplay() {
+    DeletePane(mListView);
+    DeletePane(mHeaderView);
+    if (mUserList != nullptr)
+        mUserList->SetDeletionHandler(nullptr);
+    delete mList;
+}
+
+void QLRRecordListDisplay::GetTitle(StringPtr title) {
+    title[0] = 0;
+    if (mList != nullptr && mList->GetDataProvider() != nullptr)
+        mList->GetDataProvider()->GetName(title);
+}
+
+bool QLRRecordListDisplay::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
+    // The list's own window is the display: closing stays the main window's.
+    if (mList != nullptr && command != cp_window::kCloseCommand && mList->ValidateCommand(command, enabled, marked))
+        return true;
+    return QLRMainWindowDisplay::ValidateCommand(command, enabled, marked);
+}
+
+bool QLRRecordListDisplay::ProcessCommand(std::int32_t command) {
+    if (mList != nullptr && command != cp_window::kCloseCommand && mList->ProcessCommand(command))
+        return true;
+    return QLRMainWindowDisplay::ProcessCommand(command);
+}
+
+namespace {
+
+template <typename ListView>
+CPDataViewerListView* MakeUserListView(QLRDataViewer& list, CPContainerView& container, const PaneRect& frame) {
+    auto& userList = static_cast<QLRUserDataViewer&>(list);
+    return new ListView(userList.GetUserPreferences(), &userList, nullptr, &container, kListViewID, frame.left,
+                        frame.top, frame.right - frame.left, frame.bottom - frame.top, kFills);
+}
+
+template <typename ListView>
+CPDataViewerListView* MakeCompteListView(QLRDataViewer& list, CPContainerView& container, const PaneRect& frame) {
+    return new ListView(GetCurrentGroup(), &static_cast<QLRCompteListEditor&>(list), nullptr, &container, kListViewID,
+                        frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, kFills);
+}
+
+// The currency list has no list view of its own.
+CPDataViewerListView* MakePlainListView(QLRDataViewer& list, CPContainerView& container, const PaneRect& frame) {
+    return new CPDataViewerListView(&list, nullptr, &container, kListViewID, frame.left, frame.top,
+                                    frame.right - frame.left, frame.bottom - frame.top, kFills);
+}
+
+template <typename List>
+QLRMainWindowDisplay* BuildUserList(QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
+                                    CPContainerView& container, const QLRDisplayDocument& document,
+                                    QLRRecordListDisplay::ListViewMaker makeListView) {
+    if (document.group == nullptr)
+        return nullptr;
+    auto* list = new List(document.group);
+    auto* display = new QLRRecordListDisplay(&window, itemId, displayId, &container, list, makeListView);
+    list->SetData();
+    list->Open(&container);
+    return display;
+}
+
+template <typename Editor, typename ListView = QLRCompteRecordsListView>
+void RegisterCompteList(QLRDisplayRegistry& registry, std::int16_t displayId) {
+    registry.Register(displayId, [](QLRMainWindow& window, std::int16_t itemId, std::int16_t shown,
+                                    CPContainerView& container,
+                                    const QLRDisplayDocument& document) -> QLRMainWindowDisplay* {
+        if (document.compte == nullptr)
+            return nullptr;
+        auto* editor = new Editor(document.compte);
+        auto* display = new QLRRecordListDisplay(&window, itemId, shown, &container,
+                                                 static_cast<QLRDataViewer*>(editor), MakeCompteListView<ListView>);
+        editor->SetData();
+        editor->Open(&container);
+        return display;
+    });
+}
+
+}  // namespace
+
+void RegisterGroupListDisplays(QLRDisplayRegistry& registry) {
+    using namespace qlr_group_display;
+    registry.Register(kDevises, [](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
+                                   CPContainerView& container, const QLRDisplayDocument& document) {
+        return BuildUserList<QLRUserDevisesListe>(window, itemId, displayId, container, document, MakePlainListView);
+    });
+    registry.Register(kModes, [](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
+                                 CPContainerView& container, const QLRDisplayDocument& document) {
+        return BuildUserList<QLRUserModesListe>(window, itemId, displayId, container, document,
+                                                MakeUserListView<QLRUserModesListView>);
+    });
+    registry.Register(kColors, [](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
+                                  CPContainerView& container, const QLRDisplayDocument& document) {
+        return BuildUserList<QLRUserColorsListe>(window, itemId, displayId, container, document,
+                                                 MakeUserListView<QLRUserColorsListView>);
+    });
+}
+
+void RegisterCompteListDisplays(QLRDisplayRegistry& registry) {
+    using namespace qlr_compte_display;
+    RegisterCompteList<QLRCompteModesListe, QLRCompteModesListView>(registry, kModes);
+    RegisterCompteList<QLRCompteChequiersListe>(registry, kChequiers);
+    RegisterCompteList<QLRCompteOpAutosListe>(registry, kOpAutos);
+    RegisterCompteList<QLRCompteOpPredsListe>(registry, kOpPreds);
+    RegisterCompteList<QLRCompteDestinationsListe>(registry, kDestinations);
+    RegisterCompteList<QLRCompteLibelleBancaireListe>(registry, kLibellesBancaires);
+    RegisterCompteList<QLRCompteTitresListe>(registry, kTitres);
+}
