@@ -260,6 +260,31 @@ def draw_icons(folder):
     save("smallpicture_pj.png", 12, [
         (but_not(in_rect(3, 1, 9, 11), in_rect(4.3, 2.3, 7.7, 9.7)), dark),
         (in_rect(5.4, 3.5, 6.6, 8.5), dark)])
+    # The operation list's toolbar, 16 points; a pull-down's picture carries its small arrow.
+    def save_with_arrow(name, layers):
+        arrow = (in_polygon([(18, 7), (23, 7), (20.5, 10)]), dark)
+        png(os.path.join(folder, name), 24, 16, icon(24, layers + [arrow]))
+
+    save_with_arrow("vtb_montrer_arrow.png", [(in_ring(6.5, 6.5, 5, 3.4), dark), (in_line(10, 10, 14.5, 14.5, 2.2), dark)])
+    save_with_arrow("vtb_colors_arrow.png", [
+        (in_circle(5, 5, 3.2), red), (in_circle(11, 5, 3.2), green), (in_circle(8, 10.5, 3.2), blue)])
+    save_with_arrow("vtb_newOp_arrow.png", [(in_rect(6.8, 2, 9.2, 14), green), (in_rect(2, 6.8, 14, 9.2), green)])
+    save_with_arrow("vtb_newSousOp_arrow.png", [
+        (in_rect(1.5, 2, 9, 3.6), grey), (in_rect(4, 6, 9, 7.6), grey), (in_rect(4, 10, 9, 11.6), grey),
+        (in_rect(11.2, 6.5, 13, 14), green), (in_rect(8.3, 9.4, 15.9, 11.2), green)])
+    save_with_arrow("vtb_smallNote_arrow.png", [
+        (in_polygon([(2, 2), (14, 2), (14, 10), (10, 14), (2, 14)]), (200, 160, 40)),
+        (in_polygon([(3, 3), (13, 3), (13, 9.5), (9.5, 13), (3, 13)]), yellow),
+        (in_rect(4.5, 5, 11.5, 6.2), (150, 120, 40)), (in_rect(4.5, 8, 9.5, 9.2), (150, 120, 40))])
+    save_with_arrow("vtb_enclosure_arrow.png", [
+        (but_not(in_rect(4, 1, 12, 15), in_rect(5.6, 2.6, 10.4, 13.4)), dark), (in_rect(7.3, 4, 8.7, 11), dark)])
+    save_with_arrow("vtb_action_arrow.png", [
+        (in_ring(8, 8, 6.5, 2.5), grey), (in_rect(7, 0.5, 9, 15.5), grey), (in_rect(0.5, 7, 15.5, 9), grey),
+        (in_circle(8, 8, 2.5), light)])
+    save("vtb_pointer.png", 16, [(in_line(2.5, 8.5, 6.5, 12.5, 2.4), green), (in_line(6.5, 12.5, 13.5, 3.5, 2.4), green)])
+    save("vtb_list_default_columns.png", 16, [
+        (in_rect(1.5, 2.5, 14.5, 13.5), grey), (in_rect(2.5, 5.5, 13.5, 12.5), light),
+        (in_rect(6, 5.5, 7, 12.5), grey), (in_rect(10, 5.5, 11, 12.5), grey)])
     save("displayView_quobi.png", 16, [
         (in_polygon([(2.5, 5), (13.5, 5), (12.5, 14.5), (3.5, 14.5)]), orange),
         (in_arc(8, 5, 3, 1.4, 180, 360), orange)])

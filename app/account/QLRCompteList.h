@@ -257,6 +257,12 @@ public:
     virtual bool HandleKey(std::uint16_t character, std::uint16_t modifiers);
 
 protected:
+    // The account and position of the mirror of the transfer at that position, the account opened
+    // when it was not; false when the transfer leads nowhere.
+    bool FindTransferMirror(QLRCompte& compte, std::uint32_t position, QLRCompte*& destination,
+                            std::uint32_t& mirrorPosition);
+    // The operation read at the position when it is a live one.
+    bool ReadLive(std::uint32_t position, Operation& operation);
     // Only the operations with a row go on to the module's listeners.
     bool TakesOperation(std::uint32_t position) override { return FindRow(position); }
     // Each keeps the rows and the totals in step with the account; an operation changed or
@@ -298,8 +304,6 @@ private:
     // Whether the preferences ask for group rows of a kind that carries a value.
     bool HasGroups() const;
     QLRCompteListGroupPref GroupOf(const Operation& operation) const;
-    // The operation read at the position when it is a live one.
-    bool ReadLive(std::uint32_t position, Operation& operation);
     // A row's place for the operation, and the group rows that go with it.
     void InsertRow(std::uint32_t position, const Operation& operation);
     // The operation's row goes, with its group row when the group is left empty.

@@ -4,6 +4,7 @@
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRDetailWindowServices.h"
 #include "app/account/editing/QLRCompteListDialogs.h"
+#include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 #include "app/account/editing/QLRRecordEditors.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
@@ -78,6 +79,5 @@ void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     registry.Register(qlr_display::kHomePage, BuildHomePage);
     RegisterGroupListDisplays(registry);
     RegisterCompteListDisplays(registry);
-    // Each subsystem with displays adds its registration here, for instance:
-    //     RegisterCompteDisplays(registry);
+    RegisterCompteDisplays(registry);
 }

@@ -245,7 +245,8 @@ void QLRCompteList::Pointer() {
     PostAction(new QLRCompteListPointerAction(*this));
 }
 
-void QLRCompteList::ShowOperationInAccount(QLRCompte& compte, std::uint32_t position) {
+bool QLRCompteList::FindTransferMirror(QLRCompte& compte, std::uint32_t position, QLRCompte*& destination,
+                                       std::uint32_t& mirrorPosition) {
     Operation operation;
     compte.GetOperation(position, operation);
     CPResourceSet* targets = compte.GetTargetsSet();
@@ -254,19 +255,24 @@ void QLRCompteList::ShowOperationInAccount(QLRCompte& compte, std::uint32_t posi
     CompteTarget target;
     if (targetID == 0 || targets == nullptr || container == nullptr ||
         !targets->SafeGet(targetID, &target, sizeof target))
-        return;
+        return false;
     Str255 name;
     targets->GetName(targetID, name);
     CPFileSpec file;
     QLRContainerCompte* opened = nullptr;
     if (!compte.ResolveTarget(target, name, file, true) || !container->OpenCompte(file, opened, true) ||
         opened == nullptr)
-        return;
-    QLRCompte* destination = opened->GetCompteDocument();
+        return false;
+    destination = opened->GetCompteDocument();
     Operation mirror;
+    return destination != nullptr &&
+           destination->FindOperationByVirementKey(operation.virementKey, mirrorPosition, mirror);
+}
+
+void QLRCompteList::ShowOperationInAccount(QLRCompte& compte, std::uint32_t position) {
+    QLRCompte* destination = nullptr;
     std::uint32_t mirrorPosition = 0;
-    if (destination != nullptr &&
-        destination->FindOperationByVirementKey(operation.virementKey, mirrorPosition, mirror))
+    if (FindTransferMirror(compte, position, destination, mirrorPosition))
         destination->SelectOperation(mirrorPosition, 0);
 }
 

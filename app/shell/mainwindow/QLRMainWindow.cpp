@@ -409,6 +409,8 @@ std::unique_ptr<QLRMainWindowDocumentItem> QLRMainWindow::MakeItem(std::int16_t 
 }
 
 void QLRMainWindow::RemoveCurrentItem() {
+    // The tree's selection moves as its entries go: nothing is shown for it.
+    QLRScopedFlag removing(mRemovingItem);
     if (mCurrentItem != nullptr)
         mCurrentItem->RemoveTree();
     mCurrentItem.reset();

@@ -224,6 +224,8 @@ private:
     bool mBuildingDisplay = false;
     // While an item is being made current, another is not.
     bool mSelectingItem = false;
+    // While the current item's tree is being removed, no display is built.
+    bool mRemovingItem = false;
     std::vector<std::unique_ptr<QLRDisplayState>> mStates;
     std::vector<QLRMainWindowCompteInfos> mComptes;
     // The recent groups' files as the sidebar lists them.

@@ -228,3 +228,11 @@ void QLRMainWindowDisplay::ShowSubView(bool show) {
     else
         mSplitView->CollapseSubView(2, true);
 }
+
+bool GetGroupGotoCommandStatus(QLRMainWindow&, std::int32_t, bool&, bool&) {
+    return false;
+}
+
+bool SelectGroupGotoTarget(QLRMainWindow&, std::int32_t) {
+    return false;
+}

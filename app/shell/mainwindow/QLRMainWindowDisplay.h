@@ -141,6 +141,11 @@ private:
     std::int16_t mSubMode = 0;
 };
 
+// The group go-to commands (2009 to 2162) that account displays offer: the group displays answer
+// them. None is handled yet.
+bool GetGroupGotoCommandStatus(QLRMainWindow& window, std::int32_t command, bool& enabled, bool& marked);
+bool SelectGroupGotoTarget(QLRMainWindow& window, std::int32_t command);
+
 // A pane leaves its parent, then goes; the pointer is left null.
 template <typename Pane>
 void DeletePane(Pane*& pane) {

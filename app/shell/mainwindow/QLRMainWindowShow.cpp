@@ -24,7 +24,7 @@ constexpr std::uint32_t kFills = pane_resize::kWidth | pane_resize::kHeight;
 // ---- ShowDisplay --------------------------------------------------------------------------------
 
 void QLRMainWindow::ShowDisplay(std::int16_t displayId, bool forced) {
-    if (mBuildingDisplay || mDisplayHost == nullptr)
+    if (mBuildingDisplay || mRemovingItem || mDisplayHost == nullptr)
         return;
     if (displayId == mCurrentDisplayId && mCurrentDisplay != nullptr && !forced)
         return;

@@ -111,7 +111,9 @@ TEST_F(MainControllerTest, TheGrabOpensAGroupAndWritesThePicture) {
         EXPECT_EQ(GetGlobalApplication(), controller.GetApplication());
         EXPECT_EQ(controller.GrabMainWindow(picture), 0);
         QLRMainWindow* window = controller.GetApplication()->GetMainWindow(1);
-        EXPECT_EQ(window->GetCurrentItemId(), qlr_item::kGroupe);
+        // The first account's operation list.
+        EXPECT_EQ(window->GetCurrentItemId(), qlr_item::kFirstCompte);
+        EXPECT_EQ(window->GetCurrentDisplayId(), qlr_display::kCompteList);
         EXPECT_EQ(TreeTitles(*window->GetDocumentsView(), RootGroup(*window->GetDocumentsView(), qlr_item::kGroupe)),
                   (std::vector<std::string>{"Compte courant", "Livret A", "Espèces"}));
         CPFileSpec file;
