@@ -1,7 +1,10 @@
 #include "documents/account/QLRCompteAssistants.h"
 
+#include "documents/account/QLRAssistantSteps.h"
+
 #include "documents/account/QLRCompte.h"
 #include "documents/account/QLRCompteFileNames.h"
+#include "documents/group/QLRUserAssistants.h"
 #include "documents/group/QLRUserPreferences.h"
 
 #include "framework/dialogs/CPAssistantFormPanel.h"
@@ -35,7 +38,6 @@ constexpr std::int16_t kBadAmount = 11;
 constexpr OSType kCompteFileType = FourCC("CPT3");
 constexpr std::int16_t kPrefsReportTab = 2;
 constexpr std::int16_t kPrefsReportField = 3;
-constexpr std::int16_t kTextLine = 18;
 
 // The account's type by the kind of account asked for.
 constexpr std::uint8_t kTypeCheque = 1;
@@ -59,45 +61,11 @@ CPPString StepTitle(std::int16_t list, std::int16_t index, int step, int count) 
     return title;
 }
 
-// A text of the step, `lines` lines high, below what precedes it in the column.
-CPAssistantFormStaticText* AddText(CPAssistantFormPanel* panel, ConstStringPtr text, std::int16_t lines = 2,
-                                   std::int16_t gap = 8) {
-    return new CPAssistantFormStaticText(panel, 2, 0, 0, 10, gap, static_cast<std::int16_t>(lines * kTextLine), text);
-}
-
 bool IsOn(CPControl* control) {
     return control != nullptr && control->GetValue() != 0;
 }
 
-// A step panel that acts on its items before the assistant moves: Act may keep the assistant on
-// the step (false), and the step's own rule for "Suite" follows every action. Command 2 (Return)
-// goes through the same checks as a click on "Suite".
-class StepPanel : public CPAssistantFormPanel {
-public:
-    explicit StepPanel(CPAssistantForm* assistant, std::int16_t headingHeight = kTextLine)
-        : CPAssistantFormPanel(assistant, headingHeight) {}
-
-    void HandleItemAction(CPFormView* sender, CPFormViewItem* item, std::int16_t event) override {
-        const bool next = item != nullptr && item->GetItemID() == assistant_form::kNextButton;
-        if (!Act(item, next))
-            return;
-        UpdateNext();
-        // This may delete the panel.
-        CPAssistantFormPanel::HandleItemAction(sender, item, event);
-    }
-
-    bool ProcessCommand(std::int32_t command) override {
-        if (command == assistant_form::kNextButton && GetParentForm() == nullptr && !Act(nullptr, true))
-            return true;
-        return CPAssistantFormPanel::ProcessCommand(command);
-    }
-
-protected:
-    // What the step does with an action; `next` for "Suite". False keeps the assistant here.
-    virtual bool Act(CPFormViewItem*, bool) { return true; }
-    // The step's own rule for "Suite".
-    virtual void UpdateNext() {}
-};
+using StepPanel = QLRAssistantStepPanel;
 
 // Steps 1 to `last` in order, then the end with success.
 bool StepAfter(std::uint16_t& step, std::uint16_t last) {
@@ -165,7 +133,7 @@ class NewCompteWelcomePanel : public StepPanel {
 public:
     explicit NewCompteWelcomePanel(CPAssistantForm* assistant) : StepPanel(assistant) {
         SetHeading(Res(kSetupTexts, 2));
-        AddText(this, Res(kSetupTexts, 3), 3);
+        AddText(Res(kSetupTexts, 3), 3);
     }
 };
 
@@ -186,7 +154,7 @@ class NewCompteKindPanel : public StepPanel {
 public:
     explicit NewCompteKindPanel(QLRNewCompteAssistantForm* form) : StepPanel(form), mForm(form) {
         SetHeading(Res(kSetupTexts, 4));
-        AddText(this, Res(kSetupTexts, 5), 1);
+        AddText(Res(kSetupTexts, 5), 1);
         std::int16_t gap = 10;
         for (std::size_t i = 0; i < std::size(kKindChoices); ++i) {
             mRadios[i] = new CPAssistantFormRadioBtn(this, 8, 20, 300, 10, gap, 20, Text(kKindChoices[i].title), 1,
@@ -218,7 +186,7 @@ class NewComptePlacePanel : public StepPanel {
 public:
     explicit NewComptePlacePanel(QLRNewCompteAssistantForm* form) : StepPanel(form), mForm(form) {
         SetHeading(Res(kSetupTexts, 10));
-        AddText(this, Text("Veuillez indiquer \x88 quel endroit et sous quel nom cr\x8E" "er le compte :"), 1);
+        AddText(Text("Veuillez indiquer \x88 quel endroit et sous quel nom cr\x8E" "er le compte :"), 1);
         mInFolder = new CPAssistantFormRadioBtn(this, 8, 20, 380, 10, 10, 20,
                                                 Text("Dans le m\x90me dossier que le groupe de comptes"), 1,
                                                 form->GetInGroupFolder() ? 1 : 0);
@@ -227,10 +195,10 @@ public:
                                             GetFileSpecName(form->GetFile(), false), true);
         mElsewhere = new CPAssistantFormRadioBtn(this, 8, 20, 380, 10, 10, 20, Text("\x83 un autre endroit"), 1,
                                                  form->GetInGroupFolder() ? 0 : 1);
-        AddText(this, Text("Attention : notez bien l'endroit o\x9D vous aurez choisi de cr\x8E" "er le compte."), 2, 10);
+        AddText(Text("Attention : notez bien l'endroit o\x9D vous aurez choisi de cr\x8E" "er le compte."), 2, 10);
         mAddToGroup = new CPAssistantFormCheckBox(this, 8, 0, 380, 10, 8, 20, Res(kSetupTexts, 12),
                                                   form->GetAddToGroup() ? 1 : 0);
-        AddText(this, Res(kSetupTexts, 11), 1, 10);
+        AddText(Res(kSetupTexts, 11), 1, 10);
         UpdateNext();
     }
 
@@ -349,7 +317,7 @@ class SetupWelcomePanel : public StepPanel {
 public:
     explicit SetupWelcomePanel(CPAssistantForm* assistant) : StepPanel(assistant) {
         SetHeading(Res(kSetupTexts, 20));
-        AddText(this, Res(kSetupTexts, 21), 3);
+        AddText(Res(kSetupTexts, 21), 3);
     }
 };
 
@@ -357,9 +325,9 @@ class SetupPreferencesPanel : public StepPanel {
 public:
     SetupPreferencesPanel(CPAssistantForm* assistant, QLRCompte* compte) : StepPanel(assistant), mCompte(compte) {
         SetHeading(StepTitle(kSetupTexts, 22, 1, kSetupSteps));
-        AddText(this, Res(kSetupTexts, 23), 2);
+        AddText(Res(kSetupTexts, 23), 2);
         mPreferences = new CPAssistantFormButton(this, 7, 0, 160, 10, 12, 24, Res(kSetupTexts, 24));
-        AddText(this, Res(kSetupTexts, 25), 2, 12);
+        AddText(Res(kSetupTexts, 25), 2, 12);
     }
 
 protected:
@@ -407,7 +375,7 @@ class SetupReportPanel : public StepPanel {
 public:
     SetupReportPanel(CPAssistantForm* assistant, QLRCompte* compte) : StepPanel(assistant), mCompte(compte) {
         SetHeading(StepTitle(kSetupTexts, 35, 2, kSetupSteps));
-        AddText(this, Res(kSetupTexts, 36), 2);
+        AddText(Res(kSetupTexts, 36), 2);
         mZero = AddLine(40, 37);
         mTyped = AddLine(41, 38);
         mReleve = AddLine(42, 39);
@@ -429,7 +397,7 @@ protected:
 private:
     // A line of text with its button beneath, on the right.
     CPAssistantFormButton* AddLine(std::int16_t textIndex, std::int16_t buttonIndex) {
-        AddText(this, Res(kSetupTexts, textIndex), 2, 12);
+        AddText(Res(kSetupTexts, textIndex), 2, 12);
         return new CPAssistantFormButton(this, 9, 0, 130, 10, 2, 24, Res(kSetupTexts, buttonIndex));
     }
 
@@ -443,10 +411,10 @@ class SetupFinishedPanel : public StepPanel {
 public:
     explicit SetupFinishedPanel(CPAssistantForm* assistant) : StepPanel(assistant) {
         SetHeading(StepTitle(kFinishedTexts, 1, kSetupSteps, kSetupSteps));
-        AddText(this, Res(kFinishedTexts, 2), 2);
-        AddText(this, Res(kFinishedTexts, 3), 1);
+        AddText(Res(kFinishedTexts, 2), 2);
+        AddText(Res(kFinishedTexts, 3), 1);
         for (std::int16_t index = 4; index <= 7; ++index)
-            AddText(this, Res(kFinishedTexts, index), 1);
+            AddText(Res(kFinishedTexts, index), 1);
     }
 };
 
@@ -490,9 +458,9 @@ class HistoriqueWelcomePanel : public StepPanel {
 public:
     explicit HistoriqueWelcomePanel(CPAssistantForm* assistant) : StepPanel(assistant) {
         SetHeading(Res(kHistoryTexts, 2));
-        AddText(this, Res(kHistoryTexts, 3), 2);
-        AddText(this, Res(kHistoryTexts, 4), 3);
-        AddText(this, Res(kHistoryTexts, 5), 3);
+        AddText(Res(kHistoryTexts, 3), 2);
+        AddText(Res(kHistoryTexts, 4), 3);
+        AddText(Res(kHistoryTexts, 5), 3);
     }
 };
 
@@ -500,7 +468,7 @@ class HistoriqueDatePanel : public StepPanel {
 public:
     explicit HistoriqueDatePanel(QLRCompteHistoriqueAssistantForm* form) : StepPanel(form), mForm(form) {
         SetHeading(Res(kHistoryTexts, 6));
-        AddText(this, Res(kHistoryTexts, 7), 2);
+        AddText(Res(kHistoryTexts, 7), 2);
         const bool hasDate = form->GetDate() != 0;
         mWithDate = new CPAssistantFormRadioBtn(this, 8, 20, 160, 10, 12, 20, Res(kHistoryTexts, 9), 1,
                                                 hasDate ? 1 : 0);
@@ -575,12 +543,12 @@ class ConvertDevisePanel : public StepPanel {
 public:
     explicit ConvertDevisePanel(QLRCompteConvertDeviseAssistantForm* form) : StepPanel(form), mForm(form) {
         SetHeading(Res(kHistoryTexts, 11));
-        AddText(this, Res(kHistoryTexts, 12), 2);
+        AddText(Res(kHistoryTexts, 12), 2);
         mDevises = new CPAssistantFormPopUp(this, 8, 20, 200, 10, 8, 22);
         FillDevises();
-        AddText(this, Res(kHistoryTexts, 14), 2, 12);
+        AddText(Res(kHistoryTexts, 14), 2, 12);
         mUseConverted = new CPAssistantFormCheckBox(this, 8, 20, 360, 10, 6, 20, Res(kHistoryTexts, 13), 0);
-        AddText(this, Res(kHistoryTexts, 15), 1, 12);
+        AddText(Res(kHistoryTexts, 15), 1, 12);
         UpdateNext();
     }
 
@@ -687,4 +655,8 @@ void QLRCompteAssistantServices::RunCompteHistoriqueAssistant(QLRCompte* compte)
 
 void QLRCompteAssistantServices::RunCompteConvertDeviseAssistant(QLRCompte* compte) {
     ::OpenCompteConvertDeviseAssistant(compte);
+}
+
+void QLRCompteAssistantServices::RunGroupAssistant(QLRUserPreferences* group) {
+    RunGroupSettingsAssistant(group);
 }

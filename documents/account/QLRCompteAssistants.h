@@ -122,10 +122,11 @@ QLRCompteSetupAssistantForm* RunCompteSetupAssistant(QLRCompte* compte);
 void OpenCompteHistoriqueAssistant(QLRCompte* compte);
 void OpenCompteConvertDeviseAssistant(QLRCompte* compte);
 
-// The window services that open these assistants; the preferences dialog and the detail windows
-// still open nothing.
+// The window services that open these assistants and the group's; the detail windows still open
+// nothing.
 class QLRCompteAssistantServices : public QLRWindowServices {
 public:
+    void RunGroupAssistant(QLRUserPreferences* group) override;
     void OpenNewCompteAssistant(QLRUserPreferences* group) override;
     void RunCompteSetupAssistant(QLRCompte* compte) override;
     void RunCompteHistoriqueAssistant(QLRCompte* compte) override;

@@ -129,12 +129,16 @@ bool ImportDefaultListFile(QLRContainerServices* application, std::int16_t kind,
     CPFileSpec file;
     if (application == nullptr || !application->GetDataFile(kind, fileName, file))
         return false;
+    ImportTabTextFile(file, set, descriptor);
+    return true;
+}
+
+void ImportTabTextFile(const CPFileSpec& file, CPResourceSet& set, CPDataStructure& descriptor) {
     CPFileStream stream = CPFileStream::FromFileSpec(file);
     stream.Open(CPFileStream::kRead);
     CPTabCrStream records(stream, false);
     CPImExStructure columns(&descriptor, false);
     set.ImportFromStream(records, descriptor, columns, false, false);
-    return true;
 }
 
 // ---- Small settings ---------------------------------------------------------------------------------

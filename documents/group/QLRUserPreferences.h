@@ -142,6 +142,8 @@ double RoundConvertedAmount(double value, std::int16_t decimals);
 // application's data file of that kind; false when there is no such file, or no application.
 bool ImportDefaultListFile(QLRContainerServices* application, std::int16_t kind, ConstStringPtr name,
                            CPResourceSet& set, CPDataStructure& descriptor);
+// Adds to the set the records of the tab-separated text file, through the data structure.
+void ImportTabTextFile(const CPFileSpec& file, CPResourceSet& set, CPDataStructure& descriptor);
 
 // The password check of the documents: true when `password` is empty, equals `accepted`, or the
 // user types it in the prompt naming the file (one more try after a wrong answer, then "Mot de
