@@ -3,6 +3,7 @@
 #include "platform/system/SystemInfo.h"
 #include "platform/time/Timer.h"
 #include "tests/testing/LocalHttpServer.h"
+#include "tests/testing/SystemLogCapture.h"
 #include "tests/testing/TraceCapture.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,7 @@ using platform::NetworkPolicy;
 using testing_http::LocalHttpServer;
 using testing_http::ScopedNetworkPolicy;
 using testing_http::ScriptedAnswer;
-
-// Takes the system log's lines while it lives.
-class SystemLogCapture {
-public:
-    SystemLogCapture() {
-        platform::SetSystemLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~SystemLogCapture() { platform::SetSystemLogSink(nullptr); }
-    std::vector<std::string> lines;
-};
+using testing_log::SystemLogCapture;
 
 class HttpClientTest : public testing::Test {
 protected:
@@ -97,7 +89,7 @@ TEST_F(HttpClientTest, AResponseWhateverItsStatusWithItsFieldsAndBody) {
     const HttpAnswer empty = Get(server.Url("/vide"));
     ASSERT_TRUE(empty.Responded());
     EXPECT_EQ(empty.body, "");
-    EXPECT_TRUE(log.lines.empty()) << "statuses are not logged";
+    EXPECT_TRUE(log.Lines().empty()) << "statuses are not logged";
 }
 
 TEST_F(HttpClientTest, SendsTheMethodFieldsAndBodyAndKeepsNoCookies) {
@@ -187,8 +179,8 @@ TEST_F(HttpClientTest, AnUntrustedCertificateIsAFailureTracedOnce) {
     EXPECT_TRUE(server.Requests().empty()) << "nothing went over the refused connection";
     ASSERT_EQ(traces.Lines().size(), 1u) << traces.Text();
     EXPECT_NE(traces.Lines()[0].find(server.Url("/page")), std::string::npos);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].find("secret"), std::string::npos) << log.lines[0];
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].find("secret"), std::string::npos) << log.Lines()[0];
 }
 
 TEST_F(HttpClientTest, ATimeOutIsLoggedWithoutTheQuery) {
@@ -200,12 +192,12 @@ TEST_F(HttpClientTest, ATimeOutIsLoggedWithoutTheQuery) {
     const HttpAnswer answer = Get(server.Url("/lente?jeton=secret"));
     platform::SetHttpTimeoutOverride(0);
     EXPECT_EQ(answer.outcome, HttpAnswer::Outcome::kFailed);
-    ASSERT_EQ(log.lines.size(), 1u);
+    ASSERT_EQ(log.Lines().size(), 1u);
     // Domain, code, description, address.
     const std::string expectedStart = answer.errorDomain + " " + std::to_string(answer.errorCode) + " ";
-    EXPECT_EQ(log.lines[0].rfind(expectedStart, 0), 0u) << log.lines[0];
-    EXPECT_TRUE(log.lines[0].ends_with(" " + server.Url("/lente"))) << log.lines[0];
-    EXPECT_EQ(log.lines[0].find("secret"), std::string::npos);
+    EXPECT_EQ(log.Lines()[0].rfind(expectedStart, 0), 0u) << log.Lines()[0];
+    EXPECT_TRUE(log.Lines()[0].ends_with(" " + server.Url("/lente"))) << log.Lines()[0];
+    EXPECT_EQ(log.Lines()[0].find("secret"), std::string::npos);
 }
 
 TEST_F(HttpClientTest, AnAddressTheParserRefusesSendsNothing) {
