@@ -409,9 +409,9 @@ int CPSortableResourceIndex::CompareItems(const CPHierResourceItem& item1, const
 }
 
 std::int32_t CPSortableResourceIndex::FindRawItem(std::int16_t level, std::int16_t id) const {
-    const CPHierResourceItem key{level, id, 0};
+    CPHierResourceItem key{level, id, 0};
     std::uint32_t index = 0;
-    const bool found = mItems.FindItem(const_cast<CPHierResourceItem*>(&key), nullptr,
+    const bool found = mItems.FindItem(&key, nullptr,
                                        [](void* context, const void* element, std::uint32_t, void*) {
                                            const auto* wanted = static_cast<const CPHierResourceItem*>(context);
                                            CPHierResourceItem item;
