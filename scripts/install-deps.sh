@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev qt6-pdf-dev qt6-multimedia-dev qt6-webengine-dev
   libgtest-dev libbenchmark-dev libsqlite3-dev
   clang libclang-rt-14-dev lld
-  zip unzip
+  zip unzip tzdata
   libavahi-client-dev
 )
 

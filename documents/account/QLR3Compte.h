@@ -158,6 +158,7 @@ public:
     // The store. Every position is checked: one that is not a current slot of the right kind
     // throws string list 351 entry 12.
     void AddOperation(Operation& operation, std::uint32_t& position, bool keepID) override;
+    void ExpectNewRecords(std::size_t count) override;
     // Numbers and stores a new operation, then its bookkeeping; an id that 16 bits cannot follow
     // throws string list 258 entry 1 and stores nothing.
     virtual void StoreNewOperation(QLRStoreOperationRequest& request);

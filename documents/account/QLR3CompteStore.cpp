@@ -152,6 +152,13 @@ std::uint32_t QLR3Compte::AppendSlot(const std::uint8_t (&slot)[kSlotSize]) {
     return mBase + offset;
 }
 
+void QLR3Compte::ExpectNewRecords(std::size_t count) {
+    const std::uint64_t room = std::uint64_t{DataSize()} + std::uint64_t{count} * kSlotSize;
+    // Only speed is at stake: a room the memory cannot give is not made.
+    if (mData != nullptr && room <= UINT32_MAX)
+        platform::ReserveHandleRoom(mData, static_cast<std::uint32_t>(room));
+}
+
 void QLR3Compte::WriteOwedData() {
     const std::uint32_t from = std::exchange(mDataOwedFrom, UINT32_MAX);
     if (from >= DataSize() || DataStream() == nullptr)

@@ -510,6 +510,9 @@ public:
     // Stores a new operation (numbered unless `keepID`); refused before the lock date with
     // string list 351 entry 35. 'CPTE' 6.
     virtual void AddOperation(Operation& operation, std::uint32_t& position, bool keepID) = 0;
+    // Told before `count` operations and split lines are added in a row (a copy), so that the
+    // storage grows once.
+    virtual void ExpectNewRecords(std::size_t) {}
     // The walks of the live operations, in file order; true while one was read.
     virtual bool FirstOperation(Operation& operation, std::uint32_t& position) = 0;
     virtual bool NextOperation(Operation& operation, std::uint32_t& position) = 0;

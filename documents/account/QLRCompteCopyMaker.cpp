@@ -405,6 +405,7 @@ void QLRCompteCopyMaker::CopyCollectedItems() {
     for (const auto& [day, n] : order)
         sorted.push_back(mItems[n]);
     mItems = std::move(sorted);
+    Target().ExpectNewRecords(mItems.size());
     std::uint32_t operationID = 0;
     for (const CompteCopyDataItem& item : mItems) {
         if (item.splitKey == 0) {

@@ -74,6 +74,19 @@ std::int16_t SetHandleSize(Handle handle, std::uint32_t size) {
     return kNoErr;
 }
 
+std::int16_t ReserveHandleRoom(Handle handle, std::uint32_t room) {
+    if (handle == nullptr)
+        return kNilHandleErr;
+    if (room <= handle->allocated || IsHandleLocked(handle))
+        return kNoErr;
+    auto* data = static_cast<std::uint8_t*>(std::realloc(handle->data, room));
+    if (data == nullptr)
+        return kMemFullErr;
+    handle->data = data;
+    handle->allocated = room;
+    return kNoErr;
+}
+
 void DisposeHandle(Handle handle) {
     if (handle == nullptr)
         return;

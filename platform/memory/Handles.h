@@ -34,6 +34,9 @@ Handle NewHandleClear(std::uint32_t size, std::int16_t& error);
 // locked one keeps its address, so growing it past its storage fails with kMemFullErr and
 // changes nothing.
 std::int16_t SetHandleSize(Handle handle, std::uint32_t size);
+// Makes room for the block to grow to `room` bytes without moving again; its size and bytes stay.
+// A locked block keeps its storage and is left as it is.
+std::int16_t ReserveHandleRoom(Handle handle, std::uint32_t room);
 void DisposeHandle(Handle handle);
 
 inline std::uint8_t* HandleData(Handle handle) { return handle ? handle->data : nullptr; }

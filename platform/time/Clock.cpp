@@ -1,6 +1,7 @@
 #include "platform/time/Clock.h"
 
 #include <chrono>
+#include <ctime>
 #include <optional>
 
 namespace platform {
@@ -22,8 +23,13 @@ constexpr std::int64_t kTicksPerSecond = 60;
 std::int64_t CurrentSecondsSince1970() {
     if (SecondsOverride())
         return *SecondsOverride();
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::seconds>(now).count();
+    // Every new record is stamped: whole seconds need only the clock's coarse reading, which
+    // costs no read of the hardware counter.
+    timespec now{};
+    if (clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0)
+        return now.tv_sec;
+    const auto precise = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::seconds>(precise).count();
 }
 
 void SetClockOverride(std::int64_t secondsSince1970) {

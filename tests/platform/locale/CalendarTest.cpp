@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 namespace {
 
 // 2024-05-12 10:00:00 UTC, noon in Paris (summer time).
@@ -41,6 +45,78 @@ TEST_F(CalendarTest, LocalInstantRollsOverDaysAndMonths) {
     // Winter time: an hour more from UTC.
     EXPECT_EQ(platform::LocalInstant(2024, 1, 12, 12, 0, 0), 1705057200);
     EXPECT_LT(platform::LocalInstant(0, 1, 1, 12, 0, 0), platform::LocalInstant(1, 1, 1, 12, 0, 0));
+}
+
+// The C library's reading of the same zone database is the reference: every instant of the
+// years dates can hold, with the changes of offset and their neighbours, in zones that change by
+// an hour, by half an hour, that skipped a whole day or that never change.
+TEST_F(CalendarTest, ComponentsAndInstantsAgreeWithTheZoneDatabase) {
+    const char* const zones[] = {"Europe/Paris", "America/New_York", "Australia/Lord_Howe", "Pacific/Apia",
+                                 "Asia/Kolkata", "America/Sao_Paulo", "UTC"};
+    const char* formerTz = std::getenv("TZ");
+    const std::string kept = formerTz != nullptr ? formerTz : "";
+    for (const char* zone : zones) {
+        platform::SetTimeZoneOverride(zone);
+        setenv("TZ", zone, 1);
+        tzset();
+        auto check = [&](std::int64_t instant) {
+            const std::time_t t = static_cast<std::time_t>(instant);
+            std::tm tm{};
+            ASSERT_NE(localtime_r(&t, &tm), nullptr);
+            const platform::DateComponents c = platform::ComponentsOfInstant(instant, platform::DateZone::Local);
+            const int weekday = tm.tm_wday == 0 ? 7 : tm.tm_wday;
+            ASSERT_TRUE(c.year == tm.tm_year + 1900 && c.month == tm.tm_mon + 1 && c.day == tm.tm_mday &&
+                        c.hour == tm.tm_hour && c.minute == tm.tm_min && c.second == tm.tm_sec &&
+                        c.weekday == weekday)
+                << zone << " at " << instant << ": " << c.year << "-" << c.month << "-" << c.day << " " << c.hour
+                << ":" << c.minute << ":" << c.second;
+            // Back from the local time, a day or more away from a change of offset: nearer, a
+            // repeated local time has two readings and the zone's own rule answers.
+            const std::time_t dayBefore = t - 86400, dayAfter = t + 86400;
+            std::tm before{}, after{};
+            localtime_r(&dayBefore, &before);
+            localtime_r(&dayAfter, &after);
+            if (before.tm_gmtoff == tm.tm_gmtoff && after.tm_gmtoff == tm.tm_gmtoff) {
+                ASSERT_EQ(platform::LocalInstant(c.year, c.month, c.day, c.hour, c.minute, c.second), instant)
+                    << zone << " at " << instant;
+            }
+        };
+        // 1904 to 2040, forward then backward, at a step that meets every hour of the day.
+        constexpr std::int64_t from = -2082844800, to = 2208988800, step = 7 * 86400 + 3 * 3600 + 17 * 60 + 31;
+        for (std::int64_t at = from; at < to; at += step)
+            check(at);
+        for (std::int64_t at = to; at > from; at -= step)
+            check(at);
+        // Each change of offset, and a second either side.
+        std::time_t former = static_cast<std::time_t>(from);
+        std::tm formerTm{};
+        localtime_r(&former, &formerTm);
+        for (std::int64_t at = from; at < to; at += 3 * 3600) {
+            const std::time_t t = static_cast<std::time_t>(at);
+            std::tm tm{};
+            localtime_r(&t, &tm);
+            if (tm.tm_gmtoff != formerTm.tm_gmtoff) {
+                std::int64_t before = at - 3 * 3600, after = at;
+                while (after - before > 1) {
+                    const std::int64_t middle = before + (after - before) / 2;
+                    const std::time_t m = static_cast<std::time_t>(middle);
+                    std::tm middleTm{};
+                    localtime_r(&m, &middleTm);
+                    (middleTm.tm_gmtoff == formerTm.tm_gmtoff ? before : after) = middle;
+                }
+                for (const std::int64_t near : {after - 86400, after - 1800, after - 1, after, after + 1, after + 1800})
+                    check(near);
+            }
+            formerTm = tm;
+        }
+        if (::testing::Test::HasFatalFailure())
+            break;
+    }
+    if (formerTz != nullptr)
+        setenv("TZ", kept.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 TEST_F(CalendarTest, StylesOfSeveralLocales) {
