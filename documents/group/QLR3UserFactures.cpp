@@ -64,6 +64,11 @@ FactureHeader QLR3UserPreferences::HeaderAt(std::uint32_t offset) const {
 }
 
 void QLR3UserPreferences::WriteSlot(std::uint32_t offset, const std::uint8_t* slot) {
+    if (mHeldWrites != nullptr) {
+        std::memcpy(mData.data() + offset, slot, kSlotSize);
+        mDataOwedFrom = std::min(mDataOwedFrom, offset);
+        return;
+    }
     // The file first: when it refuses, memory still agrees with it.
     CMacFileStream& stream = *FileStream();
     stream.SetPosition(static_cast<std::int32_t>(Base() + offset), CPStream::kFromStart);
@@ -99,6 +104,7 @@ std::uint32_t QLR3UserPreferences::TakeSlot(const std::uint8_t* slot, std::uint3
 }
 
 void QLR3UserPreferences::CutData(std::uint32_t offset) {
+    WriteOwedData();
     mData.resize(offset);
     CMacFileStream& stream = *FileStream();
     stream.SetSize(Base() + offset);
@@ -135,9 +141,13 @@ void QLR3UserPreferences::MarkSlotDeleted(std::uint32_t offset) {
     }
     header.deleted = 1;
     RecordDataHeader::ConvertToStorage(header, mEncoding);
-    CMacFileStream& stream = *FileStream();
-    stream.SetPosition(static_cast<std::int32_t>(Base() + offset), CPStream::kFromStart);
-    stream.WriteData(&header, sizeof header);
+    if (mHeldWrites != nullptr) {
+        mDataOwedFrom = std::min(mDataOwedFrom, offset);
+    } else {
+        CMacFileStream& stream = *FileStream();
+        stream.SetPosition(static_cast<std::int32_t>(Base() + offset), CPStream::kFromStart);
+        stream.WriteData(&header, sizeof header);
+    }
     std::memcpy(mData.data() + offset, &header, sizeof header);
     mFreeSlots.insert(offset);
 }

@@ -12,6 +12,7 @@
 #include "framework/foundation/text/DateText.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <exception>
 
@@ -139,8 +140,25 @@ void QLR3UserPreferences::HoldWrites() {
 }
 
 void QLR3UserPreferences::WriteHeld() {
-    if (std::unique_ptr<MacHeldWrites> held = std::move(mHeldWrites))
+    if (std::unique_ptr<MacHeldWrites> held = std::move(mHeldWrites)) {
+        WriteOwedParts();
         held->Write();
+    }
+}
+
+void QLR3UserPreferences::WriteOwedParts() {
+    WriteOwedData();
+    if (std::exchange(mHeaderOwed, false))
+        WriteHeaderBlock();
+}
+
+void QLR3UserPreferences::WriteOwedData() {
+    const std::uint32_t from = std::exchange(mDataOwedFrom, UINT32_MAX);
+    if (from >= DataSize() || FileStream() == nullptr)
+        return;
+    CMacFileStream& stream = *FileStream();
+    stream.SetPosition(static_cast<std::int32_t>(Base() + from), CPStream::kFromStart);
+    stream.WriteData(mData.data() + from, DataSize() - from);
 }
 
 std::vector<CPResourceSet*> QLR3UserPreferences::OrderedSets() {
@@ -305,6 +323,14 @@ void QLR3UserPreferences::OpenSideFiles() {
 void QLR3UserPreferences::WriteHeader() {
     if (FileStream() == nullptr)
         throw CPException::FromCode(cp_error::kMessageSaysAll);
+    if (mHeldWrites != nullptr) {
+        mHeaderOwed = true;
+        return;
+    }
+    WriteHeaderBlock();
+}
+
+void QLR3UserPreferences::WriteHeaderBlock() {
     QLRProUserPrefs& header = ProPrefs();
     header.header.type = RecordDataHeader::kInfoBlockKind;
     header.header.deleted = 0;
@@ -349,6 +375,8 @@ void QLR3UserPreferences::ReadHeader() {
 }
 
 void QLR3UserPreferences::LoadData() {
+    // What memory holds for the file goes to it before the file is read back.
+    WriteOwedParts();
     CMacFileStream& stream = *FileStream();
     const std::uint32_t size = stream.GetSize();
     const std::uint64_t start = static_cast<std::uint64_t>(kHeaderSize) + ProPrefs().historiqueOffset;
@@ -433,6 +461,7 @@ void QLR3UserPreferences::CopyTo(QLR3UserPreferences& destination, CPDialDialog*
 }
 
 std::vector<std::uint8_t> QLR3UserPreferences::ReadWholeData() {
+    WriteOwedParts();
     CMacFileStream& stream = *FileStream();
     const std::uint32_t size = stream.GetSize();
     std::vector<std::uint8_t> block(size > kHeaderSize ? size - kHeaderSize : 0);
@@ -443,6 +472,8 @@ std::vector<std::uint8_t> QLR3UserPreferences::ReadWholeData() {
 }
 
 void QLR3UserPreferences::SetHistorique(CPDate date, std::uint32_t offset, std::uint32_t count) {
+    // Slots owed to the file are placed from the current start of the data.
+    WriteOwedData();
     QLRProUserPrefs& header = ProPrefs();
     header.historiqueDate = date;
     header.historiqueOffset = offset;

@@ -153,6 +153,11 @@ public:
 
     // The header at the start of the data part, stamped, in storage form, then flushed.
     void WriteHeader();
+    // While writes are held (a copy being made) the slots and the header wait in memory and go
+    // to the file in one write each.
+    void WriteHeaderBlock();
+    void WriteOwedData();
+    void WriteOwedParts();
     // Reads the header (converting a personal group's) and loads the invoice slots. Throws
     // string list 603 entry 3 for a data part too short for its header or its archive, or a
     // header in neither byte order; entry 1 for another version; the bare code 0 when the
@@ -260,4 +265,6 @@ private:
     bool mFileOpen = false;
     bool mClosingWritten = false;
     std::unique_ptr<MacHeldWrites> mHeldWrites;
+    std::uint32_t mDataOwedFrom = UINT32_MAX;
+    bool mHeaderOwed = false;
 };
