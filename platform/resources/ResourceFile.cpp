@@ -362,25 +362,32 @@ int ResourceFile::FindResource(std::uint32_t type, std::int16_t id) const {
     const Type* t = FindType(type);
     if (t == nullptr)
         return -1;
-    if (!t->positionsValid) {
-        t->positions.clear();
-        // A damaged file may list an id twice: the first one is the one found.
-        for (std::size_t i = 0; i < t->entries.size(); ++i)
-            t->positions.emplace(t->entries[i].info.id, i);
-        t->positionsValid = true;
-    }
+    IndexPositions(*t);
     const auto found = t->positions.find(id);
     return found == t->positions.end() ? -1 : static_cast<int>(found->second) + 1;
+}
+
+void ResourceFile::IndexPositions(const Type& t) {
+    if (t.positionsValid)
+        return;
+    t.positions.clear();
+    t.names.clear();
+    // A damaged file may list an id or a name twice: the first one is the one found.
+    for (std::size_t i = 0; i < t.entries.size(); ++i) {
+        t.positions.emplace(t.entries[i].info.id, i);
+        if (t.entries[i].info.hasName)
+            t.names.emplace(t.entries[i].info.name, i);
+    }
+    t.positionsValid = true;
 }
 
 int ResourceFile::FindNamedResource(std::uint32_t type, const std::string& name) const {
     const Type* t = FindType(type);
     if (t == nullptr)
         return -1;
-    for (std::size_t i = 0; i < t->entries.size(); ++i)
-        if (t->entries[i].info.hasName && t->entries[i].info.name == name)
-            return static_cast<int>(i) + 1;
-    return -1;
+    IndexPositions(*t);
+    const auto found = t->names.find(name);
+    return found == t->names.end() ? -1 : static_cast<int>(found->second) + 1;
 }
 
 const ResourceInfo& ResourceFile::GetInfo(std::uint32_t type, int index) const {
@@ -497,9 +504,11 @@ std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::vect
     entry.pending = true;
     entry.data = std::move(data);
     t->entries.insert(t->entries.begin() + (index - 1), std::move(entry));
-    if (t->positionsValid && index == static_cast<int>(t->entries.size()))
+    if (t->positionsValid && index == static_cast<int>(t->entries.size())) {
         t->positions.emplace(info.id, t->entries.size() - 1);
-    else
+        if (info.hasName)
+            t->names.emplace(info.name, t->entries.size() - 1);
+    } else
         t->positionsValid = false;
     if (fitted && CheckMapLayout() != res_error::kNone) {
         t->entries.erase(t->entries.begin() + (index - 1));

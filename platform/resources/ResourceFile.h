@@ -118,8 +118,11 @@ private:
         // Position of each id, made on the first look-up after a change other than an append: a
         // walk of the entries per added resource grows with the square of a big set.
         mutable std::unordered_map<std::int16_t, std::size_t> positions{};
+        // The same for names, made and dropped with the positions.
+        mutable std::unordered_map<std::string, std::size_t> names{};
         mutable bool positionsValid = false;
     };
+    static void IndexPositions(const Type& t);
 
     ResourceFile(std::string path, int fd, bool writable);
     std::int16_t Load();

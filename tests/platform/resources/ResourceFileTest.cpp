@@ -164,8 +164,8 @@ TEST(ResourceFile, ReferencesKeepTheirMapOrder) {
     EXPECT_EQ(resources[3].id, 150);
 }
 
-// Every change to a type's list moves where its ids are found: each look-up answers the list
-// as it stands, and a file listing an id twice finds the first.
+// Every change to a type's list moves where its ids and names are found: each look-up answers
+// the list as it stands, and a file listing an id twice finds the first.
 TEST(ResourceFile, IdsAreFoundWhereTheyStandThroughEveryChange) {
     TempFolder folder;
     const std::string path = (folder / "ids.rsrc");
@@ -179,24 +179,39 @@ TEST(ResourceFile, IdsAreFoundWhereTheyStandThroughEveryChange) {
             found.push_back(file->FindResource(kTVA, static_cast<std::int16_t>(id)));
         return found;
     };
-    for (int id : {128, 129, 130})
-        ASSERT_EQ(file->Add(kTVA, static_cast<std::int16_t>(id), nullptr, Bytes{1}), res_error::kNone);
+    const auto names = [&] {
+        std::vector<int> found;
+        for (const char* name : {"a", "b", "c", "d", "e"})
+            found.push_back(file->FindNamedResource(kTVA, name));
+        return found;
+    };
+    const std::string letters[] = {"a", "b", "c"};
+    for (int n = 0; n < 3; ++n)
+        ASSERT_EQ(file->Add(kTVA, static_cast<std::int16_t>(128 + n), &letters[n], Bytes{1}), res_error::kNone);
     EXPECT_EQ(ids(), (std::vector<int>{1, 2, 3, -1, -1}));
+    EXPECT_EQ(names(), (std::vector<int>{1, 2, 3, -1, -1}));
     platform::ResourceInfo info;
     info.type = kTVA;
     info.id = 131;
+    info.hasName = true;
+    info.name = "d";
     ASSERT_EQ(file->Insert(info, 1, Bytes{2}), res_error::kNone);
     EXPECT_EQ(ids(), (std::vector<int>{2, 3, 4, 1, -1}));
+    EXPECT_EQ(names(), (std::vector<int>{2, 3, 4, 1, -1}));
     ASSERT_EQ(file->Remove(kTVA, 3), res_error::kNone);
     EXPECT_EQ(ids(), (std::vector<int>{2, -1, 3, 1, -1}));
-    ASSERT_EQ(file->SetInfo(kTVA, 3, 140, nullptr), res_error::kNone);
+    EXPECT_EQ(names(), (std::vector<int>{2, -1, 3, 1, -1}));
+    const std::string renamed = "e";
+    ASSERT_EQ(file->SetInfo(kTVA, 3, 140, &renamed), res_error::kNone);
     EXPECT_EQ(ids(), (std::vector<int>{2, -1, -1, 1, 3}));
+    EXPECT_EQ(names(), (std::vector<int>{2, -1, -1, 1, 3}));
     EXPECT_EQ(file->Add(kTVA, 128, nullptr, Bytes{3}), res_error::kAddFailed);
     ASSERT_EQ(file->Update(), res_error::kNone);
     file.reset();
     file = ResourceFile::Open(path, 3, error);
     ASSERT_NE(file, nullptr) << error;
     EXPECT_EQ(ids(), (std::vector<int>{2, -1, -1, 1, 3}));
+    EXPECT_EQ(names(), (std::vector<int>{2, -1, -1, 1, 3}));
 
     // The same id listed twice, as a damaged file may: the first reference is the one found.
     Bytes b = HandBuiltTvaFile();
