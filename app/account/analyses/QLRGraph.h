@@ -6,10 +6,13 @@
 #include "framework/graphics/CocoaGraphView.h"
 #include "framework/lists/CPGraphLegend.h"
 #include "framework/lists/CPTableGraph.h"
+#include "framework/views/CPDrawnViews.h"
 #include "framework/views/CPPrintableWindowOwner.h"
+#include "framework/views/CPSplitView.h"
 #include "model/records/ViewPreferenceRecords.h"
 
 #include <cstdint>
+#include <memory>
 
 class CPMenuBar;
 class CPTableView;
@@ -17,9 +20,44 @@ class QLRGraph;
 class QLRUserPreferences;
 
 // The panes, each clearing its owner's pointer to it when it goes.
+
+// Fills the window; holds the divider.
+class QLRGraphSplitView : public CPSplitView {
+public:
+    QLRGraphSplitView(QLRGraph& owner, CPPaneContainer* window, std::int32_t width, std::int32_t height);
+    ~QLRGraphSplitView() override;
+
+private:
+    QLRGraph& mOwner;
+};
+
+// The chart and the legend side by side. The chart takes every change of width; the legend keeps
+// its own, or none while the values panel is hidden.
+class QLRGraphViewDivider : public CPOldSplitView {
+public:
+    static constexpr std::int32_t kLeastSize = 100;
+    static constexpr std::int32_t kLargestSize = 1000;
+
+    QLRGraphViewDivider(QLRGraph& owner, CPPaneContainer* parent, std::int32_t width, std::int32_t height);
+    ~QLRGraphViewDivider() override;
+
+    std::int32_t GetPaneMinimumSize(std::int16_t pane) override;
+    std::int32_t GetPaneMaximumSize(std::int16_t pane) override;
+    void FrameChanged(std::int32_t width, std::int32_t height) override;
+
+private:
+    QLRGraph& mOwner;
+};
+
+// The chart window's header strip; the window does not show one.
+class QLRGraphTopView : public CPWindowHeaderView {
+public:
+    using CPWindowHeaderView::CPWindowHeaderView;
+};
+
 class QLRGraphView : public CocoaGraphView {
 public:
-    QLRGraphView(QLRGraph& owner, CPPaneContainer* window, std::int32_t width, std::int32_t height);
+    QLRGraphView(QLRGraph& owner, CPPaneContainer* parent, std::int32_t width, std::int32_t height);
     ~QLRGraphView() override;
 
 private:
@@ -37,7 +75,7 @@ private:
 
 class QLRGraphLegendListView : public CPGraphLegendListView {
 public:
-    QLRGraphLegendListView(QLRGraph& owner, CPPaneContainer* window, std::int32_t left, std::int32_t height);
+    QLRGraphLegendListView(QLRGraph& owner, CPPaneContainer* parent, std::int32_t left, std::int32_t height);
     ~QLRGraphLegendListView() override;
 
 private:
@@ -51,6 +89,19 @@ public:
 
 private:
     QLRGraph& mOwner;
+};
+
+// Prints one chart under its title, on its window's page format.
+class QLRGraphPrintHandler : public CPPrintHandler {
+public:
+    QLRGraphPrintHandler(QLRGraph& graph, CPPrintFormat* format, ConstStringPtr title);
+
+    ConstStringPtr GetTitle() const { return mTitle; }
+    CPPlatformPrintPreview* CreatePrintPreview(CPPrintable* printable, CPPrintFormat* format) override;
+
+private:
+    QLRGraph& mGraph;
+    Str255 mTitle;
 };
 
 class QLRGraph : public CPPrintableWindowOwner, public CPTableGraph {
@@ -85,6 +136,11 @@ public:
     bool FindCommandStatus(std::int32_t command, bool& enabled, bool& checked) override;
     bool ObeyCommand(std::int32_t command) override;
 
+    // Printing and its preview go through a handler of their own.
+    virtual std::unique_ptr<CPPrintHandler> NewPrintHandler();
+    void DoPrint() override;
+    void DoPrintPreview() override;
+
     // One page: the title, then the chart scaled into the page.
     void GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override;
     void BeginPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) override;
@@ -96,8 +152,12 @@ public:
     QLRGraphView* GetChartView() const { return mChartView; }
     QLRGraphLegendListView* GetLegendList() const { return mLegendList; }
     QLRGraphLegendHeader* GetLegendHeader() const { return mLegendHeader; }
+    QLRGraphSplitView* GetSplitView() const { return mSplitView; }
+    QLRGraphViewDivider* GetDivider() const { return mDivider; }
 
 private:
+    friend class QLRGraphSplitView;
+    friend class QLRGraphViewDivider;
     friend class QLRGraphView;
     friend class QLRGraphLegendHeader;
     friend class QLRGraphLegendListView;
@@ -108,12 +168,16 @@ private:
     QLRUserPreferences* mGroup;
     Str255 mTitle;
     std::int16_t mPositionId;
+    QLRGraphSplitView* mSplitView = nullptr;
+    QLRGraphViewDivider* mDivider = nullptr;
     QLRGraphView* mChartView = nullptr;
     QLRGraphLegendHeader* mLegendHeader = nullptr;
     QLRGraphLegendListView* mLegendList = nullptr;
     QLRGraphLegendDisplayView* mLegendDisplay = nullptr;
     CPMenuBar* mMenuBar = nullptr;
     std::int32_t mMenuRef = 0;
+    // The legend's width while the values panel is hidden.
+    std::int32_t mHiddenLegendWidth = kLegendWidth;
     bool mValuesShown = true;
     bool mOwnsWindow = true;
 };
