@@ -11,6 +11,8 @@
 #include "tests/framework/lists/TablesTesting.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/PaneHost.h"
+#include "tests/testing/PdfReadBack.h"
+#include "tests/testing/ScriptedPrintPanels.h"
 #include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/TempFolder.h"
 #include "tests/testing/ViewTesting.h"
@@ -129,6 +131,62 @@ TEST_F(GraphTest, HidingTheValuesPanelWidensTheChartByTheLegendsWidth) {
     graph->ShowValuesPanel(true);
     EXPECT_EQ(chart.GetWidth(), width - 220);
     EXPECT_TRUE(graph->GetLegendList()->IsVisible());
+}
+
+TEST_F(GraphTest, TheChartTakesEveryChangeOfWidthAndTheLegendKeepsItsOwn) {
+    auto graph = OpenChart(nullptr);
+    QLRGraphViewDivider& divider = *graph->GetDivider();
+    const CPPaneContainer* panes = &divider;
+    EXPECT_EQ(divider.GetParent(), static_cast<CPPaneContainer*>(graph->GetSplitView()));
+    EXPECT_EQ(graph->GetChartView()->GetParent(), panes);
+    EXPECT_EQ(graph->GetLegendList()->GetParent(), panes);
+    EXPECT_EQ(divider.GetPaneMinimumSize(2), 100);
+    EXPECT_EQ(divider.GetPaneMaximumSize(2), 1000);
+
+    PaneRect frame;
+    graph->GetWindow()->GetFrame(frame);
+    struct Step {
+        std::int16_t widen;
+        bool valuesShown;
+    };
+    // Wider and narrower, with and without the values panel.
+    for (const Step step : {Step{200, true}, Step{-150, true}, Step{120, false}, Step{-300, false}, Step{0, true}}) {
+        graph->ShowValuesPanel(step.valuesShown);
+        frame.right = static_cast<std::int16_t>(frame.right + step.widen);
+        graph->GetWindow()->SetFrame(frame);
+        testing_views::ProcessEvents();
+        PaneRect content;
+        graph->GetWindow()->GetContentBounds(content);
+        const std::int32_t width = content.right - content.left;
+        EXPECT_EQ(graph->GetSplitView()->GetWidth(), width);
+        const std::int32_t legend = step.valuesShown ? QLRGraph::kLegendWidth : 0;
+        EXPECT_EQ(graph->GetChartView()->GetWidth(), width - 1 - legend) << "widened by " << step.widen;
+        EXPECT_EQ(graph->GetLegendList()->GetWidth(), legend) << "widened by " << step.widen;
+        std::int16_t left = 0;
+        std::int16_t top = 0;
+        graph->GetLegendList()->GetPosition(left, top);
+        EXPECT_EQ(left, width - legend);
+    }
+}
+
+TEST_F(GraphTest, PrintingGoesThroughTheChartsOwnHandlerOnOnePage) {
+    auto graph = OpenChart(nullptr);
+    std::unique_ptr<CPPrintHandler> handler = graph->NewPrintHandler();
+    auto* own = dynamic_cast<QLRGraphPrintHandler*>(handler.get());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetPrintable(), graph.get());
+    EXPECT_EQ(own->GetFormat(), &graph->GetPrintFormat()) << "the window's page setup holds";
+    EXPECT_EQ(testing_pstring::Bytes(own->GetTitle()), "Soldes par cat\x8Egorie");
+
+    testing_print::ScriptedPrintPanels panels;
+    const std::string path = (temp.Path() / "chart.pdf").string();
+    panels.ExpectPrint(path);
+    EXPECT_TRUE(graph->ObeyCommand(print_command::kPrint));
+    const std::vector<std::string> pages = testing_print::PdfPageTexts(path);
+    ASSERT_EQ(pages.size(), 1u);
+    // The read-back text runs without spaces: the title heads the page, then the chart.
+    EXPECT_EQ(pages[0].rfind("Soldesparcat\u00e9gorie", 0), 0u) << pages[0];
+    EXPECT_NE(pages[0].find("Janvier"), std::string::npos) << pages[0];
 }
 
 TEST_F(GraphTest, APrintedChartHasOnePage) {
