@@ -1,6 +1,7 @@
 #include "app/account/analyses/QLRGraph.h"
 
 #include "app/shell/QLRContainer.h"
+#include "app/shell/QLRModule.h"
 #include "app/shell/QLRWindow.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/text/CPPString.h"
@@ -236,6 +237,10 @@ void QLRGraph::Deactivated() {
 }
 
 bool QLRGraph::FindCommandStatus(std::int32_t command, bool& enabled, bool& checked) {
+    if (command == qlr_module_command::kContainer) {
+        QLRContainer* container = GetGlobalContainer();
+        return container != nullptr && container->ValidateCommand(command, enabled, checked);
+    }
     if (command == chart_command::kValueTable) {
         enabled = true;
         checked = mValuesShown;
@@ -247,6 +252,10 @@ bool QLRGraph::FindCommandStatus(std::int32_t command, bool& enabled, bool& chec
 }
 
 bool QLRGraph::ObeyCommand(std::int32_t command) {
+    if (command == qlr_module_command::kContainer) {
+        QLRContainer* container = GetGlobalContainer();
+        return container != nullptr && container->ProcessCommand(command);
+    }
     if (command == chart_command::kValueTable) {
         ShowValuesPanel(!mValuesShown);
         return true;

@@ -132,7 +132,8 @@ public:
     void Activated() override;
     void Deactivated() override;
 
-    // The chart's commands first, then the printing owner's; "Tableau des valeurs" is the panel.
+    // Command 100 is the application container's; then the chart's commands, then the printing
+    // owner's; "Tableau des valeurs" is the panel.
     bool FindCommandStatus(std::int32_t command, bool& enabled, bool& checked) override;
     bool ObeyCommand(std::int32_t command) override;
 

@@ -3,6 +3,8 @@
 
 #include "app/account/analyses/QLRGraph.h"
 
+#include "app/shell/QLRContainer.h"
+
 #include "framework/lists/CPTable.h"
 #include "framework/lists/CPTableView.h"
 #include "framework/views/CPMenuBar.h"
@@ -48,6 +50,23 @@ public:
         else
             CountedHeader::GetEntryName(entry, text, style, color);
     }
+};
+
+// Answers command 100, which the chart window leaves to the application container.
+class CommandContainer : public testing_group::TestApplication {
+public:
+    bool ValidateCommand(std::int32_t command, bool& enabled, bool&) override {
+        asked.push_back(command);
+        enabled = true;
+        return true;
+    }
+    bool ProcessCommand(std::int32_t command) override {
+        performed.push_back(command);
+        return true;
+    }
+
+    std::vector<std::int32_t> asked;
+    std::vector<std::int32_t> performed;
 };
 
 class GraphTest : public ::testing::Test {
@@ -187,6 +206,20 @@ TEST_F(GraphTest, PrintingGoesThroughTheChartsOwnHandlerOnOnePage) {
     // The read-back text runs without spaces: the title heads the page, then the chart.
     EXPECT_EQ(pages[0].rfind("Soldesparcat\u00e9gorie", 0), 0u) << pages[0];
     EXPECT_NE(pages[0].find("Janvier"), std::string::npos) << pages[0];
+}
+
+TEST_F(GraphTest, CommandHundredIsTheApplicationContainers) {
+    CommandContainer container;
+    container.Init();
+    ASSERT_EQ(GetGlobalContainer(), &container);
+    auto graph = OpenChart(nullptr);
+    bool enabled = false;
+    bool checked = false;
+    EXPECT_TRUE(graph->FindCommandStatus(100, enabled, checked));
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(graph->ObeyCommand(100));
+    EXPECT_EQ(container.asked, std::vector<std::int32_t>{100});
+    EXPECT_EQ(container.performed, std::vector<std::int32_t>{100});
 }
 
 TEST_F(GraphTest, APrintedChartHasOnePage) {
