@@ -37,9 +37,9 @@ void DeleteGraphPane(Pane*& pane) {
 
 // ---- Panes ---------------------------------------------------------------------------------------
 
-QLRGraphSplitView::QLRGraphSplitView(QLRGraph& owner, CPPaneContainer* window, std::int32_t width,
-                                     std::int32_t height)
-    : CPSplitView(window, nullptr, kSplitID, 0, 0, width, height, kFillsParent, 0), mOwner(owner) {}
+QLRGraphSplitView::QLRGraphSplitView(QLRGraph& owner, CPPaneContainer* window, CPPaneContainer* parent,
+                                     std::int32_t width, std::int32_t height)
+    : CPSplitView(window, parent, kSplitID, 0, 0, width, height, kFillsParent, 0), mOwner(owner) {}
 
 QLRGraphSplitView::~QLRGraphSplitView() {
     mOwner.mSplitView = nullptr;
@@ -135,7 +135,7 @@ QLRGraph::~QLRGraph() {
     // The window owner's own destructor closes the window the chart made.
 }
 
-void QLRGraph::Open(CPWindow* window) {
+void QLRGraph::Open(CPWindow* window, CPPaneContainer* parent) {
     mOwnsWindow = window == nullptr;
     if (window == nullptr) {
         const PaneRect frame{0, 0, static_cast<std::int16_t>(kHeight), static_cast<std::int16_t>(kWidth)};
@@ -144,11 +144,14 @@ void QLRGraph::Open(CPWindow* window) {
     SetWindow(window);
     SetClosesWindow(mOwnsWindow);
     PaneRect bounds;
-    window->GetContentBounds(bounds);
+    if (parent != nullptr)
+        parent->GetContentBounds(bounds);
+    else
+        window->GetContentBounds(bounds);
     const std::int32_t width = bounds.right - bounds.left;
     const std::int32_t height = bounds.bottom - bounds.top;
     const std::int32_t chartWidth = width - (kLegendWidth + kDividerWidth);
-    mSplitView = new QLRGraphSplitView(*this, window, width, height);
+    mSplitView = new QLRGraphSplitView(*this, parent != nullptr ? nullptr : window, parent, width, height);
     mDivider = new QLRGraphViewDivider(*this, mSplitView, width, height);
     mChartView = new QLRGraphView(*this, mDivider, chartWidth, height);
     mLegendHeader = new QLRGraphLegendHeader(*this);

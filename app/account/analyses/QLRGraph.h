@@ -21,10 +21,11 @@ class QLRUserPreferences;
 
 // The panes, each clearing its owner's pointer to it when it goes.
 
-// Fills the window; holds the divider.
+// Fills the window, or the parent pane given; holds the divider.
 class QLRGraphSplitView : public CPSplitView {
 public:
-    QLRGraphSplitView(QLRGraph& owner, CPPaneContainer* window, std::int32_t width, std::int32_t height);
+    QLRGraphSplitView(QLRGraph& owner, CPPaneContainer* window, CPPaneContainer* parent, std::int32_t width,
+                      std::int32_t height);
     ~QLRGraphSplitView() override;
 
 private:
@@ -120,9 +121,9 @@ public:
     // Saves the settings, then the panes go, and the window when the chart made it.
     ~QLRGraph() override;
 
-    // Without a window, makes one of 1000 x 500, titles and shows it; builds the panes and loads
-    // the settings.
-    virtual void Open(CPWindow* window);
+    // Without a window, makes one of 1000 x 500, titles and shows it; builds the panes, in the
+    // parent pane when one is given, else filling the window, and loads the settings.
+    virtual void Open(CPWindow* window, CPPaneContainer* parent = nullptr);
     virtual void LoadPrefs();
     virtual void SavePrefs();
     // Hides or shows the legend, the chart taking or giving back its width.

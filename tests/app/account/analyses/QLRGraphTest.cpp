@@ -4,6 +4,7 @@
 #include "app/account/analyses/QLRGraph.h"
 
 #include "app/shell/QLRContainer.h"
+#include "app/shell/QLRWindow.h"
 
 #include "framework/lists/CPTable.h"
 #include "framework/lists/CPTableView.h"
@@ -186,6 +187,25 @@ TEST_F(GraphTest, TheChartTakesEveryChangeOfWidthAndTheLegendKeepsItsOwn) {
         graph->GetLegendList()->GetPosition(left, top);
         EXPECT_EQ(left, width - legend);
     }
+}
+
+TEST_F(GraphTest, AChartOpenedInAGivenPaneFillsItAndLeavesTheWindowToItsOwner) {
+    const PaneRect frame{0, 0, 400, 900};
+    QLRWindow window(3, cp_window::kDocument, nullptr, nullptr, cp_window::kResizable, &frame);
+    CPContainerView pane(&window, nullptr, 9, 100, 50, 600, 300, 0);
+    {
+        QLRGraph graph(nullptr, nullptr, view, testing_pstring::P("Soldes"), 7);
+        graph.SetMenuBar(&bar);
+        graph.Open(&window, &pane);
+        testing_views::ProcessEvents();
+        EXPECT_EQ(graph.GetWindow(), &window);
+        EXPECT_EQ(graph.GetSplitView()->GetParent(), static_cast<CPPaneContainer*>(&pane));
+        EXPECT_EQ(graph.GetSplitView()->GetWidth(), 600);
+        EXPECT_EQ(graph.GetChartView()->GetWidth(), 600 - 220);
+        EXPECT_FALSE(window.IsVisible()) << "a window given is shown by its owner";
+    }
+    EXPECT_EQ(pane.CountPanes(), 0u) << "the panes went with the chart";
+    EXPECT_FALSE(window.IsVisible());
 }
 
 TEST_F(GraphTest, PrintingGoesThroughTheChartsOwnHandlerOnOnePage) {
