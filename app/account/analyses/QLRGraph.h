@@ -3,6 +3,7 @@
 // beside a legend list with their values. Its chart settings are the open group's, shared by
 // every chart window of the group (the defaults while no group is open).
 
+#include "framework/foundation/core/CPLifeControler.h"
 #include "framework/graphics/CocoaGraphView.h"
 #include "framework/lists/CPGraphLegend.h"
 #include "framework/lists/CPTableGraph.h"
@@ -105,7 +106,8 @@ private:
     Str255 mTitle;
 };
 
-class QLRGraph : public CPPrintableWindowOwner, public CPTableGraph {
+// What the chart opens (its points' details) may go with it as its dependants.
+class QLRGraph : public CPPrintableWindowOwner, public CPLifeControler, public CPTableGraph {
 public:
     // The application container's kind of chart windows (its command 100 is the container's).
     static constexpr std::int16_t kWindowKind = 1004;

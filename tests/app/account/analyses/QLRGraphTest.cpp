@@ -242,6 +242,19 @@ TEST_F(GraphTest, CommandHundredIsTheApplicationContainers) {
     EXPECT_EQ(container.performed, std::vector<std::int32_t>{100});
 }
 
+TEST_F(GraphTest, WhatTheChartOpensGoesWithIt) {
+    struct Detail : CPLifeDependant {
+        Detail(CPLifeControler* chart, bool& gone) : CPLifeDependant(chart), gone(gone) {}
+        ~Detail() override { gone = true; }
+        bool& gone;
+    };
+    bool gone = false;
+    auto graph = OpenChart(nullptr);
+    new Detail(graph.get(), gone);
+    graph.reset();
+    EXPECT_TRUE(gone);
+}
+
 TEST_F(GraphTest, APrintedChartHasOnePage) {
     auto graph = OpenChart(nullptr);
     for (const Rect& page : {Rect{0, 0, 800, 600}, Rect{0, 0, 100, 5000}}) {
