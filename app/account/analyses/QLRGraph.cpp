@@ -111,6 +111,15 @@ CPPlatformPrintPreview* QLRGraphPrintHandler::CreatePrintPreview(CPPrintable* pr
     return mGraph.CreatePrintPreview(printable, format);
 }
 
+QLRGraphPrintPreview::QLRGraphPrintPreview(QLRGraph& graph, CPPrintable* printable, const CPPrintFormat& format,
+                                           ConstStringPtr title)
+    : QLRPrintPreview(&graph, printable, format, title), mGraph(graph) {}
+
+QLRGraphPrintPreview::~QLRGraphPrintPreview() {
+    if (mGraph.mPreview == this)
+        mGraph.mPreview = nullptr;
+}
+
 // ---- QLRGraph ------------------------------------------------------------------------------------
 
 QLRGraph::QLRGraph(CPCommandHandler* owner, QLRUserPreferences* group, CPTableView& view, ConstStringPtr title,
@@ -126,6 +135,8 @@ QLRGraph::~QLRGraph() {
         // The settings stay as they were.
     }
     Deactivated();
+    // The preview prints this chart: it cannot stay.
+    delete mPreview;
     delete mLegendDisplay;
     DeleteGraphPane(mLegendList);
     delete mLegendHeader;
@@ -278,6 +289,12 @@ void QLRGraph::DoPrint() {
 
 void QLRGraph::DoPrintPreview() {
     NewPrintHandler()->PrintPreview();
+}
+
+CPPlatformPrintPreview* QLRGraph::CreatePrintPreview(CPPrintable* printable, CPPrintFormat* format) {
+    delete mPreview;
+    mPreview = new QLRGraphPrintPreview(*this, printable, *format, mTitle);
+    return mPreview;
 }
 
 void QLRGraph::GetPageRange(const Rect&, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) {

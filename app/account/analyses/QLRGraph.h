@@ -3,6 +3,7 @@
 // beside a legend list with their values. Its chart settings are the open group's, shared by
 // every chart window of the group (the defaults while no group is open).
 
+#include "app/shell/QLRPrintPreview.h"
 #include "framework/foundation/core/CPLifeControler.h"
 #include "framework/graphics/CocoaGraphView.h"
 #include "framework/lists/CPGraphLegend.h"
@@ -93,6 +94,17 @@ private:
     QLRGraph& mOwner;
 };
 
+// The chart's print preview: the chart forgets it as it goes, whether its window closed it or the
+// chart went first and took it down.
+class QLRGraphPrintPreview : public QLRPrintPreview {
+public:
+    QLRGraphPrintPreview(QLRGraph& graph, CPPrintable* printable, const CPPrintFormat& format, ConstStringPtr title);
+    ~QLRGraphPrintPreview() override;
+
+private:
+    QLRGraph& mGraph;
+};
+
 // Prints one chart under its title, on its window's page format.
 class QLRGraphPrintHandler : public CPPrintHandler {
 public:
@@ -144,6 +156,9 @@ public:
     virtual std::unique_ptr<CPPrintHandler> NewPrintHandler();
     void DoPrint() override;
     void DoPrintPreview() override;
+    // A preview window under the chart's title; a former one goes.
+    CPPlatformPrintPreview* CreatePrintPreview(CPPrintable* printable, CPPrintFormat* format) override;
+    QLRGraphPrintPreview* GetPrintPreview() const { return mPreview; }
 
     // One page: the title, then the chart scaled into the page.
     void GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override;
@@ -160,6 +175,7 @@ public:
     QLRGraphViewDivider* GetDivider() const { return mDivider; }
 
 private:
+    friend class QLRGraphPrintPreview;
     friend class QLRGraphSplitView;
     friend class QLRGraphViewDivider;
     friend class QLRGraphView;
@@ -179,6 +195,7 @@ private:
     QLRGraphLegendListView* mLegendList = nullptr;
     QLRGraphLegendDisplayView* mLegendDisplay = nullptr;
     CPMenuBar* mMenuBar = nullptr;
+    QLRGraphPrintPreview* mPreview = nullptr;
     std::int32_t mMenuRef = 0;
     // The legend's width while the values panel is hidden.
     std::int32_t mHiddenLegendWidth = kLegendWidth;

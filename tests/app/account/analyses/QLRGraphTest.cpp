@@ -228,6 +228,27 @@ TEST_F(GraphTest, PrintingGoesThroughTheChartsOwnHandlerOnOnePage) {
     EXPECT_NE(pages[0].find("Janvier"), std::string::npos) << pages[0];
 }
 
+TEST_F(GraphTest, ThePreviewShowsTheChartsPageUnderItsTitleAndGoesWithTheChart) {
+    auto graph = OpenChart(nullptr);
+    ASSERT_TRUE(graph->ObeyCommand(print_command::kPrintPreview));
+    testing_views::ProcessEvents();
+    QLRGraphPrintPreview* preview = graph->GetPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(preview->GetWindow(), nullptr);
+    EXPECT_EQ(preview->CountPages(), 1);
+    QWidget* widget = preview->GetWindow()->GetNSWindow()->GetWidget();
+    EXPECT_EQ(widget->windowTitle().toStdString(), "Soldes par cat\xC3\xA9gorie {Aper\xC3\xA7u}");
+    EXPECT_FALSE(testing_views::GrabToPng(widget, "chart-window-preview").empty());
+
+    // Closed by its window, the chart forgets it; a new one takes the place of the last.
+    preview->ObeyCommand(cp_window::kCloseCommand);
+    EXPECT_EQ(graph->GetPrintPreview(), nullptr);
+    graph->ObeyCommand(print_command::kPrintPreview);
+    graph->ObeyCommand(print_command::kPrintPreview);
+    ASSERT_NE(graph->GetPrintPreview(), nullptr);
+    graph.reset();  // takes the open preview down with it
+}
+
 TEST_F(GraphTest, CommandHundredIsTheApplicationContainers) {
     CommandContainer container;
     container.Init();
