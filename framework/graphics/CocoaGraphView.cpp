@@ -63,6 +63,30 @@ ItemFigures FiguresOf(CPGraph& graph, std::int16_t item, std::int16_t seriesCoun
     return figures;
 }
 
+// The legend's swatch shows what the series' bars show: the colour all its values share, else the
+// series' own (a table's series is coloured by its header, its values by their cells).
+RGBColor LegendColorOf(CPGraph& graph, std::int16_t series, std::int16_t itemCount) {
+    RGBColor shared{};
+    bool found = false;
+    for (std::int16_t item = 1; item <= itemCount; ++item) {
+        double value = 0;
+        RGBColor color{};
+        if (!graph.GetValue(series, item, value, color))
+            continue;
+        if (found && (color.red != shared.red || color.green != shared.green || color.blue != shared.blue)) {
+            found = false;
+            break;
+        }
+        shared = color;
+        found = true;
+    }
+    if (found)
+        return shared;
+    RGBColor own{0, 0, 0};
+    graph.GetSeriesColor(series, own);
+    return own;
+}
+
 float PercentOf(float value, double total) {
     return total == 0 ? 0.0f : static_cast<float>(std::fabs(value) * 100 / total);
 }
@@ -191,8 +215,7 @@ void CocoaGraphView::LoadGraph() {
             Str255 name;
             name[0] = 0;
             graph.GetSeriesName(s, name);
-            RGBColor color{0, 0, 0};
-            graph.GetSeriesColor(s, color);
+            const RGBColor color = LegendColorOf(graph, s, itemCount);
             const std::string title = platform::PStringToUtf8(name);
             if (s == 3) {
                 mChartView->SetTitle3(title);

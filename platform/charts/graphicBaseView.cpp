@@ -396,7 +396,8 @@ void graphicBaseView::DrawValueGrid(GraphicsContext& context, float xLeft, float
         power *= 10;
     const std::int64_t leading = magnitude / power;
     float value = 0;
-    for (std::int64_t i = 0; i < leading; ++i, value += static_cast<float>(power)) {
+    // Up to the leading digit's own step: 475 is labelled up to 400, not 300.
+    for (std::int64_t i = 0; leading > 0 && i <= leading; ++i, value += static_cast<float>(power)) {
         const bool fifth = i % 5 == 0;
         const std::string text = FormatChartNumber(value);
         auto line = [&](float v, float width, const std::string& label) {

@@ -111,8 +111,9 @@ protected:
     // back to the plot's right end at yr.
     void DrawDepthLine(GraphicsContext& context, float xLeft, float xRight, float yl, float yr, float tick,
                        float width);
-    // The value grid and its labels at each power of ten below the range's magnitude; `level`
-    // gives a value's height at x (the axis or the right end).
+    // The value grid and its labels at each step of the power of ten below the range's magnitude,
+    // up to the step of its leading digit, within the range; `level` gives a value's height at x
+    // (the axis or the right end).
     void DrawValueGrid(GraphicsContext& context, float xLeft, float xRight, const std::function<float(float, float)>& level);
 
     Elements theElements;

@@ -1,6 +1,7 @@
 #include "app/account/analyses/QLRGraph.h"
 
 #include "app/shell/QLRContainer.h"
+#include "app/shell/QLRModule.h"
 #include "app/shell/QLRWindow.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/text/CPPString.h"
@@ -14,18 +15,61 @@ namespace {
 constexpr std::uint32_t kChartID = 1;
 constexpr std::uint32_t kLegendID = 2;
 constexpr std::uint32_t kLegendDisplayID = 3;
+constexpr std::uint32_t kSplitID = 4;
+constexpr std::uint32_t kDividerID = 5;
 constexpr std::uint32_t kAttributes = cp_window::kResizable | cp_window::kClosable | cp_window::kMiniaturizable;
-// The chart takes every change of the window's width; the legend keeps its own.
-constexpr std::uint32_t kChartResize = pane_resize::kWidth | pane_resize::kHeight;
-constexpr std::uint32_t kLegendResize = pane_resize::kLeftMargin | pane_resize::kHeight;
+constexpr std::uint32_t kFillsParent = pane_resize::kWidth | pane_resize::kHeight;
 constexpr std::int32_t kTitleHeight = 24;
+// The divider's own width, between the chart and the legend.
+constexpr std::int32_t kDividerWidth = 1;
+
+// A pane taken out of its parent, then gone.
+template <typename Pane>
+void DeleteGraphPane(Pane*& pane) {
+    if (pane == nullptr)
+        return;
+    Pane* going = pane;
+    going->RemoveFromParent();
+    delete going;
+}
 
 }  // namespace
 
 // ---- Panes ---------------------------------------------------------------------------------------
 
-QLRGraphView::QLRGraphView(QLRGraph& owner, CPPaneContainer* window, std::int32_t width, std::int32_t height)
-    : CocoaGraphView(&owner, window, nullptr, kChartID, 0, 0, width, height, kChartResize), mOwner(owner) {}
+QLRGraphSplitView::QLRGraphSplitView(QLRGraph& owner, CPPaneContainer* window, CPPaneContainer* parent,
+                                     std::int32_t width, std::int32_t height)
+    : CPSplitView(window, parent, kSplitID, 0, 0, width, height, kFillsParent, 0), mOwner(owner) {}
+
+QLRGraphSplitView::~QLRGraphSplitView() {
+    mOwner.mSplitView = nullptr;
+}
+
+QLRGraphViewDivider::QLRGraphViewDivider(QLRGraph& owner, CPPaneContainer* parent, std::int32_t width,
+                                         std::int32_t height)
+    : CPOldSplitView(nullptr, parent, kDividerID, 0, 0, width, height, kFillsParent, 0), mOwner(owner) {}
+
+QLRGraphViewDivider::~QLRGraphViewDivider() {
+    mOwner.mDivider = nullptr;
+}
+
+std::int32_t QLRGraphViewDivider::GetPaneMinimumSize(std::int16_t) {
+    return kLeastSize;
+}
+
+std::int32_t QLRGraphViewDivider::GetPaneMaximumSize(std::int16_t) {
+    return kLargestSize;
+}
+
+void QLRGraphViewDivider::FrameChanged(std::int32_t width, std::int32_t height) {
+    CPOldSplitView::FrameChanged(width, height);
+    // Told before the panes are laid out again: the legend still has the width it keeps.
+    if (mOwner.mLegendList != nullptr)
+        SetDividerPosition(1, width - kDividerWidth - mOwner.mLegendList->GetWidth());
+}
+
+QLRGraphView::QLRGraphView(QLRGraph& owner, CPPaneContainer* parent, std::int32_t width, std::int32_t height)
+    : CocoaGraphView(&owner, nullptr, parent, kChartID, 0, 0, width, height, 0), mOwner(owner) {}
 
 QLRGraphView::~QLRGraphView() {
     mOwner.mChartView = nullptr;
@@ -37,10 +81,10 @@ QLRGraphLegendHeader::~QLRGraphLegendHeader() {
     mOwner.mLegendHeader = nullptr;
 }
 
-QLRGraphLegendListView::QLRGraphLegendListView(QLRGraph& owner, CPPaneContainer* window, std::int32_t left,
+QLRGraphLegendListView::QLRGraphLegendListView(QLRGraph& owner, CPPaneContainer* parent, std::int32_t left,
                                                std::int32_t height)
-    : CPGraphLegendListView(&owner, owner.mChartView, owner.mLegendHeader, window, nullptr, kLegendID, left, 0,
-                            QLRGraph::kLegendWidth, height, kLegendResize),
+    : CPGraphLegendListView(&owner, owner.mChartView, owner.mLegendHeader, nullptr, parent, kLegendID, left, 0,
+                            QLRGraph::kLegendWidth, height, 0),
       mOwner(owner) {}
 
 QLRGraphLegendListView::~QLRGraphLegendListView() {
@@ -54,6 +98,26 @@ QLRGraphLegendDisplayView::QLRGraphLegendDisplayView(QLRGraph& owner)
 
 QLRGraphLegendDisplayView::~QLRGraphLegendDisplayView() {
     mOwner.mLegendDisplay = nullptr;
+}
+
+// ---- Printing ------------------------------------------------------------------------------------
+
+QLRGraphPrintHandler::QLRGraphPrintHandler(QLRGraph& graph, CPPrintFormat* format, ConstStringPtr title)
+    : CPPrintHandler(&graph, format), mGraph(graph) {
+    CopyPString(mTitle, title, 255);
+}
+
+CPPlatformPrintPreview* QLRGraphPrintHandler::CreatePrintPreview(CPPrintable* printable, CPPrintFormat* format) {
+    return mGraph.CreatePrintPreview(printable, format);
+}
+
+QLRGraphPrintPreview::QLRGraphPrintPreview(QLRGraph& graph, CPPrintable* printable, const CPPrintFormat& format,
+                                           ConstStringPtr title)
+    : QLRPrintPreview(&graph, printable, format, title), mGraph(graph) {}
+
+QLRGraphPrintPreview::~QLRGraphPrintPreview() {
+    if (mGraph.mPreview == this)
+        mGraph.mPreview = nullptr;
 }
 
 // ---- QLRGraph ------------------------------------------------------------------------------------
@@ -71,20 +135,18 @@ QLRGraph::~QLRGraph() {
         // The settings stay as they were.
     }
     Deactivated();
+    // The preview prints this chart: it cannot stay.
+    delete mPreview;
     delete mLegendDisplay;
-    if (mLegendList != nullptr) {
-        mLegendList->RemoveFromParent();
-        delete mLegendList;
-    }
+    DeleteGraphPane(mLegendList);
     delete mLegendHeader;
-    if (mChartView != nullptr) {
-        mChartView->RemoveFromParent();
-        delete mChartView;
-    }
+    DeleteGraphPane(mChartView);
+    DeleteGraphPane(mDivider);
+    DeleteGraphPane(mSplitView);
     // The window owner's own destructor closes the window the chart made.
 }
 
-void QLRGraph::Open(CPWindow* window) {
+void QLRGraph::Open(CPWindow* window, CPPaneContainer* parent) {
     mOwnsWindow = window == nullptr;
     if (window == nullptr) {
         const PaneRect frame{0, 0, static_cast<std::int16_t>(kHeight), static_cast<std::int16_t>(kWidth)};
@@ -93,12 +155,19 @@ void QLRGraph::Open(CPWindow* window) {
     SetWindow(window);
     SetClosesWindow(mOwnsWindow);
     PaneRect bounds;
-    window->GetContentBounds(bounds);
+    if (parent != nullptr)
+        parent->GetContentBounds(bounds);
+    else
+        window->GetContentBounds(bounds);
     const std::int32_t width = bounds.right - bounds.left;
     const std::int32_t height = bounds.bottom - bounds.top;
-    mChartView = new QLRGraphView(*this, window, width - (kLegendWidth + 1), height);
+    const std::int32_t chartWidth = width - (kLegendWidth + kDividerWidth);
+    mSplitView = new QLRGraphSplitView(*this, parent != nullptr ? nullptr : window, parent, width, height);
+    mDivider = new QLRGraphViewDivider(*this, mSplitView, width, height);
+    mChartView = new QLRGraphView(*this, mDivider, chartWidth, height);
     mLegendHeader = new QLRGraphLegendHeader(*this);
-    mLegendList = new QLRGraphLegendListView(*this, window, width - kLegendWidth, height);
+    mLegendList = new QLRGraphLegendListView(*this, mDivider, width - kLegendWidth, height);
+    mDivider->SetDividerPosition(1, chartWidth);
     mLegendHeader->SetListView(mLegendList);
     mLegendDisplay = new QLRGraphLegendDisplayView(*this);
     mChartView->LoadGraph();
@@ -142,13 +211,17 @@ void QLRGraph::ShowValuesPanel(bool show) {
     if (show == mValuesShown)
         return;
     mValuesShown = show;
-    if (mLegendList == nullptr || mChartView == nullptr)
+    if (mLegendList == nullptr || mChartView == nullptr || mDivider == nullptr)
         return;
+    if (!show)
+        mHiddenLegendWidth = mLegendList->GetWidth();
     mLegendList->SetVisible(show);
     if (mLegendDisplay != nullptr)
         mLegendDisplay->SetVisible(show);
-    const std::int32_t freed = mLegendList->GetWidth();
-    mChartView->ResizeBy(show ? -freed : freed, 0, true);
+    // A hidden legend has no least width: the chart takes all of it.
+    mDivider->SetCollapsing(!show);
+    const std::int32_t chart = mChartView->GetWidth();
+    mDivider->SetDividerPosition(1, show ? chart - mHiddenLegendWidth : chart + mHiddenLegendWidth);
 }
 
 CPMenuBar* QLRGraph::MenuBar() const {
@@ -178,6 +251,10 @@ void QLRGraph::Deactivated() {
 }
 
 bool QLRGraph::FindCommandStatus(std::int32_t command, bool& enabled, bool& checked) {
+    if (command == qlr_module_command::kContainer) {
+        QLRContainer* container = GetGlobalContainer();
+        return container != nullptr && container->ValidateCommand(command, enabled, checked);
+    }
     if (command == chart_command::kValueTable) {
         enabled = true;
         checked = mValuesShown;
@@ -189,6 +266,10 @@ bool QLRGraph::FindCommandStatus(std::int32_t command, bool& enabled, bool& chec
 }
 
 bool QLRGraph::ObeyCommand(std::int32_t command) {
+    if (command == qlr_module_command::kContainer) {
+        QLRContainer* container = GetGlobalContainer();
+        return container != nullptr && container->ProcessCommand(command);
+    }
     if (command == chart_command::kValueTable) {
         ShowValuesPanel(!mValuesShown);
         return true;
@@ -196,6 +277,24 @@ bool QLRGraph::ObeyCommand(std::int32_t command) {
     if (mChartView != nullptr && mChartView->ProcessCommand(command))
         return true;
     return CPPrintableWindowOwner::ObeyCommand(command);
+}
+
+std::unique_ptr<CPPrintHandler> QLRGraph::NewPrintHandler() {
+    return std::make_unique<QLRGraphPrintHandler>(*this, &GetPrintFormat(), mTitle);
+}
+
+void QLRGraph::DoPrint() {
+    NewPrintHandler()->Print(true);
+}
+
+void QLRGraph::DoPrintPreview() {
+    NewPrintHandler()->PrintPreview();
+}
+
+CPPlatformPrintPreview* QLRGraph::CreatePrintPreview(CPPrintable* printable, CPPrintFormat* format) {
+    delete mPreview;
+    mPreview = new QLRGraphPrintPreview(*this, printable, *format, mTitle);
+    return mPreview;
 }
 
 void QLRGraph::GetPageRange(const Rect&, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) {

@@ -16,8 +16,10 @@
 #include <QTransform>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace platform {
 
@@ -43,6 +45,50 @@ void ArcInPath(QPainterPath& path, double cx, double cy, double radius, double s
     else
         path.lineTo(first);
     path.arcTo(box, -Degrees(start), -Degrees(sweep));
+}
+
+
+// One pass of a box blur along the rows or the columns of a premultiplied picture; what lies
+// beyond its edges counts as clear.
+void BoxBlurPass(QImage& image, int radius, bool alongRows) {
+    const int lines = alongRows ? image.height() : image.width();
+    const int length = alongRows ? image.width() : image.height();
+    const int window = 2 * radius + 1;
+    std::vector<QRgb> line(static_cast<std::size_t>(length));
+    for (int l = 0; l < lines; ++l) {
+        auto at = [&](int i) -> QRgb& {
+            return alongRows ? reinterpret_cast<QRgb*>(image.scanLine(l))[i]
+                             : reinterpret_cast<QRgb*>(image.scanLine(i))[l];
+        };
+        for (int i = 0; i < length; ++i)
+            line[static_cast<std::size_t>(i)] = at(i);
+        int sum[4] = {0, 0, 0, 0};
+        auto take = [&](int i, int sign) {
+            if (i < 0 || i >= length)
+                return;
+            const QRgb pixel = line[static_cast<std::size_t>(i)];
+            sum[0] += sign * qAlpha(pixel);
+            sum[1] += sign * qRed(pixel);
+            sum[2] += sign * qGreen(pixel);
+            sum[3] += sign * qBlue(pixel);
+        };
+        for (int i = -radius; i <= radius; ++i)
+            take(i, 1);
+        for (int i = 0; i < length; ++i) {
+            at(i) = qRgba(sum[1] / window, sum[2] / window, sum[3] / window, sum[0] / window);
+            take(i - radius, -1);
+            take(i + radius + 1, 1);
+        }
+    }
+}
+
+// Three box passes each way come close to a gaussian; the radius gives a spread of about half
+// the blur, as a shadow's blur is meant.
+void BlurShadowPicture(QImage& image, int radius) {
+    for (int pass = 0; pass < 3; ++pass) {
+        BoxBlurPass(image, radius, true);
+        BoxBlurPass(image, radius, false);
+    }
 }
 
 }  // namespace
@@ -104,19 +150,50 @@ void PainterContext::SetShouldAntialias(bool on) {
     mState.antialias = on;
 }
 
-void PainterContext::SetShadow(double dx, double dy, double, bool withColor) {
+void PainterContext::SetShadow(double dx, double dy, double blur, bool withColor) {
     mState.shadow = withColor;
+    mState.shadowBlur = blur;
     // Shadow offsets are the page's: y up, whatever the transform.
     mState.shadowOffset = QPointF(dx, -dy);
     mState.shadowColor = QColor(0, 0, 0, 85);
 }
 
-void PainterContext::SetShadowWithColor(double dx, double dy, double, double red, double green, double blue,
+void PainterContext::SetShadowWithColor(double dx, double dy, double blur, double red, double green, double blue,
                                         double alpha) {
-    // Drawn sharp: a blur would cost a pass over an offscreen copy of every shape.
     mState.shadow = true;
+    mState.shadowBlur = blur;
     mState.shadowOffset = QPointF(dx, -dy);
     mState.shadowColor = ColorOf(red, green, blue, alpha);
+}
+
+bool PainterContext::PaintBlurredShadow(const QTransform& world, const QRectF& bounds,
+                                        const std::function<void(QPainter&)>& paint) {
+    const int type = mPainter.device()->devType();
+    const bool raster = type == QInternal::Widget || type == QInternal::Image || type == QInternal::Pixmap;
+    if (mState.shadowBlur <= 0 || !raster)
+        return false;
+    const int radius = std::max(1, static_cast<int>(std::lround(mState.shadowBlur / 2 - 0.5)));
+    const int margin = 3 * radius + 1;
+    const QRect area = world.mapRect(bounds).toAlignedRect().adjusted(-margin, -margin, margin, margin);
+    // A shadow larger than any screen is drawn sharp rather than at that cost.
+    constexpr qint64 kLargestArea = 4096LL * 4096LL;
+    if (area.isEmpty() || qint64(area.width()) * area.height() > kLargestArea)
+        return false;
+    QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing, mState.antialias);
+        painter.setRenderHint(QPainter::TextAntialiasing, mState.antialias);
+        painter.setTransform(world * QTransform::fromTranslate(-area.left(), -area.top()));
+        paint(painter);
+    }
+    BlurShadowPicture(picture, radius);
+    mPainter.save();
+    mPainter.resetTransform();
+    mPainter.drawImage(QPointF(area.left() + mState.shadowOffset.x(), area.top() + mState.shadowOffset.y()), picture);
+    mPainter.restore();
+    return true;
 }
 
 void PainterContext::BeginPath() {
@@ -195,15 +272,22 @@ void PainterContext::Draw(const QPainterPath& path, bool fill) {
     if (mState.shadow) {
         const QColor shade = mState.shadowColor;
         const QTransform device = mPainter.worldTransform();
-        mPainter.setWorldTransform(device * QTransform::fromTranslate(mState.shadowOffset.x(), mState.shadowOffset.y()));
-        if (fill) {
-            mPainter.fillPath(path, shade);
-        } else {
-            QPen shadePen = pen;
-            shadePen.setColor(shade);
-            mPainter.strokePath(path, shadePen);
+        auto paintShade = [&](QPainter& painter) {
+            if (fill) {
+                painter.fillPath(path, shade);
+            } else {
+                QPen shadePen = pen;
+                shadePen.setColor(shade);
+                painter.strokePath(path, shadePen);
+            }
+        };
+        const double reach = fill ? 0.0 : mState.lineWidth;
+        if (!PaintBlurredShadow(device, path.boundingRect().adjusted(-reach, -reach, reach, reach), paintShade)) {
+            mPainter.setWorldTransform(device *
+                                       QTransform::fromTranslate(mState.shadowOffset.x(), mState.shadowOffset.y()));
+            paintShade(mPainter);
+            mPainter.setWorldTransform(device);
         }
-        mPainter.setWorldTransform(device);
     }
     if (fill)
         mPainter.fillPath(path, mState.fill);
@@ -291,8 +375,22 @@ void PainterContext::ShowTextAtPoint(const std::string& utf8, const TextStyle& s
         mPainter.setOpacity(mState.alpha);
         mPainter.setFont(font);
         if (mState.shadow) {
-            mPainter.setWorldTransform(onText * QTransform::fromTranslate(mState.shadowOffset.x(), mState.shadowOffset.y()));
-            draw(mState.shadowColor);
+            const double reach = mState.textMode == TextDrawingMode::Stroke ? mState.lineWidth : 0.0;
+            const QRectF bounds = QFontMetricsF(font).boundingRect(text).adjusted(-reach, -reach, reach, reach);
+            const auto paintShade = [&](QPainter& painter) {
+                painter.setFont(font);
+                if (mState.textMode == TextDrawingMode::Stroke) {
+                    painter.strokePath(outline, QPen(mState.shadowColor, mState.lineWidth));
+                } else {
+                    painter.setPen(mState.shadowColor);
+                    painter.drawText(QPointF(0, 0), text);
+                }
+            };
+            if (!PaintBlurredShadow(onText, bounds, paintShade)) {
+                mPainter.setWorldTransform(onText * QTransform::fromTranslate(mState.shadowOffset.x(),
+                                                                              mState.shadowOffset.y()));
+                draw(mState.shadowColor);
+            }
         }
         mPainter.setWorldTransform(onText);
         draw(color);

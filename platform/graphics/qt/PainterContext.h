@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPointF>
+#include <QTransform>
 
 #include <functional>
 #include <memory>
@@ -61,6 +62,11 @@ public:
                     ImageCompositing compositing) override;
 
 private:
+    // The shadow of what `paint` draws within `bounds` (world coordinates), blurred, on a
+    // raster device; false where it is drawn sharp (no blur, pages).
+    bool PaintBlurredShadow(const QTransform& world, const QRectF& bounds,
+                            const std::function<void(QPainter&)>& paint);
+
     struct State {
         QColor fill = Qt::black;
         QColor stroke = Qt::black;
@@ -69,6 +75,7 @@ private:
         bool antialias = true;
         bool shadow = false;
         QPointF shadowOffset;
+        double shadowBlur = 0;
         QColor shadowColor{0, 0, 0, 85};
         TextDrawingMode textMode = TextDrawingMode::Fill;
     };

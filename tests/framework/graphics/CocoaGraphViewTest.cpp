@@ -95,6 +95,39 @@ TEST_F(CocoaGraphViewTest, AnItemASeriesLacksTakesZeroAndBlack) {
     EXPECT_EQ(Element(2).Value1(), 20);
 }
 
+TEST_F(CocoaGraphViewTest, TheLegendSwatchShowsTheColourItsSeriesBarsShare) {
+    const RGBColor black{0, 0, 0};
+    const RGBColor blue{20000, 30000, 50000};
+    const RGBColor red{60000, 10000, 0};
+    struct Case {
+        const char* what;
+        std::vector<RGBColor> valueColors;
+        RGBColor swatch;
+    };
+    // A table's series take their header's colour (black here), their values their cells'.
+    const Case cases[] = {
+        {"every value blue", {blue, blue, blue}, blue},
+        {"blue and red values", {blue, red, blue}, black},
+        {"no value", {}, black},
+    };
+    for (const Case& c : cases) {
+        graph.SetSeriesCount(0);
+        graph.SetSeriesCount(2);
+        graph.SetSeriesInfo(1, P("Cat\x8Egorie 1"), black);
+        graph.SetSeriesInfo(2, P("Cat\x8Egorie 2"), red);
+        for (std::size_t i = 0; i < c.valueColors.size(); ++i) {
+            graph.SetValue(1, static_cast<std::int16_t>(i + 1), c.valueColors[i], 10.0 * (i + 1));
+            graph.SetValue(2, static_cast<std::int16_t>(i + 1), red, 5.0);
+        }
+        View().LoadGraph();
+        const platform::ChartColor swatch = view->GetChartView()->TitleColor(1);
+        EXPECT_NEAR(swatch.red, c.swatch.red / 65536.0, 1e-6) << c.what;
+        EXPECT_NEAR(swatch.green, c.swatch.green / 65536.0, 1e-6) << c.what;
+        EXPECT_NEAR(swatch.blue, c.swatch.blue / 65536.0, 1e-6) << c.what;
+        EXPECT_NEAR(view->GetChartView()->TitleColor(2).red, red.red / 65536.0, 1e-6) << c.what;
+    }
+}
+
 TEST_F(CocoaGraphViewTest, ChartTypesPickTheViewAndItsDrawing) {
     FillSeries(graph, 1, "Ventes", {10, 20});
     CocoaGraphView& chart = View();

@@ -95,7 +95,7 @@ TEST_F(BarChartViewTest, GeometryOfA600By400Chart) {
     EXPECT_NEAR(top.y + top.height - 50 - leftBase, 290, 1e-3) << "Hp";
 }
 
-TEST_F(BarChartViewTest, GridLinesAtEachPowerOfTenBelowTheRange) {
+TEST_F(BarChartViewTest, GridLinesAtEachStepOfThePowerOfTenWithinTheRange) {
     struct Case {
         std::vector<float> values;
         std::vector<std::string> labels;
@@ -103,8 +103,11 @@ TEST_F(BarChartViewTest, GridLinesAtEachPowerOfTenBelowTheRange) {
         int frameLines;
     };
     const Case cases[] = {
-        {{-250, 1200}, {"0"}, {{0, 1.0}}, 2},
-        {{9999}, {"0", "1000", "2000", "3000", "4000", "5000", "6000", "7000", "8000"}, {{0, 1.0}, {1000, 0.2}, {5000, 1.0}}, 2},
+        {{-250, 1200}, {"0", "1000"}, {{0, 1.0}, {1000, 0.2}}, 2},
+        {{9999}, {"0", "1000", "2000", "3000", "4000", "5000", "6000", "7000", "8000", "9000"}, {{0, 1.0}, {1000, 0.2}, {5000, 1.0}, {9000, 0.2}}, 2},
+        // The grid reaches the leading digit's step: the axis of bars up to 475 reads up to 400.
+        {{215, 475}, {"0", "100", "200", "300", "400"}, {{400, 0.2}}, 2},
+        {{-400}, {"0", "-100", "-200", "-300", "-400"}, {{-400, 0.3}}, 2},
         {{0.5}, {}, {}, 2},
         {{0, 0}, {}, {}, 0},
     };
@@ -140,7 +143,9 @@ TEST_F(BarChartViewTest, ANegativeBarHangsFromZeroWithItsLabelAboveZero) {
     const double leftBase = 60;
     EXPECT_NEAR(negative.y, leftBase, 1e-3) << "down to the value's level, the range's bottom";
     const auto texts = testing_charts::Texts(context);
-    const auto label = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.text == "-100"; });
+    // The bar's own label, not the axis's upright one.
+    const auto label =
+        std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.text == "-100" && t.angle != 0; });
     ASSERT_NE(label, texts.end());
     EXPECT_NEAR(label->y, leftBase + 10 + 0.5 * 290, 1e-3) << "10 points above the zero line";
     EXPECT_EQ(label->angle, 65);

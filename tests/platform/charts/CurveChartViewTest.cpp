@@ -100,18 +100,18 @@ TEST_F(CurveChartViewTest, ModeSettersFollowTheirBitRules) {
     }
 }
 
-TEST_F(CurveChartViewTest, GridLinesBelowTheLeadingDigit) {
+TEST_F(CurveChartViewTest, GridLinesUpToTheLeadingDigitsStep) {
     struct Case {
         std::vector<float> values;
         std::vector<std::string> labels;
         std::vector<double> widths;
     };
     const Case cases[] = {
-        {{120, -30}, {"0"}, {1.0}},
-        {{3456, 100}, {"0", "1000", "2000"}, {1.0, 0.2, 0.2}},
+        {{120, -30}, {"0", "100"}, {1.0, 0.2}},
+        {{3456, 100}, {"0", "1000", "2000", "3000"}, {1.0, 0.2, 0.2, 0.2}},
         {{-7500, 3456},
-         {"0", "1000", "-1000", "2000", "-2000", "3000", "-3000", "-4000", "-5000", "-6000"},
-         {1.0, 0.2, 0.3, 0.2, 0.3, 0.2, 0.3, 0.3, 1.0, 0.3}},
+         {"0", "1000", "-1000", "2000", "-2000", "3000", "-3000", "-4000", "-5000", "-6000", "-7000"},
+         {1.0, 0.2, 0.3, 0.2, 0.3, 0.2, 0.3, 0.3, 1.0, 0.3, 0.3}},
         {{0.5, -0.75}, {}, {}},
     };
     for (const Case& c : cases) {

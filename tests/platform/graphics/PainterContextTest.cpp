@@ -40,6 +40,31 @@ TEST_F(PainterContextTest, ImagesAreFoundByTheBaseOfTheirName) {
     }
 }
 
+TEST_F(PainterContextTest, AShadowWithABlurIsSoftAndOneWithoutIsSharp) {
+    // An opaque grey shadow 10 pixels right of a square; how clear it is just beside the square's
+    // shadow and how dark at its middle.
+    struct Case {
+        double blur;
+        bool softEdge;
+    } const cases[] = {{0, false}, {3, true}, {8, true}};
+    for (const Case& c : cases) {
+        QImage canvas(80, 60, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        {
+            QPainter painter(&canvas);
+            platform::PainterContext context(painter);
+            context.SetShouldAntialias(false);
+            context.SetShadowWithColor(10, 0, c.blur, 0.5, 0.5, 0.5, 1);
+            context.SetFillColor(0, 0, 0, 0);
+            context.FillRect(10, 10, 20, 20);
+        }
+        // The shadow covers x 20 to 40; outside it, two pixels right of its edge.
+        EXPECT_EQ(qAlpha(canvas.pixel(42, 20)) > 0, c.softEdge) << "blur " << c.blur;
+        EXPECT_EQ(qAlpha(canvas.pixel(38, 20)) < 255, c.softEdge) << "blur " << c.blur;
+        EXPECT_GT(qAlpha(canvas.pixel(30, 20)), 128) << "blur " << c.blur;
+    }
+}
+
 TEST_F(PainterContextTest, PdfFileWrittenPageByPageReadsBack) {
     const std::string path = folder / "pages.pdf";
     {

@@ -3,6 +3,9 @@
 
 #include "app/account/analyses/QLRGraph.h"
 
+#include "app/shell/QLRContainer.h"
+#include "app/shell/QLRWindow.h"
+
 #include "framework/lists/CPTable.h"
 #include "framework/lists/CPTableView.h"
 #include "framework/views/CPMenuBar.h"
@@ -11,6 +14,8 @@
 #include "tests/framework/lists/TablesTesting.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/PaneHost.h"
+#include "tests/testing/PdfReadBack.h"
+#include "tests/testing/ScriptedPrintPanels.h"
 #include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/TempFolder.h"
 #include "tests/testing/ViewTesting.h"
@@ -46,6 +51,23 @@ public:
         else
             CountedHeader::GetEntryName(entry, text, style, color);
     }
+};
+
+// Answers command 100, which the chart window leaves to the application container.
+class CommandContainer : public testing_group::TestApplication {
+public:
+    bool ValidateCommand(std::int32_t command, bool& enabled, bool&) override {
+        asked.push_back(command);
+        enabled = true;
+        return true;
+    }
+    bool ProcessCommand(std::int32_t command) override {
+        performed.push_back(command);
+        return true;
+    }
+
+    std::vector<std::int32_t> asked;
+    std::vector<std::int32_t> performed;
 };
 
 class GraphTest : public ::testing::Test {
@@ -129,6 +151,129 @@ TEST_F(GraphTest, HidingTheValuesPanelWidensTheChartByTheLegendsWidth) {
     graph->ShowValuesPanel(true);
     EXPECT_EQ(chart.GetWidth(), width - 220);
     EXPECT_TRUE(graph->GetLegendList()->IsVisible());
+}
+
+TEST_F(GraphTest, TheChartTakesEveryChangeOfWidthAndTheLegendKeepsItsOwn) {
+    auto graph = OpenChart(nullptr);
+    QLRGraphViewDivider& divider = *graph->GetDivider();
+    const CPPaneContainer* panes = &divider;
+    EXPECT_EQ(divider.GetParent(), static_cast<CPPaneContainer*>(graph->GetSplitView()));
+    EXPECT_EQ(graph->GetChartView()->GetParent(), panes);
+    EXPECT_EQ(graph->GetLegendList()->GetParent(), panes);
+    EXPECT_EQ(divider.GetPaneMinimumSize(2), 100);
+    EXPECT_EQ(divider.GetPaneMaximumSize(2), 1000);
+
+    PaneRect frame;
+    graph->GetWindow()->GetFrame(frame);
+    struct Step {
+        std::int16_t widen;
+        bool valuesShown;
+    };
+    // Wider and narrower, with and without the values panel.
+    for (const Step step : {Step{200, true}, Step{-150, true}, Step{120, false}, Step{-300, false}, Step{0, true}}) {
+        graph->ShowValuesPanel(step.valuesShown);
+        frame.right = static_cast<std::int16_t>(frame.right + step.widen);
+        graph->GetWindow()->SetFrame(frame);
+        testing_views::ProcessEvents();
+        PaneRect content;
+        graph->GetWindow()->GetContentBounds(content);
+        const std::int32_t width = content.right - content.left;
+        EXPECT_EQ(graph->GetSplitView()->GetWidth(), width);
+        const std::int32_t legend = step.valuesShown ? QLRGraph::kLegendWidth : 0;
+        EXPECT_EQ(graph->GetChartView()->GetWidth(), width - 1 - legend) << "widened by " << step.widen;
+        EXPECT_EQ(graph->GetLegendList()->GetWidth(), legend) << "widened by " << step.widen;
+        std::int16_t left = 0;
+        std::int16_t top = 0;
+        graph->GetLegendList()->GetPosition(left, top);
+        EXPECT_EQ(left, width - legend);
+    }
+}
+
+TEST_F(GraphTest, AChartOpenedInAGivenPaneFillsItAndLeavesTheWindowToItsOwner) {
+    const PaneRect frame{0, 0, 400, 900};
+    QLRWindow window(3, cp_window::kDocument, nullptr, nullptr, cp_window::kResizable, &frame);
+    CPContainerView pane(&window, nullptr, 9, 100, 50, 600, 300, 0);
+    {
+        QLRGraph graph(nullptr, nullptr, view, testing_pstring::P("Soldes"), 7);
+        graph.SetMenuBar(&bar);
+        graph.Open(&window, &pane);
+        testing_views::ProcessEvents();
+        EXPECT_EQ(graph.GetWindow(), &window);
+        EXPECT_EQ(graph.GetSplitView()->GetParent(), static_cast<CPPaneContainer*>(&pane));
+        EXPECT_EQ(graph.GetSplitView()->GetWidth(), 600);
+        EXPECT_EQ(graph.GetChartView()->GetWidth(), 600 - 220);
+        EXPECT_FALSE(window.IsVisible()) << "a window given is shown by its owner";
+    }
+    EXPECT_EQ(pane.CountPanes(), 0u) << "the panes went with the chart";
+    EXPECT_FALSE(window.IsVisible());
+}
+
+TEST_F(GraphTest, PrintingGoesThroughTheChartsOwnHandlerOnOnePage) {
+    auto graph = OpenChart(nullptr);
+    std::unique_ptr<CPPrintHandler> handler = graph->NewPrintHandler();
+    auto* own = dynamic_cast<QLRGraphPrintHandler*>(handler.get());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetPrintable(), graph.get());
+    EXPECT_EQ(own->GetFormat(), &graph->GetPrintFormat()) << "the window's page setup holds";
+    EXPECT_EQ(testing_pstring::Bytes(own->GetTitle()), "Soldes par cat\x8Egorie");
+
+    testing_print::ScriptedPrintPanels panels;
+    const std::string path = (temp.Path() / "chart.pdf").string();
+    panels.ExpectPrint(path);
+    EXPECT_TRUE(graph->ObeyCommand(print_command::kPrint));
+    const std::vector<std::string> pages = testing_print::PdfPageTexts(path);
+    ASSERT_EQ(pages.size(), 1u);
+    // The read-back text runs without spaces: the title heads the page, then the chart.
+    EXPECT_EQ(pages[0].rfind("Soldesparcat\u00e9gorie", 0), 0u) << pages[0];
+    EXPECT_NE(pages[0].find("Janvier"), std::string::npos) << pages[0];
+}
+
+TEST_F(GraphTest, ThePreviewShowsTheChartsPageUnderItsTitleAndGoesWithTheChart) {
+    auto graph = OpenChart(nullptr);
+    ASSERT_TRUE(graph->ObeyCommand(print_command::kPrintPreview));
+    testing_views::ProcessEvents();
+    QLRGraphPrintPreview* preview = graph->GetPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(preview->GetWindow(), nullptr);
+    EXPECT_EQ(preview->CountPages(), 1);
+    QWidget* widget = preview->GetWindow()->GetNSWindow()->GetWidget();
+    EXPECT_EQ(widget->windowTitle().toStdString(), "Soldes par cat\xC3\xA9gorie {Aper\xC3\xA7u}");
+    EXPECT_FALSE(testing_views::GrabToPng(widget, "chart-window-preview").empty());
+
+    // Closed by its window, the chart forgets it; a new one takes the place of the last.
+    preview->ObeyCommand(cp_window::kCloseCommand);
+    EXPECT_EQ(graph->GetPrintPreview(), nullptr);
+    graph->ObeyCommand(print_command::kPrintPreview);
+    graph->ObeyCommand(print_command::kPrintPreview);
+    ASSERT_NE(graph->GetPrintPreview(), nullptr);
+    graph.reset();  // takes the open preview down with it
+}
+
+TEST_F(GraphTest, CommandHundredIsTheApplicationContainers) {
+    CommandContainer container;
+    container.Init();
+    ASSERT_EQ(GetGlobalContainer(), &container);
+    auto graph = OpenChart(nullptr);
+    bool enabled = false;
+    bool checked = false;
+    EXPECT_TRUE(graph->FindCommandStatus(100, enabled, checked));
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(graph->ObeyCommand(100));
+    EXPECT_EQ(container.asked, std::vector<std::int32_t>{100});
+    EXPECT_EQ(container.performed, std::vector<std::int32_t>{100});
+}
+
+TEST_F(GraphTest, WhatTheChartOpensGoesWithIt) {
+    struct Detail : CPLifeDependant {
+        Detail(CPLifeControler* chart, bool& gone) : CPLifeDependant(chart), gone(gone) {}
+        ~Detail() override { gone = true; }
+        bool& gone;
+    };
+    bool gone = false;
+    auto graph = OpenChart(nullptr);
+    new Detail(graph.get(), gone);
+    graph.reset();
+    EXPECT_TRUE(gone);
 }
 
 TEST_F(GraphTest, APrintedChartHasOnePage) {
