@@ -366,6 +366,9 @@ QLRCompteAffectations::QLRCompteAffectations(QLRCompte& compte, bool registered)
     mPeriod = CPMonthPeriod(mPrefs.period.begin, mPrefs.period.end);
     if (mPeriod.CountMonths() < 1)
         mPeriod.SetMonthCount(1);
+    // Counted as the settings say from the start: the cells' details follow the same setting.
+    mPrefs.display_ttc = mPrefs.display_ttc != 0 ? 1 : 0;
+    mTotaux.SetWithVAT(mPrefs.display_ttc != 0);
     PeriodChanged();
     if (mRegistered)
         compte.SetModuleSlot(QLRCompte::ModuleSlot::kAffectations, this);
@@ -391,7 +394,6 @@ void QLRCompteAffectations::Open(CPWindow* window) {
     }
     Attach(window);
     SetDisplayMode(mPrefs.displayMode);
-    mPrefs.display_ttc = mPrefs.display_ttc != 0 ? 1 : 0;
     mTotaux.SetWithVAT(mPrefs.display_ttc != 0);
     UpdateTitle();
     if (ownWindow)

@@ -242,7 +242,6 @@ TEST_F(AffectationsTest, TheTableFollowsTheAccountAsAFreshOneWould) {
         }
         if (step % 20 == 0) {
             QLRCompteAffectations fresh(*compte, false);
-            fresh.SetTTC(module->GetTTC());
             fresh.SetDisplayMode(module->GetDisplayMode());
             EXPECT_EQ(Values(*module), Values(fresh)) << "step " << step;
         }
