@@ -653,7 +653,8 @@ void QLRCompteAffectations::RenameAffectation(std::int16_t id) {
     mAffectations->GetName(id, name);
     if (!AskTextRes(kAffPrompts, 1, name) || name[0] == 0)
         return;
-    const std::int16_t existing = mAffectations->GetIDByName(name);
+    // The set throws for a name it does not hold.
+    const std::int16_t existing = mAffectations->ExistsNamed(name) ? mAffectations->GetIDByName(name) : 0;
     if (existing != 0 && existing != id && !AskOkCancelRes(kAffPrompts, 2))
         return;
     GetCompte().RenameAffectation(id, name);

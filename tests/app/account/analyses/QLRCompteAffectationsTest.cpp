@@ -368,6 +368,39 @@ TEST_F(AffectationsTest, DeletingAUsedAllocationWarnsWithTheAccountsName) {
     EXPECT_FALSE(enabled);
 }
 
+TEST_F(AffectationsTest, RenamingOntoAnotherNameJoinsTheTwoAndMergingMovesEveryUse) {
+    const std::uint32_t toit = AddOp(maison, 30.0, 5, 2024);
+    SetPrefs(5, 2024, 5, 2024);
+    auto module = Open();
+    CPTableSelection& selection = *views.back()->GetSelection();
+    selection.SelectLeftEntry(1, 0);
+    prompts.ExpectText("Nouveau nom pour l'affectation ?", "Logement");
+    module->ProcessCommand(qlr_bilan_command::kRenameCategorie);
+    Str255 name{};
+    affectations->GetName(maison, name);
+    EXPECT_EQ(testing_pstring::Bytes(name), "Logement");
+
+    prompts.ExpectText(std::nullopt, "Voiture");
+    prompts.ExpectAlert("Attention, cette affectation existe d\xC3\xA9j\xC3\xA0, regrouper les deux affectations "
+                        "ensemble ?",
+                        1);
+    module->ProcessCommand(qlr_bilan_command::kRenameCategorie);
+    EXPECT_FALSE(affectations->Exists(maison));
+    Operation operation;
+    compte->GetOperation(toit, operation);
+    EXPECT_EQ(operation.affectation, voiture);
+
+    const std::int16_t velo = AddAffectation("Velo");
+    const std::uint32_t course = AddOp(velo, 8.0, 5, 2024);
+    selection.SelectLeftEntry(2, 0);
+    prompts.ExpectRecordChoice(std::nullopt, voiture);
+    module->ProcessCommand(qlr_bilan_command::kMergeCategories);
+    EXPECT_FALSE(affectations->Exists(velo));
+    compte->GetOperation(course, operation);
+    EXPECT_EQ(operation.affectation, voiture);
+    EXPECT_DOUBLE_EQ(Cell(*module, 1, 1), 38.0);
+}
+
 TEST_F(AffectationsTest, ARegisteredModuleLeavesItsSettingsToTheNext) {
     SetPrefs(5, 2024, 5, 2024);
     {

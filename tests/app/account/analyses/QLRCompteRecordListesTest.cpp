@@ -174,10 +174,12 @@ TEST_F(RecordListesTest, EachListShowsItsOwnColumns) {
     for (const Case& c : categoryCases) {
         const Described d = Describe(*categories.list, c.column);
         EXPECT_EQ(d.shown, c.shown) << "category column " << c.column;
-        if (c.shown && c.width != 0)
+        if (c.shown && c.width != 0) {
             EXPECT_EQ(d.width, c.width) << "category column " << c.column;
-        if (c.shown && c.style >= 0)
+        }
+        if (c.shown && c.style >= 0) {
             EXPECT_EQ(d.style, c.style) << "category column " << c.column;
+        }
     }
     EXPECT_FALSE(Describe(*categories.list, CPDataViewerDataProvider::kSortColumnID).shown)
         << "the user's order starts hidden";
@@ -187,8 +189,9 @@ TEST_F(RecordListesTest, EachListShowsItsOwnColumns) {
         const Described d = Describe(*affectations.list, c.column);
         EXPECT_EQ(d.shown, c.shown) << "allocation column " << c.column;
         EXPECT_EQ(d.width, c.width) << "allocation column " << c.column;
-        if (c.style >= 0)
+        if (c.style >= 0) {
             EXPECT_EQ(d.style, c.style) << "allocation column " << c.column;
+        }
     }
 }
 
