@@ -247,7 +247,8 @@ void RecordCommands::Rename(std::int16_t id) {
     mSet.GetName(id, name);
     if (!AskTextRes(mList, 1, name) || name[0] == 0)
         return;
-    const std::int16_t existing = mSet.GetIDByName(name);
+    // The storage throws for a name it lacks.
+    const std::int16_t existing = mSet.ExistsNamed(name) ? mSet.GetIDByName(name) : 0;
     if (existing != 0 && existing != id && !AskOkCancelRes(mList, 2))
         return;
     if (mCategories)
