@@ -43,10 +43,7 @@ bool QLRUserDataViewer::FindCommandStatus(std::int32_t command, bool& enabled, b
         checked = false;
         return true;
     }
-    if (QLRDataViewer::FindCommandStatus(command, enabled, checked))
-        return true;
-    QLRUserPreferences* current = GetCurrentGroup();
-    return current != nullptr && current->ValidateCommand(command, enabled, checked);
+    return FindCommandStatusThen({GetCurrentGroup()}, command, enabled, checked);
 }
 
 bool QLRUserDataViewer::ObeyCommand(std::int32_t command) {
@@ -63,10 +60,7 @@ bool QLRUserDataViewer::ObeyCommand(std::int32_t command) {
         }
         return true;
     }
-    if (QLRDataViewer::ObeyCommand(command))
-        return true;
-    QLRUserPreferences* current = GetCurrentGroup();
-    return current != nullptr && current->ProcessCommand(command);
+    return ObeyCommandThen({GetCurrentGroup()}, command);
 }
 
 bool QLRUserDataViewer::NewRecord() {

@@ -224,6 +224,25 @@ bool QLRDataViewer::ObeyCommand(std::int32_t command) {
     }
 }
 
+bool QLRDataViewer::FindCommandStatusThen(std::initializer_list<CPCommandHandler*> next, std::int32_t command,
+                                          bool& enabled, bool& checked) {
+    if (QLRDataViewer::FindCommandStatus(command, enabled, checked))
+        return true;
+    for (CPCommandHandler* handler : next)
+        if (handler != nullptr && handler->ValidateCommand(command, enabled, checked))
+            return true;
+    return false;
+}
+
+bool QLRDataViewer::ObeyCommandThen(std::initializer_list<CPCommandHandler*> next, std::int32_t command) {
+    if (QLRDataViewer::ObeyCommand(command))
+        return true;
+    for (CPCommandHandler* handler : next)
+        if (handler != nullptr && handler->ProcessCommand(command))
+            return true;
+    return false;
+}
+
 void QLRDataViewer::EditSelectedRecords() {
     CPRecordIndexes selected(8);
     GetSelectedRows(selected);

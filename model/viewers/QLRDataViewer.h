@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,12 @@ protected:
         std::vector<std::unique_ptr<CPMenu>> subMenus;
     };
     void BuildContextMenu(CPMenu& menu, ContextMenuItems& items);
+
+    // The viewer's own answer first, then each document's in turn (null ones skipped): the lists
+    // hand what they do not take to the documents they show.
+    bool FindCommandStatusThen(std::initializer_list<CPCommandHandler*> next, std::int32_t command, bool& enabled,
+                               bool& checked);
+    bool ObeyCommandThen(std::initializer_list<CPCommandHandler*> next, std::int32_t command);
 
 private:
     // Appends the command when this viewer knows it; the item's text is the menu bar's.
