@@ -83,7 +83,8 @@ void QLRCompteFiltresTable::GetDefaultFormat(std::int16_t& decimals, bool& group
 
 void QLRCompteFiltresTable::PrepareRow(std::int16_t row) {
     CPResourceSet& sheets = mModule.GetSheets();
-    const std::int16_t sheet = mModule.GetSetID();
+    // The sheet the rows show.
+    const std::int16_t sheet = mModule.GetCurrentSheet();
     mRowFiltre = row >= 1 && row <= sheets.CountSubItems(sheet) ? sheets.GetSubItemAt(sheet, row) : 0;
     std::uint16_t m0 = 0;
     std::uint16_t y0 = 0;
@@ -196,7 +197,8 @@ unsigned char QLRCompteFiltresTable::GetCellFlag(std::int16_t valueIndex, RGBCol
 bool QLRCompteFiltresTable::GetCellMonth(std::int16_t row, std::int16_t column, std::uint16_t yearsBack,
                                          std::int16_t& filtre, std::uint16_t& month, std::uint16_t& year) {
     CPResourceSet& sheets = mModule.GetSheets();
-    const std::int16_t sheet = mModule.GetSetID();
+    // The sheet the rows show.
+    const std::int16_t sheet = mModule.GetCurrentSheet();
     filtre = row >= 1 && row <= sheets.CountSubItems(sheet) ? sheets.GetSubItemAt(sheet, row) : 0;
     qlr_analysis::ColumnMonth(mModule.GetPeriod(), column, month, year);
     year = static_cast<std::uint16_t>(year - yearsBack);
@@ -206,7 +208,7 @@ bool QLRCompteFiltresTable::GetCellMonth(std::int16_t row, std::int16_t column, 
 void* QLRCompteFiltresTable::GetCellObject(std::int16_t row, std::int16_t column, std::int16_t line, bool) {
     if (row < 1 || column < 1)
         return nullptr;
-    const std::int32_t filters = mModule.GetSheets().CountSubItems(mModule.GetSetID());
+    const std::int32_t filters = mModule.GetSheets().CountSubItems(mModule.GetCurrentSheet());
     if (row > filters) {
         mModule.ShowInfo(FiltresText(kFiltresMessages, 10).GetPtr());
         return nullptr;
