@@ -6,6 +6,7 @@
 #include "app/account/detail/QLRCompteAnalysisDetailFilters.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/lists/CPTableSelection.h"
+#include "framework/views/CPPopUpButton.h"
 #include "platform/system/SystemInfo.h"
 #include "model/sets/QLRSelectionMaskSet.h"
 #include "tests/app/account/ModuleTesting.h"
@@ -394,6 +395,56 @@ TEST_F(FiltresTest, SheetNamesAreAskedAgainUntilUsable) {
     QLRCompteFiltresPrefs prefs;
     compte->GetFiltresPrefs(prefs);
     EXPECT_EQ(prefs.setID, travaux);
+}
+
+// A display's filter analysis: its sheet pop-up.
+class FiltresWithPopup : public QLRCompteFiltres {
+public:
+    using QLRCompteFiltres::QLRCompteFiltres;
+    CPPopUpButton* GetSheetPopup() override { return popup; }
+    CPPopUpButton* popup = nullptr;
+};
+
+TEST_F(FiltresTest, TheSheetPopUpListsTheSheetsAndChoosesOne) {
+    const std::int16_t loyer = AddCategorie("Loyer");
+    const std::int16_t maison = AddSheet("Maison");
+    const std::int16_t voiture = AddSheet("Voiture");
+    AddFilter("Loyer", loyer, maison);
+    AddFilter("Essence", loyer, voiture);
+    SetPrefs(1, 2025, 3, 2025, 1, false, voiture);
+    FiltresWithPopup filtres(*compte, true);
+    CPPopUpButton popup(&filtres, nullptr, qlr_filtres_command::kSheetPopup, nullptr, &host, 3, 0, 0, 200, 22, 0);
+    filtres.popup = &popup;
+    filtres.Open(nullptr);
+    const auto items = [&popup] {
+        std::string text;
+        for (std::int16_t item = 1; item <= popup.CountItems(); ++item) {
+            Str255 name{};
+            popup.GetItemText(item, name);
+            text += (text.empty() ? "" : "|") + testing_pstring::Bytes(name);
+        }
+        return text;
+    };
+    const std::string header = items().substr(0, items().find("|Feuille de base"));
+    EXPECT_NE(header.find("Nouvelle feuille de filtres..."), std::string::npos) << items();
+    EXPECT_NE(items().find("|Feuille de base|Maison|Voiture"), std::string::npos) << items();
+    EXPECT_EQ(popup.GetValue(), 7) << "the stored sheet is shown";
+    EXPECT_EQ(Titles(filtres.GetRows()), "Essence|Total|Cumul");
+
+    popup.SetValue(6);
+    filtres.ProcessCommand(qlr_filtres_command::kSheetPopup);
+    EXPECT_EQ(filtres.GetCurrentSheet(), maison);
+    EXPECT_EQ(Titles(filtres.GetRows()), "Loyer|Total|Cumul");
+    popup.SetValue(5);
+    filtres.ProcessCommand(qlr_filtres_command::kSheetPopup);
+    EXPECT_EQ(filtres.GetCurrentSheet(), 0);
+
+    // A sheet that goes leaves the pop-up, which keeps its own first items.
+    filtres.SelectSheet(voiture);
+    sheets->Remove(voiture);
+    EXPECT_EQ(filtres.GetCurrentSheet(), 0);
+    EXPECT_EQ(items(), header + "|Feuille de base|Maison");
+    EXPECT_EQ(popup.GetValue(), 5);
 }
 
 TEST_F(FiltresTest, TheTableFollowsTheAccountAsAFreshOneWould) {
