@@ -1,5 +1,6 @@
 #include "app/account/analyses/QLRCompteBilan.h"
 
+#include "app/account/analyses/QLRAnalysisFrame.h"
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/shell/QLRWindow.h"
 #include "documents/account/QLRCompteTotaux.h"
@@ -19,12 +20,10 @@
 
 namespace {
 
-constexpr std::int16_t kLineTitles = 350;
 constexpr std::int16_t kTableTitles = 276;
 constexpr std::int16_t kExtraColumnTitles = 375;
 constexpr std::int16_t kWindowTitles = 360;
 constexpr std::int16_t kBilanPrompts = 353;
-constexpr std::int16_t kCategoriePrompts = 354;
 constexpr std::int16_t kFormulaErrors = 351;
 constexpr std::uint8_t kBothSides = 2;
 constexpr std::uint8_t kAmountBasis = 0;
@@ -33,11 +32,6 @@ MontantSet ScaledSet(const MontantSet& set, double factor) {
     MontantSet scaled;
     scaled.Set(set.prevu * factor, set.engage * factor, set.pointe * factor);
     return scaled;
-}
-
-// Modes 4 and 5 show the same months one and two years earlier on lines 2 and 3.
-bool ShowsPeriods(std::uint16_t mode) {
-    return mode == 4 || mode == 5;
 }
 
 }  // namespace
@@ -130,7 +124,7 @@ void QLRCompteBilanTable::PrepareRow(std::int16_t row) {
     mSommeN2.Clear();
     if (mTotaux != nullptr) {
         mTotaux->GetCategoryTotals(mRowCategorie, m0, y0, m1, y1, mMoisN, mSommeN);
-        if (ShowsPeriods(mModule.GetDisplayMode())) {
+        if (qlr_analysis::ShowsPeriods(mModule.GetDisplayMode())) {
             mTotaux->GetCategoryTotals(mRowCategorie, m0, static_cast<std::uint16_t>(y0 - 1), m1,
                                        static_cast<std::uint16_t>(y1 - 1), mMoisN1, mSommeN1);
             mTotaux->GetCategoryTotals(mRowCategorie, m0, static_cast<std::uint16_t>(y0 - 2), m1,
@@ -159,12 +153,12 @@ double QLRCompteBilanTable::ComputeCell(std::int16_t, std::int16_t column, std::
     };
     MontantSet triple;
     if (column <= months) {
-        if (ShowsPeriods(mode))
+        if (qlr_analysis::ShowsPeriods(mode))
             triple = byPeriod(monthCell(mMoisN, column), monthCell(mMoisN1, column), monthCell(mMoisN2, column));
         else
             triple = GetLineAmounts(mode, valueIndex, monthCell(mMoisN, column));
     } else {
-        const MontantSet sum = ShowsPeriods(mode) ? byPeriod(mSommeN, mSommeN1, mSommeN2)
+        const MontantSet sum = qlr_analysis::ShowsPeriods(mode) ? byPeriod(mSommeN, mSommeN1, mSommeN2)
                                                   : GetLineAmounts(mode, valueIndex, mSommeN);
         const MontantSet average = months < 1 ? MontantSet() : ScaledSet(sum, 1.0 / months);
         // The objective is a reconciled amount: shown only with the reconciled operations.
@@ -226,39 +220,13 @@ double QLRCompteBilanTable::GetColumnTotal(std::int16_t index, std::int16_t valu
 }
 
 void QLRCompteBilanTable::GetValueTitle(std::int16_t valueIndex, StringPtr text, RGBColor& color) {
-    static constexpr std::int16_t kItems[6][3] = {
-        {0, 0, 0}, {1, 1, 1}, {4, 7, 0}, {22, 25, 28}, {56, 58, 0}, {56, 58, 60}};
-    const std::uint16_t mode = mModule.GetDisplayMode();
-    text[0] = 0;
-    if (mode < 1 || mode > 5 || valueIndex < 1 || valueIndex > 3 || kItems[mode][valueIndex - 1] == 0)
-        return;
-    CopyPString(text, CPPString::FromStringList(kLineTitles, kItems[mode][valueIndex - 1]).GetPtr(), 255);
-    if (mode == 1) {
-        color = RGBColor{0, 0, 0};
-        return;
-    }
-    LineColor(valueIndex, 0.0, color);
+    qlr_analysis::LineTitle(mCompte.GetGroupe(), mModule.GetDisplayMode(), valueIndex, text, color);
 }
 
 unsigned char QLRCompteBilanTable::GetCellFlag(std::int16_t valueIndex, RGBColor& color) {
-    const std::uint16_t mode = mModule.GetDisplayMode();
     Str255 title{};
     GetValueTitle(valueIndex, title, color);
-    switch (mode) {
-    case 1:
-        return ' ';
-    case 3: {
-        static constexpr unsigned char kMarkers[] = {'?', 0xA5, 0xC3};
-        return valueIndex >= 1 && valueIndex <= 3 ? kMarkers[valueIndex - 1] : 0;
-    }
-    case 4:
-    case 5: {
-        static constexpr unsigned char kMarkers[] = {'N', '1', '2'};
-        return valueIndex >= 1 && valueIndex <= 3 ? kMarkers[valueIndex - 1] : 0;
-    }
-    default:
-        return title[0] > 0 ? title[1] : 0;
-    }
+    return qlr_analysis::LineMarker(mModule.GetDisplayMode(), valueIndex);
 }
 
 void* QLRCompteBilanTable::GetCellObject(std::int16_t row, std::int16_t column, std::int16_t, bool open) {
@@ -472,29 +440,34 @@ void QLRCompteBilan::SetTableView(QLRTableView* view) {
 void QLRCompteBilan::SetDisplayMode(std::uint16_t mode) {
     mPrefs.displayMode = mode;
     if (mTableView != nullptr)
-        mTableView->SetLineCount(mode == 2 || mode == 4 ? 2 : mode == 3 || mode == 5 ? 3 : 1);
+        mTableView->SetLineCount(qlr_analysis::LinesForMode(mode));
     mTable.RecomputeAndBroadcast();
     DisplayModeChanged();
 }
 
 bool QLRCompteBilan::GetSelectedCategorie(std::int16_t& id) {
-    if (mTableView == nullptr || mTableView->GetSelection() == nullptr)
-        return false;
-    CPTableSelection& selection = *mTableView->GetSelection();
-    if (selection.CountItems() < 1)
-        return false;
-    CPTableSelectionItem item;
-    selection.GetItem(1, item);
-    const bool swapped = mTableView->IsSwapped();
+    CPArray_T<std::int16_t> positions{5};
+    qlr_analysis::SelectedLines(mTableView, true, positions);
     std::int16_t row = 0;
-    if (!swapped && item.top == 0)
-        row = item.left;
-    else if (swapped && item.left == 0)
-        row = item.top;
+    if (positions.GetCount() == 0)
+        return false;
+    positions.GetItem(1, row);
     if (row < 1 || row > mCategories->CountResources())
         return false;
     id = mCategories->GetIDAt(row, true);
     return true;
+}
+
+void QLRCompteBilan::GetSelectedCategories(CPArray_T<std::int16_t>& ids) {
+    CPArray_T<std::int16_t> positions{5};
+    qlr_analysis::SelectedLines(mTableView, true, positions);
+    ids.RemoveAll();
+    for (std::uint32_t index = 1; index <= positions.GetCount(); ++index) {
+        std::int16_t row = 0;
+        positions.GetItem(index, row);
+        if (row >= 1 && row <= mCategories->CountResources())
+            ids.AddItem(mCategories->GetIDAt(row, true));
+    }
 }
 
 void QLRCompteBilan::SetShowStatus(bool prevu, bool engage, bool pointe) {
@@ -508,6 +481,7 @@ void QLRCompteBilan::SetShowStatus(bool prevu, bool engage, bool pointe) {
 void QLRCompteBilan::SetDevise(OSType code) {
     mPrefs.devise = code;
     QLRModule::SetDevise(code);
+    UpdateDevisePopup();
 }
 
 OSType QLRCompteBilan::GetDevise() {
@@ -528,24 +502,7 @@ void QLRCompteBilan::PeriodDone(bool rowsToo) {
 }
 
 void QLRCompteBilan::StepPeriod(int direction) {
-    const std::uint16_t modifiers = GetCurrentKeyModifiers();
-    constexpr std::uint16_t kShift = 0x0200;
-    constexpr std::uint16_t kOption = 0x0800;
-    std::uint16_t month = 0;
-    std::uint16_t year = 0;
-    mPeriod.GetStartMonth(month, year);
-    const std::int32_t count = mPeriod.CountMonths();
-    const auto moveStart = [&](std::int32_t months) {
-        std::int32_t index = year * 12 + (month - 1) + months;
-        mPeriod.SetStartMonth(static_cast<std::uint16_t>(index % 12 + 1), static_cast<std::uint16_t>(index / 12));
-        mPeriod.SetMonthCount(count);
-    };
-    if ((modifiers & kOption) != 0)
-        moveStart(direction);
-    else if ((modifiers & kShift) != 0)
-        mPeriod.SetMonthCount(count + direction < 1 ? 1 : count + direction);
-    else
-        moveStart(direction * count);
+    qlr_analysis::StepPeriod(mPeriod, direction, GetCurrentKeyModifiers());
     PeriodDone(true);
 }
 
@@ -614,31 +571,14 @@ bool QLRCompteBilan::ProcessCommand(std::int32_t command) {
     }
     std::int16_t selected = 0;
     switch (command) {
-    case kPeriodStart: {
-        Str255 text{};
-        DateToPString(mPeriod.GetStartDate(), text);
-        CPDate date = 0;
-        if (!AskTextRes(kBilanPrompts, 56, text) || !TextToCPDate(text, date, false) || date == 0)
-            return true;
-        const std::int32_t count = mPeriod.CountMonths();
-        CPMonthPeriod chosen(date, date);
-        std::uint16_t month = 0;
-        std::uint16_t year = 0;
-        chosen.GetStartMonth(month, year);
-        mPeriod.SetStartMonth(month, year);
-        mPeriod.SetMonthCount(count);
-        PeriodDone(false);
+    case kPeriodStart:
+        if (qlr_analysis::AskPeriodStart(mPeriod))
+            PeriodDone(false);
         return true;
-    }
-    case kMonthCount: {
-        std::int32_t count = mPeriod.CountMonths();
-        // Ten years at most keeps the table and its lookups of a sane size.
-        if (!AskLongNumberRes(kBilanPrompts, 57, count) || count < 1 || count > 120)
-            return true;
-        mPeriod.SetMonthCount(count);
-        PeriodDone(false);
+    case kMonthCount:
+        if (qlr_analysis::AskMonthCount(mPeriod))
+            PeriodDone(false);
         return true;
-    }
     case kObjectifs:
         mPrefs.showObjectifs = GetShowObjectifs() ? 0 : 1;
         mTable.HeaderChanged(&mColumns);
@@ -650,16 +590,35 @@ bool QLRCompteBilan::ProcessCommand(std::int32_t command) {
     case kNext:
         StepPeriod(1);
         return true;
+    case kDevise:
+        SetDevise(GetSelectedDevise());
+        return true;
     case kCategoriesPrefs:
-        GetCompte().OpenPrefsDialog(4);
+        EditCategoriesPrefs();
         return true;
     case kSortCategories:
         mCategories->SortIndex();
         return true;
-    case kDelete:
-        if (GetSelectedCategorie(selected))
-            DeleteCategorie(selected);
+    case kEditCategorie:
+    case kRenameCategorie:
+    case kDelete: {
+        if (!GetSelectedCategorie(selected))
+            return true;
+        qlr_analysis::RecordCommands records(GetCompte(), *mCategories, true);
+        if (command == kEditCategorie)
+            records.Edit(selected);
+        else if (command == kRenameCategorie)
+            records.Rename(selected);
+        else
+            records.Delete(selected);
         return true;
+    }
+    case kMergeCategories: {
+        CPArray_T<std::int16_t> ids{5};
+        GetSelectedCategories(ids);
+        qlr_analysis::RecordCommands(GetCompte(), *mCategories, true).Merge(ids);
+        return true;
+    }
     default:
         break;
     }
@@ -668,20 +627,28 @@ bool QLRCompteBilan::ProcessCommand(std::int32_t command) {
     return QLRCompteModule::ProcessCommand(command);
 }
 
-void QLRCompteBilan::DeleteCategorie(std::int16_t id) {
-    Str255 compteName{};
-    if (GetCompte().IsCategorieUsed(id, compteName)) {
-        CPPString message = CPPString::FromStringList(kCategoriePrompts, 3);
-        ReplaceParam(message.GetPtr(), 1, compteName);
-        ShowWarningAlert(message.GetPtr());
-        return;
-    }
-    CPPString question = CPPString::FromStringList(kCategoriePrompts, 4);
-    Str255 name{};
-    mCategories->GetName(id, name);
-    ReplaceParam(question.GetPtr(), 1, name);
-    if (AskOkCancel(question.GetPtr()))
-        mCategories->Remove(id);
+void QLRCompteBilan::EditCategoriesPrefs() {
+    GetCompte().OpenPrefsDialog(4);
+}
+
+OSType QLRCompteBilan::GetSelectedDevise() {
+    return qlr_analysis::SelectedDevise(GetGroup(), GetDevisePopup());
+}
+
+void QLRCompteBilan::UpdateDevisePopup() {
+    qlr_analysis::UpdateDevisePopup(GetGroup(), GetDevisePopup(), GetDevise());
+}
+
+void QLRCompteBilan::GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down,
+                                  bool& acrossFirst) {
+    qlr_analysis::CountPrintPages(mTableView, pageRect, across, down, acrossFirst);
+}
+
+void QLRCompteBilan::PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) {
+    Str255 title{};
+    if (CPWindow* window = GetWindow(); window != nullptr)
+        window->GetTitle(title);
+    qlr_analysis::PrintTablePage(*this, mTableView, document, page, env, pageRect, title);
 }
 
 void QLRCompteBilan::EditObjectif(std::int16_t categorie) {

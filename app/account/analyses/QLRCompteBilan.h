@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+class CPPopUpButton;
 class CPResourceSet;
 class QLRCompteBilan;
 class QLRTotaux;
@@ -138,6 +139,17 @@ public:
         return true;
     }
     bool GetSelectedCategorie(std::int16_t& id);
+    // Every whole row (whole column when swapped) selected that is a category.
+    void GetSelectedCategories(CPArray_T<std::int16_t>& ids);
+
+    void EditCategoriesPrefs();
+    // The display's currency pop-up; none here.
+    virtual CPPopUpButton* GetDevisePopup() { return nullptr; }
+    virtual OSType GetSelectedDevise();
+    virtual void UpdateDevisePopup();
+    // The table view's pages, between the header and footer bands.
+    void GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override;
+    void PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) override;
 
     void SetShowStatus(bool prevu, bool engage, bool pointe) override;
     bool GetShowPrevu() override { return mPrefs.showPrevu != 0; }
@@ -165,7 +177,6 @@ private:
     // After every change of the period: headers changed, table recomputed, the display told.
     void PeriodDone(bool rowsToo);
     void StepPeriod(int direction);
-    void DeleteCategorie(std::int16_t id);
 
     bool mRegistered;
     std::uint8_t mKind;

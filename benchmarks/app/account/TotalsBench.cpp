@@ -2,9 +2,10 @@
 // and three statuses, one operation in five with two split lines: every kind computed from the
 // operations, then a thousand changes followed, then the two totalizers over twelve months, then
 // the category balance filled; each beside the plain walk of the same operations and split lines
-// ("ratio" counter).
+// ("ratio" counter); last the cross table opened and filled.
 
 #include "app/account/analyses/QLRCompteBilan.h"
+#include "app/account/analyses/QLRCompteBilanCroise.h"
 #include "app/account/analyses/totals/QLRCompteOperationTotalizer.h"
 #include "benchmarks/BenchFolder.h"
 #include "documents/account/QLR3Compte.h"
@@ -249,5 +250,36 @@ void BM_BalanceFilled(benchmark::State& state) {
     Report(state, seconds, floor);
 }
 BENCHMARK(BM_BalanceFilled)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The cross table opened (its three totalizers computed over the account) and filled for twelve
+// months in mode 5, amounts with VAT.
+void BM_CrossTableFilled(benchmark::State& state) {
+    QLR3Compte& compte = Account().Compte();
+    CPResourceSet& affectations = *compte.GetAffectationsSet();
+    for (std::int16_t id = 1; id <= 2; ++id) {
+        if (affectations.Exists(id))
+            continue;
+        Affectation record;
+        Str255 name = {1, static_cast<unsigned char>('K' + id)};
+        affectations.Add(id, name, &record, sizeof record);
+    }
+    const double floor = WalkFloor(compte);
+    QLRCompteBilanCroisePrefs prefs;
+    prefs.period.begin = MakeCPDate(1, 1, 2024);
+    prefs.period.end = MakeCPDate(31, 12, 2024);
+    prefs.displayMode = 5;
+    prefs.display_ttc = 1;
+    compte.SetBilanCroisePrefs(prefs);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        QLRCompteBilanCroise croise(compte, false);
+        croise.GetTable().FillBuffer();
+        benchmark::DoNotOptimize(croise.GetTable().IsBufferValid());
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    Report(state, seconds, floor);
+}
+BENCHMARK(BM_CrossTableFilled)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -6,12 +6,16 @@
 
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "documents/account/QLRCompteTotaux.h"
+#include "app/shell/mainwindow/QLRToolbarControls.h"
 #include "framework/foundation/text/DateText.h"
+#include "framework/graphics/CPPrinting.h"
+#include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/lists/CPTableSelection.h"
 #include "platform/input/KeyModifiers.h"
 #include "tests/app/account/ModuleTesting.h"
 #include "tests/app/account/detail/DetailTesting.h"
 #include "tests/testing/PaneHost.h"
+#include "tests/testing/RecordingContext.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
@@ -544,6 +548,135 @@ TEST_F(BilanTest, PicturesOfTheBalanceInThreeModes) {
         view.FitRowsAndColumns();
         testing_views::ProcessEvents();
         EXPECT_FALSE(testing_views::GrabToPng(host.Widget(), "bilan-mode" + std::to_string(mode)).empty());
+    }
+}
+
+TEST_F(BilanTest, RenamingOntoAnExistingCategoryAsksBeforeJoiningThem) {
+    const std::int16_t loyer = AddCategorie("Loyer", Categorie::kExpense);
+    const std::int16_t logement = AddCategorie("Logement", Categorie::kExpense);
+    const std::uint32_t position = AddOp(loyer, -500.0, 1, 2024);
+    SetPeriod(1, 2024, 1, 2024);
+    auto bilan = Open();
+    CPTableSelection& selection = *views.back()->GetSelection();
+    selection.SelectLeftEntry(1, 0);
+    const std::string join =
+        "Attention, la cat\xC3\xA9gorie existe d\xC3\xA9j\xC3\xA0, regrouper les deux cat\xC3\xA9gories ensemble ?";
+    // Declined, then an empty name: nothing changes.
+    prompts.ExpectText("Nouveau nom pour la cat\xC3\xA9gorie ?", "Logement").ExpectAlert(join, 2);
+    bilan->ProcessCommand(qlr_bilan_command::kRenameCategorie);
+    prompts.ExpectText(std::nullopt, "");
+    bilan->ProcessCommand(qlr_bilan_command::kRenameCategorie);
+    EXPECT_TRUE(categories->Exists(loyer));
+    EXPECT_TRUE(categories->Exists(logement));
+
+    prompts.ExpectText(std::nullopt, "Logement").ExpectAlert(join, 1);
+    bilan->ProcessCommand(qlr_bilan_command::kRenameCategorie);
+    EXPECT_FALSE(categories->Exists(loyer));
+    Operation operation;
+    compte->GetOperation(position, operation);
+    EXPECT_EQ(operation.categorie, logement);
+    EXPECT_DOUBLE_EQ(Cell(*bilan, 1, 1), -500.0) << "the joined row carries the amount";
+
+    // A new name simply renames.
+    selection.SelectLeftEntry(1, 0);
+    prompts.ExpectText(std::nullopt, "Habitation");
+    bilan->ProcessCommand(qlr_bilan_command::kRenameCategorie);
+    Str255 name{};
+    categories->GetName(logement, name);
+    EXPECT_EQ(testing_pstring::Bytes(name), "Habitation");
+}
+
+TEST_F(BilanTest, MergingMovesEverySelectedCategoryIntoTheChosenOne) {
+    const std::int16_t eau = AddCategorie("Eau", Categorie::kExpense);
+    const std::int16_t gaz = AddCategorie("Gaz", Categorie::kExpense);
+    const std::int16_t energie = AddCategorie("Energie", Categorie::kExpense);
+    const std::int16_t loisirs = AddCategorie("Loisirs", Categorie::kExpense);
+    AddOp(eau, -30.0, 1, 2024);
+    AddOp(gaz, -70.0, 1, 2024);
+    AddOp(loisirs, -5.0, 1, 2024);
+    SetPeriod(1, 2024, 1, 2024);
+    auto bilan = Open();
+    CPTableSelection& selection = *views.back()->GetSelection();
+    constexpr std::uint32_t kAdd = 0x0100;
+    selection.SelectLeftEntry(1, 0);
+    selection.SelectLeftEntry(2, kAdd);
+    selection.SelectLeftEntry(3, kAdd);
+    // Cancelled: nothing moves.
+    prompts.ExpectRecordChoice("Regrouper avec quelle cat\xC3\xA9gorie ?", std::nullopt);
+    bilan->ProcessCommand(qlr_bilan_command::kMergeCategories);
+    EXPECT_EQ(categories->CountResources(), 4);
+    prompts.ExpectRecordChoice(std::nullopt, energie);
+    bilan->ProcessCommand(qlr_bilan_command::kMergeCategories);
+    EXPECT_FALSE(categories->Exists(eau));
+    EXPECT_FALSE(categories->Exists(gaz));
+    EXPECT_TRUE(categories->Exists(energie));
+    EXPECT_TRUE(categories->Exists(loisirs));
+    EXPECT_EQ(bilan->GetRows().CountEntries(), 4);
+    EXPECT_DOUBLE_EQ(Cell(*bilan, 1, 1), -100.0);
+    EXPECT_DOUBLE_EQ(Cell(*bilan, 2, 1), -5.0);
+}
+
+// A display's balance: its toolbar's currency pop-up.
+class BilanWithPopup : public QLRCompteBilan {
+public:
+    using QLRCompteBilan::QLRCompteBilan;
+    CPPopUpButton* GetDevisePopup() override { return popup; }
+    CPPopUpButton* popup = nullptr;
+};
+
+TEST_F(BilanTest, TheCurrencyPopUpChoosesAndFollowsTheShownCurrency) {
+    group.AddDevise(2, "USD", 0.5, 1.0, "Dollar", "$");
+    const std::int16_t loyer = AddCategorie("Loyer", Categorie::kExpense);
+    AddOp(loyer, -100.0, 1, 2024);
+    SetPeriod(1, 2024, 1, 2024);
+    BilanWithPopup bilan(*compte, 0, *categories, true);
+    QLRDevisesPopUpButton popup(&bilan, &bilan, nullptr, QLRDevisesPopUpButton::kCommand, nullptr, &host, 2, 0, 0,
+                                160, 22, 0);
+    bilan.popup = &popup;
+    bilan.Open(nullptr);
+    popup.FillDevises();
+    const OSType usd = QLRUserPreferences::DeviseCodeFromText(testing_pstring::P("USD"));
+    popup.SetValue(group.GetDeviseIndex(usd));
+    bilan.ProcessCommand(qlr_bilan_command::kDevise);
+    EXPECT_EQ(bilan.GetDevise(), usd);
+    EXPECT_NE(Cell(bilan, 1, 1), -100.0);
+    // Shown again in the account's currency, the pop-up follows.
+    bilan.SetDevise(compte->GetDevise());
+    EXPECT_EQ(popup.GetValue(), group.GetDeviseIndex(compte->GetDevise()));
+    EXPECT_DOUBLE_EQ(Cell(bilan, 1, 1), -100.0);
+}
+
+TEST_F(BilanTest, APrintedPageHasTheTitleTheTableAndThePageNumber) {
+    for (int n = 1; n <= 40; ++n)
+        AddOp(AddCategorie("Poste " + std::to_string(n), Categorie::kExpense), -1.0 * n, 1, 2024);
+    SetPeriod(1, 2024, 3, 2024);
+    auto bilan = Open();
+    const Rect page{0, 0, 400, 560};
+    std::uint16_t across = 0;
+    std::uint16_t down = 0;
+    bool acrossFirst = false;
+    bilan->GetPageRange(page, across, down, acrossFirst);
+    EXPECT_EQ(across, 1);
+    ASSERT_GE(down, 2) << "forty rows do not fit on one page";
+
+    testing_views::RecordingContext context;
+    CPQuartzGraphicEnv env(&context, page, true);
+    CPPrintPage printed(1, true);
+    bilan->PrintPage(nullptr, &printed, &env, page);
+    std::string shown;
+    for (const auto& call : context.Named("ShowText"))
+        shown += call.text + "|";
+    EXPECT_NE(shown.find("Courant (Suivi) - "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Poste 1|"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Page 1/" + std::to_string(down)), std::string::npos) << shown;
+    // The table stays between the bands.
+    const Rect header = QLRModule::GetPrintHeaderRect(page);
+    const Rect footer = QLRModule::GetPrintFooterRect(page);
+    for (const auto& call : context.Named("ShowText")) {
+        if (call.text.rfind("Poste", 0) == 0) {
+            EXPECT_GT(call.numbers[1], header.bottom) << call.text;
+            EXPECT_LT(call.numbers[1], footer.top) << call.text;
+        }
     }
 }
 

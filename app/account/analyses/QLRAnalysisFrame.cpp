@@ -1,0 +1,297 @@
+#include "app/account/analyses/QLRAnalysisFrame.h"
+
+#include "app/account/analyses/QLRCompteBilan.h"
+#include "app/shell/QLRModule.h"
+#include "documents/account/QLRCompte.h"
+#include "documents/group/QLRUserPreferences.h"
+#include "framework/dialogs/CPNumberPrompt.h"
+#include "framework/foundation/core/CPArray.h"
+#include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/DateText.h"
+#include "framework/graphics/CPPrinting.h"
+#include "framework/lists/CPTableSelection.h"
+#include "framework/lists/CPTableView.h"
+#include "framework/storage/sets/CPResourceSet.h"
+#include "framework/storage/sets/CPResourceSetChoice.h"
+#include "framework/views/CPPopUpButton.h"
+
+#include <string>
+
+namespace qlr_analysis {
+
+namespace {
+constexpr std::int16_t kAnalysisLineTitles = 350;
+constexpr std::int16_t kAnalysisPrompts = 353;
+constexpr std::uint16_t kShiftKey = 0x0200;
+constexpr std::uint16_t kOptionKey = 0x0800;
+}  // namespace
+
+std::int16_t LinesForMode(std::uint16_t mode) {
+    return mode == 2 || mode == 4 ? 2 : mode == 3 || mode == 5 ? 3 : 1;
+}
+
+bool ShowsPeriods(std::uint16_t mode) {
+    return mode == 4 || mode == 5;
+}
+
+void LineTitle(QLRUserPreferences* group, std::uint16_t mode, std::int16_t line, StringPtr text, RGBColor& color) {
+    static constexpr std::int16_t kItems[6][3] = {
+        {0, 0, 0}, {1, 1, 1}, {4, 7, 0}, {22, 25, 28}, {56, 58, 0}, {56, 58, 60}};
+    text[0] = 0;
+    if (mode < 1 || mode > 5 || line < 1 || line > 3 || kItems[mode][line - 1] == 0)
+        return;
+    CopyPString(text, CPPString::FromStringList(kAnalysisLineTitles, kItems[mode][line - 1]).GetPtr(), 255);
+    if (mode == 1) {
+        color = RGBColor{0, 0, 0};
+        return;
+    }
+    const std::int16_t number = QLRCompteBilanTable::GetLineColorNumber(mode, line, 0.0);
+    if (number != 0 && group != nullptr)
+        group->GetColor(number, color, nullptr);
+}
+
+unsigned char LineMarker(std::uint16_t mode, std::int16_t line) {
+    if (line < 1 || line > 3)
+        return 0;
+    switch (mode) {
+    case 1:
+        return ' ';
+    case 2:
+        return line == 1 ? 'D' : line == 2 ? 'R' : 0;
+    case 3: {
+        static constexpr unsigned char kMarkers[] = {'?', 0xA5, 0xC3};
+        return kMarkers[line - 1];
+    }
+    case 4:
+        return line == 1 ? 'N' : line == 2 ? '1' : 0;
+    case 5: {
+        static constexpr unsigned char kMarkers[] = {'N', '1', '2'};
+        return kMarkers[line - 1];
+    }
+    default:
+        return 0;
+    }
+}
+
+std::uint16_t DetailStatusMask(std::uint16_t mode, std::int16_t line, bool prevu, bool engage, bool pointe) {
+    const bool byStatus = mode == 3;
+    std::uint16_t mask = 0;
+    if (prevu && (!byStatus || line == 0 || line == 1))
+        mask |= 1;
+    if (engage && (!byStatus || line == 0 || line == 2))
+        mask |= 2;
+    if (pointe && (!byStatus || line == 0 || line == 3))
+        mask |= 4;
+    return mask;
+}
+
+std::uint8_t DetailSide(std::uint16_t mode, std::int16_t line) {
+    if (mode == 2 && line == 1)
+        return 0;
+    if (mode == 2 && line == 2)
+        return 1;
+    return 2;
+}
+
+std::uint16_t LineYearOffset(std::uint16_t mode, std::int16_t line) {
+    return ShowsPeriods(mode) && line >= 2 && line <= 3 ? static_cast<std::uint16_t>(line - 1) : 0;
+}
+
+void SelectedLines(CPTableView* view, bool tableRows, CPArray_T<std::int16_t>& positions) {
+    positions.RemoveAll();
+    if (view == nullptr || view->GetSelection() == nullptr)
+        return;
+    CPTableSelection& selection = *view->GetSelection();
+    const bool visualRows = tableRows != view->IsSwapped();
+    for (std::int32_t index = 1; index <= selection.CountItems(); ++index) {
+        CPTableSelectionItem item;
+        selection.GetItem(index, item);
+        if (visualRows && item.top == 0 && item.left > 0)
+            positions.AddItem(item.left);
+        else if (!visualRows && item.left == 0 && item.top > 0)
+            positions.AddItem(item.top);
+    }
+}
+
+void ColumnMonth(const CPMonthPeriod& period, std::int32_t column, std::uint16_t& month, std::uint16_t& year) {
+    std::uint16_t m0 = 0;
+    std::uint16_t y0 = 0;
+    period.GetStartMonth(m0, y0);
+    const std::int32_t index = m0 - 2 + column;
+    month = static_cast<std::uint16_t>(index % 12 + 1);
+    year = static_cast<std::uint16_t>(y0 + index / 12);
+}
+
+void StepPeriod(CPMonthPeriod& period, int direction, std::uint16_t modifiers) {
+    std::uint16_t month = 0;
+    std::uint16_t year = 0;
+    period.GetStartMonth(month, year);
+    const std::int32_t count = period.CountMonths();
+    const auto moveStart = [&](std::int32_t months) {
+        const std::int32_t index = year * 12 + (month - 1) + months;
+        period.SetStartMonth(static_cast<std::uint16_t>(index % 12 + 1), static_cast<std::uint16_t>(index / 12));
+        period.SetMonthCount(count);
+    };
+    if ((modifiers & kOptionKey) != 0)
+        moveStart(direction);
+    else if ((modifiers & kShiftKey) != 0)
+        period.SetMonthCount(count + direction < 1 ? 1 : count + direction);
+    else
+        moveStart(direction * count);
+}
+
+bool AskPeriodStart(CPMonthPeriod& period) {
+    Str255 text{};
+    DateToPString(period.GetStartDate(), text);
+    CPDate date = 0;
+    if (!AskTextRes(kAnalysisPrompts, 56, text) || !TextToCPDate(text, date, false) || date == 0)
+        return false;
+    const std::int32_t count = period.CountMonths();
+    CPMonthPeriod chosen(date, date);
+    std::uint16_t month = 0;
+    std::uint16_t year = 0;
+    chosen.GetStartMonth(month, year);
+    period.SetStartMonth(month, year);
+    period.SetMonthCount(count);
+    return true;
+}
+
+bool AskMonthCount(CPMonthPeriod& period) {
+    std::int32_t count = period.CountMonths();
+    // Ten years at most keeps the table and its lookups of a sane size.
+    if (!AskLongNumberRes(kAnalysisPrompts, 57, count) || count < 1 || count > 120)
+        return false;
+    period.SetMonthCount(count);
+    return true;
+}
+
+void PeriodText(const CPMonthPeriod& period, StringPtr text) {
+    std::uint16_t m0 = 0;
+    std::uint16_t y0 = 0;
+    std::uint16_t m1 = 0;
+    std::uint16_t y1 = 0;
+    period.GetStartMonth(m0, y0);
+    period.GetEndMonth(m1, y1);
+    Str255 first{};
+    Str255 last{};
+    GetMonthName(m0, first);
+    GetMonthName(m1, last);
+    const auto year = [](std::uint16_t value) { return CPPString::FromCString((" " + std::to_string(value)).c_str()); };
+    CPPString result = CPPString::FromPStringTruncated(first, 255);
+    if (y0 != y1)
+        result.Append(year(y0).GetPtr());
+    result.Append(CPPString::FromCString("/").GetPtr());
+    result.Append(last);
+    result.Append(year(y1).GetPtr());
+    CopyPString(text, result.GetPtr(), 255);
+}
+
+OSType SelectedDevise(QLRUserPreferences* group, CPPopUpButton* popup) {
+    if (group == nullptr || popup == nullptr)
+        return 0;
+    return group->GetDeviseCodeAt(popup->GetValue());
+}
+
+void UpdateDevisePopup(QLRUserPreferences* group, CPPopUpButton* popup, OSType devise) {
+    if (group == nullptr || popup == nullptr)
+        return;
+    const std::int32_t position = group->GetDeviseIndex(devise);
+    if (position > 0)
+        popup->SetValue(position);
+    Str255 name{};
+    group->GetDeviseName(devise, name);
+    popup->SetTitle(name);
+}
+
+Rect PrintBody(const Rect& page) {
+    const Rect header = QLRModule::GetPrintHeaderRect(page);
+    const Rect footer = QLRModule::GetPrintFooterRect(page);
+    return Rect{header.bottom, page.left, footer.top, page.right};
+}
+
+void CountPrintPages(CPTableView* view, const Rect& page, std::uint16_t& across, std::uint16_t& down,
+                     bool& acrossFirst) {
+    across = 1;
+    down = 0;
+    acrossFirst = true;
+    if (view == nullptr)
+        return;
+    std::uint16_t first = 0;
+    bool done = false;
+    view->GetPageRange(PrintBody(page), first, down, done);
+}
+
+void PrintTablePage(QLRModule& module, CPTableView* view, CPPrintDoc* document, CPPrintPage* page,
+                    CPGraphicEnv* env, const Rect& pageRect, ConstStringPtr title, ConstStringPtr period) {
+    if (env == nullptr || view == nullptr)
+        return;
+    module.DrawPrintHeader(*env, QLRModule::GetPrintHeaderRect(pageRect), title, period);
+    view->PrintPage(document, page, env, PrintBody(pageRect));
+    const std::int32_t number = page != nullptr ? page->GetPageNumber() : 1;
+    module.DrawPrintFooter(*env, QLRModule::GetPrintFooterRect(pageRect), number,
+                           static_cast<std::int32_t>(view->GetPages().GetCount()));
+}
+
+RecordCommands::RecordCommands(QLRCompte& compte, CPResourceSet& set, bool categories)
+    : mCompte(compte), mSet(set), mCategories(categories), mList(categories ? 354 : 355) {}
+
+void RecordCommands::Edit(std::int16_t id) {
+    Str255 name{};
+    mSet.GetName(id, name);
+    mSet.EditRecord(id, name, nullptr);
+}
+
+void RecordCommands::Rename(std::int16_t id) {
+    Str255 name{};
+    mSet.GetName(id, name);
+    if (!AskTextRes(mList, 1, name) || name[0] == 0)
+        return;
+    // The storage throws for a name it lacks.
+    const std::int16_t existing = mSet.ExistsNamed(name) ? mSet.GetIDByName(name) : 0;
+    if (existing != 0 && existing != id && !AskOkCancelRes(mList, 2))
+        return;
+    if (mCategories)
+        mCompte.RenameCategorie(id, name);
+    else
+        mCompte.RenameAffectation(id, name);
+}
+
+void RecordCommands::Merge(const CPArray_T<std::int16_t>& ids) {
+    if (ids.GetCount() == 0)
+        return;
+    std::int16_t target = 0;
+    ids.GetItem(1, target);
+    if (!ChooseResourceSetRecord(CPPString::FromStringList(mList, 5).GetPtr(), mSet, target, false))
+        return;
+    for (std::uint32_t index = 1; index <= ids.GetCount(); ++index) {
+        std::int16_t id = 0;
+        ids.GetItem(index, id);
+        if (id == target || !mSet.Exists(id))
+            continue;
+        if (mCategories)
+            mCompte.ReplaceCategorie(id, target);
+        else
+            mCompte.ReplaceAffectation(id, target);
+        mSet.Remove(id);
+    }
+}
+
+void RecordCommands::Delete(std::int16_t id) {
+    Str255 compteName{};
+    const bool used = mCategories ? mCompte.IsCategorieUsed(id, compteName) : mCompte.IsAffectationUsed(id, compteName);
+    if (used) {
+        CPPString message = CPPString::FromStringList(mList, 3);
+        ReplaceParam(message.GetPtr(), 1, compteName);
+        ShowWarningAlert(message.GetPtr());
+        return;
+    }
+    CPPString question = CPPString::FromStringList(mList, 4);
+    Str255 name{};
+    mSet.GetName(id, name);
+    ReplaceParam(question.GetPtr(), 1, name);
+    if (AskOkCancel(question.GetPtr()))
+        mSet.Remove(id);
+}
+
+}  // namespace qlr_analysis
