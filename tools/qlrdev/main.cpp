@@ -7,6 +7,9 @@
 #include "platform/locale/Calendar.h"
 #include "platform/locale/Locale.h"
 #include "platform/time/Clock.h"
+#include "documents/account/QLR3Compte.h"
+#include "tools/devtools/CommandLinePrompts.h"
+#include "tools/devtools/DevRoutines.h"
 #include "tools/samples/SampleGroups.h"
 #include "tools/structdefs/StructCatalog.h"
 #include "tools/structdefs/WriteStructDefinitions.h"
@@ -26,6 +29,8 @@ constexpr std::int64_t kSampleToday = 1765364400;
 
 int RunStructDefinitions(std::span<char* const> arguments);
 int RunSampleGroups(std::span<char* const> arguments);
+int RunSpeedTest(std::span<char* const> arguments);
+int RunDateCheck(std::span<char* const> arguments);
 
 struct Command {
     const char* name;
@@ -40,12 +45,17 @@ const Command kCommands[] = {
     {"sample-groups", "DOSSIER",
      "\xC3\xA9" "crit les groupes d'exemple (un foyer, une petite entreprise) et leurs comptes dans DOSSIER",
      RunSampleGroups},
+    {"speed-test", "COMPTE.cpt",
+     "lit toutes les op\xC3\xA9" "rations et sous-op\xC3\xA9" "rations du compte et affiche le temps en soixanti\xC3\xA8" "mes de seconde",
+     RunSpeedTest},
+    {"date-check", "", "v\xC3\xA9" "rifie que la conversion des dates distingue quatre dates (Bip sinon)", RunDateCheck},
 };
 
 void ListCommands(std::FILE* out) {
     std::fprintf(out, "Usage : qlrdev COMMANDE [ARGUMENTS]\nCommandes :\n");
     for (const Command& command : kCommands)
-        std::fprintf(out, "  %s %s\n      %s\n", command.name, command.arguments, command.help);
+        std::fprintf(out, "  %s%s%s\n      %s\n", command.name, *command.arguments != '\0' ? " " : "",
+                     command.arguments, command.help);
 }
 
 int RunStructDefinitions(std::span<char* const> arguments) {
@@ -111,6 +121,44 @@ int RunSampleGroups(std::span<char* const> arguments) {
     for (const std::string& name : SampleGroupNames())
         std::printf(" %s", name.c_str());
     std::printf(".\n");
+    return 0;
+}
+
+int RunSpeedTest(std::span<char* const> arguments) {
+    if (arguments.size() != 1) {
+        std::fprintf(stderr, "Usage : qlrdev speed-test COMPTE.cpt\n");
+        return kUsageError;
+    }
+    std::error_code error;
+    const std::string path = std::filesystem::absolute(arguments[0], error).string();
+    CPFileSpec file;
+    if (error || !std::filesystem::is_regular_file(path, error) || !PathToFileSpec(path, file)) {
+        std::fprintf(stderr, "Compte introuvable : %s\n", arguments[0]);
+        return 1;
+    }
+    CommandLinePrompts prompts({}, stderr);
+    try {
+        // The account alone, without its group, read only.
+        QLR3Compte compte(nullptr, nullptr, file);
+        compte.Open(false, true, false);
+        SpeedTest(compte);
+    } catch (const CPException& e) {
+        std::fprintf(stderr, "Impossible de lire le compte %s (erreur %d).\n", path.c_str(), e.GetCode());
+        return 1;
+    } catch (std::int16_t code) {
+        std::fprintf(stderr, "Impossible de lire le compte %s (erreur %d).\n", path.c_str(), code);
+        return 1;
+    }
+    return 0;
+}
+
+int RunDateCheck(std::span<char* const> arguments) {
+    if (!arguments.empty()) {
+        std::fprintf(stderr, "Usage : qlrdev date-check\n");
+        return kUsageError;
+    }
+    CommandLinePrompts prompts({}, stderr);
+    CheckDateConversion();
     return 0;
 }
 

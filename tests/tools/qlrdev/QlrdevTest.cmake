@@ -62,3 +62,18 @@ if(NOT EXISTS "${WORK}/samples/Famille Martin/Compte courant.cpt")
   message(FATAL_ERROR "a failed run lost the groups written before it")
 endif()
 file(REMOVE_RECURSE "${WORK}")
+
+# The speed test over a sample account shows its time as the alert prints it; the date check is
+# silent when the dates convert soundly.
+expect_run(0 "speed-test COMPTE.cpt")
+expect_run(2 "Usage : qlrdev speed-test COMPTE.cpt" speed-test)
+expect_run(1 "Compte introuvable" speed-test "${WORK}/absent.cpt")
+set(ENV{XDG_DATA_DIRS} "${DATA_DIRS}")
+file(MAKE_DIRECTORY "${WORK}/speed")
+expect_run(0 "Groupes d'exemple" sample-groups "${WORK}/speed")
+expect_run(0 ", Test de vitesse" speed-test "${WORK}/speed/Famille Martin/Compte courant.cpt")
+expect_run(2 "Usage : qlrdev date-check" date-check maintenant)
+execute_process(COMMAND ${QLRDEV} date-check RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
+  message(FATAL_ERROR "qlrdev date-check: exit ${code}, said \"${out}${err}\"")
+endif()
