@@ -46,6 +46,14 @@ bool QLREditorServices::ChooseChequierDialog(QLRCompte*, ConstStringPtr, std::in
     return false;
 }
 
+bool QLREditorServices::ChooseAccount(const std::vector<QLRCompte*>&, QLRCompte*&, bool) {
+    return false;
+}
+
+bool QLREditorServices::ChooseAccountFiles(const std::vector<CPFileSpec>&, std::vector<CPFileSpec>&) {
+    return false;
+}
+
 bool QLREditorServices::EditMultipleTVADialog(QLRUserPreferences*, CPResourceSet*, CPArray_T<QLRTVAMultipleItem>&,
                                               double&, double&, double, double) {
     return false;

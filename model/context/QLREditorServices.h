@@ -9,6 +9,7 @@
 #include "framework/foundation/text/CPTypes.h"
 
 #include <cstdint>
+#include <vector>
 
 template <typename T>
 class CPArray_T;
@@ -90,6 +91,10 @@ public:
     // The cheque-book chooser (`prompt`: "Choisissez un chéquier :"): true with the book's id,
     // false when cancelled.
     virtual bool ChooseChequierDialog(QLRCompte* compte, ConstStringPtr prompt, std::int16_t& chequierID);
+    // One of the accounts (without the one passed in when `leaveOut`): true with it chosen.
+    virtual bool ChooseAccount(const std::vector<QLRCompte*>& comptes, QLRCompte*& compte, bool leaveOut);
+    // Account files: true with the chosen ones, in list order, in the receiver.
+    virtual bool ChooseAccountFiles(const std::vector<CPFileSpec>& files, std::vector<CPFileSpec>& receiver);
     // An operation's amount spread over several VAT rates: true with the lines and their VAT total
     // (and the amount) updated; false when cancelled.
     virtual bool EditMultipleTVADialog(QLRUserPreferences* groupe, CPResourceSet* tauxTVA,

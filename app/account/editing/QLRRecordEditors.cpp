@@ -12,6 +12,7 @@
 #include "app/account/editing/QLRPlacementEmpruntDialog.h"
 #include "app/account/editing/QLRTitreDialog.h"
 #include "app/account/editing/QLRUserCompteDialog.h"
+#include "app/account/selection/QLRAccountChoosers.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
 
@@ -104,4 +105,12 @@ bool QLRRecordEditors::ChooseChequierDialog(QLRCompte* compte, ConstStringPtr, s
         return false;
     QLRUserPreferences* groupe = compte->GetGroupe();
     return ChooseChequier(*compte, 0, chequierID, groupe != nullptr ? groupe->GetEnumDialogPosition() : nullptr);
+}
+
+bool QLRRecordEditors::ChooseAccount(const std::vector<QLRCompte*>& comptes, QLRCompte*& compte, bool leaveOut) {
+    return ::ChooseAccount(comptes, compte, leaveOut);
+}
+
+bool QLRRecordEditors::ChooseAccountFiles(const std::vector<CPFileSpec>& files, std::vector<CPFileSpec>& receiver) {
+    return ::ChooseAccountFiles(files, receiver);
 }

@@ -3,7 +3,7 @@
 // automatic operation's editor, the review of pending events, the investment and loan calculator,
 // the predefined operations and split lines, the bank-label rules, the simulations, the categories,
 // the allocations, the chequebooks, the payment modes and the securities, and the group's account
-// entries, currencies, budget lines, colours and budget formula. The program installs one with
+// entries, currencies, budget lines, colours and budget formula, and the account choosers. The program installs one with
 // SetEditorServices at start-up; every other editor still answers "cancelled".
 
 #include "model/context/QLREditorServices.h"
@@ -35,4 +35,6 @@ public:
                                UserCompte& record) override;
     bool ChooseTargetDialog(QLRCompte* compte, std::int16_t& targetID, Point* position) override;
     bool ChooseChequierDialog(QLRCompte* compte, ConstStringPtr prompt, std::int16_t& chequierID) override;
+    bool ChooseAccount(const std::vector<QLRCompte*>& comptes, QLRCompte*& compte, bool leaveOut) override;
+    bool ChooseAccountFiles(const std::vector<CPFileSpec>& files, std::vector<CPFileSpec>& receiver) override;
 };
