@@ -80,11 +80,13 @@ bool QLREditorServices::EditOpPredefinieDialog(QLRCompte*, StringPtr, OpPredefin
     return false;
 }
 
-bool QLREditorServices::EditCompteSelectionMask(QLRCompte*, StringPtr, QLRSelectionMask&, std::int16_t) {
+bool QLREditorServices::EditCompteSelectionMask(QLRCompte*, StringPtr, QLRSelectionMask&, std::uint8_t, bool, bool,
+                                                bool) {
     return false;
 }
 
-bool QLREditorServices::EditUserSelectionMask(QLRUserPreferences*, StringPtr, QLRSelectionMask&, std::int16_t) {
+bool QLREditorServices::EditUserSelectionMask(QLRUserPreferences*, StringPtr, QLRSelectionMask&, std::uint8_t, bool,
+                                              bool, bool) {
     return false;
 }
 

@@ -74,11 +74,15 @@ public:
                                          CPArray_T<std::int16_t>& splits, bool& hasLoan, PlacementEmprunt& loan);
     virtual bool EditOpPredefinieDialog(QLRCompte* compte, StringPtr name, OpPredefinie& record,
                                         CPArray_T<std::int16_t>& splits);
-    // Mode 0 for a filter, 1 for a saved selection; the account's and the group's.
+    // The account's and the group's mask editor. Rename mode 1 offers "Renommer" (an existing
+    // saved record); the list modes and the split-line search are offered only where the caller
+    // allows them; the last flag ticks the split-line search whatever the mask says.
     virtual bool EditCompteSelectionMask(QLRCompte* compte, StringPtr name, QLRSelectionMask& mask,
-                                         std::int16_t mode);
+                                         std::uint8_t renameMode, bool listModes, bool splitLines,
+                                         bool forceSplitLines);
     virtual bool EditUserSelectionMask(QLRUserPreferences* groupe, StringPtr name, QLRSelectionMask& mask,
-                                       std::int16_t mode);
+                                       std::uint8_t renameMode, bool listModes, bool splitLines,
+                                       bool forceSplitLines);
     // A third party of an account shows no external ids. `position` is where the dialog opens,
     // kept between two openings.
     virtual bool EditTiersDialog(StringPtr name, UserTiers& record, bool withExternIDs, const QLRNumberFormat& format,

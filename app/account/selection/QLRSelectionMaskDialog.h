@@ -148,6 +148,8 @@ public:
     void SetNumberFormat(std::int16_t decimals, bool grouping);
     CPResourceSet* GetSelectionsSet() const { return mSelections; }
     std::uint8_t GetRenameMode() const { return mRenameMode; }
+    // The window the choosers open before.
+    void* GetParent() const { return mParent; }
 
 protected:
     // Takes the row (the dialog owns it), its row index the next one.

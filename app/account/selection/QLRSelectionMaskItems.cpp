@@ -558,7 +558,8 @@ void QLRSelMaskLimitItem::MakeControls() {
     mTitleItem = std::make_unique<CPDialogStaticTextItem>(GetDialog(), item::kLimitTitle, title, true);
     mCombo = std::make_unique<CPDialogComboItem>(GetDialog(), item::kLimitCombo, item::kLimitCombo + 1, mMenuID, mKind,
                                                  nullptr);
-    mAnd = std::make_unique<CPDialogStaticTextItem>(GetDialog(), item::kLimitAnd, true);
+    mAnd = std::make_unique<CPDialogStaticTextItem>(GetDialog(), item::kLimitAnd, MaskText(kMaskTexts, 19).GetPtr(),
+                                                    true);
     MakeValueFields();
 }
 
@@ -800,7 +801,7 @@ void QLRSelMaskDepRecItem::MakeControls() {
                                                      mAmountKind, nullptr);
     mCompareCombo = std::make_unique<CPDialogComboItem>(dialog, item::kAmountCombo, item::kAmountCombo + 1, 33,
                                                         GetKind(), nullptr);
-    mAnd = std::make_unique<CPDialogStaticTextItem>(dialog, item::kAmountAnd, true);
+    mAnd = std::make_unique<CPDialogStaticTextItem>(dialog, item::kAmountAnd, MaskText(444, 4).GetPtr(), true);
     const std::array<double, 2> shown = Shown();
     mAmounts[0] = std::make_unique<CPDialogNumTextItem>(dialog, item::kAmountFirst, dialog->GetDecimals(),
                                                         dialog->GetGrouping(), false, shown[0]);

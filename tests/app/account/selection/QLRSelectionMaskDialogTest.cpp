@@ -210,6 +210,53 @@ TEST_F(SelectionMaskDialogTest, AnExpenseBetweenTenAndFiftyIsKeptSignedAndReopen
     EXPECT_DOUBLE_EQ(edited.mask.montantMax, -10.0);
 }
 
+TEST_F(SelectionMaskDialogTest, DateFieldsTakeDatesAndFormulasAndRefuseWhatTheEvaluatorRejects) {
+    OwnedMask edited;
+    struct Case {
+        const char* typed;
+        bool accepted;
+    } const cases[] = {
+        {"15/03/2024", true},
+        {"DebM()-1", true},
+        {"15/03+#", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompts.ExpectDialog(kSelectionDialog)
+            .SelectRow(item::kList, kRowDate)
+            .ChooseEntry(item::kLimitCombo, 2);
+        // Set whole: each letter typed would open the function chooser.
+        const std::string typed = c.typed;
+        prompts.Look([typed](platform::DialogPort& panel) {
+            testing_editing::SetItemText(panel, item::kLimitFirst, typed);
+        });
+        prompts.Click(item::kOk);
+        if (!c.accepted)
+            prompts.ExpectAlert("Caract\xC3\xA8re incorrect\xC2\xA0!").Click(item::kCancel);
+        EXPECT_EQ(Edit(edited.mask), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(edited.mask.dateMode, 2);
+            EXPECT_EQ(Bytes(edited.mask.dateMin), c.typed);
+        }
+    }
+
+    // A letter opens the date functions; the call chosen goes into the field.
+    std::string text;
+    prompts.ExpectDialog(kSelectionDialog)
+        .SelectRow(item::kList, kRowDatePointe)
+        .ChooseEntry(item::kLimitCombo, 6)
+        .Look([](platform::DialogPort& panel) { testing_editing::SetItemText(panel, item::kLimitFirst, ""); })
+        .PressKey(item::kLimitFirst, 'f', 0)
+        .ExpectDialog(907)
+        .SelectRow(3, 5)
+        .Click(1)
+        .Click(item::kLimitAnd)  // the wait the chooser interrupted ends with nothing done
+        .Look([&](platform::DialogPort& panel) { text = ItemText(panel, item::kLimitFirst); })
+        .Click(item::kCancel);
+    EXPECT_FALSE(Edit(edited.mask));
+    EXPECT_EQ(text.substr(0, 5), "FinM(");
+}
+
 TEST_F(SelectionMaskDialogTest, RecordRowsChooseTheirIdsAndEveryEntryMeansNoRestriction) {
     OwnedMask edited;
     struct Case {
