@@ -80,7 +80,6 @@ constexpr std::int16_t kCourrierModeles = 12;
 constexpr std::int16_t kRIBModeles = 14;
 constexpr int kBackupLength = 31;
 constexpr std::uint16_t kOptionKey = 0x0800;
-constexpr std::int16_t kSelectionMode = 1;
 
 const unsigned char kCptExtension[] = "\x04.cpt";
 
@@ -592,7 +591,7 @@ void QLRCompte::NewSelection(QLRSelectionMask& mask) {
         return;
     }
     CPPString name = CPPString::FromStringList(kTitles, kDetail);
-    if (GetEditorServices().EditCompteSelectionMask(this, name, mask, kSelectionMode))
+    if (GetEditorServices().EditCompteSelectionMask(this, name, mask, 0, true, true, false))
         ShowDetailForMask(mask, CPPString::FromStringList(kSelectionNames, kCustom));
 }
 

@@ -726,8 +726,6 @@ QLRMaskListSets CompteMaskLists(QLRCompte* compte) {
     return {compte->GetCategoriesSet(), compte->GetModesSet(), compte->GetTiersSet(), compte->GetTauxTVASet()};
 }
 
-constexpr std::int16_t kFilterMask = 0;
-constexpr std::int16_t kSelectionMask = 1;
 constexpr std::int16_t kPresentationPrompt = 44;
 
 }  // namespace
@@ -740,7 +738,7 @@ QLRMaskListSets QLRCompteFiltersSet::GetMaskListSets() {
 }
 
 bool QLRCompteFiltersSet::Edit(StringPtr name, QLRSelectionMask& mask) {
-    return GetEditorServices().EditCompteSelectionMask(GetCompte(), name, mask, kFilterMask);
+    return GetEditorServices().EditCompteSelectionMask(GetCompte(), name, mask, GetRenameMode(), false, true, false);
 }
 
 QLRCompteFiltersSetsSet::QLRCompteFiltersSetsSet(QLRCompte* compte, CPResourceStorage* storage,
@@ -777,7 +775,7 @@ QLRMaskListSets QLRCompteSelectionsSet::GetMaskListSets() {
 }
 
 bool QLRCompteSelectionsSet::Edit(StringPtr name, QLRSelectionMask& mask) {
-    return GetEditorServices().EditCompteSelectionMask(GetCompte(), name, mask, kSelectionMask);
+    return GetEditorServices().EditCompteSelectionMask(GetCompte(), name, mask, GetRenameMode(), false, true, false);
 }
 
 QLRCompteListColumnsSet::QLRCompteListColumnsSet(QLRCompte* compte, CPResourceStorage* storage)

@@ -357,7 +357,7 @@ void QLRUserPreferences::RunSelectionDetail(std::int16_t detail, const QLRSelect
         QLRSelectionMask::Copy(mask, *start);
     qlr_mask_set::Owner owner(mask);
     CPPString name = CPPString::FromStringList(kCustomNameList, kCustomName);
-    if (!GetEditorServices().EditUserSelectionMask(this, name, mask, qlr_user_mask::kSelection))
+    if (!GetEditorServices().EditUserSelectionMask(this, name, mask, 0, true, true, false))
         return;
     OpenSelectionDetail(mask, name, detail);
 }

@@ -18,7 +18,7 @@ bool BuildSelectionFromMask(const QLRSelectionMask& mask, Handle& selection, con
 bool ReadGroupSelectionIntoMask(QLRSelectionMask& mask, Handle selection, const CPDataEncoding& encoding,
                                 QLRUserPreferences& group);
 
-// What the group's editor is opened for.
+// Which of the group's two mask sets.
 namespace qlr_user_mask {
 constexpr std::int16_t kFilter = 0;
 constexpr std::int16_t kSelection = 1;
@@ -26,7 +26,7 @@ constexpr std::int16_t kSelection = 1;
 
 // A mask set of the group: Base is QLRSortedMaskSet for the filters ('FLTR'), QLRSortableMaskSet
 // for the saved selections ('SEL '); the masks are stored by the group's lists and edited by the
-// group's mask editor in the given mode.
+// group's mask editor, which may rename an existing record.
 template <typename Base, std::int16_t kMode>
 class QLRUserMaskSet_T : public Base {
 public:
@@ -37,7 +37,8 @@ public:
     QLRMaskListSets GetMaskListSets() override { return GroupMaskLists(*mGroupe); }
     using Base::Edit;
     bool Edit(StringPtr name, QLRSelectionMask& mask) override {
-        return GetEditorServices().EditUserSelectionMask(mGroupe, name, mask, kMode);
+        return GetEditorServices().EditUserSelectionMask(mGroupe, name, mask, this->GetRenameMode(), false, true,
+                                                         false);
     }
 
 private:

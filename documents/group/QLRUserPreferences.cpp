@@ -260,6 +260,28 @@ std::uint32_t QLRUserPreferences::CountFactures() {
     return 0;
 }
 
+void QLRUserPreferences::BeginChanges() {
+    BroadcastMessage(qlr_user_message::kKind, qlr_user_message::kChangesBegin, nullptr);
+}
+
+void QLRUserPreferences::EndChanges() {
+    BroadcastMessage(qlr_user_message::kKind, qlr_user_message::kChangesEnd, nullptr);
+}
+
+QLRUserChangesBatch::~QLRUserChangesBatch() {
+    if (mEnded)
+        return;
+    try {
+        mGroupe.EndChanges();
+    } catch (...) {
+    }
+}
+
+void QLRUserChangesBatch::End() {
+    mEnded = true;
+    mGroupe.EndChanges();
+}
+
 void QLRUserPreferences::AddFacture(Facture& facture, std::uint32_t& position, bool) {
     QLRFactureMessage message{position, &facture};
     BroadcastMessage(qlr_user_message::kKind, qlr_user_message::kDocumentAdded, &message);

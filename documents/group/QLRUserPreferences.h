@@ -69,6 +69,9 @@ namespace qlr_user_message {
 constexpr OSType kKind = FourCC("USER");
 constexpr std::int32_t kClosing = 1;              // the group
 constexpr std::int32_t kRefreshed = 2;            // the group
+// Around a batch of changes (no parameter), so that listeners may wait for its end.
+constexpr std::int32_t kChangesBegin = 3;
+constexpr std::int32_t kChangesEnd = 4;
 constexpr std::int32_t kCompteEntryAdded = 5;     // the account file's location
 constexpr std::int32_t kCompteEntryRemoved = 6;   // the account's id
 constexpr std::int32_t kCompteAttached = 7;       // the account
@@ -901,6 +904,9 @@ public:
     // missing record). Its AddFacture, ChangeFacture and DeleteFacture only tell the listeners:
     // the concrete group stores, then calls them.
     virtual std::uint32_t CountFactures();
+    // 'USER' 3 and 4 around a batch of changes; QLRUserChangesBatch pairs them.
+    void BeginChanges();
+    void EndChanges();
     // 'USER' 17 with the position and the invoice; `keepId` stores the invoice under its own id.
     virtual void AddFacture(Facture& facture, std::uint32_t& position, bool keepId);
     // 'USER' 18.
@@ -1216,3 +1222,19 @@ private:
 // current group is another implementation of QLRUserServices (a test double). Whoever needs more
 // of the group than QLRUserServices offers takes it from here.
 QLRUserPreferences* GetCurrentGroup();
+
+// A batch of changes of the group: 'USER' 3 when made, 'USER' 4 on End, or when the guard goes
+// without it (an exception passing: a listener's failure then is dropped, the first one counts).
+class QLRUserChangesBatch {
+public:
+    explicit QLRUserChangesBatch(QLRUserPreferences& groupe) : mGroupe(groupe) { mGroupe.BeginChanges(); }
+    ~QLRUserChangesBatch();
+    QLRUserChangesBatch(const QLRUserChangesBatch&) = delete;
+    QLRUserChangesBatch& operator=(const QLRUserChangesBatch&) = delete;
+
+    void End();
+
+private:
+    QLRUserPreferences& mGroupe;
+    bool mEnded = false;
+};

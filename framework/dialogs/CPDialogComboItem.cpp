@@ -151,6 +151,13 @@ void CPDialogComboItem::SetValue(std::int16_t entry) { SelectEntry(entry); }
 
 void CPDialogComboItem::SetNone(bool none) {
     if (IsNone() != none) SetValue(none ? 0 : 1);
+    if (none) ShowNoEntry();
+}
+
+void CPDialogComboItem::ShowNoEntry() {
+    // The platform keeps showing its first entry for no value; the text must go.
+    static const unsigned char kNoText[1] = {0};
+    Quietly([&] { GetPlatformItem()->SetTitle(kNoText); });
 }
 
 bool CPMonthsComboItem::KeyPressed(std::uint16_t modifiers, unsigned char key) {
@@ -208,6 +215,8 @@ std::int16_t CPResourceSetComboItem::GetValue() const { return mEntries.RecordAt
 
 void CPResourceSetComboItem::SetNone(bool none) {
     if (IsNone() != none) SelectEntry(none ? mEntries.nonePosition : std::int16_t{1});
+    // Blank even over the set's own none entry, which is a value of its own.
+    if (none) ShowNoEntry();
 }
 
 bool CPResourceSetComboItem::ChooseByKey(std::int16_t& value, std::uint16_t& modifiers, unsigned char& key) {

@@ -53,6 +53,8 @@ protected:
     // Selects the entry (the first for a number below 1), makes it value and pending value and
     // clears the changed flag.
     void SelectEntry(std::int16_t entry);
+    // Blanks the shown text, which stays until the next entry is selected.
+    void ShowNoEntry();
     std::uint32_t* GetPositionStore() const { return mPositionStore; }
     std::int16_t GetEntryValue() const { return mValue; }
 

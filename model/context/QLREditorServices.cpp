@@ -46,6 +46,14 @@ bool QLREditorServices::ChooseChequierDialog(QLRCompte*, ConstStringPtr, std::in
     return false;
 }
 
+bool QLREditorServices::ChooseAccount(const std::vector<QLRCompte*>&, QLRCompte*&, bool) {
+    return false;
+}
+
+bool QLREditorServices::ChooseAccountFiles(const std::vector<CPFileSpec>&, std::vector<CPFileSpec>&) {
+    return false;
+}
+
 bool QLREditorServices::EditMultipleTVADialog(QLRUserPreferences*, CPResourceSet*, CPArray_T<QLRTVAMultipleItem>&,
                                               double&, double&, double, double) {
     return false;
@@ -72,11 +80,13 @@ bool QLREditorServices::EditOpPredefinieDialog(QLRCompte*, StringPtr, OpPredefin
     return false;
 }
 
-bool QLREditorServices::EditCompteSelectionMask(QLRCompte*, StringPtr, QLRSelectionMask&, std::int16_t) {
+bool QLREditorServices::EditCompteSelectionMask(QLRCompte*, StringPtr, QLRSelectionMask&, std::uint8_t, bool, bool,
+                                                bool) {
     return false;
 }
 
-bool QLREditorServices::EditUserSelectionMask(QLRUserPreferences*, StringPtr, QLRSelectionMask&, std::int16_t) {
+bool QLREditorServices::EditUserSelectionMask(QLRUserPreferences*, StringPtr, QLRSelectionMask&, std::uint8_t, bool,
+                                              bool, bool) {
     return false;
 }
 

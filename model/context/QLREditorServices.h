@@ -9,6 +9,7 @@
 #include "framework/foundation/text/CPTypes.h"
 
 #include <cstdint>
+#include <vector>
 
 template <typename T>
 class CPArray_T;
@@ -73,11 +74,15 @@ public:
                                          CPArray_T<std::int16_t>& splits, bool& hasLoan, PlacementEmprunt& loan);
     virtual bool EditOpPredefinieDialog(QLRCompte* compte, StringPtr name, OpPredefinie& record,
                                         CPArray_T<std::int16_t>& splits);
-    // Mode 0 for a filter, 1 for a saved selection; the account's and the group's.
+    // The account's and the group's mask editor. Rename mode 1 offers "Renommer" (an existing
+    // saved record); the list modes and the split-line search are offered only where the caller
+    // allows them; the last flag ticks the split-line search whatever the mask says.
     virtual bool EditCompteSelectionMask(QLRCompte* compte, StringPtr name, QLRSelectionMask& mask,
-                                         std::int16_t mode);
+                                         std::uint8_t renameMode, bool listModes, bool splitLines,
+                                         bool forceSplitLines);
     virtual bool EditUserSelectionMask(QLRUserPreferences* groupe, StringPtr name, QLRSelectionMask& mask,
-                                       std::int16_t mode);
+                                       std::uint8_t renameMode, bool listModes, bool splitLines,
+                                       bool forceSplitLines);
     // A third party of an account shows no external ids. `position` is where the dialog opens,
     // kept between two openings.
     virtual bool EditTiersDialog(StringPtr name, UserTiers& record, bool withExternIDs, const QLRNumberFormat& format,
@@ -90,6 +95,10 @@ public:
     // The cheque-book chooser (`prompt`: "Choisissez un chéquier :"): true with the book's id,
     // false when cancelled.
     virtual bool ChooseChequierDialog(QLRCompte* compte, ConstStringPtr prompt, std::int16_t& chequierID);
+    // One of the accounts (without the one passed in when `leaveOut`): true with it chosen.
+    virtual bool ChooseAccount(const std::vector<QLRCompte*>& comptes, QLRCompte*& compte, bool leaveOut);
+    // Account files: true with the chosen ones, in list order, in the receiver.
+    virtual bool ChooseAccountFiles(const std::vector<CPFileSpec>& files, std::vector<CPFileSpec>& receiver);
     // An operation's amount spread over several VAT rates: true with the lines and their VAT total
     // (and the amount) updated; false when cancelled.
     virtual bool EditMultipleTVADialog(QLRUserPreferences* groupe, CPResourceSet* tauxTVA,

@@ -139,7 +139,16 @@ public:
         this->GetName(id, name);
         Str255 stored;
         CopyPString(stored, name, 255);
-        if (!this->Edit(name, mask))
+        mRenaming = true;
+        bool edited = false;
+        try {
+            edited = this->Edit(name, mask);
+        } catch (...) {
+            mRenaming = false;
+            throw;
+        }
+        mRenaming = false;
+        if (!edited)
             return false;
         Set(id, mask);
         if (!EqualPStrings(name, stored, false))
@@ -165,6 +174,9 @@ public:
         Add(copyID, name, mask, position);
         return true;
     }
+    // 1 while an existing record is edited: its editor may rename it.
+    std::uint8_t GetRenameMode() const { return mRenaming ? 1 : 0; }
+
     // Masks order by their names alone.
     bool IsInOrder() override {
         const std::int32_t count = this->CountResources();
@@ -184,6 +196,8 @@ private:
         if (!qlr_mask_set::Store(*this, GetMaskListSets(), id, name, mask, position, adding))
             throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kGeneral);
     }
+
+    bool mRenaming = false;
 };
 
 // The masks in the user's order, which sorts by their names.

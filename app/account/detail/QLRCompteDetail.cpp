@@ -106,7 +106,7 @@ void QLRCompteDetail::NewSearch() {
         QLRSelectionMask::Copy(mask, GetSearchMask());
     const bool chosen = AskSearchMask(mask, mCompte.GetSelectionsSet(), [this](QLRSelectionMask& edited) {
         CPPString title = CPPString::FromStringList(kCompteTitles, kCompteEditorTitle);
-        return GetEditorServices().EditCompteSelectionMask(&mCompte, title.GetPtr(), edited, 1);
+        return GetEditorServices().EditCompteSelectionMask(&mCompte, title.GetPtr(), edited, 0, true, true, false);
     });
     if (chosen)
         SetSearch(mask);
@@ -190,7 +190,7 @@ void QLRUserDetail::NewSearch() {
         QLRSelectionMask::Copy(mask, GetSearchMask());
     const bool chosen = AskSearchMask(mask, mGroup.GetOpSelectionsSet(), [this](QLRSelectionMask& edited) {
         CPPString title = CPPString::FromStringList(kGroupTitles, kGroupEditorTitle);
-        return GetEditorServices().EditUserSelectionMask(&mGroup, title.GetPtr(), edited, qlr_user_mask::kSelection);
+        return GetEditorServices().EditUserSelectionMask(&mGroup, title.GetPtr(), edited, 0, true, true, false);
     });
     if (chosen)
         SetSearch(mask);

@@ -960,7 +960,7 @@ void QLRDetail::Find() {
     QLRSelectionMask::Copy(mask, mFindMask);
     CPPString title = CPPString::FromStringList(kFrameworkTexts, kFindTitle);
     const bool confirmed =
-        group != nullptr && GetEditorServices().EditUserSelectionMask(group, title.GetPtr(), mask, qlr_user_mask::kSelection);
+        group != nullptr && GetEditorServices().EditUserSelectionMask(group, title.GetPtr(), mask, 0, false, false, false);
     if (confirmed)
         SetFindMask(mask);
     QLRSelectionMask::Dispose(mask);

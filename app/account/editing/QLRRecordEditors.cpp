@@ -12,6 +12,8 @@
 #include "app/account/editing/QLRPlacementEmpruntDialog.h"
 #include "app/account/editing/QLRTitreDialog.h"
 #include "app/account/editing/QLRUserCompteDialog.h"
+#include "app/account/selection/QLRAccountChoosers.h"
+#include "app/account/selection/QLRSelectionMaskDialog.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
 
@@ -104,4 +106,26 @@ bool QLRRecordEditors::ChooseChequierDialog(QLRCompte* compte, ConstStringPtr, s
         return false;
     QLRUserPreferences* groupe = compte->GetGroupe();
     return ChooseChequier(*compte, 0, chequierID, groupe != nullptr ? groupe->GetEnumDialogPosition() : nullptr);
+}
+
+bool QLRRecordEditors::ChooseAccount(const std::vector<QLRCompte*>& comptes, QLRCompte*& compte, bool leaveOut) {
+    return ::ChooseAccount(comptes, compte, leaveOut);
+}
+
+bool QLRRecordEditors::ChooseAccountFiles(const std::vector<CPFileSpec>& files, std::vector<CPFileSpec>& receiver) {
+    return ::ChooseAccountFiles(files, receiver);
+}
+
+bool QLRRecordEditors::EditCompteSelectionMask(QLRCompte* compte, StringPtr name, QLRSelectionMask& mask,
+                                               std::uint8_t renameMode, bool listModes, bool splitLines,
+                                               bool forceSplitLines) {
+    return compte != nullptr &&
+           ::EditCompteSelectionMask(*compte, name, mask, renameMode, listModes, splitLines, forceSplitLines);
+}
+
+bool QLRRecordEditors::EditUserSelectionMask(QLRUserPreferences* groupe, StringPtr name, QLRSelectionMask& mask,
+                                             std::uint8_t renameMode, bool listModes, bool splitLines,
+                                             bool forceSplitLines) {
+    return groupe != nullptr &&
+           ::EditUserSelectionMask(*groupe, name, mask, renameMode, listModes, splitLines, forceSplitLines);
 }

@@ -3,8 +3,9 @@
 // automatic operation's editor, the review of pending events, the investment and loan calculator,
 // the predefined operations and split lines, the bank-label rules, the simulations, the categories,
 // the allocations, the chequebooks, the payment modes and the securities, and the group's account
-// entries, currencies, budget lines, colours and budget formula. The program installs one with
-// SetEditorServices at start-up; every other editor still answers "cancelled".
+// entries, currencies, budget lines, colours and budget formula; the selection masks' editor and
+// the account choosers. The program installs one with SetEditorServices at start-up; every other
+// editor still answers "cancelled".
 
 #include "model/context/QLREditorServices.h"
 
@@ -35,4 +36,11 @@ public:
                                UserCompte& record) override;
     bool ChooseTargetDialog(QLRCompte* compte, std::int16_t& targetID, Point* position) override;
     bool ChooseChequierDialog(QLRCompte* compte, ConstStringPtr prompt, std::int16_t& chequierID) override;
+    bool ChooseAccount(const std::vector<QLRCompte*>& comptes, QLRCompte*& compte, bool leaveOut) override;
+    bool EditCompteSelectionMask(QLRCompte* compte, StringPtr name, QLRSelectionMask& mask, std::uint8_t renameMode,
+                                 bool listModes, bool splitLines, bool forceSplitLines) override;
+    bool EditUserSelectionMask(QLRUserPreferences* groupe, StringPtr name, QLRSelectionMask& mask,
+                               std::uint8_t renameMode, bool listModes, bool splitLines,
+                               bool forceSplitLines) override;
+    bool ChooseAccountFiles(const std::vector<CPFileSpec>& files, std::vector<CPFileSpec>& receiver) override;
 };

@@ -435,8 +435,10 @@ class SelectionEditors : public QLREditorServices {
 public:
     SelectionEditors() { SetEditorServices(this); }
     ~SelectionEditors() override { SetEditorServices(nullptr); }
-    bool EditCompteSelectionMask(QLRCompte*, StringPtr name, QLRSelectionMask& mask, std::int16_t mode) override {
-        seen.push_back(Text(name) + " " + std::to_string(mode));
+    bool EditCompteSelectionMask(QLRCompte*, StringPtr name, QLRSelectionMask& mask, std::uint8_t renameMode,
+                                 bool listModes, bool splitLines, bool force) override {
+        seen.push_back(Text(name) + " " + std::to_string(renameMode) + (listModes ? "1" : "0") +
+                       (splitLines ? "1" : "0") + (force ? "1" : "0"));
         mask.montantMode = 6;
         mask.montantMin = 100;
         return confirm;
@@ -455,7 +457,7 @@ TEST_F(CommandsTest, SelectionsOpenTheirDetailWindowFromTheEditorOrASavedSelecti
     EXPECT_TRUE(owned->ProcessCommand(1106));
     editors.confirm = false;
     owned->NewEmptySelection();
-    EXPECT_EQ(editors.seen, (std::vector<std::string>{"D\x8Etail 1", "D\x8Etail 1"}));
+    EXPECT_EQ(editors.seen, (std::vector<std::string>{"D\x8Etail 0110", "D\x8Etail 0110"}));
     EXPECT_EQ(windows.opened, (std::vector<std::string>{"detail 1 selection personnalis\x8E"}));
 
     // With it: a saved selection the user picks, under its name.

@@ -249,9 +249,10 @@ class MaskEditors : public QLREditorServices {
 public:
     MaskEditors() { SetEditorServices(this); }
     ~MaskEditors() override { SetEditorServices(nullptr); }
-    bool EditCompteSelectionMask(QLRCompte* compte, StringPtr name, QLRSelectionMask& mask,
-                                 std::int16_t mode) override {
-        seen.push_back(Text(name) + " " + std::to_string(mode) + (compte != nullptr ? " account" : ""));
+    bool EditCompteSelectionMask(QLRCompte* compte, StringPtr name, QLRSelectionMask& mask, std::uint8_t renameMode,
+                                 bool listModes, bool splitLines, bool force) override {
+        seen.push_back(Text(name) + " " + std::to_string(renameMode) + (listModes ? "1" : "0") +
+                       (splitLines ? "1" : "0") + (force ? "1" : "0") + (compte != nullptr ? " account" : ""));
         mask.montantMode = 6;
         mask.montantMin = 100;
         return confirm;
@@ -297,7 +298,7 @@ TEST_F(MasksTest, FiltersSortByNameSelectionsKeepTheirOrderAndBothComeBackAfterC
     EXPECT_EQ(stored->data.size(), 4u + 12 + 6 + 12 + (4 + 12 + 6));
 }
 
-TEST_F(MasksTest, EditorsOpenInFilterOrSelectionModeAndNamesAreAskedOfTheUser) {
+TEST_F(MasksTest, EditorsRenameOnlyExistingRecordsAndNamesAreAskedOfTheUser) {
     MaskEditors editors;
     Str255 name;
     std::int16_t id = 0;
@@ -309,8 +310,10 @@ TEST_F(MasksTest, EditorsOpenInFilterOrSelectionModeAndNamesAreAskedOfTheUser) {
     ASSERT_TRUE(selections->New(&id, name, nullptr));
     editors.confirm = false;
     EXPECT_FALSE(selections->EditRecord(id, name, nullptr));
-    EXPECT_EQ(editors.seen, (std::vector<std::string>{"Nouveau filtre 0 account", "Nouvelle s\x8Election 1 account",
-                                                      "Nouvelle s\x8Election 1 account"}));
+    // New records without "Renommer", an existing one with it; never the list modes.
+    EXPECT_EQ(editors.seen, (std::vector<std::string>{"Nouveau filtre 0010 account",
+                                                      "Nouvelle s\x8Election 0010 account",
+                                                      "Nouvelle s\x8Election 1010 account"}));
     OwnedMask stored;
     selections->Get(id, &stored.mask, sizeof stored.mask);
     EXPECT_EQ(stored.mask.montantMode, 6);

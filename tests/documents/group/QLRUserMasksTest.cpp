@@ -119,21 +119,23 @@ public:
     GroupMaskEditors() { SetEditorServices(this); }
     ~GroupMaskEditors() override { SetEditorServices(nullptr); }
     bool EditUserSelectionMask(QLRUserPreferences* groupe, StringPtr name, QLRSelectionMask& mask,
-                               std::int16_t mode) override {
-        seen.push_back({groupe, Bytes(name), mode});
+                               std::uint8_t renameMode, bool listModes, bool splitLines, bool force) override {
+        seen.push_back({groupe, Bytes(name),
+                        std::to_string(renameMode) + (listModes ? "1" : "0") + (splitLines ? "1" : "0") +
+                            (force ? "1" : "0")});
         mask.categories = MakeList({3});
         return true;
     }
     struct Opening {
         QLRUserPreferences* groupe;
         std::string name;
-        std::int16_t mode;
+        std::string flags;
         bool operator==(const Opening&) const = default;
     };
     std::vector<Opening> seen;
 };
 
-TEST_F(UserMasksTest, TheGroupsEditorOpensInFilterOrSelectionMode) {
+TEST_F(UserMasksTest, TheGroupsEditorOpensWithoutListModesAndRenamesOnlyExistingRecords) {
     GroupMaskEditors editors;
     GroupFile file(group, folder / "Groupe.soc", true);
     Str255 name;
@@ -144,8 +146,10 @@ TEST_F(UserMasksTest, TheGroupsEditorOpensInFilterOrSelectionMode) {
     std::int16_t selection = 0;
     ASSERT_TRUE(file.selections->New(&selection, name, nullptr));
     using Opening = GroupMaskEditors::Opening;
-    EXPECT_EQ(editors.seen, (std::vector<Opening>{{&group, "Nouveau filtre", qlr_user_mask::kFilter},
-                                                  {&group, "Nouvelle s\x8Election", qlr_user_mask::kSelection}}));
+    EXPECT_TRUE(file.selections->EditRecord(selection, name, nullptr));
+    EXPECT_EQ(editors.seen, (std::vector<Opening>{{&group, "Nouveau filtre", "0010"},
+                                                  {&group, "Nouvelle s\x8Election", "0010"},
+                                                  {&group, "Nouvelle s\x8Election", "1010"}}));
     OwnedMask stored;
     file.selections->Get(selection, stored.mask);
     EXPECT_EQ(IDsOf(stored.mask.categories), (std::vector<std::int16_t>{3}));

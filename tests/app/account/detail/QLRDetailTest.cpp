@@ -77,15 +77,17 @@ public:
 // A group's mask editor that answers with a mask of its own making, or cancels.
 class ScriptedMaskEditor : public QLREditorServices {
 public:
-    bool EditCompteSelectionMask(QLRCompte*, StringPtr, QLRSelectionMask& mask, std::int16_t) override {
+    bool EditCompteSelectionMask(QLRCompte*, StringPtr, QLRSelectionMask& mask, std::uint8_t, bool, bool,
+                                 bool) override {
         ++calls;
         if (!confirm)
             return false;
         preference_testing::SetText(mask.libelle, word);
         return true;
     }
-    bool EditUserSelectionMask(QLRUserPreferences*, StringPtr, QLRSelectionMask& mask, std::int16_t) override {
-        return EditCompteSelectionMask(nullptr, nullptr, mask, 0);
+    bool EditUserSelectionMask(QLRUserPreferences*, StringPtr, QLRSelectionMask& mask, std::uint8_t, bool, bool,
+                               bool) override {
+        return EditCompteSelectionMask(nullptr, nullptr, mask, 0, false, false, false);
     }
     bool confirm = true;
     std::string word;

@@ -644,6 +644,31 @@ TEST_F(CompteListDialogsTest, TheApplyToBoxesFollowTheChangesAndOkSaysWhatToAppl
     EXPECT_EQ(std::memcmp(&kept, &shared, sizeof kept), 0) << "cancel leaves the record";
 }
 
+TEST_F(CompteListDialogsTest, TheApplyToPopUpsShowNoTextForValuesTheRowsDoNotShare) {
+    enum { kType = 12, kVirement = 21, kStatus = 24, kMois = 30, kStatusBox = 23 };
+    ApplyInfos infos;
+    prompts.ExpectDialog(kApplyTo)
+        .Look([](platform::DialogPort& panel) {
+            for (const int item : {int{kType}, int{kApCategorie}, int{kApMode}, int{kVirement}, int{kStatus},
+                                   int{kMois}, int{kApTiers}})
+                EXPECT_EQ(ItemText(panel, item), "") << "item " << item;
+        })
+        .Click(kStatusBox)
+        .Click(kApCategorieBox)
+        .Look([](platform::DialogPort& panel) {
+            EXPECT_EQ(ItemText(panel, kStatus), "Pr\xC3\xA9vu") << "a ticked box shows its first entry";
+            EXPECT_EQ(ItemText(panel, kApCategorie), "Non d\xC3\xA9" "finie");
+            EXPECT_EQ(ItemText(panel, kType), "");
+        })
+        .Click(kApOk);
+    ASSERT_TRUE(RunApplyToDialog(*compte, infos));
+    EXPECT_EQ(infos.hasStatus, 1);
+    EXPECT_EQ(infos.status, 0);
+    EXPECT_EQ(infos.hasCategorie, 1);
+    EXPECT_EQ(infos.categorie, 0) << "its first entry: no category";
+    EXPECT_EQ(infos.hasDebCred + infos.hasMois + infos.hasMode, 0);
+}
+
 TEST_F(CompteListDialogsTest, ADayAfterTodayIsReadInThePreviousMonthWhenTheListSaysSo) {
     QLRCompteListPrefs prefs = list->GetListPrefs();
     prefs.dateParDefautPassee = 1;
