@@ -2,12 +2,14 @@
 
 #include "app/account/detail/QLRDetailActions.h"
 #include "app/account/detail/QLRDetailViews.h"
+#include "app/account/detail/QLRListWithHeaderActions.h"
 #include "app/account/detail/QLRSubDetailFilter.h"
 #include "app/account/actions/QLRCompteDeleteActions.h"
 #include "app/account/actions/QLRCompteEditActions.h"
 #include "app/shell/QLRContainer.h"
 #include "app/shell/QLRWindow.h"
 #include "framework/views/CPMenuBar.h"
+#include "framework/views/CPPopUpButton.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserMasks.h"
 #include "documents/group/QLRUserPreferences.h"
@@ -64,8 +66,17 @@ public:
 
 // ---- Services ----
 
-void QLRDetailServices::PostCopy(QLRDetail&) {}
-void QLRDetailServices::PostExport(QLRDetail&, ConstStringPtr) {}
+// The list's own copy and export, posted on the detail: they only produce output, so the handler
+// keeps neither for undo.
+void QLRDetailServices::PostCopy(QLRDetail& detail) {
+    if (QLRDetailListView* list = detail.GetListView())
+        detail.PostAction(new QLRListWithHeaderCopyAction(*list));
+}
+
+void QLRDetailServices::PostExport(QLRDetail& detail, ConstStringPtr title) {
+    if (QLRDetailListView* list = detail.GetListView())
+        detail.PostAction(new QLRListWithHeaderExportAction(*list, title));
+}
 // The module's own preview of its printed pages, in place of the detail's command.
 void QLRDetailServices::CreatePrintPreview(QLRDetail& detail, ConstStringPtr) {
     detail.DoPrintPreview();
@@ -473,6 +484,47 @@ void QLRDetail::GetTitle(StringPtr text) {
 
 void QLRDetail::SetDevise(OSType code) {
     QLRModule::SetDevise(code);
+    ShowDeviseInControl(code);
+}
+
+OSType QLRDetail::GetChosenDevise() {
+    CPPopUpButton* control = GetDeviseControl();
+    QLRUserPreferences* group = GetGroup();
+    if (control == nullptr || group == nullptr)
+        return GetDevise();
+    const OSType code = group->GetDeviseCodeAt(control->GetValue());
+    return code != 0 ? code : GetDevise();
+}
+
+void QLRDetail::ShowDeviseInControl(OSType code) {
+    CPPopUpButton* control = GetDeviseControl();
+    QLRUserPreferences* group = GetGroup();
+    if (control == nullptr || group == nullptr)
+        return;
+    Str255 name;
+    group->GetDeviseName(code, name);
+    control->SetTitle(name);
+    control->SetValue(group->GetDeviseIndex(code));
+}
+
+namespace {
+
+std::int32_t TakePullDownChoice(CPPopUpButton* control) {
+    if (control == nullptr)
+        return 0;
+    const std::int32_t choice = control->GetValue();
+    control->SetValue(0);
+    return choice;
+}
+
+}  // namespace
+
+std::int32_t QLRDetail::TakeNotesChoice() {
+    return TakePullDownChoice(GetNotesControl());
+}
+
+std::int32_t QLRDetail::TakeEnclosuresChoice() {
+    return TakePullDownChoice(GetEnclosuresControl());
 }
 
 void QLRDetail::GetSortOrder(std::uint8_t& column, bool& ascending) const {
@@ -749,14 +801,26 @@ bool QLRDetail::ProcessCommand(std::int32_t command) {
     case c::kRemoveEnclosure:
         PostAction(new QLRDetailRemoveEnclosureAction(*this));
         return true;
-    case c::kEnclosuresMenu:
-    case c::kNotesMenu:
-        // The pull-down buttons belong to a pane's toolbar; a window has none.
+    case c::kEnclosuresMenu: {
+        // The pull-down's items, in order: attach, show, open, remove.
+        static constexpr std::int32_t kEnclosureCommands[] = {c::kSetEnclosure, c::kShowEnclosure,
+                                                              c::kOpenEnclosure, c::kRemoveEnclosure};
+        const std::int32_t choice = TakeEnclosuresChoice();
+        if (choice >= 1 && choice <= 4)
+            ProcessCommand(kEnclosureCommands[choice - 1]);
         return true;
+    }
+    case c::kNotesMenu: {
+        const std::int32_t choice = TakeNotesChoice();
+        if (choice == 1 || choice == 2)
+            ProcessCommand(choice == 1 ? c::kShowNote : c::kRemoveNote);
+        return true;
+    }
     case c::kDelete:
         DeleteLines();
         return true;
     case c::kDevise:
+        SetDevise(GetChosenDevise());
         return true;
     default:
         return QLRModule::ProcessCommand(command);
