@@ -521,6 +521,12 @@ TEST_F(DetailModuleTest, CopyAndExportTakeTheShownColumnsOfTheRows) {
     detail->ValidateCommand(11, enabled, marked);
     EXPECT_FALSE(enabled) << "a copy is never kept for undo";
 
+    // Dragged rows carry the same text.
+    CPLineArray dragged;
+    const long second = 1;
+    dragged.AddItem(second);
+    EXPECT_EQ(detail->GetListView()->GetRowsText(dragged), copied);
+
     // A hidden column is left out.
     detail->GetHeader().ShowColumn(col::kLibelle, false);
     detail->ProcessCommandIfEnabled(qlr_detail_command::kCopy);
@@ -553,6 +559,44 @@ TEST_F(DetailModuleTest, CopyAndExportTakeTheShownColumnsOfTheRows) {
     EXPECT_EQ(testing_files::ReadFileText(path), "kept");
     detail->ValidateCommand(11, enabled, marked);
     EXPECT_FALSE(enabled) << "nor an export";
+}
+
+TEST_F(DetailModuleTest, ANotesTextIsTheHelpOfItsMark) {
+    auto compte = New("Courant.cpt");
+    std::uint32_t splitAt = 0;
+    const std::uint32_t achat = AddWithSplit(*compte, "Achat", -120.0, 0.0, -20.0, 0.0, 1, &splitAt);
+    Add(*compte, "Loyer", -500.0, 1, kNow + kDay);
+    compte->SetNote(FourCC("repo"), achat, 0, CPText::FromPString(testing_pstring::P("A rembourser").GetPtr()),
+                    QLRSmallNoteInfos());
+    compte->SetNote(FourCC("poss"), achat, splitAt, CPText::FromPString(testing_pstring::P("Garantie").GetPtr()),
+                    QLRSmallNoteInfos());
+    Holder detail{QLRCompteDetail::New(*compte, new QLRCompteDetailFilter(*compte, false, true, 7, 2, 2), 0, nullptr,
+                                       nullptr, true)};
+    ASSERT_EQ(Kinds(*detail.detail), "3,5,3");
+    const struct {
+        std::int32_t line;
+        std::int16_t column;
+        const char* help;  // none: the cell has no help of its own
+    } cases[] = {
+        {1, col::kNote, "A rembourser"},
+        {2, col::kNote, "Garantie"},
+        {3, col::kNote, nullptr},  // no note
+        {1, col::kLibelle, nullptr},
+        {4, col::kNote, nullptr},  // past the lines
+    };
+    for (const auto& c : cases) {
+        CPPString text;
+        const bool found = detail->GetListView()->GetCellHelp(c.line, c.column, text);
+        EXPECT_EQ(found, c.help != nullptr) << c.line << "/" << c.column;
+        if (found && c.help != nullptr) {
+            EXPECT_EQ(testing_pstring::Bytes(text.GetPtr()), c.help) << c.line;
+        }
+    }
+    CPPString help;
+    PaneRect area;
+    EXPECT_TRUE(detail->GetListView()->GetHelpText(Point{30000, 30000}, help, area));
+    EXPECT_EQ(testing_pstring::Bytes(help.GetPtr()),
+              "Liste des op\x8Erations et sous op\x8Erations constituant le d\x8Etail.");
 }
 
 // A detail shown in a pane with a toolbar: the currency pop-up and the note and attachment
