@@ -40,6 +40,8 @@ constexpr std::int32_t kBeforeMenu = 3;
 constexpr std::int32_t kEditDefinition = 130;
 constexpr std::int32_t kDetailEditDefinition = 9001;
 constexpr std::int32_t kDetailMenuDefinition = 9000;
+// Lines by the thousand: a fill of many lines copies the array at each growth.
+constexpr std::uint32_t kLineGrowth = 1024;
 
 QLRDetailServices gDefaultDetailServices;
 QLRDetailServices* gDetailServices = nullptr;
@@ -136,6 +138,19 @@ struct QLRDetail::SortContext {
 
 namespace {
 
+// Calendar days: two instants two days apart or more lie on different days whatever the time
+// zone, and the same instant on the same day; only the others need the calendar.
+int CompareDetailDays(CPDate a, CPDate b) {
+    constexpr CPDate kTwoDays = 2 * 86400;
+    if (a == b)
+        return 0;
+    if (a > b && a - b >= kTwoDays)
+        return 1;
+    if (b > a && b - a >= kTwoDays)
+        return -1;
+    return CompareCPDates(a, b, false);
+}
+
 int CompareSortContexts(const QLRDetail::SortContext& a, const QLRDetail::SortContext& b, std::uint8_t column) {
     const bool aOperation = qlr_detail_line::IsOperationKind(a.kind);
     const bool bOperation = qlr_detail_line::IsOperationKind(b.kind);
@@ -144,7 +159,7 @@ int CompareSortContexts(const QLRDetail::SortContext& a, const QLRDetail::SortCo
     int result = 0;
     switch (column) {
     case list_column::kDate:
-        result = CompareCPDates(a.date, b.date, false);
+        result = CompareDetailDays(a.date, b.date);
         break;
     case list_column::kMontant:
     case list_column::kMontantTva:
@@ -171,6 +186,7 @@ QLRDetail::QLRDetail(CPCommandHandler* next, CPModelObject* modelOwner, QLRDetai
     : QLRModule(next, modelOwner, kModuleID, windowPositions, displayPrefs),
       mFilter(filter),
       mOwnsFilter(ownsFilter),
+      mItems(kLineGrowth),
       mDefaultDevise(defaultDevise),
       mTotalsMode(totalsMode) {
     StartListening();
@@ -365,7 +381,10 @@ void QLRDetail::AddItem(std::uint8_t kind, QLRCompte* compte, std::uint32_t oper
     item.date = date;
     item.status = status;
     AddToTotals(status, vat, amount, 1);
-    mItems.InsertItemAt(InsertionIndex(item), &item);
+    if (mFilling)
+        mItems.AddItem(&item);
+    else
+        mItems.InsertItemAt(InsertionIndex(item), &item);
     if (!quiet) {
         QLRDetailChange change{item, status, amount};
         BroadcastMessage(qlr_detail_message::kKind, qlr_detail_message::kLineAdded, &change);
@@ -399,8 +418,25 @@ void QLRDetail::ClearItems() {
 void QLRDetail::Refresh() {
     {
         BusyCursor busy;
-        if (mFilter != nullptr)
-            mFilter->Fill();
+        // A fill appends and sorts once at the end: the lines of several accounts interleave, and
+        // inserting each in place would move the array's tail every time. The stable sort keeps
+        // equal lines in the order they came, as insertion after equal lines does.
+        const bool outer = !mFilling;
+        mFilling = true;
+        try {
+            if (mFilter != nullptr)
+                mFilter->Fill();
+        } catch (...) {
+            if (outer) {
+                mFilling = false;
+                SortLines();
+            }
+            throw;
+        }
+        if (outer) {
+            mFilling = false;
+            SortLines();
+        }
     }
     BroadcastMessage(qlr_detail_message::kKind, qlr_detail_message::kRefilled, nullptr);
 }
@@ -569,6 +605,16 @@ void QLRDetail::SetSortOrder(std::uint8_t column, bool ascending) {
     mAscending = ascending;
     {
         BusyCursor busy;
+        SortLines();
+    }
+    std::uint8_t parameter = column;
+    BroadcastMessage(qlr_detail_message::kKind, qlr_detail_message::kSortOrder, &parameter);
+}
+
+void QLRDetail::SortLines() {
+    const std::uint8_t column = mSortColumn;
+    const bool ascending = mAscending;
+    {
         const std::uint32_t count = mItems.GetCount();
         std::vector<DetailItem> lines(count);
         for (std::uint32_t index = 1; index <= count; ++index)
@@ -583,6 +629,9 @@ void QLRDetail::SetSortOrder(std::uint8_t column, bool ascending) {
             const int result = CompareSortContexts(keys[x], keys[y], column);
             return ascending ? result < 0 : result > 0;
         });
+        // Already in order (a fill of one account mostly is): nothing to move.
+        if (std::is_sorted(order.begin(), order.end()))
+            return;
         std::vector<DetailItem> sorted(count);
         for (std::uint32_t i = 0; i < count; ++i)
             sorted[i] = lines[order[i]];
@@ -591,8 +640,6 @@ void QLRDetail::SetSortOrder(std::uint8_t column, bool ascending) {
         if (count > 0)
             mItems.AppendItems(count, sorted.data());
     }
-    std::uint8_t parameter = column;
-    BroadcastMessage(qlr_detail_message::kKind, qlr_detail_message::kSortOrder, &parameter);
 }
 
 void QLRDetail::SetTotalsMode(std::uint8_t mode) {

@@ -243,6 +243,8 @@ private:
     SortContext MakeSortContext(const DetailItem& item, std::uint8_t column);
     int CompareLines(const DetailItem& a, const DetailItem& b);
     std::uint32_t InsertionIndex(const DetailItem& item);
+    // Sorts the lines stably by the current column and direction.
+    void SortLines();
     void AddToTotals(std::int8_t status, bool vat, double amount, int sign);
     std::vector<DetailItem> SelectedLines();
     void DeleteViews();
@@ -271,6 +273,8 @@ private:
     QLRDetailBottomView* mBottomView = nullptr;
     bool mOwnsWindow = false;
     bool mClosing = false;
+    // Inside a fill: lines are appended, then sorted once.
+    bool mFilling = false;
     QLRDetail* mParent = nullptr;
     std::int32_t mDetailMenu = 0;
     std::vector<QLRDetail*> mSubDetails;
