@@ -133,6 +133,7 @@ struct QLRDetail::SortContext {
     CPDate date = 0;
     std::int8_t status = 0;
     double amount = 0.0;
+    std::int64_t day = 0;  // the calendar day, when worked out once for a whole sort
     ListSortKey key;
 };
 
@@ -159,7 +160,8 @@ int CompareSortContexts(const QLRDetail::SortContext& a, const QLRDetail::SortCo
     int result = 0;
     switch (column) {
     case list_column::kDate:
-        result = CompareDetailDays(a.date, b.date);
+        result = a.day != 0 && b.day != 0 ? (a.day < b.day ? -1 : (a.day > b.day ? 1 : 0))
+                                          : CompareDetailDays(a.date, b.date);
         break;
     case list_column::kMontant:
     case list_column::kMontantTva:
@@ -621,8 +623,11 @@ void QLRDetail::SortLines() {
             lines[index - 1] = GetItem(index);
         // Each line's key once; then a stable sort, so that equal lines keep their order.
         std::vector<SortContext> keys(count);
-        for (std::uint32_t i = 0; i < count; ++i)
+        for (std::uint32_t i = 0; i < count; ++i) {
             keys[i] = MakeSortContext(lines[i], column);
+            if (column == list_column::kDate)
+                keys[i].day = CPDateSortKey(lines[i].date, false);
+        }
         std::vector<std::uint32_t> order(count);
         std::iota(order.begin(), order.end(), 0u);
         std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
