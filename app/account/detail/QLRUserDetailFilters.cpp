@@ -79,8 +79,21 @@ void QLRUserModuleDetailFilter::NoteDevise(QLRCompte& compte) {
 
 void QLRUserModuleDetailFilter::FillFromAccount(QLRCompte& compte) {
     NoteDevise(compte);
-    QLRDetailFilter::FillFromAccount(compte);
+    // The account takes part (the callers asked): its parts need not ask again one by one.
+    QLRCompte* const former = mFillingCompte;
+    mFillingCompte = &compte;
+    try {
+        QLRDetailFilter::FillFromAccount(compte);
+    } catch (...) {
+        mFillingCompte = former;
+        throw;
+    }
+    mFillingCompte = former;
     compte.AddListener(this);
+}
+
+bool QLRUserModuleDetailFilter::TakesPart(QLRCompte& compte) {
+    return &compte == mFillingCompte || IsCompteInModule(compte);
 }
 
 OSType QLRUserModuleDetailFilter::GetAccountDevise(QLRCompte* compte) {
@@ -92,21 +105,21 @@ bool QLRUserModuleDetailFilter::IsCompteInModule(QLRCompte& compte) {
 }
 
 bool QLRUserModuleDetailFilter::AcceptOperation(QLRCompte& compte, std::uint32_t id, const Operation& operation) {
-    return IsCompteInModule(compte) && QLRDetailFilter::AcceptOperation(compte, id, operation);
+    return TakesPart(compte) && QLRDetailFilter::AcceptOperation(compte, id, operation);
 }
 
 bool QLRUserModuleDetailFilter::AcceptOperationVAT(QLRCompte& compte, std::uint32_t id, const Operation& operation) {
-    return IsCompteInModule(compte) && QLRDetailFilter::AcceptOperationVAT(compte, id, operation);
+    return TakesPart(compte) && QLRDetailFilter::AcceptOperationVAT(compte, id, operation);
 }
 
 bool QLRUserModuleDetailFilter::AcceptSplitLine(QLRCompte& compte, std::uint32_t id, const Operation& operation,
                                                 std::uint32_t splitId, const SousOperation& split) {
-    return IsCompteInModule(compte) && QLRDetailFilter::AcceptSplitLine(compte, id, operation, splitId, split);
+    return TakesPart(compte) && QLRDetailFilter::AcceptSplitLine(compte, id, operation, splitId, split);
 }
 
 bool QLRUserModuleDetailFilter::AcceptSplitLineVAT(QLRCompte& compte, std::uint32_t id, const Operation& operation,
                                                    std::uint32_t splitId, const SousOperation& split) {
-    return IsCompteInModule(compte) && QLRDetailFilter::AcceptSplitLineVAT(compte, id, operation, splitId, split);
+    return TakesPart(compte) && QLRDetailFilter::AcceptSplitLineVAT(compte, id, operation, splitId, split);
 }
 
 double QLRUserModuleDetailFilter::Convert(double amount) {

@@ -69,12 +69,14 @@ protected:
     static double ConvertFromAccount(void* context, double amount);
 
 private:
+    bool TakesPart(QLRCompte& compte);
     Operation Converted(const Operation& operation);
     SousOperation Converted(const SousOperation& split);
 
     std::uint8_t mModuleCode;
     OSType mDevise = 0;
     std::int16_t mDeviseId = 0;
+    QLRCompte* mFillingCompte = nullptr;
 };
 
 class QLRUserSumDetailFilter : public QLRUserModuleDetailFilter {
