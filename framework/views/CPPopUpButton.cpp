@@ -100,7 +100,8 @@ CPPopUpButton::~CPPopUpButton() {
 void CPPopUpButton::SetValue(std::int32_t value) {
     const int count = mPopUp->NumberOfItems();
     if (mPopUp->PullsDown()) {
-        if (value >= 1 && value < count)
+        // 0 is the title item: no choice, where the owners put a pull-down back after reading it.
+        if (value >= 0 && value < count)
             mPopUp->SelectItemAtIndex(value);
     } else if (value >= 1 && value <= count) {
         mPopUp->SelectItemAtIndex(value - 1);

@@ -46,7 +46,8 @@ public:
     ~CPPopUpButton() override;
 
     // The chosen item's 1-based position (a pull-down's items count from its title item, which is
-    // 0); a position outside the items changes nothing, and 0 reads as none chosen.
+    // 0); a position outside the items changes nothing, and 0 reads as none chosen
+    // (0 puts a pull-down back on its title).
     void SetValue(std::int32_t value) override;
     std::int32_t GetValue() override;
     CPMenu* GetMenu() override { return this; }

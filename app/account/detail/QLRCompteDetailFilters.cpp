@@ -17,6 +17,7 @@ constexpr std::int16_t kKindMonths = 6;
 constexpr std::int16_t kKindTitres = 8;
 constexpr std::int16_t kKindList = 9;
 constexpr std::int16_t kKindBilan = 10;
+constexpr std::int16_t kKindFiltres = 11;
 constexpr std::int16_t kKindSelection = 12;
 
 CPPString NameInSet(CPResourceSet* set, std::int16_t id) {
@@ -529,5 +530,37 @@ QLRCompteBilanCatsMonthsDetailFilter::QLRCompteBilanCatsMonthsDetailFilter(
     : QLRCompteTypeOfCategorieFilterAddOn(module.GetCompte(), type),
       QLRCompteBilanMonthsDetailFilter(module, vatApart, mask, side, firstMonth, firstYear, lastMonth, lastYear,
                                        basis) {
+    SetAddOn(this);
+}
+
+// ---- The filter sheets ----
+
+QLRCompteFiltresFiltreDetailFilter::QLRCompteFiltresFiltreDetailFilter(QLRCompteModule& module, bool vatApart,
+                                                                       std::uint16_t mask, std::uint8_t side,
+                                                                       std::int16_t filtre, std::uint8_t basis)
+    : QLRCompteFiltreFilterAddOn(module.GetCompte(), filtre),
+      QLRCompteDetailFilter(module.GetCompte(), vatApart, HasSplitLineCriterion(), mask, side, basis) {
+    SetKind(kKindFiltres);
+    SetAddOn(this);
+}
+
+QLRCompteFiltresFiltreMonthDetailFilter::QLRCompteFiltresFiltreMonthDetailFilter(
+    QLRCompteModule& module, bool vatApart, std::uint16_t mask, std::uint8_t side, std::int16_t filtre,
+    std::uint16_t month, std::uint16_t year, std::uint8_t basis)
+    : QLRCompteFiltreFilterAddOn(module.GetCompte(), filtre),
+      QLRCompteMonthDetailFilter(module.GetCompte(), vatApart, HasSplitLineCriterion(), mask, side, basis, month,
+                                 year) {
+    SetKind(kKindFiltres);
+    SetAddOn(this);
+}
+
+QLRCompteFiltresFiltreMonthsDetailFilter::QLRCompteFiltresFiltreMonthsDetailFilter(
+    QLRCompteModule& module, bool vatApart, std::uint16_t mask, std::uint8_t side, std::int16_t filtre,
+    std::uint16_t firstMonth, std::uint16_t firstYear, std::uint16_t lastMonth, std::uint16_t lastYear,
+    std::uint8_t basis)
+    : QLRCompteFiltreFilterAddOn(module.GetCompte(), filtre),
+      QLRCompteMonthsDetailFilter(module.GetCompte(), vatApart, HasSplitLineCriterion(), mask, side, basis,
+                                  firstMonth, firstYear, lastMonth, lastYear) {
+    SetKind(kKindFiltres);
     SetAddOn(this);
 }

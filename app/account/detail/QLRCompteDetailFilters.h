@@ -316,3 +316,28 @@ public:
                                          std::uint16_t lastMonth, std::uint16_t lastYear, std::uint8_t type,
                                          std::uint8_t basis);
 };
+
+// One filter of the account's filter sheets, alone, in one month or a range of months; its split
+// lines are listed when the filter searches them.
+class QLRCompteFiltresFiltreDetailFilter : public QLRCompteFiltreFilterAddOn, public QLRCompteDetailFilter {
+public:
+    QLRCompteFiltresFiltreDetailFilter(QLRCompteModule& module, bool vatApart, std::uint16_t mask,
+                                       std::uint8_t side, std::int16_t filtre, std::uint8_t basis);
+};
+
+class QLRCompteFiltresFiltreMonthDetailFilter : public QLRCompteFiltreFilterAddOn,
+                                                public QLRCompteMonthDetailFilter {
+public:
+    QLRCompteFiltresFiltreMonthDetailFilter(QLRCompteModule& module, bool vatApart, std::uint16_t mask,
+                                            std::uint8_t side, std::int16_t filtre, std::uint16_t month,
+                                            std::uint16_t year, std::uint8_t basis);
+};
+
+class QLRCompteFiltresFiltreMonthsDetailFilter : public QLRCompteFiltreFilterAddOn,
+                                                 public QLRCompteMonthsDetailFilter {
+public:
+    QLRCompteFiltresFiltreMonthsDetailFilter(QLRCompteModule& module, bool vatApart, std::uint16_t mask,
+                                             std::uint8_t side, std::int16_t filtre, std::uint16_t firstMonth,
+                                             std::uint16_t firstYear, std::uint16_t lastMonth,
+                                             std::uint16_t lastYear, std::uint8_t basis);
+};

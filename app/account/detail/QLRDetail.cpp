@@ -2,12 +2,14 @@
 
 #include "app/account/detail/QLRDetailActions.h"
 #include "app/account/detail/QLRDetailViews.h"
+#include "app/account/detail/QLRListWithHeaderActions.h"
 #include "app/account/detail/QLRSubDetailFilter.h"
 #include "app/account/actions/QLRCompteDeleteActions.h"
 #include "app/account/actions/QLRCompteEditActions.h"
 #include "app/shell/QLRContainer.h"
 #include "app/shell/QLRWindow.h"
 #include "framework/views/CPMenuBar.h"
+#include "framework/views/CPPopUpButton.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserMasks.h"
 #include "documents/group/QLRUserPreferences.h"
@@ -38,6 +40,8 @@ constexpr std::int32_t kBeforeMenu = 3;
 constexpr std::int32_t kEditDefinition = 130;
 constexpr std::int32_t kDetailEditDefinition = 9001;
 constexpr std::int32_t kDetailMenuDefinition = 9000;
+// Lines by the thousand: a fill of many lines copies the array at each growth.
+constexpr std::uint32_t kLineGrowth = 1024;
 
 QLRDetailServices gDefaultDetailServices;
 QLRDetailServices* gDetailServices = nullptr;
@@ -64,8 +68,17 @@ public:
 
 // ---- Services ----
 
-void QLRDetailServices::PostCopy(QLRDetail&) {}
-void QLRDetailServices::PostExport(QLRDetail&, ConstStringPtr) {}
+// The list's own copy and export, posted on the detail: they only produce output, so the handler
+// keeps neither for undo.
+void QLRDetailServices::PostCopy(QLRDetail& detail) {
+    if (QLRDetailListView* list = detail.GetListView())
+        detail.PostAction(new QLRListWithHeaderCopyAction(*list));
+}
+
+void QLRDetailServices::PostExport(QLRDetail& detail, ConstStringPtr title) {
+    if (QLRDetailListView* list = detail.GetListView())
+        detail.PostAction(new QLRListWithHeaderExportAction(*list, title));
+}
 // The module's own preview of its printed pages, in place of the detail's command.
 void QLRDetailServices::CreatePrintPreview(QLRDetail& detail, ConstStringPtr) {
     detail.DoPrintPreview();
@@ -120,10 +133,24 @@ struct QLRDetail::SortContext {
     CPDate date = 0;
     std::int8_t status = 0;
     double amount = 0.0;
+    std::int64_t day = 0;  // the calendar day, when worked out once for a whole sort
     ListSortKey key;
 };
 
 namespace {
+
+// Calendar days: two instants two days apart or more lie on different days whatever the time
+// zone, and the same instant on the same day; only the others need the calendar.
+int CompareDetailDays(CPDate a, CPDate b) {
+    constexpr CPDate kTwoDays = 2 * 86400;
+    if (a == b)
+        return 0;
+    if (a > b && a - b >= kTwoDays)
+        return 1;
+    if (b > a && b - a >= kTwoDays)
+        return -1;
+    return CompareCPDates(a, b, false);
+}
 
 int CompareSortContexts(const QLRDetail::SortContext& a, const QLRDetail::SortContext& b, std::uint8_t column) {
     const bool aOperation = qlr_detail_line::IsOperationKind(a.kind);
@@ -133,7 +160,8 @@ int CompareSortContexts(const QLRDetail::SortContext& a, const QLRDetail::SortCo
     int result = 0;
     switch (column) {
     case list_column::kDate:
-        result = CompareCPDates(a.date, b.date, false);
+        result = a.day != 0 && b.day != 0 ? (a.day < b.day ? -1 : (a.day > b.day ? 1 : 0))
+                                          : CompareDetailDays(a.date, b.date);
         break;
     case list_column::kMontant:
     case list_column::kMontantTva:
@@ -160,6 +188,7 @@ QLRDetail::QLRDetail(CPCommandHandler* next, CPModelObject* modelOwner, QLRDetai
     : QLRModule(next, modelOwner, kModuleID, windowPositions, displayPrefs),
       mFilter(filter),
       mOwnsFilter(ownsFilter),
+      mItems(kLineGrowth),
       mDefaultDevise(defaultDevise),
       mTotalsMode(totalsMode) {
     StartListening();
@@ -354,7 +383,10 @@ void QLRDetail::AddItem(std::uint8_t kind, QLRCompte* compte, std::uint32_t oper
     item.date = date;
     item.status = status;
     AddToTotals(status, vat, amount, 1);
-    mItems.InsertItemAt(InsertionIndex(item), &item);
+    if (mFilling)
+        mItems.AddItem(&item);
+    else
+        mItems.InsertItemAt(InsertionIndex(item), &item);
     if (!quiet) {
         QLRDetailChange change{item, status, amount};
         BroadcastMessage(qlr_detail_message::kKind, qlr_detail_message::kLineAdded, &change);
@@ -388,8 +420,25 @@ void QLRDetail::ClearItems() {
 void QLRDetail::Refresh() {
     {
         BusyCursor busy;
-        if (mFilter != nullptr)
-            mFilter->Fill();
+        // A fill appends and sorts once at the end: the lines of several accounts interleave, and
+        // inserting each in place would move the array's tail every time. The stable sort keeps
+        // equal lines in the order they came, as insertion after equal lines does.
+        const bool outer = !mFilling;
+        mFilling = true;
+        try {
+            if (mFilter != nullptr)
+                mFilter->Fill();
+        } catch (...) {
+            if (outer) {
+                mFilling = false;
+                SortLines();
+            }
+            throw;
+        }
+        if (outer) {
+            mFilling = false;
+            SortLines();
+        }
     }
     BroadcastMessage(qlr_detail_message::kKind, qlr_detail_message::kRefilled, nullptr);
 }
@@ -473,6 +522,47 @@ void QLRDetail::GetTitle(StringPtr text) {
 
 void QLRDetail::SetDevise(OSType code) {
     QLRModule::SetDevise(code);
+    ShowDeviseInControl(code);
+}
+
+OSType QLRDetail::GetChosenDevise() {
+    CPPopUpButton* control = GetDeviseControl();
+    QLRUserPreferences* group = GetGroup();
+    if (control == nullptr || group == nullptr)
+        return GetDevise();
+    const OSType code = group->GetDeviseCodeAt(control->GetValue());
+    return code != 0 ? code : GetDevise();
+}
+
+void QLRDetail::ShowDeviseInControl(OSType code) {
+    CPPopUpButton* control = GetDeviseControl();
+    QLRUserPreferences* group = GetGroup();
+    if (control == nullptr || group == nullptr)
+        return;
+    Str255 name;
+    group->GetDeviseName(code, name);
+    control->SetTitle(name);
+    control->SetValue(group->GetDeviseIndex(code));
+}
+
+namespace {
+
+std::int32_t TakePullDownChoice(CPPopUpButton* control) {
+    if (control == nullptr)
+        return 0;
+    const std::int32_t choice = control->GetValue();
+    control->SetValue(0);
+    return choice;
+}
+
+}  // namespace
+
+std::int32_t QLRDetail::TakeNotesChoice() {
+    return TakePullDownChoice(GetNotesControl());
+}
+
+std::int32_t QLRDetail::TakeEnclosuresChoice() {
+    return TakePullDownChoice(GetEnclosuresControl());
 }
 
 void QLRDetail::GetSortOrder(std::uint8_t& column, bool& ascending) const {
@@ -517,20 +607,36 @@ void QLRDetail::SetSortOrder(std::uint8_t column, bool ascending) {
     mAscending = ascending;
     {
         BusyCursor busy;
+        SortLines();
+    }
+    std::uint8_t parameter = column;
+    BroadcastMessage(qlr_detail_message::kKind, qlr_detail_message::kSortOrder, &parameter);
+}
+
+void QLRDetail::SortLines() {
+    const std::uint8_t column = mSortColumn;
+    const bool ascending = mAscending;
+    {
         const std::uint32_t count = mItems.GetCount();
         std::vector<DetailItem> lines(count);
         for (std::uint32_t index = 1; index <= count; ++index)
             lines[index - 1] = GetItem(index);
         // Each line's key once; then a stable sort, so that equal lines keep their order.
         std::vector<SortContext> keys(count);
-        for (std::uint32_t i = 0; i < count; ++i)
+        for (std::uint32_t i = 0; i < count; ++i) {
             keys[i] = MakeSortContext(lines[i], column);
+            if (column == list_column::kDate)
+                keys[i].day = CPDateSortKey(lines[i].date, false);
+        }
         std::vector<std::uint32_t> order(count);
         std::iota(order.begin(), order.end(), 0u);
         std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
             const int result = CompareSortContexts(keys[x], keys[y], column);
             return ascending ? result < 0 : result > 0;
         });
+        // Already in order (a fill of one account mostly is): nothing to move.
+        if (std::is_sorted(order.begin(), order.end()))
+            return;
         std::vector<DetailItem> sorted(count);
         for (std::uint32_t i = 0; i < count; ++i)
             sorted[i] = lines[order[i]];
@@ -539,8 +645,6 @@ void QLRDetail::SetSortOrder(std::uint8_t column, bool ascending) {
         if (count > 0)
             mItems.AppendItems(count, sorted.data());
     }
-    std::uint8_t parameter = column;
-    BroadcastMessage(qlr_detail_message::kKind, qlr_detail_message::kSortOrder, &parameter);
 }
 
 void QLRDetail::SetTotalsMode(std::uint8_t mode) {
@@ -749,14 +853,26 @@ bool QLRDetail::ProcessCommand(std::int32_t command) {
     case c::kRemoveEnclosure:
         PostAction(new QLRDetailRemoveEnclosureAction(*this));
         return true;
-    case c::kEnclosuresMenu:
-    case c::kNotesMenu:
-        // The pull-down buttons belong to a pane's toolbar; a window has none.
+    case c::kEnclosuresMenu: {
+        // The pull-down's items, in order: attach, show, open, remove.
+        static constexpr std::int32_t kEnclosureCommands[] = {c::kSetEnclosure, c::kShowEnclosure,
+                                                              c::kOpenEnclosure, c::kRemoveEnclosure};
+        const std::int32_t choice = TakeEnclosuresChoice();
+        if (choice >= 1 && choice <= 4)
+            ProcessCommand(kEnclosureCommands[choice - 1]);
         return true;
+    }
+    case c::kNotesMenu: {
+        const std::int32_t choice = TakeNotesChoice();
+        if (choice == 1 || choice == 2)
+            ProcessCommand(choice == 1 ? c::kShowNote : c::kRemoveNote);
+        return true;
+    }
     case c::kDelete:
         DeleteLines();
         return true;
     case c::kDevise:
+        SetDevise(GetChosenDevise());
         return true;
     default:
         return QLRModule::ProcessCommand(command);

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CPPaneContainer;
+class CPPopUpButton;
 class QLRDetail;
 class QLRDetailBottomView;
 class QLRDetailDisplayView;
@@ -67,8 +68,8 @@ constexpr std::int32_t kDevise = 9200;
 
 // What a detail hands to other parts of the application: the list's copy and export actions, the
 // print preview, the editing and deletion of operations. The installed ones, else a set that
-// previews the detail's pages and edits and deletes through the operation list's undoable actions
-// (copy and export do nothing until their actions exist); tests install recorders.
+// copies and exports through the list's actions, previews the detail's pages and edits and deletes
+// through the operation list's undoable actions; tests install recorders.
 class QLRDetailServices {
 public:
     virtual ~QLRDetailServices() = default;
@@ -171,6 +172,19 @@ public:
     virtual void Find();
     virtual void FindAgain();
 
+    // The toolbar controls of a pane that shows the detail; a window has none.
+    virtual CPPopUpButton* GetDeviseControl() { return nullptr; }
+    virtual CPPopUpButton* GetNotesControl() { return nullptr; }
+    virtual CPPopUpButton* GetEnclosuresControl() { return nullptr; }
+    // The currency at the pop-up's chosen position in the group's list; the current one without
+    // a pop-up or a group.
+    virtual OSType GetChosenDevise();
+    // The pop-up titled with the currency's name, on its position.
+    virtual void ShowDeviseInControl(OSType code);
+    // The chosen item of the notes or attachments pull-down (0: none), which is put back to none.
+    virtual std::int32_t TakeNotesChoice();
+    virtual std::int32_t TakeEnclosuresChoice();
+
     virtual void NewSearch() {}
     virtual void SetSearch(const QLRSelectionMask&) {}
     virtual void NewSearchWindow() {}
@@ -229,6 +243,8 @@ private:
     SortContext MakeSortContext(const DetailItem& item, std::uint8_t column);
     int CompareLines(const DetailItem& a, const DetailItem& b);
     std::uint32_t InsertionIndex(const DetailItem& item);
+    // Sorts the lines stably by the current column and direction.
+    void SortLines();
     void AddToTotals(std::int8_t status, bool vat, double amount, int sign);
     std::vector<DetailItem> SelectedLines();
     void DeleteViews();
@@ -257,6 +273,8 @@ private:
     QLRDetailBottomView* mBottomView = nullptr;
     bool mOwnsWindow = false;
     bool mClosing = false;
+    // Inside a fill: lines are appended, then sorted once.
+    bool mFilling = false;
     QLRDetail* mParent = nullptr;
     std::int32_t mDetailMenu = 0;
     std::vector<QLRDetail*> mSubDetails;

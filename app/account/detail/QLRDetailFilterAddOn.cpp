@@ -7,6 +7,10 @@
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/GroupListRecords.h"
 #include "model/records/MaskSelections.h"
+#include "model/records/SelectionMask.h"
+#include "model/sets/QLRSelectionMaskSet.h"
+#include "documents/group/QLRUserMasks.h"
+#include "framework/foundation/core/CPException.h"
 
 namespace {
 
@@ -186,13 +190,14 @@ QLRCompteTypeOfCategorieFilterAddOn::QLRCompteTypeOfCategorieFilterAddOn(QLRComp
     : mCategories(compte.GetCategoriesSet()), mType(type) {}
 
 bool QLRCompteTypeOfCategorieFilterAddOn::AcceptsCategorie(std::uint16_t categorie) {
-    if (categorie == 0 || mCategories == nullptr)
+    if (categorie == 0)
         return false;
-    const auto id = static_cast<std::int16_t>(categorie);
-    if (!mCategories->Exists(id))
-        return false;
+    // Type 0 takes every category, also one the account no longer lists.
     if (mType == 0)
         return true;
+    const auto id = static_cast<std::int16_t>(categorie);
+    if (mCategories == nullptr || !mCategories->Exists(id))
+        return false;
     Categorie record(Categorie::kExpense);
     return mCategories->SafeGet(id, &record, sizeof record) && record.type == mType;
 }
@@ -205,3 +210,94 @@ bool QLRCompteTypeOfCategorieFilterAddOn::AcceptSplitLine(QLRCompte&, std::uint3
                                                           const SousOperation& split) {
     return AcceptsCategorie(split.categorie);
 }
+
+// ---- A stored filter ----
+
+QLRFiltreSelectionAddOn::QLRFiltreSelectionAddOn(CPResourceSet* filters, std::int16_t filtre, SelectionBuilder build,
+                                                 void* owner)
+    : mFilters(filters), mFiltre(filtre) {
+    auto* masks = dynamic_cast<CPResourceSet_T<QLRSelectionMask>*>(filters);
+    if (masks == nullptr || filtre == 0 || !masks->Exists(filtre))
+        return;
+    QLRSelectionMask mask;
+    qlr_mask_set::Owner keeper(mask);
+    try {
+        masks->Get(filtre, mask);
+    } catch (const CPException&) {
+        // A stored mask that does not read back: no selection, nothing passes.
+        return;
+    }
+    Handle selection = nullptr;
+    if (!build(owner, mask, selection, mEncoding)) {
+        DisposeHandleAndClear(selection);
+        return;
+    }
+    mSelection = selection;
+    mSplitLineCriterion = SelectionHasSplitLineCriterion(mSelection, mEncoding);
+}
+
+QLRFiltreSelectionAddOn::~QLRFiltreSelectionAddOn() {
+    DisposeHandle(mSelection);
+}
+
+void QLRFiltreSelectionAddOn::AppendDescription(CPPString& text) {
+    qlr_detail_text::AppendPart(text, RecordName(mFilters, mFiltre).GetPtr());
+}
+
+bool QLRFiltreSelectionAddOn::AcceptOperation(QLRCompte& compte, std::uint32_t, const Operation& operation) {
+    return mSelection != nullptr && EvaluateSelection(compte, operation, mSelection, mEncoding);
+}
+
+bool QLRFiltreSelectionAddOn::AcceptSplitLine(QLRCompte& compte, std::uint32_t, const Operation& operation,
+                                              std::uint32_t, const SousOperation& split) {
+    return mSelection != nullptr && EvaluateSelectionOnSplitLine(compte, operation, split, mSelection, mEncoding);
+}
+
+QLRCompteFiltreFilterAddOn::QLRCompteFiltreFilterAddOn(QLRCompte& compte, std::int16_t filtre)
+    : QLRFiltreSelectionAddOn(
+          compte.GetFiltersSet(), filtre,
+          [](void* owner, const QLRSelectionMask& mask, Handle& selection, const CPDataEncoding& encoding) {
+              return BuildSelectionFromCompteMask(mask, selection, encoding, *static_cast<QLRCompte*>(owner));
+          },
+          &compte) {}
+
+QLRUserFiltresFilterAddOn::QLRUserFiltresFilterAddOn(QLRUserPreferences& group, std::int16_t filtre)
+    : QLRFiltreSelectionAddOn(
+          group.GetFiltersSet(), filtre,
+          [](void* owner, const QLRSelectionMask& mask, Handle& selection, const CPDataEncoding& encoding) {
+              return BuildSelectionFromMask(mask, selection, encoding, *static_cast<QLRUserPreferences*>(owner));
+          },
+          &group) {}
+
+// ---- Budget lines and families ----
+
+void QLRUserCategoryTreeAddOn::AppendDescription(CPPString& text) {
+    qlr_detail_text::AppendPart(text, RecordName(mTree, mNode).GetPtr());
+}
+
+bool QLRUserCategoryTreeAddOn::Matches(QLRCompte& compte, std::uint16_t categorie) {
+    if (categorie == 0 || mTree == nullptr || mCategories == nullptr)
+        return false;
+    const CPPString name = RecordName(compte.GetCategoriesSet(), static_cast<std::int16_t>(categorie));
+    if (name.Length() == 0 || !mCategories->ExistsNamed(name.GetPtr()))
+        return false;
+    std::int16_t node = 0;
+    if (!mTree->GetSubItemParent(mCategories->GetIDByName(name.GetPtr()), &node))
+        return false;
+    return mNode == 0 || node == mNode;
+}
+
+bool QLRUserCategoryTreeAddOn::AcceptOperation(QLRCompte& compte, std::uint32_t, const Operation& operation) {
+    return Matches(compte, operation.categorie);
+}
+
+bool QLRUserCategoryTreeAddOn::AcceptSplitLine(QLRCompte& compte, std::uint32_t, const Operation&, std::uint32_t,
+                                               const SousOperation& split) {
+    return Matches(compte, split.categorie);
+}
+
+QLRUserPosteAddOn::QLRUserPosteAddOn(QLRUserPreferences& group, std::int16_t poste)
+    : QLRUserCategoryTreeAddOn(group.GetPostesSet(), group.GetCategoriesSet(), poste) {}
+
+QLRUserFamilleAddOn::QLRUserFamilleAddOn(QLRUserPreferences& group, std::int16_t famille)
+    : QLRUserCategoryTreeAddOn(group.GetFamiliesSet(), group.GetCategoriesSet(), famille) {}

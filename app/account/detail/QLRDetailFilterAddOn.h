@@ -153,3 +153,84 @@ private:
     CPResourceSet* mCategories;
     std::uint8_t mType;
 };
+
+// A stored filter's selection: the operations and split lines its mask keeps. The selection is
+// built once, from the mask as it is when the criterion is made; a filter whose mask cannot be read
+// or built keeps no selection and so passes nothing.
+class QLRFiltreSelectionAddOn : public QLRDetailFilterAddOn {
+public:
+    ~QLRFiltreSelectionAddOn() override;
+    QLRFiltreSelectionAddOn(const QLRFiltreSelectionAddOn&) = delete;
+    QLRFiltreSelectionAddOn& operator=(const QLRFiltreSelectionAddOn&) = delete;
+
+    // ", " and the filter's name; a filter that is gone leaves the ", " alone.
+    void AppendDescription(CPPString& text) override;
+    bool AcceptOperation(QLRCompte& compte, std::uint32_t id, const Operation& operation) override;
+    bool AcceptSplitLine(QLRCompte& compte, std::uint32_t id, const Operation& operation, std::uint32_t splitId,
+                         const SousOperation& split) override;
+
+    bool HasSplitLineCriterion() const { return mSplitLineCriterion; }
+    bool HasSelection() const { return mSelection != nullptr; }
+    std::int16_t GetFiltre() const { return mFiltre; }
+
+protected:
+    // `build` makes the selection of the mask read from `filters`; false when it cannot.
+    using SelectionBuilder = bool (*)(void* owner, const struct QLRSelectionMask& mask, Handle& selection,
+                                      const CPDataEncoding& encoding);
+    QLRFiltreSelectionAddOn(CPResourceSet* filters, std::int16_t filtre, SelectionBuilder build, void* owner);
+
+private:
+    CPResourceSet* mFilters;
+    std::int16_t mFiltre;
+    Handle mSelection = nullptr;
+    CPDataEncoding mEncoding = CPDataEncoding::Native();
+    bool mSplitLineCriterion = false;
+};
+
+// One filter of the account's filter sheets.
+class QLRCompteFiltreFilterAddOn : public QLRFiltreSelectionAddOn {
+public:
+    QLRCompteFiltreFilterAddOn(QLRCompte& compte, std::int16_t filtre);
+};
+
+// One filter of the group's filter sheets, evaluated in the account of each operation.
+class QLRUserFiltresFilterAddOn : public QLRFiltreSelectionAddOn {
+public:
+    QLRUserFiltresFilterAddOn(QLRUserPreferences& group, std::int16_t filtre);
+};
+
+// The group's categories under one node of a tree of the group (a budget line, a family; 0: under
+// any node). An operation's category is matched by its name in the group; an operation without
+// category, or whose category the group does not know, never passes.
+class QLRUserCategoryTreeAddOn : public QLRDetailFilterAddOn {
+public:
+    // ", " and the node's name.
+    void AppendDescription(CPPString& text) override;
+    bool AcceptOperation(QLRCompte& compte, std::uint32_t id, const Operation& operation) override;
+    bool AcceptSplitLine(QLRCompte& compte, std::uint32_t id, const Operation& operation, std::uint32_t splitId,
+                         const SousOperation& split) override;
+    std::int16_t GetNode() const { return mNode; }
+
+protected:
+    QLRUserCategoryTreeAddOn(CPResourceSet* tree, CPResourceSet* categories, std::int16_t node)
+        : mTree(tree), mCategories(categories), mNode(node) {}
+
+private:
+    bool Matches(QLRCompte& compte, std::uint16_t categorie);
+
+    CPResourceSet* mTree;
+    CPResourceSet* mCategories;
+    std::int16_t mNode;
+};
+
+// One budget line of the group (0: any budget line).
+class QLRUserPosteAddOn : public QLRUserCategoryTreeAddOn {
+public:
+    QLRUserPosteAddOn(QLRUserPreferences& group, std::int16_t poste);
+};
+
+// One family of the group's categories (0: any family).
+class QLRUserFamilleAddOn : public QLRUserCategoryTreeAddOn {
+public:
+    QLRUserFamilleAddOn(QLRUserPreferences& group, std::int16_t famille);
+};

@@ -4,6 +4,9 @@
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/CPText.h"
+#include "framework/foundation/io/CPMemoryStream.h"
+#include "framework/foundation/io/CPFormattedStream.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
 #include "framework/foundation/text/StringLists.h"
@@ -25,6 +28,8 @@ constexpr std::int16_t kLabels = 375;
 constexpr std::int16_t kDetailTexts = 376;
 constexpr std::int16_t kHelpTexts = 403;
 constexpr std::int16_t kCornerHelp = 41;
+constexpr std::int16_t kListHelpTexts = 405;
+constexpr std::int16_t kListHelp = 1;
 constexpr std::int16_t kViewPresentationNames = 363;
 constexpr std::int16_t kViewDetailPresentation = 2;
 constexpr std::int16_t kMenuTitles = 276;
@@ -741,6 +746,67 @@ void QLRDetailListView::DrawCell(CPGraphicEnv* env, std::int32_t line, std::int1
     const auto left = Clamp16(rect.left + (rect.right - rect.left - size) / 2);
     env->SetRGBColor(color);
     env->FillRect(Rect{top, left, Clamp16(top + size), Clamp16(left + size)});
+}
+
+bool QLRDetailListView::GetCellHelp(std::int32_t line, std::int16_t columnId, CPPString& text) {
+    if (columnId != detail_column::kNote || mDetail == nullptr || line < 1 ||
+        static_cast<std::uint32_t>(line) > mDetail->CountItems())
+        return false;
+    const DetailItem item = mDetail->GetItem(static_cast<std::uint32_t>(line));
+    if (item.compte == nullptr ||
+        (item.kind != qlr_detail_line::kOperation && item.kind != qlr_detail_line::kSplitLine))
+        return false;
+    const bool split = item.kind == qlr_detail_line::kSplitLine;
+    CPText note;
+    QLRSmallNoteInfos window;
+    if (!item.compte->GetNote(FourCC(split ? "poss" : "repo"), item.operation, split ? item.splitLine : 0, note,
+                              window))
+        return false;
+    Str255 words;
+    note.GetPString(words);
+    text = CPPString::FromPString(words);
+    return true;
+}
+
+bool QLRDetailListView::GetHelpText(PanePoint point, CPPString& text, PaneRect& area) {
+    GetBounds(area);
+    std::int32_t row = 0;
+    CPListHeader* header = GetHeader();
+    if (header != nullptr && FindLineAtPoint(point, row) &&
+        GetCellHelp(row + 1, header->GetColumnID(header->FindColumnAtPosition(point.h)), text))
+        return true;
+    text = CPPString::FromStringList(kListHelpTexts, kListHelp);
+    return true;
+}
+
+std::string QLRDetailListView::GetRowsText(const CPLineArray& rows) {
+    CPHandleStream memory(true, true);
+    {
+        CPTabCrStream records(memory, true);
+        ExportLines(rows, records);
+    }
+    std::uint32_t length = memory.GetSize();
+    std::string text(length, '\0');
+    memory.SetPosition(0, CPStream::kFromStart);
+    if (length > 0)
+        memory.Read(text.data(), length);
+    text.resize(length);
+    return text;
+}
+
+void QLRDetailListView::AddLineFlavours(CPDragRef drag, CPDragItemRef item, std::int32_t line) {
+    CPListWithHeaderView::AddLineFlavours(drag, item, line);
+    CPLineArray one;
+    const long row = line;
+    one.AddItem(row);
+    const std::string text = GetRowsText(one);
+    AddDragFlavor(item, FourCC("TEXT"), text.data(), static_cast<std::uint32_t>(text.size()));
+}
+
+void QLRDetailListView::AddLinesFlavours(CPDragRef drag, CPDragItemRef item, const CPLineArray& lines) {
+    CPListWithHeaderView::AddLinesFlavours(drag, item, lines);
+    const std::string text = GetRowsText(lines);
+    AddDragFlavor(item, FourCC("TEXT"), text.data(), static_cast<std::uint32_t>(text.size()));
 }
 
 bool QLRDetailListView::AcceptsCellEdit(std::int32_t, std::int16_t columnId, Point, bool doubleClick,

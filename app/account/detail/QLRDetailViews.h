@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QLRDetail;
@@ -115,6 +116,15 @@ public:
     double GetRunningBalance(std::int32_t line);
     // The context menu's commands, in order (0 for a separator).
     static std::vector<std::int32_t> ContextCommands();
+    // Over the note column of an operation or split-line amount line (from 1) that has a note, the
+    // note's text; false elsewhere.
+    bool GetCellHelp(std::int32_t line, std::int16_t columnId, CPPString& text);
+    // The cell's help, else the list's.
+    bool GetHelpText(PanePoint point, CPPString& text, PaneRect& area) override;
+    // The rows' text (rows from 0), as a copy writes it; dragged rows carry it as 'TEXT'.
+    std::string GetRowsText(const CPLineArray& rows);
+    void AddLineFlavours(CPDragRef drag, CPDragItemRef item, std::int32_t line) override;
+    void AddLinesFlavours(CPDragRef drag, CPDragItemRef item, const CPLineArray& lines) override;
 
     void SaveSelection(std::vector<DetailItem>& lines);
     void RestoreSelection(const std::vector<DetailItem>& lines);

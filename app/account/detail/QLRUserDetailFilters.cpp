@@ -15,9 +15,14 @@ constexpr std::int16_t kKindGroupSolde = 20;
 constexpr std::int16_t kKindGroupMonths = 22;
 constexpr std::int16_t kKindGroupSelection = 23;
 constexpr std::int16_t kKindSuivi = 26;
+constexpr std::int16_t kKindFiltresGlobaux = 27;
+constexpr std::int16_t kKindBudget = 28;
 
 constexpr std::uint8_t kSumsModule = 3;
+constexpr std::uint8_t kPostesModule = 1;
 constexpr std::uint8_t kBilanModule = 5;
+constexpr std::uint8_t kFiltresModule = 6;
+constexpr std::uint8_t kBudgetModule = 8;
 
 void CopyWords(StringPtr text, const CPPString& words) {
     CopyPString(text, words.GetPtr(), 255);
@@ -74,8 +79,21 @@ void QLRUserModuleDetailFilter::NoteDevise(QLRCompte& compte) {
 
 void QLRUserModuleDetailFilter::FillFromAccount(QLRCompte& compte) {
     NoteDevise(compte);
-    QLRDetailFilter::FillFromAccount(compte);
+    // The account takes part (the callers asked): its parts need not ask again one by one.
+    QLRCompte* const former = mFillingCompte;
+    mFillingCompte = &compte;
+    try {
+        QLRDetailFilter::FillFromAccount(compte);
+    } catch (...) {
+        mFillingCompte = former;
+        throw;
+    }
+    mFillingCompte = former;
     compte.AddListener(this);
+}
+
+bool QLRUserModuleDetailFilter::TakesPart(QLRCompte& compte) {
+    return &compte == mFillingCompte || IsCompteInModule(compte);
 }
 
 OSType QLRUserModuleDetailFilter::GetAccountDevise(QLRCompte* compte) {
@@ -87,21 +105,21 @@ bool QLRUserModuleDetailFilter::IsCompteInModule(QLRCompte& compte) {
 }
 
 bool QLRUserModuleDetailFilter::AcceptOperation(QLRCompte& compte, std::uint32_t id, const Operation& operation) {
-    return IsCompteInModule(compte) && QLRDetailFilter::AcceptOperation(compte, id, operation);
+    return TakesPart(compte) && QLRDetailFilter::AcceptOperation(compte, id, operation);
 }
 
 bool QLRUserModuleDetailFilter::AcceptOperationVAT(QLRCompte& compte, std::uint32_t id, const Operation& operation) {
-    return IsCompteInModule(compte) && QLRDetailFilter::AcceptOperationVAT(compte, id, operation);
+    return TakesPart(compte) && QLRDetailFilter::AcceptOperationVAT(compte, id, operation);
 }
 
 bool QLRUserModuleDetailFilter::AcceptSplitLine(QLRCompte& compte, std::uint32_t id, const Operation& operation,
                                                 std::uint32_t splitId, const SousOperation& split) {
-    return IsCompteInModule(compte) && QLRDetailFilter::AcceptSplitLine(compte, id, operation, splitId, split);
+    return TakesPart(compte) && QLRDetailFilter::AcceptSplitLine(compte, id, operation, splitId, split);
 }
 
 bool QLRUserModuleDetailFilter::AcceptSplitLineVAT(QLRCompte& compte, std::uint32_t id, const Operation& operation,
                                                    std::uint32_t splitId, const SousOperation& split) {
-    return IsCompteInModule(compte) && QLRDetailFilter::AcceptSplitLineVAT(compte, id, operation, splitId, split);
+    return TakesPart(compte) && QLRDetailFilter::AcceptSplitLineVAT(compte, id, operation, splitId, split);
 }
 
 double QLRUserModuleDetailFilter::Convert(double amount) {
@@ -351,6 +369,145 @@ QLRUserBilanCatsMonthDetailFilter::QLRUserBilanCatsMonthDetailFilter(QLRUserPref
     SetAddOn(this);
 }
 
+QLRUserBilanMonthsDetailFilter::QLRUserBilanMonthsDetailFilter(QLRUserPreferences& group, bool vatApart,
+                                                               std::uint16_t mask, std::uint8_t side,
+                                                               std::uint16_t firstMonth, std::uint16_t firstYear,
+                                                               std::uint16_t lastMonth, std::uint16_t lastYear,
+                                                               std::uint8_t basis)
+    : QLRUserMonthsDetailFilter(group, kBilanModule, vatApart, true, mask, side, firstMonth, firstYear, lastMonth,
+                                lastYear, basis) {
+    SetKind(kKindSuivi);
+}
+
+QLRUserBilanCatMonthsDetailFilter::QLRUserBilanCatMonthsDetailFilter(QLRUserPreferences& group, bool vatApart,
+                                                                     std::uint16_t mask, std::uint8_t side,
+                                                                     std::int16_t categorie, std::uint16_t firstMonth,
+                                                                     std::uint16_t firstYear, std::uint16_t lastMonth,
+                                                                     std::uint16_t lastYear, std::uint8_t basis)
+    : QLRUserCategorieFilterAddOn(group, categorie),
+      QLRUserBilanMonthsDetailFilter(group, vatApart, mask, side, firstMonth, firstYear, lastMonth, lastYear,
+                                     basis) {
+    SetAddOn(this);
+}
+
+QLRUserBilanCatsMonthsDetailFilter::QLRUserBilanCatsMonthsDetailFilter(QLRUserPreferences& group, bool vatApart,
+                                                                       std::uint16_t mask, std::uint8_t side,
+                                                                       std::uint16_t firstMonth,
+                                                                       std::uint16_t firstYear,
+                                                                       std::uint16_t lastMonth,
+                                                                       std::uint16_t lastYear, std::uint8_t type,
+                                                                       std::uint8_t basis)
+    : QLRUserTypeOfCategorieFilterAddOn(group, type),
+      QLRUserBilanMonthsDetailFilter(group, vatApart, mask, side, firstMonth, firstYear, lastMonth, lastYear,
+                                     basis) {
+    SetAddOn(this);
+}
+
+// ---- The filters table ----
+
+QLRUserFiltresMonthDetailFilter::QLRUserFiltresMonthDetailFilter(QLRUserPreferences& group, std::uint8_t,
+                                                                 bool vatApart, bool splitLines, std::uint16_t mask,
+                                                                 std::uint8_t side, std::uint16_t month,
+                                                                 std::uint16_t year, std::uint8_t basis)
+    : QLRUserMonthDetailFilter(group, kFiltresModule, vatApart, splitLines, mask, side, month, year, basis) {
+    SetKind(kKindFiltresGlobaux);
+}
+
+QLRUserFiltresMonthsDetailFilter::QLRUserFiltresMonthsDetailFilter(QLRUserPreferences& group, std::uint8_t,
+                                                                   bool vatApart, bool splitLines,
+                                                                   std::uint16_t mask, std::uint8_t side,
+                                                                   std::uint16_t firstMonth, std::uint16_t firstYear,
+                                                                   std::uint16_t lastMonth, std::uint16_t lastYear,
+                                                                   std::uint8_t basis)
+    : QLRUserMonthsDetailFilter(group, kFiltresModule, vatApart, splitLines, mask, side, firstMonth, firstYear,
+                                lastMonth, lastYear, basis) {
+    SetKind(kKindFiltresGlobaux);
+}
+
+QLRUserFiltresFiltreMonthDetailFilter::QLRUserFiltresFiltreMonthDetailFilter(QLRUserPreferences& group,
+                                                                             bool vatApart, std::uint16_t mask,
+                                                                             std::uint8_t side, std::int16_t filtre,
+                                                                             std::uint16_t month, std::uint16_t year,
+                                                                             std::uint8_t basis)
+    : QLRUserFiltresFilterAddOn(group, filtre),
+      QLRUserFiltresMonthDetailFilter(group, 0, vatApart, HasSplitLineCriterion(), mask, side, month, year, basis) {
+    SetAddOn(this);
+}
+
+QLRUserFiltresFiltreMonthsDetailFilter::QLRUserFiltresFiltreMonthsDetailFilter(
+    QLRUserPreferences& group, bool vatApart, std::uint16_t mask, std::uint8_t side, std::int16_t filtre,
+    std::uint16_t firstMonth, std::uint16_t firstYear, std::uint16_t lastMonth, std::uint16_t lastYear,
+    std::uint8_t basis)
+    : QLRUserFiltresFilterAddOn(group, filtre),
+      QLRUserFiltresMonthsDetailFilter(group, 0, vatApart, HasSplitLineCriterion(), mask, side, firstMonth,
+                                       firstYear, lastMonth, lastYear, basis) {
+    SetAddOn(this);
+}
+
+// ---- The budget ----
+
+QLRUserPosteDetailFilter::QLRUserPosteDetailFilter(QLRUserPreferences& group, bool vatApart, std::uint16_t mask,
+                                                   std::uint8_t side, std::uint8_t basis, std::int16_t poste)
+    : QLRUserPosteAddOn(group, poste),
+      QLRUserModuleDetailFilter(group, kPostesModule, vatApart, true, mask, side, basis) {
+    SetKind(kKindBudget);
+    SetAddOn(this);
+}
+
+QLRUserBudgetMonthDetailFilter::QLRUserBudgetMonthDetailFilter(QLRUserPreferences& group, std::uint8_t,
+                                                               bool vatApart, std::uint16_t mask, std::uint8_t side,
+                                                               std::uint16_t month, std::uint16_t year,
+                                                               std::uint8_t basis)
+    : QLRUserMonthDetailFilter(group, kBudgetModule, vatApart, true, mask, side, month, year, basis) {
+    SetKind(kKindBudget);
+}
+
+QLRUserBudgetMonthsDetailFilter::QLRUserBudgetMonthsDetailFilter(QLRUserPreferences& group, std::uint8_t,
+                                                                 bool vatApart, std::uint16_t mask,
+                                                                 std::uint8_t side, std::uint16_t firstMonth,
+                                                                 std::uint16_t firstYear, std::uint16_t lastMonth,
+                                                                 std::uint16_t lastYear, std::uint8_t basis)
+    : QLRUserMonthsDetailFilter(group, kBudgetModule, vatApart, true, mask, side, firstMonth, firstYear, lastMonth,
+                                lastYear, basis) {
+    SetKind(kKindBudget);
+}
+
+QLRUserBudgetPosteMonthDetailFilter::QLRUserBudgetPosteMonthDetailFilter(QLRUserPreferences& group, bool vatApart,
+                                                                         std::uint16_t mask, std::uint8_t side,
+                                                                         std::int16_t poste, std::uint16_t month,
+                                                                         std::uint16_t year, std::uint8_t basis)
+    : QLRUserPosteAddOn(group, poste),
+      QLRUserBudgetMonthDetailFilter(group, 0, vatApart, mask, side, month, year, basis) {
+    SetAddOn(this);
+}
+
+QLRUserBudgetPosteMonthsDetailFilter::QLRUserBudgetPosteMonthsDetailFilter(
+    QLRUserPreferences& group, bool vatApart, std::uint16_t mask, std::uint8_t side, std::int16_t poste,
+    std::uint16_t firstMonth, std::uint16_t firstYear, std::uint16_t lastMonth, std::uint16_t lastYear,
+    std::uint8_t basis)
+    : QLRUserPosteAddOn(group, poste),
+      QLRUserBudgetMonthsDetailFilter(group, 0, vatApart, mask, side, firstMonth, firstYear, lastMonth, lastYear,
+                                      basis) {
+    SetAddOn(this);
+}
+
+QLRUserBudgetPostesMonthDetailFilter::QLRUserBudgetPostesMonthDetailFilter(QLRUserPreferences& group, bool vatApart,
+                                                                           std::uint16_t mask, std::uint8_t side,
+                                                                           std::uint16_t month, std::uint16_t year,
+                                                                           std::uint8_t basis)
+    : QLRUserPosteAddOn(group, 0), QLRUserBudgetMonthDetailFilter(group, 0, vatApart, mask, side, month, year, basis) {
+    SetAddOn(this);
+}
+
+QLRUserBudgetPostesMonthsDetailFilter::QLRUserBudgetPostesMonthsDetailFilter(
+    QLRUserPreferences& group, bool vatApart, std::uint16_t mask, std::uint8_t side, std::uint16_t firstMonth,
+    std::uint16_t firstYear, std::uint16_t lastMonth, std::uint16_t lastYear, std::uint8_t basis)
+    : QLRUserPosteAddOn(group, 0),
+      QLRUserBudgetMonthsDetailFilter(group, 0, vatApart, mask, side, firstMonth, firstYear, lastMonth, lastYear,
+                                      basis) {
+    SetAddOn(this);
+}
+
 // ---- Searches ----
 
 QLRUserSelectionDetailFilter::QLRUserSelectionDetailFilter(QLRUserPreferences& group, std::uint8_t moduleCode,
@@ -368,6 +525,29 @@ QLRUserSelectionDetailFilter::QLRUserSelectionDetailFilter(QLRUserPreferences& g
                                                            const CPDataEncoding& encoding, ConstStringPtr name)
     : QLRSelectionFilterAddOn(name, selection, encoding),
       QLRUserModuleDetailFilter(group, moduleCode, false, splitLines, 7, 2, 2) {
+    SetKind(kKindGroupSelection);
+    SetAddOn(this);
+}
+
+QLRUserSelectionMonthDetailFilter::QLRUserSelectionMonthDetailFilter(QLRUserPreferences& group,
+                                                                     std::uint8_t moduleCode, bool vatApart,
+                                                                     std::uint16_t mask, std::uint8_t side,
+                                                                     Handle selection, const CPDataEncoding& encoding,
+                                                                     ConstStringPtr name, std::uint16_t month,
+                                                                     std::uint16_t year)
+    : QLRSelectionFilterAddOn(name, selection, encoding),
+      QLRUserMonthDetailFilter(group, moduleCode, vatApart, HasSplitLineCriterion(), mask, side, month, year, 2) {
+    SetKind(kKindGroupSelection);
+    SetAddOn(this);
+}
+
+QLRUserSelectionMonthsDetailFilter::QLRUserSelectionMonthsDetailFilter(
+    QLRUserPreferences& group, std::uint8_t moduleCode, bool vatApart, std::uint16_t mask, std::uint8_t side,
+    Handle selection, const CPDataEncoding& encoding, ConstStringPtr name, std::uint16_t firstMonth,
+    std::uint16_t firstYear, std::uint16_t lastMonth, std::uint16_t lastYear)
+    : QLRSelectionFilterAddOn(name, selection, encoding),
+      QLRUserMonthsDetailFilter(group, moduleCode, vatApart, HasSplitLineCriterion(), mask, side, firstMonth,
+                                firstYear, lastMonth, lastYear, 2) {
     SetKind(kKindGroupSelection);
     SetAddOn(this);
 }

@@ -69,12 +69,14 @@ protected:
     static double ConvertFromAccount(void* context, double amount);
 
 private:
+    bool TakesPart(QLRCompte& compte);
     Operation Converted(const Operation& operation);
     SousOperation Converted(const SousOperation& split);
 
     std::uint8_t mModuleCode;
     OSType mDevise = 0;
     std::int16_t mDeviseId = 0;
+    QLRCompte* mFillingCompte = nullptr;
 };
 
 class QLRUserSumDetailFilter : public QLRUserModuleDetailFilter {
@@ -155,6 +157,117 @@ public:
                                       std::uint8_t basis);
 };
 
+class QLRUserBilanMonthsDetailFilter : public QLRUserMonthsDetailFilter {
+public:
+    QLRUserBilanMonthsDetailFilter(QLRUserPreferences& group, bool vatApart, std::uint16_t mask, std::uint8_t side,
+                                   std::uint16_t firstMonth, std::uint16_t firstYear, std::uint16_t lastMonth,
+                                   std::uint16_t lastYear, std::uint8_t basis);
+};
+
+class QLRUserBilanCatMonthsDetailFilter : public QLRUserCategorieFilterAddOn, public QLRUserBilanMonthsDetailFilter {
+public:
+    QLRUserBilanCatMonthsDetailFilter(QLRUserPreferences& group, bool vatApart, std::uint16_t mask,
+                                      std::uint8_t side, std::int16_t categorie, std::uint16_t firstMonth,
+                                      std::uint16_t firstYear, std::uint16_t lastMonth, std::uint16_t lastYear,
+                                      std::uint8_t basis);
+};
+
+class QLRUserBilanCatsMonthsDetailFilter : public QLRUserTypeOfCategorieFilterAddOn,
+                                           public QLRUserBilanMonthsDetailFilter {
+public:
+    QLRUserBilanCatsMonthsDetailFilter(QLRUserPreferences& group, bool vatApart, std::uint16_t mask,
+                                       std::uint8_t side, std::uint16_t firstMonth, std::uint16_t firstYear,
+                                       std::uint16_t lastMonth, std::uint16_t lastYear, std::uint8_t type,
+                                       std::uint8_t basis);
+};
+
+// The group's filters table: a month or a range of months, alone or with one filter of the group,
+// whose split-line search then decides whether split lines are listed. The first number after
+// the group is not used.
+class QLRUserFiltresMonthDetailFilter : public QLRUserMonthDetailFilter {
+public:
+    QLRUserFiltresMonthDetailFilter(QLRUserPreferences& group, std::uint8_t ignored, bool vatApart, bool splitLines,
+                                    std::uint16_t mask, std::uint8_t side, std::uint16_t month, std::uint16_t year,
+                                    std::uint8_t basis);
+};
+
+class QLRUserFiltresMonthsDetailFilter : public QLRUserMonthsDetailFilter {
+public:
+    QLRUserFiltresMonthsDetailFilter(QLRUserPreferences& group, std::uint8_t ignored, bool vatApart,
+                                     bool splitLines, std::uint16_t mask, std::uint8_t side,
+                                     std::uint16_t firstMonth, std::uint16_t firstYear, std::uint16_t lastMonth,
+                                     std::uint16_t lastYear, std::uint8_t basis);
+};
+
+class QLRUserFiltresFiltreMonthDetailFilter : public QLRUserFiltresFilterAddOn,
+                                              public QLRUserFiltresMonthDetailFilter {
+public:
+    QLRUserFiltresFiltreMonthDetailFilter(QLRUserPreferences& group, bool vatApart, std::uint16_t mask,
+                                          std::uint8_t side, std::int16_t filtre, std::uint16_t month,
+                                          std::uint16_t year, std::uint8_t basis);
+};
+
+class QLRUserFiltresFiltreMonthsDetailFilter : public QLRUserFiltresFilterAddOn,
+                                               public QLRUserFiltresMonthsDetailFilter {
+public:
+    QLRUserFiltresFiltreMonthsDetailFilter(QLRUserPreferences& group, bool vatApart, std::uint16_t mask,
+                                           std::uint8_t side, std::int16_t filtre, std::uint16_t firstMonth,
+                                           std::uint16_t firstYear, std::uint16_t lastMonth, std::uint16_t lastYear,
+                                           std::uint8_t basis);
+};
+
+// The budget: one budget line over the whole time, or a month or a range of months, alone, with
+// one budget line or with any budget line. The first number after the group is not used.
+class QLRUserPosteDetailFilter : public QLRUserPosteAddOn, public QLRUserModuleDetailFilter {
+public:
+    QLRUserPosteDetailFilter(QLRUserPreferences& group, bool vatApart, std::uint16_t mask, std::uint8_t side,
+                             std::uint8_t basis, std::int16_t poste);
+};
+
+class QLRUserBudgetMonthDetailFilter : public QLRUserMonthDetailFilter {
+public:
+    QLRUserBudgetMonthDetailFilter(QLRUserPreferences& group, std::uint8_t ignored, bool vatApart,
+                                   std::uint16_t mask, std::uint8_t side, std::uint16_t month, std::uint16_t year,
+                                   std::uint8_t basis);
+};
+
+class QLRUserBudgetMonthsDetailFilter : public QLRUserMonthsDetailFilter {
+public:
+    QLRUserBudgetMonthsDetailFilter(QLRUserPreferences& group, std::uint8_t ignored, bool vatApart,
+                                    std::uint16_t mask, std::uint8_t side, std::uint16_t firstMonth,
+                                    std::uint16_t firstYear, std::uint16_t lastMonth, std::uint16_t lastYear,
+                                    std::uint8_t basis);
+};
+
+class QLRUserBudgetPosteMonthDetailFilter : public QLRUserPosteAddOn, public QLRUserBudgetMonthDetailFilter {
+public:
+    QLRUserBudgetPosteMonthDetailFilter(QLRUserPreferences& group, bool vatApart, std::uint16_t mask,
+                                        std::uint8_t side, std::int16_t poste, std::uint16_t month,
+                                        std::uint16_t year, std::uint8_t basis);
+};
+
+class QLRUserBudgetPosteMonthsDetailFilter : public QLRUserPosteAddOn, public QLRUserBudgetMonthsDetailFilter {
+public:
+    QLRUserBudgetPosteMonthsDetailFilter(QLRUserPreferences& group, bool vatApart, std::uint16_t mask,
+                                         std::uint8_t side, std::int16_t poste, std::uint16_t firstMonth,
+                                         std::uint16_t firstYear, std::uint16_t lastMonth, std::uint16_t lastYear,
+                                         std::uint8_t basis);
+};
+
+class QLRUserBudgetPostesMonthDetailFilter : public QLRUserPosteAddOn, public QLRUserBudgetMonthDetailFilter {
+public:
+    QLRUserBudgetPostesMonthDetailFilter(QLRUserPreferences& group, bool vatApart, std::uint16_t mask,
+                                         std::uint8_t side, std::uint16_t month, std::uint16_t year,
+                                         std::uint8_t basis);
+};
+
+class QLRUserBudgetPostesMonthsDetailFilter : public QLRUserPosteAddOn, public QLRUserBudgetMonthsDetailFilter {
+public:
+    QLRUserBudgetPostesMonthsDetailFilter(QLRUserPreferences& group, bool vatApart, std::uint16_t mask,
+                                          std::uint8_t side, std::uint16_t firstMonth, std::uint16_t firstYear,
+                                          std::uint16_t lastMonth, std::uint16_t lastYear, std::uint8_t basis);
+};
+
 // Searches of the group: a selection (owned) over the accounts of a module.
 class QLRUserSelectionDetailFilter : public QLRSelectionFilterAddOn, public QLRUserModuleDetailFilter {
 public:
@@ -180,4 +293,22 @@ public:
     QLRUserFindDetailFilter(QLRUserPreferences& group, std::uint8_t moduleCode, Handle selection,
                             const CPDataEncoding& encoding, ConstStringPtr name)
         : QLRUserSelectionDetailFilter(group, moduleCode, false, selection, encoding, name) {}
+};
+
+// A search of the group in one month or a range of months.
+class QLRUserSelectionMonthDetailFilter : public QLRSelectionFilterAddOn, public QLRUserMonthDetailFilter {
+public:
+    QLRUserSelectionMonthDetailFilter(QLRUserPreferences& group, std::uint8_t moduleCode, bool vatApart,
+                                      std::uint16_t mask, std::uint8_t side, Handle selection,
+                                      const CPDataEncoding& encoding, ConstStringPtr name, std::uint16_t month,
+                                      std::uint16_t year);
+};
+
+class QLRUserSelectionMonthsDetailFilter : public QLRSelectionFilterAddOn, public QLRUserMonthsDetailFilter {
+public:
+    QLRUserSelectionMonthsDetailFilter(QLRUserPreferences& group, std::uint8_t moduleCode, bool vatApart,
+                                       std::uint16_t mask, std::uint8_t side, Handle selection,
+                                       const CPDataEncoding& encoding, ConstStringPtr name,
+                                       std::uint16_t firstMonth, std::uint16_t firstYear, std::uint16_t lastMonth,
+                                       std::uint16_t lastYear);
 };

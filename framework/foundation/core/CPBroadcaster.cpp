@@ -114,7 +114,7 @@ CPBroadcasterCleaner::~CPBroadcasterCleaner() {
         mBroadcaster.PurgeRemovedListeners();
 }
 
-CPBroadcastArray::CPBroadcastArray(std::uint32_t elementSize) : CPArray(elementSize, 5) {}
+CPBroadcastArray::CPBroadcastArray(std::uint32_t elementSize, std::uint32_t growBy) : CPArray(elementSize, growBy) {}
 
 void CPBroadcastArray::BroadcastIndex(std::int32_t number, std::uint32_t index) {
     BroadcastMessage(cp_array_message::kKind, number, &index);

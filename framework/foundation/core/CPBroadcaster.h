@@ -96,7 +96,8 @@ constexpr std::int32_t kItemsSwapped = 10; // two i16: a, b
 // whatever its broadcasting flag says.
 class CPBroadcastArray : public CPArray, public CPBroadcaster {
 public:
-    explicit CPBroadcastArray(std::uint32_t elementSize);
+    // A long array that fills item by item grows by a large step: each growth copies it whole.
+    explicit CPBroadcastArray(std::uint32_t elementSize, std::uint32_t growBy = 5);
 
     void RemoveAll() override;
     void SetItem(std::uint32_t index, const void* element) override;
@@ -138,4 +139,5 @@ template <typename T>
 class CPBroadcastArray_T : public CPTypedArray<T, CPBroadcastArray> {
 public:
     CPBroadcastArray_T() = default;
+    explicit CPBroadcastArray_T(std::uint32_t growBy) : CPTypedArray<T, CPBroadcastArray>(growBy) {}
 };

@@ -170,6 +170,9 @@ TEST_F(PopUpTest, APullDownMakesAnEmptyTextASeparatorWhereAPopUpKeepsAnEmptyItem
     EXPECT_EQ(pullDown.GetValue(), 1);
     pullDown.SetValue(4);
     EXPECT_EQ(pullDown.GetValue(), 1);
+    // 0 puts it back on its title, as its owner does once it has read the choice.
+    pullDown.SetValue(0);
+    EXPECT_EQ(pullDown.GetValue(), 0);
     EXPECT_EQ(owner.commands, std::vector<std::int32_t>{kChoice});
     CPImagePullDownButton image(P("list_disclosure_open.png"), P("Actions"), &owner, nullptr, kChoice, &host, nullptr,
                                 3, 200, 10, 30, 26, 0);

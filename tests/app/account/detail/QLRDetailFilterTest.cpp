@@ -3,12 +3,15 @@
 // the account-level and cash-flow filters' cases.
 
 #include "app/account/QLRCompteList.h"
+#include "app/account/QLRCompteModule.h"
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRTresorDetailFilters.h"
 #include "app/account/detail/QLRUserDetailFilters.h"
 #include "documents/account/QLRCompteMessages.h"
 #include "framework/foundation/text/DateText.h"
 #include "model/records/GroupListRecords.h"
+#include "model/records/SelectionMask.h"
+#include "model/sets/QLRSelectionMaskSet.h"
 #include "tests/app/account/detail/DetailTesting.h"
 
 #include <gtest/gtest.h>
@@ -368,6 +371,105 @@ TEST_F(DetailFilterTest, CashFlowDetailListsOpeningBalancesOnlyFromTheBeginning)
     compte->SetReport(Amounts(0.0, 0.0, 50.0));
     EXPECT_EQ(total.Calls(), "-0:100.00 0:50.00 -1:0.00 1:0.00 -2:0.00 2:0.00");
     EXPECT_EQ(day.Calls(), "");
+}
+
+// The module a filter-sheet detail is opened from.
+class SheetModule : public QLRCompteModule {
+public:
+    explicit SheetModule(QLRCompte& compte) : QLRCompteModule(compte, 1009) {}
+    OSType GetModuleKind() override { return FourCC("eFil"); }
+};
+
+// A filter of the account searching labels, and its split lines when asked.
+void AddLabelFilter(QLRCompte& compte, std::int16_t id, const std::string& name, const std::string& word,
+                    bool splitLines) {
+    auto* filters = dynamic_cast<CPResourceSet_T<QLRSelectionMask>*>(compte.GetFiltersSet());
+    ASSERT_NE(filters, nullptr);
+    QLRSelectionMask mask;
+    qlr_mask_set::Owner owner(mask);
+    preference_testing::SetText(mask.libelle, word);
+    mask.sousOps = splitLines ? 1 : 0;
+    CPPString text = testing_pstring::P(name);
+    filters->Add(id, text.GetPtr(), mask);
+}
+
+TEST_F(DetailFilterTest, FilterSheetDetailsListWhatTheirFilterKeeps) {
+    auto compte = New("Courant.cpt");
+    AddLabelFilter(*compte, 3, "Loyers", "Loyer", false);
+    AddLabelFilter(*compte, 4, "Parts", "Loyer", true);
+    const auto add = [&](const std::string& label, double montant, int month) {
+        Operation operation = MakeOperation(label, montant, 1, Day(2025, month, 5));
+        operation.mois = static_cast<std::uint16_t>(month);
+        std::uint32_t position = 0;
+        compte->AddOperation(operation, position, false);
+        return position;
+    };
+    add("Loyer janvier", -500.0, 1);
+    add("Loyer mars", -510.0, 3);
+    const std::uint32_t courses = add("Courses", -30.0, 1);
+    SousOperation garage = MakeSplit("Loyer garage", -10.0);
+    std::uint32_t at = 0;
+    compte->AddSousOperation(courses, garage, at);
+    SheetModule module(*compte);
+
+    QLRCompteFiltresFiltreDetailFilter whole(module, false, 7, 2, 3, 2);
+    QLRCompteFiltresFiltreMonthDetailFilter january(module, false, 7, 2, 3, 1, 2025, 2);
+    QLRCompteFiltresFiltreMonthsDetailFilter winter(module, false, 7, 2, 3, 1, 2025, 2, 2025, 2);
+    QLRCompteFiltresFiltreDetailFilter parts(module, false, 7, 2, 4, 2);
+    QLRCompteFiltresFiltreDetailFilter gone(module, false, 7, 2, 99, 2);
+    const struct {
+        const char* name;
+        QLRDetailFilter& filter;
+        bool splitLines;
+        const char* lines;
+        const char* description;
+    } cases[] = {
+        {"whole", whole, false, "3:-500.00 3:-510.00", "TTC, Loyers"},
+        {"one month", january, false, "3:-500.00", "TTC, Loyers, Janvier 25"},
+        {"months", winter, false, "3:-500.00", "TTC, Loyers, Janvier 25..F\x8Evrier 25"},
+        {"split lines searched", parts, true, "3:-500.00 3:-510.00 3:-20.00 5:-10.00", "TTC, Parts"},
+        {"filter gone", gone, false, "", "TTC, "},
+    };
+    for (const auto& c : cases) {
+        RecordingLines lines(&c.filter);
+        lines.Fill();
+        EXPECT_EQ(c.filter.GetKind(), 11) << c.name;
+        EXPECT_EQ(c.filter.HasSplitLines(), c.splitLines) << c.name;
+        EXPECT_EQ(lines.Calls(), c.lines) << c.name;
+        EXPECT_EQ(Description(c.filter), c.description) << c.name;
+    }
+}
+
+TEST_F(DetailFilterTest, AccountCategoryTypeNeverTakesAnOperationWithoutCategory) {
+    auto compte = New("Courant.cpt");
+    const std::int16_t loyer = AddCategorie(*compte->GetCategoriesSet(), "Loyer", Categorie::kExpense);
+    const std::int16_t salaire = AddCategorie(*compte->GetCategoriesSet(), "Salaire", Categorie::kIncome);
+    QLRCompteTypeOfCategorieFilterAddOn any(*compte, 0);
+    QLRCompteTypeOfCategorieFilterAddOn expenses(*compte, Categorie::kExpense);
+    const struct {
+        const char* name;
+        std::int16_t categorie;
+        bool any;
+        bool expense;
+    } cases[] = {
+        {"expense", loyer, true, true},
+        {"income", salaire, true, false},
+        {"no category", 0, false, false},
+        {"category gone", 77, true, false},
+    };
+    for (const auto& c : cases) {
+        Operation operation = MakeOperation("Op", -1.0);
+        operation.categorie = static_cast<std::uint16_t>(c.categorie);
+        SousOperation split = MakeSplit("Part", -1.0);
+        split.categorie = static_cast<std::uint16_t>(c.categorie);
+        EXPECT_EQ(any.AcceptOperation(*compte, 1, operation), c.any) << c.name;
+        EXPECT_EQ(expenses.AcceptOperation(*compte, 1, operation), c.expense) << c.name;
+        EXPECT_EQ(expenses.AcceptSplitLine(*compte, 1, operation, 1, split), c.expense) << c.name;
+    }
+    std::string text = "TTC";
+    CPPString words = testing_pstring::P(text);
+    any.AppendDescription(words);
+    EXPECT_EQ(testing_pstring::Bytes(words.GetPtr()), "TTC") << "a category type adds no word";
 }
 
 TEST_F(DetailFilterTest, ClosingTheAccountClosesTheDetail) {

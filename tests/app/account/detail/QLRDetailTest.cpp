@@ -18,6 +18,7 @@
 #include "model/records/MenuTexts.h"
 #include "platform/input/KeyModifiers.h"
 #include "platform/system/SystemInfo.h"
+#include "platform/text/Clipboard.h"
 #include "platform/time/Timer.h"
 #include "platform/views/PlatformWindow.h"
 #include "platform/views/ViewAnimation.h"
@@ -481,6 +482,189 @@ TEST_F(DetailModuleTest, CommandsGoThroughTheirServices) {
     EXPECT_TRUE(marked);
     detail->ProcessCommand(qlr_detail_command::kShowTotals);
     EXPECT_FALSE(detail->GetShowTotals());
+}
+
+// The application's own services: the list's actions.
+TEST_F(DetailModuleTest, CopyAndExportTakeTheShownColumnsOfTheRows) {
+    auto compte = New("Courant.cpt");
+    Add(*compte, "Loyer", -500.0, 1, kNow);
+    Add(*compte, "Paie", 2000.0, 1, kNow + kDay);
+    SetDetailServices(nullptr);
+    Holder detail{QLRCompteDetail::New(*compte, new QLRCompteDetailFilter(*compte, false, false, 7, 2, 2), 0, nullptr,
+                                       nullptr, true)};
+    ASSERT_EQ(detail->CountItems(), 2u);
+    const auto clipboard = [] { return platform::GetClipboardService().GetData("").value_or("<none>"); };
+    const auto records = [](const std::string& text) {
+        std::vector<std::string> lines;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = text.find('\r', start);
+            lines.push_back(text.substr(start, end - start));
+            start = end == std::string::npos ? text.size() : end + 1;
+        }
+        return lines;
+    };
+    const auto fieldCount = [](const std::string& record) {
+        return static_cast<std::int16_t>(std::count(record.begin(), record.end(), '\t') + 1);
+    };
+
+    detail->SelectRows({1});
+    EXPECT_TRUE(detail->ProcessCommandIfEnabled(qlr_detail_command::kCopy));
+    const std::string copied = clipboard();
+    ASSERT_FALSE(copied.empty());
+    EXPECT_EQ(copied.back(), '\r');
+    EXPECT_EQ(copied.find('\n'), std::string::npos) << "records end with a carriage return alone";
+    const std::vector<std::string> one = records(copied);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_NE(one[0].find("Paie"), std::string::npos);
+    EXPECT_EQ(one[0].find("Loyer"), std::string::npos);
+    EXPECT_EQ(fieldCount(one[0]), detail->GetHeader().CountVisibleColumns());
+    bool enabled = true;
+    bool marked = false;
+    detail->ValidateCommand(11, enabled, marked);
+    EXPECT_FALSE(enabled) << "a copy is never kept for undo";
+
+    // Dragged rows carry the same text.
+    CPLineArray dragged;
+    const long second = 1;
+    dragged.AddItem(second);
+    EXPECT_EQ(detail->GetListView()->GetRowsText(dragged), copied);
+
+    // A hidden column is left out.
+    detail->GetHeader().ShowColumn(col::kLibelle, false);
+    detail->ProcessCommandIfEnabled(qlr_detail_command::kCopy);
+    EXPECT_EQ(clipboard().find("Paie"), std::string::npos);
+    EXPECT_EQ(fieldCount(records(clipboard())[0]), fieldCount(one[0]) - 1);
+    detail->GetHeader().ShowColumn(col::kLibelle, true);
+
+    // Export: nothing selected writes every row over the whole former file and selects nothing
+    // after; a selection writes its rows and stays; a cancelled chooser writes nothing.
+    const std::string path = Path("Export.txt");
+    testing_files::WriteFileText(path, std::string(4000, 'x'));
+    detail->SelectRows({});
+    prompts.ExpectSaveFile(path);
+    detail->ExportLines();
+    std::string exported = testing_files::ReadFileText(path);
+    EXPECT_EQ(exported.find('x'), std::string::npos) << "the former file is replaced whole";
+    const std::vector<std::string> both = records(exported);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_NE(both[0].find("Loyer"), std::string::npos);
+    EXPECT_EQ(both[1], one[0]);
+    EXPECT_TRUE(detail->GetSelectedRows().empty());
+    detail->SelectRows({0});
+    prompts.ExpectSaveFile(path);
+    detail->ExportLines();
+    EXPECT_EQ(records(testing_files::ReadFileText(path)).size(), 1u);
+    EXPECT_EQ(detail->GetSelectedRows(), std::vector<std::int32_t>{0});
+    prompts.ExpectSaveFile(std::nullopt);
+    testing_files::WriteFileText(path, "kept");
+    detail->ExportLines();
+    EXPECT_EQ(testing_files::ReadFileText(path), "kept");
+    detail->ValidateCommand(11, enabled, marked);
+    EXPECT_FALSE(enabled) << "nor an export";
+}
+
+TEST_F(DetailModuleTest, ANotesTextIsTheHelpOfItsMark) {
+    auto compte = New("Courant.cpt");
+    std::uint32_t splitAt = 0;
+    const std::uint32_t achat = AddWithSplit(*compte, "Achat", -120.0, 0.0, -20.0, 0.0, 1, &splitAt);
+    Add(*compte, "Loyer", -500.0, 1, kNow + kDay);
+    compte->SetNote(FourCC("repo"), achat, 0, CPText::FromPString(testing_pstring::P("A rembourser").GetPtr()),
+                    QLRSmallNoteInfos());
+    compte->SetNote(FourCC("poss"), achat, splitAt, CPText::FromPString(testing_pstring::P("Garantie").GetPtr()),
+                    QLRSmallNoteInfos());
+    Holder detail{QLRCompteDetail::New(*compte, new QLRCompteDetailFilter(*compte, false, true, 7, 2, 2), 0, nullptr,
+                                       nullptr, true)};
+    ASSERT_EQ(Kinds(*detail.detail), "3,5,3");
+    const struct {
+        std::int32_t line;
+        std::int16_t column;
+        const char* help;  // none: the cell has no help of its own
+    } cases[] = {
+        {1, col::kNote, "A rembourser"},
+        {2, col::kNote, "Garantie"},
+        {3, col::kNote, nullptr},  // no note
+        {1, col::kLibelle, nullptr},
+        {4, col::kNote, nullptr},  // past the lines
+    };
+    for (const auto& c : cases) {
+        CPPString text;
+        const bool found = detail->GetListView()->GetCellHelp(c.line, c.column, text);
+        EXPECT_EQ(found, c.help != nullptr) << c.line << "/" << c.column;
+        if (found && c.help != nullptr) {
+            EXPECT_EQ(testing_pstring::Bytes(text.GetPtr()), c.help) << c.line;
+        }
+    }
+    CPPString help;
+    PaneRect area;
+    EXPECT_TRUE(detail->GetListView()->GetHelpText(Point{30000, 30000}, help, area));
+    EXPECT_EQ(testing_pstring::Bytes(help.GetPtr()),
+              "Liste des op\x8Erations et sous op\x8Erations constituant le d\x8Etail.");
+}
+
+// A detail shown in a pane with a toolbar: the currency pop-up and the note and attachment
+// pull-downs.
+class ToolbarDetail : public QLRCompteDetail {
+public:
+    ToolbarDetail(QLRCompte& compte, QLRDetailFilter* filter, CPPaneContainer* bar)
+        : QLRCompteDetail(compte, &compte, &compte, filter, 0, 0, 0, nullptr, nullptr, true),
+          devise(this, nullptr, qlr_detail_command::kDevise, nullptr, bar, 1, 0, 4, 120, 22, 0),
+          notes(this, nullptr, qlr_detail_command::kNotesMenu, nullptr, bar, 2, 130, 4, 60, 22, 0),
+          enclosures(this, nullptr, qlr_detail_command::kEnclosuresMenu, nullptr, bar, 3, 200, 4, 60, 22, 0) {
+        for (const char* name : {"Euro", "Dollar"})
+            devise.AppendItem(testing_pstring::P(name).GetPtr(), true, false, false);
+        for (const char* name : {"Afficher la note", "Supprimer la note"})
+            notes.AppendItem(testing_pstring::P(name).GetPtr(), true, false, false);
+        for (const char* name : {"Associer", "Afficher", "Ouvrir", "Supprimer"})
+            enclosures.AppendItem(testing_pstring::P(name).GetPtr(), true, false, false);
+        CreateViews(nullptr, nullptr, nullptr);
+    }
+    CPPopUpButton* GetDeviseControl() override { return &devise; }
+    CPPopUpButton* GetNotesControl() override { return &notes; }
+    CPPopUpButton* GetEnclosuresControl() override { return &enclosures; }
+
+    CPPopUpButton devise;
+    CPPullDownButton notes;
+    CPPullDownButton enclosures;
+};
+
+TEST_F(DetailModuleTest, TheToolbarsCurrencyAndPullDownsDriveTheDetail) {
+    group.AddDevise(2, "USD", 2.0, 1.0, "Dollar", "$");
+    auto compte = New("Courant.cpt");
+    const std::uint32_t loyer = Add(*compte, "Loyer", -500.0);
+    compte->SetNote(FourCC("repo"), loyer, 0, CPText::FromPString(testing_pstring::P("Janvier").GetPtr()),
+                    QLRSmallNoteInfos());
+    CPView bar(nullptr, nullptr, 1, 0, 0, 400, 30, 0);
+    ToolbarDetail detail(*compte, new QLRCompteDetailFilter(*compte, false, false, 7, 2, 2), &bar);
+    ASSERT_EQ(detail.GetGroup(), &group);
+    const OSType dollar = group.GetDeviseCode(2);
+
+    // The pop-up's choice becomes the detail's currency; a currency set elsewhere shows in it.
+    detail.devise.SetValue(2);
+    EXPECT_TRUE(detail.ProcessCommandIfEnabled(qlr_detail_command::kDevise));
+    EXPECT_EQ(detail.GetDevise(), dollar);
+    detail.SetDevise(group.GetDeviseCode(1));
+    EXPECT_EQ(detail.devise.GetValue(), 1);
+    detail.SetDevise(dollar);
+    EXPECT_EQ(detail.devise.GetValue(), 2);
+
+    // The pull-downs run their item's command and are put back to no choice.
+    detail.SelectRows({0});
+    detail.notes.SetValue(2);
+    EXPECT_TRUE(detail.ProcessCommandIfEnabled(qlr_detail_command::kNotesMenu));
+    EXPECT_FALSE(compte->HasOperationNote(loyer));
+    EXPECT_EQ(detail.notes.GetValue(), 0);
+    const std::string path = Path("quittance.pdf");
+    testing_files::WriteFileText(path, "%PDF");
+    prompts.ExpectOpenFile(path);
+    detail.SelectRows({0});
+    detail.enclosures.SetValue(1);
+    EXPECT_TRUE(detail.ProcessCommandIfEnabled(qlr_detail_command::kEnclosuresMenu));
+    EXPECT_TRUE(compte->HasOperationFile(loyer));
+    EXPECT_EQ(detail.enclosures.GetValue(), 0);
+    // No choice runs nothing.
+    detail.SelectRows({0});
+    EXPECT_TRUE(detail.ProcessCommandIfEnabled(qlr_detail_command::kEnclosuresMenu));
+    EXPECT_TRUE(compte->HasOperationFile(loyer));
 }
 
 TEST_F(DetailModuleTest, NoteAndAttachmentActionsWorkOnceAndCannotBeUndone) {

@@ -7,6 +7,9 @@
 #include "documents/group/QLR3UserPreferences.h"
 #include "framework/views/CPMenuBar.h"
 #include "documents/group/QLRUserMasks.h"
+#include "model/records/SelectionMask.h"
+#include "model/sets/QLRSelectionMaskSet.h"
+#include "tests/app/account/detail/DetailTesting.h"
 #include "model/records/GroupListRecords.h"
 #include "platform/settings/PreferenceStore.h"
 #include "platform/time/Timer.h"
@@ -194,6 +197,156 @@ TEST_F(UserDetailTest, TheGlobalSearchListsNoSplitLineTheGlobalDetailDoes) {
         kinds += std::to_string(global->GetItem(index).kind);
     EXPECT_EQ(kinds, "35");
     QLRDetail::Release(global);
+}
+
+// Categories of the group under budget lines and families, matched by name in an account that
+// has categories of its own.
+TEST_F(UserDetailTest, BudgetLinesAndFamiliesGoByTheGroupsCategoryNames) {
+    ASSERT_TRUE(app.OpenGroup(Spec("Societe.soc"), true));
+    QLRUserPreferences* group = Group();
+    ASSERT_NE(group, nullptr);
+    Join(*group, "Courant.cpt");
+    QLRCompte* courant = group->OpenCompte(1, false);
+    ASSERT_NE(courant, nullptr);
+    const auto categorie = [](CPResourceSet& set, const std::string& label) {
+        CPPString name = testing_pstring::P(label);
+        if (set.ExistsNamed(name.GetPtr()))
+            return set.GetIDByName(name.GetPtr());
+        Categorie record(Categorie::kExpense);
+        const std::int16_t id = set.GetUniqueID();
+        set.Add(id, name.GetPtr(), &record, sizeof record);
+        return id;
+    };
+    for (const char* label : {"Loyer", "Salaire", "Divers"})
+        categorie(*group->GetCategoriesSet(), label);
+    // The account numbers its categories otherwise: only the names can match.
+    for (const char* label : {"Autre 1", "Autre 2", "Autre 3", "Autre 4"})
+        categorie(*courant->GetCategoriesSet(), label);
+    ASSERT_NE(categorie(*courant->GetCategoriesSet(), "Loyer"), categorie(*group->GetCategoriesSet(), "Loyer"));
+    const auto file = [&](const char* label, const char* poste, const char* famille) {
+        CPPString name = testing_pstring::P(label);
+        CPPString posteName = testing_pstring::P(poste);
+        CPPString familleName = testing_pstring::P(famille);
+        ASSERT_TRUE(group->MoveCategorieToPoste(name.GetPtr(), posteName.GetPtr(), true)) << label;
+        ASSERT_TRUE(group->MoveCategorieToFamily(name.GetPtr(), familleName.GetPtr(), true)) << label;
+    };
+    file("Loyer", "Logement", "Maison");
+    file("Salaire", "Revenus", "Travail");
+    CPPString logementName = testing_pstring::P("Logement");
+    CPPString maisonName = testing_pstring::P("Maison");
+    const std::int16_t logement = group->GetPostesSet()->GetIDByName(logementName.GetPtr());
+    const std::int16_t maison = group->GetFamiliesSet()->GetIDByName(maisonName.GetPtr());
+    ASSERT_NE(logement, 0);
+    ASSERT_NE(maison, 0);
+
+    QLRUserPosteAddOn onePoste(*group, logement);
+    QLRUserPosteAddOn anyPoste(*group, 0);
+    QLRUserFamilleAddOn oneFamille(*group, maison);
+    QLRUserFamilleAddOn anyFamille(*group, 0);
+    const struct {
+        const char* label;  // the account's own category, or none
+        bool one;
+        bool any;
+    } cases[] = {
+        {"Loyer", true, true},
+        {"Salaire", false, true},
+        {"Divers", false, false},    // under no budget line and no family
+        {"Inconnue", false, false},  // the group does not know it
+        {nullptr, false, false},
+    };
+    for (const auto& c : cases) {
+        Operation operation = MakeOperation("Op", -1.0, 1);
+        SousOperation split = MakeSplit("Part", -1.0);
+        if (c.label != nullptr)
+            operation.categorie = split.categorie =
+                static_cast<std::uint16_t>(categorie(*courant->GetCategoriesSet(), c.label));
+        const std::string name = c.label != nullptr ? c.label : "none";
+        EXPECT_EQ(onePoste.AcceptOperation(*courant, 1, operation), c.one) << name;
+        EXPECT_EQ(anyPoste.AcceptSplitLine(*courant, 1, operation, 1, split), c.any) << name;
+        EXPECT_EQ(oneFamille.AcceptOperation(*courant, 1, operation), c.one) << name;
+        EXPECT_EQ(anyFamille.AcceptSplitLine(*courant, 1, operation, 1, split), c.any) << name;
+    }
+    CPPString text = testing_pstring::P("TTC");
+    onePoste.AppendDescription(text);
+    oneFamille.AppendDescription(text);
+    EXPECT_EQ(testing_pstring::Bytes(text.GetPtr()), "TTC, Logement, Maison");
+
+    // The budget details: one line over the whole time, any line in a month.
+    const auto add = [&](const char* label, const char* categorieLabel, double montant, int month) {
+        Operation operation = MakeOperation(label, montant, 1);
+        operation.mois = static_cast<std::uint16_t>(month);
+        operation.categorie = static_cast<std::uint16_t>(categorie(*courant->GetCategoriesSet(), categorieLabel));
+        std::uint32_t position = 0;
+        courant->AddOperation(operation, position, false);
+    };
+    const CPDate now = kNow;
+    const std::uint16_t month = static_cast<std::uint16_t>(GetCPDateMonth(now));
+    const std::uint16_t year = static_cast<std::uint16_t>(GetCPDateYear(now));
+    add("Loyer", "Loyer", -500.0, month);
+    add("Paie", "Salaire", 2000.0, month);
+    add("Cafe", "Divers", -3.0, month);
+    QLRUserPosteDetailFilter housing(*group, false, 7, 2, 2, logement);
+    testing_detail::RecordingLines housingLines(&housing);
+    housingLines.Fill();
+    EXPECT_EQ(housingLines.Calls(), "3:-500.00");
+    EXPECT_EQ(housing.GetKind(), 28);
+    EXPECT_TRUE(housing.HasSplitLines());
+    QLRUserBudgetPostesMonthDetailFilter budgeted(*group, false, 7, 2, month, year, 2);
+    testing_detail::RecordingLines budgetedLines(&budgeted);
+    budgetedLines.Fill();
+    EXPECT_EQ(budgetedLines.Calls(), "3:-500.00 3:2000.00");
+    QLRUserBudgetPostesMonthDetailFilter otherMonth(*group, false, 7, 2, month % 12 + 1, year, 2);
+    testing_detail::RecordingLines otherLines(&otherMonth);
+    otherLines.Fill();
+    EXPECT_EQ(otherLines.Calls(), "");
+}
+
+// The group's filters table: a filter of the group over each account, in one month.
+TEST_F(UserDetailTest, GroupFilterSheetDetailsEvaluateInEachAccount) {
+    ASSERT_TRUE(app.OpenGroup(Spec("Societe.soc"), true));
+    QLRUserPreferences* group = Group();
+    ASSERT_NE(group, nullptr);
+    Join(*group, "Courant.cpt");
+    const std::int32_t epargneAt = Join(*group, "Epargne.cpt");
+    QLRCompte* courant = group->OpenCompte(1, false);
+    QLRCompte* epargne = group->OpenCompte(epargneAt, false);
+    ASSERT_NE(courant, nullptr);
+    ASSERT_NE(epargne, nullptr);
+    auto* filters = dynamic_cast<CPResourceSet_T<QLRSelectionMask>*>(group->GetFiltersSet());
+    ASSERT_NE(filters, nullptr);
+    {
+        QLRSelectionMask mask;
+        qlr_mask_set::Owner owner(mask);
+        preference_testing::SetText(mask.libelle, "Assurance");
+        CPPString name = testing_pstring::P("Assurances");
+        filters->Add(5, name.GetPtr(), mask);
+    }
+    const CPDate now = kNow;
+    const std::uint16_t month = static_cast<std::uint16_t>(GetCPDateMonth(now));
+    const std::uint16_t year = static_cast<std::uint16_t>(GetCPDateYear(now));
+    const auto add = [&](QLRCompte& compte, const char* label, double montant) {
+        Operation operation = MakeOperation(label, montant, 1);
+        operation.mois = month;
+        std::uint32_t position = 0;
+        compte.AddOperation(operation, position, false);
+    };
+    add(*courant, "Assurance auto", -40.0);
+    add(*epargne, "Assurance vie", -60.0);
+    add(*epargne, "Virement", -100.0);
+
+    QLRUserFiltresFiltreMonthDetailFilter filter(*group, false, 7, 2, 5, month, year, 2);
+    testing_detail::RecordingLines lines(&filter);
+    lines.Fill();
+    EXPECT_EQ(lines.Calls(), "3:-40.00 3:-60.00");
+    EXPECT_EQ(filter.GetKind(), 27);
+    EXPECT_EQ(filter.GetModuleCode(), 6);
+    Str255 text;
+    filter.GetDescription(text);
+    EXPECT_EQ(testing_pstring::Bytes(text).substr(0, 15), "TTC, Assurances");
+    // A later operation of either account reaches the detail.
+    lines.calls.clear();
+    add(*epargne, "Assurance habitation", -25.0);
+    EXPECT_EQ(lines.Calls(), "3:-25.00");
 }
 
 }  // namespace
