@@ -37,11 +37,11 @@ QLRComptePrefsBanqueContactFormView::QLRComptePrefsBanqueContactFormView(
     : CPFormViewWithDataOwner_T<QLRCompteBanqueContact, QLRCompteBanqueContact>(
           contact, window, parent, paneID, left, top, width, height, resizeFlags, parentForm) {
     mRecord = *contact;
-    new CPFormViewStaticText(this, this, Text("Nom"), 201, -10, -13, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Nom"), 201, -10, -13);
     mName = new CPFormViewTextField(this, this, nullptr, 202, 120, -15, -11, -10, 0);
-    new CPFormViewStaticText(this, this, Text("Fonction"), 203, -10, -14, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Fonction"), 203, -10, -14);
     mFunction = new CPFormViewTextField(this, this, nullptr, 204, 120, -15, -11, -10, 0);
-    new CPFormViewStaticText(this, this, Text("Téléphone"), 205, -10, -14, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Téléphone"), 205, -10, -14);
     mPhone = new CPFormViewTextField(this, this, nullptr, 206, 120, -15, -11, -10, 0);
     FitToItems(true);
 }
@@ -69,18 +69,19 @@ QLRComptePrefsBanqueFormView::QLRComptePrefsBanqueFormView(QLRCompte* compte, bo
                                                                  height, resizeFlags, parentForm),
       mCompte(compte) {
     compte->GetBanqueInfos(mRecord);
-    new CPFormViewStaticText(this, this, Text("Banque"), 301, -10, -13, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Banque"), 301, -10, -13);
     mBanque = new CPFormViewTextField(this, this, nullptr, 302, 120, -15, -11, -10, 0);
-    new CPFormViewStaticText(this, this, Text("Adresse"), 303, -10, -14, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Adresse"), 303, -10, -14);
     mAdresse = new CPFormViewTextField(this, this, nullptr, 304, 120, -15, -11, -10, 0);
-    new CPFormViewStaticText(this, this, Text("CP"), 305, -10, -14, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("CP"), 305, -10, -14);
     mCP = new CPFormViewTextField(this, this, nullptr, 306, 120, -15, 60, -10, 0);
-    new CPFormViewStaticText(this, this, Text("Ville"), 307, -12, -15, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Ville"), 307, -12, -15);
     mVille = new CPFormViewTextField(this, this, nullptr, 308, -12, -15, 400, -10, 0);
-    mCopy = new CPFormViewButton(this, this, 0, Text("Copier"), kBanqueCopyButton, -12, -15, -12, -10, 0);
-    new CPFormViewStaticText(this, this, Text("Horaires"), 310, -10, -14, -10, -10, 0);
+    // Wide enough for its title: the edge of the fields above leaves it too little.
+    mCopy = new CPFormViewButton(this, this, 0, Text("Copier"), kBanqueCopyButton, -12, -15, 80, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Horaires"), 310, -10, -14);
     mHoraires = new CPFormViewTextField(this, this, nullptr, 311, 120, -15, -12, -10, 0);
-    new CPFormViewStaticText(this, this, Text("Contacts"), 312, -10, -14, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Contacts"), 312, -10, -14);
     const char* const titles[] = {"Contact 1", "Contact 2", "Contact 3"};
     if (tabs) {
         mContactsTab = new CPFormViewTab(this, this, 1, 120, -15, -12, 100, 0);
@@ -90,10 +91,7 @@ QLRComptePrefsBanqueFormView::QLRComptePrefsBanqueFormView(QLRCompte* compte, bo
             mContactsTab->SetTabTitle(n, Text(titles[n - 1]));
         }
         mContactsTab->SelectTab(1);
-        PaneRect content;
-        mContactsTab->GetContentBounds(content);
-        ResizeItemBy(mContactsTab, 0, static_cast<std::int16_t>(mContacts[0]->GetHeight() - (content.bottom - content.top)),
-                     false);
+        qlr_prefs_form::FitTabToHeight(*this, mContactsTab, mContacts[0]->GetHeight());
     } else {
         for (std::int32_t n = 1; n <= 3; ++n) {
             auto* box = new CPFormViewBox(this, this, Text(titles[n - 1]), 312 + n, 120, n == 1 ? -15 : -12, -12, 100, 0);

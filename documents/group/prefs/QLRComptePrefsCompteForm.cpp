@@ -59,46 +59,47 @@ QLRComptePrefsCompteFormView::QLRComptePrefsCompteFormView(QLRCompte* compte, CP
     const std::int16_t decimals = group != nullptr ? group->GetDecimales() : 2;
     const std::uint8_t grouping = group != nullptr && group->GetMilliers() ? 1 : 0;
 
-    new CPFormViewStaticText(this, this, Text("Type de compte"), 101, -10, -13, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Type de compte"), 101, -10, -13);
     mType = new CPFormViewPopUpButton(this, this, kCompteTypeMenu, 1, 102, 120, -15, 240, -10, 0);
     mTitres = new CPFormViewCheckBox(this, this, Text("Compte titres"), 0, 103, -12, -15, 150, -10, 0);
-    new CPFormViewStaticText(this, this, Text("Devise"), 104, -12, -15, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Devise"), 104, -12, -15);
     mDevise = new CPFormViewResSetPopUpButton(this, this, mMonnaies.get(), kCompteDeviseMenu, 1, kCompteSetOptions, 105,
                                               -12, -15, -10, -10, 0);
     AdvanceLines(0.5);
-    new CPFormViewStaticText(this, this, Text("Reports"), 106, -10, -14, -10, -10, 0);
-    new CPFormViewStaticText(this, this, Text("Pointé"), 107, 120, -15, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Reports"), 106, -10, -14);
+    qlr_prefs_form::Label(this, this, Text("Pointé"), 107, 120, -15);
     mPointe = new CPFormViewNumField(this, this, decimals, grouping, 0.0, 108, -12, -15, 100, -10, 0);
-    new CPFormViewStaticText(this, this, Text("Engagé"), 109, -12, -15, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Engagé"), 109, -12, -15);
     mEngage = new CPFormViewNumField(this, this, decimals, grouping, 0.0, 110, -12, -15, 100, -10, 0);
-    new CPFormViewStaticText(this, this, Text("Prévu"), 111, -12, -15, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Prévu"), 111, -12, -15);
     mPrevu = new CPFormViewNumField(this, this, decimals, grouping, 0.0, 112, -12, -15, 100, -10, 0);
     AdvanceLines(0.5);
-    new CPFormViewStaticText(this, this, Text("Ouverture"), 113, -10, -14, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Ouverture"), 113, -10, -14);
     mProtect = new CPFormViewCheckBox(this, this, Text("Protéger le compte par mot de passe"), 0, kProtectBox, 120,
                                       -15, 250, -10, 0);
     mPasswordButton = new CPFormViewButton(this, this, 0, Text("Mot de passe..."), kPasswordButton, -12, -15, 150,
                                            -10, 0);
     mEvents = new CPFormViewCheckBox(this, this, Text("Traiter les événements comme les opérations automatiques"), 0,
                                      116, 120, -14, -11, -10, 0);
-    new CPFormViewStaticText(this, this, Text("Saisie"), 117, -10, -14, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Saisie"), 117, -10, -14);
     mNoPiece = new CPFormViewCheckBox(this, this, Text("Saisie du numéro de pièce pour les opérations d'achat"), 0,
                                       119, 120, -15, -11, -10, 0);
     AdvanceLines(0.5);
-    new CPFormViewStaticText(this, this, Text("RIB"), 150, -10, -14, -10, -10, 0);
-    new CPFormViewStaticText(this, this, Text("Établissement"), 151, 120, -15, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("RIB"), 150, -10, -14);
+    qlr_prefs_form::Label(this, this, Text("Établissement"), 151, 120, -15);
     mBank = new CPFormViewTextField(this, this, nullptr, 152, -12, -15, 50, -10, 0);
-    new CPFormViewStaticText(this, this, Text("Guichet"), 153, -12, -15, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Guichet"), 153, -12, -15);
     mBranch = new CPFormViewTextField(this, this, nullptr, 154, -12, -15, 50, -10, 0);
-    auto* numberLabel = new CPFormViewStaticText(this, this, Text("Numéro"), 155, -12, -15, -10, -10, 0);
+    auto* numberLabel = qlr_prefs_form::Label(this, this, Text("Numéro"), 155, -12, -15);
     mAccount = new CPFormViewTextField(this, this, nullptr, 156, -12, -15, 100, -10, 0);
-    new CPFormViewStaticText(this, this, Text("Clé"), 157, -12, -15, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Clé"), 157, -12, -15);
     mKey = new CPFormViewTextField(this, this, nullptr, 158, -12, -15, 25, -10, 0);
     mRibStatus = new CPFormViewStaticText(this, this, nullptr, 159, -12, -15, -12, -10, 0);
-    new CPFormViewStaticText(this, this, Text("IBAN"), 160, -10, -14, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("IBAN"), 160, -10, -14);
     mIban = new CPFormViewTextField(this, this, nullptr, 161, 120, -15, 60, -10, 0);
-    mIdentity = new CPFormViewStaticText(this, this, nullptr, 162, -12, -15, -10, -10, 0);
-    new CPFormViewStaticText(this, this, Text("BIC"), 163, numberLabel->GetLeft(), -15, -10, -10, 0);
+    // Wide enough for the 23 characters of an identity in groups.
+    mIdentity = new CPFormViewStaticText(this, this, nullptr, 162, -12, -15, 210, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("BIC"), 163, numberLabel->GetLeft(), -15);
     mBic = new CPFormViewTextField(this, this, nullptr, 164, mAccount->GetLeft(), -15, mAccount->CPPane::GetWidth(),
                                    -10, 0);
     mCopyRib = new CPFormViewButton(this, this, 0, Text("Copier RIB"), kCopyRibButton, -12, -15, -12, -10, 0);

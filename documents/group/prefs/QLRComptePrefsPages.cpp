@@ -82,22 +82,22 @@ QLRComptePrefsListeFormView::QLRComptePrefsListeFormView(QLRCompte* compte, CPWi
         compte->GetListPrefs(mListPrefs);
 
     auto* values = new CPFormViewBox(this, this, Text("Valeurs par défaut"), 1, -10, -13, -11, 100, 0);
-    new CPFormViewStaticText(this, values, Text("Type"), 501, -10, -13, -10, -10, 0);
+    qlr_prefs_form::Label(this, values, Text("Type"), 501, -10, -13);
     mDebCred = new CPFormViewPopUpButton(this, values, kDebCredMenu, 0, 502, 120, -15, 180, -10, 0);
-    new CPFormViewStaticText(this, values, Text("Catégorie"), 503, 375, -15, -10, -10, 0);
+    qlr_prefs_form::Label(this, values, Text("Catégorie"), 503, 375, -15);
     mCategorie = new CPFormViewResSetPopUpButton(this, values, compte->GetCategories(), kCategoriesMenu, 0,
                                                  kListeSetOptions, 504, 495, -15, 180, -10, 0);
-    new CPFormViewStaticText(this, values, Text("Statut"), 505, -10, -14, -10, -10, 0);
+    qlr_prefs_form::Label(this, values, Text("Statut"), 505, -10, -14);
     mStatus = new CPFormViewPopUpButton(this, values, kStatusMenu, 0, 506, 120, -15, 180, -10, 0);
-    new CPFormViewStaticText(this, values, Text("Mois"), 507, 375, -15, -10, -10, 0);
+    qlr_prefs_form::Label(this, values, Text("Mois"), 507, 375, -15);
     mMois = new QLRComptePrefsListeMonthPopUpButton(this, values, kMoisMenu, 1, 508, 495, -15, 180, -10, 0);
-    new CPFormViewStaticText(this, values, Text("Mode"), 509, -10, -14, -10, -10, 0);
+    qlr_prefs_form::Label(this, values, Text("Mode"), 509, -10, -14);
     mMode = new CPFormViewResSetPopUpButton(this, values, compte->GetModes(), kModesMenu, 0, kListeSetOptions, 510,
                                             120, -15, 180, -10, 0);
-    new CPFormViewStaticText(this, values, Text("TVA sur dépenses"), 513, -10, -14, -10, -10, 0);
+    qlr_prefs_form::Label(this, values, Text("TVA sur dépenses"), 513, -10, -14);
     mTvaDep = new CPFormViewResSetPopUpButton(this, values, compte->GetTauxTVA(), kTauxTVAMenu, 0, kListeSetOptions,
                                               514, 120, -15, 180, -10, 0);
-    new CPFormViewStaticText(this, values, Text("TVA sur recettes"), 515, 375, -15, -10, -10, 0);
+    qlr_prefs_form::Label(this, values, Text("TVA sur recettes"), 515, 375, -15);
     mTvaRec = new CPFormViewResSetPopUpButton(this, values, compte->GetTauxTVA(), kTauxTVAMenu, 0, kListeSetOptions,
                                               516, 495, -15, 180, -10, 0);
     values->FitHeight(true);
@@ -192,15 +192,14 @@ QLRComptePrefsInternetFormView::QLRComptePrefsInternetFormView(QLRCompte* compte
                                                                std::int32_t width, std::int32_t height,
                                                                std::uint32_t resizeFlags, CPFormView* parentForm)
     : CPFormView(window, parent, paneID, left, top, width, height, resizeFlags, parentForm), mCompte(compte) {
-    new CPFormViewStaticText(this, this, Text("Site web de votre banque"), 601, -10, -13, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Site web de votre banque"), 601, -10, -13);
     mUrl = new CPFormViewTextField(this, this, nullptr, 602, -12, -15, -11, -10, 0);
     const std::int16_t fieldLeft = mUrl->CPFormViewItem::GetLeft();
-    new CPFormViewStaticText(this, this, Text("Votre identifiant"), 603, -10, -14, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Votre identifiant"), 603, -10, -14);
     mLogin = new CPFormViewTextField(this, this, nullptr, 604, fieldLeft, -15, 200, -10, 0);
-    new CPFormViewStaticText(this, this, Text("Date de filtrage"), 605, -10, -14, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("Date de filtrage"), 605, -10, -14);
     mImportDate = new CPFormViewDateField(this, this, 0, 606, fieldLeft, -15, 70, -10, 0);
-    new CPFormViewStaticText(this, this, Text("(date de l'écriture lue sur Internet la plus récente)"), 607, -12, -15,
-                             -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("(date de l'écriture lue sur Internet la plus récente)"), 607, -12, -15);
     mAmericanDates = new CPFormViewCheckBox(this, this, Text("Relevé internet avec dates américaines"), 0, 608, -10,
                                             -14, -11, -10, 0);
     mAskSolde = new CPFormViewCheckBox(
@@ -339,7 +338,7 @@ QLRComptePrefsIdentityFormView::QLRComptePrefsIdentityFormView(QLRCompte* compte
     compte->GetAddress(mRecord);
     for (std::size_t i = 0; i < std::size(kCompteAddressRows); ++i) {
         const CompteAddressRow& row = kCompteAddressRows[i];
-        new CPFormViewStaticText(this, this, Text(row.label), row.labelID, row.labelLeft, row.labelTop, -10, -10, 0);
+        qlr_prefs_form::Label(this, this, Text(row.label), row.labelID, row.labelLeft, row.labelTop);
         mFields[i] = new CPFormViewTextField(this, this, nullptr, row.labelID + 1, row.fieldLeft, row.fieldTop,
                                              row.fieldWidth, -10, 0);
     }

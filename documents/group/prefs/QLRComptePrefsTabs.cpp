@@ -62,6 +62,7 @@ QLRComptePrefsTabFormView::QLRComptePrefsTabFormView(QLRCompte* compte, bool inW
         mSubForms[page - 1] = MakeComptePageAt(page, false, compte, this, mTab, page, 0, 0);
         mTab->SetTabTitle(page, Text(kComptePrefsPages[page - 1].title));
     }
+    qlr_prefs_form::FitTabToPages(*this, mTab, mSubForms, kPageCount, !inWindow);
     mTab->SelectTab(1);
 }
 
@@ -82,14 +83,7 @@ void QLRComptePrefsTabFormView::HandleItemAction(CPFormView* sender, CPFormViewI
 }
 
 std::int16_t QLRComptePrefsTabFormView::FitToSubForm(CPFormViewSubForm* subForm) {
-    if (subForm == nullptr)
-        return 0;
-    PaneRect content;
-    mTab->GetContentBounds(content);
-    const auto change = static_cast<std::int16_t>(subForm->GetHeight() - (content.bottom - content.top));
-    if (change != 0)
-        ResizeItemBy(mTab, 0, change, false);
-    return change;
+    return subForm != nullptr ? qlr_prefs_form::FitTabToHeight(*this, mTab, subForm->GetHeight()) : 0;
 }
 
 void QLRComptePrefsTabFormView::SelectPage(std::int16_t code) {
@@ -190,9 +184,11 @@ QLRComptePrefsFlatFormView::QLRComptePrefsFlatFormView(QLRCompte* compte, CPWind
     for (std::int16_t page = 1; page <= QLRComptePrefsTabFormView::kPageCount; ++page) {
         auto* box = new CPFormViewBox(this, this, Text(kComptePrefsPages[page - 1].title), page, page == 1 ? -17 : -11,
                                       page == 1 ? -10 : -12, 750, 100, 0);
-        box->SetFontSize(14);
-        MakeComptePageAt(page, true, compte, this, box, page, -10, -10);
+        CPFormViewSubForm* form = MakeComptePageAt(page, true, compte, this, box, page, -10, -10);
+        // The box keeps its width unless its page needs more.
         box->FitHeight(false);
+        if (form->CPFormViewItem::GetRight() + box->GetHorizontalMargin() > box->CPPane::GetWidth())
+            box->FitWidth(false);
     }
     FitToItems(true);
 }

@@ -34,13 +34,11 @@ QLRUserPrefsGroupeFormView::QLRUserPrefsGroupeFormView(QLRUserPreferences* group
     : CPFormView(window, parent, paneID, left, top, width, height, resizeFlags, parentForm), mGroup(group) {
     auto* numbers = new CPFormViewBox(this, this, Text("Nombres"), 200, 20, -10, 710, 100, 0);
     mMilliers = new CPFormViewCheckBox(this, numbers, Text("Séparateur de milliers"), 0, 201, -10, -13, 400, -10, 0);
-    new CPFormViewStaticText(this, numbers, Text("Nombre de décimales par défaut"), 202, -10, -14, -10, -10, 0);
+    qlr_prefs_form::Label(this, numbers, Text("Nombre de décimales par défaut"), 202, -10, -14);
     mDecimales = new CPFormViewMinMaxLongField(this, numbers, 2, 0, 4, 203, 350, -15, 30, -10, 0);
-    new CPFormViewStaticText(this, numbers, Text("Nombre de décimales pour les montants d'analyse"), 204, -10, -14,
-                             -10, -10, 0);
+    qlr_prefs_form::Label(this, numbers, Text("Nombre de décimales pour les montants d'analyse"), 204, -10, -14);
     mResultDecimals = new CPFormViewMinMaxLongField(this, numbers, 2, 0, 4, 205, 350, -15, 30, -10, 0);
-    new CPFormViewStaticText(this, numbers, Text("Nombre de décimales pour les quantités de titres"), 206, -10, -14,
-                             -10, -10, 0);
+    qlr_prefs_form::Label(this, numbers, Text("Nombre de décimales pour les quantités de titres"), 206, -10, -14);
     mQtyDecimals = new CPFormViewMinMaxLongField(this, numbers, 2, 0, 5, 207, 350, -15, 30, -10, 0);
     numbers->FitHeight(true);
     auto* opening = new CPFormViewBox(this, this, Text("Ouverture"), 210, 20, -12, 710, 100, 0);
@@ -157,7 +155,7 @@ QLRUserPrefsIdentityFormView::QLRUserPrefsIdentityFormView(QLRUserPreferences* g
         const UserAddressRow& row = kUserAddressRows[i];
         if (i == kUserAddressSirenRow)
             AdvanceLines(0.5);
-        new CPFormViewStaticText(this, this, Text(row.label), row.labelID, row.labelLeft, row.labelTop, -10, -10, 0);
+        qlr_prefs_form::Label(this, this, Text(row.label), row.labelID, row.labelLeft, row.labelTop);
         mFields[i] = new CPFormViewTextField(this, this, nullptr, row.labelID + 1, row.fieldLeft, row.fieldTop,
                                              row.fieldWidth, -10, 0);
     }
@@ -224,9 +222,9 @@ QLRUserPrefsBackupFormView::QLRUserPrefsBackupFormView(QLRUserPreferences* group
                                       -10, 0);
     new CPFormViewStaticText(this, this, Text("Prochaine sauvegarde le"), 402, -10, -14, 150, -10, 0);
     mNextDate = new CPFormViewDateField(this, this, GetCurrentCPDate(), 403, -12, -15, 70, -10, 0);
-    new CPFormViewStaticText(this, this, Text("puis tous les"), 404, -12, -15, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("puis tous les"), 404, -12, -15);
     mDelay = new CPFormViewMinMaxLongField(this, this, 1, 1, 90, 405, -12, -15, 30, -10, 0);
-    new CPFormViewStaticText(this, this, Text("jours"), 406, -12, -15, -10, -10, 0);
+    qlr_prefs_form::Label(this, this, Text("jours"), 406, -12, -15);
     group->GetBackupPrefs(mRecord);
     FitToItems(true);
 }

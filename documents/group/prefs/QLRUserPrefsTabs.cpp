@@ -54,18 +54,6 @@ CPFormViewSubForm* MakeUserPageOfTab(std::int16_t tabID, QLRUserPreferences* gro
     }
 }
 
-// The tab item's page area and the change that makes it the sub-form's height.
-std::int16_t ResizeTabToSubForm(CPFormView& form, CPFormViewTab* tab, CPFormViewSubForm* subForm) {
-    if (tab == nullptr || subForm == nullptr)
-        return 0;
-    PaneRect content;
-    tab->GetContentBounds(content);
-    const auto change = static_cast<std::int16_t>(subForm->GetHeight() - (content.bottom - content.top));
-    if (change != 0)
-        form.ResizeItemBy(tab, 0, change, false);
-    return change;
-}
-
 }  // namespace
 
 // ---- A page to come -----------------------------------------------------------------------------
@@ -91,6 +79,7 @@ QLRUserPrefsTabFormView::QLRUserPrefsTabFormView(QLRUserPreferences* group, bool
         mSubForms[id - 1] = MakeUserPageOfTab(id, group, this, mTab, id, 0, 0);
         mTab->SetTabTitle(id, Text(kUserPrefsTabs[id - 1].title));
     }
+    qlr_prefs_form::FitTabToPages(*this, mTab, mSubForms, kTabCount, !fit);
     mTab->SelectTab(1);
 }
 
@@ -112,7 +101,7 @@ void QLRUserPrefsTabFormView::HandleItemAction(CPFormView* sender, CPFormViewIte
 }
 
 std::int16_t QLRUserPrefsTabFormView::FitToSubForm(CPFormViewSubForm* subForm) {
-    return ResizeTabToSubForm(*this, mTab, subForm);
+    return subForm != nullptr ? qlr_prefs_form::FitTabToHeight(*this, mTab, subForm->GetHeight()) : 0;
 }
 
 std::int16_t QLRUserPrefsTabFormView::GetPageCode() {
@@ -227,9 +216,11 @@ QLRUserPrefsFlatFormView::QLRUserPrefsFlatFormView(QLRUserPreferences* group, CP
         const bool first = id == 1;
         auto* item = new CPFormViewBox(this, this, Text(box.title), id, first ? -17 : -11, first ? -10 : -12, 750,
                                        100, 0);
-        item->SetFontSize(14);
-        MakeUserPageOfTab(box.tabID, group, this, item, id, -10, -10);
+        CPFormViewSubForm* page = MakeUserPageOfTab(box.tabID, group, this, item, id, -10, -10);
+        // The box keeps its width unless its page needs more.
         item->FitHeight(true);
+        if (page->CPFormViewItem::GetRight() + item->GetHorizontalMargin() > item->CPPane::GetWidth())
+            item->FitWidth(true);
         ++id;
     }
     FitToItems(true);

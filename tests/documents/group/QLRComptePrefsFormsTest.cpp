@@ -536,7 +536,7 @@ TEST_F(ComptePrefsFormsTest, TheWindowFormMovesItsButtonsUnderATallerPage) {
 }
 
 TEST_F(ComptePrefsFormsTest, TheSinglePageAndTheIdentityPageAreShown) {
-    testing_views::PaneHost host(900, 1400);
+    testing_views::PaneHost host(900, 2700);
     auto flat = std::make_unique<QLRComptePrefsFlatFormView>(compte, nullptr, &host, 1, 0, 0, -1, -1, 12, nullptr);
     flat->Open();
     std::int16_t bottom = 0;

@@ -246,7 +246,7 @@ TEST_F(UserPrefsFormsTest, TheWindowFormFollowsThePageShown) {
 }
 
 TEST_F(UserPrefsFormsTest, TheSinglePageStacksThePagesInBoxes) {
-    testing_views::PaneHost host(900, 700);
+    testing_views::PaneHost host(900, 1200);
     auto form = std::make_unique<QLRUserPrefsFlatFormView>(&group, nullptr, &host, 1, 0, 0, -1, -1, 12, nullptr);
     form->Open();
     std::int16_t bottom = 0;
