@@ -94,7 +94,8 @@ QLRComptePrefsCompteFormView::QLRComptePrefsCompteFormView(QLRCompte* compte, CP
     mAccount = new CPFormViewTextField(this, this, nullptr, 156, -12, -15, 100, -10, 0);
     qlr_prefs_form::Label(this, this, Text("Clé"), 157, -12, -15);
     mKey = new CPFormViewTextField(this, this, nullptr, 158, -12, -15, 25, -10, 0);
-    mRibStatus = new CPFormViewStaticText(this, this, nullptr, 159, -12, -15, -12, -10, 0);
+    // Wide enough for "RIB incorrect !": nothing stands to its right to reach.
+    mRibStatus = new CPFormViewStaticText(this, this, nullptr, 159, -12, -15, 110, -10, 0);
     qlr_prefs_form::Label(this, this, Text("IBAN"), 160, -10, -14);
     mIban = new CPFormViewTextField(this, this, nullptr, 161, 120, -15, 60, -10, 0);
     // Wide enough for the 23 characters of an identity in groups.

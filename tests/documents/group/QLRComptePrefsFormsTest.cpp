@@ -216,6 +216,7 @@ TEST_F(ComptePrefsFormsTest, TheRibStatusAndTheGroupedIdentityFollowTheTyping) {
     TypeInto(PrefsItem<CPFormViewTextField>(page, 154), "00817");
     TypeInto(PrefsItem<CPFormViewTextField>(page, 156), "00012345678");
     EXPECT_EQ(TitleOf(status), "RIB correct !");
+    GrabWindow(dialog->GetWindow(), "compte-prefs-dialog-rib");
     Press(801);
 
     struct Case {
