@@ -1,5 +1,9 @@
 #include "app/group/dialogs/QLRRecordDialog.h"
 
+#include "framework/dialogs/CPDialogTextItem.h"
+#include "framework/foundation/text/CPPString.h"
+#include "platform/views/DialogPort.h"
+
 QLRRecordDialog::QLRRecordDialog(std::int32_t dialogID) : CPDialog(dialogID, nullptr, 1, 2) {}
 
 bool QLRRecordDialog::Run() {
@@ -20,4 +24,14 @@ bool QLRRecordDialog::Run() {
         if (HandleAction(item))
             return false;
     }
+}
+
+void QLRRecordDialog::GetName(const CPDialogTextItem& item, StringPtr name) {
+    item.GetText(name);
+    TrimPString(name);
+}
+
+bool QLRRecordDialog::IsRadioOn(std::int16_t index) const {
+    const platform::CocoaDialogItem* item = GetPlatformItem(index);
+    return item != nullptr && item->GetValue() != 0;
 }

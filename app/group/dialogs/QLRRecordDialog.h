@@ -4,8 +4,11 @@
 // items are members of the subclass, so they go before the dialog, also when an exception passes.
 
 #include "framework/dialogs/CPDialog.h"
+#include "framework/foundation/text/CPTypes.h"
 
 #include <cstdint>
+
+class CPDialogTextItem;
 
 class QLRRecordDialog : public CPDialog {
 public:
@@ -14,6 +17,11 @@ public:
 
     // True when the user accepted; false on cancel or without a window.
     bool Run();
+
+    // A required name as it is stored: without its leading and trailing blanks.
+    static void GetName(const CPDialogTextItem& item, StringPtr name);
+    // A radio button's value as the user left it: the group's other objects keep their own.
+    bool IsRadioOn(std::int16_t index) const;
 
 protected:
     // Every pass, before the wait.

@@ -40,7 +40,7 @@ public:
     bool Edit(StringPtr name, TauxTVA& record) {
         if (!Run())
             return false;
-        mName.GetText(name);
+        GetName(mName, name);
         record = mWorking;
         return true;
     }
@@ -92,7 +92,7 @@ public:
     bool Edit(StringPtr name, UserAffaire& record) {
         if (!Run())
             return false;
-        mName.GetText(name);
+        GetName(mName, name);
         record.objectif = mObjectif.GetValue();
         record.colorID = mColor.GetColorID();
         return true;
@@ -121,7 +121,7 @@ public:
     bool Edit(StringPtr name, UserCatFamily& record) {
         if (!Run())
             return false;
-        mName.GetText(name);
+        GetName(mName, name);
         Str255 compte{};
         mCompte.GetText(compte);
         std::memcpy(record.noCompte, compte, static_cast<std::size_t>(compte[0]) + 1);
@@ -172,7 +172,7 @@ public:
     bool Edit(StringPtr name, Article& record) {
         if (!Run())
             return false;
-        mName.GetText(name);
+        GetName(mName, name);
         mReference.GetText(record.reference);
         mCodeBarre.GetText(record.codeBarre);
         record.pu = mPU.GetValue();
@@ -250,13 +250,13 @@ public:
     bool Edit(StringPtr name, Immobilisation& record) {
         if (!Run())
             return false;
-        mName.GetText(name);
+        GetName(mName, name);
         record.dateAchat = mDateAchat.GetDate(false);
         record.montantAchat = mMontantAchat.GetValue();
         record.type = static_cast<std::uint8_t>(mType.GetValue());
         record.duree = mAnnees.GetValue() * 12 + mMois.GetValue();
         record.pourcentagePro = mPro.GetValue();
-        record.calcul360 = m360.GetValue() ? 1 : 0;
+        record.calcul360 = IsRadioOn(19) ? 1 : 0;
         record.sortie = mSortie.GetValue() ? 1 : 0;
         record.dateSortie = mDateSortie.GetDate(false);
         record.montantCession = mCession.GetValue();
@@ -309,7 +309,7 @@ public:
     bool Edit(StringPtr name, QLRExternLink& record) {
         if (!Run())
             return false;
-        mName.GetText(name);
+        GetName(mName, name);
         record.type = static_cast<std::uint8_t>(mType.GetValue());
         mParams[0].GetText(record.param1);
         mParams[1].GetText(record.param2);

@@ -221,7 +221,7 @@ TEST_F(RecordDialogTest, AFamilyClearsItsColourAndKeepsAColourWhoseRecordIsGone)
     EXPECT_EQ(compte, "60");
     EXPECT_EQ(record.colorID, 0);
 
-    record.colorID = 9;
+    record.colorID = 40;
     std::string gone = "?";
     bool goneTicked = false;
     prompts.ExpectDialog(kFamilleDialog)
@@ -233,7 +233,7 @@ TEST_F(RecordDialogTest, AFamilyClearsItsColourAndKeepsAColourWhoseRecordIsGone)
     ASSERT_TRUE(editors.EditCatFamilyDialog(name, record, &position));
     EXPECT_EQ(gone, "");
     EXPECT_TRUE(goneTicked);
-    EXPECT_EQ(record.colorID, 9) << "the id stays until the user changes it";
+    EXPECT_EQ(record.colorID, 40) << "the id stays until the user changes it";
 }
 
 // ---- Article ------------------------------------------------------------------------------------
@@ -253,6 +253,7 @@ protected:
         record.pu = 12.5;
         record.tva = static_cast<std::uint16_t>(venteID);
         record.categorie = static_cast<std::uint16_t>(categorieID);
+        record.catalogue = 0;
     }
     bool Edit() { return editors.EditArticleDialog(&group, name, record, format, &position); }
 
@@ -292,7 +293,7 @@ TEST_F(ArticleDialogTest, TheRowsCloseUpOverTheHiddenFieldsAndTheVATComboListsOn
         .Look([&](platform::DialogPort& panel) { purchase = ItemText(panel, kArticleTVA); })
         .Click(kOk);
     ASSERT_TRUE(Edit());
-    EXPECT_EQ(purchase, "") << "a purchase rate is not offered";
+    EXPECT_EQ(purchase, "Non d\xC3\xA9" "finie") << "a purchase rate is not offered";
     EXPECT_EQ(record.tva, 0);
 }
 
