@@ -59,7 +59,7 @@ public:
         for (int row = 1; row <= kRows; ++row) {
             QLRTVAMultipleItem line;
             if (static_cast<std::uint32_t>(row) <= lines.GetCount())
-                lines.GetItem(static_cast<std::uint32_t>(row - 1), &line);
+                lines.GetItem(static_cast<std::uint32_t>(row), &line);
             SplitRow& items = mRows[static_cast<std::size_t>(row - 1)];
             const std::int16_t first = RateItem(row);
             items.rate = std::make_unique<CPResourceSetPopUpItem>(this, first, &mSet, kRateMenu,

@@ -18,7 +18,6 @@ namespace {
 
 using namespace testing_record_dialogs;
 
-constexpr int kOk = 1;
 constexpr int kTauxDialog = 1500;
 constexpr int kTauxName = 4;
 constexpr int kTauxKind = 5;
@@ -69,7 +68,7 @@ TEST_F(TauxTVADialogTest, TheKindsWithoutRateShowTheZeroTextAndStoreNoRate) {
                 zero = IsShown(panel, kTauxZero) ? ItemText(panel, kTauxZero) : "";
                 rateShown = IsShown(panel, kTauxRate);
             })
-            .Click(kOk);
+            .Click(kRecordOk);
         ASSERT_TRUE(Edit());
         EXPECT_EQ(kind, c.text);
         EXPECT_EQ(zero, "0,00");
@@ -87,7 +86,7 @@ TEST_F(TauxTVADialogTest, AReducedFixedAssetAcquisitionKeepsItsRateAndItsKindByt
             rateShown = IsShown(panel, kTauxRate) && !IsShown(panel, kTauxZero);
             SetItemText(panel, kTauxRate, "5,5");
         })
-        .Click(kOk);
+        .Click(kRecordOk);
     ASSERT_TRUE(Edit());
     EXPECT_TRUE(rateShown);
     EXPECT_DOUBLE_EQ(record.taux, 5.5);
@@ -152,10 +151,10 @@ TEST_F(TauxTVADialogTest, CancelLeavesNameAndRecordByteForByteAndABlankNameIsRef
 
     prompts.ExpectDialog(kTauxDialog)
         .Look([](platform::DialogPort& panel) { SetItemText(panel, kTauxName, "   "); })
-        .Click(kOk)
+        .Click(kRecordOk)
         .ExpectAlert("Cette zone de texte est obligatoire.")
         .Look([](platform::DialogPort& panel) { SetItemText(panel, kTauxName, " TVA 10 % "); })
-        .Click(kOk);
+        .Click(kRecordOk);
     ASSERT_TRUE(Edit());
     EXPECT_EQ(Bytes(name), "TVA 10 %");
 }
@@ -189,7 +188,7 @@ TEST_F(RecordDialogTest, ABusinessCaseTakesAColourAndItsMonthlyObjective) {
             colour = ItemText(panel, kAffaireColorName);
             SetItemText(panel, kAffaireObjectif, "2000");
         })
-        .Click(kOk);
+        .Click(kRecordOk);
     ASSERT_TRUE(editors.EditAffaireDialog(name, record, format, &position));
     EXPECT_EQ(objectif, "1500");
     EXPECT_TRUE(ticked);
@@ -215,7 +214,7 @@ TEST_F(RecordDialogTest, AFamilyClearsItsColourAndKeepsAColourWhoseRecordIsGone)
             ticked.push_back(panel.GetDialogItemAtIndex(kFamilleColorBox)->GetValue() != 0);
             ticked.push_back(ItemText(panel, kFamilleColorName).empty());
         })
-        .Click(kOk);
+        .Click(kRecordOk);
     ASSERT_TRUE(editors.EditCatFamilyDialog(name, record, &position));
     EXPECT_EQ(ticked, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(compte, "60");
@@ -229,7 +228,7 @@ TEST_F(RecordDialogTest, AFamilyClearsItsColourAndKeepsAColourWhoseRecordIsGone)
             gone = ItemText(panel, kFamilleColorName);
             goneTicked = panel.GetDialogItemAtIndex(kFamilleColorBox)->GetValue() != 0;
         })
-        .Click(kOk);
+        .Click(kRecordOk);
     ASSERT_TRUE(editors.EditCatFamilyDialog(name, record, &position));
     EXPECT_EQ(gone, "");
     EXPECT_TRUE(goneTicked);
@@ -291,7 +290,7 @@ TEST_F(ArticleDialogTest, TheRowsCloseUpOverTheHiddenFieldsAndTheVATComboListsOn
     std::string purchase = "?";
     prompts.ExpectDialog(kArticleDialog)
         .Look([&](platform::DialogPort& panel) { purchase = ItemText(panel, kArticleTVA); })
-        .Click(kOk);
+        .Click(kRecordOk);
     ASSERT_TRUE(Edit());
     EXPECT_EQ(purchase, "Non d\xC3\xA9" "finie") << "a purchase rate is not offered";
     EXPECT_EQ(record.tva, 0);
@@ -305,7 +304,7 @@ TEST_F(ArticleDialogTest, EmptyQuantityDecimalsComeBackUnsetAndSevenIsRefused) {
     std::string decimals = "?";
     prompts.ExpectDialog(kArticleDialog)
         .Look([&](platform::DialogPort& panel) { decimals = ItemText(panel, kArticleDecimales); })
-        .Click(kOk);
+        .Click(kRecordOk);
     ASSERT_TRUE(Edit());
     EXPECT_EQ(decimals, "");
     EXPECT_EQ(record.decimalesQte, -1);
@@ -316,11 +315,11 @@ TEST_F(ArticleDialogTest, EmptyQuantityDecimalsComeBackUnsetAndSevenIsRefused) {
 
     prompts.ExpectDialog(kArticleDialog)
         .Look([](platform::DialogPort& panel) { SetItemText(panel, kArticleDecimales, "7"); })
-        .Click(kOk)
+        .Click(kRecordOk)
         .ExpectAlert(std::nullopt)
         .Look([](platform::DialogPort& panel) { SetItemText(panel, kArticleDecimales, "3"); })
         .Click(kArticleCatalogue)
-        .Click(kOk);
+        .Click(kRecordOk);
     ASSERT_TRUE(Edit());
     EXPECT_EQ(record.decimalesQte, 3);
     EXPECT_EQ(record.catalogue, 1);
@@ -330,10 +329,10 @@ TEST_F(ArticleDialogTest, OkWaitsForACategory) {
     record.categorie = 0;
     std::vector<bool> enabled;
     prompts.ExpectDialog(kArticleDialog)
-        .Look([&](platform::DialogPort& panel) { enabled.push_back(IsEnabled(panel, kOk)); })
+        .Look([&](platform::DialogPort& panel) { enabled.push_back(IsEnabled(panel, kRecordOk)); })
         .ChooseEntry(kArticleCategorie, 2)
-        .Look([&](platform::DialogPort& panel) { enabled.push_back(IsEnabled(panel, kOk)); })
-        .Click(kOk);
+        .Look([&](platform::DialogPort& panel) { enabled.push_back(IsEnabled(panel, kRecordOk)); })
+        .Click(kRecordOk);
     ASSERT_TRUE(Edit());
     EXPECT_EQ(enabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(record.categorie, categorieID);
@@ -365,7 +364,7 @@ TEST_F(RecordDialogTest, AFixedAssetShowsItsDurationInYearsAndMonths) {
             SetItemText(panel, kImmoMois, "11");
         })
         .Click(kImmo365)
-        .Click(kOk);
+        .Click(kRecordOk);
     ASSERT_TRUE(editors.EditImmobilisationDialog(&group, name, record, format, &position));
     EXPECT_EQ(years, "2");
     EXPECT_EQ(months, "6");
@@ -380,7 +379,7 @@ TEST_F(RecordDialogTest, TwelveMonthsAreRefused) {
     const Immobilisation before = record;
     prompts.ExpectDialog(kImmoDialog)
         .Look([](platform::DialogPort& panel) { SetItemText(panel, kImmoMois, "12"); })
-        .Click(kOk)
+        .Click(kRecordOk)
         .ExpectAlert(std::nullopt)
         .PressEscape();
     EXPECT_FALSE(editors.EditImmobilisationDialog(&group, name, record, format, &position));
@@ -411,19 +410,19 @@ TEST_F(ExternLinkDialogTest, ARemoteTypeGrowsByTwoRowsFillsItsDefaultsAndAsksThe
     prompts.ExpectDialog(kLinkDialog)
         .Look([&](platform::DialogPort& panel) {
             height1 = PanelHeight(panel);
-            okTop1 = Top(panel, kOk);
+            okTop1 = Top(panel, kRecordOk);
             rows = {IsShown(panel, 7), IsShown(panel, 8), IsShown(panel, 10), IsShown(panel, 14)};
         })
         .ChooseEntry(kLinkType, 3)
         .Look([&](platform::DialogPort& panel) {
             height3 = PanelHeight(panel);
-            okTop3 = Top(panel, kOk);
+            okTop3 = Top(panel, kRecordOk);
             rows.insert(rows.end(), {IsShown(panel, 7), IsShown(panel, 8), IsShown(panel, 10), IsShown(panel, 12)});
             texts = {ItemText(panel, 7), ItemText(panel, 8), ItemText(panel, 9), ItemText(panel, 10)};
         })
-        .Click(kOk)
+        .Click(kRecordOk)
         .ExpectPassword("Veuillez entrer le mot de passe :", std::nullopt)
-        .Click(kOk)
+        .Click(kRecordOk)
         .ExpectPassword("Veuillez entrer le mot de passe :", "secret");
     ASSERT_TRUE(Edit());
     EXPECT_EQ(rows, (std::vector<bool>{false, false, false, false, true, true, true, false}));
@@ -443,7 +442,7 @@ TEST_F(ExternLinkDialogTest, ARemoteTypeGrowsByTwoRowsFillsItsDefaultsAndAsksThe
     prompts.ExpectDialog(kLinkDialog)
         .ChooseEntry(kLinkType, 1)
         .Look([&](platform::DialogPort& panel) { back = PanelHeight(panel); })
-        .Click(kOk);
+        .Click(kRecordOk);
     ASSERT_TRUE(Edit());
     EXPECT_NEAR(back, height1, 1.0);
     Str255 empty{};
@@ -459,11 +458,11 @@ TEST_F(ExternLinkDialogTest, ARemoteTypeWaitsForItsSecondParameter) {
     std::string second = "?";
     prompts.ExpectDialog(kLinkDialog)
         .Look([&](platform::DialogPort& panel) {
-            enabled.push_back(IsEnabled(panel, kOk));
+            enabled.push_back(IsEnabled(panel, kRecordOk));
             second = ItemText(panel, 10);
         })
         .Type(10, "JD")
-        .Look([&](platform::DialogPort& panel) { enabled.push_back(IsEnabled(panel, kOk)); })
+        .Look([&](platform::DialogPort& panel) { enabled.push_back(IsEnabled(panel, kRecordOk)); })
         .PressEscape();
     EXPECT_FALSE(Edit());
     EXPECT_EQ(second, "");

@@ -11,6 +11,10 @@
 #include "model/records/PreferenceRecordSupport.h"
 #include "tests/testing/ViewTesting.h"
 
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,12 +26,20 @@ namespace testing_record_dialogs {
 
 using namespace testing_editing;
 
+constexpr int kRecordOk = 1;
+
 inline double Top(platform::DialogPort& panel, int index) {
     return panel.GetDialogItemAtIndex(static_cast<std::int16_t>(index))->GetView()->GetFrame().y;
 }
 
 inline double PanelHeight(platform::DialogPort& panel) {
     return panel.DialogPanel()->GetFrame().height;
+}
+
+// True when a static text is drawn black.
+inline bool IsBlack(platform::DialogPort& panel, int index) {
+    const QWidget* label = panel.GetDialogItemAtIndex(static_cast<std::int16_t>(index))->GetView()->GetWidget();
+    return label->palette().color(QPalette::WindowText) == QColor(Qt::black);
 }
 
 // True when the field's whole text is selected.
