@@ -5,6 +5,7 @@
 #include "app/group/dialogs/QLRVenteTauxTVASubResourceSet.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/dialogs/CPDialogComboItem.h"
+#include "framework/dialogs/CPDialogGroupItem.h"
 #include "framework/dialogs/CPDialogItem.h"
 #include "framework/dialogs/CPDialogPopUpItem.h"
 #include "framework/dialogs/CPDialogTextItem.h"
@@ -245,7 +246,8 @@ public:
           mSortie(this, 21, record.sortie != 0),
           mDateSortie(this, 22, record.dateSortie, false, false),
           mCession(this, 24, format.decimales, format.milliers, false, record.montantCession),
-          mColor(*this, 25, 26, record.colorID, position) {}
+          mColor(*this, 25, 26, record.colorID, position),
+          mSeparator(this, 27, true) {}
 
     bool Edit(StringPtr name, Immobilisation& record) {
         if (!Run())
@@ -282,6 +284,7 @@ private:
     CPDialogDateTextItem mDateSortie;
     CPDialogNumTextItem mCession;
     QLRColorRow mColor;
+    CPDialogLineItem mSeparator;
 };
 
 // ---- Directory ---------------------------------------------------------------------------------
