@@ -955,7 +955,7 @@ const Entry kDefinitions[] = {
     {1307, {"Remise", 17, 150, 99, 382, 300, kH, kV, true, kRemise}},
     {1500, {"Général:Affectation TVA", 11, 74, 103, 357, 188, kH, kV, true, qlr_business_items::kTauxTVA}},
     {1501, {"Groupe:DéclarationTVA", 49, 129, 60, 526, 505, kH, kV, true, qlr_business_items::kDeclarationTVA}},
-    {1502, {"Général:Tiers", 103, 206, 98, 539, 393, kH, kV, true}},
+    {1502, {"Général:Tiers", 103, 206, 98, 539, 393, kH, kV, true, qlr_business_items::kTiers}},
     {1503, {"Général:Affaire", 8, 189, 135, 419, 152, kH, kV, true, qlr_business_items::kAffaire}},
     {1504, {"Général:Facture", 88, 656, 503, 656, 562, kH, kV, true}},
     {1505, {"Article", 25, 189, 135, 466, 282, kH, kV, true, qlr_business_items::kArticle}},

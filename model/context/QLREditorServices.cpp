@@ -80,7 +80,8 @@ bool QLREditorServices::EditUserSelectionMask(QLRUserPreferences*, StringPtr, QL
     return false;
 }
 
-bool QLREditorServices::EditTiersDialog(StringPtr, UserTiers&, bool, const QLRNumberFormat&, Point*) {
+bool QLREditorServices::EditTiersDialog(QLRUserPreferences*, StringPtr, UserTiers&, bool, StringPtr, StringPtr, bool,
+                                        const QLRNumberFormat&, Point*) {
     return false;
 }
 

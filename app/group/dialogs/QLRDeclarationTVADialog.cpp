@@ -1,5 +1,6 @@
 #include "app/group/dialogs/QLRDeclarationTVADialog.h"
 
+#include "app/account/editing/QLROperationDialogItems.h"
 #include "app/group/dialogs/QLRRecordDialog.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/dialogs/CPDialogGroupItem.h"
@@ -18,15 +19,6 @@ namespace {
 
 constexpr std::int16_t kVatLabels = 629;
 enum : std::uint8_t { kMonthly = 0, kQuarterly = 1, kYearly = 2 };
-
-std::uint32_t PackPosition(const Point& point) {
-    return (static_cast<std::uint32_t>(static_cast<std::uint16_t>(point.h)) << 16) |
-           static_cast<std::uint16_t>(point.v);
-}
-
-Point UnpackPosition(std::uint32_t packed) {
-    return Point{static_cast<std::int16_t>(packed & 0xFFFF), static_cast<std::int16_t>(packed >> 16)};
-}
 
 // One amount field and the record's double it shows.
 struct AmountBinding {
@@ -214,13 +206,7 @@ private:
 }  // namespace
 
 bool EditDeclarationTVADialog(QLRUserPreferences& groupe, DeclarationTVA& record, StringPtr name) {
-    // The position goes back to the group however the dialog ends, exceptions included.
-    struct PositionCell {
-        Point* remembered;
-        std::uint32_t packed;
-        ~PositionCell() { *remembered = UnpackPosition(packed); }
-    } cell{groupe.GetOperationDialogPosition(), PackPosition(*groupe.GetOperationDialogPosition())};
     DeclarationTVADialog dialog(groupe, record);
-    CPStackDialogPos guard(&dialog, &cell.packed);
+    QLRDialogPointPosition position(&dialog, groupe.GetOperationDialogPosition());
     return dialog.Edit(name, record);
 }

@@ -3,6 +3,7 @@
 #include "app/group/dialogs/QLRDeclarationTVADialog.h"
 #include "app/group/dialogs/QLRRecordEditDialogs.h"
 #include "app/group/dialogs/QLRTVAMultipleDialog.h"
+#include "app/group/dialogs/QLRTiersDialog.h"
 
 bool QLRGroupRecordEditors::EditTauxTVADialog(StringPtr name, TauxTVA& record, const QLRNumberFormat& format) {
     return ::EditTauxTVADialog(name, record, false, format);
@@ -41,4 +42,11 @@ bool QLRGroupRecordEditors::EditMultipleTVADialog(QLRUserPreferences* groupe, CP
                                                   double& montant, double montantTVA, double montantTTC) {
     return groupe != nullptr && tauxTVA != nullptr &&
            EditTVAMultipleDialog(*groupe, *tauxTVA, lines, totalTVA, montant, montantTVA, montantTTC);
+}
+
+bool QLRGroupRecordEditors::EditTiersDialog(QLRUserPreferences* groupe, StringPtr name, UserTiers& record,
+                                            bool withExternIDs, StringPtr personID, StringPtr companyID,
+                                            bool focusNumber, const QLRNumberFormat& format, Point* position) {
+    return groupe != nullptr && ::EditTiersDialog(*groupe, name, record, withExternIDs, personID, companyID,
+                                                  focusNumber, format, position);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The record editors with the group's business dialogs added: VAT rates and returns, business
-// cases, category families, articles, fixed assets, directories and the split of an operation
+// cases, category families, articles, fixed assets, directories, third parties and the split of an operation
 // over several VAT rates. The program installs it in place of the account's editors.
 
 #include "app/account/editing/QLRRecordEditors.h"
@@ -17,6 +17,9 @@ public:
                                   const QLRNumberFormat& format, Point* position) override;
     bool EditExternLinkDialog(StringPtr name, QLRExternLink& record) override;
     bool EditDeclarationTVADialog(QLRUserPreferences* groupe, StringPtr name, DeclarationTVA& record) override;
+    bool EditTiersDialog(QLRUserPreferences* groupe, StringPtr name, UserTiers& record, bool withExternIDs,
+                         StringPtr personID, StringPtr companyID, bool focusNumber, const QLRNumberFormat& format,
+                         Point* position) override;
     bool EditMultipleTVADialog(QLRUserPreferences* groupe, CPResourceSet* tauxTVA,
                                CPArray_T<QLRTVAMultipleItem>& lines, double& totalTVA, double& montant,
                                double montantTVA, double montantTTC) override;

@@ -23,7 +23,10 @@ class AcceptingEditors : public QLREditorServices {
 public:
     AcceptingEditors() { SetEditorServices(this); }
     ~AcceptingEditors() override { SetEditorServices(nullptr); }
-    bool EditTiersDialog(StringPtr, UserTiers&, bool, const QLRNumberFormat&, Point*) override { return true; }
+    bool EditTiersDialog(QLRUserPreferences*, StringPtr, UserTiers&, bool, StringPtr, StringPtr, bool,
+                         const QLRNumberFormat&, Point*) override {
+        return true;
+    }
 };
 
 // The 'RSRC' messages of one set, number and first 16 bits of the parameter.
