@@ -119,3 +119,56 @@ TEST_F(RecordDialogTest, PictureOfTheSplitWithThreeRatedRows) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace testing_record_dialogs;
+
+TEST_F(RecordDialogTest, PicturesOfTheThirdPartyDialogOnEachTab) {
+    CPPString name = P("Dupont SA");
+    UserTiers tiers;
+    tiers.type = 1;
+    tiers.objectif = 1500.0;
+    tiers.colorID = 2;
+    tiers.remise = 5;
+    const auto text = [](unsigned char* field, const char* value) { P(value).CopyTo(field); };
+    text(tiers.noCompte, "411DUPONT");
+    text(tiers.code, "C0042");
+    text(tiers.conditions, "30 jours fin de mois");
+    text(tiers.genre, "M.");
+    text(tiers.prenom, "Jean");
+    text(tiers.nom, "Dupont");
+    text(tiers.telephone, "01 02 03 04 05");
+    text(tiers.email, "jean.dupont@example.fr");
+    text(tiers.facturation.societe, "Dupont SA");
+    text(tiers.facturation.adresse1, "12 rue de la Paix");
+    text(tiers.facturation.cp, "75002");
+    text(tiers.facturation.ville, "Paris");
+    text(tiers.facturation.pays, "France");
+    text(tiers.siren, "123456789");
+    text(tiers.etablissement, "00012");
+    text(tiers.nii, "FR12123456789");
+    text(tiers.banqueName, "Banque de l'Ouest");
+    text(tiers.banqueBIC, "BOUEFRPP");
+    text(tiers.banqueEtablissement, "30004");
+    text(tiers.banqueGuichet, "00031");
+    text(tiers.banqueNoCompte, "00012345678");
+    text(tiers.banqueCleRIB, "97");
+    text(tiers.banquePrefixIBAN, "FR76");
+    text(tiers.numeroMandat, "RUM-2024-0042");
+    Str255 person{};
+    Str255 company{};
+    auto& script = prompts.ExpectDialog(1502).Look(Picture("record-1502-tab-1-client", 103));
+    const char* const tabs[] = {"", "", "record-1502-tab-2", "record-1502-tab-3", "record-1502-tab-4",
+                                "record-1502-tab-5"};
+    for (int tab = 2; tab <= 5; ++tab)
+        script.ChooseTab(5, tab).Look(Picture(tabs[tab], 103));
+    script.PressEscape();
+    EXPECT_FALSE(editors.EditTiersDialog(&group, name, tiers, false, person, company, false, format, &position));
+
+    tiers.type = 2;
+    prompts.ExpectDialog(1502).Look(Picture("record-1502-tab-1-supplier", 103)).PressEscape();
+    EXPECT_FALSE(editors.EditTiersDialog(&group, name, tiers, true, person, company, false, format, &position));
+}
+
+}  // namespace
