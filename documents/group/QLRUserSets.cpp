@@ -581,9 +581,23 @@ bool QLRUserExternLinksSet::Edit(StringPtr name, QLRExternLink& record) {
     return GetEditorServices().EditExternLinkDialog(name, record);
 }
 
+// The dialog works on the texts of the linked address-book entries, kept here by id.
 bool QLRUserTiersSet::Edit(StringPtr name, UserTiers& record) {
-    return GetEditorServices().EditTiersDialog(name, record, true, GetGroupe()->GetNumberFormat(),
-                                               GetGroupe()->GetEnumDialogPosition());
+    Str255 person{};
+    Str255 company{};
+    CPResourceSet* externIDs = GetGroupe()->GetExternIDSet();
+    if (externIDs != nullptr) {
+        record.GetPersonExternID(*externIDs, person);
+        record.GetCompanyExternID(*externIDs, company);
+    }
+    if (!GetEditorServices().EditTiersDialog(GetGroupe(), name, record, true, person, company, false,
+                                             GetGroupe()->GetNumberFormat(), GetGroupe()->GetEnumDialogPosition()))
+        return false;
+    if (externIDs != nullptr) {
+        record.SetPersonExternID(*externIDs, person);
+        record.SetCompanyExternID(*externIDs, company);
+    }
+    return true;
 }
 
 namespace {
