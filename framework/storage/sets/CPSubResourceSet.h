@@ -10,9 +10,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -495,52 +493,18 @@ public:
                        CPRecordConverter_T<T> converter = {})
         : Ordered(orderSet, recordID, storage, type, std::move(converter)) {}
 
-    // Each record and name is read once for the whole sort, not at each of its comparisons.
-    void Sort() override {
-        mSortReads = std::make_unique<std::unordered_map<std::int16_t, SortRead>>();
-        try {
-            IndexBase::Sort();
-        } catch (...) {
-            mSortReads.reset();
-            throw;
-        }
-        mSortReads.reset();
-    }
-
     // Both records read as T, with their names, given to the set's record comparison.
     int CompareItems(const CPHierResourceItem& item1, const CPHierResourceItem& item2) override {
-        if (mSortReads != nullptr) {
-            const SortRead& read1 = SortReadOf(item1.id);
-            const SortRead& read2 = SortReadOf(item2.id);
-            return this->CompareRecords(read1.name, &read1.record, sizeof(T), read2.name, &read2.record, sizeof(T));
-        }
-        SortRead read1;
-        SortRead read2;
-        ReadForSort(item1.id, read1);
-        ReadForSort(item2.id, read2);
-        return this->CompareRecords(read1.name, &read1.record, sizeof(T), read2.name, &read2.record, sizeof(T));
+        T record1{};
+        T record2{};
+        this->Get(item1.id, record1);
+        this->Get(item2.id, record2);
+        Str255 name1;
+        Str255 name2;
+        this->GetName(item1.id, name1);
+        this->GetName(item2.id, name2);
+        return this->CompareRecords(name1, &record1, sizeof(T), name2, &record2, sizeof(T));
     }
-
-private:
-    struct SortRead {
-        T record{};
-        Str255 name{};
-    };
-
-    void ReadForSort(std::int16_t id, SortRead& read) {
-        this->Get(id, read.record);
-        this->GetName(id, read.name);
-    }
-
-    // Elements of the map stay where they are while it grows.
-    const SortRead& SortReadOf(std::int16_t id) {
-        const auto [at, added] = mSortReads->try_emplace(id);
-        if (added)
-            ReadForSort(id, at->second);
-        return at->second;
-    }
-
-    std::unique_ptr<std::unordered_map<std::int16_t, SortRead>> mSortReads;
 };
 
 template <typename T>

@@ -340,50 +340,6 @@ TEST(OrderedResourceSets, UserOrderSetSavesItsOrderBeforeItGoesAndSortsByItsType
     EXPECT_EQ(IDsInOrder(reopened), (IDs{2, 1}));
 }
 
-// Counts its typed reads.
-class CountingByKind : public ByKind {
-public:
-    using ByKind::ByKind;
-    using ByKind::Get;
-    void Get(std::int16_t id, Loyer& record) override {
-        ++reads;
-        ByKind::Get(id, record);
-    }
-    int reads = 0;
-};
-
-TEST(OrderedResourceSets, ASortReadsEachRecordOnceAndTheNextSortReadsAfresh) {
-    EncodedStorage storage;
-    OrderSet order(&storage);
-    CountingByKind set(&storage, kType, &order, 1023, LoyerConverter());
-    constexpr std::int16_t kCount = 200;
-    for (std::int16_t id = 1; id <= kCount; ++id) {
-        CPPString name = P("n" + std::to_string((id * 37) % kCount));
-        set.Add(id, name, MakeLoyer(static_cast<std::int16_t>(id % 3), 0));
-    }
-    set.reads = 0;
-    set.SortIndex();
-    EXPECT_EQ(set.reads, kCount);
-    for (std::int32_t position = 2; position <= kCount; ++position) {
-        const std::int16_t before = set.GetIDAt(position - 1, true);
-        const std::int16_t after = set.GetIDAt(position, true);
-        Loyer record1;
-        Loyer record2;
-        set.Get(before, record1);
-        set.Get(after, record2);
-        Str255 name1;
-        Str255 name2;
-        EXPECT_LE(set.Compare(set.GetName(before, name1), record1, set.GetName(after, name2), record2), 0)
-            << "positions " << position - 1 << " and " << position;
-    }
-
-    // The last record goes to kind 0: it sorts first once sorted again.
-    const std::int16_t last = set.GetIDAt(kCount, true);
-    set.Set(last, MakeLoyer(-1, 0));
-    set.SortIndex();
-    EXPECT_EQ(set.GetIDAt(1, true), last);
-}
-
 TEST(OrderedResourceSets, SortedAndTreeSetsAreTheirOwnIndex) {
     CocoaResourceStorage storage(false);
     CPSortedResourceSet sorted(&storage, FourCC("GENA"), CPResourceSet::kVariableSize);
