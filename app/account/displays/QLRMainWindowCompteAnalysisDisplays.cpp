@@ -166,7 +166,12 @@ void QLRMainWindowCompteAnalysisDisplay::FillToolbar(QLRModule& module, CPBroadc
                                   kFitCommand, nullptr, &toolbar, 0, 0, 0, kAnalysisButtonWidth, kImageSize, 0, 0,
                                   nullptr);
     toolbar.AddButton(fit, view_toolbar_kind::kRight);
-    devises->FillDevises();
+}
+
+void QLRMainWindowCompteAnalysisDisplay::ModuleOpened() {
+    // The group's currencies are known once the module is attached.
+    if (auto* devises = dynamic_cast<QLRDevisesPopUpButton*>(mDevisesPopUp))
+        devises->FillDevises();
 }
 
 void QLRMainWindowCompteAnalysisDisplay::ShowPeriod(const CPMonthPeriod& period) {

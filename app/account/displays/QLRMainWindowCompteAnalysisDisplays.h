@@ -97,6 +97,7 @@ protected:
                     CPTableHeader* rows);
     // The toolbar items, the module's commands to the module.
     void FillToolbar(QLRModule& module, CPBroadcaster* broadcaster);
+    void ModuleOpened();
     // The period label and control follow the module's period.
     void ShowPeriod(const CPMonthPeriod& period);
     CPWindow* GetOwnerWindow() const;
@@ -149,6 +150,7 @@ public:
         FillToolbar(*this, static_cast<CPBroadcaster*>(static_cast<QLRModule*>(this)));
         Content::Open(GetOwnerWindow());
         Content::SetTableView(GetMainTableView());
+        ModuleOpened();
         FollowSelection();
     }
 

@@ -183,7 +183,11 @@ protected:
         auto* detail = dynamic_cast<QLRMainWindowDetailSubDisplay*>(Pane()->GetSubDisplay());
         return detail != nullptr ? detail->GetDetail() : nullptr;
     }
-    void Grab(const std::string& name) { testing_views::GrabToPng(Widget(), name); }
+    // Wide enough for the toolbar's items side by side.
+    void Grab(const std::string& name) {
+        Widget()->resize(1500, 760);
+        testing_views::GrabToPng(Widget(), name);
+    }
     // The record's bytes as the account's file holds them.
     static std::vector<std::uint8_t> StoredModd(QLRCompte& compte, std::int16_t moduleId) {
         CPResourceSet* set = compte.GetModuleDisplayPrefsSet();
