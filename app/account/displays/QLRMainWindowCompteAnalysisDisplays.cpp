@@ -26,7 +26,8 @@ constexpr std::int32_t kAnalysisInsertBefore = 3;
 constexpr std::uint32_t kAnalysisToolbarPaneID = 21;
 constexpr std::int16_t kControlWidth = 250;
 constexpr std::int16_t kLabelWidth = 260;
-constexpr std::int16_t kAnalysisDevisesWidth = 80;
+// Wide enough for a currency's name and code, "Euro (EUR)", whole.
+constexpr std::int16_t kAnalysisDevisesWidth = compte_toolbar::kDevisesWidth;
 constexpr std::int16_t kAnalysisButtonWidth = 50;
 constexpr std::int16_t kSheetsWidth = 150;
 constexpr std::int16_t kSheetsMenu = 144;
