@@ -28,6 +28,7 @@ class QLRCompteListDisplayView;
 class QLRCompteListHeader;
 class QLRCompteListSoldesView;
 class QLRCompteListTotauxView;
+struct ApplyInfos;
 class QLRCompteListView;
 
 // 'LIST' messages of an operation list.
@@ -78,6 +79,11 @@ public:
     static constexpr std::int32_t kShowGroupsCommand = 3123;
     static constexpr std::int32_t kColorsCommand = 3125;
     static constexpr std::int32_t kDefaultColumnsCommand = 600;
+    // The list's actions around their dialogs.
+    static constexpr std::int32_t kGrouperSousOpsCommand = 3003;
+    static constexpr std::int32_t kVirementCommand = 3006;
+    static constexpr std::int32_t kRemiserCommand = 3007;
+    static constexpr std::int32_t kAcompteCommand = 3014;
 
     // The items of the balances menu (46) that name a panel, and the one that hides them.
     static constexpr std::uint16_t kSoldesPanelItems[] = {1, 2, 3, 5, 6};
@@ -227,6 +233,21 @@ public:
     virtual void ProcessEvents(bool automatic);
     virtual void AdjustDatesPointage();
     virtual void AdjustOpPrevues();
+    // The selected operations to another account as transfers (3006), settled (3016), given the
+    // values of the apply dialog, remitted (3007), grouped into split lines (3003), spread into
+    // instalments, split into deposit and balance (3014).
+    virtual void Virement();
+    virtual void Regler();
+    virtual void ApplyTo();
+    virtual void Remiser();
+    virtual void GrouperSousOperations();
+    virtual void Echelonner();
+    virtual void SeparerAcompte();
+    // The values every given operation and split line shares, their flags set; a field split
+    // lines lack is judged on the operations alone.
+    void GetCommonValues(const std::vector<std::uint32_t>& operations,
+                         const std::vector<std::pair<std::uint32_t, std::uint32_t>>& splitLines,
+                         ApplyInfos& infos);
 
     // The running total the bottom bar shows: settled and added amounts since the last reset.
     void ResetReglementTotal();

@@ -7,6 +7,7 @@
 #include "app/account/actions/QLRCompteClipboardActions.h"
 #include "app/account/actions/QLRCompteDeleteActions.h"
 #include "app/account/actions/QLRCompteEditActions.h"
+#include "app/account/actions/QLRCompteListOperationActions.h"
 #include "app/account/actions/QLRCompteListPointerAction.h"
 #include "app/account/views/QLRCompteListView.h"
 #include "framework/foundation/core/CPMemory.h"
@@ -113,6 +114,10 @@ bool QLRCompteList::ValidateEditCommand(std::int32_t command, bool& enabled, boo
     case kClearCommand:
     case kCopyCommand:
     case kPointerCommand:
+    case kReglerCommand:
+    case kVirementCommand:
+    case kRemiserCommand:
+    case kGrouperSousOpsCommand:
         enabled = !GetSelectedOperations().empty();
         // Split lines alone can go too.
         if (command == kClearCommand)
@@ -133,6 +138,12 @@ bool QLRCompteList::ValidateEditCommand(std::int32_t command, bool& enabled, boo
     case kNewTitresCommand:
         enabled = GetCompte().HasTitres();
         return true;
+    case kAcompteCommand: {
+        const std::vector<std::uint32_t> selected = GetSelectedOperations();
+        Operation operation;
+        enabled = selected.size() == 1 && ReadLive(selected.front(), operation) && operation.sousOpsNbr == 0;
+        return true;
+    }
     case kShowVirementCommand: {
         const std::vector<std::uint32_t> selected = GetSelectedOperations();
         Operation operation;
@@ -168,6 +179,21 @@ bool QLRCompteList::ProcessEditCommand(std::int32_t command) {
         return true;
     case kPointerCommand:
         Pointer();
+        return true;
+    case kReglerCommand:
+        Regler();
+        return true;
+    case kVirementCommand:
+        Virement();
+        return true;
+    case kRemiserCommand:
+        Remiser();
+        return true;
+    case kGrouperSousOpsCommand:
+        GrouperSousOperations();
+        return true;
+    case kAcompteCommand:
+        SeparerAcompte();
         return true;
     case kShowVirementCommand: {
         const std::vector<std::uint32_t> selected = GetSelectedOperations();
@@ -243,6 +269,99 @@ void QLRCompteList::Paste() {
 
 void QLRCompteList::Pointer() {
     PostAction(new QLRCompteListPointerAction(*this));
+}
+
+void QLRCompteList::Virement() {
+    PostAction(new QLRCompteListVirementAction(*this));
+}
+
+void QLRCompteList::Regler() {
+    PostAction(new QLRCompteListReglerAction(*this));
+}
+
+void QLRCompteList::ApplyTo() {
+    PostAction(new QLRCompteListApplyDialogAction(*this));
+}
+
+void QLRCompteList::Remiser() {
+    PostAction(new QLRCompteListRemiserAction(*this));
+}
+
+void QLRCompteList::GrouperSousOperations() {
+    PostAction(new QLRCompteListGrouperAction(*this));
+}
+
+void QLRCompteList::Echelonner() {
+    PostAction(new QLRCompteListEchelonnementAction(*this));
+}
+
+void QLRCompteList::SeparerAcompte() {
+    PostAction(new QLRCompteListAcompteAction(*this));
+}
+
+namespace {
+
+// A field of the apply record kept while every row shares it.
+template <typename T, typename V>
+void KeepShared(std::uint8_t& flag, T& field, const V& value, bool first) {
+    if (first) {
+        flag = 1;
+        field = static_cast<T>(value);
+    } else if (flag != 0 && field != static_cast<T>(value)) {
+        flag = 0;
+    }
+}
+
+void KeepSharedText(std::uint8_t& flag, unsigned char* field, ConstStringPtr value, int maximum, bool first) {
+    if (first) {
+        flag = 1;
+        CopyPString(field, value, maximum);
+    } else if (flag != 0 && !EqualPStrings(field, value, true)) {
+        flag = 0;
+    }
+}
+
+}  // namespace
+
+void QLRCompteList::GetCommonValues(const std::vector<std::uint32_t>& operations,
+                                    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& splitLines,
+                                    ApplyInfos& infos) {
+    infos = ApplyInfos();
+    QLRCompte& compte = GetCompte();
+    bool first = true;
+    for (std::uint32_t position : operations) {
+        Operation operation;
+        if (!ReadLive(position, operation))
+            continue;
+        KeepSharedText(infos.hasLibelle, infos.libelle, operation.libelle, 99, first);
+        KeepShared(infos.hasDebCred, infos.debCred, operation.montant >= 0.0 ? 1 : 0, first);
+        KeepShared(infos.hasCategorie, infos.categorie, operation.categorie, first);
+        KeepShared(infos.hasAffectation, infos.affectation, operation.affectation, first);
+        KeepShared(infos.hasMois, infos.mois, operation.mois, first);
+        KeepShared(infos.hasTva, infos.tva, operation.tva, first);
+        KeepShared(infos.hasTiers, infos.tiers, operation.tiers, first);
+        KeepShared(infos.hasAffaire, infos.affaire, operation.affaire, first);
+        KeepShared(infos.hasStatus, infos.status, operation.status, first);
+        KeepShared(infos.hasMode, infos.mode, operation.mode, first);
+        KeepShared(infos.hasDate, infos.date, operation.date, first);
+        KeepShared(infos.hasDatePointe, infos.datePointe, operation.datePointe, first);
+        KeepSharedText(infos.hasReleve, infos.releve, operation.releve, 5, first);
+        KeepShared(infos.hasVirement, infos.virementId, operation.virementId, first);
+        first = false;
+    }
+    for (const auto& line : splitLines) {
+        SousOperation split;
+        compte.GetSousOperation(line.second, split);
+        KeepSharedText(infos.hasLibelle, infos.libelle, split.libelle, 99, first);
+        KeepShared(infos.hasDebCred, infos.debCred, split.montant >= 0.0 ? 1 : 0, first);
+        KeepShared(infos.hasCategorie, infos.categorie, split.categorie, first);
+        KeepShared(infos.hasAffectation, infos.affectation, split.affectation, first);
+        KeepShared(infos.hasMois, infos.mois, split.mois, first);
+        KeepShared(infos.hasTva, infos.tva, split.tva, first);
+        KeepShared(infos.hasTiers, infos.tiers, split.tiers, first);
+        KeepShared(infos.hasAffaire, infos.affaire, split.affaire, first);
+        first = false;
+    }
 }
 
 bool QLRCompteList::FindTransferMirror(QLRCompte& compte, std::uint32_t position, QLRCompte*& destination,

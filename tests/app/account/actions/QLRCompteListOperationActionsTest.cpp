@@ -1,0 +1,304 @@
+// The list's actions around their dialogs, the dialogs answered by a double: transfers to another
+// account, settling with a deposit and a payment file, applying values, remitting, grouping into
+// split lines, instalments and the deposit split; each undone through the list's "Annuler".
+
+#include "tests/app/account/actions/ListActionsTesting.h"
+
+#include "app/account/actions/QLRCompteListOperationActions.h"
+#include "documents/account/QLR3Compte.h"
+#include "model/context/QLRPaymentFileServices.h"
+#include "platform/input/KeyModifiers.h"
+#include "tests/documents/account/TransferTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace testing_list_actions;
+
+// The dialogs as a test answers them: each answer a function of the arguments, none: cancelled.
+class ListDialogsDouble final : public QLRCompteListDialogs {
+public:
+    ListDialogsDouble() { SetCompteListDialogs(this); }
+    ~ListDialogsDouble() override { SetCompteListDialogs(nullptr); }
+
+    bool VirementOptions(bool& keepAmount, bool& keepLink) override {
+        ++runs;
+        shownKeepAmount = keepAmount;
+        shownKeepLink = keepLink;
+        keepLink = keepLink && !keepAmount;
+        return virementOk;
+    }
+    bool ChooseDestination(QLRCompte&, std::int16_t& id) override {
+        id = targetID;
+        return id != 0;
+    }
+    bool Reglement(QLRCompteList&, std::int16_t count, CPDate& date, std::int16_t& mode, std::int16_t&,
+                   StringPtr noCheque, double& amount, std::uint8_t& acompte, double total, CPDate& datePointe,
+                   const CPArray_T<ListDataItem>& rows, std::uint8_t& generate, std::uint8_t& fileKind,
+                   std::uint8_t& sequence, CPFileSpec&, std::uint8_t& sendNotices) override {
+        ++runs;
+        given = {count, total};
+        givenMode = mode;
+        givenRows = rows.GetCount();
+        if (!reglement)
+            return false;
+        date = Day(20, 6);
+        datePointe = Day(22, 6);
+        mode = 7;
+        CopyPString(noCheque, testing_pstring::P("1234567"), 7);
+        amount = *reglement;
+        acompte = deposit ? 1 : 0;
+        generate = this->fileKind != 0 ? 1 : 0;
+        fileKind = this->fileKind;
+        sequence = 2;
+        sendNotices = notices ? 1 : 0;
+        return true;
+    }
+    bool ApplyTo(QLRCompte&, ApplyInfos& infos) override {
+        ++runs;
+        shownInfos = infos;
+        if (!apply)
+            return false;
+        infos = *apply;
+        return true;
+    }
+    bool Remise(QLRCompte&, std::int16_t, StringPtr no, std::uint8_t&, StringPtr libelle, CPDate&, std::int16_t&,
+                std::uint8_t& copyNoRemise, std::uint8_t& copyNoPiece, std::uint8_t& edit, double total) override {
+        ++runs;
+        proposedNo = testing_pstring::Bytes(no);
+        proposedLabel = testing_pstring::Bytes(libelle);
+        given = {0, total};
+        copyNoRemise = remiseCopyNo;
+        copyNoPiece = remiseCopyPiece;
+        edit = 0;
+        return remiseOk;
+    }
+    bool Grouper(QLRCompte&, std::int16_t, StringPtr libelle, CPDate& date, std::int16_t& mode) override {
+        ++runs;
+        proposedLabel = testing_pstring::Bytes(libelle);
+        givenMode = mode;
+        date = Day(12, 6);
+        return grouperOk;
+    }
+    bool Echelonnement(CPDate& date, std::int16_t& periode, std::uint8_t& unit, std::int16_t& nombre) override {
+        ++runs;
+        date = Day(1, 7);
+        periode = 1;
+        unit = 5;
+        nombre = instalments;
+        return true;
+    }
+
+    int runs = 0;
+    bool shownKeepAmount = false;
+    bool shownKeepLink = false;
+    bool virementOk = true;
+    std::int16_t targetID = 0;
+    std::pair<std::int16_t, double> given{};
+    std::int16_t givenMode = 0;
+    std::uint32_t givenRows = 0;
+    std::optional<double> reglement;
+    bool deposit = false;
+    std::uint8_t fileKind = 0;
+    bool notices = false;
+    ApplyInfos shownInfos;
+    std::optional<ApplyInfos> apply;
+    std::string proposedNo;
+    std::string proposedLabel;
+    std::uint8_t remiseCopyNo = 1;
+    std::uint8_t remiseCopyPiece = 1;
+    bool remiseOk = true;
+    bool grouperOk = true;
+    std::int16_t instalments = 3;
+};
+
+// What the settle action hands to the payment files.
+class PaymentFilesDouble final : public QLRPaymentFileServices {
+public:
+    PaymentFilesDouble() { SetPaymentFileServices(this); }
+    ~PaymentFilesDouble() override { SetPaymentFileServices(nullptr); }
+    void WriteSepaDirectDebitFile(QLRCompteModuleLink&, const CPFileSpec&, const CPArray_T<ListDataItem>& rows,
+                                  ConstStringPtr reference, CPDate date, std::uint8_t sequence) override {
+        calls.push_back("prelevements " + testing_pstring::Bytes(reference) + " " + std::to_string(rows.GetCount()) +
+                        " " + std::to_string(sequence) + (date == Day(22, 6) ? " 22/06" : " ?"));
+    }
+    void WriteCfonbFile(QLRCompteModuleLink&, const CPFileSpec&, const CPArray_T<ListDataItem>&, ConstStringPtr,
+                        CPDate, CPDate) override {
+        calls.push_back("lcr");
+    }
+    void SendPaymentNotices(QLRCompteModuleLink&, const CPArray_T<ListDataItem>& rows) override {
+        calls.push_back("avis " + std::to_string(rows.GetCount()));
+    }
+    std::vector<std::string> calls;
+};
+
+class OperationActionsTest : public ListActionTest {
+protected:
+    void UndoAndCheck(const std::vector<std::string>& before, const std::string& title) {
+        EXPECT_EQ(Undo(), title);
+        list->ProcessCommand(undo_command::kCommand);
+        EXPECT_EQ(Operations(*compte), before) << "undone";
+    }
+    ListDialogsDouble dialogs;
+};
+
+// ---- Settle ----------------------------------------------------------------------------------------
+
+TEST_F(OperationActionsTest, SettlingCommitsAtTheDateModeAndNumberGiven) {
+    PaymentFilesDouble files;
+    const std::uint32_t one = Put("Loyer", -500.0, 0);
+    const std::uint32_t two = Put("EDF", -80.0, 1);
+    const std::uint32_t done = Put("Fait", -5.0, 2);
+    Operation withMode = Get(two);
+    withMode.mode = static_cast<std::uint16_t>(carte);
+    compte->ChangeOperation(two, withMode);
+    const std::vector<std::string> before = Operations(*compte);
+    dialogs.reglement = -999.0;
+    dialogs.fileKind = 2;
+    dialogs.notices = true;
+    list->SelectPositions({one, done, two});
+    list->ProcessCommand(QLRCompteList::kReglerCommand);
+    EXPECT_EQ(dialogs.given, (std::pair<std::int16_t, double>{2, -580.0})) << "the reconciled one left out";
+    EXPECT_EQ(dialogs.givenMode, carte) << "the first mode among them";
+    for (std::uint32_t position : {one, two}) {
+        const Operation settled = Get(position);
+        EXPECT_EQ(settled.status, 1);
+        EXPECT_EQ(settled.date, Day(20, 6));
+        EXPECT_EQ(settled.datePointe, Day(22, 6));
+        EXPECT_EQ(settled.mode, 7);
+        EXPECT_EQ(testing_pstring::Bytes(settled.noCheque), "1234567");
+    }
+    EXPECT_DOUBLE_EQ(Get(one).montant, -500.0) << "two operations keep their amounts";
+    EXPECT_EQ(Get(done).status, 2);
+    EXPECT_DOUBLE_EQ(list->GetReglementTotal().GetSolde(), -580.0);
+    EXPECT_EQ(files.calls, (std::vector<std::string>{"prelevements 1234567 3 2 22/06", "avis 3"}));
+    UndoAndCheck(before, "Annuler R\x8Egler");
+    EXPECT_EQ(Get(one).status, 0);
+}
+
+TEST_F(OperationActionsTest, SettlingOneOperationByCases) {
+    const struct {
+        const char* name;
+        bool deposit;
+        bool fictive;
+        double typed;
+        std::vector<std::string> after;
+        std::vector<std::uint8_t> statuses;
+        bool warned;
+    } cases[] = {
+        {"balance", false, false, -90.0, {"Achat -90.00"}, {1}, false},
+        {"deposit", true, false, -40.0, {"Achat (acompte) -40.00", "Achat (solde) -60.00"}, {1, 0}, false},
+        {"fictive deposit", true, true, -40.0, {"Achat -100.00"}, {1}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Operation operation = testing_account::MakeOperation("Achat", -100.0, 0, Day(3, 6));
+        operation.fictive = c.fictive ? 1 : 0;
+        const std::uint32_t position = Store(operation);
+        dialogs.reglement = c.typed;
+        dialogs.deposit = c.deposit;
+        if (c.warned)
+            prompts.ExpectAlert("Cette commande ne peut s'appliquer \xC3\xA0 ce type d'op\xC3\xA9ration !");
+        list->SelectPositions({position});
+        list->ProcessCommand(QLRCompteList::kReglerCommand);
+        EXPECT_EQ(Operations(*compte), c.after);
+        std::vector<std::uint8_t> statuses;
+        Operation read;
+        std::uint32_t at = 0;
+        for (bool found = compte->FirstOperation(read, at); found; found = compte->NextOperation(read, at))
+            statuses.push_back(read.status);
+        EXPECT_EQ(statuses, c.statuses);
+        UndoAndCheck({"Achat -100.00"}, "Annuler R\x8Egler");
+        compte->DeleteOperation(position);
+    }
+}
+
+TEST_F(OperationActionsTest, ACancelledSettlementChangesNothing) {
+    const std::uint32_t position = Put("Loyer", -500.0, 0);
+    list->SelectPositions({position});
+    list->ProcessCommand(QLRCompteList::kReglerCommand);
+    EXPECT_EQ(dialogs.runs, 1);
+    EXPECT_EQ(Get(position).status, 0);
+    EXPECT_EQ(Undo(), "(off) Annuler");
+}
+
+// ---- Apply -----------------------------------------------------------------------------------------
+
+TEST_F(OperationActionsTest, CommonValuesFlagOnlyWhatTheRowsShare) {
+    Operation a = testing_account::MakeOperation("Loyer", -500.0);
+    a.categorie = static_cast<std::uint16_t>(categorie);
+    a.mode = static_cast<std::uint16_t>(cheque);
+    Operation b = testing_account::MakeOperation("Charges", -50.0);
+    b.categorie = static_cast<std::uint16_t>(categorie);
+    b.mode = static_cast<std::uint16_t>(carte);
+    const std::vector<std::uint32_t> rows{Store(a), Store(b)};
+    ApplyInfos infos;
+    list->GetCommonValues(rows, {}, infos);
+    EXPECT_EQ(infos.hasCategorie, 1);
+    EXPECT_EQ(infos.categorie, categorie);
+    EXPECT_EQ(infos.hasMode, 0);
+    EXPECT_EQ(infos.hasLibelle, 0);
+    EXPECT_EQ(infos.hasDebCred, 1) << "both expenses";
+    EXPECT_EQ(infos.debCred, 0);
+}
+
+TEST_F(OperationActionsTest, ApplyingToTwoOperationsAndOneSplitLine) {
+    const std::uint32_t one = Put("Un", 50.0);
+    const std::uint32_t two = Put("Deux", -20.0);
+    const std::uint32_t parent = Put("Parent", 30.0);
+    SousOperation split = testing_account::MakeSplit("Ligne", 30.0);
+    std::uint32_t splitPosition = 0;
+    compte->AddSousOperation(parent, split, splitPosition);
+    const std::vector<std::string> before = Operations(*compte);
+    ApplyInfos chosen;
+    chosen.hasCategorie = 1;
+    chosen.categorie = categorie;
+    chosen.hasDebCred = 1;
+    chosen.debCred = 0;
+    chosen.hasStatus = 1;
+    chosen.status = 0;
+    ASSERT_TRUE(list->PostAction(new QLRCompteListApplyRecordAction(*list, chosen, {one, two}, {{parent, splitPosition}})));
+    for (std::uint32_t position : {one, two}) {
+        EXPECT_EQ(Get(position).categorie, categorie);
+        EXPECT_LT(Get(position).montant, 0.0);
+        EXPECT_EQ(Get(position).status, 0);
+    }
+    EXPECT_DOUBLE_EQ(Get(one).montant, -50.0) << "an income made an expense";
+    SousOperation applied;
+    compte->GetSousOperation(splitPosition, applied);
+    EXPECT_EQ(applied.categorie, categorie);
+    EXPECT_DOUBLE_EQ(applied.montant, -30.0) << "split lines change direction too";
+    EXPECT_EQ(Get(parent).status, 1) << "the status is no field of a split line";
+    UndoAndCheck(before, "Annuler Appliquer \x88");
+    EXPECT_EQ(Get(one).categorie, 0);
+    compte->GetSousOperation(splitPosition, applied);
+    EXPECT_DOUBLE_EQ(applied.montant, 30.0);
+    EXPECT_EQ(applied.categorie, 0);
+}
+
+TEST_F(OperationActionsTest, TheApplyDialogOpensOnTheSharedValuesAndItsAnswerIsApplied) {
+    Operation a = testing_account::MakeOperation("Loyer", -500.0);
+    a.categorie = static_cast<std::uint16_t>(categorie);
+    const std::uint32_t one = Store(a);
+    const std::uint32_t two = Store(a);
+    list->SelectPositions({one, two});
+    list->ApplyTo();
+    EXPECT_EQ(dialogs.runs, 1);
+    EXPECT_EQ(dialogs.shownInfos.hasCategorie, 1);
+    EXPECT_EQ(dialogs.shownInfos.hasLibelle, 1);
+    EXPECT_EQ(Undo(), "(off) Annuler") << "cancelled";
+    ApplyInfos chosen;
+    chosen.hasLibelle = 1;
+    CopyPString(chosen.libelle, testing_pstring::P("Loyer juin"), 99);
+    dialogs.apply = chosen;
+    list->ApplyTo();
+    EXPECT_EQ(Operations(*compte), (std::vector<std::string>{"Loyer juin -500.00", "Loyer juin -500.00"}));
+    EXPECT_EQ(Undo(), "Annuler Appliquer \x88");
+}
+
+}  // namespace
