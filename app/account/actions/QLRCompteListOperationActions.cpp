@@ -625,8 +625,11 @@ bool QLRCompteListGrouperAction::Do() {
                 AddSousOperation(grouped, line, added);
             }
         }
-        DeleteOperation(position);
     }
+    // The last first, so that an undo adds them back in their order.
+    for (auto position = mPositions.rbegin(); position != mPositions.rend(); ++position)
+        if (*position != grouped)
+            DeleteOperation(*position);
     mList.SelectPositions({grouped});
     return true;
 }

@@ -301,4 +301,206 @@ TEST_F(OperationActionsTest, TheApplyDialogOpensOnTheSharedValuesAndItsAnswerIsA
     EXPECT_EQ(Undo(), "Annuler Appliquer \x88");
 }
 
+// ---- Remit -----------------------------------------------------------------------------------------
+
+TEST(RemiseNumber, CountsItsTrailingDigitsUpLikeAnOdometer) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0009", "0010"}, {"99", "00"}, {"A-12", "A-13"}, {"R19", "R20"}, {"12B", "12B"}, {"", ""}, {"AB", "AB"},
+    };
+    for (const auto& [stored, proposed] : cases) {
+        Str255 no;
+        CopyPString(no, testing_pstring::P(stored), 7);
+        IncrementRemiseNumber(no);
+        EXPECT_EQ(testing_pstring::Bytes(no), proposed) << stored;
+    }
+}
+
+TEST_F(OperationActionsTest, RemittingCommitsTheChequesAndNumbersThem) {
+    RemiseInfos infos;
+    CopyPString(infos.no, testing_pstring::P("0009"), 7);
+    compte->SetRemiseInfos(infos);
+    Operation cheque = testing_account::MakeOperation("Dupont", 120.0, 0);
+    CopyPString(cheque.noCheque, testing_pstring::P("7654321"), 7);
+    const std::uint32_t one = Store(cheque);
+    const std::uint32_t two = Put("Martin", 30.0, 1);
+    const std::vector<std::string> before = Operations(*compte);
+    list->SelectPositions({one, two});
+    list->ProcessCommand(QLRCompteList::kRemiserCommand);
+    EXPECT_EQ(dialogs.proposedNo, "0010");
+    EXPECT_EQ(dialogs.proposedLabel, "Remise du 15/06/24");
+    EXPECT_DOUBLE_EQ(dialogs.given.second, 150.0);
+    EXPECT_EQ(Operations(*compte), (std::vector<std::string>{"[7654321] Dupont 120.00", "Martin 30.00"}));
+    EXPECT_EQ(Get(one).status, 1) << "planned, now committed";
+    EXPECT_EQ(Get(one).datePointe, Day(15, 6)) << "today, having none";
+    EXPECT_EQ(testing_pstring::Bytes(Get(two).noCheque), "0010");
+    RemiseInfos stored;
+    compte->GetRemiseInfos(stored);
+    EXPECT_EQ(testing_pstring::Bytes(stored.no), "0010");
+    UndoAndCheck(before, "Annuler Remiser");
+    compte->GetRemiseInfos(stored);
+    EXPECT_EQ(testing_pstring::Bytes(stored.no), "0009");
+    EXPECT_EQ(Get(one).status, 0);
+}
+
+TEST_F(OperationActionsTest, RemittingStopsBeforeTheDialogOnReconciledOrRefusedExpenses) {
+    const std::uint32_t income = Put("Dupont", 120.0, 1);
+    const std::uint32_t reconciled = Put("Pointé", 10.0, 2);
+    const std::uint32_t expense = Put("Achat", -10.0, 1);
+    prompts.ExpectAlert("Certaines op\xC3\xA9rations sont point\xC3\xA9" "es et ne peuvent donc \xC3\xAAtre remis\xC3\xA9" "es\xC2\xA0!");
+    list->SelectPositions({income, reconciled});
+    list->ProcessCommand(QLRCompteList::kRemiserCommand);
+    prompts.ExpectAlert("Certaines op\xC3\xA9rations sont des d\xC3\xA9penses. Voulez-vous continuer\xC2\xA0?", 2);
+    list->SelectPositions({income, expense});
+    list->ProcessCommand(QLRCompteList::kRemiserCommand);
+    EXPECT_EQ(dialogs.runs, 0);
+    EXPECT_EQ(Undo(), "(off) Annuler");
+}
+
+// ---- Group into split lines --------------------------------------------------------------------
+
+TEST_F(OperationActionsTest, GroupingMakesOneOperationOfTheirSplitLines) {
+    Operation a = testing_account::MakeOperation("Essence", -40.0, 1, Day(2, 6));
+    a.mode = static_cast<std::uint16_t>(carte);
+    Operation b = testing_account::MakeOperation("Péage", -10.0, 1, Day(3, 6));
+    b.mode = static_cast<std::uint16_t>(carte);
+    const std::uint32_t one = Store(a);
+    const std::uint32_t two = Store(b);
+    const std::vector<std::string> before = Operations(*compte);
+    list->SelectPositions({one, two});
+    list->ProcessCommand(QLRCompteList::kGrouperSousOpsCommand);
+    EXPECT_EQ(dialogs.proposedLabel, "Groupement d'op\x8Erations");
+    EXPECT_EQ(dialogs.givenMode, carte) << "the mode they share";
+    EXPECT_EQ(Operations(*compte), std::vector<std::string>{"Groupement d'op\x8Erations -50.00 [2]"});
+    UndoAndCheck(before, "Annuler Grouper en sous-op\x8Erations");
+}
+
+TEST_F(OperationActionsTest, GroupingRefusesReconciledWithUnreconciledAndProposesNoModeWhenTheyDiffer) {
+    const std::uint32_t one = Put("Un", -5.0, 1);
+    const std::uint32_t two = Put("Deux", -5.0, 2);
+    prompts.ExpectAlert("Impossible de grouper des op\xC3\xA9rations point\xC3\xA9" "es avec d'autres non point\xC3\xA9" "es\xC2\xA0!");
+    list->SelectPositions({one, two});
+    list->ProcessCommand(QLRCompteList::kGrouperSousOpsCommand);
+    EXPECT_EQ(dialogs.runs, 0);
+    Operation c = testing_account::MakeOperation("Trois", -5.0);
+    c.mode = static_cast<std::uint16_t>(cheque);
+    dialogs.grouperOk = false;
+    list->SelectPositions({one, Store(c)});
+    list->ProcessCommand(QLRCompteList::kGrouperSousOpsCommand);
+    EXPECT_EQ(dialogs.givenMode, 0);
+    EXPECT_EQ(Operations(*compte).size(), 3u) << "cancelled";
+}
+
+// ---- Instalments and the deposit split ---------------------------------------------------------
+
+TEST_F(OperationActionsTest, InstalmentsSumToTheAmount) {
+    const std::uint32_t position = Put("Meuble", -100.0, 0, Day(1, 6));
+    const std::vector<std::string> before = Operations(*compte);
+    list->SelectPositions({position});
+    list->Echelonner();
+    EXPECT_EQ(Operations(*compte), (std::vector<std::string>{"Meuble -33.33", "Meuble -33.33", "Meuble -33.34"}));
+    std::vector<CPDate> dates;
+    Operation read;
+    std::uint32_t at = 0;
+    for (bool found = compte->FirstOperation(read, at); found; found = compte->NextOperation(read, at))
+        dates.push_back(read.date);
+    EXPECT_EQ(dates, (std::vector<CPDate>{Day(1, 6), Day(1, 7), Day(1, 8)}));
+    UndoAndCheck(before, "Annuler Paiement \x8E" "chelonn\x8E");
+
+    dialogs.instalments = 0;
+    list->SelectPositions({position});
+    list->Echelonner();
+    EXPECT_EQ(Operations(*compte), before) << "no instalments: nothing";
+}
+
+TEST_F(OperationActionsTest, SplittingIntoDepositAndBalance) {
+    const std::uint32_t position = Put("Travaux", -100.0, 0);
+    const std::vector<std::string> before = Operations(*compte);
+    list->SelectPositions({position});
+    prompts.ExpectText("Montant de l'acompte ?", "40");
+    list->ProcessCommand(QLRCompteList::kAcompteCommand);
+    EXPECT_EQ(Operations(*compte), (std::vector<std::string>{"Travaux (acompte) -40.00", "Travaux (solde) -60.00"}));
+    UndoAndCheck(before, "Annuler S\x8Eparer en acompte et solde");
+    prompts.ExpectText("Montant de l'acompte ?", "100");
+    list->ProcessCommand(QLRCompteList::kAcompteCommand);
+    EXPECT_EQ(Operations(*compte), before) << "a deposit as large as the amount";
+}
+
+// ---- Transfer --------------------------------------------------------------------------------------
+
+class VirementActionTest : public testing_transfers::TransfersTest {
+protected:
+    void SetUp() override {
+        TransfersTest::SetUp();
+        list = new QLRCompteList(*euros);
+        list->Attach(nullptr);
+        list->Rebuild();
+        dialogs.targetID = targetID;
+    }
+    void TearDown() override {
+        platform::SetKeyModifierSource(nullptr);
+        TransfersTest::TearDown();
+    }
+    QLRCompteList* list = nullptr;
+    ListDialogsDouble dialogs;
+    testing_modules::MenuTitles menu;
+};
+
+TEST_F(VirementActionTest, TransfersByOptions) {
+    const struct {
+        const char* name;
+        bool option;
+        std::size_t left;
+        double mirrorSign;
+        bool linked;
+    } cases[] = {
+        {"option: moved as they are", true, 0, -1.0, false},
+        {"linked transfers", false, 1, 1.0, true},
+    };
+    QLR3Compte& destination = OpenDollars();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::SetKeyModifierSource([&] { return c.option ? platform::key_modifier::kOption : std::uint16_t{0}; });
+        Operation operation = testing_account::MakeOperation("Loyer", -80.0);
+        std::uint32_t position = 0;
+        euros->AddOperation(operation, position, false);
+        list->SelectPositions({position});
+        list->ProcessCommand(QLRCompteList::kVirementCommand);
+        EXPECT_EQ(dialogs.shownKeepAmount, c.option);
+        EXPECT_TRUE(dialogs.shownKeepLink);
+        EXPECT_EQ(euros->CountOperations(), c.left);
+        ASSERT_EQ(destination.CountOperations(), 1u);
+        Operation moved;
+        std::uint32_t at = 0;
+        ASSERT_TRUE(destination.FirstOperation(moved, at));
+        EXPECT_EQ(moved.montant > 0.0 ? 1.0 : -1.0, c.mirrorSign);
+        if (c.linked) {
+            const Operation source = Operations(*euros).empty() ? Operation() : [&] {
+                Operation first;
+                std::uint32_t p = 0;
+                euros->FirstOperation(first, p);
+                return first;
+            }();
+            EXPECT_EQ(source.virementId, targetID);
+            EXPECT_NE(source.virementKey, 0u);
+            EXPECT_EQ(moved.virementTargetKey, source.virementKey);
+        } else {
+            EXPECT_EQ(moved.virementId, 0);
+        }
+        EXPECT_EQ(testing_modules::UndoTitle(*list, menu), "Annuler Virement");
+        list->ProcessCommand(undo_command::kCommand);
+        EXPECT_EQ(destination.CountOperations(), 0u) << "undone in the destination too";
+        ASSERT_EQ(Operations(*euros), std::vector<std::string>{"Loyer -80.00"});
+        Operation back;
+        std::uint32_t p = 0;
+        euros->FirstOperation(back, p);
+        EXPECT_EQ(back.virementId, 0);
+        list->ProcessCommand(undo_command::kCommand);
+        EXPECT_EQ(destination.CountOperations(), 1u) << "redone";
+        list->ProcessCommand(undo_command::kCommand);
+        Operation left;
+        for (std::uint32_t q = 0; euros->FirstOperation(left, q);)
+            euros->DeleteOperation(q);
+    }
+}
+
 }  // namespace
