@@ -84,6 +84,12 @@ public:
     static constexpr std::int32_t kVirementCommand = 3006;
     static constexpr std::int32_t kRemiserCommand = 3007;
     static constexpr std::int32_t kAcompteCommand = 3014;
+    // Hiding, showing and finding rows.
+    static constexpr std::int32_t kHideSelectionCommand = 3008;
+    static constexpr std::int32_t kHideRestCommand = 3021;
+    static constexpr std::int32_t kFindCommand = 3011;
+    static constexpr std::int32_t kFindNextCommand = 3012;
+    static constexpr std::int32_t kShowCommand = 3104;
 
     // The items of the balances menu (46) that name a panel, and the one that hides them.
     static constexpr std::uint16_t kSoldesPanelItems[] = {1, 2, 3, 5, 6};
@@ -193,6 +199,16 @@ public:
     // Takes the operation's row out of the list and its amounts out of the totals; the operation
     // stays in the account.
     virtual void HideOperation(std::uint32_t position);
+    // Its row back, with its amounts in the totals; nothing when it has one or is not shown.
+    virtual void ShowOperation(std::uint32_t position);
+    // The selected operation rows (or every other one, `rest`) out of the list, undoably.
+    virtual void HideSelection(bool rest);
+    // Only the rows whose operations the mask the user edits selects stay.
+    virtual void ShowSelected();
+    // 3011 asks a text; 3012 goes on with the last one. The first operation row after the
+    // selection whose label holds it (case and accents aside) is selected; false, a beep, when
+    // none follows.
+    virtual bool FindLabel(bool next);
     // A settled amount into the running total of settled income and expense.
     void AddReglementTotal(double amount) { mReglementTotal.Add(amount); }
     const ExtMontant& GetReglementTotal() const { return mReglementTotal; }
@@ -348,6 +364,8 @@ private:
     std::vector<double> mBalances;
     std::uint32_t mBalancesValid = 0;
     bool mBalancesAscending = true;
+    // The text 3011 asked last.
+    Str255 mFindText{};
 };
 
 class QLR3CompteList : public QLRCompteList {

@@ -10,6 +10,9 @@
 #include "app/account/actions/QLRCompteListOperationActions.h"
 #include "app/account/actions/QLRCompteListPointerAction.h"
 #include "app/account/views/QLRCompteListView.h"
+#include "framework/foundation/core/SystemHelpers.h"
+#include "model/records/MaskSelections.h"
+#include "model/records/SelectionMask.h"
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPFileSpec.h"
@@ -28,6 +31,9 @@ namespace {
 
 // List 353 item 51: "Traiter les événements jusqu'à quelle date ?"
 constexpr std::int16_t kEventsQuestion = 51;
+// List 271 item 14: "Atteindre...", the question of the text to find.
+constexpr std::int16_t kFindTexts = 271;
+constexpr std::int16_t kFindQuestion = 14;
 // List 260 item 3: "La date est incorrecte."
 constexpr std::int16_t kWrongDate = 3;
 constexpr OSType kClipboardText = FourCC("TEXT");
@@ -138,6 +144,17 @@ bool QLRCompteList::ValidateEditCommand(std::int32_t command, bool& enabled, boo
     case kNewTitresCommand:
         enabled = GetCompte().HasTitres();
         return true;
+    case kHideSelectionCommand:
+        enabled = !GetSelectedOperations().empty();
+        return true;
+    case kHideRestCommand:
+    case kFindCommand:
+    case kShowCommand:
+        enabled = CountRows() != 0 || command == kShowCommand;
+        return true;
+    case kFindNextCommand:
+        enabled = mFindText[0] != 0;
+        return true;
     case kAcompteCommand: {
         const std::vector<std::uint32_t> selected = GetSelectedOperations();
         Operation operation;
@@ -194,6 +211,17 @@ bool QLRCompteList::ProcessEditCommand(std::int32_t command) {
         return true;
     case kAcompteCommand:
         SeparerAcompte();
+        return true;
+    case kHideSelectionCommand:
+    case kHideRestCommand:
+        HideSelection(command == kHideRestCommand);
+        return true;
+    case kShowCommand:
+        ShowSelected();
+        return true;
+    case kFindCommand:
+    case kFindNextCommand:
+        FindLabel(command == kFindNextCommand);
         return true;
     case kShowVirementCommand: {
         const std::vector<std::uint32_t> selected = GetSelectedOperations();
@@ -269,6 +297,67 @@ void QLRCompteList::Paste() {
 
 void QLRCompteList::Pointer() {
     PostAction(new QLRCompteListPointerAction(*this));
+}
+
+void QLRCompteList::HideSelection(bool rest) {
+    PostAction(new QLRCompteListHideAction(*this, rest));
+}
+
+void QLRCompteList::ShowSelected() {
+    QLRSelectionMask mask;
+    Str255 name;
+    name[0] = 0;
+    QLRCompte& compte = GetCompte();
+    const CPDataEncoding encoding = CPDataEncoding::Native();
+    Handle selection = nullptr;
+    if (GetCompteListDialogs().EditMask(compte, name, mask) &&
+        BuildSelectionFromCompteMask(mask, selection, encoding, compte) && selection != nullptr) {
+        RebuildRows();
+        std::vector<std::uint32_t> hidden;
+        Operation operation;
+        std::uint32_t position = 0;
+        std::uint32_t row = 0;
+        for (bool found = GetFirstOperation(operation, position, row); found;
+             found = GetNextOperation(operation, position, row))
+            if (!EvaluateSelection(compte, operation, selection, encoding))
+                hidden.push_back(position);
+        for (std::uint32_t gone : hidden)
+            HideOperation(gone);
+    }
+    DisposeHandle(selection);
+    QLRSelectionMask::Dispose(mask);
+}
+
+bool QLRCompteList::FindLabel(bool next) {
+    if (!next) {
+        Str255 text;
+        CopyPString(text, mFindText, 255);
+        if (!AskTextRes(kFindTexts, kFindQuestion, text) || text[0] == 0)
+            return false;
+        CopyPString(mFindText, text, 255);
+    }
+    const std::vector<std::uint32_t> selected = GetSelectedRows();
+    std::uint32_t after = 0;
+    if (!selected.empty())
+        after = selected.back();
+    else if (mSelection.GetCount() != 0) {
+        QLRCompteListSelection last;
+        mSelection.GetItem(mSelection.GetCount(), last);
+        FindRow(last.operationID, &after);
+    }
+    for (std::uint32_t row = after + 1; mFindText[0] != 0 && row <= CountRows(); ++row) {
+        ListDataItem item;
+        mRows.GetItem(row, item);
+        Operation operation;
+        std::uint32_t position = 0;
+        if (item.type == list_row_kind::kOperation && ReadRowOperation(row, operation, &position) &&
+            FindPString(operation.libelle, mFindText, false) != 0) {
+            SelectPositions({position});
+            return true;
+        }
+    }
+    Beep();
+    return false;
 }
 
 void QLRCompteList::Virement() {

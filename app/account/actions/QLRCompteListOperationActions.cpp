@@ -5,6 +5,7 @@
 #include "app/account/editing/QLRCompteChoosers.h"
 #include "app/account/editing/QLRCompteListDialogs.h"
 #include "app/account/editing/QLROperationListDialogs.h"
+#include "app/account/selection/QLRSelectionMaskDialog.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/core/SystemHelpers.h"
@@ -15,6 +16,7 @@
 #include "model/context/QLRPaymentFileServices.h"
 #include "platform/input/KeyModifiers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -127,6 +129,10 @@ bool QLRCompteListDialogs::Echelonnement(CPDate& date, std::int16_t& periode, st
     return EditEchelonnementDialog(date, periode, periodeUnit, nombre);
 }
 
+bool QLRCompteListDialogs::EditMask(QLRCompte& compte, StringPtr name, QLRSelectionMask& mask) {
+    return EditCompteSelectionMask(compte, name, mask, 0, true, true, false);
+}
+
 bool QLRCompteListDialogs::ChooseRemiseDocument(QLRCompte&, ConstStringPtr, CPFileSpec&, CPFileSpec&) {
     // The remittance templates come with the document maker.
     return false;
@@ -151,6 +157,41 @@ void IncrementRemiseNumber(StringPtr no) {
         }
         digit = '0';
     }
+}
+
+// ---- Hide ----------------------------------------------------------------------------------------
+
+QLRCompteListHideAction::QLRCompteListHideAction(QLRCompteList& list, bool rest)
+    : CPAction(qlr_action_texts::kAccountTexts, rest ? 11 : 9, qlr_action_texts::kAccountTexts, rest ? 10 : 8),
+      mList(list) {
+    const std::vector<std::uint32_t> selected = list.GetSelectedOperations();
+    if (!rest) {
+        mPositions = selected;
+        return;
+    }
+    Operation operation;
+    std::uint32_t position = 0;
+    std::uint32_t row = 0;
+    for (bool found = list.GetFirstOperation(operation, position, row); found;
+         found = list.GetNextOperation(operation, position, row))
+        if (std::find(selected.begin(), selected.end(), position) == selected.end())
+            mPositions.push_back(position);
+}
+
+bool QLRCompteListHideAction::Do() {
+    return !mPositions.empty() && Redo();
+}
+
+bool QLRCompteListHideAction::Undo() {
+    for (std::uint32_t position : mPositions)
+        mList.ShowOperation(position);
+    return true;
+}
+
+bool QLRCompteListHideAction::Redo() {
+    for (std::uint32_t position : mPositions)
+        mList.HideOperation(position);
+    return true;
 }
 
 // ---- Transfer ------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@ template <typename T>
 class CPArray_T;
 class QLRCompteList;
 struct ListDataItem;
+struct QLRSelectionMask;
 
 // The dialogs the actions run, with the arguments of the dialogs themselves; the defaults run them.
 class QLRCompteListDialogs {
@@ -37,6 +38,8 @@ public:
     virtual bool Grouper(QLRCompte& compte, std::int16_t count, StringPtr libelle, CPDate& date, std::int16_t& mode);
     virtual bool Echelonnement(CPDate& date, std::int16_t& periode, std::uint8_t& periodeUnit, std::int16_t& nombre);
     // The remittance document: the template and the output file; false when either is refused.
+    // The account's selection-mask editor.
+    virtual bool EditMask(QLRCompte& compte, StringPtr name, QLRSelectionMask& mask);
     virtual bool ChooseRemiseDocument(QLRCompte& compte, ConstStringPtr libelle, CPFileSpec& templateFile,
                                       CPFileSpec& output);
 };
@@ -47,6 +50,20 @@ void SetCompteListDialogs(QLRCompteListDialogs* dialogs);
 // A remittance number counted up by one from its last character, carrying over its trailing
 // digits; a number that ends in no digit stays as it is.
 void IncrementRemiseNumber(StringPtr no);
+
+// Operation rows out of the list, the account unchanged: the selected ones, or the others.
+class QLRCompteListHideAction : public CPAction {
+public:
+    QLRCompteListHideAction(QLRCompteList& list, bool rest);
+
+    bool Do() override;
+    bool Undo() override;
+    bool Redo() override;
+
+private:
+    QLRCompteList& mList;
+    std::vector<std::uint32_t> mPositions;
+};
 
 // The selected operations moved to another account: with keep-amount as copies of the same sign,
 // the originals deleted; otherwise each becomes a transfer whose mirror (of the opposite sign) is

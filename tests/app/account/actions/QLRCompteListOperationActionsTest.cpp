@@ -85,6 +85,12 @@ public:
         date = Day(12, 6);
         return grouperOk;
     }
+    bool EditMask(QLRCompte&, StringPtr, QLRSelectionMask& mask) override {
+        if (!maskLabel)
+            return false;
+        CopyPString(mask.libelle, testing_pstring::P(*maskLabel), 255);
+        return true;
+    }
     bool Echelonnement(CPDate& date, std::int16_t& periode, std::uint8_t& unit, std::int16_t& nombre) override {
         ++runs;
         date = Day(1, 7);
@@ -115,6 +121,7 @@ public:
     bool remiseOk = true;
     bool grouperOk = true;
     std::int16_t instalments = 3;
+    std::optional<std::string> maskLabel;
 };
 
 // What the settle action hands to the payment files.
@@ -423,6 +430,66 @@ TEST_F(OperationActionsTest, SplittingIntoDepositAndBalance) {
     prompts.ExpectText("Montant de l'acompte ?", "100");
     list->ProcessCommand(QLRCompteList::kAcompteCommand);
     EXPECT_EQ(Operations(*compte), before) << "a deposit as large as the amount";
+}
+
+// ---- Hide, show and find --------------------------------------------------------------------------
+
+TEST_F(OperationActionsTest, HiddenRowsComeBackWithUndo) {
+    const std::uint32_t one = Put("Un", -1.0, 1, Day(1, 6));
+    const std::uint32_t two = Put("Deux", -2.0, 1, Day(2, 6));
+    const std::uint32_t three = Put("Trois", -3.0, 1, Day(3, 6));
+    list->Rebuild();
+    const std::string all = testing_modules::Rows(*list);
+    const struct {
+        std::int32_t command;
+        std::string left;
+        const char* undo;
+    } cases[] = {
+        {QLRCompteList::kHideSelectionCommand, "#|Un|Trois", "Annuler Masquer la s\x8Election"},
+        {QLRCompteList::kHideRestCommand, "#|Deux", "Annuler Masquer le reste"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.undo);
+        list->SelectPositions({two});
+        list->ProcessCommand(c.command);
+        EXPECT_EQ(testing_modules::Rows(*list), c.left);
+        EXPECT_EQ(Operations(*compte).size(), 3u) << "the account keeps them";
+        EXPECT_EQ(Undo(), c.undo);
+        list->ProcessCommand(undo_command::kCommand);
+        EXPECT_EQ(testing_modules::Rows(*list), all);
+    }
+    (void)one;
+    (void)three;
+}
+
+TEST_F(OperationActionsTest, FindingALabelAfterTheSelection) {
+    const std::uint32_t first = Put("Loyer mai", -500.0, 1, Day(1, 5));
+    Put("EDF", -50.0, 1, Day(2, 6));
+    Put("Loyer juin", -500.0, 1, Day(3, 6));
+    list->Rebuild();
+    list->SelectPositions({first});
+    prompts.ExpectText(std::nullopt, "loyer");
+    EXPECT_TRUE(list->FindLabel(false));
+    Operation found;
+    ASSERT_EQ(list->GetSelectedOperations().size(), 1u);
+    compte->GetOperation(list->GetSelectedOperations().front(), found);
+    EXPECT_EQ(testing_pstring::Bytes(found.libelle), "Loyer juin");
+    bool enabled = false;
+    bool marked = false;
+    list->ValidateCommand(QLRCompteList::kFindNextCommand, enabled, marked);
+    EXPECT_TRUE(enabled);
+    EXPECT_FALSE(list->FindLabel(true)) << "nothing follows: a beep";
+}
+
+TEST_F(OperationActionsTest, ShowingKeepsTheRowsTheMaskSelectsAndShowAllBringsThemBack) {
+    Put("Loyer", -500.0, 1, Day(1, 6));
+    Put("EDF", -50.0, 1, Day(2, 6));
+    list->Rebuild();
+    dialogs.maskLabel = "Loyer";
+    list->ProcessCommand(QLRCompteList::kShowCommand);
+    EXPECT_EQ(testing_modules::Rows(*list), "#|Loyer");
+    list->ProcessCommand(QLRCompteList::kShowAllCommand);
+    EXPECT_EQ(testing_modules::Rows(*list), "#|Loyer|EDF");
 }
 
 // ---- Transfer --------------------------------------------------------------------------------------
