@@ -23,6 +23,7 @@
 
 class CPPopUpButton;
 class CPWindow;
+struct CPFileSpec;
 class QLRCompteListBottomView;
 class QLRCompteListDisplayView;
 class QLRCompteListHeader;
@@ -259,6 +260,8 @@ public:
     virtual void GrouperSousOperations();
     virtual void Echelonner();
     virtual void SeparerAcompte();
+    // A statement file handed to the import service, which posts its own action.
+    virtual void ImportFile(const CPFileSpec& file, std::int16_t flag);
     // The values every given operation and split line shares, their flags set; a field split
     // lines lack is judged on the operations alone.
     void GetCommonValues(const std::vector<std::uint32_t>& operations,

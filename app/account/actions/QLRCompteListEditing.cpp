@@ -21,6 +21,7 @@
 #include "framework/lists/CPClipboard.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/context/QLRContainerServices.h"
+#include "model/context/QLRStatementImportServices.h"
 #include "model/records/GroupListRecords.h"
 #include "model/records/ListKeys.h"
 #include "platform/input/KeyModifiers.h"
@@ -146,6 +147,20 @@ bool QLRCompteList::ValidateEditCommand(std::int32_t command, bool& enabled, boo
         return true;
     case kHideSelectionCommand:
         enabled = !GetSelectedOperations().empty();
+        return true;
+    // Summing split lines, predefining, automating, documents, grouping rows, cancelled cheques,
+    // the artist-authors' contributions and the accounting exchange are not built yet.
+    case 3002:
+    case 3004:
+    case 3005:
+    case 3018:
+    case 3019:
+    case 3020:
+    case 3120:
+    case 3127:
+    case 1028:
+    case 1029:
+        enabled = false;
         return true;
     case kHideRestCommand:
     case kFindCommand:
@@ -358,6 +373,10 @@ bool QLRCompteList::FindLabel(bool next) {
     }
     Beep();
     return false;
+}
+
+void QLRCompteList::ImportFile(const CPFileSpec& file, std::int16_t flag) {
+    GetStatementImportServices().ImportStatementFile(*this, file, flag);
 }
 
 void QLRCompteList::Virement() {

@@ -7,6 +7,7 @@
 #include "app/account/actions/QLRCompteListOperationActions.h"
 #include "documents/account/QLR3Compte.h"
 #include "model/context/QLRPaymentFileServices.h"
+#include "model/context/QLRStatementImportServices.h"
 #include "platform/input/KeyModifiers.h"
 #include "tests/documents/account/TransferTesting.h"
 
@@ -490,6 +491,67 @@ TEST_F(OperationActionsTest, ShowingKeepsTheRowsTheMaskSelectsAndShowAllBringsTh
     EXPECT_EQ(testing_modules::Rows(*list), "#|Loyer");
     list->ProcessCommand(QLRCompteList::kShowAllCommand);
     EXPECT_EQ(testing_modules::Rows(*list), "#|Loyer|EDF");
+}
+
+// ---- Import -------------------------------------------------------------------------------------
+
+class StatementImportDouble final : public QLRStatementImportServices {
+public:
+    StatementImportDouble() { SetStatementImportServices(this); }
+    ~StatementImportDouble() override { SetStatementImportServices(nullptr); }
+    void ImportStatementFile(QLRCompteModuleLink& list, const CPFileSpec& file, std::int16_t flag) override {
+        calls.push_back({&list, FileSpecToPath(file), flag});
+    }
+    struct Call {
+        QLRCompteModuleLink* list;
+        std::string path;
+        std::int16_t flag;
+    };
+    std::vector<Call> calls;
+};
+
+TEST_F(OperationActionsTest, ImportingAFileHandsItAndItsFlagToTheImportService) {
+    StatementImportDouble imports;
+    const CPFileSpec file = Spec("Releve.qif");
+    list->ImportFile(file, 1);
+    ASSERT_EQ(imports.calls.size(), 1u);
+    EXPECT_EQ(imports.calls[0].list, static_cast<QLRCompteModuleLink*>(list));
+    EXPECT_EQ(imports.calls[0].path, FileSpecToPath(file));
+    EXPECT_EQ(imports.calls[0].flag, 1);
+    EXPECT_EQ(Undo(), "(off) Annuler") << "the service posts the action, not the list";
+}
+
+// ---- Commands ------------------------------------------------------------------------------------
+
+TEST_F(OperationActionsTest, TheCommandsFollowTheSelection) {
+    const std::uint32_t split = Put("Parent", -30.0);
+    SousOperation line = testing_account::MakeSplit("Ligne", -30.0);
+    std::uint32_t at = 0;
+    compte->AddSousOperation(split, line, at);
+    const std::uint32_t plain = Put("Simple", -10.0);
+    list->Rebuild();
+    auto enabled = [&](std::int32_t command) {
+        bool on = false;
+        bool marked = false;
+        EXPECT_TRUE(list->ValidateCommand(command, on, marked)) << command;
+        return on;
+    };
+    list->SelectPositions({});
+    for (std::int32_t command : {QLRCompteList::kReglerCommand, QLRCompteList::kVirementCommand,
+                                 QLRCompteList::kRemiserCommand, QLRCompteList::kGrouperSousOpsCommand,
+                                 QLRCompteList::kHideSelectionCommand, QLRCompteList::kAcompteCommand,
+                                 QLRCompteList::kFindNextCommand})
+        EXPECT_FALSE(enabled(command)) << command << " without a selection";
+    list->SelectPositions({plain});
+    for (std::int32_t command : {QLRCompteList::kReglerCommand, QLRCompteList::kVirementCommand,
+                                 QLRCompteList::kRemiserCommand, QLRCompteList::kGrouperSousOpsCommand,
+                                 QLRCompteList::kHideSelectionCommand, QLRCompteList::kAcompteCommand,
+                                 QLRCompteList::kHideRestCommand, QLRCompteList::kFindCommand})
+        EXPECT_TRUE(enabled(command)) << command;
+    list->SelectPositions({split});
+    EXPECT_FALSE(enabled(QLRCompteList::kAcompteCommand)) << "an operation with split lines";
+    for (std::int32_t command : {3002, 3004, 3005, 3018, 3019, 3020, 3120, 3127, 1028, 1029})
+        EXPECT_FALSE(enabled(command)) << command << " not built yet";
 }
 
 // ---- Transfer --------------------------------------------------------------------------------------
