@@ -91,6 +91,11 @@ public:
     static constexpr std::int32_t kFindCommand = 3011;
     static constexpr std::int32_t kFindNextCommand = 3012;
     static constexpr std::int32_t kShowCommand = 3104;
+    // The host's pull-downs.
+    static constexpr std::int32_t kSearchPullDown = 3124;
+    static constexpr std::int32_t kNotesPullDown = 3117;
+    static constexpr std::int32_t kEnclosurePullDown = 3112;
+    static constexpr std::int32_t kActionsPullDown = 3126;
 
     // The items of the balances menu (46) that name a panel, and the one that hides them.
     static constexpr std::uint16_t kSoldesPanelItems[] = {1, 2, 3, 5, 6};
@@ -157,6 +162,11 @@ public:
     QLRCompteListHeader& GetHeader();
     // The host's colour pull-down (command 3125); none here.
     virtual CPPopUpButton* GetColorsPullDown() { return nullptr; }
+    // The host's pull-down of a command (3124 search, 3117 notes, 3112 attachments, 3126
+    // actions); none here.
+    virtual CPPopUpButton* GetCommandPullDown(std::int32_t) { return nullptr; }
+    // What an item of one of those pull-downs does; false for an item that does nothing here.
+    virtual bool ChoosePullDownItem(std::int32_t command, std::int16_t item);
 
     // The row's operation when it names a live one (operation rows, group rows, split lines).
     bool ReadRowOperation(std::uint32_t row, Operation& operation, std::uint32_t* position = nullptr);

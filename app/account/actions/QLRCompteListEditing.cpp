@@ -15,10 +15,12 @@
 #include "model/records/SelectionMask.h"
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/io/CPFileOperations.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/lists/CPClipboard.h"
+#include "framework/views/CPPopUpButton.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/context/QLRContainerServices.h"
 #include "model/context/QLRStatementImportServices.h"
@@ -170,6 +172,14 @@ bool QLRCompteList::ValidateEditCommand(std::int32_t command, bool& enabled, boo
     case kFindNextCommand:
         enabled = mFindText[0] != 0;
         return true;
+    case kSearchPullDown:
+    case kActionsPullDown:
+        enabled = true;
+        return true;
+    case kNotesPullDown:
+    case kEnclosurePullDown:
+        enabled = GetSelectedOperations().size() == 1;
+        return true;
     case kAcompteCommand: {
         const std::vector<std::uint32_t> selected = GetSelectedOperations();
         Operation operation;
@@ -233,6 +243,13 @@ bool QLRCompteList::ProcessEditCommand(std::int32_t command) {
         return true;
     case kShowCommand:
         ShowSelected();
+        return true;
+    case kSearchPullDown:
+    case kNotesPullDown:
+    case kEnclosurePullDown:
+    case kActionsPullDown:
+        if (CPPopUpButton* pullDown = GetCommandPullDown(command))
+            ChoosePullDownItem(command, static_cast<std::int16_t>(pullDown->GetValue()));
         return true;
     case kFindCommand:
     case kFindNextCommand:
@@ -373,6 +390,53 @@ bool QLRCompteList::FindLabel(bool next) {
     }
     Beep();
     return false;
+}
+
+bool QLRCompteList::ChoosePullDownItem(std::int32_t command, std::int16_t item) {
+    QLRCompte& compte = GetCompte();
+    const std::vector<std::uint32_t> selected = GetSelectedOperations();
+    const std::uint32_t position = selected.size() == 1 ? selected.front() : 0;
+    switch (command) {
+    case kSearchPullDown:
+        // 1 "Tout montrer", 2 "Montrer...".
+        if (item == 1)
+            RebuildRows();
+        else if (item == 2)
+            ShowSelected();
+        return item == 1 || item == 2;
+    case kNotesPullDown:
+        // 1 "Afficher la note".
+        return position != 0 && item == 1 && compte.EditOperationNote(position);
+    case kEnclosurePullDown: {
+        if (position == 0)
+            return false;
+        CPFileSpec file;
+        switch (item) {
+        case 1:
+            return ChooseFileToOpen(nullptr, nullptr, nullptr, 0, file) && compte.AttachFileToOperation(position, file);
+        case 2:
+        case 3:
+            return compte.HasOperationFile(position) &&
+                   compte.ResolveOperationFile(position, file, true, nullptr, 0) && OpenFileSpec(file);
+        case 4:
+            if (!compte.HasOperationFile(position))
+                return false;
+            compte.DetachOperationFile(position);
+            return true;
+        default:
+            return false;
+        }
+    }
+    case kActionsPullDown:
+        // 1 "Ajuster les dates de pointage", 2 the planned operations' dates.
+        if (item == 1)
+            AdjustDatesPointage();
+        else if (item == 2)
+            AdjustOpPrevues();
+        return item == 1 || item == 2;
+    default:
+        return false;
+    }
 }
 
 void QLRCompteList::ImportFile(const CPFileSpec& file, std::int16_t flag) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -552,6 +553,30 @@ TEST_F(OperationActionsTest, TheCommandsFollowTheSelection) {
     EXPECT_FALSE(enabled(QLRCompteList::kAcompteCommand)) << "an operation with split lines";
     for (std::int32_t command : {3002, 3004, 3005, 3018, 3019, 3020, 3120, 3127, 1028, 1029})
         EXPECT_FALSE(enabled(command)) << command << " not built yet";
+}
+
+TEST_F(OperationActionsTest, PullDownItemsOfSearchAttachmentsAndActions) {
+    Put("Loyer", -500.0, 1, Day(1, 6));
+    const std::uint32_t edf = Put("EDF", -50.0, 1, Day(2, 6));
+    list->Rebuild();
+    dialogs.maskLabel = "Loyer";
+    EXPECT_TRUE(list->ChoosePullDownItem(QLRCompteList::kSearchPullDown, 2));
+    EXPECT_EQ(testing_modules::Rows(*list), "#|Loyer");
+    EXPECT_TRUE(list->ChoosePullDownItem(QLRCompteList::kSearchPullDown, 1));
+    EXPECT_EQ(testing_modules::Rows(*list), "#|Loyer|EDF");
+
+    list->SelectPositions({edf});
+    EXPECT_FALSE(list->ChoosePullDownItem(QLRCompteList::kEnclosurePullDown, 4)) << "nothing attached";
+    const std::string path = FileSpecToPath(Spec("Courant.cpt")).substr(0, FileSpecToPath(Spec("Courant.cpt")).rfind('/')) + "/facture.pdf";
+    { std::FILE* f = std::fopen(path.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+    prompts.ExpectOpenFile(path);
+    EXPECT_TRUE(list->ChoosePullDownItem(QLRCompteList::kEnclosurePullDown, 1));
+    EXPECT_TRUE(compte->HasOperationFile(edf));
+    EXPECT_TRUE(list->ChoosePullDownItem(QLRCompteList::kEnclosurePullDown, 4));
+    EXPECT_FALSE(compte->HasOperationFile(edf));
+
+    prompts.ExpectAlert(std::nullopt, 2);
+    EXPECT_TRUE(list->ChoosePullDownItem(QLRCompteList::kActionsPullDown, 2)) << "the planned dates' question";
 }
 
 // ---- Transfer --------------------------------------------------------------------------------------
