@@ -272,6 +272,8 @@ public:
     virtual void SeparerAcompte();
     // A statement file handed to the import service, which posts its own action.
     virtual void ImportFile(const CPFileSpec& file, std::int16_t flag);
+    // The operations of another account file of the group, added as one action.
+    virtual void ImportRecord(const CPFileSpec& file);
     // The values every given operation and split line shares, their flags set; a field split
     // lines lack is judged on the operations alone.
     void GetCommonValues(const std::vector<std::uint32_t>& operations,

@@ -443,6 +443,10 @@ void QLRCompteList::ImportFile(const CPFileSpec& file, std::int16_t flag) {
     GetStatementImportServices().ImportStatementFile(*this, file, flag);
 }
 
+void QLRCompteList::ImportRecord(const CPFileSpec& file) {
+    PostAction(new QLRCompteListImportRecordAction(*this, file));
+}
+
 void QLRCompteList::Virement() {
     PostAction(new QLRCompteListVirementAction(*this));
 }

@@ -6,6 +6,8 @@
 #include "app/account/editing/QLRCompteListDialogs.h"
 #include "app/account/editing/QLROperationListDialogs.h"
 #include "app/account/selection/QLRSelectionMaskDialog.h"
+#include "documents/account/QLRCompteReader.h"
+#include "framework/foundation/core/CPException.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/core/SystemHelpers.h"
@@ -79,6 +81,21 @@ QLRCompte* OpenDestination(QLRCompte& compte, std::int16_t targetID) {
 // The amount's sign set by the direction: 0 expense (negative), 1 income (positive).
 double Directed(double amount, std::uint8_t debCred) {
     return debCred == 0 ? -std::fabs(amount) : std::fabs(amount);
+}
+
+// A copy carried into another account keeps no link to a transfer of its source.
+void DropTransferLink(Operation& copy) {
+    copy.virementId = 0;
+    copy.virementKey = 0;
+    copy.virementTargetKey = 0;
+}
+
+// An original amount in the account's own currency is no original amount.
+void DropOwnCurrency(Operation& copy, OSType devise) {
+    if (copy.deviseOrigine == devise) {
+        copy.deviseOrigine = 0;
+        copy.montantOrigine = 0.0;
+    }
 }
 
 void AppendPString(CPPString& text, ConstStringPtr tail) {
@@ -225,12 +242,11 @@ bool QLRCompteListVirementAction::Do() {
         if (operation.header.deleted != 0)
             continue;
         if (keepAmount) {
+            // Its lists found or made by name in the destination, its amount of the same sign.
             Operation copy;
-            copy.InitFromDefaults(*destination, false);
-            destination->CopyOperationForCompte(operation, copy, compte.GetDevise());
-            copy.virementId = 0;
-            copy.virementKey = 0;
-            copy.virementTargetKey = 0;
+            destination->MakeVirementMirror(compte, operation, copy, false);
+            DropOwnCurrency(copy, destination->GetDevise());
+            DropTransferLink(copy);
             std::uint32_t added = 0;
             mDestination->AddOperation(copy, added);
             SousOperation split;
@@ -238,7 +254,7 @@ bool QLRCompteListVirementAction::Do() {
             for (bool more = compte.FirstSousOperation(operation, split, splitPosition); more;
                  more = compte.NextSousOperation(operation, split, splitPosition)) {
                 SousOperation splitCopy;
-                destination->CopySousOperationForCompte(split, splitCopy, compte.GetDevise());
+                destination->MakeVirementMirrorSousOperation(compte, split, splitCopy, false);
                 std::uint32_t addedSplit = 0;
                 mDestination->AddSousOperation(added, splitCopy, addedSplit);
             }
@@ -253,10 +269,7 @@ bool QLRCompteListVirementAction::Do() {
         Operation mirror;
         destination->MakeVirementMirror(compte, changed, mirror, true);
         mirror.virementTargetKey = changed.virementKey;
-        if (mirror.deviseOrigine == destination->GetDevise()) {
-            mirror.deviseOrigine = 0;
-            mirror.montantOrigine = 0.0;
-        }
+        DropOwnCurrency(mirror, destination->GetDevise());
         ChangeOperation(position, changed, false);
         std::uint32_t added = 0;
         mDestination->AddOperation(mirror, added);
@@ -720,6 +733,89 @@ bool QLRCompteListEchelonnementAction::Do() {
         at = AddPeriodToDate(at, periode, unit);
     }
     return true;
+}
+
+// ---- Import of another account's operations ------------------------------------------------------
+
+namespace {
+
+// The receiving account's record of that name, made from the source's record when missing; 0 for
+// no name or a set that cannot take it.
+std::uint16_t MapNamedRecord(CPResourceSet* target, CPResourceSet* source, std::uint16_t sourceID, StringPtr name) {
+    if (name[0] == 0 || target == nullptr)
+        return 0;
+    if (target->ExistsNamed(name))
+        return static_cast<std::uint16_t>(target->GetIDByName(name));
+    if (source == nullptr || !target->CanAdd())
+        return 0;
+    std::vector<unsigned char> record(target->GetDataSize());
+    if (!source->SafeGet(static_cast<std::int16_t>(sourceID), record.data(), static_cast<std::uint32_t>(record.size())))
+        return 0;
+    const std::int16_t id = target->GetUniqueID();
+    target->Add(id, name, record.data(), static_cast<std::uint32_t>(record.size()));
+    return static_cast<std::uint16_t>(id);
+}
+
+}  // namespace
+
+QLRCompteListImportRecordAction::QLRCompteListImportRecordAction(QLRCompteList& list, const CPFileSpec& file)
+    : QLRCompteAction(qlr_action_texts::kListTexts, 7, qlr_action_texts::kListTexts, 6, list.GetCompte()),
+      mFile(file) {}
+
+bool QLRCompteListImportRecordAction::Do() {
+    QLRCompte& compte = GetCompte();
+    std::unique_ptr<QLR3CompteReader> reader;
+    try {
+        reader = std::make_unique<QLR3CompteReader>(mFile);
+    } catch (const CPException& failure) {
+        ShowWarningAlert(failure.GetMessage());
+        return false;
+    }
+    const OSType devise = reader->GetDevise();
+    QLRCompte::ChangesGuard batch(compte);
+    Operation operation;
+    Str255 categorie, affectation, affaire, tiers, mode, titre;
+    std::uint32_t key = 0;
+    for (bool found = reader->FirstOperationNamed(operation, categorie, affectation, affaire, tiers, mode, titre, key);
+         found; found = reader->NextOperationNamed(operation, categorie, affectation, affaire, tiers, mode, titre, key)) {
+        if (operation.header.deleted != 0)
+            continue;
+        Operation copy;
+        copy.InitFromDefaults(compte, false);
+        compte.CopyOperationForCompte(operation, copy, devise);
+        copy.categorie = MapNamedRecord(compte.GetCategoriesSet(), reader->GetCategoriesSet(), operation.categorie, categorie);
+        copy.affectation =
+            MapNamedRecord(compte.GetAffectationsSet(), reader->GetAffectationsSet(), operation.affectation, affectation);
+        copy.affaire = MapNamedRecord(compte.GetAffairesSet(), reader->GetAffairesSet(), operation.affaire, affaire);
+        copy.tiers = MapNamedRecord(compte.GetTiersSet(), reader->GetTiersSet(), operation.tiers, tiers);
+        copy.mode = MapNamedRecord(compte.GetModesSet(), reader->GetModesSet(), operation.mode, mode);
+        copy.titre = MapNamedRecord(compte.GetTitresSet(), reader->GetTitresSet(), operation.titre, titre);
+        // Links that only mean something in the other file.
+        DropTransferLink(copy);
+        copy.note = 0;
+        copy.pj = 0;
+        copy.tva = 0;
+        std::uint32_t added = 0;
+        AddOperation(copy, added);
+        SousOperation split;
+        std::uint32_t splitKey = 0;
+        for (bool more = reader->FirstSousOperationOfNamed(operation, split, categorie, affectation, affaire, splitKey);
+             more; more = reader->NextSousOperationOfNamed(operation, split, categorie, affectation, affaire, splitKey)) {
+            SousOperation line;
+            compte.CopySousOperationForCompte(split, line, devise);
+            line.categorie = MapNamedRecord(compte.GetCategoriesSet(), reader->GetCategoriesSet(), split.categorie, categorie);
+            line.affectation =
+                MapNamedRecord(compte.GetAffectationsSet(), reader->GetAffectationsSet(), split.affectation, affectation);
+            line.affaire = MapNamedRecord(compte.GetAffairesSet(), reader->GetAffairesSet(), split.affaire, affaire);
+            line.tiers = 0;
+            line.note = 0;
+            line.tva = 0;
+            line.pj = 0;
+            std::uint32_t addedSplit = 0;
+            AddSousOperation(added, line, addedSplit);
+        }
+    }
+    return CountSteps() != 0;
 }
 
 // ---- Deposit and balance -------------------------------------------------------------------------

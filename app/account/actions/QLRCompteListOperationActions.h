@@ -162,6 +162,18 @@ private:
     std::vector<std::uint32_t> mPositions;
 };
 
+// The operations of another account file, read without opening it, added with their split lines;
+// each list record they name is found in this account by its name, or made from theirs.
+class QLRCompteListImportRecordAction : public QLRCompteAction {
+public:
+    QLRCompteListImportRecordAction(QLRCompteList& list, const CPFileSpec& file);
+
+    bool Do() override;
+
+private:
+    CPFileSpec mFile;
+};
+
 class QLRCompteListAcompteAction : public QLRCompteAction {
 public:
     explicit QLRCompteListAcompteAction(QLRCompteList& list);

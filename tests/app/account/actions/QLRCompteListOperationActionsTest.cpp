@@ -522,6 +522,57 @@ TEST_F(OperationActionsTest, ImportingAFileHandsItAndItsFlagToTheImportService) 
     EXPECT_EQ(Undo(), "(off) Annuler") << "the service posts the action, not the list";
 }
 
+TEST_F(OperationActionsTest, AnotherAccountsOperationsAreImportedWithTheirListsByName) {
+    {
+        auto other = New("Vacances.cpt");
+        Categorie voyage;
+        const std::int16_t id = Add(other->GetCategoriesSet(), "Voyage", voyage);
+        Categorie logement;
+        const std::int16_t same = Add(other->GetCategoriesSet(), "Logement", logement);
+        Operation train = testing_account::MakeOperation("Train", -120.0);
+        train.categorie = static_cast<std::uint16_t>(id);
+        std::uint32_t at = 0;
+        other->AddOperation(train, at, false);
+        SousOperation line = testing_account::MakeSplit("Gite", -40.0);
+        line.categorie = static_cast<std::uint16_t>(same);
+        Operation gite = testing_account::MakeOperation("Location", -40.0);
+        other->AddOperation(gite, at, false);
+        other->AddSousOperation(at, line, at);
+        other->Close();
+    }
+    const std::uint32_t mine = Put("Loyer", -500.0);
+    const std::vector<std::string> before = Operations(*compte);
+    list->ImportRecord(Spec("Vacances.cpt"));
+    EXPECT_EQ(Operations(*compte), (std::vector<std::string>{"Loyer -500.00", "Train -120.00", "Location -40.00 [1]"}));
+    Operation train;
+    std::uint32_t at = mine;
+    ASSERT_TRUE(compte->NextOperation(train, at));
+    Str255 name;
+    compte->GetCategoriesSet()->GetName(static_cast<std::int16_t>(train.categorie), name);
+    EXPECT_EQ(testing_pstring::Bytes(name), "Voyage") << "made from the other file's record";
+    Operation location;
+    ASSERT_TRUE(compte->NextOperation(location, at));
+    SousOperation split;
+    std::uint32_t splitAt = 0;
+    ASSERT_TRUE(compte->FirstSousOperation(location, split, splitAt));
+    EXPECT_EQ(split.categorie, categorie) << "the account's own record of that name";
+    UndoAndCheck(before, "Annuler Importer");
+}
+
+TEST_F(OperationActionsTest, AFileThatIsNoAccountIsToldAndChangesNothing) {
+    const std::string path = FileSpecToPath(Spec("Courant.cpt")) + ".txt";
+    {
+        std::FILE* junk = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(junk, nullptr);
+        std::fputs("pas un compte", junk);
+        std::fclose(junk);
+    }
+    prompts.ExpectAlert(std::nullopt);
+    list->ImportRecord(testing_files::Spec(path));
+    EXPECT_TRUE(Operations(*compte).empty());
+    EXPECT_EQ(Undo(), "(off) Annuler");
+}
+
 // ---- Commands ------------------------------------------------------------------------------------
 
 TEST_F(OperationActionsTest, TheCommandsFollowTheSelection) {
@@ -615,6 +666,7 @@ TEST_F(VirementActionTest, TransfersByOptions) {
         SCOPED_TRACE(c.name);
         platform::SetKeyModifierSource([&] { return c.option ? platform::key_modifier::kOption : std::uint16_t{0}; });
         Operation operation = testing_account::MakeOperation("Loyer", -80.0);
+        operation.categorie = Categorie(*euros, "Habitation");
         std::uint32_t position = 0;
         euros->AddOperation(operation, position, false);
         list->SelectPositions({position});
@@ -627,6 +679,7 @@ TEST_F(VirementActionTest, TransfersByOptions) {
         std::uint32_t at = 0;
         ASSERT_TRUE(destination.FirstOperation(moved, at));
         EXPECT_EQ(moved.montant > 0.0 ? 1.0 : -1.0, c.mirrorSign);
+        EXPECT_EQ(CategorieName(destination, moved.categorie), "Habitation") << "found by its name";
         if (c.linked) {
             const Operation source = Operations(*euros).empty() ? Operation() : [&] {
                 Operation first;
