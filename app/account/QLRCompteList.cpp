@@ -448,6 +448,15 @@ void QLRCompteList::HideOperation(std::uint32_t position) {
     ViewsChanged();
 }
 
+void QLRCompteList::ShowOperation(std::uint32_t position) {
+    Operation operation;
+    if (FindRow(position) || !ReadLive(position, operation) || !IsShown(operation))
+        return;
+    InsertRow(position, operation);
+    CountOperation(operation, 1);
+    ViewsChanged();
+}
+
 void QLRCompteList::OperationAdded(std::uint32_t position, const Operation& operation) {
     if (FindRow(position) || !IsShown(operation))
         return;

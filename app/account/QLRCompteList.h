@@ -23,11 +23,13 @@
 
 class CPPopUpButton;
 class CPWindow;
+struct CPFileSpec;
 class QLRCompteListBottomView;
 class QLRCompteListDisplayView;
 class QLRCompteListHeader;
 class QLRCompteListSoldesView;
 class QLRCompteListTotauxView;
+struct ApplyInfos;
 class QLRCompteListView;
 
 // 'LIST' messages of an operation list.
@@ -78,6 +80,22 @@ public:
     static constexpr std::int32_t kShowGroupsCommand = 3123;
     static constexpr std::int32_t kColorsCommand = 3125;
     static constexpr std::int32_t kDefaultColumnsCommand = 600;
+    // The list's actions around their dialogs.
+    static constexpr std::int32_t kGrouperSousOpsCommand = 3003;
+    static constexpr std::int32_t kVirementCommand = 3006;
+    static constexpr std::int32_t kRemiserCommand = 3007;
+    static constexpr std::int32_t kAcompteCommand = 3014;
+    // Hiding, showing and finding rows.
+    static constexpr std::int32_t kHideSelectionCommand = 3008;
+    static constexpr std::int32_t kHideRestCommand = 3021;
+    static constexpr std::int32_t kFindCommand = 3011;
+    static constexpr std::int32_t kFindNextCommand = 3012;
+    static constexpr std::int32_t kShowCommand = 3104;
+    // The host's pull-downs.
+    static constexpr std::int32_t kSearchPullDown = 3124;
+    static constexpr std::int32_t kNotesPullDown = 3117;
+    static constexpr std::int32_t kEnclosurePullDown = 3112;
+    static constexpr std::int32_t kActionsPullDown = 3126;
 
     // The items of the balances menu (46) that name a panel, and the one that hides them.
     static constexpr std::uint16_t kSoldesPanelItems[] = {1, 2, 3, 5, 6};
@@ -148,6 +166,11 @@ public:
     QLRCompteListHeader& GetHeader();
     // The host's colour pull-down (command 3125); none here.
     virtual CPPopUpButton* GetColorsPullDown() { return nullptr; }
+    // The host's pull-down of a command (3124 search, 3117 notes, 3112 attachments, 3126
+    // actions); none here.
+    virtual CPPopUpButton* GetCommandPullDown(std::int32_t) { return nullptr; }
+    // What an item of one of those pull-downs does; false for an item that does nothing here.
+    virtual bool ChoosePullDownItem(std::int32_t command, std::int16_t item);
 
     // The row's operation when it names a live one (operation rows, group rows, split lines).
     bool ReadRowOperation(std::uint32_t row, Operation& operation, std::uint32_t* position = nullptr);
@@ -191,6 +214,16 @@ public:
     // Takes the operation's row out of the list and its amounts out of the totals; the operation
     // stays in the account.
     virtual void HideOperation(std::uint32_t position);
+    // Its row back, with its amounts in the totals; nothing when it has one or is not shown.
+    virtual void ShowOperation(std::uint32_t position);
+    // The selected operation rows (or every other one, `rest`) out of the list, undoably.
+    virtual void HideSelection(bool rest);
+    // Only the rows whose operations the mask the user edits selects stay.
+    virtual void ShowSelected();
+    // 3011 asks a text; 3012 goes on with the last one. The first operation row after the
+    // selection whose label holds it (case and accents aside) is selected; false, a beep, when
+    // none follows.
+    virtual bool FindLabel(bool next);
     // A settled amount into the running total of settled income and expense.
     void AddReglementTotal(double amount) { mReglementTotal.Add(amount); }
     const ExtMontant& GetReglementTotal() const { return mReglementTotal; }
@@ -231,6 +264,25 @@ public:
     virtual void ProcessEvents(bool automatic);
     virtual void AdjustDatesPointage();
     virtual void AdjustOpPrevues();
+    // The selected operations to another account as transfers (3006), settled (3016), given the
+    // values of the apply dialog, remitted (3007), grouped into split lines (3003), spread into
+    // instalments, split into deposit and balance (3014).
+    virtual void Virement();
+    virtual void Regler();
+    virtual void ApplyTo();
+    virtual void Remiser();
+    virtual void GrouperSousOperations();
+    virtual void Echelonner();
+    virtual void SeparerAcompte();
+    // A statement file handed to the import service, which posts its own action.
+    virtual void ImportFile(const CPFileSpec& file, std::int16_t flag);
+    // The operations of another account file of the group, added as one action.
+    virtual void ImportRecord(const CPFileSpec& file);
+    // The values every given operation and split line shares, their flags set; a field split
+    // lines lack is judged on the operations alone.
+    void GetCommonValues(const std::vector<std::uint32_t>& operations,
+                         const std::vector<std::pair<std::uint32_t, std::uint32_t>>& splitLines,
+                         ApplyInfos& infos);
 
     // The running total the bottom bar shows: settled and added amounts since the last reset.
     void ResetReglementTotal();
@@ -331,6 +383,8 @@ private:
     std::vector<double> mBalances;
     std::uint32_t mBalancesValid = 0;
     bool mBalancesAscending = true;
+    // The text 3011 asked last.
+    Str255 mFindText{};
 };
 
 class QLR3CompteList : public QLRCompteList {

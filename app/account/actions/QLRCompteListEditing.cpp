@@ -7,16 +7,23 @@
 #include "app/account/actions/QLRCompteClipboardActions.h"
 #include "app/account/actions/QLRCompteDeleteActions.h"
 #include "app/account/actions/QLRCompteEditActions.h"
+#include "app/account/actions/QLRCompteListOperationActions.h"
 #include "app/account/actions/QLRCompteListPointerAction.h"
 #include "app/account/views/QLRCompteListView.h"
+#include "framework/foundation/core/SystemHelpers.h"
+#include "model/records/MaskSelections.h"
+#include "model/records/SelectionMask.h"
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/io/CPFileOperations.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/lists/CPClipboard.h"
+#include "framework/views/CPPopUpButton.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/context/QLRContainerServices.h"
+#include "model/context/QLRStatementImportServices.h"
 #include "model/records/GroupListRecords.h"
 #include "model/records/ListKeys.h"
 #include "platform/input/KeyModifiers.h"
@@ -27,6 +34,9 @@ namespace {
 
 // List 353 item 51: "Traiter les événements jusqu'à quelle date ?"
 constexpr std::int16_t kEventsQuestion = 51;
+// List 271 item 14: "Atteindre...", the question of the text to find.
+constexpr std::int16_t kFindTexts = 271;
+constexpr std::int16_t kFindQuestion = 14;
 // List 260 item 3: "La date est incorrecte."
 constexpr std::int16_t kWrongDate = 3;
 constexpr OSType kClipboardText = FourCC("TEXT");
@@ -113,6 +123,10 @@ bool QLRCompteList::ValidateEditCommand(std::int32_t command, bool& enabled, boo
     case kClearCommand:
     case kCopyCommand:
     case kPointerCommand:
+    case kReglerCommand:
+    case kVirementCommand:
+    case kRemiserCommand:
+    case kGrouperSousOpsCommand:
         enabled = !GetSelectedOperations().empty();
         // Split lines alone can go too.
         if (command == kClearCommand)
@@ -133,6 +147,45 @@ bool QLRCompteList::ValidateEditCommand(std::int32_t command, bool& enabled, boo
     case kNewTitresCommand:
         enabled = GetCompte().HasTitres();
         return true;
+    case kHideSelectionCommand:
+        enabled = !GetSelectedOperations().empty();
+        return true;
+    // Summing split lines, predefining, automating, documents, grouping rows, cancelled cheques,
+    // the artist-authors' contributions and the accounting exchange are not built yet.
+    case 3002:
+    case 3004:
+    case 3005:
+    case 3018:
+    case 3019:
+    case 3020:
+    case 3120:
+    case 3127:
+    case 1028:
+    case 1029:
+        enabled = false;
+        return true;
+    case kHideRestCommand:
+    case kFindCommand:
+    case kShowCommand:
+        enabled = CountRows() != 0 || command == kShowCommand;
+        return true;
+    case kFindNextCommand:
+        enabled = mFindText[0] != 0;
+        return true;
+    case kSearchPullDown:
+    case kActionsPullDown:
+        enabled = true;
+        return true;
+    case kNotesPullDown:
+    case kEnclosurePullDown:
+        enabled = GetSelectedOperations().size() == 1;
+        return true;
+    case kAcompteCommand: {
+        const std::vector<std::uint32_t> selected = GetSelectedOperations();
+        Operation operation;
+        enabled = selected.size() == 1 && ReadLive(selected.front(), operation) && operation.sousOpsNbr == 0;
+        return true;
+    }
     case kShowVirementCommand: {
         const std::vector<std::uint32_t> selected = GetSelectedOperations();
         Operation operation;
@@ -168,6 +221,39 @@ bool QLRCompteList::ProcessEditCommand(std::int32_t command) {
         return true;
     case kPointerCommand:
         Pointer();
+        return true;
+    case kReglerCommand:
+        Regler();
+        return true;
+    case kVirementCommand:
+        Virement();
+        return true;
+    case kRemiserCommand:
+        Remiser();
+        return true;
+    case kGrouperSousOpsCommand:
+        GrouperSousOperations();
+        return true;
+    case kAcompteCommand:
+        SeparerAcompte();
+        return true;
+    case kHideSelectionCommand:
+    case kHideRestCommand:
+        HideSelection(command == kHideRestCommand);
+        return true;
+    case kShowCommand:
+        ShowSelected();
+        return true;
+    case kSearchPullDown:
+    case kNotesPullDown:
+    case kEnclosurePullDown:
+    case kActionsPullDown:
+        if (CPPopUpButton* pullDown = GetCommandPullDown(command))
+            ChoosePullDownItem(command, static_cast<std::int16_t>(pullDown->GetValue()));
+        return true;
+    case kFindCommand:
+    case kFindNextCommand:
+        FindLabel(command == kFindNextCommand);
         return true;
     case kShowVirementCommand: {
         const std::vector<std::uint32_t> selected = GetSelectedOperations();
@@ -243,6 +329,215 @@ void QLRCompteList::Paste() {
 
 void QLRCompteList::Pointer() {
     PostAction(new QLRCompteListPointerAction(*this));
+}
+
+void QLRCompteList::HideSelection(bool rest) {
+    PostAction(new QLRCompteListHideAction(*this, rest));
+}
+
+void QLRCompteList::ShowSelected() {
+    QLRSelectionMask mask;
+    Str255 name;
+    name[0] = 0;
+    QLRCompte& compte = GetCompte();
+    const CPDataEncoding encoding = CPDataEncoding::Native();
+    Handle selection = nullptr;
+    if (GetCompteListDialogs().EditMask(compte, name, mask) &&
+        BuildSelectionFromCompteMask(mask, selection, encoding, compte) && selection != nullptr) {
+        RebuildRows();
+        std::vector<std::uint32_t> hidden;
+        Operation operation;
+        std::uint32_t position = 0;
+        std::uint32_t row = 0;
+        for (bool found = GetFirstOperation(operation, position, row); found;
+             found = GetNextOperation(operation, position, row))
+            if (!EvaluateSelection(compte, operation, selection, encoding))
+                hidden.push_back(position);
+        for (std::uint32_t gone : hidden)
+            HideOperation(gone);
+    }
+    DisposeHandle(selection);
+    QLRSelectionMask::Dispose(mask);
+}
+
+bool QLRCompteList::FindLabel(bool next) {
+    if (!next) {
+        Str255 text;
+        CopyPString(text, mFindText, 255);
+        if (!AskTextRes(kFindTexts, kFindQuestion, text) || text[0] == 0)
+            return false;
+        CopyPString(mFindText, text, 255);
+    }
+    const std::vector<std::uint32_t> selected = GetSelectedRows();
+    std::uint32_t after = 0;
+    if (!selected.empty())
+        after = selected.back();
+    else if (mSelection.GetCount() != 0) {
+        QLRCompteListSelection last;
+        mSelection.GetItem(mSelection.GetCount(), last);
+        FindRow(last.operationID, &after);
+    }
+    for (std::uint32_t row = after + 1; mFindText[0] != 0 && row <= CountRows(); ++row) {
+        ListDataItem item;
+        mRows.GetItem(row, item);
+        Operation operation;
+        std::uint32_t position = 0;
+        if (item.type == list_row_kind::kOperation && ReadRowOperation(row, operation, &position) &&
+            FindPString(operation.libelle, mFindText, false) != 0) {
+            SelectPositions({position});
+            return true;
+        }
+    }
+    Beep();
+    return false;
+}
+
+bool QLRCompteList::ChoosePullDownItem(std::int32_t command, std::int16_t item) {
+    QLRCompte& compte = GetCompte();
+    const std::vector<std::uint32_t> selected = GetSelectedOperations();
+    const std::uint32_t position = selected.size() == 1 ? selected.front() : 0;
+    switch (command) {
+    case kSearchPullDown:
+        // 1 "Tout montrer", 2 "Montrer...".
+        if (item == 1)
+            RebuildRows();
+        else if (item == 2)
+            ShowSelected();
+        return item == 1 || item == 2;
+    case kNotesPullDown:
+        // 1 "Afficher la note".
+        return position != 0 && item == 1 && compte.EditOperationNote(position);
+    case kEnclosurePullDown: {
+        if (position == 0)
+            return false;
+        CPFileSpec file;
+        switch (item) {
+        case 1:
+            return ChooseFileToOpen(nullptr, nullptr, nullptr, 0, file) && compte.AttachFileToOperation(position, file);
+        case 2:
+        case 3:
+            return compte.HasOperationFile(position) &&
+                   compte.ResolveOperationFile(position, file, true, nullptr, 0) && OpenFileSpec(file);
+        case 4:
+            if (!compte.HasOperationFile(position))
+                return false;
+            compte.DetachOperationFile(position);
+            return true;
+        default:
+            return false;
+        }
+    }
+    case kActionsPullDown:
+        // 1 "Ajuster les dates de pointage", 2 the planned operations' dates.
+        if (item == 1)
+            AdjustDatesPointage();
+        else if (item == 2)
+            AdjustOpPrevues();
+        return item == 1 || item == 2;
+    default:
+        return false;
+    }
+}
+
+void QLRCompteList::ImportFile(const CPFileSpec& file, std::int16_t flag) {
+    GetStatementImportServices().ImportStatementFile(*this, file, flag);
+}
+
+void QLRCompteList::ImportRecord(const CPFileSpec& file) {
+    PostAction(new QLRCompteListImportRecordAction(*this, file));
+}
+
+void QLRCompteList::Virement() {
+    PostAction(new QLRCompteListVirementAction(*this));
+}
+
+void QLRCompteList::Regler() {
+    PostAction(new QLRCompteListReglerAction(*this));
+}
+
+void QLRCompteList::ApplyTo() {
+    PostAction(new QLRCompteListApplyDialogAction(*this));
+}
+
+void QLRCompteList::Remiser() {
+    PostAction(new QLRCompteListRemiserAction(*this));
+}
+
+void QLRCompteList::GrouperSousOperations() {
+    PostAction(new QLRCompteListGrouperAction(*this));
+}
+
+void QLRCompteList::Echelonner() {
+    PostAction(new QLRCompteListEchelonnementAction(*this));
+}
+
+void QLRCompteList::SeparerAcompte() {
+    PostAction(new QLRCompteListAcompteAction(*this));
+}
+
+namespace {
+
+// A field of the apply record kept while every row shares it.
+template <typename T, typename V>
+void KeepShared(std::uint8_t& flag, T& field, const V& value, bool first) {
+    if (first) {
+        flag = 1;
+        field = static_cast<T>(value);
+    } else if (flag != 0 && field != static_cast<T>(value)) {
+        flag = 0;
+    }
+}
+
+void KeepSharedText(std::uint8_t& flag, unsigned char* field, ConstStringPtr value, int maximum, bool first) {
+    if (first) {
+        flag = 1;
+        CopyPString(field, value, maximum);
+    } else if (flag != 0 && !EqualPStrings(field, value, true)) {
+        flag = 0;
+    }
+}
+
+}  // namespace
+
+void QLRCompteList::GetCommonValues(const std::vector<std::uint32_t>& operations,
+                                    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& splitLines,
+                                    ApplyInfos& infos) {
+    infos = ApplyInfos();
+    QLRCompte& compte = GetCompte();
+    bool first = true;
+    for (std::uint32_t position : operations) {
+        Operation operation;
+        if (!ReadLive(position, operation))
+            continue;
+        KeepSharedText(infos.hasLibelle, infos.libelle, operation.libelle, 99, first);
+        KeepShared(infos.hasDebCred, infos.debCred, operation.montant >= 0.0 ? 1 : 0, first);
+        KeepShared(infos.hasCategorie, infos.categorie, operation.categorie, first);
+        KeepShared(infos.hasAffectation, infos.affectation, operation.affectation, first);
+        KeepShared(infos.hasMois, infos.mois, operation.mois, first);
+        KeepShared(infos.hasTva, infos.tva, operation.tva, first);
+        KeepShared(infos.hasTiers, infos.tiers, operation.tiers, first);
+        KeepShared(infos.hasAffaire, infos.affaire, operation.affaire, first);
+        KeepShared(infos.hasStatus, infos.status, operation.status, first);
+        KeepShared(infos.hasMode, infos.mode, operation.mode, first);
+        KeepShared(infos.hasDate, infos.date, operation.date, first);
+        KeepShared(infos.hasDatePointe, infos.datePointe, operation.datePointe, first);
+        KeepSharedText(infos.hasReleve, infos.releve, operation.releve, 5, first);
+        KeepShared(infos.hasVirement, infos.virementId, operation.virementId, first);
+        first = false;
+    }
+    for (const auto& line : splitLines) {
+        SousOperation split;
+        compte.GetSousOperation(line.second, split);
+        KeepSharedText(infos.hasLibelle, infos.libelle, split.libelle, 99, first);
+        KeepShared(infos.hasDebCred, infos.debCred, split.montant >= 0.0 ? 1 : 0, first);
+        KeepShared(infos.hasCategorie, infos.categorie, split.categorie, first);
+        KeepShared(infos.hasAffectation, infos.affectation, split.affectation, first);
+        KeepShared(infos.hasMois, infos.mois, split.mois, first);
+        KeepShared(infos.hasTva, infos.tva, split.tva, first);
+        KeepShared(infos.hasTiers, infos.tiers, split.tiers, first);
+        KeepShared(infos.hasAffaire, infos.affaire, split.affaire, first);
+        first = false;
+    }
 }
 
 bool QLRCompteList::FindTransferMirror(QLRCompte& compte, std::uint32_t position, QLRCompte*& destination,

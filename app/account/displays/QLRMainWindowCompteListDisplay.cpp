@@ -263,6 +263,13 @@ bool QLRMainWindowCompteListDisplay::HandleKey(std::uint16_t key, std::uint16_t 
 
 // ---- List ---------------------------------------------------------------------------------------
 
+CPPopUpButton* QLRMainWindowCompteListDisplay::GetCommandPullDown(std::int32_t command) {
+    for (std::int16_t i = 0; i < kPullDownCount; ++i)
+        if (kListPullDowns[i].command == command)
+            return mPullDowns[i];
+    return nullptr;
+}
+
 CPPopUpButton* QLRMainWindowCompteListDisplay::GetColorsPullDown() {
     return mPullDowns[kColorsPullDown];
 }

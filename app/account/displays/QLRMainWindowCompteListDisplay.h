@@ -45,6 +45,7 @@ public:
 
     // ---- List ----
     CPPopUpButton* GetColorsPullDown() override;
+    CPPopUpButton* GetCommandPullDown(std::int32_t command) override;
     void NewOperations(std::int32_t command) override;
     void Duplicate() override;
     void Paste() override;

@@ -467,6 +467,28 @@ TEST_F(CompteListDisplayTest, PicturesOfAHouseholdAccountsList) {
     testing_views::ProcessEvents();
     EXPECT_FALSE(testing_views::GrabToPng(liste, "compte_list_liste_menu").empty());
     liste->hide();
+    // The "Édition" menu over one selected operation: the actions on it enabled, the commands
+    // not built yet disabled.
+    std::uint32_t first = 0;
+    Operation operation;
+    std::uint32_t row = 0;
+    ASSERT_TRUE(Pane()->GetFirstOperation(operation, first, row));
+    Pane()->SelectPositions({first});
+    QMenu* edition = nullptr;
+    for (QAction* action : Widget()->menuBar()->actions())
+        if (action->menu() != nullptr && platform::TitleOfMenuText(action->text()).toStdString() == "\xC3\x89" "dition")
+            edition = action->menu();
+    ASSERT_NE(edition, nullptr);
+    edition->popup(QPoint(200, 40));
+    testing_views::ProcessEvents();
+    std::vector<std::string> states;
+    for (QAction* action : edition->actions())
+        if (!action->isSeparator())
+            states.push_back((action->isEnabled() ? "" : "(off) ") + platform::TitleOfMenuText(action->text()).toStdString());
+    EXPECT_NE(std::find(states.begin(), states.end(), "R\xC3\xA9gler\xE2\x80\xA6"), states.end());
+    EXPECT_NE(std::find(states.begin(), states.end(), "(off) Pr\xC3\xA9" "d\xC3\xA9" "finir\xE2\x80\xA6"), states.end());
+    EXPECT_FALSE(testing_views::GrabToPng(edition, "compte_list_edition_menu").empty());
+    edition->hide();
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+#include "app/account/stdlist/QLRStdList.h"
+
+#include "app/account/actions/QLRCompteEditActions.h"
+#include "framework/foundation/text/CPPString.h"
+#include "model/records/ListKeys.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int16_t kStdRowMargin = 5;
+
+}  // namespace
+
+void QLRStdListOwner::GetOperationsSort(std::int16_t& key1, std::uint8_t& ascending1, std::int16_t& key2,
+                                        std::uint8_t& ascending2) const {
+    key1 = mKey1;
+    ascending1 = mAscending1;
+    key2 = mKey2;
+    ascending2 = mAscending2;
+}
+
+void QLRStdListOwner::SetOperationsSort(std::int16_t key1, std::uint8_t ascending1, std::int16_t key2,
+                                        std::uint8_t ascending2) {
+    mKey1 = key1;
+    mAscending1 = ascending1;
+    mKey2 = key2;
+    mAscending2 = ascending2;
+    SortRows();
+    BroadcastMessage(kMessageKind, kSortChanged, nullptr);
+}
+
+int QLRStdListOwner::Compare(const QLRStdListData& a, const QLRStdListData& b) {
+    Operation first;
+    Operation second;
+    a.compte->GetOperation(a.operationID, first);
+    b.compte->GetOperation(b.operationID, second);
+    for (const auto& [key, ascending] : {std::pair{mKey1, mAscending1}, std::pair{mKey2, mAscending2}}) {
+        const int result = CompareOperations(*a.compte, first, *b.compte, second, key);
+        if (result != 0)
+            return ascending != 0 ? result : -result;
+    }
+    return 0;
+}
+
+void QLRStdListOwner::SortRows() {
+    std::stable_sort(mRows.begin(), mRows.end(),
+                     [this](const QLRStdListData& a, const QLRStdListData& b) { return Compare(a, b) < 0; });
+}
+
+std::uint32_t QLRStdListOwner::FindRow(std::uint8_t kind, const QLRCompte* compte, std::uint32_t operationID) const {
+    const auto found = std::find_if(mRows.begin(), mRows.end(), [&](const QLRStdListData& row) {
+        return row.kind == kind && row.compte == compte && row.operationID == operationID;
+    });
+    return found == mRows.end() ? 0 : static_cast<std::uint32_t>(found - mRows.begin() + 1);
+}
+
+QLRStdListView::QLRStdListView(CPPaneContainer* parent, QLRStdListHeader& header, std::int32_t width,
+                               std::int32_t height)
+    : CPListView(nullptr, parent, 1, 0, 0, width, height, 0, &header), mHeader(header) {
+    header.SetListView(this);
+    header.GetOwner().AddListener(this);
+    Refresh();
+}
+
+QLRStdListView::~QLRStdListView() {
+    mHeader.SetListView(nullptr);
+}
+
+void QLRStdListView::Refresh() {
+    SetLineCount(static_cast<std::int32_t>(mHeader.GetOwner().GetRows().size()));
+    RefreshAllLines();
+}
+
+void QLRStdListView::SetListFont(ConstStringPtr name, std::int16_t size) {
+    CopyPString(mFontName, name, 255);
+    mHeader.SetListFont(name, size);
+    SetLineHeight(static_cast<std::int16_t>(size + kStdRowMargin));
+}
+
+void QLRStdListView::SetListFontSize(std::int16_t size) {
+    SetListFont(mFontName, size);
+}
+
+bool QLRStdListView::SameRow(std::int32_t a, std::int32_t b) {
+    const std::vector<QLRStdListData>& rows = mHeader.GetOwner().GetRows();
+    const auto count = static_cast<std::int32_t>(rows.size());
+    return a >= 1 && b >= 1 && a <= count && b <= count && rows[a - 1] == rows[b - 1];
+}
+
+bool QLRStdListView::HandleClick(std::int32_t line, Point point, bool doubleClick, std::uint16_t modifiers) {
+    const std::vector<QLRStdListData>& rows = mHeader.GetOwner().GetRows();
+    if (!doubleClick || line < 1 || line > static_cast<std::int32_t>(rows.size()))
+        return CPListView::HandleClick(line, point, doubleClick, modifiers);
+    const QLRStdListData& row = rows[line - 1];
+    if (row.kind == QLRStdListData::kOperation && row.compte != nullptr)
+        mHeader.GetOwner().PostRowAction(new QLRCompteEditOperationAction(*row.compte, row.operationID, 0));
+    return true;
+}
+
+void QLRStdListView::ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void*) {
+    if (kind == QLRStdListOwner::kMessageKind && number == QLRStdListOwner::kSortChanged)
+        Refresh();
+}

@@ -1,0 +1,91 @@
+// The standard list over the operations of two accounts of one group: the owner's sort, its
+// message, finding a row, and the view's row height from its font size.
+
+#include "app/account/stdlist/QLRStdList.h"
+
+#include "documents/account/QLR3Compte.h"
+#include "framework/foundation/text/DateText.h"
+#include "tests/documents/account/TransferTesting.h"
+#include "tests/testing/PaneHost.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class StdListRecorder final : public CPListener {
+public:
+    void ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void*) override {
+        if (kind == QLRStdListOwner::kMessageKind)
+            messages.push_back(number);
+    }
+    std::vector<std::int32_t> messages;
+};
+
+class StdListTest : public testing_transfers::TransfersTest {
+protected:
+    std::uint32_t Add(QLRCompte& compte, const std::string& label, double montant, std::uint16_t day) {
+        Operation operation = testing_account::MakeOperation(label, montant, 1, MakeCPDate(day, 6, 2024));
+        std::uint32_t position = 0;
+        compte.AddOperation(operation, position, false);
+        return position;
+    }
+    std::string Labels() {
+        std::string text;
+        for (const QLRStdListData& row : owner.GetRows()) {
+            Operation operation;
+            row.compte->GetOperation(row.operationID, operation);
+            text += (text.empty() ? "" : " ") + testing_pstring::Bytes(operation.libelle);
+        }
+        return text;
+    }
+    QLRStdListOwner owner;
+};
+
+TEST_F(StdListTest, TwoAccountsSortedByDateThenAmountAndARowFound) {
+    QLR3Compte& b = OpenDollars();
+    std::uint32_t d1 = 0;
+    std::uint32_t d7 = 0;
+    for (int n = 1; n <= 7; ++n) {
+        const std::uint32_t at = Add(b, "D" + std::to_string(n), n == 7 ? -5.0 : -1.0, n == 7 ? 2 : 3);
+        if (n == 1)
+            d1 = at;
+        if (n == 7)
+            d7 = at;
+    }
+    owner.GetRows() = {{1, euros.get(), Add(*euros, "E1", -10.0, 2)},
+                       {1, &b, d1},
+                       {1, euros.get(), Add(*euros, "E2", 20.0, 1)},
+                       {1, &b, d7}};
+    StdListRecorder recorder;
+    owner.AddListener(&recorder);
+    owner.SetOperationsSort(0, 1, 7, 1);
+    EXPECT_EQ(Labels(), "E2 D7 E1 D1") << "-5 before -10 on the same day";
+    EXPECT_EQ(recorder.messages, std::vector<std::int32_t>{QLRStdListOwner::kSortChanged});
+    EXPECT_EQ(owner.FindRow(1, &b, d7), 2u);
+    EXPECT_EQ(owner.FindRow(1, euros.get(), d7), 0u) << "the same id in the other account";
+    EXPECT_EQ(owner.FindRow(2, &b, d7), 0u) << "another kind";
+    owner.SetOperationsSort(0, 0, 7, 1);
+    EXPECT_EQ(Labels(), "D1 D7 E1 E2");
+}
+
+TEST_F(StdListTest, ARowIsTheFontSizePlusFiveHighAndFollowsTheSort) {
+    testing_views::PaneHost host(400, 300);
+    QLRStdListHeader header(owner);
+    owner.GetRows() = {{1, euros.get(), Add(*euros, "E1", -10.0, 2)}, {1, euros.get(), Add(*euros, "E2", 5.0, 1)}};
+    QLRStdListView view(&host, header, 400, 300);
+    EXPECT_EQ(view.GetLineCount(), 2);
+    view.SetListFont(testing_pstring::P("Geneva"), 12);
+    EXPECT_EQ(view.GetLineHeight(), 17);
+    view.SetListFontSize(9);
+    EXPECT_EQ(view.GetLineHeight(), 14);
+    owner.GetRows().push_back(owner.GetRows().front());
+    owner.SetOperationsSort(0, 1, 7, 1);
+    EXPECT_EQ(view.GetLineCount(), 3) << "told by the owner";
+    EXPECT_TRUE(view.SameRow(2, 3));
+    EXPECT_FALSE(view.SameRow(1, 2));
+}
+
+}  // namespace
