@@ -5,6 +5,7 @@
 
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/DateText.h"
+#include "tests/app/exchange/bookimport/ZDVExportTesting.h"
 #include "tests/testing/FileSpecTesting.h"
 #include "tests/testing/LocaleTesting.h"
 #include "tests/testing/PStringTesting.h"
@@ -20,27 +21,10 @@
 namespace {
 
 using testing_pstring::Bytes;
+using testing_zdv::kPrive;
+using testing_zdv::Line;
+using testing_zdv::LineWith;
 
-const std::string kPrive = "Priv\x8E";
-
-// Fields joined by TAB, lines ended by CR LF.
-std::string Line(const std::vector<std::string>& fields) {
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        line += (i ? "\t" : "") + fields[i];
-    return line + "\r\n";
-}
-
-// A line whose field n (1-based) holds the given text, the others empty.
-std::string LineWith(const std::string& code, const std::vector<std::pair<int, std::string>>& fields) {
-    std::vector<std::string> all(1, code);
-    for (const auto& [n, text] : fields) {
-        if (static_cast<int>(all.size()) < n)
-            all.resize(n);
-        all[n - 1] = text;
-    }
-    return Line(all);
-}
 
 std::string Compte(const std::string& name) {
     return LineWith("C", {{3, "Financiers"}, {4, name}, {6, "512000"}, {7, "100"}});
