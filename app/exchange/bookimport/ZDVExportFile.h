@@ -8,7 +8,7 @@
 #include "framework/foundation/text/CPTypes.h"
 
 #include <cstdint>
-#include <vector>
+#include <deque>
 
 struct ZDVCompte {
     Str255 nom = {};
@@ -79,15 +79,16 @@ struct ZDVAutomatique {
     CPDate dateLimite = 0;
 };
 
-// What the reader found; the last account is always the private one ("Privé").
+// What the reader found, in file order (deques: an export may hold many large records); the
+// last account is always the private one ("Privé").
 struct ZDVLists {
-    std::vector<ZDVCompte> comptes;
-    std::vector<ZDVCategorie> categories;
-    std::vector<ZDVTiers> tiers;
-    std::vector<ZDVTVA> tvas;
-    std::vector<ZDVOperation> operations;
-    std::vector<ZDVImmo> immos;
-    std::vector<ZDVAutomatique> automatiques;
+    std::deque<ZDVCompte> comptes;
+    std::deque<ZDVCategorie> categories;
+    std::deque<ZDVTiers> tiers;
+    std::deque<ZDVTVA> tvas;
+    std::deque<ZDVOperation> operations;
+    std::deque<ZDVImmo> immos;
+    std::deque<ZDVAutomatique> automatiques;
 };
 
 // The private account's name, Mac Roman.

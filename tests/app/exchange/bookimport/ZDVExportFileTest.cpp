@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,7 +41,7 @@ protected:
     }
 };
 
-std::vector<std::string> Names(const std::vector<ZDVCompte>& comptes) {
+std::vector<std::string> AccountNames(const std::deque<ZDVCompte>& comptes) {
     std::vector<std::string> names;
     for (const ZDVCompte& compte : comptes)
         names.push_back(Bytes(compte.nom));
@@ -55,7 +56,7 @@ TEST_F(ZDVExportFileTest, TheAccountListAlwaysEndsWithThePrivateAccount) {
         EXPECT_EQ(Bytes(lists.comptes.back().nom), kPrive);
         EXPECT_EQ(lists.comptes.back().soldeInitial, 0.0);
     }
-    EXPECT_EQ(Names(Read(Compte("Banque") + Compte("Caisse")).comptes),
+    EXPECT_EQ(AccountNames(Read(Compte("Banque") + Compte("Caisse")).comptes),
               (std::vector<std::string>{"Banque", "Caisse", kPrive}));
 }
 
