@@ -127,7 +127,7 @@ protected:
                               " tiers=" + NameOf(compte.GetTiersSet(), operation.tiers) + " s" +
                               std::to_string(operation.status);
             if (operation.status == 2)
-                row += operation.datePointe == operation.date ? " pointée" : " pointée ailleurs";
+                row += operation.datePointe == operation.date ? " pointe" : " pointe ailleurs";
             if (operation.noCheque[0] != 0)
                 row += " #" + Bytes(operation.noCheque);
             row += " '" + Bytes(operation.libelle) + "'";
@@ -316,13 +316,13 @@ TEST_F(ZDVImportTest, OperationsTakeTheirVatCategoryAndSplitLines) {
          {}},
         {"a third party",
          Op("R", "Banque", "10", {{"Dupont", "10"}}, "", "1"),
-         {"10.00 tva=- 0.00 cat=- tiers=Dupont s2 pointée #REF 'Op'"},
+         {"10.00 tva=- 0.00 cat=- tiers=Dupont s2 pointe #REF 'Op'"},
          {},
          {}},
         {"a transfer: both sides, unlinked",
          Op("T", "Banque", "50", {{"X", "50"}}, "1"),
-         {"-50.00 tva=- 0.00 cat=- tiers=Virement interne s2 pointée #REF 'Op'"},
-         {"50.00 tva=- 0.00 cat=- tiers=Virement interne s2 pointée #REF 'Op'"},
+         {"-50.00 tva=- 0.00 cat=- tiers=Virement interne s2 pointe #REF 'Op'"},
+         {"50.00 tva=- 0.00 cat=- tiers=Virement interne s2 pointe #REF 'Op'"},
          {}},
         {"the V-name asked for a sale",
          Op("R", "Banque", "120", {{"Ventes", "100"}, {"TVX20", "20"}}) + TvaLine("TVX20") ,
@@ -360,7 +360,7 @@ TEST_F(ZDVImportTest, RemittancesBecomeSplitLinesOrOperationsAsAnswered) {
         QLRCompte* banque = Open(group, 1);
         ASSERT_NE(banque, nullptr);
         EXPECT_EQ(Operations(*banque),
-                  (std::vector<std::string>{"30.00 tva=- 0.00 cat=- tiers=- s2 pointée #BRD1 'Remise'",
+                  (std::vector<std::string>{"30.00 tva=- 0.00 cat=- tiers=- s2 pointe #BRD1 'Remise'",
                                             "  / 10.00 cat=Ventes tiers=- tva=- 0.00 'CHQ1 - Client A'",
                                             "  / 20.00 cat=- tiers=Dupont tva=- 0.00 'Client B'"}));
         mOpened.clear();
@@ -370,8 +370,8 @@ TEST_F(ZDVImportTest, RemittancesBecomeSplitLinesOrOperationsAsAnswered) {
     QLRCompte* banque = Open(group, 1);
     ASSERT_NE(banque, nullptr);
     EXPECT_EQ(Operations(*banque),
-              (std::vector<std::string>{"10.00 tva=- 0.00 cat=Ventes tiers=- s2 pointée #CHQ1 'Client A'",
-                                        "20.00 tva=- 0.00 cat=- tiers=Dupont s2 pointée 'Client B'"}));
+              (std::vector<std::string>{"10.00 tva=- 0.00 cat=Ventes tiers=- s2 pointe #CHQ1 'Client A'",
+                                        "20.00 tva=- 0.00 cat=- tiers=Dupont s2 pointe 'Client B'"}));
 }
 
 TEST_F(ZDVImportTest, ARemittanceLineWithoutItsHeaderInThisAccountIsAnOperation) {
@@ -393,7 +393,7 @@ TEST_F(ZDVImportTest, ThePrivateAccountGetsCopiesOfPrivateOperations) {
     QLRCompte* prive = Open(group, 2);
     ASSERT_NE(prive, nullptr);
     EXPECT_EQ(Operations(*prive),
-              (std::vector<std::string>{"-40.00 tva=- 0.00 cat=- tiers=- s2 pointée #C1 'Retrait'",
+              (std::vector<std::string>{"-40.00 tva=- 0.00 cat=- tiers=- s2 pointe #C1 'Retrait'",
                                         "-40.00 tva=- 0.00 cat=- tiers=- s1 'Mixte'"}));
 }
 
@@ -415,6 +415,185 @@ TEST_F(ZDVImportTest, AFileThatDoesNotOpenReachesTheCaller) {
     EXPECT_ANY_THROW(ImportZDVFile(group, Spec("absent.txt")));
     EXPECT_TRUE(prompts.Shown().empty()) << "nothing asked";
     EXPECT_EQ(group.CountComptes(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// What an import made, as text: the group's lists, then each account entry with its balance,
+// bank details, accounting-export account, lists, recurring operations and operations.
+class ZDVGoldenTest : public ZDVImportTest {
+protected:
+    static std::string Record(const std::string& name, const std::string& fields) { return "  " + name + fields + "\n"; }
+
+    std::string Dump(QLRUserPreferences& group) {
+        std::string text = "categories\n";
+        CPResourceSet* categories = group.GetCategoriesSet();
+        CPResourceSet* families = group.GetFamiliesSet();
+        for (std::int32_t n = 1; n <= categories->CountResources(); ++n) {
+            const std::int16_t id = categories->GetIDAt(n, false);
+            struct Categorie categorie;
+            categories->Get(id, &categorie, sizeof categorie);
+            std::int16_t family = 0;
+            families->GetSubItemParent(id, &family);
+            text += Record(NameOf(categories, static_cast<std::uint16_t>(id)),
+                           " type " + std::to_string(categorie.type) + " no " + Bytes(categorie.noCompte) +
+                               " famille '" + (family != 0 ? NameOf(families, static_cast<std::uint16_t>(family)) : "-") +
+                               "'");
+        }
+        text += "familles\n";
+        for (const std::string& name : Names(families))
+            text += Record("'" + name + "'", "");
+        text += "tiers\n" + Tiers(group.GetTiersSet());
+        text += "tva\n" + Taux(group.GetTauxTVASet());
+        text += "immobilisations\n";
+        CPResourceSet* immos = group.GetImmobilisationsSet();
+        for (std::int32_t n = 1; n <= immos->CountResources(); ++n) {
+            const std::int16_t id = immos->GetIDAt(n, false);
+            Immobilisation immo;
+            immos->Get(id, &immo, sizeof immo);
+            char line[160];
+            std::snprintf(line, sizeof line, " achat %u montant %.2f type %d duree %d pro %.2f", immo.dateAchat,
+                          immo.montantAchat, immo.type, immo.duree, immo.pourcentagePro);
+            text += Record(NameOf(immos, static_cast<std::uint16_t>(id)), line);
+        }
+        for (std::int32_t position = 1; position <= group.CountComptes(); ++position) {
+            std::int16_t id = 0;
+            group.GetCompteIdAt(position, id);
+            UserCompte entry;
+            group.GetUserCompteAt(position, entry);
+            text += "compte " + NameOf(group.GetComptesSet(), static_cast<std::uint16_t>(id)) + " pro " +
+                    std::to_string(entry.pro) + "\n";
+            QLRCompte* compte = Open(group, position);
+            if (compte == nullptr) {
+                text += "  (not opened)\n";
+                continue;
+            }
+            CPFileSpec file;
+            compte->GetFileSpec(file);
+            MontantSet report;
+            compte->GetReport(report);
+            QLRCompteBanqueInfos banque;
+            compte->GetBanqueInfos(banque);
+            QLRExportComptableInfos export_;
+            compte->GetExportComptableInfos(export_);
+            text += "  fichier " + Bytes(GetFileSpecName(file, true)) + " report " + Money(report.prevu) + "/" +
+                    Money(report.engage) + "/" + Money(report.pointe) + "\n";
+            text += "  banque '" + Bytes(banque.banque) + "' " + Bytes(banque.etablissement) + " " +
+                    Bytes(banque.guichet) + " " + Bytes(banque.numeroCompte) + " " + Bytes(banque.cleRIB) + "\n";
+            text += "  export " + Bytes(export_.compteBanque.noCompte) + " '" + Bytes(export_.compteBanque.libelle) +
+                    "'\n";
+            text += " tiers\n" + Tiers(compte->GetTiersSet());
+            text += " tva\n" + Taux(compte->GetTauxTVASet());
+            text += " categories\n";
+            for (const std::string& name : Names(compte->GetCategoriesSet()))
+                text += Record(name, "");
+            text += " automatiques\n";
+            CPResourceSet* autos = compte->GetOpAutosSet();
+            for (std::int32_t n = 1; n <= autos->CountResources(); ++n) {
+                const std::int16_t autoID = autos->GetIDAt(n, false);
+                OperationAuto automatique;
+                autos->Get(autoID, &automatique, sizeof automatique);
+                text += Record(NameOf(autos, static_cast<std::uint16_t>(autoID)),
+                               " next " + std::to_string(automatique.next) + " day " +
+                                   std::to_string(automatique.nextDay) + " every " + std::to_string(automatique.periode) +
+                                   " unit " + std::to_string(automatique.periodeUnit) + " limit " +
+                                   std::to_string(automatique.hasDateLimit) + ":" + std::to_string(automatique.dateLimit) +
+                                   " montant '" + Bytes(automatique.montant) + "' debCred " +
+                                   std::to_string(automatique.debCred) + " cat " +
+                                   NameOf(compte->GetCategoriesSet(), automatique.categorie) + " tiers " +
+                                   NameOf(compte->GetTiersSet(), automatique.tiers));
+            }
+            text += " operations\n";
+            for (const std::string& row : Operations(*compte))
+                text += "  " + row + "\n";
+        }
+        return text;
+    }
+
+    std::string Tiers(CPResourceSet* set) {
+        std::string text;
+        for (std::int32_t n = 1; n <= set->CountResources(); ++n) {
+            const std::int16_t id = set->GetIDAt(n, false);
+            UserTiers tiers;
+            set->Get(id, &tiers, sizeof tiers);
+            text += Record(NameOf(set, static_cast<std::uint16_t>(id)),
+                           " type " + std::to_string(tiers.type) + " no " + Bytes(tiers.noCompte));
+        }
+        return text;
+    }
+
+    std::string Taux(CPResourceSet* set) {
+        std::string text;
+        for (std::int32_t n = 1; n <= set->CountResources(); ++n) {
+            const std::int16_t id = set->GetIDAt(n, false);
+            TauxTVA taux;
+            set->Get(id, &taux, sizeof taux);
+            text += Record(NameOf(set, static_cast<std::uint16_t>(id)),
+                           " taux " + Money(taux.taux) + " no " + Bytes(taux.noCompte));
+        }
+        return text;
+    }
+};
+
+TEST_F(ZDVGoldenTest, AWholeExportGivesTheSameBooksInEveryNewGroup) {
+    const std::string bytes = testing_files::ReadFileText(QLR_TEST_DATA_DIR "/bookimport/export.txt");
+    const std::string expected = testing_files::ReadFileText(QLR_TEST_DATA_DIR "/bookimport/export-imported.txt");
+    ASSERT_FALSE(bytes.empty());
+    std::string first;
+    for (const char* folder : {"Premier", "Second"}) {
+        QLRUserPreferences& group = Group(folder);
+        Import(group, bytes, true);
+        const std::string text = Dump(group);
+        mOpened.clear();
+        if (first.empty())
+            first = text;
+        EXPECT_EQ(text, first) << folder;
+    }
+    EXPECT_EQ(first, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// An application whose storage fails as the third account file is made.
+class FailingThirdApplication : public testing_group::TestApplication {
+public:
+    bool NewCompte(CPFileSpec file, QLRContainerCompte*& compte, std::uint32_t option) override {
+        if (++made == 3)
+            throw CPException::FromCode(-34);
+        return TestApplication::NewCompte(file, compte, option);
+    }
+    int made = 0;
+};
+
+class ZDVFailureTest : public testing_group_comptes::GroupComptesTest<FailingThirdApplication> {};
+
+TEST_F(ZDVFailureTest, AStorageErrorStopsTheImportQuietlyAndKeepsWhatWasMade) {
+    std::filesystem::create_directories(temp / "Groupe");
+    ASSERT_TRUE(app.OpenGroup(Spec("Groupe/Societe.soc"), true));
+    QLRUserPreferences& group = *app.GetUserPreferences()->GetGroupDocument();
+    testing_files::WriteFileText(temp / "export.txt",
+                                 LineWith("C", {{3, "Financiers"}, {4, "Un"}, {6, "512"}, {7, "10"}}) +
+                                     LineWith("C", {{3, "Financiers"}, {4, "Deux"}, {6, "512"}, {7, "20"}}) +
+                                     LineWith("C", {{3, "Financiers"}, {4, "Trois"}, {6, "512"}}) +
+                                     LineWith("R", {{2, "14/05/2024"}, {5, "Deux"}, {6, "5"}}) +
+                                     LineWith("R", {{2, "14/05/2024"}, {5, "Trois"}, {6, "7"}}));
+    prompts.ExpectAlert(kQuestion, 1);
+    EXPECT_EQ(ImportZDVFile(group, Spec("export.txt")), 0);
+    EXPECT_EQ(prompts.Shown().size(), 1u) << "no message of the import's own";
+    ASSERT_EQ(group.CountComptes(), 2);
+    CPFileSpec file;
+    ASSERT_TRUE(group.GetCompteFileSpec(2, file, 0));
+    QLRContainerCompte* opened = nullptr;
+    ASSERT_TRUE(app.OpenCompte(file, opened, false));
+    std::unique_ptr<QLRContainerCompte> deux(opened);
+    MontantSet report;
+    deux->GetCompteDocument()->GetReport(report);
+    EXPECT_DOUBLE_EQ(report.pointe, 20.0);
+    EXPECT_EQ(deux->GetCompteDocument()->CountOperations(), 1) << "the second account complete";
 }
 
 }  // namespace
