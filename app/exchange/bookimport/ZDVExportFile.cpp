@@ -13,6 +13,8 @@ namespace {
 
 // No code reads beyond this field; later ones are passed over.
 constexpr int kZDVLastField = 21;
+// Account references are 16-bit, the private account taking the last one.
+constexpr std::size_t kZDVMaxComptes = 0x7FFE;
 
 // One line's fields, 1-based; a field the line lacks reads empty.
 class ZDVLine {
@@ -65,6 +67,8 @@ std::int16_t FindZDVCompte(const ZDVLists& lists, ConstStringPtr name) {
 
 void ReadZDVChartLine(const ZDVLine& line, ZDVLists& lists) {
     if (line.Is(3, "Financiers")) {
+        if (lists.comptes.size() >= kZDVMaxComptes)
+            return;
         ZDVCompte compte;
         line.Text(4, compte.nom, 255);
         line.Text(6, compte.noCompte, 255);

@@ -270,8 +270,15 @@ private:
         }
         if (Count(mVat) == 1) {
             ConstStringPtr text = record.categorie[Only(mVat)];
-            if (!FindTaux(text, achat, operation.montant, operation.tva, operation.montantTva))
+            // Through locals: the records are packed, their doubles not aligned for a reference.
+            std::uint16_t tva = 0;
+            double montantTva = 0.0;
+            if (FindTaux(text, achat, operation.montant, tva, montantTva)) {
+                operation.tva = tva;
+                operation.montantTva = montantTva;
+            } else {
                 AlertZDV(kZDVUnknownVat, text);
+            }
         }
         if (Count(mCategorie) == 1) {
             ConstStringPtr text = record.categorie[Only(mCategorie)];
@@ -300,9 +307,16 @@ private:
         SousOperation split;
         split.montant = record.montantColonne[k];
         CopyPString(split.libelle, text, 99);
-        if (!FindAffectation(text, split.categorie, split.tiers) &&
-            !FindTaux(text, achat, split.montant, split.tva, split.montantTva))
-            AlertZDV(kZDVUnknownName, text);
+        if (!FindAffectation(text, split.categorie, split.tiers)) {
+            std::uint16_t tva = 0;
+            double montantTva = 0.0;
+            if (FindTaux(text, achat, split.montant, tva, montantTva)) {
+                split.tva = tva;
+                split.montantTva = montantTva;
+            } else {
+                AlertZDV(kZDVUnknownName, text);
+            }
+        }
         if (split.montantTva <= -kZDVNegligible || split.montantTva >= kZDVNegligible) {
             Operation operation;
             mCompte->GetOperation(position, operation);
