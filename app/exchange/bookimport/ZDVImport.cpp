@@ -222,7 +222,7 @@ private:
         }
         // A line joins only a header made in this account's pass and not followed by another
         // operation: else it would land in another account's numbering.
-        if (record.ligne == 1 && mSousOps && mBordereauOperation != 0 && mBordereauCompte == mReference) {
+        if (record.ligne == 1 && mSousOps && mBordereauCompte == mReference) {
             AddRemittanceLines(record);
             return;
         }
@@ -299,7 +299,8 @@ private:
             }
         }
         mBordereauOperation = record.bordereau == 1 ? position : 0;
-        mBordereauCompte = mReference;
+        // Which account's pass made the header; 0: none to attach to.
+        mBordereauCompte = record.bordereau == 1 ? mReference : 0;
     }
 
     void AddSplitLine(std::uint32_t position, const ZDVOperation& record, int k, bool achat) {

@@ -410,6 +410,15 @@ TEST_F(ZDVImportTest, NamesThatWouldLeaveTheFolderOrTakeAKeptFileMakeNoAccount) 
     EXPECT_DOUBLE_EQ(report.pointe, 10.0) << "the first account's file stays";
 }
 
+TEST_F(ZDVImportTest, AReadOnlyExportImports) {
+    QLRUserPreferences& group = Group();
+    testing_files::WriteFileText(temp / "lecture.txt", CompteLine("Banque"));
+    std::filesystem::permissions(temp / "lecture.txt", std::filesystem::perms::owner_read);
+    prompts.ExpectAlert(kQuestion, 1);
+    EXPECT_EQ(ImportZDVFile(group, Spec("lecture.txt")), 0);
+    EXPECT_EQ(Entries(group), (std::vector<std::string>{"Banque", kPrive}));
+}
+
 TEST_F(ZDVImportTest, AFileThatDoesNotOpenReachesTheCaller) {
     QLRUserPreferences& group = Group();
     EXPECT_ANY_THROW(ImportZDVFile(group, Spec("absent.txt")));
