@@ -104,9 +104,13 @@ public:
     void Reset() override;
 
     const QLRCompteListPrefs& GetListPrefs() const { return mPrefs; }
+    bool GetListPrefs(QLRCompteListPrefs& prefs) override {
+        prefs = mPrefs;
+        return true;
+    }
     // Replaces the list's preferences (rebuilding the rows when the sort or the groups change),
     // hands them to the account and shows them in the views.
-    virtual void SetListPrefs(const QLRCompteListPrefs& prefs);
+    void SetListPrefs(const QLRCompteListPrefs& prefs) override;
 
     // The stored choices read as their menus' items; a stored value outside its menu reads as
     // the first item and is written back only when the user chooses.

@@ -5,9 +5,9 @@
 #include "app/account/detail/QLRDetailWindowServices.h"
 #include "app/account/editing/QLRCompteListDialogs.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
-#include "app/account/editing/QLRRecordEditors.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
+#include "app/group/dialogs/QLRGroupRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/internet/QLRFrameworkInternetServices.h"
 #include "app/shell/QLRTexts.h"
@@ -61,7 +61,7 @@ public:
 void InstallApplicationServices() {
     // One of each for the whole process: the documents keep reaching them until it ends. A service
     // not installed yet keeps the model's default, which does nothing.
-    static QLRRecordEditors editors;
+    static QLRGroupRecordEditors editors;
     SetEditorServices(&editors);
     static QLRDetailWindowServices windows;
     SetWindowServices(&windows);

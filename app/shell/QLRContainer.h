@@ -7,6 +7,7 @@
 // QLRMacContainer (files and folders), QLRCocoaContainer (the windows' level), QLR6Container
 // (opening documents) and QLRCocoaApplication, the application object, last of the chain.
 
+#include "documents/group/QLRUserAssistants.h"
 #include "model/context/QLRContainerServices.h"
 #include "model/context/QLRSmallNoteHandler.h"
 #include "framework/foundation/core/CPArray.h"
@@ -206,14 +207,15 @@ private:
 // Opening the documents. Each operation tells the user what failed (string lists 351, 603 and
 // 258) and answers false; building and opening a document is left to the slots below, which the
 // account and group documents give their bodies.
-class QLR6Container : public QLRCocoaContainer {
+class QLR6Container : public QLRCocoaContainer, public QLRGroupMaker {
 public:
     // Command 2, a new account: enabled while a group is open; runs the new-account assistant on
     // the group (QLRWindowServices).
     static constexpr std::int32_t kNewCompteCommand = 2;
     // The "Fichier" menu's documents: 3 an account file of the open group (from its folder), 10
-    // quit, 1024 a new group (a name and place: a folder of that name holding the group), 1025 a
-    // group file (".soc" or ".grp"), 1035 every account closed, 9401 to 9410 the recent groups.
+    // quit, 1024 a new group (its assistant), 1025 a group file (".soc" or ".grp"), 500 with no
+    // group open a group imported from other files (its assistant), 1035 every account closed,
+    // 9401 to 9410 the recent groups.
     // While a group is open, the calculator: 1026 on the container's own record, which keeps the
     // last inputs for the run; 1031 on a new investment, 1032 on a new loan.
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
@@ -242,11 +244,14 @@ public:
     // of `qifFolder` whose name ends in ".qif" (folders left out), in name order, becomes an
     // account of it with its cash file. False when the group could not be made (the user told) or
     // an account failed (the accounts made before it stay).
-    virtual bool NewGroupFromQifFolder(const CPFileSpec& qifFolder, const CPFileSpec& groupFolder);
+    bool NewGroupFromQifFolder(const CPFileSpec& qifFolder, const CPFileSpec& groupFolder) override;
     // A new group from a transfer file: the group made in the folder (see OpenNewGroupInFolder),
     // then the file read into it. False when the group cannot be made or the file is not read
     // whole (the new group then stays open with what was read).
-    virtual bool NewGroupFromXmd(const CPFileSpec& folder, const CPFileSpec& transferFile);
+    bool NewGroupFromXmd(const CPFileSpec& folder, const CPFileSpec& transferFile) override;
+    // The end of the new-group assistant: the group made in the folder (see OpenNewGroupInFolder),
+    // then its settings assistant. Both kinds get the same lists today.
+    bool NewGroupInFolder(const CPFileSpec& folder, std::int16_t kind) override;
 
 protected:
     // A new group at the place: the folder made (a file of its name there replaced), holding a

@@ -210,6 +210,12 @@ bool QLR6Container::ValidateCommand(std::int32_t value, bool& enabled, bool& mar
     case command::kOpenGroup:
         enabled = true;
         return true;
+    case command::kImport:
+        // With a group open the import is the windows' own.
+        if (GetUserPreferences() != nullptr)
+            break;
+        enabled = true;
+        return true;
     case command::kCloseComptes:
         enabled = CountOpenComptes() > 0;
         return true;
@@ -240,21 +246,14 @@ bool QLR6Container::ProcessCommand(std::int32_t value) {
             OpenCompte(file, compte, true);
         return true;
     }
-    case command::kNewGroup: {
-        CPFileSpec folder;
-        CPFileSpec chosen;
-        const bool hasFolder = StartFolderOf(nullptr, folder);
-        if (!ChooseSaveFile(MacRomanText("Nouveau groupe de comptes").GetPtr(), MacRomanText("Mes comptes").GetPtr(),
-                            hasFolder ? &folder : nullptr, chosen))
-            return true;
-        // The name chosen names the group's folder; an extension typed with it goes.
-        if (FileSpecNameEndsWith(chosen, MacRomanText(".soc").GetPtr(), false))
-            SetFileSpecName(chosen, GetFileSpecName(chosen, false).GetPtr());
-        if (QLRUserPreferences* group = OpenNewGroupInFolder(chosen))
-            GetWindowServices().RunGroupAssistant(group);
-        FillRecentGroupsMenu();
+    case command::kNewGroup:
+        RunNewGroupAssistant(this);
         return true;
-    }
+    case command::kImport:
+        if (GetUserPreferences() != nullptr)
+            break;
+        RunImportGroupAssistant(this);
+        return true;
     case command::kOpenGroup: {
         CPFileSpec folder;
         CPFileSpec file;

@@ -6,6 +6,7 @@
 #include "framework/foundation/io/CPFileOperations.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPPString.h"
+#include "model/context/QLRWindowServices.h"
 
 QLRUserPreferences* QLR6Container::OpenNewGroupInFolder(const CPFileSpec& folder) {
     // The group open before goes first: its file may be the one replaced.
@@ -27,4 +28,13 @@ QLRUserPreferences* QLR6Container::OpenNewGroupInFolder(const CPFileSpec& folder
 bool QLR6Container::NewGroupFromXmd(const CPFileSpec& folder, const CPFileSpec& transferFile) {
     QLRUserPreferences* group = OpenNewGroupInFolder(folder);
     return group != nullptr && group->ImportXmd(transferFile);
+}
+
+bool QLR6Container::NewGroupInFolder(const CPFileSpec& folder, std::int16_t) {
+    QLRUserPreferences* group = OpenNewGroupInFolder(folder);
+    FillRecentGroupsMenu();
+    if (group == nullptr)
+        return false;
+    GetWindowServices().RunGroupAssistant(group);
+    return true;
 }

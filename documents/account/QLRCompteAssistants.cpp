@@ -1,5 +1,8 @@
 #include "documents/account/QLRCompteAssistants.h"
 
+#include "documents/group/prefs/QLRComptePrefsTabs.h"
+#include "documents/group/prefs/QLRUserPrefsTabs.h"
+
 #include "documents/account/QLRAssistantSteps.h"
 
 #include "documents/account/QLRCompte.h"
@@ -659,4 +662,20 @@ void QLRCompteAssistantServices::RunCompteConvertDeviseAssistant(QLRCompte* comp
 
 void QLRCompteAssistantServices::RunGroupAssistant(QLRUserPreferences* group) {
     RunGroupSettingsAssistant(group);
+}
+
+void QLRCompteAssistantServices::OpenGroupPrefsDialog(QLRUserPreferences* group, std::int16_t page) {
+    if (group == nullptr)
+        return;
+    if (page != 0)
+        group->SetPreferencesPage(static_cast<std::uint16_t>(page));
+    OpenUserPrefsDialog(group);
+}
+
+void QLRCompteAssistantServices::OpenComptePrefsDialog(QLRCompte* compte, std::int16_t tab, std::int16_t) {
+    if (compte == nullptr)
+        return;
+    if (tab != 0)
+        compte->SetPrefsTab(tab);
+    OpenComptePrefsTabDialog(compte);
 }

@@ -122,11 +122,14 @@ QLRCompteSetupAssistantForm* RunCompteSetupAssistant(QLRCompte* compte);
 void OpenCompteHistoriqueAssistant(QLRCompte* compte);
 void OpenCompteConvertDeviseAssistant(QLRCompte* compte);
 
-// The window services that open these assistants and the group's; the detail windows still open
-// nothing.
+// The window services that open these assistants and the group's, and the preference dialogs of
+// the group and of an account; the detail windows still open nothing.
 class QLRCompteAssistantServices : public QLRWindowServices {
 public:
     void RunGroupAssistant(QLRUserPreferences* group) override;
+    // A page other than 0 is remembered first, then the dialog opens on the remembered page.
+    void OpenGroupPrefsDialog(QLRUserPreferences* group, std::int16_t page) override;
+    void OpenComptePrefsDialog(QLRCompte* compte, std::int16_t tab, std::int16_t argument) override;
     void OpenNewCompteAssistant(QLRUserPreferences* group) override;
     void RunCompteSetupAssistant(QLRCompte* compte) override;
     void RunCompteHistoriqueAssistant(QLRCompte* compte) override;

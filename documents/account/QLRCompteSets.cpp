@@ -296,8 +296,10 @@ void QLRCompteTiersSet::Add(std::int16_t id, StringPtr name, const UserTiers& re
 }
 
 bool QLRCompteTiersSet::Edit(StringPtr name, UserTiers& record) {
-    return GetEditorServices().EditTiersDialog(name, record, false, GetCompte()->GetNumberFormat(),
-                                               EnumPosition(GetCompte()));
+    Str255 person{};
+    Str255 company{};
+    return GetEditorServices().EditTiersDialog(GetCompte()->GetGroupe(), name, record, false, person, company, false,
+                                               GetCompte()->GetNumberFormat(), EnumPosition(GetCompte()));
 }
 
 int QLRCompteTiersSet::Compare(ConstStringPtr name1, const UserTiers& record1, ConstStringPtr name2,

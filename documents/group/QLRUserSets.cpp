@@ -244,29 +244,49 @@ bool GetUserRecordColor(QLRUserPreferences* groupe, std::uint16_t colorID, RGBCo
     return true;
 }
 
+namespace {
+
+// The colour of the record's colour id; a missing record has none.
+template <typename T>
+bool GetUserSetRecordColor(CPResourceSet_T<T>& set, QLRUserPreferences* groupe, std::int16_t id, RGBColor& color) {
+    T record{};
+    if (set.Exists(id))
+        set.CPResourceSet_T<T>::Get(id, record);
+    return GetUserRecordColor(groupe, record.colorID, color);
+}
+
+}  // namespace
+
 template <typename T>
 bool QLRUserSharedListSet_T<T>::CanRemoveRecord(std::int16_t id) {
+    if (mIsUsed == nullptr)
+        return true;
     Str255 user;
     return !(this->GetGroupe()->*mIsUsed)(id, user);
 }
 
 template <typename T>
 void QLRUserSharedListSet_T<T>::RemoveResource(std::int16_t id, std::int32_t position) {
-    (this->GetGroupe()->*mRemoved)(id);
+    if (mRemoved != nullptr)
+        (this->GetGroupe()->*mRemoved)(id);
     QLRUserSortableSet_T<T>::RemoveResource(id, position);
 }
 
 template <typename T>
 bool QLRUserSharedListSet_T<T>::GetColor(std::int16_t id, RGBColor& color) {
-    T record{};
-    if (this->Exists(id))
-        this->Get(id, record);
-    return GetUserRecordColor(this->GetGroupe(), record.colorID, color);
+    if constexpr (requires(T record) { record.colorID; })
+        return GetUserSetRecordColor<T>(*this, this->GetGroupe(), id, color);
+    else
+        return false;
 }
 
 template class QLRUserSharedListSet_T<Categorie>;
 template class QLRUserSharedListSet_T<Affectation>;
 template class QLRUserSharedListSet_T<Mode>;
+template class QLRUserSharedListSet_T<TauxTVA>;
+template class QLRUserSharedListSet_T<UserAffaire>;
+template class QLRUserSharedListSet_T<Immobilisation>;
+template class QLRUserSharedListSet_T<Article>;
 
 QLRUserCategoriesSet::QLRUserCategoriesSet(QLRUserPreferences* groupe, CPResourceStorage* storage,
                                            CPResourceSet* orderSet)
@@ -346,10 +366,7 @@ bool QLRUserPostesSet::CanRemoveRecord(std::int16_t id) {
 }
 
 bool QLRUserPostesSet::GetColor(std::int16_t id, RGBColor& color) {
-    Poste poste{};
-    if (Exists(id))
-        CPResourceSet_T<Poste>::Get(id, poste);
-    return GetUserRecordColor(GetGroupe(), poste.colorID, color);
+    return GetUserSetRecordColor<Poste>(*this, GetGroupe(), id, color);
 }
 
 QLRUserPostesExtraSet::QLRUserPostesExtraSet(CPResourceStorage* storage, CPResourceSet* postes)
@@ -459,7 +476,8 @@ QLRUserFacturesColumnsSet::QLRUserFacturesColumnsSet(QLRUserPreferences* groupe,
 // ---- The business lists -------------------------------------------------------------------------
 
 QLRUserTauxTVASet::QLRUserTauxTVASet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet)
-    : QLRUserSortableSet_T(groupe, storage, orderSet, FourCC("TVA "), qlr_user_order::kTauxTVA, T633(9), T633(10)) {}
+    : QLRUserSharedListSet_T(groupe, storage, orderSet, FourCC("TVA "), qlr_user_order::kTauxTVA, T633(9), T633(10),
+                             &QLRUserPreferences::IsTauxTVAUsedInGroup, &QLRUserPreferences::DeleteTauxTVAInComptes) {}
 
 QLRUserDeclarationsTVASet::QLRUserDeclarationsTVASet(QLRUserPreferences* groupe, CPResourceStorage* storage,
                                                      CPResourceSet* orderSet)
@@ -468,19 +486,24 @@ QLRUserDeclarationsTVASet::QLRUserDeclarationsTVASet(QLRUserPreferences* groupe,
 
 QLRUserAffairesSet::QLRUserAffairesSet(QLRUserPreferences* groupe, CPResourceStorage* storage,
                                        CPResourceSet* orderSet)
-    : QLRUserSortableSet_T(groupe, storage, orderSet, FourCC("AFFA"), qlr_user_order::kAffaires, T633(13),
-                           T633(14)) {}
+    : QLRUserSharedListSet_T(groupe, storage, orderSet, FourCC("AFFA"), qlr_user_order::kAffaires, T633(13),
+                             T633(14), &QLRUserPreferences::IsAffaireUsedInGroup,
+                             &QLRUserPreferences::DeleteAffaireInComptes) {}
 
 // Title and new name are the other way round in the list.
 QLRUserImmobilisationsSet::QLRUserImmobilisationsSet(QLRUserPreferences* groupe, CPResourceStorage* storage,
                                                      CPResourceSet* orderSet)
-    : QLRUserSortableSet_T(groupe, storage, orderSet, FourCC("IMMO"), qlr_user_order::kImmobilisations, T633(18),
-                           T633(17)) {}
+    : QLRUserSharedListSet_T(groupe, storage, orderSet, FourCC("IMMO"), qlr_user_order::kImmobilisations, T633(18),
+                             T633(17), nullptr, nullptr) {}
 
 QLRUserArticlesSet::QLRUserArticlesSet(QLRUserPreferences* groupe, CPResourceStorage* storage,
                                        CPResourceSet* orderSet)
-    : QLRUserSortableSet_T(groupe, storage, orderSet, FourCC("ARTI"), qlr_user_order::kArticles, T633(15),
-                           T633(16)) {}
+    : QLRUserSharedListSet_T(groupe, storage, orderSet, FourCC("ARTI"), qlr_user_order::kArticles, T633(15),
+                             T633(16), nullptr, &QLRUserPreferences::ClearArticle) {}
+
+bool QLRUserArticlesSet::CanRemoveRecord(std::int16_t id) {
+    return !GetGroupe()->IsArticleUsedInFactures(id);
+}
 
 QLRUserFamiliesSet::QLRUserFamiliesSet(QLRUserPreferences* groupe, CPResourceStorage* storage,
                                        CPResourceSet* orderSet, CPResourceSet* categories)
@@ -489,8 +512,27 @@ QLRUserFamiliesSet::QLRUserFamiliesSet(QLRUserPreferences* groupe, CPResourceSto
     SetSubItemSet(categories);
 }
 
+StringPtr QLRUserFamiliesSet::GetName(std::int16_t id, StringPtr name) {
+    if (id == 0)
+        return ::GetListString(kBusinessTitles, 21, name);
+    return QLRUserOrderedSet_T::GetName(id, name);
+}
+
+bool QLRUserFamiliesSet::CanRemoveRecord(std::int16_t id) {
+    return id != 0;
+}
+
+bool QLRUserFamiliesSet::GetColor(std::int16_t id, RGBColor& color) {
+    return GetUserSetRecordColor<UserCatFamily>(*this, GetGroupe(), id, color);
+}
+
 QLRUserExternLinksSet::QLRUserExternLinksSet(QLRUserPreferences* groupe, CPResourceStorage* storage)
     : QLRUserSet_T(groupe, T633(22), T633(23), storage, FourCC("EXTL"), QLRRecordConverter<QLRExternLink>()) {}
+
+void QLRUserExternLinksSet::RemoveResource(std::int16_t id, std::int32_t position) {
+    GetGroupe()->ClearExternLink(id);
+    QLRUserSet_T::RemoveResource(id, position);
+}
 
 QLRExternIDResourceSet::QLRExternIDResourceSet(CPResourceStorage* storage)
     : CPResourceSet_T(storage, FourCC("EXID"), QLRRecordConverter<QLRExternID>()) {}
@@ -513,9 +555,21 @@ bool QLRUserDevisesSet::Edit(StringPtr name, Devise& record) {
 }
 
 bool QLRUserCategoriesSet::Edit(StringPtr name, Categorie& record) {
-    std::int16_t noFamily = 0;
-    return GetEditorServices().EditCategorieDialog(name, record, false, noFamily, false, GetGroupe()->GetNumberFormat(),
-                                                   GetGroupe()->GetEnumDialogPosition());
+    // Only a category already in the set has a family to show and move; its budget line is not
+    // the dialog's to change.
+    const std::int16_t id = ExistsNamed(name) ? GetIDByName(name) : 0;
+    CPResourceSet* families = GetGroupe()->GetFamiliesSet();
+    const bool exists = id != 0;
+    std::int16_t family = 0;
+    if (exists && families != nullptr && !families->GetSubItemParent(id, &family))
+        family = 0;
+    const std::int16_t before = family;
+    if (!GetEditorServices().EditCategorieDialog(name, record, exists, family, false, GetGroupe()->GetNumberFormat(),
+                                                 GetGroupe()->GetEnumDialogPosition()))
+        return false;
+    if (exists && families != nullptr && family != before)
+        families->MoveSubItem(id, family);
+    return true;
 }
 
 bool QLRUserAffectationsSet::Edit(StringPtr name, Affectation& record) {
@@ -581,9 +635,23 @@ bool QLRUserExternLinksSet::Edit(StringPtr name, QLRExternLink& record) {
     return GetEditorServices().EditExternLinkDialog(name, record);
 }
 
+// The dialog works on the texts of the linked address-book entries, kept here by id.
 bool QLRUserTiersSet::Edit(StringPtr name, UserTiers& record) {
-    return GetEditorServices().EditTiersDialog(name, record, true, GetGroupe()->GetNumberFormat(),
-                                               GetGroupe()->GetEnumDialogPosition());
+    Str255 person{};
+    Str255 company{};
+    CPResourceSet* externIDs = GetGroupe()->GetExternIDSet();
+    if (externIDs != nullptr) {
+        record.GetPersonExternID(*externIDs, person);
+        record.GetCompanyExternID(*externIDs, company);
+    }
+    if (!GetEditorServices().EditTiersDialog(GetGroupe(), name, record, true, person, company, false,
+                                             GetGroupe()->GetNumberFormat(), GetGroupe()->GetEnumDialogPosition()))
+        return false;
+    if (externIDs != nullptr) {
+        record.SetPersonExternID(*externIDs, person);
+        record.SetCompanyExternID(*externIDs, company);
+    }
+    return true;
 }
 
 namespace {

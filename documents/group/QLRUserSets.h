@@ -213,8 +213,9 @@ public:
 // `color` then; the sets' records show in it.
 bool GetUserRecordColor(QLRUserPreferences* groupe, std::uint16_t colorID, RGBColor& color);
 
-// A list the group shares with its accounts by name: a record in use stays, the group tidies its
-// own records and the open accounts before one goes, and a record shows its colour id's colour.
+// A list whose records the group's other records or its accounts (by name) may name: a record in
+// use stays, the group tidies what names it before it goes, and a record with a colour id shows
+// that colour. A null use test lets every record go; a null hook tidies nothing.
 template <typename T>
 class QLRUserSharedListSet_T : public QLRUserSortableSet_T<T> {
 public:
@@ -402,8 +403,8 @@ public:
 
 // ---- The business lists -------------------------------------------------------------------------
 
-// 'TVA ', order 1004.
-class QLRUserTauxTVASet : public QLRUserSortableSet_T<TauxTVA> {
+// 'TVA ', order 1004: a rate an invoice line, an article or an account names stays; no colour.
+class QLRUserTauxTVASet : public QLRUserSharedListSet_T<TauxTVA> {
 public:
     QLRUserTauxTVASet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
 
@@ -420,8 +421,8 @@ public:
     bool Edit(StringPtr name, DeclarationTVA& record) override;
 };
 
-// 'AFFA', order 1018.
-class QLRUserAffairesSet : public QLRUserSortableSet_T<UserAffaire> {
+// 'AFFA', order 1018: a business case an invoice or an account names stays.
+class QLRUserAffairesSet : public QLRUserSharedListSet_T<UserAffaire> {
 public:
     QLRUserAffairesSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
 
@@ -429,8 +430,8 @@ public:
     bool Edit(StringPtr name, UserAffaire& record) override;
 };
 
-// 'IMMO', order 1020.
-class QLRUserImmobilisationsSet : public QLRUserSortableSet_T<Immobilisation> {
+// 'IMMO', order 1020: nothing names a fixed asset, so every one can go.
+class QLRUserImmobilisationsSet : public QLRUserSharedListSet_T<Immobilisation> {
 public:
     QLRUserImmobilisationsSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
 
@@ -438,13 +439,15 @@ public:
     bool Edit(StringPtr name, Immobilisation& record) override;
 };
 
-// 'ARTI', order 1019; in "Articles.rsrc" when the group's folder has that file.
-class QLRUserArticlesSet : public QLRUserSortableSet_T<Article> {
+// 'ARTI', order 1019; in "Articles.rsrc" when the group's folder has that file. An article an
+// invoice line names stays.
+class QLRUserArticlesSet : public QLRUserSharedListSet_T<Article> {
 public:
     QLRUserArticlesSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
 
     using CPResourceSet_T<Article>::Edit;
     bool Edit(StringPtr name, Article& record) override;
+    bool CanRemoveRecord(std::int16_t id) override;
 };
 
 // 'FCAT': the category families, a tree kept in record 1021 whose second level holds the
@@ -456,6 +459,10 @@ public:
 
     using CPResourceSet_T<UserCatFamily>::Edit;
     bool Edit(StringPtr name, UserCatFamily& record) override;
+    // Family 0 is "Catégories non affectées" and stays.
+    StringPtr GetName(std::int16_t id, StringPtr name) override;
+    bool CanRemoveRecord(std::int16_t id) override;
+    bool GetColor(std::int16_t id, RGBColor& color) override;
 };
 
 // 'EXTL': the directories third parties can be linked to, in storage order.
@@ -465,6 +472,8 @@ public:
 
     using CPResourceSet_T<QLRExternLink>::Edit;
     bool Edit(StringPtr name, QLRExternLink& record) override;
+    // The third parties linked to it lose the link and their ids there first.
+    void RemoveResource(std::int16_t id, std::int32_t position) override;
 };
 
 // 'EXID': the ids of third parties' persons and companies in those directories, in storage order.

@@ -1,5 +1,7 @@
 #include "framework/dialogs/QLRCocoaDialogs.h"
 
+#include "framework/dialogs/QLRBusinessDialogItems.h"
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -975,7 +977,7 @@ const Entry kDefinitions[] = {
     {1100, {"Groupe:Compte", 12, 688, 51, 359, 185, kH, kV, false, kUserCompte}},
     {1101, {"Devise", 14, 494, 49, 337, 188, kH, kV, false, kDevise}},
     {1102, {"Poste budgétaire", 6, 106, 86, 291, 157, kH, kV, false, kPoste}},
-    {1103, {"Groupe:Famille", 8, 76, 119, 418, 157, kH, kV, true}},
+    {1103, {"Groupe:Famille", 8, 76, 119, 418, 157, kH, kV, true, qlr_business_items::kFamille}},
     {1104, {"Appliquer budget", 7, 41, 85, 451, 76, kH, kV, false, kBudgetFormula}},
     {1105, {"Couleur", 6, 106, 86, 302, 162, kH, kV, false, kUserColor}},
     {1200, {"Evénements", 6, 57, 73, 677, 360, kH, kV, false, kEvents}},
@@ -996,16 +998,16 @@ const Entry kDefinitions[] = {
     {1304, {"Appliquer à", 40, 112, 97, 532, 340, kH, kV, true, kApplyTo}},
     {1305, {"Grouper des opérations", 9, 503, 49, 369, 160, kH, kV, true, kGrouper}},
     {1307, {"Remise", 17, 150, 99, 382, 300, kH, kV, true, kRemise}},
-    {1500, {"Général:Affectation TVA", 11, 74, 103, 357, 188, kH, kV, true}},
-    {1501, {"Groupe:DéclarationTVA", 49, 129, 60, 526, 505, kH, kV, true}},
-    {1502, {"Général:Tiers", 103, 206, 98, 539, 393, kH, kV, true}},
-    {1503, {"Général:Affaire", 8, 189, 135, 419, 152, kH, kV, true}},
+    {1500, {"Général:Affectation TVA", 11, 74, 103, 357, 188, kH, kV, true, qlr_business_items::kTauxTVA}},
+    {1501, {"Groupe:DéclarationTVA", 49, 129, 60, 526, 505, kH, kV, true, qlr_business_items::kDeclarationTVA}},
+    {1502, {"Général:Tiers", 103, 206, 98, 539, 393, kH, kV, true, qlr_business_items::kTiers}},
+    {1503, {"Général:Affaire", 8, 189, 135, 419, 152, kH, kV, true, qlr_business_items::kAffaire}},
     {1504, {"Général:Facture", 88, 656, 503, 656, 562, kH, kV, true}},
-    {1505, {"Article", 25, 189, 135, 466, 282, kH, kV, true}},
-    {1507, {"Immobilisation", 27, 47, 97, 467, 280, kH, kV, true}},
-    {1508, {"Groupe:Répertoire", 14, 74, 103, 443, 156, kH, kV, true}},
-    {1509, {"Général:Choix contact", 6, 57, 73, 536, 273, kH, kV, true}},
-    {1510, {"Général:TVAMultiple", 52, 57, 73, 521, 403, kH, kV, true}},
+    {1505, {"Article", 25, 189, 135, 466, 282, kH, kV, true, qlr_business_items::kArticle}},
+    {1507, {"Immobilisation", 27, 47, 97, 467, 280, kH, kV, true, qlr_business_items::kImmobilisation}},
+    {1508, {"Groupe:Répertoire", 14, 74, 103, 443, 156, kH, kV, true, qlr_business_items::kRepertoire}},
+    {1509, {"Général:Choix contact", 6, 57, 73, 536, 273, kH, kV, true, qlr_business_items::kChoixContact}},
+    {1510, {"Général:TVAMultiple", 53, 57, 73, 521, 403, kH, kV, true, qlr_business_items::kTVAMultiple}},
 };
 
 const DialogDefinition* BuiltIn(std::int32_t dialogID) {

@@ -6,3 +6,9 @@ void QLRCompteModuleLink::SelectListRow(std::int32_t) {}
 bool QLRCompteModuleLink::GetBilanPrefs(QLRCompteBilanPrefs&) {
     return false;
 }
+
+bool QLRCompteModuleLink::GetListPrefs(QLRCompteListPrefs&) {
+    return false;
+}
+
+void QLRCompteModuleLink::SetListPrefs(const QLRCompteListPrefs&) {}

@@ -7,6 +7,7 @@
 
 class CPModelObject;
 struct QLRCompteBilanPrefs;
+struct QLRCompteListPrefs;
 
 class QLRCompteModuleLink {
 public:
@@ -21,4 +22,8 @@ public:
     virtual void SelectListRow(std::int32_t n);
     // The balance modules answer their live settings; other modules have none (false).
     virtual bool GetBilanPrefs(QLRCompteBilanPrefs& prefs);
+    // The operation list answers its live list settings and takes new ones (which reach the
+    // account through it); other modules have none (false) and take nothing.
+    virtual bool GetListPrefs(QLRCompteListPrefs& prefs);
+    virtual void SetListPrefs(const QLRCompteListPrefs& prefs);
 };

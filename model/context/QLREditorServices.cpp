@@ -90,7 +90,8 @@ bool QLREditorServices::EditUserSelectionMask(QLRUserPreferences*, StringPtr, QL
     return false;
 }
 
-bool QLREditorServices::EditTiersDialog(StringPtr, UserTiers&, bool, const QLRNumberFormat&, Point*) {
+bool QLREditorServices::EditTiersDialog(QLRUserPreferences*, StringPtr, UserTiers&, bool, StringPtr, StringPtr, bool,
+                                        const QLRNumberFormat&, Point*) {
     return false;
 }
 

@@ -83,10 +83,13 @@ public:
     virtual bool EditUserSelectionMask(QLRUserPreferences* groupe, StringPtr name, QLRSelectionMask& mask,
                                        std::uint8_t renameMode, bool listModes, bool splitLines,
                                        bool forceSplitLines);
-    // A third party of an account shows no external ids. `position` is where the dialog opens,
-    // kept between two openings.
-    virtual bool EditTiersDialog(StringPtr name, UserTiers& record, bool withExternIDs, const QLRNumberFormat& format,
-                                 Point* position);
+    // A third party of an account shows no external ids: only with `withExternIDs` the dialog
+    // links it to the group's address books, with the texts of its person and company entries
+    // (in/out). `focusNumber` puts the focus on the account number. `position` is where the
+    // colour chooser opens, kept between two openings.
+    virtual bool EditTiersDialog(QLRUserPreferences* groupe, StringPtr name, UserTiers& record, bool withExternIDs,
+                                 StringPtr personID, StringPtr companyID, bool focusNumber,
+                                 const QLRNumberFormat& format, Point* position);
     virtual bool EditAffaireDialog(StringPtr name, UserAffaire& record, const QLRNumberFormat& format,
                                    Point* position);
     // The destination chooser of a transfer ("Choisissez une destination :"): true with the

@@ -24,6 +24,26 @@ bool QLRInvoicingServices::UpdateFactureSolde(std::uint32_t) {
     return false;
 }
 
+bool QLRInvoicingServices::ReadTiersFromAddressBook(QLRUserServices&, const QLRExternLink&, ConstStringPtr,
+                                                    ConstStringPtr, bool&, StringPtr, StringPtr, UserTiers&) {
+    return false;
+}
+
+bool QLRInvoicingServices::ReadContactDetailsFromAddressBook(const QLRExternLink&, ConstStringPtr, ConstStringPtr,
+                                                             ConstStringPtr, UserTiers&) {
+    return false;
+}
+
+bool QLRInvoicingServices::WriteTiersEntries(const UserTiers&, const QLRExternLink&, ConstStringPtr, StringPtr,
+                                             StringPtr) {
+    return false;
+}
+
+bool QLRInvoicingServices::WriteTiersEntriesFull(const UserTiers&, const QLRExternLink&, ConstStringPtr, StringPtr,
+                                                 StringPtr) {
+    return false;
+}
+
 QLRInvoicingServices& GetInvoicingServices() {
     return gInvoicingServices != nullptr ? *gInvoicingServices : gNoInvoicingServices;
 }

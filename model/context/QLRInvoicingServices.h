@@ -14,6 +14,7 @@ class QLRUserServices;
 struct FactureTVATotal;
 struct QLRExternLink;
 struct QLRUserAuteurBaremePrefs;
+struct UserTiers;
 
 // A document's totals and the social contributions withheld from what the client pays.
 struct QLRInvoiceTotals {
@@ -57,6 +58,23 @@ public:
     // The balance of the group's invoice (its data id) worked out again from the operations that
     // settle it, once one of them is no longer planned. False when nothing was recomputed.
     virtual bool UpdateFactureSolde(std::uint32_t facture);
+
+    // The address-book side of a third party; each shows its own messages and answers false when
+    // nothing was read or written. The identifier texts name the person and company entries.
+    // Lets the user pick an entry of the link's book and fills `tiers` from it; `company` tells
+    // whether the entry is a company.
+    virtual bool ReadTiersFromAddressBook(QLRUserServices& group, const QLRExternLink& link, ConstStringPtr linkName,
+                                          ConstStringPtr prompt, bool& company, StringPtr personID,
+                                          StringPtr companyID, UserTiers& tiers);
+    // Refreshes the address, phones, e-mail, web and company identifiers from the linked entries.
+    virtual bool ReadContactDetailsFromAddressBook(const QLRExternLink& link, ConstStringPtr linkName,
+                                                   ConstStringPtr personID, ConstStringPtr companyID,
+                                                   UserTiers& tiers);
+    // Creates the third party's entries in the book, then updates entries that exist already.
+    virtual bool WriteTiersEntries(const UserTiers& tiers, const QLRExternLink& link, ConstStringPtr linkName,
+                                   StringPtr personID, StringPtr companyID);
+    virtual bool WriteTiersEntriesFull(const UserTiers& tiers, const QLRExternLink& link, ConstStringPtr linkName,
+                                       StringPtr personID, StringPtr companyID);
 };
 
 // The services in use: the installed ones, else those that compute and add nothing.

@@ -39,6 +39,7 @@ constexpr std::int32_t kNewCompte = 2;
 constexpr std::int32_t kOpenCompte = 3;
 constexpr std::int32_t kClose = 4;
 constexpr std::int32_t kQuit = 10;
+constexpr std::int32_t kImport = 500;
 constexpr std::int32_t kHome = 970;
 constexpr std::int32_t kNewGroup = 1024;
 constexpr std::int32_t kOpenGroup = 1025;

@@ -39,7 +39,7 @@ std::string PathOf(const CPFileSpec& spec) {
 
 // The application, which notes the groups the assistants ask for and the commands sent to it, and
 // lists the VAT-rate files of a folder of the test's.
-class MakerApplication : public testing_group::TestApplication, public QLRGroupMaker {
+class MakerApplication : public testing_group::TestApplication {
 public:
     bool NewGroupInFolder(const CPFileSpec& folder, std::int16_t kind) override {
         made.push_back("dossier " + PathOf(folder) + " " + std::to_string(kind));

@@ -5,10 +5,12 @@
 #include "tests/documents/group/GroupFileTesting.h"
 
 #include "documents/group/QLRUserSets.h"
+#include "model/context/QLREditorServices.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -94,6 +96,73 @@ TEST_F(GroupListSetsTest, ACategoryAnArticleUsesStaysUntilTheArticleLeavesIt) {
     EXPECT_TRUE(categories->CanRemoveRecord(loyer));
 }
 
+// The category dialog: what it was given for the family, and the family it answers.
+class FamilyEditors : public QLREditorServices {
+public:
+    FamilyEditors() { SetEditorServices(this); }
+    ~FamilyEditors() override { SetEditorServices(nullptr); }
+    bool EditCategorieDialog(StringPtr, Categorie&, bool hasFamily, std::int16_t& familyID, bool,
+                             const QLRNumberFormat&, Point*) override {
+        shown = {hasFamily, familyID};
+        familyID = answer;
+        return accept;
+    }
+    std::pair<bool, std::int16_t> shown{false, -1};
+    std::int16_t answer = 0;
+    bool accept = true;
+};
+
+TEST_F(GroupListSetsTest, TheCategoryDialogMovesAnExistingCategoryToTheFamilyChosen) {
+    CPResourceSet* categories = group->GetCategoriesSet();
+    CPResourceSet* families = group->GetFamiliesSet();
+    CPResourceSet* postes = group->GetPostesSet();
+    const std::int16_t loyer = Add(categories, "Loyer", Typed(1));
+    ASSERT_TRUE(group->MoveCategorieToFamily(P("Loyer"), P("Charges"), true));
+    ASSERT_TRUE(group->MoveCategorieToPoste(P("Loyer"), P("Habitation"), true));
+    const std::int16_t charges = families->GetIDByName(P("Charges"));
+    const std::int16_t habitation = postes->GetIDByName(P("Habitation"));
+    const std::int16_t locaux = Add(families, "Locaux", UserCatFamily());
+    auto familyOf = [&](std::int16_t id) {
+        std::int16_t parent = 0;
+        return families->GetSubItemParent(id, &parent) ? parent : std::int16_t{0};
+    };
+
+    FamilyEditors editors;
+    struct Case {
+        const char* what;
+        std::int16_t answer;
+        bool accept;
+        std::int16_t familyAfter;
+    } cases[] = {
+        {"cancelled: nothing moves", locaux, false, charges},
+        {"the same family: nothing moves", charges, true, charges},
+        {"another family", locaux, true, locaux},
+        {"no family", 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        const std::int16_t before = familyOf(loyer);
+        editors.answer = c.answer;
+        editors.accept = c.accept;
+        Str255 name;
+        categories->GetName(loyer, name);
+        EXPECT_EQ(categories->EditRecord(loyer, name, nullptr), c.accept) << c.what;
+        EXPECT_EQ(editors.shown, std::make_pair(true, before)) << c.what;
+        EXPECT_EQ(familyOf(loyer), c.familyAfter) << c.what;
+        std::int16_t poste = 0;
+        ASSERT_TRUE(postes->GetSubItemParent(loyer, &poste)) << c.what;
+        EXPECT_EQ(poste, habitation) << c.what << ": the budget line stays";
+    }
+
+    // A new category has no family to show, and the answer moves nothing.
+    editors.answer = charges;
+    std::int16_t id = 0;
+    Str255 name;
+    CopyPString(name, P("Assurance"), 255);
+    ASSERT_TRUE(categories->New(&id, name, nullptr));
+    EXPECT_EQ(editors.shown, std::make_pair(false, std::int16_t{0}));
+    EXPECT_EQ(familyOf(id), 0);
+}
+
 TEST_F(GroupListSetsTest, SharedListsTakeTheirColoursFromTheGroupsTable) {
     RGBColor five{};
     group->GetColor(5, five, nullptr);
@@ -154,7 +223,8 @@ TEST_F(GroupListSetsTest, TheTreeRootsKeepTheirNamesAndStay) {
         CPResourceSet* set;
         std::string name;
     } cases[] = {{group->GetPostesSet(), "Cat\x8Egories non affect\x8E" "es"},
-                 {group->GetFiltersSetsSet(), "Feuille de base"}};
+                 {group->GetFiltersSetsSet(), "Feuille de base"},
+                 {group->GetFamiliesSet(), "Cat\x8Egories non affect\x8E" "es"}};
     for (const Case& c : cases) {
         Str255 name;
         EXPECT_EQ(Bytes(c.set->GetName(0, name)), c.name);

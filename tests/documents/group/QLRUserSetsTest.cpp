@@ -223,8 +223,8 @@ public:
     }
     bool EditCatFamilyDialog(StringPtr name, UserCatFamily&, Point*) override { return Seen("famille", name); }
     bool EditExternLinkDialog(StringPtr name, QLRExternLink&) override { return Seen("repertoire", name); }
-    bool EditTiersDialog(StringPtr name, UserTiers&, bool withExternIDs, const QLRNumberFormat& format,
-                         Point*) override {
+    bool EditTiersDialog(QLRUserPreferences*, StringPtr name, UserTiers&, bool withExternIDs, StringPtr, StringPtr,
+                         bool, const QLRNumberFormat& format, Point*) override {
         return Seen(std::string("tiers") + (withExternIDs ? " ids" : ""), name, &format);
     }
     bool EditColorDialog(StringPtr name, RGBColor&, Point*) override { return Seen("couleur", name); }

@@ -23,7 +23,25 @@ class AcceptingEditors : public QLREditorServices {
 public:
     AcceptingEditors() { SetEditorServices(this); }
     ~AcceptingEditors() override { SetEditorServices(nullptr); }
-    bool EditTiersDialog(StringPtr, UserTiers&, bool, const QLRNumberFormat&, Point*) override { return true; }
+    bool EditTiersDialog(QLRUserPreferences*, StringPtr, UserTiers&, bool, StringPtr, StringPtr, bool,
+                         const QLRNumberFormat&, Point*) override {
+        return true;
+    }
+};
+
+// Sees the entries' identifier texts the set hands over and links the person to another entry.
+class RelinkingEditors : public QLREditorServices {
+public:
+    RelinkingEditors() { SetEditorServices(this); }
+    ~RelinkingEditors() override { SetEditorServices(nullptr); }
+    bool EditTiersDialog(QLRUserPreferences*, StringPtr, UserTiers&, bool withExternIDs, StringPtr personID,
+                         StringPtr companyID, bool, const QLRNumberFormat&, Point*) override {
+        seen = {Bytes(personID), Bytes(companyID), withExternIDs ? "ids" : "no ids"};
+        P("person-7").CopyTo(personID);
+        companyID[0] = 0;
+        return true;
+    }
+    std::vector<std::string> seen;
 };
 
 // The 'RSRC' messages of one set, number and first 16 bits of the parameter.
@@ -123,6 +141,28 @@ TEST_F(GroupTiersTest, ACopyHasItsOwnExternalIdRecordsWhichFollowItsName) {
     CPPString renamed = P("Dupont et fils");
     tiers->SetName(dupont, renamed.GetPtr());
     EXPECT_EQ(Bytes(externIDs->GetName(static_cast<std::int16_t>(record.personExternID), text)), "Dupont et fils");
+}
+
+TEST_F(GroupTiersTest, EditingHandsTheEntriesTextsToTheDialogAndKeepsWhatItGivesBack) {
+    CPResourceSet* externIDs = group->GetExternIDSet();
+    UserTiers record;
+    const std::int16_t dupont = Add("Dupont", 1, record);
+    tiers->Get(dupont, &record, sizeof record);
+    ASSERT_TRUE(record.SetPersonExternID(*externIDs, P("person-42")));
+    ASSERT_TRUE(record.SetCompanyExternID(*externIDs, P("company-9")));
+    tiers->Set(dupont, &record, sizeof record);
+
+    RelinkingEditors editors;
+    Str255 name;
+    CopyPString(name, P("Dupont"), 255);
+    ASSERT_TRUE(tiers->EditRecord(dupont, name, nullptr));
+    EXPECT_EQ(editors.seen, (std::vector<std::string>{"person-42", "company-9", "ids"}));
+    UserTiers edited;
+    tiers->Get(dupont, &edited, sizeof edited);
+    Str255 text{};
+    ASSERT_TRUE(edited.GetPersonExternID(*externIDs, text));
+    EXPECT_EQ(Bytes(text), "person-7");
+    EXPECT_EQ(edited.companyExternID, 0) << "an emptied text drops its record";
 }
 
 TEST_F(GroupTiersTest, AThirdPartyAnInvoiceNamesStays) {

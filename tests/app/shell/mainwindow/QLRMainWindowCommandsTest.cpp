@@ -3,6 +3,10 @@
 
 #include "tests/app/shell/mainwindow/MainWindowTesting.h"
 
+#include "documents/group/QLRUserAssistants.h"
+#include "framework/dialogs/CPAssistantForm.h"
+#include "framework/dialogs/CPAssistantFormPanel.h"
+#include "framework/dialogs/CPFormViewItem.h"
 #include "framework/views/CPButton.h"
 #include "framework/views/CPMenuBar.h"
 #include "platform/views/PlatformView.h"
@@ -194,10 +198,39 @@ TEST_F(QLRMainWindowCommandsTest, AnAccountNamedOnTheCommandLineIsShownInTheOpen
     EXPECT_EQ(Window().GetCurrentItemId(), CompteItem(2));
 }
 
+// The assistant the container started, running modally.
+CPAssistantForm* RunningAssistant() {
+    CPWindow* window = CPWindow::GetCurrentModalWindow();
+    return window != nullptr ? dynamic_cast<CPAssistantForm*>(window->GetOwner()) : nullptr;
+}
+
+// The assistant's item of that id on its current step.
+CPFormViewItem* AssistantItem(CPAssistantForm* assistant, std::int32_t id) {
+    CPAssistantFormPanel* panel = assistant->GetCurrentPanel();
+    for (std::uint32_t i = 1; i <= panel->CountItems(); ++i)
+        if (panel->GetItemAt(i)->GetItemID() == id)
+            return panel->GetItemAt(i);
+    return nullptr;
+}
+
 TEST_F(QLRMainWindowCommandsTest, ANewGroupIsMadeInAFolderOfItsNameAndJoinsTheRecentGroups) {
     Start();
-    prompts.ExpectSaveFile(temp / "Entreprise.soc");
+    bool enabled = false;
+    bool marked = false;
+    ASSERT_TRUE(Window().ValidateCommand(qlr_main_window_command::kNewGroup, enabled, marked));
+    EXPECT_TRUE(enabled);
     EXPECT_TRUE(Window().ProcessCommand(qlr_main_window_command::kNewGroup));
+    CPAssistantForm* assistant = RunningAssistant();
+    ASSERT_NE(dynamic_cast<QLRUserNewComptesAssistantForm*>(assistant), nullptr);
+    assistant->GetNextButton()->Clicked();
+    // "À un autre endroit…" asks for the place.
+    prompts.ExpectSaveFile(temp / "Entreprise");
+    auto* elsewhere = dynamic_cast<CPFormViewRadioButton*>(AssistantItem(assistant, 51));
+    ASSERT_NE(elsewhere, nullptr);
+    elsewhere->SetValue(1);
+    elsewhere->Clicked();
+    assistant->GetNextButton()->Clicked();
+    EXPECT_EQ(CPWindow::GetCurrentModalWindow(), nullptr);
     EXPECT_TRUE(fs::exists(temp.Path() / "Entreprise" / "Entreprise.soc"));
     ASSERT_NE(app->GetUserPreferences(), nullptr);
     EXPECT_EQ(Window().GetCurrentItemId(), qlr_item::kGroupe);
@@ -218,6 +251,27 @@ TEST_F(QLRMainWindowCommandsTest, ANewGroupIsMadeInAFolderOfItsNameAndJoinsTheRe
     EXPECT_EQ(count, 27) << "the 25 items of the definition, a separator and the group";
     EXPECT_TRUE(Window().ProcessCommand(command));
     EXPECT_NE(app->GetUserPreferences(), nullptr);
+}
+
+TEST_F(QLRMainWindowCommandsTest, ImportWithoutAGroupRunsTheImportAssistant) {
+    Start();
+    bool enabled = false;
+    bool marked = false;
+    ASSERT_TRUE(Window().ValidateCommand(qlr_main_window_command::kImport, enabled, marked));
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(Window().ProcessCommand(qlr_main_window_command::kImport));
+    CPAssistantForm* assistant = RunningAssistant();
+    ASSERT_NE(dynamic_cast<QLRUserImportComptesAssistantForm*>(assistant), nullptr);
+    assistant->GetQuitButton()->Clicked();
+    EXPECT_EQ(CPWindow::GetCurrentModalWindow(), nullptr);
+    EXPECT_EQ(app->GetUserPreferences(), nullptr);
+
+    // With a group open the container leaves the import to others.
+    ASSERT_TRUE(app->OpenGroup(MakeGroup("Atelier", {}), false));
+    enabled = false;
+    EXPECT_FALSE(app->ValidateCommand(qlr_main_window_command::kImport, enabled, marked) && enabled);
+    app->ProcessCommand(qlr_main_window_command::kImport);
+    EXPECT_EQ(RunningAssistant(), nullptr);
 }
 
 }  // namespace

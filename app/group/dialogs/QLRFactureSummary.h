@@ -1,0 +1,58 @@
+#pragma once
+// What an invoice looked like before an edit, kept by the invoice actions: its state, numbers,
+// planned flag, total, settlement, payment mode, business case, month and allocation. Comparing
+// it with the edited header tells whether the invoice's operation must be made, changed or
+// removed. The leading fields are the actions' own and start cleared.
+
+#include <cstddef>
+#include <cstdint>
+
+class Facture;
+
+#pragma pack(push, 2)
+struct FactureSummary {
+    std::uint8_t action;
+    std::uint8_t reserved1;
+    std::uint32_t operation;
+    std::uint8_t status;
+    std::uint8_t reserved2;
+    double montant;
+    std::uint8_t etat;
+    unsigned char numero[13];
+    unsigned char no_devis[13];
+    unsigned char no_bl[13];
+    std::uint8_t prevu;
+    std::uint8_t reserved3[7];
+    double total_ttc;
+    std::uint8_t soldee;
+    std::uint8_t reserved4;
+    std::uint16_t mode;
+    std::uint16_t mois;
+    std::uint16_t affaire;
+    std::uint16_t affectation;
+    std::uint8_t precompte;
+    std::uint8_t reserved5;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(FactureSummary) == 84);
+static_assert(offsetof(FactureSummary, operation) == 2);
+static_assert(offsetof(FactureSummary, status) == 6);
+static_assert(offsetof(FactureSummary, montant) == 8);
+static_assert(offsetof(FactureSummary, etat) == 16);
+static_assert(offsetof(FactureSummary, numero) == 17);
+static_assert(offsetof(FactureSummary, no_devis) == 30);
+static_assert(offsetof(FactureSummary, no_bl) == 43);
+static_assert(offsetof(FactureSummary, prevu) == 56);
+static_assert(offsetof(FactureSummary, total_ttc) == 64);
+static_assert(offsetof(FactureSummary, soldee) == 72);
+static_assert(offsetof(FactureSummary, mode) == 74);
+static_assert(offsetof(FactureSummary, mois) == 76);
+static_assert(offsetof(FactureSummary, affaire) == 78);
+static_assert(offsetof(FactureSummary, affectation) == 80);
+static_assert(offsetof(FactureSummary, precompte) == 82);
+
+void FillFactureSummary(const Facture& facture, FactureSummary& summary);
+inline void FillFactureSummary(FactureSummary& summary, const Facture& facture) {
+    FillFactureSummary(facture, summary);
+}
