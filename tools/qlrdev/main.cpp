@@ -9,6 +9,7 @@
 #include "platform/time/Clock.h"
 #include "documents/account/QLR3Compte.h"
 #include "tools/devtools/CommandLinePrompts.h"
+#include "tools/devtools/ConvertDialogResources.h"
 #include "tools/devtools/DevRoutines.h"
 #include "tools/samples/SampleGroups.h"
 #include "tools/structdefs/StructCatalog.h"
@@ -20,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,7 @@ int RunStructDefinitions(std::span<char* const> arguments);
 int RunSampleGroups(std::span<char* const> arguments);
 int RunSpeedTest(std::span<char* const> arguments);
 int RunDateCheck(std::span<char* const> arguments);
+int RunDialogResources(std::span<char* const> arguments);
 
 struct Command {
     const char* name;
@@ -49,6 +52,9 @@ const Command kCommands[] = {
      "lit toutes les op\xC3\xA9" "rations et sous-op\xC3\xA9" "rations du compte et affiche le temps en soixanti\xC3\xA8" "mes de seconde",
      RunSpeedTest},
     {"date-check", "", "v\xC3\xA9" "rifie que la conversion des dates distingue quatre dates (Bip sinon)", RunDateCheck},
+    {"dialog-resources", "FICHIER.rsrc SORTIE",
+     "\xC3\xA9" "crit dans SORTIE la table des dialogues lus dans les ressources 'DITL', 'DLOG' et 'CNTL' de FICHIER.rsrc",
+     RunDialogResources},
 };
 
 void ListCommands(std::FILE* out) {
@@ -160,6 +166,44 @@ int RunDateCheck(std::span<char* const> arguments) {
     CommandLinePrompts prompts({}, stderr);
     CheckDateConversion();
     return 0;
+}
+
+// The paths as the choosers answer them: whole, from the current folder.
+std::vector<std::string> AbsolutePaths(std::span<char* const> arguments) {
+    std::vector<std::string> paths;
+    for (const char* argument : arguments) {
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::absolute(argument, error);
+        paths.push_back(error ? std::string(argument) : path.string());
+    }
+    return paths;
+}
+
+// Runs a routine whose file, stream and resource failures end it with their code.
+template <class Routine>
+int RunReportingFailure(const char* what, Routine&& routine) {
+    std::optional<std::int16_t> failure;
+    try {
+        routine();
+    } catch (const CPException& e) {
+        failure = e.GetCode();
+    } catch (std::int16_t code) {
+        failure = code;
+    }
+    if (failure) {
+        std::fprintf(stderr, "%s (erreur %d).\n", what, *failure);
+        return 1;
+    }
+    return 0;
+}
+
+int RunDialogResources(std::span<char* const> arguments) {
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "Usage : qlrdev dialog-resources FICHIER.rsrc SORTIE\n");
+        return kUsageError;
+    }
+    CommandLinePrompts prompts(AbsolutePaths(arguments), stderr);
+    return RunReportingFailure("Conversion des dialogues impossible", [] { ConvertDialogResources(); });
 }
 
 }  // namespace
