@@ -6,6 +6,7 @@
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "tools/devtools/CommandLinePrompts.h"
 #include "tools/devtools/ConvertDialogResources.h"
+#include "tools/devtools/ConvertStringListResource.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -32,5 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         WriteDialogCase(1, name, bytes, size % 2 == 0 ? &dlog : nullptr, controls, out);
     } catch (const CPException&) {
     }
+    const StringListFiles files = ExtractStringList(bytes, "Fuzz");
+    if (files.resourceDescription.empty() || files.header.empty())
+        __builtin_trap();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "documents/account/QLR3Compte.h"
 #include "tools/devtools/CommandLinePrompts.h"
 #include "tools/devtools/ConvertDialogResources.h"
+#include "tools/devtools/ConvertStringListResource.h"
 #include "tools/devtools/DevRoutines.h"
 #include "tools/samples/SampleGroups.h"
 #include "tools/structdefs/StructCatalog.h"
@@ -34,6 +35,7 @@ int RunSampleGroups(std::span<char* const> arguments);
 int RunSpeedTest(std::span<char* const> arguments);
 int RunDateCheck(std::span<char* const> arguments);
 int RunDialogResources(std::span<char* const> arguments);
+int RunStringLists(std::span<char* const> arguments);
 
 struct Command {
     const char* name;
@@ -55,6 +57,9 @@ const Command kCommands[] = {
     {"dialog-resources", "FICHIER.rsrc SORTIE",
      "\xC3\xA9" "crit dans SORTIE la table des dialogues lus dans les ressources 'DITL', 'DLOG' et 'CNTL' de FICHIER.rsrc",
      RunDialogResources},
+    {"string-lists", "SOURCE.cc\xE2\x80\xA6",
+     "remplace les cha\xC3\xAEnes de chaque SOURCE.cc par une liste 'STR#' (NOM.r, NOM.r.h), l'original gard\xC3\xA9 en \"SOURCE.cc (old)\"",
+     RunStringLists},
 };
 
 void ListCommands(std::FILE* out) {
@@ -204,6 +209,15 @@ int RunDialogResources(std::span<char* const> arguments) {
     }
     CommandLinePrompts prompts(AbsolutePaths(arguments), stderr);
     return RunReportingFailure("Conversion des dialogues impossible", [] { ConvertDialogResources(); });
+}
+
+int RunStringLists(std::span<char* const> arguments) {
+    if (arguments.empty()) {
+        std::fprintf(stderr, "Usage : qlrdev string-lists SOURCE.cc\xE2\x80\xA6\n");
+        return kUsageError;
+    }
+    CommandLinePrompts prompts(AbsolutePaths(arguments), stderr);
+    return RunReportingFailure("Extraction des cha\xC3\xAEnes impossible", [] { ConvertStringListResource(); });
 }
 
 }  // namespace

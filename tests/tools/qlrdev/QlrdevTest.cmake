@@ -97,3 +97,20 @@ endif()
 expect_run(1 "Conversion des dialogues impossible" dialog-resources "${WORK}/dialogs/Dialogues.rsrc"
            "${WORK}/absent/Dialogues.cpp")
 file(REMOVE_RECURSE "${WORK}")
+
+# The string lists of each source, the next source asked after a skipped one; a second run finds
+# the old name taken and stops with the file error.
+expect_run(0 "string-lists SOURCE.cc…")
+expect_run(2 "Usage : qlrdev string-lists SOURCE.cc…" string-lists)
+file(MAKE_DIRECTORY "${WORK}/strings")
+file(WRITE "${WORK}/strings/a.txt" "f(\"a\");")
+file(WRITE "${WORK}/strings/Menus.cc" "f(\"Ab\");")
+expect_run(0 "" string-lists "${WORK}/strings/a.txt" "${WORK}/strings/Menus.cc")
+file(READ "${WORK}/strings/Menus.cc" converted)
+if(NOT converted STREQUAL "f(kMenusStrList, kMenus1ID));" OR NOT EXISTS "${WORK}/strings/Menus.cc (old)"
+   OR NOT EXISTS "${WORK}/strings/Menus.r" OR NOT EXISTS "${WORK}/strings/Menus.r.h"
+   OR EXISTS "${WORK}/strings/a.txt (old)")
+  message(FATAL_ERROR "string-lists wrote \"${converted}\"")
+endif()
+expect_run(1 "Extraction des chaînes impossible" string-lists "${WORK}/strings/Menus.cc")
+file(REMOVE_RECURSE "${WORK}")
