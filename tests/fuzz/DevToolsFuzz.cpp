@@ -1,6 +1,6 @@
 // The developer tools' readers of outside bytes: the bytes as a 'DITL' record, with its 'DLOG'
-// and its controls cut from the same bytes, written as a dialog case into memory. Nothing
-// crashes or reads past the record.
+// and its controls cut from the same bytes, written as a dialog case into memory; and the same
+// bytes as a source whose literals move into a string list. Nothing crashes or reads past them.
 
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/io/CPMemoryStream.h"
