@@ -114,3 +114,15 @@ if(NOT converted STREQUAL "f(kMenusStrList, kMenus1ID));" OR NOT EXISTS "${WORK}
 endif()
 expect_run(1 "Extraction des chaînes impossible" string-lists "${WORK}/strings/Menus.cc")
 file(REMOVE_RECURSE "${WORK}")
+
+# The currency fetchers' usage, and an address that is not https.
+expect_run(0 "currency-quotes ADRESSE FICHIER")
+expect_run(2 "Usage : qlrdev currency-quotes ADRESSE FICHIER" currency-quotes)
+expect_run(2 "Usage : qlrdev currency-converter ADRESSE FICHIER" currency-converter "https://exemple.test/")
+expect_run(1 "Adresse inutilisable" currency-converter "http://exemple.test/" "${WORK}/Devises")
+
+# The remote script without a host given or set says so.
+set(ENV{XDG_CONFIG_HOME} "${WORK}/no-config")
+expect_run(0 "remote-currency-script [HÔTE]")
+expect_run(2 "Usage : qlrdev remote-currency-script [HÔTE]" remote-currency-script a b)
+expect_run(1 "Aucun hôte" remote-currency-script)
