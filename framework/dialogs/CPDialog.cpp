@@ -1,6 +1,7 @@
 #include "framework/dialogs/CPDialog.h"
 
 #include "framework/dialogs/CPDialogItem.h"
+#include "framework/dialogs/ClassicItemList.h"
 #include "framework/dialogs/DialogTrace.h"
 #include "framework/dialogs/CPDialogListItem.h"
 #include "framework/dialogs/QLRCocoaDialogs.h"
@@ -201,28 +202,24 @@ void CPDialog::ReadCarbonDITL(std::int32_t dialogID, StringPtr title, Rect& dial
     }
     dialogRect = Rect{Scale(dialogRect.top, mVScale), Scale(dialogRect.left, mHScale), Scale(dialogRect.bottom, mVScale),
                       Scale(dialogRect.right, mHScale)};
-    if (ditl.size() < 2) return;
-    const int count = ReadBig16(ditl, 0) + 1;
-    std::size_t at = 2;
-    for (int n = 0; n < count; ++n) {
-        // Placeholder (4), rectangle (8), type byte, data length, data, padded to even.
-        if (at + 14 > ditl.size()) break;
-        const Rect rect = ReadRect(ditl, at + 4);
-        const std::uint8_t typeByte = ditl[at + 12];
-        const std::uint8_t length = ditl[at + 13];
-        const std::size_t data = at + 14;
-        if (data + length > ditl.size()) {
+    ClassicItemWalk walk(ditl, ClassicItemWalk::Step::kByLength);
+    ClassicDialogItem item;
+    for (ClassicItemWalk::Result result = walk.Next(item); result != ClassicItemWalk::Result::kEnd;
+         result = walk.Next(item)) {
+        const int n = item.position;
+        if (result == ClassicItemWalk::Result::kPastTheEnd) {
             DialogTrace("ReadCarbonDITL item %d goes past the end of the resource", n);
             break;
         }
-        at = data + length + (length & 1);
-        const int disabled = typeByte >> 7;
-        const int kind = typeByte & 0x7F;
+        const Rect rect = item.rect;
+        const std::uint8_t typeByte = item.typeByte;
+        const int disabled = item.Disabled();
+        const int kind = item.Kind();
         CDDialogItemInfos record;
         record.index = static_cast<std::int16_t>(n + 1);
         record.rect = rect;
         Str255 text{};
-        ReadPString(ditl, at - length - (length & 1) - 1, text);
+        std::memcpy(text, item.title, 1u + item.title[0]);
         const std::string traced = Utf8(text);
         // The kinds read from the item itself: trace name, type, whether the text is the title.
         struct PlainKind {
@@ -249,8 +246,10 @@ void CPDialog::ReadCarbonDITL(std::int32_t dialogID, StringPtr title, Rect& dial
         } else if (kind == 7) {
             DialogTrace("ResourceControl %d : %d, disabled %d, title %s", n, typeByte, disabled, traced.c_str());
             // Rectangle (8), value, visible and fill, max, min, procID, refCon (4), title.
-            const std::vector<std::uint8_t> cntl =
-                length >= 2 ? ResourceBytes(kCNTL, ReadBig16(ditl, data), nullptr) : std::vector<std::uint8_t>{};
+            const int controlID = item.ResourceNumber();
+            const std::vector<std::uint8_t> cntl = controlID >= 0
+                                                       ? ResourceBytes(kCNTL, static_cast<std::int16_t>(controlID), nullptr)
+                                                       : std::vector<std::uint8_t>{};
             if (cntl.size() < 23) {
                 record.type = 0;
             } else {

@@ -4,11 +4,21 @@
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
+#include "framework/internet/html/CPHtmlWebSession.h"
+#include "framework/internet/script/CPScriptSource.h"
+#include "framework/internet/script/CPSimpleScriptRunner.h"
+#include "framework/internet/settings/CPWebServiceSettings.h"
 #include "platform/locale/Calendar.h"
 #include "platform/locale/Locale.h"
+#include "platform/network/NetworkPolicy.h"
 #include "platform/time/Clock.h"
+#include "platform/time/Timer.h"
 #include "documents/account/QLR3Compte.h"
 #include "tools/devtools/CommandLinePrompts.h"
+#include "tools/devtools/ConvertDialogResources.h"
+#include "tools/devtools/ConvertStringListResource.h"
+#include "tools/devtools/CurrencyFetchers.h"
+#include "tools/devtools/RemoteCurrencyScript.h"
 #include "tools/devtools/DevRoutines.h"
 #include "tools/samples/SampleGroups.h"
 #include "tools/structdefs/StructCatalog.h"
@@ -20,6 +30,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -31,6 +42,11 @@ int RunStructDefinitions(std::span<char* const> arguments);
 int RunSampleGroups(std::span<char* const> arguments);
 int RunSpeedTest(std::span<char* const> arguments);
 int RunDateCheck(std::span<char* const> arguments);
+int RunDialogResources(std::span<char* const> arguments);
+int RunStringLists(std::span<char* const> arguments);
+int RunCurrencyQuotes(std::span<char* const> arguments);
+int RunCurrencyConverter(std::span<char* const> arguments);
+int RunRemoteScript(std::span<char* const> arguments);
 
 struct Command {
     const char* name;
@@ -49,6 +65,21 @@ const Command kCommands[] = {
      "lit toutes les op\xC3\xA9" "rations et sous-op\xC3\xA9" "rations du compte et affiche le temps en soixanti\xC3\xA8" "mes de seconde",
      RunSpeedTest},
     {"date-check", "", "v\xC3\xA9" "rifie que la conversion des dates distingue quatre dates (Bip sinon)", RunDateCheck},
+    {"dialog-resources", "FICHIER.rsrc SORTIE",
+     "\xC3\xA9" "crit dans SORTIE la table des dialogues lus dans les ressources 'DITL', 'DLOG' et 'CNTL' de FICHIER.rsrc",
+     RunDialogResources},
+    {"string-lists", "SOURCE.cc\xE2\x80\xA6",
+     "remplace les cha\xC3\xAEnes de chaque SOURCE.cc par une liste 'STR#' (NOM.r, NOM.r.h), l'original gard\xC3\xA9 en \"SOURCE.cc (old)\"",
+     RunStringLists},
+    {"currency-quotes", "ADRESSE FICHIER",
+     "remplit le formulaire du site de cours \xC3\xA0 ADRESSE et \xC3\xA9" "crit sa table dans le fichier de devises FICHIER",
+     RunCurrencyQuotes},
+    {"currency-converter", "ADRESSE FICHIER",
+     "remplit le formulaire du site de conversion \xC3\xA0 ADRESSE et \xC3\xA9" "crit sa table dans le fichier de devises FICHIER",
+     RunCurrencyConverter},
+    {"remote-currency-script", "[H\xC3\x94TE]",
+     "ex\xC3\xA9" "cute le script des devises du site de l'\xC3\xA9" "diteur (H\xC3\x94TE, sinon celui des pr\xC3\xA9" "f\xC3\xA9" "rences)",
+     RunRemoteScript},
 };
 
 void ListCommands(std::FILE* out) {
@@ -160,6 +191,148 @@ int RunDateCheck(std::span<char* const> arguments) {
     CommandLinePrompts prompts({}, stderr);
     CheckDateConversion();
     return 0;
+}
+
+// The paths as the choosers answer them: whole, from the current folder.
+std::vector<std::string> AbsolutePaths(std::span<char* const> arguments) {
+    std::vector<std::string> paths;
+    for (const char* argument : arguments) {
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::absolute(argument, error);
+        paths.push_back(error ? std::string(argument) : path.string());
+    }
+    return paths;
+}
+
+// Runs a routine whose file, stream and resource failures end it with their code.
+template <class Routine>
+int RunReportingFailure(const char* what, Routine&& routine) {
+    std::optional<std::int16_t> failure;
+    try {
+        routine();
+    } catch (const CPException& e) {
+        failure = e.GetCode();
+    } catch (std::int16_t code) {
+        failure = code;
+    }
+    if (failure) {
+        std::fprintf(stderr, "%s (erreur %d).\n", what, *failure);
+        return 1;
+    }
+    return 0;
+}
+
+int RunDialogResources(std::span<char* const> arguments) {
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "Usage : qlrdev dialog-resources FICHIER.rsrc SORTIE\n");
+        return kUsageError;
+    }
+    CommandLinePrompts prompts(AbsolutePaths(arguments), stderr);
+    return RunReportingFailure("Conversion des dialogues impossible", [] { ConvertDialogResources(); });
+}
+
+int RunStringLists(std::span<char* const> arguments) {
+    if (arguments.empty()) {
+        std::fprintf(stderr, "Usage : qlrdev string-lists SOURCE.cc\xE2\x80\xA6\n");
+        return kUsageError;
+    }
+    CommandLinePrompts prompts(AbsolutePaths(arguments), stderr);
+    return RunReportingFailure("Extraction des cha\xC3\xAEnes impossible", [] { ConvertStringListResource(); });
+}
+
+// The host of an https address, with its port when it names one (-1 otherwise).
+bool AddressHost(const std::string& address, std::string& host, int& port) {
+    const std::string scheme = "https://";
+    if (address.rfind(scheme, 0) != 0)
+        return false;
+    const std::string authority = address.substr(scheme.size(), address.find('/', scheme.size()) - scheme.size());
+    const std::size_t colon = authority.rfind(':');
+    host = authority.substr(0, colon);
+    port = -1;
+    if (colon != std::string::npos) {
+        try {
+            port = std::stoi(authority.substr(colon + 1));
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return !host.empty();
+}
+
+// A site given on the command line is one the user chose: it may be reached for this run.
+bool AllowSite(const std::string& address) {
+    std::string host;
+    int port = -1;
+    if (!AddressHost(address, host, port)) {
+        std::fprintf(stderr, "Adresse inutilisable (https://h\xC3\xB4te/\xE2\x80\xA6 attendu) : %s\n", address.c_str());
+        return false;
+    }
+    platform::NetworkPolicy policy = platform::GetNetworkPolicy();
+    policy.AllowHost(host, port);
+    platform::SetNetworkPolicy(policy);
+    platform::EnsureApplication();
+    return true;
+}
+
+// Every save panel is answered with the currency file.
+int RunCurrencyFetcher(std::span<char* const> arguments, const char* name, int panels,
+                       void (*fetch)(const std::string&)) {
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "Usage : qlrdev %s ADRESSE FICHIER\n", name);
+        return kUsageError;
+    }
+    const std::string site = arguments[0];
+    if (!AllowSite(site))
+        return 1;
+    const std::vector<std::string> file = AbsolutePaths(arguments.subspan(1));
+    CommandLinePrompts prompts(std::vector<std::string>(static_cast<std::size_t>(panels), file[0]), stderr);
+    return RunReportingFailure("Lecture des devises impossible", [&] { fetch(site); });
+}
+
+int RunCurrencyQuotes(std::span<char* const> arguments) {
+    return RunCurrencyFetcher(arguments, "currency-quotes", 2, FetchCurrencyQuotesTable);
+}
+
+int RunCurrencyConverter(std::span<char* const> arguments) {
+    return RunCurrencyFetcher(arguments, "currency-converter", 1, FetchCurrencyConverterTable);
+}
+
+// Scripts fetched from the web for this run.
+class DownloadedScripts final : public CPScriptDownloader {
+public:
+    DownloadedScripts() : mFormer(SetScriptDownloader(this)) {}
+    ~DownloadedScripts() override { SetScriptDownloader(mFormer); }
+    DownloadedScripts(const DownloadedScripts&) = delete;
+    DownloadedScripts& operator=(const DownloadedScripts&) = delete;
+
+    bool DownloadUrlToHandle(const std::string& url, Handle& data) override {
+        data = nullptr;
+        return ::DownloadUrlToHandle(CPPString::FromCString(url.c_str()), &data);
+    }
+
+private:
+    CPScriptDownloader* mFormer;
+};
+
+int RunRemoteScript(std::span<char* const> arguments) {
+    if (arguments.size() > 1) {
+        std::fprintf(stderr, "Usage : qlrdev remote-currency-script [H\xC3\x94TE]\n");
+        return kUsageError;
+    }
+    const std::string host = arguments.empty() ? GetMakerHostPreference() : std::string(arguments[0]);
+    if (host.empty()) {
+        std::fprintf(stderr, "Aucun h\xC3\xB4te : ni argument, ni site de l'\xC3\xA9" "diteur dans les pr\xC3\xA9" "f\xC3\xA9" "rences.\n");
+        return 1;
+    }
+    if (!AllowSite("https://" + host + "/"))
+        return 1;
+    CommandLinePrompts prompts({}, stderr);
+    DownloadedScripts downloads;
+    // The runner of the language's own commands: the web commands come with the internet layer.
+    const CPWebAccessMaker runner = [](const CPFolderRef& place) {
+        return std::make_unique<CPSimpleScriptRunner>(nullptr, place);
+    };
+    return RunReportingFailure("Script des devises impossible", [&] { RunRemoteCurrencyScript(host, runner); });
 }
 
 }  // namespace

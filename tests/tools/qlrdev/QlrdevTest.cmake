@@ -2,6 +2,7 @@
 # the dictionary it writes, which must equal the checked-in one byte for byte, and the sample
 # groups it writes from the application's installed lists.
 # Called with -DQLRDEV=<program> -DDICTIONARY=<reference file> -DWORK=<scratch folder>
+# -DFIXTURES=<this folder>
 # -DDATA_DIRS=<the build's installed-data folder>.
 
 function(expect_run expected_code expected_text)
@@ -77,3 +78,51 @@ execute_process(COMMAND ${QLRDEV} date-check RESULT_VARIABLE code OUTPUT_VARIABL
 if(NOT code EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
   message(FATAL_ERROR "qlrdev date-check: exit ${code}, said \"${out}${err}\"")
 endif()
+
+# The dialog table of a resource file built byte by byte (the converter's unit test writes the
+# same one) equals its reference byte for byte; a cancelled save panel writes nothing.
+expect_run(0 "dialog-resources FICHIER.rsrc SORTIE")
+expect_run(2 "Usage : qlrdev dialog-resources FICHIER.rsrc SORTIE" dialog-resources)
+expect_run(2 "Usage : qlrdev dialog-resources FICHIER.rsrc SORTIE" dialog-resources "${FIXTURES}/Dialogues.rsrc")
+file(MAKE_DIRECTORY "${WORK}/dialogs")
+file(COPY "${FIXTURES}/Dialogues.rsrc" DESTINATION "${WORK}/dialogs")
+expect_run(0 "Type de DialogItem inconnu !" dialog-resources "${WORK}/dialogs/Dialogues.rsrc"
+           "${WORK}/dialogs/Dialogues.rsrc.cpp")
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${WORK}/dialogs/Dialogues.rsrc.cpp"
+                        "${FIXTURES}/Dialogues.rsrc.cpp"
+                RESULT_VARIABLE different)
+if(different)
+  message(FATAL_ERROR "the written dialog table differs from ${FIXTURES}/Dialogues.rsrc.cpp")
+endif()
+expect_run(1 "Conversion des dialogues impossible" dialog-resources "${WORK}/dialogs/Dialogues.rsrc"
+           "${WORK}/absent/Dialogues.cpp")
+file(REMOVE_RECURSE "${WORK}")
+
+# The string lists of each source, the next source asked after a skipped one; a second run finds
+# the old name taken and stops with the file error.
+expect_run(0 "string-lists SOURCE.cc…")
+expect_run(2 "Usage : qlrdev string-lists SOURCE.cc…" string-lists)
+file(MAKE_DIRECTORY "${WORK}/strings")
+file(WRITE "${WORK}/strings/a.txt" "f(\"a\");")
+file(WRITE "${WORK}/strings/Menus.cc" "f(\"Ab\");")
+expect_run(0 "" string-lists "${WORK}/strings/a.txt" "${WORK}/strings/Menus.cc")
+file(READ "${WORK}/strings/Menus.cc" converted)
+if(NOT converted STREQUAL "f(kMenusStrList, kMenus1ID));" OR NOT EXISTS "${WORK}/strings/Menus.cc (old)"
+   OR NOT EXISTS "${WORK}/strings/Menus.r" OR NOT EXISTS "${WORK}/strings/Menus.r.h"
+   OR EXISTS "${WORK}/strings/a.txt (old)")
+  message(FATAL_ERROR "string-lists wrote \"${converted}\"")
+endif()
+expect_run(1 "Extraction des chaînes impossible" string-lists "${WORK}/strings/Menus.cc")
+file(REMOVE_RECURSE "${WORK}")
+
+# The currency fetchers' usage, and an address that is not https.
+expect_run(0 "currency-quotes ADRESSE FICHIER")
+expect_run(2 "Usage : qlrdev currency-quotes ADRESSE FICHIER" currency-quotes)
+expect_run(2 "Usage : qlrdev currency-converter ADRESSE FICHIER" currency-converter "https://exemple.test/")
+expect_run(1 "Adresse inutilisable" currency-converter "http://exemple.test/" "${WORK}/Devises")
+
+# The remote script without a host given or set says so.
+set(ENV{XDG_CONFIG_HOME} "${WORK}/no-config")
+expect_run(0 "remote-currency-script [HÔTE]")
+expect_run(2 "Usage : qlrdev remote-currency-script [HÔTE]" remote-currency-script a b)
+expect_run(1 "Aucun hôte" remote-currency-script)
