@@ -148,7 +148,9 @@ void WriteTransferTree(CPStream& stream, QLRCompte& compte, const CollectedOpera
     SepaValue(payment, "ChrgBr", "SLEV");
     for (const Operation& operation : collected.operations) {
         const PaymentTiers tiers = ReadPaymentTiers(compte, static_cast<std::int16_t>(operation.tiers));
-        CPXMLWriterNode& transfer = SepaNode(payment, "CdtTrfTxInf");
+        // Not kept among the block's children: it goes, with its elements, once written.
+        CPXMLWriterNode transfer(&payment, SepaText("CdtTrfTxInf").GetPtr(), false, false);
+        transfer.Begin();
         SepaPaymentID(transfer, InstructionID(tiers, header));
         CPXMLWriterNode& amount = SepaNode(transfer, "Amt");
         SepaAmount(amount, std::fabs(operation.montant), header.currency);
@@ -205,7 +207,8 @@ void WriteDirectDebitTree(CPStream& stream, QLRCompte& compte, const CollectedOp
     SepaIdOf(other, "SchmeNm", "Prtry", "SEPA");
     for (const Operation& operation : collected.operations) {
         const PaymentTiers tiers = ReadPaymentTiers(compte, static_cast<std::int16_t>(operation.tiers));
-        CPXMLWriterNode& debit = SepaNode(payment, "DrctDbtTxInf");
+        CPXMLWriterNode debit(&payment, SepaText("DrctDbtTxInf").GetPtr(), false, false);
+        debit.Begin();
         SepaPaymentID(debit, InstructionID(tiers, header));
         SepaAmount(debit, operation.montant, header.currency);
         CPXMLWriterNode& mandate = SepaNode(SepaNode(debit, "DrctDbtTx"), "MndtRltdInf");
