@@ -14,7 +14,8 @@ namespace bench {
 constexpr CPDate kFirstDate = 0xDDF54A00;
 constexpr CPDate kDay = 86400;
 
-inline std::vector<std::uint8_t> AccountDataPart(std::uint16_t operations) {
+// `tiers`: the third party every operation names (0: none).
+inline std::vector<std::uint8_t> AccountDataPart(std::uint16_t operations, std::uint16_t tiers = 0) {
     constexpr std::size_t kSlot = 256;
     constexpr std::size_t kBlock = 512;
     const CPDataEncoding encoding = CPDataEncoding::BigEndian();
@@ -31,6 +32,7 @@ inline std::vector<std::uint8_t> AccountDataPart(std::uint16_t operations) {
         operation.montant = -1.0 - id % 97;
         operation.status = 1;
         operation.mois = 5;
+        operation.tiers = tiers;
         infos.total.engage += operation.montant;
         QLR3Operation stored;
         QLR3Operation::FromModel(stored, operation);

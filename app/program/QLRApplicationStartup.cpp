@@ -5,6 +5,7 @@
 #include "app/account/detail/QLRDetailWindowServices.h"
 #include "app/account/editing/QLRCompteListDialogs.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
+#include "app/exchange/payment/QLRPaymentFiles.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
@@ -73,6 +74,7 @@ void InstallApplicationServices() {
     SetFolderRefDownloader([](const std::string& address, Handle& data) {
         return GetInternetServices().DownloadUrlToHandle(address, data);
     });
+    InstallPaymentFileServices();
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {

@@ -15,10 +15,10 @@ bool QLRPaymentFileServices::CheckPaymentNotices(QLRCompteModuleLink&, const CPA
 }
 
 void QLRPaymentFileServices::WriteSepaCreditTransferFile(QLRCompteModuleLink&, const CPFileSpec&,
-                                                         const CPArray_T<ListDataItem>&, ConstStringPtr, CPDate) {}
+                                                         const CPArray_T<ListDataItem>&, StringPtr, CPDate) {}
 
 void QLRPaymentFileServices::WriteSepaDirectDebitFile(QLRCompteModuleLink&, const CPFileSpec&,
-                                                      const CPArray_T<ListDataItem>&, ConstStringPtr, CPDate,
+                                                      const CPArray_T<ListDataItem>&, StringPtr, CPDate,
                                                       std::uint8_t) {}
 
 void QLRPaymentFileServices::WriteCfonbFile(QLRCompteModuleLink&, const CPFileSpec&, const CPArray_T<ListDataItem>&,

@@ -23,11 +23,12 @@ public:
                                        std::int16_t kind, bool show);
     virtual bool CheckPaymentNotices(QLRCompteModuleLink& list, const CPArray_T<ListDataItem>& rows, bool show);
     virtual void WriteSepaCreditTransferFile(QLRCompteModuleLink& list, const CPFileSpec& file,
-                                             const CPArray_T<ListDataItem>& rows, ConstStringPtr reference,
+                                             const CPArray_T<ListDataItem>& rows, StringPtr reference,
                                              CPDate executionDate);
+    // The transfer and direct-debit writers may justify `reference` to the form their file carries.
     // `sequence` 1 first, 2 recurrent, 3 final, 4 one-off.
     virtual void WriteSepaDirectDebitFile(QLRCompteModuleLink& list, const CPFileSpec& file,
-                                          const CPArray_T<ListDataItem>& rows, ConstStringPtr reference, CPDate date,
+                                          const CPArray_T<ListDataItem>& rows, StringPtr reference, CPDate date,
                                           std::uint8_t sequence);
     virtual void WriteCfonbFile(QLRCompteModuleLink& list, const CPFileSpec& file, const CPArray_T<ListDataItem>& rows,
                                 ConstStringPtr reference, CPDate today, CPDate date);
