@@ -45,6 +45,11 @@ void SelectedLines(CPTableView* view, bool tableRows, CPArray_T<std::int16_t>& p
 
 // The month and year of column c (1-based) of a period.
 void ColumnMonth(const CPMonthPeriod& period, std::int32_t column, std::uint16_t& month, std::uint16_t& year);
+// A month column's title: "Mai 24".
+void MonthColumnTitle(const CPMonthPeriod& period, std::int32_t column, StringPtr text);
+// The title and emphasis of the extra column `extra` past the months: "Total", then "Moyenne",
+// "Objectif" and "Ecart" when objectives are shown. False for any other.
+bool ObjectifColumnTitle(std::int32_t extra, bool objectifs, StringPtr text, std::uint8_t& style);
 // The previous (-1) or next (1) period by the modifier keys: Option moves one month, Shift
 // shortens or lengthens (never below one month), none moves by the period's own length.
 void StepPeriod(CPMonthPeriod& period, int direction, std::uint16_t modifiers);
