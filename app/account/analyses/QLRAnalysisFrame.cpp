@@ -9,10 +9,12 @@
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
+#include "framework/foundation/text/NumberText.h"
 #include "framework/graphics/CPPrinting.h"
 #include "framework/lists/CPTableHeader.h"
 #include "framework/lists/CPTableSelection.h"
 #include "framework/lists/CPTableView.h"
+#include "framework/storage/describe/CPFormula.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/storage/sets/CPResourceSetChoice.h"
 #include "framework/views/CPPopUpButton.h"
@@ -218,6 +220,24 @@ void PeriodText(const CPMonthPeriod& period, StringPtr text) {
     result.Append(last);
     result.Append(year(y1).GetPtr());
     CopyPString(text, result.GetPtr(), 255);
+}
+
+ObjectifAnswer AskObjectif(QLRUserPreferences* group, ConstStringPtr name, double& objectif) {
+    CPPString prompt = CPPString::FromStringList(kAnalysisPrompts, 58);
+    ReplaceParam(prompt.GetPtr(), 1, name);
+    Str255 text{};
+    DoubleToPString(text, group != nullptr ? group->GetResultDecimals() : 2, group != nullptr && group->GetMilliers(),
+                    objectif);
+    if (!AskText(prompt.GetPtr(), text))
+        return ObjectifAnswer::kCancelled;
+    double value = 0.0;
+    std::int16_t code = 0;
+    std::int16_t position = 0;
+    std::int16_t length = 0;
+    if (!EvaluateFormula(text, nullptr, value, code, position, length))
+        return ObjectifAnswer::kBadFormula;
+    objectif = value;
+    return ObjectifAnswer::kValue;
 }
 
 OSType SelectedDevise(QLRUserPreferences* group, CPPopUpButton* popup) {

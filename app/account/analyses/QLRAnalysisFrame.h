@@ -61,6 +61,10 @@ bool AskMonthCount(CPMonthPeriod& period);
 // one year.
 void PeriodText(const CPMonthPeriod& period, StringPtr text);
 
+enum class ObjectifAnswer { kCancelled, kBadFormula, kValue };
+// "Objectif mensuel pour ^1 (ex: -1000) ?" prefilled with the objective; the answer is a formula.
+ObjectifAnswer AskObjectif(QLRUserPreferences* group, ConstStringPtr name, double& objectif);
+
 // The currency at the position chosen in the pop-up (0 without one).
 OSType SelectedDevise(QLRUserPreferences* group, CPPopUpButton* popup);
 // Selects the currency's position and shows its name.

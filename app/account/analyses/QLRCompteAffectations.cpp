@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::int16_t kAffExtraTitles = 375;
 constexpr std::int16_t kAffWindowTitles = 360;
-constexpr std::int16_t kAffPeriodPrompts = 353;
 constexpr std::int16_t kUndefinedTitles = 272;
 constexpr std::uint8_t kAffBothSides = 2;
 // Without VAT the VAT part is set apart and not counted; with it, it counts with the amount.
@@ -577,23 +576,12 @@ void QLRCompteAffectations::EditObjectif(std::int16_t affectation) {
         return;
     Str255 name{};
     mAffectations->GetName(affectation, name);
-    CPPString prompt = CPPString::FromStringList(kAffPeriodPrompts, 58);
-    ReplaceParam(prompt.GetPtr(), 1, name);
-    QLRUserPreferences* group = GetCompte().GetGroupe();
-    Str255 text{};
-    DoubleToPString(text, group != nullptr ? group->GetResultDecimals() : 2, group != nullptr && group->GetMilliers(),
-                    record.objectif);
-    if (!AskText(prompt.GetPtr(), text))
-        return;
-    double value = 0.0;
-    std::int16_t code = 0;
-    std::int16_t position = 0;
-    std::int16_t length = 0;
-    if (!EvaluateFormula(text, nullptr, value, code, position, length)) {
+    const qlr_analysis::ObjectifAnswer answer =
+        qlr_analysis::AskObjectif(GetCompte().GetGroupe(), name, record.objectif);
+    if (answer == qlr_analysis::ObjectifAnswer::kBadFormula)
         Beep();
+    if (answer != qlr_analysis::ObjectifAnswer::kValue)
         return;
-    }
-    record.objectif = value;
     mAffectations->Set(affectation, &record, sizeof record);
     mTable.RecomputeAndBroadcast();
 }

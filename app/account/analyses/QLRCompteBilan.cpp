@@ -21,7 +21,6 @@
 namespace {
 
 constexpr std::int16_t kWindowTitles = 360;
-constexpr std::int16_t kBilanPrompts = 353;
 constexpr std::int16_t kFormulaErrors = 351;
 constexpr std::uint8_t kBothSides = 2;
 constexpr std::uint8_t kAmountBasis = 0;
@@ -632,23 +631,12 @@ void QLRCompteBilan::EditObjectif(std::int16_t categorie) {
         return;
     Str255 name{};
     mCategories->GetName(categorie, name);
-    CPPString prompt = CPPString::FromStringList(kBilanPrompts, 58);
-    ReplaceParam(prompt.GetPtr(), 1, name);
-    QLRUserPreferences* group = GetCompte().GetGroupe();
-    Str255 text{};
-    DoubleToPString(text, group != nullptr ? group->GetResultDecimals() : 2, group != nullptr && group->GetMilliers(),
-                    record.objectif);
-    if (!AskText(prompt.GetPtr(), text))
-        return;
-    double value = 0.0;
-    std::int16_t code = 0;
-    std::int16_t position = 0;
-    std::int16_t length = 0;
-    if (!EvaluateFormula(text, nullptr, value, code, position, length)) {
+    const qlr_analysis::ObjectifAnswer answer =
+        qlr_analysis::AskObjectif(GetCompte().GetGroupe(), name, record.objectif);
+    if (answer == qlr_analysis::ObjectifAnswer::kBadFormula)
         ShowWarningAlert(CPPString::FromStringList(kFormulaErrors, 22).GetPtr());
+    if (answer != qlr_analysis::ObjectifAnswer::kValue)
         return;
-    }
-    record.objectif = value;
     mCategories->Set(categorie, &record, sizeof record);
     mTable.RecomputeAndBroadcast();
 }
