@@ -9,9 +9,12 @@
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
+#include "framework/foundation/text/NumberText.h"
 #include "framework/graphics/CPPrinting.h"
+#include "framework/lists/CPTableHeader.h"
 #include "framework/lists/CPTableSelection.h"
 #include "framework/lists/CPTableView.h"
+#include "framework/storage/describe/CPFormula.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/storage/sets/CPResourceSetChoice.h"
 #include "framework/views/CPPopUpButton.h"
@@ -23,6 +26,8 @@ namespace qlr_analysis {
 namespace {
 constexpr std::int16_t kAnalysisLineTitles = 350;
 constexpr std::int16_t kAnalysisPrompts = 353;
+constexpr std::int16_t kAnalysisTableTitles = 276;
+constexpr std::int16_t kAnalysisExtraTitles = 375;
 constexpr std::uint16_t kShiftKey = 0x0200;
 constexpr std::uint16_t kOptionKey = 0x0800;
 }  // namespace
@@ -123,6 +128,36 @@ void ColumnMonth(const CPMonthPeriod& period, std::int32_t column, std::uint16_t
     year = static_cast<std::uint16_t>(y0 + index / 12);
 }
 
+void MonthColumnTitle(const CPMonthPeriod& period, std::int32_t column, StringPtr text) {
+    std::uint16_t month = 0;
+    std::uint16_t year = 0;
+    ColumnMonth(period, column, month, year);
+    Str255 name{};
+    Str255 digits{};
+    GetMonthName(month, name);
+    TwoDigitYearText(year, digits);
+    CPPString title = CPPString::FromPStringTruncated(name, 255);
+    title.Append(CPPString::FromChar(' ').GetPtr());
+    title.Append(digits);
+    CopyPString(text, title.GetPtr(), 255);
+}
+
+bool ObjectifColumnTitle(std::int32_t extra, bool objectifs, StringPtr text, std::uint8_t& style) {
+    enum : std::int32_t { kTotal = 1, kMoyenne, kObjectif, kEcart };
+    if (extra == kTotal) {
+        CopyPString(text, CPPString::FromStringList(kAnalysisTableTitles, 1).GetPtr(), 255);
+        style = cp_table_style::kBold;
+        return true;
+    }
+    if (extra < kMoyenne || extra > kEcart || !objectifs)
+        return false;
+    CopyPString(text, CPPString::FromStringList(kAnalysisExtraTitles, static_cast<std::int16_t>(69 + extra)).GetPtr(),
+                255);
+    if (extra == kEcart)
+        style = cp_table_style::kBold;
+    return true;
+}
+
 void StepPeriod(CPMonthPeriod& period, int direction, std::uint16_t modifiers) {
     std::uint16_t month = 0;
     std::uint16_t year = 0;
@@ -185,6 +220,24 @@ void PeriodText(const CPMonthPeriod& period, StringPtr text) {
     result.Append(last);
     result.Append(year(y1).GetPtr());
     CopyPString(text, result.GetPtr(), 255);
+}
+
+ObjectifAnswer AskObjectif(QLRUserPreferences* group, ConstStringPtr name, double& objectif) {
+    CPPString prompt = CPPString::FromStringList(kAnalysisPrompts, 58);
+    ReplaceParam(prompt.GetPtr(), 1, name);
+    Str255 text{};
+    DoubleToPString(text, group != nullptr ? group->GetResultDecimals() : 2, group != nullptr && group->GetMilliers(),
+                    objectif);
+    if (!AskText(prompt.GetPtr(), text))
+        return ObjectifAnswer::kCancelled;
+    double value = 0.0;
+    std::int16_t code = 0;
+    std::int16_t position = 0;
+    std::int16_t length = 0;
+    if (!EvaluateFormula(text, nullptr, value, code, position, length))
+        return ObjectifAnswer::kBadFormula;
+    objectif = value;
+    return ObjectifAnswer::kValue;
 }
 
 OSType SelectedDevise(QLRUserPreferences* group, CPPopUpButton* popup) {

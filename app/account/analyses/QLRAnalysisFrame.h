@@ -45,6 +45,11 @@ void SelectedLines(CPTableView* view, bool tableRows, CPArray_T<std::int16_t>& p
 
 // The month and year of column c (1-based) of a period.
 void ColumnMonth(const CPMonthPeriod& period, std::int32_t column, std::uint16_t& month, std::uint16_t& year);
+// A month column's title: "Mai 24".
+void MonthColumnTitle(const CPMonthPeriod& period, std::int32_t column, StringPtr text);
+// The title and emphasis of the extra column `extra` past the months: "Total", then "Moyenne",
+// "Objectif" and "Ecart" when objectives are shown. False for any other.
+bool ObjectifColumnTitle(std::int32_t extra, bool objectifs, StringPtr text, std::uint8_t& style);
 // The previous (-1) or next (1) period by the modifier keys: Option moves one month, Shift
 // shortens or lengthens (never below one month), none moves by the period's own length.
 void StepPeriod(CPMonthPeriod& period, int direction, std::uint16_t modifiers);
@@ -55,6 +60,10 @@ bool AskMonthCount(CPMonthPeriod& period);
 // The months of the period's title: "Novembre 2024/Février 2025", or "Janvier/Juin 2025" within
 // one year.
 void PeriodText(const CPMonthPeriod& period, StringPtr text);
+
+enum class ObjectifAnswer { kCancelled, kBadFormula, kValue };
+// "Objectif mensuel pour ^1 (ex: -1000) ?" prefilled with the objective; the answer is a formula.
+ObjectifAnswer AskObjectif(QLRUserPreferences* group, ConstStringPtr name, double& objectif);
 
 // The currency at the position chosen in the pop-up (0 without one).
 OSType SelectedDevise(QLRUserPreferences* group, CPPopUpButton* popup);

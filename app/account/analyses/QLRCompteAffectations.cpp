@@ -1,29 +1,22 @@
 #include "app/account/analyses/QLRCompteAffectations.h"
 
+#include "app/account/analyses/QLRAnalysisFrame.h"
 #include "app/account/analyses/QLRCompteBilan.h"
 #include "app/account/detail/QLRCompteListDetailFilters.h"
 #include "app/shell/QLRWindow.h"
 #include "documents/group/QLRUserPreferences.h"
-#include "framework/dialogs/CPNumberPrompt.h"
-#include "framework/dialogs/CPResourceSetEntries.h"
 #include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/text/CPPString.h"
-#include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
-#include "framework/lists/CPTableSelection.h"
 #include "framework/storage/describe/CPFormula.h"
 #include "framework/storage/sets/CPResourceSet.h"
 
 namespace {
 
-constexpr std::int16_t kAffLineTitles = 350;
-constexpr std::int16_t kAffTableTitles = 276;
 constexpr std::int16_t kAffExtraTitles = 375;
 constexpr std::int16_t kAffWindowTitles = 360;
-constexpr std::int16_t kAffPeriodPrompts = 353;
-constexpr std::int16_t kAffPrompts = 355;
 constexpr std::int16_t kUndefinedTitles = 272;
 constexpr std::uint8_t kAffBothSides = 2;
 // Without VAT the VAT part is set apart and not counted; with it, it counts with the amount.
@@ -31,21 +24,10 @@ constexpr std::uint8_t kBasisHT = 0;
 constexpr std::uint8_t kBasisTTC = 2;
 constexpr std::int16_t kAffectationsPrefsPage = 5;
 
-bool ShowsEarlierYears(std::uint16_t mode) {
-    return mode == 4 || mode == 5;
-}
-
 MontantSet ScaledAmounts(const MontantSet& set, double factor) {
     MontantSet scaled;
     scaled.Set(set.prevu * factor, set.engage * factor, set.pointe * factor);
     return scaled;
-}
-
-// Column c of a period starting at m0/y0: its month and year.
-void MonthOfColumn(std::uint16_t m0, std::uint16_t y0, std::int16_t c, std::uint16_t& month, std::uint16_t& year) {
-    const int index = m0 - 2 + c;
-    month = static_cast<std::uint16_t>(index % 12 + 1);
-    year = static_cast<std::uint16_t>(y0 + index / 12);
 }
 
 }  // namespace
@@ -96,7 +78,7 @@ void QLRCompteAffectationsTable::PrepareRow(std::int16_t row) {
     mSommeN2.Clear();
     QLRCompteAffectationsTotaux& totaux = mModule.GetTotaux();
     totaux.GetResTimeTotals(mRowAffectation, m0, y0, m1, y1, mMoisN, mSommeN);
-    if (ShowsEarlierYears(mModule.GetDisplayMode())) {
+    if (qlr_analysis::ShowsPeriods(mModule.GetDisplayMode())) {
         totaux.GetResTimeTotals(mRowAffectation, m0, static_cast<std::uint16_t>(y0 - 1), m1,
                                 static_cast<std::uint16_t>(y1 - 1), mMoisN1, mSommeN1);
         totaux.GetResTimeTotals(mRowAffectation, m0, static_cast<std::uint16_t>(y0 - 2), m1,
@@ -123,12 +105,12 @@ double QLRCompteAffectationsTable::ComputeCell(std::int16_t, std::int16_t column
     };
     MontantSet triple;
     if (column <= months) {
-        if (ShowsEarlierYears(mode))
+        if (qlr_analysis::ShowsPeriods(mode))
             triple = byYear(monthCell(mMoisN, column), monthCell(mMoisN1, column), monthCell(mMoisN2, column));
         else
             triple = QLRCompteBilanTable::GetLineAmounts(mode, valueIndex, monthCell(mMoisN, column));
     } else {
-        const MontantSet sum = ShowsEarlierYears(mode)
+        const MontantSet sum = qlr_analysis::ShowsPeriods(mode)
                                    ? byYear(mSommeN, mSommeN1, mSommeN2)
                                    : QLRCompteBilanTable::GetLineAmounts(mode, valueIndex, mSommeN);
         const MontantSet average = months < 1 ? MontantSet() : ScaledAmounts(sum, 1.0 / months);
@@ -186,39 +168,13 @@ double QLRCompteAffectationsTable::GetColumnTotal(std::int16_t index, std::int16
 }
 
 void QLRCompteAffectationsTable::GetValueTitle(std::int16_t valueIndex, StringPtr text, RGBColor& color) {
-    static constexpr std::int16_t kItems[6][3] = {
-        {0, 0, 0}, {1, 1, 1}, {4, 7, 0}, {22, 25, 28}, {56, 58, 0}, {56, 58, 60}};
-    const std::uint16_t mode = mModule.GetDisplayMode();
-    text[0] = 0;
-    if (mode < 1 || mode > 5 || valueIndex < 1 || valueIndex > 3 || kItems[mode][valueIndex - 1] == 0)
-        return;
-    CopyPString(text, CPPString::FromStringList(kAffLineTitles, kItems[mode][valueIndex - 1]).GetPtr(), 255);
-    if (mode == 1) {
-        color = RGBColor{0, 0, 0};
-        return;
-    }
-    LineColor(valueIndex, 0.0, color);
+    qlr_analysis::LineTitle(mModule.GetCompte().GetGroupe(), mModule.GetDisplayMode(), valueIndex, text, color);
 }
 
 unsigned char QLRCompteAffectationsTable::GetCellFlag(std::int16_t valueIndex, RGBColor& color) {
-    const std::uint16_t mode = mModule.GetDisplayMode();
     Str255 title{};
     GetValueTitle(valueIndex, title, color);
-    switch (mode) {
-    case 1:
-        return ' ';
-    case 3: {
-        static constexpr unsigned char kMarkers[] = {'?', 0xA5, 0xC3};
-        return valueIndex >= 1 && valueIndex <= 3 ? kMarkers[valueIndex - 1] : 0;
-    }
-    case 4:
-    case 5: {
-        static constexpr unsigned char kMarkers[] = {'N', '1', '2'};
-        return valueIndex >= 1 && valueIndex <= 3 ? kMarkers[valueIndex - 1] : 0;
-    }
-    default:
-        return title[0] > 0 ? title[1] : 0;
-    }
+    return qlr_analysis::LineMarker(mModule.GetDisplayMode(), valueIndex);
 }
 
 void* QLRCompteAffectationsTable::GetCellObject(std::int16_t row, std::int16_t column, std::int16_t, bool open) {
@@ -247,7 +203,7 @@ void* QLRCompteAffectationsTable::GetCellObject(std::int16_t row, std::int16_t c
     if (row <= records + 1) {
         const std::int16_t id = row <= records ? mModule.GetAffectations().GetIDAt(row, true) : std::int16_t{0};
         if (column <= months) {
-            MonthOfColumn(m0, y0, column, month, year);
+            qlr_analysis::ColumnMonth(mModule.GetPeriod(), column, month, year);
             return static_cast<QLRDetailFilter*>(new QLRCompteAffectationsAffectationMonthDetailFilter(
                 compte, vatApart, mask, kAffBothSides, basis, id, month, year));
         }
@@ -260,7 +216,7 @@ void* QLRCompteAffectationsTable::GetCellObject(std::int16_t row, std::int16_t c
     }
     if (row == records + 2) {
         if (column <= months) {
-            MonthOfColumn(m0, y0, column, month, year);
+            qlr_analysis::ColumnMonth(mModule.GetPeriod(), column, month, year);
             return static_cast<QLRDetailFilter*>(
                 new QLRCompteAffectationsMonthDetailFilter(compte, vatApart, mask, kAffBothSides, basis, month, year));
         }
@@ -271,7 +227,7 @@ void* QLRCompteAffectationsTable::GetCellObject(std::int16_t row, std::int16_t c
         return nullptr;
     }
     if (row == records + 3 && column <= months) {
-        MonthOfColumn(m0, y0, column, month, year);
+        qlr_analysis::ColumnMonth(mModule.GetPeriod(), column, month, year);
         return static_cast<QLRDetailFilter*>(new QLRCompteAffectationsMonthsDetailFilter(
             compte, vatApart, mask, kAffBothSides, basis, m0, y0, month, year));
     }
@@ -305,36 +261,10 @@ void QLRCompteAffectationsColumns::GetEntryName(std::int16_t entry, StringPtr te
                                                 RGBColor& color) {
     const std::int32_t months = mModule.GetPeriod().CountMonths();
     text[0] = 0;
-    if (entry >= 1 && entry <= months) {
-        std::uint16_t m0 = 0;
-        std::uint16_t y0 = 0;
-        mModule.GetPeriod().GetStartMonth(m0, y0);
-        std::uint16_t month = 0;
-        std::uint16_t year = 0;
-        MonthOfColumn(m0, y0, entry, month, year);
-        Str255 name{};
-        Str255 digits{};
-        GetMonthName(month, name);
-        TwoDigitYearText(year, digits);
-        CPPString title = CPPString::FromPStringTruncated(name, 255);
-        title.Append(CPPString::FromChar(' ').GetPtr());
-        title.Append(digits);
-        CopyPString(text, title.GetPtr(), 255);
-        return;
-    }
-    const std::int32_t extra = entry - months;
-    if (extra == QLRCompteAffectations::kTotal) {
-        CopyPString(text, CPPString::FromStringList(kAffTableTitles, 1).GetPtr(), 255);
-        style = cp_table_style::kBold;
-    } else if (extra >= QLRCompteAffectations::kMoyenne && extra <= QLRCompteAffectations::kEcart &&
-               mModule.GetShowObjectifs()) {
-        CopyPString(text, CPPString::FromStringList(kAffExtraTitles, static_cast<std::int16_t>(69 + extra)).GetPtr(),
-                    255);
-        if (extra == QLRCompteAffectations::kEcart)
-            style = cp_table_style::kBold;
-    } else {
+    if (entry >= 1 && entry <= months)
+        qlr_analysis::MonthColumnTitle(mModule.GetPeriod(), entry, text);
+    else if (!qlr_analysis::ObjectifColumnTitle(entry - months, mModule.GetShowObjectifs(), text, style))
         CPTableHeader::GetEntryName(entry, text, style, color);
-    }
 }
 
 QLRCompteAffectationsRows::QLRCompteAffectationsRows(CPTable& table, CPResourceSet& affectations)
@@ -435,29 +365,31 @@ void QLRCompteAffectations::SetTableView(QLRTableView* view) {
 void QLRCompteAffectations::SetDisplayMode(std::uint16_t mode) {
     mPrefs.displayMode = mode;
     if (mTableView != nullptr)
-        mTableView->SetLineCount(mode == 2 || mode == 4 ? 2 : mode == 3 || mode == 5 ? 3 : 1);
+        mTableView->SetLineCount(qlr_analysis::LinesForMode(mode));
     mTable.RecomputeAndBroadcast();
     DisplayModeChanged();
 }
 
 bool QLRCompteAffectations::GetSelectedAffectation(std::int16_t& id) {
-    if (mTableView == nullptr || mTableView->GetSelection() == nullptr)
+    CPArray_T<std::int16_t> ids{5};
+    GetSelectedAffectations(ids);
+    if (ids.GetCount() == 0)
         return false;
-    CPTableSelection& selection = *mTableView->GetSelection();
-    if (selection.CountItems() < 1)
-        return false;
-    CPTableSelectionItem item;
-    selection.GetItem(1, item);
-    const bool swapped = mTableView->IsSwapped();
-    std::int16_t row = 0;
-    if (!swapped && item.top == 0)
-        row = item.left;
-    else if (swapped && item.left == 0)
-        row = item.top;
-    if (row < 1 || row > mAffectations->CountResources())
-        return false;
-    id = mAffectations->GetIDAt(row, true);
+    ids.GetItem(1, id);
     return true;
+}
+
+void QLRCompteAffectations::GetSelectedAffectations(CPArray_T<std::int16_t>& ids) {
+    CPArray_T<std::int16_t> positions{5};
+    qlr_analysis::SelectedLines(mTableView, true, positions);
+    ids.RemoveAll();
+    for (std::uint32_t index = 1; index <= positions.GetCount(); ++index) {
+        std::int16_t row = 0;
+        positions.GetItem(index, row);
+        // "Non défini" is past the set's rows.
+        if (row >= 1 && row <= mAffectations->CountResources())
+            ids.AddItem(mAffectations->GetIDAt(row, true));
+    }
 }
 
 void QLRCompteAffectations::SetShowStatus(bool prevu, bool engage, bool pointe) {
@@ -471,6 +403,28 @@ void QLRCompteAffectations::SetShowStatus(bool prevu, bool engage, bool pointe) 
 void QLRCompteAffectations::SetDevise(OSType code) {
     mPrefs.devise = code;
     QLRModule::SetDevise(code);
+    UpdateDevisePopup();
+}
+
+OSType QLRCompteAffectations::GetSelectedDevise() {
+    return qlr_analysis::SelectedDevise(GetGroup(), GetDevisePopup());
+}
+
+void QLRCompteAffectations::UpdateDevisePopup() {
+    qlr_analysis::UpdateDevisePopup(GetGroup(), GetDevisePopup(), GetDevise());
+}
+
+void QLRCompteAffectations::GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down,
+                                         bool& acrossFirst) {
+    qlr_analysis::CountPrintPages(mTableView, pageRect, across, down, acrossFirst);
+}
+
+void QLRCompteAffectations::PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env,
+                                      const Rect& pageRect) {
+    Str255 title{};
+    if (CPWindow* window = GetWindow(); window != nullptr)
+        window->GetTitle(title);
+    qlr_analysis::PrintTablePage(*this, mTableView, document, page, env, pageRect, title);
 }
 
 OSType QLRCompteAffectations::GetDevise() {
@@ -487,28 +441,6 @@ void QLRCompteAffectations::PeriodDone(bool rowsToo) {
         mTable.HeaderChanged(&mRows);
     mTable.RecomputeAndBroadcast();
     PeriodChanged();
-}
-
-void QLRCompteAffectations::StepPeriod(int direction) {
-    const std::uint16_t modifiers = GetCurrentKeyModifiers();
-    constexpr std::uint16_t kShift = 0x0200;
-    constexpr std::uint16_t kOption = 0x0800;
-    std::uint16_t month = 0;
-    std::uint16_t year = 0;
-    mPeriod.GetStartMonth(month, year);
-    const std::int32_t count = mPeriod.CountMonths();
-    const auto moveStart = [&](std::int32_t by) {
-        const std::int32_t index = year * 12 + (month - 1) + by;
-        mPeriod.SetStartMonth(static_cast<std::uint16_t>(index % 12 + 1), static_cast<std::uint16_t>(index / 12));
-        mPeriod.SetMonthCount(count);
-    };
-    if ((modifiers & kOption) != 0)
-        moveStart(direction);
-    else if ((modifiers & kShift) != 0)
-        mPeriod.SetMonthCount(count + direction < 1 ? 1 : count + direction);
-    else
-        moveStart(direction * count);
-    PeriodDone(true);
 }
 
 bool QLRCompteAffectations::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
@@ -584,40 +516,26 @@ bool QLRCompteAffectations::ProcessCommand(std::int32_t command) {
         return true;
     case kSuiviAffectations:
         return true;
-    case kPeriodStart: {
-        Str255 text{};
-        DateToPString(mPeriod.GetStartDate(), text);
-        CPDate date = 0;
-        if (!AskTextRes(kAffPeriodPrompts, 56, text) || !TextToCPDate(text, date, false) || date == 0)
-            return true;
-        const std::int32_t count = mPeriod.CountMonths();
-        CPMonthPeriod chosen(date, date);
-        std::uint16_t month = 0;
-        std::uint16_t year = 0;
-        chosen.GetStartMonth(month, year);
-        mPeriod.SetStartMonth(month, year);
-        mPeriod.SetMonthCount(count);
-        PeriodDone(false);
+    case kPeriodStart:
+        if (qlr_analysis::AskPeriodStart(mPeriod))
+            PeriodDone(false);
         return true;
-    }
-    case kMonthCount: {
-        std::int32_t count = mPeriod.CountMonths();
-        if (!AskLongNumberRes(kAffPeriodPrompts, 57, count) || count < 1 || count > 120)
-            return true;
-        mPeriod.SetMonthCount(count);
-        PeriodDone(false);
+    case kMonthCount:
+        if (qlr_analysis::AskMonthCount(mPeriod))
+            PeriodDone(false);
         return true;
-    }
     case kObjectifs:
         mPrefs.showObjectifs = GetShowObjectifs() ? 0 : 1;
         mTable.HeaderChanged(&mColumns);
         mTable.RecomputeAndBroadcast();
         return true;
     case kPrevious:
-        StepPeriod(-1);
-        return true;
     case kNext:
-        StepPeriod(1);
+        qlr_analysis::StepPeriod(mPeriod, command == kNext ? 1 : -1, GetCurrentKeyModifiers());
+        PeriodDone(true);
+        return true;
+    case kDevise:
+        SetDevise(GetSelectedDevise());
         return true;
     case kCategoriesPrefs:
         EditAffectationsPrefs();
@@ -626,21 +544,25 @@ bool QLRCompteAffectations::ProcessCommand(std::int32_t command) {
         mAffectations->SortIndex();
         return true;
     case kEditCategorie:
-        if (GetSelectedAffectation(selected))
-            CPResourceSetEntries::ModifyRecord(*mAffectations, selected);
-        return true;
     case kRenameCategorie:
-        if (GetSelectedAffectation(selected))
-            RenameAffectation(selected);
+    case kDelete: {
+        if (!GetSelectedAffectation(selected))
+            return true;
+        qlr_analysis::RecordCommands records(GetCompte(), *mAffectations, false);
+        if (command == kEditCategorie)
+            records.Edit(selected);
+        else if (command == kRenameCategorie)
+            records.Rename(selected);
+        else
+            records.Delete(selected);
         return true;
-    case kMergeCategories:
-        if (GetSelectedAffectation(selected))
-            MergeAffectation(selected);
+    }
+    case kMergeCategories: {
+        CPArray_T<std::int16_t> ids{5};
+        GetSelectedAffectations(ids);
+        qlr_analysis::RecordCommands(GetCompte(), *mAffectations, false).Merge(ids);
         return true;
-    case kDelete:
-        if (GetSelectedAffectation(selected))
-            DeleteAffectation(selected);
-        return true;
+    }
     default:
         break;
     }
@@ -649,65 +571,18 @@ bool QLRCompteAffectations::ProcessCommand(std::int32_t command) {
     return QLRCompteModule::ProcessCommand(command);
 }
 
-void QLRCompteAffectations::RenameAffectation(std::int16_t id) {
-    Str255 name{};
-    mAffectations->GetName(id, name);
-    if (!AskTextRes(kAffPrompts, 1, name) || name[0] == 0)
-        return;
-    // The set throws for a name it does not hold.
-    const std::int16_t existing = mAffectations->ExistsNamed(name) ? mAffectations->GetIDByName(name) : 0;
-    if (existing != 0 && existing != id && !AskOkCancelRes(kAffPrompts, 2))
-        return;
-    GetCompte().RenameAffectation(id, name);
-}
-
-void QLRCompteAffectations::MergeAffectation(std::int16_t id) {
-    const std::int16_t target = CPResourceSetEntries::ChooseRecord(*mAffectations, id, false);
-    if (target == 0 || target == id || !mAffectations->Exists(target))
-        return;
-    GetCompte().ReplaceAffectation(id, target);
-    mAffectations->Remove(id);
-}
-
-void QLRCompteAffectations::DeleteAffectation(std::int16_t id) {
-    Str255 compteName{};
-    if (GetCompte().IsAffectationUsed(id, compteName)) {
-        CPPString message = CPPString::FromStringList(kAffPrompts, 3);
-        ReplaceParam(message.GetPtr(), 1, compteName);
-        ShowWarningAlert(message.GetPtr());
-        return;
-    }
-    CPPString question = CPPString::FromStringList(kAffPrompts, 4);
-    Str255 name{};
-    mAffectations->GetName(id, name);
-    ReplaceParam(question.GetPtr(), 1, name);
-    if (AskOkCancel(question.GetPtr()))
-        mAffectations->Remove(id);
-}
-
 void QLRCompteAffectations::EditObjectif(std::int16_t affectation) {
     Affectation record;
     if (!mAffectations->SafeGet(affectation, &record, sizeof record))
         return;
     Str255 name{};
     mAffectations->GetName(affectation, name);
-    CPPString prompt = CPPString::FromStringList(kAffPeriodPrompts, 58);
-    ReplaceParam(prompt.GetPtr(), 1, name);
-    QLRUserPreferences* group = GetCompte().GetGroupe();
-    Str255 text{};
-    DoubleToPString(text, group != nullptr ? group->GetResultDecimals() : 2, group != nullptr && group->GetMilliers(),
-                    record.objectif);
-    if (!AskText(prompt.GetPtr(), text))
-        return;
-    double value = 0.0;
-    std::int16_t code = 0;
-    std::int16_t position = 0;
-    std::int16_t length = 0;
-    if (!EvaluateFormula(text, nullptr, value, code, position, length)) {
+    const qlr_analysis::ObjectifAnswer answer =
+        qlr_analysis::AskObjectif(GetCompte().GetGroupe(), name, record.objectif);
+    if (answer == qlr_analysis::ObjectifAnswer::kBadFormula)
         Beep();
+    if (answer != qlr_analysis::ObjectifAnswer::kValue)
         return;
-    }
-    record.objectif = value;
     mAffectations->Set(affectation, &record, sizeof record);
     mTable.RecomputeAndBroadcast();
 }

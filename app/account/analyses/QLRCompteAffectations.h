@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+class CPPopUpButton;
 class CPResourceSet;
 class QLRCompteAffectations;
 
@@ -127,8 +128,18 @@ public:
     void GetPrefs(QLRCompteAffectationsPrefs& prefs) const { prefs = mPrefs; }
     // The allocation of the selected row; "Non défini" is none.
     bool GetSelectedAffectation(std::int16_t& id);
+    // Every whole row (whole column when swapped) selected that is an allocation.
+    void GetSelectedAffectations(CPArray_T<std::int16_t>& ids);
     // Asks the allocation's monthly objective; a text that does not evaluate only beeps.
     void EditObjectif(std::int16_t affectation);
+
+    // The display's currency pop-up; none here. The choice is kept, the figures stay as counted.
+    virtual CPPopUpButton* GetDevisePopup() { return nullptr; }
+    virtual OSType GetSelectedDevise();
+    virtual void UpdateDevisePopup();
+    // The table view's pages, between the header and footer bands.
+    void GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override;
+    void PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) override;
 
     void SetShowStatus(bool prevu, bool engage, bool pointe) override;
     bool GetShowPrevu() override { return mPrefs.showPrevu != 0; }
@@ -149,11 +160,8 @@ public:
     QLRCompteAffectationsRows& GetRows() { return mRows; }
 
 private:
+    // After every change of the period: headers changed, table recomputed, the display told.
     void PeriodDone(bool rowsToo);
-    void StepPeriod(int direction);
-    void RenameAffectation(std::int16_t id);
-    void MergeAffectation(std::int16_t id);
-    void DeleteAffectation(std::int16_t id);
 
     bool mRegistered;
     CPMonthPeriod mPeriod;

@@ -20,10 +20,7 @@
 
 namespace {
 
-constexpr std::int16_t kTableTitles = 276;
-constexpr std::int16_t kExtraColumnTitles = 375;
 constexpr std::int16_t kWindowTitles = 360;
-constexpr std::int16_t kBilanPrompts = 353;
 constexpr std::int16_t kFormulaErrors = 351;
 constexpr std::uint8_t kBothSides = 2;
 constexpr std::uint8_t kAmountBasis = 0;
@@ -312,33 +309,10 @@ std::int32_t QLRCompteBilanColumns::CountOwnEntries() {
 void QLRCompteBilanColumns::GetEntryName(std::int16_t entry, StringPtr text, std::uint8_t& style, RGBColor& color) {
     const std::int32_t months = mModule.GetPeriod().CountMonths();
     text[0] = 0;
-    if (entry >= 1 && entry <= months) {
-        std::uint16_t m0 = 0;
-        std::uint16_t y0 = 0;
-        mModule.GetPeriod().GetStartMonth(m0, y0);
-        const int index = m0 - 2 + entry;
-        Str255 name{};
-        Str255 digits{};
-        GetMonthName(static_cast<std::uint16_t>(index % 12 + 1), name);
-        TwoDigitYearText(static_cast<std::uint16_t>(y0 + index / 12), digits);
-        CPPString title = CPPString::FromPStringTruncated(name, 255);
-        title.Append(CPPString::FromChar(' ').GetPtr());
-        title.Append(digits);
-        CopyPString(text, title.GetPtr(), 255);
-        return;
-    }
-    const std::int32_t extra = entry - months;
-    if (extra == QLRCompteBilan::kTotal) {
-        CopyPString(text, CPPString::FromStringList(kTableTitles, 1).GetPtr(), 255);
-        style = cp_table_style::kBold;
-    } else if (extra >= QLRCompteBilan::kMoyenne && extra <= QLRCompteBilan::kEcart && mModule.GetShowObjectifs()) {
-        CopyPString(text, CPPString::FromStringList(kExtraColumnTitles, static_cast<std::int16_t>(69 + extra)).GetPtr(),
-                    255);
-        if (extra == QLRCompteBilan::kEcart)
-            style = cp_table_style::kBold;
-    } else {
+    if (entry >= 1 && entry <= months)
+        qlr_analysis::MonthColumnTitle(mModule.GetPeriod(), entry, text);
+    else if (!qlr_analysis::ObjectifColumnTitle(entry - months, mModule.GetShowObjectifs(), text, style))
         CPTableHeader::GetEntryName(entry, text, style, color);
-    }
 }
 
 QLRCompteBilanRows::QLRCompteBilanRows(CPTable& table, CPResourceSet& categories)
@@ -659,23 +633,12 @@ void QLRCompteBilan::EditObjectif(std::int16_t categorie) {
         return;
     Str255 name{};
     mCategories->GetName(categorie, name);
-    CPPString prompt = CPPString::FromStringList(kBilanPrompts, 58);
-    ReplaceParam(prompt.GetPtr(), 1, name);
-    QLRUserPreferences* group = GetCompte().GetGroupe();
-    Str255 text{};
-    DoubleToPString(text, group != nullptr ? group->GetResultDecimals() : 2, group != nullptr && group->GetMilliers(),
-                    record.objectif);
-    if (!AskText(prompt.GetPtr(), text))
-        return;
-    double value = 0.0;
-    std::int16_t code = 0;
-    std::int16_t position = 0;
-    std::int16_t length = 0;
-    if (!EvaluateFormula(text, nullptr, value, code, position, length)) {
+    const qlr_analysis::ObjectifAnswer answer =
+        qlr_analysis::AskObjectif(GetCompte().GetGroupe(), name, record.objectif);
+    if (answer == qlr_analysis::ObjectifAnswer::kBadFormula)
         ShowWarningAlert(CPPString::FromStringList(kFormulaErrors, 22).GetPtr());
+    if (answer != qlr_analysis::ObjectifAnswer::kValue)
         return;
-    }
-    record.objectif = value;
     mCategories->Set(categorie, &record, sizeof record);
     mTable.RecomputeAndBroadcast();
 }

@@ -275,17 +275,7 @@ void QLRCompteFiltresColumns::GetEntryName(std::int16_t entry, StringPtr text, s
     const std::int32_t months = mModule.GetPeriod().CountMonths();
     text[0] = 0;
     if (entry >= 1 && entry <= months) {
-        std::uint16_t month = 0;
-        std::uint16_t year = 0;
-        qlr_analysis::ColumnMonth(mModule.GetPeriod(), entry, month, year);
-        Str255 name{};
-        Str255 digits{};
-        GetMonthName(month, name);
-        TwoDigitYearText(year, digits);
-        CPPString title = CPPString::FromPStringTruncated(name, 255);
-        title.Append(CPPString::FromCString(" ").GetPtr());
-        title.Append(digits);
-        CopyPString(text, title.GetPtr(), 255);
+        qlr_analysis::MonthColumnTitle(mModule.GetPeriod(), entry, text);
     } else if (entry == months + 1) {
         CopyPString(text, FiltresText(kFiltresTableTitles, 1).GetPtr(), 255);
         style = cp_table_style::kBold;

@@ -60,8 +60,6 @@ bool QLRCompteRecordFilterAddOn::AcceptOperation(QLRCompte&, std::uint32_t, cons
         return operation.tiers == static_cast<std::uint16_t>(mId);
     case Field::kTva:
         return operation.tva == static_cast<std::uint16_t>(mId);
-    case Field::kAffectation:
-        return operation.affectation == static_cast<std::uint16_t>(mId);
     }
     return false;
 }
@@ -75,8 +73,6 @@ bool QLRCompteRecordFilterAddOn::AcceptSplitLine(QLRCompte&, std::uint32_t, cons
         return split.tiers == static_cast<std::uint16_t>(mId);
     case Field::kTva:
         return split.tva == static_cast<std::uint16_t>(mId);
-    case Field::kAffectation:
-        return split.affectation == static_cast<std::uint16_t>(mId);
     }
     return false;
 }
@@ -190,7 +186,7 @@ QLRCompteBilanCroiseAffectationDetailFilter::QLRCompteBilanCroiseAffectationDeta
     QLRCompte& compte, bool vatApart, std::uint16_t mask, std::uint8_t side, std::uint8_t basis,
     std::uint16_t firstMonth, std::uint16_t firstYear, std::uint16_t lastMonth, std::uint16_t lastYear,
     std::int16_t affectation)
-    : QLRCompteRecordFilterAddOn(compte, compte.GetAffectationsSet(), Field::kAffectation, affectation),
+    : QLRCompteAffectationFilterAddOn(compte, affectation),
       QLRCompteMonthsDetailFilter(compte, vatApart, true, mask, side, basis, firstMonth, firstYear, lastMonth,
                                   lastYear) {
     SetKind(kKindCroise);

@@ -4,6 +4,7 @@
 // allocation, a filter of the account.
 
 #include "app/account/detail/QLRCompteDetailFilters.h"
+#include "app/account/detail/QLRCompteListDetailFilters.h"
 #include "framework/foundation/core/CPBroadcaster.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ class QLRCompteModule;
 // without); the description carries the record's name, which follows the set until the record goes.
 class QLRCompteRecordFilterAddOn : public QLRDetailFilterAddOn, public CPListener {
 public:
-    enum class Field { kAffaire, kTiers, kTva, kAffectation };
+    enum class Field { kAffaire, kTiers, kTva };
     QLRCompteRecordFilterAddOn(QLRCompte& compte, CPResourceSet* set, Field field, std::int16_t id);
     ~QLRCompteRecordFilterAddOn() override;
     QLRCompteRecordFilterAddOn(const QLRCompteRecordFilterAddOn&) = delete;
@@ -117,14 +118,13 @@ public:
                                               std::int16_t categorie);
 };
 
-class QLRCompteBilanCroiseAffectationDetailFilter : public QLRCompteRecordFilterAddOn,
+class QLRCompteBilanCroiseAffectationDetailFilter : public QLRCompteAffectationFilterAddOn,
                                                     public QLRCompteMonthsDetailFilter {
 public:
     QLRCompteBilanCroiseAffectationDetailFilter(QLRCompte& compte, bool vatApart, std::uint16_t mask,
                                                 std::uint8_t side, std::uint8_t basis, std::uint16_t firstMonth,
                                                 std::uint16_t firstYear, std::uint16_t lastMonth,
                                                 std::uint16_t lastYear, std::int16_t affectation);
-    std::int16_t GetAffectation() const { return GetRecordID(); }
 };
 
 class QLRCompteBilanCroiseTotalDetailFilter : public QLRCompteMonthsDetailFilter {

@@ -1,15 +1,21 @@
 // The allocation analysis: its rows with "Non défini", HT and TTC, a table that keeps current
-// and matches a fresh one, the cells' details, objectives, deletion, settings and a picture.
+// and matches a fresh one, the cells' details, objectives, deletion, settings, the period
+// commands, line markers, the currency pop-up, printed pages and a picture.
 
 #include "app/account/analyses/QLRCompteAffectations.h"
 
 #include "app/account/detail/QLRCompteListDetailFilters.h"
+#include "app/shell/mainwindow/QLRToolbarControls.h"
 #include "framework/foundation/text/DateText.h"
+#include "framework/graphics/CPPrinting.h"
+#include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/lists/CPTableSelection.h"
+#include "platform/input/KeyModifiers.h"
 #include "platform/system/SystemInfo.h"
 #include "tests/app/account/ModuleTesting.h"
 #include "tests/app/account/detail/DetailTesting.h"
 #include "tests/testing/PaneHost.h"
+#include "tests/testing/RecordingContext.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +44,7 @@ protected:
         maison = AddAffectation("Maison");
         voiture = AddAffectation("Voiture");
     }
+    ~AffectationsTest() override { platform::SetKeyModifierSource(nullptr); }
 
     std::int16_t AddAffectation(const std::string& label, double objectif = 0.0) {
         Affectation record;
@@ -432,6 +439,173 @@ TEST_F(AffectationsTest, PictureOfTheAllocationsInHT) {
     view.FitRowsAndColumns();
     testing_views::ProcessEvents();
     EXPECT_FALSE(testing_views::GrabToPng(host.Widget(), "affectations-ht").empty());
+}
+
+TEST_F(AffectationsTest, ThePeriodCommandsMoveTheMonthsAndTheFiguresFollow) {
+    AddOp(maison, 60.0, 5, 2024);
+    AddOp(maison, 40.0, 9, 2024);
+    SetPrefs(3, 2024, 4, 2024);
+    auto module = Open();
+    EXPECT_EQ(Names(module->GetColumns()), "Mars 24|Avril 24|Total");
+    platform::SetKeyModifierSource([] { return std::uint16_t{0}; });
+    module->ProcessCommand(qlr_bilan_command::kNext);
+    EXPECT_EQ(Names(module->GetColumns()), "Mai 24|Juin 24|Total");
+    EXPECT_DOUBLE_EQ(Cell(*module, 1, 1), 60.0);
+    // Shift shortens, never below one month; Option moves by one month.
+    platform::SetKeyModifierSource([] { return platform::key_modifier::kShift; });
+    module->ProcessCommand(qlr_bilan_command::kPrevious);
+    module->ProcessCommand(qlr_bilan_command::kPrevious);
+    EXPECT_EQ(Names(module->GetColumns()), "Mai 24|Total");
+    platform::SetKeyModifierSource([] { return platform::key_modifier::kOption; });
+    module->ProcessCommand(qlr_bilan_command::kPrevious);
+    EXPECT_EQ(Names(module->GetColumns()), "Avril 24|Total");
+    EXPECT_DOUBLE_EQ(Cell(*module, 1, 1), 0.0);
+
+    prompts.ExpectText(std::nullopt, "15/09/2024");
+    module->ProcessCommand(qlr_bilan_command::kPeriodStart);
+    EXPECT_EQ(module->GetPeriod().CountMonths(), 1);
+    EXPECT_DOUBLE_EQ(Cell(*module, 1, 1), 40.0);
+    // The field holds the count, 1; typing goes after it. 121 is refused.
+    prompts.ExpectDialog(901).Type(4, "21").PressReturn();
+    module->ProcessCommand(qlr_bilan_command::kMonthCount);
+    EXPECT_EQ(module->GetPeriod().CountMonths(), 1);
+    prompts.ExpectDialog(901).Type(4, "2").PressReturn();
+    module->ProcessCommand(qlr_bilan_command::kMonthCount);
+    EXPECT_EQ(module->GetColumns().CountEntries(), 13);
+}
+
+TEST_F(AffectationsTest, EachModeTitlesAndMarksItsLines) {
+    SetPrefs(5, 2024, 5, 2024);
+    auto module = Open();
+    struct Case {
+        std::uint16_t mode;
+        std::string markers;  // lines 1 to 3, "." for none
+        std::string firstTitle;
+    };
+    const Case cases[] = {
+        {1, "   ", "Montant"},
+        {2, "DR.", "D\x8Epense"},
+        {3, "?\xA5\xC3", ""},
+        {4, "N1.", ""},
+        {5, "N12", ""},
+    };
+    for (const Case& c : cases) {
+        module->ProcessCommand(qlr_bilan_command::kModeMontants + c.mode - 1);
+        SCOPED_TRACE(c.mode);
+        std::string markers;
+        for (std::int16_t line = 1; line <= 3; ++line) {
+            RGBColor color{};
+            const unsigned char marker = module->GetTable().GetCellFlag(line, color);
+            markers += marker == 0 ? '.' : static_cast<char>(marker);
+        }
+        EXPECT_EQ(markers, c.markers);
+        if (!c.firstTitle.empty()) {
+            Str255 title{};
+            RGBColor color{};
+            module->GetTable().GetValueTitle(1, title, color);
+            EXPECT_EQ(testing_pstring::Bytes(title), c.firstTitle);
+        }
+    }
+}
+
+// A display's allocation analysis: its toolbar's currency pop-up.
+class AffectationsWithPopup : public QLRCompteAffectations {
+public:
+    using QLRCompteAffectations::QLRCompteAffectations;
+    CPPopUpButton* GetDevisePopup() override { return popup; }
+    CPPopUpButton* popup = nullptr;
+};
+
+TEST_F(AffectationsTest, TheCurrencyPopUpKeepsTheChoiceAndLeavesTheFigures) {
+    group.AddDevise(2, "USD", 0.5, 1.0, "Dollar", "$");
+    AddOp(maison, 100.0, 1, 2024);
+    SetPrefs(1, 2024, 1, 2024);
+    const OSType usd = QLRUserPreferences::DeviseCodeFromText(testing_pstring::P("USD"));
+    {
+        AffectationsWithPopup module(*compte, true);
+        QLRDevisesPopUpButton popup(&module, &module, nullptr, QLRDevisesPopUpButton::kCommand, nullptr, &host, 2, 0,
+                                    0, 160, 22, 0);
+        module.popup = &popup;
+        module.Open(nullptr);
+        popup.FillDevises();
+        bool enabled = false;
+        bool marked = false;
+        module.ValidateCommand(qlr_bilan_command::kDevise, enabled, marked);
+        EXPECT_TRUE(enabled);
+        popup.SetValue(group.GetDeviseIndex(usd));
+        module.ProcessCommand(qlr_bilan_command::kDevise);
+        EXPECT_EQ(module.GetDevise(), usd);
+        EXPECT_DOUBLE_EQ(Cell(module, 1, 1), 100.0) << "the totalizer's figures stay";
+        // Shown again in the account's currency, the pop-up follows.
+        module.SetDevise(compte->GetDevise());
+        EXPECT_EQ(popup.GetValue(), group.GetDeviseIndex(compte->GetDevise()));
+        module.SetDevise(usd);
+        EXPECT_EQ(popup.GetValue(), group.GetDeviseIndex(usd));
+    }
+    QLRCompteAffectationsPrefs prefs;
+    compte->GetAffectationsPrefs(prefs);
+    EXPECT_EQ(prefs.devise, usd) << "written back with the settings";
+}
+
+TEST_F(AffectationsTest, APrintedPageHasTheTitleTheTableAndThePageNumber) {
+    for (int n = 1; n <= 40; ++n)
+        AddOp(AddAffectation("Poste " + std::to_string(n)), 1.0 * n, 1, 2024);
+    SetPrefs(1, 2024, 3, 2024, 1, true);
+    auto module = Open();
+    const Rect page{0, 0, 400, 560};
+    std::uint16_t across = 0;
+    std::uint16_t down = 0;
+    bool acrossFirst = false;
+    module->GetPageRange(page, across, down, acrossFirst);
+    EXPECT_EQ(across, 1);
+    ASSERT_GE(down, 2) << "forty rows do not fit on one page";
+
+    testing_views::RecordingContext context;
+    CPQuartzGraphicEnv env(&context, page, true);
+    CPPrintPage printed(1, true);
+    module->PrintPage(nullptr, &printed, &env, page);
+    std::string shown;
+    for (const auto& call : context.Named("ShowText"))
+        shown += call.text + "|";
+    EXPECT_NE(shown.find("Courant (Suivi des affectations) - TTC"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Maison|"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Page 1/" + std::to_string(down)), std::string::npos) << shown;
+    const Rect header = QLRModule::GetPrintHeaderRect(page);
+    const Rect footer = QLRModule::GetPrintFooterRect(page);
+    for (const auto& call : context.Named("ShowText")) {
+        if (call.text.rfind("Poste", 0) == 0) {
+            EXPECT_GT(call.numbers[1], header.bottom) << call.text;
+            EXPECT_LT(call.numbers[1], footer.top) << call.text;
+        }
+    }
+}
+
+TEST_F(AffectationsTest, MergingJoinsEverySelectedAllocationIntoTheChosenOne) {
+    const std::int16_t velo = AddAffectation("Velo");
+    const std::uint32_t toit = AddOp(maison, 30.0, 5, 2024);
+    const std::uint32_t course = AddOp(velo, 8.0, 5, 2024, 0.0, maison, 3.0);
+    SetPrefs(5, 2024, 5, 2024);
+    auto module = Open();
+    CPTableSelection& selection = *views.back()->GetSelection();
+    constexpr std::uint32_t kAdd = 0x0100;
+    selection.SelectLeftEntry(1, 0);
+    selection.SelectLeftEntry(3, kAdd);
+    // "Non défini" joins nothing.
+    selection.SelectLeftEntry(4, kAdd);
+    prompts.ExpectRecordChoice("Regrouper avec quelle affectation ?", std::nullopt);
+    module->ProcessCommand(qlr_bilan_command::kMergeCategories);
+    EXPECT_EQ(affectations->CountResources(), 3);
+    prompts.ExpectRecordChoice(std::nullopt, voiture);
+    module->ProcessCommand(qlr_bilan_command::kMergeCategories);
+    EXPECT_FALSE(affectations->Exists(maison));
+    EXPECT_FALSE(affectations->Exists(velo));
+    Operation operation;
+    compte->GetOperation(toit, operation);
+    EXPECT_EQ(operation.affectation, voiture);
+    compte->GetOperation(course, operation);
+    EXPECT_EQ(operation.affectation, voiture);
+    EXPECT_EQ(Names(module->GetRows()), "Voiture|Non d\x8E" "fini|Total|Cumul");
+    EXPECT_DOUBLE_EQ(Cell(*module, 1, 1), 38.0);
 }
 
 }  // namespace
