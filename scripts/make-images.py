@@ -200,6 +200,16 @@ def draw_icons(folder):
     save("vtb_web_reload.png", 16, [
         (in_arc(8, 8, 5, 2, 300, 240), dark), (in_polygon([(10, 1.5), (14.5, 4), (10, 6.5)]), dark)])
     save("vtb_web_stop.png", 16, [(in_line(4, 4, 12, 12, 2.2), red), (in_line(12, 4, 4, 12, 2.2), red)])
+    # The filter sheet's buttons and the tables' fitting button, 16 points.
+    save("vtb_add.png", 16, [(in_rect(7, 3, 9, 13), dark), (in_rect(3, 7, 13, 9), dark)])
+    save("vtb_remove.png", 16, [(in_rect(3, 7, 13, 9), dark)])
+    save("vtb_edit.png", 16, [
+        (in_line(4.5, 11.5, 12, 4, 2.8), orange), (in_polygon([(2, 14), (2.8, 10.6), (5.4, 13.2)]), dark)])
+    save("vtb_arrow_up.png", 16, [(in_polygon([(8, 2), (14, 9), (2, 9)]), dark), (in_rect(6, 8.5, 10, 14), dark)])
+    save("vtb_arrow_down.png", 16, [(in_polygon([(8, 14), (14, 7), (2, 7)]), dark), (in_rect(6, 2, 10, 7.5), dark)])
+    save("vtb_table_default_presentation.png", 16, [
+        (in_rect(1.5, 2.5, 14.5, 13.5), grey), (in_rect(2.5, 3.5, 13.5, 12.5), light), (in_rect(2.5, 3.5, 13.5, 6), blue),
+        (in_rect(1.5, 8.5, 14.5, 9.5), grey), (in_rect(7.5, 2.5, 8.5, 13.5), grey)])
     # The documents sidebar's welcome item.
     save("docView_accueil.png", 32, [
         (in_polygon([(16, 4), (29, 16), (25, 16), (25, 28), (7, 28), (7, 16), (3, 16)]), blue),

@@ -49,6 +49,7 @@ public:
     void Draw(CPGraphicEnv* env, const PaneRect& area, const PaneRect& update) override;
     // The caller redraws.
     void SetMessage(ConstStringPtr message);
+    const CPPString& GetMessage() const { return mMessage; }
 
 private:
     std::uint16_t mFontSize;

@@ -116,7 +116,8 @@ std::int32_t CPPopUpButton::GetValue() {
 }
 
 StringPtr CPPopUpButton::GetSelectedText(StringPtr text) {
-    return GetItemText(static_cast<std::int16_t>(GetValue()), text);
+    // The position chosen: a kind's own value (a record's id, a month) is no item number.
+    return GetItemText(static_cast<std::int16_t>(CPPopUpButton::GetValue()), text);
 }
 
 void CPPopUpButton::Clicked() {

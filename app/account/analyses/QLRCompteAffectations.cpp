@@ -420,7 +420,8 @@ void QLRCompteAffectations::SetTTC(bool flag) {
 }
 
 void QLRCompteAffectations::EditAffectationsPrefs() {
-    GetCompte().OpenPrefsDialog(kAffectationsPrefsPage);
+    GetCompte().SetPrefsTab(kAffectationsPrefsPage);
+    GetCompte().OpenPrefsDialog(0);
 }
 
 void QLRCompteAffectations::SetTableView(QLRTableView* view) {

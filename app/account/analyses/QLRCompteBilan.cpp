@@ -628,7 +628,9 @@ bool QLRCompteBilan::ProcessCommand(std::int32_t command) {
 }
 
 void QLRCompteBilan::EditCategoriesPrefs() {
-    GetCompte().OpenPrefsDialog(4);
+    // The page is the account's remembered one; the dialog's argument is a field, not a page.
+    GetCompte().SetPrefsTab(4);
+    GetCompte().OpenPrefsDialog(0);
 }
 
 OSType QLRCompteBilan::GetSelectedDevise() {

@@ -142,7 +142,7 @@ public:
     // Every whole row (whole column when swapped) selected that is a category.
     void GetSelectedCategories(CPArray_T<std::int16_t>& ids);
 
-    void EditCategoriesPrefs();
+    virtual void EditCategoriesPrefs();
     // The display's currency pop-up; none here.
     virtual CPPopUpButton* GetDevisePopup() { return nullptr; }
     virtual OSType GetSelectedDevise();

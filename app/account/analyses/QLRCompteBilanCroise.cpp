@@ -295,11 +295,13 @@ void QLRCompteBilanCroise::SetDisplayTTC(bool withVAT) {
 }
 
 void QLRCompteBilanCroise::EditCategoriesPrefs() {
-    GetCompte().OpenPrefsDialog(4);
+    GetCompte().SetPrefsTab(4);
+    GetCompte().OpenPrefsDialog(0);
 }
 
 void QLRCompteBilanCroise::EditAffectationsPrefs() {
-    GetCompte().OpenPrefsDialog(5);
+    GetCompte().SetPrefsTab(5);
+    GetCompte().OpenPrefsDialog(0);
 }
 
 OSType QLRCompteBilanCroise::GetSelectedDevise() {

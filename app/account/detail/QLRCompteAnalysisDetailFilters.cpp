@@ -30,28 +30,6 @@ void SetUpListDetail(QLRDetailFilter& filter, QLRDetailFilterAddOn& addOn) {
     filter.SetSortColumn(kSortByDate);
 }
 
-// The encoding the account stores its filters in.
-CPDataEncoding FiltreEncoding(QLRCompte& compte) {
-    CPDataEncoding encoding = CPDataEncoding::Native();
-    if (CPResourceStorage* storage = compte.GetStorage())
-        storage->GetEncoding(encoding);
-    return encoding;
-}
-
-// The filter's stored selection, a copy the criterion owns; none when it has none.
-Handle FiltreSelection(QLRCompte& compte, std::int16_t filtre) {
-    CPResourceSet* filters = compte.GetFiltersSet();
-    if (filters == nullptr || !filters->Exists(filtre))
-        return nullptr;
-    CPDataEncoding encoding = CPDataEncoding::Native();
-    CPStackHandle stored = qlr_mask_set::ReadStored(*filters, filtre, encoding);
-    return stored.Release();
-}
-
-CPPString FiltreName(QLRCompte& compte, std::int16_t filtre) {
-    return AnalysisRecordName(compte.GetFiltersSet(), filtre);
-}
-
 }  // namespace
 
 // ---- One record of a list ----
@@ -227,31 +205,3 @@ QLRCompteBilanCroiseTotalDetailFilter::QLRCompteBilanCroiseTotalDetailFilter(
     SetKind(kKindCroise);
 }
 
-// ---- A filter of the account ----
-
-QLRCompteFiltreFilterAddOn::QLRCompteFiltreFilterAddOn(QLRCompte& compte, std::int16_t filtre)
-    : QLRSelectionFilterAddOn(FiltreName(compte, filtre).GetPtr(), FiltreSelection(compte, filtre),
-                              FiltreEncoding(compte)),
-      mFiltre(filtre) {}
-
-QLRCompteFiltresFiltreMonthDetailFilter::QLRCompteFiltresFiltreMonthDetailFilter(
-    QLRCompteModule& module, bool vatApart, std::uint16_t mask, std::uint8_t side, std::int16_t filtre,
-    std::uint16_t month, std::uint16_t year, std::uint8_t basis)
-    : QLRCompteFiltreFilterAddOn(module.GetCompte(), filtre),
-      QLRCompteMonthDetailFilter(module.GetCompte(), vatApart, false, mask, side, basis, month, year) {
-    SetKind(kKindFiltres);
-    SetSplitLines(HasSplitLineCriterion());
-    SetAddOn(this);
-}
-
-QLRCompteFiltresFiltreMonthsDetailFilter::QLRCompteFiltresFiltreMonthsDetailFilter(
-    QLRCompteModule& module, bool vatApart, std::uint16_t mask, std::uint8_t side, std::int16_t filtre,
-    std::uint16_t firstMonth, std::uint16_t firstYear, std::uint16_t lastMonth, std::uint16_t lastYear,
-    std::uint8_t basis)
-    : QLRCompteFiltreFilterAddOn(module.GetCompte(), filtre),
-      QLRCompteMonthsDetailFilter(module.GetCompte(), vatApart, false, mask, side, basis, firstMonth, firstYear,
-                                  lastMonth, lastYear) {
-    SetKind(kKindFiltres);
-    SetSplitLines(HasSplitLineCriterion());
-    SetAddOn(this);
-}

@@ -134,29 +134,3 @@ public:
                                           std::uint16_t lastMonth, std::uint16_t lastYear);
 };
 
-// One filter of the account: its stored selection decides, and lists split lines when it searches
-// them.
-class QLRCompteFiltreFilterAddOn : public QLRSelectionFilterAddOn {
-public:
-    QLRCompteFiltreFilterAddOn(QLRCompte& compte, std::int16_t filtre);
-    std::int16_t GetFiltre() const { return mFiltre; }
-
-private:
-    std::int16_t mFiltre;
-};
-
-class QLRCompteFiltresFiltreMonthDetailFilter : public QLRCompteFiltreFilterAddOn, public QLRCompteMonthDetailFilter {
-public:
-    QLRCompteFiltresFiltreMonthDetailFilter(QLRCompteModule& module, bool vatApart, std::uint16_t mask,
-                                            std::uint8_t side, std::int16_t filtre, std::uint16_t month,
-                                            std::uint16_t year, std::uint8_t basis);
-};
-
-class QLRCompteFiltresFiltreMonthsDetailFilter : public QLRCompteFiltreFilterAddOn,
-                                                 public QLRCompteMonthsDetailFilter {
-public:
-    QLRCompteFiltresFiltreMonthsDetailFilter(QLRCompteModule& module, bool vatApart, std::uint16_t mask,
-                                             std::uint8_t side, std::int16_t filtre, std::uint16_t firstMonth,
-                                             std::uint16_t firstYear, std::uint16_t lastMonth,
-                                             std::uint16_t lastYear, std::uint8_t basis);
-};

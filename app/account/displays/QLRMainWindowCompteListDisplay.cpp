@@ -1,5 +1,6 @@
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 
+#include "app/account/displays/QLRMainWindowCompteAnalysisDisplays.h"
 #include "app/account/views/QLRCompteListPanels.h"
 #include "app/account/views/QLRCompteListView.h"
 #include "app/shell/QLRTexts.h"
@@ -397,4 +398,5 @@ void RegisterCompteDisplays(QLRDisplayRegistry& registry) {
                           return new QLRMainWindowCompteListDisplay(&window, itemId, displayId, &container,
                                                                     *document.compte);
                       });
+    RegisterCompteAnalysisDisplays(registry);
 }

@@ -121,6 +121,7 @@ protected:
     void MakeSplitView(CPContainerView*& upper);
     // The menu the display inserted for its sub-display: removed with it.
     void SetSubDisplayMenu(std::int32_t ref) { mSubMenuRef = ref; }
+    std::int32_t GetSubDisplayMenu() const { return mSubMenuRef; }
 
     QLRMainWindow* mOwner;
     CPContainerView* mContainer;

@@ -198,6 +198,7 @@ TEST_F(GroupTiersTest, AClientTurnedSupplierLeavesOneKindSetAndEntersTheOther) {
     Str255 text;
     EXPECT_EQ(Bytes(clients.GetTypeName(text)), "Clients");
     EXPECT_EQ(Bytes(fournisseurs.GetDefaultName(text)), "Nouveau fournisseur");
+    EXPECT_EQ(Bytes(fournisseurs.GetTypeName(text)), "Fournisseurs");
     QLRUserEmployesSet employes(tiers);
     EXPECT_EQ(Bytes(employes.GetTypeName(text)), "Tiers");
 }

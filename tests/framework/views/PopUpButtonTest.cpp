@@ -232,6 +232,15 @@ TEST_F(ResourcePopUpTest, TheNewAndEditItemsComeAboveTheRecordsAndTheEditItemNam
     EXPECT_EQ(popUp->GetCurrentID(), 0);
 }
 
+// A pop-up whose value is not its position (a record's id) still names the item chosen.
+TEST_F(ResourcePopUpTest, TheSelectedTextIsTheChosenItemsWhateverTheValueMeans) {
+    auto popUp = Make(0, resource_popup_option::kNew | resource_popup_option::kEdit);
+    Choose(*popUp, 6);
+    ASSERT_EQ(popUp->GetValue(), sante);
+    Str255 text;
+    EXPECT_EQ(Bytes(popUp->GetSelectedText(text)), "Sant\x8E");
+}
+
 TEST_F(ResourcePopUpTest, WithoutOptionsTheRecordsFollowTheFixedItemsOnly) {
     auto bare = Make(0, 0, loyer);
     EXPECT_EQ(Items(*bare), (std::vector<std::string>{"Loyer", "Alimentation", "Santé"}));

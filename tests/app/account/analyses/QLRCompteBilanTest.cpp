@@ -12,6 +12,7 @@
 #include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/lists/CPTableSelection.h"
 #include "platform/input/KeyModifiers.h"
+#include "model/context/QLRWindowServices.h"
 #include "tests/app/account/ModuleTesting.h"
 #include "tests/app/account/detail/DetailTesting.h"
 #include "tests/testing/PaneHost.h"
@@ -24,6 +25,7 @@
 #include <random>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -584,6 +586,23 @@ TEST_F(BilanTest, RenamingOntoAnExistingCategoryAsksBeforeJoiningThem) {
     Str255 name{};
     categories->GetName(logement, name);
     EXPECT_EQ(testing_pstring::Bytes(name), "Habitation");
+}
+
+// The list-editing command opens the account's preferences on the categories' page: the page is
+// the account's remembered one, the dialog's argument a field to reach.
+TEST_F(BilanTest, EditingTheCategoriesOpensThePreferencesOnTheirPage) {
+    struct RecordingServices : QLRWindowServices {
+        std::vector<std::pair<int, int>> opened;
+        void OpenComptePrefsDialog(QLRCompte*, std::int16_t tab, std::int16_t argument) override {
+            opened.emplace_back(tab, argument);
+        }
+    } services;
+    QLRWindowServices& former = GetWindowServices();
+    SetWindowServices(&services);
+    auto bilan = Open();
+    bilan->ProcessCommand(qlr_bilan_command::kCategoriesPrefs);
+    SetWindowServices(&former);
+    EXPECT_EQ(services.opened, (std::vector<std::pair<int, int>>{{4, 0}}));
 }
 
 TEST_F(BilanTest, MergingMovesEverySelectedCategoryIntoTheChosenOne) {

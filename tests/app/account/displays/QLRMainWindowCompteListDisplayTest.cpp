@@ -150,13 +150,13 @@ TEST_F(CompteListDisplayTest, GotoCommandsAreTheAccountDisplaysAndTheContentNeve
     EXPECT_EQ(Window().GetCurrentDisplayId(), 2001);
     ASSERT_NE(Pane(), nullptr);
 
-    // The analyses and the filters have no pane yet: an empty area.
+    // The analyses and the filters: their panes.
     for (const auto& [command, target] : {std::pair{1104, 2101}, std::pair{1105, 2201}}) {
         Window().ShowDisplay(2001, false);
         ASSERT_NE(Pane(), nullptr);
         EXPECT_TRUE(Window().ObeyCommand(command)) << command;
-        EXPECT_EQ(Window().GetCurrentDisplay(), nullptr) << command;
-        EXPECT_NE(Window().GetCurrentDisplayId(), 2001) << target;
+        EXPECT_NE(Window().GetCurrentDisplay(), nullptr) << command;
+        EXPECT_EQ(Window().GetCurrentDisplayId(), target) << command;
     }
 
     // The group's item, from an account pane.

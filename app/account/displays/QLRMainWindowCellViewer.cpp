@@ -1,0 +1,153 @@
+#include "app/account/displays/QLRMainWindowCellViewer.h"
+
+#include "app/account/analyses/QLRGraph.h"
+#include "app/account/detail/QLRCompteDetail.h"
+#include "app/account/detail/QLRCompteDetailFilters.h"
+#include "app/shell/QLRModule.h"
+#include "app/shell/mainwindow/QLRMainWindow.h"
+#include "app/shell/QLRWindow.h"
+#include "documents/account/QLRCompte.h"
+#include "framework/foundation/core/SystemHelpers.h"
+#include "framework/lists/CPTableDisplayInfos.h"
+#include "framework/lists/CPTableHeader.h"
+#include "framework/storage/sets/CPResourceSet.h"
+
+// ---- Cell viewer ----
+
+void QLRMainWindowCellViewer::ShowDetailWindow(QLRMainWindowTableView& view, QLRDetailFilter* filter) {
+    view.QLRTableView::OpenCellObject(filter, true);
+}
+
+void QLRMainWindowCellViewer::ShowGraphWindow(QLRMainWindowTableView& view, bool byColumns, std::uint8_t chartType,
+                                              ConstStringPtr title) {
+    view.QLRTableView::MakeChart(nullptr, byColumns, chartType, title, true);
+}
+
+// ---- Table view ----
+
+QLRMainWindowTableView::QLRMainWindowTableView(QLRMainWindowCellViewer* viewer, QLRModule& module, CPTable& table,
+                                               CPResourceSet* tablePrefs, std::int16_t moduleId,
+                                               CPTableTopLeft* corner, CPTableHeader* topHeader,
+                                               CPTableHeader* leftHeader, CPPaneContainer* parent, std::uint32_t id,
+                                               std::int32_t left, std::int32_t top, std::int32_t width,
+                                               std::int32_t height)
+    : QLRTableView(module, table, corner, topHeader, leftHeader, parent, id, left, top, width, height),
+      mViewer(viewer),
+      mTablePrefs(tablePrefs),
+      mModuleId(moduleId) {}
+
+void QLRMainWindowTableView::Open() {
+    CreatePanes();
+    CPTableDisplayInfos infos;
+    if (mTablePrefs != nullptr && mTablePrefs->Exists(mModuleId) &&
+        mTablePrefs->GetResourceSize(mModuleId) >= sizeof infos && mTablePrefs->SafeGet(mModuleId, &infos, sizeof infos))
+        SetDisplayInfos(infos);
+}
+
+void QLRMainWindowTableView::SaveSettings() {
+    if (mTablePrefs == nullptr)
+        return;
+    CPTableDisplayInfos infos;
+    GetDisplayInfos(infos);
+    Str255 none{};
+    mTablePrefs->Put(mModuleId, none, &infos, sizeof infos);
+}
+
+void QLRMainWindowTableView::OpenCellObject(void* object, bool open) {
+    if (object == nullptr)
+        return;
+    auto* filter = static_cast<QLRDetailFilter*>(object);
+    if (mViewer == nullptr) {
+        delete filter;
+        ++mBeeps;
+        Beep();
+        return;
+    }
+    if (open)
+        mViewer->ShowDetailWindow(*this, filter);
+    else
+        mViewer->ShowDetail(*this, filter);
+}
+
+void QLRMainWindowTableView::MakeChart(void*, bool byColumns, std::uint8_t chartType, ConstStringPtr title,
+                                       bool open) {
+    if (mViewer == nullptr) {
+        ++mBeeps;
+        Beep();
+        return;
+    }
+    if (open)
+        mViewer->ShowGraphWindow(*this, byColumns, chartType, title);
+    else
+        mViewer->ShowGraph(*this, byColumns, chartType, title);
+}
+
+void QLRMainWindowTableView::GetChartTitle(std::int16_t orientation, std::int16_t index, StringPtr title) {
+    title[0] = 0;
+    CPTableHeader* header = GetStripHeader(orientation);
+    if (header == nullptr || index < 1)
+        return;
+    std::uint8_t style = 0;
+    RGBColor color{};
+    header->GetEntryName(index, title, style, color);
+}
+
+bool QLRMainWindowTableView::ProcessCommand(std::int32_t command) {
+    const bool opens = (command >= table_command::kOpenCell && command <= table_command::kOpenEntry) ||
+                       (command >= table_command::kShowCell && command <= table_command::kShowLeftEntry);
+    if (opens && mViewer == nullptr) {
+        ++mBeeps;
+        Beep();
+        return true;
+    }
+    return QLRTableView::ProcessCommand(command);
+}
+
+// ---- Detail sub-display ----
+
+QLRMainWindowDetailSubDisplay::QLRMainWindowDetailSubDisplay(QLRMainWindow* owner, std::int16_t itemId,
+                                                             CPContainerView* container, CPCommandHandler* handler,
+                                                             QLRCompte& compte, QLRDetailFilter* filter,
+                                                             OSType moduleDevise)
+    : QLRMainWindowDisplay(owner, itemId, 0, container) {
+    mDetail = new QLRCompteDetail(compte, handler, &compte, filter, compte.GetDevise(), moduleDevise, 0,
+                                  compte.GetWindowPosSet(), compte.GetModuleDisplayPrefsSet(), true);
+    try {
+        mDetail->CreateViews(owner != nullptr ? owner->GetMainWindow() : nullptr, container, nullptr);
+    } catch (...) {
+        delete mDetail;
+        throw;
+    }
+}
+
+QLRMainWindowDetailSubDisplay::~QLRMainWindowDetailSubDisplay() {
+    delete mDetail;
+}
+
+CPCommandHandler* QLRMainWindowDetailSubDisplay::GetCommandHandler() {
+    return mDetail;
+}
+
+// ---- Chart sub-display ----
+
+QLRMainWindowGraphSubDisplay::QLRMainWindowGraphSubDisplay(QLRMainWindow* owner, std::int16_t itemId,
+                                                           CPContainerView* container, CPCommandHandler* handler,
+                                                           QLRUserPreferences* group, CPTableView& view,
+                                                           ConstStringPtr title)
+    : QLRMainWindowDisplay(owner, itemId, 0, container) {
+    mGraph = new QLRGraph(handler, group, view, title, QLRGraph::kWindowKind);
+    try {
+        mGraph->Open(owner != nullptr ? owner->GetMainWindow() : nullptr, container);
+    } catch (...) {
+        delete mGraph;
+        throw;
+    }
+}
+
+QLRMainWindowGraphSubDisplay::~QLRMainWindowGraphSubDisplay() {
+    delete mGraph;
+}
+
+CPCommandHandler* QLRMainWindowGraphSubDisplay::GetCommandHandler() {
+    return mGraph;
+}
