@@ -260,7 +260,9 @@ void QLRCompteTauxTVASet::Add(std::int16_t id, StringPtr name, const TauxTVA& re
 }
 
 bool QLRCompteTauxTVASet::Edit(StringPtr name, TauxTVA& record) {
-    return GetEditorServices().EditTauxTVADialog(name, record, GetCompte()->GetNumberFormat());
+    QLRUserPreferences* groupe = GetCompte()->GetGroupe();
+    return GetEditorServices().EditTauxTVADialog(name, record, false, GetCompte()->GetNumberFormat(),
+                                                 groupe ? groupe->GetEnumDialogPosition() : nullptr);
 }
 
 // ---- Third parties ------------------------------------------------------------------------------

@@ -603,7 +603,8 @@ bool QLRUserFacturesColumnsSet::Edit(StringPtr name, void*, std::uint32_t) {
 }
 
 bool QLRUserTauxTVASet::Edit(StringPtr name, TauxTVA& record) {
-    return GetEditorServices().EditTauxTVADialog(name, record, GetGroupe()->GetNumberFormat());
+    return GetEditorServices().EditTauxTVADialog(name, record, false, GetGroupe()->GetNumberFormat(),
+                                                 GetGroupe()->GetEnumDialogPosition());
 }
 
 bool QLRUserDeclarationsTVASet::Edit(StringPtr name, DeclarationTVA& record) {
@@ -628,7 +629,7 @@ bool QLRUserArticlesSet::Edit(StringPtr name, Article& record) {
 }
 
 bool QLRUserFamiliesSet::Edit(StringPtr name, UserCatFamily& record) {
-    return GetEditorServices().EditCatFamilyDialog(name, record, GetGroupe()->GetEnumDialogPosition());
+    return GetEditorServices().EditCatFamilyDialog(name, record, false, GetGroupe()->GetEnumDialogPosition());
 }
 
 bool QLRUserExternLinksSet::Edit(StringPtr name, QLRExternLink& record) {

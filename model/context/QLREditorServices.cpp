@@ -22,7 +22,7 @@ bool QLREditorServices::EditChequierDialog(StringPtr, Chequier&) {
     return false;
 }
 
-bool QLREditorServices::EditTauxTVADialog(StringPtr, TauxTVA&, const QLRNumberFormat&) {
+bool QLREditorServices::EditTauxTVADialog(StringPtr, TauxTVA&, bool, const QLRNumberFormat&, Point*) {
     return false;
 }
 
@@ -90,6 +90,10 @@ bool QLREditorServices::EditUserSelectionMask(QLRUserPreferences*, StringPtr, QL
     return false;
 }
 
+bool QLREditorServices::EditFacturesSelectionMask(QLRUserPreferences*, StringPtr, QLRFacturesSelMask&, std::uint8_t) {
+    return false;
+}
+
 bool QLREditorServices::EditTiersDialog(QLRUserPreferences*, StringPtr, UserTiers&, bool, StringPtr, StringPtr, bool,
                                         const QLRNumberFormat&, Point*) {
     return false;
@@ -128,7 +132,7 @@ bool QLREditorServices::EditArticleDialog(QLRUserPreferences*, StringPtr, Articl
     return false;
 }
 
-bool QLREditorServices::EditCatFamilyDialog(StringPtr, UserCatFamily&, Point*) {
+bool QLREditorServices::EditCatFamilyDialog(StringPtr, UserCatFamily&, bool, Point*) {
     return false;
 }
 

@@ -34,6 +34,7 @@ struct QLRTVAMultipleItem;
 struct Poste;
 struct QLRExternLink;
 struct QLRSelectionMask;
+struct QLRFacturesSelMask;
 struct Simulation;
 struct SousOpPredefinie;
 struct TauxTVA;
@@ -63,7 +64,10 @@ public:
     virtual bool EditModeDialog(QLRCompte* compte, StringPtr name, Mode& record, const QLRNumberFormat& format,
                                 Point* colorPosition);
     virtual bool EditChequierDialog(StringPtr name, Chequier& record);
-    virtual bool EditTauxTVADialog(StringPtr name, TauxTVA& record, const QLRNumberFormat& format);
+    // `focusCompte` selects the account number rather than the name at opening; `position` is the
+    // group's remembered dialog position.
+    virtual bool EditTauxTVADialog(StringPtr name, TauxTVA& record, bool focusCompte, const QLRNumberFormat& format,
+                                   Point* position);
     virtual bool EditSousOpPredefinieDialog(QLRCompte* compte, StringPtr name, SousOpPredefinie& record);
     virtual bool EditLibelleTelematiqueDialog(QLRCompte* compte, StringPtr name, LibelleTelematique& record);
     virtual bool EditSimulationDialog(QLRCompte* compte, StringPtr name, Simulation& record);
@@ -80,6 +84,9 @@ public:
     virtual bool EditCompteSelectionMask(QLRCompte* compte, StringPtr name, QLRSelectionMask& mask,
                                          std::uint8_t renameMode, bool listModes, bool splitLines,
                                          bool forceSplitLines);
+    // The invoices' mask editor: rename mode 1 for a saved selection of the group, 0 for a list's.
+    virtual bool EditFacturesSelectionMask(QLRUserPreferences* groupe, StringPtr name, QLRFacturesSelMask& mask,
+                                           std::uint8_t renameMode);
     virtual bool EditUserSelectionMask(QLRUserPreferences* groupe, StringPtr name, QLRSelectionMask& mask,
                                        std::uint8_t renameMode, bool listModes, bool splitLines,
                                        bool forceSplitLines);
@@ -127,7 +134,7 @@ public:
     // The format's decimals are the articles' (4).
     virtual bool EditArticleDialog(QLRUserPreferences* groupe, StringPtr name, Article& record,
                                    const QLRNumberFormat& format, Point* position);
-    virtual bool EditCatFamilyDialog(StringPtr name, UserCatFamily& record, Point* position);
+    virtual bool EditCatFamilyDialog(StringPtr name, UserCatFamily& record, bool focusCompte, Point* position);
     virtual bool EditExternLinkDialog(StringPtr name, QLRExternLink& record);
     // The formula that fills budget amounts: true with the formula typed.
     virtual bool EditBudgetFormulaDialog(StringPtr formula);

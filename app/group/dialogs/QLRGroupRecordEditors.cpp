@@ -1,12 +1,14 @@
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
 
 #include "app/group/dialogs/QLRDeclarationTVADialog.h"
+#include "app/group/dialogs/QLRFacturesSelMaskDialog.h"
 #include "app/group/dialogs/QLRRecordEditDialogs.h"
 #include "app/group/dialogs/QLRTVAMultipleDialog.h"
 #include "app/group/dialogs/QLRTiersDialog.h"
 
-bool QLRGroupRecordEditors::EditTauxTVADialog(StringPtr name, TauxTVA& record, const QLRNumberFormat& format) {
-    return ::EditTauxTVADialog(name, record, false, format);
+bool QLRGroupRecordEditors::EditTauxTVADialog(StringPtr name, TauxTVA& record, bool focusCompte,
+                                              const QLRNumberFormat& format, Point* position) {
+    return ::EditTauxTVADialog(name, record, focusCompte, format, position);
 }
 
 bool QLRGroupRecordEditors::EditAffaireDialog(StringPtr name, UserAffaire& record, const QLRNumberFormat& format,
@@ -14,8 +16,9 @@ bool QLRGroupRecordEditors::EditAffaireDialog(StringPtr name, UserAffaire& recor
     return ::EditAffaireDialog(name, record, format, position);
 }
 
-bool QLRGroupRecordEditors::EditCatFamilyDialog(StringPtr name, UserCatFamily& record, Point* position) {
-    return ::EditCatFamilyDialog(name, record, false, position);
+bool QLRGroupRecordEditors::EditCatFamilyDialog(StringPtr name, UserCatFamily& record, bool focusCompte,
+                                                Point* position) {
+    return ::EditCatFamilyDialog(name, record, focusCompte, position);
 }
 
 bool QLRGroupRecordEditors::EditArticleDialog(QLRUserPreferences* groupe, StringPtr name, Article& record,
@@ -49,4 +52,9 @@ bool QLRGroupRecordEditors::EditTiersDialog(QLRUserPreferences* groupe, StringPt
                                             bool focusNumber, const QLRNumberFormat& format, Point* position) {
     return groupe != nullptr && ::EditTiersDialog(*groupe, name, record, withExternIDs, personID, companyID,
                                                   focusNumber, format, position);
+}
+
+bool QLRGroupRecordEditors::EditFacturesSelectionMask(QLRUserPreferences* groupe, StringPtr name,
+                                                      QLRFacturesSelMask& mask, std::uint8_t renameMode) {
+    return groupe != nullptr && ::EditFacturesSelectionMask(*groupe, name, mask, renameMode);
 }

@@ -1,16 +1,17 @@
 #pragma once
 // The record editors with the group's business dialogs added: VAT rates and returns, business
-// cases, category families, articles, fixed assets, directories, third parties and the split of an operation
-// over several VAT rates. The program installs it in place of the account's editors.
+// cases, category families, articles, fixed assets, directories, third parties, the split of an operation
+// over several VAT rates and the invoices' selection masks. The program installs it in place of the account's editors.
 
 #include "app/account/editing/QLRRecordEditors.h"
 
 class QLRGroupRecordEditors : public QLRRecordEditors {
 public:
-    bool EditTauxTVADialog(StringPtr name, TauxTVA& record, const QLRNumberFormat& format) override;
+    bool EditTauxTVADialog(StringPtr name, TauxTVA& record, bool focusCompte, const QLRNumberFormat& format,
+                           Point* position) override;
     bool EditAffaireDialog(StringPtr name, UserAffaire& record, const QLRNumberFormat& format,
                            Point* position) override;
-    bool EditCatFamilyDialog(StringPtr name, UserCatFamily& record, Point* position) override;
+    bool EditCatFamilyDialog(StringPtr name, UserCatFamily& record, bool focusCompte, Point* position) override;
     bool EditArticleDialog(QLRUserPreferences* groupe, StringPtr name, Article& record, const QLRNumberFormat& format,
                            Point* position) override;
     bool EditImmobilisationDialog(QLRUserPreferences* groupe, StringPtr name, Immobilisation& record,
@@ -23,4 +24,6 @@ public:
     bool EditMultipleTVADialog(QLRUserPreferences* groupe, CPResourceSet* tauxTVA,
                                CPArray_T<QLRTVAMultipleItem>& lines, double& totalTVA, double& montant,
                                double montantTVA, double montantTTC) override;
+    bool EditFacturesSelectionMask(QLRUserPreferences* groupe, StringPtr name, QLRFacturesSelMask& mask,
+                                   std::uint8_t renameMode) override;
 };

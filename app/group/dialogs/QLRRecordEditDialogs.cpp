@@ -414,7 +414,7 @@ bool TauxTVAKindHasRate(std::uint8_t kindCode) {
     return kind.HasApplicableTaux() || kind.affectation == 5;
 }
 
-bool EditTauxTVADialog(StringPtr name, TauxTVA& record, bool focusCompte, const QLRNumberFormat& format) {
+bool EditTauxTVADialog(StringPtr name, TauxTVA& record, bool focusCompte, const QLRNumberFormat& format, Point*) {
     TauxTVADialog dialog(name, record, focusCompte, format);
     return dialog.Edit(name, record);
 }

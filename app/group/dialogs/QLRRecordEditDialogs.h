@@ -20,7 +20,9 @@ struct UserCatFamily;
 
 // `focusCompte` selects the account number rather than the name. `position` is where the colour
 // chooser opens, kept between two openings.
-bool EditTauxTVADialog(StringPtr name, TauxTVA& record, bool focusCompte, const QLRNumberFormat& format);
+// `position` is the group's remembered dialog position; the rate dialog has no colour to place.
+bool EditTauxTVADialog(StringPtr name, TauxTVA& record, bool focusCompte, const QLRNumberFormat& format,
+                       Point* position = nullptr);
 bool EditAffaireDialog(StringPtr name, UserAffaire& record, const QLRNumberFormat& format, Point* position);
 bool EditCatFamilyDialog(StringPtr name, UserCatFamily& record, bool focusCompte, Point* position);
 // The VAT combo lists the group's sales rates, the category combo its categories.

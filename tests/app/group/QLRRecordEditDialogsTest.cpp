@@ -38,7 +38,7 @@ TauxTVA Rate(std::uint8_t affectation, std::uint8_t typeOfTaux, std::uint8_t typ
 
 class TauxTVADialogTest : public RecordDialogTest {
 protected:
-    bool Edit() { return editors.EditTauxTVADialog(name, record, format); }
+    bool Edit() { return editors.EditTauxTVADialog(name, record, false, format, nullptr); }
 
     CPPString name = P("TVA");
     TauxTVA record = Rate(1, 1, 1, 0, 20.0);
@@ -215,7 +215,7 @@ TEST_F(RecordDialogTest, AFamilyClearsItsColourAndKeepsAColourWhoseRecordIsGone)
             ticked.push_back(ItemText(panel, kFamilleColorName).empty());
         })
         .Click(kRecordOk);
-    ASSERT_TRUE(editors.EditCatFamilyDialog(name, record, &position));
+    ASSERT_TRUE(editors.EditCatFamilyDialog(name, record, false, &position));
     EXPECT_EQ(ticked, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(compte, "60");
     EXPECT_EQ(record.colorID, 0);
@@ -229,7 +229,7 @@ TEST_F(RecordDialogTest, AFamilyClearsItsColourAndKeepsAColourWhoseRecordIsGone)
             goneTicked = panel.GetDialogItemAtIndex(kFamilleColorBox)->GetValue() != 0;
         })
         .Click(kRecordOk);
-    ASSERT_TRUE(editors.EditCatFamilyDialog(name, record, &position));
+    ASSERT_TRUE(editors.EditCatFamilyDialog(name, record, false, &position));
     EXPECT_EQ(gone, "");
     EXPECT_TRUE(goneTicked);
     EXPECT_EQ(record.colorID, 40) << "the id stays until the user changes it";

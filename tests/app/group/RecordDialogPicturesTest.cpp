@@ -25,8 +25,8 @@ TEST_F(RecordDialogTest, PicturesOfTheSimpleRecordDialogs) {
     std::memcpy(rate.noCompte, "\x06" "445710", 7);
     prompts.ExpectDialog(1500).Look(Picture("record-1500-rate", 11)).PressEscape();
     prompts.ExpectDialog(1500).ChooseEntry(5, 13).Look(Picture("record-1500-no-rate", 11)).PressEscape();
-    EXPECT_FALSE(editors.EditTauxTVADialog(name, rate, format));
-    EXPECT_FALSE(editors.EditTauxTVADialog(name, rate, format));
+    EXPECT_FALSE(editors.EditTauxTVADialog(name, rate, false, format, nullptr));
+    EXPECT_FALSE(editors.EditTauxTVADialog(name, rate, false, format, nullptr));
 
     CPPString affaire = P("Chantier Dupont");
     UserAffaire chantier;
@@ -40,7 +40,7 @@ TEST_F(RecordDialogTest, PicturesOfTheSimpleRecordDialogs) {
     family.colorID = 1;
     std::memcpy(family.noCompte, "\x02" "62", 3);
     prompts.ExpectDialog(1103).Look(Picture("record-1103-famille", 8)).PressEscape();
-    EXPECT_FALSE(editors.EditCatFamilyDialog(famille, family, &position));
+    EXPECT_FALSE(editors.EditCatFamilyDialog(famille, family, false, &position));
 
     CPPString article = P("Cahier grand format");
     Article cahier;

@@ -113,7 +113,7 @@ public:
     CPResourceSet* GetArticlesSet() override { return nullptr; }
     CPResourceSet* GetImmobilisationsSet() override { return nullptr; }
     CPResourceSet* GetFamiliesSet() override { return nullptr; }
-    CPResourceSet* GetFacturesSelSet() override { return nullptr; }
+    CPResourceSet* GetFacturesSelSet() override { return facturesSel; }
     CPResourceSet* GetFacturesColumnsSet() override { return nullptr; }
     CPResourceSet* GetExternLinksSet() override { return nullptr; }
     CPResourceSet* GetExternIDSet() override { return nullptr; }
@@ -154,6 +154,8 @@ public:
     CPResourceSet_T<Categorie> categories{GetStorage(), FourCC("CATE"), Converted<Categorie>()};
     CPResourceSet_T<TauxTVA> tauxTVA{GetStorage(), FourCC("TVA "), Converted<TauxTVA>()};
     CPResourceSet_T<UserTiers> tiers{GetStorage(), FourCC("CLFO"), Converted<UserTiers>()};
+    // The saved invoice selections: none unless a test gives a set.
+    CPResourceSet* facturesSel = nullptr;
     CPResourceSet_T<Mode> modes{GetStorage(), FourCC("MODE"), Converted<Mode>()};
     std::vector<QLRCompte*> listed;
     // Where the settings are read and written: the in-memory sets above unless a test points

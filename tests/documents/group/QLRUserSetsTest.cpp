@@ -204,8 +204,10 @@ public:
         return Seen("affectation", name, &format);
     }
     bool EditPosteDialog(QLRUserPreferences*, StringPtr name, Poste&, Point*) override { return Seen("poste", name); }
-    bool EditTauxTVADialog(StringPtr name, TauxTVA&, const QLRNumberFormat& format) override {
-        return Seen("tva", name, &format);
+    bool EditTauxTVADialog(StringPtr name, TauxTVA&, bool focusCompte, const QLRNumberFormat& format,
+                           Point* where) override {
+        position = where;
+        return Seen(focusCompte ? "tva focus" : "tva", name, &format);
     }
     bool EditDeclarationTVADialog(QLRUserPreferences*, StringPtr name, DeclarationTVA&) override {
         return Seen("declaration", name);
@@ -221,7 +223,10 @@ public:
                            Point*) override {
         return Seen("article", name, &format);
     }
-    bool EditCatFamilyDialog(StringPtr name, UserCatFamily&, Point*) override { return Seen("famille", name); }
+    bool EditCatFamilyDialog(StringPtr name, UserCatFamily&, bool focusCompte, Point* where) override {
+        position = where;
+        return Seen(focusCompte ? "famille focus" : "famille", name);
+    }
     bool EditExternLinkDialog(StringPtr name, QLRExternLink&) override { return Seen("repertoire", name); }
     bool EditTiersDialog(QLRUserPreferences*, StringPtr name, UserTiers&, bool withExternIDs, StringPtr, StringPtr,
                          bool, const QLRNumberFormat& format, Point*) override {
@@ -231,6 +236,7 @@ public:
 
     std::string seen;
     bool confirm = true;
+    Point* position = nullptr;
 };
 
 TEST_F(GroupSetsTest, EachListOpensItsEditorAndACancelAddsNothing) {
@@ -275,6 +281,13 @@ TEST_F(GroupSetsTest, EachListOpensItsEditorAndACancelAddsNothing) {
         editors.confirm = false;
         EXPECT_FALSE(c.set->New(&id, name, nullptr)) << c.dialog;
         EXPECT_EQ(c.set->CountResources(), before + 1) << c.dialog;
+    }
+    // The rate and family editors open on the name, at the group's remembered position.
+    for (CPResourceSet* set : {group->GetTauxTVASet(), group->GetFamiliesSet()}) {
+        editors.position = nullptr;
+        set->GetDefaultName(name);
+        set->New(&id, name, nullptr);
+        EXPECT_EQ(editors.position, group->GetEnumDialogPosition());
     }
 
     // The lists edited by their names alone.
