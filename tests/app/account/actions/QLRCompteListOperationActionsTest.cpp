@@ -132,7 +132,7 @@ public:
     PaymentFilesDouble() { SetPaymentFileServices(this); }
     ~PaymentFilesDouble() override { SetPaymentFileServices(nullptr); }
     void WriteSepaDirectDebitFile(QLRCompteModuleLink&, const CPFileSpec&, const CPArray_T<ListDataItem>& rows,
-                                  ConstStringPtr reference, CPDate date, std::uint8_t sequence) override {
+                                  StringPtr reference, CPDate date, std::uint8_t sequence) override {
         calls.push_back("prelevements " + testing_pstring::Bytes(reference) + " " + std::to_string(rows.GetCount()) +
                         " " + std::to_string(sequence) + (date == Day(22, 6) ? " 22/06" : " ?"));
     }
