@@ -120,6 +120,16 @@ std::optional<std::string> FindItem(const std::filesystem::path& folder, int dep
     return found;
 }
 
+bool SameExtension(const std::string& a, const std::string& b) {
+    auto lower = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    return lower(std::filesystem::path(a).extension().string()) == lower(std::filesystem::path(b).extension().string());
+}
+
 }  // namespace
 
 ReferenceBytes EncodeFileReference(const FileReferenceData& data) {
@@ -186,6 +196,10 @@ std::optional<std::string> ResolveFileReference(std::span<const std::uint8_t> re
     std::optional<std::string> found = FindItem(lastFolder, 0, data.device, data.inode, {}, budget);
     if (!found && lastFolder.has_relative_path())
         found = FindItem(lastFolder.parent_path(), 1, data.device, data.inode, lastFolder, budget);
+    // The identity of a deleted file is soon given to a new one: a file of another kind that holds
+    // it is not the file (an account resolved to someone's text file).
+    if (found && !SameExtension(*found, data.absolutePath))
+        return std::nullopt;
     return found;
 }
 

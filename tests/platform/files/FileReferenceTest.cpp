@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -152,6 +153,24 @@ TEST(FileReference, AFolderThatTookADeletedFilesIdentityIsNotTheFile) {
     data.device = static_cast<std::uint64_t>(info.st_dev);
     data.inode = static_cast<std::uint64_t>(info.st_ino);
     EXPECT_FALSE(ResolveFileReference(EncodeFileReference(data), layout.base));
+}
+
+// A deleted account's identity taken by a file of another kind: not the account; the same kind
+// under another name still is (a rename).
+TEST(FileReference, AFileOfAnotherKindThatTookADeletedFilesIdentityIsNotTheFile) {
+    Layout layout;
+    for (const auto& [name, found] : {std::pair<std::string, bool>{"Analyse.txt", false}, {"Livret 2.CPT", true}}) {
+        const std::string path = layout.docs + "/" + name;
+        std::ofstream(path) << "x";
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        FileReferenceData data;
+        data.absolutePath = layout.docs + "/Livret.cpt";  // gone
+        data.device = static_cast<std::uint64_t>(info.st_dev);
+        data.inode = static_cast<std::uint64_t>(info.st_ino);
+        EXPECT_EQ(ResolveFileReference(EncodeFileReference(data), layout.base).has_value(), found) << name;
+        fs::remove(path);
+    }
 }
 
 TEST(FileReference, MadeOnlyForExistingItemsAndRemadeWhenTheFileMoved) {
