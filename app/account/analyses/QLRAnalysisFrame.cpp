@@ -119,6 +119,31 @@ void SelectedLines(CPTableView* view, bool tableRows, CPArray_T<std::int16_t>& p
     }
 }
 
+bool SelectedRecord(CPTableView* view, bool tableRows, CPResourceSet* set, std::int16_t& id) {
+    CPArray_T<std::int16_t> positions{5};
+    SelectedLines(view, tableRows, positions);
+    std::int16_t row = 0;
+    if (positions.GetCount() == 0)
+        return false;
+    positions.GetItem(1, row);
+    if (row < 1 || row > set->CountResources())
+        return false;
+    id = set->GetIDAt(row, true);
+    return true;
+}
+
+void SelectedRecords(CPTableView* view, CPResourceSet* set, CPArray_T<std::int16_t>& ids) {
+    CPArray_T<std::int16_t> positions{5};
+    SelectedLines(view, true, positions);
+    ids.RemoveAll();
+    for (std::uint32_t index = 1; index <= positions.GetCount(); ++index) {
+        std::int16_t row = 0;
+        positions.GetItem(index, row);
+        if (row >= 1 && row <= set->CountResources())
+            ids.AddItem(set->GetIDAt(row, true));
+    }
+}
+
 void ColumnMonth(const CPMonthPeriod& period, std::int32_t column, std::uint16_t& month, std::uint16_t& year) {
     std::uint16_t m0 = 0;
     std::uint16_t y0 = 0;

@@ -42,6 +42,11 @@ std::uint16_t LineYearOffset(std::uint16_t mode, std::int16_t line);
 // The positions of the table's whole rows (or whole columns) selected, whichever way the view
 // shows them; nothing for any other selection.
 void SelectedLines(CPTableView* view, bool tableRows, CPArray_T<std::int16_t>& positions);
+// The record of the first selected line when that line is one of the set's rows (the rows after
+// them, "Non défini" and totals, name none).
+bool SelectedRecord(CPTableView* view, bool tableRows, CPResourceSet* set, std::int16_t& id);
+// The records of every selected table row that is one of the set's rows.
+void SelectedRecords(CPTableView* view, CPResourceSet* set, CPArray_T<std::int16_t>& ids);
 
 // The month and year of column c (1-based) of a period.
 void ColumnMonth(const CPMonthPeriod& period, std::int32_t column, std::uint16_t& month, std::uint16_t& year);

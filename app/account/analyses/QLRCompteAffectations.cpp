@@ -380,16 +380,8 @@ bool QLRCompteAffectations::GetSelectedAffectation(std::int16_t& id) {
 }
 
 void QLRCompteAffectations::GetSelectedAffectations(CPArray_T<std::int16_t>& ids) {
-    CPArray_T<std::int16_t> positions{5};
-    qlr_analysis::SelectedLines(mTableView, true, positions);
-    ids.RemoveAll();
-    for (std::uint32_t index = 1; index <= positions.GetCount(); ++index) {
-        std::int16_t row = 0;
-        positions.GetItem(index, row);
-        // "Non défini" is past the set's rows.
-        if (row >= 1 && row <= mAffectations->CountResources())
-            ids.AddItem(mAffectations->GetIDAt(row, true));
-    }
+    // "Non défini" is past the set's rows.
+    qlr_analysis::SelectedRecords(mTableView, mAffectations, ids);
 }
 
 void QLRCompteAffectations::SetShowStatus(bool prevu, bool engage, bool pointe) {

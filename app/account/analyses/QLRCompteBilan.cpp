@@ -420,28 +420,11 @@ void QLRCompteBilan::SetDisplayMode(std::uint16_t mode) {
 }
 
 bool QLRCompteBilan::GetSelectedCategorie(std::int16_t& id) {
-    CPArray_T<std::int16_t> positions{5};
-    qlr_analysis::SelectedLines(mTableView, true, positions);
-    std::int16_t row = 0;
-    if (positions.GetCount() == 0)
-        return false;
-    positions.GetItem(1, row);
-    if (row < 1 || row > mCategories->CountResources())
-        return false;
-    id = mCategories->GetIDAt(row, true);
-    return true;
+    return qlr_analysis::SelectedRecord(mTableView, true, mCategories, id);
 }
 
 void QLRCompteBilan::GetSelectedCategories(CPArray_T<std::int16_t>& ids) {
-    CPArray_T<std::int16_t> positions{5};
-    qlr_analysis::SelectedLines(mTableView, true, positions);
-    ids.RemoveAll();
-    for (std::uint32_t index = 1; index <= positions.GetCount(); ++index) {
-        std::int16_t row = 0;
-        positions.GetItem(index, row);
-        if (row >= 1 && row <= mCategories->CountResources())
-            ids.AddItem(mCategories->GetIDAt(row, true));
-    }
+    qlr_analysis::SelectedRecords(mTableView, mCategories, ids);
 }
 
 void QLRCompteBilan::SetShowStatus(bool prevu, bool engage, bool pointe) {

@@ -325,29 +325,11 @@ void QLRCompteBilanCroise::PrintPage(CPPrintDoc* document, CPPrintPage* page, CP
 }
 
 bool QLRCompteBilanCroise::GetSelectedCategorie(std::int16_t& id) {
-    CPArray_T<std::int16_t> positions{5};
-    qlr_analysis::SelectedLines(mTableView, true, positions);
-    std::int16_t position = 0;
-    if (positions.GetCount() == 0)
-        return false;
-    positions.GetItem(1, position);
-    if (position < 1 || position > mCategories->CountResources())
-        return false;
-    id = mCategories->GetIDAt(position, true);
-    return true;
+    return qlr_analysis::SelectedRecord(mTableView, true, mCategories, id);
 }
 
 bool QLRCompteBilanCroise::GetSelectedAffectation(std::int16_t& id) {
-    CPArray_T<std::int16_t> positions{5};
-    qlr_analysis::SelectedLines(mTableView, false, positions);
-    std::int16_t position = 0;
-    if (positions.GetCount() == 0)
-        return false;
-    positions.GetItem(1, position);
-    if (position < 1 || position > mAffectations->CountResources())
-        return false;
-    id = mAffectations->GetIDAt(position, true);
-    return true;
+    return qlr_analysis::SelectedRecord(mTableView, false, mAffectations, id);
 }
 
 bool QLRCompteBilanCroise::GetSelectedRecord(std::int16_t& id, bool& categorie) {
