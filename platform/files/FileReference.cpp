@@ -1,6 +1,7 @@
 #include "platform/files/FileReference.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -13,7 +14,8 @@ namespace {
 
 constexpr std::string_view kReferenceMagic = "QLRFREF1";
 constexpr std::string_view kDictionaryMagic = "QLRDICT1";
-constexpr std::uint16_t kVersion = 1;
+constexpr std::uint16_t kReferenceVersion = 2;
+constexpr std::uint16_t kDictionaryVersion = 1;
 
 // Directory entries looked at by one search, in all: a lost file must not cost a walk of the disk.
 constexpr int kSearchBudget = 4096;
@@ -77,9 +79,36 @@ private:
     bool mOk = true;
 };
 
-bool Header(ByteReader& reader, std::string_view magic) {
-    std::uint64_t version = 0;
-    return reader.Expect(magic) && reader.Unsigned(version, 2) && version == kVersion;
+bool Header(ByteReader& reader, std::string_view magic, std::uint64_t& version) {
+    return reader.Expect(magic) && reader.Unsigned(version, 2);
+}
+
+struct BirthTime {
+    std::int64_t seconds = 0;
+    std::uint32_t nanoseconds = 0;
+    bool Known() const { return seconds != 0 || nanoseconds != 0; }
+};
+
+BirthTime BirthOf(const std::string& path) {
+    struct statx info {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &info) != 0 ||
+        (info.stx_mask & STATX_BTIME) == 0)
+        return {};
+    return {static_cast<std::int64_t>(info.stx_btime.tv_sec), info.stx_btime.tv_nsec};
+}
+
+// What a found entry must also match besides its device and inode.
+struct Identity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    BirthTime birth;
+};
+
+bool SameBirth(const std::string& path, const BirthTime& birth) {
+    if (!birth.Known())
+        return true;
+    const BirthTime found = BirthOf(path);
+    return !found.Known() || (found.seconds == birth.seconds && found.nanoseconds == birth.nanoseconds);
 }
 
 std::filesystem::path FolderOf(const std::string& path) {
@@ -88,8 +117,8 @@ std::filesystem::path FolderOf(const std::string& path) {
 
 // The entry of that identity in the folder, or `depth` levels below it; `skip` is a subfolder
 // already searched. Links are never followed, so the walk cannot loop.
-std::optional<std::string> FindItem(const std::filesystem::path& folder, int depth, std::uint64_t device,
-                                    std::uint64_t inode, const std::filesystem::path& skip, int& budget) {
+std::optional<std::string> FindItem(const std::filesystem::path& folder, int depth, const Identity& identity,
+                                    const std::filesystem::path& skip, int& budget) {
     DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr)
         return std::nullopt;
@@ -108,15 +137,17 @@ std::optional<std::string> FindItem(const std::filesystem::path& folder, int dep
         if (::lstat(child.c_str(), &info) != 0)
             continue;
         // Only a file: the identity of a deleted file is soon given to a new folder.
-        if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_dev) == device &&
-            static_cast<std::uint64_t>(info.st_ino) == inode)
-            found = child.string();
+        if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_dev) == identity.device &&
+            static_cast<std::uint64_t>(info.st_ino) == identity.inode) {
+            if (SameBirth(child.string(), identity.birth))
+                found = child.string();
+        }
         else if (depth > 0 && S_ISDIR(info.st_mode) && child != skip)
             subfolders.push_back(child);
     }
     ::closedir(listing);
     for (std::size_t i = 0; !found && i < subfolders.size(); ++i)
-        found = FindItem(subfolders[i], depth - 1, device, inode, skip, budget);
+        found = FindItem(subfolders[i], depth - 1, identity, skip, budget);
     return found;
 }
 
@@ -135,9 +166,11 @@ bool SameExtension(const std::string& a, const std::string& b) {
 ReferenceBytes EncodeFileReference(const FileReferenceData& data) {
     ByteWriter writer;
     writer.Raw(kReferenceMagic);
-    writer.Unsigned(kVersion, 2);
+    writer.Unsigned(kReferenceVersion, 2);
     writer.Unsigned(data.device, 8);
     writer.Unsigned(data.inode, 8);
+    writer.Unsigned(static_cast<std::uint64_t>(data.birthSeconds), 8);
+    writer.Unsigned(data.birthNanoseconds, 4);
     writer.Text(data.absolutePath);
     writer.Text(data.relativePath);
     return writer.Take();
@@ -146,8 +179,19 @@ ReferenceBytes EncodeFileReference(const FileReferenceData& data) {
 bool DecodeFileReference(std::span<const std::uint8_t> bytes, FileReferenceData& data) {
     ByteReader reader(bytes);
     FileReferenceData read;
-    if (!Header(reader, kReferenceMagic) || !reader.Unsigned(read.device, 8) || !reader.Unsigned(read.inode, 8) ||
-        !reader.Text(read.absolutePath) || !reader.Text(read.relativePath) || !reader.AtEnd())
+    std::uint64_t version = 0;
+    if (!Header(reader, kReferenceMagic, version) || (version != 1 && version != kReferenceVersion) ||
+        !reader.Unsigned(read.device, 8) || !reader.Unsigned(read.inode, 8))
+        return false;
+    if (version == kReferenceVersion) {
+        std::uint64_t seconds = 0;
+        std::uint64_t nanoseconds = 0;
+        if (!reader.Unsigned(seconds, 8) || !reader.Unsigned(nanoseconds, 4))
+            return false;
+        read.birthSeconds = static_cast<std::int64_t>(seconds);
+        read.birthNanoseconds = static_cast<std::uint32_t>(nanoseconds);
+    }
+    if (!reader.Text(read.absolutePath) || !reader.Text(read.relativePath) || !reader.AtEnd())
         return false;
     data = std::move(read);
     return true;
@@ -164,6 +208,9 @@ std::optional<ReferenceBytes> NewFileReference(const std::string& path, const st
         data.relativePath = absolute.lexically_relative(FolderOf(base)).string();
     data.device = static_cast<std::uint64_t>(info.st_dev);
     data.inode = static_cast<std::uint64_t>(info.st_ino);
+    const BirthTime birth = BirthOf(path);
+    data.birthSeconds = birth.seconds;
+    data.birthNanoseconds = birth.nanoseconds;
     return EncodeFileReference(data);
 }
 
@@ -192,10 +239,11 @@ std::optional<std::string> ResolveFileReference(std::span<const std::uint8_t> re
     if (data.absolutePath.empty() || data.inode == 0)
         return std::nullopt;
     int budget = kSearchBudget;
+    const Identity identity{data.device, data.inode, {data.birthSeconds, data.birthNanoseconds}};
     const std::filesystem::path lastFolder = FolderOf(data.absolutePath);
-    std::optional<std::string> found = FindItem(lastFolder, 0, data.device, data.inode, {}, budget);
+    std::optional<std::string> found = FindItem(lastFolder, 0, identity, {}, budget);
     if (!found && lastFolder.has_relative_path())
-        found = FindItem(lastFolder.parent_path(), 1, data.device, data.inode, lastFolder, budget);
+        found = FindItem(lastFolder.parent_path(), 1, identity, lastFolder, budget);
     // The identity of a deleted file is soon given to a new one: a file of another kind that holds
     // it is not the file (an account resolved to someone's text file).
     if (found && !SameExtension(*found, data.absolutePath))
@@ -211,7 +259,7 @@ ReferenceBytes ArchiveTextDictionary(const PlistValue& dictionary) {
                 texts.emplace_back(key, *text);
     ByteWriter writer;
     writer.Raw(kDictionaryMagic);
-    writer.Unsigned(kVersion, 2);
+    writer.Unsigned(kDictionaryVersion, 2);
     writer.Unsigned(texts.size(), 4);
     for (const auto& [key, text] : texts) {
         writer.Text(key);
@@ -224,7 +272,9 @@ PlistValue UnarchiveTextDictionary(std::span<const std::uint8_t> bytes) {
     ByteReader reader(bytes);
     std::uint64_t count = 0;
     // Each entry takes at least its two lengths.
-    if (!Header(reader, kDictionaryMagic) || !reader.Unsigned(count, 4) || count > reader.Remaining() / 8)
+    std::uint64_t version = 0;
+    if (!Header(reader, kDictionaryMagic, version) || version != kDictionaryVersion || !reader.Unsigned(count, 4) ||
+        count > reader.Remaining() / 8)
         return {};
     PlistValue dictionary = PlistValue::MakeDictionary();
     for (std::uint64_t i = 0; i < count; ++i) {

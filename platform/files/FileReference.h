@@ -5,11 +5,15 @@
 //
 // A file reference, integers big-endian:
 //   0   8  "QLRFREF1"
-//   8   2  version, 1
+//   8   2  version, 2
 //   10  8  device number of the file when the reference was made
 //   18  8  inode number
-//   26  4  n, then n bytes: the absolute path
+//   26  8  the file's birth time, seconds since 1970 (two's complement), and
+//   34  4  its nanoseconds; both 0 when the file system keeps none
+//   38  4  n, then n bytes: the absolute path
 //   ..  4  m, then m bytes: the path relative to the base file's folder (m = 0: no base)
+//
+// Version 1, written before, has no birth time (offsets 26 and 34 absent) and still reads.
 //
 // A dictionary archive (text values only), integers big-endian:
 //   0   8  "QLRDICT1"
@@ -36,6 +40,9 @@ struct FileReferenceData {
     std::string relativePath;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    // An inode is soon given to a new file once its file is gone; the birth time tells them apart.
+    std::int64_t birthSeconds = 0;
+    std::uint32_t birthNanoseconds = 0;
 
     friend bool operator==(const FileReferenceData&, const FileReferenceData&) = default;
 };
@@ -55,7 +62,8 @@ bool UpdateFileReference(ReferenceBytes& reference, const std::string& path, con
 
 // The item the reference leads to: its absolute path when something is there, else its path
 // relative to the base file's folder, else the entry of the same device and inode in the last
-// known folder or, one level deep, in that folder's parent (a bounded search). Nothing when none
+// known folder or, one level deep, in that folder's parent (a bounded search), born when the
+// referenced file was when both times are known, and of its kind (extension). Nothing when none
 // is found or the bytes are no reference of ours.
 std::optional<std::string> ResolveFileReference(std::span<const std::uint8_t> reference, const std::string& base);
 

@@ -31,12 +31,17 @@ std::string Big(std::uint64_t value, int size) {
     return bytes;
 }
 
-const FileReferenceData kSample{"/home/léa/Relevé.pdf", "../léa/Relevé.pdf", 0x0102030405060708u, 0x1122u};
+const FileReferenceData kSample{"/home/léa/Relevé.pdf", "../léa/Relevé.pdf", 0x0102030405060708u, 0x1122u,
+                                -2, 999999999u};
+
+std::string Paths() {
+    return Big(kSample.absolutePath.size(), 4) + kSample.absolutePath + Big(kSample.relativePath.size(), 4) +
+           kSample.relativePath;
+}
 
 std::string SampleBytes() {
-    return std::string("QLRFREF1") + Big(1, 2) + Big(0x0102030405060708u, 8) + Big(0x1122u, 8) +
-           Big(kSample.absolutePath.size(), 4) + kSample.absolutePath + Big(kSample.relativePath.size(), 4) +
-           kSample.relativePath;
+    return std::string("QLRFREF1") + Big(2, 2) + Big(0x0102030405060708u, 8) + Big(0x1122u, 8) +
+           std::string(7, '\xFF') + '\xFE' + Big(999999999u, 4) + Paths();
 }
 
 TEST(FileReference, LayoutIsOursByteForByteAndReadsBack) {
@@ -44,6 +49,14 @@ TEST(FileReference, LayoutIsOursByteForByteAndReadsBack) {
     FileReferenceData read;
     ASSERT_TRUE(DecodeFileReference(BytesOf(SampleBytes()), read));
     EXPECT_EQ(read, kSample);
+
+    // References written before birth times were kept still read, with none.
+    const std::string older = std::string("QLRFREF1") + Big(1, 2) + Big(0x0102030405060708u, 8) + Big(0x1122u, 8) + Paths();
+    ASSERT_TRUE(DecodeFileReference(BytesOf(older), read));
+    FileReferenceData expected = kSample;
+    expected.birthSeconds = 0;
+    expected.birthNanoseconds = 0;
+    EXPECT_EQ(read, expected);
 }
 
 TEST(FileReference, ForeignOrDamagedBytesAreRefusedWithoutReadingPastThem) {
@@ -51,8 +64,9 @@ TEST(FileReference, ForeignOrDamagedBytesAreRefusedWithoutReadingPastThem) {
     std::vector<std::pair<std::string, std::string>> cases = {
         {"empty", ""},
         {"an alias of another system", std::string("\0\0\0\0\x01\x2A\0\x02\0\0", 10) + std::string(60, 'x')},
-        {"version 2", std::string("QLRFREF1") + Big(2, 2) + good.substr(10)},
-        {"path longer than the blob", good.substr(0, 26) + Big(0xFFFFFFFFu, 4) + good.substr(30)},
+        {"version 3", std::string("QLRFREF1") + Big(3, 2) + good.substr(10)},
+        {"version 1 with a birth time", std::string("QLRFREF1") + Big(1, 2) + good.substr(10)},
+        {"path longer than the blob", good.substr(0, 38) + Big(0xFFFFFFFFu, 4) + good.substr(42)},
         {"one byte too many", good + "!"},
     };
     for (std::size_t size = 0; size < good.size(); ++size)
@@ -170,6 +184,36 @@ TEST(FileReference, AFileOfAnotherKindThatTookADeletedFilesIdentityIsNotTheFile)
         data.inode = static_cast<std::uint64_t>(info.st_ino);
         EXPECT_EQ(ResolveFileReference(EncodeFileReference(data), layout.base).has_value(), found) << name;
         fs::remove(path);
+    }
+}
+
+// A deleted account's identity given to a new account file: the birth time tells them apart; a
+// reference that knows no birth time (written before) still takes it.
+TEST(FileReference, AFileOfTheSameKindBornAfterTheReferenceIsNotTheFile) {
+    Layout layout;
+    const std::string path = layout.docs + "/Livret neuf.cpt";
+    std::ofstream(path) << "x";
+    std::optional<ReferenceBytes> made = NewFileReference(path, layout.base);
+    ASSERT_TRUE(made);
+    FileReferenceData data;
+    ASSERT_TRUE(DecodeFileReference(*made, data));
+    if (data.birthSeconds == 0 && data.birthNanoseconds == 0)
+        GTEST_SKIP() << "this file system keeps no birth time";
+    data.absolutePath = layout.docs + "/Livret.cpt";  // gone
+    data.relativePath = "Livret.cpt";
+    struct Case {
+        const char* what;
+        std::int64_t seconds;
+        bool found;
+    };
+    const std::int64_t born = data.birthSeconds;
+    for (const Case& c : {Case{"born when referenced", born, true}, Case{"born later", born + 3600, false},
+                          Case{"birth unknown", 0, true}}) {
+        FileReferenceData reference = data;
+        reference.birthSeconds = c.seconds;
+        if (c.seconds == 0)
+            reference.birthNanoseconds = 0;
+        EXPECT_EQ(ResolveFileReference(EncodeFileReference(reference), layout.base).has_value(), c.found) << c.what;
     }
 }
 

@@ -346,6 +346,8 @@ std::vector<std::string> ComparableRecords(const std::string& path) {
             if (type == 0x616C6973 /* 'alis' */ && platform::DecodeFileReference(bytes, reference)) {
                 reference.device = 0;
                 reference.inode = 0;
+                reference.birthSeconds = 0;
+                reference.birthNanoseconds = 0;
                 bytes = platform::EncodeFileReference(reference);
             }
             records.push_back(std::to_string(type) + "/" + std::to_string(info.id) + "/" + info.name + "/" +

@@ -273,7 +273,7 @@ TEST_F(FileReferences, FileWithoutAliasStillGetsItsRecordAndAnAliasOnceLocated) 
 TEST_F(FileReferences, ForeignOrDamagedAliasCountsAsLostAndIsReplacedOnceLocated) {
     const std::string foreign = std::string("\0\0\0\0\x01\x2A\0\x02", 8) + std::string(140, '\x7F');
     const std::string ours = StoredBytes(storage, ref::kAliasType, Filr(Add("docs/Autre.pdf")).aliasID);
-    const std::string damaged = ours.substr(0, 26) + BE32(0x7FFFFFFF) + ours.substr(30);
+    const std::string damaged = ours.substr(0, 38) + BE32(0x7FFFFFFF) + ours.substr(42);
     for (const std::string& bytes : {foreign, damaged}) {
         const std::int16_t id = Add("docs/Releve.pdf");
         StoreBytes(storage, ref::kAliasType, Filr(id).aliasID, "Releve.pdf", bytes);
