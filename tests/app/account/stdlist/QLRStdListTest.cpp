@@ -1,6 +1,6 @@
 // The standard list over the operations of two accounts of one group: the owner's sort, its
-// message, finding a row, the view's row height from its font size, and the list on screen under
-// its header strip with its corner pane.
+// message, finding a row, the view's row height from its font size, and the list on screen with
+// its header strip and corner pane.
 
 #include "app/account/stdlist/QLRStdList.h"
 
@@ -9,6 +9,7 @@
 #include "framework/foundation/text/NumberText.h"
 #include "platform/views/CocoaListViewController.h"
 #include "platform/views/qt/ListTableViews.h"
+#include "tests/testing/ViewTesting.h"
 #include "tests/documents/account/TransferTesting.h"
 #include "tests/testing/PaneHost.h"
 
@@ -112,20 +113,25 @@ public:
     }
 };
 
-TEST_F(StdListTest, TheListUnderItsHeaderStripBesideItsCornerPane) {
+TEST_F(StdListTest, TheListWithItsHeaderStripAndCornerPane) {
     QLR3Compte& b = OpenDollars();
     testing_views::PaneHost host(520, 200);
     QLRStdListHeader header(owner);
-    header.AddColumn(1, true, 90, 60, 120, testing_pstring::P("Date"), 0);
-    header.AddColumn(2, true, 260, 80, 400, testing_pstring::P("Libell\x8E"), 0);
-    header.AddColumn(3, true, 110, 60, 160, testing_pstring::P("Montant"), 0);
     owner.GetRows() = {{1, euros.get(), Add(*euros, "Loyer juin", -780.0, 3)},
                        {1, &b, Add(b, "Virement re\x8Du", 1250.0, 1)},
                        {1, euros.get(), Add(*euros, "Boulangerie", -8.6, 8)}};
     owner.SetOperationsSort(0, 1, 7, 1);
-    QLRStdListHeaderView strip(header, nullptr, &host, 1, PaneRect{0, 0, 17, 520}, 0);
-    StdListShown view(nullptr, &host, header, 2, 0, 17, 520, 183, 0);
+    // The strip is a pane of its own, as printed pages and the application's header panes use it.
+    testing_views::PaneHost stripHost(520, 17);
+    QLRStdListHeaderView strip(header, nullptr, &stripHost, 1, PaneRect{0, 0, 17, 520}, 0);
+    StdListShown view(nullptr, &host, header, 2, 0, 0, 520, 200, 0);
     QLRStdListDisplayView corner(owner, &view, 3);
+    host.Widget()->show();
+    stripHost.Widget()->show();
+    testing_views::ProcessEvents();
+    header.AddColumn(1, true, 90, 60, 120, testing_pstring::P("Date"), 0);
+    header.AddColumn(2, true, 260, 80, 400, testing_pstring::P("Libell\x8E"), 0);
+    header.AddColumn(3, true, 110, 60, 160, testing_pstring::P("Montant"), 0);
     EXPECT_EQ(strip.GetListView(), &view);
     EXPECT_EQ(&corner.GetOwner(), &owner);
     EXPECT_EQ(corner.GetListView(), &view);
@@ -143,6 +149,7 @@ TEST_F(StdListTest, TheListUnderItsHeaderStripBesideItsCornerPane) {
     view.GetListController()->GetTableView()->LayOutNow();
     testing_views::ProcessEvents();
     EXPECT_FALSE(testing_views::GrabToPng(host.Widget(), "std-list").empty());
+    EXPECT_FALSE(testing_views::GrabToPng(stripHost.Widget(), "std-list-strip").empty());
 }
 
 }  // namespace
