@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -503,6 +504,35 @@ TEST_F(OperationActionsTest, TheRemittanceDocumentAloneOrRefused) {
         EXPECT_EQ(Undo(), "(off) Annuler");
         compte->DeleteOperation(cheque);
     }
+}
+
+TEST_F(OperationActionsTest, TheRemittanceTemplateIsTheGroupsAndTheOutputIsAskedUnderTheLabel) {
+    // A group with a file of its own: its templates are in its folder.
+    testing_group::TestGroup filed(&app, Spec("Famille.grp"));
+    QLR3Compte courant(&app, &filed, Spec("Remises.cpt"), false);
+    courant.Open(true, false, false);
+    CPFileSpec folder;
+    ASSERT_TRUE(filed.GetModelesKindFolder(8, folder));
+    const std::string modele = FileSpecToPath(folder) + "/Bordereau.txt";
+    testing_files::WriteFileText(modele, "\xC7NOREMISE\xC8");
+    const std::string output = Path("Remise.txt");
+    testing_files::WriteFileText(output, "ancienne");
+    QLRCompteListDialogs real;
+    CPFileSpec chosen;
+    CPFileSpec made;
+    prompts.ExpectSaveFile(output);
+    ASSERT_TRUE(real.ChooseRemiseDocument(courant, testing_pstring::P("Remise du 15/06/24"), chosen, made))
+        << "the only template, without a question";
+    EXPECT_EQ(FileSpecToPath(chosen), modele);
+    EXPECT_EQ(FileSpecToPath(made), output);
+    ASSERT_FALSE(prompts.Shown().empty());
+    EXPECT_EQ(prompts.Shown().back().message, "Remise du 15/06/24");
+    EXPECT_EQ(prompts.Shown().back().text, "Remise du 15/06/24");
+    EXPECT_FALSE(std::filesystem::exists(output)) << "the replaced file goes before it is written";
+
+    prompts.ExpectSaveFile(std::nullopt);
+    EXPECT_FALSE(real.ChooseRemiseDocument(courant, testing_pstring::P("Remise du 15/06/24"), chosen, made));
+    courant.Close();
 }
 
 // ---- Group into split lines --------------------------------------------------------------------
