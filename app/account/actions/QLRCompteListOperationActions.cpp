@@ -161,9 +161,11 @@ bool QLRCompteListDialogs::ChooseRemiseDocument(QLRCompte& compte, ConstStringPt
     QLRUserPreferences* groupe = compte.GetGroupe();
     if (groupe == nullptr || !groupe->ChooseModele(kRemiseModeles, templateFile, false, true))
         return false;
+    // A word processor's document folder is told by its name.
+    const CPPString pages = CPPString::FromCString(".pages");
     const bool package = FolderSpecExists(templateFile) &&
                          (IsPackageFolder(templateFile) ||
-                          PStringEndsWith(GetFileSpecName(templateFile, true), CPPString::FromCString(".pages").GetPtr(), false));
+                          PStringEndsWith(GetFileSpecName(templateFile, true), pages.GetPtr(), false));
     if (!FileSpecIsFile(templateFile) && !package)
         return false;
     bool replace = false;
@@ -315,7 +317,8 @@ bool QLRCompteListVirementAction::Redo() {
     return QLRCompteAction::Redo();
 }
 
-void QLRCompteListVirementAction::ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void* parameter) {
+void QLRCompteListVirementAction::ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number,
+                                                  void* parameter) {
     if (kind == qlr_cont_message::kKind && number == qlr_cont_message::kCompteClosed &&
         parameter == static_cast<const void*>(mDestinationCompte)) {
         mDestination.reset();
