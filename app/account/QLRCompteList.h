@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -96,6 +97,9 @@ public:
     static constexpr std::int32_t kNotesPullDown = 3117;
     static constexpr std::int32_t kEnclosurePullDown = 3112;
     static constexpr std::int32_t kActionsPullDown = 3126;
+    // "Nouvelle opération..." (or "Nouvelle sous-opération...") then the account's predefined ones.
+    static constexpr std::int32_t kNewOperationsPullDown = 3110;
+    static constexpr std::int32_t kNewSousOperationsPullDown = 3111;
 
     // The items of the balances menu (46) that name a panel, and the one that hides them.
     static constexpr std::uint16_t kSoldesPanelItems[] = {1, 2, 3, 5, 6};
@@ -171,6 +175,8 @@ public:
     virtual CPPopUpButton* GetCommandPullDown(std::int32_t) { return nullptr; }
     // What an item of one of those pull-downs does; false for an item that does nothing here.
     virtual bool ChoosePullDownItem(std::int32_t command, std::int16_t item);
+    // The new-operations pull-down (3110 or 3111) of the host, its predefined items listed again.
+    void FillPredefinedPullDown(std::int32_t command);
 
     // The row's operation when it names a live one (operation rows, group rows, split lines).
     bool ReadRowOperation(std::uint32_t row, Operation& operation, std::uint32_t* position = nullptr);
@@ -385,6 +391,13 @@ private:
     bool mBalancesAscending = true;
     // The text 3011 asked last.
     Str255 mFindText{};
+    // The predefined items each new-operations pull-down holds: refilled only when they change,
+    // since its items are validated one by one.
+    struct PredefinedItems {
+        CPPopUpButton* pullDown = nullptr;
+        std::string names;
+    };
+    PredefinedItems mPredefinedItems[2];
 };
 
 class QLR3CompteList : public QLRCompteList {

@@ -45,7 +45,7 @@ Point* QLRCompteDialogAction::ChoosePosition() const {
     return groupe != nullptr ? groupe->GetEnumDialogPosition() : nullptr;
 }
 
-bool QLRCompteDialogAction::AddSplitLines(std::uint32_t position) {
+bool QLRCompteDialogAction::AddSplitLines(std::uint32_t position, std::int16_t predefinedID) {
     QLRCompte& compte = GetCompte();
     QLRCompteSsOperationDialog dialog(compte.GetGroupe(), &compte, ChoosePosition());
     bool added = false;
@@ -56,8 +56,9 @@ bool QLRCompteDialogAction::AddSplitLines(std::uint32_t position) {
         split.InitFromOperation(parent);
         split.montant = parent.montant - parent.montantSousOp;
         split.montantTva = parent.montantTva - parent.montantTvaSousOp;
-        if (!dialog.Run(true, false, parent, 0, split))
+        if (!dialog.Run(true, false, parent, predefinedID, split))
             return added;
+        predefinedID = 0;
         std::uint32_t splitPosition = 0;
         AddSousOperation(position, split, splitPosition);
         added = true;
@@ -122,10 +123,11 @@ bool QLRCompteDialogAction::RunAfterSplits(QLRCompteOperationDialog& dialog, std
 
 // ---- New operations ------------------------------------------------------------------------------
 
-QLRCompteListNewOperationsAction::QLRCompteListNewOperationsAction(QLRCompteList& list, Kind kind)
+QLRCompteListNewOperationsAction::QLRCompteListNewOperationsAction(QLRCompteList& list, Kind kind,
+                                                                   std::int16_t predefinedID)
     : QLRCompteDialogAction(NewTexts(kind).list, NewTexts(kind).undo, NewTexts(kind).list, NewTexts(kind).redo,
                             list.GetCompte()),
-      mList(list), mKind(kind) {
+      mList(list), mKind(kind), mPredefinedID(predefinedID) {
     if (kind == Kind::kSousOperations) {
         const std::vector<std::uint32_t> selected = list.GetSelectedOperations();
         if (selected.size() == 1)
@@ -137,7 +139,7 @@ bool QLRCompteListNewOperationsAction::Do() {
     if (mKind == Kind::kSousOperations) {
         if (mParent == 0)
             return false;
-        AddSplitLines(mParent);
+        AddSplitLines(mParent, mPredefinedID);
         return CountSteps() != 0;
     }
     return NewOperations();
@@ -151,6 +153,8 @@ bool QLRCompteListNewOperationsAction::NewOperations() {
     CPDate lastDate = 0;
     Operation operation;
     bool fresh = true;
+    // A predefined operation fills the first entry only.
+    std::int16_t predefinedID = mPredefinedID;
     for (;;) {
         if (fresh) {
             operation.InitFromDefaults(compte, mKind == Kind::kTitres);
@@ -162,9 +166,10 @@ bool QLRCompteListNewOperationsAction::NewOperations() {
         std::uint8_t splitFlag = 0;
         std::uint16_t splitPredID = 0;
         Str255 amountText{};
-        if (!dialog.Run(true, false, false, 0, 0, operation, continueFlag, splitFlag, splitPredID, nullptr, nullptr,
-                        amountText, nullptr))
+        if (!dialog.Run(true, false, false, predefinedID, 0, operation, continueFlag, splitFlag, splitPredID, nullptr,
+                        nullptr, amountText, nullptr))
             break;
+        predefinedID = 0;
         std::uint32_t position = 0;
         try {
             AddOperation(operation, position);

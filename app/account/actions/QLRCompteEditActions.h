@@ -20,8 +20,9 @@ public:
 
 protected:
     // The split-line dialog for new lines of the operation, each starting with what its amount
-    // and VAT leave, until the user cancels; true when one was added.
-    bool AddSplitLines(std::uint32_t position);
+    // and VAT leave, until the user cancels; true when one was added. The first line starts from
+    // the predefined split line given (0: none).
+    bool AddSplitLines(std::uint32_t position, std::int16_t predefinedID = 0);
     // The split lines of the predefined operation, as the account makes them.
     void AddPredefinedSplits(std::uint32_t position, std::uint16_t predefinedID);
     // The mirror of a transfer made or brought up to date in its destination; the key it gets is a
@@ -39,7 +40,8 @@ class QLRCompteListNewOperationsAction : public QLRCompteDialogAction {
 public:
     enum class Kind : std::uint8_t { kOperations, kSousOperations, kTitres };
 
-    QLRCompteListNewOperationsAction(QLRCompteList& list, Kind kind);
+    // The first operation (or split line) starts from the predefined one given (0: none).
+    QLRCompteListNewOperationsAction(QLRCompteList& list, Kind kind, std::int16_t predefinedID = 0);
 
     // Operations one after the other until "Annuler", the new rows selected at the end; split
     // lines of the one operation selected. Kept when something was added.
@@ -52,6 +54,7 @@ private:
     Kind mKind;
     // The operation whose split lines are added, read when posted.
     std::uint32_t mParent = 0;
+    std::int16_t mPredefinedID;
 };
 
 class QLRCompteEditOperationAction : public QLRCompteDialogAction {

@@ -32,6 +32,8 @@
 
 namespace {
 
+// The note of an operation, as the account keys it.
+constexpr OSType kOperationNoteKind = FourCC("repo");
 // List 353 item 51: "Traiter les événements jusqu'à quelle date ?"
 constexpr std::int16_t kEventsQuestion = 51;
 // List 271 item 14: "Atteindre...", the question of the text to find.
@@ -180,6 +182,12 @@ bool QLRCompteList::ValidateEditCommand(std::int32_t command, bool& enabled, boo
     case kEnclosurePullDown:
         enabled = GetSelectedOperations().size() == 1;
         return true;
+    case kNewOperationsPullDown:
+    case kNewSousOperationsPullDown:
+        // The host's menu has no fixed items past the first: the predefined ones are the account's.
+        FillPredefinedPullDown(command);
+        enabled = command == kNewOperationsPullDown || GetSelectedOperations().size() == 1;
+        return true;
     case kAcompteCommand: {
         const std::vector<std::uint32_t> selected = GetSelectedOperations();
         Operation operation;
@@ -248,6 +256,8 @@ bool QLRCompteList::ProcessEditCommand(std::int32_t command) {
     case kNotesPullDown:
     case kEnclosurePullDown:
     case kActionsPullDown:
+    case kNewOperationsPullDown:
+    case kNewSousOperationsPullDown:
         if (CPPopUpButton* pullDown = GetCommandPullDown(command))
             ChoosePullDownItem(command, static_cast<std::int16_t>(pullDown->GetValue()));
         return true;
@@ -398,15 +408,43 @@ bool QLRCompteList::ChoosePullDownItem(std::int32_t command, std::int16_t item) 
     const std::uint32_t position = selected.size() == 1 ? selected.front() : 0;
     switch (command) {
     case kSearchPullDown:
-        // 1 "Tout montrer", 2 "Montrer...".
+        // 1 "Tout montrer", 2 "Montrer...", 3 "Détail...".
         if (item == 1)
             RebuildRows();
         else if (item == 2)
             ShowSelected();
-        return item == 1 || item == 2;
+        else if (item == 3)
+            compte.NewEmptySelection();
+        return item >= 1 && item <= 3;
     case kNotesPullDown:
-        // 1 "Afficher la note".
-        return position != 0 && item == 1 && compte.EditOperationNote(position);
+        // 1 "Afficher la note", 2 "Supprimer la note".
+        if (position == 0)
+            return false;
+        if (item == 1)
+            return compte.EditOperationNote(position);
+        if (item != 2 || !compte.HasOperationNote(position))
+            return false;
+        compte.DeleteNote(kOperationNoteKind, position, 0);
+        return true;
+    case kNewOperationsPullDown:
+    case kNewSousOperationsPullDown: {
+        using Kind = QLRCompteListNewOperationsAction::Kind;
+        const bool lines = command == kNewSousOperationsPullDown;
+        CPResourceSet* set = lines ? compte.GetSsOpPredsSet() : compte.GetOpPredsSet();
+        std::int16_t predefinedID = 0;
+        if (item >= 2) {
+            if (set == nullptr || item - 1 > set->CountResources())
+                return false;
+            predefinedID = set->GetIDAt(item - 1, true);
+        } else if (item != 1) {
+            return false;
+        }
+        if (lines && position == 0)
+            return false;
+        PostAction(new QLRCompteListNewOperationsAction(*this, lines ? Kind::kSousOperations : Kind::kOperations,
+                                                        predefinedID));
+        return true;
+    }
     case kEnclosurePullDown: {
         if (position == 0)
             return false;
@@ -437,6 +475,29 @@ bool QLRCompteList::ChoosePullDownItem(std::int32_t command, std::int16_t item) 
     default:
         return false;
     }
+}
+
+void QLRCompteList::FillPredefinedPullDown(std::int32_t command) {
+    CPPopUpButton* pullDown = GetCommandPullDown(command);
+    if (pullDown == nullptr)
+        return;
+    QLRCompte& compte = GetCompte();
+    const bool lines = command == kNewSousOperationsPullDown;
+    CPResourceSet* set = lines ? compte.GetSsOpPredsSet() : compte.GetOpPredsSet();
+    std::string names;
+    const std::int32_t count = set != nullptr ? set->CountResources() : 0;
+    for (std::int32_t position = 1; position <= count; ++position) {
+        Str255 name;
+        set->GetNameAt(position, name);
+        names.append(reinterpret_cast<const char*>(name), name[0] + 1u);
+    }
+    PredefinedItems& filled = mPredefinedItems[lines ? 1 : 0];
+    if (filled.pullDown == pullDown && filled.names == names)
+        return;
+    pullDown->RemoveVariableItems();
+    pullDown->AppendItems(set, false);
+    filled.pullDown = pullDown;
+    filled.names = std::move(names);
 }
 
 void QLRCompteList::ImportFile(const CPFileSpec& file, std::int16_t flag) {

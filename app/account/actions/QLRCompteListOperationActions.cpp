@@ -11,17 +11,21 @@
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/core/SystemHelpers.h"
+#include "framework/foundation/io/CPFileOperations.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/NumberText.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/context/QLRContainerServices.h"
+#include "model/context/QLRDocumentMakerServices.h"
 #include "model/context/QLRPaymentFileServices.h"
 #include "platform/input/KeyModifiers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,6 +47,8 @@ constexpr std::int16_t kRemiseLabel = 41;
 constexpr std::int16_t kGrouperMixed = 49;
 constexpr std::int16_t kGrouperLabel = 50;
 constexpr std::int16_t kRecomputeTva = 43;
+// The group's template kind of cheque remittances.
+constexpr std::int16_t kRemiseModeles = 8;
 
 QLRCompteListDialogs gDefaultListDialogs;
 QLRCompteListDialogs* gListDialogs = nullptr;
@@ -150,9 +156,25 @@ bool QLRCompteListDialogs::EditMask(QLRCompte& compte, StringPtr name, QLRSelect
     return EditCompteSelectionMask(compte, name, mask, 0, true, true, false);
 }
 
-bool QLRCompteListDialogs::ChooseRemiseDocument(QLRCompte&, ConstStringPtr, CPFileSpec&, CPFileSpec&) {
-    // The remittance templates come with the document maker.
-    return false;
+bool QLRCompteListDialogs::ChooseRemiseDocument(QLRCompte& compte, ConstStringPtr libelle, CPFileSpec& templateFile,
+                                                CPFileSpec& output) {
+    QLRUserPreferences* groupe = compte.GetGroupe();
+    if (groupe == nullptr || !groupe->ChooseModele(kRemiseModeles, templateFile, false, true))
+        return false;
+    // A word processor's document folder is told by its name.
+    const CPPString pages = CPPString::FromCString(".pages");
+    const bool package = FolderSpecExists(templateFile) &&
+                         (IsPackageFolder(templateFile) ||
+                          PStringEndsWith(GetFileSpecName(templateFile, true), pages.GetPtr(), false));
+    if (!FileSpecIsFile(templateFile) && !package)
+        return false;
+    bool replace = false;
+    if (!ChooseSaveFile(libelle, libelle, nullptr, GetFileSpecType(templateFile), output, replace, 0))
+        return false;
+    // The chooser asked before replacing: the filler writes a new file.
+    if (QLRContainerServices* container = compte.GetContainer())
+        container->DeleteFileIfExists(output);
+    return true;
 }
 
 QLRCompteListDialogs& GetCompteListDialogs() {
@@ -235,6 +257,9 @@ bool QLRCompteListVirementAction::Do() {
     if (destination == nullptr || destination == &compte)
         return false;
     mDestination = std::make_unique<QLRCompteStepRecorder>(*destination);
+    mDestinationCompte = destination;
+    if (QLRContainerServices* container = destination->GetContainer())
+        container->GetContainerBroadcaster().AddListener(this, true);
     QLRCompte::ChangesGuard batch(compte);
     QLRCompte::ChangesGuard destinationBatch(*destination);
     for (std::uint32_t position : mPositions) {
@@ -278,16 +303,27 @@ bool QLRCompteListVirementAction::Do() {
 }
 
 bool QLRCompteListVirementAction::Undo() {
+    if (mDestination == nullptr)
+        return false;
     QLRCompteAction::Undo();
-    if (mDestination != nullptr)
-        mDestination->Undo();
+    mDestination->Undo();
     return true;
 }
 
 bool QLRCompteListVirementAction::Redo() {
-    if (mDestination != nullptr)
-        mDestination->Redo();
+    if (mDestination == nullptr)
+        return false;
+    mDestination->Redo();
     return QLRCompteAction::Redo();
+}
+
+void QLRCompteListVirementAction::ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number,
+                                                  void* parameter) {
+    if (kind == qlr_cont_message::kKind && number == qlr_cont_message::kCompteClosed &&
+        parameter == static_cast<const void*>(mDestinationCompte)) {
+        mDestination.reset();
+        mDestinationCompte = nullptr;
+    }
 }
 
 // ---- Settle --------------------------------------------------------------------------------------
@@ -502,6 +538,64 @@ bool QLRCompteListApplyRecordAction::Do() {
 
 // ---- Remit ---------------------------------------------------------------------------------------
 
+namespace {
+
+// The fields of a remittance document: the remittance's own, and row by row its operations, "N"
+// moving to the next row.
+class QLRRemiseDocumentVariables {
+public:
+    QLRRemiseDocumentVariables(QLRCompteList& list, ConstStringPtr no, CPDate date, double total)
+        : mList(list), mDate(date), mTotal(total) {
+        CopyPString(mNo, no, 255);
+    }
+
+    void AddOperation(const Operation& operation) { mRows.push_back(operation); }
+
+    bool Get(ConstStringPtr name, StringPtr text) {
+        const auto is = [name](const char* field) {
+            return EqualPStringsWithOptions(name, CPPString::FromCString(field).GetPtr(), false, false);
+        };
+        text[0] = 0;
+        const Operation* row =
+            mRow >= 1 && mRow <= static_cast<int>(mRows.size()) ? &mRows[static_cast<std::size_t>(mRow - 1)] : nullptr;
+        if (is("DATE"))
+            DateToPString(mDate, text);
+        else if (is("NOREMISE"))
+            CopyPString(text, mNo, 255);
+        else if (is("N")) {
+            ++mRow;
+            if (mRow <= static_cast<int>(mRows.size()))
+                CPPString::FromCString(std::to_string(mRow).c_str()).CopyTo(text);
+        } else if (is("NOCHEQUE")) {
+            if (row != nullptr)
+                CopyPString(text, row->noCheque, 255);
+        } else if (is("LIBELLE")) {
+            if (row != nullptr)
+                CopyPString(text, row->libelle, 255);
+        } else if (is("MONTANT")) {
+            if (row != nullptr)
+                mList.FormatAmount(row->montant, text);
+        } else if (is("T"))
+            CPPString::FromCString(std::to_string(mRows.size()).c_str()).CopyTo(text);
+        else if (is("TOTAL"))
+            mList.FormatAmount(mTotal, text);
+        else
+            return false;
+        return true;
+    }
+
+private:
+    QLRCompteList& mList;
+    Str255 mNo{};
+    CPDate mDate;
+    double mTotal;
+    std::vector<Operation> mRows;
+    int mRow = 0;
+};
+
+}  // namespace
+
+
 QLRCompteListRemiserAction::QLRCompteListRemiserAction(QLRCompteList& list)
     : QLRCompteAction(qlr_action_texts::kAccountTexts, 7, qlr_action_texts::kAccountTexts, 6, list.GetCompte()),
       mList(list), mPositions(list.GetSelectedOperations()) {}
@@ -545,12 +639,14 @@ bool QLRCompteListRemiserAction::Do() {
         return false;
 
     QLRCompte::ChangesGuard batch(compte);
-    if (edit != 0) {
-        CPFileSpec templateFile;
-        CPFileSpec output;
-        if (!dialogs.ChooseRemiseDocument(compte, libelle, templateFile, output))
-            return false;
-    }
+    CPFileSpec templateFile;
+    CPFileSpec output;
+    if (edit != 0 && !dialogs.ChooseRemiseDocument(compte, libelle, templateFile, output))
+        return false;
+    // The document shows the operations as the remittance finds them.
+    QLRRemiseDocumentVariables variables(mList, no, today, total);
+    for (std::uint32_t position : mPositions)
+        variables.AddOperation(ReadOperation(compte, position));
     for (std::uint32_t position : mPositions) {
         const Operation former = ReadOperation(compte, position);
         Operation operation = former;
@@ -572,16 +668,24 @@ bool QLRCompteListRemiserAction::Do() {
             continue;
         ChangeOperation(position, operation, false);
     }
-    if (CountSteps() == 0)
-        return false;
-    RemiseInfos stored = infos;
-    CopyPString(stored.no, no, kChequeMax);
-    stored.group = group;
-    stored.copyNoRemise = copyNoRemise;
-    stored.copyNoPiece = copyNoPiece;
-    stored.edit = edit;
-    SetRemiseInfos(stored);
-    return true;
+    const bool made =
+        edit != 0 && GetDocumentMakerServices().FillDocumentTemplate(
+                         templateFile, output, [&variables, &compte](ConstStringPtr name, StringPtr text) {
+                             return variables.Get(name, text) || compte.GetDocumentVariable(name, text);
+                         });
+    const bool changed = CountSteps() != 0;
+    if (changed) {
+        RemiseInfos stored = infos;
+        CopyPString(stored.no, no, kChequeMax);
+        stored.group = group;
+        stored.copyNoRemise = copyNoRemise;
+        stored.copyNoPiece = copyNoPiece;
+        stored.edit = edit;
+        SetRemiseInfos(stored);
+    }
+    if (made)
+        OpenFileSpec(output);
+    return changed;
 }
 
 // ---- Group into split lines ----------------------------------------------------------------------

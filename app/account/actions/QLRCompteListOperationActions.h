@@ -7,6 +7,7 @@
 
 #include "app/account/QLRCompteAction.h"
 #include "app/account/editing/QLRApplyToDialog.h"
+#include "framework/foundation/core/CPBroadcaster.h"
 #include "framework/foundation/io/CPFileSpec.h"
 
 #include <cstdint>
@@ -37,9 +38,10 @@ public:
                         std::uint8_t& edit, double total);
     virtual bool Grouper(QLRCompte& compte, std::int16_t count, StringPtr libelle, CPDate& date, std::int16_t& mode);
     virtual bool Echelonnement(CPDate& date, std::int16_t& periode, std::uint8_t& periodeUnit, std::int16_t& nombre);
-    // The remittance document: the template and the output file; false when either is refused.
     // The account's selection-mask editor.
     virtual bool EditMask(QLRCompte& compte, StringPtr name, QLRSelectionMask& mask);
+    // The remittance document: a template of the group's remittance kind, then the output file
+    // under the label; false when either is refused.
     virtual bool ChooseRemiseDocument(QLRCompte& compte, ConstStringPtr libelle, CPFileSpec& templateFile,
                                       CPFileSpec& output);
 };
@@ -67,8 +69,9 @@ private:
 
 // The selected operations moved to another account: with keep-amount as copies of the same sign,
 // the originals deleted; otherwise each becomes a transfer whose mirror (of the opposite sign) is
-// made in the destination, keyed to it with keep-link.
-class QLRCompteListVirementAction : public QLRCompteAction {
+// made in the destination, keyed to it with keep-link. Once the destination account has closed
+// the action is neither undone nor redone: half of it would leave the two accounts disagreeing.
+class QLRCompteListVirementAction : public QLRCompteAction, public CPListener {
 public:
     explicit QLRCompteListVirementAction(QLRCompteList& list);
     ~QLRCompteListVirementAction() override;
@@ -76,12 +79,15 @@ public:
     bool Do() override;
     bool Undo() override;
     bool Redo() override;
+    // The destination's closing, from its container.
+    void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
 
 private:
     QLRCompteList& mList;
     std::vector<std::uint32_t> mPositions;
-    // The steps made in the destination account.
+    // The steps made in the destination account, dropped when it closes.
     std::unique_ptr<QLRCompteAction> mDestination;
+    const QLRCompte* mDestinationCompte = nullptr;
 };
 
 class QLRCompteListReglerAction : public QLRCompteAction {

@@ -5,6 +5,7 @@
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/shell/QLRModule.h"
 #include "documents/account/QLRCompte.h"
+#include "framework/lists/CPTableHeader.h"
 #include "framework/views/CPWindow.h"
 
 #include <cstring>
@@ -50,6 +51,16 @@ QLRTableView::QLRTableView(QLRModule& module, CPTable& table, CPTableTopLeft* co
                            std::int32_t top, std::int32_t width, std::int32_t height)
     : CPGraphTableView(&module, table, corner, topHeader, leftHeader, parent, nullptr, id, left, top, width, height),
       mModule(&module) {}
+
+void QLRTableView::GetChartTitle(std::int16_t kind, std::int16_t index, StringPtr title) {
+    title[0] = 0;
+    CPTableHeader* header = GetStripHeader(kind == 1 ? kTop : kLeft);
+    if (header == nullptr || index < 1 || index > header->CountEntries())
+        return;
+    std::uint8_t style = 0;
+    RGBColor color{};
+    header->GetEntryName(index, title, style, color);
+}
 
 void QLRTableView::OpenCellObject(void* object, bool) {
     if (object == nullptr)

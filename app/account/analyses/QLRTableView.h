@@ -46,6 +46,8 @@ public:
                  CPTableHeader* leftHeader, CPPaneContainer* parent, std::uint32_t id, std::int32_t left,
                  std::int32_t top, std::int32_t width, std::int32_t height);
 
+    // The name of the row (0) or column (1) entry charted, as its header shows it.
+    void GetChartTitle(std::int16_t kind, std::int16_t index, StringPtr title) override;
     // The object is an account's detail filter (or nothing): its detail opens.
     void OpenCellObject(void* object, bool open) override;
     // A chart window over the selection, titled by the module's window.

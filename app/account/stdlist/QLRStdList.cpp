@@ -2,6 +2,7 @@
 
 #include "app/account/actions/QLRCompteEditActions.h"
 #include "framework/foundation/text/CPPString.h"
+#include "framework/graphics/CPGraphicEnv.h"
 #include "model/records/ListKeys.h"
 
 #include <algorithm>
@@ -55,9 +56,19 @@ std::uint32_t QLRStdListOwner::FindRow(std::uint8_t kind, const QLRCompte* compt
     return found == mRows.end() ? 0 : static_cast<std::uint32_t>(found - mRows.begin() + 1);
 }
 
+QLRStdListHeaderView::QLRStdListHeaderView(QLRStdListHeader& header, CPPaneContainer* window,
+                                           CPPaneContainer* parent, std::uint32_t id, const PaneRect& frame,
+                                           std::uint32_t resizeFlags)
+    : CPListHeaderView(&header, window, parent, id, frame, resizeFlags), mHeader(header) {}
+
 QLRStdListView::QLRStdListView(CPPaneContainer* parent, QLRStdListHeader& header, std::int32_t width,
                                std::int32_t height)
-    : CPListView(nullptr, parent, 1, 0, 0, width, height, 0, &header), mHeader(header) {
+    : QLRStdListView(nullptr, parent, header, 1, 0, 0, width, height, 0) {}
+
+QLRStdListView::QLRStdListView(CPPaneContainer* window, CPPaneContainer* parent, QLRStdListHeader& header,
+                               std::uint32_t id, std::int32_t left, std::int32_t top, std::int32_t width,
+                               std::int32_t height, std::uint32_t resizeFlags)
+    : CPListWithHeaderView(window, parent, id, left, top, width, height, resizeFlags, &header), mHeader(header) {
     header.SetListView(this);
     header.GetOwner().AddListener(this);
     Refresh();
@@ -67,6 +78,23 @@ QLRStdListView::~QLRStdListView() {
     mHeader.SetListView(nullptr);
 }
 
+bool QLRStdListView::GetRowData(std::int32_t line, QLRStdListData& row) const {
+    const std::vector<QLRStdListData>& rows = mHeader.GetOwner().GetRows();
+    if (line < 1 || line > static_cast<std::int32_t>(rows.size()))
+        return false;
+    row = rows[static_cast<std::size_t>(line - 1)];
+    return true;
+}
+
+bool QLRStdListView::FindRow(const QLRStdListData& row, std::int32_t& line) const {
+    const std::vector<QLRStdListData>& rows = mHeader.GetOwner().GetRows();
+    const auto found = std::find(rows.begin(), rows.end(), row);
+    if (found == rows.end())
+        return false;
+    line = static_cast<std::int32_t>(found - rows.begin() + 1);
+    return true;
+}
+
 void QLRStdListView::Refresh() {
     SetLineCount(static_cast<std::int32_t>(mHeader.GetOwner().GetRows().size()));
     RefreshAllLines();
@@ -74,6 +102,7 @@ void QLRStdListView::Refresh() {
 
 void QLRStdListView::SetListFont(ConstStringPtr name, std::int16_t size) {
     CopyPString(mFontName, name, 255);
+    mFontSize = size;
     mHeader.SetListFont(name, size);
     SetLineHeight(static_cast<std::int16_t>(size + kStdRowMargin));
 }
@@ -83,22 +112,37 @@ void QLRStdListView::SetListFontSize(std::int16_t size) {
 }
 
 bool QLRStdListView::SameRow(std::int32_t a, std::int32_t b) {
-    const std::vector<QLRStdListData>& rows = mHeader.GetOwner().GetRows();
-    const auto count = static_cast<std::int32_t>(rows.size());
-    return a >= 1 && b >= 1 && a <= count && b <= count && rows[a - 1] == rows[b - 1];
+    QLRStdListData first;
+    QLRStdListData second;
+    return GetRowData(a, first) && GetRowData(b, second) && first == second;
+}
+
+void QLRStdListView::PrepareLineDrawing(CPGraphicEnv* env, std::int32_t) {
+    env->Reset();
+    env->SetTextAttributes(mHeader.GetListFont(0), mHeader.GetListFontSize(mFontSize), 0, 1);
 }
 
 bool QLRStdListView::HandleClick(std::int32_t line, Point point, bool doubleClick, std::uint16_t modifiers) {
-    const std::vector<QLRStdListData>& rows = mHeader.GetOwner().GetRows();
-    if (!doubleClick || line < 1 || line > static_cast<std::int32_t>(rows.size()))
-        return CPListView::HandleClick(line, point, doubleClick, modifiers);
-    const QLRStdListData& row = rows[line - 1];
-    if (row.kind == QLRStdListData::kOperation && row.compte != nullptr)
-        mHeader.GetOwner().PostRowAction(new QLRCompteEditOperationAction(*row.compte, row.operationID, 0));
+    QLRStdListData row;
+    if (!doubleClick || !GetRowData(line, row))
+        return CPListWithHeaderView::HandleClick(line, point, doubleClick, modifiers);
+    if (row.compte == nullptr)
+        return true;
+    if (row.kind == QLRStdListData::kOperation)
+        GetOwner().PostRowAction(new QLRCompteEditOperationAction(*row.compte, row.operationID, 0));
+    else if (row.kind == QLRStdListData::kSousOperation)
+        GetOwner().PostRowAction(new QLRCompteEditSsOperationAction(*row.compte, row.operationID, row.sousOperationID));
     return true;
 }
 
-void QLRStdListView::ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void*) {
-    if (kind == QLRStdListOwner::kMessageKind && number == QLRStdListOwner::kSortChanged)
+void QLRStdListView::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number,
+                                     void* parameter) {
+    if (kind == QLRStdListOwner::kMessageKind && number == QLRStdListOwner::kSortChanged) {
         Refresh();
+        return;
+    }
+    CPListWithHeaderView::ListenToMessage(broadcaster, kind, number, parameter);
 }
+
+QLRStdListDisplayView::QLRStdListDisplayView(QLRStdListOwner& owner, QLRStdListView* listView, std::uint32_t id)
+    : CPListWithHeaderDisplayView(listView, id), mOwner(owner) {}

@@ -2,13 +2,15 @@
 // The standard list of operations from one or more accounts: each row names an operation by its
 // account and position. Its owner keeps the rows' sort, colour mode, presentations and currency,
 // and tells the list ('STDL' 1) when the sort changes; the list view shows the owner's rows in the
-// owner's font and edits a row's operation on a double click.
+// header's font and edits a row's operation on a double click, under a header strip and beside a
+// corner pane of its own.
 
 #include "documents/account/QLRCompte.h"
 #include "framework/foundation/core/CPBroadcaster.h"
 #include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/lists/CPListHeader.h"
-#include "framework/lists/CPListView.h"
+#include "framework/lists/CPListHeaderView.h"
+#include "framework/lists/CPListWithHeaderView.h"
 
 #include <cstdint>
 #include <vector>
@@ -78,10 +80,33 @@ private:
     CPListView* mView = nullptr;
 };
 
-class QLRStdListView : public CPListView {
+// The header strip above the standard list's columns, drawn by the framework.
+class QLRStdListHeaderView : public CPListHeaderView {
+public:
+    QLRStdListHeaderView(QLRStdListHeader& header, CPPaneContainer* window, CPPaneContainer* parent, std::uint32_t id,
+                         const PaneRect& frame, std::uint32_t resizeFlags);
+
+    CPListView* GetListView() override { return mHeader.GetListView(); }
+    QLRStdListHeader& GetStdHeader() const { return mHeader; }
+
+private:
+    QLRStdListHeader& mHeader;
+};
+
+class QLRStdListView : public CPListWithHeaderView {
 public:
     QLRStdListView(CPPaneContainer* parent, QLRStdListHeader& header, std::int32_t width, std::int32_t height);
+    QLRStdListView(CPPaneContainer* window, CPPaneContainer* parent, QLRStdListHeader& header, std::uint32_t id,
+                   std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
+                   std::uint32_t resizeFlags);
     ~QLRStdListView() override;
+
+    QLRStdListOwner& GetOwner() const { return mHeader.GetOwner(); }
+    CPListHeader* GetHeader() override { return &mHeader; }
+    // The row of a line (from 1); false outside the rows.
+    bool GetRowData(std::int32_t line, QLRStdListData& row) const;
+    // The line (from 1) of a row equal to this one; false when none is.
+    bool FindRow(const QLRStdListData& row, std::int32_t& line) const;
 
     // The rows again after a change of the owner's rows or sort.
     void Refresh();
@@ -90,11 +115,26 @@ public:
     virtual void SetListFontSize(std::int16_t size);
     // Whether two lines show the same row.
     bool SameRow(std::int32_t a, std::int32_t b);
-    // A double click edits the row's operation.
+    // The header's font at the list's size.
+    void PrepareLineDrawing(CPGraphicEnv* env, std::int32_t line) override;
+    // A double click edits the row's operation or split line.
     bool HandleClick(std::int32_t line, Point point, bool doubleClick, std::uint16_t modifiers) override;
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
 
 private:
     QLRStdListHeader& mHeader;
     Str255 mFontName{};
+    std::int16_t mFontSize = 12;
+};
+
+// The corner pane above the standard list's vertical scroller, with the framework's picture; the
+// lists built on it answer its clicks.
+class QLRStdListDisplayView : public CPListWithHeaderDisplayView {
+public:
+    QLRStdListDisplayView(QLRStdListOwner& owner, QLRStdListView* listView, std::uint32_t id);
+
+    QLRStdListOwner& GetOwner() const { return mOwner; }
+
+private:
+    QLRStdListOwner& mOwner;
 };

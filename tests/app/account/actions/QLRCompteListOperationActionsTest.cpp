@@ -6,8 +6,12 @@
 
 #include "app/account/actions/QLRCompteListOperationActions.h"
 #include "documents/account/QLR3Compte.h"
+#include "framework/foundation/text/CPText.h"
+#include "model/context/QLRDocumentMakerServices.h"
+#include "model/context/QLREditorServices.h"
 #include "model/context/QLRPaymentFileServices.h"
 #include "model/context/QLRStatementImportServices.h"
+#include "platform/files/DesktopServices.h"
 #include "platform/input/KeyModifiers.h"
 #include "tests/documents/account/TransferTesting.h"
 
@@ -15,8 +19,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -77,8 +85,17 @@ public:
         given = {0, total};
         copyNoRemise = remiseCopyNo;
         copyNoPiece = remiseCopyPiece;
-        edit = 0;
+        edit = remiseEdit;
         return remiseOk;
+    }
+    bool ChooseRemiseDocument(QLRCompte&, ConstStringPtr libelle, CPFileSpec& templateFile,
+                              CPFileSpec& output) override {
+        documentTitle = testing_pstring::Bytes(libelle);
+        if (!document)
+            return false;
+        templateFile = testing_files::Spec(document->first);
+        output = testing_files::Spec(document->second);
+        return true;
     }
     bool Grouper(QLRCompte&, std::int16_t, StringPtr libelle, CPDate& date, std::int16_t& mode) override {
         ++runs;
@@ -121,6 +138,10 @@ public:
     std::uint8_t remiseCopyNo = 1;
     std::uint8_t remiseCopyPiece = 1;
     bool remiseOk = true;
+    std::uint8_t remiseEdit = 0;
+    // The template and the output file of the remittance document; none: refused.
+    std::optional<std::pair<std::string, std::string>> document;
+    std::string documentTitle;
     bool grouperOk = true;
     std::int16_t instalments = 3;
     std::optional<std::string> maskLabel;
@@ -144,6 +165,53 @@ public:
         calls.push_back("avis " + std::to_string(rows.GetCount()));
     }
     std::vector<std::string> calls;
+};
+
+// The template filler: the fields it asks in order, each "NAME=value" ("NAME?" when unknown).
+class DocumentFillerDouble final : public QLRDocumentMakerServices {
+public:
+    DocumentFillerDouble() { SetDocumentMakerServices(this); }
+    ~DocumentFillerDouble() override { SetDocumentMakerServices(nullptr); }
+    bool FillDocumentTemplate(const CPFileSpec& modele, const CPFileSpec& target,
+                              const QLRDocumentVariableGetter& variables) override {
+        files = FileSpecToPath(modele) + " -> " + FileSpecToPath(target);
+        for (const std::string& name : fields) {
+            Str255 text;
+            text[0] = 0;
+            filled.push_back(variables(testing_pstring::P(name), text) ? name + "=" + testing_pstring::Bytes(text)
+                                                                     : name + "?");
+        }
+        return true;
+    }
+    std::vector<std::string> fields;
+    std::string files;
+    std::vector<std::string> filled;
+};
+
+// What the desktop was asked to open.
+class DesktopOpenerDouble {
+public:
+    DesktopOpenerDouble() {
+        platform::SetDesktopOpener([this](const std::string& path) {
+            opened.push_back(path);
+            return true;
+        });
+    }
+    ~DesktopOpenerDouble() { platform::SetDesktopOpener(nullptr); }
+    std::vector<std::string> opened;
+};
+
+// The account's mask editor: asked once per detail, refused.
+class MaskEditorDouble final : public QLREditorServices {
+public:
+    MaskEditorDouble() { SetEditorServices(this); }
+    ~MaskEditorDouble() override { SetEditorServices(nullptr); }
+    bool EditCompteSelectionMask(QLRCompte*, StringPtr name, QLRSelectionMask&, std::uint8_t, bool, bool,
+                                 bool) override {
+        asked.push_back(testing_pstring::Bytes(name));
+        return false;
+    }
+    std::vector<std::string> asked;
 };
 
 class OperationActionsTest : public ListActionTest {
@@ -363,6 +431,108 @@ TEST_F(OperationActionsTest, RemittingStopsBeforeTheDialogOnReconciledOrRefusedE
     list->ProcessCommand(QLRCompteList::kRemiserCommand);
     EXPECT_EQ(dialogs.runs, 0);
     EXPECT_EQ(Undo(), "(off) Annuler");
+}
+
+TEST_F(OperationActionsTest, TheRemittanceDocumentIsFilledWithTheChequesAsTheyWereAndOpened) {
+    RemiseInfos infos;
+    CopyPString(infos.no, testing_pstring::P("R-41"), 7);
+    compte->SetRemiseInfos(infos);
+    Operation dupont = testing_account::MakeOperation("Dupont", 120.0, 0);
+    CopyPString(dupont.noCheque, testing_pstring::P("7654321"), 7);
+    const std::uint32_t one = Store(dupont);
+    const std::uint32_t two = Put("Martin", 30.5, 1);
+    const std::vector<std::string> before = Operations(*compte);
+    DocumentFillerDouble filler;
+    filler.fields = {"date",     "NoRemise", "T",       "TOTAL",   "N",       "NOCHEQUE", "Libell\x8E",
+                     "MONTANT",  "N",        "LIBELLE", "N",       "N",       "LIBELLE",  "BANQUE",
+                     "INCONNU"};
+    DesktopOpenerDouble desktop;
+    dialogs.remiseEdit = 1;
+    dialogs.document = {Path("Remise.txt"), Path("Sortie.txt")};
+    list->SelectPositions({one, two});
+    list->ProcessCommand(QLRCompteList::kRemiserCommand);
+
+    EXPECT_EQ(dialogs.documentTitle, "Remise du 15/06/24") << "the save panel's message and name";
+    EXPECT_EQ(filler.files, Path("Remise.txt") + " -> " + Path("Sortie.txt"));
+    EXPECT_EQ(filler.filled,
+              (std::vector<std::string>{"date=15/06/24", "NoRemise=R-42", "T=2", "TOTAL=150,50", "N=1",
+                                        "NOCHEQUE=7654321", "Libell\x8E=Dupont", "MONTANT=120,00", "N=2",
+                                        "LIBELLE=Martin", "N=", "N=", "LIBELLE=", "BANQUE=", "INCONNU?"}))
+        << "the labels before the cheque numbers went in front of them";
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{Path("Sortie.txt")});
+    EXPECT_EQ(Operations(*compte), (std::vector<std::string>{"[7654321] Dupont 120.00", "Martin 30.50"}));
+    RemiseInfos stored;
+    compte->GetRemiseInfos(stored);
+    EXPECT_EQ(testing_pstring::Bytes(stored.no), "R-42");
+    EXPECT_EQ(stored.edit, 1);
+    UndoAndCheck(before, "Annuler Remiser");
+}
+
+TEST_F(OperationActionsTest, TheRemittanceDocumentAloneOrRefused) {
+    const struct {
+        const char* name;
+        bool documentChosen;
+        bool made;
+    } cases[] = {
+        {"committed cheques without copies: the document only", true, true},
+        {"the template or the output refused: nothing at all", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemiseInfos infos;
+        CopyPString(infos.no, testing_pstring::P("0009"), 7);
+        compte->SetRemiseInfos(infos);
+        const std::uint32_t cheque = Put("Dupont", 120.0, 1);
+        const std::vector<std::string> before = Operations(*compte);
+        DocumentFillerDouble filler;
+        filler.fields = {"NOREMISE"};
+        DesktopOpenerDouble desktop;
+        dialogs.remiseEdit = 1;
+        dialogs.remiseCopyNo = 0;
+        dialogs.remiseCopyPiece = 0;
+        dialogs.document.reset();
+        if (c.documentChosen)
+            dialogs.document = {Path("Remise.txt"), Path("Sortie.txt")};
+        list->SelectPositions({cheque});
+        list->ProcessCommand(QLRCompteList::kRemiserCommand);
+        EXPECT_EQ(filler.filled, c.made ? std::vector<std::string>{"NOREMISE=0010"} : std::vector<std::string>{});
+        EXPECT_EQ(desktop.opened.size(), c.made ? 1u : 0u);
+        EXPECT_EQ(Operations(*compte), before);
+        RemiseInfos stored;
+        compte->GetRemiseInfos(stored);
+        EXPECT_EQ(testing_pstring::Bytes(stored.no), "0009") << "nothing changed: the number stays";
+        EXPECT_EQ(Undo(), "(off) Annuler");
+        compte->DeleteOperation(cheque);
+    }
+}
+
+TEST_F(OperationActionsTest, TheRemittanceTemplateIsTheGroupsAndTheOutputIsAskedUnderTheLabel) {
+    // A group with a file of its own: its templates are in its folder.
+    testing_group::TestGroup filed(&app, Spec("Famille.grp"));
+    QLR3Compte courant(&app, &filed, Spec("Remises.cpt"), false);
+    courant.Open(true, false, false);
+    CPFileSpec folder;
+    ASSERT_TRUE(filed.GetModelesKindFolder(8, folder));
+    const std::string modele = FileSpecToPath(folder) + "/Bordereau.txt";
+    testing_files::WriteFileText(modele, "\xC7NOREMISE\xC8");
+    const std::string output = Path("Remise.txt");
+    testing_files::WriteFileText(output, "ancienne");
+    QLRCompteListDialogs real;
+    CPFileSpec chosen;
+    CPFileSpec made;
+    prompts.ExpectSaveFile(output);
+    ASSERT_TRUE(real.ChooseRemiseDocument(courant, testing_pstring::P("Remise du 15/06/24"), chosen, made))
+        << "the only template, without a question";
+    EXPECT_EQ(FileSpecToPath(chosen), modele);
+    EXPECT_EQ(FileSpecToPath(made), output);
+    ASSERT_FALSE(prompts.Shown().empty());
+    EXPECT_EQ(prompts.Shown().back().message, "Remise du 15/06/24");
+    EXPECT_EQ(prompts.Shown().back().text, "Remise du 15/06/24");
+    EXPECT_FALSE(std::filesystem::exists(output)) << "the replaced file goes before it is written";
+
+    prompts.ExpectSaveFile(std::nullopt);
+    EXPECT_FALSE(real.ChooseRemiseDocument(courant, testing_pstring::P("Remise du 15/06/24"), chosen, made));
+    courant.Close();
 }
 
 // ---- Group into split lines --------------------------------------------------------------------
@@ -630,6 +800,51 @@ TEST_F(OperationActionsTest, PullDownItemsOfSearchAttachmentsAndActions) {
     EXPECT_TRUE(list->ChoosePullDownItem(QLRCompteList::kActionsPullDown, 2)) << "the planned dates' question";
 }
 
+TEST_F(OperationActionsTest, TheNoteIsRemovedAndTheDetailAskedFromThePullDowns) {
+    const std::uint32_t loyer = Put("Loyer", -500.0);
+    const std::uint32_t eau = Put("Eau", -30.0);
+    compte->SetNote(FourCC("repo"), loyer, 0, CPText::FromPString(testing_pstring::P("A payer").GetPtr()),
+                    QLRSmallNoteInfos());
+    list->Rebuild();
+    list->SelectPositions({eau});
+    EXPECT_FALSE(list->ChoosePullDownItem(QLRCompteList::kNotesPullDown, 2)) << "no note to remove";
+    list->SelectPositions({loyer});
+    EXPECT_TRUE(list->ChoosePullDownItem(QLRCompteList::kNotesPullDown, 2));
+    EXPECT_FALSE(compte->HasOperationNote(loyer));
+    EXPECT_EQ(Operations(*compte), (std::vector<std::string>{"Loyer -500.00", "Eau -30.00"}));
+
+    MaskEditorDouble editor;
+    EXPECT_TRUE(list->ChoosePullDownItem(QLRCompteList::kSearchPullDown, 3));
+    EXPECT_EQ(editor.asked, std::vector<std::string>{"D\x8Etail"}) << "the account's new search";
+    EXPECT_FALSE(list->ChoosePullDownItem(QLRCompteList::kSearchPullDown, 4));
+}
+
+TEST_F(OperationActionsTest, APredefinedOperationStartsTheFirstNewEntry) {
+    OpPredefinie predefined;
+    CopyPString(predefined.libelle, testing_pstring::P("Assurance"), 255);
+    predefined.askForMontant = 0;
+    predefined.askForDate = 0;
+    predefined.date = Day(10, 6);
+    CopyPString(predefined.montant, testing_pstring::P("25"), 255);
+    Add(compte->GetOpPredsSet(), "Autre", OpPredefinie());
+    Add(compte->GetOpPredsSet(), "Assurance", predefined);
+    std::string first;
+    std::string second;
+    prompts.ExpectDialog(kOperationDialog);
+    Read(kOpLabel, first);
+    prompts.Click(kOk);
+    Read(kOpLabel, second);
+    prompts.PressEscape();
+    EXPECT_TRUE(list->ChoosePullDownItem(QLRCompteList::kNewOperationsPullDown, 3)) << "the second predefined";
+    EXPECT_EQ(first, "Assurance");
+    EXPECT_EQ(second, "") << "the next entry starts empty";
+    EXPECT_EQ(Operations(*compte), std::vector<std::string>{"Assurance -25.00"});
+    EXPECT_EQ(Undo(), "Annuler Nouvelles op\x8Erations");
+    EXPECT_FALSE(list->ChoosePullDownItem(QLRCompteList::kNewOperationsPullDown, 4)) << "past the predefined ones";
+    list->SelectPositions({});
+    EXPECT_FALSE(list->ChoosePullDownItem(QLRCompteList::kNewSousOperationsPullDown, 1)) << "no operation selected";
+}
+
 // ---- Transfer --------------------------------------------------------------------------------------
 
 class VirementActionTest : public testing_transfers::TransfersTest {
@@ -708,6 +923,25 @@ TEST_F(VirementActionTest, TransfersByOptions) {
         for (std::uint32_t q = 0; euros->FirstOperation(left, q);)
             euros->DeleteOperation(q);
     }
+}
+
+TEST_F(VirementActionTest, ADestinationClosedBeforeTheUndoKeepsBothAccountsAsTheyAre) {
+    OpenDollars();
+    std::uint32_t position = 0;
+    Operation operation = testing_account::MakeOperation("Loyer", -80.0);
+    euros->AddOperation(operation, position, false);
+    list->SelectPositions({position});
+    list->ProcessCommand(QLRCompteList::kVirementCommand);
+    ASSERT_EQ(dollars->CountOperations(), 1u);
+    dollars.reset();
+    EXPECT_EQ(testing_modules::UndoTitle(*list, menu), "Annuler Virement");
+    list->ProcessCommand(undo_command::kCommand);
+    Operation kept;
+    euros->GetOperation(position, kept);
+    EXPECT_EQ(kept.virementId, targetID) << "the transfer stays in the source";
+    EXPECT_EQ(testing_modules::UndoTitle(*list, menu), "(off) Annuler");
+    QLR3Compte& reopened = OpenDollars();
+    EXPECT_EQ(reopened.CountOperations(), 1u) << "and its mirror in the destination";
 }
 
 }  // namespace

@@ -529,6 +529,24 @@ TEST_F(BilanTest, ResetTotalsOnlyInvalidateTheBuffer) {
     EXPECT_TRUE(bilan->GetTable().IsBufferValid());
 }
 
+TEST_F(BilanTest, AChartIsTitledByItsRowOrColumn) {
+    const std::int16_t loyer = AddCategorie("Loyer", Categorie::kExpense);
+    AddOp(loyer, -700.0, 3, 2024);
+    SetPeriod(3, 2024, 3, 2024);
+    auto bilan = Open();
+    const struct {
+        std::int16_t kind;
+        std::int16_t index;
+        const char* title;
+    } cases[] = {{0, 1, "Loyer"}, {1, 1, "Mars 24"}, {1, 2, "Total"}, {0, 9, ""}, {1, 0, ""}};
+    for (const auto& c : cases) {
+        Str255 title;
+        CopyPString(title, testing_pstring::P("old"), 255);
+        views.back()->GetChartTitle(c.kind, c.index, title);
+        EXPECT_EQ(testing_pstring::Bytes(title), c.title) << c.kind << "," << c.index;
+    }
+}
+
 TEST_F(BilanTest, PicturesOfTheBalanceInThreeModes) {
     const std::int16_t loyer = AddCategorie("Loyer", Categorie::kExpense, -800.0);
     const std::int16_t courses = AddCategorie("Alimentation", Categorie::kExpense, -400.0);

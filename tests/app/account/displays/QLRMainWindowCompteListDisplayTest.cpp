@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 namespace {
 
@@ -489,6 +490,51 @@ TEST_F(CompteListDisplayTest, PicturesOfAHouseholdAccountsList) {
     EXPECT_NE(std::find(states.begin(), states.end(), "(off) Pr\xC3\xA9" "d\xC3\xA9" "finir\xE2\x80\xA6"), states.end());
     EXPECT_FALSE(testing_views::GrabToPng(edition, "compte_list_edition_menu").empty());
     edition->hide();
+}
+
+// The toolbar's pull-down of a command opened with a click: its items ("(off) " before a
+// disabled one) and its picture.
+Strings OpenPullDown(QLRMainWindowCompteListDisplay& pane, std::int32_t command, const std::string& picture) {
+    Strings items;
+    CPPopUpButton* pullDown = pane.GetCommandPullDown(command);
+    EXPECT_NE(pullDown, nullptr);
+    if (pullDown == nullptr)
+        return items;
+    testing_views::PopupChooser chooser([&](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && !action->text().isEmpty())
+                items.push_back((action->isEnabled() ? "" : "(off) ") + action->text().toStdString());
+        testing_views::GrabToPng(menu, picture);
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    QWidget* button = pullDown->GetNSPopUpButton()->GetWidget();
+    testing_views::Click(button, QPoint(button->width() / 2, button->height() / 2));
+    EXPECT_TRUE(chooser.Acted());
+    return items;
+}
+
+TEST_F(CompteListDisplayTest, TheNoteAndNewOperationPullDownsOpenWithTheirItems) {
+    OpenGroup({{"Courant"}});
+    Window().SelectItem(CompteItem(1), false, true);
+    QLRCompte* compte = CurrentCompte();
+    OpPredefinie predefined;
+    for (const char* name : {"Assurance auto", "Loyer"})
+        compte->GetOpPredsSet()->Add(compte->GetOpPredsSet()->GetUniqueID(), Mac(name).GetPtr(), &predefined,
+                                     sizeof predefined);
+    const std::uint32_t loyer = Put(*compte, "Loyer", -780.0, "03/06/24");
+    Window().ShowDisplay(2001, false);
+    ASSERT_NE(Pane(), nullptr);
+    Widget()->resize(1000, 600);
+    testing_views::ProcessEvents();
+    Pane()->SelectPositions({loyer});
+    // Validating the pull-down's command lists the predefined operations in it.
+    EXPECT_EQ(Status(QLRCompteList::kNewOperationsPullDown).first, true);
+    EXPECT_EQ(OpenPullDown(*Pane(), QLRCompteList::kNotesPullDown, "compte_list_notes_pulldown"),
+              (Strings{"Afficher la note", "Supprimer la note"}));
+    const Strings news = OpenPullDown(*Pane(), QLRCompteList::kNewOperationsPullDown, "compte_list_new_pulldown");
+    EXPECT_EQ(news, (Strings{"Nouvelle op\xC3\xA9ration...", "Assurance auto", "Loyer"}));
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // The standard list over the operations of two accounts of one group: the owner's sort, its
-// message, finding a row, and the view's row height from its font size.
+// message, finding a row, the view's row height from its font size, and the list on screen with
+// its header strip and corner pane.
 
 #include "app/account/stdlist/QLRStdList.h"
 
 #include "documents/account/QLR3Compte.h"
 #include "framework/foundation/text/DateText.h"
+#include "framework/foundation/text/NumberText.h"
+#include "platform/views/CocoaListViewController.h"
+#include "platform/views/qt/ListTableViews.h"
+#include "tests/testing/ViewTesting.h"
 #include "tests/documents/account/TransferTesting.h"
 #include "tests/testing/PaneHost.h"
 
@@ -86,6 +91,65 @@ TEST_F(StdListTest, ARowIsTheFontSizePlusFiveHighAndFollowsTheSort) {
     EXPECT_EQ(view.GetLineCount(), 3) << "told by the owner";
     EXPECT_TRUE(view.SameRow(2, 3));
     EXPECT_FALSE(view.SameRow(1, 2));
+}
+
+// The rows as a list built on the standard one shows them: date, label and amount.
+class StdListShown final : public QLRStdListView {
+public:
+    using QLRStdListView::QLRStdListView;
+    void GetCellText(std::int32_t line, std::int16_t columnId, StringPtr text) override {
+        text[0] = 0;
+        QLRStdListData row;
+        if (!GetRowData(line, row))
+            return;
+        Operation operation;
+        row.compte->GetOperation(row.operationID, operation);
+        if (columnId == 1)
+            DateToPString(operation.date, text);
+        else if (columnId == 2)
+            CopyPString(text, operation.libelle, 255);
+        else if (columnId == 3)
+            DoubleToPString(text, 2, true, operation.montant);
+    }
+};
+
+TEST_F(StdListTest, TheListWithItsHeaderStripAndCornerPane) {
+    QLR3Compte& b = OpenDollars();
+    testing_views::PaneHost host(520, 200);
+    QLRStdListHeader header(owner);
+    owner.GetRows() = {{1, euros.get(), Add(*euros, "Loyer juin", -780.0, 3)},
+                       {1, &b, Add(b, "Virement re\x8Du", 1250.0, 1)},
+                       {1, euros.get(), Add(*euros, "Boulangerie", -8.6, 8)}};
+    owner.SetOperationsSort(0, 1, 7, 1);
+    // The strip is a pane of its own, as printed pages and the application's header panes use it.
+    testing_views::PaneHost stripHost(520, 17);
+    QLRStdListHeaderView strip(header, nullptr, &stripHost, 1, PaneRect{0, 0, 17, 520}, 0);
+    StdListShown view(nullptr, &host, header, 2, 0, 0, 520, 200, 0);
+    QLRStdListDisplayView corner(owner, &view, 3);
+    host.Widget()->show();
+    stripHost.Widget()->show();
+    testing_views::ProcessEvents();
+    header.AddColumn(1, true, 90, 60, 120, testing_pstring::P("Date"), 0);
+    header.AddColumn(2, true, 260, 80, 400, testing_pstring::P("Libell\x8E"), 0);
+    header.AddColumn(3, true, 110, 60, 160, testing_pstring::P("Montant"), 0);
+    EXPECT_EQ(strip.GetListView(), &view);
+    EXPECT_EQ(&corner.GetOwner(), &owner);
+    EXPECT_EQ(corner.GetListView(), &view);
+
+    QLRStdListData row;
+    ASSERT_TRUE(view.GetRowData(1, row));
+    EXPECT_EQ(row.compte, &b) << "sorted by date: the 1st of June first";
+    EXPECT_FALSE(view.GetRowData(4, row));
+    std::int32_t line = 0;
+    ASSERT_TRUE(view.FindRow(QLRStdListData{1, euros.get(), owner.GetRows()[2].operationID}, line));
+    EXPECT_EQ(line, 3);
+    EXPECT_FALSE(view.FindRow(QLRStdListData{2, euros.get(), owner.GetRows()[2].operationID}, line));
+
+    view.SetListFont(testing_pstring::P("Helvetica"), 12);
+    view.GetListController()->GetTableView()->LayOutNow();
+    testing_views::ProcessEvents();
+    EXPECT_FALSE(testing_views::GrabToPng(host.Widget(), "std-list").empty());
+    EXPECT_FALSE(testing_views::GrabToPng(stripHost.Widget(), "std-list-strip").empty());
 }
 
 }  // namespace
