@@ -73,6 +73,7 @@ protected:
     static void AddOp(QLRCompte& compte, std::int16_t categorie, double montant, std::uint16_t month) {
         Operation operation = testing_account::MakeOperation("op", montant, 1, MakeCPDate(10, month, 2024));
         operation.categorie = static_cast<std::uint16_t>(categorie);
+        operation.mois = month;
         std::uint32_t position = 0;
         compte.AddOperation(operation, position, false);
     }
