@@ -295,6 +295,22 @@ def draw_icons(folder):
     save("vtb_list_default_columns.png", 16, [
         (in_rect(1.5, 2.5, 14.5, 13.5), grey), (in_rect(2.5, 5.5, 13.5, 12.5), light),
         (in_rect(6, 5.5, 7, 12.5), grey), (in_rect(10, 5.5, 11, 12.5), grey)])
+    # The list panes' toolbar, 16 points.
+    save("vtb_delete.png", 16, [
+        (in_rect(3, 4, 13, 5.5), dark), (in_rect(6.5, 2, 9.5, 4), dark),
+        (but_not(in_polygon([(4, 6), (12, 6), (11, 14.5), (5, 14.5)]), in_polygon([(5.3, 7), (10.7, 7), (10, 13.5),
+                                                                                 (6, 13.5)])), dark),
+        (in_rect(7.4, 8, 8.6, 12.5), dark)])
+    save("vtb_sort_alpha.png", 16, [
+        (in_line(1.5, 7, 3.5, 1.5, 1.2), dark), (in_line(3.5, 1.5, 5.5, 7, 1.2), dark), (in_rect(2.3, 4.6, 4.7, 5.6), dark),
+        (in_rect(1.5, 9, 5.5, 10), dark), (in_line(5.2, 9.5, 1.8, 14.5, 1.2), dark), (in_rect(1.5, 14, 5.5, 15), dark),
+        (in_rect(10.5, 2, 12, 12), blue), (in_polygon([(8, 11), (14.5, 11), (11.25, 15)]), blue)])
+    save("vtb_repair.png", 16, [
+        (in_line(3, 13, 10, 6, 2.6), grey), (but_not(in_circle(11, 5, 3.6), in_circle(12.4, 3.6, 1.9)), grey)])
+    save("vtb_update_devises.png", 16, [
+        (in_arc(8, 8, 6, 1.6, 200, 340), green), (in_polygon([(12.5, 2), (15, 6.5), (10.5, 6)]), green),
+        (in_arc(8, 8, 6, 1.6, 20, 160), green), (in_polygon([(3.5, 14), (1, 9.5), (5.5, 10)]), green),
+        (in_circle(8, 8, 2.6), yellow)])
     save("displayView_quobi.png", 16, [
         (in_polygon([(2.5, 5), (13.5, 5), (12.5, 14.5), (3.5, 14.5)]), orange),
         (in_arc(8, 5, 3, 1.4, 180, 360), orange)])

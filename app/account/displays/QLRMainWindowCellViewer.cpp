@@ -108,9 +108,9 @@ bool QLRMainWindowTableView::ProcessCommand(std::int32_t command) {
 QLRMainWindowDetailSubDisplay::QLRMainWindowDetailSubDisplay(QLRMainWindow* owner, std::int16_t itemId,
                                                              CPContainerView* container, CPCommandHandler* handler,
                                                              QLRCompte& compte, QLRDetailFilter* filter,
-                                                             OSType moduleDevise)
+                                                             OSType moduleDevise, std::uint8_t totalsMode)
     : QLRMainWindowDisplay(owner, itemId, 0, container) {
-    mDetail = new QLRCompteDetail(compte, handler, &compte, filter, compte.GetDevise(), moduleDevise, 0,
+    mDetail = new QLRCompteDetail(compte, handler, &compte, filter, compte.GetDevise(), moduleDevise, totalsMode,
                                   compte.GetWindowPosSet(), compte.GetModuleDisplayPrefsSet(), true);
     try {
         mDetail->CreateViews(owner != nullptr ? owner->GetMainWindow() : nullptr, container, nullptr);

@@ -69,12 +69,13 @@ private:
     std::int32_t mBeeps = 0;
 };
 
-// A cell's operations in a pane's lower part; the detail is its command handler.
+// A cell's or a record's operations in a pane's lower part; the detail is its command handler and
+// owns the filter.
 class QLRMainWindowDetailSubDisplay : public QLRMainWindowDisplay {
 public:
     QLRMainWindowDetailSubDisplay(QLRMainWindow* owner, std::int16_t itemId, CPContainerView* container,
                                   CPCommandHandler* handler, QLRCompte& compte, QLRDetailFilter* filter,
-                                  OSType moduleDevise);
+                                  OSType moduleDevise, std::uint8_t totalsMode = 0);
     ~QLRMainWindowDetailSubDisplay() override;
 
     CPCommandHandler* GetCommandHandler() override;

@@ -73,8 +73,12 @@ public:
     bool ProcessCommand(std::int32_t command) override {
         return QLRMainWindowCompteDisplay::ProcessCommand(command) || mContent->Content::ProcessCommand(command);
     }
+    // A content without keys of its own (a list editor: its list view takes them) handles none.
     bool HandleKey(std::uint16_t key, std::uint16_t modifiers) override {
-        return mContent->Content::HandleKey(key, modifiers);
+        if constexpr (requires(Content& content, std::uint16_t k, std::uint16_t m) { content.Content::HandleKey(k, m); })
+            return mContent->Content::HandleKey(key, modifiers);
+        else
+            return false;
     }
     Content* GetContent() const { return mContent; }
 
