@@ -5,7 +5,7 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
 #include "framework/internet/html/CPHtmlWebSession.h"
-#include "framework/internet/script/CPScriptSource.h"
+#include "framework/storage/store/CPFolderRefReader.h"
 #include "framework/internet/script/CPSimpleScriptRunner.h"
 #include "framework/internet/settings/CPWebServiceSettings.h"
 #include "platform/locale/Calendar.h"
@@ -298,20 +298,19 @@ int RunCurrencyConverter(std::span<char* const> arguments) {
 }
 
 // Scripts fetched from the web for this run.
-class DownloadedScripts final : public CPScriptDownloader {
+class DownloadedScripts final {
 public:
-    DownloadedScripts() : mFormer(SetScriptDownloader(this)) {}
-    ~DownloadedScripts() override { SetScriptDownloader(mFormer); }
+    DownloadedScripts()
+        : mFormer(SetFolderRefDownloader([](const std::string& url, Handle& data) {
+              data = nullptr;
+              return ::DownloadUrlToHandle(CPPString::FromCString(url.c_str()), &data);
+          })) {}
+    ~DownloadedScripts() { SetFolderRefDownloader(std::move(mFormer)); }
     DownloadedScripts(const DownloadedScripts&) = delete;
     DownloadedScripts& operator=(const DownloadedScripts&) = delete;
 
-    bool DownloadUrlToHandle(const std::string& url, Handle& data) override {
-        data = nullptr;
-        return ::DownloadUrlToHandle(CPPString::FromCString(url.c_str()), &data);
-    }
-
 private:
-    CPScriptDownloader* mFormer;
+    CPFolderRefDownloader mFormer;
 };
 
 int RunRemoteScript(std::span<char* const> arguments) {
