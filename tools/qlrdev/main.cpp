@@ -5,6 +5,7 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
 #include "framework/internet/html/CPHtmlWebSession.h"
+#include "framework/internet/access/CPWebAccess.h"
 #include "framework/storage/store/CPFolderRefReader.h"
 #include "framework/internet/script/CPSimpleScriptRunner.h"
 #include "framework/internet/settings/CPWebServiceSettings.h"
@@ -327,10 +328,7 @@ int RunRemoteScript(std::span<char* const> arguments) {
         return 1;
     CommandLinePrompts prompts({}, stderr);
     DownloadedScripts downloads;
-    // The runner of the language's own commands: the web commands come with the internet layer.
-    const CPWebAccessMaker runner = [](const CPFolderRef& place) {
-        return std::make_unique<CPSimpleScriptRunner>(nullptr, place);
-    };
+    const CPWebAccessMaker runner = [](const CPFolderRef& place) { return std::make_unique<CPWebAccess>(nullptr, place); };
     return RunReportingFailure("Script des devises impossible", [&] { RunRemoteCurrencyScript(host, runner); });
 }
 
