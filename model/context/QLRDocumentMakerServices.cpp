@@ -3,7 +3,7 @@
 #include "framework/graphics/CPPrinting.h"
 #include "framework/graphics/docmaker/CPDocMaker.h"
 #include "framework/graphics/docmaker/CPDocTemplate.h"
-#include "framework/internet/script/CPScriptSource.h"
+#include "framework/storage/store/CPFolderRefReader.h"
 
 #include <string>
 
@@ -42,7 +42,7 @@ bool QLRDocumentMakerServices::MakeTextDocument(const CPFileSpec& modele, const 
     CPFileSpec output;
     if (!PathToFileSpec(path, output))
         return false;
-    CPScriptSource source(modele);
+    CPFolderRefReader source = CPFolderRefReader::FromFileSpec(modele);
     CPDocMaker maker(handler, CPFolderRef::FromFileSpec(includes), &source,
                      settings != nullptr ? *settings : CPPrintFormat(), nullptr);
     return maker.WritePdf(output);

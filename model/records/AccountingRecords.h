@@ -3,6 +3,7 @@
 // or of entries, the accountant's file, the periods of the printed reports), and the in-memory
 // records of the accounting exchange.
 
+#include "framework/internet/CPComptaReleveItem.h"
 #include "model/records/RecordConventions.h"
 
 #include <cstdint>
@@ -285,24 +286,5 @@ struct CPComptaDepenseRecette {
     CPComptaDepenseRecette();
 };
 
-// One line of a bank statement as a bank script or a download delivers it.
-struct CPComptaReleveItem {
-    static constexpr std::uint8_t kBalance = 1;
-    static constexpr std::uint8_t kOperation = 2;
-    static constexpr std::uint8_t kPendingCard = 3;
+// One line of a bank statement: CPComptaReleveItem, the framework's own.
 
-    std::uint8_t type;
-    std::uint32_t reserved;
-    CPDate date;
-    unsigned char libelle[256];
-    unsigned char devise[4];
-    // With the bank's sign; the balance itself for a balance line.
-    double montant;
-    // The amount in euros.
-    double solde;
-    unsigned char numero[15];
-    std::uint8_t flag;
-
-    // Everything 0 or empty, the date too: no clock reading.
-    CPComptaReleveItem() { ClearRecord(*this); }
-};

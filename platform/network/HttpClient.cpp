@@ -202,7 +202,22 @@ QObject* NetworkThreadContext() {
     return gNetworkThread.context;
 }
 
+namespace {
+
+HttpSender& ReplacingSender() {
+    static HttpSender sender;
+    return sender;
+}
+
+}  // namespace
+
+void SetHttpSender(HttpSender sender) {
+    ReplacingSender() = std::move(sender);
+}
+
 HttpAnswer SendHttpRequest(const HttpRequest& request) {
+    if (const HttpSender& sender = ReplacingSender())
+        return sender(request);
     auto job = std::make_shared<HttpJob>();
     job->request = request;
     job->policy = GetNetworkPolicy();

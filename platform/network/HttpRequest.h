@@ -4,6 +4,7 @@
 // the request). Requests go through the network policy; a refused address sends nothing.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ constexpr std::uint32_t kLargestHttpBody = 16u * 1024u * 1024u;
 // description, the address without its query); a refusal one trace line. HTTP statuses are
 // responses, never failures. An application object must exist.
 HttpAnswer SendHttpRequest(const HttpRequest& request);
+
+// Answers every request in place of the network: nothing is sent, not even to the policy (tests,
+// fuzzing). An empty one sends again.
+using HttpSender = std::function<HttpAnswer(const HttpRequest& request)>;
+void SetHttpSender(HttpSender sender);
 
 // A time-out that replaces every request's own (tests); 0 puts the requests' own back.
 void SetHttpTimeoutOverride(int milliseconds);

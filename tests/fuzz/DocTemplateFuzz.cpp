@@ -5,7 +5,7 @@
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/graphics/CPPrinting.h"
 #include "framework/graphics/docmaker/CPDocMaker.h"
-#include "framework/internet/script/CPScriptSource.h"
+#include "framework/storage/store/CPFolderRefReader.h"
 #include "platform/time/Timer.h"
 #include "tests/fuzz/FuzzAccount.h"
 
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !PathToFileSpec(Folder() + "/out", output))
         return 0;
     try {
-        CPScriptSource source(templateSpec);
+        CPFolderRefReader source = CPFolderRefReader::FromFileSpec(templateSpec);
         QuickMaker maker(nullptr, CPFolderRef::FromFileSpec(folderSpec), &source, CPPrintFormat(), nullptr);
         maker.SetCommandBudget(2000);
         maker.WritePdf(output);

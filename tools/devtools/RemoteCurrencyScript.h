@@ -9,10 +9,10 @@
 class CPFolderRef;
 class CPSimpleScriptRunner;
 
-// Makes the script runner with web access on a place. The internet layer will give the real one;
-// until then the caller chooses it.
+// Makes the script runner with web access on a place (the program gives a CPWebAccess; tests a
+// double).
 using CPWebAccessMaker = std::function<std::unique_ptr<CPSimpleScriptRunner>(const CPFolderRef& place)>;
 
 // The script comes from "https://" + the maker's host + "/qlr/scripts/3.1.0/"; a failed fetch
-// throws the script source's CPException.
+// throws the script reader's CPException.
 void RunRemoteCurrencyScript(const std::string& makerHost, const CPWebAccessMaker& makeWebAccess);

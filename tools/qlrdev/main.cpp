@@ -5,7 +5,8 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
 #include "framework/internet/html/CPHtmlWebSession.h"
-#include "framework/internet/script/CPScriptSource.h"
+#include "framework/internet/access/CPWebAccess.h"
+#include "framework/storage/store/CPFolderRefReader.h"
 #include "framework/internet/script/CPSimpleScriptRunner.h"
 #include "framework/internet/settings/CPWebServiceSettings.h"
 #include "platform/locale/Calendar.h"
@@ -298,20 +299,19 @@ int RunCurrencyConverter(std::span<char* const> arguments) {
 }
 
 // Scripts fetched from the web for this run.
-class DownloadedScripts final : public CPScriptDownloader {
+class DownloadedScripts final {
 public:
-    DownloadedScripts() : mFormer(SetScriptDownloader(this)) {}
-    ~DownloadedScripts() override { SetScriptDownloader(mFormer); }
+    DownloadedScripts()
+        : mFormer(SetFolderRefDownloader([](const std::string& url, Handle& data) {
+              data = nullptr;
+              return ::DownloadUrlToHandle(CPPString::FromCString(url.c_str()), &data);
+          })) {}
+    ~DownloadedScripts() { SetFolderRefDownloader(std::move(mFormer)); }
     DownloadedScripts(const DownloadedScripts&) = delete;
     DownloadedScripts& operator=(const DownloadedScripts&) = delete;
 
-    bool DownloadUrlToHandle(const std::string& url, Handle& data) override {
-        data = nullptr;
-        return ::DownloadUrlToHandle(CPPString::FromCString(url.c_str()), &data);
-    }
-
 private:
-    CPScriptDownloader* mFormer;
+    CPFolderRefDownloader mFormer;
 };
 
 int RunRemoteScript(std::span<char* const> arguments) {
@@ -328,10 +328,7 @@ int RunRemoteScript(std::span<char* const> arguments) {
         return 1;
     CommandLinePrompts prompts({}, stderr);
     DownloadedScripts downloads;
-    // The runner of the language's own commands: the web commands come with the internet layer.
-    const CPWebAccessMaker runner = [](const CPFolderRef& place) {
-        return std::make_unique<CPSimpleScriptRunner>(nullptr, place);
-    };
+    const CPWebAccessMaker runner = [](const CPFolderRef& place) { return std::make_unique<CPWebAccess>(nullptr, place); };
     return RunReportingFailure("Script des devises impossible", [&] { RunRemoteCurrencyScript(host, runner); });
 }
 

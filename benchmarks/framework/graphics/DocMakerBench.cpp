@@ -5,7 +5,7 @@
 #include "framework/graphics/CPPrinting.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/graphics/docmaker/CPDocMaker.h"
-#include "framework/internet/script/CPScriptSource.h"
+#include "framework/storage/store/CPFolderRefReader.h"
 #include "platform/graphics/PdfDocument.h"
 #include "platform/time/Timer.h"
 
@@ -50,7 +50,7 @@ void TemplateTable(benchmark::State& state) {
     PathToFileSpec(templatePath, templateSpec);
     PathToFileSpec(Folder(), folderSpec);
     for (auto _ : state) {
-        CPScriptSource source(templateSpec);
+        CPFolderRefReader source = CPFolderRefReader::FromFileSpec(templateSpec);
         CPDocMaker maker(nullptr, CPFolderRef::FromFileSpec(folderSpec), &source, CPPrintFormat(), nullptr);
         CPFileSpec output;
         PathToFileSpec(Folder() + "/table-out", output);

@@ -6,7 +6,7 @@
 #include "framework/graphics/GraphicFunctions.h"
 #include "framework/graphics/docmaker/CPDocMakerItems.h"
 #include "framework/graphics/docmaker/CPDocVariablesProvider.h"
-#include "framework/internet/script/CPScriptSource.h"
+#include "framework/storage/store/CPFolderRefReader.h"
 #include "framework/internet/script/CPSimpleScriptReader.h"
 #include "platform/graphics/PdfDocument.h"
 
@@ -93,7 +93,7 @@ bool ParseDocColor(ConstStringPtr text, RGBColor& color) {
 std::int64_t CPDocMaker::GetContinueLine() { return gContinueLine; }
 void CPDocMaker::SetContinueLine(std::int64_t line) { gContinueLine = line; }
 
-CPDocMaker::CPDocMaker(void* owner, const CPFolderRef& basePlace, CPScriptSource* source, const CPPrintFormat& format,
+CPDocMaker::CPDocMaker(void* owner, const CPFolderRef& basePlace, CPFolderRefReader* source, const CPPrintFormat& format,
                        CPDocVariablesProvider* provider)
     : CPSimpleScriptRunner(owner, basePlace),
       CPPrintHandler(this, &mFormat),

@@ -12,7 +12,7 @@
 
 class CPDocVariablesProvider;
 class CPGraphicEnv;
-class CPScriptSource;
+class CPFolderRefReader;
 
 namespace platform {
 class PdfFileWriter;
@@ -48,7 +48,7 @@ void AddDocFaceLetters(ConstStringPtr text, std::int16_t& face);
 class CPDocMaker : public CPSimpleScriptRunner, public CPPrintable, public CPPrintHandler {
 public:
     // Neither the source nor the provider is owned; the format is copied.
-    CPDocMaker(void* owner, const CPFolderRef& basePlace, CPScriptSource* source, const CPPrintFormat& format,
+    CPDocMaker(void* owner, const CPFolderRef& basePlace, CPFolderRefReader* source, const CPPrintFormat& format,
                CPDocVariablesProvider* provider);
     ~CPDocMaker() override;
 
@@ -91,7 +91,7 @@ private:
     bool NewPage();
     void SetPageVariable();
 
-    CPScriptSource* mSource;
+    CPFolderRefReader* mSource;
     std::vector<CPDocMakerStyle> mStyles;
     std::vector<CPDocMakerColumn> mColumns;
     CPPrintFormat mFormat;

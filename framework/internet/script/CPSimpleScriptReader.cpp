@@ -158,6 +158,13 @@ bool CPSimpleScriptReader::Seek(std::uint64_t position) {
 }
 
 void CPSimpleScriptReader::WriteTrace(ConstStringPtr text) {
-    if (mTrace != nullptr && text[0] > 0)
+    if (mTrace == nullptr || text[0] == 0)
+        return;
+    // The runner masks the texts it keeps out of traces.
+    if (mRunner != nullptr) {
+        const std::string masked = mRunner->MaskSecrets(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+        mTrace->WriteData(masked.data(), static_cast<std::int32_t>(masked.size()));
+    } else {
         mTrace->WriteData(text + 1, text[0]);
+    }
 }

@@ -1,10 +1,11 @@
 #include "framework/internet/script/CPSimpleScriptRunner.h"
 
+#include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/io/CPStream.h"
 #include "framework/foundation/text/CPPString.h"
-#include "framework/internet/script/CPScriptSource.h"
+#include "framework/storage/store/CPFolderRefReader.h"
 #include "framework/internet/script/CPSimpleScriptReader.h"
 #include "platform/time/Timer.h"
 
@@ -14,6 +15,9 @@
 #include <string>
 
 namespace {
+
+// What a missing script file or pack item reports: the file is not there.
+constexpr std::int32_t kScriptNotFound = -43;
 
 using Text = std::string;
 
@@ -155,6 +159,8 @@ bool CPSimpleScriptRunner::SetVariable(std::uint64_t scriptId, ConstStringPtr na
         std::memcpy(mVariables[slot].value, value, value[0] + 1u);
         return true;
     }
+    if (mVariables.size() >= kMostVariables)
+        throw CPException::FromCodeAndStringList(platform::kMemFullErr, cp_error_text::kList, cp_error_text::kMemory);
     CPSimpleScriptVar variable;
     variable.scriptId = scriptId;
     std::memcpy(variable.name, name, name[0] + 1u);
@@ -367,7 +373,34 @@ bool CPSimpleScriptRunner::ForgetAll() {
 
 // Running.
 
+namespace {
+
+CPException RunawayScript() {
+    return CPException::FromCodeAndStringList(cp_error::kMessageSaysAll, cp_error_text::kList, cp_error_text::kGeneral);
+}
+
+// One run more under way for the life of the guard, also when the run throws.
+class RunDepthGuard {
+public:
+    explicit RunDepthGuard(int& depth) : mDepth(depth) { ++mDepth; }
+    ~RunDepthGuard() { --mDepth; }
+    RunDepthGuard(const RunDepthGuard&) = delete;
+    RunDepthGuard& operator=(const RunDepthGuard&) = delete;
+
+private:
+    int& mDepth;
+};
+
+}  // namespace
+
 bool CPSimpleScriptRunner::Run(CPStream* stream, std::uint64_t scriptId) {
+    if (stream == nullptr)
+        throw CPException::FromCode(cp_error::kUnresolvedFile);
+    if (mDepth > kMostNesting)
+        throw RunawayScript();
+    const RunDepthGuard depth(mDepth);
+    if (mDepth == 1)
+        mSpent = 0;
     CPSimpleScriptReader reader(this, stream);
     unsigned char command[256];
     unsigned char name[256];
@@ -391,7 +424,7 @@ bool CPSimpleScriptRunner::Run(CPStream* stream, std::uint64_t scriptId) {
     for (bool stop = false; !stop;) {
         const bool atEnd = reader.ReadCommand(command, hasParameters);
         if (mBudget != 0 && ++mSpent > mBudget)
-            return true;
+            throw RunawayScript();
         const Text word = Of(command);
         if (word.empty() && !hasParameters) {
             stop = atEnd;
@@ -510,7 +543,7 @@ bool CPSimpleScriptRunner::RunPlace(bool newId, std::uint64_t scriptId, CPSimple
     });
     if (file.empty())
         return end;
-    CPScriptSource source(place, P(file));
+    CPFolderRefReader source = OpenScript(place, P(file));
     Run(source.GetStream(), newId ? NewScriptId() : scriptId);
     return end;
 }
@@ -768,24 +801,51 @@ bool CPSimpleScriptRunner::GetFolder(ConstStringPtr keyword, CPFileSpec& folder)
 }
 
 void CPSimpleScriptRunner::WriteTrace(ConstStringPtr text) {
-    if (mTrace != nullptr && text[0] > 0)
+    if (mTrace == nullptr || text[0] == 0)
+        return;
+    if (mSecrets.empty()) {
         mTrace->WriteData(text + 1, text[0]);
+        return;
+    }
+    const std::string masked = MaskSecrets(Of(text));
+    mTrace->WriteData(masked.data(), static_cast<std::int32_t>(masked.size()));
 }
 
-bool CPSimpleScriptRunner::RunSource(CPScriptSource& source) {
+void CPSimpleScriptRunner::KeepOutOfTrace(ConstStringPtr text) {
+    if (text[0] > 0)
+        mSecrets.push_back(Of(text));
+}
+
+std::string CPSimpleScriptRunner::MaskSecrets(std::string text) const {
+    for (const std::string& secret : mSecrets)
+        for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 8))
+            text.replace(at, secret.size(), "********");
+    return text;
+}
+
+CPFolderRefReader OpenScript(const CPFolderRef& place, ConstStringPtr name) {
+    CPFolderRefReader reader = CPFolderRefReader::FromFolderRef(place, name);
+    if (reader.HasData())
+        return reader;
+    if (reader.GetKind() == CPFolderRefReader::kWeb)
+        throw RunawayScript();
+    throw CPException::FromCode(kScriptNotFound);
+}
+
+bool CPSimpleScriptRunner::RunSource(CPFolderRefReader& source) {
     return RunSourceWithId(source, NewScriptId());
 }
 
-bool CPSimpleScriptRunner::RunSourceWithId(CPScriptSource& source, std::uint64_t scriptId) {
+bool CPSimpleScriptRunner::RunSourceWithId(CPFolderRefReader& source, std::uint64_t scriptId) {
     return Run(source.GetStream(), scriptId);
 }
 
 bool CPSimpleScriptRunner::RunFile(const CPFileSpec& file) {
-    CPScriptSource source(file);
+    CPFolderRefReader source = CPFolderRefReader::FromFileSpec(file);
     return RunSource(source);
 }
 
 bool CPSimpleScriptRunner::RunNamedScript(ConstStringPtr name) {
-    CPScriptSource source(mBasePlace, name);
+    CPFolderRefReader source = OpenScript(mBasePlace, name);
     return RunSource(source);
 }

@@ -5,13 +5,14 @@
 
 #include "framework/foundation/io/CPFileOperations.h"
 #include "framework/foundation/text/CPTypes.h"
+#include "framework/storage/store/CPFolderRefReader.h"
 #include "platform/memory/Handles.h"
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
-class CPScriptSource;
 class CPSimpleScriptReader;
 class CPStream;
 
@@ -85,8 +86,8 @@ public:
     virtual void WriteTrace(ConstStringPtr text);
 
     // Each under a new script id; a source that cannot be opened throws.
-    bool RunSource(CPScriptSource& source);
-    bool RunSourceWithId(CPScriptSource& source, std::uint64_t scriptId);
+    bool RunSource(CPFolderRefReader& source);
+    bool RunSourceWithId(CPFolderRefReader& source, std::uint64_t scriptId);
     bool RunFile(const CPFileSpec& file);
     bool RunNamedScript(ConstStringPtr name);
 
@@ -105,8 +106,19 @@ public:
 
     const std::vector<CPSimpleScriptVar>& GetVariables() const { return mVariables; }
 
-    // Ends a run after that many commands (0: never); fuzzing bounds endless loops with it.
+    // Commands one top-level run may execute; past them the run throws. Scripts come from the
+    // web: a loop must not freeze the program for good.
+    static constexpr std::uint64_t kCommandBudget = 1000000;
+    // How deep INCLUDE and DO may nest: a script including itself must not exhaust the stack.
+    static constexpr int kMostNesting = 32;
+    // Variables a runner keeps at most; one more is a memory error.
+    static constexpr std::size_t kMostVariables = 100000;
     void SetCommandBudget(std::uint64_t budget) { mBudget = budget; }
+
+    // A text (a password, a login) that every trace line shows as "********".
+    void KeepOutOfTrace(ConstStringPtr text);
+    // The text with every kept-out text masked.
+    std::string MaskSecrets(std::string text) const;
 
 protected:
     // The event loop for that long, in real time; tests and fuzzing shorten it.
@@ -128,6 +140,13 @@ private:
     CPStream* mTrace = nullptr;
     std::vector<CPSimpleScriptLabel> mLabels;
     std::vector<CPSimpleScriptVar> mVariables;
-    std::uint64_t mBudget = 0;
+    std::uint64_t mBudget = kCommandBudget;
     std::uint64_t mSpent = 0;
+    // Runs under way, the top-level one included.
+    int mDepth = 0;
+    std::vector<std::string> mSecrets;
 };
+
+// Opens the script `name` of the place. A web script whose fetch brought nothing throws the
+// general error (list 258); a missing file or pack item throws as a missing file.
+CPFolderRefReader OpenScript(const CPFolderRef& place, ConstStringPtr name);

@@ -32,8 +32,8 @@ bool LeavesWebPrefix(ConstStringPtr name) {
 
 }  // namespace
 
-void SetFolderRefDownloader(CPFolderRefDownloader downloader) {
-    Downloader() = std::move(downloader);
+CPFolderRefDownloader SetFolderRefDownloader(CPFolderRefDownloader downloader) {
+    return std::exchange(Downloader(), std::move(downloader));
 }
 
 CPFolderRefReader::CPFolderRefReader(std::int16_t kind, CPFileStream file) : mKind(kind), mFile(std::move(file)) {}
@@ -43,7 +43,8 @@ CPFolderRefReader::CPFolderRefReader(CPFolderRefReader&& other) noexcept
       mFile(std::move(other.mFile)),
       mPack(std::exchange(other.mPack, nullptr)),
       mPackIndex(other.mPackIndex),
-      mMemory(std::move(other.mMemory)) {
+      mMemory(std::move(other.mMemory)),
+      mHasData(std::exchange(other.mHasData, false)) {
     CopyPString(mAddress, other.mAddress, 255);
 }
 
@@ -71,8 +72,10 @@ CPFolderRefReader CPFolderRefReader::FromPackItem(CPFilesPack& pack, std::int16_
     CPFolderRefReader reader(kPackItem, CPFileStream());
     reader.mPack = &pack;
     reader.mPackIndex = index;
-    if (Handle data = pack.ReadItemData(index))
+    if (Handle data = pack.ReadItemData(index)) {
         reader.mMemory.SetHandle(data, false);
+        reader.mHasData = true;
+    }
     return reader;
 }
 
@@ -84,6 +87,7 @@ CPFolderRefReader CPFolderRefReader::FromPackFolderAndName(CPFilesPack& pack, st
         reader.mPack = &pack;
         reader.mPackIndex = index;
         reader.mMemory.SetHandle(data, false);
+        reader.mHasData = true;
     }
     return reader;
 }
@@ -128,6 +132,19 @@ void CPFolderRefReader::Download() {
     if (!downloader || !downloader(std::string(NameView(mAddress)), data) || data == nullptr)
         return;
     mMemory.SetHandle(data, true);
+    mHasData = true;
+}
+
+bool CPFolderRefReader::HasData() const {
+    switch (mKind) {
+    case kFile:
+        return true;
+    case kWeb:
+    case kPackItem:
+        return mHasData;
+    default:
+        return false;
+    }
 }
 
 CPStream* CPFolderRefReader::GetStream() {

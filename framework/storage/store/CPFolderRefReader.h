@@ -14,9 +14,10 @@
 class CPFilesPack;
 
 // The GET of a web address into new data the caller owns; false when nothing came back. The
-// application sets it over its internet services; without one a web item reads empty.
+// application sets it over its internet services; without one a web item reads empty. Returns the
+// one it replaces.
 using CPFolderRefDownloader = std::function<bool(const std::string& address, Handle& data)>;
-void SetFolderRefDownloader(CPFolderRefDownloader downloader);
+CPFolderRefDownloader SetFolderRefDownloader(CPFolderRefDownloader downloader);
 
 class CPFolderRefReader {
 public:
@@ -46,6 +47,9 @@ public:
     // The item's bytes from the start; none for an empty place.
     CPStream* GetStream();
     std::int16_t GetKind() const { return mKind; }
+    // Whether the item's data is there: a web item whose fetch failed, a missing pack item or an
+    // empty place have none (an empty text that did arrive has).
+    bool HasData() const;
 
 private:
     CPFolderRefReader(std::int16_t kind, CPFileStream file);
@@ -58,4 +62,6 @@ private:
     std::int16_t mPackIndex = 0;
     Str255 mAddress{};
     CPHandleStream mMemory{true, true};
+    // A web or pack item's data came.
+    bool mHasData = false;
 };

@@ -6,7 +6,7 @@
 #include "framework/graphics/docmaker/CPDocMaker.h"
 #include "framework/graphics/docmaker/CPDocMakerItems.h"
 #include "framework/graphics/docmaker/CPDocVariablesProvider.h"
-#include "framework/internet/script/CPScriptSource.h"
+#include "framework/storage/store/CPFolderRefReader.h"
 #include "framework/internet/script/CPSimpleScriptReader.h"
 #include "platform/graphics/PdfDocument.h"
 #include "platform/time/Timer.h"
@@ -52,7 +52,7 @@ protected:
     // The template drawn onto one page of a recording context, y growing downward.
     std::vector<RecordedCall> Draw(const std::string& text, CPDocVariablesProvider* provider = nullptr,
                                    const CPFolderRef* base = nullptr) {
-        CPScriptSource source(testing_files::Spec(Write("template", text)));
+        CPFolderRefReader source = CPFolderRefReader::FromFileSpec(testing_files::Spec(Write("template", text)));
         CPPrintFormat format;
         CPDocMaker maker(nullptr, base != nullptr ? *base : Base(), &source, format, provider);
         CPQuartzGraphicEnv env(&context, kPage, true);
@@ -255,7 +255,7 @@ TEST_F(DocMakerTest, HugeTableStopsDrawingBelowTheFrame) {
 }
 
 TEST_F(DocMakerTest, PdfGetsItsNameAndAPagePerNewPage) {
-    CPScriptSource source(testing_files::Spec(
+    CPFolderRefReader source = CPFolderRefReader::FromFileSpec(testing_files::Spec(
         Write("template", "TEXT\tVPOS=100\tHPOS=10\tTEXT=<NOPAGE>\rNEWPAGE\rTEXT\tVPOS=100\tHPOS=10\tTEXT=<NOPAGE>\r"
                           "NEWPAGE\rTEXT\tVPOS=100\tHPOS=10\tTEXT=<NOPAGE>\r")));
     CPPrintFormat format;
@@ -274,7 +274,7 @@ TEST_F(DocMakerTest, PdfGetsItsNameAndAPagePerNewPage) {
 }
 
 TEST_F(DocMakerTest, PdfOfAFailingTemplateIsDeletedAndNoFolderIsFalse) {
-    CPScriptSource source(testing_files::Spec(Write("template", "TEXT\tVPOS=10\tTEXT=a\rINCLUDE\tFILE=missing\r")));
+    CPFolderRefReader source = CPFolderRefReader::FromFileSpec(testing_files::Spec(Write("template", "TEXT\tVPOS=10\tTEXT=a\rINCLUDE\tFILE=missing\r")));
     CPPrintFormat format;
     CPDocMaker maker(nullptr, Base(), &source, format, nullptr);
     CPFileSpec file = testing_files::Spec((folder.Path() / "broken").string());

@@ -12,7 +12,7 @@
 #include "framework/graphics/CPPrinting.h"
 #include "framework/graphics/docmaker/CPDocMaker.h"
 #include "framework/graphics/docmaker/CPDocVariablesProvider.h"
-#include "framework/internet/script/CPScriptSource.h"
+#include "framework/storage/store/CPFolderRefReader.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/PdfDocument.h"
@@ -132,7 +132,7 @@ inline std::string WritePdf(const std::filesystem::path& folder) {
     if (!PathToFileSpec(WriteFiles(folder), templateFile) || !PathToFileSpec(folder.string(), folderSpec) ||
         !PathToFileSpec((folder / "Facture 12").string(), output))
         return {};
-    CPScriptSource source(templateFile);
+    CPFolderRefReader source = CPFolderRefReader::FromFileSpec(templateFile);
     CPDocMaker maker(nullptr, CPFolderRef::FromFileSpec(folderSpec), &source, CPPrintFormat(), &values);
     return maker.WritePdf(output) ? FileSpecToPath(output) : std::string();
 }

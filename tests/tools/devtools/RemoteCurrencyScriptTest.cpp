@@ -7,7 +7,7 @@
 #include "framework/foundation/io/CPFileOperations.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/internet/html/CPHtmlWebSession.h"
-#include "framework/internet/script/CPScriptSource.h"
+#include "framework/storage/store/CPFolderRefReader.h"
 #include "framework/internet/script/CPSimpleScriptReader.h"
 #include "framework/internet/script/CPSimpleScriptRunner.h"
 #include "platform/memory/Handles.h"
@@ -30,13 +30,10 @@ std::string FromPString(const unsigned char* text) {
 }
 
 // Scripts fetched over the session's download.
-class SessionDownloader : public CPScriptDownloader {
-public:
-    bool DownloadUrlToHandle(const std::string& url, Handle& data) override {
-        data = nullptr;
-        return ::DownloadUrlToHandle(CPPString::FromCString(url.c_str()), &data);
-    }
-};
+bool SessionDownload(const std::string& url, Handle& data) {
+    data = nullptr;
+    return ::DownloadUrlToHandle(CPPString::FromCString(url.c_str()), &data);
+}
 
 // A runner with the one web command the test's script uses: "GET URL=…".
 class WebAccessDouble : public CPSimpleScriptRunner {
@@ -66,8 +63,7 @@ TEST(RemoteCurrencyScript, FetchesTheScriptFromTheMakersFolderAndRunsIt) {
     platform::EnsureApplication();
     LocalHttpServer server;
     ScopedNetworkPolicy policy(server.Policy());
-    SessionDownloader downloader;
-    CPScriptDownloader* previous = SetScriptDownloader(&downloader);
+    CPFolderRefDownloader previous = SetFolderRefDownloader(SessionDownload);
     server.Answer("/qlr/scripts/3.1.0/devises.txt",
                   ScriptedAnswer{200, {}, "GET\tURL=" + server.Url("/cours.html") + "\r", 0, "", {}});
     server.Answer("/cours.html", ScriptedAnswer{200, {}, "<html></html>", 0, "", {}});
@@ -81,7 +77,7 @@ TEST(RemoteCurrencyScript, FetchesTheScriptFromTheMakersFolderAndRunsIt) {
     EXPECT_EQ(targets, (std::vector<std::string>{"/qlr/scripts/3.1.0/devises.txt", "/cours.html"}));
 
     // A script that cannot be fetched is the routine's error.
-    SetScriptDownloader(previous);
+    SetFolderRefDownloader(std::move(previous));
     EXPECT_THROW(RunRemoteCurrencyScript(host, maker), CPException);
 }
 

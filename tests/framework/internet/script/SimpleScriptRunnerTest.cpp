@@ -1,7 +1,7 @@
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/io/CPMemoryStream.h"
-#include "framework/internet/script/CPScriptSource.h"
+#include "framework/storage/store/CPFolderRefReader.h"
 #include "framework/internet/script/CPSimpleScriptReader.h"
 #include "framework/internet/script/CPSimpleScriptRunner.h"
 
@@ -14,6 +14,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -300,12 +302,66 @@ TEST(SimpleScriptRunnerTest, TracesCommandsParametersAndVariables) {
     EXPECT_EQ(text, "\r\rSCRIPT: LABEL, NAME=X [X]\r\rSCRIPT: SET, NAME=A [A], VALUE=\"b\" [b]\rVAR: Name=A, Value=b");
 }
 
-TEST(SimpleScriptRunnerTest, AnEndlessLoopEndsWithinTheCommandBudget) {
+// The general error of the framework's list: what a runaway or unfetched script ends with.
+void ExpectGeneralError(const std::function<void()>& run, const char* what) {
+    try {
+        run();
+        ADD_FAILURE() << what << ": no error";
+    } catch (const CPException& error) {
+        EXPECT_EQ(error.GetCode(), 1) << what;
+        EXPECT_EQ(testing_pstring::Bytes(error.GetMessage()), "Une erreur est intervenue\xCA!") << what;
+    }
+}
+
+TEST(SimpleScriptRunnerTest, AnEndlessLoopEndsWithAnErrorPastTheCommandBudget) {
     TestRunner runner;
     runner.SetCommandBudget(100);
-    runner.RunText("LABEL\tNAME=A\rSET\tNAME=N,VALUE=<N>,INCREMENT=1\rGOTO\tLABEL=A\r");
+    ExpectGeneralError([&] { runner.RunText("LABEL\tNAME=A\rSET\tNAME=N,VALUE=<N>,INCREMENT=1\rGOTO\tLABEL=A\r"); },
+                       "budget of 100");
     ASSERT_TRUE(runner.Get("N"));
     EXPECT_LE(std::stoi(*runner.Get("N")), 100);
+
+    // The budget is one top-level run's: the next run starts afresh.
+    runner.RunText("SET\tNAME=M,VALUE=1\r");
+    EXPECT_EQ(runner.Get("M"), "1");
+
+    // The default bound ends a bare loop too.
+    TestRunner plain;
+    ExpectGeneralError([&] { plain.RunText("LABEL\tNAME=a\rGOTO\tLABEL=a\r"); }, "default budget");
+}
+
+TEST(SimpleScriptRunnerTest, VariablesAreBoundedAndOneMoreIsAMemoryError) {
+    TestRunner runner;
+    const std::size_t size = CPSimpleScriptRunner::kMostVariables + 1;
+    std::int16_t error = 0;
+    Handle page = platform::NewHandleClear(static_cast<std::uint32_t>(size), error);
+    ASSERT_NE(page, nullptr);
+    std::memset(platform::HandleData(page), 'x', size);
+    try {
+        runner.SetArrayFromHandle(1, P("CELLS"), page, 1);
+        ADD_FAILURE() << "no error";
+    } catch (const CPException& thrown) {
+        EXPECT_EQ(testing_pstring::Bytes(thrown.GetMessage()), "Une erreur de m\x8Emoire est intervenue\xCA!");
+    }
+    platform::DisposeHandle(page);
+    EXPECT_EQ(runner.GetVariables().size(), CPSimpleScriptRunner::kMostVariables);
+    // The runner goes on with what it has.
+    runner.Set("CELLS", "replaced", 1);
+    EXPECT_EQ(runner.GetVariables().size(), CPSimpleScriptRunner::kMostVariables);
+}
+
+TEST(SimpleScriptRunnerTest, KeptOutTextsNeverReachTheTrace) {
+    TestRunner runner;
+    CPHandleStream trace(true, true);
+    runner.SetTrace(&trace);
+    runner.KeepOutOfTrace(P("s3cr3t!"));
+    runner.Set("MOTDEPASSE", "s3cr3t!");
+    runner.RunText("SET\tNAME=A,VALUE=<MOTDEPASSE>\rSET\tNAME=B,VALUE=s3cr3t!\r");
+    const std::string text(reinterpret_cast<const char*>(platform::HandleData(trace.GetHandle())), trace.GetSize());
+    EXPECT_EQ(text.find("s3cr3t"), std::string::npos) << text;
+    EXPECT_NE(text.find("VAR: Name=A, Value=********"), std::string::npos) << text;
+    EXPECT_NE(text.find("VALUE=********"), std::string::npos) << "the raw value is masked too";
+    EXPECT_EQ(runner.Get("A"), "s3cr3t!") << "only the trace is masked";
 }
 
 class ScriptFilesTest : public ::testing::Test {
@@ -338,27 +394,59 @@ TEST_F(ScriptFilesTest, AMissingScriptOrAFailedFetchThrows) {
     TestRunner runner(Base());
     EXPECT_THROW(runner.RunNamedScript(P("main.txt")), CPException);
     EXPECT_THROW(runner.RunNamedScript(P("absent.txt")), CPException);
+
+    // A web place: a failed fetch is the general error, whether named or included; an empty
+    // script that did arrive runs nothing.
+    std::map<std::string, std::string> served = {{"vide.txt", ""},
+                                                 {"inclut.txt", "SET\tNAME=AVANT,VALUE=1\rINCLUDE\tFILE=absent.txt\r"
+                                                                "SET\tNAME=APRES,VALUE=1\r"}};
+    CPFolderRefDownloader previous = SetFolderRefDownloader([&](const std::string& url, Handle& data) {
+        const auto found = served.find(url.substr(url.rfind('/') + 1));
+        if (found == served.end())
+            return false;
+        std::int16_t error = 0;
+        data = platform::NewHandleClear(static_cast<std::uint32_t>(found->second.size()), error);
+        if (!found->second.empty())
+            std::memcpy(platform::HandleData(data), found->second.data(), found->second.size());
+        return true;
+    });
     TestRunner web(CPFolderRef::FromNamePrefix(P("https://example.invalid/scripts/")));
-    EXPECT_THROW(web.RunNamedScript(P("cours.txt")), CPException) << "no downloader yet";
+    ExpectGeneralError([&] { web.RunNamedScript(P("cours.txt")); }, "named");
+    ExpectGeneralError([&] { web.RunNamedScript(P("inclut.txt")); }, "included");
+    EXPECT_EQ(web.Get("AVANT"), "1");
+    EXPECT_FALSE(web.Get("APRES")) << "the run ended at the failed INCLUDE";
+    EXPECT_TRUE(web.RunNamedScript(P("vide.txt")));
+    SetFolderRefDownloader(std::move(previous));
+    ExpectGeneralError([&] { web.RunNamedScript(P("cours.txt")); }, "no downloader");
+}
+
+TEST_F(ScriptFilesTest, AScriptIncludingItselfEndsWithAnError) {
+    Write("boucle.txt", "SET\tNAME=N,VALUE=<N>,INCREMENT=1\rINCLUDE\tFILE=boucle.txt\r");
+    Write("appel.txt", "DO\tSCRIPT=appel.txt\r");
+    TestRunner runner(Base());
+    ExpectGeneralError([&] { runner.RunNamedScript(P("boucle.txt")); }, "INCLUDE");
+    EXPECT_EQ(runner.Get("N"), std::to_string(CPSimpleScriptRunner::kMostNesting + 1));
+    ExpectGeneralError([&] { runner.RunNamedScript(P("appel.txt")); }, "DO");
+    // The runner is whole afterwards.
+    Write("simple.txt", "SET\tNAME=S,VALUE=ok\r");
+    EXPECT_TRUE(runner.RunNamedScript(P("simple.txt")));
+    EXPECT_EQ(runner.Get("S"), "ok");
 }
 
 TEST_F(ScriptFilesTest, AFetchedScriptRunsFromMemory) {
-    struct Downloader : CPScriptDownloader {
-        bool DownloadUrlToHandle(const std::string& url, Handle& data) override {
-            asked = url;
-            const std::string text = "SET\tNAME=W,VALUE=web";
-            std::int16_t error = 0;
-            data = platform::NewHandleClear(static_cast<std::uint32_t>(text.size()), error);
-            std::memcpy(platform::HandleData(data), text.data(), text.size());
-            return true;
-        }
-        std::string asked;
-    } downloader;
-    CPScriptDownloader* previous = SetScriptDownloader(&downloader);
+    std::string asked;
+    CPFolderRefDownloader previous = SetFolderRefDownloader([&](const std::string& url, Handle& data) {
+        asked = url;
+        const std::string text = "SET\tNAME=W,VALUE=web";
+        std::int16_t error = 0;
+        data = platform::NewHandleClear(static_cast<std::uint32_t>(text.size()), error);
+        std::memcpy(platform::HandleData(data), text.data(), text.size());
+        return true;
+    });
     TestRunner web(CPFolderRef::FromNamePrefix(P("https://example.invalid/scripts/")));
     web.RunNamedScript(P("cours.txt"));
-    SetScriptDownloader(previous);
-    EXPECT_EQ(downloader.asked, "https://example.invalid/scripts/cours.txt");
+    SetFolderRefDownloader(std::move(previous));
+    EXPECT_EQ(asked, "https://example.invalid/scripts/cours.txt");
     EXPECT_EQ(web.Get("W"), "web");
 }
 

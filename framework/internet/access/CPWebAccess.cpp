@@ -1,0 +1,535 @@
+#include "framework/internet/access/CPWebAccess.h"
+
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/io/CPStream.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/DateText.h"
+#include "framework/internet/net/CPReachability.h"
+#include "framework/internet/script/CPSimpleScriptReader.h"
+#include "framework/internet/web/CPWebView.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using Text = std::string;
+
+Text WebText(ConstStringPtr s) {
+    return Text(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+
+// A Pascal string of the text, cut at `most` characters.
+struct PText {
+    explicit PText(const Text& text, std::size_t most = 255) {
+        const std::size_t length = std::min(text.size(), most);
+        bytes[0] = static_cast<unsigned char>(length);
+        std::memcpy(bytes + 1, text.data(), length);
+    }
+    operator ConstStringPtr() const { return bytes; }
+    unsigned char bytes[256];
+};
+
+bool SameWord(const Text& a, const char* b) {
+    return EqualPStringsWithOptions(PText(a), PText(b), false, true);
+}
+
+// The command's parameters, read in the runner's loop; `take` sees each (name, raw, expanded).
+template <typename Take>
+bool ReadWebParameters(CPSimpleScriptReader& reader, bool hasParameters, Take take) {
+    if (!hasParameters)
+        return reader.AtEnd();
+    bool end = false;
+    unsigned char name[256];
+    unsigned char raw[256];
+    unsigned char expanded[256];
+    bool more = true;
+    while (more && !end) {
+        end = reader.ReadParameter(name, raw, expanded, more);
+        take(WebText(name), WebText(raw), WebText(expanded));
+    }
+    return end;
+}
+
+// A decimal value as the runner reads integers: the number the text begins with.
+std::int32_t WebInteger(const Text& text) {
+    return PStringToNum(PText(text));
+}
+
+std::uint8_t TargetKind(const Text& word) {
+    static const struct {
+        const char* word;
+        std::uint8_t kind;
+    } kinds[] = {{"PAGE", kHtmlItemPage},     {"FRAMESET", kHtmlItemFrameSet}, {"FRAME", kHtmlItemFrame},
+                 {"FORM", kHtmlItemForm},     {"TABLE", kHtmlItemTable},       {"TABLEHEADER", kHtmlItemHeader},
+                 {"TABLEROW", kHtmlItemRow},  {"TABLEDATA", kHtmlItemData},    {"LINK", kHtmlItemLink},
+                 {"IMAGE", kHtmlItemImage},   {"INPUT", kHtmlItemInput},       {"SELECT", kHtmlItemSelect},
+                 {"OPTION", kHtmlItemOption}};
+    for (const auto& k : kinds)
+        if (word == k.word)
+            return k.kind;
+    return kHtmlItemUndefined;
+}
+
+std::int16_t Scope(const Text& word) {
+    if (word == "SAME")
+        return kHtmlScopeSiblings;
+    if (word == "SUB")
+        return kHtmlScopeChildren;
+    if (word == "ALLSUB")
+        return kHtmlScopeDescendants;
+    return kHtmlScopeAfter;
+}
+
+std::int16_t MatchMode(const Text& word) {
+    if (word == "NOTEQUAL")
+        return kHtmlMatchNotEqual;
+    if (word == "BEGINSWITH")
+        return kHtmlMatchBeginsWith;
+    if (word == "CONTAINS")
+        return kHtmlMatchContains;
+    return kHtmlMatchEqual;
+}
+
+bool IsWebAddress(ConstStringPtr url) {
+    const Text text = WebText(url);
+    auto startsWith = [&](const char* prefix) {
+        const std::size_t length = std::strlen(prefix);
+        return text.size() > length && SameWord(text.substr(0, length), prefix);
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+template <typename Record>
+bool SameName(const Record& record, ConstStringPtr name) {
+    return EqualPStrings(record.name, name, false);
+}
+
+template <typename Record>
+auto FindNamed(const std::vector<Record>& records, ConstStringPtr name) {
+    return std::find_if(records.rbegin(), records.rend(), [&](const Record& r) { return SameName(r, name); });
+}
+
+template <typename Record>
+void EraseOfScript(std::vector<Record>& records, std::uint64_t scriptId) {
+    std::erase_if(records, [&](const Record& r) { return scriptId == 0 || r.scriptId == scriptId; });
+}
+
+}  // namespace
+
+CPWebAccess::CPWebAccess(void* owner, const CPFolderRef& basePlace) : CPSimpleScriptRunner(owner, basePlace) {}
+
+CPWebAccess::~CPWebAccess() {
+    DeletePages(0);
+    DeleteSessions(0);
+}
+
+bool CPWebAccess::HandleCommand(std::uint64_t scriptId, CPSimpleScriptReader& reader, ConstStringPtr command,
+                                bool hasParameters, bool& stop) {
+    const Text word = WebText(command);
+    if (word == "DOWNLOAD")
+        stop = DoDownload(scriptId, reader, hasParameters);
+    else if (word == "SETMARKER")
+        stop = DoSetMarker(scriptId, reader, hasParameters);
+    else if (word == "GETMARKER")
+        stop = DoGetMarker(scriptId, reader, hasParameters);
+    else if (word == "NEWSESSION")
+        stop = DoNewSession(scriptId, reader, hasParameters);
+    else if (word == "SETINPUT")
+        stop = DoSetInput(scriptId, reader, hasParameters);
+    else if (word == "GETINPUT")
+        stop = DoGetInput(scriptId, reader, hasParameters);
+    else if (word == "BROWSER")
+        stop = DoBrowser(scriptId, reader, hasParameters);
+    else
+        return false;
+    return true;
+}
+
+bool CPWebAccess::Callback(const std::vector<CPSimpleScriptCallBackParam>&) {
+    return false;
+}
+
+bool CPWebAccess::ForgetScript(std::uint64_t scriptId) {
+    DeletePages(scriptId);
+    DeleteSessions(scriptId);
+    CPSimpleScriptRunner::ForgetScript(scriptId);
+    return true;
+}
+
+void CPWebAccess::SetDateVariables() {
+    const CPDate today = GetCurrentCPDate();
+    Str255 text;
+    DateToPString(today, text);
+    SetVariable(0, PText("_DATE"), text, 0);
+    for (const auto& [name, value] : {std::pair<const char*, int>{"_JOUR", GetCPDateDay(today)},
+                                      {"_MOIS", GetCPDateMonth(today)},
+                                      {"_ANNEE", GetCPDateYear(today)}}) {
+        NumToPString(value, text);
+        SetVariable(0, PText(name), text, 0);
+    }
+}
+
+void CPWebAccess::OpenInBrowser(ConstStringPtr url) {
+    if (!IsWebAddress(url))
+        return;
+    if (mBrowser != nullptr)
+        mBrowser->LoadURL(url);
+    else
+        OpenURLInBrowser(url);
+}
+
+std::shared_ptr<CPHtmlWebSession> CPWebAccess::FindSession(ConstStringPtr name) const {
+    const auto found = FindNamed(mSessions, name);
+    return found != mSessions.rend() ? found->session : nullptr;
+}
+
+void CPWebAccess::AddSession(std::uint64_t scriptId, ConstStringPtr name, std::shared_ptr<CPHtmlWebSession> session) {
+    const auto found = std::find_if(mSessions.rbegin(), mSessions.rend(), [&](const WebAccessSession& r) {
+        return r.scriptId == scriptId && SameName(r, name);
+    });
+    if (found != mSessions.rend()) {
+        found->session = std::move(session);
+        return;
+    }
+    WebAccessSession record;
+    record.scriptId = scriptId;
+    CopyPString(record.name, name, 255);
+    record.session = std::move(session);
+    mSessions.push_back(std::move(record));
+}
+
+std::shared_ptr<CPHtmlWebPage> CPWebAccess::FindPage(ConstStringPtr name) const {
+    const auto found = FindNamed(mPages, name);
+    return found != mPages.rend() ? found->page : nullptr;
+}
+
+void CPWebAccess::AddPage(std::uint64_t scriptId, ConstStringPtr name, std::shared_ptr<CPHtmlWebPage> page) {
+    // A page is replaced whatever its script id; the record keeps its own.
+    const auto found = std::find_if(mPages.rbegin(), mPages.rend(), [&](const WebAccessPage& r) { return SameName(r, name); });
+    if (found != mPages.rend()) {
+        found->page = std::move(page);
+        return;
+    }
+    WebAccessPage record;
+    record.scriptId = scriptId;
+    CopyPString(record.name, name, 255);
+    record.page = std::move(page);
+    mPages.push_back(std::move(record));
+}
+
+void CPWebAccess::DeletePages(std::uint64_t scriptId) {
+    EraseOfScript(mPages, scriptId);
+}
+
+void CPWebAccess::DeleteSessions(std::uint64_t scriptId) {
+    EraseOfScript(mSessions, scriptId);
+}
+
+bool CPWebAccess::OnError(std::uint64_t scriptId, CPSimpleScriptReader& reader, ConstStringPtr onError, bool& stop) {
+    if (WebText(onError) == "RETURN") {
+        ForgetScript(scriptId);
+        stop = true;
+        return true;
+    }
+    if (JumpTo(scriptId, reader, onError)) {
+        stop = false;
+        return true;
+    }
+    return false;
+}
+
+bool CPWebAccess::DoDownload(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
+    Text method, url, sessionName, pageName, onErrorRaw, onError;
+    const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text& raw, const Text& value) {
+        if (name == "METHOD")
+            method = value;
+        else if (name == "URL")
+            url = value;
+        else if (name == "SESSION")
+            sessionName = value;
+        else if (name == "PAGE")
+            pageName = value;
+        else if (name == "ONERROR") {
+            onErrorRaw = raw;
+            onError = value;
+        }
+    });
+    std::shared_ptr<CPHtmlWebSession> session = sessionName.empty() ? nullptr : FindSession(PText(sessionName));
+    if (!session)
+        session = std::make_shared<CPHtmlWebSession>();
+    session->SetCookieJar(&mCookies);
+    std::shared_ptr<CPHtmlWebPage> page = pageName.empty() ? nullptr : FindPage(PText(pageName));
+    if (!page)
+        page = std::make_shared<CPHtmlWebPage>();
+
+    bool failed = false;
+    try {
+        const PText address(url);
+        if (method.empty() || SameWord(method, "GET")) {
+            if (!url.empty())
+                session->GetPage(address, *page);
+            else
+                session->GetCurrentPage(*page);
+        } else if (SameWord(method, "POST")) {
+            if (!url.empty())
+                session->PostPage(address, *page);
+            else
+                session->PostCurrentPage(*page);
+        }
+    } catch (const std::bad_alloc&) {
+        failed = true;
+    } catch (const CPException&) {
+        failed = true;
+    }
+    CPStream* trace = GetTrace();
+    if (trace != nullptr) {
+        Str255 resolved;
+        session->ResolveURL(resolved);
+        WriteTrace(PText("\rURL: "));
+        WriteTrace(resolved);
+        WriteTrace(PText("\rHEADER: "));
+        WriteTrace(session->GetCookieText().GetPtr());
+        WriteTrace(PText("\rBODY: "));
+        WriteTrace(session->GetQueryText().GetPtr());
+    }
+    if (failed) {
+        bool stop = end;
+        OnError(scriptId, reader, PText(onErrorRaw == "RETURN" ? onErrorRaw : onError), stop);
+        return stop;
+    }
+    if (trace != nullptr) {
+        WriteTrace(PText("\rPROPERTIES:\r"));
+        page->WriteProperties(*trace);
+        WriteTrace(PText("\rCONTENT:\r"));
+        page->WriteSource(*trace);
+    }
+    page->Parse();
+    if (trace != nullptr) {
+        WriteTrace(PText("\rITEMS:\r"));
+        page->WriteItems(*trace);
+    }
+    if (!pageName.empty())
+        AddPage(scriptId, PText(pageName), page);
+    if (!sessionName.empty())
+        AddSession(scriptId, PText(sessionName), session);
+    return end;
+}
+
+bool CPWebAccess::DoSetMarker(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
+    Text pageName, action, marker, target, level, test, itemName, itemValue, var, get, array, onErrorRaw, onError;
+    std::int32_t index = 1, until = 0, arraySize = 255;
+    const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text& raw, const Text& value) {
+        if (name == "PAGE")
+            pageName = value;
+        else if (name == "ACTION")
+            action = value;
+        else if (name == "MARKER")
+            marker = value;
+        else if (name == "TARGET")
+            target = value;
+        else if (name == "LEVEL")
+            level = value;
+        else if (name == "INDEX")
+            index = WebInteger(value);
+        else if (name == "TEST")
+            test = value;
+        else if (name == "NAME")
+            itemName = value;
+        else if (name == "VALUE")
+            itemValue = value;
+        else if (name == "VAR")
+            var = value;
+        else if (name == "GET")
+            get = value;
+        else if (name == "ARRAY")
+            array = value;
+        else if (name == "UNTIL")
+            until = WebInteger(value);
+        else if (name == "ARRAYSIZE")
+            arraySize = WebInteger(value);
+        else if (name == "ONERROR") {
+            onErrorRaw = raw;
+            onError = value;
+        }
+    });
+    const std::shared_ptr<CPHtmlWebPage> page = pageName.empty() ? nullptr : FindPage(PText(pageName));
+    if (!page)
+        return end;
+    CPStream* trace = GetTrace();
+    auto traceMarker = [&] {
+        if (trace == nullptr)
+            return;
+        Str255 number;
+        NumToPString(page->GetMarker(), number);
+        WriteTrace(PText("\rRESULT: Marker="));
+        WriteTrace(number);
+    };
+    if (action == "SET") {
+        unsigned char value[256];
+        std::uint64_t owner = 0;
+        if (!marker.empty() && GetVariable(PText(marker), owner, value, 0)) {
+            page->SetMarker(static_cast<std::int16_t>(PStringToNum(value)));
+            traceMarker();
+        }
+        return end;
+    }
+    if (action != "FINDNEXT")
+        return end;
+
+    const std::uint8_t kind = TargetKind(target);
+    const std::int16_t scope = Scope(level);
+    const std::int16_t mode = MatchMode(test);
+    bool found = false;
+    if (!itemName.empty())
+        found = page->FindMatchingItem(kind, mode, PText(itemName), 1, scope);
+    else if (!itemValue.empty())
+        found = page->FindMatchingItem(kind, mode, PText(itemValue), 0, scope);
+    else if (index >= 1)
+        found = page->FindItem(kind, static_cast<std::int16_t>(std::min<std::int32_t>(index, INT16_MAX)), scope);
+    if (!found) {
+        bool stop = end;
+        OnError(scriptId, reader, PText(onErrorRaw == "RETURN" ? onErrorRaw : onError), stop);
+        return stop;
+    }
+    traceMarker();
+
+    const std::int16_t at = page->GetMarker();
+    if (!var.empty()) {
+        Str255 text = {0};
+        bool have = false;
+        if (get != "TEXT" && get != "SOURCE" && kind >= kHtmlItemLink && kind <= kHtmlItemOption) {
+            CPHtmlParserItem item{};
+            page->GetItem(at, item);
+            GetHtmlItemValue(item, text, get == "ONCLICK" ? 1 : 0);
+            have = true;
+        } else {
+            CPHtmlWebData data(*page, at);
+            if (data.Parse()) {
+                data.GetText(0, text, get == "SOURCE");
+                have = true;
+            }
+        }
+        if (have)
+            SetVariable(scriptId, PText(var), text, 0);
+    }
+    if (!array.empty()) {
+        CPHtmlWebData data(*page, at, static_cast<std::int16_t>(std::clamp<std::int32_t>(until, 0, INT16_MAX)));
+        if (data.Parse()) {
+            Handle text = data.GetTextHandle(0, get == "SOURCE");
+            // A size below 1 takes the longest element.
+            const std::int32_t chunk = arraySize < 1 ? 255 : std::min(arraySize, 255);
+            try {
+                SetArrayFromHandle(scriptId, PText(array), text, chunk);
+            } catch (...) {
+                platform::DisposeHandle(text);
+                throw;
+            }
+            platform::DisposeHandle(text);
+        }
+    }
+    return end;
+}
+
+bool CPWebAccess::DoGetMarker(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
+    Text pageName, marker;
+    const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
+        if (name == "PAGE")
+            pageName = value;
+        else if (name == "MARKER")
+            marker = value;
+    });
+    const std::shared_ptr<CPHtmlWebPage> page = pageName.empty() ? nullptr : FindPage(PText(pageName));
+    if (page && !marker.empty()) {
+        Str255 number;
+        NumToPString(page->GetMarker(), number);
+        SetVariable(scriptId, PText(marker), number, 0);
+    }
+    return end;
+}
+
+bool CPWebAccess::DoNewSession(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
+    Text sessionName, pageName;
+    const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
+        if (name == "NAME")
+            sessionName = value;
+        else if (name == "PAGE")
+            pageName = value;
+    });
+    const std::shared_ptr<CPHtmlWebPage> page = pageName.empty() ? nullptr : FindPage(PText(pageName));
+    std::shared_ptr<CPHtmlWebSession> session =
+        page ? std::make_shared<CPHtmlWebSession>(*page, page->GetMarker()) : std::make_shared<CPHtmlWebSession>();
+    if (!sessionName.empty())
+        AddSession(scriptId, PText(sessionName), std::move(session));
+    return end;
+}
+
+bool CPWebAccess::DoSetInput(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
+    Text sessionName, inputName, value, from;
+    std::int32_t x = 0, y = 0;
+    const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& v) {
+        if (name == "SESSION")
+            sessionName = v;
+        else if (name == "NAME")
+            inputName = v.substr(0, 32);
+        else if (SameWord(name, "VALUE"))
+            value = v;
+        else if (SameWord(name, "FROM"))
+            from = v;
+        else if (SameWord(name, "X"))
+            x = WebInteger(v);
+        else if (SameWord(name, "Y"))
+            y = WebInteger(v);
+    });
+    const std::shared_ptr<CPHtmlWebSession> session = sessionName.empty() ? nullptr : FindSession(PText(sessionName));
+    if (!session)
+        return end;
+    if (const std::shared_ptr<CPHtmlWebSession> source = from.empty() ? nullptr : FindSession(PText(from))) {
+        // A copy first: the two names may be one session.
+        const CPArray_T<CPHtmlInputItem>& fields = source->GetInputs();
+        std::vector<CPHtmlInputItem> copied(fields.GetCount());
+        for (std::uint32_t i = 1; i <= fields.GetCount(); ++i)
+            fields.GetItem(i, copied[i - 1]);
+        for (const CPHtmlInputItem& field : copied)
+            session->GetInputs().AddItem(field);
+        return end;
+    }
+    if (!inputName.empty())
+        session->SetInput(PText(inputName), PText(value));
+    else if (x >= 1 || y >= 1)
+        session->SetClickPosition(x, y);
+    return end;
+}
+
+bool CPWebAccess::DoGetInput(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters) {
+    Text sessionName, inputName, var;
+    const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& v) {
+        if (name == "SESSION")
+            sessionName = v;
+        else if (name == "NAME")
+            inputName = v.substr(0, 32);
+        else if (SameWord(name, "VAR"))
+            var = v;
+    });
+    const std::shared_ptr<CPHtmlWebSession> session = sessionName.empty() ? nullptr : FindSession(PText(sessionName));
+    if (inputName.empty() || !session)
+        return end;
+    Str255 value = {0};
+    if (!session->GetInput(PText(inputName), value))
+        value[0] = 0;
+    if (!var.empty())
+        SetVariable(scriptId, PText(var), value, 0);
+    return end;
+}
+
+bool CPWebAccess::DoBrowser(std::uint64_t, CPSimpleScriptReader& reader, bool hasParameters) {
+    Text url;
+    const bool end = ReadWebParameters(reader, hasParameters, [&](const Text& name, const Text&, const Text& value) {
+        if (name == "URL")
+            url = value;
+    });
+    if (!url.empty())
+        OpenInBrowser(PText(url));
+    return end;
+}
