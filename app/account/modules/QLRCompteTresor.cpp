@@ -179,7 +179,9 @@ std::int32_t QLRCompteTresor::DateToPixel(CPDate date) const {
 
 CPDate QLRCompteTresor::PixelToDate(std::int32_t pixel) const {
     const std::int64_t seconds = std::int64_t{pixel + 1} * 86400 / std::max<std::int16_t>(GetHorizZoom(), 1);
-    return static_cast<CPDate>(std::max<std::int64_t>(std::int64_t{mPeriod.GetStartDate()} + seconds, 0));
+    const auto date = static_cast<CPDate>(std::max<std::int64_t>(std::int64_t{mPeriod.GetStartDate()} + seconds, 0));
+    // Noon of that day, whatever summer time added or took.
+    return date != 0 ? ChangeCPDateDay(date, GetCPDateDay(date)) : 0;
 }
 
 void QLRCompteTresor::CursorChanged() {
@@ -307,15 +309,22 @@ void QLRCompteTresor::AskPeriodStart() {
     DateToPString(mPeriod.GetStartDate(), text);
     if (!AskTextRes(kTresorQuestions, kPeriodStartQuestion, text))
         return;
+    // A text without any digit is no date, whatever the lenient reading makes of it.
+    bool digit = false;
+    for (int i = 1; i <= text[0]; ++i)
+        digit = digit || (text[i] >= '0' && text[i] <= '9');
     CPDate start = 0;
-    if (!TextToCPDate(text, start, false) || start == 0)
+    if (!digit || !TextToCPDate(text, start, false) || start == 0)
         return;
+    start = ChangeCPDateDay(start, GetCPDateDay(start));
+    // The cursor keeps its column, so its date is read before the period moves.
+    const CPDate cursor = mView != nullptr ? mView->GetCursorDate() : 0;
     const std::int32_t months = mPeriod.CountMonths();
     mPeriod.SetStartMonth(GetCPDateMonth(start), GetCPDateYear(start));
     mPeriod.SetStartDate(start);
     mPeriod.SetMonthCount(months);
     AfterPeriodChange();
-    if (mView != nullptr && CompareCPDates(mView->GetCursorDate(), mPeriod.GetStartDate(), false) < 0) {
+    if (mView != nullptr && CompareCPDates(cursor, mPeriod.GetStartDate(), false) < 0) {
         mView->SetCursorDate(mPeriod.GetStartDate());
         CursorChanged();
     }

@@ -1,6 +1,7 @@
 #include "app/account/modules/QLRCompteTresorSimuList.h"
 
 #include "app/account/modules/QLRCompteTresor.h"
+#include "app/account/modules/QLRCompteTresorViews.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/account/QLRCompteMessages.h"
 #include "documents/group/QLRUserPreferences.h"
@@ -167,9 +168,9 @@ CPListHeader* QLRCompteTresorSimuListView::GetHeader() {
 
 void QLRCompteTresorSimuListView::GetCellText(std::int32_t line, std::int16_t columnId, StringPtr text) {
     text[0] = 0;
-    if (line < 0 || static_cast<std::uint32_t>(line) >= mModule.CountItems())
+    if (line < 1 || static_cast<std::uint32_t>(line) > mModule.CountItems())
         return;
-    mModule.GetItemText(mModule.GetItem(static_cast<std::uint32_t>(line + 1)), columnId, text);
+    mModule.GetItemText(mModule.GetItem(static_cast<std::uint32_t>(line)), columnId, text);
 }
 
 void QLRCompteTresorSimuListView::DrawCell(CPGraphicEnv* env, std::int32_t line, std::int16_t columnId,
@@ -178,9 +179,9 @@ void QLRCompteTresorSimuListView::DrawCell(CPGraphicEnv* env, std::int32_t line,
         CPListWithHeaderView::DrawCell(env, line, columnId, rect, style, selected);
         return;
     }
-    if (env == nullptr || line < 0 || static_cast<std::uint32_t>(line) >= mModule.CountItems())
+    if (env == nullptr || line < 1 || static_cast<std::uint32_t>(line) > mModule.CountItems())
         return;
-    if (mModule.GetItem(static_cast<std::uint32_t>(line + 1)).enabled == 0)
+    if (mModule.GetItem(static_cast<std::uint32_t>(line)).enabled == 0)
         return;
     constexpr std::int16_t kSize = 12;
     const std::int16_t h = static_cast<std::int16_t>((rect.left + rect.right - kSize) / 2);
@@ -203,7 +204,7 @@ void QLRCompteTresorSimuListView::CellAction(std::int32_t line, std::int16_t col
     const TresorSimuDataItem item = mModule.GetItem(index);
     if (columnId == col::kEnabled) {
         mModule.SetItemEnabled(index, item.enabled == 0);
-        RedrawLine(line);
+        RedrawAll();
         return;
     }
     CPResourceSet* set = nullptr;
@@ -368,20 +369,23 @@ void QLRCompteTresorSimuBottomView::ListenToMessage(CPBroadcaster&, OSType kind,
 // ---- The module's list in a window of its own ----
 
 void QLRCompteTresor::BuildSimulationList() {
-    if (mSimuListView != nullptr || mSimuHost == nullptr)
+    if (mSimuListView != nullptr || mSimuHost == nullptr || mDivider == nullptr)
         return;
     PaneRect bounds;
     mDivider->GetContentBounds(bounds);
-    const std::int32_t width = bounds.right - bounds.left;
-    const std::int32_t height = std::max<std::int32_t>(static_cast<std::int32_t>(mPrefs.simuOffset), 150);
-    auto* list = new QLRCompteTresorSimuListView(GetCompte(), *this, mSimuHost, 1, 0, 0, width,
-                                                 height - QLRCompteTresorSimuBottomView::kHeight);
-    new QLRCompteTresorSimuDisplayView(*this, list, 2);
-    new QLRCompteTresorSimuBottomView(GetCompte(), *this, mSimuHost, 3, 0,
-                                      height - QLRCompteTresorSimuBottomView::kHeight, width, true);
-    mDivider->UncollapsePane(2, false);
     const std::int32_t total = bounds.bottom - bounds.top;
-    mDivider->SetDividerPosition(1, std::max<std::int32_t>(total - height, std::int32_t{100}));
+    const std::int32_t wanted = std::max<std::int32_t>(static_cast<std::int32_t>(mPrefs.simuOffset), 150);
+    mDivider->UncollapsePane(2, false);
+    mDivider->SetDividerPosition(1, std::max<std::int32_t>(total - wanted, QLRCompteTresorViewDivider::kLeastSize));
+    // The list fills the host as it now stands, the strip along its bottom.
+    PaneRect host;
+    mSimuHost->GetContentBounds(host);
+    const std::int32_t width = host.right - host.left;
+    const std::int32_t height = std::max<std::int32_t>(host.bottom - host.top, QLRCompteTresorSimuBottomView::kHeight);
+    const std::int32_t listHeight = height - QLRCompteTresorSimuBottomView::kHeight;
+    auto* list = new QLRCompteTresorSimuListView(GetCompte(), *this, mSimuHost, 1, 0, 0, width, listHeight);
+    new QLRCompteTresorSimuDisplayView(*this, list, 2);
+    new QLRCompteTresorSimuBottomView(GetCompte(), *this, mSimuHost, 3, 0, listHeight, width, true);
 }
 
 void QLRCompteTresor::RemoveSimulationList() {

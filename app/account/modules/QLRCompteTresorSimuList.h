@@ -53,13 +53,14 @@ public:
     ~QLRCompteTresorSimuListView() override;
 
     CPListHeader* GetHeader() override;
-    // Lines from 0 are the module's items in order.
+    // Drawn lines from 1 are the module's items in order.
     void GetCellText(std::int32_t line, std::int16_t columnId, StringPtr text) override;
     void DrawCell(CPGraphicEnv* env, std::int32_t line, std::int16_t columnId, const Rect& rect, std::uint16_t style,
                   bool selected) override;
     // A click on the check column ticks or unticks; a double click elsewhere edits the record.
     bool AcceptsCellEdit(std::int32_t line, std::int16_t columnId, Point point, bool doubleClick,
                          std::uint16_t modifiers) override;
+    // A row from 0, as clicks give it.
     void CellAction(std::int32_t line, std::int16_t columnId);
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
