@@ -323,8 +323,9 @@ void QLRCompteTresorRuleView::Draw(CPGraphicEnv* env, const PaneRect& area, cons
     DrawRule(*env, Rect{area.top, area.left, area.bottom, area.right}, static_cast<std::int32_t>(v));
 }
 
-void QLRCompteTresorRuleView::DrawRule(CPGraphicEnv& env, const Rect& rect, std::int32_t firstRow) {
-    const QLRTresorScale& scale = mModule.GetScale();
+void DrawTresorRule(QLRCompteTresor& module, CPGraphicEnv& env, const Rect& rect, std::int32_t firstRow) {
+    QLRCompte& compte = module.GetCompte();
+    const QLRTresorScale& scale = module.GetScale();
     if (env.IsDarkMode())
         env.SetRGBColor(env.GetBackgroundColor());
     else
@@ -337,8 +338,8 @@ void QLRCompteTresorRuleView::DrawRule(CPGraphicEnv& env, const Rect& rect, std:
     const std::int16_t right = rect.right;
     // The currency's symbol on the zero line.
     Str255 symbol = {0};
-    if (QLRUserPreferences* group = mCompte.GetGroupe())
-        group->GetDeviseSymbol(mModule.GetDevise() != 0 ? mModule.GetDevise() : mCompte.GetDevise(), symbol);
+    if (QLRUserPreferences* group = compte.GetGroupe())
+        group->GetDeviseSymbol(module.GetDevise() != 0 ? module.GetDevise() : compte.GetDevise(), symbol);
     const std::int16_t zero = rowOf(scale.zero);
     if (zero >= rect.top && zero <= rect.bottom) {
         env.DrawTextRight(static_cast<std::int16_t>(right - 7), static_cast<std::int16_t>(zero + 4), symbol);
@@ -351,10 +352,14 @@ void QLRCompteTresorRuleView::DrawRule(CPGraphicEnv& env, const Rect& rect, std:
         env.LineTo(static_cast<std::int16_t>(right - mark.tick), row);
         if (mark.labelled) {
             Str255 text;
-            WholeAmountText(mCompte, mark.amount, text);
+            WholeAmountText(compte, mark.amount, text);
             env.DrawTextRight(static_cast<std::int16_t>(right - 7), static_cast<std::int16_t>(row + 4), text);
         }
     }
+}
+
+void QLRCompteTresorRuleView::DrawRule(CPGraphicEnv& env, const Rect& rect, std::int32_t firstRow) {
+    DrawTresorRule(mModule, env, rect, firstRow);
 }
 
 void QLRCompteTresorRuleView::ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void*) {
@@ -476,9 +481,12 @@ void QLRCompteTresorView::Draw(CPGraphicEnv* env, const PaneRect& area, const Pa
         DrawImage(*env, Rect{area.top, area.left, area.bottom, area.right}, 0, 0, false);
 }
 
-void QLRCompteTresorView::DrawCurve(CPGraphicEnv& env, const TresorCumul& cumul, std::int32_t left,
-                                    std::int32_t top, std::int32_t right) {
-    const QLRTresorScale& scale = mModule.GetScale();
+namespace {
+
+// One cumul as a step line from the period's start to the image's right end.
+void DrawTresorCumul(QLRCompteTresor& module, CPGraphicEnv& env, const TresorCumul& cumul, std::int32_t left,
+                     std::int32_t top, std::int32_t right) {
+    const QLRTresorScale& scale = module.GetScale();
     const auto rowOf = [&](double balance) {
         return Px(std::llround(top + scale.zero - balance * scale.pixelsPerUnit));
     };
@@ -496,7 +504,7 @@ void QLRCompteTresorView::DrawCurve(CPGraphicEnv& env, const TresorCumul& cumul,
         double value = 0.0;
         if (!cumul.GetDateAt(index, date) || !cumul.GetCumulAt(index, value))
             break;
-        const std::int16_t column = Px(std::int64_t{left} + mModule.DateToPixel(date));
+        const std::int16_t column = Px(std::int64_t{left} + module.DateToPixel(date));
         env.LineTo(column, row);
         row = rowOf(value);
         env.LineTo(column, row);
@@ -504,9 +512,13 @@ void QLRCompteTresorView::DrawCurve(CPGraphicEnv& env, const TresorCumul& cumul,
     env.LineTo(Px(right), row);
 }
 
-void QLRCompteTresorView::DrawImage(CPGraphicEnv& env, const Rect& rect, std::int32_t h, std::int32_t v,
-                                    bool printing) {
-    const QLRTresorScale& scale = mModule.GetScale();
+}  // namespace
+
+void DrawTresorImage(QLRCompteTresor& module, CPGraphicEnv& env, const Rect& rect, std::int32_t h, std::int32_t v,
+                     const TresorCursor* cursor) {
+    QLRCompte& compte = module.GetCompte();
+    const bool printing = cursor == nullptr;
+    const QLRTresorScale& scale = module.GetScale();
     // Image coordinates shifted so that (h, v) falls on the rectangle's corner.
     const std::int32_t left = rect.left - h;
     const std::int32_t top = rect.top - v;
@@ -530,7 +542,7 @@ void QLRCompteTresorView::DrawImage(CPGraphicEnv& env, const Rect& rect, std::in
     const std::int16_t lineHeight = TresorLineHeight(env);
     const std::int32_t zero = top + scale.zero;
     // Grid: whole steps in the main grey, halves and quarters in the lighter one as the rule labels them.
-    if (mModule.GetShowGrid()) {
+    if (module.GetShowGrid()) {
         for (const TresorRuleMark& mark : ComputeTresorRuleMarks(scale, lineHeight, 0, scale.height)) {
             const bool whole = mark.tick == 4 && std::fmod(std::fabs(mark.amount), scale.step) == 0.0;
             if (!whole && !mark.labelled)
@@ -550,13 +562,13 @@ void QLRCompteTresorView::DrawImage(CPGraphicEnv& env, const Rect& rect, std::in
     CPDate month = ChangeCPDateDay(AddPeriodToDate(start, -1, period_unit::kMonths), 1);
     env.SetTextAttributes(0, kTresorTextSize, 0, 0);
     for (int guard = 0; guard < 1200; ++guard) {
-        const std::int32_t column = left + mModule.DateToPixel(month);
+        const std::int32_t column = left + module.DateToPixel(month);
         if (column > right)
             break;
         const CPDate nextMonth = AddPeriodToDate(month, 1, period_unit::kMonths);
-        const std::int32_t nextColumn = left + mModule.DateToPixel(nextMonth);
+        const std::int32_t nextColumn = left + module.DateToPixel(nextMonth);
         if (column >= left) {
-            if (mModule.GetShowGrid()) {
+            if (module.GetShowGrid()) {
                 env.SetRGBColor(TresorGrey(tresor_grey::kMainLine));
                 env.MoveTo(Px(column), Px(top + 1));
                 env.LineTo(Px(column), Px(bottom - 2));
@@ -588,46 +600,54 @@ void QLRCompteTresorView::DrawImage(CPGraphicEnv& env, const Rect& rect, std::in
     const CPDate today = MakeCPDate(GetCurrentDay(), GetCurrentMonth(), GetCurrentYear());
     if (scale.period.ContainsDate(today)) {
         env.SetRGBColor(TresorGrey(tresor_grey::kBackground));
-        const std::int16_t column = Px(std::int64_t{left} + mModule.DateToPixel(today));
+        const std::int16_t column = Px(std::int64_t{left} + module.DateToPixel(today));
         env.MoveTo(column, Px(top));
         env.LineTo(column, Px(bottom));
     }
 
-    if (QLRCompteTotaux* totaux = mCompte.GetTotaux()) {
+    if (QLRCompteTotaux* totaux = compte.GetTotaux()) {
         const struct {
             bool shown;
             const TresorCumul* cumul;
             std::int16_t color;
         } curves[] = {
-            {mModule.GetShowSimulation() && mModule.AreItemsBuilt(), &mModule.GetSimulatedCumul(), kCurveColors[3]},
-            {mModule.GetShowPrevu(), &totaux->GetTresorCumulFinal(), kCurveColors[0]},
-            {mModule.GetShowEngage(), &totaux->GetTresorCumulReel(), kCurveColors[1]},
-            {mModule.GetShowPointe(), &totaux->GetTresorCumulPointe(), kCurveColors[2]},
+            {module.GetShowSimulation() && module.AreItemsBuilt(), &module.GetSimulatedCumul(), kCurveColors[3]},
+            {module.GetShowPrevu(), &totaux->GetTresorCumulFinal(), kCurveColors[0]},
+            {module.GetShowEngage(), &totaux->GetTresorCumulReel(), kCurveColors[1]},
+            {module.GetShowPointe(), &totaux->GetTresorCumulPointe(), kCurveColors[2]},
         };
         env.SetLineWidth(1.5f);
         for (const auto& curve : curves) {
             if (!curve.shown)
                 continue;
             env.SetRGBColor(RGBColor{0, 0, 0});
-            UseGroupColor(env, mCompte, curve.color);
-            DrawCurve(env, *curve.cumul, left, top, right);
+            UseGroupColor(env, compte, curve.color);
+            DrawTresorCumul(module, env, *curve.cumul, left, top, right);
         }
         env.SetLineWidth(1.0f);
     }
 
-    if (!printing && mCursorVisible) {
-        if (mSelectionEnd != 0) {
+    if (!printing && cursor->visible) {
+        const std::int32_t anchor = cursor->pixel;
+        const std::int32_t end = cursor->selectionEnd;
+        if (end != 0) {
             env.SetRGBColor(RGBColor{0x3333, 0x6666, 0xCCCC});
-            const std::int32_t from = std::min(mCursor, mSelectionEnd);
-            const std::int32_t to = std::max(mCursor, mSelectionEnd);
+            const std::int32_t from = std::min(anchor, end);
+            const std::int32_t to = std::max(anchor, end);
             env.FillRectAlpha(Rect{Px(top), Px(left + from), Px(bottom), Px(left + to + 1)});
         } else {
             env.SetRGBColor(RGBColor{0, 0, 0});
-            env.MoveTo(Px(left + mCursor), Px(top));
-            env.LineTo(Px(left + mCursor), Px(bottom));
+            env.MoveTo(Px(left + anchor), Px(top));
+            env.LineTo(Px(left + anchor), Px(bottom));
         }
     }
     env.SetRGBColor(RGBColor{0, 0, 0});
+}
+
+void QLRCompteTresorView::DrawImage(CPGraphicEnv& env, const Rect& rect, std::int32_t h, std::int32_t v,
+                                    bool printing) {
+    const TresorCursor cursor{mCursor, mSelectionEnd, mCursorVisible};
+    DrawTresorImage(mModule, env, rect, h, v, printing ? nullptr : &cursor);
 }
 
 void QLRCompteTresorView::ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void*) {

@@ -42,6 +42,17 @@ std::vector<TresorRuleMark> ComputeTresorRuleMarks(const QLRTresorScale& scale, 
                                                    std::int32_t firstRow, std::int32_t lastRow);
 // Pages across and down for the image on pages of that area.
 void TresorPageCount(const QLRTresorScale& scale, const Rect& area, std::int16_t& across, std::int16_t& down);
+// The curve's cursor as drawn: its column, the selection's other end (0: none), whether it shows.
+struct TresorCursor {
+    std::int32_t pixel = 0;
+    std::int32_t selectionEnd = 0;
+    bool visible = false;
+};
+// The curve image's part from (h, v) on into the rectangle, with the cursor when one is given
+// (none: printed); the rule's strip from an image row on. Neither needs a view.
+void DrawTresorImage(QLRCompteTresor& module, CPGraphicEnv& env, const Rect& rect, std::int32_t h, std::int32_t v,
+                     const TresorCursor* cursor);
+void DrawTresorRule(QLRCompteTresor& module, CPGraphicEnv& env, const Rect& rect, std::int32_t firstRow);
 // The panes of a forecast in a window (its content, or the host given).
 void BuildTresorViews(QLRCompteTresor& module, CPWindow& window, CPPaneContainer* host);
 void DeleteTresorViews(QLRCompteTresor& module);
@@ -138,8 +149,6 @@ public:
 
 private:
     std::int32_t ColumnOf(PanePoint point) const;
-    void DrawCurve(CPGraphicEnv& env, const TresorCumul& cumul, std::int32_t left, std::int32_t top,
-                   std::int32_t right);
 
     QLRCompte& mCompte;
     QLRCompteTresor& mModule;

@@ -161,8 +161,9 @@ TEST_F(TresorTest, StoredPreferencesOutOfRangeComeBackWithinBounds) {
         QLRCompteTresor tresor(*compte, false);
         EXPECT_EQ(tresor.GetHorizZoom(), c.horizExpected) << c.horizZoom;
         EXPECT_EQ(tresor.GetVertZoom(), c.vertExpected) << c.vertZoom;
-        if (c.reversedPeriod)
+        if (c.reversedPeriod) {
             EXPECT_EQ(tresor.GetPeriod().GetStartDate(), defaults.period.begin);
+        }
         tresor.UpdateScale();
         EXPECT_GE(tresor.GetScale().width, 0);
     }
