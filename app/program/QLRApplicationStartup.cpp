@@ -5,6 +5,7 @@
 #include "app/account/detail/QLRDetailWindowServices.h"
 #include "app/account/editing/QLRCompteListDialogs.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
+#include "app/account/modules/QLRMainWindowCompteTresorDisplay.h"
 #include "app/exchange/payment/QLRPaymentFiles.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
@@ -82,4 +83,5 @@ void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupListDisplays(registry);
     RegisterCompteListDisplays(registry);
     RegisterCompteDisplays(registry);
+    RegisterCompteTresorDisplay(registry);
 }

@@ -118,7 +118,7 @@ void QLRCompteTresor::OpenInWindow(CPWindow* window) {
     mSimuHeader->Refresh();
     if (mDivider != nullptr && mPrefs.showSimulation != 0)
         mDivider->SetDividerPosition(1, static_cast<std::int16_t>(mPrefs.simuOffset));
-    if (mSimuListView != nullptr || mOwnsWindow)
+    if (mSimuListView != nullptr || mBuildsViews)
         SetShowSimulation(mPrefs.showSimulation != 0);
     UpdateScale();
     if (mView != nullptr)
@@ -140,7 +140,12 @@ void QLRCompteTresor::BuildOwnWindow() {
     mOwnsWindow = true;
     SetClosesWindow(true);
     Attach(window);
-    BuildTresorViews(*this, *window, nullptr);
+    BuildViewsIn(*window);
+}
+
+void QLRCompteTresor::BuildViewsIn(CPPaneContainer& host) {
+    BuildTresorViews(*this, host);
+    mBuildsViews = true;
 }
 
 void QLRCompteTresor::CloseView() {
@@ -150,7 +155,9 @@ void QLRCompteTresor::CloseView() {
             mPrefs.simuOffset = static_cast<std::uint16_t>(position);
     }
     GetCompte().SetTresorPrefs(mPrefs);
-    SetWindow(nullptr);
+    // A window of its own closes with the module; another window is only let go.
+    if (!mOwnsWindow)
+        SetWindow(nullptr);
 }
 
 void QLRCompteTresor::DeleteViews() {
@@ -272,7 +279,7 @@ void QLRCompteTresor::SetShowSimulation(bool on) {
         BuildSimulationItems();
     mShowSimulation = on;
     mPrefs.showSimulation = on ? 1 : 0;
-    if (mOwnsWindow) {
+    if (mBuildsViews) {
         if (on)
             BuildSimulationList();
         else

@@ -99,6 +99,8 @@ public:
     // The window's views are built (none given: a window of its own, with its views), then the
     // divider, the simulation flag, the scale and the cursor at today.
     virtual void OpenInWindow(CPWindow* window);
+    // The module's own layout of its views in a host: header, curve with its rule, the list below.
+    void BuildViewsIn(CPPaneContainer& host);
     // The divider's position and the preferences back into the account; the window let go.
     virtual void CloseView();
     virtual void PeriodChanged() {}
@@ -262,6 +264,8 @@ private:
     // Inside an application of an item: a failing formula is told once.
     bool mFormulaFailed = false;
     bool mOwnsWindow = false;
+    // The views are this module's own layout, the simulation list included.
+    bool mBuildsViews = false;
     CPPaneContainer* mSimuHost = nullptr;
     std::vector<CPPane*> mAdoptedPanes;
 

@@ -399,6 +399,6 @@ void QLRCompteTresor::RemoveSimulationList() {
     };
     remove(mSimuListView);
     remove(mSimuBottomView);
-    if (mDivider != nullptr && mOwnsWindow)
+    if (mDivider != nullptr && mBuildsViews)
         mDivider->CollapsePane(2, false);
 }

@@ -113,16 +113,16 @@ void TresorPageCount(const QLRTresorScale& scale, const Rect& area, std::int16_t
     down = static_cast<std::int16_t>(std::max<std::int32_t>((scale.height + height - 1) / height, 1));
 }
 
-void BuildTresorViews(QLRCompteTresor& module, CPWindow& window, CPPaneContainer*) {
+void BuildTresorViews(QLRCompteTresor& module, CPPaneContainer& host) {
     QLRCompte& compte = module.GetCompte();
     PaneRect bounds;
-    window.GetContentBounds(bounds);
+    host.GetContentBounds(bounds);
     const std::int32_t width = bounds.right - bounds.left;
     const std::int32_t height = bounds.bottom - bounds.top;
-    new QLRCompteTresorHeaderView(compte, module, &window, kHeaderID, 0, 0, width);
+    new QLRCompteTresorHeaderView(compte, module, &host, kHeaderID, 0, 0, width);
     const std::int32_t areaHeight = height - QLRCompteTresorHeaderView::kHeight;
     auto* divider =
-        new QLRCompteTresorViewDivider(module, &window, kDividerID, QLRCompteTresorHeaderView::kHeight, width, areaHeight);
+        new QLRCompteTresorViewDivider(module, &host, kDividerID, QLRCompteTresorHeaderView::kHeight, width, areaHeight);
     auto* curveArea = new CPContainerView(nullptr, divider, kCurveAreaID, 0, 0, width, areaHeight, 0);
     auto* simuArea = new CPContainerView(nullptr, divider, kSimuAreaID, 0, areaHeight, width, 0, 0);
     module.AdoptPane(simuArea);

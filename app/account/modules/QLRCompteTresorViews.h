@@ -53,8 +53,8 @@ struct TresorCursor {
 void DrawTresorImage(QLRCompteTresor& module, CPGraphicEnv& env, const Rect& rect, std::int32_t h, std::int32_t v,
                      const TresorCursor* cursor);
 void DrawTresorRule(QLRCompteTresor& module, CPGraphicEnv& env, const Rect& rect, std::int32_t firstRow);
-// The panes of a forecast in a window (its content, or the host given).
-void BuildTresorViews(QLRCompteTresor& module, CPWindow& window, CPPaneContainer* host);
+// The panes of a forecast filling a host (a window of its own, or a pane's container).
+void BuildTresorViews(QLRCompteTresor& module, CPPaneContainer& host);
 void DeleteTresorViews(QLRCompteTresor& module);
 // After UpdateScale: the header's figures, the image sizes and scroll steps, a redraw.
 void TresorScaleChanged(QLRCompteTresor& module);
