@@ -8,6 +8,7 @@
 #include "documents/account/QLR3Compte.h"
 #include "documents/account/QLRCompteTotaux.h"
 #include "framework/foundation/core/CPException.h"
+#include "framework/foundation/text/DateText.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "platform/time/Clock.h"
@@ -15,19 +16,56 @@
 #include "tests/testing/RecordingContext.h"
 
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
+#include <string>
 
 namespace {
 
-// Copies the next record's bytes; false when too few are left.
-template <typename Record>
-bool TakeTresorRecord(const std::uint8_t*& data, std::size_t& size, Record& record) {
-    if (size < sizeof record)
-        return false;
-    std::memcpy(static_cast<void*>(&record), data, sizeof record);
-    data += sizeof record;
-    size -= sizeof record;
-    return true;
+// Reads the input a few bytes at a time: whole records would need hundreds of bytes each before
+// the fuzzer reached anything, so each field takes one or two and the rest keeps its default.
+class TresorBytes {
+public:
+    TresorBytes(const std::uint8_t* data, std::size_t size) : mData(data), mSize(size) {}
+    bool Empty() const { return mAt >= mSize; }
+    std::uint8_t Byte() { return mAt < mSize ? mData[mAt++] : 0; }
+    std::uint16_t Word() { return static_cast<std::uint16_t>((Byte() << 8) | Byte()); }
+    std::uint32_t Long() { return (std::uint32_t{Word()} << 16) | Word(); }
+    double Amount() { return static_cast<std::int16_t>(Word()) * (Byte() % 4 == 0 ? 1e9 : 0.5); }
+    // A Pascal string of up to 15 bytes, a formula or a name.
+    void Text(unsigned char* text) {
+        const std::uint8_t length = Byte() % 16;
+        text[0] = length;
+        for (std::uint8_t i = 1; i <= length; ++i)
+            text[i] = Byte();
+    }
+    // A date around the clock's, or any.
+    CPDate Date(CPDate now) {
+        const std::uint8_t kind = Byte();
+        if (kind % 4 == 0)
+            return Long();
+        return now + static_cast<std::int16_t>(Word()) * 86400u / ((kind % 4) * 4);
+    }
+
+private:
+    const std::uint8_t* mData;
+    std::size_t mSize;
+    std::size_t mAt = 0;
+};
+
+template <typename Scheduled>
+void TakeTresorSchedule(TresorBytes& bytes, Scheduled& record, CPDate now) {
+    record.next = bytes.Date(now);
+    record.nextDay = bytes.Byte() % 40;
+    record.periode = bytes.Byte() % 8;
+    record.periodeUnit = bytes.Byte() % 10;
+    record.monthFilter = bytes.Long();
+    record.hasDateLimit = bytes.Byte() % 2;
+    record.dateLimit = bytes.Date(now);
+    record.hasNbrLimit = bytes.Byte() % 2;
+    record.numberLimit = bytes.Word();
+    record.number = bytes.Byte();
+    record.debCred = bytes.Byte() % 2;
+    bytes.Text(record.montant);
 }
 
 void AddTresorRecord(CPResourceSet* set, const void* record, std::uint32_t length) {
@@ -43,47 +81,57 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_account::AnswerEveryQuestion();
     platform::SetClockOverride(fuzz_account::kNow1970);
     static fuzz_account::ScratchAccount scratch;
-    if (!scratch.Fill(nullptr, 0))
-        return 0;
+    // A new account each time: its file must not exist yet.
+    const std::string path = scratch.File() + "-neuf.cpt";
+    std::remove(path.c_str());
+    std::remove((path + ".rsrc").c_str());
     CPFileSpec spec;
-    if (!PathToFileSpec(scratch.File(), spec))
+    if (!PathToFileSpec(path, spec))
         return 0;
     try {
         QLR3Compte compte(nullptr, nullptr, spec, true);
         compte.Open(true, false, false);
+        TresorBytes bytes(data, size);
+        const CPDate now = MakeCPDate(15, 6, 2024);
         QLRCompteTresorPrefs prefs;
-        if (TakeTresorRecord(data, size, prefs))
-            compte.SetTresorPrefs(prefs);
-        // At most a few records of each kind, so that one input stays short.
-        for (int count = 0; size > 0 && count < 12; ++count) {
-            const std::uint8_t kind = *data++;
-            --size;
-            switch (kind % 4) {
+        prefs.horizZoom = bytes.Word();
+        prefs.vertZoom = bytes.Word();
+        prefs.period.begin = bytes.Date(now);
+        prefs.period.end = bytes.Date(now);
+        prefs.showGrid = bytes.Byte();
+        prefs.showPrevu = bytes.Byte() % 2;
+        compte.SetTresorPrefs(prefs);
+        // At most a few records, so that one input stays short.
+        for (int count = 0; !bytes.Empty() && count < 16; ++count) {
+            switch (bytes.Byte() % 4) {
             case 0: {
                 Simulation simulation;
-                if (!TakeTresorRecord(data, size, simulation))
-                    break;
+                simulation.type = bytes.Byte() % 4;
+                simulation.enabled = bytes.Byte() % 2;
+                simulation.resID = bytes.Byte();
+                TakeTresorSchedule(bytes, simulation, now);
                 AddTresorRecord(compte.GetSimulationsSet(), &simulation, sizeof simulation);
                 break;
             }
             case 1: {
                 OperationAuto automatic;
-                if (!TakeTresorRecord(data, size, automatic))
-                    break;
+                TakeTresorSchedule(bytes, automatic, now);
+                automatic.fictive = bytes.Byte() % 8 == 0 ? 1 : 0;
                 AddTresorRecord(compte.GetOpAutosSet(), &automatic, sizeof automatic);
                 break;
             }
             case 2: {
                 Categorie categorie;
-                if (!TakeTresorRecord(data, size, categorie))
-                    break;
+                categorie.objectif = bytes.Amount();
                 AddTresorRecord(compte.GetCategoriesSet(), &categorie, sizeof categorie);
                 break;
             }
             default: {
                 Operation operation;
-                if (!TakeTresorRecord(data, size, operation))
-                    break;
+                operation.date = bytes.Date(now);
+                operation.datePointe = bytes.Byte() % 2 == 0 ? 0 : bytes.Date(now);
+                operation.status = bytes.Byte() % 4;
+                operation.montant = bytes.Amount();
                 std::uint32_t position = 0;
                 compte.AddOperation(operation, position, false);
                 break;

@@ -459,7 +459,6 @@ bool QLRCompteTresor::ValidateCommand(std::int32_t command, bool& enabled, bool&
     switch (command) {
     case cmd::kPeriodStart:
     case cmd::kMonthCount:
-    case cmd::kWiden:
     case cmd::kEnlarge:
     case cmd::kAdjustDatesPointage:
     case cmd::kShowDetail:
@@ -474,6 +473,9 @@ bool QLRCompteTresor::ValidateCommand(std::int32_t command, bool& enabled, bool&
         return true;
     case cmd::kNarrow:
         enabled = GetHorizZoom() > 1;
+        return true;
+    case cmd::kWiden:
+        enabled = GetHorizZoom() < kMaxHorizZoom;
         return true;
     case cmd::kReduce:
         enabled = GetVertZoom() > kMinVertZoom;

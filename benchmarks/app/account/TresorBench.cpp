@@ -9,6 +9,7 @@
 #include "benchmarks/BenchFolder.h"
 #include "documents/account/QLR3Compte.h"
 #include "documents/account/QLRCompteTotaux.h"
+#include "framework/foundation/text/DateText.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "platform/resources/ResourceFile.h"

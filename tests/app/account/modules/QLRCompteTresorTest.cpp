@@ -192,6 +192,7 @@ TEST_F(TresorTest, ZoomCommandsStopAtTheirBounds) {
     for (int i = 0; i < 45; ++i)
         tresor.ProcessCommand(cmd::kWiden);
     EXPECT_EQ(tresor.GetHorizZoom(), 40);
+    EXPECT_FALSE(enabled(cmd::kWiden)) << "horizontal zoom 40";
     EXPECT_TRUE(enabled(cmd::kNarrow));
     tresor.UpdateScale();
     EXPECT_NEAR(tresor.GetScale().width, 40 * 365, 40) << "forty pixels a day";
@@ -528,6 +529,18 @@ TEST_F(TresorTest, TheCurveInAWindowOfItsOwnMovesItsCursorAndShowsTheDetail) {
     QWidget* window = tresor.GetWindow()->GetNSWindow()->GetWidget();
     testing_views::ProcessEvents();
     EXPECT_FALSE(testing_views::GrabToPng(window, "tresor-courbe").empty());
+
+    // A click in the list's check column ticks the row's item and keeps its state.
+    const TresorSimuDataItem first = tresor.GetItem(1);
+    ASSERT_EQ(first.enabled, 0);
+    tresor.GetSimuListView()->CellAction(0, col::kEnabled);
+    EXPECT_EQ(tresor.GetItem(1).enabled, 1);
+    EXPECT_NE(tresor.GetItem(1).simuID, 0);
+    Str255 mark;
+    tresor.GetSimuListView()->GetCellText(1, col::kEnabled, mark);
+    EXPECT_EQ(Bytes(mark), "S");
+    tresor.GetSimuListView()->CellAction(0, col::kEnabled);
+    EXPECT_EQ(tresor.GetItem(1).enabled, 0);
 
     // ShowDetail: the cursor's day, then a range (or its first day alone).
     tresor.ShowDetail(false);
