@@ -6,6 +6,7 @@
 #include "app/account/editing/QLRCompteListDialogs.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 #include "app/account/displays/QLRMainWindowCompteListPanes.h"
+#include "app/account/modules/QLRMainWindowCompteTresorDisplay.h"
 #include "app/exchange/payment/QLRPaymentFiles.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
@@ -85,4 +86,5 @@ void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     RegisterCompteDisplays(registry);
     // After the plain account lists, which they replace.
     RegisterCompteListPanes(registry);
+    RegisterCompteTresorDisplay(registry);
 }

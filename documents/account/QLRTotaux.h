@@ -84,9 +84,10 @@ struct QLRTresorScale {
     double top = 0.0;
     double bottom = 0.0;
     double step = 0.0;
-    std::int16_t width = 0;
-    std::int16_t height = 0;
-    std::int16_t zero = 0;
+    // 32-bit, never stored: a balance of millions or a long period does not wrap.
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t zero = 0;
 };
 
 // One cash-flow series: the days that carry operations, with the running amount at each day's

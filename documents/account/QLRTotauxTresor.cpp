@@ -47,11 +47,11 @@ void ShiftFrom(TresorCumul& cumul, std::uint32_t from, double amount) {
 }
 
 // A value clamped into 16 bits, since the chart's sizes cannot hold more.
-std::int16_t Clamp16(double value) {
+std::int32_t Clamp32(double value) {
     if (!(value == value))
         return 0;
-    return static_cast<std::int16_t>(std::clamp(value, double{std::numeric_limits<std::int16_t>::min()},
-                                                double{std::numeric_limits<std::int16_t>::max()}));
+    return static_cast<std::int32_t>(std::clamp(value, double{std::numeric_limits<std::int32_t>::min()},
+                                                double{std::numeric_limits<std::int32_t>::max()}));
 }
 
 // Ten to the power of the decimal order of x.
@@ -333,8 +333,8 @@ void QLRTotaux::ComputeTresorScale(QLRTresorScale& scale) {
     scale.top = top;
     scale.bottom = bottom;
     scale.step = step;
-    scale.height = Clamp16(scale.pixelsPerUnit * (top - bottom));
-    scale.zero = Clamp16(top * scale.pixelsPerUnit);
+    scale.height = Clamp32(scale.pixelsPerUnit * (top - bottom));
+    scale.zero = Clamp32(top * scale.pixelsPerUnit);
     const double days = (static_cast<double>(scale.period.GetEndDate()) - scale.period.GetStartDate()) / kSecondsPerDay;
-    scale.width = Clamp16(days * scale.pixelsPerDay);
+    scale.width = Clamp32(days * scale.pixelsPerDay);
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <random>
 #include <tuple>
@@ -353,7 +354,10 @@ TEST_F(TotauxFollowTest, CashFlowDaysStatisticsAndScale) {
     EXPECT_EQ(std::make_tuple(scale.height, scale.zero, scale.width), std::make_tuple(300, 200, 100));
     scale.pixelsPerUnit = 1000;
     Totaux().ComputeTresorScale(scale);
-    EXPECT_EQ(scale.height, 32767) << "clamped, never wrapped";
+    EXPECT_EQ(scale.height, 3000000) << "a 32-bit height, never wrapped";
+    scale.pixelsPerUnit = 1e12;
+    Totaux().ComputeTresorScale(scale);
+    EXPECT_EQ(scale.height, std::numeric_limits<std::int32_t>::max()) << "clamped, never wrapped";
 }
 
 TEST_F(TotauxFollowTest, SecurityValuesAndTheRealisedGain) {
