@@ -235,7 +235,8 @@ void QLRCompteRelevesColumns::GetEntryName(std::int16_t entry, StringPtr text, s
 }
 
 bool QLRCompteRelevesColumns::IsDividerEntry(std::int16_t entry) {
-    return entry == 2 || entry == 4 || entry == 6 || entry == 8;
+    // The line is drawn before the entry.
+    return entry == 3 || entry == 5 || entry == 7 || entry == 9;
 }
 
 QLRCompteRelevesRows::QLRCompteRelevesRows(CPTable& table, QLRCompteReleves& module)
@@ -318,7 +319,7 @@ void QLRCompteReleves::Rebuild() {
     }
     mFeeding = false;
     mItems.Sort(nullptr, &CompareReleveOps);
-    mTable.RecomputeAndBroadcast();
+    mTable.HeaderChanged(&mRows);
 }
 
 std::int16_t QLRCompteReleves::CountReleves() {
@@ -729,8 +730,9 @@ void QLRCompteReleves::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, 
     if (kind == cp_rsrc_message::kKind && &broadcaster == static_cast<CPBroadcaster*>(&mSeparesModes)) {
         using namespace cp_rsrc_message;
         if (number == kAllChanged || number == kEndChanges || number == kAdded || number == kRemoved) {
+            // The columns' count may change: the view lays itself out again.
             mOutOfDate = true;
-            mTable.HeaderEntriesChanged(&mColumns);
+            mTable.HeaderChanged(&mColumns);
         } else if (number == kWritten || number == kRenamed || number == kMoved || number == kSorted) {
             mTable.HeaderEntriesChanged(&mColumns);
         }
@@ -739,7 +741,8 @@ void QLRCompteReleves::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, 
     QLRCompteModule::ListenToMessage(broadcaster, kind, number, parameter);
     if (kind == qlr_compte_message::kKind && &broadcaster == static_cast<CPBroadcaster*>(&GetCompte())) {
         if (number >= qlr_compte_message::kOperationAdded && number <= qlr_compte_message::kOperationDeleted) {
-            mTable.HeaderEntriesChanged(&mRows);
+            // A statement may come or go.
+            mTable.HeaderChanged(&mRows);
         } else if (number == qlr_compte_message::kReportsChanged) {
             mOutOfDate = true;
             mTable.RecomputeAndBroadcast();

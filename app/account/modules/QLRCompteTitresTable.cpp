@@ -280,5 +280,6 @@ void QLRCompteTitresColumns::GetEntryName(std::int16_t entry, StringPtr text, st
 
 bool QLRCompteTitresColumns::IsDividerEntry(std::int16_t entry) {
     using namespace qlr_titres_column;
-    return entry == kPampInitial || entry == kTotalAchats || entry == kPctGain || entry == kPampFinal;
+    // The line is drawn before the entry.
+    return entry == kQteAchetee || entry == kQteVendue || entry == kQteFinale || entry == kCours;
 }

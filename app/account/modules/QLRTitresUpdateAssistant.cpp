@@ -22,17 +22,17 @@ public:
         form.GetModule().GetPrefs(mPrefs);
         SetHeading(UpdateText(2).GetPtr());
         AddText(UpdateText(3).GetPtr(), 2);
-        AddText(UpdateText(4).GetPtr(), 2);
+        AddText(UpdateText(4).GetPtr(), 3, 6);
         if (mPrefs.autoUpdate != 0) {
-            AddText(UpdateText(10).GetPtr(), 2, 12);
+            AddText(UpdateText(10).GetPtr(), 3, 6);
             for (std::int16_t i = 0; i < 4; ++i)
                 mChoices[i] = Radio(static_cast<std::int16_t>(11 + i), i == 0);
         } else {
-            AddText(UpdateText(5).GetPtr(), 2, 12);
+            AddText(UpdateText(5).GetPtr(), 2, 6);
             mChoices[0] = Radio(6, true);
             mChoices[1] = Radio(7, false);
-            AddText(UpdateText(8).GetPtr(), 2, 12);
-            mLink = new CPAssistantFormCheckBox(this, 8, 20, 360, 10, 6, 20, UpdateText(9).GetPtr(), 0);
+            AddText(UpdateText(8).GetPtr(), 3, 6);
+            mLink = new CPAssistantFormCheckBox(this, 8, 20, 360, 10, 4, 20, UpdateText(9).GetPtr(), 0);
         }
     }
 
@@ -45,7 +45,7 @@ protected:
 
 private:
     CPAssistantFormRadioBtn* Radio(std::int16_t text, bool on) {
-        return new CPAssistantFormRadioBtn(this, 8, 20, 400, 10, 6, 20, UpdateText(text).GetPtr(), 1, on ? 1 : 0);
+        return new CPAssistantFormRadioBtn(this, 8, 20, 400, 10, 4, 20, UpdateText(text).GetPtr(), 1, on ? 1 : 0);
     }
 
     std::int16_t Chosen() const {

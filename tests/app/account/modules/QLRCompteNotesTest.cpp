@@ -10,6 +10,8 @@
 #include "tests/testing/PaneHost.h"
 #include "tests/testing/ViewTesting.h"
 
+#include "platform/time/Timer.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>

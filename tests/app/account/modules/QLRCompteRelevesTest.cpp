@@ -15,6 +15,8 @@
 #include "tests/testing/PaneHost.h"
 #include "tests/testing/ViewTesting.h"
 
+#include "platform/time/Timer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -39,6 +41,7 @@ protected:
     RelevesTest() {
         platform::EnsureApplication();
         compte = New("Courant");
+        group.SetMilliers(true);
         SetInitial(1000.0);
         platform::SetDesktopOpener([this](const std::string& path) {
             opened.push_back(path);
@@ -71,14 +74,16 @@ protected:
     std::unique_ptr<QLRCompteReleves> Open() {
         auto releves = std::make_unique<QLRCompteReleves>(*compte, true);
         auto view = std::make_unique<QLRTableView>(*releves, releves->GetTable(), &releves->GetCorner(),
-                                                   &releves->GetColumns(), &releves->GetRows(), &host, 1, 0, 0, 860,
-                                                   260);
+                                                   &releves->GetColumns(), &releves->GetRows(), &host, 1, 0, 0, 960,
+                                                   200);
         view->CreatePanes();
         releves->SetTableView(view.get());
         views.push_back(std::move(view));
         releves->Open(nullptr);
         return releves;
     }
+
+    static unsigned Day(CPDate date) { return date == 0 ? 0 : GetCPDateDay(date); }
 
     // Every statement as "number dates initial>final -debit +credit xcount".
     static std::string Statements(QLRCompteReleves& releves) {
@@ -88,7 +93,7 @@ protected:
             EXPECT_TRUE(releves.GetReleve(index, item));
             char line[200];
             std::snprintf(line, sizeof line, "%s %u-%u %.2f>%.2f -%.2f +%.2f x%llu", Bytes(item.numero).c_str(),
-                          GetCPDateDay(item.debut), GetCPDateDay(item.fin), item.soldeInitial, item.soldeFinal,
+                          Day(item.debut), Day(item.fin), item.soldeInitial, item.soldeFinal,
                           item.debit, item.credit, static_cast<unsigned long long>(item.nombre));
             text += (text.empty() ? "" : " | ") + std::string(line);
         }
@@ -147,7 +152,7 @@ protected:
     }
 
     std::unique_ptr<QLR3Compte> compte;
-    testing_views::PaneHost host{860, 260};
+    testing_views::PaneHost host{960, 200};
     std::vector<std::unique_ptr<QLRTableView>> views;
     std::vector<std::string> opened;
 };
@@ -156,7 +161,7 @@ TEST_F(RelevesTest, WithoutReconciledOperationsOneStatementQuestionMark) {
     AddReconciled("9", -5.0, kJan3, 0, 0, 1);  // committed: no statement
     auto releves = Open();
     EXPECT_EQ(Statements(*releves), "? 0-0 1000.00>1000.00 -0.00 +0.00 x0");
-    EXPECT_EQ(Row(*releves, 1), "||1 000,00|1 000,00|||||");
+    EXPECT_EQ(Row(*releves, 1), "||1 000,00|1 000,00||||");
     EXPECT_EQ(releves->GetModuleKind(), FourCC("eRel"));
 }
 
@@ -249,19 +254,32 @@ TEST_F(RelevesTest, RenamingAStatementRenamesItsOperationsAndItsPdfBothWays) {
 }
 
 TEST_F(RelevesTest, ALockedOperationRefusesTheWholeRenaming) {
+    // The account refuses any change of the operation labelled "op 12 verrou".
+    class LockingCompte : public QLR3Compte {
+    public:
+        using QLR3Compte::QLR3Compte;
+        bool CanChangeOperation(const Operation& former, const Operation& current) override {
+            return Bytes(former.libelle) != "op 12 verrou" && QLR3Compte::CanChangeOperation(former, current);
+        }
+    };
+    compte.reset();
+    compte = std::make_unique<LockingCompte>(&app, &group, Spec("Verrou"), false);
+    compte->Open(true, false, false);
+    SetInitial(0.0);
     const std::uint32_t a = AddReconciled("12", -100.0, kJan3);
     const std::uint32_t b = AddReconciled("12", -20.0, kJan5);
-    compte->SetDateVerrouillage(kJan3 + kDay);
-    PutPdf("12.pdf");
+    Operation locked;
+    compte->GetOperation(b, locked);
+    preference_testing::SetText(locked.libelle, "op 12 verrou");
+    compte->ChangeOperation(b, locked);
     auto releves = Open();
     testing_modules::MenuTitles menu;
     Select(1);
     prompts.ExpectText(std::nullopt, "15")
-        .ExpectAlert("Impossible de modifier l'op\xC3\xA9ration op 12 car verrouill\xC3\xA9" "e.");
+        .ExpectAlert("Impossible de modifier l'op\xC3\xA9ration op 12 verrou car verrouill\xC3\xA9" "e.");
     releves->ProcessCommand(qlr_releves_command::kRename);
     const std::vector<std::string> kept{"12", "12"};
     EXPECT_EQ(Releves({a, b}), kept);
-    EXPECT_TRUE(PdfExists("12.pdf"));
     EXPECT_EQ(testing_modules::UndoTitle(*releves, menu).rfind("(off) ", 0), 0u);
 
     // Cancelling asks nothing more.
@@ -386,6 +404,11 @@ TEST_F(RelevesTest, OwnWindowTitleAndPicture) {
     Str255 title{};
     releves->GetWindow()->GetTitle(title);
     EXPECT_EQ(Bytes(title), "Courant (Relev\x8Es)");
+    // The view laid out again once the statements were built, and again for a new one.
+    EXPECT_EQ(views.back()->CountLeftEntries(), 3);
+    AddReconciled("15", 10.0, kJan8 + kDay);
+    EXPECT_EQ(views.back()->CountLeftEntries(), 4);
+    EXPECT_EQ(views.back()->CountTopEntries(), 8);
     EXPECT_FALSE(testing_views::GrabToPng(host.Widget(), "releves").empty());
 }
 

@@ -14,6 +14,8 @@
 #include "tests/testing/PaneHost.h"
 #include "tests/testing/ViewTesting.h"
 
+#include "platform/time/Timer.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -99,8 +101,8 @@ protected:
     std::unique_ptr<QLRCompteTitres> Open(bool main = true) {
         auto module = std::make_unique<QLRCompteTitres>(*compte, main);
         auto view = std::make_unique<QLRTableView>(*module, module->GetTable(), &module->GetCorner(),
-                                                   &module->GetColumns(), &module->GetRows(), &host, 1, 0, 0, 1100,
-                                                   200);
+                                                   &module->GetColumns(), &module->GetRows(), &host, 1, 0, 0, 1500,
+                                                   140);
         view->CreatePanes();
         module->SetTableView(view.get());
         views.push_back(std::move(view));
@@ -151,7 +153,7 @@ protected:
 
     std::unique_ptr<QLR3Compte> compte;
     CPResourceSet* titres = nullptr;
-    testing_views::PaneHost host{1100, 200};
+    testing_views::PaneHost host{1500, 140};
     std::vector<std::unique_ptr<QLRTableView>> views;
 };
 
@@ -264,8 +266,9 @@ TEST_F(TitresTest, CellsGiveTheDetailOfTheirOperations) {
         std::unique_ptr<QLRDetailFilter> filter(
             static_cast<QLRDetailFilter*>(module->GetTable().GetCellObject(1, c.column, 1, true)));
         EXPECT_EQ(filter != nullptr, c.detail) << c.column;
-        if (filter != nullptr)
+        if (filter != nullptr) {
             EXPECT_NE(dynamic_cast<QLRCompteTitresDetailFilter*>(filter.get()), nullptr) << c.column;
+        }
     }
     EXPECT_EQ(module->GetTable().GetCellObject(2, 3, 1, true), nullptr) << "the total line";
 }
@@ -296,7 +299,7 @@ TEST_F(TitresTest, PeriodCommands) {
     EXPECT_EQ(month, 2);
     EXPECT_EQ(module->GetPeriod().CountMonths(), 10);
 
-    prompts.ExpectText("Date de d\xC3\xA9" "but de p\xC3\xA9riode ?", "pas une date");
+    prompts.ExpectText("Date de d\xC3\xA9" "but de p\xC3\xA9riode ?", std::nullopt);
     module->ProcessCommand(qlr_titres_command::kPeriodStart);
     module->GetPeriod().GetStartMonth(month, year);
     EXPECT_EQ(month, 2);

@@ -13,6 +13,8 @@
 #include "tests/testing/ViewTesting.h"
 
 #include <QWidget>
+#include "platform/time/Timer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -243,8 +245,9 @@ TEST_F(TitresUpdateTest, BadDocumentsAreToldOrStopPartWay) {
             prompts.ExpectAlert("Erreur de format de fichier de mise \xC3\xA0 jour des cours !");
         Finish(assistant);
         EXPECT_EQ(Prices(), c.prices);
-        if (c.warned)
+        if (c.warned) {
             EXPECT_EQ(Prefs().autoUpdate, 0) << "no link after a failed reading";
+        }
         module->StopUpdateLink();
     }
 }
