@@ -1,6 +1,7 @@
 #include "app/account/modules/QLRCompteNotes.h"
 
-#include "app/shell/QLRWindow.h"
+#include "app/account/analyses/QLRAnalysisFrame.h"
+#include "app/account/modules/QLRModuleTables.h"
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/text/CPPString.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr std::int16_t kNotesWindowTitles = 360;
 constexpr std::int16_t kNotesWindowTitle = 14;
 constexpr std::int16_t kNotesTexts = 357;
 constexpr std::int16_t kNoteDefaultName = 1;
@@ -26,12 +26,6 @@ constexpr std::int32_t kCopyCommand = 13;
 constexpr std::int32_t kPasteCommand = 14;
 constexpr std::int32_t kClearCommand = 15;
 constexpr std::int32_t kSelectAllCommand = 16;
-
-Rect NotesPrintBody(const Rect& page) {
-    const Rect header = QLRModule::GetPrintHeaderRect(page);
-    const Rect footer = QLRModule::GetPrintFooterRect(page);
-    return Rect{header.bottom, page.left, footer.top, page.right};
-}
 
 }  // namespace
 
@@ -69,21 +63,7 @@ CPResourceSet* QLRCompteNotes::Notes() const {
 }
 
 void QLRCompteNotes::Open(CPWindow* window) {
-    const bool ownWindow = window == nullptr;
-    if (ownWindow) {
-        Str255 none{};
-        window = new QLRWindow(0, 1, this, none, 0, nullptr);
-        SetClosesWindow(true);
-    }
-    Attach(window);
-    if (ownWindow) {
-        CPPString title = CPPString::FromStringList(kNotesWindowTitles, kNotesWindowTitle);
-        Str255 name{};
-        static_cast<QLRCompteServices&>(GetCompte()).GetName(name);
-        ReplaceParam(title.GetPtr(), 1, name);
-        window->SetTitle(title.GetPtr());
-        window->Show();
-    }
+    qlr_module_table::AttachToWindow(*this, window, kNotesWindowTitle);
     if (CPResourceSet* notes = Notes())
         notes->AddListener(this);
     RefillNoteSelector();
@@ -270,7 +250,7 @@ void QLRCompteNotes::GetPageRange(const Rect& pageRect, std::uint16_t& across, s
     if (mNotesView == nullptr)
         return;
     std::uint16_t first = 0;
-    mNotesView->GetPageRange(NotesPrintBody(pageRect), first, down, acrossFirst);
+    mNotesView->GetPageRange(qlr_analysis::PrintBody(pageRect), first, down, acrossFirst);
     across = 1;
 }
 
@@ -280,7 +260,7 @@ void QLRCompteNotes::PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraphi
     Str255 name{};
     static_cast<QLRCompteServices&>(GetCompte()).GetName(name);
     DrawPrintHeader(*env, GetPrintHeaderRect(pageRect), name, nullptr);
-    mNotesView->PrintPage(document, page, env, NotesPrintBody(pageRect));
+    mNotesView->PrintPage(document, page, env, qlr_analysis::PrintBody(pageRect));
     const std::int32_t number = page != nullptr ? page->GetPageNumber() : 1;
     DrawPrintFooter(*env, GetPrintFooterRect(pageRect), number, number);
 }

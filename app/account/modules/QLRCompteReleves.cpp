@@ -4,7 +4,6 @@
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRTresorDetailFilters.h"
 #include "app/account/modules/QLRModuleTables.h"
-#include "app/shell/QLRWindow.h"
 #include "documents/account/QLRCompteMessages.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPPrompts.h"
@@ -22,7 +21,6 @@
 
 namespace {
 
-constexpr std::int16_t kRelevesWindowTitles = 360;
 constexpr std::int16_t kRelevesWindowTitle = 15;
 constexpr std::int16_t kRelevesTexts = 440;
 constexpr std::int16_t kNoReleve = 1;
@@ -84,6 +82,7 @@ void SetNumber(unsigned char (&number)[6], ConstStringPtr text) {
 QLRCompteRelevesTable::QLRCompteRelevesTable(QLRCompte& compte, QLRCompteReleves& module)
     : mCompte(compte), mModule(module) {
     module.AddListener(this);
+    SetBuffer(&mBuffer);
 }
 
 QLRCompteRelevesTable::~QLRCompteRelevesTable() = default;
@@ -134,8 +133,6 @@ double QLRCompteRelevesTable::ComputeCell(std::int16_t, std::int16_t column, std
 
 double QLRCompteRelevesTable::GetCellValue(std::int16_t row, std::int16_t column, std::int16_t valueIndex,
                                            RGBColor& color, std::uint8_t& style, std::uint8_t& justification) {
-    if (row <= mModule.CountReleves() && !IsBufferValid())
-        RecomputeAndBroadcast();
     const double value = CPTable::GetCellValue(row, column, valueIndex, color, style, justification);
     qlr_module_table::GroupColor(mCompte.GetGroupe(), value < 0.0 ? 1 : 2, color);
     return value;
@@ -282,21 +279,7 @@ QLRCompteReleves::~QLRCompteReleves() {
 }
 
 void QLRCompteReleves::Open(CPWindow* window) {
-    const bool ownWindow = window == nullptr;
-    if (ownWindow) {
-        Str255 none{};
-        window = new QLRWindow(0, 1, this, none, 0, nullptr);
-        SetClosesWindow(true);
-    }
-    Attach(window);
-    if (ownWindow) {
-        CPPString title = CPPString::FromStringList(kRelevesWindowTitles, kRelevesWindowTitle);
-        Str255 name{};
-        static_cast<QLRCompteServices&>(GetCompte()).GetName(name);
-        ReplaceParam(title.GetPtr(), 1, name);
-        window->SetTitle(title.GetPtr());
-        window->Show();
-    }
+    qlr_module_table::AttachToWindow(*this, window, kRelevesWindowTitle);
     Rebuild();
 }
 

@@ -4,7 +4,6 @@
 #include "app/account/editing/QLRTitreDialog.h"
 #include "app/account/modules/QLRModuleTables.h"
 #include "app/account/modules/QLRTitresUpdateAssistant.h"
-#include "app/shell/QLRWindow.h"
 #include "documents/account/QLRCompteTotaux.h"
 #include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/foundation/core/CPPrompts.h"
@@ -20,7 +19,6 @@
 
 namespace {
 
-constexpr std::int16_t kTitresWindowTitles = 360;
 constexpr std::int16_t kTitresWindowTitle = 13;
 constexpr std::int16_t kTitresAssistantTexts = 439;
 constexpr std::int16_t kOneError = 16;
@@ -97,23 +95,9 @@ QLRCompteTitres::~QLRCompteTitres() {
 }
 
 void QLRCompteTitres::Open(CPWindow* window) {
-    const bool ownWindow = window == nullptr;
-    if (ownWindow) {
-        Str255 none{};
-        window = new QLRWindow(0, 1, this, none, 0, nullptr);
-        SetClosesWindow(true);
-    }
-    Attach(window);
+    qlr_module_table::AttachToWindow(*this, window, kTitresWindowTitle);
     if (QLRCompteTotaux* totaux = GetCompte().GetTotaux())
         totaux->AddListener(this);
-    if (ownWindow) {
-        CPPString title = CPPString::FromStringList(kTitresWindowTitles, kTitresWindowTitle);
-        Str255 name{};
-        static_cast<QLRCompteServices&>(GetCompte()).GetName(name);
-        ReplaceParam(title.GetPtr(), 1, name);
-        window->SetTitle(title.GetPtr());
-        window->Show();
-    }
 }
 
 void QLRCompteTitres::SetTableView(QLRTableView* view) {

@@ -9,6 +9,7 @@
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/lists/CPTableSelection.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "model/context/QLRWindowServices.h"
 #include "platform/files/DesktopServices.h"
 #include "tests/app/account/ModuleTesting.h"
 #include "tests/testing/TempFolder.h"
@@ -35,6 +36,15 @@ using testing_pstring::P;
 const CPDate kJan3 = MakeCPDate(3, 1, 2024);
 const CPDate kJan5 = MakeCPDate(5, 1, 2024);
 const CPDate kJan8 = MakeCPDate(8, 1, 2024);
+
+// The account's preferences dialog, as asked for.
+class RelevesPrefsWindows : public QLRWindowServices {
+public:
+    RelevesPrefsWindows() { SetWindowServices(this); }
+    ~RelevesPrefsWindows() override { SetWindowServices(nullptr); }
+    void OpenComptePrefsDialog(QLRCompte*, std::int16_t tab, std::int16_t) override { tabs.push_back(tab); }
+    std::vector<std::int16_t> tabs;
+};
 
 class RelevesTest : public testing_modules::ModuleTest {
 protected:
@@ -356,6 +366,11 @@ TEST_F(RelevesTest, ThePdfColumnAndCommandsFollowTheFolder) {
     views.back()->GetSelection()->Clear();
     EXPECT_FALSE(enabled(qlr_releves_command::kAttachPdf));
     EXPECT_TRUE(enabled(qlr_releves_command::kPdfFolder));
+
+    // "Modes…" opens the preferences on their modes page and goes on along the chain.
+    RelevesPrefsWindows windows;
+    EXPECT_FALSE(releves->ProcessCommand(qlr_releves_command::kModes));
+    EXPECT_EQ(windows.tabs, std::vector<std::int16_t>{7});
 }
 
 TEST_F(RelevesTest, EachColumnGivesItsOwnDetail) {
