@@ -101,7 +101,7 @@ protected:
     std::unique_ptr<QLRCompteTitres> Open(bool main = true) {
         auto module = std::make_unique<QLRCompteTitres>(*compte, main);
         auto view = std::make_unique<QLRTableView>(*module, module->GetTable(), &module->GetCorner(),
-                                                   &module->GetColumns(), &module->GetRows(), &host, 1, 0, 0, 1500,
+                                                   &module->GetColumns(), &module->GetRows(), &host, 1, 0, 0, 1560,
                                                    140);
         view->CreatePanes();
         module->SetTableView(view.get());
@@ -153,7 +153,7 @@ protected:
 
     std::unique_ptr<QLR3Compte> compte;
     CPResourceSet* titres = nullptr;
-    testing_views::PaneHost host{1500, 140};
+    testing_views::PaneHost host{1560, 140};
     std::vector<std::unique_ptr<QLRTableView>> views;
 };
 
