@@ -580,8 +580,9 @@ public:
     // False when the folder or the file is missing, or when a line does not read: the file then
     // stays. Deleted after reading when asked.
     bool ReadInternetBalance(const CPFileSpec& compteFile, CPDate& date, double& amount, bool deleteAfter);
-    // "<name>.pdf" (cut at 255) in the PDF statements folder, made when missing, the name made a
-    // file name of the folder (FileNameFromOutsideName); false when the folder cannot be had.
+    // "<name>.pdf" (cut at 255) in the PDF statements folder, made when missing, each "/" of the
+    // name a ":" and the name made a file name of the folder (FileNameFromOutsideName); false for
+    // an empty name or when the folder cannot be had.
     bool GetPdfStatementFileSpec(const CPFileSpec& compteFile, ConstStringPtr name, CPFileSpec& file);
     // The creation days: -1, 0 or 1.
     static std::int32_t CompareStatementDates(const CPFileSpec& a, const CPFileSpec& b);

@@ -374,11 +374,21 @@ bool QLRUserPreferences::ReadInternetBalance(const CPFileSpec& compteFile, CPDat
 
 bool QLRUserPreferences::GetPdfStatementFileSpec(const CPFileSpec& compteFile, ConstStringPtr name,
                                                  CPFileSpec& file) {
+    // A statement without a number has no file.
+    if (name[0] == 0)
+        return false;
     CPFileSpec folder;
     if (!GetPdfStatementsFolder(compteFile, folder, true))
         return false;
+    // A number such as "12/03" keeps its characters: ":" stands for "/" in the file's name.
+    CPPString number = CPPString::FromPString(name);
+    StringPtr bytes = number.GetPtr();
+    for (int i = 1; i <= bytes[0]; ++i) {
+        if (bytes[i] == '/')
+            bytes[i] = ':';
+    }
     // A name that would lead out of the folder is made a name of the folder.
-    const CPPString pdfName = CPPString::ConcatTruncated(name, CPPString::FromCString(".pdf"), 255);
+    const CPPString pdfName = CPPString::ConcatTruncated(number.GetPtr(), CPPString::FromCString(".pdf"), 255);
     return MakeSpecFromOutsideName(folder, pdfName, file);
 }
 

@@ -138,7 +138,11 @@ TEST_F(StatementsTest, NamesFromOutsideNeverLeadOutOfTheStatementsFolders) {
     const std::string pdf = temp / ("Courant.cpt" + kReleves) + "/" + kPdf;
     CPFileSpec file;
     ASSERT_TRUE(group.GetPdfStatementFileSpec(Spec("Courant.cpt"), P("../../../escaped"), file));
-    EXPECT_EQ(FileSpecToPath(file), pdf + "/..-..-..-escaped.pdf");
+    EXPECT_EQ(FileSpecToPath(file), pdf + "/..:..:..:escaped.pdf");
+    // A statement number keeps its "/" as ":"; an empty number names no file.
+    ASSERT_TRUE(group.GetPdfStatementFileSpec(Spec("Courant.cpt"), P("12/03"), file));
+    EXPECT_EQ(FileSpecToPath(file), pdf + "/12:03.pdf");
+    EXPECT_FALSE(group.GetPdfStatementFileSpec(Spec("Courant.cpt"), P(""), file));
 
     // An extension holding "/" is none.
     Str255 name;
