@@ -202,7 +202,7 @@ TEST_F(CompteTelTest, CommandsEnabledBySelectionAndMode) {
     module->SelectLineAndRows(0, {});
     module->ValidateCommand(cmd::kCardPointing, enabled, marked);
     EXPECT_FALSE(enabled);
-    prompts.ExpectAlert("Vous \x90tes en simple consultation de l'encours carte bancaire et ne pouvez pas en pointer le "
+    prompts.ExpectAlert("Vous êtes en simple consultation de l'encours carte bancaire et ne pouvez pas en pointer le "
                         "contenu.");
     module->ProcessCommand(cmd::kDater);
 }
