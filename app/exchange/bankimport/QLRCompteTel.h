@@ -285,7 +285,8 @@ private:
     double mRemaining = 0.0;
     double mPointed = 0.0;
     CPDate mPointedLineDate = 0;
-    std::uint32_t mPointedLineIndex = 0;
+    // The pointed bank line by its file position: an import meanwhile reloads the held lines.
+    std::uint32_t mPointedLinePosition = 0;
     std::int32_t mSavedDisplayedIndex = 0;
     std::vector<std::uint32_t> mSelectedLines;
     std::vector<std::uint32_t> mSelectedRows;

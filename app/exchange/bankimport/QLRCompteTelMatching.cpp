@@ -393,7 +393,7 @@ bool QLRCompteTel::BeginCardPointing(std::uint32_t lineIndex) {
     mPointedLineDate = line.date;
     mRemaining = -line.amount;
     mPointed = 0.0;
-    mPointedLineIndex = held;
+    mPointedLinePosition = line.filePosition;
     mCardMode = 1;
     mCardPointing = 1;
     QLRModule::GetActionHandler().ClearAction();
@@ -409,15 +409,16 @@ bool QLRCompteTel::EndCardMode() {
     if (!mCardMode)
         return false;
     if (mCardPointing) {
-        if (mPointedLineIndex >= 1 && mPointedLineIndex <= mHeldLines.GetCount()) {
+        const std::uint32_t held = FindHeldLine(mPointedLinePosition);
+        if (held != 0) {
             QLRInternetDataItem line;
-            mHeldLines.GetItem(mPointedLineIndex, line);
+            mHeldLines.GetItem(held, line);
             const double left = mRemaining - mPointed;
             if (left > -0.0001 && left < 0.0001)
                 line.done = 1;
             else
                 line.amount += mPointed;
-            mHeldLines.SetItem(mPointedLineIndex, line);
+            mHeldLines.SetItem(held, line);
         }
         QLRModule::GetActionHandler().ClearAction();
         mCardPointing = 0;
