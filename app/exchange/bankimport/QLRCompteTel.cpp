@@ -5,6 +5,7 @@
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/io/CPFileStream.h"
+#include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/views/CPPopUpButton.h"
@@ -261,19 +262,15 @@ void QLRCompteTel::ReadInternetData(CPStream& stream) {
     mPositionsToSettle.RemoveAll();
 }
 
-void QLRCompteTel::LoadInternetFile(const CPFileSpec& file) {
-    try {
-        CPFileStream stream = CPFileStream::FromFileSpec(file);
-        if (!stream.Exists())
-            stream.Create(FourCC("ttxt"), FourCC("TEXT"), false, false);
-        stream.Open(CPFileStream::kRead);
-        ReadInternetData(stream);
-    } catch (...) {
-        // The module goes on with the lines it has.
-    }
-}
-
 namespace {
+
+std::vector<std::uint8_t> ReadWholeStore(CPStream& stream) {
+    std::vector<std::uint8_t> bytes(stream.GetSize());
+    stream.SetPosition(0, CPStream::kFromStart);
+    if (!bytes.empty())
+        bytes.resize(stream.ReadData(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    return bytes;
+}
 
 // The held lines by file position, for one rewrite.
 std::function<const QLRInternetDataItem*(std::uint32_t)> HeldByPosition(
@@ -292,6 +289,22 @@ std::function<const QLRInternetDataItem*(std::uint32_t)> HeldByPosition(
 
 }  // namespace
 
+void QLRCompteTel::LoadInternetFile(const CPFileSpec& file) {
+    try {
+        CPFileStream stream = CPFileStream::FromFileSpec(file);
+        if (!stream.Exists())
+            stream.Create(FourCC("ttxt"), FourCC("TEXT"), false, false);
+        stream.Open(CPFileStream::kRead);
+        // Read from memory: the file's positions are the same, without a system call per field.
+        const std::vector<std::uint8_t> bytes = ReadWholeStore(stream);
+        stream.Close();
+        CPPtrStream memory(static_cast<const void*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()));
+        ReadInternetData(memory);
+    } catch (...) {
+        // The module goes on with the lines it has.
+    }
+}
+
 void QLRCompteTel::SaveInternetFile(const CPFileSpec& file) {
     try {
         std::vector<std::uint8_t> copy;
@@ -300,8 +313,10 @@ void QLRCompteTel::SaveInternetFile(const CPFileSpec& file) {
             if (!stream.Exists())
                 return;
             stream.Open(CPFileStream::kRead);
+            const std::vector<std::uint8_t> bytes = ReadWholeStore(stream);
+            CPPtrStream memory(static_cast<const void*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()));
             std::vector<QLRInternetDataItem> copies;
-            if (!RewriteInternetStore(stream, HeldByPosition(mHeldLines, copies), InternetStoreDecimals(), copy))
+            if (!RewriteInternetStore(memory, HeldByPosition(mHeldLines, copies), InternetStoreDecimals(), copy))
                 return;
         }
         // The new copy goes beside the store and then over it: a crash leaves the old or the new.
@@ -498,6 +513,11 @@ void QLRCompteTel::AddCandidate(std::uint32_t id, const Operation& operation) {
     row.compte = &GetCompte();
     row.operationID = id;
     std::vector<QLRStdListData>& rows = GetRows();
+    if (mRebuilding) {
+        // Sorted once when the rebuild ends.
+        rows.push_back(row);
+        return;
+    }
     const auto place = std::upper_bound(rows.begin(), rows.end(), row, [this](const QLRStdListData& a, const QLRStdListData& b) {
         return Compare(a, b) < 0;
     });
@@ -534,7 +554,18 @@ void QLRCompteTel::OperationDeleted(std::uint32_t position, const Operation& ope
 }
 
 void QLRCompteTel::Rebuild() {
-    QLRCompteModule::Rebuild();
+    mRebuilding = true;
+    try {
+        QLRCompteModule::Rebuild();
+    } catch (...) {
+        mRebuilding = false;
+        SortRows();
+        throw;
+    }
+    mRebuilding = false;
+    SortRows();
+    // The list shows the rows again in their order.
+    QLRStdListOwner::BroadcastMessage(kMessageKind, kSortChanged, nullptr);
 }
 
 void QLRCompteTel::Reset() {

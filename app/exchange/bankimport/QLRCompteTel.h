@@ -296,6 +296,7 @@ private:
     bool mBalancePending = false;
     CPDate mPendingBalanceDate = 0;
     double mPendingBalance = 0.0;
+    bool mRebuilding = false;
     bool mOpen = false;
     bool mListeningToModes = false;
 };
