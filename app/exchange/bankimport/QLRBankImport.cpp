@@ -18,7 +18,7 @@ constexpr OSType kStoreCreator = FourCC("ttxt");
 constexpr OSType kStoreType = FourCC("TEXT");
 constexpr double kSameAmount = 0.0001;
 
-using In = QLRStatementInput;
+using StatementIn = QLRStatementInput;
 
 std::array<std::pair<QLRStatementDetector, QLRStatementRoutine>, 38>& StatementLayouts() {
     static std::array<std::pair<QLRStatementDetector, QLRStatementRoutine>, 38> layouts;
@@ -55,19 +55,19 @@ void SelectFirstLineWithAnyMatch(QLRCompteTel& module) {
 }  // namespace
 
 const std::array<QLRStatementPosition, 37> kStatementPositions = {{
-    {1, In::kSeparated, false},         {2, In::kFileAndSeparated, false}, {3, In::kTab, false},
-    {4, In::kSeparated, false},         {5, In::kSeparated, false},        {6, In::kSeparated, true},
-    {7, In::kSeparated, false},         {8, In::kFileAndSeparated, false}, {9, In::kFileAndSeparated, false},
-    {10, In::kFileAndSeparated, false}, {11, In::kTab, true},              {12, In::kTab, true},
-    {13, In::kTab, false},              {14, In::kSeparated, false},       {15, In::kTab, false},
-    {16, In::kTab, false},              {17, In::kSeparated, false},       {18, In::kSeparated, true},
-    {19, In::kSeparated, false},        {20, In::kSeparated, true},        {21, In::kSeparated, false},
-    {22, In::kSeparated, false},        {23, In::kSeparated, false},       {24, In::kTab, false},
-    {25, In::kTab, true},               {26, In::kTab, true},              {27, In::kTab, true},
-    {28, In::kSeparated, false},        {29, In::kRaw, false},             {30, In::kSeparated, false},
-    {31, In::kSeparated, false},        {32, In::kSeparated, false},       {33, In::kSeparated, false},
-    {34, In::kSeparated, false},        {35, In::kSeparated, false},       {36, In::kSeparated, false},
-    {37, In::kTab, false},
+    {1, StatementIn::kSeparated, false},         {2, StatementIn::kFileAndSeparated, false}, {3, StatementIn::kTab, false},
+    {4, StatementIn::kSeparated, false},         {5, StatementIn::kSeparated, false},        {6, StatementIn::kSeparated, true},
+    {7, StatementIn::kSeparated, false},         {8, StatementIn::kFileAndSeparated, false}, {9, StatementIn::kFileAndSeparated, false},
+    {10, StatementIn::kFileAndSeparated, false}, {11, StatementIn::kTab, true},              {12, StatementIn::kTab, true},
+    {13, StatementIn::kTab, false},              {14, StatementIn::kSeparated, false},       {15, StatementIn::kTab, false},
+    {16, StatementIn::kTab, false},              {17, StatementIn::kSeparated, false},       {18, StatementIn::kSeparated, true},
+    {19, StatementIn::kSeparated, false},        {20, StatementIn::kSeparated, true},        {21, StatementIn::kSeparated, false},
+    {22, StatementIn::kSeparated, false},        {23, StatementIn::kSeparated, false},       {24, StatementIn::kTab, false},
+    {25, StatementIn::kTab, true},               {26, StatementIn::kTab, true},              {27, StatementIn::kTab, true},
+    {28, StatementIn::kSeparated, false},        {29, StatementIn::kRaw, false},             {30, StatementIn::kSeparated, false},
+    {31, StatementIn::kSeparated, false},        {32, StatementIn::kSeparated, false},       {33, StatementIn::kSeparated, false},
+    {34, StatementIn::kSeparated, false},        {35, StatementIn::kSeparated, false},       {36, StatementIn::kSeparated, false},
+    {37, StatementIn::kTab, false},
 }};
 
 void SetStatementLayout(std::uint8_t position, QLRStatementDetector detector, QLRStatementRoutine routine) {

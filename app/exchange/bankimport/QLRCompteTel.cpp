@@ -20,8 +20,8 @@ namespace {
 
 QLRInternetActionFactory* gInternetActions = nullptr;
 
-constexpr std::uint32_t kOneDay = 86400;
-constexpr OSType kResourceMessage = FourCC("RSRC");
+constexpr std::uint32_t kFilterDateStep = 86400;
+constexpr OSType kModesMessage = FourCC("RSRC");
 // The colour pop-up's items 1 to 7 and the modes they stand for.
 constexpr std::uint8_t kColorModeOfItem[] = {0, 1, 2, 3, 7, 8, 4};
 constexpr std::int32_t kColorItemOfMode[] = {1, 2, 3, 4, 7, 2, 2, 5, 6};
@@ -192,8 +192,8 @@ void QLRCompteTel::ResetFilterDate() {
 void QLRCompteTel::MoveFilterDateBack() {
     QLRCompteInternetPrefs prefs;
     GetPrefs(prefs);
-    if (prefs.importDate > kOneDay)
-        prefs.importDate -= kOneDay;
+    if (prefs.importDate > kFilterDateStep)
+        prefs.importDate -= kFilterDateStep;
     SetPrefs(prefs);
 }
 
@@ -668,7 +668,7 @@ bool QLRCompteTel::HandleListKey(unsigned char key) {
 
 void QLRCompteTel::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) {
     static constexpr std::int32_t kModeChanges[] = {1, 3, 4, 5, 6, 8, 10, 11, 12};
-    if (kind == kResourceMessage && &broadcaster == static_cast<CPBroadcaster*>(GetCompte().GetModesSet()) &&
+    if (kind == kModesMessage && &broadcaster == static_cast<CPBroadcaster*>(GetCompte().GetModesSet()) &&
         std::find(std::begin(kModeChanges), std::end(kModeChanges), number) != std::end(kModeChanges))
         UpdateCardPopup();
     QLRCompteModule::ListenToMessage(broadcaster, kind, number, parameter);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::uint32_t kOneYear = 31536000;
+constexpr std::uint32_t kFoundDateMaxAge = 31536000;
 constexpr int kLooseDateMaxLength = 11;
 constexpr int kLooseDateMaxDigits = 8;
 // Month rules of a bank label: the month after, the date's own, the month before.
@@ -233,7 +233,7 @@ void QLRCompteTel::ApplyBankLabel(const QLRInternetDataItem& line, Operation& op
         CPDate found = 0;
         const bool inLabel = FindDateInLabel(line.libelle, found) || FindDateInLabel(line.libelle2, found);
         // A date found after the line's own date, or more than a year before it, is not taken.
-        operation.date = inLabel && static_cast<std::uint32_t>(line.date - found) < kOneYear ? found : line.date;
+        operation.date = inLabel && static_cast<std::uint32_t>(line.date - found) < kFoundDateMaxAge ? found : line.date;
         operation.mois = MonthByRule(rule.mois, GetCPDateMonth(operation.date));
         return;
     }

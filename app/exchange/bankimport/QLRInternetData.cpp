@@ -37,7 +37,7 @@ void AddMarkPair(StringPtr text, unsigned char open, unsigned char close) {
     text[0] = static_cast<unsigned char>(length);
 }
 
-bool IsTag(ConstStringPtr field, const char (&tag)[5]) {
+bool IsStoreTag(ConstStringPtr field, const char (&tag)[5]) {
     return field[0] == 4 && std::memcmp(field + 1, tag, 4) == 0;
 }
 
@@ -46,7 +46,7 @@ bool IsTagOrReversed(ConstStringPtr field, const char (&tag)[5]) {
     return field[0] == 4 && (std::memcmp(field + 1, tag, 4) == 0 || std::memcmp(field + 1, reversed, 4) == 0);
 }
 
-void CopyCut(StringPtr destination, ConstStringPtr source, int maximum) {
+void CopyStoreText(StringPtr destination, ConstStringPtr source, int maximum) {
     const int length = std::min<int>(source[0], maximum);
     std::memcpy(destination + 1, source + 1, static_cast<std::size_t>(length));
     destination[0] = static_cast<unsigned char>(length);
@@ -85,7 +85,7 @@ bool SameInternetItem(const QLRInternetDataItem& a, const QLRInternetDataItem& b
 
 namespace {
 
-int CompareByKey(const QLRInternetDataItem& a, const QLRInternetDataItem& b, std::uint16_t key) {
+int CompareLinesByKey(const QLRInternetDataItem& a, const QLRInternetDataItem& b, std::uint16_t key) {
     switch (key) {
         case 1:
             return a.date < b.date ? -1 : (a.date > b.date ? 1 : 0);
@@ -112,10 +112,10 @@ int CompareInternetItems(const QLRInternetDataItem& a, const QLRInternetDataItem
         const auto pb = static_cast<std::int32_t>(b.filePosition);
         return pa < pb ? -1 : (pa > pb ? 1 : 0);
     }
-    int result = CompareByKey(a, b, keys->key1);
+    int result = CompareLinesByKey(a, b, keys->key1);
     if (result != 0)
         return keys->ascending1 ? result : -result;
-    result = CompareByKey(a, b, keys->key2);
+    result = CompareLinesByKey(a, b, keys->key2);
     if (result != 0)
         return keys->ascending2 ? result : -result;
     return a.filePosition < b.filePosition ? -1 : (a.filePosition > b.filePosition ? 1 : 0);
@@ -158,7 +158,7 @@ void ReadInternetStore(CPStream& store, const QLRInternetStoreReading& reading) 
             ReadStoreField(store, tag);
             if (tag.atEnd || !tag.EndedByTab())
                 return;
-            if (IsTag(tag.text, qlr_internet_tag::kBalance)) {
+            if (IsStoreTag(tag.text, qlr_internet_tag::kBalance)) {
                 StoreField date;
                 StoreField amount;
                 ReadStoreField(store, date);
@@ -209,8 +209,8 @@ void ReadInternetStore(CPStream& store, const QLRInternetStoreReading& reading) 
                     StripMarkPair(label);
                 }
             }
-            CopyCut(item.libelle, label, 128);
-            CopyCut(item.libelle2, fields[4].text, 128);
+            CopyStoreText(item.libelle, label, 128);
+            CopyStoreText(item.libelle2, fields[4].text, 128);
             if (card) {
                 if (HasMarkPair(number, '[', ']')) {
                     StripMarkPair(number);
@@ -218,9 +218,9 @@ void ReadInternetStore(CPStream& store, const QLRInternetStoreReading& reading) 
                     if (static_cast<std::uint32_t>(reading.today - item.date) > kSettleAge)
                         item.done = 1;
                 }
-                CopyCut(item.numero, number, 20);
+                CopyStoreText(item.numero, number, 20);
             } else {
-                CopyCut(item.numero, number, 20);
+                CopyStoreText(item.numero, number, 20);
                 if (item.numero[0] == 0 && !chequeNumber(item.libelle, item.numero))
                     chequeNumber(item.libelle2, item.numero);
             }

@@ -1,7 +1,7 @@
 #pragma once
 // The lines of an account's bank statements as the downloaded-operations module holds them, and
-// the store beside the account that keeps them:
-// tab-separated Mac Roman text, one CR-ended record per line or balance.
+// the store beside the account that keeps them: tab-separated Mac Roman text, one CR-ended record
+// per line or balance.
 
 #include "framework/foundation/text/CPTypes.h"
 #include "model/records/AccountingRecords.h"

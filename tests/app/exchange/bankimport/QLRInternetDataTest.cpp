@@ -18,13 +18,13 @@ namespace {
 using testing_pstring::Bytes;
 using testing_pstring::P;
 
-struct StoreRead {
+struct StoreReadBack {
     std::vector<QLRInternetDataItem> lines;
     std::vector<std::pair<CPDate, double>> balances;
 };
 
-StoreRead Read(const std::string& bytes, CPDate today) {
-    StoreRead read;
+StoreReadBack ReadStoreText(const std::string& bytes, CPDate today) {
+    StoreReadBack read;
     CPPtrStream stream(static_cast<const void*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()));
     QLRInternetStoreReading reading;
     reading.today = today;
@@ -34,7 +34,7 @@ StoreRead Read(const std::string& bytes, CPDate today) {
     return read;
 }
 
-bool Rewrite(const std::string& bytes, const std::vector<QLRInternetDataItem>& held, std::string& copy) {
+bool RewriteStoreText(const std::string& bytes, const std::vector<QLRInternetDataItem>& held, std::string& copy) {
     CPPtrStream stream(static_cast<const void*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()));
     const auto find = [&](std::uint32_t position) -> const QLRInternetDataItem* {
         for (const QLRInternetDataItem& item : held)
@@ -49,7 +49,7 @@ bool Rewrite(const std::string& bytes, const std::vector<QLRInternetDataItem>& h
 }
 
 // A line as text: kind, date, label, amount, number, second label and its flags.
-std::string Describe(const QLRInternetDataItem& item) {
+std::string DescribeLine(const QLRInternetDataItem& item) {
     Str255 date;
     DateToPString(item.date, date);
     char amount[32];
@@ -82,13 +82,13 @@ protected:
 };
 
 TEST_F(InternetStoreTest, AStoreReadsToItsLinesBalanceAndMarks) {
-    const StoreRead read = Read(kStore, today);
+    const StoreReadBack read = ReadStoreText(kStore, today);
     ASSERT_EQ(read.balances.size(), 1u);
     EXPECT_EQ(read.balances[0].first, MakeCPDate(14, 6, 2024));
     EXPECT_DOUBLE_EQ(read.balances[0].second, 1234.56);
     std::vector<std::string> lines;
     for (const QLRInternetDataItem& item : read.lines)
-        lines.push_back(Describe(item));
+        lines.push_back(DescribeLine(item));
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "OPER 10/06/24 CHQ 1234567 -50.00 [1234567] []",
                          "OPER 11/06/24 PRLV EDF -80.50 [REF1] [suite] excluded",
@@ -101,7 +101,7 @@ TEST_F(InternetStoreTest, AStoreReadsToItsLinesBalanceAndMarks) {
 }
 
 TEST_F(InternetStoreTest, TheRewriteKeepsOnlyWhatTheHeldLinesSay) {
-    StoreRead read = Read(kStore, today);
+    StoreReadBack read = ReadStoreText(kStore, today);
     ASSERT_EQ(read.lines.size(), 5u);
     read.lines[0].done = 1;            // settled: its record goes
     read.lines[1].noReconcile = 0;     // parentheses removed
@@ -112,20 +112,20 @@ TEST_F(InternetStoreTest, TheRewriteKeepsOnlyWhatTheHeldLinesSay) {
     read.lines[4].markedAdded = 1;
     read.lines[4].noReconcile = 1;     // both marks: parentheses outside
     std::string copy;
-    ASSERT_TRUE(Rewrite(kStore, read.lines, copy));
+    ASSERT_TRUE(RewriteStoreText(kStore, read.lines, copy));
     EXPECT_EQ(copy, std::string("OPER\t11/06/24\tPRLV EDF\t-80,50\tREF1\tsuite\r") +
                         "ECCB\t12/06/24\t(CARREFOUR)\t-20,00\t[4970 XXXX XXXX 1234]\t\r" +
                         "ECCB\t13/06/24\t({AMAZON})\t-15,00\t[4970 XXXX XXXX 1234]\t\r" + "\r");
     // Read back, the marks come out as they were held.
-    const StoreRead again = Read(copy, today);
+    const StoreReadBack again = ReadStoreText(copy, today);
     ASSERT_EQ(again.lines.size(), 3u);
-    EXPECT_EQ(Describe(again.lines[2]), "ECCB 13/06/24 AMAZON -15.00 [4970 XXXX XXXX 1234] [] dated excluded added");
+    EXPECT_EQ(DescribeLine(again.lines[2]), "ECCB 13/06/24 AMAZON -15.00 [4970 XXXX XXXX 1234] [] dated excluded added");
 }
 
 TEST_F(InternetStoreTest, LinesNoLongerHeldLoseTheirMarks) {
     const std::string store = "ECCB\t12/06/24\t({X})\t-1,00\t\t\rOPER\t12/06/24\t(Y)\t-2,00\t\t\r";
     std::string copy;
-    ASSERT_TRUE(Rewrite(store, {}, copy));
+    ASSERT_TRUE(RewriteStoreText(store, {}, copy));
     EXPECT_EQ(copy, "ECCB\t12/06/24\tX\t-1,00\t\t\rOPER\t12/06/24\tY\t-2,00\t\t\r");
 }
 
@@ -144,14 +144,14 @@ TEST_F(InternetStoreTest, ABrokenRecordStopsTheReadingAndLeavesTheStoreAlone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const StoreRead read = Read(c.store, today);
+        const StoreReadBack read = ReadStoreText(c.store, today);
         EXPECT_EQ(read.lines.size(), c.lines);
         std::string copy;
-        EXPECT_EQ(Rewrite(c.store, read.lines, copy), c.rewrites);
+        EXPECT_EQ(RewriteStoreText(c.store, read.lines, copy), c.rewrites);
     }
     // A one-character label is no mark; an empty pair marks an empty label.
-    EXPECT_EQ(Read("OPER\t10/06/24\t(\t-1,00\t\t\r", today).lines[0].noReconcile, 0);
-    const StoreRead pair = Read("OPER\t10/06/24\t()\t-1,00\t\t\r", today);
+    EXPECT_EQ(ReadStoreText("OPER\t10/06/24\t(\t-1,00\t\t\r", today).lines[0].noReconcile, 0);
+    const StoreReadBack pair = ReadStoreText("OPER\t10/06/24\t()\t-1,00\t\t\r", today);
     EXPECT_EQ(pair.lines[0].noReconcile, 1);
     EXPECT_EQ(pair.lines[0].libelle[0], 0);
 }
@@ -170,7 +170,7 @@ TEST_F(InternetStoreTest, DatedCardLinesOlderThanSixtyDaysOrInTheFutureComeSettl
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date);
-        const StoreRead read = Read(std::string("ECCB\t") + c.date + "\tX\t-1,00\t" + c.number + "\t\r", today);
+        const StoreReadBack read = ReadStoreText(std::string("ECCB\t") + c.date + "\tX\t-1,00\t" + c.number + "\t\r", today);
         ASSERT_EQ(read.lines.size(), 1u);
         EXPECT_EQ(read.lines[0].done != 0, c.done);
     }
