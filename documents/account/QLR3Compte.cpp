@@ -46,6 +46,8 @@ constexpr std::uint64_t kReloadPeriod = 2592000;
 constexpr double kTotalTolerance = 0.1;
 constexpr double kAmountLimit = 0.0001;
 
+// The internet-statement settings, written through when they change.
+constexpr std::int16_t kInternetPrefsID = 1006;
 // The separators' array among the fixed records, and an older version's record, dropped at closing.
 constexpr std::int16_t kSeparateursID = 1083;
 constexpr char kSeparateursName[] = "S\x8Eparateurs";
@@ -303,6 +305,14 @@ void QLR3Compte::WriteFixedRecords() {
     });
     mPreferences->PutArray(kSeparateursID, CPPString::FromCString(kSeparateursName).GetPtr(), Separateurs());
     RemoveOldVersionRecord();
+}
+
+void QLR3Compte::SetInternetStatementPrefs(const QLRCompteInternetPrefs& prefs) {
+    QLRCompte::SetInternetStatementPrefs(prefs);
+    if (mPreferences == nullptr)
+        return;
+    QLRCompteInternetPrefs stored = prefs;
+    mPreferences->Put(kInternetPrefsID, CPPString::FromCString("Internet").GetPtr(), &stored, sizeof stored);
 }
 
 bool QLR3Compte::LoadSavedTotals() {

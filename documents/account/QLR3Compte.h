@@ -182,6 +182,9 @@ public:
     // The record sets.
     CPResourceSet* GetResIndexesSet() override { return mResIndexes; }
     CPResourceSet* GetPreferencesSet() override { return mPreferences; }
+    // Kept and written through at once: an import date left behind by a crash would import the
+    // same lines twice.
+    void SetInternetStatementPrefs(const QLRCompteInternetPrefs& prefs) override;
     CPResourceSet* GetCategoriesSet() override { return mCategories; }
     CPResourceSet* GetAffectationsSet() override { return mAffectations; }
     CPResourceSet* GetTargetsSet() override { return mTargets; }

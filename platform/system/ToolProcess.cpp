@@ -4,10 +4,14 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <sys/resource.h>
+
 namespace platform {
 
-ToolResult RunTool(const std::string& program, const std::vector<std::string>& arguments,
-                   const std::string& workingFolder) {
+namespace {
+
+ToolResult RunToolProcess(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& workingFolder, std::uint64_t maxFileSize) {
     QStringList list;
     for (const std::string& argument : arguments)
         list.append(QString::fromStdString(argument));
@@ -24,6 +28,15 @@ ToolResult RunTool(const std::string& program, const std::vector<std::string>& a
         process.setWorkingDirectory(QString::fromStdString(workingFolder));
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    if (maxFileSize > 0) {
+        // In the child before it runs the tool: the limit holds whatever the archive claims.
+        process.setChildProcessModifier([maxFileSize] {
+            struct rlimit limit;
+            limit.rlim_cur = static_cast<rlim_t>(maxFileSize);
+            limit.rlim_max = static_cast<rlim_t>(maxFileSize);
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     process.start(QIODevice::ReadOnly);
 
     ToolResult result;
@@ -35,6 +48,18 @@ ToolResult RunTool(const std::string& program, const std::vector<std::string>& a
     result.ended = process.exitStatus() == QProcess::NormalExit && process.error() != QProcess::Crashed;
     result.exitCode = result.ended ? process.exitCode() : -1;
     return result;
+}
+
+}  // namespace
+
+ToolResult RunTool(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& workingFolder) {
+    return RunToolProcess(program, arguments, workingFolder, 0);
+}
+
+ToolResult RunToolWithFileSizeLimit(const std::string& program, const std::vector<std::string>& arguments,
+                                    const std::string& workingFolder, std::uint64_t maxFileSize) {
+    return RunToolProcess(program, arguments, workingFolder, maxFileSize == 0 ? 1 : maxFileSize);
 }
 
 }  // namespace platform

@@ -21,5 +21,9 @@ struct ToolResult {
 // environment, so that the arguments alone decide what it does.
 ToolResult RunTool(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& workingFolder);
+// The same with the size of any file the tool writes held to `maxFileSize` bytes: a write beyond
+// it ends the tool, which then has not ended by itself.
+ToolResult RunToolWithFileSizeLimit(const std::string& program, const std::vector<std::string>& arguments,
+                                    const std::string& workingFolder, std::uint64_t maxFileSize);
 
 }  // namespace platform

@@ -298,6 +298,88 @@ bool UnzipFileBeside(const CPFileSpec& zip, CPFileSpec& spec) {
     return GetParentFolderSpec(zip, folder) && UnzipFileToFolder(zip, folder, spec);
 }
 
+namespace {
+
+constexpr std::size_t kMaxStatementEntries = 256;
+constexpr std::uint64_t kMaxStatementBytes = 64ull * 1024 * 1024;
+
+// What the archive's directory declares: its entry count and their unpacked bytes in all.
+bool ReadZipTotals(const std::string& zipPath, std::size_t& entries, std::uint64_t& bytes) {
+    const platform::ToolResult names = platform::RunTool(kUnzipTool, {"-Z1", zipPath}, {});
+    if (!names.ended || names.exitCode != 0)
+        return false;
+    entries = 0;
+    for (std::uint8_t c : names.output)
+        entries += c == '\n';
+    const platform::ToolResult totals = platform::RunTool(kUnzipTool, {"-Zt", zipPath}, {});
+    if (!totals.ended || totals.exitCode != 0)
+        return false;
+    // "<n> files, <bytes> bytes uncompressed, ..."
+    const std::string text(totals.output.begin(), totals.output.end());
+    const std::size_t comma = text.find(", ");
+    if (comma == std::string::npos)
+        return false;
+    std::size_t at = comma + 2;
+    bytes = 0;
+    bool digits = false;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        bytes = bytes * 10 + static_cast<std::uint64_t>(text[at] - '0');
+        digits = true;
+        if (bytes > kMaxStatementBytes)
+            break;
+    }
+    return digits;
+}
+
+// The name with " <n>" before its extension (none for a name whose only "." comes first).
+std::string NumberedName(const std::string& name, int n) {
+    const std::size_t dot = name.rfind('.');
+    const std::string suffix = " " + std::to_string(n);
+    if (dot == std::string::npos || dot == 0)
+        return name + suffix;
+    return name.substr(0, dot) + suffix + name.substr(dot);
+}
+
+}  // namespace
+
+bool UnzipStatementFile(const CPFileSpec& zip, CPFileSpec& spec) {
+    const std::string zipPath = FileSpecToPath(zip);
+    CPFileSpec folder;
+    if (zipPath.empty() || !GetParentFolderSpec(zip, folder))
+        return false;
+    std::size_t entries = 0;
+    std::uint64_t bytes = 0;
+    if (!ReadZipTotals(zipPath, entries, bytes) || entries > kMaxStatementEntries || bytes > kMaxStatementBytes)
+        return false;
+    const std::string working = MakeWorkingFolder(zipPath);
+    if (working.empty())
+        return false;
+    const platform::ToolResult run =
+        platform::RunToolWithFileSizeLimit(kUnzipTool, {"-o", zipPath, "-d", working}, {}, kMaxStatementBytes);
+    CPFileSpec workingFolder;
+    CPFileSpec file;
+    bool found = false;
+    CPFileSpec target;
+    if (run.ended && run.exitCode < kFirstUnzipError && platform::RemoveSpecialItems(working) == kNone &&
+        PathToFileSpec(working, workingFolder) && GetNthFileInFolder(workingFolder, 1, file)) {
+        const CPPString fileName = GetFileSpecName(file, true);
+        const std::string name = platform::PStringToUtf8(fileName.GetPtr());
+        const std::string into = FileSpecToPath(folder);
+        for (int n = 1; n <= kMaxWorkingFolders && !found; ++n) {
+            const std::string path = JoinPath(into, n == 1 ? name : NumberedName(name, n));
+            const std::int16_t error = platform::CopyItem(FileSpecToPath(file), path);
+            if (error == kNone)
+                found = PathToFileSpec(path, target);
+            else if (error != kDuplicateName)
+                break;
+        }
+    }
+    platform::DeleteItem(working);
+    if (found)
+        spec = target;
+    return found;
+}
+
 bool ZipFolder(const CPFileSpec& source, const CPFileSpec& destination, ConstStringPtr name) {
     const std::string from = FileSpecToPath(source);
     CPFileSpec archive;

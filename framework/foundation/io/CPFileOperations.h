@@ -61,6 +61,11 @@ bool FindCloudSyncFolder(CPFileSpec& folder);
 bool UnzipFileToFolder(const CPFileSpec& zip, const CPFileSpec& destination, CPFileSpec& spec);
 // The same into the folder that holds the archive.
 bool UnzipFileBeside(const CPFileSpec& zip, CPFileSpec& spec);
+// A zipped statement's first file, unpacked beside the archive under a name no item has there (the
+// file's own name, else " 2", " 3"… before its extension). An archive of more than 256 entries or
+// 64 MB in all is refused before anything is unpacked, and no file it writes may grow beyond
+// that, whatever its headers say. `spec` is set only on success.
+bool UnzipStatementFile(const CPFileSpec& zip, CPFileSpec& spec);
 // Every file under the source folder, recursively and without its path, into the archive
 // destination/name (an archive already there is updated, as the tool does); false when the tool
 // fails.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -336,6 +337,58 @@ TEST_F(CPZipArchives, UnzippingOneFileTakesTheFirstFileAndLeavesNothingBehind) {
     EXPECT_FALSE(UnzipFileToFolder(Item("stmt.zip"), Item("out"), untouched));
     EXPECT_EQ(Bytes(untouched.path), "/kept");
     EXPECT_EQ(Names(temp.Path()), (std::set<std::string>{"out", "stmt.zip", "work"}));
+}
+
+TEST_F(CPZipArchives, AStatementComesOutUnderAFreeNameBesideItsArchive) {
+    WriteFileText(temp / "work/stmt.ofx", "statement");
+    Zip("stmt.zip", {"stmt.ofx"});
+    // The user's files of that name stay as they are.
+    WriteFileText(temp / "stmt.ofx", "mine");
+    WriteFileText(temp / "stmt 2.ofx", "mine too");
+    CPFileSpec file;
+    ASSERT_TRUE(UnzipStatementFile(Item("stmt.zip"), file));
+    EXPECT_EQ(FileSpecToPath(file), temp / "stmt 3.ofx");
+    EXPECT_EQ(ReadFileText(temp / "stmt 3.ofx"), "statement");
+    EXPECT_EQ(ReadFileText(temp / "stmt.ofx"), "mine");
+    EXPECT_EQ(Names(temp.Path()),
+              (std::set<std::string>{"out", "stmt 2.ofx", "stmt 3.ofx", "stmt.ofx", "stmt.zip", "work"}));
+}
+
+TEST_F(CPZipArchives, AStatementArchiveOverItsBoundsIsNotUnpacked) {
+    std::vector<std::string> many;
+    for (int n = 0; n < 257; ++n) {
+        many.push_back(std::to_string(n));
+        WriteFileText(temp / ("work/" + many.back()), "x");
+    }
+    Zip("many.zip", many);
+    // 64 MB and one byte of zeros: a small archive that declares too much.
+    {
+        std::ofstream big(temp / "work/big", std::ios::binary);
+        const std::string block(1 << 20, '\0');
+        for (int n = 0; n < 64; ++n)
+            big << block;
+        big << '\0';
+    }
+    Zip("big.zip", {"big"});
+    for (const char* archive : {"many.zip", "big.zip"}) {
+        CPFileSpec file;
+        P("/kept").CopyTo(file.path);
+        EXPECT_FALSE(UnzipStatementFile(Item(archive), file)) << archive;
+        EXPECT_EQ(Bytes(file.path), "/kept");
+    }
+    EXPECT_EQ(Names(temp.Path()), (std::set<std::string>{"big.zip", "many.zip", "out", "work"}));
+}
+
+TEST(ToolFileSizeLimitTest, AToolThatWritesTooMuchIsStopped) {
+    TempFolder temp;
+    const std::string path = temp / "zeros";
+    const platform::ToolResult run = platform::RunToolWithFileSizeLimit(
+        "/usr/bin/dd", {"if=/dev/zero", "of=" + path, "bs=1024", "count=64"}, {}, 10000);
+    EXPECT_FALSE(run.ended);
+    EXPECT_LE(fs::file_size(path), 10000u);
+    const platform::ToolResult small = platform::RunToolWithFileSizeLimit(
+        "/usr/bin/dd", {"if=/dev/zero", "of=" + path, "bs=1024", "count=4"}, {}, 10000);
+    EXPECT_TRUE(small.ended && small.exitCode == 0);
 }
 
 TEST_F(CPZipArchives, OfTwoFilesExactlyOneComesOut) {

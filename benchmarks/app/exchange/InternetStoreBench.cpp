@@ -1,0 +1,119 @@
+// The downloaded-operations module of an account of 30,000 operations over a store of 30,000
+// lines: opened (candidates rebuilt, store loaded, lines shown, first match found) against its
+// floor, the store's bytes merely read; and the walk of the "next match" command over 500 lines.
+
+#include "app/exchange/bankimport/QLRCompteTel.h"
+#include "benchmarks/BenchAccountFile.h"
+#include "benchmarks/BenchFolder.h"
+#include "documents/account/QLR3Compte.h"
+#include "framework/foundation/io/CPFileStream.h"
+#include "platform/resources/ResourceFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint16_t kOperations = 30000;
+constexpr int kStoreLines = 30000;
+constexpr int kWalkedLines = 500;
+
+class BenchTel : public QLRCompteTel {
+public:
+    using QLRCompteTel::QLRCompteTel;
+    CPPopUpButton* GetCardPopup() override { return nullptr; }
+    CPPopUpButton* GetColorPopup() override { return nullptr; }
+};
+
+// Lines dated in 2024 whose amounts are those of the account's operations.
+std::string StoreText(int lines) {
+    std::string text;
+    char record[128];
+    for (int n = 1; n <= lines; ++n) {
+        std::snprintf(record, sizeof record, "OPER\t%02d/%02d/24\tPRLV %d\t%d.00\t\t\r", 1 + n % 28, 1 + n % 12, n,
+                      -1 - n % 97);
+        text += record;
+    }
+    return text;
+}
+
+class BenchAccount {
+public:
+    BenchAccount() : mFolder("qlr-bench-tel-"), mFile(mFolder.path / "Banque.cpt") {
+        const std::vector<std::uint8_t> data = bench::AccountDataPart(kOperations);
+        std::ofstream(mFile, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
+                                                     static_cast<std::streamsize>(data.size()));
+        platform::ResourceFile::Create(mFile.string() + ".rsrc");
+        mCompte = std::make_unique<QLR3Compte>(nullptr, nullptr, bench::Spec(mFile));
+        mCompte->Open(false, true, false);
+        mCompte->GetTelFileSpec(mStore);
+    }
+    void WriteStore(int lines) {
+        const std::string text = StoreText(lines);
+        std::ofstream(FileSpecToPath(mStore), std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    QLR3Compte& Compte() { return *mCompte; }
+    const CPFileSpec& Store() const { return mStore; }
+
+private:
+    bench::Folder mFolder;
+    std::filesystem::path mFile;
+    std::unique_ptr<QLR3Compte> mCompte;
+    CPFileSpec mStore{};
+};
+
+// The floor: the store's bytes read into memory.
+void BM_ReadStoreBytes(benchmark::State& state) {
+    BenchAccount account;
+    account.WriteStore(kStoreLines);
+    for (auto _ : state) {
+        CPFileStream stream = CPFileStream::FromFileSpec(account.Store());
+        stream.Open(CPFileStream::kRead);
+        std::vector<std::uint8_t> bytes(stream.GetSize());
+        stream.ReadData(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_ReadStoreBytes)->Unit(benchmark::kMillisecond);
+
+void BM_OpenModule(benchmark::State& state) {
+    BenchAccount account;
+    account.WriteStore(kStoreLines);
+    for (auto _ : state) {
+        BenchTel module(account.Compte());
+        module.Rebuild();
+        module.LoadInternetFile(account.Store());
+        module.RebuildDisplayedLines();
+        std::uint32_t row = 0;
+        std::vector<std::uint32_t> selection;
+        benchmark::DoNotOptimize(module.FindFirstMatch(1, true, row, selection));
+    }
+}
+BENCHMARK(BM_OpenModule)->Unit(benchmark::kMillisecond);
+
+// Each step from a line alone goes on to the next line with a match.
+void BM_WalkNextMatch(benchmark::State& state) {
+    BenchAccount account;
+    account.WriteStore(kWalkedLines);
+    BenchTel module(account.Compte());
+    module.Rebuild();
+    module.LoadInternetFile(account.Store());
+    module.RebuildDisplayedLines();
+    for (auto _ : state) {
+        module.SelectLines({});
+        for (int step = 0; step < kWalkedLines; ++step) {
+            const std::vector<std::uint32_t> lines = module.GetSelectedLines();
+            module.SelectLines(lines);
+            module.SelectNextMatch(false);
+        }
+    }
+}
+BENCHMARK(BM_WalkNextMatch)->Unit(benchmark::kMillisecond);
+
+}  // namespace

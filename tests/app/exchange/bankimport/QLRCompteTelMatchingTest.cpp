@@ -1,0 +1,244 @@
+// Matching a downloaded line with the candidate operations: one operation by amount with its
+// widening tolerances and tie-breaks, deposit groups and sums, the time limit of the group search,
+// the walk over the lines, and the card-outstanding pointing of a debit line.
+
+#include "app/exchange/bankimport/QLRCompteTel.h"
+
+#include "tests/app/exchange/bankimport/BankImportTesting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace testing_bankimport;
+
+using MatchingTest = BankImportTest;
+
+// A list column past the last: every row compares equal and the rows keep the account's order.
+constexpr std::int16_t kRowOrder = 255;
+
+struct LineSpec {
+    double amount = 0.0;
+    std::string numero = "";
+    CPDate date = 0;
+};
+
+QLRInternetDataItem MakeLine(const LineSpec& spec) {
+    QLRInternetDataItem line;
+    line.SetKind(qlr_internet_tag::kOperation);
+    line.amount = spec.amount;
+    line.date = spec.date;
+    CopyPString(line.numero, P(spec.numero), 20);
+    return line;
+}
+
+TEST_F(MatchingTest, EveryMatchingCaseByItsRule) {
+    const CPDate near = Day(14, 6);
+    const CPDate far = Day(1, 1);
+    struct Case {
+        const char* name;
+        std::vector<OpSpec> operations;
+        LineSpec line;
+        bool strict;
+        std::string match;  // the rows' labels, "+" between them; empty: none
+    };
+    const Case cases[] = {
+        {"exact beats within 0.1", {{"a", -50.05}, {"b", -50.0}}, {-50.0}, true, "b"},
+        {"a single one within 0.1", {{"a", -50.05}, {"b", -60.0}}, {-50.0}, false, "a"},
+        {"none within 0.1 when strict", {{"a", -50.05}}, {-50.0}, true, ""},
+        {"within 1.0 at last", {{"a", -50.5}}, {-50.0}, false, "a"},
+        {"exactly the tolerance is no match", {{"a", -51.0}}, {-50.0}, false, ""},
+        {"two exact: the nearer date, no wider try",
+         {{"far", -50.0, 1, far}, {"near", -50.0, 1, near}, {"wide", -50.05, 1, Day(15, 6)}},
+         {-50.0, "REF", Day(15, 6)},
+         false,
+         "near"},
+        {"two without numbers: the first, as their numbers are equal",
+         {{"far", -50.0, 1, far}, {"near", -50.0, 1, near}},
+         {-50.0, "", Day(15, 6)},
+         true,
+         "far"},
+        {"equally near: the last", {{"first", -50.0, 1, Day(13, 6)}, {"last", -50.0, 1, Day(13, 6)}},
+         {-50.0, "REF", Day(15, 6)}, true, "last"},
+        {"committed before planned", {{"planned", -50.0, 0, near}, {"committed", -50.0, 1, far}}, {-50.0, "", near},
+         true, "committed"},
+        {"the cheque number whatever the dates",
+         {{"near", -50.0, 1, near}, {"cheque", -50.0, 1, far, 0, "1234567"}},
+         {-50.0, "1234567", near},
+         true,
+         "cheque"},
+        {"a deposit group of three cheques",
+         {{"c1", 100.0, 1, near, 0, "R1"}, {"other", 5.0}, {"c2", 120.0, 1, near, 0, "r1"}, {"c3", 80.0, 1, near, 0, "R1"}},
+         {300.0, "R1"},
+         true,
+         "c1+c2+c3"},
+        {"strict with another deposit number finds no group",
+         {{"c1", 100.0, 1, near, 0, "R1"}, {"c2", 200.0, 1, near, 0, "R1"}},
+         {300.0, "R9"},
+         true,
+         ""},
+        {"loose finds the group all the same",
+         {{"c1", 100.0, 1, near, 0, "R1"}, {"c2", 200.0, 1, near, 0, "R1"}},
+         {300.0, "R9"},
+         false,
+         "c1+c2"},
+        {"a debit sum to one third party",
+         {{"a", -30.0, 1, near, 0, "", 4}, {"b", -20.0, 1, near, 0, "", 4}},
+         {-50.0},
+         false,
+         "a+b"},
+        {"no debit sum across third parties",
+         {{"a", -30.0, 1, near, 0, "", 4}, {"b", -20.0, 1, near, 0, "", 5}},
+         {-50.0},
+         false,
+         ""},
+        {"a credit sum across third parties", {{"a", 30.0, 1, near, 0, "", 4}, {"b", 20.0, 1, near, 0, "", 5}},
+         {50.0}, false, "a+b"},
+        {"five operations at most",
+         {{"1", 1.0}, {"2", 2.0}, {"3", 4.0}, {"4", 8.0}, {"5", 16.0}},
+         {31.0},
+         false,
+         "1+2+3+4+5"},
+        {"not six", {{"1", 1.0}, {"2", 2.0}, {"3", 4.0}, {"4", 8.0}, {"5", 16.0}, {"6", 32.0}}, {63.0}, false, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto account = New("Match" + std::to_string(++n) + ".cpt");
+        compte.swap(account);
+        for (const OpSpec& op : c.operations)
+            AddOp(op);
+        module = std::make_unique<TestTel>(*compte);
+        module->SetOperationsSort(kRowOrder, 1, kRowOrder, 1);
+        module->Rebuild();
+        const QLRInternetDataItem line = MakeLine(c.line);
+        std::string found;
+        std::uint32_t row = 1;
+        if (module->FindSingleMatch(line, c.strict, row)) {
+            found = RowLabels({row - 1});
+        } else {
+            std::vector<std::uint32_t> selection;
+            row = 1;
+            if (module->FindGroupMatch(line, c.strict, row, selection))
+                found = RowLabels(selection);
+        }
+        EXPECT_EQ(found, c.match);
+        module.reset();
+        compte.swap(account);
+    }
+}
+
+TEST_F(MatchingTest, TheGroupSearchGivesUpAfterSixSeconds) {
+    for (int k = 0; k < 40; ++k)
+        AddOp({"op" + std::to_string(k), 1000.0 + k * 1000.0});
+    module->Rebuild();
+    std::int64_t now = 0;
+    int readings = 0;
+    module->SetMonotonicClock([&] {
+        ++readings;
+        return now += 1000;
+    });
+    std::uint32_t row = 1;
+    std::vector<std::uint32_t> selection;
+    EXPECT_FALSE(module->FindGroupMatch(MakeLine({0.5}), false, row, selection));
+    EXPECT_LT(readings, 12);
+    // A clock that stands still lets the same search run to its end.
+    readings = 0;
+    module->SetMonotonicClock([&] {
+        ++readings;
+        return std::int64_t{0};
+    });
+    row = 1;
+    EXPECT_FALSE(module->FindGroupMatch(MakeLine({0.5}), false, row, selection));
+    EXPECT_GT(readings, 10000);
+}
+
+TEST_F(MatchingTest, TheWalkSkipsExcludedLinesAndIncludingOneSelectsItsMatch) {
+    RecordingActions actions;
+    AddOp({"edf", -80.0});
+    AddOp({"loyer", -500.0});
+    WriteStore(std::string("OPER\t09/06/24\t(EDF)\t-80,00\t\t\r") + "OPER\t10/06/24\tLOYER\t-500,00\t\t\r" +
+               "OPER\t11/06/24\tINCONNU\t-7,00\t\t\r");
+    OpenModule();
+    // Opening selects the first line with a match that is not excluded.
+    EXPECT_EQ(module->GetSelectedLines(), std::vector<std::uint32_t>{2});
+    EXPECT_EQ(RowLabels(module->GetSelectedRows()), "loyer");
+    // Including the first line again selects its match.
+    module->SelectLines({1});
+    module->ToggleNoReconcile();
+    EXPECT_EQ(module->GetSelectedLines(), std::vector<std::uint32_t>{1});
+    EXPECT_EQ(RowLabels(module->GetSelectedRows()), "edf");
+    // A line without a match goes to the add action.
+    module->SelectLines({3});
+    module->ToggleNoReconcile();
+    module->SelectLines({3});
+    module->ToggleNoReconcile();
+    ASSERT_FALSE(actions.made.empty());
+    EXPECT_EQ(actions.made.back().first, QLRInternetActionFactory::Kind::kAdd);
+}
+
+TEST_F(MatchingTest, SwappingSignsTurnsTheSelectedLinesOrAll) {
+    WriteStore("OPER\t09/06/24\tA\t-80,00\t\t\rOPER\t10/06/24\tB\t5,00\t\t\r");
+    OpenModule();
+    module->SelectLines({});
+    module->SwapSigns();
+    QLRInternetDataItem a;
+    QLRInternetDataItem b;
+    module->GetDisplayedLine(1, a);
+    module->GetDisplayedLine(2, b);
+    EXPECT_DOUBLE_EQ(a.amount, 80.0);
+    EXPECT_DOUBLE_EQ(b.amount, -5.0);
+    module->SelectLines({2});
+    module->SwapSigns();
+    module->GetHeldLines().GetItem(2, b);
+    EXPECT_DOUBLE_EQ(b.amount, 5.0);
+}
+
+TEST_F(MatchingTest, CardPointingThatAddsUpSettlesTheDebitLine) {
+    const std::int16_t card = AddMode("Visa", 2, "4970", true);
+    ChangePrefs([&](QLRCompteInternetPrefs& prefs) { prefs.encoursMode = static_cast<std::uint16_t>(card); });
+    struct Case {
+        const char* name;
+        std::vector<double> pointed;
+        bool settled;
+        double left;
+    };
+    const Case cases[] = {
+        {"adds up", {-60.0, -40.0}, true, -100.0},
+        {"falls short", {-60.0}, false, -40.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteStore("OPER\t05/06/24\tDEBIT CARTE\t-100,00\t\t\r");
+        module = std::make_unique<TestTel>(*compte);
+        OpenModule();
+        module->SelectLineAndRows(1, {});
+        module->ToggleCardPointing();
+        ASSERT_TRUE(module->IsCardPointing());
+        EXPECT_DOUBLE_EQ(module->GetRemaining(), 100.0);
+        for (double amount : c.pointed)
+            module->PointOperationAmount(amount);
+        module->ToggleCardPointing();
+        EXPECT_FALSE(module->IsCardMode());
+        QLRInternetDataItem line;
+        module->GetHeldLines().GetItem(1, line);
+        EXPECT_EQ(line.done != 0, c.settled);
+        EXPECT_DOUBLE_EQ(line.amount, c.left);
+        module.reset();
+    }
+}
+
+TEST_F(MatchingTest, PointingACreditOrNoLineIsRefusedWithItsMessage) {
+    AddMode("Visa", 2, "4970", true);
+    WriteStore("OPER\t05/06/24\tVIREMENT\t100,00\t\t\r");
+    OpenModule();
+    module->SelectLineAndRows(0, {});
+    prompts.ExpectAlert("Vous devez, au préalable, sélectionner l'écriture correspondant au débit différé.");
+    module->ToggleCardPointing();
+    module->SelectLineAndRows(1, {});
+    prompts.ExpectAlert("L'écriture que vous avez sélectionnée n'est pas un débit.");
+    module->ToggleCardPointing();
+    EXPECT_FALSE(module->IsCardMode());
+}
+
+}  // namespace
