@@ -19,21 +19,13 @@ namespace qlr_payment {
 
 namespace {
 
-// The operation of a row that names one with a third party of the account's set.
-bool RowOperationWithTiers(QLRCompte& compte, const ListDataItem& row, Operation& operation) {
-    if (row.type != list_row_kind::kOperation)
-        return false;
-    compte.GetOperation(row.data.op.op, operation);
-    CPResourceSet* tiers = compte.GetTiersSet();
-    return operation.tiers != 0 && tiers != nullptr && tiers->Exists(static_cast<std::int16_t>(operation.tiers));
-}
-
 bool IsEmptyText(const unsigned char* text) {
     return text[0] == 0;
 }
 
-// A message with ^1 filled in, shown only when asked.
-bool Refuse(bool report, const char* message, ConstStringPtr param = nullptr) {
+}  // namespace
+
+bool Refuse(bool report, const char* message, ConstStringPtr param) {
     if (report) {
         CPPString text = MacRomanText(message);
         if (param != nullptr)
@@ -43,7 +35,13 @@ bool Refuse(bool report, const char* message, ConstStringPtr param = nullptr) {
     return false;
 }
 
-}  // namespace
+bool RowOperationWithTiers(QLRCompte& compte, const ListDataItem& row, Operation& operation) {
+    if (row.type != list_row_kind::kOperation)
+        return false;
+    compte.GetOperation(row.data.op.op, operation);
+    CPResourceSet* tiers = compte.GetTiersSet();
+    return operation.tiers != 0 && tiers != nullptr && tiers->Exists(static_cast<std::int16_t>(operation.tiers));
+}
 
 CollectedOperations CollectOperations(QLRCompte& compte, const CPArray_T<ListDataItem>& rows) {
     CollectedOperations collected;
