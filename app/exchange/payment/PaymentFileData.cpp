@@ -45,6 +45,7 @@ bool RowOperationWithTiers(QLRCompte& compte, const ListDataItem& row, Operation
 
 CollectedOperations CollectOperations(QLRCompte& compte, const CPArray_T<ListDataItem>& rows) {
     CollectedOperations collected;
+    collected.operations.reserve(rows.GetCount());
     for (std::uint32_t n = 1; n <= rows.GetCount(); ++n) {
         ListDataItem row;
         rows.GetItem(n, row);
