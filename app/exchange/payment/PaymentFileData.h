@@ -63,6 +63,10 @@ std::string CompactIban(ConstStringPtr iban);
 // False; with `report`, first shows the message (UTF-8) with ^1 replaced by `param` when given.
 bool Refuse(bool report, const char* message, ConstStringPtr param = nullptr);
 
+// Whether the operation has a third party the account's set holds; the problem is shown only
+// when `report` is set.
+bool CheckOperationTiers(QLRCompte& compte, const Operation& operation, bool report);
+
 // Whether the account and every selected operation can go into a file of that kind; the first
 // problem is shown only when `report` is set.
 bool CheckTeletransmission(QLRCompte& compte, const CPArray_T<ListDataItem>& rows, std::int16_t kind, bool report);

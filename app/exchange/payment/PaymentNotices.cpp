@@ -166,7 +166,6 @@ CPPString NoticeRecipient(ConstStringPtr recordName, const UserTiers& tiers) {
 }
 
 bool CheckPaymentNotices(QLRCompte& compte, const CPArray_T<ListDataItem>& rows, bool report) {
-    CPResourceSet* set = compte.GetTiersSet();
     for (std::uint32_t n = 1; n <= rows.GetCount(); ++n) {
         ListDataItem row;
         rows.GetItem(n, row);
@@ -174,12 +173,9 @@ bool CheckPaymentNotices(QLRCompte& compte, const CPArray_T<ListDataItem>& rows,
             continue;
         Operation operation;
         compte.GetOperation(row.data.op.op, operation);
-        if (operation.tiers == 0)
-            return Refuse(report, "L'opération '^1' n'a pas de tiers !", operation.libelle);
-        const auto id = static_cast<std::int16_t>(operation.tiers);
-        if (set == nullptr || !set->Exists(id))
-            return Refuse(report, "Le tiers de l'opération '^1' n'existe pas !", operation.libelle);
-        const NoticeTiers tiers = ReadNoticeTiers(compte, id);
+        if (!CheckOperationTiers(compte, operation, report))
+            return false;
+        const NoticeTiers tiers = ReadNoticeTiers(compte, static_cast<std::int16_t>(operation.tiers));
         if (TrimmedEmail(tiers.record).GetPtr()[0] == 0)
             return Refuse(report, "Le tiers '^1' n'a pas d'email !", tiers.name);
     }
