@@ -115,6 +115,9 @@ public:
     OSType GetModuleKind() override { return kModuleKind; }
 
     CPBroadcastArray_T<ListDataItem>& GetRows() { return mRows; }
+    // The selection the payment notices' dialog was opened for, kept until the dialog sends: its
+    // recipients pair with these rows by position.
+    CPArray_T<ListDataItem>& GetNoticeRows() { return mNoticeRows; }
     std::uint32_t CountRows() const { return mRows.GetCount(); }
 
     // Every live operation of a shown status, sorted, with the group rows; the totals from them;
@@ -374,6 +377,7 @@ private:
     void MergeGroupsAt(std::uint32_t heading);
 
     CPBroadcastArray_T<ListDataItem> mRows;
+    CPArray_T<ListDataItem> mNoticeRows;
     QLRCompteListPrefs mPrefs;
     Mode mMode = Mode::kEdition;
     ExtMontant mReglementTotal;

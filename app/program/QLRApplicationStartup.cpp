@@ -13,6 +13,7 @@
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/internet/QLRFrameworkInternetServices.h"
+#include "app/shell/mail/QLRDesktopMail.h"
 #include "app/shell/QLRTexts.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
 #include "app/shell/mainwindow/QLRMainWindow.h"
@@ -77,6 +78,7 @@ void InstallApplicationServices() {
         return GetInternetServices().DownloadUrlToHandle(address, data);
     });
     InstallPaymentFileServices();
+    InstallDesktopMailServices();
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {

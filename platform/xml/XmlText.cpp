@@ -3,11 +3,14 @@
 #include "platform/text/MacRoman.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <iterator>
 #include <utility>
 
@@ -92,9 +95,56 @@ bool IsNamespaceDeclaration(const QStringView name) {
     return name == u"xmlns" || name.startsWith(u"xmlns:");
 }
 
+// Hands the writer's output on in pieces of about 64 KB: a large document is never held whole
+// (behind a QByteArray it grew by reallocation, then was copied once more). A piece that cannot be
+// handed on ends the writing; the failure passes on once the writer has returned.
+class PieceSink final : public QIODevice {
+public:
+    explicit PieceSink(const std::function<void(std::string_view)>& write) : mWrite(write) {
+        mPiece.reserve(kPieceSize);
+        open(QIODevice::WriteOnly);
+    }
+
+    // What is left, then the failure if there was one.
+    void Finish() {
+        Flush();
+        if (mFailure)
+            std::rethrow_exception(mFailure);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        if (mFailure)
+            return -1;
+        mPiece.append(data, static_cast<std::size_t>(size));
+        if (mPiece.size() >= kPieceSize)
+            Flush();
+        return mFailure ? -1 : size;
+    }
+
+private:
+    static constexpr std::size_t kPieceSize = 64 * 1024;
+
+    void Flush() {
+        if (mFailure || mPiece.empty())
+            return;
+        try {
+            mWrite(mPiece);
+        } catch (...) {
+            mFailure = std::current_exception();
+        }
+        mPiece.clear();
+    }
+
+    const std::function<void(std::string_view)>& mWrite;
+    std::string mPiece;
+    std::exception_ptr mFailure;
+};
+
 class Serializer {
 public:
-    explicit Serializer(QByteArray& out) : mWriter(&out) { mWriter.setAutoFormatting(true); }
+    explicit Serializer(QIODevice& out) : mWriter(&out) { mWriter.setAutoFormatting(true); }
 
     void WriteDocument(const XmlNode& root) {
         mWriter.writeStartDocument(QStringLiteral("1.0"));
@@ -285,20 +335,27 @@ bool ParseXml(const char* bytes, std::size_t size, XmlNode& document, std::strin
     return true;
 }
 
-std::string SerializeXml(const XmlNode& document, std::size_t* replaced) {
+void SerializeXml(const XmlNode& document, const std::function<void(std::string_view)>& write,
+                  std::size_t* replaced) {
     if (replaced != nullptr)
         *replaced = 0;
     const auto root =
         std::find_if(document.children.begin(), document.children.end(),
                      [](const std::unique_ptr<XmlNode>& child) { return child->kind == XmlNodeKind::Element; });
     if (root == document.children.end())
-        return std::string();
-    QByteArray out;
-    Serializer serializer(out);
+        return;
+    PieceSink sink(write);
+    Serializer serializer(sink);
     serializer.WriteDocument(**root);
     if (replaced != nullptr)
         *replaced = serializer.Replaced();
-    return out.toStdString();
+    sink.Finish();
+}
+
+std::string SerializeXml(const XmlNode& document, std::size_t* replaced) {
+    std::string out;
+    SerializeXml(document, [&out](std::string_view piece) { out.append(piece); }, replaced);
+    return out;
 }
 
 std::string MacRomanToXmlText(std::string_view macRoman) {

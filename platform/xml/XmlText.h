@@ -3,6 +3,7 @@
 // tree are UTF-8 when they come from ParseXml or go to SerializeXml.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,10 @@ bool ParseXml(const char* bytes, std::size_t size, XmlNode& document, std::strin
 // document, its attributes (the first of each name), elements and texts are written. Empty when
 // the document holds no element.
 std::string SerializeXml(const XmlNode& document, std::size_t* replaced = nullptr);
+// The same text handed to `write` in pieces as it is made, so that a large document is never held
+// whole. An exception from `write` ends the writing and comes out of the call.
+void SerializeXml(const XmlNode& document, const std::function<void(std::string_view)>& write,
+                  std::size_t* replaced = nullptr);
 
 // A valid XML name for any name: each character a name may not hold at its place is written
 // _xHHHH_ (its UTF-16 code, upper-case hexadecimal), as is a "_" followed by "x" and four

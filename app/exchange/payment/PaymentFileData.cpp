@@ -19,21 +19,13 @@ namespace qlr_payment {
 
 namespace {
 
-// The operation of a row that names one with a third party of the account's set.
-bool RowOperationWithTiers(QLRCompte& compte, const ListDataItem& row, Operation& operation) {
-    if (row.type != list_row_kind::kOperation)
-        return false;
-    compte.GetOperation(row.data.op.op, operation);
-    CPResourceSet* tiers = compte.GetTiersSet();
-    return operation.tiers != 0 && tiers != nullptr && tiers->Exists(static_cast<std::int16_t>(operation.tiers));
-}
-
 bool IsEmptyText(const unsigned char* text) {
     return text[0] == 0;
 }
 
-// A message with ^1 filled in, shown only when asked.
-bool Refuse(bool report, const char* message, ConstStringPtr param = nullptr) {
+}  // namespace
+
+bool Refuse(bool report, const char* message, ConstStringPtr param) {
     if (report) {
         CPPString text = MacRomanText(message);
         if (param != nullptr)
@@ -43,10 +35,26 @@ bool Refuse(bool report, const char* message, ConstStringPtr param = nullptr) {
     return false;
 }
 
-}  // namespace
+bool CheckOperationTiers(QLRCompte& compte, const Operation& operation, bool report) {
+    if (operation.tiers == 0)
+        return Refuse(report, "L'opération '^1' n'a pas de tiers !", operation.libelle);
+    CPResourceSet* set = compte.GetTiersSet();
+    if (set == nullptr || !set->Exists(static_cast<std::int16_t>(operation.tiers)))
+        return Refuse(report, "Le tiers de l'opération '^1' n'existe pas !", operation.libelle);
+    return true;
+}
+
+bool RowOperationWithTiers(QLRCompte& compte, const ListDataItem& row, Operation& operation) {
+    if (row.type != list_row_kind::kOperation)
+        return false;
+    compte.GetOperation(row.data.op.op, operation);
+    CPResourceSet* tiers = compte.GetTiersSet();
+    return operation.tiers != 0 && tiers != nullptr && tiers->Exists(static_cast<std::int16_t>(operation.tiers));
+}
 
 CollectedOperations CollectOperations(QLRCompte& compte, const CPArray_T<ListDataItem>& rows) {
     CollectedOperations collected;
+    collected.operations.reserve(rows.GetCount());
     for (std::uint32_t n = 1; n <= rows.GetCount(); ++n) {
         ListDataItem row;
         rows.GetItem(n, row);
@@ -121,7 +129,6 @@ bool CheckTeletransmission(QLRCompte& compte, const CPArray_T<ListDataItem>& row
         return Refuse(report,
                       "Vous devez indiquer le nom de votre banque. Voir Préférences du compte, onglet Banque.");
 
-    CPResourceSet* set = compte.GetTiersSet();
     for (std::uint32_t n = 1; n <= rows.GetCount(); ++n) {
         ListDataItem row;
         rows.GetItem(n, row);
@@ -136,12 +143,9 @@ bool CheckTeletransmission(QLRCompte& compte, const CPArray_T<ListDataItem>& row
             return Refuse(report, "L'opération '^1' n'a pas une recette !", label);
         if (operation.status == 2)
             return Refuse(report, "L'opération '^1' est déjà pointée !", label);
-        if (operation.tiers == 0)
-            return Refuse(report, "L'opération '^1' n'a pas de tiers !", label);
-        const auto id = static_cast<std::int16_t>(operation.tiers);
-        if (set == nullptr || !set->Exists(id))
-            return Refuse(report, "Le tiers de l'opération '^1' n'existe pas !", label);
-        const PaymentTiers tiers = ReadPaymentTiers(compte, id);
+        if (!CheckOperationTiers(compte, operation, report))
+            return false;
+        const PaymentTiers tiers = ReadPaymentTiers(compte, static_cast<std::int16_t>(operation.tiers));
         if (!HasBankDetails(tiers.record))
             return Refuse(report, "Le tiers '^1' n'a pas de RIB !", tiers.name.GetPtr());
         if (kind == kBills && IsEmptyText(tiers.record.noCompte))

@@ -40,6 +40,9 @@ struct CollectedOperations {
     double total = 0.0;
 };
 
+// The operation of a row of kind 1 that names one with a third party of the account's set.
+bool RowOperationWithTiers(QLRCompte& compte, const ListDataItem& row, Operation& operation);
+
 // Rows of kind 1 whose operation has a third party the account's set holds; others are skipped.
 CollectedOperations CollectOperations(QLRCompte& compte, const CPArray_T<ListDataItem>& rows);
 
@@ -56,6 +59,13 @@ std::string AmountText(double value);
 std::string IsoDate(CPDate date);
 // An IBAN text with every blank removed.
 std::string CompactIban(ConstStringPtr iban);
+
+// False; with `report`, first shows the message (UTF-8) with ^1 replaced by `param` when given.
+bool Refuse(bool report, const char* message, ConstStringPtr param = nullptr);
+
+// Whether the operation has a third party the account's set holds; the problem is shown only
+// when `report` is set.
+bool CheckOperationTiers(QLRCompte& compte, const Operation& operation, bool report);
 
 // Whether the account and every selected operation can go into a file of that kind; the first
 // problem is shown only when `report` is set.

@@ -1,8 +1,10 @@
 #include "app/exchange/payment/QLRPaymentFiles.h"
 
+#include "app/account/QLRCompteList.h"
 #include "app/account/QLRCompteModule.h"
 #include "app/exchange/payment/CfonbFileWriter.h"
 #include "app/exchange/payment/PaymentFileData.h"
+#include "app/exchange/payment/PaymentNotices.h"
 #include "app/exchange/payment/SepaFileWriter.h"
 
 namespace {
@@ -40,6 +42,17 @@ void QLRPaymentFiles::WriteCfonbFile(QLRCompteModuleLink& list, const CPFileSpec
                                      CPDate date) {
     if (QLRCompte* compte = PaymentCompte(list))
         qlr_payment::WriteCfonbBillsFile(*compte, file, rows, reference, today, date);
+}
+
+bool QLRPaymentFiles::CheckPaymentNotices(QLRCompteModuleLink& list, const CPArray_T<ListDataItem>& rows,
+                                          bool show) {
+    QLRCompte* compte = PaymentCompte(list);
+    return compte != nullptr && qlr_payment::CheckPaymentNotices(*compte, rows, show);
+}
+
+void QLRPaymentFiles::SendPaymentNotices(QLRCompteModuleLink& list, const CPArray_T<ListDataItem>& rows) {
+    if (auto* compteList = dynamic_cast<QLRCompteList*>(&list))
+        qlr_payment::SendPaymentNotices(*compteList, rows);
 }
 
 void InstallPaymentFileServices() {

@@ -1,6 +1,6 @@
 #pragma once
-// The payment files of an account's operation list: its checks and writers behind the model's
-// payment-file services. Payment notices by e-mail are not offered yet.
+// The payment files of an account's operation list, and the payment notices by e-mail: their
+// checks and writers behind the model's payment-file services.
 
 #include "model/context/QLRPaymentFileServices.h"
 
@@ -17,6 +17,9 @@ public:
     // `today` is the presentation date, `date` the bills' due date.
     void WriteCfonbFile(QLRCompteModuleLink& list, const CPFileSpec& file, const CPArray_T<ListDataItem>& rows,
                         ConstStringPtr reference, CPDate today, CPDate date) override;
+    bool CheckPaymentNotices(QLRCompteModuleLink& list, const CPArray_T<ListDataItem>& rows, bool show) override;
+    // Only an operation list keeps the selection the notices' dialog pairs its recipients with.
+    void SendPaymentNotices(QLRCompteModuleLink& list, const CPArray_T<ListDataItem>& rows) override;
 };
 
 // Installs one for the whole process.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 using platform::XmlNode;
 using platform::XmlNodeKind;
@@ -32,7 +33,7 @@ std::unique_ptr<XmlNode> MakeElement(ConstStringPtr name) {
 }
 
 // Moves in pieces that a stream write can take.
-void WriteAll(CPStream& output, const std::string& bytes) {
+void WriteAll(CPStream& output, std::string_view bytes) {
     constexpr std::size_t kPiece = std::size_t{1} << 30;
     for (std::size_t offset = 0; offset < bytes.size(); offset += kPiece) {
         const std::size_t length = std::min(kPiece, bytes.size() - offset);
@@ -214,12 +215,12 @@ void CPXMLWriterDocument::End() {
     if (mPlatformDocument == nullptr)
         return;
     std::size_t replaced = 0;
-    const std::string bytes = platform::SerializeXml(*mPlatformDocument, &replaced);
-    mPlatformDocument.reset();
+    const std::shared_ptr<platform::XmlNode> document = std::move(mPlatformDocument);
+    platform::SerializeXml(
+        *document, [this](std::string_view piece) { WriteAll(mOutput, piece); }, &replaced);
     if (replaced > 0)
         platform::WriteTraceFormat("XML : %zu caractère(s) de contrôle impossible(s) en XML écrit(s) « ? »",
                                    replaced);
-    WriteAll(mOutput, bytes);
 }
 
 // Value

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
 #include <string>
 
 using platform::EscapeXmlName;
@@ -176,6 +179,32 @@ TEST(XmlSerializeTest, ADocumentWithoutElementGivesNothing) {
     XmlNode document = Document();
     AddNode(document, XmlNodeKind::Text, "", "stray");
     EXPECT_EQ(SerializeXml(document), "");
+}
+
+TEST(XmlSerializeTest, ALargeDocumentComesInPiecesThatMakeTheWholeText) {
+    XmlNode document = Document();
+    XmlNode& root = AddNode(document, XmlNodeKind::Element, "root");
+    for (int n = 0; n < 5000; ++n)
+        AddNode(AddNode(root, XmlNodeKind::Element, "item"), XmlNodeKind::Text, "", "ligne " + std::to_string(n));
+    std::vector<std::string> pieces;
+    std::size_t replaced = 1;
+    SerializeXml(document, [&pieces](std::string_view piece) { pieces.emplace_back(piece); }, &replaced);
+    EXPECT_GT(pieces.size(), 1u) << "never held whole";
+    std::string joined;
+    for (const std::string& piece : pieces)
+        joined += piece;
+    EXPECT_EQ(joined, SerializeXml(document));
+    EXPECT_EQ(replaced, 0u);
+
+    // A piece that cannot be taken ends the writing; the failure comes out of the call.
+    int calls = 0;
+    EXPECT_THROW(SerializeXml(document,
+                              [&calls](std::string_view) {
+                                  ++calls;
+                                  throw std::runtime_error("disque plein");
+                              }),
+                 std::runtime_error);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(XmlParseTest, KeepsElementsTextsCommentsAndInstructionsInDocumentOrder) {
