@@ -2,6 +2,7 @@
 
 #include "app/exchange/accounting/ComptaEcrituresBuilder.h"
 #include "app/exchange/accounting/ComptaEcrituresWriter.h"
+#include "app/exchange/accounting/QLRComptaInfosPanel.h"
 #include "documents/account/QLRAssistantSteps.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
@@ -30,7 +31,6 @@ constexpr OSType kTextCreator = FourCC("ttxt");
 // The module kind of the group's professional accounts.
 constexpr std::int16_t kProComptes = 12;
 constexpr std::uint8_t kJournalCapacity = 4;
-constexpr std::uint8_t kNumberCapacity = 14;
 constexpr const char* kReportPrompt = "Rapport d'export comptable";
 constexpr const char* kReportName = "Rapport ^1";
 
@@ -154,6 +154,9 @@ void ExportEcritures(const QLRExportComptableInfos& settings, const std::vector<
 
 using StepPanel = QLRAssistantStepPanel;
 
+constexpr QLRComptaInfosTexts kCompteExportInfosTexts{kExportTexts, 8, 9, 18, 10, 12, 30, 13, 30, 14, 15, 16, 17, 23, 18, 19, 20, 21};
+constexpr QLRComptaInfosTexts kUserExportInfosTexts{kExportTexts, 8, 9, 18, 10, 12, 30, 13, 30, 14, 15, 16, 17, 23, 18, 19, 20, 0};
+
 bool IsOnControl(CPControl* control) {
     return control != nullptr && control->GetValue() != 0;
 }
@@ -208,107 +211,6 @@ private:
     CPAssistantFormPopUp* mFormat = nullptr;
 };
 
-// The information step: period, journal codes and account numbers; the bank's number for an
-// account only.
-class EntriesExportInfosPanel : public StepPanel {
-public:
-    EntriesExportInfosPanel(CPAssistantForm* form, QLRExportComptableInfos& settings, bool withBank)
-        : StepPanel(form), mSettings(settings) {
-        SetAssistantTitle(ExportText(8));
-        SetHeading(ExportText(9));
-        AddText(ExportText(10), 1);
-        Label(12, 30, 20);
-        mFrom = new CPAssistantFormDateEditText(this, 14, 5, 100, 19, 0, 22, settings.exportFrom, 0, 0);
-        Label(13, 30, 15, true);
-        mUpto = new CPAssistantFormDateEditText(this, 14, 5, 100, 19, 0, 22, settings.exportUpto, 0, 0);
-        AddText(ExportText(14), 1, 12);
-        Label(15, 60, 20);
-        mAchat = Field(settings.journalAchat, 60);
-        Label(16, 60, 20, true);
-        mVente = Field(settings.journalVente, 60);
-        Label(17, 60, 20);
-        mBanque = Field(settings.journalANBanque, 60);
-        Label(23, 60, 20, true);
-        mOD = Field(settings.journalOD, 60);
-        AddText(ExportText(18), 1, 12);
-        Label(19, 85, 20);
-        mClient = Field(settings.compteClient.noCompte, 110);
-        Label(20, 85, 15, true);
-        mFournisseur = Field(settings.compteFournisseur.noCompte, 110);
-        if (withBank) {
-            Label(21, 85, 20);
-            mCompteBanque = Field(settings.compteBanque.noCompte, 110);
-        }
-        UpdateNext();
-    }
-
-protected:
-    bool Act(CPFormViewItem* item, bool next) override {
-        // A date field is checked when the user leaves it.
-        if (mLastDate != nullptr && item != mLastDate) {
-            Str255 message;
-            message[0] = 0;
-            if (!mLastDate->Validate(message)) {
-                ShowWarningAlert(message);
-                mLastDate->SelectAll();
-            } else if (mLastDate->GetDate() != 0) {
-                mLastDate->SetDate(mLastDate->GetDate());
-            }
-        }
-        mLastDate = nullptr;
-        if (item == mFrom || item == mUpto)
-            mLastDate = static_cast<CPAssistantFormDateEditText*>(item);
-        if (next) {
-            mSettings.whichComptes = 1;
-            mSettings.exportSelection = 0;
-            mSettings.exportFrom = mFrom->GetDate();
-            mSettings.exportUpto = mUpto->GetDate();
-            Store(mAchat, mSettings.journalAchat, kJournalCapacity);
-            Store(mVente, mSettings.journalVente, kJournalCapacity);
-            Store(mBanque, mSettings.journalANBanque, kJournalCapacity);
-            Store(mOD, mSettings.journalOD, kJournalCapacity);
-            Store(mClient, mSettings.compteClient.noCompte, kNumberCapacity);
-            Store(mFournisseur, mSettings.compteFournisseur.noCompte, kNumberCapacity);
-            if (mCompteBanque != nullptr)
-                Store(mCompteBanque, mSettings.compteBanque.noCompte, kNumberCapacity);
-        }
-        return true;
-    }
-
-    void UpdateNext() override {
-        SetButtonState(assistant_form::kNextButton, mFrom->GetDate() != 0 && mUpto->GetDate() != 0 ? 1 : 0);
-    }
-
-private:
-    // A label starting a line, or following the field before it on the same line.
-    void Label(std::int16_t index, std::int16_t width, std::int16_t offset, bool sameLine = false) {
-        if (sameLine)
-            new CPAssistantFormStaticText(this, 14, offset, width, 19, 2, 20, ExportText(index));
-        else
-            new CPAssistantFormStaticText(this, 8, offset, width, 10, 6, 20, ExportText(index));
-    }
-    CPAssistantFormEditText* Field(ConstStringPtr text, std::int16_t width) {
-        return new CPAssistantFormEditText(this, 14, 5, width, 19, -2, 22, text, false);
-    }
-    static void Store(CPAssistantFormEditText* field, StringPtr destination, std::uint8_t capacity) {
-        Str255 text;
-        field->GetText(text, 255);
-        CopyPString(destination, text, capacity);
-    }
-
-    QLRExportComptableInfos& mSettings;
-    CPAssistantFormDateEditText* mFrom = nullptr;
-    CPAssistantFormDateEditText* mUpto = nullptr;
-    CPAssistantFormDateEditText* mLastDate = nullptr;
-    CPAssistantFormEditText* mAchat = nullptr;
-    CPAssistantFormEditText* mVente = nullptr;
-    CPAssistantFormEditText* mBanque = nullptr;
-    CPAssistantFormEditText* mOD = nullptr;
-    CPAssistantFormEditText* mClient = nullptr;
-    CPAssistantFormEditText* mFournisseur = nullptr;
-    CPAssistantFormEditText* mCompteBanque = nullptr;
-};
-
 bool TwoStepsNext(std::uint16_t& step) {
     if (step == 1) {
         step = 2;
@@ -344,7 +246,7 @@ CPAssistantFormPanel* QLRCompteExportEcrituresComptablesAssistantForm::CreatePan
     case 1:
         return new EntriesExportStartPanel(this, mSettings, kAccountFormatItems, kAccountFormatCount);
     case 2:
-        return new EntriesExportInfosPanel(this, mSettings, true);
+        return new QLRComptaInfosPanel(this, mSettings, kCompteExportInfosTexts);
     default:
         return nullptr;
     }
@@ -400,7 +302,7 @@ CPAssistantFormPanel* QLRUserExportEcrituresComptablesAssistantForm::CreatePanel
     case 1:
         return new EntriesExportStartPanel(this, mSettings, kGroupFormatItems, kGroupFormatCount);
     case 2:
-        return new EntriesExportInfosPanel(this, mSettings, false);
+        return new QLRComptaInfosPanel(this, mSettings, kUserExportInfosTexts);
     default:
         return nullptr;
     }

@@ -24,6 +24,9 @@ namespace {
 constexpr std::int16_t kLedgerReportQuestion = 26;
 constexpr std::int16_t kLedgerReportPrompt = 27;
 constexpr std::int16_t kLedgerReportName = 28;
+// The opening label and the result account, the same in the three reports' texts; the trial
+// balance's list holds others at those items.
+constexpr std::int16_t kLedgerCommonTexts = 647;
 constexpr std::int16_t kLedgerOpeningLabel = 32;
 constexpr std::int16_t kLedgerResultNumber = 33;
 constexpr std::int16_t kLedgerResultTitle = 34;
@@ -38,11 +41,10 @@ std::vector<CPPString> ReadLedgerRecord(CPTabCrStream& stream, std::size_t wante
         Str255 field;
         field[0] = 0;
         bool end = false;
-        if (!stream.ReadField(field, end))
-            break;
+        const bool atEndOfData = stream.ReadField(field, end);
         if (i < wanted)
             fields[i].Assign(field);
-        if (end)
+        if (end || atEndOfData)
             break;
     }
     return fields;
@@ -118,10 +120,10 @@ void QLRLedgerGathering::ComputeResultAccount() {
     }
     const std::size_t mean = count == 0 ? 0 : sum / count;
     const std::size_t length = std::min<std::size_t>(9, mean < 15 ? mean : 14);
-    CPPString number = CPPString::FromStringList(mTexts, kLedgerResultNumber);
+    CPPString number = CPPString::FromStringList(kLedgerCommonTexts, kLedgerResultNumber);
     if (number.Length() > length)
         number.SetLength(static_cast<unsigned char>(length));
-    mResult = CPComptaCompte(number, CPPString::FromStringList(mTexts, kLedgerResultTitle));
+    mResult = CPComptaCompte(number, CPPString::FromStringList(kLedgerCommonTexts, kLedgerResultTitle));
 }
 
 CPComptaEcriture QLRLedgerGathering::OpeningLine(const CPComptaCompte& account, double debit, double credit) const {
@@ -130,7 +132,7 @@ CPComptaEcriture QLRLedgerGathering::OpeningLine(const CPComptaCompte& account, 
     line.date = mSettings.exportFrom;
     CopyPString(line.journal, mSettings.journalANBanque, 4);
     line.compte = account;
-    CPPString label = CPPString::FromStringList(mTexts, kLedgerOpeningLabel);
+    CPPString label = CPPString::FromStringList(kLedgerCommonTexts, kLedgerOpeningLabel);
     CopyPString(line.libelle, label, 255);
     line.debit = debit;
     line.credit = credit;

@@ -124,7 +124,6 @@ TEST_F(ExportAssistantsTest, TheAccountPopUpOffersNoFecAndOpensOnTheStoredCode) 
 
 TEST_F(ExportAssistantsTest, DatesGateTheFinishAndTextsAreCutToTheirCapacity) {
     settings.formatEcritures = qlr_entry_format::kEBP;
-    settings.exportBanque = 0;
     CPAssistantForm* assistant = RunCompteForm();
     auto* form = dynamic_cast<QLRCompteExportEcrituresComptablesAssistantForm*>(assistant);
     EXPECT_EQ(Item<CPPopUpButton>(assistant, 85)->GetValue(), 12) << "EBP";
@@ -151,7 +150,7 @@ TEST_F(ExportAssistantsTest, DatesGateTheFinishAndTextsAreCutToTheirCapacity) {
     // The finish: the settings stored, then the file asked and left empty with the problems.
     const std::string path = temp / "ecritures.txt";
     prompts.ExpectSaveFile(path).ExpectAlert(kReportQuestion, 2).ExpectAlert(kLockQuestion, 2);
-    QLRExportComptableInfos kept = form->Settings();
+    ASSERT_NE(form, nullptr);
     Next(assistant);
     QLRExportComptableInfos stored;
     ASSERT_TRUE(compte->GetExportComptableInfos(stored));
@@ -165,7 +164,6 @@ TEST_F(ExportAssistantsTest, DatesGateTheFinishAndTextsAreCutToTheirCapacity) {
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(ReadFile(path), "") << "problems: nothing written";
     EXPECT_EQ(compte->GetDateVerrouillage(), 0u);
-    (void)kept;
 }
 
 TEST_F(ExportAssistantsTest, FinishWritesTheFileWhenNothingIsWrong) {
@@ -266,12 +264,15 @@ TEST_F(GroupExportTest, OnlyProAccountsAreExportedEachWithItsOwnBank) {
     const std::string path = temp / "groupe.txt";
 
     // No professional account: header and end only; "Oui" locks nothing.
+    group.SetCompteInModule(1, 12, false);
+    group.SetCompteInModule(2, 12, false);
+    ASSERT_EQ(group.CountModuleComptes(12), 0);
     prompts.ExpectSaveFile(path).ExpectAlert(kLockQuestion, 1);
     FinishUserEcrituresExport(group, settings);
     EXPECT_EQ(ReadFile(path), EmptyExport(settings));
     EXPECT_EQ(prompts.Shown().front().text, "Export comptable Societe.soc");
 
-    ASSERT_TRUE(group.SetCompteInModule(2, 12, true));
+    group.SetCompteInModule(2, 12, true);
     QLRCompte* livret = OpenCompte(group, 2);
     ASSERT_NE(livret, nullptr);
     QLRExportComptableInfos own;

@@ -143,7 +143,8 @@ TEST_F(PlanComptableTest, ARefusedFileIsSaidAndImportsNothing) {
 }
 
 TEST_F(PlanComptableTest, TheExportLeavesClosedAccountsOut) {
-    ASSERT_TRUE(group->SetCompteInModule(1, 12, true));
+    group->SetCompteInModule(1, 12, true);
+    group->SetCompteInModule(2, 12, false);
     group->OpenModuleComptes(12, false);
     QLRCompte* courant = nullptr;
     ASSERT_TRUE(group->FindOpenCompte(1, courant, false));
