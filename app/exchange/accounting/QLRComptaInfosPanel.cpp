@@ -36,13 +36,13 @@ QLRComptaInfosPanel::QLRComptaInfosPanel(CPAssistantForm* form, QLRExportComptab
     Label(texts.od, 60, 20, true);
     mOD = Field(settings.journalOD, 60);
     AddText(Res(texts.comptes), 1, 12);
-    Label(texts.client, 85, 20);
-    mClient = Field(settings.compteClient.noCompte, 110);
-    Label(texts.fournisseur, 85, 15, true);
-    mFournisseur = Field(settings.compteFournisseur.noCompte, 110);
+    Label(texts.client, 70, 20);
+    mClient = Field(settings.compteClient.noCompte, 100);
+    Label(texts.fournisseur, 92, 15, true);
+    mFournisseur = Field(settings.compteFournisseur.noCompte, 95);
     if (texts.bank != 0) {
-        Label(texts.bank, 85, 20);
-        mCompteBanque = Field(settings.compteBanque.noCompte, 110);
+        Label(texts.bank, 70, 20);
+        mCompteBanque = Field(settings.compteBanque.noCompte, 100);
     }
     UpdateNext();
 }

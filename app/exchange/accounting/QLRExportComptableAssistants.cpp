@@ -154,8 +154,8 @@ void ExportEcritures(const QLRExportComptableInfos& settings, const std::vector<
 
 using StepPanel = QLRAssistantStepPanel;
 
-constexpr QLRComptaInfosTexts kCompteExportInfosTexts{kExportTexts, 8, 9, 18, 10, 12, 30, 13, 30, 14, 15, 16, 17, 23, 18, 19, 20, 21};
-constexpr QLRComptaInfosTexts kUserExportInfosTexts{kExportTexts, 8, 9, 18, 10, 12, 30, 13, 30, 14, 15, 16, 17, 23, 18, 19, 20, 0};
+constexpr QLRComptaInfosTexts kCompteExportInfosTexts{kExportTexts, 8, 9, 36, 10, 12, 30, 13, 30, 14, 15, 16, 17, 23, 18, 19, 20, 21};
+constexpr QLRComptaInfosTexts kUserExportInfosTexts{kExportTexts, 8, 9, 36, 10, 12, 30, 13, 30, 14, 15, 16, 17, 23, 18, 19, 20, 0};
 
 bool IsOnControl(CPControl* control) {
     return control != nullptr && control->GetValue() != 0;

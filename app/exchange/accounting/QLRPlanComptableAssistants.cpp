@@ -86,7 +86,7 @@ public:
         const QLRImportComptableInfos& settings = form->Settings();
         SetAssistantTitle(ImportText(2));
         SetHeading(ImportText(3));
-        AddText(ImportText(4), 2);
+        AddText(ImportText(4), 3);
         AddText(ImportText(5), 1, 10);
         mFormats = std::make_unique<ChartFormatButtons>(this, kImportButtons, std::size(kImportButtons),
                                                         settings.formatPlan);

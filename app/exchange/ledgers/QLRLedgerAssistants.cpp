@@ -23,10 +23,10 @@ public:
         const bool fromFile = form->Settings().aNouveaux == 1;
         mComputed = new CPAssistantFormRadioBtn(this, 8, 20, 400, 10, 6, 20, Res(20), 1, fromFile ? 0 : 1);
         mFromFile = new CPAssistantFormRadioBtn(this, 8, 20, 400, 10, 4, 20, Res(21), 1, fromFile ? 1 : 0);
-        new CPAssistantFormStaticText(this, 8, 40, 290, 10, 12, 20, Res(22));
-        mEdit = new CPAssistantFormButton(this, 14, 5, 90, 19, -2, 24, Res(23));
-        new CPAssistantFormStaticText(this, 8, 40, 290, 10, 10, 20, Res(24));
-        mShow = new CPAssistantFormButton(this, 14, 5, 90, 19, -2, 24, Res(25));
+        new CPAssistantFormStaticText(this, 8, 40, 240, 10, 12, 36, Res(22));
+        mEdit = new CPAssistantFormButton(this, 14, 8, 90, 19, 4, 24, Res(23));
+        new CPAssistantFormStaticText(this, 8, 40, 240, 10, 10, 36, Res(24));
+        mShow = new CPAssistantFormButton(this, 14, 8, 90, 19, 4, 24, Res(25));
         EnableButtons();
     }
 

@@ -230,3 +230,58 @@ TEST_F(JournauxGroupTest, OpeningsComeFromTheFileOrFromTheEarlierLines) {
 }
 
 }  // namespace
+
+// ---- Printed -------------------------------------------------------------------------------------
+
+#include "app/exchange/ledgers/QLRUserBalance.h"
+#include "app/exchange/ledgers/QLRUserGrandLivre.h"
+#include "tests/testing/PdfReadBack.h"
+#include "tests/testing/ScriptedPrintPanels.h"
+#include "tests/testing/ViewTesting.h"
+
+namespace {
+
+TEST_F(JournauxGroupTest, EachReportPrintsItsFirstPage) {
+    QLRUserPreferences& group = NewGroup();
+    Categorie ventes(Categorie::kIncome);
+    SetText(ventes.noCompte, "706000");
+    const std::int16_t ventesId = testing_group_comptes::AddNamed(group.GetCategoriesSet(), "Ventes", ventes);
+    Categorie achats(Categorie::kExpense);
+    SetText(achats.noCompte, "606400");
+    const std::int16_t achatsId = testing_group_comptes::AddNamed(group.GetCategoriesSet(), "Fournitures", achats);
+    group.SetCompteInModule(2, 12, false);
+    group.OpenModuleComptes(1, false);
+    QLRCompte* compte = nullptr;
+    ASSERT_TRUE(group.FindOpenCompte(1, compte, false));
+    for (int n = 0; n < 12; ++n) {
+        Operation operation = MakeOperation(n % 2 == 0 ? "Vente de conseil" : "Papeterie et fournitures",
+                                            n % 2 == 0 ? 1200.0 + n : -80.0 - n, operation_status::kReconciled,
+                                            Day(3 + n, 1 + n % 3));
+        operation.categorie = static_cast<std::uint16_t>(n % 2 == 0 ? ventesId : achatsId);
+        std::uint32_t at = 0;
+        compte->AddOperation(operation, at, false);
+    }
+    QLRExportComptableInfos settings;
+    settings.exportFrom = Day(1, 1);
+    settings.exportUpto = Day(31, 12);
+    CPPrintFormat format;
+    QLRUserJournaux journaux(&group, settings, &format);
+    QLRUserGrandLivre grandLivre(&group, settings, &format);
+    QLRUserBalance balance(&group, settings, &format);
+    const std::pair<CPPrintHandler*, const char*> reports[] = {
+        {&journaux, "journaux"}, {&grandLivre, "grand-livre"}, {&balance, "balance"}};
+    for (const auto& [handler, name] : reports) {
+        SCOPED_TRACE(name);
+        testing_print::ScriptedPrintPanels panels;
+        const std::string pdf = temp / (std::string(name) + ".pdf");
+        panels.ExpectPrint(pdf);
+        handler->Print(true);
+        const std::vector<std::string> pages = testing_print::PdfPageTexts(pdf);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_NE(pages[0].find("Soci"), std::string::npos) << pages[0];
+        EXPECT_NE(pages.back().find("Totalg\xC3\xA9n\xC3\xA9ral"), std::string::npos) << pages.back();
+        EXPECT_FALSE(testing_views::RenderPdfToPngs(pdf, std::string("imprime-") + name).empty());
+    }
+}
+
+}  // namespace
