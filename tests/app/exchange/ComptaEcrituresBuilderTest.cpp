@@ -134,6 +134,22 @@ TEST_F(BuilderCases, EdgeCases) {
     }
 }
 
+TEST_F(EntriesTest, ATransferBetweenThirdPartiesMovesTheSplitLinesOntoTheOperations) {
+    Clear();
+    Operation transfer = MakeOperation("Compensation", 0, operation_status::kCommitted, Day(6, 5));
+    transfer.fictive = 1;
+    transfer.tiers = kClientA;
+    const std::uint32_t position = Add(*compte, transfer);
+    SousOperation split = MakeSplit("Part du fournisseur", -50);
+    split.tiers = kFournisseurB;
+    std::uint32_t at = 0;
+    compte->AddSousOperation(position, split, at);
+    settings.exportBanque = 0;
+    EXPECT_TRUE(Build()) << testing::PrintToString(Problems());
+    EXPECT_EQ(Describe(*lines), (Lines{"OD 06/05/24 401FOB 50.00 0.00 ", "OD 06/05/24 411CLA 0.00 50.00 "}))
+        << "the operation's journal, the split line's party, then the operation's mirrored";
+}
+
 TEST_F(EntriesTest, SectionsComeFromTheAllocationName) {
     struct SectionCase {
         const char* name;

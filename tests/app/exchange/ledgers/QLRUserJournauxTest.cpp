@@ -209,6 +209,16 @@ TEST_F(JournauxGroupTest, OpeningsComeFromTheFileOrFromTheEarlierLines) {
     EXPECT_EQ(items, (std::vector<std::string>{"AN BQ 01/01/24 120000 0.00 100.00  *", "AN BQ 01/01/24 5120000 100.00 0.00 "}))
         << "the sale on the result account, the client's lines netted away";
 
+    // Without a start date there is no earlier period: the sale counts once, in the period.
+    QLRExportComptableInfos whole = settings;
+    whole.exportFrom = 0;
+    QLRUserJournaux wholeReport(&group, whole, nullptr);
+    wholeReport.GetPageRange(kPage, across, down, acrossFirst);
+    const std::vector<std::string> wholeItems = Items(wholeReport);
+    EXPECT_EQ(wholeItems.size(), 4u) << testing::PrintToString(wholeItems);
+    for (const std::string& item : wholeItems)
+        EXPECT_NE(item.rfind("AN ", 0), 0u) << item;
+
     // From the file: the second record of an account is dropped; a short record takes nothing of
     // the next.
     settings.aNouveaux = 1;
