@@ -7,6 +7,7 @@
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 #include "app/account/displays/QLRMainWindowCompteListPanes.h"
 #include "app/account/modules/QLRMainWindowCompteTresorDisplay.h"
+#include "app/exchange/accounting/QLRAccountingWindowServices.h"
 #include "app/exchange/payment/QLRPaymentFiles.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
@@ -67,7 +68,7 @@ void InstallApplicationServices() {
     // not installed yet keeps the model's default, which does nothing.
     static QLRGroupRecordEditors editors;
     SetEditorServices(&editors);
-    static QLRDetailWindowServices windows;
+    static QLRAccountingWindowServices windows;
     SetWindowServices(&windows);
     static CompteRecordDetailWindows recordDetails;
     SetCompteRecordDetail(&recordDetails);

@@ -669,6 +669,9 @@ public:
     virtual bool CheckPointageOrder();
     // No operation is left unreconciled on or before `date`.
     virtual bool CheckPointageOrderUntil(CPDate date);
+    // Reconciled up to `date`: the latest reconciliation date is on or after it, or else no
+    // operation is left unreconciled on or before it.
+    virtual bool IsPointageUpToDate(CPDate date);
     // What the deferred-debit cards owe, positive (0 when their sum is not negative); summed at
     // the first call, kept current by the store after it.
     virtual double GetEncours();

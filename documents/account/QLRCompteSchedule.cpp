@@ -124,6 +124,13 @@ bool QLRCompte::CheckPointageOrderUntil(CPDate date) {
     return NoneLeftBefore(*this, date);
 }
 
+bool QLRCompte::IsPointageUpToDate(CPDate date) {
+    CPDate latest = 0;
+    if (GetLastPointageDate(latest) && CompareCPDates(latest, date, false) >= 0)
+        return true;
+    return CheckPointageOrderUntil(date);
+}
+
 // ---- Deferred-debit cards ----------------------------------------------------------------------
 
 double QLRCompte::GetEncours() {

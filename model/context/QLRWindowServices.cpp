@@ -16,6 +16,7 @@ void QLRWindowServices::OpenGroupPrefsDialog(QLRUserPreferences*, std::int16_t) 
 void QLRWindowServices::RunGroupConvertDeviseAssistant(QLRUserPreferences*) {}
 void QLRWindowServices::RunDevisesUpdater(QLRUserPreferences*) {}
 void QLRWindowServices::RunExportComptableAssistant(QLRUserPreferences*, const QLRExportComptableInfos&) {}
+void QLRWindowServices::RunCompteExportComptableAssistant(QLRCompte*) {}
 void QLRWindowServices::ShowGroupDetail(QLRUserPreferences*, const QLRGroupDetailRequest&) {}
 
 QLRWindowServices& GetWindowServices() {

@@ -81,6 +81,8 @@ public:
     virtual void RunGroupConvertDeviseAssistant(QLRUserPreferences* group);
     virtual void RunDevisesUpdater(QLRUserPreferences* group);
     virtual void RunExportComptableAssistant(QLRUserPreferences* group, const QLRExportComptableInfos& infos);
+    // The accounting-export assistant of one account (its operation list's command).
+    virtual void RunCompteExportComptableAssistant(QLRCompte* compte);
     virtual void ShowGroupDetail(QLRUserPreferences* group, const QLRGroupDetailRequest& request);
 };
 

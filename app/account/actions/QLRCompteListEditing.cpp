@@ -24,6 +24,7 @@
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/context/QLRContainerServices.h"
 #include "model/context/QLRStatementImportServices.h"
+#include "model/context/QLRWindowServices.h"
 #include "model/records/GroupListRecords.h"
 #include "model/records/ListKeys.h"
 #include "platform/input/KeyModifiers.h"
@@ -163,8 +164,11 @@ bool QLRCompteList::ValidateEditCommand(std::int32_t command, bool& enabled, boo
     case 3120:
     case 3127:
     case 1028:
-    case 1029:
         enabled = false;
+        return true;
+    // The account's accounting export.
+    case 1029:
+        enabled = true;
         return true;
     case kHideRestCommand:
     case kFindCommand:
@@ -279,6 +283,9 @@ bool QLRCompteList::ProcessEditCommand(std::int32_t command) {
         return true;
     case kAdjustOpPrevuesCommand:
         AdjustOpPrevues();
+        return true;
+    case 1029:
+        GetWindowServices().RunCompteExportComptableAssistant(&GetCompte());
         return true;
     default:
         return false;

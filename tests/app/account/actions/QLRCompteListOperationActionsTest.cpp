@@ -772,8 +772,9 @@ TEST_F(OperationActionsTest, TheCommandsFollowTheSelection) {
         EXPECT_TRUE(enabled(command)) << command;
     list->SelectPositions({split});
     EXPECT_FALSE(enabled(QLRCompteList::kAcompteCommand)) << "an operation with split lines";
-    for (std::int32_t command : {3002, 3004, 3005, 3018, 3019, 3020, 3120, 3127, 1028, 1029})
+    for (std::int32_t command : {3002, 3004, 3005, 3018, 3019, 3020, 3120, 3127, 1028})
         EXPECT_FALSE(enabled(command)) << command << " not built yet";
+    EXPECT_TRUE(enabled(1029)) << "the accounting export";
 }
 
 TEST_F(OperationActionsTest, PullDownItemsOfSearchAttachmentsAndActions) {

@@ -1,0 +1,523 @@
+#include "app/exchange/accounting/ComptaEcrituresBuilder.h"
+
+#include "app/exchange/accounting/ComptaEcrituresWriter.h"
+#include "documents/account/QLRCompte.h"
+#include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/io/CPFileOperations.h"
+#include "framework/foundation/io/CPFileStream.h"
+#include "framework/foundation/io/CPFormattedStream.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/DateText.h"
+#include "framework/foundation/text/NumberText.h"
+#include "framework/storage/sets/CPResourceSet.h"
+#include "model/records/CompanyRecords.h"
+#include "model/records/GroupListRecords.h"
+#include "model/records/OperationRecords.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr std::int16_t kEntryBuilderMessages = 646;
+constexpr std::int16_t kPurchasesSalesProgress = 26;
+constexpr std::int16_t kBankProgress = 27;
+constexpr double kEntryZeroLimit = 0.0001;
+// The rate whose VAT is computed from the amount and mirrored on its own account.
+constexpr std::uint8_t kComputedVatKind = 5;
+
+// The texts of the problems, Mac Roman.
+constexpr const char* kCategoryWithoutNumber = "Cat\x8Egorie sans no de compte";
+constexpr const char* kTiersWithoutNumber = "Tiers sans no de compte";
+constexpr const char* kRateWithoutNumber = "Taux de TVA sans no de compte";
+constexpr const char* kBankCategoryWithoutNumber = "Cat\x8Egorie sans no de compte : ";
+constexpr const char* kBankTiersWithoutNumber = "Tiers sans no de compte :";
+constexpr const char* kBankRateWithoutNumber = "Taux de TVA sans no de compte :";
+constexpr const char* kUnbalanced = "Ecritures non \x8Equilibr\x8Ees";
+constexpr const char* kPartlyExported = "Op\x8Eration que partiellement export\x8E" "e";
+constexpr const char* kPointageOrder = "Les dates de pointage du compte ne sont pas ajust\x8Ees.";
+constexpr const char* kPointageLate = "Le pointage n'est pas \x88 jour au ^1.";
+
+struct EntryProblemTexts {
+    const char* categorie;
+    const char* tiers;
+    const char* taux;
+};
+constexpr EntryProblemTexts kPurchasesSalesTexts{kCategoryWithoutNumber, kTiersWithoutNumber, kRateWithoutNumber};
+constexpr EntryProblemTexts kBankTexts{kBankCategoryWithoutNumber, kBankTiersWithoutNumber, kBankRateWithoutNumber};
+
+CPComptaCompte EntryAccountOf(const CompteComptable& account) {
+    return CPComptaCompte(account.noCompte, account.libelle);
+}
+
+// The records an operation or a split line names, each found or not.
+struct EntryRecords {
+    bool hasCategorie = false;
+    Categorie categorie;
+    bool hasTiers = false;
+    UserTiers tiers{};
+    bool hasTaux = false;
+    TauxTVA taux;
+
+    bool IsExportable() const {
+        return hasCategorie && (categorie.type == Categorie::kExpense || categorie.type == Categorie::kIncome) &&
+               categorie.dontExportAchatVente == 0;
+    }
+    bool IsExpense() const { return hasCategorie && categorie.type == Categorie::kExpense; }
+    bool IsIncome() const { return hasCategorie && categorie.type == Categorie::kIncome; }
+    bool HasComputedVat() const { return hasTaux && taux.affectation == kComputedVatKind; }
+};
+
+class EntriesBuild {
+public:
+    EntriesBuild(QLRCompte& compte, const QLRExportComptableInfos& settings, CPTabCrStream& report)
+        : mCompte(compte), mSettings(settings), mReport(report) {
+        static_cast<QLRCompteServices&>(compte).GetName(mName);
+    }
+
+    bool Problems() const { return mProblems; }
+    const QLRExportComptableInfos& Settings() const { return mSettings; }
+    QLRCompte& Compte() { return mCompte; }
+
+    EntryRecords Classify(std::uint16_t categorie, std::uint16_t tiers, std::uint16_t taux) {
+        EntryRecords found;
+        found.hasCategorie = Find(mCompte.GetCategoriesSet(), categorie, found.categorie);
+        found.hasTiers = Find(mCompte.GetTiersSet(), tiers, found.tiers);
+        found.hasTaux = Find(mCompte.GetTauxTVASet(), taux, found.taux);
+        return found;
+    }
+
+    void ReportMissingNumbers(const EntryRecords& found, std::uint16_t categorie, std::uint16_t tiers,
+                              std::uint16_t taux, const EntryProblemTexts& texts) {
+        if (found.hasCategorie && found.categorie.noCompte[0] == 0)
+            ReportRecordName(texts.categorie, mCompte.GetCategoriesSet(), categorie);
+        if (found.hasTiers && found.tiers.noCompte[0] == 0)
+            ReportRecordName(texts.tiers, mCompte.GetTiersSet(), tiers);
+        if (found.hasTaux && found.taux.noCompte[0] == 0)
+            ReportRecordName(texts.taux, mCompte.GetTauxTVASet(), taux);
+    }
+
+    void ReportOperation(const char* text, ConstStringPtr journal, const Operation& operation) {
+        CPPString date;
+        DateToPString(operation.date, date);
+        CPPString amount;
+        DoubleToPString(amount, 2, false, operation.montant);
+        CPPString label = CPPString::FromPString(operation.libelle);
+        Report({CPPString::FromCString(text), CPPString::FromPString(journal), date, label, amount});
+    }
+
+    void ReportText(ConstStringPtr text) { Report({CPPString::FromPString(text)}); }
+
+    // The section of an allocation: the code before the first blank (at most 14 characters)
+    // and the label after it; a name without blank is both.
+    void TakeSection(std::uint16_t affectation, CPComptaCompte& section) {
+        CPResourceSet* set = mCompte.GetAffectationsSet();
+        if (affectation == 0 || set == nullptr || !set->Exists(static_cast<std::int16_t>(affectation)))
+            return;
+        CPPString name;
+        set->GetName(static_cast<std::int16_t>(affectation), name);
+        int blank = 0;
+        for (int i = 1; i <= name.Length(); ++i)
+            if (name.CharAt(i) == ' ') {
+                blank = i;
+                break;
+            }
+        if (blank == 0) {
+            section = CPComptaCompte(name, name);
+            return;
+        }
+        const CPPString code = CPPString::FromSubstring(name, 1, blank - 1);
+        const CPPString label = CPPString::FromSubstring(name, blank + 1, name.Length() - blank);
+        section = CPComptaCompte(code, label);
+    }
+
+    bool InPeriod(CPDate date) const {
+        return CompareCPDates(date, mSettings.exportFrom, false) >= 0 &&
+               CompareCPDates(date, mSettings.exportUpto, false) <= 0;
+    }
+
+    // Some split line names another category, third party or rate than the operation.
+    bool IsMixed(const Operation& operation) {
+        SousOperation split;
+        std::uint32_t at = 0;
+        for (bool more = mCompte.FirstSousOperation(operation, split, at); more;
+             more = mCompte.NextSousOperation(operation, split, at))
+            if (split.categorie != operation.categorie || split.tiers != operation.tiers || split.tva != operation.tva)
+                return true;
+        return false;
+    }
+
+    bool TiersDiffer(const Operation& operation) {
+        SousOperation split;
+        std::uint32_t at = 0;
+        for (bool more = mCompte.FirstSousOperation(operation, split, at); more;
+             more = mCompte.NextSousOperation(operation, split, at))
+            if (split.tiers != operation.tiers)
+                return true;
+        return false;
+    }
+
+    // Supplier or client by the third party, else by the category, else by the amount's sign.
+    CPComptaCompte SupplierRule(double amount, const EntryRecords& found) const {
+        bool supplier = amount < 0;
+        if (found.hasTiers) {
+            if (found.tiers.type == 2 || found.tiers.type == 3)
+                supplier = true;
+            else if (found.tiers.type == 1)
+                supplier = false;
+        } else if (found.hasCategorie) {
+            if (found.categorie.type == Categorie::kExpense)
+                supplier = true;
+            else if (found.categorie.type == Categorie::kIncome)
+                supplier = false;
+        }
+        return EntryAccountOf(supplier ? mSettings.compteFournisseur : mSettings.compteClient);
+    }
+
+    // Split lines of the purchases and sales pass never look at the category for this choice.
+    CPComptaCompte SplitSupplierRule(double amount, const EntryRecords& found) const {
+        bool supplier = amount < 0;
+        if (found.hasTiers) {
+            if (found.tiers.type == 2 || found.tiers.type == 3)
+                supplier = true;
+            else if (found.tiers.type == 1)
+                supplier = false;
+        }
+        return EntryAccountOf(supplier ? mSettings.compteFournisseur : mSettings.compteClient);
+    }
+
+    CPComptaCompte SideAccount(const EntryRecords& found) const {
+        return EntryAccountOf(found.IsExpense() ? mSettings.compteCharges : mSettings.compteProduits);
+    }
+    CPComptaCompte SideVat(const EntryRecords& found) const {
+        return EntryAccountOf(found.IsExpense() ? mSettings.compteTvaDeductible : mSettings.compteTvaRecuperee);
+    }
+
+private:
+    template <typename T>
+    static bool Find(CPResourceSet* set, std::uint16_t id, T& record) {
+        return id != 0 && set != nullptr && set->SafeGet(static_cast<std::int16_t>(id), &record, sizeof record);
+    }
+
+    void ReportRecordName(const char* text, CPResourceSet* set, std::uint16_t id) {
+        CPPString name;
+        set->GetName(static_cast<std::int16_t>(id), name);
+        Report({CPPString::FromCString(text), name});
+    }
+
+    void Report(std::initializer_list<CPPString> fields) {
+        mProblems = true;
+        mReport.WriteField(mName, false);
+        std::size_t i = 0;
+        for (const CPPString& field : fields)
+            mReport.WriteField(field, ++i == fields.size());
+    }
+
+    QLRCompte& mCompte;
+    const QLRExportComptableInfos& mSettings;
+    CPTabCrStream& mReport;
+    CPPString mName;
+    bool mProblems = false;
+};
+
+// The progress of one pass over the account's operations.
+class EntryPassProgress {
+public:
+    EntryPassProgress(QLRCompte& compte, std::int16_t item)
+        : mDial(kEntryBuilderMessages, item, 0, 0), mCount(compte.CountOperations()) {}
+    ~EntryPassProgress() {
+        try {
+            mDial.SetProgress(100);
+        } catch (...) {
+        }
+    }
+    void Advance() {
+        ++mHandled;
+        if (mCount > 0)
+            mDial.SetProgress(static_cast<std::int32_t>(mHandled * 100 / mCount));
+    }
+
+private:
+    CPDialDialog mDial;
+    std::uint32_t mCount;
+    std::uint32_t mHandled = 0;
+};
+
+// The lines of one operation, with their debit and credit totals.
+class EntryLineSink {
+public:
+    explicit EntryLineSink(CPArray_T<CPComptaEcriture>& lines) : mLines(lines) {}
+
+    void Restart() { mDebit = mCredit = 0.0; }
+    void Add(const CPComptaEcriture& line) {
+        mLines.AddItem(line);
+        mDebit += line.debit;
+        mCredit += line.credit;
+    }
+    // Added twice, the second mirrored; neither counts in the totals.
+    void AddMirrored(CPComptaEcriture& line) {
+        mLines.AddItem(line);
+        line.Reverse();
+        mLines.AddItem(line);
+    }
+    double Debit() const { return mDebit; }
+    double Credit() const { return mCredit; }
+    bool Balanced() const {
+        const double difference = mDebit - mCredit;
+        return difference >= -kEntryZeroLimit && difference <= kEntryZeroLimit;
+    }
+
+private:
+    CPArray_T<CPComptaEcriture>& mLines;
+    double mDebit = 0.0;
+    double mCredit = 0.0;
+};
+
+bool IsReconciledUnsplitCash(const EntryRecords& found, const Operation& operation) {
+    return found.hasCategorie && found.categorie.dontExportTiers != 0 &&
+           operation.status == operation_status::kReconciled && operation.sousOpsNbr == 0;
+}
+
+void PurchasesAndSalesPass(EntriesBuild& build, CPArray_T<CPComptaEcriture>& lines) {
+    QLRCompte& compte = build.Compte();
+    const QLRExportComptableInfos& settings = build.Settings();
+    const bool keepOperationJournal =
+        settings.formatEcritures == qlr_entry_format::kCielPC || settings.formatEcritures == qlr_entry_format::kCielPCAnalytique;
+    EntryPassProgress progress(compte, kPurchasesSalesProgress);
+    EntryLineSink sink(lines);
+    CPComptaEcriture line;
+    Operation operation;
+    std::uint32_t at = 0;
+    for (bool more = compte.FirstOperation(operation, at); more; more = compte.NextOperation(operation, at)) {
+        if (!build.InPeriod(operation.date)) {
+            progress.Advance();
+            continue;
+        }
+        const bool mixed = build.IsMixed(operation);
+        CPPString journal = CPPString::FromPString(settings.journalOD);
+        sink.Restart();
+        CPComptaCompte section;
+        const EntryRecords found = build.Classify(operation.categorie, operation.tiers, operation.tva);
+        if (operation.fictive == 0) {
+            build.TakeSection(operation.affectation, section);
+            const bool cash = IsReconciledUnsplitCash(found, operation) && settings.exportBanque != 0 &&
+                              build.InPeriod(operation.GetPointageDate());
+            build.ReportMissingNumbers(found, operation.categorie, operation.tiers, operation.tva, kPurchasesSalesTexts);
+            if (found.IsExportable()) {
+                if (!cash) {
+                    journal.Assign(found.IsIncome() ? settings.journalVente : settings.journalAchat);
+                    if (compte.MakeEcritureTiers(line, operation, false, journal,
+                                                 build.SupplierRule(operation.montant, found), mixed))
+                        sink.Add(line);
+                } else {
+                    journal.Assign(settings.journalANBanque);
+                    if (compte.MakeEcritureCategorie(line, operation, true, journal, build.SideAccount(found), &section,
+                                                     mixed))
+                        sink.Add(line);
+                }
+                if (found.HasComputedVat()) {
+                    if (compte.MakeEcritureTVACalculee(line, operation, cash, journal, mixed))
+                        sink.AddMirrored(line);
+                } else if (found.hasTaux) {
+                    if (compte.MakeEcritureTVA(line, operation, cash, journal, build.SideVat(found), mixed))
+                        sink.Add(line);
+                }
+                if (!cash) {
+                    if (compte.MakeEcritureCategorie(line, operation, false, journal, build.SideAccount(found),
+                                                     &section, mixed))
+                        sink.Add(line);
+                } else if (compte.MakeEcritureBanque(line, operation, settings.journalANBanque,
+                                                     EntryAccountOf(settings.compteBanque))) {
+                    sink.Add(line);
+                }
+            }
+        }
+        if (mixed) {
+            const bool transfer = settings.exportBanque == 0 && operation.fictive != 0 && found.hasTiers &&
+                                  !found.hasCategorie;
+            SousOperation split;
+            std::uint32_t splitAt = 0;
+            for (bool next = compte.FirstSousOperation(operation, split, splitAt); next;
+                 next = compte.NextSousOperation(operation, split, splitAt)) {
+                CPComptaCompte splitSection = section;
+                const EntryRecords splitFound = build.Classify(split.categorie, split.tiers, split.tva);
+                // Without a category the split line keeps the operation's journal.
+                CPPString splitJournal = journal;
+                if (!keepOperationJournal && splitFound.hasCategorie)
+                    splitJournal.Assign(splitFound.IsIncome() ? settings.journalVente : settings.journalAchat);
+                build.ReportMissingNumbers(splitFound, split.categorie, split.tiers, split.tva, kPurchasesSalesTexts);
+                build.TakeSection(split.affectation, splitSection);
+                const CPComptaCompte tiersAccount = build.SplitSupplierRule(split.montant, splitFound);
+                if (splitFound.IsExportable()) {
+                    if (compte.MakeEcritureTiersSousOp(line, operation, split, false, splitJournal, tiersAccount))
+                        sink.Add(line);
+                    if (splitFound.HasComputedVat()) {
+                        if (compte.MakeEcritureTVACalculeeSousOp(line, operation, split, splitJournal))
+                            sink.AddMirrored(line);
+                    } else if (splitFound.hasTaux) {
+                        if (compte.MakeEcritureTVASousOp(line, operation, split, splitJournal, build.SideVat(splitFound)))
+                            sink.Add(line);
+                    }
+                    if (compte.MakeEcritureCategorieSousOp(line, operation, split, splitJournal,
+                                                           build.SideAccount(splitFound), &splitSection))
+                        sink.Add(line);
+                }
+                if (transfer && splitFound.hasTiers) {
+                    if (compte.MakeEcritureTiersSousOp(line, operation, split, true, splitJournal, tiersAccount))
+                        sink.Add(line);
+                    SousOperation other = split;
+                    other.tiers = operation.tiers;
+                    if (compte.MakeEcritureTiersSousOp(line, operation, other, true, splitJournal, tiersAccount)) {
+                        line.Reverse();
+                        sink.Add(line);
+                    }
+                }
+            }
+        }
+        if (!sink.Balanced())
+            build.ReportOperation(kUnbalanced, journal, operation);
+        progress.Advance();
+    }
+}
+
+void BankPass(EntriesBuild& build, CPArray_T<CPComptaEcriture>& lines) {
+    QLRCompte& compte = build.Compte();
+    const QLRExportComptableInfos& settings = build.Settings();
+    const bool bankFirst = settings.formatEcritures == qlr_entry_format::kPomo;
+    EntryPassProgress progress(compte, kBankProgress);
+    if (!compte.CheckPointageOrder()) {
+        build.ReportText(CPPString::FromCString(kPointageOrder));
+    } else if (!compte.IsPointageUpToDate(settings.exportUpto)) {
+        CPPString text = CPPString::FromCString(kPointageLate);
+        CPPString date;
+        DateToPString(settings.exportUpto, date);
+        ReplaceParam(text, 1, date);
+        build.ReportText(text);
+    }
+    const CPComptaCompte bank = EntryAccountOf(settings.compteBanque);
+    EntryLineSink sink(lines);
+    CPComptaEcriture line;
+    Operation operation;
+    std::uint32_t at = 0;
+    for (bool more = compte.FirstOperation(operation, at); more; more = compte.NextOperation(operation, at)) {
+        if (!build.InPeriod(operation.GetPointageDate())) {
+            progress.Advance();
+            continue;
+        }
+        const bool tiersDiffer = build.TiersDiffer(operation);
+        const EntryRecords found = build.Classify(operation.categorie, operation.tiers, operation.tva);
+        const bool handledByPurchases = IsReconciledUnsplitCash(found, operation) && settings.exportAchatVente != 0 &&
+                                        build.InPeriod(operation.date);
+        build.ReportMissingNumbers(found, operation.categorie, operation.tiers, operation.tva, kBankTexts);
+        if (handledByPurchases) {
+            progress.Advance();
+            continue;
+        }
+        sink.Restart();
+        const bool bankable = operation.fictive == 0 && operation.status == operation_status::kReconciled &&
+                              (operation.montant <= -kEntryZeroLimit || operation.montant >= kEntryZeroLimit);
+        if (bankable) {
+            if (bankFirst && compte.MakeEcritureBanque(line, operation, settings.journalANBanque, bank))
+                sink.Add(line);
+            if (compte.MakeEcritureTiers(line, operation, true, settings.journalANBanque,
+                                         build.SupplierRule(operation.montant, found), tiersDiffer))
+                sink.Add(line);
+            if (tiersDiffer) {
+                SousOperation split;
+                std::uint32_t splitAt = 0;
+                for (bool next = compte.FirstSousOperation(operation, split, splitAt); next;
+                     next = compte.NextSousOperation(operation, split, splitAt)) {
+                    const EntryRecords splitFound = build.Classify(split.categorie, split.tiers, 0);
+                    build.ReportMissingNumbers(splitFound, split.categorie, split.tiers, 0, kBankTexts);
+                    if (compte.MakeEcritureTiersSousOp(line, operation, split, true, settings.journalANBanque,
+                                                       build.SupplierRule(split.montant, splitFound)))
+                        sink.Add(line);
+                }
+            }
+            if (!bankFirst && compte.MakeEcritureBanque(line, operation, settings.journalANBanque, bank))
+                sink.Add(line);
+        }
+        if (!sink.Balanced())
+            build.ReportOperation(kUnbalanced, settings.journalANBanque, operation);
+        const double montant = operation.montant;
+        if ((montant > kEntryZeroLimit && sink.Credit() < montant - kEntryZeroLimit) ||
+            (montant < -kEntryZeroLimit && sink.Debit() < -montant - kEntryZeroLimit))
+            build.ReportOperation(kPartlyExported, settings.journalANBanque, operation);
+        progress.Advance();
+    }
+}
+
+}  // namespace
+
+bool MakeEcrituresComptables(QLRCompte& compte, const QLRExportComptableInfos& settings,
+                             CPArray_T<CPComptaEcriture>& lines, CPTabCrStream& report) {
+    EntriesBuild build(compte, settings, report);
+    if (settings.exportAchatVente != 0)
+        PurchasesAndSalesPass(build, lines);
+    if (settings.exportBanque != 0)
+        BankPass(build, lines);
+    return !build.Problems();
+}
+
+bool MakeDepensesRecettes(QLRCompte& compte, const QLRExportComptableInfos& settings,
+                          CPArray_T<CPComptaDepenseRecette>& records, CPTabCrStream& report) {
+    if (settings.exportAchatVente == 0)
+        return true;
+    EntriesBuild build(compte, settings, report);
+    EntryPassProgress progress(compte, kPurchasesSalesProgress);
+    const CPComptaCompte bank = EntryAccountOf(settings.compteBanque);
+    CPComptaDepenseRecette record;
+    Operation operation;
+    std::uint32_t at = 0;
+    for (bool more = compte.FirstOperation(operation, at); more; more = compte.NextOperation(operation, at)) {
+        if (!build.InPeriod(operation.date)) {
+            progress.Advance();
+            continue;
+        }
+        const bool mixed = build.IsMixed(operation);
+        CPPString journal = CPPString::FromPString(settings.journalOD);
+        if (operation.fictive == 0) {
+            const EntryRecords found = build.Classify(operation.categorie, operation.tiers, operation.tva);
+            build.ReportMissingNumbers(found, operation.categorie, operation.tiers, operation.tva, kPurchasesSalesTexts);
+            if (found.IsExportable()) {
+                journal.Assign(found.IsIncome() ? settings.journalVente : settings.journalAchat);
+                if (compte.MakeDepenseRecette(record, operation, journal, build.SideAccount(found),
+                                              build.SupplierRule(operation.montant, found), bank, mixed))
+                    records.AddItem(record);
+            }
+        }
+        if (mixed) {
+            SousOperation split;
+            std::uint32_t splitAt = 0;
+            for (bool next = compte.FirstSousOperation(operation, split, splitAt); next;
+                 next = compte.NextSousOperation(operation, split, splitAt)) {
+                const EntryRecords splitFound = build.Classify(split.categorie, split.tiers, split.tva);
+                const CPPString splitJournal =
+                    CPPString::FromPString(splitFound.IsIncome() ? settings.journalVente : settings.journalAchat);
+                build.ReportMissingNumbers(splitFound, split.categorie, split.tiers, split.tva, kPurchasesSalesTexts);
+                if (splitFound.IsExportable() &&
+                    compte.MakeDepenseRecetteSousOp(record, operation, split, splitJournal, build.SideAccount(splitFound),
+                                                    EntryAccountOf(settings.compteClient), bank))
+                    records.AddItem(record);
+            }
+        }
+        progress.Advance();
+    }
+    return !build.Problems();
+}
+
+bool SaveEcrituresReport(Handle report, ConstStringPtr prompt, ConstStringPtr proposedName) {
+    CPFileSpec file;
+    bool replace = true;
+    if (!ChooseSaveFile(prompt, proposedName, nullptr, FourCC("TEXT"), file, replace, 0))
+        return false;
+    CPFileStream saved = CPFileStream::FromFileSpec(file);
+    if (saved.Exists())
+        saved.Delete();
+    saved.Create(FourCC("ttxt"), FourCC("TEXT"), true, false);
+    saved.Open(CPFileStream::kWrite);
+    if (report != nullptr)
+        saved.WriteData(platform::HandleData(report), platform::GetHandleSize(report));
+    saved.Close();
+    OpenFileSpec(file);
+    return true;
+}
