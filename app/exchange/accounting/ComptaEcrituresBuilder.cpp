@@ -32,9 +32,9 @@ constexpr const char* kRateWithoutNumber = "Taux de TVA sans no de compte";
 constexpr const char* kBankCategoryWithoutNumber = "Cat\x8Egorie sans no de compte : ";
 constexpr const char* kBankTiersWithoutNumber = "Tiers sans no de compte :";
 constexpr const char* kBankRateWithoutNumber = "Taux de TVA sans no de compte :";
-constexpr const char* kUnbalanced = "Ecritures non \x8Equilibr\x8Ees";
+constexpr const char* kUnbalanced = "Ecritures non \x8E" "quilibr\x8E" "es";
 constexpr const char* kPartlyExported = "Op\x8Eration que partiellement export\x8E" "e";
-constexpr const char* kPointageOrder = "Les dates de pointage du compte ne sont pas ajust\x8Ees.";
+constexpr const char* kPointageOrder = "Les dates de pointage du compte ne sont pas ajust\x8E" "es.";
 constexpr const char* kPointageLate = "Le pointage n'est pas \x88 jour au ^1.";
 
 struct EntryProblemTexts {

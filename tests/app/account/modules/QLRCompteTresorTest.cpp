@@ -34,7 +34,7 @@ namespace col = tresor_simu_column;
 
 // 15 June 2024 at noon, Paris.
 constexpr std::int64_t kJune15Noon = 1718445600;
-constexpr std::uint32_t kDay = 86400;
+constexpr std::uint32_t kTresorDay = 86400;
 
 // A forecast whose detail is only recorded.
 class RecordingTresor : public QLRCompteTresor {
@@ -212,7 +212,7 @@ TEST_F(TresorTest, ATickedCategoryObjectiveAddsItsWeeklyShareOverFiveYears) {
     tresor.SetShowSimulation(true);
     ASSERT_TRUE(tresor.AreItemsBuilt());
     EXPECT_EQ(tresor.GetHorizonStart(), today);
-    EXPECT_EQ(tresor.GetHorizonEnd(), today + 1825u * kDay);
+    EXPECT_EQ(tresor.GetHorizonEnd(), today + 1825u * kTresorDay);
     const std::uint32_t index = FindItem(tresor, TresorSimuDataItem::kCategorie, loisirs);
     ASSERT_NE(index, 0u) << "every category has its item";
     EXPECT_EQ(tresor.GetItem(index).enabled, 0);
@@ -222,7 +222,7 @@ TEST_F(TresorTest, ATickedCategoryObjectiveAddsItsWeeklyShareOverFiveYears) {
     const auto steps = Steps(tresor.GetSimulatedCumul());
     ASSERT_EQ(steps.size(), 261u);
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        EXPECT_EQ(steps[i].first, today + i * 7 * kDay) << i;
+        EXPECT_EQ(steps[i].first, today + i * 7 * kTresorDay) << i;
         EXPECT_NEAR(steps[i].second, 69.23076923076923, 1e-9) << i;
     }
     // The state lives in a Simulation record of type 2.
