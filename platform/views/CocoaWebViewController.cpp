@@ -7,7 +7,9 @@
 #include "platform/views/qt/HandlerGuard.h"
 #include "platform/views/qt/ViewState.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -575,6 +577,11 @@ void CocoaWebViewController::MakeTextSmaller() {
 void CocoaWebViewController::Copy() {
     if (mImpl->page)
         mImpl->page->triggerAction(QWebEnginePage::Copy);
+}
+
+void CocoaWebViewController::CopySelection() {
+    if (mImpl->page)
+        QGuiApplication::clipboard()->setText(mImpl->page->selectedText());
 }
 
 void CocoaWebViewController::InsertText(const std::string& text) {

@@ -48,6 +48,9 @@ public:
     void MakeTextSmaller();
     bool CanCopy() const { return true; }
     void Copy();
+    // The page's selection put on the clipboard as plain text at once (the engine's own copy
+    // reaches the clipboard later).
+    void CopySelection();
     // At the page's insertion point.
     void InsertText(const std::string& text);
     void PageSetup();

@@ -1,5 +1,6 @@
 #include "app/shell/web/QLRMainWindowWebDisplay.h"
 
+#include "app/shell/QLRContainer.h"
 #include "app/shell/QLRTexts.h"
 #include "app/shell/mainwindow/QLRMainWindow.h"
 #include "framework/internet/web/CPWebView.h"
@@ -45,7 +46,8 @@ QLRMainWindowWebDisplay::QLRMainWindowWebDisplay(QLRMainWindow* owner, std::int1
     const std::int32_t height = bounds.bottom - bounds.top;
     const std::int32_t top = withToolbar ? kToolbarHeight : 0;
     // The window's whole chain answers the page's call-back links.
-    mWebView = new CPWebView(nullptr, container, kWebViewID, 0, top, width, height - top, kFills, owner);
+    mWebView = new CPWebView(GetGlobalContainer(), nullptr, container, kWebViewID, 0, top, width, height - top, kFills,
+                             owner);
     mWebView->AddListener(this);
 
     if (withToolbar) {

@@ -1,28 +1,51 @@
 #include "framework/internet/web/CPWebView.h"
 
 #include "framework/foundation/core/CPCommandHandler.h"
+#include "framework/graphics/CPGraphicEnv.h"
+#include "framework/internet/web/CPWebLinks.h"
+#include "platform/text/Clipboard.h"
 #include "platform/text/TextServices.h"
 #include "platform/views/CocoaWebViewController.h"
 
-#include <string_view>
+#include <cctype>
+#include <optional>
+#include <vector>
 
 namespace {
 
+constexpr std::uint32_t kSubWebViewID = 1;
+constexpr std::uint32_t kSubWebViewResizing = pane_resize::kWidth | pane_resize::kHeight;
+constexpr std::uint32_t kSubWindowAttributes = 14;
+constexpr RGBColor kStatusBlack{0, 0, 0};
+constexpr std::int16_t kStatusFontSize = 10;
+constexpr std::int16_t kStatusLeft = 6;
+constexpr std::int16_t kStatusBaseLine = 14;
 
-std::string_view View(const unsigned char* text) {
-    return text != nullptr ? std::string_view(reinterpret_cast<const char*>(text + 1), text[0]) : std::string_view();
+std::string WebText(ConstStringPtr text) {
+    return text != nullptr ? platform::PStringToUtf8(text) : std::string();
 }
 
-bool EndsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+// "name:" before anything else, the name as URL schemes are written; "host:8080" is no scheme.
+bool HasScheme(const std::string& address) {
+    const std::size_t colon = address.find(':');
+    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(address[0])))
+        return false;
+    for (std::size_t i = 1; i < colon; ++i) {
+        const unsigned char c = static_cast<unsigned char>(address[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return colon + 1 >= address.size() || !std::isdigit(static_cast<unsigned char>(address[colon + 1]));
 }
 
 }  // namespace
 
-CPWebView::CPWebView(CPPaneContainer* window, CPPaneContainer* parent, std::uint32_t id, std::int32_t left,
-                     std::int32_t top, std::int32_t width, std::int32_t height, std::uint32_t resizeFlags,
-                     CPCommandHandler* handler)
-    : mHandler(handler) {
+// ---- CPWebView ----------------------------------------------------------------------------------
+
+CPWebView::CPWebView(CPCommandHandler* container, CPPaneContainer* window, CPPaneContainer* parent, std::uint32_t id,
+                     std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
+                     std::uint32_t resizeFlags, CPCommandHandler* handler)
+    : mHandler(handler), mContainer(container) {
     platform::WebViewClient& client = *this;
     TakeController(std::make_unique<platform::CocoaWebViewController>(
         &AsPaneClient(), &client, platform::ViewRect{double(left), double(top), double(width), double(height)}));
@@ -39,14 +62,38 @@ platform::CocoaWebViewController* CPWebView::GetWebController() const {
     return static_cast<platform::CocoaWebViewController*>(GetController());
 }
 
+void CPWebView::SetUserAgent(ConstStringPtr agent) {
+    if (platform::CocoaWebViewController* controller = GetWebController())
+        controller->SetUserAgent(WebText(agent));
+}
+
+void CPWebView::GetUserAgent(StringPtr agent) {
+    agent[0] = 0;
+    if (platform::CocoaWebViewController* controller = GetWebController()) {
+        const std::string text = controller->GetUserAgent();
+        platform::Utf8ToPString(text.data(), text.size(), agent);
+    }
+}
+
 void CPWebView::LoadURL(ConstStringPtr address) {
-    mLocation = CPPString::FromPString(address);
+    mLocation = address != nullptr ? CPPString::FromPString(address) : CPPString();
     mIsFile = false;
-    std::string url = platform::PStringToUtf8(address);
-    if (url.find("://") == std::string::npos && url.rfind("about:", 0) != 0)
+    std::string url = WebText(mLocation.GetPtr());
+    if (url.empty())
+        url = "http://";
+    else if (!HasScheme(url))
         url = "https://" + url;
     if (platform::CocoaWebViewController* controller = GetWebController())
         controller->SetURL(url);
+}
+
+void CPWebView::GetLocation(StringPtr location) {
+    CopyPString(location, mLocation.GetPtr(), 255);
+}
+
+StringPtr CPWebView::GetURL(StringPtr address) {
+    GetLocation(address);
+    return address;
 }
 
 void CPWebView::LoadFile(const std::string& path) {
@@ -58,9 +105,39 @@ void CPWebView::LoadFile(const std::string& path) {
         controller->SetFilePath(path);
 }
 
-StringPtr CPWebView::GetURL(StringPtr address) {
-    CopyPString(address, mLocation.GetPtr(), 255);
-    return address;
+bool CPWebView::IsCallbackURL(const unsigned char* host, const unsigned char* path, const unsigned char* query) {
+    std::int32_t command = 0;
+    if (mHandler == nullptr || !GetCallbackCommand(path, query, command) || !IsOwnPageHost(host))
+        return true;
+    mHandler->ProcessCommandIfEnabled(command);
+    return false;
+}
+
+bool CPWebView::IsDownloadFile(const unsigned char*, const unsigned char* path, const unsigned char*) {
+    return IsDownloadFilePath(path);
+}
+
+bool CPWebView::IsDownloadMimeType(const unsigned char*, const unsigned char* mimeType) {
+    return IsDownloadMimeTypeName(mimeType);
+}
+
+void CPWebView::PageSetup() {
+    if (platform::CocoaWebViewController* controller = GetWebController())
+        controller->PageSetup();
+}
+
+void CPWebView::Print() {
+    if (platform::CocoaWebViewController* controller = GetWebController())
+        controller->Print();
+}
+
+bool CPWebView::CanCopy() {
+    return GetWebController() != nullptr && GetWebController()->CanCopy();
+}
+
+void CPWebView::Copy() {
+    if (CanCopy())
+        GetWebController()->Copy();
 }
 
 bool CPWebView::CanGoBack() {
@@ -81,9 +158,17 @@ void CPWebView::GoForward() {
         GetWebController()->GoForward();
 }
 
+bool CPWebView::CanReload() {
+    return true;
+}
+
 void CPWebView::Reload() {
     if (platform::CocoaWebViewController* controller = GetWebController())
         controller->Reload();
+}
+
+bool CPWebView::CanStopLoading() {
+    return true;
 }
 
 void CPWebView::StopLoading() {
@@ -91,30 +176,36 @@ void CPWebView::StopLoading() {
         controller->StopLoading();
 }
 
-void CPWebView::SetStatusText(ConstStringPtr text) {
-    mStatus = CPPString::FromPString(text);
-    BroadcastMessage(cp_command_message::kKind, cp_command_message::kStatusChanged, nullptr);
+bool CPWebView::CanMakeTextLarger() {
+    return GetWebController() != nullptr && GetWebController()->CanMakeTextLarger();
 }
 
-void CPWebView::SetStatus(const char* lead, ConstStringPtr text) {
-    SetStatusText(CPPString::ConcatTruncated(CPPString::FromCString(lead).GetPtr(), text, 255).GetPtr());
+void CPWebView::MakeTextLarger() {
+    if (CanMakeTextLarger())
+        GetWebController()->MakeTextLarger();
 }
 
-bool CPWebView::IsCallbackURL(const unsigned char*, const unsigned char* path, const unsigned char* query) {
-    const std::string_view queryText = View(query);
-    if (mHandler == nullptr || !EndsWith(View(path), "callback") || queryText.rfind("cmd=", 0) != 0)
-        return true;
-    const CPPString number = CPPString::FromSubstring(query, 5, query[0] - 4);
-    mHandler->ProcessCommandIfEnabled(PStringToNum(number.GetPtr()));
-    return false;
+bool CPWebView::CanMakeTextSmaller() {
+    return GetWebController() != nullptr && GetWebController()->CanMakeTextSmaller();
 }
 
-bool CPWebView::IsDownloadFile(const unsigned char*, const unsigned char*, const unsigned char*) {
-    return false;
+void CPWebView::MakeTextSmaller() {
+    if (CanMakeTextSmaller())
+        GetWebController()->MakeTextSmaller();
 }
 
-bool CPWebView::IsDownloadMimeType(const unsigned char*, const unsigned char*) {
-    return false;
+void CPWebView::InsertText(ConstStringPtr text) {
+    if (platform::CocoaWebViewController* controller = GetWebController())
+        controller->InsertText(WebText(text));
+}
+
+void CPWebView::CopySelectionText(std::string& text) {
+    text.clear();
+    platform::CocoaWebViewController* controller = GetWebController();
+    if (controller == nullptr)
+        return;
+    controller->CopySelection();
+    text = platform::GetClipboardService().GetData("").value_or(std::string());
 }
 
 void CPWebView::LoadStarted(const unsigned char* url) {
@@ -122,41 +213,141 @@ void CPWebView::LoadStarted(const unsigned char* url) {
     SetStatus("Chargement de ", url);
 }
 
-void CPWebView::TitleReceived(const unsigned char*) {}
-
 void CPWebView::LoadFinished() {
     mLoading = false;
-    SetStatus("Chargement termin\x8E", CPPString().GetPtr());
+    SetStatus("Chargement termin\x8E", nullptr);
 }
 
-void CPWebView::LoadFailedEarly(const unsigned char* error) {
-    mLoading = false;
-    SetStatusText(error);
+void CPWebView::TitleReceived(const unsigned char* title) {
+    if (mTitleWindow != nullptr && title != nullptr)
+        mTitleWindow->SetTitle(title);
+    StatusChanged();
 }
 
-void CPWebView::WaitingFor(const unsigned char*) {}
+void CPWebView::LoadFailedEarly(const unsigned char*) {
+    StatusChanged();
+}
 
-void CPWebView::Loading(const unsigned char*) {}
+void CPWebView::WaitingFor(const unsigned char* url) {
+    if (mLoading)
+        SetStatus("Attente de ", url);
+}
+
+void CPWebView::Loading(const unsigned char* url) {
+    if (mLoading)
+        SetStatus("Chargement de ", url);
+}
 
 void CPWebView::LoadFailed(const unsigned char* error) {
-    mLoading = false;
-    SetStatusText(error);
+    if (mLoading)
+        SetStatus("Erreur lors du chargement de ", error);
 }
 
 void CPWebView::ShowLinkStatus(const unsigned char* url) {
-    SetStatusText(url);
+    SetStatus("", url);
 }
 
 platform::CocoaWebViewController* CPWebView::CreateSubWebView(const unsigned char*) {
-    return nullptr;
+    auto* owner = new CPSubWebViewWindowOwner(this, mContainer);
+    auto* view = new CPWebView(mContainer, owner->GetWindow(), nullptr, kSubWebViewID, 0, 0, -1, -1,
+                               kSubWebViewResizing, mHandler);
+    owner->SetWebView(view);
+    return view->GetWebController();
 }
 
 void CPWebView::WindowShown() {}
 
 void CPWebView::DownloadDidBegin(const unsigned char*) {}
 
+void CPWebView::DownloadDidFinish(const unsigned char*, const std::string&) {}
+
 bool CPWebView::GetDownloadDestination(const unsigned char*, std::string&, unsigned char*) {
     return false;
 }
 
-void CPWebView::DownloadDidFinish(const unsigned char*, const std::string&) {}
+void CPWebView::SetStatusText(ConstStringPtr text) {
+    mStatus = CPPString::FromPStringTruncated(text != nullptr ? text : CPPString().GetPtr(), 255);
+    StatusChanged();
+}
+
+void CPWebView::SetStatus(const char* lead, ConstStringPtr text) {
+    const CPPString none;
+    SetStatusText(
+        CPPString::ConcatTruncated(CPPString::FromCString(lead).GetPtr(), text != nullptr ? text : none.GetPtr(), 255)
+            .GetPtr());
+}
+
+void CPWebView::StatusChanged() {
+    BroadcastMessage(cp_command_message::kKind, cp_command_message::kStatusChanged, nullptr);
+}
+
+bool CPWebView::CallJavaScript(ConstStringPtr function, ConstStringPtr a1, ConstStringPtr a2, ConstStringPtr a3,
+                               ConstStringPtr a4, ConstStringPtr a5) {
+    platform::CocoaWebViewController* controller = GetWebController();
+    if (controller == nullptr || function == nullptr)
+        return false;
+    std::vector<std::optional<std::string>> arguments;
+    for (ConstStringPtr argument : {a1, a2, a3, a4, a5}) {
+        if (argument == nullptr)
+            break;
+        arguments.emplace_back(WebText(argument));
+    }
+    return controller->CallJavaScript(WebText(function), arguments);
+}
+
+bool CPWebView::SetScriptValue(ConstStringPtr key, ConstStringPtr value) {
+    platform::CocoaWebViewController* controller = GetWebController();
+    return controller != nullptr && key != nullptr && value != nullptr &&
+           controller->SetScriptValue(WebText(key), WebText(value));
+}
+
+bool CPWebView::GetScriptValue(ConstStringPtr key, StringPtr value) {
+    platform::CocoaWebViewController* controller = GetWebController();
+    std::string text;
+    if (controller == nullptr || key == nullptr || !controller->GetScriptValue(WebText(key), text))
+        return false;
+    platform::Utf8ToPString(text.data(), text.size(), value);
+    return true;
+}
+
+// ---- CPWebStatusView ----------------------------------------------------------------------------
+
+CPWebStatusView::CPWebStatusView(CPWebView* webView, CPPaneContainer* window, CPPaneContainer* parent,
+                                 std::uint32_t id, std::int32_t left, std::int32_t top, std::int32_t width,
+                                 std::int32_t height, std::uint32_t resizeFlags, std::uint8_t flag)
+    : CPPlacardView(window, parent, id, left, top, width, height, resizeFlags), mWebView(webView), mFlag(flag) {
+    if (webView != nullptr)
+        webView->AddListener(this);
+}
+
+void CPWebStatusView::Draw(CPGraphicEnv* env, const PaneRect& area, const PaneRect& update) {
+    CPPlacardView::Draw(env, area, update);
+    env->PenNormal();
+    if (mWebView == nullptr)
+        return;
+    env->SetRGBColor(kStatusBlack);
+    env->SetTextAttributes(0, kStatusFontSize, 0, 0);
+    env->DrawText(kStatusLeft, kStatusBaseLine, mWebView->GetStatusText().GetPtr());
+}
+
+void CPWebStatusView::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void*) {
+    if (&broadcaster == static_cast<CPBroadcaster*>(mWebView) && kind == cp_command_message::kKind &&
+        number == cp_command_message::kStatusChanged)
+        Invalidate();
+}
+
+// ---- CPSubWebViewWindowOwner --------------------------------------------------------------------
+
+CPSubWebViewWindowOwner::CPSubWebViewWindowOwner(CPWebView* opener, CPCommandHandler* container)
+    : CPWindowOwner(container), mOpener(opener) {
+    SetClosesWindow(true);
+    SetWindow(new CPWindow(this, cp_window::kDocument, nullptr, kSubWindowAttributes, nullptr));
+}
+
+CPSubWebViewWindowOwner::~CPSubWebViewWindowOwner() {
+    if (mWebView != nullptr) {
+        mWebView->RemoveFromParent();
+        delete mWebView;
+        mWebView = nullptr;
+    }
+}

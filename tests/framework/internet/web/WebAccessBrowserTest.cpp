@@ -27,7 +27,7 @@ public:
 TEST(WebAccessBrowser, WebAddressesGoToTheWebViewAndNothingToTheDesktop) {
     platform::EnsureApplication();
     testing_views::PaneHost host{300, 200};
-    LoadRecordingWebView view(&host, nullptr, 1, 0, 0, 300, 200, 0, nullptr);
+    LoadRecordingWebView view(nullptr, &host, nullptr, 1, 0, 0, 300, 200, 0, nullptr);
     std::vector<std::string> desktop;
     platform::SetAddressOpener([&desktop](const std::string& address) {
         desktop.push_back(address);
