@@ -235,7 +235,8 @@ void QLRInternetAddDataAction::AddSplits(QLRCompteOperationDialog& dialog, std::
             ChangeOperation(position, operation, false);
         }
         const Operation former = operation;
-        continueFlag = 0;
+        // The dialog may ask for more split lines once more.
+        continueFlag = 1;
         splitFlag = 0;
         splitPredID = 0;
         if (!dialog.Run(false, false, true, 0, position, operation, continueFlag, splitFlag, splitPredID, nullptr,

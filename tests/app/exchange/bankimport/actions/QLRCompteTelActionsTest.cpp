@@ -226,6 +226,25 @@ TEST_F(TelActionsTest, AddThroughTheDialogStopsAtCancelAndKeepsOnlyReconciledLin
     EXPECT_EQ(Ops().size(), 1u);
 }
 
+TEST_F(TelActionsTest, AddWithSplitLinesThenTheDialogOnceMore) {
+    constexpr int kSplitButton = 3;
+    constexpr int kSplitDialog = 1202;
+    constexpr int kSplitOk = 1;
+    Start("OPER\t09/06/24\tCourses\t-100,00\t\t\r");
+    module->SelectLines({1});
+    prompts.ExpectDialog(kTelOperationDialog).Click(kSplitButton);
+    prompts.ExpectDialog(kSplitDialog).Click(kSplitOk).PressEscape();
+    prompts.Click(kTelOk);
+    QLRInternetAddDataAction action(*module, false);
+    ASSERT_TRUE(action.Do());
+    EXPECT_EQ(OpNamed("Courses").sousOpsNbr, 1);
+    EXPECT_DOUBLE_EQ(OpNamed("Courses").montantSousOp, -100.0) << "the split line took what was left";
+    EXPECT_EQ(Displayed(), "");
+    ASSERT_TRUE(action.Undo());
+    EXPECT_TRUE(Ops().empty());
+    EXPECT_EQ(Displayed(), "Courses");
+}
+
 TEST_F(TelActionsTest, AddInCardConsultationMarksLinesOfACardWithItsOwnStatement) {
     const std::int16_t card = AddMode("Visa", 2, "4970", true);
     ChangePrefs([&](QLRCompteInternetPrefs& prefs) { prefs.encoursMode = static_cast<std::uint16_t>(card); });
