@@ -114,6 +114,16 @@ bool QLRInternetDataHeader::SetSort(std::int16_t primary, bool ascending, std::i
     return CPListHeader::SetSort(primary, ascending, secondary, secondaryAscending);
 }
 
+void QLRInternetDataHeader::SetColumnWidth(std::int16_t index, std::uint16_t width) {
+    CPListHeader::SetColumnWidth(index, width);
+    const std::int16_t id = GetColumnID(index);
+    const std::int16_t partner =
+        id == line_col::kDepense ? line_col::kRecette : id == line_col::kRecette ? line_col::kDepense : 0;
+    const std::int16_t other = partner != 0 ? FindColumnByID(partner) : 0;
+    if (other != 0)
+        CPListHeader::SetColumnWidth(other, width);
+}
+
 bool QLRInternetDataHeader::GetColumnToolTip(std::int16_t, std::int16_t columnId, StringPtr text) {
     text[0] = 0;
     if (columnId < line_col::kDate || columnId > line_col::kEmpty)

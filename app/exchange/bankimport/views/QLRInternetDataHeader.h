@@ -23,6 +23,8 @@ public:
     // The module's keys; false, so that a click sorts on the column alone, ascending.
     bool GetSort(std::int16_t& primary, bool& ascending, std::int16_t& secondary, bool& secondaryAscending) override;
     bool SetSort(std::int16_t primary, bool ascending, std::int16_t secondary, bool secondaryAscending) override;
+    // "Dépense" and "Recette" keep one width.
+    void SetColumnWidth(std::int16_t index, std::uint16_t width) override;
     bool GetColumnToolTip(std::int16_t index, std::int16_t columnId, StringPtr text) override;
     void Store();
 

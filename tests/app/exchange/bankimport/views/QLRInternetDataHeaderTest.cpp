@@ -4,6 +4,7 @@
 #include "app/exchange/bankimport/views/QLRInternetDataHeader.h"
 
 #include "app/exchange/bankimport/views/QLRInternetDataTexts.h"
+#include "platform/time/Timer.h"
 #include "tests/app/exchange/bankimport/BankImportTesting.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,11 @@ namespace {
 using namespace testing_bankimport;
 namespace col = qlr_internet_line_column;
 
-using InternetDataHeaderTest = BankImportTest;
+// The font names are looked up through the platform's application.
+class InternetDataHeaderTest : public BankImportTest {
+protected:
+    InternetDataHeaderTest() { platform::EnsureApplication(); }
+};
 
 // The columns in order: their ids, "-" after a hidden one.
 std::string Columns(QLRInternetDataHeader& header) {
@@ -54,6 +59,19 @@ TEST_F(InternetDataHeaderTest, FreshColumnsAndTheStoredLayoutRoundTrip) {
     std::uint16_t style = 0;
     ASSERT_TRUE(again.GetColumnWidthInfo(again.FindColumnByID(col::kLibelle), id, visible, width, style));
     EXPECT_EQ(width, 300);
+}
+
+TEST_F(InternetDataHeaderTest, AWidthOnOneOfThePairGoesToBoth) {
+    QLRInternetDataHeader header(*compte, *module);
+    header.SetColumnWidth(header.FindColumnByID(col::kDepense), 120);
+    std::int16_t id = 0;
+    bool visible = false;
+    std::uint16_t width = 0;
+    std::uint16_t style = 0;
+    ASSERT_TRUE(header.GetColumnWidthInfo(header.FindColumnByID(col::kRecette), id, visible, width, style));
+    EXPECT_EQ(width, 120);
+    ASSERT_TRUE(header.GetColumnWidthInfo(header.FindColumnByID(col::kLibelle), id, visible, width, style));
+    EXPECT_EQ(width, 1000) << "other columns keep theirs";
 }
 
 TEST_F(InternetDataHeaderTest, AClickSortsAscendingOnTheColumnAloneAndKeepsRowPositions) {
