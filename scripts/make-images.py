@@ -311,6 +311,14 @@ def draw_icons(folder):
         (in_arc(8, 8, 6, 1.6, 200, 340), green), (in_polygon([(12.5, 2), (15, 6.5), (10.5, 6)]), green),
         (in_arc(8, 8, 6, 1.6, 20, 160), green), (in_polygon([(3.5, 14), (1, 9.5), (5.5, 10)]), green),
         (in_circle(8, 8, 2.6), yellow)])
+    # The notes pane's toolbar, 16 points.
+    save("vtb_label.png", 16, [
+        (but_not(in_polygon([(1.5, 4), (10, 4), (14.5, 8), (10, 12), (1.5, 12)]), in_circle(10, 8, 1.3)), dark)])
+    save("vtb_calendar.png", 16, [
+        (in_rect(2, 3, 14, 14.5), dark), (in_rect(3, 6.5, 13, 13.5), light), (in_rect(4.5, 1.5, 6, 4.5), dark),
+        (in_rect(10, 1.5, 11.5, 4.5), dark), (in_rect(4.5, 8, 6.5, 10), red), (in_rect(9.5, 10.5, 11.5, 12.5), grey)])
+    save("vtb_clock.png", 16, [
+        (in_ring(8, 8, 6.8, 5.4), dark), (in_line(8, 8, 8, 4, 1.4), dark), (in_line(8, 8, 11, 9.5, 1.4), dark)])
     save("displayView_quobi.png", 16, [
         (in_polygon([(2.5, 5), (13.5, 5), (12.5, 14.5), (3.5, 14.5)]), orange),
         (in_arc(8, 5, 3, 1.4, 180, 360), orange)])

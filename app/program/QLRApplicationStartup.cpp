@@ -6,6 +6,8 @@
 #include "app/account/editing/QLRCompteListDialogs.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 #include "app/account/displays/QLRMainWindowCompteListPanes.h"
+#include "app/account/displays/QLRMainWindowComptePrefsDisplay.h"
+#include "app/account/modules/QLRMainWindowCompteNotesDisplay.h"
 #include "app/account/modules/QLRMainWindowCompteTresorDisplay.h"
 #include "app/exchange/accounting/QLRAccountingWindowServices.h"
 #include "app/exchange/payment/QLRPaymentFiles.h"
@@ -90,4 +92,6 @@ void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     // After the plain account lists, which they replace.
     RegisterCompteListPanes(registry);
     RegisterCompteTresorDisplay(registry);
+    RegisterCompteNotesDisplay(registry);
+    RegisterComptePrefsDisplay(registry);
 }
