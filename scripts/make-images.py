@@ -319,6 +319,12 @@ def draw_icons(folder):
         (in_rect(10, 1.5, 11.5, 4.5), dark), (in_rect(4.5, 8, 6.5, 10), red), (in_rect(9.5, 10.5, 11.5, 12.5), grey)])
     save("vtb_clock.png", 16, [
         (in_ring(8, 8, 6.8, 5.4), dark), (in_line(8, 8, 8, 4, 1.4), dark), (in_line(8, 8, 11, 9.5, 1.4), dark)])
+    # The detail pane's toolbar, 16 points.
+    save("vtb_detail_selection.png", 16, [
+        (in_polygon([(1.5, 2.5), (14.5, 2.5), (9.5, 8.5), (9.5, 14), (6.5, 12.5), (6.5, 8.5)]), dark)])
+    save("vtb_detail_newWindow.png", 16, [
+        (in_rect(1.5, 3.5, 12.5, 13.5), dark), (in_rect(2.5, 6, 11.5, 12.5), light),
+        (in_rect(11, 1, 12.5, 7), green), (in_rect(9, 3.2, 14.5, 4.8), green)])
     save("displayView_quobi.png", 16, [
         (in_polygon([(2.5, 5), (13.5, 5), (12.5, 14.5), (3.5, 14.5)]), orange),
         (in_arc(8, 5, 3, 1.4, 180, 360), orange)])

@@ -4,6 +4,7 @@
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRDetailWindowServices.h"
 #include "app/account/editing/QLRCompteListDialogs.h"
+#include "app/account/displays/QLRMainWindowCompteDetailDisplay.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 #include "app/account/displays/QLRMainWindowCompteListPanes.h"
 #include "app/account/displays/QLRMainWindowComptePrefsDisplay.h"
@@ -94,4 +95,5 @@ void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     RegisterCompteTresorDisplay(registry);
     RegisterCompteNotesDisplay(registry);
     RegisterComptePrefsDisplay(registry);
+    RegisterCompteDetailDisplay(registry);
 }
