@@ -325,6 +325,20 @@ def draw_icons(folder):
     save("vtb_detail_newWindow.png", 16, [
         (in_rect(1.5, 3.5, 12.5, 13.5), dark), (in_rect(2.5, 6, 11.5, 12.5), light),
         (in_rect(11, 1, 12.5, 7), green), (in_rect(9, 3.2, 14.5, 4.8), green)])
+    # The bank site pane's toolbar, 16 points.
+    save("vtb_remember.png", 16, [(in_polygon([(4, 1.5), (12, 1.5), (12, 14.5), (8, 11), (4, 14.5)]), blue)])
+    save("vtb_web_login.png", 16, [
+        (in_ring(5, 8, 3.8, 1.6), dark), (in_rect(8.5, 7, 15, 9), dark), (in_rect(12, 9, 13.5, 12), dark)])
+    save("vtb_web_solde.png", 16, [
+        (in_rect(1.5, 3.5, 14.5, 12.5), green), (in_rect(2.5, 4.5, 13.5, 11.5), light), (in_circle(8, 8, 2.4), green)])
+    save("vtb_web_increase.png", 16, [
+        (in_line(2, 14, 6, 2, 1.6), dark), (in_line(6, 2, 10, 14, 1.6), dark), (in_rect(3.5, 9, 8.5, 10.5), dark),
+        (in_rect(12.2, 2, 13.8, 8), dark), (in_rect(10, 4.2, 16, 5.8), dark)])
+    save("vtb_web_decrease.png", 16, [
+        (in_line(3, 14, 6, 5, 1.4), dark), (in_line(6, 5, 9, 14, 1.4), dark), (in_rect(4, 10.5, 8, 11.8), dark),
+        (in_rect(10, 4.2, 16, 5.8), dark)])
+    save("vtb_web_browser.png", 16, [
+        (in_ring(8, 8, 6.5, 5), blue), (in_rect(1.5, 7.3, 14.5, 8.7), blue), (in_rect(7.3, 1.5, 8.7, 14.5), blue)])
     save("displayView_quobi.png", 16, [
         (in_polygon([(2.5, 5), (13.5, 5), (12.5, 14.5), (3.5, 14.5)]), orange),
         (in_arc(8, 5, 3, 1.4, 180, 360), orange)])

@@ -9,6 +9,7 @@
 #include "app/account/displays/QLRMainWindowCompteListPanes.h"
 #include "app/account/displays/QLRMainWindowComptePrefsDisplay.h"
 #include "app/account/modules/QLRMainWindowCompteNotesDisplay.h"
+#include "app/account/web/QLRMainWindowCompteWebDisplay.h"
 #include "app/account/modules/QLRMainWindowCompteTresorDisplay.h"
 #include "app/exchange/accounting/QLRAccountingWindowServices.h"
 #include "app/exchange/payment/QLRPaymentFiles.h"
@@ -96,4 +97,5 @@ void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     RegisterCompteNotesDisplay(registry);
     RegisterComptePrefsDisplay(registry);
     RegisterCompteDetailDisplay(registry);
+    RegisterCompteWebDisplay(registry);
 }
