@@ -339,6 +339,21 @@ def draw_icons(folder):
         (in_rect(10, 4.2, 16, 5.8), dark)])
     save("vtb_web_browser.png", 16, [
         (in_ring(8, 8, 6.5, 5), blue), (in_rect(1.5, 7.3, 14.5, 8.7), blue), (in_rect(7.3, 1.5, 8.7, 14.5), blue)])
+    # The internet reconciliation pane's toolbar, 16 points.
+    save("vtb_search.png", 16, [(in_ring(6.5, 6.5, 5, 3.4), dark), (in_line(10, 10, 14.5, 14.5, 2.2), dark)])
+    save("vtb_search_next.png", 16, [
+        (in_ring(5.5, 5.5, 4.3, 2.9), dark), (in_line(8.5, 8.5, 11.5, 11.5, 2), dark),
+        (in_polygon([(11, 9), (15.5, 12.5), (11, 16)]), green)])
+    save("vtb_search_no.png", 16, [
+        (in_ring(6.5, 6.5, 5, 3.4), grey), (in_line(10, 10, 14.5, 14.5, 2.2), grey), (in_line(2, 14, 14, 2, 1.8), red)])
+    save("vtb_consultation_encours.png", 16, [
+        (in_rect(1, 3.5, 15, 12.5), blue), (in_rect(1, 5.5, 15, 7.5), dark), (in_rect(3, 9.5, 8, 10.8), light)])
+    save("vtb_pointage_encours.png", 16, [
+        (in_rect(1, 2.5, 13, 10), blue), (in_rect(1, 4, 13, 5.6), dark),
+        (in_line(7.5, 12, 10, 14.5, 2), green), (in_line(10, 14.5, 15, 8.5, 2), green)])
+    save("vtb_download_releve.png", 16, [
+        (in_rect(6.8, 1.5, 9.2, 9), blue), (in_polygon([(3.5, 7.5), (12.5, 7.5), (8, 12.5)]), blue),
+        (in_rect(2, 13, 14, 14.8), dark)])
     save("displayView_quobi.png", 16, [
         (in_polygon([(2.5, 5), (13.5, 5), (12.5, 14.5), (3.5, 14.5)]), orange),
         (in_arc(8, 5, 3, 1.4, 180, 360), orange)])
