@@ -8,6 +8,7 @@
 #include "app/account/web/QLRCompteWebTexts.h"
 #include "app/account/web/QLRMainWindowCompteWebDisplay.h"
 #include "app/shell/QLRWindow.h"
+#include "app/shell/mainwindow/QLRDisplayState.h"
 #include "app/shell/mainwindow/QLRMainWindowIds.h"
 #include "framework/views/CPMenuBar.h"
 #include "framework/views/CPTextControls.h"
@@ -15,6 +16,7 @@
 #include "model/records/BusinessPreferenceRecords.h"
 #include "platform/views/PlatformWindow.h"
 #include "tests/testing/FileSpecTesting.h"
+#include "tests/testing/PaneHost.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <QTest>
@@ -171,6 +173,29 @@ TEST_F(CompteWebDisplayTest, AcceptingTheReconciliationReplacesThePaneOnce) {
     EXPECT_EQ(destroyed, 1) << "the pane went, once";
     EXPECT_EQ(reconciliations, 1);
     EXPECT_EQ(Window().GetCurrentDisplayId(), 2004);
+}
+
+TEST_F(CompteWebDisplayTest, TheSubDisplayGivesItsToolbarToTheHostAndKeepsItsAddressSecond) {
+    testing_views::PaneHost window(700, 400);
+    auto* host = new CPContainerView(nullptr, &window, 1, 0, 0, 700, 34, 0);
+    auto* container = new CPContainerView(nullptr, &window, 2, 0, 34, 700, 366, 0);
+    auto sub = std::make_unique<QLRMainWindowCompteWebSubDisplay>(nullptr, CompteItem(1), 2003, container,
+                                                                  *CurrentCompte(), host);
+    ASSERT_NE(sub->GetToolbar(), nullptr);
+    EXPECT_EQ(sub->GetToolbar()->GetParent(), host);
+    EXPECT_EQ(sub->GetToolbar()->CountItems(), 9u) << "no login nor balance button";
+    EXPECT_EQ(sub->GetBalanceButton(), nullptr);
+    EXPECT_EQ(sub->GetStatusView(), nullptr);
+    EXPECT_EQ(RecordingWebView::loaded, std::vector<std::string>{"https://banque.example/"});
+    std::unique_ptr<QLRDisplayState> state = sub->SaveDisplayState();
+    EXPECT_EQ(Utf8(state->text2.GetPtr()), "https://banque.example/");
+    EXPECT_EQ(state->text1.Length(), 0);
+    state->text2 = CPPString::FromPString(Mac("https://banque.example/virements").GetPtr());
+    sub->RestoreDisplayState(*state);
+    EXPECT_EQ(RecordingWebView::loaded.back(), "https://banque.example/virements");
+    sub.reset();
+    DeletePane(container);
+    DeletePane(host);
 }
 
 TEST_F(CompteWebDisplayTest, ALocalPageShowsInThePane) {
