@@ -15,6 +15,7 @@
 #include "framework/views/CPMenuBar.h"
 #include "framework/views/CPPopUpButton.h"
 #include "model/context/QLREditorServices.h"
+#include "platform/system/SystemInfo.h"
 #include "platform/views/PlatformWindow.h"
 #include "tests/testing/ViewTesting.h"
 
@@ -122,6 +123,25 @@ TEST_F(CompteDetailDisplayTest, ShowingAnOperationSelectsItInTheAccountsList) {
     auto* list = dynamic_cast<QLRCompteList*>(compte->GetCompteList());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetSelectedOperations(), std::vector<std::uint32_t>{loyer});
+}
+
+TEST_F(CompteDetailDisplayTest, ShowingAnOperationWithoutAListBeepsAfterShowingTheListPane) {
+    int beeps = 0;
+    platform::SetAlertSoundSink([&beeps] { ++beeps; });
+    // A list pane without the account's list module.
+    GetDisplayRegistry().Register(QLRMainWindowCompteListDisplay::kDisplayID,
+                                  [this](QLRMainWindow& window, std::int16_t item, std::int16_t display,
+                                         CPContainerView& container, const QLRDisplayDocument&) {
+                                      return new RecordingDisplay(window, item, display, container, log, "liste",
+                                                                  "Liste");
+                                  });
+    editor.word = "Loyer";
+    Window().ShowDisplay(QLRMainWindowCompteDetailDisplay::kDisplayID, false);
+    ASSERT_NE(Pane(), nullptr);
+    Pane()->ShowOperation(*compte, loyer);
+    EXPECT_EQ(Window().GetCurrentDisplayId(), QLRMainWindowCompteListDisplay::kDisplayID);
+    EXPECT_EQ(beeps, 1);
+    platform::SetAlertSoundSink(nullptr);
 }
 
 TEST_F(CompteDetailDisplayTest, TheStripSitsInTheBottomBarAndOneCurrencyServesPopUpAndHeader) {
