@@ -4,8 +4,12 @@
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRDetailWindowServices.h"
 #include "app/account/editing/QLRCompteListDialogs.h"
+#include "app/account/displays/QLRMainWindowCompteDetailDisplay.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 #include "app/account/displays/QLRMainWindowCompteListPanes.h"
+#include "app/account/displays/QLRMainWindowComptePrefsDisplay.h"
+#include "app/account/modules/QLRMainWindowCompteNotesDisplay.h"
+#include "app/account/web/QLRMainWindowCompteWebDisplay.h"
 #include "app/account/modules/QLRMainWindowCompteTresorDisplay.h"
 #include "app/exchange/accounting/QLRAccountingWindowServices.h"
 #include "app/exchange/bankimport/actions/QLRCompteTelActions.h"
@@ -92,4 +96,8 @@ void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     // After the plain account lists, which they replace.
     RegisterCompteListPanes(registry);
     RegisterCompteTresorDisplay(registry);
+    RegisterCompteNotesDisplay(registry);
+    RegisterComptePrefsDisplay(registry);
+    RegisterCompteDetailDisplay(registry);
+    RegisterCompteWebDisplay(registry);
 }
