@@ -8,6 +8,7 @@
 #include "app/account/displays/QLRMainWindowCompteListPanes.h"
 #include "app/account/modules/QLRMainWindowCompteTresorDisplay.h"
 #include "app/exchange/accounting/QLRAccountingWindowServices.h"
+#include "app/exchange/bankimport/formats/StatementLayouts.h"
 #include "app/exchange/payment/QLRPaymentFiles.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
@@ -80,6 +81,7 @@ void InstallApplicationServices() {
     });
     InstallPaymentFileServices();
     InstallDesktopMailServices();
+    InstallStatementLayouts();
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
