@@ -1,10 +1,12 @@
 #include "app/exchange/bankimport/formats/StatementLayouts.h"
 
 #include "app/exchange/bankimport/QLRBankImport.h"
+#include "app/exchange/bankimport/formats/CmiStatement.h"
 #include "app/exchange/bankimport/formats/OfxStatement.h"
 #include "app/exchange/bankimport/formats/QifStatement.h"
 
 void InstallStatementLayouts() {
     SetStatementLayout(11, DetectQifStatement, ImportQifStatement);
     SetStatementLayout(12, DetectOfxStatement, ImportOfxStatement);
+    SetStatementLayout(15, DetectCmiStatement, ImportCmiStatement);
 }

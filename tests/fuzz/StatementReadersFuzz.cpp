@@ -1,0 +1,126 @@
+// The statement readers against arbitrary bytes, without an account: the first byte picks the
+// layout; its detector runs, then its readers walk the rest as the import routine would, whether
+// the detector took the bytes or not. Nothing may crash or loop for ever.
+
+#include "app/exchange/bankimport/formats/CmiStatement.h"
+#include "app/exchange/bankimport/formats/OfxStatement.h"
+#include "app/exchange/bankimport/formats/QifStatement.h"
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/io/CPMemoryStream.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void WalkQif(CPTabCrStream& lines, bool swap) {
+    std::uint8_t listType = 1, variant = 1, encoding = 1, usDates = swap ? 1 : 0, investment = 0;
+    IsQifFile(lines, &listType, &variant, &encoding, &usDates, &investment);
+    if (lines.GetPosition() != 0)
+        std::abort();
+    QifReader reader;
+    InitQifReader(reader, lines, variant, encoding, usDates);
+    int type = listType;
+    std::int16_t kind = 0;
+    while (PeekQifLineKind(reader, kind)) {
+        const std::uint32_t before = lines.GetPosition();
+        try {
+            if (kind == kQifHeaderLine) {
+                Str255 word;
+                const int header = ReadQifHeaderLine(reader, word);
+                if (header == kQifTypeHeader)
+                    type = GetQifListType(word);
+                else if (header == kQifAccountHeader) {
+                    QifAccountRecord account;
+                    ReadQifAccountRecord(reader, account);
+                }
+            } else if (kind == kQifOptionLine) {
+                Str255 scratch;
+                SkipQifLine(reader, scratch);
+            } else {
+                QifTransactionRecord record;
+                bool splits = false;
+                bool opening = false;
+                const bool read = ReadQifTransaction(reader, type, record, splits, opening);
+                while (read && splits) {
+                    QifSplitRecord split;
+                    bool more = false;
+                    if (!ReadQifSplit(reader, split, more) || !more)
+                        break;
+                }
+            }
+        } catch (const CPException&) {
+            return;
+        }
+        if (lines.GetPosition() <= before)
+            std::abort();
+    }
+}
+
+void WalkOfx(CPTabCrStream& lines) {
+    IsOfxFile(lines);
+    if (lines.GetPosition() != 0)
+        std::abort();
+    OfxReader reader(lines);
+    if (!ReadOfxHeader(reader))
+        return;
+    std::int16_t kind = 0;
+    while (FindOfxMessageSet(reader, kind)) {
+        OfxAccountInfo info;
+        while (ReadOfxStatementStart(reader, kind, info)) {
+            OfxTransaction transaction;
+            while (ReadOfxTransaction(reader, transaction)) {
+            }
+            double balance = 0.0;
+            ReadOfxLedgerBalance(reader, balance);
+            EndOfxStatement(reader, kind);
+        }
+    }
+}
+
+void WalkCmi(CPTabCrStream& lines) {
+    IsCmiFile(lines);
+    if (lines.GetPosition() != 0)
+        std::abort();
+    CmiReader reader{&lines};
+    CmiHeader header;
+    if (!ReadCmiHeader(reader, header))
+        return;
+    try {
+        CmiAccount account;
+        bool last = false;
+        while (ReadCmiAccount(reader, account, last)) {
+            CmiOperation operation;
+            if (account.kind != kCmiNoKind)
+                while (!last && ReadCmiOperation(reader, operation, last)) {
+                }
+            else if (!last)
+                SkipCmiBlock(reader);
+        }
+    } catch (const CPException&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    CPPtrStream stream(static_cast<const void*>(data + 1), static_cast<std::uint32_t>(size - 1));
+    CPTabCrStream lines(stream, true);
+    switch (data[0] % 4) {
+        case 0:
+            WalkQif(lines, false);
+            break;
+        case 1:
+            WalkQif(lines, true);
+            break;
+        case 2:
+            WalkOfx(lines);
+            break;
+        default:
+            WalkCmi(lines);
+            break;
+    }
+    return 0;
+}
