@@ -2,6 +2,7 @@
 // layout; its detector runs, then its readers walk the rest as the import routine would, whether
 // the detector took the bytes or not. Nothing may crash or loop for ever.
 
+#include "app/exchange/bankimport/formats/CfonbStatement.h"
 #include "app/exchange/bankimport/formats/CmiStatement.h"
 #include "app/exchange/bankimport/formats/OfxStatement.h"
 #include "app/exchange/bankimport/formats/QifStatement.h"
@@ -101,6 +102,19 @@ void WalkCmi(CPTabCrStream& lines) {
     }
 }
 
+void WalkCfonb(CPStream& bytes) {
+    CfonbReader reader{&bytes};
+    try {
+        Str255 account;
+        if (!ReadCfonbHeader(reader, account))
+            return;
+        CfonbMovement movement;
+        while (ReadCfonbRecord(reader, movement, false)) {
+        }
+    } catch (const CPException&) {
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -108,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     CPPtrStream stream(static_cast<const void*>(data + 1), static_cast<std::uint32_t>(size - 1));
     CPTabCrStream lines(stream, true);
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
         case 0:
             WalkQif(lines, false);
             break;
@@ -118,8 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 2:
             WalkOfx(lines);
             break;
-        default:
+        case 3:
             WalkCmi(lines);
+            break;
+        default:
+            WalkCfonb(stream);
             break;
     }
     return 0;

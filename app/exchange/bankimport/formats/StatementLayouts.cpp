@@ -1,6 +1,7 @@
 #include "app/exchange/bankimport/formats/StatementLayouts.h"
 
 #include "app/exchange/bankimport/QLRBankImport.h"
+#include "app/exchange/bankimport/formats/CfonbStatement.h"
 #include "app/exchange/bankimport/formats/CmiStatement.h"
 #include "app/exchange/bankimport/formats/OfxStatement.h"
 #include "app/exchange/bankimport/formats/QifStatement.h"
@@ -9,4 +10,5 @@ void InstallStatementLayouts() {
     SetStatementLayout(11, DetectQifStatement, ImportQifStatement);
     SetStatementLayout(12, DetectOfxStatement, ImportOfxStatement);
     SetStatementLayout(15, DetectCmiStatement, ImportCmiStatement);
+    SetStatementLayout(29, DetectCfonbStatement, ImportCfonbStatement);
 }
