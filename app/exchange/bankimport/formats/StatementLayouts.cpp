@@ -3,12 +3,15 @@
 #include "app/exchange/bankimport/QLRBankImport.h"
 #include "app/exchange/bankimport/formats/CfonbStatement.h"
 #include "app/exchange/bankimport/formats/CmiStatement.h"
+#include "app/exchange/bankimport/formats/KeyValueStatement.h"
 #include "app/exchange/bankimport/formats/OfxStatement.h"
 #include "app/exchange/bankimport/formats/QifStatement.h"
 
 void InstallStatementLayouts() {
     SetStatementLayout(11, DetectQifStatement, ImportQifStatement);
     SetStatementLayout(12, DetectOfxStatement, ImportOfxStatement);
+    SetStatementLayout(13, DetectKeyValueTabStatement, ImportKeyValueTabStatement);
+    SetStatementLayout(14, DetectKeyValueSemicolonStatement, ImportKeyValueSemicolonStatement);
     SetStatementLayout(15, DetectCmiStatement, ImportCmiStatement);
     SetStatementLayout(29, DetectCfonbStatement, ImportCfonbStatement);
 }
