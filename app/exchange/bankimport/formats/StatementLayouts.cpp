@@ -1,13 +1,17 @@
 #include "app/exchange/bankimport/formats/StatementLayouts.h"
 
 #include "app/exchange/bankimport/QLRBankImport.h"
+#include "app/exchange/bankimport/formats/AccountKindCsvStatement.h"
 #include "app/exchange/bankimport/formats/CfonbStatement.h"
 #include "app/exchange/bankimport/formats/CmiStatement.h"
 #include "app/exchange/bankimport/formats/KeyValueStatement.h"
+#include "app/exchange/bankimport/formats/LabelledCsvStatement.h"
 #include "app/exchange/bankimport/formats/OfxStatement.h"
 #include "app/exchange/bankimport/formats/QifStatement.h"
 
 void InstallStatementLayouts() {
+    SetStatementLayout(1, DetectLabelledCsvStatement, ImportLabelledCsvStatement);
+    SetStatementLayout(2, DetectAccountKindCsvStatement, ImportAccountKindCsvStatement);
     SetStatementLayout(11, DetectQifStatement, ImportQifStatement);
     SetStatementLayout(12, DetectOfxStatement, ImportOfxStatement);
     SetStatementLayout(13, DetectKeyValueTabStatement, ImportKeyValueTabStatement);
