@@ -8,10 +8,12 @@
 #include "app/exchange/bankimport/formats/LabelledCsvStatement.h"
 #include "app/exchange/bankimport/formats/OfxStatement.h"
 #include "app/exchange/bankimport/formats/QifStatement.h"
+#include "app/exchange/bankimport/formats/RecordCodeCsvStatement.h"
 
 void InstallStatementLayouts() {
     SetStatementLayout(1, DetectLabelledCsvStatement, ImportLabelledCsvStatement);
     SetStatementLayout(2, DetectAccountKindCsvStatement, ImportAccountKindCsvStatement);
+    SetStatementLayout(10, DetectRecordCodeCsvStatement, ImportRecordCodeCsvStatement);
     SetStatementLayout(11, DetectQifStatement, ImportQifStatement);
     SetStatementLayout(12, DetectOfxStatement, ImportOfxStatement);
     SetStatementLayout(13, DetectKeyValueTabStatement, ImportKeyValueTabStatement);
