@@ -2,10 +2,15 @@
 // layout; its detector runs, then its readers walk the rest as the import routine would, whether
 // the detector took the bytes or not. Nothing may crash or loop for ever.
 
+#include "app/exchange/bankimport/formats/AccountKindCsvStatement.h"
+#include "app/exchange/bankimport/formats/BalanceCsvLayouts.h"
 #include "app/exchange/bankimport/formats/CfonbStatement.h"
 #include "app/exchange/bankimport/formats/CmiStatement.h"
+#include "app/exchange/bankimport/formats/KeyValueStatement.h"
+#include "app/exchange/bankimport/formats/LabelledCsvStatement.h"
 #include "app/exchange/bankimport/formats/OfxStatement.h"
 #include "app/exchange/bankimport/formats/QifStatement.h"
+#include "app/exchange/bankimport/formats/RecordCodeCsvStatement.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/io/CPMemoryStream.h"
 
@@ -115,6 +120,70 @@ void WalkCfonb(CPStream& bytes) {
     }
 }
 
+// The separated-values layouts, with tabs or semicolons as the second byte says.
+void WalkSeparated(CPStream& bytes, std::uint8_t layout) {
+    CPCSVStream fields(bytes, ';', true);
+    CPTabCrStream lines(bytes, true);
+    try {
+        if (layout >= 0x80) {
+            BankCsvReader reader(fields);
+            const int which = layout % 3;
+            const bool header = which == 0   ? ReadOperationTimeCsvHeader(reader)
+                                : which == 1 ? ReadStatementNumberCsvHeader(reader)
+                                             : ReadLooseStatementNumberCsvHeader(reader);
+            BankCsvLine line;
+            while (header && (which == 0   ? ReadOperationTimeCsvLine(reader, line)
+                              : which == 1 ? ReadStatementNumberCsvLine(reader, line)
+                                           : ReadLooseStatementNumberCsvLine(reader, line))) {
+            }
+            return;
+        }
+        switch (layout % 4) {
+            case 0: {
+                KeyValueCsvReader reader(layout & 4 ? static_cast<CPFormattedStream&>(lines) : fields);
+                KeyValueCsvHeader header;
+                if (!ReadKeyValueCsvHeader(reader, header))
+                    return;
+                KeyValueCsvOperation operation;
+                while (ReadKeyValueCsvOperation(reader, header, operation)) {
+                }
+                break;
+            }
+            case 1: {
+                LabelledCsvReader reader(fields);
+                LabelledCsvHeader header;
+                if (!ReadLabelledCsvHeader(reader, header))
+                    return;
+                LabelledCsvOperation operation;
+                while (ReadLabelledCsvOperation(reader, operation)) {
+                }
+                break;
+            }
+            case 2: {
+                AccountKindCsvReader reader(fields);
+                AccountKindCsvHeader header;
+                if (!ReadAccountKindCsvHeader(reader, header))
+                    return;
+                AccountKindCsvOperation operation;
+                while (ReadAccountKindCsvOperation(reader, operation)) {
+                }
+                break;
+            }
+            default: {
+                RecordCodeCsvReader reader(fields);
+                RecordCodeCsvHeader header;
+                if (!ReadRecordCodeCsvHeader(reader, header))
+                    return;
+                RecordCodeCsvOperation operation;
+                while (ReadRecordCodeCsvOperation(reader, operation)) {
+                }
+                break;
+            }
+        }
+    } catch (const CPException&) {
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -122,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     CPPtrStream stream(static_cast<const void*>(data + 1), static_cast<std::uint32_t>(size - 1));
     CPTabCrStream lines(stream, true);
-    switch (data[0] % 5) {
+    switch (data[0] % 6) {
         case 0:
             WalkQif(lines, false);
             break;
@@ -135,8 +204,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 3:
             WalkCmi(lines);
             break;
-        default:
+        case 4:
             WalkCfonb(stream);
+            break;
+        default:
+            if (size > 1) {
+                CPPtrStream rest(static_cast<const void*>(data + 2), static_cast<std::uint32_t>(size - 2));
+                WalkSeparated(rest, data[1]);
+            }
             break;
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include "app/exchange/bankimport/QLRBankImport.h"
 #include "app/exchange/bankimport/formats/AccountKindCsvStatement.h"
+#include "app/exchange/bankimport/formats/BalanceCsvLayouts.h"
 #include "app/exchange/bankimport/formats/CfonbStatement.h"
 #include "app/exchange/bankimport/formats/CmiStatement.h"
 #include "app/exchange/bankimport/formats/KeyValueStatement.h"
@@ -20,4 +21,5 @@ void InstallStatementLayouts() {
     SetStatementLayout(14, DetectKeyValueSemicolonStatement, ImportKeyValueSemicolonStatement);
     SetStatementLayout(15, DetectCmiStatement, ImportCmiStatement);
     SetStatementLayout(29, DetectCfonbStatement, ImportCfonbStatement);
+    InstallBalanceCsvLayouts();
 }

@@ -1,0 +1,63 @@
+#include "app/exchange/bankimport/formats/BankCsvLine.h"
+
+#include "app/exchange/bankimport/QLRBankImport.h"
+#include "app/exchange/bankimport/QLRCompteTel.h"
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/text/CharacterSets.h"
+#include "framework/foundation/text/DateText.h"
+#include "framework/foundation/text/NumberText.h"
+
+CPPString MacRomanTitle(const char* utf8) {
+    CPPString title = CPPString::FromCString(utf8);
+    UTF8ToMacRomanPString(title.GetPtr());
+    return title;
+}
+
+bool ReadBankTitle(CPFormattedStream& stream, const char* utf8Title, BankTitleMatch match, bool followed,
+                   StatementField& cell) {
+    if (!ReadStatementField(stream, cell) || (followed && cell.endOfRecord))
+        return false;
+    Str255 text;
+    CopyPString(text, cell.text, 255);
+    CPPString title = MacRomanTitle(utf8Title);
+    if (match == BankTitleMatch::kWindowsCellExact) {
+        WindowsToMacPString(text);
+        return text[0] == title.GetPtr()[0] && EqualPStrings(text, title.GetPtr(), true);
+    }
+    TrimPString(text);
+    MacToWindowsPString(title.GetPtr());
+    return EqualPStrings(text, title.GetPtr(), false);
+}
+
+CPDate ReadBankDate(ConstStringPtr text) {
+    Str255 trimmed;
+    TrimmedCopy(trimmed, text);
+    CPDate date = 0;
+    if (trimmed[0] != 0 && !TextToCPDate(trimmed, date, false))
+        throw CPException::FromStringList(258, 9);
+    return date;
+}
+
+double ReadBankAmount(ConstStringPtr text) {
+    double value = 0.0;
+    if (!PStringToDouble(text, value))
+        throw CPException::FromStringList(258, 11);
+    return value;
+}
+
+void TrimmedCopy(StringPtr destination, ConstStringPtr text) {
+    CopyPString(destination, text, 255);
+    TrimPString(destination);
+}
+
+void ImportBankCsvLinesWithBalance(QLRCompteTel& module, CPStream& store, const std::function<bool()>& readHeader,
+                                   const std::function<bool(BankCsvLine&)>& readLine) {
+    QLRImportFrame frame(module, store);
+    if (readHeader()) {
+        BankCsvLine line;
+        while (readLine(line))
+            if (frame.AddOperationLine(line.date, line.libelle, line.amount, nullptr))
+                module.SetBankBalance(line.date, line.balance);
+    }
+    frame.Finish();
+}
