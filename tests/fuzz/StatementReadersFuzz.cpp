@@ -126,15 +126,22 @@ void WalkSeparated(CPStream& bytes, std::uint8_t layout) {
     CPTabCrStream lines(bytes, true);
     try {
         if (layout >= 0x80) {
-            BankCsvReader reader(fields);
-            const int which = layout % 3;
+            const int which = layout % 5;
+            BankCsvReader reader(which == 4 ? static_cast<CPFormattedStream&>(lines) : fields);
+            BalancePreamble preamble;
             const bool header = which == 0   ? ReadOperationTimeCsvHeader(reader)
                                 : which == 1 ? ReadStatementNumberCsvHeader(reader)
-                                             : ReadLooseStatementNumberCsvHeader(reader);
+                                : which == 2 ? ReadLooseStatementNumberCsvHeader(reader)
+                                : which == 3 ? (fields.SetSeparator(','), ReadUntitledCommaCsvHeader(reader))
+                                             : ReadBalancePreambleHeader(reader, preamble);
+            if (which == 3)
+                bytes.SetPosition(0, CPStream::kFromStart);
             BankCsvLine line;
             while (header && (which == 0   ? ReadOperationTimeCsvLine(reader, line)
                               : which == 1 ? ReadStatementNumberCsvLine(reader, line)
-                                           : ReadLooseStatementNumberCsvLine(reader, line))) {
+                              : which == 2 ? ReadLooseStatementNumberCsvLine(reader, line)
+                              : which == 3 ? ReadUntitledCommaCsvLine(reader, line)
+                                           : ReadBalancePreambleLine(reader, line))) {
             }
             return;
         }

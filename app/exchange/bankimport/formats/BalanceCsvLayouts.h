@@ -28,3 +28,27 @@ void ImportLooseStatementNumberCsvFile(QLRCompteTel& module, CPStream& store, CP
 
 // Each layout's position in the dispatcher.
 void InstallBalanceCsvLayouts();
+
+// Position 28: comma lines without titles, each after an empty record, with the balance.
+bool IsUntitledCommaCsvFile(CPCSVStream& stream);
+bool ReadUntitledCommaCsvHeader(BankCsvReader& reader);
+// Columns 1, 2 and 5 are kept for the detector.
+struct UntitledCommaKeys {
+    Str255 first = {0};
+    Str255 second = {0};
+    std::int32_t number = 0;
+};
+bool ReadUntitledCommaCsvLine(BankCsvReader& reader, BankCsvLine& line, UntitledCommaKeys* keys = nullptr);
+void ImportUntitledCommaCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input);
+
+// Position 3: tab text with currency and balance lines before the titles; the balance is the
+// header's, set after the lines.
+struct BalancePreamble {
+    CPDate date = 0;
+    double balance = 0.0;
+};
+bool IsBalancePreambleFile(CPFormattedStream& stream);
+bool ReadBalancePreambleHeader(BankCsvReader& reader, BalancePreamble& preamble);
+// Operation date, value date, label, debit, credit: the amount is the credit, or minus the debit.
+bool ReadBalancePreambleLine(BankCsvReader& reader, BankCsvLine& line);
+void ImportBalancePreambleFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input);
