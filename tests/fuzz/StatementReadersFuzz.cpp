@@ -9,6 +9,7 @@
 #include "app/exchange/bankimport/formats/KeyValueStatement.h"
 #include "app/exchange/bankimport/formats/LabelledCsvStatement.h"
 #include "app/exchange/bankimport/formats/OfxStatement.h"
+#include "app/exchange/bankimport/formats/PaymentActivityStatement.h"
 #include "app/exchange/bankimport/formats/QifStatement.h"
 #include "app/exchange/bankimport/formats/RecordCodeCsvStatement.h"
 #include "framework/foundation/core/CPException.h"
@@ -125,6 +126,16 @@ void WalkSeparated(CPStream& bytes, std::uint8_t layout) {
     CPCSVStream fields(bytes, ';', true);
     CPTabCrStream lines(bytes, true);
     try {
+        if (layout == 0x40) {
+            PaymentActivityReader reader(fields);
+            PaymentActivityLine line;
+            while (ReadPaymentActivityHeader(reader) && ReadPaymentActivityLine(reader, line)) {
+                while (ReadPaymentActivityLine(reader, line)) {
+                }
+                break;
+            }
+            return;
+        }
         if (layout >= 0x80) {
             const int which = layout % 5;
             BankCsvReader reader(which == 4 ? static_cast<CPFormattedStream&>(lines) : fields);

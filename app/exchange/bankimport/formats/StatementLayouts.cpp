@@ -8,6 +8,7 @@
 #include "app/exchange/bankimport/formats/KeyValueStatement.h"
 #include "app/exchange/bankimport/formats/LabelledCsvStatement.h"
 #include "app/exchange/bankimport/formats/OfxStatement.h"
+#include "app/exchange/bankimport/formats/PaymentActivityStatement.h"
 #include "app/exchange/bankimport/formats/QifStatement.h"
 #include "app/exchange/bankimport/formats/RecordCodeCsvStatement.h"
 
@@ -21,5 +22,6 @@ void InstallStatementLayouts() {
     SetStatementLayout(14, DetectKeyValueSemicolonStatement, ImportKeyValueSemicolonStatement);
     SetStatementLayout(15, DetectCmiStatement, ImportCmiStatement);
     SetStatementLayout(29, DetectCfonbStatement, ImportCfonbStatement);
+    SetStatementLayout(30, DetectPaymentActivityStatement, ImportPaymentActivityStatement);
     InstallBalanceCsvLayouts();
 }

@@ -152,10 +152,12 @@ fs::path GoldenInput(const fs::path& directory) {
 TEST_F(StatementGoldenTest, EveryDirectoryImportsAtItsPositionAndOnlyOnce) {
     const std::vector<fs::path> directories = GoldenDirectories();
     ASSERT_FALSE(directories.empty());
+    int made = 0;
     for (const fs::path& directory : directories) {
         SCOPED_TRACE(directory.filename().string());
         module.reset();
-        compte = New("Courant-" + directory.filename().string() + ".cpt");
+        // Short names: the store's name is made from the account's.
+        compte = New("Releve" + std::to_string(++made) + ".cpt");
         module = std::make_unique<TestTel>(*compte);
         SetUpAccount(directory);
         OpenModule();
