@@ -10,6 +10,7 @@
 #include "app/exchange/bankimport/formats/LabelledCsvStatement.h"
 #include "app/exchange/bankimport/formats/OfxStatement.h"
 #include "app/exchange/bankimport/formats/PaymentActivityStatement.h"
+#include "app/exchange/bankimport/formats/PlainCsvLayouts.h"
 #include "app/exchange/bankimport/formats/QifStatement.h"
 #include "app/exchange/bankimport/formats/RecordCodeCsvStatement.h"
 #include "framework/foundation/core/CPException.h"
@@ -133,6 +134,18 @@ void WalkSeparated(CPStream& bytes, std::uint8_t layout) {
                 while (ReadPaymentActivityLine(reader, line)) {
                 }
                 break;
+            }
+            return;
+        }
+        if (layout >= 0x41 && layout <= 0x43) {
+            BankCsvReader reader(fields);
+            BankCsvLine line;
+            const bool header = layout == 0x41   ? ReadTwoLabelCsvHeader(reader)
+                                : layout == 0x42 ? ReadCounterpartyCsvHeader(reader)
+                                                 : ReadCardStatementCsvHeader(reader);
+            while (header && (layout == 0x41   ? ReadTwoLabelCsvLine(reader, line)
+                              : layout == 0x42 ? ReadCounterpartyCsvLine(reader, line)
+                                               : ReadCardStatementCsvLine(reader, line))) {
             }
             return;
         }

@@ -25,7 +25,12 @@ bool ReadBankTitle(CPFormattedStream& stream, const char* utf8Title, BankTitleMa
         return text[0] == title.GetPtr()[0] && EqualPStrings(text, title.GetPtr(), true);
     }
     TrimPString(text);
-    MacToWindowsPString(title.GetPtr());
+    if (match == BankTitleMatch::kTrimmedLooseWindowsTitle)
+        MacToWindowsPString(title.GetPtr());
+    else if (match == BankTitleMatch::kTrimmedWindowsCellLoose)
+        WindowsToMacPString(text);
+    else
+        title = CPPString::FromCString(utf8Title);
     return EqualPStrings(text, title.GetPtr(), false);
 }
 
@@ -60,4 +65,17 @@ void ImportBankCsvLinesWithBalance(QLRCompteTel& module, CPStream& store, const 
                 module.SetBankBalance(line.date, line.balance);
     }
     frame.Finish();
+}
+
+void ImportBankCsvLines(QLRCompteTel& module, CPStream& store, const std::function<bool()>& readHeader,
+                        const std::function<bool(BankCsvLine&)>& readLine, bool askBalance, bool interactive) {
+    QLRImportFrame frame(module, store);
+    if (readHeader()) {
+        BankCsvLine line;
+        while (readLine(line))
+            frame.AddOperationLine(line.date, line.libelle, line.amount, nullptr);
+    }
+    frame.Finish();
+    if (askBalance)
+        frame.AskBalanceIfWanted(interactive);
 }

@@ -27,6 +27,10 @@ enum class BankTitleMatch : std::uint8_t {
     kWindowsCellExact,
     // The cell trimmed, compared with the title in Windows text, case and accents aside.
     kTrimmedLooseWindowsTitle,
+    // The cell trimmed, compared as read, case and accents aside.
+    kTrimmedLoose,
+    // The cell trimmed and converted from Windows text, case and accents aside.
+    kTrimmedWindowsCellLoose,
 };
 // One title cell; with `followed`, another cell of the row must come after it.
 bool ReadBankTitle(CPFormattedStream& stream, const char* utf8Title, BankTitleMatch match, bool followed,
@@ -43,3 +47,7 @@ void TrimmedCopy(StringPtr destination, ConstStringPtr text);
 void ImportBankCsvLinesWithBalance(QLRCompteTel& module, CPStream& store,
                                    const std::function<bool()>& readHeader,
                                    const std::function<bool(BankCsvLine&)>& readLine);
+
+// The plain frame's loop; with `askBalance`, the balance question after the lines.
+void ImportBankCsvLines(QLRCompteTel& module, CPStream& store, const std::function<bool()>& readHeader,
+                        const std::function<bool(BankCsvLine&)>& readLine, bool askBalance, bool interactive);

@@ -9,6 +9,7 @@
 #include "app/exchange/bankimport/formats/LabelledCsvStatement.h"
 #include "app/exchange/bankimport/formats/OfxStatement.h"
 #include "app/exchange/bankimport/formats/PaymentActivityStatement.h"
+#include "app/exchange/bankimport/formats/PlainCsvLayouts.h"
 #include "app/exchange/bankimport/formats/QifStatement.h"
 #include "app/exchange/bankimport/formats/RecordCodeCsvStatement.h"
 
@@ -24,4 +25,5 @@ void InstallStatementLayouts() {
     SetStatementLayout(29, DetectCfonbStatement, ImportCfonbStatement);
     SetStatementLayout(30, DetectPaymentActivityStatement, ImportPaymentActivityStatement);
     InstallBalanceCsvLayouts();
+    InstallPlainCsvLayouts();
 }

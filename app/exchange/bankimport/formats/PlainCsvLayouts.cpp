@@ -1,0 +1,200 @@
+#include "app/exchange/bankimport/formats/PlainCsvLayouts.h"
+
+#include "app/exchange/bankimport/QLRBankImport.h"
+#include "app/exchange/bankimport/formats/LabelledCsvStatement.h"
+#include "framework/foundation/text/CharacterSets.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+// Titles each followed by another cell, the last ending the row but not the file.
+bool ReadPlainTitleRow(CPFormattedStream& stream, std::initializer_list<const char*> titles, BankTitleMatch match) {
+    stream.SetPosition(0, CPStream::kFromStart);
+    StatementField cell;
+    std::size_t index = 0;
+    for (const char* title : titles) {
+        const bool last = ++index == titles.size();
+        if (!ReadBankTitle(stream, title, match, !last, cell))
+            return false;
+    }
+    return cell.endOfRecord && !cell.endOfStream;
+}
+
+// `count` cells, all but the last followed by another, the last ending the record.
+bool ReadPlainCells(CPFormattedStream& stream, StatementField* cells, int count) {
+    for (int index = 0; index < count - 1; ++index)
+        if (!ReadInnerStatementField(stream, cells[index]))
+            return false;
+    return ReadStatementField(stream, cells[count - 1]) && cells[count - 1].endOfRecord;
+}
+
+void AddWithBlank(StringPtr libelle, ConstStringPtr part) {
+    if (libelle[0] != 0 && part[0] != 0) {
+        static const unsigned char kBlank[] = "\x01 ";
+        AppendPString(libelle, kBlank);
+    }
+    AppendPString(libelle, part);
+}
+
+bool DetectPlainLayout(CPCSVStream& stream, const std::function<bool()>& header) {
+    try {
+        stream.SetSeparator(';');
+        stream.SetPosition(0, CPStream::kFromStart);
+        const bool yes = header();
+        stream.SetPosition(0, CPStream::kFromStart);
+        return yes;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool ReadTwoLabelCsvHeader(BankCsvReader& reader) {
+    return ReadPlainTitleRow(*reader.stream,
+                             {"Num_ro de compte", "Date", "Date de valeur", "Libell_ 1", "Libell_ 2", "Commentaire",
+                              "Montant", "Monnaie"},
+                             BankTitleMatch::kTrimmedLoose);
+}
+
+bool ReadTwoLabelCsvLine(BankCsvReader& reader, BankCsvLine& line) {
+    line = BankCsvLine();
+    StatementField cells[8];
+    if (!ReadPlainCells(*reader.stream, cells, 8))
+        return false;
+    Str255 date;
+    CopyPString(date, cells[1].text, 255);
+    for (int index = 1; index <= date[0]; ++index)
+        if (date[index] == '.')
+            date[index] = '/';
+    line.date = ReadBankDate(date);
+    CopyPString(line.libelle, cells[3].text, 255);
+    AddWithBlank(line.libelle, cells[4].text);
+    AddWithBlank(line.libelle, cells[5].text);
+    Str255 amount;
+    TrimmedCopy(amount, cells[6].text);
+    line.amount = ReadBankAmount(amount);
+    return true;
+}
+
+bool IsTwoLabelCsvFile(CPCSVStream& stream) {
+    BankCsvReader reader(stream);
+    return DetectPlainLayout(stream, [&] { return ReadTwoLabelCsvHeader(reader); });
+}
+
+void ImportTwoLabelCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input, bool interactive) {
+    input.SetSeparator(';');
+    BankCsvReader reader(input);
+    ImportBankCsvLines(
+        module, store, [&] { return ReadTwoLabelCsvHeader(reader); },
+        [&](BankCsvLine& line) { return ReadTwoLabelCsvLine(reader, line); }, true, interactive);
+}
+
+bool ReadCounterpartyCsvHeader(BankCsvReader& reader) {
+    CPFormattedStream& stream = *reader.stream;
+    stream.SetPosition(0, CPStream::kFromStart);
+    StatementField cell;
+    if (!ReadBankTitle(stream, "Numéro du compte :", BankTitleMatch::kTrimmedLooseWindowsTitle, true, cell) ||
+        !ReadInnerStatementField(stream, cell) || !ReadInnerStatementField(stream, cell))
+        return false;
+    SkipStatementRecordRest(stream);
+    static const char* const kTitles[] = {"Date valeur",          "Référence de l'opération", "Description",
+                                          "Montant de l'opération", "Devise",                  "Date d'opération",
+                                          "Compte de contrepartie", "Nom de la contrepartie :", "Communication 1 :",
+                                          "Communication 2 :"};
+    for (int index = 0; index < 10; ++index)
+        if (!ReadBankTitle(stream, kTitles[index], BankTitleMatch::kTrimmedLooseWindowsTitle, index < 9, cell))
+            return false;
+    return cell.endOfRecord && !cell.endOfStream;
+}
+
+bool ReadCounterpartyCsvLine(BankCsvReader& reader, BankCsvLine& line) {
+    line = BankCsvLine();
+    StatementField cells[10];
+    if (!ReadPlainCells(*reader.stream, cells, 10))
+        return false;
+    line.date = ReadBankDate(cells[5].text);
+    static const unsigned char kSeparator[] = "\x03 / ";
+    CopyPString(line.libelle, cells[2].text, 255);
+    for (const int column : {1, 7, 6}) {
+        AppendPString(line.libelle, kSeparator);
+        AppendPString(line.libelle, cells[column].text);
+    }
+    Str255 amount;
+    TrimmedCopy(amount, cells[3].text);
+    std::string kept;
+    for (int index = 1; index <= amount[0]; ++index)
+        if (amount[index] != '.')
+            kept += static_cast<char>(amount[index]);
+    line.amount = ReadBankAmount(CPPString::FromCString(kept.c_str()).GetPtr());
+    return true;
+}
+
+bool IsCounterpartyCsvFile(CPCSVStream& stream) {
+    BankCsvReader reader(stream);
+    return DetectPlainLayout(stream, [&] { return ReadCounterpartyCsvHeader(reader); });
+}
+
+void ImportCounterpartyCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input, bool interactive) {
+    input.SetSeparator(';');
+    BankCsvReader reader(input);
+    ImportBankCsvLines(
+        module, store, [&] { return ReadCounterpartyCsvHeader(reader); },
+        [&](BankCsvLine& line) { return ReadCounterpartyCsvLine(reader, line); }, true, interactive);
+}
+
+bool ReadCardStatementCsvHeader(BankCsvReader& reader) {
+    return ReadPlainTitleRow(*reader.stream, {"Date", "Libellé", "Montant", "Mode", "N° carte"},
+                             BankTitleMatch::kTrimmedWindowsCellLoose);
+}
+
+bool ReadCardStatementCsvLine(BankCsvReader& reader, BankCsvLine& line) {
+    line = BankCsvLine();
+    StatementField cells[5];
+    if (!ReadPlainCells(*reader.stream, cells, 5))
+        return false;
+    line.date = ReadBankDate(cells[0].text);
+    CopyPString(line.libelle, cells[1].text, 255);
+    WindowsToMacPString(line.libelle);
+    std::string kept;
+    for (int index = 1; index <= cells[2].text[0]; ++index) {
+        const char c = static_cast<char>(cells[2].text[index]);
+        if ((c >= '0' && c <= '9') || c == ',' || c == '-' || c == '.')
+            kept += c;
+    }
+    line.amount = ReadBankAmount(CPPString::FromCString(kept.c_str()).GetPtr());
+    return true;
+}
+
+bool IsCardStatementCsvFile(CPCSVStream& stream) {
+    BankCsvReader reader(stream);
+    return DetectPlainLayout(stream, [&] { return ReadCardStatementCsvHeader(reader); });
+}
+
+void ImportCardStatementCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
+    input.SetSeparator(';');
+    BankCsvReader reader(input);
+    ImportBankCsvLines(
+        module, store, [&] { return ReadCardStatementCsvHeader(reader); },
+        [&](BankCsvLine& line) { return ReadCardStatementCsvLine(reader, line); }, false, false);
+}
+
+void InstallPlainCsvLayouts() {
+    SetStatementLayout(
+        18, [](QLRStatementSource& source) { return IsTwoLabelCsvFile(source.separated); },
+        [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {
+            ImportTwoLabelCsvFile(module, store, source.separated, source.interactive);
+        });
+    SetStatementLayout(
+        20, [](QLRStatementSource& source) { return IsCounterpartyCsvFile(source.separated); },
+        [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {
+            ImportCounterpartyCsvFile(module, store, source.separated, source.interactive);
+        });
+    SetStatementLayout(
+        31, [](QLRStatementSource& source) { return IsCardStatementCsvFile(source.separated); },
+        [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {
+            ImportCardStatementCsvFile(module, store, source.separated);
+        });
+}
