@@ -13,6 +13,7 @@
 #include "app/exchange/bankimport/formats/PlainCsvLayouts.h"
 #include "app/exchange/bankimport/formats/QifStatement.h"
 #include "app/exchange/bankimport/formats/RecordCodeCsvStatement.h"
+#include "app/exchange/bankimport/formats/TitleLineLayouts.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/io/CPMemoryStream.h"
 
@@ -134,6 +135,20 @@ void WalkSeparated(CPStream& bytes, std::uint8_t layout) {
                 while (ReadPaymentActivityLine(reader, line)) {
                 }
                 break;
+            }
+            return;
+        }
+        if (layout >= 0x44 && layout <= 0x47) {
+            BankCsvReader reader(layout == 0x47 ? static_cast<CPFormattedStream&>(lines) : fields);
+            BankCsvLine line;
+            const bool header = layout == 0x44   ? CheckBankCsvLayout(reader)
+                                : layout == 0x45 ? CheckExtraitCsvHeader(reader)
+                                : layout == 0x46 ? CheckDebitCreditEurHeader(reader)
+                                                 : CheckPointageTabHeader(reader);
+            while (header && (layout == 0x44   ? ReadBankCsvLayoutLine(reader, line)
+                              : layout == 0x45 ? ReadExtraitCsvLine(reader, line)
+                              : layout == 0x46 ? ReadDebitCreditEurLine(reader, line)
+                                               : ReadPointageTabLine(reader, line))) {
             }
             return;
         }

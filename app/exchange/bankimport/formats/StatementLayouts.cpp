@@ -12,6 +12,7 @@
 #include "app/exchange/bankimport/formats/PlainCsvLayouts.h"
 #include "app/exchange/bankimport/formats/QifStatement.h"
 #include "app/exchange/bankimport/formats/RecordCodeCsvStatement.h"
+#include "app/exchange/bankimport/formats/TitleLineLayouts.h"
 
 void InstallStatementLayouts() {
     SetStatementLayout(1, DetectLabelledCsvStatement, ImportLabelledCsvStatement);
@@ -26,4 +27,5 @@ void InstallStatementLayouts() {
     SetStatementLayout(30, DetectPaymentActivityStatement, ImportPaymentActivityStatement);
     InstallBalanceCsvLayouts();
     InstallPlainCsvLayouts();
+    InstallTitleLineLayouts();
 }
