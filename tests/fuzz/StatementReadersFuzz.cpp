@@ -5,6 +5,7 @@
 #include "app/exchange/bankimport/formats/AccountKindCsvStatement.h"
 #include "app/exchange/bankimport/formats/BalanceCsvLayouts.h"
 #include "app/exchange/bankimport/formats/CfonbStatement.h"
+#include "app/exchange/bankimport/formats/ChequeLayouts.h"
 #include "app/exchange/bankimport/formats/CmiStatement.h"
 #include "app/exchange/bankimport/formats/KeyValueStatement.h"
 #include "app/exchange/bankimport/formats/LabelledCsvStatement.h"
@@ -135,6 +136,22 @@ void WalkSeparated(CPStream& bytes, std::uint8_t layout) {
                 while (ReadPaymentActivityLine(reader, line)) {
                 }
                 break;
+            }
+            return;
+        }
+        if (layout == 0x49 || layout == 0x4A) {
+            BankCsvReader reader(lines);
+            BankCsvLine line;
+            const bool header = layout == 0x49 ? CheckChequeTabHeader(reader) : CheckChequeFixedHeader(reader);
+            while (header && (layout == 0x49 ? ReadChequeTabLine(reader, line) : ReadChequeFixedLine(reader, line))) {
+            }
+            return;
+        }
+        if (layout == 0x48) {
+            BankCsvReader reader(fields);
+            BankCsvLine line;
+            const bool header = ReadOperationInfoCsvHeader(reader);
+            while (header && ReadOperationInfoCsvLine(reader, line)) {
             }
             return;
         }

@@ -4,6 +4,7 @@
 #include "app/exchange/bankimport/formats/AccountKindCsvStatement.h"
 #include "app/exchange/bankimport/formats/BalanceCsvLayouts.h"
 #include "app/exchange/bankimport/formats/CfonbStatement.h"
+#include "app/exchange/bankimport/formats/ChequeLayouts.h"
 #include "app/exchange/bankimport/formats/CmiStatement.h"
 #include "app/exchange/bankimport/formats/KeyValueStatement.h"
 #include "app/exchange/bankimport/formats/LabelledCsvStatement.h"
@@ -28,4 +29,5 @@ void InstallStatementLayouts() {
     InstallBalanceCsvLayouts();
     InstallPlainCsvLayouts();
     InstallTitleLineLayouts();
+    InstallChequeLayouts();
 }
