@@ -139,6 +139,24 @@ void WalkSeparated(CPStream& bytes, std::uint8_t layout) {
             }
             return;
         }
+        if (layout >= 0x4B && layout <= 0x4D) {
+            BankCsvReader reader(fields);
+            BankCsvLine line;
+            if (layout == 0x4D) {
+                QLRHSBCPremierStream guard(fields);
+                while (CheckHSBCPremierHeader(reader) && ReadHSBCPremierLine(reader, line)) {
+                    while (ReadHSBCPremierLine(reader, line)) {
+                    }
+                    break;
+                }
+                return;
+            }
+            const bool header = layout == 0x4B ? CheckTexteComptableHeader(reader) : CheckMouvementCsvHeader(reader);
+            while (header &&
+                   (layout == 0x4B ? ReadTexteComptableLine(reader, line) : ReadMouvementCsvLine(reader, line))) {
+            }
+            return;
+        }
         if (layout == 0x49 || layout == 0x4A) {
             BankCsvReader reader(lines);
             BankCsvLine line;

@@ -3,10 +3,13 @@
 #include "app/exchange/bankimport/QLRBankImport.h"
 #include "app/exchange/bankimport/QLRCompteTel.h"
 #include "framework/foundation/core/CPException.h"
+#include "framework/foundation/core/SystemHelpers.h"
+#include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/CharacterSets.h"
 #include "framework/foundation/text/DateText.h"
 
 #include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -243,7 +246,297 @@ void ImportPointageTabFile(QLRCompteTel& module, CPStream& store, CPFormattedStr
     frame.Finish();
 }
 
+namespace {
+
+// "1'234.50": the apostrophe groups, the point is decimal; a failure gives 0.
+double ReadTexteComptableAmount(ConstStringPtr text) {
+    Str255 amount;
+    CopyPString(amount, text, 255);
+    for (int index = 1; index <= amount[0]; ++index) {
+        if (amount[index] == '\'')
+            amount[index] = ' ';
+        else if (amount[index] == '.')
+            amount[index] = ',';
+    }
+    double value = 0.0;
+    PStringToDouble(amount, value);
+    return value;
+}
+
+// Two-digit groups at fixed places of a date text, joined into a date.
+CPDate FixedPlaceDate(ConstStringPtr text, int dayAt, int monthAt, int yearAt) {
+    const auto number = [&](int start, int count) {
+        return static_cast<std::uint32_t>(PStringToNum(CPPString::FromSubstring(text, start, count).GetPtr()));
+    };
+    return MakeCPDate(number(dayAt, 2), number(monthAt, 2), number(yearAt, 4));
+}
+
+}  // namespace
+
+bool CheckTexteComptableHeader(BankCsvReader& reader) {
+    reader.stream->SetPosition(0, CPStream::kFromStart);
+    StatementField field;
+    for (int index = 0; index < 5; ++index)
+        if (!ReadContinuing(*reader.stream, field))
+            return false;
+    return ReadStatementField(*reader.stream, field) && field.endOfRecord;
+}
+
+bool ReadTexteComptableLine(BankCsvReader& reader, BankCsvLine& line) {
+    line = BankCsvLine();
+    CPFormattedStream& stream = *reader.stream;
+    if (StatementAtEnd(stream))
+        return false;
+    StatementField fields[6];
+    for (int index = 0; index < 5; ++index)
+        if (!ReadContinuing(stream, fields[index]))
+            return false;
+    if (!ReadStatementField(stream, fields[5]) || !fields[5].endOfRecord)
+        return false;
+    line.date = FixedPlaceDate(fields[0].text, 1, 4, 7);
+    CopyPString(line.libelle, fields[1].text, 255);
+    line.amount = ReadTexteComptableAmount(fields[3].text);
+    line.balance = ReadTexteComptableAmount(fields[5].text);
+    return true;
+}
+
+bool DetectTexteComptableCsv(const CPFileSpec& file, CPCSVStream& stream) {
+    try {
+        if (!FileSpecNameEndsWith(file, CPPString::FromCString(".csv").GetPtr(), false))
+            return false;
+        stream.SetSeparator(';');
+        stream.SetPosition(0, CPStream::kFromStart);
+        StatementField field;
+        bool yes = ReadContinuing(stream, field) && ConvertedIs(field, "Date") && ReadContinuing(stream, field) &&
+                   (ConvertedIs(field, "Texte comptable") || ConvertedIs(field, "Informations"));
+        stream.SetPosition(0, CPStream::kFromStart);
+        return yes;
+    } catch (...) {
+        return false;
+    }
+}
+
+void ImportTexteComptableFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
+    BankCsvReader reader(input);
+    QLRImportFrame frame(module, store);
+    if (CheckTexteComptableHeader(reader)) {
+        frame.BeginCardLines(nullptr);
+        bool imported = false;
+        double balance = 0.0;
+        BankCsvLine line;
+        while (ReadTexteComptableLine(reader, line)) {
+            const bool card = frame.InCardMode();
+            if (frame.AddLine(line.date, line.libelle, line.amount, nullptr, true) && !card) {
+                imported = true;
+                balance = line.balance;
+            }
+        }
+        // Without an operation line imported, the bank balance stays as it was.
+        if (imported)
+            module.SetBankBalance(GetCurrentCPDate(), balance);
+    }
+    frame.Finish();
+}
+
+QLRHSBCPremierStream::QLRHSBCPremierStream(CPCSVStream& stream)
+    : mStream(stream), mSeparator(stream.SetSeparator(',')), mQuoting(stream.SetQuoteFields(false) ? 1 : 0) {}
+
+QLRHSBCPremierStream::~QLRHSBCPremierStream() {
+    mStream.SetSeparator(mSeparator);
+    mStream.SetQuoteFields(mQuoting != 0);
+}
+
+bool CheckHSBCPremierHeader(BankCsvReader& reader) {
+    CPFormattedStream& stream = *reader.stream;
+    stream.SetPosition(0, CPStream::kFromStart);
+    StatementField field;
+    if (!ReadStatementField(stream, field) || field.endOfStream ||
+        !ConvertedIs(field, "HSBC Bank - HSBC PREMIER - Transactions"))
+        return false;
+    if (!field.endOfRecord)
+        SkipStatementRecordRest(stream);
+    if (!ReadStatementField(stream, field) || field.endOfStream)
+        return false;
+    if (!field.endOfRecord)
+        SkipStatementRecordRest(stream);
+    for (const char* title : {"Status", "Date", "Original Description", "Split Type", "Category", "Currency", "Amount",
+                              "User Description", "Memo"})
+        if (!ReadContinuing(stream, field) || !ConvertedIs(field, title))
+            return false;
+    return ReadClosing(stream, field) && ConvertedIs(field, "Classification");
+}
+
+bool ReadHSBCPremierLine(BankCsvReader& reader, BankCsvLine& line) {
+    line = BankCsvLine();
+    StatementField fields[10];
+    for (int index = 0; index < 9; ++index)
+        if (!ReadContinuing(*reader.stream, fields[index]))
+            return false;
+    if (!ReadStatementField(*reader.stream, fields[9]))
+        return false;
+    line.date = FixedPlaceDate(fields[1].text, 4, 1, 7);
+    CopyPString(line.libelle, fields[2].text, 255);
+    // "1,234.56" whatever the user's separators.
+    std::string amount;
+    bool pointSeen = false;
+    for (int index = 1; index <= fields[6].text[0]; ++index) {
+        const char c = static_cast<char>(fields[6].text[index]);
+        if (c == '"' || c == ',')
+            continue;
+        if (c == '.' && !pointSeen) {
+            pointSeen = true;
+            amount += static_cast<char>(GetDecimalSeparatorChar());
+            continue;
+        }
+        amount += c;
+    }
+    PStringToDouble(CPPString::FromCString(amount.c_str()).GetPtr(), line.amount);
+    return fields[9].endOfRecord;
+}
+
+bool DetectHSBCPremierStatement(CPCSVStream& stream) {
+    try {
+        QLRHSBCPremierStream guard(stream);
+        BankCsvReader reader(stream);
+        stream.SetPosition(0, CPStream::kFromStart);
+        const bool yes = CheckHSBCPremierHeader(reader);
+        stream.SetPosition(0, CPStream::kFromStart);
+        return yes;
+    } catch (...) {
+        return false;
+    }
+}
+
+void ImportHSBCPremierFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
+    QLRHSBCPremierStream guard(input);
+    BankCsvReader reader(input);
+    ImportBankCsvLines(
+        module, store, [&] { return CheckHSBCPremierHeader(reader); },
+        [&](BankCsvLine& line) { return ReadHSBCPremierLine(reader, line); }, false, false);
+}
+
+bool CheckMouvementCsvHeader(BankCsvReader& reader) {
+    CPFormattedStream& stream = *reader.stream;
+    stream.SetPosition(0, CPStream::kFromStart);
+    static const char* const kTitles[] = {"Numéro de compte", "Nom du compte",  "Compte partie adverse",
+                                          "Numéro de mouvement", "Date comptable", "Date valeur",
+                                          "Montant",          "Devise",         "Libellés",
+                                          "Détails du mouvement", "Message"};
+    StatementField field;
+    for (int index = 0; index < 11; ++index) {
+        if (!(index < 10 ? ReadContinuing(stream, field) : ReadClosing(stream, field)))
+            return false;
+        Str255 text;
+        CopyPString(text, field.text, 255);
+        WindowsToMacPString(text);
+        if (!EqualPStrings(text, MacRomanTitle(kTitles[index]).GetPtr(), false))
+            return false;
+    }
+    return true;
+}
+
+bool ReadMouvementCsvLine(BankCsvReader& reader, BankCsvLine& line) {
+    line = BankCsvLine();
+    CPFormattedStream& stream = *reader.stream;
+    if (StatementAtEnd(stream))
+        return false;
+    StatementField fields[9];
+    for (StatementField& field : fields)
+        if (!ReadContinuing(stream, field))
+            return false;
+    line.date = ReadBankDate(fields[4].text);
+    std::string amount;
+    for (int index = 1; index <= fields[6].text[0]; ++index)
+        if (fields[6].text[index] != '.')
+            amount += static_cast<char>(fields[6].text[index]);
+    line.amount = ReadBankAmount(CPPString::FromCString(amount.c_str()).GetPtr());
+    CopyPString(line.libelle, fields[8].text, 255);
+    WindowsToMacPString(line.libelle);
+    TrimPString(line.libelle);
+    // The remaining fields, each after one blank, while the label has room.
+    StatementField more;
+    do {
+        if (!ReadStatementField(stream, more))
+            break;
+        if (line.libelle[0] < 255) {
+            static const unsigned char kBlank[] = "\x01 ";
+            AppendPString(line.libelle, kBlank);
+            Str255 text;
+            CopyPString(text, more.text, 255);
+            WindowsToMacPString(text);
+            TrimPString(text);
+            AppendPString(line.libelle, text);
+        }
+    } while (!more.endOfRecord);
+    return true;
+}
+
+bool DetectMouvementCsvStatement(CPCSVStream& stream) {
+    try {
+        stream.SetSeparator(';');
+        stream.SetPosition(0, CPStream::kFromStart);
+        StatementField field;
+        bool yes = ReadContinuing(stream, field);
+        if (yes) {
+            Str255 text;
+            CopyPString(text, field.text, 255);
+            WindowsToMacPString(text);
+            yes = EqualPStrings(text, MacRomanTitle("Numéro de compte").GetPtr(), false);
+        }
+        stream.SetPosition(0, CPStream::kFromStart);
+        return yes;
+    } catch (...) {
+        return false;
+    }
+}
+
+void ImportMouvementCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
+    // The copy, with every run of blanks cut to one.
+    CPHandleStream copy(true, true);
+    input.SetPosition(0, CPStream::kFromStart);
+    const std::uint32_t size = input.GetSize();
+    std::string bytes(size, '\0');
+    std::uint32_t length = size;
+    if (size != 0)
+        input.Read(bytes.data(), length);
+    bytes.resize(length);
+    std::string squeezed;
+    for (char c : bytes)
+        if (c != ' ' || squeezed.empty() || squeezed.back() != ' ')
+            squeezed += c;
+    std::uint32_t written = static_cast<std::uint32_t>(squeezed.size());
+    if (written != 0)
+        copy.Write(squeezed.data(), written);
+    copy.SetPosition(0, CPStream::kFromStart);
+    input.SetSeparator(';');
+    CPCSVStream fields(copy, ';', true);
+    BankCsvReader reader(fields);
+    QLRImportFrame frame(module, store);
+    if (CheckMouvementCsvHeader(reader)) {
+        frame.BeginCardLines(nullptr);
+        BankCsvLine line;
+        while (ReadMouvementCsvLine(reader, line))
+            frame.AddLine(line.date, line.libelle, line.amount, nullptr, true);
+    }
+    frame.Finish();
+}
+
 void InstallTitleLineLayouts() {
+    SetStatementLayout(
+        8, [](QLRStatementSource& source) { return DetectTexteComptableCsv(source.spec, source.separated); },
+        [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {
+            ImportTexteComptableFile(module, store, source.separated);
+        });
+    SetStatementLayout(
+        23, [](QLRStatementSource& source) { return DetectMouvementCsvStatement(source.separated); },
+        [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {
+            ImportMouvementCsvFile(module, store, source.separated);
+        });
+    SetStatementLayout(
+        32, [](QLRStatementSource& source) { return DetectHSBCPremierStatement(source.separated); },
+        [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {
+            ImportHSBCPremierFile(module, store, source.separated);
+        });
     SetStatementLayout(
         7, [](QLRStatementSource& source) { return DetectBankCsvLayout(source.separated); },
         [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {

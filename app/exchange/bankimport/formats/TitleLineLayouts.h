@@ -1,9 +1,10 @@
 #pragma once
 // Title-line layouts, one operation a line at fixed columns: positions 7 (operation and value
 // dates with the account balance), 34 (statement number first), 36 (debit and credit in euros)
-// and 37 (tab text with booking dates and categories).
+// 37 (tab text with booking dates and categories), 8, 23 and 32.
 
 #include "app/exchange/bankimport/formats/BalanceCsvLayouts.h"
+#include "framework/foundation/io/CPFileSpec.h"
 
 bool DetectBankCsvLayout(CPCSVStream& stream);
 bool CheckBankCsvLayout(BankCsvReader& reader);
@@ -26,3 +27,35 @@ bool ReadPointageTabLine(BankCsvReader& reader, BankCsvLine& line);
 void ImportPointageTabFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input);
 
 void InstallTitleLineLayouts();
+
+// Position 8: "Date;Texte comptable" (or "Informations") titles in a ".csv" file.
+bool DetectTexteComptableCsv(const CPFileSpec& file, CPCSVStream& stream);
+bool CheckTexteComptableHeader(BankCsvReader& reader);
+bool ReadTexteComptableLine(BankCsvReader& reader, BankCsvLine& line);
+void ImportTexteComptableFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input);
+
+// Position 23: account, counterpart and movement columns, read from a copy whose runs of blanks
+// are cut to one.
+bool DetectMouvementCsvStatement(CPCSVStream& stream);
+bool CheckMouvementCsvHeader(BankCsvReader& reader);
+bool ReadMouvementCsvLine(BankCsvReader& reader, BankCsvLine& line);
+void ImportMouvementCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input);
+
+// Position 32: a comma export read under a guard that puts the stream's separator and quoting
+// back, also when an exception passes.
+class QLRHSBCPremierStream {
+public:
+    explicit QLRHSBCPremierStream(CPCSVStream& stream);
+    virtual ~QLRHSBCPremierStream();
+    QLRHSBCPremierStream(const QLRHSBCPremierStream&) = delete;
+    QLRHSBCPremierStream& operator=(const QLRHSBCPremierStream&) = delete;
+
+private:
+    CPCSVStream& mStream;
+    std::uint8_t mSeparator;
+    std::uint8_t mQuoting;
+};
+bool DetectHSBCPremierStatement(CPCSVStream& stream);
+bool CheckHSBCPremierHeader(BankCsvReader& reader);
+bool ReadHSBCPremierLine(BankCsvReader& reader, BankCsvLine& line);
+void ImportHSBCPremierFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input);
