@@ -139,6 +139,14 @@ void WalkSeparated(CPStream& bytes, std::uint8_t layout) {
             }
             return;
         }
+        if (layout == 0x4E) {
+            BankCsvReader reader(fields);
+            BankCsvLine line;
+            const bool header = ReadExtraitSevenCsvHeader(reader);
+            while (header && ReadExtraitSevenCsvOperation(reader, line)) {
+            }
+            return;
+        }
         if (layout >= 0x4B && layout <= 0x4D) {
             BankCsvReader reader(fields);
             BankCsvLine line;

@@ -521,7 +521,68 @@ void ImportMouvementCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& 
     frame.Finish();
 }
 
+bool ReadExtraitSevenCsvHeader(BankCsvReader& reader) {
+    CPFormattedStream& stream = *reader.stream;
+    stream.SetPosition(0, CPStream::kFromStart);
+    StatementField field;
+    for (const char* title : {"Extrait", "Date", "Date valeur", "Compte", "Description", "Montant"})
+        if (!ReadContinuing(stream, field) || !TrimmedLooselyIs(field, title))
+            return false;
+    return ReadClosing(stream, field) && TrimmedLooselyIs(field, "Devise");
+}
+
+bool ReadExtraitSevenCsvOperation(BankCsvReader& reader, BankCsvLine& line) {
+    line = BankCsvLine();
+    CPFormattedStream& stream = *reader.stream;
+    StatementField fields[7];
+    bool quoted = false;
+    for (int index = 0; index < 6; ++index) {
+        if (index == 4 && !StatementAtEnd(stream)) {
+            // The stream takes the quotes off a quoted field; other texts lose their ends here.
+            const std::uint32_t start = stream.GetPosition();
+            quoted = stream.ReadByte() == '"';
+            stream.SetPosition(static_cast<std::int32_t>(start), CPStream::kFromStart);
+        }
+        if (!ReadContinuing(stream, fields[index]))
+            return false;
+    }
+    // The file's last line counts with or without a line end.
+    if (!ReadStatementField(stream, fields[6]) || !fields[6].endOfRecord)
+        return false;
+    Str255 date;
+    CopyPString(date, fields[1].text, 255);
+    for (int index = 1; index <= date[0]; ++index)
+        if (date[index] == '.')
+            date[index] = '/';
+    line.date = ReadBankDate(date);
+    if (quoted)
+        CopyPString(line.libelle, fields[4].text, 255);
+    else if (fields[4].text[0] >= 2)
+        CopyPString(line.libelle, CPPString::FromSubstring(fields[4].text, 2, fields[4].text[0] - 2), 255);
+    line.amount = TrimmedAmount(fields[5]);
+    line.currency = PStringToOSType(fields[6].text);
+    return true;
+}
+
+bool IsExtraitSevenCsvFile(CPCSVStream& stream) {
+    BankCsvReader reader(stream);
+    return DetectTitleLine(stream, [&] { return ReadExtraitSevenCsvHeader(reader); });
+}
+
+void ImportExtraitSevenCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
+    input.SetSeparator(';');
+    BankCsvReader reader(input);
+    ImportBankCsvLines(
+        module, store, [&] { return ReadExtraitSevenCsvHeader(reader); },
+        [&](BankCsvLine& line) { return ReadExtraitSevenCsvOperation(reader, line); }, false, false);
+}
+
 void InstallTitleLineLayouts() {
+    SetStatementLayout(
+        33, [](QLRStatementSource& source) { return IsExtraitSevenCsvFile(source.separated); },
+        [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {
+            ImportExtraitSevenCsvFile(module, store, source.separated);
+        });
     SetStatementLayout(
         8, [](QLRStatementSource& source) { return DetectTexteComptableCsv(source.spec, source.separated); },
         [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {

@@ -59,3 +59,10 @@ bool DetectHSBCPremierStatement(CPCSVStream& stream);
 bool CheckHSBCPremierHeader(BankCsvReader& reader);
 bool ReadHSBCPremierLine(BankCsvReader& reader, BankCsvLine& line);
 void ImportHSBCPremierFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input);
+
+// Position 33: seven columns under "Extrait", "Date", "Date valeur", "Compte", "Description",
+// "Montant", "Devise", the description between quotes.
+bool IsExtraitSevenCsvFile(CPCSVStream& stream);
+bool ReadExtraitSevenCsvHeader(BankCsvReader& reader);
+bool ReadExtraitSevenCsvOperation(BankCsvReader& reader, BankCsvLine& line);
+void ImportExtraitSevenCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input);
