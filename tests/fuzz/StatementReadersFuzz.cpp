@@ -139,6 +139,15 @@ void WalkSeparated(CPStream& bytes, std::uint8_t layout) {
             }
             return;
         }
+        if (layout == 0x4F) {
+            BankCsvReader reader(lines);
+            BalanceLinesCsvHeader header;
+            BankCsvLine line;
+            const bool read = ReadBalanceLinesCsvHeader(reader, header);
+            while (read && ReadBalanceLinesCsvOperation(reader, line)) {
+            }
+            return;
+        }
         if (layout == 0x4E) {
             BankCsvReader reader(fields);
             BankCsvLine line;

@@ -2,6 +2,9 @@
 
 #include "app/exchange/bankimport/QLRBankImport.h"
 #include "app/exchange/bankimport/QLRCompteTel.h"
+#include "documents/account/QLRCompte.h"
+#include "documents/group/QLRUserPreferences.h"
+#include "model/records/BankIdentity.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/io/CPMemoryStream.h"
@@ -577,7 +580,107 @@ void ImportExtraitSevenCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStrea
         [&](BankCsvLine& line) { return ReadExtraitSevenCsvOperation(reader, line); }, false, false);
 }
 
+namespace {
+
+bool ReadBalanceLinesLine(CPFormattedStream& stream, std::string& line) {
+    StatementField field;
+    if (!ReadStatementField(stream, field))
+        return false;
+    line.assign(reinterpret_cast<const char*>(field.text + 1), field.text[0]);
+    return true;
+}
+
+}  // namespace
+
+bool ReadBalanceLinesCsvHeader(BankCsvReader& reader, BalanceLinesCsvHeader& header) {
+    CPFormattedStream& stream = *reader.stream;
+    stream.SetPosition(0, CPStream::kFromStart);
+    std::string lines[10];
+    for (std::string& line : lines)
+        if (!ReadBalanceLinesLine(stream, line))
+            return false;
+    if (!lines[1].empty() || !lines[3].empty())
+        return false;
+    const std::size_t blank = lines[2].find(' ');
+    const std::string account = blank == std::string::npos ? std::string() : lines[2].substr(0, std::min<std::size_t>(blank, 127));
+    CopyPString(header.account, CPPString::FromCString(account.c_str()), 127);
+    const std::size_t colon = lines[4].find(':');
+    if (colon == std::string::npos || lines[4].substr(0, colon + 1) != "Ancien Solde :")
+        return false;
+    if (lines[6].compare(0, 8, "Solde au") != 0)
+        return false;
+    const std::string balance = lines[6].size() >= 20 ? lines[6].substr(19, 9) : std::string();
+    header.balance = ReadBankAmount(CPPString::FromCString(balance.c_str()).GetPtr());
+    return lines[8] == "Date operation;Date de Valeur;Libelle;Montant;Devise";
+}
+
+bool ReadBalanceLinesCsvOperation(BankCsvReader& reader, BankCsvLine& line) {
+    line = BankCsvLine();
+    std::string text;
+    if (!ReadBalanceLinesLine(*reader.stream, text) || text.empty())
+        return false;
+    std::string parts[4];
+    std::size_t from = 0;
+    for (std::string& part : parts) {
+        const std::size_t semicolon = text.find(';', from);
+        if (semicolon == std::string::npos)
+            return false;
+        part = text.substr(from, semicolon - from);
+        from = semicolon + 1;
+    }
+    CPDate date = 0;
+    if (!TextToCPDate(CPPString::FromCString(parts[0].c_str()).GetPtr(), date, false))
+        throw CPException::FromStringList(258, 9);
+    line.date = date;
+    CopyPString(line.libelle, CPPString::FromCString(parts[2].c_str()), 127);
+    line.amount = ReadBankAmount(CPPString::FromCString(parts[3].c_str()).GetPtr());
+    line.currency = PStringToOSType(CPPString::FromCString(text.substr(from).c_str()).GetPtr());
+    TrimPString(line.libelle);
+    return true;
+}
+
+bool IsBalanceLinesCsvFile(CPFormattedStream& stream) {
+    try {
+        stream.SetPosition(0, CPStream::kFromStart);
+        BankCsvReader reader(stream);
+        BalanceLinesCsvHeader header;
+        const bool yes = ReadBalanceLinesCsvHeader(reader, header);
+        stream.SetPosition(0, CPStream::kFromStart);
+        return yes;
+    } catch (...) {
+        return false;
+    }
+}
+
+void ImportBalanceLinesCsvFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input) {
+    BankCsvReader reader(input);
+    const OSType accountCurrency = module.GetCompte().GetDevise();
+    QLRCompteBanqueInfos bank;
+    module.GetCompte().GetBanqueInfos(bank);
+    QLRImportFrame frame(module, store);
+    BalanceLinesCsvHeader header;
+    if (ReadBalanceLinesCsvHeader(reader, header) &&
+        (bank.numeroCompte[0] == 0 || SameAccountNumber(header.account, bank.numeroCompte))) {
+        frame.BeginCardLines(nullptr);
+        QLRUserPreferences* group = GetCurrentGroup();
+        BankCsvLine line;
+        while (ReadBalanceLinesCsvOperation(reader, line)) {
+            if (line.currency != 0 && line.currency != accountCurrency && group != nullptr)
+                line.amount = group->ConvertFromMainDevise(accountCurrency,
+                                                           group->ConvertToMainDevise(line.currency, line.amount));
+            frame.AddLine(line.date, line.libelle, line.amount, nullptr, true);
+        }
+        module.SetBankBalance(MakeCPDate(GetCurrentDay(), GetCurrentMonth(), GetCurrentYear()), header.balance);
+    }
+    frame.Finish();
+}
+
 void InstallTitleLineLayouts() {
+    SetStatementLayout(
+        16, [](QLRStatementSource& source) { return IsBalanceLinesCsvFile(source.tab); },
+        [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {
+            ImportBalanceLinesCsvFile(module, store, source.tab);
+        });
     SetStatementLayout(
         33, [](QLRStatementSource& source) { return IsExtraitSevenCsvFile(source.separated); },
         [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {

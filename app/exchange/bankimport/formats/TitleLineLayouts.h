@@ -66,3 +66,14 @@ bool IsExtraitSevenCsvFile(CPCSVStream& stream);
 bool ReadExtraitSevenCsvHeader(BankCsvReader& reader);
 bool ReadExtraitSevenCsvOperation(BankCsvReader& reader, BankCsvLine& line);
 void ImportExtraitSevenCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input);
+
+// Position 16: ten fixed header lines (account, old balance, balance in fixed columns, titles),
+// then semicolon operation lines read off the line stream.
+struct BalanceLinesCsvHeader {
+    unsigned char account[128] = {0};
+    double balance = 0.0;
+};
+bool IsBalanceLinesCsvFile(CPFormattedStream& stream);
+bool ReadBalanceLinesCsvHeader(BankCsvReader& reader, BalanceLinesCsvHeader& header);
+bool ReadBalanceLinesCsvOperation(BankCsvReader& reader, BankCsvLine& line);
+void ImportBalanceLinesCsvFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input);
