@@ -77,6 +77,11 @@ GoldenExpectation ReadExpectation(const fs::path& file) {
 class StatementGoldenTest : public BankImportTest {
 protected:
     StatementGoldenTest() { InstallStatementLayouts(); }
+    // The other tests of the program set their own layouts.
+    ~StatementGoldenTest() override {
+        for (const QLRStatementPosition& position : kStatementPositions)
+            SetStatementLayout(position.position, nullptr, nullptr);
+    }
 
     void SetUpAccount(const fs::path& directory) {
         std::istringstream lines(ReadWholeFile(directory / "account.txt"));
