@@ -139,6 +139,17 @@ void WalkSeparated(CPStream& bytes, std::uint8_t layout) {
             }
             return;
         }
+        if (layout == 0x50) {
+            try {
+                QLRHSBC2XLSStream guard(fields);
+                BankCsvLine line;
+                const bool header = ReadHsbc2XlsHeader(guard);
+                while (header && ReadHsbc2XlsOperation(guard, line)) {
+                }
+            } catch (const CPException&) {
+            }
+            return;
+        }
         if (layout == 0x4F) {
             BankCsvReader reader(lines);
             BalanceLinesCsvHeader header;

@@ -7,6 +7,8 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
 
+#include <algorithm>
+
 CPPString MacRomanTitle(const char* utf8) {
     CPPString title = CPPString::FromCString(utf8);
     UTF8ToMacRomanPString(title.GetPtr());
@@ -38,7 +40,12 @@ CPDate ReadBankDate(ConstStringPtr text) {
     Str255 trimmed;
     TrimmedCopy(trimmed, text);
     CPDate date = 0;
-    if (trimmed[0] != 0 && !TextToCPDate(trimmed, date, false))
+    if (trimmed[0] == 0)
+        return 0;
+    // The date reader takes a text without a number for today; a statement date must hold one.
+    const bool hasDigit =
+        std::any_of(trimmed + 1, trimmed + 1 + trimmed[0], [](unsigned char c) { return c >= '0' && c <= '9'; });
+    if (!hasDigit || !TextToCPDate(trimmed, date, false))
         throw CPException::FromStringList(258, 9);
     return date;
 }

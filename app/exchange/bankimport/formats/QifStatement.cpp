@@ -2,6 +2,7 @@
 
 #include "app/exchange/bankimport/QLRBankImport.h"
 #include "app/exchange/bankimport/QLRCompteTel.h"
+#include "app/exchange/bankimport/formats/BankCsvLine.h"
 #include "documents/account/QLRCompte.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/SystemHelpers.h"
@@ -96,10 +97,7 @@ void ReadQifDate(const std::string& text, bool swap, CPDate& date) {
     QifCopyText(value, QifDateText(text), 255);
     if (swap)
         SwapDayMonthText(value);
-    // The date reader takes a text without a number for today; a statement date must hold one.
-    const bool hasDigit = std::any_of(value + 1, value + 1 + value[0], [](unsigned char c) { return c >= '0' && c <= '9'; });
-    if (!hasDigit || !TextToCPDate(value, date, false))
-        throw CPException::FromStringList(258, 9);
+    date = ReadBankDate(value);
 }
 
 void ReadQifAmountOrThrow(const std::string& text, double& value) {

@@ -4,6 +4,8 @@
 #include "framework/foundation/io/CPFormattedStream.h"
 #include "framework/foundation/text/CPPString.h"
 
+#include <cstdint>
+
 struct StatementField {
     Str255 text = {0};
     bool endOfRecord = false;
@@ -41,3 +43,22 @@ inline bool StatementTextIs(ConstStringPtr text, const char* word) {
     const CPPString other = CPPString::FromCString(word);
     return text[0] == other.GetPtr()[0] && EqualPStrings(text, other.GetPtr(), true);
 }
+
+// Puts a CSV stream into a separator of its own and unquoted writing for a scope, and back after,
+// also when an exception passes.
+class StatementCsvGuard {
+public:
+    StatementCsvGuard(CPCSVStream& stream, std::uint8_t separator)
+        : mStream(stream), mSeparator(stream.SetSeparator(separator)), mQuoting(stream.SetQuoteFields(false) ? 1 : 0) {}
+    virtual ~StatementCsvGuard() {
+        mStream.SetSeparator(mSeparator);
+        mStream.SetQuoteFields(mQuoting != 0);
+    }
+    StatementCsvGuard(const StatementCsvGuard&) = delete;
+    StatementCsvGuard& operator=(const StatementCsvGuard&) = delete;
+
+private:
+    CPCSVStream& mStream;
+    std::uint8_t mSeparator;
+    std::uint8_t mQuoting;
+};

@@ -341,14 +341,6 @@ void ImportTexteComptableFile(QLRCompteTel& module, CPStream& store, CPCSVStream
     frame.Finish();
 }
 
-QLRHSBCPremierStream::QLRHSBCPremierStream(CPCSVStream& stream)
-    : mStream(stream), mSeparator(stream.SetSeparator(',')), mQuoting(stream.SetQuoteFields(false) ? 1 : 0) {}
-
-QLRHSBCPremierStream::~QLRHSBCPremierStream() {
-    mStream.SetSeparator(mSeparator);
-    mStream.SetQuoteFields(mQuoting != 0);
-}
-
 bool CheckHSBCPremierHeader(BankCsvReader& reader) {
     CPFormattedStream& stream = *reader.stream;
     stream.SetPosition(0, CPStream::kFromStart);
@@ -675,7 +667,78 @@ void ImportBalanceLinesCsvFile(QLRCompteTel& module, CPStream& store, CPFormatte
     frame.Finish();
 }
 
+namespace {
+
+// "$1,234.50": commas group, the point is decimal; an empty field is 0.
+double ReadSpreadsheetAmount(ConstStringPtr text) {
+    std::string amount;
+    for (int index = 1; index <= text[0]; ++index) {
+        const char c = static_cast<char>(text[index]);
+        if (c == ',' || c == '$')
+            continue;
+        amount += c == '.' ? ',' : c;
+    }
+    Str255 cleaned;
+    CopyPString(cleaned, CPPString::FromCString(amount.c_str()), 255);
+    TrimPString(cleaned);
+    return ReadBankAmount(cleaned);
+}
+
+}  // namespace
+
+bool ReadHsbc2XlsHeader(QLRHSBC2XLSStream& guard) {
+    guard.stream.SetPosition(0, CPStream::kFromStart);
+    StatementField field;
+    if (!ReadStatementField(guard.stream, field) || !ConvertedIs(field, "HSBC2XLS"))
+        return false;
+    if (!field.endOfRecord)
+        SkipStatementRecordRest(guard.stream);
+    return true;
+}
+
+bool ReadHsbc2XlsOperation(QLRHSBC2XLSStream& guard, BankCsvLine& line) {
+    line = BankCsvLine();
+    StatementField fields[4];
+    for (int index = 0; index < 3; ++index)
+        if (!ReadContinuing(guard.stream, fields[index]))
+            return false;
+    // The file's last line counts with or without a line end.
+    if (!ReadStatementField(guard.stream, fields[3]) || !fields[3].endOfRecord)
+        return false;
+    line.date = ReadBankDate(fields[0].text);
+    CopyPString(line.libelle, fields[1].text, 255);
+    line.amount = ReadSpreadsheetAmount(fields[3].text) - ReadSpreadsheetAmount(fields[2].text);
+    return true;
+}
+
+bool IsHsbc2XlsFile(CPCSVStream& stream) {
+    try {
+        stream.SetPosition(0, CPStream::kFromStart);
+        bool yes = false;
+        {
+            QLRHSBC2XLSStream guard(stream);
+            yes = ReadHsbc2XlsHeader(guard);
+        }
+        stream.SetPosition(0, CPStream::kFromStart);
+        return yes;
+    } catch (...) {
+        return false;
+    }
+}
+
+void ImportHsbc2XlsFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
+    QLRHSBC2XLSStream guard(input);
+    ImportBankCsvLines(
+        module, store, [&] { return ReadHsbc2XlsHeader(guard); },
+        [&](BankCsvLine& line) { return ReadHsbc2XlsOperation(guard, line); }, false, false);
+}
+
 void InstallTitleLineLayouts() {
+    SetStatementLayout(
+        35, [](QLRStatementSource& source) { return IsHsbc2XlsFile(source.separated); },
+        [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {
+            ImportHsbc2XlsFile(module, store, source.separated);
+        });
     SetStatementLayout(
         16, [](QLRStatementSource& source) { return IsBalanceLinesCsvFile(source.tab); },
         [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {

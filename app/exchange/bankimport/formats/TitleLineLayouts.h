@@ -43,17 +43,9 @@ void ImportMouvementCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& 
 
 // Position 32: a comma export read under a guard that puts the stream's separator and quoting
 // back, also when an exception passes.
-class QLRHSBCPremierStream {
+class QLRHSBCPremierStream : public StatementCsvGuard {
 public:
-    explicit QLRHSBCPremierStream(CPCSVStream& stream);
-    virtual ~QLRHSBCPremierStream();
-    QLRHSBCPremierStream(const QLRHSBCPremierStream&) = delete;
-    QLRHSBCPremierStream& operator=(const QLRHSBCPremierStream&) = delete;
-
-private:
-    CPCSVStream& mStream;
-    std::uint8_t mSeparator;
-    std::uint8_t mQuoting;
+    explicit QLRHSBCPremierStream(CPCSVStream& stream) : StatementCsvGuard(stream, ',') {}
 };
 bool DetectHSBCPremierStatement(CPCSVStream& stream);
 bool CheckHSBCPremierHeader(BankCsvReader& reader);
@@ -77,3 +69,14 @@ bool IsBalanceLinesCsvFile(CPFormattedStream& stream);
 bool ReadBalanceLinesCsvHeader(BankCsvReader& reader, BalanceLinesCsvHeader& header);
 bool ReadBalanceLinesCsvOperation(BankCsvReader& reader, BankCsvLine& line);
 void ImportBalanceLinesCsvFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input);
+
+// Position 35: a spreadsheet conversion marked "HSBC2XLS", debit and credit in the English style.
+class QLRHSBC2XLSStream : public StatementCsvGuard {
+public:
+    explicit QLRHSBC2XLSStream(CPCSVStream& stream) : StatementCsvGuard(stream, ';'), stream(stream) {}
+    CPCSVStream& stream;
+};
+bool IsHsbc2XlsFile(CPCSVStream& stream);
+bool ReadHsbc2XlsHeader(QLRHSBC2XLSStream& guard);
+bool ReadHsbc2XlsOperation(QLRHSBC2XLSStream& guard, BankCsvLine& line);
+void ImportHsbc2XlsFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input);
