@@ -305,14 +305,12 @@ bool ReadOfxStatementStart(OfxReader& reader, std::int16_t kind, OfxAccountInfo&
     const std::uint32_t mark = reader.stream->GetPosition();
     if (FindOfxTag(reader, bank ? "<BANKACCTFROM>" : "<CCACCTFROM>", bank ? "</STMTRS>" : "</CCSTMTRS>")) {
         const char* accountEnd = bank ? "</BANKACCTFROM>" : "</CCACCTFROM>";
-        ReadOfxTagValue(reader, "<ACCTID>", accountEnd, info.accountId, true);
-        if (info.accountId[0] > 127)
-            info.accountId[0] = 127;
-        if (bank) {
-            ReadOfxTagValue(reader, "<ACCTTYPE>", accountEnd, info.accountType, true);
-            if (info.accountType[0] > 127)
-                info.accountType[0] = 127;
-        }
+        // Values may run to 255 characters; the fields keep 127.
+        Str255 value;
+        if (ReadOfxTagValue(reader, "<ACCTID>", accountEnd, value, true))
+            CopyPString(info.accountId, value, 127);
+        if (bank && ReadOfxTagValue(reader, "<ACCTTYPE>", accountEnd, value, true))
+            CopyPString(info.accountType, value, 127);
     } else {
         reader.stream->SetPosition(static_cast<std::int32_t>(mark), CPStream::kFromStart);
     }

@@ -45,6 +45,7 @@ enum OfxStatementKind : std::int16_t { kOfxBankStatement = 1, kOfxCardStatement 
 bool IsOfxFile(CPFormattedStream& stream);
 bool FindOfxTag(OfxReader& reader, const char* tag, const char* stopTag);
 bool ReadOfxElement(OfxReader& reader, StringPtr tag, StringPtr text, const char* stopTag);
+// `value` holds 255 characters.
 bool ReadOfxTagValue(OfxReader& reader, const char* tag, const char* stopTag, StringPtr value, bool restorePosition);
 bool ReadOfxDate(OfxReader& reader, const char* tag, const char* stopTag, CPDate& date, bool restorePosition);
 bool ReadOfxAmount(OfxReader& reader, const char* tag, const char* stopTag, double& amount, bool restorePosition);
