@@ -13,6 +13,7 @@
 #include "app/account/modules/QLRMainWindowCompteTresorDisplay.h"
 #include "app/exchange/accounting/QLRAccountingWindowServices.h"
 #include "app/exchange/bankimport/actions/QLRCompteTelActions.h"
+#include "app/exchange/bankimport/formats/StatementLayouts.h"
 #include "app/exchange/payment/QLRPaymentFiles.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
@@ -86,6 +87,7 @@ void InstallApplicationServices() {
     InstallPaymentFileServices();
     InstallDesktopMailServices();
     InstallInternetActions();
+    InstallStatementLayouts();
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {

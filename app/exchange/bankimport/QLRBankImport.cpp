@@ -10,6 +10,7 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -75,6 +76,24 @@ void SetStatementLayout(std::uint8_t position, QLRStatementDetector detector, QL
         StatementLayouts()[position] = {std::move(detector), std::move(routine)};
 }
 
+std::uint8_t DetectStatementLayout(QLRStatementSource& source) {
+    for (const QLRStatementPosition& position : kStatementPositions) {
+        const auto& [detector, routine] = StatementLayouts()[position.position];
+        if (!detector || !routine)
+            continue;
+        bool yes = false;
+        try {
+            yes = detector(source);
+        } catch (...) {
+            yes = false;
+        }
+        source.file.SetPosition(0, CPStream::kFromStart);
+        if (yes)
+            return position.position;
+    }
+    return 0;
+}
+
 bool HasFileExtension(const CPFileSpec& file, ConstStringPtr extension) {
     const CPPString name = GetFileSpecName(file, true);
     const int length = name.GetPtr()[0];
@@ -113,27 +132,13 @@ bool ImportBankFile(QLRCompteTel& module, const CPFileSpec& store, const CPFileS
             CPTabCrStream tab(input, true);
             CPCSVStream separated(input, ';', true);
             QLRStatementSource source{input, tab, separated, file, interactive};
-            bool detected = false;
-            for (const QLRStatementPosition& position : kStatementPositions) {
-                const auto& [detector, routine] = StatementLayouts()[position.position];
-                if (!detector || !routine)
-                    continue;
-                bool yes = false;
-                try {
-                    yes = detector(source);
-                } catch (...) {
-                    yes = false;
-                }
-                input.SetPosition(0, CPStream::kFromStart);
-                if (!yes)
-                    continue;
-                if (position.position == 11)
+            const std::uint8_t position = DetectStatementLayout(source);
+            const bool detected = position != 0;
+            if (detected) {
+                if (position == 11)
                     source.qifFlags[3] |= prefs.americanDates;
-                routine(module, storeStream, source);
-                detected = true;
-                break;
-            }
-            if (!detected) {
+                StatementLayouts()[position].second(module, storeStream, source);
+            } else {
                 source.qifFlags = {1, 1, 1, static_cast<std::uint8_t>(americanDates ? 1 : 0)};
                 const QLRStatementRoutine& qif = StatementLayouts()[11].second;
                 if (qif)
@@ -207,7 +212,8 @@ void QLRImportFrame::WriteLine(const char (&tag)[5], QLRInternetDataItem& item) 
     mWriter.WriteField(kEmpty, true);
 }
 
-bool QLRImportFrame::AddOperationLine(CPDate date, ConstStringPtr label, double amount, ConstStringPtr reference) {
+bool QLRImportFrame::AddOperationLine(CPDate date, ConstStringPtr label, double amount, ConstStringPtr reference,
+                                      int referenceLength) {
     if (mLastDate != 0 && CompareCPDates(date, mLastDate, false) <= 0)
         return false;
     QLRInternetDataItem item;
@@ -216,7 +222,7 @@ bool QLRImportFrame::AddOperationLine(CPDate date, ConstStringPtr label, double 
     item.amount = amount;
     CopyImportField(item.libelle, label, 128);
     if (reference != nullptr)
-        CopyImportField(item.numero, reference, 7);
+        CopyImportField(item.numero, reference, std::min(referenceLength, 20));
     WriteLine(qlr_internet_tag::kOperation, item);
     if (item.numero[0] == 0)
         mModule.ExtractChequeNumber(item.libelle, item.numero);
@@ -226,14 +232,17 @@ bool QLRImportFrame::AddOperationLine(CPDate date, ConstStringPtr label, double 
     return true;
 }
 
-bool QLRImportFrame::AddCardLine(CPDate date, ConstStringPtr label, double amount) {
+bool QLRImportFrame::AddCardLine(CPDate date, ConstStringPtr label, double amount, ConstStringPtr cardNumber) {
     QLRInternetDataItem item;
     item.SetKind(qlr_internet_tag::kCard);
     item.date = date;
     item.amount = amount;
     CopyImportField(item.libelle, label, 128);
     Str255 number = {0};
-    GetCurrentCardNumber(mModule, number);
+    if (cardNumber != nullptr)
+        CopyPString(number, cardNumber, 255);
+    else
+        GetCurrentCardNumber(mModule, number);
     CopyImportField(item.numero, number, 20);
     if (!IsNewCardLine(mModule, item))
         return false;
@@ -243,10 +252,10 @@ bool QLRImportFrame::AddCardLine(CPDate date, ConstStringPtr label, double amoun
 }
 
 bool QLRImportFrame::AddLine(CPDate date, ConstStringPtr label, double amount, ConstStringPtr reference,
-                             bool cardAware) {
+                             bool cardAware, int referenceLength) {
     if (cardAware && InCardMode())
         return AddCardLine(date, label, amount);
-    return AddOperationLine(date, label, amount, reference);
+    return AddOperationLine(date, label, amount, reference, referenceLength);
 }
 
 void QLRImportFrame::AddBalance(CPDate date, double amount) {

@@ -61,6 +61,9 @@ extern const std::array<QLRStatementPosition, 37> kStatementPositions;
 // The reader of a position (1 to 37); a position without one is passed over. Null functions
 // take it away again. The QIF fallback is position 11's routine.
 void SetStatementLayout(std::uint8_t position, QLRStatementDetector detector, QLRStatementRoutine routine);
+// The first position, in the table's order, whose detector takes the statement; 0 when none does.
+// The file is back at its start.
+std::uint8_t DetectStatementLayout(QLRStatementSource& source);
 
 // The frame of an import routine over the store. It reads the preferences, sets the store to its
 // end, takes the lines the routine reads (operation lines under the date filter, card lines with
@@ -79,12 +82,15 @@ public:
     // of that card (none: the current card) that are to be settled.
     void BeginCardLines(ConstStringPtr cardNumber);
     // An operation line: skipped when not after the last import's date; otherwise written and held.
-    // The reference is cut to 7 characters. True when it was taken.
-    bool AddOperationLine(CPDate date, ConstStringPtr label, double amount, ConstStringPtr reference);
-    // A card line of the current card, unless the module already holds it. True when it was taken.
-    bool AddCardLine(CPDate date, ConstStringPtr label, double amount);
+    // The reference is cut to `referenceLength` characters. True when it was taken.
+    bool AddOperationLine(CPDate date, ConstStringPtr label, double amount, ConstStringPtr reference,
+                          int referenceLength = 7);
+    // A card line of that card (null: the current card), unless the module already holds it. True
+    // when it was taken.
+    bool AddCardLine(CPDate date, ConstStringPtr label, double amount, ConstStringPtr cardNumber = nullptr);
     // The line as a card-aware routine takes it: a card line in a card mode, else an operation line.
-    bool AddLine(CPDate date, ConstStringPtr label, double amount, ConstStringPtr reference, bool cardAware);
+    bool AddLine(CPDate date, ConstStringPtr label, double amount, ConstStringPtr reference, bool cardAware,
+                 int referenceLength = 7);
     // A "SOLD" record and the balance (list imports only).
     void AddBalance(CPDate date, double amount);
     // `importDate` becomes the newest date taken.

@@ -1,0 +1,182 @@
+#include "app/exchange/bankimport/formats/ChequeLayouts.h"
+
+#include "app/exchange/bankimport/QLRBankImport.h"
+#include "app/exchange/bankimport/QLRCompteTel.h"
+#include "framework/foundation/text/CharacterSets.h"
+#include "framework/foundation/text/DateText.h"
+#include "framework/foundation/text/NumberText.h"
+
+namespace {
+
+// A UTF-16 field: the zero byte after its end character is passed, the text made Mac Roman.
+bool ReadWideField(CPFormattedStream& stream, StatementField& field) {
+    if (!ReadStatementField(stream, field))
+        return false;
+    // The end of the file is the stream's answer for the character, before its zero byte.
+    stream.SetPosition(1, CPStream::kFromMark);
+    UTF16ToMacPString(field.text);
+    TrimPString(field.text);
+    return true;
+}
+
+bool WideContinuing(CPFormattedStream& stream, StatementField& field) {
+    return ReadWideField(stream, field) && !field.endOfRecord && !field.endOfStream;
+}
+
+bool WideClosing(CPFormattedStream& stream, StatementField& field) {
+    return ReadWideField(stream, field) && field.endOfRecord && !field.endOfStream;
+}
+
+// "1,234.56": commas group, the point is decimal; a failure gives 0.
+double ReadChequeAmount(ConstStringPtr text) {
+    Str255 amount;
+    CopyPString(amount, text, 255);
+    for (int index = 1; index <= amount[0]; ++index) {
+        if (amount[index] == ',')
+            amount[index] = ' ';
+        else if (amount[index] == '.')
+            amount[index] = ',';
+    }
+    double value = 0.0;
+    PStringToDouble(amount, value);
+    return value;
+}
+
+void ChequeLineFields(BankCsvLine& line, ConstStringPtr date, ConstStringPtr amount, ConstStringPtr cheque,
+                      ConstStringPtr label) {
+    CPDate read = 0;
+    if (TextToCPDate(date, read, false))
+        line.date = read;
+    line.amount = ReadChequeAmount(amount);
+    CopyPString(line.numero, cheque, 7);
+    CopyPString(line.libelle, label, 255);
+}
+
+bool DetectChequeLayout(CPFormattedStream& stream, const std::function<bool()>& header) {
+    try {
+        stream.SetPosition(0, CPStream::kFromStart);
+        const bool yes = header();
+        stream.SetPosition(0, CPStream::kFromStart);
+        return yes;
+    } catch (...) {
+        return false;
+    }
+}
+
+void ImportChequeLines(QLRCompteTel& module, CPStream& store, const std::function<bool()>& header,
+                       const std::function<bool(BankCsvLine&)>& readLine, bool interactive) {
+    QLRImportFrame frame(module, store);
+    if (header()) {
+        frame.BeginCardLines(nullptr);
+        BankCsvLine line;
+        while (readLine(line))
+            frame.AddLine(line.date, line.libelle, line.amount, line.numero, true);
+    }
+    frame.Finish();
+    frame.AskBalanceIfWanted(interactive);
+}
+
+}  // namespace
+
+bool CheckChequeTabHeader(BankCsvReader& reader) {
+    CPFormattedStream& stream = *reader.stream;
+    stream.SetPosition(0, CPStream::kFromStart);
+    StatementField field;
+    if (!WideContinuing(stream, field) || !StatementTextBeginsWith(field.text, "Account Number"))
+        return false;
+    for (const char* title : {"Transaction Date", "Effective Date", "Amount", "Cheque #", "Description"})
+        if (!WideContinuing(stream, field) || !StatementTextIs(field.text, title))
+            return false;
+    return WideClosing(stream, field) && WideClosing(stream, field);
+}
+
+bool ReadChequeTabLine(BankCsvReader& reader, BankCsvLine& line) {
+    line = BankCsvLine();
+    CPFormattedStream& stream = *reader.stream;
+    StatementField fields[6];
+    for (int index = 0; index < 5; ++index)
+        if (!WideContinuing(stream, fields[index]))
+            return false;
+    if (!ReadWideField(stream, fields[5]) || fields[5].endOfRecord)
+        return false;
+    StatementField end;
+    if (!WideClosing(stream, end) || !WideClosing(stream, end))
+        return false;
+    ChequeLineFields(line, fields[2].text, fields[3].text, fields[4].text, fields[5].text);
+    return true;
+}
+
+bool DetectChequeTabStatement(CPFormattedStream& stream) {
+    BankCsvReader reader(stream);
+    return DetectChequeLayout(stream, [&] { return CheckChequeTabHeader(reader); });
+}
+
+void ImportChequeTabFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input, bool interactive) {
+    BankCsvReader reader(input);
+    ImportChequeLines(
+        module, store, [&] { return CheckChequeTabHeader(reader); },
+        [&](BankCsvLine& line) { return ReadChequeTabLine(reader, line); }, interactive);
+}
+
+void SplitChequeFixedLine(ConstStringPtr line, bool titleLine, std::array<CPPString, 6>& columns) {
+    const int dateEnd = titleLine ? 43 : 39;
+    const int starts[6] = {1, 15, 27, dateEnd + 1, 58, 69};
+    const int ends[6] = {14, 26, dateEnd, 57, 68, 255};
+    for (int index = 0; index < 6; ++index) {
+        const int count = std::min<int>(ends[index], line[0]) - starts[index] + 1;
+        columns[static_cast<std::size_t>(index)] =
+            count > 0 ? CPPString::FromSubstring(line, starts[index], count) : CPPString();
+        TrimPString(columns[static_cast<std::size_t>(index)].GetPtr());
+    }
+}
+
+bool CheckChequeFixedHeader(BankCsvReader& reader) {
+    reader.stream->SetPosition(0, CPStream::kFromStart);
+    StatementField field;
+    if (!ReadStatementField(*reader.stream, field) || !field.endOfRecord || field.text[0] == 0)
+        return false;
+    std::array<CPPString, 6> columns;
+    SplitChequeFixedLine(field.text, true, columns);
+    static const char* const kTitles[] = {"Account#", "Date-Posted", "Effective-Date", "Amount", "Cheque#",
+                                          "Description"};
+    for (std::size_t index = 0; index < 6; ++index)
+        if (!StatementTextIs(columns[index].GetPtr(), kTitles[index]))
+            return false;
+    return true;
+}
+
+bool ReadChequeFixedLine(BankCsvReader& reader, BankCsvLine& line) {
+    line = BankCsvLine();
+    StatementField field;
+    if (!ReadStatementField(*reader.stream, field) || !field.endOfRecord || field.text[0] == 0)
+        return false;
+    std::array<CPPString, 6> columns;
+    SplitChequeFixedLine(field.text, false, columns);
+    ChequeLineFields(line, columns[2].GetPtr(), columns[3].GetPtr(), columns[4].GetPtr(), columns[5].GetPtr());
+    return true;
+}
+
+bool DetectChequeFixedStatement(CPFormattedStream& stream) {
+    BankCsvReader reader(stream);
+    return DetectChequeLayout(stream, [&] { return CheckChequeFixedHeader(reader); });
+}
+
+void ImportChequeFixedFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input, bool interactive) {
+    BankCsvReader reader(input);
+    ImportChequeLines(
+        module, store, [&] { return CheckChequeFixedHeader(reader); },
+        [&](BankCsvLine& line) { return ReadChequeFixedLine(reader, line); }, interactive);
+}
+
+void InstallChequeLayouts() {
+    SetStatementLayout(
+        26, [](QLRStatementSource& source) { return DetectChequeTabStatement(source.tab); },
+        [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {
+            ImportChequeTabFile(module, store, source.tab, source.interactive);
+        });
+    SetStatementLayout(
+        27, [](QLRStatementSource& source) { return DetectChequeFixedStatement(source.tab); },
+        [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {
+            ImportChequeFixedFile(module, store, source.tab, source.interactive);
+        });
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Reading the fields of a statement's records, as the CSV and tab layouts do.
+
+#include "framework/foundation/io/CPFormattedStream.h"
+#include "framework/foundation/text/CPPString.h"
+
+#include <cstdint>
+
+struct StatementField {
+    Str255 text = {0};
+    bool endOfRecord = false;
+    // The position reached the end of the stream with this field.
+    bool endOfStream = false;
+};
+
+inline bool StatementAtEnd(CPFormattedStream& stream) { return stream.GetPosition() >= stream.GetSize(); }
+
+// One field; false, with nothing read, at the end of the stream.
+inline bool ReadStatementField(CPFormattedStream& stream, StatementField& field) {
+    if (StatementAtEnd(stream))
+        return false;
+    field.endOfStream = stream.ReadField(field.text, field.endOfRecord);
+    return true;
+}
+
+// A field after which the record goes on.
+inline bool ReadInnerStatementField(CPFormattedStream& stream, StatementField& field) {
+    return ReadStatementField(stream, field) && !field.endOfRecord;
+}
+
+// The fields up to the end of the current record.
+inline void SkipStatementRecordRest(CPFormattedStream& stream) {
+    StatementField field;
+    while (ReadStatementField(stream, field) && !field.endOfRecord) {
+    }
+}
+
+inline bool StatementTextBeginsWith(ConstStringPtr text, const char* prefix) {
+    return PStringBeginsWith(text, CPPString::FromCString(prefix).GetPtr(), true);
+}
+
+inline bool StatementTextIs(ConstStringPtr text, const char* word) {
+    const CPPString other = CPPString::FromCString(word);
+    return text[0] == other.GetPtr()[0] && EqualPStrings(text, other.GetPtr(), true);
+}
+
+// Puts a CSV stream into a separator of its own and unquoted writing for a scope, and back after,
+// also when an exception passes.
+class StatementCsvGuard {
+public:
+    StatementCsvGuard(CPCSVStream& stream, std::uint8_t separator)
+        : mStream(stream), mSeparator(stream.SetSeparator(separator)), mQuoting(stream.SetQuoteFields(false) ? 1 : 0) {}
+    virtual ~StatementCsvGuard() {
+        mStream.SetSeparator(mSeparator);
+        mStream.SetQuoteFields(mQuoting != 0);
+    }
+    StatementCsvGuard(const StatementCsvGuard&) = delete;
+    StatementCsvGuard& operator=(const StatementCsvGuard&) = delete;
+
+private:
+    CPCSVStream& mStream;
+    std::uint8_t mSeparator;
+    std::uint8_t mQuoting;
+};

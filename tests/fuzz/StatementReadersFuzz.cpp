@@ -1,0 +1,327 @@
+// The statement readers against arbitrary bytes, without an account: the first byte picks the
+// layout; its detector runs, then its readers walk the rest as the import routine would, whether
+// the detector took the bytes or not. Nothing may crash or loop for ever.
+
+#include "app/exchange/bankimport/formats/AccountKindCsvStatement.h"
+#include "app/exchange/bankimport/formats/BalanceCsvLayouts.h"
+#include "app/exchange/bankimport/formats/CfonbStatement.h"
+#include "app/exchange/bankimport/formats/ChequeLayouts.h"
+#include "app/exchange/bankimport/formats/CmiStatement.h"
+#include "app/exchange/bankimport/formats/KeyValueStatement.h"
+#include "app/exchange/bankimport/formats/LabelledCsvStatement.h"
+#include "app/exchange/bankimport/formats/OfxStatement.h"
+#include "app/exchange/bankimport/formats/PaymentActivityStatement.h"
+#include "app/exchange/bankimport/formats/PlainCsvLayouts.h"
+#include "app/exchange/bankimport/formats/QifStatement.h"
+#include "app/exchange/bankimport/formats/RecordCodeCsvStatement.h"
+#include "app/exchange/bankimport/formats/TitleLineLayouts.h"
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/io/CPMemoryStream.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void WalkQif(CPTabCrStream& lines, bool swap) {
+    std::uint8_t listType = 1, variant = 1, encoding = 1, usDates = swap ? 1 : 0, investment = 0;
+    IsQifFile(lines, &listType, &variant, &encoding, &usDates, &investment);
+    if (lines.GetPosition() != 0)
+        std::abort();
+    QifReader reader;
+    InitQifReader(reader, lines, variant, encoding, usDates);
+    int type = listType;
+    std::int16_t kind = 0;
+    while (PeekQifLineKind(reader, kind)) {
+        const std::uint32_t before = lines.GetPosition();
+        try {
+            if (kind == kQifHeaderLine) {
+                Str255 word;
+                const int header = ReadQifHeaderLine(reader, word);
+                if (header == kQifTypeHeader)
+                    type = GetQifListType(word);
+                else if (header == kQifAccountHeader) {
+                    QifAccountRecord account;
+                    ReadQifAccountRecord(reader, account);
+                }
+            } else if (kind == kQifOptionLine) {
+                Str255 scratch;
+                SkipQifLine(reader, scratch);
+            } else {
+                QifTransactionRecord record;
+                bool splits = false;
+                bool opening = false;
+                const bool read = ReadQifTransaction(reader, type, record, splits, opening);
+                while (read && splits) {
+                    QifSplitRecord split;
+                    bool more = false;
+                    if (!ReadQifSplit(reader, split, more) || !more)
+                        break;
+                }
+            }
+        } catch (const CPException&) {
+            return;
+        }
+        if (lines.GetPosition() <= before)
+            std::abort();
+    }
+}
+
+void WalkOfx(CPTabCrStream& lines) {
+    IsOfxFile(lines);
+    if (lines.GetPosition() != 0)
+        std::abort();
+    OfxReader reader(lines);
+    if (!ReadOfxHeader(reader))
+        return;
+    std::int16_t kind = 0;
+    while (FindOfxMessageSet(reader, kind)) {
+        OfxAccountInfo info;
+        while (ReadOfxStatementStart(reader, kind, info)) {
+            OfxTransaction transaction;
+            while (ReadOfxTransaction(reader, transaction)) {
+            }
+            double balance = 0.0;
+            ReadOfxLedgerBalance(reader, balance);
+            EndOfxStatement(reader, kind);
+        }
+    }
+}
+
+void WalkCmi(CPTabCrStream& lines) {
+    IsCmiFile(lines);
+    if (lines.GetPosition() != 0)
+        std::abort();
+    CmiReader reader{&lines};
+    CmiHeader header;
+    if (!ReadCmiHeader(reader, header))
+        return;
+    try {
+        CmiAccount account;
+        bool last = false;
+        while (ReadCmiAccount(reader, account, last)) {
+            CmiOperation operation;
+            if (account.kind != kCmiNoKind)
+                while (!last && ReadCmiOperation(reader, operation, last)) {
+                }
+            else if (!last)
+                SkipCmiBlock(reader);
+        }
+    } catch (const CPException&) {
+    }
+}
+
+void WalkCfonb(CPStream& bytes) {
+    CfonbReader reader{&bytes};
+    try {
+        Str255 account;
+        if (!ReadCfonbHeader(reader, account))
+            return;
+        CfonbMovement movement;
+        while (ReadCfonbRecord(reader, movement, false)) {
+        }
+    } catch (const CPException&) {
+    }
+}
+
+// The separated-values layouts, with tabs or semicolons as the second byte says.
+void WalkSeparated(CPStream& bytes, std::uint8_t layout) {
+    CPCSVStream fields(bytes, ';', true);
+    CPTabCrStream lines(bytes, true);
+    try {
+        if (layout == 0x40) {
+            PaymentActivityReader reader(fields);
+            PaymentActivityLine line;
+            while (ReadPaymentActivityHeader(reader) && ReadPaymentActivityLine(reader, line)) {
+                while (ReadPaymentActivityLine(reader, line)) {
+                }
+                break;
+            }
+            return;
+        }
+        if (layout == 0x50) {
+            try {
+                QLRHSBC2XLSStream guard(fields);
+                BankCsvLine line;
+                const bool header = ReadHsbc2XlsHeader(guard);
+                while (header && ReadHsbc2XlsOperation(guard, line)) {
+                }
+            } catch (const CPException&) {
+            }
+            return;
+        }
+        if (layout == 0x4F) {
+            BankCsvReader reader(lines);
+            BalanceLinesCsvHeader header;
+            BankCsvLine line;
+            const bool read = ReadBalanceLinesCsvHeader(reader, header);
+            while (read && ReadBalanceLinesCsvOperation(reader, line)) {
+            }
+            return;
+        }
+        if (layout == 0x4E) {
+            BankCsvReader reader(fields);
+            BankCsvLine line;
+            const bool header = ReadExtraitSevenCsvHeader(reader);
+            while (header && ReadExtraitSevenCsvOperation(reader, line)) {
+            }
+            return;
+        }
+        if (layout >= 0x4B && layout <= 0x4D) {
+            BankCsvReader reader(fields);
+            BankCsvLine line;
+            if (layout == 0x4D) {
+                QLRHSBCPremierStream guard(fields);
+                while (CheckHSBCPremierHeader(reader) && ReadHSBCPremierLine(reader, line)) {
+                    while (ReadHSBCPremierLine(reader, line)) {
+                    }
+                    break;
+                }
+                return;
+            }
+            const bool header = layout == 0x4B ? CheckTexteComptableHeader(reader) : CheckMouvementCsvHeader(reader);
+            while (header &&
+                   (layout == 0x4B ? ReadTexteComptableLine(reader, line) : ReadMouvementCsvLine(reader, line))) {
+            }
+            return;
+        }
+        if (layout == 0x49 || layout == 0x4A) {
+            BankCsvReader reader(lines);
+            BankCsvLine line;
+            const bool header = layout == 0x49 ? CheckChequeTabHeader(reader) : CheckChequeFixedHeader(reader);
+            while (header && (layout == 0x49 ? ReadChequeTabLine(reader, line) : ReadChequeFixedLine(reader, line))) {
+            }
+            return;
+        }
+        if (layout == 0x48) {
+            BankCsvReader reader(fields);
+            BankCsvLine line;
+            const bool header = ReadOperationInfoCsvHeader(reader);
+            while (header && ReadOperationInfoCsvLine(reader, line)) {
+            }
+            return;
+        }
+        if (layout >= 0x44 && layout <= 0x47) {
+            BankCsvReader reader(layout == 0x47 ? static_cast<CPFormattedStream&>(lines) : fields);
+            BankCsvLine line;
+            const bool header = layout == 0x44   ? CheckBankCsvLayout(reader)
+                                : layout == 0x45 ? CheckExtraitCsvHeader(reader)
+                                : layout == 0x46 ? CheckDebitCreditEurHeader(reader)
+                                                 : CheckPointageTabHeader(reader);
+            while (header && (layout == 0x44   ? ReadBankCsvLayoutLine(reader, line)
+                              : layout == 0x45 ? ReadExtraitCsvLine(reader, line)
+                              : layout == 0x46 ? ReadDebitCreditEurLine(reader, line)
+                                               : ReadPointageTabLine(reader, line))) {
+            }
+            return;
+        }
+        if (layout >= 0x41 && layout <= 0x43) {
+            BankCsvReader reader(fields);
+            BankCsvLine line;
+            const bool header = layout == 0x41   ? ReadTwoLabelCsvHeader(reader)
+                                : layout == 0x42 ? ReadCounterpartyCsvHeader(reader)
+                                                 : ReadCardStatementCsvHeader(reader);
+            while (header && (layout == 0x41   ? ReadTwoLabelCsvLine(reader, line)
+                              : layout == 0x42 ? ReadCounterpartyCsvLine(reader, line)
+                                               : ReadCardStatementCsvLine(reader, line))) {
+            }
+            return;
+        }
+        if (layout >= 0x80) {
+            const int which = layout % 5;
+            BankCsvReader reader(which == 4 ? static_cast<CPFormattedStream&>(lines) : fields);
+            BalancePreamble preamble;
+            const bool header = which == 0   ? ReadOperationTimeCsvHeader(reader)
+                                : which == 1 ? ReadStatementNumberCsvHeader(reader)
+                                : which == 2 ? ReadLooseStatementNumberCsvHeader(reader)
+                                : which == 3 ? (fields.SetSeparator(','), ReadUntitledCommaCsvHeader(reader))
+                                             : ReadBalancePreambleHeader(reader, preamble);
+            if (which == 3)
+                bytes.SetPosition(0, CPStream::kFromStart);
+            BankCsvLine line;
+            while (header && (which == 0   ? ReadOperationTimeCsvLine(reader, line)
+                              : which == 1 ? ReadStatementNumberCsvLine(reader, line)
+                              : which == 2 ? ReadLooseStatementNumberCsvLine(reader, line)
+                              : which == 3 ? ReadUntitledCommaCsvLine(reader, line)
+                                           : ReadBalancePreambleLine(reader, line))) {
+            }
+            return;
+        }
+        switch (layout % 4) {
+            case 0: {
+                KeyValueCsvReader reader(layout & 4 ? static_cast<CPFormattedStream&>(lines) : fields);
+                KeyValueCsvHeader header;
+                if (!ReadKeyValueCsvHeader(reader, header))
+                    return;
+                KeyValueCsvOperation operation;
+                while (ReadKeyValueCsvOperation(reader, header, operation)) {
+                }
+                break;
+            }
+            case 1: {
+                LabelledCsvReader reader(fields);
+                LabelledCsvHeader header;
+                if (!ReadLabelledCsvHeader(reader, header))
+                    return;
+                LabelledCsvOperation operation;
+                while (ReadLabelledCsvOperation(reader, operation)) {
+                }
+                break;
+            }
+            case 2: {
+                AccountKindCsvReader reader(fields);
+                AccountKindCsvHeader header;
+                if (!ReadAccountKindCsvHeader(reader, header))
+                    return;
+                AccountKindCsvOperation operation;
+                while (ReadAccountKindCsvOperation(reader, operation)) {
+                }
+                break;
+            }
+            default: {
+                RecordCodeCsvReader reader(fields);
+                RecordCodeCsvHeader header;
+                if (!ReadRecordCodeCsvHeader(reader, header))
+                    return;
+                RecordCodeCsvOperation operation;
+                while (ReadRecordCodeCsvOperation(reader, operation)) {
+                }
+                break;
+            }
+        }
+    } catch (const CPException&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    CPPtrStream stream(static_cast<const void*>(data + 1), static_cast<std::uint32_t>(size - 1));
+    CPTabCrStream lines(stream, true);
+    switch (data[0] % 6) {
+        case 0:
+            WalkQif(lines, false);
+            break;
+        case 1:
+            WalkQif(lines, true);
+            break;
+        case 2:
+            WalkOfx(lines);
+            break;
+        case 3:
+            WalkCmi(lines);
+            break;
+        case 4:
+            WalkCfonb(stream);
+            break;
+        default:
+            if (size > 1) {
+                CPPtrStream rest(static_cast<const void*>(data + 2), static_cast<std::uint32_t>(size - 2));
+                WalkSeparated(rest, data[1]);
+            }
+            break;
+    }
+    return 0;
+}
