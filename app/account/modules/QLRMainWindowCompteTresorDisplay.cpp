@@ -190,9 +190,11 @@ void QLRMainWindowCompteTresorDisplay::SetShowSimulation(bool on) {
     QLRCompteTresor::SetShowSimulation(on);
     if (!mBuilt)
         return;
-    FollowCursor();
+    // The list is built once the lower part has its size: a list made collapsed keeps squeezed columns.
     if (on && !IsSubViewShown())
         ShowSubView(true);
+    else
+        FollowCursor();
 }
 
 void QLRMainWindowCompteTresorDisplay::AdjustDatesPointage() {
@@ -253,7 +255,8 @@ void QLRMainWindowCompteTresorDisplay::SubViewDidCollapse() {
 }
 
 void QLRMainWindowCompteTresorDisplay::SubViewWillExpand() {
-    FollowCursor();
+    if (!GetShowSimulation())
+        FollowCursor();
 }
 
 void QLRMainWindowCompteTresorDisplay::SubViewDidExpand() {

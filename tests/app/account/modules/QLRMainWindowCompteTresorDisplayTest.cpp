@@ -47,6 +47,9 @@ protected:
     // An account with a year of operations, three of them around mid-June in each status.
     QLRCompte& OpenAccount() {
         OpenGroup({{"Courant", 1, false, 0}});
+        // The picture's size from the start, so the divider's third is taken of it.
+        Widget()->resize(1300, 760);
+        testing_views::ProcessEvents();
         Window().SelectItem(CompteItem(1), false, true);
         QLRCompte& compte = *CurrentCompte();
         for (int month = 1; month <= 12; ++month)
