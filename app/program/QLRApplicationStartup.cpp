@@ -6,6 +6,7 @@
 #include "app/account/editing/QLRCompteListDialogs.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 #include "app/account/displays/QLRMainWindowCompteListPanes.h"
+#include "app/account/modules/QLRMainWindowCompteRelevesDisplay.h"
 #include "app/account/modules/QLRMainWindowCompteTresorDisplay.h"
 #include "app/exchange/accounting/QLRAccountingWindowServices.h"
 #include "app/exchange/payment/QLRPaymentFiles.h"
@@ -90,4 +91,5 @@ void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     // After the plain account lists, which they replace.
     RegisterCompteListPanes(registry);
     RegisterCompteTresorDisplay(registry);
+    RegisterCompteRelevesDisplay(registry);
 }

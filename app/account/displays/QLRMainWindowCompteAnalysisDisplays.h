@@ -43,6 +43,8 @@ struct QLRAnalysisPaneSpec {
     std::int16_t secondListPane;
     // Filters: a lines control in place of the sheet pull-down and filter buttons.
     bool filters;
+    // The id of the inserted menu; 0: the filters' definition, else the balances' 2500.
+    std::int32_t menuId = 0;
 };
 
 // The family's display side, whatever the module: views, menus, lower part, preferences and
@@ -96,7 +98,14 @@ protected:
     void BuildViews(QLRModule& module, CPTable& table, CPTableTopLeft* corner, CPTableHeader* columns,
                     CPTableHeader* rows);
     // The toolbar items, the module's commands to the module.
-    void FillToolbar(QLRModule& module, CPBroadcaster* broadcaster);
+    virtual void FillToolbar(QLRModule& module, CPBroadcaster* broadcaster);
+    void SetDevisesButton(CPPopUpButton* button) { mDevisesPopUp = button; }
+    // What the table view makes in place while asked (a detail, a chart), in that container.
+    QLRMainWindowDisplay* MakeFromTable(CPContainerView* container, std::int32_t command);
+    QLRMainWindowDisplay* MakeFromTableCell(CPContainerView* container, std::int16_t top, std::int16_t left);
+    QLRMainWindowDisplay* MakeHelpMessage(CPContainerView* container, ConstStringPtr text) {
+        return MakeMessage(container, text);
+    }
     void ModuleOpened();
     // The period label and control follow the module's period.
     void ShowPeriod(const CPMonthPeriod& period);

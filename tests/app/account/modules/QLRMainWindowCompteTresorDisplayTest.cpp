@@ -251,10 +251,11 @@ TEST_F(TresorDisplayTest, StoredPreferencesRestoreTheDividerAndTheLowerPart) {
         analysis_pane::WriteDisplayPrefs(compte.GetModuleDisplayPrefsSet(), QLRCompteTresor::kModuleID, prefs);
         QLRMainWindowCompteTresorDisplay& pane = Show();
         EXPECT_EQ(pane.IsSubViewShown(), c.shown) << c.position;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(pane.GetSplitView()->GetDividerPosition(1), c.divider) << c.position;
-        else
+        } else {
             EXPECT_EQ(LowerText(pane), kTresorHelp);
+        }
     }
     // Leaving writes the record back.
     Show().ShowSubView(true);
