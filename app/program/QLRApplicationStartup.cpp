@@ -6,6 +6,7 @@
 #include "app/account/editing/QLRCompteListDialogs.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 #include "app/account/displays/QLRMainWindowCompteListPanes.h"
+#include "app/account/modules/QLRMainWindowComptePortefeuilleDisplay.h"
 #include "app/account/modules/QLRMainWindowCompteRelevesDisplay.h"
 #include "app/account/modules/QLRMainWindowCompteTresorDisplay.h"
 #include "app/exchange/accounting/QLRAccountingWindowServices.h"
@@ -92,4 +93,5 @@ void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     RegisterCompteListPanes(registry);
     RegisterCompteTresorDisplay(registry);
     RegisterCompteRelevesDisplay(registry);
+    RegisterComptePortefeuilleDisplay(registry);
 }

@@ -100,6 +100,13 @@ protected:
     // The toolbar items, the module's commands to the module.
     virtual void FillToolbar(QLRModule& module, CPBroadcaster* broadcaster);
     void SetDevisesButton(CPPopUpButton* button) { mDevisesPopUp = button; }
+    void SetPeriodControls(QLRPeriodSegmentedControl* control, CPMainWindowPeriodStaticText* label) {
+        mPeriodControl = control;
+        mPeriodLabel = label;
+    }
+    // While the lower part is made: the container the table's answer goes into, and that answer.
+    CPContainerView* GetMakingContainer() const { return mMaking; }
+    void SetMade(QLRMainWindowDisplay* made) { mMade = made; }
     // What the table view makes in place while asked (a detail, a chart), in that container.
     QLRMainWindowDisplay* MakeFromTable(CPContainerView* container, std::int32_t command);
     QLRMainWindowDisplay* MakeFromTableCell(CPContainerView* container, std::int16_t top, std::int16_t left);

@@ -5,6 +5,7 @@
 #include "app/shell/mainwindow/QLRMainWindow.h"
 #include "app/shell/mainwindow/QLRMainWindowSubDisplays.h"
 #include "app/shell/web/QLRMainWindowWebDisplay.h"
+#include "platform/text/TextServices.h"
 #include "documents/account/QLRCompte.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/lists/CPTableSelection.h"
@@ -123,9 +124,11 @@ QLRMainWindowDisplay* QLRMainWindowCompteRelevesDisplay::MakePdfPart(CPContainer
     CPFileSpec file;
     std::string path;
     if (GetReleve(line, item) && GetPdfFile(item, file) && GetFileSpecPath(file, path)) {
-        const CPPString address = MacRomanText(("file://" + path).c_str());
+        // A full path: the web display reads it as a file.
+        Str255 address;
+        platform::Utf8ToPString(path.data(), path.size(), address);
         return new QLRMainWindowWebDisplay(mOwner, mItemId, 0, container, static_cast<QLRCompteReleves*>(this),
-                                           address.GetPtr(), true);
+                                           address, true);
     }
     return new QLRMainWindowMessageWithButtonSubDisplay(
         mOwner, mItemId, 0, container, MacRomanText(kRelevesNoPdf).GetPtr(), kRelevesHelpSize, kRelevesHelpWidth,

@@ -11,6 +11,7 @@
 #include "app/shell/web/QLRMainWindowWebDisplay.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/lists/CPTableSelection.h"
+#include "framework/internet/web/CPWebView.h"
 #include "framework/views/CPButton.h"
 #include "framework/views/CPDrawnViews.h"
 #include "framework/views/CPMenuBar.h"
@@ -54,7 +55,8 @@ protected:
         CPFileSpec folder;
         std::string path;
         EXPECT_TRUE(compte.GetPdfStatementsFolder(folder, true) && GetFileSpecPath(folder, path));
-        testing_files::WriteFileText(path + "/12.pdf", "%PDF");
+        pdfPath = path + "/12.pdf";
+        testing_files::WriteFileText(pdfPath, "%PDF");
         return compte;
     }
     QLRMainWindowCompteRelevesDisplay& Show() {
@@ -91,6 +93,7 @@ protected:
         std::int32_t ref = 0;
         return Window().GetMenuBar()->GetMenuRef(id, ref);
     }
+    std::string pdfPath;
     QMainWindow* Widget() { return static_cast<QMainWindow*>(Window().GetMainWindow()->GetNSWindow()->GetWidget()); }
 };
 
@@ -115,7 +118,11 @@ TEST_F(RelevesDisplayTest, TheSelectionChoosesWhatTheLowerPartShows) {
     EXPECT_EQ(LowerText(pane), kRelevesHelp);
 
     Selection(pane).SelectCell(qlr_releves_column::kPdf, 1, 0);
-    EXPECT_NE(dynamic_cast<QLRMainWindowWebDisplay*>(pane.GetSubDisplay()), nullptr) << "the statement's copy";
+    auto* copy = dynamic_cast<QLRMainWindowWebDisplay*>(pane.GetSubDisplay());
+    ASSERT_NE(copy, nullptr) << "the statement's copy";
+    Str255 location;
+    copy->GetWebView()->GetLocation(location);
+    EXPECT_EQ(Utf8(location), pdfPath);
 
     Selection(pane).SelectCell(qlr_releves_column::kPdf, 2, 0);
     auto* missing = dynamic_cast<QLRMainWindowMessageWithButtonSubDisplay*>(pane.GetSubDisplay());
