@@ -3,6 +3,7 @@
 
 #include "tests/app/shell/mainwindow/MainWindowTesting.h"
 
+#include "app/account/analyses/QLRTableView.h"
 #include "app/account/detail/QLRCompteDetail.h"
 #include "app/account/displays/QLRMainWindowCellViewer.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
@@ -23,16 +24,38 @@
 #include <QMainWindow>
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 
 using namespace testing_mainwindow;
+
+// The detail windows the table opens, kept rather than shown.
+class RelevesKeptDetails : public QLRCellDetailOpener {
+public:
+    RelevesKeptDetails() { SetCellDetailOpener(this); }
+    ~RelevesKeptDetails() override { SetCellDetailOpener(nullptr); }
+    void OpenCellDetail(QLRCompte&, QLRDetailFilter* filter) override { filters.emplace_back(filter); }
+    std::vector<std::unique_ptr<QLRDetailFilter>> filters;
+};
+
+// A stand-in for the payment modes pane.
+class RelevesModesStandIn : public QLRMainWindowCompteDisplay {
+public:
+    using QLRMainWindowCompteDisplay::QLRMainWindowCompteDisplay;
+};
 
 class RelevesDisplayTest : public MainWindowFixture {
 protected:
     RelevesDisplayTest() {
         RegisterCompteDisplays(GetDisplayRegistry());
         RegisterCompteRelevesDisplay(GetDisplayRegistry());
+        GetDisplayRegistry().Register(QLRMainWindowCompteRelevesDisplay::kModesPane,
+                                      [](QLRMainWindow& window, std::int16_t item, std::int16_t display,
+                                         CPContainerView& container, const QLRDisplayDocument& document) {
+                                          return new RelevesModesStandIn(&window, item, display, &container,
+                                                                         *document.compte);
+                                      });
     }
 
     static void AddReconciled(QLRCompte& compte, const std::string& numero, double amount, CPDate date) {
@@ -137,6 +160,22 @@ TEST_F(RelevesDisplayTest, TheSelectionChoosesWhatTheLowerPartShows) {
     EXPECT_FALSE(HasMenu(9000));
     Window().ShowDisplay(2001, false);
     EXPECT_FALSE(HasMenu(QLRMainWindowCompteRelevesDisplay::kRelevesMenu));
+}
+
+TEST_F(RelevesDisplayTest, ALineChartIsTheStatementsDetailWindowAndModesLeadToTheirPane) {
+    OpenAccount();
+    QLRMainWindowCompteRelevesDisplay& pane = Show();
+    RelevesKeptDetails kept;
+    Selection(pane).SelectLeftEntry(2, 0);
+    EXPECT_TRUE(Window().ObeyCommand(903));
+    ASSERT_EQ(kept.filters.size(), 1u) << "the statement's detail window, not a chart";
+
+    Selection(pane).SelectCell(qlr_releves_column::kDebit, 1, 0);
+    Window().ObeyCommand(903);
+    EXPECT_EQ(kept.filters.size(), 1u) << "a cell's line chart opens nothing";
+
+    Window().ObeyCommand(3802);
+    EXPECT_EQ(Window().GetCurrentDisplayId(), QLRMainWindowCompteRelevesDisplay::kModesPane);
 }
 
 TEST_F(RelevesDisplayTest, StoredPreferencesRestoreTheDividerAndTheLowerPart) {
