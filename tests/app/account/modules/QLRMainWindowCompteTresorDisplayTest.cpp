@@ -15,6 +15,7 @@
 #include "app/shell/mainwindow/QLRMainWindowSubDisplays.h"
 #include "app/shell/mainwindow/QLRToolbarControls.h"
 #include "framework/views/CPMenuBar.h"
+#include "framework/views/CPPopUpButton.h"
 #include "framework/views/CPDrawnViews.h"
 #include "framework/views/CPSegmentedControl.h"
 #include "platform/time/Clock.h"
@@ -206,7 +207,9 @@ TEST_F(TresorDisplayTest, AdjustingReconciliationDatesRemovesOnlyTheirWarning) {
         ASSERT_TRUE(Window().HasMessage());
         // The adjustment's question, refused: the warning goes all the same.
         prompts.ExpectAlert(std::nullopt, 2);
-        pane.AdjustDatesPointage();
+        // Through the actions pull-down's first item.
+        pane.GetActionsPopup()->SetValue(1);
+        EXPECT_TRUE(pane.ProcessCommand(qlr_tresor_command::kActions));
         EXPECT_EQ(Window().HasMessage(), kind != 1) << kind;
         Window().HideMessage();
     }
