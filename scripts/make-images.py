@@ -311,6 +311,49 @@ def draw_icons(folder):
         (in_arc(8, 8, 6, 1.6, 200, 340), green), (in_polygon([(12.5, 2), (15, 6.5), (10.5, 6)]), green),
         (in_arc(8, 8, 6, 1.6, 20, 160), green), (in_polygon([(3.5, 14), (1, 9.5), (5.5, 10)]), green),
         (in_circle(8, 8, 2.6), yellow)])
+    # The notes pane's toolbar, 16 points.
+    save("vtb_label.png", 16, [
+        (but_not(in_polygon([(1.5, 4), (10, 4), (14.5, 8), (10, 12), (1.5, 12)]), in_circle(10, 8, 1.3)), dark)])
+    save("vtb_calendar.png", 16, [
+        (in_rect(2, 3, 14, 14.5), dark), (in_rect(3, 6.5, 13, 13.5), light), (in_rect(4.5, 1.5, 6, 4.5), dark),
+        (in_rect(10, 1.5, 11.5, 4.5), dark), (in_rect(4.5, 8, 6.5, 10), red), (in_rect(9.5, 10.5, 11.5, 12.5), grey)])
+    save("vtb_clock.png", 16, [
+        (in_ring(8, 8, 6.8, 5.4), dark), (in_line(8, 8, 8, 4, 1.4), dark), (in_line(8, 8, 11, 9.5, 1.4), dark)])
+    # The detail pane's toolbar, 16 points.
+    save("vtb_detail_selection.png", 16, [
+        (in_polygon([(1.5, 2.5), (14.5, 2.5), (9.5, 8.5), (9.5, 14), (6.5, 12.5), (6.5, 8.5)]), dark)])
+    save("vtb_detail_newWindow.png", 16, [
+        (in_rect(1.5, 3.5, 12.5, 13.5), dark), (in_rect(2.5, 6, 11.5, 12.5), light),
+        (in_rect(11, 1, 12.5, 7), green), (in_rect(9, 3.2, 14.5, 4.8), green)])
+    # The bank site pane's toolbar, 16 points.
+    save("vtb_remember.png", 16, [(in_polygon([(4, 1.5), (12, 1.5), (12, 14.5), (8, 11), (4, 14.5)]), blue)])
+    save("vtb_web_login.png", 16, [
+        (in_ring(5, 8, 3.8, 1.6), dark), (in_rect(8.5, 7, 15, 9), dark), (in_rect(12, 9, 13.5, 12), dark)])
+    save("vtb_web_solde.png", 16, [
+        (in_rect(1.5, 3.5, 14.5, 12.5), green), (in_rect(2.5, 4.5, 13.5, 11.5), light), (in_circle(8, 8, 2.4), green)])
+    save("vtb_web_increase.png", 16, [
+        (in_line(2, 14, 6, 2, 1.6), dark), (in_line(6, 2, 10, 14, 1.6), dark), (in_rect(3.5, 9, 8.5, 10.5), dark),
+        (in_rect(12.2, 2, 13.8, 8), dark), (in_rect(10, 4.2, 16, 5.8), dark)])
+    save("vtb_web_decrease.png", 16, [
+        (in_line(3, 14, 6, 5, 1.4), dark), (in_line(6, 5, 9, 14, 1.4), dark), (in_rect(4, 10.5, 8, 11.8), dark),
+        (in_rect(10, 4.2, 16, 5.8), dark)])
+    save("vtb_web_browser.png", 16, [
+        (in_ring(8, 8, 6.5, 5), blue), (in_rect(1.5, 7.3, 14.5, 8.7), blue), (in_rect(7.3, 1.5, 8.7, 14.5), blue)])
+    # The internet reconciliation pane's toolbar, 16 points.
+    save("vtb_search.png", 16, [(in_ring(6.5, 6.5, 5, 3.4), dark), (in_line(10, 10, 14.5, 14.5, 2.2), dark)])
+    save("vtb_search_next.png", 16, [
+        (in_ring(5.5, 5.5, 4.3, 2.9), dark), (in_line(8.5, 8.5, 11.5, 11.5, 2), dark),
+        (in_polygon([(11, 9), (15.5, 12.5), (11, 16)]), green)])
+    save("vtb_search_no.png", 16, [
+        (in_ring(6.5, 6.5, 5, 3.4), grey), (in_line(10, 10, 14.5, 14.5, 2.2), grey), (in_line(2, 14, 14, 2, 1.8), red)])
+    save("vtb_consultation_encours.png", 16, [
+        (in_rect(1, 3.5, 15, 12.5), blue), (in_rect(1, 5.5, 15, 7.5), dark), (in_rect(3, 9.5, 8, 10.8), light)])
+    save("vtb_pointage_encours.png", 16, [
+        (in_rect(1, 2.5, 13, 10), blue), (in_rect(1, 4, 13, 5.6), dark),
+        (in_line(7.5, 12, 10, 14.5, 2), green), (in_line(10, 14.5, 15, 8.5, 2), green)])
+    save("vtb_download_releve.png", 16, [
+        (in_rect(6.8, 1.5, 9.2, 9), blue), (in_polygon([(3.5, 7.5), (12.5, 7.5), (8, 12.5)]), blue),
+        (in_rect(2, 13, 14, 14.8), dark)])
     save("displayView_quobi.png", 16, [
         (in_polygon([(2.5, 5), (13.5, 5), (12.5, 14.5), (3.5, 14.5)]), orange),
         (in_arc(8, 5, 3, 1.4, 180, 360), orange)])

@@ -4,12 +4,17 @@
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRDetailWindowServices.h"
 #include "app/account/editing/QLRCompteListDialogs.h"
+#include "app/account/displays/QLRMainWindowCompteDetailDisplay.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 #include "app/account/displays/QLRMainWindowCompteListPanes.h"
 #include "app/account/modules/QLRMainWindowComptePortefeuilleDisplay.h"
 #include "app/account/modules/QLRMainWindowCompteRelevesDisplay.h"
+#include "app/account/displays/QLRMainWindowComptePrefsDisplay.h"
+#include "app/account/modules/QLRMainWindowCompteNotesDisplay.h"
+#include "app/account/web/QLRMainWindowCompteWebDisplay.h"
 #include "app/account/modules/QLRMainWindowCompteTresorDisplay.h"
 #include "app/exchange/accounting/QLRAccountingWindowServices.h"
+#include "app/exchange/bankimport/actions/QLRCompteTelActions.h"
 #include "app/exchange/payment/QLRPaymentFiles.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
@@ -82,6 +87,7 @@ void InstallApplicationServices() {
     });
     InstallPaymentFileServices();
     InstallDesktopMailServices();
+    InstallInternetActions();
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
@@ -94,4 +100,8 @@ void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     RegisterCompteTresorDisplay(registry);
     RegisterCompteRelevesDisplay(registry);
     RegisterComptePortefeuilleDisplay(registry);
+    RegisterCompteNotesDisplay(registry);
+    RegisterComptePrefsDisplay(registry);
+    RegisterCompteDetailDisplay(registry);
+    RegisterCompteWebDisplay(registry);
 }

@@ -9,12 +9,13 @@
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "platform/settings/PreferenceStore.h"
 #include "platform/time/Clock.h"
+#include "platform/graphics/Fonts.h"
+#include "platform/time/Timer.h"
 #include "tests/fuzz/FuzzAccount.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <system_error>
 
@@ -52,22 +53,41 @@ ChartScratch& TheChartScratch() {
 
 // One group for the whole run, opened at the first input.
 QLRUserPreferences* ChartGroup() {
-    static std::unique_ptr<QLRCocoaApplication> app;
-    if (!app) {
+    // Closed at exit before the resource files it reads go (they are made while it opens).
+    static QLRCocoaApplication* app = nullptr;
+    if (app == nullptr) {
         platform::SetClockOverride(fuzz_account::kNow1970);
         platform::SetPreferencesFileOverride(TheChartScratch().Path("prefs.ini"));
-        app = std::make_unique<QLRCocoaApplication>();
+        app = new QLRCocoaApplication();
         app->Init();
         std::error_code ignored;
         std::filesystem::create_directories(TheChartScratch().Path("groupe"), ignored);
         CPFileSpec group;
-        if (!PathToFileSpec(TheChartScratch().Path("groupe/Fuzz.soc"), group) || !app->OpenGroup(group, true))
+        const bool opened = PathToFileSpec(TheChartScratch().Path("groupe/Fuzz.soc"), group) && app->OpenGroup(group, true);
+        std::atexit([] {
+            delete app;
+            app = nullptr;
+        });
+        if (!opened)
             return nullptr;
     }
     return app->GetUserPreferences() != nullptr ? app->GetUserPreferences()->GetGroupDocument() : nullptr;
 }
 
 }  // namespace
+
+// The font library keeps what it matched for a new face or size: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+// The trial balance measures its fonts: the application and the system's fonts are there before
+// the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    platform::EnsureApplication();
+    platform::PreloadFonts();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz_account::AnswerEveryQuestion();

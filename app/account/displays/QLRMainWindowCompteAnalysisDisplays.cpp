@@ -322,13 +322,15 @@ void QLRMainWindowCompteAnalysisDisplay::ShowListPane(std::int16_t displayId) {
 // ---- Preferences and state ----
 
 void QLRMainWindowCompteAnalysisDisplay::ApplyDisplayPrefs() {
+    analysis_pane::ApplySplitPrefs(mCompte->GetModuleDisplayPrefsSet(), mSpec.moduleId, GetSplitView(), kLeastDivider);
+}
+
+void analysis_pane::ApplySplitPrefs(CPResourceSet* set, std::int16_t moduleId, QLRMainWindowSplitView* split,
+                                    std::int16_t leastDivider) {
     QLRModuleDisplayPrefs prefs;
-    if (!analysis_pane::ReadDisplayPrefs(mCompte->GetModuleDisplayPrefsSet(), mSpec.moduleId, prefs))
+    if (split == nullptr || !ReadDisplayPrefs(set, moduleId, prefs))
         return;
-    QLRMainWindowSplitView* split = GetSplitView();
-    if (split == nullptr)
-        return;
-    const std::int32_t position = prefs.position <= kLeastDivider ? kLeastDivider : prefs.position;
+    const std::int32_t position = prefs.position <= leastDivider ? leastDivider : prefs.position;
     split->SetDividerPosition(1, static_cast<std::int16_t>(std::min<std::int32_t>(position, INT16_MAX)));
     if (prefs.flag == 0)
         split->CollapseSubView(2, false);

@@ -147,9 +147,12 @@ CPPane* AddToggleImageButton(CPViewToolbarView& toolbar, CPCommandHandler* conte
 }
 
 CPPane* AddImageButton(CPViewToolbarView& toolbar, CPCommandHandler* target, const char* image, const char* toolTip,
-                       std::int32_t command, std::uint8_t side) {
+                       std::int32_t command, std::uint8_t side, const char* title) {
+    const CPPString text = MacRomanText(title != nullptr ? title : "");
+    const auto width = static_cast<std::int32_t>(title != nullptr ? kImageSize + 12 + 7 * text.Length() : kImageSize);
     auto* button = new CPImageButton(MacRomanText(image).GetPtr(), MacRomanText(toolTip).GetPtr(), target, nullptr,
-                                     command, nullptr, &toolbar, 0, 0, 0, kImageSize, kImageSize, 0, 0, nullptr);
+                                     command, nullptr, &toolbar, 0, 0, 0, width, kImageSize, 0, 0,
+                                     title != nullptr ? text.GetPtr() : nullptr);
     toolbar.AddButton(button, side);
     return button;
 }

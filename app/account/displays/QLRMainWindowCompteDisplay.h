@@ -115,8 +115,9 @@ CPPopUpButton* AddImagePullDown(CPViewToolbarView& toolbar, CPCommandHandler* co
                                 const char* toolTip, std::int16_t menuID, std::int32_t command, std::uint8_t side);
 CPPane* AddToggleImageButton(CPViewToolbarView& toolbar, CPCommandHandler* content, const char* image,
                              const char* toolTip, std::int32_t command, std::uint8_t side);
+// A title widens the button to show it beside the image.
 CPPane* AddImageButton(CPViewToolbarView& toolbar, CPCommandHandler* target, const char* image, const char* toolTip,
-                       std::int32_t command, std::uint8_t side);
+                       std::int32_t command, std::uint8_t side, const char* title = nullptr);
 CPPane* AddPushButton(CPViewToolbarView& toolbar, CPCommandHandler* content, const char* title,
                       std::int32_t command, std::uint8_t side);
 CPPopUpButton* AddDevisesPopUp(CPViewToolbarView& toolbar, QLRDevisesSource* source, CPCommandHandler* content,

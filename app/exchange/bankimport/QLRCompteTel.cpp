@@ -371,6 +371,11 @@ void QLRCompteTel::RebuildDisplayedLines() {
         mDisplayedLines.AppendItems(static_cast<std::uint32_t>(shown.size()), shown.data());
 }
 
+void QLRCompteTel::SortDisplayedLines() {
+    CPStackArrayLoad load(mDisplayedLines);
+    mDisplayedLines.Sort(&mLineSort, &CompareHeldLines);
+}
+
 bool QLRCompteTel::ShowsLine(const QLRInternetDataItem& item, std::int32_t cardCount, bool haveCard,
                              ConstStringPtr cardNumber) {
     if (item.done)

@@ -146,6 +146,8 @@ public:
     CPArray_T<std::int32_t>& GetPositionsToSettle() { return mPositionsToSettle; }
     const QLRInternetSortKeys& GetLineSort() const { return mLineSort; }
     void SetLineSort(const QLRInternetSortKeys& keys) { mLineSort = keys; }
+    // The displayed lines in the line order, in one change of their array.
+    void SortDisplayedLines();
     // Inserts at the line's sorted place among the held lines; the 1-based index.
     std::uint32_t InsertHeldLine(const QLRInternetDataItem& item);
     // The held line of that file position; 0 when none.

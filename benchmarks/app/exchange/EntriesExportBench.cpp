@@ -19,6 +19,7 @@
 #include "model/records/GroupListRecords.h"
 #include "platform/resources/ResourceFile.h"
 #include "platform/settings/PreferenceStore.h"
+#include "platform/time/Timer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +35,8 @@ constexpr int kExportComptes = 4;
 constexpr std::uint16_t kOperationsPerExportCompte = 25000;
 constexpr const char* kPlainWritesFloor = "plain writes";
 
-// The data part of an account whose operations carry a category, a VAT rate and a third party.
+// The data part of an account whose operations carry a category, a VAT rate and a third party;
+// one in three is split in two lines, each with its own category and VAT.
 std::vector<std::uint8_t> ExportDataPart(std::uint16_t operations) {
     constexpr std::size_t kSlot = 256;
     constexpr std::size_t kBlock = 512;
@@ -43,12 +45,19 @@ std::vector<std::uint8_t> ExportDataPart(std::uint16_t operations) {
     infos.nbOfOperations = operations;
     infos.autoIncrement = operations;
     std::vector<std::uint8_t> bytes(kBlock, 0);
+    auto put = [&](const auto& stored) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + kSlot, 0);
+        std::memcpy(bytes.data() + at, &stored, sizeof stored);
+    };
+    std::uint16_t splitId = 0;
     for (std::uint16_t id = 1; id <= operations; ++id) {
         Operation operation;
         operation.header = CompteDataHeader(RecordDataHeader::kEntryKind);
         operation.header.dataID = id;
         operation.date = bench::kFirstDate + (static_cast<CPDate>(id) * 7919u % 360u) * bench::kDay;
         const bool sale = id % 2 == 0;
+        const bool split = id % 3 == 0;
         operation.montant = sale ? 120.0 + id % 97 : -12.0 - id % 89;
         operation.montantTva = operation.montant / 6;
         operation.tva = 1;
@@ -56,13 +65,31 @@ std::vector<std::uint8_t> ExportDataPart(std::uint16_t operations) {
         operation.tiers = sale ? 1 : 2;
         operation.status = 2;
         operation.mois = 5;
+        if (split) {
+            operation.sousOpsNbr = 2;
+            operation.montantSousOp = operation.montant;
+            operation.montantTvaSousOp = operation.montantTva;
+        }
         infos.total.pointe += operation.montant;
         QLR3Operation stored;
         QLR3Operation::FromModel(stored, operation);
         QLR3Operation::ConvertToStorage(stored, encoding);
-        const std::size_t at = bytes.size();
-        bytes.resize(at + kSlot, 0);
-        std::memcpy(bytes.data() + at, &stored, sizeof stored);
+        put(stored);
+        for (int line = 0; split && line < 2; ++line) {
+            SousOperation part;
+            part.header = CompteDataHeader(RecordDataHeader::kSplitLineKind);
+            part.header.dataID = ++splitId;
+            part.operation = id;
+            part.montant = operation.montant / 2;
+            part.montantTva = operation.montantTva / 2;
+            part.tva = 1;
+            part.categorie = operation.categorie;
+            part.mois = 5;
+            QLR3SousOperation storedPart;
+            QLR3SousOperation::FromModel(storedPart, part);
+            QLR3SousOperation::ConvertToStorage(storedPart, encoding);
+            put(storedPart);
+        }
     }
     QLR3CompteInfos::ConvertToStorage(infos, encoding);
     std::memcpy(bytes.data(), &infos, sizeof infos);
@@ -196,6 +223,8 @@ void BM_GroupExportInFec(benchmark::State& state) {
 BENCHMARK(BM_GroupExportInFec)->Unit(benchmark::kMillisecond);
 
 void BM_TrialBalancePageRange(benchmark::State& state) {
+    // Its pages measure text in the report's fonts.
+    platform::EnsureApplication();
     ExportGroup& group = TheExportGroup();
     QLRExportComptableInfos settings = group.settings;
     settings.whichComptes = 1;

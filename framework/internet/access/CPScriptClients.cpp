@@ -226,7 +226,7 @@ bool CPDevisesAccess::Callback(const std::vector<CPSimpleScriptCallBackParam>& p
 }
 
 bool RunDevisesScript(const CPScriptRun& run, ConstStringPtr referenceCurrency, CPDevisesCallback callback,
-                      void* context, StringPtr errorMessage, CPWebView* browser) {
+                      void* context, StringPtr errorMessage, CPBrowserTarget* browser) {
     CPDevisesAccess access(FetchThroughCache(run), callback, context, errorMessage);
     if (browser != nullptr)
         access.SetBrowserTarget(browser);
@@ -358,7 +358,7 @@ bool GetStockQuote(const CPScriptRun& run, bool firstQuote, ConstStringPtr code,
     });
 }
 
-bool RunStockQuoteScript(const CPScriptRun& run, ConstStringPtr code, ConstStringPtr isin, CPWebView* browser,
+bool RunStockQuoteScript(const CPScriptRun& run, ConstStringPtr code, ConstStringPtr isin, CPBrowserTarget* browser,
                          StringPtr errorMessage) {
     if (errorMessage != nullptr)
         errorMessage[0] = 0;

@@ -11,7 +11,6 @@
 #include <vector>
 
 class CPStream;
-class CPWebView;
 
 // Gets (context, currency code, currency label, date, rate); its answer is not looked at.
 using CPDevisesCallback = bool (*)(void* context, ConstStringPtr code, ConstStringPtr label, CPDate date, double rate);
@@ -63,13 +62,13 @@ struct CPScriptRun {
 CPFolderRef FetchThroughCache(const CPScriptRun& run);
 
 bool RunDevisesScript(const CPScriptRun& run, ConstStringPtr referenceCurrency, CPDevisesCallback callback,
-                      void* context, StringPtr errorMessage, CPWebView* browser);
+                      void* context, StringPtr errorMessage, CPBrowserTarget* browser);
 // The pairs are (name, value); their values (logins, passwords) never reach the trace.
 bool RunAccountScript(const CPScriptRun& run, const std::vector<std::pair<Str255, Str255>>& presets,
                       CPAccountLineCallback callback, void* context, StringPtr errorMessage);
 bool GetStockQuote(const CPScriptRun& run, bool firstQuote, ConstStringPtr code, ConstStringPtr isin, double& rate,
                    StringPtr errorMessage);
-bool RunStockQuoteScript(const CPScriptRun& run, ConstStringPtr code, ConstStringPtr isin, CPWebView* browser,
+bool RunStockQuoteScript(const CPScriptRun& run, ConstStringPtr code, ConstStringPtr isin, CPBrowserTarget* browser,
                          StringPtr errorMessage);
 
 // A call-back value's text form: letters A-Z and a-z, digits, blanks, ",", "." and "/", trimmed.

@@ -6,7 +6,6 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/internet/net/CPReachability.h"
 #include "framework/internet/script/CPSimpleScriptReader.h"
-#include "framework/internet/web/CPWebView.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,6 +3,7 @@
 // jar, kept under names and walked with their marker, form inputs filled and read, an address
 // shown to the user. What a script fetched goes when the script gives up.
 
+#include "framework/internet/access/CPBrowserTarget.h"
 #include "framework/internet/html/CPHtmlWebPage.h"
 #include "framework/internet/html/CPHtmlWebSession.h"
 #include "framework/internet/script/CPSimpleScriptRunner.h"
@@ -10,8 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class CPWebView;
 
 // Two records may name one object (a script registering what another registered): each holds
 // its share, so none is ever left with a deleted object.
@@ -41,8 +40,8 @@ public:
 
     // "_DATE", "_JOUR", "_MOIS" and "_ANNEE" of today, under id 0.
     virtual void SetDateVariables();
-    // Not owned; null: the desktop's browser.
-    virtual void SetBrowserTarget(CPWebView* view) { mBrowser = view; }
+    // Not owned (the web view pane); null: the desktop's browser.
+    virtual void SetBrowserTarget(CPBrowserTarget* view) { mBrowser = view; }
     // Web addresses only: a script's "file:" or "javascript:" address is shown nowhere.
     virtual void OpenInBrowser(ConstStringPtr url);
 
@@ -55,7 +54,7 @@ public:
     void DeleteSessions(std::uint64_t scriptId);
 
     CPHtmlCookieJar& GetCookieJar() { return mCookies; }
-    CPWebView* GetBrowserTarget() const { return mBrowser; }
+    CPBrowserTarget* GetBrowserTarget() const { return mBrowser; }
 
 private:
     bool DoDownload(std::uint64_t scriptId, CPSimpleScriptReader& reader, bool hasParameters);
@@ -71,5 +70,5 @@ private:
     std::vector<WebAccessSession> mSessions;
     std::vector<WebAccessPage> mPages;
     CPHtmlCookieJar mCookies;
-    CPWebView* mBrowser = nullptr;
+    CPBrowserTarget* mBrowser = nullptr;
 };

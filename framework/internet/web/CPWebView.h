@@ -10,6 +10,7 @@
 #include "framework/foundation/core/CPBroadcaster.h"
 #include "framework/foundation/core/CPNullObject.h"
 #include "framework/foundation/text/CPPString.h"
+#include "framework/internet/access/CPBrowserTarget.h"
 #include "framework/views/CPDrawnViews.h"
 #include "framework/views/CPPane.h"
 #include "framework/views/CPWindow.h"
@@ -24,7 +25,11 @@ namespace platform {
 class CocoaWebViewController;
 }  // namespace platform
 
-class CPWebView : public CPNullObject, public CPPane, public CPBroadcaster, private platform::WebViewClient {
+class CPWebView : public CPNullObject,
+                  public CPPane,
+                  public CPBroadcaster,
+                  public CPBrowserTarget,
+                  private platform::WebViewClient {
 public:
     // The container is handed to the windows the pages open. Added to the parent when given, else
     // to the window when given. The handler (not owned, may be null) runs call-back links.
@@ -37,7 +42,7 @@ public:
     virtual void SetUserAgent(ConstStringPtr agent);
     virtual void GetUserAgent(StringPtr agent);
     // Kept as the location; empty loads "http://", a text without a scheme gets "https://".
-    virtual void LoadURL(ConstStringPtr address);
+    void LoadURL(ConstStringPtr address) override;
     virtual void GetLocation(StringPtr location);
     // A file's full path (UTF-8).
     virtual void LoadFile(const std::string& path);
