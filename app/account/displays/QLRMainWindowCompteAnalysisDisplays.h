@@ -13,6 +13,7 @@
 #include "app/account/displays/QLRMainWindowCellViewer.h"
 #include "app/account/displays/QLRMainWindowCompteDisplay.h"
 #include "framework/foundation/text/CPPString.h"
+#include "framework/views/CPSegmentedControl.h"
 #include "model/records/ViewPreferenceRecords.h"
 
 #include <cstdint>
@@ -20,7 +21,6 @@
 
 class CPMainWindowPeriodStaticText;
 class CPResourceSet;
-class CPSegmentedControl;
 class QLRPeriodSegmentedControl;
 
 namespace analysis_pane {

@@ -2,8 +2,6 @@
 
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/displays/QLRMainWindowCellViewer.h"
-// The toolbar controls are whole before the analysis panes' templates use them.
-#include "framework/views/CPSegmentedControl.h"
 #include "app/account/displays/QLRMainWindowCompteAnalysisDisplays.h"
 #include "app/account/modules/QLRCompteTresorSimuList.h"
 #include "app/account/modules/QLRCompteTresorViews.h"
