@@ -354,6 +354,23 @@ def draw_icons(folder):
     save("vtb_download_releve.png", 16, [
         (in_rect(6.8, 1.5, 9.2, 9), blue), (in_polygon([(3.5, 7.5), (12.5, 7.5), (8, 12.5)]), blue),
         (in_rect(2, 13, 14, 14.8), dark)])
+    # The forecast pane's zoom segments, 16 points: arrows apart to widen or enlarge, together to narrow or reduce.
+    save("vtb_zoom_hor_up.png", 16, [
+        (in_rect(3, 7.2, 13, 8.8), dark), (in_polygon([(0.5, 8), (4.5, 4), (4.5, 12)]), dark),
+        (in_polygon([(15.5, 8), (11.5, 4), (11.5, 12)]), dark)])
+    save("vtb_zoom_hor_down.png", 16, [
+        (in_rect(0.5, 7.2, 4, 8.8), dark), (in_rect(12, 7.2, 15.5, 8.8), dark),
+        (in_polygon([(7.5, 8), (3.5, 4), (3.5, 12)]), dark), (in_polygon([(8.5, 8), (12.5, 4), (12.5, 12)]), dark)])
+    save("vtb_zoom_vert_up.png", 16, [
+        (in_rect(7.2, 3, 8.8, 13), dark), (in_polygon([(8, 0.5), (4, 4.5), (12, 4.5)]), dark),
+        (in_polygon([(8, 15.5), (4, 11.5), (12, 11.5)]), dark)])
+    save("vtb_zoom_vert_down.png", 16, [
+        (in_rect(7.2, 0.5, 8.8, 4), dark), (in_rect(7.2, 12, 8.8, 15.5), dark),
+        (in_polygon([(8, 7.5), (4, 3.5), (12, 3.5)]), dark), (in_polygon([(8, 8.5), (4, 12.5), (12, 12.5)]), dark)])
+    # The statements pane's PDF pull-down: a page with its lines.
+    save("vtb_releve_arrow.png", 16, [
+        (in_rect(2.5, 1, 12.5, 15), dark), (in_rect(3.5, 2, 11.5, 14), light),
+        (in_rect(5, 4.5, 10, 5.5), grey), (in_rect(5, 7.5, 10, 8.5), grey), (in_rect(5, 10.5, 10, 11.5), grey)])
     save("displayView_quobi.png", 16, [
         (in_polygon([(2.5, 5), (13.5, 5), (12.5, 14.5), (3.5, 14.5)]), orange),
         (in_arc(8, 5, 3, 1.4, 180, 360), orange)])

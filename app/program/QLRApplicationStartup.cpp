@@ -7,6 +7,8 @@
 #include "app/account/displays/QLRMainWindowCompteDetailDisplay.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 #include "app/account/displays/QLRMainWindowCompteListPanes.h"
+#include "app/account/modules/QLRMainWindowComptePortefeuilleDisplay.h"
+#include "app/account/modules/QLRMainWindowCompteRelevesDisplay.h"
 #include "app/account/displays/QLRMainWindowComptePrefsDisplay.h"
 #include "app/account/modules/QLRMainWindowCompteNotesDisplay.h"
 #include "app/account/web/QLRMainWindowCompteWebDisplay.h"
@@ -98,6 +100,8 @@ void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     // After the plain account lists, which they replace.
     RegisterCompteListPanes(registry);
     RegisterCompteTresorDisplay(registry);
+    RegisterCompteRelevesDisplay(registry);
+    RegisterComptePortefeuilleDisplay(registry);
     RegisterCompteNotesDisplay(registry);
     RegisterComptePrefsDisplay(registry);
     RegisterCompteDetailDisplay(registry);

@@ -193,7 +193,7 @@ void QLRMainWindowCompteAnalysisDisplay::Activate() {
         return;
     bar->ReloadMenuFromDefinition(kAnalysisEditMenuPosition, mSpec.editDefinition);
     // The cross table's menu takes the others' id.
-    const std::int32_t menuId = mSpec.filters ? mSpec.suiviDefinition : 2500;
+    const std::int32_t menuId = mSpec.menuId != 0 ? mSpec.menuId : (mSpec.filters ? mSpec.suiviDefinition : 2500);
     mSuiviMenuRef = bar->InsertMenuFromDefinition(mSpec.suiviDefinition, menuId, kAnalysisInsertBefore);
 }
 
@@ -237,14 +237,8 @@ QLRMainWindowDisplay* QLRMainWindowCompteAnalysisDisplay::MakeSubDisplay(std::in
                                                      table_command::kShowLeftEntry};
     mMessage = CPPString();
     QLRMainWindowDisplay* made = nullptr;
-    if (mode >= 1 && mode <= 3 && mTableView != nullptr) {
-        mMaking = container;
-        mMade = nullptr;
-        mTableView->ProcessCommand(kShowCommands[mode]);
-        made = mMade;
-        mMaking = nullptr;
-        mMade = nullptr;
-    }
+    if (mode >= 1 && mode <= 3)
+        made = MakeFromTable(container, kShowCommands[mode]);
     if (made != nullptr)
         return made;
     if (mode == 0)
@@ -253,6 +247,32 @@ QLRMainWindowDisplay* QLRMainWindowCompteAnalysisDisplay::MakeSubDisplay(std::in
     if (mSpec.filters)
         return MakeMessage(container, mMessage.Length() > 0 ? mMessage.GetPtr() : MacRomanText(kAnalysisHelp).GetPtr());
     return nullptr;
+}
+
+QLRMainWindowDisplay* QLRMainWindowCompteAnalysisDisplay::MakeFromTable(CPContainerView* container,
+                                                                         std::int32_t command) {
+    if (mTableView == nullptr)
+        return nullptr;
+    mMaking = container;
+    mMade = nullptr;
+    mTableView->ProcessCommand(command);
+    QLRMainWindowDisplay* made = mMade;
+    mMaking = nullptr;
+    mMade = nullptr;
+    return made;
+}
+
+QLRMainWindowDisplay* QLRMainWindowCompteAnalysisDisplay::MakeFromTableCell(CPContainerView* container,
+                                                                             std::int16_t top, std::int16_t left) {
+    if (mTableView == nullptr)
+        return nullptr;
+    mMaking = container;
+    mMade = nullptr;
+    mTableView->OpenCell(top, left, 0, false);
+    QLRMainWindowDisplay* made = mMade;
+    mMaking = nullptr;
+    mMade = nullptr;
+    return made;
 }
 
 QLRMainWindowDisplay* QLRMainWindowCompteAnalysisDisplay::MakeMessage(CPContainerView* container,

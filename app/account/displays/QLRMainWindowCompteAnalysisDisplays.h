@@ -13,6 +13,7 @@
 #include "app/account/displays/QLRMainWindowCellViewer.h"
 #include "app/account/displays/QLRMainWindowCompteDisplay.h"
 #include "framework/foundation/text/CPPString.h"
+#include "framework/views/CPSegmentedControl.h"
 #include "model/records/ViewPreferenceRecords.h"
 
 #include <cstdint>
@@ -20,7 +21,6 @@
 
 class CPMainWindowPeriodStaticText;
 class CPResourceSet;
-class CPSegmentedControl;
 class QLRPeriodSegmentedControl;
 
 namespace analysis_pane {
@@ -47,6 +47,8 @@ struct QLRAnalysisPaneSpec {
     std::int16_t secondListPane;
     // Filters: a lines control in place of the sheet pull-down and filter buttons.
     bool filters;
+    // The id of the inserted menu; 0: the filters' definition, else the balances' 2500.
+    std::int32_t menuId = 0;
 };
 
 // The family's display side, whatever the module: views, menus, lower part, preferences and
@@ -100,7 +102,21 @@ protected:
     void BuildViews(QLRModule& module, CPTable& table, CPTableTopLeft* corner, CPTableHeader* columns,
                     CPTableHeader* rows);
     // The toolbar items, the module's commands to the module.
-    void FillToolbar(QLRModule& module, CPBroadcaster* broadcaster);
+    virtual void FillToolbar(QLRModule& module, CPBroadcaster* broadcaster);
+    void SetDevisesButton(CPPopUpButton* button) { mDevisesPopUp = button; }
+    void SetPeriodControls(QLRPeriodSegmentedControl* control, CPMainWindowPeriodStaticText* label) {
+        mPeriodControl = control;
+        mPeriodLabel = label;
+    }
+    // While the lower part is made: the container the table's answer goes into, and that answer.
+    CPContainerView* GetMakingContainer() const { return mMaking; }
+    void SetMade(QLRMainWindowDisplay* made) { mMade = made; }
+    // What the table view makes in place while asked (a detail, a chart), in that container.
+    QLRMainWindowDisplay* MakeFromTable(CPContainerView* container, std::int32_t command);
+    QLRMainWindowDisplay* MakeFromTableCell(CPContainerView* container, std::int16_t top, std::int16_t left);
+    QLRMainWindowDisplay* MakeHelpMessage(CPContainerView* container, ConstStringPtr text) {
+        return MakeMessage(container, text);
+    }
     void ModuleOpened();
     // The period label and control follow the module's period.
     void ShowPeriod(const CPMonthPeriod& period);

@@ -1,12 +1,23 @@
 // The forecast's pane in the main window: the account's "Courbe de trésorerie" command shows it,
-// with the account's forecast as its main module; with a picture.
+// with the account's forecast as its main module; its toolbar and menus, the lower part that
+// follows the curve's cursor or range or shows the simulation list, its preferences and state.
 
 #include "tests/app/shell/mainwindow/MainWindowTesting.h"
 
+#include "app/account/detail/QLRCompteDetail.h"
+#include "app/account/displays/QLRMainWindowCellViewer.h"
+#include "app/account/displays/QLRMainWindowCompteAnalysisDisplays.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
+#include "app/account/modules/QLRCompteTresorSimuList.h"
 #include "app/account/modules/QLRCompteTresorViews.h"
 #include "app/account/modules/QLRMainWindowCompteTresorDisplay.h"
 #include "app/shell/QLRWindow.h"
+#include "app/shell/mainwindow/QLRMainWindowSubDisplays.h"
+#include "app/shell/mainwindow/QLRToolbarControls.h"
+#include "framework/views/CPMenuBar.h"
+#include "framework/views/CPPopUpButton.h"
+#include "framework/views/CPDrawnViews.h"
+#include "framework/views/CPSegmentedControl.h"
 #include "platform/time/Clock.h"
 #include "platform/views/PlatformWindow.h"
 #include "tests/app/account/ModuleTesting.h"
@@ -18,21 +29,87 @@ namespace {
 
 using namespace testing_mainwindow;
 
+constexpr std::int64_t kTresorJune15Noon = 1718445600;
+
 class TresorDisplayTest : public MainWindowFixture {
 protected:
     TresorDisplayTest() {
+        platform::SetClockOverride(kTresorJune15Noon);
         RegisterCompteDisplays(GetDisplayRegistry());
         RegisterCompteTresorDisplay(GetDisplayRegistry());
     }
+    ~TresorDisplayTest() override { platform::SetClockOverride(0); }
+
+    static void Add(QLRCompte& compte, const std::string& label, double amount, std::uint8_t status, CPDate date) {
+        Operation operation = testing_account::MakeOperation(label, amount, status, date);
+        std::uint32_t position = 0;
+        compte.AddOperation(operation, position, false);
+    }
+    // An account with a year of operations, three of them around mid-June in each status.
+    QLRCompte& OpenAccount() {
+        OpenGroup({{"Courant", 1, false, 0}});
+        // The picture's size from the start, so the divider's third is taken of it.
+        Widget()->resize(1300, 760);
+        testing_views::ProcessEvents();
+        Window().SelectItem(CompteItem(1), false, true);
+        QLRCompte& compte = *CurrentCompte();
+        for (int month = 1; month <= 12; ++month)
+            Add(compte, "Salaire", 1800.0, operation_status::kReconciled, MakeCPDate(1, month, 2024));
+        Add(compte, "Boulangerie", -12.0, operation_status::kReconciled, MakeCPDate(15, 6, 2024));
+        Add(compte, "Loyer", -700.0, operation_status::kCommitted, MakeCPDate(17, 6, 2024));
+        Add(compte, "Assurance", -90.0, operation_status::kPlanned, MakeCPDate(19, 6, 2024));
+        return compte;
+    }
+    QLRMainWindowCompteTresorDisplay& Show() {
+        Window().ShowDisplay(QLRMainWindowCompteTresorDisplay::kDisplayID, false);
+        auto* pane = dynamic_cast<QLRMainWindowCompteTresorDisplay*>(Window().GetCurrentDisplay());
+        EXPECT_NE(pane, nullptr);
+        return *pane;
+    }
+    QLRCompteDetail* LowerDetail(QLRMainWindowCompteTresorDisplay& pane) {
+        auto* detail = dynamic_cast<QLRMainWindowDetailSubDisplay*>(pane.GetSubDisplay());
+        return detail != nullptr ? detail->GetDetail() : nullptr;
+    }
+    // The listed operations as "day/status", in date order.
+    std::vector<std::string> DetailLines(QLRMainWindowCompteTresorDisplay& pane) {
+        std::vector<std::string> lines;
+        if (QLRCompteDetail* detail = LowerDetail(pane)) {
+            for (std::uint32_t i = 1; i <= detail->CountItems(); ++i) {
+                const DetailItem item = detail->GetItem(i);
+                lines.push_back(std::to_string(GetCPDateDay(item.date)) + "/" + std::to_string(item.status));
+            }
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+    std::string LowerText(QLRMainWindowCompteTresorDisplay& pane) {
+        auto* message = dynamic_cast<QLRMainWindowMessageSubDisplay*>(pane.GetSubDisplay());
+        if (message == nullptr)
+            return "(no message)";
+        return Utf8(message->GetMessageView()->GetMessage().GetPtr());
+    }
+    bool HasMenu(std::int32_t id) {
+        std::int32_t ref = 0;
+        return Window().GetMenuBar()->GetMenuRef(id, ref);
+    }
+    bool InBottomBar() {
+        CPPane* strip = nullptr;
+        return Window().GetRightBottomView()->FindPaneByID(1, strip) && strip != nullptr;
+    }
+    QMainWindow* Widget() { return static_cast<QMainWindow*>(Window().GetMainWindow()->GetNSWindow()->GetWidget()); }
+    void Grab(const std::string& name) {
+        Widget()->resize(1300, 760);
+        testing_views::ProcessEvents();
+        EXPECT_FALSE(testing_views::GrabToPng(Widget(), name).empty());
+    }
 };
 
+const std::string kTresorHelp =
+    "Cliquez sur la courbe ou sélectionnez une\rplage de dates pour avoir le détail des opérations.";
+
 TEST_F(TresorDisplayTest, TheAccountCommandShowsTheForecastPane) {
-    OpenGroup({{"Courant", 1, false, 0}});
-    Window().SelectItem(CompteItem(1), false, true);
+    OpenAccount();
     QLRCompte& compte = *CurrentCompte();
-    Operation operation = testing_account::MakeOperation("Salaire", 1800.0, 2, MakeCPDate(3, 2, 2024));
-    std::uint32_t position = 0;
-    compte.AddOperation(operation, position, false);
     Window().ShowDisplay(2001, false);
     ASSERT_NE(Window().GetCurrentDisplay(), nullptr);
     EXPECT_TRUE(Window().GetCurrentDisplay()->ProcessCommand(1101));
@@ -46,13 +123,149 @@ TEST_F(TresorDisplayTest, TheAccountCommandShowsTheForecastPane) {
     const std::int16_t zoom = pane->GetHorizZoom();
     EXPECT_TRUE(Window().GetCurrentDisplay()->ProcessCommand(qlr_tresor_command::kWiden));
     EXPECT_EQ(pane->GetHorizZoom(), zoom + 1);
-    testing_views::ProcessEvents();
-    EXPECT_FALSE(testing_views::GrabToPng(Window().GetMainWindow()->GetNSWindow()->GetWidget(), "tresor-volet").empty());
+    Grab("tresor-volet");
     Window().ShowDisplay(2001, false);
     EXPECT_EQ(compte.GetTresorModule(), nullptr);
     QLRCompteTresorPrefs prefs;
     compte.GetTresorPrefs(prefs);
     EXPECT_EQ(prefs.horizZoom, zoom + 1) << "the pane's preferences went back to the account";
+}
+
+TEST_F(TresorDisplayTest, AFirstShowingListsTodayBelowACurveOfTwoThirds) {
+    OpenAccount();
+    QLRMainWindowCompteTresorDisplay& pane = Show();
+    PaneRect whole;
+    pane.GetContainer()->GetContentBounds(whole);
+    EXPECT_EQ(pane.GetSplitView()->GetDividerPosition(1), (whole.bottom - whole.top) / 3);
+    ASSERT_TRUE(pane.IsSubViewShown());
+    EXPECT_EQ(DetailLines(pane), (std::vector<std::string>{"15/2"})) << "the operations of today";
+    EXPECT_TRUE(HasMenu(QLRMainWindowCompteTresorDisplay::kTresorMenu));
+    EXPECT_TRUE(HasMenu(QLRMainWindowCompteTresorDisplay::kDetailMenu));
+    // The toolbar: the period control with the module's length, the zoom segments, the label.
+    ASSERT_NE(pane.GetPeriodControl(), nullptr);
+    EXPECT_EQ(pane.GetPeriodControl()->CountSegments(), 8);
+    EXPECT_NE(pane.GetActionsPopup(), nullptr);
+    EXPECT_NE(pane.GetDevisePopup(), nullptr);
+    EXPECT_EQ(pane.GetStatusPopup(), nullptr);
+    EXPECT_NE(pane.GetPeriodLabel(), nullptr);
+    Grab("tresor-volet-detail");
+}
+
+TEST_F(TresorDisplayTest, ARangeListsItsOperationsInEveryStatus) {
+    OpenAccount();
+    QLRMainWindowCompteTresorDisplay& pane = Show();
+    pane.SelectDates(MakeCPDate(14, 6, 2024), MakeCPDate(20, 6, 2024));
+    pane.CursorChanged();
+    EXPECT_EQ(DetailLines(pane), (std::vector<std::string>{"15/2", "17/1", "19/0"}));
+    EXPECT_TRUE(HasMenu(QLRMainWindowCompteTresorDisplay::kDetailMenu));
+
+    // Hidden, the lower part holds the help and its menu goes; shown again, the range comes back.
+    pane.ShowSubView(false);
+    EXPECT_EQ(LowerText(pane), kTresorHelp);
+    EXPECT_FALSE(HasMenu(QLRMainWindowCompteTresorDisplay::kDetailMenu));
+    pane.ShowSubView(true);
+    EXPECT_EQ(DetailLines(pane).size(), 3u);
+    EXPECT_TRUE(HasMenu(QLRMainWindowCompteTresorDisplay::kDetailMenu));
+
+    // Leaving removes every menu the pane put in.
+    Window().ShowDisplay(2001, false);
+    EXPECT_FALSE(HasMenu(QLRMainWindowCompteTresorDisplay::kDetailMenu));
+    EXPECT_FALSE(HasMenu(QLRMainWindowCompteTresorDisplay::kTresorMenu));
+}
+
+TEST_F(TresorDisplayTest, SimulationsTakeTheLowerPartAndGiveItBack) {
+    OpenAccount();
+    QLRMainWindowCompteTresorDisplay& pane = Show();
+    pane.ShowSubView(false);
+    ASSERT_FALSE(pane.IsSubViewShown());
+    EXPECT_TRUE(pane.ProcessCommand(qlr_tresor_command::kShowSimulation));
+    EXPECT_TRUE(pane.GetShowSimulation());
+    EXPECT_TRUE(pane.IsSubViewShown()) << "turning simulations on shows the lower part";
+    ASSERT_NE(pane.GetSimuListView(), nullptr);
+    EXPECT_EQ(pane.GetSubDisplay(), nullptr);
+    EXPECT_FALSE(HasMenu(QLRMainWindowCompteTresorDisplay::kDetailMenu));
+    EXPECT_TRUE(InBottomBar()) << "the list's strip in the bottom bar";
+    Grab("tresor-volet-simulations");
+
+    // Cursor moves leave the list as it is.
+    QLRCompteTresorSimuListView* list = pane.GetSimuListView();
+    pane.CursorChanged();
+    EXPECT_EQ(pane.GetSimuListView(), list);
+
+    EXPECT_TRUE(pane.ProcessCommand(qlr_tresor_command::kShowSimulation));
+    EXPECT_FALSE(pane.GetShowSimulation());
+    EXPECT_EQ(pane.GetSimuListView(), nullptr);
+    EXPECT_FALSE(InBottomBar());
+    EXPECT_EQ(DetailLines(pane), (std::vector<std::string>{"15/2"})) << "the cursor date's detail";
+}
+
+TEST_F(TresorDisplayTest, AdjustingReconciliationDatesRemovesOnlyTheirWarning) {
+    OpenAccount();
+    QLRMainWindowCompteTresorDisplay& pane = Show();
+    for (const std::int16_t kind : {1, 2}) {
+        Window().ShowMessage(kind, Mac("Avertissement").GetPtr(), nullptr, nullptr, 0);
+        ASSERT_TRUE(Window().HasMessage());
+        // The adjustment's question, refused: the warning goes all the same.
+        prompts.ExpectAlert(std::nullopt, 2);
+        // Through the actions pull-down's first item.
+        pane.GetActionsPopup()->SetValue(1);
+        EXPECT_TRUE(pane.ProcessCommand(qlr_tresor_command::kActions));
+        EXPECT_EQ(Window().HasMessage(), kind != 1) << kind;
+        Window().HideMessage();
+    }
+}
+
+TEST_F(TresorDisplayTest, LeavingAndComingBackRestoresTheRangeAndScroll) {
+    OpenAccount();
+    QLRMainWindowCompteTresorDisplay& first = Show();
+    first.SelectDates(MakeCPDate(16, 6, 2024), MakeCPDate(18, 6, 2024));
+    first.CursorChanged();
+    std::int16_t h = 0;
+    std::int16_t v = 0;
+    first.GetView()->SetScrollPosition(40, 0, false);
+    first.GetView()->GetScrollPosition(h, v);
+    Window().ShowDisplay(2001, false);
+    QLRMainWindowCompteTresorDisplay& again = Show();
+    CPDate start = 0;
+    CPDate end = 0;
+    ASSERT_TRUE(again.GetSelectedDates(start, end));
+    EXPECT_EQ(GetCPDateDay(start), 16);
+    EXPECT_EQ(GetCPDateDay(end), 18);
+    std::int16_t h2 = -1;
+    std::int16_t v2 = -1;
+    again.GetView()->GetScrollPosition(h2, v2);
+    EXPECT_EQ(h2, h);
+    EXPECT_EQ(DetailLines(again), (std::vector<std::string>{"17/1"}));
+}
+
+TEST_F(TresorDisplayTest, StoredPreferencesRestoreTheDividerAndTheLowerPart) {
+    QLRCompte& compte = OpenAccount();
+    struct Case {
+        std::uint16_t flag;
+        std::int32_t position;
+        std::int16_t divider;
+        bool shown;
+    };
+    for (const Case& c : {Case{1, 30, 50, true}, Case{1, 220, 220, true}, Case{0, 200, 200, false}}) {
+        Window().ShowDisplay(2001, false);
+        QLRModuleDisplayPrefs prefs;
+        prefs.flag = c.flag;
+        prefs.position = c.position;
+        analysis_pane::WriteDisplayPrefs(compte.GetModuleDisplayPrefsSet(), QLRCompteTresor::kModuleID, prefs);
+        QLRMainWindowCompteTresorDisplay& pane = Show();
+        EXPECT_EQ(pane.IsSubViewShown(), c.shown) << c.position;
+        if (c.shown) {
+            EXPECT_EQ(pane.GetSplitView()->GetDividerPosition(1), c.divider) << c.position;
+        } else {
+            EXPECT_EQ(LowerText(pane), kTresorHelp);
+        }
+    }
+    // Leaving writes the record back.
+    Show().ShowSubView(true);
+    Window().ShowDisplay(2001, false);
+    QLRModuleDisplayPrefs stored;
+    ASSERT_TRUE(analysis_pane::ReadDisplayPrefs(compte.GetModuleDisplayPrefsSet(), QLRCompteTresor::kModuleID, stored));
+    EXPECT_EQ(stored.flag, 1);
 }
 
 }  // namespace
