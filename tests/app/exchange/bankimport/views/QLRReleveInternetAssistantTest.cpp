@@ -388,6 +388,23 @@ TEST_F(ReleveAssistantTest, AChosenFileWritesTheSettingsThenImportsIt) {
     EXPECT_EQ(Displayed(), "PRLV EDF");
 }
 
+TEST_F(ReleveAssistantTest, ReturnOnEitherStepDoesWhatSuiteDoes) {
+    Store(0);
+    QLRReleveInternetAssistantForm* assistant = Open();
+    ASSERT_NE(assistant, nullptr);
+    Type(assistant, kLoginField, "MARTIN7");
+    assistant->GetCurrentPanel()->ProcessCommand(assistant_form::kNextButton);
+    ASSERT_EQ(assistant->GetCurrentStep(), 2);
+    Choose(assistant, kAmericanRadio);
+    prompts.ExpectOpenFile(Path("dl/releve.qif"));
+    assistant->GetCurrentPanel()->ProcessCommand(assistant_form::kNextButton);
+    EXPECT_FALSE(IsOpen());
+    EXPECT_EQ(StoredPrefs().type, 2);
+    EXPECT_EQ(Bytes(StoredPrefs().login), "MARTIN7");
+    ASSERT_EQ(imports.size(), 1u);
+    EXPECT_TRUE(imports[0].americanDates);
+}
+
 TEST_F(ReleveAssistantTest, TheOptionKeyAsksForTheFileWithoutTheAssistant) {
     Store(0);
     platform::SetKeyModifierSource([] { return platform::key_modifier::kOption; });
