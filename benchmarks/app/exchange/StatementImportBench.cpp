@@ -73,6 +73,8 @@ void ImportStatement(benchmark::State& state, const std::string& name, const std
         state.ResumeTiming();
         bench::BenchTel module(account.Compte());
         benchmark::DoNotOptimize(ImportBankFile(module, account.Store(), statement, false, false));
+        // The lines the store holds after the import.
+        state.counters["lines"] = static_cast<double>(module.GetHeldLines().GetCount());
     }
 }
 
