@@ -31,6 +31,8 @@ constexpr std::int16_t kSoldesFontSize = 12;
 constexpr std::int16_t kTitleLine = 14;
 constexpr std::int16_t kAmountLine = 31;
 constexpr std::int16_t kArrowCursor = 0;
+// The cells touch the panel's edges: their frames stay inside.
+constexpr std::int16_t kFrameInset = 2;
 // The detail's status mask: the reconciled operations only.
 constexpr std::uint16_t kReconciledMask = 4;
 constexpr std::uint8_t kBothSides = 2;
@@ -124,7 +126,8 @@ void QLRInternetSoldesView::DrawPanel(CPGraphicEnv* env, std::int16_t panel, con
     for (std::int16_t cell = 1; cell <= 3; ++cell) {
         const Rect frame = GetCellRect(rect, cell);
         if (!black)
-            DrawCellFrame(env, Rect{SoldesShort(frame.top + 2), frame.left, SoldesShort(frame.bottom - 2), frame.right});
+            DrawCellFrame(env, Rect{SoldesShort(frame.top + kFrameInset), SoldesShort(frame.left + kFrameInset),
+                                    SoldesShort(frame.bottom - kFrameInset), SoldesShort(frame.right - kFrameInset)});
         Str255 title{};
         Str255 amount{};
         GetCellTexts(panel, cell, title, amount);
