@@ -4,6 +4,10 @@
 
 #include "app/exchange/bankimport/views/QLRInternetOpList.h"
 
+#include "app/exchange/bankimport/views/QLRInternetViewParts.h"
+#include "framework/graphics/CPQuartzGraphicEnv.h"
+#include "framework/views/CPView.h"
+#include "tests/testing/RecordingContext.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/views/CPMenu.h"
 #include "platform/system/SystemInfo.h"
@@ -250,6 +254,47 @@ TEST_F(InternetOpListViewTest, HelpCellDoubleClicksAndTheContextMenu) {
     // Without a selected line, pointing is not enabled: the choice does nothing.
     list->ChooseContextCommand(cmd::kPointer);
     EXPECT_TRUE(actions.made.empty());
+}
+
+TEST_F(InternetOpListTest, TheHeaderViewDrawsTheNoteAndAttachmentPictures) {
+    testing_views::PaneHost host(600, 40);
+    QLRInternetOpHeaderView view(*compte, *module, nullptr, &host, 3, PaneRect{0, 0, 20, 600}, 0);
+    EXPECT_EQ(module->GetOpHeaderView(), &view);
+    struct Case {
+        std::int16_t column;
+        const char* image;
+        double left;
+    };
+    for (const Case& c : {Case{col::kNote, "header_note.tiff", 104}, Case{col::kPieceJointe, "header_pj.tiff", 105}}) {
+        SCOPED_TRACE(c.image);
+        testing_views::RecordingContext context;
+        CPQuartzGraphicEnv env(&context, Rect{0, 0, 20, 600}, true);
+        view.DrawColumnHeader(&env, 4, c.column, P("Note [N]").GetPtr(), 2, false, false, Rect{0, 100, 20, 118});
+        const auto images = context.Named("DrawImage");
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_EQ(images[0].text, c.image);
+        EXPECT_EQ(images[0].numbers[0], c.left);
+        EXPECT_EQ(images[0].numbers[2], 16);
+        EXPECT_TRUE(context.Named("ShowText").empty()) << "the picture stands for the title";
+    }
+}
+
+TEST_F(InternetOpListTest, TheDividerNamesItsTwoListsAndKeepsFiftyPointsForEach) {
+    testing_views::PaneHost host(600, 400);
+    {
+        QLRInternetViewDivider divider(*module, nullptr, &host, 4, 0, 0, 600, 400, 0);
+        EXPECT_EQ(module->GetDivider(), &divider);
+        EXPECT_EQ(divider.GetFirstPane(), nullptr);
+        CPView lines(nullptr, &divider, 1, 0, 0, 600, 200, 0);
+        CPView operations(nullptr, &divider, 2, 0, 0, 600, 200, 0);
+        EXPECT_EQ(divider.GetFirstPane(), &lines);
+        EXPECT_EQ(divider.GetSecondPane(), &operations);
+        EXPECT_EQ(divider.GetPaneMinimumSize(1), 50);
+        EXPECT_EQ(divider.GetPaneMinimumSize(2), 50);
+        divider.RemovePane(&lines);
+        divider.RemovePane(&operations);
+    }
+    EXPECT_EQ(module->GetDivider(), nullptr);
 }
 
 }  // namespace

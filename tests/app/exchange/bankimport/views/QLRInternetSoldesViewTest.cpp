@@ -3,11 +3,13 @@
 
 #include "app/exchange/bankimport/views/QLRInternetSoldesView.h"
 
+#include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/time/Timer.h"
 #include "platform/views/ViewAnimation.h"
 #include "tests/app/exchange/bankimport/BankImportTesting.h"
 #include "tests/testing/PaneHost.h"
+#include "tests/testing/RecordingContext.h"
 #include "tests/testing/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,25 @@ TEST_F(InternetSoldesViewTest, DoubleClicksOnTheFirstPanel) {
     EXPECT_FALSE(View().ClickPanel(nullptr, 1, PanePoint{20, 300}, 1, 1, 0));
     EXPECT_FALSE(View().ClickPanel(nullptr, 2, PanePoint{20, 300}, 1, 2, 0));
     EXPECT_EQ(View().details.size(), 1u);
+}
+
+TEST_F(InternetSoldesViewTest, PrintedTheCellsAreBlackInTheRectangleGiven) {
+    OpenModule();
+    module->SetBankBalance(Day(14, 6), 300.0);
+    testing_views::RecordingContext context;
+    CPQuartzGraphicEnv env(&context, Rect{0, 0, 400, 600}, true);
+    View().DrawForPrint(&env, Rect{100, 0, 150, 620});
+    std::vector<std::string> texts;
+    for (const auto& call : context.Named("ShowText"))
+        texts.push_back(call.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Solde en banque", "250,00", "Solde sur internet", "300,00",
+                                               "Ecart de solde", "-50,00"}));
+    for (const auto& call : context.Named("SetFillColor")) {
+        EXPECT_EQ(call.numbers[0], 0.0);
+        EXPECT_EQ(call.numbers[1], 0.0);
+        EXPECT_EQ(call.numbers[2], 0.0);
+    }
+    EXPECT_TRUE(context.Named("FillPath").empty()) << "no cell background on paper";
 }
 
 }  // namespace
