@@ -378,6 +378,8 @@ QLRInternetOpListView::QLRInternetOpListView(QLRCompte& compte, QLRCompteTel& mo
 QLRInternetOpListView::~QLRInternetOpListView() {
     if (mModule.GetOpListView() == this)
         mModule.SetOpListView(nullptr);
+    // The header stays with the module; its table goes with this list.
+    GetHeader()->SetPlatformHeader(nullptr);
 }
 
 void QLRInternetOpListView::FollowModuleSelection() {

@@ -162,6 +162,13 @@ TEST_F(InternetOpListTest, TheCornerMenuTogglesOneAmountFormAtATime) {
     corner.ChooseItem(1, 0, 0);
     EXPECT_TRUE(visible(col::kDatePointage)) << "any other column toggles alone";
     EXPECT_TRUE(visible(col::kDate));
+
+    // "Taille" (the sizes menu, 251): the list's size, kept with the columns.
+    CPTextSizesMenu sizes;
+    const std::int16_t size = sizes.GetItemSize(6);
+    ASSERT_NE(size, QLRInternetOpHeader::kDefaultFontSize);
+    corner.ChooseItem(28, 251, 6);
+    EXPECT_EQ(header.GetListFontSize(QLRInternetOpHeader::kDefaultFontSize), size);
 }
 
 // The list over the module's candidates, in a host.
