@@ -270,6 +270,13 @@ def draw_icons(folder):
     save("smallpicture_pj.png", 12, [
         (but_not(in_rect(3, 1, 9, 11), in_rect(4.3, 2.3, 7.7, 9.7)), dark),
         (in_rect(5.4, 3.5, 6.6, 8.5), dark)])
+    # The note and attachment columns' header pictures, 16 points.
+    save("header_note.png", 16, [
+        (in_polygon([(2.5, 2.5), (13.5, 2.5), (13.5, 10), (10, 13.5), (2.5, 13.5)]), (200, 160, 40)),
+        (in_polygon([(3.5, 3.5), (12.5, 3.5), (12.5, 9.5), (9.5, 12.5), (3.5, 12.5)]), yellow),
+        (in_rect(5, 5.5, 11, 6.7), (150, 120, 40)), (in_rect(5, 8.3, 9.5, 9.5), (150, 120, 40))])
+    save("header_pj.png", 16, [
+        (but_not(in_rect(4.5, 1.5, 11.5, 14.5), in_rect(6, 3, 10, 13)), dark), (in_rect(7.3, 4.5, 8.7, 11), dark)])
     # The operation list's toolbar, 16 points; a pull-down's picture carries its small arrow.
     def save_with_arrow(name, layers):
         arrow = (in_polygon([(18, 7), (23, 7), (20.5, 10)]), dark)

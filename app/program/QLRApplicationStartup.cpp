@@ -5,6 +5,7 @@
 #include "app/account/detail/QLRDetailWindowServices.h"
 #include "app/account/editing/QLRCompteListDialogs.h"
 #include "app/account/displays/QLRMainWindowCompteDetailDisplay.h"
+#include "app/account/displays/QLRMainWindowCompteInternetDisplay.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 #include "app/account/displays/QLRMainWindowCompteListPanes.h"
 #include "app/account/modules/QLRMainWindowComptePortefeuilleDisplay.h"
@@ -106,4 +107,5 @@ void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     RegisterComptePrefsDisplay(registry);
     RegisterCompteDetailDisplay(registry);
     RegisterCompteWebDisplay(registry);
+    RegisterCompteInternetDisplay(registry);
 }

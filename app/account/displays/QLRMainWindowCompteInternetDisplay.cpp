@@ -2,8 +2,11 @@
 
 #include "app/account/QLRCompteList.h"
 #include "app/account/displays/QLRMainWindowCompteAnalysisDisplays.h"
+#include "app/exchange/bankimport/views/QLRInternetOpList.h"
+#include "app/exchange/bankimport/views/QLRInternetSoldesView.h"
 #include "app/shell/QLRTexts.h"
 #include "app/shell/QLRWindow.h"
+#include "app/shell/mainwindow/QLRDisplayRegistry.h"
 #include "app/shell/mainwindow/QLRDisplayState.h"
 #include "app/shell/mainwindow/QLRMainWindow.h"
 #include "documents/account/QLRCompte.h"
@@ -21,6 +24,9 @@ namespace tel = qlr_internet_command;
 
 constexpr std::uint32_t kInternetToolbarPane = 2;
 constexpr std::uint32_t kInternetHolderPane = 1;
+constexpr std::uint32_t kInternetSoldesPane = 1;
+constexpr std::uint32_t kInternetOperationsPane = 1;
+constexpr std::uint32_t kInternetCornerPane = 2;
 constexpr std::int32_t kInternetEditPosition = 2;
 constexpr std::int32_t kInternetStandardEdit = 130;
 constexpr std::int32_t kInternetInsertBefore = 3;
@@ -61,6 +67,8 @@ QLRMainWindowCompteInternetDisplay::QLRMainWindowCompteInternetDisplay(QLRMainWi
     const std::int32_t width = bounds.right - bounds.left;
     mUpper->SetAutoResize(pane_resize::kWidth | pane_resize::kHeight);
     // The balances take the top 50 points; the bank lines start under the toolbar.
+    mSoldes = new QLRInternetSoldesView(compte, *this, nullptr, mUpper, kInternetSoldesPane, 0, 0, width, kSoldesHeight,
+                                        pane_resize::kWidth);
     mToolbar = new CPViewToolbarView(nullptr, mUpper, kInternetToolbarPane, 0, kSoldesHeight, width, kToolbarHeight,
                                      pane_resize::kWidth, 0);
     CPPane* lower = nullptr;
@@ -68,8 +76,14 @@ QLRMainWindowCompteInternetDisplay::QLRMainWindowCompteInternetDisplay(QLRMainWi
         auto* lowerPart = static_cast<CPContainerView*>(lower);
         PaneRect part;
         lowerPart->GetContentBounds(part);
-        mOperationsHolder = new CPContainerView(nullptr, lowerPart, kInternetHolderPane, 0, 0, part.right - part.left,
-                                                part.bottom - part.top, pane_resize::kWidth | pane_resize::kHeight);
+        const std::int32_t lowerWidth = part.right - part.left;
+        const std::int32_t lowerHeight = part.bottom - part.top;
+        mOperationsHolder = new CPContainerView(nullptr, lowerPart, kInternetHolderPane, 0, 0, lowerWidth, lowerHeight,
+                                                pane_resize::kWidth | pane_resize::kHeight);
+        mOperations = new QLRInternetOpListView(compte, *this, nullptr, mOperationsHolder, kInternetOperationsPane, 0, 0,
+                                                lowerWidth, lowerHeight, pane_resize::kWidth | pane_resize::kHeight);
+        // The list's table shows it above its scroller.
+        mOperationsCorner = new QLRInternetOpDisplayView(compte, *this, mOperations, kInternetCornerPane);
     }
     if (QLRMainWindowSplitView* split = GetSplitView()) {
         PaneRect whole;
@@ -84,6 +98,10 @@ QLRMainWindowCompteInternetDisplay::~QLRMainWindowCompteInternetDisplay() {
     RemoveInstalledMenu(mInternetMenuRef);
     mCardPopUp = nullptr;
     mColorPullDown = nullptr;
+    delete mOperationsCorner;
+    mOperationsCorner = nullptr;
+    DeletePane(mOperations);
+    DeletePane(mSoldes);
     DeletePane(mToolbar);
 }
 
@@ -141,6 +159,15 @@ void QLRMainWindowCompteInternetDisplay::RevealOperation(std::uint32_t id) {
 
 void QLRMainWindowCompteInternetDisplay::OpenBankLabelsEditor() {
     ShowComptePane(kBankLabelsDisplay);
+}
+
+std::int16_t QLRMainWindowCompteInternetDisplay::GetBalancesPrintHeight() {
+    return mSoldes != nullptr ? mSoldes->GetPrintHeight() : 0;
+}
+
+void QLRMainWindowCompteInternetDisplay::DrawBalancesForPrint(CPGraphicEnv* env, const Rect& rect) {
+    if (mSoldes != nullptr)
+        mSoldes->DrawForPrint(env, rect);
 }
 
 // ---- Display ------------------------------------------------------------------------------------
@@ -208,4 +235,15 @@ bool QLRMainWindowCompteInternetDisplay::ProcessCommand(std::int32_t command) {
 
 bool QLRMainWindowCompteInternetDisplay::HandleKey(std::uint16_t key, std::uint16_t modifiers) {
     return QLRMainWindowCompteDisplay_T<QLRCompteTel>::HandleKey(key, modifiers);
+}
+
+void RegisterCompteInternetDisplay(QLRDisplayRegistry& registry) {
+    registry.Register(QLRMainWindowCompteInternetDisplay::kDisplayID,
+                      [](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
+                         CPContainerView& container, const QLRDisplayDocument& document) -> QLRMainWindowDisplay* {
+                          if (document.compte == nullptr)
+                              return nullptr;
+                          return new QLRMainWindowCompteInternetDisplay(&window, itemId, displayId, &container,
+                                                                        *document.compte);
+                      });
 }

@@ -2,14 +2,19 @@
 // "Rapprochement Internet" (display 2004): the account's downloaded-operations module in the main
 // window, the bank's lines above with their toolbar, the account's operations below, the card
 // pop-up in the toolbar while a card is reconciled, and the "Internet" menu. The layout is kept in
-// the account under the module's id. The module's views come with the bank import's lists and
-// take their places in the parts made here.
+// the account under the module's id. The balances sit above the toolbar and the operations list
+// fills the lower part; the bank lines' list takes the rest of the upper part.
 
 #include "app/account/displays/QLRMainWindowCompteDisplay.h"
 #include "app/exchange/bankimport/QLRCompteTel.h"
 
 #include <cstdint>
 #include <memory>
+
+class QLRDisplayRegistry;
+class QLRInternetOpDisplayView;
+class QLRInternetOpListView;
+class QLRInternetSoldesView;
 
 class QLRMainWindowCompteInternetDisplay : public QLRCompteTel, public QLRMainWindowCompteDisplay_T<QLRCompteTel> {
 public:
@@ -38,6 +43,9 @@ public:
     void RevealOperation(std::uint32_t id) override;
     // The account's bank labels pane.
     void OpenBankLabelsEditor() override;
+    // A printed page's balances band: the balances view's.
+    std::int16_t GetBalancesPrintHeight() override;
+    void DrawBalancesForPrint(CPGraphicEnv* env, const Rect& rect) override;
 
     // ---- Display ----
     void BuildToolbar(CPViewToolbarView* toolbar) override;
@@ -55,6 +63,9 @@ public:
     CPContainerView* GetUpperPart() const { return mUpper; }
     CPContainerView* GetOperationsHolder() const { return mOperationsHolder; }
     std::int32_t GetInternetMenuRef() const { return mInternetMenuRef; }
+    QLRInternetSoldesView* GetSoldesPane() const { return mSoldes; }
+    QLRInternetOpListView* GetOperationsList() const { return mOperations; }
+    QLRInternetOpDisplayView* GetOperationsCorner() const { return mOperationsCorner; }
 
 private:
     void AddCardPopUp();
@@ -67,4 +78,10 @@ private:
     CPPopUpButton* mColorPullDown = nullptr;
     CPPopUpButton* mCardPopUp = nullptr;
     std::int32_t mInternetMenuRef = 0;
+    QLRInternetSoldesView* mSoldes = nullptr;
+    QLRInternetOpListView* mOperations = nullptr;
+    QLRInternetOpDisplayView* mOperationsCorner = nullptr;
 };
+
+// Display 2004 for an account's item.
+void RegisterCompteInternetDisplay(QLRDisplayRegistry& registry);

@@ -18,10 +18,22 @@
 #include <memory>
 #include <vector>
 
+class CPGraphicEnv;
 class CPPopUpButton;
 class CPStream;
 class QLRCompteTel;
+class QLRInternetOpDisplayView;
+class QLRInternetOpHeader;
+class QLRInternetOpHeaderView;
+class QLRInternetOpListView;
+class QLRInternetSoldesView;
+class QLRInternetViewDivider;
 struct CPFileSpec;
+
+// Deletes the operations header, whose destructor stores the columns; defined with the header.
+struct QLRInternetOpHeaderDeleter {
+    void operator()(QLRInternetOpHeader* header) const;
+};
 
 // 'INTE' messages of the module.
 namespace qlr_inte_message {
@@ -244,6 +256,30 @@ public:
     // Posts the action of that kind through the factory; false when none was made.
     bool PostInternetAction(QLRInternetActionFactory::Kind kind, std::int16_t parameter);
 
+    // ---- The operations list and the panes that show the module ----
+    // Made at the first call with the account's stored columns, which it writes back when the
+    // module goes.
+    QLRInternetOpHeader& GetOpHeader();
+    // Each pane sets its place when made and clears it when it goes.
+    QLRInternetSoldesView* GetSoldesView() const { return mSoldesView; }
+    void SetSoldesView(QLRInternetSoldesView* view) { mSoldesView = view; }
+    QLRInternetViewDivider* GetDivider() const { return mDivider; }
+    void SetDivider(QLRInternetViewDivider* divider) { mDivider = divider; }
+    QLRInternetOpListView* GetOpListView() const { return mOpListView; }
+    void SetOpListView(QLRInternetOpListView* view) { mOpListView = view; }
+    QLRInternetOpHeaderView* GetOpHeaderView() const { return mOpHeaderView; }
+    void SetOpHeaderView(QLRInternetOpHeaderView* view) { mOpHeaderView = view; }
+    QLRInternetOpDisplayView* GetOpDisplayView() const { return mOpDisplayView; }
+    void SetOpDisplayView(QLRInternetOpDisplayView* view) { mOpDisplayView = view; }
+    // The operations list's selection (0-based rows), the lines' kept.
+    void SelectRows(const std::vector<std::uint32_t>& rows) {
+        mSelectedRows = rows;
+        NotifySelectionChanged();
+    }
+    // The balances band of a printed page; none here.
+    virtual std::int16_t GetBalancesPrintHeight() { return 0; }
+    virtual void DrawBalancesForPrint(CPGraphicEnv*, const Rect&) {}
+
     std::uint16_t GetFont() const { return mFontID; }
     std::uint16_t GetFontSize() const { return mFontSize; }
     void SetFont(std::uint16_t id);
@@ -301,4 +337,10 @@ private:
     bool mRebuilding = false;
     bool mOpen = false;
     bool mListeningToModes = false;
+    std::unique_ptr<QLRInternetOpHeader, QLRInternetOpHeaderDeleter> mOpHeader;
+    QLRInternetSoldesView* mSoldesView = nullptr;
+    QLRInternetViewDivider* mDivider = nullptr;
+    QLRInternetOpListView* mOpListView = nullptr;
+    QLRInternetOpHeaderView* mOpHeaderView = nullptr;
+    QLRInternetOpDisplayView* mOpDisplayView = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "app/exchange/bankimport/views/QLRInternetDataHeader.h"
 
+#include "app/exchange/bankimport/views/QLRInternetAmountColumns.h"
 #include "app/exchange/bankimport/views/QLRInternetDataTexts.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/graphics/GraphicFunctions.h"
@@ -14,6 +15,7 @@ namespace line_col = qlr_internet_line_column;
 constexpr std::int16_t kLineColumnTitles = 441;
 constexpr std::int16_t kLineColumnHelp = 404;
 constexpr std::int16_t kLineDefaultFontSize = 11;
+constexpr QLRInternetAmountColumns kLineAmountColumns{line_col::kMontant, line_col::kDepense, line_col::kRecette};
 // "Écritures internet (colonnes)", Mac Roman.
 constexpr char kLineColumnsName[] = "\x83" "critures internet (colonnes)";
 
@@ -77,14 +79,7 @@ void QLRInternetDataHeader::Refresh() {
         DefineColumn(column.id, false, column.shown, column.width, column.min, column.max, title.GetPtr(),
                      column.style, before);
     }
-    // "Montant" or the pair "Dépense" / "Recette", never both.
-    const std::int16_t montant = FindColumnByID(line_col::kMontant);
-    const bool pair = montant == 0 || !IsColumnVisible(montant);
-    for (std::int16_t id : {line_col::kDepense, line_col::kRecette}) {
-        const std::int16_t index = FindColumnByID(id);
-        if (index != 0 && IsColumnVisible(index) != pair)
-            SetColumnVisible(index, pair);
-    }
+    ShowOneAmountForm(*this, kLineAmountColumns);
     mModule.SetFont(static_cast<std::uint16_t>(GetListFont(GetFontNumber(CPPString::FromCString("Lucida Grande").GetPtr()))));
     mModule.SetFontSize(static_cast<std::uint16_t>(GetListFontSize(kLineDefaultFontSize)));
     CPListHeader::Refresh();
@@ -115,13 +110,7 @@ bool QLRInternetDataHeader::SetSort(std::int16_t primary, bool ascending, std::i
 }
 
 void QLRInternetDataHeader::SetColumnWidth(std::int16_t index, std::uint16_t width) {
-    CPListHeader::SetColumnWidth(index, width);
-    const std::int16_t id = GetColumnID(index);
-    const std::int16_t partner =
-        id == line_col::kDepense ? line_col::kRecette : id == line_col::kRecette ? line_col::kDepense : 0;
-    const std::int16_t other = partner != 0 ? FindColumnByID(partner) : 0;
-    if (other != 0)
-        CPListHeader::SetColumnWidth(other, width);
+    SetAmountColumnWidth(*this, kLineAmountColumns, index, width);
 }
 
 bool QLRInternetDataHeader::GetColumnToolTip(std::int16_t, std::int16_t columnId, StringPtr text) {
