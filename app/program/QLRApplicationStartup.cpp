@@ -18,6 +18,7 @@
 #include "app/exchange/bankimport/actions/QLRCompteTelActions.h"
 #include "app/exchange/bankimport/formats/StatementLayouts.h"
 #include "app/exchange/payment/QLRPaymentFiles.h"
+#include "app/exchange/statementimport/QLRStatementImport.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
@@ -91,6 +92,7 @@ void InstallApplicationServices() {
     InstallDesktopMailServices();
     InstallInternetActions();
     InstallStatementLayouts();
+    InstallStatementImport();
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {

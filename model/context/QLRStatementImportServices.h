@@ -1,7 +1,7 @@
 #pragma once
 // The operation list's import of a statement file (QIF or tab-separated text) into its account,
-// as one undoable action. The readers come with the statement-import subsystem; until then
-// nothing is imported. Tests install services of their own.
+// as one undoable action. The program installs the statement import at start-up; until one is
+// installed nothing is imported. Tests install services of their own.
 
 #include "framework/foundation/io/CPFileSpec.h"
 

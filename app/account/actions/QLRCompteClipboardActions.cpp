@@ -99,15 +99,9 @@ void CopyOperationsToClipboard(QLRCompte& compte, const std::vector<std::uint32_
     CopyHandleToClipboard(kTextType, stream.GetHandle());
 }
 
-QLRCompteListPasteAction::QLRCompteListPasteAction(QLRCompte& compte, std::string text, bool chooseFormat)
-    : QLRCompteAction(qlr_action_texts::kListTexts, 5, qlr_action_texts::kListTexts, 4, compte), mText(std::move(text)),
-      mChooseFormat(chooseFormat) {}
-
-bool QLRCompteListPasteAction::ChooseColumns(CPFormattedStream& text, std::vector<std::int16_t>& fields,
-                                             bool& namesLine) {
-    QLROpDataStructure descriptor(&GetCompte());
-    CPImportDialog dialog(CPPString::FromStringList(qlr_action_texts::kFormatTexts, kPasteFormatTitle));
-    dialog.SetOkButtonTitle(CPPString::FromStringList(qlr_action_texts::kFormatTexts, kPasteButton));
+bool ChooseOperationColumns(QLRCompte& compte, CPImportDialog& dialog, CPFormattedStream& text,
+                            std::vector<std::int16_t>& fields, bool& namesLine) {
+    QLROpDataStructure descriptor(&compte);
     const bool chosen = dialog.RunOverText(text, descriptor);
     text.SetPosition(0, CPStream::kFromStart);
     if (!chosen)
@@ -126,28 +120,37 @@ bool QLRCompteListPasteAction::ChooseColumns(CPFormattedStream& text, std::vecto
     return true;
 }
 
-bool QLRCompteListPasteAction::Do() {
-    if (mText.empty() || !AskOkCancelRes(qlr_action_texts::kListMessages, kPasteQuestion))
+bool AddOperationOrTell(QLRCompteAction& action, Operation& operation, std::uint32_t& position) {
+    if (!action.GetCompte().CanAddOperation(operation)) {
+        // The store's refusal in its own words; the line is left.
+        CPPString refusal = CPPString::FromStringList(qlr_action_texts::kDocumentErrors, qlr_action_texts::kAddLocked);
+        ReplaceParam(refusal, 1, operation.libelle);
+        ShowWarningAlert(refusal);
         return false;
-    QLRCompte& compte = GetCompte();
-    QLROpDataStructure descriptor(&compte);
-    CPHandleStream stream(true, true);
-    stream.WriteData(mText.data(), static_cast<std::uint32_t>(mText.size()));
-    stream.SetPosition(0, CPStream::kFromStart);
-    CPQuotedTabCrStream text(stream);
+    }
+    action.AddOperation(operation, position);
+    return true;
+}
 
+std::vector<std::uint32_t> AddOperationLines(QLRCompteAction& action, CPFormattedStream& text,
+                                             const std::vector<std::int16_t>* chosen, bool namesLine) {
+    std::vector<std::uint32_t> added;
+    QLRCompte& compte = action.GetCompte();
+    QLROpDataStructure descriptor(&compte);
     // The fields of the columns: as chosen, or named by the first line, else the operation's in
     // order.
     std::vector<std::int16_t> fields;
     bool named = true;
-    if (mChooseFormat && !ChooseColumns(text, fields, named))
-        return false;
+    if (chosen != nullptr) {
+        fields = *chosen;
+        named = namesLine;
+    }
     std::vector<CPPString> line;
     std::int32_t lineNumber = 0;
     if (!ReadLine(text, line))
-        return false;
+        return added;
     ++lineNumber;
-    if (!mChooseFormat) {
+    if (chosen == nullptr) {
         for (const CPPString& name : line) {
             std::int16_t n = 0;
             named = named && descriptor.FindFieldByName(name, n);
@@ -185,18 +188,32 @@ bool QLRCompteListPasteAction::Do() {
         }
         if (!named)
             ++lineNumber;
-        if (!read)
-            continue;
-        if (!compte.CanAddOperation(operation)) {
-            // The store's refusal in its own words; the line is left.
-            CPPString refusal = CPPString::FromStringList(qlr_action_texts::kDocumentErrors, qlr_action_texts::kAddLocked);
-            ReplaceParam(refusal, 1, operation.libelle);
-            ShowWarningAlert(refusal);
-            continue;
-        }
         std::uint32_t position = 0;
-        AddOperation(operation, position);
-        mAdded.push_back(position);
+        if (read && AddOperationOrTell(action, operation, position))
+            added.push_back(position);
     }
+    return added;
+}
+
+QLRCompteListPasteAction::QLRCompteListPasteAction(QLRCompte& compte, std::string text, bool chooseFormat)
+    : QLRCompteAction(qlr_action_texts::kListTexts, 5, qlr_action_texts::kListTexts, 4, compte), mText(std::move(text)),
+      mChooseFormat(chooseFormat) {}
+
+bool QLRCompteListPasteAction::Do() {
+    if (mText.empty() || !AskOkCancelRes(qlr_action_texts::kListMessages, kPasteQuestion))
+        return false;
+    CPHandleStream stream(true, true);
+    stream.WriteData(mText.data(), static_cast<std::uint32_t>(mText.size()));
+    stream.SetPosition(0, CPStream::kFromStart);
+    CPQuotedTabCrStream text(stream);
+    std::vector<std::int16_t> fields;
+    bool named = true;
+    if (mChooseFormat) {
+        CPImportDialog dialog(CPPString::FromStringList(qlr_action_texts::kFormatTexts, kPasteFormatTitle));
+        dialog.SetOkButtonTitle(CPPString::FromStringList(qlr_action_texts::kFormatTexts, kPasteButton));
+        if (!ChooseOperationColumns(GetCompte(), dialog, text, fields, named))
+            return false;
+    }
+    mAdded = AddOperationLines(*this, text, mChooseFormat ? &fields : nullptr, named);
     return CountSteps() != 0;
 }

@@ -4,6 +4,7 @@
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/NumberText.h"
 #include "framework/foundation/text/StringLists.h"
+#include "framework/foundation/text/CharacterSets.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/time/Clock.h"
 
@@ -225,6 +226,20 @@ std::uint32_t TickCount() {
 
 void Beep() {
     platform::PlayAlertSound();
+}
+
+void LogPString(ConstStringPtr text) {
+    std::string line;
+    for (int i = 1; i <= text[0]; ++i) {
+        unsigned char bytes[4];
+        MacRomanCharToUTF8(text[i], bytes);
+        for (unsigned char byte : bytes) {
+            if (byte == 0)
+                break;
+            line.push_back(static_cast<char>(byte));
+        }
+    }
+    platform::WriteSystemLog(line);
 }
 
 bool PlaySoundFile(const CPFileSpec& file) {

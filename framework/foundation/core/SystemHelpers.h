@@ -55,6 +55,8 @@ bool IsFrontProcess();
 // Always 0.
 int ActivateApplication();
 void Beep();
+// The text, and nothing else, as one entry of the system log.
+void LogPString(ConstStringPtr text);
 // The process clock in sixtieths of a second (pinned with the clock by the tests).
 std::uint32_t TickCount();
 // Starts the sound without waiting; false when the file cannot be reached or played.

@@ -94,3 +94,30 @@ Handle CRToCRLFHandle(Handle text) {
 Handle RemoveLFHandle(Handle text) {
     return RewriteLineEnds(text, false);
 }
+
+void ReplacePStringInHandle(Handle block, ConstStringPtr search, ConstStringPtr replacement) {
+    const std::uint32_t searchLength = search[0];
+    const std::uint32_t replacementLength = replacement[0];
+    if (block == nullptr || searchLength == 0 || CPGetHandleSize(block) < searchLength)
+        return;
+    std::uint32_t at = 0;
+    while (at + searchLength <= CPGetHandleSize(block)) {
+        std::uint8_t* bytes = platform::HandleData(block);
+        if (std::memcmp(bytes + at, search + 1, searchLength) != 0) {
+            ++at;
+            continue;
+        }
+        const std::uint32_t size = CPGetHandleSize(block);
+        const std::uint32_t tail = size - at - searchLength;
+        if (replacementLength > searchLength) {
+            // Grown first, so that the tail has room to move.
+            SetHandleSizeChecked(block, size + replacementLength - searchLength);
+            bytes = platform::HandleData(block);
+        }
+        std::memmove(bytes + at + replacementLength, bytes + at + searchLength, tail);
+        std::memcpy(bytes + at, replacement + 1, replacementLength);
+        if (replacementLength < searchLength)
+            SetHandleSizeChecked(block, size - (searchLength - replacementLength));
+        at += replacementLength;
+    }
+}

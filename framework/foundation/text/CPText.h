@@ -34,3 +34,7 @@ private:
 Handle CRToCRLFHandle(Handle text);
 // A new block without the LFs.
 Handle RemoveLFHandle(Handle text);
+// Every occurrence of `search` in the block becomes `replacement`, scanning on after each one so
+// that a replacement is never searched again. An empty search, or a block shorter than it,
+// changes nothing.
+void ReplacePStringInHandle(Handle block, ConstStringPtr search, ConstStringPtr replacement);

@@ -6,6 +6,7 @@
 #include "app/program/QLRSampleGroups.h"
 #include "app/account/editing/QLRRecordEditors.h"
 #include "app/group/QLRCompteListEditors.h"
+#include "app/exchange/statementimport/QLRStatementImport.h"
 #include "model/context/QLREditorServices.h"
 #include "app/shell/web/QLRMainWindowWebDisplay.h"
 #include "framework/internet/web/CPWebView.h"
@@ -135,11 +136,14 @@ TEST_F(MainControllerTest, TheStartInstallsTheRecordEditorsAndCopiesTheSampleGro
     const fs::path own = temp.Path() / "data" / "org.quillora.Quillora" / "Exemples";
     ASSERT_FALSE(fs::exists(own));
     SetEditorServices(nullptr);
+    SetStatementImportServices(nullptr);
     const std::string picture = (fs::path(QLR_SCREENS_DIR) / "quillora-sample-group.png").string();
     {
         MainController controller;
         controller.ApplicationDidLoad({});
         EXPECT_NE(dynamic_cast<QLRRecordEditors*>(&GetEditorServices()), nullptr);
+        EXPECT_NE(dynamic_cast<QLRStatementImport*>(&GetStatementImportServices()), nullptr)
+            << "the operation lists import statement files";
         QLRCompteRecordDetail& recordDetail = GetCompteRecordDetail();
         EXPECT_NE(typeid(recordDetail), typeid(QLRCompteRecordDetail)) << "the account lists' \"D\xC3\xA9tail\" opens windows";
 

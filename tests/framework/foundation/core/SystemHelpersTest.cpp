@@ -6,6 +6,7 @@
 #include "platform/locale/Locale.h"
 #include "platform/system/SystemInfo.h"
 #include "tests/testing/PStringTesting.h"
+#include "tests/testing/SystemLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <vector>
 
 using testing_pstring::Bytes;
 using testing_pstring::P;
@@ -238,6 +240,13 @@ TEST(SystemHelpersCountries, UnknownCountriesLeaveTheOutputUntouched) {
         EXPECT_EQ(Bytes(text), "inchang\x8E");
         EXPECT_EQ(code, 42u);
     }
+}
+
+TEST(SystemHelpersLog, ALoggedTextIsOneEntryOfTheSystemLogInUTF8) {
+    testing_log::SystemLogCapture log;
+    LogPString(testing_pstring::P("Relev\x8E import\x8E : 3 lignes"));
+    LogPString(testing_pstring::P(""));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Relev\xC3\xA9 import\xC3\xA9 : 3 lignes", ""}));
 }
 
 }  // namespace

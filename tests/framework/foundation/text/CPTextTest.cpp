@@ -63,4 +63,29 @@ TEST(CPText, LineEndConvertersMakeExactBlocks) {
     EXPECT_EQ(CPGetHandleSize(crlf.GetHandle()), 1200u);
 }
 
+TEST(CPText, ReplacingATextInABlockByCases) {
+    struct Case {
+        std::string in, search, replacement, out;
+    } const cases[] = {
+        {"un;deux;trois", ";", "\t", "un\tdeux\ttrois"},
+        // Longer and shorter replacements move the tail.
+        {"a&b&c", "&", "&amp;", "a&amp;b&amp;c"},
+        {"a&amp;b&amp;", "&amp;", "&", "a&b&"},
+        // The scan goes on after each replacement: a replacement holding the search is not
+        // searched again, and runs are taken from the left.
+        {"aaa", "a", "aa", "aaaaaa"},
+        {"aaaa", "aa", "a", "aa"},
+        {"abab", "ab", "", ""},
+        // Nothing to replace, an empty search, a block shorter than the search.
+        {"rien", "x", "y", "rien"},
+        {"rien", "", "y", "rien"},
+        {"ab", "abc", "x", "ab"},
+    };
+    for (const Case& c : cases) {
+        CPStackHandle block = CPStackHandle::FromBlock(c.in.data(), static_cast<std::uint32_t>(c.in.size()));
+        ReplacePStringInHandle(block.GetHandle(), P(c.search), P(c.replacement));
+        EXPECT_EQ(Content(block.GetHandle()), c.out) << c.in << " / " << c.search;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,313 @@
+// The operation list's import of QIF and text files into accounts made from them: what each QIF
+// record becomes, the opening balance of a main file and of a cash file, the one action that
+// undoes and redoes an import, the text file through the import dialog and a damaged file.
+
+#include "app/account/QLRCompteList.h"
+#include "app/exchange/statementimport/QLRStatementImport.h"
+#include "documents/group/QLRUserPreferences.h"
+#include "framework/foundation/text/DateText.h"
+#include "model/records/GroupListRecords.h"
+#include "model/records/SecurityRecords.h"
+#include "tests/app/account/ModuleTesting.h"
+#include "tests/documents/group/GroupComptesTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_group_comptes::AddNamed;
+using testing_pstring::Bytes;
+using testing_pstring::P;
+
+// The application shows an account by giving it its operation list, as the main window does.
+class ListingApplication : public testing_group::TestApplication {
+public:
+    void ShowCompteInWindows(QLRContainerCompte* compte) override {
+        testing_group::TestApplication::ShowCompteInWindows(compte);
+        QLRCompte* document = compte->GetCompteDocument();
+        if (document->GetCompteList() != nullptr)
+            return;
+        // The account keeps it in its list slot and deletes it.
+        auto* list = new QLRCompteList(*document);
+        list->Attach(nullptr);
+        list->Rebuild();
+    }
+};
+
+// Windows text, CR LF: the opening balance, a plain record, a record with two split lines.
+const std::string kMainQif =
+    "!Type:Bank\r\n"
+    "D01/06/2024\r\nT1 000,00\r\nCX\r\nPOpening Balance\r\n^\r\n"
+    "D05/06/2024\r\nT-120,50\r\nPEDF\r\nMFacture mai\r\nN1234567\r\n^\r\n"
+    "D10/06/2024\r\nT-80,00\r\nPSupermarch\xE9\r\n"
+    "SAlimentation\r\nEFruits\r\n$-50,00\r\nSHygi\xE8ne\r\nESavon\r\n$-30,00\r\n^\r\n";
+
+const std::string kCashQif =
+    "!Type:Cash\r\n"
+    "D01/06/2024\r\nT50,00\r\nCX\r\nPSolde initial\r\n^\r\n"
+    "D12/06/2024\r\nT-7,20\r\nPCaf\xE9\r\n^\r\n";
+
+class StatementImportTest : public testing_group_comptes::GroupComptesTest<ListingApplication> {
+protected:
+    StatementImportTest() {
+        // 15 June 2024 at noon.
+        platform::SetClockOverride(testing_locale::kMay15Noon + 31 * 86400);
+        SetStatementImportServices(&services);
+        EXPECT_TRUE(app.OpenGroup(Spec("Societe.soc"), true));
+        group = app.GetUserPreferences()->GetGroupDocument();
+    }
+    ~StatementImportTest() override { SetStatementImportServices(nullptr); }
+
+    CPFileSpec Write(const std::string& name, const std::string& bytes) {
+        std::filesystem::create_directories(temp / "Releves");
+        std::ofstream(temp / ("Releves/" + name), std::ios::binary) << bytes;
+        return Spec("Releves/" + name);
+    }
+
+    // The account made for the statement `name`, with its operation list.
+    QLRCompte* Made(const std::string& name) {
+        QLRContainerCompte* compte = app.FindOpenCompte(Spec(name + ".cpt"));
+        if (compte == nullptr)
+            return nullptr;
+        list = dynamic_cast<QLRCompteList*>(compte->GetCompteDocument()->GetCompteList());
+        return list != nullptr ? compte->GetCompteDocument() : nullptr;
+    }
+
+    // An account made from a statement holding only a header, ready for the imports of a test.
+    QLRCompte* NewCompte() {
+        EXPECT_TRUE(group->CreateCompteFromQif(Write("Vide.qif", "!Type:Bank\r\n"), nullptr));
+        return Made("Vide.qif");
+    }
+
+    void Import(const std::string& name, const std::string& bytes, std::int16_t flag) {
+        GetStatementImportServices().ImportStatementFile(*list, Write(name, bytes), flag);
+    }
+
+    void Undo() { list->ProcessCommand(undo_command::kCommand); }
+
+    // "label amount" and " [n]" with n split lines, then each split line's "  memo amount".
+    static std::vector<std::string> Lines(QLRCompte& compte) {
+        std::vector<std::string> lines;
+        Operation operation;
+        std::uint32_t position = 0;
+        for (bool found = compte.FirstOperation(operation, position); found;
+             found = compte.NextOperation(operation, position)) {
+            char amount[48];
+            std::snprintf(amount, sizeof amount, " %.2f", operation.montant);
+            lines.push_back(Bytes(operation.libelle) + amount +
+                            (operation.sousOpsNbr != 0 ? " [" + std::to_string(operation.sousOpsNbr) + "]" : ""));
+            SousOperation split;
+            std::uint32_t at = 0;
+            for (bool more = compte.FirstSousOperation(operation, split, at); more;
+                 more = compte.NextSousOperation(operation, split, at)) {
+                std::snprintf(amount, sizeof amount, " %.2f", split.montant);
+                lines.push_back("  " + Bytes(split.libelle) + amount);
+            }
+        }
+        return lines;
+    }
+
+    static double Pointe(QLRCompte& compte) {
+        MontantSet report;
+        compte.GetReport(report);
+        return report.pointe;
+    }
+
+    QLRStatementImport services;
+    QLRUserPreferences* group = nullptr;
+    QLRCompteList* list = nullptr;
+    testing_modules::MenuTitles menu;
+};
+
+const std::vector<std::string> kMainLines = {"EDF Facture mai -120.50", "Supermarch\x8E -80.00 [2]", "  Fruits -50.00",
+                                             "  Savon -30.00"};
+
+TEST_F(StatementImportTest, AMainFileGivesItsOperationsAndOpeningBalanceAsOneUndoableImport) {
+    ASSERT_TRUE(group->CreateCompteFromQif(Write("Banque.qif", kMainQif), nullptr));
+    QLRCompte* compte = Made("Banque.qif");
+    ASSERT_NE(compte, nullptr);
+    EXPECT_EQ(Lines(*compte), kMainLines);
+    EXPECT_DOUBLE_EQ(Pointe(*compte), 1000.0);
+    EXPECT_EQ(testing_modules::UndoTitle(*list, menu), "Annuler Importer");
+
+    Undo();
+    EXPECT_TRUE(Lines(*compte).empty());
+    EXPECT_DOUBLE_EQ(Pointe(*compte), 0.0);
+    EXPECT_EQ(testing_modules::UndoTitle(*list, menu), "Refaire Importer");
+
+    Undo();
+    EXPECT_EQ(Lines(*compte), kMainLines);
+    EXPECT_DOUBLE_EQ(Pointe(*compte), 1000.0);
+}
+
+TEST_F(StatementImportTest, TheCashFileSkipsItsOpeningBalance) {
+    const CPFileSpec cash = Write("Banque (caisse).qif", kCashQif);
+    ASSERT_TRUE(group->CreateCompteFromQif(Write("Banque.qif", kMainQif), &cash));
+    QLRCompte* compte = Made("Banque.qif");
+    ASSERT_NE(compte, nullptr);
+    std::vector<std::string> both = kMainLines;
+    both.push_back("Caf\x8E -7.20");
+    EXPECT_EQ(Lines(*compte), both);
+    EXPECT_DOUBLE_EQ(Pointe(*compte), 1000.0) << "the main file's balance, not the cash file's";
+
+    // The list keeps the last import to undo: the cash file's.
+    Undo();
+    EXPECT_EQ(Lines(*compte), kMainLines);
+    EXPECT_DOUBLE_EQ(Pointe(*compte), 1000.0);
+}
+
+TEST_F(StatementImportTest, EachRecordBecomesAnOperationOverTheAccountsLists) {
+    QLRCompte* compte = NewCompte();
+    ASSERT_NE(compte, nullptr);
+    const std::int16_t energie = AddNamed(compte->GetCategoriesSet(), "Energie", Categorie(Categorie::kExpense));
+    const std::int16_t courses = AddNamed(compte->GetCategoriesSet(), "Courses", Categorie(Categorie::kExpense));
+    const std::string qif = "!Type:Bank\r\n"
+                            "D05/06/2024\r\nT-120,50\r\nPEDF\r\nMFacture mai\r\nN12345678\r\nLEnergie\r\n^\r\n"
+                            "D3/1'24\r\nT200\r\nMVirement seul\r\nL[Livret]\r\n^\r\n"
+                            "D07/06/2024\r\nT-1\r\nP" + std::string(70, 'p') + "\r\nM" + std::string(70, 'm') +
+                            "\r\nLInconnue\r\n^\r\n"
+                            "D08/06/2024\r\nT-9\r\nPMarch\xE9\r\nLEnergie\r\nSCourses\r\nEPain\r\n$-4\r\nS[Livret]\r\n"
+                            "$-5\r\n^\r\n";
+    Import("Releve.qif", qif, 1);
+    struct Expected {
+        std::string label;
+        std::string number;
+        std::int16_t categorie;
+        CPDate date;
+        std::uint16_t mois;
+    } const expected[] = {
+        {"EDF Facture mai", "1234567", energie, MakeCPDate(5, 6, 2024), 6},
+        // A transfer names no category.
+        {"Virement seul", "", 0, MakeCPDate(3, 1, 2024), 1},
+        // Payee, a blank and memo, cut to the label's 99 characters; an unknown category is none.
+        {std::string(70, 'p') + " " + std::string(28, 'm'), "", 0, MakeCPDate(7, 6, 2024), 6},
+        {"March\x8E", "", energie, MakeCPDate(8, 6, 2024), 6},
+    };
+    Operation operation;
+    Operation last;
+    std::uint32_t position = 0;
+    std::size_t n = 0;
+    for (bool found = compte->FirstOperation(operation, position); found;
+         found = compte->NextOperation(operation, position), ++n) {
+        ASSERT_LT(n, std::size(expected));
+        last = operation;
+        SCOPED_TRACE(expected[n].label);
+        EXPECT_EQ(Bytes(operation.libelle), expected[n].label);
+        EXPECT_EQ(Bytes(operation.noCheque), expected[n].number);
+        EXPECT_EQ(operation.categorie, expected[n].categorie);
+        EXPECT_EQ(operation.date, expected[n].date);
+        EXPECT_EQ(operation.mois, expected[n].mois);
+    }
+    EXPECT_EQ(n, std::size(expected));
+    // The split lines take their categories by name too.
+    SousOperation split;
+    std::uint32_t at = 0;
+    std::vector<std::uint16_t> categories;
+    for (bool more = compte->FirstSousOperation(last, split, at); more;
+         more = compte->NextSousOperation(last, split, at))
+        categories.push_back(split.categorie);
+    EXPECT_EQ(categories, (std::vector<std::uint16_t>{static_cast<std::uint16_t>(courses), 0}));
+}
+
+TEST_F(StatementImportTest, AnInvestmentRecordNamesTheSecurityWithItsQuantity) {
+    QLRCompte* compte = NewCompte();
+    ASSERT_NE(compte, nullptr);
+    compte->SetTitres(true, false);
+    Titre titre{};
+    compte->GetTitresSet()->Add(30, P("ACME"), &titre, sizeof titre);
+    const std::string qif = "!Type:Invst\r\n"
+                            "D02/06/2024\r\nNBuy\r\nYACME\r\nI10\r\nQ5\r\nT-50\r\n^\r\n"
+                            "D03/06/2024\r\nNSell\r\nYACME\r\nI12\r\nQ2\r\nT24\r\n^\r\n"
+                            "D04/06/2024\r\nNShrsOut\r\nYACME\r\nQ1\r\n^\r\n"
+                            "D05/06/2024\r\nNBuy\r\nYAutre\r\nQ3\r\nT-30\r\n^\r\n";
+    Import("Titres.qif", qif, 1);
+    std::vector<std::string> seen;
+    Operation operation;
+    std::uint32_t position = 0;
+    for (bool found = compte->FirstOperation(operation, position); found;
+         found = compte->NextOperation(operation, position)) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%d %d %.0f", operation.isATitre, operation.titre, operation.quantity);
+        seen.push_back(line);
+    }
+    // An unknown security leaves a plain operation.
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 30 5", "1 30 -2", "1 30 -1", "0 0 1"}));
+}
+
+TEST_F(StatementImportTest, ADamagedFileIsToldAndLeavesTheAccountAsItWas) {
+    ASSERT_TRUE(group->CreateCompteFromQif(Write("Banque.qif", kMainQif), nullptr));
+    QLRCompte* compte = Made("Banque.qif");
+    ASSERT_NE(compte, nullptr);
+    const struct {
+        const char* what;
+        std::string qif;
+        const char* alert;
+    } cases[] = {
+        {"a date", "!Type:Bank\r\nD05/06/2024\r\nT-10\r\nPBon\r\n^\r\nDdemain\r\nT-5\r\n^\r\n", "Erreur : 1, Date incorrecte\u00a0!"},
+        {"an amount", "!Type:Bank\r\nD05/06/2024\r\nT-10\r\nPBon\r\n^\r\nD06/06/2024\r\nTdix\r\n^\r\n",
+         "Erreur : 1, Montant incorrect\u00a0!"},
+        {"a split amount",
+         "!Type:Bank\r\nCX\r\nPOpening Balance\r\nT5\r\n^\r\nD06/06/2024\r\nT-3\r\nSA\r\n$trois\r\n^\r\n",
+         "Erreur : 1, Montant incorrect\u00a0!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.ExpectAlert(c.alert);
+        Import("Abime.qif", c.qif, 1);
+        EXPECT_EQ(Lines(*compte), kMainLines);
+        EXPECT_DOUBLE_EQ(Pointe(*compte), 1000.0);
+        // The main file's import is still the one to undo.
+        EXPECT_EQ(testing_modules::UndoTitle(*list, menu), "Annuler Importer");
+    }
+    Undo();
+    EXPECT_TRUE(Lines(*compte).empty());
+}
+
+TEST_F(StatementImportTest, ATextFileGoesThroughTheImportDialog) {
+    const std::string text = "Date\tLibell\x8E\tMontant\r"
+                             "02/06/24\tBoulangerie\t-4,5\r"
+                             "03/06/24\tLoyer\t-500\r";
+    prompts.ExpectAlert("Cr\xC3\xA9" "er un nouveau compte et importer le fichier TEXT ?", 1)
+        .ExpectDialog(961)
+        .Click(1);
+    ASSERT_TRUE(group->CreateCompteFromText(Write("Releve.txt", text)));
+    QLRCompte* compte = Made("Releve");
+    ASSERT_NE(compte, nullptr);
+    EXPECT_EQ(Lines(*compte), (std::vector<std::string>{"Boulangerie -4.50", "Loyer -500.00"}));
+    EXPECT_EQ(testing_modules::UndoTitle(*list, menu), "Annuler Importer");
+    Undo();
+    EXPECT_TRUE(Lines(*compte).empty());
+
+    // Cancelled: nothing is imported.
+    prompts.ExpectDialog(961).PressEscape();
+    Import("Autre.txt", text, 0);
+    EXPECT_TRUE(Lines(*compte).empty());
+}
+
+TEST_F(StatementImportTest, TheListsImportCommandPostsTheImport) {
+    QLRCompte* compte = NewCompte();
+    ASSERT_NE(compte, nullptr);
+    list->ImportFile(Write("Banque.qif", kMainQif), 0);
+    EXPECT_EQ(Lines(*compte), kMainLines);
+    EXPECT_DOUBLE_EQ(Pointe(*compte), 0.0) << "flag 0: the opening balance is left";
+    EXPECT_EQ(testing_modules::UndoTitle(*list, menu), "Annuler Importer");
+}
+
+TEST(AccountCopyOptions, EveryListIsCopiedButNotTheBalance) {
+    AccountCopyOptions options;
+    options.balanceAsReport = 1;
+    options.source.path[0] = 3;
+    InitAccountCopyOptions(options);
+    for (std::uint8_t flag : options.copy)
+        EXPECT_EQ(flag, 1);
+    EXPECT_EQ(options.balanceAsReport, 0);
+    EXPECT_EQ(options.source.path[0], 3) << "the source is left to the caller";
+}
+
+}  // namespace
