@@ -11,6 +11,11 @@
 #include <cstdint>
 #include <memory>
 
+class QLRInternetBottomView;
+class QLRInternetDataDisplayView;
+class QLRInternetDataHeaderView;
+class QLRInternetDataListView;
+
 class QLRMainWindowCompteInternetDisplay : public QLRCompteTel, public QLRMainWindowCompteDisplay_T<QLRCompteTel> {
 public:
     static constexpr std::int16_t kDisplayID = 2004;
@@ -55,6 +60,8 @@ public:
     CPContainerView* GetUpperPart() const { return mUpper; }
     CPContainerView* GetOperationsHolder() const { return mOperationsHolder; }
     std::int32_t GetInternetMenuRef() const { return mInternetMenuRef; }
+    QLRInternetDataListView* GetLinesList() const { return mLinesList; }
+    QLRInternetBottomView* GetBottomBar() const { return mBottomBar; }
 
 private:
     void AddCardPopUp();
@@ -67,4 +74,9 @@ private:
     CPPopUpButton* mColorPullDown = nullptr;
     CPPopUpButton* mCardPopUp = nullptr;
     std::int32_t mInternetMenuRef = 0;
+    QLRInternetDataListView* mLinesList = nullptr;
+    QLRInternetDataDisplayView* mLinesCorner = nullptr;
+    // Not shown (the list's table draws its own titles): the titles of printed pages.
+    QLRInternetDataHeaderView* mLinesHeaderView = nullptr;
+    QLRInternetBottomView* mBottomBar = nullptr;
 };
