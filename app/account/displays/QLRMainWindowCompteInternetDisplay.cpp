@@ -88,8 +88,9 @@ QLRMainWindowCompteInternetDisplay::QLRMainWindowCompteInternetDisplay(QLRMainWi
     mLinesList = new QLRInternetDataListView(compte, *this, nullptr, mUpper, kInternetLinesPane, 0, kLinesTop, width,
                                              linesHeight, pane_resize::kWidth | pane_resize::kHeight);
     mLinesCorner = new QLRInternetDataDisplayView(compte, *this, mLinesList, kInternetLinesCornerPane);
+    // No width: it leaves the columns to the table, which fits them to itself.
     mLinesHeaderView = new QLRInternetDataHeaderView(compte, *this, nullptr, nullptr, kInternetLinesHeaderPane,
-                                                     PaneRect{0, 0, 17, static_cast<std::int16_t>(width)}, 0);
+                                                     PaneRect{0, 0, 17, 0}, 0);
     if (CPContainerView* bottom = owner != nullptr ? owner->GetRightBottomView() : nullptr) {
         PaneRect bar;
         bottom->GetContentBounds(bar);

@@ -99,6 +99,6 @@ void QLRCompteTel::PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicE
         }
         mLinesListView->EndPrint();
         if (mLinesHeaderView != nullptr)
-            mLinesHeaderView->FitHeader(static_cast<std::int16_t>(mLinesHeaderView->GetWidth()), 0);
+            GetLinesHeader().ResetColumns();
     }
 }

@@ -85,12 +85,12 @@ protected:
         list.reset();
     }
 
-    // The four panes in a window, the lines list under a 20-point header strip, then the module
-    // opened on them.
+    // The four panes as the pane makes them (the header strip apart, without a width), then the
+    // module opened on them.
     void MakeViews() {
         namespace resize = pane_resize;
         headerView = std::make_unique<QLRInternetDataHeaderView>(*compte, *module, nullptr, nullptr, 1,
-                                                                 PaneRect{0, 0, 17, 700}, 0);
+                                                                 PaneRect{0, 0, 17, 0}, 0);
         list = std::make_unique<DropListView>(*compte, *module, nullptr, &host, 2, 0, 0, 700, 360,
                                               resize::kWidth | resize::kHeight);
         display = std::make_unique<QLRInternetDataDisplayView>(*compte, *module, list.get(), 3);
@@ -490,6 +490,16 @@ TEST_F(InternetPrintTest, ALongStoreTakesThePagesTheListCountsAndBalancesOnlyOnP
     module->GetPrintPageRange(page, first, last);
     ASSERT_GE(last, 2);
 
+    const auto libelleWidth = [&] {
+        QLRInternetDataHeader& header = module->GetLinesHeader();
+        std::int16_t id = 0;
+        bool visible = false;
+        std::uint16_t width = 0;
+        std::uint16_t style = 0;
+        header.GetColumnWidthInfo(header.FindColumnByID(col::kLibelle), id, visible, width, style);
+        return width;
+    };
+    const std::uint16_t onScreen = libelleWidth();
     const std::string path = Path("rapprochement.pdf");
     testing_print::ScriptedPrintPanels panels;
     panels.ExpectPrint(path);
@@ -511,6 +521,7 @@ TEST_F(InternetPrintTest, ALongStoreTakesThePagesTheListCountsAndBalancesOnlyOnP
     EXPECT_NE(texts[0].find("Courant"), std::string::npos) << "the account's name as the title";
     EXPECT_NE(texts[1].find("Libell"), std::string::npos) << "the header on page 2 too";
     EXPECT_EQ(testing_views::RenderPdfToPngs(path, "internet_print").size(), down);
+    EXPECT_EQ(libelleWidth(), onScreen) << "the screen's columns come back after the pages";
 }
 
 TEST_F(InternetPrintTest, PageTwoMovesTheListUpByTheBalancesBand) {
