@@ -5,6 +5,7 @@
 // each of ours reports its ratio to its floor. Run it with QT_QPA_PLATFORM=offscreen where there
 // is no screen.
 
+#include "app/exchange/bankimport/views/QLRInternetDataTexts.h"
 #include "app/exchange/bankimport/views/QLRInternetDataViews.h"
 #include "benchmarks/BenchAccountFile.h"
 #include "benchmarks/BenchFloor.h"

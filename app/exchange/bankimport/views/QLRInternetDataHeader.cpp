@@ -116,6 +116,10 @@ bool QLRInternetDataHeader::SetSort(std::int16_t primary, bool ascending, std::i
     return CPListHeader::SetSort(primary, ascending, secondary, secondaryAscending);
 }
 
+void QLRInternetDataHeader::SetPrimarySort(std::int16_t columnId, bool) {
+    SetSort(columnId, true, 0, true);
+}
+
 void QLRInternetDataHeader::SetColumnWidth(std::int16_t index, std::uint16_t width) {
     CPListHeader::SetColumnWidth(index, width);
     const std::int16_t id = GetColumnID(index);

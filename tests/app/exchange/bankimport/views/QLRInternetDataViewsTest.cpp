@@ -22,6 +22,7 @@
 #include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/ViewTesting.h"
 
+#include <QHeaderView>
 #include <QMenu>
 #include <QTest>
 
@@ -232,6 +233,24 @@ TEST_F(InternetViewsTest, ASortKeepsTheSelectedRowPositionsAndAClickSortsAscendi
     // The module's own selection shows in the list.
     module->SelectLines({3});
     EXPECT_EQ(ListSelection(), "2");
+
+    // Clicks on the table's own title of a column: ascending each time.
+    header.ToggleSort(col::kDate);
+    ASSERT_EQ(Displayed(), "Zebre|Abeille|Mouette");
+    platform::CocoaNSTableView* table = list->GetListController()->GetTableView();
+    const auto* model = static_cast<const platform::CocoaListModel*>(table->model());
+    int section = -1;
+    for (std::size_t i = 0; i < model->Columns().size(); ++i)
+        if (model->Columns()[i].id == col::kLibelle)
+            section = static_cast<int>(i);
+    ASSERT_NE(section, -1);
+    QHeaderView* titles = list->GetListController()->GetHeaderView();
+    for (int click = 1; click <= 2; ++click) {
+        testing_views::Click(titles->viewport(),
+                             QPoint(titles->sectionViewportPosition(section) + 10, titles->height() / 2));
+        EXPECT_EQ(Displayed(), "Abeille|Mouette|Zebre") << "click " << click;
+        EXPECT_EQ(Cell(1, col::kLibelle), "Abeille") << "click " << click;
+    }
 }
 
 TEST_F(InternetViewsTest, TheBarSumsBothSelectionsLeavingSplitLinesOut) {
