@@ -761,7 +761,7 @@ struct CocoaListViewController::Impl {
 };
 
 CocoaListViewController::CocoaListViewController(PaneClient* pane, ListViewClient* list, ListHeaderClient* header,
-                                                 const ViewRect& frame)
+                                                 const ViewRect&)
     : CocoaViewController(pane),
       mImpl(std::make_unique<Impl>()),
       mList(list),
@@ -771,9 +771,7 @@ CocoaListViewController::CocoaListViewController(PaneClient* pane, ListViewClien
     auto* table = new CocoaNSTableView(this);
     mImpl->table = table;
     SetView(table);
-    // At its own size from the start: the columns are first fitted to the width the table has
-    // when it joins its window, and one too narrow would hide them for good.
-    SetLogicalFrame(table, QRectF(0, 0, frame.width > 0 ? frame.width : 100, frame.height > 0 ? frame.height : 100));
+    SetLogicalFrame(table, QRectF(0, 0, 100, 100));
     table->setFrameShape(QFrame::NoFrame);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -116,6 +116,26 @@ bool QLRInternetDataHeader::SetSort(std::int16_t primary, bool ascending, std::i
     return CPListHeader::SetSort(primary, ascending, secondary, secondaryAscending);
 }
 
+void QLRInternetDataHeader::FitColumns(std::int16_t totalWidth) {
+    // The framework keeps 12 points for the scroller.
+    constexpr int kScrollerRoom = 12;
+    int minimums = 0;
+    for (std::int16_t index = 1; index <= CountColumns(); ++index) {
+        std::int16_t id = 0;
+        bool visible = false;
+        std::uint16_t width = 0;
+        std::uint16_t min = 0;
+        std::uint16_t max = 0;
+        std::uint16_t style = 0;
+        Str255 title{};
+        if (GetColumnInfo(index, id, visible, width, min, max, title, style) && visible)
+            minimums += min;
+    }
+    if (totalWidth - kScrollerRoom <= minimums)
+        return;
+    CPListHeader::FitColumns(totalWidth);
+}
+
 void QLRInternetDataHeader::SetPrimarySort(std::int16_t columnId, bool) {
     SetSort(columnId, true, 0, true);
 }

@@ -178,6 +178,28 @@ TEST_F(InternetViewsTest, TheViewsTakeTheirPlacesInTheModuleAndClearThem) {
     EXPECT_EQ(module->GetLinesHeader().GetListView(), nullptr);
 }
 
+TEST_F(InternetViewsTest, ANarrowFitLeavesTheColumnsShown) {
+    QLRInternetDataHeader& header = module->GetLinesHeader();
+    const auto shownColumns = [&header] {
+        std::string text;
+        for (std::int16_t index = 1; index <= header.CountColumns(); ++index)
+            text += header.IsColumnVisible(index) ? "1" : "0";
+        return text;
+    };
+    ASSERT_EQ(shownColumns(), "1110111");
+    header.FitColumns(85);
+    EXPECT_EQ(shownColumns(), "1110111") << "a table not laid out yet hides nothing";
+    MakeViews();
+    EXPECT_EQ(shownColumns(), "1110111");
+    std::int16_t id = 0;
+    bool visible = false;
+    std::uint16_t width = 0;
+    std::uint16_t style = 0;
+    header.FitColumns(700);
+    ASSERT_TRUE(header.GetColumnWidthInfo(header.FindColumnByID(col::kLibelle), id, visible, width, style));
+    EXPECT_EQ(width, 700 - 12 - (70 + 50 + 90 + 90 + 13)) << "the label takes what the others leave";
+}
+
 TEST_F(InternetViewsTest, CellsColoursAndStylesOfTheRows) {
     WriteStore("OPER\t09/06/24\tVIR RECU\t0,00\t\t\rOPER\t10/06/24\tPRLV EDF\t-80,50\t\t\r");
     MakeViews();
