@@ -478,6 +478,9 @@ TEST_F(InternetViewsTest, TheCornerMenuOpenAsAPicture) {
     EXPECT_NE(std::find(items.begin(), items.end(), "Police"), items.end());
     EXPECT_NE(std::find(items.begin(), items.end(), "Taille"), items.end());
     EXPECT_NE(std::find(items.begin(), items.end(), "Pr\xC3\xA9sentation d'origine"), items.end());
+    // With both lines selected, the bar under the list sums them.
+    list->SelectLine(0, true);
+    list->SelectLine(1, true);
     list->GetListController()->GetTableView()->LayOutNow();
     testing_views::ProcessEvents();
     EXPECT_FALSE(testing_views::GrabToPng(host.Widget(), "internet_lines_list").empty());
