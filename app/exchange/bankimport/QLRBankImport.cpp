@@ -76,6 +76,12 @@ void SetStatementLayout(std::uint8_t position, QLRStatementDetector detector, QL
         StatementLayouts()[position] = {std::move(detector), std::move(routine)};
 }
 
+QLRStatementRoutine GetStatementRoutine(std::uint8_t position) {
+    if (position < 1 || position > 37)
+        return {};
+    return StatementLayouts()[position].second;
+}
+
 std::uint8_t DetectStatementLayout(QLRStatementSource& source) {
     for (const QLRStatementPosition& position : kStatementPositions) {
         const auto& [detector, routine] = StatementLayouts()[position.position];

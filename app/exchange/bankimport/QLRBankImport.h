@@ -61,6 +61,8 @@ extern const std::array<QLRStatementPosition, 37> kStatementPositions;
 // The reader of a position (1 to 37); a position without one is passed over. Null functions
 // take it away again. The QIF fallback is position 11's routine.
 void SetStatementLayout(std::uint8_t position, QLRStatementDetector detector, QLRStatementRoutine routine);
+// The import routine set at a position (1 to 37); an empty function when there is none.
+QLRStatementRoutine GetStatementRoutine(std::uint8_t position);
 // The first position, in the table's order, whose detector takes the statement; 0 when none does.
 // The file is back at its start.
 std::uint8_t DetectStatementLayout(QLRStatementSource& source);

@@ -4,6 +4,8 @@
 #include "app/exchange/bankimport/QLRBankImport.h"
 #include "app/exchange/bankimport/views/QLRInternetDataHeader.h"
 #include "app/exchange/bankimport/views/QLRInternetDataViews.h"
+#include "app/exchange/bankimport/views/QLRReleveInternetAssistant.h"
+#include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/io/CPFileStream.h"
@@ -28,6 +30,8 @@ constexpr OSType kModesMessage = FourCC("RSRC");
 constexpr std::uint8_t kColorModeOfItem[] = {0, 1, 2, 3, 7, 8, 4};
 constexpr std::int32_t kColorItemOfMode[] = {1, 2, 3, 4, 7, 2, 2, 5, 6};
 constexpr char kFilterDateItem[] = "R\x8Einitialiser la date de filtrage ()";
+// Held with command 3410: no assistant.
+constexpr std::uint16_t kAssistantBypassKey = 0x0800;
 
 int CompareHeldLines(const QLRInternetDataItem& key, const QLRInternetDataItem& element, std::uint32_t, void* context) {
     return CompareInternetItems(key, element, static_cast<const QLRInternetSortKeys*>(context));
@@ -865,6 +869,12 @@ bool QLRCompteTel::ProcessCommand(std::int32_t command) {
             PostInternetAction(Kind::kAdd, 1);
             return true;
         case cmd::kAssistant:
+            // With the option key the file is asked for at once, as for command 3418.
+            if ((GetCurrentKeyModifiers() & kAssistantBypassKey) != 0)
+                OpenStatementFile(*this);
+            else
+                new QLRReleveInternetAssistantForm(GetCompte(), *this);
+            return true;
         case cmd::kReadStatement:
             OpenStatementFile(*this);
             return true;

@@ -2,12 +2,8 @@
 // lines: opened (candidates rebuilt, store loaded, lines shown, first match found) against its
 // floor, the store's bytes merely read; and the walk of the "next match" command over 500 lines.
 
-#include "app/exchange/bankimport/QLRCompteTel.h"
-#include "benchmarks/BenchAccountFile.h"
-#include "benchmarks/BenchFolder.h"
-#include "documents/account/QLR3Compte.h"
+#include "benchmarks/BenchTelAccount.h"
 #include "framework/foundation/io/CPFileStream.h"
-#include "platform/resources/ResourceFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,12 +20,7 @@ constexpr std::uint16_t kOperations = 30000;
 constexpr int kStoreLines = 30000;
 constexpr int kWalkedLines = 500;
 
-class BenchTel : public QLRCompteTel {
-public:
-    using QLRCompteTel::QLRCompteTel;
-    CPPopUpButton* GetCardPopup() override { return nullptr; }
-    CPPopUpButton* GetColorPopup() override { return nullptr; }
-};
+using bench::BenchTel;
 
 // Lines dated in 2024 whose amounts are those of the account's operations.
 std::string StoreText(int lines) {
@@ -43,29 +34,13 @@ std::string StoreText(int lines) {
     return text;
 }
 
-class BenchAccount {
+class BenchAccount : public bench::TelAccount {
 public:
-    BenchAccount() : mFolder("qlr-bench-tel-"), mFile(mFolder.path / "Banque.cpt") {
-        const std::vector<std::uint8_t> data = bench::AccountDataPart(kOperations);
-        std::ofstream(mFile, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                                     static_cast<std::streamsize>(data.size()));
-        platform::ResourceFile::Create(mFile.string() + ".rsrc");
-        mCompte = std::make_unique<QLR3Compte>(nullptr, nullptr, bench::Spec(mFile));
-        mCompte->Open(false, true, false);
-        mCompte->GetTelFileSpec(mStore);
-    }
+    BenchAccount() : TelAccount("qlr-bench-tel-", kOperations) {}
     void WriteStore(int lines) {
         const std::string text = StoreText(lines);
-        std::ofstream(FileSpecToPath(mStore), std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        std::ofstream(FileSpecToPath(Store()), std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
     }
-    QLR3Compte& Compte() { return *mCompte; }
-    const CPFileSpec& Store() const { return mStore; }
-
-private:
-    bench::Folder mFolder;
-    std::filesystem::path mFile;
-    std::unique_ptr<QLR3Compte> mCompte;
-    CPFileSpec mStore{};
 };
 
 // The floor: the store's bytes read into memory.

@@ -22,17 +22,6 @@ const char* const kStatementNumberTitles[] = {"Numéro de compte", "Nom rubrique
                                               "Numéro extrait",   "Date",         "Description", "Date valeur",
                                               "Montant",          "Solde"};
 
-bool DetectWithHeader(CPFormattedStream& stream, const std::function<bool()>& header) {
-    try {
-        stream.SetPosition(0, CPStream::kFromStart);
-        const bool yes = header();
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
-}
-
 // Inner cells of a line: each must be followed by another.
 bool ReadLineCells(CPFormattedStream& stream, StatementField* cells, int count) {
     for (int index = 0; index < count; ++index)
@@ -93,7 +82,7 @@ bool ReadOperationTimeCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 
 bool IsOperationTimeCsvFile(CPFormattedStream& stream) {
     BankCsvReader reader(stream);
-    return DetectWithHeader(stream, [&] { return ReadOperationTimeCsvHeader(reader); });
+    return DetectBankHeader(stream, [&] { return ReadOperationTimeCsvHeader(reader); });
 }
 
 void ImportOperationTimeCsvFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input) {
@@ -130,7 +119,7 @@ bool ReadStatementNumberCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 
 bool IsStatementNumberCsvFile(CPFormattedStream& stream) {
     BankCsvReader reader(stream);
-    return DetectWithHeader(stream, [&] { return ReadStatementNumberCsvHeader(reader); });
+    return DetectBankHeader(stream, [&] { return ReadStatementNumberCsvHeader(reader); });
 }
 
 void ImportStatementNumberCsvFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input) {
@@ -172,7 +161,7 @@ bool ReadLooseStatementNumberCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 bool IsLooseStatementNumberCsvFile(CPCSVStream& stream) {
     stream.SetSeparator(';');
     BankCsvReader reader(stream);
-    return DetectWithHeader(stream, [&] { return ReadLooseStatementNumberCsvHeader(reader); });
+    return DetectBankHeader(stream, [&] { return ReadLooseStatementNumberCsvHeader(reader); });
 }
 
 void ImportLooseStatementNumberCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
@@ -236,7 +225,7 @@ bool ReadUntitledCommaCsvLine(BankCsvReader& reader, BankCsvLine& line, Untitled
 bool IsUntitledCommaCsvFile(CPCSVStream& stream) {
     stream.SetSeparator(',');
     BankCsvReader reader(stream);
-    return DetectWithHeader(stream, [&] {
+    return DetectBankHeader(stream, [&] {
         if (!ReadUntitledCommaCsvHeader(reader))
             return false;
         reader.stream->SetPosition(0, CPStream::kFromStart);
@@ -327,7 +316,7 @@ bool ReadBalancePreambleLine(BankCsvReader& reader, BankCsvLine& line) {
 bool IsBalancePreambleFile(CPFormattedStream& stream) {
     BankCsvReader reader(stream);
     BalancePreamble preamble;
-    return DetectWithHeader(stream, [&] { return ReadBalancePreambleHeader(reader, preamble); });
+    return DetectBankHeader(stream, [&] { return ReadBalancePreambleHeader(reader, preamble); });
 }
 
 void ImportBalancePreambleFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input) {

@@ -2,12 +2,14 @@
 
 #include "app/exchange/bankimport/QLRBankImport.h"
 #include "app/exchange/bankimport/QLRCompteTel.h"
+#include "app/exchange/bankimport/formats/LabelledCsvStatement.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/text/CharacterSets.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
 
 #include <algorithm>
+#include <string>
 
 CPPString MacRomanTitle(const char* utf8) {
     CPPString title = CPPString::FromCString(utf8);
@@ -62,27 +64,106 @@ void TrimmedCopy(StringPtr destination, ConstStringPtr text) {
     TrimPString(destination);
 }
 
-void ImportBankCsvLinesWithBalance(QLRCompteTel& module, CPStream& store, const std::function<bool()>& readHeader,
-                                   const std::function<bool(BankCsvLine&)>& readLine) {
+bool ReadPointDecimalAmount(ConstStringPtr text, unsigned char grouping, double& value) {
+    Str255 amount;
+    CopyPString(amount, text, 255);
+    for (int index = 1; index <= amount[0]; ++index) {
+        if (amount[index] == grouping)
+            amount[index] = ' ';
+        else if (amount[index] == '.')
+            amount[index] = ',';
+    }
+    return PStringToDouble(amount, value);
+}
+
+CPDate FixedPlaceDate(ConstStringPtr text, int dayAt, int monthAt, int yearAt) {
+    const auto number = [&](int start, int count) {
+        return static_cast<std::uint32_t>(PStringToNum(CPPString::FromSubstring(text, start, count).GetPtr()));
+    };
+    return MakeCPDate(number(dayAt, 2), number(monthAt, 2), number(yearAt, 4));
+}
+
+bool BankCellIs(ConstStringPtr cell, const char* utf8Title, bool windowsCell, bool trim, bool exact) {
+    Str255 text;
+    CopyPString(text, cell, 255);
+    if (windowsCell)
+        WindowsToMacPString(text);
+    if (trim)
+        TrimPString(text);
+    const CPPString title = MacRomanTitle(utf8Title);
+    return (!exact || text[0] == title.GetPtr()[0]) && EqualPStrings(text, title.GetPtr(), exact);
+}
+
+void AppendLabelPart(StringPtr libelle, ConstStringPtr part) {
+    if (libelle[0] != 0 && part[0] != 0) {
+        static const unsigned char kBlank[] = "\x01 ";
+        AppendPString(libelle, kBlank);
+    }
+    AppendPString(libelle, part);
+}
+
+bool DetectBankHeader(CPFormattedStream& stream, const std::function<bool()>& header) {
+    try {
+        stream.SetPosition(0, CPStream::kFromStart);
+        const bool yes = header();
+        stream.SetPosition(0, CPStream::kFromStart);
+        return yes;
+    } catch (...) {
+        return false;
+    }
+}
+
+SqueezedCsvCopy::SqueezedCsvCopy(CPStream& statement) {
+    statement.SetPosition(0, CPStream::kFromStart);
+    std::string bytes(statement.GetSize(), '\0');
+    std::uint32_t length = static_cast<std::uint32_t>(bytes.size());
+    if (length != 0)
+        statement.Read(bytes.data(), length);
+    bytes.resize(length);
+    std::string squeezed;
+    squeezed.reserve(bytes.size());
+    for (char c : bytes)
+        if (c != ' ' || squeezed.empty() || squeezed.back() != ' ')
+            squeezed += c;
+    std::uint32_t written = static_cast<std::uint32_t>(squeezed.size());
+    if (written != 0)
+        mMemory.Write(squeezed.data(), written);
+    mMemory.SetPosition(0, CPStream::kFromStart);
+}
+
+void ImportBankCsvFile(QLRCompteTel& module, CPStream& store, const std::function<bool()>& readHeader,
+                       const std::function<bool(BankCsvLine&)>& readLine, const BankCsvImport& how) {
     QLRImportFrame frame(module, store);
     if (readHeader()) {
+        if (how.cardAware)
+            frame.BeginCardLines(nullptr);
         BankCsvLine line;
-        while (readLine(line))
-            if (frame.AddOperationLine(line.date, line.libelle, line.amount, nullptr))
+        while (readLine(line)) {
+            const bool operation = !(how.cardAware && frame.InCardMode());
+            if (frame.AddLine(line.date, line.libelle, line.amount, line.numero[0] != 0 ? line.numero : nullptr,
+                              how.cardAware) &&
+                operation && how.lineBalance)
                 module.SetBankBalance(line.date, line.balance);
+        }
+        if (how.afterLines)
+            how.afterLines(frame);
     }
     frame.Finish();
+    if (how.askBalance)
+        frame.AskBalanceIfWanted(how.interactive);
+}
+
+void ImportBankCsvLinesWithBalance(QLRCompteTel& module, CPStream& store, const std::function<bool()>& readHeader,
+                                   const std::function<bool(BankCsvLine&)>& readLine) {
+    BankCsvImport how;
+    how.lineBalance = true;
+    ImportBankCsvFile(module, store, readHeader, readLine, how);
 }
 
 void ImportBankCsvLines(QLRCompteTel& module, CPStream& store, const std::function<bool()>& readHeader,
                         const std::function<bool(BankCsvLine&)>& readLine, bool askBalance, bool interactive) {
-    QLRImportFrame frame(module, store);
-    if (readHeader()) {
-        BankCsvLine line;
-        while (readLine(line))
-            frame.AddOperationLine(line.date, line.libelle, line.amount, nullptr);
-    }
-    frame.Finish();
-    if (askBalance)
-        frame.AskBalanceIfWanted(interactive);
+    BankCsvImport how;
+    how.askBalance = askBalance;
+    how.interactive = interactive;
+    ImportBankCsvFile(module, store, readHeader, readLine, how);
 }

@@ -3,11 +3,13 @@
 // dates and amounts.
 
 #include "app/exchange/bankimport/formats/StatementFields.h"
+#include "framework/foundation/io/CPMemoryStream.h"
 
 #include <cstdint>
 #include <functional>
 
 class QLRCompteTel;
+class QLRImportFrame;
 
 struct BankCsvLine {
     CPDate date = 0;
@@ -41,6 +43,48 @@ CPDate ReadBankDate(ConstStringPtr text);
 // "Montant incorrect !" when it cannot be read.
 double ReadBankAmount(ConstStringPtr text);
 void TrimmedCopy(StringPtr destination, ConstStringPtr text);
+
+// "1'234.50" or "1,234.56": the grouping character and blanks dropped, the point read as the
+// decimal mark. False, the value left as it was, when the rest does not read.
+bool ReadPointDecimalAmount(ConstStringPtr text, unsigned char grouping, double& value);
+// Two-digit day and month and a four-digit year at fixed places of a date text.
+CPDate FixedPlaceDate(ConstStringPtr text, int dayAt, int monthAt, int yearAt);
+// A cell against a title given in UTF-8: the cell converted from Windows text first when
+// `windowsCell`, trimmed when `trim`; case and accents count only when `exact`.
+bool BankCellIs(ConstStringPtr cell, const char* utf8Title, bool windowsCell, bool trim, bool exact);
+// The part after one blank; the blank only when both are not empty.
+void AppendLabelPart(StringPtr libelle, ConstStringPtr part);
+
+// The detector's frame: from the start, the header, back to the start; a failure answers false.
+bool DetectBankHeader(CPFormattedStream& stream, const std::function<bool()>& header);
+
+// A statement copied into memory with every run of blanks cut to one blank, read through its own
+// semicolon stream.
+class SqueezedCsvCopy {
+public:
+    // From the statement's start to its end.
+    explicit SqueezedCsvCopy(CPStream& statement);
+    CPCSVStream& Fields() { return mFields; }
+
+private:
+    CPHandleStream mMemory{true, true};
+    CPCSVStream mFields{mMemory, ';', true};
+};
+
+// How a title-row routine takes its lines.
+struct BankCsvImport {
+    // In a card mode the lines are card lines of the current card.
+    bool cardAware = false;
+    // Each operation line taken sets the bank balance at its date.
+    bool lineBalance = false;
+    // The balance question after the lines.
+    bool askBalance = false;
+    bool interactive = false;
+    // Run after the lines when the header was read.
+    std::function<void(QLRImportFrame&)> afterLines;
+};
+void ImportBankCsvFile(QLRCompteTel& module, CPStream& store, const std::function<bool()>& readHeader,
+                       const std::function<bool(BankCsvLine&)>& readLine, const BankCsvImport& how);
 
 // The frame's loop for layouts that give the balance on every line: each line taken sets the bank
 // balance at its date.

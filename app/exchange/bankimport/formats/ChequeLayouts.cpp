@@ -27,53 +27,24 @@ bool WideClosing(CPFormattedStream& stream, StatementField& field) {
     return ReadWideField(stream, field) && field.endOfRecord && !field.endOfStream;
 }
 
-// "1,234.56": commas group, the point is decimal; a failure gives 0.
-double ReadChequeAmount(ConstStringPtr text) {
-    Str255 amount;
-    CopyPString(amount, text, 255);
-    for (int index = 1; index <= amount[0]; ++index) {
-        if (amount[index] == ',')
-            amount[index] = ' ';
-        else if (amount[index] == '.')
-            amount[index] = ',';
-    }
-    double value = 0.0;
-    PStringToDouble(amount, value);
-    return value;
-}
-
 void ChequeLineFields(BankCsvLine& line, ConstStringPtr date, ConstStringPtr amount, ConstStringPtr cheque,
                       ConstStringPtr label) {
     CPDate read = 0;
     if (TextToCPDate(date, read, false))
         line.date = read;
-    line.amount = ReadChequeAmount(amount);
+    // "1,234.56": commas group, the point is decimal; a failure gives 0.
+    ReadPointDecimalAmount(amount, ',', line.amount);
     CopyPString(line.numero, cheque, 7);
     CopyPString(line.libelle, label, 255);
 }
 
-bool DetectChequeLayout(CPFormattedStream& stream, const std::function<bool()>& header) {
-    try {
-        stream.SetPosition(0, CPStream::kFromStart);
-        const bool yes = header();
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
-}
-
 void ImportChequeLines(QLRCompteTel& module, CPStream& store, const std::function<bool()>& header,
                        const std::function<bool(BankCsvLine&)>& readLine, bool interactive) {
-    QLRImportFrame frame(module, store);
-    if (header()) {
-        frame.BeginCardLines(nullptr);
-        BankCsvLine line;
-        while (readLine(line))
-            frame.AddLine(line.date, line.libelle, line.amount, line.numero, true);
-    }
-    frame.Finish();
-    frame.AskBalanceIfWanted(interactive);
+    BankCsvImport how;
+    how.cardAware = true;
+    how.askBalance = true;
+    how.interactive = interactive;
+    ImportBankCsvFile(module, store, header, readLine, how);
 }
 
 }  // namespace
@@ -108,7 +79,7 @@ bool ReadChequeTabLine(BankCsvReader& reader, BankCsvLine& line) {
 
 bool DetectChequeTabStatement(CPFormattedStream& stream) {
     BankCsvReader reader(stream);
-    return DetectChequeLayout(stream, [&] { return CheckChequeTabHeader(reader); });
+    return DetectBankHeader(stream, [&] { return CheckChequeTabHeader(reader); });
 }
 
 void ImportChequeTabFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input, bool interactive) {
@@ -158,7 +129,7 @@ bool ReadChequeFixedLine(BankCsvReader& reader, BankCsvLine& line) {
 
 bool DetectChequeFixedStatement(CPFormattedStream& stream) {
     BankCsvReader reader(stream);
-    return DetectChequeLayout(stream, [&] { return CheckChequeFixedHeader(reader); });
+    return DetectBankHeader(stream, [&] { return CheckChequeFixedHeader(reader); });
 }
 
 void ImportChequeFixedFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input, bool interactive) {
@@ -168,7 +139,48 @@ void ImportChequeFixedFile(QLRCompteTel& module, CPStream& store, CPFormattedStr
         [&](BankCsvLine& line) { return ReadChequeFixedLine(reader, line); }, interactive);
 }
 
+bool ReadPostedEffectiveTabHeader(BankCsvReader& reader) {
+    CPFormattedStream& stream = *reader.stream;
+    stream.SetPosition(0, CPStream::kFromStart);
+    StatementField field;
+    for (const char* title : {"Account#", "Date-Posted", "Effective-Date", "Amount", "", "Cheque#", "Description"})
+        if (!ReadInnerStatementField(stream, field) || (title[0] != 0 && !StatementTextIs(field.text, title)))
+            return false;
+    return ReadClosing(stream, field);
+}
+
+bool ReadPostedEffectiveTabLine(BankCsvReader& reader, BankCsvLine& line) {
+    line = BankCsvLine();
+    CPFormattedStream& stream = *reader.stream;
+    StatementField fields[6];
+    for (int index = 0; index < 5; ++index)
+        if (!ReadInnerStatementField(stream, fields[index]))
+            return false;
+    if (!ReadStatementField(stream, fields[5]) || !fields[5].endOfRecord)
+        return false;
+    ChequeLineFields(line, fields[2].text, fields[3].text, fields[4].text, fields[5].text);
+    TrimPString(line.libelle);
+    return true;
+}
+
+bool IsPostedEffectiveTabFile(CPFormattedStream& stream) {
+    BankCsvReader reader(stream);
+    return DetectBankHeader(stream, [&] { return ReadPostedEffectiveTabHeader(reader); });
+}
+
+void ImportPostedEffectiveTabFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input, bool interactive) {
+    BankCsvReader reader(input);
+    ImportChequeLines(
+        module, store, [&] { return ReadPostedEffectiveTabHeader(reader); },
+        [&](BankCsvLine& line) { return ReadPostedEffectiveTabLine(reader, line); }, interactive);
+}
+
 void InstallChequeLayouts() {
+    SetStatementLayout(
+        25, [](QLRStatementSource& source) { return IsPostedEffectiveTabFile(source.tab); },
+        [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {
+            ImportPostedEffectiveTabFile(module, store, source.tab, source.interactive);
+        });
     SetStatementLayout(
         26, [](QLRStatementSource& source) { return DetectChequeTabStatement(source.tab); },
         [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {

@@ -1,10 +1,16 @@
 #pragma once
 // One bank's export with account, posting date, effective date, amount, cheque number and
-// description: position 26 in UTF-16 tab text, position 27 in fixed-width text.
+// description: position 25 in tab text (card lines in a card mode), position 26 in UTF-16 tab
+// text, position 27 in fixed-width text.
 
 #include "app/exchange/bankimport/formats/BalanceCsvLayouts.h"
 
 #include <array>
+
+bool IsPostedEffectiveTabFile(CPFormattedStream& stream);
+bool ReadPostedEffectiveTabHeader(BankCsvReader& reader);
+bool ReadPostedEffectiveTabLine(BankCsvReader& reader, BankCsvLine& line);
+void ImportPostedEffectiveTabFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input, bool interactive);
 
 bool DetectChequeTabStatement(CPFormattedStream& stream);
 bool CheckChequeTabHeader(BankCsvReader& reader);

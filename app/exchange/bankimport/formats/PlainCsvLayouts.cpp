@@ -30,24 +30,9 @@ bool ReadPlainCells(CPFormattedStream& stream, StatementField* cells, int count)
     return ReadStatementField(stream, cells[count - 1]) && cells[count - 1].endOfRecord;
 }
 
-void AddWithBlank(StringPtr libelle, ConstStringPtr part) {
-    if (libelle[0] != 0 && part[0] != 0) {
-        static const unsigned char kBlank[] = "\x01 ";
-        AppendPString(libelle, kBlank);
-    }
-    AppendPString(libelle, part);
-}
-
 bool DetectPlainLayout(CPCSVStream& stream, const std::function<bool()>& header) {
-    try {
-        stream.SetSeparator(';');
-        stream.SetPosition(0, CPStream::kFromStart);
-        const bool yes = header();
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
+    stream.SetSeparator(';');
+    return DetectBankHeader(stream, header);
 }
 
 }  // namespace
@@ -71,8 +56,8 @@ bool ReadTwoLabelCsvLine(BankCsvReader& reader, BankCsvLine& line) {
             date[index] = '/';
     line.date = ReadBankDate(date);
     CopyPString(line.libelle, cells[3].text, 255);
-    AddWithBlank(line.libelle, cells[4].text);
-    AddWithBlank(line.libelle, cells[5].text);
+    AppendLabelPart(line.libelle, cells[4].text);
+    AppendLabelPart(line.libelle, cells[5].text);
     Str255 amount;
     TrimmedCopy(amount, cells[6].text);
     line.amount = ReadBankAmount(amount);

@@ -28,6 +28,25 @@ inline bool ReadInnerStatementField(CPFormattedStream& stream, StatementField& f
     return ReadStatementField(stream, field) && !field.endOfRecord;
 }
 
+// A field after which the line goes on, and the file too.
+inline bool ReadContinuing(CPFormattedStream& stream, StatementField& field) {
+    return ReadInnerStatementField(stream, field) && !field.endOfStream;
+}
+
+// A field that ends its line, with more of the file after it.
+inline bool ReadClosing(CPFormattedStream& stream, StatementField& field) {
+    return ReadStatementField(stream, field) && field.endOfRecord && !field.endOfStream;
+}
+
+// The fields up to the end of the current record; false when the stream ends before it.
+inline bool ReadToRecordEnd(CPFormattedStream& stream, StatementField& field) {
+    do {
+        if (!ReadStatementField(stream, field))
+            return false;
+    } while (!field.endOfRecord);
+    return true;
+}
+
 // The fields up to the end of the current record.
 inline void SkipStatementRecordRest(CPFormattedStream& stream) {
     StatementField field;

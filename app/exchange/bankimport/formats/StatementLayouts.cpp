@@ -6,14 +6,17 @@
 #include "app/exchange/bankimport/formats/CfonbStatement.h"
 #include "app/exchange/bankimport/formats/ChequeLayouts.h"
 #include "app/exchange/bankimport/formats/CmiStatement.h"
+#include "app/exchange/bankimport/formats/HeadingLineLayouts.h"
 #include "app/exchange/bankimport/formats/KeyValueStatement.h"
 #include "app/exchange/bankimport/formats/LabelledCsvStatement.h"
+#include "app/exchange/bankimport/formats/MovementCsvStatement.h"
 #include "app/exchange/bankimport/formats/OfxStatement.h"
 #include "app/exchange/bankimport/formats/PaymentActivityStatement.h"
 #include "app/exchange/bankimport/formats/PlainCsvLayouts.h"
 #include "app/exchange/bankimport/formats/QifStatement.h"
 #include "app/exchange/bankimport/formats/RecordCodeCsvStatement.h"
 #include "app/exchange/bankimport/formats/TitleLineLayouts.h"
+#include "app/exchange/bankimport/formats/ValueDateCsvStatement.h"
 
 void InstallStatementLayouts() {
     SetStatementLayout(1, DetectLabelledCsvStatement, ImportLabelledCsvStatement);
@@ -30,4 +33,7 @@ void InstallStatementLayouts() {
     InstallPlainCsvLayouts();
     InstallTitleLineLayouts();
     InstallChequeLayouts();
+    InstallCsvPortefeuilleLayout();
+    InstallHeadingLineLayouts();
+    InstallMovementCsvLayout();
 }

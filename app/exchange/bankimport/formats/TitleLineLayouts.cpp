@@ -2,6 +2,7 @@
 
 #include "app/exchange/bankimport/QLRBankImport.h"
 #include "app/exchange/bankimport/QLRCompteTel.h"
+#include "app/exchange/bankimport/formats/LabelledCsvStatement.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "model/records/BankIdentity.h"
@@ -10,31 +11,16 @@
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/CharacterSets.h"
 #include "framework/foundation/text/DateText.h"
+#include "framework/foundation/text/NumberText.h"
 
 #include <initializer_list>
 #include <string>
 
 namespace {
 
-// A field after which the line goes on, and the file too.
-bool ReadContinuing(CPFormattedStream& stream, StatementField& field) {
-    return ReadInnerStatementField(stream, field) && !field.endOfStream;
-}
-
-bool ReadClosing(CPFormattedStream& stream, StatementField& field) {
-    return ReadStatementField(stream, field) && field.endOfRecord && !field.endOfStream;
-}
-
 bool DetectTitleLine(CPCSVStream& stream, const std::function<bool()>& header) {
-    try {
-        stream.SetSeparator(';');
-        stream.SetPosition(0, CPStream::kFromStart);
-        const bool yes = header();
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
+    stream.SetSeparator(';');
+    return DetectBankHeader(stream, header);
 }
 
 bool ConvertedIs(const StatementField& field, const char* title) {
@@ -249,33 +235,6 @@ void ImportPointageTabFile(QLRCompteTel& module, CPStream& store, CPFormattedStr
     frame.Finish();
 }
 
-namespace {
-
-// "1'234.50": the apostrophe groups, the point is decimal; a failure gives 0.
-double ReadTexteComptableAmount(ConstStringPtr text) {
-    Str255 amount;
-    CopyPString(amount, text, 255);
-    for (int index = 1; index <= amount[0]; ++index) {
-        if (amount[index] == '\'')
-            amount[index] = ' ';
-        else if (amount[index] == '.')
-            amount[index] = ',';
-    }
-    double value = 0.0;
-    PStringToDouble(amount, value);
-    return value;
-}
-
-// Two-digit groups at fixed places of a date text, joined into a date.
-CPDate FixedPlaceDate(ConstStringPtr text, int dayAt, int monthAt, int yearAt) {
-    const auto number = [&](int start, int count) {
-        return static_cast<std::uint32_t>(PStringToNum(CPPString::FromSubstring(text, start, count).GetPtr()));
-    };
-    return MakeCPDate(number(dayAt, 2), number(monthAt, 2), number(yearAt, 4));
-}
-
-}  // namespace
-
 bool CheckTexteComptableHeader(BankCsvReader& reader) {
     reader.stream->SetPosition(0, CPStream::kFromStart);
     StatementField field;
@@ -298,8 +257,9 @@ bool ReadTexteComptableLine(BankCsvReader& reader, BankCsvLine& line) {
         return false;
     line.date = FixedPlaceDate(fields[0].text, 1, 4, 7);
     CopyPString(line.libelle, fields[1].text, 255);
-    line.amount = ReadTexteComptableAmount(fields[3].text);
-    line.balance = ReadTexteComptableAmount(fields[5].text);
+    // "1'234.50": the apostrophe groups, the point is decimal; a failure gives 0.
+    ReadPointDecimalAmount(fields[3].text, '\'', line.amount);
+    ReadPointDecimalAmount(fields[5].text, '\'', line.balance);
     return true;
 }
 
@@ -486,26 +446,9 @@ bool DetectMouvementCsvStatement(CPCSVStream& stream) {
 }
 
 void ImportMouvementCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
-    // The copy, with every run of blanks cut to one.
-    CPHandleStream copy(true, true);
-    input.SetPosition(0, CPStream::kFromStart);
-    const std::uint32_t size = input.GetSize();
-    std::string bytes(size, '\0');
-    std::uint32_t length = size;
-    if (size != 0)
-        input.Read(bytes.data(), length);
-    bytes.resize(length);
-    std::string squeezed;
-    for (char c : bytes)
-        if (c != ' ' || squeezed.empty() || squeezed.back() != ' ')
-            squeezed += c;
-    std::uint32_t written = static_cast<std::uint32_t>(squeezed.size());
-    if (written != 0)
-        copy.Write(squeezed.data(), written);
-    copy.SetPosition(0, CPStream::kFromStart);
+    SqueezedCsvCopy copy(input);
     input.SetSeparator(';');
-    CPCSVStream fields(copy, ';', true);
-    BankCsvReader reader(fields);
+    BankCsvReader reader(copy.Fields());
     QLRImportFrame frame(module, store);
     if (CheckMouvementCsvHeader(reader)) {
         frame.BeginCardLines(nullptr);
