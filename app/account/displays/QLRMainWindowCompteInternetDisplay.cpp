@@ -4,6 +4,7 @@
 #include "app/account/displays/QLRMainWindowCompteAnalysisDisplays.h"
 #include "app/exchange/bankimport/views/QLRInternetOpList.h"
 #include "app/exchange/bankimport/views/QLRInternetSoldesView.h"
+#include "app/exchange/bankimport/views/QLRInternetDataViews.h"
 #include "app/shell/QLRTexts.h"
 #include "app/shell/QLRWindow.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
@@ -17,6 +18,8 @@
 #include "framework/views/CPPopUpButton.h"
 #include "framework/views/CPView.h"
 #include "framework/views/CPViewToolbarView.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +36,10 @@ constexpr std::int32_t kInternetInsertBefore = 3;
 constexpr std::int16_t kInternetListDisplay = 2001;
 constexpr std::int16_t kInternetColorsMenu = 43;
 constexpr std::int32_t kInternetDefaultColumns = 600;
+constexpr std::uint32_t kInternetLinesPane = 3;
+constexpr std::uint32_t kInternetLinesCornerPane = 4;
+constexpr std::uint32_t kInternetLinesHeaderPane = 5;
+constexpr std::uint32_t kInternetBottomPane = 6;
 
 struct InternetToolbarButton {
     const char* image;
@@ -90,6 +97,21 @@ QLRMainWindowCompteInternetDisplay::QLRMainWindowCompteInternetDisplay(QLRMainWi
         container->GetContentBounds(whole);
         split->SetDividerPosition(1, static_cast<std::int16_t>((whole.bottom - whole.top) / 2));
     }
+    // The bank lines under the toolbar, down to the bottom of the upper part.
+    const std::int32_t linesHeight = std::max<std::int32_t>(bounds.bottom - bounds.top - kLinesTop, 0);
+    mLinesList = new QLRInternetDataListView(compte, *this, nullptr, mUpper, kInternetLinesPane, 0, kLinesTop, width,
+                                             linesHeight, pane_resize::kWidth | pane_resize::kHeight);
+    mLinesCorner = new QLRInternetDataDisplayView(compte, *this, mLinesList, kInternetLinesCornerPane);
+    // No width: it leaves the columns to the table, which fits them to itself.
+    mLinesHeaderView = new QLRInternetDataHeaderView(compte, *this, nullptr, nullptr, kInternetLinesHeaderPane,
+                                                     PaneRect{0, 0, 17, 0}, 0);
+    if (CPContainerView* bottom = owner != nullptr ? owner->GetRightBottomView() : nullptr) {
+        PaneRect bar;
+        bottom->GetContentBounds(bar);
+        mBottomBar = new QLRInternetBottomView(compte, *this, nullptr, bottom, kInternetBottomPane, 0, 0,
+                                               bar.right - bar.left, QLRInternetBottomView::kHeight,
+                                               pane_resize::kWidth, false);
+    }
     BuildToolbar(mToolbar);
     Open(window);
 }
@@ -102,6 +124,11 @@ QLRMainWindowCompteInternetDisplay::~QLRMainWindowCompteInternetDisplay() {
     mOperationsCorner = nullptr;
     DeletePane(mOperations);
     DeletePane(mSoldes);
+    // The bar lives in the main window's bottom bar, outside this pane's parts.
+    DeletePane(mBottomBar);
+    delete mLinesCorner;
+    delete mLinesHeaderView;
+    DeletePane(mLinesList);
     DeletePane(mToolbar);
 }
 
@@ -165,9 +192,9 @@ std::int16_t QLRMainWindowCompteInternetDisplay::GetBalancesPrintHeight() {
     return mSoldes != nullptr ? mSoldes->GetPrintHeight() : 0;
 }
 
-void QLRMainWindowCompteInternetDisplay::DrawBalancesForPrint(CPGraphicEnv* env, const Rect& rect) {
+void QLRMainWindowCompteInternetDisplay::DrawBalancesForPrint(CPGraphicEnv& env, const Rect& rect) {
     if (mSoldes != nullptr)
-        mSoldes->DrawForPrint(env, rect);
+        mSoldes->DrawForPrint(&env, rect);
 }
 
 // ---- Display ------------------------------------------------------------------------------------
@@ -226,10 +253,14 @@ std::unique_ptr<QLRDisplayState> QLRMainWindowCompteInternetDisplay::SaveDisplay
 }
 
 bool QLRMainWindowCompteInternetDisplay::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
+    if (command == kInternetDefaultColumns && mLinesList != nullptr)
+        return mLinesList->ValidateCommand(command, enabled, marked);
     return QLRMainWindowCompteDisplay_T<QLRCompteTel>::ValidateCommand(command, enabled, marked);
 }
 
 bool QLRMainWindowCompteInternetDisplay::ProcessCommand(std::int32_t command) {
+    if (command == kInternetDefaultColumns && mLinesList != nullptr)
+        return mLinesList->ProcessCommand(command);
     return QLRMainWindowCompteDisplay_T<QLRCompteTel>::ProcessCommand(command);
 }
 

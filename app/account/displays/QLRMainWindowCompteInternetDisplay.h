@@ -15,6 +15,10 @@ class QLRDisplayRegistry;
 class QLRInternetOpDisplayView;
 class QLRInternetOpListView;
 class QLRInternetSoldesView;
+class QLRInternetBottomView;
+class QLRInternetDataDisplayView;
+class QLRInternetDataHeaderView;
+class QLRInternetDataListView;
 
 class QLRMainWindowCompteInternetDisplay : public QLRCompteTel, public QLRMainWindowCompteDisplay_T<QLRCompteTel> {
 public:
@@ -45,7 +49,7 @@ public:
     void OpenBankLabelsEditor() override;
     // A printed page's balances band: the balances view's.
     std::int16_t GetBalancesPrintHeight() override;
-    void DrawBalancesForPrint(CPGraphicEnv* env, const Rect& rect) override;
+    void DrawBalancesForPrint(CPGraphicEnv& env, const Rect& rect) override;
 
     // ---- Display ----
     void BuildToolbar(CPViewToolbarView* toolbar) override;
@@ -66,6 +70,8 @@ public:
     QLRInternetSoldesView* GetSoldesPane() const { return mSoldes; }
     QLRInternetOpListView* GetOperationsList() const { return mOperations; }
     QLRInternetOpDisplayView* GetOperationsCorner() const { return mOperationsCorner; }
+    QLRInternetDataListView* GetLinesList() const { return mLinesList; }
+    QLRInternetBottomView* GetBottomBar() const { return mBottomBar; }
 
 private:
     void AddCardPopUp();
@@ -81,6 +87,11 @@ private:
     QLRInternetSoldesView* mSoldes = nullptr;
     QLRInternetOpListView* mOperations = nullptr;
     QLRInternetOpDisplayView* mOperationsCorner = nullptr;
+    QLRInternetDataListView* mLinesList = nullptr;
+    QLRInternetDataDisplayView* mLinesCorner = nullptr;
+    // Not shown (the list's table draws its own titles): the titles of printed pages.
+    QLRInternetDataHeaderView* mLinesHeaderView = nullptr;
+    QLRInternetBottomView* mBottomBar = nullptr;
 };
 
 // Display 2004 for an account's item.

@@ -2,6 +2,8 @@
 
 #include "app/account/actions/QLRCompteEditActions.h"
 #include "app/exchange/bankimport/QLRBankImport.h"
+#include "app/exchange/bankimport/views/QLRInternetDataHeader.h"
+#include "app/exchange/bankimport/views/QLRInternetDataViews.h"
 #include "app/exchange/bankimport/views/QLRReleveInternetAssistant.h"
 #include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/foundation/core/CPPrompts.h"
@@ -68,6 +70,8 @@ QLRCompteTel::~QLRCompteTel() {
         GetCompte().GetModesSet()->RemoveListener(this);
     if (GetCompte().GetModuleSlot(QLRCompte::ModuleSlot::kTelematique) == this)
         GetCompte().SetModuleSlot(QLRCompte::ModuleSlot::kTelematique, nullptr);
+    // Its columns go back into the account while the module is still whole.
+    mLinesHeader.reset();
 }
 
 // ---- Life ----
@@ -646,16 +650,33 @@ void QLRCompteTel::SelectLineAndRows(std::uint32_t line, const std::vector<std::
     if (line != 0)
         mSelectedLines.push_back(line);
     mSelectedRows = rows;
+    if (mLinesListView != nullptr)
+        mLinesListView->ShowModuleSelection();
     NotifySelectionChanged();
 }
 
 void QLRCompteTel::SelectLines(const std::vector<std::uint32_t>& lines) {
     mSelectedLines = lines;
+    if (mLinesListView != nullptr)
+        mLinesListView->ShowModuleSelection();
+    NotifySelectionChanged();
+}
+
+void QLRCompteTel::TakeListSelection(const std::vector<std::uint32_t>& lines) {
+    mSelectedLines = lines;
     NotifySelectionChanged();
 }
 
 void QLRCompteTel::NotifySelectionChanged() {
+    if (mBottomView != nullptr)
+        mBottomView->Invalidate();
     BroadcastCommandStatus();
+}
+
+QLRInternetDataHeader& QLRCompteTel::GetLinesHeader() {
+    if (mLinesHeader == nullptr)
+        mLinesHeader = std::make_unique<QLRInternetDataHeader>(GetCompte(), *this);
+    return *mLinesHeader;
 }
 
 bool QLRCompteTel::HandleListKey(unsigned char key) {

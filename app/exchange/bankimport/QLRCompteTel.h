@@ -20,6 +20,8 @@
 
 class CPGraphicEnv;
 class CPPopUpButton;
+class CPPrintDoc;
+class CPPrintPage;
 class CPStream;
 class QLRCompteTel;
 class QLRInternetOpDisplayView;
@@ -28,6 +30,11 @@ class QLRInternetOpHeaderView;
 class QLRInternetOpListView;
 class QLRInternetSoldesView;
 class QLRInternetViewDivider;
+class QLRInternetBottomView;
+class QLRInternetDataDisplayView;
+class QLRInternetDataHeader;
+class QLRInternetDataHeaderView;
+class QLRInternetDataListView;
 struct CPFileSpec;
 
 // Deletes the operations header, whose destructor stores the columns; defined with the header.
@@ -276,14 +283,37 @@ public:
         mSelectedRows = rows;
         NotifySelectionChanged();
     }
-    // The balances band of a printed page; none here.
-    virtual std::int16_t GetBalancesPrintHeight() { return 0; }
-    virtual void DrawBalancesForPrint(CPGraphicEnv*, const Rect&) {}
 
     std::uint16_t GetFont() const { return mFontID; }
     std::uint16_t GetFontSize() const { return mFontSize; }
     void SetFont(std::uint16_t id);
     void SetFontSize(std::uint16_t size);
+
+    // ---- The lines list's panes: each takes its place when made and clears it when it goes ----
+    // Made on first use (it reads the account's stored columns) and kept until the module goes.
+    QLRInternetDataHeader& GetLinesHeader();
+    QLRInternetDataListView* GetLinesListView() const { return mLinesListView; }
+    void SetLinesListView(QLRInternetDataListView* view) { mLinesListView = view; }
+    QLRInternetDataHeaderView* GetLinesHeaderView() const { return mLinesHeaderView; }
+    void SetLinesHeaderView(QLRInternetDataHeaderView* view) { mLinesHeaderView = view; }
+    QLRInternetDataDisplayView* GetLinesDisplayView() const { return mLinesDisplayView; }
+    void SetLinesDisplayView(QLRInternetDataDisplayView* view) { mLinesDisplayView = view; }
+    QLRInternetBottomView* GetBottomView() const { return mBottomView; }
+    void SetBottomView(QLRInternetBottomView* view) { mBottomView = view; }
+    // The lines list's own selection (1-based lines) becomes the module's, without going back to it.
+    void TakeListSelection(const std::vector<std::uint32_t>& lines);
+
+    // ---- Printing ----
+    // The balances band: its height on page 1 and its drawing; nothing here.
+    virtual std::int16_t GetBalancesPrintHeight() { return 0; }
+    virtual void DrawBalancesForPrint(CPGraphicEnv&, const Rect&) {}
+    // The page from its top: title, balances, list header, list (from one point above the header's
+    // bottom down to the footer), footer; each band as wide as the page.
+    void LayOutPrint(const Rect& page, Rect& title, Rect& balances, Rect& listHeader, Rect& list, Rect& footer);
+    // The pages the lines list needs in the list band of page 1.
+    void GetPrintPageRange(const Rect& page, std::uint16_t& first, std::uint16_t& last);
+    void GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override;
+    void PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) override;
 
 protected:
     bool TakesOperation(std::uint32_t) override { return true; }
@@ -328,6 +358,11 @@ private:
     std::int32_t mSavedDisplayedIndex = 0;
     std::vector<std::uint32_t> mSelectedLines;
     std::vector<std::uint32_t> mSelectedRows;
+    std::unique_ptr<QLRInternetDataHeader> mLinesHeader;
+    QLRInternetDataListView* mLinesListView = nullptr;
+    QLRInternetDataHeaderView* mLinesHeaderView = nullptr;
+    QLRInternetDataDisplayView* mLinesDisplayView = nullptr;
+    QLRInternetBottomView* mBottomView = nullptr;
     CPPString mFilterDateText;
     QLRMonotonicClock mClock;
     int mBalanceHolds = 0;

@@ -37,3 +37,14 @@ bool ToggleAmountForm(CPListHeader& header, const QLRInternetAmountColumns& colu
     SetAmountColumnShown(header, columns.recette, !signedShown);
     return true;
 }
+
+bool RoomForShownColumns(CPListHeader& header, std::int16_t totalWidth) {
+    // The framework keeps 12 points for the scroller.
+    constexpr int kScrollerRoom = 12;
+    int minimums = 0;
+    CPListHeaderItem item;
+    for (std::int16_t index = 1; index <= header.CountColumns(); ++index)
+        if (header.GetColumn(index, item) && item.visible != 0 && item.columnId >= 1)
+            minimums += item.min;
+    return totalWidth - kScrollerRoom > minimums;
+}

@@ -20,3 +20,7 @@ void SetAmountColumnWidth(CPListHeader& header, const QLRInternetAmountColumns& 
 // A column chosen in a corner menu: the signed column or the pair toggles and the other form takes
 // the opposite state; false, nothing changed, for any other column.
 bool ToggleAmountForm(CPListHeader& header, const QLRInternetAmountColumns& columns, std::int16_t columnId);
+// Whether a table of that width holds the shown columns' least widths beside its scroller. The
+// framework's fitting of a narrower table (one not laid out yet) would hide columns for good in the
+// stored layout: such a table scrolls instead.
+bool RoomForShownColumns(CPListHeader& header, std::int16_t totalWidth);

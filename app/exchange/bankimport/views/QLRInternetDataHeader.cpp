@@ -103,10 +103,21 @@ bool QLRInternetDataHeader::SetSort(std::int16_t primary, bool ascending, std::i
     keys.key2 = static_cast<std::uint16_t>(secondary);
     keys.ascending2 = secondaryAscending ? 1 : 0;
     mModule.SetLineSort(keys);
+    // The same row positions stay selected, whatever lines they now show; taken before the list
+    // follows the sorted lines.
+    const std::vector<std::uint32_t> kept = mModule.GetSelectedLines();
     mModule.SortDisplayedLines();
-    // The same row positions stay selected, whatever lines they now show.
-    mModule.SelectLines(mModule.GetSelectedLines());
+    mModule.SelectLines(kept);
     return CPListHeader::SetSort(primary, ascending, secondary, secondaryAscending);
+}
+
+void QLRInternetDataHeader::FitColumns(std::int16_t totalWidth) {
+    if (RoomForShownColumns(*this, totalWidth))
+        CPListHeader::FitColumns(totalWidth);
+}
+
+void QLRInternetDataHeader::SetPrimarySort(std::int16_t columnId, bool) {
+    SetSort(columnId, true, 0, true);
 }
 
 void QLRInternetDataHeader::SetColumnWidth(std::int16_t index, std::uint16_t width) {

@@ -23,6 +23,12 @@ public:
     // The module's keys; false, so that a click sorts on the column alone, ascending.
     bool GetSort(std::int16_t& primary, bool& ascending, std::int16_t& secondary, bool& secondaryAscending) override;
     bool SetSort(std::int16_t primary, bool ascending, std::int16_t secondary, bool secondaryAscending) override;
+    // The table's click on a title: that column alone, ascending, whatever the table thought the
+    // order should become.
+    void SetPrimarySort(std::int16_t columnId, bool ascending) override;
+    // A width too narrow for the shown columns' minimums (a table not laid out yet among others)
+    // leaves them as they are: the framework would hide them for good.
+    void FitColumns(std::int16_t totalWidth) override;
     // "Dépense" and "Recette" keep one width.
     void SetColumnWidth(std::int16_t index, std::uint16_t width) override;
     bool GetColumnToolTip(std::int16_t index, std::int16_t columnId, StringPtr text) override;

@@ -31,7 +31,6 @@ constexpr std::int16_t kOpSizeTitle = 5;
 constexpr std::int16_t kOpFontsMenuID = 250;
 constexpr std::int16_t kOpSizesMenuID = 251;
 constexpr std::int16_t kOpRowMargin = 5;
-constexpr int kOpFitMargin = 12;
 constexpr std::int16_t kOpNoteLength = 255;
 constexpr std::int16_t kOpExpenseColor = 1;
 constexpr std::int16_t kOpIncomeColor = 2;
@@ -199,16 +198,8 @@ void QLRInternetOpHeader::SetColumnWidth(std::int16_t index, std::uint16_t width
 }
 
 void QLRInternetOpHeader::FitColumns(std::int16_t totalWidth) {
-    // A table narrower than the shown columns' minimums (one not laid out yet among them) would
-    // hide them for good in the stored layout: it scrolls instead.
-    int minimums = kOpFitMargin;
-    CPListHeaderItem item;
-    for (std::int16_t index = 1; index <= CountColumns(); ++index)
-        if (GetColumn(index, item) && item.visible != 0 && item.columnId >= 1)
-            minimums += item.min;
-    if (totalWidth < minimums)
-        return;
-    CPListHeader::FitColumns(totalWidth);
+    if (RoomForShownColumns(*this, totalWidth))
+        CPListHeader::FitColumns(totalWidth);
 }
 
 bool QLRInternetOpHeader::GetColumnToolTip(std::int16_t, std::int16_t columnId, StringPtr text) {

@@ -25,7 +25,7 @@
 namespace {
 
 using namespace testing_bankimport;
-namespace col = qlr_internet_op_column;
+namespace opcol = qlr_internet_op_column;
 namespace cmd = qlr_internet_command;
 
 class InternetOpListTest : public BankImportTest {
@@ -80,22 +80,22 @@ TEST_F(InternetOpListTest, AFreshLayoutFollowsTheTableAndGoesBackToTheAccount) {
     OpenModule();
     QLRInternetOpHeader& header = module->GetOpHeader();
     EXPECT_EQ(Columns(header), kFreshOrder);
-    EXPECT_FALSE(header.IsColumnVisible(header.FindColumnByID(col::kMark))) << "never shown in this list";
+    EXPECT_FALSE(header.IsColumnVisible(header.FindColumnByID(opcol::kMark))) << "never shown in this list";
     Str255 devise{};
     module->GetDeviseName(devise);
     ASSERT_GT(devise[0], 0);
-    EXPECT_EQ(Title(header, col::kMontantDevise), "Montant devise [" + Bytes(devise) + "]");
-    EXPECT_EQ(Title(header, col::kNote), "Note [header_note.tiff]");
-    EXPECT_EQ(Title(header, col::kPieceJointe), "Pi\x8F" "ce jointe [header_pj.tiff]");
+    EXPECT_EQ(Title(header, opcol::kMontantDevise), "Montant devise [" + Bytes(devise) + "]");
+    EXPECT_EQ(Title(header, opcol::kNote), "Note [header_note.tiff]");
+    EXPECT_EQ(Title(header, opcol::kPieceJointe), "Pi\x8F" "ce jointe [header_pj.tiff]");
     Str255 help{};
-    ASSERT_TRUE(header.GetColumnToolTip(3, col::kDate, help));
+    ASSERT_TRUE(header.GetColumnToolTip(3, opcol::kDate, help));
     EXPECT_EQ(Bytes(help).rfind("Date d'engagement des op\x8Erations.", 0), 0u);
 
-    header.SetColumnWidth(header.FindColumnByID(col::kDepense), 120);
-    EXPECT_EQ(Width(header, col::kRecette), 120);
-    header.SetColumnWidth(header.FindColumnByID(col::kLibelle), 300);
-    EXPECT_EQ(Width(header, col::kDepense), 120) << "other columns leave the pair alone";
-    header.MoveColumn(header.FindColumnByID(col::kCategorie), header.FindColumnByID(col::kDate));
+    header.SetColumnWidth(header.FindColumnByID(opcol::kDepense), 120);
+    EXPECT_EQ(Width(header, opcol::kRecette), 120);
+    header.SetColumnWidth(header.FindColumnByID(opcol::kLibelle), 300);
+    EXPECT_EQ(Width(header, opcol::kDepense), 120) << "other columns leave the pair alone";
+    header.MoveColumn(header.FindColumnByID(opcol::kCategorie), header.FindColumnByID(opcol::kDate));
     const std::string written = Columns(header);
 
     module.reset();
@@ -107,8 +107,8 @@ TEST_F(InternetOpListTest, AFreshLayoutFollowsTheTableAndGoesBackToTheAccount) {
     module = std::make_unique<TestTel>(*compte);
     QLRInternetOpHeader again(*compte, *module);
     EXPECT_EQ(Columns(again), written);
-    EXPECT_EQ(Width(again, col::kLibelle), 300);
-    EXPECT_EQ(Width(again, col::kRecette), 120);
+    EXPECT_EQ(Width(again, opcol::kLibelle), 300);
+    EXPECT_EQ(Width(again, opcol::kRecette), 120);
 }
 
 TEST_F(InternetOpListTest, AStoredLayoutWithoutNoteGetsItBeforeTheLabel) {
@@ -118,11 +118,11 @@ TEST_F(InternetOpListTest, AStoredLayoutWithoutNoteGetsItBeforeTheLabel) {
         for (std::uint32_t index = items.GetCount(); index >= 1; --index) {
             CPListHeaderItem item;
             items.GetItem(index, item);
-            if (item.columnId == col::kNote || item.columnId == col::kNoCheque)
+            if (item.columnId == opcol::kNote || item.columnId == opcol::kNoCheque)
                 items.RemoveItemAt(index);
         }
         // The stored layout shows the pair: "Montant" comes back hidden.
-        header.SetColumnVisible(header.FindColumnByID(col::kMontant), false);
+        header.SetColumnVisible(header.FindColumnByID(opcol::kMontant), false);
     }
     EXPECT_EQ(StoredColumns(), "1- 3- 2 5- 31- 4 7 8 24 6- 9 10 11 12 13 29- 14- 15- 16- 17- 26- 18- 19- 20- 21 22 23");
 }
@@ -155,13 +155,13 @@ TEST_F(InternetOpListTest, TheCornerMenuTogglesOneAmountFormAtATime) {
     for (const Case& c : {Case{24, false, true}, Case{25, true, false}, Case{23, false, true}, Case{23, true, false}}) {
         SCOPED_TRACE(c.item);
         corner.ChooseItem(c.item, 0, 0);
-        EXPECT_EQ(visible(col::kMontant), c.montant);
-        EXPECT_EQ(visible(col::kDepense), c.pair);
-        EXPECT_EQ(visible(col::kRecette), c.pair);
+        EXPECT_EQ(visible(opcol::kMontant), c.montant);
+        EXPECT_EQ(visible(opcol::kDepense), c.pair);
+        EXPECT_EQ(visible(opcol::kRecette), c.pair);
     }
     corner.ChooseItem(1, 0, 0);
-    EXPECT_TRUE(visible(col::kDatePointage)) << "any other column toggles alone";
-    EXPECT_TRUE(visible(col::kDate));
+    EXPECT_TRUE(visible(opcol::kDatePointage)) << "any other column toggles alone";
+    EXPECT_TRUE(visible(opcol::kDate));
 
     // "Taille" (the sizes menu, 251): the list's size, kept with the columns.
     CPTextSizesMenu sizes;
@@ -189,7 +189,7 @@ protected:
 
     std::string Row(std::int32_t line) {
         std::string text;
-        for (const std::int16_t id : {col::kDate, col::kLibelle, col::kMontant, col::kDepense, col::kRecette}) {
+        for (const std::int16_t id : {opcol::kDate, opcol::kLibelle, opcol::kMontant, opcol::kDepense, opcol::kRecette}) {
             Str255 cell{};
             list->GetCellText(line, id, cell);
             text += (text.empty() ? "" : "|") + Bytes(cell);
@@ -232,16 +232,16 @@ TEST_F(InternetOpListViewTest, HelpCellDoubleClicksAndTheContextMenu) {
         std::uint16_t modifiers;
         QLRInternetActionFactory::Kind kind;
     };
-    for (const Case& c : {Case{col::kNote, 0, QLRInternetActionFactory::Kind::kShowNote},
-                          Case{col::kPieceJointe, 0, QLRInternetActionFactory::Kind::kOpenEnclosure},
-                          Case{col::kPieceJointe, 0x0800, QLRInternetActionFactory::Kind::kShowEnclosure}}) {
+    for (const Case& c : {Case{opcol::kNote, 0, QLRInternetActionFactory::Kind::kShowNote},
+                          Case{opcol::kPieceJointe, 0, QLRInternetActionFactory::Kind::kOpenEnclosure},
+                          Case{opcol::kPieceJointe, 0x0800, QLRInternetActionFactory::Kind::kShowEnclosure}}) {
         actions.made.clear();
         EXPECT_FALSE(list->AcceptsCellEdit(1, c.column, Point{5, 5}, true, c.modifiers));
         ASSERT_EQ(actions.made.size(), 1u);
         EXPECT_EQ(actions.made.front().first, c.kind);
     }
     actions.made.clear();
-    EXPECT_TRUE(list->AcceptsCellEdit(1, col::kLibelle, Point{5, 5}, false, 0)) << "a single click goes on";
+    EXPECT_TRUE(list->AcceptsCellEdit(1, opcol::kLibelle, Point{5, 5}, false, 0)) << "a single click goes on";
     EXPECT_TRUE(actions.made.empty());
 
     CPMenu menu;
@@ -272,7 +272,7 @@ TEST_F(InternetOpListTest, TheHeaderViewDrawsTheNoteAndAttachmentPictures) {
         const char* image;
         double left;
     };
-    for (const Case& c : {Case{col::kNote, "header_note.tiff", 104}, Case{col::kPieceJointe, "header_pj.tiff", 105}}) {
+    for (const Case& c : {Case{opcol::kNote, "header_note.tiff", 104}, Case{opcol::kPieceJointe, "header_pj.tiff", 105}}) {
         SCOPED_TRACE(c.image);
         testing_views::RecordingContext context;
         CPQuartzGraphicEnv env(&context, Rect{0, 0, 20, 600}, true);
