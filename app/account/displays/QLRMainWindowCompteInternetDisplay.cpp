@@ -97,7 +97,8 @@ QLRMainWindowCompteInternetDisplay::QLRMainWindowCompteInternetDisplay(QLRMainWi
         container->GetContentBounds(whole);
         split->SetDividerPosition(1, static_cast<std::int16_t>((whole.bottom - whole.top) / 2));
     }
-    // The bank lines under the toolbar, down to the bottom of the upper part.
+    // The bank lines under the toolbar, down to the bottom of the upper part as the divider left it.
+    mUpper->GetContentBounds(bounds);
     const std::int32_t linesHeight = std::max<std::int32_t>(bounds.bottom - bounds.top - kLinesTop, 0);
     mLinesList = new QLRInternetDataListView(compte, *this, nullptr, mUpper, kInternetLinesPane, 0, kLinesTop, width,
                                              linesHeight, pane_resize::kWidth | pane_resize::kHeight);
