@@ -8,6 +8,7 @@
 // while the account is open, so a second process is kept out; every change is on the disk when
 // its call returns, slots first, then the information block.
 
+#include "documents/account/QLR3CompteData.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/account/QLRCompteSets.h"
 #include "framework/foundation/io/CMacFileStream.h"
@@ -127,6 +128,10 @@ public:
     // is whole.
     void HoldWrites();
     void WriteHeld();
+    // Every operation and split line of the file, the history's too: without a history, the
+    // records in memory read in place (`data` then serves while the account stays unchanged);
+    // else the file read whole. False before the account opens.
+    bool LoadAllData(QLR3CompteData& data);
 
     // The information block of a new account: the group's main currency, a full recomputation at
     // the next opening; written, and the data is empty.

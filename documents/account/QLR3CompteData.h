@@ -9,6 +9,7 @@
 #include "model/records/OperationRecords.h"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     void Load(CPStream& stream);
     // The slots as given, the first at 512.
     void Assign(const std::uint8_t* data, std::size_t size);
+    // The slots as given, read in place: the bytes must stay as they are while this walks them.
+    void View(const std::uint8_t* data, std::size_t size);
     bool IsLoaded() const { return mLoaded; }
 
     // The next live operation after the key: kind 2, not deleted, a data id; the key moves to
@@ -43,7 +46,10 @@ private:
     std::uint32_t OffsetOf(std::uint32_t key, std::uint8_t kind) const;
     void Index();
 
-    std::vector<std::uint8_t> mBytes;
+    // The slots: the owned bytes, or bytes viewed in place.
+    std::unique_ptr<std::uint8_t[]> mOwned;
+    const std::uint8_t* mBytes = nullptr;
+    std::size_t mSize = 0;
     // Where the walks end: the last whole slot, or the saved totals' header.
     std::uint32_t mEnd = 0;
     bool mLoaded = false;
