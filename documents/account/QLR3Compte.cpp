@@ -161,6 +161,9 @@ void QLR3Compte::Open(bool isNew, bool noGroupLink, bool checkReload) {
         InitNewInfos();
     else
         ReadInfos();
+    // From here on, after the block: held records are written after it.
+    if (mHoldFromOpening)
+        HoldWrites();
     VerifyData(checkReload);
     IndexSplitLines();
     QLRCompte::Open(isNew, noGroupLink, checkReload);

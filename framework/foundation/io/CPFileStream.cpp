@@ -46,7 +46,7 @@ CPFileStream CPFileStream::FromFork(std::int32_t fork) {
 CPFileStream::CPFileStream(CPFileStream&& other) noexcept
     : mFile(other.mFile),
       mFork(std::exchange(other.mFork, kClosed)),
-      mFlushesDeferred(std::exchange(other.mFlushesDeferred, false)),
+      mFlushDeferrals(std::exchange(other.mFlushDeferrals, 0)),
       mFlushOwed(std::exchange(other.mFlushOwed, false)) {}
 
 CPFileStream::~CPFileStream() {
@@ -139,7 +139,7 @@ void CPFileStream::Close() {
 }
 
 void CPFileStream::FlushData() {
-    if (mFlushesDeferred) {
+    if (mFlushDeferrals > 0) {
         mFlushOwed = true;
         return;
     }
@@ -147,8 +147,13 @@ void CPFileStream::FlushData() {
 }
 
 void CPFileStream::DeferFlushes(bool defer) {
-    mFlushesDeferred = defer;
-    if (!defer && std::exchange(mFlushOwed, false))
+    if (defer) {
+        ++mFlushDeferrals;
+        return;
+    }
+    if (mFlushDeferrals > 0)
+        --mFlushDeferrals;
+    if (mFlushDeferrals == 0 && std::exchange(mFlushOwed, false))
         FlushData();
 }
 

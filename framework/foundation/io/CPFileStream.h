@@ -46,7 +46,8 @@ public:
     virtual void FlushData();
     // Deferred, a flush is only owed: it happens once when the deferral ends (or the stream
     // closes). For a file that nobody relies on until it is whole, such as a copy made under a
-    // name of its own.
+    // name of its own. Deferrals nest: a step held inside a longer one owes its flush to the
+    // longer one's end.
     virtual void DeferFlushes(bool defer);
     virtual bool Exists();
     // Whether another application holds the file open for writing: a lock this process holds is
@@ -77,6 +78,6 @@ protected:
 private:
     CPFileSpec mFile;
     std::int32_t mFork = kClosed;
-    bool mFlushesDeferred = false;
+    std::uint32_t mFlushDeferrals = 0;
     bool mFlushOwed = false;
 };
