@@ -76,9 +76,11 @@ void QLR3CompteData::Index() {
         }
         if (IsLive(header, RecordDataHeader::kSplitLineKind)) {
             const std::uint8_t* parent = mBytes + offset + kParentOffset;
-            mSplits[static_cast<std::uint16_t>((parent[0] << 8) | parent[1])].push_back(offset);
+            mSplits.emplace_back(static_cast<std::uint16_t>((parent[0] << 8) | parent[1]), offset);
         }
     }
+    // By parent, each parent's lines in file order.
+    std::sort(mSplits.begin(), mSplits.end());
 }
 
 bool QLR3CompteData::NextOperation(Operation& operation, std::uint32_t& key) const {
@@ -99,16 +101,13 @@ bool QLR3CompteData::NextOperation(Operation& operation, std::uint32_t& key) con
 bool QLR3CompteData::NextSousOperation(std::uint32_t operationID, SousOperation& split, std::uint32_t& key) const {
     if (operationID > 0xFFFF)
         return false;
-    const auto found = mSplits.find(static_cast<std::uint16_t>(operationID));
-    if (found == mSplits.end())
+    const auto parent = static_cast<std::uint16_t>(operationID);
+    // The first line of that parent past the key's slot.
+    const std::uint32_t from = key >= kStart ? key - kStart + 1 : 0;
+    const auto next = std::lower_bound(mSplits.begin(), mSplits.end(), std::pair{parent, from});
+    if (next == mSplits.end() || next->first != parent)
         return false;
-    const std::vector<std::uint32_t>& offsets = found->second;
-    auto next = offsets.begin();
-    if (key >= kStart)
-        next = std::upper_bound(offsets.begin(), offsets.end(), key - kStart);
-    if (next == offsets.end())
-        return false;
-    key = kStart + *next;
+    key = kStart + next->second;
     GetSousOperation(key, split);
     return true;
 }

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CPStream;
@@ -53,8 +53,8 @@ private:
     // Where the walks end: the last whole slot, or the saved totals' header.
     std::uint32_t mEnd = 0;
     bool mLoaded = false;
-    // The live split lines' offsets by their parent's data id, in file order: the split-line walks
-    // keep the file's order without reading the data again for each operation.
-    std::unordered_map<std::uint16_t, std::vector<std::uint32_t>> mSplits;
+    // The live split lines as {parent's data id, offset}, sorted: the split-line walks keep the
+    // file's order without reading the data again for each operation, and the index is one block.
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> mSplits;
     CPDataEncoding mEncoding = CPDataEncoding::BigEndian();
 };
