@@ -22,17 +22,6 @@ const char* const kStatementNumberTitles[] = {"Numéro de compte", "Nom rubrique
                                               "Numéro extrait",   "Date",         "Description", "Date valeur",
                                               "Montant",          "Solde"};
 
-bool DetectWithHeader(CPFormattedStream& stream, const std::function<bool()>& header) {
-    try {
-        stream.SetPosition(0, CPStream::kFromStart);
-        const bool yes = header();
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
-}
-
 // Inner cells of a line: each must be followed by another.
 bool ReadLineCells(CPFormattedStream& stream, StatementField* cells, int count) {
     for (int index = 0; index < count; ++index)
@@ -92,15 +81,11 @@ bool ReadOperationTimeCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool IsOperationTimeCsvFile(CPFormattedStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectWithHeader(stream, [&] { return ReadOperationTimeCsvHeader(reader); });
+    return DetectBankCsvHeader(stream, ReadOperationTimeCsvHeader);
 }
 
 void ImportOperationTimeCsvFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input) {
-    BankCsvReader reader(input);
-    ImportBankCsvLinesWithBalance(
-        module, store, [&] { return ReadOperationTimeCsvHeader(reader); },
-        [&](BankCsvLine& line) { return ReadOperationTimeCsvLine(reader, line); });
+    ImportBankCsvLayoutWithBalance(module, store, input, {ReadOperationTimeCsvHeader, ReadOperationTimeCsvLine});
 }
 
 bool ReadStatementNumberCsvHeader(BankCsvReader& reader) {
@@ -129,15 +114,11 @@ bool ReadStatementNumberCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool IsStatementNumberCsvFile(CPFormattedStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectWithHeader(stream, [&] { return ReadStatementNumberCsvHeader(reader); });
+    return DetectBankCsvHeader(stream, ReadStatementNumberCsvHeader);
 }
 
 void ImportStatementNumberCsvFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input) {
-    BankCsvReader reader(input);
-    ImportBankCsvLinesWithBalance(
-        module, store, [&] { return ReadStatementNumberCsvHeader(reader); },
-        [&](BankCsvLine& line) { return ReadStatementNumberCsvLine(reader, line); });
+    ImportBankCsvLayoutWithBalance(module, store, input, {ReadStatementNumberCsvHeader, ReadStatementNumberCsvLine});
 }
 
 bool ReadLooseStatementNumberCsvHeader(BankCsvReader& reader) {
@@ -170,17 +151,13 @@ bool ReadLooseStatementNumberCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool IsLooseStatementNumberCsvFile(CPCSVStream& stream) {
-    stream.SetSeparator(';');
-    BankCsvReader reader(stream);
-    return DetectWithHeader(stream, [&] { return ReadLooseStatementNumberCsvHeader(reader); });
+    return DetectSemicolonBankCsvHeader(stream, ReadLooseStatementNumberCsvHeader);
 }
 
 void ImportLooseStatementNumberCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
     input.SetSeparator(';');
-    BankCsvReader reader(input);
-    ImportBankCsvLinesWithBalance(
-        module, store, [&] { return ReadLooseStatementNumberCsvHeader(reader); },
-        [&](BankCsvLine& line) { return ReadLooseStatementNumberCsvLine(reader, line); });
+    ImportBankCsvLayoutWithBalance(module, store, input,
+                                   {ReadLooseStatementNumberCsvHeader, ReadLooseStatementNumberCsvLine});
 }
 
 bool ReadUntitledCommaCsvHeader(BankCsvReader& reader) {
@@ -236,7 +213,7 @@ bool ReadUntitledCommaCsvLine(BankCsvReader& reader, BankCsvLine& line, Untitled
 bool IsUntitledCommaCsvFile(CPCSVStream& stream) {
     stream.SetSeparator(',');
     BankCsvReader reader(stream);
-    return DetectWithHeader(stream, [&] {
+    return DetectAtStreamStart(stream, [&] {
         if (!ReadUntitledCommaCsvHeader(reader))
             return false;
         reader.stream->SetPosition(0, CPStream::kFromStart);
@@ -327,7 +304,7 @@ bool ReadBalancePreambleLine(BankCsvReader& reader, BankCsvLine& line) {
 bool IsBalancePreambleFile(CPFormattedStream& stream) {
     BankCsvReader reader(stream);
     BalancePreamble preamble;
-    return DetectWithHeader(stream, [&] { return ReadBalancePreambleHeader(reader, preamble); });
+    return DetectAtStreamStart(stream, [&] { return ReadBalancePreambleHeader(reader, preamble); });
 }
 
 void ImportBalancePreambleFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input) {

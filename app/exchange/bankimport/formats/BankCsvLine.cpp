@@ -86,3 +86,60 @@ void ImportBankCsvLines(QLRCompteTel& module, CPStream& store, const std::functi
     if (askBalance)
         frame.AskBalanceIfWanted(interactive);
 }
+
+bool DetectAtStreamStart(CPFormattedStream& stream, const std::function<bool()>& header) {
+    try {
+        stream.SetPosition(0, CPStream::kFromStart);
+        const bool yes = header();
+        stream.SetPosition(0, CPStream::kFromStart);
+        return yes;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool DetectSemicolonAtStart(CPCSVStream& stream, const std::function<bool()>& header) {
+    stream.SetSeparator(';');
+    return DetectAtStreamStart(stream, header);
+}
+
+bool DetectBankCsvHeader(CPFormattedStream& stream, bool (*header)(BankCsvReader& reader)) {
+    BankCsvReader reader(stream);
+    return DetectAtStreamStart(stream, [&] { return header(reader); });
+}
+
+bool DetectSemicolonBankCsvHeader(CPCSVStream& stream, bool (*header)(BankCsvReader& reader)) {
+    stream.SetSeparator(';');
+    return DetectBankCsvHeader(stream, header);
+}
+
+void ImportBankCsvLayoutWithBalance(QLRCompteTel& module, CPStream& store, CPFormattedStream& input,
+                                    BankCsvLayoutReaders readers) {
+    BankCsvReader reader(input);
+    ImportBankCsvLinesWithBalance(
+        module, store, [&] { return readers.header(reader); },
+        [&](BankCsvLine& line) { return readers.line(reader, line); });
+}
+
+void ImportSemicolonBankCsvLayout(QLRCompteTel& module, CPStream& store, CPCSVStream& input,
+                                  BankCsvLayoutReaders readers, bool askBalance, bool interactive) {
+    input.SetSeparator(';');
+    BankCsvReader reader(input);
+    ImportBankCsvLines(
+        module, store, [&] { return readers.header(reader); },
+        [&](BankCsvLine& line) { return readers.line(reader, line); }, askBalance, interactive);
+}
+
+double ReadPointDecimalAmount(ConstStringPtr text, unsigned char group) {
+    Str255 amount;
+    CopyPString(amount, text, 255);
+    for (int index = 1; index <= amount[0]; ++index) {
+        if (amount[index] == group)
+            amount[index] = ' ';
+        else if (amount[index] == '.')
+            amount[index] = ',';
+    }
+    double value = 0.0;
+    PStringToDouble(amount, value);
+    return value;
+}

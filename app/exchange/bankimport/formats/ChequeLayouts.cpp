@@ -27,40 +27,15 @@ bool WideClosing(CPFormattedStream& stream, StatementField& field) {
     return ReadWideField(stream, field) && field.endOfRecord && !field.endOfStream;
 }
 
-// "1,234.56": commas group, the point is decimal; a failure gives 0.
-double ReadChequeAmount(ConstStringPtr text) {
-    Str255 amount;
-    CopyPString(amount, text, 255);
-    for (int index = 1; index <= amount[0]; ++index) {
-        if (amount[index] == ',')
-            amount[index] = ' ';
-        else if (amount[index] == '.')
-            amount[index] = ',';
-    }
-    double value = 0.0;
-    PStringToDouble(amount, value);
-    return value;
-}
 
 void ChequeLineFields(BankCsvLine& line, ConstStringPtr date, ConstStringPtr amount, ConstStringPtr cheque,
                       ConstStringPtr label) {
     CPDate read = 0;
     if (TextToCPDate(date, read, false))
         line.date = read;
-    line.amount = ReadChequeAmount(amount);
+    line.amount = ReadPointDecimalAmount(amount, ',');
     CopyPString(line.numero, cheque, 7);
     CopyPString(line.libelle, label, 255);
-}
-
-bool DetectChequeLayout(CPFormattedStream& stream, const std::function<bool()>& header) {
-    try {
-        stream.SetPosition(0, CPStream::kFromStart);
-        const bool yes = header();
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
 }
 
 void ImportChequeLines(QLRCompteTel& module, CPStream& store, const std::function<bool()>& header,
@@ -107,8 +82,7 @@ bool ReadChequeTabLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool DetectChequeTabStatement(CPFormattedStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectChequeLayout(stream, [&] { return CheckChequeTabHeader(reader); });
+    return DetectBankCsvHeader(stream, CheckChequeTabHeader);
 }
 
 void ImportChequeTabFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input, bool interactive) {
@@ -157,8 +131,7 @@ bool ReadChequeFixedLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool DetectChequeFixedStatement(CPFormattedStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectChequeLayout(stream, [&] { return CheckChequeFixedHeader(reader); });
+    return DetectBankCsvHeader(stream, CheckChequeFixedHeader);
 }
 
 void ImportChequeFixedFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input, bool interactive) {

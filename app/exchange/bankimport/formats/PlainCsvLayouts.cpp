@@ -38,18 +38,6 @@ void AddWithBlank(StringPtr libelle, ConstStringPtr part) {
     AppendPString(libelle, part);
 }
 
-bool DetectPlainLayout(CPCSVStream& stream, const std::function<bool()>& header) {
-    try {
-        stream.SetSeparator(';');
-        stream.SetPosition(0, CPStream::kFromStart);
-        const bool yes = header();
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
-}
-
 }  // namespace
 
 bool ReadTwoLabelCsvHeader(BankCsvReader& reader) {
@@ -80,16 +68,11 @@ bool ReadTwoLabelCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool IsTwoLabelCsvFile(CPCSVStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectPlainLayout(stream, [&] { return ReadTwoLabelCsvHeader(reader); });
+    return DetectSemicolonBankCsvHeader(stream, ReadTwoLabelCsvHeader);
 }
 
 void ImportTwoLabelCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input, bool interactive) {
-    input.SetSeparator(';');
-    BankCsvReader reader(input);
-    ImportBankCsvLines(
-        module, store, [&] { return ReadTwoLabelCsvHeader(reader); },
-        [&](BankCsvLine& line) { return ReadTwoLabelCsvLine(reader, line); }, true, interactive);
+    ImportSemicolonBankCsvLayout(module, store, input, {ReadTwoLabelCsvHeader, ReadTwoLabelCsvLine}, true, interactive);
 }
 
 bool ReadCounterpartyCsvHeader(BankCsvReader& reader) {
@@ -133,16 +116,12 @@ bool ReadCounterpartyCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool IsCounterpartyCsvFile(CPCSVStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectPlainLayout(stream, [&] { return ReadCounterpartyCsvHeader(reader); });
+    return DetectSemicolonBankCsvHeader(stream, ReadCounterpartyCsvHeader);
 }
 
 void ImportCounterpartyCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input, bool interactive) {
-    input.SetSeparator(';');
-    BankCsvReader reader(input);
-    ImportBankCsvLines(
-        module, store, [&] { return ReadCounterpartyCsvHeader(reader); },
-        [&](BankCsvLine& line) { return ReadCounterpartyCsvLine(reader, line); }, true, interactive);
+    ImportSemicolonBankCsvLayout(module, store, input,
+                                 {ReadCounterpartyCsvHeader, ReadCounterpartyCsvLine}, true, interactive);
 }
 
 bool ReadCardStatementCsvHeader(BankCsvReader& reader) {
@@ -169,16 +148,12 @@ bool ReadCardStatementCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool IsCardStatementCsvFile(CPCSVStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectPlainLayout(stream, [&] { return ReadCardStatementCsvHeader(reader); });
+    return DetectSemicolonBankCsvHeader(stream, ReadCardStatementCsvHeader);
 }
 
 void ImportCardStatementCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
-    input.SetSeparator(';');
-    BankCsvReader reader(input);
-    ImportBankCsvLines(
-        module, store, [&] { return ReadCardStatementCsvHeader(reader); },
-        [&](BankCsvLine& line) { return ReadCardStatementCsvLine(reader, line); }, false, false);
+    ImportSemicolonBankCsvLayout(module, store, input,
+                                 {ReadCardStatementCsvHeader, ReadCardStatementCsvLine}, false, false);
 }
 
 bool ReadOperationInfoCsvHeader(BankCsvReader& reader) {
@@ -253,15 +228,7 @@ bool ReadOperationInfoCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool IsOperationInfoCsvFile(CPCSVStream& stream) {
-    BankCsvReader reader(stream);
-    try {
-        stream.SetPosition(0, CPStream::kFromStart);
-        const bool yes = ReadOperationInfoCsvHeader(reader);
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
+    return DetectBankCsvHeader(stream, ReadOperationInfoCsvHeader);
 }
 
 void ImportOperationInfoCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input, bool interactive) {

@@ -25,16 +25,12 @@ bool ReadClosing(CPFormattedStream& stream, StatementField& field) {
     return ReadStatementField(stream, field) && field.endOfRecord && !field.endOfStream;
 }
 
-bool DetectTitleLine(CPCSVStream& stream, const std::function<bool()>& header) {
-    try {
-        stream.SetSeparator(';');
-        stream.SetPosition(0, CPStream::kFromStart);
-        const bool yes = header();
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
+// A line's cells: each but the last followed by another, and the file going on after them.
+bool ReadTitleLineCells(CPFormattedStream& stream, StatementField* fields, int count) {
+    for (int index = 0; index + 1 < count; ++index)
+        if (!ReadContinuing(stream, fields[index]))
+            return false;
+    return ReadStatementField(stream, fields[count - 1]);
 }
 
 bool ConvertedIs(const StatementField& field, const char* title) {
@@ -70,10 +66,7 @@ bool CheckBankCsvLayout(BankCsvReader& reader) {
 bool ReadBankCsvLayoutLine(BankCsvReader& reader, BankCsvLine& line) {
     line = BankCsvLine();
     StatementField fields[8];
-    for (int index = 0; index < 7; ++index)
-        if (!ReadContinuing(*reader.stream, fields[index]))
-            return false;
-    if (!ReadStatementField(*reader.stream, fields[7]))
+    if (!ReadTitleLineCells(*reader.stream, fields, 8))
         return false;
     line.date = ReadBankDate(fields[0].text);
     CopyPString(line.libelle, fields[2].text, 255);
@@ -84,15 +77,11 @@ bool ReadBankCsvLayoutLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool DetectBankCsvLayout(CPCSVStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectTitleLine(stream, [&] { return CheckBankCsvLayout(reader); });
+    return DetectSemicolonBankCsvHeader(stream, CheckBankCsvLayout);
 }
 
 void ImportBankCsvLayoutFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
-    BankCsvReader reader(input);
-    ImportBankCsvLinesWithBalance(
-        module, store, [&] { return CheckBankCsvLayout(reader); },
-        [&](BankCsvLine& line) { return ReadBankCsvLayoutLine(reader, line); });
+    ImportBankCsvLayoutWithBalance(module, store, input, {CheckBankCsvLayout, ReadBankCsvLayoutLine});
 }
 
 bool CheckExtraitCsvHeader(BankCsvReader& reader) {
@@ -116,10 +105,7 @@ bool CheckExtraitCsvHeader(BankCsvReader& reader) {
 bool ReadExtraitCsvLine(BankCsvReader& reader, BankCsvLine& line) {
     line = BankCsvLine();
     StatementField fields[8];
-    for (int index = 0; index < 7; ++index)
-        if (!ReadContinuing(*reader.stream, fields[index]))
-            return false;
-    if (!ReadStatementField(*reader.stream, fields[7]))
+    if (!ReadTitleLineCells(*reader.stream, fields, 8))
         return false;
     if (!fields[7].endOfRecord)
         SkipStatementRecordRest(*reader.stream);
@@ -133,16 +119,11 @@ bool ReadExtraitCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool DetectExtraitCsvStatement(CPCSVStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectTitleLine(stream, [&] { return CheckExtraitCsvHeader(reader); });
+    return DetectSemicolonBankCsvHeader(stream, CheckExtraitCsvHeader);
 }
 
 void ImportExtraitCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
-    input.SetSeparator(';');
-    BankCsvReader reader(input);
-    ImportBankCsvLines(
-        module, store, [&] { return CheckExtraitCsvHeader(reader); },
-        [&](BankCsvLine& line) { return ReadExtraitCsvLine(reader, line); }, false, false);
+    ImportSemicolonBankCsvLayout(module, store, input, {CheckExtraitCsvHeader, ReadExtraitCsvLine}, false, false);
 }
 
 bool CheckDebitCreditEurHeader(BankCsvReader& reader) {
@@ -160,10 +141,7 @@ bool CheckDebitCreditEurHeader(BankCsvReader& reader) {
 bool ReadDebitCreditEurLine(BankCsvReader& reader, BankCsvLine& line) {
     line = BankCsvLine();
     StatementField fields[6];
-    for (int index = 0; index < 5; ++index)
-        if (!ReadContinuing(*reader.stream, fields[index]))
-            return false;
-    if (!ReadStatementField(*reader.stream, fields[5]))
+    if (!ReadTitleLineCells(*reader.stream, fields, 6))
         return false;
     line.date = ReadBankDate(fields[0].text);
     CopyPString(line.libelle, fields[1].text, 255);
@@ -175,16 +153,12 @@ bool ReadDebitCreditEurLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool DetectDebitCreditEurCsv(CPCSVStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectTitleLine(stream, [&] { return CheckDebitCreditEurHeader(reader); });
+    return DetectSemicolonBankCsvHeader(stream, CheckDebitCreditEurHeader);
 }
 
 void ImportDebitCreditEurFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
-    input.SetSeparator(';');
-    BankCsvReader reader(input);
-    ImportBankCsvLines(
-        module, store, [&] { return CheckDebitCreditEurHeader(reader); },
-        [&](BankCsvLine& line) { return ReadDebitCreditEurLine(reader, line); }, false, false);
+    ImportSemicolonBankCsvLayout(module, store, input,
+                                 {CheckDebitCreditEurHeader, ReadDebitCreditEurLine}, false, false);
 }
 
 bool CheckPointageTabHeader(BankCsvReader& reader) {
@@ -205,10 +179,7 @@ bool ReadPointageTabLine(BankCsvReader& reader, BankCsvLine& line) {
     if (StatementAtEnd(stream))
         return false;
     StatementField fields[7];
-    for (int index = 0; index < 6; ++index)
-        if (!ReadContinuing(stream, fields[index]))
-            return false;
-    if (!ReadStatementField(stream, fields[6]))
+    if (!ReadTitleLineCells(stream, fields, 7))
         return false;
     // Year first: "2010-05-03".
     const CPPString date = CPPString::FromPString(fields[0].text);
@@ -225,16 +196,11 @@ bool ReadPointageTabLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool DetectPointageTabStatement(CPFormattedStream& stream) {
-    try {
-        stream.SetPosition(0, CPStream::kFromStart);
+    return DetectAtStreamStart(stream, [&] {
         StatementField first;
-        const bool yes = ReadContinuing(stream, first) &&
-                         EqualPStrings(first.text, CPPString::FromCString("Date operation").GetPtr(), false);
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
+        return ReadContinuing(stream, first) &&
+               EqualPStrings(first.text, CPPString::FromCString("Date operation").GetPtr(), false);
+    });
 }
 
 void ImportPointageTabFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input) {
@@ -250,21 +216,6 @@ void ImportPointageTabFile(QLRCompteTel& module, CPStream& store, CPFormattedStr
 }
 
 namespace {
-
-// "1'234.50": the apostrophe groups, the point is decimal; a failure gives 0.
-double ReadTexteComptableAmount(ConstStringPtr text) {
-    Str255 amount;
-    CopyPString(amount, text, 255);
-    for (int index = 1; index <= amount[0]; ++index) {
-        if (amount[index] == '\'')
-            amount[index] = ' ';
-        else if (amount[index] == '.')
-            amount[index] = ',';
-    }
-    double value = 0.0;
-    PStringToDouble(amount, value);
-    return value;
-}
 
 // Two-digit groups at fixed places of a date text, joined into a date.
 CPDate FixedPlaceDate(ConstStringPtr text, int dayAt, int monthAt, int yearAt) {
@@ -298,25 +249,19 @@ bool ReadTexteComptableLine(BankCsvReader& reader, BankCsvLine& line) {
         return false;
     line.date = FixedPlaceDate(fields[0].text, 1, 4, 7);
     CopyPString(line.libelle, fields[1].text, 255);
-    line.amount = ReadTexteComptableAmount(fields[3].text);
-    line.balance = ReadTexteComptableAmount(fields[5].text);
+    line.amount = ReadPointDecimalAmount(fields[3].text, '\'');
+    line.balance = ReadPointDecimalAmount(fields[5].text, '\'');
     return true;
 }
 
 bool DetectTexteComptableCsv(const CPFileSpec& file, CPCSVStream& stream) {
-    try {
-        if (!FileSpecNameEndsWith(file, CPPString::FromCString(".csv").GetPtr(), false))
-            return false;
-        stream.SetSeparator(';');
-        stream.SetPosition(0, CPStream::kFromStart);
-        StatementField field;
-        bool yes = ReadContinuing(stream, field) && ConvertedIs(field, "Date") && ReadContinuing(stream, field) &&
-                   (ConvertedIs(field, "Texte comptable") || ConvertedIs(field, "Informations"));
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
+    if (!FileSpecNameEndsWith(file, CPPString::FromCString(".csv").GetPtr(), false))
         return false;
-    }
+    return DetectSemicolonAtStart(stream, [&] {
+        StatementField field;
+        return ReadContinuing(stream, field) && ConvertedIs(field, "Date") && ReadContinuing(stream, field) &&
+               (ConvertedIs(field, "Texte comptable") || ConvertedIs(field, "Informations"));
+    });
 }
 
 void ImportTexteComptableFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
@@ -364,10 +309,7 @@ bool CheckHSBCPremierHeader(BankCsvReader& reader) {
 bool ReadHSBCPremierLine(BankCsvReader& reader, BankCsvLine& line) {
     line = BankCsvLine();
     StatementField fields[10];
-    for (int index = 0; index < 9; ++index)
-        if (!ReadContinuing(*reader.stream, fields[index]))
-            return false;
-    if (!ReadStatementField(*reader.stream, fields[9]))
+    if (!ReadTitleLineCells(*reader.stream, fields, 10))
         return false;
     line.date = FixedPlaceDate(fields[1].text, 4, 1, 7);
     CopyPString(line.libelle, fields[2].text, 255);
@@ -390,16 +332,11 @@ bool ReadHSBCPremierLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool DetectHSBCPremierStatement(CPCSVStream& stream) {
-    try {
+    return DetectAtStreamStart(stream, [&] {
         QLRHSBCPremierStream guard(stream);
         BankCsvReader reader(stream);
-        stream.SetPosition(0, CPStream::kFromStart);
-        const bool yes = CheckHSBCPremierHeader(reader);
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
+        return CheckHSBCPremierHeader(reader);
+    });
 }
 
 void ImportHSBCPremierFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
@@ -467,22 +404,15 @@ bool ReadMouvementCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool DetectMouvementCsvStatement(CPCSVStream& stream) {
-    try {
-        stream.SetSeparator(';');
-        stream.SetPosition(0, CPStream::kFromStart);
+    return DetectSemicolonAtStart(stream, [&] {
         StatementField field;
-        bool yes = ReadContinuing(stream, field);
-        if (yes) {
-            Str255 text;
-            CopyPString(text, field.text, 255);
-            WindowsToMacPString(text);
-            yes = EqualPStrings(text, MacRomanTitle("Numéro de compte").GetPtr(), false);
-        }
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
+        if (!ReadContinuing(stream, field))
+            return false;
+        Str255 text;
+        CopyPString(text, field.text, 255);
+        WindowsToMacPString(text);
+        return EqualPStrings(text, MacRomanTitle("Numéro de compte").GetPtr(), false);
+    });
 }
 
 void ImportMouvementCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
@@ -560,16 +490,12 @@ bool ReadExtraitSevenCsvOperation(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool IsExtraitSevenCsvFile(CPCSVStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectTitleLine(stream, [&] { return ReadExtraitSevenCsvHeader(reader); });
+    return DetectSemicolonBankCsvHeader(stream, ReadExtraitSevenCsvHeader);
 }
 
 void ImportExtraitSevenCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
-    input.SetSeparator(';');
-    BankCsvReader reader(input);
-    ImportBankCsvLines(
-        module, store, [&] { return ReadExtraitSevenCsvHeader(reader); },
-        [&](BankCsvLine& line) { return ReadExtraitSevenCsvOperation(reader, line); }, false, false);
+    ImportSemicolonBankCsvLayout(module, store, input,
+                                 {ReadExtraitSevenCsvHeader, ReadExtraitSevenCsvOperation}, false, false);
 }
 
 namespace {
@@ -632,16 +558,11 @@ bool ReadBalanceLinesCsvOperation(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool IsBalanceLinesCsvFile(CPFormattedStream& stream) {
-    try {
-        stream.SetPosition(0, CPStream::kFromStart);
+    return DetectAtStreamStart(stream, [&] {
         BankCsvReader reader(stream);
         BalanceLinesCsvHeader header;
-        const bool yes = ReadBalanceLinesCsvHeader(reader, header);
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
+        return ReadBalanceLinesCsvHeader(reader, header);
+    });
 }
 
 void ImportBalanceLinesCsvFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input) {
@@ -712,18 +633,10 @@ bool ReadHsbc2XlsOperation(QLRHSBC2XLSStream& guard, BankCsvLine& line) {
 }
 
 bool IsHsbc2XlsFile(CPCSVStream& stream) {
-    try {
-        stream.SetPosition(0, CPStream::kFromStart);
-        bool yes = false;
-        {
-            QLRHSBC2XLSStream guard(stream);
-            yes = ReadHsbc2XlsHeader(guard);
-        }
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
+    return DetectAtStreamStart(stream, [&] {
+        QLRHSBC2XLSStream guard(stream);
+        return ReadHsbc2XlsHeader(guard);
+    });
 }
 
 void ImportHsbc2XlsFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
