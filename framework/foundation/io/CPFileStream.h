@@ -36,7 +36,8 @@ public:
     void Read(void* buffer, std::uint32_t& length) override;
 
     // With `resourceFork`, the file's resource part is created too, holding an empty map: the
-    // side file "X.rsrc" beside X, or X's own data when X's name ends in ".rsrc".
+    // side file "X.rsrc" beside X, or X's own data when X's name ends in ".rsrc". While flushes
+    // are deferred, that part is not flushed at its creation.
     virtual void Create(OSType creator, OSType type, bool replace, bool resourceFork);
     virtual bool Delete();
     // Returns the fork reference. A fork already open is closed first.
