@@ -149,8 +149,14 @@ QLR3Compte::~QLR3Compte() {
 void QLR3Compte::Open(bool isNew, bool noGroupLink, bool checkReload) {
     DataStream() = std::make_unique<CMacFileStream>(FileSpec());
     CMacFileStream& stream = *DataStream();
-    if (isNew)
+    if (isNew) {
+        // A copy's new file is flushed whole at the end of its hold: its creation need not be.
+        if (mHoldFromOpening)
+            stream.DeferFlushes(true);
         stream.Create(kCompteCreator, kV3CompteType, false, true);
+        if (mHoldFromOpening)
+            stream.DeferFlushes(false);
+    }
     stream.Open(CPFileStream::kReadWrite);
     GetMacStorage().SetRefNum(stream.OpenResourcePart(CPFileStream::kReadWrite));
     OpenSideFile();
@@ -161,6 +167,9 @@ void QLR3Compte::Open(bool isNew, bool noGroupLink, bool checkReload) {
         InitNewInfos();
     else
         ReadInfos();
+    // From here on, after the block: held records are written after it.
+    if (mHoldFromOpening)
+        HoldWrites();
     VerifyData(checkReload);
     IndexSplitLines();
     QLRCompte::Open(isNew, noGroupLink, checkReload);

@@ -8,6 +8,7 @@
 // while the account is open, so a second process is kept out; every change is on the disk when
 // its call returns, slots first, then the information block.
 
+#include "documents/account/QLR3CompteData.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/account/QLRCompteSets.h"
 #include "framework/foundation/io/CMacFileStream.h"
@@ -127,6 +128,13 @@ public:
     // is whole.
     void HoldWrites();
     void WriteHeld();
+    // HoldWrites as soon as Open has written or read the information block: a new file made as
+    // a copy needs none of the opening's other writes on the disk before WriteHeld.
+    void HoldWritesFromOpening() { mHoldFromOpening = true; }
+    // Every operation and split line of the file, the history's too: without a history, the
+    // records in memory read in place (`data` then serves while the account stays unchanged);
+    // else the file read whole. False before the account opens.
+    bool LoadAllData(QLR3CompteData& data);
 
     // The information block of a new account: the group's main currency, a full recomputation at
     // the next opening; written, and the data is empty.
@@ -306,6 +314,7 @@ private:
     bool mNoSavedTotals;
     bool mClosingWritten = false;
     std::unique_ptr<MacHeldWrites> mHeldWrites;
+    bool mHoldFromOpening = false;
     bool mInfosOwed = false;
     // The offset in `mData` from which the file lags behind memory (none: the data's size or more).
     std::uint32_t mDataOwedFrom = UINT32_MAX;

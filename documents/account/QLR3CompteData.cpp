@@ -25,25 +25,40 @@ bool IsLive(const RecordDataHeader& header, std::uint8_t kind) {
 
 void QLR3CompteData::Load(CPStream& stream) {
     const std::uint32_t size = stream.GetSize();
-    std::vector<std::uint8_t> bytes(size > kStart ? size - kStart : 0);
-    if (!bytes.empty()) {
+    const std::uint32_t length = size > kStart ? size - kStart : 0;
+    // Not cleared first: the reading fills every byte, and clearing would touch them all twice.
+    std::unique_ptr<std::uint8_t[]> bytes = std::make_unique_for_overwrite<std::uint8_t[]>(length);
+    if (length > 0) {
         stream.SetPosition(static_cast<std::int32_t>(kStart), CPStream::kFromStart);
-        const std::uint32_t length = static_cast<std::uint32_t>(bytes.size());
-        if (stream.ReadData(bytes.data(), length) != length)
+        if (stream.ReadData(bytes.get(), length) != length)
             throw CPException::FromStringList(kDocumentErrors, kDamaged);
     }
-    mBytes = std::move(bytes);
+    mOwned = std::move(bytes);
+    mBytes = mOwned.get();
+    mSize = length;
     Index();
 }
 
 void QLR3CompteData::Assign(const std::uint8_t* data, std::size_t size) {
-    mBytes.assign(data, data + size);
+    std::unique_ptr<std::uint8_t[]> bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    if (size > 0)
+        std::memcpy(bytes.get(), data, size);
+    mOwned = std::move(bytes);
+    mBytes = mOwned.get();
+    mSize = size;
+    Index();
+}
+
+void QLR3CompteData::View(const std::uint8_t* data, std::size_t size) {
+    mOwned.reset();
+    mBytes = data;
+    mSize = size;
     Index();
 }
 
 RecordDataHeader QLR3CompteData::HeaderAt(std::uint32_t offset) const {
     RecordDataHeader header;
-    std::memcpy(&header, mBytes.data() + offset, sizeof header);
+    std::memcpy(&header, mBytes + offset, sizeof header);
     RecordDataHeader::ConvertFromStorage(header, mEncoding);
     return header;
 }
@@ -52,7 +67,7 @@ void QLR3CompteData::Index() {
     mSplits.clear();
     mLoaded = true;
     // A whole slot only: a piece left at the end holds no record.
-    mEnd = static_cast<std::uint32_t>(mBytes.size() - mBytes.size() % kSlotSize);
+    mEnd = static_cast<std::uint32_t>(mSize - mSize % kSlotSize);
     for (std::uint32_t offset = 0; offset < mEnd; offset += kSlotSize) {
         const RecordDataHeader header = HeaderAt(offset);
         if (header.type == QLR3CompteDataHeader::kSavedTotalsKind) {
@@ -60,10 +75,12 @@ void QLR3CompteData::Index() {
             break;
         }
         if (IsLive(header, RecordDataHeader::kSplitLineKind)) {
-            const std::uint8_t* parent = mBytes.data() + offset + kParentOffset;
-            mSplits[static_cast<std::uint16_t>((parent[0] << 8) | parent[1])].push_back(offset);
+            const std::uint8_t* parent = mBytes + offset + kParentOffset;
+            mSplits.emplace_back(static_cast<std::uint16_t>((parent[0] << 8) | parent[1]), offset);
         }
     }
+    // By parent, each parent's lines in file order.
+    std::sort(mSplits.begin(), mSplits.end());
 }
 
 bool QLR3CompteData::NextOperation(Operation& operation, std::uint32_t& key) const {
@@ -84,16 +101,13 @@ bool QLR3CompteData::NextOperation(Operation& operation, std::uint32_t& key) con
 bool QLR3CompteData::NextSousOperation(std::uint32_t operationID, SousOperation& split, std::uint32_t& key) const {
     if (operationID > 0xFFFF)
         return false;
-    const auto found = mSplits.find(static_cast<std::uint16_t>(operationID));
-    if (found == mSplits.end())
+    const auto parent = static_cast<std::uint16_t>(operationID);
+    // The first line of that parent past the key's slot.
+    const std::uint32_t from = key >= kStart ? key - kStart + 1 : 0;
+    const auto next = std::lower_bound(mSplits.begin(), mSplits.end(), std::pair{parent, from});
+    if (next == mSplits.end() || next->first != parent)
         return false;
-    const std::vector<std::uint32_t>& offsets = found->second;
-    auto next = offsets.begin();
-    if (key >= kStart)
-        next = std::upper_bound(offsets.begin(), offsets.end(), key - kStart);
-    if (next == offsets.end())
-        return false;
-    key = kStart + *next;
+    key = kStart + next->second;
     GetSousOperation(key, split);
     return true;
 }
@@ -107,7 +121,7 @@ std::uint32_t QLR3CompteData::OffsetOf(std::uint32_t key, std::uint8_t kind) con
 
 void QLR3CompteData::GetOperation(std::uint32_t key, Operation& operation) const {
     QLR3Operation stored;
-    std::memcpy(static_cast<void*>(&stored), mBytes.data() + OffsetOf(key, RecordDataHeader::kEntryKind),
+    std::memcpy(static_cast<void*>(&stored), mBytes + OffsetOf(key, RecordDataHeader::kEntryKind),
                 sizeof stored);
     QLR3Operation::ConvertFromStorage(stored, mEncoding);
     QLR3Operation::ToModel(stored, operation);
@@ -115,7 +129,7 @@ void QLR3CompteData::GetOperation(std::uint32_t key, Operation& operation) const
 
 void QLR3CompteData::GetSousOperation(std::uint32_t key, SousOperation& split) const {
     QLR3SousOperation stored;
-    std::memcpy(static_cast<void*>(&stored), mBytes.data() + OffsetOf(key, RecordDataHeader::kSplitLineKind),
+    std::memcpy(static_cast<void*>(&stored), mBytes + OffsetOf(key, RecordDataHeader::kSplitLineKind),
                 sizeof stored);
     QLR3SousOperation::ConvertFromStorage(stored, mEncoding);
     QLR3SousOperation::ToModel(stored, split);

@@ -9,7 +9,8 @@
 #include "model/records/OperationRecords.h"
 
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class CPStream;
@@ -25,6 +26,8 @@ public:
     void Load(CPStream& stream);
     // The slots as given, the first at 512.
     void Assign(const std::uint8_t* data, std::size_t size);
+    // The slots as given, read in place: the bytes must stay as they are while this walks them.
+    void View(const std::uint8_t* data, std::size_t size);
     bool IsLoaded() const { return mLoaded; }
 
     // The next live operation after the key: kind 2, not deleted, a data id; the key moves to
@@ -43,12 +46,15 @@ private:
     std::uint32_t OffsetOf(std::uint32_t key, std::uint8_t kind) const;
     void Index();
 
-    std::vector<std::uint8_t> mBytes;
+    // The slots: the owned bytes, or bytes viewed in place.
+    std::unique_ptr<std::uint8_t[]> mOwned;
+    const std::uint8_t* mBytes = nullptr;
+    std::size_t mSize = 0;
     // Where the walks end: the last whole slot, or the saved totals' header.
     std::uint32_t mEnd = 0;
     bool mLoaded = false;
-    // The live split lines' offsets by their parent's data id, in file order: the split-line walks
-    // keep the file's order without reading the data again for each operation.
-    std::unordered_map<std::uint16_t, std::vector<std::uint32_t>> mSplits;
+    // The live split lines as {parent's data id, offset}, sorted: the split-line walks keep the
+    // file's order without reading the data again for each operation, and the index is one block.
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> mSplits;
     CPDataEncoding mEncoding = CPDataEncoding::BigEndian();
 };

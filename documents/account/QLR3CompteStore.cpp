@@ -159,6 +159,19 @@ void QLR3Compte::ExpectNewRecords(std::size_t count) {
         platform::ReserveHandleRoom(mData, static_cast<std::uint32_t>(room));
 }
 
+bool QLR3Compte::LoadAllData(QLR3CompteData& data) {
+    if (DataStream() == nullptr)
+        return false;
+    if (mBase == QLR3CompteData::kStart && mData != nullptr) {
+        // The same bytes as the file's, without reading them again.
+        data.View(platform::HandleData(mData), DataSize());
+        return true;
+    }
+    // The history lies only in the file.
+    data.Load(*DataStream());
+    return true;
+}
+
 void QLR3Compte::WriteOwedData() {
     const std::uint32_t from = std::exchange(mDataOwedFrom, UINT32_MAX);
     if (from >= DataSize() || DataStream() == nullptr)

@@ -282,8 +282,8 @@ void QLRCompte::MakeDeviseName(ConstStringPtr name, OSType code, bool blankToBra
 void QLRCompte::CopyToFile(const CPFileSpec& file, CPDialDialog* progress, OSType devise, CPDate historyDate) {
     QLRUserPreferences::MakeCopyInPlace(file, [&](const CPFileSpec& made) {
         QLR3Compte target(GetContainer(), mGroupe, made);
+        target.HoldWritesFromOpening();
         target.Open(true, true, false);
-        target.HoldWrites();
         CopyIntoAccountWithHistory(target, progress, devise, historyDate);
         target.WriteClosingRecords();
         target.WriteHeld();

@@ -509,10 +509,8 @@ QLR3CompteCopyMaker::QLR3CompteCopyMaker(QLR3Compte& source, CPDialDialog* progr
     : QLRMacCompteCopyMaker(source, progress), mSource3(source) {}
 
 bool QLR3CompteCopyMaker::FirstOperation(Operation& operation, std::uint32_t& key) {
-    CMacFileStream* stream = mSource3.GetDataStream();
-    if (stream == nullptr)
+    if (!mSource3.LoadAllData(mData))
         return false;
-    mData.Load(*stream);
     key = QLR3CompteData::kFirstKey;
     return mData.NextOperation(operation, key);
 }

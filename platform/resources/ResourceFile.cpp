@@ -164,18 +164,18 @@ ResourceFile::~ResourceFile() {
         ::close(mFd);  // the lock goes with the descriptor
 }
 
-std::int16_t ResourceFile::Create(const std::string& path) {
+std::int16_t ResourceFile::Create(const std::string& path, bool flush) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST ? res_error::kDuplicateFile : ErrnoCode(errno);
     const std::vector<std::uint8_t> bytes = EmptyResourceFileBytes();
     std::int16_t error = WriteAt(fd, bytes.data(), bytes.size(), 0);
-    if (error == res_error::kNone && ::fsync(fd) != 0)
+    if (error == res_error::kNone && flush && ::fsync(fd) != 0)
         error = ErrnoCode(errno);
     ::close(fd);
     if (error != res_error::kNone)
         ::unlink(path.c_str());
-    else
+    else if (flush)
         FlushFolderOf(path);
     return error;
 }

@@ -62,7 +62,9 @@ public:
     // against writers of other processes. A damaged file gives kMapRead and no object.
     static std::unique_ptr<ResourceFile> Open(const std::string& path, std::int8_t permission, std::int16_t& error);
     // Writes a new file holding an empty map; an existing item of that name gives kDuplicateFile.
-    static std::int16_t Create(const std::string& path);
+    // Without `flush`, neither the file nor its folder is put on the disk: for a file flushed
+    // whole later, such as a copy made under a name of its own.
+    static std::int16_t Create(const std::string& path, bool flush = true);
 
     ~ResourceFile();
     ResourceFile(const ResourceFile&) = delete;

@@ -1,5 +1,6 @@
 #include "app/exchange/ledgers/QLRLineLedger.h"
 
+#include "app/exchange/ledgers/QLRLedgerPages.h"
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/graphics/CPGraphicEnv.h"
 #include "framework/graphics/GraphicFunctions.h"
@@ -7,8 +8,6 @@
 namespace {
 
 constexpr std::int16_t kLineLedgerBold = 1;
-// Heading and footer bands of a page.
-constexpr std::int16_t kLineLedgerBands = 45;
 
 int LineLedgerCompare(const QLRJournauxItem& key, const QLRJournauxItem& element, std::uint32_t, void* context) {
     return static_cast<const QLRLineLedger*>(context)->Compare(key, element);
@@ -97,58 +96,12 @@ void QLRLineLedger::GetPageRange(const Rect& pageRect, std::uint16_t& across, st
 }
 
 std::uint16_t QLRLineLedger::CountPages(const Rect& pageRect) {
-    const std::int32_t height = (pageRect.bottom - pageRect.top) - kLineLedgerBands;
-    const std::uint32_t count = mItems.GetCount();
-    // A page with no room holds nothing: counting would never end.
-    if (height <= 0 || count == 0)
-        return 0;
-    std::int32_t pages = 0;
-    std::int32_t left = 0;
-    std::uint32_t first = 1;
-    QLRJournauxItem previous;
-    bool hasPrevious = false;
-    while (first <= count) {
-        QLRJournauxItem head;
-        mItems.GetItem(first, head);
-        std::uint32_t last = first;
-        QLRJournauxItem next;
-        bool hasNext = false;
-        while (last < count) {
-            mItems.GetItem(last + 1, next);
-            if (!SameMajor(next, head) || !SameMinor(next, head)) {
-                hasNext = true;
-                break;
-            }
-            ++last;
-        }
-        const bool newMajor = !hasPrevious || !SameMajor(head, previous);
-        const bool majorEnds = !hasNext || !SameMajor(next, head);
-        std::int32_t size = (newMajor ? 36 : 15) + 11 * static_cast<std::int32_t>(last - first + 1);
-        if (!hasNext)
-            size += 21;
-        size += 15;
-        if (majorEnds)
-            size += 21;
-        if (newMajor || size >= left) {
-            ++pages;
-            head.pageStart = 1;
-            mItems.SetItem(first, head);
-            while (size > height) {
-                ++pages;
-                size -= height;
-            }
-            left = (height - 10) - size;
-        } else {
-            left -= size;
-        }
-        left -= 10;
-        if (majorEnds)
-            left -= 10;
-        previous = head;
-        hasPrevious = true;
-        first = last + 1;
-    }
-    return static_cast<std::uint16_t>(pages);
+    // Each major group opens a page with its own header.
+    const QLRLedgerRunHeights heights{36, 15, 21, true};
+    return CountLedgerPages(
+        mItems, pageRect, heights,
+        [this](const QLRJournauxItem& a, const QLRJournauxItem& b) { return SameMajor(a, b); },
+        [this](const QLRJournauxItem& a, const QLRJournauxItem& b) { return SameMinor(a, b); });
 }
 
 void QLRLineLedger::ResetDrawState() {

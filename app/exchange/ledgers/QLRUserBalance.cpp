@@ -1,5 +1,6 @@
 #include "app/exchange/ledgers/QLRUserBalance.h"
 
+#include "app/exchange/ledgers/QLRLedgerPages.h"
 #include "app/exchange/ledgers/QLRUserGrandLivre.h"
 #include "framework/graphics/CPGraphicEnv.h"
 #include "framework/graphics/GraphicFunctions.h"
@@ -8,7 +9,6 @@ namespace {
 
 constexpr std::int16_t kBalanceTexts = 649;
 constexpr std::int16_t kBalanceBold = 1;
-constexpr std::int16_t kBalanceBands = 45;
 
 int BalanceCompare(const QLRBalanceItem& key, const QLRBalanceItem& element, std::uint32_t, void*) {
     return ComparePStrings(key.account.numero, element.account.numero);
@@ -130,58 +130,9 @@ void QLRUserBalance::GetPageRange(const Rect& pageRect, std::uint16_t& across, s
 }
 
 std::uint16_t QLRUserBalance::CountPages(const Rect& pageRect) {
-    const std::int32_t height = (pageRect.bottom - pageRect.top) - kBalanceBands;
-    const std::uint32_t count = mItems.GetCount();
-    // A page with no room holds nothing: counting would never end.
-    if (height <= 0 || count == 0)
-        return 0;
-    std::int32_t pages = 0;
-    std::int32_t left = 0;
-    std::uint32_t first = 1;
-    QLRBalanceItem previous;
-    bool hasPrevious = false;
-    while (first <= count) {
-        QLRBalanceItem head;
-        mItems.GetItem(first, head);
-        std::uint32_t last = first;
-        QLRBalanceItem next;
-        bool hasNext = false;
-        while (last < count) {
-            mItems.GetItem(last + 1, next);
-            if (!SameClasse(next, head) || !SameSousClasse(next, head)) {
-                hasNext = true;
-                break;
-            }
-            ++last;
-        }
-        const bool newClasse = !hasPrevious || !SameClasse(head, previous);
-        const bool classeEnds = !hasNext || !SameClasse(next, head);
-        std::int32_t size = (newClasse ? 21 : 0) + 11 * static_cast<std::int32_t>(last - first + 1);
-        if (!hasNext)
-            size += 36;
-        size += 15;
-        if (classeEnds)
-            size += 21;
-        if (size >= left) {
-            ++pages;
-            head.pageStart = 1;
-            mItems.SetItem(first, head);
-            while (size > height) {
-                ++pages;
-                size -= height;
-            }
-            left = (height - 10) - size;
-        } else {
-            left -= size;
-        }
-        left -= 10;
-        if (classeEnds)
-            left -= 10;
-        previous = head;
-        hasPrevious = true;
-        first = last + 1;
-    }
-    return static_cast<std::uint16_t>(pages);
+    // A class heads its first run only and does not force a page; the grand total takes two rows.
+    const QLRLedgerRunHeights heights{21, 0, 36, false};
+    return CountLedgerPages(mItems, pageRect, heights, SameClasse, SameSousClasse);
 }
 
 void QLRUserBalance::ResetDrawState() {

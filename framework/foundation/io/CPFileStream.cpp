@@ -46,7 +46,7 @@ CPFileStream CPFileStream::FromFork(std::int32_t fork) {
 CPFileStream::CPFileStream(CPFileStream&& other) noexcept
     : mFile(other.mFile),
       mFork(std::exchange(other.mFork, kClosed)),
-      mFlushesDeferred(std::exchange(other.mFlushesDeferred, false)),
+      mFlushDeferrals(std::exchange(other.mFlushDeferrals, 0)),
       mFlushOwed(std::exchange(other.mFlushOwed, false)) {}
 
 CPFileStream::~CPFileStream() {
@@ -92,15 +92,17 @@ void CPFileStream::Create(OSType creator, OSType type, bool replace, bool resour
         throw CPException::FromCode(cp_error::kNoParentFolder);
     const std::string path = FileSpecToPath(mFile);
     const bool ownMap = path.size() > 5 && path.compare(path.size() - 5, 5, ".rsrc") == 0;
+    // Flushes deferred: the file is flushed whole when they end, its creation need not be.
+    const bool flush = mFlushDeferrals == 0;
     if (resourceFork && ownMap) {
-        Check(platform::ResourceFile::Create(path));
+        Check(platform::ResourceFile::Create(path, flush));
     } else {
         Check(platform::CreateEmptyFile(path));
         if (resourceFork) {
             const std::string side = path + ".rsrc";
             if (replace)
                 platform::DeleteItem(side);
-            const std::int16_t error = platform::ResourceFile::Create(side);
+            const std::int16_t error = platform::ResourceFile::Create(side, flush);
             if (error != 0) {
                 platform::DeleteItem(path);
                 Check(error);
@@ -139,7 +141,7 @@ void CPFileStream::Close() {
 }
 
 void CPFileStream::FlushData() {
-    if (mFlushesDeferred) {
+    if (mFlushDeferrals > 0) {
         mFlushOwed = true;
         return;
     }
@@ -147,8 +149,13 @@ void CPFileStream::FlushData() {
 }
 
 void CPFileStream::DeferFlushes(bool defer) {
-    mFlushesDeferred = defer;
-    if (!defer && std::exchange(mFlushOwed, false))
+    if (defer) {
+        ++mFlushDeferrals;
+        return;
+    }
+    if (mFlushDeferrals > 0)
+        --mFlushDeferrals;
+    if (mFlushDeferrals == 0 && std::exchange(mFlushOwed, false))
         FlushData();
 }
 

@@ -36,7 +36,8 @@ public:
     void Read(void* buffer, std::uint32_t& length) override;
 
     // With `resourceFork`, the file's resource part is created too, holding an empty map: the
-    // side file "X.rsrc" beside X, or X's own data when X's name ends in ".rsrc".
+    // side file "X.rsrc" beside X, or X's own data when X's name ends in ".rsrc". While flushes
+    // are deferred, that part is not flushed at its creation.
     virtual void Create(OSType creator, OSType type, bool replace, bool resourceFork);
     virtual bool Delete();
     // Returns the fork reference. A fork already open is closed first.
@@ -46,7 +47,8 @@ public:
     virtual void FlushData();
     // Deferred, a flush is only owed: it happens once when the deferral ends (or the stream
     // closes). For a file that nobody relies on until it is whole, such as a copy made under a
-    // name of its own.
+    // name of its own. Deferrals nest: a step held inside a longer one owes its flush to the
+    // longer one's end.
     virtual void DeferFlushes(bool defer);
     virtual bool Exists();
     // Whether another application holds the file open for writing: a lock this process holds is
@@ -77,6 +79,6 @@ protected:
 private:
     CPFileSpec mFile;
     std::int32_t mFork = kClosed;
-    bool mFlushesDeferred = false;
+    std::uint32_t mFlushDeferrals = 0;
     bool mFlushOwed = false;
 };

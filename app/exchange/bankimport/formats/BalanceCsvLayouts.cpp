@@ -22,14 +22,6 @@ const char* const kStatementNumberTitles[] = {"Numéro de compte", "Nom rubrique
                                               "Numéro extrait",   "Date",         "Description", "Date valeur",
                                               "Montant",          "Solde"};
 
-// Inner cells of a line: each must be followed by another.
-bool ReadLineCells(CPFormattedStream& stream, StatementField* cells, int count) {
-    for (int index = 0; index < count; ++index)
-        if (!ReadInnerStatementField(stream, cells[index]))
-            return false;
-    return true;
-}
-
 // Commas with three or more characters after them are thousands separators.
 double ReadOperationTimeAmount(ConstStringPtr text) {
     std::string amount(reinterpret_cast<const char*>(text + 1), text[0]);
@@ -62,7 +54,7 @@ bool ReadOperationTimeCsvHeader(BankCsvReader& reader) {
 bool ReadOperationTimeCsvLine(BankCsvReader& reader, BankCsvLine& line) {
     line = BankCsvLine();
     StatementField cells[10];
-    if (!ReadLineCells(*reader.stream, cells, 9) || !ReadStatementField(*reader.stream, cells[9]))
+    if (!ReadInnerCells(*reader.stream, cells, 10))
         return false;
     if (!cells[9].endOfRecord)
         SkipStatementRecordRest(*reader.stream);
@@ -72,24 +64,17 @@ bool ReadOperationTimeCsvLine(BankCsvReader& reader, BankCsvLine& line) {
     WindowsLabel(line.libelle, cells[6].text);
     Str255 name;
     WindowsLabel(name, cells[9].text);
-    if (line.libelle[0] != 0 && name[0] != 0) {
-        static const unsigned char kBlank[] = "\x01 ";
-        AppendPString(line.libelle, kBlank);
-    }
-    AppendPString(line.libelle, name);
+    AppendLabelPart(line.libelle, name);
     return true;
 }
 
 bool IsOperationTimeCsvFile(CPFormattedStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectBankHeader(stream, [&] { return ReadOperationTimeCsvHeader(reader); });
+    return DetectBankHeader(stream, ReadOperationTimeCsvHeader);
 }
 
 void ImportOperationTimeCsvFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input) {
-    BankCsvReader reader(input);
-    ImportBankCsvLinesWithBalance(
-        module, store, [&] { return ReadOperationTimeCsvHeader(reader); },
-        [&](BankCsvLine& line) { return ReadOperationTimeCsvLine(reader, line); });
+    ImportBankCsvFile(module, store, input, {ReadOperationTimeCsvHeader, ReadOperationTimeCsvLine},
+                      BankCsvImport::WithLineBalance());
 }
 
 bool ReadStatementNumberCsvHeader(BankCsvReader& reader) {
@@ -104,8 +89,7 @@ bool ReadStatementNumberCsvHeader(BankCsvReader& reader) {
 bool ReadStatementNumberCsvLine(BankCsvReader& reader, BankCsvLine& line) {
     line = BankCsvLine();
     StatementField cells[11];
-    if (!ReadLineCells(*reader.stream, cells, 10) || !ReadStatementField(*reader.stream, cells[10]) ||
-        !cells[10].endOfRecord)
+    if (!ReadInnerCells(*reader.stream, cells, 11) || !cells[10].endOfRecord)
         return false;
     line.date = ReadBankDate(cells[5].text);
     WindowsLabel(line.libelle, cells[6].text);
@@ -118,15 +102,12 @@ bool ReadStatementNumberCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool IsStatementNumberCsvFile(CPFormattedStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectBankHeader(stream, [&] { return ReadStatementNumberCsvHeader(reader); });
+    return DetectBankHeader(stream, ReadStatementNumberCsvHeader);
 }
 
 void ImportStatementNumberCsvFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input) {
-    BankCsvReader reader(input);
-    ImportBankCsvLinesWithBalance(
-        module, store, [&] { return ReadStatementNumberCsvHeader(reader); },
-        [&](BankCsvLine& line) { return ReadStatementNumberCsvLine(reader, line); });
+    ImportBankCsvFile(module, store, input, {ReadStatementNumberCsvHeader, ReadStatementNumberCsvLine},
+                      BankCsvImport::WithLineBalance());
 }
 
 bool ReadLooseStatementNumberCsvHeader(BankCsvReader& reader) {
@@ -144,7 +125,7 @@ bool ReadLooseStatementNumberCsvHeader(BankCsvReader& reader) {
 bool ReadLooseStatementNumberCsvLine(BankCsvReader& reader, BankCsvLine& line) {
     line = BankCsvLine();
     StatementField cells[10];
-    if (!ReadLineCells(*reader.stream, cells, 9) || !ReadStatementField(*reader.stream, cells[9]))
+    if (!ReadInnerCells(*reader.stream, cells, 10))
         return false;
     if (!cells[9].endOfRecord)
         SkipStatementRecordRest(*reader.stream);
@@ -159,17 +140,13 @@ bool ReadLooseStatementNumberCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool IsLooseStatementNumberCsvFile(CPCSVStream& stream) {
-    stream.SetSeparator(';');
-    BankCsvReader reader(stream);
-    return DetectBankHeader(stream, [&] { return ReadLooseStatementNumberCsvHeader(reader); });
+    return DetectSemicolonBankHeader(stream, ReadLooseStatementNumberCsvHeader);
 }
 
 void ImportLooseStatementNumberCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
     input.SetSeparator(';');
-    BankCsvReader reader(input);
-    ImportBankCsvLinesWithBalance(
-        module, store, [&] { return ReadLooseStatementNumberCsvHeader(reader); },
-        [&](BankCsvLine& line) { return ReadLooseStatementNumberCsvLine(reader, line); });
+    ImportBankCsvFile(module, store, input, {ReadLooseStatementNumberCsvHeader, ReadLooseStatementNumberCsvLine},
+                      BankCsvImport::WithLineBalance());
 }
 
 bool ReadUntitledCommaCsvHeader(BankCsvReader& reader) {
@@ -184,7 +161,7 @@ bool ReadUntitledCommaCsvLine(BankCsvReader& reader, BankCsvLine& line, Untitled
     StatementField cells[14];
     if (!ReadStatementField(stream, cells[0]) || !cells[0].endOfRecord || cells[0].endOfStream)
         return false;
-    if (!ReadLineCells(stream, cells, 13) || !ReadStatementField(stream, cells[13]) || !cells[13].endOfRecord)
+    if (!ReadInnerCells(stream, cells, 14) || !cells[13].endOfRecord)
         return false;
     // Day, month and year between the two slashes.
     const std::string date(reinterpret_cast<const char*>(cells[3].text + 1), cells[3].text[0]);
@@ -249,14 +226,14 @@ bool IsUntitledCommaCsvFile(CPCSVStream& stream) {
 void ImportUntitledCommaCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
     input.SetSeparator(',');
     BankCsvReader reader(input);
-    ImportBankCsvLinesWithBalance(
+    ImportBankCsvFile(
         module, store,
         [&] {
             const bool yes = ReadUntitledCommaCsvHeader(reader);
             reader.stream->SetPosition(0, CPStream::kFromStart);
             return yes;
         },
-        [&](BankCsvLine& line) { return ReadUntitledCommaCsvLine(reader, line); });
+        [&](BankCsvLine& line) { return ReadUntitledCommaCsvLine(reader, line); }, BankCsvImport::WithLineBalance());
 }
 
 bool ReadBalancePreambleHeader(BankCsvReader& reader, BalancePreamble& preamble) {
@@ -295,7 +272,7 @@ bool ReadBalancePreambleHeader(BankCsvReader& reader, BalancePreamble& preamble)
 bool ReadBalancePreambleLine(BankCsvReader& reader, BankCsvLine& line) {
     line = BankCsvLine();
     StatementField cells[5];
-    if (!ReadLineCells(*reader.stream, cells, 4) || !ReadStatementField(*reader.stream, cells[4]))
+    if (!ReadInnerCells(*reader.stream, cells, 5))
         return false;
     if (!cells[4].endOfRecord)
         SkipStatementRecordRest(*reader.stream);

@@ -6,11 +6,6 @@
 
 struct QLRStatementSource;
 
-struct BankCsvReader {
-    explicit BankCsvReader(CPFormattedStream& input) : stream(&input) {}
-    CPFormattedStream* stream;
-};
-
 bool IsOperationTimeCsvFile(CPFormattedStream& stream);
 bool ReadOperationTimeCsvHeader(BankCsvReader& reader);
 bool ReadOperationTimeCsvLine(BankCsvReader& reader, BankCsvLine& line);

@@ -113,6 +113,21 @@ bool DetectBankHeader(CPFormattedStream& stream, const std::function<bool()>& he
     }
 }
 
+bool DetectBankHeader(CPFormattedStream& stream, bool (*header)(BankCsvReader& reader)) {
+    BankCsvReader reader(stream);
+    return DetectBankHeader(stream, [&] { return header(reader); });
+}
+
+bool DetectSemicolonBankHeader(CPCSVStream& stream, const std::function<bool()>& header) {
+    stream.SetSeparator(';');
+    return DetectBankHeader(stream, header);
+}
+
+bool DetectSemicolonBankHeader(CPCSVStream& stream, bool (*header)(BankCsvReader& reader)) {
+    stream.SetSeparator(';');
+    return DetectBankHeader(stream, header);
+}
+
 SqueezedCsvCopy::SqueezedCsvCopy(CPStream& statement) {
     statement.SetPosition(0, CPStream::kFromStart);
     std::string bytes(statement.GetSize(), '\0');
@@ -153,17 +168,23 @@ void ImportBankCsvFile(QLRCompteTel& module, CPStream& store, const std::functio
         frame.AskBalanceIfWanted(how.interactive);
 }
 
-void ImportBankCsvLinesWithBalance(QLRCompteTel& module, CPStream& store, const std::function<bool()>& readHeader,
-                                   const std::function<bool(BankCsvLine&)>& readLine) {
-    BankCsvImport how;
-    how.lineBalance = true;
-    ImportBankCsvFile(module, store, readHeader, readLine, how);
+void ImportBankCsvFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input,
+                       BankCsvLayoutReaders readers, const BankCsvImport& how) {
+    BankCsvReader reader(input);
+    ImportBankCsvFile(
+        module, store, [&] { return readers.header(reader); },
+        [&](BankCsvLine& line) { return readers.line(reader, line); }, how);
 }
 
-void ImportBankCsvLines(QLRCompteTel& module, CPStream& store, const std::function<bool()>& readHeader,
-                        const std::function<bool(BankCsvLine&)>& readLine, bool askBalance, bool interactive) {
+BankCsvImport BankCsvImport::WithLineBalance() {
     BankCsvImport how;
-    how.askBalance = askBalance;
+    how.lineBalance = true;
+    return how;
+}
+
+BankCsvImport BankCsvImport::AskingBalance(bool ask, bool interactive) {
+    BankCsvImport how;
+    how.askBalance = ask;
     how.interactive = interactive;
-    ImportBankCsvFile(module, store, readHeader, readLine, how);
+    return how;
 }

@@ -43,7 +43,6 @@ CPDate ReadBankDate(ConstStringPtr text);
 // "Montant incorrect !" when it cannot be read.
 double ReadBankAmount(ConstStringPtr text);
 void TrimmedCopy(StringPtr destination, ConstStringPtr text);
-
 // "1'234.50" or "1,234.56": the grouping character and blanks dropped, the point read as the
 // decimal mark. False, the value left as it was, when the rest does not read.
 bool ReadPointDecimalAmount(ConstStringPtr text, unsigned char grouping, double& value);
@@ -55,8 +54,25 @@ bool BankCellIs(ConstStringPtr cell, const char* utf8Title, bool windowsCell, bo
 // The part after one blank; the blank only when both are not empty.
 void AppendLabelPart(StringPtr libelle, ConstStringPtr part);
 
+// What a layout's own readers read through.
+struct BankCsvReader {
+    explicit BankCsvReader(CPFormattedStream& input) : stream(&input) {}
+    CPFormattedStream* stream;
+};
+
+// A layout's header and line readers.
+struct BankCsvLayoutReaders {
+    bool (*header)(BankCsvReader& reader);
+    bool (*line)(BankCsvReader& reader, BankCsvLine& line);
+};
+
 // The detector's frame: from the start, the header, back to the start; a failure answers false.
+// The reader form reads the header through a reader over `stream`; the semicolon forms first make
+// ';' the separator.
 bool DetectBankHeader(CPFormattedStream& stream, const std::function<bool()>& header);
+bool DetectBankHeader(CPFormattedStream& stream, bool (*header)(BankCsvReader& reader));
+bool DetectSemicolonBankHeader(CPCSVStream& stream, const std::function<bool()>& header);
+bool DetectSemicolonBankHeader(CPCSVStream& stream, bool (*header)(BankCsvReader& reader));
 
 // A statement copied into memory with every run of blanks cut to one blank, read through its own
 // semicolon stream.
@@ -82,16 +98,14 @@ struct BankCsvImport {
     bool interactive = false;
     // Run after the lines when the header was read.
     std::function<void(QLRImportFrame&)> afterLines;
+
+    // For layouts that give the balance on every line.
+    static BankCsvImport WithLineBalance();
+    // The plain frame; with `ask`, the balance question after the lines.
+    static BankCsvImport AskingBalance(bool ask, bool interactive);
 };
 void ImportBankCsvFile(QLRCompteTel& module, CPStream& store, const std::function<bool()>& readHeader,
                        const std::function<bool(BankCsvLine&)>& readLine, const BankCsvImport& how);
-
-// The frame's loop for layouts that give the balance on every line: each line taken sets the bank
-// balance at its date.
-void ImportBankCsvLinesWithBalance(QLRCompteTel& module, CPStream& store,
-                                   const std::function<bool()>& readHeader,
-                                   const std::function<bool(BankCsvLine&)>& readLine);
-
-// The plain frame's loop; with `askBalance`, the balance question after the lines.
-void ImportBankCsvLines(QLRCompteTel& module, CPStream& store, const std::function<bool()>& readHeader,
-                        const std::function<bool(BankCsvLine&)>& readLine, bool askBalance, bool interactive);
+// The same over a layout's readers, both reading through one reader over `input`.
+void ImportBankCsvFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input,
+                       BankCsvLayoutReaders readers, const BankCsvImport& how);

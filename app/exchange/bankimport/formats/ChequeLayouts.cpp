@@ -38,13 +38,11 @@ void ChequeLineFields(BankCsvLine& line, ConstStringPtr date, ConstStringPtr amo
     CopyPString(line.libelle, label, 255);
 }
 
-void ImportChequeLines(QLRCompteTel& module, CPStream& store, const std::function<bool()>& header,
-                       const std::function<bool(BankCsvLine&)>& readLine, bool interactive) {
-    BankCsvImport how;
+// Card lines in a card mode, and the balance question after the lines.
+BankCsvImport ChequeImport(bool interactive) {
+    BankCsvImport how = BankCsvImport::AskingBalance(true, interactive);
     how.cardAware = true;
-    how.askBalance = true;
-    how.interactive = interactive;
-    ImportBankCsvFile(module, store, header, readLine, how);
+    return how;
 }
 
 }  // namespace
@@ -78,15 +76,11 @@ bool ReadChequeTabLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool DetectChequeTabStatement(CPFormattedStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectBankHeader(stream, [&] { return CheckChequeTabHeader(reader); });
+    return DetectBankHeader(stream, CheckChequeTabHeader);
 }
 
 void ImportChequeTabFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input, bool interactive) {
-    BankCsvReader reader(input);
-    ImportChequeLines(
-        module, store, [&] { return CheckChequeTabHeader(reader); },
-        [&](BankCsvLine& line) { return ReadChequeTabLine(reader, line); }, interactive);
+    ImportBankCsvFile(module, store, input, {CheckChequeTabHeader, ReadChequeTabLine}, ChequeImport(interactive));
 }
 
 void SplitChequeFixedLine(ConstStringPtr line, bool titleLine, std::array<CPPString, 6>& columns) {
@@ -128,15 +122,11 @@ bool ReadChequeFixedLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool DetectChequeFixedStatement(CPFormattedStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectBankHeader(stream, [&] { return CheckChequeFixedHeader(reader); });
+    return DetectBankHeader(stream, CheckChequeFixedHeader);
 }
 
 void ImportChequeFixedFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input, bool interactive) {
-    BankCsvReader reader(input);
-    ImportChequeLines(
-        module, store, [&] { return CheckChequeFixedHeader(reader); },
-        [&](BankCsvLine& line) { return ReadChequeFixedLine(reader, line); }, interactive);
+    ImportBankCsvFile(module, store, input, {CheckChequeFixedHeader, ReadChequeFixedLine}, ChequeImport(interactive));
 }
 
 bool ReadPostedEffectiveTabHeader(BankCsvReader& reader) {
@@ -153,10 +143,7 @@ bool ReadPostedEffectiveTabLine(BankCsvReader& reader, BankCsvLine& line) {
     line = BankCsvLine();
     CPFormattedStream& stream = *reader.stream;
     StatementField fields[6];
-    for (int index = 0; index < 5; ++index)
-        if (!ReadInnerStatementField(stream, fields[index]))
-            return false;
-    if (!ReadStatementField(stream, fields[5]) || !fields[5].endOfRecord)
+    if (!ReadInnerCells(stream, fields, 6) || !fields[5].endOfRecord)
         return false;
     ChequeLineFields(line, fields[2].text, fields[3].text, fields[4].text, fields[5].text);
     TrimPString(line.libelle);
@@ -164,15 +151,11 @@ bool ReadPostedEffectiveTabLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool IsPostedEffectiveTabFile(CPFormattedStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectBankHeader(stream, [&] { return ReadPostedEffectiveTabHeader(reader); });
+    return DetectBankHeader(stream, ReadPostedEffectiveTabHeader);
 }
 
 void ImportPostedEffectiveTabFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input, bool interactive) {
-    BankCsvReader reader(input);
-    ImportChequeLines(
-        module, store, [&] { return ReadPostedEffectiveTabHeader(reader); },
-        [&](BankCsvLine& line) { return ReadPostedEffectiveTabLine(reader, line); }, interactive);
+    ImportBankCsvFile(module, store, input, {ReadPostedEffectiveTabHeader, ReadPostedEffectiveTabLine}, ChequeImport(interactive));
 }
 
 void InstallChequeLayouts() {

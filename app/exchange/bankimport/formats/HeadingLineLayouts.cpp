@@ -100,10 +100,7 @@ bool ReadAccountNameStatement(BankCsvReader& reader, BankCsvLine& line) {
     line = BankCsvLine();
     CPFormattedStream& stream = *reader.stream;
     StatementField fields[5];
-    for (int index = 0; index < 4; ++index)
-        if (!ReadContinuing(stream, fields[index]))
-            return false;
-    if (!ReadStatementField(stream, fields[4]) || !fields[4].endOfRecord)
+    if (!ReadContinuingCells(stream, fields, 5) || !fields[4].endOfRecord)
         return false;
     // "12 May 2010".
     const std::string date = FieldText(fields[0].text);
@@ -134,16 +131,13 @@ bool ReadAccountNameStatement(BankCsvReader& reader, BankCsvLine& line) {
 bool DetectAccountNameStatement(CPCSVStream& stream) {
     // The separator stays a comma: the later layouts that want a semicolon set it themselves.
     stream.SetSeparator(',');
-    BankCsvReader reader(stream);
-    return DetectBankHeader(stream, [&] { return CheckAccountNameHeader(reader); });
+    return DetectBankHeader(stream, CheckAccountNameHeader);
 }
 
 void ImportAccountNameFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
     input.SetSeparator(',');
-    BankCsvReader reader(input);
-    ImportBankCsvLinesWithBalance(
-        module, store, [&] { return CheckAccountNameHeader(reader); },
-        [&](BankCsvLine& line) { return ReadAccountNameStatement(reader, line); });
+    ImportBankCsvFile(module, store, input, {CheckAccountNameHeader, ReadAccountNameStatement},
+                      BankCsvImport::WithLineBalance());
 }
 
 bool CheckCustomerNumberHeader(BankCsvReader& reader, CustomerNumberHeading& heading) {
@@ -187,10 +181,7 @@ bool ReadCustomerNumberStatement(BankCsvReader& reader, BankCsvLine& line) {
     StatementField fields[6];
     if (!ReadContinuing(stream, fields[0]) || IsCustomerNumberClosing(fields[0]))
         return false;
-    for (int index = 1; index < 5; ++index)
-        if (!ReadContinuing(stream, fields[index]))
-            return false;
-    if (!ReadStatementField(stream, fields[5]) || !fields[5].endOfRecord)
+    if (!ReadContinuingCells(stream, fields + 1, 5) || !fields[5].endOfRecord)
         return false;
     // The label stands between quotes of some kind: its first and last characters go.
     if (fields[2].text[0] >= 2)
@@ -258,10 +249,7 @@ bool ReadPeoplesBankStatement(BankCsvReader& reader, BankCsvLine& line) {
         if (fields[0].endOfRecord && fields[0].text[0] != 0)
             return false;
     } while (fields[0].endOfRecord);
-    for (int index = 1; index < 6; ++index)
-        if (!ReadContinuing(stream, fields[index]))
-            return false;
-    if (!ReadStatementField(stream, fields[6]))
+    if (!ReadContinuingCells(stream, fields + 1, 6))
         return false;
     // "2010-05-03", or shorter with one-digit parts.
     Str255 trimmed;
@@ -282,18 +270,13 @@ bool ReadPeoplesBankStatement(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool IsPeoplesBankStatement(CPFormattedStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectBankHeader(stream, [&] { return CheckBankStatementLayout(reader); });
+    return DetectBankHeader(stream, CheckBankStatementLayout);
 }
 
 void ImportPeoplesBankFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input) {
-    BankCsvReader reader(input);
-    BankCsvImport how;
+    BankCsvImport how = BankCsvImport::WithLineBalance();
     how.cardAware = true;
-    how.lineBalance = true;
-    ImportBankCsvFile(
-        module, store, [&] { return CheckBankStatementLayout(reader); },
-        [&](BankCsvLine& line) { return ReadPeoplesBankStatement(reader, line); }, how);
+    ImportBankCsvFile(module, store, input, {CheckBankStatementLayout, ReadPeoplesBankStatement}, how);
 }
 
 void InstallHeadingLineLayouts() {

@@ -101,10 +101,7 @@ bool ReadMovementCsvLine(MovementCsvReader& reader, BankCsvLine& line) {
     const int first = reader.accountColumns ? 2 : 0;
     const int count = first + (reader.columnSet == 1 ? 5 : 12);
     StatementField cells[14];
-    for (int index = 0; index < count - 1; ++index)
-        if (!ReadInnerStatementField(stream, cells[index]))
-            return false;
-    if (!ReadStatementField(stream, cells[count - 1]))
+    if (!ReadInnerCells(stream, cells, count))
         return false;
     if (!cells[count - 1].endOfRecord)
         SkipStatementRecordRest(stream);

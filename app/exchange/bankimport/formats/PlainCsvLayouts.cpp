@@ -22,19 +22,6 @@ bool ReadPlainTitleRow(CPFormattedStream& stream, std::initializer_list<const ch
     return cell.endOfRecord && !cell.endOfStream;
 }
 
-// `count` cells, all but the last followed by another, the last ending the record.
-bool ReadPlainCells(CPFormattedStream& stream, StatementField* cells, int count) {
-    for (int index = 0; index < count - 1; ++index)
-        if (!ReadInnerStatementField(stream, cells[index]))
-            return false;
-    return ReadStatementField(stream, cells[count - 1]) && cells[count - 1].endOfRecord;
-}
-
-bool DetectPlainLayout(CPCSVStream& stream, const std::function<bool()>& header) {
-    stream.SetSeparator(';');
-    return DetectBankHeader(stream, header);
-}
-
 }  // namespace
 
 bool ReadTwoLabelCsvHeader(BankCsvReader& reader) {
@@ -47,7 +34,7 @@ bool ReadTwoLabelCsvHeader(BankCsvReader& reader) {
 bool ReadTwoLabelCsvLine(BankCsvReader& reader, BankCsvLine& line) {
     line = BankCsvLine();
     StatementField cells[8];
-    if (!ReadPlainCells(*reader.stream, cells, 8))
+    if (!ReadInnerCells(*reader.stream, cells, 8) || !cells[7].endOfRecord)
         return false;
     Str255 date;
     CopyPString(date, cells[1].text, 255);
@@ -65,16 +52,13 @@ bool ReadTwoLabelCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool IsTwoLabelCsvFile(CPCSVStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectPlainLayout(stream, [&] { return ReadTwoLabelCsvHeader(reader); });
+    return DetectSemicolonBankHeader(stream, ReadTwoLabelCsvHeader);
 }
 
 void ImportTwoLabelCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input, bool interactive) {
     input.SetSeparator(';');
-    BankCsvReader reader(input);
-    ImportBankCsvLines(
-        module, store, [&] { return ReadTwoLabelCsvHeader(reader); },
-        [&](BankCsvLine& line) { return ReadTwoLabelCsvLine(reader, line); }, true, interactive);
+    ImportBankCsvFile(module, store, input, {ReadTwoLabelCsvHeader, ReadTwoLabelCsvLine},
+                      BankCsvImport::AskingBalance(true, interactive));
 }
 
 bool ReadCounterpartyCsvHeader(BankCsvReader& reader) {
@@ -98,7 +82,7 @@ bool ReadCounterpartyCsvHeader(BankCsvReader& reader) {
 bool ReadCounterpartyCsvLine(BankCsvReader& reader, BankCsvLine& line) {
     line = BankCsvLine();
     StatementField cells[10];
-    if (!ReadPlainCells(*reader.stream, cells, 10))
+    if (!ReadInnerCells(*reader.stream, cells, 10) || !cells[9].endOfRecord)
         return false;
     line.date = ReadBankDate(cells[5].text);
     static const unsigned char kSeparator[] = "\x03 / ";
@@ -118,16 +102,13 @@ bool ReadCounterpartyCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool IsCounterpartyCsvFile(CPCSVStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectPlainLayout(stream, [&] { return ReadCounterpartyCsvHeader(reader); });
+    return DetectSemicolonBankHeader(stream, ReadCounterpartyCsvHeader);
 }
 
 void ImportCounterpartyCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input, bool interactive) {
     input.SetSeparator(';');
-    BankCsvReader reader(input);
-    ImportBankCsvLines(
-        module, store, [&] { return ReadCounterpartyCsvHeader(reader); },
-        [&](BankCsvLine& line) { return ReadCounterpartyCsvLine(reader, line); }, true, interactive);
+    ImportBankCsvFile(module, store, input, {ReadCounterpartyCsvHeader, ReadCounterpartyCsvLine},
+                      BankCsvImport::AskingBalance(true, interactive));
 }
 
 bool ReadCardStatementCsvHeader(BankCsvReader& reader) {
@@ -138,7 +119,7 @@ bool ReadCardStatementCsvHeader(BankCsvReader& reader) {
 bool ReadCardStatementCsvLine(BankCsvReader& reader, BankCsvLine& line) {
     line = BankCsvLine();
     StatementField cells[5];
-    if (!ReadPlainCells(*reader.stream, cells, 5))
+    if (!ReadInnerCells(*reader.stream, cells, 5) || !cells[4].endOfRecord)
         return false;
     line.date = ReadBankDate(cells[0].text);
     CopyPString(line.libelle, cells[1].text, 255);
@@ -154,16 +135,12 @@ bool ReadCardStatementCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool IsCardStatementCsvFile(CPCSVStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectPlainLayout(stream, [&] { return ReadCardStatementCsvHeader(reader); });
+    return DetectSemicolonBankHeader(stream, ReadCardStatementCsvHeader);
 }
 
 void ImportCardStatementCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
     input.SetSeparator(';');
-    BankCsvReader reader(input);
-    ImportBankCsvLines(
-        module, store, [&] { return ReadCardStatementCsvHeader(reader); },
-        [&](BankCsvLine& line) { return ReadCardStatementCsvLine(reader, line); }, false, false);
+    ImportBankCsvFile(module, store, input, {ReadCardStatementCsvHeader, ReadCardStatementCsvLine}, BankCsvImport());
 }
 
 bool ReadOperationInfoCsvHeader(BankCsvReader& reader) {
@@ -238,22 +215,12 @@ bool ReadOperationInfoCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool IsOperationInfoCsvFile(CPCSVStream& stream) {
-    BankCsvReader reader(stream);
-    try {
-        stream.SetPosition(0, CPStream::kFromStart);
-        const bool yes = ReadOperationInfoCsvHeader(reader);
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
+    return DetectBankHeader(stream, ReadOperationInfoCsvHeader);
 }
 
 void ImportOperationInfoCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input, bool interactive) {
-    BankCsvReader reader(input);
-    ImportBankCsvLines(
-        module, store, [&] { return ReadOperationInfoCsvHeader(reader); },
-        [&](BankCsvLine& line) { return ReadOperationInfoCsvLine(reader, line); }, true, interactive);
+    ImportBankCsvFile(module, store, input, {ReadOperationInfoCsvHeader, ReadOperationInfoCsvLine},
+                      BankCsvImport::AskingBalance(true, interactive));
 }
 
 void InstallPlainCsvLayouts() {

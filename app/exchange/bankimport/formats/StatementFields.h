@@ -38,6 +38,23 @@ inline bool ReadClosing(CPFormattedStream& stream, StatementField& field) {
     return ReadStatementField(stream, field) && field.endOfRecord && !field.endOfStream;
 }
 
+// A line's `count` cells: each but the last followed by another on the line; the last read as it
+// comes.
+inline bool ReadInnerCells(CPFormattedStream& stream, StatementField* fields, int count) {
+    for (int index = 0; index + 1 < count; ++index)
+        if (!ReadInnerStatementField(stream, fields[index]))
+            return false;
+    return ReadStatementField(stream, fields[count - 1]);
+}
+
+// The same, each but the last also with more of the file after it.
+inline bool ReadContinuingCells(CPFormattedStream& stream, StatementField* fields, int count) {
+    for (int index = 0; index + 1 < count; ++index)
+        if (!ReadContinuing(stream, fields[index]))
+            return false;
+    return ReadStatementField(stream, fields[count - 1]);
+}
+
 // The fields up to the end of the current record; false when the stream ends before it.
 inline bool ReadToRecordEnd(CPFormattedStream& stream, StatementField& field) {
     do {

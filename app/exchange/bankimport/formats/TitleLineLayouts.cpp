@@ -18,11 +18,6 @@
 
 namespace {
 
-bool DetectTitleLine(CPCSVStream& stream, const std::function<bool()>& header) {
-    stream.SetSeparator(';');
-    return DetectBankHeader(stream, header);
-}
-
 bool ConvertedIs(const StatementField& field, const char* title) {
     Str255 text;
     CopyPString(text, field.text, 255);
@@ -56,10 +51,7 @@ bool CheckBankCsvLayout(BankCsvReader& reader) {
 bool ReadBankCsvLayoutLine(BankCsvReader& reader, BankCsvLine& line) {
     line = BankCsvLine();
     StatementField fields[8];
-    for (int index = 0; index < 7; ++index)
-        if (!ReadContinuing(*reader.stream, fields[index]))
-            return false;
-    if (!ReadStatementField(*reader.stream, fields[7]))
+    if (!ReadContinuingCells(*reader.stream, fields, 8))
         return false;
     line.date = ReadBankDate(fields[0].text);
     CopyPString(line.libelle, fields[2].text, 255);
@@ -70,15 +62,12 @@ bool ReadBankCsvLayoutLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool DetectBankCsvLayout(CPCSVStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectTitleLine(stream, [&] { return CheckBankCsvLayout(reader); });
+    return DetectSemicolonBankHeader(stream, CheckBankCsvLayout);
 }
 
 void ImportBankCsvLayoutFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
-    BankCsvReader reader(input);
-    ImportBankCsvLinesWithBalance(
-        module, store, [&] { return CheckBankCsvLayout(reader); },
-        [&](BankCsvLine& line) { return ReadBankCsvLayoutLine(reader, line); });
+    ImportBankCsvFile(module, store, input, {CheckBankCsvLayout, ReadBankCsvLayoutLine},
+                      BankCsvImport::WithLineBalance());
 }
 
 bool CheckExtraitCsvHeader(BankCsvReader& reader) {
@@ -102,10 +91,7 @@ bool CheckExtraitCsvHeader(BankCsvReader& reader) {
 bool ReadExtraitCsvLine(BankCsvReader& reader, BankCsvLine& line) {
     line = BankCsvLine();
     StatementField fields[8];
-    for (int index = 0; index < 7; ++index)
-        if (!ReadContinuing(*reader.stream, fields[index]))
-            return false;
-    if (!ReadStatementField(*reader.stream, fields[7]))
+    if (!ReadContinuingCells(*reader.stream, fields, 8))
         return false;
     if (!fields[7].endOfRecord)
         SkipStatementRecordRest(*reader.stream);
@@ -119,16 +105,12 @@ bool ReadExtraitCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool DetectExtraitCsvStatement(CPCSVStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectTitleLine(stream, [&] { return CheckExtraitCsvHeader(reader); });
+    return DetectSemicolonBankHeader(stream, CheckExtraitCsvHeader);
 }
 
 void ImportExtraitCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
     input.SetSeparator(';');
-    BankCsvReader reader(input);
-    ImportBankCsvLines(
-        module, store, [&] { return CheckExtraitCsvHeader(reader); },
-        [&](BankCsvLine& line) { return ReadExtraitCsvLine(reader, line); }, false, false);
+    ImportBankCsvFile(module, store, input, {CheckExtraitCsvHeader, ReadExtraitCsvLine}, BankCsvImport());
 }
 
 bool CheckDebitCreditEurHeader(BankCsvReader& reader) {
@@ -146,10 +128,7 @@ bool CheckDebitCreditEurHeader(BankCsvReader& reader) {
 bool ReadDebitCreditEurLine(BankCsvReader& reader, BankCsvLine& line) {
     line = BankCsvLine();
     StatementField fields[6];
-    for (int index = 0; index < 5; ++index)
-        if (!ReadContinuing(*reader.stream, fields[index]))
-            return false;
-    if (!ReadStatementField(*reader.stream, fields[5]))
+    if (!ReadContinuingCells(*reader.stream, fields, 6))
         return false;
     line.date = ReadBankDate(fields[0].text);
     CopyPString(line.libelle, fields[1].text, 255);
@@ -161,16 +140,12 @@ bool ReadDebitCreditEurLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool DetectDebitCreditEurCsv(CPCSVStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectTitleLine(stream, [&] { return CheckDebitCreditEurHeader(reader); });
+    return DetectSemicolonBankHeader(stream, CheckDebitCreditEurHeader);
 }
 
 void ImportDebitCreditEurFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
     input.SetSeparator(';');
-    BankCsvReader reader(input);
-    ImportBankCsvLines(
-        module, store, [&] { return CheckDebitCreditEurHeader(reader); },
-        [&](BankCsvLine& line) { return ReadDebitCreditEurLine(reader, line); }, false, false);
+    ImportBankCsvFile(module, store, input, {CheckDebitCreditEurHeader, ReadDebitCreditEurLine}, BankCsvImport());
 }
 
 bool CheckPointageTabHeader(BankCsvReader& reader) {
@@ -191,10 +166,7 @@ bool ReadPointageTabLine(BankCsvReader& reader, BankCsvLine& line) {
     if (StatementAtEnd(stream))
         return false;
     StatementField fields[7];
-    for (int index = 0; index < 6; ++index)
-        if (!ReadContinuing(stream, fields[index]))
-            return false;
-    if (!ReadStatementField(stream, fields[6]))
+    if (!ReadContinuingCells(stream, fields, 7))
         return false;
     // Year first: "2010-05-03".
     const CPPString date = CPPString::FromPString(fields[0].text);
@@ -211,16 +183,11 @@ bool ReadPointageTabLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool DetectPointageTabStatement(CPFormattedStream& stream) {
-    try {
-        stream.SetPosition(0, CPStream::kFromStart);
+    return DetectBankHeader(stream, [&] {
         StatementField first;
-        const bool yes = ReadContinuing(stream, first) &&
-                         EqualPStrings(first.text, CPPString::FromCString("Date operation").GetPtr(), false);
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
+        return ReadContinuing(stream, first) &&
+               EqualPStrings(first.text, CPPString::FromCString("Date operation").GetPtr(), false);
+    });
 }
 
 void ImportPointageTabFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input) {
@@ -250,10 +217,7 @@ bool ReadTexteComptableLine(BankCsvReader& reader, BankCsvLine& line) {
     if (StatementAtEnd(stream))
         return false;
     StatementField fields[6];
-    for (int index = 0; index < 5; ++index)
-        if (!ReadContinuing(stream, fields[index]))
-            return false;
-    if (!ReadStatementField(stream, fields[5]) || !fields[5].endOfRecord)
+    if (!ReadContinuingCells(stream, fields, 6) || !fields[5].endOfRecord)
         return false;
     line.date = FixedPlaceDate(fields[0].text, 1, 4, 7);
     CopyPString(line.libelle, fields[1].text, 255);
@@ -264,19 +228,13 @@ bool ReadTexteComptableLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool DetectTexteComptableCsv(const CPFileSpec& file, CPCSVStream& stream) {
-    try {
-        if (!FileSpecNameEndsWith(file, CPPString::FromCString(".csv").GetPtr(), false))
-            return false;
-        stream.SetSeparator(';');
-        stream.SetPosition(0, CPStream::kFromStart);
-        StatementField field;
-        bool yes = ReadContinuing(stream, field) && ConvertedIs(field, "Date") && ReadContinuing(stream, field) &&
-                   (ConvertedIs(field, "Texte comptable") || ConvertedIs(field, "Informations"));
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
+    if (!FileSpecNameEndsWith(file, CPPString::FromCString(".csv").GetPtr(), false))
         return false;
-    }
+    return DetectSemicolonBankHeader(stream, [&] {
+        StatementField field;
+        return ReadContinuing(stream, field) && ConvertedIs(field, "Date") && ReadContinuing(stream, field) &&
+               (ConvertedIs(field, "Texte comptable") || ConvertedIs(field, "Informations"));
+    });
 }
 
 void ImportTexteComptableFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
@@ -324,10 +282,7 @@ bool CheckHSBCPremierHeader(BankCsvReader& reader) {
 bool ReadHSBCPremierLine(BankCsvReader& reader, BankCsvLine& line) {
     line = BankCsvLine();
     StatementField fields[10];
-    for (int index = 0; index < 9; ++index)
-        if (!ReadContinuing(*reader.stream, fields[index]))
-            return false;
-    if (!ReadStatementField(*reader.stream, fields[9]))
+    if (!ReadContinuingCells(*reader.stream, fields, 10))
         return false;
     line.date = FixedPlaceDate(fields[1].text, 4, 1, 7);
     CopyPString(line.libelle, fields[2].text, 255);
@@ -350,24 +305,16 @@ bool ReadHSBCPremierLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool DetectHSBCPremierStatement(CPCSVStream& stream) {
-    try {
+    return DetectBankHeader(stream, [&] {
         QLRHSBCPremierStream guard(stream);
         BankCsvReader reader(stream);
-        stream.SetPosition(0, CPStream::kFromStart);
-        const bool yes = CheckHSBCPremierHeader(reader);
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
+        return CheckHSBCPremierHeader(reader);
+    });
 }
 
 void ImportHSBCPremierFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
     QLRHSBCPremierStream guard(input);
-    BankCsvReader reader(input);
-    ImportBankCsvLines(
-        module, store, [&] { return CheckHSBCPremierHeader(reader); },
-        [&](BankCsvLine& line) { return ReadHSBCPremierLine(reader, line); }, false, false);
+    ImportBankCsvFile(module, store, input, {CheckHSBCPremierHeader, ReadHSBCPremierLine}, BankCsvImport());
 }
 
 bool CheckMouvementCsvHeader(BankCsvReader& reader) {
@@ -427,22 +374,10 @@ bool ReadMouvementCsvLine(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool DetectMouvementCsvStatement(CPCSVStream& stream) {
-    try {
-        stream.SetSeparator(';');
-        stream.SetPosition(0, CPStream::kFromStart);
+    return DetectSemicolonBankHeader(stream, [&] {
         StatementField field;
-        bool yes = ReadContinuing(stream, field);
-        if (yes) {
-            Str255 text;
-            CopyPString(text, field.text, 255);
-            WindowsToMacPString(text);
-            yes = EqualPStrings(text, MacRomanTitle("Numéro de compte").GetPtr(), false);
-        }
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
+        return ReadContinuing(stream, field) && BankCellIs(field.text, "Numéro de compte", true, false, false);
+    });
 }
 
 void ImportMouvementCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
@@ -503,16 +438,12 @@ bool ReadExtraitSevenCsvOperation(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool IsExtraitSevenCsvFile(CPCSVStream& stream) {
-    BankCsvReader reader(stream);
-    return DetectTitleLine(stream, [&] { return ReadExtraitSevenCsvHeader(reader); });
+    return DetectSemicolonBankHeader(stream, ReadExtraitSevenCsvHeader);
 }
 
 void ImportExtraitSevenCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
     input.SetSeparator(';');
-    BankCsvReader reader(input);
-    ImportBankCsvLines(
-        module, store, [&] { return ReadExtraitSevenCsvHeader(reader); },
-        [&](BankCsvLine& line) { return ReadExtraitSevenCsvOperation(reader, line); }, false, false);
+    ImportBankCsvFile(module, store, input, {ReadExtraitSevenCsvHeader, ReadExtraitSevenCsvOperation}, BankCsvImport());
 }
 
 namespace {
@@ -575,16 +506,11 @@ bool ReadBalanceLinesCsvOperation(BankCsvReader& reader, BankCsvLine& line) {
 }
 
 bool IsBalanceLinesCsvFile(CPFormattedStream& stream) {
-    try {
-        stream.SetPosition(0, CPStream::kFromStart);
+    return DetectBankHeader(stream, [&] {
         BankCsvReader reader(stream);
         BalanceLinesCsvHeader header;
-        const bool yes = ReadBalanceLinesCsvHeader(reader, header);
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
+        return ReadBalanceLinesCsvHeader(reader, header);
+    });
 }
 
 void ImportBalanceLinesCsvFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input) {
@@ -642,11 +568,8 @@ bool ReadHsbc2XlsHeader(QLRHSBC2XLSStream& guard) {
 bool ReadHsbc2XlsOperation(QLRHSBC2XLSStream& guard, BankCsvLine& line) {
     line = BankCsvLine();
     StatementField fields[4];
-    for (int index = 0; index < 3; ++index)
-        if (!ReadContinuing(guard.stream, fields[index]))
-            return false;
     // The file's last line counts with or without a line end.
-    if (!ReadStatementField(guard.stream, fields[3]) || !fields[3].endOfRecord)
+    if (!ReadContinuingCells(guard.stream, fields, 4) || !fields[3].endOfRecord)
         return false;
     line.date = ReadBankDate(fields[0].text);
     CopyPString(line.libelle, fields[1].text, 255);
@@ -655,25 +578,17 @@ bool ReadHsbc2XlsOperation(QLRHSBC2XLSStream& guard, BankCsvLine& line) {
 }
 
 bool IsHsbc2XlsFile(CPCSVStream& stream) {
-    try {
-        stream.SetPosition(0, CPStream::kFromStart);
-        bool yes = false;
-        {
-            QLRHSBC2XLSStream guard(stream);
-            yes = ReadHsbc2XlsHeader(guard);
-        }
-        stream.SetPosition(0, CPStream::kFromStart);
-        return yes;
-    } catch (...) {
-        return false;
-    }
+    return DetectBankHeader(stream, [&] {
+        QLRHSBC2XLSStream guard(stream);
+        return ReadHsbc2XlsHeader(guard);
+    });
 }
 
 void ImportHsbc2XlsFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
     QLRHSBC2XLSStream guard(input);
-    ImportBankCsvLines(
+    ImportBankCsvFile(
         module, store, [&] { return ReadHsbc2XlsHeader(guard); },
-        [&](BankCsvLine& line) { return ReadHsbc2XlsOperation(guard, line); }, false, false);
+        [&](BankCsvLine& line) { return ReadHsbc2XlsOperation(guard, line); }, BankCsvImport());
 }
 
 void InstallTitleLineLayouts() {

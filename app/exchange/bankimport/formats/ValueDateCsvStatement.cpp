@@ -24,10 +24,7 @@ bool ReadAccountFormLine(CsvPortefeuilleReader& reader, CsvPortefeuilleLine& lin
         PortefeuilleTitleIs(fields[0], "Catégorie de placement comptes liste des mouvements du"))
         return false;
     const int count = reader.hasSubAmount ? 21 : 20;
-    for (int index = 1; index < count - 1; ++index)
-        if (!ReadContinuing(stream, fields[index]))
-            return false;
-    if (!ReadStatementField(stream, fields[count - 1]) || !fields[count - 1].endOfRecord)
+    if (!ReadContinuingCells(stream, fields + 1, count - 1) || !fields[count - 1].endOfRecord)
         return false;
     line.date = FixedPlaceDate(fields[9].text, 1, 4, 7);
     CopyPString(line.libelle, fields[14].text, 255);
@@ -57,10 +54,7 @@ bool ReadCardFormLine(CsvPortefeuilleReader& reader, CsvPortefeuilleLine& line) 
             return false;
     if (fields[0].endOfRecord)
         return false;
-    for (int index = 1; index < 9; ++index)
-        if (!ReadContinuing(stream, fields[index]))
-            return false;
-    if (!ReadStatementField(stream, fields[9]) || !fields[9].endOfRecord)
+    if (!ReadContinuingCells(stream, fields + 1, 9) || !fields[9].endOfRecord)
         return false;
     CopyPString(line.numeroCarte, fields[0].text, 255);
     CopyPString(line.libelle, fields[2].text, 255);

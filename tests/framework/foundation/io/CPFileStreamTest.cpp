@@ -79,6 +79,21 @@ TEST_F(CPFileStreamTest, FlushingTheDataNeedsAnOpenFork) {
     EXPECT_EQ(ReadFileText(temp / "f"), "abcd");
 }
 
+// A copy's closing step defers inside the copy's own deferral: the flush waits for the outer end.
+TEST_F(CPFileStreamTest, NestedDeferralsFlushOnceAtTheOuterEnd) {
+    WriteFileText(temp / "f", "abc");
+    CPFileStream stream = StreamOn("f");
+    // Without a fork a flush throws: whether one happens shows.
+    stream.DeferFlushes(true);
+    stream.DeferFlushes(true);
+    EXPECT_NO_THROW(stream.FlushData()) << "deferred, the flush is only owed";
+    EXPECT_NO_THROW(stream.DeferFlushes(false)) << "the inner end passes the flush on";
+    EXPECT_NE(CodeOf([&] { stream.DeferFlushes(false); }), 0) << "the outer end flushes";
+    EXPECT_NO_THROW(stream.DeferFlushes(false)) << "nothing owed any more";
+    stream.DeferFlushes(true);
+    EXPECT_NO_THROW(stream.FlushData()) << "an end without its start leaves the next deferral whole";
+}
+
 TEST_F(CPFileStreamTest, PositionsStayWithinTheFile) {
     WriteFileText(temp / "f", "abcdef");
     CPFileStream stream = StreamOn("f");
