@@ -404,10 +404,6 @@ bool CPDataViewerListView::IsDragFromSelf(CPDragRef drag, CPDragItemRef item) {
     return FindFileFlavor(drag, item, creator, type) && type == kTextFlavour;
 }
 
-bool CPDataViewerListView::GetDroppedFile(CPDragRef, CPDragItemRef, CPFileSpec&) {
-    return false;
-}
-
 bool CPDataViewerListView::AcceptsDrop(CPDragRef drag, CPDragItemRef item) {
     CPDataViewerDataProvider* provider = mViewer->GetDataProvider();
     if (provider == nullptr || !provider->CanPaste())

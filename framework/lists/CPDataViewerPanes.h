@@ -16,7 +16,6 @@
 
 class CPTextFontsMenu;
 class CPTextSizesMenu;
-struct CPFileSpec;
 
 // The bottom strip's texts.
 namespace data_viewer_text {
@@ -133,10 +132,6 @@ public:
     void ExportLine(std::int32_t line, CPFormattedStream& stream) override;
 
     CPDataViewer* GetViewer() const { return mViewer; }
-
-protected:
-    // The file a drag item stands for; the platform's drags carry none here.
-    virtual bool GetDroppedFile(CPDragRef drag, CPDragItemRef item, CPFileSpec& file);
 
 private:
     bool SortedOnUserOrder();

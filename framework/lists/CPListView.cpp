@@ -712,6 +712,15 @@ void CPListView::ListMoveLines(const std::vector<std::int64_t>& rows, std::int32
     MoveLinesTo(lines, target);
 }
 
+bool CPListView::ListDropFiles(const std::vector<std::string>& paths) {
+    const CPDragRecord drag{paths};
+    bool taken = false;
+    const std::int16_t count = CountDragItems(&drag);
+    for (std::int16_t item = 1; item <= count; ++item)
+        taken = AcceptsDrop(&drag, static_cast<CPDragItemRef>(item)) || taken;
+    return taken;
+}
+
 void CPListView::ListSelectionChanged() {
     CommandStatusChanged();
 }

@@ -17,6 +17,8 @@
 #include "platform/views/ListViewClient.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CPGraphicEnv;
 class CPListHeader;
@@ -223,6 +225,8 @@ private:
     bool ListProcessCommand(std::int32_t command) override;
     bool ListCanDrag() override;
     void ListMoveLines(const std::vector<std::int64_t>& rows, std::int32_t target) override;
+    // Each file offered to AcceptsDrop as one item of a drag record.
+    bool ListDropFiles(const std::vector<std::string>& paths) override;
     void ListSelectionChanged() override;
     void ListBeginDrawLine(std::int32_t line) override;
     void ListDrawLineBackground(platform::GraphicsContext& context, const platform::EnvironmentFrame& frame,

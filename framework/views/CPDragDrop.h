@@ -1,6 +1,7 @@
 #pragma once
-// The drag source and drop target interfaces of panes: hooks the platform layer does not drive
-// (list drags go through the list's controller). A drag and its items are opaque references.
+// The drag source and drop target interfaces of panes. Rows dragged inside a list go through the
+// list's controller; what comes from outside (files) reaches the target as a drag record whose
+// items count from 1.
 
 #include "framework/foundation/core/CPDrawingTypes.h"
 #include "framework/foundation/core/CPNullObject.h"
@@ -8,11 +9,19 @@
 #include "platform/memory/Handles.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CPPane;
 class CPStream;
+struct CPFileSpec;
 
-using CPDragRef = void*;
+// A drag from outside the program: the files it carries, as UTF-8 paths, one item each.
+struct CPDragRecord {
+    std::vector<std::string> files;
+};
+
+using CPDragRef = const CPDragRecord*;
 using CPDragItemRef = std::uint32_t;
 
 class CPDraggable {
@@ -31,6 +40,11 @@ protected:
     bool mDragFlag = false;
 };
 
+// Files carry no type here: 'TEXT' for the statement and text extensions (".txt", ".csv", ".qif",
+// ".ofx", ".qfx", ".tsv"), our documents' own types, '????' for anything else (zipped or unnamed
+// statements among them).
+OSType GetDroppedFileType(const CPFileSpec& file);
+
 class CPDroppable : public CPNullObject {
 public:
     explicit CPDroppable(CPPane* pane) : mPane(pane) {}
@@ -42,7 +56,10 @@ public:
     virtual bool GetFlavorDataSize(CPDragRef drag, CPDragItemRef item, OSType type, std::uint32_t& size);
     virtual bool GetFlavorData(CPDragRef drag, CPDragItemRef item, OSType type, std::uint32_t size, void* buffer);
     virtual bool ReadFlavorToStream(CPDragRef drag, CPDragItemRef item, OSType type, CPStream& stream);
+    // The item's file: its creator is 0 and its type GetDroppedFileType's.
     virtual bool FindFileFlavor(CPDragRef drag, CPDragItemRef item, OSType& creator, OSType& type);
+    // False when the item carries no file or its path cannot be a file location.
+    virtual bool GetDroppedFile(CPDragRef drag, CPDragItemRef item, CPFileSpec& file);
 
     CPPane* GetPane() const { return mPane; }
 

@@ -24,11 +24,14 @@
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -43,6 +46,22 @@ constexpr std::uint16_t kCommandKey = 0x0100;
 
 RowDragFormats DragFormats() {
     return {QString::fromLatin1(kDragDropOneLine), QString::fromLatin1(kDragDropFrom)};
+}
+
+// The local files a drag from outside carries (UTF-8 paths); none for rows of a list.
+std::vector<std::string> DraggedLocalFiles(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (data == nullptr || data->hasFormat(QString::fromLatin1(kDragDropOneLine)) || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            paths.push_back(url.toLocalFile().toStdString());
+    return paths;
+}
+
+// Files are copied in, never moved: a move would let the file manager delete them.
+Qt::DropAction TableDropAction(const QMimeData* data) {
+    return DraggedLocalFiles(data).empty() ? Qt::MoveAction : Qt::CopyAction;
 }
 
 QString TrimSpaces(const QString& text) {
@@ -705,13 +724,13 @@ void CocoaNSTableView::startDrag(Qt::DropActions) {
 void CocoaNSTableView::dragEnterEvent(QDragEnterEvent* event) {
     QTableView::dragEnterEvent(event);
     // Every drag may hover; the drop itself decides.
-    event->setDropAction(Qt::MoveAction);
+    event->setDropAction(TableDropAction(event->mimeData()));
     event->accept();
 }
 
 void CocoaNSTableView::dragMoveEvent(QDragMoveEvent* event) {
     QTableView::dragMoveEvent(event);
-    event->setDropAction(Qt::MoveAction);
+    event->setDropAction(TableDropAction(event->mimeData()));
     event->accept();
 }
 
@@ -719,12 +738,23 @@ void CocoaNSTableView::dropEvent(QDropEvent* event) {
     stopAutoScroll();
     setState(NoState);
     viewport()->update();
-    if (DropData(event->mimeData(), event->position().toPoint())) {
-        event->setDropAction(Qt::MoveAction);
+    const QMimeData* data = event->mimeData();
+    const Qt::DropAction action = TableDropAction(data);
+    const bool taken = action == Qt::CopyAction ? DropFiles(data) : DropData(data, event->position().toPoint());
+    if (taken) {
+        event->setDropAction(action);
         event->accept();
     } else {
         event->ignore();
     }
+}
+
+bool CocoaNSTableView::DropFiles(const QMimeData* data) {
+    const std::vector<std::string> paths = DraggedLocalFiles(data);
+    ListViewClient* list = mController != nullptr ? mController->GetListView() : nullptr;
+    if (paths.empty() || list == nullptr)
+        return false;
+    return GuardedResult("dépôt de fichiers", false, [&] { return list->ListDropFiles(paths); });
 }
 
 bool CocoaNSTableView::DropData(const QMimeData* data, QPoint at) {

@@ -6,6 +6,7 @@
 #include "platform/views/PaneClient.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
     virtual bool ListCanDrag() = 0;
     // Rows dragged within the list (0-based, increasing) dropped at the target row.
     virtual void ListMoveLines(const std::vector<std::int64_t>& rows, std::int32_t target) = 0;
+    // Files dropped from outside (UTF-8 paths, at least one); true when the list took any.
+    virtual bool ListDropFiles(const std::vector<std::string>& paths) = 0;
     // The table's selection changed.
     virtual void ListSelectionChanged() = 0;
 

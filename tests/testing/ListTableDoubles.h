@@ -213,6 +213,13 @@ public:
             text += " " + std::to_string(row);
         log.push_back(text + " to " + std::to_string(target));
     }
+    bool ListDropFiles(const std::vector<std::string>& paths) override {
+        std::string text = "files";
+        for (const std::string& path : paths)
+            text += " " + path;
+        log.push_back(text);
+        return takesFiles;
+    }
     void ListSelectionChanged() override { ++selectionChanges; }
 
     void ListBeginDrawLine(std::int32_t line) override { drawn.push_back(Drawn{"begin", line, 0, {}, 0, false, {}}); }
@@ -283,6 +290,7 @@ public:
     // Command → (enabled, marked).
     std::map<std::int32_t, std::pair<bool, bool>> commands;
     bool canDrag = true;
+    bool takesFiles = true;
     int selectionChanges = 0;
     platform::ShortRect cursorArea{0, 0, 10, 10};
     std::string helpText;

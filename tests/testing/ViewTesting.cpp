@@ -8,14 +8,17 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
 #include <QHelpEvent>
 #include <QImage>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPdfDocument>
 #include <QPixmap>
 #include <QPointer>
 #include <QStyleOption>
 #include <QTest>
+#include <QUrl>
 #include <QWidget>
 
 namespace testing_views {
@@ -43,6 +46,24 @@ void Click(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::KeyboardModif
 
 void DoubleClick(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     QTest::mouseDClick(widget, button, modifiers, at);
+}
+
+Qt::DropAction DropFiles(QWidget* widget, QPoint at, const std::vector<QString>& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data.setUrls(urls);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    if (!enter.isAccepted())
+        return Qt::IgnoreAction;
+    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    QDropEvent drop(QPointF(at), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
 void MoveMouse(QWidget* widget, QPoint at) {

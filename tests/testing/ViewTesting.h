@@ -47,6 +47,9 @@ void MoveMouse(QWidget* widget, QPoint at);
 void PressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A key with its text, for characters QTest cannot type by key code ("é").
 void TypeCharacter(QWidget* widget, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Files dragged from a file manager onto the widget and dropped at the point (enter, move, drop
+// as a copy or a move): the drop's action when it was accepted, Qt::IgnoreAction otherwise.
+Qt::DropAction DropFiles(QWidget* widget, QPoint at, const std::vector<QString>& paths);
 // Sends a tool-tip request at the point.
 void RequestToolTip(QWidget* widget, QPoint at);
 // Lets pending events (repaints among them) be handled.

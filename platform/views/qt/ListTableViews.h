@@ -124,6 +124,8 @@ public:
     QMimeData* MimeDataForRows(std::vector<int> rows);
     // Drag data dropped at a point of the visible area: true when the list took the rows.
     bool DropData(const QMimeData* data, QPoint at);
+    // Local files dropped from outside go to the list; true when it took any.
+    bool DropFiles(const QMimeData* data);
 
     void ValidateMenuItem(std::int32_t command, bool& enabled, bool& marked) override;
     void HandleMenuAction(std::int32_t command) override;

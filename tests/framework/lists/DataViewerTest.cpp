@@ -6,6 +6,7 @@
 #include "platform/graphics/PdfDocument.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/views/CocoaListViewController.h"
+#include "platform/views/qt/ListTableViews.h"
 
 #include "tests/framework/lists/DataViewerTesting.h"
 #include "tests/testing/LocaleTesting.h"
@@ -740,6 +741,26 @@ TEST_F(DataViewerTest, DropsOfTextReachTheProviderAndTheSelectionIsDraggedAsText
     list.AddSelectionToDrag(nullptr, 1);
     EXPECT_EQ(list.added, "Banane\rCerise\r");
     EXPECT_EQ(list.addedFlavor, FourCC("TEXT"));
+}
+
+TEST_F(DataViewerTest, ATextFileDroppedOnTheTableIsReadAndOtherFilesAreRefused) {
+    testing_files::TempFolder folder;
+    const std::string text = folder / "fruits.csv";
+    const std::string other = folder / "fruits.pdf";
+    testing_files::WriteFileText(text, "Kiwi\r");
+    testing_files::WriteFileText(other, "%PDF-1.4");
+    TableProvider provider(Fruits());
+    testing_views::PaneHost host(700, 400);
+    CPDataViewer viewer(nullptr);
+    CPDataViewerListView list(&viewer, nullptr, &host, 3, 0, 20, 600, 300, 0);
+    viewer.SetDataProvider(&provider, false);
+    viewer.Open(&host);
+    QWidget* table = list.GetListController()->GetTableView()->viewport();
+
+    EXPECT_EQ(testing_views::DropFiles(table, QPoint(20, 20), {QString::fromStdString(other)}), Qt::IgnoreAction);
+    EXPECT_TRUE(provider.log.empty());
+    EXPECT_EQ(testing_views::DropFiles(table, QPoint(20, 20), {QString::fromStdString(text)}), Qt::CopyAction);
+    EXPECT_EQ(provider.log, std::vector<std::string>{"read Kiwi\r as TEXT"});
 }
 
 // ---- Printing ------------------------------------------------------------------------------------

@@ -11,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+#include <QUrl>
 #include <QToolTip>
 #include <QtEndian>
 
@@ -742,6 +744,41 @@ TEST_F(ListViewControllerTest, DragDataFromElsewhereIsRefusedAndChangesNothing) 
         EXPECT_EQ(list.Logged("move"), Strings{}) << c.why;
     }
     EXPECT_EQ(controller->NumberOfLines(), 20);
+}
+
+TEST_F(ListViewControllerTest, LocalFilesDroppedFromOutsideGoToTheListAsACopy) {
+    QWidget* viewport = table->viewport();
+    EXPECT_EQ(testing_views::DropFiles(viewport, RowPoint(4), {QStringLiteral("/tmp/relevé.csv"),
+                                                                 QStringLiteral("/tmp/releve")}),
+              Qt::CopyAction);
+    EXPECT_EQ(list.Logged("files"), Strings{"files /tmp/relevé.csv /tmp/releve"});
+    EXPECT_EQ(list.Logged("move"), Strings{});
+
+    list.log.clear();
+    list.takesFiles = false;
+    EXPECT_EQ(testing_views::DropFiles(viewport, RowPoint(4), {QStringLiteral("/tmp/Courant.cpt")}),
+              Qt::IgnoreAction);
+    EXPECT_EQ(list.Logged("files"), Strings{"files /tmp/Courant.cpt"});
+
+    // Addresses that are no local files reach nothing.
+    list.log.clear();
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://banque.example/releve.csv"))});
+    EXPECT_FALSE(table->DropFiles(&remote));
+    EXPECT_EQ(list.log, Strings{});
+    EXPECT_EQ(controller->NumberOfLines(), 20);
+
+    // The list's own rows still move through the same events.
+    std::unique_ptr<QMimeData> rows(table->MimeDataForRows({1}));
+    QDragEnterEvent enter(RowPoint(5), Qt::CopyAction | Qt::MoveAction, rows.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_EQ(enter.dropAction(), Qt::MoveAction);
+    QDropEvent drop(QPointF(RowPoint(5)), Qt::CopyAction | Qt::MoveAction, rows.get(), Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::MoveAction);
+    EXPECT_EQ(list.log, Strings{"move 1 to 5"});
 }
 
 TEST_F(ListViewControllerTest, ADetachedControllerCallsNothing) {

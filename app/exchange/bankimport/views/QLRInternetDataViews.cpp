@@ -73,21 +73,6 @@ void InternetLineCommandTitle(std::int32_t command, StringPtr title) {
 
 }  // namespace
 
-OSType GetInternetDroppedFileType(const CPFileSpec& file) {
-    static const char* const kStatementExtensions[] = {"txt", "csv", "qif", "ofx", "qfx", "tsv"};
-    const CPPString extension = GetFileSpecExtension(file);
-    for (const char* known : kStatementExtensions)
-        if (EqualPStringsWithOptions(extension, CPPString::FromCString(known), false, true))
-            return kDataTextType;
-    if (EqualPStringsWithOptions(extension, CPPString::FromCString("rsrc"), false, true))
-        return FourCC("rsrc");
-    // Accounts, groups and transfer files keep their own types; anything else may be a statement.
-    const OSType own = GetFileSpecType(file);
-    if (own == FourCC("CPT3") || own == FourCC("USR3") || own == FourCC("SOC3") || own == FourCC("XMDF"))
-        return own;
-    return kDataAnyType;
-}
-
 // ---- The header strip ------------------------------------------------------------------------
 
 QLRInternetDataHeaderView::QLRInternetDataHeaderView(QLRCompte& compte, QLRCompteTel& module,
@@ -317,19 +302,6 @@ bool QLRInternetDataListView::HandleKey(unsigned char key, std::uint16_t modifie
 
 bool QLRInternetDataListView::IsApplicationInFront() {
     return IsFrontProcess();
-}
-
-bool QLRInternetDataListView::GetDroppedFile(CPDragRef, CPDragItemRef, CPFileSpec&) {
-    return false;
-}
-
-bool QLRInternetDataListView::FindFileFlavor(CPDragRef drag, CPDragItemRef item, OSType& creator, OSType& type) {
-    CPFileSpec file;
-    if (!GetDroppedFile(drag, item, file))
-        return false;
-    creator = 0;
-    type = GetInternetDroppedFileType(file);
-    return true;
 }
 
 bool QLRInternetDataListView::IsDragFromSelf(CPDragRef drag, CPDragItemRef item) {

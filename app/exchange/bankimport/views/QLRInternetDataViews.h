@@ -19,12 +19,6 @@ class CPMenu;
 class CPTextFontsMenu;
 class CPTextSizesMenu;
 class QLRUserPreferences;
-struct CPFileSpec;
-
-// What a dropped file stands for: 'TEXT' for the statement extensions (".txt", ".csv", ".qif",
-// ".ofx", ".qfx", ".tsv"), our documents' own types, '????' for anything else (zipped or unnamed
-// statements among them).
-OSType GetInternetDroppedFileType(const CPFileSpec& file);
 
 class QLRInternetDataHeaderView : public CPListHeaderView {
 public:
@@ -74,9 +68,6 @@ public:
     bool IsDragFromSelf(CPDragRef drag, CPDragItemRef item) override;
     // A dropped file goes to the statement import.
     bool AcceptsDrop(CPDragRef drag, CPDragItemRef item) override;
-    bool FindFileFlavor(CPDragRef drag, CPDragItemRef item, OSType& creator, OSType& type) override;
-    // The file the drag carries; files do not reach the list's table on this platform yet.
-    virtual bool GetDroppedFile(CPDragRef drag, CPDragItemRef item, CPFileSpec& file);
 
     // The module's selected lines shown as the list's selection.
     void ShowModuleSelection();

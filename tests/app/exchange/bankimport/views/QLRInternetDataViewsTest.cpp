@@ -45,20 +45,27 @@ public:
     bool IsCardPointing() override { return pointing || TestTel::IsCardPointing(); }
     std::int16_t GetBalancesPrintHeight() override { return balancesHeight; }
     void DrawBalancesForPrint(CPGraphicEnv&, const Rect& band) override { balancesDrawn.push_back(band); }
+    // An import writes the store first.
+    void SaveInternetFile(const CPFileSpec& file) override {
+        ++storeSaves;
+        TestTel::SaveInternetFile(file);
+    }
 
     bool consulting = false;
     bool pointing = false;
     std::int16_t balancesHeight = 0;
     std::vector<Rect> balancesDrawn;
+    int storeSaves = 0;
 };
 
 // The list with a file in the drag, and the application in front or not.
 class DropListView : public QLRInternetDataListView {
 public:
     using QLRInternetDataListView::QLRInternetDataListView;
-    bool GetDroppedFile(CPDragRef, CPDragItemRef, CPFileSpec& spec) override {
+    // The drag's own file unless the test sets one.
+    bool GetDroppedFile(CPDragRef drag, CPDragItemRef item, CPFileSpec& spec) override {
         if (!file)
-            return false;
+            return QLRInternetDataListView::GetDroppedFile(drag, item, spec);
         spec = *file;
         return true;
     }
@@ -375,7 +382,7 @@ TEST_F(InternetViewsTest, DroppedFilesByTheirTypes) {
     for (const Case& c : cases) {
         CPFileSpec spec;
         ASSERT_TRUE(PathToFileSpec(Path(c.name), spec));
-        EXPECT_EQ(GetInternetDroppedFileType(spec), c.type) << c.name;
+        EXPECT_EQ(GetDroppedFileType(spec), c.type) << c.name;
     }
 }
 
@@ -407,6 +414,27 @@ TEST_F(InternetViewsTest, AnUnnamedStatementDroppedIsImportedAndAnAccountIsRefus
     EXPECT_TRUE(list->AcceptsDrop(nullptr, 1));
     EXPECT_EQ(Displayed(), "CAFE DU PORT ");
     EXPECT_EQ(list->GetLineCount(), 1) << "the list follows the reloaded lines";
+}
+
+TEST_F(InternetViewsTest, AStatementDroppedOnTheTableIsImportedAndAnAccountIsRefused) {
+    InstallStatementLayouts();
+    MakeViews();
+    testing_files::WriteFileText(Path("releve.csv"), "!Type:Bank\r\nD12/06/2024\r\nT-12,50\r\nPCAFE DU PORT\r\n^\r\n");
+    testing_files::WriteFileText(Path("Autre.cpt"), "pas un relev\xC3\xA9");
+    QWidget* table = list->GetListController()->GetTableView()->viewport();
+
+    EXPECT_EQ(testing_views::DropFiles(table, QPoint(20, 20), {QString::fromStdString(Path("Autre.cpt"))}),
+              Qt::IgnoreAction);
+    EXPECT_EQ(tel->storeSaves, 0) << "an account is never read as a statement";
+    EXPECT_EQ(list->GetLineCount(), 0);
+
+    testing_prompts::ScriptedPrompts prompts;
+    prompts.ExpectText("Veuillez entrer le solde lu sur Internet :", std::nullopt);
+    EXPECT_EQ(testing_views::DropFiles(table, QPoint(20, 20), {QString::fromStdString(Path("releve.csv"))}),
+              Qt::CopyAction);
+    EXPECT_EQ(tel->storeSaves, 1);
+    EXPECT_EQ(Displayed(), "CAFE DU PORT ");
+    EXPECT_EQ(list->GetLineCount(), 1);
 }
 
 TEST_F(InternetViewsTest, TheCornerMenuKeepsMontantAgainstItsPairAndSetsTheFont) {
