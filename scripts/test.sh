@@ -44,7 +44,8 @@ fuzz_one() {
     echo "$name found a failure; the input is in $fuzz"
     return 1
   fi
-  echo "$name ($seconds s): $(tail -n 1 "$fuzz/$name.log")"
+  # The run's own summary line; a leak checker's report of suppressions may follow it.
+  echo "$name ($seconds s): $(grep -E '^Done [0-9]+ runs' "$fuzz/$name.log" | tail -n 1)"
 }
 
 failed=0
