@@ -61,7 +61,6 @@ private:
     void GetSplitLineText(std::int16_t columnId, StringPtr text);
     // The amount columns of the row's amount.
     bool GetAmountText(std::int16_t columnId, double amount, StringPtr text);
-    void LinkName(CPResourceSet* set, std::uint16_t id, StringPtr text);
 
     QLRCompte& mCompte;
     QLRCompteList* mList;

@@ -1,5 +1,6 @@
 #include "app/exchange/bankimport/views/QLRInternetOpList.h"
 
+#include "app/account/views/QLROperationColumnTexts.h"
 #include "app/exchange/bankimport/views/QLRInternetAmountColumns.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/SystemHelpers.h"
@@ -105,18 +106,6 @@ void HideOpColumn(CPListHeader& header, std::int16_t id) {
 
 std::int16_t DefaultOpListFont() {
     return GetFontNumber(CPPString::FromCString("Lucida Grande").GetPtr());
-}
-
-template <std::size_t N>
-void OpFieldText(const unsigned char (&field)[N], StringPtr text) {
-    CPPString::FromPStringTruncated(field, static_cast<int>(N - 1)).CopyTo(text);
-}
-
-void OpLinkName(CPResourceSet* set, std::uint16_t id, StringPtr text) {
-    text[0] = 0;
-    const auto resID = static_cast<std::int16_t>(id);
-    if (set != nullptr && id != 0 && set->Exists(resID))
-        set->GetName(resID, text);
 }
 
 void FormatOpAmount(QLRCompteTel& module, double amount, StringPtr text) {
@@ -517,63 +506,10 @@ void QLRInternetOpListView::GetCellText(std::int32_t line, std::int16_t columnId
         return;
     Operation op;
     mCompte.GetOperation(row.operationID, op);
-    switch (columnId) {
-    case op_col::kDate:
-        DateToPString(op.date, text);
-        break;
-    case op_col::kDatePointage:
-        if (op.GetPointageDate() != 0)
-            DateToPString(op.GetPointageDate(), text);
-        break;
-    case op_col::kNote:
-        if (op.note != 0)
-            CPPString::FromCString("N").CopyTo(text);
-        break;
-    case op_col::kPieceJointe:
-        if (op.pj != 0)
-            CPPString::FromCString("P").CopyTo(text);
-        break;
-    case op_col::kLibelle:
-        OpFieldText(op.libelle, text);
-        break;
-    case op_col::kNoCheque:
-        OpFieldText(op.noCheque, text);
-        break;
-    case op_col::kNoPiece:
-        OpFieldText(op.noPiece, text);
-        break;
-    case op_col::kReleve:
-        OpFieldText(op.releve, text);
-        break;
-    case op_col::kCategorie:
-        OpLinkName(mCompte.GetCategories(), op.categorie, text);
-        break;
-    case op_col::kTiers:
-        OpLinkName(mCompte.GetTiers(), op.tiers, text);
-        break;
-    case op_col::kMode:
-        OpLinkName(mCompte.GetModes(), op.mode, text);
-        break;
-    case op_col::kMontant:
-        FormatOpAmount(mModule, op.montant, text);
-        break;
-    case op_col::kDepense:
-        if (op.montant < 0)
-            FormatOpAmount(mModule, -op.montant, text);
-        break;
-    case op_col::kRecette:
-        if (op.montant >= 0)
-            FormatOpAmount(mModule, op.montant, text);
-        break;
-    case op_col::kMontantTva:
-        FormatOpAmount(mModule, op.montantTva, text);
-        break;
-    case op_col::kMontantHt:
-        FormatOpAmount(mModule, op.montant - op.montantTva, text);
-        break;
-    default:
-        break;
-    }
+    // The account's own amounts; the other columns stay empty here.
+    const auto format = [this](double amount, StringPtr out) { FormatOpAmount(mModule, amount, out); };
+    if (!GetSignedAmountColumnText(columnId, op.montant, format, text))
+        GetOperationColumnText(mCompte, op, columnId, format, text);
 }
 
 void QLRInternetOpListView::DrawCell(CPGraphicEnv* env, std::int32_t line, std::int16_t columnId, const Rect& rect,
