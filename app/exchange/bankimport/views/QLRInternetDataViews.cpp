@@ -13,6 +13,7 @@
 #include "framework/graphics/CPGraphicEnv.h"
 #include "framework/graphics/GraphicFunctions.h"
 #include "framework/lists/CPListHeaderLayouts.h"
+#include "framework/views/CPCommandMenu.h"
 #include "framework/views/CPMenu.h"
 #include "model/context/QLRContainerServices.h"
 
@@ -62,10 +63,6 @@ constexpr InternetLineCommand kInternetLineCommands[] = {
 };
 
 void InternetLineCommandTitle(std::int32_t command, StringPtr title) {
-    title[0] = 0;
-    if (CPMenuCommandTexts* texts = GetMenuCommandTexts(); texts != nullptr && texts->GetCommandTitle(command, title) &&
-                                                          title[0] != 0)
-        return;
     for (const InternetLineCommand& entry : kInternetLineCommands)
         if (entry.command == command)
             CPPString::FromCString(entry.title).CopyTo(title);
@@ -257,41 +254,14 @@ std::vector<std::int32_t> QLRInternetDataListView::GetContextCommands() {
 
 void QLRInternetDataListView::HandleContextClick(std::int32_t, Point point) {
     CPMenu menu;
-    std::vector<std::int32_t> shown;
-    bool pendingSeparator = false;
-    for (std::int32_t command : GetContextCommands()) {
-        if (command == 0) {
-            pendingSeparator = !shown.empty();
-            continue;
-        }
-        bool enabled = false;
-        bool marked = false;
-        if (!mModule.ValidateCommand(command, enabled, marked))
-            continue;
-        if (pendingSeparator) {
-            menu.AddSeparator(false);
-            shown.push_back(0);
-            pendingSeparator = false;
-        }
-        Str255 title{};
-        InternetLineCommandTitle(command, title);
-        menu.AppendItem(title, enabled, marked, false);
-        shown.push_back(command);
-    }
-    if (shown.empty())
-        return;
-    std::int32_t subMenu = 0;
-    std::int16_t subItem = 0;
-    const std::int16_t item = menu.DisplayPopUp(PanePoint{point.v, point.h}, this, nullptr, subMenu, subItem);
-    if (item >= 1 && static_cast<std::size_t>(item) <= shown.size())
-        ChooseContextCommand(shown[static_cast<std::size_t>(item - 1)]);
+    const std::vector<std::int32_t> itemCommands =
+        AppendCommandItems(menu, mModule, GetContextCommands(), InternetLineCommandTitle);
+    ChooseContextCommand(PopUpCommandMenu(menu, itemCommands, this, PanePoint{point.v, point.h}));
 }
 
 void QLRInternetDataListView::ChooseContextCommand(std::int32_t command) {
-    bool enabled = false;
-    bool marked = false;
-    if (command != 0 && mModule.ValidateCommand(command, enabled, marked) && enabled)
-        mModule.ProcessCommand(command);
+    if (command != 0)
+        mModule.ProcessCommandIfEnabled(command);
 }
 
 bool QLRInternetDataListView::HandleKey(unsigned char key, std::uint16_t modifiers) {

@@ -13,10 +13,12 @@
 #include "framework/graphics/GraphicFunctions.h"
 #include "framework/lists/CPListHeaderLayouts.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "framework/views/CPCommandMenu.h"
 #include "framework/views/CPMenu.h"
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -98,6 +100,19 @@ constexpr InternetOpContextItem kInternetOpContextItems[] = {
     {tel_cmd::kEdit, "\x83" "diter\xC9"},
     {tel_cmd::kReveal, "Voir dans la Liste"},
 };
+
+std::vector<std::int32_t> InternetOpContextCommands() {
+    std::vector<std::int32_t> commands;
+    for (const InternetOpContextItem& item : kInternetOpContextItems)
+        commands.push_back(item.command);
+    return commands;
+}
+
+void InternetOpCommandTitle(std::int32_t command, StringPtr title) {
+    for (const InternetOpContextItem& item : kInternetOpContextItems)
+        if (item.command == command && item.text != nullptr)
+            CPPString::FromCString(item.text).CopyTo(title);
+}
 
 void HideOpColumn(CPListHeader& header, std::int16_t id) {
     if (const std::int16_t index = header.FindColumnByID(id); index != 0 && header.IsColumnVisible(index))
@@ -456,28 +471,9 @@ bool QLRInternetOpListView::AcceptsCellEdit(std::int32_t line, std::int16_t colu
 
 void QLRInternetOpListView::BuildContextMenu(CPMenu& menu, CPArray_T<std::int32_t>& commands) {
     commands.RemoveAll();
-    bool groupBegun = false;
-    for (const InternetOpContextItem& item : kInternetOpContextItems) {
-        if (item.command == 0) {
-            groupBegun = commands.GetCount() > 0;
-            continue;
-        }
-        bool enabled = false;
-        bool marked = false;
-        if (!mModule.ValidateCommand(item.command, enabled, marked))
-            continue;
-        if (groupBegun) {
-            menu.AddSeparator(false);
-            commands.AddItem(0);
-            groupBegun = false;
-        }
-        Str255 text{};
-        mModule.GetCommandText(item.command, text);
-        if (text[0] == 0)
-            CPPString::FromCString(item.text).CopyTo(text);
-        menu.AppendItem(text, enabled, marked, false);
-        commands.AddItem(item.command);
-    }
+    for (const std::int32_t command :
+         AppendCommandItems(menu, mModule, InternetOpContextCommands(), InternetOpCommandTitle))
+        commands.AddItem(command);
 }
 
 void QLRInternetOpListView::ChooseContextCommand(std::int32_t command) {
@@ -487,16 +483,9 @@ void QLRInternetOpListView::ChooseContextCommand(std::int32_t command) {
 
 void QLRInternetOpListView::HandleContextClick(std::int32_t, Point point) {
     CPMenu menu;
-    CPArray_T<std::int32_t> commands(8);
-    BuildContextMenu(menu, commands);
-    std::int32_t subMenu = 0;
-    std::int16_t subItem = 0;
-    const std::int16_t item = menu.DisplayPopUp(PanePoint{point.v, point.h}, this, nullptr, subMenu, subItem);
-    std::int32_t command = 0;
-    if (item > 0 && static_cast<std::uint32_t>(item) <= commands.GetCount()) {
-        commands.GetItem(static_cast<std::uint32_t>(item), command);
-        ChooseContextCommand(command);
-    }
+    const std::vector<std::int32_t> itemCommands =
+        AppendCommandItems(menu, mModule, InternetOpContextCommands(), InternetOpCommandTitle);
+    ChooseContextCommand(PopUpCommandMenu(menu, itemCommands, this, PanePoint{point.v, point.h}));
 }
 
 void QLRInternetOpListView::GetCellText(std::int32_t line, std::int16_t columnId, StringPtr text) {
