@@ -415,12 +415,7 @@ void QLRInternetDataDisplayView::ChooseMenuItem(std::int16_t item, std::int32_t 
 }
 
 bool QLRInternetDataDisplayView::Click(CPGraphicEnv*, PanePoint point, std::int16_t, std::int16_t, std::uint16_t) {
-    CPMenu menu;
-    BuildMenu(menu);
-    std::int32_t subMenu = 0;
-    std::int16_t subItem = 0;
-    const std::int16_t item = menu.DisplayPopUp(point, this, nullptr, subMenu, subItem);
-    ChooseMenuItem(item, subMenu, subItem);
+    PopUpMenu(point);
     return true;
 }
 

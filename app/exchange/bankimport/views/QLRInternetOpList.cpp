@@ -299,7 +299,7 @@ void QLRInternetOpDisplayView::BuildMenu(CPMenu& menu) {
     BuildResourceChoiceMenu(menu, mModule.GetPresentations(0), mModule.GetPresentations(1));
 }
 
-void QLRInternetOpDisplayView::ChooseItem(std::int16_t item, std::int32_t subMenu, std::int16_t subItem) {
+void QLRInternetOpDisplayView::ChooseMenuItem(std::int16_t item, std::int32_t subMenu, std::int16_t subItem) {
     QLRInternetOpHeader& header = mModule.GetOpHeader();
     const auto listed = static_cast<std::int16_t>(mPositions.GetCount());
     if (item <= 0)
@@ -341,12 +341,7 @@ void QLRInternetOpDisplayView::ChooseItem(std::int16_t item, std::int32_t subMen
 }
 
 bool QLRInternetOpDisplayView::Click(CPGraphicEnv*, PanePoint point, std::int16_t, std::int16_t, std::uint16_t) {
-    CPMenu menu;
-    BuildMenu(menu);
-    std::int32_t subMenu = 0;
-    std::int16_t subItem = 0;
-    const std::int16_t item = menu.DisplayPopUp(point, this, nullptr, subMenu, subItem);
-    ChooseItem(item, subMenu, subItem);
+    PopUpMenu(point);
     return false;
 }
 
