@@ -1,5 +1,6 @@
 #include "app/exchange/bankimport/views/QLRInternetDataViews.h"
 
+#include "app/account/views/QLRGroupListLook.h"
 #include "app/exchange/bankimport/QLRBankImport.h"
 #include "app/exchange/bankimport/views/QLRInternetDataTexts.h"
 #include "documents/account/QLRCompte.h"
@@ -146,9 +147,7 @@ void QLRInternetDataListView::FollowGroup() {
         return;
     mGroup = group;
     group->AddListener(this, true);
-    SetColumnSeparator(group->GetColumnsSep());
-    SetLineSeparator(group->GetLinesSep());
-    SetAlternatingRows(group->GetLinesListing());
+    ShowGroupListLook(*this, *group);
 }
 
 CPListHeader* QLRInternetDataListView::GetHeader() {
@@ -301,13 +300,7 @@ void QLRInternetDataListView::ListenToMessage(CPBroadcaster& broadcaster, OSType
                                               void* parameter) {
     if (kind == qlr_user_message::kKind && parameter != nullptr && mGroup != nullptr &&
         &broadcaster == static_cast<CPBroadcaster*>(mGroup)) {
-        const bool on = *static_cast<const std::uint8_t*>(parameter) != 0;
-        if (number == qlr_user_message::kColumnsSepChanged)
-            SetColumnSeparator(on);
-        else if (number == qlr_user_message::kLinesSepChanged)
-            SetLineSeparator(on);
-        else if (number == qlr_user_message::kLinesListingChanged)
-            SetAlternatingRows(on);
+        FollowGroupListLook(*this, number, parameter);
     } else if (kind == qlr_user_message::kKind && number == qlr_user_message::kClosing && mGroup != nullptr &&
                &broadcaster == static_cast<CPBroadcaster*>(mGroup)) {
         mGroup = nullptr;
