@@ -126,10 +126,8 @@ CPPString NameOf(CPResourceSet* set, std::uint16_t id) {
 }
 
 CPPString FormatDetailAmount(QLRDetail& detail, double amount) {
-    QLRUserPreferences* group = detail.GetGroup();
-    const std::int16_t decimals = group != nullptr ? group->GetDecimales() : 2;
     Str255 text;
-    DoubleToPString(text, decimals, group == nullptr || group->GetMilliers(), amount);
+    GroupAmountText(detail.GetGroup(), amount, text);
     return CPPString::FromPString(text);
 }
 

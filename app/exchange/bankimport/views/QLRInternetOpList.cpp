@@ -123,12 +123,6 @@ std::int16_t DefaultOpListFont() {
     return GetFontNumber(CPPString::FromCString("Lucida Grande").GetPtr());
 }
 
-void FormatOpAmount(QLRCompteTel& module, double amount, StringPtr text) {
-    QLRUserPreferences* group = module.GetGroup();
-    DoubleToPString(text, group != nullptr ? group->GetDecimales() : 2, group == nullptr || group->GetMilliers(),
-                    amount);
-}
-
 }  // namespace
 
 void QLRInternetOpHeaderDeleter::operator()(QLRInternetOpHeader* header) const {
@@ -491,7 +485,7 @@ void QLRInternetOpListView::GetCellText(std::int32_t line, std::int16_t columnId
     Operation op;
     mCompte.GetOperation(row.operationID, op);
     // The account's own amounts; the other columns stay empty here.
-    const auto format = [this](double amount, StringPtr out) { FormatOpAmount(mModule, amount, out); };
+    const auto format = [this](double amount, StringPtr out) { GroupAmountText(mModule.GetGroup(), amount, out); };
     if (!GetSignedAmountColumnText(columnId, op.montant, format, text))
         GetOperationColumnText(mCompte, op, columnId, format, text);
 }
