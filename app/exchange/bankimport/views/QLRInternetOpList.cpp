@@ -1,5 +1,6 @@
 #include "app/exchange/bankimport/views/QLRInternetOpList.h"
 
+#include "app/account/views/QLRCompteListHeader.h"
 #include "app/account/views/QLROperationColumnTexts.h"
 #include "app/exchange/bankimport/views/QLRInternetAmountColumns.h"
 #include "documents/group/QLRUserPreferences.h"
@@ -42,6 +43,17 @@ constexpr std::uint16_t kOptionKey = 0x0800;
 constexpr char kOpColumnsName[] = "Op\x8Erations internet (colonnes)";
 
 constexpr QLRInternetAmountColumns kOpAmountColumns{op_col::kMontant, op_col::kDepense, op_col::kRecette};
+
+// The account's list writes these columns for both lists: their ids must mean the same here.
+namespace shared_col = compte_list_column;
+static_assert(op_col::kDate == shared_col::kDate && op_col::kDatePointage == shared_col::kDatePointe &&
+              op_col::kNote == shared_col::kNote && op_col::kPieceJointe == shared_col::kPieceJointe &&
+              op_col::kNoCheque == shared_col::kNoCheque && op_col::kNoPiece == shared_col::kNoPiece &&
+              op_col::kLibelle == shared_col::kLibelle && op_col::kReleve == shared_col::kReleve &&
+              op_col::kCategorie == shared_col::kCategorie && op_col::kMode == shared_col::kMode &&
+              op_col::kTiers == shared_col::kTiers && op_col::kMontantTva == shared_col::kMontantTva &&
+              op_col::kMontantHt == shared_col::kMontantHt && op_col::kMontant == shared_col::kMontant &&
+              op_col::kDepense == shared_col::kDepense && op_col::kRecette == shared_col::kRecette);
 
 struct InternetOpColumn {
     std::int16_t id;
