@@ -37,8 +37,6 @@ constexpr std::int16_t kNotSetMasculine = 15;
 constexpr std::int16_t kMenuTitles = 276;
 constexpr std::int16_t kFontTitle = 4;
 constexpr std::int16_t kSizeTitle = 5;
-constexpr std::int16_t kFontsMenuID = 250;
-constexpr std::int16_t kSizesMenuID = 251;
 constexpr std::int16_t kViewPresentationNames = 363;
 constexpr std::int16_t kViewListPresentation = 1;
 
@@ -572,11 +570,7 @@ void QLRCompteListDisplayView::ChooseMenuItem(std::int16_t item, std::int32_t su
         Str255 name{};
         GetFontName(header.GetListFont(0), name);
         std::int16_t size = header.GetListFontSize(kDefaultFontSize);
-        if (subMenu == kSizesMenuID && subItem > 0)
-            size = mSizesMenu->GetItemSize(subItem);
-        else if (subMenu == kFontsMenuID && subItem > 0)
-            mFontsMenu->GetItemFontName(subItem, name);
-        else
+        if (!ChooseTextFontOrSize(*mFontsMenu, *mSizesMenu, subMenu, subItem, name, size))
             return;
         header.SetListFont(name, size);
         if (auto* listView = GetListView()) {

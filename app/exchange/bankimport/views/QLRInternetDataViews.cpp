@@ -32,8 +32,6 @@ constexpr std::int16_t kDataListHelpEntry = 2;
 constexpr std::int16_t kDataMenuTitles = 276;
 constexpr std::int16_t kDataFontTitle = 4;
 constexpr std::int16_t kDataSizeTitle = 5;
-constexpr std::int16_t kDataFontsMenuID = 250;
-constexpr std::int16_t kDataSizesMenuID = 251;
 constexpr std::int16_t kDataPresentationNames = 363;
 constexpr std::int16_t kDataListPresentation = 1;
 constexpr std::int16_t kDataHeaderMostSize = 12;
@@ -385,12 +383,8 @@ void QLRInternetDataDisplayView::ChooseMenuItem(std::int16_t item, std::int32_t 
     if (item <= listed + 3) {
         Str255 name{};
         GetFontName(static_cast<std::int16_t>(mModule.GetFont()), name);
-        std::int16_t size = static_cast<std::int16_t>(mModule.GetFontSize());
-        if (subMenu == kDataSizesMenuID && subItem > 0)
-            size = mSizesMenu->GetItemSize(subItem);
-        else if (subMenu == kDataFontsMenuID && subItem > 0)
-            mFontsMenu->GetItemFontName(subItem, name);
-        else
+        auto size = static_cast<std::int16_t>(mModule.GetFontSize());
+        if (!ChooseTextFontOrSize(*mFontsMenu, *mSizesMenu, subMenu, subItem, name, size))
             return;
         // The header keeps them with its columns; its refresh hands them to the module.
         header.SetListFont(name, size);

@@ -32,8 +32,6 @@ constexpr std::int16_t kOpListHelp = 404;
 constexpr std::int16_t kOpMenuTitles = 276;
 constexpr std::int16_t kOpFontTitle = 4;
 constexpr std::int16_t kOpSizeTitle = 5;
-constexpr std::int16_t kOpFontsMenuID = 250;
-constexpr std::int16_t kOpSizesMenuID = 251;
 constexpr std::int16_t kOpRowMargin = 5;
 constexpr std::int16_t kOpNoteLength = 255;
 constexpr std::int16_t kOpExpenseColor = 1;
@@ -323,11 +321,7 @@ void QLRInternetOpDisplayView::ChooseMenuItem(std::int16_t item, std::int32_t su
         Str255 name{};
         GetFontName(header.GetListFont(DefaultOpListFont()), name);
         std::int16_t size = header.GetListFontSize(QLRInternetOpHeader::kDefaultFontSize);
-        if (subMenu == kOpSizesMenuID && subItem > 0)
-            size = mSizesMenu->GetItemSize(subItem);
-        else if (subMenu == kOpFontsMenuID && subItem > 0)
-            mFontsMenu->GetItemFontName(subItem, name);
-        else
+        if (!ChooseTextFontOrSize(*mFontsMenu, *mSizesMenu, subMenu, subItem, name, size))
             return;
         if (list != nullptr) {
             list->SetListFont(name, size);
