@@ -754,9 +754,7 @@ bool QLRCompteList::GetGroupColor(std::int16_t index, RGBColor& color) {
 }
 
 void QLRCompteList::FormatAmount(double amount, StringPtr text) {
-    QLRUserPreferences* group = GetGroup();
-    const std::int16_t decimals = group != nullptr ? group->GetDecimales() : 2;
-    DoubleToPString(text, decimals, group == nullptr || group->GetMilliers(), amount);
+    GroupAmountText(GetGroup(), amount, text);
 }
 
 // ---- Selection ---------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "framework/foundation/io/CPFileStream.h"
 #include "framework/foundation/io/CPFormattedStream.h"
 #include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/NumberText.h"
 #include "framework/storage/describe/CPImExStructure.h"
 #include "framework/storage/sets/CPFileReferenceSet.h"
 #include "framework/storage/sets/CPResourceSet.h"
@@ -62,6 +63,11 @@ QLRUserPreferences::~QLRUserPreferences() {
 
 QLRUserPreferences* GetCurrentGroup() {
     return dynamic_cast<QLRUserPreferences*>(GetCurrentUserPreferences());
+}
+
+void GroupAmountText(QLRUserPreferences* group, double amount, StringPtr text) {
+    DoubleToPString(text, group != nullptr ? group->GetDecimales() : 2, group == nullptr || group->GetMilliers(),
+                    amount);
 }
 
 void QLRUserPreferences::Close() {

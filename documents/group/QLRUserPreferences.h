@@ -1224,6 +1224,10 @@ private:
 // of the group than QLRUserServices offers takes it from here.
 QLRUserPreferences* GetCurrentGroup();
 
+// An amount with the group's decimals and thousands separator; without a group, 2 decimals with
+// the separator.
+void GroupAmountText(QLRUserPreferences* group, double amount, StringPtr text);
+
 // A batch of changes of the group: 'USER' 3 when made, 'USER' 4 on End, or when the guard goes
 // without it (an exception passing: a listener's failure then is dropped, the first one counts).
 class QLRUserChangesBatch {

@@ -7,6 +7,7 @@
 #include "framework/lists/CPListCellText.h"
 #include "framework/lists/CPListHeader.h"
 #include "framework/lists/CPListHeaderView.h"
+#include "framework/views/CPMenu.h"
 #include "platform/views/CocoaListViewController.h"
 
 #include <algorithm>
@@ -300,6 +301,19 @@ CPListWithHeaderDisplayView::CPListWithHeaderDisplayView(CPListWithHeaderView* l
 }
 
 CPListWithHeaderDisplayView::~CPListWithHeaderDisplayView() = default;
+
+void CPListWithHeaderDisplayView::BuildMenu(CPMenu&) {}
+
+void CPListWithHeaderDisplayView::ChooseMenuItem(std::int16_t, std::int32_t, std::int16_t) {}
+
+void CPListWithHeaderDisplayView::PopUpMenu(PanePoint point) {
+    CPMenu menu;
+    BuildMenu(menu);
+    std::int32_t subMenu = 0;
+    std::int16_t subItem = 0;
+    const std::int16_t item = menu.DisplayPopUp(point, this, nullptr, subMenu, subItem);
+    ChooseMenuItem(item, subMenu, subItem);
+}
 
 void CPListWithHeaderDisplayView::Draw(CPGraphicEnv* env, const PaneRect& area, const PaneRect&) {
     env->DrawImageFile(CPPString::FromCString("list_display.tiff"), area);

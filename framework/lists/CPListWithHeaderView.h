@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class CPMenu;
+
 class CPFormattedStream;
 
 // Commands a list with header answers for.
@@ -101,6 +103,16 @@ public:
     virtual void Deactivate();
 
     CPListWithHeaderView* GetListView() const { return mListView; }
+
+    // The corner menu; the base's is empty.
+    virtual void BuildMenu(CPMenu& menu);
+    // The item chosen in the menu BuildMenu made (0 when dismissed; a sub-menu's item with its id
+    // and index). The base does nothing.
+    virtual void ChooseMenuItem(std::int16_t item, std::int32_t subMenu, std::int16_t subItem);
+
+protected:
+    // BuildMenu's menu popped up at the point, the choice handed to ChooseMenuItem.
+    void PopUpMenu(PanePoint point);
 
 private:
     CPListWithHeaderView* mListView;

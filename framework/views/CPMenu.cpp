@@ -284,6 +284,19 @@ CPTextSizesMenu::CPTextSizesMenu() : CPSubMenu(kSizesMenuID) {}
 
 CPTextSizesMenu::~CPTextSizesMenu() = default;
 
+bool ChooseTextFontOrSize(CPTextFontsMenu& fonts, CPTextSizesMenu& sizes, std::int32_t subMenu, std::int16_t subItem,
+                          StringPtr name, std::int16_t& size) {
+    if (subItem <= 0)
+        return false;
+    if (subMenu == sizes.GetMenuID())
+        size = sizes.GetItemSize(subItem);
+    else if (subMenu == fonts.GetMenuID())
+        fonts.GetItemFontName(subItem, name);
+    else
+        return false;
+    return true;
+}
+
 void CPTextSizesMenu::CheckSize(std::int16_t size) {
     UncheckAllItems();
     Str255 text;

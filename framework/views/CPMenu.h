@@ -140,6 +140,11 @@ public:
     std::int16_t GetItemSize(std::int16_t index);
 };
 
+// A choice in the fonts or the sizes sub-menu (its id and item) over the font name and size shown
+// before; false, both kept, for another choice.
+bool ChooseTextFontOrSize(CPTextFontsMenu& fonts, CPTextSizesMenu& sizes, std::int32_t subMenu, std::int16_t subItem,
+                          StringPtr name, std::int16_t& size);
+
 // The text styles of definition 252.
 class CPTextStylesMenu : public CPSubMenu {
 public:

@@ -126,10 +126,8 @@ CPPString NameOf(CPResourceSet* set, std::uint16_t id) {
 }
 
 CPPString FormatDetailAmount(QLRDetail& detail, double amount) {
-    QLRUserPreferences* group = detail.GetGroup();
-    const std::int16_t decimals = group != nullptr ? group->GetDecimales() : 2;
     Str255 text;
-    DoubleToPString(text, decimals, group == nullptr || group->GetMilliers(), amount);
+    GroupAmountText(detail.GetGroup(), amount, text);
     return CPPString::FromPString(text);
 }
 
@@ -1149,12 +1147,7 @@ void QLRDetailDisplayView::ChooseMenuItem(std::int16_t item, std::int32_t subMen
 }
 
 bool QLRDetailDisplayView::Click(CPGraphicEnv*, PanePoint point, std::int16_t, std::int16_t, std::uint16_t) {
-    CPMenu menu;
-    BuildMenu(menu);
-    std::int32_t subMenu = 0;
-    std::int16_t subItem = 0;
-    const std::int16_t item = menu.DisplayPopUp(point, this, nullptr, subMenu, subItem);
-    ChooseMenuItem(item, subMenu, subItem);
+    PopUpMenu(point);
     return true;
 }
 

@@ -177,8 +177,8 @@ public:
     QLRDetailDisplayView(QLRDetail& detail, QLRDetailListView* listView, std::uint32_t id);
     ~QLRDetailDisplayView() override;
 
-    void BuildMenu(CPMenu& menu);
-    void ChooseMenuItem(std::int16_t item, std::int32_t subMenu, std::int16_t subItem);
+    void BuildMenu(CPMenu& menu) override;
+    void ChooseMenuItem(std::int16_t item, std::int32_t subMenu, std::int16_t subItem) override;
     bool Click(CPGraphicEnv* env, PanePoint point, std::int16_t button, std::int16_t clickCount,
                std::uint16_t modifiers) override;
     bool GetHelpText(PanePoint point, CPPString& text, PaneRect& area) override;

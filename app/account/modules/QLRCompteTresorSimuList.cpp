@@ -2,6 +2,7 @@
 
 #include "app/account/modules/QLRCompteTresor.h"
 #include "app/account/modules/QLRCompteTresorViews.h"
+#include "app/account/views/QLRGroupListLook.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/account/QLRCompteMessages.h"
 #include "documents/group/QLRUserPreferences.h"
@@ -149,9 +150,7 @@ QLRCompteTresorSimuListView::QLRCompteTresorSimuListView(QLRCompte& compte, QLRC
     SetSingleSelection(false);
     SetShowsFocusRing(false);
     if (QLRUserPreferences* group = compte.GetGroupe()) {
-        SetColumnSeparator(group->GetColumnsSep());
-        SetLineSeparator(group->GetLinesSep());
-        SetAlternatingRows(group->GetLinesListing());
+        ShowGroupListLook(*this, *group);
         group->AddListener(this);
     }
     SetLineHeight(static_cast<std::int16_t>(mModule.GetFontSize() + 5));
@@ -234,15 +233,8 @@ bool QLRCompteTresorSimuListView::ValidateCommand(std::int32_t command, bool& en
 
 void QLRCompteTresorSimuListView::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number,
                                                   void* parameter) {
-    if (kind == qlr_user_message::kKind && parameter != nullptr) {
-        const bool on = *static_cast<const std::uint8_t*>(parameter) != 0;
-        if (number == qlr_user_message::kColumnsSepChanged)
-            SetColumnSeparator(on);
-        else if (number == qlr_user_message::kLinesSepChanged)
-            SetLineSeparator(on);
-        else if (number == qlr_user_message::kLinesListingChanged)
-            SetAlternatingRows(on);
-    }
+    if (kind == qlr_user_message::kKind)
+        FollowGroupListLook(*this, number, parameter);
     CPListWithHeaderView::ListenToMessage(broadcaster, kind, number, parameter);
 }
 

@@ -210,9 +210,7 @@ double QLRCompteTresorHeaderView::Converted(double amount) {
 }
 
 void QLRCompteTresorHeaderView::AmountText(double amount, StringPtr text) {
-    QLRUserPreferences* group = mCompte.GetGroupe();
-    DoubleToPString(text, group != nullptr ? group->GetDecimales() : 2, group == nullptr || group->GetMilliers(),
-                    Converted(amount));
+    GroupAmountText(mCompte.GetGroupe(), Converted(amount), text);
 }
 
 void QLRCompteTresorHeaderView::Update() {

@@ -2,6 +2,7 @@
 
 #include "app/account/QLRCompteList.h"
 #include "app/account/views/QLRCompteListHeader.h"
+#include "app/account/views/QLROperationColumnTexts.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/text/CPPString.h"
@@ -36,8 +37,6 @@ constexpr std::int16_t kNotSetMasculine = 15;
 constexpr std::int16_t kMenuTitles = 276;
 constexpr std::int16_t kFontTitle = 4;
 constexpr std::int16_t kSizeTitle = 5;
-constexpr std::int16_t kFontsMenuID = 250;
-constexpr std::int16_t kSizesMenuID = 251;
 constexpr std::int16_t kViewPresentationNames = 363;
 constexpr std::int16_t kViewListPresentation = 1;
 
@@ -239,81 +238,29 @@ void QLRCompteListView::PrepareLineDrawing(CPGraphicEnv* env, std::int32_t line)
 }
 
 bool QLRCompteListView::GetAmountText(std::int16_t columnId, double amount, StringPtr text) {
-    text[0] = 0;
-    switch (columnId) {
-    case column::kMontant:
-    case column::kMontantTtc:
-        break;
-    case column::kDepense:
-        if (amount >= 0)
-            return true;
-        amount = -amount;
-        break;
-    case column::kRecette:
-        if (amount < 0)
-            return true;
-        break;
-    default:
-        return false;
-    }
-    mList->FormatAmount(amount, text);
-    return true;
-}
-
-void QLRCompteListView::LinkName(CPResourceSet* set, std::uint16_t id, StringPtr text) {
-    text[0] = 0;
-    const auto resID = static_cast<std::int16_t>(id);
-    if (set != nullptr && id != 0 && set->Exists(resID))
-        set->GetName(resID, text);
+    // The amount with its VAT is the amount itself.
+    return GetSignedAmountColumnText(columnId == column::kMontantTtc ? column::kMontant : columnId, amount,
+                                     [this](double value, StringPtr out) { mList->FormatAmount(value, out); }, text);
 }
 
 void QLRCompteListView::GetOperationText(std::int16_t columnId, StringPtr text) {
     const Operation& op = mOperation;
     text[0] = 0;
+    // The list's amounts are in its own currency.
     const double amount = mList->ConvertFromAccount(mCompte, op.montant);
     if (GetAmountText(columnId, amount, text))
         return;
+    const auto converted = [this](double value, StringPtr out) {
+        mList->FormatAmount(mList->ConvertFromAccount(mCompte, value), out);
+    };
+    if (GetOperationColumnText(mCompte, op, columnId, converted, text))
+        return;
     switch (columnId) {
-    case column::kDate:
-        DateToPString(op.date, text);
-        break;
-    case column::kDatePointe:
-        DateToPString(op.GetPointageDate(), text);
-        break;
-    case column::kNote:
-        if (op.note != 0)
-            CPPString::FromCString("N").CopyTo(text);
-        break;
-    case column::kPieceJointe:
-        if (op.pj != 0)
-            CPPString::FromCString("P").CopyTo(text);
-        break;
-    case column::kNoCheque:
-        FieldText(op.noCheque, text);
-        break;
-    case column::kNoPiece:
-        FieldText(op.noPiece, text);
-        break;
-    case column::kLibelle:
-        FieldText(op.libelle, text);
-        break;
-    case column::kCategorie:
-        LinkName(mCompte.GetCategories(), op.categorie, text);
-        break;
-    case column::kMode:
-        LinkName(mCompte.GetModes(), op.mode, text);
-        break;
     case column::kMois:
         MonthText(op.mois, text);
         break;
     case column::kTauxTva:
-        LinkName(mCompte.GetTauxTVA(), op.tva, text);
-        break;
-    case column::kMontantTva:
-        mList->FormatAmount(mList->ConvertFromAccount(mCompte, op.montantTva), text);
-        break;
-    case column::kMontantHt:
-        mList->FormatAmount(mList->ConvertFromAccount(mCompte, op.montant - op.montantTva), text);
+        GetLinkedRecordName(mCompte.GetTauxTVA(), op.tva, text);
         break;
     case column::kPourcentageTva: {
         const double base = op.montant - op.montantTva;
@@ -321,11 +268,8 @@ void QLRCompteListView::GetOperationText(std::int16_t columnId, StringPtr text) 
             DoubleToPString(text, 2, false, op.montantTva * 100 / base);
         break;
     }
-    case column::kReleve:
-        FieldText(op.releve, text);
-        break;
     case column::kVirement:
-        LinkName(mCompte.GetDestinations(), op.virementId, text);
+        GetLinkedRecordName(mCompte.GetDestinations(), op.virementId, text);
         break;
     case column::kCreation:
         DateToPString(op.header.creation, text);
@@ -348,17 +292,14 @@ void QLRCompteListView::GetOperationText(std::int16_t columnId, StringPtr text) 
     case column::kStatus:
         StatusText(op.status, text);
         break;
-    case column::kTiers:
-        LinkName(mCompte.GetTiers(), op.tiers, text);
-        break;
     case column::kAffaire:
-        LinkName(mCompte.GetAffaires(), op.affaire, text);
+        GetLinkedRecordName(mCompte.GetAffaires(), op.affaire, text);
         break;
     case column::kAffectation:
-        LinkName(mCompte.GetAffectations(), op.affectation, text);
+        GetLinkedRecordName(mCompte.GetAffectations(), op.affectation, text);
         break;
     case column::kTitre:
-        LinkName(mCompte.GetTitres(), op.titre, text);
+        GetLinkedRecordName(mCompte.GetTitres(), op.titre, text);
         break;
     case column::kSolde: {
         double balance = 0;
@@ -387,13 +328,13 @@ void QLRCompteListView::GetSplitLineText(std::int16_t columnId, StringPtr text) 
         FieldText(split.libelle, text);
         break;
     case column::kCategorie:
-        LinkName(mCompte.GetCategories(), split.categorie, text);
+        GetLinkedRecordName(mCompte.GetCategories(), split.categorie, text);
         break;
     case column::kMois:
         MonthText(split.mois, text);
         break;
     case column::kTauxTva:
-        LinkName(mCompte.GetTauxTVA(), split.tva, text);
+        GetLinkedRecordName(mCompte.GetTauxTVA(), split.tva, text);
         break;
     case column::kMontantTva:
         mList->FormatAmount(mList->ConvertFromAccount(mCompte, split.montantTva), text);
@@ -402,13 +343,13 @@ void QLRCompteListView::GetSplitLineText(std::int16_t columnId, StringPtr text) 
         mList->FormatAmount(mList->ConvertFromAccount(mCompte, split.montant - split.montantTva), text);
         break;
     case column::kTiers:
-        LinkName(mCompte.GetTiers(), split.tiers, text);
+        GetLinkedRecordName(mCompte.GetTiers(), split.tiers, text);
         break;
     case column::kAffaire:
-        LinkName(mCompte.GetAffaires(), split.affaire, text);
+        GetLinkedRecordName(mCompte.GetAffaires(), split.affaire, text);
         break;
     case column::kAffectation:
-        LinkName(mCompte.GetAffectations(), split.affectation, text);
+        GetLinkedRecordName(mCompte.GetAffectations(), split.affectation, text);
         break;
     default:
         break;
@@ -424,7 +365,7 @@ void QLRCompteListView::GetGroupText(std::int32_t line, StringPtr text) {
     const Operation& op = mOperation;
     const std::uint8_t kind = mList->GetListPrefs().classement1;
     auto name = [&](CPResourceSet* set, std::uint16_t id, bool feminine) {
-        LinkName(set, id, text);
+        GetLinkedRecordName(set, id, text);
         if (text[0] == 0)
             NotSetText(feminine, text);
     };
@@ -629,11 +570,7 @@ void QLRCompteListDisplayView::ChooseMenuItem(std::int16_t item, std::int32_t su
         Str255 name{};
         GetFontName(header.GetListFont(0), name);
         std::int16_t size = header.GetListFontSize(kDefaultFontSize);
-        if (subMenu == kSizesMenuID && subItem > 0)
-            size = mSizesMenu->GetItemSize(subItem);
-        else if (subMenu == kFontsMenuID && subItem > 0)
-            mFontsMenu->GetItemFontName(subItem, name);
-        else
+        if (!ChooseTextFontOrSize(*mFontsMenu, *mSizesMenu, subMenu, subItem, name, size))
             return;
         header.SetListFont(name, size);
         if (auto* listView = GetListView()) {
@@ -658,12 +595,7 @@ void QLRCompteListDisplayView::ChooseMenuItem(std::int16_t item, std::int32_t su
 }
 
 bool QLRCompteListDisplayView::Click(CPGraphicEnv*, PanePoint point, std::int16_t, std::int16_t, std::uint16_t) {
-    CPMenu menu;
-    BuildMenu(menu);
-    std::int32_t subMenu = 0;
-    std::int16_t subItem = 0;
-    const std::int16_t item = menu.DisplayPopUp(point, this, nullptr, subMenu, subItem);
-    ChooseMenuItem(item, subMenu, subItem);
+    PopUpMenu(point);
     return true;
 }
 

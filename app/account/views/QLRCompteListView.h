@@ -61,7 +61,6 @@ private:
     void GetSplitLineText(std::int16_t columnId, StringPtr text);
     // The amount columns of the row's amount.
     bool GetAmountText(std::int16_t columnId, double amount, StringPtr text);
-    void LinkName(CPResourceSet* set, std::uint16_t id, StringPtr text);
 
     QLRCompte& mCompte;
     QLRCompteList* mList;
@@ -83,9 +82,9 @@ public:
     void ListGone() { mList = nullptr; }
 
     // The menu as the click shows it; the caller keeps it while it chooses.
-    void BuildMenu(CPMenu& menu);
+    void BuildMenu(CPMenu& menu) override;
     // The item chosen in the menu BuildMenu made (a sub-menu's item with its id and index).
-    void ChooseMenuItem(std::int16_t item, std::int32_t subMenu, std::int16_t subItem);
+    void ChooseMenuItem(std::int16_t item, std::int32_t subMenu, std::int16_t subItem) override;
 
     bool Click(CPGraphicEnv* env, PanePoint point, std::int16_t button, std::int16_t clickCount,
                std::uint16_t modifiers) override;

@@ -1,8 +1,10 @@
 #include "framework/views/CPMenu.h"
 
+#include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/graphics/GraphicFunctions.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/storage/store/CocoaResourceStorage.h"
+#include "framework/views/CPCommandMenu.h"
 #include "platform/time/Timer.h"
 #include "platform/views/CocoaMenuController.h"
 
@@ -298,3 +300,46 @@ TEST_F(MenuTest, APopUpGivesTheChoiceAndItsSubMenu) {
 }
 
 }  // namespace
+
+// Knows commands 1 to 4 and 6, 2 disabled, 3 marked; 4 has a menu-bar title.
+class CommandMenuHandler : public CPCommandHandler {
+public:
+    bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override {
+        enabled = command != 2;
+        marked = command == 3;
+        return (command >= 1 && command <= 4) || command == 6;
+    }
+    bool ProcessCommand(std::int32_t) override { return true; }
+    StringPtr GetCommandText(std::int32_t command, StringPtr text) override {
+        text[0] = 0;
+        if (command == 4)
+            P("Quatre").CopyTo(text);
+        return text;
+    }
+};
+
+TEST_F(MenuTest, ACommandMenuShowsTheKnownCommandsInGroupsAndGivesTheChosenOne) {
+    testing_views::PaneHost host(300, 200);
+    CommandMenuHandler handler;
+    CPMenu menu;
+    // The group of 5 alone shows nothing: one separator between the groups that do.
+    const std::vector<std::int32_t> commands{0, 1, 2, 0, 5, 0, 3, 4, 0};
+    const auto fallback = [](std::int32_t command, StringPtr title) {
+        P("C" + std::to_string(command)).CopyTo(title);
+    };
+    const std::vector<std::int32_t> items = AppendCommandItems(menu, handler, commands, fallback);
+    EXPECT_EQ(items, (std::vector<std::int32_t>{1, 2, 0, 3, 4}));
+    EXPECT_EQ(Shown(menu), (std::vector<std::string>{"C1", "(C2)", "-", "*C3", "Quatre"}));
+
+    testing_views::PopupChooser chooser([](QWidget* popup) {
+        auto* shown = qobject_cast<QMenu*>(popup);
+        ASSERT_NE(shown, nullptr);
+        shown->setActiveAction(shown->actions().at(3));
+        QTest::keyClick(shown, Qt::Key_Return);
+    });
+    EXPECT_EQ(PopUpCommandMenu(menu, items, nullptr, PanePoint{10, 10}), 3);
+    ASSERT_TRUE(chooser.Acted());
+
+    CPMenu empty;
+    EXPECT_EQ(PopUpCommandMenu(empty, {}, nullptr, PanePoint{10, 10}), 0) << "nothing to offer, nothing pops up";
+}

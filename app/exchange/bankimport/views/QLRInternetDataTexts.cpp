@@ -11,11 +11,8 @@ constexpr std::int16_t kInternetListTexts = 441;
 constexpr std::int16_t kLabelSeparator = 10;
 constexpr std::int16_t kSummaryText = 11;
 
-// The group's decimals and thousands separator.
 void InternetAmountText(double amount, StringPtr text) {
-    QLRUserPreferences* group = GetCurrentGroup();
-    DoubleToPString(text, group != nullptr ? group->GetDecimales() : 2, group == nullptr || group->GetMilliers(),
-                    amount);
+    GroupAmountText(GetCurrentGroup(), amount, text);
 }
 
 }  // namespace

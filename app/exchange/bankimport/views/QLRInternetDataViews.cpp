@@ -1,5 +1,6 @@
 #include "app/exchange/bankimport/views/QLRInternetDataViews.h"
 
+#include "app/account/views/QLRGroupListLook.h"
 #include "app/exchange/bankimport/QLRBankImport.h"
 #include "app/exchange/bankimport/views/QLRInternetDataTexts.h"
 #include "documents/account/QLRCompte.h"
@@ -13,6 +14,7 @@
 #include "framework/graphics/CPGraphicEnv.h"
 #include "framework/graphics/GraphicFunctions.h"
 #include "framework/lists/CPListHeaderLayouts.h"
+#include "framework/views/CPCommandMenu.h"
 #include "framework/views/CPMenu.h"
 #include "model/context/QLRContainerServices.h"
 
@@ -30,8 +32,6 @@ constexpr std::int16_t kDataListHelpEntry = 2;
 constexpr std::int16_t kDataMenuTitles = 276;
 constexpr std::int16_t kDataFontTitle = 4;
 constexpr std::int16_t kDataSizeTitle = 5;
-constexpr std::int16_t kDataFontsMenuID = 250;
-constexpr std::int16_t kDataSizesMenuID = 251;
 constexpr std::int16_t kDataPresentationNames = 363;
 constexpr std::int16_t kDataListPresentation = 1;
 constexpr std::int16_t kDataHeaderMostSize = 12;
@@ -62,10 +62,6 @@ constexpr InternetLineCommand kInternetLineCommands[] = {
 };
 
 void InternetLineCommandTitle(std::int32_t command, StringPtr title) {
-    title[0] = 0;
-    if (CPMenuCommandTexts* texts = GetMenuCommandTexts(); texts != nullptr && texts->GetCommandTitle(command, title) &&
-                                                          title[0] != 0)
-        return;
     for (const InternetLineCommand& entry : kInternetLineCommands)
         if (entry.command == command)
             CPPString::FromCString(entry.title).CopyTo(title);
@@ -149,9 +145,7 @@ void QLRInternetDataListView::FollowGroup() {
         return;
     mGroup = group;
     group->AddListener(this, true);
-    SetColumnSeparator(group->GetColumnsSep());
-    SetLineSeparator(group->GetLinesSep());
-    SetAlternatingRows(group->GetLinesListing());
+    ShowGroupListLook(*this, *group);
 }
 
 CPListHeader* QLRInternetDataListView::GetHeader() {
@@ -257,41 +251,14 @@ std::vector<std::int32_t> QLRInternetDataListView::GetContextCommands() {
 
 void QLRInternetDataListView::HandleContextClick(std::int32_t, Point point) {
     CPMenu menu;
-    std::vector<std::int32_t> shown;
-    bool pendingSeparator = false;
-    for (std::int32_t command : GetContextCommands()) {
-        if (command == 0) {
-            pendingSeparator = !shown.empty();
-            continue;
-        }
-        bool enabled = false;
-        bool marked = false;
-        if (!mModule.ValidateCommand(command, enabled, marked))
-            continue;
-        if (pendingSeparator) {
-            menu.AddSeparator(false);
-            shown.push_back(0);
-            pendingSeparator = false;
-        }
-        Str255 title{};
-        InternetLineCommandTitle(command, title);
-        menu.AppendItem(title, enabled, marked, false);
-        shown.push_back(command);
-    }
-    if (shown.empty())
-        return;
-    std::int32_t subMenu = 0;
-    std::int16_t subItem = 0;
-    const std::int16_t item = menu.DisplayPopUp(PanePoint{point.v, point.h}, this, nullptr, subMenu, subItem);
-    if (item >= 1 && static_cast<std::size_t>(item) <= shown.size())
-        ChooseContextCommand(shown[static_cast<std::size_t>(item - 1)]);
+    const std::vector<std::int32_t> itemCommands =
+        AppendCommandItems(menu, mModule, GetContextCommands(), InternetLineCommandTitle);
+    ChooseContextCommand(PopUpCommandMenu(menu, itemCommands, this, PanePoint{point.v, point.h}));
 }
 
 void QLRInternetDataListView::ChooseContextCommand(std::int32_t command) {
-    bool enabled = false;
-    bool marked = false;
-    if (command != 0 && mModule.ValidateCommand(command, enabled, marked) && enabled)
-        mModule.ProcessCommand(command);
+    if (command != 0)
+        mModule.ProcessCommandIfEnabled(command);
 }
 
 bool QLRInternetDataListView::HandleKey(unsigned char key, std::uint16_t modifiers) {
@@ -331,13 +298,7 @@ void QLRInternetDataListView::ListenToMessage(CPBroadcaster& broadcaster, OSType
                                               void* parameter) {
     if (kind == qlr_user_message::kKind && parameter != nullptr && mGroup != nullptr &&
         &broadcaster == static_cast<CPBroadcaster*>(mGroup)) {
-        const bool on = *static_cast<const std::uint8_t*>(parameter) != 0;
-        if (number == qlr_user_message::kColumnsSepChanged)
-            SetColumnSeparator(on);
-        else if (number == qlr_user_message::kLinesSepChanged)
-            SetLineSeparator(on);
-        else if (number == qlr_user_message::kLinesListingChanged)
-            SetAlternatingRows(on);
+        FollowGroupListLook(*this, number, parameter);
     } else if (kind == qlr_user_message::kKind && number == qlr_user_message::kClosing && mGroup != nullptr &&
                &broadcaster == static_cast<CPBroadcaster*>(mGroup)) {
         mGroup = nullptr;
@@ -422,12 +383,8 @@ void QLRInternetDataDisplayView::ChooseMenuItem(std::int16_t item, std::int32_t 
     if (item <= listed + 3) {
         Str255 name{};
         GetFontName(static_cast<std::int16_t>(mModule.GetFont()), name);
-        std::int16_t size = static_cast<std::int16_t>(mModule.GetFontSize());
-        if (subMenu == kDataSizesMenuID && subItem > 0)
-            size = mSizesMenu->GetItemSize(subItem);
-        else if (subMenu == kDataFontsMenuID && subItem > 0)
-            mFontsMenu->GetItemFontName(subItem, name);
-        else
+        auto size = static_cast<std::int16_t>(mModule.GetFontSize());
+        if (!ChooseTextFontOrSize(*mFontsMenu, *mSizesMenu, subMenu, subItem, name, size))
             return;
         // The header keeps them with its columns; its refresh hands them to the module.
         header.SetListFont(name, size);
@@ -445,12 +402,7 @@ void QLRInternetDataDisplayView::ChooseMenuItem(std::int16_t item, std::int32_t 
 }
 
 bool QLRInternetDataDisplayView::Click(CPGraphicEnv*, PanePoint point, std::int16_t, std::int16_t, std::uint16_t) {
-    CPMenu menu;
-    BuildMenu(menu);
-    std::int32_t subMenu = 0;
-    std::int16_t subItem = 0;
-    const std::int16_t item = menu.DisplayPopUp(point, this, nullptr, subMenu, subItem);
-    ChooseMenuItem(item, subMenu, subItem);
+    PopUpMenu(point);
     return true;
 }
 

@@ -97,9 +97,9 @@ public:
                                std::uint32_t id);
     ~QLRInternetDataDisplayView() override;
 
-    void BuildMenu(CPMenu& menu);
+    void BuildMenu(CPMenu& menu) override;
     // The item chosen in the menu BuildMenu made (a sub-menu's item with its id and index).
-    void ChooseMenuItem(std::int16_t item, std::int32_t subMenu, std::int16_t subItem);
+    void ChooseMenuItem(std::int16_t item, std::int32_t subMenu, std::int16_t subItem) override;
     bool Click(CPGraphicEnv* env, PanePoint point, std::int16_t button, std::int16_t clickCount,
                std::uint16_t modifiers) override;
 

@@ -1,5 +1,7 @@
 #include "app/exchange/bankimport/views/QLRInternetOpList.h"
 
+#include "app/account/views/QLRCompteListHeader.h"
+#include "app/account/views/QLROperationColumnTexts.h"
 #include "app/exchange/bankimport/views/QLRInternetAmountColumns.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/SystemHelpers.h"
@@ -12,10 +14,12 @@
 #include "framework/graphics/GraphicFunctions.h"
 #include "framework/lists/CPListHeaderLayouts.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "framework/views/CPCommandMenu.h"
 #include "framework/views/CPMenu.h"
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -28,8 +32,6 @@ constexpr std::int16_t kOpListHelp = 404;
 constexpr std::int16_t kOpMenuTitles = 276;
 constexpr std::int16_t kOpFontTitle = 4;
 constexpr std::int16_t kOpSizeTitle = 5;
-constexpr std::int16_t kOpFontsMenuID = 250;
-constexpr std::int16_t kOpSizesMenuID = 251;
 constexpr std::int16_t kOpRowMargin = 5;
 constexpr std::int16_t kOpNoteLength = 255;
 constexpr std::int16_t kOpExpenseColor = 1;
@@ -39,6 +41,17 @@ constexpr std::uint16_t kOptionKey = 0x0800;
 constexpr char kOpColumnsName[] = "Op\x8Erations internet (colonnes)";
 
 constexpr QLRInternetAmountColumns kOpAmountColumns{op_col::kMontant, op_col::kDepense, op_col::kRecette};
+
+// The account's list writes these columns for both lists: their ids must mean the same here.
+namespace shared_col = compte_list_column;
+static_assert(op_col::kDate == shared_col::kDate && op_col::kDatePointage == shared_col::kDatePointe &&
+              op_col::kNote == shared_col::kNote && op_col::kPieceJointe == shared_col::kPieceJointe &&
+              op_col::kNoCheque == shared_col::kNoCheque && op_col::kNoPiece == shared_col::kNoPiece &&
+              op_col::kLibelle == shared_col::kLibelle && op_col::kReleve == shared_col::kReleve &&
+              op_col::kCategorie == shared_col::kCategorie && op_col::kMode == shared_col::kMode &&
+              op_col::kTiers == shared_col::kTiers && op_col::kMontantTva == shared_col::kMontantTva &&
+              op_col::kMontantHt == shared_col::kMontantHt && op_col::kMontant == shared_col::kMontant &&
+              op_col::kDepense == shared_col::kDepense && op_col::kRecette == shared_col::kRecette);
 
 struct InternetOpColumn {
     std::int16_t id;
@@ -98,6 +111,19 @@ constexpr InternetOpContextItem kInternetOpContextItems[] = {
     {tel_cmd::kReveal, "Voir dans la Liste"},
 };
 
+std::vector<std::int32_t> InternetOpContextCommands() {
+    std::vector<std::int32_t> commands;
+    for (const InternetOpContextItem& item : kInternetOpContextItems)
+        commands.push_back(item.command);
+    return commands;
+}
+
+void InternetOpCommandTitle(std::int32_t command, StringPtr title) {
+    for (const InternetOpContextItem& item : kInternetOpContextItems)
+        if (item.command == command && item.text != nullptr)
+            CPPString::FromCString(item.text).CopyTo(title);
+}
+
 void HideOpColumn(CPListHeader& header, std::int16_t id) {
     if (const std::int16_t index = header.FindColumnByID(id); index != 0 && header.IsColumnVisible(index))
         header.SetColumnVisible(index, false);
@@ -105,24 +131,6 @@ void HideOpColumn(CPListHeader& header, std::int16_t id) {
 
 std::int16_t DefaultOpListFont() {
     return GetFontNumber(CPPString::FromCString("Lucida Grande").GetPtr());
-}
-
-template <std::size_t N>
-void OpFieldText(const unsigned char (&field)[N], StringPtr text) {
-    CPPString::FromPStringTruncated(field, static_cast<int>(N - 1)).CopyTo(text);
-}
-
-void OpLinkName(CPResourceSet* set, std::uint16_t id, StringPtr text) {
-    text[0] = 0;
-    const auto resID = static_cast<std::int16_t>(id);
-    if (set != nullptr && id != 0 && set->Exists(resID))
-        set->GetName(resID, text);
-}
-
-void FormatOpAmount(QLRCompteTel& module, double amount, StringPtr text) {
-    QLRUserPreferences* group = module.GetGroup();
-    DoubleToPString(text, group != nullptr ? group->GetDecimales() : 2, group == nullptr || group->GetMilliers(),
-                    amount);
 }
 
 }  // namespace
@@ -295,7 +303,7 @@ void QLRInternetOpDisplayView::BuildMenu(CPMenu& menu) {
     BuildResourceChoiceMenu(menu, mModule.GetPresentations(0), mModule.GetPresentations(1));
 }
 
-void QLRInternetOpDisplayView::ChooseItem(std::int16_t item, std::int32_t subMenu, std::int16_t subItem) {
+void QLRInternetOpDisplayView::ChooseMenuItem(std::int16_t item, std::int32_t subMenu, std::int16_t subItem) {
     QLRInternetOpHeader& header = mModule.GetOpHeader();
     const auto listed = static_cast<std::int16_t>(mPositions.GetCount());
     if (item <= 0)
@@ -313,11 +321,7 @@ void QLRInternetOpDisplayView::ChooseItem(std::int16_t item, std::int32_t subMen
         Str255 name{};
         GetFontName(header.GetListFont(DefaultOpListFont()), name);
         std::int16_t size = header.GetListFontSize(QLRInternetOpHeader::kDefaultFontSize);
-        if (subMenu == kOpSizesMenuID && subItem > 0)
-            size = mSizesMenu->GetItemSize(subItem);
-        else if (subMenu == kOpFontsMenuID && subItem > 0)
-            mFontsMenu->GetItemFontName(subItem, name);
-        else
+        if (!ChooseTextFontOrSize(*mFontsMenu, *mSizesMenu, subMenu, subItem, name, size))
             return;
         if (list != nullptr) {
             list->SetListFont(name, size);
@@ -337,12 +341,7 @@ void QLRInternetOpDisplayView::ChooseItem(std::int16_t item, std::int32_t subMen
 }
 
 bool QLRInternetOpDisplayView::Click(CPGraphicEnv*, PanePoint point, std::int16_t, std::int16_t, std::uint16_t) {
-    CPMenu menu;
-    BuildMenu(menu);
-    std::int32_t subMenu = 0;
-    std::int16_t subItem = 0;
-    const std::int16_t item = menu.DisplayPopUp(point, this, nullptr, subMenu, subItem);
-    ChooseItem(item, subMenu, subItem);
+    PopUpMenu(point);
     return false;
 }
 
@@ -467,28 +466,9 @@ bool QLRInternetOpListView::AcceptsCellEdit(std::int32_t line, std::int16_t colu
 
 void QLRInternetOpListView::BuildContextMenu(CPMenu& menu, CPArray_T<std::int32_t>& commands) {
     commands.RemoveAll();
-    bool groupBegun = false;
-    for (const InternetOpContextItem& item : kInternetOpContextItems) {
-        if (item.command == 0) {
-            groupBegun = commands.GetCount() > 0;
-            continue;
-        }
-        bool enabled = false;
-        bool marked = false;
-        if (!mModule.ValidateCommand(item.command, enabled, marked))
-            continue;
-        if (groupBegun) {
-            menu.AddSeparator(false);
-            commands.AddItem(0);
-            groupBegun = false;
-        }
-        Str255 text{};
-        mModule.GetCommandText(item.command, text);
-        if (text[0] == 0)
-            CPPString::FromCString(item.text).CopyTo(text);
-        menu.AppendItem(text, enabled, marked, false);
-        commands.AddItem(item.command);
-    }
+    for (const std::int32_t command :
+         AppendCommandItems(menu, mModule, InternetOpContextCommands(), InternetOpCommandTitle))
+        commands.AddItem(command);
 }
 
 void QLRInternetOpListView::ChooseContextCommand(std::int32_t command) {
@@ -498,16 +478,9 @@ void QLRInternetOpListView::ChooseContextCommand(std::int32_t command) {
 
 void QLRInternetOpListView::HandleContextClick(std::int32_t, Point point) {
     CPMenu menu;
-    CPArray_T<std::int32_t> commands(8);
-    BuildContextMenu(menu, commands);
-    std::int32_t subMenu = 0;
-    std::int16_t subItem = 0;
-    const std::int16_t item = menu.DisplayPopUp(PanePoint{point.v, point.h}, this, nullptr, subMenu, subItem);
-    std::int32_t command = 0;
-    if (item > 0 && static_cast<std::uint32_t>(item) <= commands.GetCount()) {
-        commands.GetItem(static_cast<std::uint32_t>(item), command);
-        ChooseContextCommand(command);
-    }
+    const std::vector<std::int32_t> itemCommands =
+        AppendCommandItems(menu, mModule, InternetOpContextCommands(), InternetOpCommandTitle);
+    ChooseContextCommand(PopUpCommandMenu(menu, itemCommands, this, PanePoint{point.v, point.h}));
 }
 
 void QLRInternetOpListView::GetCellText(std::int32_t line, std::int16_t columnId, StringPtr text) {
@@ -517,63 +490,10 @@ void QLRInternetOpListView::GetCellText(std::int32_t line, std::int16_t columnId
         return;
     Operation op;
     mCompte.GetOperation(row.operationID, op);
-    switch (columnId) {
-    case op_col::kDate:
-        DateToPString(op.date, text);
-        break;
-    case op_col::kDatePointage:
-        if (op.GetPointageDate() != 0)
-            DateToPString(op.GetPointageDate(), text);
-        break;
-    case op_col::kNote:
-        if (op.note != 0)
-            CPPString::FromCString("N").CopyTo(text);
-        break;
-    case op_col::kPieceJointe:
-        if (op.pj != 0)
-            CPPString::FromCString("P").CopyTo(text);
-        break;
-    case op_col::kLibelle:
-        OpFieldText(op.libelle, text);
-        break;
-    case op_col::kNoCheque:
-        OpFieldText(op.noCheque, text);
-        break;
-    case op_col::kNoPiece:
-        OpFieldText(op.noPiece, text);
-        break;
-    case op_col::kReleve:
-        OpFieldText(op.releve, text);
-        break;
-    case op_col::kCategorie:
-        OpLinkName(mCompte.GetCategories(), op.categorie, text);
-        break;
-    case op_col::kTiers:
-        OpLinkName(mCompte.GetTiers(), op.tiers, text);
-        break;
-    case op_col::kMode:
-        OpLinkName(mCompte.GetModes(), op.mode, text);
-        break;
-    case op_col::kMontant:
-        FormatOpAmount(mModule, op.montant, text);
-        break;
-    case op_col::kDepense:
-        if (op.montant < 0)
-            FormatOpAmount(mModule, -op.montant, text);
-        break;
-    case op_col::kRecette:
-        if (op.montant >= 0)
-            FormatOpAmount(mModule, op.montant, text);
-        break;
-    case op_col::kMontantTva:
-        FormatOpAmount(mModule, op.montantTva, text);
-        break;
-    case op_col::kMontantHt:
-        FormatOpAmount(mModule, op.montant - op.montantTva, text);
-        break;
-    default:
-        break;
-    }
+    // The account's own amounts; the other columns stay empty here.
+    const auto format = [this](double amount, StringPtr out) { GroupAmountText(mModule.GetGroup(), amount, out); };
+    if (!GetSignedAmountColumnText(columnId, op.montant, format, text))
+        GetOperationColumnText(mCompte, op, columnId, format, text);
 }
 
 void QLRInternetOpListView::DrawCell(CPGraphicEnv* env, std::int32_t line, std::int16_t columnId, const Rect& rect,

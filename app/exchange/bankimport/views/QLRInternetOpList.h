@@ -104,9 +104,9 @@ public:
     bool Click(CPGraphicEnv* env, PanePoint point, std::int16_t button, std::int16_t clickCount,
                std::uint16_t modifiers) override;
     // The menu as the click offers it; the items before the first separator are the columns.
-    void BuildMenu(CPMenu& menu);
+    void BuildMenu(CPMenu& menu) override;
     // What the click does with the item chosen (and its sub-menu's id and item).
-    void ChooseItem(std::int16_t item, std::int32_t subMenu, std::int16_t subItem);
+    void ChooseMenuItem(std::int16_t item, std::int32_t subMenu, std::int16_t subItem) override;
 
 private:
     QLRCompte& mCompte;

@@ -109,9 +109,7 @@ void QLRInternetSoldesView::GetCellTexts(std::int16_t panel, std::int16_t cell, 
         CPPString::FromStringList(kUnavailableList, kUnavailableEntry).CopyTo(amount);
         return;
     }
-    QLRUserPreferences* group = mModule.GetGroup();
-    DoubleToPString(amount, group != nullptr ? group->GetDecimales() : 2, group == nullptr || group->GetMilliers(),
-                    values.amount);
+    GroupAmountText(mModule.GetGroup(), values.amount, amount);
 }
 
 Rect QLRInternetSoldesView::GetCellRect(const Rect& panel, std::int16_t cell) {

@@ -154,12 +154,12 @@ TEST_F(InternetOpListTest, TheCornerMenuTogglesOneAmountFormAtATime) {
     // "Dépense" shows the pair and hides "Montant"; "Recette" and "Montant" toggle back and forth.
     for (const Case& c : {Case{24, false, true}, Case{25, true, false}, Case{23, false, true}, Case{23, true, false}}) {
         SCOPED_TRACE(c.item);
-        corner.ChooseItem(c.item, 0, 0);
+        corner.ChooseMenuItem(c.item, 0, 0);
         EXPECT_EQ(visible(opcol::kMontant), c.montant);
         EXPECT_EQ(visible(opcol::kDepense), c.pair);
         EXPECT_EQ(visible(opcol::kRecette), c.pair);
     }
-    corner.ChooseItem(1, 0, 0);
+    corner.ChooseMenuItem(1, 0, 0);
     EXPECT_TRUE(visible(opcol::kDatePointage)) << "any other column toggles alone";
     EXPECT_TRUE(visible(opcol::kDate));
 
@@ -167,7 +167,7 @@ TEST_F(InternetOpListTest, TheCornerMenuTogglesOneAmountFormAtATime) {
     CPTextSizesMenu sizes;
     const std::int16_t size = sizes.GetItemSize(6);
     ASSERT_NE(size, QLRInternetOpHeader::kDefaultFontSize);
-    corner.ChooseItem(28, 251, 6);
+    corner.ChooseMenuItem(28, 251, 6);
     EXPECT_EQ(header.GetListFontSize(QLRInternetOpHeader::kDefaultFontSize), size);
 }
 
