@@ -44,7 +44,6 @@ constexpr std::int16_t kDefaultFontSize = 11;
 // Split lines are set in under their operation's label.
 constexpr std::int16_t kSplitLineIndent = 14;
 constexpr std::int16_t kGroupTextInset = 6;
-constexpr double kNegligible = 0.0001;
 
 constexpr unsigned char kViewReturnKey = 0x0D;
 constexpr unsigned char kViewEnterKey = 0x03;
@@ -256,27 +255,6 @@ void QLRCompteListView::GetOperationText(std::int16_t columnId, StringPtr text) 
     if (GetOperationColumnText(mCompte, op, columnId, converted, text))
         return;
     switch (columnId) {
-    case column::kMois:
-        MonthText(op.mois, text);
-        break;
-    case column::kTauxTva:
-        GetLinkedRecordName(mCompte.GetTauxTVA(), op.tva, text);
-        break;
-    case column::kPourcentageTva: {
-        const double base = op.montant - op.montantTva;
-        if (std::fabs(base) >= kNegligible && std::fabs(op.montantTva) >= kNegligible)
-            DoubleToPString(text, 2, false, op.montantTva * 100 / base);
-        break;
-    }
-    case column::kVirement:
-        GetLinkedRecordName(mCompte.GetDestinations(), op.virementId, text);
-        break;
-    case column::kCreation:
-        DateToPString(op.header.creation, text);
-        break;
-    case column::kModification:
-        DateToPString(op.header.modification, text);
-        break;
     case column::kQuantite:
         if (op.isATitre != 0) {
             DoubleToPString(text, 4, false, op.quantity);
@@ -292,14 +270,8 @@ void QLRCompteListView::GetOperationText(std::int16_t columnId, StringPtr text) 
     case column::kStatus:
         StatusText(op.status, text);
         break;
-    case column::kAffaire:
-        GetLinkedRecordName(mCompte.GetAffaires(), op.affaire, text);
-        break;
     case column::kAffectation:
         GetLinkedRecordName(mCompte.GetAffectations(), op.affectation, text);
-        break;
-    case column::kTitre:
-        GetLinkedRecordName(mCompte.GetTitres(), op.titre, text);
         break;
     case column::kSolde: {
         double balance = 0;

@@ -4,8 +4,11 @@
 #include "documents/account/QLRCompte.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
+#include "framework/foundation/text/NumberText.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/RecordText.h"
+
+#include <cmath>
 
 void GetLinkedRecordName(CPResourceSet* set, std::uint16_t id, StringPtr text) {
     text[0] = 0;
@@ -82,6 +85,36 @@ bool GetOperationColumnText(QLRCompte& compte, const Operation& op, std::int16_t
         return true;
     case column::kMontantHt:
         format(op.montant - op.montantTva, text);
+        return true;
+    case column::kMois:
+        if (op.mois >= 1 && op.mois <= 12)
+            GetMonthName(op.mois, text);
+        return true;
+    case column::kTauxTva:
+        GetLinkedRecordName(compte.GetTauxTVA(), op.tva, text);
+        return true;
+    case column::kPourcentageTva: {
+        // No rate for an amount or a VAT too small to divide by.
+        constexpr double kNegligibleAmount = 0.0001;
+        const double base = op.montant - op.montantTva;
+        if (std::fabs(base) >= kNegligibleAmount && std::fabs(op.montantTva) >= kNegligibleAmount)
+            DoubleToPString(text, 2, false, op.montantTva * 100 / base);
+        return true;
+    }
+    case column::kVirement:
+        GetLinkedRecordName(compte.GetDestinations(), op.virementId, text);
+        return true;
+    case column::kCreation:
+        DateToPString(op.header.creation, text);
+        return true;
+    case column::kModification:
+        DateToPString(op.header.modification, text);
+        return true;
+    case column::kAffaire:
+        GetLinkedRecordName(compte.GetAffaires(), op.affaire, text);
+        return true;
+    case column::kTitre:
+        GetLinkedRecordName(compte.GetTitres(), op.titre, text);
         return true;
     default:
         return false;

@@ -23,8 +23,8 @@ void GetLinkedRecordName(CPResourceSet* set, std::uint16_t id, StringPtr text);
 bool GetSignedAmountColumnText(std::int16_t columnId, double amount, const QLROperationAmountFormat& format,
                                StringPtr text);
 
-// The operation's dates, note and attachment marks, texts, linked records' names and VAT
-// amounts (`format` gets the account's amounts); false, `text` empty, for another column (the
+// The operation's dates, month, note and attachment marks, texts, linked records' names, VAT
+// rate, amounts and percentage (`format` gets the account's amounts); false, `text` empty, for another column (the
 // amount columns go by the amount each list shows).
 bool GetOperationColumnText(QLRCompte& compte, const Operation& op, std::int16_t columnId,
                             const QLROperationAmountFormat& format, StringPtr text);

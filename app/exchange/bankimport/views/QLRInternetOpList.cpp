@@ -51,7 +51,11 @@ static_assert(op_col::kDate == shared_col::kDate && op_col::kDatePointage == sha
               op_col::kCategorie == shared_col::kCategorie && op_col::kMode == shared_col::kMode &&
               op_col::kTiers == shared_col::kTiers && op_col::kMontantTva == shared_col::kMontantTva &&
               op_col::kMontantHt == shared_col::kMontantHt && op_col::kMontant == shared_col::kMontant &&
-              op_col::kDepense == shared_col::kDepense && op_col::kRecette == shared_col::kRecette);
+              op_col::kDepense == shared_col::kDepense && op_col::kRecette == shared_col::kRecette &&
+              op_col::kMois == shared_col::kMois && op_col::kTauxTva == shared_col::kTauxTva &&
+              op_col::kPourcentageTva == shared_col::kPourcentageTva && op_col::kVirement == shared_col::kVirement &&
+              op_col::kCreation == shared_col::kCreation && op_col::kModification == shared_col::kModification &&
+              op_col::kAffaire == shared_col::kAffaire && op_col::kTitre == shared_col::kTitre);
 
 struct InternetOpColumn {
     std::int16_t id;
@@ -490,7 +494,7 @@ void QLRInternetOpListView::GetCellText(std::int32_t line, std::int16_t columnId
         return;
     Operation op;
     mCompte.GetOperation(row.operationID, op);
-    // The account's own amounts; the other columns stay empty here.
+    // The account's own amounts; the columns the account's list alone fills stay empty here.
     const auto format = [this](double amount, StringPtr out) { GroupAmountText(mModule.GetGroup(), amount, out); };
     if (!GetSignedAmountColumnText(columnId, op.montant, format, text))
         GetOperationColumnText(mCompte, op, columnId, format, text);

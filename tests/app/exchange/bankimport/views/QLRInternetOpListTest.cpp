@@ -5,6 +5,7 @@
 #include "app/exchange/bankimport/views/QLRInternetOpList.h"
 
 #include "app/exchange/bankimport/views/QLRInternetViewParts.h"
+#include "framework/foundation/text/DateText.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/views/CPView.h"
 #include "tests/testing/RecordingContext.h"
@@ -217,6 +218,25 @@ TEST_F(InternetOpListViewTest, RowsAreTheModulesCandidatesAndFollowItsSelection)
     EXPECT_EQ(list->GetLineCount(), 4) << "an operation added shows at once";
     list.reset();
     EXPECT_EQ(module->GetOpListView(), nullptr);
+}
+
+TEST_F(InternetOpListViewTest, TheMonthAndCreationColumnsReadAsInTheAccountsList) {
+    Operation operation;
+    compte->GetOperation(note, operation);
+    ASSERT_GE(operation.mois, 1);
+    Str255 month{};
+    GetMonthName(operation.mois, month);
+    Str255 created{};
+    DateToPString(operation.header.creation, created);
+    const std::int32_t line = 2;  // "Assurance", the second candidate by date
+    Str255 cell{};
+    list->GetCellText(line, opcol::kLibelle, cell);
+    ASSERT_EQ(Bytes(cell), "Assurance");
+    list->GetCellText(line, opcol::kMois, cell);
+    EXPECT_EQ(Bytes(cell), Bytes(month));
+    EXPECT_FALSE(Bytes(cell).empty());
+    list->GetCellText(line, opcol::kCreation, cell);
+    EXPECT_EQ(Bytes(cell), Bytes(created));
 }
 
 TEST_F(InternetOpListViewTest, HelpCellDoubleClicksAndTheContextMenu) {
