@@ -42,4 +42,13 @@ inline void ReportRatio(const std::string& name, benchmark::State& state, const 
         state.counters["ratio"] = clock.MeanSeconds(state) / floor->second;
 }
 
+// The floor's side records its time, the measured side reports its ratio to it.
+inline void RecordOrReport(bool isFloor, const std::string& name, benchmark::State& state,
+                           const IterationClock& clock) {
+    if (isFloor)
+        RecordFloor(name, state, clock);
+    else
+        ReportRatio(name, state, clock);
+}
+
 }  // namespace bench

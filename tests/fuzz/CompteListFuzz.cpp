@@ -9,7 +9,7 @@
 #include "framework/foundation/core/CPException.h"
 #include "model/records/Version3Records.h"
 #include "platform/time/Clock.h"
-#include "tests/fuzz/FuzzAccount.h"
+#include "tests/fuzz/FuzzOpenAccount.h"
 
 #include <cstdint>
 #include <cstring>
@@ -79,15 +79,7 @@ std::vector<std::uint8_t> DataPart() {
 // The account, opened once for the run.
 QLR3Compte* Account() {
     static fuzz_account::ScratchAccount scratch;
-    static std::unique_ptr<QLR3Compte> compte = [] {
-        const std::vector<std::uint8_t> part = DataPart();
-        CPFileSpec spec;
-        if (!scratch.Fill(part.data(), part.size()) || !PathToFileSpec(scratch.File(), spec))
-            return std::unique_ptr<QLR3Compte>();
-        auto opened = std::make_unique<QLR3Compte>(nullptr, nullptr, spec);
-        opened->Open(false, true, false);
-        return opened;
-    }();
+    static std::unique_ptr<QLR3Compte> compte = fuzz_account::OpenScratchAccount(scratch, DataPart());
     return compte.get();
 }
 

@@ -6,7 +6,7 @@
 #include "documents/account/QLR3Compte.h"
 #include "framework/foundation/core/CPException.h"
 #include "platform/time/Clock.h"
-#include "tests/fuzz/FuzzAccount.h"
+#include "tests/fuzz/FuzzOpenAccount.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,15 +18,7 @@ namespace {
 // The account, opened once for the run: no operation, its lists empty.
 QLR3Compte* PasteAccount() {
     static fuzz_account::ScratchAccount scratch;
-    static std::unique_ptr<QLR3Compte> compte = [] {
-        const std::vector<std::uint8_t> part = fuzz_account::InfoBlock();
-        CPFileSpec spec;
-        if (!scratch.Fill(part.data(), part.size()) || !PathToFileSpec(scratch.File(), spec))
-            return std::unique_ptr<QLR3Compte>();
-        auto opened = std::make_unique<QLR3Compte>(nullptr, nullptr, spec);
-        opened->Open(false, true, false);
-        return opened;
-    }();
+    static std::unique_ptr<QLR3Compte> compte = fuzz_account::OpenScratchAccount(scratch, fuzz_account::InfoBlock());
     return compte.get();
 }
 

@@ -8,7 +8,7 @@
 #include "framework/foundation/io/CPFormattedStream.h"
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "platform/time/Clock.h"
-#include "tests/fuzz/FuzzAccount.h"
+#include "tests/fuzz/FuzzOpenAccount.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,15 +19,7 @@ namespace {
 // The account, opened once for the run: no operation, its lists empty.
 QLR3Compte* QifImportAccount() {
     static fuzz_account::ScratchAccount scratch;
-    static std::unique_ptr<QLR3Compte> compte = [] {
-        const std::vector<std::uint8_t> part = fuzz_account::InfoBlock();
-        CPFileSpec spec;
-        if (!scratch.Fill(part.data(), part.size()) || !PathToFileSpec(scratch.File(), spec))
-            return std::unique_ptr<QLR3Compte>();
-        auto opened = std::make_unique<QLR3Compte>(nullptr, nullptr, spec);
-        opened->Open(false, true, false);
-        return opened;
-    }();
+    static std::unique_ptr<QLR3Compte> compte = fuzz_account::OpenScratchAccount(scratch, fuzz_account::InfoBlock());
     return compte.get();
 }
 

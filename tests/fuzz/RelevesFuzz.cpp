@@ -7,7 +7,7 @@
 #include "documents/account/QLR3Compte.h"
 #include "framework/foundation/core/CPException.h"
 #include "platform/time/Clock.h"
-#include "tests/fuzz/FuzzAccount.h"
+#include "tests/fuzz/FuzzOpenAccount.h"
 
 #include <cstdint>
 #include <cstring>
@@ -22,15 +22,7 @@ constexpr std::size_t kMaxOperations = 64;
 
 QLR3Compte* RelevesAccount() {
     static fuzz_account::ScratchAccount scratch;
-    static std::unique_ptr<QLR3Compte> compte = [] {
-        const std::vector<std::uint8_t> part = fuzz_account::InfoBlock();
-        CPFileSpec spec;
-        if (!scratch.Fill(part.data(), part.size()) || !PathToFileSpec(scratch.File(), spec))
-            return std::unique_ptr<QLR3Compte>();
-        auto opened = std::make_unique<QLR3Compte>(nullptr, nullptr, spec);
-        opened->Open(false, true, false);
-        return opened;
-    }();
+    static std::unique_ptr<QLR3Compte> compte = fuzz_account::OpenScratchAccount(scratch, fuzz_account::InfoBlock());
     return compte.get();
 }
 

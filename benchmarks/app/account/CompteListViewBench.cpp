@@ -9,6 +9,7 @@
 #include "app/account/QLRCompteList.h"
 #include "benchmarks/BenchAccountFile.h"
 #include "benchmarks/BenchFloor.h"
+#include "benchmarks/BenchViews.h"
 #include "benchmarks/BenchFolder.h"
 #include "documents/account/QLR3Compte.h"
 #include "framework/foundation/text/DateText.h"
@@ -43,21 +44,6 @@ const char* const kTitles[] = {"Date", "N", "Ch\xC3\xA8que", "Libell\xC3\xA9", "
                                "Montant", "D\xC3\xA9pense", "Recette", "Solde"};
 constexpr int kAmountColumn = 7;
 constexpr int kLabelColumn = 3;
-
-void Settle() {
-    QApplication::processEvents();
-}
-
-// Through the whole list a screenful at a time, each screen painted at once.
-void ScrollThrough(QAbstractScrollArea* area) {
-    QScrollBar* bar = area->verticalScrollBar();
-    const int step = std::max(1, area->viewport()->height());
-    for (int value = 0; value <= bar->maximum(); value += step) {
-        bar->setValue(value);
-        area->viewport()->repaint();
-    }
-    bar->setValue(0);
-}
 
 Operation NewOperation(std::uint32_t n) {
     Operation operation;
@@ -197,79 +183,61 @@ private:
     QTableView mView;
 };
 
-// Each benchmark builds its side once: 30,000 operations take a while to read.
-template <typename Side>
-std::unique_ptr<Side> Build() {
-    platform::EnsureApplication();
-    platform::SetViewAnimationAvailable(false);
-    auto side = std::make_unique<Side>();
-    Settle();
-    return side;
-}
-
-template <typename Side>
-void Report(const char* floor, benchmark::State& state, const bench::IterationClock& clock) {
-    if constexpr (std::is_same_v<Side, PlainSide>)
-        bench::RecordFloor(floor, state, clock);
-    else
-        bench::ReportRatio(floor, state, clock);
-}
-
 template <typename Side>
 void BM_ScrollDrawingTheVisibleRows(benchmark::State& state) {
-    const auto built = Build<Side>();
+    const auto built = bench::BuildSide<Side>();
     bench::IterationClock clock;
     for (auto _ : state) {
         clock.Start();
-        ScrollThrough(built->Area());
+        bench::ScrollThrough(built->Area());
         clock.Stop();
     }
-    Report<Side>("scroll", state, clock);
+    bench::RecordOrReport(std::is_same_v<Side, PlainSide>, "scroll", state, clock);
 }
 BENCHMARK_TEMPLATE(BM_ScrollDrawingTheVisibleRows, PlainSide)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_TEMPLATE(BM_ScrollDrawingTheVisibleRows, ListSide)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 template <typename Side>
 void BM_ResortByAmountThroughTheTitle(benchmark::State& state) {
-    const auto built = Build<Side>();
+    const auto built = bench::BuildSide<Side>();
     bench::IterationClock clock;
     for (auto _ : state) {
         state.PauseTiming();
         built->SortLabel();
-        Settle();
+        bench::SettleEvents();
         state.ResumeTiming();
         clock.Start();
         built->SortAmount();
-        Settle();
+        bench::SettleEvents();
         clock.Stop();
     }
-    Report<Side>("amount", state, clock);
+    bench::RecordOrReport(std::is_same_v<Side, PlainSide>, "amount", state, clock);
 }
 BENCHMARK_TEMPLATE(BM_ResortByAmountThroughTheTitle, PlainSide)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_TEMPLATE(BM_ResortByAmountThroughTheTitle, ListSide)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 template <typename Side>
 void BM_ResortByLabelThroughTheTitle(benchmark::State& state) {
-    const auto built = Build<Side>();
+    const auto built = bench::BuildSide<Side>();
     bench::IterationClock clock;
     for (auto _ : state) {
         state.PauseTiming();
         built->SortAmount();
-        Settle();
+        bench::SettleEvents();
         state.ResumeTiming();
         clock.Start();
         built->SortLabel();
-        Settle();
+        bench::SettleEvents();
         clock.Stop();
     }
-    Report<Side>("label", state, clock);
+    bench::RecordOrReport(std::is_same_v<Side, PlainSide>, "label", state, clock);
 }
 BENCHMARK_TEMPLATE(BM_ResortByLabelThroughTheTitle, PlainSide)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_TEMPLATE(BM_ResortByLabelThroughTheTitle, ListSide)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 template <typename Side>
 void BM_OneOperationAddedReachingTheScreen(benchmark::State& state) {
-    const auto built = Build<Side>();
+    const auto built = bench::BuildSide<Side>();
     bench::IterationClock clock;
     std::uint32_t n = 0;
     for (auto _ : state) {
@@ -277,7 +245,7 @@ void BM_OneOperationAddedReachingTheScreen(benchmark::State& state) {
         built->AddOne(++n);
         clock.Stop();
     }
-    Report<Side>("added", state, clock);
+    bench::RecordOrReport(std::is_same_v<Side, PlainSide>, "added", state, clock);
 }
 BENCHMARK_TEMPLATE(BM_OneOperationAddedReachingTheScreen, PlainSide)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK_TEMPLATE(BM_OneOperationAddedReachingTheScreen, ListSide)->Unit(benchmark::kMillisecond)->Iterations(50);

@@ -9,6 +9,7 @@
 #include "app/exchange/bankimport/views/QLRInternetDataViews.h"
 #include "benchmarks/BenchAccountFile.h"
 #include "benchmarks/BenchFloor.h"
+#include "benchmarks/BenchViews.h"
 #include "benchmarks/BenchFolder.h"
 #include "documents/account/QLR3Compte.h"
 #include "framework/foundation/io/CPFileSpec.h"
@@ -47,20 +48,6 @@ constexpr std::int16_t kLineColumns[] = {line_col::kDate, line_col::kNumero, lin
                                          line_col::kRecette};
 constexpr int kLabelSection = 2;
 constexpr int kDateSection = 0;
-
-void SettleLines() {
-    QApplication::processEvents();
-}
-
-void ScrollLines(QAbstractScrollArea* area) {
-    QScrollBar* bar = area->verticalScrollBar();
-    const int step = std::max(1, area->viewport()->height());
-    for (int value = 0; value <= bar->maximum(); value += step) {
-        bar->setValue(value);
-        area->viewport()->repaint();
-    }
-    bar->setValue(0);
-}
 
 // Labels in no order, so that a sort moves nearly every line.
 std::string LinesStoreText() {
@@ -187,52 +174,35 @@ private:
 };
 
 template <typename Side>
-std::unique_ptr<Side> BuildLines() {
-    platform::EnsureApplication();
-    platform::SetViewAnimationAvailable(false);
-    auto side = std::make_unique<Side>();
-    SettleLines();
-    return side;
-}
-
-template <typename Side>
-void ReportLines(const char* floor, benchmark::State& state, const bench::IterationClock& clock) {
-    if constexpr (std::is_same_v<Side, PlainLinesSide>)
-        bench::RecordFloor(floor, state, clock);
-    else
-        bench::ReportRatio(floor, state, clock);
-}
-
-template <typename Side>
 void BM_LinesSortedByLabel(benchmark::State& state) {
-    const auto built = BuildLines<Side>();
+    const auto built = bench::BuildSide<Side>();
     bench::IterationClock clock;
     for (auto _ : state) {
         state.PauseTiming();
         built->SortDate();
-        SettleLines();
+        bench::SettleEvents();
         state.ResumeTiming();
         clock.Start();
         built->SortLabel();
         built->Area()->viewport()->repaint();
-        SettleLines();
+        bench::SettleEvents();
         clock.Stop();
     }
-    ReportLines<Side>("lines-label", state, clock);
+    bench::RecordOrReport(std::is_same_v<Side, PlainLinesSide>, "lines-label", state, clock);
 }
 BENCHMARK_TEMPLATE(BM_LinesSortedByLabel, PlainLinesSide)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_TEMPLATE(BM_LinesSortedByLabel, LinesSide)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 template <typename Side>
 void BM_LinesScrolledThrough(benchmark::State& state) {
-    const auto built = BuildLines<Side>();
+    const auto built = bench::BuildSide<Side>();
     bench::IterationClock clock;
     for (auto _ : state) {
         clock.Start();
-        ScrollLines(built->Area());
+        bench::ScrollThrough(built->Area());
         clock.Stop();
     }
-    ReportLines<Side>("lines-scroll", state, clock);
+    bench::RecordOrReport(std::is_same_v<Side, PlainLinesSide>, "lines-scroll", state, clock);
 }
 BENCHMARK_TEMPLATE(BM_LinesScrolledThrough, PlainLinesSide)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_TEMPLATE(BM_LinesScrolledThrough, LinesSide)->Unit(benchmark::kMillisecond)->Iterations(3);

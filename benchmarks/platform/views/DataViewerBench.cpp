@@ -5,6 +5,7 @@
 // and redrawn, each beside the plain table doing the same. Run it with QT_QPA_PLATFORM=offscreen
 // where there is no screen.
 
+#include "benchmarks/BenchViews.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/lists/CPDataViewer.h"
 #include "framework/lists/CPDataViewerPanes.h"
@@ -175,44 +176,20 @@ private:
     QTableView mView;
 };
 
-void Settle() {
-    QApplication::processEvents();
-}
-
-// Through the whole list a screenful at a time, each screen painted at once.
-void ScrollThrough(QAbstractScrollArea* area) {
-    QScrollBar* bar = area->verticalScrollBar();
-    const int step = std::max(1, area->viewport()->height());
-    for (int value = 0; value <= bar->maximum(); value += step) {
-        bar->setValue(value);
-        area->viewport()->repaint();
-    }
-    bar->setValue(0);
-}
-
-// Each benchmark builds its side once: 30,000 records take a while to load.
-template <typename Side>
-std::unique_ptr<Side> Build() {
-    platform::EnsureApplication();
-    auto side = std::make_unique<Side>();
-    Settle();
-    return side;
-}
-
 // A sort of the viewer and the same sort of the plain table, each after the same preparation,
 // timed alike in the same run. The time shown is the viewer's; "plain_ms" is the plain table's
 // and "vs_plain" how many times it the viewer takes.
 template <typename Prepare, typename Sort>
 void SortAgainstThePlainTable(benchmark::State& state, Prepare prepare, Sort sort) {
     using Clock = std::chrono::steady_clock;
-    const auto viewer = Build<ViewerSide>();
-    const auto plain = Build<PlainSide>();
+    const auto viewer = bench::BuildSide<ViewerSide>();
+    const auto plain = bench::BuildSide<PlainSide>();
     const auto timed = [&](auto& side) {
         prepare(side);
-        Settle();
+        bench::SettleEvents();
         const Clock::time_point start = Clock::now();
         sort(side);
-        Settle();
+        bench::SettleEvents();
         return std::chrono::duration<double>(Clock::now() - start).count();
     };
     double viewerSeconds = 0;
@@ -249,14 +226,14 @@ BENCHMARK(BM_SortOnTheSecondLevel)->UseManualTime()->Unit(benchmark::kMillisecon
 
 template <typename Side>
 void BM_Find(benchmark::State& state) {
-    const auto built = Build<Side>();
+    const auto built = bench::BuildSide<Side>();
     Side& side = *built;
     for (auto _ : state) {
         side.Find("tiers 29");
-        Settle();
+        bench::SettleEvents();
         state.PauseTiming();
         side.ShowAll();
-        Settle();
+        bench::SettleEvents();
         state.ResumeTiming();
     }
 }
@@ -265,19 +242,19 @@ BENCHMARK_TEMPLATE(BM_Find, PlainSide)->Unit(benchmark::kMillisecond);
 
 template <typename Side>
 void BM_ScrollDrawingTheVisibleCells(benchmark::State& state) {
-    const auto built = Build<Side>();
+    const auto built = bench::BuildSide<Side>();
     Side& side = *built;
     side.SortText();
-    Settle();
+    bench::SettleEvents();
     for (auto _ : state)
-        ScrollThrough(side.Area());
+        bench::ScrollThrough(side.Area());
 }
 BENCHMARK_TEMPLATE(BM_ScrollDrawingTheVisibleCells, ViewerSide)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ScrollDrawingTheVisibleCells, PlainSide)->Unit(benchmark::kMillisecond);
 
 template <typename Side>
 void BM_OneRecordChangedAndRedrawn(benchmark::State& state) {
-    const auto built = Build<Side>();
+    const auto built = bench::BuildSide<Side>();
     Side& side = *built;
     double amount = 0;
     for (auto _ : state) {

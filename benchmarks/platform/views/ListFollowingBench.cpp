@@ -4,6 +4,7 @@
 // QAbstractTableModel of the same rows doing the same, so that the cost of the framework's way
 // through the platform table shows. Run it with QT_QPA_PLATFORM=offscreen where there is no screen.
 
+#include "benchmarks/BenchViews.h"
 #include "framework/foundation/core/CPBroadcaster.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/graphics/CPGraphicEnv.h"
@@ -158,21 +159,6 @@ private:
     QTableView mView;
 };
 
-// Through the whole list a screenful at a time, each screen painted at once.
-void ScrollThrough(QAbstractScrollArea* area) {
-    QScrollBar* bar = area->verticalScrollBar();
-    const int step = std::max(1, area->viewport()->height());
-    for (int value = 0; value <= bar->maximum(); value += step) {
-        bar->setValue(value);
-        area->viewport()->repaint();
-    }
-    bar->setValue(0);
-}
-
-void Settle() {
-    QApplication::processEvents();
-}
-
 const std::vector<Row>& Records() {
     static const std::vector<Row> records = MakeRows(kRecords);
     return records;
@@ -184,7 +170,7 @@ void BM_BatchLoad(benchmark::State& state) {
     Side side;
     for (auto _ : state) {
         side.Load(Records());
-        Settle();
+        bench::SettleEvents();
     }
 }
 BENCHMARK_TEMPLATE(BM_BatchLoad, FrameworkList)->Unit(benchmark::kMillisecond);
@@ -197,11 +183,11 @@ void BM_InsertionsInTheMiddle(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         side.Load(Records());
-        Settle();
+        bench::SettleEvents();
         state.ResumeTiming();
         for (int i = 0; i < kChanges; ++i)
             side.Insert(MakeRow(-i));
-        Settle();
+        bench::SettleEvents();
     }
 }
 BENCHMARK_TEMPLATE(BM_InsertionsInTheMiddle, FrameworkList)->Unit(benchmark::kMillisecond);
@@ -212,11 +198,11 @@ void BM_RewritesOfOneRecord(benchmark::State& state) {
     platform::EnsureApplication();
     Side side;
     side.Load(Records());
-    Settle();
+    bench::SettleEvents();
     for (auto _ : state) {
         for (int i = 0; i < kChanges; ++i)
             side.Rewrite(MakeRow(i));
-        Settle();
+        bench::SettleEvents();
     }
 }
 BENCHMARK_TEMPLATE(BM_RewritesOfOneRecord, FrameworkList)->Unit(benchmark::kMillisecond);
@@ -227,9 +213,9 @@ void BM_ScrollDrawingTheVisibleLines(benchmark::State& state) {
     platform::EnsureApplication();
     Side side;
     side.Load(Records());
-    Settle();
+    bench::SettleEvents();
     for (auto _ : state)
-        ScrollThrough(side.Area());
+        bench::ScrollThrough(side.Area());
 }
 BENCHMARK_TEMPLATE(BM_ScrollDrawingTheVisibleLines, FrameworkList)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ScrollDrawingTheVisibleLines, PlainTable)->Unit(benchmark::kMillisecond);
