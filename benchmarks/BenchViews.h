@@ -3,7 +3,9 @@
 // time, each screen painted at once.
 
 #include <QAbstractScrollArea>
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QLocale>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -11,7 +13,9 @@
 #include "platform/views/ViewAnimation.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace bench {
 
@@ -28,6 +32,50 @@ inline void ScrollThrough(QAbstractScrollArea* area) {
     }
     bar->setValue(0);
 }
+
+// The rows a list shows, as plain texts under their titles, for the plain table a list is measured
+// against. The columns from `firstAmount` on are right-aligned and give their French numbers under
+// Qt::UserRole, so that a proxy sorting by that role sorts them as numbers.
+class PlainTextModel final : public QAbstractTableModel {
+public:
+    template <std::size_t N>
+    PlainTextModel(std::vector<std::vector<QString>> rows, const char* const (&titles)[N], int firstAmount)
+        : mRows(std::move(rows)), mTitles(std::begin(titles), std::end(titles)), mFirstAmount(firstAmount) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(mRows.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(mTitles.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        const QString& text = mRows[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
+        const bool amount = index.column() >= mFirstAmount;
+        if (role == Qt::DisplayRole)
+            return text;
+        if (role == Qt::UserRole)
+            return amount ? QVariant(QLocale(QLocale::French).toDouble(text)) : QVariant(text);
+        if (role == Qt::TextAlignmentRole && amount)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return QString::fromUtf8(mTitles[static_cast<std::size_t>(section)]);
+        return {};
+    }
+    void Append(std::vector<QString> row) {
+        const int at = rowCount();
+        beginInsertRows(QModelIndex(), at, at);
+        mRows.push_back(std::move(row));
+        endInsertRows();
+    }
+
+private:
+    std::vector<std::vector<QString>> mRows;
+    std::vector<const char*> mTitles;
+    int mFirstAmount;
+};
 
 // A benchmark's side (the list measured, or its plain floor) built once with the application,
 // without animations, its first events handled: a side of 30,000 rows takes a while to make.

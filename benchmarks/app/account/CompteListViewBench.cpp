@@ -104,47 +104,9 @@ private:
     std::unique_ptr<testing_compte_list::CompteListHost> mHost;
 };
 
-// The same rows and columns as plain texts, amounts sorting as numbers.
-class PlainModel final : public QAbstractTableModel {
-public:
-    explicit PlainModel(std::vector<std::vector<QString>> rows) : mRows(std::move(rows)) {}
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : static_cast<int>(mRows.size());
-    }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : static_cast<int>(std::size(kTitles));
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        const QString& text = mRows[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
-        if (role == Qt::DisplayRole)
-            return text;
-        if (role == Qt::UserRole)
-            return index.column() >= kAmountColumn ? QVariant(QLocale(QLocale::French).toDouble(text))
-                                                   : QVariant(text);
-        if (role == Qt::TextAlignmentRole && index.column() >= kAmountColumn)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return {};
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return QString::fromUtf8(kTitles[section]);
-        return {};
-    }
-    void Append(std::vector<QString> row) {
-        const int at = rowCount();
-        beginInsertRows(QModelIndex(), at, at);
-        mRows.push_back(std::move(row));
-        endInsertRows();
-    }
-
-private:
-    std::vector<std::vector<QString>> mRows;
-};
-
 class PlainSide {
 public:
-    PlainSide() : mModel(ListSide().Texts()) {
+    PlainSide() : mModel(ListSide().Texts(), kTitles, kAmountColumn) {
         mProxy.setSourceModel(&mModel);
         mProxy.setSortRole(Qt::UserRole);
         mProxy.setDynamicSortFilter(true);
@@ -178,7 +140,7 @@ private:
                              QPoint(header->sectionViewportPosition(section) + 10, header->height() / 2));
     }
 
-    PlainModel mModel;
+    bench::PlainTextModel mModel;
     QSortFilterProxyModel mProxy;
     QTableView mView;
 };

@@ -48,6 +48,8 @@ constexpr std::int16_t kLineColumns[] = {line_col::kDate, line_col::kNumero, lin
                                          line_col::kRecette};
 constexpr int kLabelSection = 2;
 constexpr int kDateSection = 0;
+// "Dépense" and "Recette" are right-aligned.
+constexpr int kFirstLineAmount = 3;
 
 // Labels in no order, so that a sort moves nearly every line.
 std::string LinesStoreText() {
@@ -122,37 +124,9 @@ private:
     std::unique_ptr<QLRInternetDataListView> mList;
 };
 
-class PlainLinesModel final : public QAbstractTableModel {
-public:
-    explicit PlainLinesModel(std::vector<std::vector<QString>> rows) : mRows(std::move(rows)) {}
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : static_cast<int>(mRows.size());
-    }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : static_cast<int>(std::size(kLineTitles));
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        const QString& text = mRows[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
-        if (role == Qt::DisplayRole)
-            return text;
-        if (role == Qt::TextAlignmentRole && index.column() >= 3)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return {};
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return QString::fromUtf8(kLineTitles[section]);
-        return {};
-    }
-
-private:
-    std::vector<std::vector<QString>> mRows;
-};
-
 class PlainLinesSide {
 public:
-    PlainLinesSide() : mModel(LinesSide().Texts()) {
+    PlainLinesSide() : mModel(LinesSide().Texts(), kLineTitles, kFirstLineAmount) {
         mProxy.setSourceModel(&mModel);
         mView.resize(kWidth, kHeight);
         mView.setModel(&mProxy);
@@ -168,7 +142,7 @@ public:
     QAbstractScrollArea* Area() { return &mView; }
 
 private:
-    PlainLinesModel mModel;
+    bench::PlainTextModel mModel;
     QSortFilterProxyModel mProxy;
     QTableView mView;
 };
