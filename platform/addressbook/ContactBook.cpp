@@ -177,8 +177,9 @@ EVCardAttribute* NewItemAttribute(const ContactItem& item, ContactList list) {
     return attribute;
 }
 
-EVCardAttribute* NewTextAttribute(const char* name, const std::vector<std::string>& values) {
-    EVCardAttribute* attribute = e_vcard_attribute_new(nullptr, name);
+EVCardAttribute* NewTextAttribute(const char* name, const std::vector<std::string>& values,
+                                  const char* group = nullptr) {
+    EVCardAttribute* attribute = e_vcard_attribute_new(group, name);
     for (const std::string& value : values)
         e_vcard_attribute_add_value(attribute, value.c_str());
     return attribute;
@@ -352,25 +353,29 @@ struct ContactRecord::Impl {
     bool Writes(Slot slot) const { return isNew || changed.contains(slot); }
 
     // The properties a changed slot writes (none removes them).
-    std::vector<EVCardAttribute*> Write(Slot slot, std::vector<std::vector<bool>>& used) const {
+    // A text property rewritten in place keeps the group of the one it replaces (the label that
+    // another tool tied to it).
+    std::vector<EVCardAttribute*> Write(Slot slot, std::vector<std::vector<bool>>& used, const char* group) const {
         switch (slot) {
         case Slot::kUid:
-            return {NewTextAttribute(EVC_UID, {uid})};
+            return {NewTextAttribute(EVC_UID, {uid}, group)};
         case Slot::kFormattedName:
-            return {NewTextAttribute(EVC_FN, {FormattedName()})};
+            return {NewTextAttribute(EVC_FN, {FormattedName()}, group)};
         case Slot::kName:
-            return {NewTextAttribute(EVC_N, KeptParts(EVC_N, {Text(ContactText::kLastName),
-                                                              Text(ContactText::kFirstName), "", "", ""}))};
+            return {NewTextAttribute(EVC_N,
+                                     KeptParts(EVC_N, {Text(ContactText::kLastName), Text(ContactText::kFirstName), "",
+                                                       "", ""}),
+                                     group)};
         case Slot::kOrganization:
-            return TextAttributes(EVC_ORG, KeptParts(EVC_ORG, {Text(ContactText::kOrganization)}));
+            return TextAttributes(EVC_ORG, KeptParts(EVC_ORG, {Text(ContactText::kOrganization)}), group);
         case Slot::kKind:
             return company ? std::vector{NewTextAttribute(kShowAs, {"COMPANY"})} : std::vector<EVCardAttribute*>{};
         case Slot::kHomePage:
-            return TextAttributes(EVC_URL, {Text(ContactText::kHomePage)});
+            return TextAttributes(EVC_URL, {Text(ContactText::kHomePage)}, group);
         case Slot::kSiren:
-            return TextAttributes(kSirenProperty, {Text(ContactText::kSiren)});
+            return TextAttributes(kSirenProperty, {Text(ContactText::kSiren)}, group);
         case Slot::kNote:
-            return TextAttributes(EVC_NOTE, {Text(ContactText::kNote)});
+            return TextAttributes(EVC_NOTE, {Text(ContactText::kNote)}, group);
         case Slot::kPhones:
             return ItemAttributes(ContactList::kPhones, used);
         case Slot::kEmails:
@@ -410,10 +415,11 @@ struct ContactRecord::Impl {
         return parts;
     }
 
-    static std::vector<EVCardAttribute*> TextAttributes(const char* name, const std::vector<std::string>& parts) {
+    static std::vector<EVCardAttribute*> TextAttributes(const char* name, const std::vector<std::string>& parts,
+                                                        const char* group) {
         if (parts.empty() || parts.front().empty())
             return {};
-        return {NewTextAttribute(name, parts)};
+        return {NewTextAttribute(name, parts, group)};
     }
 
     // An item as it was read keeps the file's own property, with its parameters and group.
@@ -441,10 +447,10 @@ struct ContactRecord::Impl {
         EVCard* out = e_vcard_new();
         std::vector<std::vector<bool>> used(originals.size());
         std::set<Slot> written;
-        auto emit = [&](Slot slot) {
+        auto emit = [&](Slot slot, const char* group) {
             if (!written.insert(slot).second)
                 return;
-            for (EVCardAttribute* attribute : Write(slot, used))
+            for (EVCardAttribute* attribute : Write(slot, used, group))
                 e_vcard_append_attribute(out, attribute);
         };
         if (card != nullptr) {
@@ -455,14 +461,14 @@ struct ContactRecord::Impl {
                 if (SameName(name, EVC_VERSION))
                     continue;
                 if (SlotOfProperty(name, slot) && Writes(slot))
-                    emit(slot);
+                    emit(slot, e_vcard_attribute_get_group(attribute));
                 else
                     e_vcard_append_attribute(out, e_vcard_attribute_copy(attribute));
             }
         }
         for (Slot slot : kSlots)
             if (Writes(slot))
-                emit(slot);
+                emit(slot, nullptr);
         return out;
     }
 
