@@ -209,6 +209,50 @@ bool BeginsAsVCard(std::string_view bytes) {
     return bytes.size() >= kBegin.size() && g_ascii_strncasecmp(bytes.data(), kBegin.data(), kBegin.size()) == 0;
 }
 
+// The card without the grouped properties whose name no card may hold, on which the library's
+// parser loses memory: a name empty after its group ("item1.:x"), holding other characters than
+// letters, digits, "-" and "_" ("item1.T L:x"), or ending the line ("item1.TEL"). Lines are taken
+// as the parser takes them: a line break followed by a blank or a tab continues the line.
+bool IsSafeGroupedName(const std::string& name, bool delimited) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos)
+        return true;
+    const std::string_view property = std::string_view(name).substr(dot + 1);
+    return delimited && !property.empty() && property.back() != '.' &&
+           std::all_of(property.begin(), property.end(),
+                       [](char c) { return g_ascii_isalnum(c) || c == '-' || c == '_' || c == '.'; });
+}
+
+std::string WithoutMalformedGroupedProperties(std::string_view bytes) {
+    std::string kept;
+    kept.reserve(bytes.size());
+    std::size_t position = 0;
+    while (position < bytes.size()) {
+        const std::size_t start = position;
+        std::string name;
+        bool inName = true;
+        while (position < bytes.size()) {
+            const char c = bytes[position];
+            if (c == '\r' || c == '\n') {
+                position += c == '\r' && position + 1 < bytes.size() && bytes[position + 1] == '\n' ? 2 : 1;
+                if (position < bytes.size() && (bytes[position] == ' ' || bytes[position] == '\t')) {
+                    ++position;
+                    continue;
+                }
+                break;
+            }
+            if (c == ':' || c == ';')
+                inName = false;
+            else if (inName)
+                name += c;
+            ++position;
+        }
+        if (IsSafeGroupedName(name, !inName))
+            kept.append(bytes.substr(start, position - start));
+    }
+    return kept;
+}
+
 // Case folded for the comparisons of a search; bytes that are not UTF-8 compare as they are.
 std::string Folded(const std::string& text) {
     if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
@@ -492,7 +536,7 @@ std::unique_ptr<ContactRecord> ContactRecord::FromVCard(std::string_view bytes, 
     if (!BeginsAsVCard(bytes))
         return nullptr;
     QuietVCardLibrary();
-    const std::string text(bytes);
+    const std::string text = WithoutMalformedGroupedProperties(bytes);
     auto impl = std::make_unique<Impl>();
     EVCard* card = e_vcard_new_from_string(text.c_str());
     impl->Read(card);

@@ -253,4 +253,17 @@ TEST(ContactRecordReading, BytesThatAreNoVCardGiveNoContact) {
         << "a card cut short and not UTF-8 still reads";
 }
 
+TEST(ContactRecordReading, GroupedPropertiesNoCardMayHoldAreLeftOut) {
+    std::unique_ptr<ContactRecord> record = ContactRecord::FromVCard(
+        Card({"BEGIN:VCARD", "VERSION:3.0", "item1.:vide", "item2.T L:blanc", "item3.TEL", "item4.N", " OTE:pli",
+              "item5.TEL;TYPE=CELL:06", "N:A;;;;", "END:VCARD"}),
+        "x");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(Text(*record, ContactText::kLastName), "A");
+    EXPECT_EQ(Text(*record, ContactText::kNote), "pli") << "a folded line is one property";
+    EXPECT_EQ(record->GetItems(ContactList::kPhones), (std::vector<ContactItem>{{"cell", "06", {}}}));
+    EXPECT_EQ(record->ToVCard(), Card({"BEGIN:VCARD", "VERSION:3.0", "item4.NOTE:pli", "item5.TEL;TYPE=CELL:06",
+                                       "N:A;;;;", "UID:x", "END:VCARD"}));
+}
+
 }  // namespace
