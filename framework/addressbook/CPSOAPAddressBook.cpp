@@ -132,6 +132,15 @@ std::unique_ptr<CPXMLNode> EntryOf(const CPXMLDocument* document) {
     return document != nullptr ? ElementNamed(*document, "entry") : nullptr;
 }
 
+// The "id" of a copied "entry"; 0 without one.
+CPAddressBookRef EntryRefOf(const CPXMLDocument* document) {
+    const std::unique_ptr<CPXMLNode> entry = EntryOf(document);
+    CPAddressBookRef ref = 0;
+    if (entry != nullptr)
+        ReadId(*entry, ref);
+    return ref;
+}
+
 // The phones' and the e-mails' lists: a kind, a name and a text each.
 template <typename Item>
 bool GetItemAt(const CPArray_T<Item>& items, Str255 Item::*text, std::int64_t index, OSType& kind, StringPtr name,
@@ -612,11 +621,7 @@ void CPSOAPAddressBookEntry::ReadItems() {
 }
 
 CPAddressBookRef CPSOAPAddressBookEntry::GetRef() {
-    const std::unique_ptr<CPXMLNode> entry = Element();
-    CPAddressBookRef ref = 0;
-    if (entry != nullptr)
-        ReadId(*entry, ref);
-    return ref;
+    return EntryRefOf(mDocument.get());
 }
 
 OSType CPSOAPAddressBookEntry::GetKind() {
@@ -628,8 +633,7 @@ OSType CPSOAPAddressBookEntry::GetKind() {
 }
 
 bool CPSOAPAddressBookEntry::GetField(OSType field, StringPtr text) {
-    const std::unique_ptr<CPXMLNode> entry = Element();
-    return ReadField(mChanges, entry.get(), soap_ab::EntryFields(), kReadableEntryFields, field, text);
+    return ReadField(mChanges, Element().get(), soap_ab::EntryFields(), kReadableEntryFields, field, text);
 }
 
 bool CPSOAPAddressBookEntry::SetField(OSType field, ConstStringPtr text) {
@@ -799,16 +803,11 @@ std::unique_ptr<CPXMLNode> CPSOAPAddressBookEvent::Element() const {
 }
 
 CPAddressBookRef CPSOAPAddressBookEvent::GetRef() {
-    const std::unique_ptr<CPXMLNode> entry = Element();
-    CPAddressBookRef ref = 0;
-    if (entry != nullptr)
-        ReadId(*entry, ref);
-    return ref;
+    return EntryRefOf(mDocument.get());
 }
 
 bool CPSOAPAddressBookEvent::GetField(OSType field, StringPtr text) {
-    const std::unique_ptr<CPXMLNode> entry = Element();
-    return ReadField(mChanges, entry.get(), soap_ab::EventFields(), kReadableEventFields, field, text);
+    return ReadField(mChanges, Element().get(), soap_ab::EventFields(), kReadableEventFields, field, text);
 }
 
 bool CPSOAPAddressBookEvent::SetField(OSType field, ConstStringPtr text) {

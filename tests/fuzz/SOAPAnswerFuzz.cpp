@@ -7,6 +7,7 @@
 #include "platform/system/SystemInfo.h"
 #include "platform/system/Trace.h"
 #include "tests/fuzz/FuzzAccount.h"
+#include "tests/fuzz/FuzzHttp.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -59,14 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)quiet;
     const std::string body(reinterpret_cast<const char*>(data), size);
-    platform::SetHttpSender([&body](const platform::HttpRequest& request) {
-        platform::HttpAnswer answer;
-        answer.outcome = platform::HttpAnswer::Outcome::kResponse;
-        answer.status = 200;
-        answer.finalAddress = request.address;
-        answer.body = body;
-        return answer;
-    });
+    fuzz_http::AnswerEveryRequestWith(body);
     {
         CPSOAPAddressBook book(kText, kText, kText, kText, kText);
         book.IsAvailable();

@@ -4,6 +4,7 @@
 #include "framework/addressbook/MacAppleAddressBook.h"
 
 #include "tests/testing/PStringTesting.h"
+#include "tests/platform/addressbook/ContactTesting.h"
 #include "tests/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,10 @@
 namespace {
 
 using testing_files::ReadFileText;
+using testing_vcard::Card;
 using testing_files::WriteFileText;
 using testing_pstring::Bytes;
 using testing_pstring::P;
-
-std::string Card(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
 
 class SystemAddressBookTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 
 #include "platform/addressbook/ContactBook.h"
 
+#include "tests/platform/addressbook/ContactTesting.h"
 #include "tests/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,16 +21,9 @@ using platform::ContactList;
 using platform::ContactRecord;
 using platform::ContactText;
 using testing_files::ReadFileText;
+using testing_vcard::Card;
 using testing_files::TempFolder;
 using testing_files::WriteFileText;
-
-// Lines joined with CR LF, the last one ended too.
-std::string Card(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
 
 // A contact written by another tool: a grouped e-mail with its label, a preferred phone, and
 // properties the book does not use.
