@@ -722,8 +722,7 @@ std::int64_t CPSOAPAddressBookEntry::CountEmails() {
 }
 
 bool CPSOAPAddressBookEntry::GetEmailAt(std::int64_t index, OSType& kind, StringPtr name, StringPtr address) {
-    return GetItemAt(mEmails, &CPSOAPAddressBookEmail::address, index, kind, name,
-                                                address);
+    return GetItemAt(mEmails, &CPSOAPAddressBookEmail::address, index, kind, name, address);
 }
 
 bool CPSOAPAddressBookEntry::SetEmailAt(std::int64_t index, OSType kind, ConstStringPtr name,
@@ -778,8 +777,9 @@ bool CPSOAPAddressBookAddress::GetField(OSType field, StringPtr text) {
     if (field == ab_code::kAddressType)
         return false;
     const std::unique_ptr<CPXMLNode> element = Element();
-    static constexpr std::array kReadable = {ab_code::kStreet, ab_code::kStreet2,    ab_code::kStreet3, ab_code::kAddressCity,
-                                             ab_code::kState,  ab_code::kAddressZip, ab_code::kCountry};
+    static constexpr std::array kReadable = {ab_code::kStreet,      ab_code::kStreet2, ab_code::kStreet3,
+                                             ab_code::kAddressCity, ab_code::kState,   ab_code::kAddressZip,
+                                             ab_code::kCountry};
     return ReadFieldOf(element.get(), soap_ab::AddressFields(), kReadable, field, text);
 }
 

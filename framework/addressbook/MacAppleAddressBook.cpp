@@ -648,8 +648,9 @@ bool MacAppleAddressBookAddress::SetField(OSType field, ConstStringPtr text) {
 bool MacAppleAddressBookAddress::Save() {
     MacAppleAddressBookEntry::Items& addresses = mAppleEntry.Working(ContactList::kAddresses);
     if (mIdentifier >= 0) {
-        const auto found = std::find_if(addresses.begin(), addresses.end(),
-                                        [&](const MacAppleAddressBookItem& item) { return item.identifier == mIdentifier; });
+        const auto found =
+            std::find_if(addresses.begin(), addresses.end(),
+                         [&](const MacAppleAddressBookItem& item) { return item.identifier == mIdentifier; });
         if (found == addresses.end())
             return false;
         found->item.label = mLabel;

@@ -25,7 +25,19 @@ constexpr std::uintmax_t kLargestContactFile = 16u * 1024u * 1024u;
 
 // The properties the book writes, in the order a new card lists them. A changed one takes the
 // place of the first property of its names in a card read from a file.
-enum class Slot { kUid, kFormattedName, kName, kOrganization, kKind, kHomePage, kSiren, kNote, kPhones, kEmails, kAddresses };
+enum class Slot {
+    kUid,
+    kFormattedName,
+    kName,
+    kOrganization,
+    kKind,
+    kHomePage,
+    kSiren,
+    kNote,
+    kPhones,
+    kEmails,
+    kAddresses,
+};
 constexpr std::array kSlots = {Slot::kUid,      Slot::kFormattedName, Slot::kName,   Slot::kOrganization,
                                Slot::kKind,     Slot::kHomePage,      Slot::kSiren,  Slot::kNote,
                                Slot::kPhones,   Slot::kEmails,        Slot::kAddresses};
@@ -190,7 +202,8 @@ void QuietVCardLibrary() {
     static std::once_flag once;
     std::call_once(once, [] {
         g_log_set_handler(
-            "libebook-contacts", static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
+            "libebook-contacts",
+            static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
             [](const gchar*, GLogLevelFlags, const gchar* message, gpointer) {
                 WriteTrace(std::string("vCard : ") + (message != nullptr ? message : ""));
             },

@@ -145,7 +145,8 @@ bool CPSOAPAnswer::ReadEnvelope(std::string_view bytes) {
     if (!platform::ParseXml(bytes.data(), bytes.size(), document))
         return false;
     const XmlNode* envelope = FirstElement(document);
-    const XmlNode* body = envelope != nullptr && IsNamed(*envelope, "Envelope") ? ChildNamed(*envelope, "Body") : nullptr;
+    const XmlNode* body =
+        envelope != nullptr && IsNamed(*envelope, "Envelope") ? ChildNamed(*envelope, "Body") : nullptr;
     if (body == nullptr)
         return false;
     const XmlNode* content = FirstElement(*body);

@@ -35,7 +35,8 @@ ScriptedAnswer PingAnswer(int ticks) {
     ScriptedAnswer reply;
     reply.body = "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
                  "<r><answer>&lt;AB_Answer&gt;&lt;ping&gt;" +
-                 std::to_string(ticks) + "&lt;/ping&gt;&lt;/AB_Answer&gt;</answer></r></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+                 std::to_string(ticks) +
+                 "&lt;/ping&gt;&lt;/AB_Answer&gt;</answer></r></SOAP-ENV:Body></SOAP-ENV:Envelope>";
     return reply;
 }
 
