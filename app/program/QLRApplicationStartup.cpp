@@ -23,6 +23,7 @@
 #include "app/group/QLRRecordListDisplays.h"
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
+#include "app/shell/addressbook/QLRAddressBookMaker.h"
 #include "app/shell/internet/QLRFrameworkInternetServices.h"
 #include "app/shell/mail/QLRDesktopMail.h"
 #include "app/shell/QLRTexts.h"
@@ -93,6 +94,7 @@ void InstallApplicationServices() {
     InstallInternetActions();
     InstallStatementLayouts();
     InstallStatementImport();
+    InstallAddressBookMaker();
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {

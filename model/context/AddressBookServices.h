@@ -1,21 +1,10 @@
 #pragma once
-// What the data model asks of the outside address books: a connector that can be reached and
-// opened, and the maker of the two kinds of connector the group's links name. The address-book
-// subsystem installs its maker; tests install doubles. Without a maker no connector is made.
+// The maker of the two kinds of address book the group's links name. The program installs its
+// maker; tests install doubles. Without a maker no address book is made.
 
-#include "framework/foundation/text/CPTypes.h"
+#include "framework/addressbook/CPAddressBook.h"
 
 #include <memory>
-
-class CPAddressBook {
-public:
-    virtual ~CPAddressBook() = default;
-
-    // Whether the address book can be reached.
-    virtual bool IsAvailable() = 0;
-    // True when the address book was opened for this user.
-    virtual bool Open(ConstStringPtr user, ConstStringPtr password) = 0;
-};
 
 class CPAddressBookMaker {
 public:

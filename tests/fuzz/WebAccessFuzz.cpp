@@ -9,6 +9,7 @@
 #include "platform/network/HttpRequest.h"
 #include "platform/system/SystemInfo.h"
 #include "tests/fuzz/FuzzAccount.h"
+#include "tests/fuzz/FuzzHttp.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -48,14 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t cut = bytes.find('\0');
     const std::string script = bytes.substr(0, cut);
     const std::string page = cut == std::string::npos ? std::string() : bytes.substr(cut + 1);
-    platform::SetHttpSender([&page](const platform::HttpRequest& request) {
-        platform::HttpAnswer answer;
-        answer.outcome = platform::HttpAnswer::Outcome::kResponse;
-        answer.status = 200;
-        answer.finalAddress = request.address;
-        answer.body = page;
-        return answer;
-    });
+    fuzz_http::AnswerEveryRequestWith(page);
     {
         QuickWebAccess access;
         CPPtrStream stream(script.data(), static_cast<std::uint32_t>(script.size()));

@@ -150,6 +150,8 @@ class BookDouble : public CPAddressBook {
 public:
     BookDouble(BookLog& log, bool available, bool opens) : mLog(log), mAvailable(available), mOpens(opens) {}
     ~BookDouble() override { mLog.calls.push_back("destroyed"); }
+    OSType GetKind() override { return ab_code::kSystemBook; }
+    OSType GetEntryModel() override { return ab_code::kPersonOrCompany; }
     bool IsAvailable() override {
         mLog.calls.push_back("available?");
         return mAvailable;
