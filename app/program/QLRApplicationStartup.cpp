@@ -21,6 +21,7 @@
 #include "app/exchange/statementimport/QLRStatementImport.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
+#include "app/group/analyses/QLRUserModule.h"
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/internet/QLRFrameworkInternetServices.h"
@@ -93,6 +94,7 @@ void InstallApplicationServices() {
     InstallInternetActions();
     InstallStatementLayouts();
     InstallStatementImport();
+    RegisterUserModuleKinds();
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
