@@ -118,6 +118,20 @@ TEST_F(UserTotauxTest, AnAccountClosingOrLeavingTheBalanceNoLongerCounts) {
     EXPECT_DOUBLE_EQ(CategoryMonth(GroupCategorie("Loyer")).depense.engage, -100.0 + InEuros(-50.0));
 }
 
+TEST_F(UserTotauxTest, ThirdPartiesReadTheProfessionalFlagNotTheBalances) {
+    AddNamed<UserTiers>(group->GetTiersSet(), "Durand");
+    for (QLRCompte* compte : {a, b, c}) {
+        AddNamed<UserTiers>(compte->GetTiersSet(), "Durand");
+        Operation operation = Made(*compte, -40.0, "");
+        operation.tiers = static_cast<std::uint16_t>(IdOf(compte->GetTiersSet(), "Durand"));
+        std::uint32_t position = 0;
+        compte->AddOperation(operation, position, false);
+    }
+    ExtMontantSet cell;
+    Totals().GetTiersMonthTotal(IdOf(group->GetTiersSet(), "Durand"), kMay, k2024, cell);
+    EXPECT_DOUBLE_EQ(cell.depense.engage, -80.0 + InEuros(-40.0)) << "C counts: its `pro` is on";
+}
+
 TEST_F(UserTotauxTest, ASecurityOfBIsTheGroupsEntryInTheMainCurrency) {
     Titre titre;
     titre.initialQuantity = 10.0;
