@@ -14,8 +14,9 @@ namespace bench {
 constexpr CPDate kFirstDate = 0xDDF54A00;
 constexpr CPDate kDay = 86400;
 
-// `tiers`: the third party every operation names (0: none).
-inline std::vector<std::uint8_t> AccountDataPart(std::uint16_t operations, std::uint16_t tiers = 0) {
+// `tiers`, `categorie`, `affectation`: the records every operation names (0: none).
+inline std::vector<std::uint8_t> AccountDataPart(std::uint16_t operations, std::uint16_t tiers = 0,
+                                                 std::uint16_t categorie = 0, std::uint16_t affectation = 0) {
     constexpr std::size_t kSlot = 256;
     constexpr std::size_t kBlock = 512;
     const CPDataEncoding encoding = CPDataEncoding::BigEndian();
@@ -33,6 +34,8 @@ inline std::vector<std::uint8_t> AccountDataPart(std::uint16_t operations, std::
         operation.status = 1;
         operation.mois = 5;
         operation.tiers = tiers;
+        operation.categorie = categorie;
+        operation.affectation = affectation;
         infos.total.engage += operation.montant;
         QLR3Operation stored;
         QLR3Operation::FromModel(stored, operation);

@@ -68,47 +68,11 @@ void QLRCompteModule::SetShowStatus(bool prevu, bool engage, bool pointe) {
 }
 
 bool QLRCompteModule::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
-    switch (command) {
-    case qlr_module_command::kShowPrevu:
-        enabled = true;
-        marked = GetShowPrevu();
-        return true;
-    case qlr_module_command::kShowEngage:
-        enabled = true;
-        marked = GetShowEngage();
-        return true;
-    case qlr_module_command::kShowPointe:
-        enabled = true;
-        marked = GetShowPointe();
-        return true;
-    case qlr_module_command::kShowAll:
-        enabled = !(GetShowPrevu() && GetShowEngage() && GetShowPointe());
-        return true;
-    default:
-        return QLRModule::ValidateCommand(command, enabled, marked);
-    }
+    return ValidateShowStatusCommand(command, enabled, marked) || QLRModule::ValidateCommand(command, enabled, marked);
 }
 
 bool QLRCompteModule::ProcessCommand(std::int32_t command) {
-    const bool prevu = GetShowPrevu();
-    const bool engage = GetShowEngage();
-    const bool pointe = GetShowPointe();
-    switch (command) {
-    case qlr_module_command::kShowPrevu:
-        SetShowStatus(!prevu, engage, pointe);
-        return true;
-    case qlr_module_command::kShowEngage:
-        SetShowStatus(prevu, !engage, pointe);
-        return true;
-    case qlr_module_command::kShowPointe:
-        SetShowStatus(prevu, engage, !pointe);
-        return true;
-    case qlr_module_command::kShowAll:
-        SetShowStatus(true, true, true);
-        return true;
-    default:
-        return QLRModule::ProcessCommand(command);
-    }
+    return ProcessShowStatusCommand(command) || QLRModule::ProcessCommand(command);
 }
 
 void QLRCompteModule::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number,

@@ -21,15 +21,6 @@ constexpr std::int16_t kUsedWarning = 3;
 constexpr std::int16_t kDeleteQuestion = 4;
 constexpr std::int16_t kMergePrompt = 5;
 
-// The group record named as the account record `compteID` of `compteSet`; 0 for none.
-std::int16_t GroupRecordNamedAs(CPResourceSet* groupSet, CPResourceSet* compteSet, std::int16_t compteID) {
-    if (compteID == 0 || groupSet == nullptr || compteSet == nullptr || !compteSet->Exists(compteID))
-        return 0;
-    Str255 name;
-    compteSet->GetName(compteID, name);
-    return groupSet->ExistsNamed(name) ? groupSet->GetIDByName(name) : 0;
-}
-
 }  // namespace
 
 std::int16_t QLRUserResourceHandler::FindForOperation(QLRCompte& compte, const Operation& operation) {

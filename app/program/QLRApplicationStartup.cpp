@@ -21,6 +21,7 @@
 #include "app/exchange/statementimport/QLRStatementImport.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
+#include "app/group/analyses/QLRUserModule.h"
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/addressbook/QLRAddressBookMaker.h"
@@ -95,6 +96,7 @@ void InstallApplicationServices() {
     InstallStatementLayouts();
     InstallStatementImport();
     InstallAddressBookMaker();
+    RegisterUserModuleKinds();
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {

@@ -50,7 +50,7 @@ public:
     // ones put there before go first. Nothing without a menu bar.
     void FillRecentGroupsMenu();
     // True once the application has begun to quit.
-    bool IsQuitting() const { return mQuitting; }
+    bool IsQuitting() const override { return mQuitting; }
 
     // The open group, null when none. Only one group is open at a time.
     QLRContainerGroup* GetUserPreferences() const { return mGroup; }

@@ -69,7 +69,10 @@ void QLRModule::SetShowStatus(bool, bool, bool) {
 }
 
 void QLRModule::StartListening() {
-    QLRUserPreferences* group = GetCurrentGroup();
+    FollowGroup(GetCurrentGroup());
+}
+
+void QLRModule::FollowGroup(QLRUserPreferences* group) {
     if (group != mGroup) {
         LeaveGroup();
         mGroup = group;
@@ -172,6 +175,50 @@ bool QLRModule::ProcessCommand(std::int32_t command) {
     if (IsPrintCommand(command))
         return CPPrintableWindowOwner::ObeyCommand(command);
     return IsDisabledCommand(command);
+}
+
+bool QLRModule::ValidateShowStatusCommand(std::int32_t command, bool& enabled, bool& marked) {
+    switch (command) {
+    case qlr_module_command::kShowPrevu:
+        enabled = true;
+        marked = GetShowPrevu();
+        return true;
+    case qlr_module_command::kShowEngage:
+        enabled = true;
+        marked = GetShowEngage();
+        return true;
+    case qlr_module_command::kShowPointe:
+        enabled = true;
+        marked = GetShowPointe();
+        return true;
+    case qlr_module_command::kShowAll:
+        enabled = !(GetShowPrevu() && GetShowEngage() && GetShowPointe());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool QLRModule::ProcessShowStatusCommand(std::int32_t command) {
+    const bool prevu = GetShowPrevu();
+    const bool engage = GetShowEngage();
+    const bool pointe = GetShowPointe();
+    switch (command) {
+    case qlr_module_command::kShowPrevu:
+        SetShowStatus(!prevu, engage, pointe);
+        return true;
+    case qlr_module_command::kShowEngage:
+        SetShowStatus(prevu, !engage, pointe);
+        return true;
+    case qlr_module_command::kShowPointe:
+        SetShowStatus(prevu, engage, !pointe);
+        return true;
+    case qlr_module_command::kShowAll:
+        SetShowStatus(true, true, true);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void QLRModule::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void*) {

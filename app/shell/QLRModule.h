@@ -142,6 +142,15 @@ public:
     // "Page ^1/^2", centred in the band at size 9.
     virtual void DrawPrintFooter(CPGraphicEnv& env, const Rect& band, std::int32_t page, std::int32_t count);
 
+protected:
+    // StartListening with that group (null: none).
+    void FollowGroup(QLRUserPreferences* group);
+    // The statuses shown: 1900 to 1902 are enabled, and marked while their status is shown; 1903
+    // is enabled unless every status is shown. False for the other commands.
+    bool ValidateShowStatusCommand(std::int32_t command, bool& enabled, bool& marked);
+    // 1900 to 1902 switch their status, 1903 shows them all (SetShowStatus); false for the others.
+    bool ProcessShowStatusCommand(std::int32_t command);
+
 private:
     void LeaveGroup();
 

@@ -42,10 +42,7 @@ void QLRPrintPreview::Open(CPWindow* hostWindow, CPPane* hostPane, bool build) {
         hostPane->GetFrame(bounds);
         MakeViews(hostWindow, hostPane, bounds.right - bounds.left, bounds.bottom - bounds.top);
     } else if (GetWindow() == nullptr) {
-        const PaneRect frame{0, 0, 500, 1000};
-        auto* window = new QLRWindow(kWindowID, 1, this, GetTitle(), 0, &frame);
-        SetClosesWindow(true);
-        SetWindow(window);
+        QLRWindow* window = QLRWindow::MakeOwnWindow(this, GetTitle());
         MakeViews(window, window, 1000, 500);
     }
     CPPrintPreview::Open(hostWindow, hostPane, build);

@@ -1,7 +1,6 @@
 #include "documents/account/QLRCompteTotaux.h"
 
 #include "documents/account/QLRCompte.h"
-#include "documents/account/QLRCompteChanges.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPStream.h"
@@ -62,44 +61,11 @@ void QLRCompteTotaux::Attach() {
             set->AddListener(this);
 }
 
-namespace {
-
-// Every kind asked, not quiet.
-class TotauxChangeVisitor : public QLRCompteChangeVisitor {
-public:
-    TotauxChangeVisitor(QLRTotaux& totaux, QLRCompte& compte) : mTotaux(totaux), mCompte(compte) {}
-    void OperationAdded(const Operation& operation) override {
-        mTotaux.AddOperation(mCompte, operation, mAll, false, false);
-    }
-    void OperationChanged(const Operation& former, const Operation& current) override {
-        mTotaux.ChangeOperation(mCompte, former, current, mAll);
-    }
-    void OperationRemoved(const Operation& operation) override { mTotaux.RemoveOperation(mCompte, operation, mAll); }
-    void SplitLineAdded(const Operation& operation, const SousOperation& split) override {
-        mTotaux.AddSplitLine(mCompte, operation, split, mAll, false, false);
-    }
-    void SplitLineChanged(const Operation& operation, const SousOperation& former,
-                          const SousOperation& current) override {
-        mTotaux.ChangeSplitLine(mCompte, operation, former, current, mAll);
-    }
-    void SplitLineRemoved(const Operation& operation, const SousOperation& split) override {
-        mTotaux.RemoveSplitLine(mCompte, operation, split, mAll);
-    }
-
-private:
-    QLRTotaux& mTotaux;
-    QLRCompte& mCompte;
-    const TotauxKinds mAll;
-};
-
-}  // namespace
-
 void QLRCompteTotaux::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number,
                                       void* parameter) {
-    TotauxChangeVisitor visitor(*this, mCompte);
     const bool fromAccount =
         &broadcaster == static_cast<CPBroadcaster*>(&mCompte) && kind == qlr_compte_message::kKind;
-    if (!fromAccount || !VisitCompteChange(number, parameter, visitor))
+    if (!fromAccount || !FollowCompteChange(mCompte, number, parameter, TotauxKinds()))
         QLRTotaux::ListenToMessage(broadcaster, kind, number, parameter);
 }
 

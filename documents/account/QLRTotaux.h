@@ -432,6 +432,14 @@ protected:
     void ApplyOperation(QLRCompte& compte, const Operation& operation, const TotauxKinds& kinds, bool quiet,
                         bool onlyNewFilters, double sign);
     void ApplyTresor(const Operation& operation, bool quiet, bool adding);
+    // The operation's split lines as the account stores them.
+    static std::vector<SousOperation> ReadSplitLines(QLRCompte& compte, const Operation& operation);
+    // An account's operation or split-line message ('CPTE' 6 to 11, not quiet) as the update of
+    // the kinds given; false, nothing done, for another message.
+    bool FollowCompteChange(QLRCompte& compte, std::int32_t number, void* parameter, const TotauxKinds& kinds);
+    // ChangeOperation with the split lines given: an owner may hand them over converted.
+    void ChangeOperationWith(QLRCompte& compte, const Operation& former, const Operation& current,
+                             const std::vector<SousOperation>& splits, const TotauxKinds& kinds);
 
     std::uint8_t mTiersWithVAT = 1;
     std::uint8_t mAffairesWithVAT = 1;

@@ -230,7 +230,8 @@ void QLRTotaux::ComputeTitreTaxGain(QLRCompte& compte, const CPPeriod& period, s
     percent = 0.0f;
     startPrice = 0.0;
     endPrice = 0.0;
-    CPResourceSet* titres = GetTitresSet();
+    // The holding account's own security: the owner's set may number it otherwise.
+    CPResourceSet* titres = compte.GetTitresSet();
     Titre titre;
     if (titres == nullptr || !titres->SafeGet(titreID, &titre, sizeof titre))
         return;

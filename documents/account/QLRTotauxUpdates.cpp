@@ -4,6 +4,7 @@
 #include "documents/account/QLRTotaux.h"
 
 #include "documents/account/QLRCompte.h"
+#include "documents/account/QLRCompteChanges.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/OperationRecords.h"
 
@@ -157,13 +158,22 @@ void QLRTotaux::RemoveOperation(QLRCompte& compte, const Operation& operation, c
 
 void QLRTotaux::ChangeOperation(QLRCompte& compte, const Operation& former, const Operation& current,
                                 const TotauxKinds& kinds) {
-    // The split lines' shares would otherwise stay under the former status, year and filters.
+    ChangeOperationWith(compte, former, current, ReadSplitLines(compte, current), kinds);
+}
+
+std::vector<SousOperation> QLRTotaux::ReadSplitLines(QLRCompte& compte, const Operation& operation) {
     std::vector<SousOperation> splits;
     SousOperation split;
     std::uint32_t position = 0;
-    for (bool found = compte.FirstSousOperation(current, split, position); found;
-         found = compte.NextSousOperation(current, split, position))
+    for (bool found = compte.FirstSousOperation(operation, split, position); found;
+         found = compte.NextSousOperation(operation, split, position))
         splits.push_back(split);
+    return splits;
+}
+
+void QLRTotaux::ChangeOperationWith(QLRCompte& compte, const Operation& former, const Operation& current,
+                                    const std::vector<SousOperation>& splits, const TotauxKinds& kinds) {
+    // The split lines' shares would otherwise stay under the former status, year and filters.
     for (const SousOperation& line : splits)
         MoveSplitLine(compte, former, line, kinds, false, false, -1.0);
     ApplyOperation(compte, former, kinds, false, false, -1.0);
@@ -293,4 +303,45 @@ void QLRTotaux::ComputeTiersTotals() {
 void QLRTotaux::ComputeAffaireTotals() {
     SetKeptCurrent(kAffaires, true);
     Reset(7);
+}
+
+// ---- An account's change messages -----------------------------------------------------------------
+
+namespace {
+
+// Not quiet.
+class TotauxChangeVisitor : public QLRCompteChangeVisitor {
+public:
+    TotauxChangeVisitor(QLRTotaux& totaux, QLRCompte& compte, const TotauxKinds& kinds)
+        : mTotaux(totaux), mCompte(compte), mKinds(kinds) {}
+    void OperationAdded(const Operation& operation) override {
+        mTotaux.AddOperation(mCompte, operation, mKinds, false, false);
+    }
+    void OperationChanged(const Operation& former, const Operation& current) override {
+        mTotaux.ChangeOperation(mCompte, former, current, mKinds);
+    }
+    void OperationRemoved(const Operation& operation) override { mTotaux.RemoveOperation(mCompte, operation, mKinds); }
+    void SplitLineAdded(const Operation& operation, const SousOperation& split) override {
+        mTotaux.AddSplitLine(mCompte, operation, split, mKinds, false, false);
+    }
+    void SplitLineChanged(const Operation& operation, const SousOperation& former,
+                          const SousOperation& current) override {
+        mTotaux.ChangeSplitLine(mCompte, operation, former, current, mKinds);
+    }
+    void SplitLineRemoved(const Operation& operation, const SousOperation& split) override {
+        mTotaux.RemoveSplitLine(mCompte, operation, split, mKinds);
+    }
+
+private:
+    QLRTotaux& mTotaux;
+    QLRCompte& mCompte;
+    const TotauxKinds mKinds;
+};
+
+}  // namespace
+
+bool QLRTotaux::FollowCompteChange(QLRCompte& compte, std::int32_t number, void* parameter,
+                                   const TotauxKinds& kinds) {
+    TotauxChangeVisitor visitor(*this, compte, kinds);
+    return VisitCompteChange(number, parameter, visitor);
 }

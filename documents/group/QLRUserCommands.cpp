@@ -5,6 +5,7 @@
 
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserMasks.h"
+#include "documents/group/QLRUserModuleCreatorObject.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "documents/group/QLRUserPrefsCopyMaker.h"
 #include "framework/foundation/core/CPCommandHandler.h"
@@ -699,21 +700,6 @@ bool QLRUserPreferences::GetVariable(ConstStringPtr name, bool mayAsk, StringPtr
 
 // ---- Model elements -------------------------------------------------------------------------------
 
-// What a script makes a module of the group through; the group's modules come with their own
-// subsystem.
-class QLRUserModuleCreatorObject : public CPTempModelObject {
-public:
-    static constexpr OSType kClass = FourCC("Modu");
-
-    QLRUserModuleCreatorObject(CPModelObject* parent, QLRUserPreferences& group)
-        : CPTempModelObject(parent, kClass), mGroup(group) {}
-
-    QLRUserPreferences& GetGroup() const { return mGroup; }
-
-private:
-    QLRUserPreferences& mGroup;
-};
-
 namespace {
 
 // A new object of the list class on the record `which` designates (an index, an id, a name or a
@@ -826,7 +812,7 @@ bool QLRUserPreferences::GetElementById(OSType elementClass, std::int16_t id, CP
 
 bool QLRUserPreferences::CreateElement(OSType elementClass, CPModelObject*& element) {
     if (elementClass == QLRUserModuleCreatorObject::kClass)
-        return Answer(new QLRUserModuleCreatorObject(this, *this), element);
+        return Answer(new QLRUserModuleCreatorObject(*this), element);
     if (!IsGroupList(elementClass))
         return CPDefinedModelObject::CreateElement(elementClass, element);
     return Answer(MakeGroupElement(*this, elementClass, QLRNewRecord{}), element);

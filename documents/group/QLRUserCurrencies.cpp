@@ -308,9 +308,12 @@ double QLRUserPreferences::GetDeviseRate(OSType code) {
 }
 
 double QLRUserPreferences::ConvertAmount(OSType code, double amount, bool toMain) {
+    return ConvertAtRate(GetDeviseRate(code), amount, toMain);
+}
+
+double QLRUserPreferences::ConvertAtRate(double rate, double amount, bool toMain) {
     if (std::fabs(amount) < kSmallestAmount)
         return 0.0;
-    const double rate = GetDeviseRate(code);
     if (rate == 0.0 || rate == 1.0)
         return amount;
     return RoundConvertedAmount(toMain ? amount * rate : amount / rate, GetDecimales());

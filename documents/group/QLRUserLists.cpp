@@ -63,6 +63,14 @@ bool NoneInGroup(QLRUserPreferences&, std::int16_t) {
 
 }  // namespace
 
+std::int16_t GroupRecordNamedAs(CPResourceSet* groupSet, CPResourceSet* compteSet, std::int16_t compteID) {
+    if (compteID == 0 || groupSet == nullptr || compteSet == nullptr || !compteSet->Exists(compteID))
+        return 0;
+    Str255 name;
+    compteSet->GetName(compteID, name);
+    return FindNamed(groupSet, name);
+}
+
 // One shared list: its sets in the group and in an account, the account's passes, and the
 // group's own records that name its items.
 struct QLRUserPreferences::GroupList {

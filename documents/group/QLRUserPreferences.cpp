@@ -207,11 +207,25 @@ bool QLRUserPreferences::AddModule(QLRUserModuleLink* module) {
 }
 
 bool QLRUserPreferences::RemoveModule(QLRUserModuleLink* module) {
-    return module != nullptr && mModules.RemoveObject(module);
+    if (module == nullptr)
+        return false;
+    for (QLRUserModuleLink*& slot : mKindModules)
+        if (slot == module)
+            slot = nullptr;
+    return mModules.RemoveObject(module);
 }
 
 bool QLRUserPreferences::FindModule(QLRUserModuleLink* module, std::uint32_t& index) const {
     return module != nullptr && mModules.FindObject(module, &index);
+}
+
+QLRUserModuleLink* QLRUserPreferences::GetKindModule(ModuleKind kind) const {
+    return kind < ModuleKind::kCount ? mKindModules[static_cast<std::size_t>(kind)] : nullptr;
+}
+
+void QLRUserPreferences::SetKindModule(ModuleKind kind, QLRUserModuleLink* module) {
+    if (kind < ModuleKind::kCount)
+        mKindModules[static_cast<std::size_t>(kind)] = module;
 }
 
 CPWindow* QLRUserPreferences::GetComptesModuleWindow() const {

@@ -141,6 +141,11 @@ using QLRPostesExtraSet = CPResourceSetArray_T<PosteExtra, PosteExtraItem>;
 // first digit dropped is 5 or more and `decimals` is 0 to 4. A result without digits is 0.0.
 double RoundConvertedAmount(double value, std::int16_t decimals);
 
+// The id of the group's record named as the account's record `compteID` of `compteSet`: the group
+// and its accounts share their lists by name. 0 for id 0, a record the account lacks, or a name the
+// group lacks.
+std::int16_t GroupRecordNamedAs(CPResourceSet* groupSet, CPResourceSet* compteSet, std::int16_t compteID);
+
 // Adds to the set the records of "<name>.txt" (tab-separated, through the data structure), the
 // application's data file of that kind; false when there is no such file, or no application.
 bool ImportDefaultListFile(QLRContainerServices* application, std::int16_t kind, ConstStringPtr name,
@@ -492,6 +497,8 @@ public:
     // a rate of 0.0 or exactly 1.0 the amount itself.
     double ConvertToMainDevise(OSType code, double amount);
     double ConvertFromMainDevise(OSType code, double amount);
+    // The same at a rate already read (GetDeviseRate).
+    double ConvertAtRate(double rate, double amount, bool toMain);
     // "12,50 $": a number, then the symbol of one of the group's currencies.
     bool ParseDeviseAmount(ConstStringPtr text, double& amount, OSType& code);
     // The amount with its currency's symbol right after it; false, the text untouched, for a code
@@ -744,10 +751,30 @@ public:
 
     // Modules register here while they exist: false when null or already there.
     bool AddModule(QLRUserModuleLink* module);
-    // False when it was not registered.
+    // False when it was not registered. It is no longer the main module of any kind.
     bool RemoveModule(QLRUserModuleLink* module);
     // 1-based position.
     bool FindModule(QLRUserModuleLink* module, std::uint32_t& index) const;
+    // The group's main module of each kind, which that module sets while it lives; the balance
+    // takes one per mode (all, expenses, income, savings).
+    enum class ModuleKind {
+        kComptes,
+        kSoldes,
+        kBilan,
+        kBilanDepenses,
+        kBilanRecettes,
+        kBilanEpargne,
+        kFiltres,
+        kTresor,
+        kTitres,
+        kBudget,
+        kEcheancier,
+        kTdB,
+        kFactures,
+        kCount
+    };
+    QLRUserModuleLink* GetKindModule(ModuleKind kind) const;
+    void SetKindModule(ModuleKind kind, QLRUserModuleLink* module);
 
     // Module windows; null when none is open. Balance kinds 0 to 3 (all, expenses, income,
     // savings), third-party kinds 0 to 5; another kind gives null.
@@ -1150,6 +1177,7 @@ private:
     QLROpenDetails mOpenDetails;
     CPWindow* mModuleWindows[kModuleWindowCount] = {};
     CPObjectArray_T<QLRUserModuleLink> mModules{5};
+    QLRUserModuleLink* mKindModules[static_cast<std::size_t>(ModuleKind::kCount)] = {};
 };
 
 // The group file: its location and, once open, its stream.

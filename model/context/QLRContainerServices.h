@@ -61,6 +61,8 @@ public:
 
     // The container's broadcasts ('CONT'), for the documents that listen to them.
     virtual CPBroadcaster& GetContainerBroadcaster() = 0;
+    // Once the application has begun to quit: the documents then spare their recomputations.
+    virtual bool IsQuitting() const { return false; }
     // The group opened for the user: kept by the application as the last group.
     virtual void SetLastGroup(const CPFileSpec& file) = 0;
     // The group going: the container forgets it and its notes.

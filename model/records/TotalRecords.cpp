@@ -254,3 +254,45 @@ int CompareTotals(const TresorCumulItem& a, const TresorCumulItem& b) {
 int CompareTotals(const TitreTotalItem& a, const TitreTotalItem& b) {
     return static_cast<int>(a.titre) - static_cast<int>(b.titre);
 }
+
+int CompareTotals(const VentesTotalItem& a, const VentesTotalItem& b) {
+    return CompareMonthKeys(static_cast<std::int16_t>(a.id & 0xFFFFu), a.year, a.month,
+                            static_cast<std::int16_t>(b.id & 0xFFFFu), b.year, b.month);
+}
+
+int CompareTotals(const TdBTotalItem& a, const TdBTotalItem& b) {
+    return CompareMonthKeys(0, a.year, a.month, 0, b.year, b.month);
+}
+
+namespace {
+
+constexpr ExtMontantSet TdBTotalItem::*kTdBCells[] = {
+    &TdBTotalItem::depenses, &TdBTotalItem::recettes,     &TdBTotalItem::epargne,
+    &TdBTotalItem::categories, &TdBTotalItem::clients,    &TdBTotalItem::fournisseurs,
+    &TdBTotalItem::associes, &TdBTotalItem::autresTiers, &TdBTotalItem::tiers};
+
+}  // namespace
+
+TdBTotalItem& TdBTotalItem::operator+=(const TdBTotalItem& other) {
+    for (ExtMontantSet TdBTotalItem::*cell : kTdBCells)
+        this->*cell = this->*cell + other.*cell;
+    factures += other.factures;
+    facturesHT += other.facturesHT;
+    devis += other.devis;
+    devisHT += other.devisHT;
+    devisConclus += other.devisConclus;
+    devisConclusHT += other.devisConclusHT;
+    impayees += other.impayees;
+    impayeesSolde += other.impayeesSolde;
+    enRetard += other.enRetard;
+    enRetardSolde += other.enRetardSolde;
+    return *this;
+}
+
+bool TdBTotalItem::IsZero() const {
+    for (ExtMontantSet TdBTotalItem::*cell : kTdBCells)
+        if (!(this->*cell).IsZero())
+            return false;
+    return factures == 0 && facturesHT == 0.0 && devis == 0 && devisHT == 0.0 && devisConclus == 0 &&
+           devisConclusHT == 0.0 && impayees == 0 && impayeesSolde == 0.0 && enRetard == 0 && enRetardSolde == 0.0;
+}

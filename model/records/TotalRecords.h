@@ -170,6 +170,59 @@ struct TitreTotalItem {
 
 #pragma pack(pop)
 
+// The group's sales of one article or one client in one attribution month; never stored.
+struct VentesTotalItem {
+    std::uint16_t month = 0;
+    std::uint16_t year = 0;
+    // An article or a client third party; 0: none.
+    std::uint32_t id = 0;
+    double quantity = 0.0;
+    // Without VAT, after the line's discount.
+    double amount = 0.0;
+
+    VentesTotalItem() = default;
+    VentesTotalItem(std::uint16_t forMonth, std::uint16_t forYear, std::uint32_t forID)
+        : month(forMonth), year(forYear), id(forID) {}
+};
+
+// The group's dashboard figures of one month; never stored. The operations' amounts go by side and
+// status; the sales documents count by their dates.
+struct TdBTotalItem {
+    std::uint16_t month = 0;
+    std::uint16_t year = 0;
+    // Operations by the type of their category.
+    ExtMontantSet depenses;
+    ExtMontantSet recettes;
+    ExtMontantSet epargne;
+    ExtMontantSet categories;
+    // Operations by the type of their third party; employees count only among all third parties.
+    ExtMontantSet clients;
+    ExtMontantSet fournisseurs;
+    ExtMontantSet associes;
+    ExtMontantSet autresTiers;
+    ExtMontantSet tiers;
+    // Invoices dated in the month.
+    std::int64_t factures = 0;
+    double facturesHT = 0.0;
+    // Quotes dated in the month, and those of them that became invoices.
+    std::int64_t devis = 0;
+    double devisHT = 0.0;
+    std::int64_t devisConclus = 0;
+    double devisConclusHT = 0.0;
+    // Invoices not paid, and those past their due date when filed.
+    std::int64_t impayees = 0;
+    double impayeesSolde = 0.0;
+    std::int64_t enRetard = 0;
+    double enRetardSolde = 0.0;
+
+    TdBTotalItem() = default;
+    TdBTotalItem(std::uint16_t forMonth, std::uint16_t forYear) : month(forMonth), year(forYear) {}
+
+    // Amounts and counts added field by field; the key stays.
+    TdBTotalItem& operator+=(const TdBTotalItem& other);
+    bool IsZero() const;
+};
+
 // The kinds a recomputation covers, in this order (not the order of the kinds' numbers).
 struct TotauxKinds {
     bool categories;
@@ -212,6 +265,10 @@ int CompareTotals(const BudgetItem& a, const BudgetItem& b);
 int CompareTotals(const TitreFiscData& a, const TitreFiscData& b);
 int CompareTotals(const TresorCumulItem& a, const TresorCumulItem& b);
 int CompareTotals(const TitreTotalItem& a, const TitreTotalItem& b);
+// The id's low 16 bits signed, then year and month.
+int CompareTotals(const VentesTotalItem& a, const VentesTotalItem& b);
+// Year then month.
+int CompareTotals(const TdBTotalItem& a, const TdBTotalItem& b);
 
 // The identifier of a month-keyed record (0 for a filter's own totals).
 inline std::int16_t TotalID(const CatTotalItem& r) { return r.categorie; }
@@ -259,19 +316,41 @@ std::uint32_t InsertSortedTotal(CPArray_T<T>& array, const T& record) {
     return index;
 }
 
+// The key's record changed in place, or the key inserted in its place changed; the record's index.
+template <typename T, typename Change>
+std::uint32_t ChangeSortedTotal(CPArray_T<T>& array, const T& key, Change change) {
+    std::uint32_t index = 0;
+    const bool found = FindSortedTotal(array, key, index);
+    T record = found ? TotalAt(array, index) : key;
+    change(record);
+    if (found)
+        array.SetItem(index, record);
+    else
+        array.InsertItemAt(index, record);
+    return index;
+}
+
 // Adds the amount under the key's cell (AddToMontantCell), inserting the key when it is new.
 template <typename T>
 void AddSortedTotalAmount(CPArray_T<T>& array, const T& key, std::int16_t status, bool isIncome, double amount) {
-    std::uint32_t index = 0;
-    if (FindSortedTotal(array, key, index)) {
-        T found = TotalAt(array, index);
-        AddToMontantCell(found.montant, status, isIncome, amount);
-        array.SetItem(index, found);
-        return;
+    ChangeSortedTotal(array, key, [&](T& record) { AddToMontantCell(record.montant, status, isIncome, amount); });
+}
+
+// Each month from (firstMonth, firstYear) to (lastMonth, lastYear) included, December followed by
+// January of the next year; none when the first comes after the last.
+template <typename Each>
+void ForEachMonth(std::uint16_t firstMonth, std::uint16_t firstYear, std::uint16_t lastMonth, std::uint16_t lastYear,
+                  Each each) {
+    // Wider than the fields: the last year may be the largest a field holds.
+    std::int32_t year = firstYear;
+    std::int32_t month = firstMonth;
+    while (year < lastYear || (year == lastYear && month <= lastMonth)) {
+        each(static_cast<std::uint16_t>(month), static_cast<std::uint16_t>(year));
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
     }
-    T added = key;
-    AddToMontantCell(added.montant, status, isIncome, amount);
-    array.InsertItemAt(index, added);
 }
 
 // One record per month from (firstMonth, firstYear) to (lastMonth, lastYear) included, the
@@ -284,9 +363,7 @@ void GetPeriodTotals(const CPArray_T<T>& array, std::int16_t id, std::uint16_t f
     sum.Clear();
     std::uint32_t index = 0;
     FindSortedTotal(array, T(firstMonth, firstYear, id), index);
-    std::uint16_t month = firstMonth;
-    std::uint16_t year = firstYear;
-    while (year < lastYear || (year == lastYear && month <= lastMonth)) {
+    ForEachMonth(firstMonth, firstYear, lastMonth, lastYear, [&](std::uint16_t month, std::uint16_t year) {
         T emitted(month, year, id);
         if (index >= 1 && index <= array.GetCount()) {
             const T stored = TotalAt(array, index);
@@ -297,11 +374,7 @@ void GetPeriodTotals(const CPArray_T<T>& array, std::int16_t id, std::uint16_t f
         }
         totals.AddItem(emitted);
         sum = sum + emitted.montant;
-        if (++month > 12) {
-            month = 1;
-            ++year;
-        }
-    }
+    });
 }
 
 QLR_CHECK_RECORD(CatTotalItem, 54);

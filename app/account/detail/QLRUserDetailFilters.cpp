@@ -53,7 +53,7 @@ QLRUserDetailFilter::QLRUserDetailFilter(QLRUserPreferences& group, bool vatApar
 QLRUserModuleDetailFilter::QLRUserModuleDetailFilter(QLRUserPreferences& group, std::uint8_t moduleCode,
                                                      bool vatApart, bool splitLines, std::uint16_t mask,
                                                      std::uint8_t side, std::uint8_t basis)
-    : QLRUserDetailFilter(group, vatApart, splitLines, mask, side, basis), mModuleCode(moduleCode) {}
+    : QLRUserDetailFilter(group, vatApart, splitLines, mask, side, basis), mModuleCode(moduleCode), mConverter(group) {}
 
 void QLRUserModuleDetailFilter::GetName(StringPtr text) {
     GetGroup().GetFileName(text);
@@ -73,8 +73,7 @@ void QLRUserModuleDetailFilter::Fill() {
 }
 
 void QLRUserModuleDetailFilter::NoteDevise(QLRCompte& compte) {
-    mDevise = compte.GetDevise();
-    mDeviseId = GetGroup().GetDeviseId(mDevise);
+    mConverter.NoteCompte(compte);
 }
 
 void QLRUserModuleDetailFilter::FillFromAccount(QLRCompte& compte) {
@@ -123,60 +122,43 @@ bool QLRUserModuleDetailFilter::AcceptSplitLineVAT(QLRCompte& compte, std::uint3
 }
 
 double QLRUserModuleDetailFilter::Convert(double amount) {
-    if (mDevise == 0 || mDeviseId == 1)
-        return amount;
-    return GetGroup().ConvertToMainDevise(mDevise, amount);
+    return mConverter.Convert(amount);
 }
 
 double QLRUserModuleDetailFilter::ConvertFromAccount(void* context, double amount) {
     auto* filter = static_cast<QLRUserModuleDetailFilter*>(context);
-    return filter->GetGroup().ConvertToMainDevise(filter->mDevise, amount);
-}
-
-Operation QLRUserModuleDetailFilter::Converted(const Operation& operation) {
-    Operation copy = operation;
-    copy.montant = Convert(copy.montant);
-    copy.montantTva = Convert(copy.montantTva);
-    copy.montantSousOp = Convert(copy.montantSousOp);
-    copy.montantTvaSousOp = Convert(copy.montantTvaSousOp);
-    return copy;
-}
-
-SousOperation QLRUserModuleDetailFilter::Converted(const SousOperation& split) {
-    SousOperation copy = split;
-    copy.montant = Convert(copy.montant);
-    copy.montantTva = Convert(copy.montantTva);
-    return copy;
+    return filter->GetGroup().ConvertToMainDevise(filter->mConverter.GetDevise(), amount);
 }
 
 void QLRUserModuleDetailFilter::AddOperation(QLRCompte& compte, std::uint32_t id, const Operation& operation,
                                              bool quiet) {
-    QLRDetailFilter::AddOperation(compte, id, Converted(operation), quiet);
+    QLRDetailFilter::AddOperation(compte, id, mConverter.Converted(operation), quiet);
 }
 
 void QLRUserModuleDetailFilter::ChangeOperation(QLRCompte& compte, std::uint32_t id, const Operation& former,
                                                 const Operation& current) {
-    QLRDetailFilter::ChangeOperation(compte, id, Converted(former), Converted(current));
+    QLRDetailFilter::ChangeOperation(compte, id, mConverter.Converted(former), mConverter.Converted(current));
 }
 
 void QLRUserModuleDetailFilter::RemoveOperation(QLRCompte& compte, std::uint32_t id, const Operation& operation) {
-    QLRDetailFilter::RemoveOperation(compte, id, Converted(operation));
+    QLRDetailFilter::RemoveOperation(compte, id, mConverter.Converted(operation));
 }
 
 void QLRUserModuleDetailFilter::AddSplitLine(QLRCompte& compte, std::uint32_t id, const Operation& operation,
                                              std::uint32_t splitId, const SousOperation& split, bool quiet) {
-    QLRDetailFilter::AddSplitLine(compte, id, operation, splitId, Converted(split), quiet);
+    QLRDetailFilter::AddSplitLine(compte, id, operation, splitId, mConverter.Converted(split), quiet);
 }
 
 void QLRUserModuleDetailFilter::ChangeSplitLine(QLRCompte& compte, std::uint32_t id, const Operation& operation,
                                                 std::uint32_t splitId, const SousOperation& former,
                                                 const SousOperation& current) {
-    QLRDetailFilter::ChangeSplitLine(compte, id, operation, splitId, Converted(former), Converted(current));
+    QLRDetailFilter::ChangeSplitLine(compte, id, operation, splitId, mConverter.Converted(former),
+                                     mConverter.Converted(current));
 }
 
 void QLRUserModuleDetailFilter::RemoveSplitLine(QLRCompte& compte, std::uint32_t id, const Operation& operation,
                                                 std::uint32_t splitId, const SousOperation& split) {
-    QLRDetailFilter::RemoveSplitLine(compte, id, operation, splitId, Converted(split));
+    QLRDetailFilter::RemoveSplitLine(compte, id, operation, splitId, mConverter.Converted(split));
 }
 
 void QLRUserModuleDetailFilter::RemoveAccount(QLRCompte& compte) {

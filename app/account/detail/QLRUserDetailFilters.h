@@ -6,6 +6,7 @@
 
 #include "app/account/detail/QLRDetailFilter.h"
 #include "app/account/detail/QLRDetailFilterAddOn.h"
+#include "documents/group/QLRMainDeviseConverter.h"
 #include "model/records/AmountRecords.h"
 
 #include <cstdint>
@@ -70,12 +71,9 @@ protected:
 
 private:
     bool TakesPart(QLRCompte& compte);
-    Operation Converted(const Operation& operation);
-    SousOperation Converted(const SousOperation& split);
 
     std::uint8_t mModuleCode;
-    OSType mDevise = 0;
-    std::int16_t mDeviseId = 0;
+    QLRMainDeviseConverter mConverter;
     QLRCompte* mFillingCompte = nullptr;
 };
 

@@ -25,6 +25,20 @@ inline std::int16_t IdOf(CPResourceSet* set, const std::string& name) {
     return set->ExistsNamed(P(name)) ? set->GetIDByName(P(name)) : 0;
 }
 
+// A container that still lists, first, an account that was closed.
+class KeepingClosed : public testing_group::TestApplication {
+public:
+    std::int32_t CountOpenComptes() const override {
+        return TestApplication::CountOpenComptes() + (kept != nullptr ? 1 : 0);
+    }
+    QLRContainerCompte* GetOpenCompte(std::int32_t index) const override {
+        if (kept == nullptr)
+            return TestApplication::GetOpenCompte(index);
+        return index == 1 ? kept : TestApplication::GetOpenCompte(index - 1);
+    }
+    QLRContainerCompte* kept = nullptr;
+};
+
 // A company group opened by the container, with accounts the container makes.
 template <typename Application = testing_group::TestApplication>
 class GroupComptesTest : public ::testing::Test {

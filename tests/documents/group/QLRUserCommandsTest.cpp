@@ -2,6 +2,7 @@
 // the choice commands and selection details that open group detail windows, the backup, the
 // conversion into euros, the currency functions, the identity variables and the element counts.
 
+#include "documents/group/QLRUserModuleCreatorObject.h"
 #include "documents/group/QLRUserMasks.h"
 #include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/foundation/io/CPFileOperations.h"
@@ -504,7 +505,9 @@ TEST_F(GroupCommandsTest, ElementsAreObjectsOnTheRecordsOfTheGroupsLists) {
     EXPECT_FALSE(group.GetElement(FourCC("Modu"), 2, element));
     EXPECT_FALSE(group.GetElementNamed(FourCC("Modu"), P("Comptes"), element));
     ASSERT_TRUE(group.CreateElement(FourCC("Modu"), element));
-    EXPECT_EQ(std::unique_ptr<CPModelObject>(element)->GetObject(), element) << "an object for making one";
+    std::unique_ptr<CPModelObject> creator(element);
+    ASSERT_NE(dynamic_cast<QLRUserModuleCreatorObject*>(creator.get()), nullptr) << "an object for reaching one";
+    EXPECT_EQ(creator->GetObject(), nullptr) << "no type code asked: no module";
     group.RemoveModule(&module);
     // Another class is the base's: nothing.
     EXPECT_FALSE(group.GetElement(FourCC("Xxxx"), 1, element));

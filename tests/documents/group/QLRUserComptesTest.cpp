@@ -133,6 +133,49 @@ TEST_F(ComptesTest, ModuleKindsFollowTheirFlagsAndOnlyAChangeIsSent) {
     EXPECT_EQ(group->CountModuleComptes(12), 1);
 }
 
+TEST_F(ComptesTest, EachModuleNumberReadsTheFlagOfItsTable) {
+    MakeCompteFile(Path("Courant.cpt"));
+    auto group = Open("Groupe.soc", true);
+    ASSERT_NE(group->AddCompte(Spec("Courant.cpt"), 0), 0);
+    using Flag = std::uint8_t UserCompte::*;
+    const Flag flags[] = {&UserCompte::save,   &UserCompte::solde,  &UserCompte::bilan,
+                          &UserCompte::filters, &UserCompte::budget, &UserCompte::tresor,
+                          &UserCompte::titres, &UserCompte::pro,    &UserCompte::echeancier};
+    // What each number reads: "all" takes every account, "none" none, "seven" every flag from
+    // `solde` to `pro`.
+    const struct {
+        std::int16_t number;
+        const char* reads;
+        Flag flag;
+    } numbers[] = {
+        {0, "seven", nullptr},          {1, "all", nullptr},           {2, "all", nullptr},
+        {3, "flag", &UserCompte::solde}, {4, "flag", &UserCompte::tresor}, {5, "flag", &UserCompte::bilan},
+        {6, "flag", &UserCompte::filters}, {7, "flag", &UserCompte::titres}, {8, "flag", &UserCompte::budget},
+        {9, "flag", &UserCompte::echeancier}, {10, "all", nullptr},       {11, "flag", &UserCompte::save},
+        {12, "flag", &UserCompte::pro}, {13, "flag", &UserCompte::pro},  {14, "flag", &UserCompte::bilan},
+        {15, "flag", &UserCompte::bilan}, {16, "flag", &UserCompte::bilan}, {17, "flag", &UserCompte::bilan},
+        {18, "all", nullptr},           {19, "all", nullptr},          {20, "all", nullptr},
+        {21, "flag", &UserCompte::bilan}, {22, "none", nullptr},        {23, "flag", &UserCompte::bilan},
+        {24, "flag", &UserCompte::bilan}, {25, "flag", &UserCompte::pro}, {26, "none", nullptr},
+        {99, "none", nullptr},
+    };
+    // One flag set at a time, then all of them.
+    for (std::size_t set = 0; set <= std::size(flags); ++set) {
+        UserCompte entry;
+        ASSERT_TRUE(group->GetUserCompteAt(1, entry));
+        for (std::size_t f = 0; f < std::size(flags); ++f)
+            entry.*flags[f] = set == std::size(flags) || f == set ? 1 : 0;
+        ASSERT_TRUE(group->PutUserCompteAt(1, entry));
+        for (const auto& row : numbers) {
+            const std::string reads = row.reads;
+            const bool all = set == std::size(flags);
+            const bool expected = reads == "all" || (reads == "seven" && all) ||
+                                  (reads == "flag" && (all || flags[set] == row.flag));
+            EXPECT_EQ(group->IsCompteInModule(1, row.number), expected) << "number " << row.number << ", flag " << set;
+        }
+    }
+}
+
 TEST_F(ComptesTest, RemovingAnAccountCanUnlinkItsInvoicesAndLeavesItsFile) {
     MakeCompteFile(Path("Courant.cpt"));
     auto group = Open("Groupe.soc", true);
@@ -163,21 +206,7 @@ TEST_F(ComptesTest, RemovingAnAccountCanUnlinkItsInvoicesAndLeavesItsFile) {
     EXPECT_EQ(messages.messages.back().number, qlr_user_message::kCompteEntryRemoved);
 }
 
-// A container that still lists, first, an account that was closed.
-class KeepingClosed : public testing_group::TestApplication {
-public:
-    std::int32_t CountOpenComptes() const override {
-        return TestApplication::CountOpenComptes() + (kept != nullptr ? 1 : 0);
-    }
-    QLRContainerCompte* GetOpenCompte(std::int32_t index) const override {
-        if (kept == nullptr)
-            return TestApplication::GetOpenCompte(index);
-        return index == 1 ? kept : TestApplication::GetOpenCompte(index - 1);
-    }
-    QLRContainerCompte* kept = nullptr;
-};
-
-using OpenComptesTest = testing_group_comptes::GroupComptesTest<KeepingClosed>;
+using OpenComptesTest = testing_group_comptes::GroupComptesTest<testing_group_comptes::KeepingClosed>;
 
 TEST_F(OpenComptesTest, AClosedAccountTheContainerStillListsIsSkippedForTheNextOfItsFile) {
     QLRUserPreferences& group = NewGroup();

@@ -4,7 +4,7 @@
 
 #include "app/account/analyses/totals/QLROperationTotalizer.h"
 #include "documents/account/QLRCompte.h"
-#include "documents/account/QLRCompteChanges.h"
+#include "documents/account/QLRCompteMessages.h"
 
 template <typename Base>
 class QLRCompteOperationTotalizer_T : public Base {
@@ -14,10 +14,9 @@ public:
     QLRCompte& GetCompte() const { return mCompte; }
 
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override {
-        Follower follower(*this);
         const bool fromAccount =
             &broadcaster == static_cast<CPBroadcaster*>(&mCompte) && kind == qlr_compte_message::kKind;
-        if (!fromAccount || !VisitCompteChange(number, parameter, follower))
+        if (!fromAccount || !this->FollowCompteChange(mCompte, number, parameter))
             Base::ListenToMessage(broadcaster, kind, number, parameter);
     }
 
@@ -27,33 +26,5 @@ public:
     }
 
 private:
-    // Not quiet.
-    class Follower : public QLRCompteChangeVisitor {
-    public:
-        explicit Follower(QLRCompteOperationTotalizer_T& totalizer) : mTotalizer(totalizer) {}
-        void OperationAdded(const Operation& operation) override {
-            mTotalizer.AddOperation(mTotalizer.mCompte, operation, false);
-        }
-        void OperationChanged(const Operation& former, const Operation& current) override {
-            mTotalizer.ChangeOperation(mTotalizer.mCompte, former, current);
-        }
-        void OperationRemoved(const Operation& operation) override {
-            mTotalizer.RemoveOperation(mTotalizer.mCompte, operation, false);
-        }
-        void SplitLineAdded(const Operation& operation, const SousOperation& split) override {
-            mTotalizer.AddSplitLine(mTotalizer.mCompte, operation, split, false);
-        }
-        void SplitLineChanged(const Operation& operation, const SousOperation& former,
-                              const SousOperation& current) override {
-            mTotalizer.ChangeSplitLine(mTotalizer.mCompte, operation, former, current);
-        }
-        void SplitLineRemoved(const Operation& operation, const SousOperation& split) override {
-            mTotalizer.RemoveSplitLine(mTotalizer.mCompte, operation, split, false);
-        }
-
-    private:
-        QLRCompteOperationTotalizer_T& mTotalizer;
-    };
-
     QLRCompte& mCompte;
 };

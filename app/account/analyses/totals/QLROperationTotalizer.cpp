@@ -1,6 +1,7 @@
 #include "app/account/analyses/totals/QLROperationTotalizer.h"
 
 #include "documents/account/QLRCompte.h"
+#include "documents/account/QLRCompteChanges.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/OperationRecords.h"
 
@@ -76,14 +77,14 @@ void QLROperationTotalizer::AddAccountOperations(QLRCompte& compte, bool quiet) 
     std::uint32_t position = 0;
     for (bool more = compte.FirstOperation(operation, position); more;
          more = compte.NextOperation(operation, position)) {
-        AddOperation(compte, operation, quiet);
+        AddOperation(compte, operation, true);
         if (operation.sousOpsNbr == 0)
             continue;
         SousOperation split;
         std::uint32_t splitPosition = 0;
         for (bool found = compte.FirstSousOperation(operation, split, splitPosition); found;
              found = compte.NextSousOperation(operation, split, splitPosition))
-            AddSplitLine(compte, operation, split, quiet);
+            AddSplitLine(compte, operation, split, true);
     }
     if (!quiet)
         Send(qlr_toto_message::kAccountBulk);
@@ -98,11 +99,47 @@ void QLROperationTotalizer::RemoveAccountOperations(QLRCompte& compte, bool quie
         std::uint32_t splitPosition = 0;
         for (bool found = compte.FirstSousOperation(operation, split, splitPosition); found;
              found = compte.NextSousOperation(operation, split, splitPosition))
-            RemoveSplitLine(compte, operation, split, quiet);
-        RemoveOperation(compte, operation, quiet);
+            RemoveSplitLine(compte, operation, split, true);
+        RemoveOperation(compte, operation, true);
     }
     if (!quiet)
         Send(qlr_toto_message::kAccountBulk);
+}
+
+namespace {
+
+class TotalizerChangeVisitor : public QLRCompteChangeVisitor {
+public:
+    TotalizerChangeVisitor(QLROperationTotalizer& totalizer, QLRCompte& compte)
+        : mTotalizer(totalizer), mCompte(compte) {}
+    void OperationAdded(const Operation& operation) override { mTotalizer.AddOperation(mCompte, operation, false); }
+    void OperationChanged(const Operation& former, const Operation& current) override {
+        mTotalizer.ChangeOperation(mCompte, former, current);
+    }
+    void OperationRemoved(const Operation& operation) override {
+        mTotalizer.RemoveOperation(mCompte, operation, false);
+    }
+    void SplitLineAdded(const Operation& operation, const SousOperation& split) override {
+        mTotalizer.AddSplitLine(mCompte, operation, split, false);
+    }
+    void SplitLineChanged(const Operation& operation, const SousOperation& former,
+                          const SousOperation& current) override {
+        mTotalizer.ChangeSplitLine(mCompte, operation, former, current);
+    }
+    void SplitLineRemoved(const Operation& operation, const SousOperation& split) override {
+        mTotalizer.RemoveSplitLine(mCompte, operation, split, false);
+    }
+
+private:
+    QLROperationTotalizer& mTotalizer;
+    QLRCompte& mCompte;
+};
+
+}  // namespace
+
+bool QLROperationTotalizer::FollowCompteChange(QLRCompte& compte, std::int32_t number, void* parameter) {
+    TotalizerChangeVisitor visitor(*this, compte);
+    return VisitCompteChange(number, parameter, visitor);
 }
 
 double QLROperationTotalizer::LineAmount(double montant, double montantTva) const {

@@ -51,10 +51,14 @@ public:
     virtual bool AcceptAccount(QLRCompte& compte);
 
     void Recompute();
-    // Every operation then its split lines, in the account's order; 'TOTO' 20 unless quiet.
+    // Every operation then its split lines, in the account's order, each without a message of its
+    // own; 'TOTO' 20 at the end unless quiet.
     void AddAccountOperations(QLRCompte& compte, bool quiet);
-    // Each operation's split lines first, then the operation.
+    // Each operation's split lines first, then the operation; as the adding.
     void RemoveAccountOperations(QLRCompte& compte, bool quiet);
+    // An account's operation or split-line message ('CPTE' 6 to 11) as the matching update, not
+    // quiet; false, nothing done, for another message.
+    bool FollowCompteChange(QLRCompte& compte, std::int32_t number, void* parameter);
 
 protected:
     // With VAT the whole amount, else without its VAT.
