@@ -104,7 +104,7 @@ protected:
         RGBColor color{};
         std::uint8_t style = 0;
         std::uint8_t justification = 0;
-        QLRCompteAffectationsTable& table = module.GetTable();
+        QLRAnalysisTable& table = module.GetTable();
         const std::int16_t rows = static_cast<std::int16_t>(module.GetAffectations().CountResources() + 1);
         if (row == rows + 1) {
             table.BeginRowTotal();

@@ -83,7 +83,7 @@ protected:
         RGBColor color{};
         std::uint8_t style = 0;
         std::uint8_t justification = 0;
-        QLRCompteBilanCroiseTable& table = croise.GetTable();
+        QLRAnalysisTable& table = croise.GetTable();
         if (row == croise.GetRows().CountEntries()) {
             table.BeginRowTotal();
             return table.GetRowTotal(column, line, color, style, justification);

@@ -94,7 +94,7 @@ protected:
         RGBColor color{};
         std::uint8_t style = 0;
         std::uint8_t justification = 0;
-        QLRCompteBilanTable& table = bilan.GetTable();
+        QLRAnalysisTable& table = bilan.GetTable();
         const std::int16_t rows = static_cast<std::int16_t>(bilan.GetCategories().CountResources());
         if (row == rows + 1) {
             table.BeginRowTotal();

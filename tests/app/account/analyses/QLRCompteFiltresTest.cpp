@@ -107,7 +107,7 @@ protected:
         RGBColor color{};
         std::uint8_t style = 0;
         std::uint8_t justification = 0;
-        QLRCompteFiltresTable& table = filtres.GetTable();
+        QLRAnalysisTable& table = filtres.GetTable();
         const std::int16_t rows = static_cast<std::int16_t>(filtres.GetRows().CountEntries() - 2);
         if (row == rows + 1) {
             table.BeginRowTotal();
