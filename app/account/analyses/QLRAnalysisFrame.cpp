@@ -26,8 +26,6 @@ namespace {
 constexpr std::int16_t kAnalysisPrompts = 353;
 constexpr std::int16_t kAnalysisTableTitles = 276;
 constexpr std::int16_t kAnalysisExtraTitles = 375;
-constexpr std::uint16_t kShiftKey = 0x0200;
-constexpr std::uint16_t kOptionKey = 0x0800;
 }  // namespace
 
 void SelectedLines(CPTableView* view, bool tableRows, CPArray_T<std::int16_t>& positions) {
@@ -115,6 +113,8 @@ void StepPeriod(CPMonthPeriod& period, int direction, std::uint16_t modifiers) {
     std::uint16_t year = 0;
     period.GetStartMonth(month, year);
     const std::int32_t count = period.CountMonths();
+    constexpr std::uint16_t kShiftKey = 0x0200;
+    constexpr std::uint16_t kOptionKey = 0x0800;
     const auto moveStart = [&](std::int32_t months) {
         const std::int32_t index = year * 12 + (month - 1) + months;
         period.SetStartMonth(static_cast<std::uint16_t>(index % 12 + 1), static_cast<std::uint16_t>(index / 12));

@@ -7,14 +7,8 @@
 #include "framework/storage/sets/CPResourceSet.h"
 
 namespace {
-
-constexpr std::int16_t kAffExtraTitles = 375;
-constexpr std::int16_t kAffWindowTitles = 360;
-constexpr std::int16_t kUndefinedTitles = 272;
-// Without VAT the VAT part is set apart and not counted; with it, it counts with the amount.
-constexpr std::uint8_t kBasisHT = 0;
-constexpr std::uint8_t kBasisTTC = 2;
-
+// The string lists of the window's title and of "Non défini".
+enum AffectationsList : std::int16_t { kAffExtraTitles = 375, kAffWindowTitles = 360, kUndefinedTitles = 272 };
 }  // namespace
 
 QLRCompteAffectationsTotaux::QLRCompteAffectationsTotaux(QLRCompte& compte) : QLRCompteOperationTotalizer_T(compte) {
@@ -36,36 +30,24 @@ void QLRCompteAffectationsRows::GetEntryName(std::int16_t entry, StringPtr text,
 // ---- Module ----
 
 QLRCompteAffectations::QLRCompteAffectations(QLRCompte& compte, bool registered)
-    : QLRCompteAnalysisModule(compte, kModuleID, QLRAnalysisLayout::kMonthsWithObjectifs),
-      mRegistered(registered),
+    : QLRCompteAnalysis_T(compte, kModuleID, {QLRAnalysisLayout::kMonthsWithObjectifs, false, false}, registered,
+                          {&QLRCompte::GetAffectationsPrefs, &QLRCompte::SetAffectationsPrefs,
+                           &QLRCompteAffectationsPrefs::showObjectifs}),
       mAffectations(compte.GetAffectationsSet()),
       mTotaux(compte),
       mRows(GetTable(), *compte.GetAffectationsSet()) {
-    GetTable().Follow(&mTotaux);
+    using namespace qlr_toto_message;
+    GetTable().FollowTotals(&mTotaux, {kRecomputed, kAccountBulk, kTotalizerCell});
     using namespace qlr_bilan_command;
-    SetRecordCommands({kEditCategorie, kRenameCategorie, kMergeCategories},
-                      {{kCategoriesPrefs, kSortCategories, mAffectations, false}});
-    compte.GetAffectationsPrefs(mPrefs);
-    GetAnalysis().ReadSettings(mPrefs);
+    // "Non défini" is past the records: the commands take the first selected row that is one.
+    SetRecordCommands({kEditCategorie, kRenameCategorie, kMergeCategories, true},
+                      {{kCategoriesPrefs, kSortCategories, mAffectations, false, true}});
+    SetVATFlag(&mPrefs.display_ttc);
     // Counted as the settings say from the start: the cells' details follow the same setting.
     mPrefs.display_ttc = mPrefs.display_ttc != 0 ? 1 : 0;
     mTotaux.SetWithVAT(mPrefs.display_ttc != 0);
-    PeriodChanged();
-    if (mRegistered)
+    if (registered)
         compte.SetModuleSlot(QLRCompte::ModuleSlot::kAffectations, this);
-}
-
-QLRCompteAffectations::~QLRCompteAffectations() {
-    if (mRegistered) {
-        QLRCompteAffectationsPrefs prefs = mPrefs;
-        GetAnalysis().WriteSettings(prefs, true);
-        GetCompte().SetAffectationsPrefs(prefs);
-    }
-}
-
-void QLRCompteAffectations::GetPrefs(QLRCompteAffectationsPrefs& prefs) const {
-    prefs = mPrefs;
-    GetAnalysis().WriteSettings(prefs, false);
 }
 
 void QLRCompteAffectations::Open(CPWindow* window) {
@@ -96,91 +78,46 @@ void QLRCompteAffectations::SetTTC(bool flag) {
     UpdateTitle();
 }
 
-bool QLRCompteAffectations::GetSelectedAffectation(std::int16_t& id) {
-    CPArray_T<std::int16_t> ids{5};
-    GetSelectedAffectations(ids);
-    if (ids.GetCount() == 0)
-        return false;
-    ids.GetItem(1, id);
-    return true;
-}
-
-void QLRCompteAffectations::GetSelectedAffectations(CPArray_T<std::int16_t>& ids) {
-    // "Non défini" is past the set's rows.
-    qlr_analysis::SelectedRecords(GetTableView(), true, mAffectations, ids);
-}
-
-bool QLRCompteAffectations::GetCommandRecord(RecordChoice& choice) {
-    choice.set = mAffectations;
-    choice.categories = false;
-    return GetSelectedAffectation(choice.id);
-}
-
-bool QLRCompteAffectations::GetMergedRecords(RecordChoice& choice, CPArray_T<std::int16_t>& ids) {
-    choice.set = mAffectations;
-    choice.categories = false;
-    GetSelectedAffectations(ids);
-    return true;
-}
-
 void QLRCompteAffectations::EditObjectif(std::int16_t affectation) {
     Affectation record;
     EditRecordObjectif(*mAffectations, affectation, &record, sizeof record, record.objectif, false);
 }
 
 bool QLRCompteAffectations::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
-    using namespace qlr_affectations_command;
-    switch (command) {
-    case kHT:
-    case kTTC:
-        enabled = true;
-        marked = GetTTC() == (command == kTTC);
-        return true;
-    case kSuiviAffectations:
-        // Marked by the window's owner.
+    if (command == qlr_affectations_command::kSuiviAffectations) {
         enabled = true;
         return true;
-    default:
-        return QLRCompteAnalysisModule::ValidateCommand(command, enabled, marked);
     }
+    return QLRCompteAnalysisModule::ValidateCommand(command, enabled, marked);
 }
 
 bool QLRCompteAffectations::ProcessCommand(std::int32_t command) {
-    using namespace qlr_affectations_command;
-    switch (command) {
-    case kHT:
-    case kTTC:
-        SetTTC(command == kTTC);
-        return true;
-    case kSuiviAffectations:
-        return true;
-    default:
-        return QLRCompteAnalysisModule::ProcessCommand(command);
-    }
+    return command == qlr_affectations_command::kSuiviAffectations || QLRCompteAnalysisModule::ProcessCommand(command);
 }
 
 // ---- Row source ----
 
-void QLRCompteAffectations::PrepareRow(std::int16_t row, bool earlierYears) {
-    mRowAffectation = row >= 1 && row <= mAffectations->CountResources() ? mAffectations->GetIDAt(row, true) : 0;
-    mRowCells.Gather(GetPeriod(), earlierYears,
-                     [this](std::uint16_t, const QLRMonthRange& months, CPArray_T<QLRResTimeTotalItem>& cells,
-                            ExtMontantSet& sum) {
-                         mTotaux.GetResTimeTotals(mRowAffectation, months.firstMonth, months.firstYear,
-                                                  months.lastMonth, months.lastYear, cells, sum);
-                     });
-    mRowObjectif = 0.0;
+void QLRCompteAffectations::PrepareRow(std::int16_t row, bool earlierYears, QLRAnalysisRow& prepared) {
+    const std::int16_t affectation =
+        row >= 1 && row <= mAffectations->CountResources() ? mAffectations->GetIDAt(row, true) : std::int16_t{0};
+    prepared.Gather<QLRResTimeTotalItem>(
+        GetPeriod(), earlierYears,
+        [&](std::uint16_t, const QLRMonthRange& months, CPArray_T<QLRResTimeTotalItem>& items, ExtMontantSet& sum) {
+            mTotaux.GetResTimeTotals(affectation, months.firstMonth, months.firstYear, months.lastMonth,
+                                     months.lastYear, items, sum);
+        });
     Affectation record;
-    if (mRowAffectation != 0 && mAffectations->SafeGet(mRowAffectation, &record, sizeof record))
-        mRowObjectif = record.objectif;
+    if (affectation != 0 && mAffectations->SafeGet(affectation, &record, sizeof record))
+        prepared.objectif = record.objectif;
 }
 
 QLRDetailFilter* QLRCompteAffectations::MakeCellDetail(const QLRAnalysisCellPlace& place, bool open) {
     using Place = QLRAnalysisCellPlace;
     const QLRMonthRange& period = place.period;
     const bool ttc = GetTTC();
+    // Without VAT the VAT part is set apart and not counted; with it, it counts with the amount.
     const bool vatApart = !ttc;
-    const std::uint8_t basis = ttc ? kBasisTTC : kBasisHT;
+    const std::uint8_t basis = ttc ? 2 : 0;
     const std::uint16_t mask = place.statusMask;
     QLRCompte& compte = GetCompte();
     const bool month = place.columnKind == Place::Column::kData;
@@ -211,12 +148,4 @@ QLRDetailFilter* QLRCompteAffectations::MakeCellDetail(const QLRAnalysisCellPlac
         return new QLRCompteAffectationsMonthsDetailFilter(compte, vatApart, mask, place.side, basis, period.firstMonth,
                                                            period.firstYear, place.month, place.year);
     return nullptr;
-}
-
-QLRAnalysisChange QLRCompteAffectations::GetTableChange(CPBroadcaster& broadcaster, OSType kind,
-                                                        std::int32_t number) {
-    using namespace qlr_toto_message;
-    if (&broadcaster != static_cast<CPBroadcaster*>(&mTotaux))
-        return QLRAnalysisChange::kNone;
-    return QLRAnalysisTotalsChange(kind, number, {kRecomputed, kAccountBulk, kTotalizerCell});
 }

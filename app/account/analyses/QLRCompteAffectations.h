@@ -13,8 +13,7 @@
 class CPResourceSet;
 
 namespace qlr_affectations_command {
-constexpr std::int32_t kHT = 2107;
-constexpr std::int32_t kTTC = 2108;
+using namespace qlr_vat_command;
 constexpr std::int32_t kSuiviAffectations = 1119;
 }  // namespace qlr_affectations_command
 
@@ -41,13 +40,12 @@ public:
     bool HasCumul() override { return true; }
 };
 
-class QLRCompteAffectations : public QLRCompteAnalysisModule {
+class QLRCompteAffectations : public QLRCompteAnalysis_T<QLRCompteAffectationsPrefs> {
 public:
     static constexpr std::int16_t kModuleID = 1032;
 
+    // A registered module writes its settings back with the period as it is when it goes.
     QLRCompteAffectations(QLRCompte& compte, bool registered);
-    // A registered module writes its settings back with the period as it is now.
-    ~QLRCompteAffectations() override;
 
     // Attaches (a window of its own without one), shows the stored mode and VAT setting, titles.
     virtual void Open(CPWindow* window);
@@ -56,15 +54,15 @@ public:
     // 2107 and 2108: the totalizer counts again, the title follows.
     virtual void SetTTC(bool flag);
     virtual void UpdateTitle();
-    void GetPrefs(QLRCompteAffectationsPrefs& prefs) const;
-    // The allocation of the selected row; "Non défini" is none.
-    bool GetSelectedAffectation(std::int16_t& id);
+    // The allocation of the first selected row that is one; "Non défini" is none.
+    bool GetSelectedAffectation(std::int16_t& id) { return GetSelectedRecord(0, id); }
     // Every whole row (whole column when swapped) selected that is an allocation.
-    void GetSelectedAffectations(CPArray_T<std::int16_t>& ids);
+    void GetSelectedAffectations(CPArray_T<std::int16_t>& ids) { GetSelectedRecords(0, ids); }
     // Asks the allocation's monthly objective; a text that does not evaluate only beeps.
     void EditObjectif(std::int16_t affectation);
 
     OSType GetModuleKind() override { return FourCC("eBiA"); }
+    // 1119 is the display's to mark.
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
 
@@ -73,31 +71,17 @@ public:
     QLRCompteAffectationsRows& GetRows() { return mRows; }
 
     // ---- Row source: an allocation's month totals and objective, as counted ----
-    void PrepareRow(std::int16_t row, bool earlierYears) override;
-    ExtMontantSet GetRowCell(std::uint16_t yearsBack, std::int16_t column) override {
-        return mRowCells.GetCell(yearsBack, column);
-    }
-    ExtMontantSet GetRowSum(std::uint16_t yearsBack) override { return mRowCells.GetSum(yearsBack); }
-    double GetRowObjectif() override { return mRowObjectif; }
+    void PrepareRow(std::int16_t row, bool earlierYears, QLRAnalysisRow& prepared) override;
     bool GetFiguresDevise(OSType&) override { return false; }
-    bool RoundsFigures() override { return false; }
-    bool DetailsFollowLines() override { return false; }
     // An allocation's (or what has none) month or period, every allocation's for the Total and
     // Cumul rows; an allocation's objective cell opened edits the objective.
     QLRDetailFilter* MakeCellDetail(const QLRAnalysisCellPlace& place, bool open) override;
-    QLRAnalysisChange GetTableChange(CPBroadcaster& broadcaster, OSType kind, std::int32_t number) override;
 
 protected:
-    bool GetCommandRecord(RecordChoice& choice) override;
-    bool GetMergedRecords(RecordChoice& choice, CPArray_T<std::int16_t>& ids) override;
+    void ChooseVAT(bool withVAT) override { SetTTC(withVAT); }
 
 private:
-    bool mRegistered;
     CPResourceSet* mAffectations;
     QLRCompteAffectationsTotaux mTotaux;
     QLRCompteAffectationsRows mRows;
-    QLRCompteAffectationsPrefs mPrefs;
-    QLRAnalysisRowCells_T<QLRResTimeTotalItem> mRowCells;
-    std::int16_t mRowAffectation = 0;
-    double mRowObjectif = 0.0;
 };

@@ -17,8 +17,9 @@ constexpr std::int16_t kCategoriesPage = 4;
 constexpr std::int16_t kAffectationsPage = 5;
 }  // namespace
 
-QLRCompteAnalysisModule::QLRCompteAnalysisModule(QLRCompte& compte, std::int16_t moduleID, QLRAnalysisLayout layout)
-    : QLRAnalysisModule_T<QLRCompteModule>(layout, QLRAnalysisModes::Standard(), compte, moduleID) {}
+QLRCompteAnalysisModule::QLRCompteAnalysisModule(QLRCompte& compte, std::int16_t moduleID,
+                                                 const QLRAnalysisShape& shape)
+    : QLRAnalysisModule_T<QLRCompteModule>(shape, QLRAnalysisModes::Standard(), compte, moduleID) {}
 
 void QLRCompteAnalysisModule::EditCategoriesPrefs() {
     // The page is the account's remembered one; the dialog's argument is a field, not a page.
@@ -54,14 +55,45 @@ bool QLRCompteAnalysisModule::IsRecordCommand(std::int32_t command) const {
                                          command == mRecordCommands.merge || command == kDeleteRecord);
 }
 
+bool QLRCompteAnalysisModule::GetSelectedRecord(std::size_t list, std::int16_t& id) {
+    const RecordList& shown = mRecordLists[list];
+    if (!mRecordCommands.firstRecordLine)
+        return qlr_analysis::SelectedRecord(GetTableView(), shown.rows, shown.set, id);
+    CPArray_T<std::int16_t> ids{5};
+    GetSelectedRecords(list, ids);
+    if (ids.GetCount() == 0)
+        return false;
+    ids.GetItem(1, id);
+    return true;
+}
+
+void QLRCompteAnalysisModule::GetSelectedRecords(std::size_t list, CPArray_T<std::int16_t>& ids) {
+    qlr_analysis::SelectedRecords(GetTableView(), mRecordLists[list].rows, mRecordLists[list].set, ids);
+}
+
+bool QLRCompteAnalysisModule::ChooseRecord(std::size_t& list, std::int16_t& id) {
+    for (list = 0; list < mRecordLists.size(); ++list)
+        if (GetSelectedRecord(list, id))
+            return true;
+    list = 0;
+    return false;
+}
+
 bool QLRCompteAnalysisModule::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
-    if (IsRecordCommand(command)) {
-        RecordChoice choice;
-        enabled = GetCommandRecord(choice);
+    using namespace qlr_vat_command;
+    if ((command == kHT || command == kTTC) && mWithVAT != nullptr) {
+        enabled = true;
+        marked = (*mWithVAT != 0) == (command == kTTC);
         return true;
     }
-    for (const RecordList& list : mRecordLists) {
-        if (command == list.prefsCommand || command == list.sortCommand) {
+    std::size_t list = 0;
+    std::int16_t id = 0;
+    if (IsRecordCommand(command)) {
+        enabled = ChooseRecord(list, id);
+        return true;
+    }
+    for (const RecordList& shown : mRecordLists) {
+        if (command == shown.prefsCommand || command == shown.sortCommand) {
             enabled = true;
             return true;
         }
@@ -70,36 +102,41 @@ bool QLRCompteAnalysisModule::ValidateCommand(std::int32_t command, bool& enable
 }
 
 bool QLRCompteAnalysisModule::ProcessCommand(std::int32_t command) {
-    if (command == mRecordCommands.merge && IsRecordCommand(command)) {
-        RecordChoice choice;
-        CPArray_T<std::int16_t> ids{5};
-        if (GetMergedRecords(choice, ids))
-            qlr_analysis::RecordCommands(GetCompte(), *choice.set, choice.categories).Merge(ids);
+    using namespace qlr_vat_command;
+    if ((command == kHT || command == kTTC) && mWithVAT != nullptr) {
+        ChooseVAT(command == kTTC);
         return true;
     }
+    std::size_t list = 0;
+    std::int16_t id = 0;
     if (IsRecordCommand(command)) {
-        RecordChoice choice;
-        if (!GetCommandRecord(choice))
-            return true;
-        qlr_analysis::RecordCommands records(GetCompte(), *choice.set, choice.categories);
-        if (command == mRecordCommands.edit)
-            records.Edit(choice.id);
-        else if (command == mRecordCommands.rename)
-            records.Rename(choice.id);
-        else
-            records.Delete(choice.id);
+        const bool chosen = ChooseRecord(list, id);
+        // A single list merges its selected records whatever line comes first.
+        if (command == mRecordCommands.merge && (chosen || mRecordLists.size() == 1)) {
+            CPArray_T<std::int16_t> ids{5};
+            GetSelectedRecords(list, ids);
+            qlr_analysis::RecordCommands(GetCompte(), *mRecordLists[list].set, mRecordLists[list].categories).Merge(ids);
+        } else if (chosen && command != mRecordCommands.merge) {
+            qlr_analysis::RecordCommands records(GetCompte(), *mRecordLists[list].set, mRecordLists[list].categories);
+            if (command == mRecordCommands.edit)
+                records.Edit(id);
+            else if (command == mRecordCommands.rename)
+                records.Rename(id);
+            else
+                records.Delete(id);
+        }
         return true;
     }
-    for (const RecordList& list : mRecordLists) {
-        if (command == list.prefsCommand) {
-            if (list.categories)
+    for (const RecordList& shown : mRecordLists) {
+        if (command == shown.prefsCommand) {
+            if (shown.categories)
                 EditCategoriesPrefs();
             else
                 EditAffectationsPrefs();
             return true;
         }
-        if (command == list.sortCommand) {
-            list.set->SortIndex();
+        if (command == shown.sortCommand) {
+            shown.set->SortIndex();
             return true;
         }
     }

@@ -19,36 +19,20 @@ QLRCompteBilanRows::QLRCompteBilanRows(CPTable& table, CPResourceSet& categories
     : CPResourceTableHeader(table, categories, true) {}
 
 QLRCompteBilan::QLRCompteBilan(QLRCompte& compte, std::uint8_t kind, CPResourceSet& categories, bool registered)
-    : QLRCompteAnalysisModule(compte, kModuleID, QLRAnalysisLayout::kMonthsWithObjectifs),
-      mRegistered(registered),
+    : QLRCompteAnalysis_T(compte, kModuleID, {QLRAnalysisLayout::kMonthsWithObjectifs, true, false}, registered,
+                          {&QLRCompte::GetBilanPrefs, &QLRCompte::SetBilanPrefs, &QLRCompteBilanPrefs::showObjectifs}),
       mKind(kind),
       mCategories(&categories),
       mTotaux(compte.GetTotaux()),
       mRows(GetTable(), categories) {
     GetTable().Follow(&compte);
-    GetTable().Follow(mTotaux);
+    GetTable().FollowTotals(mTotaux, {qlr_toto_message::kCategoryChanged});
     using namespace qlr_bilan_command;
     SetRecordCommands({kEditCategorie, kRenameCategorie, kMergeCategories},
-                      {{kCategoriesPrefs, kSortCategories, mCategories, true}});
-    compte.GetBilanPrefs(mPrefs);
-    GetAnalysis().ReadSettings(mPrefs);
-    PeriodChanged();
-    if (mRegistered && mKind <= 3)
+                      {{kCategoriesPrefs, kSortCategories, mCategories, true, true}});
+    if (registered && mKind <= 3)
         compte.SetModuleSlot(static_cast<QLRCompte::ModuleSlot>(static_cast<int>(QLRCompte::ModuleSlot::kBilan) + mKind),
                              this);
-}
-
-QLRCompteBilan::~QLRCompteBilan() {
-    if (mRegistered) {
-        QLRCompteBilanPrefs prefs = mPrefs;
-        GetAnalysis().WriteSettings(prefs, true);
-        GetCompte().SetBilanPrefs(prefs);
-    }
-}
-
-void QLRCompteBilan::GetPrefs(QLRCompteBilanPrefs& prefs) const {
-    prefs = mPrefs;
-    GetAnalysis().WriteSettings(prefs, false);
 }
 
 void QLRCompteBilan::Open(CPWindow* window) {
@@ -96,25 +80,6 @@ void QLRCompteBilan::AssignCategoryTypes() {
     }
 }
 
-bool QLRCompteBilan::GetSelectedCategorie(std::int16_t& id) {
-    return qlr_analysis::SelectedRecord(GetTableView(), true, mCategories, id);
-}
-
-void QLRCompteBilan::GetSelectedCategories(CPArray_T<std::int16_t>& ids) {
-    qlr_analysis::SelectedRecords(GetTableView(), true, mCategories, ids);
-}
-
-bool QLRCompteBilan::GetCommandRecord(RecordChoice& choice) {
-    choice.set = mCategories;
-    return GetSelectedCategorie(choice.id);
-}
-
-bool QLRCompteBilan::GetMergedRecords(RecordChoice& choice, CPArray_T<std::int16_t>& ids) {
-    choice.set = mCategories;
-    GetSelectedCategories(ids);
-    return true;
-}
-
 OSType QLRCompteBilan::GetModuleKind() {
     static constexpr OSType kKinds[] = {FourCC("eBil"), FourCC("eBiD"), FourCC("eBiR"), FourCC("eBiE")};
     return mKind <= 3 ? kKinds[mKind] : kKinds[0];
@@ -138,19 +103,13 @@ void QLRCompteBilan::EditObjectif(std::int16_t categorie) {
 
 // ---- Row source ----
 
-void QLRCompteBilan::PrepareRow(std::int16_t row, bool earlierYears) {
-    mRowCategorie = row >= 1 && row <= mCategories->CountResources() ? mCategories->GetIDAt(row, true) : 0;
-    mRowCells.Gather(GetPeriod(), earlierYears,
-                     [this](std::uint16_t, const QLRMonthRange& months, CPArray_T<CatTotalItem>& cells,
-                            ExtMontantSet& sum) {
-                         if (mTotaux != nullptr)
-                             mTotaux->GetCategoryTotals(mRowCategorie, months.firstMonth, months.firstYear,
-                                                        months.lastMonth, months.lastYear, cells, sum);
-                     });
-    mRowObjectif = 0.0;
+void QLRCompteBilan::PrepareRow(std::int16_t row, bool earlierYears, QLRAnalysisRow& prepared) {
+    const std::int16_t categorie =
+        row >= 1 && row <= mCategories->CountResources() ? mCategories->GetIDAt(row, true) : std::int16_t{0};
+    prepared.GatherMonths(GetPeriod(), earlierYears, mTotaux, &QLRTotaux::GetCategoryTotals, categorie);
     Categorie record(Categorie::kExpense);
-    if (mRowCategorie != 0 && mCategories->SafeGet(mRowCategorie, &record, sizeof record))
-        mRowObjectif = record.objectif;
+    if (categorie != 0 && mCategories->SafeGet(categorie, &record, sizeof record))
+        prepared.objectif = record.objectif;
 }
 
 QLRDetailFilter* QLRCompteBilan::MakeCellDetail(const QLRAnalysisCellPlace& place, bool open) {
@@ -181,10 +140,4 @@ QLRDetailFilter* QLRCompteBilan::MakeCellDetail(const QLRAnalysisCellPlace& plac
             *this, true, place.statusMask, place.side, period.firstMonth, period.firstYear,
             toColumn ? place.month : period.lastMonth, toColumn ? place.year : period.lastYear, mKind, kAmountBasis);
     return nullptr;
-}
-
-QLRAnalysisChange QLRCompteBilan::GetTableChange(CPBroadcaster& broadcaster, OSType kind, std::int32_t number) {
-    if (&broadcaster != static_cast<CPBroadcaster*>(mTotaux))
-        return QLRAnalysisChange::kNone;
-    return QLRAnalysisTotalsChange(kind, number, {qlr_toto_message::kCategoryChanged});
 }

@@ -33,29 +33,26 @@ public:
     bool HasCumul() override { return true; }
 };
 
-class QLRCompteBilan : public QLRCompteAnalysisModule {
+class QLRCompteBilan : public QLRCompteAnalysis_T<QLRCompteBilanPrefs> {
 public:
     static constexpr std::int16_t kModuleID = 1001;
 
     // `categories` gives the rows: the account's set for kind 0, a sub-set of one type otherwise.
+    // A registered module writes its settings back with the period as it is when it goes.
     QLRCompteBilan(QLRCompte& compte, std::uint8_t kind, CPResourceSet& categories, bool registered);
-    // A registered module writes its settings back with the period as it is now.
-    ~QLRCompteBilan() override;
 
     // Attaches (a window of its own without one), titles the window, types untyped categories and
     // shows the stored mode.
     virtual void Open(CPWindow* window);
     virtual void AssignCategoryTypes();
     bool GetShowObjectifs() const { return GetAnalysis().GetShowExtraColumns(); }
-    // The settings as read at construction, with the live mode, statuses, objectives and currency.
-    void GetPrefs(QLRCompteBilanPrefs& prefs) const;
     bool GetBilanPrefs(QLRCompteBilanPrefs& prefs) override {
         GetPrefs(prefs);
         return true;
     }
-    bool GetSelectedCategorie(std::int16_t& id);
+    bool GetSelectedCategorie(std::int16_t& id) { return GetSelectedRecord(0, id); }
     // Every whole row (whole column when swapped) selected that is a category.
-    void GetSelectedCategories(CPArray_T<std::int16_t>& ids);
+    void GetSelectedCategories(CPArray_T<std::int16_t>& ids) { GetSelectedRecords(0, ids); }
 
     OSType GetModuleKind() override;
     // The opening commands of the four kinds: only the module's own is enabled, and the display
@@ -70,30 +67,14 @@ public:
     QLRCompteBilanRows& GetRows() { return mRows; }
 
     // ---- Row source: a category's month totals and objective ----
-    void PrepareRow(std::int16_t row, bool earlierYears) override;
-    ExtMontantSet GetRowCell(std::uint16_t yearsBack, std::int16_t column) override {
-        return mRowCells.GetCell(yearsBack, column);
-    }
-    ExtMontantSet GetRowSum(std::uint16_t yearsBack) override { return mRowCells.GetSum(yearsBack); }
-    double GetRowObjectif() override { return mRowObjectif; }
-    bool DetailsFollowLines() override { return false; }
+    void PrepareRow(std::int16_t row, bool earlierYears, QLRAnalysisRow& prepared) override;
     // A category's month or period; the categories of the type for the Total and Cumul rows; an
     // objective cell opened edits the objective.
     QLRDetailFilter* MakeCellDetail(const QLRAnalysisCellPlace& place, bool open) override;
-    QLRAnalysisChange GetTableChange(CPBroadcaster& broadcaster, OSType kind, std::int32_t number) override;
-
-protected:
-    bool GetCommandRecord(RecordChoice& choice) override;
-    bool GetMergedRecords(RecordChoice& choice, CPArray_T<std::int16_t>& ids) override;
 
 private:
-    bool mRegistered;
     std::uint8_t mKind;
     CPResourceSet* mCategories;
     QLRTotaux* mTotaux;
     QLRCompteBilanRows mRows;
-    QLRCompteBilanPrefs mPrefs;
-    QLRAnalysisRowCells_T<CatTotalItem> mRowCells;
-    std::int16_t mRowCategorie = 0;
-    double mRowObjectif = 0.0;
 };

@@ -25,36 +25,25 @@ QLRCompteBilanCroiseTotaux::QLRCompteBilanCroiseTotaux(QLRCompte& compte)
 // ---- Module ----
 
 QLRCompteBilanCroise::QLRCompteBilanCroise(QLRCompte& compte, bool registered)
-    : QLRCompteAnalysisModule(compte, kModuleID, QLRAnalysisLayout::kSecondResource),
-      mRegistered(registered),
+    : QLRCompteAnalysis_T(compte, kModuleID, {QLRAnalysisLayout::kSecondResource, false, true}, registered,
+                          {&QLRCompte::GetBilanCroisePrefs, &QLRCompte::SetBilanCroisePrefs,
+                           &QLRCompteBilanCroisePrefs::showObjectifs}),
       mCategories(compte.GetCategoriesSet()),
       mAffectations(compte.GetAffectationsSet()),
       mTotaux{NewCroiseTotaux(compte), NewCroiseTotaux(compte), NewCroiseTotaux(compte)},
       mColumns(GetTable(), *mAffectations),
       mRows(GetTable(), *mCategories) {
     for (auto& totaux : mTotaux)
-        GetTable().Follow(totaux.get());
+        GetTable().FollowTotals(totaux.get(), {qlr_toto_message::kRecomputed, qlr_toto_message::kAccountBulk,
+                                               qlr_toto_message::kTotalizerCell});
     using namespace qlr_croise_command;
-    SetRecordCommands({kEdit, kRename, kMerge}, {{kCategoriesPrefs, kSortCategories, mCategories, true},
-                                                 {kAffectationsPrefs, kSortAffectations, mAffectations, false}});
-    compte.GetBilanCroisePrefs(mPrefs);
-    GetAnalysis().ReadSettings(mPrefs);
+    // The selected category when there is one, else the selected allocation.
+    SetRecordCommands({kEdit, kRename, kMerge}, {{kCategoriesPrefs, kSortCategories, mCategories, true, true},
+                                                 {kAffectationsPrefs, kSortAffectations, mAffectations, false, false}});
+    SetVATFlag(&mPrefs.display_ttc);
     PeriodChanged();
-    if (mRegistered)
+    if (registered)
         compte.SetModuleSlot(QLRCompte::ModuleSlot::kBilanCroise, this);
-}
-
-QLRCompteBilanCroise::~QLRCompteBilanCroise() {
-    if (mRegistered) {
-        QLRCompteBilanCroisePrefs prefs = mPrefs;
-        GetAnalysis().WriteSettings(prefs, true);
-        GetCompte().SetBilanCroisePrefs(prefs);
-    }
-}
-
-void QLRCompteBilanCroise::GetPrefs(QLRCompteBilanCroisePrefs& prefs) const {
-    prefs = mPrefs;
-    GetAnalysis().WriteSettings(prefs, false);
 }
 
 void QLRCompteBilanCroise::Open(CPWindow* window) {
@@ -105,69 +94,32 @@ void QLRCompteBilanCroise::SetDisplayTTC(bool withVAT) {
     GetTable().RecomputeAndBroadcast();
 }
 
-bool QLRCompteBilanCroise::GetSelectedCategorie(std::int16_t& id) {
-    return qlr_analysis::SelectedRecord(GetTableView(), true, mCategories, id);
-}
-
-bool QLRCompteBilanCroise::GetSelectedAffectation(std::int16_t& id) {
-    return qlr_analysis::SelectedRecord(GetTableView(), false, mAffectations, id);
-}
-
-bool QLRCompteBilanCroise::GetCommandRecord(RecordChoice& choice) {
-    choice.categories = GetSelectedCategorie(choice.id);
-    choice.set = choice.categories ? mCategories : mAffectations;
-    return choice.categories || GetSelectedAffectation(choice.id);
-}
-
-bool QLRCompteBilanCroise::GetMergedRecords(RecordChoice& choice, CPArray_T<std::int16_t>& ids) {
-    if (!GetCommandRecord(choice))
-        return false;
-    qlr_analysis::SelectedRecords(GetTableView(), choice.categories, choice.set, ids);
+bool QLRCompteBilanCroise::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
+    if (command != qlr_croise_command::kSuivis)
+        return QLRCompteAnalysisModule::ValidateCommand(command, enabled, marked);
+    enabled = true;
+    marked = false;
     return true;
 }
 
-bool QLRCompteBilanCroise::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
-    using namespace qlr_croise_command;
-    switch (command) {
-    case kSuivis:
-        enabled = true;
-        marked = false;
-        return true;
-    case kHT:
-    case kTTC:
-        enabled = true;
-        marked = GetDisplayTTC() == (command == kTTC);
-        return true;
-    default:
-        return QLRCompteAnalysisModule::ValidateCommand(command, enabled, marked);
-    }
-}
-
 bool QLRCompteBilanCroise::ProcessCommand(std::int32_t command) {
-    using namespace qlr_croise_command;
-    switch (command) {
-    case kSuivis:
-        return false;
-    case kHT:
-    case kTTC:
-        SetDisplayTTC(command == kTTC);
-        return true;
-    default:
-        return QLRCompteAnalysisModule::ProcessCommand(command);
-    }
+    return command != qlr_croise_command::kSuivis && QLRCompteAnalysisModule::ProcessCommand(command);
 }
 
 // ---- Row source ----
 
-void QLRCompteBilanCroise::PrepareRow(std::int16_t row, bool earlierYears) {
-    mRowCategorie = row >= 1 && row <= mCategories->CountResources() ? mCategories->GetIDAt(row, true) : 0;
+void QLRCompteBilanCroise::PrepareRow(std::int16_t row, bool earlierYears, QLRAnalysisRow& prepared) {
+    const std::int16_t categorie =
+        row >= 1 && row <= mCategories->CountResources() ? mCategories->GetIDAt(row, true) : std::int16_t{0};
     CPArray_T<std::int16_t> columns{5};
     for (std::int32_t position = 1; position <= mAffectations->CountResources(); ++position)
         columns.AddItem(mAffectations->GetIDAt(position, true));
     columns.AddItem(std::int16_t{0});
-    mRowCells.Gather(GetPeriod(), earlierYears,
-                     [&](std::uint16_t back, const QLRMonthRange&, CPArray_T<QLR2ResTotalItem>& cells,
-                         ExtMontantSet& sum) { mTotaux[back]->Get2ResRowTotals(mRowCategorie, columns, cells, sum); });
+    prepared.Gather<QLR2ResTotalItem>(GetPeriod(), earlierYears,
+                                      [&](std::uint16_t back, const QLRMonthRange&,
+                                          CPArray_T<QLR2ResTotalItem>& items, ExtMontantSet& sum) {
+                                          mTotaux[back]->Get2ResRowTotals(categorie, columns, items, sum);
+                                      });
 }
 
 QLRDetailFilter* QLRCompteBilanCroise::MakeCellDetail(const QLRAnalysisCellPlace& place, bool) {
@@ -196,9 +148,4 @@ QLRDetailFilter* QLRCompteBilanCroise::MakeCellDetail(const QLRAnalysisCellPlace
     return new QLRCompteBilanCroiseTotalDetailFilter(compte, !withVAT, place.statusMask, place.side, basis,
                                                      period.firstMonth, period.firstYear, period.lastMonth,
                                                      period.lastYear);
-}
-
-QLRAnalysisChange QLRCompteBilanCroise::GetTableChange(CPBroadcaster&, OSType kind, std::int32_t number) {
-    using namespace qlr_toto_message;
-    return QLRAnalysisTotalsChange(kind, number, {kRecomputed, kAccountBulk, kTotalizerCell});
 }

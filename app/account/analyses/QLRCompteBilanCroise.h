@@ -14,10 +14,9 @@
 class CPResourceSet;
 
 namespace qlr_croise_command {
+using namespace qlr_vat_command;
 constexpr std::int32_t kDelete = 15;
 constexpr std::int32_t kSuivis = 1120;
-constexpr std::int32_t kHT = 2107;
-constexpr std::int32_t kTTC = 2108;
 constexpr std::int32_t kEdit = 4600;
 constexpr std::int32_t kRename = 4601;
 constexpr std::int32_t kMerge = 4602;
@@ -68,13 +67,13 @@ public:
         : QLRCompteBilanCroiseHeader(table, affectations, false) {}
 };
 
-class QLRCompteBilanCroise : public QLRCompteAnalysisModule {
+class QLRCompteBilanCroise : public QLRCompteAnalysis_T<QLRCompteBilanCroisePrefs> {
 public:
     static constexpr std::int16_t kModuleID = 1033;
 
-    // The account must have category and allocation sets.
+    // The account must have category and allocation sets. A registered module writes its settings
+    // back with the period as it is when it goes.
     QLRCompteBilanCroise(QLRCompte& compte, bool registered);
-    ~QLRCompteBilanCroise() override;
 
     // Attaches (a window of its own without one), shows the stored mode and VAT choice.
     virtual void Open(CPWindow* window);
@@ -87,11 +86,11 @@ public:
     void GetPrintTitles(StringPtr title, StringPtr) override { GetTitle(title); }
     void SetDisplayTTC(bool withVAT);
     bool GetDisplayTTC() const { return mPrefs.display_ttc != 0; }
-    bool GetSelectedCategorie(std::int16_t& id);
-    bool GetSelectedAffectation(std::int16_t& id);
-    void GetPrefs(QLRCompteBilanCroisePrefs& prefs) const;
+    bool GetSelectedCategorie(std::int16_t& id) { return GetSelectedRecord(0, id); }
+    bool GetSelectedAffectation(std::int16_t& id) { return GetSelectedRecord(1, id); }
 
     OSType GetModuleKind() override { return FourCC("eBiA"); }
+    // 1120 is enabled, never marked, and not taken.
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
 
@@ -103,31 +102,18 @@ public:
     QLRCompteBilanCroiseRows& GetRows() { return mRows; }
 
     // ---- Row source: a category's amounts by allocation, as the three totalizers count them ----
-    void PrepareRow(std::int16_t row, bool earlierYears) override;
-    ExtMontantSet GetRowCell(std::uint16_t yearsBack, std::int16_t column) override {
-        return mRowCells.GetCell(yearsBack, column);
-    }
-    ExtMontantSet GetRowSum(std::uint16_t yearsBack) override { return mRowCells.GetSum(yearsBack); }
-    bool RoundsFigures() override { return false; }
-    bool DetailsFollowLines() override { return true; }
+    void PrepareRow(std::int16_t row, bool earlierYears, QLRAnalysisRow& prepared) override;
     // The category and the allocation of the cell; the whole category, allocation or period past
     // their records.
     QLRDetailFilter* MakeCellDetail(const QLRAnalysisCellPlace& place, bool open) override;
-    QLRAnalysisChange GetTableChange(CPBroadcaster& broadcaster, OSType kind, std::int32_t number) override;
 
 protected:
-    // The selected category when there is one, else the selected allocation.
-    bool GetCommandRecord(RecordChoice& choice) override;
-    bool GetMergedRecords(RecordChoice& choice, CPArray_T<std::int16_t>& ids) override;
+    void ChooseVAT(bool withVAT) override { SetDisplayTTC(withVAT); }
 
 private:
-    bool mRegistered;
     CPResourceSet* mCategories;
     CPResourceSet* mAffectations;
     std::unique_ptr<QLRCompteBilanCroiseTotaux> mTotaux[3];
     QLRCompteBilanCroiseColumns mColumns;
     QLRCompteBilanCroiseRows mRows;
-    QLRCompteBilanCroisePrefs mPrefs;
-    QLRAnalysisRowCells_T<QLR2ResTotalItem> mRowCells;
-    std::int16_t mRowCategorie = 0;
 };

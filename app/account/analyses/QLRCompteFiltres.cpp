@@ -21,15 +21,17 @@
 
 namespace {
 
-constexpr std::int16_t kFiltresWindowTitles = 360;
-constexpr std::int16_t kFiltresMessages = 358;
-constexpr std::int16_t kFiltresSheetTitles = 359;
-constexpr std::int16_t kFiltresChoosePrompts = 353;
-constexpr std::int16_t kFiltresUndefinedNames = 272;
-constexpr std::int16_t kSheetPopupMenu = 144;
-// The sheet pop-up's own items before the sheets: three commands, a separator.
-constexpr std::int16_t kSheetPopupHeader = 4;
-constexpr std::int16_t kBaseSheetItem = 5;
+// The string lists of the filter analysis's texts.
+enum FiltresList : std::int16_t {
+    kFiltresChoosePrompts = 353,
+    kFiltresMessages = 358,
+    kFiltresSheetTitles = 359,
+    kFiltresWindowTitles = 360,
+    kFiltresUndefinedNames = 272,
+};
+// The sheet pop-up: its menu, its own items before the sheets (three commands, a separator),
+// then the base sheet's.
+enum SheetPopup : std::int16_t { kSheetPopupMenu = 144, kSheetPopupHeader = 4, kBaseSheetItem = 5 };
 
 CPPString FiltresText(std::int16_t list, std::int16_t item) {
     return CPPString::FromStringList(list, item);
@@ -73,33 +75,21 @@ void QLRCompteFiltresRows::GetEntryName(std::int16_t entry, StringPtr text, std:
 // ---- Module ----
 
 QLRCompteFiltres::QLRCompteFiltres(QLRCompte& compte, bool registered)
-    : QLRCompteAnalysisModule(compte, kModuleID, QLRAnalysisLayout::kMonthsWithAverage),
-      mRegistered(registered),
+    : QLRCompteAnalysis_T(compte, kModuleID, {QLRAnalysisLayout::kMonthsWithAverage, true, true}, registered,
+                          {&QLRCompte::GetFiltresPrefs, &QLRCompte::SetFiltresPrefs,
+                           &QLRCompteFiltresPrefs::showAverage}),
       mFilters(compte.GetFiltersSet()),
       mSheets(compte.GetFiltersSetsSet()),
       mTotaux(compte.GetTotaux()),
       mRows(GetTable(), *mSheets, *mFilters) {
     GetTable().Follow(&compte);
-    GetTable().Follow(mTotaux);
-    if (mRegistered)
+    GetTable().FollowTotals(mTotaux, {qlr_toto_message::kAccountAdded, qlr_toto_message::kFilterChanged});
+    if (registered)
         compte.SetModuleSlot(QLRCompte::ModuleSlot::kFiltres, this);
-    compte.GetFiltresPrefs(mPrefs);
-    GetAnalysis().ReadSettings(mPrefs, &QLRCompteFiltresPrefs::showAverage);
-    PeriodChanged();
 }
 
 QLRCompteFiltres::~QLRCompteFiltres() {
     mSheets->RemoveListener(this);
-    if (mRegistered) {
-        QLRCompteFiltresPrefs prefs = mPrefs;
-        GetAnalysis().WriteSettings(prefs, true, &QLRCompteFiltresPrefs::showAverage);
-        GetCompte().SetFiltresPrefs(prefs);
-    }
-}
-
-void QLRCompteFiltres::GetPrefs(QLRCompteFiltresPrefs& prefs) const {
-    prefs = mPrefs;
-    GetAnalysis().WriteSettings(prefs, false, &QLRCompteFiltresPrefs::showAverage);
 }
 
 void QLRCompteFiltres::Open(CPWindow* window) {
@@ -140,10 +130,11 @@ void QLRCompteFiltres::SelectSheet(std::int16_t id) {
     }
     UpdateSheetPopup();
     mRows.SetParentID(mSheet);
+    // The table's rows follow before anyone hears of the new sheet.
+    GetTable().HeaderChanged(&mRows);
     BroadcastMessage(qlr_filt_message::kKind, qlr_filt_message::kSheetChanged,
                      reinterpret_cast<void*>(static_cast<std::intptr_t>(mSheet)));
 }
-
 
 std::int16_t QLRCompteFiltres::GetSelectedSheet(std::int16_t item) {
     const std::int32_t position = item - kBaseSheetItem;
@@ -575,16 +566,11 @@ void QLRCompteFiltres::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, 
 
 // ---- Row source ----
 
-void QLRCompteFiltres::PrepareRow(std::int16_t row, bool earlierYears) {
+void QLRCompteFiltres::PrepareRow(std::int16_t row, bool earlierYears, QLRAnalysisRow& prepared) {
     // The sheet the rows show.
-    mRowFiltre = row >= 1 && row <= mSheets->CountSubItems(mSheet) ? mSheets->GetSubItemAt(mSheet, row) : 0;
-    mRowCells.Gather(GetPeriod(), earlierYears,
-                     [this](std::uint16_t, const QLRMonthRange& months, CPArray_T<FiltreTotalItem>& cells,
-                            ExtMontantSet& sum) {
-                         if (mTotaux != nullptr)
-                             mTotaux->GetFilterTotals(mRowFiltre, months.firstMonth, months.firstYear,
-                                                      months.lastMonth, months.lastYear, cells, sum);
-                     });
+    const std::int16_t filtre =
+        row >= 1 && row <= mSheets->CountSubItems(mSheet) ? mSheets->GetSubItemAt(mSheet, row) : std::int16_t{0};
+    prepared.GatherMonths(GetPeriod(), earlierYears, mTotaux, &QLRTotaux::GetFilterTotals, filtre);
 }
 
 QLRDetailFilter* QLRCompteFiltres::MakeCellDetail(const QLRAnalysisCellPlace& place, bool) {
@@ -603,13 +589,4 @@ QLRDetailFilter* QLRCompteFiltres::MakeCellDetail(const QLRAnalysisCellPlace& pl
     return new QLRCompteFiltresFiltreMonthsDetailFilter(*this, true, place.statusMask, place.side, filtre,
                                                         period.firstMonth, period.firstYear, period.lastMonth,
                                                         period.lastYear, 0);
-}
-
-QLRAnalysisChange QLRCompteFiltres::GetTableChange(CPBroadcaster& broadcaster, OSType kind, std::int32_t number) {
-    using namespace qlr_toto_message;
-    if (kind == qlr_filt_message::kKind && &broadcaster == static_cast<CPBroadcaster*>(this))
-        return QLRAnalysisChange::kRowsChanged;
-    if (&broadcaster != static_cast<CPBroadcaster*>(mTotaux))
-        return QLRAnalysisChange::kNone;
-    return QLRAnalysisTotalsChange(kind, number, {kAccountAdded, kFilterChanged});
 }

@@ -55,11 +55,12 @@ public:
 // whose bracket never closes stays whole.
 void FiltreRowTitle(ConstStringPtr name, StringPtr title);
 
-class QLRCompteFiltres : public QLRCompteAnalysisModule {
+class QLRCompteFiltres : public QLRCompteAnalysis_T<QLRCompteFiltresPrefs> {
 public:
     static constexpr std::int16_t kModuleID = 1009;
 
-    // The account must have its filter and sheet sets.
+    // The account must have its filter and sheet sets. A registered module writes its settings back
+    // with the period as it is when it goes.
     QLRCompteFiltres(QLRCompte& compte, bool registered);
     ~QLRCompteFiltres() override;
 
@@ -88,7 +89,6 @@ public:
     std::int32_t GetSelectedFilterPosition();
     std::int16_t GetSelectedFilter();
     std::int16_t GetCurrentSheet() const { return mSheet; }
-    void GetPrefs(QLRCompteFiltresPrefs& prefs) const;
 
     OSType GetModuleKind() override { return FourCC("eFil"); }
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
@@ -115,15 +115,9 @@ public:
     QLRCompteFiltresRows& GetRows() { return mRows; }
 
     // ---- Row source: a filter's month totals ----
-    void PrepareRow(std::int16_t row, bool earlierYears) override;
-    ExtMontantSet GetRowCell(std::uint16_t yearsBack, std::int16_t column) override {
-        return mRowCells.GetCell(yearsBack, column);
-    }
-    ExtMontantSet GetRowSum(std::uint16_t yearsBack) override { return mRowCells.GetSum(yearsBack); }
-    bool DetailsFollowLines() override { return true; }
+    void PrepareRow(std::int16_t row, bool earlierYears, QLRAnalysisRow& prepared) override;
     // A filter's month or period; the sums of filters have none, and say so.
     QLRDetailFilter* MakeCellDetail(const QLRAnalysisCellPlace& place, bool open) override;
-    QLRAnalysisChange GetTableChange(CPBroadcaster& broadcaster, OSType kind, std::int32_t number) override;
 
 private:
     // Asks a sheet name until it is usable or the user cancels.
@@ -131,14 +125,10 @@ private:
     void ClearSelection();
     void SelectFilterAt(std::int32_t position);
 
-    bool mRegistered;
-    QLRCompteFiltresPrefs mPrefs;
     CPResourceSet* mFilters;
     CPResourceSet* mSheets;
     QLRTotaux* mTotaux;
     Str255 mSheetName{};
     std::int16_t mSheet = 0;
     QLRCompteFiltresRows mRows;
-    QLRAnalysisRowCells_T<FiltreTotalItem> mRowCells;
-    std::int16_t mRowFiltre = 0;
 };

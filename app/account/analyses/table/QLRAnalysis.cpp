@@ -6,9 +6,9 @@
 #include "framework/lists/CPTableSelection.h"
 
 QLRAnalysis::QLRAnalysis(QLRModule& module, QLRAnalysisHost& host, QLRAnalysisRowSource& source,
-                         QLRAnalysisLayout layout, const QLRAnalysisModes& modes)
-    : mModule(module), mHost(host), mLayout(layout), mModes(modes), mTable(*this, source), mCorner(mTable) {
-    if (layout != QLRAnalysisLayout::kSecondResource)
+                         const QLRAnalysisShape& shape, const QLRAnalysisModes& modes)
+    : mModule(module), mHost(host), mShape(shape), mModes(modes), mTable(*this, source), mCorner(mTable) {
+    if (shape.layout != QLRAnalysisLayout::kSecondResource)
         mMonthColumns = std::make_unique<QLRAnalysisColumns>(mTable, *this);
 }
 
@@ -132,7 +132,7 @@ bool QLRAnalysis::ProcessCommand(std::int32_t command) {
         return true;
     case kObjectifs:
         // A second resource's columns have no extra columns: the mark only.
-        if (mLayout == QLRAnalysisLayout::kSecondResource)
+        if (mShape.layout == QLRAnalysisLayout::kSecondResource)
             return false;
         SetShowExtraColumns(!GetShowExtraColumns());
         return true;

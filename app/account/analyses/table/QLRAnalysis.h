@@ -50,7 +50,7 @@ public:
 class QLRAnalysis {
 public:
     // The table, its corner and, for the months layouts, its column header.
-    QLRAnalysis(QLRModule& module, QLRAnalysisHost& host, QLRAnalysisRowSource& source, QLRAnalysisLayout layout,
+    QLRAnalysis(QLRModule& module, QLRAnalysisHost& host, QLRAnalysisRowSource& source, const QLRAnalysisShape& shape,
                 const QLRAnalysisModes& modes);
     // The module stops listening to the table view.
     ~QLRAnalysis();
@@ -66,7 +66,7 @@ public:
     void WriteSettings(Prefs& prefs, bool withPeriod, std::uint8_t Prefs::*extraColumns = &Prefs::showObjectifs) const;
 
     QLRModule& GetModule() const { return mModule; }
-    QLRAnalysisLayout GetLayout() const { return mLayout; }
+    const QLRAnalysisShape& GetShape() const { return mShape; }
     const QLRAnalysisModes& GetModes() const { return mModes; }
     QLRAnalysisTable& GetTable() { return mTable; }
     CPTableTopLeft& GetCorner() { return mCorner; }
@@ -112,7 +112,7 @@ public:
 private:
     QLRModule& mModule;
     QLRAnalysisHost& mHost;
-    QLRAnalysisLayout mLayout;
+    QLRAnalysisShape mShape;
     const QLRAnalysisModes& mModes;
     OSType mDevise = 0;
     std::uint8_t mShowPrevu = 1;
@@ -161,8 +161,8 @@ template <typename Base>
 class QLRAnalysisModule_T : public Base, public QLRAnalysisHost, public QLRAnalysisRowSource {
 public:
     template <typename... BaseArgs>
-    QLRAnalysisModule_T(QLRAnalysisLayout layout, const QLRAnalysisModes& modes, BaseArgs&&... args)
-        : Base(std::forward<BaseArgs>(args)...), mAnalysis(*this, *this, *this, layout, modes) {}
+    QLRAnalysisModule_T(const QLRAnalysisShape& shape, const QLRAnalysisModes& modes, BaseArgs&&... args)
+        : Base(std::forward<BaseArgs>(args)...), mAnalysis(*this, *this, *this, shape, modes) {}
 
     QLRAnalysis& GetAnalysis() { return mAnalysis; }
     const QLRAnalysis& GetAnalysis() const { return mAnalysis; }

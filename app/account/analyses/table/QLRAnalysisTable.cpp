@@ -7,6 +7,8 @@
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/SystemHelpers.h"
 
+#include <algorithm>
+
 namespace {
 
 using Layout = QLRAnalysisLayout;
@@ -30,18 +32,6 @@ MontantSet ScaledAmounts(const MontantSet& set, double factor) {
 
 }  // namespace
 
-QLRAnalysisChange QLRAnalysisTotalsChange(OSType kind, std::int32_t number,
-                                          std::initializer_list<std::int32_t> recomputing) {
-    if (kind != qlr_toto_message::kKind)
-        return QLRAnalysisChange::kNone;
-    if (number == qlr_toto_message::kReset)
-        return QLRAnalysisChange::kInvalidate;
-    for (std::int32_t recomputed : recomputing)
-        if (number == recomputed)
-            return QLRAnalysisChange::kRecompute;
-    return QLRAnalysisChange::kNone;
-}
-
 QLRMonthRange QLRMonthRange::Of(const CPMonthPeriod& period, std::uint16_t yearsBack) {
     QLRMonthRange range;
     period.GetStartMonth(range.firstMonth, range.firstYear);
@@ -49,6 +39,34 @@ QLRMonthRange QLRMonthRange::Of(const CPMonthPeriod& period, std::uint16_t years
     range.firstYear = static_cast<std::uint16_t>(range.firstYear - yearsBack);
     range.lastYear = static_cast<std::uint16_t>(range.lastYear - yearsBack);
     return range;
+}
+
+// ---- Row ----
+
+void QLRAnalysisRow::Clear() {
+    objectif = 0.0;
+    budget.clear();
+    budgetSum = 0.0;
+    for (std::uint16_t back = 0; back < 3; ++back) {
+        mCells[back].clear();
+        mSums[back].Clear();
+    }
+}
+
+ExtMontantSet QLRAnalysisRow::GetCell(std::uint16_t yearsBack, std::int16_t column) const {
+    if (yearsBack >= 3 || column < 1 || static_cast<std::size_t>(column) > mCells[yearsBack].size())
+        return ExtMontantSet();
+    return mCells[yearsBack][static_cast<std::size_t>(column - 1)];
+}
+
+ExtMontantSet QLRAnalysisRow::GetSum(std::uint16_t yearsBack) const {
+    return yearsBack < 3 ? mSums[yearsBack] : ExtMontantSet();
+}
+
+double QLRAnalysisRow::GetBudget(std::int16_t column) const {
+    if (column < 1 || static_cast<std::size_t>(column) > budget.size())
+        return 0.0;
+    return budget[static_cast<std::size_t>(column - 1)];
 }
 
 // ---- Table ----
@@ -64,12 +82,19 @@ void QLRAnalysisTable::Follow(CPBroadcaster* broadcaster) {
         broadcaster->AddListener(this);
 }
 
+void QLRAnalysisTable::FollowTotals(CPBroadcaster* totals, std::initializer_list<std::int32_t> recomputing) {
+    if (totals == nullptr)
+        return;
+    mFollowedTotals.push_back({totals, recomputing});
+    totals->AddListener(this);
+}
+
 std::int16_t QLRAnalysisTable::CountMonths() const {
     return static_cast<std::int16_t>(mAnalysis.GetPeriod().CountMonths());
 }
 
 std::int16_t QLRAnalysisTable::CountDataColumns() {
-    return mAnalysis.GetLayout() == Layout::kSecondResource ? CountOwnEntries(GetColumnHeader()) : CountMonths();
+    return mAnalysis.GetShape().layout == Layout::kSecondResource ? CountOwnEntries(GetColumnHeader()) : CountMonths();
 }
 
 std::int16_t QLRAnalysisTable::CountDataRows() {
@@ -96,7 +121,8 @@ double QLRAnalysisTable::ShownAmount(const MontantSet& amounts) {
 
 void QLRAnalysisTable::PrepareRow(std::int16_t row) {
     mRowConverted = mSource.GetFiguresDevise(mRowDevise);
-    mSource.PrepareRow(row, mAnalysis.GetModes().ReadsEarlierYears(mAnalysis.GetDisplayMode()));
+    mRow.Clear();
+    mSource.PrepareRow(row, mAnalysis.GetModes().ReadsEarlierYears(mAnalysis.GetDisplayMode()), mRow);
 }
 
 double QLRAnalysisTable::ComputeCell(std::int16_t, std::int16_t column, std::int16_t line, RGBColor&, std::uint8_t&,
@@ -107,9 +133,9 @@ double QLRAnalysisTable::ComputeCell(std::int16_t, std::int16_t column, std::int
     const std::int16_t months = CountMonths();
     MontantSet amounts;
     double budget = 0.0;
-    if (mAnalysis.GetLayout() == Layout::kSecondResource || column <= months) {
-        amounts = modes.LineAmounts(mode, line, mSource.GetRowCell(content.yearsBack, column));
-        budget = mSource.GetRowBudget(column);
+    if (mAnalysis.GetShape().layout == Layout::kSecondResource || column <= months) {
+        amounts = modes.LineAmounts(mode, line, mRow.GetCell(content.yearsBack, column));
+        budget = mRow.GetBudget(column);
     } else {
         amounts = ExtraColumnAmounts(static_cast<std::int16_t>(column - months), line, budget);
     }
@@ -118,7 +144,7 @@ double QLRAnalysisTable::ComputeCell(std::int16_t, std::int16_t column, std::int
         value = budget;
     else if (content.content == QLRLineContent::kGap)
         value -= budget;
-    if (mSource.RoundsFigures()) {
+    if (mAnalysis.GetShape().rounded) {
         std::int16_t decimals = 2;
         bool grouping = false;
         GetDefaultFormat(decimals, grouping);
@@ -131,19 +157,19 @@ MontantSet QLRAnalysisTable::ExtraColumnAmounts(std::int16_t extra, std::int16_t
     const QLRAnalysisModes& modes = mAnalysis.GetModes();
     const std::uint16_t mode = mAnalysis.GetDisplayMode();
     const std::int16_t months = CountMonths();
-    const ExtMontantSet sum = mSource.GetRowSum(modes.GetLine(mode, line).yearsBack);
-    if (mAnalysis.GetLayout() == Layout::kMonthsWithAverage) {
+    const ExtMontantSet sum = mRow.GetSum(modes.GetLine(mode, line).yearsBack);
+    if (mAnalysis.GetShape().layout == Layout::kMonthsWithAverage) {
         ExtMontantSet cell;
         if (extra == kTotalColumn) {
             cell = sum;
-            budget = mSource.GetRowBudgetSum();
+            budget = mRow.budgetSum;
         } else if (months >= 1) {
             // The average divides by the period's months, whether they hold amounts or not.
             cell = sum;
             for (double* amount : {&cell.depense.prevu, &cell.depense.engage, &cell.depense.pointe,
                                    &cell.recette.prevu, &cell.recette.engage, &cell.recette.pointe})
                 *amount /= months;
-            budget = mSource.GetRowBudgetSum() / months;
+            budget = mRow.budgetSum / months;
         }
         return modes.LineAmounts(mode, line, cell);
     }
@@ -151,7 +177,7 @@ MontantSet QLRAnalysisTable::ExtraColumnAmounts(std::int16_t extra, std::int16_t
     const MontantSet average = months < 1 ? MontantSet() : ScaledAmounts(total, 1.0 / months);
     // The objective is a reconciled amount: shown only with the reconciled operations.
     ExtMontantSet objectifCell;
-    const double objectif = mSource.GetRowObjectif();
+    const double objectif = mRow.objectif;
     AddToMontantCell(objectifCell, 2, objectif > 0.0, objectif);
     const MontantSet objectifAmounts = modes.LineAmounts(mode, line, objectifCell);
     switch (extra) {
@@ -172,7 +198,7 @@ double QLRAnalysisTable::GetCellValue(std::int16_t row, std::int16_t column, std
                                       std::uint8_t& style, std::uint8_t& justification) {
     const double value = CPTable::GetCellValue(row, column, line, color, style, justification);
     const std::int16_t past = static_cast<std::int16_t>(column - CountDataColumns());
-    const bool emphasised = mAnalysis.GetLayout() == Layout::kSecondResource
+    const bool emphasised = mAnalysis.GetShape().layout == Layout::kSecondResource
                                 ? past > 0
                                 : past == kTotalColumn || past == kEcartColumn;
     if (emphasised)
@@ -183,7 +209,7 @@ double QLRAnalysisTable::GetCellValue(std::int16_t row, std::int16_t column, std
 
 double QLRAnalysisTable::GetRowTotal(std::int16_t index, std::int16_t line, RGBColor& color, std::uint8_t& style,
                                      std::uint8_t& justification) {
-    const bool blank = mAnalysis.GetLayout() == Layout::kMonthsWithObjectifs && index > CountMonths();
+    const bool blank = mAnalysis.GetShape().layout == Layout::kMonthsWithObjectifs && index > CountMonths();
     const double value = blank ? 0.0 : CPTable::GetRowTotal(index, line, color, style, justification);
     style = cp_table_style::kBold;
     LineColor(line, value, color);
@@ -231,7 +257,7 @@ QLRAnalysisCellPlace QLRAnalysisTable::GetCellPlace(std::int16_t row, std::int16
         place.columnKind = Place::Column::kData;
     } else if (columnHeader == nullptr || column > columnHeader->CountEntries()) {
         place.columnKind = Place::Column::kOther;
-    } else if (mAnalysis.GetLayout() == Layout::kSecondResource) {
+    } else if (mAnalysis.GetShape().layout == Layout::kSecondResource) {
         place.columnKind = past == 1 && columnHeader->HasTotal() ? Place::Column::kTotal : Place::Column::kOther;
     } else {
         static constexpr Place::Column kExtras[] = {Place::Column::kTotal, Place::Column::kMoyenne,
@@ -240,13 +266,13 @@ QLRAnalysisCellPlace QLRAnalysisTable::GetCellPlace(std::int16_t row, std::int16
     }
     const QLRAnalysisModes& modes = mAnalysis.GetModes();
     const std::uint16_t mode = mAnalysis.GetDisplayMode();
-    const std::int16_t detailLine = mSource.DetailsFollowLines() ? line : std::int16_t{0};
+    const std::int16_t detailLine = mAnalysis.GetShape().detailsByLine ? line : std::int16_t{0};
     place.statusMask = modes.DetailStatusMask(mode, detailLine, mAnalysis.GetShowPrevu(), mAnalysis.GetShowEngage(),
                                               mAnalysis.GetShowPointe());
     place.side = modes.DetailSide(mode, detailLine);
     place.yearsBack = modes.DetailYearsBack(mode, detailLine);
     place.period = QLRMonthRange::Of(mAnalysis.GetPeriod(), place.yearsBack);
-    if (place.columnKind == Place::Column::kData && mAnalysis.GetLayout() != Layout::kSecondResource) {
+    if (place.columnKind == Place::Column::kData && mAnalysis.GetShape().layout != Layout::kSecondResource) {
         qlr_analysis::ColumnMonth(mAnalysis.GetPeriod(), column, place.month, place.year);
         place.year = static_cast<std::uint16_t>(place.year - place.yearsBack);
     }
@@ -260,18 +286,17 @@ void* QLRAnalysisTable::GetCellObject(std::int16_t row, std::int16_t column, std
 }
 
 void QLRAnalysisTable::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void*) {
-    switch (mSource.GetTableChange(broadcaster, kind, number)) {
-    case QLRAnalysisChange::kInvalidate:
-        InvalidateAndBroadcast();
-        return;
-    case QLRAnalysisChange::kRecompute:
-        RecomputeAndBroadcast();
-        return;
-    case QLRAnalysisChange::kRowsChanged:
-        HeaderChanged(GetRowHeader());
-        return;
-    case QLRAnalysisChange::kNone:
-        break;
+    if (kind == qlr_toto_message::kKind) {
+        for (const FollowedTotals& followed : mFollowedTotals) {
+            if (&broadcaster != followed.totals)
+                continue;
+            if (number == qlr_toto_message::kReset)
+                InvalidateAndBroadcast();
+            else if (std::find(followed.recomputing.begin(), followed.recomputing.end(), number) !=
+                     followed.recomputing.end())
+                RecomputeAndBroadcast();
+            return;
+        }
     }
     if (kind == qlr_module_message::kKind && &broadcaster == static_cast<CPBroadcaster*>(&mAnalysis.GetModule()) &&
         (number == qlr_module_message::kDeviseChanged || number == qlr_module_message::kShowStatusChanged))
@@ -286,7 +311,7 @@ QLRAnalysisColumns::QLRAnalysisColumns(CPTable& table, QLRAnalysis& analysis)
 std::int32_t QLRAnalysisColumns::CountShownExtras() {
     if (!mAnalysis.GetShowExtraColumns())
         return 0;
-    return mAnalysis.GetLayout() == Layout::kMonthsWithObjectifs ? 3 : 1;
+    return mAnalysis.GetShape().layout == Layout::kMonthsWithObjectifs ? 3 : 1;
 }
 
 std::int32_t QLRAnalysisColumns::CountOwnEntries() {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 class QLRAnalysis;
 class QLRDetailFilter;
@@ -33,13 +34,6 @@ enum class QLRAnalysisLayout : std::uint8_t {
     kSecondResource,
 };
 
-// What a message the table hears asks of it.
-enum class QLRAnalysisChange : std::uint8_t { kNone, kInvalidate, kRecompute, kRowsChanged };
-
-// What a totals' message asks: a reset ('TOTO' 1) invalidates, the numbers given recompute.
-QLRAnalysisChange QLRAnalysisTotalsChange(OSType kind, std::int32_t number,
-                                          std::initializer_list<std::int32_t> recomputing);
-
 // The period (first and last month) of a row, some years earlier.
 struct QLRMonthRange {
     std::uint16_t firstMonth = 0;
@@ -48,6 +42,15 @@ struct QLRMonthRange {
     std::uint16_t lastYear = 0;
 
     static QLRMonthRange Of(const CPMonthPeriod& period, std::uint16_t yearsBack);
+};
+
+// What an analysis is beside its row source and its modes.
+struct QLRAnalysisShape {
+    QLRAnalysisLayout layout = QLRAnalysisLayout::kMonthsWithObjectifs;
+    // The figures are rounded to the group's decimals of results first.
+    bool rounded = false;
+    // A cell's detail lists what its line shows, rather than the whole cell.
+    bool detailsByLine = false;
 };
 
 // Where a cell lies, as its detail sees it.
@@ -64,11 +67,47 @@ struct QLRAnalysisCellPlace {
     std::uint16_t month = 0;
     std::uint16_t year = 0;
     // The statuses shown (only the line's own status on a status line), the side (0 expenses, 1
-    // income, 2 both) and the years the line looks back; the whole cell's for a row source whose
+    // income, 2 both) and the years the line looks back; the whole cell's for an analysis whose
     // details do not follow the lines.
     std::uint16_t statusMask = 0;
     std::uint8_t side = 2;
     std::uint16_t yearsBack = 0;
+};
+
+// A row as its source gives it to the table: its amounts in each data column (the months of the
+// period, or the records of a second resource) with their sum, for the period and for the same
+// months one and two years earlier; its monthly objective; its budgeted amounts by month and over
+// the period.
+class QLRAnalysisRow {
+public:
+    double objectif = 0.0;
+    std::vector<double> budget;
+    double budgetSum = 0.0;
+
+    void Clear();
+    // One year's cells (0 to 2 years back) from the items of a totals array, each with its
+    // `montant`.
+    template <typename Item>
+    void SetCells(std::uint16_t yearsBack, const CPArray_T<Item>& items, const ExtMontantSet& sum);
+    // Each year's cells from `fill` (years back, the period that many years earlier, items, sum):
+    // the earlier years only when asked.
+    template <typename Item, typename Fill>
+    void Gather(const CPMonthPeriod& period, bool earlierYears, Fill fill);
+    // The same from a totals' month totals of one id; nothing without totals.
+    template <typename Item, typename Totals>
+    void GatherMonths(const CPMonthPeriod& period, bool earlierYears, Totals* totals,
+                      void (Totals::*get)(std::int16_t, std::uint16_t, std::uint16_t, std::uint16_t, std::uint16_t,
+                                          CPArray_T<Item>&, ExtMontantSet&),
+                      std::int16_t id);
+
+    // Zero past the row, or for a year not gathered.
+    ExtMontantSet GetCell(std::uint16_t yearsBack, std::int16_t column) const;
+    ExtMontantSet GetSum(std::uint16_t yearsBack) const;
+    double GetBudget(std::int16_t column) const;
+
+private:
+    std::vector<ExtMontantSet> mCells[3];
+    ExtMontantSet mSums[3];
 };
 
 // What an analysis table reads of its rows. The rows themselves, their titles, "Total" and "Cumul"
@@ -80,32 +119,15 @@ public:
 
     // The group whose colours and number format the table shows.
     virtual QLRUserPreferences* GetFormatGroup() = 0;
-    // Gathers what the row's cells read: the period's, and the same months one and two years
-    // earlier with `earlierYears`.
-    virtual void PrepareRow(std::int16_t row, bool earlierYears) = 0;
-    // The prepared row's amounts in a data column (a month of the period, or a record of the
-    // second resource), `yearsBack` years earlier; zero past the row.
-    virtual ExtMontantSet GetRowCell(std::uint16_t yearsBack, std::int16_t column) = 0;
-    // The prepared row's amounts over every data column.
-    virtual ExtMontantSet GetRowSum(std::uint16_t yearsBack) = 0;
-    // The prepared row's monthly objective; none here.
-    virtual double GetRowObjectif() { return 0.0; }
-    // The prepared row's budgeted amount in a month column, and over the period; none here.
-    virtual double GetRowBudget(std::int16_t) { return 0.0; }
-    virtual double GetRowBudgetSum() { return 0.0; }
+    // The row's amounts for the period, and for the same months one and two years earlier with
+    // `earlierYears`; its objective and budget when it has them.
+    virtual void PrepareRow(std::int16_t row, bool earlierYears, QLRAnalysisRow& prepared) = 0;
     // The currency the figures are counted in, which the module converts them from; false when
     // they are shown as counted.
     virtual bool GetFiguresDevise(OSType& devise) = 0;
-    // Whether the figures are rounded to the group's decimals of results first.
-    virtual bool RoundsFigures() = 0;
-    // Whether a cell's detail lists what its line shows, rather than the whole cell.
-    virtual bool DetailsFollowLines() = 0;
     // A new detail filter (the caller's) of what lies behind the cell, or none; `open` when the
     // user asked for it in a window.
     virtual QLRDetailFilter* MakeCellDetail(const QLRAnalysisCellPlace& place, bool open) = 0;
-    // What a message from a broadcaster the table follows means for it (the module's currency and
-    // shown statuses are the table's own concern).
-    virtual QLRAnalysisChange GetTableChange(CPBroadcaster& broadcaster, OSType kind, std::int32_t number) = 0;
 };
 
 class QLRAnalysisTable : public CPTable, public CPListener {
@@ -113,8 +135,11 @@ public:
     // Buffered, and listening to the analysis's module.
     QLRAnalysisTable(QLRAnalysis& analysis, QLRAnalysisRowSource& source);
 
-    // Also listens to that broadcaster (none: nothing), whose messages the row source reads.
+    // Also listens to that broadcaster (none: nothing).
     void Follow(CPBroadcaster* broadcaster);
+    // Follows the totals the rows are read from (none: nothing): their reset ('TOTO' 1) invalidates
+    // the table, the numbers given recompute it.
+    void FollowTotals(CPBroadcaster* totals, std::initializer_list<std::int32_t> recomputing);
 
     // The months of the period, or the second resource's own entries.
     std::int16_t CountDataColumns();
@@ -150,6 +175,11 @@ public:
 
 private:
     std::int16_t CountMonths() const;
+    struct FollowedTotals {
+        CPBroadcaster* totals;
+        std::vector<std::int32_t> recomputing;
+    };
+
     // The planned, committed and reconciled parts of a line past the months.
     MontantSet ExtraColumnAmounts(std::int16_t extra, std::int16_t line, double& budget);
     // The parts of the shown statuses added together.
@@ -159,6 +189,8 @@ private:
     QLRAnalysis& mAnalysis;
     QLRAnalysisRowSource& mSource;
     QLRTableBuffer mBuffer;
+    QLRAnalysisRow mRow;
+    std::vector<FollowedTotals> mFollowedTotals;
     OSType mRowDevise = 0;
     bool mRowConverted = false;
 };
@@ -178,32 +210,38 @@ private:
     QLRAnalysis& mAnalysis;
 };
 
-// A prepared row of month cells (or of a second resource's cells): one array of items (a key, then
-// an ExtMontantSet `montant`) for the period and for the same months one and two years earlier,
-// each with its sum.
 template <typename Item>
-class QLRAnalysisRowCells_T {
-public:
-    // `fill` (years back, the period that many years earlier, items, sum) fills one year; the
-    // earlier years only when asked, left empty otherwise.
-    template <typename Fill>
-    void Gather(const CPMonthPeriod& period, bool earlierYears, Fill fill) {
-        for (std::uint16_t back = 0; back < 3; ++back) {
-            mCells[back].RemoveAll();
-            mSums[back].Clear();
-            if (back == 0 || earlierYears)
-                fill(back, QLRMonthRange::Of(period, back), mCells[back], mSums[back]);
-        }
-    }
-    ExtMontantSet GetCell(std::uint16_t yearsBack, std::int16_t column) const {
+void QLRAnalysisRow::SetCells(std::uint16_t yearsBack, const CPArray_T<Item>& items, const ExtMontantSet& sum) {
+    std::vector<ExtMontantSet>& cells = mCells[yearsBack];
+    cells.clear();
+    for (std::uint32_t index = 1; index <= items.GetCount(); ++index) {
         Item item{};
-        if (yearsBack < 3 && column >= 1 && static_cast<std::uint32_t>(column) <= mCells[yearsBack].GetCount())
-            mCells[yearsBack].GetItem(static_cast<std::uint32_t>(column), item);
-        return item.montant;
+        items.GetItem(index, item);
+        cells.push_back(item.montant);
     }
-    ExtMontantSet GetSum(std::uint16_t yearsBack) const { return yearsBack < 3 ? mSums[yearsBack] : ExtMontantSet(); }
+    mSums[yearsBack] = sum;
+}
 
-private:
-    CPArray_T<Item> mCells[3]{CPArray_T<Item>(5), CPArray_T<Item>(5), CPArray_T<Item>(5)};
-    ExtMontantSet mSums[3];
-};
+template <typename Item, typename Fill>
+void QLRAnalysisRow::Gather(const CPMonthPeriod& period, bool earlierYears, Fill fill) {
+    CPArray_T<Item> items(5);
+    for (std::uint16_t back = 0; back < (earlierYears ? 3 : 1); ++back) {
+        items.RemoveAll();
+        ExtMontantSet sum;
+        fill(back, QLRMonthRange::Of(period, back), items, sum);
+        SetCells(back, items, sum);
+    }
+}
+
+template <typename Item, typename Totals>
+void QLRAnalysisRow::GatherMonths(const CPMonthPeriod& period, bool earlierYears, Totals* totals,
+                                  void (Totals::*get)(std::int16_t, std::uint16_t, std::uint16_t, std::uint16_t,
+                                                      std::uint16_t, CPArray_T<Item>&, ExtMontantSet&),
+                                  std::int16_t id) {
+    Gather<Item>(period, earlierYears,
+                 [&](std::uint16_t, const QLRMonthRange& months, CPArray_T<Item>& items, ExtMontantSet& sum) {
+                     if (totals != nullptr)
+                         (totals->*get)(id, months.firstMonth, months.firstYear, months.lastMonth, months.lastYear,
+                                        items, sum);
+                 });
+}
