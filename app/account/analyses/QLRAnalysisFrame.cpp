@@ -5,6 +5,7 @@
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/dialogs/CPNumberPrompt.h"
 #include "framework/foundation/core/CPArray.h"
+#include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
@@ -106,6 +107,50 @@ bool ObjectifColumnTitle(std::int32_t extra, bool objectifs, StringPtr text, std
     if (extra == kEcart)
         style = cp_table_style::kBold;
     return true;
+}
+
+namespace {
+constexpr std::int32_t kPeriodMonthCounts[] = {3, 6, 9, 12, 24};
+}  // namespace
+
+bool ValidatePeriodCommand(const CPMonthPeriod& period, std::int32_t command, bool& enabled, bool& marked) {
+    using namespace qlr_period_command;
+    if (command >= kThreeMonths && command <= kThreeMonths + 4) {
+        enabled = true;
+        marked = period.CountMonths() == kPeriodMonthCounts[command - kThreeMonths];
+        return true;
+    }
+    if (command != kPeriodStart && command != kMonthCount && command != kPrevious && command != kNext)
+        return false;
+    enabled = true;
+    return true;
+}
+
+bool ProcessPeriodCommand(CPMonthPeriod& period, std::int32_t command,
+                          const std::function<void(bool rowsToo)>& changed) {
+    using namespace qlr_period_command;
+    if (command >= kThreeMonths && command <= kThreeMonths + 4) {
+        period.SetMonthCount(kPeriodMonthCounts[command - kThreeMonths]);
+        changed(false);
+        return true;
+    }
+    switch (command) {
+    case kPeriodStart:
+        if (AskPeriodStart(period))
+            changed(false);
+        return true;
+    case kMonthCount:
+        if (AskMonthCount(period))
+            changed(false);
+        return true;
+    case kPrevious:
+    case kNext:
+        StepPeriod(period, command == kNext ? 1 : -1, GetCurrentKeyModifiers());
+        changed(true);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void StepPeriod(CPMonthPeriod& period, int direction, std::uint16_t modifiers) {

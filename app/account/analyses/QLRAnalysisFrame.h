@@ -1,13 +1,15 @@
 #pragma once
 // What the account's analysis tables and modules use beside their table: the selected lines and
-// records, the month columns' titles, the period prompts and steps, the currency pop-up, the
-// printed page, and the edit, rename, merge and delete commands on a category or an allocation.
+// records, the month columns' titles, the period's commands, prompts and steps, the currency
+// pop-up, the printed page, and the edit, rename, merge and delete commands on a category or an
+// allocation.
 
 #include "framework/foundation/core/CPDrawingTypes.h"
 #include "framework/foundation/core/CPPeriod.h"
 #include "framework/foundation/text/CPTypes.h"
 
 #include <cstdint>
+#include <functional>
 
 class CPGraphicEnv;
 class CPPopUpButton;
@@ -20,6 +22,15 @@ class QLRModule;
 class QLRUserPreferences;
 template <typename T>
 class CPArray_T;
+
+// The commands on a module's period of months (the display's toolbar sends them too).
+namespace qlr_period_command {
+constexpr std::int32_t kPeriodStart = 9105;
+constexpr std::int32_t kMonthCount = 9106;
+constexpr std::int32_t kPrevious = 9108;
+constexpr std::int32_t kNext = 9109;
+constexpr std::int32_t kThreeMonths = 9110;  // 3, 6, 9, 12, 24 months: 9110 to 9114
+}  // namespace qlr_period_command
 
 namespace qlr_analysis {
 
@@ -39,6 +50,14 @@ void MonthColumnTitle(const CPMonthPeriod& period, std::int32_t column, StringPt
 // The title and emphasis of the extra column `extra` past the months: "Total", then "Moyenne",
 // "Objectif" and "Ecart" when objectives are shown. False for any other.
 bool ObjectifColumnTitle(std::int32_t extra, bool objectifs, StringPtr text, std::uint8_t& style);
+// The period commands are always enabled; a count of months is marked when the period has it.
+// False for another command.
+bool ValidatePeriodCommand(const CPMonthPeriod& period, std::int32_t command, bool& enabled, bool& marked);
+// Runs a period command; `changed` follows a change of the period, `rowsToo` after a step, which
+// changes the rows' headers too (a prompt cancelled or refused changes nothing). False for another
+// command.
+bool ProcessPeriodCommand(CPMonthPeriod& period, std::int32_t command,
+                          const std::function<void(bool rowsToo)>& changed);
 // The previous (-1) or next (1) period by the modifier keys: Option moves one month, Shift
 // shortens or lengthens (never below one month), none moves by the period's own length.
 void StepPeriod(CPMonthPeriod& period, int direction, std::uint16_t modifiers);

@@ -2,7 +2,6 @@
 
 #include "app/account/analyses/QLRAnalysisFrame.h"
 #include "app/shell/QLRModule.h"
-#include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/lists/CPTableSelection.h"
 
 QLRAnalysis::QLRAnalysis(QLRModule& module, QLRAnalysisHost& host, QLRAnalysisRowSource& source,
@@ -69,76 +68,43 @@ void QLRAnalysis::PeriodDone(bool rowsToo) {
     mHost.PeriodChanged();
 }
 
-namespace {
-constexpr std::int32_t kMonthCounts[] = {3, 6, 9, 12, 24};
-}  // namespace
-
 bool QLRAnalysis::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
     using namespace qlr_analysis_command;
+    if (qlr_analysis::ValidatePeriodCommand(mPeriod, command, enabled, marked))
+        return true;
     if (const std::uint16_t mode = mModes.ModeOfCommand(command); mode != 0) {
         enabled = true;
         marked = mDisplayMode == mode;
         return true;
     }
-    if (command >= kThreeMonths && command <= kThreeMonths + 4) {
-        enabled = true;
-        marked = mPeriod.CountMonths() == kMonthCounts[command - kThreeMonths];
-        return true;
-    }
-    switch (command) {
-    case kPeriodStart:
-    case kMonthCount:
-    case kPrevious:
-    case kNext:
-    case kDevise:
-        enabled = true;
-        return true;
-    case kObjectifs:
+    if (command == kObjectifs) {
         enabled = true;
         marked = GetShowExtraColumns();
         return true;
-    default:
-        return false;
     }
+    if (command != kDevise)
+        return false;
+    enabled = true;
+    return true;
 }
 
 bool QLRAnalysis::ProcessCommand(std::int32_t command) {
     using namespace qlr_analysis_command;
+    if (qlr_analysis::ProcessPeriodCommand(mPeriod, command, [this](bool rowsToo) { PeriodDone(rowsToo); }))
+        return true;
     if (const std::uint16_t mode = mModes.ModeOfCommand(command); mode != 0) {
         SetDisplayMode(mode);
         return true;
     }
-    if (command >= kThreeMonths && command <= kThreeMonths + 4) {
-        mPeriod.SetMonthCount(kMonthCounts[command - kThreeMonths]);
-        PeriodDone(false);
-        return true;
-    }
-    switch (command) {
-    case kPeriodStart:
-        if (qlr_analysis::AskPeriodStart(mPeriod))
-            PeriodDone(false);
-        return true;
-    case kMonthCount:
-        if (qlr_analysis::AskMonthCount(mPeriod))
-            PeriodDone(false);
-        return true;
-    case kPrevious:
-    case kNext:
-        qlr_analysis::StepPeriod(mPeriod, command == kNext ? 1 : -1, GetCurrentKeyModifiers());
-        PeriodDone(true);
-        return true;
-    case kDevise:
+    if (command == kDevise) {
         mModule.SetDevise(GetSelectedDevise());
         return true;
-    case kObjectifs:
-        // A second resource's columns have no extra columns: the mark only.
-        if (mShape.layout == QLRAnalysisLayout::kSecondResource)
-            return false;
-        SetShowExtraColumns(!GetShowExtraColumns());
-        return true;
-    default:
-        return false;
     }
+    // A second resource's columns have no extra columns: 9107 only marks.
+    if (command != kObjectifs || mShape.layout == QLRAnalysisLayout::kSecondResource)
+        return false;
+    SetShowExtraColumns(!GetShowExtraColumns());
+    return true;
 }
 
 bool QLRAnalysis::TakeMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number) {

@@ -4,6 +4,7 @@
 // commands, and its printed pages. QLRAnalysisModule_T puts them on a module of any kind (an
 // account's, the group's); the module is also the table's row source and fills the hooks.
 
+#include "app/account/analyses/QLRAnalysisFrame.h"
 #include "app/account/analyses/QLRTableView.h"
 #include "app/account/analyses/table/QLRAnalysisModes.h"
 #include "app/account/analyses/table/QLRAnalysisTable.h"
@@ -20,15 +21,12 @@ class CPPrintDoc;
 class CPPrintPage;
 class QLRModule;
 
-// The commands every analysis takes (the display's toolbar sends them too).
+// The commands every analysis takes (the display's toolbar sends them too): the period's, the
+// display modes, the extra columns and the currency.
 namespace qlr_analysis_command {
+using namespace qlr_period_command;
 constexpr std::int32_t kModeMontants = 9100;  // the standard modes 1 to 5: 9100 to 9104
-constexpr std::int32_t kPeriodStart = 9105;
-constexpr std::int32_t kMonthCount = 9106;
-constexpr std::int32_t kObjectifs = 9107;  // the extra columns: objectives, or averages
-constexpr std::int32_t kPrevious = 9108;
-constexpr std::int32_t kNext = 9109;
-constexpr std::int32_t kThreeMonths = 9110;  // 3, 6, 9, 12, 24 months: 9110 to 9114
+constexpr std::int32_t kObjectifs = 9107;     // the extra columns: objectives, or averages
 constexpr std::int32_t kDevise = 9200;
 }  // namespace qlr_analysis_command
 
@@ -99,7 +97,7 @@ public:
     // table recomputed, the host told.
     void PeriodDone(bool rowsToo);
 
-    // The display modes, 9105 to 9114 and 9200. False for another command.
+    // The display modes, the period's commands, 9107 and 9200. False for another command.
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked);
     bool ProcessCommand(std::int32_t command);
     // 'TABV' 11 from the table view goes to the host; true when taken.

@@ -43,11 +43,12 @@ AnalysisTest::~AnalysisTest() {
     platform::SetKeyModifierSource(nullptr);
 }
 
-std::int16_t AnalysisTest::AddCategorie(const std::string& label, std::uint8_t type, double objectif) {
+std::int16_t AnalysisTest::AddCategorieTo(CPResourceSet& set, const std::string& label, std::uint8_t type,
+                                          double objectif) {
     Categorie record(type);
     record.objectif = objectif;
-    const std::int16_t id = categories->GetUniqueID();
-    categories->Add(id, CPPString::FromCString(label.c_str()).GetPtr(), &record, sizeof record);
+    const std::int16_t id = set.GetUniqueID();
+    set.Add(id, CPPString::FromCString(label.c_str()).GetPtr(), &record, sizeof record);
     return id;
 }
 
@@ -78,7 +79,7 @@ std::int16_t AnalysisTest::AddFilter(const std::string& label, std::int16_t cate
     return id;
 }
 
-std::uint32_t AnalysisTest::AddOperation(const TestOperation& spec) {
+std::uint32_t AnalysisTest::AddOperationTo(QLRCompte& account, const TestOperation& spec) {
     Operation operation =
         testing_account::MakeOperation("op", spec.montant, spec.status, MakeCPDate(10, spec.month, spec.year));
     operation.categorie = static_cast<std::uint16_t>(spec.categorie);
@@ -86,13 +87,13 @@ std::uint32_t AnalysisTest::AddOperation(const TestOperation& spec) {
     operation.montantTva = spec.tva;
     operation.mois = spec.month;
     std::uint32_t position = 0;
-    compte->AddOperation(operation, position, false);
+    account.AddOperation(operation, position, false);
     if (spec.splitAmount != 0.0) {
         SousOperation split = testing_account::MakeSplit("part", spec.splitAmount);
         split.affectation = static_cast<std::uint16_t>(spec.splitAffectation);
         split.mois = spec.month;
         std::uint32_t at = 0;
-        compte->AddSousOperation(position, split, at);
+        account.AddSousOperation(position, split, at);
     }
     return position;
 }
@@ -106,13 +107,8 @@ std::uint32_t BilanAnalysisTest::AddOp(std::int16_t categorie, double montant, s
 
 void BilanAnalysisTest::SetPeriod(std::uint16_t m0, std::uint16_t y0, std::uint16_t m1, std::uint16_t y1,
                                   std::uint16_t mode, bool objectifs) {
-    QLRCompteBilanPrefs prefs;
-    compte->GetBilanPrefs(prefs);
-    prefs.period.begin = MakeCPDate(1, m0, y0);
-    prefs.period.end = MakeCPDate(28, m1, y1);
-    prefs.displayMode = mode;
-    prefs.showObjectifs = objectifs ? 1 : 0;
-    compte->SetBilanPrefs(prefs);
+    StoreSettings(&QLRCompte::GetBilanPrefs, &QLRCompte::SetBilanPrefs, m0, y0, m1, y1, mode,
+                  [objectifs](QLRCompteBilanPrefs& prefs) { prefs.showObjectifs = objectifs ? 1 : 0; });
 }
 
 std::unique_ptr<QLRCompteBilan> BilanAnalysisTest::Open(std::uint8_t kind) {
@@ -190,14 +186,11 @@ std::uint32_t AffectationsAnalysisTest::AddOp(std::int16_t affectation, double m
 
 void AffectationsAnalysisTest::SetPrefs(std::uint16_t m0, std::uint16_t y0, std::uint16_t m1, std::uint16_t y1,
                                         std::uint16_t mode, bool ttc, bool objectifs) {
-    QLRCompteAffectationsPrefs prefs;
-    compte->GetAffectationsPrefs(prefs);
-    prefs.period.begin = MakeCPDate(1, m0, y0);
-    prefs.period.end = MakeCPDate(28, m1, y1);
-    prefs.displayMode = mode;
-    prefs.display_ttc = ttc ? 1 : 0;
-    prefs.showObjectifs = objectifs ? 1 : 0;
-    compte->SetAffectationsPrefs(prefs);
+    StoreSettings(&QLRCompte::GetAffectationsPrefs, &QLRCompte::SetAffectationsPrefs, m0, y0, m1, y1, mode,
+                  [ttc, objectifs](QLRCompteAffectationsPrefs& prefs) {
+                      prefs.display_ttc = ttc ? 1 : 0;
+                      prefs.showObjectifs = objectifs ? 1 : 0;
+                  });
 }
 
 std::unique_ptr<QLRCompteAffectations> AffectationsAnalysisTest::Open() {
@@ -281,14 +274,11 @@ std::uint32_t FiltresAnalysisTest::AddOp(std::int16_t categorie, double montant,
 
 void FiltresAnalysisTest::SetPrefs(std::uint16_t m0, std::uint16_t y0, std::uint16_t m1, std::uint16_t y1,
                                    std::uint16_t mode, bool average, std::int16_t sheet) {
-    QLRCompteFiltresPrefs prefs;
-    compte->GetFiltresPrefs(prefs);
-    prefs.period.begin = MakeCPDate(1, m0, y0);
-    prefs.period.end = MakeCPDate(28, m1, y1);
-    prefs.displayMode = mode;
-    prefs.showAverage = average ? 1 : 0;
-    prefs.setID = sheet;
-    compte->SetFiltresPrefs(prefs);
+    StoreSettings(&QLRCompte::GetFiltresPrefs, &QLRCompte::SetFiltresPrefs, m0, y0, m1, y1, mode,
+                  [average, sheet](QLRCompteFiltresPrefs& prefs) {
+                      prefs.showAverage = average ? 1 : 0;
+                      prefs.setID = sheet;
+                  });
 }
 
 std::unique_ptr<QLRCompteFiltres> FiltresAnalysisTest::Open() {
@@ -374,13 +364,8 @@ std::uint32_t CroiseAnalysisTest::AddOp(std::int16_t categorie, std::int16_t aff
 
 void CroiseAnalysisTest::SetPeriod(std::uint16_t m0, std::uint16_t y0, std::uint16_t m1, std::uint16_t y1,
                                    std::uint16_t mode, bool ttc) {
-    QLRCompteBilanCroisePrefs prefs;
-    compte->GetBilanCroisePrefs(prefs);
-    prefs.period.begin = MakeCPDate(1, m0, y0);
-    prefs.period.end = MakeCPDate(28, m1, y1);
-    prefs.displayMode = mode;
-    prefs.display_ttc = ttc ? 1 : 0;
-    compte->SetBilanCroisePrefs(prefs);
+    StoreSettings(&QLRCompte::GetBilanCroisePrefs, &QLRCompte::SetBilanCroisePrefs, m0, y0, m1, y1, mode,
+                  [ttc](QLRCompteBilanCroisePrefs& prefs) { prefs.display_ttc = ttc ? 1 : 0; });
 }
 
 std::unique_ptr<QLRCompteBilanCroise> CroiseAnalysisTest::Open() {

@@ -127,12 +127,31 @@ public:
     ~AnalysisTest() override;
 
     std::int16_t AddCategorie(const std::string& label, std::uint8_t type = Categorie::kExpense,
-                              double objectif = 0.0);
+                              double objectif = 0.0) {
+        return AddCategorieTo(*categories, label, type, objectif);
+    }
+    static std::int16_t AddCategorieTo(CPResourceSet& set, const std::string& label,
+                                       std::uint8_t type = Categorie::kExpense, double objectif = 0.0);
     std::int16_t AddAffectation(const std::string& label, double objectif = 0.0);
     std::int16_t AddSheet(const std::string& label);
     // A filter of the operations of one category, under the sheet (0: the base sheet).
     std::int16_t AddFilter(const std::string& label, std::int16_t categorie, std::int16_t sheet = 0);
-    std::uint32_t AddOperation(const TestOperation& spec);
+    std::uint32_t AddOperation(const TestOperation& spec) { return AddOperationTo(*compte, spec); }
+    static std::uint32_t AddOperationTo(QLRCompte& account, const TestOperation& spec);
+    // The stored settings of an analysis: its period (from the first of the first month to the
+    // 28th of the last), its mode, and what `own` sets of the rest.
+    template <typename Prefs, typename Own>
+    void StoreSettings(void (QLRCompte::*read)(Prefs&) const, void (QLRCompte::*write)(const Prefs&),
+                       std::uint16_t m0, std::uint16_t y0, std::uint16_t m1, std::uint16_t y1, std::uint16_t mode,
+                       Own own) {
+        Prefs prefs;
+        ((*compte).*read)(prefs);
+        prefs.period.begin = MakeCPDate(1, m0, y0);
+        prefs.period.end = MakeCPDate(28, m1, y1);
+        prefs.displayMode = mode;
+        own(prefs);
+        ((*compte).*write)(prefs);
+    }
 
     // The module in a table view of the host (the test keeps the view), then opened.
     template <typename Module>

@@ -427,11 +427,11 @@ protected:
     GroupKindTest() {
         epargne = New("Epargne");
         // The second account's categories come in another order: rows go by name.
-        const std::int16_t salaireEpargne = AddCategorieTo(*epargne, "Salaire");
-        const std::int16_t loyerEpargne = AddCategorieTo(*epargne, "Loyer");
-        const std::int16_t loyerCourant = AddCategorieTo(*compte, "Loyer");
-        loyer = AddCategorieTo(group, "Loyer");
-        salaire = AddCategorieTo(group, "Salaire");
+        const std::int16_t salaireEpargne = AddCategorieTo(*epargne->GetCategoriesSet(), "Salaire");
+        const std::int16_t loyerEpargne = AddCategorieTo(*epargne->GetCategoriesSet(), "Loyer");
+        const std::int16_t loyerCourant = AddCategorie("Loyer");
+        loyer = AddCategorieTo(*group.GetCategoriesSet(), "Loyer");
+        salaire = AddCategorieTo(*group.GetCategoriesSet(), "Salaire");
         AddOperationTo(*compte, loyerCourant, -500.0, 1, 2025);
         AddOperationTo(*compte, loyerCourant, -200.0, 2, 2025);
         AddOperationTo(*compte, loyerCourant, -100.0, 1, 2024);
@@ -439,25 +439,9 @@ protected:
         AddOperationTo(*epargne, salaireEpargne, 2000.0, 1, 2025);
     }
 
-    std::int16_t AddCategorieTo(QLRCompte& account, const std::string& label) {
-        return AddCategorieTo(*account.GetCategoriesSet(), label);
-    }
-    std::int16_t AddCategorieTo(QLRUserPreferences& owner, const std::string& label) {
-        return AddCategorieTo(*owner.GetCategoriesSet(), label);
-    }
-    static std::int16_t AddCategorieTo(CPResourceSet& set, const std::string& label) {
-        Categorie record(Categorie::kExpense);
-        const std::int16_t id = set.GetUniqueID();
-        set.Add(id, CPPString::FromCString(label.c_str()).GetPtr(), &record, sizeof record);
-        return id;
-    }
     static void AddOperationTo(QLRCompte& account, std::int16_t categorie, double montant, std::uint16_t month,
                                std::uint16_t year) {
-        Operation operation = testing_account::MakeOperation("op", montant, 1, MakeCPDate(10, month, year));
-        operation.categorie = static_cast<std::uint16_t>(categorie);
-        operation.mois = month;
-        std::uint32_t position = 0;
-        account.AddOperation(operation, position, false);
+        AnalysisTest::AddOperationTo(account, {categorie, 0, montant, month, year, 1, 0.0, 0, 0.0});
     }
 
     // January and February 2025 in mode 1, the average shown; budgets of both months.
