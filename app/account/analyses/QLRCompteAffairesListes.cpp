@@ -15,13 +15,13 @@ constexpr QLRListColumn kTauxTVAColumns[] = {{1, 250}};
 // Each list's set, the records of its manual order, display settings and column header.
 const QLRCompteListeSpec kAffairesListe{
     &QLRCompte::GetAffairesSet, 1067, 1079, 10033, kAffairesColumns,
-    [](QLRCompte& compte, std::int16_t id) -> QLRDetailFilter* { return new QLRCompteAffaireDetailFilter(compte, id); }};
+    &NewRecordDetail<QLRCompteAffaireDetailFilter>};
 const QLRCompteListeSpec kTiersListe{
     &QLRCompte::GetTiersSet, 1069, 1081, 10034, kTiersColumns,
-    [](QLRCompte& compte, std::int16_t id) -> QLRDetailFilter* { return new QLRCompteTiersDetailFilter(compte, id); }};
+    &NewRecordDetail<QLRCompteTiersDetailFilter>};
 const QLRCompteListeSpec kTauxTVAListe{
     &QLRCompte::GetTauxTVASet, 1068, 1080, 10035, kTauxTVAColumns,
-    [](QLRCompte& compte, std::int16_t id) -> QLRDetailFilter* { return new QLRCompteTauxTVADetailFilter(compte, id); }};
+    &NewRecordDetail<QLRCompteTauxTVADetailFilter>};
 
 }  // namespace
 

@@ -40,9 +40,9 @@ QLRCompteAffectations::QLRCompteAffectations(QLRCompte& compte, bool registered)
     GetTable().FollowTotals(&mTotaux, {kRecomputed, kAccountBulk, kTotalizerCell});
     using namespace qlr_bilan_command;
     // "Non défini" is past the records: the commands take the first selected row that is one.
-    SetRecordCommands({kEditCategorie, kRenameCategorie, kMergeCategories, true},
-                      {{kCategoriesPrefs, kSortCategories, mAffectations, false, true}});
-    SetVATFlag(&mPrefs.display_ttc);
+    GetAnalysis().SetRecordCommands({kEditCategorie, kRenameCategorie, kMergeCategories, true},
+                                    {{kCategoriesPrefs, kSortCategories, mAffectations, false, true}});
+    GetAnalysis().SetVATFlag(&mPrefs.display_ttc);
     // Counted as the settings say from the start: the cells' details follow the same setting.
     mPrefs.display_ttc = mPrefs.display_ttc != 0 ? 1 : 0;
     mTotaux.SetWithVAT(mPrefs.display_ttc != 0);

@@ -55,9 +55,9 @@ public:
     virtual void SetTTC(bool flag);
     virtual void UpdateTitle();
     // The allocation of the first selected row that is one; "Non défini" is none.
-    bool GetSelectedAffectation(std::int16_t& id) { return GetSelectedRecord(0, id); }
+    bool GetSelectedAffectation(std::int16_t& id) { return GetAnalysis().GetSelectedRecord(0, id); }
     // Every whole row (whole column when swapped) selected that is an allocation.
-    void GetSelectedAffectations(CPArray_T<std::int16_t>& ids) { GetSelectedRecords(0, ids); }
+    void GetSelectedAffectations(CPArray_T<std::int16_t>& ids) { GetAnalysis().GetSelectedRecords(0, ids); }
     // Asks the allocation's monthly objective; a text that does not evaluate only beeps.
     void EditObjectif(std::int16_t affectation);
 

@@ -28,8 +28,8 @@ QLRCompteBilan::QLRCompteBilan(QLRCompte& compte, std::uint8_t kind, CPResourceS
     GetTable().Follow(&compte);
     GetTable().FollowTotals(mTotaux, {qlr_toto_message::kCategoryChanged});
     using namespace qlr_bilan_command;
-    SetRecordCommands({kEditCategorie, kRenameCategorie, kMergeCategories},
-                      {{kCategoriesPrefs, kSortCategories, mCategories, true, true}});
+    GetAnalysis().SetRecordCommands({kEditCategorie, kRenameCategorie, kMergeCategories},
+                                    {{kCategoriesPrefs, kSortCategories, mCategories, true, true}});
     if (registered && mKind <= 3)
         compte.SetModuleSlot(static_cast<QLRCompte::ModuleSlot>(static_cast<int>(QLRCompte::ModuleSlot::kBilan) + mKind),
                              this);

@@ -50,9 +50,9 @@ public:
         GetPrefs(prefs);
         return true;
     }
-    bool GetSelectedCategorie(std::int16_t& id) { return GetSelectedRecord(0, id); }
+    bool GetSelectedCategorie(std::int16_t& id) { return GetAnalysis().GetSelectedRecord(0, id); }
     // Every whole row (whole column when swapped) selected that is a category.
-    void GetSelectedCategories(CPArray_T<std::int16_t>& ids) { GetSelectedRecords(0, ids); }
+    void GetSelectedCategories(CPArray_T<std::int16_t>& ids) { GetAnalysis().GetSelectedRecords(0, ids); }
 
     OSType GetModuleKind() override;
     // The opening commands of the four kinds: only the module's own is enabled, and the display

@@ -38,9 +38,10 @@ QLRCompteBilanCroise::QLRCompteBilanCroise(QLRCompte& compte, bool registered)
                                                qlr_toto_message::kTotalizerCell});
     using namespace qlr_croise_command;
     // The selected category when there is one, else the selected allocation.
-    SetRecordCommands({kEdit, kRename, kMerge}, {{kCategoriesPrefs, kSortCategories, mCategories, true, true},
-                                                 {kAffectationsPrefs, kSortAffectations, mAffectations, false, false}});
-    SetVATFlag(&mPrefs.display_ttc);
+    GetAnalysis().SetRecordCommands({kEdit, kRename, kMerge},
+                                    {{kCategoriesPrefs, kSortCategories, mCategories, true, true},
+                                     {kAffectationsPrefs, kSortAffectations, mAffectations, false, false}});
+    GetAnalysis().SetVATFlag(&mPrefs.display_ttc);
     PeriodChanged();
     if (registered)
         compte.SetModuleSlot(QLRCompte::ModuleSlot::kBilanCroise, this);

@@ -86,8 +86,8 @@ public:
     void GetPrintTitles(StringPtr title, StringPtr) override { GetTitle(title); }
     void SetDisplayTTC(bool withVAT);
     bool GetDisplayTTC() const { return mPrefs.display_ttc != 0; }
-    bool GetSelectedCategorie(std::int16_t& id) { return GetSelectedRecord(0, id); }
-    bool GetSelectedAffectation(std::int16_t& id) { return GetSelectedRecord(1, id); }
+    bool GetSelectedCategorie(std::int16_t& id) { return GetAnalysis().GetSelectedRecord(0, id); }
+    bool GetSelectedAffectation(std::int16_t& id) { return GetAnalysis().GetSelectedRecord(1, id); }
 
     OSType GetModuleKind() override { return FourCC("eBiA"); }
     // 1120 is enabled, never marked, and not taken.

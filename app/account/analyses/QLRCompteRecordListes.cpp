@@ -114,7 +114,7 @@ constexpr QLRListColumn kAffectationsColumns[] = {
 
 const QLRCompteListeSpec kCategoriesListe{
     &QLRCompte::GetCategoriesSet, 1057, 1067, 10023, kCategoriesColumns,
-    [](QLRCompte& compte, std::int16_t id) -> QLRDetailFilter* { return new QLRCompteCategorieDetailFilter(compte, id); }};
+    &NewRecordDetail<QLRCompteCategorieDetailFilter>};
 // An allocation's detail: every status (7), both sides (2), amounts with VAT (2).
 const QLRCompteListeSpec kAffectationsListe{
     &QLRCompte::GetAffectationsSet, 1058, 1068, 10024, kAffectationsColumns,

@@ -26,6 +26,12 @@ struct QLRCompteListeSpec {
     QLRDetailFilter* (*detail)(QLRCompte& compte, std::int16_t id);
 };
 
+// The detail of a record that a filter of the account and the record's id make.
+template <typename Filter>
+QLRDetailFilter* NewRecordDetail(QLRCompte& compte, std::int16_t id) {
+    return new Filter(compte, id);
+}
+
 // An account list's shared steps: the viewer takes the parts, the list view may reorder by hand,
 // the columns are the list's, and a row's detail opens with its balance.
 class QLRCompteRecordListe : public QLRCompteDataViewer {

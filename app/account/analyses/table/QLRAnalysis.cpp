@@ -3,6 +3,9 @@
 #include "app/account/analyses/QLRAnalysisFrame.h"
 #include "app/shell/QLRModule.h"
 #include "framework/lists/CPTableSelection.h"
+#include "framework/storage/sets/CPResourceSet.h"
+
+#include <utility>
 
 QLRAnalysis::QLRAnalysis(QLRModule& module, QLRAnalysisHost& host, QLRAnalysisRowSource& source,
                          const QLRAnalysisShape& shape, const QLRAnalysisModes& modes)
@@ -68,8 +71,111 @@ void QLRAnalysis::PeriodDone(bool rowsToo) {
     mHost.PeriodChanged();
 }
 
+namespace {
+constexpr std::int32_t kDeleteRecord = 15;
+}  // namespace
+
+void QLRAnalysis::SetRecordCommands(const RecordCommandIds& commands, std::vector<RecordList> lists) {
+    mRecordCommands = commands;
+    mRecordLists = std::move(lists);
+}
+
+bool QLRAnalysis::IsRecordCommand(std::int32_t command) const {
+    return mRecordCommands.edit != 0 && (command == mRecordCommands.edit || command == mRecordCommands.rename ||
+                                         command == mRecordCommands.merge || command == kDeleteRecord);
+}
+
+bool QLRAnalysis::GetSelectedRecord(std::size_t list, std::int16_t& id) {
+    const RecordList& shown = mRecordLists[list];
+    if (!mRecordCommands.firstRecordLine)
+        return qlr_analysis::SelectedRecord(mTableView, shown.rows, shown.set, id);
+    CPArray_T<std::int16_t> ids{5};
+    GetSelectedRecords(list, ids);
+    if (ids.GetCount() == 0)
+        return false;
+    ids.GetItem(1, id);
+    return true;
+}
+
+void QLRAnalysis::GetSelectedRecords(std::size_t list, CPArray_T<std::int16_t>& ids) {
+    qlr_analysis::SelectedRecords(mTableView, mRecordLists[list].rows, mRecordLists[list].set, ids);
+}
+
+bool QLRAnalysis::ChooseRecord(std::size_t& list, std::int16_t& id) {
+    for (list = 0; list < mRecordLists.size(); ++list)
+        if (GetSelectedRecord(list, id))
+            return true;
+    list = 0;
+    return false;
+}
+
+bool QLRAnalysis::ValidateListCommand(std::int32_t command, bool& enabled, bool& marked) {
+    using namespace qlr_vat_command;
+    if ((command == kHT || command == kTTC) && mWithVAT != nullptr) {
+        enabled = true;
+        marked = (*mWithVAT != 0) == (command == kTTC);
+        return true;
+    }
+    std::size_t list = 0;
+    std::int16_t id = 0;
+    if (IsRecordCommand(command)) {
+        enabled = ChooseRecord(list, id);
+        return true;
+    }
+    for (const RecordList& shown : mRecordLists) {
+        if (command == shown.prefsCommand || command == shown.sortCommand) {
+            enabled = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool QLRAnalysis::ProcessListCommand(std::int32_t command) {
+    using namespace qlr_vat_command;
+    if ((command == kHT || command == kTTC) && mWithVAT != nullptr) {
+        mHost.ChooseVAT(command == kTTC);
+        return true;
+    }
+    std::size_t list = 0;
+    std::int16_t id = 0;
+    if (IsRecordCommand(command)) {
+        const bool chosen = ChooseRecord(list, id);
+        CPArray_T<std::int16_t> ids{5};
+        QLRRecordAction action = QLRRecordAction::kMerge;
+        if (command == mRecordCommands.merge) {
+            // A single list merges its selected records whatever line comes first.
+            if (!chosen && mRecordLists.size() != 1)
+                return true;
+            GetSelectedRecords(list, ids);
+        } else {
+            if (!chosen)
+                return true;
+            ids.AddItem(id);
+            action = command == mRecordCommands.edit     ? QLRRecordAction::kEdit
+                     : command == mRecordCommands.rename ? QLRRecordAction::kRename
+                                                         : QLRRecordAction::kDelete;
+        }
+        mHost.ActOnRecords(action, *mRecordLists[list].set, mRecordLists[list].categories, ids);
+        return true;
+    }
+    for (const RecordList& shown : mRecordLists) {
+        if (command == shown.prefsCommand) {
+            mHost.EditRecordsList(shown.categories);
+            return true;
+        }
+        if (command == shown.sortCommand) {
+            shown.set->SortIndex();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool QLRAnalysis::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
     using namespace qlr_analysis_command;
+    if (ValidateListCommand(command, enabled, marked))
+        return true;
     if (qlr_analysis::ValidatePeriodCommand(mPeriod, command, enabled, marked))
         return true;
     if (const std::uint16_t mode = mModes.ModeOfCommand(command); mode != 0) {
@@ -90,6 +196,8 @@ bool QLRAnalysis::ValidateCommand(std::int32_t command, bool& enabled, bool& mar
 
 bool QLRAnalysis::ProcessCommand(std::int32_t command) {
     using namespace qlr_analysis_command;
+    if (ProcessListCommand(command))
+        return true;
     if (qlr_analysis::ProcessPeriodCommand(mPeriod, command, [this](bool rowsToo) { PeriodDone(rowsToo); }))
         return true;
     if (const std::uint16_t mode = mModes.ModeOfCommand(command); mode != 0) {

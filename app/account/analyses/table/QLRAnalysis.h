@@ -14,12 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
-
-class CPGraphicEnv;
-class CPPopUpButton;
-class CPPrintDoc;
-class CPPrintPage;
-class QLRModule;
+#include <vector>
 
 // The commands every analysis takes (the display's toolbar sends them too): the period's, the
 // display modes, the extra columns and the currency.
@@ -29,6 +24,16 @@ constexpr std::int32_t kModeMontants = 9100;  // the standard modes 1 to 5: 9100
 constexpr std::int32_t kObjectifs = 9107;     // the extra columns: objectives, or averages
 constexpr std::int32_t kDevise = 9200;
 }  // namespace qlr_analysis_command
+
+// Amounts without VAT ("HT") or with it ("TTC"), in the analyses that count them.
+namespace qlr_vat_command {
+constexpr std::int32_t kHT = 2107;
+constexpr std::int32_t kTTC = 2108;
+}  // namespace qlr_vat_command
+
+// What the list commands do to records of the table: edit one, rename one, merge several into
+// one, delete one.
+enum class QLRRecordAction : std::uint8_t { kEdit, kRename, kMerge, kDelete };
 
 // What an analysis asks of its module; a host display fills the hooks.
 class QLRAnalysisHost {
@@ -43,10 +48,35 @@ public:
     virtual CPPopUpButton* GetDevisePopup() { return nullptr; }
     // A printed page's title, and the text shown after it in brackets (left empty: none).
     virtual void GetPrintTitles(StringPtr title, StringPtr bracketed) = 0;
+    // The choice of 2107 and 2108, for an analysis that counts amounts without or with VAT.
+    virtual void ChooseVAT(bool) {}
+    // A list command on records of a set of categories (else of allocations): the records chosen,
+    // one but for a merge.
+    virtual void ActOnRecords(QLRRecordAction, CPResourceSet&, bool, const CPArray_T<std::int16_t>&) {}
+    // The preferences of the categories' (else the allocations') list.
+    virtual void EditRecordsList(bool) {}
 };
 
 class QLRAnalysis {
 public:
+    // The list commands on the selected record: edit, rename and merge (delete is 15); they take
+    // the first selected line when it is a record, or with `firstRecordLine` the first that is one.
+    struct RecordCommandIds {
+        std::int32_t edit = 0;
+        std::int32_t rename = 0;
+        std::int32_t merge = 0;
+        bool firstRecordLine = false;
+    };
+    // A list whose records the table shows on its rows (else on its columns), with its
+    // preferences and sort commands.
+    struct RecordList {
+        std::int32_t prefsCommand;
+        std::int32_t sortCommand;
+        CPResourceSet* set;
+        bool categories;
+        bool rows;
+    };
+
     // The table, its corner and, for the months layouts, its column header.
     QLRAnalysis(QLRModule& module, QLRAnalysisHost& host, QLRAnalysisRowSource& source, const QLRAnalysisShape& shape,
                 const QLRAnalysisModes& modes);
@@ -90,6 +120,15 @@ public:
     OSType GetSelectedDevise();
     void UpdateDevisePopup(OSType devise);
 
+    // The record commands work on the first list whose selection names a record.
+    void SetRecordCommands(const RecordCommandIds& commands, std::vector<RecordList> lists);
+    // The selected record of a list (by its place in SetRecordCommands), by the commands' rule.
+    bool GetSelectedRecord(std::size_t list, std::int16_t& id);
+    // Every selected line of the list that is one of its records.
+    void GetSelectedRecords(std::size_t list, CPArray_T<std::int16_t>& ids);
+    // Where the module keeps whether it counts amounts with VAT (none: no such choice).
+    void SetVATFlag(const std::uint8_t* withVAT) { mWithVAT = withVAT; }
+
     QLRTableView* GetTableView() const { return mTableView; }
     // The module listens to the view (and no more to the former one).
     void SetTableView(QLRTableView* view);
@@ -97,7 +136,8 @@ public:
     // table recomputed, the host told.
     void PeriodDone(bool rowsToo);
 
-    // The display modes, the period's commands, 9107 and 9200. False for another command.
+    // The display modes, the period's commands, 9107 and 9200, HT and TTC, the record commands.
+    // False for another command.
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked);
     bool ProcessCommand(std::int32_t command);
     // 'TABV' 11 from the table view goes to the host; true when taken.
@@ -108,6 +148,12 @@ public:
     void PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect);
 
 private:
+    bool IsRecordCommand(std::int32_t command) const;
+    // The first list whose selection names a record, and that record.
+    bool ChooseRecord(std::size_t& list, std::int16_t& id);
+    bool ValidateListCommand(std::int32_t command, bool& enabled, bool& marked);
+    bool ProcessListCommand(std::int32_t command);
+
     QLRModule& mModule;
     QLRAnalysisHost& mHost;
     QLRAnalysisShape mShape;
@@ -120,6 +166,9 @@ private:
     std::uint16_t mDisplayMode = 1;
     CPMonthPeriod mPeriod;
     QLRTableView* mTableView = nullptr;
+    RecordCommandIds mRecordCommands;
+    std::vector<RecordList> mRecordLists;
+    const std::uint8_t* mWithVAT = nullptr;
     QLRAnalysisTable mTable;
     CPTableTopLeft mCorner;
     std::unique_ptr<QLRAnalysisColumns> mMonthColumns;
@@ -177,7 +226,9 @@ public:
     virtual OSType GetSelectedDevise() { return mAnalysis.GetSelectedDevise(); }
     virtual void UpdateDevisePopup() { mAnalysis.UpdateDevisePopup(GetDevise()); }
 
-    void SetShowStatus(bool prevu, bool engage, bool pointe) override { mAnalysis.SetShowStatus(prevu, engage, pointe); }
+    void SetShowStatus(bool prevu, bool engage, bool pointe) override {
+        mAnalysis.SetShowStatus(prevu, engage, pointe);
+    }
     bool GetShowPrevu() override { return mAnalysis.GetShowPrevu(); }
     bool GetShowEngage() override { return mAnalysis.GetShowEngage(); }
     bool GetShowPointe() override { return mAnalysis.GetShowPointe(); }
