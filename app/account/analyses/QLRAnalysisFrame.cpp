@@ -1,11 +1,11 @@
 #include "app/account/analyses/QLRAnalysisFrame.h"
 
-#include "app/account/analyses/QLRCompteBilan.h"
 #include "app/shell/QLRModule.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/dialogs/CPNumberPrompt.h"
 #include "framework/foundation/core/CPArray.h"
+#include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
@@ -24,84 +24,10 @@
 namespace qlr_analysis {
 
 namespace {
-constexpr std::int16_t kAnalysisLineTitles = 350;
 constexpr std::int16_t kAnalysisPrompts = 353;
 constexpr std::int16_t kAnalysisTableTitles = 276;
 constexpr std::int16_t kAnalysisExtraTitles = 375;
-constexpr std::uint16_t kShiftKey = 0x0200;
-constexpr std::uint16_t kOptionKey = 0x0800;
 }  // namespace
-
-std::int16_t LinesForMode(std::uint16_t mode) {
-    return mode == 2 || mode == 4 ? 2 : mode == 3 || mode == 5 ? 3 : 1;
-}
-
-bool ShowsPeriods(std::uint16_t mode) {
-    return mode == 4 || mode == 5;
-}
-
-void LineTitle(QLRUserPreferences* group, std::uint16_t mode, std::int16_t line, StringPtr text, RGBColor& color) {
-    static constexpr std::int16_t kItems[6][3] = {
-        {0, 0, 0}, {1, 1, 1}, {4, 7, 0}, {22, 25, 28}, {56, 58, 0}, {56, 58, 60}};
-    text[0] = 0;
-    if (mode < 1 || mode > 5 || line < 1 || line > 3 || kItems[mode][line - 1] == 0)
-        return;
-    CopyPString(text, CPPString::FromStringList(kAnalysisLineTitles, kItems[mode][line - 1]).GetPtr(), 255);
-    if (mode == 1) {
-        color = RGBColor{0, 0, 0};
-        return;
-    }
-    const std::int16_t number = QLRCompteBilanTable::GetLineColorNumber(mode, line, 0.0);
-    if (number != 0 && group != nullptr)
-        group->GetColor(number, color, nullptr);
-}
-
-unsigned char LineMarker(std::uint16_t mode, std::int16_t line) {
-    if (line < 1 || line > 3)
-        return 0;
-    switch (mode) {
-    case 1:
-        return ' ';
-    case 2:
-        return line == 1 ? 'D' : line == 2 ? 'R' : 0;
-    case 3: {
-        static constexpr unsigned char kMarkers[] = {'?', 0xA5, 0xC3};
-        return kMarkers[line - 1];
-    }
-    case 4:
-        return line == 1 ? 'N' : line == 2 ? '1' : 0;
-    case 5: {
-        static constexpr unsigned char kMarkers[] = {'N', '1', '2'};
-        return kMarkers[line - 1];
-    }
-    default:
-        return 0;
-    }
-}
-
-std::uint16_t DetailStatusMask(std::uint16_t mode, std::int16_t line, bool prevu, bool engage, bool pointe) {
-    const bool byStatus = mode == 3;
-    std::uint16_t mask = 0;
-    if (prevu && (!byStatus || line == 0 || line == 1))
-        mask |= 1;
-    if (engage && (!byStatus || line == 0 || line == 2))
-        mask |= 2;
-    if (pointe && (!byStatus || line == 0 || line == 3))
-        mask |= 4;
-    return mask;
-}
-
-std::uint8_t DetailSide(std::uint16_t mode, std::int16_t line) {
-    if (mode == 2 && line == 1)
-        return 0;
-    if (mode == 2 && line == 2)
-        return 1;
-    return 2;
-}
-
-std::uint16_t LineYearOffset(std::uint16_t mode, std::int16_t line) {
-    return ShowsPeriods(mode) && line >= 2 && line <= 3 ? static_cast<std::uint16_t>(line - 1) : 0;
-}
 
 void SelectedLines(CPTableView* view, bool tableRows, CPArray_T<std::int16_t>& positions) {
     positions.RemoveAll();
@@ -132,9 +58,9 @@ bool SelectedRecord(CPTableView* view, bool tableRows, CPResourceSet* set, std::
     return true;
 }
 
-void SelectedRecords(CPTableView* view, CPResourceSet* set, CPArray_T<std::int16_t>& ids) {
+void SelectedRecords(CPTableView* view, bool tableRows, CPResourceSet* set, CPArray_T<std::int16_t>& ids) {
     CPArray_T<std::int16_t> positions{5};
-    SelectedLines(view, true, positions);
+    SelectedLines(view, tableRows, positions);
     ids.RemoveAll();
     for (std::uint32_t index = 1; index <= positions.GetCount(); ++index) {
         std::int16_t row = 0;
@@ -183,11 +109,57 @@ bool ObjectifColumnTitle(std::int32_t extra, bool objectifs, StringPtr text, std
     return true;
 }
 
+namespace {
+constexpr std::int32_t kPeriodMonthCounts[] = {3, 6, 9, 12, 24};
+}  // namespace
+
+bool ValidatePeriodCommand(const CPMonthPeriod& period, std::int32_t command, bool& enabled, bool& marked) {
+    using namespace qlr_period_command;
+    if (command >= kThreeMonths && command <= kThreeMonths + 4) {
+        enabled = true;
+        marked = period.CountMonths() == kPeriodMonthCounts[command - kThreeMonths];
+        return true;
+    }
+    if (command != kPeriodStart && command != kMonthCount && command != kPrevious && command != kNext)
+        return false;
+    enabled = true;
+    return true;
+}
+
+bool ProcessPeriodCommand(CPMonthPeriod& period, std::int32_t command,
+                          const std::function<void(bool rowsToo)>& changed) {
+    using namespace qlr_period_command;
+    if (command >= kThreeMonths && command <= kThreeMonths + 4) {
+        period.SetMonthCount(kPeriodMonthCounts[command - kThreeMonths]);
+        changed(false);
+        return true;
+    }
+    switch (command) {
+    case kPeriodStart:
+        if (AskPeriodStart(period))
+            changed(false);
+        return true;
+    case kMonthCount:
+        if (AskMonthCount(period))
+            changed(false);
+        return true;
+    case kPrevious:
+    case kNext:
+        StepPeriod(period, command == kNext ? 1 : -1, GetCurrentKeyModifiers());
+        changed(true);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void StepPeriod(CPMonthPeriod& period, int direction, std::uint16_t modifiers) {
     std::uint16_t month = 0;
     std::uint16_t year = 0;
     period.GetStartMonth(month, year);
     const std::int32_t count = period.CountMonths();
+    constexpr std::uint16_t kShiftKey = 0x0200;
+    constexpr std::uint16_t kOptionKey = 0x0800;
     const auto moveStart = [&](std::int32_t months) {
         const std::int32_t index = year * 12 + (month - 1) + months;
         period.SetStartMonth(static_cast<std::uint16_t>(index % 12 + 1), static_cast<std::uint16_t>(index / 12));

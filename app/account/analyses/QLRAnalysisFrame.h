@@ -1,13 +1,15 @@
 #pragma once
-// What the account's analysis tables share beside their own figures: the lines a display mode
-// shows with their titles and markers, the period commands, the currency pop-up, the printed
-// page, and the edit, rename, merge and delete commands on a category or an allocation.
+// What the account's analysis tables and modules use beside their table: the selected lines and
+// records, the month columns' titles, the period's commands, prompts and steps, the currency
+// pop-up, the printed page, and the edit, rename, merge and delete commands on a category or an
+// allocation.
 
 #include "framework/foundation/core/CPDrawingTypes.h"
 #include "framework/foundation/core/CPPeriod.h"
 #include "framework/foundation/text/CPTypes.h"
 
 #include <cstdint>
+#include <functional>
 
 class CPGraphicEnv;
 class CPPopUpButton;
@@ -21,23 +23,16 @@ class QLRUserPreferences;
 template <typename T>
 class CPArray_T;
 
-namespace qlr_analysis {
+// The commands on a module's period of months (the display's toolbar sends them too).
+namespace qlr_period_command {
+constexpr std::int32_t kPeriodStart = 9105;
+constexpr std::int32_t kMonthCount = 9106;
+constexpr std::int32_t kPrevious = 9108;
+constexpr std::int32_t kNext = 9109;
+constexpr std::int32_t kThreeMonths = 9110;  // 3, 6, 9, 12, 24 months: 9110 to 9114
+}  // namespace qlr_period_command
 
-// Lines per cell: 1 in mode 1, 2 in modes 2 and 4, 3 in modes 3 and 5.
-std::int16_t LinesForMode(std::uint16_t mode);
-// Modes 4 and 5 show the same months one and two years earlier on lines 2 and 3.
-bool ShowsPeriods(std::uint16_t mode);
-// The line's title (string list 350) and the colour of its line; empty for a line the mode lacks.
-void LineTitle(QLRUserPreferences* group, std::uint16_t mode, std::int16_t line, StringPtr text, RGBColor& color);
-// The one-character marker drawn before a line: a blank, the title's first letter, ?, • and √, or
-// N, 1 and 2.
-unsigned char LineMarker(std::uint16_t mode, std::int16_t line);
-// The status mask of a cell's detail: the statuses shown, only the line's own in mode 3.
-std::uint16_t DetailStatusMask(std::uint16_t mode, std::int16_t line, bool prevu, bool engage, bool pointe);
-// The side of a cell's detail: expenses on line 1 and income on line 2 of mode 2, else both.
-std::uint8_t DetailSide(std::uint16_t mode, std::int16_t line);
-// Years a line of modes 4 and 5 looks back.
-std::uint16_t LineYearOffset(std::uint16_t mode, std::int16_t line);
+namespace qlr_analysis {
 
 // The positions of the table's whole rows (or whole columns) selected, whichever way the view
 // shows them; nothing for any other selection.
@@ -45,8 +40,8 @@ void SelectedLines(CPTableView* view, bool tableRows, CPArray_T<std::int16_t>& p
 // The record of the first selected line when that line is one of the set's rows (the rows after
 // them, "Non défini" and totals, name none).
 bool SelectedRecord(CPTableView* view, bool tableRows, CPResourceSet* set, std::int16_t& id);
-// The records of every selected table row that is one of the set's rows.
-void SelectedRecords(CPTableView* view, CPResourceSet* set, CPArray_T<std::int16_t>& ids);
+// The records of every selected table row (or column) that is one of the set's.
+void SelectedRecords(CPTableView* view, bool tableRows, CPResourceSet* set, CPArray_T<std::int16_t>& ids);
 
 // The month and year of column c (1-based) of a period.
 void ColumnMonth(const CPMonthPeriod& period, std::int32_t column, std::uint16_t& month, std::uint16_t& year);
@@ -55,6 +50,14 @@ void MonthColumnTitle(const CPMonthPeriod& period, std::int32_t column, StringPt
 // The title and emphasis of the extra column `extra` past the months: "Total", then "Moyenne",
 // "Objectif" and "Ecart" when objectives are shown. False for any other.
 bool ObjectifColumnTitle(std::int32_t extra, bool objectifs, StringPtr text, std::uint8_t& style);
+// The period commands are always enabled; a count of months is marked when the period has it.
+// False for another command.
+bool ValidatePeriodCommand(const CPMonthPeriod& period, std::int32_t command, bool& enabled, bool& marked);
+// Runs a period command; `changed` follows a change of the period, `rowsToo` after a step, which
+// changes the rows' headers too (a prompt cancelled or refused changes nothing). False for another
+// command.
+bool ProcessPeriodCommand(CPMonthPeriod& period, std::int32_t command,
+                          const std::function<void(bool rowsToo)>& changed);
 // The previous (-1) or next (1) period by the modifier keys: Option moves one month, Shift
 // shortens or lengthens (never below one month), none moves by the period's own length.
 void StepPeriod(CPMonthPeriod& period, int direction, std::uint16_t modifiers);

@@ -1,16 +1,13 @@
 #include "app/account/analyses/QLRCompteFiltres.h"
 
 #include "app/account/analyses/QLRAnalysisFrame.h"
-#include "app/account/analyses/QLRCompteBilan.h"
 #include "app/account/detail/QLRCompteAnalysisDetailFilters.h"
 #include "app/shell/QLRWindow.h"
 #include "documents/account/QLRCompteTotaux.h"
 #include "documents/group/QLRUserPreferences.h"
-#include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/text/CPPString.h"
-#include "framework/foundation/text/DateText.h"
 #include "framework/lists/CPTableSelection.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/storage/sets/CPResourceSetChoice.h"
@@ -24,17 +21,17 @@
 
 namespace {
 
-constexpr std::int16_t kFiltresTableTitles = 276;
-constexpr std::int16_t kFiltresExtraTitles = 375;
-constexpr std::int16_t kFiltresWindowTitles = 360;
-constexpr std::int16_t kFiltresMessages = 358;
-constexpr std::int16_t kFiltresSheetTitles = 359;
-constexpr std::int16_t kFiltresChoosePrompts = 353;
-constexpr std::int16_t kFiltresUndefinedNames = 272;
-constexpr std::int16_t kSheetPopupMenu = 144;
-// The sheet pop-up's own items before the sheets: three commands, a separator.
-constexpr std::int16_t kSheetPopupHeader = 4;
-constexpr std::int16_t kBaseSheetItem = 5;
+// The string lists of the filter analysis's texts.
+enum FiltresList : std::int16_t {
+    kFiltresChoosePrompts = 353,
+    kFiltresMessages = 358,
+    kFiltresSheetTitles = 359,
+    kFiltresWindowTitles = 360,
+    kFiltresUndefinedNames = 272,
+};
+// The sheet pop-up: its menu, its own items before the sheets (three commands, a separator),
+// then the base sheet's.
+enum SheetPopup : std::int16_t { kSheetPopupMenu = 144, kSheetPopupHeader = 4, kBaseSheetItem = 5 };
 
 CPPString FiltresText(std::int16_t list, std::int16_t item) {
     return CPPString::FromStringList(list, item);
@@ -64,194 +61,6 @@ void FiltreRowTitle(ConstStringPtr name, StringPtr title) {
     }
 }
 
-// ---- Table ----
-
-QLRCompteFiltresTable::QLRCompteFiltresTable(QLRCompte& compte, QLRCompteFiltres& module)
-    : mCompte(compte), mModule(module), mTotaux(compte.GetTotaux()) {
-    SetBuffer(&mBuffer);
-    compte.AddListener(this);
-    module.AddListener(this);
-    if (mTotaux != nullptr)
-        mTotaux->AddListener(this);
-}
-
-void QLRCompteFiltresTable::GetDefaultFormat(std::int16_t& decimals, bool& grouping) {
-    QLRUserPreferences* group = mCompte.GetGroupe();
-    decimals = group != nullptr ? group->GetResultDecimals() : 2;
-    grouping = group != nullptr && group->GetMilliers();
-}
-
-void QLRCompteFiltresTable::PrepareRow(std::int16_t row) {
-    CPResourceSet& sheets = mModule.GetSheets();
-    // The sheet the rows show.
-    const std::int16_t sheet = mModule.GetCurrentSheet();
-    mRowFiltre = row >= 1 && row <= sheets.CountSubItems(sheet) ? sheets.GetSubItemAt(sheet, row) : 0;
-    std::uint16_t m0 = 0;
-    std::uint16_t y0 = 0;
-    std::uint16_t m1 = 0;
-    std::uint16_t y1 = 0;
-    mModule.GetPeriod().GetStartMonth(m0, y0);
-    mModule.GetPeriod().GetEndMonth(m1, y1);
-    mMoisN.RemoveAll();
-    mMoisN1.RemoveAll();
-    mMoisN2.RemoveAll();
-    mSommeN.Clear();
-    mSommeN1.Clear();
-    mSommeN2.Clear();
-    if (mTotaux != nullptr) {
-        mTotaux->GetFilterTotals(mRowFiltre, m0, y0, m1, y1, mMoisN, mSommeN);
-        if (qlr_analysis::ShowsPeriods(mModule.GetDisplayMode())) {
-            mTotaux->GetFilterTotals(mRowFiltre, m0, static_cast<std::uint16_t>(y0 - 1), m1,
-                                     static_cast<std::uint16_t>(y1 - 1), mMoisN1, mSommeN1);
-            mTotaux->GetFilterTotals(mRowFiltre, m0, static_cast<std::uint16_t>(y0 - 2), m1,
-                                     static_cast<std::uint16_t>(y1 - 2), mMoisN2, mSommeN2);
-        }
-    }
-    mRowDevise = mCompte.GetDevise();
-}
-
-double QLRCompteFiltresTable::ComputeCell(std::int16_t, std::int16_t column, std::int16_t valueIndex, RGBColor&,
-                                          std::uint8_t&, std::uint8_t&) {
-    const std::uint16_t mode = mModule.GetDisplayMode();
-    const std::int32_t months = mModule.GetPeriod().CountMonths();
-    const bool periods = qlr_analysis::ShowsPeriods(mode);
-    const CPArray_T<FiltreTotalItem>* cells = &mMoisN;
-    const ExtMontantSet* sum = &mSommeN;
-    if (periods && valueIndex == 2) {
-        cells = &mMoisN1;
-        sum = &mSommeN1;
-    } else if (periods && valueIndex == 3) {
-        cells = &mMoisN2;
-        sum = &mSommeN2;
-    }
-    ExtMontantSet cell;
-    if (column <= months) {
-        FiltreTotalItem item;
-        if (column >= 1 && static_cast<std::uint32_t>(column) <= cells->GetCount())
-            cells->GetItem(static_cast<std::uint32_t>(column), item);
-        cell = item.montant;
-    } else if (column == months + 1) {
-        cell = *sum;
-    } else if (months >= 1) {
-        // The average divides by the period's months, whether they hold amounts or not.
-        cell = *sum;
-        for (double* amount : {&cell.depense.prevu, &cell.depense.engage, &cell.depense.pointe, &cell.recette.prevu,
-                               &cell.recette.engage, &cell.recette.pointe})
-            *amount /= months;
-    }
-    const MontantSet triple = periods ? (valueIndex >= 1 && valueIndex <= 3 ? cell.Sum() : MontantSet())
-                                      : QLRCompteBilanTable::GetLineAmounts(mode, valueIndex, cell);
-    double value = (mModule.GetShowPrevu() ? triple.prevu : 0.0) + (mModule.GetShowEngage() ? triple.engage : 0.0) +
-                   (mModule.GetShowPointe() ? triple.pointe : 0.0);
-    std::int16_t decimals = 2;
-    bool grouping = false;
-    GetDefaultFormat(decimals, grouping);
-    value = RoundDouble(decimals, value);
-    return mModule.ConvertAmount(mRowDevise, 0, value, 0.0);
-}
-
-void QLRCompteFiltresTable::LineColor(std::int16_t line, double value, RGBColor& color) {
-    const std::int16_t number = QLRCompteBilanTable::GetLineColorNumber(mModule.GetDisplayMode(), line, value);
-    QLRUserPreferences* group = mCompte.GetGroupe();
-    if (number != 0 && group != nullptr)
-        group->GetColor(number, color, nullptr);
-}
-
-double QLRCompteFiltresTable::GetCellValue(std::int16_t row, std::int16_t column, std::int16_t valueIndex,
-                                           RGBColor& color, std::uint8_t& style, std::uint8_t& justification) {
-    const double value = CPTable::GetCellValue(row, column, valueIndex, color, style, justification);
-    if (column == mModule.GetPeriod().CountMonths() + 1)
-        style = cp_table_style::kBold;
-    LineColor(valueIndex, value, color);
-    return value;
-}
-
-double QLRCompteFiltresTable::GetRowTotal(std::int16_t index, std::int16_t valueIndex, RGBColor& color,
-                                          std::uint8_t& style, std::uint8_t& justification) {
-    const double value = CPTable::GetRowTotal(index, valueIndex, color, style, justification);
-    style = cp_table_style::kBold;
-    LineColor(valueIndex, value, color);
-    return value;
-}
-
-double QLRCompteFiltresTable::GetColumnTotal(std::int16_t index, std::int16_t valueIndex, RGBColor& color,
-                                             std::uint8_t& style, std::uint8_t& justification) {
-    const double value = index <= mModule.GetPeriod().CountMonths()
-                             ? CPTable::GetColumnTotal(index, valueIndex, color, style, justification)
-                             : 0.0;
-    style = cp_table_style::kBold;
-    LineColor(valueIndex, value, color);
-    return value;
-}
-
-void QLRCompteFiltresTable::GetValueTitle(std::int16_t valueIndex, StringPtr text, RGBColor& color) {
-    qlr_analysis::LineTitle(mCompte.GetGroupe(), mModule.GetDisplayMode(), valueIndex, text, color);
-}
-
-unsigned char QLRCompteFiltresTable::GetCellFlag(std::int16_t valueIndex, RGBColor& color) {
-    Str255 title{};
-    GetValueTitle(valueIndex, title, color);
-    return qlr_analysis::LineMarker(mModule.GetDisplayMode(), valueIndex);
-}
-
-bool QLRCompteFiltresTable::GetCellMonth(std::int16_t row, std::int16_t column, std::uint16_t yearsBack,
-                                         std::int16_t& filtre, std::uint16_t& month, std::uint16_t& year) {
-    CPResourceSet& sheets = mModule.GetSheets();
-    // The sheet the rows show.
-    const std::int16_t sheet = mModule.GetCurrentSheet();
-    filtre = row >= 1 && row <= sheets.CountSubItems(sheet) ? sheets.GetSubItemAt(sheet, row) : 0;
-    qlr_analysis::ColumnMonth(mModule.GetPeriod(), column, month, year);
-    year = static_cast<std::uint16_t>(year - yearsBack);
-    return column >= 1 && column <= mModule.GetPeriod().CountMonths();
-}
-
-void* QLRCompteFiltresTable::GetCellObject(std::int16_t row, std::int16_t column, std::int16_t line, bool) {
-    if (row < 1 || column < 1)
-        return nullptr;
-    const std::int32_t filters = mModule.GetSheets().CountSubItems(mModule.GetCurrentSheet());
-    if (row > filters) {
-        mModule.ShowInfo(FiltresText(kFiltresMessages, 10).GetPtr());
-        return nullptr;
-    }
-    const std::uint16_t mode = mModule.GetDisplayMode();
-    const std::uint16_t mask = qlr_analysis::DetailStatusMask(mode, line, mModule.GetShowPrevu(),
-                                                              mModule.GetShowEngage(), mModule.GetShowPointe());
-    const std::uint8_t side = qlr_analysis::DetailSide(mode, line);
-    const std::uint16_t back = qlr_analysis::LineYearOffset(mode, line);
-    std::int16_t filtre = 0;
-    std::uint16_t month = 0;
-    std::uint16_t year = 0;
-    if (GetCellMonth(row, column, back, filtre, month, year))
-        return static_cast<QLRDetailFilter*>(
-            new QLRCompteFiltresFiltreMonthDetailFilter(mModule, true, mask, side, filtre, month, year, 0));
-    const std::int32_t months = mModule.GetPeriod().CountMonths();
-    if (column > months + (mModule.GetShowAverage() ? 2 : 1))
-        return nullptr;
-    std::uint16_t m0 = 0;
-    std::uint16_t y0 = 0;
-    std::uint16_t m1 = 0;
-    std::uint16_t y1 = 0;
-    mModule.GetPeriod().GetStartMonth(m0, y0);
-    mModule.GetPeriod().GetEndMonth(m1, y1);
-    return static_cast<QLRDetailFilter*>(new QLRCompteFiltresFiltreMonthsDetailFilter(
-        mModule, true, mask, side, filtre, m0, static_cast<std::uint16_t>(y0 - back), m1,
-        static_cast<std::uint16_t>(y1 - back), 0));
-}
-
-void QLRCompteFiltresTable::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void*) {
-    if (kind == qlr_filt_message::kKind && &broadcaster == static_cast<CPBroadcaster*>(&mModule)) {
-        HeaderChanged(&mModule.GetRows());
-    } else if (kind == qlr_toto_message::kKind && &broadcaster == static_cast<CPBroadcaster*>(mTotaux)) {
-        if (number == qlr_toto_message::kReset)
-            InvalidateAndBroadcast();
-        else if (number == 3 || number == qlr_toto_message::kFilterChanged)
-            RecomputeAndBroadcast();
-    } else if (kind == qlr_module_message::kKind && &broadcaster == static_cast<CPBroadcaster*>(&mModule)) {
-        if (number == qlr_module_message::kDeviseChanged || number == qlr_module_message::kShowStatusChanged)
-            RecomputeAndBroadcast();
-    }
-}
-
 // ---- Headers ----
 
 void QLRCompteFiltresRows::GetEntryName(std::int16_t entry, StringPtr text, std::uint8_t& style, RGBColor& color) {
@@ -263,71 +72,28 @@ void QLRCompteFiltresRows::GetEntryName(std::int16_t entry, StringPtr text, std:
     }
 }
 
-QLRCompteFiltresColumns::QLRCompteFiltresColumns(CPTable& table, QLRCompteFiltres& module)
-    : CPTableHeader(table, false), mModule(module) {}
-
-std::int32_t QLRCompteFiltresColumns::CountOwnEntries() {
-    return mModule.GetPeriod().CountMonths() + (mModule.GetShowAverage() ? 2 : 1);
-}
-
-void QLRCompteFiltresColumns::GetEntryName(std::int16_t entry, StringPtr text, std::uint8_t& style,
-                                           RGBColor& color) {
-    const std::int32_t months = mModule.GetPeriod().CountMonths();
-    text[0] = 0;
-    if (entry >= 1 && entry <= months) {
-        qlr_analysis::MonthColumnTitle(mModule.GetPeriod(), entry, text);
-    } else if (entry == months + 1) {
-        CopyPString(text, FiltresText(kFiltresTableTitles, 1).GetPtr(), 255);
-        style = cp_table_style::kBold;
-    } else if (entry == months + 2) {
-        CopyPString(text, FiltresText(kFiltresExtraTitles, 71).GetPtr(), 255);
-    } else {
-        CPTableHeader::GetEntryName(entry, text, style, color);
-    }
-}
-
 // ---- Module ----
 
 QLRCompteFiltres::QLRCompteFiltres(QLRCompte& compte, bool registered)
-    : QLRCompteModule(compte, kModuleID),
-      mRegistered(registered),
+    : QLRCompteAnalysis_T(compte, kModuleID, {QLRAnalysisLayout::kMonthsWithAverage, true, true}, registered,
+                          {&QLRCompte::GetFiltresPrefs, &QLRCompte::SetFiltresPrefs,
+                           &QLRCompteFiltresPrefs::showAverage}),
       mFilters(compte.GetFiltersSet()),
       mSheets(compte.GetFiltersSetsSet()),
-      mTable(compte, *this),
-      mCorner(mTable),
-      mColumns(mTable, *this),
-      mRows(mTable, *mSheets, *mFilters) {
-    if (mRegistered)
+      mTotaux(compte.GetTotaux()),
+      mRows(GetTable(), *mSheets, *mFilters) {
+    GetTable().Follow(&compte);
+    GetTable().FollowTotals(mTotaux, {qlr_toto_message::kAccountAdded, qlr_toto_message::kFilterChanged});
+    if (registered)
         compte.SetModuleSlot(QLRCompte::ModuleSlot::kFiltres, this);
-    compte.GetFiltresPrefs(mPrefs);
-    if (mPrefs.displayMode < 1 || mPrefs.displayMode > 5)
-        mPrefs.displayMode = 1;
-    mPeriod = CPMonthPeriod(mPrefs.period.begin, mPrefs.period.end);
-    if (mPeriod.CountMonths() < 1)
-        mPeriod.SetMonthCount(1);
-    PeriodChanged();
 }
 
 QLRCompteFiltres::~QLRCompteFiltres() {
-    if (mTableView != nullptr)
-        mTableView->RemoveListener(this);
     mSheets->RemoveListener(this);
-    if (mRegistered) {
-        QLRCompteFiltresPrefs prefs = mPrefs;
-        prefs.period.begin = mPeriod.GetStartDate();
-        prefs.period.end = mPeriod.GetEndDate();
-        GetCompte().SetFiltresPrefs(prefs);
-    }
 }
 
 void QLRCompteFiltres::Open(CPWindow* window) {
-    const bool ownWindow = window == nullptr;
-    if (ownWindow) {
-        Str255 none{};
-        window = new QLRWindow(kModuleID, 1, this, none, 0, nullptr);
-        SetClosesWindow(true);
-    }
-    Attach(window);
+    const bool ownWindow = AttachWindow(window, kModuleID);
     mSheets->AddListener(this);
     if (ownWindow) {
         CPPString title = FiltresText(kFiltresWindowTitles, 11);
@@ -337,7 +103,7 @@ void QLRCompteFiltres::Open(CPWindow* window) {
         window->SetTitle(title.GetPtr());
         window->Show();
     }
-    SetDisplayMode(mPrefs.displayMode);
+    SetDisplayMode(GetDisplayMode());
     FillSheetPopup();
     SelectSheet(mPrefs.setID);
 }
@@ -348,8 +114,8 @@ std::int16_t QLRCompteFiltres::GetSetID() {
 
 void QLRCompteFiltres::SetSetID(std::int16_t id) {
     mPrefs.setID = id;
-    mTable.HeaderChanged(&mRows);
-    mTable.RecomputeAndBroadcast();
+    GetTable().HeaderChanged(&mRows);
+    GetTable().RecomputeAndBroadcast();
 }
 
 void QLRCompteFiltres::SelectSheet(std::int16_t id) {
@@ -364,16 +130,10 @@ void QLRCompteFiltres::SelectSheet(std::int16_t id) {
     }
     UpdateSheetPopup();
     mRows.SetParentID(mSheet);
+    // The table's rows follow before anyone hears of the new sheet.
+    GetTable().HeaderChanged(&mRows);
     BroadcastMessage(qlr_filt_message::kKind, qlr_filt_message::kSheetChanged,
                      reinterpret_cast<void*>(static_cast<std::intptr_t>(mSheet)));
-}
-
-void QLRCompteFiltres::SetTableView(QLRTableView* view) {
-    if (mTableView != nullptr)
-        mTableView->RemoveListener(this);
-    mTableView = view;
-    if (view != nullptr)
-        view->AddListener(this);
 }
 
 std::int16_t QLRCompteFiltres::GetSelectedSheet(std::int16_t item) {
@@ -416,43 +176,16 @@ void QLRCompteFiltres::FillSheetPopup() {
         UpdateSheetPopup();
 }
 
-OSType QLRCompteFiltres::GetSelectedDevise() {
-    return qlr_analysis::SelectedDevise(GetGroup(), GetDevisePopup());
-}
 
-void QLRCompteFiltres::UpdateDevisePopup() {
-    qlr_analysis::UpdateDevisePopup(GetGroup(), GetDevisePopup(), GetDevise());
-}
-
-void QLRCompteFiltres::GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down,
-                                    bool& acrossFirst) {
-    qlr_analysis::CountPrintPages(mTableView, pageRect, across, down, acrossFirst);
-}
-
-void QLRCompteFiltres::PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) {
-    Str255 title{};
+void QLRCompteFiltres::GetPrintTitles(StringPtr title, StringPtr bracketed) {
     static_cast<QLRCompteServices&>(GetCompte()).GetName(title);
     CPPString sheet = mSheet != 0 ? CPPString::FromPString(mSheetName) : FiltresText(kFiltresSheetTitles, 50);
-    qlr_analysis::PrintTablePage(*this, mTableView, document, page, env, pageRect, title, sheet.GetPtr());
-}
-
-void QLRCompteFiltres::SetDisplayMode(std::uint16_t mode) {
-    mPrefs.displayMode = mode;
-    if (mTableView != nullptr)
-        mTableView->SetLineCount(qlr_analysis::LinesForMode(mode));
-    mTable.RecomputeAndBroadcast();
-    DisplayModeChanged();
-}
-
-void QLRCompteFiltres::SetShowAverage(bool shown) {
-    mPrefs.showAverage = shown ? 1 : 0;
-    mTable.HeaderChanged(&mColumns);
-    mTable.RecomputeAndBroadcast();
+    CopyPString(bracketed, sheet.GetPtr(), 255);
 }
 
 std::int32_t QLRCompteFiltres::GetSelectedFilterPosition() {
     CPArray_T<std::int16_t> positions{5};
-    qlr_analysis::SelectedLines(mTableView, true, positions);
+    qlr_analysis::SelectedLines(GetTableView(), true, positions);
     std::int16_t position = 0;
     if (positions.GetCount() == 0)
         return 0;
@@ -466,44 +199,19 @@ std::int16_t QLRCompteFiltres::GetSelectedFilter() {
 }
 
 void QLRCompteFiltres::ClearSelection() {
-    if (mTableView != nullptr && mTableView->GetSelection() != nullptr)
-        mTableView->GetSelection()->Clear();
+    if (GetTableView() != nullptr && GetTableView()->GetSelection() != nullptr)
+        GetTableView()->GetSelection()->Clear();
 }
 
 void QLRCompteFiltres::SelectFilterAt(std::int32_t position) {
-    if (mTableView == nullptr || mTableView->GetSelection() == nullptr)
+    if (GetTableView() == nullptr || GetTableView()->GetSelection() == nullptr)
         return;
-    if (mTableView->IsSwapped())
-        mTableView->GetSelection()->SelectTopEntry(static_cast<std::int16_t>(position), 0);
+    if (GetTableView()->IsSwapped())
+        GetTableView()->GetSelection()->SelectTopEntry(static_cast<std::int16_t>(position), 0);
     else
-        mTableView->GetSelection()->SelectLeftEntry(static_cast<std::int16_t>(position), 0);
+        GetTableView()->GetSelection()->SelectLeftEntry(static_cast<std::int16_t>(position), 0);
 }
 
-void QLRCompteFiltres::SetShowStatus(bool prevu, bool engage, bool pointe) {
-    mPrefs.showPrevu = prevu ? 1 : 0;
-    mPrefs.showEngage = engage ? 1 : 0;
-    mPrefs.showPointe = pointe ? 1 : 0;
-    QLRModule::SetShowStatus(prevu, engage, pointe);
-    mTable.RecomputeAndBroadcast();
-}
-
-void QLRCompteFiltres::SetDevise(OSType code) {
-    mPrefs.devise = code;
-    QLRModule::SetDevise(code);
-    UpdateDevisePopup();
-}
-
-OSType QLRCompteFiltres::GetDevise() {
-    return mPrefs.devise != 0 ? mPrefs.devise : GetCompte().GetDevise();
-}
-
-void QLRCompteFiltres::PeriodDone(bool rowsToo) {
-    mTable.HeaderChanged(&mColumns);
-    if (rowsToo)
-        mTable.HeaderChanged(&mRows);
-    mTable.RecomputeAndBroadcast();
-    PeriodChanged();
-}
 
 // ---- Sheets ----
 
@@ -730,22 +438,11 @@ void QLRCompteFiltres::MoveFilter(int direction) {
     SelectFilterAt(position + direction);
 }
 
+
 // ---- Commands ----
 
 bool QLRCompteFiltres::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
     using namespace qlr_filtres_command;
-    using namespace qlr_bilan_command;
-    if (command >= kModeMontants && command <= kModeMontants + 4) {
-        enabled = true;
-        marked = mPrefs.displayMode == command - kModeMontants + 1;
-        return true;
-    }
-    if (command >= kThreeMonths && command <= kThreeMonths + 4) {
-        static constexpr std::int32_t kCounts[] = {3, 6, 9, 12, 24};
-        enabled = true;
-        marked = mPeriod.CountMonths() == kCounts[command - kThreeMonths];
-        return true;
-    }
     switch (command) {
     case kFiltres:
         enabled = true;
@@ -757,16 +454,7 @@ bool QLRCompteFiltres::ValidateCommand(std::int32_t command, bool& enabled, bool
     case kNewSheet:
     case kSheetFromAffectation:
     case kSheetFromCategorie:
-    case kPeriodStart:
-    case kMonthCount:
-    case kPrevious:
-    case kNext:
-    case kDevise:
         enabled = true;
-        return true;
-    case kShowAverage:
-        enabled = true;
-        marked = GetShowAverage();
         return true;
     case kEditFilter:
     case kDuplicateFilter:
@@ -785,26 +473,12 @@ bool QLRCompteFiltres::ValidateCommand(std::int32_t command, bool& enabled, bool
         enabled = mSheet != 0;
         return true;
     default:
-        break;
+        return QLRCompteAnalysisModule::ValidateCommand(command, enabled, marked);
     }
-    if (mTableView != nullptr && mTableView->ValidateCommand(command, enabled, marked))
-        return true;
-    return QLRCompteModule::ValidateCommand(command, enabled, marked);
 }
 
 bool QLRCompteFiltres::ProcessCommand(std::int32_t command) {
     using namespace qlr_filtres_command;
-    using namespace qlr_bilan_command;
-    if (command >= kModeMontants && command <= kModeMontants + 4) {
-        SetDisplayMode(static_cast<std::uint16_t>(command - kModeMontants + 1));
-        return true;
-    }
-    if (command >= kThreeMonths && command <= kThreeMonths + 4) {
-        static constexpr std::int32_t kCounts[] = {3, 6, 9, 12, 24};
-        mPeriod.SetMonthCount(kCounts[command - kThreeMonths]);
-        PeriodDone(false);
-        return true;
-    }
     switch (command) {
     case kFiltres:
         return false;
@@ -876,43 +550,43 @@ bool QLRCompteFiltres::ProcessCommand(std::int32_t command) {
     case kFilterDown:
         MoveFilter(command == kFilterUp ? -1 : 1);
         return true;
-    case kShowAverage:
-        SetShowAverage(!GetShowAverage());
-        return true;
-    case kPeriodStart:
-        if (qlr_analysis::AskPeriodStart(mPeriod))
-            PeriodDone(false);
-        return true;
-    case kMonthCount:
-        if (qlr_analysis::AskMonthCount(mPeriod))
-            PeriodDone(false);
-        return true;
-    case kPrevious:
-    case kNext:
-        qlr_analysis::StepPeriod(mPeriod, command == kNext ? 1 : -1, GetCurrentKeyModifiers());
-        PeriodDone(true);
-        return true;
-    case kDevise:
-        SetDevise(GetSelectedDevise());
-        return true;
     default:
-        break;
+        return QLRCompteAnalysisModule::ProcessCommand(command);
     }
-    if (mTableView != nullptr && mTableView->ProcessCommand(command))
-        return true;
-    return QLRCompteModule::ProcessCommand(command);
 }
 
 void QLRCompteFiltres::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number,
                                        void* parameter) {
-    if (kind == cp_table_view_message::kKind && number == cp_table_view_message::kSelectionChanged &&
-        mTableView != nullptr && &broadcaster == static_cast<CPBroadcaster*>(mTableView)) {
-        TableViewChanged();
-        return;
-    }
     if (kind == cp_rsrc_message::kKind && &broadcaster == static_cast<CPBroadcaster*>(mSheets)) {
         FillSheetPopup();
         return;
     }
-    QLRCompteModule::ListenToMessage(broadcaster, kind, number, parameter);
+    QLRCompteAnalysisModule::ListenToMessage(broadcaster, kind, number, parameter);
+}
+
+// ---- Row source ----
+
+void QLRCompteFiltres::PrepareRow(std::int16_t row, bool earlierYears, QLRAnalysisRow& prepared) {
+    // The sheet the rows show.
+    const std::int16_t filtre =
+        row >= 1 && row <= mSheets->CountSubItems(mSheet) ? mSheets->GetSubItemAt(mSheet, row) : std::int16_t{0};
+    prepared.GatherMonths(GetPeriod(), earlierYears, mTotaux, &QLRTotaux::GetFilterTotals, filtre);
+}
+
+QLRDetailFilter* QLRCompteFiltres::MakeCellDetail(const QLRAnalysisCellPlace& place, bool) {
+    using Place = QLRAnalysisCellPlace;
+    if (place.rowKind != Place::Row::kRecord) {
+        ShowInfo(FiltresText(kFiltresMessages, 10).GetPtr());
+        return nullptr;
+    }
+    const std::int16_t filtre = mSheets->GetSubItemAt(mSheet, place.row);
+    const QLRMonthRange& period = place.period;
+    if (place.columnKind == Place::Column::kData)
+        return new QLRCompteFiltresFiltreMonthDetailFilter(*this, true, place.statusMask, place.side, filtre,
+                                                           place.month, place.year, 0);
+    if (place.columnKind != Place::Column::kTotal && place.columnKind != Place::Column::kMoyenne)
+        return nullptr;
+    return new QLRCompteFiltresFiltreMonthsDetailFilter(*this, true, place.statusMask, place.side, filtre,
+                                                        period.firstMonth, period.firstYear, period.lastMonth,
+                                                        period.lastYear, 0);
 }

@@ -2,34 +2,14 @@
 
 #include "app/account/analyses/QLRTableView.h"
 #include "app/account/detail/QLRCompteListDetailFilters.h"
-#include "app/group/QLRListColumns.h"
 #include "documents/account/QLRCompte.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/storage/sets/CPResourceSet.h"
 
-namespace {
-
-// Where each list keeps its user order, its sort and its column header in the account.
-constexpr std::int16_t kCategoriesOrder = 1057;
-constexpr std::int16_t kCategoriesSort = 1067;
-constexpr std::int16_t kCategoriesHeader = 10023;
-constexpr std::int16_t kAffectationsOrder = 1058;
-constexpr std::int16_t kAffectationsSort = 1068;
-constexpr std::int16_t kAffectationsHeader = 10024;
-
-constexpr std::uint16_t kEveryStatus = 7;
-constexpr std::uint8_t kBothSides = 2;
-constexpr std::uint8_t kWithVAT = 2;
-
-// The user's order exists but starts hidden.
-void HideUserOrder(std::int16_t column, std::uint8_t& show, std::uint8_t& visibleIfNew) {
-    if (column == CPDataViewerDataProvider::kSortColumnID)
-        show = visibleIfNew = 0;
-}
-
-}  // namespace
-
 // ---- Shared steps ----
+
+QLRCompteRecordListe::QLRCompteRecordListe(QLRCompte* compte, const QLRCompteListeSpec& spec)
+    : QLRCompteDataViewer(compte, false, spec.pageSetupID, spec.sortID, spec.columnHeaderID), mSpec(spec) {}
 
 void QLRCompteRecordListe::BindParts(CPDataStructure* structure, CPDataViewerResourceProvider* provider) {
     SetDataStructure(structure, false);
@@ -39,12 +19,29 @@ void QLRCompteRecordListe::BindParts(CPDataStructure* structure, CPDataViewerRes
         GetListView()->SetCanDrag(true);
 }
 
+bool QLRCompteRecordListe::GetColumnDescription(std::int16_t column, std::uint8_t& show, std::uint8_t& visibleIfNew,
+                                                std::uint16_t& width, std::uint16_t& minimum, std::uint16_t& maximum,
+                                                StringPtr title, std::uint16_t& style, std::int16_t& beforeColumn) {
+    if (!QLRDataViewer::GetColumnDescription(column, show, visibleIfNew, width, minimum, maximum, title, style,
+                                             beforeColumn))
+        return false;
+    ApplyListColumns(mSpec.columns, column, show, visibleIfNew, width, minimum, maximum, style);
+    if (column == CPDataViewerDataProvider::kSortColumnID)
+        show = visibleIfNew = 0;
+    return true;
+}
+
 std::int16_t QLRCompteRecordListe::RowRecordID(std::int32_t row) {
     auto* provider = dynamic_cast<CPDataViewerResourceProvider*>(GetDataProvider());
     if (provider == nullptr || row < 1 || static_cast<std::uint32_t>(row) > GetRowsArray().GetCount())
         return 0;
     const unsigned int index = GetRecordIDAt(static_cast<std::uint32_t>(row));
     return index == 0 ? std::int16_t{0} : provider->GetResourceSet()->GetIDAt(static_cast<std::int32_t>(index), true);
+}
+
+QLRDetailFilter* QLRCompteRecordListe::NewDetailFilter(std::int32_t row) {
+    const std::int16_t id = RowRecordID(row);
+    return id == 0 ? nullptr : mSpec.detail(*GetCompte(), id);
 }
 
 bool QLRCompteRecordListe::OpenRowDetail(std::int32_t row) {
@@ -104,60 +101,31 @@ StringPtr QLRCompteCategoriesProvider::GetCellText(std::int32_t index, std::int1
     return text;
 }
 
+namespace {
+
+constexpr std::int16_t kLeftColumn = qlr_align::kLeft;
+constexpr QLRListColumn kCategoriesColumns[] = {{1, 250},
+                                                {2, 100, kLeftColumn},
+                                                {4, 120},
+                                                {QLRCompteCategoriesListe::kColorField, 80, kLeftColumn},
+                                                {8, 0, kLeftColumn}};
+constexpr QLRListColumn kAffectationsColumns[] = {
+    {1, 250}, {2, 120}, {QLRCompteAffectationsListe::kColorField, 80, kLeftColumn}};
+
+const QLRCompteListeSpec kCategoriesListe{
+    &QLRCompte::GetCategoriesSet, 1057, 1067, 10023, kCategoriesColumns,
+    &NewRecordDetail<QLRCompteCategorieDetailFilter>};
+// An allocation's detail: every status (7), both sides (2), amounts with VAT (2).
+const QLRCompteListeSpec kAffectationsListe{
+    &QLRCompte::GetAffectationsSet, 1058, 1068, 10024, kAffectationsColumns,
+    [](QLRCompte& compte, std::int16_t id) -> QLRDetailFilter* {
+        return new QLRCompteAffectationDetailFilter(compte, false, 7, 2, 2, id);
+    }};
+
+}  // namespace
+
 QLRCompteCategoriesListe::QLRCompteCategoriesListe(QLRCompte* compte)
-    : QLRUserListeParts_T(compte->GetCategoriesSet()),
-      QLRCompteRecordListe(compte, false, kCategoriesOrder, kCategoriesSort, kCategoriesHeader) {}
-
-void QLRCompteCategoriesListe::SetData() {
-    BindParts(&mListStructure, &mListProvider);
-}
-
-bool QLRCompteCategoriesListe::GetColumnDescription(std::int16_t column, std::uint8_t& show,
-                                                    std::uint8_t& visibleIfNew, std::uint16_t& width,
-                                                    std::uint16_t& minimum, std::uint16_t& maximum, StringPtr title,
-                                                    std::uint16_t& style, std::int16_t& beforeColumn) {
-    if (!QLRDataViewer::GetColumnDescription(column, show, visibleIfNew, width, minimum, maximum, title, style,
-                                             beforeColumn))
-        return false;
-    using namespace qlr_align;
-    ApplyListColumns({{1, 250}, {2, 100, kLeft}, {4, 120}, {kColorField, 80, kLeft}, {8, 0, kLeft}}, column, show,
-                     visibleIfNew, width, minimum, maximum, style);
-    HideUserOrder(column, show, visibleIfNew);
-    return true;
-}
-
-QLRDetailFilter* QLRCompteCategoriesListe::NewDetailFilter(std::int32_t row) {
-    const std::int16_t id = RowRecordID(row);
-    return id == 0 ? nullptr : new QLRCompteCategorieDetailFilter(*GetCompte(), id);
-}
-
-// ---- Allocations ----
+    : QLRCompteRecordListe_T(compte, kCategoriesListe) {}
 
 QLRCompteAffectationsListe::QLRCompteAffectationsListe(QLRCompte* compte)
-    : QLRUserListeParts_T(compte->GetAffectationsSet()),
-      QLRCompteRecordListe(compte, false, kAffectationsOrder, kAffectationsSort, kAffectationsHeader) {}
-
-void QLRCompteAffectationsListe::SetData() {
-    BindParts(&mListStructure, &mListProvider);
-}
-
-bool QLRCompteAffectationsListe::GetColumnDescription(std::int16_t column, std::uint8_t& show,
-                                                      std::uint8_t& visibleIfNew, std::uint16_t& width,
-                                                      std::uint16_t& minimum, std::uint16_t& maximum,
-                                                      StringPtr title, std::uint16_t& style,
-                                                      std::int16_t& beforeColumn) {
-    if (!QLRDataViewer::GetColumnDescription(column, show, visibleIfNew, width, minimum, maximum, title, style,
-                                             beforeColumn))
-        return false;
-    using namespace qlr_align;
-    ApplyListColumns({{1, 250}, {2, 120}, {kColorField, 80, kLeft}}, column, show, visibleIfNew, width, minimum,
-                     maximum, style);
-    HideUserOrder(column, show, visibleIfNew);
-    return true;
-}
-
-QLRDetailFilter* QLRCompteAffectationsListe::NewDetailFilter(std::int32_t row) {
-    const std::int16_t id = RowRecordID(row);
-    return id == 0 ? nullptr
-                   : new QLRCompteAffectationDetailFilter(*GetCompte(), false, kEveryStatus, kBothSides, kWithVAT, id);
-}
+    : QLRCompteRecordListe_T(compte, kAffectationsListe) {}

@@ -318,11 +318,8 @@ void QLRCompteTitres::PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraph
 
 bool QLRCompteTitres::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
     using namespace qlr_titres_command;
-    if (command >= kThreeMonths && command <= kThreeMonths + 4) {
-        enabled = true;
-        marked = mPeriod.CountMonths() == kMonthCounts[command - kThreeMonths];
+    if (qlr_analysis::ValidatePeriodCommand(mPeriod, command, enabled, marked))
         return true;
-    }
     std::int16_t selected = 0;
     switch (command) {
     case kUpdateByFile:
@@ -339,10 +336,6 @@ bool QLRCompteTitres::ValidateCommand(std::int32_t command, bool& enabled, bool&
         enabled = false;
         return true;
     case kEditTitres:
-    case kPeriodStart:
-    case kMonthCount:
-    case kPrevious:
-    case kNext:
     case kDevise:
         enabled = true;
         return true;

@@ -4,6 +4,7 @@
 // a security and the period commands.
 
 #include "app/account/QLRCompteModule.h"
+#include "app/account/analyses/QLRAnalysisFrame.h"
 #include "app/account/modules/QLRCompteTitresTable.h"
 #include "framework/foundation/core/CPPeriod.h"
 #include "model/records/ViewPreferenceRecords.h"
@@ -21,11 +22,7 @@ constexpr std::int32_t kUpdateByInternet = 3205;
 constexpr std::int32_t kEditTitre = 3206;
 constexpr std::int32_t kAddTitre = 3250;
 constexpr std::int32_t kPortefeuille = 1107;
-constexpr std::int32_t kPeriodStart = 9105;
-constexpr std::int32_t kMonthCount = 9106;
-constexpr std::int32_t kPrevious = 9108;
-constexpr std::int32_t kNext = 9109;
-constexpr std::int32_t kThreeMonths = 9110;  // 3, 6, 9, 12, 24 months: 9110 to 9114
+using namespace qlr_period_command;
 constexpr std::int32_t kDevise = 9200;
 }  // namespace qlr_titres_command
 

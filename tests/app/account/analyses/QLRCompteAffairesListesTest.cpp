@@ -3,10 +3,12 @@
 
 #include "app/account/analyses/QLRCompteAffairesListes.h"
 
+#include "app/account/analyses/QLRTableView.h"
 #include "app/account/detail/QLRCompteAnalysisDetailFilters.h"
 #include "framework/lists/CPDataViewerPanes.h"
 #include "model/records/CompanyRecords.h"
 #include "tests/app/account/ModuleTesting.h"
+#include "platform/time/Timer.h"
 #include "tests/testing/PaneHost.h"
 #include "tests/testing/ViewTesting.h"
 

@@ -1,8 +1,9 @@
-// The category balance: its figures by mode and status, the objective columns, the period
-// commands, the settings shared by its kinds, the cells' details and a table that keeps current.
+// The category balance's own: its objectives, untyped categories, the settings its kinds share,
+// the Cumul's detail, the categories' commands, the expense, income and savings kinds, its
+// currency, its chart titles and pictures. What every analysis shares is QLRAnalysisTableTest's.
 
-#include "app/account/analyses/QLRCompteBilan.h"
 #include "app/account/analyses/QLRCompteSubBilan.h"
+#include "tests/app/account/analyses/AnalysisTesting.h"
 
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "documents/account/QLRCompteTotaux.h"
@@ -30,141 +31,12 @@
 
 namespace {
 
-// The filters the cells hand over, kept instead of shown.
-class RecordingOpener : public QLRCellDetailOpener {
-public:
-    RecordingOpener() { SetCellDetailOpener(this); }
-    ~RecordingOpener() override { SetCellDetailOpener(nullptr); }
-    void OpenCellDetail(QLRCompte&, QLRDetailFilter* filter) override { filters.emplace_back(filter); }
-    std::vector<std::unique_ptr<QLRDetailFilter>> filters;
-};
+using namespace testing_analyses;
 
-class BilanTest : public testing_modules::ModuleTest {
+class BilanTest : public BilanAnalysisTest {
 protected:
-    BilanTest() {
-        platform::EnsureApplication();
-        compte = New("Courant");
-        categories = compte->GetCategoriesSet();
-    }
-    ~BilanTest() override { platform::SetKeyModifierSource(nullptr); }
-
-    std::int16_t AddCategorie(const std::string& label, std::uint8_t type, double objectif = 0.0) {
-        Categorie record(type);
-        record.type = type;
-        record.objectif = objectif;
-        const std::int16_t id = categories->GetUniqueID();
-        CPPString name = CPPString::FromCString(label.c_str());
-        categories->Add(id, name.GetPtr(), &record, sizeof record);
-        return id;
-    }
-
-    std::uint32_t AddOp(std::int16_t categorie, double montant, std::uint16_t month, std::uint16_t year,
-                        std::uint8_t status = 1) {
-        Operation operation = testing_account::MakeOperation("op", montant, status, MakeCPDate(10, month, year));
-        operation.categorie = static_cast<std::uint16_t>(categorie);
-        operation.mois = month;
-        std::uint32_t position = 0;
-        compte->AddOperation(operation, position, false);
-        return position;
-    }
-
-    void SetPeriod(std::uint16_t m0, std::uint16_t y0, std::uint16_t m1, std::uint16_t y1, std::uint16_t mode = 1,
-                   bool objectifs = false) {
-        QLRCompteBilanPrefs prefs;
-        compte->GetBilanPrefs(prefs);
-        prefs.period.begin = MakeCPDate(1, m0, y0);
-        prefs.period.end = MakeCPDate(28, m1, y1);
-        prefs.displayMode = mode;
-        prefs.showObjectifs = objectifs ? 1 : 0;
-        compte->SetBilanPrefs(prefs);
-    }
-
-    std::unique_ptr<QLRCompteBilan> Open(std::uint8_t kind = 0) {
-        auto bilan = std::make_unique<QLRCompteBilan>(*compte, kind, *categories, true);
-        auto view = std::make_unique<QLRTableView>(*bilan, bilan->GetTable(), &bilan->GetCorner(),
-                                                   &bilan->GetColumns(), &bilan->GetRows(), &host, 1, 0, 0, 900, 300);
-        view->CreatePanes();
-        bilan->SetTableView(view.get());
-        views.push_back(std::move(view));
-        bilan->Open(nullptr);
-        return bilan;
-    }
-
-    static double Cell(QLRCompteBilan& bilan, std::int16_t row, std::int16_t column, std::int16_t line = 1) {
-        RGBColor color{};
-        std::uint8_t style = 0;
-        std::uint8_t justification = 0;
-        QLRCompteBilanTable& table = bilan.GetTable();
-        const std::int16_t rows = static_cast<std::int16_t>(bilan.GetCategories().CountResources());
-        if (row == rows + 1) {
-            table.BeginRowTotal();
-            return table.GetRowTotal(column, line, color, style, justification);
-        }
-        if (row == rows + 2) {
-            table.BeginColumnTotal();
-            return table.GetColumnTotal(column, line, color, style, justification);
-        }
-        table.BeginRow(row);
-        return table.GetCellValue(row, column, line, color, style, justification);
-    }
-
-    static std::string ColumnTitles(QLRCompteBilan& bilan) {
-        std::string text;
-        for (std::int16_t c = 1; c <= bilan.GetColumns().CountEntries(); ++c) {
-            Str255 name{};
-            std::uint8_t style = 0;
-            RGBColor color{};
-            bilan.GetColumns().GetEntryName(c, name, style, color);
-            text += (text.empty() ? "" : "|") + testing_pstring::Bytes(name);
-        }
-        return text;
-    }
-
-    // Every value of the buffer, rows then columns then lines.
-    static std::vector<double> Values(QLRCompteBilan& bilan) {
-        std::vector<double> values;
-        const std::int16_t rows = bilan.GetRows().CountEntries();
-        const std::int16_t columns = bilan.GetColumns().CountEntries();
-        for (std::int16_t r = 1; r <= rows; ++r)
-            for (std::int16_t c = 1; c <= columns; ++c)
-                for (std::int16_t l = 1; l <= 3; ++l)
-                    values.push_back(Cell(bilan, r, c, l));
-        return values;
-    }
-
-    std::unique_ptr<QLR3Compte> compte;
-    CPResourceSet* categories = nullptr;
-    testing_views::PaneHost host{900, 300};
-    std::vector<std::unique_ptr<QLRTableView>> views;
+    static std::string ColumnTitles(QLRCompteBilan& bilan) { return Titles(bilan.GetColumns()); }
 };
-
-TEST_F(BilanTest, OneMonthAverageEqualsTotalAndShiftPreviousKeepsOneMonth) {
-    const std::int16_t loyer = AddCategorie("Loyer", Categorie::kExpense);
-    AddOp(loyer, -700.0, 3, 2024);
-    AddOp(loyer, -50.0, 3, 2024);
-    AddOp(loyer, -1000.0, 4, 2024);
-    SetPeriod(3, 2024, 3, 2024, 1, true);
-    auto bilan = Open();
-    EXPECT_EQ(ColumnTitles(*bilan), "Mars 24|Total|Moyenne|Objectif|Ecart");
-    EXPECT_DOUBLE_EQ(Cell(*bilan, 1, 1), -750.0);
-    EXPECT_DOUBLE_EQ(Cell(*bilan, 1, 2), -750.0);
-    EXPECT_DOUBLE_EQ(Cell(*bilan, 1, 3), -750.0);
-
-    platform::SetKeyModifierSource([] { return platform::key_modifier::kShift; });
-    bilan->ProcessCommand(qlr_bilan_command::kPrevious);
-    EXPECT_EQ(bilan->GetPeriod().CountMonths(), 1);
-    // Shift-next grows the period at its end; a plain next moves by the period's length.
-    bilan->ProcessCommand(qlr_bilan_command::kNext);
-    EXPECT_EQ(ColumnTitles(*bilan), "Mars 24|Avril 24|Total|Moyenne|Objectif|Ecart");
-    EXPECT_DOUBLE_EQ(Cell(*bilan, 1, 3), -1750.0);
-    EXPECT_DOUBLE_EQ(Cell(*bilan, 1, 4), -875.0);
-    platform::SetKeyModifierSource([] { return std::uint16_t{0}; });
-    bilan->ProcessCommand(qlr_bilan_command::kNext);
-    EXPECT_EQ(ColumnTitles(*bilan), "Mai 24|Juin 24|Total|Moyenne|Objectif|Ecart");
-    platform::SetKeyModifierSource([] { return platform::key_modifier::kOption; });
-    bilan->ProcessCommand(qlr_bilan_command::kPrevious);
-    EXPECT_EQ(ColumnTitles(*bilan), "Avril 24|Mai 24|Total|Moyenne|Objectif|Ecart");
-}
 
 TEST_F(BilanTest, ObjectivesCountAsReconciledAmounts) {
     const std::int16_t salaire = AddCategorie("Salaire", Categorie::kIncome);
@@ -201,59 +73,6 @@ TEST_F(BilanTest, ObjectivesCountAsReconciledAmounts) {
     Categorie record(Categorie::kExpense);
     categories->SafeGet(salaire, &record, sizeof record);
     EXPECT_DOUBLE_EQ(record.objectif, 500.0);
-}
-
-TEST_F(BilanTest, ModesSplitACellIntoLinesWithTheirColours) {
-    QLRUserPreferences& prefs = group;
-    const std::int16_t divers = AddCategorie("Divers", Categorie::kExpense);
-    AddOp(divers, -40.0, 3, 2026, 0);
-    AddOp(divers, 25.0, 3, 2026, 2);
-    AddOp(divers, -7.0, 3, 2025, 1);
-    AddOp(divers, -3.0, 3, 2024, 1);
-    SetPeriod(2, 2026, 3, 2026, 2);
-    auto bilan = Open();
-    EXPECT_EQ(views.back()->GetLineCount(), 2);
-    EXPECT_DOUBLE_EQ(Cell(*bilan, 1, 2, 1), -40.0);
-    EXPECT_DOUBLE_EQ(Cell(*bilan, 1, 2, 2), 25.0);
-    EXPECT_DOUBLE_EQ(Cell(*bilan, 2, 2, 1), -40.0) << "the Total row sums each line";
-    EXPECT_DOUBLE_EQ(Cell(*bilan, 2, 2, 2), 25.0);
-    RGBColor expense{};
-    RGBColor income{};
-    prefs.GetColor(1, expense, nullptr);
-    prefs.GetColor(2, income, nullptr);
-    RGBColor color{};
-    std::uint8_t style = 0;
-    std::uint8_t justification = 0;
-    bilan->GetTable().GetCellValue(1, 2, 1, color, style, justification);
-    EXPECT_EQ(color.red, expense.red);
-    EXPECT_EQ(color.blue, expense.blue);
-    bilan->GetTable().GetCellValue(1, 2, 2, color, style, justification);
-    EXPECT_EQ(color.red, income.red);
-    EXPECT_EQ(color.green, income.green);
-    Str255 title{};
-    bilan->GetTable().GetValueTitle(2, title, color);
-    EXPECT_EQ(testing_pstring::Bytes(title), "Recette");
-    EXPECT_EQ(bilan->GetTable().GetCellFlag(1, color), 'D');
-
-    bilan->ProcessCommand(qlr_bilan_command::kModeMontants + 2);
-    EXPECT_EQ(views.back()->GetLineCount(), 3);
-    EXPECT_DOUBLE_EQ(Cell(*bilan, 1, 2, 1), -40.0);
-    EXPECT_DOUBLE_EQ(Cell(*bilan, 1, 2, 3), 25.0);
-    EXPECT_EQ(bilan->GetTable().GetCellFlag(3, color), 0xC3);
-
-    // Line 2 of March 2026 shows March 2025; line 3 March 2024; the Total column likewise.
-    bilan->ProcessCommand(qlr_bilan_command::kModeMontants + 4);
-    EXPECT_DOUBLE_EQ(Cell(*bilan, 1, 2, 1), -15.0);
-    EXPECT_DOUBLE_EQ(Cell(*bilan, 1, 2, 2), -7.0);
-    EXPECT_DOUBLE_EQ(Cell(*bilan, 1, 2, 3), -3.0);
-    EXPECT_DOUBLE_EQ(Cell(*bilan, 1, 3, 2), -7.0);
-    bool enabled = false;
-    bool marked = false;
-    bilan->ValidateCommand(qlr_bilan_command::kModeMontants + 4, enabled, marked);
-    EXPECT_TRUE(marked);
-    bilan->ProcessCommand(qlr_bilan_command::kModeMontants);
-    EXPECT_DOUBLE_EQ(Cell(*bilan, 1, 2, 1), -15.0);
-    EXPECT_EQ(views.back()->GetLineCount(), 1);
 }
 
 TEST_F(BilanTest, UntypedCategoriesAreTypedByTheirLastTwoYears) {
@@ -294,87 +113,6 @@ TEST_F(BilanTest, TheLastClosedKindLeavesItsSettingsToTheNext) {
     EXPECT_EQ(next->GetModuleKind(), FourCC("eBil"));
 }
 
-TEST_F(BilanTest, MonthCountPromptAcceptsOneToAHundredAndTwenty) {
-    AddCategorie("Loyer", Categorie::kExpense);
-    SetPeriod(1, 2024, 1, 2024);
-    auto bilan = Open();
-    // The field holds the current count, 1; typing goes after it.
-    prompts.ExpectDialog(901).Type(4, "21").PressReturn();
-    prompts.ExpectDialog(901).Type(4, "2").PressEscape();
-    for (int i = 0; i < 2; ++i)
-        bilan->ProcessCommand(qlr_bilan_command::kMonthCount);
-    EXPECT_EQ(bilan->GetPeriod().CountMonths(), 1);
-    prompts.ExpectDialog(901).Type(4, "20").PressReturn();
-    bilan->ProcessCommand(qlr_bilan_command::kMonthCount);
-    EXPECT_EQ(bilan->GetPeriod().CountMonths(), 120);
-    EXPECT_EQ(bilan->GetColumns().CountEntries(), 121);
-}
-
-// Each cell's detail: the filter's class, its months and its criterion.
-TEST_F(BilanTest, CellsOpenTheFiltersOfTheirFigures) {
-    const std::int16_t loyer = AddCategorie("Loyer", Categorie::kExpense);
-    AddCategorie("Salaire", Categorie::kIncome);
-    SetPeriod(11, 2024, 2, 2025, 1, true);
-    auto bilan = Open(1);
-    bilan->SetShowStatus(true, false, true);
-    struct Case {
-        std::int16_t row, column;
-        const char* type;  // "" for none
-        std::uint32_t first, last;  // month * 10000 + year
-        int criterion;
-    };
-    // Rows: Loyer, Salaire, Total, Cumul; columns: four months, Total, Moyenne, Objectif, Ecart.
-    const Case cases[] = {
-        {1, 2, "CatMonth", 122024, 122024, loyer},
-        {1, 5, "CatMonths", 112024, 22025, loyer},
-        {1, 6, "CatMonths", 112024, 22025, loyer},
-        {1, 8, "", 0, 0, 0},
-        {3, 4, "CatsMonth", 22025, 22025, 1},
-        {3, 5, "CatsMonths", 112024, 22025, 1},
-        {3, 7, "", 0, 0, 0},
-        {4, 3, "CatsMonths", 112024, 12025, 1},
-        {4, 5, "", 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        void* object = bilan->GetTable().GetCellObject(c.row, c.column, 0, false);
-        std::unique_ptr<QLRDetailFilter> filter(static_cast<QLRDetailFilter*>(object));
-        SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.column));
-        const std::string type = c.type;
-        if (type.empty()) {
-            EXPECT_EQ(filter, nullptr);
-            continue;
-        }
-        ASSERT_NE(filter, nullptr);
-        EXPECT_EQ(filter->GetStatusMask(), 5);
-        EXPECT_EQ(filter->GetSide(), 2);
-        EXPECT_TRUE(filter->IsVatApart());
-        EXPECT_EQ(filter->GetKind(), 10);
-        if (type == "CatMonth") {
-            auto* f = dynamic_cast<QLRCompteBilanCatMonthDetailFilter*>(filter.get());
-            ASSERT_NE(f, nullptr);
-            EXPECT_EQ(f->GetMonth() * 10000u + f->GetYear(), c.first);
-            EXPECT_EQ(f->GetCategorie(), c.criterion);
-        } else if (type == "CatMonths") {
-            auto* f = dynamic_cast<QLRCompteBilanCatMonthsDetailFilter*>(filter.get());
-            ASSERT_NE(f, nullptr);
-            EXPECT_EQ(f->GetFirstMonthKey(), c.first);
-            EXPECT_EQ(f->GetLastMonthKey(), c.last);
-            EXPECT_EQ(f->GetCategorie(), c.criterion);
-        } else if (type == "CatsMonth") {
-            auto* f = dynamic_cast<QLRCompteBilanCatsMonthDetailFilter*>(filter.get());
-            ASSERT_NE(f, nullptr);
-            EXPECT_EQ(f->GetMonth() * 10000u + f->GetYear(), c.first);
-            EXPECT_EQ(f->GetCategoryType(), c.criterion);
-        } else {
-            auto* f = dynamic_cast<QLRCompteBilanCatsMonthsDetailFilter*>(filter.get());
-            ASSERT_NE(f, nullptr);
-            EXPECT_EQ(f->GetFirstMonthKey(), c.first);
-            EXPECT_EQ(f->GetLastMonthKey(), c.last);
-            EXPECT_EQ(f->GetCategoryType(), c.criterion);
-        }
-    }
-}
-
 TEST_F(BilanTest, TheCumulOfTheThirdMonthListsTheFirstThreeMonths) {
     const std::int16_t loyer = AddCategorie("Loyer", Categorie::kExpense);
     const std::int16_t salaire = AddCategorie("Salaire", Categorie::kIncome);
@@ -392,41 +130,6 @@ TEST_F(BilanTest, TheCumulOfTheThirdMonthListsTheFirstThreeMonths) {
     lines.Fill();
     // Three rent lines and the salary; the line without a category is left out.
     EXPECT_EQ(lines.Calls(), "3:-100.00 3:-200.00 3:-300.00 3:1000.00");
-}
-
-TEST_F(BilanTest, TheTableFollowsTheAccountAsAFreshOneWould) {
-    std::vector<std::int16_t> ids = {AddCategorie("Loyer", Categorie::kExpense),
-                                     AddCategorie("Salaire", Categorie::kIncome),
-                                     AddCategorie("Livret", Categorie::kSavings)};
-    SetPeriod(1, 2024, 6, 2024, 3, true);
-    auto bilan = Open();
-    std::mt19937 random(61);
-    std::vector<std::uint32_t> positions;
-    for (int step = 1; step <= 60; ++step) {
-        const int action = positions.empty() ? 0 : static_cast<int>(random() % 3);
-        if (action == 0) {
-            positions.push_back(AddOp(ids[random() % 3], static_cast<double>(random() % 2000) - 1000.0,
-                                      static_cast<std::uint16_t>(1 + random() % 6), 2024,
-                                      static_cast<std::uint8_t>(random() % 3)));
-        } else if (action == 1) {
-            Operation operation;
-            const std::uint32_t position = positions[random() % positions.size()];
-            compte->GetOperation(position, operation);
-            Operation changed = operation;
-            changed.montant = static_cast<double>(random() % 500) - 250.0;
-            changed.categorie = static_cast<std::uint16_t>(ids[random() % 3]);
-            compte->ChangeOperation(position, changed);
-        } else {
-            const std::size_t index = random() % positions.size();
-            compte->DeleteOperation(positions[index]);
-            positions.erase(positions.begin() + static_cast<std::ptrdiff_t>(index));
-        }
-        if (step % 20 == 0) {
-            auto fresh = std::make_unique<QLRCompteBilan>(*compte, 0, *categories, false);
-            fresh->SetDisplayMode(bilan->GetDisplayMode());
-            EXPECT_EQ(Values(*bilan), Values(*fresh)) << "step " << step;
-        }
-    }
 }
 
 TEST_F(BilanTest, DeletingAUsedCategoryWarnsWithTheAccountsName) {
@@ -681,40 +384,6 @@ TEST_F(BilanTest, TheCurrencyPopUpChoosesAndFollowsTheShownCurrency) {
     bilan.SetDevise(compte->GetDevise());
     EXPECT_EQ(popup.GetValue(), group.GetDeviseIndex(compte->GetDevise()));
     EXPECT_DOUBLE_EQ(Cell(bilan, 1, 1), -100.0);
-}
-
-TEST_F(BilanTest, APrintedPageHasTheTitleTheTableAndThePageNumber) {
-    for (int n = 1; n <= 40; ++n)
-        AddOp(AddCategorie("Poste " + std::to_string(n), Categorie::kExpense), -1.0 * n, 1, 2024);
-    SetPeriod(1, 2024, 3, 2024);
-    auto bilan = Open();
-    const Rect page{0, 0, 400, 560};
-    std::uint16_t across = 0;
-    std::uint16_t down = 0;
-    bool acrossFirst = false;
-    bilan->GetPageRange(page, across, down, acrossFirst);
-    EXPECT_EQ(across, 1);
-    ASSERT_GE(down, 2) << "forty rows do not fit on one page";
-
-    testing_views::RecordingContext context;
-    CPQuartzGraphicEnv env(&context, page, true);
-    CPPrintPage printed(1, true);
-    bilan->PrintPage(nullptr, &printed, &env, page);
-    std::string shown;
-    for (const auto& call : context.Named("ShowText"))
-        shown += call.text + "|";
-    EXPECT_NE(shown.find("Courant (Suivi) - "), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Poste 1|"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Page 1/" + std::to_string(down)), std::string::npos) << shown;
-    // The table stays between the bands.
-    const Rect header = QLRModule::GetPrintHeaderRect(page);
-    const Rect footer = QLRModule::GetPrintFooterRect(page);
-    for (const auto& call : context.Named("ShowText")) {
-        if (call.text.rfind("Poste", 0) == 0) {
-            EXPECT_GT(call.numbers[1], header.bottom) << call.text;
-            EXPECT_LT(call.numbers[1], footer.top) << call.text;
-        }
-    }
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#pragma once
+// What the analyses of an account share as modules: the analysis on an account's module, the
+// account's group and currency, a window of their own, the account's preferences on their
+// categories or allocations page, what the list commands do to the account's categories and
+// allocations, the monthly objectives of those records, and the preferences record the analysis's
+// settings are kept in.
+
+#include "app/account/QLRCompteModule.h"
+#include "app/account/analyses/table/QLRAnalysis.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class CPResourceSet;
+
+class QLRCompteAnalysisModule : public QLRAnalysisModule_T<QLRCompteModule> {
+public:
+    QLRCompteAnalysisModule(QLRCompte& compte, std::int16_t moduleID, const QLRAnalysisShape& shape);
+
+    // The account's preferences on their categories (4) or allocations (5) page.
+    virtual void EditCategoriesPrefs();
+    virtual void EditAffectationsPrefs();
+
+    // The account's categories or allocations edited, renamed, merged or deleted.
+    void ActOnRecords(QLRRecordAction action, CPResourceSet& set, bool categories,
+                      const CPArray_T<std::int16_t>& ids) override;
+    void EditRecordsList(bool categories) override;
+
+    QLRUserPreferences* GetFormatGroup() override;
+    // Counted in the account's currency.
+    bool GetFiguresDevise(OSType& devise) override;
+
+protected:
+    OSType GetDefaultDevise() override;
+
+    // Without a window, one of its own that the module closes; then attached. True for its own.
+    bool AttachWindow(CPWindow*& window, std::int16_t windowModuleID);
+    // Asks the monthly objective of the set's record (`objectif` is its field in `record`) and
+    // writes it, the table recomputed; a formula that does not evaluate warns (`warns`) or beeps.
+    void EditRecordObjectif(CPResourceSet& set, std::int16_t id, void* record, std::size_t size, double& objectif,
+                            bool warns);
+};
+
+// An account analysis whose settings are kept in one of the account's preferences records: read at
+// construction, and written back with the period when a registered module goes.
+template <typename Prefs>
+class QLRCompteAnalysis_T : public QLRCompteAnalysisModule {
+public:
+    // How the record is read from the account and written to it, and its extra columns' flag.
+    struct PrefsAccess {
+        void (QLRCompte::*read)(Prefs&) const;
+        void (QLRCompte::*write)(const Prefs&);
+        std::uint8_t Prefs::*extraColumns;
+    };
+
+    QLRCompteAnalysis_T(QLRCompte& compte, std::int16_t moduleID, const QLRAnalysisShape& shape, bool registered,
+                        const PrefsAccess& access)
+        : QLRCompteAnalysisModule(compte, moduleID, shape), mRegistered(registered), mAccess(access) {
+        (compte.*access.read)(mPrefs);
+        GetAnalysis().ReadSettings(mPrefs, access.extraColumns);
+    }
+    ~QLRCompteAnalysis_T() override {
+        if (!mRegistered)
+            return;
+        Prefs prefs = mPrefs;
+        GetAnalysis().WriteSettings(prefs, true, mAccess.extraColumns);
+        (GetCompte().*mAccess.write)(prefs);
+    }
+
+    bool IsRegistered() const { return mRegistered; }
+    // The settings as read at construction, with the live mode, statuses, extra columns and
+    // currency, and the module's own fields.
+    void GetPrefs(Prefs& prefs) const {
+        prefs = mPrefs;
+        GetAnalysis().WriteSettings(prefs, false, mAccess.extraColumns);
+    }
+
+protected:
+    // The module's own fields are kept here; the analysis keeps the shared ones.
+    Prefs mPrefs;
+
+private:
+    bool mRegistered;
+    PrefsAccess mAccess;
+};
