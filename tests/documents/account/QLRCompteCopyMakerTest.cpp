@@ -392,8 +392,8 @@ TEST_F(CopyMakerTest, ACopyTakesTheOrdersAsTheyStandAndNeverWritesItsSource) {
     const ByteVector resources = ReadBytes(Path("Courant.cpt.rsrc"));
 
     source->CopyToFile(Spec("Copie.cpt"), nullptr, 0, 0);
-    EXPECT_EQ(ReadBytes(Path("Courant.cpt")), data);
-    EXPECT_EQ(ReadBytes(Path("Courant.cpt.rsrc")), resources);
+    EXPECT_TRUE(ReadBytes(Path("Courant.cpt")) == data) << "the source's data part was written";
+    EXPECT_TRUE(ReadBytes(Path("Courant.cpt.rsrc")) == resources) << "the source's resource part was written";
     auto copy = Existing("Copie.cpt");
     std::vector<std::int16_t> copied;
     for (std::int32_t position = 1; position <= copy->GetCategoriesSet()->CountResources(); ++position)

@@ -225,7 +225,7 @@ TEST_F(CopyMakerTest, ACopyReadsItsSourceAndNeverWritesIt) {
 
     source->SaveCopyTo(Spec("Copie.soc"), nullptr, 0, 0);
     for (const auto& [path, bytes] : files)
-        EXPECT_EQ(testing_files::ReadFileText(path), bytes) << path;
+        EXPECT_TRUE(testing_files::ReadFileText(path) == bytes) << path << " was written";
     EXPECT_EQ(DumpSet(OpenCopy("Copie.soc")->GetCategoriesSet()), categories);
 }
 
