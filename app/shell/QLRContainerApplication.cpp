@@ -330,7 +330,7 @@ bool QLR6Container::OpenDocumentFile(const CPFileSpec& file) {
 // ---- QLRCocoaApplication ------------------------------------------------------------------------
 
 QLRCocoaApplication::QLRCocoaApplication() {
-    CopySampleGroupsIfMissing();
+    CopySampleGroupsOnFirstStart();
 }
 
 void QLRCocoaApplication::Start() {

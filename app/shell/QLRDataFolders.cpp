@@ -2,6 +2,7 @@
 
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/io/CPFileOperations.h"
+#include "framework/foundation/settings/CPPreferences.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/StringLists.h"
 
@@ -64,14 +65,19 @@ std::vector<CPFileSpec> FindDataKindFolders(std::int16_t kind) {
     return folders;
 }
 
+// Set once the sample groups were copied: a group the user deletes afterwards stays deleted.
+constexpr const char* kSamplesCopiedKey = "QLRSampleGroupsCopied";
+
 // The group folder copied as target/name through the hidden name ".name", which a copy cut short
-// leaves behind and the next one replaces.
+// leaves behind and the next one replaces. The copy is the user's to change, whatever rights the
+// installed files have.
 bool CopyGroupFolder(const CPFileSpec& group, const CPFileSpec& target, ConstStringPtr name) {
     const CPPString hidden = CPPString::ConcatTruncated(CPPString::FromCString("."), name, 255);
     CPFileSpec partial;
     if (MakeFolderSpecInFolder(target, hidden, partial) && !DeleteFolderSpec(partial))
         return false;
-    if (CopyFileSpecToFolder(group, target, hidden) && RenameFolderSpec(partial, name))
+    if (CopyFileSpecToFolder(group, target, hidden) && MakeFileSpecWritable(partial) &&
+        RenameFolderSpec(partial, name))
         return true;
     DeleteFolderSpec(partial);
     return false;
@@ -154,7 +160,12 @@ bool FindApplicationDataItem(const std::string& relativePath, CPFileSpec& item) 
     return false;
 }
 
-bool CopySampleGroupsIfMissing() {
+bool CopySampleGroupsOnFirstStart() {
+    CPPreferences preferences(CPPString().GetPtr());
+    const CPPString copiedKey = CPPString::FromCString(kSamplesCopiedKey);
+    bool done = false;
+    if (preferences.GetBoolean(copiedKey.GetPtr(), false, done) && done)
+        return true;
     CPFileSpec own;
     if (!GetApplicationSupportFolderSpec(own, true))
         return false;
@@ -162,11 +173,13 @@ bool CopySampleGroupsIfMissing() {
     CPFileSpec target;
     MakeFolderSpecInFolder(own, exemples, target);
     bool copied = true;
+    bool installedSamples = false;
     std::set<std::string> names;
     for (const CPFileSpec& installed : InstalledDataFolders()) {
         CPFileSpec samples;
         if (!MakeFolderSpecInFolder(installed, exemples, samples))
             continue;
+        installedSamples = true;
         CPArray_T<CPFileSpec> items;
         ListFolderItems(samples, items, true, true);
         for (std::uint32_t i = 1; i <= items.GetCount(); ++i) {
@@ -183,5 +196,8 @@ bool CopySampleGroupsIfMissing() {
                 copied = false;
         }
     }
+    // Not before every group is there, nor while none is installed: a later start tries again.
+    if (copied && installedSamples)
+        preferences.SetBoolean(copiedKey.GetPtr(), true);
     return copied;
 }

@@ -33,9 +33,11 @@ std::vector<CPFileSpec> InstalledDataFolders();
 // The first of the application's data folders holding an item (file or folder) at that path,
 // relative, UTF-8, "/" between its parts. False when none has it.
 bool FindApplicationDataItem(const std::string& relativePath, CPFileSpec& item);
-// Copies into the user's data folder, under "Exemples", each sample group folder of the installed
-// data that the user's "Exemples" lacks (a name found in several installed folders is taken from
-// the first). A group folder of that name the user has, whatever it holds, is never touched. A
-// copy goes through a hidden name, so that one cut short is never taken for the user's group.
-// Quiet: false when a group could not be copied, true otherwise, also when none is installed.
-bool CopySampleGroupsIfMissing();
+// On the first start, copies into the user's data folder, under "Exemples", each sample group
+// folder of the installed data that the user's "Exemples" lacks (a name found in several installed
+// folders is taken from the first), as files the user can write. A group folder of that name the
+// user has, whatever it holds, is never touched. A copy goes through a hidden name, so that one cut
+// short is never taken for the user's group. Once every group is copied, the preferences keep it
+// and later starts copy nothing: a group the user deleted stays deleted. Quiet: false when a group
+// could not be copied, true otherwise, also when none is installed.
+bool CopySampleGroupsOnFirstStart();

@@ -959,15 +959,64 @@ namespace {
 constexpr std::int16_t kSideFileNames = 361;
 constexpr std::int16_t kMinitelFileName = 2;
 constexpr std::int16_t kTelFileName = 3;
-constexpr int kTelNameLength = 25;
+constexpr int kOlderTelNameLength = 25;
 constexpr int kMinitelNameLength = 21;
 constexpr int kLongestFileName = 31;
+constexpr OSType kTelOwnerFileType = FourCC("CPT3");
 
 // The file name made of the account file's name cut to `length` in the entry of list 361.
 CPPString SideFileName(const CPFileSpec& compteFile, std::int16_t entry, int length) {
     CPPString name = CPPString::FromStringList(kSideFileNames, entry);
     ReplaceParam(name, 1, CPPString::FromPStringTruncated(GetFileSpecName(compteFile, true), length));
     return CPPString::FromPStringTruncated(name, kLongestFileName);
+}
+
+bool SameBytes(ConstStringPtr a, ConstStringPtr b) {
+    return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
+}
+
+// The store beside the account file, named after its whole name so that no two accounts share one;
+// the name is cut only where the path would not fit, and the result never names the account file.
+bool WholeTelFileSpec(const CPFileSpec& compteFile, CPFileSpec& file) {
+    const CPPString name = GetFileSpecName(compteFile, true);
+    const CPPString entry = CPPString::FromStringList(kSideFileNames, kTelFileName);
+    for (int length = name.Length(); length > 0; --length) {
+        CPPString telName = entry;
+        ReplaceParam(telName, 1, CPPString::FromPStringTruncated(name, length));
+        CPFileSpec spec = compteFile;
+        if (telName.Length() == entry.Length() - 2 + length && SetFileSpecName(spec, telName)) {
+            file = spec;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A store under a name an earlier version gave, from the account file's name cut, becomes the
+// account's store when no other account file of the folder gives that same name: the lines of
+// accounts that shared one are left where they are rather than given to one of them.
+void TakeOverOlderStore(const CPFileSpec& compteFile, const CPFileSpec& file, std::int16_t entry, int length) {
+    const CPPString olderName = SideFileName(compteFile, entry, length);
+    CPFileSpec older = compteFile;
+    if (!SetFileSpecName(older, olderName) || EqualFileSpecs(older, file) || !FileSpecIsFile(older))
+        return;
+    const CPPString ownName = GetFileSpecName(compteFile, true);
+    CPFileSpec folder;
+    GetParentFolderSpec(compteFile, folder);
+    CPArray_T<CPFileSpec> items;
+    ListFolderItems(folder, items, false, false);
+    for (std::uint32_t index = 1; index <= items.GetCount(); ++index) {
+        CPFileSpec item;
+        items.GetItem(index, item);
+        if (GetFileSpecType(item) == kTelOwnerFileType && !SameBytes(GetFileSpecName(item, true), ownName) &&
+            SameBytes(SideFileName(item, entry, length), olderName))
+            return;
+    }
+    try {
+        CPFileStream::FromFileSpec(older).Rename(GetFileSpecName(file, true));
+    } catch (...) {
+        // The older store stays where it is; the account starts a store of its own.
+    }
 }
 
 // The record's handle, or none when the record is missing.
@@ -991,16 +1040,17 @@ bool WriteHandle(CPResourceSet* set, std::int16_t id, ConstStringPtr name, Handl
 }  // namespace
 
 void QLRCompte::GetTelFileSpec(CPFileSpec& file) {
-    GetFileSpec(file);
-    const CPFileSpec compteFile = file;
-    const CPPString telName = SideFileName(compteFile, kTelFileName, kTelNameLength);
-    SetFileSpecName(file, telName);
+    CPFileSpec compteFile;
+    GetFileSpec(compteFile);
+    if (!WholeTelFileSpec(compteFile, file)) {
+        file = CPFileSpec();
+        return;
+    }
     if (FileSpecIsFile(file))
         return;
-    CPFileSpec minitel = compteFile;
-    SetFileSpecName(minitel, SideFileName(compteFile, kMinitelFileName, kMinitelNameLength));
-    if (FileSpecIsFile(minitel))
-        CPFileStream::FromFileSpec(minitel).Rename(telName);
+    TakeOverOlderStore(compteFile, file, kTelFileName, kOlderTelNameLength);
+    if (!FileSpecIsFile(file))
+        TakeOverOlderStore(compteFile, file, kMinitelFileName, kMinitelNameLength);
 }
 
 bool QLRCompte::GetNoteText(std::int16_t id, StringPtr name, CPText& note) {

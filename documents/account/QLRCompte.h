@@ -401,7 +401,9 @@ public:
     virtual void GetNotesPrefs(QLRCompteNotesPrefs& prefs) { prefs = mNotesPrefs; }
     virtual void SetNotesPrefs(const QLRCompteNotesPrefs& prefs) { mNotesPrefs = prefs; }
     // The file of the operations downloaded from the bank, beside the account file and named
-    // after it, " (Tel)"; a file under the older " (Minitel)" name is renamed to it.
+    // after its whole name, " (Tel)". A store under an older name cut from the account's (the
+    // first 25 characters, " (Tel)"; or 21, " (Minitel)") is renamed to it when no other account
+    // file of the folder gives that name. An empty location when no name fits the path.
     virtual void GetTelFileSpec(CPFileSpec& file);
     // The account's note texts, text and styles under one id. Getting answers whether the styles
     // were read (false without a text); a note without text or styles removes that record; the

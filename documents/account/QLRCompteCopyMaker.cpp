@@ -234,14 +234,16 @@ void QLRCompteCopyMaker::CopySets() {
             from->CopyAllTo(*to, false);
         Idle();
     }
-    // Every id was kept, so the links between records hold; the orders follow.
-    for (const SetGetter get : kOrderedSets)
-        if (CPResourceSet* from = (mSource.*get)(); from != nullptr)
-            from->SaveIndex();
+    // Every id was kept, so the links between records hold; the orders follow, as they stand in
+    // the source's memory, written into the copy's order set only: a copy never writes its source.
     CPResourceSet* fromOrders = mSource.GetResIndexesSet();
     CPResourceSet* toOrders = target.GetResIndexesSet();
-    if (fromOrders != nullptr && toOrders != nullptr)
+    if (fromOrders != nullptr && toOrders != nullptr) {
         fromOrders->CopyAllTo(*toOrders, false);
+        for (const SetGetter get : kOrderedSets)
+            if (CPResourceSet* from = (mSource.*get)(); from != nullptr)
+                from->SaveIndexTo(*toOrders);
+    }
     for (const SetGetter get : kOrderedSets)
         if (CPResourceSet* to = (target.*get)(); to != nullptr)
             to->LoadIndex();

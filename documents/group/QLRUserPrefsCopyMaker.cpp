@@ -226,10 +226,13 @@ void QLRUserPrefsCopyMaker::CopySets() {
             CopyWholeSet(SetOf(mSource, copied), SetOf(to, copied));
         Spin();
     }
-    for (const CopiedSet& copied : kCopiedSets)
-        if (copied.ordered && SetOf(mSource, copied) != nullptr)
-            SetOf(mSource, copied)->SaveIndex();
+    // The orders as they stand in the source's memory, written into the copy's order set only: a
+    // copy never writes its source.
     CopyWholeSet(mSource.GetResIndexesSet(), to.GetResIndexesSet());
+    if (CPResourceSet* toOrders = to.GetResIndexesSet(); toOrders != nullptr)
+        for (const CopiedSet& copied : kCopiedSets)
+            if (copied.ordered && SetOf(mSource, copied) != nullptr)
+                SetOf(mSource, copied)->SaveIndexTo(*toOrders);
     Spin();
     for (const CopiedSet& copied : kCopiedSets)
         if (copied.ordered && SetOf(to, copied) != nullptr)

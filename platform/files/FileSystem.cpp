@@ -461,6 +461,28 @@ std::int16_t RemoveSpecialItems(const std::string& folder) {
     return file_error::kNone;
 }
 
+std::int16_t GiveOwnerWriteAccess(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return LastError();
+    if (S_ISLNK(info.st_mode))
+        return file_error::kNone;
+    const bool folder = S_ISDIR(info.st_mode);
+    const mode_t wanted = S_IRUSR | S_IWUSR | (folder ? S_IXUSR : 0);
+    // A folder first, so that its entries can be read and changed.
+    if ((info.st_mode & wanted) != wanted && ::chmod(path.c_str(), (info.st_mode & 07777) | wanted) != 0)
+        return LastError();
+    if (!folder)
+        return file_error::kNone;
+    std::vector<std::string> names;
+    if (const std::int16_t error = ListFolder(path, names); error != file_error::kNone)
+        return error;
+    for (const std::string& name : names)
+        if (const std::int16_t error = GiveOwnerWriteAccess(Child(path, name)); error != file_error::kNone)
+            return error;
+    return file_error::kNone;
+}
+
 bool GetCreationTime(const std::string& path, std::int64_t& seconds) {
     struct statx info {};
     if (path.empty() || ::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &info) != 0 ||

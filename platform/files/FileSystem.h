@@ -67,6 +67,9 @@ std::int16_t WriteNewFile(const std::string& path, const void* data, std::size_t
 // Removes from a folder tree everything that is neither a plain file nor a folder (links above
 // all), without following any link.
 std::int16_t RemoveSpecialItems(const std::string& folder);
+// The item, and every file and folder of a folder tree, readable and writable by its owner (folders
+// also searchable); the other permission bits stay. Links are neither followed nor changed.
+std::int16_t GiveOwnerWriteAccess(const std::string& path);
 
 // Seconds since 1970-01-01 UTC; false when the file system does not tell.
 bool GetCreationTime(const std::string& path, std::int64_t& seconds);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -38,6 +39,42 @@ CPPString CutText(ConstStringPtr text, int maximum) {
 
 void CopyImportField(StringPtr destination, ConstStringPtr source, int maximum) {
     CopyPString(destination, CutText(source, maximum), maximum);
+}
+
+// The import's own messages, in the words of the list of its failures.
+constexpr char kUnrecognisedStatement[] =
+    "Le format du fichier internet n'est pas reconnu : aucune \x8E" "criture bancaire n'a \x8Et\x8E import\x8E" "e !";
+constexpr char kSkippedLines[] =
+    "^1 \x8E" "criture(s) bancaire(s) ignor\x8E" "e(s) lors de l'importation du fichier internet : date ou "
+    "montant absent ou illisible !";
+
+// After a failed import the held lines are those of the store, which the failure left as it was.
+void ReloadHeldLines(QLRCompteTel& module, const CPFileSpec& store) {
+    try {
+        module.LoadInternetFile(store);
+        module.RebuildDisplayedLines();
+    } catch (...) {
+        // The failure itself is told; the lines are shown again at the next reading.
+    }
+}
+
+// The downloaded statements imported in turn, without a question; a statement whose import failed
+// stays in the download folder, so that its lines are not lost with it, and the others go.
+void ImportDownloadedStatements(QLRCompteTel& module, QLRUserPreferences& group, const CPArray_T<CPFileSpec>& files) {
+    QLRCompteInternetPrefs prefs;
+    module.GetPrefs(prefs);
+    CPFileSpec store;
+    module.GetStoreFileSpec(store);
+    CPArray_T<CPFileSpec> imported;
+    for (std::uint32_t index = 1; index <= files.GetCount(); ++index) {
+        CPFileSpec file;
+        files.GetItem(index, file);
+        bool failed = false;
+        ImportBankFile(module, store, file, prefs.americanDates != 0, false, &failed);
+        if (!failed)
+            imported.AddItem(file);
+    }
+    group.DeleteStatementFiles(imported);
 }
 
 // The first line with a match, strict first, selected with its candidates.
@@ -113,10 +150,11 @@ bool HasFileExtension(const CPFileSpec& file, ConstStringPtr extension) {
 }
 
 bool ImportBankFile(QLRCompteTel& module, const CPFileSpec& store, const CPFileSpec& statement, bool americanDates,
-                    bool interactive) {
+                    bool interactive, bool* failed) {
     CPFileSpec file = statement;
     bool unpacked = false;
     bool result = false;
+    bool failure = false;
     try {
         QLRCompteInternetPrefs prefs;
         module.GetPrefs(prefs);
@@ -146,9 +184,14 @@ bool ImportBankFile(QLRCompteTel& module, const CPFileSpec& store, const CPFileS
                 StatementLayouts()[position].second(module, storeStream, source);
             } else {
                 source.qifFlags = {1, 1, 1, static_cast<std::uint8_t>(americanDates ? 1 : 0)};
+                source.fallback = true;
                 const QLRStatementRoutine& qif = StatementLayouts()[11].second;
                 if (qif)
                     qif(module, storeStream, source);
+                else
+                    source.unrecognised = true;
+                if (source.unrecognised)
+                    ShowWarningAlert(CPPString::FromCString(kUnrecognisedStatement).GetPtr());
             }
             result = detected;
             storeStream.Close();
@@ -161,35 +204,66 @@ bool ImportBankFile(QLRCompteTel& module, const CPFileSpec& store, const CPFileS
         module.RebuildDisplayedLines();
         if (unpacked)
             DeleteFileSpec(file);
-    } catch (const CPException& failure) {
-        if (failure.GetCode() != 0)
-            ShowErrorAlert(failure.GetCode(), failure.GetMessage());
+    } catch (const CPException& exception) {
+        if (exception.GetCode() != 0)
+            ShowErrorAlert(exception.GetCode(), exception.GetMessage());
+        failure = true;
     } catch (std::int16_t code) {
         if (code != 0)
             ShowErrorAlertRes(code, 351, 13);
+        failure = true;
     } catch (...) {
         ShowWarningAlertRes(351, 13);
+        failure = true;
     }
+    if (failure)
+        ReloadHeldLines(module, store);
+    if (failed != nullptr)
+        *failed = failure;
     return result;
 }
 
 // ---- The frame ----
 
 QLRImportFrame::QLRImportFrame(QLRCompteTel& module, CPStream& store)
-    : mModule(module), mStore(store), mWriter(store, true) {
+    : mModule(module), mStore(store), mWriter(store, true), mUncaught(std::uncaught_exceptions()) {
     QLRCompteInternetPrefs prefs;
     mModule.GetPrefs(prefs);
     mLastDate = prefs.importDate;
     mNewestDate = prefs.importDate;
     mStore.SetPosition(0, CPStream::kFromEnd);
+    mStoreSize = mStore.GetSize();
+    mSettleCount = mModule.GetPositionsToSettle().GetCount();
     mModule.HoldBankBalance();
 }
 
 QLRImportFrame::~QLRImportFrame() {
+    if (std::uncaught_exceptions() > mUncaught) {
+        RollBack();
+        return;
+    }
     try {
         mModule.ReleaseBankBalance();
     } catch (...) {
         // The balance could not be written; the import's own failure, if any, is reported.
+    }
+}
+
+void QLRImportFrame::RollBack() {
+    mModule.DropBankBalance();
+    CPArray_T<std::int32_t>& positions = mModule.GetPositionsToSettle();
+    if (positions.GetCount() > mSettleCount)
+        positions.SetCount(mSettleCount);
+    try {
+        mStore.SetSize(mStoreSize);
+        QLRCompteInternetPrefs prefs;
+        mModule.GetPrefs(prefs);
+        if (prefs.importDate != mLastDate) {
+            prefs.importDate = mLastDate;
+            mModule.SetPrefs(prefs);
+        }
+    } catch (...) {
+        // The failure that ends the import is the one told.
     }
 }
 
@@ -281,6 +355,14 @@ void QLRImportFrame::Finish() {
     mModule.GetPrefs(prefs);
     prefs.importDate = mNewestDate;
     mModule.SetPrefs(prefs);
+    if (mSkipped == 0)
+        return;
+    CPPString text = CPPString::FromCString(kSkippedLines);
+    Str255 count;
+    NumToPString(static_cast<std::int32_t>(mSkipped), count);
+    ReplaceParam(text.GetPtr(), 1, count);
+    mSkipped = 0;
+    ShowWarningAlert(text.GetPtr());
 }
 
 void QLRImportFrame::AskBalanceIfWanted(bool interactive) {
@@ -471,20 +553,11 @@ void QLRCompteTel::ImportFiles() {
     QLRUserPreferences* group = GetCurrentGroup();
     if (group == nullptr)
         return;
-    QLRCompteInternetPrefs prefs;
-    GetPrefs(prefs);
     CPFileSpec compteFile;
     GetCompte().GetFileSpec(compteFile);
-    CPFileSpec store;
-    GetStoreFileSpec(store);
     CPArray_T<CPFileSpec> files;
     group->ListMainStatements(compteFile, files);
-    for (std::uint32_t index = 1; index <= files.GetCount(); ++index) {
-        CPFileSpec file;
-        files.GetItem(index, file);
-        ImportBankFile(*this, store, file, prefs.americanDates != 0, false);
-    }
-    group->DeleteStatementFiles(files);
+    ImportDownloadedStatements(*this, *group, files);
     CPDate date = 0;
     double amount = 0.0;
     if (group->ReadInternetBalance(compteFile, date, amount, true))
@@ -496,22 +569,13 @@ void QLRCompteTel::ImportCardFiles() {
     std::uint16_t card = 0;
     if (group == nullptr || !GetCurrentCardId(card))
         return;
-    QLRCompteInternetPrefs prefs;
-    GetPrefs(prefs);
     Str255 name;
     GetCardSet().GetName(static_cast<std::int16_t>(card), name);
     CPFileSpec compteFile;
     GetCompte().GetFileSpec(compteFile);
-    CPFileSpec store;
-    GetStoreFileSpec(store);
     CPArray_T<CPFileSpec> files;
     group->ListCardStatements(compteFile, name, files);
-    for (std::uint32_t index = 1; index <= files.GetCount(); ++index) {
-        CPFileSpec file;
-        files.GetItem(index, file);
-        ImportBankFile(*this, store, file, prefs.americanDates != 0, false);
-    }
-    group->DeleteStatementFiles(files);
+    ImportDownloadedStatements(*this, *group, files);
 }
 
 void OpenStatementFile(QLRCompteTel& module) {

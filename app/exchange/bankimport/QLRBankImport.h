@@ -26,9 +26,10 @@ class QLRCompteTel;
 bool HasFileExtension(const CPFileSpec& file, ConstStringPtr extension);
 
 // True when a detected layout's routine ran to its end; false after the QIF fallback or when a
-// failure (shown) ended the import before.
+// failure (shown) ended the import before. `failed`, when given, tells the latter: the store is
+// then as it was.
 bool ImportBankFile(QLRCompteTel& module, const CPFileSpec& store, const CPFileSpec& statement, bool americanDates,
-                    bool interactive);
+                    bool interactive, bool* failed = nullptr);
 
 // What a detector reads: S the semicolon reader, T the tab reader, F also the file's location, R the
 // location and the raw file stream.
@@ -43,6 +44,10 @@ struct QLRStatementSource {
     bool interactive;
     // The QIF detector's four flags, the fourth or-ed with the account's month-first dates.
     std::array<std::uint8_t, 4> qifFlags{0, 1, 1, 0};
+    // No detector took the statement: the QIF routine reads it as the last resort, and sets
+    // `unrecognised` when it is no QIF either (nothing read, nothing asked; the dispatcher tells).
+    bool fallback = false;
+    bool unrecognised = false;
 };
 
 // A layout: its detector (never throws, leaves the stream at its start) and its import routine,
@@ -70,7 +75,10 @@ std::uint8_t DetectStatementLayout(QLRStatementSource& source);
 // The frame of an import routine over the store. It reads the preferences, sets the store to its
 // end, takes the lines the routine reads (operation lines under the date filter, card lines with
 // the duplicate test), holds the bank balance to write and broadcast it once, and at the end
-// moves `importDate` forward. Whatever leaves the routine, the held balance is written.
+// moves `importDate` forward and tells the lines left out. A routine that ends normally has its
+// held balance written; one left by an exception changes nothing: the store is cut back to its
+// length before the import, the balance and the lines to settle are dropped and `importDate`
+// keeps its value, so that the corrected statement imports its lines once.
 class QLRImportFrame {
 public:
     QLRImportFrame(QLRCompteTel& module, CPStream& store);
@@ -95,7 +103,9 @@ public:
                  int referenceLength = 7);
     // A "SOLD" record and the balance (list imports only).
     void AddBalance(CPDate date, double amount);
-    // `importDate` becomes the newest date taken.
+    // A line of the statement without a readable date or amount: left out and counted.
+    void SkipUnreadableLine() { ++mSkipped; }
+    // `importDate` becomes the newest date taken; the lines left out are told.
     void Finish();
     // The bank balance question, when the preferences ask for it, no card mode is on and the
     // caller may ask.
@@ -105,12 +115,17 @@ public:
 
 private:
     void WriteLine(const char (&tag)[5], QLRInternetDataItem& item);
+    void RollBack();
 
     QLRCompteTel& mModule;
     CPStream& mStore;
     CPTabCrStream mWriter;
     CPDate mLastDate = 0;
     CPDate mNewestDate = 0;
+    std::uint32_t mStoreSize = 0;
+    std::uint32_t mSettleCount = 0;
+    std::uint32_t mSkipped = 0;
+    int mUncaught = 0;
 };
 
 // ---- Lists of lines ----

@@ -190,6 +190,11 @@ void QLRCompteTel::ReleaseBankBalance() {
     }
 }
 
+void QLRCompteTel::DropBankBalance() {
+    if (mBalanceHolds > 0 && --mBalanceHolds == 0)
+        mBalancePending = false;
+}
+
 void QLRCompteTel::ResetFilterDate() {
     QLRCompteInternetPrefs prefs;
     GetPrefs(prefs);

@@ -148,6 +148,8 @@ public:
     // While held, the balance set is kept and written once, with one broadcast, on the release.
     void HoldBankBalance() { ++mBalanceHolds; }
     void ReleaseBankBalance();
+    // Releases a hold and forgets the balance set under it (an import that failed).
+    void DropBankBalance();
     virtual void ResetFilterDate();
     void MoveFilterDateBack();
 

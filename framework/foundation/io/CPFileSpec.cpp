@@ -449,6 +449,10 @@ bool CopyFileSpecToFolder(const CPFileSpec& spec, const CPFileSpec& folder, Cons
     return CopyWithSideFile(path, FileSpecToPath(target)) == platform::file_error::kNone;
 }
 
+bool MakeFileSpecWritable(const CPFileSpec& spec) {
+    return platform::GiveOwnerWriteAccess(FileSpecToPath(spec)) == platform::file_error::kNone;
+}
+
 bool ReplaceFileWithFile(const CPFileSpec& target, const CPFileSpec& source) {
     if (!FileSpecIsFile(target) || !FileSpecIsFile(source))
         return false;

@@ -98,6 +98,8 @@ bool RenameFolderSpec(const CPFileSpec& spec, ConstStringPtr newName);
 bool MoveFileSpecToFolder(const CPFileSpec& spec, const CPFileSpec& folder);
 // Copies a file or a whole folder to folder/name.
 bool CopyFileSpecToFolder(const CPFileSpec& spec, const CPFileSpec& folder, ConstStringPtr name);
+// The item, and everything in a folder, readable and writable by the user who owns it.
+bool MakeFileSpecWritable(const CPFileSpec& spec);
 // Both must be files: the target becomes the source in one step and the source's name goes.
 // The target takes the source's side file with it, or is left without one.
 bool ReplaceFileWithFile(const CPFileSpec& target, const CPFileSpec& source);

@@ -77,8 +77,8 @@ constexpr DOSLetter kDOSLetters[] = {
     {0x96, 0xA4}, {0x97, 0xA2}, {0x99, 0x93}, {0x9A, 0x94}, {0x9D, 0x97}, {0x9E, 0x96},
 };
 
-// The Mac Roman characters written as their Unicode character in UTF-8 and UTF-16.
-// Deliberately partial: the others go out as their own byte.
+// The Mac Roman characters written as their Unicode character in UTF-16. Deliberately partial:
+// the others go out as their own byte.
 constexpr unsigned char kUnicodeChars[] = {
     0x80, 0x82, 0x83, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F,
     0x90, 0x91, 0x92, 0x93, 0x94, 0x95, 0x97, 0x98, 0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E,
@@ -153,6 +153,36 @@ void FromCRLFText(StringPtr s, CharConverter convert) {
     s[0] = static_cast<unsigned char>(kept);
 }
 
+constexpr unsigned char kUnknownChar = '?';
+
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// The length of the well-formed UTF-8 sequence these bytes begin (2 to 4, with its code point), or
+// 0 when they begin none: a stray or overlong byte, a surrogate, a sequence cut short.
+int UTF8SequenceLength(unsigned char first, unsigned char second, unsigned char third, unsigned char fourth,
+                       char32_t& u) {
+    if (first >= 0xC2 && first <= 0xDF && IsContinuation(second)) {
+        u = ((first & 0x1Fu) << 6) | (second & 0x3Fu);
+        return 2;
+    }
+    // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
+    const unsigned char low = first == 0xE0 ? 0xA0 : first == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = first == 0xED ? 0x9F : first == 0xF4 ? 0x8F : 0xBF;
+    if (second < low || second > high || !IsContinuation(third))
+        return 0;
+    if (first >= 0xE0 && first <= 0xEF) {
+        u = ((first & 0x0Fu) << 12) | ((second & 0x3Fu) << 6) | (third & 0x3Fu);
+        return 3;
+    }
+    if (first >= 0xF0 && first <= 0xF4 && IsContinuation(fourth)) {
+        u = ((first & 0x07u) << 18) | ((second & 0x3Fu) << 12) | ((third & 0x3Fu) << 6) | (fourth & 0x3Fu);
+        return 4;
+    }
+    return 0;
+}
+
 void ToUTF8Text(StringPtr s, UTF8Encoder encode) {
     Output out;
     for (int i = 1; i <= s[0]; ++i) {
@@ -192,9 +222,9 @@ unsigned char DOSToMacChar(unsigned char c) {
 void MacRomanCharToUTF8(unsigned char c, unsigned char (&bytes)[4]) {
     bytes[0] = c;
     bytes[1] = bytes[2] = bytes[3] = 0;
-    if (!HasUnicodeForm(c))
+    if (c < 0x80)
         return;
-    // All of them lie above U+007F and below U+FFFF: two or three bytes.
+    // Every upper-half character lies above U+007F and below U+FFFF: two or three bytes.
     const char16_t u = platform::MacRomanToUnicode(c);
     if (u < 0x800) {
         bytes[0] = static_cast<unsigned char>(0xC0 | (u >> 6));
@@ -207,19 +237,18 @@ void MacRomanCharToUTF8(unsigned char c, unsigned char (&bytes)[4]) {
 }
 
 unsigned char UTF8ToMacRomanChar(unsigned char first, unsigned char second, unsigned char third,
-                                 int& length) {
-    for (const unsigned char c : kUnicodeChars) {
-        unsigned char bytes[4];
-        MacRomanCharToUTF8(c, bytes);
-        const int n = bytes[2] != 0 ? 3 : 2;
-        if (first == bytes[0] && second == bytes[1] && (n == 2 || third == bytes[2])) {
-            length = n;
-            return c;
-        }
+                                 int& length, unsigned char fourth) {
+    char32_t u = 0;
+    length = UTF8SequenceLength(first, second, third, fourth, u);
+    if (length == 0) {
+        // Not UTF-8 at all: most likely Windows text, read as such.
+        length = 1;
+        return WindowsToMacChar(first);
     }
-    // Most likely Windows text taken for UTF-8: read it as such.
-    length = 1;
-    return WindowsToMacChar(first);
+    unsigned char c = kUnknownChar;
+    if (u <= 0xFFFF)
+        platform::UnicodeToMacRoman(static_cast<char16_t>(u), c);
+    return c;
 }
 
 void WindowsCharToUTF8(unsigned char c, unsigned char (&bytes)[4]) {
@@ -277,10 +306,9 @@ void UTF8ToMacRomanPString(StringPtr s) {
     const int length = s[0];
     int kept = 0;
     for (int i = 1; i <= length;) {
-        const unsigned char second = i + 1 <= length ? s[i + 1] : 0;
-        const unsigned char third = i + 2 <= length ? s[i + 2] : 0;
+        const auto at = [&](int k) { return k <= length ? s[k] : static_cast<unsigned char>(0); };
         int used = 1;
-        s[++kept] = UTF8ToMacRomanChar(s[i], second, third, used);
+        s[++kept] = UTF8ToMacRomanChar(s[i], at(i + 1), at(i + 2), used, at(i + 3));
         i += used;
     }
     s[0] = static_cast<unsigned char>(kept);
@@ -292,7 +320,7 @@ bool UTF8TextToMacRomanPString(std::string_view utf8, StringPtr dest) {
     std::size_t i = 0;
     while (i < utf8.size() && kept < 255) {
         int used = 1;
-        dest[++kept] = UTF8ToMacRomanChar(byteAt(i), byteAt(i + 1), byteAt(i + 2), used);
+        dest[++kept] = UTF8ToMacRomanChar(byteAt(i), byteAt(i + 1), byteAt(i + 2), used, byteAt(i + 3));
         i += static_cast<std::size_t>(used);
     }
     dest[0] = static_cast<unsigned char>(kept);
@@ -339,9 +367,10 @@ void UTF16ToWindowsPString(StringPtr s) {
 }
 
 bool LooksLikeUTF8(ConstStringPtr s) {
-    static constexpr unsigned char kLeadBytes[] = {0xC2, 0xC3, 0xE0, 0xE2};
+    const auto at = [&](int k) { return k <= s[0] ? s[k] : static_cast<unsigned char>(0); };
+    char32_t u = 0;
     for (int i = 1; i <= s[0]; ++i)
-        if (IsCharInList(s[i], kLeadBytes, static_cast<int>(sizeof kLeadBytes)))
+        if (UTF8SequenceLength(s[i], at(i + 1), at(i + 2), at(i + 3), u) != 0)
             return true;
     return false;
 }

@@ -14,12 +14,13 @@ unsigned char WindowsToMacChar(unsigned char c);
 unsigned char MacToDOSChar(unsigned char c);
 unsigned char DOSToMacChar(unsigned char c);
 
-// Up to four bytes; those not needed are 0. Characters outside the UTF-8 table pass as one byte.
+// Up to four bytes; those not needed are 0. Every character has its UTF-8 form.
 void MacRomanCharToUTF8(unsigned char c, unsigned char (&bytes)[4]);
-// Reads a sequence of up to three bytes (pass 0 beyond the end of the text); `length` is how
-// many were used (1 to 3). A byte outside the table is read alone as Windows-1252.
+// Reads one sequence of up to four bytes (pass 0 beyond the end of the text); `length` is how
+// many were used (1 to 4). A character Mac Roman holds gives its code, any other "?"; a byte that
+// begins no well-formed sequence is read alone as Windows-1252.
 unsigned char UTF8ToMacRomanChar(unsigned char first, unsigned char second, unsigned char third,
-                                 int& length);
+                                 int& length, unsigned char fourth = 0);
 void WindowsCharToUTF8(unsigned char c, unsigned char (&bytes)[4]);
 unsigned char UTF8ToWindowsChar(unsigned char first, unsigned char second, unsigned char third,
                                 int& length);
@@ -55,7 +56,7 @@ void WindowsToUTF16PString(StringPtr s);
 void UTF16ToMacPString(StringPtr s);
 void UTF16ToWindowsPString(StringPtr s);
 
-// A cheap guess: the text holds a lead byte of the accented letters, the bullet or the euro.
+// The text holds a well-formed UTF-8 sequence of two bytes or more.
 bool LooksLikeUTF8(ConstStringPtr s);
 
 // LFs are dropped and each CR is written CR LF (cut at 255).

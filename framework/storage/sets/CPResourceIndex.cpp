@@ -266,9 +266,9 @@ void CPSortableResourceIndex::LoadItems() {
     mOrderSet->GetArray(mRecordID, mItems);
 }
 
-void CPSortableResourceIndex::SaveItems(ConstStringPtr name) {
-    const std::vector<std::uint8_t> bytes = mOrderSet->FlattenForStorage(mItems);
-    mOrderSet->StoreRecord(mRecordID, name, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+void CPSortableResourceIndex::SaveItems(CPResourceSet& orderSet, ConstStringPtr name) {
+    const std::vector<std::uint8_t> bytes = orderSet.FlattenForStorage(mItems);
+    orderSet.StoreRecord(mRecordID, name, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
 }
 
 void CPSortableResourceIndex::Load() {
@@ -277,9 +277,13 @@ void CPSortableResourceIndex::Load() {
 }
 
 void CPSortableResourceIndex::Save() {
+    SaveTo(*mOrderSet);
+}
+
+void CPSortableResourceIndex::SaveTo(CPResourceSet& orderSet) {
     Str255 name;
     mSet->GetTypeName(name);
-    SaveItems(name);
+    SaveItems(orderSet, name);
 }
 
 void CPSortableResourceIndex::Rebuild() {
@@ -492,8 +496,8 @@ void CPHierarchicResourceIndex::DropUnplaced() {
         mItems.SetCount(static_cast<std::uint32_t>(marker - 1));
 }
 
-void CPHierarchicResourceIndex::Save() {
-    SaveItems(mTypeName);
+void CPHierarchicResourceIndex::SaveTo(CPResourceSet& orderSet) {
+    SaveItems(orderSet, mTypeName);
 }
 
 void CPHierarchicResourceIndex::DeleteWithChildren(std::int32_t position) {

@@ -43,6 +43,9 @@ public:
 
     virtual void Load() {}
     virtual void Save() {}
+    // The order as it stands, stored as the record Save writes but into another document's order
+    // set (a copy's), this index's own left as it is.
+    virtual void SaveTo(CPResourceSet&) {}
     virtual void Rebuild() {}
     virtual void Validate() {}
     virtual std::int32_t Count() { return 0; }
@@ -135,6 +138,7 @@ public:
 
     void Load() override;
     void Save() override;
+    void SaveTo(CPResourceSet& orderSet) override;
     void Rebuild() override;
     void Validate() override;
     std::int32_t Count() override;
@@ -172,7 +176,7 @@ protected:
     void CloseQuietly();
     // Reads the stored record into the array (emptied first).
     void LoadItems();
-    void SaveItems(ConstStringPtr name);
+    void SaveItems(CPResourceSet& orderSet, ConstStringPtr name);
 
     // Raw position of the item, 0 when absent.
     std::int32_t FindRawItem(std::int16_t level, std::int16_t id) const;
@@ -199,7 +203,7 @@ public:
     // Drops the marker and the unplaced children, then saves, unless already closed.
     ~CPHierarchicResourceIndex() override;
 
-    void Save() override;
+    void SaveTo(CPResourceSet& orderSet) override;
     void Rebuild() override;
     void Validate() override;
     std::int32_t Count() override;

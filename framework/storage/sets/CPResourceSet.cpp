@@ -753,6 +753,11 @@ void CPResourceSet::SaveIndex() {
         mIndex->Save();
 }
 
+void CPResourceSet::SaveIndexTo(CPResourceSet& orderSet) {
+    if (mIndex != nullptr)
+        mIndex->SaveTo(orderSet);
+}
+
 void CPResourceSet::CheckIndex() {
     if (mIndex != nullptr)
         mIndex->Validate();

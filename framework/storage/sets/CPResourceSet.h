@@ -213,6 +213,8 @@ public:
     virtual CPResourceSetIndex* GetIndex();
     virtual void LoadIndex();
     virtual void SaveIndex();
+    // The set's order as it stands into another document's order set (a copy's).
+    virtual void SaveIndexTo(CPResourceSet& orderSet);
     virtual void CheckIndex();
     virtual void SetSubItemSet(CPResourceSet* set);
     virtual bool HasSubItemSet();

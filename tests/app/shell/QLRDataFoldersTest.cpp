@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -242,54 +243,79 @@ TEST_F(SampleGroupsCopyTest, TheGroupsTheUserLacksAreCopiedWholeTheUsersOwnNever
     MakeGroup("installed2", "Atelier", {{"Atelier.soc", "atelier"}});
     fs::create_directories(temp.Path() / "installed" / kOurs / kExemples / ".cache");
     WriteFileText((temp.Path() / "installed" / kOurs / kExemples / "Lisez-moi.txt").string(), "not a group");
-
-    ASSERT_TRUE(CopySampleGroupsIfMissing());
-    const std::vector<std::string> first = {"Atelier/", "Atelier/Atelier.soc=atelier",
-                                            "Esp\xC3\xA8" "ces/", "Esp\xC3\xA8" "ces/Caisse.cpt=caisse",
-                                            "Famille/", "Famille/Famille.soc.rsrc=map",
-                                            "Famille/Famille.soc=groupe", "Famille/Livret.cpt=livret"};
-    EXPECT_EQ(UsersSamples(), first);
-
-    // The user's changes stay; a group the user removed comes back; a file of a group's name is
-    // the user's too.
+    // A group folder or a file of a group's name that the user has is the user's.
     const fs::path users = temp.Path() / "data" / kOurs / kExemples;
-    WriteFileText((users / "Famille" / "Livret.cpt").string(), "changed");
-    fs::remove((users / "Famille" / "Famille.soc.rsrc"));
-    fs::remove_all(users / "Atelier");
-    fs::remove_all(users / "Esp\xC3\xA8" "ces");
+    fs::create_directories(users);
     WriteFileText((users / "Esp\xC3\xA8" "ces").string(), "mine");
-    ASSERT_TRUE(CopySampleGroupsIfMissing());
+
+    ASSERT_TRUE(CopySampleGroupsOnFirstStart());
     EXPECT_EQ(UsersSamples(), (std::vector<std::string>{"Atelier/", "Atelier/Atelier.soc=atelier",
                                                         "Esp\xC3\xA8" "ces=mine", "Famille/",
-                                                        "Famille/Famille.soc=groupe", "Famille/Livret.cpt=changed"}));
+                                                        "Famille/Famille.soc.rsrc=map", "Famille/Famille.soc=groupe",
+                                                        "Famille/Livret.cpt=livret"}));
 }
 
-TEST_F(SampleGroupsCopyTest, NothingInstalledCopiesNothing) {
-    EXPECT_TRUE(CopySampleGroupsIfMissing());
+// The samples are copied at the first start only: what the user changes or deletes afterwards
+// stays so at every later start.
+TEST_F(SampleGroupsCopyTest, TheCopyIsMadeOnceAndTheUserCanWriteIt) {
+    const std::string famille = MakeGroup("installed", "Famille", {{"Famille.soc", "groupe"}, {"Livret.cpt", "livret"}});
+    // Installed read-only, as a system's data folder is.
+    ::chmod((famille + "/Famille.soc").c_str(), 0444);
+    ::chmod((famille + "/Livret.cpt").c_str(), 0400);
+    ::chmod(famille.c_str(), 0555);
+    const bool copied = CopySampleGroupsOnFirstStart();
+    ::chmod(famille.c_str(), 0755);
+    ASSERT_TRUE(copied);
+
+    const fs::path users = temp.Path() / "data" / kOurs / kExemples;
+    for (const fs::path& item : {users / "Famille", users / "Famille" / "Famille.soc", users / "Famille" / "Livret.cpt"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(item.c_str(), &info), 0) << item;
+        const mode_t wanted = fs::is_directory(item) ? S_IRWXU : (S_IRUSR | S_IWUSR);
+        EXPECT_EQ(info.st_mode & wanted, wanted) << item;
+        EXPECT_EQ(info.st_uid, ::getuid()) << item;
+    }
+
+    WriteFileText((users / "Famille" / "Livret.cpt").string(), "changed");
+    fs::remove(users / "Famille" / "Famille.soc");
+    EXPECT_TRUE(CopySampleGroupsOnFirstStart());
+    EXPECT_EQ(UsersSamples(), (std::vector<std::string>{"Famille/", "Famille/Livret.cpt=changed"}));
+    fs::remove_all(users / "Famille");
+    EXPECT_TRUE(CopySampleGroupsOnFirstStart());
+    EXPECT_EQ(UsersSamples(), std::vector<std::string>{}) << "a deleted group stays deleted";
+}
+
+TEST_F(SampleGroupsCopyTest, NothingInstalledCopiesNothingAndALaterStartCopiesWhatIsInstalledThen) {
+    EXPECT_TRUE(CopySampleGroupsOnFirstStart());
     EXPECT_FALSE(fs::exists(temp.Path() / "data" / kOurs / kExemples));
+    MakeGroup("installed", "Famille", {{"Famille.soc", "groupe"}});
+    EXPECT_TRUE(CopySampleGroupsOnFirstStart());
+    EXPECT_EQ(UsersSamples(), (std::vector<std::string>{"Famille/", "Famille/Famille.soc=groupe"}));
 }
 
-TEST_F(SampleGroupsCopyTest, ACopyCutShortIsReplacedAndAFailureIsQuiet) {
+TEST_F(SampleGroupsCopyTest, AFailureIsQuietAndTheNextStartTriesAgainReplacingACopyCutShort) {
     MakeGroup("installed", "Famille", {{"Famille.soc", "groupe"}});
     const fs::path users = temp.Path() / "data" / kOurs / kExemples;
+
+    // "Exemples" is a file: nothing can be copied, nothing is asked, the file stays.
+    fs::create_directories(users.parent_path());
+    WriteFileText(users.string(), "in the way");
+    EXPECT_FALSE(CopySampleGroupsOnFirstStart());
+    EXPECT_EQ(testing_files::ReadFileText(users.string()), "in the way");
+    fs::remove(users);
+
+    // A group whose copy fails half-way (a pipe has nothing to copy) leaves nothing behind.
+    const fs::path installed = temp.Path() / "installed" / kOurs / kExemples / "Famille";
+    ASSERT_EQ(::mkfifo((installed / "zz-pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(CopySampleGroupsOnFirstStart());
+    EXPECT_EQ(UsersSamples(), std::vector<std::string>{});
+    fs::remove(installed / "zz-pipe");
+
     fs::create_directories(users / ".Famille");
     WriteFileText((users / ".Famille" / "Famille.soc").string(), "half");
     WriteFileText((users / ".Famille" / "stray").string(), "left over");
-    ASSERT_TRUE(CopySampleGroupsIfMissing());
+    ASSERT_TRUE(CopySampleGroupsOnFirstStart());
     EXPECT_EQ(UsersSamples(), (std::vector<std::string>{"Famille/", "Famille/Famille.soc=groupe"}));
-
-    // "Exemples" is a file: nothing can be copied, nothing is asked, the file stays.
-    fs::remove_all(users);
-    WriteFileText(users.string(), "in the way");
-    EXPECT_FALSE(CopySampleGroupsIfMissing());
-    EXPECT_EQ(testing_files::ReadFileText(users.string()), "in the way");
-
-    // A group whose copy fails half-way (a pipe has nothing to copy) leaves nothing behind.
-    fs::remove(users);
-    const fs::path installed = temp.Path() / "installed" / kOurs / kExemples / "Famille";
-    ASSERT_EQ(::mkfifo((installed / "zz-pipe").c_str(), 0600), 0);
-    EXPECT_FALSE(CopySampleGroupsIfMissing());
-    EXPECT_EQ(UsersSamples(), std::vector<std::string>{});
 }
 
 }  // namespace

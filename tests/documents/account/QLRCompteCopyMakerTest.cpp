@@ -375,6 +375,32 @@ TEST_F(ConversionTest, ACopyIntoAFileTakesTheNoteStylesAndFileReferencesAndACopy
     }
 }
 
+// The orders the user changed since the last save travel with the copy, yet the source's file and
+// resource part are left byte for byte as they were.
+TEST_F(CopyMakerTest, ACopyTakesTheOrdersAsTheyStandAndNeverWritesItsSource) {
+    auto source = New("Courant.cpt");
+    Categorie categorie{};
+    CPResourceSet* categories = source->GetCategoriesSet();
+    for (const auto& [id, name] : {std::pair{20, "Loisirs"}, {21, "Alimentation"}, {22, "Sante"}})
+        categories->Add(static_cast<std::int16_t>(id), P(name), &categorie, sizeof categorie);
+    Add(*source, "Salaire", 2000.0, 2, kNow - 5 * kDay);
+    categories->MoveInIndex(categories->CountResources(), 1);
+    std::vector<std::int16_t> order;
+    for (std::int32_t position = 1; position <= categories->CountResources(); ++position)
+        order.push_back(categories->GetIDAt(position, true));
+    const ByteVector data = ReadBytes(Path("Courant.cpt"));
+    const ByteVector resources = ReadBytes(Path("Courant.cpt.rsrc"));
+
+    source->CopyToFile(Spec("Copie.cpt"), nullptr, 0, 0);
+    EXPECT_TRUE(ReadBytes(Path("Courant.cpt")) == data) << "the source's data part was written";
+    EXPECT_TRUE(ReadBytes(Path("Courant.cpt.rsrc")) == resources) << "the source's resource part was written";
+    auto copy = Existing("Copie.cpt");
+    std::vector<std::int16_t> copied;
+    for (std::int32_t position = 1; position <= copy->GetCategoriesSet()->CountResources(); ++position)
+        copied.push_back(copy->GetCategoriesSet()->GetIDAt(position, true));
+    EXPECT_EQ(copied, order);
+}
+
 TEST_F(CopyMakerTest, AFailureIsToldOnceAndTheTargetKeepsWhatWasCopied) {
     auto source = New("Courant.cpt");
     Categorie categorie{};

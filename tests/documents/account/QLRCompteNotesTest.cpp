@@ -149,12 +149,6 @@ TEST_F(CompteNotesTest, DeletingAnOperationTakesItsNoteItsFileAndItsSplitLinesOp
 }
 
 TEST_F(CompteNotesTest, TheDownloadedOperationsFileIsNamedAfterTheAccountAndTakesTheOlderName) {
-    {
-        auto longName = New("Compte courant de la famille Martin.cpt");
-        CPFileSpec file;
-        longName->GetTelFileSpec(file);
-        EXPECT_EQ(Bytes(GetFileSpecName(file, true)), "Compte courant de la fami (Tel)");
-    }
     auto compte = New("Courant.cpt");
     testing_files::WriteFileText(Path("Courant.cpt (Minitel)"), "ancien");
     CPFileSpec file;
@@ -167,6 +161,37 @@ TEST_F(CompteNotesTest, TheDownloadedOperationsFileIsNamedAfterTheAccountAndTake
     compte->GetTelFileSpec(file);
     EXPECT_EQ(testing_files::ReadFileText(Path("Courant.cpt (Tel)")), "ancien") << "renamed once";
     EXPECT_TRUE(FileSpecIsFile(Spec("Courant.cpt (Minitel)")));
+}
+
+// Two accounts whose long names begin alike keep their bank lines apart; the store an earlier
+// version named from the first 25 characters goes to the one account that name can be, and stays
+// where it is while two accounts could own it.
+TEST_F(CompteNotesTest, EachAccountHasAStoreOfItsOwnAndTakesOverTheCutNameOnlyAlone) {
+    const std::string martin = "Compte courant de la famille Martin.cpt";
+    const std::string durand = "Compte courant de la famille Durand.cpt";
+    const std::string cut = "Compte courant de la fami (Tel)";
+    auto first = New(martin);
+    testing_files::WriteFileText(Path(cut), "OPER\t10/06/24\tLOYER\t-500,00\t\t\r");
+    CPFileSpec file;
+    first->GetTelFileSpec(file);
+    EXPECT_EQ(Bytes(GetFileSpecName(file, true)), martin + " (Tel)");
+    EXPECT_EQ(testing_files::ReadFileText(Path(martin + " (Tel)")), "OPER\t10/06/24\tLOYER\t-500,00\t\t\r");
+    EXPECT_FALSE(FileSpecIsFile(Spec(cut)));
+
+    auto second = New(durand);
+    CPFileSpec other;
+    second->GetTelFileSpec(other);
+    EXPECT_EQ(Bytes(GetFileSpecName(other, true)), durand + " (Tel)");
+    EXPECT_FALSE(EqualFileSpecs(file, other));
+
+    // An older store that either account may own is given to neither.
+    DeleteFileSpec(file);
+    testing_files::WriteFileText(Path(cut), "mixed");
+    first->GetTelFileSpec(file);
+    second->GetTelFileSpec(other);
+    EXPECT_FALSE(FileSpecIsFile(file));
+    EXPECT_FALSE(FileSpecIsFile(other));
+    EXPECT_EQ(testing_files::ReadFileText(Path(cut)), "mixed");
 }
 
 TEST_F(CompteNotesTest, ANoteTextWithoutStylesRemovesTheStoredStyles) {

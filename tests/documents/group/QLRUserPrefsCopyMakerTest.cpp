@@ -212,6 +212,23 @@ TEST_F(CopyMakerTest, APlainCopyGivesBackEveryListItsOrderPreferencesNotesAndInv
     EXPECT_EQ(copy->GetHeader().reload, 1);
 }
 
+// The category order moved by hand is in memory only: the copy takes it without writing it into
+// the source, whose files stay byte for byte as they were.
+TEST_F(CopyMakerTest, ACopyReadsItsSourceAndNeverWritesIt) {
+    FillSource();
+    const Dump categories = DumpSet(source->GetCategoriesSet());
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(Path("")))
+        if (entry.path().filename().string().rfind("Source.soc", 0) == 0)
+            files.emplace_back(entry.path().string(), testing_files::ReadFileText(entry.path().string()));
+    ASSERT_FALSE(files.empty());
+
+    source->SaveCopyTo(Spec("Copie.soc"), nullptr, 0, 0);
+    for (const auto& [path, bytes] : files)
+        EXPECT_TRUE(testing_files::ReadFileText(path) == bytes) << path << " was written";
+    EXPECT_EQ(DumpSet(OpenCopy("Copie.soc")->GetCategoriesSet()), categories);
+}
+
 TEST_F(CopyMakerTest, ACopyIntoTheMainCurrencyChangesNoAmountAndNoCurrency) {
     FillSource();
     AddRecord(source->GetDevisesSet(), 2, "USD", MakeDevise(0.9, 1.0, "Dollar"));

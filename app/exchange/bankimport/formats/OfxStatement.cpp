@@ -2,12 +2,15 @@
 
 #include "app/exchange/bankimport/QLRBankImport.h"
 #include "app/exchange/bankimport/QLRCompteTel.h"
+#include "app/exchange/bankimport/formats/BankCsvLine.h"
 #include "documents/account/QLRCompte.h"
+#include "framework/foundation/core/CPException.h"
 #include "framework/foundation/text/CharacterSets.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
 #include "model/records/BankIdentity.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -78,6 +81,110 @@ std::string OfxSingleBlanks(const std::string& text) {
     return result;
 }
 
+// The value of a header field ("CHARSET:1252") or of an XML declaration's attribute
+// (encoding="UTF-8") in the text, empty when absent.
+std::string OfxHeaderValue(const std::string& text, const std::string& field, bool quoted) {
+    const std::size_t at = OfxFind(text, field);
+    if (at == std::string::npos)
+        return "";
+    std::string value = text.substr(at + field.size());
+    if (quoted) {
+        if (value.empty() || (value[0] != '"' && value[0] != '\''))
+            return "";
+        const std::size_t end = value.find(value[0], 1);
+        return value.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+    }
+    return OfxTrimmed(value.substr(0, value.find_first_of(" \t<")));
+}
+
+bool OfxNamesCharset(const std::string& value, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (value.size() == std::string(name).size() && OfxFind(value, name) == 0)
+            return true;
+    return false;
+}
+
+// A header text before the OFX element: its SGML header fields or its XML declaration.
+void ReadOfxCharset(const std::string& header, OfxReader::Charset& charset) {
+    const std::string named[] = {OfxHeaderValue(header, "ENCODING:", false), OfxHeaderValue(header, "CHARSET:", false),
+                                 OfxHeaderValue(header, "encoding=", true)};
+    for (const std::string& value : named) {
+        if (OfxNamesCharset(value, {"UTF-8", "UTF8"}))
+            charset = OfxReader::Charset::kUTF8;
+        else if (charset == OfxReader::Charset::kUnnamed &&
+                 OfxNamesCharset(value, {"1252", "WINDOWS-1252", "CP1252", "ISO-8859-1", "8859-1", "LATIN1"}))
+            charset = OfxReader::Charset::kWindows;
+    }
+}
+
+// A value in the file's character set, converted. Without a named one, a value that holds UTF-8
+// is read as such and any other is kept as it is.
+void ConvertOfxValue(const OfxReader& reader, StringPtr value) {
+    if (reader.charset == OfxReader::Charset::kWindows)
+        WindowsToMacPString(value);
+    else if (reader.charset == OfxReader::Charset::kUTF8 || LooksLikeUTF8(value))
+        UTF8ToMacRomanPString(value);
+}
+
+// An amount written with "." or "," as its decimal mark, and perhaps "," "." or blanks between
+// groups of digits before it: the digits with the locale's decimal mark, else false.
+bool OfxAmountText(const std::string& value, StringPtr text) {
+    std::string kept;
+    for (char c : value)
+        if (c != ' ' && static_cast<unsigned char>(c) != 0xA0 && static_cast<unsigned char>(c) != 0xCA)
+            kept += c;
+    const std::size_t mark = kept.find_last_of(".,");
+    std::string number;
+    for (std::size_t index = 0; index < kept.size(); ++index) {
+        const char c = kept[index];
+        if (index == mark)
+            number += static_cast<char>(GetDecimalSeparator());
+        else if (c >= '0' && c <= '9')
+            number += c;
+        else if ((c == '-' || c == '+') && index == 0)
+            number += c;
+        else if ((c != '.' && c != ',') || index > mark || mark == std::string::npos)
+            return false;
+    }
+    OfxCopyText(text, number, 255);
+    return number.find_first_of("0123456789") != std::string::npos;
+}
+
+// A date as the element writes it: eight digits, year first, from 2000 on, perhaps followed by a
+// time; any other text as a date text holding a number.
+bool OfxDateValue(const std::string& text, CPDate& date) {
+    const auto digits = [&](std::size_t at, std::size_t count) {
+        std::uint32_t number = 0;
+        for (std::size_t index = at; index < at + count; ++index) {
+            if (index >= text.size() || text[index] < '0' || text[index] > '9')
+                return -1;
+            number = number * 10 + static_cast<std::uint32_t>(text[index] - '0');
+        }
+        return static_cast<int>(number);
+    };
+    const int year = digits(0, 4);
+    if (digits(0, 8) >= 0 && year >= 2000) {
+        const int month = digits(4, 2);
+        const int day = digits(6, 2);
+        if (month < 1 || month > 12 || day < 1 || day > 31)
+            return false;
+        date = MakeCPDate(static_cast<std::uint32_t>(day), static_cast<std::uint32_t>(month),
+                          static_cast<std::uint32_t>(year));
+        return true;
+    }
+    Str255 value;
+    OfxCopyText(value, text, 255);
+    try {
+        const CPDate read = ReadBankDate(value);
+        if (read == 0)
+            return false;
+        date = read;
+        return true;
+    } catch (const CPException&) {
+        return false;
+    }
+}
+
 // The transaction's label: the memo alone when it begins with the name, else both.
 std::string OfxLabel(const OfxTransaction& transaction, bool memoMayRepeatName) {
     const std::string name = OfxText(transaction.name);
@@ -100,6 +207,7 @@ OfxReader::OfxReader(CPFormattedStream& input) : stream(&input), copy(true, true
         input.ReadField(field, endOfRecord);
         line = OfxText(field);
         const std::size_t open = OfxFind(line, "<OFX>");
+        ReadOfxCharset(line.substr(0, open), charset);
         if (open != std::string::npos) {
             lastLine = OfxEndOfStream(input);
             oneLine = (open + 5 < line.size() && line[open + 5] == '<') || lastLine;
@@ -192,17 +300,13 @@ bool ReadOfxTagValue(OfxReader& reader, const char* tag, const char* stopTag, St
             break;
     }
     if (found) {
-        line = OfxTrimmed(line);
+        // Past the tag, the value runs to its closing tag, a comment or the line's end: each begins
+        // with "<", which a value never holds.
         const std::size_t close = line.find('>');
-        std::string text = close == std::string::npos ? std::string() : OfxTrimmed(line.substr(close + 1));
-        const std::string tagText = tag;
-        const std::string closing = tagText.substr(0, 1) + "/" + tagText.substr(1);
-        const std::size_t end = OfxFind(text, closing);
-        if (end != std::string::npos)
-            text.resize(end);
+        std::string text = close == std::string::npos ? std::string() : line.substr(close + 1);
+        text = OfxTrimmed(text.substr(0, text.find('<')));
         OfxCopyText(value, text, 255);
-        if (LooksLikeUTF8(value))
-            UTF8ToMacRomanPString(value);
+        ConvertOfxValue(reader, value);
     }
     if (restorePosition)
         reader.stream->SetPosition(static_cast<std::int32_t>(start), CPStream::kFromStart);
@@ -211,28 +315,17 @@ bool ReadOfxTagValue(OfxReader& reader, const char* tag, const char* stopTag, St
 
 bool ReadOfxDate(OfxReader& reader, const char* tag, const char* stopTag, CPDate& date, bool restorePosition) {
     Str255 value;
-    if (!ReadOfxTagValue(reader, tag, stopTag, value, restorePosition))
-        return false;
-    const std::string text = OfxText(value);
-    if (text.size() >= 8 && PStringToNum(CPPString::FromCString(text.substr(0, 4).c_str()).GetPtr()) >= 2000) {
-        const auto number = [&](std::size_t at, std::size_t count) {
-            return static_cast<std::uint32_t>(
-                PStringToNum(CPPString::FromCString(text.substr(at, count).c_str()).GetPtr()));
-        };
-        date = MakeCPDate(number(6, 2), number(4, 2), number(0, 4));
-    } else {
-        TextToCPDate(value, date, false);
-    }
-    return true;
+    return ReadOfxTagValue(reader, tag, stopTag, value, restorePosition) && OfxDateValue(OfxText(value), date);
 }
 
 bool ReadOfxAmount(OfxReader& reader, const char* tag, const char* stopTag, double& amount, bool restorePosition) {
     Str255 value;
-    if (!ReadOfxTagValue(reader, tag, stopTag, value, restorePosition))
+    Str255 number;
+    double read = 0.0;
+    if (!ReadOfxTagValue(reader, tag, stopTag, value, restorePosition) || !OfxAmountText(OfxText(value), number) ||
+        !PStringToDouble(number, read))
         return false;
-    if (value[0] >= 3 && value[value[0] - 2] == '.')
-        value[value[0] - 2] = ',';
-    PStringToDouble(value, amount);
+    amount = read;
     return true;
 }
 
@@ -322,8 +415,9 @@ bool ReadOfxTransaction(OfxReader& reader, OfxTransaction& transaction) {
     if (!FindOfxTag(reader, "<STMTTRN>", "</BANKTRANLIST>"))
         return false;
     static const char* const kEnd = "</STMTTRN>";
-    ReadOfxAmount(reader, "<TRNAMT>", kEnd, transaction.amount, true);
-    ReadOfxDate(reader, "<DTPOSTED>", kEnd, transaction.date, true);
+    const bool amountRead = ReadOfxAmount(reader, "<TRNAMT>", kEnd, transaction.amount, true);
+    const bool dateRead = ReadOfxDate(reader, "<DTPOSTED>", kEnd, transaction.date, true);
+    transaction.readable = amountRead && dateRead;
     Str255 value;
     const auto text = [&](const char* tag, StringPtr field, bool singleBlanks) {
         if (!ReadOfxTagValue(reader, tag, kEnd, value, true))
@@ -342,8 +436,8 @@ bool ReadOfxTransaction(OfxReader& reader, OfxTransaction& transaction) {
 bool ReadOfxLedgerBalance(OfxReader& reader, double& balance) {
     if (!FindOfxTag(reader, "<LEDGERBAL>", "</STMTTRNRS>"))
         return false;
-    ReadOfxAmount(reader, "<BALAMT>", "</LEDGERBAL>", balance, true);
-    return FindOfxTag(reader, "</LEDGERBAL>", "</STMTTRNRS>");
+    const bool read = ReadOfxAmount(reader, "<BALAMT>", "</LEDGERBAL>", balance, true);
+    return FindOfxTag(reader, "</LEDGERBAL>", "</STMTTRNRS>") && read;
 }
 
 bool EndOfxStatement(OfxReader& reader, std::int16_t kind) {
@@ -380,6 +474,10 @@ void ImportOfxFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& inp
                 if (bank.numeroCompte[0] == 0 || SameAccountNumber(info.accountId, bank.numeroCompte)) {
                     frame.BeginCardLines(nullptr);
                     while (ReadOfxTransaction(reader, transaction)) {
+                        if (!transaction.readable) {
+                            frame.SkipUnreadableLine();
+                            continue;
+                        }
                         OfxCopyText(label, OfxLabel(transaction, true), 128);
                         frame.AddLine(transaction.date, label, transaction.amount, transaction.checkNumber, true, 20);
                     }
@@ -390,6 +488,10 @@ void ImportOfxFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& inp
             } else {
                 MarkCardLinesToSettle(module, info.accountId);
                 while (ReadOfxTransaction(reader, transaction)) {
+                    if (!transaction.readable) {
+                        frame.SkipUnreadableLine();
+                        continue;
+                    }
                     OfxCopyText(label, OfxLabel(transaction, false), 128);
                     frame.AddCardLine(transaction.date, label, transaction.amount, info.accountId);
                 }

@@ -22,6 +22,8 @@ public:
     CPFormattedStream* stream;
     // 1 or 2: the message-set version last recognised.
     std::int16_t version = 0;
+    // The character set the header names: values are converted from it.
+    enum class Charset : std::uint8_t { kUnnamed, kWindows, kUTF8 } charset = Charset::kUnnamed;
     CPHandleStream copy;
     CPTabCrStream copyLines;
 };
@@ -37,6 +39,8 @@ struct OfxTransaction {
     double amount = 0.0;
     unsigned char checkNumber[128] = {0};
     unsigned char memo[128] = {0};
+    // Both the date and the amount were there and could be read.
+    bool readable = false;
 };
 
 enum OfxStatementKind : std::int16_t { kOfxBankStatement = 1, kOfxCardStatement = 2 };
@@ -45,9 +49,13 @@ enum OfxStatementKind : std::int16_t { kOfxBankStatement = 1, kOfxCardStatement 
 bool IsOfxFile(CPFormattedStream& stream);
 bool FindOfxTag(OfxReader& reader, const char* tag, const char* stopTag);
 bool ReadOfxElement(OfxReader& reader, StringPtr tag, StringPtr text, const char* stopTag);
-// `value` holds 255 characters.
+// `value` holds 255 characters: the text after the tag up to the first "<" (a closing tag or a
+// comment) or the end of the line, in the file's character set converted.
 bool ReadOfxTagValue(OfxReader& reader, const char* tag, const char* stopTag, StringPtr value, bool restorePosition);
+// Both answer whether the element was found and its value read; a value that cannot be read
+// leaves the date or amount unchanged.
 bool ReadOfxDate(OfxReader& reader, const char* tag, const char* stopTag, CPDate& date, bool restorePosition);
+// The decimal mark is the last "." or ","; marks and blanks before it group the digits.
 bool ReadOfxAmount(OfxReader& reader, const char* tag, const char* stopTag, double& amount, bool restorePosition);
 bool ReadOfxHeader(OfxReader& reader);
 bool FindOfxMessageSet(OfxReader& reader, std::int16_t& kind);

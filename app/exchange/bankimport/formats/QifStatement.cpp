@@ -243,6 +243,18 @@ bool SniffQifTransaction(QifReader& reader, int listType, std::uint8_t& variant,
     return true;
 }
 
+// The statement holds a line ending a QIF record, as any QIF does and no other statement.
+bool HoldsQifRecordEnd(CPFormattedStream& stream) {
+    stream.SetPosition(0, CPStream::kFromStart);
+    bool found = false;
+    Str255 line;
+    std::uint32_t start = 0;
+    while (!found && ReadRawQifLine(stream, line, start))
+        found = line[1] == '^';
+    stream.SetPosition(0, CPStream::kFromStart);
+    return found;
+}
+
 }  // namespace
 
 void InitQifReader(QifReader& reader, CPFormattedStream& stream, std::uint8_t variant, std::uint8_t encoding,
@@ -324,6 +336,10 @@ int GetQifListType(ConstStringPtr typeWord) {
     return 0;
 }
 
+bool IsQifTransactionList(int listType) {
+    return listType >= 1 && listType <= 6;
+}
+
 bool SkipQifLine(QifReader& reader, StringPtr scratch) {
     bool endOfRecord = false;
     reader.stream->ReadField(scratch, endOfRecord);
@@ -384,6 +400,7 @@ bool ReadQifTransaction(QifReader& reader, int listType, QifTransactionRecord& r
                 break;
             case 'T':
                 ReadQifAmountOrThrow(text, record.amount);
+                record.hasAmount = 1;
                 break;
             case 'P':
                 QifAppendText(reader.variant == 4 ? record.memo : record.payee, text);
@@ -512,7 +529,7 @@ bool IsQifFile(CPFormattedStream& stream, std::uint8_t* listType, std::uint8_t* 
                 Str255 word;
                 if (ReadQifHeaderLine(reader, word) == kQifTypeHeader) {
                     type = GetQifListType(word);
-                    listOpen = type != 0;
+                    listOpen = IsQifTransactionList(type);
                 }
                 stream.SetPosition(static_cast<std::int32_t>(start), CPStream::kFromStart);
                 if (ReadQifHeaderLine(reader, word) == kQifAccountHeader) {
@@ -565,6 +582,9 @@ void ImportQifFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& inp
     bool accountRead = false;
     bool hasBalance = false;
     double balance = 0.0;
+    // Records before any type header are taken as transactions; a list of another kind is passed
+    // over up to the next header.
+    bool inTransactions = true;
     std::int16_t kind = 0;
     while (PeekQifLineKind(reader, kind)) {
         if (kind == kQifHeaderLine) {
@@ -572,6 +592,7 @@ void ImportQifFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& inp
             const int header = ReadQifHeaderLine(reader, word);
             if (header == kQifTypeHeader) {
                 listType = GetQifListType(word);
+                inTransactions = IsQifTransactionList(listType);
             } else if (header == kQifAccountHeader) {
                 accountRead = ReadQifAccountRecord(reader, account);
                 if (account.hasBalance) {
@@ -581,7 +602,7 @@ void ImportQifFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& inp
             }
             continue;
         }
-        if (kind == kQifOptionLine) {
+        if (kind == kQifOptionLine || !inTransactions) {
             Str255 scratch;
             SkipQifLine(reader, scratch);
             continue;
@@ -593,13 +614,13 @@ void ImportQifFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& inp
         bool take = read && !opening;
         if (take && accountRead && bank.numeroCompte[0] != 0 && !SameAccountNumber(account.name, bank.numeroCompte))
             take = false;
-        if (take) {
-            std::string label = QifText(record.payee);
-            if (!label.empty())
-                label += ' ';
-            label += QifText(record.memo);
+        if (take && record.hasAmount == 0) {
+            frame.SkipUnreadableLine();
+        } else if (take) {
             Str255 libelle;
-            QifCopyText(libelle, label, 128);
+            CopyPString(libelle, record.payee, 255);
+            AppendLabelPart(libelle, record.memo);
+            QifCopyText(libelle, QifText(libelle), 128);
             frame.AddLine(record.date, libelle, record.amount, record.number, true);
         }
         while (read && splitsFollow) {
@@ -628,6 +649,10 @@ bool DetectQifStatement(QLRStatementSource& source) {
 }
 
 void ImportQifStatement(QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {
+    if (source.fallback && !HoldsQifRecordEnd(source.tab)) {
+        source.unrecognised = true;
+        return;
+    }
     ImportQifFile(module, store, source.tab, source.qifFlags[0], source.qifFlags[1], source.qifFlags[2],
                   source.qifFlags[3], source.interactive);
 }

@@ -36,6 +36,8 @@ struct QifTransactionRecord {
     double quantity = 0.0;
     double price = 0.0;
     double commission = 0.0;
+    // A T line gave the amount.
+    std::uint8_t hasAmount = 0;
 };
 
 struct QifSplitRecord {
@@ -71,6 +73,9 @@ bool IsQifFile(CPFormattedStream& stream, std::uint8_t* listType, std::uint8_t* 
 bool PeekQifLineKind(QifReader& reader, std::int16_t& kind);
 int ReadQifHeaderLine(QifReader& reader, StringPtr typeWord);
 int GetQifListType(ConstStringPtr typeWord);
+// The lists whose records are transactions (Bank to Oth L); categories, classes, memorized
+// transactions, securities, prices and unknown lists are not.
+bool IsQifTransactionList(int listType);
 bool SkipQifLine(QifReader& reader, StringPtr scratch);
 bool ReadQifAccountRecord(QifReader& reader, QifAccountRecord& account);
 bool ReadQifTransaction(QifReader& reader, int listType, QifTransactionRecord& record, bool& splitsFollow,

@@ -154,6 +154,9 @@ TEST_F(BankImportDispatchTest, AnArchiveOverTheBoundIsNotUnpacked) {
         files.push_back(name);
     }
     Zip("dl/gros.zip", files);
+    // The archive itself is then the statement, which no layout reads.
+    prompts.ExpectAlert("Le format du fichier internet n'est pas reconnu : aucune \xC3\xA9" "criture bancaire n'a "
+                        "\xC3\xA9t\xC3\xA9 import\xC3\xA9" "e !");
     EXPECT_FALSE(Import(Spec("dl/gros.zip")));
     EXPECT_EQ(Held(), "");
     EXPECT_EQ(Folder("dl"), std::vector<std::string>{"gros.zip"});
@@ -215,6 +218,57 @@ TEST_F(BankImportDispatchTest, TheStatementIsDeletedOnlyAfterASuccess) {
     prompts.ExpectAlert(std::nullopt);
     EXPECT_FALSE(Import(WriteStatement("ko.txt", Statement({"11/06/24\tBOOM\t-1,00"}))));
     EXPECT_EQ(Folder("dl"), std::vector<std::string>{"ko.txt"});
+}
+
+// A statement that fails part way changes nothing, so that neither a retry nor the corrected
+// statement takes the lines before the failure twice.
+TEST_F(BankImportDispatchTest, AFailedImportLeavesNoLineBehindAndTheCorrectedFileImportsEachOnce) {
+    WriteStore("OPER\t01/06/24\tANCIENNE\t-9,00\t\t\r");
+    ChangePrefs([](QLRCompteInternetPrefs& prefs) {
+        prefs.solde = 10.0;
+        prefs.date = Day(1, 6);
+    });
+    OpenModule();
+    const std::string before = ReadStore();
+    const CPFileSpec failing =
+        WriteStatement("r.txt", Statement({"10/06/24\tA\t-1,00", "11/06/24\tB\t-2,00", "12/06/24\tBOOM\t-3,00"}, "99,50"));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        prompts.ExpectAlert(std::nullopt);
+        EXPECT_FALSE(Import(failing)) << attempt;
+        EXPECT_EQ(ReadStore(), before) << attempt;
+        EXPECT_EQ(Held(), "OPER ANCIENNE") << attempt;
+        EXPECT_EQ(Prefs().importDate, 0u) << attempt;
+        EXPECT_DOUBLE_EQ(Prefs().solde, 10.0) << "the balance set before the failure is dropped";
+    }
+    EXPECT_TRUE(Import(WriteStatement("r.txt", Statement({"10/06/24\tA\t-1,00", "11/06/24\tB\t-2,00",
+                                                           "12/06/24\tC\t-3,00"}, "99,50"))));
+    EXPECT_EQ(Held(), "OPER ANCIENNE|OPER A|OPER B|OPER C");
+    EXPECT_EQ(ReadStore(), before + "OPER\t10/06/24\tA\t-1,00\t\t\rOPER\t11/06/24\tB\t-2,00\t\t\r"
+                                    "OPER\t12/06/24\tC\t-3,00\t\t\r");
+    EXPECT_EQ(Prefs().importDate, Day(12, 6));
+    EXPECT_DOUBLE_EQ(Prefs().solde, 99.5);
+}
+
+// The statements downloaded for the account go once imported; one whose import failed stays, since
+// its lines are in no store.
+TEST_F(BankImportDispatchTest, ADownloadedStatementWhoseImportFailedStaysInTheDownloadFolder) {
+    CPFileSpec compteFile;
+    compte->GetFileSpec(compteFile);
+    const auto download = [&](const std::string& text) {
+        Str255 name;
+        CopyPString(name, P("releve.txt"), 255);
+        CPFileSpec file;
+        EXPECT_TRUE(group.NewMainStatementFileSpec(compteFile, name, file));
+        testing_files::WriteFileText(FileSpecToPath(file), text);
+        return file;
+    };
+    const CPFileSpec good = download(Statement({"10/06/24\tA\t-1,00"}));
+    const CPFileSpec bad = download(Statement({"11/06/24\tB\t-2,00", "12/06/24\tBOOM\t-3,00"}));
+    prompts.ExpectAlert(std::nullopt);
+    module->ImportFiles();
+    EXPECT_FALSE(FileSpecIsFile(good));
+    EXPECT_TRUE(FileSpecIsFile(bad));
+    EXPECT_EQ(Held(), "OPER A");
 }
 
 TEST_F(BankImportDispatchTest, AListLeavesItsBalanceAndTheNewestDate) {

@@ -48,7 +48,41 @@ const std::map<unsigned char, unsigned char> kWindowsToMacExceptions = {
     {0xFE, 0xB9},
 };
 
-// The Mac Roman characters that have a UTF-8 and UTF-16 form of their own.
+// The upper half of Mac Roman as Unicode, written out here so that the converters are checked
+// against the character set itself rather than against their own table.
+constexpr char32_t kMacRomanHighHalf[128] = {
+    U'Ä', U'Å', U'Ç', U'É', U'Ñ', U'Ö', U'Ü', U'á', U'à', U'â', U'ä', U'ã', U'å', U'ç', U'é', U'è',
+    U'ê', U'ë', U'í', U'ì', U'î', U'ï', U'ñ', U'ó', U'ò', U'ô', U'ö', U'õ', U'ú', U'ù', U'û', U'ü',
+    U'†', U'°', U'¢', U'£', U'§', U'•', U'¶', U'ß', U'®', U'©', U'™', U'´', U'¨', U'≠', U'Æ', U'Ø',
+    U'∞', U'±', U'≤', U'≥', U'¥', U'µ', U'∂', U'∑', U'∏', U'π', U'∫', U'ª', U'º', U'Ω', U'æ', U'ø',
+    U'¿', U'¡', U'¬', U'√', U'ƒ', U'≈', U'∆', U'«', U'»', U'…', U'\u00A0', U'À', U'Ã', U'Õ', U'Œ', U'œ',
+    U'–', U'—', U'“', U'”', U'‘', U'’', U'÷', U'◊', U'ÿ', U'Ÿ', U'⁄', U'€', U'‹', U'›', U'ﬁ', U'ﬂ',
+    U'‡', U'·', U'‚', U'„', U'‰', U'Â', U'Ê', U'Á', U'Ë', U'È', U'Í', U'Î', U'Ï', U'Ì', U'Ó', U'Ô',
+    U'\uF8FF', U'Ò', U'Ú', U'Û', U'Ù', U'ı', U'ˆ', U'˜', U'¯', U'˘', U'˙', U'˚', U'¸', U'˝', U'˛', U'ˇ',
+};
+
+// The UTF-8 bytes of a code point.
+std::string EncodeUTF8(char32_t u) {
+    std::string out;
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (u >> 18));
+        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+    return out;
+}
+
+// The Mac Roman characters that have a UTF-16 form of their own.
 const std::vector<unsigned char> kUnicodeChars = {
     0x80, 0x82, 0x83, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F,
     0x90, 0x91, 0x92, 0x93, 0x94, 0x95, 0x97, 0x98, 0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E,
@@ -151,57 +185,58 @@ TEST(DOSCharacters, StringsConvertLineEndsAndDots) {
     EXPECT_EQ(Convert(DOSToMacPString, "\x82t\x82\r\n..."), "\x8E" "t\x8E\r\xC9");
 }
 
-TEST(UTF8Characters, TableCharactersTakeTheirUTF8FormOthersStaySingle) {
-    struct Case {
-        unsigned char mac;
-        std::string utf8;
-    } cases[] = {
-        {0x8E, "\xC3\xA9"},      // é
-        {0xF4, "\xC3\x99"},      // Ù
-        {0xA1, "\xC2\xB0"},      // °
-        {0xDB, "\xE2\x82\xAC"},  // euro
-        {0xA5, "\xE2\x80\xA2"},  // bullet
-        {0xD0, "\xD0"},          // en dash: not in the table
-        {0x81, "\x81"},          // Å neither
-        {'A', "A"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(UTF8Of(c.mac), c.utf8) << std::hex << int(c.mac);
-
-    // Each table character is some character's UTF-8 form, read back whole.
-    for (const unsigned char mac : kUnicodeChars) {
-        const std::string utf8 = UTF8Of(mac);
-        ASSERT_GE(utf8.size(), 2u);
-        EXPECT_EQ(platform::MacRomanToUnicode(mac),
-                  utf8.size() == 2 ? ((utf8[0] & 0x1F) << 6) | (utf8[1] & 0x3F)
-                                   : ((utf8[0] & 0x0F) << 12) | ((utf8[1] & 0x3F) << 6) | (utf8[2] & 0x3F))
-            << std::hex << int(mac);
-        int length = 0;
+// Both ways over the whole set: each character goes out as its own UTF-8 form and that form comes
+// back as the character, read whole.
+TEST(UTF8Characters, EveryMacRomanCharacterBothWays) {
+    for (int c = 0; c < 256; ++c) {
+        const auto mac = static_cast<unsigned char>(c);
+        const std::string utf8 = EncodeUTF8(c < 0x80 ? char32_t(c) : kMacRomanHighHalf[c - 0x80]);
+        if (c != 0) {
+            EXPECT_EQ(UTF8Of(mac), utf8) << std::hex << c;
+        }
         const auto at = [&](std::size_t i) { return static_cast<unsigned char>(i < utf8.size() ? utf8[i] : 0); };
-        EXPECT_EQ(UTF8ToMacRomanChar(at(0), at(1), at(2), length), mac) << std::hex << int(mac);
-        EXPECT_EQ(length, static_cast<int>(utf8.size())) << std::hex << int(mac);
+        int length = 0;
+        EXPECT_EQ(UTF8ToMacRomanChar(at(0), at(1), at(2), length, at(3)), mac) << std::hex << c;
+        EXPECT_EQ(length, static_cast<int>(utf8.size())) << std::hex << c;
     }
 }
 
-TEST(UTF8Characters, UnknownBytesAreReadAloneAsWindows) {
+TEST(UTF8Characters, OtherSequencesAreOneUnknownCharacterAndStrayBytesWindows) {
     struct Case {
-        unsigned char first, second, third;
+        unsigned char first, second, third, fourth;
         unsigned char mac;
         int length;
     } cases[] = {
-        {0xC3, 0xA9, 0x00, 0x8E, 2},
-        {0xE9, 0x00, 0x00, 0x8E, 1},  // é in Windows-1252
-        {0xE2, 0x82, 0xAC, 0xDB, 3},
-        {0xE2, 0x82, 0x00, 0x89, 1},  // cut short: â
-        {0xC3, 0x85, 0x00, 0xCC, 1},  // Å is not in the table: Ã then
-        {0x80, 0x00, 0x00, 0xDB, 1},  // the Windows euro
-        {'A', 'B', 'C', 'A', 1},
+        {0xC3, 0xA9, 0x00, 0x00, 0x8E, 2},
+        {0xE9, 0x00, 0x00, 0x00, 0x8E, 1},  // é in Windows-1252
+        {0xE2, 0x82, 0xAC, 0x00, 0xDB, 3},
+        {0xE2, 0x82, 0x00, 0x00, 0x89, 1},  // cut short: â
+        {0xC5, 0x90, 0x00, 0x00, '?', 2},   // Ő: UTF-8 that Mac Roman lacks, read whole
+        {0xF0, 0x9F, 0x98, 0x80, '?', 4},   // a character beyond the 16-bit range
+        {0xF0, 0x9F, 0x98, 0x00, 0xFE, 1},  // the same cut short: ð
+        {0xC0, 0x80, 0x00, 0x00, 0xCB, 1},  // an overlong form is no UTF-8: À
+        {0xED, 0xA0, 0x80, 0x00, 0x92, 1},  // nor a surrogate: í
+        {0x80, 0x00, 0x00, 0x00, 0xDB, 1},  // the Windows euro
+        {'A', 'B', 'C', 'D', 'A', 1},
     };
     for (const Case& c : cases) {
         int length = 0;
-        EXPECT_EQ(UTF8ToMacRomanChar(c.first, c.second, c.third, length), c.mac) << std::hex << int(c.first);
-        EXPECT_EQ(length, c.length) << std::hex << int(c.first);
+        EXPECT_EQ(UTF8ToMacRomanChar(c.first, c.second, c.third, length, c.fourth), c.mac)
+            << std::hex << int(c.first) << " " << int(c.second);
+        EXPECT_EQ(length, c.length) << std::hex << int(c.first) << " " << int(c.second);
     }
+}
+
+// Labels of an ordinary French export, once read byte by byte as Windows text.
+TEST(UTF8Strings, FrenchLabelsKeepEveryCharacterMacRomanHas) {
+    ExpectConversions(UTF8ToMacRomanPString, {
+        {"\xC5\x92uvres sociales \xE2\x80\x93 No\xC3\xABl", "\xCEuvres sociales \xD0 No\x91l"},
+        {"Caf\xC3\xA9 de l\xE2\x80\x99\xC3\x89toile", "Caf\x8E de l\xD5\x83toile"},
+        {"B\xC5\x93uf", "B\xCFuf"},
+        {"s\xC3\xA9jour\xE2\x80\xA6", "s\x8Ejour\xC9"},
+        {"\xC3\x86r\xC3\xB8 \xE2\x80\x94 \xC5\x93", "\xAEr\xBF \xD1 \xCF"},
+        {"Gda\xC5\x84sk \xF0\x9F\x98\x80", "Gda?sk ?"},
+    });
 }
 
 TEST(UTF8Characters, WindowsGoesThroughMacRoman) {
@@ -280,7 +315,7 @@ TEST(LineEnds, CRToCRLFAndRemoveLF) {
 
 TEST(UTF8Strings, MacRomanBothWays) {
     EXPECT_EQ(Convert(MacRomanToUTF8PString, "\x8E"), "\xC3\xA9");
-    EXPECT_EQ(Convert(MacRomanToUTF8PString, "\xD0"), "\xD0");
+    EXPECT_EQ(Convert(MacRomanToUTF8PString, "\xD0"), "\xE2\x80\x93");
     EXPECT_EQ(Convert(MacRomanToUTF8PString, "a\0b"s), "ab");  // zero bytes are never written
 
     ExpectConversions(UTF8ToMacRomanPString, {
@@ -291,8 +326,7 @@ TEST(UTF8Strings, MacRomanBothWays) {
         {"a\xE2\x82", "a\x89\xE2"},  // a sequence cut by the end is read byte by byte
     });
 
-    // Characters outside the table would come back read as Windows: none here.
-    const std::string french = "\x83t\x8E \x88 l'h\x99pital, 12 \xDB \xA5 \xC7oui\xC8";
+    const std::string french = "\x83t\x8E \x88 l'h\x99pital, 12 \xDB \xA5 \xC7oui\xC8 \xD0 l\xD5" "\xCE" "uvre\xC9";
     EXPECT_EQ(Convert(UTF8ToMacRomanPString, Convert(MacRomanToUTF8PString, french)), french);
 }
 
@@ -318,13 +352,14 @@ TEST(UTF16Strings, TwoBytesACharacterLowFirst) {
     EXPECT_EQ(Convert(WindowsToUTF16PString, std::string(200, 'z')).size(), 254u);
 }
 
-TEST(UTF8Guess, LeadBytesOfAccentsBulletAndEuro) {
+TEST(UTF8Guess, AWellFormedSequenceOfTwoBytesOrMore) {
     struct Case {
         std::string text;
         bool utf8;
     } cases[] = {
-        {"caf\xC3\xA9", true}, {"\xC2\xB0", true}, {"\xE2\x82\xAC", true}, {"\xE0", true},
-        {"caf\xE9", false},    {"plain", false},   {"", false},            {"\xC4\xE1", false},
+        {"caf\xC3\xA9", true}, {"\xC2\xB0", true},  {"\xE2\x82\xAC", true}, {"B\xC5\x93uf", true},
+        {"\xF0\x9F\x98\x80", true}, {"\xE0", false}, {"\xE2\x82", false},     {"\xE0 la", false},
+        {"caf\xE9", false},    {"plain", false},    {"", false},             {"\xC4\xE1", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LooksLikeUTF8(P(c.text)), c.utf8) << c.text;

@@ -5,7 +5,8 @@
 //
 // expected.txt:   position N / store, the records one a line (TAB between fields), end /
 //                 balance AMOUNT DATE or balance none / importDate DATE or importDate none /
-//                 asked yes|no / alert MESSAGE (optional: the import stops with it).
+//                 asked yes|no / alert MESSAGE (optional: the import stops with it, or tells the
+//                 lines it left out before the balance question).
 // account.txt (optional): numeroCompte TEXT / americanDates 1.
 
 #include "app/exchange/bankimport/QLRBankImport.h"
@@ -111,7 +112,7 @@ protected:
     void ImportOnce(const CPFileSpec& statement, const GoldenExpectation& expected) {
         if (expected.alert)
             prompts.ExpectAlert(*expected.alert);
-        else if (expected.asked)
+        if (expected.asked)
             prompts.ExpectText("Veuillez entrer le solde lu sur Internet :", std::nullopt);
         CPFileSpec store;
         module->GetStoreFileSpec(store);

@@ -412,7 +412,7 @@ TEST_F(InternetViewsTest, AnUnnamedStatementDroppedIsImportedAndAnAccountIsRefus
     testing_prompts::ScriptedPrompts prompts;
     prompts.ExpectText("Veuillez entrer le solde lu sur Internet :", std::nullopt);
     EXPECT_TRUE(list->AcceptsDrop(nullptr, 1));
-    EXPECT_EQ(Displayed(), "CAFE DU PORT ");
+    EXPECT_EQ(Displayed(), "CAFE DU PORT");
     EXPECT_EQ(list->GetLineCount(), 1) << "the list follows the reloaded lines";
 }
 
@@ -433,7 +433,7 @@ TEST_F(InternetViewsTest, AStatementDroppedOnTheTableIsImportedAndAnAccountIsRef
     EXPECT_EQ(testing_views::DropFiles(table, QPoint(20, 20), {QString::fromStdString(Path("releve.csv"))}),
               Qt::CopyAction);
     EXPECT_EQ(tel->storeSaves, 1);
-    EXPECT_EQ(Displayed(), "CAFE DU PORT ");
+    EXPECT_EQ(Displayed(), "CAFE DU PORT");
     EXPECT_EQ(list->GetLineCount(), 1);
 }
 
