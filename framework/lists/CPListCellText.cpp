@@ -19,15 +19,23 @@ void CutListText(CPGraphicEnv& env, StringPtr text, std::int16_t room, std::uint
 
 void DrawListText(CPGraphicEnv& env, ConstStringPtr text, std::int16_t left, std::int16_t right,
                   std::int16_t baseline, std::uint16_t style, std::int16_t inset) {
+    // Only a text set by its right edge or its centre needs its width.
+    const std::uint16_t alignment = style & list_column_style::kAlignment;
+    const std::int16_t width = alignment == 1 || alignment == 2 ? env.TextWidth(text) : 0;
+    DrawListText(env, text, width, left, right, baseline, style, inset);
+}
+
+void DrawListText(CPGraphicEnv& env, ConstStringPtr text, std::int16_t width, std::int16_t left,
+                  std::int16_t right, std::int16_t baseline, std::uint16_t style, std::int16_t inset) {
     switch (style & list_column_style::kAlignment) {
     case 0:
         env.DrawText(static_cast<std::int16_t>(left + inset), baseline, text);
         break;
     case 1:
-        env.DrawTextRight(static_cast<std::int16_t>(right - inset), baseline, text);
+        env.DrawText(static_cast<std::int16_t>(right - inset - width), baseline, text);
         break;
     case 2:
-        env.DrawTextCentered(left, right, baseline, text);
+        env.DrawText(static_cast<std::int16_t>((left + right - width) / 2), baseline, text);
         break;
     default:
         break;

@@ -13,3 +13,6 @@ void CutListText(CPGraphicEnv& env, StringPtr text, std::int16_t room, std::uint
 // 0 from left + inset, 1 ending at right - inset, 2 centred between the edges, 3 nothing.
 void DrawListText(CPGraphicEnv& env, ConstStringPtr text, std::int16_t left, std::int16_t right,
                   std::int16_t baseline, std::uint16_t style, std::int16_t inset);
+// The same for a text whose width in the environment's font is known.
+void DrawListText(CPGraphicEnv& env, ConstStringPtr text, std::int16_t width, std::int16_t left,
+                  std::int16_t right, std::int16_t baseline, std::uint16_t style, std::int16_t inset);

@@ -99,6 +99,28 @@ void CPListWithHeaderView::DrawCell(CPGraphicEnv* env, std::int32_t line, std::i
     DrawListText(*env, text, rect.left, rect.right, ClampedShort(baseline), style, mCellTextInset);
 }
 
+void CPListWithHeaderView::DrawCellText(CPGraphicEnv* env, ConstStringPtr text, std::int16_t& textWidth,
+                                        const Rect& rect, std::uint16_t style, bool selected) {
+    if (ShowsSelectedText(selected)) {
+        RGBColor color;
+        env->GetHighlightTextColor(color);
+        env->SetRGBColor(color);
+    }
+    const int width = rect.right - rect.left;
+    const auto room = ClampedShort(width > kNarrowCell ? width - 8 : width);
+    const int baseline = rect.bottom - (mTextVerticalOffset + (GetLineHeight() - env->GetFontAscent()) / 2);
+    if (textWidth < 0)
+        textWidth = env->TextWidth(text);
+    if (textWidth <= room) {
+        DrawListText(*env, text, textWidth, rect.left, rect.right, ClampedShort(baseline), style, mCellTextInset);
+        return;
+    }
+    Str255 cut;
+    CopyPString(cut, text, 255);
+    CutListText(*env, cut, room, style);
+    DrawListText(*env, cut, rect.left, rect.right, ClampedShort(baseline), style, mCellTextInset);
+}
+
 void CPListWithHeaderView::HighlightCell(CPGraphicEnv* env, std::int32_t, std::int16_t, const Rect& rect) {
     env->FillRectAlpha(rect);
 }

@@ -75,6 +75,12 @@ public:
     using CPListView::PrintPage;
 
 protected:
+    // What DrawCell does with the text it got: `textWidth`, the text's width in the environment's
+    // font, is measured when -1 and kept by the caller, so that a text drawn again is not
+    // measured again (a text that fits is then neither cut nor measured).
+    void DrawCellText(CPGraphicEnv* env, ConstStringPtr text, std::int16_t& textWidth, const Rect& rect,
+                      std::uint16_t style, bool selected);
+
     bool mColumnSeparator = false;
 
 private:

@@ -16,12 +16,41 @@
 #include "app/exchange/bankimport/formats/RecordCodeCsvStatement.h"
 #include "app/exchange/bankimport/formats/TitleLineLayouts.h"
 #include "framework/foundation/core/CPException.h"
+#include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/io/CPMemoryStream.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
+
+// The layouts of a title row, by the byte that picks each; from 0x80 up, by the byte modulo 5
+// (0 to 2).
+struct TitleRowPick {
+    std::uint8_t byte;
+    std::uint8_t position;
+};
+constexpr TitleRowPick kTitleRowPicks[] = {{0x41, 18}, {0x42, 20}, {0x43, 31}, {0x44, 7},  {0x45, 34},
+                                           {0x46, 36}, {0x47, 37}, {0x4B, 8},  {0x4C, 23}, {0x4D, 32},
+                                           {0x4E, 33}, {0x50, 35}};
+constexpr std::uint8_t kHighTitleRowPicks[] = {4, 5, 21};
+
+// Its detector (under a ".csv" name), which leaves the statement at its start, then its readers
+// as the import sets them up.
+void WalkTitleRow(CPStream& bytes, CPTabCrStream& lines, CPCSVStream& fields, std::uint8_t position) {
+    const TitleRowLayout& layout = *FindTitleLineLayout(position);
+    CPFileSpec file;
+    PathToFileSpec("/releve.csv", file);
+    DetectTitleRowLayout(layout, lines, fields, file);
+    if (bytes.GetPosition() != 0)
+        std::abort();
+    ReadWithTitleRowLayout(layout, lines, fields, [&](BankCsvReader& reader) {
+        BankCsvLine line;
+        const bool header = ReadTitleRowHeader(layout, reader);
+        while (header && ReadTitleRowLine(layout, reader, line)) {
+        }
+    });
+}
 
 void WalkQif(CPTabCrStream& lines, bool swap) {
     std::uint8_t listType = 1, variant = 1, encoding = 1, usDates = swap ? 1 : 0, investment = 0;
@@ -139,15 +168,14 @@ void WalkSeparated(CPStream& bytes, std::uint8_t layout) {
             }
             return;
         }
-        if (layout == 0x50) {
-            try {
-                QLRHSBC2XLSStream guard(fields);
-                BankCsvLine line;
-                const bool header = ReadHsbc2XlsHeader(guard);
-                while (header && ReadHsbc2XlsOperation(guard, line)) {
-                }
-            } catch (const CPException&) {
+        for (const TitleRowPick& pick : kTitleRowPicks) {
+            if (layout == pick.byte) {
+                WalkTitleRow(bytes, lines, fields, pick.position);
+                return;
             }
+        }
+        if (layout >= 0x80 && layout % 5 < 3) {
+            WalkTitleRow(bytes, lines, fields, kHighTitleRowPicks[layout % 5]);
             return;
         }
         if (layout == 0x4F) {
@@ -156,32 +184,6 @@ void WalkSeparated(CPStream& bytes, std::uint8_t layout) {
             BankCsvLine line;
             const bool read = ReadBalanceLinesCsvHeader(reader, header);
             while (read && ReadBalanceLinesCsvOperation(reader, line)) {
-            }
-            return;
-        }
-        if (layout == 0x4E) {
-            BankCsvReader reader(fields);
-            BankCsvLine line;
-            const bool header = ReadExtraitSevenCsvHeader(reader);
-            while (header && ReadExtraitSevenCsvOperation(reader, line)) {
-            }
-            return;
-        }
-        if (layout >= 0x4B && layout <= 0x4D) {
-            BankCsvReader reader(fields);
-            BankCsvLine line;
-            if (layout == 0x4D) {
-                QLRHSBCPremierStream guard(fields);
-                while (CheckHSBCPremierHeader(reader) && ReadHSBCPremierLine(reader, line)) {
-                    while (ReadHSBCPremierLine(reader, line)) {
-                    }
-                    break;
-                }
-                return;
-            }
-            const bool header = layout == 0x4B ? CheckTexteComptableHeader(reader) : CheckMouvementCsvHeader(reader);
-            while (header &&
-                   (layout == 0x4B ? ReadTexteComptableLine(reader, line) : ReadMouvementCsvLine(reader, line))) {
             }
             return;
         }
@@ -201,49 +203,17 @@ void WalkSeparated(CPStream& bytes, std::uint8_t layout) {
             }
             return;
         }
-        if (layout >= 0x44 && layout <= 0x47) {
-            BankCsvReader reader(layout == 0x47 ? static_cast<CPFormattedStream&>(lines) : fields);
-            BankCsvLine line;
-            const bool header = layout == 0x44   ? CheckBankCsvLayout(reader)
-                                : layout == 0x45 ? CheckExtraitCsvHeader(reader)
-                                : layout == 0x46 ? CheckDebitCreditEurHeader(reader)
-                                                 : CheckPointageTabHeader(reader);
-            while (header && (layout == 0x44   ? ReadBankCsvLayoutLine(reader, line)
-                              : layout == 0x45 ? ReadExtraitCsvLine(reader, line)
-                              : layout == 0x46 ? ReadDebitCreditEurLine(reader, line)
-                                               : ReadPointageTabLine(reader, line))) {
-            }
-            return;
-        }
-        if (layout >= 0x41 && layout <= 0x43) {
-            BankCsvReader reader(fields);
-            BankCsvLine line;
-            const bool header = layout == 0x41   ? ReadTwoLabelCsvHeader(reader)
-                                : layout == 0x42 ? ReadCounterpartyCsvHeader(reader)
-                                                 : ReadCardStatementCsvHeader(reader);
-            while (header && (layout == 0x41   ? ReadTwoLabelCsvLine(reader, line)
-                              : layout == 0x42 ? ReadCounterpartyCsvLine(reader, line)
-                                               : ReadCardStatementCsvLine(reader, line))) {
-            }
-            return;
-        }
         if (layout >= 0x80) {
+            // 3 and 4: 0 to 2 are title rows, walked above.
             const int which = layout % 5;
             BankCsvReader reader(which == 4 ? static_cast<CPFormattedStream&>(lines) : fields);
             BalancePreamble preamble;
-            const bool header = which == 0   ? ReadOperationTimeCsvHeader(reader)
-                                : which == 1 ? ReadStatementNumberCsvHeader(reader)
-                                : which == 2 ? ReadLooseStatementNumberCsvHeader(reader)
-                                : which == 3 ? (fields.SetSeparator(','), ReadUntitledCommaCsvHeader(reader))
-                                             : ReadBalancePreambleHeader(reader, preamble);
+            const bool header = which == 3 ? (fields.SetSeparator(','), ReadUntitledCommaCsvHeader(reader))
+                                           : ReadBalancePreambleHeader(reader, preamble);
             if (which == 3)
                 bytes.SetPosition(0, CPStream::kFromStart);
             BankCsvLine line;
-            while (header && (which == 0   ? ReadOperationTimeCsvLine(reader, line)
-                              : which == 1 ? ReadStatementNumberCsvLine(reader, line)
-                              : which == 2 ? ReadLooseStatementNumberCsvLine(reader, line)
-                              : which == 3 ? ReadUntitledCommaCsvLine(reader, line)
-                                           : ReadBalancePreambleLine(reader, line))) {
+            while (header && (which == 3 ? ReadUntitledCommaCsvLine(reader, line) : ReadBalancePreambleLine(reader, line))) {
             }
             return;
         }

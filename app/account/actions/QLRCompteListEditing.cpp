@@ -1,4 +1,4 @@
-// The operation list's editing commands: which are enabled for the selection, and the actions
+// What the operation list's editing commands do: the selection they work on, and the actions
 // they post.
 
 #include "app/account/QLRCompteList.h"
@@ -33,13 +33,8 @@
 
 namespace {
 
-// The note of an operation, as the account keys it.
-constexpr OSType kOperationNoteKind = FourCC("repo");
 // List 353 item 51: "Traiter les événements jusqu'à quelle date ?"
 constexpr std::int16_t kEventsQuestion = 51;
-// List 271 item 14: "Atteindre...", the question of the text to find.
-constexpr std::int16_t kFindTexts = 271;
-constexpr std::int16_t kFindQuestion = 14;
 // List 260 item 3: "La date est incorrecte."
 constexpr std::int16_t kWrongDate = 3;
 constexpr OSType kClipboardText = FourCC("TEXT");
@@ -56,7 +51,7 @@ CPDate EndOfDay(CPDate date) {
 
 std::vector<QLRCompteListSelection> QLRCompteList::ReadSelection() {
     std::vector<QLRCompteListSelection> selection;
-    if (mListView == nullptr) {
+    if (GetListView() == nullptr) {
         for (std::uint32_t index = 1; index <= mSelection.GetCount(); ++index) {
             QLRCompteListSelection item;
             mSelection.GetItem(index, item);
@@ -65,10 +60,10 @@ std::vector<QLRCompteListSelection> QLRCompteList::ReadSelection() {
         return selection;
     }
     for (std::uint32_t row : GetSelectedRows()) {
-        if (row > mRows.GetCount())
+        if (row > CountRows())
             continue;
         ListDataItem item;
-        mRows.GetItem(row, item);
+        GetRows().GetItem(row, item);
         if (item.type == list_row_kind::kOperation)
             selection.push_back({1, item.data.op.op, 0});
         else if (item.type == list_row_kind::kSplitLine)
@@ -107,189 +102,7 @@ void QLRCompteList::SelectPositions(const std::vector<std::uint32_t>& positions)
         mSelection.AddItem(item);
         lines.AddItem(static_cast<long>(row - 1));
     }
-    if (mListView != nullptr) {
-        mListView->SetSelectedLines(lines);
-        mListView->ShowSelection();
-    }
-}
-
-// ---- Commands ----------------------------------------------------------------------------------
-
-bool QLRCompteList::ValidateEditCommand(std::int32_t command, bool& enabled, bool&) {
-    switch (command) {
-    case kEditCommand: {
-        const std::vector<QLRCompteListSelection> selection = ReadSelection();
-        enabled = selection.size() == 1;
-        return true;
-    }
-    case kDuplicateCommand:
-    case kClearCommand:
-    case kCopyCommand:
-    case kPointerCommand:
-    case kReglerCommand:
-    case kVirementCommand:
-    case kRemiserCommand:
-    case kGrouperSousOpsCommand:
-        enabled = !GetSelectedOperations().empty();
-        // Split lines alone can go too.
-        if (command == kClearCommand)
-            enabled = enabled || !GetSelectedSplitLines().empty();
-        return true;
-    case kNewSousOperationsCommand: {
-        const std::vector<QLRCompteListSelection> selection = ReadSelection();
-        enabled = selection.size() == 1 && selection.front().kind == 1;
-        return true;
-    }
-    case kNewOperationsCommand:
-    case kPasteCommand:
-    case kProcessEventsCommand:
-    case kAdjustDatesPointageCommand:
-    case kAdjustOpPrevuesCommand:
-        enabled = true;
-        return true;
-    case kNewTitresCommand:
-        enabled = GetCompte().HasTitres();
-        return true;
-    case kHideSelectionCommand:
-        enabled = !GetSelectedOperations().empty();
-        return true;
-    // Summing split lines, predefining, automating, documents, grouping rows, cancelled cheques,
-    // the artist-authors' contributions and the accounting exchange are not built yet.
-    case 3002:
-    case 3004:
-    case 3005:
-    case 3018:
-    case 3019:
-    case 3020:
-    case 3120:
-    case 3127:
-    case 1028:
-        enabled = false;
-        return true;
-    // The account's accounting export.
-    case 1029:
-        enabled = true;
-        return true;
-    case kHideRestCommand:
-    case kFindCommand:
-    case kShowCommand:
-        enabled = CountRows() != 0 || command == kShowCommand;
-        return true;
-    case kFindNextCommand:
-        enabled = mFindText[0] != 0;
-        return true;
-    case kSearchPullDown:
-    case kActionsPullDown:
-        enabled = true;
-        return true;
-    case kNotesPullDown:
-    case kEnclosurePullDown:
-        enabled = GetSelectedOperations().size() == 1;
-        return true;
-    case kNewOperationsPullDown:
-    case kNewSousOperationsPullDown:
-        // The host's menu has no fixed items past the first: the predefined ones are the account's.
-        FillPredefinedPullDown(command);
-        enabled = command == kNewOperationsPullDown || GetSelectedOperations().size() == 1;
-        return true;
-    case kAcompteCommand: {
-        const std::vector<std::uint32_t> selected = GetSelectedOperations();
-        Operation operation;
-        enabled = selected.size() == 1 && ReadLive(selected.front(), operation) && operation.sousOpsNbr == 0;
-        return true;
-    }
-    case kShowVirementCommand: {
-        const std::vector<std::uint32_t> selected = GetSelectedOperations();
-        Operation operation;
-        enabled = selected.size() == 1 && ReadLive(selected.front(), operation) && operation.virementId != 0;
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-bool QLRCompteList::ProcessEditCommand(std::int32_t command) {
-    switch (command) {
-    case kEditCommand:
-        EditSelection();
-        return true;
-    case kNewOperationsCommand:
-    case kNewSousOperationsCommand:
-    case kNewTitresCommand:
-        NewOperations(command);
-        return true;
-    case kDuplicateCommand:
-        Duplicate();
-        return true;
-    case kClearCommand:
-        DeleteSelection();
-        return true;
-    case kCopyCommand:
-        Copy();
-        return true;
-    case kPasteCommand:
-        Paste();
-        return true;
-    case kPointerCommand:
-        Pointer();
-        return true;
-    case kReglerCommand:
-        Regler();
-        return true;
-    case kVirementCommand:
-        Virement();
-        return true;
-    case kRemiserCommand:
-        Remiser();
-        return true;
-    case kGrouperSousOpsCommand:
-        GrouperSousOperations();
-        return true;
-    case kAcompteCommand:
-        SeparerAcompte();
-        return true;
-    case kHideSelectionCommand:
-    case kHideRestCommand:
-        HideSelection(command == kHideRestCommand);
-        return true;
-    case kShowCommand:
-        ShowSelected();
-        return true;
-    case kSearchPullDown:
-    case kNotesPullDown:
-    case kEnclosurePullDown:
-    case kActionsPullDown:
-    case kNewOperationsPullDown:
-    case kNewSousOperationsPullDown:
-        if (CPPopUpButton* pullDown = GetCommandPullDown(command))
-            ChoosePullDownItem(command, static_cast<std::int16_t>(pullDown->GetValue()));
-        return true;
-    case kFindCommand:
-    case kFindNextCommand:
-        FindLabel(command == kFindNextCommand);
-        return true;
-    case kShowVirementCommand: {
-        const std::vector<std::uint32_t> selected = GetSelectedOperations();
-        if (selected.size() == 1)
-            ShowOperationInAccount(GetCompte(), selected.front());
-        return true;
-    }
-    case kProcessEventsCommand:
-        ProcessEvents(false);
-        return true;
-    case kAdjustDatesPointageCommand:
-        AdjustDatesPointage();
-        return true;
-    case kAdjustOpPrevuesCommand:
-        AdjustOpPrevues();
-        return true;
-    case 1029:
-        GetWindowServices().RunCompteExportComptableAssistant(&GetCompte());
-        return true;
-    default:
-        return false;
-    }
+    mHost.SelectLines(lines);
 }
 
 // ---- The actions -------------------------------------------------------------------------------
@@ -375,136 +188,6 @@ void QLRCompteList::ShowSelected() {
     }
     DisposeHandle(selection);
     QLRSelectionMask::Dispose(mask);
-}
-
-bool QLRCompteList::FindLabel(bool next) {
-    if (!next) {
-        Str255 text;
-        CopyPString(text, mFindText, 255);
-        if (!AskTextRes(kFindTexts, kFindQuestion, text) || text[0] == 0)
-            return false;
-        CopyPString(mFindText, text, 255);
-    }
-    const std::vector<std::uint32_t> selected = GetSelectedRows();
-    std::uint32_t after = 0;
-    if (!selected.empty())
-        after = selected.back();
-    else if (mSelection.GetCount() != 0) {
-        QLRCompteListSelection last;
-        mSelection.GetItem(mSelection.GetCount(), last);
-        FindRow(last.operationID, &after);
-    }
-    for (std::uint32_t row = after + 1; mFindText[0] != 0 && row <= CountRows(); ++row) {
-        ListDataItem item;
-        mRows.GetItem(row, item);
-        Operation operation;
-        std::uint32_t position = 0;
-        if (item.type == list_row_kind::kOperation && ReadRowOperation(row, operation, &position) &&
-            FindPString(operation.libelle, mFindText, false) != 0) {
-            SelectPositions({position});
-            return true;
-        }
-    }
-    Beep();
-    return false;
-}
-
-bool QLRCompteList::ChoosePullDownItem(std::int32_t command, std::int16_t item) {
-    QLRCompte& compte = GetCompte();
-    const std::vector<std::uint32_t> selected = GetSelectedOperations();
-    const std::uint32_t position = selected.size() == 1 ? selected.front() : 0;
-    switch (command) {
-    case kSearchPullDown:
-        // 1 "Tout montrer", 2 "Montrer...", 3 "Détail...".
-        if (item == 1)
-            RebuildRows();
-        else if (item == 2)
-            ShowSelected();
-        else if (item == 3)
-            compte.NewEmptySelection();
-        return item >= 1 && item <= 3;
-    case kNotesPullDown:
-        // 1 "Afficher la note", 2 "Supprimer la note".
-        if (position == 0)
-            return false;
-        if (item == 1)
-            return compte.EditOperationNote(position);
-        if (item != 2 || !compte.HasOperationNote(position))
-            return false;
-        compte.DeleteNote(kOperationNoteKind, position, 0);
-        return true;
-    case kNewOperationsPullDown:
-    case kNewSousOperationsPullDown: {
-        using Kind = QLRCompteListNewOperationsAction::Kind;
-        const bool lines = command == kNewSousOperationsPullDown;
-        CPResourceSet* set = lines ? compte.GetSsOpPredsSet() : compte.GetOpPredsSet();
-        std::int16_t predefinedID = 0;
-        if (item >= 2) {
-            if (set == nullptr || item - 1 > set->CountResources())
-                return false;
-            predefinedID = set->GetIDAt(item - 1, true);
-        } else if (item != 1) {
-            return false;
-        }
-        if (lines && position == 0)
-            return false;
-        PostAction(new QLRCompteListNewOperationsAction(*this, lines ? Kind::kSousOperations : Kind::kOperations,
-                                                        predefinedID));
-        return true;
-    }
-    case kEnclosurePullDown: {
-        if (position == 0)
-            return false;
-        CPFileSpec file;
-        switch (item) {
-        case 1:
-            return ChooseFileToOpen(nullptr, nullptr, nullptr, 0, file) && compte.AttachFileToOperation(position, file);
-        case 2:
-        case 3:
-            return compte.HasOperationFile(position) &&
-                   compte.ResolveOperationFile(position, file, true, nullptr, 0) && OpenFileSpec(file);
-        case 4:
-            if (!compte.HasOperationFile(position))
-                return false;
-            compte.DetachOperationFile(position);
-            return true;
-        default:
-            return false;
-        }
-    }
-    case kActionsPullDown:
-        // 1 "Ajuster les dates de pointage", 2 the planned operations' dates.
-        if (item == 1)
-            AdjustDatesPointage();
-        else if (item == 2)
-            AdjustOpPrevues();
-        return item == 1 || item == 2;
-    default:
-        return false;
-    }
-}
-
-void QLRCompteList::FillPredefinedPullDown(std::int32_t command) {
-    CPPopUpButton* pullDown = GetCommandPullDown(command);
-    if (pullDown == nullptr)
-        return;
-    QLRCompte& compte = GetCompte();
-    const bool lines = command == kNewSousOperationsPullDown;
-    CPResourceSet* set = lines ? compte.GetSsOpPredsSet() : compte.GetOpPredsSet();
-    std::string names;
-    const std::int32_t count = set != nullptr ? set->CountResources() : 0;
-    for (std::int32_t position = 1; position <= count; ++position) {
-        Str255 name;
-        set->GetNameAt(position, name);
-        names.append(reinterpret_cast<const char*>(name), name[0] + 1u);
-    }
-    PredefinedItems& filled = mPredefinedItems[lines ? 1 : 0];
-    if (filled.pullDown == pullDown && filled.names == names)
-        return;
-    pullDown->RemoveVariableItems();
-    pullDown->AppendItems(set, false);
-    filled.pullDown = pullDown;
-    filled.names = std::move(names);
 }
 
 void QLRCompteList::ImportFile(const CPFileSpec& file, std::int16_t flag) {

@@ -1,9 +1,11 @@
 #pragma once
-// The operation list of an account on screen: one line per row of the list module, drawn as the
-// line is shown from the row and its operation (read again for each line drawn, never kept), in
-// the columns of the list's header; and the corner button above its scroller, with the columns,
-// fonts, sizes and presentations of the list.
+// The operation list of an account on screen: one line per row of the list module, in the columns
+// of the list's header, each line drawn from its row prepared once as the line drawn changes
+// (QLRCompteListRowLook: its operation, font, colour and texts, never kept past that line); and
+// the corner button above its scroller, with the columns, fonts, sizes and presentations of the
+// list.
 
+#include "app/account/views/QLRCompteListRowLook.h"
 #include "framework/lists/CPListWithHeaderView.h"
 #include "framework/views/CPMenu.h"
 #include "model/records/OperationRecords.h"
@@ -54,22 +56,12 @@ public:
     bool GetHelpText(PanePoint point, CPPString& text, PaneRect& area) override;
 
 private:
-    // The row of a line (from 1) read, with its operation and split line; kept for the cells of
-    // that line only.
+    // The row of a line (from 1) prepared, in the header's font and size.
     void PrepareRow(std::int32_t line);
-    void GetOperationText(std::int16_t columnId, StringPtr text);
-    void GetSplitLineText(std::int16_t columnId, StringPtr text);
-    // The amount columns of the row's amount.
-    bool GetAmountText(std::int16_t columnId, double amount, StringPtr text);
 
     QLRCompte& mCompte;
     QLRCompteList* mList;
-    std::int32_t mPreparedLine = 0;
-    ListDataItem mRow;
-    bool mHasOperation = false;
-    bool mHasSplitLine = false;
-    Operation mOperation;
-    SousOperation mSplitLine;
+    QLRCompteListRowLook mLook{mCompte};
 };
 
 // The corner button: the columns (shown ones checked), the list's fonts and sizes, and the

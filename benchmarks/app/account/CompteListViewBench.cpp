@@ -113,6 +113,9 @@ public:
         mView.resize(kWidth, kHeight);
         mView.setModel(&mProxy);
         mView.setSortingEnabled(true);
+        // By pixels, as the list scrolls: a step of a screen's height is then a screenful of rows on
+        // both sides, not a screen's height in rows.
+        mView.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         mView.verticalHeader()->hide();
         mView.verticalHeader()->setDefaultSectionSize(18);
         mView.show();

@@ -57,6 +57,7 @@ public:
         : CPListWithHeaderView(nullptr, host, 1, 0, 0, width, height, 0, header), mHeader(header) {}
 
     CPListHeader* GetHeader() override { return mHeader; }
+    using CPListWithHeaderView::DrawCellText;
     void GetCellText(std::int32_t line, std::int16_t columnId, StringPtr text) override {
         const std::string cell = texts ? texts(line, columnId) : std::to_string(columnId) + ":" + std::to_string(line);
         const CPPString p = P(cell);
@@ -148,6 +149,21 @@ TEST_F(ListWithHeaderViewTest, CellsCutAndPlaceTheirText) {
             EXPECT_EQ(context.Named("ShowText")[0].numbers[0], c.x) << c.what;
             // Ascent 10 at size 12: the baseline lies (16 - 10) / 2 above the bottom.
             EXPECT_EQ(context.Named("ShowText")[0].numbers[1], 16 - 3) << c.what;
+        }
+        // A list that keeps the text's width draws the same, and measures a text only once.
+        const CPPString text = P(c.text);
+        std::int16_t width = -1;
+        for (int time = 1; time <= 2; ++time) {
+            context.Clear();
+            list.DrawCellText(&env, text, width, Rect{0, c.left, 16, c.right}, c.style, false);
+            EXPECT_EQ(Shown(), c.shown) << c.what << ", width kept, time " << time;
+            if (!c.shown.empty()) {
+                EXPECT_EQ(context.Named("ShowText")[0].numbers[0], c.x) << c.what << ", width kept";
+            }
+            EXPECT_EQ(width, static_cast<std::int16_t>(6 * c.text.size())) << c.what;
+            if (time == 2 && c.shown == std::vector<std::string>{c.text}) {
+                EXPECT_TRUE(context.Named("MeasureText").empty()) << c.what << ": measured again";
+            }
         }
     }
 }

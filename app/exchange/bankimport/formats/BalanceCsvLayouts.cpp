@@ -3,36 +3,18 @@
 #include "app/exchange/bankimport/QLRBankImport.h"
 #include "app/exchange/bankimport/QLRCompteTel.h"
 #include "app/exchange/bankimport/formats/LabelledCsvStatement.h"
+#include "documents/account/QLRCompte.h"
+#include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPException.h"
+#include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/text/CharacterSets.h"
 #include "framework/foundation/text/DateText.h"
+#include "framework/foundation/text/NumberText.h"
+#include "model/records/BankIdentity.h"
 
 #include <string>
 
 namespace {
-
-const char* const kOperationTimeTitles[] = {
-    "date de l'opération", "heure de l'opération", "date de valeur", "date d'écriture",
-    "montant",             "solde compte",         "description du type d'opération",
-    "compte bénéficiaire", "BIC Bénéficiaire",     "nom",
-    "rue",                 "code postal",          "domicile",
-    "Pays",                "communication1",       "communication2"};
-
-const char* const kStatementNumberTitles[] = {"Numéro de compte", "Nom rubrique", "Nom",         "Devise",
-                                              "Numéro extrait",   "Date",         "Description", "Date valeur",
-                                              "Montant",          "Solde"};
-
-// Commas with three or more characters after them are thousands separators.
-double ReadOperationTimeAmount(ConstStringPtr text) {
-    std::string amount(reinterpret_cast<const char*>(text + 1), text[0]);
-    for (std::size_t comma = amount.find(','); comma != std::string::npos && amount.size() - comma - 1 >= 3;
-         comma = amount.find(','))
-        amount.erase(comma, 1);
-    Str255 cleaned;
-    CopyPString(cleaned, CPPString::FromCString(amount.c_str()), 255);
-    TrimPString(cleaned);
-    return ReadBankAmount(cleaned);
-}
 
 void WindowsLabel(StringPtr destination, ConstStringPtr text) {
     CopyPString(destination, text, 255);
@@ -40,114 +22,6 @@ void WindowsLabel(StringPtr destination, ConstStringPtr text) {
 }
 
 }  // namespace
-
-bool ReadOperationTimeCsvHeader(BankCsvReader& reader) {
-    reader.stream->SetPosition(0, CPStream::kFromStart);
-    StatementField cell;
-    for (const char* title : kOperationTimeTitles)
-        if (!ReadBankTitle(*reader.stream, title, BankTitleMatch::kWindowsCellExact, true, cell))
-            return false;
-    SkipStatementRecordRest(*reader.stream);
-    return !StatementAtEnd(*reader.stream);
-}
-
-bool ReadOperationTimeCsvLine(BankCsvReader& reader, BankCsvLine& line) {
-    line = BankCsvLine();
-    StatementField cells[10];
-    if (!ReadInnerCells(*reader.stream, cells, 10))
-        return false;
-    if (!cells[9].endOfRecord)
-        SkipStatementRecordRest(*reader.stream);
-    line.date = ReadBankDate(cells[0].text);
-    line.amount = ReadOperationTimeAmount(cells[4].text);
-    line.balance = ReadOperationTimeAmount(cells[5].text);
-    WindowsLabel(line.libelle, cells[6].text);
-    Str255 name;
-    WindowsLabel(name, cells[9].text);
-    AppendLabelPart(line.libelle, name);
-    return true;
-}
-
-bool IsOperationTimeCsvFile(CPFormattedStream& stream) {
-    return DetectBankHeader(stream, ReadOperationTimeCsvHeader);
-}
-
-void ImportOperationTimeCsvFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input) {
-    ImportBankCsvFile(module, store, input, {ReadOperationTimeCsvHeader, ReadOperationTimeCsvLine},
-                      BankCsvImport::WithLineBalance());
-}
-
-bool ReadStatementNumberCsvHeader(BankCsvReader& reader) {
-    reader.stream->SetPosition(0, CPStream::kFromStart);
-    StatementField cell;
-    for (const char* title : kStatementNumberTitles)
-        if (!ReadBankTitle(*reader.stream, title, BankTitleMatch::kWindowsCellExact, true, cell))
-            return false;
-    return ReadStatementField(*reader.stream, cell) && cell.endOfRecord && !StatementAtEnd(*reader.stream);
-}
-
-bool ReadStatementNumberCsvLine(BankCsvReader& reader, BankCsvLine& line) {
-    line = BankCsvLine();
-    StatementField cells[11];
-    if (!ReadInnerCells(*reader.stream, cells, 11) || !cells[10].endOfRecord)
-        return false;
-    line.date = ReadBankDate(cells[5].text);
-    WindowsLabel(line.libelle, cells[6].text);
-    Str255 text;
-    TrimmedCopy(text, cells[8].text);
-    line.amount = ReadBankAmount(text);
-    TrimmedCopy(text, cells[9].text);
-    line.balance = ReadBankAmount(text);
-    return true;
-}
-
-bool IsStatementNumberCsvFile(CPFormattedStream& stream) {
-    return DetectBankHeader(stream, ReadStatementNumberCsvHeader);
-}
-
-void ImportStatementNumberCsvFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input) {
-    ImportBankCsvFile(module, store, input, {ReadStatementNumberCsvHeader, ReadStatementNumberCsvLine},
-                      BankCsvImport::WithLineBalance());
-}
-
-bool ReadLooseStatementNumberCsvHeader(BankCsvReader& reader) {
-    reader.stream->SetPosition(0, CPStream::kFromStart);
-    StatementField cell;
-    for (std::size_t index = 0; index < 10; ++index)
-        if (!ReadBankTitle(*reader.stream, kStatementNumberTitles[index], BankTitleMatch::kTrimmedLooseWindowsTitle,
-                           index < 9, cell))
-            return false;
-    if (!cell.endOfRecord)
-        SkipStatementRecordRest(*reader.stream);
-    return true;
-}
-
-bool ReadLooseStatementNumberCsvLine(BankCsvReader& reader, BankCsvLine& line) {
-    line = BankCsvLine();
-    StatementField cells[10];
-    if (!ReadInnerCells(*reader.stream, cells, 10))
-        return false;
-    if (!cells[9].endOfRecord)
-        SkipStatementRecordRest(*reader.stream);
-    line.date = ReadBankDate(cells[5].text);
-    CopyPString(line.libelle, cells[6].text, 255);
-    Str255 text;
-    TrimmedCopy(text, cells[8].text);
-    line.amount = ReadBankAmount(text);
-    TrimmedCopy(text, cells[9].text);
-    line.balance = ReadBankAmount(text);
-    return true;
-}
-
-bool IsLooseStatementNumberCsvFile(CPCSVStream& stream) {
-    return DetectSemicolonBankHeader(stream, ReadLooseStatementNumberCsvHeader);
-}
-
-void ImportLooseStatementNumberCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input) {
-    input.SetSeparator(';');
-    ImportBankCsvFile(module, store, input, {ReadLooseStatementNumberCsvHeader, ReadLooseStatementNumberCsvLine},
-                      BankCsvImport::WithLineBalance());
-}
 
 bool ReadUntitledCommaCsvHeader(BankCsvReader& reader) {
     reader.stream->SetPosition(0, CPStream::kFromStart);
@@ -309,6 +183,96 @@ void ImportBalancePreambleFile(QLRCompteTel& module, CPStream& store, CPFormatte
     frame.Finish();
 }
 
+namespace {
+
+bool ReadBalanceLinesLine(CPFormattedStream& stream, std::string& line) {
+    StatementField field;
+    if (!ReadStatementField(stream, field))
+        return false;
+    line.assign(reinterpret_cast<const char*>(field.text + 1), field.text[0]);
+    return true;
+}
+
+}  // namespace
+
+bool ReadBalanceLinesCsvHeader(BankCsvReader& reader, BalanceLinesCsvHeader& header) {
+    CPFormattedStream& stream = *reader.stream;
+    stream.SetPosition(0, CPStream::kFromStart);
+    std::string lines[10];
+    for (std::string& line : lines)
+        if (!ReadBalanceLinesLine(stream, line))
+            return false;
+    if (!lines[1].empty() || !lines[3].empty())
+        return false;
+    const std::size_t blank = lines[2].find(' ');
+    const std::string account = blank == std::string::npos ? std::string() : lines[2].substr(0, std::min<std::size_t>(blank, 127));
+    CopyPString(header.account, CPPString::FromCString(account.c_str()), 127);
+    const std::size_t colon = lines[4].find(':');
+    if (colon == std::string::npos || lines[4].substr(0, colon + 1) != "Ancien Solde :")
+        return false;
+    if (lines[6].compare(0, 8, "Solde au") != 0)
+        return false;
+    const std::string balance = lines[6].size() >= 20 ? lines[6].substr(19, 9) : std::string();
+    header.balance = ReadBankAmount(CPPString::FromCString(balance.c_str()).GetPtr());
+    return lines[8] == "Date operation;Date de Valeur;Libelle;Montant;Devise";
+}
+
+bool ReadBalanceLinesCsvOperation(BankCsvReader& reader, BankCsvLine& line) {
+    line = BankCsvLine();
+    std::string text;
+    if (!ReadBalanceLinesLine(*reader.stream, text) || text.empty())
+        return false;
+    std::string parts[4];
+    std::size_t from = 0;
+    for (std::string& part : parts) {
+        const std::size_t semicolon = text.find(';', from);
+        if (semicolon == std::string::npos)
+            return false;
+        part = text.substr(from, semicolon - from);
+        from = semicolon + 1;
+    }
+    CPDate date = 0;
+    if (!TextToCPDate(CPPString::FromCString(parts[0].c_str()).GetPtr(), date, false))
+        throw CPException::FromStringList(258, 9);
+    line.date = date;
+    CopyPString(line.libelle, CPPString::FromCString(parts[2].c_str()), 127);
+    line.amount = ReadBankAmount(CPPString::FromCString(parts[3].c_str()).GetPtr());
+    line.currency = PStringToOSType(CPPString::FromCString(text.substr(from).c_str()).GetPtr());
+    TrimPString(line.libelle);
+    return true;
+}
+
+bool IsBalanceLinesCsvFile(CPFormattedStream& stream) {
+    return DetectBankHeader(stream, [&] {
+        BankCsvReader reader(stream);
+        BalanceLinesCsvHeader header;
+        return ReadBalanceLinesCsvHeader(reader, header);
+    });
+}
+
+void ImportBalanceLinesCsvFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input) {
+    BankCsvReader reader(input);
+    const OSType accountCurrency = module.GetCompte().GetDevise();
+    QLRCompteBanqueInfos bank;
+    module.GetCompte().GetBanqueInfos(bank);
+    QLRImportFrame frame(module, store);
+    BalanceLinesCsvHeader header;
+    if (ReadBalanceLinesCsvHeader(reader, header) &&
+        (bank.numeroCompte[0] == 0 || SameAccountNumber(header.account, bank.numeroCompte))) {
+        frame.BeginCardLines(nullptr);
+        QLRUserPreferences* group = GetCurrentGroup();
+        BankCsvLine line;
+        while (ReadBalanceLinesCsvOperation(reader, line)) {
+            if (line.currency != 0 && line.currency != accountCurrency && group != nullptr)
+                line.amount = group->ConvertFromMainDevise(accountCurrency,
+                                                           group->ConvertToMainDevise(line.currency, line.amount));
+            frame.AddLine(line.date, line.libelle, line.amount, nullptr, true);
+        }
+        module.SetBankBalance(MakeCPDate(GetCurrentDay(), GetCurrentMonth(), GetCurrentYear()), header.balance);
+    }
+    frame.Finish();
+}
+
 void InstallBalanceCsvLayouts() {
     SetStatementLayout(
         3, [](QLRStatementSource& source) { return IsBalancePreambleFile(source.tab); },
@@ -321,18 +285,8 @@ void InstallBalanceCsvLayouts() {
             ImportUntitledCommaCsvFile(module, store, source.separated);
         });
     SetStatementLayout(
-        4, [](QLRStatementSource& source) { return IsOperationTimeCsvFile(source.separated); },
+        16, [](QLRStatementSource& source) { return IsBalanceLinesCsvFile(source.tab); },
         [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {
-            ImportOperationTimeCsvFile(module, store, source.separated);
-        });
-    SetStatementLayout(
-        5, [](QLRStatementSource& source) { return IsStatementNumberCsvFile(source.separated); },
-        [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {
-            ImportStatementNumberCsvFile(module, store, source.separated);
-        });
-    SetStatementLayout(
-        21, [](QLRStatementSource& source) { return IsLooseStatementNumberCsvFile(source.separated); },
-        [](QLRCompteTel& module, CPStream& store, QLRStatementSource& source) {
-            ImportLooseStatementNumberCsvFile(module, store, source.separated);
+            ImportBalanceLinesCsvFile(module, store, source.tab);
         });
 }

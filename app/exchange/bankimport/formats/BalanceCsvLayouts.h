@@ -1,25 +1,11 @@
 #pragma once
-// Title-row CSV layouts that give the account's balance on every line: positions 4 (operation
-// date and time), 5 (statement number) and 21 (the same titles read loosely).
+// Statement layouts with the account's balance that a row of titles does not tell: positions 3
+// (currency and balance lines before the titles), 16 (ten fixed header lines) and 28 (comma lines
+// without titles).
 
 #include "app/exchange/bankimport/formats/BankCsvLine.h"
 
 struct QLRStatementSource;
-
-bool IsOperationTimeCsvFile(CPFormattedStream& stream);
-bool ReadOperationTimeCsvHeader(BankCsvReader& reader);
-bool ReadOperationTimeCsvLine(BankCsvReader& reader, BankCsvLine& line);
-void ImportOperationTimeCsvFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input);
-
-bool IsStatementNumberCsvFile(CPFormattedStream& stream);
-bool ReadStatementNumberCsvHeader(BankCsvReader& reader);
-bool ReadStatementNumberCsvLine(BankCsvReader& reader, BankCsvLine& line);
-void ImportStatementNumberCsvFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input);
-
-bool IsLooseStatementNumberCsvFile(CPCSVStream& stream);
-bool ReadLooseStatementNumberCsvHeader(BankCsvReader& reader);
-bool ReadLooseStatementNumberCsvLine(BankCsvReader& reader, BankCsvLine& line);
-void ImportLooseStatementNumberCsvFile(QLRCompteTel& module, CPStream& store, CPCSVStream& input);
 
 // Each layout's position in the dispatcher.
 void InstallBalanceCsvLayouts();
@@ -47,3 +33,14 @@ bool ReadBalancePreambleHeader(BankCsvReader& reader, BalancePreamble& preamble)
 // Operation date, value date, label, debit, credit: the amount is the credit, or minus the debit.
 bool ReadBalancePreambleLine(BankCsvReader& reader, BankCsvLine& line);
 void ImportBalancePreambleFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input);
+
+// Position 16: ten fixed header lines (account, old balance, balance in fixed columns, titles),
+// then semicolon operation lines read off the line stream.
+struct BalanceLinesCsvHeader {
+    unsigned char account[128] = {0};
+    double balance = 0.0;
+};
+bool IsBalanceLinesCsvFile(CPFormattedStream& stream);
+bool ReadBalanceLinesCsvHeader(BankCsvReader& reader, BalanceLinesCsvHeader& header);
+bool ReadBalanceLinesCsvOperation(BankCsvReader& reader, BankCsvLine& line);
+void ImportBalanceLinesCsvFile(QLRCompteTel& module, CPStream& store, CPFormattedStream& input);

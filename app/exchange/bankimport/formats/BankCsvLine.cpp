@@ -17,16 +17,24 @@ CPPString MacRomanTitle(const char* utf8) {
     return title;
 }
 
-bool ReadBankTitle(CPFormattedStream& stream, const char* utf8Title, BankTitleMatch match, bool followed,
-                   StatementField& cell) {
-    if (!ReadStatementField(stream, cell) || (followed && cell.endOfRecord))
-        return false;
+bool BankTitleIs(ConstStringPtr cell, const char* utf8Title, BankTitleMatch match) {
     Str255 text;
-    CopyPString(text, cell.text, 255);
+    CopyPString(text, cell, 255);
     CPPString title = MacRomanTitle(utf8Title);
-    if (match == BankTitleMatch::kWindowsCellExact) {
+    switch (match) {
+    case BankTitleMatch::kWindowsCellExact:
         WindowsToMacPString(text);
         return text[0] == title.GetPtr()[0] && EqualPStrings(text, title.GetPtr(), true);
+    case BankTitleMatch::kExactWindowsTitle:
+        MacToWindowsPString(title.GetPtr());
+        return text[0] == title.GetPtr()[0] && EqualPStrings(text, title.GetPtr(), true);
+    case BankTitleMatch::kLooseAsRead:
+        return EqualPStrings(text, CPPString::FromCString(utf8Title).GetPtr(), false);
+    case BankTitleMatch::kWindowsCellLoose:
+        WindowsToMacPString(text);
+        return EqualPStrings(text, title.GetPtr(), false);
+    default:
+        break;
     }
     TrimPString(text);
     if (match == BankTitleMatch::kTrimmedLooseWindowsTitle)
@@ -36,6 +44,12 @@ bool ReadBankTitle(CPFormattedStream& stream, const char* utf8Title, BankTitleMa
     else
         title = CPPString::FromCString(utf8Title);
     return EqualPStrings(text, title.GetPtr(), false);
+}
+
+bool ReadBankTitle(CPFormattedStream& stream, const char* utf8Title, BankTitleMatch match, bool followed,
+                   StatementField& cell) {
+    return ReadStatementField(stream, cell) && !(followed && cell.endOfRecord) &&
+           BankTitleIs(cell.text, utf8Title, match);
 }
 
 CPDate ReadBankDate(ConstStringPtr text) {
@@ -153,15 +167,24 @@ void ImportBankCsvFile(QLRCompteTel& module, CPStream& store, const std::functio
         if (how.cardAware)
             frame.BeginCardLines(nullptr);
         BankCsvLine line;
+        bool taken = false;
+        double lastBalance = 0.0;
         while (readLine(line)) {
             const bool operation = !(how.cardAware && frame.InCardMode());
-            if (frame.AddLine(line.date, line.libelle, line.amount, line.numero[0] != 0 ? line.numero : nullptr,
-                              how.cardAware) &&
-                operation && how.lineBalance)
+            if (!frame.AddLine(line.date, line.libelle, line.amount, line.numero[0] != 0 ? line.numero : nullptr,
+                               how.cardAware) ||
+                !operation)
+                continue;
+            if (how.lineBalance)
                 module.SetBankBalance(line.date, line.balance);
+            taken = true;
+            lastBalance = line.balance;
         }
         if (how.afterLines)
             how.afterLines(frame);
+        // Without an operation line taken, the bank balance stays as it was.
+        if (how.lastBalanceToday && taken)
+            module.SetBankBalance(GetCurrentCPDate(), lastBalance);
     }
     frame.Finish();
     if (how.askBalance)

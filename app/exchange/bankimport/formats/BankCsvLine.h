@@ -33,7 +33,15 @@ enum class BankTitleMatch : std::uint8_t {
     kTrimmedLoose,
     // The cell trimmed and converted from Windows text, case and accents aside.
     kTrimmedWindowsCellLoose,
+    // The cell as read, compared exactly with the title in Windows text.
+    kExactWindowsTitle,
+    // The cell as read, case and accents aside.
+    kLooseAsRead,
+    // The cell converted from Windows text, case and accents aside.
+    kWindowsCellLoose,
 };
+// A cell against a title given in UTF-8.
+bool BankTitleIs(ConstStringPtr cell, const char* utf8Title, BankTitleMatch match);
 // One title cell; with `followed`, another cell of the row must come after it.
 bool ReadBankTitle(CPFormattedStream& stream, const char* utf8Title, BankTitleMatch match, bool followed,
                    StatementField& cell);
@@ -93,6 +101,8 @@ struct BankCsvImport {
     bool cardAware = false;
     // Each operation line taken sets the bank balance at its date.
     bool lineBalance = false;
+    // The balance of the last operation line taken, dated today, set after the lines.
+    bool lastBalanceToday = false;
     // The balance question after the lines.
     bool askBalance = false;
     bool interactive = false;

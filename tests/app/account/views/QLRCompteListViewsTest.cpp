@@ -445,6 +445,42 @@ TEST_F(CompteListViewTest, EachColourModeColoursExpensesIncomesStatusesAndRecord
     EXPECT_EQ(list.GetListPrefs().colorMode, 200) << "kept as stored until the user chooses";
 }
 
+// A paint draws each row from its operation and records as they are then, whether or not the
+// list heard of their change: nothing of a row is kept from one paint to the next.
+TEST_F(CompteListViewTest, EachPaintDrawsARowFromItsRecordsAsTheyAreThen) {
+    auto compte = New("Courant.cpt");
+    const std::int16_t id = AddCategorie(*compte, "Alimentation");
+    Operation operation = MakeOperation("Marche", -10, 1, kToday);
+    operation.categorie = static_cast<std::uint16_t>(id);
+    AddOperation(*compte, operation);
+    SetPrefs(*compte, [](QLRCompteListPrefs& prefs) {
+        prefs.colorMode = 3;
+        prefs.displayGroups = 0;
+    });
+    QLRCompteList& list = MakeList(*compte);
+    CompteListHost host(list);
+    auto paint = [&] {
+        testing_views::RecordingContext context;
+        CPQuartzGraphicEnv env(&context, Rect{0, 0, 20, 300}, true);
+        host.listView->BeginDrawLine(1);
+        host.listView->PrepareLineDrawing(&env, 1);
+        host.listView->DrawCell(&env, 1, column::kCategorie, Rect{0, 0, 20, 300}, 0, false);
+        const auto shown = context.Named("ShowText");
+        return shown.empty() ? std::string() : shown.back().text;
+    };
+    ASSERT_EQ(paint(), "Alimentation");
+    ASSERT_EQ(Text(LabelColor(*host.listView, 1)), Text(RGBColor{0, 0, 0}));
+
+    CPResourceSet* set = compte->GetCategoriesSet();
+    CPPString name = testing_pstring::P("Courses");
+    set->SetName(id, name.GetPtr());
+    Categorie categorie(Categorie::kExpense);
+    categorie.colorID = 3;
+    set->Set(id, &categorie, sizeof categorie);
+    EXPECT_EQ(paint(), "Courses");
+    EXPECT_EQ(Text(LabelColor(*host.listView, 1)), Text(GroupColor(3)));
+}
+
 TEST_F(CompteListViewTest, TheBalanceRunsInDateOrderFromTheShownInitialBalances) {
     auto compte = New("Courant.cpt");
     MontantSet report;

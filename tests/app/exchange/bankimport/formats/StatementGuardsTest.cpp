@@ -28,27 +28,34 @@ protected:
         fields.SetQuoteFields(quoting);
         return {separator, quoting};
     }
+    bool Detect(std::uint8_t position) {
+        return DetectTitleRowLayout(*FindTitleLineLayout(position), lines, fields, file);
+    }
 
     const std::string kText = "HSBC2XLS;x\r\npas une date;LABEL;1.00;\r\n";
     CPHandleStream memory{true, true};
     CPCSVStream fields{memory, '|', true};
+    CPTabCrStream lines{memory, true};
+    CPFileSpec file{};
 };
 
 TEST_F(StatementGuardsTest, DetectionLeavesSeparatorAndQuotingAsTheyWere) {
-    EXPECT_TRUE(IsHsbc2XlsFile(fields));
+    EXPECT_TRUE(Detect(35));
     EXPECT_EQ(Settings(), std::make_pair(std::uint8_t('|'), true));
-    EXPECT_FALSE(DetectHSBCPremierStatement(fields));
+    EXPECT_FALSE(Detect(32));
     EXPECT_EQ(Settings(), std::make_pair(std::uint8_t('|'), true));
     EXPECT_EQ(memory.GetPosition(), 0u);
 }
 
 TEST_F(StatementGuardsTest, ABadLineThrowsAndTheSettingsComeBack) {
+    const TitleRowLayout& layout = *FindTitleLineLayout(35);
     try {
-        QLRHSBC2XLSStream guard(fields);
-        ASSERT_TRUE(ReadHsbc2XlsHeader(guard));
-        BankCsvLine line;
-        ReadHsbc2XlsOperation(guard, line);
-        ADD_FAILURE() << "the date should not read";
+        ReadWithTitleRowLayout(layout, lines, fields, [&](BankCsvReader& reader) {
+            ASSERT_TRUE(ReadTitleRowHeader(layout, reader));
+            BankCsvLine line;
+            ReadTitleRowLine(layout, reader, line);
+            ADD_FAILURE() << "the date should not read";
+        });
     } catch (const CPException&) {
     }
     EXPECT_EQ(Settings(), std::make_pair(std::uint8_t('|'), true));
