@@ -1,5 +1,6 @@
 #include "platform/views/CocoaListViewController.h"
 
+#include "platform/graphics/qt/QtFonts.h"
 #include "platform/graphics/qt/PainterContext.h"
 #include "platform/input/EventBridge.h"
 #include "platform/input/KeyModifiers.h"
@@ -819,9 +820,7 @@ CocoaListViewController::CocoaListViewController(PaneClient* pane, ListViewClien
     table->setDefaultDropAction(Qt::MoveAction);
     table->setDropIndicatorShown(true);
     table->setContextMenuPolicy(Qt::PreventContextMenu);
-    QFont font = QApplication::font();
-    font.setPointSize(kListFontSize);
-    table->setFont(font);
+    table->setFont(ViewFont(kListFontSize));
     table->verticalHeader()->hide();
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setMinimumSectionSize(0);

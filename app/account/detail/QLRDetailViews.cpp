@@ -105,9 +105,11 @@ int ExtraSortKey(std::int16_t columnId) {
     }
 }
 
+// Wider than the least screen the main window is made for (1280 points): at its first size there
+// the label keeps its room only without the three VAT columns.
 bool IsWideScreen() {
     const Rect screen = GetMainScreenRect();
-    return screen.right - screen.left > 1024;
+    return screen.right - screen.left > 1280;
 }
 
 std::int16_t Clamp16(int value) {

@@ -460,7 +460,8 @@ TEST_F(RecordViewerTest, TheViewerWindowWithItsFivePanes) {
     bottom.GetCountText(text);
     EXPECT_EQ(Bytes(text), "200 lignes, 2 s\x8Electionn\x8E" "e(s)");
     testing_views::ProcessEvents();
-    EXPECT_FALSE(testing_views::GrabToPng(host.Widget(), "data-viewer").empty());
+    // The plain provider sizes its columns by field type, narrower than most field names.
+    EXPECT_FALSE(testing_views::GrabToPng(host.Widget(), "data-viewer", testing_views::Texts::kMayBeCut).empty());
 }
 
 }  // namespace
