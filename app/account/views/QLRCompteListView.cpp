@@ -2,6 +2,7 @@
 
 #include "app/account/QLRCompteList.h"
 #include "app/account/views/QLRCompteListHeader.h"
+#include "app/account/views/QLRCompteListPanels.h"
 #include "app/account/views/QLROperationColumnTexts.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
@@ -148,6 +149,12 @@ void QLRCompteListView::OpenOn(CPBroadcastArray& rows) {
 void QLRCompteListView::ListChanged() {
     mPreparedLine = 0;
     RedrawAll();
+}
+
+void QLRCompteListView::CommandStatusChanged() {
+    CPListWithHeaderView::CommandStatusChanged();
+    if (mList != nullptr && mList->GetBottomView() != nullptr)
+        mList->GetBottomView()->ListChanged();
 }
 
 CPListHeader* QLRCompteListView::GetHeader() {

@@ -19,6 +19,7 @@
 #include "platform/views/qt/MenuItems.h"
 #include "tests/testing/ViewTesting.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
@@ -432,6 +433,40 @@ TEST_F(CompteListDisplayTest, ShowingATransferGoesToTheOtherAccountsListAndItsCo
     ASSERT_NE(Pane(), nullptr);
     EXPECT_EQ(&Pane()->GetCompte(), livret);
     EXPECT_EQ(Pane()->GetSelectedOperations(), std::vector<std::uint32_t>{mirrorPosition});
+}
+
+// Counts the paint events of the widget it watches.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST_F(CompteListDisplayTest, AClickOnARowRedrawsTheBottomBarsCountAtOnce) {
+    OpenGroup({{"Courant"}});
+    Window().SelectItem(CompteItem(1), false, true);
+    QLRCompte* compte = CurrentCompte();
+    for (const char* label : {"Loyer", "Salaire", "Essence"})
+        Put(*compte, label, -10.0, "05/06/24");
+    ASSERT_NE(Pane(), nullptr);
+    testing_views::ProcessEvents();
+    auto* table = static_cast<QAbstractItemView*>(Pane()->GetListView()->GetNSView()->GetWidget());
+    QLRCompteListBottomView* bottom = Pane()->GetBottomView();
+    ASSERT_NE(bottom, nullptr);
+    PaintCounter counter;
+    bottom->GetNSView()->GetWidget()->installEventFilter(&counter);
+
+    const QRect row = table->visualRect(table->model()->index(1, 2));
+    testing_views::Click(table->viewport(), row.center());
+    testing_views::ProcessEvents();
+    Str255 text;
+    bottom->GetCountText(text);
+    EXPECT_EQ(Utf8(text), "3 lignes, 1 sélectionnée(s)");
+    EXPECT_GT(counter.paints, 0) << "the bar shows the new count without waiting for another repaint";
 }
 
 // ---- Pictures -----------------------------------------------------------------------------------
