@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -469,6 +470,27 @@ TEST_F(CompteListDisplayTest, AClickOnARowRedrawsTheBottomBarsCountAtOnce) {
     EXPECT_GT(counter.paints, 0) << "the bar shows the new count without waiting for another repaint";
 }
 
+TEST_F(CompteListDisplayTest, TheAccountStaysHighlightedInTheSidebarAcrossAPaneChosenThereAndAResize) {
+    OpenGroup({{"Courant"}, {"Livret"}});
+    Window().SelectItem(CompteItem(1), false, true);
+    testing_views::ProcessEvents();
+    auto* panes = static_cast<QTreeView*>(Window().GetDisplayView()->GetNSView()->GetWidget());
+    QModelIndex notes;
+    for (QModelIndex row = panes->indexAt(QPoint(0, 0)); row.isValid(); row = panes->indexBelow(row))
+        if (row.data().toString() == QStringLiteral("Notes"))
+            notes = row;
+    ASSERT_TRUE(notes.isValid());
+    testing_views::Click(panes->viewport(), panes->visualRect(notes).center());
+    ASSERT_EQ(Window().GetCurrentDisplayId(), 2500);
+    Widget()->resize(1000, 650);
+    testing_views::ProcessEvents();
+    std::int64_t id = 0;
+    ASSERT_TRUE(Window().GetDocumentsView()->GetSelectedID(id));
+    EXPECT_EQ(id, CompteItem(1));
+    const auto* accounts = static_cast<QAbstractItemView*>(Window().GetDocumentsView()->GetNSView()->GetWidget());
+    EXPECT_EQ(accounts->selectionModel()->selectedRows().size(), 1);
+}
+
 // ---- Pictures -----------------------------------------------------------------------------------
 
 TEST_F(CompteListDisplayTest, PicturesOfAHouseholdAccountsList) {
@@ -620,3 +642,4 @@ TEST_F(CompteListDisplayTest, TheSubDisplayFormKeepsItsPlaceInTheSecondPair) {
 }
 
 }  // namespace
+
