@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev libsqlite3-dev
   clang libclang-rt-14-dev lld
   zip unzip tzdata
+  fonts-dejavu-extra
   libavahi-client-dev libebook-contacts1.2-dev
 )
 

@@ -136,9 +136,10 @@ bool QLRGlobalPreferences::SetSmtpSettings(ConstStringPtr server, std::int32_t p
 
 void QLRGlobalPreferences::GetMainWindowPosition(Rect& position) const {
     std::int16_t* sides[] = {&position.top, &position.left, &position.bottom, &position.right};
-    constexpr std::int16_t kDefaults[] = {10, 10, 500, 800};
+    const Rect& defaults = kDefaultMainWindowPosition;
+    const std::int16_t fallbacks[] = {defaults.top, defaults.left, defaults.bottom, defaults.right};
     for (int i = 0; i < 4; ++i)
-        GetShort(Key(kWindowKeys[i]), kDefaults[i], *sides[i]);
+        GetShort(Key(kWindowKeys[i]), fallbacks[i], *sides[i]);
 }
 
 bool QLRGlobalPreferences::SetMainWindowPosition(const Rect& position) {

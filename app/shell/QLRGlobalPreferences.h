@@ -52,7 +52,11 @@ public:
     bool SetSmtpSettings(ConstStringPtr server, std::int32_t port, bool authentication, ConstStringPtr login,
                          ConstStringPtr password);
 
-    // "QLRMainWindow:Position:Top", ":Left", ":Bottom", ":Right"; by default 10, 10, 500, 800.
+    // The main window's frame at the first start: the operation list's columns read whole in it,
+    // and it fits a screen of 1280 by 800 points under a desktop's panel.
+    static constexpr Rect kDefaultMainWindowPosition{20, 20, 780, 1260};
+    // "QLRMainWindow:Position:Top", ":Left", ":Bottom", ":Right"; by default
+    // kDefaultMainWindowPosition.
     void GetMainWindowPosition(Rect& position) const;
     bool SetMainWindowPosition(const Rect& position);
     // "QLRLeftView:Visible"; true by default.

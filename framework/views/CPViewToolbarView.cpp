@@ -12,6 +12,8 @@
 #include "platform/views/CocoaSegmentedControlController.h"
 #include "platform/views/CocoaTextControllers.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTexturedBezel = 11;
@@ -45,6 +47,11 @@ void CPViewToolbarView::Draw(CPGraphicEnv* env, const PaneRect& area, const Pane
     if (IsDarkMode())
         return;
     env->DrawImageFile(CPPString::FromCString("viewtoolbar_background.png").GetPtr(), area);
+}
+
+void CPViewToolbarView::FrameChanged(std::int32_t width, std::int32_t height) {
+    CPView::FrameChanged(width, height);
+    LayoutItems();
 }
 
 void CPViewToolbarView::AddButton(CPButton* button, std::uint8_t kind) {
@@ -116,6 +123,18 @@ void CPViewToolbarView::RemoveAllItems(bool deletePanes) {
 
 void CPViewToolbarView::LayoutItems() {
     const std::int32_t width = GetWidth();
+    // Right items never go over left ones: in a bar too narrow for both they pass its right edge.
+    std::int32_t leftEnd = kSpacing;
+    std::int32_t rightSpan = kSpacing;
+    for (std::uint32_t i = 1; i <= mItems.GetCount(); ++i) {
+        CPViewToolbarViewItem item;
+        mItems.GetItem(i, item);
+        if (item.kind == view_toolbar_kind::kLeft)
+            leftEnd += item.pane->GetWidth() + kSpacing;
+        else if (item.kind == view_toolbar_kind::kRight)
+            rightSpan += item.pane->GetWidth() + kSpacing;
+    }
+    const std::int32_t push = std::max(0, leftEnd - (width - rightSpan + kSpacing));
     std::int32_t left = kSpacing;
     std::int32_t right = kSpacing;
     CPPane* flexible = nullptr;
@@ -135,7 +154,7 @@ void CPViewToolbarView::LayoutItems() {
             left += itemWidth + kSpacing;
             break;
         case view_toolbar_kind::kRight:
-            item.pane->MoveTo(width - right - itemWidth, v, false);
+            item.pane->MoveTo(width - right - itemWidth + push, v, false);
             item.pane->SetAutoResize(kRightItemFlags);
             right += itemWidth + kSpacing;
             break;

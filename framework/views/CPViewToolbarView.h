@@ -38,6 +38,8 @@ public:
 
     // The background image, except in dark mode.
     void Draw(CPGraphicEnv* env, const PaneRect& area, const PaneRect& update) override;
+    // The items laid out again for the new width.
+    void FrameChanged(std::int32_t width, std::int32_t height) override;
     // Each styles its control for the bar, then adds it as an item.
     virtual void AddButton(CPButton* button, std::uint8_t kind);
     virtual void AddSegmentedControl(CPSegmentedControl* control, std::uint8_t kind);

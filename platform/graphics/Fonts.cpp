@@ -53,12 +53,6 @@ QFont ApplicationFont() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::font() : QFont();
 }
 
-QFont Sized(QFont font, double size) {
-    // Drawing units are pixels on screen and points on a 72 dpi page.
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
-    return font;
-}
-
 }  // namespace
 
 std::uint16_t FontIDWithName(const std::string& utf8) {
@@ -149,12 +143,12 @@ QFont FontWithIDAndSize(std::uint16_t number, double size) {
     }
     QFont font;
     if (number == kSystemFont) {
-        font = Sized(ApplicationFont(), size);
+        font = InViewPoints(ApplicationFont(), size);
     } else {
         const std::optional<std::string> family = FontName(number);
         if (!family)
-            return Sized(ApplicationFont(), size);
-        font = Sized(QFont(QString::fromStdString(*family)), size);
+            return InViewPoints(ApplicationFont(), size);
+        font = InViewPoints(QFont(QString::fromStdString(*family)), size);
     }
     table.cache[number][size] = font;
     return font;
@@ -178,11 +172,33 @@ QFont FontOfTextStyle(const TextStyle& style) {
     QFont font(family);
     // The font system picks the family it has nearest to this hint for one it lacks.
     font.setStyleHint(family.startsWith(QLatin1String("Times")) ? QFont::Serif : QFont::SansSerif);
-    font = Sized(font, style.font.size);
+    font = InViewPoints(font, style.font.size);
     font.setBold((style.face & 1) != 0);
     font.setItalic((style.face & 2) != 0);
     font.setUnderline((style.face & 4) != 0);
     return font;
+}
+
+QFont InViewPoints(QFont font, double points) {
+    // On a 72 dpi page a pixel is a point as well.
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points))));
+    return font;
+}
+
+QFont ViewFont(double points) {
+    return InViewPoints(ApplicationFont(), points);
+}
+
+void UseApplicationFont() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    QFont font = QApplication::font();
+    const QString family = QString::fromLatin1(kViewFontFamily);
+    if (QFontDatabase::hasFamily(family))
+        font.setFamily(family);
+    // Set for no class in particular, it replaces the fonts the desktop gives some classes too.
+    QApplication::setFont(InViewPoints(font, kApplicationFontSize));
+    Table().cache.clear();
 }
 
 std::size_t CachedFontCount() {

@@ -23,6 +23,17 @@ std::optional<std::string> FontName(std::uint16_t number);
 // The number registered for a family; 0 when none is.
 std::uint16_t FontID(const std::string& family);
 
+// The family of the application's font: Debian's usual sans serif narrowed (fonts-dejavu-extra), so
+// that a text is no wider than in the font the views' frames were made for; the desktop's family
+// stands in where it is missing. Every text of the views draws it, but for a family asked by name.
+constexpr char kViewFontFamily[] = "DejaVu Sans Condensed";
+// The size of the application's font, in view points: widgets without a size of their own (menus,
+// toolbars, dialog items) draw it.
+constexpr double kApplicationFontSize = 12;
+// Gives the application kViewFontFamily at kApplicationFontSize view points, whatever the desktop
+// sets: every window is laid out in view points.
+void UseApplicationFont();
+
 // How many fonts the size cache holds (tests).
 std::size_t CachedFontCount();
 

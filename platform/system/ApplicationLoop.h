@@ -8,7 +8,8 @@ namespace platform {
 
 // Whether a display server is named for the program (DISPLAY or WAYLAND_DISPLAY set).
 bool HasDisplayServer();
-// Before StartApplication: windows are drawn off screen (the offscreen platform).
+// Before StartApplication: windows are drawn off screen (the offscreen platform). There, as in the
+// tests, the one screen is 1280 by 800.
 void UseOffscreenPlatform();
 // Makes the program's application object from its arguments, once; a later call, or one after
 // EnsureApplication, does nothing. Closing the last window does not end the loop: the program

@@ -1,6 +1,5 @@
 #include "platform/time/Timer.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -43,18 +42,6 @@ std::chrono::milliseconds TimerSeconds(std::uint32_t seconds) {
 
 void SetTimerSecondOverride(std::chrono::milliseconds second) {
     SecondOverride() = second;
-}
-
-void EnsureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "quillora";
-    static char* argv[] = {name, nullptr};
-    // Widgets need a QApplication; the web view needs OpenGL contexts shared before it exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // Kept for the life of the process: destroying it among the other statics at exit is unsafe.
-    new QApplication(argc, argv);
 }
 
 void RunEventLoopFor(std::chrono::milliseconds duration) {

@@ -1,5 +1,6 @@
 #include "platform/views/CocoaBoxViewController.h"
 
+#include "platform/graphics/qt/QtFonts.h"
 #include "platform/text/StringBridge.h"
 #include "platform/views/qt/CocoaCustomView.h"
 #include "platform/views/qt/MenuItems.h"
@@ -86,9 +87,7 @@ void CocoaBoxViewController::SetFontSize(double size) {
     QWidget* box = GetWidget();
     if (box == nullptr)
         return;
-    QFont font = box->font();
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
-    box->setFont(font);
+    box->setFont(InViewPoints(box->font(), size));
     PlaceContent();
 }
 

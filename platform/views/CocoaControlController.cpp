@@ -1,5 +1,6 @@
 #include "platform/views/CocoaControlController.h"
 
+#include "platform/graphics/qt/QtFonts.h"
 #include "platform/text/StringBridge.h"
 #include "platform/views/qt/ControlWidgets.h"
 #include "platform/views/qt/HandlerGuard.h"
@@ -97,15 +98,14 @@ private:
 // The application's font of that size, bold or not; under a view's scale it is the unscaled size
 // that is kept.
 void ApplyFont(QWidget* widget, bool bold, double size) {
-    QFont font = QApplication::font();
-    font.setBold(bold);
     const QSizeF scale = widget->parentWidget() != nullptr ? TotalScale(widget->parentWidget()) : QSizeF(1, 1);
+    QFont font = ViewFont(size * scale.height());
+    font.setBold(bold);
     ViewState& state = StateOf(widget);
     if (scale != QSizeF(1, 1) || state.basePixelSize > 0 || state.basePointSize) {
         state.basePointSize.reset();
         state.basePixelSize = std::max(1, static_cast<int>(std::lround(size)));
     }
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(size * scale.height()))));
     widget->setFont(font);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/views/CocoaDialogController.h"
 
+#include "platform/graphics/qt/QtFonts.h"
 #include "platform/graphics/qt/PainterContext.h"
 #include "platform/input/EventBridge.h"
 #include "platform/views/qt/DialogItemSupport.h"
@@ -218,11 +219,7 @@ QVariant CocoaDialogListModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
     case Qt::DisplayRole: return RowText(row);
-    case Qt::FontRole: {
-        QFont font = QApplication::font();
-        font.setPointSizeF(12);
-        return font;
-    }
+    case Qt::FontRole: return ViewFont(12);
     case Qt::ForegroundRole: {
         std::uint16_t red = 0;
         std::uint16_t green = 0;
@@ -267,6 +264,7 @@ CocoaDialogListTableView::CocoaDialogListTableView(CocoaDialogController* contro
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(0);
     verticalHeader()->setDefaultSectionSize(20);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

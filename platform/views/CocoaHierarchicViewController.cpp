@@ -1,5 +1,6 @@
 #include "platform/views/CocoaHierarchicViewController.h"
 
+#include "platform/graphics/qt/QtFonts.h"
 #include "platform/graphics/qt/PainterContext.h"
 #include "platform/input/EventBridge.h"
 #include "platform/input/KeyModifiers.h"
@@ -167,6 +168,42 @@ void CocoaHierarchicModel::Changed(const HierarchicEntry& entry) {
 CocoaHierarchicViewCell::CocoaHierarchicViewCell(CocoaHierarchicViewController* controller, QObject* parent)
     : QStyledItemDelegate(parent), mController(controller) {}
 
+// Where an entry's icon and title go in its row: the icon's slice (the icon no taller than the icon
+// height, in proportion), 3 points, then the title; without an icon the title 3 points in.
+struct CellPlaces {
+    std::string iconName;
+    QRectF icon;
+    QRectF text;
+};
+
+CellPlaces CocoaHierarchicViewCell::Places(const HierarchicEntry& entry, const QRectF& frame) const {
+    CellPlaces places;
+    if (mController != nullptr && mController->IconList() != nullptr && entry.icon != 0 &&
+        entry.icon <= mController->IconCount()) {
+        const HierarchicIcon& record = mController->IconList()[entry.icon - 1];
+        places.iconName.assign(record.name, strnlen(record.name, sizeof record.name));
+    }
+    const QImage image = places.iconName.empty() ? QImage() : LoadNamedImage(places.iconName);
+    if (image.isNull()) {
+        places.iconName.clear();
+        places.text = QRectF(frame.left() + 3, frame.top() + 1, frame.width() - 3, frame.height() - 1);
+        return places;
+    }
+    const double limit = mController->IconHeight() != 0 ? mController->IconHeight() : frame.height();
+    double width = image.width();
+    double height = image.height();
+    if (height > limit) {
+        width = width * limit / height;
+        height = limit;
+    }
+    const double sliceWidth = width + 4;
+    // Its bottom where a bottom-left corner would go in a top-down view.
+    const double bottom = frame.top() + std::ceil((frame.height() + height) / 2) - 1;
+    places.icon = QRectF(frame.left() + 4, bottom - height, width, height);
+    places.text = QRectF(frame.left() + sliceWidth + 3, frame.top(), frame.width() - sliceWidth - 3, frame.height());
+    return places;
+}
+
 QSize CocoaHierarchicViewCell::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     const auto* model = static_cast<const CocoaHierarchicModel*>(index.model());
@@ -175,6 +212,10 @@ QSize CocoaHierarchicViewCell::sizeHint(const QStyleOptionViewItem& option, cons
         return size;
     const double height = entry->type == HierarchicEntryType::Space ? entry->height : mController->LineHeight();
     size.setHeight(static_cast<int>(height));
+    // As wide as the icon and the whole title need.
+    const CellPlaces places = Places(*entry, QRectF(0, 0, 0, height));
+    const QString title = model->data(index, Qt::DisplayRole).toString();
+    size.setWidth(static_cast<int>(std::ceil(places.text.left() + option.fontMetrics.horizontalAdvance(title))));
     return size;
 }
 
@@ -194,35 +235,14 @@ void CocoaHierarchicViewCell::paint(QPainter* painter, const QStyleOptionViewIte
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &item, painter, widget);
     const bool highlighted = option.state.testFlag(QStyle::State_Selected);
 
-    const QRectF frame = option.rect;
-    QRectF textRect;
-    std::string iconName;
-    if (mController != nullptr && mController->IconList() != nullptr && entry->icon != 0 &&
-        entry->icon <= mController->IconCount()) {
-        const HierarchicIcon& record = mController->IconList()[entry->icon - 1];
-        iconName.assign(record.name, strnlen(record.name, sizeof record.name));
-    }
-    const QImage image = iconName.empty() ? QImage() : LoadNamedImage(iconName);
-    if (!image.isNull()) {
-        const double limit = mController->IconHeight() != 0 ? mController->IconHeight() : frame.height();
-        double width = image.width();
-        double height = image.height();
-        if (height > limit) {
-            width = width * limit / height;
-            height = limit;
-        }
-        // The icon's slice, then 3 points, then the title.
-        const double sliceWidth = width + 4;
-        const double x = frame.left() + 4;
-        // Its bottom where a bottom-left corner would go in a top-down view.
-        const double bottom = frame.top() + std::ceil((frame.height() + height) / 2) - 1;
+    const CellPlaces places = Places(*entry, option.rect);
+    if (!places.iconName.empty()) {
         std::unique_ptr<GraphicsContext> context =
             MakeWidgetPaintContext(*painter, const_cast<QWidget*>(widget != nullptr ? widget : nullptr));
-        context->DrawImage(iconName, x, bottom - height, width, height);
-        textRect = QRectF(frame.left() + sliceWidth + 3, frame.top(), frame.width() - sliceWidth - 3, frame.height());
-    } else {
-        textRect = QRectF(frame.left() + 3, frame.top() + 1, frame.width() - 3, frame.height() - 1);
+        context->DrawImage(places.iconName, places.icon.x(), places.icon.y(), places.icon.width(),
+                           places.icon.height());
     }
+    const QRectF textRect = places.text;
     const QString title = model->data(index, Qt::DisplayRole).toString();
     painter->save();
     painter->setFont(option.font);
@@ -426,9 +446,7 @@ CocoaHierarchicViewController::CocoaHierarchicViewController(PaneClient* pane, H
     auto* cell = new CocoaHierarchicViewCell(this, outline);
     mImpl->cell = cell;
     outline->setItemDelegate(cell);
-    QFont font = QApplication::font();
-    font.setPointSize(kFontSize);
-    outline->setFont(font);
+    outline->setFont(ViewFont(kFontSize));
     QObject::connect(outline->selectionModel(), &QItemSelectionModel::selectionChanged, mImpl->context.get(), [this] {
         // A line selected tells the pane its entry, without a double click or modifiers.
         const std::int32_t line = SelectedLine();
@@ -598,7 +616,7 @@ void ChangeFont(QWidget* widget, const QString* name, const double* size) {
     if (name != nullptr)
         font.setFamily(*name);
     if (size != nullptr && *size > 0)
-        font.setPointSizeF(*size);
+        font = InViewPoints(font, *size);
     widget->setFont(font);
 }
 

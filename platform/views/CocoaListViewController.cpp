@@ -1,5 +1,6 @@
 #include "platform/views/CocoaListViewController.h"
 
+#include "platform/graphics/qt/QtFonts.h"
 #include "platform/graphics/qt/PainterContext.h"
 #include "platform/input/EventBridge.h"
 #include "platform/input/KeyModifiers.h"
@@ -363,6 +364,14 @@ QSizeF CocoaNSTableView::TableSize() const {
     const QSize visible = viewport()->size();
     return QSizeF(std::max(horizontalHeader()->length(), visible.width()),
                   std::max(verticalHeader()->length(), visible.height()));
+}
+
+int CocoaNSTableView::RowsWidth() const {
+    // Before its first showing the viewport keeps a stand-in size: the frame tells, less the scroll bar
+    // always there.
+    if (isVisible() && !testAttribute(Qt::WA_PendingResizeEvent))
+        return viewport()->width();
+    return std::max(0, width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width());
 }
 
 void CocoaNSTableView::LayOutNow() {
@@ -791,7 +800,7 @@ struct CocoaListViewController::Impl {
 };
 
 CocoaListViewController::CocoaListViewController(PaneClient* pane, ListViewClient* list, ListHeaderClient* header,
-                                                 const ViewRect&)
+                                                 const ViewRect& frame)
     : CocoaViewController(pane),
       mImpl(std::make_unique<Impl>()),
       mList(list),
@@ -801,7 +810,8 @@ CocoaListViewController::CocoaListViewController(PaneClient* pane, ListViewClien
     auto* table = new CocoaNSTableView(this);
     mImpl->table = table;
     SetView(table);
-    SetLogicalFrame(table, QRectF(0, 0, 100, 100));
+    // The pane's own frame from the start: columns fitted to a stand-in width would be hidden for good.
+    SetLogicalFrame(table, QRectF(frame.x, frame.y, frame.width, frame.height));
     table->setFrameShape(QFrame::NoFrame);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -819,9 +829,7 @@ CocoaListViewController::CocoaListViewController(PaneClient* pane, ListViewClien
     table->setDefaultDropAction(Qt::MoveAction);
     table->setDropIndicatorShown(true);
     table->setContextMenuPolicy(Qt::PreventContextMenu);
-    QFont font = QApplication::font();
-    font.setPointSize(kListFontSize);
-    table->setFont(font);
+    table->setFont(ViewFont(kListFontSize));
     table->verticalHeader()->hide();
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setMinimumSectionSize(0);
@@ -1165,7 +1173,7 @@ void CocoaListViewController::ResetAllColumns() {
     bool ascending = true;
     if (mHeader != nullptr) {
         ListHeaderClient* header = mHeader;
-        header->HeaderFitColumns(Truncated(table->viewport()->width()));
+        header->HeaderFitColumns(Truncated(table->RowsWidth()));
         std::int16_t secondary = 0;
         bool secondaryAscending = true;
         if (!header->HeaderGetSort(primary, ascending, secondary, secondaryAscending)) {
@@ -1181,7 +1189,7 @@ void CocoaListViewController::ResetAllColumns() {
         // A list without header: one column across, where the list draws whole lines.
         ListTableColumn whole;
         whole.identifier = QStringLiteral("0");
-        whole.width = table->viewport()->width();
+        whole.width = table->RowsWidth();
         whole.maxWidth = std::numeric_limits<int>::max();
         columns.push_back(whole);
     }

@@ -1,5 +1,6 @@
 #include "platform/views/CocoaTextViewController.h"
 
+#include "platform/graphics/qt/QtFonts.h"
 #include "platform/text/StringBridge.h"
 #include "platform/views/qt/ViewState.h"
 
@@ -31,9 +32,7 @@ CocoaTextViewController::CocoaTextViewController(PaneClient* textView, const Vie
     editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QFont font = QApplication::font();
-    font.setPixelSize(kTextSize);
-    editor->setFont(font);
+    editor->setFont(ViewFont(kTextSize));
     QPalette palette = editor->palette();
     palette.setColor(QPalette::Text, Qt::black);
     editor->setPalette(palette);

@@ -2,6 +2,7 @@
 
 #include "platform/time/Timer.h"
 #include "platform/views/PlatformView.h"
+#include "platform/views/TextFit.h"
 
 #include <gtest/gtest.h>
 
@@ -141,13 +142,17 @@ PopupChooser::PopupChooser(std::function<void(QWidget*)> act)
     : WidgetDriver([] { return QApplication::activePopupWidget(); }, std::move(act),
                    [](QWidget* popup) { popup->close(); }) {}
 
-std::string GrabToPng(QWidget* widget, const std::string& name) {
+std::string GrabToPng(QWidget* widget, const std::string& name, Texts texts) {
     const QString folder = QStringLiteral(QLR_SCREENS_DIR);
     if (!QDir().mkpath(folder))
         return {};
     const QString path = folder + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png");
     if (!widget->grab().save(path, "PNG"))
         return {};
+    // A picture is for reading: every text in it whole.
+    if (texts == Texts::kWhole)
+        for (const std::string& cut : platform::CutTexts(widget))
+            ADD_FAILURE() << name << ".png shows a text cut: " << cut;
     return path.toStdString();
 }
 

@@ -94,9 +94,12 @@ public:
     explicit PopupChooser(std::function<void(QWidget*)> act);
 };
 
+// Whether a picture's texts must read whole: only a view whose own frames are too small for its
+// texts by design (the record viewer's columns sized by field type) may show some cut.
+enum class Texts { kWhole, kMayBeCut };
 // Writes the widget's picture to screens/<name>.png in the build folder; gives the path, empty
-// when it could not be written.
-std::string GrabToPng(QWidget* widget, const std::string& name);
+// when it could not be written. A text the picture shows cut (platform::CutTexts) fails the test.
+std::string GrabToPng(QWidget* widget, const std::string& name, Texts texts = Texts::kWhole);
 // The widgets shown in the window that reach outside it, each as "class 'text' at x,y w×h"
 // (a picture with an item cut off proves nothing by existing).
 std::vector<std::string> WidgetsOutside(QWidget* window);

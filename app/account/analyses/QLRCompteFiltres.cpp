@@ -15,6 +15,7 @@
 #include "model/records/MenuTexts.h"
 #include "model/records/SelectionMask.h"
 #include "model/sets/QLRSelectionMaskSet.h"
+#include "platform/views/CocoaPopUpButtonController.h"
 
 #include <cstring>
 #include <vector>
@@ -148,7 +149,14 @@ void QLRCompteFiltres::UpdateSheetPopup() {
     if (popup == nullptr)
         return;
     const std::int32_t position = mSheet != 0 ? mSheets->IndexOf(mSheet) : 0;
-    popup->SetValue(position > 0 ? position + kBaseSheetItem : kBaseSheetItem);
+    const auto item = static_cast<std::int16_t>(position > 0 ? position + kBaseSheetItem : kBaseSheetItem);
+    popup->SetValue(item);
+    // A pull-down shows its title, not its chosen item: the title names the sheet shown.
+    platform::CocoaPopUpButtonController* button = popup->GetPopUpController();
+    if (button != nullptr && button->PullsDown()) {
+        Str255 name{};
+        button->SetTitle(popup->GetItemText(item, name));
+    }
 }
 
 void QLRCompteFiltres::FillSheetPopup() {

@@ -17,6 +17,7 @@
 #include "model/records/ListKeys.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -105,9 +106,11 @@ int ExtraSortKey(std::int16_t columnId) {
     }
 }
 
+// Wider than the least screen the main window is made for (1280 points): at its first size there
+// the label keeps its room only without the three VAT columns.
 bool IsWideScreen() {
     const Rect screen = GetMainScreenRect();
-    return screen.right - screen.left > 1024;
+    return screen.right - screen.left > 1280;
 }
 
 std::int16_t Clamp16(int value) {
@@ -129,6 +132,16 @@ CPPString FormatDetailAmount(QLRDetail& detail, double amount) {
     Str255 text;
     GroupAmountText(detail.GetGroup(), amount, text);
     return CPPString::FromPString(text);
+}
+
+// Parameter n of the text without the minus sign written before it ("-^4" becomes "^4").
+void DropMinusBefore(StringPtr text, int n) {
+    const unsigned char signed_[] = {3, '-', '^', static_cast<unsigned char>('0' + n)};
+    const int at = FindPString(text, signed_, true);
+    if (at == 0)
+        return;
+    std::memmove(text + at, text + at + 1, static_cast<std::size_t>(text[0] - at));
+    --text[0];
 }
 
 bool GroupColor(QLRDetail& detail, std::int16_t index, RGBColor& color) {
@@ -1190,7 +1203,11 @@ CPPString QLRDetailBottomView::GetText() {
     NumToPString(static_cast<std::int32_t>(rows.size()), number);
     ReplaceParam(text.GetPtr(), 2, number);
     ReplaceParam(text.GetPtr(), 3, FormatDetailAmount(mDetail, positive - negative).GetPtr());
-    ReplaceParam(text.GetPtr(), 4, FormatDetailAmount(mDetail, negative).GetPtr());
+    const CPPString expenses = FormatDetailAmount(mDetail, negative);
+    // The expenses follow a minus sign: none at all read 0,00, never -0,00.
+    if (EqualPStrings(expenses, FormatDetailAmount(mDetail, 0.0), true))
+        DropMinusBefore(text.GetPtr(), 4);
+    ReplaceParam(text.GetPtr(), 4, expenses.GetPtr());
     ReplaceParam(text.GetPtr(), 5, FormatDetailAmount(mDetail, positive).GetPtr());
     return text;
 }

@@ -182,10 +182,6 @@ bool QLRMainWindowCompteDetailDisplay::HandleKey(std::uint16_t key, std::uint16_
     return QLRCompteDetail::HandleKey(key, modifiers);
 }
 
-void QLRMainWindowCompteDetailDisplay::GetTitle(StringPtr title) {
-    QLRCompteDetail::GetTitle(title);
-}
-
 void QLRMainWindowCompteDetailDisplay::ShowOperation(QLRCompte& compte, std::uint32_t operation) {
     QLRMainWindow* window = mOwner;
     QLRUserPreferences* group = window != nullptr ? window->GetUserPreferences() : nullptr;

@@ -37,7 +37,6 @@ public:
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
     bool HandleKey(std::uint16_t key, std::uint16_t modifiers) override;
-    void GetTitle(StringPtr title) override;
 
     CPPopUpButton* GetDeviseControl() override { return mDevisesPopUp; }
     CPPopUpButton* GetNotesControl() override { return mNotesPullDown; }

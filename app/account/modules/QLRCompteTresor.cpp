@@ -168,16 +168,34 @@ void QLRCompteTresor::DeleteViews() {
 // ---- Scale, cursor, dates ----
 
 void QLRCompteTresor::UpdateScale() {
-    mScale.pixelsPerUnit = PixelsPerUnit(GetVertZoom());
+    const double zoom = PixelsPerUnit(GetVertZoom());
+    mScale.pixelsPerUnit = zoom;
     mScale.pixelsPerDay = GetHorizZoom();
     mScale.showFinal = GetShowPrevu();
     mScale.showReel = GetShowEngage();
     mScale.showPointe = GetShowPointe();
     mScale.period = CPPeriod(mPeriod.GetStartDate(), mPeriod.GetEndDate());
     mScale.further = mShowSimulation && mItemsBuilt ? &mSimulatedCumul : nullptr;
-    if (QLRCompteTotaux* totaux = GetCompte().GetTotaux())
+    if (QLRCompteTotaux* totaux = GetCompte().GetTotaux()) {
         totaux->ComputeTresorScale(mScale);
+        // On screen the curve at the default zoom is as high as the room its scroll view gives it, however small
+        // the balances; each zoom step scales that height as it scales the default one.
+        const double range = mScale.top - mScale.bottom;
+        const std::int32_t room = GetCurveRoom();
+        if (room > 0 && range > 0) {
+            mScale.pixelsPerUnit = room / range * zoom / PixelsPerUnit(QLRCompteTresorPrefs().vertZoom);
+            totaux->ComputeTresorScale(mScale);
+        }
+    }
     TresorScaleChanged(*this);
+}
+
+std::int32_t QLRCompteTresor::GetCurveRoom() const {
+    if (mScrollView == nullptr)
+        return 0;
+    PaneRect viewport;
+    mScrollView->GetViewportBounds(viewport);
+    return viewport.bottom - viewport.top;
 }
 
 std::int32_t QLRCompteTresor::DateToPixel(CPDate date) const {

@@ -143,6 +143,8 @@ public:
     const QLRTresorScale& GetScale() const { return mScale; }
     // Pixels per currency unit for a vertical zoom.
     static double PixelsPerUnit(std::int16_t vertZoom);
+    // The height the scroll view shows of the curve; 0 without a scroll view.
+    std::int32_t GetCurveRoom() const;
     // The column of a date and the date of a column, at the scale's zoom and period start.
     std::int32_t DateToPixel(CPDate date) const;
     CPDate PixelToDate(std::int32_t pixel) const;

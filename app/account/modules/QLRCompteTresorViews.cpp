@@ -666,13 +666,22 @@ QLRCompteTresorScrollView::QLRCompteTresorScrollView(QLRCompte&, QLRCompteTresor
                                                      std::uint32_t id, std::int32_t left, std::int32_t top,
                                                      std::int32_t width, std::int32_t height)
     : CPScrollerView(nullptr, parent, id, left, top, width, height, resize::kWidth | resize::kHeight),
-      mModule(module) {
+      mModule(module),
+      mHeight(height) {
     mModule.SetScrollView(this);
     SetBackgroundColor(TresorGrey(tresor_grey::kBackground));
 }
 
 QLRCompteTresorScrollView::~QLRCompteTresorScrollView() {
     mModule.SetScrollView(nullptr);
+}
+
+void QLRCompteTresorScrollView::FrameChanged(std::int32_t width, std::int32_t height) {
+    CPScrollerView::FrameChanged(width, height);
+    if (height == mHeight)
+        return;
+    mHeight = height;
+    mModule.UpdateScale();
 }
 
 QLRCompteTresorFillerView::QLRCompteTresorFillerView(QLRCompteTresor& module, CPPaneContainer* parent,

@@ -2,6 +2,7 @@
 
 #include "app/account/QLRCompteList.h"
 #include "app/account/views/QLRCompteListHeader.h"
+#include "app/account/views/QLRCompteListPanels.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/text/CPPString.h"
@@ -83,6 +84,12 @@ void QLRCompteListView::OpenOn(CPBroadcastArray& rows) {
 void QLRCompteListView::ListChanged() {
     mLook.Forget();
     RedrawAll();
+}
+
+void QLRCompteListView::CommandStatusChanged() {
+    CPListWithHeaderView::CommandStatusChanged();
+    if (mList != nullptr && mList->GetBottomView() != nullptr)
+        mList->GetBottomView()->ListChanged();
 }
 
 CPListHeader* QLRCompteListView::GetHeader() {

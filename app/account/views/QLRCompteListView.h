@@ -54,6 +54,8 @@ public:
     // Return, Enter and Backspace go to the list.
     bool HandleKey(unsigned char key, std::uint16_t modifiers) override;
     bool GetHelpText(PanePoint point, CPPString& text, PaneRect& area) override;
+    // The selection changed: the bottom bar's count and total are drawn again.
+    void CommandStatusChanged() override;
 
 private:
     // The row of a line (from 1) prepared, in the header's font and size.

@@ -104,7 +104,7 @@ QLRMainWindow::QLRMainWindow(QLRContainer* container, CPCommandHandler* next,
                              QLRGlobalPreferences* preferences)
     : CPWindowOwner(next), mContainer(container), mPreferences(preferences) {
     SetClosesWindow(true);
-    PaneRect frame{10, 10, 500, 800};
+    PaneRect frame = QLRGlobalPreferences::kDefaultMainWindowPosition;
     if (preferences != nullptr)
         preferences->GetMainWindowPosition(frame);
     frame = PlaceFrameOnScreens(frame, ScreenRects());

@@ -50,7 +50,8 @@ const auto kDocumentIcons = IconList<3>({
     {3, "docView_compte.png"},
 });
 
-constexpr std::int16_t kTreeFontSize = 9;
+// The small system font, as the lists draw.
+constexpr std::int16_t kTreeFontSize = 11;
 constexpr std::int16_t kTreeLineHeight = 18;
 constexpr std::int16_t kTreeIconHeight = 16;
 constexpr RGBColor kSidebarColor{0xEDED, 0xF0F0, 0xF4F4};

@@ -9,6 +9,14 @@ namespace platform {
 
 struct TextStyle;
 
+// One point of the views is one of Qt's device-independent pixels, for fonts as for frames: a font
+// of N points is N pixels high whatever the desktop's dots per inch, so that a text fits the frame
+// made for it (at 96 dpi a size in Qt's points would draw a third larger than its frame). Qt scales
+// the pixels themselves on a high-density screen.
+QFont InViewPoints(QFont font, double points);
+// The application's font at that size in view points.
+QFont ViewFont(double points);
+
 // Cached by number and size: 0 gives the application's font at that size; another number the
 // family FontName gives. A number without a family gives the application's font, not cached.
 // Sizes are drawing units (pixels on screen, points on a page).

@@ -67,7 +67,10 @@ private:
     std::optional<Qt::Alignment> mAlignment;
 };
 
-// Draws an entry: its icon (no taller than the icon height, in proportion), then its title.
+struct CellPlaces;
+
+// Draws an entry: its icon (no taller than the icon height, in proportion), then its title. Its
+// size hint is as wide as both need.
 class CocoaHierarchicViewCell final : public QStyledItemDelegate {
 public:
     CocoaHierarchicViewCell(CocoaHierarchicViewController* controller, QObject* parent);
@@ -78,6 +81,8 @@ public:
     QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
 
 private:
+    CellPlaces Places(const HierarchicEntry& entry, const QRectF& frame) const;
+
     CocoaHierarchicViewController* mController;
 };
 

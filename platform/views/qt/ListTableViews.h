@@ -116,6 +116,8 @@ public:
     const ShortRect& ToolTipRect() const { return mToolTipRect; }
     // The table's own size: at least the visible area, the columns' width and the rows' height.
     QSizeF TableSize() const;
+    // The width its rows have, known before the table was first shown.
+    int RowsWidth() const;
     // Lays rows and columns out now, so that the scroll ranges are right.
     void LayOutNow();
 

@@ -42,6 +42,16 @@ void PopUpFace::InitComboOption(QStyleOptionComboBox& option) const {
     }
 }
 
+QRect PopUpFace::TitleRoom() const {
+    QStyleOptionComboBox option;
+    InitComboOption(option);
+    QRect room = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    if (!option.currentIcon.isNull())
+        room.setLeft(room.left() + option.iconSize.width() + 4);
+    // The style draws the title one point inside on either side.
+    return room.adjusted(1, 0, -1, 0);
+}
+
 void PopUpFace::paintEvent(QPaintEvent* event) {
     if (!mPopUpLook) {
         QPushButton::paintEvent(event);

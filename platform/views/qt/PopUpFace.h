@@ -16,6 +16,9 @@ public:
     // Some pop-ups show no arrow.
     void SetShowsArrow(bool shows);
     bool ShowsArrow() const { return mShowsArrow; }
+    // Whether it looks like a pop-up, and the room its title has there (its icon excluded).
+    bool HasPopUpLook() const { return mPopUpLook; }
+    QRect TitleRoom() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

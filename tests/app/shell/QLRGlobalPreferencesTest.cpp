@@ -112,7 +112,7 @@ TEST_F(QLRGlobalPreferencesTest, WindowAndSplitterPlacesHaveDefaultsAndComeBackA
     Rect position{1, 1, 1, 1};
     prefs.GetMainWindowPosition(position);
     EXPECT_EQ((std::vector<int>{position.top, position.left, position.bottom, position.right}),
-              (std::vector<int>{10, 10, 500, 800}));
+              (std::vector<int>{20, 20, 780, 1260}));
     EXPECT_TRUE(prefs.IsLeftViewVisible());
     std::int32_t horizontal = 0, vertical = 0;
     prefs.GetLeftSplitterPosition(horizontal, vertical);

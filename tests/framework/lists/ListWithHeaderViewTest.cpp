@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
 
@@ -257,6 +258,23 @@ TEST_F(ListWithHeaderViewTest, CommandsSelectAllAndRestoreTheDefaultColumns) {
     ASSERT_TRUE(list.ProcessCommand(16));
     for (std::int32_t line = 0; line < 10; ++line)
         EXPECT_TRUE(list.IsLineSelected(line)) << line;
+}
+
+TEST_F(ListWithHeaderViewTest, AListMadeOverAWideHeaderKeepsEveryColumn) {
+    // Five columns whose least widths want more than a small stand-in frame: fitted to anything but
+    // the list's own frame, the last ones would be hidden for good.
+    testing_lists::TestHeader wide;
+    Add(wide, 1, "S", 17, 0, true, 17, 17);
+    Add(wide, 2, "Libell\x8E", 150);
+    Add(wide, 3, "Type", 100, 0, true, 70);
+    Add(wide, 4, "Tous les", 70, 1);
+    Add(wide, 5, "Montant", 90, 1);
+    TextList made(&host, &wide, 650, 200);
+    wide.list = &made;
+    testing_views::ProcessEvents();
+    EXPECT_EQ(wide.CountVisibleColumns(), 5);
+    const auto* table = static_cast<QAbstractItemView*>(made.GetNSView()->GetWidget());
+    EXPECT_EQ(table->model()->columnCount(), 5);
 }
 
 TEST_F(ListWithHeaderViewTest, PagesLeaveRoomForTheHeaderBand) {

@@ -95,6 +95,29 @@ TEST_F(ViewToolbarViewTest, ItemsWiderThanTheBarLeaveTheFlexibleOneWhereItWas) {
     EXPECT_EQ(bar.CountItems(), 4u);
 }
 
+TEST_F(ViewToolbarViewTest, RightItemsNeverCoverLeftOnesAsTheBarNarrows) {
+    CPButton* wide = Button(200);
+    CPButton* edge = Button(60);
+    bar.AddButton(wide, view_toolbar_kind::kLeft);
+    bar.AddButton(edge, view_toolbar_kind::kRight);
+    EXPECT_EQ(ToolbarFrameOf(*edge)[0], 335);
+    const struct {
+        std::int32_t width;
+        double edgeLeft;
+    } cases[] = {
+        {300, 235},  // still room between the groups
+        {250, 210},  // the right item against the left one, past the bar's edge
+        {180, 210},
+        {400, 335},  // back at the edge once there is room
+    };
+    for (const auto& c : cases) {
+        bar.ResizeTo(c.width, 30, false);
+        testing_views::ProcessEvents();
+        EXPECT_EQ(ToolbarFrameOf(*edge)[0], c.edgeLeft) << c.width;
+        EXPECT_EQ(ToolbarFrameOf(*wide)[0], 5) << c.width;
+    }
+}
+
 TEST_F(ViewToolbarViewTest, ARaisedBarMovesEachItemUpOnceAsItIsAdded) {
     DarkToolbar raised(&host, nullptr, 2, 0, 40, 400, 30, 0, 1);
     auto* first = new CPButton(nullptr, nullptr, 0, nullptr, &raised, 1, 0, 6, 60, 22, 0, 0, P("Un"));

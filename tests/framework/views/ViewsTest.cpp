@@ -308,7 +308,7 @@ TEST_F(ViewsTest, UnderAScaleClicksMapBackAndChildWidgetsFollow) {
     const QFont original = label->font();
     view.GetNSView()->ScaleUnitSquareToSize(2, 2);
     EXPECT_EQ(label->geometry(), QRect(20, 30, 100, 40));
-    EXPECT_DOUBLE_EQ(label->font().pointSizeF(), original.pointSizeF() * 2);
+    EXPECT_EQ(label->font().pixelSize(), original.pixelSize() * 2);
     EXPECT_EQ(view.GetNSView()->GetBounds().width, 150);
     testing_views::Click(view.Widget(), QPoint(100, 60));
     ASSERT_EQ(CallsNamed(log, "Click").size(), 1u);

@@ -193,9 +193,14 @@ TEST_F(RecordViewerTest, SortColumnsAndPageSetupComeBackAfterTheFileIsReopened) 
     EXPECT_EQ(accounts, (std::vector<std::string>{"445713", "445712", "445711", "445710"}));
     CPListHeader& header = *window.viewer->GetHeader();
     EXPECT_EQ(ColumnOrder(header), order);
+    // Every column shows again at its width, but the last, which fills what the list leaves it.
+    EXPECT_EQ(header.CountVisibleColumns(), static_cast<std::int16_t>(order.size()));
     std::vector<std::uint16_t> back;
     for (std::int16_t id : order)
         back.push_back(testing_lists::ItemOf(header, header.FindColumnByID(id)).width);
+    ASSERT_FALSE(back.empty());
+    back.pop_back();
+    widths.pop_back();
     EXPECT_EQ(back, widths);
     EXPECT_EQ(window.viewer->GetPrintFormat().GetSettingsHandle(), SomePageFormat());
 }
@@ -460,7 +465,8 @@ TEST_F(RecordViewerTest, TheViewerWindowWithItsFivePanes) {
     bottom.GetCountText(text);
     EXPECT_EQ(Bytes(text), "200 lignes, 2 s\x8Electionn\x8E" "e(s)");
     testing_views::ProcessEvents();
-    EXPECT_FALSE(testing_views::GrabToPng(host.Widget(), "data-viewer").empty());
+    // The plain provider sizes its columns by field type, narrower than most field names.
+    EXPECT_FALSE(testing_views::GrabToPng(host.Widget(), "data-viewer", testing_views::Texts::kMayBeCut).empty());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QFontDatabase>
 
+#include <cmath>
+
 namespace {
 
 class FontsTest : public ::testing::Test {
@@ -57,6 +59,24 @@ TEST_F(FontsTest, UnknownNumberGivesTheApplicationFontUncached) {
     EXPECT_EQ(platform::CachedFontCount(), cached + 1);
     platform::FontWithIDAndSize(0, 13);
     EXPECT_EQ(platform::CachedFontCount(), cached + 1);
+}
+
+TEST_F(FontsTest, ViewsDrawAFontOfNPointsNPixelsHighInTheViewsFamily) {
+    // Whatever the desktop's dots per inch: a point of a view is a pixel, for frames and fonts.
+    const QFont application = QApplication::font();
+    EXPECT_EQ(application.pixelSize(), platform::kApplicationFontSize);
+    if (QFontDatabase::hasFamily(QString::fromLatin1(platform::kViewFontFamily))) {
+        EXPECT_EQ(application.family(), QString::fromLatin1(platform::kViewFontFamily));
+    }
+    for (const double points : {9.0, 11.0, 12.0, 13.5}) {
+        const QFont font = platform::ViewFont(points);
+        EXPECT_EQ(font.pixelSize(), std::lround(points)) << points;
+        EXPECT_EQ(font.family(), application.family()) << points;
+    }
+    QFont bold = application;
+    bold.setBold(true);
+    EXPECT_TRUE(platform::InViewPoints(bold, 14).bold());
+    EXPECT_EQ(platform::InViewPoints(bold, 0.2).pixelSize(), 1) << "never a font of no size";
 }
 
 }  // namespace

@@ -313,9 +313,21 @@ TEST_F(DetailModuleTest, TheBottomStripCountsLinesAndTheSelection) {
     Add(*compte, "C", 7.0, 1, kNow + kDay);
     Holder detail{QLRCompteDetail::New(*compte, new QLRCompteDetailFilter(*compte, false, false, 7, 2, 2), 0, nullptr,
                                        nullptr, true)};
+    const struct {
+        std::vector<std::int32_t> rows;
+        const char* text;
+    } selections[] = {
+        {{0}, "3 lignes, 1 s\x8Electionn\x8E" "e(s) pour un total de -12,50 (-12,50 ; +0,00)"},
+        // No expense reads 0,00 after the expenses' minus sign, not -0,00.
+        {{}, "3 lignes, 0 s\x8Electionn\x8E" "e(s) pour un total de 0,00 (0,00 ; +0,00)"},
+        {{1, 2}, "3 lignes, 2 s\x8Electionn\x8E" "e(s) pour un total de 27,00 (0,00 ; +27,00)"},
+        {{0, 1}, "3 lignes, 2 s\x8Electionn\x8E" "e(s) pour un total de 7,50 (-12,50 ; +20,00)"},
+    };
+    for (const auto& selection : selections) {
+        detail->SelectRows(selection.rows);
+        EXPECT_EQ(testing_pstring::Bytes(detail->GetBottomView()->GetText().GetPtr()), selection.text);
+    }
     detail->SelectRows({0});
-    EXPECT_EQ(testing_pstring::Bytes(detail->GetBottomView()->GetText().GetPtr()),
-              "3 lignes, 1 s\x8Electionn\x8E" "e(s) pour un total de -12,50 (-12,50 ; +0,00)");
 
     // The three panels of totals, in pictures.
     for (std::uint8_t mode = 0; mode < 3; ++mode) {

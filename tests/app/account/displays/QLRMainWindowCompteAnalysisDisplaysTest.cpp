@@ -17,6 +17,7 @@
 #include "platform/views/PlatformWindow.h"
 #include "platform/views/qt/MenuItems.h"
 #include "tests/app/account/ModuleTesting.h"
+#include "platform/views/CocoaPopUpButtonController.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <QAction>
@@ -376,11 +377,19 @@ TEST_F(AnalysisDisplaysTest, FilterSheetsFollowTheirSidebarEntries) {
     ASSERT_NE(filtres, nullptr);
     EXPECT_EQ(filtres->GetCurrentSheet(), sheetIds[1]);
     EXPECT_TRUE(InBar("Filtres"));
+    // The pull-down's face names the sheet shown.
+    const auto face = [&] {
+        Str255 title{};
+        filtres->GetSheetPopup()->GetPopUpController()->GetStringValue(title);
+        return Utf8(title);
+    };
+    EXPECT_EQ(face(), "Sorties");
 
     // "Feuille de base" in the pull-down.
     filtres->GetSheetPopup()->SetValue(5);
     EXPECT_TRUE(filtres->ProcessCommand(3600));
     EXPECT_EQ(filtres->GetCurrentSheet(), 0);
+    EXPECT_EQ(face(), "Feuille de base");
 }
 
 TEST_F(AnalysisDisplaysTest, TheFiltersMessageShowsBelowThenAFiltersOperations) {

@@ -75,6 +75,8 @@ TEST_F(CompteDetailDisplayTest, TheFirstShowingAsksForCriteriaAndComingBackKeeps
     EXPECT_EQ(editor.calls, 1);
     EXPECT_TRUE(Pane()->HasSearch());
     EXPECT_EQ(Pane()->CountItems(), 2u) << "the two rents";
+    Str255 title;
+    EXPECT_EQ(Utf8(Window().GetWindow()->GetTitle(title)), "Quillora - Courant") << "the account's, as every pane's";
     Pane()->SelectRows({1});
     testing_views::ProcessEvents();
     EXPECT_FALSE(

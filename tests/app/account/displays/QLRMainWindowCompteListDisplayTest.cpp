@@ -19,11 +19,13 @@
 #include "platform/views/qt/MenuItems.h"
 #include "tests/testing/ViewTesting.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -434,6 +436,61 @@ TEST_F(CompteListDisplayTest, ShowingATransferGoesToTheOtherAccountsListAndItsCo
     EXPECT_EQ(Pane()->GetSelectedOperations(), std::vector<std::uint32_t>{mirrorPosition});
 }
 
+// Counts the paint events of the widget it watches.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST_F(CompteListDisplayTest, AClickOnARowRedrawsTheBottomBarsCountAtOnce) {
+    OpenGroup({{"Courant"}});
+    Window().SelectItem(CompteItem(1), false, true);
+    QLRCompte* compte = CurrentCompte();
+    for (const char* label : {"Loyer", "Salaire", "Essence"})
+        Put(*compte, label, -10.0, "05/06/24");
+    ASSERT_NE(Pane(), nullptr);
+    testing_views::ProcessEvents();
+    auto* table = static_cast<QAbstractItemView*>(Pane()->GetListView()->GetNSView()->GetWidget());
+    QLRCompteListBottomView* bottom = Pane()->GetBottomView();
+    ASSERT_NE(bottom, nullptr);
+    PaintCounter counter;
+    bottom->GetNSView()->GetWidget()->installEventFilter(&counter);
+
+    const QRect row = table->visualRect(table->model()->index(1, 2));
+    testing_views::Click(table->viewport(), row.center());
+    testing_views::ProcessEvents();
+    Str255 text;
+    bottom->GetCountText(text);
+    EXPECT_EQ(Utf8(text), "3 lignes, 1 sélectionnée(s)");
+    EXPECT_GT(counter.paints, 0) << "the bar shows the new count without waiting for another repaint";
+}
+
+TEST_F(CompteListDisplayTest, TheAccountStaysHighlightedInTheSidebarAcrossAPaneChosenThereAndAResize) {
+    OpenGroup({{"Courant"}, {"Livret"}});
+    Window().SelectItem(CompteItem(1), false, true);
+    testing_views::ProcessEvents();
+    auto* panes = static_cast<QTreeView*>(Window().GetDisplayView()->GetNSView()->GetWidget());
+    QModelIndex notes;
+    for (QModelIndex row = panes->indexAt(QPoint(0, 0)); row.isValid(); row = panes->indexBelow(row))
+        if (row.data().toString() == QStringLiteral("Notes"))
+            notes = row;
+    ASSERT_TRUE(notes.isValid());
+    testing_views::Click(panes->viewport(), panes->visualRect(notes).center());
+    ASSERT_EQ(Window().GetCurrentDisplayId(), 2500);
+    Widget()->resize(1000, 650);
+    testing_views::ProcessEvents();
+    std::int64_t id = 0;
+    ASSERT_TRUE(Window().GetDocumentsView()->GetSelectedID(id));
+    EXPECT_EQ(id, CompteItem(1));
+    const auto* accounts = static_cast<QAbstractItemView*>(Window().GetDocumentsView()->GetNSView()->GetWidget());
+    EXPECT_EQ(accounts->selectionModel()->selectedRows().size(), 1);
+}
+
 // ---- Pictures -----------------------------------------------------------------------------------
 
 TEST_F(CompteListDisplayTest, PicturesOfAHouseholdAccountsList) {
@@ -585,3 +642,4 @@ TEST_F(CompteListDisplayTest, TheSubDisplayFormKeepsItsPlaceInTheSecondPair) {
 }
 
 }  // namespace
+

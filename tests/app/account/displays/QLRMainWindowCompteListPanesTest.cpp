@@ -139,8 +139,8 @@ protected:
         }
         return items;
     }
+    // At the window's first size.
     void Grab(const std::string& name) {
-        Widget()->resize(1200, 720);
         testing_views::ProcessEvents();
         testing_views::GrabToPng(Widget(), name);
     }

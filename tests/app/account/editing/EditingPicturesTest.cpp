@@ -27,8 +27,9 @@ namespace {
 using namespace testing_editing;
 
 // Grabs the panel and checks that its shown items lie inside the window's content.
-std::function<void(platform::DialogPort&)> Picture(const std::string& name, int lastIndex) {
-    return [name, lastIndex](platform::DialogPort& panel) {
+std::function<void(platform::DialogPort&)> Picture(const std::string& name, int lastIndex,
+                                                   testing_views::Texts texts = testing_views::Texts::kWhole) {
+    return [name, lastIndex, texts](platform::DialogPort& panel) {
         testing_views::ProcessEvents();
         const platform::ViewRect content = panel.DialogPanel()->GetFrame();
         for (int index = 1; index <= lastIndex; ++index) {
@@ -40,7 +41,7 @@ std::function<void(platform::DialogPort&)> Picture(const std::string& name, int 
             EXPECT_LE(frame.x + frame.width, content.width) << name << " item " << index;
             EXPECT_LE(frame.y + frame.height, content.height) << name << " item " << index;
         }
-        const std::string path = testing_views::GrabToPng(panel.DialogPanel()->GetWidget(), name);
+        const std::string path = testing_views::GrabToPng(panel.DialogPanel()->GetWidget(), name, texts);
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
     };
 }
@@ -82,7 +83,12 @@ TEST_F(OperationDialogTest, PictureOfTheDicoChooser) {
     Add(compte->GetDicoSet(), "Gaz de France", CPNullStruct());
     auto dialog = MakeDialog();
     Operation operation = NewOperation();
-    prompts.Click(10).ExpectDialog(908).SelectRow(3, 2).Look(Picture("operation-908-dico", 8)).PressEscape();
+    // The longest words of the dictionary are wider than its list, which shortens them.
+    prompts.Click(10)
+        .ExpectDialog(908)
+        .SelectRow(3, 2)
+        .Look(Picture("operation-908-dico", 8, testing_views::Texts::kMayBeCut))
+        .PressEscape();
     prompts.PressEscape();
     Run(*dialog, operation);
 }

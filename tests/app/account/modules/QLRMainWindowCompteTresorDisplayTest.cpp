@@ -151,6 +151,26 @@ TEST_F(TresorDisplayTest, AFirstShowingListsTodayBelowACurveOfTwoThirds) {
     Grab("tresor-volet-detail");
 }
 
+TEST_F(TresorDisplayTest, TheCurveIsAsHighAsItsRoomAndEachZoomStepScalesThat) {
+    OpenAccount();
+    QLRMainWindowCompteTresorDisplay& pane = Show();
+    testing_views::ProcessEvents();
+    const std::int32_t room = pane.GetCurveRoom();
+    ASSERT_GT(room, 100);
+    // A year of small balances would take a few dozen points at the stored zoom alone.
+    EXPECT_NEAR(pane.GetScale().height, room, 1);
+    ASSERT_TRUE(pane.ProcessCommand(qlr_tresor_command::kEnlarge));
+    EXPECT_NEAR(pane.GetScale().height, room * 52.0 / 50.0, 1);
+    ASSERT_TRUE(pane.ProcessCommand(qlr_tresor_command::kReduce));
+
+    // The divider moved down gives a taller curve.
+    ASSERT_NE(pane.GetSplitView(), nullptr);
+    pane.GetSplitView()->SetDividerPosition(1, 420);
+    testing_views::ProcessEvents();
+    EXPECT_GT(pane.GetCurveRoom(), room);
+    EXPECT_NEAR(pane.GetScale().height, pane.GetCurveRoom(), 1);
+}
+
 TEST_F(TresorDisplayTest, ARangeListsItsOperationsInEveryStatus) {
     OpenAccount();
     QLRMainWindowCompteTresorDisplay& pane = Show();

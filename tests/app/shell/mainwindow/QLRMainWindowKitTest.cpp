@@ -236,7 +236,7 @@ TEST_F(QLRMainWindowKitTest, ASavedFrameComesBackOnAScreenThatShowsIt) {
 
 TEST_F(QLRMainWindowKitTest, TheWindowsFrameIsKeptWhenItClosesAndPlacedBackAtTheNextStart) {
     Start();
-    // Within the offscreen screen of 800 x 600.
+    // Within the offscreen screen of 1280 x 800.
     const PaneRect frame{30, 40, 480, 720};
     Window().GetWindow()->SetFrameRect(frame);
     app.reset();

@@ -1,0 +1,114 @@
+// The texts a window shows cut: each kind of widget measured as the style lays its text out, in
+// its own font.
+
+#include "platform/views/TextFit.h"
+
+#include "platform/time/Timer.h"
+#include "platform/views/qt/PopUpFace.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeView>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+QTableView* TableWithTitle(QWidget* parent, const QString& title, int width) {
+    auto* table = new QTableView(parent);
+    auto* model = new QStandardItemModel(1, 1, table);
+    model->setHorizontalHeaderLabels({title});
+    table->setModel(model);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setMinimumSectionSize(0);
+    table->horizontalHeader()->resizeSection(0, width);
+    table->setGeometry(0, 0, 400, 100);
+    return table;
+}
+
+QTreeView* TreeWithRow(QWidget* parent, const QString& row, int width) {
+    auto* tree = new QTreeView(parent);
+    auto* model = new QStandardItemModel(tree);
+    model->appendRow(new QStandardItem(row));
+    tree->setModel(model);
+    tree->setHeaderHidden(true);
+    tree->setRootIsDecorated(false);
+    tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tree->setGeometry(0, 0, width, 100);
+    return tree;
+}
+
+template <typename Widget>
+Widget* Placed(Widget* widget, QWidget* parent, const QRect& frame) {
+    widget->setParent(parent);
+    widget->setGeometry(frame);
+    return widget;
+}
+
+TEST(TextFitTest, EachKindOfWidgetReportsTheTextsItCannotShowWhole) {
+    platform::EnsureApplication();
+    const QString wrapped = QStringLiteral("Les dates de pointage du compte ne sont pas ajustées, voulez-vous les ajuster ?");
+    const struct {
+        const char* what;
+        std::function<void(QWidget*)> make;
+        bool cut;
+    } cases[] = {
+        {"a label in its width", [](QWidget* p) { Placed(new QLabel(QStringLiteral("Destinations de virements")), p, {0, 0, 300, 20}); }, false},
+        {"a label too narrow", [](QWidget* p) { Placed(new QLabel(QStringLiteral("Destinations de virements")), p, {0, 0, 60, 20}); }, true},
+        {"two lines in one line's height", [](QWidget* p) { Placed(new QLabel(QStringLiteral("Solde\nPointé")), p, {0, 0, 200, 14}); }, true},
+        {"a wrapped text in its height", [&](QWidget* p) {
+             auto* label = Placed(new QLabel(wrapped), p, {0, 0, 200, 80});
+             label->setWordWrap(true);
+         }, false},
+        {"a wrapped text too low", [&](QWidget* p) {
+             auto* label = Placed(new QLabel(wrapped), p, {0, 0, 200, 20});
+             label->setWordWrap(true);
+         }, true},
+        {"a button in its width", [](QWidget* p) { Placed(new QPushButton(QStringLiteral("Paiement cotisations")), p, {0, 0, 200, 24}); }, false},
+        {"a button too narrow", [](QWidget* p) { Placed(new QPushButton(QStringLiteral("Paiement cotisations")), p, {0, 0, 70, 24}); }, true},
+        {"a button's shortcut mark takes no room", [](QWidget* p) { Placed(new QPushButton(QStringLiteral("&Ajuster")), p, {0, 0, 90, 24}); }, false},
+        {"a check box too narrow", [](QWidget* p) { Placed(new QCheckBox(QStringLiteral("Saisie HT")), p, {0, 0, 40, 20}); }, true},
+        {"a pop-up face too narrow", [](QWidget* p) {
+             auto* face = Placed(new platform::PopUpFace, p, QRect(0, 0, 60, 22));
+             face->setText(QStringLiteral("Prélèvement automatique"));
+         }, true},
+        {"a column title in its section", [](QWidget* p) { TableWithTitle(p, QStringLiteral("Prochaine date"), 140); }, false},
+        {"a column title too wide", [](QWidget* p) { TableWithTitle(p, QStringLiteral("Nombre générées"), 50); }, true},
+        {"a row in its view", [](QWidget* p) { TreeWithRow(p, QStringLiteral("Rapprochement Internet"), 250); }, false},
+        {"a row wider than its view", [](QWidget* p) { TreeWithRow(p, QStringLiteral("Rapprochement Internet"), 60); }, true},
+        {"a hidden widget shows nothing", [](QWidget* p) {
+             Placed(new QLabel(QStringLiteral("Destinations de virements")), p, {0, 0, 60, 20})->hide();
+         }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto host = std::make_unique<QWidget>();
+        host->resize(500, 200);
+        c.make(host.get());
+        host->show();
+        const std::vector<std::string> cuts = platform::CutTexts(host.get());
+        EXPECT_EQ(!cuts.empty(), c.cut) << (cuts.empty() ? std::string("none") : cuts.front());
+    }
+}
+
+TEST(TextFitTest, ACutIsToldWithItsWidgetTextAndWidths) {
+    platform::EnsureApplication();
+    QWidget host;
+    host.resize(300, 100);
+    Placed(new QLabel(QStringLiteral("Montant")), &host, {0, 0, 10, 20});
+    host.show();
+    const std::vector<std::string> cuts = platform::CutTexts(&host);
+    ASSERT_EQ(cuts.size(), 1u);
+    EXPECT_EQ(cuts.front().rfind("QLabel 'Montant' needs ", 0), 0u) << cuts.front();
+    EXPECT_NE(cuts.front().find(" in 10 wide"), std::string::npos) << cuts.front();
+}
+
+}  // namespace
