@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev libsqlite3-dev
   clang libclang-rt-14-dev lld
   zip unzip tzdata
-  libavahi-client-dev libebook-contacts1.2-dev
+  libavahi-client-dev libebook-contacts1.2-dev libcurl4-openssl-dev
 )
 
 missing=()

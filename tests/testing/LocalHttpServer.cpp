@@ -83,10 +83,9 @@ struct LocalHttpServer::Impl {
 void LocalHttpServer::Impl::Start() {
     server = new QSslServer(context);
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    const std::string certificate = ReadDataFile(trusted ? "test-server.crt" : "untrusted-server.crt");
-    const std::string key = ReadDataFile(trusted ? "test-server.key" : "untrusted-server.key");
-    ssl.setLocalCertificate(QSslCertificate(QByteArray::fromStdString(certificate), QSsl::Pem));
-    ssl.setPrivateKey(QSslKey(QByteArray::fromStdString(key), QSsl::Rsa, QSsl::Pem));
+    const TestServerIdentity identity = ReadTestServerIdentity(trusted);
+    ssl.setLocalCertificate(QSslCertificate(QByteArray::fromStdString(identity.certificate), QSsl::Pem));
+    ssl.setPrivateKey(QSslKey(QByteArray::fromStdString(identity.key), QSsl::Rsa, QSsl::Pem));
     ssl.setPeerVerifyMode(QSslSocket::VerifyNone);  // clients show no certificate
     server->setSslConfiguration(ssl);
     QObject::connect(server, &QSslServer::startedEncryptionHandshake, server, [this](QSslSocket*) {
@@ -242,6 +241,11 @@ platform::NetworkPolicy LocalHttpServer::Policy() const {
 
 std::string LocalHttpServer::TrustedCertificate() {
     return ReadDataFile("test-server.crt");
+}
+
+TestServerIdentity ReadTestServerIdentity(bool trusted) {
+    return {ReadDataFile(trusted ? "test-server.crt" : "untrusted-server.crt"),
+            ReadDataFile(trusted ? "test-server.key" : "untrusted-server.key")};
 }
 
 }  // namespace testing_http
