@@ -19,13 +19,13 @@
 #include "app/exchange/bankimport/formats/StatementLayouts.h"
 #include "app/exchange/payment/QLRPaymentFiles.h"
 #include "app/exchange/statementimport/QLRStatementImport.h"
+#include "app/services/mail/QLRSmtpMail.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/addressbook/QLRAddressBookMaker.h"
 #include "app/shell/internet/QLRFrameworkInternetServices.h"
-#include "app/shell/mail/QLRDesktopMail.h"
 #include "app/shell/QLRTexts.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
 #include "app/shell/mainwindow/QLRMainWindow.h"
@@ -90,7 +90,7 @@ void InstallApplicationServices() {
         return GetInternetServices().DownloadUrlToHandle(address, data);
     });
     InstallPaymentFileServices();
-    InstallDesktopMailServices();
+    InstallSmtpMailServices();
     InstallInternetActions();
     InstallStatementLayouts();
     InstallStatementImport();
