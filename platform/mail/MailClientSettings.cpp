@@ -3,6 +3,8 @@
 #include "platform/files/StandardFolders.h"
 #include "platform/text/TextServices.h"
 
+#include <QString>
+
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -23,21 +25,8 @@ constexpr std::int64_t kThunderbirdDefaultAuthMethod = 3;
 constexpr std::int64_t kNoAuthentication = 1;
 
 void AppendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    const auto character = static_cast<char32_t>(code);
+    out += QString::fromUcs4(&character, 1).toStdString();
 }
 
 int HexDigit(char c) {
@@ -300,12 +289,10 @@ std::optional<std::string> ProfileFolder(const std::string& folder, const std::s
     return folder + "/" + path;
 }
 
-// The default profile: the installation's, else the one marked default, else the first.
-std::optional<std::string> DefaultProfileFolder(const std::string& folder) {
-    const std::optional<std::string> ini = ReadWholeFile(folder + "/profiles.ini");
-    if (!ini)
-        return std::nullopt;
-    const std::vector<IniSection> sections = ReadIni(*ini);
+}  // namespace
+
+std::optional<std::string> DefaultProfileFolder(const std::string& folder, std::string_view profilesIni) {
+    const std::vector<IniSection> sections = ReadIni(profilesIni);
     auto relativeOf = [](const IniSection& profile) { return ValueOf(profile, "IsRelative") != "0"; };
     for (const IniSection& install : sections) {
         const std::string path = ValueOf(install, "Default");
@@ -324,6 +311,8 @@ std::optional<std::string> DefaultProfileFolder(const std::string& folder) {
             return ProfileFolder(folder, ValueOf(profile, "Path"), relativeOf(profile));
     return std::nullopt;
 }
+
+namespace {
 
 const UserPrefValue* FindPref(const std::map<std::string, UserPrefValue>& prefs, const std::string& key,
                               UserPrefValue::Kind kind) {
@@ -399,14 +388,7 @@ std::map<std::string, UserPrefValue> ReadUserPrefs(std::string_view text) {
     return prefs;
 }
 
-bool ReadThunderbirdSmtpAccount(const std::string& folder, MailClientSmtpAccount& account) {
-    const std::optional<std::string> profile = DefaultProfileFolder(folder);
-    if (!profile)
-        return false;
-    const std::optional<std::string> text = ReadWholeFile(*profile + "/prefs.js");
-    if (!text)
-        return false;
-    const std::map<std::string, UserPrefValue> prefs = ReadUserPrefs(*text);
+bool SmtpAccountOfPrefs(const std::map<std::string, UserPrefValue>& prefs, MailClientSmtpAccount& account) {
     for (const std::string& id : ServerIds(prefs)) {
         MailClientSmtpAccount found;
         if (ReadServer(prefs, id, found)) {
@@ -415,6 +397,13 @@ bool ReadThunderbirdSmtpAccount(const std::string& folder, MailClientSmtpAccount
         }
     }
     return false;
+}
+
+bool ReadThunderbirdSmtpAccount(const std::string& folder, MailClientSmtpAccount& account) {
+    const std::optional<std::string> ini = ReadWholeFile(folder + "/profiles.ini");
+    const std::optional<std::string> profile = ini ? DefaultProfileFolder(folder, *ini) : std::nullopt;
+    const std::optional<std::string> text = profile ? ReadWholeFile(*profile + "/prefs.js") : std::nullopt;
+    return text && SmtpAccountOfPrefs(ReadUserPrefs(*text), account);
 }
 
 bool ReadMailClientSmtpAccounts(unsigned char* server, std::uint32_t& port, std::uint8_t& useAuthentication,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,14 @@ struct MailClientSmtpAccount {
 // False when the folder has no profile, the profile no prefs.js, or prefs.js no server with a
 // host name; `account` is then untouched.
 bool ReadThunderbirdSmtpAccount(const std::string& folder, MailClientSmtpAccount& account);
+
+// The steps, over texts already read. The default profile's folder from the text of profiles.ini
+// (the installation's default, else the profile marked default, else the first): a relative path
+// stays inside `folder`; none when no profile qualifies.
+std::optional<std::string> DefaultProfileFolder(const std::string& folder, std::string_view profilesIni);
+// The default server of the prefs (named by "mail.smtp.defaultserver", else the first of
+// "mail.smtpservers") with a host name; false, `account` untouched, when there is none.
+bool SmtpAccountOfPrefs(const std::map<std::string, UserPrefValue>& prefs, MailClientSmtpAccount& account);
 
 // The mail client's account as the global preferences take it, Pascal strings (Mac Roman) of the
 // user's own ~/.thunderbird. True, and the outputs written, only when an account was found: the

@@ -69,10 +69,12 @@ QLRSendMailDialog::QLRSendMailDialog(CPCommandHandler* owner, ConstStringPtr tit
                                      bool showTemplates, const CPFileSpec& templatesFolder,
                                      const QLRSmtpSettings& smtp, void* context, QLRSendMailRoutine send,
                                      const PaneRect* rect)
-    : CPSimpleFormViewDialog_T<QLRSendMailDialogData>(owner, title, rect),
+    : CPSimpleFormViewDialog_T<QLRSendMailDialogData>(owner, title, rect,
+                                                      [context, send](const QLRSendMailDialogData& record) {
+                                                          if (send != nullptr)
+                                                              send(context, record);
+                                                      }),
       mVariables(variables),
-      mContext(context),
-      mSend(send),
       mOwner(owner) {
     mRecord.sender = CPPString::FromPString(sender);
     mRecord.subject = CPPString::FromPString(subject);
@@ -170,14 +172,15 @@ std::uint32_t QLRSendMailDialog::CurrentRecipient() const {
     return mRecord.recipients.empty() ? 0 : 1;
 }
 
+bool QLRSendMailDialog::Shows(const QLRSendMailEnclosure& enclosure) const {
+    return enclosure.destinataire == 0 || enclosure.destinataire == CurrentRecipient();
+}
+
 int QLRSendMailDialog::ShownEnclosure(std::int32_t n) const {
-    const std::uint32_t current = CurrentRecipient();
     std::int32_t shown = 0;
-    for (std::size_t position = 0; position < mRecord.enclosures.size(); ++position) {
-        const std::uint32_t destinataire = mRecord.enclosures[position].destinataire;
-        if ((destinataire == 0 || destinataire == current) && ++shown == n)
+    for (std::size_t position = 0; position < mRecord.enclosures.size(); ++position)
+        if (Shows(mRecord.enclosures[position]) && ++shown == n)
             return static_cast<int>(position);
-    }
     return -1;
 }
 
@@ -203,15 +206,10 @@ void QLRSendMailDialog::FillVariablesMenu() {
 
 void QLRSendMailDialog::FillAttachmentsMenu() {
     mAttachmentsMenu->RemoveVariableItems();
-    const std::uint32_t current = CurrentRecipient();
-    bool shown = false;
-    for (const QLRSendMailEnclosure& enclosure : mRecord.enclosures) {
-        if (enclosure.destinataire != 0 && enclosure.destinataire != current)
-            continue;
-        mAttachmentsMenu->AppendItem(GetFileSpecName(enclosure.file, true), true, false, false);
-        shown = true;
-    }
-    if (!shown)
+    for (const QLRSendMailEnclosure& enclosure : mRecord.enclosures)
+        if (Shows(enclosure))
+            mAttachmentsMenu->AppendItem(GetFileSpecName(enclosure.file, true), true, false, false);
+    if (ShownEnclosure(1) < 0)
         mAttachmentsMenu->AppendItem(MacRomanText("Aucune pièce jointe").GetPtr(), false, false, false);
     mAttachmentsMenu->AddSeparator(false);
     mAttachmentsMenu->AppendItem(MacRomanText("Ajouter une pièce jointe…").GetPtr(), true, false, false);
@@ -268,16 +266,6 @@ void QLRSendMailDialog::ItemsToRecord(QLRSendMailDialogData& record) {
     DisposeHandleAndClear(record.body);
     record.body = body;
     record.sendCopy = mCopyBox != nullptr && mCopyBox->GetValue() != 0 ? 1 : 0;
-}
-
-void QLRSendMailDialog::Send() {
-    QLRSendMailDialogData copy = mRecord;
-    ItemsToRecord(copy);
-    void* context = mContext;
-    const QLRSendMailRoutine send = mSend;
-    delete this;
-    if (send != nullptr)
-        send(context, copy);
 }
 
 bool QLRSendMailDialog::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {

@@ -52,13 +52,11 @@ public:
                       const QLRSmtpSettings& smtp, void* context, QLRSendMailRoutine send,
                       const PaneRect* rect = nullptr);
 
-    // The record's values into the items, and back (LoadRecord and SaveRecord run these).
+    // The record's values into the items, and back (LoadRecord and SaveRecord run these). On
+    // "Envoyer" (DoOK) the form is saved into the record, the dialog closed and deleted, then the
+    // send routine called with a copy of the record.
     void RecordToItems(const QLRSendMailDialogData& record) override;
     void ItemsToRecord(QLRSendMailDialogData& record) override;
-    // "Envoyer": the form saved into a copy of the record, the dialog closed and deleted, then the
-    // send routine called with the copy.
-    virtual void Send();
-    void DoOK() override { Send(); }
     // "Envoyer" is enabled exactly when the subject is not empty.
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     void HandleItemAction(CPFormView* sender, CPFormViewItem* item, std::int16_t event) override;
@@ -74,6 +72,8 @@ private:
     void BuildItems(bool withVariables);
     // The 1-based index of the recipient whose attachments are shown; 0 without recipients.
     std::uint32_t CurrentRecipient() const;
+    // Whether the attachments menu shows the enclosure: one for every recipient or the current one.
+    bool Shows(const QLRSendMailEnclosure& enclosure) const;
     // The position in the record's enclosures of the n-th attachment shown (1-based); -1 when none.
     int ShownEnclosure(std::int32_t n) const;
     void FillVariablesMenu();
@@ -98,8 +98,6 @@ private:
     std::vector<CPFileSpec> mTemplates;
     CPPString mTemplateName;
     CPFormViewItem* mInsertionTarget = nullptr;
-    void* mContext;
-    QLRSendMailRoutine mSend;
     // Where the commands the dialogs do not handle go; the settings dialog's too.
     CPCommandHandler* mOwner;
 

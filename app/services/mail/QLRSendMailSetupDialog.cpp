@@ -20,10 +20,13 @@ CPFormViewStaticText* AddSetupLabel(CPFormView* form, const char* text, std::int
 
 QLRSendMailSetupDialog::QLRSendMailSetupDialog(CPCommandHandler* owner, const QLRSendMailDialogData& record,
                                                void* context, QLRSmtpSettingsRoutine routine)
-    : CPSimpleFormViewDialog_T<QLRSendMailDialogData>(owner, MacRomanText("Paramètres d'envoi des emails").GetPtr(),
-                                                      nullptr),
-      mContext(context),
-      mRoutine(routine) {
+    : CPSimpleFormViewDialog_T<QLRSendMailDialogData>(
+          owner, MacRomanText("Paramètres d'envoi des emails").GetPtr(), nullptr,
+          [context, routine](const QLRSendMailDialogData& settings) {
+              if (routine != nullptr)
+                  routine(context, settings.smtpServer, settings.smtpPort, settings.smtpUseAuthentication != 0,
+                          settings.smtpLogin, settings.smtpPassword);
+          }) {
     mRecord = record;
     AddSetupLabel(this, "Serveur SMTP", 1);
     mServerField =
@@ -72,17 +75,6 @@ void QLRSendMailSetupDialog::ItemsToRecord(QLRSendMailDialogData& record) {
     record.smtpUseAuthentication = mAuthenticationBox->GetValue() != 0 ? 1 : 0;
     record.smtpLogin = CPPString::FromPString(mLoginField->GetText(text, 255));
     record.smtpPassword = CPPString::FromPString(mPasswordField->GetText(text, 255));
-}
-
-void QLRSendMailSetupDialog::Send() {
-    QLRSendMailDialogData copy = mRecord;
-    ItemsToRecord(copy);
-    void* context = mContext;
-    const QLRSmtpSettingsRoutine routine = mRoutine;
-    delete this;
-    if (routine != nullptr)
-        routine(context, copy.smtpServer, copy.smtpPort, copy.smtpUseAuthentication != 0, copy.smtpLogin,
-                copy.smtpPassword);
 }
 
 bool QLRSendMailSetupDialog::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {

@@ -30,12 +30,10 @@ public:
     QLRSendMailSetupDialog(CPCommandHandler* owner, const QLRSendMailDialogData& record, void* context,
                            QLRSmtpSettingsRoutine routine);
 
+    // On "OK" (DoOK) the form is saved into the record, the dialog closed and deleted, then the
+    // routine called with the record's five values.
     void RecordToItems(const QLRSendMailDialogData& record) override;
     void ItemsToRecord(QLRSendMailDialogData& record) override;
-    // "OK": the form saved into a copy of the record, the dialog closed and deleted, then the
-    // routine called with the copy's five values.
-    virtual void Send();
-    void DoOK() override { Send(); }
     // "OK" is enabled exactly with a server and a port above 0.
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     // "Port par défaut" checked sets the port to 25; it disables the port field, "Active" off the
@@ -53,8 +51,6 @@ public:
 private:
     void UpdateEnabling();
 
-    void* mContext;
-    QLRSmtpSettingsRoutine mRoutine;
     CPFormViewTextField* mServerField;
     CPFormViewLongField* mPortField;
     CPFormViewCheckBox* mDefaultPortBox;
