@@ -1,6 +1,6 @@
 #include "tests/testing/LocalHttpServer.h"
 
-#include "platform/time/Timer.h"
+#include "tests/testing/ServerThread.h"
 
 #include <QFile>
 #include <QHash>
@@ -10,7 +10,6 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
-#include <QThread>
 #include <QTimer>
 
 #include <map>
@@ -65,7 +64,7 @@ struct LocalHttpServer::Impl {
     std::string host;
     bool trusted = true;
     int port = 0;
-    QThread thread;
+    std::unique_ptr<testing_servers::ServerThread> thread;
     QObject* context = nullptr;   // lives on the thread
     QSslServer* server = nullptr;  // made, used and deleted on the thread
     QHash<QSslSocket*, QByteArray> pending;
@@ -174,39 +173,20 @@ void LocalHttpServer::Impl::Respond(QSslSocket* socket, const RecordedRequest& r
 }
 
 LocalHttpServer::LocalHttpServer(const std::string& host, bool trusted) : mImpl(std::make_unique<Impl>()) {
-    // The server's thread runs an event loop, which wants the application object.
-    platform::EnsureApplication();
     mImpl->host = host;
     mImpl->trusted = trusted;
-    mImpl->thread.setObjectName(QStringLiteral("Serveur de test"));
-    mImpl->context = new QObject;
-    mImpl->context->moveToThread(&mImpl->thread);
-    mImpl->thread.start();
-    std::string failure;
-    QMetaObject::invokeMethod(mImpl->context, [this, &failure] {
-        try {
-            mImpl->Start();
-        } catch (const std::exception& error) {
-            failure = error.what();
-        }
-    }, Qt::BlockingQueuedConnection);
-    if (!failure.empty()) {
-        mImpl->thread.quit();
-        mImpl->thread.wait();
-        delete mImpl->context;
-        throw std::runtime_error(failure);
-    }
+    mImpl->thread = std::make_unique<testing_servers::ServerThread>("Serveur de test", [this](QObject* context) {
+        mImpl->context = context;
+        mImpl->Start();
+    });
 }
 
 LocalHttpServer::~LocalHttpServer() {
     // The server and its sockets, its children, go on their own thread.
-    QMetaObject::invokeMethod(mImpl->context, [this] {
+    mImpl->thread->Stop([this] {
         delete mImpl->server;
         mImpl->server = nullptr;
-    }, Qt::BlockingQueuedConnection);
-    mImpl->thread.quit();
-    mImpl->thread.wait();
-    delete mImpl->context;
+    });
 }
 
 int LocalHttpServer::Port() const {

@@ -1,7 +1,7 @@
 #include "tests/testing/LocalSmtpServer.h"
 
-#include "platform/time/Timer.h"
 #include "tests/testing/LocalHttpServer.h"
+#include "tests/testing/ServerThread.h"
 
 #include <QHostAddress>
 #include <QSslCertificate>
@@ -9,7 +9,6 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
-#include <QThread>
 
 #include <functional>
 #include <map>
@@ -67,7 +66,7 @@ struct LocalSmtpServer::Impl {
 
     Options options;
     int port = 0;
-    QThread thread;
+    std::unique_ptr<testing_servers::ServerThread> thread;
     QObject* context = nullptr;       // lives on the thread
     SmtpListener* listener = nullptr;  // made, used and deleted on the thread
     std::map<QSslSocket*, Session> sessions;
@@ -292,39 +291,20 @@ void LocalSmtpServer::Impl::Line(QSslSocket* socket, Session& session, const std
 LocalSmtpServer::LocalSmtpServer() : LocalSmtpServer(Options{}) {}
 
 LocalSmtpServer::LocalSmtpServer(const Options& options) : mImpl(std::make_unique<Impl>()) {
-    // The server's thread runs an event loop, which wants the application object.
-    platform::EnsureApplication();
     mImpl->options = options;
-    mImpl->thread.setObjectName(QStringLiteral("Serveur SMTP de test"));
-    mImpl->context = new QObject;
-    mImpl->context->moveToThread(&mImpl->thread);
-    mImpl->thread.start();
-    std::string failure;
-    QMetaObject::invokeMethod(mImpl->context, [this, &failure] {
-        try {
-            mImpl->Start();
-        } catch (const std::exception& error) {
-            failure = error.what();
-        }
-    }, Qt::BlockingQueuedConnection);
-    if (!failure.empty()) {
-        mImpl->thread.quit();
-        mImpl->thread.wait();
-        delete mImpl->context;
-        throw std::runtime_error(failure);
-    }
+    mImpl->thread = std::make_unique<testing_servers::ServerThread>("Serveur SMTP de test", [this](QObject* context) {
+        mImpl->context = context;
+        mImpl->Start();
+    });
 }
 
 LocalSmtpServer::~LocalSmtpServer() {
     // The listener and its sockets, its children, go on their own thread.
-    QMetaObject::invokeMethod(mImpl->context, [this] {
+    mImpl->thread->Stop([this] {
         mImpl->sessions.clear();
         delete mImpl->listener;
         mImpl->listener = nullptr;
-    }, Qt::BlockingQueuedConnection);
-    mImpl->thread.quit();
-    mImpl->thread.wait();
-    delete mImpl->context;
+    });
 }
 
 std::string LocalSmtpServer::Host() const {
