@@ -7,6 +7,7 @@
 #include "app/shell/QLRGlobalPreferences.h"
 #include "framework/storage/describe/CPVariablesProvider.h"
 #include "framework/views/CPWindow.h"
+#include "platform/files/DesktopServices.h"
 #include "platform/time/Timer.h"
 #include "platform/views/PlatformWindow.h"
 #include "platform/xml/XmlText.h"
@@ -268,9 +269,17 @@ TEST_F(SendMailDialogTest, AnAddedFileGoesToEveryRecipientOrTheCurrentOne) {
     EXPECT_EQ(AttachmentsOf(dialog, 2), (std::vector<std::string>{"relev\x8E.pdf", "F-2.pdf"}));
     EXPECT_EQ(AttachmentsOf(dialog, 3), std::vector<std::string>{"relev\x8E.pdf"});
 
-    // Removed from the second recipient's list, asked first.
+    // The second recipient's own file, opened by the desktop, then removed once confirmed.
     Choose(Menu(dialog, Dialog::kRecipientsItem), 2);
     Choose(attachments, 2);
+    std::string opened;
+    platform::SetDesktopOpener([&](const std::string& path) {
+        opened = path;
+        return true;
+    });
+    ItemOf<CPFormViewButton>(dialog, Dialog::kAttachmentOpenItem)->Clicked();
+    platform::SetDesktopOpener(nullptr);
+    EXPECT_EQ(opened, temp / "F-2.pdf");
     prompts.ExpectAlert("Supprimer la pi\xC3\xA8" "ce jointe F-2.pdf ?", 1);
     ItemOf<CPFormViewButton>(dialog, Dialog::kAttachmentRemoveItem)->Clicked();
     EXPECT_EQ(AttachmentsOf(dialog, 2), std::vector<std::string>{"relev\x8E.pdf"});
