@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-14-dev lld
   zip unzip tzdata
   fonts-dejavu-extra
-  libavahi-client-dev libebook-contacts1.2-dev
+  libavahi-client-dev libebook-contacts1.2-dev libcurl4-openssl-dev
 )
 
 missing=()

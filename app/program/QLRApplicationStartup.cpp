@@ -19,6 +19,7 @@
 #include "app/exchange/bankimport/formats/StatementLayouts.h"
 #include "app/exchange/payment/QLRPaymentFiles.h"
 #include "app/exchange/statementimport/QLRStatementImport.h"
+#include "app/services/mail/QLRSmtpMail.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
 #include "app/group/analyses/QLRUserModule.h"
@@ -26,7 +27,6 @@
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/addressbook/QLRAddressBookMaker.h"
 #include "app/shell/internet/QLRFrameworkInternetServices.h"
-#include "app/shell/mail/QLRDesktopMail.h"
 #include "app/shell/QLRTexts.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
 #include "app/shell/mainwindow/QLRMainWindow.h"
@@ -91,7 +91,7 @@ void InstallApplicationServices() {
         return GetInternetServices().DownloadUrlToHandle(address, data);
     });
     InstallPaymentFileServices();
-    InstallDesktopMailServices();
+    InstallSmtpMailServices();
     InstallInternetActions();
     InstallStatementLayouts();
     InstallStatementImport();

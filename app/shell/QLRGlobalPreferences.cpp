@@ -1,6 +1,7 @@
 #include "app/shell/QLRGlobalPreferences.h"
 
 #include "framework/foundation/text/CPPString.h"
+#include "platform/mail/MailClientSettings.h"
 
 #include <string>
 
@@ -110,8 +111,16 @@ void QLRGlobalPreferences::GetWebUserAgent(StringPtr text) const {
 
 bool QLRGlobalPreferences::GetSmtpSettings(StringPtr server, std::int32_t& port, bool& authentication,
                                            StringPtr login, StringPtr password) const {
-    if (!HasKey(Key("QLRSMTP:Server")))
+    if (!HasKey(Key("QLRSMTP:Server"))) {
+        // The desktop mail client's account until the program has its own.
+        std::uint32_t clientPort = static_cast<std::uint32_t>(port);
+        std::uint8_t clientAuthentication = authentication ? 1 : 0;
+        if (platform::ReadMailClientSmtpAccounts(server, clientPort, clientAuthentication, login, password)) {
+            port = static_cast<std::int32_t>(clientPort);
+            authentication = clientAuthentication != 0;
+        }
         return true;
+    }
     const CPPString empty;
     GetString(Key("QLRSMTP:Server"), empty, server);
     GetLong(Key("QLRSMTP:Port"), 25, port);

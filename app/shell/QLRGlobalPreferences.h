@@ -44,8 +44,8 @@ public:
     // Always true. With "QLRSMTP:Server" stored: the server, the port ("QLRSMTP:Port", 25 when
     // absent), the authentication flag ("QLRSMTP:HasAuthentification", false when absent) and,
     // only when the flag is on, "QLRSMTP:Login" and "QLRSMTP:Password" (else both empty).
-    // Without it every value stays as the caller gave it: there is no system mail client whose
-    // settings could fill them.
+    // Without it the desktop mail client's account fills them (ReadMailClientSmtpAccounts), and
+    // what it does not fill keeps the caller's value.
     bool GetSmtpSettings(StringPtr server, std::int32_t& port, bool& authentication, StringPtr login,
                          StringPtr password) const;
     // Stores the five; true when every one reached the disk.

@@ -1,8 +1,8 @@
 #pragma once
 // Outgoing mail: the send-mail dialog in which the user composes one message for several
-// recipients, and the one door through which each message leaves. Until the mail subsystem gives
-// them their bodies no dialog opens and no message is accepted; the program may install the
-// desktop's, tests install services of their own.
+// recipients, and the one door through which each message leaves. Without installed services no
+// dialog opens and no message is accepted; the program installs its own, tests install services
+// of their own.
 
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPPString.h"
@@ -56,6 +56,10 @@ public:
     // Dialog options.
     static constexpr std::uint32_t kShowCopyOption = 1;
     static constexpr std::uint32_t kShowTemplates = 2;
+    // The dialog is opened with the enclosures' files as the caller's list, in order: with this
+    // option file n goes to recipient n when there are as many files as recipients (and none
+    // otherwise); without it every file goes to every recipient.
+    static constexpr std::uint32_t kPerRecipientAttachments = 4;
 
     virtual ~QLRMailServices() = default;
 

@@ -46,10 +46,13 @@ bool NetworkPolicy::Allows(const std::string& address) const {
     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
         return false;
-    const std::string host = AsciiHost(url.host());
-    const int port = url.port(443);
+    return AllowsHost(url.host().toStdString(), url.port(443));
+}
+
+bool NetworkPolicy::AllowsHost(const std::string& host, int port) const {
+    const std::string asciiHost = AsciiHost(QString::fromStdString(host));
     for (const AllowedHost& allowed : mHosts)
-        if (allowed.asciiHost == host && (allowed.port == -1 || allowed.port == port))
+        if (allowed.asciiHost == asciiHost && (allowed.port == -1 || allowed.port == port))
             return true;
     return false;
 }

@@ -22,6 +22,9 @@ public:
     // Whether an address may be requested: https, a host on the list, its port allowed, written in
     // the characters a URL may hold (an internationalised host in its ASCII form).
     bool Allows(const std::string& address) const;
+    // Whether a host (in any form AllowHost takes) and port are on the list, whatever the protocol
+    // spoken to them.
+    bool AllowsHost(const std::string& host, int port) const;
 
     const std::vector<std::string>& GetTrustedCertificates() const { return mCertificates; }
 

@@ -1,6 +1,6 @@
 #include "tests/testing/LocalHttpServer.h"
 
-#include "platform/time/Timer.h"
+#include "tests/testing/ServerThread.h"
 
 #include <QFile>
 #include <QHash>
@@ -10,7 +10,6 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
-#include <QThread>
 #include <QTimer>
 
 #include <map>
@@ -65,7 +64,7 @@ struct LocalHttpServer::Impl {
     std::string host;
     bool trusted = true;
     int port = 0;
-    QThread thread;
+    std::unique_ptr<testing_servers::ServerThread> thread;
     QObject* context = nullptr;   // lives on the thread
     QSslServer* server = nullptr;  // made, used and deleted on the thread
     QHash<QSslSocket*, QByteArray> pending;
@@ -83,10 +82,9 @@ struct LocalHttpServer::Impl {
 void LocalHttpServer::Impl::Start() {
     server = new QSslServer(context);
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    const std::string certificate = ReadDataFile(trusted ? "test-server.crt" : "untrusted-server.crt");
-    const std::string key = ReadDataFile(trusted ? "test-server.key" : "untrusted-server.key");
-    ssl.setLocalCertificate(QSslCertificate(QByteArray::fromStdString(certificate), QSsl::Pem));
-    ssl.setPrivateKey(QSslKey(QByteArray::fromStdString(key), QSsl::Rsa, QSsl::Pem));
+    const TestServerIdentity identity = ReadTestServerIdentity(trusted);
+    ssl.setLocalCertificate(QSslCertificate(QByteArray::fromStdString(identity.certificate), QSsl::Pem));
+    ssl.setPrivateKey(QSslKey(QByteArray::fromStdString(identity.key), QSsl::Rsa, QSsl::Pem));
     ssl.setPeerVerifyMode(QSslSocket::VerifyNone);  // clients show no certificate
     server->setSslConfiguration(ssl);
     QObject::connect(server, &QSslServer::startedEncryptionHandshake, server, [this](QSslSocket*) {
@@ -175,39 +173,20 @@ void LocalHttpServer::Impl::Respond(QSslSocket* socket, const RecordedRequest& r
 }
 
 LocalHttpServer::LocalHttpServer(const std::string& host, bool trusted) : mImpl(std::make_unique<Impl>()) {
-    // The server's thread runs an event loop, which wants the application object.
-    platform::EnsureApplication();
     mImpl->host = host;
     mImpl->trusted = trusted;
-    mImpl->thread.setObjectName(QStringLiteral("Serveur de test"));
-    mImpl->context = new QObject;
-    mImpl->context->moveToThread(&mImpl->thread);
-    mImpl->thread.start();
-    std::string failure;
-    QMetaObject::invokeMethod(mImpl->context, [this, &failure] {
-        try {
-            mImpl->Start();
-        } catch (const std::exception& error) {
-            failure = error.what();
-        }
-    }, Qt::BlockingQueuedConnection);
-    if (!failure.empty()) {
-        mImpl->thread.quit();
-        mImpl->thread.wait();
-        delete mImpl->context;
-        throw std::runtime_error(failure);
-    }
+    mImpl->thread = std::make_unique<testing_servers::ServerThread>("Serveur de test", [this](QObject* context) {
+        mImpl->context = context;
+        mImpl->Start();
+    });
 }
 
 LocalHttpServer::~LocalHttpServer() {
     // The server and its sockets, its children, go on their own thread.
-    QMetaObject::invokeMethod(mImpl->context, [this] {
+    mImpl->thread->Stop([this] {
         delete mImpl->server;
         mImpl->server = nullptr;
-    }, Qt::BlockingQueuedConnection);
-    mImpl->thread.quit();
-    mImpl->thread.wait();
-    delete mImpl->context;
+    });
 }
 
 int LocalHttpServer::Port() const {
@@ -242,6 +221,11 @@ platform::NetworkPolicy LocalHttpServer::Policy() const {
 
 std::string LocalHttpServer::TrustedCertificate() {
     return ReadDataFile("test-server.crt");
+}
+
+TestServerIdentity ReadTestServerIdentity(bool trusted) {
+    return {ReadDataFile(trusted ? "test-server.crt" : "untrusted-server.crt"),
+            ReadDataFile(trusted ? "test-server.key" : "untrusted-server.key")};
 }
 
 }  // namespace testing_http

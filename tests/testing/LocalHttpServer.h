@@ -65,6 +65,14 @@ private:
     std::unique_ptr<Impl> mImpl;
 };
 
+// The certificate and private key (PEM) the local test servers present: the pair the tests trust,
+// or with `trusted` false one they never trust.
+struct TestServerIdentity {
+    std::string certificate;
+    std::string key;
+};
+TestServerIdentity ReadTestServerIdentity(bool trusted = true);
+
 // Installs a policy for a scope; the empty policy comes back after.
 class ScopedNetworkPolicy {
 public:

@@ -246,8 +246,9 @@ void SendPaymentNoticeMails(QLRCompteList& list, const QLRSendMailContents& cont
             CPStackHandle::FromHandle(ReplaceVariablesInHandle(body.GetHandle(), false, &variables, '<', '>'));
         const QLRSendMailDestinataire& recipient = contents.recipients[n - 1];
         std::vector<CPFileSpec> attachments;
+        // A file the user added for every recipient goes with every message.
         for (const QLRSendMailEnclosure& enclosure : contents.enclosures)
-            if (enclosure.destinataire == recipient.index)
+            if (enclosure.destinataire == 0 || enclosure.destinataire == recipient.index)
                 attachments.push_back(enclosure.file);
         const std::int32_t sent = GetMailServices().SendMail(
             contents.sender.GetPtr(), recipient.address.GetPtr(), contents.subject.GetPtr(), message.GetHandle(),

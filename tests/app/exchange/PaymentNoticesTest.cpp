@@ -5,7 +5,15 @@
 #include "app/account/QLRCompteList.h"
 #include "app/exchange/payment/PaymentNotices.h"
 #include "app/exchange/payment/QLRPaymentFiles.h"
+#include "app/services/mail/QLRSendMailDialog.h"
+#include "app/services/mail/QLRSmtpMail.h"
+#include "app/shell/QLRGlobalPreferences.h"
+#include "framework/views/CPWindow.h"
 #include "model/context/QLRMailServices.h"
+#include "platform/settings/PreferenceStore.h"
+#include "tests/app/services/mail/MailReading.h"
+#include "tests/testing/LocalHttpServer.h"
+#include "tests/testing/LocalSmtpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -308,9 +316,9 @@ TEST_F(PaymentNoticesTest, NoCopyGoesToTheSenderWhateverTheDialogSays) {
         EXPECT_NE(sent.to, "compta@durand.fr");
 }
 
-TEST_F(PaymentNoticesTest, AttachmentsGoToTheRecipientTheyNameAndTheSettingsPassThrough) {
+TEST_F(PaymentNoticesTest, AttachmentsGoToTheRecipientTheyNameOrToAllAndTheSettingsPassThrough) {
     mail.userEdits = [](QLRSendMailContents& contents) {
-        contents.enclosures = {{2, File("/factures/F-0042.pdf")}, {2, File("/factures/releve.pdf")},
+        contents.enclosures = {{2, File("/factures/F-0042.pdf")}, {0, File("/factures/conditions.pdf")},
                                {3, File("/factures/F-0043.pdf")}};
         contents.smtp.server = P("smtp.exemple.fr");
         contents.smtp.port = 587;
@@ -320,9 +328,12 @@ TEST_F(PaymentNoticesTest, AttachmentsGoToTheRecipientTheyNameAndTheSettingsPass
     };
     SendNotices(ThreeNotices(), "3 mails envoy\xC3\xA9s.");
     ASSERT_EQ(mail.sent.size(), 3u);
-    EXPECT_FALSE(mail.sent[0].attachments.has_value());
-    EXPECT_EQ(mail.sent[1].attachments, (std::vector<std::string>{"/factures/F-0042.pdf", "/factures/releve.pdf"}));
-    EXPECT_EQ(mail.sent[2].attachments, (std::vector<std::string>{"/factures/F-0043.pdf"}));
+    EXPECT_EQ(mail.sent[0].attachments, (std::vector<std::string>{"/factures/conditions.pdf"}))
+        << "a file for every recipient";
+    EXPECT_EQ(mail.sent[1].attachments,
+              (std::vector<std::string>{"/factures/F-0042.pdf", "/factures/conditions.pdf"}));
+    EXPECT_EQ(mail.sent[2].attachments,
+              (std::vector<std::string>{"/factures/conditions.pdf", "/factures/F-0043.pdf"}));
     for (const RecordingMail::Sent& sent : mail.sent) {
         EXPECT_EQ(sent.server, "smtp.exemple.fr");
         EXPECT_EQ(sent.port, 587u);
@@ -350,6 +361,44 @@ TEST_F(PaymentNoticesTest, AnOperationWhoseThirdPartyWentBeforeSendingIsSkipped)
     SendNotices(rows, "2 mails envoy\xC3\xA9s.");
     ASSERT_EQ(mail.sent.size(), 2u);
     EXPECT_EQ(mail.sent[1].to, "Lucie Martin <lucie@exemple.fr>") << "the third recipient keeps its own operation";
+}
+
+TEST_F(PaymentNoticesTest, NoticesLeaveThroughTheSendMailDialogAndTheSmtpServer) {
+    testing_smtp::LocalSmtpServer server;
+    const testing_http::ScopedNetworkPolicy policy(server.Policy());
+    platform::SetPreferencesFileOverride(temp / "prefs.ini");
+    app.Init();
+    app.GetGlobalPreferences()->SetSmtpSettings(P(server.Host()), server.Port(), true, P("compta"), P("s3cret"));
+    QLRSmtpMail smtp;
+    SetMailServices(&smtp);
+
+    GetPaymentFileServices().SendPaymentNotices(*list, ThreeNotices());
+    CPWindow* window = CPWindow::GetCurrentModalWindow();
+    ASSERT_NE(window, nullptr);
+    auto* dialog = dynamic_cast<QLRSendMailDialog*>(window->GetOwner());
+    ASSERT_NE(dialog, nullptr);
+    dynamic_cast<CPFormViewTextField*>(dialog->GetItem(QLRSendMailDialog::kSubjectItem))
+        ->SetText(P("Avis de r\x8Fglement"), 255, false);
+    dynamic_cast<CPFormViewEditField*>(dialog->GetItem(QLRSendMailDialog::kMessageItem))
+        ->SetText(P("Bonjour <NOM_COMPLET>,\rPi\x8F" "ce : <MONTANT> \xDB"), 255, false);
+    prompts.ExpectAlert("3 mails envoy\xC3\xA9s.");
+    EXPECT_TRUE(dialog->ProcessCommand(800));
+
+    const std::vector<testing_smtp::SmtpTransaction> received = server.Transactions();
+    ASSERT_EQ(received.size(), 3u) << "one message per recipient, no copy to the sender";
+    const char* const addresses[] = {"jean@exemple.fr", "durand@exemple.fr", "lucie@exemple.fr"};
+    const char* const texts[] = {"Bonjour Jean Dupont,\r\nPi\xC3\xA8" "ce : 1 234,50 \xE2\x82\xAC",
+                                 "Bonjour Durand,\r\nPi\xC3\xA8" "ce : -12,50 \xE2\x82\xAC",
+                                 "Bonjour Lucie Martin,\r\nPi\xC3\xA8" "ce : 30,00 \xE2\x82\xAC"};
+    for (std::size_t n = 0; n < 3; ++n) {
+        EXPECT_EQ(received[n].mailFrom, "compta@durand.fr");
+        EXPECT_EQ(received[n].recipients, std::vector<std::string>{addresses[n]});
+        EXPECT_EQ(received[n].login, "compta");
+        const testing_mail::MailPart message = testing_mail::SplitMessage(received[n].data);
+        EXPECT_EQ(testing_mail::DecodeWords(testing_mail::Field(message, "Subject")), "Avis de r\xC3\xA8glement");
+        EXPECT_EQ(testing_mail::DecodeQuotedPrintable(message.body), std::string(texts[n]) + "\r\n");
+    }
+    platform::SetPreferencesFileOverride("");
 }
 
 TEST_F(PaymentNoticesTest, WithoutInstalledMailServicesNothingOpens) {

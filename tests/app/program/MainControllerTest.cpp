@@ -7,7 +7,9 @@
 #include "app/account/editing/QLRRecordEditors.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/exchange/statementimport/QLRStatementImport.h"
+#include "app/services/mail/QLRSmtpMail.h"
 #include "model/context/QLREditorServices.h"
+#include "model/context/QLRMailServices.h"
 #include "app/shell/web/QLRMainWindowWebDisplay.h"
 #include "framework/internet/web/CPWebView.h"
 #include "framework/views/CPTextControls.h"
@@ -137,6 +139,7 @@ TEST_F(MainControllerTest, TheStartInstallsTheRecordEditorsAndCopiesTheSampleGro
     ASSERT_FALSE(fs::exists(own));
     SetEditorServices(nullptr);
     SetStatementImportServices(nullptr);
+    SetMailServices(nullptr);
     const std::string picture = (fs::path(QLR_SCREENS_DIR) / "quillora-sample-group.png").string();
     {
         MainController controller;
@@ -144,6 +147,7 @@ TEST_F(MainControllerTest, TheStartInstallsTheRecordEditorsAndCopiesTheSampleGro
         EXPECT_NE(dynamic_cast<QLRRecordEditors*>(&GetEditorServices()), nullptr);
         EXPECT_NE(dynamic_cast<QLRStatementImport*>(&GetStatementImportServices()), nullptr)
             << "the operation lists import statement files";
+        EXPECT_NE(dynamic_cast<QLRSmtpMail*>(&GetMailServices()), nullptr) << "mail leaves through the SMTP settings";
         QLRCompteRecordDetail& recordDetail = GetCompteRecordDetail();
         EXPECT_NE(typeid(recordDetail), typeid(QLRCompteRecordDetail)) << "the account lists' \"D\xC3\xA9tail\" opens windows";
 

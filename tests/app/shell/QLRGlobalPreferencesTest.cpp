@@ -48,8 +48,23 @@ protected:
     QLR5GlobalPreferences prefs;
 };
 
-TEST_F(QLRGlobalPreferencesTest, WithoutAStoredServerTheCallersSmtpValuesStay) {
+TEST_F(QLRGlobalPreferencesTest, WithoutAStoredServerTheMailClientsAccountFillsTheSmtpValues) {
+    // No mail client: the caller's values stay.
+    environment.Set("HOME", temp / "home");
     ExpectSmtp(Read(), {"avant", 1, true, "moi", "secret"});
+
+    std::filesystem::create_directories(temp.Path() / "home/.thunderbird/p1");
+    WriteFileText(temp / "home/.thunderbird/profiles.ini", "[Profile0]\nIsRelative=1\nPath=p1\nDefault=1\n");
+    WriteFileText(temp / "home/.thunderbird/p1/prefs.js",
+                  "user_pref(\"mail.smtpservers\", \"smtp1\");\n"
+                  "user_pref(\"mail.smtpserver.smtp1.hostname\", \"smtp.client.fr\");\n"
+                  "user_pref(\"mail.smtpserver.smtp1.port\", 587);\n"
+                  "user_pref(\"mail.smtpserver.smtp1.authMethod\", 1);\n");
+    ExpectSmtp(Read(), {"smtp.client.fr", 587, false, "moi", "secret"});
+
+    // The program's own settings come first.
+    ASSERT_TRUE(prefs.SetSmtpSettings(P("smtp.exemple.fr"), 25, false, P(""), P("")));
+    ExpectSmtp(Read(), {"smtp.exemple.fr", 25, false, "", ""});
 }
 
 TEST_F(QLRGlobalPreferencesTest, SmtpSettingsComeBackAsStored) {

@@ -11,6 +11,7 @@
 #include "platform/settings/PreferenceStore.h"
 #include "tests/testing/FileSpecTesting.h"
 #include "tests/testing/PStringTesting.h"
+#include "tests/testing/ScopedEnvironment.h"
 #include "tests/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -38,27 +39,7 @@ inline std::string CurrencyText(OSType code) {
             static_cast<char>(code >> 24)};
 }
 
-// Sets environment variables for its lifetime.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment() = default;
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-    void Set(const std::string& name, const std::string& value) {
-        if (!mSaved.count(name)) {
-            const char* old = std::getenv(name.c_str());
-            mSaved[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
-        }
-        ::setenv(name.c_str(), value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        for (const auto& [name, value] : mSaved)
-            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> mSaved;
-};
+using testing_environment::ScopedEnvironment;
 
 // The test's own preferences file and user data folder, and no installed data unless the test
 // makes some.

@@ -5,6 +5,7 @@
 #include "platform/files/DesktopServices.h"
 #include "platform/system/ToolProcess.h"
 #include "tests/framework/foundation/io/FilesPackFixture.h"
+#include "tests/testing/ScopedEnvironment.h"
 #include "tests/testing/PStringTesting.h"
 #include "tests/testing/TempFolder.h"
 
@@ -182,24 +183,7 @@ TEST_F(CPFileOperationsTest, RevealingSelectsTheItemInTheFileManagerWhenOneAnswe
     EXPECT_TRUE(desktop.opened.empty());
 }
 
-// Points the user's folders into the test's own folder for its lifetime.
-class ScopedEnvironment {
-public:
-    void Set(const std::string& name, const std::string& value) {
-        if (!mSaved.count(name)) {
-            const char* old = std::getenv(name.c_str());
-            mSaved[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
-        }
-        ::setenv(name.c_str(), value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        for (const auto& [name, value] : mSaved)
-            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> mSaved;
-};
+using testing_environment::ScopedEnvironment;
 
 class CPStandardFolders : public CPFileOperationsTest {
 protected:
