@@ -185,9 +185,12 @@ std::int32_t QLRCompteTresor::DateToPixel(CPDate date) const {
 }
 
 CPDate QLRCompteTresor::PixelToDate(std::int32_t pixel) const {
-    const std::int64_t seconds = std::int64_t{pixel + 1} * 86400 / std::max<std::int16_t>(GetHorizZoom(), 1);
-    const auto date = static_cast<CPDate>(std::max<std::int64_t>(std::int64_t{mPeriod.GetStartDate()} + seconds, 0));
-    // Noon of that day, whatever summer time added or took.
+    constexpr std::int64_t kDay = 86400;
+    // The seconds from the period's first noon, then the calendar days they reach: a day of a
+    // clock change is not 86,400 seconds long.
+    const std::int64_t seconds = std::int64_t{pixel + 1} * kDay / std::max<std::int16_t>(GetHorizZoom(), 1) + kDay / 2;
+    const std::int64_t days = seconds >= 0 ? seconds / kDay : -((kDay - 1 - seconds) / kDay);
+    const CPDate date = AddDaysToCPDate(mPeriod.GetStartDate(), days);
     return date != 0 ? ChangeCPDateDay(date, GetCPDateDay(date)) : 0;
 }
 
@@ -218,7 +221,7 @@ void QLRCompteTresor::SelectDates(CPDate start, CPDate end) {
 void QLRCompteTresor::MoveCursorBack() {
     if (mView == nullptr)
         return;
-    const CPDate date = mView->GetCursorDate() - 86400;
+    const CPDate date = AddDaysToCPDate(mView->GetCursorDate(), -1);
     if (CompareCPDates(date, mPeriod.GetStartDate(), false) < 0)
         return;
     mView->SetCursorDate(date);
@@ -228,7 +231,7 @@ void QLRCompteTresor::MoveCursorBack() {
 void QLRCompteTresor::MoveCursorForward() {
     if (mView == nullptr)
         return;
-    const CPDate date = mView->GetCursorDate() + 86400;
+    const CPDate date = AddDaysToCPDate(mView->GetCursorDate(), 1);
     if (CompareCPDates(date, mPeriod.GetEndDate(), false) > 0)
         return;
     mView->SetCursorDate(date);

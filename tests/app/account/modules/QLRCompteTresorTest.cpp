@@ -221,8 +221,9 @@ TEST_F(TresorTest, ATickedCategoryObjectiveAddsItsWeeklyShareOverFiveYears) {
     tresor.SetItemEnabled(index, true);
     const auto steps = Steps(tresor.GetSimulatedCumul());
     ASSERT_EQ(steps.size(), 261u);
+    // Week after week at noon, summer time or not.
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        EXPECT_EQ(steps[i].first, today + i * 7 * kTresorDay) << i;
+        EXPECT_EQ(steps[i].first, AddDaysToCPDate(today, static_cast<std::int64_t>(i) * 7)) << i;
         EXPECT_NEAR(steps[i].second, 69.23076923076923, 1e-9) << i;
     }
     // The state lives in a Simulation record of type 2.
