@@ -1,6 +1,7 @@
 #include "app/account/modules/QLRCompteTresor.h"
 
 #include "app/account/actions/QLRCompteAdjustActions.h"
+#include "app/account/analyses/QLRAnalysisFrame.h"
 #include "app/account/detail/QLRCompteDetail.h"
 #include "app/account/detail/QLRTresorDetailFilters.h"
 #include "app/account/modules/QLRCompteTresorSimuList.h"
@@ -23,7 +24,6 @@ namespace {
 namespace cmd = qlr_tresor_command;
 
 constexpr std::int16_t kTresorQuestions = 353;
-constexpr std::int16_t kPeriodStartQuestion = 56;
 constexpr std::int16_t kMonthCountQuestion = 57;
 constexpr std::int16_t kTresorWindowTitles = 360;
 constexpr std::int16_t kTresorWindowTitle = 12;
@@ -315,16 +315,8 @@ void QLRCompteTresor::AfterPeriodChange() {
 }
 
 void QLRCompteTresor::AskPeriodStart() {
-    Str255 text;
-    DateToPString(mPeriod.GetStartDate(), text);
-    if (!AskTextRes(kTresorQuestions, kPeriodStartQuestion, text))
-        return;
-    // A text without any digit is no date, whatever the lenient reading makes of it.
-    bool digit = false;
-    for (int i = 1; i <= text[0]; ++i)
-        digit = digit || (text[i] >= '0' && text[i] <= '9');
     CPDate start = 0;
-    if (!digit || !TextToCPDate(text, start, false) || start == 0)
+    if (!qlr_analysis::AskPeriodStartDate(mPeriod, start))
         return;
     start = ChangeCPDateDay(start, GetCPDateDay(start));
     // The cursor keeps its column, so its date is read before the period moves.
