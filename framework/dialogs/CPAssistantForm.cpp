@@ -225,8 +225,10 @@ void CPAssistantForm::ShowStep(std::uint16_t step) {
     other = step;
     mHasNext = GetNextStep(other) ? 1 : 0;
 
-    // "Suite", or "Fin" on a step nothing follows.
-    const CPPString next = CPPString::FromStringList(kStepCaptions, mHasNext != 0 ? 1 : 2);
+    // "Suite", or "Fin" on the last step: one nothing follows, or one whose next step is 65535,
+    // which ends the assistant with success (the button then stays enabled).
+    const bool last = mHasNext == 0 || other == assistant_form::kNoStep;
+    const CPPString next = CPPString::FromStringList(kStepCaptions, last ? 2 : 1);
     mNextButton = new CPFormViewButton(mPanel, mPanel, 0, next, assistant_form::kNextButton, kNextLeft, kButtonTop,
                                        kButtonWidth, kButtonHeight, kButtonResizeFlags);
     mBackButton = new CPFormViewButton(mPanel, mPanel, 0, CPPString::FromCString("Retour"),

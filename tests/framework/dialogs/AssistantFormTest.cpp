@@ -177,8 +177,8 @@ TEST_F(AssistantFormTest, TheStepsFollowTheButtonsAndTheLastOneEndsWithSuccess) 
     Press(assistant->GetNextButton());
     Press(assistant->GetNextButton());
     ASSERT_EQ(assistant->GetCurrentStep(), 3);
-    EXPECT_EQ(Title(assistant->GetNextButton()), "Suite") << "65535 is a next step of its own";
-    EXPECT_TRUE(assistant->GetNextButton()->IsEnabled());
+    EXPECT_EQ(Title(assistant->GetNextButton()), "Fin") << "65535 follows: this step is the last";
+    EXPECT_TRUE(assistant->GetNextButton()->IsEnabled()) << "and it ends the assistant";
     Press(assistant->GetNextButton());
     EXPECT_TRUE(outcome.gone);
     EXPECT_EQ(outcome.ends, 1);
