@@ -655,6 +655,18 @@ CPPString CPHtmlWebSession::GetCookieText() const {
     return SessionText(HandleBytes(cookie.GetHandle()));
 }
 
+CPPString CPHtmlWebSession::GetCookieTraceText() const {
+    std::string text;
+    CPHtmlCookie cookie;
+    for (std::uint32_t i = 1; mJar != nullptr && i <= mJar->GetCount(); ++i) {
+        mJar->GetItem(i, cookie);
+        if (!text.empty())
+            text += "; ";
+        text += SessionBytes(cookie.name) + ' ' + SessionBytes(cookie.domain[0] != 0 ? cookie.domain : cookie.origin);
+    }
+    return SessionText(text);
+}
+
 void CPHtmlWebSession::GetCurrentURL(StringPtr url) const {
     std::memcpy(url, mCurrentURL, mCurrentURL[0] + 1u);
 }

@@ -106,6 +106,9 @@ public:
     CPHtmlCookieJar* GetCookieJar() const { return mJar; }
     CPPString GetQueryText() const;
     CPPString GetCookieText() const;
+    // What a trace may show of the jar: each cookie's name and the host it goes to ("SID
+    // banque.fr; lang 127.0.0.1"), never a value; cut at 255.
+    CPPString GetCookieTraceText() const;
 
     void GetCurrentURL(StringPtr url) const;
     void SetCurrentURL(ConstStringPtr url);

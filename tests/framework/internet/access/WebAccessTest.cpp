@@ -269,4 +269,21 @@ TEST_F(WebAccessTest, TheTraceFollowsEachDownloadAndMasksKeptOutTexts) {
     EXPECT_NE(items, std::string::npos) << "the lines in their order";
 }
 
+TEST_F(WebAccessTest, TheTraceShowsCookieNamesAndHostsNeverTheirValues) {
+    CPHtmlCookie cookie = MakeHtmlCookie();
+    std::memcpy(cookie.name, P("SID"), 4);
+    std::memcpy(cookie.value, P("jeton-de-session"), 17);
+    std::memcpy(cookie.origin, P("127.0.0.1"), 10);
+    access.GetCookieJar().AddItem(cookie);
+    CPHandleStream trace(true, true);
+    access.SetTrace(&trace);
+    access.RunText("DOWNLOAD\tURL=" + Url("/liste.html") + ",PAGE=p\r");
+    const std::string text(reinterpret_cast<const char*>(platform::HandleData(trace.GetHandle())), trace.GetSize());
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_NE(server.Requests()[0].Field("Cookie").find("jeton-de-session"), std::string::npos) << "it was sent";
+    EXPECT_EQ(text.find("jeton-de-session"), std::string::npos) << text;
+    EXPECT_NE(text.find("\rHEADER: SID 127.0.0.1\r"), std::string::npos) << text;
+    EXPECT_NE(text.find("\xA5" "Cookie\tSID 127.0.0.1\r"), std::string::npos) << "the page's properties too";
+}
+
 }  // namespace
