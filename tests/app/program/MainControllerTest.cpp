@@ -66,6 +66,7 @@ protected:
 
 TEST_F(MainControllerTest, TheWelcomeItemShowsTheHomePageWithItsToolbar) {
     InstallHomePage();
+    AllowCallbacksFromInstalledPages();
     Start();
     auto* home = dynamic_cast<QLRMainWindowWebDisplay*>(Window().GetCurrentDisplay());
     ASSERT_NE(home, nullptr);
@@ -89,6 +90,16 @@ TEST_F(MainControllerTest, TheWelcomeItemShowsTheHomePageWithItsToolbar) {
     ASSERT_TRUE(home->GetWebView()->GetWebController()->CallJavaScript(
         "eval", {"document.querySelector('a[href=\"callback?cmd=1025\"]').click(); 'ok'"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts.Shown().empty(); }, 10000));
+
+    // A data link in a frame of the page has no host, yet it is no page of ours: nothing runs (a
+    // chooser shown now would fail the test).
+    ASSERT_TRUE(home->GetWebView()->GetWebController()->CallJavaScript(
+        "eval", {"var f = document.createElement('iframe');"
+                 "f.srcdoc = '<a href=\"data:text/html,callback?cmd=1025\">x</a>';"
+                 "f.onload = function() { f.contentDocument.querySelector('a').click(); };"
+                 "document.body.appendChild(f); 'ok'"}));
+    QTest::qWait(2000);
+    EXPECT_EQ(prompts.Shown().size(), 1u);
 
     // The picture at a roomier size: the page is drawn again at that size.
     Window().GetWindow()->SetFrameRect(PaneRect{20, 20, 660, 1020});
