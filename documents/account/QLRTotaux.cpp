@@ -45,6 +45,21 @@ TresorCumul::TresorCumul(const TresorCumul& other)
       mPeriodHighest(other.mPeriodHighest),
       mPeriodValid(other.mPeriodValid) {}
 
+void TresorCumul::CopyFrom(const TresorCumul& other) {
+    if (&other == this)
+        return;
+    AssignFrom(other);
+    mStart = other.mStart;
+    mLowest = other.mLowest;
+    mHighest = other.mHighest;
+    mExtremesValid = other.mExtremesValid;
+    mPeriodFirst = other.mPeriodFirst;
+    mPeriodLast = other.mPeriodLast;
+    mPeriodLowest = other.mPeriodLowest;
+    mPeriodHighest = other.mPeriodHighest;
+    mPeriodValid = other.mPeriodValid;
+}
+
 void TresorCumul::Reset() {
     RemoveAll();
     mStart = 0.0;

@@ -80,6 +80,8 @@ QLRCompteTresor::QLRCompteTresor(QLRCompte& compte, bool isMain)
         if (set != nullptr)
             set->AddListener(this);
     }
+    if (QLRCompteTotaux* totaux = compte.GetTotaux())
+        totaux->AddListener(this);
 }
 
 QLRCompteTresor::~QLRCompteTresor() {
@@ -101,6 +103,24 @@ void QLRCompteTresor::LeaveSets() {
         if (set != nullptr)
             set->RemoveListener(this);
     }
+    if (QLRCompteTotaux* totaux = compte.GetTotaux())
+        totaux->RemoveListener(this);
+}
+
+void QLRCompteTresor::RebuildSimulatedCumul() {
+    QLRCompteTotaux* totaux = GetCompte().GetTotaux();
+    if (totaux == nullptr)
+        return;
+    mSimulatedCumul.CopyFrom(totaux->GetTresorCumulFinal());
+    if (mItemsBuilt) {
+        for (std::uint32_t i = 1; i <= mItems.GetCount(); ++i) {
+            const TresorSimuDataItem item = GetItem(i);
+            if (item.enabled != 0)
+                ApplySimulation(item, true);
+        }
+    }
+    UpdateScale();
+    BroadcastMessage(qlr_tresor_message::kKind, qlr_tresor_message::kDrawingChanged, nullptr);
 }
 
 double QLRCompteTresor::PixelsPerUnit(std::int16_t vertZoom) {
@@ -588,6 +608,14 @@ bool QLRCompteTresor::ProcessCommand(std::int32_t command) {
 
 void QLRCompteTresor::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) {
     QLRCompte& compte = GetCompte();
+    if (kind == qlr_toto_message::kKind) {
+        if (number == qlr_toto_message::kRecomputed)
+            RebuildSimulatedCumul();
+        return;
+    }
+    if (kind == qlr_compte_message::kKind && number == qlr_compte_message::kReportsChanged &&
+        &broadcaster == static_cast<CPBroadcaster*>(&compte))
+        RebuildSimulatedCumul();
     if (kind == cp_rsrc_message::kKind) {
         std::uint8_t type = 0xFF;
         if (&broadcaster == compte.GetSimulationsSet())
