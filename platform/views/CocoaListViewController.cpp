@@ -791,7 +791,7 @@ struct CocoaListViewController::Impl {
 };
 
 CocoaListViewController::CocoaListViewController(PaneClient* pane, ListViewClient* list, ListHeaderClient* header,
-                                                 const ViewRect&)
+                                                 const ViewRect& frame)
     : CocoaViewController(pane),
       mImpl(std::make_unique<Impl>()),
       mList(list),
@@ -801,7 +801,10 @@ CocoaListViewController::CocoaListViewController(PaneClient* pane, ListViewClien
     auto* table = new CocoaNSTableView(this);
     mImpl->table = table;
     SetView(table);
-    SetLogicalFrame(table, QRectF(0, 0, 100, 100));
+    // The list's own frame from the start: a header that already has its columns is fitted to it
+    // at once, and fitted to a default width its columns would all be hidden for good.
+    SetLogicalFrame(table, frame.width > 0 && frame.height > 0 ? QRectF(frame.x, frame.y, frame.width, frame.height)
+                                                               : QRectF(0, 0, 100, 100));
     table->setFrameShape(QFrame::NoFrame);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
