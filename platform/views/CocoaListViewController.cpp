@@ -710,7 +710,13 @@ QMimeData* CocoaNSTableView::MimeDataForRows(std::vector<int> rows) {
         return nullptr;
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return MakeRowDragData(DragFormats(), rows, mController->Identity());
+    QMimeData* data = MakeRowDragData(DragFormats(), rows, mController->Identity());
+    // Dropped on another program, the rows are their text.
+    const std::vector<std::int64_t> lines(rows.begin(), rows.end());
+    const std::string text = GuardedResult("texte des lignes glissées", std::string(), [&] { return list->ListDragText(lines); });
+    if (!text.empty())
+        data->setText(StringFromMacRoman(text.data(), text.size()));
+    return data;
 }
 
 void CocoaNSTableView::startDrag(Qt::DropActions) {

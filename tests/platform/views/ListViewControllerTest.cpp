@@ -685,6 +685,8 @@ TEST_F(ListViewControllerTest, RowsDroppedOnTheirOwnListMoveThere) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->data(QString::fromLatin1(platform::kDragDropOneLine)), Rows({1, 3, 7}));
     EXPECT_EQ(data->data(QString::fromLatin1(platform::kDragDropFrom)).toLongLong(), controller->Identity());
+    EXPECT_EQ(data->text().toStdString(), "D\xC3\xA9pense 1\rD\xC3\xA9pense 3\rD\xC3\xA9pense 7\r")
+        << "dropped on another program, the rows are the list's text for them";
 
     struct Case {
         QPoint at;
