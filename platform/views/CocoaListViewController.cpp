@@ -64,6 +64,12 @@ Qt::DropAction TableDropAction(const QMimeData* data) {
     return DraggedLocalFiles(data).empty() ? Qt::MoveAction : Qt::CopyAction;
 }
 
+// Selected rows of a table without the focus: a neutral grey, on which the lists' own colours
+// (a chart legend's blue, red...) still read; the desktop's inactive highlight is often its blue.
+QColor UnfocusedSelectionColor() {
+    return IsDarkMode() ? QColor(70, 70, 70) : QColor(212, 212, 212);
+}
+
 QString TrimSpaces(const QString& text) {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -458,7 +464,8 @@ void CocoaNSTableView::paintEvent(QPaintEvent* event) {
             for (int row = first; row <= last; ++row) {
                 const QRect band(-horizontalScrollBar()->value(), row * rowHeight - offset, width, rowHeight);
                 if (row < rows && selectionModel() != nullptr && selectionModel()->isRowSelected(row, QModelIndex()))
-                    painter.fillRect(band, palette().brush(group, QPalette::Highlight));
+                    painter.fillRect(band, activeLook ? palette().brush(group, QPalette::Highlight)
+                                                      : QBrush(UnfocusedSelectionColor()));
                 else if (alternatingRowColors() && row % 2 == 1)
                     painter.fillRect(band, palette().brush(group, QPalette::AlternateBase));
             }

@@ -320,6 +320,21 @@ TEST_F(ListViewControllerTest, SelectionOperationsAndOneReportPerChange) {
     EXPECT_EQ(list.selectionChanges, 6);
 }
 
+// Without the focus a selected row is grey, not the highlight's blue: a list drawing its texts in
+// their own colours (a chart's legend) stays readable on it.
+TEST_F(ListViewControllerTest, ASelectedRowWithoutTheFocusIsGrey) {
+    controller->SelectLine(3, true);
+    ASSERT_FALSE(table->hasFocus());
+    const QPoint inRow = RowPoint(3);
+    const auto shown = [&] { return table->viewport()->grab().toImage().pixelColor(inRow.x(), inRow.y()); };
+    EXPECT_EQ(shown(), QColor(212, 212, 212));
+    const QColor active = table->palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_NE(shown(), active);
+    controller->SetAlwaysActiveLook(true);
+    table->viewport()->update();
+    EXPECT_EQ(shown(), active) << "the focused look";
+}
+
 TEST_F(ListViewControllerTest, AClickOnASelectedRowReachesTheListBeforeTheTableTracksIt) {
     std::vector<std::vector<int>> selectedAtClick;
     list.onClick = [&](std::int32_t) { selectedAtClick.push_back(Selected()); };
