@@ -111,9 +111,7 @@ void InstallApplicationServices() {
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     registry.Register(qlr_display::kHomePage, BuildHomePage);
     RegisterGroupListDisplays(registry);
-    RegisterCompteListDisplays(registry);
     RegisterCompteDisplays(registry);
-    // After the plain account lists, which they replace.
     RegisterCompteListPanes(registry);
     RegisterCompteTresorDisplay(registry);
     RegisterCompteRelevesDisplay(registry);

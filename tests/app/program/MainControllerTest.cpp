@@ -5,6 +5,7 @@
 #include "app/program/QLRApplicationStartup.h"
 #include "app/program/QLRSampleGroups.h"
 #include "app/account/editing/QLRRecordEditors.h"
+#include "app/account/displays/QLRMainWindowCompteListPanes.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/exchange/statementimport/QLRStatementImport.h"
 #include "model/context/QLREditorServices.h"
@@ -14,6 +15,7 @@
 #include "framework/views/CPViewToolbarView.h"
 #include "platform/views/CocoaWebViewController.h"
 #include "tests/app/shell/mainwindow/MainWindowTesting.h"
+#include "tests/testing/TraceCapture.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <QTest>
@@ -63,6 +65,20 @@ protected:
         fs::copy_file(fs::path(QLR_DATA_SOURCE) / "Accueil" / "index.html", home / "index.html");
     }
 };
+
+// Each display has one registration: an account's record lists are its panes, registered with
+// the account's other panes, not also as plain lists from the group's side that they would replace.
+TEST(ApplicationDisplaysTest, EachDisplayIsRegisteredOnceAndAnAccountsListsAreItsPanes) {
+    testing_trace::TraceCapture traces;
+    QLRDisplayRegistry registry;
+    RegisterApplicationDisplays(registry);
+    EXPECT_EQ(traces.Text().find("deux fois"), std::string::npos) << traces.Text();
+    using namespace qlr_list_pane;
+    for (const QLRCompteListPaneMember* pane : {&kCategories, &kAffectations, &kChequiers, &kModes, &kOpAutos,
+                                                &kDestinations, &kTitres, &kAffaires, &kTiers, &kTauxTVA, &kOpPreds,
+                                                &kSousOpPreds, &kLibellesBancaires, &kSelections, &kDico})
+        EXPECT_TRUE(registry.HasDisplay(pane->displayId)) << pane->displayId;
+}
 
 TEST_F(MainControllerTest, TheWelcomeItemShowsTheHomePageWithItsToolbar) {
     InstallHomePage();
