@@ -41,6 +41,14 @@ protected:
         view = std::make_unique<CocoaGraphView>(&graph, nullptr, &host, 1, 0, 0, 600, 400, 0);
         return *view;
     }
+    // The chart printed through the print panel into a PDF file there.
+    static void PrintToPdf(CocoaGraphView& chart, const std::string& path) {
+        testing_print::ScriptedPrintPanels panels;
+        panels.ExpectPrint(path);
+        CPPrintFormat format;
+        CPPrintHandler handler(&chart, &format);
+        handler.Print(true);
+    }
     const platform::graphicElementsCharts& Element(std::size_t position) {
         return *view->GetChartView()->GetElements()[position - 1];
     }
@@ -125,11 +133,7 @@ TEST_F(CocoaGraphViewTest, AGraphItCannotDrawIsExplainedOnScreenAndOnPaper) {
         EXPECT_FALSE(testing_views::GrabToPng(host.Widget(), "chart-" + std::to_string(c.series) + "-series").empty());
         testing_files::TempFolder folder;
         const std::string path = folder / "graphique.pdf";
-        testing_print::ScriptedPrintPanels panels;
-        panels.ExpectPrint(path);
-        CPPrintFormat format;
-        CPPrintHandler handler(&chart, &format);
-        handler.Print(true);
+        PrintToPdf(chart, path);
         const std::vector<std::string> pages = testing_print::PdfPageTexts(path);
         ASSERT_EQ(pages.size(), 1u);
         std::string words = c.text;
@@ -325,11 +329,7 @@ TEST_F(CocoaGraphViewTest, PrintsTheChartToAPdfPage) {
     chart.LoadGraph();
     testing_files::TempFolder folder;
     const std::string path = folder / "graphique.pdf";
-    testing_print::ScriptedPrintPanels panels;
-    panels.ExpectPrint(path);
-    CPPrintFormat format;
-    CPPrintHandler handler(&chart, &format);
-    handler.Print(true);
+    PrintToPdf(chart, path);
     const auto document = platform::PdfDocument::Open(path);
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->PageCount(), 1);

@@ -79,6 +79,14 @@ protected:
     }
 
     std::string Url(const std::string& path) { return server.Url(path); }
+    // A cookie of the test server's host in the access's jar.
+    void KeepCookie(const std::string& name, const std::string& value) {
+        CPHtmlCookie cookie = MakeHtmlCookie();
+        std::memcpy(cookie.name, P(name), name.size() + 1);
+        std::memcpy(cookie.value, P(value), value.size() + 1);
+        std::memcpy(cookie.origin, P("127.0.0.1"), 10);
+        access.GetCookieJar().AddItem(cookie);
+    }
     std::vector<std::string> Targets() {
         std::vector<std::string> targets;
         for (const auto& request : server.Requests())
@@ -153,11 +161,7 @@ TEST_F(WebAccessTest, ADownloadIntoANamedPageReplacesItsSourceAndKeepsItsMarker)
 }
 
 TEST_F(WebAccessTest, SessionsShareTheJarAndMethodsAreMatchedInAnyCase) {
-    CPHtmlCookie cookie = MakeHtmlCookie();
-    std::memcpy(cookie.name, P("id"), 3);
-    std::memcpy(cookie.value, P("42"), 3);
-    std::memcpy(cookie.origin, P("127.0.0.1"), 10);
-    access.GetCookieJar().AddItem(cookie);
+    KeepCookie("id", "42");
     access.RunText("DOWNLOAD\tURL=" + Url("/liste.html") + ",SESSION=un\rDOWNLOAD\tURL=" + Url("/autre.html") +
                    ",SESSION=deux\r"
                    "DOWNLOAD\tURL=" +
@@ -270,11 +274,7 @@ TEST_F(WebAccessTest, TheTraceFollowsEachDownloadAndMasksKeptOutTexts) {
 }
 
 TEST_F(WebAccessTest, TheTraceShowsCookieNamesAndHostsNeverTheirValues) {
-    CPHtmlCookie cookie = MakeHtmlCookie();
-    std::memcpy(cookie.name, P("SID"), 4);
-    std::memcpy(cookie.value, P("jeton-de-session"), 17);
-    std::memcpy(cookie.origin, P("127.0.0.1"), 10);
-    access.GetCookieJar().AddItem(cookie);
+    KeepCookie("SID", "jeton-de-session");
     CPHandleStream trace(true, true);
     access.SetTrace(&trace);
     access.RunText("DOWNLOAD\tURL=" + Url("/liste.html") + ",PAGE=p\r");
