@@ -1,6 +1,5 @@
 #include "app/group/QLRRecordListDisplays.h"
 
-#include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRUserColorsListe.h"
 #include "app/group/QLRUserDevisesListe.h"
 #include "app/group/QLRUserListViews.h"
@@ -82,12 +81,6 @@ CPDataViewerListView* MakeUserListView(QLRDataViewer& list, CPContainerView& con
                         frame.top, frame.right - frame.left, frame.bottom - frame.top, kFills);
 }
 
-template <typename ListView>
-CPDataViewerListView* MakeCompteListView(QLRDataViewer& list, CPContainerView& container, const PaneRect& frame) {
-    return new ListView(GetCurrentGroup(), &static_cast<QLRCompteListEditor&>(list), nullptr, &container, kListViewID,
-                        frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, kFills);
-}
-
 // The currency list has no list view of its own.
 CPDataViewerListView* MakePlainListView(QLRDataViewer& list, CPContainerView& container, const PaneRect& frame) {
     return new CPDataViewerListView(&list, nullptr, &container, kListViewID, frame.left, frame.top,
@@ -105,22 +98,6 @@ QLRMainWindowDisplay* BuildUserList(QLRMainWindow& window, std::int16_t itemId, 
     list->SetData();
     list->Open(&container);
     return display;
-}
-
-template <typename Editor, typename ListView = QLRCompteRecordsListView>
-void RegisterCompteList(QLRDisplayRegistry& registry, std::int16_t displayId) {
-    registry.Register(displayId, [](QLRMainWindow& window, std::int16_t itemId, std::int16_t shown,
-                                    CPContainerView& container,
-                                    const QLRDisplayDocument& document) -> QLRMainWindowDisplay* {
-        if (document.compte == nullptr)
-            return nullptr;
-        auto* editor = new Editor(document.compte);
-        auto* display = new QLRRecordListDisplay(&window, itemId, shown, &container,
-                                                 static_cast<QLRDataViewer*>(editor), MakeCompteListView<ListView>);
-        editor->SetData();
-        editor->Open(&container);
-        return display;
-    });
 }
 
 }  // namespace
@@ -141,15 +118,4 @@ void RegisterGroupListDisplays(QLRDisplayRegistry& registry) {
         return BuildUserList<QLRUserColorsListe>(window, itemId, displayId, container, document,
                                                  MakeUserListView<QLRUserColorsListView>);
     });
-}
-
-void RegisterCompteListDisplays(QLRDisplayRegistry& registry) {
-    using namespace qlr_compte_display;
-    RegisterCompteList<QLRCompteModesListe, QLRCompteModesListView>(registry, kModes);
-    RegisterCompteList<QLRCompteChequiersListe>(registry, kChequiers);
-    RegisterCompteList<QLRCompteOpAutosListe>(registry, kOpAutos);
-    RegisterCompteList<QLRCompteOpPredsListe>(registry, kOpPreds);
-    RegisterCompteList<QLRCompteDestinationsListe>(registry, kDestinations);
-    RegisterCompteList<QLRCompteLibelleBancaireListe>(registry, kLibellesBancaires);
-    RegisterCompteList<QLRCompteTitresListe>(registry, kTitres);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The main window's displays of the group's currency, payment-mode and colour lists and of an
-// account's own lists: each shows its list over the whole display area and hands it the list
-// commands.
+// The main window's displays of the group's currency, payment-mode and colour lists: each shows
+// its list over the whole display area and hands it the list commands. An account's lists are its
+// panes (app/account/displays).
 
 #include "app/group/QLRUserDataViewer.h"
 #include "app/shell/mainwindow/QLRMainWindowDisplay.h"
@@ -50,16 +50,3 @@ private:
 // Displays 1902 (currencies), 1907 (payment modes) and 1908 (colours) of the group item.
 void RegisterGroupListDisplays(QLRDisplayRegistry& registry);
 
-namespace qlr_compte_display {
-constexpr std::int16_t kTitres = 2401;
-constexpr std::int16_t kChequiers = 2904;
-constexpr std::int16_t kModes = 2905;
-constexpr std::int16_t kOpAutos = 2906;
-constexpr std::int16_t kOpPreds = 2907;
-constexpr std::int16_t kDestinations = 2909;
-constexpr std::int16_t kLibellesBancaires = 2910;
-}  // namespace qlr_compte_display
-
-// The account item's displays of its payment modes, chequebooks, automatic and predefined
-// operations, destinations, bank labels and securities.
-void RegisterCompteListDisplays(QLRDisplayRegistry& registry);

@@ -33,9 +33,14 @@
 #include "app/shell/mainwindow/QLRMainWindowIds.h"
 #include "app/shell/web/QLRMainWindowWebDisplay.h"
 #include "framework/foundation/io/CPFileSpec.h"
+#include "framework/internet/web/CPWebLinks.h"
 #include "framework/storage/store/CPFolderRefReader.h"
 #include "model/context/QLRInternetServices.h"
 #include "model/context/QLRWindowServices.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -75,6 +80,13 @@ public:
 
 }  // namespace
 
+void AllowCallbacksFromInstalledPages() {
+    std::vector<std::string> ownPages;
+    for (const CPFileSpec& folder : InstalledDataFolders())
+        ownPages.push_back(FileSpecToPath(folder));
+    SetOwnPageFolders(std::move(ownPages));
+}
+
 void InstallApplicationServices() {
     // One of each for the whole process: the documents keep reaching them until it ends. A service
     // not installed yet keeps the model's default, which does nothing.
@@ -85,6 +97,7 @@ void InstallApplicationServices() {
     static CompteRecordDetailWindows recordDetails;
     SetCompteRecordDetail(&recordDetails);
     InstallFrameworkInternetServices();
+    AllowCallbacksFromInstalledPages();
     InstallPointageDialog();
     // Scripts and templates under a web prefix come through the internet services in use.
     SetFolderRefDownloader([](const std::string& address, Handle& data) {
@@ -102,9 +115,7 @@ void InstallApplicationServices() {
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     registry.Register(qlr_display::kHomePage, BuildHomePage);
     RegisterGroupListDisplays(registry);
-    RegisterCompteListDisplays(registry);
     RegisterCompteDisplays(registry);
-    // After the plain account lists, which they replace.
     RegisterCompteListPanes(registry);
     RegisterCompteTresorDisplay(registry);
     RegisterCompteRelevesDisplay(registry);

@@ -8,4 +8,7 @@
 class QLRDisplayRegistry;
 
 void InstallApplicationServices();
+// Call-back links run commands from the installed data's pages, which no other program of the
+// user can write, and from the allowed hosts; from nothing else. Part of the services above.
+void AllowCallbacksFromInstalledPages();
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry);

@@ -89,7 +89,7 @@ bool MakeExampleGroup(QLR6Container& container, const std::string& folder, CPFil
             CopyPString(operation.libelle, libelle.GetPtr(), 99);
             operation.montant = line.montant;
             operation.status = line.status;
-            operation.date = static_cast<CPDate>(today + line.day * 86400);
+            operation.date = AddDaysToCPDate(today, line.day);
             std::uint32_t position = 0;
             compte->AddOperation(operation, position, false);
         }

@@ -46,15 +46,18 @@ QLRModule::QLRModule(CPCommandHandler* owner, CPModelObject* modelParent, std::i
 
 QLRModule::~QLRModule() {
     StopListening();
-    mPreview.reset();
+    // The preview prints this module: it cannot stay.
+    delete mPreview;
 }
 
 CPPlatformPrintPreview* QLRModule::CreatePrintPreview(CPPrintable* printable, CPPrintFormat* format) {
     CPPString title;
     if (CPWindow* window = GetWindow())
         window->GetTitle(title.GetPtr());
-    mPreview = std::make_unique<QLRPrintPreview>(this, printable, *format, title);
-    return mPreview.get();
+    delete mPreview;
+    mPreview = new QLRPrintPreview(this, printable, *format, title);
+    mPreview->SetKeeper(&mPreview);
+    return mPreview;
 }
 
 void QLRModule::Init(CPResourceSet* displayPrefs, std::int16_t moduleID) {

@@ -127,9 +127,10 @@ public:
 
     CPModelObject* GetObject() override { return this; }
 
-    // The module's preview, titled with its window's title; the module keeps the last one made.
+    // The module's preview, titled with its window's title; the module keeps the last one made
+    // until its window closes it.
     CPPlatformPrintPreview* CreatePrintPreview(CPPrintable* printable, CPPrintFormat* format) override;
-    QLRPrintPreview* GetPrintPreview() const { return mPreview.get(); }
+    QLRPrintPreview* GetPrintPreview() const { return mPreview; }
 
     // The bands of a printed page: the header from the page's top, 21 high; the footer over the
     // page's last 20.
@@ -163,5 +164,6 @@ private:
     QLRUserPreferences* mGroup = nullptr;
     CPResourceSet* mGroupDevises = nullptr;
     CPActionHandler mActionHandler{this};
-    std::unique_ptr<QLRPrintPreview> mPreview;
+    // Kept by this pointer alone (SetKeeper).
+    QLRPrintPreview* mPreview = nullptr;
 };

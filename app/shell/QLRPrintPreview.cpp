@@ -23,6 +23,8 @@ QLRPrintPreview::QLRPrintPreview(CPCommandHandler* next, CPPrintable* printable,
     : CPPrintPreview(next, printable, format, WindowTitle(title)) {}
 
 QLRPrintPreview::~QLRPrintPreview() {
+    if (mKeeper != nullptr && *mKeeper == this)
+        *mKeeper = nullptr;
     mViewPane.reset();
     mScrollerPane.reset();
 }

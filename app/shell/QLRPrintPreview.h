@@ -22,8 +22,12 @@ public:
 
     // The scroller and page view inside a container, filling it.
     void MakeViews(CPPaneContainer* window, CPPaneContainer* parent, std::int32_t width, std::int32_t height);
+    // The pointer its maker keeps it by, emptied as the preview goes: it goes by itself when its
+    // own window closes, so its maker never deletes it twice.
+    void SetKeeper(QLRPrintPreview** keeper) { mKeeper = keeper; }
 
 private:
+    QLRPrintPreview** mKeeper = nullptr;
     std::unique_ptr<CPPrintPreviewScrollerView> mScrollerPane;
     std::unique_ptr<CPPrintPreviewView> mViewPane;
 };

@@ -27,7 +27,7 @@ constexpr std::uint8_t kBalanceAlert = 2;
 
 CPDate QLRCompte::ApplyModeTypeInfo(CPDate date, const ModeTypeInfo& info) {
     if (info.ModeType == ModeTypeInfo::kDelta)
-        return date + static_cast<std::int16_t>(info.Types.Delta.DeltaDay) * 86400;
+        return AddDaysToCPDate(date, static_cast<std::int16_t>(info.Types.Delta.DeltaDay));
     if (info.ModeType != ModeTypeInfo::kDiffered)
         return date;
     const auto monthDay = static_cast<std::int16_t>(info.Types.Differed.MonthDay);

@@ -33,17 +33,24 @@ void WriteShort(CPStream& stream, std::int16_t value, const CPDataEncoding& enco
 
 TresorCumul::TresorCumul() : CPArray_T<TresorCumulItem>(5) {}
 
-TresorCumul::TresorCumul(const TresorCumul& other)
-    : CPArray_T<TresorCumulItem>(other),
-      mStart(other.mStart),
-      mLowest(other.mLowest),
-      mHighest(other.mHighest),
-      mExtremesValid(other.mExtremesValid),
-      mPeriodFirst(other.mPeriodFirst),
-      mPeriodLast(other.mPeriodLast),
-      mPeriodLowest(other.mPeriodLowest),
-      mPeriodHighest(other.mPeriodHighest),
-      mPeriodValid(other.mPeriodValid) {}
+TresorCumul::TresorCumul(const TresorCumul& other) : TresorCumul() {
+    CopyFrom(other);
+}
+
+void TresorCumul::CopyFrom(const TresorCumul& other) {
+    if (&other == this)
+        return;
+    AssignFrom(other);
+    mStart = other.mStart;
+    mLowest = other.mLowest;
+    mHighest = other.mHighest;
+    mExtremesValid = other.mExtremesValid;
+    mPeriodFirst = other.mPeriodFirst;
+    mPeriodLast = other.mPeriodLast;
+    mPeriodLowest = other.mPeriodLowest;
+    mPeriodHighest = other.mPeriodHighest;
+    mPeriodValid = other.mPeriodValid;
+}
 
 void TresorCumul::Reset() {
     RemoveAll();

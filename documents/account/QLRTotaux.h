@@ -99,6 +99,8 @@ public:
     TresorCumul();
     TresorCumul(const TresorCumul& other);
     TresorCumul& operator=(const TresorCumul&) = delete;
+    // Its days, start, extremes and period become those of the other.
+    void CopyFrom(const TresorCumul& other);
 
     // No days, start 0, extremes 0 and valid, the period's 0 and not valid.
     void Reset();

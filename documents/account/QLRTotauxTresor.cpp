@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr CPDate kSecondsPerDay = 86400;
-
 // Binary search by day: true with the day's index, else false with where it would go.
 bool FindDay(const TresorCumul& cumul, CPDate day, std::uint32_t& index) {
     // The searched day's key worked out once: the calendar is asked once per item visited.
@@ -273,8 +271,15 @@ void QLRTotaux::GetTresorStats(CPDate first, CPDate last, double& lowest, double
         return;
     }
     std::vector<double> balances;
-    for (std::uint64_t day = first; day <= last; day += kSecondsPerDay)
-        balances.push_back(pointe.GetBalanceAt(static_cast<CPDate>(day)));
+    // By calendar day: a day of a clock change is not 86,400 seconds long.
+    const std::int64_t lastDay = CPDateSortKey(last, false);
+    for (CPDate day = first; CPDateSortKey(day, false) <= lastDay;) {
+        balances.push_back(pointe.GetBalanceAt(day));
+        const CPDate next = AddDaysToCPDate(day, 1);
+        if (next <= day)
+            break;
+        day = next;
+    }
     lowest = highest = balances.front();
     double sum = 0.0;
     for (const double balance : balances) {
@@ -335,6 +340,6 @@ void QLRTotaux::ComputeTresorScale(QLRTresorScale& scale) {
     scale.step = step;
     scale.height = Clamp32(scale.pixelsPerUnit * (top - bottom));
     scale.zero = Clamp32(top * scale.pixelsPerUnit);
-    const double days = (static_cast<double>(scale.period.GetEndDate()) - scale.period.GetStartDate()) / kSecondsPerDay;
+    const double days = DaysBetweenCPDates(scale.period.GetStartDate(), scale.period.GetEndDate());
     scale.width = Clamp32(days * scale.pixelsPerDay);
 }

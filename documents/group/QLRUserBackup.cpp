@@ -25,7 +25,6 @@ constexpr std::int16_t kNoDayFolder = 75;
 constexpr std::int16_t kDayAlreadySaved = 76;
 constexpr std::int16_t kBackupFailedMessage = 77;
 constexpr std::int16_t kBackupKind = 11;
-constexpr std::int64_t kSecondsPerDay = 86400;
 const unsigned char kBackupProgressMessage[] = "\x16" "Sauvegarde automatique";
 const unsigned char kGroupExtension[] = "\x04" ".soc";
 
@@ -50,8 +49,7 @@ void ReportFailure(std::exception_ptr failure) {
 
 // Now plus the delay, kept within the dates a record can hold.
 CPDate DateAfterDays(CPDate from, std::int32_t days) {
-    const std::int64_t date = static_cast<std::int64_t>(from) + days * kSecondsPerDay;
-    return static_cast<CPDate>(std::clamp<std::int64_t>(date, 0, std::numeric_limits<CPDate>::max()));
+    return AddDaysToCPDate(from, days);
 }
 
 }  // namespace

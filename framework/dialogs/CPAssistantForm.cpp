@@ -20,6 +20,10 @@ constexpr std::uint32_t kWindowAttributes = 14;
 constexpr std::int16_t kWindowWidth = 600;
 constexpr std::int16_t kWindowHeight = 445;
 constexpr std::int16_t kPictureHeight = 420;
+constexpr std::int16_t kTitleLeft = 150;
+constexpr std::int16_t kTitleTop = 20;
+constexpr std::int16_t kTitleHeight = 24;
+constexpr std::int16_t kTitleRightMargin = 20;
 
 // The navigation buttons, in the panel.
 constexpr std::int16_t kButtonTop = 330;
@@ -76,15 +80,14 @@ CPAssistantForm::CPAssistantForm(CPCommandHandler* owner, ConstStringPtr title) 
     auto* window = new CPWindow(this, cp_window::kModalPanel, title, kWindowAttributes, nullptr);
     SetWindow(window);
     SetClosesWindow(true);
-    PaneRect frame;
-    window->GetFrame(frame);
-    frame.right = static_cast<std::int16_t>(frame.left + kWindowWidth);
-    frame.bottom = static_cast<std::int16_t>(frame.top + kWindowHeight);
-    window->SetFrame(frame);
+    // The panel, the picture and the title line fill the content; the desktop's frame is around it.
+    window->SetContentSize(kWindowWidth, kWindowHeight);
 
     mBackground = new CPImageView(CPPString::FromCString("assistant_background.png"), window, nullptr, 0, 0, 0,
                                   kWindowWidth, kPictureHeight, 0);
-    mTitleLine = new CPStaticText(nullptr, nullptr, 0, window, nullptr, 0, 150, 20, 600, 24, 0, nullptr);
+    // From the panel's left to a margin before the window's right edge: the title never runs past it.
+    mTitleLine = new CPStaticText(nullptr, nullptr, 0, window, nullptr, 0, kTitleLeft, kTitleTop,
+                                  kWindowWidth - kTitleLeft - kTitleRightMargin, kTitleHeight, 0, nullptr);
     mTitleLine->SetFont(1, 14, false);
     // The picture is light whatever the appearance.
     if (IsDarkMode() && HasPanel())
@@ -225,8 +228,10 @@ void CPAssistantForm::ShowStep(std::uint16_t step) {
     other = step;
     mHasNext = GetNextStep(other) ? 1 : 0;
 
-    // "Suite", or "Fin" on a step nothing follows.
-    const CPPString next = CPPString::FromStringList(kStepCaptions, mHasNext != 0 ? 1 : 2);
+    // "Suite", or "Fin" on the last step: one nothing follows, or one whose next step is 65535,
+    // which ends the assistant with success (the button then stays enabled).
+    const bool last = mHasNext == 0 || other == assistant_form::kNoStep;
+    const CPPString next = CPPString::FromStringList(kStepCaptions, last ? 2 : 1);
     mNextButton = new CPFormViewButton(mPanel, mPanel, 0, next, assistant_form::kNextButton, kNextLeft, kButtonTop,
                                        kButtonWidth, kButtonHeight, kButtonResizeFlags);
     mBackButton = new CPFormViewButton(mPanel, mPanel, 0, CPPString::FromCString("Retour"),

@@ -1,7 +1,7 @@
 #pragma once
 // The step-by-step assistant: a window of fixed size over a background picture, with a title
 // line, that shows one step at a time as a panel with the buttons "Quitter", "Retour" and "Suite"
-// (or "Fin" on a step that nothing follows). An assistant derives from it and tells which panel a
+// (or "Fin" on the last step). An assistant derives from it and tells which panel a
 // step shows (CreatePanel), which step follows (GetNextStep) and which one precedes
 // (GetPreviousStep); it acts on the result in its End, then lets the base close.
 //

@@ -542,7 +542,9 @@ std::int16_t CPDialog::WaitForAction() {
         mPendingItem = -1;
         // The run has ended already: stopping it again with -1 has nothing left to stop.
         gNestedWait = false;
-    } else if (gNestedWait) {
+    } else if (gNestedWait && code < 0) {
+        // Another dialog's wait ran during this run and the run brings no action of this dialog.
+        // A click on one of its items (the chooser it opened now closed) comes back all the same.
         return -1;
     }
     gNestedWait = true;

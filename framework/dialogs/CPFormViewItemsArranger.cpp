@@ -248,11 +248,8 @@ void CPFormViewItemsArranger::FitBoth(bool withMargin) {
 void CPFormViewItemsArranger::FitWindow(CPWindow* window) {
     PaneRect frame;
     GetPane()->GetFrame(frame);
-    PaneRect windowFrame;
-    window->GetFrameRect(windowFrame);
-    windowFrame.bottom = Short(windowFrame.top + (frame.bottom - frame.top) + 20);
-    windowFrame.right = Short(windowFrame.left + (frame.right - frame.left));
-    window->SetFrameRect(windowFrame);
+    // The content takes the form's size; the title bar and borders are the desktop's, around it.
+    window->SetContentSize(Short(frame.right - frame.left), Short(frame.bottom - frame.top));
 }
 
 std::int16_t CPFormViewItemsArranger::GetBoxLevel() {

@@ -20,8 +20,6 @@ constexpr unsigned char kRight = 29;
 constexpr unsigned char kUp = 30;
 constexpr unsigned char kDown = 31;
 constexpr unsigned char kDelete = 127;
-constexpr std::uint32_t kDay = 86400;
-constexpr std::uint32_t kWeek = 604800;
 
 bool IsEditingKey(unsigned char key, bool withTab) {
     return (key >= '0' && key <= '9') || key == kBackspace || key == kDelete || key == kLeft || key == kRight ||
@@ -145,17 +143,17 @@ bool ApplyDateShortcut(unsigned char key, std::uint16_t modifiers, CPDate base, 
     switch (key) {
     case '+':
     case kUp:
-        result = base + (option ? kWeek : kDay);
+        result = AddDaysToCPDate(base, option ? 7 : 1);
         return true;
     case '-':
     case kDown:
-        result = base - (option ? kWeek : kDay);
+        result = AddDaysToCPDate(base, option ? -7 : -1);
         return true;
     case kHome:
         result = option ? MakeCPDate(1, 1, year) : MakeCPDate(1, month, year);
         return true;
     case kEnd:
-        result = option ? MakeCPDate(31, 12, year) : MakeCPDate(1, month + 1, year) - kDay;
+        result = option ? MakeCPDate(31, 12, year) : MakeCPDate(0, month + 1, year);
         return true;
     case kPageUp:
         result = option ? MakeCPDate(day, month, year + 1) : MakeCPDate(day, month + 1, year);

@@ -254,6 +254,9 @@ void CPGraphView::DrawChart(CPGraphicEnv* env, const Rect& rect) {
                 DrawItem(env, s, i, true);
     }
     env->Reset();
+    // A reset leaves the context's colour alone: after the shadow pass (the areas themselves) it is
+    // still the last series'.
+    env->SetRGBColor(graphic_colors::kBlack);
     const std::int16_t axis = static_cast<std::int16_t>(mPlotRect.left + mLabelWidth);
     const std::int16_t bottom = static_cast<std::int16_t>(mPlotRect.top + mPlotHeight + 5);
     const std::int16_t end = static_cast<std::int16_t>(axis + mItemWidth * items);

@@ -95,6 +95,14 @@ void Trace(const std::string& line) {
     platform::WriteSystemLog(line);
 }
 
+// The pane's words when the graph cannot be drawn.
+const char kNoSeriesText[] = "Aucune s\x8Erie \x88 repr\x8Esenter.";
+const char kTooManySeriesText[] = "Un graphique montre trois s\x8Eries au plus ; ^1 sont choisies.";
+
+bool ChartableSeriesCount(std::int16_t count) {
+    return count >= 1 && count <= 3;
+}
+
 }  // namespace
 
 std::unique_ptr<platform::graphicClassicalView> CocoaChartViewMaker::MakeClassicalView(const platform::ViewRect& frame) {
@@ -172,6 +180,9 @@ void CocoaGraphView::LoadGraph() {
     if (pane != nullptr)
         pane->AddSubview(mChartView->GetView());
     mChartView->GetView()->SetAutoresizingMask(kFollowsSize);
+    // An empty chart would hide the pane's word on why it is empty.
+    mChartView->GetView()->SetHidden(!ChartableSeriesCount(seriesCount));
+    Invalidate();
     mChartView->ResetGraph();
     mChartView->SetFont(kChartFontName);
 
@@ -468,9 +479,41 @@ void CocoaGraphView::SpendIdleTime() {
     }
 }
 
+CPPString CocoaGraphView::GetEmptyChartText() {
+    const std::int16_t count = GetGraph()->CountSeries();
+    if (ChartableSeriesCount(count))
+        return CPPString();
+    if (count < 1)
+        return CPPString::FromCString(kNoSeriesText);
+    CPPString text = CPPString::FromCString(kTooManySeriesText);
+    Str255 number;
+    NumToPString(count, number);
+    ReplaceParam(text, 1, number);
+    return text;
+}
+
+void CocoaGraphView::DrawEmptyChartText(CPGraphicEnv& env, const Rect& area) {
+    const CPPString text = GetEmptyChartText();
+    if (text.Length() == 0)
+        return;
+    env.SetRGBColor(RGBColor{0, 0, 0});
+    env.SetTextAttributes(0, 13, 0, 0);
+    env.DrawTextInRect(3, static_cast<std::int16_t>(area.left + 10), static_cast<std::int16_t>(area.right - 10), 3,
+                       area.top, area.bottom, text.GetPtr());
+}
+
+void CocoaGraphView::Draw(CPGraphicEnv* env, const PaneRect& area, const PaneRect&) {
+    if (env != nullptr)
+        DrawEmptyChartText(*env, area);
+}
+
 void CocoaGraphView::DrawPage(CPPrintDoc*, CPPrintPage*, CPGraphicEnv* env, const Rect& pageRect) {
     try {
         EnsureLoaded();
+        if (env != nullptr && GetEmptyChartText().Length() > 0) {
+            DrawEmptyChartText(*env, pageRect);
+            return;
+        }
         auto* quartz = dynamic_cast<CPQuartzGraphicEnv*>(env);
         platform::ChartViewBase* view = ShowsPie() ? static_cast<platform::ChartViewBase*>(mPieView)
                                                    : static_cast<platform::ChartViewBase*>(mChartView.get());

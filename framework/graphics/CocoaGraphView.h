@@ -10,6 +10,7 @@
 // selection as it makes them).
 
 #include "framework/foundation/core/CPCommandHandler.h"
+#include "framework/foundation/text/CPPString.h"
 #include "framework/graphics/CPAbstractGraphView.h"
 #include "platform/time/Timer.h"
 #include "platform/views/PlatformView.h"
@@ -89,8 +90,13 @@ public:
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
-    // The platform view drawn into the page, at its own size or smaller to fit.
+    // The platform view drawn into the page, at its own size or smaller to fit; or why there is
+    // no chart.
     void DrawPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) override;
+    // Why the graph cannot be drawn (no series, or more than the three a chart shows), drawn in
+    // place of the chart; empty when it can be.
+    CPPString GetEmptyChartText();
+    void Draw(CPGraphicEnv* env, const PaneRect& area, const PaneRect& update) override;
 
     // The bar or curve view, rebuilt first when stale; none for type 5 or before the first load.
     platform::graphicBaseView* GetChartView();
@@ -103,6 +109,7 @@ public:
 
 private:
     void SpendIdleTime() override;
+    void DrawEmptyChartText(CPGraphicEnv& env, const Rect& area);
     // Rebuilds a stale view.
     void EnsureLoaded();
     void FillPie(std::int16_t seriesCount, std::int16_t itemCount);

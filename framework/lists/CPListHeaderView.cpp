@@ -87,13 +87,13 @@ void CPListHeaderView::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, 
     case cp_list_header_message::kWidthSet:
     case cp_list_header_message::kMoved:
     case cp_list_header_message::kChanged:
-        mHeader->FitColumns(GetWidth());
+        FitToShownWidth();
         break;
     case cp_list_header_message::kShown:
     case cp_list_header_message::kHidden:
     case cp_list_header_message::kRefreshed:
         if (GetWidth() > 10)
-            FitHeader(GetWidth(), GetHeight());
+            FitToShownWidth();
         break;
     case cp_list_header_message::kColumnsReset:
         Redraw();
@@ -264,7 +264,7 @@ void CPListHeaderView::PrintHeader(CPPrintDoc* document, CPPrintPage*, CPGraphic
     env->SetRGBColor(RGBColor{0, 0, 0});
     env->FrameRect(pageRect);
     EndPrint();
-    FitHeader(GetWidth(), GetHeight());
+    FitToShownWidth();
 }
 
 void CPListHeaderView::Draw(CPGraphicEnv* env, const PaneRect& area, const PaneRect& update) {
@@ -410,9 +410,20 @@ void CPListHeaderView::FitHeader(std::int16_t width, std::int16_t) {
         mHeader->FitColumns(width);
 }
 
+void CPListHeaderView::FitToShownWidth() {
+    if (mHeader == nullptr)
+        return;
+    // The list that shows the columns fits them to its visible width, less than this view's by
+    // its scroller: fitted to both, they would take whichever came last.
+    if (GetListView() != nullptr)
+        mHeader->ResetColumns();
+    else
+        FitHeader(GetWidth(), GetHeight());
+}
+
 void CPListHeaderView::FrameChanged(std::int32_t width, std::int32_t height) {
     CPView::FrameChanged(width, height);
-    FitHeader(Short(width), Short(height));
+    FitToShownWidth();
 }
 
 CPListHeaderPrintView::CPListHeaderPrintView(CPListHeader* header, CPListWithHeaderView* listView,

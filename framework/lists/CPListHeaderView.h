@@ -59,6 +59,9 @@ public:
                std::uint16_t modifiers) override;
     // Fits the columns to the width; the height is not used.
     virtual void FitHeader(std::int16_t width, std::int16_t height);
+    // The columns fitted to the width they have on screen: the list's that shows them, else this
+    // view's.
+    void FitToShownWidth();
     // A resized view refits its columns at once.
     void FrameChanged(std::int32_t width, std::int32_t height) override;
 

@@ -3,6 +3,8 @@
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/graphics/CPPrinting.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
+#include "framework/foundation/io/CPFormattedStream.h"
+#include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/lists/CPListHeader.h"
 #include "platform/views/CocoaListViewController.h"
 
@@ -703,6 +705,19 @@ bool CPListView::ListProcessCommand(std::int32_t command) {
 
 bool CPListView::ListCanDrag() {
     return CanDrag();
+}
+
+void CPListView::WriteDragText(const CPLineArray&, CPFormattedStream&) {}
+
+std::string CPListView::ListDragText(const std::vector<std::int64_t>& rows) {
+    CPLineArray lines;
+    for (std::int64_t row : rows)
+        lines.AddItem(static_cast<long>(row));
+    CPHandleStream memory(true, true);
+    CPTabCrStream text(memory, true);
+    WriteDragText(lines, text);
+    return std::string(reinterpret_cast<const char*>(platform::HandleData(memory.GetHandle())),
+                       static_cast<std::size_t>(memory.GetSize()));
 }
 
 void CPListView::ListMoveLines(const std::vector<std::int64_t>& rows, std::int32_t target) {

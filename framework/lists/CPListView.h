@@ -37,6 +37,8 @@ namespace list_command {
 constexpr std::int32_t kSelectAll = 16;
 }  // namespace list_command
 
+class CPFormattedStream;
+
 class CPListView : public CPPlatformListView,
                    public CPList,
                    public CPPane,
@@ -140,6 +142,9 @@ public:
     // Whether the table lets the user drag lines to move them.
     virtual void SetCanDrag(bool canDrag);
     virtual bool CanDrag();
+    // The text lines (from 0) dragged to another program carry: none here; a list with columns
+    // writes them as its copy does.
+    virtual void WriteDragText(const CPLineArray& lines, CPFormattedStream& stream);
     // The selected lines, in increasing order, moved before the target line.
     virtual void MoveSelectionTo(std::int32_t target);
     // Each line moved through the source, the moved lines keeping their order; nothing when
@@ -224,6 +229,7 @@ private:
     bool ListValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ListProcessCommand(std::int32_t command) override;
     bool ListCanDrag() override;
+    std::string ListDragText(const std::vector<std::int64_t>& rows) override;
     void ListMoveLines(const std::vector<std::int64_t>& rows, std::int32_t target) override;
     // Each file offered to AcceptsDrop as one item of a drag record.
     bool ListDropFiles(const std::vector<std::string>& paths) override;

@@ -165,6 +165,10 @@ void CPListWithHeaderView::ExportLines(const CPLineArray& lines, CPFormattedStre
     }
 }
 
+void CPListWithHeaderView::WriteDragText(const CPLineArray& lines, CPFormattedStream& stream) {
+    ExportLines(lines, stream);
+}
+
 void CPListWithHeaderView::ExportSelectedLines(CPFormattedStream& stream) {
     CPLineArray lines;
     GetSelectedLines(lines);

@@ -52,6 +52,8 @@ public:
     // Lines from 0, in the array's order.
     virtual void ExportLines(const CPLineArray& lines, CPFormattedStream& stream);
     virtual void ExportSelectedLines(CPFormattedStream& stream);
+    // Rows dragged out carry what a copy of them writes.
+    void WriteDragText(const CPLineArray& lines, CPFormattedStream& stream) override;
     // Never redraws.
     void MoveBy(std::int32_t dh, std::int32_t dv, bool redraw) override;
     // Nothing here.

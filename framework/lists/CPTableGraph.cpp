@@ -131,13 +131,14 @@ void CPTableGraphSerie::Load() {
     mGraph->ClearSeriesValues(mSeries);
     mGraph->SetSeriesInfo(mSeries, title, color);
 
-    // A line numbered by a digit shows as "-1" to "-9"; a line without a title has no symbol.
+    // A line numbered by a digit shows as "-1" to "-9"; a line without a title, or marked blank,
+    // has no symbol.
     RGBColor flagColor;
     const unsigned char flag = mTable->GetCellFlag(mValueLine, flagColor);
     unsigned char symbol[3] = {0, '-', flag};
     if (flag >= '1' && flag <= '9') {
         symbol[0] = 2;
-    } else if (flag != 0) {
+    } else if (flag != 0 && flag != ' ') {
         symbol[0] = 1;
         symbol[1] = flag;
     }

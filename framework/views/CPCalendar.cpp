@@ -27,10 +27,6 @@ std::int32_t DayNumber(CPDate date) {
     return static_cast<std::int32_t>(date / kSecondsPerDay);
 }
 
-CPDate AddDays(CPDate date, std::int32_t days) {
-    return static_cast<CPDate>(std::int64_t(date) + std::int64_t(days) * kSecondsPerDay);
-}
-
 // Noon of the first day of the date's month.
 CPDate FirstOfMonth(CPDate date) {
     return MakeCPDate(1, GetCPDateMonth(date), GetCPDateYear(date));
@@ -284,7 +280,7 @@ void CPCalendarView::GetDateAtPoint(const PaneRect& bounds, PanePoint point, CPD
     const int column = width != 0 ? (point.h - bounds.left) / width + 1 : 1;
     const int row = height != 0 ? (point.v - bounds.top - kHeaderHeight) / height + 1 : 1;
     const CPDate first = FirstOfMonth(mDate);
-    date = AddDays(first, column - GetCPDateWeekday(first) + 7 * (row - 1));
+    date = AddDaysToCPDate(first, column - GetCPDateWeekday(first) + 7 * (row - 1));
 }
 
 void CPCalendarView::Draw(CPGraphicEnv* env, const PaneRect& area, const PaneRect&) {
@@ -308,9 +304,9 @@ void CPCalendarView::Draw(CPGraphicEnv* env, const PaneRect& area, const PaneRec
         }
     }
     const CPDate first = FirstOfMonth(mDate);
-    const CPDate monday = AddDays(first, 1 - GetCPDateWeekday(first));
+    const CPDate monday = AddDaysToCPDate(first, 1 - GetCPDateWeekday(first));
     for (int i = 0; i < kGridDays; ++i) {
-        const CPDate date = AddDays(monday, i);
+        const CPDate date = AddDaysToCPDate(monday, i);
         PaneRect cell;
         bool previous = false;
         bool next = false;

@@ -5,6 +5,8 @@
 #include "platform/views/PlatformWindow.h"
 #include "platform/views/ViewBridge.h"
 
+#include <algorithm>
+
 namespace {
 
 CPWindow* gCurrentModalWindow = nullptr;
@@ -152,6 +154,18 @@ void CPWindow::SetFrame(const PaneRect& rect) {
 void CPWindow::SetFrameRect(const PaneRect& rect) {
     GetNSWindow()->SetFrame(platform::ViewRect{double(rect.left), double(rect.top), double(rect.right - rect.left),
                                                double(rect.bottom - rect.top)});
+}
+
+void CPWindow::SetContentSize(std::int16_t width, std::int16_t height) {
+    PaneRect frame;
+    GetFrameRect(frame);
+    PaneRect content;
+    GetContentBounds(content);
+    const int aroundWidth = (frame.right - frame.left) - (content.right - content.left);
+    const int aroundHeight = (frame.bottom - frame.top) - (content.bottom - content.top);
+    frame.right = Short(frame.left + width + std::max(aroundWidth, 0));
+    frame.bottom = Short(frame.top + height + std::max(aroundHeight, 0));
+    SetFrameRect(frame);
 }
 
 void CPWindow::GetFrameRect(PaneRect& rect) {

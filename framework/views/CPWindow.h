@@ -78,6 +78,9 @@ public:
     virtual void FitRectToScreen(PaneRect& rect);
     virtual void FitToScreen(PaneRect& rect);
     virtual void SetMinSize(std::int16_t width, std::int16_t height);
+    // The frame grown or shrunk, at its place, so that the content area is that size: the frame
+    // the desktop draws around the content comes in addition.
+    virtual void SetContentSize(std::int16_t width, std::int16_t height);
     // The application's windows store their position themselves: nothing here.
     virtual void SavePosition();
     virtual bool RestorePosition();

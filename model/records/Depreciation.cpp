@@ -26,7 +26,7 @@ CPDate Noon(CPDate date) {
 }
 
 CPDate DayBefore(CPDate date) {
-    return date >= kDay ? date - kDay : 0;
+    return date >= kDay ? AddDaysToCPDate(date, -1) : 0;
 }
 
 std::int32_t MonthsInclusive(CPDate from, CPDate to) {
@@ -68,7 +68,7 @@ FiscalYear FiscalYearOf(CPDate start, CPDate fiscalYearEnd) {
     CPDate end = ChangeCPDateYear(fiscalYearEnd, GetCPDateYear(start));
     if (end < start)
         end = ChangeCPDateYear(fiscalYearEnd, static_cast<std::uint16_t>(GetCPDateYear(start) + 1));
-    return {ShiftYear(end, -1) + kDay, end};
+    return {AddDaysToCPDate(ShiftYear(end, -1), 1), end};
 }
 
 FiscalYear NextFiscalYear(const FiscalYear& year) {
@@ -258,13 +258,13 @@ void Immobilisation::GetDepreciationSpan(CPDate fiscalYearEnd, CPDate& start, CP
     CPDate first = purchase;
     if (type == kDeclining) {
         // The first day of the fiscal year that holds the purchase.
-        const CPDate fiscalYearStart = ShiftYear(Noon(fiscalYearEnd), -1) + kDay;
+        const CPDate fiscalYearStart = AddDaysToCPDate(ShiftYear(Noon(fiscalYearEnd), -1), 1);
         first = MakeCPDate(GetCPDateDay(fiscalYearStart), GetCPDateMonth(fiscalYearStart), GetCPDateYear(purchase));
         if (first > purchase)
             first = ShiftYear(first, -1);
     }
     start = first;
-    end = AddMonths(first, duree) - kDay;
+    end = AddDaysToCPDate(AddMonths(first, duree), -1);
 }
 
 bool Immobilisation::ComputeYear(CPDate periodEnd, CPDate fiscalYearEnd, double& annuity, double& earlier,

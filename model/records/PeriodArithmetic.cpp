@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::int64_t kSecondsPerUnit[] = {1, 60, 3600, 86400, 604800};
+constexpr std::int64_t kSecondsPerUnit[] = {1, 60, 3600};
 constexpr std::int64_t kFirstYear = 100;
 constexpr std::int64_t kLastYear = 9999;
 
@@ -29,9 +29,12 @@ CPDate AddPeriodToDate(CPDate date, std::int32_t count, std::uint8_t unit) {
     case period_unit::kSeconds:
     case period_unit::kMinutes:
     case period_unit::kHours:
-    case period_unit::kDays:
-    case period_unit::kWeeks:
         return static_cast<CPDate>(date + count * kSecondsPerUnit[unit]);
+    // Days by the calendar: a day of a clock change is not 86,400 seconds long.
+    case period_unit::kDays:
+        return AddDaysToCPDate(date, count);
+    case period_unit::kWeeks:
+        return AddDaysToCPDate(date, std::int64_t{count} * 7);
     case period_unit::kMonths:
         return AddMonthsToDate(date, count);
     case period_unit::kQuarters:

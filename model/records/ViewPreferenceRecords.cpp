@@ -300,9 +300,9 @@ void QLRCompteBilanCroisePrefs::Convert(QLRCompteBilanCroisePrefs& prefs, const 
 
 QLRCompteTitresPrefs::QLRCompteTitresPrefs() {
     ClearRecord(*this);
+    showPrevu = 1;
     showEngage = 1;
     showPointe = 1;
-    showFisc = 1;
     period = CurrentYearPeriod();
 }
 

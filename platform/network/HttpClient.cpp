@@ -19,6 +19,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 
@@ -35,7 +36,6 @@ struct HttpJob {
     QUrl url;
     std::promise<HttpAnswer> promise;
     bool answered = false;
-    bool redirectRefused = false;
     bool bodyTooLarge = false;
     QByteArray body;
 };
@@ -60,8 +60,6 @@ void Answer(HttpJob& job, HttpAnswer answer) {
 
 HttpAnswer AnswerOfReply(HttpJob& job, QNetworkReply& reply) {
     HttpAnswer answer;
-    if (job.redirectRefused)
-        return answer;  // refused: nothing went to the new address
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply.error();
     if (!job.bodyTooLarge && status.isValid() && (error == QNetworkReply::NoError || IsHttpStatusError(error))) {
@@ -110,8 +108,9 @@ void StartHttpJob(QNetworkAccessManager& manager, const std::shared_ptr<HttpJob>
     networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    // Each redirect goes through the policy before anything is sent there.
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Redirects come back here: each goes through the policy, with its own fields, as a request
+    // of its own (Qt would copy this request's fields, cookies included, to any host).
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     const int override = gTimeoutOverride.load();
     networkRequest.setTransferTimeout(override > 0 ? override : request.timeoutMilliseconds);
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
@@ -125,15 +124,6 @@ void StartHttpJob(QNetworkAccessManager& manager, const std::shared_ptr<HttpJob>
                                ? manager.get(networkRequest)
                                : manager.sendCustomRequest(networkRequest, QByteArray::fromStdString(request.method),
                                                            QByteArray::fromStdString(request.body));
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [job, reply](const QUrl& target) {
-        if (job->policy.Allows(target.toString(QUrl::FullyEncoded).toStdString())) {
-            emit reply->redirectAllowed();
-            return;
-        }
-        job->redirectRefused = true;
-        WriteTraceFormat("Adresse refusée : %s", Traced(target).c_str());
-        reply->abort();
-    });
     QObject::connect(reply, &QNetworkReply::sslErrors, reply, [job](const QList<QSslError>& errors) {
         WriteTraceFormat("Certificat refusé (%s) : %s", errors.isEmpty() ? "" : errors.first().errorString().toUtf8().constData(),
                          Traced(job->url).c_str());
@@ -215,46 +205,93 @@ void SetHttpSender(HttpSender sender) {
     ReplacingSender() = std::move(sender);
 }
 
-HttpAnswer SendHttpRequest(const HttpRequest& request) {
-    if (const HttpSender& sender = ReplacingSender())
-        return sender(request);
+namespace {
+
+HttpAnswer Failure(const std::string& description, int code = 0) {
+    HttpAnswer answer;
+    answer.outcome = HttpAnswer::Outcome::kFailed;
+    answer.errorDomain = kNetworkErrorDomain;
+    answer.errorCode = code;
+    answer.errorDescription = description;
+    return answer;
+}
+
+// One request to one address, its redirect answered as a response.
+HttpAnswer SendOneHttpRequest(const HttpRequest& request, const NetworkPolicy& policy) {
     auto job = std::make_shared<HttpJob>();
     job->request = request;
-    job->policy = GetNetworkPolicy();
+    job->policy = policy;
     job->url = QUrl(QString::fromStdString(request.address), QUrl::StrictMode);
     if (!job->policy.Allows(request.address)) {
         WriteTraceFormat("Adresse refusée : %s", TracedAddress(request.address).c_str());
         return HttpAnswer{};
     }
-    if (QCoreApplication::instance() == nullptr) {
-        HttpAnswer answer;
-        answer.outcome = HttpAnswer::Outcome::kFailed;
-        answer.errorDomain = kNetworkErrorDomain;
-        answer.errorDescription = "pas d'application";
-        return answer;
-    }
+    if (QCoreApplication::instance() == nullptr)
+        return Failure("pas d'application");
     std::future<HttpAnswer> answer = job->promise.get_future();
     QObject* context = NetworkThreadContext();
     QMetaObject::invokeMethod(context, [context, job] {
         try {
             StartHttpJob(ThreadManager(context), job);
         } catch (...) {
-            HttpAnswer failed;
-            failed.outcome = HttpAnswer::Outcome::kFailed;
-            failed.errorDomain = kNetworkErrorDomain;
-            failed.errorDescription = "erreur interne";
-            Answer(*job, failed);
+            Answer(*job, Failure("erreur interne"));
         }
     }, Qt::QueuedConnection);
     try {
         return answer.get();
     } catch (const std::future_error&) {
         // The thread stopped with the application before the request ran.
-        HttpAnswer failed;
-        failed.outcome = HttpAnswer::Outcome::kFailed;
-        failed.errorDomain = kNetworkErrorDomain;
-        failed.errorDescription = "réseau arrêté";
-        return failed;
+        return Failure("réseau arrêté");
+    }
+}
+
+// The address a response sends the request on to; empty when it is no redirect.
+std::string RedirectTarget(const HttpAnswer& answer) {
+    if (answer.status != 301 && answer.status != 302 && answer.status != 303 && answer.status != 307 &&
+        answer.status != 308)
+        return {};
+    for (const HttpField& field : answer.fields) {
+        if (QString::fromStdString(field.name).compare(QStringLiteral("Location"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QUrl location(QString::fromStdString(field.value));
+        if (!location.isValid() || field.value.empty())
+            return {};
+        const QUrl from(QString::fromStdString(answer.finalAddress));
+        return from.resolved(location).toString(QUrl::FullyEncoded).toStdString();
+    }
+    return {};
+}
+
+}  // namespace
+
+HttpAnswer SendHttpRequest(const HttpRequest& request) {
+    if (const HttpSender& sender = ReplacingSender())
+        return sender(request);
+    const NetworkPolicy policy = GetNetworkPolicy();
+    HttpRequest hop = request;
+    for (int redirects = 0;; ++redirects) {
+        HttpAnswer answer = SendOneHttpRequest(hop, policy);
+        const std::string target = answer.Responded() ? RedirectTarget(answer) : std::string();
+        if (target.empty())
+            return answer;
+        if (redirects == kMostHttpRedirects) {
+            HttpAnswer failed = Failure("trop de redirections", static_cast<int>(QNetworkReply::TooManyRedirectsError));
+            WriteSystemLog(failed.errorDomain + " " + std::to_string(failed.errorCode) + " " +
+                           failed.errorDescription + " " + TracedAddress(request.address));
+            return failed;
+        }
+        // A POST seen again as a GET leaves its body behind, as browsers do.
+        const bool toGet = answer.status == 303 || ((answer.status == 301 || answer.status == 302) && hop.method == "POST");
+        if (toGet && hop.method != "HEAD") {
+            hop.method = "GET";
+            hop.body.clear();
+        }
+        hop.fields = request.fieldsForRedirect ? request.fieldsForRedirect(target) : hop.fields;
+        if (toGet)
+            std::erase_if(hop.fields, [](const HttpField& field) {
+                return QString::fromStdString(field.name).compare(QStringLiteral("Content-Length"), Qt::CaseInsensitive) == 0;
+            });
+        hop.address = target;
     }
 }
 

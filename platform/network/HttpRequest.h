@@ -26,6 +26,9 @@ struct HttpRequest {
     bool reloadIgnoringCache = false;
     // Without activity for this long the request ends as failed.
     int timeoutMilliseconds = 60000;
+    // On a redirect, the fields for the new address in place of `fields`: what belongs to an
+    // address (its cookies) is the caller's to compute again. None: `fields` go on unchanged.
+    std::function<std::vector<HttpField>(const std::string& address)> fieldsForRedirect;
 };
 
 struct HttpAnswer {
@@ -50,10 +53,14 @@ struct HttpAnswer {
 
 // Reply bodies above this size are not taken.
 constexpr std::uint32_t kLargestHttpBody = 16u * 1024u * 1024u;
+// Redirects followed for one request; one more is a failure ("trop de redirections").
+constexpr int kMostHttpRedirects = 20;
 
-// Sends and waits. A transport failure writes one line to the system log (domain, code,
-// description, the address without its query); a refusal one trace line. HTTP statuses are
-// responses, never failures. An application object must exist.
+// Sends and waits, following redirects (301, 302 and 303 turn a POST into a GET without body;
+// 307 and 308 keep both), each new address through the policy first. A transport failure writes
+// one line to the system log (domain, code, description, the address without its query); a
+// refusal one trace line. HTTP statuses are responses, never failures. An application object
+// must exist.
 HttpAnswer SendHttpRequest(const HttpRequest& request);
 
 // Answers every request in place of the network: nothing is sent, not even to the policy (tests,

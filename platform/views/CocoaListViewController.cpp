@@ -65,6 +65,12 @@ Qt::DropAction TableDropAction(const QMimeData* data) {
     return DraggedLocalFiles(data).empty() ? Qt::MoveAction : Qt::CopyAction;
 }
 
+// Selected rows of a table without the focus: a neutral grey, on which the lists' own colours
+// (a chart legend's blue, red...) still read; the desktop's inactive highlight is often its blue.
+QColor UnfocusedSelectionColor() {
+    return IsDarkMode() ? QColor(70, 70, 70) : QColor(212, 212, 212);
+}
+
 QString TrimSpaces(const QString& text) {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -467,7 +473,8 @@ void CocoaNSTableView::paintEvent(QPaintEvent* event) {
             for (int row = first; row <= last; ++row) {
                 const QRect band(-horizontalScrollBar()->value(), row * rowHeight - offset, width, rowHeight);
                 if (row < rows && selectionModel() != nullptr && selectionModel()->isRowSelected(row, QModelIndex()))
-                    painter.fillRect(band, palette().brush(group, QPalette::Highlight));
+                    painter.fillRect(band, activeLook ? palette().brush(group, QPalette::Highlight)
+                                                      : QBrush(UnfocusedSelectionColor()));
                 else if (alternatingRowColors() && row % 2 == 1)
                     painter.fillRect(band, palette().brush(group, QPalette::AlternateBase));
             }
@@ -719,7 +726,13 @@ QMimeData* CocoaNSTableView::MimeDataForRows(std::vector<int> rows) {
         return nullptr;
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return MakeRowDragData(DragFormats(), rows, mController->Identity());
+    QMimeData* data = MakeRowDragData(DragFormats(), rows, mController->Identity());
+    // Dropped on another program, the rows are their text.
+    const std::vector<std::int64_t> lines(rows.begin(), rows.end());
+    const std::string text = GuardedResult("texte des lignes glissées", std::string(), [&] { return list->ListDragText(lines); });
+    if (!text.empty())
+        data->setText(StringFromMacRoman(text.data(), text.size()));
+    return data;
 }
 
 void CocoaNSTableView::startDrag(Qt::DropActions) {
@@ -810,8 +823,10 @@ CocoaListViewController::CocoaListViewController(PaneClient* pane, ListViewClien
     auto* table = new CocoaNSTableView(this);
     mImpl->table = table;
     SetView(table);
-    // The pane's own frame from the start: columns fitted to a stand-in width would be hidden for good.
-    SetLogicalFrame(table, QRectF(frame.x, frame.y, frame.width, frame.height));
+    // The list's own frame from the start: a header that already has its columns is fitted to it
+    // at once, and fitted to a default width its columns would all be hidden for good.
+    SetLogicalFrame(table, frame.width > 0 && frame.height > 0 ? QRectF(frame.x, frame.y, frame.width, frame.height)
+                                                               : QRectF(0, 0, 100, 100));
     table->setFrameShape(QFrame::NoFrame);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -335,6 +335,7 @@ bool CocoaWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     WebViewClient* client = mImpl != nullptr ? mImpl->Client() : nullptr;
     if (client == nullptr)
         return false;
+    const PText scheme(url.scheme());
     const PText host(url.host());
     const PText path(url.path());
     const PText query(url.query(QUrl::FullyEncoded));
@@ -346,7 +347,7 @@ bool CocoaWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
         return false;
     }
     const bool follow =
-        GuardedResult("lien de rappel", true, [&] { return client->IsCallbackURL(host, path, query); });
+        GuardedResult("lien de rappel", true, [&] { return client->IsCallbackURL(scheme, host, path, query); });
     if (!follow && isMainFrame)
         mImpl->refusedNavigations.insert(url);
     return follow;

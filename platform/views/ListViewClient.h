@@ -31,6 +31,9 @@ public:
     // True when the list carried the command out.
     virtual bool ListProcessCommand(std::int32_t command) = 0;
     virtual bool ListCanDrag() = 0;
+    // The text (Mac Roman) that rows dragged to another program carry, as a copy writes them;
+    // empty for none.
+    virtual std::string ListDragText(const std::vector<std::int64_t>& rows) = 0;
     // Rows dragged within the list (0-based, increasing) dropped at the target row.
     virtual void ListMoveLines(const std::vector<std::int64_t>& rows, std::int32_t target) = 0;
     // Files dropped from outside (UTF-8 paths, at least one); true when the list took any.

@@ -11,8 +11,10 @@ class CocoaWebViewController;
 
 class WebViewClient {
 public:
-    // A link click: true follows it (a call-back link the pane handled answers false).
-    virtual bool IsCallbackURL(const unsigned char* host, const unsigned char* path, const unsigned char* query) = 0;
+    // A link click: true follows it (a call-back link the pane handled answers false). The scheme
+    // comes with the host: a "data" page has no host, as a file has none.
+    virtual bool IsCallbackURL(const unsigned char* scheme, const unsigned char* host, const unsigned char* path,
+                               const unsigned char* query) = 0;
     // A link click: true downloads the link's target instead of showing it.
     virtual bool IsDownloadFile(const unsigned char* host, const unsigned char* path, const unsigned char* query) = 0;
     // A reply of that type for the document at that address: true downloads it.

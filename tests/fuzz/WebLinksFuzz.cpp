@@ -52,13 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)gated;
     static TakingHandler handler;
+    const CPPString scheme = NextText(data, size);
     const CPPString host = NextText(data, size);
     const CPPString path = NextText(data, size);
     const CPPString query = NextText(data, size);
     const CPPString address = NextText(data, size);
     const CPPString mimeType = NextText(data, size);
     std::int32_t command = 0;
-    if (GetCallbackCommand(path.GetPtr(), query.GetPtr(), command) && IsOwnPageHost(host.GetPtr()))
+    if (GetCallbackCommand(path.GetPtr(), query.GetPtr(), command) && IsOwnPage(scheme.GetPtr(), host.GetPtr(), path.GetPtr()))
         handler.ProcessCommandIfEnabled(command);
     IsDownloadFilePath(path.GetPtr());
     IsDownloadFilePath(address.GetPtr());

@@ -207,6 +207,12 @@ public:
         return commands.count(command) > 0;
     }
     bool ListCanDrag() override { return canDrag; }
+    std::string ListDragText(const std::vector<std::int64_t>& rows) override {
+        std::string text;
+        for (std::int64_t row : rows)
+            text += "D\x8Epense " + std::to_string(row) + "\r";
+        return text;
+    }
     void ListMoveLines(const std::vector<std::int64_t>& rows, std::int32_t target) override {
         std::string text = "move";
         for (std::int64_t row : rows)

@@ -102,7 +102,10 @@ void LocalHttpServer::Impl::Start() {
             Read(socket);
         }
     });
-    if (!server->listen(QHostAddress(QString::fromStdString(host)), 0))
+    // "localhost" is a name, not an address: the server listens on the loopback it stands for.
+    const QHostAddress address =
+        host == "localhost" ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(QString::fromStdString(host));
+    if (!server->listen(address, 0))
         throw std::runtime_error("le serveur de test n'écoute pas");
     port = server->serverPort();
 }

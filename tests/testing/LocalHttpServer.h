@@ -37,8 +37,8 @@ struct RecordedRequest {
 
 class LocalHttpServer {
 public:
-    // On 127.0.0.1 (or another loopback address), port 0; with `trusted` false, the server shows
-    // a certificate no test trusts.
+    // On 127.0.0.1 (or another loopback address, or "localhost", a host of its own on 127.0.0.1),
+    // port 0; with `trusted` false, the server shows a certificate no test trusts.
     explicit LocalHttpServer(const std::string& host = "127.0.0.1", bool trusted = true);
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;

@@ -173,11 +173,22 @@ void StepPeriod(CPMonthPeriod& period, int direction, std::uint16_t modifiers) {
         moveStart(direction * count);
 }
 
-bool AskPeriodStart(CPMonthPeriod& period) {
+bool AskPeriodStartDate(const CPMonthPeriod& period, CPDate& date) {
     Str255 text{};
     DateToPString(period.GetStartDate(), text);
+    date = 0;
+    if (!AskTextRes(kAnalysisPrompts, 56, text))
+        return false;
+    // A text without any digit is no date, whatever the lenient reading makes of it (today).
+    bool digit = false;
+    for (int i = 1; i <= text[0]; ++i)
+        digit = digit || (text[i] >= '0' && text[i] <= '9');
+    return digit && TextToCPDate(text, date, false) && date != 0;
+}
+
+bool AskPeriodStart(CPMonthPeriod& period) {
     CPDate date = 0;
-    if (!AskTextRes(kAnalysisPrompts, 56, text) || !TextToCPDate(text, date, false) || date == 0)
+    if (!AskPeriodStartDate(period, date))
         return false;
     const std::int32_t count = period.CountMonths();
     CPMonthPeriod chosen(date, date);

@@ -61,7 +61,10 @@ bool ProcessPeriodCommand(CPMonthPeriod& period, std::int32_t command,
 // The previous (-1) or next (1) period by the modifier keys: Option moves one month, Shift
 // shortens or lengthens (never below one month), none moves by the period's own length.
 void StepPeriod(CPMonthPeriod& period, int direction, std::uint16_t modifiers);
-// "Date de début de période ?": true when a date was read and the period starts in its month.
+// "Date de début de période ?" with the period's start as the default answer: true with the date
+// read; false on cancel or a text that is no date (letters alone included).
+bool AskPeriodStartDate(const CPMonthPeriod& period, CPDate& date);
+// The same, and the period then starts in the date's month.
 bool AskPeriodStart(CPMonthPeriod& period);
 // "Afficher combien de mois ?": 1 to 120 months, anything else changes nothing.
 bool AskMonthCount(CPMonthPeriod& period);

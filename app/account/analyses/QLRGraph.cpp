@@ -111,15 +111,6 @@ CPPlatformPrintPreview* QLRGraphPrintHandler::CreatePrintPreview(CPPrintable* pr
     return mGraph.CreatePrintPreview(printable, format);
 }
 
-QLRGraphPrintPreview::QLRGraphPrintPreview(QLRGraph& graph, CPPrintable* printable, const CPPrintFormat& format,
-                                           ConstStringPtr title)
-    : QLRPrintPreview(&graph, printable, format, title), mGraph(graph) {}
-
-QLRGraphPrintPreview::~QLRGraphPrintPreview() {
-    if (mGraph.mPreview == this)
-        mGraph.mPreview = nullptr;
-}
-
 // ---- QLRGraph ------------------------------------------------------------------------------------
 
 QLRGraph::QLRGraph(CPCommandHandler* owner, QLRUserPreferences* group, CPTableView& view, ConstStringPtr title,
@@ -293,7 +284,8 @@ void QLRGraph::DoPrintPreview() {
 
 CPPlatformPrintPreview* QLRGraph::CreatePrintPreview(CPPrintable* printable, CPPrintFormat* format) {
     delete mPreview;
-    mPreview = new QLRGraphPrintPreview(*this, printable, *format, mTitle);
+    mPreview = new QLRPrintPreview(this, printable, *format, mTitle);
+    mPreview->SetKeeper(&mPreview);
     return mPreview;
 }
 

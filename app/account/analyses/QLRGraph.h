@@ -94,17 +94,6 @@ private:
     QLRGraph& mOwner;
 };
 
-// The chart's print preview: the chart forgets it as it goes, whether its window closed it or the
-// chart went first and took it down.
-class QLRGraphPrintPreview : public QLRPrintPreview {
-public:
-    QLRGraphPrintPreview(QLRGraph& graph, CPPrintable* printable, const CPPrintFormat& format, ConstStringPtr title);
-    ~QLRGraphPrintPreview() override;
-
-private:
-    QLRGraph& mGraph;
-};
-
 // Prints one chart under its title, on its window's page format.
 class QLRGraphPrintHandler : public CPPrintHandler {
 public:
@@ -158,7 +147,9 @@ public:
     void DoPrintPreview() override;
     // A preview window under the chart's title; a former one goes.
     CPPlatformPrintPreview* CreatePrintPreview(CPPrintable* printable, CPPrintFormat* format) override;
-    QLRGraphPrintPreview* GetPrintPreview() const { return mPreview; }
+    // The chart forgets its preview as it goes, whether its window closed it or the chart went
+    // first and took it down.
+    QLRPrintPreview* GetPrintPreview() const { return mPreview; }
 
     // One page: the title, then the chart scaled into the page.
     void GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override;
@@ -175,7 +166,6 @@ public:
     QLRGraphViewDivider* GetDivider() const { return mDivider; }
 
 private:
-    friend class QLRGraphPrintPreview;
     friend class QLRGraphSplitView;
     friend class QLRGraphViewDivider;
     friend class QLRGraphView;
@@ -195,7 +185,7 @@ private:
     QLRGraphLegendListView* mLegendList = nullptr;
     QLRGraphLegendDisplayView* mLegendDisplay = nullptr;
     CPMenuBar* mMenuBar = nullptr;
-    QLRGraphPrintPreview* mPreview = nullptr;
+    QLRPrintPreview* mPreview = nullptr;
     std::int32_t mMenuRef = 0;
     // The legend's width while the values panel is hidden.
     std::int32_t mHiddenLegendWidth = kLegendWidth;

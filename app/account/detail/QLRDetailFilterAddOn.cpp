@@ -134,6 +134,36 @@ bool QLRUserCategorieFilterAddOn::AcceptSplitLine(QLRCompte& compte, std::uint32
     return Matches(compte, split.categorie);
 }
 
+// ---- The group's category of a name ----
+
+QLRGroupCategoryNames::QLRGroupCategoryNames(CPResourceSet* categories) : mCategories(categories) {
+    if (mCategories != nullptr)
+        mCategories->AddListener(this);
+}
+
+const std::vector<std::int16_t>& QLRGroupCategoryNames::Find(ConstStringPtr name) {
+    static const std::vector<std::int16_t> kNone;
+    if (mCategories == nullptr || name[0] == 0)
+        return kNone;
+    const std::string key(reinterpret_cast<const char*>(name + 1), name[0]);
+    if (const auto known = mFound.find(key); known != mFound.end())
+        return known->second;
+    std::vector<std::int16_t> found;
+    for (std::int32_t position = 1; position <= mCategories->CountResources(); ++position) {
+        const std::int16_t id = mCategories->GetIDAt(position, true);
+        Str255 other;
+        mCategories->GetName(id, other);
+        if (EqualPStrings(other, name, false))
+            found.push_back(id);
+    }
+    return mFound.emplace(key, std::move(found)).first->second;
+}
+
+void QLRGroupCategoryNames::ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t, void*) {
+    if (kind == FourCC("RSRC"))
+        mFound.clear();
+}
+
 // ---- A type of the group's categories ----
 
 QLRUserTypeOfCategorieFilterAddOn::QLRUserTypeOfCategorieFilterAddOn(QLRUserPreferences& group, std::uint8_t type)
@@ -163,16 +193,15 @@ void QLRUserTypeOfCategorieFilterAddOn::AppendDescription(CPPString& text) {
 }
 
 bool QLRUserTypeOfCategorieFilterAddOn::Matches(QLRCompte& compte, std::uint16_t categorie) {
-    if (categorie == 0 || mCategories == nullptr)
+    if (categorie == 0)
         return false;
     const CPPString name = RecordName(compte.GetCategoriesSet(), static_cast<std::int16_t>(categorie));
-    if (!mCategories->ExistsNamed(name.GetPtr()))
-        return false;
-    if (mType == 0)
-        return true;
-    Categorie record(Categorie::kExpense);
-    const std::int16_t id = mCategories->GetIDByName(name.GetPtr());
-    return mCategories->SafeGet(id, &record, sizeof record) && record.type == mType;
+    for (const std::int16_t id : mCategories.Find(name.GetPtr())) {
+        Categorie record(Categorie::kExpense);
+        if (mType == 0 || (mCategories.GetCategories()->SafeGet(id, &record, sizeof record) && record.type == mType))
+            return true;
+    }
+    return false;
 }
 
 bool QLRUserTypeOfCategorieFilterAddOn::AcceptOperation(QLRCompte& compte, std::uint32_t, const Operation& operation) {
@@ -276,15 +305,15 @@ void QLRUserCategoryTreeAddOn::AppendDescription(CPPString& text) {
 }
 
 bool QLRUserCategoryTreeAddOn::Matches(QLRCompte& compte, std::uint16_t categorie) {
-    if (categorie == 0 || mTree == nullptr || mCategories == nullptr)
+    if (categorie == 0 || mTree == nullptr)
         return false;
     const CPPString name = RecordName(compte.GetCategoriesSet(), static_cast<std::int16_t>(categorie));
-    if (name.Length() == 0 || !mCategories->ExistsNamed(name.GetPtr()))
-        return false;
-    std::int16_t node = 0;
-    if (!mTree->GetSubItemParent(mCategories->GetIDByName(name.GetPtr()), &node))
-        return false;
-    return mNode == 0 || node == mNode;
+    for (const std::int16_t id : mCategories.Find(name.GetPtr())) {
+        std::int16_t node = 0;
+        if (mTree->GetSubItemParent(id, &node) && (mNode == 0 || node == mNode))
+            return true;
+    }
+    return false;
 }
 
 bool QLRUserCategoryTreeAddOn::AcceptOperation(QLRCompte& compte, std::uint32_t, const Operation& operation) {

@@ -10,6 +10,9 @@
 #include "platform/memory/Handles.h"
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 class CPResourceSet;
 class QLRCompte;
@@ -116,8 +119,25 @@ private:
     CPPString mName;
 };
 
+// The group's categories that an account's category name stands for, by the group category
+// criterion's rule: every one of that name, case and accents ignored. Names met are remembered
+// until the group's categories change.
+class QLRGroupCategoryNames : public CPListener {
+public:
+    explicit QLRGroupCategoryNames(CPResourceSet* categories);
+    // Empty when the group has no such category.
+    const std::vector<std::int16_t>& Find(ConstStringPtr name);
+    CPResourceSet* GetCategories() const { return mCategories; }
+    void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
+
+private:
+    CPResourceSet* mCategories;
+    std::map<std::string, std::vector<std::int16_t>> mFound;
+};
+
 // The group's categories of one type (1 expense, 2 income, 3 savings; 0 every type), matched by
-// name in each account; an operation without category never passes.
+// name in each account as the category criterion matches; an operation without category never
+// passes.
 class QLRUserTypeOfCategorieFilterAddOn : public QLRDetailFilterAddOn {
 public:
     QLRUserTypeOfCategorieFilterAddOn(QLRUserPreferences& group, std::uint8_t type);
@@ -131,7 +151,7 @@ public:
 private:
     bool Matches(QLRCompte& compte, std::uint16_t categorie);
 
-    CPResourceSet* mCategories;
+    QLRGroupCategoryNames mCategories;
     std::uint8_t mType;
 };
 
@@ -200,8 +220,9 @@ public:
 };
 
 // The group's categories under one node of a tree of the group (a budget line, a family; 0: under
-// any node). An operation's category is matched by its name in the group; an operation without
-// category, or whose category the group does not know, never passes.
+// any node). An operation's category is matched by its name in the group as the category
+// criterion matches; an operation without category, or whose category the group does not know,
+// never passes.
 class QLRUserCategoryTreeAddOn : public QLRDetailFilterAddOn {
 public:
     // ", " and the node's name.
@@ -219,7 +240,7 @@ private:
     bool Matches(QLRCompte& compte, std::uint16_t categorie);
 
     CPResourceSet* mTree;
-    CPResourceSet* mCategories;
+    QLRGroupCategoryNames mCategories;
     std::int16_t mNode;
 };
 

@@ -11,6 +11,7 @@
 #include "framework/dialogs/CPDialogItem.h"
 #include "framework/dialogs/CPDialogTextItem.h"
 #include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
 #include "framework/dialogs/CPChooseItemDialog.h"
 #include "framework/dialogs/CPDialogListItem.h"
@@ -108,7 +109,6 @@ enum : std::int16_t {
 constexpr std::int16_t kChequeChars = 7;
 constexpr std::int16_t kChequeUsedAsk = 18;
 constexpr std::int16_t kChequeUsedWarn = 19;
-constexpr CPDate kOneDay = 86400;
 
 // The payment file kinds, in the chooser's rows.
 const char* const kFileKindRows[] = {"Virements", "Pr\x8El\x8Fvements", "LCR"};
@@ -493,7 +493,7 @@ bool RunReglementDialog(QLRCompteList& list, std::int16_t count, CPDate& date, s
     }
     CPDate last = 0;
     if (compte.GetLastPointageDate(last) && datePointe <= last && AskYesNo(MacText(kAdjustDatePointe).GetPtr()))
-        datePointe = last + kOneDay;
+        datePointe = AddDaysToCPDate(last, 1);
     const double typed = std::fabs(amountItem.GetValue());
     amount = total > 0.0 ? typed : -typed;
     list.SetPointageDate(keepBox.GetValue(), date);

@@ -44,7 +44,6 @@ constexpr std::int16_t kUpdateChequier = 92;
 constexpr std::int16_t kAdjustPointage = 93;
 
 constexpr double kZeroLimit = 0.0001;
-constexpr CPDate kOneDay = 86400;
 
 int CountDigits(ConstStringPtr text) {
     int digits = 0;
@@ -617,7 +616,7 @@ bool QLRCompteOperationDialog::Accept(std::int16_t item) {
     CPDate last = 0;
     if (mListPrefs.controleDatePointage != 0 && op.status != 2 && mCompte->GetLastPointageDate(last) &&
         CompareCPDates(op.GetPointageDate(), last, false) <= 0 && AskYesNoRes(kQuestions, kAdjustPointage))
-        op.datePointe = last + kOneDay;
+        op.datePointe = AddDaysToCPDate(last, 1);
 
     if (mIsTitre != 0) {
         op.isATitre = 1;

@@ -33,7 +33,6 @@ constexpr std::uint16_t kReconciledMask = 4;
 constexpr std::uint8_t kExpenses = 0;
 constexpr std::uint8_t kIncome = 1;
 constexpr std::uint8_t kBothSidesReleve = 2;
-constexpr CPDate kOneDay = 86400;
 constexpr OSType kPdfFileType = FourCC("PDF ");
 
 // The statements' own order: reconciliation day, number, amount; the mode keeps equal items apart.
@@ -173,7 +172,7 @@ void* QLRCompteRelevesTable::GetCellObject(std::int16_t row, std::int16_t column
         return nullptr;
     case kSoldeInitial:
         filter = new QLRCompteTresorDetailFilter(mCompte, false, false, kReconciledMask, kBothSidesReleve, 0,
-                                                 releve.debut - kOneDay, 0);
+                                                 AddDaysToCPDate(releve.debut, -1), 0);
         break;
     case kSoldeFinal:
         filter = new QLRCompteTresorDetailFilter(mCompte, false, false, kReconciledMask, kBothSidesReleve, 0,

@@ -1,6 +1,7 @@
 #include "app/account/modules/QLRCompteTresor.h"
 
 #include "app/account/actions/QLRCompteAdjustActions.h"
+#include "app/account/analyses/QLRAnalysisFrame.h"
 #include "app/account/detail/QLRCompteDetail.h"
 #include "app/account/detail/QLRTresorDetailFilters.h"
 #include "app/account/modules/QLRCompteTresorSimuList.h"
@@ -23,7 +24,6 @@ namespace {
 namespace cmd = qlr_tresor_command;
 
 constexpr std::int16_t kTresorQuestions = 353;
-constexpr std::int16_t kPeriodStartQuestion = 56;
 constexpr std::int16_t kMonthCountQuestion = 57;
 constexpr std::int16_t kTresorWindowTitles = 360;
 constexpr std::int16_t kTresorWindowTitle = 12;
@@ -80,6 +80,8 @@ QLRCompteTresor::QLRCompteTresor(QLRCompte& compte, bool isMain)
         if (set != nullptr)
             set->AddListener(this);
     }
+    if (QLRCompteTotaux* totaux = compte.GetTotaux())
+        totaux->AddListener(this);
 }
 
 QLRCompteTresor::~QLRCompteTresor() {
@@ -101,6 +103,24 @@ void QLRCompteTresor::LeaveSets() {
         if (set != nullptr)
             set->RemoveListener(this);
     }
+    if (QLRCompteTotaux* totaux = compte.GetTotaux())
+        totaux->RemoveListener(this);
+}
+
+void QLRCompteTresor::RebuildSimulatedCumul() {
+    QLRCompteTotaux* totaux = GetCompte().GetTotaux();
+    if (totaux == nullptr)
+        return;
+    mSimulatedCumul.CopyFrom(totaux->GetTresorCumulFinal());
+    if (mItemsBuilt) {
+        for (std::uint32_t i = 1; i <= mItems.GetCount(); ++i) {
+            const TresorSimuDataItem item = GetItem(i);
+            if (item.enabled != 0)
+                ApplySimulation(item, true);
+        }
+    }
+    UpdateScale();
+    BroadcastMessage(qlr_tresor_message::kKind, qlr_tresor_message::kDrawingChanged, nullptr);
 }
 
 double QLRCompteTresor::PixelsPerUnit(std::int16_t vertZoom) {
@@ -203,9 +223,12 @@ std::int32_t QLRCompteTresor::DateToPixel(CPDate date) const {
 }
 
 CPDate QLRCompteTresor::PixelToDate(std::int32_t pixel) const {
-    const std::int64_t seconds = std::int64_t{pixel + 1} * 86400 / std::max<std::int16_t>(GetHorizZoom(), 1);
-    const auto date = static_cast<CPDate>(std::max<std::int64_t>(std::int64_t{mPeriod.GetStartDate()} + seconds, 0));
-    // Noon of that day, whatever summer time added or took.
+    constexpr std::int64_t kDay = 86400;
+    // The seconds from the period's first noon, then the calendar days they reach: a day of a
+    // clock change is not 86,400 seconds long.
+    const std::int64_t seconds = std::int64_t{pixel + 1} * kDay / std::max<std::int16_t>(GetHorizZoom(), 1) + kDay / 2;
+    const std::int64_t days = seconds >= 0 ? seconds / kDay : -((kDay - 1 - seconds) / kDay);
+    const CPDate date = AddDaysToCPDate(mPeriod.GetStartDate(), days);
     return date != 0 ? ChangeCPDateDay(date, GetCPDateDay(date)) : 0;
 }
 
@@ -236,7 +259,7 @@ void QLRCompteTresor::SelectDates(CPDate start, CPDate end) {
 void QLRCompteTresor::MoveCursorBack() {
     if (mView == nullptr)
         return;
-    const CPDate date = mView->GetCursorDate() - 86400;
+    const CPDate date = AddDaysToCPDate(mView->GetCursorDate(), -1);
     if (CompareCPDates(date, mPeriod.GetStartDate(), false) < 0)
         return;
     mView->SetCursorDate(date);
@@ -246,7 +269,7 @@ void QLRCompteTresor::MoveCursorBack() {
 void QLRCompteTresor::MoveCursorForward() {
     if (mView == nullptr)
         return;
-    const CPDate date = mView->GetCursorDate() + 86400;
+    const CPDate date = AddDaysToCPDate(mView->GetCursorDate(), 1);
     if (CompareCPDates(date, mPeriod.GetEndDate(), false) > 0)
         return;
     mView->SetCursorDate(date);
@@ -330,16 +353,8 @@ void QLRCompteTresor::AfterPeriodChange() {
 }
 
 void QLRCompteTresor::AskPeriodStart() {
-    Str255 text;
-    DateToPString(mPeriod.GetStartDate(), text);
-    if (!AskTextRes(kTresorQuestions, kPeriodStartQuestion, text))
-        return;
-    // A text without any digit is no date, whatever the lenient reading makes of it.
-    bool digit = false;
-    for (int i = 1; i <= text[0]; ++i)
-        digit = digit || (text[i] >= '0' && text[i] <= '9');
     CPDate start = 0;
-    if (!digit || !TextToCPDate(text, start, false) || start == 0)
+    if (!qlr_analysis::AskPeriodStartDate(mPeriod, start))
         return;
     start = ChangeCPDateDay(start, GetCPDateDay(start));
     // The cursor keeps its column, so its date is read before the period moves.
@@ -611,6 +626,14 @@ bool QLRCompteTresor::ProcessCommand(std::int32_t command) {
 
 void QLRCompteTresor::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) {
     QLRCompte& compte = GetCompte();
+    if (kind == qlr_toto_message::kKind) {
+        if (number == qlr_toto_message::kRecomputed)
+            RebuildSimulatedCumul();
+        return;
+    }
+    if (kind == qlr_compte_message::kKind && number == qlr_compte_message::kReportsChanged &&
+        &broadcaster == static_cast<CPBroadcaster*>(&compte))
+        RebuildSimulatedCumul();
     if (kind == cp_rsrc_message::kKind) {
         std::uint8_t type = 0xFF;
         if (&broadcaster == compte.GetSimulationsSet())

@@ -220,6 +220,10 @@ protected:
     void OperationChanged(std::uint32_t position, const Operation& former, const Operation& current) override;
     void OperationDeleted(std::uint32_t position, const Operation& operation) override;
 
+    // The account's final balances copied again and the ticked items applied on them: the opening
+    // balance changed or the totals were computed anew, which the operation hooks never tell.
+    void RebuildSimulatedCumul();
+
     // Items.
     void BuildSimulationItems();
     std::uint32_t AddSimulationItem(std::int16_t id, const Simulation& record);

@@ -339,7 +339,7 @@ void QLRCompteWebView::SetStatementFile(bool flag, const CPFileSpec* file) {
         mParentView->SetStatementFile(flag, file);
 }
 
-bool QLRCompteWebView::IsCallbackURL(const unsigned char* host, const unsigned char* path,
+bool QLRCompteWebView::IsCallbackURL(const unsigned char*, const unsigned char* host, const unsigned char* path,
                                      const unsigned char* query) {
     if (mModule == nullptr)
         return true;

@@ -78,7 +78,8 @@ public:
     // Kept here and in every view up to the pane's, which so holds the last download's.
     virtual void SetStatementFile(bool flag, const CPFileSpec* file);
 
-    bool IsCallbackURL(const unsigned char* host, const unsigned char* path, const unsigned char* query) override;
+    bool IsCallbackURL(const unsigned char* scheme, const unsigned char* host, const unsigned char* path,
+                       const unsigned char* query) override;
     bool IsDownloadFile(const unsigned char* host, const unsigned char* path, const unsigned char* query) override;
     bool IsDownloadMimeType(const unsigned char* url, const unsigned char* mimeType) override;
     void LoadStarted(const unsigned char* url) override;

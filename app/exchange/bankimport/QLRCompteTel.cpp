@@ -206,7 +206,7 @@ void QLRCompteTel::MoveFilterDateBack() {
     QLRCompteInternetPrefs prefs;
     GetPrefs(prefs);
     if (prefs.importDate > kFilterDateStep)
-        prefs.importDate -= kFilterDateStep;
+        prefs.importDate = AddDaysToCPDate(prefs.importDate, -1);
     SetPrefs(prefs);
 }
 

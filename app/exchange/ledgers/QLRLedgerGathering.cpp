@@ -213,7 +213,7 @@ void QLRLedgerGathering::GatherCompte(QLRCompte& compte, CPTabCrStream& report, 
         if (mSettings.exportFrom > kLedgerDay) {
             QLRExportComptableInfos earlier = working;
             earlier.exportFrom = 0;
-            earlier.exportUpto = mSettings.exportFrom - kLedgerDay;
+            earlier.exportUpto = AddDaysToCPDate(mSettings.exportFrom, -1);
             CPArray_T<CPComptaEcriture> lines;
             if (!MakeEcrituresComptables(compte, earlier, lines, report))
                 problems = true;

@@ -8,6 +8,7 @@
 #include "model/records/AccountRecords.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace qlr_payment {
@@ -116,6 +117,29 @@ void SepaPaymentID(CPXMLWriterNode& parent, const std::string& instruction) {
     SepaValue(id, "EndToEndId", "NOTPROVIDED");
 }
 
+// An amount text as AmountText writes it ("-1234.56"), in cents.
+std::int64_t WrittenCents(const std::string& text) {
+    std::int64_t cents = 0;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            cents = cents * 10 + (c - '0');
+    }
+    return !text.empty() && text.front() == '-' ? -cents : cents;
+}
+
+// The control sum: the sum of the amounts as the file writes them, each to the cent, since the
+// bank checks it against the "InstdAmt" texts; a sum of the raw amounts can differ by a cent.
+std::string ControlSum(const CollectedOperations& collected, bool magnitudes) {
+    std::int64_t cents = 0;
+    for (const Operation& operation : collected.operations)
+        cents += WrittenCents(AmountText(magnitudes ? std::fabs(operation.montant) : operation.montant));
+    const std::int64_t whole = cents < 0 ? -cents : cents;
+    std::string text = cents < 0 ? "-" : "";
+    text += std::to_string(whole / 100) + "." + static_cast<char>('0' + whole % 100 / 10) +
+            static_cast<char>('0' + whole % 10);
+    return text;
+}
+
 void SepaAmount(CPXMLWriterNode& parent, double amount, const std::string& currency) {
     CPXMLWriterValue& value = SepaValue(parent, "InstdAmt", AmountText(amount));
     auto* ccy = new CPXMLWriterAttribute(&value, SepaText("Ccy").GetPtr(), SepaText(currency).GetPtr(), true, true);
@@ -132,7 +156,7 @@ void WriteTransferTree(CPStream& stream, QLRCompte& compte, const CollectedOpera
     SepaAttribute(document, "xmlns", "urn:iso:std:iso:20022:tech:xsd:pain.001.001.03");
     document.Begin();
     CPXMLWriterNode& root = SepaNode(document, "CstmrCdtTrfInitn");
-    const std::string sum = AmountText(std::fabs(collected.total));
+    const std::string sum = ControlSum(collected, true);
     SepaGroupHeader(root, header, sum);
     CPXMLWriterNode& payment = SepaNode(root, "PmtInf");
     SepaValue(payment, "PmtInfId", header.reference);
@@ -184,7 +208,7 @@ void WriteDirectDebitTree(CPStream& stream, QLRCompte& compte, const CollectedOp
                   "urn:iso:std:iso:20022:tech:xsd:pain.008.001.02 pain.008.001.02.xsd");
     document.Begin();
     CPXMLWriterNode& root = SepaNode(document, "CstmrDrctDbtInitn");
-    const std::string sum = AmountText(collected.total);
+    const std::string sum = ControlSum(collected, false);
     SepaGroupHeader(root, header, sum);
     CPXMLWriterNode& payment = SepaNode(root, "PmtInf");
     SepaValue(payment, "PmtInfId", header.reference);

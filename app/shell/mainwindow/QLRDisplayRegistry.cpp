@@ -1,5 +1,7 @@
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
 
+#include "platform/system/Trace.h"
+
 #include <algorithm>
 
 void QLRDisplayRegistry::Register(std::int16_t displayId, QLRDisplayBuilder builder, std::int16_t familyId) {
@@ -8,6 +10,11 @@ void QLRDisplayRegistry::Register(std::int16_t displayId, QLRDisplayBuilder buil
 
 void QLRDisplayRegistry::RegisterRange(std::int16_t first, std::int16_t last, QLRDisplayBuilder builder,
                                        std::int16_t familyId) {
+    // One subsystem registers a display: a second registration of the very same ids leaves the
+    // first one dead code, which a trace makes seen.
+    if (std::any_of(mEntries.begin(), mEntries.end(),
+                    [&](const Entry& entry) { return entry.first == first && entry.last == last && entry.builder; }))
+        platform::WriteTraceFormat("Affichage %d enregistr\xC3\xA9 deux fois", first);
     mEntries.push_back({first, last, std::move(builder), familyId});
 }
 

@@ -41,7 +41,8 @@ struct QLRDisplayTab {
 class QLRDisplayRegistry {
 public:
     // The display ids from `first` to `last` (both included) are built by the builder; a family
-    // id other than 0 puts its tab strip above them. A later registration of an id wins.
+    // id other than 0 puts its tab strip above them. A later registration of an id wins; the same
+    // ids registered twice are traced.
     void Register(std::int16_t displayId, QLRDisplayBuilder builder, std::int16_t familyId = 0);
     void RegisterRange(std::int16_t first, std::int16_t last, QLRDisplayBuilder builder, std::int16_t familyId = 0);
     // The tabs of a family, in order.

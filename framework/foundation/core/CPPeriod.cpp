@@ -122,7 +122,7 @@ void CPMonthPeriod::GetStartMonth(std::uint16_t& month, std::uint16_t& year) con
 
 void CPMonthPeriod::SetEndMonth(std::uint16_t month, std::uint16_t year) {
     // Month 13 carries into January of the next year.
-    mEnd = MakeCPDate(1, month + 1u, year) - kSecondsPerDay;
+    mEnd = MakeCPDate(0, month + 1u, year);
     mEndMonth = month;
     mEndYear = year;
 }

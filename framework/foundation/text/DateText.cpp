@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,13 @@ std::int64_t NoonInstant(std::int32_t year, std::int32_t month, std::int32_t day
 
 CPDate NoonDate(std::int32_t year, std::int32_t month, std::int32_t day) {
     return DateToCPDate(NoonInstant(year, month, day));
+}
+
+// Noon of the date's local day, `days` later: two noons lie whole days apart give or take the
+// clock changes between them.
+std::int64_t NoonOfDay(CPDate date, std::int32_t days) {
+    const platform::DateComponents c = platform::ComponentsOfInstant(DateWithCPDate(date), platform::DateZone::Local);
+    return NoonInstant(c.year, c.month, c.day + days);
 }
 
 bool IsDigit(unsigned char c) {
@@ -258,14 +266,27 @@ CPDate MakeCPDate(std::uint32_t day, std::uint32_t month, std::uint32_t year) {
 
 CPDate GetLastDayOfMonth(CPDate date) {
     const platform::DateComponents c = Local(date);
-    return MakeCPDate(1, static_cast<std::uint32_t>(c.month + 1), static_cast<std::uint32_t>(c.year)) - kSecondsPerDay;
+    return NoonDate(c.year, c.month + 1, 0);
 }
 
 CPDate GetLastWorkingDayOfMonth(CPDate date) {
     CPDate last = GetLastDayOfMonth(date);
     while (!IsWorkingWeekday(last))
-        last -= kSecondsPerDay;
+        last = AddDaysToCPDate(last, -1);
     return last;
+}
+
+CPDate AddDaysToCPDate(CPDate date, std::int64_t days) {
+    if (days == 0)
+        return date;
+    // Far beyond the dates a CPDate holds either way; keeps the calendar's arithmetic in range.
+    const auto within = static_cast<std::int32_t>(std::clamp<std::int64_t>(days, -60000, 60000));
+    const std::int64_t from = NoonOfDay(date, 0);
+    const std::int64_t to = NoonOfDay(date, within);
+    // A noon the zone skipped (a whole day dropped from its calendar) has no instant.
+    constexpr std::int64_t kNoInstant = std::numeric_limits<std::int64_t>::min();
+    const std::int64_t shift = from == kNoInstant || to == kNoInstant ? std::int64_t{within} * kSecondsPerDay : to - from;
+    return DateToCPDate(DateWithCPDate(date) + shift);
 }
 
 CPDate ChangeCPDateDay(CPDate date, std::uint16_t day) {

@@ -1,7 +1,8 @@
 #pragma once
 // Dates (CPDate, seconds since 1904) and their texts. Calendar work follows the user's calendar
-// and time zone; dates built from a day, month and year sit at 12:00:00 local time, so that
-// whole-day steps of 86,400 seconds and time-zone shifts keep the calendar day.
+// and time zone; dates built from a day, month and year sit at 12:00:00 local time. Days are
+// counted and stepped by the calendar, never as 86,400 seconds: a day of a clock change lasts 23
+// or 25 hours.
 
 #include "framework/foundation/text/CPTypes.h"
 
@@ -24,6 +25,9 @@ CPDate GetLastWorkingDayOfMonth(CPDate date);
 CPDate ChangeCPDateDay(CPDate date, std::uint16_t day);
 CPDate ChangeCPDateMonth(CPDate date, std::uint16_t month);  // month 1-12
 CPDate ChangeCPDateYear(CPDate date, std::uint16_t year);
+// The same local time of day, `days` calendar days later (earlier when negative), whatever clock
+// changes lie between; kept within the dates a CPDate holds.
+CPDate AddDaysToCPDate(CPDate date, std::int64_t days);
 // n months later (n >= 0); a month of 0 counts as December of the year before.
 void AddMonths(std::uint16_t& month, std::uint16_t& year, std::uint16_t n);
 

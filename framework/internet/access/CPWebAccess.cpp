@@ -288,8 +288,9 @@ bool CPWebAccess::DoDownload(std::uint64_t scriptId, CPSimpleScriptReader& reade
         session->ResolveURL(resolved);
         WriteTrace(PText("\rURL: "));
         WriteTrace(resolved);
+        // Cookie values are secrets of the user's session: names and hosts only.
         WriteTrace(PText("\rHEADER: "));
-        WriteTrace(session->GetCookieText().GetPtr());
+        WriteTrace(session->GetCookieTraceText().GetPtr());
         WriteTrace(PText("\rBODY: "));
         WriteTrace(session->GetQueryText().GetPtr());
     }
@@ -300,7 +301,7 @@ bool CPWebAccess::DoDownload(std::uint64_t scriptId, CPSimpleScriptReader& reade
     }
     if (trace != nullptr) {
         WriteTrace(PText("\rPROPERTIES:\r"));
-        page->WriteProperties(*trace);
+        page->WriteTracedProperties(*trace, session->GetCookieTraceText().GetPtr());
         WriteTrace(PText("\rCONTENT:\r"));
         page->WriteSource(*trace);
     }

@@ -270,13 +270,18 @@ void CPHtmlWebPage::WriteSource(CPStream& stream) const {
 }
 
 void CPHtmlWebPage::WriteProperties(CPStream& stream) const {
+    WriteTracedProperties(stream, nullptr);
+}
+
+void CPHtmlWebPage::WriteTracedProperties(CPStream& stream, ConstStringPtr cookie) const {
     CPTabCrStream fields(stream, true);
     CPHtmlPageProp property;
     for (std::uint32_t i = 1; i <= mProperties.GetCount(); ++i) {
         mProperties.GetItem(i, property);
         // 165 is a bullet in Mac Roman.
         fields.WriteField(CPPString::Concat(CPPString::FromChar(165), property.name), false);
-        fields.WriteField(property.value, true);
+        const bool replaced = cookie != nullptr && EqualPStrings(property.name, CPPString::FromCString("Cookie"), false);
+        fields.WriteField(replaced ? cookie : property.value, true);
     }
 }
 

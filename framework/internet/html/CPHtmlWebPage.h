@@ -60,6 +60,8 @@ public:
     virtual void SaveSourceToFile(const CPFileSpec& file) const;
     virtual void WriteSource(CPStream& stream) const;
     virtual void WriteProperties(CPStream& stream) const;
+    // The same with the "Cookie" property's value replaced: a trace never shows cookie values.
+    void WriteTracedProperties(CPStream& stream, ConstStringPtr cookie) const;
     virtual void SavePropertiesToFile(const CPFileSpec& file) const;
     virtual void WriteItems(CPStream& stream) const;
     virtual void SaveItemsToFile(const CPFileSpec& file) const;

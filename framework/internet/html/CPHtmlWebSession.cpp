@@ -367,8 +367,19 @@ bool CPHtmlWebSession::GetInput(ConstStringPtr name, StringPtr value) const {
     return false;
 }
 
-bool CPHtmlWebSession::Send(const char* method, const std::string& address, Handle body, bool withLength,
-                            Handle* reply) {
+void CPHtmlWebSession::AddCookieField(const std::string& address, std::vector<platform::HttpField>& fields) const {
+    const CPStackHandle cookie = CPStackHandle::FromHandle(BuildCookieHeaderFor(address));
+    const std::string cookieText = HandleBytes(cookie.GetHandle());
+    bool asciiCookie = !cookieText.empty();
+    for (unsigned char c : cookieText)
+        asciiCookie = asciiCookie && c < 0x80;
+    // A text with other bytes sends no field, as ASCII cannot carry it.
+    if (asciiCookie)
+        fields.push_back({"Cookie", cookieText});
+}
+
+CPHtmlWebSession::SendResult CPHtmlWebSession::Send(const char* method, const std::string& address, Handle body,
+                                                    bool withLength, std::string& replyBody) {
     platform::HttpRequest request;
     request.method = method;
     request.address = MacRomanToUtf8(address);
@@ -378,18 +389,18 @@ bool CPHtmlWebSession::Send(const char* method, const std::string& address, Hand
         request.body = HandleBytes(body);
         request.fields.push_back({"Content-Length", std::to_string(request.body.size())});
     }
-    const CPStackHandle cookie = CPStackHandle::FromHandle(BuildCookieHeaderFor(address));
-    const std::string cookieText = HandleBytes(cookie.GetHandle());
-    bool asciiCookie = !cookieText.empty();
-    for (unsigned char c : cookieText)
-        asciiCookie = asciiCookie && c < 0x80;
-    // A text with other bytes sends no field, as ASCII cannot carry it.
-    if (asciiCookie)
-        request.fields.push_back({"Cookie", cookieText});
+    const std::vector<platform::HttpField> ownFields = request.fields;
+    AddCookieField(address, request.fields);
+    // A redirect carries the cookies of its own address, never those of the first one.
+    request.fieldsForRedirect = [this, ownFields](const std::string& target) {
+        std::vector<platform::HttpField> fields = ownFields;
+        AddCookieField(target, fields);
+        return fields;
+    };
 
     const platform::HttpAnswer answer = platform::SendHttpRequest(request);
     if (!answer.Responded())
-        return false;
+        return SendResult::kNothing;
     std::string final = answer.finalAddress;
     if (final.size() >= kLongestKeptAddress)
         final = final.substr(0, final.find('?'));
@@ -401,13 +412,12 @@ bool CPHtmlWebSession::Send(const char* method, const std::string& address, Hand
         SetSessionText(property.value, field.value);
         mHeaders.AddItem(property);
     }
-    if (reply == nullptr)
-        return false;
-    StoreReply(answer.body, reply);
-    return true;
+    replyBody = answer.body;
+    // An error page is no download: a script or a cache must not take it for what it asked.
+    return answer.status >= 400 ? SendResult::kHttpError : SendResult::kReply;
 }
 
-bool CPHtmlWebSession::Get(ConstStringPtr url, Handle* reply) {
+CPHtmlWebSession::SendResult CPHtmlWebSession::SendGet(ConstStringPtr url, std::string& replyBody) {
     const CPStackHandle query = CPStackHandle::FromHandle(BuildQuery());
     std::string address = SessionBytes(url);
     const std::string queryText = HandleBytes(query.GetHandle());
@@ -416,15 +426,34 @@ bool CPHtmlWebSession::Get(ConstStringPtr url, Handle* reply) {
             address += '?';
         address += queryText;
     }
-    return Send("GET", address, nullptr, false, reply);
+    return Send("GET", address, nullptr, false, replyBody);
+}
+
+bool CPHtmlWebSession::TakeReply(SendResult result, const std::string& replyBody, Handle* reply) {
+    if (result != SendResult::kReply || reply == nullptr)
+        return false;
+    StoreReply(replyBody, reply);
+    return true;
+}
+
+bool CPHtmlWebSession::ShowPage(SendResult result, const std::string& replyBody, CPHtmlWebPage& page) {
+    if (result == SendResult::kNothing)
+        return false;
+    // The page shows what came, an error page too; only a real reply counts as success.
+    page.SetSource(this, mCurrentURL, NewHandleFromData(replyBody.data(), static_cast<std::uint32_t>(replyBody.size())));
+    return result == SendResult::kReply;
+}
+
+bool CPHtmlWebSession::Get(ConstStringPtr url, Handle* reply) {
+    std::string replyBody;
+    const SendResult result = SendGet(url, replyBody);
+    return TakeReply(result, replyBody, reply);
 }
 
 bool CPHtmlWebSession::GetPage(ConstStringPtr url, CPHtmlWebPage& page) {
-    Handle reply = nullptr;
-    if (!Get(url, &reply))
-        return false;
-    page.SetSource(this, mCurrentURL, reply);
-    return true;
+    std::string replyBody;
+    const SendResult result = SendGet(url, replyBody);
+    return ShowPage(result, replyBody, page);
 }
 
 bool CPHtmlWebSession::GetCurrentPage(CPHtmlWebPage& page) {
@@ -439,7 +468,9 @@ bool CPHtmlWebSession::PostText(ConstStringPtr url, ConstStringPtr text, Handle*
 }
 
 bool CPHtmlWebSession::Post(ConstStringPtr url, Handle body, Handle* reply) {
-    return Send("POST", SessionBytes(url), body, true, reply);
+    std::string replyBody;
+    const SendResult result = Send("POST", SessionBytes(url), body, true, replyBody);
+    return TakeReply(result, replyBody, reply);
 }
 
 bool CPHtmlWebSession::PostCurrentPage(CPHtmlWebPage& page) {
@@ -450,11 +481,9 @@ bool CPHtmlWebSession::PostCurrentPage(CPHtmlWebPage& page) {
 
 bool CPHtmlWebSession::PostPage(ConstStringPtr url, CPHtmlWebPage& page) {
     const CPStackHandle query = CPStackHandle::FromHandle(BuildQuery());
-    Handle reply = nullptr;
-    if (!Post(url, query.GetHandle(), &reply))
-        return false;
-    page.SetSource(this, mCurrentURL, reply);
-    return true;
+    std::string replyBody;
+    const SendResult result = Send("POST", SessionBytes(url), query.GetHandle(), true, replyBody);
+    return ShowPage(result, replyBody, page);
 }
 
 void CPHtmlWebSession::CopyHeaders(CPArray_T<CPHtmlPageProp>& headers) const {
@@ -624,6 +653,18 @@ CPPString CPHtmlWebSession::GetQueryText() const {
 CPPString CPHtmlWebSession::GetCookieText() const {
     const CPStackHandle cookie = CPStackHandle::FromHandle(BuildCookieHeader(false));
     return SessionText(HandleBytes(cookie.GetHandle()));
+}
+
+CPPString CPHtmlWebSession::GetCookieTraceText() const {
+    std::string text;
+    CPHtmlCookie cookie;
+    for (std::uint32_t i = 1; mJar != nullptr && i <= mJar->GetCount(); ++i) {
+        mJar->GetItem(i, cookie);
+        if (!text.empty())
+            text += "; ";
+        text += SessionBytes(cookie.name) + ' ' + SessionBytes(cookie.domain[0] != 0 ? cookie.domain : cookie.origin);
+    }
+    return SessionText(text);
 }
 
 void CPHtmlWebSession::GetCurrentURL(StringPtr url) const {

@@ -8,10 +8,12 @@
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/CPTypes.h"
 #include "platform/memory/Handles.h"
+#include "platform/network/HttpRequest.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CPHtmlWebPage;
 
@@ -81,12 +83,14 @@ public:
     virtual void AddInput(ConstStringPtr name, ConstStringPtr value);
     virtual bool SetInput(ConstStringPtr name, ConstStringPtr value);
     virtual bool GetInput(ConstStringPtr name, StringPtr value) const;
-    // The reply goes into *reply (resized) or a new handle stored there.
+    // The reply goes into *reply (resized) or a new handle stored there. An answer of status 400
+    // or above is a failure and leaves *reply alone.
     virtual bool Get(ConstStringPtr url, Handle* reply);
+    // The page takes whatever page came, an error page too; true only for a reply below 400.
     virtual bool GetPage(ConstStringPtr url, CPHtmlWebPage& page);
     virtual bool GetCurrentPage(CPHtmlWebPage& page);
     virtual bool PostText(ConstStringPtr url, ConstStringPtr text, Handle* reply);
-    // False without a place for the reply, even when one came.
+    // False without a place for the reply, even when one came, and for a status of 400 or above.
     virtual bool Post(ConstStringPtr url, Handle body, Handle* reply);
     virtual bool PostCurrentPage(CPHtmlWebPage& page);
     virtual bool PostPage(ConstStringPtr url, CPHtmlWebPage& page);
@@ -102,6 +106,9 @@ public:
     CPHtmlCookieJar* GetCookieJar() const { return mJar; }
     CPPString GetQueryText() const;
     CPPString GetCookieText() const;
+    // What a trace may show of the jar: each cookie's name and the host it goes to ("SID
+    // banque.fr; lang 127.0.0.1"), never a value; cut at 255.
+    CPPString GetCookieTraceText() const;
 
     void GetCurrentURL(StringPtr url) const;
     void SetCurrentURL(ConstStringPtr url);
@@ -109,9 +116,20 @@ public:
     void SetBaseURL(ConstStringPtr url);
 
 private:
+    // What a request brought: nothing, an error page (status 400 and above), or a reply.
+    enum class SendResult { kNothing, kHttpError, kReply };
+
     // The "Cookie" value for an address: the jar's cookies that belong to its host and path.
     Handle BuildCookieHeaderFor(const std::string& address) const;
-    bool Send(const char* method, const std::string& address, Handle body, bool withLength, Handle* reply);
+    // The "Cookie" field for an address, when it has cookies.
+    void AddCookieField(const std::string& address, std::vector<platform::HttpField>& fields) const;
+    SendResult Send(const char* method, const std::string& address, Handle body, bool withLength,
+                    std::string& replyBody);
+    SendResult SendGet(ConstStringPtr url, std::string& replyBody);
+    // A reply into the caller's handle; false for anything else.
+    static bool TakeReply(SendResult result, const std::string& replyBody, Handle* reply);
+    // Whatever page came into the page; true only for a reply.
+    bool ShowPage(SendResult result, const std::string& replyBody, CPHtmlWebPage& page);
 
     Str255 mCurrentURL = {0};
     Str255 mBaseURL = {0};

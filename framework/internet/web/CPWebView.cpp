@@ -105,9 +105,10 @@ void CPWebView::LoadFile(const std::string& path) {
         controller->SetFilePath(path);
 }
 
-bool CPWebView::IsCallbackURL(const unsigned char* host, const unsigned char* path, const unsigned char* query) {
+bool CPWebView::IsCallbackURL(const unsigned char* scheme, const unsigned char* host, const unsigned char* path,
+                              const unsigned char* query) {
     std::int32_t command = 0;
-    if (mHandler == nullptr || !GetCallbackCommand(path, query, command) || !IsOwnPageHost(host))
+    if (mHandler == nullptr || !GetCallbackCommand(path, query, command) || !IsOwnPage(scheme, host, path))
         return true;
     mHandler->ProcessCommandIfEnabled(command);
     return false;

@@ -48,7 +48,8 @@ public:
     virtual void LoadFile(const std::string& path);
     // A link the page may follow: false when it was a call-back link whose command went to the
     // handler. Only pages read from files or from the hosts the network gate allows run commands.
-    bool IsCallbackURL(const unsigned char* host, const unsigned char* path, const unsigned char* query) override;
+    bool IsCallbackURL(const unsigned char* scheme, const unsigned char* host, const unsigned char* path,
+                       const unsigned char* query) override;
     // The link's path ends with ".txt", ".qif", ".ofx" or ".csv".
     bool IsDownloadFile(const unsigned char* host, const unsigned char* path, const unsigned char* query) override;
     // Text types of statements (tab-separated, plain, CSV, XML).

@@ -168,30 +168,42 @@ void PainterContext::SetShadowWithColor(double dx, double dy, double blur, doubl
 
 bool PainterContext::PaintBlurredShadow(const QTransform& world, const QRectF& bounds,
                                         const std::function<void(QPainter&)>& paint) {
-    const int type = mPainter.device()->devType();
-    const bool raster = type == QInternal::Widget || type == QInternal::Image || type == QInternal::Pixmap;
-    if (mState.shadowBlur <= 0 || !raster)
+    if (mState.shadowBlur <= 0)
         return false;
-    const int radius = std::max(1, static_cast<int>(std::lround(mState.shadowBlur / 2 - 0.5)));
-    const int margin = 3 * radius + 1;
-    const QRect area = world.mapRect(bounds).toAlignedRect().adjusted(-margin, -margin, margin, margin);
-    // A shadow larger than any screen is drawn sharp rather than at that cost.
-    constexpr qint64 kLargestArea = 4096LL * 4096LL;
-    if (area.isEmpty() || qint64(area.width()) * area.height() > kLargestArea)
+    // Device units per unit of the page: 1 on a screen, many on a printer's or a PDF's page, whose
+    // shadow is then blurred over as much of the page as a screen's.
+    const double unit = std::sqrt(std::abs(world.determinant()));
+    if (!(unit > 0) || !std::isfinite(unit))
         return false;
-    QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+    const double radius = std::max(1.0, std::round(mState.shadowBlur / 2 - 0.5)) * unit;
+    const double margin = 3 * radius + unit;
+    const QRectF area(world.mapRect(bounds).adjusted(-margin, -margin, margin, margin).toAlignedRect());
+    if (area.isEmpty())
+        return false;
+    // The picture is drawn at the device's resolution up to a screen's worth of pixels, coarser
+    // beyond: a blurred shadow has no detail to lose.
+    constexpr double kLargestArea = 4096.0 * 4096.0;
+    const double scale = std::min(1.0, std::sqrt(kLargestArea / (area.width() * area.height())));
+    const QSize size(std::max(1, static_cast<int>(std::ceil(area.width() * scale))),
+                     std::max(1, static_cast<int>(std::ceil(area.height() * scale))));
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     {
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing, mState.antialias);
         painter.setRenderHint(QPainter::TextAntialiasing, mState.antialias);
-        painter.setTransform(world * QTransform::fromTranslate(-area.left(), -area.top()));
+        painter.setTransform(world * QTransform::fromTranslate(-area.left(), -area.top()) *
+                             QTransform::fromScale(scale, scale));
         paint(painter);
     }
-    BlurShadowPicture(picture, radius);
+    BlurShadowPicture(picture, std::max(1, static_cast<int>(std::lround(radius * scale))));
     mPainter.save();
     mPainter.resetTransform();
-    mPainter.drawImage(QPointF(area.left() + mState.shadowOffset.x(), area.top() + mState.shadowOffset.y()), picture);
+    mPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const QPointF offset = mState.shadowOffset * unit;
+    mPainter.drawImage(QRectF(area.left() + offset.x(), area.top() + offset.y(), size.width() / scale,
+                              size.height() / scale),
+                       picture);
     mPainter.restore();
     return true;
 }

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace {
 
 using testing_payment::BankedTiers;
@@ -263,6 +267,50 @@ TEST_F(SepaFileWriterTest, TheSequenceTypeNamesTheFirstRecurrentOrFinalCollectio
     for (const auto& [sequence, text] : cases) {
         const std::string file = DirectDebit(rows, sequence);
         EXPECT_NE(file.find(std::string("<SeqTp>") + text + "</SeqTp>"), std::string::npos) << int(sequence);
+    }
+}
+
+// Every text between <tag> and </tag>, in order.
+std::vector<std::string> ElementTexts(const std::string& file, const std::string& tag) {
+    std::vector<std::string> texts;
+    const std::string open = "<" + tag;
+    for (std::size_t at = file.find(open); at != std::string::npos; at = file.find(open, at + 1)) {
+        const std::size_t from = file.find('>', at) + 1;
+        texts.push_back(file.substr(from, file.find('<', from) - from));
+    }
+    return texts;
+}
+
+std::int64_t Cents(const std::string& text) {
+    return std::llround(std::stod(text) * 100);
+}
+
+TEST_F(SepaFileWriterTest, TheControlSumAddsTheAmountsAsWritten) {
+    // Seven amounts that each round up by 0.4 cents: their raw sum rounds to 3 cents less than
+    // the sum of the amounts written.
+    const std::int16_t dupont = AddTiers("Dupont");
+    std::vector<ListDataItem> puts;
+    for (int i = 0; i < 7; ++i)
+        puts.push_back(Put("Part", -176383.436, dupont));
+    const CPArray_T<ListDataItem> debits = Rows(puts);
+    for (ListDataItem& row : puts)
+        row = Put("Part", 176383.436, dupont);
+    const CPArray_T<ListDataItem> receipts = Rows(puts);
+    const std::pair<const char*, std::string> files[] = {{"transfer", Transfer(debits)},
+                                                         {"direct debit", DirectDebit(receipts, 0)}};
+    for (const auto& [kind, file] : files) {
+        SCOPED_TRACE(kind);
+        const std::vector<std::string> amounts = ElementTexts(file, "InstdAmt");
+        ASSERT_EQ(amounts.size(), 7u);
+        std::int64_t written = 0;
+        for (const std::string& amount : amounts)
+            written += Cents(amount);
+        const std::vector<std::string> sums = ElementTexts(file, "CtrlSum");
+        ASSERT_EQ(sums.size(), 2u);
+        for (const std::string& sum : sums) {
+            EXPECT_EQ(Cents(sum), written) << sum;
+            EXPECT_EQ(sum, "1234684.08");
+        }
     }
 }
 

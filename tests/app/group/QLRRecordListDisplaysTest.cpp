@@ -1,5 +1,5 @@
-// The group's and an account's list displays inside the main window: reached from the sidebar,
-// showing their list, and pictured as a person sees them.
+// The group's list displays inside the main window: reached from the sidebar, showing their list,
+// and pictured as a person sees them.
 
 #include "app/group/QLRRecordListDisplays.h"
 
@@ -18,7 +18,6 @@ class RecordListDisplaysTest : public MainWindowFixture {
 protected:
     RecordListDisplaysTest() {
         RegisterGroupListDisplays(GetDisplayRegistry());
-        RegisterCompteListDisplays(GetDisplayRegistry());
     }
 
     QLRRecordListDisplay* Shown() { return dynamic_cast<QLRRecordListDisplay*>(Window().GetCurrentDisplay()); }
@@ -47,19 +46,6 @@ TEST_F(RecordListDisplaysTest, TheGroupsSettingsShowItsCurrenciesAndColours) {
         EXPECT_EQ(display->GetListView()->GetLineCount(), c.rows) << c.display;
         Grab(c.picture);
     }
-}
-
-TEST_F(RecordListDisplaysTest, AnAccountsPaymentModesShowInItsOwnDisplay) {
-    OpenGroup({{"Compte courant", 1, false, 2}});
-    Window().SelectItem(CompteItem(1), false, true);
-    Window().ShowDisplay(qlr_compte_display::kModes, true);
-    ASSERT_EQ(Window().GetCurrentDisplayId(), qlr_compte_display::kModes);
-    QLRRecordListDisplay* display = Shown();
-    ASSERT_NE(display, nullptr);
-    Str255 title;
-    display->GetTitle(title);
-    EXPECT_NE(title[0], 0);
-    Grab("mainwindow-compte-modes");
 }
 
 }  // namespace

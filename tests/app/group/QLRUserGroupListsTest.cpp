@@ -181,13 +181,10 @@ TEST_F(GroupListsTest, AnAccountHoldingTheNewNameMovesItsOperationsAndKeepsTheOl
     });
 }
 
-TEST_F(GroupListsTest, TheDisplaysOfTheGroupAndAccountListsAreRegistered) {
+TEST_F(GroupListsTest, TheDisplaysOfTheGroupListsAreRegistered) {
     QLRDisplayRegistry registry;
     RegisterGroupListDisplays(registry);
-    RegisterCompteListDisplays(registry);
-    using namespace qlr_compte_display;
-    for (const std::int16_t id : {qlr_group_display::kDevises, qlr_group_display::kModes, qlr_group_display::kColors,
-                                  kTitres, kChequiers, kModes, kOpAutos, kOpPreds, kDestinations, kLibellesBancaires})
+    for (const std::int16_t id : {qlr_group_display::kDevises, qlr_group_display::kModes, qlr_group_display::kColors})
         EXPECT_TRUE(registry.HasDisplay(id)) << id;
 }
 

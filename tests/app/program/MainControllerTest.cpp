@@ -5,6 +5,7 @@
 #include "app/program/QLRApplicationStartup.h"
 #include "app/program/QLRSampleGroups.h"
 #include "app/account/editing/QLRRecordEditors.h"
+#include "app/account/displays/QLRMainWindowCompteListPanes.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/exchange/statementimport/QLRStatementImport.h"
 #include "app/services/mail/QLRSmtpMail.h"
@@ -16,6 +17,7 @@
 #include "framework/views/CPViewToolbarView.h"
 #include "platform/views/CocoaWebViewController.h"
 #include "tests/app/shell/mainwindow/MainWindowTesting.h"
+#include "tests/testing/TraceCapture.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <QTest>
@@ -66,8 +68,23 @@ protected:
     }
 };
 
+// Each display has one registration: an account's record lists are its panes, registered with
+// the account's other panes, not also as plain lists from the group's side that they would replace.
+TEST(ApplicationDisplaysTest, EachDisplayIsRegisteredOnceAndAnAccountsListsAreItsPanes) {
+    testing_trace::TraceCapture traces;
+    QLRDisplayRegistry registry;
+    RegisterApplicationDisplays(registry);
+    EXPECT_EQ(traces.Text().find("deux fois"), std::string::npos) << traces.Text();
+    using namespace qlr_list_pane;
+    for (const QLRCompteListPaneMember* pane : {&kCategories, &kAffectations, &kChequiers, &kModes, &kOpAutos,
+                                                &kDestinations, &kTitres, &kAffaires, &kTiers, &kTauxTVA, &kOpPreds,
+                                                &kSousOpPreds, &kLibellesBancaires, &kSelections, &kDico})
+        EXPECT_TRUE(registry.HasDisplay(pane->displayId)) << pane->displayId;
+}
+
 TEST_F(MainControllerTest, TheWelcomeItemShowsTheHomePageWithItsToolbar) {
     InstallHomePage();
+    AllowCallbacksFromInstalledPages();
     Start();
     auto* home = dynamic_cast<QLRMainWindowWebDisplay*>(Window().GetCurrentDisplay());
     ASSERT_NE(home, nullptr);
@@ -91,6 +108,16 @@ TEST_F(MainControllerTest, TheWelcomeItemShowsTheHomePageWithItsToolbar) {
     ASSERT_TRUE(home->GetWebView()->GetWebController()->CallJavaScript(
         "eval", {"document.querySelector('a[href=\"callback?cmd=1025\"]').click(); 'ok'"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts.Shown().empty(); }, 10000));
+
+    // A data link in a frame of the page has no host, yet it is no page of ours: nothing runs (a
+    // chooser shown now would fail the test).
+    ASSERT_TRUE(home->GetWebView()->GetWebController()->CallJavaScript(
+        "eval", {"var f = document.createElement('iframe');"
+                 "f.srcdoc = '<a href=\"data:text/html,callback?cmd=1025\">x</a>';"
+                 "f.onload = function() { f.contentDocument.querySelector('a').click(); };"
+                 "document.body.appendChild(f); 'ok'"}));
+    QTest::qWait(2000);
+    EXPECT_EQ(prompts.Shown().size(), 1u);
 
     // The picture at a roomier size: the page is drawn again at that size.
     Window().GetWindow()->SetFrameRect(PaneRect{20, 20, 660, 1020});

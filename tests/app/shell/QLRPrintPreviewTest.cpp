@@ -102,17 +102,19 @@ TEST_F(AppPreviewTest, TheSampleInvoiceInItsOwnWindowAtTwoZooms) {
     delete preview;
 }
 
+class PrintedModule : public QLRModule {
+public:
+    PrintedModule() : QLRModule(nullptr, nullptr, 1007, nullptr, nullptr) {}
+    OSType GetModuleKind() override { return FourCC("eTst"); }
+    void GetPageRange(const Rect&, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override {
+        across = 1;
+        down = 2;
+        acrossFirst = false;
+    }
+};
+
 TEST_F(AppPreviewTest, AModulesPreviewCarriesItsWindowsTitle) {
-    class PrintedModule : public QLRModule {
-    public:
-        PrintedModule() : QLRModule(nullptr, nullptr, 1007, nullptr, nullptr) {}
-        OSType GetModuleKind() override { return FourCC("eTst"); }
-        void GetPageRange(const Rect&, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override {
-            across = 1;
-            down = 2;
-            acrossFirst = false;
-        }
-    } module;
+    PrintedModule module;
     const PaneRect frame{50, 50, 350, 650};
     CPWindow window(&module, 1, P("Compte courant"), 0, &frame);
     module.SetWindow(&window);
@@ -121,6 +123,39 @@ TEST_F(AppPreviewTest, AModulesPreviewCarriesItsWindowsTitle) {
     EXPECT_EQ(Bytes(module.GetPrintPreview()->GetTitle()), "Compte courant {Aper\x8Du}");
     EXPECT_EQ(module.GetPrintPreview()->CountPages(), 2);
     module.SetWindow(nullptr);
+}
+
+// The preview goes by itself when its window closes: the module, which keeps the last one, must
+// never delete it again (run under the address sanitizer too).
+TEST_F(AppPreviewTest, AModuleOutlivesItsPreviewsClosedWindowAndASecondPreview) {
+    auto module = std::make_unique<PrintedModule>();
+    const PaneRect frame{50, 50, 350, 650};
+    CPWindow window(module.get(), 1, P("Compte courant"), 0, &frame);
+    module->SetWindow(&window);
+
+    ASSERT_TRUE(module->ProcessCommand(930));
+    testing_views::ProcessEvents();
+    QLRPrintPreview* first = module->GetPrintPreview();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->GetWindow(), nullptr);
+    // The user closes the preview's window.
+    first->GetWindow()->GetNSWindow()->GetWidget()->close();
+    testing_views::ProcessEvents();
+    EXPECT_EQ(module->GetPrintPreview(), nullptr) << "the module forgets the preview gone";
+
+    // A second preview replaces the one still open.
+    ASSERT_TRUE(module->ProcessCommand(930));
+    ASSERT_TRUE(module->ProcessCommand(930));
+    testing_views::ProcessEvents();
+    ASSERT_NE(module->GetPrintPreview(), nullptr);
+    module->GetPrintPreview()->ObeyCommand(cp_window::kCloseCommand);
+    testing_views::ProcessEvents();
+    EXPECT_EQ(module->GetPrintPreview(), nullptr);
+
+    // And one left open goes with the module, which lets its window go.
+    ASSERT_TRUE(module->ProcessCommand(930));
+    module.reset();
+    testing_views::ProcessEvents();
 }
 
 }  // namespace

@@ -360,6 +360,34 @@ TEST_F(TotauxFollowTest, CashFlowDaysStatisticsAndScale) {
     EXPECT_EQ(scale.height, std::numeric_limits<std::int32_t>::max()) << "clamped, never wrapped";
 }
 
+// Dates sit at noon local time: stepping 86,400 seconds from a winter noon lands an hour after the
+// summer noons, so a range ending after the spring change would lose its last day.
+TEST_F(TotauxFollowTest, CashFlowStatisticsWalkCalendarDaysAcrossClockChanges) {
+    struct Case {
+        const char* change;
+        CPDate first;
+        CPDate last;
+    };
+    const Case cases[] = {
+        {"last Sunday of March", MakeCPDate(30, 3, 2024), MakeCPDate(2, 4, 2024)},
+        {"last Sunday of October", MakeCPDate(26, 10, 2024), MakeCPDate(29, 10, 2024)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const std::uint32_t in = Add(MakeOperation("In", 100.0, 2, c.first));
+        const std::uint32_t out = Add(MakeOperation("Out", -110.0, 2, c.last));
+        double lowest = 0, highest = 0, mean = 0, spread = 0;
+        Totaux().GetTresorStats(c.first, c.last, lowest, highest, mean, spread);
+        // Four days: 100, 100, 100, then -10 on the last.
+        EXPECT_EQ(lowest, -10.0) << "the range's last day is reached";
+        EXPECT_EQ(highest, 100.0);
+        EXPECT_NEAR(mean, 290.0 / 4, 1e-9);
+        EXPECT_NEAR(spread, std::sqrt(3 * 27.5 * 27.5 + 82.5 * 82.5) / 2, 1e-9);
+        compte->DeleteOperation(out);
+        compte->DeleteOperation(in);
+    }
+}
+
 TEST_F(TotauxFollowTest, SecurityValuesAndTheRealisedGain) {
     Titre titre;
     titre.initialQuantity = 10;

@@ -177,8 +177,8 @@ TEST_F(AssistantFormTest, TheStepsFollowTheButtonsAndTheLastOneEndsWithSuccess) 
     Press(assistant->GetNextButton());
     Press(assistant->GetNextButton());
     ASSERT_EQ(assistant->GetCurrentStep(), 3);
-    EXPECT_EQ(Title(assistant->GetNextButton()), "Suite") << "65535 is a next step of its own";
-    EXPECT_TRUE(assistant->GetNextButton()->IsEnabled());
+    EXPECT_EQ(Title(assistant->GetNextButton()), "Fin") << "65535 follows: this step is the last";
+    EXPECT_TRUE(assistant->GetNextButton()->IsEnabled()) << "and it ends the assistant";
     Press(assistant->GetNextButton());
     EXPECT_TRUE(outcome.gone);
     EXPECT_EQ(outcome.ends, 1);
@@ -404,10 +404,16 @@ TEST_F(AssistantFormTest, TheWindowIsCentredOnlyWhenNotModal) {
         outcome = Outcome{};
         assistant = new ThreeSteps(outcome);
         CPWindow* window = assistant->GetWindow();
+        // The content is 600 by 445: the panel (150 + 450) and the picture fill it, never more.
+        PaneRect content;
+        window->GetContentBounds(content);
+        EXPECT_EQ(content.right - content.left, 600);
+        EXPECT_EQ(content.bottom - content.top, 445);
+        PaneRect title;
+        assistant->GetTitleLine()->GetFrame(title);
+        EXPECT_EQ(title.left, 150);
+        EXPECT_LE(title.right, content.right) << "the title line stays within the window";
         PaneRect frame;
-        window->GetFrame(frame);
-        EXPECT_EQ(frame.right - frame.left, 600);
-        EXPECT_EQ(frame.bottom - frame.top, 445);
         window->SetFrame(PaneRect{30, 40, 475, 640});
         assistant->Run(modal);
         window->GetFrame(frame);
@@ -417,7 +423,7 @@ TEST_F(AssistantFormTest, TheWindowIsCentredOnlyWhenNotModal) {
         } else {
             PaneRect screen;
             window->GetScreenBounds(screen);
-            EXPECT_EQ(frame.left, screen.left + (screen.right - screen.left - 600) / 2);
+            EXPECT_EQ(frame.left, screen.left + (screen.right - screen.left - (frame.right - frame.left)) / 2);
             EXPECT_TRUE(window->IsVisible());
         }
         Press(assistant->GetQuitButton());

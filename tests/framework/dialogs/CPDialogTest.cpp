@@ -306,6 +306,24 @@ TEST(CPDialogWait, ARefusedItemShowsItsMessageAndSelectsItsText) {
     }
 }
 
+// A dialog opened during another's run (a chooser an item opens) runs its own wait inside: the
+// click that then ends the first run is still that dialog's action, not lost as -1.
+TEST(CPDialogWait, AClickAfterADialogRunDuringTheWaitComesBack) {
+    ScriptedPrompts prompts;
+    std::int16_t chosen = 0;
+    prompts.ExpectDialog(908)
+        .Look([&](platform::DialogPort&) {
+            CPDialog chooser(901, nullptr, 1, 2);
+            chosen = chooser.WaitForAction();
+        })
+        .ExpectDialog(901)
+        .PressEscape()
+        .Click(4);
+    CPDialog dialog(908, nullptr, 1, 2);
+    EXPECT_EQ(dialog.WaitForAction(), 4);
+    EXPECT_EQ(chosen, 2);
+}
+
 TEST(CPDialogWait, APendingItemComesBackFromTheNextWaitWithItsTextSelected) {
     ScriptedPrompts prompts;
     prompts.ExpectDialog(901).Type(4, "abc").Click(3);
@@ -319,7 +337,7 @@ TEST(CPDialogWait, APendingItemComesBackFromTheNextWaitWithItsTextSelected) {
     EXPECT_EQ(SelectedText(dialog, 4), "abc");
 }
 
-TEST(CPDialogWait, AWaitInterruptedByAnotherDialogsWaitAnswersMinusOne) {
+TEST(CPDialogWait, AWaitDuringWhichAnotherDialogWaitedAnswersItsOwnAction) {
     ScriptedPrompts prompts;
     prompts.ExpectDialog(901).Type(4, "x").ExpectDialog(900).PressReturn().Type(4, "y");
     CPDialog dialog(901, nullptr, 1, 2);
@@ -329,7 +347,7 @@ TEST(CPDialogWait, AWaitInterruptedByAnotherDialogsWaitAnswersMinusOne) {
         CPDialog alert(900, nullptr, 1, -1);
         EXPECT_EQ(alert.WaitForAction(), 1);
     };
-    EXPECT_EQ(dialog.WaitForAction(), -1);
+    EXPECT_EQ(dialog.WaitForAction(), 4) << "the key typed in the field, whose alert came and went";
     EXPECT_EQ(dialog.WaitForAction(), 4);
 }
 

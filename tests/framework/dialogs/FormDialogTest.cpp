@@ -93,10 +93,15 @@ TEST_F(FormDialogTest, TheWindowTakesTheFittedFormsSize) {
     EXPECT_EQ(formFrame.left, 0);
     EXPECT_EQ(formFrame.top, 0);
     EXPECT_EQ(form->GetWidth(), form->copies->GetRight() + 15) << "the buttons stand right-aligned under the field";
+    // The window's content is the form's size, the desktop's frame around it: the form is never
+    // wider than its window.
+    PaneRect content;
+    dialog->GetWindow()->GetContentBounds(content);
+    EXPECT_EQ(content.right - content.left, form->GetWidth());
+    EXPECT_EQ(content.bottom - content.top, form->GetHeight());
     PaneRect frame;
     dialog->GetWindow()->GetFrameRect(frame);
-    EXPECT_EQ(frame.right - frame.left, form->GetWidth());
-    EXPECT_EQ(frame.bottom - frame.top, form->GetHeight() + 20);
+    EXPECT_GE(frame.right - frame.left, form->GetWidth());
     EXPECT_EQ(form->GetAutoResize(), 12u);
     EXPECT_TRUE(dialog->ProcessCommand(801));
     EXPECT_EQ(gOutcome.formsDeleted, 1);
@@ -190,9 +195,9 @@ TEST_F(FormDialogTest, ASimpleDialogHandsItsRecordOnOnceGone) {
         handed = Bytes(mail.to);
         EXPECT_EQ(CPWindow::GetCurrentModalWindow(), nullptr) << "the dialog is gone first";
     });
-    PaneRect frame;
-    dialog->GetWindow()->GetFrameRect(frame);
-    EXPECT_EQ(frame.bottom - frame.top, dialog->GetHeight() + 20);
+    PaneRect content;
+    dialog->GetWindow()->GetContentBounds(content);
+    EXPECT_EQ(content.bottom - content.top, dialog->GetHeight());
     dialog->Run();
     EXPECT_FALSE(Enabled(*dialog->GetDialogHandler(), 800));
     dialog->to->SetText(P("compta@exemple.fr"), 63, false);

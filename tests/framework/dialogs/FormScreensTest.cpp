@@ -85,10 +85,10 @@ TEST_F(FormScreensTest, TheWidgetsStandWhereTheArrangerPlacedThem) {
     form->FitToItems(true);
     EXPECT_EQ(FrameOf(*form), (WidgetFrame{0, 0, 485 + 15, 122 + 15}));
     form->FitWindow(window.get());
-    PaneRect frame;
-    window->GetFrameRect(frame);
-    EXPECT_EQ(frame.right - frame.left, 500);
-    EXPECT_EQ(frame.bottom - frame.top, 137 + 20);
+    PaneRect content;
+    window->GetContentBounds(content);
+    EXPECT_EQ(content.right - content.left, 500) << "the window's content is the form's size";
+    EXPECT_EQ(content.bottom - content.top, 137);
     EXPECT_FALSE(testing_views::GrabToPng(window->GetNSWindow()->GetWidget(), "form-address").empty());
 }
 

@@ -263,6 +263,38 @@ TEST_F(CPGraphViewTest, BarsDrawTheirShadowFirstAndTheSelectedOneThick) {
     EXPECT_TRUE(Has(ShownTexts(context), "200")) << "its amount";
 }
 
+// The shadow pass of areas fills them in their series' colours: the axes, their ticks and the
+// zero line drawn next are black all the same (the grid light grey). Areas and bars stroke nothing
+// before their axes; curves and points draw theirs in the shadow pass.
+TEST_F(CPGraphViewTest, TheAxesAreBlackWhateverWasDrawnBefore) {
+    graph.SetSeriesCount(2);
+    FillSeries(graph, 1, "Ventes", {1200, 850, -300}, RGBColor{52000, 12000, 12000});
+    FillSeries(graph, 2, "Achats", {-400, 620, 780}, RGBColor{8000, 24000, 52000});
+    LabelItems(graph, {"Janvier", "F\x8Evrier", "Mars"});
+    CPGraphView& chart = View(600, 400);
+    chart.SetShowGrid(true);
+    chart.SetShowLegend(false);
+    for (const std::uint8_t type : {cp_chart_type::kAreas, cp_chart_type::kBars}) {
+        SCOPED_TRACE(int(type));
+        chart.SetChartType(type);
+        Draw(600, 400);
+        std::vector<double> stroke{0, 0, 0};
+        int axisStrokes = 0;
+        for (const auto& call : context.Calls()) {
+            if (call.name == "SetStrokeColor")
+                stroke = {call.numbers[0], call.numbers[1], call.numbers[2]};
+            else if (call.name == "ShowText" && call.text == "Janvier")
+                break;  // the item labels come after the axes
+            else if (call.name == "StrokePath") {
+                ++axisStrokes;
+                const bool grey = stroke[0] == stroke[1] && stroke[1] == stroke[2];
+                EXPECT_TRUE(grey) << "stroke " << stroke[0] << " " << stroke[1] << " " << stroke[2];
+            }
+        }
+        EXPECT_GT(axisStrokes, 0);
+    }
+}
+
 // Each chart type drawn on screen, for a person to look at.
 TEST_F(CPGraphViewTest, PicturesOfEachChartType) {
     graph.SetSeriesCount(2);

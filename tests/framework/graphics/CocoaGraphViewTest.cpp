@@ -8,7 +8,10 @@
 #include "platform/graphics/PdfDocument.h"
 
 #include "tests/framework/graphics/ChartViewTesting.h"
+#include "framework/graphics/CPQuartzGraphicEnv.h"
+#include "platform/text/TextServices.h"
 #include "tests/testing/LocaleTesting.h"
+#include "tests/testing/PdfReadBack.h"
 #include "tests/testing/PaneHost.h"
 #include "tests/testing/RecordingContext.h"
 #include "tests/testing/ScriptedPrintPanels.h"
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +40,14 @@ protected:
     CocoaGraphView& View() {
         view = std::make_unique<CocoaGraphView>(&graph, nullptr, &host, 1, 0, 0, 600, 400, 0);
         return *view;
+    }
+    // The chart printed through the print panel into a PDF file there.
+    static void PrintToPdf(CocoaGraphView& chart, const std::string& path) {
+        testing_print::ScriptedPrintPanels panels;
+        panels.ExpectPrint(path);
+        CPPrintFormat format;
+        CPPrintHandler handler(&chart, &format);
+        handler.Print(true);
     }
     const platform::graphicElementsCharts& Element(std::size_t position) {
         return *view->GetChartView()->GetElements()[position - 1];
@@ -82,6 +94,52 @@ TEST_F(CocoaGraphViewTest, PercentagesOfTheAbsoluteTotal) {
     const platform::ChartColor colour = Element(1).Color1();
     EXPECT_NEAR(colour.red, 20000 / 65536.0, 1e-9);
     EXPECT_NEAR(colour.alpha, 0.8, 1e-9);
+}
+
+// A chart shows one to three series: otherwise the pane, on screen and on paper, says why it is
+// empty rather than showing a blank chart.
+TEST_F(CocoaGraphViewTest, AGraphItCannotDrawIsExplainedOnScreenAndOnPaper) {
+    const struct {
+        std::int16_t series;
+        const char* text;
+    } cases[] = {
+        {4, "Un graphique montre trois s\xC3\xA9ries au plus ; 4 sont choisies."},
+        {0, "Aucune s\xC3\xA9rie \xC3\xA0 repr\xC3\xA9senter."},
+        {2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.series);
+        graph.SetSeriesCount(0);
+        graph.SetSeriesCount(c.series);
+        for (std::int16_t s = 1; s <= c.series; ++s)
+            FillSeries(graph, s, ("S\x8Erie " + std::to_string(s)).c_str(), {10.0 * s, 20.0 * s});
+        CocoaGraphView& chart = View();
+        chart.LoadGraph();
+        EXPECT_EQ(platform::PStringToUtf8(chart.GetEmptyChartText().GetPtr()), c.text);
+        ASSERT_NE(chart.GetChartView(), nullptr);
+        EXPECT_EQ(chart.GetChartView()->GetView()->IsHidden(), c.text[0] != 0) << "an empty chart stays out of sight";
+
+        testing_views::RecordingContext context;
+        CPQuartzGraphicEnv env(&context, PaneRect{0, 0, 400, 600}, true);
+        chart.Draw(&env, PaneRect{0, 0, 400, 600}, PaneRect{0, 0, 400, 600});
+        const bool drawn = std::any_of(context.Calls().begin(), context.Calls().end(), [&](const auto& call) {
+            return call.name == "ShowText" && call.text == c.text;
+        });
+        EXPECT_EQ(drawn, c.text[0] != 0);
+
+        if (c.text[0] == 0)
+            continue;
+        testing_views::ProcessEvents();
+        EXPECT_FALSE(testing_views::GrabToPng(host.Widget(), "chart-" + std::to_string(c.series) + "-series").empty());
+        testing_files::TempFolder folder;
+        const std::string path = folder / "graphique.pdf";
+        PrintToPdf(chart, path);
+        const std::vector<std::string> pages = testing_print::PdfPageTexts(path);
+        ASSERT_EQ(pages.size(), 1u);
+        std::string words = c.text;
+        std::erase(words, ' ');
+        EXPECT_EQ(pages[0], words) << "the page says it too";
+    }
 }
 
 TEST_F(CocoaGraphViewTest, AnItemASeriesLacksTakesZeroAndBlack) {
@@ -271,11 +329,7 @@ TEST_F(CocoaGraphViewTest, PrintsTheChartToAPdfPage) {
     chart.LoadGraph();
     testing_files::TempFolder folder;
     const std::string path = folder / "graphique.pdf";
-    testing_print::ScriptedPrintPanels panels;
-    panels.ExpectPrint(path);
-    CPPrintFormat format;
-    CPPrintHandler handler(&chart, &format);
-    handler.Print(true);
+    PrintToPdf(chart, path);
     const auto document = platform::PdfDocument::Open(path);
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->PageCount(), 1);

@@ -220,7 +220,9 @@ TEST_F(CPTableGraphTest, TheSymbolIsTheValueTitlesFirstCharacterWithAMinusBefore
         std::string title;
         std::string symbol;
     };
-    const std::vector<Case> cases = {{"2", "-2"}, {"9 pr\x8Avu", "-9"}, {"Budget", "B"}, {"0", "0"}, {"", ""}};
+    // A blank marker (the single line of the amounts mode) is no note: labels would read "L ( )".
+    const std::vector<Case> cases = {{"2", "-2"}, {"9 pr\x8Avu", "-9"}, {"Budget", "B"}, {"0", "0"}, {"", ""},
+                                     {" ", ""}, {" Montant", ""}};
     view.GetSelection()->SelectLeftEntry(1, 0);
     for (const Case& c : cases) {
         table.titles = {c.title};

@@ -9,6 +9,7 @@
 #include "framework/storage/store/CocoaResourceStorage.h"
 #include "platform/graphics/PdfDocument.h"
 #include "platform/graphics/qt/PainterContext.h"
+#include "platform/text/StringBridge.h"
 #include "platform/views/CocoaListViewController.h"
 #include "platform/views/qt/ListTableViews.h"
 
@@ -436,6 +437,31 @@ TEST(ListWithHeaderScreenTest, TheUsersColumnsReachTheStoredHeader) {
     EXPECT_EQ(ids, (std::vector<std::int16_t>{3, 1, 2, 4, 5}));
     EXPECT_EQ(testing_lists::ItemOf(read, read.FindColumnByID(1)).width, 180);
     EXPECT_FALSE(testing_lists::ItemOf(read, read.FindColumnByID(5)).visible) << "hidden fields stay hidden";
+}
+
+}  // namespace
+
+namespace {
+
+// Rows dragged to another program carry the text a copy of them writes: the shown columns'
+// texts, a tab between them, a return after each row.
+TEST_F(ListWithHeaderViewTest, RowsDraggedOutCarryTheirTextAsACopyWritesIt) {
+    list.texts = [](std::int32_t line, std::int16_t columnId) {
+        return columnId == 3 ? "Caf\x8E " + std::to_string(line) : std::to_string(columnId * 10 + line);
+    };
+    list.SetCanDrag(true);
+    std::unique_ptr<QMimeData> data(list.GetListController()->GetTableView()->MimeDataForRows({2, 0}));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text().toStdString(), "11\tCaf\xC3\xA9 1\t41\r13\tCaf\xC3\xA9 3\t43\r");
+    CPHandleStream memory(true, true);
+    CPTabCrStream copied(memory, true);
+    CPLineArray lines;
+    lines.AddItem(0L);
+    lines.AddItem(2L);
+    list.ExportLines(lines, copied);
+    const std::string bytes = testing_stream::Content(memory);
+    EXPECT_EQ(platform::StringFromMacRoman(bytes.data(), bytes.size()), data->text()) << "as copy writes";
+    EXPECT_TRUE(data->hasFormat(QString::fromLatin1(platform::kDragDropOneLine))) << "and still rows for the list";
 }
 
 }  // namespace

@@ -262,8 +262,8 @@ TEST_F(ViewPreferenceRecordsTest, ReviewRecordsHaveTheirHandBuiltStoredBytes) {
 }
 
 TEST_F(ViewPreferenceRecordsTest, SecuritiesCashFlowAndDownloadViewsHaveTheirHandBuiltStoredBytes) {
-    // Planned amounts hidden; committed, reconciled and tax figures shown.
-    const Runs titresFresh = {{4, {0, 1, 1, 1, 0}}, {12, kJanuary1st}, {16, kDecember31st}};
+    // The three statuses shown; the tax figures and the automatic update off.
+    const Runs titresFresh = {{4, {1, 1, 1, 0, 0}}, {12, kJanuary1st}, {16, kDecember31st}};
     ExpectStoredForm("QLRCompteTitresPrefs()", BuiltOverGarbage<QLRCompteTitresPrefs>(), Stored(20, titresFresh));
     QLRCompteTitresPrefs titres;
     titres.autoUpdate = 1;

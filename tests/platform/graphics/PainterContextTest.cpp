@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPdfDocument>
 
 #include <fstream>
 
@@ -62,6 +63,34 @@ TEST_F(PainterContextTest, AShadowWithABlurIsSoftAndOneWithoutIsSharp) {
         EXPECT_EQ(qAlpha(canvas.pixel(42, 20)) > 0, c.softEdge) << "blur " << c.blur;
         EXPECT_EQ(qAlpha(canvas.pixel(38, 20)) < 255, c.softEdge) << "blur " << c.blur;
         EXPECT_GT(qAlpha(canvas.pixel(30, 20)), 128) << "blur " << c.blur;
+    }
+}
+
+// A printed page (a PDF's, a printer's) has many device units per point: its shadow is blurred
+// there too, not drawn as a sharp copy of the shape (a curve's shadow looked like a second curve).
+TEST_F(PainterContextTest, AShadowOnAPdfPageIsSoftAsOnScreen) {
+    const std::string path = folder / "ombre.pdf";
+    for (const double blur : {0.0, 8.0}) {
+        {
+            platform::PdfFileWriter writer(path, 200, 200);
+            platform::GraphicsContext* context = writer.BeginPage();
+            ASSERT_NE(context, nullptr);
+            context->SetShadowWithColor(10, 0, blur, 0, 0, 0, 1);
+            context->SetFillColor(1, 1, 1, 1);
+            context->FillRect(50, 50, 60, 60);  // white on white: only its shadow shows
+            writer.EndPage();
+            ASSERT_TRUE(writer.Finish());
+        }
+        QPdfDocument document;
+        ASSERT_EQ(document.load(QString::fromStdString(path)), QPdfDocument::Error::None);
+        const QImage page = document.render(0, QSize(200, 200)).convertToFormat(QImage::Format_ARGB32);
+        // The page renders on a clear ground: the shadow's cover is its alpha. It shows from x 110
+        // to 120; the page runs top-down, the square's middle at y 120.
+        const auto cover = [&](int x) { return qAlpha(page.pixel(x, 120)); };
+        SCOPED_TRACE(blur);
+        EXPECT_GT(cover(114), 128) << "the shadow is there";
+        EXPECT_EQ(cover(123) > 0, blur > 0) << "a soft edge spreads beyond the shape";
+        EXPECT_EQ(cover(118) < 250, blur > 0) << "and fades inside it";
     }
 }
 

@@ -151,6 +151,68 @@ TEST_F(HttpClientTest, ARedirectOnTheListIsFollowed) {
     EXPECT_EQ(answer.finalAddress, server.Url("/nouvelle?n=2"));
 }
 
+TEST_F(HttpClientTest, ARedirectLoopIsAFailureNotAnEmptyPage) {
+    LocalHttpServer server;
+    ScopedNetworkPolicy policy(server.Policy());
+    server.Answer("/boucle", ScriptedAnswer{302, {}, "", 0, server.Url("/boucle?jeton=secret"), {}});
+    SystemLogCapture log;
+    const HttpAnswer answer = Get(server.Url("/boucle"));
+    EXPECT_EQ(answer.outcome, HttpAnswer::Outcome::kFailed);
+    EXPECT_EQ(answer.errorDescription, "trop de redirections");
+    EXPECT_TRUE(answer.body.empty());
+    EXPECT_EQ(server.Requests().size(), static_cast<std::size_t>(platform::kMostHttpRedirects + 1))
+        << "the first request and the redirects allowed";
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("trop de redirections"), std::string::npos) << log.Lines()[0];
+    EXPECT_EQ(log.Lines()[0].find("secret"), std::string::npos);
+}
+
+// Each redirect is a request of its own: its fields are the caller's for the new address, and
+// the method follows the status.
+TEST_F(HttpClientTest, RedirectsTakeTheirFieldsAgainAndTheirMethodFromTheStatus) {
+    LocalHttpServer server;
+    ScopedNetworkPolicy policy(server.Policy());
+    const auto to = [&](int status, const std::string& target) {
+        return ScriptedAnswer{status, {{"Location", target}}, "", 0, "", {}};
+    };
+    server.Answer("/303", to(303, "/fin"));  // relative to the answer's address
+    server.Answer("/302", to(302, server.Url("/fin")));
+    server.Answer("/307", to(307, server.Url("/fin")));
+    server.Answer("/308", to(308, "fin"));
+    server.Answer("/fin", ScriptedAnswer{200, {}, "fin", 0, "", {}});
+    const struct {
+        const char* path;
+        const char* method;  // at the end of the way
+        bool body;
+    } cases[] = {{"/303", "GET", false}, {"/302", "GET", false}, {"/307", "POST", true}, {"/308", "POST", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::size_t before = server.Requests().size();
+        HttpRequest request;
+        request.method = "POST";
+        request.address = server.Url(c.path);
+        request.body = "a=1";
+        request.fields = {{"Content-Length", "3"}, {"X-Adresse", "premiere"}};
+        std::vector<std::string> asked;
+        request.fieldsForRedirect = [&](const std::string& address) {
+            asked.push_back(address);
+            return std::vector<platform::HttpField>{{"Content-Length", "3"}, {"X-Adresse", "suivante"}};
+        };
+        const HttpAnswer answer = platform::SendHttpRequest(request);
+        ASSERT_TRUE(answer.Responded());
+        EXPECT_EQ(answer.body, "fin");
+        EXPECT_EQ(asked, std::vector<std::string>{server.Url("/fin")});
+        const auto requests = server.Requests();
+        ASSERT_EQ(requests.size(), before + 2);
+        const auto& last = requests.back();
+        EXPECT_EQ(requests[before].Field("X-Adresse"), "premiere");
+        EXPECT_EQ(last.Field("X-Adresse"), "suivante");
+        EXPECT_EQ(last.method, c.method);
+        EXPECT_EQ(last.body, c.body ? "a=1" : "");
+        EXPECT_EQ(last.HasField("Content-Length") && last.Field("Content-Length") != "0", c.body);
+    }
+}
+
 TEST_F(HttpClientTest, ABodyAboveTheBoundIsNotTaken) {
     LocalHttpServer server;
     ScopedNetworkPolicy policy(server.Policy());

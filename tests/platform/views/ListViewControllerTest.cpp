@@ -320,6 +320,21 @@ TEST_F(ListViewControllerTest, SelectionOperationsAndOneReportPerChange) {
     EXPECT_EQ(list.selectionChanges, 6);
 }
 
+// Without the focus a selected row is grey, not the highlight's blue: a list drawing its texts in
+// their own colours (a chart's legend) stays readable on it.
+TEST_F(ListViewControllerTest, ASelectedRowWithoutTheFocusIsGrey) {
+    controller->SelectLine(3, true);
+    ASSERT_FALSE(table->hasFocus());
+    const QPoint inRow = RowPoint(3);
+    const auto shown = [&] { return table->viewport()->grab().toImage().pixelColor(inRow.x(), inRow.y()); };
+    EXPECT_EQ(shown(), QColor(212, 212, 212));
+    const QColor active = table->palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_NE(shown(), active);
+    controller->SetAlwaysActiveLook(true);
+    table->viewport()->update();
+    EXPECT_EQ(shown(), active) << "the focused look";
+}
+
 TEST_F(ListViewControllerTest, AClickOnASelectedRowReachesTheListBeforeTheTableTracksIt) {
     std::vector<std::vector<int>> selectedAtClick;
     list.onClick = [&](std::int32_t) { selectedAtClick.push_back(Selected()); };
@@ -685,6 +700,8 @@ TEST_F(ListViewControllerTest, RowsDroppedOnTheirOwnListMoveThere) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->data(QString::fromLatin1(platform::kDragDropOneLine)), Rows({1, 3, 7}));
     EXPECT_EQ(data->data(QString::fromLatin1(platform::kDragDropFrom)).toLongLong(), controller->Identity());
+    EXPECT_EQ(data->text().toStdString(), "D\xC3\xA9pense 1\rD\xC3\xA9pense 3\rD\xC3\xA9pense 7\r")
+        << "dropped on another program, the rows are the list's text for them";
 
     struct Case {
         QPoint at;

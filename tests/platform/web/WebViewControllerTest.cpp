@@ -56,8 +56,9 @@ function centre(id) { var r = document.getElementById(id).getBoundingClientRect(
 // The web pane as the controller sees it: every call noted in order.
 class WebDouble final : public platform::WebViewClient {
 public:
-    bool IsCallbackURL(const unsigned char* host, const unsigned char* path, const unsigned char* query) override {
-        Note("IsCallbackURL " + Utf8(host) + "|" + Utf8(path) + "|" + Utf8(query));
+    bool IsCallbackURL(const unsigned char* scheme, const unsigned char* host, const unsigned char* path,
+                       const unsigned char* query) override {
+        Note("IsCallbackURL " + Utf8(scheme) + ":" + Utf8(host) + "|" + Utf8(path) + "|" + Utf8(query));
         return !EndsWith(Utf8(path), "callback");
     }
     bool IsDownloadFile(const unsigned char* host, const unsigned char* path, const unsigned char* query) override {
@@ -294,7 +295,7 @@ TEST_F(WebViewControllerTest, LinksAndRepliesOfFilesAreDownloadedWhereThePaneSay
     LoadEnds ends(Page());
     RunScript("document.getElementById('callback').click();");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !web.Calls("IsCallbackURL").empty(); }, 10000));
-    EXPECT_EQ(web.Calls("IsCallbackURL"), (std::vector<std::string>{"IsCallbackURL |" + folder + "/callback|cmd=1113"}));
+    EXPECT_EQ(web.Calls("IsCallbackURL"), (std::vector<std::string>{"IsCallbackURL file:|" + folder + "/callback|cmd=1113"}));
     ASSERT_TRUE(ends.WaitFor(PageUrl("callback") + "?cmd=1113"));
     testing_views::ProcessEvents();
     EXPECT_TRUE(web.Calls("LoadStarted").empty());

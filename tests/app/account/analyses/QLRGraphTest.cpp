@@ -232,7 +232,7 @@ TEST_F(GraphTest, ThePreviewShowsTheChartsPageUnderItsTitleAndGoesWithTheChart) 
     auto graph = OpenChart(nullptr);
     ASSERT_TRUE(graph->ObeyCommand(print_command::kPrintPreview));
     testing_views::ProcessEvents();
-    QLRGraphPrintPreview* preview = graph->GetPrintPreview();
+    QLRPrintPreview* preview = graph->GetPrintPreview();
     ASSERT_NE(preview, nullptr);
     ASSERT_NE(preview->GetWindow(), nullptr);
     EXPECT_EQ(preview->CountPages(), 1);

@@ -243,13 +243,19 @@ TEST_F(UserDetailTest, BudgetLinesAndFamiliesGoByTheGroupsCategoryNames) {
     QLRUserPosteAddOn anyPoste(*group, 0);
     QLRUserFamilleAddOn oneFamille(*group, maison);
     QLRUserFamilleAddOn anyFamille(*group, 0);
+    // The group's category criterion and its type of category match by the same rule.
+    QLRUserCategorieFilterAddOn loyerCriterion(*group, categorie(*group->GetCategoriesSet(), "Loyer"));
+    QLRUserTypeOfCategorieFilterAddOn expenses(*group, Categorie::kExpense);
     const struct {
         const char* label;  // the account's own category, or none
         bool one;
         bool any;
     } cases[] = {
         {"Loyer", true, true},
+        {"LOYER", true, true},        // case ignored
+        {"L\x99yer", true, true},     // "Lôyer": accents ignored
         {"Salaire", false, true},
+        {"salaire", false, true},
         {"Divers", false, false},    // under no budget line and no family
         {"Inconnue", false, false},  // the group does not know it
         {nullptr, false, false},
@@ -265,6 +271,9 @@ TEST_F(UserDetailTest, BudgetLinesAndFamiliesGoByTheGroupsCategoryNames) {
         EXPECT_EQ(anyPoste.AcceptSplitLine(*courant, 1, operation, 1, split), c.any) << name;
         EXPECT_EQ(oneFamille.AcceptOperation(*courant, 1, operation), c.one) << name;
         EXPECT_EQ(anyFamille.AcceptSplitLine(*courant, 1, operation, 1, split), c.any) << name;
+        EXPECT_EQ(loyerCriterion.AcceptOperation(*courant, 1, operation), c.one) << name;
+        // The group lists each category an account of it adds, as an expense here.
+        EXPECT_EQ(expenses.AcceptOperation(*courant, 1, operation), c.label != nullptr) << name;
     }
     CPPString text = testing_pstring::P("TTC");
     onePoste.AppendDescription(text);

@@ -303,6 +303,14 @@ TEST_F(TitresTest, PeriodCommands) {
     module->ProcessCommand(qlr_titres_command::kPeriodStart);
     module->GetPeriod().GetStartMonth(month, year);
     EXPECT_EQ(month, 2);
+    // Letters are no date, though the lenient reading would make today (May) of them.
+    for (const char* answer : {"pas une date", "mai", "x"}) {
+        prompts.ExpectText(std::nullopt, answer);
+        module->ProcessCommand(qlr_titres_command::kPeriodStart);
+        module->GetPeriod().GetStartMonth(month, year);
+        EXPECT_EQ(month, 2) << answer;
+        EXPECT_EQ(module->GetPeriod().CountMonths(), 10) << answer;
+    }
 
     // The period reaches the account with the module.
     module.reset();

@@ -221,8 +221,9 @@ TEST_F(TresorTest, ATickedCategoryObjectiveAddsItsWeeklyShareOverFiveYears) {
     tresor.SetItemEnabled(index, true);
     const auto steps = Steps(tresor.GetSimulatedCumul());
     ASSERT_EQ(steps.size(), 261u);
+    // Week after week at noon, summer time or not.
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        EXPECT_EQ(steps[i].first, today + i * 7 * kTresorDay) << i;
+        EXPECT_EQ(steps[i].first, AddDaysToCPDate(today, static_cast<std::int64_t>(i) * 7)) << i;
         EXPECT_NEAR(steps[i].second, 69.23076923076923, 1e-9) << i;
     }
     // The state lives in a Simulation record of type 2.
@@ -265,6 +266,40 @@ TEST_F(TresorTest, ASimulationStartsTodayCountsItsOccurrencesAndSkipsExcludedMon
     const std::vector<std::pair<CPDate, double>> expected = {
         {today, 100.0}, {MakeCPDate(15, 8, 2024), 101.0}, {MakeCPDate(15, 9, 2024), 102.0}};
     EXPECT_EQ(steps, expected) << "July skipped and not counted; 'Nième' counts the occurrences";
+}
+
+// The simulated curve is the final one plus the ticked items: it follows a new opening balance and
+// totals computed anew, which no operation hook tells.
+TEST_F(TresorTest, TheSimulatedCurveFollowsTheOpeningBalanceAndRecomputedTotals) {
+    auto compte = New("Courant.cpt");
+    Simulation simulation = MakeSimulation("100", period_unit::kMonths);
+    simulation.hasNbrLimit = 1;
+    simulation.numberLimit = 1;
+    AddRecord(*compte->GetSimulationsSet(), "Prime", &simulation, sizeof simulation);
+    Add(*compte, "Salaire", 6000.0, 1, MakeCPDate(1, 7, 2024));
+    QLRCompteTresor tresor(*compte, false);
+    tresor.Attach(nullptr);
+    tresor.SetShowSimulation(true);
+    const CPDate later = MakeCPDate(1, 8, 2024);
+    const auto balances = [&] {
+        return std::make_pair(compte->GetTotaux()->GetTresorCumulFinal().GetBalanceAt(later),
+                              tresor.GetSimulatedCumul().GetBalanceAt(later));
+    };
+    EXPECT_EQ(balances(), std::make_pair(6000.0, 6100.0));
+
+    MontantSet report;
+    compte->GetReport(report);
+    report.engage += 500.0;
+    compte->SetReport(report);
+    EXPECT_EQ(balances(), std::make_pair(6500.0, 6600.0)) << "a new opening balance";
+
+    // An operation the forecast did not see (it no longer listens), then the totals computed anew.
+    compte->RemoveListener(&tresor);
+    Add(*compte, "Loyer", -700.0, 1, MakeCPDate(2, 7, 2024));
+    EXPECT_EQ(balances(), std::make_pair(5800.0, 6600.0));
+    compte->GetTotaux()->RecomputeAll();
+    EXPECT_EQ(balances(), std::make_pair(5800.0, 5900.0)) << "totals computed anew";
+    EXPECT_EQ(Steps(tresor.GetSimulatedCumul()).size(), 3u) << "the simulation applied once, not twice";
 }
 
 TEST_F(TresorTest, AFailingFormulaIsToldOnceAndItsOccurrencesCountZero) {

@@ -152,4 +152,36 @@ TEST_F(StdListTest, TheListWithItsHeaderStripAndCornerPane) {
     EXPECT_FALSE(testing_views::GrabToPng(stripHost.Widget(), "std-list-strip").empty());
 }
 
+// The application's headers have their columns before their list is made: the list fits them to
+// its own width at once, never to a default one that would hide them all for good.
+TEST_F(StdListTest, ColumnsDefinedBeforeTheListAreFittedToItsWidth) {
+    testing_views::PaneHost host(520, 200);
+    QLRStdListHeader header(owner);
+    header.AddColumn(1, true, 90, 60, 120, testing_pstring::P("Date"), 0);
+    header.AddColumn(2, true, 260, 80, 400, testing_pstring::P("Libell\x8E"), 0);
+    header.AddColumn(3, true, 110, 60, 160, testing_pstring::P("Montant"), 0);
+    testing_views::PaneHost stripHost(520, 17);
+    QLRStdListHeaderView strip(header, nullptr, &stripHost, 1, PaneRect{0, 0, 17, 520}, 0);
+    StdListShown view(nullptr, &host, header, 2, 0, 0, 520, 200, 0);
+    const auto columns = [&] {
+        std::vector<std::pair<bool, int>> shown;
+        for (std::int16_t i = 1; i <= header.CountColumns(); ++i) {
+            CPListHeaderItem item;
+            header.GetColumn(i, item);
+            shown.emplace_back(item.visible != 0, item.width);
+        }
+        return shown;
+    };
+    const auto fitted = columns();
+    ASSERT_EQ(fitted.size(), 3u);
+    for (const auto& [visible, width] : fitted)
+        EXPECT_TRUE(visible);
+    EXPECT_EQ(fitted[0].second + fitted[1].second + fitted[2].second,
+              view.GetListController()->GetTableView()->viewport()->width() - 12)
+        << "the list's width less the scroller's room";
+    host.Widget()->show();
+    testing_views::ProcessEvents();
+    EXPECT_EQ(columns(), fitted) << "and so they stay once shown";
+}
+
 }  // namespace

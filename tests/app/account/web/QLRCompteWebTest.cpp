@@ -149,7 +149,7 @@ TEST_F(CompteWebTest, OnlyTheBanksPagesRunTheModulesCommandsThroughTheirLinks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.host) + "?" + c.query);
         module->logins = 0;
-        EXPECT_EQ(view->IsCallbackURL(P(c.host).GetPtr(), P("/callback").GetPtr(), P(c.query).GetPtr()), !c.runs);
+        EXPECT_EQ(view->IsCallbackURL(P("https").GetPtr(), P(c.host).GetPtr(), P("/callback").GetPtr(), P(c.query).GetPtr()), !c.runs);
         EXPECT_EQ(module->logins, c.runs ? 1 : 0);
     }
 }

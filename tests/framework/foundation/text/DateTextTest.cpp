@@ -122,11 +122,36 @@ TEST_F(DateTextTest, LastDaysOfMonths) {
     EXPECT_EQ(Local(GetLastDayOfMonth(MakeCPDate(10, 2, 2024))), "2024-02-29 12:00:00");
     EXPECT_EQ(Local(GetLastDayOfMonth(MakeCPDate(10, 12, 2024))), "2024-12-31 12:00:00");
     // March 2024 and June 2024 end on a Sunday, August 2024 on a Saturday, May 2024 on a Friday.
-    // Whole days back from noon of 31 March cross the change to summer time.
-    EXPECT_EQ(Local(GetLastWorkingDayOfMonth(MakeCPDate(3, 3, 2024))), "2024-03-29 11:00:00");
+    // Whole days back from noon of 31 March cross the change to summer time and stay at noon.
+    EXPECT_EQ(Local(GetLastWorkingDayOfMonth(MakeCPDate(3, 3, 2024))), "2024-03-29 12:00:00");
     EXPECT_EQ(Local(GetLastWorkingDayOfMonth(MakeCPDate(3, 6, 2024))), "2024-06-28 12:00:00");
     EXPECT_EQ(Local(GetLastWorkingDayOfMonth(MakeCPDate(3, 8, 2024))), "2024-08-30 12:00:00");
     EXPECT_EQ(Local(GetLastWorkingDayOfMonth(MakeCPDate(3, 5, 2024))), "2024-05-31 12:00:00");
+}
+
+TEST_F(DateTextTest, DaysAreAddedByTheCalendarKeepingTheTimeOfDayAcrossClockChanges) {
+    struct Case {
+        CPDate from;
+        std::int64_t days;
+        const char* expected;
+    };
+    const CPDate lateEvening = MakeCPDate(30, 3, 2024) + 11 * 3600 + 1800;
+    const Case cases[] = {
+        {MakeCPDate(30, 3, 2024), 1, "2024-03-31 12:00:00"},   // a day of 23 hours
+        {MakeCPDate(1, 3, 2024), 30, "2024-03-31 12:00:00"},
+        {MakeCPDate(2, 4, 2024), -3, "2024-03-30 12:00:00"},
+        {MakeCPDate(26, 10, 2024), 1, "2024-10-27 12:00:00"},  // a day of 25 hours
+        {MakeCPDate(26, 10, 2024), 3, "2024-10-29 12:00:00"},
+        {MakeCPDate(29, 10, 2024), -3, "2024-10-26 12:00:00"},
+        {lateEvening, 1, "2024-03-31 23:30:00"},  // 86,400 seconds would reach 1 April
+        {MakeCPDate(1, 1, 2024), 7 * 53, "2025-01-06 12:00:00"},  // 2024 has 366 days
+        {MakeCPDate(12, 5, 2024), 0, "2024-05-12 12:00:00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Local(AddDaysToCPDate(c.from, c.days)), c.expected) << Local(c.from) << " + " << c.days;
+    EXPECT_EQ(AddDaysToCPDate(MakeCPDate(2, 1, 1904), -10), 0u) << "before 1904: no date";
+    EXPECT_EQ(AddDaysToCPDate(kLastCPDate - 100, 2), kLastCPDate) << "kept within the dates there are";
+    EXPECT_EQ(AddDaysToCPDate(MakeCPDate(12, 5, 2024), std::int64_t{1} << 40), kLastCPDate);
 }
 
 TEST_F(DateTextTest, AddMonthsCarriesIntoTheYears) {

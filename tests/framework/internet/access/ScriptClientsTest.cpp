@@ -147,6 +147,21 @@ TEST_F(ScriptClientsTest, TheCachedScriptServesWhileYoungAndIsRenewedWhenOld) {
     Serve("devises.txt", "");
     EXPECT_TRUE(RunDevisesScript(Run("devises.txt", &cache), P("EUR"), KeepRate, &rates, nullptr, nullptr));
     EXPECT_EQ(ReadText(cached), "CALLBACK\tACTION=DEVISE,CODE=GBP,COURS=1\r");
+
+    // Nor does an error page, which never runs either, cached or not.
+    for (const int status : {404, 500}) {
+        SCOPED_TRACE(status);
+        server.Answer("/scripts/devises.txt",
+                      ScriptedAnswer{status, {}, "CALLBACK\tACTION=DEVISE,CODE=XXX,COURS=9\r", 0, "", {}});
+        writtenSecondsAgo(90000);
+        rates.clear();
+        message[0] = 0;
+        EXPECT_FALSE(RunDevisesScript(Run("devises.txt", &cache), P("EUR"), KeepRate, &rates, message, nullptr));
+        EXPECT_EQ(Bytes(message), "Une erreur est intervenue\xCA!");
+        EXPECT_EQ(ReadText(cached), "CALLBACK\tACTION=DEVISE,CODE=GBP,COURS=1\r");
+        EXPECT_FALSE(RunDevisesScript(Run("devises.txt"), P("EUR"), KeepRate, &rates, nullptr, nullptr));
+        EXPECT_TRUE(rates.empty()) << "the error page ran";
+    }
 }
 
 TEST_F(ScriptClientsTest, RatesReachTheCallbackWhenCodeRateAndDateRead) {

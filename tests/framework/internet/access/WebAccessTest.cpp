@@ -79,6 +79,14 @@ protected:
     }
 
     std::string Url(const std::string& path) { return server.Url(path); }
+    // A cookie of the test server's host in the access's jar.
+    void KeepCookie(const std::string& name, const std::string& value) {
+        CPHtmlCookie cookie = MakeHtmlCookie();
+        std::memcpy(cookie.name, P(name), name.size() + 1);
+        std::memcpy(cookie.value, P(value), value.size() + 1);
+        std::memcpy(cookie.origin, P("127.0.0.1"), 10);
+        access.GetCookieJar().AddItem(cookie);
+    }
     std::vector<std::string> Targets() {
         std::vector<std::string> targets;
         for (const auto& request : server.Requests())
@@ -153,11 +161,7 @@ TEST_F(WebAccessTest, ADownloadIntoANamedPageReplacesItsSourceAndKeepsItsMarker)
 }
 
 TEST_F(WebAccessTest, SessionsShareTheJarAndMethodsAreMatchedInAnyCase) {
-    CPHtmlCookie cookie = MakeHtmlCookie();
-    std::memcpy(cookie.name, P("id"), 3);
-    std::memcpy(cookie.value, P("42"), 3);
-    std::memcpy(cookie.origin, P("127.0.0.1"), 10);
-    access.GetCookieJar().AddItem(cookie);
+    KeepCookie("id", "42");
     access.RunText("DOWNLOAD\tURL=" + Url("/liste.html") + ",SESSION=un\rDOWNLOAD\tURL=" + Url("/autre.html") +
                    ",SESSION=deux\r"
                    "DOWNLOAD\tURL=" +
@@ -267,6 +271,19 @@ TEST_F(WebAccessTest, TheTraceFollowsEachDownloadAndMasksKeptOutTexts) {
     const std::size_t content = text.find("\rCONTENT:\r", properties);
     const std::size_t items = text.find("\rITEMS:\r", content);
     EXPECT_NE(items, std::string::npos) << "the lines in their order";
+}
+
+TEST_F(WebAccessTest, TheTraceShowsCookieNamesAndHostsNeverTheirValues) {
+    KeepCookie("SID", "jeton-de-session");
+    CPHandleStream trace(true, true);
+    access.SetTrace(&trace);
+    access.RunText("DOWNLOAD\tURL=" + Url("/liste.html") + ",PAGE=p\r");
+    const std::string text(reinterpret_cast<const char*>(platform::HandleData(trace.GetHandle())), trace.GetSize());
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_NE(server.Requests()[0].Field("Cookie").find("jeton-de-session"), std::string::npos) << "it was sent";
+    EXPECT_EQ(text.find("jeton-de-session"), std::string::npos) << text;
+    EXPECT_NE(text.find("\rHEADER: SID 127.0.0.1\r"), std::string::npos) << text;
+    EXPECT_NE(text.find("\xA5" "Cookie\tSID 127.0.0.1\r"), std::string::npos) << "the page's properties too";
 }
 
 }  // namespace

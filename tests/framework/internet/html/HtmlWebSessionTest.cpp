@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -21,6 +22,10 @@ using testing_http::ScopedNetworkPolicy;
 using testing_http::ScriptedAnswer;
 using testing_pstring::Bytes;
 using testing_pstring::P;
+
+CPPString Url(const LocalHttpServer& server, const std::string& target) {
+    return P(server.Url(target));
+}
 
 std::string HandleText(Handle handle) {
     return std::string(reinterpret_cast<const char*>(platform::HandleData(handle)), platform::GetHandleSize(handle));
@@ -203,8 +208,7 @@ TEST_F(HtmlWebSessionServer, TheQueryJoinsTheAddress) {
     EXPECT_FALSE(server.Requests()[0].HasField("Cookie"));
 }
 
-TEST_F(HtmlWebSessionServer, ResponsesWhateverTheirStatus) {
-    server.Answer("/absente", ScriptedAnswer{404, {}, "<h1>introuvable</h1>", 0, "", {}});
+TEST_F(HtmlWebSessionServer, RepliesAndTheirFinalAddresses) {
     server.Answer("/vide", ScriptedAnswer{200, {}, "", 0, "", {}});
     const std::string longPath = "/" + std::string(280, 'p');
     server.Answer(longPath, ScriptedAnswer{200, {}, "loin", 0, "", {}});
@@ -213,9 +217,6 @@ TEST_F(HtmlWebSessionServer, ResponsesWhateverTheirStatus) {
 
     CPHtmlWebSession session;
     Handle reply = nullptr;
-    ASSERT_TRUE(session.Get(Url("/absente"), &reply));
-    EXPECT_EQ(HandleText(reply), "<h1>introuvable</h1>");
-    DisposeHandleAndClear(reply);
     ASSERT_TRUE(session.Get(Url("/vide"), &reply));
     ASSERT_NE(reply, nullptr);
     EXPECT_EQ(platform::GetHandleSize(reply), 0u);
@@ -230,6 +231,92 @@ TEST_F(HtmlWebSessionServer, ResponsesWhateverTheirStatus) {
     session.GetCurrentURL(current);
     EXPECT_EQ(Bytes(current), server.Url(longPath).substr(0, 255)) << "a long one is cut before its query";
     DisposeHandleAndClear(reply);
+}
+
+// An error page is no download: a script address answering 404 must not run or be cached.
+TEST_F(HtmlWebSessionServer, ErrorStatusesAreFailuresThoughThePageShowsThem) {
+    const struct {
+        const char* path;
+        int status;
+    } cases[] = {{"/absente", 404}, {"/interdite", 403}, {"/panne", 500}, {"/indisponible", 503}};
+    testing_files::TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string page = "<h1>erreur " + std::to_string(c.status) + "</h1>";
+        server.Answer(c.path, ScriptedAnswer{c.status, {}, page, 0, "", {}});
+        CPHtmlWebSession session;
+        Handle reply = NewHandleFromData("avant", 5);
+        EXPECT_FALSE(session.Get(Url(c.path), &reply));
+        EXPECT_EQ(HandleText(reply), "avant") << "the caller's handle is left alone";
+        EXPECT_FALSE(session.Post(Url(c.path), nullptr, &reply));
+        EXPECT_EQ(HandleText(reply), "avant");
+        DisposeHandleAndClear(reply);
+        EXPECT_FALSE(DownloadUrlToHandle(Url(c.path), &reply));
+        EXPECT_EQ(reply, nullptr);
+        EXPECT_FALSE(PostTextToUrl(Url(c.path), P("x=1"), &reply));
+        EXPECT_EQ(reply, nullptr);
+        EXPECT_FALSE(DownloadUrlToFile(Url(c.path), testing_files::Spec(folder / "script.txt"), 0, 0));
+        EXPECT_FALSE(std::filesystem::exists(folder / "script.txt")) << "no file of an error page";
+
+        // A page asked for shows what came, yet the call reports the failure.
+        CPHtmlWebPage shown;
+        EXPECT_FALSE(session.GetPage(Url(c.path), shown));
+        Str255 text;
+        shown.GetSourceText(text);
+        EXPECT_EQ(Bytes(text), page);
+        CPHtmlWebSession form;
+        form.SetCurrentURL(Url(c.path));
+        CPHtmlWebPage posted;
+        EXPECT_FALSE(form.PostCurrentPage(posted));
+        posted.GetSourceText(text);
+        EXPECT_EQ(Bytes(text), page);
+        form.GetCurrentURL(text);
+        EXPECT_EQ(Bytes(text), server.Url(c.path)) << "the answer still came from there";
+    }
+}
+
+// Two hosts of one machine: a cookie kept for 127.0.0.1 must never reach localhost on a redirect,
+// nor the other way round.
+TEST(HtmlWebSessionRedirects, ARedirectCarriesTheCookiesOfItsNewAddressAndNoOthers) {
+    LocalHttpServer bank("127.0.0.1");
+    LocalHttpServer other("localhost");
+    platform::NetworkPolicy both = bank.Policy();
+    both.AllowHost("localhost", other.Port());
+    ScopedNetworkPolicy policy(both);
+    bank.Answer("/vers-ailleurs", ScriptedAnswer{200, {}, "", 0, other.Url("/arrivee"), {}});
+    bank.Answer("/fin", ScriptedAnswer{200, {}, "fin", 0, "", {}});
+    other.Answer("/arrivee", ScriptedAnswer{200, {}, "ici", 0, "", {}});
+    other.Answer("/retour", ScriptedAnswer{200, {}, "", 0, bank.Url("/fin"), {}});
+
+    CPHtmlCookieJar jar;
+    CPHtmlCookie banking = Cookie("banque", "s3cr3t");
+    std::memcpy(banking.origin, P("127.0.0.1"), 10);
+    jar.AddItem(banking);
+    CPHtmlCookie local = Cookie("local", "7");
+    std::memcpy(local.domain, P("localhost"), 10);
+    jar.AddItem(local);
+    CPHtmlWebSession session;
+    session.SetCookieJar(&jar);
+    Handle reply = nullptr;
+    ASSERT_TRUE(session.Get(Url(bank, "/vers-ailleurs"), &reply));
+    EXPECT_EQ(HandleText(reply), "ici");
+    ASSERT_TRUE(session.Get(Url(other, "/retour"), &reply));
+    EXPECT_EQ(HandleText(reply), "fin");
+    DisposeHandleAndClear(reply);
+
+    const auto atBank = bank.Requests();
+    const auto atOther = other.Requests();
+    ASSERT_EQ(atBank.size(), 2u);
+    ASSERT_EQ(atOther.size(), 2u);
+    const std::string bankCookie = "$Version=\"1\";banque=\"s3cr3t\";$Path=/";
+    const std::string otherCookie = "$Version=\"1\";local=\"7\";$Path=/;$Domain=localhost";
+    EXPECT_EQ(atBank[0].Field("Cookie"), bankCookie);
+    EXPECT_EQ(atOther[0].Field("Cookie"), otherCookie) << "computed again for the new address";
+    EXPECT_EQ(atOther[1].Field("Cookie"), otherCookie);
+    EXPECT_EQ(atBank[1].Field("Cookie"), bankCookie);
+    Str255 current;
+    session.GetCurrentURL(current);
+    EXPECT_EQ(Bytes(current), bank.Url("/fin"));
 }
 
 TEST_F(HtmlWebSessionServer, RefusedAddressesSendNothingAndTouchNothing) {

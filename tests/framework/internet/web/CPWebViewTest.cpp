@@ -4,6 +4,7 @@
 // network.
 
 #include "framework/internet/web/CPWebView.h"
+#include "framework/internet/web/CPWebLinks.h"
 
 #include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
@@ -120,6 +121,7 @@ function ouvre() { window.open('fenetre.html'); }
 class CPWebViewTest : public ::testing::Test {
 protected:
     CPWebViewTest() {
+        SetOwnPageFolders({"/usr/share/org.quillora.Quillora"});
         setenv("XDG_DATA_HOME", (temp / "data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (temp / "config").c_str(), 1);
         for (const char* folder : {"config", "Bureau", "site", "Releves"})
@@ -160,7 +162,7 @@ TEST_F(CPWebViewTest, ACallbackLinkGivesItsCommandToTheHandlerInsteadOfBeingFoll
         bool followed;
         std::optional<std::int32_t> command;
     } cases[] = {
-        {"/usr/share/org.quillora.Quillora/Accueil/callback", "cmd=1025", false, 1025},
+        {"/Accueil/callback", "cmd=1025", false, 1025},
         {"/callback", "cmd=3100", false, 3100},
         {"/CallBack", "CMD=3100", false, 3100},
         {"/callback", "cmd=9", false, std::nullopt},
@@ -172,11 +174,14 @@ TEST_F(CPWebViewTest, ACallbackLinkGivesItsCommandToTheHandlerInsteadOfBeingFoll
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.path) + "?" + c.query);
         handler.commands.clear();
-        EXPECT_EQ(view.IsCallbackURL(P("").GetPtr(), P(c.path).GetPtr(), P(c.query).GetPtr()), c.followed);
+        // A page of the installed data.
+        const std::string path = "/usr/share/org.quillora.Quillora" + std::string(c.path);
+        EXPECT_EQ(view.IsCallbackURL(P("file").GetPtr(), P("").GetPtr(), P(path).GetPtr(), P(c.query).GetPtr()),
+                  c.followed);
         EXPECT_EQ(handler.commands, c.command ? std::vector<std::int32_t>{*c.command} : std::vector<std::int32_t>{});
     }
     TestWebView alone(nullptr, &host, nullptr, 2, 0, 0, 600, 400, 0, nullptr);
-    EXPECT_TRUE(alone.IsCallbackURL(P("").GetPtr(), P("/callback").GetPtr(), P("cmd=1025").GetPtr()))
+    EXPECT_TRUE(alone.IsCallbackURL(P("file").GetPtr(), P("").GetPtr(), P("/callback").GetPtr(), P("cmd=1025").GetPtr()))
         << "without a handler a link is followed";
 }
 
@@ -186,20 +191,34 @@ TEST_F(CPWebViewTest, OnlyPagesOfOurOwnRunCommandsThroughTheirCallbackLinks) {
     platform::NetworkPolicy gate = before;
     gate.AllowHost("banque.exemple.fr");
     platform::SetNetworkPolicy(gate);
+    const std::string data = "/usr/share/org.quillora.Quillora";
     const struct {
+        const char* scheme;
         const char* host;
+        std::string path;
         bool runs;
     } cases[] = {
-        {"", true},
-        {"banque.exemple.fr", true},
-        {"autre.exemple.fr", false},
-        {"banque.exemple.fr.autre.fr", false},
-        {"banque.exemple.fr:1@autre.fr", false},
+        {"file", "", data + "/Accueil/callback", true},
+        {"FILE", "", data + "/callback", true},
+        {"https", "banque.exemple.fr", "/callback", true},
+        {"file", "", "/tmp/callback", false},                              // a file of anybody's
+        {"file", "", data + "/../../../tmp/callback", false},              // climbing out
+        {"file", "", data + "x/callback", false},                          // a folder that only begins alike
+        {"file", "autre.fr", data + "/callback", false},                   // a file of another machine
+        {"data", "", "text/html,callback", false},                         // a link of an iframe's srcdoc
+        {"about", "", "srcdoc/callback", false},
+        {"javascript", "", "callback", false},
+        {"http", "banque.exemple.fr", "/callback", false},                 // the scheme with the host
+        {"https", "", "/callback", false},
+        {"https", "autre.exemple.fr", "/callback", false},
+        {"https", "banque.exemple.fr.autre.fr", "/callback", false},
+        {"https", "banque.exemple.fr:1@autre.fr", "/callback", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.host);
+        SCOPED_TRACE(std::string(c.scheme) + "://" + c.host + c.path);
         handler.commands.clear();
-        EXPECT_EQ(view.IsCallbackURL(P(c.host).GetPtr(), P("/callback").GetPtr(), P("cmd=3100").GetPtr()), !c.runs);
+        EXPECT_EQ(view.IsCallbackURL(P(c.scheme).GetPtr(), P(c.host).GetPtr(), P(c.path).GetPtr(), P("cmd=3100").GetPtr()),
+                  !c.runs);
         EXPECT_EQ(handler.commands.size(), c.runs ? 1u : 0u);
     }
     platform::SetNetworkPolicy(before);
@@ -318,6 +337,8 @@ TEST_F(CPWebViewTest, TheStatusTellsTheLoadAndALocalPageLoads) {
 }
 
 TEST_F(CPWebViewTest, OnAPageTheCallbackLinkRunsItsCommandAndAStatementLinkIsDownloaded) {
+    // The page stands for the installed data.
+    SetOwnPageFolders({std::string(temp / "site")});
     TestWebView& page = OpenIndex(&handler);
     StatusRecorder recorder(page);
 
