@@ -44,6 +44,10 @@ QLRProgramOptions ParseProgramArguments(int argc, char** argv) {
     return options;
 }
 
+QLRRunKind ProgramRunKind(const QLRProgramOptions& options) {
+    return options.grab || !platform::HasDisplayServer() ? QLRRunKind::kHeadless : QLRRunKind::kDesktop;
+}
+
 MainController::MainController() = default;
 
 MainController::~MainController() {
@@ -58,8 +62,8 @@ MainController::~MainController() {
     }
 }
 
-void MainController::ApplicationDidLoad(const std::vector<std::string>& files) {
-    InstallApplicationServices();
+void MainController::ApplicationDidLoad(const std::vector<std::string>& files, QLRRunKind run) {
+    InstallApplicationServices(run);
     RegisterApplicationDisplays(GetDisplayRegistry());
     mApplication = std::make_unique<QLRCocoaApplication>();
     SetGlobalApplication(mApplication.get());

@@ -4,6 +4,8 @@
 // `--grab FILE` job opens the sample group, shows it, writes a picture of the main window to the
 // file and quits.
 
+#include "app/program/QLRApplicationStartup.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,8 @@ struct QLRProgramOptions {
 
 // `--grab FILE` and files; anything else beginning with "-" is an error.
 QLRProgramOptions ParseProgramArguments(int argc, char** argv);
+// A picture to take, or no display server to show windows on: nobody is there to answer.
+QLRRunKind ProgramRunKind(const QLRProgramOptions& options);
 
 class MainController {
 public:
@@ -29,10 +33,11 @@ public:
     MainController(const MainController&) = delete;
     MainController& operator=(const MainController&) = delete;
 
-    // The documents' services installed and the displays registered; the application made (it
-    // copies the sample groups the user's data lacks), kept as the global application and
-    // started; then each file opened (relative paths from the current folder).
-    void ApplicationDidLoad(const std::vector<std::string>& files);
+    // The documents' services installed (with the desktop's prompts on a desktop run) and the
+    // displays registered; the application made (it copies the sample groups the user's data
+    // lacks), kept as the global application and started; then each file opened (relative paths
+    // from the current folder).
+    void ApplicationDidLoad(const std::vector<std::string>& files, QLRRunKind run = QLRRunKind::kHeadless);
     QLRCocoaApplication* GetApplication() const { return mApplication.get(); }
 
     // The grab's job, once the application started: the sample group (or one made in a

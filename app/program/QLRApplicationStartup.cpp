@@ -37,6 +37,8 @@
 #include "framework/storage/store/CPFolderRefReader.h"
 #include "model/context/QLRInternetServices.h"
 #include "model/context/QLRWindowServices.h"
+#include "platform/dialogs/QtPromptService.h"
+#include "platform/graphics/PrintPanels.h"
 
 #include <string>
 #include <utility>
@@ -87,9 +89,15 @@ void AllowCallbacksFromInstalledPages() {
     SetOwnPageFolders(std::move(ownPages));
 }
 
-void InstallApplicationServices() {
+void InstallApplicationServices(QLRRunKind run) {
     // One of each for the whole process: the documents keep reaching them until it ends. A service
     // not installed yet keeps the model's default, which does nothing.
+    if (run == QLRRunKind::kDesktop) {
+        static platform::QtPromptService prompts;
+        platform::SetPromptService(&prompts);
+        static platform::QtPrintPanels printPanels;
+        platform::SetPrintPanels(&printPanels);
+    }
     static QLRGroupRecordEditors editors;
     SetEditorServices(&editors);
     static QLRAccountingWindowServices windows;

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\nUsage : quillora [--grab IMAGE.png] [FICHIER...]\n", options.error->c_str());
         return 2;
     }
-    if (options.grab || !platform::HasDisplayServer()) {
+    const QLRRunKind run = ProgramRunKind(options);
+    if (run == QLRRunKind::kHeadless) {
         if (!options.grab) {
             std::fprintf(stderr, "Aucun écran : lancez quillora --grab IMAGE.png pour une image de sa fenêtre.\n");
             return 2;
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     platform::StartApplication(argc, argv);
 
     MainController controller;
-    controller.ApplicationDidLoad(options.files);
+    controller.ApplicationDidLoad(options.files, run);
     if (options.grab)
         return controller.GrabMainWindow(*options.grab);
     return platform::RunApplication();

@@ -119,6 +119,13 @@ public:
     // A main window tells the container as it goes.
     virtual void MainWindowGoing(QLRMainWindow* window);
 
+    // A person's request to open a group or an account (a menu command, a home page button, a
+    // selection in the sidebar) runs once: one that arrives while another runs, from the event
+    // loop of its alert, progress window or dialog, is ignored (false). Otherwise what the
+    // opening answers.
+    bool RunUserOpening(const std::function<bool()>& opening);
+    bool IsUserOpeningUnderWay() const { return mUserOpening; }
+
 protected:
     // The menu bar wrapper made, "Fichier" and "Édition" refilled from definitions 129 and 130.
     virtual void MakeMenuBar();
@@ -147,6 +154,7 @@ private:
                                              std::uint32_t subkey);
 
     bool mInitialized = false;
+    bool mUserOpening = false;
     std::unique_ptr<CPMenuBar> mMenuBar;
     std::unique_ptr<QLRGlobalPreferences> mGlobalPreferences;
     QLRContainerGroup* mGroup = nullptr;
@@ -254,6 +262,8 @@ public:
     bool NewGroupInFolder(const CPFileSpec& folder, std::int16_t kind) override;
 
 protected:
+    // OpenGroupForUser's work, for a request already under way.
+    bool OpenGroupAsked(const CPFileSpec& file, bool fromRecentGroups);
     // A new group at the place: the folder made (a file of its name there replaced), holding a
     // group file of the folder's name with ".soc" (a file there replaced), created and opened.
     // Null when it cannot be.

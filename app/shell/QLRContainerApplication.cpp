@@ -123,6 +123,17 @@ bool QLRContainer::OpenDocumentFile(const CPFileSpec& file) {
 
 void QLRContainer::MainWindowGoing(QLRMainWindow*) {}
 
+bool QLRContainer::RunUserOpening(const std::function<bool()>& opening) {
+    if (mUserOpening)
+        return false;
+    struct Running {
+        bool& flag;
+        explicit Running(bool& running) : flag(running) { flag = true; }
+        ~Running() { flag = false; }
+    } running(mUserOpening);
+    return opening();
+}
+
 // ---- QLRCocoaContainer --------------------------------------------------------------------------
 
 QLRCocoaContainer::~QLRCocoaContainer() {
@@ -234,34 +245,45 @@ bool QLR6Container::ValidateCommand(std::int32_t value, bool& enabled, bool& mar
 bool QLR6Container::ProcessCommand(std::int32_t value) {
     switch (value) {
     case kNewCompteCommand:
-        if (auto* group = dynamic_cast<QLRUserPreferences*>(GetUserPreferences()))
-            GetWindowServices().OpenNewCompteAssistant(group);
+        RunUserOpening([this] {
+            if (auto* group = dynamic_cast<QLRUserPreferences*>(GetUserPreferences()))
+                GetWindowServices().OpenNewCompteAssistant(group);
+            return true;
+        });
         return true;
-    case command::kOpenCompte: {
-        CPFileSpec folder;
-        CPFileSpec file;
-        const bool hasFolder = StartFolderOf(GetUserPreferences(), folder);
-        QLRContainerCompte* compte = nullptr;
-        if (ChooseFileToOpen(CPPString().GetPtr(), hasFolder ? &folder : nullptr, kCompteTypes, 1, file))
-            OpenCompte(file, compte, true);
+    case command::kOpenCompte:
+        RunUserOpening([this] {
+            CPFileSpec folder;
+            CPFileSpec file;
+            const bool hasFolder = StartFolderOf(GetUserPreferences(), folder);
+            QLRContainerCompte* compte = nullptr;
+            return ChooseFileToOpen(CPPString().GetPtr(), hasFolder ? &folder : nullptr, kCompteTypes, 1, file) &&
+                   OpenCompte(file, compte, true);
+        });
         return true;
-    }
     case command::kNewGroup:
-        RunNewGroupAssistant(this);
+        RunUserOpening([this] {
+            RunNewGroupAssistant(this);
+            return true;
+        });
         return true;
     case command::kImport:
         if (GetUserPreferences() != nullptr)
             break;
-        RunImportGroupAssistant(this);
+        RunUserOpening([this] {
+            RunImportGroupAssistant(this);
+            return true;
+        });
         return true;
-    case command::kOpenGroup: {
-        CPFileSpec folder;
-        CPFileSpec file;
-        const bool hasFolder = StartFolderOf(nullptr, folder);
-        if (ChooseFileToOpen(CPPString().GetPtr(), hasFolder ? &folder : nullptr, kGroupTypes, 2, file))
-            OpenGroupForUser(file, false);
+    case command::kOpenGroup:
+        RunUserOpening([this] {
+            CPFileSpec folder;
+            CPFileSpec file;
+            const bool hasFolder = StartFolderOf(nullptr, folder);
+            return ChooseFileToOpen(CPPString().GetPtr(), hasFolder ? &folder : nullptr, kGroupTypes, 2, file) &&
+                   OpenGroupAsked(file, false);
+        });
         return true;
-    }
     case command::kCloseComptes:
         CloseAllComptes();
         return true;
@@ -290,6 +312,10 @@ bool QLR6Container::ProcessCommand(std::int32_t value) {
 }
 
 bool QLR6Container::OpenGroupForUser(const CPFileSpec& file, bool fromRecentGroups) {
+    return RunUserOpening([&] { return OpenGroupAsked(file, fromRecentGroups); });
+}
+
+bool QLR6Container::OpenGroupAsked(const CPFileSpec& file, bool fromRecentGroups) {
     if (!FileSpecIsFile(file)) {
         if (fromRecentGroups) {
             TellAboutFile("Le groupe de comptes « ^1 » est introuvable\u00A0: il est retiré des groupes récents.",
@@ -313,18 +339,20 @@ bool QLR6Container::OpenGroupForUser(const CPFileSpec& file, bool fromRecentGrou
 }
 
 bool QLR6Container::OpenDocumentFile(const CPFileSpec& file) {
-    if (!FileSpecIsFile(file)) {
-        TellAboutFile("Le fichier « ^1 » est introuvable\u00A0!", file);
+    return RunUserOpening([&] {
+        if (!FileSpecIsFile(file)) {
+            TellAboutFile("Le fichier « ^1 » est introuvable\u00A0!", file);
+            return false;
+        }
+        if (GetGroupFileType(file) != 0)
+            return OpenGroupAsked(file, false);
+        if (GetFileSpecType(file) == kOpenedCompteType) {
+            QLRContainerCompte* compte = nullptr;
+            return OpenCompte(file, compte, true);
+        }
+        TellAboutFile("Le fichier « ^1 » n'est ni un groupe de comptes ni un compte\u00A0!", file);
         return false;
-    }
-    if (GetGroupFileType(file) != 0)
-        return OpenGroupForUser(file, false);
-    if (GetFileSpecType(file) == kOpenedCompteType) {
-        QLRContainerCompte* compte = nullptr;
-        return OpenCompte(file, compte, true);
-    }
-    TellAboutFile("Le fichier « ^1 » n'est ni un groupe de comptes ni un compte\u00A0!", file);
-    return false;
+    });
 }
 
 // ---- QLRCocoaApplication ------------------------------------------------------------------------

@@ -360,7 +360,15 @@ void QLRMainWindow::DocumentChosen(std::int16_t itemId) {
         OpenRecentGroup(static_cast<std::size_t>(itemId - qlr_item::kFirstRecent));
         return;
     }
-    SelectItem(itemId, false, true);
+    // An account shown may have to be opened: a person's request like the others.
+    if (mContainer == nullptr) {
+        SelectItem(itemId, false, true);
+        return;
+    }
+    mContainer->RunUserOpening([&] {
+        SelectItem(itemId, false, true);
+        return true;
+    });
 }
 
 void QLRMainWindow::OpenRecentGroup(std::size_t index) {

@@ -78,7 +78,8 @@ public:
     virtual void RefreshItemEntries(std::int16_t kind, std::int64_t entryId);
     // The sidebar item of the group's account of that record id.
     bool GetCompteItemId(std::int16_t compteId, std::int16_t& itemId) const;
-    // The sidebar entry chosen by the user: a recent group opens, an item becomes current.
+    // The sidebar entry chosen by the user: a recent group opens, an item becomes current; while
+    // the container runs another opening for a person, nothing happens.
     void DocumentChosen(std::int16_t itemId);
     // The documents sidebar made again from the recent groups or the open group.
     void RefreshDocuments();

@@ -15,8 +15,11 @@
 #include "framework/internet/web/CPWebView.h"
 #include "framework/views/CPTextControls.h"
 #include "framework/views/CPViewToolbarView.h"
+#include "platform/dialogs/QtPromptService.h"
+#include "platform/graphics/PrintPanels.h"
 #include "platform/views/CocoaWebViewController.h"
 #include "tests/app/shell/mainwindow/MainWindowTesting.h"
+#include "tests/testing/ScopedEnvironment.h"
 #include "tests/testing/TraceCapture.h"
 #include "tests/testing/ViewTesting.h"
 
@@ -129,6 +132,44 @@ TEST_F(MainControllerTest, TheWelcomeItemShowsTheHomePageWithItsToolbar) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->IsLoading(); }, 20000));
     testing_views::ProcessEvents();
     testing_views::GrabToPng(Window().GetWindow()->GetNSWindow()->GetWidget(), "mainwindow-home");
+}
+
+// The start as the program makes it: on a display, a person answers through the desktop's prompts
+// and print panels, installed before anything can ask; a picture's run and a run without a display
+// keep the ones they have.
+TEST_F(MainControllerTest, ADesktopRunAsksThroughTheDesktopsPromptsAndAHeadlessRunKeepsItsOwn) {
+    const struct {
+        std::vector<const char*> arguments;
+        const char* display;  // null: no display server
+        bool desktop;
+    } cases[] = {
+        {{}, ":99", true},
+        {{"--grab", "image.png"}, ":99", false},
+        {{}, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        testing_environment::ScopedEnvironment environment;
+        environment.Set("DISPLAY", c.display != nullptr ? c.display : "");
+        environment.Set("WAYLAND_DISPLAY", "");
+        std::vector<char*> argv{const_cast<char*>("quillora")};
+        for (const char* argument : c.arguments)
+            argv.push_back(const_cast<char*>(argument));
+        const QLRProgramOptions options = ParseProgramArguments(static_cast<int>(argv.size()), argv.data());
+        platform::PromptService* const scripted = &platform::GetPromptService();
+        {
+            MainController controller;
+            controller.ApplicationDidLoad(options.files, ProgramRunKind(options));
+            platform::PromptService& prompts = platform::GetPromptService();
+            platform::PrintPanels& panels = platform::GetPrintPanels();
+            EXPECT_EQ(dynamic_cast<platform::QtPromptService*>(&prompts) != nullptr, c.desktop) << argv.size();
+            EXPECT_EQ(dynamic_cast<platform::QtPrintPanels*>(&panels) != nullptr, c.desktop) << argv.size();
+            if (!c.desktop) {
+                EXPECT_EQ(&prompts, scripted);
+            }
+        }
+        platform::SetPromptService(scripted);
+        platform::SetPrintPanels(nullptr);
+    }
 }
 
 TEST_F(MainControllerTest, TheGrabOpensAGroupAndWritesThePicture) {

@@ -5,6 +5,7 @@
 #include "framework/foundation/io/CPFileStream.h"
 #include "framework/foundation/text/CPText.h"
 #include "framework/views/CPPopUpButton.h"
+#include "platform/dialogs/PromptService.h"
 #include "model/context/QLRUserServices.h"
 #include "tests/app/shell/ShellTesting.h"
 #include "tests/testing/FileHeldElsewhere.h"
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -41,6 +43,8 @@ const std::string kGroupInUse = "Le groupe de comptes est d\xC3\xA9j\xC3\xA0 ouv
 const std::string kCompteInUse = "Le compte est d\xC3\xA9j\xC3\xA0 ouvert par une autre application !";  // 351/20
 const std::string kLocked =  // 351/10
     "Le compte est verrouill\xC3\xA9 ou sur un disque verrouill\xC3\xA9 et ne peut \xC3\xAAtre ouvert !";
+const std::string kConvertFamille =  // 603/7
+    "Convertir \xE2\x80\x9C" "Famille.grp\xE2\x80\x9D en groupe de comptes Pro ?";
 const std::string kGeneral = "Une erreur est intervenue" + kNbsp + "!";  // 258/1
 
 class QLRContainerTest : public ShellFixture {
@@ -198,7 +202,6 @@ TEST_F(QLRContainerTest, OpenGroupTakesCompanyGroupsNewOnesAndConvertedPersonalO
     WriteFileText(temp / "Pro.soc", "SOC3");
     WriteFileText(temp / "Famille.grp", "USR3");
     WriteFileText(temp / "Notes.txt", "texte");
-    const std::string convert = "Convertir \xE2\x80\x9C" "Famille.grp\xE2\x80\x9D en groupe de comptes Pro ?";  // 603/7
     const struct {
         const char* file;
         bool create;
@@ -216,13 +219,89 @@ TEST_F(QLRContainerTest, OpenGroupTakesCompanyGroupsNewOnesAndConvertedPersonalO
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + (c.create ? " create" : ""));
         if (c.answer)
-            prompts.ExpectAlert(convert, *c.answer);
+            prompts.ExpectAlert(kConvertFamille, *c.answer);
         EXPECT_EQ(app.OpenGroup(Item(c.file), c.create), c.opened);
         EXPECT_EQ(TakeLog(), c.steps);
         EXPECT_EQ(app.GetUserPreferences() != nullptr, c.opened);
         app.CloseGroup();
         log.clear();
     }
+}
+
+// Answers as the scripted prompts do, but lets the person's other requests in while an alert
+// shows, as the event loop of a real alert would.
+class ReenteringPrompts final : public platform::PromptService {
+public:
+    ReenteringPrompts(platform::PromptService& answers, std::function<void()> meanwhile)
+        : mAnswers(answers), mMeanwhile(std::move(meanwhile)), mPrevious(platform::SetPromptService(this)) {}
+    ~ReenteringPrompts() override { platform::SetPromptService(mPrevious); }
+
+    int ShowAlert(platform::AlertStyle style, const std::string& message,
+                  const std::vector<std::string>& buttons) override {
+        mMeanwhile();
+        return mAnswers.ShowAlert(style, message, buttons);
+    }
+    std::optional<std::string> AskText(const std::string& prompt, const std::string& text, platform::TextEcho echo,
+                                       const std::string& ok, const std::string& cancel, std::string* edited) override {
+        return mAnswers.AskText(prompt, text, echo, ok, cancel, edited);
+    }
+    std::optional<std::string> ChooseFolder(const std::string& message, const std::string& start) override {
+        return mAnswers.ChooseFolder(message, start);
+    }
+    std::optional<std::string> ChooseFileToOpen(const std::string& message, const std::string& start,
+                                                const std::string& button,
+                                                const platform::FileFilter& filter) override {
+        return mAnswers.ChooseFileToOpen(message, start, button, filter);
+    }
+    std::optional<std::string> ChooseSaveFile(const std::string& message, const std::string& name,
+                                              const std::string& start) override {
+        return mAnswers.ChooseSaveFile(message, name, start);
+    }
+    std::optional<int> ChooseRecord(const platform::RecordChoice& choice) override {
+        return mAnswers.ChooseRecord(choice);
+    }
+    std::optional<std::vector<int>> ChooseRecords(const platform::RecordChoice& choice) override {
+        return mAnswers.ChooseRecords(choice);
+    }
+    void BeginProgress(const std::string& message) override { mAnswers.BeginProgress(message); }
+    void SetProgressPercent(int percent) override { mAnswers.SetProgressPercent(percent); }
+    void SetProgressMessage(const std::string& message) override { mAnswers.SetProgressMessage(message); }
+    void EndProgress() override { mAnswers.EndProgress(); }
+    std::unique_ptr<platform::DialogPort> MakeDialogPort(platform::DialogClient* dialog) override {
+        return mAnswers.MakeDialogPort(dialog);
+    }
+
+private:
+    platform::PromptService& mAnswers;
+    std::function<void()> mMeanwhile;
+    platform::PromptService* mPrevious;
+};
+
+// A person's requests to open, made while the conversion question of a group being opened shows:
+// none runs (a chooser or assistant shown would fail the test), the group opens once, and the
+// next request, once it has opened, runs.
+TEST_F(QLRContainerTest, AnOpeningRunsOnceWhateverArrivesWhileItAsks) {
+    WriteFileText(temp / "Famille.grp", "USR3");
+    WriteFileText(temp / "Pro.soc", "SOC3");
+    prompts.ExpectAlert(kConvertFamille, 1);
+    int requests = 0;
+    ReenteringPrompts reentering(prompts, [&] {
+        ++requests;
+        EXPECT_TRUE(app.IsUserOpeningUnderWay());
+        EXPECT_FALSE(app.OpenGroupForUser(Item("Pro.soc"), false));
+        EXPECT_FALSE(app.OpenGroupForUser(Item("Famille.grp"), true));
+        EXPECT_FALSE(app.OpenDocumentFile(Item("Pro.soc")));
+        for (const std::int32_t command : {1025, 1024, 3})  // open a group, a new group, open an account
+            EXPECT_TRUE(app.ProcessCommand(command)) << command;
+    });
+    EXPECT_TRUE(app.OpenGroupForUser(Item("Famille.grp"), false));
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(TakeLog(), (Log{"new group Famille.grp", "open group", "CONT 1:group"}));
+    EXPECT_FALSE(app.IsUserOpeningUnderWay());
+
+    EXPECT_TRUE(app.OpenDocumentFile(Item("Pro.soc")));
+    EXPECT_EQ(TakeLog(), (Log{"CONT 2:group", "delete group", "CONT 3:null", "new group Pro.soc", "open group",
+                              "CONT 1:group"}));
 }
 
 TEST_F(QLRContainerTest, AGroupInUseElsewhereIsRefused) {

@@ -1,0 +1,231 @@
+// The program as shipped, used as a person does: build/bin/quillora under a real X server (Xvfb)
+// with a window manager, in a fresh home and fresh XDG folders, its real windows, dialogs and file
+// choosers driven through the X server by the road driver loaded into it (tests/e2e/driver). Each
+// step's picture goes to build/screens/e2e-*.png; the files the program wrote are read back
+// afterwards. Every process the test starts ends with it, within a time limit.
+
+#include "tests/testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Where a program is found on the PATH; empty when it is not.
+std::string OnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const fs::path candidate = fs::path(folder) / name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
+    }
+    return {};
+}
+
+// A program started in a process group of its own, which goes with the object.
+class Child {
+public:
+    Child(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment) {
+        std::vector<std::string> entries;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text = *entry;
+            if (environment.count(text.substr(0, text.find('='))) == 0)
+                entries.push_back(text);
+        }
+        for (const auto& [name, value] : environment)
+            if (!value.empty())
+                entries.push_back(name + "=" + value);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& entry : entries)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        if (posix_spawn(&mPid, arguments.front().c_str(), nullptr, &attributes, argv.data(), envp.data()) != 0)
+            mPid = -1;
+        posix_spawnattr_destroy(&attributes);
+    }
+    ~Child() { Stop(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool Started() const { return mPid > 0; }
+
+    // Its exit code once it ended by itself within the time; nothing when it had to be stopped.
+    std::optional<int> Wait(std::chrono::seconds limit) {
+        const auto end = Clock::now() + limit;
+        while (mPid > 0 && Clock::now() < end) {
+            int status = 0;
+            if (::waitpid(mPid, &status, WNOHANG) == mPid) {
+                ::kill(-mPid, SIGKILL);  // what it left behind in its group
+                mPid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        Stop();
+        return std::nullopt;
+    }
+
+    void Stop() {
+        if (mPid <= 0)
+            return;
+        ::kill(-mPid, SIGTERM);
+        for (int i = 0; i < 30; ++i) {
+            if (::waitpid(mPid, nullptr, WNOHANG) == mPid) {
+                ::kill(-mPid, SIGKILL);
+                mPid = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ::kill(-mPid, SIGKILL);
+        ::waitpid(mPid, nullptr, 0);
+        mPid = -1;
+    }
+
+private:
+    pid_t mPid = -1;
+};
+
+// Xvfb on a free display, of the least screen the program is made for, with a window manager.
+class Desktop {
+public:
+    Desktop() {
+        int pipe[2];
+        if (::pipe(pipe) != 0)
+            return;
+        mServer = std::make_unique<Child>(
+            std::vector<std::string>{OnPath("Xvfb"), "-displayfd", std::to_string(pipe[1]), "-screen", "0",
+                                     "1280x800x24", "-nolisten", "tcp", "-noreset"},
+            std::map<std::string, std::string>{});
+        ::close(pipe[1]);
+        // The server writes its display number once it is ready for clients.
+        std::string number;
+        char c = 0;
+        ::fcntl(pipe[0], F_SETFL, O_NONBLOCK);
+        const auto end = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < end) {
+            const ssize_t read = ::read(pipe[0], &c, 1);
+            if (read == 1 && c == '\n')
+                break;
+            if (read == 1)
+                number += c;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ::close(pipe[0]);
+        if (number.empty())
+            return;
+        mDisplay = ":" + number;
+        mManager = std::make_unique<Child>(std::vector<std::string>{OnPath("openbox"), "--sm-disable"},
+                                           std::map<std::string, std::string>{{"DISPLAY", mDisplay}});
+        // Time for the manager to take the screen before the first window maps.
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    }
+
+    const std::string& Display() const { return mDisplay; }
+
+private:
+    std::unique_ptr<Child> mServer;
+    std::unique_ptr<Child> mManager;
+    std::string mDisplay;
+};
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* program : {"Xvfb", "xdotool", "openbox"})
+            if (OnPath(program).empty())
+                GTEST_FAIL() << program << " manque : scripts/install-deps.sh l'installe.";
+        for (const char* folder : {"home", "config", "data", "cache", "runtime"})
+            fs::create_directories(temp.Path() / folder);
+        fs::permissions(temp.Path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+        fs::create_directories(QLR_SCREENS_DIR);
+        for (const auto& entry : fs::directory_iterator(QLR_SCREENS_DIR))
+            if (entry.path().filename().string().rfind("e2e-", 0) == 0)
+                fs::remove(entry.path());
+        desktop = std::make_unique<Desktop>();
+        ASSERT_FALSE(desktop->Display().empty()) << "Xvfb ne démarre pas";
+    }
+
+    fs::path SampleGroup() const {
+        return temp.Path() / "data" / "org.quillora.Quillora" / "Exemples" / "Famille Martin" / "Famille Martin.soc";
+    }
+
+    // The program run along the road until it quits by itself; the driver's report, each line a
+    // step. The run fails when the program does not end within the limit.
+    std::vector<std::string> Run(const std::string& road, const std::string& prefix) {
+        const fs::path report = temp.Path() / ("report-" + road + ".txt");
+        Child program({QLR_PROGRAM},
+                      {{"DISPLAY", desktop->Display()},
+                       {"QT_QPA_PLATFORM", "xcb"},
+                       {"WAYLAND_DISPLAY", ""},
+                       {"HOME", (temp.Path() / "home").string()},
+                       {"XDG_CONFIG_HOME", (temp.Path() / "config").string()},
+                       {"XDG_DATA_HOME", (temp.Path() / "data").string()},
+                       {"XDG_CACHE_HOME", (temp.Path() / "cache").string()},
+                       {"XDG_RUNTIME_DIR", (temp.Path() / "runtime").string()},
+                       {"LD_PRELOAD", QLR_DRIVER},
+                       {"QLR_E2E_ROAD", road},
+                       {"QLR_E2E_PREFIX", prefix},
+                       {"QLR_E2E_REPORT", report.string()},
+                       {"QLR_E2E_SCREENS", QLR_SCREENS_DIR},
+                       {"QLR_E2E_GROUP", SampleGroup().string()},
+                       {"QTWEBENGINE_DISABLE_SANDBOX", "1"}});
+        EXPECT_TRUE(program.Started());
+        const std::optional<int> code = program.Wait(std::chrono::seconds(120));
+        std::vector<std::string> lines;
+        std::ifstream in(report);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        std::printf("%s", text.c_str());
+        EXPECT_TRUE(code.has_value()) << "la route " << road << " n'a pas fini en 120 s :\n" << text;
+        EXPECT_EQ(code.value_or(-1), 0) << text;
+        EXPECT_TRUE(!lines.empty() && lines.back() == "fin") << text;
+        return lines;
+    }
+
+    testing_files::TempFolder temp;
+    std::unique_ptr<Desktop> desktop;
+};
+
+TEST_F(EndToEndTest, APersonsDay) {
+    Run("jour", "");
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+#include "tests/e2e/driver/RoadDriver.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+
+#include <unistd.h>
+
+#include <memory>
+
+namespace e2e {
+
+namespace {
+
+void Xdotool(const QStringList& arguments) {
+    QProcess::execute(QStringLiteral("xdotool"), arguments);
+}
+
+QString Environment(const char* name) {
+    return QString::fromLocal8Bit(qgetenv(name));
+}
+
+void Describe(QTextStream& out, const QWidget* widget, int depth) {
+    if (!widget->isVisible())
+        return;
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        text = label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        text = button->text();
+    else if (const auto* field = qobject_cast<const QLineEdit*>(widget))
+        text = field->text();
+    else if (const auto* box = qobject_cast<const QComboBox*>(widget))
+        text = box->currentText();
+    else if (widget->isWindow())
+        text = widget->windowTitle();
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    out << QString(depth * 2, QLatin1Char(' ')) << widget->metaObject()->className() << " '" << text << "' at "
+        << at.x() << ',' << at.y() << ' ' << widget->width() << 'x' << widget->height() << '\n';
+    for (const QObject* child : widget->children())
+        if (const auto* inner = qobject_cast<const QWidget*>(child); inner != nullptr && !inner->isWindow())
+            Describe(out, inner, depth + 1);
+}
+
+// The road, stepped by a timer that runs in whichever event loop is running (the program's own,
+// or a modal dialog's): each step acts once, then waits for the screen, lets it settle and takes
+// its picture.
+class Road {
+public:
+    explicit Road(std::vector<RoadStep> steps) : mSteps(std::move(steps)) {
+        QObject::connect(&mTimer, &QTimer::timeout, [this] { Tick(); });
+        mTimer.start(100);
+    }
+
+private:
+    enum class Phase { kAct, kWait, kSettle };
+
+    void Tick() {
+        if (mIndex >= mSteps.size()) {
+            mTimer.stop();
+            Report(QStringLiteral("échec : la route finit sans quitter le programme"));
+            ::_exit(3);
+        }
+        RoadStep& step = mSteps[mIndex];
+        switch (mPhase) {
+        case Phase::kAct:
+            mPhase = Phase::kWait;
+            if (step.ends) {
+                Picture(step);
+                Report(QStringLiteral("ok %1 %2").arg(Number(), step.name));
+                Report(QStringLiteral("fin"));
+                mTimer.stop();
+            }
+            if (step.act)
+                step.act();
+            // What the program takes, not the time the input took.
+            mClock.start();
+            return;
+        case Phase::kWait: {
+            const QString lacks = step.done ? step.done() : QString();
+            if (lacks.isEmpty()) {
+                mTook = mClock.elapsed();
+                mPhase = Phase::kSettle;
+                mSettle.start();
+            } else if (mClock.elapsed() > step.timeoutMs) {
+                Fail(step, lacks);
+            }
+            return;
+        }
+        case Phase::kSettle:
+            if (mSettle.elapsed() < 400)
+                return;
+            Picture(step);
+            Report(QStringLiteral("ok %1 %2 (%3 ms)").arg(Number(), step.name).arg(mTook));
+            ++mIndex;
+            mPhase = Phase::kAct;
+            return;
+        }
+    }
+
+    QString Number() const { return QStringLiteral("%1").arg(mIndex + 1, 2, 10, QLatin1Char('0')); }
+
+    void Picture(const RoadStep& step) const {
+        const QString folder = Environment("QLR_E2E_SCREENS");
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (folder.isEmpty() || screen == nullptr)
+            return;
+        QDir().mkpath(folder);
+        const QString prefix = Environment("QLR_E2E_PREFIX");
+        screen->grabWindow(0).save(QStringLiteral("%1/e2e-%2%3-%4.png").arg(folder, prefix, Number(), step.name));
+    }
+
+    [[noreturn]] void Fail(const RoadStep& step, const QString& lacks) {
+        Picture(step);
+        Report(QStringLiteral("échec %1 %2 : %3").arg(Number(), step.name, lacks));
+        Report(DescribeScreen());
+        // The program ends here: a step that failed leaves nothing worth closing.
+        ::_exit(3);
+    }
+
+    std::vector<RoadStep> mSteps;
+    std::size_t mIndex = 0;
+    Phase mPhase = Phase::kAct;
+    QTimer mTimer;
+    QElapsedTimer mClock;
+    QElapsedTimer mSettle;
+    qint64 mTook = 0;
+};
+
+}  // namespace
+
+void Report(const QString& line) {
+    QFile file(Environment("QLR_E2E_REPORT"));
+    if (!file.open(QIODevice::Append | QIODevice::Text))
+        return;
+    QTextStream(&file) << line << '\n';
+}
+
+void ClickAt(const QWidget* widget, QPoint local, int clicks) {
+    const QPoint at = widget->mapToGlobal(local);
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
+    Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks), QStringLiteral("--delay"),
+             QStringLiteral("120"), QStringLiteral("1")});
+}
+
+void ClickWidget(const QWidget* widget) {
+    ClickAt(widget, widget->rect().center());
+}
+
+void PressKeys(const QString& keys) {
+    Xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), keys});
+}
+
+void TypeText(const QString& text) {
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("12"), QStringLiteral("--"), text});
+}
+
+QWidget* MainWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowTitle().startsWith(QStringLiteral("Quillora")))
+            return widget;
+    return nullptr;
+}
+
+QWidget* ActiveModal() {
+    return QApplication::activeModalWidget();
+}
+
+QString Shown(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            shown += text.at(i);
+        else if (++i < text.size())
+            shown += text.at(i);
+    }
+    return shown;
+}
+
+QWidget* FindButton(const QString& text, QWidget* root) {
+    const QList<QWidget*> roots = root != nullptr ? QList<QWidget*>{root} : QApplication::topLevelWidgets();
+    for (QWidget* top : roots) {
+        if (!top->isVisible())
+            continue;
+        for (QAbstractButton* button : top->findChildren<QAbstractButton*>())
+            if (button->isVisible() && Shown(button->text()) == text)
+                return button;
+    }
+    return nullptr;
+}
+
+MenuPlace FindMenuItem(const QString& menu, const QString& item) {
+    QWidget* window = MainWindow();
+    if (window == nullptr)
+        return {};
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+        for (QAction* title : bar->actions()) {
+            if (Shown(title->text()) != menu || title->menu() == nullptr)
+                continue;
+            for (QAction* action : title->menu()->actions())
+                if (Shown(action->text()) == item)
+                    return {bar, title, action};
+        }
+    }
+    return {};
+}
+
+QString DescribeScreen() {
+    QString text;
+    QTextStream out(&text);
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        Describe(out, widget, 0);
+    return text;
+}
+
+void RunRoad(std::vector<RoadStep> steps) {
+    static std::unique_ptr<Road> road;
+    road = std::make_unique<Road>(std::move(steps));
+}
+
+}  // namespace e2e
+
+namespace {
+
+// Once the program's application object exists: the road named, if any, starts with its loop.
+void StartRoad() {
+    const QString name = QString::fromLocal8Bit(qgetenv("QLR_E2E_ROAD"));
+    if (name.isEmpty())
+        return;
+    QTimer::singleShot(0, [name] { e2e::RunRoad(e2e::MakeRoad(name)); });
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(StartRoad)

@@ -1,0 +1,64 @@
+#pragma once
+// The driver of the end-to-end test, loaded into the shipped program (LD_PRELOAD) when
+// QLR_E2E_ROAD names a road. It only looks: it finds the program's windows, menus, lists and
+// fields through Qt, and acts as a person does, through the X server (xdotool clicks and keys),
+// so that the program's own start-up, prompts and event loop do everything. Each step waits for
+// what the screen must show, then a picture of the screen goes to QLR_E2E_SCREENS as
+// e2e-NN-step.png. The report (QLR_E2E_REPORT) gets one line a step: "ok NN step (ms)", or
+// "échec NN step : why" and the windows' widgets, after which the program ends at once.
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QAbstractItemView;
+class QAction;
+class QWidget;
+
+namespace e2e {
+
+struct RoadStep {
+    QString name;                   // the picture's name: e2e-NN-<name>.png
+    std::function<void()> act;      // the person's input; never waits
+    std::function<QString()> done;  // empty once the screen shows the step done, else what it lacks
+    int timeoutMs = 20000;
+    // The road ends with this step's input (the program quits): nothing is waited for.
+    bool ends = false;
+};
+
+// A line of the report.
+void Report(const QString& line);
+
+// The person's input, through the X server.
+void ClickAt(const QWidget* widget, QPoint local, int clicks = 1);
+void ClickWidget(const QWidget* widget);
+void PressKeys(const QString& keys);  // xdotool's names: "ctrl+n", "Return", "Tab"
+void TypeText(const QString& text);
+
+// What the screen shows.
+QWidget* MainWindow();
+QWidget* ActiveModal();
+// The visible widget of that class inside the root (the whole screen when null) whose text is
+// `text` (mnemonics left out); null when none.
+QWidget* FindButton(const QString& text, QWidget* root = nullptr);
+// A menu command of the main window's menu bar: the menu's title and the item's text.
+struct MenuPlace {
+    QWidget* bar = nullptr;
+    QAction* menu = nullptr;
+    QAction* item = nullptr;
+};
+MenuPlace FindMenuItem(const QString& menu, const QString& item);
+QString Shown(const QString& text);  // without '&' marks
+// Every visible text of the windows on screen, one a line, as "<class> '<text>' at x,y wxh".
+QString DescribeScreen();
+
+// Runs the road once the program's event loop runs.
+void RunRoad(std::vector<RoadStep> steps);
+
+// The roads, by QLR_E2E_ROAD's value.
+std::vector<RoadStep> MakeRoad(const QString& name);
+
+}  // namespace e2e
