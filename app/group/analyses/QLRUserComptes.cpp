@@ -24,7 +24,7 @@
 
 namespace {
 
-namespace command = qlr_comptes_command;
+namespace ccmd = qlr_comptes_command;
 
 constexpr std::int16_t kSectionTexts = 427;
 constexpr std::int16_t kComptesTexts = 425;
@@ -510,9 +510,9 @@ void QLRUserComptes::ImportShopOrders() {
 
 bool QLRUserComptes::HandleKey(unsigned char character) {
     if (character == 13 || character == 3)
-        return ProcessCommand(command::kOpen);
+        return ProcessCommand(ccmd::kOpen);
     if (character == 8)
-        return ProcessCommand(command::kClear);
+        return ProcessCommand(ccmd::kClear);
     return false;
 }
 
@@ -543,39 +543,39 @@ void QLRUserComptes::SetFontSize(std::int16_t size) {
 
 bool QLRUserComptes::ValidateCommand(std::int32_t cmd, bool& enabled, bool& marked) {
     switch (cmd) {
-    case command::kSave:
-    case command::kSaveAs:
+    case ccmd::kSave:
+    case ccmd::kSaveAs:
         enabled = false;
         return QLRUserModule::ValidateCommand(cmd, enabled, marked) || true;
-    case command::kCopy:
-    case command::kOpen:
-    case command::kClose:
+    case ccmd::kCopy:
+    case ccmd::kOpen:
+    case ccmd::kClose:
         enabled = mListView != nullptr && mListView->HasSelection();
         return true;
-    case command::kImport:
-    case command::kExport:
-    case command::kAddExisting:
-    case command::kSendSoldes:
-    case command::kShopOrders:
-    case command::kSortPopup:
-    case command::kInfoControl:
-    case command::kDevisePopup:
+    case ccmd::kImport:
+    case ccmd::kExport:
+    case ccmd::kAddExisting:
+    case ccmd::kSendSoldes:
+    case ccmd::kShopOrders:
+    case ccmd::kSortPopup:
+    case ccmd::kInfoControl:
+    case ccmd::kDevisePopup:
         enabled = true;
         return true;
-    case command::kInfo:
-    case command::kReveal: {
+    case ccmd::kInfo:
+    case ccmd::kReveal: {
         const std::vector<QLRUserComptesItem> selected = GetSelectedItems();
         enabled = selected.size() == 1 && selected.front().IsCompte();
         return true;
     }
-    case command::kRemove:
+    case ccmd::kRemove:
         enabled = SelectionHasCompte();
         return true;
-    case command::kComptesList:
+    case ccmd::kComptesList:
         enabled = true;
         marked = true;
         return true;
-    case command::kGroupName: {
+    case ccmd::kGroupName: {
         // The item takes the group's name; later handlers may still answer.
         enabled = !GetUserPreferences().IsClosed();
         Str255 name;
@@ -586,9 +586,9 @@ bool QLRUserComptes::ValidateCommand(std::int32_t cmd, bool& enabled, bool& mark
     default:
         break;
     }
-    if (cmd >= command::kFirstSort && cmd <= command::kLastSort) {
+    if (cmd >= ccmd::kFirstSort && cmd <= ccmd::kLastSort) {
         enabled = true;
-        marked = cmd - command::kFirstSort == mPrefs.sortOrder;
+        marked = cmd - ccmd::kFirstSort == mPrefs.sortOrder;
         return true;
     }
     return QLRUserModule::ValidateCommand(cmd, enabled, marked);
@@ -596,53 +596,53 @@ bool QLRUserComptes::ValidateCommand(std::int32_t cmd, bool& enabled, bool& mark
 
 bool QLRUserComptes::ProcessCommand(std::int32_t cmd) {
     switch (cmd) {
-    case command::kCopy:
+    case ccmd::kCopy:
         CopySelection();
         return true;
-    case command::kImport:
+    case ccmd::kImport:
         Import();
         return true;
-    case command::kExport:
+    case ccmd::kExport:
         Export();
         return true;
-    case command::kAddExisting:
+    case ccmd::kAddExisting:
         AddExistingCompte();
         return true;
-    case command::kInfo:
+    case ccmd::kInfo:
         ShowSelectedInfo();
         return true;
-    case command::kReveal:
+    case ccmd::kReveal:
         RevealSelected();
         return true;
-    case command::kOpen:
+    case ccmd::kOpen:
         OpenSelected(false);
         return true;
-    case command::kClose:
+    case ccmd::kClose:
         CloseSelected();
         return true;
-    case command::kClear:
-    case command::kRemove:
+    case ccmd::kClear:
+    case ccmd::kRemove:
         RemoveSelected(false);
         return true;
-    case command::kSendSoldes:
+    case ccmd::kSendSoldes:
         SendSoldes();
         return true;
-    case command::kShopOrders:
+    case ccmd::kShopOrders:
         ImportShopOrders();
         return true;
-    case command::kRepair:
+    case ccmd::kRepair:
         OpenSelected(true);
         return true;
-    case command::kSortPopup:
-    case command::kInfoControl:
-    case command::kDevisePopup:
+    case ccmd::kSortPopup:
+    case ccmd::kInfoControl:
+    case ccmd::kDevisePopup:
         // Their controls belong to the display that shows the module: none gives a value here.
         return true;
     default:
         break;
     }
-    if (cmd >= command::kFirstSort && cmd <= command::kLastSort) {
-        SetSortOrder(static_cast<std::uint8_t>(cmd - command::kFirstSort));
+    if (cmd >= ccmd::kFirstSort && cmd <= ccmd::kLastSort) {
+        SetSortOrder(static_cast<std::uint8_t>(cmd - ccmd::kFirstSort));
         return true;
     }
     return QLRUserModule::ProcessCommand(cmd);

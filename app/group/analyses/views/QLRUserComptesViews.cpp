@@ -23,8 +23,8 @@
 
 namespace {
 
-namespace col = qlr_comptes_column;
-namespace command = qlr_comptes_command;
+namespace ccol = qlr_comptes_column;
+namespace ccmd = qlr_comptes_command;
 
 constexpr std::int16_t kColumnTitles = 425;
 constexpr std::int16_t kMoreColumnTitles = 601;
@@ -67,28 +67,28 @@ struct ComptesColumn {
 };
 
 constexpr ComptesColumn kComptesColumns[] = {
-    {col::kCompte, kColumnTitles, 22, true, true, 200, 10, 500, 16, 0},
-    {col::kDevise, kColumnTitles, 23, false, false, 38, 38, 38, 18, 0},
-    {col::kHistorique, kColumnTitles, 24, false, false, 70, 45, 100, 18, 0},
-    {col::kBanque, kColumnTitles, 25, false, true, 100, 50, 400, 21, 0},
-    {col::kReel, kColumnTitles, 26, false, true, 100, 50, 400, 21, 0},
-    {col::kFinal, kColumnTitles, 27, false, true, 100, 50, 400, 21, 0},
-    {col::kEncours, kColumnTitles, 28, false, true, 100, 50, 400, 21, col::kSoldes},
-    {col::kInternet, kColumnTitles, 92, false, false, 100, 50, 400, 21, col::kEncours},
-    {col::kSauvegarde, kColumnTitles, 35, false, true, 60, 60, 60, 18, 0},
-    {col::kEcheancier, kColumnTitles, 36, false, true, 60, 60, 60, 18, 0},
-    {col::kTresor, kColumnTitles, 30, false, false, 60, 60, 60, 18, 0},
-    {col::kBilan, kColumnTitles, 31, false, false, 60, 60, 60, 18, 0},
-    {col::kFiltres, kColumnTitles, 32, false, false, 60, 60, 60, 18, 0},
-    {col::kTitres, kColumnTitles, 33, false, false, 60, 60, 60, 18, 0},
-    {col::kBudget, kColumnTitles, 34, false, true, 60, 60, 60, 18, 0},
-    {col::kPro, kMoreColumnTitles, 1, false, true, 60, 60, 60, 18, 0},
-    {col::kVerrou, kMoreColumnTitles, 2, false, false, 70, 45, 100, 18, 0},
-    {col::kChemin, kColumnTitles, 37, false, false, 300, 100, 4096, 16, 0},
+    {ccol::kCompte, kColumnTitles, 22, true, true, 200, 10, 500, 16, 0},
+    {ccol::kDevise, kColumnTitles, 23, false, false, 38, 38, 38, 18, 0},
+    {ccol::kHistorique, kColumnTitles, 24, false, false, 70, 45, 100, 18, 0},
+    {ccol::kBanque, kColumnTitles, 25, false, true, 100, 50, 400, 21, 0},
+    {ccol::kReel, kColumnTitles, 26, false, true, 100, 50, 400, 21, 0},
+    {ccol::kFinal, kColumnTitles, 27, false, true, 100, 50, 400, 21, 0},
+    {ccol::kEncours, kColumnTitles, 28, false, true, 100, 50, 400, 21, ccol::kSoldes},
+    {ccol::kInternet, kColumnTitles, 92, false, false, 100, 50, 400, 21, ccol::kEncours},
+    {ccol::kSauvegarde, kColumnTitles, 35, false, true, 60, 60, 60, 18, 0},
+    {ccol::kEcheancier, kColumnTitles, 36, false, true, 60, 60, 60, 18, 0},
+    {ccol::kTresor, kColumnTitles, 30, false, false, 60, 60, 60, 18, 0},
+    {ccol::kBilan, kColumnTitles, 31, false, false, 60, 60, 60, 18, 0},
+    {ccol::kFiltres, kColumnTitles, 32, false, false, 60, 60, 60, 18, 0},
+    {ccol::kTitres, kColumnTitles, 33, false, false, 60, 60, 60, 18, 0},
+    {ccol::kBudget, kColumnTitles, 34, false, true, 60, 60, 60, 18, 0},
+    {ccol::kPro, kMoreColumnTitles, 1, false, true, 60, 60, 60, 18, 0},
+    {ccol::kVerrou, kMoreColumnTitles, 2, false, false, 70, 45, 100, 18, 0},
+    {ccol::kChemin, kColumnTitles, 37, false, false, 300, 100, 4096, 16, 0},
 };
 
 bool IsAmountColumn(std::int16_t id) {
-    return id == col::kBanque || id == col::kReel || id == col::kFinal || id == col::kEncours || id == col::kInternet;
+    return id == ccol::kBanque || id == ccol::kReel || id == ccol::kFinal || id == ccol::kEncours || id == ccol::kInternet;
 }
 
 void AmountText(QLRUserPreferences& group, double amount, StringPtr text) {
@@ -106,11 +106,11 @@ struct FlagColumn {
     std::uint8_t UserCompte::*flag;
 };
 constexpr FlagColumn kFlagColumns[] = {
-    {col::kSoldes, 3, &UserCompte::solde},     {col::kTresor, 4, &UserCompte::tresor},
-    {col::kBilan, 5, &UserCompte::bilan},      {col::kFiltres, 6, &UserCompte::filters},
-    {col::kTitres, 7, &UserCompte::titres},    {col::kBudget, 8, &UserCompte::budget},
-    {col::kSauvegarde, 11, &UserCompte::save}, {col::kPro, 12, &UserCompte::pro},
-    {col::kEcheancier, 9, &UserCompte::echeancier},
+    {ccol::kSoldes, 3, &UserCompte::solde},     {ccol::kTresor, 4, &UserCompte::tresor},
+    {ccol::kBilan, 5, &UserCompte::bilan},      {ccol::kFiltres, 6, &UserCompte::filters},
+    {ccol::kTitres, 7, &UserCompte::titres},    {ccol::kBudget, 8, &UserCompte::budget},
+    {ccol::kSauvegarde, 11, &UserCompte::save}, {ccol::kPro, 12, &UserCompte::pro},
+    {ccol::kEcheancier, 9, &UserCompte::echeancier},
 };
 
 const FlagColumn* FindFlagColumn(std::int16_t columnId) {
@@ -183,7 +183,7 @@ void QLRUserComptesHeader::Refresh() {
                      CPPString::FromStringList(column.list, column.title).GetPtr(), column.style, before);
     }
     // The balances column is no longer shown: a stored one stays hidden.
-    if (const std::int16_t soldes = FindColumnByID(col::kSoldes); soldes > 0 && IsColumnVisible(soldes))
+    if (const std::int16_t soldes = FindColumnByID(ccol::kSoldes); soldes > 0 && IsColumnVisible(soldes))
         SetColumnVisible(soldes, false);
     std::int16_t font = GetListFont(0);
     if (font == 0)
@@ -343,7 +343,7 @@ void QLRUserComptesListView::GetCellText(std::int32_t line, std::int16_t columnI
         return;
     const bool compte = row.item.IsCompte();
     switch (columnId) {
-    case col::kCompte:
+    case ccol::kCompte:
         if (compte)
             CopyPString(text, row.name, 255);
         else if (row.item.IsTotal())
@@ -351,19 +351,19 @@ void QLRUserComptesListView::GetCellText(std::int32_t line, std::int16_t columnI
         else
             CopyPString(text, row.item.text, 255);
         return;
-    case col::kDevise:
+    case ccol::kDevise:
         if (compte)
             QLRUserPreferences::GetDeviseCodeText(row.devise, text);
         return;
-    case col::kHistorique:
+    case ccol::kHistorique:
         if (compte)
             DateToPString(row.historique, text);
         return;
-    case col::kVerrou:
+    case ccol::kVerrou:
         if (compte)
             DateToPString(row.record.lockDate, text);
         return;
-    case col::kChemin:
+    case ccol::kChemin:
         if (compte) {
             std::int32_t position = 0;
             CPFileSpec file;
@@ -378,15 +378,15 @@ void QLRUserComptesListView::GetCellText(std::int32_t line, std::int16_t columnI
     if (IsAmountColumn(columnId)) {
         if (compte && row.locked)
             return;
-        const double amount = columnId == col::kBanque    ? row.banque
-                              : columnId == col::kReel    ? row.reel
-                              : columnId == col::kFinal   ? row.finalSolde
-                              : columnId == col::kEncours ? row.encours
+        const double amount = columnId == ccol::kBanque    ? row.banque
+                              : columnId == ccol::kReel    ? row.reel
+                              : columnId == ccol::kFinal   ? row.finalSolde
+                              : columnId == ccol::kEncours ? row.encours
                                                           : row.internet;
         AmountText(mGroup, amount, text);
         return;
     }
-    if (compte && col::ModuleOfColumn(columnId) != 0 && col::FlagOfColumn(row.record, columnId))
+    if (compte && ccol::ModuleOfColumn(columnId) != 0 && ccol::FlagOfColumn(row.record, columnId))
         CPPString::FromCString("\xC3").CopyTo(text);
 }
 
@@ -418,8 +418,8 @@ void QLRUserComptesListView::DrawCell(CPGraphicEnv* env, std::int32_t line, std:
                            Rect{v, h, static_cast<std::int16_t>(v + kSize), static_cast<std::int16_t>(h + kSize)});
         return;
     }
-    if (compte && col::ModuleOfColumn(columnId) != 0) {
-        if (!col::FlagOfColumn(row.record, columnId))
+    if (compte && ccol::ModuleOfColumn(columnId) != 0) {
+        if (!ccol::FlagOfColumn(row.record, columnId))
             return;
         constexpr std::int16_t kSize = 12;
         const auto h = static_cast<std::int16_t>((rect.left + rect.right - kSize) / 2);
@@ -429,11 +429,11 @@ void QLRUserComptesListView::DrawCell(CPGraphicEnv* env, std::int32_t line, std:
         return;
     }
     Rect cell = rect;
-    if (compte && columnId == col::kCompte)
+    if (compte && columnId == ccol::kCompte)
         cell.left = static_cast<std::int16_t>(cell.left + kIndent);
     if (compte && IsAmountColumn(columnId) && !(selected && mGroup.GetLinesListing())) {
-        const std::int16_t index = columnId == col::kBanque || columnId == col::kInternet ? kBanqueColor
-                                   : columnId == col::kReel || columnId == col::kEncours  ? kReelColor
+        const std::int16_t index = columnId == ccol::kBanque || columnId == ccol::kInternet ? kBanqueColor
+                                   : columnId == ccol::kReel || columnId == ccol::kEncours  ? kReelColor
                                                                                           : kFinalColor;
         RGBColor color{0, 0, 0};
         if (mGroup.GetColor(index, color, nullptr))
@@ -452,7 +452,7 @@ bool QLRUserComptesListView::AcceptsCellEdit(std::int32_t, std::int16_t columnId
 }
 
 void QLRUserComptesListView::DoubleClick(std::int16_t columnId) {
-    const std::uint8_t module = col::ModuleOfColumn(columnId);
+    const std::uint8_t module = ccol::ModuleOfColumn(columnId);
     if (module == 0) {
         mModule.OpenSelected(false);
         return;
@@ -473,36 +473,36 @@ void QLRUserComptesListView::BuildContextMenu(std::int32_t line, CPMenu& menu, s
         commands.push_back(cmd);
     };
     if (!item.IsCompte()) {
-        add(kContextTexts, kOpenText, command::kOpen);
+        add(kContextTexts, kOpenText, ccmd::kOpen);
         return;
     }
     QLRCompte* compte = nullptr;
     if (mGroup.GetOpenCompteById(static_cast<std::int16_t>(item.compteID), compte, false) && compte != nullptr) {
-        add(kContextTexts, kCloseText, command::kClose);
+        add(kContextTexts, kCloseText, ccmd::kClose);
     } else {
-        add(kContextTexts, kOpenText, command::kOpen);
-        add(kContextTexts, kRepairText, command::kRepair);
+        add(kContextTexts, kOpenText, ccmd::kOpen);
+        add(kContextTexts, kRepairText, ccmd::kRepair);
     }
     bool enabled = false;
     bool marked = false;
     std::vector<std::int32_t> more;
-    for (const std::int32_t cmd : {command::kInfo, command::kReveal})
+    for (const std::int32_t cmd : {ccmd::kInfo, ccmd::kReveal})
         if (mModule.ValidateCommand(cmd, enabled, marked) && enabled)
             more.push_back(cmd);
     if (!more.empty()) {
         menu.AddSeparator(false);
         commands.push_back(0);
         for (const std::int32_t cmd : more) {
-            const char* text = cmd == command::kInfo ? "Informations\xC9" : "Montrer le fichier";
+            const char* text = cmd == ccmd::kInfo ? "Informations\xC9" : "Montrer le fichier";
             menu.AppendItem(CPPString::FromCString(text).GetPtr(), true, false, false);
             commands.push_back(cmd);
         }
     }
-    if (mModule.ValidateCommand(command::kRemove, enabled, marked) && enabled) {
+    if (mModule.ValidateCommand(ccmd::kRemove, enabled, marked) && enabled) {
         menu.AddSeparator(false);
         commands.push_back(0);
         menu.AppendItem(CPPString::FromCString("Retirer du groupe").GetPtr(), true, false, false);
-        commands.push_back(command::kRemove);
+        commands.push_back(ccmd::kRemove);
     }
 }
 
@@ -590,7 +590,7 @@ bool QLRUserComptesListView::ValidateCommand(std::int32_t cmd, bool& enabled, bo
 
 bool QLRUserComptesListView::ProcessCommand(std::int32_t cmd) {
     // The list's own deletion asks only about the invoices.
-    if (cmd == command::kClear) {
+    if (cmd == ccmd::kClear) {
         mModule.RemoveSelected(true);
         return true;
     }
@@ -647,8 +647,8 @@ std::vector<std::int16_t> MenuColumns(QLRUserComptesHeader& header) {
         std::int16_t id = 0;
         bool visible = false;
         Str255 title;
-        if (header.GetColumnTitle(index, id, visible, title) && id >= 1 && title[0] != 0 && id != col::kCompte &&
-            id != col::kSoldes)
+        if (header.GetColumnTitle(index, id, visible, title) && id >= 1 && title[0] != 0 && id != ccol::kCompte &&
+            id != ccol::kSoldes)
             listed.push_back(index);
     }
     return listed;

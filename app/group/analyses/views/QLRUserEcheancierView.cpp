@@ -10,18 +10,18 @@ namespace {
 
 namespace view = qlr_echeancier_view;
 
-constexpr std::int16_t kTextSize = 11;
-constexpr std::int16_t kRightMargin = 5;
-constexpr std::int16_t kGap = 4;
+constexpr std::int16_t kItemTextSize = 11;
+constexpr std::int16_t kItemRightMargin = 5;
+constexpr std::int16_t kItemGap = 4;
 // The group's colours of the planned, committed and other figures.
-constexpr std::int16_t kPrevuColor = 3;
-constexpr std::int16_t kEngageColor = 4;
-constexpr std::int16_t kOtherColor = 5;
+constexpr std::int16_t kItemPrevuColor = 3;
+constexpr std::int16_t kItemEngageColor = 4;
+constexpr std::int16_t kItemOtherColor = 5;
 
 std::int16_t ItemColorIndex(const QLRUserEcheancierItem& item) {
     if (item.status == 0)
-        return kPrevuColor;
-    return item.status == 1 ? kEngageColor : kOtherColor;
+        return kItemPrevuColor;
+    return item.status == 1 ? kItemEngageColor : kItemOtherColor;
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ void QLRUserEcheancierView::DrawDay(CPGraphicEnv* env, const PaneRect& bounds, c
     const CPDate today = GetCurrentCPDate();
     CPArray_T<QLRUserEcheancierItem>& items = mModule->GetItems();
     std::int16_t line = 0;
-    env->SetTextAttributes(0, kTextSize, 0, 0);
+    env->SetTextAttributes(0, kItemTextSize, 0, 0);
     for (std::uint32_t i = 1; i <= items.GetCount(); ++i) {
         QLRUserEcheancierItem item;
         items.GetItem(i, item);
@@ -95,10 +95,10 @@ void QLRUserEcheancierView::DrawDay(CPGraphicEnv* env, const PaneRect& bounds, c
         env->SetRGBColor(color);
         Str255 amount;
         GroupAmountText(&group, item.montant, amount);
-        const auto right = static_cast<std::int16_t>(cell.right - kRightMargin);
+        const auto right = static_cast<std::int16_t>(cell.right - kItemRightMargin);
         env->DrawTextRight(right, baseline, amount);
         const auto labelLeft = static_cast<std::int16_t>(cell.left + 2 + view::kIconSize + 2);
-        const auto room = static_cast<std::int16_t>(right - env->TextWidth(amount) - kGap - labelLeft);
+        const auto room = static_cast<std::int16_t>(right - env->TextWidth(amount) - kItemGap - labelLeft);
         Str255 label;
         CopyPString(label, item.libelle, 31);
         if (room <= 0)
