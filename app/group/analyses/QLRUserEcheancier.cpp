@@ -156,14 +156,16 @@ void QLRUserEcheancier::OpenModule(CPWindow* window) {
     Open(window);
     if (window != nullptr)
         return;
+    mOwnWindow = true;
     UpdateTitle();
     if (CPWindow* own = GetWindow())
         own->Show();
 }
 
 void QLRUserEcheancier::UpdateTitle() {
+    // A host's window keeps the title its host gives it.
     CPWindow* window = GetWindow();
-    if (window == nullptr)
+    if (window == nullptr || !mOwnWindow)
         return;
     CPPString title = CPPString::FromStringList(kEcheancierTitles, kEcheancierTitle);
     Str255 name;

@@ -99,6 +99,7 @@ private:
     void Redraw();
 
     bool mMain;
+    bool mOwnWindow = false;
     QLRUserEcheancierView* mView = nullptr;
     CPArray_T<QLRUserEcheancierItem> mItems{5};
     std::vector<QLREcheancierCompteInfos> mInfos;

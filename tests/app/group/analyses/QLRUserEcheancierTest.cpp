@@ -9,6 +9,7 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "model/context/QLRCalendarMaker.h"
+#include "tests/app/group/analyses/EcheancierTesting.h"
 #include "tests/documents/group/ThreeComptesTesting.h"
 #include "tests/testing/PaneHost.h"
 #include "tests/testing/RecordingContext.h"
@@ -87,16 +88,8 @@ class UserEcheancierTest : public ThreeComptesTest<> {
 protected:
     UserEcheancierTest() {
         platform::EnsureApplication();
-        // Operations beyond 0 either way give alerts; no balance alert.
-        QLRCompteEcheancierPrefs prefs;
-        prefs.hasSeuilOpPositif = 1;
-        prefs.seuilOpPositif = 0.0;
-        prefs.hasSeuilOpNegatif = 1;
-        prefs.seuilOpNegatif = 0.0;
-        prefs.hasSeuilSoldePositif = 0;
-        prefs.hasSeuilSoldeNegatif = 0;
         for (QLRCompte* compte : {a, b, c})
-            compte->SetEcheancierPrefs(prefs);
+            compte->SetEcheancierPrefs(testing_echeancier::OperationAlerts());
         // A and B in the schedule, C not.
         group->SetCompteInModule(1, 9, true);
         group->SetCompteInModule(2, 9, true);
