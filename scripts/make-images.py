@@ -383,6 +383,34 @@ def draw_icons(folder):
         (in_arc(8, 5, 3, 1.4, 180, 360), orange)])
 
 
+def draw_group_lists(folder):
+    """The group's accounts list (its heading band and lock) and the schedule's line icons."""
+    def save(name, size, layers):
+        png(os.path.join(folder, name), size, size, icon(size, layers))
+
+    green, red, orange, white, dark = (46, 140, 70), (190, 50, 45), (230, 140, 30), (255, 255, 255), (70, 76, 86)
+    save("icon_echeancier_montantPos.png", 16, [
+        (in_circle(8, 8, 6.5), green), (in_rect(4.5, 7.2, 11.5, 8.8), white), (in_rect(7.2, 4.5, 8.8, 11.5), white)])
+    save("icon_echeancier_montantNeg.png", 16, [(in_circle(8, 8, 6.5), red), (in_rect(4.5, 7.2, 11.5, 8.8), white)])
+    save("icon_echeancier_alert.png", 16, [
+        (in_polygon([(8, 1.5), (15, 14.5), (1, 14.5)]), orange),
+        (in_rect(7.2, 5.5, 8.8, 10.5), white), (in_rect(7.2, 11.8, 8.8, 13.2), white)])
+    save("icon_echeancier_seilPos.png", 16, [
+        (in_rect(1.5, 12.5, 14.5, 14), dark), (in_polygon([(8, 2), (13, 8), (10, 8), (10, 11.5), (6, 11.5), (6, 8), (3, 8)]), green)])
+    save("icon_echeancier_seilNeg.png", 16, [
+        (in_rect(1.5, 2, 14.5, 3.5), dark), (in_polygon([(8, 14), (13, 8), (10, 8), (10, 4.5), (6, 4.5), (6, 8), (3, 8)]), red)])
+    save("smallpicture_lock.png", 12, [
+        (but_not(in_arc(6, 5, 3.2, 1.3, 180, 360), in_rect(0, 5, 12, 12)), dark), (in_rect(2, 5, 10, 11), dark)])
+    height = 18
+    for look, top, bottom, edge in (("light", (236, 240, 246), (212, 220, 232), (170, 180, 196)),):
+        band = vertical_gradient(top, bottom, edge)
+        png(os.path.join(folder, "list_group_bkg_%s_center.png" % look), 4, height, lambda x, y: band(x, y, height))
+        png(os.path.join(folder, "list_group_bkg_%s_left.png" % look), 4, height,
+            lambda x, y: edge + (255,) if x == 0 else band(x, y, height))
+        png(os.path.join(folder, "list_group_bkg_%s_right.png" % look), 4, height,
+            lambda x, y: edge + (255,) if x == 3 else band(x, y, height))
+
+
 def main(folder):
     os.makedirs(folder, exist_ok=True)
     light, mid, dark, line = (246, 246, 246), (222, 222, 222), (176, 176, 176), (160, 160, 160)
@@ -433,6 +461,7 @@ def main(folder):
         return mix((252, 252, 252), (240, 242, 245), y / 419) + (255,)
     png(os.path.join(folder, "assistant_background.png"), 600, 420, assistant)
     draw_icons(folder)
+    draw_group_lists(folder)
 
 
 if __name__ == "__main__":

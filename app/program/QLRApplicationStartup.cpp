@@ -23,6 +23,7 @@
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
 #include "app/group/analyses/QLRUserModule.h"
+#include "app/group/analyses/views/QLRMainWindowUserModuleDisplay.h"
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/addressbook/QLRAddressBookMaker.h"
@@ -123,6 +124,7 @@ void InstallApplicationServices(QLRRunKind run) {
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     registry.Register(qlr_display::kHomePage, BuildHomePage);
     RegisterGroupListDisplays(registry);
+    RegisterUserModuleDisplays(registry);
     RegisterCompteDisplays(registry);
     RegisterCompteListPanes(registry);
     RegisterCompteTresorDisplay(registry);

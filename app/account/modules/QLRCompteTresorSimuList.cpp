@@ -23,8 +23,6 @@ constexpr std::int16_t kOriginalLayoutItem = 1;
 constexpr std::int16_t kPrefsMenuTexts = 371;
 constexpr std::int16_t kPrefsCategories = 4;
 constexpr std::int16_t kPrefsAutomatiques = 10;
-constexpr std::int16_t kStripTexts = 375;
-constexpr std::int16_t kStripTitle = 33;
 constexpr std::int16_t kCategoriesPage = 4;
 constexpr std::int16_t kAutomatiquesPage = 10;
 constexpr char kSimuColumnsName[] = "Simulations (colonnes)";
@@ -316,20 +314,8 @@ QLRCompteTresorSimuBottomView::~QLRCompteTresorSimuBottomView() {
 }
 
 void QLRCompteTresorSimuBottomView::Draw(CPGraphicEnv* env, const PaneRect& area, const PaneRect&) {
-    if (env == nullptr)
-        return;
-    const Rect button{area.top, area.left, area.bottom, static_cast<std::int16_t>(area.left + kButtonWidth)};
-    if (mBevel) {
-        env->DrawBevelButton(button, true, 0, false);
-        env->DrawBevelButton(Rect{area.top, static_cast<std::int16_t>(area.left + kButtonWidth - 1), area.bottom,
-                                  area.right},
-                             true, 0, false);
-    }
-    env->SetRGBColor(RGBColor{0, 0, 0});
-    env->SetTextAttributes(0, 10, 0, 0);
-    env->DrawText(static_cast<std::int16_t>(area.left + 6), static_cast<std::int16_t>(area.top + 14),
-                  CPPString::FromStringList(kStripTexts, kStripTitle).GetPtr());
-    env->DrawPopupArrow(65, static_cast<std::int16_t>(area.top + 6), 7, 0);
+    if (env != nullptr)
+        DrawListPreferencesStrip(*env, area, kButtonWidth, mBevel, mBevel, 65);
 }
 
 bool QLRCompteTresorSimuBottomView::Click(CPGraphicEnv*, PanePoint point, std::int16_t, std::int16_t,

@@ -1,0 +1,348 @@
+// The group's accounts list on the three-account group (A in euros, B in dollars at two euros,
+// C): its sections and headings in every order, what rebuilds it, the selection's meaning for the
+// commands, removing, opening, exporting and importing; then its rows' figures, the column header
+// kept in the group and the double click on the module flags.
+
+#include "app/group/analyses/QLRUserComptes.h"
+#include "app/group/analyses/views/QLRUserComptesViews.h"
+#include "documents/account/QLRCompteMessages.h"
+#include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/io/Scrambler.h"
+#include "framework/storage/sets/CPResourceSet.h"
+#include "platform/input/KeyModifiers.h"
+#include "tests/documents/group/ThreeComptesTesting.h"
+#include "tests/testing/PaneHost.h"
+#include "tests/testing/ViewTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testing_three_comptes;
+using testing_pstring::Bytes;
+using testing_pstring::P;
+namespace col = qlr_comptes_column;
+
+// A budget module (number 8) that notes the flag messages that reach it.
+class BudgetDouble : public QLRUserModule {
+public:
+    explicit BudgetDouble(QLRUserPreferences& group) : QLRUserModule(group, 8, 1010) {}
+    OSType GetModuleKind() override { return FourCC("eBud"); }
+    void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override {
+        if (kind == qlr_user_message::kKind && number == qlr_user_message::kModuleFlagChanged)
+            flags.push_back(*static_cast<const QLRUserModuleFlagMessage*>(parameter));
+        QLRUserModule::ListenToMessage(broadcaster, kind, number, parameter);
+    }
+    std::vector<QLRUserModuleFlagMessage> flags;
+};
+
+class UmodCounter : public CPListener {
+public:
+    explicit UmodCounter(CPBroadcaster& module) { module.AddListener(this); }
+    void ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void*) override {
+        if (kind == qlr_umod_message::kKind && number == qlr_umod_message::kRebuilt)
+            ++rebuilds;
+    }
+    int rebuilds = 0;
+};
+
+class UserComptesTest : public ThreeComptesTest<> {
+protected:
+    UserComptesTest() { platform::EnsureApplication(); }
+    ~UserComptesTest() override {
+        platform::SetKeyModifierSource(nullptr);
+        DropViews();
+    }
+
+    // The views go before their host and their module.
+    void DropViews() {
+        if (module == nullptr)
+            return;
+        delete module->GetDisplayView();
+        delete module->GetListView();
+        delete module->GetBottomView();
+    }
+
+    QLRUserComptes& Opened(std::uint8_t order = QLRUserComptes::kSortDefault) {
+        module = new QLRUserComptes(*group);
+        module->OpenModule(nullptr);
+        BuildUserComptesViews(*module, &host, PaneRect{0, 0, 500, 900});
+        module->SetSortOrder(order);
+        return *module;
+    }
+    // "text" for headings, "[name]" for accounts, "=" for the total.
+    std::vector<std::string> Rows() {
+        std::vector<std::string> rows;
+        for (std::uint32_t i = 1; i <= module->GetItems().GetCount(); ++i) {
+            const QLRUserComptesItem item = module->GetItem(i);
+            if (item.IsCompte()) {
+                Str255 name;
+                module->GetComptesSet()->GetName(static_cast<std::int16_t>(item.compteID), name);
+                rows.push_back("[" + Bytes(name) + "]");
+            } else {
+                rows.push_back(item.IsTotal() ? "=" : Bytes(item.text));
+            }
+        }
+        return rows;
+    }
+    void Select(std::vector<std::int32_t> lines) {
+        QLRUserComptesListView* list = module->GetListView();
+        list->SelectAllLines(false);
+        for (const std::int32_t line : lines)
+            list->SelectLine(line - 1, true);
+    }
+    std::string Cell(std::int32_t line, std::int16_t column) {
+        Str255 text;
+        module->GetListView()->GetCellText(line, column, text);
+        return Bytes(text);
+    }
+    void SetOwner(QLRCompte& compte, const std::string& last) {
+        QLRUserAddress address;
+        compte.GetAddress(address);
+        CopyPString(address.lastName, P(last).GetPtr(), 31);
+        CopyPString(address.firstName, P("Jean").GetPtr(), 31);
+        compte.SetAddress(address);
+    }
+    void SetRecord(std::int32_t position, const std::function<void(UserCompte&)>& change) {
+        UserCompte record;
+        ASSERT_TRUE(group->GetUserCompteAt(position, record));
+        change(record);
+        ASSERT_TRUE(group->PutUserCompteAt(position, record));
+    }
+
+    testing_views::PaneHost host{900, 520};
+    QLRUserComptes* module = nullptr;
+};
+
+TEST_F(UserComptesTest, AnEmptyGroupHasItsNameInTheDefaultOrderAndOnlyTheTotalInTheOthers) {
+    for (std::int32_t position = group->CountComptes(); position >= 1; --position)
+        group->RemoveCompte(position, false);
+    Opened();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Societe", "="}));
+    for (const std::uint8_t order : {1, 2, 3, 4}) {
+        module->SetSortOrder(order);
+        EXPECT_EQ(Rows(), std::vector<std::string>{"="}) << int(order);
+    }
+    EXPECT_EQ(group->GetKindModule(QLRUserPreferences::ModuleKind::kComptes), module);
+}
+
+TEST_F(UserComptesTest, EachOrderGroupsTheAccountsUnderItsHeadings) {
+    SetOwner(*b, "Martin");
+    a->SetType(8);
+    b->SetType(2);
+    c->SetType(1);
+    Opened();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Societe", "[A.cpt]", "[B.cpt]", "[C.cpt]", "="}));
+    module->SetSortOrder(QLRUserComptes::kSortType);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Comptes ch\x8Fque", "[A.cpt]", "[C.cpt]", "Comptes d'\x8Epargne",
+                                                "[B.cpt]", "="}));
+    module->SetSortOrder(QLRUserComptes::kSortOwner);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Comptes de Jean Martin", "[B.cpt]", "Comptes sans nom de titulaire",
+                                                "[A.cpt]", "[C.cpt]", "="}));
+    module->SetSortOrder(QLRUserComptes::kSortDevise);
+    const std::vector<std::string> byDevise = Rows();
+    ASSERT_EQ(byDevise.size(), 6u);
+    EXPECT_EQ(byDevise[1], "[A.cpt]");
+    EXPECT_EQ(byDevise[4], "[B.cpt]");
+    EXPECT_EQ(byDevise[3].substr(0, 8), "Comptes ");
+    module->SetSortOrder(QLRUserComptes::kSortBank);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Comptes sans nom de banque", "[A.cpt]", "[B.cpt]", "[C.cpt]", "="}));
+    bool enabled = false;
+    bool marked = false;
+    ASSERT_TRUE(module->ValidateCommand(2204, enabled, marked));
+    EXPECT_TRUE(marked);
+    ASSERT_TRUE(module->ValidateCommand(2200, enabled, marked));
+    EXPECT_FALSE(marked);
+    ASSERT_TRUE(module->ProcessCommand(2201));
+    EXPECT_EQ(module->GetSortOrder(), QLRUserComptes::kSortType);
+}
+
+TEST_F(UserComptesTest, RenamingRebuildsAndAnAccountChangeOnlyWhenItTouchesTheOrdersKey) {
+    Opened();
+    UmodCounter counter(*module);
+    module->GetComptesSet()->SetName(static_cast<std::int16_t>(module->GetItem(2).compteID), P("Courant").GetPtr());
+    EXPECT_EQ(counter.rebuilds, 1);
+    EXPECT_EQ(Rows()[1], "[Courant]");
+    QLRCompteBanqueInfos bank;
+    CopyPString(bank.banque, P("Banque du Nord").GetPtr(), 51);
+    a->SetBanqueInfos(bank);
+    EXPECT_EQ(counter.rebuilds, 1) << "the default order has no bank";
+    module->SetSortOrder(QLRUserComptes::kSortBank);
+    EXPECT_EQ(counter.rebuilds, 2);
+    b->SetBanqueInfos(bank);
+    EXPECT_EQ(counter.rebuilds, 3);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Comptes Banque du Nord", "[Courant]", "[B.cpt]",
+                                                "Comptes sans nom de banque", "[C.cpt]", "="}));
+}
+
+TEST_F(UserComptesTest, RemovingAnAccountWithInvoicesAsksAndCancelKeepsIt) {
+    Opened();
+    Facture facture = testing_group_file::MakeFacture("Facture", 1);
+    facture.header.compte = static_cast<std::int16_t>(module->GetItem(2).compteID);
+    std::uint32_t position = 0;
+    group->AddFacture(facture, position, false);
+    Select({2, 3});
+    prompts.ExpectAlert("Vous n'allez pas supprimer les comptes eux-m\xC3\xAAmes, mais les r\xC3\xA9" "f\xC3\xA9rences "
+                        "\xC3\xA0 ces comptes.", 1)
+        .ExpectAlert("Les liens entre les factures et ce compte vont \xC3\xAAtre supprim\xC3\xA9s, continuer ?", 2);
+    ASSERT_TRUE(module->ProcessCommand(qlr_comptes_command::kRemove));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Societe", "[A.cpt]", "[C.cpt]", "="}));
+
+    // The first question cancelled, nothing goes.
+    Select({3});
+    prompts.ExpectAlert(std::nullopt, 2);
+    module->RemoveSelected(false);
+    EXPECT_EQ(group->CountComptes(), 2);
+}
+
+TEST_F(UserComptesTest, TheSelectionStandsForItsAccountsAndTheTotalForAllOfThem) {
+    Opened(QLRUserComptes::kSortType);
+    a->SetType(2);
+    ASSERT_EQ(Rows(), (std::vector<std::string>{"Comptes ch\x8Fque", "[B.cpt]", "[C.cpt]", "Comptes d'\x8Epargne",
+                                                "[A.cpt]", "="}));
+    Select({1});
+    EXPECT_EQ(module->GetSelectedComptes(true).size(), 2u);
+    EXPECT_TRUE(module->GetSelectedComptes(false).empty());
+    bool enabled = true;
+    bool marked = false;
+    module->ValidateCommand(qlr_comptes_command::kRemove, enabled, marked);
+    EXPECT_FALSE(enabled) << "a heading is no account to remove";
+    module->ValidateCommand(qlr_comptes_command::kOpen, enabled, marked);
+    EXPECT_TRUE(enabled);
+
+    Close(a);
+    Close(b);
+    Close(c);
+    Select({6});
+    ASSERT_TRUE(module->ProcessCommand(qlr_comptes_command::kOpen));
+    CPObjectArray_T<QLRCompte> open;
+    group->GetOpenComptes(open);
+    EXPECT_EQ(open.GetCount(), 3u) << "the total row opens every account";
+    Select({4});
+    module->ProcessCommand(qlr_comptes_command::kClose);
+    group->GetOpenComptes(open);
+    EXPECT_EQ(open.GetCount(), 2u);
+}
+
+TEST_F(UserComptesTest, ExportingWithOptionAndShiftWritesTheXmlAndAsksNothingElse) {
+    Opened();
+    platform::SetKeyModifierSource([] { return std::uint16_t{0x0A00}; });
+    const std::string path = temp / "Societe.xml";
+    prompts.ExpectSaveFile(path).ExpectAlert("Export du groupe de comptes termin\xC3\xA9.", 1);
+    ASSERT_TRUE(module->ProcessCommand(qlr_comptes_command::kExport));
+    std::ifstream written(path);
+    std::string first;
+    std::getline(written, first);
+    EXPECT_NE(first.find("<?xml"), std::string::npos);
+}
+
+TEST_F(UserComptesTest, AQifFileInAFolderOfThreeAsksBothQuestions) {
+    Opened();
+    const std::string folder = temp / "qif";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"un.qif", "deux.qif", "trois.QIF"})
+        std::ofstream(folder + "/" + name) << "!Type:Bank\n^\n";
+    std::ofstream(folder + "/autre.txt") << "x";
+    prompts.ExpectOpenFile(folder + "/un.qif")
+        .ExpectAlert("Cr\xC3\xA9" "er un nouveau compte et importer le fichier QIF ?", 2);
+    module->ProcessCommand(qlr_comptes_command::kImport);
+    prompts.ExpectOpenFile(folder + "/un.qif")
+        .ExpectAlert("Cr\xC3\xA9" "er un nouveau compte et importer le fichier QIF ?", 1)
+        .ExpectAlert("Le dossier contient d'autres fichiers QIF, les importer aussi dans de nouveaux comptes ?", 2);
+    module->ProcessCommand(qlr_comptes_command::kImport);
+    // A file of no kind the list imports.
+    std::ofstream(folder + "/image.png") << "x";
+    prompts.ExpectOpenFile(folder + "/image.png").ExpectAlert("Impossible d'importer ce fichier\xC2\xA0!", 1);
+    module->ProcessCommand(qlr_comptes_command::kImport);
+}
+
+TEST_F(UserComptesTest, ARowShowsTheEntrysBalancesUntilItsAccountOpens) {
+    Add(*a, 100.0, "Ventes", "", 2);
+    Add(*a, 30.0, "Ventes", "", 1);
+    Add(*a, -5.0, "Loyer", "", 0);
+    Add(*b, 10.003, "Ventes", "", 2);
+    Close(c);
+    SetRecord(3, [](UserCompte& record) {
+        record.reports.Set(1.0, 2.0, 4.0);
+        record.sums.Set(10.0, 20.0, 40.0);
+        record.hasPassword = 0;
+    });
+    Opened();
+    // Line 2: A open; 3: B in dollars; 4: C closed, from its entry.
+    EXPECT_EQ(Cell(2, col::kBanque), "100,00");
+    EXPECT_EQ(Cell(2, col::kReel), "130,00");
+    EXPECT_EQ(Cell(2, col::kFinal), "125,00");
+    EXPECT_EQ(Cell(4, col::kBanque), "44,00");
+    EXPECT_EQ(Cell(4, col::kReel), "66,00");
+    EXPECT_EQ(Cell(4, col::kFinal), "77,00");
+    EXPECT_EQ(Cell(3, col::kDevise), "USD");
+    EXPECT_EQ(Cell(3, col::kBanque), "20,01") << "10.003 dollars at two euros, rounded";
+    // Headings and the total sum the rounded converted rows.
+    EXPECT_EQ(Cell(1, col::kBanque), "164,01");
+    EXPECT_EQ(Cell(5, col::kCompte), "Solde global");
+    EXPECT_EQ(Cell(5, col::kBanque), "164,01");
+    c = Reopen(3);
+    EXPECT_EQ(Cell(4, col::kBanque), "0,00") << "once open, the account's own figures";
+
+    // A closed account whose password is not the group's: no amounts, and its heading is locked.
+    Close(c);
+    SetRecord(3, [](UserCompte& record) {
+        record.reports.Set(1.0, 2.0, 4.0);
+        record.sums.Set(10.0, 20.0, 40.0);
+        record.hasPassword = 1;
+        record.crypt = 1;
+        ScrambleString(P("secret").GetPtr(), 1, record.password);
+    });
+    EXPECT_EQ(Cell(4, col::kBanque), "");
+    QLRUserComptesRow heading;
+    ASSERT_TRUE(module->GetListView()->LoadRow(1, heading));
+    EXPECT_TRUE(heading.locked);
+    EXPECT_EQ(Cell(1, col::kBanque), "164,01") << "its amounts still count";
+}
+
+TEST_F(UserComptesTest, ADoubleClickInAFlagColumnTogglesItForEveryModuleOfThatNumber) {
+    Opened();
+    auto budget = std::make_unique<BudgetDouble>(*group);
+    budget->Open(nullptr);
+    const bool before = group->IsCompteInModule(1, 8);
+    Select({2, 4});
+    module->GetListView()->DoubleClick(col::kBudget);
+    EXPECT_NE(group->IsCompteInModule(1, 8), before);
+    UserCompte record;
+    group->GetUserCompteAt(1, record);
+    EXPECT_EQ(record.budget != 0, !before);
+    ASSERT_EQ(budget->flags.size(), 2u);
+    EXPECT_EQ(budget->flags[0].kind, 8);
+    EXPECT_EQ(budget->flags[1].position, 3);
+    EXPECT_EQ(Cell(2, col::kBudget), before ? "" : "\xC3");
+}
+
+TEST_F(UserComptesTest, TheHeaderIsKeptInTheGroupAndAStoredBalancesColumnComesBackHidden) {
+    {
+        QLRUserComptes& first = Opened();
+        QLRUserComptesHeader& header = first.GetHeader();
+        EXPECT_GT(header.FindColumnByID(col::kEncours), 0);
+        EXPECT_EQ(header.FindColumnByID(col::kSoldes), 0);
+        header.SetColumnVisible(header.FindColumnByID(col::kChemin), true);
+        header.AddColumn(col::kSoldes, true, 60, 60, 60, P("Soldes globaux [Soldes]").GetPtr(), 18);
+        DropViews();
+        delete &first;
+        module = nullptr;
+    }
+    QLRUserComptes& again = Opened();
+    QLRUserComptesHeader& header = again.GetHeader();
+    EXPECT_TRUE(header.IsColumnVisible(header.FindColumnByID(col::kChemin)));
+    EXPECT_FALSE(header.IsColumnVisible(header.FindColumnByID(col::kSoldes)));
+    Str255 tip;
+    ASSERT_TRUE(header.GetColumnToolTip(1, col::kCompte, tip));
+    EXPECT_EQ(Bytes(tip), "Noms des comptes du groupe de comptes.");
+}
+
+}  // namespace
