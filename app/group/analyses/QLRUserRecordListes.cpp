@@ -26,8 +26,10 @@ constexpr std::uint8_t kListeBothSides = 2;
 constexpr std::uint8_t kListeWithVAT = 2;
 constexpr std::int16_t kLeftAligned = qlr_align::kLeft;
 
+// The type's texts read whole in the screen's font ("Droits écriture, logiciels"): wider than the
+// 100 points the texts were measured against on the original screens.
 constexpr QLRListColumn kCategoriesColumns[] = {{1, 250},
-                                                {2, 100, kLeftAligned},
+                                                {2, 170, kLeftAligned},
                                                 {4, 120},
                                                 {QLRUserCategoriesListe::kColorField, 80, kLeftAligned},
                                                 {8, 0, kLeftAligned}};
