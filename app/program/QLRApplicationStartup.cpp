@@ -22,6 +22,7 @@
 #include "app/services/mail/QLRSmtpMail.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
+#include "app/group/analyses/QLRUserAnalysisDisplays.h"
 #include "app/group/analyses/QLRUserModule.h"
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
@@ -78,6 +79,15 @@ public:
     }
 };
 
+// The group's category and allocation details are its analyses'.
+class GroupAnalysisWindowServices : public QLRAccountingWindowServices {
+public:
+    void ShowGroupDetail(QLRUserPreferences* group, const QLRGroupDetailRequest& request) override {
+        if (group == nullptr || !ShowUserAnalysisDetail(*group, request))
+            QLRAccountingWindowServices::ShowGroupDetail(group, request);
+    }
+};
+
 }  // namespace
 
 void AllowCallbacksFromInstalledPages() {
@@ -92,7 +102,7 @@ void InstallApplicationServices() {
     // not installed yet keeps the model's default, which does nothing.
     static QLRGroupRecordEditors editors;
     SetEditorServices(&editors);
-    static QLRAccountingWindowServices windows;
+    static GroupAnalysisWindowServices windows;
     SetWindowServices(&windows);
     static CompteRecordDetailWindows recordDetails;
     SetCompteRecordDetail(&recordDetails);
@@ -115,6 +125,7 @@ void InstallApplicationServices() {
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     registry.Register(qlr_display::kHomePage, BuildHomePage);
     RegisterGroupListDisplays(registry);
+    RegisterGroupAnalysisListDisplays(registry);
     RegisterCompteDisplays(registry);
     RegisterCompteListPanes(registry);
     RegisterCompteTresorDisplay(registry);
