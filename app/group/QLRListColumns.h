@@ -4,9 +4,15 @@
 // the alignment), and every column the table does not name is hidden. The user's order column
 // ("Tri") keeps the provider's description.
 
+#include "framework/foundation/text/CPTypes.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+
+class CPDataStructure;
+class CPDataViewerDataProvider;
+class QLRDataViewer;
 
 struct QLRListColumn {
     std::int16_t column = 0;
@@ -32,3 +38,12 @@ inline void ApplyListColumns(std::initializer_list<QLRListColumn> visible, std::
     ApplyListColumns(std::span<const QLRListColumn>(visible.begin(), visible.size()), column, show, visibleIfNew,
                      width, minimum, maximum, style);
 }
+
+// A list viewer's column: the viewer's own description, then the list's columns; the user's order
+// exists but starts hidden. False for no column.
+bool DescribeListColumn(QLRDataViewer& viewer, std::span<const QLRListColumn> visible, std::int16_t column,
+                        std::uint8_t& show, std::uint8_t& visibleIfNew, std::uint16_t& width, std::uint16_t& minimum,
+                        std::uint16_t& maximum, StringPtr title, std::uint16_t& style, std::int16_t& beforeColumn);
+// The viewer takes the list's descriptor and provider (neither owned); its rows may be reordered by
+// hand whatever the sort, these lists being the order the pop-ups use.
+void BindListParts(QLRDataViewer& viewer, CPDataStructure* structure, CPDataViewerDataProvider* provider);

@@ -13,8 +13,8 @@
 namespace {
 
 constexpr std::uint32_t kHeaderViewID = 1;
-constexpr std::uint32_t kListViewID = 2;
-constexpr std::uint32_t kFills = pane_resize::kWidth | pane_resize::kHeight;
+using qlr_record_list_display::kListViewID;
+using qlr_record_list_display::kFills;
 
 }  // namespace
 
@@ -74,31 +74,12 @@ bool QLRRecordListDisplay::ProcessCommand(std::int32_t command) {
 
 namespace {
 
-template <typename ListView>
-CPDataViewerListView* MakeUserListView(QLRDataViewer& list, CPContainerView& container, const PaneRect& frame) {
-    auto& userList = static_cast<QLRUserDataViewer&>(list);
-    return new ListView(userList.GetUserPreferences(), &userList, nullptr, &container, kListViewID, frame.left,
-                        frame.top, frame.right - frame.left, frame.bottom - frame.top, kFills);
-}
-
 // The currency list has no list view of its own.
 CPDataViewerListView* MakePlainListView(QLRDataViewer& list, CPContainerView& container, const PaneRect& frame) {
     return new CPDataViewerListView(&list, nullptr, &container, kListViewID, frame.left, frame.top,
                                     frame.right - frame.left, frame.bottom - frame.top, kFills);
 }
 
-template <typename List>
-QLRMainWindowDisplay* BuildUserList(QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
-                                    CPContainerView& container, const QLRDisplayDocument& document,
-                                    QLRRecordListDisplay::ListViewMaker makeListView) {
-    if (document.group == nullptr)
-        return nullptr;
-    auto* list = new List(document.group);
-    auto* display = new QLRRecordListDisplay(&window, itemId, displayId, &container, list, makeListView);
-    list->SetData();
-    list->Open(&container);
-    return display;
-}
 
 }  // namespace
 
@@ -106,16 +87,16 @@ void RegisterGroupListDisplays(QLRDisplayRegistry& registry) {
     using namespace qlr_group_display;
     registry.Register(kDevises, [](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
                                    CPContainerView& container, const QLRDisplayDocument& document) {
-        return BuildUserList<QLRUserDevisesListe>(window, itemId, displayId, container, document, MakePlainListView);
+        return qlr_record_list_display::BuildUserList<QLRUserDevisesListe>(window, itemId, displayId, container, document, MakePlainListView);
     });
     registry.Register(kModes, [](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
                                  CPContainerView& container, const QLRDisplayDocument& document) {
-        return BuildUserList<QLRUserModesListe>(window, itemId, displayId, container, document,
-                                                MakeUserListView<QLRUserModesListView>);
+        return qlr_record_list_display::BuildUserList<QLRUserModesListe>(window, itemId, displayId, container, document,
+                                                qlr_record_list_display::MakeUserListView<QLRUserModesListView>);
     });
     registry.Register(kColors, [](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
                                   CPContainerView& container, const QLRDisplayDocument& document) {
-        return BuildUserList<QLRUserColorsListe>(window, itemId, displayId, container, document,
-                                                 MakeUserListView<QLRUserColorsListView>);
+        return qlr_record_list_display::BuildUserList<QLRUserColorsListe>(window, itemId, displayId, container, document,
+                                                 qlr_record_list_display::MakeUserListView<QLRUserColorsListView>);
     });
 }

@@ -4,7 +4,10 @@
 // panes (app/account/displays).
 
 #include "app/group/QLRUserDataViewer.h"
+#include "app/shell/mainwindow/QLRDisplayRegistry.h"
 #include "app/shell/mainwindow/QLRMainWindowDisplay.h"
+#include "framework/lists/CPDataViewerPanes.h"
+#include "framework/views/CPView.h"
 
 #include <cstdint>
 
@@ -49,4 +52,33 @@ private:
 
 // Displays 1902 (currencies), 1907 (payment modes) and 1908 (colours) of the group item.
 void RegisterGroupListDisplays(QLRDisplayRegistry& registry);
+
+// How a group's list display is built: the list over the open group, in a record list display,
+// through the list view of its kind.
+namespace qlr_record_list_display {
+
+constexpr std::uint32_t kListViewID = 2;
+constexpr std::uint32_t kFills = pane_resize::kWidth | pane_resize::kHeight;
+
+template <typename ListView>
+CPDataViewerListView* MakeUserListView(QLRDataViewer& list, CPContainerView& container, const PaneRect& frame) {
+    auto& userList = static_cast<QLRUserDataViewer&>(list);
+    return new ListView(userList.GetUserPreferences(), &userList, nullptr, &container, kListViewID, frame.left,
+                        frame.top, frame.right - frame.left, frame.bottom - frame.top, kFills);
+}
+
+template <typename List>
+QLRMainWindowDisplay* BuildUserList(QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
+                                    CPContainerView& container, const QLRDisplayDocument& document,
+                                    QLRRecordListDisplay::ListViewMaker makeListView) {
+    if (document.group == nullptr)
+        return nullptr;
+    auto* list = new List(document.group);
+    auto* display = new QLRRecordListDisplay(&window, itemId, displayId, &container, list, makeListView);
+    list->SetData();
+    list->Open(&container);
+    return display;
+}
+
+}  // namespace qlr_record_list_display
 

@@ -2,12 +2,23 @@
 
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
+#include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/lists/CPDataViewerPanes.h"
 #include "framework/storage/sets/CPResourceSet.h"
 
 namespace {
+
+constexpr std::int16_t kNewNamePrompt = 1;
+constexpr std::int16_t kJoinQuestion = 2;
+constexpr std::int16_t kComptesQuestions = 425;
+constexpr std::int16_t kUpdateComptesQuestion = 84;
+
+// The record of that name; 0 for none.
+std::int16_t RecordNamed(CPResourceSet& set, ConstStringPtr name) {
+    return set.ExistsNamed(name) ? set.GetIDByName(name) : 0;
+}
 
 // The set kind that holds every account of the group.
 constexpr std::int16_t kEveryCompte = 1;
@@ -213,4 +224,49 @@ bool QLRUserDataViewerResourceHandlerProvider::MergeRecords(const std::vector<st
     for (const std::int32_t index : indexes)
         ids.AddItem(IDAt(index));
     return mHandler->Merge(ids);
+}
+
+bool QLRUserDataViewer::RenameWithAccounts(std::int16_t id, CPResourceSet& set, std::int16_t texts,
+                                           CPDataViewerDataProvider& provider) {
+    const std::int32_t index = GetRecordIndex(id);
+    Str255 oldName;
+    set.GetName(id, oldName);
+    Str255 newName;
+    CopyPString(newName, oldName, 255);
+    if (!AskTextRes(texts, kNewNamePrompt, newName))
+        return false;
+    if (EqualPStrings(newName, oldName, true))
+        return false;
+    if (set.ExistsNamed(newName) && !AskOkCancelRes(texts, kJoinQuestion))
+        return false;
+    QLRComptesFiles files(8);
+    mGroup->GetComptesFileSpecs(files, false);
+    if (GetListFlag() && AskYesNoRes(kComptesQuestions, kUpdateComptesQuestion))
+        RenameInAccounts(id, oldName, newName, files);
+    return provider.RenameRecord(index, newName);
+}
+
+void QLRUserDataViewer::RenameInCompteSet(CPResourceSet* set, ConstStringPtr oldName, ConstStringPtr newName,
+                                          const std::function<void(std::int16_t, std::int16_t)>& join) {
+    if (set == nullptr)
+        return;
+    const std::int16_t old = RecordNamed(*set, oldName);
+    if (old == 0 || EqualPStrings(oldName, newName, true))
+        return;
+    const std::int16_t bearer = RecordNamed(*set, newName);
+    if (bearer == 0 || bearer == old) {
+        Str255 name;
+        CopyPString(name, newName, 255);
+        set->SetName(old, name);
+        return;
+    }
+    join(old, bearer);
+}
+
+void QLRUserDataViewer::DeleteFromCompteSet(CPResourceSet* set, ConstStringPtr name) {
+    if (set == nullptr)
+        return;
+    const std::int16_t id = RecordNamed(*set, name);
+    if (id != 0 && set->CanRemoveRecord(id))
+        set->Remove(id);
 }

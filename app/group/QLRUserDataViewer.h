@@ -71,6 +71,20 @@ public:
     // Run first when the viewer goes, while it is whole: the group may delete it before its host.
     void SetDeletionHandler(std::function<void()> handler) { mOnDeletion = std::move(handler); }
 
+protected:
+    // A rename of the lists whose records the accounts keep copies of: the new name asked (item 1
+    // of the list's strings `texts`), the same name exactly changing nothing; onto another
+    // record's name, whether to join them (item 2); then whether to carry the new name into the
+    // accounts. The provider renames the group's record at the record's index.
+    bool RenameWithAccounts(std::int16_t id, CPResourceSet& set, std::int16_t texts,
+                            CPDataViewerDataProvider& provider);
+    // In an account's set: the record of the old name takes the new one, or, when another record
+    // bears it, `join` (old record, bearer); nothing without such a record or for the same name.
+    static void RenameInCompteSet(CPResourceSet* set, ConstStringPtr oldName, ConstStringPtr newName,
+                                  const std::function<void(std::int16_t, std::int16_t)>& join);
+    // The account's record of that name goes when its set lets it go.
+    static void DeleteFromCompteSet(CPResourceSet* set, ConstStringPtr name);
+
 private:
     template <typename Each>
     void EachCompte(const QLRComptesFiles& files, Each each);

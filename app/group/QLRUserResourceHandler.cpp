@@ -149,12 +149,15 @@ bool QLRUserSharedListHandler::Merge(const CPArray_T<std::int16_t>& ids) {
     for (std::uint32_t n = 1; n <= ids.GetCount(); ++n) {
         std::int16_t id = 0;
         ids.GetItem(n, id);
-        if (id == kept || !mSet->Exists(id))
-            continue;
-        (GetUserPreferences()->*mTraits.replace)(id, kept);
-        mSet->Remove(id);
+        if (id != kept && mSet->Exists(id))
+            MergeInto(id, kept);
     }
     return true;
+}
+
+void QLRUserSharedListHandler::MergeInto(std::int16_t id, std::int16_t kept) {
+    (GetUserPreferences()->*mTraits.replace)(id, kept);
+    mSet->Remove(id);
 }
 
 bool QLRUserSharedListHandler::Delete(std::int16_t id) {

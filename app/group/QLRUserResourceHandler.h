@@ -70,6 +70,8 @@ public:
 
     QLRUserSharedListHandler(QLRUserPreferences* group, CPResourceSet* set, const Traits& traits);
 
+    const Traits& GetTraits() const { return mTraits; }
+
     CPResourceSet* GetResourceSet() override { return mSet; }
     CPResourceSet* GetCompteResourceSet(QLRCompte& compte) override;
     std::int16_t GetOperationResourceId(QLRCompte& compte, const Operation& operation) override;
@@ -84,6 +86,10 @@ public:
     bool Merge(const CPArray_T<std::int16_t>& ids) override;
     // A record in use is refused with the name of what uses it; else the user confirms.
     bool Delete(std::int16_t id) override;
+
+protected:
+    // One merged record: the group's own records name the kept one, then the record goes.
+    virtual void MergeInto(std::int16_t id, std::int16_t kept);
 
 private:
     CPResourceSet* mSet;  // not owned

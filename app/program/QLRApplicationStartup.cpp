@@ -22,6 +22,7 @@
 #include "app/services/mail/QLRSmtpMail.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
+#include "app/group/analyses/QLRUserAnalysisDisplays.h"
 #include "app/group/analyses/QLRUserModule.h"
 #include "app/group/analyses/views/QLRMainWindowUserModuleDisplay.h"
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
@@ -81,6 +82,15 @@ public:
     }
 };
 
+// The group's category and allocation details are its analyses'.
+class GroupAnalysisWindowServices : public QLRAccountingWindowServices {
+public:
+    void ShowGroupDetail(QLRUserPreferences* group, const QLRGroupDetailRequest& request) override {
+        if (group == nullptr || !ShowUserAnalysisDetail(*group, request))
+            QLRAccountingWindowServices::ShowGroupDetail(group, request);
+    }
+};
+
 }  // namespace
 
 void AllowCallbacksFromInstalledPages() {
@@ -101,7 +111,7 @@ void InstallApplicationServices(QLRRunKind run) {
     }
     static QLRGroupRecordEditors editors;
     SetEditorServices(&editors);
-    static QLRAccountingWindowServices windows;
+    static GroupAnalysisWindowServices windows;
     SetWindowServices(&windows);
     static CompteRecordDetailWindows recordDetails;
     SetCompteRecordDetail(&recordDetails);
@@ -125,6 +135,7 @@ void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     registry.Register(qlr_display::kHomePage, BuildHomePage);
     RegisterGroupListDisplays(registry);
     RegisterUserModuleDisplays(registry);
+    RegisterGroupAnalysisListDisplays(registry);
     RegisterCompteDisplays(registry);
     RegisterCompteListPanes(registry);
     RegisterCompteTresorDisplay(registry);

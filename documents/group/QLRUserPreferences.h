@@ -771,6 +771,7 @@ public:
         kEcheancier,
         kTdB,
         kFactures,
+        kAffectations,
         kCount
     };
     QLRUserModuleLink* GetKindModule(ModuleKind kind) const;

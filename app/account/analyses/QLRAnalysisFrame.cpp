@@ -2,11 +2,13 @@
 
 #include "app/shell/QLRModule.h"
 #include "documents/account/QLRCompte.h"
+#include "documents/account/QLRTotaux.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/dialogs/CPNumberPrompt.h"
 #include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
@@ -18,7 +20,9 @@
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/storage/sets/CPResourceSetChoice.h"
 #include "framework/views/CPPopUpButton.h"
+#include "model/records/GroupListRecords.h"
 
+#include <cmath>
 #include <string>
 
 namespace qlr_analysis {
@@ -27,6 +31,7 @@ namespace {
 constexpr std::int16_t kAnalysisPrompts = 353;
 constexpr std::int16_t kAnalysisTableTitles = 276;
 constexpr std::int16_t kAnalysisExtraTitles = 375;
+constexpr std::int16_t kObjectifErrors = 351;
 }  // namespace
 
 void SelectedLines(CPTableView* view, bool tableRows, CPArray_T<std::int16_t>& positions) {
@@ -230,6 +235,32 @@ void PeriodText(const CPMonthPeriod& period, StringPtr text) {
     CopyPString(text, result.GetPtr(), 255);
 }
 
+void ClassifyUntypedCategories(CPResourceSet& categories, QLRTotaux& totaux) {
+    const std::uint16_t month = GetCurrentMonth();
+    const std::uint16_t year = GetCurrentYear();
+    const std::int32_t count = categories.CountResources();
+    for (std::int32_t position = 1; position <= count; ++position) {
+        const std::int16_t id = categories.GetIDAt(position, true);
+        Categorie record(Categorie::kExpense);
+        if (!categories.SafeGet(id, &record, sizeof record) || record.type != 0)
+            continue;
+        double total = 0.0;
+        std::uint16_t m = month;
+        std::uint16_t y = static_cast<std::uint16_t>(year - 2);
+        for (int step = 0; step < 24; ++step) {
+            ExtMontantSet cell;
+            totaux.GetCategoryMonthTotal(id, m, y, cell);
+            total += cell.GetTotal();
+            if (++m > 12) {
+                m = 1;
+                ++y;
+            }
+        }
+        record.type = total > 0.0 ? Categorie::kIncome : Categorie::kExpense;
+        categories.Set(id, &record, sizeof record);
+    }
+}
+
 ObjectifAnswer AskObjectif(QLRUserPreferences* group, ConstStringPtr name, double& objectif) {
     CPPString prompt = CPPString::FromStringList(kAnalysisPrompts, 58);
     ReplaceParam(prompt.GetPtr(), 1, name);
@@ -242,10 +273,30 @@ ObjectifAnswer AskObjectif(QLRUserPreferences* group, ConstStringPtr name, doubl
     std::int16_t code = 0;
     std::int16_t position = 0;
     std::int16_t length = 0;
-    if (!EvaluateFormula(text, nullptr, value, code, position, length))
+    // A division by zero evaluates to a value that is no amount: it is refused like any error.
+    if (!EvaluateFormula(text, nullptr, value, code, position, length) || !std::isfinite(value))
         return ObjectifAnswer::kBadFormula;
     objectif = value;
     return ObjectifAnswer::kValue;
+}
+
+bool EditRecordObjectif(QLRUserPreferences* group, CPResourceSet& set, std::int16_t id, void* record,
+                        std::size_t size, double& objectif, bool warns) {
+    if (!set.SafeGet(id, record, size))
+        return false;
+    Str255 name{};
+    set.GetName(id, name);
+    const ObjectifAnswer answer = AskObjectif(group, name, objectif);
+    if (answer == ObjectifAnswer::kBadFormula) {
+        if (warns)
+            ShowWarningAlert(CPPString::FromStringList(kObjectifErrors, 22).GetPtr());
+        else
+            Beep();
+    }
+    if (answer != ObjectifAnswer::kValue)
+        return false;
+    set.Set(id, record, size);
+    return true;
 }
 
 OSType SelectedDevise(QLRUserPreferences* group, CPPopUpButton* popup) {

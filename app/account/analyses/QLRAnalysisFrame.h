@@ -8,6 +8,7 @@
 #include "framework/foundation/core/CPPeriod.h"
 #include "framework/foundation/text/CPTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -19,6 +20,7 @@ class CPResourceSet;
 class CPTableView;
 class QLRCompte;
 class QLRModule;
+class QLRTotaux;
 class QLRUserPreferences;
 template <typename T>
 class CPArray_T;
@@ -72,9 +74,17 @@ bool AskMonthCount(CPMonthPeriod& period);
 // one year.
 void PeriodText(const CPMonthPeriod& period, StringPtr text);
 
+// Every category of the set without a type gets one from its last 24 months in the totals (from
+// the current month two years ago): income when they add up above 0, else an expense.
+void ClassifyUntypedCategories(CPResourceSet& categories, QLRTotaux& totaux);
+
 enum class ObjectifAnswer { kCancelled, kBadFormula, kValue };
 // "Objectif mensuel pour ^1 (ex: -1000) ?" prefilled with the objective; the answer is a formula.
 ObjectifAnswer AskObjectif(QLRUserPreferences* group, ConstStringPtr name, double& objectif);
+// Asks the monthly objective of the set's record (`objectif` is its field in `record`) and writes
+// the record back; a formula that does not evaluate warns (`warns`) or beeps. True once written.
+bool EditRecordObjectif(QLRUserPreferences* group, CPResourceSet& set, std::int16_t id, void* record,
+                        std::size_t size, double& objectif, bool warns);
 
 // The currency at the position chosen in the pop-up (0 without one).
 OSType SelectedDevise(QLRUserPreferences* group, CPPopUpButton* popup);

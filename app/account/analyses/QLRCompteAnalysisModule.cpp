@@ -10,7 +10,6 @@
 
 
 namespace {
-constexpr std::int16_t kObjectifErrors = 351;
 constexpr std::int16_t kCategoriesPage = 4;
 constexpr std::int16_t kAffectationsPage = 5;
 }  // namespace
@@ -80,19 +79,6 @@ bool QLRCompteAnalysisModule::AttachWindow(CPWindow*& window, std::int16_t windo
 
 void QLRCompteAnalysisModule::EditRecordObjectif(CPResourceSet& set, std::int16_t id, void* record, std::size_t size,
                                                  double& objectif, bool warns) {
-    if (!set.SafeGet(id, record, size))
-        return;
-    Str255 name{};
-    set.GetName(id, name);
-    const qlr_analysis::ObjectifAnswer answer = qlr_analysis::AskObjectif(GetCompte().GetGroupe(), name, objectif);
-    if (answer == qlr_analysis::ObjectifAnswer::kBadFormula) {
-        if (warns)
-            ShowWarningAlert(CPPString::FromStringList(kObjectifErrors, 22).GetPtr());
-        else
-            Beep();
-    }
-    if (answer != qlr_analysis::ObjectifAnswer::kValue)
-        return;
-    set.Set(id, record, size);
-    GetTable().RecomputeAndBroadcast();
+    if (qlr_analysis::EditRecordObjectif(GetCompte().GetGroupe(), set, id, record, size, objectif, warns))
+        GetTable().RecomputeAndBroadcast();
 }

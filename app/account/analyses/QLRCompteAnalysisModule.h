@@ -41,10 +41,9 @@ protected:
                             bool warns);
 };
 
-// An account analysis whose settings are kept in one of the account's preferences records: read at
-// construction, and written back with the period when a registered module goes.
+// An account analysis whose settings are kept in one of the account's preferences records.
 template <typename Prefs>
-class QLRCompteAnalysis_T : public QLRCompteAnalysisModule {
+class QLRCompteAnalysis_T : public QLRAnalysisPrefs_T<QLRCompteAnalysisModule, Prefs> {
 public:
     // How the record is read from the account and written to it, and its extra columns' flag.
     struct PrefsAccess {
@@ -55,31 +54,10 @@ public:
 
     QLRCompteAnalysis_T(QLRCompte& compte, std::int16_t moduleID, const QLRAnalysisShape& shape, bool registered,
                         const PrefsAccess& access)
-        : QLRCompteAnalysisModule(compte, moduleID, shape), mRegistered(registered), mAccess(access) {
-        (compte.*access.read)(mPrefs);
-        GetAnalysis().ReadSettings(mPrefs, access.extraColumns);
-    }
-    ~QLRCompteAnalysis_T() override {
-        if (!mRegistered)
-            return;
-        Prefs prefs = mPrefs;
-        GetAnalysis().WriteSettings(prefs, true, mAccess.extraColumns);
-        (GetCompte().*mAccess.write)(prefs);
-    }
-
-    bool IsRegistered() const { return mRegistered; }
-    // The settings as read at construction, with the live mode, statuses, extra columns and
-    // currency, and the module's own fields.
-    void GetPrefs(Prefs& prefs) const {
-        prefs = mPrefs;
-        GetAnalysis().WriteSettings(prefs, false, mAccess.extraColumns);
-    }
-
-protected:
-    // The module's own fields are kept here; the analysis keeps the shared ones.
-    Prefs mPrefs;
-
-private:
-    bool mRegistered;
-    PrefsAccess mAccess;
+        : QLRAnalysisPrefs_T<QLRCompteAnalysisModule, Prefs>(
+              registered,
+              {[&compte, read = access.read](Prefs& prefs) { (compte.*read)(prefs); },
+               [&compte, write = access.write](const Prefs& prefs) { (compte.*write)(prefs); },
+               access.extraColumns},
+              compte, moduleID, shape) {}
 };

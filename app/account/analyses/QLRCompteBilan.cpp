@@ -52,32 +52,8 @@ void QLRCompteBilan::Open(CPWindow* window) {
 }
 
 void QLRCompteBilan::AssignCategoryTypes() {
-    QLRTotaux* totaux = GetCompte().GetTotaux();
-    if (totaux == nullptr)
-        return;
-    const std::uint16_t month = GetCurrentMonth();
-    const std::uint16_t year = GetCurrentYear();
-    const std::int32_t count = mCategories->CountResources();
-    for (std::int32_t position = 1; position <= count; ++position) {
-        const std::int16_t id = mCategories->GetIDAt(position, true);
-        Categorie record(Categorie::kExpense);
-        if (!mCategories->SafeGet(id, &record, sizeof record) || record.type != 0)
-            continue;
-        double total = 0.0;
-        std::uint16_t m = month;
-        std::uint16_t y = static_cast<std::uint16_t>(year - 2);
-        for (int step = 0; step < 24; ++step) {
-            ExtMontantSet cell;
-            totaux->GetCategoryMonthTotal(id, m, y, cell);
-            total += cell.GetTotal();
-            if (++m > 12) {
-                m = 1;
-                ++y;
-            }
-        }
-        record.type = total > 0.0 ? Categorie::kIncome : Categorie::kExpense;
-        mCategories->Set(id, &record, sizeof record);
-    }
+    if (QLRTotaux* totaux = GetCompte().GetTotaux())
+        qlr_analysis::ClassifyUntypedCategories(*mCategories, *totaux);
 }
 
 OSType QLRCompteBilan::GetModuleKind() {

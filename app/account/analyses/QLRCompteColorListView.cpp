@@ -53,7 +53,10 @@ void QLRCompteColorListView::DrawCell(CPGraphicEnv* env, std::int32_t line, std:
         return;
     }
     env->SetRGBColor(color);
-    env->FillRect(SwatchRect(rect));
+    if (mSwatchRadius > 0)
+        env->FillRoundRect(SwatchRect(rect), mSwatchRadius);
+    else
+        env->FillRect(SwatchRect(rect));
     env->Reset();
     Rect text = rect;
     text.left = static_cast<std::int16_t>(rect.left + kSwatchRight);

@@ -25,6 +25,8 @@ public:
 
     // From 1 below the top to 3 above the bottom, 2 to 27 from the left.
     static Rect SwatchRect(const Rect& cell);
+    // The group's lists round the swatch's corners.
+    void SetSwatchRadius(std::int16_t radius) { mSwatchRadius = radius; }
     bool GetFlag() const { return mFlag; }
 
 private:
@@ -34,4 +36,5 @@ private:
     QLRUserPreferences* mGroup;  // not owned
     bool mFlag;
     std::int16_t mColorField;
+    std::int16_t mSwatchRadius = 0;
 };

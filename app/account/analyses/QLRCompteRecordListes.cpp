@@ -12,23 +12,14 @@ QLRCompteRecordListe::QLRCompteRecordListe(QLRCompte* compte, const QLRCompteLis
     : QLRCompteDataViewer(compte, false, spec.pageSetupID, spec.sortID, spec.columnHeaderID), mSpec(spec) {}
 
 void QLRCompteRecordListe::BindParts(CPDataStructure* structure, CPDataViewerResourceProvider* provider) {
-    SetDataStructure(structure, false);
-    QLRDataViewer::SetData(provider, false);
-    // Reordering by hand whatever the sort: these lists are the order the account's pop-ups use.
-    if (GetListView() != nullptr)
-        GetListView()->SetCanDrag(true);
+    BindListParts(*this, structure, provider);
 }
 
 bool QLRCompteRecordListe::GetColumnDescription(std::int16_t column, std::uint8_t& show, std::uint8_t& visibleIfNew,
                                                 std::uint16_t& width, std::uint16_t& minimum, std::uint16_t& maximum,
                                                 StringPtr title, std::uint16_t& style, std::int16_t& beforeColumn) {
-    if (!QLRDataViewer::GetColumnDescription(column, show, visibleIfNew, width, minimum, maximum, title, style,
-                                             beforeColumn))
-        return false;
-    ApplyListColumns(mSpec.columns, column, show, visibleIfNew, width, minimum, maximum, style);
-    if (column == CPDataViewerDataProvider::kSortColumnID)
-        show = visibleIfNew = 0;
-    return true;
+    return DescribeListColumn(*this, mSpec.columns, column, show, visibleIfNew, width, minimum, maximum, title, style,
+                              beforeColumn);
 }
 
 std::int16_t QLRCompteRecordListe::RowRecordID(std::int32_t row) {
@@ -55,21 +46,25 @@ bool QLRCompteRecordListe::OpenRowDetail(std::int32_t row) {
 
 // ---- Categories ----
 
-bool QLRCompteCategoriesProvider::GetTypeText(const Categorie& record, StringPtr text) {
+bool QLRCompteCategoriesProvider::GetTypeText(const Categorie& record, StringPtr text, bool groupTexts) {
     struct Coded {
         bool (Categorie::*test)() const;
         std::int16_t item;
+        // The owner's drawings and contributions are named in the group's lists only.
+        bool groupOnly = false;
     };
     static constexpr Coded kExpenses[] = {{&Categorie::Is619100, 10}, {&Categorie::Is629000, 12},
                                           {&Categorie::Is108CSG, 13}, {&Categorie::Is108CRD, 14},
-                                          {&Categorie::Is628200, 15}, {&Categorie::Is619000, 16}};
+                                          {&Categorie::Is628200, 15}, {&Categorie::Is619000, 16},
+                                          {&Categorie::Is108000, 20, true}};
     static constexpr Coded kIncomes[] = {{&Categorie::Is751ECR, 1}, {&Categorie::Is751ILL, 2},
                                          {&Categorie::Is751AVI, 3}, {&Categorie::Is751MUS, 4},
-                                         {&Categorie::Is751PHO, 5}, {&Categorie::Is751GRA, 6}};
+                                         {&Categorie::Is751PHO, 5}, {&Categorie::Is751GRA, 6},
+                                         {&Categorie::Is109000, 19, true}};
     constexpr std::int16_t kCodeTexts = 665;
     const auto firstCode = [&](const auto& table, std::int16_t list, std::int16_t otherwise) {
         for (const Coded& coded : table)
-            if ((record.*coded.test)()) {
+            if ((groupTexts || !coded.groupOnly) && (record.*coded.test)()) {
                 CopyPString(text, CPPString::FromStringList(kCodeTexts, coded.item).GetPtr(), 255);
                 return;
             }
@@ -77,10 +72,11 @@ bool QLRCompteCategoriesProvider::GetTypeText(const Categorie& record, StringPtr
     };
     switch (record.type) {
     case Categorie::kExpense:
-        firstCode(kExpenses, 661, 13);
+        // "Autres dépenses" in the group's lists, "Dépense" in an account's.
+        firstCode(kExpenses, groupTexts ? kCodeTexts : std::int16_t{661}, groupTexts ? 18 : 13);
         return true;
     case Categorie::kIncome:
-        firstCode(kIncomes, 350, 7);
+        firstCode(kIncomes, groupTexts ? kCodeTexts : std::int16_t{350}, groupTexts ? 9 : 7);
         return true;
     case Categorie::kSavings:
         CopyPString(text, CPPString::FromStringList(350, 70).GetPtr(), 255);
@@ -90,14 +86,18 @@ bool QLRCompteCategoriesProvider::GetTypeText(const Categorie& record, StringPtr
     }
 }
 
+void QLRCompteCategoriesProvider::TypeCellText(CPResourceSet* set, std::int32_t index, StringPtr text,
+                                               bool groupTexts) {
+    const std::int16_t id = set->GetIDAt(index, true);
+    Categorie record(Categorie::kExpense);
+    if (id != 0 && set->SafeGet(id, &record, sizeof record))
+        GetTypeText(record, text, groupTexts);
+}
+
 StringPtr QLRCompteCategoriesProvider::GetCellText(std::int32_t index, std::int16_t column, StringPtr text) {
     CPDataViewerResourceProvider::GetCellText(index, column, text);
-    if (column != kTypeField)
-        return text;
-    const std::int16_t id = GetResourceSet()->GetIDAt(index, true);
-    Categorie record(Categorie::kExpense);
-    if (id != 0 && GetResourceSet()->SafeGet(id, &record, sizeof record))
-        GetTypeText(record, text);
+    if (column == kTypeField)
+        TypeCellText(GetResourceSet(), index, text, false);
     return text;
 }
 

@@ -87,8 +87,11 @@ public:
     using CPDataViewerResourceProvider::CPDataViewerResourceProvider;
     StringPtr GetCellText(std::int32_t index, std::int16_t column, StringPtr text) override;
 
-    // The type's text of a category; false leaves the descriptor's.
-    static bool GetTypeText(const Categorie& record, StringPtr text);
+    // The type's text of a category (with the group's lists' texts: the owner's drawings and
+    // contributions, "Autres dépenses" and "Autres revenus"); false leaves the descriptor's.
+    static bool GetTypeText(const Categorie& record, StringPtr text, bool groupTexts = false);
+    // The type cell of the set's record at that index (from 1), replaced by the type's text.
+    static void TypeCellText(CPResourceSet* set, std::int32_t index, StringPtr text, bool groupTexts);
 };
 
 class QLRCompteCategoriesListe

@@ -3,8 +3,10 @@
 #include "app/account/analyses/QLRGraph.h"
 #include "app/account/detail/QLRCompteDetail.h"
 #include "app/account/detail/QLRCompteDetailFilters.h"
+#include "app/account/detail/QLRUserDetailFilters.h"
 #include "app/shell/QLRModule.h"
 #include "documents/account/QLRCompte.h"
+#include "documents/group/QLRUserPreferences.h"
 #include "framework/lists/CPTableHeader.h"
 #include "framework/views/CPWindow.h"
 
@@ -29,6 +31,10 @@ void QLRTableBuffer::SetElementValue(void* element, std::int16_t valueIndex, dou
 
 void QLRCellDetailOpener::OpenCellDetail(QLRCompte& compte, QLRDetailFilter* filter) {
     QLRCompteDetail::New(compte, filter, 0, compte.GetWindowPosSet(), compte.GetModuleDisplayPrefsSet(), true);
+}
+
+void QLRCellDetailOpener::OpenGroupCellDetail(QLRUserPreferences& group, QLRDetailFilter* filter) {
+    QLRUserDetail::New(group, filter, 0, group.GetWindowPosSet(), group.GetModuleDisplayPrefsSet(), true);
 }
 
 namespace {
@@ -68,6 +74,10 @@ void QLRTableView::OpenCellObject(void* object, bool) {
     auto* filter = static_cast<QLRDetailFilter*>(object);
     if (auto* compteFilter = dynamic_cast<QLRCompteDetailFilter*>(filter); compteFilter != nullptr) {
         GetCellDetailOpener().OpenCellDetail(compteFilter->GetCompte(), filter);
+        return;
+    }
+    if (auto* userFilter = dynamic_cast<QLRUserDetailFilter*>(filter); userFilter != nullptr) {
+        GetCellDetailOpener().OpenGroupCellDetail(userFilter->GetGroup(), filter);
         return;
     }
     delete filter;

@@ -11,6 +11,7 @@
 class QLRCompte;
 class QLRDetailFilter;
 class QLRModule;
+class QLRUserPreferences;
 
 class QLRTableBuffer : public CPTableBuffer {
 public:
@@ -30,12 +31,14 @@ private:
     Element mScratch{};
 };
 
-// Where a cell's detail filter goes: a detail window of the account, unless tests install another.
-// The opener takes the filter and deletes it when it is done with it.
+// Where a cell's detail filter goes: a detail window of the account (of the group for a group's
+// filter), unless tests install another. The opener takes the filter and deletes it when it is
+// done with it.
 class QLRCellDetailOpener {
 public:
     virtual ~QLRCellDetailOpener() = default;
     virtual void OpenCellDetail(QLRCompte& compte, QLRDetailFilter* filter);
+    virtual void OpenGroupCellDetail(QLRUserPreferences& group, QLRDetailFilter* filter);
 };
 QLRCellDetailOpener& GetCellDetailOpener();
 void SetCellDetailOpener(QLRCellDetailOpener* opener);
@@ -48,7 +51,7 @@ public:
 
     // The name of the row (0) or column (1) entry charted, as its header shows it.
     void GetChartTitle(std::int16_t kind, std::int16_t index, StringPtr title) override;
-    // The object is an account's detail filter (or nothing): its detail opens.
+    // The object is an account's or the group's detail filter (or nothing): its detail opens.
     void OpenCellObject(void* object, bool open) override;
     // A chart window over the selection, titled by the module's window.
     void MakeChart(void* chartMaker, bool byColumns, std::uint8_t chartType, ConstStringPtr title,

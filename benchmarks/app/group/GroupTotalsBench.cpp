@@ -6,11 +6,10 @@
 #include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchGroup.h"
 #include "documents/group/QLRUserTotaux.h"
-#include "tests/app/group/analyses/GroupTotalizerTesting.h"
+#include "app/group/analyses/QLRUserAffectations.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -27,12 +26,7 @@ void BM_ReadingTheTenAccountFiles(benchmark::State& state) {
     bench::IterationClock clock;
     for (auto _ : state) {
         clock.Start();
-        std::size_t bytes = 0;
-        for (const std::filesystem::path& file : group.files) {
-            std::vector<char> data(std::filesystem::file_size(file));
-            std::ifstream(file, std::ios::binary).read(data.data(), static_cast<std::streamsize>(data.size()));
-            bytes += data.size();
-        }
+        const std::size_t bytes = group.ReadFiles();
         clock.Stop();
         benchmark::DoNotOptimize(bytes);
     }
@@ -54,7 +48,7 @@ void BM_GroupTotalsCategories(benchmark::State& state) {
 BENCHMARK(BM_GroupTotalsCategories)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_GroupTotalizerByMonth(benchmark::State& state) {
-    testing_group_totalizer::AffectationsParMois totalizer(*Group().group);
+    QLRUserAffectationsTotaux totalizer(*Group().group);
     bench::IterationClock clock;
     for (auto _ : state) {
         clock.Start();

@@ -12,6 +12,7 @@
 #include "framework/views/CPWindow.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -277,4 +278,48 @@ protected:
 
 private:
     QLRAnalysis mAnalysis;
+};
+
+// An analysis module whose settings are kept in one preferences record of its document (an
+// account's, the group's): read at construction, and written back with the period when a
+// registered module goes.
+template <typename Base, typename Prefs>
+class QLRAnalysisPrefs_T : public Base {
+public:
+    // How the record is read from its document and written back, and its extra columns' flag.
+    struct PrefsStore {
+        std::function<void(Prefs&)> read;
+        std::function<void(const Prefs&)> write;
+        std::uint8_t Prefs::*extraColumns;
+    };
+
+    template <typename... BaseArgs>
+    QLRAnalysisPrefs_T(bool registered, PrefsStore store, BaseArgs&&... args)
+        : Base(std::forward<BaseArgs>(args)...), mRegistered(registered), mStore(std::move(store)) {
+        mStore.read(mPrefs);
+        this->GetAnalysis().ReadSettings(mPrefs, mStore.extraColumns);
+    }
+    ~QLRAnalysisPrefs_T() override {
+        if (!mRegistered)
+            return;
+        Prefs prefs = mPrefs;
+        this->GetAnalysis().WriteSettings(prefs, true, mStore.extraColumns);
+        mStore.write(prefs);
+    }
+
+    bool IsRegistered() const { return mRegistered; }
+    // The settings as read at construction, with the live mode, statuses, extra columns and
+    // currency, and the module's own fields.
+    void GetPrefs(Prefs& prefs) const {
+        prefs = mPrefs;
+        this->GetAnalysis().WriteSettings(prefs, false, mStore.extraColumns);
+    }
+
+protected:
+    // The module's own fields are kept here; the analysis keeps the shared ones.
+    Prefs mPrefs;
+
+private:
+    bool mRegistered;
+    PrefsStore mStore;
 };

@@ -1,0 +1,159 @@
+#include "app/group/analyses/QLRUserAffectations.h"
+
+#include "app/account/analyses/QLRCompteBilan.h"
+#include "app/group/analyses/QLRUserAnalysisDetailFilters.h"
+#include "documents/group/QLRUserPreferences.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/storage/sets/CPResourceSet.h"
+
+namespace {
+constexpr std::int16_t kAffectationsTitle = 22;
+// The totalizer counts the accounts of the balance.
+constexpr std::uint8_t kBalanceAccounts = 5;
+constexpr std::int16_t kVATTitles = 375;
+constexpr std::int16_t kWithoutVATItem = 48;
+constexpr std::int16_t kWithVATItem = 50;
+}  // namespace
+
+QLRUserAffectationsTotaux::QLRUserAffectationsTotaux(QLRUserPreferences& group)
+    : QLRUserModuleOperationTotalizer_T(group, kBalanceAccounts) {
+    SetResourceSet(group.GetAffectationsSet());
+}
+
+std::int16_t QLRUserAffectationsTotaux::GetOperationResource(QLRCompte& compte, const Operation& operation) {
+    return GroupRecordNamedAs(GetResourceSet(), compte.GetAffectationsSet(),
+                              static_cast<std::int16_t>(operation.affectation));
+}
+
+std::int16_t QLRUserAffectationsTotaux::GetSplitLineResource(QLRCompte& compte, const Operation&,
+                                                             const SousOperation& split) {
+    return GroupRecordNamedAs(GetResourceSet(), compte.GetAffectationsSet(),
+                              static_cast<std::int16_t>(split.affectation));
+}
+
+QLRUserAffectationsRows::QLRUserAffectationsRows(CPTable& table, QLRUserPreferences& group,
+                                                 CPResourceSet& affectations)
+    : CPResourceTableHeader(table, affectations, true), mGroup(group) {}
+
+void QLRUserAffectationsRows::GetEntryName(std::int16_t entry, StringPtr text, std::uint8_t& style,
+                                           RGBColor& color) {
+    CPResourceTableHeader::GetEntryName(entry, text, style, color);
+    const std::int16_t id = GetEntryID(entry);
+    Affectation record;
+    if (id != 0 && GetSet().SafeGet(id, &record, sizeof record))
+        mGroup.GetColor(static_cast<std::int16_t>(record.colorID), color, nullptr);
+}
+
+// ---- Module ----
+
+QLRUserAffectations::QLRUserAffectations(QLRUserPreferences& group, bool registered)
+    : QLRUserAnalysis_T(group, kModuleNumber, kModuleID, {QLRAnalysisLayout::kMonthsWithObjectifs, false, true},
+                        registered,
+                        {[&group](QLRCompteAffectationsPrefs& prefs) { group.GetAffectationsPrefs(prefs); },
+                         [&group](const QLRCompteAffectationsPrefs& prefs) { group.SetAffectationsPrefs(prefs); },
+                         &QLRCompteAffectationsPrefs::showObjectifs}),
+      mAffectations(group.GetAffectationsSet()),
+      mTotaux(group),
+      mRows(GetTable(), group, *group.GetAffectationsSet()) {
+    using namespace qlr_toto_message;
+    GetTable().FollowTotals(&mTotaux, {kRecomputed, kAccountBulk, kTotalizerCell});
+    using namespace qlr_bilan_command;
+    GetAnalysis().SetRecordCommands({kEditCategorie, kRenameCategorie, kMergeCategories},
+                                    {{kCategoriesPrefs, kSortCategories, mAffectations, false, true}});
+    GetAnalysis().SetVATFlag(&mPrefs.display_ttc);
+    // Counted as the settings say from the start: the cells' details follow the same setting.
+    mPrefs.display_ttc = mPrefs.display_ttc != 0 ? 1 : 0;
+    mTotaux.SetWithVAT(mPrefs.display_ttc != 0);
+    if (registered)
+        group.SetKindModule(QLRUserPreferences::ModuleKind::kAffectations, this);
+}
+
+void QLRUserAffectations::OpenAnalysis(CPWindow* window) {
+    OpenOn(window, kAffectationsTitle, 0);
+    SetDisplayMode(GetDisplayMode());
+    mTotaux.SetWithVAT(mPrefs.display_ttc != 0);
+    UpdateTitle();
+}
+
+void QLRUserAffectations::UpdateTitle() {
+    CPPString suffix = CPPString::FromCString(" - ");
+    suffix.Append(CPPString::FromStringList(kVATTitles, IsTTC() ? kWithVATItem : kWithoutVATItem).GetPtr());
+    SetWindowTitle(kAffectationsTitle, suffix.GetPtr());
+}
+
+void QLRUserAffectations::SetTTC(bool flag) {
+    mPrefs.display_ttc = flag ? 1 : 0;
+    mTotaux.SetWithVAT(flag);
+    UpdateTitle();
+}
+
+void QLRUserAffectations::EditObjectif(std::int16_t affectation) {
+    Affectation record;
+    EditRecordObjectif(*mAffectations, affectation, &record, sizeof record, record.objectif);
+}
+
+bool QLRUserAffectations::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
+    if (command == qlr_user_affectations_command::kSuiviAffectations) {
+        enabled = true;
+        marked = false;
+        return false;
+    }
+    return QLRUserAnalysisModule::ValidateCommand(command, enabled, marked);
+}
+
+// ---- Row source ----
+
+void QLRUserAffectations::PrepareRow(std::int16_t row, bool earlierYears, QLRAnalysisRow& prepared) {
+    const std::int16_t affectation =
+        row >= 1 && row <= mAffectations->CountResources() ? mAffectations->GetIDAt(row, true) : std::int16_t{0};
+    // Beyond the records, the row has no allocation: nothing is read (the totalizer's 0 is what
+    // the group has no record for).
+    if (affectation != 0)
+        prepared.Gather<QLRResTimeTotalItem>(
+            GetPeriod(), earlierYears,
+            [&](std::uint16_t, const QLRMonthRange& months, CPArray_T<QLRResTimeTotalItem>& items,
+                ExtMontantSet& sum) {
+                mTotaux.GetResTimeTotals(affectation, months.firstMonth, months.firstYear, months.lastMonth,
+                                         months.lastYear, items, sum);
+            });
+    Affectation record;
+    if (affectation != 0 && mAffectations->SafeGet(affectation, &record, sizeof record))
+        prepared.objectif = record.objectif;
+}
+
+QLRDetailFilter* QLRUserAffectations::MakeCellDetail(const QLRAnalysisCellPlace& place, bool open) {
+    using Place = QLRAnalysisCellPlace;
+    const QLRMonthRange& period = place.period;
+    const bool ttc = IsTTC();
+    // Without VAT the VAT part is set apart and not counted; with it, it counts with the amount.
+    const bool vatApart = !ttc;
+    const std::uint8_t basis = ttc ? 2 : 0;
+    const std::uint16_t mask = place.statusMask;
+    QLRUserPreferences& group = GetUserPreferences();
+    const bool month = place.columnKind == Place::Column::kData;
+    const bool wholePeriod = place.columnKind == Place::Column::kTotal || place.columnKind == Place::Column::kMoyenne;
+    if (place.rowKind == Place::Row::kRecord) {
+        const std::int16_t id = mAffectations->GetIDAt(place.row, true);
+        if (month)
+            return new QLRUserAffectationsAffectationMonthDetailFilter(group, vatApart, mask, place.side, basis, id,
+                                                                       place.month, place.year);
+        if (wholePeriod)
+            return new QLRUserAffectationsAffectationMonthsDetailFilter(group, vatApart, mask, place.side, basis, id,
+                                                                        period.firstMonth, period.firstYear,
+                                                                        period.lastMonth, period.lastYear);
+        if (place.columnKind == Place::Column::kObjectif && open)
+            EditObjectif(id);
+        return nullptr;
+    }
+    if (place.rowKind == Place::Row::kTotal && month)
+        return new QLRUserAffectationsMonthDetailFilter(group, vatApart, mask, place.side, basis, false, place.month,
+                                                        place.year);
+    // The whole period on the Total row, the months up to the column's on the Cumul row.
+    const bool toColumn = place.rowKind == Place::Row::kCumul && month;
+    if ((place.rowKind == Place::Row::kTotal && wholePeriod) || toColumn)
+        return new QLRUserAffectationsMonthsDetailFilter(group, vatApart, mask, place.side, basis, false,
+                                                         period.firstMonth, period.firstYear,
+                                                         toColumn ? place.month : period.lastMonth,
+                                                         toColumn ? place.year : period.lastYear);
+    return nullptr;
+}

@@ -1,0 +1,110 @@
+#include "app/group/analyses/QLRUserAnalysisModule.h"
+
+#include "app/account/analyses/QLRAnalysisFrame.h"
+#include "app/group/QLRUserResourceHandler.h"
+#include "app/shell/QLRWindow.h"
+#include "documents/group/QLRUserPreferences.h"
+#include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/storage/sets/CPResourceSet.h"
+
+#include <memory>
+
+namespace {
+
+constexpr std::int16_t kUserWindowTitles = 360;
+// Items of the categories' (354) and allocations' (355) string lists.
+constexpr std::int16_t kNewNamePrompt = 1;
+constexpr std::int16_t kJoinQuestion = 2;
+
+// A merge carried into the accounts: each merged record takes the kept one's name, which the group
+// turns into a merge of the two in its own records and in every open account.
+template <typename Handler>
+class MergingByName : public Handler {
+public:
+    using Handler::Handler;
+
+protected:
+    void MergeInto(std::int16_t id, std::int16_t kept) override {
+        Str255 name{};
+        this->GetResourceSet()->GetName(kept, name);
+        (this->GetUserPreferences()->*this->GetTraits().rename)(id, name);
+    }
+};
+
+std::unique_ptr<QLRUserSharedListHandler> MakeHandler(QLRUserPreferences& group, CPResourceSet& set,
+                                                      bool categories) {
+    if (categories)
+        return std::make_unique<MergingByName<QLRUserCategorieHandler>>(&group, &set);
+    return std::make_unique<MergingByName<QLRUserAffectationHandler>>(&group, &set);
+}
+
+}  // namespace
+
+QLRUserAnalysisModule::QLRUserAnalysisModule(QLRUserPreferences& group, std::uint8_t moduleNumber,
+                                             std::int16_t moduleID, const QLRAnalysisShape& shape,
+                                             const QLRAnalysisModes& modes)
+    : QLRAnalysisModule_T<QLRUserModule>(shape, modes, group, moduleNumber, moduleID) {}
+
+void QLRUserAnalysisModule::EditRecordsList(bool categories) {
+    QLRUserPreferences& group = GetUserPreferences();
+    MakeHandler(group, *(categories ? group.GetCategoriesSet() : group.GetAffectationsSet()), categories)
+        ->OpenPreferences();
+}
+
+void QLRUserAnalysisModule::ActOnRecords(QLRRecordAction action, CPResourceSet& set, bool categories,
+                                         const CPArray_T<std::int16_t>& ids) {
+    const std::unique_ptr<QLRUserSharedListHandler> handler = MakeHandler(GetUserPreferences(), set, categories);
+    if (action == QLRRecordAction::kMerge) {
+        handler->Merge(ids);
+        return;
+    }
+    std::int16_t id = 0;
+    ids.GetItem(1, id);
+    if (action == QLRRecordAction::kEdit) {
+        handler->Modify(id);
+    } else if (action == QLRRecordAction::kDelete) {
+        handler->Delete(id);
+    } else {
+        // The record itself counts as bearing the name: answering its own name asks too.
+        const std::int16_t texts = handler->GetTraits().texts;
+        Str255 name{};
+        set.GetName(id, name);
+        if (!AskTextRes(texts, kNewNamePrompt, name) || name[0] == 0)
+            return;
+        if (set.ExistsNamed(name) && !AskOkCancelRes(texts, kJoinQuestion))
+            return;
+        handler->Rename(id, name);
+    }
+}
+
+void QLRUserAnalysisModule::OpenOn(CPWindow* window, std::int16_t titleItem, std::int16_t currentId) {
+    const bool own = window == nullptr;
+    QLRUserModule::Open(window);
+    if (!own)
+        return;
+    SetWindowTitle(titleItem);
+    if (auto* ownWindow = dynamic_cast<QLRWindow*>(GetWindow()); ownWindow != nullptr && currentId != 0)
+        ownWindow->SetCurrentId(currentId);
+    if (CPWindow* shown = GetWindow())
+        shown->Show();
+}
+
+void QLRUserAnalysisModule::SetWindowTitle(std::int16_t titleItem, ConstStringPtr suffix) {
+    CPWindow* window = GetWindow();
+    if (window == nullptr)
+        return;
+    CPPString title = CPPString::FromStringList(kUserWindowTitles, titleItem);
+    Str255 name{};
+    GetUserPreferences().GetFileName(name);
+    ReplaceParam(title.GetPtr(), 1, name);
+    if (suffix != nullptr)
+        title.Append(suffix);
+    window->SetTitle(title.GetPtr());
+}
+
+void QLRUserAnalysisModule::EditRecordObjectif(CPResourceSet& set, std::int16_t id, void* record, std::size_t size,
+                                               double& objectif) {
+    if (qlr_analysis::EditRecordObjectif(&GetUserPreferences(), set, id, record, size, objectif, false))
+        GetTable().RecomputeAndBroadcast();
+}

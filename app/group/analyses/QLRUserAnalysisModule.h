@@ -1,0 +1,60 @@
+#pragma once
+// What the group's analyses share as modules: the analysis on a group module, its figures counted
+// in the group's main currency, a window of its own titled with the group file's name, the
+// group's preferences on their categories or allocations page, the list commands on the group's
+// categories and allocations (carried into the open accounts), the monthly objectives of those
+// records, and the group's preferences record the analysis's settings are kept in.
+
+#include "app/account/analyses/table/QLRAnalysis.h"
+#include "app/group/analyses/QLRUserModule.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class CPResourceSet;
+
+class QLRUserAnalysisModule : public QLRAnalysisModule_T<QLRUserModule> {
+public:
+    // `moduleNumber` says which of the group's accounts take part.
+    QLRUserAnalysisModule(QLRUserPreferences& group, std::uint8_t moduleNumber, std::int16_t moduleID,
+                          const QLRAnalysisShape& shape, const QLRAnalysisModes& modes = QLRAnalysisModes::Standard());
+
+    // The group's preferences on their categories (6) or allocations (7) page.
+    void EditRecordsList(bool categories) override;
+    // The group's categories or allocations edited, renamed, merged or deleted; renames and
+    // merges reach the open accounts, whose operations then follow the kept record.
+    void ActOnRecords(QLRRecordAction action, CPResourceSet& set, bool categories,
+                      const CPArray_T<std::int16_t>& ids) override;
+
+    QLRUserPreferences* GetFormatGroup() override { return &GetUserPreferences(); }
+    // Counted in the group's main currency: shown as counted while the analysis has no currency.
+    bool GetFiguresDevise(OSType& devise) override {
+        devise = 0;
+        return true;
+    }
+
+protected:
+    OSType GetDefaultDevise() override { return 0; }
+
+    // The group module opened on the host window, or on one of its own; that one is titled with
+    // item `titleItem` of string list 360 (^1 the group file's name), given the current id under
+    // which its position is kept, and shown.
+    void OpenOn(CPWindow* window, std::int16_t titleItem, std::int16_t currentId);
+    // The window's title: that item, then the suffix when there is one.
+    void SetWindowTitle(std::int16_t titleItem, ConstStringPtr suffix = nullptr);
+    // Asks the monthly objective of the set's record (`objectif` is its field in `record`) and
+    // writes it, the table recomputed; a formula that does not evaluate beeps.
+    void EditRecordObjectif(CPResourceSet& set, std::int16_t id, void* record, std::size_t size, double& objectif);
+};
+
+// A group analysis whose settings are kept in one of the group's preferences records.
+template <typename Prefs>
+class QLRUserAnalysis_T : public QLRAnalysisPrefs_T<QLRUserAnalysisModule, Prefs> {
+public:
+    using Store = typename QLRAnalysisPrefs_T<QLRUserAnalysisModule, Prefs>::PrefsStore;
+
+    QLRUserAnalysis_T(QLRUserPreferences& group, std::uint8_t moduleNumber, std::int16_t moduleID,
+                      const QLRAnalysisShape& shape, bool registered, Store store)
+        : QLRAnalysisPrefs_T<QLRUserAnalysisModule, Prefs>(registered, std::move(store), group, moduleNumber,
+                                                           moduleID, shape) {}
+};
