@@ -9,6 +9,7 @@
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/io/Scrambler.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "platform/time/Timer.h"
 #include "platform/input/KeyModifiers.h"
 #include "tests/documents/group/ThreeComptesTesting.h"
 #include "tests/testing/PaneHost.h"

@@ -9,6 +9,7 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "model/context/QLRCalendarMaker.h"
+#include "platform/time/Timer.h"
 #include "tests/app/group/analyses/EcheancierTesting.h"
 #include "tests/documents/group/ThreeComptesTesting.h"
 #include "tests/testing/PaneHost.h"

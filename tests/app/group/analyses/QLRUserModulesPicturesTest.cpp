@@ -8,6 +8,7 @@
 #include "app/group/analyses/views/QLRUserEcheancierView.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/views/CPWindow.h"
+#include "platform/time/Timer.h"
 #include "platform/views/PlatformWindow.h"
 #include "tests/app/group/analyses/EcheancierTesting.h"
 #include "tests/documents/group/ThreeComptesTesting.h"

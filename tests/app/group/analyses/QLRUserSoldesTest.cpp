@@ -4,6 +4,7 @@
 
 #include "app/account/detail/QLRDetailFilter.h"
 #include "app/group/analyses/QLRUserSoldes.h"
+#include "platform/time/Timer.h"
 #include "tests/documents/group/ThreeComptesTesting.h"
 #include "tests/testing/ViewTesting.h"
 
