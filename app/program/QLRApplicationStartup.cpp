@@ -23,6 +23,7 @@
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/QLRRecordListDisplays.h"
 #include "app/group/analyses/QLRUserModule.h"
+#include "app/group/displays/QLRGroupDisplays.h"
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/addressbook/QLRAddressBookMaker.h"
@@ -115,6 +116,7 @@ void InstallApplicationServices() {
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     registry.Register(qlr_display::kHomePage, BuildHomePage);
     RegisterGroupListDisplays(registry);
+    RegisterGroupDisplays(registry);
     RegisterCompteDisplays(registry);
     RegisterCompteListPanes(registry);
     RegisterCompteTresorDisplay(registry);
