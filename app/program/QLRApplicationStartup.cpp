@@ -25,6 +25,7 @@
 #include "app/group/analyses/QLRUserAnalysisDisplays.h"
 #include "app/group/analyses/QLRUserModule.h"
 #include "app/group/analyses/views/QLRMainWindowUserModuleDisplay.h"
+#include "app/group/displays/QLRGroupDisplays.h"
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/addressbook/QLRAddressBookMaker.h"
@@ -136,6 +137,7 @@ void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupListDisplays(registry);
     RegisterUserModuleDisplays(registry);
     RegisterGroupAnalysisListDisplays(registry);
+    RegisterGroupDisplays(registry);
     RegisterCompteDisplays(registry);
     RegisterCompteListPanes(registry);
     RegisterCompteTresorDisplay(registry);

@@ -1,6 +1,7 @@
 #include "app/account/displays/QLRMainWindowCompteAnalysisDisplays.h"
 
 #include "app/account/detail/QLRCompteDetailFilters.h"
+#include "app/displays/QLRTableDisplayState.h"
 #include "app/shell/QLRWindow.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
 #include "app/shell/mainwindow/QLRDisplayState.h"
@@ -52,42 +53,6 @@ constexpr FilterButton kFilterButtons[] = {
 };
 
 }  // namespace
-
-// ---- Display preferences ----
-
-namespace analysis_pane {
-
-bool ReadDisplayPrefs(CPResourceSet* set, std::int16_t moduleId, QLRModuleDisplayPrefs& prefs) {
-    prefs = QLRModuleDisplayPrefs();
-    if (set == nullptr || !set->Exists(moduleId))
-        return false;
-    // A damaged file's short record counts as none rather than being read past its end.
-    if (set->GetResourceSize(moduleId) < sizeof(QLRModuleDisplayPrefs))
-        return false;
-    if (!set->SafeGet(moduleId, &prefs, sizeof prefs)) {
-        prefs = QLRModuleDisplayPrefs();
-        return false;
-    }
-    return true;
-}
-
-void WriteDisplayPrefs(CPResourceSet* set, std::int16_t moduleId, const QLRModuleDisplayPrefs& prefs) {
-    if (set == nullptr)
-        return;
-    Str255 none{};
-    set->Put(moduleId, none, &prefs, sizeof prefs);
-}
-
-std::int16_t LowerKindForSelection(std::uint8_t selectionKind) {
-    switch (selectionKind) {
-    case cp_table_selection::kLeftEntries: return 3;
-    case cp_table_selection::kTopEntries: return 2;
-    case cp_table_selection::kCell: return 1;
-    default: return 0;
-    }
-}
-
-}  // namespace analysis_pane
 
 // ---- The family's display ----
 
@@ -210,12 +175,7 @@ void QLRMainWindowCompteAnalysisDisplay::Deactivate() {
 // ---- Lower part ----
 
 void QLRMainWindowCompteAnalysisDisplay::FollowSelection() {
-    std::int16_t kind = 0;
-    if (IsSubViewShown() && mTableView != nullptr) {
-        CPTableSelection* selection = mTableView->GetSelection();
-        if (selection != nullptr && selection->CountItems() > 0)
-            kind = analysis_pane::LowerKindForSelection(selection->GetSelectionKind());
-    }
+    const std::int16_t kind = analysis_pane::LowerKindOf(*this, mTableView);
     RebuildSubDisplay(kind, kind != 0 || NeedsUpdate());
 }
 
@@ -325,17 +285,6 @@ void QLRMainWindowCompteAnalysisDisplay::ApplyDisplayPrefs() {
     analysis_pane::ApplySplitPrefs(mCompte->GetModuleDisplayPrefsSet(), mSpec.moduleId, GetSplitView(), kLeastDivider);
 }
 
-void analysis_pane::ApplySplitPrefs(CPResourceSet* set, std::int16_t moduleId, QLRMainWindowSplitView* split,
-                                    std::int16_t leastDivider) {
-    QLRModuleDisplayPrefs prefs;
-    if (split == nullptr || !ReadDisplayPrefs(set, moduleId, prefs))
-        return;
-    const std::int32_t position = prefs.position <= leastDivider ? leastDivider : prefs.position;
-    split->SetDividerPosition(1, static_cast<std::int16_t>(std::min<std::int32_t>(position, INT16_MAX)));
-    if (prefs.flag == 0)
-        split->CollapseSubView(2, false);
-}
-
 void QLRMainWindowCompteAnalysisDisplay::RestoreLayout() {
     ApplyDisplayPrefs();
     if (mTableView != nullptr && mTableView->GetSelection() != nullptr)
@@ -345,45 +294,17 @@ void QLRMainWindowCompteAnalysisDisplay::RestoreLayout() {
 
 void QLRMainWindowCompteAnalysisDisplay::RestoreDisplayState(QLRDisplayState& state) {
     ApplyDisplayPrefs();
-    if (mTableView != nullptr) {
-        mTableView->SetScrollPosition(static_cast<std::uint32_t>(state.tableScrollPosition));
-        if (CPTableSelection* selection = mTableView->GetSelection()) {
-            CPArray_T<CPTableSelectionItem> items;
-            for (std::uint32_t i = 1; i <= state.tableSelection.GetCount(); ++i) {
-                std::int32_t packed = 0;
-                state.tableSelection.GetItem(i, packed);
-                items.AddItem(CPTableSelectionItem::FromPacked(static_cast<std::uint32_t>(packed)));
-            }
-            selection->Clear();
-            if (items.GetCount() > 0)
-                selection->AddItems(items, static_cast<std::uint32_t>(state.tableAnchor));
-        }
-    }
+    if (mTableView != nullptr)
+        table_display_state::Restore(*mTableView, state);
     ModulePeriodChanged();
 }
 
 std::unique_ptr<QLRDisplayState> QLRMainWindowCompteAnalysisDisplay::SaveDisplayState() {
-    QLRModuleDisplayPrefs prefs;
-    if (QLRMainWindowSplitView* split = GetSplitView()) {
-        prefs.flag = split->IsCollapsed(2) ? 0 : 1;
-        prefs.position = split->GetDividerPosition(1);
-    }
-    analysis_pane::WriteDisplayPrefs(mCompte->GetModuleDisplayPrefsSet(), mSpec.moduleId, prefs);
+    analysis_pane::WriteDisplayPrefs(mCompte->GetModuleDisplayPrefsSet(), mSpec.moduleId,
+                                     analysis_pane::SplitPrefsOf(GetSplitView()));
     auto state = std::make_unique<QLRDisplayState>();
-    if (mTableView != nullptr) {
-        state->tableScrollPosition = static_cast<std::int32_t>(mTableView->GetScrollPosition());
-        if (CPTableSelection* selection = mTableView->GetSelection()) {
-            CPArray_T<CPTableSelectionItem> items;
-            std::uint32_t last = 0;
-            selection->CopyItems(items, last);
-            for (std::uint32_t i = 1; i <= items.GetCount(); ++i) {
-                CPTableSelectionItem item;
-                items.GetItem(i, item);
-                state->tableSelection.AddItem(static_cast<std::int32_t>(item.GetPacked()));
-            }
-            state->tableAnchor = static_cast<std::int32_t>(last);
-        }
-    }
+    if (mTableView != nullptr)
+        table_display_state::Save(*mTableView, *state);
     return state;
 }
 

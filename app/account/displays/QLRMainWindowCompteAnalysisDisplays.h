@@ -10,8 +10,9 @@
 #include "app/account/analyses/QLRCompteBilanCroise.h"
 #include "app/account/analyses/QLRCompteFiltres.h"
 #include "app/account/analyses/QLRCompteSubBilan.h"
-#include "app/account/displays/QLRMainWindowCellViewer.h"
+#include "app/displays/QLRMainWindowCellViewer.h"
 #include "app/account/displays/QLRMainWindowCompteDisplay.h"
+#include "app/displays/QLRSplitPrefs.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/views/CPSegmentedControl.h"
 #include "model/records/ViewPreferenceRecords.h"
@@ -22,19 +23,6 @@
 class CPMainWindowPeriodStaticText;
 class CPResourceSet;
 class QLRPeriodSegmentedControl;
-
-namespace analysis_pane {
-// The 'MODD' record of a module id; false when it is missing or too short to hold its fields.
-bool ReadDisplayPrefs(CPResourceSet* set, std::int16_t moduleId, QLRModuleDisplayPrefs& prefs);
-void WriteDisplayPrefs(CPResourceSet* set, std::int16_t moduleId, const QLRModuleDisplayPrefs& prefs);
-// The split view after the record of a module id: the divider at its position (the least when it
-// is smaller) and the lower part hidden when its flag is 0. Nothing without a record.
-void ApplySplitPrefs(CPResourceSet* set, std::int16_t moduleId, QLRMainWindowSplitView* split,
-                     std::int16_t leastDivider);
-// The lower part's kind for a selection kind: rows give a row chart (3), columns a column chart
-// (2), a cell its detail (1); 0 otherwise.
-std::int16_t LowerKindForSelection(std::uint8_t selectionKind);
-}  // namespace analysis_pane
 
 // What a member of the family differs in.
 struct QLRAnalysisPaneSpec {

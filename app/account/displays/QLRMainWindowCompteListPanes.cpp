@@ -3,7 +3,7 @@
 #include "app/account/detail/QLRCompteAnalysisDetailFilters.h"
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRCompteListDetailFilters.h"
-#include "app/account/displays/QLRMainWindowCellViewer.h"
+#include "app/displays/QLRMainWindowCellViewer.h"
 #include "app/account/displays/QLRMainWindowCompteAnalysisDisplays.h"
 #include "app/shell/QLRWindow.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"

@@ -1,7 +1,7 @@
 #include "app/account/modules/QLRMainWindowCompteTresorDisplay.h"
 
 #include "app/account/detail/QLRCompteDetailFilters.h"
-#include "app/account/displays/QLRMainWindowCellViewer.h"
+#include "app/displays/QLRMainWindowCellViewer.h"
 #include "app/account/displays/QLRMainWindowCompteAnalysisDisplays.h"
 #include "app/account/modules/QLRCompteTresorSimuList.h"
 #include "app/account/modules/QLRCompteTresorViews.h"

@@ -228,11 +228,3 @@ void QLRMainWindowDisplay::ShowSubView(bool show) {
     else
         mSplitView->CollapseSubView(2, true);
 }
-
-bool GetGroupGotoCommandStatus(QLRMainWindow&, std::int32_t, bool&, bool&) {
-    return false;
-}
-
-bool SelectGroupGotoTarget(QLRMainWindow&, std::int32_t) {
-    return false;
-}

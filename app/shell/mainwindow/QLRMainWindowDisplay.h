@@ -142,8 +142,9 @@ private:
     std::int16_t mSubMode = 0;
 };
 
-// The group go-to commands (2009 to 2162) that account displays offer: the group displays answer
-// them. None is handled yet.
+// The group's go-to commands ("Groupe" menu), which group and account displays offer: enabled
+// while a group is open, marked while their display is shown; processing shows the display, the
+// group becoming the sidebar's item first (app/shell/QLRGroupGotoCommands.cpp).
 bool GetGroupGotoCommandStatus(QLRMainWindow& window, std::int32_t command, bool& enabled, bool& marked);
 bool SelectGroupGotoTarget(QLRMainWindow& window, std::int32_t command);
 

@@ -5,10 +5,12 @@
 
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
 #include "framework/foundation/core/CPBroadcaster.h"
+#include "framework/views/CPHierarchicView.h"
 
 #include <cstdint>
 
 class CPResourceSet;
+struct CPDataEncoding;
 class QLRMainWindow;
 class QLRMainWindowDisplayView;
 
@@ -29,12 +31,21 @@ public:
     // Entries of a kind made again, the entry of that id selected; nothing here.
     virtual void RefreshEntries(std::int16_t kind, std::int64_t entryId);
 
+    // The entry a display of the item opens in the tree before it is built (0: none); false
+    // when the item leaves it to the section that holds the display's entry.
+    virtual bool GetSectionToExpand(std::int16_t displayId, std::int64_t& entryId) const;
+
     std::int16_t GetItemId() const { return mItemId; }
     // What the item's displays show.
     virtual QLRDisplayDocument GetDocument() const;
 
     // The record of a preferences set where a tree's expanded entries are kept.
     static constexpr std::int16_t kTreeStateRecord = 10039;
+    // Record 10039's bytes as stored in that encoding: a count (2 or 4 bytes, as the length tells),
+    // then 16 bytes an entry (its id in the first four, its expanded flag in the ninth). A count
+    // beyond the bytes reads the entries there are; false for a length no count fits.
+    static bool DecodeTreeStates(const std::uint8_t* bytes, std::uint32_t size, const CPDataEncoding& encoding,
+                                 CPHierViewItemStates& states);
 
 protected:
     // Entries at the end of a group (0: the root); their references, 0 when not inserted.

@@ -1,5 +1,6 @@
 #include "app/shell/mainwindow/QLRMainWindowGroupeItem.h"
 
+#include "app/shell/QLRGroupGotoCommands.h"
 #include "app/shell/mainwindow/QLRMainWindow.h"
 #include "app/shell/mainwindow/QLRMainWindowIds.h"
 #include "app/shell/mainwindow/QLRMainWindowViews.h"
@@ -15,7 +16,6 @@ using Icons = QLRMainWindowDisplayView;
 constexpr std::int64_t kSettingsSection = 1900;
 constexpr std::uint32_t kOrganismeURSSAF = 1;
 constexpr std::uint32_t kOrganismeMDA = 2;
-constexpr std::uint32_t kRegimeTvaApplicable = 1;
 
 // What the group's settings say of its tree.
 struct GroupOptions {
@@ -112,7 +112,7 @@ GroupOptions ReadOptions(QLRUserPreferences* group) {
     group->GetAuteurActivitePrefs(activite);
     options.quobi = site.quobi != 0;
     options.organisme = activite.organisme;
-    options.tva = activite.regimeTva == kRegimeTvaApplicable;
+    options.tva = group->IsAuteurTvaRegime1();
     options.bnc = activite.HasBNCActivity();
     return options;
 }
@@ -155,6 +155,11 @@ QLRDisplayDocument QLRMainWindowGroupeItem::GetDocument() const {
     return document;
 }
 
+bool QLRMainWindowGroupeItem::GetSectionToExpand(std::int16_t displayId, std::int64_t& entryId) const {
+    entryId = qlr_group_goto::SectionToExpand(displayId);
+    return true;
+}
+
 std::int16_t QLRMainWindowGroupeItem::MapPreviousDisplay(std::int16_t previousItemId,
                                                          std::int16_t previousDisplayId) {
     for (const Mapping& mapping : kCompteToGroup)
@@ -167,16 +172,10 @@ std::int16_t QLRMainWindowGroupeItem::MapPreviousDisplay(std::int16_t previousIt
 
 void QLRMainWindowGroupeItem::BuildTree(bool show, std::int16_t previousItemId, std::int16_t previousDisplayId) {
     const GroupOptions options = ReadOptions(mGroup);
-    const QLRDisplayRegistry& registry = GetDisplayRegistry();
     bool first = true;
+    // Every entry shows, built or not: an entry without a display empties the area.
     for (const Section& section : Sections()) {
         if (!Holds(section.when, options))
-            continue;
-        std::vector<const Entry*> shown;
-        for (const Entry& entry : section.entries)
-            if (Holds(entry.when, options) && registry.HasDisplay(static_cast<std::int16_t>(entry.id)))
-                shown.push_back(&entry);
-        if (shown.empty())
             continue;
         mInserted.push_back(InsertSpace(first ? 2 : 10));
         first = false;
@@ -184,8 +183,9 @@ void QLRMainWindowGroupeItem::BuildTree(bool show, std::int16_t previousItemId, 
         mInserted.push_back(group);
         if (section.id == kSettingsSection)
             mSettingsSection = group;
-        for (const Entry* entry : shown)
-            InsertEntry(group, entry->id, entry->title, entry->icon);
+        for (const Entry& entry : section.entries)
+            if (Holds(entry.when, options))
+                InsertEntry(group, entry.id, entry.title, entry.icon);
     }
 
     if (mView != nullptr) {

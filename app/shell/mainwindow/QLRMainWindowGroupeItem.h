@@ -1,8 +1,7 @@
 #pragma once
 // The open group chosen in the documents sidebar: the display tree of the group's displays under
 // their sections, by the group's settings, with the expanded sections kept in the group file
-// (record 10039 of its preferences). Only the entries whose display is registered are shown: a
-// section without any is left out.
+// (record 10039 of its preferences). Every entry shows, whether its display is built or not.
 
 #include "app/shell/mainwindow/QLRMainWindowDocumentItem.h"
 
@@ -23,6 +22,8 @@ public:
     // The entry of that id selected; the kind changes nothing.
     void RefreshEntries(std::int16_t kind, std::int64_t entryId) override;
     QLRDisplayDocument GetDocument() const override;
+    // The group's table of the entry each display opens.
+    bool GetSectionToExpand(std::int16_t displayId, std::int64_t& entryId) const override;
 
     QLRUserPreferences* GetGroup() const { return mGroup; }
     // The group's display that follows the display shown before in the item shown before: an

@@ -69,9 +69,13 @@ void QLRMainWindow::ShowDisplay(std::int16_t displayId, bool forced) {
         made->RestoreLayout();
     made->Activate();
     UpdateTitle();
-    SelectDisplayInTree(mTabStrip != nullptr ? mTabStrip->GetFamilyId() : displayId);
+    // The family's entry, else the display's, else none; the family's own id is its first tab.
+    const std::int16_t family = mTabStrip != nullptr ? mTabStrip->GetFamilyId() : 0;
+    if (family == 0 || mDisplayView == nullptr || !mDisplayView->SelectByID(family))
+        SelectDisplayInTree(displayId);
     if (mTabStrip != nullptr)
-        mTabStrip->SelectSegment(displayId);
+        mTabStrip->SelectSegment(displayId == family && !mTabStrip->GetTabIds().empty() ? mTabStrip->GetTabIds().front()
+                                                                                         : displayId);
     PushHistory();
 }
 
@@ -181,6 +185,13 @@ void QLRMainWindow::RemoveTabStrip() {
 void QLRMainWindow::ExpandSectionOf(std::int16_t displayId) {
     if (mDisplayView == nullptr)
         return;
+    if (std::int64_t entry = 0; mCurrentItem != nullptr && mCurrentItem->GetSectionToExpand(displayId, entry)) {
+        std::int64_t ref = 0;
+        std::int32_t line = 0;
+        if (entry != 0 && mDisplayView->FindByID(entry, ref, line))
+            mDisplayView->SetItemExpanded(ref, true);
+        return;
+    }
     // The sections are the tree's root groups.
     CPHierarchicViewItem section;
     bool expanded = false;

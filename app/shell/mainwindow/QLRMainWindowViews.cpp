@@ -159,14 +159,20 @@ void QLRMainWindowSegmentTopView::AddSegment(ConstStringPtr label, std::int16_t 
     CPPString text = MacRomanText(" ");
     text.Append(label);
     text.Append(MacRomanText("  ").GetPtr());
-    mControl->AddLabelSegment(text.GetPtr(), 0, false);
+    // The tabs take the width of their labels, whole, at the strip's height.
+    mControl->AddLabelSegment(text.GetPtr(), 0, true);
+    mControl->ResizeTo(mControl->GetWidth(), kHeight, false);
     mTabIds.push_back(displayId);
+    CentreControl();
 }
 
 void QLRMainWindowSegmentTopView::SelectSegment(std::int16_t displayId) {
-    mSelectedId = displayId;
+    // A display of the family without a tab keeps the tab selected before.
     const auto found = std::find(mTabIds.begin(), mTabIds.end(), displayId);
-    mControl->SelectSegment(found != mTabIds.end() ? static_cast<std::int16_t>(found - mTabIds.begin() + 1) : 0);
+    if (found != mTabIds.end()) {
+        mSelectedId = displayId;
+        mControl->SelectSegment(static_cast<std::int16_t>(found - mTabIds.begin() + 1));
+    }
     CentreControl();
 }
 

@@ -5,7 +5,7 @@
 #include "tests/app/shell/mainwindow/MainWindowTesting.h"
 
 #include "app/account/detail/QLRCompteDetail.h"
-#include "app/account/displays/QLRMainWindowCellViewer.h"
+#include "app/displays/QLRMainWindowCellViewer.h"
 #include "app/account/displays/QLRMainWindowCompteAnalysisDisplays.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 #include "app/account/displays/QLRMainWindowCompteListPanes.h"

@@ -5,7 +5,7 @@
 
 #include "app/account/analyses/QLRTableView.h"
 #include "app/account/detail/QLRCompteDetail.h"
-#include "app/account/displays/QLRMainWindowCellViewer.h"
+#include "app/displays/QLRMainWindowCellViewer.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 #include "app/account/modules/QLRMainWindowCompteRelevesDisplay.h"
 #include "app/shell/mainwindow/QLRMainWindowSubDisplays.h"

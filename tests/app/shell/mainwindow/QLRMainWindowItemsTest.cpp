@@ -171,21 +171,4 @@ TEST_F(QLRMainWindowItemsTest, TheSecuritiesOptionRebuildsTheAccountsTreeUnlessI
     EXPECT_EQ(TreeIds(Tree()).find("2400"), std::string::npos);
 }
 
-TEST_F(QLRMainWindowItemsTest, TheGroupsTreeShowsTheDisplaysThatExist) {
-    for (std::int16_t id : {1001, 1004, 1901, 1902})
-        GetDisplayRegistry().Register(id, Recording(log));
-    OpenGroup({{"Courant"}});
-    EXPECT_EQ(Window().GetCurrentItemId(), qlr_item::kGroupe);
-    EXPECT_EQ(TreeIds(Tree()), "_ 1000+[1001 1004] _ 1900-[1901 1902]");
-    EXPECT_EQ(Window().GetCurrentDisplayId(), 1001);
-    const struct {
-        std::int16_t item;
-        std::int16_t display;
-        std::int16_t shown;
-    } mapping[] = {{1001, 2001, 1001}, {1002, 2002, 1005}, {1001, 2104, 1204}, {6, 3051, 3001},
-                   {6, 1902, 1902},    {1, 1902, 1001},    {6, 0, 1001},       {1001, 2500, 1001}};
-    for (const auto& m : mapping)
-        EXPECT_EQ(QLRMainWindowGroupeItem::MapPreviousDisplay(m.item, m.display), m.shown) << m.item << " " << m.display;
-}
-
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/account/displays/QLRMainWindowCellViewer.h"
+#include "app/displays/QLRMainWindowCellViewer.h"
 
 #include "app/account/analyses/QLRGraph.h"
 #include "app/account/detail/QLRCompteDetail.h"
@@ -7,6 +7,7 @@
 #include "app/shell/mainwindow/QLRMainWindow.h"
 #include "app/shell/QLRWindow.h"
 #include "documents/account/QLRCompte.h"
+#include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/lists/CPTableDisplayInfos.h"
 #include "framework/lists/CPTableHeader.h"
@@ -112,16 +113,39 @@ QLRMainWindowDetailSubDisplay::QLRMainWindowDetailSubDisplay(QLRMainWindow* owne
     : QLRMainWindowDisplay(owner, itemId, 0, container) {
     mDetail = new QLRCompteDetail(compte, handler, &compte, filter, compte.GetDevise(), moduleDevise, totalsMode,
                                   compte.GetWindowPosSet(), compte.GetModuleDisplayPrefsSet(), true);
+    CreateViews(owner, container);
+}
+
+QLRMainWindowDetailSubDisplay::QLRMainWindowDetailSubDisplay(QLRMainWindow* owner, std::int16_t itemId,
+                                                             CPContainerView* container, CPCommandHandler* handler,
+                                                             QLRUserPreferences& group, QLRDetailFilter* filter)
+    : QLRMainWindowDisplay(owner, itemId, 0, container) {
+    const OSType devise = group.GetMainDevise();
+    mDetail = new QLRUserDetail(group, handler, &group, filter, devise, devise, 1, group.GetWindowPosSet(),
+                                group.GetPageSetupSet(), true);
+    CreateViews(owner, container);
+}
+
+void QLRMainWindowDetailSubDisplay::CreateViews(QLRMainWindow* owner, CPContainerView* container) {
     try {
         mDetail->CreateViews(owner != nullptr ? owner->GetMainWindow() : nullptr, container, nullptr);
     } catch (...) {
         delete mDetail;
+        mDetail = nullptr;
         throw;
     }
 }
 
 QLRMainWindowDetailSubDisplay::~QLRMainWindowDetailSubDisplay() {
     delete mDetail;
+}
+
+QLRCompteDetail* QLRMainWindowDetailSubDisplay::GetDetail() const {
+    return dynamic_cast<QLRCompteDetail*>(mDetail);
+}
+
+QLRUserDetail* QLRMainWindowDetailSubDisplay::GetUserDetail() const {
+    return dynamic_cast<QLRUserDetail*>(mDetail);
 }
 
 CPCommandHandler* QLRMainWindowDetailSubDisplay::GetCommandHandler() {

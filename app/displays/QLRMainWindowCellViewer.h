@@ -1,5 +1,5 @@
 #pragma once
-// What a pane's analysis table hands over when a cell or a line is opened: the pane shows the
+// What a display's analysis table hands over when a cell or a line is opened: the pane shows the
 // cell's detail or the line's chart in its lower part, or in a window of its own for the window
 // commands (900 to 903, a double click).
 
@@ -8,8 +8,11 @@
 
 #include <cstdint>
 
+class CPResourceSet;
 class QLRCompte;
 class QLRCompteDetail;
+class QLRDetail;
+class QLRUserDetail;
 class QLRDetailFilter;
 class QLRGraph;
 class QLRMainWindowTableView;
@@ -76,13 +79,20 @@ public:
     QLRMainWindowDetailSubDisplay(QLRMainWindow* owner, std::int16_t itemId, CPContainerView* container,
                                   CPCommandHandler* handler, QLRCompte& compte, QLRDetailFilter* filter,
                                   OSType moduleDevise, std::uint8_t totalsMode = 0);
+    // A group's: every account of the group the filter admits, in the group's main currency.
+    QLRMainWindowDetailSubDisplay(QLRMainWindow* owner, std::int16_t itemId, CPContainerView* container,
+                                  CPCommandHandler* handler, QLRUserPreferences& group, QLRDetailFilter* filter);
     ~QLRMainWindowDetailSubDisplay() override;
 
     CPCommandHandler* GetCommandHandler() override;
-    QLRCompteDetail* GetDetail() const { return mDetail; }
+    // The account's detail, or the group's; null for the other kind.
+    QLRCompteDetail* GetDetail() const;
+    QLRUserDetail* GetUserDetail() const;
 
 private:
-    QLRCompteDetail* mDetail = nullptr;
+    void CreateViews(QLRMainWindow* owner, CPContainerView* container);
+
+    QLRDetail* mDetail = nullptr;
 };
 
 // A line's chart in a pane's lower part, answering menu 133's commands.

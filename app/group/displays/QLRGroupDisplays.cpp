@@ -1,0 +1,82 @@
+#include "app/group/displays/QLRGroupDisplays.h"
+
+#include "app/shell/QLRTexts.h"
+
+#include <initializer_list>
+
+namespace {
+
+struct FamilyTab {
+    const char* label;
+    std::int16_t displayId;
+};
+
+struct Family {
+    std::int16_t id;
+    std::initializer_list<FamilyTab> tabs;
+    // The family's displays without a tab, its own id among them.
+    std::initializer_list<std::int16_t> others;
+};
+
+const Family kFamilies[] = {
+    {3011, {{"Devis / BL / Factures", 3012}, {"Articles", 3013}}, {3011}},
+    {3020, {{"Ventes par articles", 3021}, {"Par clients", 3022}}, {3020}},
+    {3080,
+     {{"Recettes par mois", 3082}, {"Par clients", 3085}, {"Encours", 3086}, {"Catégories de recettes", 3081}},
+     {3080, 3083, 3084}},
+    {3090,
+     {{"Dépenses par mois", 3092}, {"Par fournisseurs", 3095}, {"Encours", 3096}, {"Catégories de dépenses", 3091}},
+     {3090, 3093, 3094}},
+    {3100, {{"Résultat par mois", 3102}, {"Catégories", 3101}}, {3100, 3103, 3104, 3107}},
+    {3110, {{"Budget", 3111}, {"Catégories", 3112}, {"Postes budgétaires", 3113}}, {3110}},
+    {3070,
+     {{"Affectations par mois", 3072}, {"Par catégories", 3073}, {"Par affaires", 3074}, {"Affectations", 3071}},
+     {3070, 3075}},
+    {3030, {{"Clients", 3031}, {"Suivi par mois", 3032}, {"Encours", 3033}, {"Extrait de compte", 3034}}, {3030}},
+    {3040,
+     {{"Fournisseurs", 3041}, {"Suivi par mois", 3042}, {"Encours", 3043}, {"Extrait de compte", 3044}},
+     {3040}},
+    {3057, {{"Autres tiers", 3058}, {"Suivi par mois", 3059}}, {3057}},
+    {3060,
+     {{"Affaires par mois", 3062}, {"Par catégories", 3063}, {"Par affectations", 3064}, {"Affaires", 3061}},
+     {3060, 3065}},
+    {3130,
+     {{"Plan comptable", 3131},
+      {"Journaux", 3137},
+      {"Balance", 3135},
+      {"Grand livre", 3134},
+      {"Totaux par catégories", 3132},
+      {"Totaux par tiers", 3133}},
+     {3130}},
+    {3121, {{"Calcul de TVA", 3122}, {"Justification de TVA", 3123}, {"Déclarations de TVA", 3124}}, {3121}},
+};
+
+}  // namespace
+
+std::int16_t GetGroupDisplayFamily(std::int16_t displayId) {
+    for (const Family& family : kFamilies) {
+        for (const FamilyTab& tab : family.tabs)
+            if (tab.displayId == displayId)
+                return family.id;
+        for (const std::int16_t other : family.others)
+            if (other == displayId)
+                return family.id;
+    }
+    return 0;
+}
+
+void RegisterGroupDisplay(QLRDisplayRegistry& registry, std::int16_t first, std::int16_t last,
+                          QLRDisplayBuilder builder) {
+    // One registration a family's run of ids, so that each id goes under its own strip.
+    for (std::int32_t id = first; id <= last; ++id)
+        registry.Register(static_cast<std::int16_t>(id), builder, GetGroupDisplayFamily(static_cast<std::int16_t>(id)));
+}
+
+void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
+    for (const Family& family : kFamilies) {
+        std::vector<QLRDisplayTab> tabs;
+        for (const FamilyTab& tab : family.tabs)
+            tabs.push_back(QLRDisplayTab{MacRomanText(tab.label), tab.displayId});
+        registry.RegisterFamily(family.id, std::move(tabs));
+    }
+}

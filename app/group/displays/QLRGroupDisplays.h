@@ -1,0 +1,18 @@
+#pragma once
+// The group's displays in the main window's registry: the families whose displays share a tab
+// strip (their tabs in order, the first one chosen when the family's own id is asked), and the
+// registration of a group display under its family.
+
+#include "app/shell/mainwindow/QLRDisplayRegistry.h"
+
+#include <cstdint>
+
+// The family of a group display id (3080 for 3082, the receipts by month); 0 for none.
+std::int16_t GetGroupDisplayFamily(std::int16_t displayId);
+
+// The display ids from first to last built by the builder, under their family's strip.
+void RegisterGroupDisplay(QLRDisplayRegistry& registry, std::int16_t first, std::int16_t last,
+                          QLRDisplayBuilder builder);
+
+// The thirteen families with their tabs; the program calls it once at start.
+void RegisterGroupDisplays(QLRDisplayRegistry& registry);

@@ -1,0 +1,179 @@
+#pragma once
+// A group module whose result is a table, shown in the main window: one object that is the module
+// M and the display. The display keeps its currency pop-up and period label in step with the
+// module, and keeps the table's scroll position and selection between showings. The variant with
+// a lower pane shows under the table what its selection opens (a cell's operations, a row's or a
+// column's chart) or a help text, and keeps its split under M's module id in the group.
+//
+// M is an analysis module of the group (QLRAnalysisModule_T over QLRUserModule, or the like): it
+// answers GetPeriod, GetModuleID and SetTableView, and has the hooks PeriodChanged, RefreshDevise,
+// GetDevisePopup and TableViewChanged, which the templates fill. The display class builds M with
+// the group, builds its panes and table view (MakeTableView), then opens M on the owner window.
+
+#include "app/displays/QLRMainWindowCellViewer.h"
+#include "app/group/displays/QLRMainWindowGroupeDisplay.h"
+#include "app/shell/mainwindow/QLRToolbarControls.h"
+#include "framework/foundation/core/CPPeriod.h"
+#include "framework/foundation/text/CPPString.h"
+
+#include <cstdint>
+#include <memory>
+
+class CPSegmentedControl;
+class CPTable;
+class CPTableHeader;
+class CPTableTopLeft;
+class CPViewToolbarView;
+class QLRModule;
+
+// What every table display does, whatever its module.
+class QLRMainWindowGroupeTableDisplay : public QLRMainWindowGroupeDisplay {
+public:
+    QLRMainWindowGroupeTableDisplay(QLRMainWindow* owner, std::int16_t itemId, std::int16_t displayId,
+                                    CPContainerView* container, QLRUserPreferences& group,
+                                    CPCommandHandler* moduleHandler, QLRModule& module);
+    // The table view and the toolbar go (the module let go of the view before).
+    ~QLRMainWindowGroupeTableDisplay() override;
+
+    // The selection emptied, then the module's period shown.
+    void RestoreLayout() override;
+    // The scroll position and the selection back, then the period.
+    void RestoreDisplayState(QLRDisplayState& state) override;
+    std::unique_ptr<QLRDisplayState> SaveDisplayState() override;
+
+    // The table view over the module's table in the parent, handing cells and charts to the
+    // viewer (none: they beep), its settings kept under the module id; handed to the module.
+    QLRMainWindowTableView* MakeTableView(CPTable& table, CPTableTopLeft* corner, CPTableHeader* columns,
+                                          CPTableHeader* rows, CPPaneContainer* parent, const PaneRect& frame,
+                                          QLRMainWindowCellViewer* viewer);
+
+    // The controls the display class built; each may stay none.
+    void SetToolbar(CPViewToolbarView* toolbar) { mToolbar = toolbar; }
+    void SetDevisesPopUp(QLRDevisesPopUpButton* popUp) { mDevisesPopUp = popUp; }
+    void SetPeriodControls(QLRPeriodSegmentedControl* control, CPMainWindowPeriodStaticText* label) {
+        mPeriodControl = control;
+        mPeriodLabel = label;
+    }
+    void SetLinesControl(CPSegmentedControl* control) { mLinesControl = control; }
+    void SetDisplayMenu(std::int32_t ref) { mDisplayMenu = ref; }
+
+    QLRMainWindowTableView* GetTableView() const { return mTableView; }
+    CPViewToolbarView* GetToolbar() const { return mToolbar; }
+    QLRDevisesPopUpButton* GetDevisesPopUp() const { return mDevisesPopUp; }
+    QLRPeriodSegmentedControl* GetPeriodControl() const { return mPeriodControl; }
+    CPMainWindowPeriodStaticText* GetPeriodLabel() const { return mPeriodLabel; }
+    CPSegmentedControl* GetLinesControl() const { return mLinesControl; }
+    std::int32_t GetDisplayMenu() const { return mDisplayMenu; }
+    QLRModule& GetTableModule() const { return *mModule; }
+
+protected:
+    // The module's PeriodChanged (the template's).
+    virtual void ModulePeriodChanged() = 0;
+    // The module takes the view (null: lets it go).
+    virtual void AttachTableView(QLRMainWindowTableView* view) = 0;
+    // The currency pop-up refilled; the period label set from the period.
+    void RefreshDevisesPopUp();
+    void ShowPeriod(const CPPeriod& period);
+    // The panes of the display class go first when it has a lower pane.
+    void DeleteTablePanes();
+
+private:
+    QLRModule* mModule;
+    CPViewToolbarView* mToolbar = nullptr;
+    std::int32_t mDisplayMenu = 0;
+    QLRDevisesPopUpButton* mDevisesPopUp = nullptr;
+    QLRPeriodSegmentedControl* mPeriodControl = nullptr;
+    CPMainWindowPeriodStaticText* mPeriodLabel = nullptr;
+    CPSegmentedControl* mLinesControl = nullptr;
+    QLRMainWindowTableView* mTableView = nullptr;
+};
+
+// The same with a lower pane that follows the table's selection; the display is its own cell
+// viewer.
+class QLRMainWindowGroupeTableWithSubViewDisplay : public QLRMainWindowGroupeTableDisplay,
+                                                    public QLRMainWindowCellViewer {
+public:
+    static constexpr std::int32_t kDetailMenu = 9000;
+    static constexpr std::int32_t kGraphMenu = 133;
+    static constexpr std::int16_t kLeastDivider = 50;
+    static constexpr std::uint16_t kHelpTypeSize = 30;
+    static constexpr std::int16_t kHelpReferenceWidth = 1024;
+    static const char* const kHelpText;
+
+    QLRMainWindowGroupeTableWithSubViewDisplay(QLRMainWindow* owner, std::int16_t itemId, std::int16_t displayId,
+                                               CPContainerView* container, QLRUserPreferences& group,
+                                               CPCommandHandler* moduleHandler, QLRModule& module);
+    ~QLRMainWindowGroupeTableWithSubViewDisplay() override;
+
+    // The split view over the display's area: the upper pane (the toolbar and the table) above,
+    // the lower pane below.
+    CPContainerView* MakeUpperPane();
+    CPContainerView* GetUpperPane() const { return mUpperPane; }
+
+    // The lower pane for the selection: a row's chart (3), a column's (2), a cell's operations
+    // (1) while the pane is shown and something is selected; else the help (0), animated once
+    // the main window showed the display.
+    void SetSubViewMode();
+    void SubViewDidCollapse() override;
+    void SubViewWillExpand() override;
+    QLRMainWindowDisplay* MakeSubDisplay(std::int16_t mode, CPContainerView* container) override;
+    // What the table view makes while the lower pane is made; menus 9000 and 133 while it shows.
+    void ShowDetail(QLRMainWindowTableView& view, QLRDetailFilter* filter) override;
+    void ShowGraph(QLRMainWindowTableView& view, bool byColumns, std::uint8_t chartType,
+                   ConstStringPtr title) override;
+
+    // The split kept under the module id applied first.
+    void RestoreLayout() override;
+    void RestoreDisplayState(QLRDisplayState& state) override;
+    // The split written under the module id first.
+    std::unique_ptr<QLRDisplayState> SaveDisplayState() override;
+
+private:
+    void ApplySplit();
+
+    CPContainerView* mUpperPane = nullptr;
+    // While the lower pane is made: its container and what the table view built in it.
+    CPContainerView* mMaking = nullptr;
+    QLRMainWindowDisplay* mMade = nullptr;
+};
+
+// M with the display: the module's hooks answered by the display.
+template <typename M, typename Display = QLRMainWindowGroupeTableDisplay>
+class QLRMainWindowGroupeTableDisplay_T : public M, public QLRMainWindowGroupeDisplay_T<M, Display> {
+public:
+    template <typename... ModuleArgs>
+    QLRMainWindowGroupeTableDisplay_T(QLRMainWindow* owner, std::int16_t itemId, std::int16_t displayId,
+                                      CPContainerView* container, QLRUserPreferences& group, ModuleArgs&&... args)
+        : M(std::forward<ModuleArgs>(args)...),
+          QLRMainWindowGroupeDisplay_T<M, Display>(this, owner, itemId, displayId, container, group, Handler(),
+                                                   static_cast<QLRModule&>(*this)) {}
+    ~QLRMainWindowGroupeTableDisplay_T() override { M::SetTableView(nullptr); }
+
+    void RefreshDevise() override {
+        this->RefreshDevisesPopUp();
+        M::RefreshDevise();
+    }
+    void PeriodChanged() override {
+        M::PeriodChanged();
+        this->ShowPeriod(M::GetPeriod());
+    }
+    CPPopUpButton* GetDevisePopup() override { return this->GetDevisesPopUp(); }
+
+protected:
+    void ModulePeriodChanged() override { PeriodChanged(); }
+    void AttachTableView(QLRMainWindowTableView* view) override { M::SetTableView(view); }
+
+private:
+    CPCommandHandler* Handler() { return static_cast<M*>(this); }
+};
+
+template <typename M>
+class QLRMainWindowGroupeTableWithSubViewDisplay_T
+    : public QLRMainWindowGroupeTableDisplay_T<M, QLRMainWindowGroupeTableWithSubViewDisplay> {
+public:
+    using QLRMainWindowGroupeTableDisplay_T<M, QLRMainWindowGroupeTableWithSubViewDisplay>::
+        QLRMainWindowGroupeTableDisplay_T;
+
+    // The module's selection hook.
+    void TableViewChanged() override { this->SetSubViewMode(); }
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The group's go-to commands (the "Groupe" menu, 2002 to 2162 and 3025 to 3031), which every group
+// display and every account display answers through GetGroupGotoCommandStatus and
+// SelectGroupGotoTarget (app/shell/mainwindow/QLRMainWindowDisplay.h), and the sidebar section a
+// group display opens before it is built.
+
+#include <cstdint>
+
+namespace qlr_group_goto {
+
+// What the table says of one command.
+struct Answer {
+    // The display shown; 0 for a command that shows none.
+    std::int16_t target = 0;
+    bool validated = false;
+    bool processed = false;
+};
+
+// False for a command that is not the table's.
+bool Find(std::int32_t command, Answer& answer);
+
+// The sidebar entry a group display's section opens before the display is built; 0 for none.
+std::int64_t SectionToExpand(std::int16_t displayId);
+
+}  // namespace qlr_group_goto
