@@ -66,6 +66,17 @@ public:
     TenComptesGroup(const TenComptesGroup&) = delete;
     TenComptesGroup& operator=(const TenComptesGroup&) = delete;
 
+    // The floor of the group's analyses: the ten account files' bytes merely read from disk.
+    std::size_t ReadFiles() const {
+        std::size_t bytes = 0;
+        for (const std::filesystem::path& file : files) {
+            std::vector<char> data(std::filesystem::file_size(file));
+            std::ifstream(file, std::ios::binary).read(data.data(), static_cast<std::streamsize>(data.size()));
+            bytes += data.size();
+        }
+        return bytes;
+    }
+
     QLRCocoaApplication app;
     QLRUserPreferences* group = nullptr;
     std::vector<QLRCompte*> comptes;

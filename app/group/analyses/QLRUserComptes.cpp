@@ -525,9 +525,8 @@ void QLRUserComptes::SetFont(std::int16_t font) {
 }
 
 void QLRUserComptes::SetFontByName(ConstStringPtr name) {
-    mFont = mHeader->GetListFont(0);
+    mFont = GetFontNumber(name);
     mHeader->SetListFont(name, mFontSize);
-    mFont = mHeader->GetListFont(mFont);
     BroadcastMessage(qlr_cpts_message::kKind, qlr_cpts_message::kFontChanged, nullptr);
 }
 

@@ -9,6 +9,8 @@
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/io/Scrambler.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "model/context/QLRGroupAccountsServices.h"
+#include "model/records/BusinessPreferenceRecords.h"
 #include "platform/input/KeyModifiers.h"
 #include "tests/documents/group/ThreeComptesTesting.h"
 #include "tests/testing/PaneHost.h"
@@ -41,6 +43,20 @@ public:
         QLRUserModule::ListenToMessage(broadcaster, kind, number, parameter);
     }
     std::vector<QLRUserModuleFlagMessage> flags;
+};
+
+// The balance sending and the shop's orders as a later subsystem would give them.
+class AccountsServicesDouble : public QLRGroupAccountsServices {
+public:
+    void SendSoldes(QLRUserPreferences&, const QLRUserSendSoldesPrefs&) override { calls.push_back("send"); }
+    void RunSendSoldesAssistant(QLRUserPreferences&) override { calls.push_back("assistant"); }
+    bool ImportShopOrders(QLRUserPreferences&, QLRUserSiteMarchandPrefs& prefs, bool, bool) override {
+        calls.push_back("orders");
+        prefs.quobiIndex = 42;
+        return imports;
+    }
+    std::vector<std::string> calls;
+    bool imports = true;
 };
 
 class UmodCounter : public CPListener {
@@ -229,6 +245,44 @@ TEST_F(UserComptesTest, TheSelectionStandsForItsAccountsAndTheTotalForAllOfThem)
     module->ProcessCommand(qlr_comptes_command::kClose);
     group->GetOpenComptes(open);
     EXPECT_EQ(open.GetCount(), 2u);
+}
+
+TEST_F(UserComptesTest, BalancesAndShopOrdersGoThroughTheInstalledServicesOrTellTheyAreNotThereYet) {
+    Opened();
+    prompts.ExpectAlert("Cette fonction n'est pas encore disponible.", 1);
+    module->ProcessCommand(qlr_comptes_command::kSendSoldes);
+    prompts.ExpectAlert("Cette fonction n'est pas encore disponible.", 1);
+    module->ProcessCommand(qlr_comptes_command::kShopOrders);
+
+    AccountsServicesDouble services;
+    SetGroupAccountsServices(&services);
+    module->ProcessCommand(qlr_comptes_command::kSendSoldes);
+    platform::SetKeyModifierSource([] { return std::uint16_t{0x0800}; });
+    module->ProcessCommand(qlr_comptes_command::kSendSoldes);
+    services.imports = false;
+    module->ProcessCommand(qlr_comptes_command::kShopOrders);
+    QLRUserSiteMarchandPrefs prefs;
+    group->GetSiteMarchandPrefs(prefs);
+    EXPECT_NE(prefs.quobiIndex, 42u) << "a failed import keeps the preferences";
+    services.imports = true;
+    module->ProcessCommand(qlr_comptes_command::kShopOrders);
+    group->GetSiteMarchandPrefs(prefs);
+    EXPECT_EQ(prefs.quobiIndex, 42u);
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"assistant", "send", "orders", "orders"}));
+    SetGroupAccountsServices(nullptr);
+}
+
+TEST_F(UserComptesTest, AnAccountFileDroppedJoinsTheGroupAndAnotherFileIsRefused) {
+    Opened();
+    QLRContainerCompte* made = nullptr;
+    ASSERT_TRUE(app.NewCompte(Spec("D.cpt"), made, 0));
+    delete made;
+    std::ofstream(temp / "notes.txt") << "x";
+    EXPECT_FALSE(module->GetListView()->AddDroppedFile(Spec("notes.txt")));
+    EXPECT_EQ(group->CountComptes(), 3);
+    EXPECT_TRUE(module->GetListView()->AddDroppedFile(Spec("D.cpt")));
+    EXPECT_EQ(group->CountComptes(), 4);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Societe", "[A.cpt]", "[B.cpt]", "[C.cpt]", "[D.cpt]", "="}));
 }
 
 TEST_F(UserComptesTest, ExportingWithOptionAndShiftWritesTheXmlAndAsksNothingElse) {
