@@ -8,12 +8,14 @@
 #include "documents/account/QLRCompteMessages.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/io/Scrambler.h"
+#include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/context/QLRGroupAccountsServices.h"
 #include "model/records/BusinessPreferenceRecords.h"
 #include "platform/input/KeyModifiers.h"
 #include "tests/documents/group/ThreeComptesTesting.h"
 #include "tests/testing/PaneHost.h"
+#include "tests/testing/RecordingContext.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +285,25 @@ TEST_F(UserComptesTest, AnAccountFileDroppedJoinsTheGroupAndAnotherFileIsRefused
     EXPECT_TRUE(module->GetListView()->AddDroppedFile(Spec("D.cpt")));
     EXPECT_EQ(group->CountComptes(), 4);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Societe", "[A.cpt]", "[B.cpt]", "[C.cpt]", "[D.cpt]", "="}));
+}
+
+TEST_F(UserComptesTest, APrintedPageCarriesTheWindowsTitleAndItsNumber) {
+    Opened();
+    const Rect page{0, 0, 800, 600};
+    std::uint16_t across = 0;
+    std::uint16_t down = 0;
+    bool acrossFirst = true;
+    module->GetPageRange(page, across, down, acrossFirst);
+    EXPECT_EQ(across, 1);
+    EXPECT_EQ(down, 1) << "five rows hold on one page";
+    testing_views::RecordingContext context;
+    CPQuartzGraphicEnv env(&context, PaneRect{0, 0, 800, 600}, true);
+    module->PrintPage(nullptr, nullptr, &env, page);
+    std::string texts;
+    for (const auto& call : context.Named("ShowText"))
+        texts += call.text + "|";
+    EXPECT_NE(texts.find("Societe - "), std::string::npos) << texts;
+    EXPECT_NE(texts.find("Page 1/1"), std::string::npos) << texts;
 }
 
 TEST_F(UserComptesTest, ExportingWithOptionAndShiftWritesTheXmlAndAsksNothingElse) {
