@@ -13,6 +13,7 @@
 #include "framework/foundation/io/CPFileOperations.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPPString.h"
+#include "framework/graphics/CPPrinting.h"
 #include "framework/graphics/GraphicFunctions.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/views/CPWindow.h"
@@ -516,6 +517,43 @@ bool QLRUserComptes::HandleKey(unsigned char character) {
     return false;
 }
 
+namespace {
+
+Rect ComptesPrintBody(const Rect& page) {
+    return Rect{QLRModule::GetPrintHeaderRect(page).bottom, page.left, QLRModule::GetPrintFooterRect(page).top,
+                page.right};
+}
+
+}  // namespace
+
+void QLRUserComptes::GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down,
+                                  bool& acrossFirst) {
+    across = 1;
+    down = 1;
+    acrossFirst = false;
+    if (mListView == nullptr)
+        return;
+    std::uint16_t first = 1;
+    bool flag = false;
+    mListView->GetPageRange(ComptesPrintBody(pageRect), first, down, flag);
+}
+
+void QLRUserComptes::PrintPage(CPPrintDoc*, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) {
+    if (env == nullptr || mListView == nullptr)
+        return;
+    Str255 title = {0};
+    if (CPWindow* window = GetWindow())
+        window->GetTitle(title);
+    DrawPrintHeader(*env, GetPrintHeaderRect(pageRect), title);
+    const std::int32_t number = page != nullptr ? page->GetPageNumber() : 1;
+    mListView->PrintPage(env, ComptesPrintBody(pageRect), number);
+    std::uint16_t across = 1;
+    std::uint16_t down = 1;
+    bool acrossFirst = false;
+    GetPageRange(pageRect, across, down, acrossFirst);
+    DrawPrintFooter(*env, GetPrintFooterRect(pageRect), number, down);
+}
+
 void QLRUserComptes::SetFont(std::int16_t font) {
     mFont = font;
     Str255 name;
@@ -525,9 +563,8 @@ void QLRUserComptes::SetFont(std::int16_t font) {
 }
 
 void QLRUserComptes::SetFontByName(ConstStringPtr name) {
-    mFont = mHeader->GetListFont(0);
+    mFont = GetFontNumber(name);
     mHeader->SetListFont(name, mFontSize);
-    mFont = mHeader->GetListFont(mFont);
     BroadcastMessage(qlr_cpts_message::kKind, qlr_cpts_message::kFontChanged, nullptr);
 }
 

@@ -117,6 +117,9 @@ public:
     virtual void ImportShopOrders();
     // Return or Enter open, Backspace removes.
     virtual bool HandleKey(unsigned char character);
+    // The list's pages between the module's header band (title and date) and its footer.
+    void GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override;
+    void PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) override;
 
     // The accounts the selected rows stand for, in list order: a heading for its section's
     // accounts and the total for all of them when `withHeadings`; each once.

@@ -183,6 +183,29 @@ void QLRUserEcheancier::UpdateTitle() {
     window->SetTitle(title.GetPtr());
 }
 
+void QLRUserEcheancier::GetPageRange(const Rect&, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) {
+    across = 1;
+    down = 1;
+    acrossFirst = false;
+}
+
+void QLRUserEcheancier::PrintPage(CPPrintDoc*, CPPrintPage*, CPGraphicEnv* env, const Rect& pageRect) {
+    if (env == nullptr)
+        return;
+    Str255 title = {0};
+    GetUserGroupName(GetUserPreferences(), title);
+    if (CPWindow* window = GetWindow(); window != nullptr && mOwnWindow)
+        window->GetTitle(title);
+    const Rect header = GetPrintHeaderRect(pageRect);
+    const Rect footer = GetPrintFooterRect(pageRect);
+    DrawPrintHeader(*env, header, title);
+    if (mView != nullptr) {
+        const PaneRect body{header.bottom, pageRect.left, footer.top, pageRect.right};
+        mView->Draw(env, body, body);
+    }
+    DrawPrintFooter(*env, footer, 1, 1);
+}
+
 void QLRUserEcheancier::BeginRebuild() {
     QLRUserModule::BeginRebuild();
     mItems.RemoveAll();

@@ -1,5 +1,6 @@
 #include "app/group/analyses/QLRUserSoldes.h"
 
+#include "app/account/analyses/QLRAnalysisFrame.h"
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRUserDetailFilters.h"
 #include "app/group/analyses/QLRUserEcheancier.h"
@@ -370,6 +371,18 @@ void QLRUserSoldes::SetDevise(OSType code) {
 
 OSType QLRUserSoldes::GetDevise() {
     return mPrefs.devise != 0 ? mPrefs.devise : GetUserPreferences().GetMainDevise();
+}
+
+void QLRUserSoldes::GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down,
+                                 bool& acrossFirst) {
+    qlr_analysis::CountPrintPages(mTableView, pageRect, across, down, acrossFirst);
+}
+
+void QLRUserSoldes::PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) {
+    Str255 title = {0};
+    if (CPWindow* window = GetWindow())
+        window->GetTitle(title);
+    qlr_analysis::PrintTablePage(*this, mTableView, document, page, env, pageRect, title);
 }
 
 void QLRUserSoldes::CompteOpened(QLRCompte& compte) {

@@ -141,6 +141,10 @@ public:
     void SetDevise(OSType code) override;
     OSType GetDevise() override;
 
+    // The table view's pages, under the module's header band and over its footer.
+    void GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override;
+    void PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) override;
+
     void CompteOpened(QLRCompte& compte) override;
     void CompteClosing(QLRCompte& compte) override;
 

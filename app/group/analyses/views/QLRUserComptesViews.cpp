@@ -584,6 +584,13 @@ bool QLRUserComptesListView::AddDroppedFile(const CPFileSpec& file) {
     return mGroup.AddCompte(file, 0) != 0;
 }
 
+bool QLRUserComptesListView::AcceptsDrop(CPDragRef drag, CPDragItemRef item) {
+    CPFileSpec file;
+    if (GetDroppedFile(drag, item, file))
+        return AddDroppedFile(file);
+    return CPListWithHeaderView::AcceptsDrop(drag, item);
+}
+
 bool QLRUserComptesListView::ValidateCommand(std::int32_t cmd, bool& enabled, bool& marked) {
     return CPListWithHeaderView::ValidateCommand(cmd, enabled, marked);
 }

@@ -117,8 +117,9 @@ public:
     bool CanMoveRow(std::int32_t from, std::int32_t to);
     void MoveLinesTo(const CPLineArray& lines, std::int32_t target) override;
     void WriteDragText(const CPLineArray& lines, CPFormattedStream& stream) override;
-    // Account files dropped join the group.
+    // Account files dropped join the group; a file of another type is refused.
     bool AddDroppedFile(const CPFileSpec& file);
+    bool AcceptsDrop(CPDragRef drag, CPDragItemRef item) override;
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;

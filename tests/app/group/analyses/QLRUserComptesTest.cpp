@@ -8,11 +8,15 @@
 #include "documents/account/QLRCompteMessages.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/io/Scrambler.h"
+#include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "model/context/QLRGroupAccountsServices.h"
+#include "model/records/BusinessPreferenceRecords.h"
 #include "platform/time/Timer.h"
 #include "platform/input/KeyModifiers.h"
 #include "tests/documents/group/ThreeComptesTesting.h"
 #include "tests/testing/PaneHost.h"
+#include "tests/testing/RecordingContext.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +46,20 @@ public:
         QLRUserModule::ListenToMessage(broadcaster, kind, number, parameter);
     }
     std::vector<QLRUserModuleFlagMessage> flags;
+};
+
+// The balance sending and the shop's orders as a later subsystem would give them.
+class AccountsServicesDouble : public QLRGroupAccountsServices {
+public:
+    void SendSoldes(QLRUserPreferences&, const QLRUserSendSoldesPrefs&) override { calls.push_back("send"); }
+    void RunSendSoldesAssistant(QLRUserPreferences&) override { calls.push_back("assistant"); }
+    bool ImportShopOrders(QLRUserPreferences&, QLRUserSiteMarchandPrefs& prefs, bool, bool) override {
+        calls.push_back("orders");
+        prefs.quobiIndex = 42;
+        return imports;
+    }
+    std::vector<std::string> calls;
+    bool imports = true;
 };
 
 class UmodCounter : public CPListener {
@@ -230,6 +248,63 @@ TEST_F(UserComptesTest, TheSelectionStandsForItsAccountsAndTheTotalForAllOfThem)
     module->ProcessCommand(qlr_comptes_command::kClose);
     group->GetOpenComptes(open);
     EXPECT_EQ(open.GetCount(), 2u);
+}
+
+TEST_F(UserComptesTest, BalancesAndShopOrdersGoThroughTheInstalledServicesOrTellTheyAreNotThereYet) {
+    Opened();
+    prompts.ExpectAlert("Cette fonction n'est pas encore disponible.", 1);
+    module->ProcessCommand(qlr_comptes_command::kSendSoldes);
+    prompts.ExpectAlert("Cette fonction n'est pas encore disponible.", 1);
+    module->ProcessCommand(qlr_comptes_command::kShopOrders);
+
+    AccountsServicesDouble services;
+    SetGroupAccountsServices(&services);
+    module->ProcessCommand(qlr_comptes_command::kSendSoldes);
+    platform::SetKeyModifierSource([] { return std::uint16_t{0x0800}; });
+    module->ProcessCommand(qlr_comptes_command::kSendSoldes);
+    services.imports = false;
+    module->ProcessCommand(qlr_comptes_command::kShopOrders);
+    QLRUserSiteMarchandPrefs prefs;
+    group->GetSiteMarchandPrefs(prefs);
+    EXPECT_NE(prefs.quobiIndex, 42u) << "a failed import keeps the preferences";
+    services.imports = true;
+    module->ProcessCommand(qlr_comptes_command::kShopOrders);
+    group->GetSiteMarchandPrefs(prefs);
+    EXPECT_EQ(prefs.quobiIndex, 42u);
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"assistant", "send", "orders", "orders"}));
+    SetGroupAccountsServices(nullptr);
+}
+
+TEST_F(UserComptesTest, AnAccountFileDroppedJoinsTheGroupAndAnotherFileIsRefused) {
+    Opened();
+    QLRContainerCompte* made = nullptr;
+    ASSERT_TRUE(app.NewCompte(Spec("D.cpt"), made, 0));
+    delete made;
+    std::ofstream(temp / "notes.txt") << "x";
+    EXPECT_FALSE(module->GetListView()->AddDroppedFile(Spec("notes.txt")));
+    EXPECT_EQ(group->CountComptes(), 3);
+    EXPECT_TRUE(module->GetListView()->AddDroppedFile(Spec("D.cpt")));
+    EXPECT_EQ(group->CountComptes(), 4);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Societe", "[A.cpt]", "[B.cpt]", "[C.cpt]", "[D.cpt]", "="}));
+}
+
+TEST_F(UserComptesTest, APrintedPageCarriesTheWindowsTitleAndItsNumber) {
+    Opened();
+    const Rect page{0, 0, 800, 600};
+    std::uint16_t across = 0;
+    std::uint16_t down = 0;
+    bool acrossFirst = true;
+    module->GetPageRange(page, across, down, acrossFirst);
+    EXPECT_EQ(across, 1);
+    EXPECT_EQ(down, 1) << "five rows hold on one page";
+    testing_views::RecordingContext context;
+    CPQuartzGraphicEnv env(&context, PaneRect{0, 0, 800, 600}, true);
+    module->PrintPage(nullptr, nullptr, &env, page);
+    std::string texts;
+    for (const auto& call : context.Named("ShowText"))
+        texts += call.text + "|";
+    EXPECT_NE(texts.find("Societe - "), std::string::npos) << texts;
+    EXPECT_NE(texts.find("Page 1/1"), std::string::npos) << texts;
 }
 
 TEST_F(UserComptesTest, ExportingWithOptionAndShiftWritesTheXmlAndAsksNothingElse) {
