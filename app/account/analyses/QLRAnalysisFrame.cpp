@@ -132,7 +132,7 @@ bool ValidatePeriodCommand(const CPMonthPeriod& period, std::int32_t command, bo
 }
 
 bool ProcessPeriodCommand(CPMonthPeriod& period, std::int32_t command,
-                          const std::function<void(bool rowsToo)>& changed) {
+                          const std::function<void(bool rowsToo)>& changed, bool fewerIsOne) {
     using namespace qlr_period_command;
     if (command >= kThreeMonths && command <= kThreeMonths + 4) {
         period.SetMonthCount(kPeriodMonthCounts[command - kThreeMonths]);
@@ -145,7 +145,7 @@ bool ProcessPeriodCommand(CPMonthPeriod& period, std::int32_t command,
             changed(false);
         return true;
     case kMonthCount:
-        if (AskMonthCount(period))
+        if (AskMonthCount(period, fewerIsOne))
             changed(false);
         return true;
     case kPrevious:
@@ -205,10 +205,14 @@ bool AskPeriodStart(CPMonthPeriod& period) {
     return true;
 }
 
-bool AskMonthCount(CPMonthPeriod& period) {
+bool AskMonthCount(CPMonthPeriod& period, bool fewerIsOne) {
     std::int32_t count = period.CountMonths();
+    if (!AskLongNumberRes(kAnalysisPrompts, 57, count))
+        return false;
+    if (fewerIsOne && count < 1)
+        count = 1;
     // Ten years at most keeps the table and its lookups of a sane size.
-    if (!AskLongNumberRes(kAnalysisPrompts, 57, count) || count < 1 || count > 120)
+    if (count < 1 || count > 120)
         return false;
     period.SetMonthCount(count);
     return true;

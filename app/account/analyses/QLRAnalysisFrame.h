@@ -59,7 +59,7 @@ bool ValidatePeriodCommand(const CPMonthPeriod& period, std::int32_t command, bo
 // changes the rows' headers too (a prompt cancelled or refused changes nothing). False for another
 // command.
 bool ProcessPeriodCommand(CPMonthPeriod& period, std::int32_t command,
-                          const std::function<void(bool rowsToo)>& changed);
+                          const std::function<void(bool rowsToo)>& changed, bool fewerIsOne = false);
 // The previous (-1) or next (1) period by the modifier keys: Option moves one month, Shift
 // shortens or lengthens (never below one month), none moves by the period's own length.
 void StepPeriod(CPMonthPeriod& period, int direction, std::uint16_t modifiers);
@@ -68,8 +68,9 @@ void StepPeriod(CPMonthPeriod& period, int direction, std::uint16_t modifiers);
 bool AskPeriodStartDate(const CPMonthPeriod& period, CPDate& date);
 // The same, and the period then starts in the date's month.
 bool AskPeriodStart(CPMonthPeriod& period);
-// "Afficher combien de mois ?": 1 to 120 months, anything else changes nothing.
-bool AskMonthCount(CPMonthPeriod& period);
+// "Afficher combien de mois ?": 1 to 120 months, anything else changes nothing; with `fewerIsOne`
+// a count below 1 is one month.
+bool AskMonthCount(CPMonthPeriod& period, bool fewerIsOne = false);
 // The months of the period's title: "Novembre 2024/Février 2025", or "Janvier/Juin 2025" within
 // one year.
 void PeriodText(const CPMonthPeriod& period, StringPtr text);

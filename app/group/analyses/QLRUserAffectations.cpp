@@ -10,6 +10,10 @@ namespace {
 constexpr std::int16_t kAffectationsTitle = 22;
 // The totalizer counts the accounts of the balance.
 constexpr std::uint8_t kBalanceAccounts = 5;
+// Figures as counted; a detail lists its line's amounts.
+constexpr QLRAnalysisShape kAffectationsShape{.layout = QLRAnalysisLayout::kMonthsWithObjectifs,
+                                              .detailsByLine = true,
+                                              .fewerMonthsIsOne = true};
 constexpr std::int16_t kVATTitles = 375;
 constexpr std::int16_t kWithoutVATItem = 48;
 constexpr std::int16_t kWithVATItem = 50;
@@ -47,7 +51,7 @@ void QLRUserAffectationsRows::GetEntryName(std::int16_t entry, StringPtr text, s
 // ---- Module ----
 
 QLRUserAffectations::QLRUserAffectations(QLRUserPreferences& group, bool registered)
-    : QLRUserAnalysis_T(group, kModuleNumber, kModuleID, {QLRAnalysisLayout::kMonthsWithObjectifs, false, true},
+    : QLRUserAnalysis_T(group, kModuleNumber, kModuleID, kAffectationsShape,
                         registered,
                         {[&group](QLRCompteAffectationsPrefs& prefs) { group.GetAffectationsPrefs(prefs); },
                          [&group](const QLRCompteAffectationsPrefs& prefs) { group.SetAffectationsPrefs(prefs); },

@@ -13,10 +13,15 @@ constexpr std::uint8_t kBilanBasis = 0;
 // Kinds 0 to 3: the window titles of string list 360 and the ids their positions are kept under.
 constexpr std::int16_t kBilanTitles[] = {18, 19, 20, 21};
 constexpr std::int16_t kBilanWindowIds[] = {2010, 2011, 2012, 2014};
+// Rounded to the group's decimals of results; a detail lists its line's amounts.
+constexpr QLRAnalysisShape kBilanShape{.layout = QLRAnalysisLayout::kMonthsWithObjectifs,
+                                       .rounded = true,
+                                       .detailsByLine = true,
+                                       .fewerMonthsIsOne = true};
 }  // namespace
 
 QLRUserBilan::QLRUserBilan(QLRUserPreferences& group, std::uint8_t kind, CPResourceSet& categories, bool registered)
-    : QLRUserAnalysis_T(group, kModuleNumber, kModuleID, {QLRAnalysisLayout::kMonthsWithObjectifs, true, true},
+    : QLRUserAnalysis_T(group, kModuleNumber, kModuleID, kBilanShape,
                         registered,
                         {[&group](QLRCompteBilanPrefs& prefs) { group.GetBilanPrefs(prefs, 0); },
                          [&group](const QLRCompteBilanPrefs& prefs) { group.SetBilanPrefs(prefs, 0); },

@@ -198,7 +198,8 @@ bool QLRAnalysis::ProcessCommand(std::int32_t command) {
     using namespace qlr_analysis_command;
     if (ProcessListCommand(command))
         return true;
-    if (qlr_analysis::ProcessPeriodCommand(mPeriod, command, [this](bool rowsToo) { PeriodDone(rowsToo); }))
+    if (qlr_analysis::ProcessPeriodCommand(
+            mPeriod, command, [this](bool rowsToo) { PeriodDone(rowsToo); }, mShape.fewerMonthsIsOne))
         return true;
     if (const std::uint16_t mode = mModes.ModeOfCommand(command); mode != 0) {
         SetDisplayMode(mode);

@@ -51,6 +51,8 @@ struct QLRAnalysisShape {
     bool rounded = false;
     // A cell's detail lists what its line shows, rather than the whole cell.
     bool detailsByLine = false;
+    // A number of months asked below 1 counts as one month (else it changes nothing).
+    bool fewerMonthsIsOne = false;
 };
 
 // Where a cell lies, as its detail sees it.

@@ -7,6 +7,7 @@
 #include "app/group/analyses/QLRUserBilan.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "platform/views/DialogPort.h"
 #include "tests/app/group/analyses/UserAnalysisTesting.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +250,33 @@ TEST_F(UserBilanTest, PicturesOfItsOwnWindowInModesOneAndThree) {
         QWidget* window = bilan.GetWindow()->GetMainView()->GetWidget()->window();
         EXPECT_FALSE(testing_views::GrabToPng(window, "user-bilan-mode" + std::to_string(mode)).empty());
         bilan.SetTableView(nullptr);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UserBilanTest, ANumberOfMonthsBelowOneCountsAsOne) {
+    StoreShown(1, false, 1, 6);
+    QLRUserBilan bilan(*group, 0, *group->GetCategoriesSet(), false);
+    struct Case {
+        const char* answer;
+        std::int32_t months;
+    };
+    // "" answers 0.
+    const Case cases[] = {{"0", 1}, {"4", 4}, {"", 1}, {"500", 1}, {"12", 12}};
+    for (const Case& c : cases) {
+        // The field holds the count as it is: emptied first, as the user would.
+        prompts.ExpectDialog(901)
+            .Look([](platform::DialogPort& port) {
+                const unsigned char none[1] = {0};
+                port.GetDialogItemAtIndex(4)->SetStringValue(none);
+            })
+            .Type(4, c.answer)
+            .PressReturn();
+        EXPECT_TRUE(bilan.ProcessCommand(qlr_period_command::kMonthCount));
+        EXPECT_EQ(bilan.GetPeriod().CountMonths(), c.months) << c.answer;
     }
 }
 
