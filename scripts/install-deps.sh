@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-qpa-plugins libgl-dev qt6-pdf-dev qt6-multimedia-dev qt6-webengine-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev qt6-pdf-dev qt6-multimedia-dev qt6-webengine-dev qt6-translations-l10n
   libgtest-dev libbenchmark-dev libsqlite3-dev
   clang libclang-rt-14-dev lld
   zip unzip tzdata

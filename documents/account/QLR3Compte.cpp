@@ -4,6 +4,7 @@
 #include "documents/account/QLR3Compte.h"
 
 #include "documents/account/QLRCompteTotaux.h"
+#include "documents/account/QLRDatedBlock.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPMemory.h"
@@ -13,6 +14,7 @@
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -337,6 +339,8 @@ bool QLR3Compte::LoadSavedTotals() {
         if (header.marker != RecordDataHeader::kMarker || header.type != QLR3CompteDataHeader::kSavedTotalsKind)
             throw CPException::FromCode(cp_error::kMessageSaysAll);
         GetTotaux()->Read(stream, CPDataEncoding::Native());
+        const std::uint8_t* bytes = platform::HandleData(mSavedTotals);
+        mFoundSavedTotals.assign(bytes, bytes + size);
         DisposeHandleAndClear(mSavedTotals);
         return true;
     } catch (...) {
@@ -355,12 +359,18 @@ void QLR3Compte::WriteSavedTotals() {
     block.WriteData(&header, sizeof header);
     GetTotaux()->Write(block, CPDataEncoding::Native());
 
+    // The same totals keep the block the opening found, with its dates.
+    const std::uint32_t size = block.GetSize();
+    const std::uint8_t* bytes = platform::HandleData(block.GetHandle());
+    if (mFoundSavedTotals.size() == size &&
+        std::equal(bytes + sizeof header, bytes + size, mFoundSavedTotals.begin() + sizeof header))
+        bytes = mFoundSavedTotals.data();
+
     // After the records, so they go first.
     WriteOwedData();
     CMacFileStream& stream = *DataStream();
     stream.SetPosition(0, CPStream::kFromEnd);
-    const std::uint32_t size = block.GetSize();
-    stream.WriteData(platform::HandleData(block.GetHandle()), size);
+    stream.WriteData(bytes, size);
     stream.FlushData();
 }
 
@@ -453,16 +463,12 @@ void QLR3Compte::WriteInfos() {
     }
     mInfos.header.type = RecordDataHeader::kInfoBlockKind;
     mInfos.header.deleted = 0;
-    mInfos.header.modification = GetCurrentCPDate();
     mInfos.modificationAppVersion = kAppVersion;
-    QLR3CompteInfos stored = mInfos;
-    QLR3CompteInfos::ConvertToStorage(stored, mEncoding);
-    std::uint8_t block[kBlockSize] = {};
-    std::memcpy(block, &stored, kInfosWritten);
-    CMacFileStream& stream = *DataStream();
-    stream.SetPosition(0, CPStream::kFromStart);
-    stream.WriteData(block, kBlockSize);
-    stream.FlushData();
+    WriteDatedBlock(*DataStream(), kBlockSize, mInfos.header.modification, [&](std::uint8_t* block) {
+        QLR3CompteInfos stored = mInfos;
+        QLR3CompteInfos::ConvertToStorage(stored, mEncoding);
+        std::memcpy(block, &stored, kInfosWritten);
+    });
 }
 
 // ---- The password --------------------------------------------------------------------------------

@@ -308,6 +308,9 @@ private:
     // The current records as the file holds them (stored form); the first lies at `mBase`.
     Handle mData = nullptr;
     Handle mSavedTotals = nullptr;
+    // The saved totals' block as the opening found it: written back as it was when the totals are
+    // the same, so that the file keeps its bytes.
+    std::vector<std::uint8_t> mFoundSavedTotals;
     std::uint32_t mBase = kBlockSize;
     SplitIndex mSplitIndex;
     CPDataEncoding mEncoding = CPDataEncoding::BigEndian();

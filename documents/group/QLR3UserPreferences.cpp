@@ -3,6 +3,7 @@
 
 #include "documents/group/QLR3UserPreferences.h"
 
+#include "documents/account/QLRDatedBlock.h"
 #include "documents/group/QLRUserPrefsCopyMaker.h"
 #include "framework/graphics/GraphicFunctions.h"
 #include "framework/foundation/core/CPException.h"
@@ -334,16 +335,12 @@ void QLR3UserPreferences::WriteHeaderBlock() {
     QLRProUserPrefs& header = ProPrefs();
     header.header.type = RecordDataHeader::kInfoBlockKind;
     header.header.deleted = 0;
-    header.header.modification = GetCurrentCPDate();
     header.modificationAppVersion = kAppVersion;
-    QLRProUserPrefs stored = header;
-    QLRProUserPrefs::ConvertToStorage(stored, mEncoding);
-    std::uint8_t block[kHeaderSize] = {};
-    std::memcpy(block, &stored, sizeof stored);
-    CMacFileStream& stream = *FileStream();
-    stream.SetPosition(0, CPStream::kFromStart);
-    stream.WriteData(block, kHeaderSize);
-    stream.FlushData();
+    WriteDatedBlock(*FileStream(), kHeaderSize, header.header.modification, [&](std::uint8_t* block) {
+        QLRProUserPrefs stored = header;
+        QLRProUserPrefs::ConvertToStorage(stored, mEncoding);
+        std::memcpy(block, &stored, sizeof stored);
+    });
 }
 
 void QLR3UserPreferences::ReadHeader() {

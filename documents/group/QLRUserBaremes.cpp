@@ -165,6 +165,19 @@ bool ApplyBaremeFile(const CPFileSpec& file, QLRUserAuteurBaremePrefs& baremes) 
     return true;
 }
 
+// One reminder at a time: an opening that starts from the event loop of a reminder on screen
+// shows none of its own.
+void ShowReminder(const char* text) {
+    static bool shown = false;
+    if (shown)
+        return;
+    shown = true;
+    struct Done {
+        ~Done() { shown = false; }
+    } done;
+    ShowInfoAlert(BaremeText(text));
+}
+
 // The scales come to the year when they are behind it; the user is told what to bring up to date.
 void Remind(QLRUserPreferences& group, QLRUserAuteurBaremePrefs& baremes, bool quiet) {
     const std::int32_t year = GetCurrentYear();
@@ -172,7 +185,7 @@ void Remind(QLRUserPreferences& group, QLRUserAuteurBaremePrefs& baremes, bool q
     group.GetAuteurActivitePrefs(activite);
     if (baremes.annee_ref >= year) {
         if (!quiet && activite.annee_ref < baremes.annee_ref)
-            ShowInfoAlert(BaremeText(kRemindActivite));
+            ShowReminder(kRemindActivite);
         return;
     }
     baremes.minimumForfaitaire_N_2 = baremes.minimumForfaitaire_N_1;
@@ -182,7 +195,7 @@ void Remind(QLRUserPreferences& group, QLRUserAuteurBaremePrefs& baremes, bool q
     baremes.annee_ref += 1;
     group.SetAuteurBaremePrefs(baremes);
     if (!quiet)
-        ShowInfoAlert(BaremeText(activite.annee_ref < baremes.annee_ref ? kRemindBoth : kRemindBaremes));
+        ShowReminder(activite.annee_ref < baremes.annee_ref ? kRemindBoth : kRemindBaremes);
 }
 
 }  // namespace

@@ -591,6 +591,24 @@ void QLRUserPreferences::DetachCompte(QLRCompte* compte) {
     BroadcastMessage(qlr_user_message::kKind, qlr_user_message::kCompteDetached, compte);
 }
 
+namespace {
+
+bool SameScheduleItems(const ScheduleSet::Items& a, const ScheduleSet::Items& b) {
+    if (a.GetCount() != b.GetCount())
+        return false;
+    for (std::uint32_t i = 1; i <= a.GetCount(); ++i) {
+        QLRUserEcheancierItem x;
+        QLRUserEcheancierItem y;
+        a.GetItem(i, x);
+        b.GetItem(i, y);
+        if (std::memcmp(&x, &y, sizeof x) != 0)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void QLRUserPreferences::UpdateCompteEntry(QLRCompte* compte, std::int32_t position) {
     if (compte == nullptr || !compte->IsOpen())
         return;
@@ -640,10 +658,14 @@ void QLRUserPreferences::UpdateCompteEntry(QLRCompte* compte, std::int32_t posit
                 GetComptesSet()->GetName(id, name);
                 ScheduleSet::Items items;
                 compte->FillEcheancierAlerts(0, items);
-                if (schedules->Exists(id))
-                    schedules->Set(id, header, items);
-                else
+                // A schedule whose alerts are the same keeps its record and its date.
+                QLRUserEcheancierHeader stored;
+                ScheduleSet::Items storedItems;
+                if (!schedules->Exists(id))
                     schedules->Add(id, name, header, items);
+                else if (!schedules->SafeGet(id, stored, storedItems) || stored.version != header.version ||
+                         !SameScheduleItems(items, storedItems))
+                    schedules->Set(id, header, items);
             } else if (schedules->Exists(id)) {
                 schedules->Remove(id);
             }

@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <map>
 #include <unordered_map>
 
 namespace platform {
@@ -306,10 +307,24 @@ std::int16_t ResourceFile::Load() {
             entry.dataLength = Get32(length);
             if (std::uint64_t{entry.dataOffset} + 4 + entry.dataLength > mDataLength)
                 return res_error::kMapRead;
+            entry.onDisk = true;
             target.entries.push_back(std::move(entry));
         }
     }
+    NoteDiskBlocks();
     return res_error::kNone;
+}
+
+void ResourceFile::NoteDiskBlocks() {
+    mDiskBlocks.clear();
+    for (const Type& t : mTypes)
+        for (const Entry& e : t.entries)
+            if (e.onDisk) {
+                const std::uint64_t start = std::uint64_t{mDataOffset} + e.dataOffset;
+                mDiskBlocks.push_back(Extent{start, start + 4 + e.dataLength});
+            }
+    std::sort(mDiskBlocks.begin(), mDiskBlocks.end(),
+              [](const Extent& a, const Extent& b) { return a.start < b.start || (a.start == b.start && a.end < b.end); });
 }
 
 ResourceFile::Type* ResourceFile::FindType(std::uint32_t type) {
@@ -518,6 +533,7 @@ std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::vect
         return res_error::kAddFailed;
     }
     mDirty = true;
+    mMapChanged = true;
     return res_error::kNone;
 }
 
@@ -530,6 +546,7 @@ std::int16_t ResourceFile::Remove(std::uint32_t type, int index) {
     t->entries.erase(t->entries.begin() + (index - 1));
     t->positionsValid = false;
     mDirty = true;
+    mMapChanged = true;
     return res_error::kNone;
 }
 
@@ -539,6 +556,8 @@ std::int16_t ResourceFile::SetData(std::uint32_t type, int index, std::vector<st
     Entry* e = EntryAt(type, index);
     if (e == nullptr)
         return res_error::kResNotFound;
+    if (e->pending && e->data == data)
+        return res_error::kNone;
     const std::uint64_t current = 4 + (e->pending ? e->data.size() : e->dataLength);
     if (LiveDataBytes() - current + 4 + data.size() > kMaxDataAreaSize)
         return res_error::kAddFailed;
@@ -557,6 +576,8 @@ std::int16_t ResourceFile::SetInfo(std::uint32_t type, int index, std::int16_t i
     const int other = FindResource(type, id);
     if ((other > 0 && other != index) || (name != nullptr && name->size() > 255))
         return res_error::kAddFailed;
+    if (e->info.id == id && e->info.hasName == (name != nullptr) && (name == nullptr || e->info.name == *name))
+        return res_error::kNone;
     const bool fitted = CheckMapLayout() == res_error::kNone;  // as for Insert
     const ResourceInfo former = e->info;
     FindType(type)->positionsValid = false;
@@ -568,6 +589,7 @@ std::int16_t ResourceFile::SetInfo(std::uint32_t type, int index, std::int16_t i
         return res_error::kAddFailed;
     }
     mDirty = true;
+    mMapChanged = true;
     return res_error::kNone;
 }
 
@@ -635,18 +657,7 @@ std::int16_t ResourceFile::Update() {
         return res_error::kNone;
     if (!mWritable)
         return res_error::kWritePermission;
-    // New blocks and the map go past the current end; when the blocks' offsets would not fit in
-    // 24 bits, or the map's in 32, the file is rewritten instead.
-    std::uint64_t pendingBytes = 0;
-    for (const Type& t : mTypes)
-        for (const Entry& e : t.entries)
-            if (e.pending)
-                pendingBytes += 4 + e.data.size();
-    const bool fits = mFileSize >= mDataOffset && mFileSize - mDataOffset + pendingBytes <= kMaxDataAreaSize &&
-                      mFileSize + pendingBytes <= kMaxMapOffsetInFile;
-    if (!fits)
-        return Compact();
-    const std::int16_t error = AppendAndSwitch();
+    const std::int16_t error = WriteAndSwitch();
     // Once switched, the change is on disk: reclaiming the dead space is best effort, since a
     // failed rewrite leaves this file whole and the next update tries again.
     if (error == res_error::kNone && DeadBytes() > std::max<std::uint64_t>(kCompactThreshold, LiveDataBytes()))
@@ -654,45 +665,140 @@ std::int16_t ResourceFile::Update() {
     return error;
 }
 
-std::int16_t ResourceFile::AppendAndSwitch() {
-    // Each new block's place past the current end, as an offset from the data area's start.
-    std::vector<std::uint32_t> offsets;
-    std::uint64_t at = mFileSize;
+bool ResourceFile::SameAsOnDisk(const Entry& e) const {
+    std::vector<std::uint8_t> bytes(e.dataLength);
+    return bytes.empty() ||
+           (ReadAt(mFd, bytes.data(), bytes.size(), std::uint64_t{mDataOffset} + e.dataOffset + 4) == res_error::kNone &&
+            bytes == e.data);
+}
+
+std::int16_t ResourceFile::WriteAndSwitch() {
+    // A block that the map on disk names for another resource too is never written over.
+    std::vector<std::uint64_t> shared;
+    std::uint64_t reach = 0;
+    for (std::size_t i = 0; i < mDiskBlocks.size(); ++i) {
+        const Extent& b = mDiskBlocks[i];
+        if ((i > 0 && b.start < reach) || (i + 1 < mDiskBlocks.size() && mDiskBlocks[i + 1].start < b.end))
+            shared.push_back(b.start);
+        reach = std::max(reach, b.end);
+    }
+
+    // Each block's offset from the data area's start: where it stands, or, for a new block or
+    // one whose size changed, a place found below.
+    std::vector<std::uint64_t> places;
+    std::vector<const Entry*> inPlace;
+    std::vector<std::pair<std::size_t, const Entry*>> moved;
     for (const Type& t : mTypes) {
         for (const Entry& e : t.entries) {
-            if (!e.pending) {
-                offsets.push_back(e.dataOffset);
+            const std::uint64_t at = std::uint64_t{mDataOffset} + e.dataOffset;
+            if (e.pending && (!e.onDisk || e.data.size() != e.dataLength ||
+                              std::binary_search(shared.begin(), shared.end(), at))) {
+                moved.emplace_back(places.size(), &e);
+                places.push_back(0);
                 continue;
             }
-            offsets.push_back(static_cast<std::uint32_t>(at - mDataOffset));
-            at += 4 + e.data.size();
+            if (e.pending && !SameAsOnDisk(e))
+                inPlace.push_back(&e);
+            places.push_back(e.dataOffset);
         }
     }
-    // The map is built before anything is written: one that does not fit leaves the file alone.
-    const auto dataLength = static_cast<std::uint32_t>(at - mDataOffset);
-    const auto mapOffset = static_cast<std::uint32_t>(at);
-    std::vector<std::uint8_t> map;
-    std::int16_t error = BuildMap(mDataOffset, mapOffset, dataLength, offsets, map);
-    if (error != res_error::kNone)
-        return error;
+    const auto offsetsOf = [&places] {
+        return std::vector<std::uint32_t>(places.begin(), places.end());
+    };
+    std::int16_t error = res_error::kNone;
+    // Rewritten where they stand, first: the map on disk names them whatever happens next.
+    for (const Entry* e : inPlace)
+        if ((error = WriteAt(mFd, e->data.data(), e->data.size(), std::uint64_t{mDataOffset} + e->dataOffset + 4)) !=
+            res_error::kNone)
+            return error;
+    // Nothing moved, and the map lists what the one on disk lists (a record added, then removed):
+    // the map is not written either.
+    bool mapAsOnDisk = !mMapChanged;
+    if (!mapAsOnDisk && moved.empty()) {
+        std::vector<std::uint8_t> map;
+        std::vector<std::uint8_t> disk(mMapLength);
+        mapAsOnDisk = BuildMap(mDataOffset, mMapOffset, mDataLength, offsetsOf(), map) == res_error::kNone &&
+                      map.size() == disk.size() && ReadAt(mFd, disk.data(), disk.size(), mMapOffset) == res_error::kNone &&
+                      map == disk;
+    }
+    if (mapAsOnDisk && moved.empty()) {
+        if (!inPlace.empty() && (error = Flush(mFd)) != res_error::kNone)
+            return error;
+        Settle(offsetsOf());
+        return res_error::kNone;
+    }
+
+    // The free space: what neither the header, nor the map on disk, nor a block it names holds,
+    // from the data area's start on; the last gap has no end.
+    constexpr std::uint64_t kNoEnd = ~std::uint64_t{0};
+    std::vector<Extent> taken = mDiskBlocks;
+    taken.push_back(Extent{0, kHeaderSize});
+    taken.push_back(Extent{mMapOffset, std::uint64_t{mMapOffset} + mMapLength});
+    std::sort(taken.begin(), taken.end(), [](const Extent& a, const Extent& b) { return a.start < b.start; });
+    std::map<std::uint64_t, std::uint64_t> gaps;  // start to end
+    std::uint64_t free = mDataOffset;
+    for (const Extent& x : taken) {
+        if (x.start > free)
+            gaps.emplace(free, x.start);
+        free = std::max(free, x.end);
+    }
+    gaps.emplace(free, kNoEnd);
+    // Each block in the lowest gap that holds it, so that the file keeps to its start and its end
+    // can go. A size that found no gap before the last finds none later either.
+    std::uint64_t refused = kNoEnd;
+    for (const auto& [index, e] : moved) {
+        const std::uint64_t size = 4 + e->data.size();
+        auto gap = size >= refused ? std::prev(gaps.end()) : gaps.begin();
+        while (gap->second - gap->first < size)
+            ++gap;
+        if (gap->second == kNoEnd)
+            refused = std::min(refused, size);
+        const auto [at, end] = *gap;
+        gaps.erase(gap);
+        if (end - at > size)
+            gaps.emplace(at + size, end);
+        places[index] = at - mDataOffset;
+    }
+
+    // The data area ends with its last block; the map goes into the first space past it that
+    // the map on disk and its blocks leave free.
+    std::uint64_t dataEnd = mDataOffset;
     std::size_t k = 0;
-    for (const Type& t : mTypes) {
-        for (const Entry& e : t.entries) {
-            const std::uint32_t offset = offsets[k++];
-            if (!e.pending)
-                continue;
-            std::vector<std::uint8_t> block;
-            block.reserve(4 + e.data.size());
-            Put32(block, static_cast<std::uint32_t>(e.data.size()));
-            block.insert(block.end(), e.data.begin(), e.data.end());
-            if ((error = WriteAt(mFd, block.data(), block.size(), std::uint64_t{mDataOffset} + offset)) !=
-                res_error::kNone)
-                return error;
-        }
+    for (const Type& t : mTypes)
+        for (const Entry& e : t.entries)
+            dataEnd = std::max(dataEnd, mDataOffset + places[k++] + 4 + (e.pending ? e.data.size() : e.dataLength));
+    if (dataEnd - mDataOffset > kMaxDataAreaSize)
+        return Compact();
+    const std::vector<std::uint32_t> offsets = offsetsOf();
+    const auto dataLength = static_cast<std::uint32_t>(dataEnd - mDataOffset);
+    std::vector<std::uint8_t> map;
+    // The map is built before anything is written: one that does not fit leaves the file alone.
+    if ((error = BuildMap(mDataOffset, 0, dataLength, offsets, map)) != res_error::kNone)
+        return error;
+    std::uint64_t mapAt = dataEnd;
+    for (const Extent& x : taken) {
+        if (x.end <= mapAt)
+            continue;
+        if (x.start >= mapAt + map.size())
+            break;
+        mapAt = x.end;
     }
+    if (mapAt > kMaxMapOffsetInFile)
+        return Compact();
+    const auto mapOffset = static_cast<std::uint32_t>(mapAt);
     const auto mapLength = static_cast<std::uint32_t>(map.size());
     const std::vector<std::uint8_t> header = HeaderBytes(mDataOffset, mapOffset, dataLength, mapLength);
-    error = WriteAt(mFd, map.data(), map.size(), at);
+    std::copy(header.begin(), header.end(), map.begin());
+
+    for (const auto& [index, e] : moved) {
+        std::vector<std::uint8_t> block;
+        block.reserve(4 + e->data.size());
+        Put32(block, static_cast<std::uint32_t>(e->data.size()));
+        block.insert(block.end(), e->data.begin(), e->data.end());
+        if ((error = WriteAt(mFd, block.data(), block.size(), mDataOffset + places[index])) != res_error::kNone)
+            return error;
+    }
+    error = WriteAt(mFd, map.data(), map.size(), mapAt);
     if (error == res_error::kNone)
         error = Flush(mFd);
     // The switch: one 16-byte write at the start of the file.
@@ -703,11 +809,17 @@ std::int16_t ResourceFile::AppendAndSwitch() {
     // On failure the old map still rules the file, and the blocks stay pending for a later update.
     if (error != res_error::kNone)
         return error;
-    Settle(offsets);
+    // What lies past the new map is dead now.
+    const std::uint64_t end = mapAt + mapLength;
+    if (mFileSize > end && ::ftruncate(mFd, static_cast<off_t>(end)) != 0)
+        mFileSize = std::max(mFileSize, end);
+    else
+        mFileSize = end;
     mMapOffset = mapOffset;
     mDataLength = dataLength;
     mMapLength = mapLength;
-    mFileSize = at + map.size();
+    Settle(offsets);
+    NoteDiskBlocks();
     return res_error::kNone;
 }
 
@@ -716,6 +828,7 @@ void ResourceFile::Settle(const std::vector<std::uint32_t>& offsets) {
     for (Type& t : mTypes)
         for (Entry& e : t.entries) {
             e.dataOffset = offsets[k++];
+            e.onDisk = true;
             if (!e.pending)
                 continue;
             e.dataLength = static_cast<std::uint32_t>(e.data.size());
@@ -724,6 +837,7 @@ void ResourceFile::Settle(const std::vector<std::uint32_t>& offsets) {
             e.data.shrink_to_fit();
         }
     mDirty = false;
+    mMapChanged = false;
 }
 
 std::int16_t ResourceFile::Compact() {
@@ -802,6 +916,7 @@ std::int16_t ResourceFile::Compact() {
     mDataLength = dataLength;
     mMapLength = static_cast<std::uint32_t>(map.size());
     mFileSize = at + map.size();
+    NoteDiskBlocks();
     return res_error::kNone;
 }
 

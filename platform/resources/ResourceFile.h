@@ -3,9 +3,12 @@
 // optionally named blocks in the published resource-fork layout, big-endian. It reads and writes
 // that layout itself, byte for byte.
 //
-// Writing is crash-safe: new data blocks and a new map go past the end of the file, are flushed,
-// and only then does the 16-byte header switch to them. A crash at any moment leaves a file whose
-// header names a complete map. Dead space is reclaimed by rewriting the file when it grows large.
+// Writing: a record whose bytes did not change is not written, and one rewritten at its former
+// size is rewritten where it stands; nothing else is written then, the map least of all. A block
+// of another size or a new one goes into space that the map on disk no longer names (or past the
+// end), and so does a new map, which is flushed before the 16-byte header switches to it: a crash
+// at any moment leaves a file whose header names a complete map. The file is cut after its map,
+// and rewritten whole when its dead space grows large.
 
 #include "platform/memory/Handles.h"
 
@@ -112,7 +115,13 @@ private:
         std::uint32_t dataOffset = 0;  // from the start of the data area
         std::uint32_t dataLength = 0;
         bool pending = false;  // new bytes not yet in the file
+        bool onDisk = false;   // the map on disk names the block at dataOffset for this resource
         std::vector<std::uint8_t> data;
+    };
+    // Bytes of the file from start to end.
+    struct Extent {
+        std::uint64_t start = 0;
+        std::uint64_t end = 0;
     };
     struct Type {
         std::uint32_t type = 0;
@@ -138,15 +147,21 @@ private:
     // The map with the blocks at `offsets` (one per resource, in map order), or the layout's refusal.
     std::int16_t BuildMap(std::uint32_t dataOffset, std::uint32_t mapOffset, std::uint32_t dataLength,
                           const std::vector<std::uint32_t>& offsets, std::vector<std::uint8_t>& map) const;
-    std::int16_t AppendAndSwitch();
+    std::int16_t WriteAndSwitch();
+    // The pending blocks' bytes that the disk already holds where they stand: nothing to write.
+    bool SameAsOnDisk(const Entry& e) const;
     // The blocks are on disk at `offsets`: nothing is pending any more.
     void Settle(const std::vector<std::uint32_t>& offsets);
+    // What the map on disk names, sorted: the blocks of its resources.
+    void NoteDiskBlocks();
     std::int16_t Compact();
 
     std::string mPath;
     int mFd;
     bool mWritable;
     bool mDirty = false;
+    // Something other than a record's bytes at their former size changed: the map must be written.
+    bool mMapChanged = false;
     std::uint8_t mReserved[kHeaderSize - 16] = {};  // the header's system and application bytes
     std::uint16_t mMapAttributes = 0;
     std::uint32_t mDataOffset = kHeaderSize;
@@ -155,6 +170,7 @@ private:
     std::uint32_t mMapLength = kEmptyMapSize;
     std::uint64_t mFileSize = 0;
     std::vector<Type> mTypes;
+    std::vector<Extent> mDiskBlocks;
 };
 
 }  // namespace platform

@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <cstdlib>
@@ -53,6 +56,17 @@ std::string DescribeOffscreenScreen() {
     return path;
 }
 
+// The program speaks French whatever the desktop's language: Qt's own texts (standard buttons,
+// the file chooser) too, from Qt's translations (Debian's qt6-translations-l10n).
+void UseFrenchQtTexts(QApplication* application) {
+    auto* translator = new QTranslator(application);
+    if (translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
 // Made once and kept for the life of the process: destroying it among the other statics at exit is
 // unsafe.
 QApplication* MakeApplication(int& argc, char** argv) {
@@ -68,6 +82,7 @@ QApplication* MakeApplication(int& argc, char** argv) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     UseApplicationFont();
+    UseFrenchQtTexts(application);
     return application;
 }
 

@@ -304,6 +304,13 @@ ScriptedPrompts& ScriptedPrompts::ExpectAlert(std::optional<std::string> message
     return Expect({PromptKind::Alert, std::move(message), button, std::nullopt});
 }
 
+ScriptedPrompts& ScriptedPrompts::ExpectAlertWhile(std::optional<std::string> message,
+                                                   std::function<void()> whileShown) {
+    Expected expected{PromptKind::Alert, std::move(message), 1, std::nullopt};
+    expected.whileShown = std::move(whileShown);
+    return Expect(std::move(expected));
+}
+
 ScriptedPrompts& ScriptedPrompts::ExpectText(std::optional<std::string> prompt, std::optional<std::string> answer,
                                              std::optional<std::string> edited) {
     Expected expected{PromptKind::Text, std::move(prompt), 1, std::move(answer)};
@@ -384,6 +391,8 @@ int ScriptedPrompts::ShowAlert(platform::AlertStyle style, const std::string& me
         Answer({.kind = PromptKind::Alert, .style = style, .message = message, .buttons = buttons});
     if (!expected)
         return last;
+    if (expected->whileShown)
+        expected->whileShown();
     if (expected->button < 1 || expected->button > last) {
         ADD_FAILURE() << "Alert \"" << message << "\" has no button " << expected->button;
         return last;

@@ -54,6 +54,9 @@ public:
     // Each expects one question; `message` (when given) must match exactly.
     // Presses the button at this 1-based position.
     ScriptedPrompts& ExpectAlert(std::optional<std::string> message, int button = 1);
+    // The same, running `whileShown` before the button is pressed, as an event the alert's loop
+    // delivers would run.
+    ScriptedPrompts& ExpectAlertWhile(std::optional<std::string> message, std::function<void()> whileShown);
     // Accepts with `answer`, or cancels when there is none.
     // Cancelling (no answer) after editing the field to `edited`, when given.
     ScriptedPrompts& ExpectText(std::optional<std::string> prompt, std::optional<std::string> answer,
@@ -130,6 +133,7 @@ private:
         std::optional<std::vector<int>> ids{};
         DialogAction action{};
         std::optional<std::string> edited{};
+        std::function<void()> whileShown{};
     };
     ScriptedPrompts& ExpectAction(DialogAction action);
 

@@ -656,6 +656,11 @@ bool WriteSampleGroups(const std::string& folderPath, std::string& error) {
             {
                 SampleContainer container;
                 write(container, work, period);
+                // The group as an opening leaves it, so that the first one finds nothing to change:
+                // the accounts' lists merged into its own, its payment modes in order of name.
+                QLRUserPreferences& group = *container.GetUserPreferences()->GetGroupDocument();
+                group.MergeAllCompteLists();
+                group.GetModesSet()->SortIndex();
                 container.CloseGroup();
             }
             if (!prompts.FirstQuestion().empty())

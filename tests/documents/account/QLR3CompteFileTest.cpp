@@ -123,7 +123,9 @@ TEST_F(AccountFileTest, ClosingWritesItsRecordsInOneUpdate) {
     compte->SetListPrefs(list);
     const std::size_t before = testing_resource_file::CountMaps(resources);
     compte.reset();
-    EXPECT_EQ(testing_resource_file::CountMaps(resources), before + 1);
+    // At most one map more: a record rewritten at its size writes no map, and a new map may take
+    // the place of an old one.
+    EXPECT_LE(testing_resource_file::CountMaps(resources), before + 1);
 
     // All there; a closing that changes nothing writes nothing.
     compte = Existing("Courant.cpt");

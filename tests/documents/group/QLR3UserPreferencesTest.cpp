@@ -122,7 +122,9 @@ TEST_F(GroupFileTest, ClosingWritesItsRecordsInOneUpdate) {
     group->GetDevisesSet()->MoveInIndex(1, 1);
     const std::size_t before = testing_resource_file::CountMaps(resources);
     group.reset();
-    EXPECT_EQ(testing_resource_file::CountMaps(resources), before + 1);
+    // At most one map more: a record rewritten at its size writes no map, and a new map may take
+    // the place of an old one.
+    EXPECT_LE(testing_resource_file::CountMaps(resources), before + 1);
     group = Open("Pro.soc");
     group->GetBackupPrefs(backup);
     EXPECT_EQ(backup.delay, 12u);

@@ -292,6 +292,20 @@ TEST_F(BaremesTest, AutomaticUpdateOffStillRemindsOfActivityFiguresBehindTheScal
     EXPECT_TRUE(network.requests.empty());
 }
 
+// An opening started from the reminder's own event loop shows no second reminder on top of it;
+// once it is answered, the next opening reminds again.
+TEST_F(BaremesTest, TheReminderIsShownOnceWhileItIsOnScreen) {
+    SetAutoUpdate(false);
+    SetActiviteYear(2023);
+    prompts.ExpectAlertWhile(kRemindActivite, [&] { group.UpdateAuteurBaremes(false); });
+    group.UpdateAuteurBaremes(false);
+    EXPECT_EQ(Alerts().size(), 1u);
+    prompts.ExpectAlert(kRemindActivite);
+    group.UpdateAuteurBaremes(false);
+    EXPECT_EQ(Alerts().size(), 2u);
+    EXPECT_EQ(Stores(), 0) << "a reminder changes nothing";
+}
+
 TEST_F(BaremesTest, ScalesOfAnEarlierYearAreMovedOnAYearWithTheirReminder) {
     const struct {
         std::int32_t activite;

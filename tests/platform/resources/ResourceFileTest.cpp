@@ -335,6 +335,98 @@ TEST(ResourceFile, RewritesKeepTheFileSmall) {
     EXPECT_EQ(data, Bytes(1000, 399 & 0xFF));
 }
 
+// Writing back what a file holds writes nothing; a record of its former size is rewritten where
+// it stands, and nothing else of the file moves.
+TEST(ResourceFile, UnchangedRecordsWriteNothingAndASameSizeRecordIsRewrittenInPlace) {
+    TempFolder folder;
+    const std::string path = (folder / "same.rsrc");
+    ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 3, error);
+    const std::string loyer = "Loyer";
+    ASSERT_EQ(file->Add(kCATE, 128, &loyer, Bytes(40, 1)), res_error::kNone);
+    ASSERT_EQ(file->Add(kCATE, 129, nullptr, Bytes(30, 2)), res_error::kNone);
+    ASSERT_EQ(file->Add(kTVA, 128, nullptr, Record30()), res_error::kNone);
+    ASSERT_EQ(file->Update(), res_error::kNone);
+    const Bytes written = ReadAll(path);
+
+    // The same bytes, id and name given back, even after a change taken back before the update.
+    ASSERT_EQ(file->SetData(kCATE, 1, Bytes(40, 1)), res_error::kNone);
+    ASSERT_EQ(file->SetData(kCATE, 2, Bytes(30, 9)), res_error::kNone);
+    ASSERT_EQ(file->SetData(kCATE, 2, Bytes(30, 2)), res_error::kNone);
+    ASSERT_EQ(file->SetInfo(kCATE, 1, 128, &loyer), res_error::kNone);
+    ASSERT_EQ(file->SetInfo(kCATE, 2, 129, nullptr), res_error::kNone);
+    // A record added and removed again before the update leaves the map as it was.
+    ASSERT_EQ(file->Add(kCATE, 140, nullptr, Bytes{1}), res_error::kNone);
+    ASSERT_EQ(file->Remove(kCATE, 3), res_error::kNone);
+    ASSERT_EQ(file->Update(), res_error::kNone);
+    EXPECT_EQ(ReadAll(path), written);
+    EXPECT_FALSE(file->HasPendingChanges());
+
+    Bytes changed = Record30();
+    changed[7] = 0x55;
+    ASSERT_EQ(file->SetData(kTVA, 1, changed), res_error::kNone);
+    ASSERT_EQ(file->Update(), res_error::kNone);
+    const Bytes after = ReadAll(path);
+    ASSERT_EQ(after.size(), written.size());
+    std::vector<std::size_t> differ;
+    for (std::size_t i = 0; i < after.size(); ++i)
+        if (after[i] != written[i])
+            differ.push_back(i);
+    ASSERT_EQ(differ.size(), 1u);
+    EXPECT_EQ(after[differ[0]], 0x55);
+    const auto resources = testing_resources::ReadResources(after);
+    ASSERT_EQ(resources.size(), 3u);
+    EXPECT_EQ(resources[0].data, Bytes(40, 1));
+    EXPECT_EQ(resources[2].data, changed);
+}
+
+// A record grown, then shrunk, again and again: each round reuses the space the last one freed,
+// and the file comes back to its size. Records removed and added as well: the file stops growing.
+TEST(ResourceFile, FreedSpaceIsReusedAndTheFileDoesNotGrowRoundAfterRound) {
+    TempFolder folder;
+    const std::string path = (folder / "reuse.rsrc");
+    ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 3, error);
+    for (std::int16_t id = 128; id < 138; ++id)
+        ASSERT_EQ(file->Add(kCATE, id, nullptr, Bytes(100, static_cast<std::uint8_t>(id))), res_error::kNone);
+    ASSERT_EQ(file->Update(), res_error::kNone);
+    const std::size_t first = ReadAll(path).size();
+    std::size_t grown = 0;
+    for (int round = 0; round < 5; ++round) {
+        ASSERT_EQ(file->SetData(kCATE, 3, Bytes(700, static_cast<std::uint8_t>(round))), res_error::kNone);
+        ASSERT_EQ(file->Update(), res_error::kNone);
+        const std::size_t size = ReadAll(path).size();
+        if (round == 0)
+            grown = size;
+        EXPECT_EQ(size, grown) << round;
+        ASSERT_EQ(file->SetData(kCATE, 3, Bytes(100, static_cast<std::uint8_t>(round))), res_error::kNone);
+        ASSERT_EQ(file->Update(), res_error::kNone);
+        EXPECT_EQ(ReadAll(path).size(), first) << round;
+    }
+
+    for (int round = 0; round < 40; ++round) {
+        ASSERT_EQ(file->Remove(kCATE, 1 + round % 9), res_error::kNone);
+        ASSERT_EQ(file->Add(kCATE, static_cast<std::int16_t>(200 + round), nullptr,
+                            Bytes(100 + 60 * (round % 4), static_cast<std::uint8_t>(round))),
+                  res_error::kNone);
+        ASSERT_EQ(file->SetData(kCATE, 9, Bytes(50 + 90 * (round % 3), 3)), res_error::kNone);
+        ASSERT_EQ(file->Update(), res_error::kNone);
+        const Bytes bytes = ReadAll(path);
+        const auto resources = testing_resources::ReadResources(bytes);
+        ASSERT_EQ(resources.size(), 10u);
+        // The header, the blocks and a map of ten references: what the file must hold at least.
+        std::size_t live = 256 + 30 + 2 + 8 + 10 * 12;
+        for (const auto& resource : resources)
+            live += 4 + resource.data.size();
+        EXPECT_LE(bytes.size(), 2 * live) << round;
+        EXPECT_EQ(resources[9].id, 200 + round);
+        EXPECT_EQ(resources[9].data, Bytes(100 + 60 * (round % 4), static_cast<std::uint8_t>(round)));
+        EXPECT_EQ(resources[8].data, Bytes(50 + 90 * (round % 3), 3));
+    }
+}
+
 TEST(ResourceFile, AnUpdateOnDiskSucceedsEvenWhenTheSpaceCannotBeReclaimed) {
     TempFolder folder;
     const std::string path = (folder / "dead.rsrc");

@@ -139,7 +139,7 @@ bool ThrowsResourceError(const std::function<void()>& body) {
 }
 
 // While it lives, the process may not make a file larger than the resource file is now, so that
-// any update, which appends, fails as on a full disk.
+// any update that needs room past the file's end fails as on a full disk.
 class NoRoomToGrow {
 public:
     explicit NoRoomToGrow(const std::string& path) {
@@ -353,8 +353,12 @@ TEST(MacResourceStorage, ChangesThatCannotReachTheDiskAreUndone) {
         {
             Document doc(path);
             const TypeRef type = doc.storage.RegisterType(kTVA);
+            // Both in one update: the file keeps no space of an earlier map that a change could reuse.
+            MacHeldWrites held;
+            held.Hold(doc.storage);
             doc.storage.AddResource(type, 128, encoding, P("a"), before.bytes.data(), 3, nullptr);
             doc.storage.AddResource(type, 131, encoding, P("e"), "\x05", 1, nullptr);
+            held.Write();
         }
         SetAttributesOnDisk(path, 128, kAttributes);
         {

@@ -1,0 +1,17 @@
+#pragma once
+// The first block of a document's data file dates the document's last change. It is written only
+// when something other than that date changes, so that a document opened and closed without a
+// change keeps its file's bytes and its date.
+
+#include "framework/foundation/text/CPTypes.h"
+
+#include <cstdint>
+#include <functional>
+
+class CPFileStream;
+
+// Lays the block out with `modification` (in `block`, `size` bytes) and writes it at the start of
+// the stream, unless the stream already holds those bytes there; written, `modification` becomes
+// the present instant first. True when the block was written.
+bool WriteDatedBlock(CPFileStream& stream, std::uint32_t size, CPDate& modification,
+                     const std::function<void(std::uint8_t* block)>& layOut);
