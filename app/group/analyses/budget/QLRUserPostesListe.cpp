@@ -16,15 +16,15 @@
 namespace {
 
 // "Souhaitez-vous ouvrir tous les comptes Pro ?" and the accounts it opens.
-constexpr std::int16_t kPostesQuestions = 603;
-constexpr std::int16_t kOpenProQuestion = 11;
-constexpr std::int16_t kProComptes = 12;
+constexpr std::int16_t kBudgetLinesQuestions = 603;
+constexpr std::int16_t kBudgetLinesProQuestion = 11;
+constexpr std::int16_t kBudgetLinesProComptes = 12;
 // "Catégories", the third column's title.
 constexpr std::int16_t kPostesTitles = 359;
-constexpr std::int16_t kCategoriesTitle = 2;
+constexpr std::int16_t kPostesCategoriesTitle = 2;
 constexpr std::uint8_t kPostesDetailTotals = 1;
-constexpr std::uint16_t kEveryStatus = 7;
-constexpr std::uint8_t kBothSides = 2;
+constexpr std::uint16_t kPosteDetailStatuses = 7;
+constexpr std::uint8_t kPosteDetailSides = 2;
 
 }  // namespace
 
@@ -79,7 +79,7 @@ bool QLRUserPostesListe::GetColumnDescription(std::int16_t column, std::uint8_t&
     ApplyListColumns({{1, 250}, {2, 80, kLeft}, {3, 300, kLeft, 0, 1024}}, column, show, visibleIfNew, width, minimum,
                      maximum, style);
     if (column == QLRUserPostesProvider::kCategoriesColumn)
-        GetListString(kPostesTitles, kCategoriesTitle, title);
+        GetListString(kPostesTitles, kPostesCategoriesTitle, title);
     return true;
 }
 
@@ -147,15 +147,15 @@ QLRDetailFilter* QLRUserPostesListe::NewBudgetLineDetailFilter(std::int32_t posi
     CPResourceSet* postes = mGroup->GetPostesSet();
     if (postes == nullptr || position < 1 || position > postes->CountResources())
         return nullptr;
-    auto* filter = new QLRUserPosteDetailFilter(*mGroup, true, kEveryStatus, kBothSides, 0,
+    auto* filter = new QLRUserPosteDetailFilter(*mGroup, true, kPosteDetailStatuses, kPosteDetailSides, 0,
                                                 postes->GetIDAt(position, true));
     filter->SetShowBalance(true);
     return filter;
 }
 
 void QLRUserPostesListe::ShowBudgetLineDetail(std::int32_t position) {
-    if (!mGroup->AreModuleComptesOpen(kProComptes) && AskYesNoRes(kPostesQuestions, kOpenProQuestion))
-        mGroup->OpenModuleComptes(kProComptes, false);
+    if (!mGroup->AreModuleComptesOpen(kBudgetLinesProComptes) && AskYesNoRes(kBudgetLinesQuestions, kBudgetLinesProQuestion))
+        mGroup->OpenModuleComptes(kBudgetLinesProComptes, false);
     if (QLRDetailFilter* filter = NewBudgetLineDetailFilter(position))
         QLRUserDetail::New(*mGroup, filter, kPostesDetailTotals, mGroup->GetWindowPosSet(),
                            mGroup->GetModuleDisplayPrefsSet(), true);

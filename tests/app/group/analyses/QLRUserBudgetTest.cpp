@@ -242,6 +242,45 @@ TEST_F(UserBudgetTest, TheFieldShowsTheCommonAmountOrTheLastMemo) {
     EXPECT_EQ(module->field, "");
 }
 
+TEST_F(UserBudgetTest, TheFieldsCommandsFollowItsFocusAndText) {
+    using namespace qlr_budget_command;
+    Open();
+    const struct {
+        bool focused;
+        const char* text;
+        const char* insert;
+        const char* apply;
+        const char* clear;
+    } cases[] = {{false, "", "off", "off", "off"}, {true, "", "on", "on", "off"}, {true, "12", "on", "on", "on"}};
+    for (const auto& c : cases) {
+        module->focused = c.focused;
+        module->field = c.text;
+        EXPECT_EQ(Command(kInsertFunction), c.insert) << c.focused << c.text;
+        EXPECT_EQ(Command(kApplyField), c.apply) << c.focused << c.text;
+        EXPECT_EQ(Command(kClearField), c.clear) << c.focused << c.text;
+    }
+    module->ProcessCommand(kClearField);
+    EXPECT_EQ(module->field, "");
+    // The budget display's own command is answered, never marked, by the module.
+    EXPECT_EQ(Command(kBudget), "on");
+    EXPECT_EQ(Command(kCopy), "off") << "nothing selected";
+    EXPECT_TRUE(module->HandleKeyCommand(8, 0)) << "the backspace is taken";
+    EXPECT_EQ(module->field, "");
+}
+
+TEST_F(UserBudgetTest, TwelveMonthsAfterSixKeepTheStart) {
+    SetPeriod(3, 2024, 6);
+    Open();
+    EXPECT_EQ(Command(qlr_budget_command::kThreeMonths + 3), "on");
+    module->ProcessCommand(qlr_budget_command::kThreeMonths + 3);
+    EXPECT_EQ(Command(qlr_budget_command::kThreeMonths + 3), "on marked");
+    std::uint16_t month = 0;
+    std::uint16_t year = 0;
+    module->GetPeriod().GetStartMonth(month, year);
+    EXPECT_EQ(month * 10000 + year, 32024);
+    EXPECT_EQ(module->GetColumns().CountEntries(), 13);
+}
+
 TEST_F(UserBudgetTest, TheNoteCommandsTakeOneCellAlone) {
     Open();
     const struct {
