@@ -74,6 +74,36 @@ QLRUserTotaux::QLRUserTotaux(QLRUserPreferences& group)
 
 QLRUserTotaux::~QLRUserTotaux() = default;
 
+// ---- The budget lines ----
+
+void QLRUserBudgetLines::SetPostes(CPResourceSet* postes) {
+    mPostes = postes;
+    mTyped = dynamic_cast<CPHierResourceSetArray_T<Poste, BudgetItem>*>(postes);
+}
+
+std::int16_t QLRUserBudgetLines::GetCategoryPoste(std::int16_t categorie) {
+    std::int16_t poste = 0;
+    if (mPostes == nullptr || categorie == 0 || !mPostes->GetSubItemParent(categorie, &poste))
+        return 0;
+    return poste;
+}
+
+bool QLRUserBudgetLines::PosteExists(std::int16_t poste) {
+    return mPostes != nullptr && poste != 0 && mPostes->Exists(poste);
+}
+
+bool QLRUserBudgetLines::ReadBudgetItems(std::int16_t poste, CPArray_T<BudgetItem>& items) {
+    return PosteExists(poste) && mTyped != nullptr && mTyped->GetArray(poste, items);
+}
+
+void QLRUserBudgetLines::WriteBudgetItems(std::int16_t poste, const CPArray_T<BudgetItem>& items) {
+    if (!PosteExists(poste) || mTyped == nullptr)
+        return;
+    Str255 name{};
+    mPostes->GetName(poste, name);
+    mTyped->PutArray(poste, name, items);
+}
+
 void QLRUserTotaux::Attach() {
     mComptes = mGroup.GetComptesSet();
     mDevises = mGroup.GetDevisesSet();
@@ -84,6 +114,7 @@ void QLRUserTotaux::Attach() {
     mFilterSheets = mGroup.GetFiltersSetsSet();
     mTitres = mGroup.GetTitresSet();
     mPostes = mGroup.GetPostesSet();
+    mBudgetLines.SetPostes(mPostes);
     mTiers = mGroup.GetTiersSet();
     mAffaires = mGroup.GetAffairesSet();
     mArticles = mGroup.GetArticlesSet();

@@ -10,6 +10,8 @@
 #include "documents/group/QLRMainDeviseConverter.h"
 #include "framework/foundation/core/CPPersistent.h"
 #include "framework/storage/sets/CPResourceIndex.h"
+#include "framework/storage/sets/CPSubResourceSet.h"
+#include "model/records/GroupListRecords.h"
 #include "model/records/InvoiceRecords.h"
 #include "model/records/TotalRecords.h"
 
@@ -36,6 +38,23 @@ using QLRFacturesDataArray = CPConvertingArray_T<FacturesDataItem>;
 void ReadFacturesDataStream(CPStream& stream, const CPDataEncoding& encoding, QLRFacturesDataArray& rows);
 void WriteFacturesDataStream(CPStream& stream, const CPDataEncoding& encoding, QLRFacturesDataArray& rows);
 
+// The group's budget lines as the totals read them: the budget lines set's tree places each
+// category under its line (or at the root, 0), and each line's record carries its months.
+class QLRUserBudgetLines : public QLRBudgetLines {
+public:
+    // Its months are read and written through the set's typed form (fixed part, then items).
+    void SetPostes(CPResourceSet* postes);
+    std::int16_t GetCategoryPoste(std::int16_t categorie) override;
+    bool PosteExists(std::int16_t poste) override;
+    bool ReadBudgetItems(std::int16_t poste, CPArray_T<BudgetItem>& items) override;
+    // A line that no longer exists is not written.
+    void WriteBudgetItems(std::int16_t poste, const CPArray_T<BudgetItem>& items) override;
+
+private:
+    CPResourceSet* mPostes = nullptr;
+    CPHierResourceSetArray_T<Poste, BudgetItem>* mTyped = nullptr;
+};
+
 class QLRUserTotaux : public QLRTotaux, public CPPersistent {
 public:
     // Nothing kept current until asked for; no set yet.
@@ -60,6 +79,7 @@ public:
     CPResourceSet* GetAffairesSet() override { return mAffaires; }
     CPResourceSet* GetTauxTVASet() override { return mTauxTVA; }
     CPResourceSet* GetArticlesSet() { return mArticles; }
+    QLRBudgetLines* GetBudgetLines() override { return &mBudgetLines; }
     // The carried-forward amounts of the open accounts the cash flow admits, in the main currency.
     void ComputeTresorStartBalances() override;
 
@@ -223,6 +243,7 @@ private:
     CPResourceSet* mAffaires = nullptr;
     CPResourceSet* mArticles = nullptr;
     CPResourceSet* mTauxTVA = nullptr;
+    QLRUserBudgetLines mBudgetLines;
     std::uint8_t mSalesEnabled = 0;
     std::uint8_t mDashboardEnabled = 0;
     CPArray_T<VentesTotalItem> mVentesArticles{5};

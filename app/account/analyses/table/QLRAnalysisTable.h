@@ -130,6 +130,8 @@ public:
     // A new detail filter (the caller's) of what lies behind the cell, or none; `open` when the
     // user asked for it in a window.
     virtual QLRDetailFilter* MakeCellDetail(const QLRAnalysisCellPlace& place, bool open) = 0;
+    // Whether the cell carries a mark (a note of its own); none here.
+    virtual bool HasCellMark(std::int16_t, std::int16_t) { return false; }
 };
 
 class QLRAnalysisTable : public CPTable, public CPListener {
@@ -161,6 +163,8 @@ public:
     void GetValueTitle(std::int16_t line, StringPtr text, RGBColor& color) override;
     unsigned char GetCellFlag(std::int16_t line, RGBColor& color) override;
     void PrepareRow(std::int16_t row) override;
+    // The row source's mark of the cell.
+    bool TestCell(std::int16_t row, std::int16_t column) override { return mSource.HasCellMark(row, column); }
     double ComputeCell(std::int16_t row, std::int16_t column, std::int16_t line, RGBColor& color, std::uint8_t& style,
                        std::uint8_t& justification) override;
     double ComputeRowTotal(std::int16_t, std::int16_t, RGBColor&, std::uint8_t&, std::uint8_t&) override {

@@ -45,6 +45,16 @@ inline double TableCell(QLRAnalysisTable& table, std::int16_t row, std::int16_t 
     return table.GetCellValue(row, column, line, color, style, justification);
 }
 
+// A table view of the module's table in the container (900 x 300), given to the module.
+template <typename Module>
+std::unique_ptr<QLRTableView> MakeTableView(Module& module, CPPaneContainer& container) {
+    auto view = std::make_unique<QLRTableView>(module, module.GetTable(), &module.GetCorner(), &module.GetColumns(),
+                                               &module.GetRows(), &container, 1, 0, 0, 900, 300);
+    view->CreatePanes();
+    module.SetTableView(view.get());
+    return view;
+}
+
 template <typename Module>
 double Cell(Module& module, std::int16_t row, std::int16_t column, std::int16_t line = 1) {
     return TableCell(module.GetTable(), row, column, line);
@@ -156,12 +166,7 @@ public:
     // The module in a table view of the host (the test keeps the view), then opened.
     template <typename Module>
     std::unique_ptr<Module> Show(std::unique_ptr<Module> module) {
-        auto view = std::make_unique<QLRTableView>(*module, module->GetTable(), &module->GetCorner(),
-                                                   &module->GetColumns(), &module->GetRows(), &host, 1, 0, 0, 900,
-                                                   300);
-        view->CreatePanes();
-        module->SetTableView(view.get());
-        views.push_back(std::move(view));
+        views.push_back(MakeTableView(*module, host));
         module->Open(nullptr);
         return module;
     }
