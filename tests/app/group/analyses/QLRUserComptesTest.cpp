@@ -36,9 +36,9 @@ using testing_pstring::P;
 namespace col = qlr_comptes_column;
 
 // A budget module (number 8) that notes the flag messages that reach it.
-class BudgetDouble : public QLRUserModule {
+class BudgetModuleDouble : public QLRUserModule {
 public:
-    explicit BudgetDouble(QLRUserPreferences& group) : QLRUserModule(group, 8, 1010) {}
+    explicit BudgetModuleDouble(QLRUserPreferences& group) : QLRUserModule(group, 8, 1010) {}
     OSType GetModuleKind() override { return FourCC("eBud"); }
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override {
         if (kind == qlr_user_message::kKind && number == qlr_user_message::kModuleFlagChanged)
@@ -385,7 +385,7 @@ TEST_F(UserComptesTest, ARowShowsTheEntrysBalancesUntilItsAccountOpens) {
 
 TEST_F(UserComptesTest, ADoubleClickInAFlagColumnTogglesItForEveryModuleOfThatNumber) {
     Opened();
-    auto budget = std::make_unique<BudgetDouble>(*group);
+    auto budget = std::make_unique<BudgetModuleDouble>(*group);
     budget->Open(nullptr);
     const bool before = group->IsCompteInModule(1, 8);
     Select({2, 4});
