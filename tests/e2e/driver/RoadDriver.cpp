@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace e2e {
@@ -155,6 +156,13 @@ void ClickAt(const QWidget* widget, QPoint local, int clicks) {
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
     Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks), QStringLiteral("--delay"),
              QStringLiteral("120"), QStringLiteral("1")});
+}
+
+void Wheel(const QWidget* widget, QPoint local, int notches) {
+    const QPoint at = widget->mapToGlobal(local);
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
+    Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(notches)),
+             QStringLiteral("--delay"), QStringLiteral("20"), notches > 0 ? QStringLiteral("5") : QStringLiteral("4")});
 }
 
 void ClickWidget(const QWidget* widget) {
