@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -113,7 +114,11 @@ private:
         }
     }
 
-    QString Number() const { return QStringLiteral("%1").arg(mIndex + 1, 2, 10, QLatin1Char('0')); }
+    // Steps are numbered on from the runs before (QLR_E2E_FIRST).
+    QString Number() const {
+        const int first = std::max(1, Environment("QLR_E2E_FIRST").toInt());
+        return QStringLiteral("%1").arg(static_cast<int>(mIndex) + first, 2, 10, QLatin1Char('0'));
+    }
 
     void Picture(const RoadStep& step) const {
         const QString folder = Environment("QLR_E2E_SCREENS");
@@ -121,8 +126,7 @@ private:
         if (folder.isEmpty() || screen == nullptr)
             return;
         QDir().mkpath(folder);
-        const QString prefix = Environment("QLR_E2E_PREFIX");
-        screen->grabWindow(0).save(QStringLiteral("%1/e2e-%2%3-%4.png").arg(folder, prefix, Number(), step.name));
+        screen->grabWindow(0).save(QStringLiteral("%1/e2e-%2-%3.png").arg(folder, Number(), step.name));
     }
 
     [[noreturn]] void Fail(const RoadStep& step, const QString& lacks) {

@@ -4,7 +4,7 @@
 // fields through Qt, and acts as a person does, through the X server (xdotool clicks and keys),
 // so that the program's own start-up, prompts and event loop do everything. Each step waits for
 // what the screen must show, then a picture of the screen goes to QLR_E2E_SCREENS as
-// e2e-NN-step.png. The report (QLR_E2E_REPORT) gets one line a step: "ok NN step (ms)", or
+// e2e-NN-step.png, NN counted from QLR_E2E_FIRST. The report (QLR_E2E_REPORT) gets one line a step: "ok NN step (ms)", or
 // "échec NN step : why" and the windows' widgets, after which the program ends at once.
 
 #include <QPoint>

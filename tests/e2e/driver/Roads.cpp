@@ -320,16 +320,67 @@ void ScrollListToEnd() {
         Wheel(list->viewport(), list->viewport()->rect().center(), 40);
 }
 
-}  // namespace
+RoadStep Start() {
+    return {QStringLiteral("demarrage"), nullptr, [] {
+                return Title() == QStringLiteral("Quillora - Accueil")
+                           ? QString()
+                           : QStringLiteral("fenêtre principale : « %1 »").arg(Title());
+            }};
+}
 
-std::vector<RoadStep> MakeRoad(const QString& name) {
+// A click on the entry of the sidebar.
+std::function<void()> ClickTreeRow(const QString& text) {
+    return [text] {
+        const TreeRow row = FindTreeRow(text);
+        if (row.view != nullptr)
+            ClickAt(row.view->viewport(), row.view->visualRect(row.index).center());
+    };
+}
+
+// The group opens, once: the reminder it may show is answered.
+std::function<QString()> GroupOpened() {
+    return AnsweringAlert(QStringLiteral("chiffres d'activité"), QStringLiteral("OK"),
+                          TreeShows(QStringLiteral("Compte courant")));
+}
+
+RoadStep ShowCompteCourant() {
+    return {QStringLiteral("compte-courant"), ClickTreeRow(QStringLiteral("Compte courant")), [] {
+                QTableView* list = OperationList();
+                if (!Title().contains(QStringLiteral("Compte courant")))
+                    return QStringLiteral("fenêtre principale : « %1 »").arg(Title());
+                if (list == nullptr || list->model() == nullptr || list->model()->rowCount() == 0)
+                    return QStringLiteral("pas de liste d'opérations");
+                return QString();
+            }};
+}
+
+RoadStep Quit() {
+    return {QStringLiteral("quitter"), [] { PressKeys(QStringLiteral("ctrl+q")); }, nullptr, 20000, true};
+}
+
+// The next day: the group chosen among the recent groups, the day's work found as it was left.
+std::vector<RoadStep> NextDay() {
+    std::vector<RoadStep> road;
+    road.push_back(Start());
+    road.push_back({QStringLiteral("groupes-recents"), nullptr, TreeShows(QStringLiteral("Famille Martin"))});
+    road.push_back({QStringLiteral("groupe-rouvert"), ClickTreeRow(QStringLiteral("Famille Martin")), GroupOpened()});
+    road.push_back(ShowCompteCourant());
+    road.push_back({QStringLiteral("operations-gardees"), [] { ScrollListToEnd(); }, [] {
+                        for (const QString& shown : {QStringLiteral("-750,00"), QStringLiteral("√")})
+                            if (const QString lacks = ListShows(QStringLiteral("Loyer de mai"), shown)(); !lacks.isEmpty())
+                                return lacks;
+                        return ListShows(QStringLiteral("Cadeaux de Noël"), QStringLiteral("-267,72"))();
+                    }});
+    road.push_back(Quit());
+    return road;
+}
+
+// The day: the sample group opened through the menu and the file chooser, an operation added to
+// its current account, changed, reconciled, another deleted and the deletion taken back.
+std::vector<RoadStep> Day() {
     const QString group = RoadSetting("QLR_E2E_GROUP");
     std::vector<RoadStep> road;
-    road.push_back({QStringLiteral("demarrage"), nullptr, [] {
-                        return Title() == QStringLiteral("Quillora - Accueil")
-                                   ? QString()
-                                   : QStringLiteral("fenêtre principale : « %1 »").arg(Title());
-                    }});
+    road.push_back(Start());
     road.push_back({QStringLiteral("accueil"), nullptr, After(2500)});
     road.push_back({QStringLiteral("menu-fichier"),
                     OpenMenu(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
@@ -342,22 +393,8 @@ std::vector<RoadStep> MakeRoad(const QString& name) {
                         TypeText(group);
                         PressKeys(QStringLiteral("Return"));
                     },
-                    AnsweringAlert(QStringLiteral("chiffres d'activité"), QStringLiteral("OK"),
-                                   TreeShows(QStringLiteral("Compte courant")))});
-    road.push_back({QStringLiteral("compte-courant"),
-                    [] {
-                        const TreeRow row = FindTreeRow(QStringLiteral("Compte courant"));
-                        if (row.view != nullptr)
-                            ClickAt(row.view->viewport(), row.view->visualRect(row.index).center());
-                    },
-                    [] {
-                        QTableView* list = OperationList();
-                        if (!Title().contains(QStringLiteral("Compte courant")))
-                            return QStringLiteral("fenêtre principale : « %1 »").arg(Title());
-                        if (list == nullptr || list->model() == nullptr || list->model()->rowCount() == 0)
-                            return QStringLiteral("pas de liste d'opérations");
-                        return QString();
-                    }});
+                    GroupOpened()});
+    road.push_back(ShowCompteCourant());
     auto engaged = std::make_shared<double>(0);
     road.push_back({QStringLiteral("nouvelle-operation"),
                     [engaged] {
@@ -450,9 +487,19 @@ std::vector<RoadStep> MakeRoad(const QString& name) {
                     }});
     road.push_back({QStringLiteral("annulation"), [] { PressKeys(QStringLiteral("ctrl+z")); },
                     ListShows(QStringLiteral("Cadeaux de Noël"), QStringLiteral("-267,72"))});
-    road.push_back({QStringLiteral("quitter"), [] { PressKeys(QStringLiteral("ctrl+q")); }, nullptr, 20000, true});
-    (void)name;
+    road.push_back(Quit());
     return road;
+}
+
+}  // namespace
+
+std::vector<RoadStep> MakeRoad(const QString& name) {
+    if (name == QStringLiteral("jour"))
+        return Day();
+    if (name == QStringLiteral("lendemain"))
+        return NextDay();
+    Report(QStringLiteral("échec : pas de route « %1 »").arg(name));
+    return {};
 }
 
 }  // namespace e2e
