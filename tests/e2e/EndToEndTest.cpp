@@ -201,9 +201,12 @@ protected:
             fs::create_directories(temp.Path() / folder);
         fs::permissions(temp.Path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
         fs::create_directories(QLR_SCREENS_DIR);
+        // The pictures of an earlier run go, once: the roads of this run number theirs apart.
+        static bool cleared = false;
         for (const auto& entry : fs::directory_iterator(QLR_SCREENS_DIR))
-            if (entry.path().filename().string().rfind("e2e-", 0) == 0)
+            if (!cleared && entry.path().filename().string().rfind("e2e-", 0) == 0)
                 fs::remove(entry.path());
+        cleared = true;
         desktop = std::make_unique<Desktop>((temp.Path() / "desktop.log").string());
         ASSERT_FALSE(desktop->Display().empty()) << "Xvfb ne démarre pas";
     }
@@ -286,6 +289,26 @@ protected:
         return operations;
     }
 
+    // Whether the file opens as a group with the project's documents.
+    bool OpensAsGroup(const fs::path& file) {
+        testing_environment::ScopedEnvironment environment;
+        environment.Set("XDG_DATA_HOME", (temp.Path() / "data").string());
+        environment.Set("QT_QPA_PLATFORM", "offscreen");
+        platform::SetPreferencesFileOverride((temp.Path() / "reader.ini").string());
+        platform::PromptService* const scripted = platform::SetPromptService(nullptr);
+        bool opened = false;
+        {
+            platform::EnsureApplication();
+            QLRCocoaApplication reader;
+            reader.Init();
+            opened = reader.OpenGroup(testing_files::Spec(file.string()), false) && reader.GetUserPreferences() != nullptr;
+            reader.CloseGroup();
+        }
+        platform::SetPromptService(scripted);
+        platform::SetPreferencesFileOverride("");
+        return opened;
+    }
+
     testing_files::TempFolder temp;
     std::unique_ptr<Desktop> desktop;
     int steps = 0;  // the steps of the runs so far
@@ -317,6 +340,16 @@ TEST_F(EndToEndTest, APersonsDayIsFoundTheNextDay) {
     const std::vector<KeptOperation> morning = ReadOperations("Compte courant");
     expectTheDaysWork(morning, "le lendemain");
     EXPECT_EQ(morning.size(), evening.size());
+}
+
+// A new group made through its assistant, in a folder of its name in the documents folder: the
+// group's file opens with the project's own documents.
+TEST_F(EndToEndTest, ANewGroupIsMadeThroughItsAssistant) {
+    steps = 40;  // its pictures from e2e-41 on
+    Run("nouveau-groupe");
+    const fs::path group = temp.Path() / "home" / "Documents" / "Comptes personnels" / "Famille Test" / "Famille Test.soc";
+    ASSERT_TRUE(fs::exists(group)) << group;
+    EXPECT_TRUE(OpensAsGroup(group));
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include "tests/e2e/driver/RoadDriver.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,7 +248,11 @@ void ChooseInPopUp(const QString& label, const QString& entry) {
 // A click on the button of that title in the dialog or alert shown.
 std::function<void()> PressButton(const QString& title) {
     return [title] {
-        if (QWidget* button = FindButton(title, ActiveModal()))
+        QWidget* button = FindButton(title, ActiveModal());
+        // A radio button or check box takes a click on its mark, not beyond its title.
+        if (qobject_cast<QRadioButton*>(button) != nullptr || qobject_cast<QCheckBox*>(button) != nullptr)
+            ClickAt(button, QPoint(8, button->height() / 2));
+        else if (button != nullptr)
             ClickWidget(button);
     };
 }
@@ -491,9 +498,63 @@ std::vector<RoadStep> Day() {
     return road;
 }
 
+// A new group through its assistant: a personal group in the documents folder, then the first
+// page of its settings assistant, which the person leaves, and the first page of the account
+// assistant it offers.
+std::vector<RoadStep> NewGroup() {
+    std::vector<RoadStep> road;
+    road.push_back(Start());
+    road.push_back({QStringLiteral("menu-nouveau-groupe"),
+                    OpenMenu(QStringLiteral("Fichier"), QStringLiteral("Nouveau groupe de comptes…")),
+                    MenuShown(QStringLiteral("Fichier"), QStringLiteral("Nouveau groupe de comptes…"))});
+    road.push_back({QStringLiteral("assistant-groupe"),
+                    ChooseMenuItem(QStringLiteral("Fichier"), QStringLiteral("Nouveau groupe de comptes…")),
+                    DialogTitled(QStringLiteral("Nouveau groupe de comptes"))});
+    road.push_back({QStringLiteral("groupe-personnel"), PressButton(QStringLiteral("Personnel")), [] {
+                        auto* personal = qobject_cast<QAbstractButton*>(FindButton(QStringLiteral("Personnel"), ActiveModal()));
+                        return personal != nullptr && personal->isChecked() ? QString() : QStringLiteral("« Personnel » n'est pas choisi");
+                    }});
+    road.push_back({QStringLiteral("dossier-du-groupe"), PressButton(QStringLiteral("Suite")),
+                    FieldsRead({{QStringLiteral("Nom du dossier"), QStringLiteral("Mes comptes")}})});
+    road.push_back({QStringLiteral("nom-du-groupe"),
+                    [] {
+                        PressButton(QStringLiteral("Dans le dossier Comptes personnels de Documents"))();
+                        Fill(QStringLiteral("Nom du dossier"), QStringLiteral("Famille Test"));
+                    },
+                    FieldsRead({{QStringLiteral("Nom du dossier"), QStringLiteral("Famille Test")}})});
+    road.push_back({QStringLiteral("groupe-cree"), PressButton(QStringLiteral("Fin")), [] {
+                        if (const QString lacks = DialogTitled(QStringLiteral("Assistant du Groupe de comptes"))();
+                            !lacks.isEmpty())
+                            return lacks;
+                        return Title() == QStringLiteral("Quillora") || Title().contains(QStringLiteral("Famille Test"))
+                                   ? QString()
+                                   : QStringLiteral("fenêtre principale : « %1 »").arg(Title());
+                    }});
+    road.push_back({QStringLiteral("preferences-du-groupe"), PressButton(QStringLiteral("Suite")), [] {
+                        return FindButton(QStringLiteral("Préférences..."), ActiveModal()) != nullptr
+                                   ? QString()
+                                   : QStringLiteral("pas de bouton « Préférences... »");
+                    }});
+    road.push_back({QStringLiteral("premier-compte"), PressButton(QStringLiteral("Quitter")),
+                    [] {
+                        return AlertSaying(QStringLiteral("Souhaitez-vous créer un premier compte maintenant")) != nullptr
+                                   ? QString()
+                                   : QStringLiteral("pas de question sur un premier compte");
+                    }});
+    // The account assistant's pages are not walked yet: the person leaves it at its first page.
+    road.push_back({QStringLiteral("assistant-compte"), PressButton(QStringLiteral("Oui")),
+                    DialogTitled(QStringLiteral("Assistant de création de Compte"))});
+    road.push_back({QStringLiteral("assistant-compte-quitte"), PressButton(QStringLiteral("Quitter")),
+                    [] { return ActiveModal() == nullptr ? QString() : QStringLiteral("l'assistant est encore là"); }});
+    road.push_back(Quit());
+    return road;
+}
+
 }  // namespace
 
 std::vector<RoadStep> MakeRoad(const QString& name) {
+    if (name == QStringLiteral("nouveau-groupe"))
+        return NewGroup();
     if (name == QStringLiteral("jour"))
         return Day();
     if (name == QStringLiteral("lendemain"))
