@@ -11,12 +11,14 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/storage/sets/CPFileReferenceSet.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "framework/storage/store/CPResourceStorage.h"
 #include "model/context/QLRCompteModuleLink.h"
 #include "model/descriptors/ListDescriptors.h"
 #include "model/records/GroupListRecords.h"
 #include "model/records/RecordText.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -125,9 +127,22 @@ void QLRCompte::AttachToGroup(bool isNew) {
     std::int32_t index = 0;
     if (!isNew && !mGroupe->GetCompteIndexOf(this, index))
         return;
-    MergeNewRecords(mGroupe->GetTauxTVASet(), GetTauxTVASet());
-    MergeNewRecords(mGroupe->GetCategoriesSet(), GetCategoriesSet());
-    MergeNewRecords(mGroupe->GetTiersSet(), GetTiersSet());
+    {
+        // Thousands of the group's records join in one update of the account's file, not one each.
+        CPResourceStorage* storage = GetStorage();
+        CPHeldUpdates held(storage);
+        const bool wasTaking = std::exchange(mTakingGroupRecords, true);
+        try {
+            MergeNewRecords(mGroupe->GetTauxTVASet(), GetTauxTVASet());
+            MergeNewRecords(mGroupe->GetCategoriesSet(), GetCategoriesSet());
+            MergeNewRecords(mGroupe->GetTiersSet(), GetTiersSet());
+        } catch (...) {
+            mTakingGroupRecords = wasTaking;
+            throw;
+        }
+        mTakingGroupRecords = wasTaking;
+        held.Release();
+    }
 
     CPResourceSet* modes = GetModesSet();
     CPResourceSet* chequiers = GetChequiersSet();
@@ -746,7 +761,9 @@ void QLRCompte::EndChanges() {
     Notify(qlr_compte_message::kEndChanges, nullptr);
 }
 
-void QLRCompte::NotifyListItemAdded(std::int32_t number) {
+void QLRCompte::NotifyListItemAdded(std::int32_t number, ConstStringPtr name) {
+    if (mTakingGroupRecords && name != nullptr && name[0] != 0)
+        return;
     Notify(number, this);
 }
 

@@ -225,8 +225,11 @@ public:
     virtual CPResourceSet* GetSmallNotesStyleSet() { return nullptr; }
     virtual CPResourceSet* GetSmallNotesInfosSet() { return nullptr; }
 
-    // 'CPTE' 15, 16, 17, 22, 23 or 24 with the account: a record added to one of its lists.
-    void NotifyListItemAdded(std::int32_t number);
+    // 'CPTE' 15, 16, 17, 22, 23 or 24 with the account: a record added to one of its lists. Not
+    // while the account takes the group's records (AttachToGroup) when the record is named: the
+    // group holds it under that name already, and would walk its lists once per record for
+    // nothing. An unnamed one is told, for the group to drop it.
+    void NotifyListItemAdded(std::int32_t number, ConstStringPtr name);
     // The group's decimals and thousands separator, for the editors of amounts.
     QLRNumberFormat GetNumberFormat();
 
@@ -1060,6 +1063,7 @@ private:
     ExtMontant mExtMontantPointes;
     std::uint8_t mIsOpen = 0;
     std::uint8_t mIsClosed = 0;
+    bool mTakingGroupRecords = false;
     QLRUserAddress mUserAddress;
     QLRCompteBanqueInfos mBanqueInfos;
     QLRCompteDefaultValues mDefaultValues;

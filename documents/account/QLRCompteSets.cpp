@@ -61,9 +61,9 @@ bool RecordColor(CPResourceSet_T<T>& set, QLRCompte* compte, std::int16_t id, RG
     return true;
 }
 
-void Notify(QLRCompte* compte, std::int32_t number) {
+void Notify(QLRCompte* compte, std::int32_t number, ConstStringPtr name) {
     if (compte != nullptr)
-        compte->NotifyListItemAdded(number);
+        compte->NotifyListItemAdded(number, name);
 }
 
 Point* EnumPosition(QLRCompte* compte) {
@@ -141,7 +141,7 @@ bool QLRCompteCategoriesSet::GetColor(std::int16_t id, RGBColor& color) {
 
 void QLRCompteCategoriesSet::Add(std::int16_t id, StringPtr name, const Categorie& record, std::int32_t* position) {
     QLRCompteOrderedSet_T::Add(id, name, record, position);
-    Notify(GetCompte(), qlr_compte_message::kCategorieAdded);
+    Notify(GetCompte(), qlr_compte_message::kCategorieAdded, name);
 }
 
 bool QLRCompteCategoriesSet::Edit(StringPtr name, Categorie& record) {
@@ -182,7 +182,7 @@ bool QLRCompteAffectationsSet::GetColor(std::int16_t id, RGBColor& color) {
 void QLRCompteAffectationsSet::Add(std::int16_t id, StringPtr name, const Affectation& record,
                                    std::int32_t* position) {
     QLRCompteOrderedSet_T::Add(id, name, record, position);
-    Notify(GetCompte(), qlr_compte_message::kAffectationAdded);
+    Notify(GetCompte(), qlr_compte_message::kAffectationAdded, name);
 }
 
 bool QLRCompteAffectationsSet::Edit(StringPtr name, Affectation& record) {
@@ -211,7 +211,7 @@ bool QLRCompteModesSet::GetColor(std::int16_t id, RGBColor& color) {
 
 void QLRCompteModesSet::Add(std::int16_t id, StringPtr name, const Mode& record, std::int32_t* position) {
     QLRCompteOrderedSet_T::Add(id, name, record, position);
-    Notify(GetCompte(), qlr_compte_message::kModeAdded);
+    Notify(GetCompte(), qlr_compte_message::kModeAdded, name);
 }
 
 bool QLRCompteModesSet::Edit(StringPtr name, Mode& record) {
@@ -256,7 +256,7 @@ void QLRCompteTauxTVASet::RemoveResource(std::int16_t id, std::int32_t position)
 
 void QLRCompteTauxTVASet::Add(std::int16_t id, StringPtr name, const TauxTVA& record, std::int32_t* position) {
     QLRCompteOrderedSet_T::Add(id, name, record, position);
-    Notify(GetCompte(), qlr_compte_message::kTauxTVAAdded);
+    Notify(GetCompte(), qlr_compte_message::kTauxTVAAdded, name);
 }
 
 bool QLRCompteTauxTVASet::Edit(StringPtr name, TauxTVA& record) {
@@ -294,7 +294,7 @@ void QLRCompteTiersSet::Add(std::int16_t id, StringPtr name, const UserTiers& re
     UserTiers copy = record;
     ClearDirectoryLinks(copy);
     QLRCompteOrderedSet_T::Add(id, name, copy, position);
-    Notify(GetCompte(), qlr_compte_message::kTiersAdded);
+    Notify(GetCompte(), qlr_compte_message::kTiersAdded, name);
 }
 
 bool QLRCompteTiersSet::Edit(StringPtr name, UserTiers& record) {
@@ -331,7 +331,7 @@ bool QLRCompteAffairesSet::GetColor(std::int16_t id, RGBColor& color) {
 void QLRCompteAffairesSet::Add(std::int16_t id, StringPtr name, const UserAffaire& record,
                                std::int32_t* position) {
     QLRCompteOrderedSet_T::Add(id, name, record, position);
-    Notify(GetCompte(), qlr_compte_message::kAffaireAdded);
+    Notify(GetCompte(), qlr_compte_message::kAffaireAdded, name);
 }
 
 bool QLRCompteAffairesSet::Edit(StringPtr name, UserAffaire& record) {

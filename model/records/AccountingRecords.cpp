@@ -229,9 +229,11 @@ CPComptaCompte::CPComptaCompte(ConstStringPtr number, ConstStringPtr label) {
 
 CPComptaEcriture::CPComptaEcriture() {
     ClearRecord(*this);
-    creation = GetCurrentCPDate();
-    date = GetCurrentCPDate();
-    date2 = GetCurrentCPDate();
+    // The clock read once: each reading works out the local time.
+    const CPDate now = GetCurrentCPDate();
+    creation = now;
+    date = now;
+    date2 = now;
 }
 
 void CPComptaEcriture::Reverse() {

@@ -171,7 +171,8 @@ bool ImportBankFile(QLRCompteTel& module, const CPFileSpec& store, const CPFileS
         {
             CPFileStream storeStream = CPFileStream::FromFileSpec(store);
             storeStream.Open(CPFileStream::kReadWrite);
-            CPFileStream input = CPFileStream::FromFileSpec(file);
+            // Read whole once: the detectors and the readers go through it field by field.
+            CPFileReadStream input(file);
             input.Open(CPFileStream::kRead);
             CPTabCrStream tab(input, true);
             CPCSVStream separated(input, ';', true);

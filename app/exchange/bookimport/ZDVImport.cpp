@@ -1,6 +1,7 @@
 #include "app/exchange/bookimport/ZDVImport.h"
 
 #include "app/exchange/bookimport/ZDVExportFile.h"
+#include "documents/account/QLR3Compte.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPPrompts.h"
@@ -431,6 +432,11 @@ void ImportZDVCompte(QLRUserPreferences& group, const ZDVLists& lists, std::size
     // The account closes when its pass ends, whatever ends it.
     const std::unique_ptr<QLRContainerCompte> holder(made);
     QLRCompte& compte = *made->GetCompteDocument();
+    // A new file that nobody relies on before it is whole: its writes are held until the pass
+    // ends and reach the disk in one flush, not one per operation.
+    auto* stored = dynamic_cast<QLR3Compte*>(&compte);
+    if (stored != nullptr)
+        stored->HoldWrites();
 
     const std::int16_t id = AddZDVRecord(group.GetComptesSet(), source.nom, UserCompte());
     std::int32_t position = 0;
@@ -495,12 +501,15 @@ void ImportZDVCompte(QLRUserPreferences& group, const ZDVLists& lists, std::size
         }
     }
     pass.Import(compte, reference);
+    if (stored != nullptr)
+        stored->WriteHeld();
 }
 
 }  // namespace
 
 std::int16_t ImportZDVFile(QLRUserPreferences& group, const CPFileSpec& file) {
-    CPFileStream stream = CPFileStream::FromFileSpec(file);
+    // Read whole once: the records are read field by field.
+    CPFileReadStream stream(file);
     stream.Open(CPFileStream::kRead);
     const bool bordereauxEnSousOps = AskYesNo(CPPString::FromCString(kZDVQuestion));
     try {

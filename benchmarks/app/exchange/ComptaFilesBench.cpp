@@ -3,6 +3,7 @@
 
 #include "app/exchange/accounting/ComptaEcrituresReader.h"
 #include "app/exchange/accounting/ComptaEcrituresWriter.h"
+#include "benchmarks/BenchFloor.h"
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr int kLines = 100000;
+constexpr const char* kPlainStreamFloor = "plain stream of the PC export";
 
 std::vector<CPComptaEcriture> BenchLines() {
     std::vector<CPComptaEcriture> lines(kLines);
@@ -53,28 +55,13 @@ void BM_WriteFormat(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteFormat)->Arg(18)->Arg(2)->Arg(13)->Unit(benchmark::kMillisecond);
 
-void BM_ReadCielPC(benchmark::State& state) {
-    const std::string bytes = WriteLines(2, BenchLines());
-    QLRImportComptableInfos settings;
-    settings.formatEcritures = 2;
-    for (auto _ : state) {
-        CPHandleStream stream(true, true);
-        stream.WriteData(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-        stream.SetPosition(0, CPStream::kFromStart);
-        int count = 0;
-        CPComptaEcriture line;
-        while (ReadEcriture(settings, stream, line))
-            ++count;
-        benchmark::DoNotOptimize(count);
-    }
-}
-BENCHMARK(BM_ReadCielPC)->Unit(benchmark::kMillisecond);
-
 // The same bytes through plain writes and reads of whole records.
 void BM_PlainStreamSameBytes(benchmark::State& state) {
     const std::string bytes = WriteLines(2, BenchLines());
     constexpr std::uint32_t kRecord = 140;
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         CPHandleStream stream(true, true);
         for (std::size_t at = 0; at < bytes.size(); at += kRecord)
             stream.WriteData(bytes.data() + at, kRecord);
@@ -84,8 +71,32 @@ void BM_PlainStreamSameBytes(benchmark::State& state) {
         while (stream.ReadData(record, kRecord) == kRecord)
             ++count;
         benchmark::DoNotOptimize(count);
+        clock.Stop();
     }
+    bench::RecordFloor(kPlainStreamFloor, state, clock);
 }
 BENCHMARK(BM_PlainStreamSameBytes)->Unit(benchmark::kMillisecond);
+
+void BM_ReadPCExport(benchmark::State& state) {
+    const std::string bytes = WriteLines(2, BenchLines());
+    QLRImportComptableInfos settings;
+    settings.formatEcritures = 2;
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        CPHandleStream stream(true, true);
+        stream.WriteData(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        stream.SetPosition(0, CPStream::kFromStart);
+        int count = 0;
+        CPComptaEcriture line;
+        while (ReadEcriture(settings, stream, line))
+            ++count;
+        benchmark::DoNotOptimize(count);
+        clock.Stop();
+    }
+    bench::ReportRatio(kPlainStreamFloor, state, clock);
+    state.counters["aim"] = 20;
+}
+BENCHMARK(BM_ReadPCExport)->Unit(benchmark::kMillisecond);
 
 }  // namespace

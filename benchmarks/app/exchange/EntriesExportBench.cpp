@@ -219,6 +219,7 @@ void BM_GroupExportInFec(benchmark::State& state) {
         clock.Stop();
     }
     bench::ReportRatio(kPlainWritesFloor, state, clock);
+    state.counters["aim"] = 20;
 }
 BENCHMARK(BM_GroupExportInFec)->Unit(benchmark::kMillisecond);
 

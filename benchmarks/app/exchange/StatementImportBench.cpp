@@ -4,6 +4,7 @@
 
 #include "app/exchange/bankimport/QLRBankImport.h"
 #include "app/exchange/bankimport/formats/StatementLayouts.h"
+#include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchTelAccount.h"
 #include "framework/foundation/io/CPFileOperations.h"
 #include "framework/foundation/io/CPFileStream.h"
@@ -64,24 +65,32 @@ public:
     }
 };
 
-void ImportStatement(benchmark::State& state, const std::string& name, const std::string& text) {
+// Against the same file's fields read (the floor, run first); `aim` is the ratio it keeps under.
+void ImportStatement(benchmark::State& state, const std::string& name, const std::string& text, double aim) {
     StatementBenchAccount account;
     const CPFileSpec statement = account.WriteStatement(name, text);
+    bench::IterationClock clock;
     for (auto _ : state) {
         state.PauseTiming();
         account.Reset();
         state.ResumeTiming();
+        clock.Start();
         bench::BenchTel module(account.Compte());
         benchmark::DoNotOptimize(ImportBankFile(module, account.Store(), statement, false, false));
+        clock.Stop();
         // The lines the store holds after the import.
         state.counters["lines"] = static_cast<double>(module.GetHeldLines().GetCount());
     }
+    bench::ReportRatio(name, state, clock);
+    state.counters["aim"] = aim;
 }
 
 void ReadStatementFields(benchmark::State& state, const std::string& name, const std::string& text, bool tab) {
     StatementBenchAccount account;
     const CPFileSpec statement = account.WriteStatement(name, text);
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         CPFileStream input = CPFileStream::FromFileSpec(statement);
         input.Open(CPFileStream::kRead);
         CPTabCrStream tabs(input, true);
@@ -93,15 +102,19 @@ void ReadStatementFields(benchmark::State& state, const std::string& name, const
         while (!fields.ReadField(field, endOfRecord))
             ++count;
         benchmark::DoNotOptimize(count);
+        clock.Stop();
     }
+    bench::RecordFloor(name, state, clock);
 }
 
-void BM_ImportQifStatement(benchmark::State& state) { ImportStatement(state, "Releve.qif", QifText(kStatementLines)); }
+void BM_ImportQifStatement(benchmark::State& state) {
+    ImportStatement(state, "Releve.qif", QifText(kStatementLines), 3);
+}
 void BM_ReadQifFields(benchmark::State& state) {
     ReadStatementFields(state, "Releve.qif", QifText(kStatementLines), true);
 }
 void BM_ImportRunningBalanceCsv(benchmark::State& state) {
-    ImportStatement(state, "Releve.csv", RunningBalanceText(kStatementLines));
+    ImportStatement(state, "Releve.csv", RunningBalanceText(kStatementLines), 3);
 }
 void BM_ReadRunningBalanceFields(benchmark::State& state) {
     ReadStatementFields(state, "Releve.csv", RunningBalanceText(kStatementLines), false);
@@ -109,7 +122,8 @@ void BM_ReadRunningBalanceFields(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ImportQifStatement)->Unit(benchmark::kMillisecond);
+// Each floor before what it measures.
 BENCHMARK(BM_ReadQifFields)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportRunningBalanceCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportQifStatement)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRunningBalanceFields)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportRunningBalanceCsv)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "app/exchange/bookimport/ZDVExportFile.h"
 #include "app/exchange/bookimport/ZDVImport.h"
 #include "app/shell/QLRContainer.h"
+#include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchFolder.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/io/CPFormattedStream.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int kZDVBenchComptes = 10;
 constexpr int kZDVBenchOperations = 100000;
+constexpr const char* kZDVRecordsFloor = "export records read";
 
 // Says yes to the remittance question and OK to every alert.
 class ZDVBenchAnswers final : public platform::PromptService {
@@ -108,12 +110,16 @@ BENCHMARK(BM_ReadZDVFieldsOnly)->Unit(benchmark::kMillisecond);
 
 void BM_ReadZDVRecords(benchmark::State& state) {
     const std::string& bytes = TheZDVBenchFiles().Bytes();
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         CPPtrStream stream(static_cast<const void*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()));
         ZDVLists lists;
         ReadZDVRecords(stream, lists);
         benchmark::DoNotOptimize(lists.operations.size());
+        clock.Stop();
     }
+    bench::RecordFloor(kZDVRecordsFloor, state, clock);
 }
 BENCHMARK(BM_ReadZDVRecords)->Unit(benchmark::kMillisecond);
 
@@ -123,16 +129,21 @@ void BM_ImportZDVIntoANewGroup(benchmark::State& state) {
     platform::PromptService* former = platform::SetPromptService(&answers);
     QLRCocoaApplication app;
     app.Init();
+    bench::IterationClock clock;
     for (auto _ : state) {
         state.PauseTiming();
         app.OpenGroup(bench::Spec(files.Fresh("import") / "Neuf.soc"), true);
         state.ResumeTiming();
+        clock.Start();
         ImportZDVFile(*app.GetUserPreferences()->GetGroupDocument(), bench::Spec(files.Export()));
+        clock.Stop();
         state.PauseTiming();
         app.CloseGroup();
         state.ResumeTiming();
     }
     platform::SetPromptService(former);
+    bench::ReportRatio(kZDVRecordsFloor, state, clock);
+    state.counters["aim"] = 10;
 }
 BENCHMARK(BM_ImportZDVIntoANewGroup)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -58,7 +58,9 @@ public:
         QLRCocoaApplication app;
         app.Init();
         app.OpenGroup(GroupSpec(), true);
-        QLRUserPreferences& group = *app.GetUserPreferences()->GetGroupDocument();
+        auto& group = static_cast<QLR3UserPreferences&>(*app.GetUserPreferences()->GetGroupDocument());
+        // The bench's own group is made in one write of its files.
+        group.HoldWrites();
         for (const std::filesystem::path& file : comptes)
             group.AddCompte(bench::Spec(file), 0);
         CPResourceSet* tiers = group.GetTiersSet();
@@ -87,6 +89,7 @@ public:
             std::uint32_t position = 0;
             group.AddFacture(facture, position, false);
         }
+        group.WriteHeld();
         app.CloseGroup();
     }
     ~BenchGroup() { platform::SetPreferencesFileOverride(""); }
@@ -155,9 +158,24 @@ void BM_CopyGroup(benchmark::State& state) {
     }
     state.counters["ratio"] = seconds / static_cast<double>(state.iterations()) / floor;
     state.counters["floor_ms"] = floor * 1000.0;
+    state.counters["aim"] = 10;
     app.CloseGroup();
 }
 BENCHMARK(BM_CopyGroup)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The transfer file's bytes written to a new file: the floor of its export.
+double WriteFloor(const BenchGroup& bench) {
+    const std::string bytes = ReadWhole(bench.Transfer());
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        const std::filesystem::path copy = bench.Fresh("plancher") / "Societe.xmd";
+        const auto start = std::chrono::steady_clock::now();
+        std::ofstream(copy, std::ios::binary) << bytes;
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + 2, times.end());
+    return times[2];
+}
 
 void BM_ExportXmdWithEveryCompte(benchmark::State& state) {
     BenchGroup& bench = Group();
@@ -165,9 +183,17 @@ void BM_ExportXmdWithEveryCompte(benchmark::State& state) {
     app.Init();
     app.OpenGroup(bench.GroupSpec(), false);
     QLRUserPreferences& group = *app.GetUserPreferences()->GetGroupDocument();
-    for (auto _ : state)
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         WriteTransferFile(group, bench.Transfer());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(bench.Transfer()));
+    const double floor = WriteFloor(bench);
+    state.counters["ratio"] = seconds / static_cast<double>(state.iterations()) / floor;
+    state.counters["floor_ms"] = floor * 1000.0;
+    state.counters["aim"] = 10;
     app.CloseGroup();
 }
 BENCHMARK(BM_ExportXmdWithEveryCompte)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -4,6 +4,8 @@
 #include "platform/files/FileSystem.h"
 #include "platform/resources/ResourceFile.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -231,4 +233,88 @@ CPPString CPFileStream::GetNameWithoutExtension() {
             break;
         }
     return name;
+}
+
+// ---- CPFileReadStream --------------------------------------------------------------------------
+
+CPFileReadStream::CPFileReadStream(const CPFileSpec& spec) : CPFileStream(FromFileSpec(spec)) {}
+
+std::int32_t CPFileReadStream::Open(std::int8_t permission) {
+    Close();
+    const std::int32_t fork = CPFileStream::Open(permission);
+    mBytes.resize(CPFileStream::GetSize());
+    std::uint32_t length = static_cast<std::uint32_t>(mBytes.size());
+    CPFileStream::Read(mBytes.data(), length);
+    mBytes.resize(length);
+    mPosition = 0;
+    mLoaded = true;
+    return fork;
+}
+
+void CPFileReadStream::Close() {
+    mLoaded = false;
+    mBytes.clear();
+    mPosition = 0;
+    CPFileStream::Close();
+}
+
+void CPFileReadStream::SetPosition(std::int32_t offset, std::int16_t mode) {
+    if (!mLoaded) {
+        CPFileStream::SetPosition(offset, mode);
+        return;
+    }
+    std::int64_t base = 0;
+    switch (mode) {
+    case kFromStart:
+        break;
+    case kFromEnd:
+        base = static_cast<std::int64_t>(mBytes.size());
+        break;
+    case kFromMark:
+        base = mPosition;
+        break;
+    default:
+        Check(platform::file_error::kBadParameter);
+    }
+    const std::int64_t target = base + offset;
+    if (target < 0)
+        Check(platform::file_error::kBeforeStart);
+    if (target > static_cast<std::int64_t>(mBytes.size()))
+        Check(platform::file_error::kEndOfFile);
+    mPosition = static_cast<std::uint32_t>(target);
+}
+
+std::uint32_t CPFileReadStream::GetPosition() {
+    return mLoaded ? mPosition : CPFileStream::GetPosition();
+}
+
+void CPFileReadStream::SetSize(std::uint32_t size) {
+    if (!mLoaded)
+        CPFileStream::SetSize(size);
+    else
+        Check(platform::file_error::kWritePermission);
+}
+
+std::uint32_t CPFileReadStream::GetSize() {
+    return mLoaded ? static_cast<std::uint32_t>(mBytes.size()) : CPFileStream::GetSize();
+}
+
+void CPFileReadStream::Write(const void* buffer, std::uint32_t& length) {
+    if (!mLoaded) {
+        CPFileStream::Write(buffer, length);
+        return;
+    }
+    length = 0;
+    Check(platform::file_error::kWritePermission);
+}
+
+void CPFileReadStream::Read(void* buffer, std::uint32_t& length) {
+    if (!mLoaded) {
+        CPFileStream::Read(buffer, length);
+        return;
+    }
+    length = std::min<std::uint32_t>(length, static_cast<std::uint32_t>(mBytes.size()) - mPosition);
+    if (length > 0)
+        std::memcpy(buffer, mBytes.data() + mPosition, length);
+    mPosition += length;
 }

@@ -7,6 +7,7 @@
 #include "framework/foundation/io/CPStream.h"
 
 #include <cstdint>
+#include <vector>
 
 class CPFileStream : public CPStream {
 public:
@@ -81,4 +82,27 @@ private:
     std::int32_t mFork = kClosed;
     std::uint32_t mFlushDeferrals = 0;
     bool mFlushOwed = false;
+};
+
+// A file read whole when it opens: from then on its reads, positions and size come from memory,
+// not from a seek, a status and a read of the system for each field. For a reader that walks a
+// file field by field and writes nothing into it: a write throws and changes nothing. Positions
+// keep the file's limits (kBeforeStart, kEndOfFile).
+class CPFileReadStream : public CPFileStream {
+public:
+    explicit CPFileReadStream(const CPFileSpec& spec);
+
+    std::int32_t Open(std::int8_t permission) override;
+    void Close() override;
+    void SetPosition(std::int32_t offset, std::int16_t mode) override;
+    std::uint32_t GetPosition() override;
+    void SetSize(std::uint32_t size) override;
+    std::uint32_t GetSize() override;
+    void Write(const void* buffer, std::uint32_t& length) override;
+    void Read(void* buffer, std::uint32_t& length) override;
+
+private:
+    std::vector<std::uint8_t> mBytes;
+    std::uint32_t mPosition = 0;
+    bool mLoaded = false;
 };

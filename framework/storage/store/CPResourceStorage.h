@@ -7,6 +7,7 @@
 #include "framework/foundation/text/CPTypes.h"
 
 #include <cstdint>
+#include <utility>
 
 // What a storage gives back for a registered type; callers never interpret it.
 using TypeRef = std::uint64_t;
@@ -41,6 +42,36 @@ public:
     virtual void WriteResource(TypeRef type, std::int16_t id, const CPDataEncoding& encoding, const void* data,
                                std::uint32_t size) = 0;
     virtual void SetName(TypeRef type, std::int16_t id, ConstStringPtr name) = 0;
+    // Until the matching release, changes may stay in memory (where they read back as usual) and
+    // reach the file together at the last release, which throws when the file refuses them.
+    // Holds nest. Nothing to hold for a storage that writes nothing through.
+    virtual void HoldUpdates() {}
+    virtual void ReleaseUpdates() {}
+};
+
+// A storage's updates held for a step of many changes: Release ends the hold and throws what the
+// file refuses; a hold not released ends with its holder, unheard.
+class CPHeldUpdates {
+public:
+    explicit CPHeldUpdates(CPResourceStorage* storage) : mStorage(storage) {
+        if (mStorage != nullptr)
+            mStorage->HoldUpdates();
+    }
+    ~CPHeldUpdates() {
+        try {
+            Release();
+        } catch (...) {
+        }
+    }
+    CPHeldUpdates(const CPHeldUpdates&) = delete;
+    CPHeldUpdates& operator=(const CPHeldUpdates&) = delete;
+    void Release() {
+        if (CPResourceStorage* storage = std::exchange(mStorage, nullptr))
+            storage->ReleaseUpdates();
+    }
+
+private:
+    CPResourceStorage* mStorage;
 };
 
 // A storage that passes every operation to another one, for subclasses that change a few.
@@ -73,6 +104,8 @@ public:
         mInner->WriteResource(type, id, encoding, data, size);
     }
     void SetName(TypeRef type, std::int16_t id, ConstStringPtr name) override { mInner->SetName(type, id, name); }
+    void HoldUpdates() override { mInner->HoldUpdates(); }
+    void ReleaseUpdates() override { mInner->ReleaseUpdates(); }
 
 private:
     CPResourceStorage* mInner;

@@ -24,8 +24,8 @@ public:
     // reads back as usual; the last release writes them all in one update of the file (a crash
     // leaves none or all of them) and throws when the file does not take them. For the writes of a
     // closing or of a copy, which are one step to the user.
-    void HoldUpdates();
-    void ReleaseUpdates();
+    void HoldUpdates() override;
+    void ReleaseUpdates() override;
 
     TypeRef RegisterType(OSType type) override;
     void UnregisterType(TypeRef type) override;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 using testing_files::ReadFileText;
 using testing_files::TempFolder;
@@ -29,6 +30,16 @@ std::int16_t CodeOf(const std::function<void()>& action) {
         return e.GetCode();
     }
     ADD_FAILURE() << "no exception";
+    return 0;
+}
+
+// 0 when the action throws nothing.
+std::int16_t CodeOrNone(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const CPException& e) {
+        return e.GetCode();
+    }
     return 0;
 }
 
@@ -301,3 +312,41 @@ TEST_F(CPFileStreamTest, TextRecordsOverAFile) {
 }
 
 }  // namespace
+
+// A file read whole answers every read, position and field as the file itself does, and keeps
+// the file's limits; it takes no write.
+TEST_F(CPFileStreamTest, FileReadWholeReadsAsTheFileDoes) {
+    WriteFileText(temp / "f.txt", "a\tbc\r\nd");
+    CPFileStream plain = StreamOn("f.txt");
+    CPFileReadStream whole(Item("f.txt"));
+    plain.Open(CPFileStream::kRead);
+    whole.Open(CPFileStream::kRead);
+    EXPECT_EQ(whole.GetSize(), 7u);
+
+    CPTabCrStream fields(whole, false);
+    const std::vector<std::string> expected = {"a", "bc", "d"};
+    for (const std::string& text : expected) {
+        Str255 field;
+        bool endOfRecord = false;
+        fields.ReadField(field, endOfRecord);
+        EXPECT_EQ(Bytes(field), text);
+    }
+    struct Move {
+        std::int32_t offset;
+        std::int16_t mode;
+    };
+    for (const Move move : {Move{2, CPStream::kFromStart}, Move{-1, CPStream::kFromEnd}, Move{-3, CPStream::kFromMark},
+                            Move{-1, CPStream::kFromStart}, Move{8, CPStream::kFromStart}, Move{1, 9}}) {
+        const std::int16_t plainCode = CodeOrNone([&] { plain.SetPosition(move.offset, move.mode); });
+        EXPECT_EQ(CodeOrNone([&] { whole.SetPosition(move.offset, move.mode); }), plainCode)
+            << move.offset << " from " << move.mode;
+        EXPECT_EQ(whole.GetPosition(), plain.GetPosition()) << move.offset << " from " << move.mode;
+    }
+    char bytes[8] = {};
+    EXPECT_EQ(whole.ReadData(bytes, 8), 4u) << "short at the end, as the file";
+    EXPECT_EQ(std::string(bytes, 4), "c\r\nd");
+    EXPECT_NE(CodeOf([&] { whole.WriteData("x", 1); }), 0);
+    EXPECT_NE(CodeOf([&] { whole.SetSize(1); }), 0);
+    whole.Close();
+    EXPECT_EQ(whole.GetForkRef(), CPFileStream::kClosed);
+}
