@@ -2,7 +2,8 @@
 // A benchmark measured against its floor in the same run: the floor (the least the same work can
 // cost: a plain sort of the same keys, a plain Qt table over the same rows) records its mean time
 // per iteration; the benchmark measured after it reports its own mean divided by the floor's as
-// the counter "ratio". Register the floor first: benchmarks run in their registration order.
+// the counter "ratio", and the ratio it aims at as "aim". Register the floor first: benchmarks run
+// in their registration order.
 
 #include <benchmark/benchmark.h>
 
@@ -35,11 +36,24 @@ inline void RecordFloor(const std::string& name, const benchmark::State& state, 
     Floors()[name] = clock.MeanSeconds(state);
 }
 
-// Nothing when the floor has not run.
+// Nothing when the floor has not run. The floor's time goes beside the ratio ("floor_ms").
 inline void ReportRatio(const std::string& name, benchmark::State& state, const IterationClock& clock) {
     const auto floor = Floors().find(name);
-    if (floor != Floors().end() && floor->second > 0)
+    if (floor != Floors().end() && floor->second > 0) {
         state.counters["ratio"] = clock.MeanSeconds(state) / floor->second;
+        state.counters["floor_ms"] = floor->second * 1000.0;
+    }
+}
+
+// The ratio the measured side should keep to at most, stated beside its ratio ("aim");
+// scripts/bench.sh marks a ratio above it.
+inline void ReportAim(benchmark::State& state, double aim) {
+    state.counters["aim"] = aim;
+}
+
+inline void ReportRatio(const std::string& name, benchmark::State& state, const IterationClock& clock, double aim) {
+    ReportRatio(name, state, clock);
+    ReportAim(state, aim);
 }
 
 // The floor's side records its time, the measured side reports its ratio to it.
@@ -49,6 +63,14 @@ inline void RecordOrReport(bool isFloor, const std::string& name, benchmark::Sta
         RecordFloor(name, state, clock);
     else
         ReportRatio(name, state, clock);
+}
+
+inline void RecordOrReport(bool isFloor, const std::string& name, benchmark::State& state,
+                           const IterationClock& clock, double aim) {
+    if (isFloor)
+        RecordFloor(name, state, clock);
+    else
+        ReportRatio(name, state, clock, aim);
 }
 
 }  // namespace bench

@@ -56,7 +56,7 @@ void BM_SpeedTestPass(benchmark::State& state) {
         SpeedTest(*compte);
         clock.Stop();
     }
-    bench::ReportRatio("speed-test", state, clock);
+    bench::ReportRatio("speed-test", state, clock, 10);
 }
 BENCHMARK(BM_SpeedTestPass)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -499,6 +499,7 @@ public:
     // Employees, clients, suppliers, associates, other third parties, none; then by name.
     int Compare(ConstStringPtr name1, const UserTiers& record1, ConstStringPtr name2,
                 const UserTiers& record2) override;
+    std::optional<int> SortRank(const UserTiers& record) override { return UserTiers::KindRank(record.type); }
     // One an invoice or an account uses stays.
     bool CanRemoveRecord(std::int16_t id) override;
     // The group forgets it first; its person and company records go with it.

@@ -205,12 +205,9 @@ class QLRSortableMaskSet : public QLRSelectionMaskSet_T<CPSortableResourceSet_T<
 public:
     using QLRSelectionMaskSet_T::QLRSelectionMaskSet_T;
 
-    int CompareItems(const CPHierResourceItem& item1, const CPHierResourceItem& item2) override {
-        Str255 name1;
-        Str255 name2;
-        GetName(item1.id, name1);
-        GetName(item2.id, name2);
-        return CompareRecords(name1, nullptr, 0, name2, nullptr, 0);
+    void ReadSortKey(std::int16_t id, SortKey& key) override {
+        key.record.clear();
+        GetName(id, key.name);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <QUuid>
 
+#include <cstring>
 #include <string>
 
 namespace platform {
@@ -43,6 +44,27 @@ bool EqualTexts(const unsigned char* a, const unsigned char* b, bool caseSensiti
 }
 
 int CompareTexts(const unsigned char* a, const unsigned char* b) {
+    // Sorts compare the same names many times over: most pairs are told apart by their first
+    // differing bytes when both are ASCII, each its own decomposition and a character of its
+    // own, without decomposing either text. The texts end at a NUL, as they convert.
+    if (a != nullptr && b != nullptr) {
+        const auto length = [](const unsigned char* text) {
+            const void* nul = std::memchr(text + 1, 0, text[0]);
+            return nul != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - (text + 1))
+                                  : std::size_t{text[0]};
+        };
+        const std::size_t lengthA = length(a);
+        const std::size_t lengthB = length(b);
+        std::size_t at = 0;
+        while (at < lengthA && at < lengthB && a[at + 1] == b[at + 1])
+            ++at;
+        if (at == lengthA && at == lengthB)
+            return 0;
+        const bool asciiA = at == lengthA || a[at + 1] < 0x80;
+        const bool asciiB = at == lengthB || b[at + 1] < 0x80;
+        if (asciiA && asciiB)
+            return at == lengthA ? -1 : (at == lengthB ? 1 : (a[at + 1] < b[at + 1] ? -1 : 1));
+    }
     const int order = TextSortKey(a).compare(TextSortKey(b));
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }

@@ -107,7 +107,7 @@ void BM_RebuildSortedOnTwoColumns(benchmark::State& state) {
         benchmark::DoNotOptimize(list.CountRows());
     }
     state.counters["rows"] = list.CountRows();
-    bench::ReportRatio(kRebuildFloor, state, clock);
+    bench::ReportRatio(kRebuildFloor, state, clock, 10);
 }
 BENCHMARK(BM_RebuildSortedOnTwoColumns)->Unit(benchmark::kMillisecond)->Iterations(5);
 

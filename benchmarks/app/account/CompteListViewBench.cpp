@@ -157,7 +157,7 @@ void BM_ScrollDrawingTheVisibleRows(benchmark::State& state) {
         bench::ScrollThrough(built->Area());
         clock.Stop();
     }
-    bench::RecordOrReport(std::is_same_v<Side, PlainSide>, "scroll", state, clock);
+    bench::RecordOrReport(std::is_same_v<Side, PlainSide>, "scroll", state, clock, 3);
 }
 BENCHMARK_TEMPLATE(BM_ScrollDrawingTheVisibleRows, PlainSide)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_TEMPLATE(BM_ScrollDrawingTheVisibleRows, ListSide)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -176,7 +176,7 @@ void BM_ResortByAmountThroughTheTitle(benchmark::State& state) {
         bench::SettleEvents();
         clock.Stop();
     }
-    bench::RecordOrReport(std::is_same_v<Side, PlainSide>, "amount", state, clock);
+    bench::RecordOrReport(std::is_same_v<Side, PlainSide>, "amount", state, clock, 3);
 }
 BENCHMARK_TEMPLATE(BM_ResortByAmountThroughTheTitle, PlainSide)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_TEMPLATE(BM_ResortByAmountThroughTheTitle, ListSide)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -195,7 +195,7 @@ void BM_ResortByLabelThroughTheTitle(benchmark::State& state) {
         bench::SettleEvents();
         clock.Stop();
     }
-    bench::RecordOrReport(std::is_same_v<Side, PlainSide>, "label", state, clock);
+    bench::RecordOrReport(std::is_same_v<Side, PlainSide>, "label", state, clock, 3);
 }
 BENCHMARK_TEMPLATE(BM_ResortByLabelThroughTheTitle, PlainSide)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_TEMPLATE(BM_ResortByLabelThroughTheTitle, ListSide)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -210,7 +210,7 @@ void BM_OneOperationAddedReachingTheScreen(benchmark::State& state) {
         built->AddOne(++n);
         clock.Stop();
     }
-    bench::RecordOrReport(std::is_same_v<Side, PlainSide>, "added", state, clock);
+    bench::RecordOrReport(std::is_same_v<Side, PlainSide>, "added", state, clock, 3);
 }
 BENCHMARK_TEMPLATE(BM_OneOperationAddedReachingTheScreen, PlainSide)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK_TEMPLATE(BM_OneOperationAddedReachingTheScreen, ListSide)->Unit(benchmark::kMillisecond)->Iterations(50);

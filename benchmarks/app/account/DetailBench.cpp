@@ -105,7 +105,7 @@ void BM_DetailFill(benchmark::State& state) {
         clock.Stop();
     }
     state.counters["lines"] = detail->CountItems();
-    bench::ReportRatio(kFillFloor, state, clock);
+    bench::ReportRatio(kFillFloor, state, clock, 5);
 }
 BENCHMARK(BM_DetailFill)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -147,7 +147,7 @@ void BM_DetailResortByLabel(benchmark::State& state) {
         clock.Stop();
         ascending = !ascending;
     }
-    bench::ReportRatio(kSortFloor, state, clock);
+    bench::ReportRatio(kSortFloor, state, clock, 10);
 }
 BENCHMARK(BM_DetailResortByLabel)->Unit(benchmark::kMillisecond)->Iterations(5);
 

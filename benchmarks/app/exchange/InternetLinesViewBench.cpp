@@ -131,6 +131,9 @@ public:
         mView.resize(kWidth, kHeight);
         mView.setModel(&mProxy);
         mView.setSelectionBehavior(QAbstractItemView::SelectRows);
+        // By pixels, as the list scrolls: a step of a screen's height is then a screenful of rows
+        // on both sides, not a screen's height in rows.
+        mView.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         mView.verticalHeader()->hide();
         mView.verticalHeader()->setDefaultSectionSize(16);
         mView.show();
@@ -162,7 +165,7 @@ void BM_LinesSortedByLabel(benchmark::State& state) {
         bench::SettleEvents();
         clock.Stop();
     }
-    bench::RecordOrReport(std::is_same_v<Side, PlainLinesSide>, "lines-label", state, clock);
+    bench::RecordOrReport(std::is_same_v<Side, PlainLinesSide>, "lines-label", state, clock, 3);
 }
 BENCHMARK_TEMPLATE(BM_LinesSortedByLabel, PlainLinesSide)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_TEMPLATE(BM_LinesSortedByLabel, LinesSide)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -176,7 +179,7 @@ void BM_LinesScrolledThrough(benchmark::State& state) {
         bench::ScrollThrough(built->Area());
         clock.Stop();
     }
-    bench::RecordOrReport(std::is_same_v<Side, PlainLinesSide>, "lines-scroll", state, clock);
+    bench::RecordOrReport(std::is_same_v<Side, PlainLinesSide>, "lines-scroll", state, clock, 3);
 }
 BENCHMARK_TEMPLATE(BM_LinesScrolledThrough, PlainLinesSide)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_TEMPLATE(BM_LinesScrolledThrough, LinesSide)->Unit(benchmark::kMillisecond)->Iterations(3);

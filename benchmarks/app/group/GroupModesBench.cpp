@@ -143,7 +143,7 @@ void BM_DeleteAGroupModeThroughItsList(benchmark::State& state) {
             bench.compte->GetModesSet()->ExistsNamed(CPPString::FromCString("Virement").GetPtr()))
             state.SkipWithError("the mode stayed");
     }
-    bench::ReportRatio(kWalkFloor, state, clock);
+    bench::ReportRatio(kWalkFloor, state, clock, 10);
 }
 BENCHMARK(BM_DeleteAGroupModeThroughItsList)->Unit(benchmark::kMillisecond)->Iterations(5);
 

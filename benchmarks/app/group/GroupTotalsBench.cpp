@@ -43,7 +43,7 @@ void BM_GroupTotalsCategories(benchmark::State& state) {
         clock.Stop();
     }
     state.counters["cells"] = totals.GetCategoryTotals().GetCount();
-    bench::ReportRatio(kFilesFloor, state, clock);
+    bench::ReportRatio(kFilesFloor, state, clock, 10);
 }
 BENCHMARK(BM_GroupTotalsCategories)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -56,7 +56,7 @@ void BM_GroupTotalizerByMonth(benchmark::State& state) {
         clock.Stop();
     }
     state.counters["cells"] = totalizer.GetCells().GetCount();
-    bench::ReportRatio(kFilesFloor, state, clock);
+    bench::ReportRatio(kFilesFloor, state, clock, 10);
 }
 BENCHMARK(BM_GroupTotalizerByMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -156,6 +156,7 @@ void Report(benchmark::State& state, double seconds, double floor) {
     const double each = seconds / static_cast<double>(state.iterations());
     state.counters["ratio"] = each / floor;
     state.counters["floor_ms"] = floor * 1000.0;
+    state.counters["aim"] = 10;
 }
 
 void BM_ReadFilesCold(benchmark::State& state) {

@@ -1,7 +1,9 @@
 // The cost of the group's third parties in memory at their largest (30,000 records, the most that
-// 16-bit ids leave room for): sorting them by kind then name, beside a plain sort of their names
-// and a plain read of every record; and rebuilding the clients' kind set from them.
+// 16-bit ids leave room for): sorting them by kind then name, against a plain sort of their names
+// (its floor, "ratio"), and a plain read of every record; and rebuilding the clients' kind set
+// from them.
 
+#include "benchmarks/BenchFloor.h"
 #include "documents/group/QLRUserSets.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/storage/store/CocoaResourceStorage.h"
@@ -38,14 +40,6 @@ TiersGroup& Group() {
     return group;
 }
 
-void BM_SortTiersByKindThenName(benchmark::State& state) {
-    TiersGroup& group = Group();
-    for (auto _ : state)
-        group.tiers.SortIndex();
-    state.SetItemsProcessed(state.iterations() * kTiers);
-}
-BENCHMARK(BM_SortTiersByKindThenName)->Unit(benchmark::kMillisecond);
-
 void BM_PlainSortOfTheNames(benchmark::State& state) {
     TiersGroup& group = Group();
     std::vector<std::string> names;
@@ -54,14 +48,31 @@ void BM_PlainSortOfTheNames(benchmark::State& state) {
         group.tiers.GetNameAt(n, name);
         names.emplace_back(reinterpret_cast<const char*>(name + 1), name[0]);
     }
+    bench::IterationClock clock;
     for (auto _ : state) {
         std::vector<std::string> sorted = names;
+        clock.Start();
         std::sort(sorted.begin(), sorted.end());
+        clock.Stop();
         benchmark::DoNotOptimize(sorted.data());
     }
     state.SetItemsProcessed(state.iterations() * kTiers);
+    bench::RecordFloor("tiers-sort", state, clock);
 }
 BENCHMARK(BM_PlainSortOfTheNames)->Unit(benchmark::kMillisecond);
+
+void BM_SortTiersByKindThenName(benchmark::State& state) {
+    TiersGroup& group = Group();
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
+        group.tiers.SortIndex();
+        clock.Stop();
+    }
+    state.SetItemsProcessed(state.iterations() * kTiers);
+    bench::ReportRatio("tiers-sort", state, clock, 10);
+}
+BENCHMARK(BM_SortTiersByKindThenName)->Unit(benchmark::kMillisecond);
 
 void BM_ReadEveryTiers(benchmark::State& state) {
     TiersGroup& group = Group();

@@ -72,7 +72,7 @@ void BM_AccountScriptWalksEveryRow(benchmark::State& state) {
     }
     platform::SetHttpSender(nullptr);
     state.counters["lines"] = lines / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
-    bench::ReportRatio("page", state, clock);
+    bench::ReportRatio("page", state, clock, 10);
 }
 BENCHMARK(BM_AccountScriptWalksEveryRow)->Unit(benchmark::kMillisecond);
 

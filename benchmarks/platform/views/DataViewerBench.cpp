@@ -5,6 +5,7 @@
 // and redrawn, each beside the plain table doing the same. Run it with QT_QPA_PLATFORM=offscreen
 // where there is no screen.
 
+#include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchViews.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/lists/CPDataViewer.h"
@@ -139,6 +140,9 @@ public:
         mProxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
         mView.resize(kWidth, kHeight);
         mView.setModel(&mProxy);
+        // By pixels, as the viewer scrolls: a step of a screen's height is then a screenful of
+        // rows on both sides.
+        mView.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         mView.verticalHeader()->hide();
         mView.show();
     }
@@ -177,8 +181,8 @@ private:
 };
 
 // A sort of the viewer and the same sort of the plain table, each after the same preparation,
-// timed alike in the same run. The time shown is the viewer's; "plain_ms" is the plain table's
-// and "vs_plain" how many times it the viewer takes.
+// timed alike in the same run. The time shown is the viewer's; "floor_ms" is the plain table's
+// and "ratio" how many times it the viewer takes.
 template <typename Prepare, typename Sort>
 void SortAgainstThePlainTable(benchmark::State& state, Prepare prepare, Sort sort) {
     using Clock = std::chrono::steady_clock;
@@ -201,8 +205,9 @@ void SortAgainstThePlainTable(benchmark::State& state, Prepare prepare, Sort sor
         plainSeconds += timed(*plain);
     }
     const auto iterations = static_cast<double>(state.iterations());
-    state.counters["plain_ms"] = plainSeconds * 1000 / iterations;
-    state.counters["vs_plain"] = plainSeconds > 0 ? viewerSeconds / plainSeconds : 0;
+    state.counters["floor_ms"] = plainSeconds * 1000 / iterations;
+    state.counters["ratio"] = plainSeconds > 0 ? viewerSeconds / plainSeconds : 0;
+    bench::ReportAim(state, 3);
 }
 
 const auto kNothing = [](auto&) {};
@@ -228,17 +233,21 @@ template <typename Side>
 void BM_Find(benchmark::State& state) {
     const auto built = bench::BuildSide<Side>();
     Side& side = *built;
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         side.Find("tiers 29");
         bench::SettleEvents();
+        clock.Stop();
         state.PauseTiming();
         side.ShowAll();
         bench::SettleEvents();
         state.ResumeTiming();
     }
+    bench::RecordOrReport(std::is_same_v<Side, PlainSide>, "find", state, clock, 3);
 }
-BENCHMARK_TEMPLATE(BM_Find, ViewerSide)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Find, PlainSide)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Find, ViewerSide)->Unit(benchmark::kMillisecond);
 
 template <typename Side>
 void BM_ScrollDrawingTheVisibleCells(benchmark::State& state) {
@@ -246,23 +255,32 @@ void BM_ScrollDrawingTheVisibleCells(benchmark::State& state) {
     Side& side = *built;
     side.SortText();
     bench::SettleEvents();
-    for (auto _ : state)
+    bench::IterationClock clock;
+    for (auto _ : state) {
+        clock.Start();
         bench::ScrollThrough(side.Area());
+        clock.Stop();
+    }
+    bench::RecordOrReport(std::is_same_v<Side, PlainSide>, "scroll", state, clock, 3);
 }
-BENCHMARK_TEMPLATE(BM_ScrollDrawingTheVisibleCells, ViewerSide)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ScrollDrawingTheVisibleCells, PlainSide)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ScrollDrawingTheVisibleCells, ViewerSide)->Unit(benchmark::kMillisecond);
 
 template <typename Side>
 void BM_OneRecordChangedAndRedrawn(benchmark::State& state) {
     const auto built = bench::BuildSide<Side>();
     Side& side = *built;
     double amount = 0;
+    bench::IterationClock clock;
     for (auto _ : state) {
+        clock.Start();
         side.ChangeOne(amount += 1);
         side.Area()->viewport()->repaint();
+        clock.Stop();
     }
+    bench::RecordOrReport(std::is_same_v<Side, PlainSide>, "change", state, clock, 3);
 }
-BENCHMARK_TEMPLATE(BM_OneRecordChangedAndRedrawn, ViewerSide)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_OneRecordChangedAndRedrawn, PlainSide)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_OneRecordChangedAndRedrawn, ViewerSide)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

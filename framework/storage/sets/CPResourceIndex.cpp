@@ -377,9 +377,8 @@ void CPSortableResourceIndex::Move(std::int32_t from, std::int32_t to) {
 }
 
 void CPSortableResourceIndex::Sort() {
-    mItems.Sort(this, [](const CPHierResourceItem& a, const CPHierResourceItem& b, std::uint32_t, void* context) {
-        return static_cast<CPSortableResourceIndex*>(context)->CompareItems(a, b);
-    });
+    SortByKeys<SortKey>([this](std::int16_t id, SortKey& key) { ReadSortKey(id, key); },
+                        [this](const SortKey& key1, const SortKey& key2) { return CompareKeys(key1, key2); });
 }
 
 int CPSortableResourceIndex::CompareRecords(ConstStringPtr name1, const void* data1, std::uint32_t size1,
@@ -400,16 +399,23 @@ void CPSortableResourceIndex::DecodeItem(CPHierResourceItem& item, const CPDataE
     EncodeItem(item, encoding);
 }
 
+void CPSortableResourceIndex::ReadSortKey(std::int16_t id, SortKey& key) {
+    key.record.resize(mSet->ReadRecord(id, key.record));
+    mSet->GetName(id, key.name);
+}
+
+int CPSortableResourceIndex::CompareKeys(const SortKey& key1, const SortKey& key2) {
+    const auto data = [](const SortKey& key) { return key.record.empty() ? nullptr : key.record.data(); };
+    return CompareRecords(key1.name, data(key1), static_cast<std::uint32_t>(key1.record.size()), key2.name,
+                          data(key2), static_cast<std::uint32_t>(key2.record.size()));
+}
+
 int CPSortableResourceIndex::CompareItems(const CPHierResourceItem& item1, const CPHierResourceItem& item2) {
-    std::vector<std::uint8_t> data1;
-    std::vector<std::uint8_t> data2;
-    const std::uint32_t size1 = mSet->ReadRecord(item1.id, data1);
-    const std::uint32_t size2 = mSet->ReadRecord(item2.id, data2);
-    Str255 name1;
-    Str255 name2;
-    mSet->GetName(item1.id, name1);
-    mSet->GetName(item2.id, name2);
-    return CompareRecords(name1, data1.data(), size1, name2, data2.data(), size2);
+    SortKey key1;
+    SortKey key2;
+    ReadSortKey(item1.id, key1);
+    ReadSortKey(item2.id, key2);
+    return CompareKeys(key1, key2);
 }
 
 std::int32_t CPSortableResourceIndex::FindRawItem(std::int16_t level, std::int16_t id) const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 class CPResourceSet;
 struct CPDataEncoding;
@@ -158,7 +159,15 @@ public:
                                const void* data2, std::uint32_t size2);
     virtual void EncodeItem(CPHierResourceItem& item, const CPDataEncoding& encoding) const;
     virtual void DecodeItem(CPHierResourceItem& item, const CPDataEncoding& encoding) const;
-    virtual int CompareItems(const CPHierResourceItem& item1, const CPHierResourceItem& item2);
+    // What an item's place in the sort is decided on: its name and record (empty when only the
+    // name counts), read once per sort rather than once per comparison.
+    struct SortKey {
+        Str255 name{};
+        std::vector<std::uint8_t> record;
+    };
+    virtual void ReadSortKey(std::int16_t id, SortKey& key);
+    int CompareKeys(const SortKey& key1, const SortKey& key2);
+    int CompareItems(const CPHierResourceItem& item1, const CPHierResourceItem& item2);
     // Saves and leaves the set, once; errors of the order set pass on. A set that is its own
     // index calls it before its set part goes.
     virtual void Close();
@@ -184,6 +193,33 @@ protected:
     std::int32_t FindRawItemAndMarker(std::int16_t id, std::int32_t& marker) const;
     CPHierResourceItem ItemAt(std::int32_t position) const;
     std::int32_t RawCount() const { return static_cast<std::int32_t>(mItems.GetCount()); }
+    // Sorts the items on keys read once each, `read(id, key)`, and found by their id in constant
+    // time, compared by `compare(key1, key2)`: a sort compares each item many times over.
+    template <typename Key, typename Read, typename Compare>
+    void SortByKeys(Read read, Compare compare) {
+        struct Keys {
+            Keys(Read& reader, Compare& comparer) : read(reader), compare(comparer) {}
+            Read& read;
+            Compare& compare;
+            std::vector<std::int32_t> places = std::vector<std::int32_t>(65536, -1);
+            std::vector<Key> keys;
+            std::size_t Of(std::int16_t id) {
+                std::int32_t& place = places[static_cast<std::uint16_t>(id)];
+                if (place < 0) {
+                    read(id, keys.emplace_back());
+                    place = static_cast<std::int32_t>(keys.size() - 1);
+                }
+                return static_cast<std::size_t>(place);
+            }
+        } keys(read, compare);
+        keys.keys.reserve(static_cast<std::size_t>(RawCount()));
+        mItems.Sort(&keys, [](const CPHierResourceItem& a, const CPHierResourceItem& b, std::uint32_t, void* context) {
+            auto* prepared = static_cast<Keys*>(context);
+            const std::size_t key1 = prepared->Of(a.id);
+            const std::size_t key2 = prepared->Of(b.id);
+            return prepared->compare(prepared->keys[key1], prepared->keys[key2]);
+        });
+    }
 
     CPConvertingArray_T<CPHierResourceItem> mItems{
         [this](CPHierResourceItem& item, const CPDataEncoding& encoding) { EncodeItem(item, encoding); },

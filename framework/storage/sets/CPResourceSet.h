@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -380,6 +381,10 @@ public:
     virtual int Compare(ConstStringPtr name1, const T& record1, ConstStringPtr name2, const T& record2) {
         return CPResourceSet::CompareNames(name1, &record1, sizeof(T), name2, &record2, sizeof(T));
     }
+    // A set that orders its records by a rank of theirs, then by their names, gives that rank
+    // (and its Compare orders alike): its sort keeps a rank and a name for each record, not the
+    // whole record. None when its order needs the record.
+    virtual std::optional<int> SortRank(const T&) { return std::nullopt; }
 
     void InitRecord(std::int16_t id, void* data) override {
         T record{};

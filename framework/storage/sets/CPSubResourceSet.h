@@ -5,12 +5,14 @@
 
 #include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/core/CPBroadcaster.h"
+#include "framework/foundation/text/CPPString.h"
 #include "framework/storage/sets/CPResourceIndex.h"
 #include "framework/storage/sets/CPResourceSet.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -494,19 +496,54 @@ public:
                        CPRecordConverter_T<T> converter = {})
         : Ordered(orderSet, recordID, storage, type, std::move(converter)) {}
 
-    // Both records read as T, with their names, given to the set's record comparison.
-    int CompareItems(const CPHierResourceItem& item1, const CPHierResourceItem& item2) override {
-        T record1{};
-        T record2{};
-        this->Get(item1.id, record1);
-        this->Get(item2.id, record2);
-        Str255 name1;
-        Str255 name2;
-        this->GetName(item1.id, name1);
-        this->GetName(item2.id, name2);
-        return this->CompareRecords(name1, &record1, sizeof(T), name2, &record2, sizeof(T));
+    // Each record read once, with its name, and compared as the set compares its records: by its
+    // rank and name when the set orders by them, else whole.
+    void Sort() override {
+        const T blank{};
+        if (this->SortRank(blank)) {
+            // The name kept as its Pascal string's bytes: short names stay within the key, which
+            // the sort then finds in the cache.
+            struct Ranked {
+                std::basic_string<unsigned char> name;
+                int rank = 0;
+            };
+            this->template SortByKeys<Ranked>(
+                [this, &blank](std::int16_t id, Ranked& key) {
+                    T record = blank;
+                    this->Get(id, record);
+                    key.rank = this->SortRank(record).value_or(0);
+                    Str255 name;
+                    this->GetName(id, name);
+                    key.name.assign(name, name + 1 + name[0]);
+                },
+                [](const Ranked& key1, const Ranked& key2) {
+                    return key1.rank != key2.rank ? (key1.rank < key2.rank ? -1 : 1)
+                                                  : ComparePStrings(key1.name.data(), key2.name.data());
+                });
+            return;
+        }
+        struct Key {
+            Str255 name{};
+            T record{};
+        };
+        this->template SortByKeys<Key>(
+            [this](std::int16_t id, Key& key) {
+                this->Get(id, key.record);
+                this->GetName(id, key.name);
+            },
+            [this](const Key& key1, const Key& key2) {
+                return this->Compare(key1.name, key1.record, key2.name, key2.record);
+            });
     }
-};
+    // The record read as T, with its name, for the set's record comparison.
+    void ReadSortKey(std::int16_t id, CPSortableResourceIndex::SortKey& key) override {
+        T record{};
+        this->Get(id, record);
+        key.record.assign(reinterpret_cast<const std::uint8_t*>(&record),
+                          reinterpret_cast<const std::uint8_t*>(&record) + sizeof(T));
+        this->GetName(id, key.name);
+    }
+};;
 
 template <typename T>
 class CPSortableResourceSet_T : public CPStoredOrderSet_T<T, CPSortableResourceIndex> {

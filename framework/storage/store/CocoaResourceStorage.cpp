@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 using platform::PlistValue;
@@ -29,8 +30,14 @@ constexpr const char* kIntegerOrder = "int";
 constexpr const char* kCharset = "str";
 constexpr const char* kDateOrigin = "date";
 
-std::string TypeKey(TypeRef type) {
-    return platform::PStringToUtf8(CPPString::FromFourCharCode(static_cast<OSType>(type)));
+// Worked out once per type and thread: every record looked up needs its type's key.
+const std::string& TypeKey(TypeRef type) {
+    thread_local std::unordered_map<OSType, std::string> keys;
+    const auto code = static_cast<OSType>(type);
+    const auto known = keys.find(code);
+    if (known != keys.end())
+        return known->second;
+    return keys.emplace(code, platform::PStringToUtf8(CPPString::FromFourCharCode(code))).first->second;
 }
 
 std::string RecordKey(std::int16_t id) {
@@ -372,6 +379,7 @@ const PlistValue* CocoaResourceStorage::FindEntry(TypeRef type, std::int16_t id)
     Positions& positions = mPositions[static_cast<OSType>(type)];
     if (positions.entries != entries.size()) {
         positions.byID.clear();
+        positions.hasLast = false;
         positions.entries = entries.size();
         for (std::size_t i = 0; i < entries.size(); ++i) {
             // Only a key written as RecordKey writes it names a record.
@@ -385,8 +393,15 @@ const PlistValue* CocoaResourceStorage::FindEntry(TypeRef type, std::int16_t id)
                 positions.byID.emplace(static_cast<std::int16_t>(value), i);
         }
     }
+    if (positions.hasLast && positions.lastID == id)
+        return &entries[positions.lastAt].second;
     const auto found = positions.byID.find(id);
-    return found != positions.byID.end() ? &entries[found->second].second : nullptr;
+    if (found == positions.byID.end())
+        return nullptr;
+    positions.lastID = id;
+    positions.lastAt = found->second;
+    positions.hasLast = true;
+    return &entries[found->second].second;
 }
 
 const PlistValue* CocoaResourceStorage::FindRecord(TypeRef type, std::int16_t id) const {

@@ -107,6 +107,10 @@ private:
     struct Positions {
         std::size_t entries = 0;
         std::unordered_map<std::int16_t, std::size_t> byID;
+        // The last record found: reading one record looks it up several times in a row.
+        std::int16_t lastID = 0;
+        std::size_t lastAt = 0;
+        bool hasLast = false;
     };
     mutable std::map<OSType, Positions> mPositions;
     bool mSaveAtOnce;

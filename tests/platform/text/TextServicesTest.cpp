@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(TextServices, InsensitiveComparisonFoldsAccentsOfEveryLetter) {
@@ -19,6 +22,29 @@ TEST(TextServices, CompareIsThreeWay) {
     EXPECT_EQ(platform::CompareTexts(upperB, a), -1);
     EXPECT_EQ(platform::CompareTexts(a, upperB), 1);
     EXPECT_EQ(platform::CompareTexts(a, a), 0);
+}
+
+TEST(TextServices, CompareOrdersAsTheDecomposedTexts) {
+    // Texts told apart at an ASCII byte, at an accented letter (0x8E is e acute, which decomposes
+    // to "e" and its accent), by a prefix, and ending at a NUL: the order is always the one of
+    // their decomposed forms.
+    using namespace std::string_literals;
+    const std::vector<std::string> texts = {"Tiers 12"s, "Tiers 2"s, "Tiers"s, "Tiers 2\0zz"s, "\x8E" "cole"s,
+                                            "ecole"s, "ecoles"s, "e"s, "\x8E"s, ""s, "Tiers \x8E"s, "Tiers e"s,
+                                            "Tiers ez"s, "f"s};
+    const auto pstring = [](const std::string& text) {
+        std::vector<unsigned char> bytes{static_cast<unsigned char>(text.size())};
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return bytes;
+    };
+    for (const std::string& first : texts)
+        for (const std::string& second : texts) {
+            const auto a = pstring(first);
+            const auto b = pstring(second);
+            const int keys = platform::TextSortKey(a.data()).compare(platform::TextSortKey(b.data()));
+            EXPECT_EQ(platform::CompareTexts(a.data(), b.data()), keys < 0 ? -1 : (keys > 0 ? 1 : 0))
+                << first << " / " << second;
+        }
 }
 
 TEST(TextServices, UppercaseMayLengthenTheText) {
