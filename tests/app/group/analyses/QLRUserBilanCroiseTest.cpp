@@ -129,6 +129,20 @@ TEST_F(UserBilanCroiseTest, ARenamedCategoryKeepsItsOpenDetailMatching) {
     EXPECT_DOUBLE_EQ(Cell(croise, Row("Location"), Column("Bureau")), -100.0 + InEuros(-50.0));
 }
 
+TEST_F(UserBilanCroiseTest, ASplitLineCountsUnderItsOwnAllocation) {
+    const std::uint32_t position = Add(*a, -60.0, "Loyer");
+    SousOperation split = testing_account::MakeSplit("Part", -20.0);
+    split.categorie = CompteCategorie(*a, "Loyer");
+    split.affectation = CompteAffectation(*a, "Bureau");
+    std::uint32_t splitPosition = 0;
+    a->AddSousOperation(position, split, splitPosition);
+    QLRUserBilanCroise croise(*group, false);
+    croise.OpenModule(nullptr);
+    EXPECT_DOUBLE_EQ(Cell(croise, Row("Loyer"), Column("Bureau")), -100.0 + InEuros(-50.0) - 20.0);
+    EXPECT_DOUBLE_EQ(Cell(croise, Row("Loyer"), PastColumns(1)), -3.0 - 40.0);
+    ExpectCellDetails(croise, {{Row("Loyer"), Column("Bureau"), 1, 1, "-100.00 -100.00 -20.00"}});
+}
+
 TEST_F(UserBilanCroiseTest, TheRegisteredOneWritesTheSharedRecordBack) {
     {
         QLRUserBilanCroise registered(*group, true);

@@ -221,6 +221,9 @@ TEST_F(SuiviCroiseTest, TheCellsDetailsListTheOperationsBehindThem) {
                           {Past(rows, 2), total, 1, 1, "-40.00 -10.00 60.00 100.00"},
                           {loyer, bureau, 1, 2, "-40.00 -10.00"},
                           {loyer, bureau, 2, 2, ""},
+                          // The operations are committed: only the committed line lists them.
+                          {loyer, bureau, 1, 3, ""},
+                          {loyer, bureau, 2, 3, "-40.00 -10.00"},
                           {loyer, bureau, 3, 5, "-5.00"},
                       },
                       qlr_cross_detail::kKind);
