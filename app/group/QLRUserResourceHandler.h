@@ -6,6 +6,7 @@
 
 #include "framework/foundation/core/CPArray.h"
 #include "framework/foundation/text/CPTypes.h"
+#include "framework/storage/sets/CPResourceSet.h"
 
 #include <cstdint>
 
@@ -125,4 +126,20 @@ class QLRUserAffairesHandler : public QLRUserSharedListHandler {
 public:
     explicit QLRUserAffairesHandler(QLRUserPreferences* group);
     QLRUserAffairesHandler(QLRUserPreferences* group, CPResourceSet* set);
+};
+
+// A merge carried into the accounts: each merged record takes the kept one's name, which the group
+// turns into a merge of the two in its own records and in every open account, so that the merged
+// operations stay counted by the analyses.
+template <typename Handler>
+class QLRUserMergingByName_T : public Handler {
+public:
+    using Handler::Handler;
+
+protected:
+    void MergeInto(std::int16_t id, std::int16_t kept) override {
+        Str255 name{};
+        this->GetResourceSet()->GetName(kept, name);
+        (this->GetUserPreferences()->*this->GetTraits().rename)(id, name);
+    }
 };

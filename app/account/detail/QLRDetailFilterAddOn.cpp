@@ -12,17 +12,12 @@
 #include "documents/group/QLRUserMasks.h"
 #include "framework/foundation/core/CPException.h"
 
-namespace {
-
-// The name of a record of the set, empty when the set or the record is missing.
 CPPString RecordName(CPResourceSet* set, std::int16_t id) {
     CPPString name;
     if (set != nullptr && id != 0 && set->Exists(id))
         set->GetName(id, name.GetPtr());
     return name;
 }
-
-}  // namespace
 
 // ---- Dates ----
 

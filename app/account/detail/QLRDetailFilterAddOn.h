@@ -18,6 +18,9 @@ class CPResourceSet;
 class QLRCompte;
 class QLRUserPreferences;
 
+// The name of a record of the set, empty when the set or the record is missing.
+CPPString RecordName(CPResourceSet* set, std::int16_t id);
+
 class QLRDetailFilterAddOn {
 public:
     virtual ~QLRDetailFilterAddOn() = default;

@@ -17,26 +17,11 @@ constexpr std::int16_t kUserWindowTitles = 360;
 constexpr std::int16_t kNewNamePrompt = 1;
 constexpr std::int16_t kJoinQuestion = 2;
 
-// A merge carried into the accounts: each merged record takes the kept one's name, which the group
-// turns into a merge of the two in its own records and in every open account.
-template <typename Handler>
-class MergingByName : public Handler {
-public:
-    using Handler::Handler;
-
-protected:
-    void MergeInto(std::int16_t id, std::int16_t kept) override {
-        Str255 name{};
-        this->GetResourceSet()->GetName(kept, name);
-        (this->GetUserPreferences()->*this->GetTraits().rename)(id, name);
-    }
-};
-
 std::unique_ptr<QLRUserSharedListHandler> MakeHandler(QLRUserPreferences& group, CPResourceSet& set,
                                                       bool categories) {
     if (categories)
-        return std::make_unique<MergingByName<QLRUserCategorieHandler>>(&group, &set);
-    return std::make_unique<MergingByName<QLRUserAffectationHandler>>(&group, &set);
+        return std::make_unique<QLRUserMergingByName_T<QLRUserCategorieHandler>>(&group, &set);
+    return std::make_unique<QLRUserMergingByName_T<QLRUserAffectationHandler>>(&group, &set);
 }
 
 }  // namespace
@@ -54,27 +39,31 @@ void QLRUserAnalysisModule::EditRecordsList(bool categories) {
 
 void QLRUserAnalysisModule::ActOnRecords(QLRRecordAction action, CPResourceSet& set, bool categories,
                                          const CPArray_T<std::int16_t>& ids) {
-    const std::unique_ptr<QLRUserSharedListHandler> handler = MakeHandler(GetUserPreferences(), set, categories);
+    ActThrough(*MakeHandler(GetUserPreferences(), set, categories), action, set, ids);
+}
+
+void QLRUserAnalysisModule::ActThrough(QLRUserSharedListHandler& handler, QLRRecordAction action, CPResourceSet& set,
+                                       const CPArray_T<std::int16_t>& ids) {
     if (action == QLRRecordAction::kMerge) {
-        handler->Merge(ids);
+        handler.Merge(ids);
         return;
     }
     std::int16_t id = 0;
     ids.GetItem(1, id);
     if (action == QLRRecordAction::kEdit) {
-        handler->Modify(id);
+        handler.Modify(id);
     } else if (action == QLRRecordAction::kDelete) {
-        handler->Delete(id);
+        handler.Delete(id);
     } else {
         // The record itself counts as bearing the name: answering its own name asks too.
-        const std::int16_t texts = handler->GetTraits().texts;
+        const std::int16_t texts = handler.GetTraits().texts;
         Str255 name{};
         set.GetName(id, name);
         if (!AskTextRes(texts, kNewNamePrompt, name) || name[0] == 0)
             return;
         if (set.ExistsNamed(name) && !AskOkCancelRes(texts, kJoinQuestion))
             return;
-        handler->Rename(id, name);
+        handler.Rename(id, name);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class CPResourceSet;
+class QLRUserSharedListHandler;
 
 class QLRUserAnalysisModule : public QLRAnalysisModule_T<QLRUserModule> {
 public:
@@ -35,6 +36,11 @@ public:
 
 protected:
     OSType GetDefaultDevise() override { return 0; }
+
+    // A list command carried out by the handler of the records' list; a rename asks the new name
+    // (and, onto a name another record bears, whether to join the two).
+    void ActThrough(QLRUserSharedListHandler& handler, QLRRecordAction action, CPResourceSet& set,
+                    const CPArray_T<std::int16_t>& ids);
 
     // The group module opened on the host window, or on one of its own; that one is titled with
     // item `titleItem` of string list 360 (^1 the group file's name), given the current id under

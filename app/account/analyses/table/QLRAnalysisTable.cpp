@@ -139,6 +139,10 @@ double QLRAnalysisTable::ComputeCell(std::int16_t, std::int16_t column, std::int
     } else {
         amounts = ExtraColumnAmounts(static_cast<std::int16_t>(column - months), line, budget);
     }
+    return LineValue(content, amounts, budget);
+}
+
+double QLRAnalysisTable::LineValue(const QLRAnalysisLine& content, const MontantSet& amounts, double budget) {
     double value = ShownAmount(amounts);
     if (content.content == QLRLineContent::kBudgeted)
         value = budget;
@@ -151,6 +155,39 @@ double QLRAnalysisTable::ComputeCell(std::int16_t, std::int16_t column, std::int
         value = RoundDouble(decimals, value);
     }
     return mRowConverted ? mAnalysis.GetModule().ConvertAmount(mRowDevise, 0, value, 0.0) : value;
+}
+
+void QLRAnalysisTable::FinishRow(std::int16_t row) {
+    if (!mSource.HasOwnRowSums())
+        return;
+    const QLRAnalysisModes& modes = mAnalysis.GetModes();
+    const std::uint16_t mode = mAnalysis.GetDisplayMode();
+    std::array<double, 3>& sums = mRowSums[row];
+    for (std::int16_t line = 1; line <= 3; ++line) {
+        const QLRAnalysisLine& content = modes.GetLine(mode, line);
+        sums[static_cast<std::size_t>(line - 1)] =
+            LineValue(content, modes.LineAmounts(mode, line, mRow.GetSum(content.yearsBack)), 0.0);
+    }
+}
+
+void QLRAnalysisTable::ComputeTotals(std::int16_t rowDataCount, bool rowTotal, bool rowCumul,
+                                     std::int16_t columnDataCount, bool columnTotal, bool columnCumul) {
+    CPTable::ComputeTotals(rowDataCount, rowTotal, rowCumul, columnDataCount, columnTotal, columnCumul);
+    CPTableBuffer* buffer = nullptr;
+    if (!mSource.HasOwnRowSums() || !columnTotal || !GetBuffer(buffer))
+        return;
+    const std::int16_t total = static_cast<std::int16_t>(columnDataCount + 1);
+    for (std::int16_t line = 1; line <= buffer->CountValues() && line <= 3; ++line) {
+        double all = 0.0;
+        for (std::int16_t row = 1; row <= rowDataCount; ++row) {
+            const auto found = mRowSums.find(row);
+            const double sum = found != mRowSums.end() ? found->second[static_cast<std::size_t>(line - 1)] : 0.0;
+            buffer->SetValue(SetTableCell(row, total), line, sum);
+            all += sum;
+        }
+        if (rowTotal)
+            buffer->SetValue(SetTableCell(static_cast<std::int16_t>(rowDataCount + 1), total), line, all);
+    }
 }
 
 MontantSet QLRAnalysisTable::ExtraColumnAmounts(std::int16_t extra, std::int16_t line, double& budget) {

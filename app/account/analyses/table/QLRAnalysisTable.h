@@ -13,11 +13,14 @@
 #include "framework/lists/CPTableHeader.h"
 #include "model/records/AmountRecords.h"
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <vector>
 
 class QLRAnalysis;
+struct QLRAnalysisLine;
 class QLRDetailFilter;
 class QLRUserPreferences;
 
@@ -127,6 +130,9 @@ public:
     // The currency the figures are counted in, which the module converts them from; false when
     // they are shown as counted.
     virtual bool GetFiguresDevise(OSType& devise) = 0;
+    // Whether the "Total" column shows each row's own sum rather than the sum of the columns shown:
+    // a second resource that shows no column for what has none of it still counts that in the row.
+    virtual bool HasOwnRowSums() { return false; }
     // A new detail filter (the caller's) of what lies behind the cell, or none; `open` when the
     // user asked for it in a window.
     virtual QLRDetailFilter* MakeCellDetail(const QLRAnalysisCellPlace& place, bool open) = 0;
@@ -177,6 +183,11 @@ public:
     void* GetCellObject(std::int16_t row, std::int16_t column, std::int16_t line, bool open) override;
     // Where the cell lies, for its detail.
     QLRAnalysisCellPlace GetCellPlace(std::int16_t row, std::int16_t column, std::int16_t line);
+    // With rows of their own sums: each row's sum kept, then written in the "Total" column, whose
+    // own total adds them up.
+    void FinishRow(std::int16_t row) override;
+    void ComputeTotals(std::int16_t rowDataCount, bool rowTotal, bool rowCumul, std::int16_t columnDataCount,
+                       bool columnTotal, bool columnCumul) override;
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
 
 private:
@@ -190,6 +201,8 @@ private:
     MontantSet ExtraColumnAmounts(std::int16_t extra, std::int16_t line, double& budget);
     // The parts of the shown statuses added together.
     double ShownAmount(const MontantSet& amounts);
+    // A line's value of those parts: the budget's lines, the rounding and the conversion applied.
+    double LineValue(const QLRAnalysisLine& content, const MontantSet& amounts, double budget);
     void LineColor(std::int16_t line, double value, RGBColor& color);
 
     QLRAnalysis& mAnalysis;
@@ -199,6 +212,8 @@ private:
     std::vector<FollowedTotals> mFollowedTotals;
     OSType mRowDevise = 0;
     bool mRowConverted = false;
+    // The rows' own sums by row, a value a line.
+    std::map<std::int16_t, std::array<double, 3>> mRowSums;
 };
 
 // One column a month of the period ("Mai 24"), "Total", then the extra columns while they are
