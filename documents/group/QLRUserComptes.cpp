@@ -291,7 +291,7 @@ void QLRUserPreferences::GetOpenComptes(CPObjectArray_T<QLRCompte>& comptes) {
     }
 }
 
-QLRCompte* QLRUserPreferences::OpenCompteFile(const CPFileSpec& file, bool show) {
+QLRCompte* QLRUserPreferences::OpenCompteFile(const CPFileSpec& file, bool show, bool) {
     QLRContainerServices* container = GetApplication();
     QLRContainerCompte* opened = nullptr;
     if (container == nullptr || !container->OpenCompte(file, opened, show) || opened == nullptr)
@@ -462,9 +462,29 @@ bool QLRUserPreferences::SetCompteInModule(std::int32_t position, std::int16_t k
         return false;
     *flag = wanted;
     PutUserCompteAt(position, entry);
-    QLRUserModuleFlagMessage message{static_cast<std::uint16_t>(position), static_cast<std::uint8_t>(kind), wanted};
-    BroadcastMessage(qlr_user_message::kKind, qlr_user_message::kModuleFlagChanged, &message);
+    BroadcastModuleFlag(position, kind, wanted);
     return true;
+}
+
+void QLRUserPreferences::BroadcastModuleFlag(std::int32_t position, std::int16_t kind, std::uint8_t value) {
+    QLRUserModuleFlagMessage message{static_cast<std::uint16_t>(position), static_cast<std::uint8_t>(kind), value};
+    BroadcastMessage(qlr_user_message::kKind, qlr_user_message::kModuleFlagChanged, &message);
+}
+
+void QLRUserPreferences::ApplyUserCompte(std::int32_t position, const UserCompte& former) {
+    QLRCompte* compte = nullptr;
+    UserCompte entry;
+    if (!FindOpenCompte(position, compte, false) || compte == nullptr || !GetUserCompteAt(position, entry))
+        return;
+    // One kind for each flag of the entry.
+    constexpr std::int16_t kFlagKinds[] = {3, 4, 5, 6, 7, 8, 9, 11, 12};
+    UserCompte before = former;
+    for (const std::int16_t kind : kFlagKinds) {
+        const bool now = *ModuleFlag(entry, kind) != 0;
+        if (now != (*ModuleFlag(before, kind) != 0))
+            BroadcastModuleFlag(position, kind, now ? 1 : 0);
+    }
+    UpdateCompteEntry(compte, position);
 }
 
 bool QLRUserPreferences::SetCompteObjInModule(QLRCompte* compte, std::int16_t kind, bool value) {

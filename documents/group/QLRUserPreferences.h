@@ -537,7 +537,9 @@ public:
     // The detail windows open on the group.
     QLROpenDetails& GetOpenDetails() { return mOpenDetails; }
     // The container opens the file (its messages tell what fails); null when it did not.
-    virtual QLRCompte* OpenCompteFile(const CPFileSpec& file, bool show);
+    // `repair` is the user's "Réparer": the container's opening already checks the account and
+    // offers to repair what is damaged, so it opens the same way.
+    virtual QLRCompte* OpenCompteFile(const CPFileSpec& file, bool show, bool repair = false);
     // The open account of the entry is shown; else its file is found (asking) and opened. The
     // entry's reference then follows the account's file.
     virtual QLRCompte* OpenCompte(std::int32_t position, bool show);
@@ -650,6 +652,11 @@ public:
     bool IsCompteObjInModule(QLRCompte* compte, std::int16_t kind);
     bool SetCompteInModule(std::int32_t position, std::int16_t kind, bool value);
     bool SetCompteObjInModule(QLRCompte* compte, std::int16_t kind, bool value);
+    // The entry at `position`, once edited from `former`, takes effect on its open account: each
+    // module flag the edit changed is sent as a toggle is, so that the modules and the totals
+    // take the account in or leave it, then the entry takes the account's figures again (its
+    // schedule follows its flag). A closed account is left alone.
+    void ApplyUserCompte(std::int32_t position, const UserCompte& former);
     std::int32_t CountModuleComptes(std::int16_t kind);
     bool GetModuleCompteIndex(std::int32_t n, std::int16_t kind, std::int32_t& position);
     // Never asking for files.
@@ -1054,6 +1061,8 @@ protected:
     QLRProUserPrefs& ProPrefs() { return mProPrefs; }
 
 private:
+    // 'USER' 9 for the entry at `position`.
+    void BroadcastModuleFlag(std::int32_t position, std::int16_t kind, std::uint8_t value);
     // The "GROUPE" block itself, faults as they come.
     bool ReadXmdGroupe(CPStream& stream, std::int16_t charset);
     bool ChooseDetailRecord(OSType from, std::int16_t titleList, std::int16_t titleIndex, std::int16_t& id);

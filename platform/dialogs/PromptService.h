@@ -27,7 +27,8 @@ struct RecordRow {
 };
 
 // A list of records to choose from, under a title, with an OK button (enabled only while a row is
-// selected) and a cancel button. `selected` holds the ids of the rows selected at first.
+// selected, unless `emptyAllowed` lets a choice of several rows confirm none) and a cancel button.
+// `selected` holds the ids of the rows selected at first.
 // `position`, when given, is the caller's kept window position (a packed point: horizontal in the
 // high half, vertical in the low one; 0xFFFFFFFF centres the window), read before the window
 // shows and written when it closes.
@@ -38,6 +39,7 @@ struct RecordChoice {
     std::string okButton{};
     std::string cancelButton{};
     std::uint32_t* position = nullptr;
+    bool emptyAllowed = false;
 };
 
 class PromptService {
@@ -69,7 +71,7 @@ public:
                                                       const std::string& startFolder) = 0;
 
     // A modal record choice. One row: its id, or nothing when cancelled. Several rows: their ids in
-    // row order (at least one), or nothing when cancelled.
+    // row order (at least one unless `emptyAllowed`), or nothing when cancelled.
     virtual std::optional<int> ChooseRecord(const RecordChoice& choice) = 0;
     virtual std::optional<std::vector<int>> ChooseRecords(const RecordChoice& choice) = 0;
 

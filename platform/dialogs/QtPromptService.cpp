@@ -123,7 +123,10 @@ std::optional<std::vector<int>> RunRecordList(const RecordChoice& choice, bool s
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    const auto enableOk = [list, ok] { ok->setEnabled(!list->selectedItems().isEmpty()); };
+    const bool emptyAllowed = several && choice.emptyAllowed;
+    const auto enableOk = [list, ok, emptyAllowed] {
+        ok->setEnabled(emptyAllowed || !list->selectedItems().isEmpty());
+    };
     QObject::connect(list, &QListWidget::itemSelectionChanged, enableOk);
     QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
     enableOk();
@@ -147,7 +150,7 @@ std::optional<std::vector<int>> RunRecordList(const RecordChoice& choice, bool s
     for (int row = 0; row < list->count(); ++row)
         if (list->item(row)->isSelected())
             chosen.push_back(list->item(row)->data(Qt::UserRole).toInt());
-    if (chosen.empty())
+    if (chosen.empty() && !emptyAllowed)
         return std::nullopt;
     return chosen;
 }

@@ -454,8 +454,8 @@ std::optional<std::vector<int>> ScriptedPrompts::ChooseRecords(const platform::R
                                                      .rows = choice.rows,
                                                      .selected = choice.selected,
                                                      .position = KeptPosition(choice)});
-    // The list cannot confirm without a selection.
-    if (ids && ids->empty())
+    // The list cannot confirm without a selection unless the caller allows it.
+    if (ids && ids->empty() && !choice.emptyAllowed)
         return std::nullopt;
     return ids;
 }

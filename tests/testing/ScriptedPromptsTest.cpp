@@ -110,6 +110,15 @@ TEST(ScriptedPrompts, AnswersRecordChoicesWithIds) {
     EXPECT_EQ(prompts.Shown()[0].selected, std::vector<int>{128});
 }
 
+TEST(ScriptedPrompts, AnEmptyChoiceConfirmsOnlyWhereTheCallerAllowsIt) {
+    ScriptedPrompts prompts;
+    prompts.ExpectRecordChoices("Lesquels ?", std::vector<int>{}).ExpectRecordChoices("Lesquels ?", std::vector<int>{});
+    platform::RecordChoice allowing = Choice("Lesquels ?");
+    allowing.emptyAllowed = true;
+    EXPECT_EQ(Current().ChooseRecords(allowing), std::vector<int>{});
+    EXPECT_FALSE(Current().ChooseRecords(Choice("Lesquels ?")));
+}
+
 TEST(ScriptedPrompts, AnIdTheChoiceDoesNotListFails) {
     ScriptedPrompts prompts;
     prompts.ExpectRecordChoice(std::nullopt, 130);

@@ -435,13 +435,18 @@ void QLRUserComptes::ShowSelectedInfo() {
     CPResourceSet* comptes = GetComptesSet();
     if (comptes == nullptr)
         return;
+    QLRUserPreferences& group = GetUserPreferences();
     for (const QLRUserComptesItem& item : GetSelectedItems()) {
         const auto id = static_cast<std::int16_t>(item.compteID);
-        if (!item.IsCompte() || !comptes->Exists(id))
+        std::int32_t position = 0;
+        UserCompte former;
+        if (!item.IsCompte() || !comptes->Exists(id) || !group.GetCompteIndex(id, position) ||
+            !group.GetUserCompteAt(position, former))
             continue;
         Str255 name;
         comptes->GetName(id, name);
-        comptes->EditRecord(id, name, nullptr);
+        if (comptes->EditRecord(id, name, nullptr))
+            group.ApplyUserCompte(position, former);
     }
 }
 
@@ -456,7 +461,6 @@ void QLRUserComptes::OpenSelected(bool repair) {
                 repair = false;
             break;
         }
-    (void)repair;
     for (const std::uint16_t id : comptes) {
         std::int32_t position = 0;
         CPFileSpec file;
@@ -466,7 +470,7 @@ void QLRUserComptes::OpenSelected(bool repair) {
         QLRCompte* open = nullptr;
         if (group.FindOpenCompte(position, open, false) && open != nullptr)
             continue;
-        group.OpenCompteFile(file, true);
+        group.OpenCompteFile(file, true, repair);
     }
 }
 

@@ -230,7 +230,8 @@ void QLRUserFamillesListe::ChooseFamilyCategories(std::int16_t famille) {
     }
     Str255 title{};
     families->GetName(famille, title);
-    if (!ChooseResourceSetRecords(title, *categories, chosen, false))
+    // No category checked is a choice: the family then gathers none.
+    if (!ChooseResourceSetRecords(title, *categories, chosen, false, nullptr, true))
         return;
     // Every former category leaves first, so that one left unchecked ends without a family.
     for (std::uint32_t n = 1; n <= current.GetCount(); ++n) {

@@ -62,9 +62,10 @@ bool ChooseResourceSetRecord(ConstStringPtr title, CPResourceSet& set, std::int1
 }
 
 bool ChooseResourceSetRecords(ConstStringPtr title, CPResourceSet& set, CPArray_T<std::int16_t>& ids, bool noneRow,
-                              std::uint32_t* position) {
+                              std::uint32_t* position, bool emptyAllowed) {
     platform::RecordChoice choice = ChoiceOver(title, set, noneRow);
     choice.position = position;
+    choice.emptyAllowed = emptyAllowed;
     const std::uint32_t count = ids.GetCount();
     if (count == choice.rows.size()) {
         for (const platform::RecordRow& row : choice.rows)

@@ -19,6 +19,7 @@ bool ChooseResourceSetRecord(ConstStringPtr title, CPResourceSet& set, std::int1
 
 // Several records: the rows of `ids` are selected at first (all of them when `ids` holds as many
 // items as there are rows). On a choice `ids` is emptied and refilled with the chosen ids in row
-// order; cancelled, it is left as it was.
+// order; cancelled, it is left as it was. With `emptyAllowed` the user may confirm with no row
+// selected, and `ids` comes back empty.
 bool ChooseResourceSetRecords(ConstStringPtr title, CPResourceSet& set, CPArray_T<std::int16_t>& ids, bool noneRow,
-                              std::uint32_t* position = nullptr);
+                              std::uint32_t* position = nullptr, bool emptyAllowed = false);

@@ -297,4 +297,44 @@ TEST_F(QtPromptServiceTest, MultipleRecordChoiceGivesTheSelectedIdsInRowOrder) {
     EXPECT_EQ(selectedAtFirst, (QStringList{QString::fromUtf8("Non d\xC3\xA9" "fini"), "Taxe"}));
 }
 
+TEST_F(QtPromptServiceTest, ASeveralRowsChoiceConfirmsNoneOnlyWhenAllowed) {
+    struct Case {
+        bool several;
+        bool emptyAllowed;
+        bool okEnabled;
+        std::optional<std::vector<int>> chosen;
+    };
+    const Case cases[] = {
+        {true, true, true, std::vector<int>{}},
+        {true, false, false, std::nullopt},
+        // A single choice always needs its row.
+        {false, true, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        bool okEnabled = !c.okEnabled;
+        ModalDriver driver([&](QWidget* modal) {
+            auto* list = modal->findChild<QListWidget*>();
+            QPushButton* ok = ButtonWithText(modal, "OK");
+            ASSERT_NE(list, nullptr);
+            ASSERT_NE(ok, nullptr);
+            list->clearSelection();
+            okEnabled = ok->isEnabled();
+            if (okEnabled)
+                ok->click();
+            else
+                QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        platform::RecordChoice choice = Records({128, 131});
+        choice.emptyAllowed = c.emptyAllowed;
+        std::optional<std::vector<int>> chosen;
+        if (c.several) {
+            chosen = service.ChooseRecords(choice);
+        } else if (const std::optional<int> one = service.ChooseRecord(choice)) {
+            chosen = std::vector<int>{*one};
+        }
+        EXPECT_EQ(okEnabled, c.okEnabled) << c.several << c.emptyAllowed;
+        EXPECT_EQ(chosen, c.chosen) << c.several << c.emptyAllowed;
+    }
+}
+
 }  // namespace

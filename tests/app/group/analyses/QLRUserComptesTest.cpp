@@ -6,10 +6,12 @@
 #include "app/group/analyses/QLRUserComptes.h"
 #include "app/group/analyses/views/QLRUserComptesViews.h"
 #include "documents/account/QLRCompteMessages.h"
+#include "documents/group/QLR3UserPreferences.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/io/Scrambler.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "model/context/QLREditorServices.h"
 #include "model/context/QLRGroupAccountsServices.h"
 #include "model/records/BusinessPreferenceRecords.h"
 #include "platform/time/Timer.h"
@@ -72,7 +74,25 @@ public:
     int rebuilds = 0;
 };
 
-class UserComptesTest : public ThreeComptesTest<> {
+// The group notes the repair flag of each account file it opens.
+class RepairNotingGroup : public QLR3UserPreferences {
+public:
+    using QLR3UserPreferences::QLR3UserPreferences;
+    QLRCompte* OpenCompteFile(const CPFileSpec& file, bool show, bool repair) override {
+        repairs.push_back(repair);
+        return QLR3UserPreferences::OpenCompteFile(file, show, repair);
+    }
+    std::vector<bool> repairs;
+};
+
+class RepairNotingApplication : public testing_group::TestApplication {
+protected:
+    QLRContainerGroup* NewGroupDocument(const CPFileSpec& file) override {
+        return new RepairNotingGroup(nullptr, nullptr, this, file);
+    }
+};
+
+class UserComptesTest : public ThreeComptesTest<RepairNotingApplication> {
 protected:
     UserComptesTest() { platform::EnsureApplication(); }
     ~UserComptesTest() override {
@@ -250,6 +270,34 @@ TEST_F(UserComptesTest, TheSelectionStandsForItsAccountsAndTheTotalForAllOfThem)
     EXPECT_EQ(open.GetCount(), 2u);
 }
 
+TEST_F(UserComptesTest, RepairingOpensThroughTheGroupWithTheRepairFlagExceptFromTheTotalRow) {
+    Opened();
+    ASSERT_EQ(Rows(), (std::vector<std::string>{"Societe", "[A.cpt]", "[B.cpt]", "[C.cpt]", "="}));
+    auto& noting = dynamic_cast<RepairNotingGroup&>(*group);
+    struct Case {
+        std::vector<std::int32_t> lines;
+        std::int32_t command;
+        std::vector<bool> repairs;
+    };
+    const Case cases[] = {
+        {{3}, qlr_comptes_command::kRepair, {true}},
+        {{1}, qlr_comptes_command::kRepair, {true, true, true}},
+        {{5}, qlr_comptes_command::kRepair, {false, false, false}},
+        {{2}, qlr_comptes_command::kOpen, {false}},
+    };
+    for (const Case& c : cases) {
+        for (std::int32_t position = 1; position <= group->CountComptes(); ++position) {
+            QLRCompte* open = nullptr;
+            if (group->FindOpenCompte(position, open, false) && open != nullptr)
+                Close(open);
+        }
+        noting.repairs.clear();
+        Select(c.lines);
+        ASSERT_TRUE(module->ProcessCommand(c.command));
+        EXPECT_EQ(noting.repairs, c.repairs) << c.lines.front();
+    }
+}
+
 TEST_F(UserComptesTest, BalancesAndShopOrdersGoThroughTheInstalledServicesOrTellTheyAreNotThereYet) {
     Opened();
     prompts.ExpectAlert("Cette fonction n'est pas encore disponible.", 1);
@@ -398,6 +446,50 @@ TEST_F(UserComptesTest, ADoubleClickInAFlagColumnTogglesItForEveryModuleOfThatNu
     EXPECT_EQ(budget->flags[0].kind, 8);
     EXPECT_EQ(budget->flags[1].position, 3);
     EXPECT_EQ(Cell(2, col::kBudget), before ? "" : "\xC3");
+}
+
+// The account information dialog: confirms with the budget flag turned over, or cancels.
+class BudgetFlipEditor : public QLREditorServices {
+public:
+    BudgetFlipEditor() { SetEditorServices(this); }
+    ~BudgetFlipEditor() override { SetEditorServices(nullptr); }
+    bool EditCompteEntryDialog(QLRUserPreferences*, StringPtr, const CPFileSpec&, UserCompte& record) override {
+        if (!confirms)
+            return false;
+        record.budget = record.budget != 0 ? 0 : 1;
+        return true;
+    }
+    bool confirms = true;
+};
+
+TEST_F(UserComptesTest, TheInformationEditedTakesEffectOnAnOpenAccountOnly) {
+    Opened();
+    auto budget = std::make_unique<BudgetDouble>(*group);
+    budget->Open(nullptr);
+    BudgetFlipEditor editor;
+    Close(c);
+    struct Case {
+        std::int32_t line;
+        bool confirms;
+        std::size_t messages;
+    };
+    // Line 2: A open; 4: C closed.
+    const Case cases[] = {{2, true, 1}, {2, false, 0}, {4, true, 0}};
+    for (const Case& k : cases) {
+        const std::int32_t position = k.line - 1;
+        const bool before = group->IsCompteInModule(position, 8);
+        budget->flags.clear();
+        editor.confirms = k.confirms;
+        Select({k.line});
+        ASSERT_TRUE(module->ProcessCommand(qlr_comptes_command::kInfo));
+        EXPECT_EQ(group->IsCompteInModule(position, 8), k.confirms ? !before : before) << k.line;
+        ASSERT_EQ(budget->flags.size(), k.messages) << k.line;
+        if (k.messages == 1) {
+            EXPECT_EQ(budget->flags[0].position, position);
+            EXPECT_EQ(budget->flags[0].kind, 8);
+            EXPECT_EQ(budget->flags[0].value, before ? 0 : 1);
+        }
+    }
 }
 
 TEST_F(UserComptesTest, TheHeaderIsKeptInTheGroupAndAStoredBalancesColumnComesBackHidden) {

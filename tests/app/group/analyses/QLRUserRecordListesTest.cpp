@@ -156,6 +156,26 @@ TEST_F(UserRecordListesTest, AFamilysCategoriesReadJoinedWithinATextAndTheChoice
     EXPECT_EQ(families->CountSubItems(charges), 1);
 }
 
+TEST_F(UserRecordListesTest, UncheckingEveryCategoryOfAFamilyLeavesThemWithoutFamily) {
+    CPResourceSet* families = group->GetFamiliesSet();
+    const std::int16_t charges = AddNamed<UserCatFamily>(families, "Charges");
+    const std::int16_t loyer = GroupCategorie("Loyer");
+    const std::int16_t eau = AddCategorie("Eau", Categorie::kExpense);
+    families->MoveSubItem(loyer, charges);
+    families->MoveSubItem(eau, charges);
+    const std::int32_t withoutFamily = families->CountSubItems(0);
+    FamillesWindow window(*group);
+
+    prompts.ExpectRecordChoices("Charges", std::vector<int>{});
+    window.list->ChooseFamilyCategories(charges);
+    EXPECT_EQ(families->CountSubItems(charges), 0);
+    EXPECT_EQ(families->CountSubItems(0), withoutFamily + 2);
+    for (const std::int16_t categorie : {loyer, eau}) {
+        std::int32_t position = 0;
+        EXPECT_TRUE(families->FindSubItem(0, categorie, &position)) << categorie;
+    }
+}
+
 TEST_F(UserRecordListesTest, EachListKeepsItsStateUnderItsOwnRecordsAndTitle) {
     struct Case {
         std::unique_ptr<QLRUserRecordListe> list;
