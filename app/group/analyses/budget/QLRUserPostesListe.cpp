@@ -167,8 +167,8 @@ QLRUserPostesListView::QLRUserPostesListView(QLRUserPreferences* group, CPDataVi
                                              CPPaneContainer* parent, std::uint32_t id, std::int32_t left,
                                              std::int32_t top, std::int32_t width, std::int32_t height,
                                              std::uint32_t resizeFlags)
-    : QLRCompteColorListView(group, false, QLRUserPostesListe::kColorField, viewer, window, parent, id, left, top,
-                             width, height, resizeFlags) {}
+    : QLRUserRecordListView_T<QLRUserPostesListe>(group, viewer, window, parent, id, left, top, width, height,
+                                                  resizeFlags) {}
 
 bool QLRUserPostesListView::WithoutColor(std::int32_t line, std::int16_t columnId) {
     if (columnId != QLRUserPostesListe::kColorField)

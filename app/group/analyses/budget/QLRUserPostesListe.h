@@ -6,6 +6,7 @@
 
 #include "app/account/analyses/QLRCompteColorListView.h"
 #include "app/group/QLRUserDataViewer.h"
+#include "app/group/analyses/QLRUserRecordListes.h"
 #include "model/descriptors/ListDescriptors.h"
 
 #include <cstdint>
@@ -62,8 +63,9 @@ private:
     QLRUserPreferences* mGroup;  // not owned
 };
 
-// The colour column shows the colour's name after its swatch; a line of colour 0 shows the number.
-class QLRUserPostesListView : public QLRCompteColorListView {
+// As the group's other lists (the rounded swatch then the colour's name); a line of colour 0 shows
+// the number.
+class QLRUserPostesListView : public QLRUserRecordListView_T<QLRUserPostesListe> {
 public:
     QLRUserPostesListView(QLRUserPreferences* group, CPDataViewer* viewer, CPPaneContainer* window,
                           CPPaneContainer* parent, std::uint32_t id, std::int32_t left, std::int32_t top,

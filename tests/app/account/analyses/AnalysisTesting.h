@@ -12,6 +12,7 @@
 #include "model/sets/QLRSelectionMaskSet.h"
 #include "platform/input/KeyModifiers.h"
 #include "platform/time/Timer.h"
+#include "platform/views/DialogPort.h"
 #include "tests/app/account/ModuleTesting.h"
 #include "tests/testing/PaneHost.h"
 #include "tests/testing/ViewTesting.h"
@@ -25,6 +26,18 @@
 #include <vector>
 
 namespace testing_analyses {
+
+// "Afficher combien de mois ?" answered with that text, the count the field held emptied first as
+// the user would ("" reads 0).
+inline void AnswerMonthCount(testing_prompts::ScriptedPrompts& prompts, const std::string& answer) {
+    prompts.ExpectDialog(901)
+        .Look([](platform::DialogPort& port) {
+            const unsigned char none[1] = {0};
+            port.GetDialogItemAtIndex(4)->SetStringValue(none);
+        })
+        .Type(4, answer)
+        .PressReturn();
+}
 
 // A cell's value as the table's view reads it: the Total and Cumul rows through the totals.
 inline double TableCell(QLRAnalysisTable& table, std::int16_t row, std::int16_t column, std::int16_t line = 1) {

@@ -7,7 +7,6 @@
 #include "app/group/analyses/QLRUserBilan.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/storage/sets/CPResourceSet.h"
-#include "platform/views/DialogPort.h"
 #include "tests/app/group/analyses/UserAnalysisTesting.h"
 
 #include <gtest/gtest.h>
@@ -267,14 +266,7 @@ TEST_F(UserBilanTest, ANumberOfMonthsBelowOneCountsAsOne) {
     // "" answers 0.
     const Case cases[] = {{"0", 1}, {"4", 4}, {"", 1}, {"500", 1}, {"12", 12}};
     for (const Case& c : cases) {
-        // The field holds the count as it is: emptied first, as the user would.
-        prompts.ExpectDialog(901)
-            .Look([](platform::DialogPort& port) {
-                const unsigned char none[1] = {0};
-                port.GetDialogItemAtIndex(4)->SetStringValue(none);
-            })
-            .Type(4, c.answer)
-            .PressReturn();
+        testing_analyses::AnswerMonthCount(prompts, c.answer);
         EXPECT_TRUE(bilan.ProcessCommand(qlr_period_command::kMonthCount));
         EXPECT_EQ(bilan.GetPeriod().CountMonths(), c.months) << c.answer;
     }

@@ -281,6 +281,27 @@ TEST_F(UserBudgetTest, TwelveMonthsAfterSixKeepTheStart) {
     EXPECT_EQ(module->GetColumns().CountEntries(), 13);
 }
 
+TEST_F(UserBudgetTest, ANumberOfMonthsBelowOneCountsAsOne) {
+    SetPeriod(11, 2024, 12);
+    Open();
+    struct Case {
+        const char* answer;
+        std::int32_t months;
+    };
+    // 500 is refused and leaves the count as it was.
+    const Case cases[] = {{"0", 1}, {"6", 6}, {"-3", 1}, {"24", 24}, {"500", 24}};
+    for (const Case& c : cases) {
+        testing_analyses::AnswerMonthCount(prompts, c.answer);
+        EXPECT_TRUE(module->ProcessCommand(qlr_period_command::kMonthCount));
+        EXPECT_EQ(module->GetPeriod().CountMonths(), c.months) << c.answer;
+        EXPECT_EQ(module->GetColumns().CountEntries(), c.months + 1) << c.answer << ": the months and the Total";
+    }
+    std::uint16_t month = 0;
+    std::uint16_t year = 0;
+    module->GetPeriod().GetStartMonth(month, year);
+    EXPECT_EQ(month * 10000 + year, 112024) << "the start is kept";
+}
+
 TEST_F(UserBudgetTest, TheNoteCommandsTakeOneCellAlone) {
     Open();
     const struct {

@@ -5,9 +5,11 @@
 #include "app/group/analyses/budget/QLRUserPostesListe.h"
 
 #include "app/account/detail/QLRUserDetailFilters.h"
+#include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "model/viewers/QLRDataViewer.h"
 #include "tests/app/group/GroupListTesting.h"
 #include "tests/app/group/analyses/BudgetTesting.h"
+#include "tests/testing/RecordingContext.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,32 @@ TEST_F(PostesListeTest, ALinesDetailListsItsCategoriesOperationsWithTheirBalance
     EXPECT_EQ(filter->GetKind(), 28);
     EXPECT_TRUE(filter->GetShowBalance());
     EXPECT_EQ(window->list->NewBudgetLineDetailFilter(3), nullptr);
+}
+
+TEST_F(PostesListeTest, TheSwatchIsRoundedAsInTheGroupsOtherLists) {
+    struct Case {
+        std::int16_t poste;
+        std::size_t arcs;
+    };
+    // Maison has colour 3; Loisirs colour 0, no swatch at all.
+    const Case cases[] = {{maison, 4}, {loisirs, 0}};
+    for (const Case& c : cases) {
+        testing_views::RecordingContext context;
+        const Rect cell{0, 100, 20, 200};
+        CPQuartzGraphicEnv env(&context, cell, true);
+        window->view->DrawCell(&env, group->GetPostesSet()->IndexOf(c.poste), QLRUserPostesListe::kColorField, cell,
+                               0, false);
+        const auto arcs = context.Named("AddArcToPoint");
+        ASSERT_EQ(arcs.size(), c.arcs) << c.poste;
+        for (const auto& arc : arcs)
+            EXPECT_EQ(arc.numbers.at(4), 4.0) << "the corners' radius";
+        if (c.arcs == 0)
+            continue;
+        // From 1 below the top and 2 from the left, the path starting after the corner.
+        const auto start = context.Named("MoveToPoint");
+        ASSERT_FALSE(start.empty());
+        EXPECT_EQ(start.front().numbers, (std::vector<double>{106.0, 2.0}));
+    }
 }
 
 TEST_F(PostesListeTest, PictureOfTheBudgetLines) {
