@@ -4,13 +4,22 @@
 // step's picture goes to build/screens/e2e-*.png; the files the program wrote are read back
 // afterwards. Every process the test starts ends with it, within a time limit.
 
+#include "app/shell/QLRContainer.h"
+#include "documents/account/QLRCompte.h"
+#include "model/records/OperationRecords.h"
+#include "platform/dialogs/PromptService.h"
+#include "platform/settings/PreferenceStore.h"
+#include "platform/text/StringBridge.h"
+#include "platform/time/Timer.h"
+#include "tests/testing/FileSpecTesting.h"
+#include "tests/testing/ScopedEnvironment.h"
 #include "tests/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,10 +56,12 @@ std::string OnPath(const std::string& name) {
     return {};
 }
 
-// A program started in a process group of its own, which goes with the object.
+// A program started in a process group of its own, which goes with the object (and with the
+// test, should the test end first); its output goes to the log file, never to the test's own.
 class Child {
 public:
-    Child(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment) {
+    Child(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment,
+          const std::string& log, int keepOpen = -1) {
         std::vector<std::string> entries;
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text = *entry;
@@ -68,13 +79,24 @@ public:
         for (std::string& entry : entries)
             envp.push_back(entry.data());
         envp.push_back(nullptr);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        if (posix_spawn(&mPid, arguments.front().c_str(), nullptr, &attributes, argv.data(), envp.data()) != 0)
-            mPid = -1;
-        posix_spawnattr_destroy(&attributes);
+        const pid_t parent = ::getpid();
+        mPid = ::fork();
+        if (mPid != 0)
+            return;
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (out >= 0) {
+            ::dup2(out, STDOUT_FILENO);
+            ::dup2(out, STDERR_FILENO);
+        }
+        for (int fd = 3; fd < 1024; ++fd)
+            if (fd != keepOpen)
+                ::close(fd);
+        ::execve(argv.front(), argv.data(), envp.data());
+        ::_exit(127);
     }
     ~Child() { Stop(); }
     Child(const Child&) = delete;
@@ -122,14 +144,14 @@ private:
 // Xvfb on a free display, of the least screen the program is made for, with a window manager.
 class Desktop {
 public:
-    Desktop() {
+    explicit Desktop(const std::string& log) {
         int pipe[2];
         if (::pipe(pipe) != 0)
             return;
         mServer = std::make_unique<Child>(
             std::vector<std::string>{OnPath("Xvfb"), "-displayfd", std::to_string(pipe[1]), "-screen", "0",
                                      "1280x800x24", "-nolisten", "tcp", "-noreset"},
-            std::map<std::string, std::string>{});
+            std::map<std::string, std::string>{}, log, pipe[1]);
         ::close(pipe[1]);
         // The server writes its display number once it is ready for clients.
         std::string number;
@@ -150,7 +172,7 @@ public:
             return;
         mDisplay = ":" + number;
         mManager = std::make_unique<Child>(std::vector<std::string>{OnPath("openbox"), "--sm-disable"},
-                                           std::map<std::string, std::string>{{"DISPLAY", mDisplay}});
+                                           std::map<std::string, std::string>{{"DISPLAY", mDisplay}}, log);
         // Time for the manager to take the screen before the first window maps.
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
     }
@@ -163,6 +185,12 @@ private:
     std::string mDisplay;
 };
 
+struct KeptOperation {
+    std::string libelle;
+    double montant = 0;
+    std::uint8_t status = 0;
+};
+
 class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -173,10 +201,13 @@ protected:
             fs::create_directories(temp.Path() / folder);
         fs::permissions(temp.Path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
         fs::create_directories(QLR_SCREENS_DIR);
+        // The pictures of an earlier run go, once: the roads of this run number theirs apart.
+        static bool cleared = false;
         for (const auto& entry : fs::directory_iterator(QLR_SCREENS_DIR))
-            if (entry.path().filename().string().rfind("e2e-", 0) == 0)
+            if (!cleared && entry.path().filename().string().rfind("e2e-", 0) == 0)
                 fs::remove(entry.path());
-        desktop = std::make_unique<Desktop>();
+        cleared = true;
+        desktop = std::make_unique<Desktop>((temp.Path() / "desktop.log").string());
         ASSERT_FALSE(desktop->Display().empty()) << "Xvfb ne démarre pas";
     }
 
@@ -186,7 +217,7 @@ protected:
 
     // The program run along the road until it quits by itself; the driver's report, each line a
     // step. The run fails when the program does not end within the limit.
-    std::vector<std::string> Run(const std::string& road, const std::string& prefix) {
+    std::vector<std::string> Run(const std::string& road) {
         const fs::path report = temp.Path() / ("report-" + road + ".txt");
         Child program({QLR_PROGRAM},
                       {{"DISPLAY", desktop->Display()},
@@ -199,11 +230,12 @@ protected:
                        {"XDG_RUNTIME_DIR", (temp.Path() / "runtime").string()},
                        {"LD_PRELOAD", QLR_DRIVER},
                        {"QLR_E2E_ROAD", road},
-                       {"QLR_E2E_PREFIX", prefix},
+                       {"QLR_E2E_FIRST", std::to_string(steps + 1)},
                        {"QLR_E2E_REPORT", report.string()},
                        {"QLR_E2E_SCREENS", QLR_SCREENS_DIR},
                        {"QLR_E2E_GROUP", SampleGroup().string()},
-                       {"QTWEBENGINE_DISABLE_SANDBOX", "1"}});
+                       {"QTWEBENGINE_DISABLE_SANDBOX", "1"}},
+                      (temp.Path() / ("quillora-" + road + ".log")).string());
         EXPECT_TRUE(program.Started());
         const std::optional<int> code = program.Wait(std::chrono::seconds(120));
         std::vector<std::string> lines;
@@ -217,15 +249,107 @@ protected:
         EXPECT_TRUE(code.has_value()) << "la route " << road << " n'a pas fini en 120 s :\n" << text;
         EXPECT_EQ(code.value_or(-1), 0) << text;
         EXPECT_TRUE(!lines.empty() && lines.back() == "fin") << text;
+        for (const std::string& line : lines)
+            steps += line.rfind("ok ", 0) == 0 ? 1 : 0;
         return lines;
+    }
+
+    // The operations of an account of the sample group, as the project's documents read them
+    // (their texts in UTF-8). Questions the group's opening asks are answered as headless.
+    std::vector<KeptOperation> ReadOperations(const std::string& compte) {
+        testing_environment::ScopedEnvironment environment;
+        environment.Set("XDG_DATA_HOME", (temp.Path() / "data").string());
+        // The reader shows nothing: the test's own application draws off screen.
+        environment.Set("QT_QPA_PLATFORM", "offscreen");
+        platform::SetPreferencesFileOverride((temp.Path() / "reader.ini").string());
+        platform::PromptService* const scripted = platform::SetPromptService(nullptr);
+        std::vector<KeptOperation> operations;
+        {
+            platform::EnsureApplication();
+            QLRCocoaApplication reader;
+            reader.Init();
+            EXPECT_TRUE(reader.OpenGroup(testing_files::Spec(SampleGroup().string()), false));
+            QLRContainerCompte* opened = nullptr;
+            const fs::path file = SampleGroup().parent_path() / (compte + ".cpt");
+            if (reader.OpenCompte(testing_files::Spec(file.string()), opened, false) && opened != nullptr) {
+                QLRCompte& document = *opened->GetCompteDocument();
+                Operation operation{};
+                std::uint32_t position = 0;
+                for (bool read = document.FirstOperation(operation, position); read;
+                     read = document.NextOperation(operation, position))
+                    operations.push_back({platform::StringWithPString(operation.libelle).toStdString(),
+                                          operation.montant, operation.status});
+            } else {
+                ADD_FAILURE() << "le compte " << file << " ne s'ouvre pas";
+            }
+            reader.CloseGroup();
+        }
+        platform::SetPromptService(scripted);
+        platform::SetPreferencesFileOverride("");
+        return operations;
+    }
+
+    // Whether the file opens as a group with the project's documents.
+    bool OpensAsGroup(const fs::path& file) {
+        testing_environment::ScopedEnvironment environment;
+        environment.Set("XDG_DATA_HOME", (temp.Path() / "data").string());
+        environment.Set("QT_QPA_PLATFORM", "offscreen");
+        platform::SetPreferencesFileOverride((temp.Path() / "reader.ini").string());
+        platform::PromptService* const scripted = platform::SetPromptService(nullptr);
+        bool opened = false;
+        {
+            platform::EnsureApplication();
+            QLRCocoaApplication reader;
+            reader.Init();
+            opened = reader.OpenGroup(testing_files::Spec(file.string()), false) && reader.GetUserPreferences() != nullptr;
+            reader.CloseGroup();
+        }
+        platform::SetPromptService(scripted);
+        platform::SetPreferencesFileOverride("");
+        return opened;
     }
 
     testing_files::TempFolder temp;
     std::unique_ptr<Desktop> desktop;
+    int steps = 0;  // the steps of the runs so far
 };
 
-TEST_F(EndToEndTest, APersonsDay) {
-    Run("jour", "");
+// The day's work, the program quit and started again: the group reopens from the recent groups
+// with the new operation changed and reconciled and the deleted one back; the account's file
+// holds them so.
+TEST_F(EndToEndTest, APersonsDayIsFoundTheNextDay) {
+    // The new operation once, changed and reconciled; the deleted one back.
+    const auto expectTheDaysWork = [](const std::vector<KeptOperation>& operations, const char* when) {
+        int rents = 0;
+        int gifts = 0;
+        for (const KeptOperation& operation : operations) {
+            if (operation.libelle == "Loyer de mai") {
+                ++rents;
+                EXPECT_DOUBLE_EQ(operation.montant, -750.0) << when;
+                EXPECT_EQ(operation.status, operation_status::kReconciled) << when;
+            }
+            gifts += operation.libelle == "Cadeaux de No\xC3\xABl" && operation.montant == -267.72 ? 1 : 0;
+        }
+        EXPECT_EQ(rents, 1) << when;
+        EXPECT_EQ(gifts, 1) << when;
+    };
+    Run("jour");
+    const std::vector<KeptOperation> evening = ReadOperations("Compte courant");
+    expectTheDaysWork(evening, "le soir");
+    Run("lendemain");
+    const std::vector<KeptOperation> morning = ReadOperations("Compte courant");
+    expectTheDaysWork(morning, "le lendemain");
+    EXPECT_EQ(morning.size(), evening.size());
+}
+
+// A new group made through its assistant, in a folder of its name in the documents folder: the
+// group's file opens with the project's own documents.
+TEST_F(EndToEndTest, ANewGroupIsMadeThroughItsAssistant) {
+    steps = 40;  // its pictures from e2e-41 on
+    Run("nouveau-groupe");
+    const fs::path group = temp.Path() / "home" / "Documents" / "Comptes personnels" / "Famille Test" / "Famille Test.soc";
+    ASSERT_TRUE(fs::exists(group)) << group;
+    EXPECT_TRUE(OpensAsGroup(group));
 }
 
 }  // namespace

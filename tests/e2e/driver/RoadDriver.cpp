@@ -20,6 +20,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace e2e {
@@ -112,7 +114,11 @@ private:
         }
     }
 
-    QString Number() const { return QStringLiteral("%1").arg(mIndex + 1, 2, 10, QLatin1Char('0')); }
+    // Steps are numbered on from the runs before (QLR_E2E_FIRST).
+    QString Number() const {
+        const int first = std::max(1, Environment("QLR_E2E_FIRST").toInt());
+        return QStringLiteral("%1").arg(static_cast<int>(mIndex) + first, 2, 10, QLatin1Char('0'));
+    }
 
     void Picture(const RoadStep& step) const {
         const QString folder = Environment("QLR_E2E_SCREENS");
@@ -120,8 +126,7 @@ private:
         if (folder.isEmpty() || screen == nullptr)
             return;
         QDir().mkpath(folder);
-        const QString prefix = Environment("QLR_E2E_PREFIX");
-        screen->grabWindow(0).save(QStringLiteral("%1/e2e-%2%3-%4.png").arg(folder, prefix, Number(), step.name));
+        screen->grabWindow(0).save(QStringLiteral("%1/e2e-%2-%3.png").arg(folder, Number(), step.name));
     }
 
     [[noreturn]] void Fail(const RoadStep& step, const QString& lacks) {
@@ -155,6 +160,13 @@ void ClickAt(const QWidget* widget, QPoint local, int clicks) {
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
     Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks), QStringLiteral("--delay"),
              QStringLiteral("120"), QStringLiteral("1")});
+}
+
+void Wheel(const QWidget* widget, QPoint local, int notches) {
+    const QPoint at = widget->mapToGlobal(local);
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
+    Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(notches)),
+             QStringLiteral("--delay"), QStringLiteral("20"), notches > 0 ? QStringLiteral("5") : QStringLiteral("4")});
 }
 
 void ClickWidget(const QWidget* widget) {

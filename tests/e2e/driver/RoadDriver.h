@@ -4,10 +4,11 @@
 // fields through Qt, and acts as a person does, through the X server (xdotool clicks and keys),
 // so that the program's own start-up, prompts and event loop do everything. Each step waits for
 // what the screen must show, then a picture of the screen goes to QLR_E2E_SCREENS as
-// e2e-NN-step.png. The report (QLR_E2E_REPORT) gets one line a step: "ok NN step (ms)", or
+// e2e-NN-step.png, NN counted from QLR_E2E_FIRST. The report (QLR_E2E_REPORT) gets one line a step: "ok NN step (ms)", or
 // "échec NN step : why" and the windows' widgets, after which the program ends at once.
 
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,8 @@ void Report(const QString& line);
 // The person's input, through the X server.
 void ClickAt(const QWidget* widget, QPoint local, int clicks = 1);
 void ClickWidget(const QWidget* widget);
+// The mouse wheel turned over the point: down for a positive count.
+void Wheel(const QWidget* widget, QPoint local, int notches);
 void PressKeys(const QString& keys);  // xdotool's names: "ctrl+n", "Return", "Tab"
 void TypeText(const QString& text);
 
@@ -52,6 +55,17 @@ struct MenuPlace {
 };
 MenuPlace FindMenuItem(const QString& menu, const QString& item);
 QString Shown(const QString& text);  // without '&' marks
+// The texts a widget and the widgets inside it draw, as they paint them now: each with the
+// point (in the widget) where it is drawn.
+struct DrawnText {
+    QPointF at;
+    QString text;
+};
+std::vector<DrawnText> DrawnTexts(QWidget* widget);
+// Those texts line by line (texts whose baselines are within 3 pixels make one line, left to
+// right, separated by " | ").
+QStringList DrawnLines(QWidget* widget);
+
 // Every visible text of the windows on screen, one a line, as "<class> '<text>' at x,y wxh".
 QString DescribeScreen();
 

@@ -4,10 +4,16 @@
 #include "tests/e2e/driver/RoadDriver.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -15,7 +21,11 @@
 #include <QTreeView>
 #include <QWidget>
 
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <memory>
+#include <utility>
 
 namespace e2e {
 
@@ -150,16 +160,234 @@ std::function<QString()> AnsweringAlert(const QString& part, const QString& butt
     };
 }
 
-}  // namespace
 
-std::vector<RoadStep> MakeRoad(const QString& name) {
+// The field a label names in a dialog: the nearest text field or pop-up on its right, on its line.
+QWidget* FieldBeside(const QString& label) {
+    QWidget* dialog = ActiveModal();
+    if (dialog == nullptr)
+        return nullptr;
+    QLabel* named = nullptr;
+    for (QLabel* candidate : dialog->findChildren<QLabel*>())
+        if (candidate->isVisible() && Shown(candidate->text()) == label)
+            named = candidate;
+    if (named == nullptr)
+        return nullptr;
+    const QRect at(named->mapTo(dialog, QPoint(0, 0)), named->size());
+    QWidget* nearest = nullptr;
+    int distance = 0;
+    for (QWidget* field : dialog->findChildren<QWidget*>()) {
+        const bool lineEdit = qobject_cast<QLineEdit*>(field) != nullptr &&
+                              qobject_cast<QComboBox*>(field->parentWidget()) == nullptr;
+        if (!field->isVisible() || !(lineEdit || qobject_cast<QComboBox*>(field) != nullptr))
+            continue;
+        const QRect place(field->mapTo(dialog, QPoint(0, 0)), field->size());
+        if (place.left() < at.right() || std::abs(place.center().y() - at.center().y()) > 10)
+            continue;
+        if (nearest == nullptr || place.left() - at.right() < distance) {
+            nearest = field;
+            distance = place.left() - at.right();
+        }
+    }
+    return nearest;
+}
+
+QString FieldText(const QString& label) {
+    QWidget* field = FieldBeside(label);
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        return edit->text();
+    if (auto* box = qobject_cast<QComboBox*>(field))
+        return box->currentText();
+    return QStringLiteral("(pas de champ « %1 »)").arg(label);
+}
+
+// A click in the field, its text selected and replaced.
+void Fill(const QString& label, const QString& text) {
+    if (QWidget* field = FieldBeside(label)) {
+        ClickWidget(field);
+        PressKeys(QStringLiteral("ctrl+a"));
+        TypeText(text);
+    }
+}
+
+std::function<QString()> FieldsRead(std::vector<std::pair<QString, QString>> fields) {
+    return [fields] {
+        for (const auto& [label, text] : fields)
+            if (FieldText(label) != text)
+                return QStringLiteral("« %1 » montre « %2 », pas « %3 »").arg(label, FieldText(label), text);
+        return QString();
+    };
+}
+
+// The pop-up a label names, opened, and then its entry chosen.
+void OpenPopUp(const QString& label) {
+    if (auto* box = qobject_cast<QComboBox*>(FieldBeside(label)))
+        ClickAt(box, QPoint(box->width() - 10, box->height() / 2));
+}
+
+std::function<QString()> PopUpOpen(const QString& label) {
+    return [label] {
+        auto* box = qobject_cast<QComboBox*>(FieldBeside(label));
+        return box != nullptr && box->view()->isVisible() ? QString()
+                                                          : QStringLiteral("la liste « %1 » n'est pas ouverte").arg(label);
+    };
+}
+
+void ChooseInPopUp(const QString& label, const QString& entry) {
+    auto* box = qobject_cast<QComboBox*>(FieldBeside(label));
+    if (box == nullptr || !box->view()->isVisible())
+        return;
+    const int index = box->findText(entry);
+    if (index < 0)
+        return;
+    QAbstractItemView* view = box->view();
+    const QModelIndex row = view->model()->index(index, box->modelColumn(), view->rootIndex());
+    view->scrollTo(row);
+    ClickAt(view->viewport(), view->visualRect(row).center());
+}
+
+// A click on the button of that title in the dialog or alert shown.
+std::function<void()> PressButton(const QString& title) {
+    return [title] {
+        QWidget* button = FindButton(title, ActiveModal());
+        // A radio button or check box takes a click on its mark, not beyond its title.
+        if (qobject_cast<QRadioButton*>(button) != nullptr || qobject_cast<QCheckBox*>(button) != nullptr)
+            ClickAt(button, QPoint(8, button->height() / 2));
+        else if (button != nullptr)
+            ClickWidget(button);
+    };
+}
+
+std::function<QString()> DialogTitled(const QString& title) {
+    return [title] {
+        QWidget* dialog = ActiveModal();
+        if (dialog == nullptr)
+            return QStringLiteral("pas de dialogue « %1 »").arg(title);
+        return dialog->windowTitle() == title ? QString()
+                                              : QStringLiteral("dialogue « %1 », pas « %2 »").arg(dialog->windowTitle(), title);
+    };
+}
+
+
+// A French amount as the views show it ("-2195,68"); nothing when the text is none.
+std::optional<double> Amount(QString text) {
+    bool ok = false;
+    const double value = text.remove(QChar(0x00A0)).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+// The figure a total's box shows under its title.
+std::optional<double> TotalShown(const QString& title) {
+    const QStringList lines = DrawnLines(MainWindow());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringList titles = lines[i].split(QStringLiteral(" | "));
+        const qsizetype column = titles.indexOf(title);
+        if (column < 0)
+            continue;
+        for (qsizetype j = i + 1; j < lines.size(); ++j) {
+            const QStringList figures = lines[j].split(QStringLiteral(" | "));
+            if (figures.size() == titles.size() && Amount(figures[0]))
+                return Amount(figures[column]);
+        }
+    }
+    return std::nullopt;
+}
+
+// The list's line that shows the text, and where it is drawn in the list's rows.
+struct ListLine {
+    QString text;
+    QPoint at;
+};
+
+std::optional<ListLine> FindListLine(const QString& part) {
+    QTableView* list = OperationList();
+    if (list == nullptr)
+        return std::nullopt;
+    for (const DrawnText& text : DrawnTexts(list->viewport()))
+        if (text.text == part) {
+            for (const QString& line : DrawnLines(list->viewport()))
+                if (line.split(QStringLiteral(" | ")).contains(part))
+                    return ListLine{line, QPoint(static_cast<int>(text.at.x()) + 4, static_cast<int>(text.at.y()) - 4)};
+        }
+    return std::nullopt;
+}
+
+std::function<QString()> ListShows(const QString& label, const QString& amount) {
+    return [label, amount] {
+        const std::optional<ListLine> line = FindListLine(label);
+        if (!line)
+            return QStringLiteral("la liste ne montre pas « %1 »").arg(label);
+        return line->text.split(QStringLiteral(" | ")).contains(amount)
+                   ? QString()
+                   : QStringLiteral("la ligne « %1 » ne montre pas %2").arg(line->text, amount);
+    };
+}
+
+void ScrollListToEnd() {
+    if (QTableView* list = OperationList())
+        Wheel(list->viewport(), list->viewport()->rect().center(), 40);
+}
+
+RoadStep Start() {
+    return {QStringLiteral("demarrage"), nullptr, [] {
+                return Title() == QStringLiteral("Quillora - Accueil")
+                           ? QString()
+                           : QStringLiteral("fenêtre principale : « %1 »").arg(Title());
+            }};
+}
+
+// A click on the entry of the sidebar.
+std::function<void()> ClickTreeRow(const QString& text) {
+    return [text] {
+        const TreeRow row = FindTreeRow(text);
+        if (row.view != nullptr)
+            ClickAt(row.view->viewport(), row.view->visualRect(row.index).center());
+    };
+}
+
+// The group opens, once: the reminder it may show is answered.
+std::function<QString()> GroupOpened() {
+    return AnsweringAlert(QStringLiteral("chiffres d'activité"), QStringLiteral("OK"),
+                          TreeShows(QStringLiteral("Compte courant")));
+}
+
+RoadStep ShowCompteCourant() {
+    return {QStringLiteral("compte-courant"), ClickTreeRow(QStringLiteral("Compte courant")), [] {
+                QTableView* list = OperationList();
+                if (!Title().contains(QStringLiteral("Compte courant")))
+                    return QStringLiteral("fenêtre principale : « %1 »").arg(Title());
+                if (list == nullptr || list->model() == nullptr || list->model()->rowCount() == 0)
+                    return QStringLiteral("pas de liste d'opérations");
+                return QString();
+            }};
+}
+
+RoadStep Quit() {
+    return {QStringLiteral("quitter"), [] { PressKeys(QStringLiteral("ctrl+q")); }, nullptr, 20000, true};
+}
+
+// The next day: the group chosen among the recent groups, the day's work found as it was left.
+std::vector<RoadStep> NextDay() {
+    std::vector<RoadStep> road;
+    road.push_back(Start());
+    road.push_back({QStringLiteral("groupes-recents"), nullptr, TreeShows(QStringLiteral("Famille Martin"))});
+    road.push_back({QStringLiteral("groupe-rouvert"), ClickTreeRow(QStringLiteral("Famille Martin")), GroupOpened()});
+    road.push_back(ShowCompteCourant());
+    road.push_back({QStringLiteral("operations-gardees"), [] { ScrollListToEnd(); }, [] {
+                        for (const QString& shown : {QStringLiteral("-750,00"), QStringLiteral("√")})
+                            if (const QString lacks = ListShows(QStringLiteral("Loyer de mai"), shown)(); !lacks.isEmpty())
+                                return lacks;
+                        return ListShows(QStringLiteral("Cadeaux de Noël"), QStringLiteral("-267,72"))();
+                    }});
+    road.push_back(Quit());
+    return road;
+}
+
+// The day: the sample group opened through the menu and the file chooser, an operation added to
+// its current account, changed, reconciled, another deleted and the deletion taken back.
+std::vector<RoadStep> Day() {
     const QString group = RoadSetting("QLR_E2E_GROUP");
     std::vector<RoadStep> road;
-    road.push_back({QStringLiteral("demarrage"), nullptr, [] {
-                        return Title() == QStringLiteral("Quillora - Accueil")
-                                   ? QString()
-                                   : QStringLiteral("fenêtre principale : « %1 »").arg(Title());
-                    }});
+    road.push_back(Start());
     road.push_back({QStringLiteral("accueil"), nullptr, After(2500)});
     road.push_back({QStringLiteral("menu-fichier"),
                     OpenMenu(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
@@ -172,25 +400,167 @@ std::vector<RoadStep> MakeRoad(const QString& name) {
                         TypeText(group);
                         PressKeys(QStringLiteral("Return"));
                     },
-                    AnsweringAlert(QStringLiteral("chiffres d'activité"), QStringLiteral("OK"),
-                                   TreeShows(QStringLiteral("Compte courant")))});
-    road.push_back({QStringLiteral("compte-courant"),
+                    GroupOpened()});
+    road.push_back(ShowCompteCourant());
+    auto engaged = std::make_shared<double>(0);
+    road.push_back({QStringLiteral("nouvelle-operation"),
+                    [engaged] {
+                        *engaged = TotalShown(QStringLiteral("Total engagé")).value_or(-1e9);
+                        PressKeys(QStringLiteral("ctrl+n"));
+                    },
+                    DialogTitled(QStringLiteral("Nouvelle opération"))});
+    road.push_back({QStringLiteral("saisie"),
                     [] {
-                        const TreeRow row = FindTreeRow(QStringLiteral("Compte courant"));
-                        if (row.view != nullptr)
-                            ClickAt(row.view->viewport(), row.view->visualRect(row.index).center());
+                        Fill(QStringLiteral("Date"), QStringLiteral("05/05/26"));
+                        Fill(QStringLiteral("Libellé"), QStringLiteral("Loyer de mai"));
+                        Fill(QStringLiteral("de"), QStringLiteral("800,00"));
+                    },
+                    FieldsRead({{QStringLiteral("Date"), QStringLiteral("05/05/26")},
+                                {QStringLiteral("Libellé"), QStringLiteral("Loyer de mai")},
+                                {QStringLiteral("de"), QStringLiteral("800,00")}})});
+    road.push_back({QStringLiteral("liste-des-categories"), [] { OpenPopUp(QStringLiteral("Catégorie")); },
+                    PopUpOpen(QStringLiteral("Catégorie"))});
+    road.push_back({QStringLiteral("categorie"), [] { ChooseInPopUp(QStringLiteral("Catégorie"), QStringLiteral("Loyer")); },
+                    FieldsRead({{QStringLiteral("Catégorie"), QStringLiteral("Loyer")}})});
+    // The dialog stays for the next new operation, its fields emptied.
+    road.push_back({QStringLiteral("operation-ajoutee"),
+                    [] {
+                        if (QWidget* ok = FindButton(QStringLiteral("OK"), ActiveModal()))
+                            ClickWidget(ok);
+                    },
+                    [engaged] {
+                        const std::optional<double> now = TotalShown(QStringLiteral("Total engagé"));
+                        if (!now || std::abs(*now - (*engaged - 800)) > 0.001)
+                            return QStringLiteral("le total engagé montre %1, pas %2")
+                                .arg(now.value_or(0), 0, 'f', 2)
+                                .arg(*engaged - 800, 0, 'f', 2);
+                        return FieldsRead({{QStringLiteral("Libellé"), QString()}})();
+                    }});
+    road.push_back({QStringLiteral("fin-de-saisie"),
+                    [] {
+                        if (QWidget* cancel = FindButton(QStringLiteral("Annuler"), ActiveModal()))
+                            ClickWidget(cancel);
+                    },
+                    [] { return ActiveModal() == nullptr ? QString() : QStringLiteral("le dialogue est encore là"); }});
+    road.push_back({QStringLiteral("nouvelle-ligne"), [] { ScrollListToEnd(); },
+                    ListShows(QStringLiteral("Loyer de mai"), QStringLiteral("-800,00"))});
+    road.push_back({QStringLiteral("modification"),
+                    [] {
+                        if (const std::optional<ListLine> line = FindListLine(QStringLiteral("Loyer de mai")))
+                            ClickAt(OperationList()->viewport(), line->at, 2);
+                    },
+                    FieldsRead({{QStringLiteral("Libellé"), QStringLiteral("Loyer de mai")},
+                                {QStringLiteral("de"), QStringLiteral("800,00")}})});
+    road.push_back({QStringLiteral("montant"), [] { Fill(QStringLiteral("de"), QStringLiteral("750,00")); },
+                    FieldsRead({{QStringLiteral("de"), QStringLiteral("750,00")}})});
+    road.push_back({QStringLiteral("operation-modifiee"),
+                    [] {
+                        if (QWidget* ok = FindButton(QStringLiteral("OK"), ActiveModal()))
+                            ClickWidget(ok);
                     },
                     [] {
-                        QTableView* list = OperationList();
-                        if (!Title().contains(QStringLiteral("Compte courant")))
-                            return QStringLiteral("fenêtre principale : « %1 »").arg(Title());
-                        if (list == nullptr || list->model() == nullptr || list->model()->rowCount() == 0)
-                            return QStringLiteral("pas de liste d'opérations");
-                        return QString();
+                        if (ActiveModal() != nullptr)
+                            return QStringLiteral("le dialogue est encore là");
+                        return ListShows(QStringLiteral("Loyer de mai"), QStringLiteral("-750,00"))();
                     }});
-    road.push_back({QStringLiteral("quitter"), [] { PressKeys(QStringLiteral("ctrl+q")); }, nullptr, 20000, true});
-    (void)name;
+    road.push_back({QStringLiteral("menu-edition"),
+                    [] {
+                        if (const std::optional<ListLine> line = FindListLine(QStringLiteral("Loyer de mai")))
+                            ClickAt(OperationList()->viewport(), line->at);
+                        OpenMenu(QStringLiteral("Édition"), QStringLiteral("Pointer…"))();
+                    },
+                    MenuShown(QStringLiteral("Édition"), QStringLiteral("Pointer…"))});
+    road.push_back({QStringLiteral("pointage"), ChooseMenuItem(QStringLiteral("Édition"), QStringLiteral("Pointer…")),
+                    [] { return ActiveModal() != nullptr ? QString() : QStringLiteral("pas de dialogue"); }});
+    road.push_back({QStringLiteral("operation-pointee"), PressButton(QStringLiteral("OK")),
+                    [] {
+                        if (ActiveModal() != nullptr)
+                            return QStringLiteral("le dialogue est encore là");
+                        return ListShows(QStringLiteral("Loyer de mai"), QStringLiteral("√"))();
+                    }});
+    road.push_back({QStringLiteral("effacement"),
+                    [] {
+                        if (const std::optional<ListLine> line = FindListLine(QStringLiteral("Cadeaux de Noël")))
+                            ClickAt(OperationList()->viewport(), line->at);
+                        PressKeys(QStringLiteral("Delete"));
+                    },
+                    [] { return AlertSaying(QString()) != nullptr ? QString() : QStringLiteral("pas d'alerte"); }});
+    road.push_back({QStringLiteral("operation-effacee"), PressButton(QStringLiteral("OK")), [] {
+                        if (ActiveModal() != nullptr)
+                            return QStringLiteral("l'alerte est encore là");
+                        return FindListLine(QStringLiteral("Cadeaux de Noël"))
+                                   ? QStringLiteral("la liste montre encore « Cadeaux de Noël »")
+                                   : QString();
+                    }});
+    road.push_back({QStringLiteral("annulation"), [] { PressKeys(QStringLiteral("ctrl+z")); },
+                    ListShows(QStringLiteral("Cadeaux de Noël"), QStringLiteral("-267,72"))});
+    road.push_back(Quit());
     return road;
+}
+
+// A new group through its assistant: a personal group in the documents folder, then the first
+// page of its settings assistant, which the person leaves, and the first page of the account
+// assistant it offers.
+std::vector<RoadStep> NewGroup() {
+    std::vector<RoadStep> road;
+    road.push_back(Start());
+    road.push_back({QStringLiteral("menu-nouveau-groupe"),
+                    OpenMenu(QStringLiteral("Fichier"), QStringLiteral("Nouveau groupe de comptes…")),
+                    MenuShown(QStringLiteral("Fichier"), QStringLiteral("Nouveau groupe de comptes…"))});
+    road.push_back({QStringLiteral("assistant-groupe"),
+                    ChooseMenuItem(QStringLiteral("Fichier"), QStringLiteral("Nouveau groupe de comptes…")),
+                    DialogTitled(QStringLiteral("Nouveau groupe de comptes"))});
+    road.push_back({QStringLiteral("groupe-personnel"), PressButton(QStringLiteral("Personnel")), [] {
+                        auto* personal = qobject_cast<QAbstractButton*>(FindButton(QStringLiteral("Personnel"), ActiveModal()));
+                        return personal != nullptr && personal->isChecked() ? QString() : QStringLiteral("« Personnel » n'est pas choisi");
+                    }});
+    road.push_back({QStringLiteral("dossier-du-groupe"), PressButton(QStringLiteral("Suite")),
+                    FieldsRead({{QStringLiteral("Nom du dossier"), QStringLiteral("Mes comptes")}})});
+    road.push_back({QStringLiteral("nom-du-groupe"),
+                    [] {
+                        PressButton(QStringLiteral("Dans le dossier Comptes personnels de Documents"))();
+                        Fill(QStringLiteral("Nom du dossier"), QStringLiteral("Famille Test"));
+                    },
+                    FieldsRead({{QStringLiteral("Nom du dossier"), QStringLiteral("Famille Test")}})});
+    road.push_back({QStringLiteral("groupe-cree"), PressButton(QStringLiteral("Fin")), [] {
+                        if (const QString lacks = DialogTitled(QStringLiteral("Assistant du Groupe de comptes"))();
+                            !lacks.isEmpty())
+                            return lacks;
+                        return Title() == QStringLiteral("Quillora") || Title().contains(QStringLiteral("Famille Test"))
+                                   ? QString()
+                                   : QStringLiteral("fenêtre principale : « %1 »").arg(Title());
+                    }});
+    road.push_back({QStringLiteral("preferences-du-groupe"), PressButton(QStringLiteral("Suite")), [] {
+                        return FindButton(QStringLiteral("Préférences..."), ActiveModal()) != nullptr
+                                   ? QString()
+                                   : QStringLiteral("pas de bouton « Préférences... »");
+                    }});
+    road.push_back({QStringLiteral("premier-compte"), PressButton(QStringLiteral("Quitter")),
+                    [] {
+                        return AlertSaying(QStringLiteral("Souhaitez-vous créer un premier compte maintenant")) != nullptr
+                                   ? QString()
+                                   : QStringLiteral("pas de question sur un premier compte");
+                    }});
+    // The account assistant's pages are not walked yet: the person leaves it at its first page.
+    road.push_back({QStringLiteral("assistant-compte"), PressButton(QStringLiteral("Oui")),
+                    DialogTitled(QStringLiteral("Assistant de création de Compte"))});
+    road.push_back({QStringLiteral("assistant-compte-quitte"), PressButton(QStringLiteral("Quitter")),
+                    [] { return ActiveModal() == nullptr ? QString() : QStringLiteral("l'assistant est encore là"); }});
+    road.push_back(Quit());
+    return road;
+}
+
+}  // namespace
+
+std::vector<RoadStep> MakeRoad(const QString& name) {
+    if (name == QStringLiteral("nouveau-groupe"))
+        return NewGroup();
+    if (name == QStringLiteral("jour"))
+        return Day();
+    if (name == QStringLiteral("lendemain"))
+        return NextDay();
+    Report(QStringLiteral("échec : pas de route « %1 »").arg(name));
+    return {};
 }
 
 }  // namespace e2e
