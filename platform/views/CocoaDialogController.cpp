@@ -182,7 +182,9 @@ CocoaDialogController::CocoaDialogController(DialogClient* dialog) : mImpl(std::
     SetLogicalFrame(content, QRectF(0, 0, 800, 500));
     StateOf(content).mask = autoresizing::kWidthSizable | autoresizing::kHeightSizable;
     mImpl->window = std::make_unique<PlatformWindow>(panel);
-    mImpl->window->Center();
+    // Placed by us, not by the dialog's own guess at a parent, at its first showing.
+    panel->move(0, 0);
+    CentreModalShownAtCorner(panel);
 }
 
 CocoaDialogController::~CocoaDialogController() {

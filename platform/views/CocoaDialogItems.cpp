@@ -209,7 +209,10 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override {
         Field::focusInEvent(event);
-        mController->StopRun(mIndex);
+        // The focus coming back from the field's own list is no move into it: stopping the run
+        // then would leave the entry chosen in that list with no run to report it to.
+        if (event->reason() != Qt::PopupFocusReason)
+            mController->StopRun(mIndex);
     }
 
     CocoaDialogController* mController;

@@ -653,6 +653,7 @@ CocoaWindowController_::CocoaWindowController_(WindowClient* window, std::int16_
     CocoaWindow* widget = kind == window_kind::kDocument ? new CocoaWindow(&impl, flags) : new CocoaPanel(&impl, flags);
     impl.window = widget;
     impl.platformWindow = std::make_unique<PlatformWindow>(widget);
+    CentreModalShownAtCorner(widget);
     widget->setProperty(kControllerProperty, QVariant::fromValue(static_cast<void*>(this)));
     widget->setProperty(kResizableProperty, ResizableFor(kind, attributes));
     widget->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -5,12 +5,14 @@
 #include "platform/views/qt/WindowInternals.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -38,7 +40,56 @@ QMargins Decoration(QWidget* window) {
     return Handle(window)->frameMargins();
 }
 
+// The window a modal window opens over: the active one, or else a main window on the screen.
+QWidget* OpenerOf(const QWidget* window) {
+    QWidget* active = QApplication::activeWindow();
+    if (active != nullptr && active != window && active->isVisible())
+        return active;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && top->windowModality() == Qt::NonModal && top->isWindow() &&
+            (top->windowFlags() & Qt::WindowType_Mask) == Qt::Window)
+            return top;
+    return nullptr;
+}
+
+// Where a window is centred: over its opener for a modal one, else the screen's free area.
+QRect CentringArea(const QWidget* window) {
+    if (window->windowModality() != Qt::NonModal)
+        if (const QWidget* opener = OpenerOf(window))
+            return opener->frameGeometry();
+    return ToQtGeometry(GetMainScreenVisibleFrame());
+}
+
+void CenterWindow(QWidget* window) {
+    const QRect area = CentringArea(window);
+    const QRect screen = ToQtGeometry(GetMainScreenVisibleFrame());
+    const QRect frame = window->frameGeometry();
+    // Kept on the screen when the opener is smaller than the window or near an edge.
+    const int x = std::clamp(area.left() + (area.width() - frame.width()) / 2, screen.left(),
+                             std::max(screen.left(), screen.right() + 1 - frame.width()));
+    const int y = std::clamp(area.top() + (area.height() - frame.height()) / 2, screen.top(),
+                             std::max(screen.top(), screen.bottom() + 1 - frame.height()));
+    window->move(x, y);
+}
+
+// Centres a modal window shown at the corner; the show event comes before the window system's.
+class CornerPlacer final : public QObject {
+public:
+    explicit CornerPlacer(QWidget* window) : QObject(window) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWidget*>(parent());
+        if (event->type() == QEvent::Show && watched == window && window->windowModality() != Qt::NonModal &&
+            window->pos() == QPoint(0, 0))
+            CenterWindow(window);
+        return false;
+    }
+};
+
 }  // namespace
+
+void CentreModalShownAtCorner(QWidget* window) {
+    window->installEventFilter(new CornerPlacer(window));
+}
 
 void PlatformWindow::SetTitle(const unsigned char* title) {
     mWindow->setWindowTitle(StringWithPString(title));
@@ -73,9 +124,7 @@ void PlatformWindow::SetMinSize(double width, double height) {
 }
 
 void PlatformWindow::Center() {
-    const QRect area = ToQtGeometry(GetMainScreenVisibleFrame());
-    const QRect frame = mWindow->frameGeometry();
-    mWindow->move(area.left() + (area.width() - frame.width()) / 2, area.top() + (area.height() - frame.height()) / 2);
+    CenterWindow(mWindow);
 }
 
 bool PlatformWindow::IsVisible() const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 class QEventLoop;
+class QWidget;
 
 namespace platform {
 
@@ -12,5 +13,9 @@ constexpr char kResizableProperty[] = "qlrResizable";
 
 // The nested event loops of the running modal sessions, the innermost last.
 std::vector<QEventLoop*>& RunningModalLoops();
+
+// A modal window shown while it still stands at the screen's corner (no place given, or none saved
+// yet) opens centred over the window it opens from.
+void CentreModalShownAtCorner(QWidget* window);
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -545,6 +547,35 @@ TEST_F(DialogControllerTest, TheFrameIsTheContentViewsSize) {
     const QSize size = content->GetWidget()->size();
     EXPECT_EQ((std::vector<int>{frame.top, frame.left, frame.bottom, frame.right}),
               (std::vector<int>{0, 0, size.height(), size.width()}));
+}
+
+// A panel with no place of its own (never placed, or placed at the corner as an unsaved position
+// reads) opens centred over the window it opens from; a panel placed elsewhere stays there.
+TEST_F(DialogControllerTest, APanelWithoutAPlaceOpensOverTheActiveWindow) {
+    QMainWindow opener;
+    opener.setGeometry(300, 200, 480, 360);
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    const QRect over = opener.frameGeometry();
+    for (const bool placedAtCorner : {false, true}) {
+        SCOPED_TRACE(placedAtCorner ? "placed at the corner" : "never placed");
+        DialogDouble other;
+        CocoaDialogController panel(&other);
+        if (placedAtCorner)
+            panel.DialogPanel()->SetFrame(ViewRect{0, 0, 220, 140});
+        else
+            panel.DialogPanel()->GetWidget()->resize(220, 140);
+        panel.Show();
+        testing_views::ProcessEvents();
+        const QRect frame = panel.DialogPanel()->GetWidget()->frameGeometry();
+        EXPECT_TRUE(over.contains(frame)) << frame.x() << "," << frame.y();
+        EXPECT_LE(std::abs(frame.center().x() - over.center().x()), 2);
+        EXPECT_LE(std::abs(frame.center().y() - over.center().y()), 2);
+        panel.DialogPanel()->GetWidget()->hide();
+    }
+    ShowPanel();
+    EXPECT_EQ(controller->DialogPanel()->GetWidget()->frameGeometry().topLeft(), QPoint(100, 100));
 }
 
 TEST_F(DialogControllerTest, TheQtPromptsMakeThePanel) {

@@ -7,6 +7,17 @@
 #include "documents/account/QLRCompteMessages.h"
 #include "framework/foundation/text/DateText.h"
 #include "model/records/SecurityRecords.h"
+#include "platform/dialogs/QtPromptService.h"
+#include "platform/time/Timer.h"
+#include "tests/testing/ViewTesting.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -347,6 +358,55 @@ TEST_F(OperationDialogTest, TheWindowOpensAtTheGroupsPositionAndKeepsWhereItWent
     EXPECT_EQ(opened, PackDialogPoint(Point{40, 30}));
     EXPECT_EQ(group.GetOperationDialogPosition()->h, 0x64);
     EXPECT_EQ(group.GetOperationDialogPosition()->v, 0x50);
+}
+
+// On the real panel: the amount typed, the combo's list opened with the mouse and a category picked in it,
+// then OK; the operation comes back with that category.
+TEST_F(OperationDialogTest, ACategoryPickedWithTheMouseReachesTheOperation) {
+    constexpr std::int16_t kCategorieItem = 38;
+    platform::EnsureApplication();
+    platform::QtPromptService desktop;
+    platform::PromptService* scripted = platform::SetPromptService(&desktop);
+    Operation operation = NewOperation();
+    bool accepted = false;
+    QString shown;
+    bool listShown = false;
+    {
+        QLRCompteOperationDialog dialog(&group, compte.get(), group.GetEnumDialogPosition());
+        QComboBox* combo = qobject_cast<QComboBox*>(dialog.GetPlatformItem(kCategorieItem)->GetView()->GetWidget());
+        QLineEdit* amount = qobject_cast<QLineEdit*>(dialog.GetPlatformItem(kOpAmount)->GetView()->GetWidget());
+        ASSERT_NE(combo, nullptr);
+        ASSERT_NE(amount, nullptr);
+        testing_views::ModalDriver driver([&](QWidget* modal) {
+            QTest::mouseClick(amount, Qt::LeftButton);
+            amount->selectAll();
+            QTest::keyClicks(amount, "12,50");
+            QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 8, combo->height() / 2));
+            QTimer::singleShot(100, modal, [&, modal] {
+                QAbstractItemView* list = combo->view();
+                listShown = list->isVisible();
+                list->setCurrentIndex(list->model()->index(combo->findText("Logement"), 0));
+                QTest::keyClick(list, Qt::Key_Return);
+                QTimer::singleShot(100, modal, [&, modal] {
+                    shown = combo->currentText();
+                    for (QPushButton* button : modal->findChildren<QPushButton*>())
+                        if (button->text() == "OK")
+                            QTest::mouseClick(button, Qt::LeftButton);
+                });
+            });
+        });
+        std::uint8_t continueFlag = 1;
+        std::uint8_t splitFlag = 0;
+        std::uint16_t splitPredID = 0;
+        accepted = dialog.Run(true, false, false, 0, 0, operation, continueFlag, splitFlag, splitPredID, nullptr,
+                              nullptr, nullptr, nullptr);
+    }
+    platform::SetPromptService(scripted);
+    EXPECT_TRUE(listShown) << "the click on the arrow opens the list";
+    EXPECT_EQ(shown, "Logement");
+    ASSERT_TRUE(accepted);
+    EXPECT_DOUBLE_EQ(std::fabs(operation.montant), 12.5);
+    EXPECT_EQ(operation.categorie, categorie);
 }
 
 }  // namespace
