@@ -6,6 +6,7 @@
 
 #include "app/shell/QLRContainer.h"
 #include "documents/account/QLRCompte.h"
+#include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/OperationRecords.h"
 #include "platform/dialogs/PromptService.h"
 #include "platform/settings/PreferenceStore.h"
@@ -189,6 +190,7 @@ struct KeptOperation {
     std::string libelle;
     double montant = 0;
     std::uint8_t status = 0;
+    std::string categorie;  // its category's name, empty for none
 };
 
 class EndToEndTest : public ::testing::Test {
@@ -276,9 +278,15 @@ protected:
                 Operation operation{};
                 std::uint32_t position = 0;
                 for (bool read = document.FirstOperation(operation, position); read;
-                     read = document.NextOperation(operation, position))
+                     read = document.NextOperation(operation, position)) {
+                    Str255 categorie{};
+                    CPResourceSet* categories = document.GetCategoriesSet();
+                    if (categories != nullptr && operation.categorie != 0)
+                        categories->GetName(static_cast<std::int16_t>(operation.categorie), categorie);
                     operations.push_back({platform::StringWithPString(operation.libelle).toStdString(),
-                                          operation.montant, operation.status});
+                                          operation.montant, operation.status,
+                                          platform::StringWithPString(categorie).toStdString()});
+                }
             } else {
                 ADD_FAILURE() << "le compte " << file << " ne s'ouvre pas";
             }
@@ -318,7 +326,7 @@ protected:
 // with the new operation changed and reconciled and the deleted one back; the account's file
 // holds them so.
 TEST_F(EndToEndTest, APersonsDayIsFoundTheNextDay) {
-    // The new operation once, changed and reconciled; the deleted one back.
+    // The new operation once, changed and reconciled, with its category; the deleted one back.
     const auto expectTheDaysWork = [](const std::vector<KeptOperation>& operations, const char* when) {
         int rents = 0;
         int gifts = 0;
@@ -327,6 +335,7 @@ TEST_F(EndToEndTest, APersonsDayIsFoundTheNextDay) {
                 ++rents;
                 EXPECT_DOUBLE_EQ(operation.montant, -750.0) << when;
                 EXPECT_EQ(operation.status, operation_status::kReconciled) << when;
+                EXPECT_EQ(operation.categorie, "Loyer") << when;
             }
             gifts += operation.libelle == "Cadeaux de No\xC3\xABl" && operation.montant == -267.72 ? 1 : 0;
         }

@@ -450,7 +450,8 @@ std::vector<RoadStep> Day() {
                             ClickAt(OperationList()->viewport(), line->at, 2);
                     },
                     FieldsRead({{QStringLiteral("Libellé"), QStringLiteral("Loyer de mai")},
-                                {QStringLiteral("de"), QStringLiteral("800,00")}})});
+                                {QStringLiteral("de"), QStringLiteral("800,00")},
+                                {QStringLiteral("Catégorie"), QStringLiteral("Loyer")}})});
     road.push_back({QStringLiteral("montant"), [] { Fill(QStringLiteral("de"), QStringLiteral("750,00")); },
                     FieldsRead({{QStringLiteral("de"), QStringLiteral("750,00")}})});
     road.push_back({QStringLiteral("operation-modifiee"),
