@@ -464,7 +464,9 @@ void QLR3Compte::WriteInfos() {
     mInfos.header.type = RecordDataHeader::kInfoBlockKind;
     mInfos.header.deleted = 0;
     mInfos.modificationAppVersion = kAppVersion;
-    WriteDatedBlock(*DataStream(), kBlockSize, mInfos.header.modification, [&](std::uint8_t* block) {
+    WriteDatedBlock(
+        *DataStream(), kBlockSize, [&](CPDate now) { mInfos.header.modification = now; },
+        [&](std::uint8_t* block) {
         QLR3CompteInfos stored = mInfos;
         QLR3CompteInfos::ConvertToStorage(stored, mEncoding);
         std::memcpy(block, &stored, kInfosWritten);

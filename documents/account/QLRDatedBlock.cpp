@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-bool WriteDatedBlock(CPFileStream& stream, std::uint32_t size, CPDate& modification,
+bool WriteDatedBlock(CPFileStream& stream, std::uint32_t size,
+                     const std::function<void(CPDate now)>& setModification,
                      const std::function<void(std::uint8_t* block)>& layOut) {
     std::vector<std::uint8_t> block(size, 0);
     layOut(block.data());
@@ -16,7 +17,7 @@ bool WriteDatedBlock(CPFileStream& stream, std::uint32_t size, CPDate& modificat
         if (stream.ReadData(held.data(), size) == size && held == block)
             return false;
     }
-    modification = GetCurrentCPDate();
+    setModification(GetCurrentCPDate());
     std::fill(block.begin(), block.end(), 0);
     layOut(block.data());
     stream.SetPosition(0, CPStream::kFromStart);

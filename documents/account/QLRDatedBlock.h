@@ -10,8 +10,10 @@
 
 class CPFileStream;
 
-// Lays the block out with `modification` (in `block`, `size` bytes) and writes it at the start of
-// the stream, unless the stream already holds those bytes there; written, `modification` becomes
-// the present instant first. True when the block was written.
-bool WriteDatedBlock(CPFileStream& stream, std::uint32_t size, CPDate& modification,
+// Lays the block out (in `block`, `size` bytes) and writes it at the start of the stream, unless the
+// stream already holds those bytes there; written, the block is dated the present instant first
+// through `setModification` (the date lies in a packed record: no reference can bind to it). True
+// when the block was written.
+bool WriteDatedBlock(CPFileStream& stream, std::uint32_t size,
+                     const std::function<void(CPDate now)>& setModification,
                      const std::function<void(std::uint8_t* block)>& layOut);

@@ -336,7 +336,9 @@ void QLR3UserPreferences::WriteHeaderBlock() {
     header.header.type = RecordDataHeader::kInfoBlockKind;
     header.header.deleted = 0;
     header.modificationAppVersion = kAppVersion;
-    WriteDatedBlock(*FileStream(), kHeaderSize, header.header.modification, [&](std::uint8_t* block) {
+    WriteDatedBlock(
+        *FileStream(), kHeaderSize, [&](CPDate now) { header.header.modification = now; },
+        [&](std::uint8_t* block) {
         QLRProUserPrefs stored = header;
         QLRProUserPrefs::ConvertToStorage(stored, mEncoding);
         std::memcpy(block, &stored, sizeof stored);
