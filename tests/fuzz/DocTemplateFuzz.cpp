@@ -34,6 +34,11 @@ const std::string& Folder() {
 
 }  // namespace
 
+// The font library keeps what it matched for a new face or size: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     platform::EnsureApplication();
     fuzz_account::AnswerEveryQuestion();
