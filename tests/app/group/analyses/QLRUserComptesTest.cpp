@@ -464,7 +464,7 @@ public:
 
 TEST_F(UserComptesTest, TheInformationEditedTakesEffectOnAnOpenAccountOnly) {
     Opened();
-    auto budget = std::make_unique<BudgetDouble>(*group);
+    auto budget = std::make_unique<BudgetModuleDouble>(*group);
     budget->Open(nullptr);
     BudgetFlipEditor editor;
     Close(c);
