@@ -11,6 +11,7 @@
 #include "app/account/analyses/QLRCompteRecordListes.h"
 #include "app/group/QLRListColumns.h"
 #include "app/group/QLRUserDataViewer.h"
+#include "documents/group/QLRUserPreferences.h"
 #include "documents/group/QLRUserSets.h"
 #include "model/descriptors/GroupDescriptors.h"
 #include "model/descriptors/ListDescriptors.h"
