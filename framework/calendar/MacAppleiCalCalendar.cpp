@@ -165,6 +165,18 @@ void MacAppleiCalCalendar::ReadFile(std::string_view bytes) {
         mComponents.push_back(std::move(item));
     };
     auto nothingOpen = [&] { return !opened[0].open && !opened[1].open; };
+    // What stands from where the reading stopped is kept up to the calendar's closing line, after
+    // every item; before any item, the header ends there.
+    auto stop = [&](std::size_t at) {
+        if (!inCalendar)
+            return;
+        if (pending == kNone && mHeaderLength == 0) {
+            mHeaderLength = static_cast<std::uint32_t>(at);
+            pending = at;
+        }
+        if (pending != kNone)
+            keep(pending, ClosingLineOffset(bytes, pending), true);
+    };
 
     ICalPropertyStream stream(bytes);
     std::string key;
@@ -172,9 +184,7 @@ void MacAppleiCalCalendar::ReadFile(std::string_view bytes) {
     std::size_t p = 0;
     while (true) {
         if (!stream.ReadProperty(key, value, p)) {
-            // What stands from an unreadable line on is kept up to the calendar's closing line.
-            if (inCalendar)
-                keep(pending, ClosingLineOffset(bytes, pending == kNone ? bytes.size() : pending), true);
+            stop(p);
             mComponentsRead = static_cast<std::uint32_t>(mComponents.size());
             return;
         }
@@ -184,8 +194,7 @@ void MacAppleiCalCalendar::ReadFile(std::string_view bytes) {
             continue;
         if (EqualICalKeys(value, kCalendarValue)) {
             if (begin == inCalendar) {
-                if (inCalendar)
-                    keep(pending, ClosingLineOffset(bytes, pending), true);
+                stop(p);
                 return;
             }
             if (end && nothingOpen())
@@ -233,6 +242,7 @@ std::string MacAppleiCalCalendar::MakeFileBytes() const {
     std::string out;
     if (mHasWorkingCopy && mHeaderLength > 0) {
         out = mWorkingBytes.substr(0, mHeaderLength);
+        EndWithLineEnd(out);
     } else if (mHasWorkingCopy && mEnteredCalendar) {
         // A file without events or to-dos keeps its lines before its closing line.
         out = mWorkingBytes.substr(0, ClosingLineOffset(mWorkingBytes, 0));

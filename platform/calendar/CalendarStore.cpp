@@ -24,6 +24,7 @@ constexpr char kItemExtension[] = ".ics";
 // Larger files are no item of ours or of any calendar tool.
 constexpr std::uintmax_t kLargestItemFile = 4 * 1024 * 1024;
 constexpr int kLongestFolderName = 64;
+constexpr std::uintmax_t kLargestTitleFile = 4096;
 
 // The library reports errors through its own state; none may end the program.
 void KeepICalErrorsQuiet() {
@@ -225,12 +226,17 @@ std::unique_ptr<CalendarItem> CalendarItem::FromICal(std::string_view bytes) {
     }
     if (impl->item == nullptr)
         return nullptr;
-    if (impl->item == parsed) {
-        // A lone component goes into a calendar of its own, as a file of the store holds it.
+    if (icalcomponent_isa(parsed) != ICAL_VCALENDAR_COMPONENT) {
+        // A lone component, or one inside what is no calendar, goes into a calendar of its own,
+        // as a file of the store holds it.
+        if (impl->item != parsed)
+            icalcomponent_remove_component(parsed, impl->item);
         impl->root = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
         icalcomponent_add_property(impl->root, icalproperty_new_version("2.0"));
         icalcomponent_add_property(impl->root, icalproperty_new_prodid("Quillora"));
-        icalcomponent_add_component(impl->root, parsed);
+        icalcomponent_add_component(impl->root, impl->item);
+        if (impl->item != parsed)
+            icalcomponent_free(parsed);
     }
     return std::unique_ptr<CalendarItem>(new CalendarItem(std::move(impl)));
 }
@@ -333,9 +339,11 @@ std::vector<CalendarFolder> CalendarStore::ListCalendars() const {
     for (const std::string& name : names) {
         const std::string path = mFolder + "/" + name;
         const std::string titleFile = path + "/" + kDisplayNameFile;
-        if (name.front() == '.' || !IsFolder(path) || IsSymbolicLink(path) || !ItemExists(titleFile))
+        std::error_code error;
+        if (name.front() == '.' || !IsFolder(path) || IsSymbolicLink(path) || !ItemExists(titleFile) ||
+            std::filesystem::file_size(titleFile, error) > kLargestTitleFile || error)
             continue;
-        std::string title = ReadSmallFile(titleFile).substr(0, 1024);
+        std::string title = ReadSmallFile(titleFile);
         while (!title.empty() && (title.back() == '\n' || title.back() == '\r'))
             title.pop_back();
         calendars.push_back({path, title});

@@ -233,15 +233,19 @@ TEST_F(ICalCalendarTest, WhatTheReadingDoesNotTakeInStaysInItsPlace) {
 
 TEST_F(ICalCalendarTest, ANewItemGoesBeforeTheLinesTheReadingStoppedAt) {
     const std::string rest = "\r\n" + Event("e3", "Trois");
-    WriteFileText(File(), kOtherHeader + Event("e1", "Un") + rest + "END:VCALENDAR\r\n");
-    std::unique_ptr<MacAppleiCalCalendar> calendar = Opened();
-    std::unique_ptr<CPCalendarToDo> toDo;
-    calendar->AddToDo(toDo);
-    toDo->Save();
-    calendar->Close();
-    const std::string written = ReadFileText(File());
-    EXPECT_LT(written.find("BEGIN:VTODO"), written.find(rest)) << written;
-    EXPECT_EQ(Opened()->CountToDos(), 1) << "read back";
+    for (const std::string& before : {kOtherHeader + Event("e1", "Un"), kOtherHeader}) {
+        WriteFileText(File(), before + rest + "END:VCALENDAR\r\n");
+        std::unique_ptr<MacAppleiCalCalendar> calendar = Opened();
+        std::unique_ptr<CPCalendarToDo> toDo;
+        calendar->AddToDo(toDo);
+        toDo->Save();
+        calendar->Close();
+        const std::string written = ReadFileText(File());
+        EXPECT_EQ(written.substr(0, before.size()), before);
+        EXPECT_EQ(written.substr(before.size(), 13), "BEGIN:VTODO\r\n") << written;
+        EXPECT_EQ(written.substr(written.size() - rest.size() - 15), rest + "END:VCALENDAR\r\n");
+        EXPECT_EQ(Opened()->CountToDos(), 1) << "read back";
+    }
 }
 
 TEST_F(ICalCalendarTest, AFileWithoutItemsKeepsItsLinesBeforeItsClosingLine) {
