@@ -10,6 +10,7 @@ packages=(
   zip unzip tzdata
   fonts-dejavu-extra
   libavahi-client-dev libebook-contacts1.2-dev libcurl4-openssl-dev
+  libical-dev libudev-dev libusb-1.0-0-dev
   xvfb xdotool openbox
 )
 

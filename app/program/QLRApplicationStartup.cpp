@@ -29,6 +29,7 @@
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/addressbook/QLRAddressBookMaker.h"
+#include "app/shell/addressbook/QLRSystemCalendarMaker.h"
 #include "app/shell/internet/QLRFrameworkInternetServices.h"
 #include "app/shell/QLRTexts.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
@@ -129,6 +130,7 @@ void InstallApplicationServices(QLRRunKind run) {
     InstallStatementLayouts();
     InstallStatementImport();
     InstallAddressBookMaker();
+    InstallCalendarMaker();
     RegisterUserModuleKinds();
 }
 

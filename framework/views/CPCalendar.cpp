@@ -176,7 +176,7 @@ bool CPCalendar::GetEvent(std::int32_t, std::unique_ptr<CPCalendarEvent>&) {
     return false;
 }
 
-bool CPCalendar::AddEvent(CPCalendarEvent*) {
+bool CPCalendar::AddEvent(std::unique_ptr<CPCalendarEvent>&) {
     return false;
 }
 
@@ -204,7 +204,7 @@ bool CPCalendar::GetToDo(std::int32_t, std::unique_ptr<CPCalendarToDo>&) {
     return false;
 }
 
-bool CPCalendar::AddToDo(CPCalendarToDo*) {
+bool CPCalendar::AddToDo(std::unique_ptr<CPCalendarToDo>&) {
     return false;
 }
 

@@ -59,7 +59,8 @@ public:
     virtual void Close();
     virtual std::int32_t CountEvents();
     virtual bool GetEvent(std::int32_t index, std::unique_ptr<CPCalendarEvent>& event);
-    virtual bool AddEvent(CPCalendarEvent* event);
+    // A new event, handed out; it reaches the calendar at its Save.
+    virtual bool AddEvent(std::unique_ptr<CPCalendarEvent>& event);
     // The first event with that identifier (exact comparison); the others fetched on the way go.
     virtual bool FindEvent(ConstStringPtr uid, std::unique_ptr<CPCalendarEvent>& event);
     virtual bool RemoveEvent(std::int32_t index);
@@ -67,7 +68,7 @@ public:
     virtual bool RemoveAllEvents();
     virtual std::int32_t CountToDos();
     virtual bool GetToDo(std::int32_t index, std::unique_ptr<CPCalendarToDo>& toDo);
-    virtual bool AddToDo(CPCalendarToDo* toDo);
+    virtual bool AddToDo(std::unique_ptr<CPCalendarToDo>& toDo);
     virtual bool FindToDo(ConstStringPtr uid, std::unique_ptr<CPCalendarToDo>& toDo);
     virtual bool RemoveToDo(std::int32_t index);
     virtual bool RemoveAllToDos();

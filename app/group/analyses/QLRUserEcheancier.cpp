@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -24,36 +25,6 @@ constexpr std::int16_t kEcheancierTitle = 16;
 constexpr char kCalendarTag[] = "X-QLRID";
 constexpr std::uint32_t kStoredVersion = 1;
 constexpr unsigned char kReturn = 13;
-
-// An event of the group's calendar as the schedule hands it over: its date, title and notes.
-class QLREcheancierEvent : public CPCalendarEvent {
-public:
-    StringPtr GetUID(StringPtr uid) override {
-        uid[0] = 0;
-        return uid;
-    }
-    CPDate GetStartDate() override { return mDate; }
-    void SetStartDate(CPDate date) override { mDate = date; }
-    CPDate GetEndDate() override { return mDate; }
-    void SetDates(CPDate start, CPDate) override { mDate = start; }
-    bool IsAllDay() override { return true; }
-    StringPtr GetTitle(StringPtr title) override {
-        CopyPString(title, mTitle, 255);
-        return title;
-    }
-    void SetTitle(ConstStringPtr title) override { CopyPString(mTitle, title, 255); }
-    StringPtr GetNotes(StringPtr notes) override {
-        CopyPString(notes, mNotes, 255);
-        return notes;
-    }
-    void SetNotes(ConstStringPtr notes) override { CopyPString(mNotes, notes, 255); }
-    bool Save() override { return true; }
-
-private:
-    CPDate mDate = 0;
-    Str255 mTitle = {0};
-    Str255 mNotes = {0};
-};
 
 void AppendText(StringPtr text, const char* part) {
     CPPString joined = CPPString::Concat(text, CPPString::FromCString(part).GetPtr());
@@ -440,14 +411,17 @@ void QLRUserEcheancier::SynchronizeCalendar() {
     for (std::uint32_t i = 1; i <= mItems.GetCount(); ++i) {
         QLRUserEcheancierItem item;
         mItems.GetItem(i, item);
-        QLREcheancierEvent event;
-        event.SetStartDate(GetShownDate(item, today));
-        event.SetTitle(item.libelle);
+        std::unique_ptr<CPCalendarEvent> event;
+        if (!calendar->AddEvent(event) || event == nullptr)
+            continue;
+        // A whole-day event: its end is its day too.
+        const CPDate date = GetShownDate(item, today);
+        event->SetDates(date, date);
+        event->SetTitle(item.libelle);
         Str255 notes;
         GetItemNotes(item, today, notes);
-        event.SetNotes(notes);
-        if (calendar->AddEvent(&event))
-            event.Save();
+        event->SetNotes(notes);
+        event->Save();
     }
     calendar->Close();
 }

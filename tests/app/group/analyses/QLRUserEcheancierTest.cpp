@@ -31,8 +31,34 @@ using testing_pstring::P;
 // What the calendar double was given.
 struct WrittenEvent {
     CPDate date = 0;
+    CPDate end = 0;
     std::string title;
     std::string notes;
+};
+
+// A new event of the double: what it holds reaches the list at its Save only.
+class EventDouble : public CPCalendarEvent {
+public:
+    explicit EventDouble(std::vector<WrittenEvent>& events) : mEvents(events) {}
+    StringPtr GetUID(StringPtr uid) override {
+        uid[0] = 0;
+        return uid;
+    }
+    void SetStartDate(CPDate date) override { mEvent.date = date; }
+    void SetDates(CPDate start, CPDate end) override {
+        mEvent.date = start;
+        mEvent.end = end;
+    }
+    void SetTitle(ConstStringPtr title) override { mEvent.title = Bytes(title); }
+    void SetNotes(ConstStringPtr notes) override { mEvent.notes = Bytes(notes); }
+    bool Save() override {
+        mEvents.push_back(mEvent);
+        return true;
+    }
+
+private:
+    std::vector<WrittenEvent>& mEvents;
+    WrittenEvent mEvent;
 };
 
 class CalendarDouble : public CPCalendar {
@@ -45,10 +71,8 @@ public:
         mEvents.clear();
         return true;
     }
-    bool AddEvent(CPCalendarEvent* event) override {
-        Str255 title;
-        Str255 notes;
-        mEvents.push_back({event->GetStartDate(), Bytes(event->GetTitle(title)), Bytes(event->GetNotes(notes))});
+    bool AddEvent(std::unique_ptr<CPCalendarEvent>& event) override {
+        event = std::make_unique<EventDouble>(mEvents);
         return true;
     }
 
@@ -295,6 +319,7 @@ TEST_F(UserEcheancierTest, TheCalendarReceivesEveryItemWithItsDateTitleAndNotes)
     ASSERT_EQ(maker.events.size(), 3u);
     EXPECT_EQ(maker.events[0].title, "Loyer");
     EXPECT_TRUE(EqualCPDates(maker.events[0].date, MakeCPDate(15, 5, 2024), false)) << "last week's, on today";
+    EXPECT_EQ(maker.events[0].end, maker.events[0].date) << "a whole-day event ends on its day";
     EXPECT_EQ(maker.events[0].notes, "Compte : A.cpt\rLibell\x8E : Loyer\rMontant : -500,00\r\r"
                                      "Op\x8Eration pr\x8Evue avec date de r\x8Eglement pass\x8E" "e.\r");
     EXPECT_EQ(maker.events[1].title, "Vente");
