@@ -7,6 +7,7 @@
 #include "documents/group/QLRUserModuleCreatorObject.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "framework/views/CPControl.h"
 #include "model/context/QLRContainerServices.h"
 
 QLRUserModule::QLRUserModule(QLRUserPreferences& group, std::uint8_t moduleNumber, std::int16_t moduleID)
@@ -129,6 +130,19 @@ bool QLRUserModule::ProcessCommand(std::int32_t command) {
         return true;
     QLRContainer* container = GetGlobalContainer();
     return container != nullptr && container->ProcessCommand(command);
+}
+
+OSType QLRUserModule::ReadDeviseControl(CPControl* control) {
+    return control != nullptr ? GetUserPreferences().GetDeviseCodeAt(control->GetValue()) : 0;
+}
+
+void QLRUserModule::ShowDeviseInControl(CPControl* control, OSType code) {
+    if (control == nullptr)
+        return;
+    control->SetValue(GetUserPreferences().GetDeviseIndex(code));
+    Str255 name;
+    GetUserPreferences().GetDeviseName(code, name);
+    control->SetTitle(name);
 }
 
 bool QLRUserModule::TakesPart(QLRCompte& compte) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+class CPControl;
 class Facture;
 
 // 'UMOD' messages of a group module; no parameter.
@@ -85,6 +86,9 @@ public:
 
 protected:
     bool TakesPart(QLRCompte& compte);
+    // The group's currency chosen in a host's pop-up (0 without one), and a code shown there.
+    OSType ReadDeviseControl(CPControl* control);
+    void ShowDeviseInControl(CPControl* control, OSType code);
     void Broadcast(std::int32_t number) { BroadcastMessage(qlr_umod_message::kKind, number, nullptr); }
 
 private:
