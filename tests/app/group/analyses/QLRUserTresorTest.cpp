@@ -350,22 +350,12 @@ TEST_F(UserTresorTest, TheGroupsCashFlowKeepsItsPreferencesAndIsTheGroupsWhileIt
 
 namespace {
 
-class UserTresorPictureTest : public testing_group_comptes::GroupComptesTest<> {
-protected:
-    UserTresorPictureTest() {
-        platform::EnsureApplication();
-        platform::SetClockOverride(kTresorJune15Noon);
-    }
-};
+using UserTresorPictureTest = SampleHouseholdTest;
 
 TEST_F(UserTresorPictureTest, TheSampleHouseholdsCashFlowWithARangeAndThePanel) {
-    const std::filesystem::path sample = std::filesystem::path(QLR_BUILD_DATA) / "Exemples" / "Famille Martin";
-    ASSERT_TRUE(std::filesystem::exists(sample));
-    std::filesystem::copy(sample, temp / "Famille Martin", std::filesystem::copy_options::recursive);
-    ASSERT_TRUE(app.OpenGroup(Spec("Famille Martin/Famille Martin.soc"), false));
-    QLRUserPreferences& group = *app.GetUserPreferences()->GetGroupDocument();
-    for (std::int32_t position = 1; position <= group.CountComptes(); ++position)
-        group.OpenCompte(position, false);
+    QLRUserPreferences* opened = OpenSample();
+    ASSERT_NE(opened, nullptr);
+    QLRUserPreferences& group = *opened;
     QLRCompteTresorPrefs prefs;
     // The sample's operations fall in 2025.
     prefs.period.begin = MakeCPDate(1, 1, 2025);
