@@ -201,13 +201,14 @@ void RegisterUserModuleKinds() {
         Kind kind;
     };
     // Questions of string list 353: 66 the cash flow, 67 the follow-ups (the allocations' too), 68 the filters, 69 the
-    // portfolio, 70 the budget; the balances ask nothing.
+    // portfolio, 70 the budget; the balances and the dashboard ask nothing.
     static constexpr Entry kEntries[] = {
         {FourCC("eBil"), 5, 67, Kind::kBilan},         {FourCC("eBiD"), 5, 67, Kind::kBilanDepenses},
         {FourCC("eBiR"), 5, 67, Kind::kBilanRecettes}, {FourCC("eBiE"), 5, 67, Kind::kBilanEpargne},
         {FourCC("eBud"), 8, 70, Kind::kBudget},        {FourCC("eFil"), 6, 68, Kind::kFiltres},
         {FourCC("ePor"), 7, 69, Kind::kTitres},        {FourCC("eTre"), 4, 66, Kind::kTresor},
         {FourCC("eSol"), 0, 0, Kind::kSoldes},         {FourCC("eBiA"), 23, 67, Kind::kAffectations},
+        {FourCC("eTdB"), 21, 0, Kind::kTdB},
     };
     for (const Entry& entry : kEntries) {
         const Kind kind = entry.kind;

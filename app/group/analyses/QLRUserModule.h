@@ -102,5 +102,5 @@ private:
 
 // The type codes by which scripts reach the group's open modules, with the module number whose
 // accounts are offered for opening first: the balances, the four modes of the balance, the budget,
-// the filters, the portfolio and the cash flow.
+// the filters, the portfolio, the cash flow and the dashboard.
 void RegisterUserModuleKinds();

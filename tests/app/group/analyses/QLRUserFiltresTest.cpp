@@ -4,6 +4,8 @@
 
 #include "app/group/analyses/QLRUserFiltres.h"
 #include "documents/group/QLRUserPreferences.h"
+#include "framework/views/CPWindow.h"
+#include "platform/views/PlatformWindow.h"
 #include "framework/lists/CPTableSelection.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/SelectionMask.h"
@@ -202,6 +204,58 @@ TEST_F(UserFiltresTest, TheGroupsFilterTotalsKeepTheirSheetAndPeriod) {
     group->GetFiltresPrefs(prefs);
     EXPECT_EQ(prefs.setID, maison);
     EXPECT_EQ(CPMonthPeriod(prefs.period.begin, prefs.period.end).CountMonths(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+using UserFiltresPictureTest = SampleHouseholdTest;
+
+TEST_F(UserFiltresPictureTest, TheSampleHouseholdsFilterSheet) {
+    QLRUserPreferences* opened = OpenSample();
+    ASSERT_NE(opened, nullptr);
+    QLRUserPreferences& group = *opened;
+    // A sheet of a filter for each of the group's first four categories.
+    CPResourceSet* categories = group.GetCategoriesSet();
+    CPResourceSet* sheets = group.GetFiltersSetsSet();
+    auto* filters = dynamic_cast<QLRSortedMaskSet*>(group.GetFiltersSet());
+    ASSERT_NE(filters, nullptr);
+    const std::int16_t sheet = sheets->GetUniqueID();
+    sheets->Add(sheet, testing_pstring::P("Maison").GetPtr(), nullptr, 0, nullptr);
+    for (std::int32_t position = 1; position <= 4 && position <= categories->CountResources(); ++position) {
+        const std::int16_t categorie = categories->GetIDAt(position, true);
+        QLRSelectionMask mask;
+        qlr_mask_set::Owner owner(mask);
+        CPArray_T<std::int16_t> ids(5);
+        ids.AddItem(categorie);
+        ids.ToHandle(mask.categories, CPArray::kTwoByteCount);
+        Str255 name{};
+        categories->GetName(categorie, name);
+        const std::int16_t id = filters->GetUniqueID();
+        filters->Add(id, name, mask, nullptr);
+        sheets->MoveSubItem(id, sheet);
+    }
+    QLRCompteFiltresPrefs prefs;
+    group.GetFiltresPrefs(prefs);
+    prefs.period.begin = MakeCPDate(1, 1, 2025);
+    prefs.period.end = MakeCPDate(30, 6, 2025);
+    prefs.displayMode = 1;
+    prefs.showAverage = 1;
+    prefs.setID = static_cast<std::uint16_t>(sheet);
+    group.SetFiltresPrefs(prefs);
+    QLRUserFiltres module(group, false);
+    module.OpenModule(nullptr);
+    CPWindow* window = module.GetWindow();
+    ASSERT_NE(window, nullptr);
+    PaneRect bounds;
+    window->GetContentBounds(bounds);
+    auto view = UserAnalysisTest::MakeView(module, window, bounds.right - bounds.left, bounds.bottom - bounds.top);
+    module.SelectSheet(sheet);
+    EXPECT_EQ(module.GetCurrentSheet(), sheet);
+    testing_views::ProcessEvents();
+    EXPECT_FALSE(testing_views::GrabToPng(window->GetNSWindow()->GetWidget(), "group-filtres-sheet").empty());
+    module.SetTableView(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "app/group/analyses/QLRUserTitres.h"
 #include "app/shell/internet/QLRFrameworkInternetServices.h"
 #include "documents/group/QLRUserPreferences.h"
+#include "framework/views/CPWindow.h"
+#include "platform/views/PlatformWindow.h"
 #include "documents/group/QLRUserTitresSet.h"
 #include "framework/lists/CPTableSelection.h"
 #include "framework/storage/sets/CPResourceSet.h"
@@ -49,7 +51,7 @@ double Value(HostedTitres& module, std::int16_t row, std::int16_t column) {
 }
 
 class UserTitresTest : public UserAnalysisTest {
-protected:
+public:
     UserTitresTest() { platform::SetClockOverride(kTitresJune15Noon); }
 
     static std::int16_t AddTitre(QLRCompte& compte, const std::string& name, double cours, CPDate dateMAJ = 0,
@@ -231,6 +233,45 @@ TEST_F(UserTitresServerTest, AQuoteFetchedForTheSelectedSecurityChangesItsQuoteA
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_DOUBLE_EQ(Value(*module, row, tcol::kCours), 12.5);
     EXPECT_DOUBLE_EQ(Value(*module, row, tcol::kValorisation), 50.0);
+}
+
+}  // namespace
+
+namespace {
+
+using UserTitresPictureTest = SampleHouseholdTest;
+
+TEST_F(UserTitresPictureTest, TheSampleHouseholdsPortfolio) {
+    QLRUserPreferences* opened = OpenSample();
+    ASSERT_NE(opened, nullptr);
+    QLRUserPreferences& group = *opened;
+    // Two securities bought in the first account, one partly sold.
+    QLRCompte* compte = nullptr;
+    ASSERT_TRUE(group.FindOpenCompte(1, compte, false));
+    ASSERT_NE(compte, nullptr);
+    const std::int16_t first = UserTitresTest::AddTitre(*compte, "Action A", 61.5, MakeCPDate(10, 6, 2025));
+    const std::int16_t second = UserTitresTest::AddTitre(*compte, "Fonds B", 104.2, MakeCPDate(1, 6, 2024));
+    UserTitresTest::Trade(*compte, first, 40.0, 2200.0, MakeCPDate(12, 2, 2025));
+    UserTitresTest::Trade(*compte, second, 12.0, 1180.0, MakeCPDate(3, 3, 2025));
+    UserTitresTest::Trade(*compte, second, 4.0, -430.0, MakeCPDate(20, 5, 2025));
+    QLRCompteTitresPrefs prefs;
+    group.GetTitresPrefs(prefs);
+    prefs.period.begin = MakeCPDate(1, 1, 2025);
+    prefs.period.end = MakeCPDate(30, 6, 2025);
+    group.SetTitresPrefs(prefs);
+    group.GetTitresSet()->Rebuild();
+    HostedTitres module(group, false);
+    module.OpenModule(nullptr);
+    CPWindow* window = module.GetWindow();
+    ASSERT_NE(window, nullptr);
+    PaneRect bounds;
+    window->GetContentBounds(bounds);
+    auto view = UserAnalysisTest::MakeView(module, window, bounds.right - bounds.left, bounds.bottom - bounds.top);
+    module.GetTable().RecomputeAndBroadcast();
+    EXPECT_GE(module.GetRows().CountEntries(), 3);
+    testing_views::ProcessEvents();
+    EXPECT_FALSE(testing_views::GrabToPng(window->GetNSWindow()->GetWidget(), "group-portefeuille").empty());
+    module.SetTableView(nullptr);
 }
 
 }  // namespace

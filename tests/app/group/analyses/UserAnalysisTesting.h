@@ -112,7 +112,7 @@ void ExpectObjectivePrompt(testing_prompts::ScriptedPrompts& prompts, Module& mo
 }
 
 class UserAnalysisTest : public ThreeComptesTest<> {
-protected:
+public:
     UserAnalysisTest() { platform::EnsureApplication(); }
 
     // The period from the first of the first month to the 28th of the last, and the mode.
