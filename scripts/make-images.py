@@ -411,6 +411,34 @@ def draw_group_lists(folder):
             lambda x, y: edge + (255,) if x == 3 else band(x, y, height))
 
 
+def draw_cash_flow(folder):
+    """The group cash flow's panel (a band behind a rounded frame in nine parts) and its rule."""
+    height = 40
+    png(os.path.join(folder, "slidingPanel_back.png"), 4, height,
+        lambda x, y: vertical_gradient((214, 218, 224), (190, 196, 204), (150, 156, 166))(x, y, height))
+    corner, edge, inside = 8, (136, 146, 162), (250, 251, 253)
+
+    def frame(x, y, w, h):
+        """A pixel of a rounded frame w x h seen whole, anti-aliased at its corners."""
+        cx = min(max(x + 0.5, corner), w - corner)
+        cy = min(max(y + 0.5, corner), h - corner)
+        d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+        if d > corner:
+            return (0, 0, 0, 0)
+        if d > corner - 1.2:
+            return edge + (255,)
+        return mix(inside, (236, 239, 244), y / max(1, h - 1)) + (255,)
+    whole = 3 * corner
+    parts = {"tl": (0, 0), "t": (1, 0), "tr": (2, 0), "l": (0, 1), "c": (1, 1), "r": (2, 1),
+             "bl": (0, 2), "b": (1, 2), "br": (2, 2)}
+    for suffix, (col, row) in parts.items():
+        png(os.path.join(folder, "slidingPanel_%s.png" % suffix), corner, corner,
+            lambda x, y, c=col, r=row: frame(c * corner + x, r * corner + y, whole, whole))
+    width = 76
+    png(os.path.join(folder, "picture_treso_rule_bkg.png"), width, 4,
+        lambda x, y: horizontal_gradient((246, 246, 246), (226, 228, 232), (170, 174, 180))(x, y, width))
+
+
 def main(folder):
     os.makedirs(folder, exist_ok=True)
     light, mid, dark, line = (246, 246, 246), (222, 222, 222), (176, 176, 176), (160, 160, 160)
@@ -462,6 +490,7 @@ def main(folder):
     png(os.path.join(folder, "assistant_background.png"), 600, 420, assistant)
     draw_icons(folder)
     draw_group_lists(folder)
+    draw_cash_flow(folder)
 
 
 if __name__ == "__main__":

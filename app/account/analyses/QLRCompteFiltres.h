@@ -4,11 +4,13 @@
 // that manage the sheets and the filters of the current sheet.
 
 #include "app/account/analyses/QLRCompteAnalysisModule.h"
+#include "app/account/analyses/QLRFilterSheets.h"
 #include "framework/lists/CPTableHeader.h"
 #include "model/records/TotalRecords.h"
 #include "model/records/ViewPreferenceRecords.h"
 
 #include <cstdint>
+#include <vector>
 
 class CPPopUpButton;
 class CPResourceSet;
@@ -44,18 +46,22 @@ constexpr std::int32_t kShowAverage = qlr_analysis_command::kObjectifs;
 // The filters of the current sheet, named without a leading "[...]", then "Total" and "Cumul".
 class QLRCompteFiltresRows : public CPSubResourceTableHeader {
 public:
-    QLRCompteFiltresRows(CPTable& table, CPResourceSet& sheets, CPResourceSet& filters)
-        : CPSubResourceTableHeader(table, sheets, filters, true) {}
+    // `cumul`: a "Cumul" row after "Total".
+    QLRCompteFiltresRows(CPTable& table, CPResourceSet& sheets, CPResourceSet& filters, bool cumul = true)
+        : CPSubResourceTableHeader(table, sheets, filters, true), mCumul(cumul) {}
     void GetEntryName(std::int16_t entry, StringPtr text, std::uint8_t& style, RGBColor& color) override;
     bool HasTotal() override { return true; }
-    bool HasCumul() override { return true; }
+    bool HasCumul() override { return mCumul; }
+
+private:
+    bool mCumul;
 };
 
 // A filter's title: the name less a leading bracketed part ("[12]Loyer" gives "Loyer"); a name
 // whose bracket never closes stays whole.
 void FiltreRowTitle(ConstStringPtr name, StringPtr title);
 
-class QLRCompteFiltres : public QLRCompteAnalysis_T<QLRCompteFiltresPrefs> {
+class QLRCompteFiltres : public QLRCompteAnalysis_T<QLRCompteFiltresPrefs>, public QLRFilterSheetsHost {
 public:
     static constexpr std::int16_t kModuleID = 1009;
 
@@ -70,45 +76,30 @@ public:
     virtual std::int16_t GetSetID();
     virtual void SetSetID(std::int16_t id);
     // The sheet becomes current (the base sheet for 0 or a sheet that no longer exists); 'FILT' 1.
-    virtual void SelectSheet(std::int16_t id);
-    // The display's pop-ups; none here.
-    virtual CPPopUpButton* GetSheetPopup() { return nullptr; }
-    virtual CPPopUpButton* GetFilterActionPopup() { return nullptr; }
-    // The sheet of a pop-up item: from item 6, the sheet at position item - 5; otherwise 0.
-    virtual std::int16_t GetSelectedSheet(std::int16_t item);
-    virtual void UpdateSheetPopup();
-    // The pop-up's first four items stay; then "Feuille de base" and every sheet.
-    virtual void FillSheetPopup();
+    void SelectSheet(std::int16_t id) override;
+    std::int16_t GetSelectedSheet(std::int16_t item) { return mSheetsShown.GetSelectedSheet(item); }
+    void UpdateSheetPopup() { mSheetsShown.UpdateSheetPopup(); }
+    void FillSheetPopup() { mSheetsShown.FillSheetPopup(); }
     // The account's name, and the sheet's in brackets.
     void GetPrintTitles(StringPtr title, StringPtr bracketed) override;
 
     void SetShowAverage(bool shown) { GetAnalysis().SetShowExtraColumns(shown); }
     bool GetShowAverage() const { return GetAnalysis().GetShowExtraColumns(); }
-    // The position of the first whole row (column when swapped) selected among the sheet's
-    // filters, 0 for none.
-    std::int32_t GetSelectedFilterPosition();
-    std::int16_t GetSelectedFilter();
-    std::int16_t GetCurrentSheet() const { return mSheet; }
+    std::int32_t GetSelectedFilterPosition() { return mSheetsShown.GetSelectedFilterPosition(); }
+    std::int16_t GetSelectedFilter() { return mSheetsShown.GetSelectedFilter(); }
+    std::int16_t GetCurrentSheet() const { return mSheetsShown.GetSheet(); }
+    QLRFilterSheets& GetSheetsShown() { return mSheetsShown; }
+
+    // ---- What the sheets ask ----
+    CPTableView* GetFilterTableView() override { return GetTableView(); }
+    CPResourceSet* GetFilterRecordSet(bool affectations) override;
+    void FindRecordsWith(bool fromAffectation, std::int16_t chosen, std::vector<std::int16_t>& found) override;
 
     OSType GetModuleKind() override { return FourCC("eFil"); }
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
     // The sheet set's changes refill the sheet pop-up.
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
-
-    // The sheet commands.
-    void NewSheet();
-    void RenameSheet();
-    void DeleteSheet();
-    // A sheet of one filter per category found with the allocation (per allocation found with
-    // the category).
-    void NewSheetFromRecord(bool fromAffectation);
-    // The filter commands on the selected filter.
-    void NewFilter();
-    void DuplicateFilter();
-    void CopyOrMoveFilter(bool move);
-    void DeleteFilter();
-    void MoveFilter(int direction);
 
     CPResourceSet& GetFilters() const { return *mFilters; }
     CPResourceSet& GetSheets() const { return *mSheets; }
@@ -120,15 +111,9 @@ public:
     QLRDetailFilter* MakeCellDetail(const QLRAnalysisCellPlace& place, bool open) override;
 
 private:
-    // Asks a sheet name until it is usable or the user cancels.
-    bool AskSheetName(std::int16_t item, StringPtr name);
-    void ClearSelection();
-    void SelectFilterAt(std::int32_t position);
-
     CPResourceSet* mFilters;
     CPResourceSet* mSheets;
     QLRTotaux* mTotaux;
-    Str255 mSheetName{};
-    std::int16_t mSheet = 0;
     QLRCompteFiltresRows mRows;
+    QLRFilterSheets mSheetsShown;
 };

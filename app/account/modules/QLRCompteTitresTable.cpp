@@ -25,50 +25,62 @@ double AllStatuses(const MontantSet& set) {
 
 // ---- Table ----
 
-QLRCompteTitresTable::QLRCompteTitresTable(QLRCompteTitres& module)
-    : mCompte(module.GetCompte()),
-      mTotaux(module.GetCompte().GetTotaux()),
-      mModule(module),
-      mTitres(&module.GetTitres()) {
-    mCompte.AddListener(this);
+QLRTitresTable::QLRTitresTable(QLRModule& module, QLRUserPreferences* group, CPResourceSet* titres)
+    : mModule(module), mGroup(group), mTitresSet(titres) {
     module.AddListener(this);
-    if (mTotaux != nullptr)
-        mTotaux->AddListener(this);
-    mTitres->AddListener(this);
+    if (titres != nullptr)
+        titres->AddListener(this);
     SetBuffer(&mBuffer);
 }
 
-QLRCompteTitresTable::~QLRCompteTitresTable() = default;
+void QLRTitresTable::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void*) {
+    if (kind == qlr_module_message::kKind && &broadcaster == static_cast<CPBroadcaster*>(&mModule)) {
+        if (number == qlr_module_message::kDeviseChanged || number == qlr_module_message::kShowStatusChanged)
+            RecomputeAndBroadcast();
+        return;
+    }
+    if (mPreparing)
+        return;
+    if ((kind == qlr_toto_message::kKind && number == qlr_toto_message::kTitresChanged) ||
+        (kind == cp_rsrc_message::kKind && mTitresSet != nullptr &&
+         &broadcaster == static_cast<CPBroadcaster*>(mTitresSet)))
+        RecomputeAndBroadcast();
+}
 
-bool QLRCompteTitresTable::IsQuantity(std::int16_t column) {
+QLRTitresTable::~QLRTitresTable() = default;
+
+bool QLRTitresTable::IsQuantity(std::int16_t column) {
     using namespace qlr_titres_column;
     return column == kQteInitiale || column == kQteAchetee || column == kQteVendue || column == kQteFinale;
 }
 
-bool QLRCompteTitresTable::IsPercentage(std::int16_t column) {
+bool QLRTitresTable::IsPercentage(std::int16_t column) {
     return column == qlr_titres_column::kPctGain || column == qlr_titres_column::kPctGainLatent;
 }
 
-bool QLRCompteTitresTable::HasTotal(std::int16_t column) {
+bool QLRTitresTable::HasTotal(std::int16_t column) {
     using namespace qlr_titres_column;
     return column != kPampInitial && column != kPctGain && column != kPampFinal && column != kCours &&
            column != kPctGainLatent && column >= 1 && column <= kCount;
 }
 
-void QLRCompteTitresTable::GetDefaultFormat(std::int16_t& decimals, bool& grouping) {
-    QLRUserPreferences* group = mCompte.GetGroupe();
-    decimals = group != nullptr ? group->GetDecimales() : 2;
-    grouping = group != nullptr && group->GetMilliers();
+bool QLRTitresTable::IsEmphasized(std::int16_t column) {
+    using namespace qlr_titres_column;
+    return column == kQteInitiale || column == kGainFiscal || column == kQteFinale || column == kGainLatent;
 }
 
-void QLRCompteTitresTable::GetCellFormat(std::int16_t, std::int16_t column, std::int16_t& decimals, bool& grouping) {
+void QLRTitresTable::GetDefaultFormat(std::int16_t& decimals, bool& grouping) {
+    decimals = mGroup != nullptr ? mGroup->GetDecimales() : 2;
+    grouping = mGroup != nullptr && mGroup->GetMilliers();
+}
+
+void QLRTitresTable::GetCellFormat(std::int16_t, std::int16_t column, std::int16_t& decimals, bool& grouping) {
     GetDefaultFormat(decimals, grouping);
-    QLRUserPreferences* group = mCompte.GetGroupe();
-    if (IsQuantity(column) && group != nullptr)
-        decimals = group->GetTitresQtyDecimals();
+    if (IsQuantity(column) && mGroup != nullptr)
+        decimals = mGroup->GetTitresQtyDecimals();
 }
 
-Titre QLRCompteTitresTable::SplitAdjusted(const Titre& record, CPDate end) {
+Titre QLRTitresTable::SplitAdjusted(const Titre& record, CPDate end) {
     Titre shown = record;
     std::uint32_t from = 0;
     std::uint32_t to = 0;
@@ -79,75 +91,69 @@ Titre QLRCompteTitresTable::SplitAdjusted(const Titre& record, CPDate end) {
     return shown;
 }
 
-double QLRCompteTitresTable::Shown(const MontantSet& set) const {
+double QLRTitresTable::Shown(const MontantSet& set) const {
     return (mModule.GetShowPrevu() ? set.prevu : 0.0) + (mModule.GetShowEngage() ? set.engage : 0.0) +
            (mModule.GetShowPointe() ? set.pointe : 0.0);
 }
 
-void QLRCompteTitresTable::PrepareRow(std::int16_t row) {
-    mPampInitial = mPampFinal = mGainFiscal = mValorisation = mGainLatent = 0.0;
-    mPctGain = mPctGainLatent = 0.0f;
+void QLRTitresTable::PrepareRow(std::int16_t row) {
+    mValorisation = mGainLatent = 0.0;
+    mPctGainLatent = 0.0f;
     mPreparing = true;
-    mValues = TitreTotalValues();
+    mFigures = TitreFigures();
     mTitre = Titre();
-    mTitreID = row >= 1 && row <= mTitres->CountResources() ? mTitres->GetIDAt(row, true) : 0;
-    mDevise = mCompte.GetDevise();
-    if (mTitreID == 0)
-        return;
     Titre record;
-    if (!mTitres->SafeGet(mTitreID, &record, sizeof record))
+    mHasTitre = row >= 1 && row <= CountTitreRows() && ReadTitreRow(row, record);
+    if (!mHasTitre)
         return;
-    const CPPeriod& period = mModule.GetPeriod();
+    const CPPeriod period = GetTitresPeriod();
     mTitre = SplitAdjusted(record, period.GetEndDate());
-    if (mTotaux == nullptr)
-        return;
-    mTotaux->GetTitreTotals(period, mTitreID, mValues);
-    mTotaux->GetTitreGains(period, mTitreID, mGainFiscal, mPctGain, mPampInitial, mPampFinal, mModule.GetShowPrevu(),
-                           mModule.GetShowEngage(), mModule.GetShowPointe());
-    const float quantite = static_cast<float>(AllStatuses(mValues.quantite));
+    ReadTitreFigures(row, period, mTitre, mFigures);
+    const float quantite = static_cast<float>(AllStatuses(mFigures.values.quantite));
     mValorisation = mTitre.coursVente * quantite;
-    mGainLatent = mValorisation - quantite * mPampFinal;
-    const double cost = mPampFinal * quantite;
+    mGainLatent = mValorisation - quantite * mFigures.pampFinal;
+    const double cost = mFigures.pampFinal * quantite;
     mPctGainLatent = cost > -0.0001 && cost < 0.0001 ? 0.0f : static_cast<float>(mGainLatent / cost * 100.0);
 }
 
-void QLRCompteTitresTable::FinishRow(std::int16_t) {
+void QLRTitresTable::FinishRow(std::int16_t) {
     mPreparing = false;
 }
 
-double QLRCompteTitresTable::ComputeCell(std::int16_t, std::int16_t column, std::int16_t valueIndex, RGBColor&,
-                                         std::uint8_t&, std::uint8_t&) {
+double QLRTitresTable::ComputeCell(std::int16_t, std::int16_t column, std::int16_t valueIndex, RGBColor&,
+                                   std::uint8_t&, std::uint8_t&) {
     using namespace qlr_titres_column;
-    if (valueIndex != 1 || mTitreID == 0)
+    if (valueIndex != 1 || !mHasTitre)
         return 0.0;
+    const TitreTotalValues& values = mFigures.values;
     double value = 0.0;
     switch (column) {
     case kQteInitiale:
-        return Shown(mValues.quantiteInitiale);
+        return Shown(values.quantiteInitiale);
     case kQteAchetee:
-        return Shown(mValues.quantiteAchetee);
+        return Shown(values.quantiteAchetee);
     case kQteVendue:
-        return Shown(mValues.quantiteVendue);
+        return Shown(values.quantiteVendue);
     case kQteFinale:
-        return Shown(mValues.quantite);
+        return Shown(values.quantite);
     case kPctGain:
-        return mPctGain;
+        return mFigures.pctGain;
     case kPctGainLatent:
         return mPctGainLatent;
     case kPampInitial:
-        value = mPampInitial;
+        value = mFigures.pampInitial;
         break;
     case kTotalAchats:
-        value = Shown(mValues.totalAchats);
+        value = Shown(values.totalAchats);
         break;
     case kTotalVentes:
-        value = Shown(mValues.totalVentes);
+        value = Shown(values.totalVentes);
         break;
     case kGainFiscal:
-        value = mGainFiscal;
+        value = mFigures.gainFiscal;
         break;
     case kPampFinal:
-        value = mPampFinal;
+        value = mFigures.pampFinal;
         break;
     case kCours:
         value = mTitre.coursVente;
@@ -161,49 +167,42 @@ double QLRCompteTitresTable::ComputeCell(std::int16_t, std::int16_t column, std:
     default:
         return 0.0;
     }
-    return mModule.ConvertAmount(mDevise, 0, value, 0.0);
+    return mModule.ConvertAmount(mFigures.devise, 0, value, 0.0);
 }
 
-void QLRCompteTitresTable::ValueColor(double value, RGBColor& color) {
-    qlr_module_table::GroupColor(mCompte.GetGroupe(), value > 0.0 ? 2 : 1, color);
+void QLRTitresTable::ValueColor(double value, RGBColor& color) {
+    qlr_module_table::GroupColor(mGroup, value > 0.0 ? 2 : 1, color);
 }
 
-double QLRCompteTitresTable::GetCellValue(std::int16_t row, std::int16_t column, std::int16_t valueIndex,
-                                          RGBColor& color, std::uint8_t& style, std::uint8_t& justification) {
-    using namespace qlr_titres_column;
+double QLRTitresTable::GetCellValue(std::int16_t row, std::int16_t column, std::int16_t valueIndex, RGBColor& color,
+                                    std::uint8_t& style, std::uint8_t& justification) {
     const double value = CPTable::GetCellValue(row, column, valueIndex, color, style, justification);
     ValueColor(value, color);
-    style = 0;
-    if (column == kGainFiscal || column == kPctGain || column == kGainLatent || column == kPctGainLatent) {
+    style = IsEmphasized(column) ? cp_table_style::kBold : 0;
+    Titre record;
+    // Today's price stands out.
+    if (column == qlr_titres_column::kCours && row >= 1 && row <= CountTitreRows() && ReadTitreRow(row, record) &&
+        record.dateMAJ != 0 && EqualCPDates(record.dateMAJ, GetCurrentCPDate(), false))
         style = cp_table_style::kBold;
-    } else if (column == kCours && row >= 1 && row <= mTitres->CountResources()) {
-        Titre record;
-        // Today's price stands out.
-        if (mTitres->SafeGet(mTitres->GetIDAt(row, true), &record, sizeof record) && record.dateMAJ != 0 &&
-            EqualCPDates(record.dateMAJ, GetCurrentCPDate(), false))
-            style = cp_table_style::kBold;
-    }
     return value;
 }
 
-void QLRCompteTitresTable::FinishText(std::int16_t column, StringPtr text) {
-    QLRUserPreferences* group = mCompte.GetGroupe();
-    if (group == nullptr || group->GetTitresQtyDecimals() < 1 || (!IsQuantity(column) && !IsPercentage(column)))
+void QLRTitresTable::FinishText(std::int16_t column, StringPtr text) {
+    if (mGroup == nullptr || mGroup->GetTitresQtyDecimals() < 1 || (!IsQuantity(column) && !IsPercentage(column)))
         return;
     StripTrailingZeros(text);
     if (IsPercentage(column) && text[0] != 0 && text[0] < 255)
         text[++text[0]] = '%';
 }
 
-void QLRCompteTitresTable::GetCellText(std::int16_t row, std::int16_t column, std::int16_t valueIndex,
-                                       StringPtr text, RGBColor& color, std::uint8_t& style,
-                                       std::uint8_t& justification) {
+void QLRTitresTable::GetCellText(std::int16_t row, std::int16_t column, std::int16_t valueIndex, StringPtr text,
+                                 RGBColor& color, std::uint8_t& style, std::uint8_t& justification) {
     CPTable::GetCellText(row, column, valueIndex, text, color, style, justification);
     FinishText(column, text);
 }
 
-double QLRCompteTitresTable::GetRowTotal(std::int16_t index, std::int16_t valueIndex, RGBColor& color,
-                                         std::uint8_t& style, std::uint8_t& justification) {
+double QLRTitresTable::GetRowTotal(std::int16_t index, std::int16_t valueIndex, RGBColor& color, std::uint8_t& style,
+                                   std::uint8_t& justification) {
     using namespace qlr_titres_column;
     const double value = HasTotal(index) ? CPTable::GetRowTotal(index, valueIndex, color, style, justification) : 0.0;
     ValueColor(value, color);
@@ -213,17 +212,17 @@ double QLRCompteTitresTable::GetRowTotal(std::int16_t index, std::int16_t valueI
     return value;
 }
 
-void QLRCompteTitresTable::GetRowTotalText(std::int16_t index, std::int16_t valueIndex, StringPtr text,
-                                           RGBColor& color, std::uint8_t& style, std::uint8_t& justification) {
+void QLRTitresTable::GetRowTotalText(std::int16_t index, std::int16_t valueIndex, StringPtr text, RGBColor& color,
+                                     std::uint8_t& style, std::uint8_t& justification) {
     CPTable::GetRowTotalText(index, valueIndex, text, color, style, justification);
     if (!HasTotal(index))
         text[0] = 0;
     FinishText(index, text);
 }
 
-void* QLRCompteTitresTable::GetCellObject(std::int16_t row, std::int16_t column, std::int16_t, bool) {
+void* QLRTitresTable::GetCellObject(std::int16_t row, std::int16_t column, std::int16_t, bool) {
     using namespace qlr_titres_column;
-    if (row < 1 || row > mTitres->CountResources() || column < 1 || column > kCount)
+    if (row < 1 || row > CountTitreRows() || column < 1 || column > kCount)
         return nullptr;
     std::uint8_t side = 0;
     switch (column) {
@@ -244,29 +243,57 @@ void* QLRCompteTitresTable::GetCellObject(std::int16_t row, std::int16_t column,
     default:
         return nullptr;
     }
-    return static_cast<QLRDetailFilter*>(
-        new QLRCompteTitresDetailFilter(mCompte, false, false, kEveryStatus, side, mTitres->GetIDAt(row, true)));
+    return static_cast<QLRDetailFilter*>(NewTitreDetail(row, side));
 }
 
-void QLRCompteTitresTable::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void*) {
-    if (kind == qlr_module_message::kKind && &broadcaster == static_cast<CPBroadcaster*>(&mModule)) {
-        if (number == qlr_module_message::kDeviseChanged || number == qlr_module_message::kShowStatusChanged)
-            RecomputeAndBroadcast();
+// ---- An account's ----
+
+QLRCompteTitresTable::QLRCompteTitresTable(QLRCompteTitres& module)
+    : QLRTitresTable(module, module.GetCompte().GetGroupe(), &module.GetTitres()),
+      mCompte(module.GetCompte()),
+      mTotaux(module.GetCompte().GetTotaux()),
+      mModule(module),
+      mTitres(&module.GetTitres()) {
+    mCompte.AddListener(this);
+    if (mTotaux != nullptr)
+        mTotaux->AddListener(this);
+}
+
+bool QLRCompteTitresTable::IsEmphasized(std::int16_t column) {
+    using namespace qlr_titres_column;
+    return column == kGainFiscal || column == kPctGain || column == kGainLatent || column == kPctGainLatent;
+}
+
+std::int16_t QLRCompteTitresTable::CountTitreRows() {
+    return static_cast<std::int16_t>(mTitres->CountResources());
+}
+
+bool QLRCompteTitresTable::ReadTitreRow(std::int16_t row, Titre& record) {
+    const std::int16_t id = mTitres->GetIDAt(row, true);
+    return id != 0 && mTitres->SafeGet(id, &record, sizeof record);
+}
+
+void QLRCompteTitresTable::ReadTitreFigures(std::int16_t row, const CPPeriod& period, Titre&, TitreFigures& figures) {
+    figures.devise = mCompte.GetDevise();
+    if (mTotaux == nullptr)
         return;
-    }
-    if (mPreparing)
-        return;
-    if ((kind == qlr_toto_message::kKind && number == qlr_toto_message::kTitresChanged) ||
-        (kind == cp_rsrc_message::kKind && &broadcaster == static_cast<CPBroadcaster*>(mTitres)))
-        RecomputeAndBroadcast();
+    const std::int16_t id = mTitres->GetIDAt(row, true);
+    mTotaux->GetTitreTotals(period, id, figures.values);
+    mTotaux->GetTitreGains(period, id, figures.gainFiscal, figures.pctGain, figures.pampInitial, figures.pampFinal,
+                           mModule.GetShowPrevu(), mModule.GetShowEngage(), mModule.GetShowPointe());
+}
+
+CPPeriod QLRCompteTitresTable::GetTitresPeriod() {
+    return mModule.GetPeriod();
+}
+
+QLRDetailFilter* QLRCompteTitresTable::NewTitreDetail(std::int16_t row, std::uint8_t side) {
+    return new QLRCompteTitresDetailFilter(mCompte, false, false, kEveryStatus, side, mTitres->GetIDAt(row, true));
 }
 
 // ---- Headers ----
 
-QLRCompteTitresColumns::QLRCompteTitresColumns(CPTable& table, QLRCompteTitres& module)
-    : CPTableHeader(table, false), mModule(module) {}
-
-void QLRCompteTitresColumns::GetEntryName(std::int16_t entry, StringPtr text, std::uint8_t& style, RGBColor& color) {
+void QLRTitresColumns::GetEntryName(std::int16_t entry, StringPtr text, std::uint8_t& style, RGBColor& color) {
     using namespace qlr_titres_column;
     if (entry < 1 || entry > kCount) {
         CPTableHeader::GetEntryName(entry, text, style, color);
@@ -278,7 +305,7 @@ void QLRCompteTitresColumns::GetEntryName(std::int16_t entry, StringPtr text, st
                 : 0;
 }
 
-bool QLRCompteTitresColumns::IsDividerEntry(std::int16_t entry) {
+bool QLRTitresColumns::IsDividerEntry(std::int16_t entry) {
     using namespace qlr_titres_column;
     // The line is drawn before the entry.
     return entry == kQteAchetee || entry == kQteVendue || entry == kQteFinale || entry == kCours;

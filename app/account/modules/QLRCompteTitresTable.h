@@ -14,6 +14,9 @@
 class CPResourceSet;
 class QLRCompte;
 class QLRCompteTitres;
+class QLRDetailFilter;
+class QLRModule;
+class QLRUserPreferences;
 class QLRCompteTotaux;
 
 namespace qlr_titres_column {
@@ -34,10 +37,18 @@ constexpr std::int16_t kPctGainLatent = 14;
 constexpr std::int16_t kCount = 14;
 }  // namespace qlr_titres_column
 
-class QLRCompteTitresTable : public CPTable, public CPListener {
+// The portfolio table of an account or of the group: a line a security and a "Total" line. The
+// owner says which securities the lines are, reads each one's record and its totals over the
+// period, and makes the detail of its movements.
+class QLRTitresTable : public CPTable, public CPListener {
 public:
-    explicit QLRCompteTitresTable(QLRCompteTitres& module);
-    ~QLRCompteTitresTable() override;
+    // Follows the module and the securities' set.
+    QLRTitresTable(QLRModule& module, QLRUserPreferences* group, CPResourceSet* titres);
+    ~QLRTitresTable() override;
+
+    // The module's currency or statuses, the totals' securities or the set changed (not while a
+    // line is read).
+    void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
 
     void GetDefaultFormat(std::int16_t& decimals, bool& grouping) override;
     // Quantities with the group's decimals of quantities, the rest with its decimals of amounts.
@@ -57,11 +68,35 @@ public:
                          std::uint8_t& style, std::uint8_t& justification) override;
     // A new detail filter (owned by the caller), or none.
     void* GetCellObject(std::int16_t row, std::int16_t column, std::int16_t valueLine, bool open) override;
-    void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
 
     // The security's record as the line shows it: its prices after the splits dated after `end`
     // and not after its update day.
     static Titre SplitAdjusted(const Titre& record, CPDate end);
+
+protected:
+    // What the owner gives of a line's security.
+    struct TitreFigures {
+        TitreTotalValues values;
+        double gainFiscal = 0.0;
+        float pctGain = 0.0f;
+        double pampInitial = 0.0;
+        double pampFinal = 0.0;
+        // The currency the line's amounts are in.
+        OSType devise = 0;
+    };
+    virtual std::int16_t CountTitreRows() = 0;
+    // The line's security record; false for none.
+    virtual bool ReadTitreRow(std::int16_t row, Titre& record) = 0;
+    // Its totals over the period; the record as shown (split-adjusted) may have its prices
+    // converted there.
+    virtual void ReadTitreFigures(std::int16_t row, const CPPeriod& period, Titre& shown, TitreFigures& figures) = 0;
+    virtual CPPeriod GetTitresPeriod() = 0;
+    // The movements of the line's security: 0 sales, 1 purchases, 2 both.
+    virtual QLRDetailFilter* NewTitreDetail(std::int16_t row, std::uint8_t side) = 0;
+    // The cells that stand out, the price of today's quote apart.
+    virtual bool IsEmphasized(std::int16_t column);
+    bool IsPreparing() const { return mPreparing; }
+    QLRModule& GetTitresModule() const { return mModule; }
 
 private:
     static bool IsQuantity(std::int16_t column);
@@ -73,35 +108,50 @@ private:
     void FinishText(std::int16_t column, StringPtr text);
     void ValueColor(double value, RGBColor& color);
 
-    QLRCompte& mCompte;
-    QLRCompteTotaux* mTotaux;
-    QLRCompteTitres& mModule;
-    CPResourceSet* mTitres;
+    QLRModule& mModule;
+    QLRUserPreferences* mGroup;
+    CPResourceSet* mTitresSet;
     QLRTableBuffer mBuffer;
     bool mPreparing = false;
-    OSType mDevise = 0;
-    std::int16_t mTitreID = 0;
+    bool mHasTitre = false;
     Titre mTitre;
-    TitreTotalValues mValues;
-    double mPampInitial = 0.0;
-    double mPampFinal = 0.0;
-    double mGainFiscal = 0.0;
-    float mPctGain = 0.0f;
+    TitreFigures mFigures;
     double mValorisation = 0.0;
     double mGainLatent = 0.0;
     float mPctGainLatent = 0.0f;
 };
 
-class QLRCompteTitresColumns : public CPTableHeader {
+class QLRCompteTitresTable : public QLRTitresTable {
 public:
-    QLRCompteTitresColumns(CPTable& table, QLRCompteTitres& module);
+    explicit QLRCompteTitresTable(QLRCompteTitres& module);
+
+protected:
+    std::int16_t CountTitreRows() override;
+    bool ReadTitreRow(std::int16_t row, Titre& record) override;
+    void ReadTitreFigures(std::int16_t row, const CPPeriod& period, Titre& shown, TitreFigures& figures) override;
+    CPPeriod GetTitresPeriod() override;
+    QLRDetailFilter* NewTitreDetail(std::int16_t row, std::uint8_t side) override;
+    bool IsEmphasized(std::int16_t column) override;
+
+private:
+    QLRCompte& mCompte;
+    QLRCompteTotaux* mTotaux;
+    QLRCompteTitres& mModule;
+    CPResourceSet* mTitres;
+};
+
+class QLRTitresColumns : public CPTableHeader {
+public:
+    explicit QLRTitresColumns(CPTable& table) : CPTableHeader(table, false) {}
     std::int32_t CountOwnEntries() override { return qlr_titres_column::kCount; }
     void GetEntryName(std::int16_t entry, StringPtr text, std::uint8_t& style, RGBColor& color) override;
     // A gap before the purchases, the sales, the final position and the price.
     bool IsDividerEntry(std::int16_t entry) override;
+};
 
-private:
-    QLRCompteTitres& mModule;
+class QLRCompteTitresColumns : public QLRTitresColumns {
+public:
+    QLRCompteTitresColumns(CPTable& table, QLRCompteTitres&) : QLRTitresColumns(table) {}
 };
 
 // The securities in the set's order, then "Total".

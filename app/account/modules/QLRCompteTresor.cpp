@@ -185,6 +185,36 @@ void QLRCompteTresor::DeleteViews() {
     DeleteTresorViews(*this);
 }
 
+// ---- What the curve panes read ----
+
+bool QLRCompteTresor::TresorShows(QLRTotaux::Cumul which) {
+    return TresorSeriesShown(which, GetShowPrevu(), GetShowEngage(), GetShowPointe());
+}
+
+const TresorCumul* QLRCompteTresor::TresorFurther() {
+    return mShowSimulation && mItemsBuilt ? &mSimulatedCumul : nullptr;
+}
+
+QLRTotaux* QLRCompteTresor::TresorTotaux() {
+    return GetCompte().GetTotaux();
+}
+
+QLRUserPreferences* QLRCompteTresor::TresorGroup() {
+    return GetCompte().GetGroupe();
+}
+
+OSType QLRCompteTresor::TresorRuleDevise() {
+    return GetDevise() != 0 ? GetDevise() : GetCompte().GetDevise();
+}
+
+QLRTresorCurveView* QLRCompteTresor::TresorCurve() {
+    return mView;
+}
+
+QLRTresorRuleView* QLRCompteTresor::TresorRule() {
+    return mRuleView;
+}
+
 // ---- Scale, cursor, dates ----
 
 void QLRCompteTresor::UpdateScale() {
@@ -237,43 +267,21 @@ void QLRCompteTresor::CursorChanged() {
 }
 
 bool QLRCompteTresor::GetSelectedDates(CPDate& start, CPDate& end) {
-    start = 0;
-    end = 0;
-    if (mView == nullptr)
-        return false;
-    start = PixelToDate(mView->GetCursorPixel());
-    if (mView->GetSelectionEnd() == 0)
-        return false;
-    end = PixelToDate(mView->GetSelectionEnd());
-    if (end < start)
-        std::swap(start, end);
-    return true;
+    return GetTresorSelectedDates(*this, start, end);
 }
 
 void QLRCompteTresor::SelectDates(CPDate start, CPDate end) {
-    if (mView == nullptr)
-        return;
-    mView->SetPixels(start != 0 ? DateToPixel(start) : 0, end != 0 ? DateToPixel(end) : 0);
+    SetTresorSelectedDates(*this, start, end);
 }
 
 void QLRCompteTresor::MoveCursorBack() {
-    if (mView == nullptr)
-        return;
-    const CPDate date = AddDaysToCPDate(mView->GetCursorDate(), -1);
-    if (CompareCPDates(date, mPeriod.GetStartDate(), false) < 0)
-        return;
-    mView->SetCursorDate(date);
-    CursorChanged();
+    if (StepTresorCursor(*this, mPeriod, -1))
+        CursorChanged();
 }
 
 void QLRCompteTresor::MoveCursorForward() {
-    if (mView == nullptr)
-        return;
-    const CPDate date = AddDaysToCPDate(mView->GetCursorDate(), 1);
-    if (CompareCPDates(date, mPeriod.GetEndDate(), false) > 0)
-        return;
-    mView->SetCursorDate(date);
-    CursorChanged();
+    if (StepTresorCursor(*this, mPeriod, 1))
+        CursorChanged();
 }
 
 // ---- Options ----
@@ -353,21 +361,13 @@ void QLRCompteTresor::AfterPeriodChange() {
 }
 
 void QLRCompteTresor::AskPeriodStart() {
-    CPDate start = 0;
-    if (!qlr_analysis::AskPeriodStartDate(mPeriod, start))
-        return;
-    start = ChangeCPDateDay(start, GetCPDateDay(start));
     // The cursor keeps its column, so its date is read before the period moves.
     const CPDate cursor = mView != nullptr ? mView->GetCursorDate() : 0;
-    const std::int32_t months = mPeriod.CountMonths();
-    mPeriod.SetStartMonth(GetCPDateMonth(start), GetCPDateYear(start));
-    mPeriod.SetStartDate(start);
-    mPeriod.SetMonthCount(months);
+    if (!AskTresorPeriodStart(mPeriod))
+        return;
     AfterPeriodChange();
-    if (mView != nullptr && CompareCPDates(cursor, mPeriod.GetStartDate(), false) < 0) {
-        mView->SetCursorDate(mPeriod.GetStartDate());
+    if (KeepTresorCursorIn(*this, mPeriod, cursor))
         CursorChanged();
-    }
 }
 
 void QLRCompteTresor::AskMonthCount() {
@@ -382,12 +382,11 @@ void QLRCompteTresor::AskMonthCount() {
 }
 
 void QLRCompteTresor::SetMonthCount(std::int32_t months) {
+    const CPDate cursor = mView != nullptr ? mView->GetCursorDate() : 0;
     mPeriod.SetMonthCount(std::max(months, 1));
     AfterPeriodChange();
-    if (mView != nullptr && CompareCPDates(mView->GetCursorDate(), mPeriod.GetEndDate(), false) > 0) {
-        mView->SetCursorDate(mPeriod.GetEndDate());
+    if (KeepTresorCursorIn(*this, mPeriod, cursor))
         CursorChanged();
-    }
 }
 
 void QLRCompteTresor::StepPeriod(bool forward) {

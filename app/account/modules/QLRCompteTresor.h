@@ -6,6 +6,7 @@
 // the shown period, the scale and the preferences; it draws nothing itself.
 
 #include "app/account/QLRCompteModule.h"
+#include "app/account/modules/QLRTresorCurve.h"
 #include "documents/account/QLRTotaux.h"
 #include "framework/foundation/core/CPPeriod.h"
 #include "model/records/GroupListRecords.h"
@@ -30,15 +31,6 @@ class QLRCompteTresorSimuHeaderView;
 class QLRCompteTresorSimuDisplayView;
 class QLRCompteTresorSimuListView;
 class QLRCompteTresorSimuBottomView;
-
-// 'TRES' messages of a forecast.
-namespace qlr_tresor_message {
-constexpr OSType kKind = FourCC("TRES");
-constexpr std::int32_t kPeriodChanged = 1;  // the CPMonthPeriod
-constexpr std::int32_t kDrawingChanged = 2;
-constexpr std::int32_t kCursorMoved = 3;
-constexpr std::int32_t kListFontChanged = 4;
-}  // namespace qlr_tresor_message
 
 namespace qlr_tresor_command {
 constexpr std::int32_t kDelete = 21;
@@ -83,7 +75,7 @@ struct TresorSimuDataItem {
     OperationAuto automatic;
 };
 
-class QLRCompteTresor : public QLRCompteModule {
+class QLRCompteTresor : public QLRCompteModule, public QLRTresorCurveSource {
 public:
     static constexpr std::int16_t kModuleID = 1005;
     static constexpr OSType kModelType = FourCC("eTre");
@@ -135,6 +127,24 @@ public:
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
+
+    // ---- What the curve panes read ----
+    const QLRTresorScale& TresorScale() override { return mScale; }
+    bool TresorShowsGrid() override { return GetShowGrid(); }
+    bool TresorShows(QLRTotaux::Cumul which) override;
+    // The simulation, once its items stand and while it shows.
+    const TresorCumul* TresorFurther() override;
+    QLRTotaux* TresorTotaux() override;
+    QLRUserPreferences* TresorGroup() override;
+    // The module's currency, else the account's.
+    OSType TresorRuleDevise() override;
+    std::int32_t TresorDateToPixel(CPDate date) override { return DateToPixel(date); }
+    CPDate TresorPixelToDate(std::int32_t pixel) override { return PixelToDate(pixel); }
+    void TresorCursorMoved() override { CursorChanged(); }
+    bool TresorKey(std::uint16_t key, std::uint16_t modifiers) override { return HandleKey(key, modifiers); }
+    void TresorRecomputeScale() override { UpdateScale(); }
+    QLRTresorCurveView* TresorCurve() override;
+    QLRTresorRuleView* TresorRule() override;
 
     const QLRCompteTresorPrefs& GetPrefs() const { return mPrefs; }
     std::int16_t GetHorizZoom() const { return static_cast<std::int16_t>(mPrefs.horizZoom); }

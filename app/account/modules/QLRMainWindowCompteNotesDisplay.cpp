@@ -1,5 +1,6 @@
 #include "app/account/modules/QLRMainWindowCompteNotesDisplay.h"
 
+#include "app/shell/QLRWindow.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
 #include "app/shell/mainwindow/QLRMainWindow.h"
 #include "framework/views/CPMenuBar.h"

@@ -191,3 +191,53 @@ QLRDetailFilter* NewUserAffectationDetail(QLRUserPreferences& group, std::int16_
     filter->SetShowBalance(true);
     return filter;
 }
+
+// ---- Third parties by kind ----
+
+namespace {
+
+constexpr std::uint8_t kTdBComptes = 21;
+
+}  // namespace
+
+QLRUserTiersKindFilterAddOn::QLRUserTiersKindFilterAddOn(QLRUserPreferences& group, std::uint8_t kind)
+    : mTiers(group.GetTiersSet()), mKind(kind) {}
+
+bool QLRUserTiersKindFilterAddOn::Matches(QLRCompte& compte, std::uint16_t tiers) {
+    if (tiers == 0)
+        return false;
+    if (mKind == 0)
+        return true;
+    const std::int16_t id = GroupRecordNamedAs(mTiers, compte.GetTiersSet(), static_cast<std::int16_t>(tiers));
+    UserTiers record;
+    return id != 0 && mTiers != nullptr && mTiers->SafeGet(id, &record, sizeof record) && record.type == mKind;
+}
+
+bool QLRUserTiersKindFilterAddOn::AcceptOperation(QLRCompte& compte, std::uint32_t, const Operation& operation) {
+    return Matches(compte, operation.tiers);
+}
+
+bool QLRUserTiersKindFilterAddOn::AcceptSplitLine(QLRCompte& compte, std::uint32_t, const Operation&, std::uint32_t,
+                                                  const SousOperation& split) {
+    return Matches(compte, split.tiers);
+}
+
+QLRUserTiersAllTiersMonthDetailFilter::QLRUserTiersAllTiersMonthDetailFilter(QLRUserPreferences& group,
+                                                                             bool vatApart, std::uint16_t mask,
+                                                                             std::uint8_t side, std::int16_t,
+                                                                             std::uint8_t kind, std::uint16_t month,
+                                                                             std::uint16_t year)
+    : QLRUserTiersKindFilterAddOn(group, kind),
+      QLRUserMonthDetailFilter(group, kTdBComptes, vatApart, true, mask, side, month, year, kWithVAT) {
+    SetAddOn(this);
+}
+
+QLRUserTiersAllTiersMonthsDetailFilter::QLRUserTiersAllTiersMonthsDetailFilter(
+    QLRUserPreferences& group, bool vatApart, std::uint16_t mask, std::uint8_t side, std::int16_t,
+    std::uint16_t firstMonth, std::uint16_t firstYear, std::uint16_t lastMonth, std::uint16_t lastYear,
+    std::uint8_t kind)
+    : QLRUserTiersKindFilterAddOn(group, kind),
+      QLRUserMonthsDetailFilter(group, kTdBComptes, vatApart, true, mask, side, firstMonth, firstYear, lastMonth,
+                                lastYear, kWithVAT) {
+    SetAddOn(this);
+}

@@ -142,3 +142,41 @@ public:
 
 // A row of the allocation list: every status, both sides, with VAT, the running balance shown.
 QLRDetailFilter* NewUserAffectationDetail(QLRUserPreferences& group, std::int16_t affectation);
+
+// ---- Third parties by kind ----
+
+// The operations and split lines whose third party, matched in the group by its name, is of one
+// kind (1 clients, 2 suppliers, 4 other third parties, 5 associates; 0 any third party); one
+// without third party never passes.
+class QLRUserTiersKindFilterAddOn : public QLRDetailFilterAddOn {
+public:
+    QLRUserTiersKindFilterAddOn(QLRUserPreferences& group, std::uint8_t kind);
+
+    void AppendDescription(CPPString&) override {}
+    bool AcceptOperation(QLRCompte& compte, std::uint32_t id, const Operation& operation) override;
+    bool AcceptSplitLine(QLRCompte& compte, std::uint32_t id, const Operation& operation, std::uint32_t splitId,
+                         const SousOperation& split) override;
+    std::uint8_t GetTiersKind() const { return mKind; }
+
+private:
+    bool Matches(QLRCompte& compte, std::uint16_t tiers);
+
+    CPResourceSet* mTiers;
+    std::uint8_t mKind;
+};
+
+// One attribution month, or a range, of the dashboard's accounts, with the third parties of a kind.
+class QLRUserTiersAllTiersMonthDetailFilter : public QLRUserTiersKindFilterAddOn, public QLRUserMonthDetailFilter {
+public:
+    QLRUserTiersAllTiersMonthDetailFilter(QLRUserPreferences& group, bool vatApart, std::uint16_t mask,
+                                          std::uint8_t side, std::int16_t unused, std::uint8_t kind,
+                                          std::uint16_t month, std::uint16_t year);
+};
+
+class QLRUserTiersAllTiersMonthsDetailFilter : public QLRUserTiersKindFilterAddOn, public QLRUserMonthsDetailFilter {
+public:
+    QLRUserTiersAllTiersMonthsDetailFilter(QLRUserPreferences& group, bool vatApart, std::uint16_t mask,
+                                           std::uint8_t side, std::int16_t unused, std::uint16_t firstMonth,
+                                           std::uint16_t firstYear, std::uint16_t lastMonth, std::uint16_t lastYear,
+                                           std::uint8_t kind);
+};

@@ -7,6 +7,7 @@
 #include "documents/group/QLRUserModuleCreatorObject.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "framework/views/CPControl.h"
 #include "model/context/QLRContainerServices.h"
 
 QLRUserModule::QLRUserModule(QLRUserPreferences& group, std::uint8_t moduleNumber, std::int16_t moduleID)
@@ -131,6 +132,19 @@ bool QLRUserModule::ProcessCommand(std::int32_t command) {
     return container != nullptr && container->ProcessCommand(command);
 }
 
+OSType QLRUserModule::ReadDeviseControl(CPControl* control) {
+    return control != nullptr ? GetUserPreferences().GetDeviseCodeAt(control->GetValue()) : 0;
+}
+
+void QLRUserModule::ShowDeviseInControl(CPControl* control, OSType code) {
+    if (control == nullptr)
+        return;
+    control->SetValue(GetUserPreferences().GetDeviseIndex(code));
+    Str255 name;
+    GetUserPreferences().GetDeviseName(code, name);
+    control->SetTitle(name);
+}
+
 bool QLRUserModule::TakesPart(QLRCompte& compte) {
     return mGroup->IsCompteObjInModule(&compte, mModuleNumber);
 }
@@ -187,13 +201,14 @@ void RegisterUserModuleKinds() {
         Kind kind;
     };
     // Questions of string list 353: 66 the cash flow, 67 the follow-ups (the allocations' too), 68 the filters, 69 the
-    // portfolio, 70 the budget; the balances ask nothing.
+    // portfolio, 70 the budget; the balances and the dashboard ask nothing.
     static constexpr Entry kEntries[] = {
         {FourCC("eBil"), 5, 67, Kind::kBilan},         {FourCC("eBiD"), 5, 67, Kind::kBilanDepenses},
         {FourCC("eBiR"), 5, 67, Kind::kBilanRecettes}, {FourCC("eBiE"), 5, 67, Kind::kBilanEpargne},
         {FourCC("eBud"), 8, 70, Kind::kBudget},        {FourCC("eFil"), 6, 68, Kind::kFiltres},
         {FourCC("ePor"), 7, 69, Kind::kTitres},        {FourCC("eTre"), 4, 66, Kind::kTresor},
         {FourCC("eSol"), 0, 0, Kind::kSoldes},         {FourCC("eBiA"), 23, 67, Kind::kAffectations},
+        {FourCC("eTdB"), 21, 0, Kind::kTdB},
     };
     for (const Entry& entry : kEntries) {
         const Kind kind = entry.kind;

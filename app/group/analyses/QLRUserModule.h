@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+class CPControl;
 class Facture;
 
 // 'UMOD' messages of a group module; no parameter.
@@ -85,6 +86,9 @@ public:
 
 protected:
     bool TakesPart(QLRCompte& compte);
+    // The group's currency chosen in a host's pop-up (0 without one), and a code shown there.
+    OSType ReadDeviseControl(CPControl* control);
+    void ShowDeviseInControl(CPControl* control, OSType code);
     void Broadcast(std::int32_t number) { BroadcastMessage(qlr_umod_message::kKind, number, nullptr); }
 
 private:
@@ -98,5 +102,5 @@ private:
 
 // The type codes by which scripts reach the group's open modules, with the module number whose
 // accounts are offered for opening first: the balances, the four modes of the balance, the budget,
-// the filters, the portfolio and the cash flow.
+// the filters, the portfolio, the cash flow and the dashboard.
 void RegisterUserModuleKinds();

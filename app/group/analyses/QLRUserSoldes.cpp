@@ -349,18 +349,11 @@ void QLRUserSoldes::SetTableView(CPTableView* view) {
 }
 
 OSType QLRUserSoldes::GetMenuDevise() {
-    CPControl* control = GetDeviseControl();
-    return control != nullptr ? GetUserPreferences().GetDeviseCodeAt(control->GetValue()) : 0;
+    return ReadDeviseControl(GetDeviseControl());
 }
 
 void QLRUserSoldes::SetMenuDevise(OSType code) {
-    CPControl* control = GetDeviseControl();
-    if (control == nullptr)
-        return;
-    control->SetValue(GetUserPreferences().GetDeviseIndex(code));
-    Str255 name;
-    GetUserPreferences().GetDeviseName(code, name);
-    control->SetTitle(name);
+    ShowDeviseInControl(GetDeviseControl(), code);
 }
 
 void QLRUserSoldes::SetDevise(OSType code) {

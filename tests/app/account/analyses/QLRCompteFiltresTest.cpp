@@ -56,7 +56,7 @@ TEST_F(FiltresTest, WithoutSheetsTheBaseSheetShowsItsFiltersByTheirShortNames) {
         EXPECT_FALSE(Enabled(*filtres, command)) << command;
     // The base sheet cannot go.
     prompts.ExpectAlert("Vous ne pouvez supprimer la feuille de filtres de base !");
-    filtres->DeleteSheet();
+    filtres->GetSheetsShown().DeleteSheet();
 }
 
 TEST_F(FiltresTest, TheAverageColumnDividesByThePeriodsMonths) {

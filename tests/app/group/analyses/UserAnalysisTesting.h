@@ -9,6 +9,7 @@
 #include "tests/app/account/analyses/AnalysisTesting.h"
 #include "tests/app/account/detail/DetailTesting.h"
 #include "tests/documents/group/ThreeComptesTesting.h"
+#include "platform/time/Clock.h"
 #include "tests/testing/PaneHost.h"
 #include "tests/testing/ViewTesting.h"
 
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -110,7 +112,7 @@ void ExpectObjectivePrompt(testing_prompts::ScriptedPrompts& prompts, Module& mo
 }
 
 class UserAnalysisTest : public ThreeComptesTest<> {
-protected:
+public:
     UserAnalysisTest() { platform::EnsureApplication(); }
 
     // The period from the first of the first month to the 28th of the last, and the mode.
@@ -155,6 +157,27 @@ protected:
 
     testing_views::PaneHost host{900, 300};
     std::vector<std::unique_ptr<QLRTableView>> views;
+};
+
+// The sample household "Famille Martin" (operations of 2025) copied and opened with every account,
+// the clock at 15 June 2024, for the pictures.
+class SampleHouseholdTest : public testing_group_comptes::GroupComptesTest<> {
+protected:
+    SampleHouseholdTest() {
+        platform::EnsureApplication();
+        platform::SetClockOverride(1718445600);
+    }
+    QLRUserPreferences* OpenSample() {
+        const std::filesystem::path sample = std::filesystem::path(QLR_BUILD_DATA) / "Exemples" / "Famille Martin";
+        EXPECT_TRUE(std::filesystem::exists(sample));
+        std::filesystem::copy(sample, temp / "Famille Martin", std::filesystem::copy_options::recursive);
+        if (!app.OpenGroup(Spec("Famille Martin/Famille Martin.soc"), false))
+            return nullptr;
+        QLRUserPreferences* group = app.GetUserPreferences()->GetGroupDocument();
+        for (std::int32_t position = 1; position <= group->CountComptes(); ++position)
+            group->OpenCompte(position, false);
+        return group;
+    }
 };
 
 }  // namespace testing_user_analyses
