@@ -355,3 +355,28 @@ TEST_F(GroupeComptesDisplayTest, TheScheduleKeepsItsMonthAndDayAndTheLabelFollow
 }
 
 }  // namespace
+
+namespace {
+
+using namespace testing_mainwindow;
+
+class GroupeDisplaysClosingTest : public MainWindowFixture {
+protected:
+    GroupeDisplaysClosingTest() { RegisterGroupDisplays(GetDisplayRegistry()); }
+};
+
+TEST_F(GroupeDisplaysClosingTest, ClosingTheGroupWhileADisplayShowsLeavesNothingBehind) {
+    const CPFileSpec file = MakeGroup("Famille", {{"Courant", 1, false, 1}});
+    Start();
+    for (std::int16_t id : {1001, 1003, 1004, 1500, 1501}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(app->OpenGroup(file, false));
+        Window().ShowDisplay(id, false);
+        ASSERT_NE(Window().GetCurrentDisplay(), nullptr);
+        app->CloseGroup();
+        EXPECT_EQ(Window().GetCurrentDisplay(), nullptr);
+        EXPECT_EQ(Window().GetUserPreferences(), nullptr);
+    }
+}
+
+}  // namespace
