@@ -298,6 +298,9 @@ def draw_icons(folder):
     save_with_arrow("vtb_action_arrow.png", [
         (in_ring(8, 8, 6.5, 2.5), grey), (in_rect(7, 0.5, 9, 15.5), grey), (in_rect(0.5, 7, 15.5, 9), grey),
         (in_circle(8, 8, 2.5), light)])
+    save_with_arrow("vtb_sort_arrow.png", [
+        (in_rect(1.5, 2.5, 9.5, 4), dark), (in_rect(1.5, 7, 7.5, 8.5), dark), (in_rect(1.5, 11.5, 5.5, 13), dark),
+        (in_rect(11.3, 2, 12.9, 11), blue), (in_polygon([(8.6, 10), (15.6, 10), (12.1, 14.5)]), blue)])
     save("vtb_pointer.png", 16, [(in_line(2.5, 8.5, 6.5, 12.5, 2.4), green), (in_line(6.5, 12.5, 13.5, 3.5, 2.4), green)])
     save("vtb_list_default_columns.png", 16, [
         (in_rect(1.5, 2.5, 14.5, 13.5), grey), (in_rect(2.5, 5.5, 13.5, 12.5), light),
@@ -318,6 +321,16 @@ def draw_icons(folder):
         (in_arc(8, 8, 6, 1.6, 200, 340), green), (in_polygon([(12.5, 2), (15, 6.5), (10.5, 6)]), green),
         (in_arc(8, 8, 6, 1.6, 20, 160), green), (in_polygon([(3.5, 14), (1, 9.5), (5.5, 10)]), green),
         (in_circle(8, 8, 2.6), yellow)])
+    # The accounts list's toolbar, 16 points: an account file joining the list, the shop's invoices.
+    save("vtb_comptes_add.png", 16, [
+        (in_polygon([(2, 1.5), (9.5, 1.5), (12.5, 4.5), (12.5, 14.5), (2, 14.5)]), grey),
+        (in_polygon([(3, 2.5), (9, 2.5), (11.5, 5), (11.5, 13.5), (3, 13.5)]), light),
+        (in_rect(4.5, 6, 9.5, 7), blue), (in_rect(4.5, 8.5, 8, 9.5), blue),
+        (in_rect(11, 8.5, 13, 15.5), green), (in_rect(8.5, 11, 15.5, 13), green)])
+    save("vtb_quobi.png", 16, [
+        (in_polygon([(1, 3), (3.5, 3), (5, 10.5), (13, 10.5), (14.5, 5), (4.2, 5)]), dark),
+        (in_polygon([(5, 6.3), (13, 6.3), (12.2, 9.2), (5.6, 9.2)]), yellow),
+        (in_circle(6, 13, 1.5), dark), (in_circle(12, 13, 1.5), dark)])
     # The notes pane's toolbar, 16 points.
     save("vtb_label.png", 16, [
         (but_not(in_polygon([(1.5, 4), (10, 4), (14.5, 8), (10, 12), (1.5, 12)]), in_circle(10, 8, 1.3)), dark)])

@@ -1,6 +1,9 @@
 #include "app/displays/QLRTableDisplayState.h"
 
+#include "app/account/detail/QLRDetail.h"
+#include "app/account/detail/QLRDetailViews.h"
 #include "app/shell/mainwindow/QLRDisplayState.h"
+#include "framework/lists/CPListView.h"
 #include "framework/lists/CPTableSelection.h"
 #include "framework/lists/CPTableView.h"
 
@@ -40,3 +43,65 @@ void Restore(CPTableView& view, const QLRDisplayState& state) {
 }
 
 }  // namespace table_display_state
+
+namespace list_display_state {
+
+void Save(CPListView& view, QLRDisplayState& state) {
+    state.scrollPosition = view.GetScrollLine();
+    CPLineArray lines;
+    view.GetSelectedLines(lines);
+    state.selectedLines.RemoveAll();
+    for (std::uint32_t i = 1; i <= lines.GetCount(); ++i) {
+        long line = 0;
+        lines.GetItem(i, line);
+        state.selectedLines.AddItem(line);
+    }
+}
+
+void Restore(CPListView& view, const QLRDisplayState& state) {
+    view.ScrollTo(static_cast<std::int32_t>(state.scrollPosition));
+    CPLineArray lines;
+    for (std::uint32_t i = 1; i <= state.selectedLines.GetCount(); ++i) {
+        std::int64_t line = 0;
+        state.selectedLines.GetItem(i, line);
+        lines.AddItem(static_cast<long>(line));
+    }
+    view.SetSelectedLines(lines);
+}
+
+}  // namespace list_display_state
+
+namespace detail_display_state {
+
+void Save(QLRDetail& detail, QLRDisplayState& state) {
+    CPListHeaderItems& columns = detail.GetHeader().GetItems();
+    state.headerItems.RemoveAll();
+    for (std::uint32_t i = 1; i <= columns.GetCount(); ++i) {
+        CPListHeaderItem item;
+        columns.GetItem(i, item);
+        state.headerItems.AddItem(item);
+    }
+    if (QLRDetailListView* list = detail.GetListView())
+        list_display_state::Save(*list, state);
+    state.hasSearchMask = detail.HasSearch();
+    if (state.hasSearchMask)
+        QLRSelectionMask::Copy(state.searchMask, detail.GetSearchMask());
+}
+
+void Restore(QLRDetail& detail, const QLRDisplayState& state) {
+    if (state.hasSearchMask)
+        detail.SetSearch(state.searchMask);
+    QLRDetailListHeader& header = detail.GetHeader();
+    CPListHeaderItems& columns = header.GetItems();
+    columns.RemoveAll();
+    for (std::uint32_t i = 1; i <= state.headerItems.GetCount(); ++i) {
+        CPListHeaderItem item;
+        state.headerItems.GetItem(i, item);
+        columns.AddItem(item);
+    }
+    header.Refresh();
+    if (QLRDetailListView* list = detail.GetListView())
+        list_display_state::Restore(*list, state);
+}
+
+}  // namespace detail_display_state

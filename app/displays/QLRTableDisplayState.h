@@ -1,8 +1,11 @@
 #pragma once
 // What a table display keeps when it is left: the table's scroll position and its selection's
-// items with their anchor, put back when it is shown again.
+// items with their anchor, put back when it is shown again. A list display keeps its list's
+// first line shown and its selected lines; a detail display its columns and its search too.
 
+class CPListView;
 class CPTableView;
+class QLRDetail;
 class QLRDisplayState;
 
 namespace table_display_state {
@@ -12,3 +15,16 @@ void Save(CPTableView& view, QLRDisplayState& state);
 // from its items.
 void Restore(CPTableView& view, const QLRDisplayState& state);
 }  // namespace table_display_state
+
+namespace list_display_state {
+// The first line shown and the selected lines, in the state's first pair.
+void Save(CPListView& view, QLRDisplayState& state);
+void Restore(CPListView& view, const QLRDisplayState& state);
+}  // namespace list_display_state
+
+namespace detail_display_state {
+// The columns, the list's lines and the search mask when one was applied.
+void Save(QLRDetail& detail, QLRDisplayState& state);
+// The search applied again first (which fills the list), then the columns and the list's lines.
+void Restore(QLRDetail& detail, const QLRDisplayState& state);
+}  // namespace detail_display_state

@@ -24,7 +24,6 @@
 #include "app/group/QLRRecordListDisplays.h"
 #include "app/group/analyses/QLRUserAnalysisDisplays.h"
 #include "app/group/analyses/QLRUserModule.h"
-#include "app/group/analyses/views/QLRMainWindowUserModuleDisplay.h"
 #include "app/group/displays/QLRGroupDisplays.h"
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
@@ -137,7 +136,6 @@ void InstallApplicationServices(QLRRunKind run) {
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     registry.Register(qlr_display::kHomePage, BuildHomePage);
     RegisterGroupListDisplays(registry);
-    RegisterUserModuleDisplays(registry);
     RegisterGroupAnalysisListDisplays(registry);
     RegisterGroupDisplays(registry);
     RegisterCompteDisplays(registry);

@@ -189,6 +189,8 @@ public:
     virtual void SetSearch(const QLRSelectionMask&) {}
     virtual void NewSearchWindow() {}
     bool HasSearch() const { return mHasSearch; }
+    // The search last applied, which a display keeps.
+    const QLRSelectionMask& GetSearchMask() const { return mSearchMask; }
 
     virtual void CopyLines();
     virtual void ExportLines();
@@ -237,7 +239,6 @@ protected:
     // Replaces the filter (deleting the one owned) and refills: the new filter is owned.
     void ReplaceFilter(QLRDetailFilter* filter);
     void MarkSearch(const QLRSelectionMask& mask);
-    const QLRSelectionMask& GetSearchMask() const { return mSearchMask; }
 
 private:
     SortContext MakeSortContext(const DetailItem& item, std::uint8_t column);

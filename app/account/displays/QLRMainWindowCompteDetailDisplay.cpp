@@ -3,6 +3,7 @@
 #include "app/account/QLRCompteList.h"
 #include "app/account/detail/QLRDetailFilter.h"
 #include "app/account/detail/QLRDetailViews.h"
+#include "app/displays/QLRTableDisplayState.h"
 #include "app/shell/QLRWindow.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
 #include "app/shell/mainwindow/QLRDisplayState.h"
@@ -49,10 +50,7 @@ QLRMainWindowCompteDetailDisplay::QLRMainWindowCompteDetailDisplay(QLRMainWindow
     // to the window's bottom bar.
     CreateViews(owner != nullptr ? owner->GetMainWindow() : nullptr, mHost,
                 owner != nullptr ? owner->GetRightBottomView() : nullptr);
-    if (auto* devises = dynamic_cast<QLRDevisesPopUpButton*>(mDevisesPopUp)) {
-        devises->FillDevises();
-        ShowDeviseInControl(GetDevise());
-    }
+    detail_display::ViewsBuilt(mControls, *this);
 }
 
 QLRMainWindowCompteDetailDisplay::~QLRMainWindowCompteDetailDisplay() {
@@ -63,22 +61,8 @@ QLRMainWindowCompteDetailDisplay::~QLRMainWindowCompteDetailDisplay() {
 }
 
 void QLRMainWindowCompteDetailDisplay::BuildToolbar(CPViewToolbarView* toolbar) {
-    using namespace compte_toolbar;
-    namespace c = qlr_detail_command;
-    CPCommandHandler* detail = static_cast<QLRCompteDetail*>(this);
-    mSearchButton = AddImageButton(*toolbar, detail, "vtb_detail_selection.png", "Modifier les critères de recherche",
-                                   c::kNewSearch, view_toolbar_kind::kLeft);
-    mNewWindowButton = AddImageButton(*toolbar, detail, "vtb_detail_newWindow.png",
-                                      "Ouvrir une nouvelle fenêtre de Détail", c::kNewWindow, view_toolbar_kind::kLeft);
-    mNotesPullDown = AddImagePullDown(*toolbar, detail, "vtb_smallNote_arrow.png", "Associer des notes aux opérations",
-                                      141, c::kNotesMenu, view_toolbar_kind::kLeft);
-    mEnclosuresPullDown = AddImagePullDown(*toolbar, detail, "vtb_enclosure_arrow.png",
-                                           "Associer des pièces jointes aux opérations", 142, c::kEnclosuresMenu,
-                                           view_toolbar_kind::kLeft);
-    mDevisesPopUp = AddDevisesPopUp(*toolbar, this, detail, c::kDevise, view_toolbar_kind::kRight);
-    // The list view does not exist yet: the pane hands it the command.
-    AddImageButton(*toolbar, detail, "vtb_list_default_columns.png", "Présentation d'origine", kDetailDefaultColumns,
-                   view_toolbar_kind::kRight);
+    if (toolbar != nullptr)
+        mControls = detail_display::BuildToolbar(*toolbar, *this, "Ouvrir une nouvelle fenêtre de Détail");
 }
 
 void QLRMainWindowCompteDetailDisplay::Activate() {
@@ -102,80 +86,23 @@ void QLRMainWindowCompteDetailDisplay::RestoreLayout() {
 }
 
 void QLRMainWindowCompteDetailDisplay::RestoreDisplayState(QLRDisplayState& state) {
-    if (state.hasSearchMask)
-        SetSearch(state.searchMask);
-    QLRDetailListHeader& header = GetHeader();
-    CPListHeaderItems& columns = header.GetItems();
-    columns.RemoveAll();
-    for (std::uint32_t i = 1; i <= state.headerItems.GetCount(); ++i) {
-        CPListHeaderItem item;
-        state.headerItems.GetItem(i, item);
-        columns.AddItem(item);
-    }
-    header.Refresh();
-    if (QLRDetailListView* list = GetListView()) {
-        list->ScrollTo(static_cast<std::int32_t>(state.scrollPosition));
-        CPLineArray lines;
-        for (std::uint32_t i = 1; i <= state.selectedLines.GetCount(); ++i) {
-            std::int64_t line = 0;
-            state.selectedLines.GetItem(i, line);
-            lines.AddItem(static_cast<long>(line));
-        }
-        list->SetSelectedLines(lines);
-    }
+    detail_display_state::Restore(*this, state);
 }
 
 std::unique_ptr<QLRDisplayState> QLRMainWindowCompteDetailDisplay::SaveDisplayState() {
     auto state = std::make_unique<QLRDisplayState>();
-    CPListHeaderItems& columns = GetHeader().GetItems();
-    for (std::uint32_t i = 1; i <= columns.GetCount(); ++i) {
-        CPListHeaderItem item;
-        columns.GetItem(i, item);
-        state->headerItems.AddItem(item);
-    }
-    if (QLRDetailListView* list = GetListView()) {
-        state->scrollPosition = list->GetScrollLine();
-        CPLineArray lines;
-        list->GetSelectedLines(lines);
-        for (std::uint32_t i = 1; i <= lines.GetCount(); ++i) {
-            long line = 0;
-            lines.GetItem(i, line);
-            state->selectedLines.AddItem(line);
-        }
-    }
-    state->hasSearchMask = HasSearch();
-    if (state->hasSearchMask)
-        QLRSelectionMask::Copy(state->searchMask, GetSearchMask());
+    detail_display_state::Save(*this, *state);
     return state;
 }
 
 bool QLRMainWindowCompteDetailDisplay::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
-    if (command == qlr_detail_command::kNewSearch || command == qlr_detail_command::kNewWindow) {
-        enabled = true;
-        marked = false;
-        return true;
-    }
-    if (command == kDetailDefaultColumns) {
-        enabled = GetListView() != nullptr;
-        marked = false;
-        return true;
-    }
-    return QLRMainWindowCompteDisplay_T<QLRCompteDetail>::ValidateCommand(command, enabled, marked);
+    return detail_display::ValidateCommand(*this, command, enabled, marked) ||
+           QLRMainWindowCompteDisplay_T<QLRCompteDetail>::ValidateCommand(command, enabled, marked);
 }
 
 bool QLRMainWindowCompteDetailDisplay::ProcessCommand(std::int32_t command) {
-    switch (command) {
-    case qlr_detail_command::kNewSearch:
-        NewSearch();
-        return true;
-    case qlr_detail_command::kNewWindow:
-        NewSearchWindow();
-        return true;
-    case kDetailDefaultColumns:
-        return GetListView() != nullptr && GetListView()->ProcessCommand(command);
-    default:
-        return QLRMainWindowCompteDisplay_T<QLRCompteDetail>::ProcessCommand(command);
-    }
+    return detail_display::ProcessCommand(*this, command) ||
+           QLRMainWindowCompteDisplay_T<QLRCompteDetail>::ProcessCommand(command);
 }
 
 bool QLRMainWindowCompteDetailDisplay::HandleKey(std::uint16_t key, std::uint16_t modifiers) {
@@ -183,13 +110,84 @@ bool QLRMainWindowCompteDetailDisplay::HandleKey(std::uint16_t key, std::uint16_
 }
 
 void QLRMainWindowCompteDetailDisplay::ShowOperation(QLRCompte& compte, std::uint32_t operation) {
-    QLRMainWindow* window = mOwner;
+    detail_display::ShowOperationInList(mOwner, compte, operation);
+}
+
+namespace detail_display {
+
+Controls BuildToolbar(CPViewToolbarView& toolbar, QLRDetail& detail, const char* newWindowToolTip) {
+    using namespace compte_toolbar;
+    namespace c = qlr_detail_command;
+    namespace side = view_toolbar_kind;
+    Controls controls;
+    CPCommandHandler* handler = &detail;
+    controls.searchButton = AddImageButton(toolbar, handler, "vtb_detail_selection.png",
+                                           "Modifier les critères de recherche", c::kNewSearch, side::kLeft, nullptr,
+                                           &detail, 1);
+    controls.newWindowButton = AddImageButton(toolbar, handler, "vtb_detail_newWindow.png", newWindowToolTip,
+                                              c::kNewWindow, side::kLeft, nullptr, &detail, 2);
+    controls.notesPullDown = AddImagePullDown(toolbar, handler, "vtb_smallNote_arrow.png",
+                                              "Associer des notes aux opérations", 141, c::kNotesMenu, side::kLeft, 3);
+    controls.enclosuresPullDown =
+        AddImagePullDown(toolbar, handler, "vtb_enclosure_arrow.png", "Associer des pièces jointes aux opérations", 142,
+                         c::kEnclosuresMenu, side::kLeft, 4);
+    controls.devisesPopUp = AddDevisesPopUp(toolbar, &detail, handler, c::kDevise, side::kRight, 5);
+    // The list view does not exist yet: the display hands it the command.
+    AddImageButton(toolbar, handler, "vtb_list_default_columns.png", "Présentation d'origine", kDetailDefaultColumns,
+                   side::kRight, nullptr, nullptr, 6);
+    return controls;
+}
+
+void ViewsBuilt(const Controls& controls, QLRDetail& detail) {
+    for (CPPopUpButton* pullDown : {controls.notesPullDown, controls.enclosuresPullDown}) {
+        if (pullDown == nullptr)
+            continue;
+        if (QLRDetailListView* list = detail.GetListView())
+            list->AddListener(pullDown);
+        pullDown->UpdateEnabled();
+    }
+    if (auto* devises = dynamic_cast<QLRDevisesPopUpButton*>(controls.devisesPopUp)) {
+        devises->FillDevises();
+        detail.ShowDeviseInControl(detail.GetDevise());
+    }
+}
+
+bool ValidateCommand(QLRDetail& detail, std::int32_t command, bool& enabled, bool& marked) {
+    if (command == qlr_detail_command::kNewSearch || command == qlr_detail_command::kNewWindow) {
+        enabled = true;
+        marked = false;
+        return true;
+    }
+    if (command == kDetailDefaultColumns) {
+        enabled = detail.GetListView() != nullptr;
+        marked = false;
+        return true;
+    }
+    return false;
+}
+
+bool ProcessCommand(QLRDetail& detail, std::int32_t command) {
+    switch (command) {
+    case qlr_detail_command::kNewSearch:
+        detail.NewSearch();
+        return true;
+    case qlr_detail_command::kNewWindow:
+        detail.NewSearchWindow();
+        return true;
+    case kDetailDefaultColumns:
+        return detail.GetListView() != nullptr && detail.GetListView()->ProcessCommand(command);
+    default:
+        return false;
+    }
+}
+
+void ShowOperationInList(QLRMainWindow* window, QLRCompte& compte, std::uint32_t operation) {
     QLRUserPreferences* group = window != nullptr ? window->GetUserPreferences() : nullptr;
     std::int16_t compteId = 0;
     std::int16_t itemId = 0;
     if (group == nullptr || !group->GetCompteIdOf(&compte, compteId) || !window->GetCompteItemId(compteId, itemId))
         return;
-    // This pane goes when the list comes: only locals from here on.
+    // The display goes when the list comes: only locals from here on.
     window->SelectItem(itemId, false, true);
     if (CPHierarchicView* documents = window->GetDocumentsView())
         documents->SelectByID(itemId);
@@ -199,6 +197,8 @@ void QLRMainWindowCompteDetailDisplay::ShowOperation(QLRCompte& compte, std::uin
     else
         ::Beep();
 }
+
+}  // namespace detail_display
 
 void RegisterCompteDetailDisplay(QLRDisplayRegistry& registry) {
     registry.Register(QLRMainWindowCompteDetailDisplay::kDisplayID,

@@ -10,7 +10,35 @@
 #include <cstdint>
 #include <memory>
 
+class CPPane;
+class CPPopUpButton;
 class QLRDisplayRegistry;
+
+// What an account's and a group's detail displays share: the toolbar (the criteria, a new window,
+// notes and attachments pull-downs, the currency pop-up and the default columns), the commands
+// the display answers before its detail, and the way back from an operation to its account's list.
+namespace detail_display {
+struct Controls {
+    CPPane* searchButton = nullptr;
+    CPPane* newWindowButton = nullptr;
+    CPPopUpButton* notesPullDown = nullptr;
+    CPPopUpButton* enclosuresPullDown = nullptr;
+    CPPopUpButton* devisesPopUp = nullptr;
+};
+// The buttons follow the detail's command statuses; each item has its place as pane id 1 to 6.
+Controls BuildToolbar(CPViewToolbarView& toolbar, QLRDetail& detail, const char* newWindowToolTip);
+// Once the detail's views stand: the pull-downs follow its list's selection, the pop-up shows
+// the detail's currency.
+void ViewsBuilt(const Controls& controls, QLRDetail& detail);
+// A new search and a new window at any time, the default columns while the list stands: false
+// for another command.
+bool ValidateCommand(QLRDetail& detail, std::int32_t command, bool& enabled, bool& marked);
+bool ProcessCommand(QLRDetail& detail, std::int32_t command);
+// The account's item selected in the sidebar, its operation list shown with the operation
+// selected; a beep when the account has no list. Nothing for an account outside the window's
+// group or without an item.
+void ShowOperationInList(QLRMainWindow* window, QLRCompte& compte, std::uint32_t operation);
+}  // namespace detail_display
 
 class QLRMainWindowCompteDetailDisplay : public QLRCompteDetail, public QLRMainWindowCompteDisplay_T<QLRCompteDetail> {
 public:
@@ -38,9 +66,9 @@ public:
     bool ProcessCommand(std::int32_t command) override;
     bool HandleKey(std::uint16_t key, std::uint16_t modifiers) override;
 
-    CPPopUpButton* GetDeviseControl() override { return mDevisesPopUp; }
-    CPPopUpButton* GetNotesControl() override { return mNotesPullDown; }
-    CPPopUpButton* GetEnclosuresControl() override { return mEnclosuresPullDown; }
+    CPPopUpButton* GetDeviseControl() override { return mControls.devisesPopUp; }
+    CPPopUpButton* GetNotesControl() override { return mControls.notesPullDown; }
+    CPPopUpButton* GetEnclosuresControl() override { return mControls.enclosuresPullDown; }
     // The account's item and its operation list, that operation selected; a beep when the account
     // has no list.
     void ShowOperation(QLRCompte& compte, std::uint32_t operation) override;
@@ -52,11 +80,7 @@ public:
 private:
     CPContainerView* mHost = nullptr;
     CPViewToolbarView* mToolbar = nullptr;
-    CPPane* mSearchButton = nullptr;
-    CPPane* mNewWindowButton = nullptr;
-    CPPopUpButton* mNotesPullDown = nullptr;
-    CPPopUpButton* mEnclosuresPullDown = nullptr;
-    CPPopUpButton* mDevisesPopUp = nullptr;
+    detail_display::Controls mControls;
     std::int32_t mDetailMenuRef = 0;
 };
 

@@ -129,9 +129,10 @@ void QLRMainWindowCompteDisplay::ShowGroupItem() {
 namespace compte_toolbar {
 
 CPPopUpButton* AddImagePullDown(CPViewToolbarView& toolbar, CPCommandHandler* content, const char* image,
-                                const char* toolTip, std::int16_t menuID, std::int32_t command, std::uint8_t side) {
+                                const char* toolTip, std::int16_t menuID, std::int32_t command, std::uint8_t side,
+                                std::uint32_t paneId) {
     auto* pullDown = new CPImagePullDownButton(MacRomanText(image).GetPtr(), MacRomanText(toolTip).GetPtr(), menuID,
-                                               content, nullptr, command, nullptr, &toolbar, 0, 0, 0,
+                                               content, nullptr, command, nullptr, &toolbar, paneId, 0, 0,
                                                kPullDownWidth, kImageSize, 0);
     toolbar.AddPullDownButton(pullDown, side);
     return pullDown;
@@ -147,11 +148,12 @@ CPPane* AddToggleImageButton(CPViewToolbarView& toolbar, CPCommandHandler* conte
 }
 
 CPPane* AddImageButton(CPViewToolbarView& toolbar, CPCommandHandler* target, const char* image, const char* toolTip,
-                       std::int32_t command, std::uint8_t side, const char* title) {
+                       std::int32_t command, std::uint8_t side, const char* title, CPBroadcaster* broadcaster,
+                       std::uint32_t paneId) {
     const CPPString text = MacRomanText(title != nullptr ? title : "");
     const auto width = static_cast<std::int32_t>(title != nullptr ? kImageSize + 12 + 7 * text.Length() : kImageSize);
-    auto* button = new CPImageButton(MacRomanText(image).GetPtr(), MacRomanText(toolTip).GetPtr(), target, nullptr,
-                                     command, nullptr, &toolbar, 0, 0, 0, width, kImageSize, 0, 0,
+    auto* button = new CPImageButton(MacRomanText(image).GetPtr(), MacRomanText(toolTip).GetPtr(), target, broadcaster,
+                                     command, nullptr, &toolbar, paneId, 0, 0, width, kImageSize, 0, 0,
                                      title != nullptr ? text.GetPtr() : nullptr);
     toolbar.AddButton(button, side);
     return button;
@@ -169,8 +171,9 @@ CPPane* AddPushButton(CPViewToolbarView& toolbar, CPCommandHandler* content, con
 }
 
 CPPopUpButton* AddDevisesPopUp(CPViewToolbarView& toolbar, QLRDevisesSource* source, CPCommandHandler* content,
-                               std::int32_t command, std::uint8_t side) {
-    auto* popUp = new QLRDevisesPopUpButton(source, content, nullptr, command, nullptr, &toolbar, 0, 0, 0, kDevisesWidth,
+                               std::int32_t command, std::uint8_t side, std::uint32_t paneId) {
+    auto* popUp = new QLRDevisesPopUpButton(source, content, nullptr, command, nullptr, &toolbar, paneId, 0, 0,
+                                            kDevisesWidth,
                                             kImageSize - 6, 0);
     toolbar.AddPopUpButton(popUp, side);
     return popUp;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class CPBroadcaster;
 class CPCommandHandler;
 class CPMenuBar;
 class CPPopUpButton;
@@ -105,21 +106,25 @@ protected:
 };
 
 // The kinds of items an account pane puts in its toolbar; each sends its command to the content's
-// handler unless given a target. Every item is added to the toolbar, which owns it.
+// handler unless given a target. Every item is added to the toolbar, which owns it. The group's
+// displays use them too, giving each item its pane id and the buttons the broadcaster whose
+// command-status messages they follow.
 namespace compte_toolbar {
 constexpr std::int16_t kImageSize = 28;
 constexpr std::int16_t kPullDownWidth = 32;
 constexpr std::int16_t kDevisesWidth = 120;
 
 CPPopUpButton* AddImagePullDown(CPViewToolbarView& toolbar, CPCommandHandler* content, const char* image,
-                                const char* toolTip, std::int16_t menuID, std::int32_t command, std::uint8_t side);
+                                const char* toolTip, std::int16_t menuID, std::int32_t command, std::uint8_t side,
+                                std::uint32_t paneId = 0);
 CPPane* AddToggleImageButton(CPViewToolbarView& toolbar, CPCommandHandler* content, const char* image,
                              const char* toolTip, std::int32_t command, std::uint8_t side);
 // A title widens the button to show it beside the image.
 CPPane* AddImageButton(CPViewToolbarView& toolbar, CPCommandHandler* target, const char* image, const char* toolTip,
-                       std::int32_t command, std::uint8_t side, const char* title = nullptr);
+                       std::int32_t command, std::uint8_t side, const char* title = nullptr,
+                       CPBroadcaster* broadcaster = nullptr, std::uint32_t paneId = 0);
 CPPane* AddPushButton(CPViewToolbarView& toolbar, CPCommandHandler* content, const char* title,
                       std::int32_t command, std::uint8_t side);
 CPPopUpButton* AddDevisesPopUp(CPViewToolbarView& toolbar, QLRDevisesSource* source, CPCommandHandler* content,
-                               std::int32_t command, std::uint8_t side);
+                               std::int32_t command, std::uint8_t side, std::uint32_t paneId = 0);
 }  // namespace compte_toolbar

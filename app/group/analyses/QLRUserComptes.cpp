@@ -16,6 +16,7 @@
 #include "framework/graphics/CPPrinting.h"
 #include "framework/graphics/GraphicFunctions.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "framework/views/CPPopUpButton.h"
 #include "framework/views/CPWindow.h"
 #include "model/context/QLRGroupAccountsServices.h"
 #include "model/records/BusinessPreferenceRecords.h"
@@ -521,6 +522,10 @@ bool QLRUserComptes::HandleKey(unsigned char character) {
     return false;
 }
 
+bool QLRUserComptes::HandleKeyCommand(std::uint16_t character, std::uint16_t) {
+    return character <= 0xFF && HandleKey(static_cast<unsigned char>(character));
+}
+
 namespace {
 
 Rect ComptesPrintBody(const Rect& page) {
@@ -677,7 +682,7 @@ bool QLRUserComptes::ProcessCommand(std::int32_t cmd) {
     case ccmd::kSortPopup:
     case ccmd::kInfoControl:
     case ccmd::kDevisePopup:
-        // Their controls belong to the display that shows the module: none gives a value here.
+        TakeControlChoice(cmd);
         return true;
     default:
         break;
@@ -687,6 +692,45 @@ bool QLRUserComptes::ProcessCommand(std::int32_t cmd) {
         return true;
     }
     return QLRUserModule::ProcessCommand(cmd);
+}
+
+void QLRUserComptes::TakeControlChoice(std::int32_t command) {
+    // Without a display the controls are none and the command does nothing.
+    switch (command) {
+    case ccmd::kSortPopup:
+        if (CPPopUpButton* sort = GetSortMenuControl()) {
+            const std::int32_t item = sort->GetValue();
+            sort->SetValue(0);
+            if (item >= 1 && item <= kSortBank + 1)
+                SetSortOrder(static_cast<std::uint8_t>(item - 1));
+        }
+        break;
+    case ccmd::kInfoControl:
+        if (CPPopUpButton* actions = GetActionsMenuControl()) {
+            const std::int32_t item = actions->GetValue();
+            // The pull-down goes back to its title before the action, which may take a while.
+            actions->SetValue(0);
+            if (item == 1 || item == 2)
+                ProcessCommand(item == 1 ? ccmd::kInfo : ccmd::kReveal);
+        }
+        break;
+    case ccmd::kDevisePopup:
+        if (CPPopUpButton* devises = GetDevisesMenuControl())
+            if (const OSType code = GetUserPreferences().GetDeviseCodeAt(devises->GetValue()); code != 0)
+                SetDevise(code);
+        break;
+    default:
+        break;
+    }
+}
+
+void QLRUserComptes::ListSelectionChanged() {
+    CPPopUpButton* actions = GetActionsMenuControl();
+    if (actions == nullptr)
+        return;
+    const bool compte = SelectionHasCompte();
+    actions->EnableItem(1, compte);
+    actions->EnableItem(2, compte);
 }
 
 void QLRUserComptes::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) {

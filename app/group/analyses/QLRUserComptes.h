@@ -15,6 +15,7 @@
 #include <vector>
 
 class CPFileSpec;
+class CPPopUpButton;
 class QLRUserComptesBottomView;
 class QLRUserComptesDisplayView;
 class QLRUserComptesHeader;
@@ -115,8 +116,17 @@ public:
     virtual void RevealSelected();
     virtual void SendSoldes();
     virtual void ImportShopOrders();
+    // The controls of a display that shows the module: the currency pop-up (9200), the sort
+    // pull-down (3022) and the actions pull-down (3023); none of a window of its own.
+    virtual CPPopUpButton* GetDevisesMenuControl() { return nullptr; }
+    virtual CPPopUpButton* GetSortMenuControl() { return nullptr; }
+    virtual CPPopUpButton* GetActionsMenuControl() { return nullptr; }
+    // The actions pull-down's items serve accounts only: enabled while a selected row is one.
+    void ListSelectionChanged();
     // Return or Enter open, Backspace removes.
     virtual bool HandleKey(unsigned char character);
+    // The keys a display hands the module.
+    bool HandleKeyCommand(std::uint16_t character, std::uint16_t modifiers) override;
     // The list's pages between the module's header band (title and date) and its footer.
     void GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override;
     void PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) override;
@@ -156,6 +166,8 @@ private:
     bool ReadRecord(std::uint16_t compteID, UserCompte& record, std::int32_t* position = nullptr);
     void ImportQif(const CPFileSpec& file);
     void ClearAndRebuild();
+    // What a display's control chose: 3022 a sort order, 3023 an account action, 9200 a currency.
+    void TakeControlChoice(std::int32_t command);
 
     QLRUserComptesTopView* mTopView = nullptr;
     std::unique_ptr<QLRUserComptesHeader> mHeader;

@@ -49,6 +49,8 @@ public:
     virtual void OpenModule(CPWindow* window);
     // "<group> (Echéancier) - <month> <year>" of the month the calendar shows.
     virtual void UpdateTitle();
+    // After the calendar moved to another month: the title follows it.
+    virtual void PeriodChanged() { UpdateTitle(); }
     // One page: the month between the module's header and footer bands.
     void GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override;
     void PrintPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) override;

@@ -11,6 +11,7 @@ namespace {
 constexpr std::int32_t kGroupeFileMenu = 1;
 constexpr std::int32_t kGroupeFileDefinition = 129;
 constexpr std::int32_t kGroupeInsertBefore = 3;
+constexpr std::int32_t kGroupeEditMenu = 2;
 
 }  // namespace
 
@@ -29,6 +30,25 @@ CPMenuBar* QLRMainWindowGroupeDisplay::GetMenuBar() const {
 
 CPWindow* QLRMainWindowGroupeDisplay::GetOwnerWindow() const {
     return mOwner != nullptr ? mOwner->GetMainWindow() : nullptr;
+}
+
+void QLRMainWindowGroupeDisplay::RefillEditMenu(std::int32_t definition) {
+    CPMenuBar* bar = GetMenuBar();
+    if (std::int32_t edit = 0; bar != nullptr && bar->GetMenuRef(kGroupeEditMenu, edit))
+        bar->ReloadMenuFromDefinition(edit, definition);
+}
+
+std::int32_t QLRMainWindowGroupeDisplay::InsertDisplayMenu(std::int32_t definition) {
+    CPMenuBar* bar = GetMenuBar();
+    return bar != nullptr ? bar->InsertMenuFromDefinition(definition, definition, kGroupeInsertBefore) : 0;
+}
+
+void QLRMainWindowGroupeDisplay::RemoveDisplayMenu(std::int32_t& ref) {
+    if (ref == 0)
+        return;
+    if (CPMenuBar* bar = GetMenuBar())
+        bar->RemoveMenu(ref);
+    ref = 0;
 }
 
 void QLRMainWindowGroupeDisplay::GetTitle(StringPtr title) {

@@ -41,6 +41,13 @@ public:
     // The main window's framework window, which the display's module uses as its own.
     CPWindow* GetOwnerWindow() const;
 
+    // What the displays do with their own menus: "Édition" (menu 2) refilled from a definition
+    // when the bar has it; a definition's menu inserted before menu 3 under the definition's
+    // number (its reference, 0 without a bar); a menu inserted removed and its reference cleared.
+    void RefillEditMenu(std::int32_t definition);
+    std::int32_t InsertDisplayMenu(std::int32_t definition);
+    void RemoveDisplayMenu(std::int32_t& ref);
+
 private:
     QLRUserPreferences* mGroup;
     CPCommandHandler* mModuleHandler;

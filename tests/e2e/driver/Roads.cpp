@@ -361,6 +361,23 @@ RoadStep ShowCompteCourant() {
             }};
 }
 
+// The group opened shows the list of its accounts with the group's balance.
+RoadStep ComptesListShown() {
+    return {QStringLiteral("liste-des-comptes"), nullptr, [] {
+                QTableView* list = OperationList();
+                if (list == nullptr)
+                    return QStringLiteral("pas de liste des comptes");
+                QStringList shown;
+                for (const DrawnText& text : DrawnTexts(list->viewport()))
+                    shown << text.text;
+                for (const QString& wanted : {QStringLiteral("Compte courant.cpt"), QStringLiteral("Livret A.cpt"),
+                                              QStringLiteral("Solde global")})
+                    if (!shown.contains(wanted))
+                        return QStringLiteral("la liste des comptes ne montre pas « %1 »").arg(wanted);
+                return QString();
+            }};
+}
+
 RoadStep Quit() {
     return {QStringLiteral("quitter"), [] { PressKeys(QStringLiteral("ctrl+q")); }, nullptr, 20000, true};
 }
@@ -401,6 +418,7 @@ std::vector<RoadStep> Day() {
                         PressKeys(QStringLiteral("Return"));
                     },
                     GroupOpened()});
+    road.push_back(ComptesListShown());
     road.push_back(ShowCompteCourant());
     auto engaged = std::make_shared<double>(0);
     road.push_back({QStringLiteral("nouvelle-operation"),

@@ -522,6 +522,11 @@ void QLRUserComptesListView::HandleCellContextClick(std::int32_t line, std::int1
         mModule.ProcessCommand(cmd);
 }
 
+void QLRUserComptesListView::CommandStatusChanged() {
+    CPListWithHeaderView::CommandStatusChanged();
+    mModule.ListSelectionChanged();
+}
+
 bool QLRUserComptesListView::HandleKey(unsigned char key, std::uint16_t modifiers) {
     if (key == 13 || key == 3)
         return mModule.HandleKey(key);

@@ -113,6 +113,8 @@ public:
     void HandleCellContextClick(std::int32_t line, std::int16_t columnId, Point point) override;
     void BuildContextMenu(std::int32_t line, CPMenu& menu, std::vector<std::int32_t>& commands);
     bool HandleKey(unsigned char key, std::uint16_t modifiers) override;
+    // The module hears of every change of the selection.
+    void CommandStatusChanged() override;
     // Rows move in the default order only, onto an account of their own section.
     bool CanMoveRow(std::int32_t from, std::int32_t to);
     void MoveLinesTo(const CPLineArray& lines, std::int32_t target) override;

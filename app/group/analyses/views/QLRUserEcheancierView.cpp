@@ -179,7 +179,7 @@ bool QLRUserEcheancierView::ProcessCommand(std::int32_t command) {
     }
     SetDate(date);
     if (mModule != nullptr)
-        mModule->UpdateTitle();
+        mModule->PeriodChanged();
     Invalidate();
     return true;
 }

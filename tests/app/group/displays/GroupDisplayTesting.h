@@ -68,13 +68,7 @@ std::vector<std::string> BarTitles(QLRMainWindow& window);
 
 template <typename Display>
 QLRDisplayBuilder Builder() {
-    return [](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId, CPContainerView& container,
-              const QLRDisplayDocument& document) -> QLRMainWindowDisplay* {
-        if (document.group == nullptr)
-            return nullptr;
-        return static_cast<QLRMainWindowGroupeDisplay*>(
-            new Display(&window, itemId, displayId, &container, *document.group));
-    };
+    return GroupDisplayBuilder<Display>();
 }
 
 }  // namespace testing_group_displays
