@@ -1,5 +1,8 @@
 #include "app/group/displays/QLRGroupDisplays.h"
 
+#include "app/group/displays/QLRMainWindowGroupeAffectationsDisplays.h"
+#include "app/group/displays/QLRMainWindowGroupeListEditors.h"
+#include "app/group/displays/QLRMainWindowGroupePrefsDisplay.h"
 #include "app/shell/QLRTexts.h"
 
 #include <initializer_list>
@@ -79,4 +82,7 @@ void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
             tabs.push_back(QLRDisplayTab{MacRomanText(tab.label), tab.displayId});
         registry.RegisterFamily(family.id, std::move(tabs));
     }
+    RegisterGroupePrefsDisplay(registry);
+    RegisterGroupeListEditors(registry);
+    RegisterGroupeAffectationsDisplays(registry);
 }

@@ -3,6 +3,7 @@
 // strip (their tabs in order, the first one chosen when the family's own id is asked), and the
 // registration of a group display under its family.
 
+#include "app/group/displays/QLRMainWindowGroupeDisplay.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
 
 #include <cstdint>
@@ -14,5 +15,21 @@ std::int16_t GetGroupDisplayFamily(std::int16_t displayId);
 void RegisterGroupDisplay(QLRDisplayRegistry& registry, std::int16_t first, std::int16_t last,
                           QLRDisplayBuilder builder);
 
-// The thirteen families with their tabs; the program calls it once at start.
+// The display ids from first to last built by a display class of a members table, with the open
+// group and the member; none without a group.
+template <typename Display, typename Member>
+void RegisterGroupMember(QLRDisplayRegistry& registry, std::int16_t first, std::int16_t last, const Member& member) {
+    RegisterGroupDisplay(registry, first, last,
+                         [&member](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
+                                   CPContainerView& container,
+                                   const QLRDisplayDocument& document) -> QLRMainWindowDisplay* {
+                             if (document.group == nullptr)
+                                 return nullptr;
+                             return static_cast<QLRMainWindowGroupeDisplay*>(
+                                 new Display(&window, itemId, displayId, &container, *document.group, member));
+                         });
+}
+
+// The thirteen families with their tabs, and the group displays built here; the program calls it
+// once at start.
 void RegisterGroupDisplays(QLRDisplayRegistry& registry);
