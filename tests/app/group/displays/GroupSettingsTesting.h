@@ -42,8 +42,7 @@ protected:
         const fs::path copy = temp.Path() / "Menuiserie Durand";
         fs::copy(sample, copy, fs::copy_options::recursive);
         Start();
-        EXPECT_TRUE(app->OpenGroup(testing_files::Spec((copy / "Menuiserie Durand.soc").string()), false));
-        QLRUserPreferences& group = *Window().GetUserPreferences();
+        QLRUserPreferences& group = OpenJoineryAgain();
         for (const char* name : {"Chantier Morel", "Atelier"}) {
             CPResourceSet& set = *group.GetAffectationsSet();
             Affectation record{};
@@ -54,6 +53,13 @@ protected:
         for (const auto& [categorie, poste] : postes)
             EXPECT_TRUE(group.MoveCategorieToPoste(Mac(categorie).GetPtr(), Mac(poste).GetPtr(), true));
         return group;
+    }
+
+    // The copy opened again, as it was left.
+    QLRUserPreferences& OpenJoineryAgain() {
+        const std::filesystem::path copy = temp.Path() / "Menuiserie Durand" / "Menuiserie Durand.soc";
+        EXPECT_TRUE(app->OpenGroup(testing_files::Spec(copy.string()), false));
+        return *Window().GetUserPreferences();
     }
 
     template <typename Display>

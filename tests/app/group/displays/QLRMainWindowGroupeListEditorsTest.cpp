@@ -219,25 +219,25 @@ TEST_F(GroupeListEditorsTest, TheCategoriesLowerPaneFollowsTheFirstSelectedRow) 
 }
 
 TEST_F(GroupeListEditorsTest, TheReceiptsPaneFollowsExactlyOneRowAndForgetsWhatTheHelpReplaced) {
-    OpenJoinery();
+    QLRUserPreferences& group = OpenJoinery();
+    // A second kind of sales, with no operation yet.
+    CPResourceSet& categories = *group.GetCategoriesSet();
+    Categorie mobilier(Categorie::kIncome);
+    categories.Add(categories.GetUniqueID(), Mac("Ventes de mobilier").GetPtr(), &mobilier, sizeof mobilier);
     QLRMainWindowGroupeListEditor& display = ShowList(3081);
-    ASSERT_GE(display.GetListView()->GetLineCount(), 1u);
+    ASSERT_EQ(display.GetListView()->GetLineCount(), 2u) << "the income categories only";
     Select(display, {0});
     const std::int16_t sales = RecordOn(display, 0);
     EXPECT_EQ(display.GetShownRecord(), sales);
     ASSERT_NE(LowerDetail(display), nullptr);
-    Grab("mainwindow-group-recettes");
-    if (display.GetListView()->GetLineCount() >= 2) {
-        Select(display, {0, 1});
-        EXPECT_EQ(display.GetShownRecord(), 0);
-        EXPECT_EQ(LowerText(display), "Cliquez sur une ligne pour voir les opérations associées.");
-    } else {
-        Select(display, {});
-    }
+    Select(display, {0, 1});
+    EXPECT_EQ(display.GetShownRecord(), 0);
+    EXPECT_EQ(LowerText(display), "Cliquez sur une ligne pour voir les opérations associées.");
     // The same category again shows its operations, not the help under it.
     Select(display, {0});
     EXPECT_EQ(display.GetShownRecord(), sales);
     EXPECT_NE(LowerDetail(display), nullptr);
+    Grab("mainwindow-group-recettes");
 }
 
 TEST_F(GroupeListEditorsTest, TheBudgetItemsHelpHasThreeLines) {
@@ -277,13 +277,35 @@ TEST_F(GroupeListEditorsTest, TheSplitIsKeptUnderEachDisplaysRecord) {
         Leave();
     }
 
-    // Collapsed, left, shown again without a state: collapsed again; the expenses keep theirs.
+    // Collapsed, left, shown again: collapsed again; the expenses keep theirs.
     ShowList(3081).GetSplitView()->CollapseSubView(2, false);
     Leave();
     EXPECT_EQ(StoredShown(1046), 0);
     EXPECT_EQ(StoredShown(1047), -1) << "the expenses wrote nothing yet";
-    EXPECT_TRUE(ShowList(3081).GetSplitView()->IsCollapsed(2));
     EXPECT_FALSE(ShowList(3091).GetSplitView()->IsCollapsed(2));
+    EXPECT_TRUE(ShowList(3081).GetSplitView()->IsCollapsed(2));
+
+    // A display shown for the first time, with no state kept, takes its stored split too.
+    QLRModuleDisplayPrefs collapsed;
+    collapsed.flag = 0;
+    collapsed.position = 300;
+    analysis_pane::WriteDisplayPrefs(prefs, 1055, collapsed);
+    QLRMainWindowGroupeListEditor& postes = ShowList(1905);
+    EXPECT_TRUE(postes.GetSplitView()->IsCollapsed(2));
+    EXPECT_EQ(postes.GetSplitView()->GetDividerPosition(1), 300);
+}
+
+TEST_F(GroupeListEditorsTest, ClosingTheGroupTakesTheShownListAway) {
+    OpenJoinery();
+    for (const std::int16_t id : {1902, 1903}) {
+        if (Window().GetUserPreferences() == nullptr)
+            OpenJoineryAgain();
+        QLRMainWindowGroupeListEditor& display = ShowList(id);
+        Select(display, {0});
+        app->CloseGroup();
+        EXPECT_EQ(Window().GetCurrentDisplay(), nullptr) << id;
+        EXPECT_FALSE(InBar("Groupe")) << id;
+    }
 }
 
 // ---- Commands ----
