@@ -1,6 +1,7 @@
 #include "app/displays/QLRSplitPrefs.h"
 
 #include "app/shell/mainwindow/QLRMainWindowDisplay.h"
+#include "framework/lists/CPDataViewer.h"
 #include "framework/lists/CPTableSelection.h"
 #include "framework/lists/CPTableView.h"
 #include "framework/storage/sets/CPResourceSet.h"
@@ -67,6 +68,33 @@ std::int16_t LowerKindOf(QLRMainWindowDisplay& display, CPTableView* view) {
     if (selection == nullptr || selection->CountItems() == 0)
         return 0;
     return LowerKindForSelection(selection->GetSelectionKind());
+}
+
+std::int16_t ListRecordOnLine(CPDataViewer& list, CPResourceSet& set, std::int32_t line) {
+    // Lines count from 0, the list's rows from 1.
+    const auto row = static_cast<std::uint32_t>(line + 1);
+    if (line < 0 || row > list.GetRowsArray().GetCount())
+        return 0;
+    const auto position = static_cast<std::int32_t>(list.GetRecordIDAt(row));
+    if (position < 1 || position > set.CountResources())
+        return 0;
+    return set.GetIDAt(position, true);
+}
+
+void FollowListRecord(QLRMainWindowDisplay& display, std::int16_t record, std::int16_t& shown) {
+    constexpr std::int16_t kHelp = 0;
+    constexpr std::int16_t kDetail = 1;
+    if (record != 0) {
+        if (record == shown)
+            return;
+        shown = record;
+        display.RebuildSubDisplay(kDetail, true);
+        return;
+    }
+    // The help names no record: the same record chosen again shows its operations.
+    shown = 0;
+    if (display.GetSubDisplayMode() != kHelp)
+        display.RebuildSubDisplay(kHelp, true);
 }
 
 }  // namespace analysis_pane

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class CPDataViewer;
 class CPResourceSet;
 class CPTableView;
 class QLRMainWindowDisplay;
@@ -28,4 +29,11 @@ std::int16_t LowerKindForSelection(std::uint8_t selectionKind);
 // The lower part's kind for the display's table: its selection's while the lower part is shown
 // and something is selected, else 0.
 std::int16_t LowerKindOf(QLRMainWindowDisplay& display, CPTableView* view);
+// The id of the set's record on a line (from 0) of the list; 0 past the list's rows or the set's
+// records.
+std::int16_t ListRecordOnLine(CPDataViewer& list, CPResourceSet& set, std::int32_t line);
+// The lower part after a list's selection of a record (0: none): the record's operations (1),
+// made again only for another record than `shown`; else the help (0), made again only when
+// something else shows. `shown` becomes the record shown, 0 with the help.
+void FollowListRecord(QLRMainWindowDisplay& display, std::int16_t record, std::int16_t& shown);
 }  // namespace analysis_pane

@@ -1,10 +1,5 @@
 #include "app/group/QLRRecordListDisplays.h"
 
-#include "app/group/QLRUserColorsListe.h"
-#include "app/group/QLRUserDevisesListe.h"
-#include "app/group/QLRUserListViews.h"
-#include "app/group/QLRUserModesListe.h"
-#include "app/shell/mainwindow/QLRDisplayRegistry.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/lists/CPDataViewerPanes.h"
 #include "framework/views/CPView.h"
@@ -70,33 +65,4 @@ bool QLRRecordListDisplay::ProcessCommand(std::int32_t command) {
     if (mList != nullptr && command != cp_window::kCloseCommand && mList->ProcessCommand(command))
         return true;
     return QLRMainWindowDisplay::ProcessCommand(command);
-}
-
-namespace {
-
-// The currency list has no list view of its own.
-CPDataViewerListView* MakePlainListView(QLRDataViewer& list, CPContainerView& container, const PaneRect& frame) {
-    return new CPDataViewerListView(&list, nullptr, &container, kListViewID, frame.left, frame.top,
-                                    frame.right - frame.left, frame.bottom - frame.top, kFills);
-}
-
-
-}  // namespace
-
-void RegisterGroupListDisplays(QLRDisplayRegistry& registry) {
-    using namespace qlr_group_display;
-    registry.Register(kDevises, [](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
-                                   CPContainerView& container, const QLRDisplayDocument& document) {
-        return qlr_record_list_display::BuildUserList<QLRUserDevisesListe>(window, itemId, displayId, container, document, MakePlainListView);
-    });
-    registry.Register(kModes, [](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
-                                 CPContainerView& container, const QLRDisplayDocument& document) {
-        return qlr_record_list_display::BuildUserList<QLRUserModesListe>(window, itemId, displayId, container, document,
-                                                qlr_record_list_display::MakeUserListView<QLRUserModesListView>);
-    });
-    registry.Register(kColors, [](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
-                                  CPContainerView& container, const QLRDisplayDocument& document) {
-        return qlr_record_list_display::BuildUserList<QLRUserColorsListe>(window, itemId, displayId, container, document,
-                                                 qlr_record_list_display::MakeUserListView<QLRUserColorsListView>);
-    });
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The main window's displays of the group's currency, payment-mode and colour lists: each shows
-// its list over the whole display area and hands it the list commands. An account's lists are its
-// panes (app/account/displays).
+// A list of the group shown over the whole display area, handed the list commands: what the group's
+// lists without a display of their own show in the main window. An account's lists are its panes
+// (app/account/displays); the group's settings lists are app/group/displays'.
 
 #include "app/group/QLRUserDataViewer.h"
 #include "app/shell/mainwindow/QLRDisplayRegistry.h"
@@ -15,12 +15,6 @@ class QLRDisplayRegistry;
 class QLRDataViewer;
 class CPDataViewerHeaderView;
 class CPDataViewerListView;
-
-namespace qlr_group_display {
-constexpr std::int16_t kDevises = 1902;
-constexpr std::int16_t kModes = 1907;
-constexpr std::int16_t kColors = 1908;
-}  // namespace qlr_group_display
 
 class QLRRecordListDisplay : public QLRMainWindowDisplay {
 public:
@@ -49,9 +43,6 @@ private:
     CPDataViewerHeaderView* mHeaderView = nullptr;
     CPDataViewerListView* mListView = nullptr;
 };
-
-// Displays 1902 (currencies), 1907 (payment modes) and 1908 (colours) of the group item.
-void RegisterGroupListDisplays(QLRDisplayRegistry& registry);
 
 // How a group's list display is built: the list over the open group, in a record list display,
 // through the list view of its kind.

@@ -21,7 +21,6 @@
 #include "app/exchange/statementimport/QLRStatementImport.h"
 #include "app/services/mail/QLRSmtpMail.h"
 #include "app/group/QLRCompteListEditors.h"
-#include "app/group/QLRRecordListDisplays.h"
 #include "app/group/analyses/QLRUserAnalysisDisplays.h"
 #include "app/group/analyses/QLRUserModule.h"
 #include "app/group/displays/QLRGroupDisplays.h"
@@ -135,7 +134,6 @@ void InstallApplicationServices(QLRRunKind run) {
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     registry.Register(qlr_display::kHomePage, BuildHomePage);
-    RegisterGroupListDisplays(registry);
     RegisterGroupAnalysisListDisplays(registry);
     RegisterGroupDisplays(registry);
     RegisterCompteDisplays(registry);

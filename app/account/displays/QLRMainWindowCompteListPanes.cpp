@@ -298,29 +298,12 @@ std::int16_t QLRMainWindowCompteListPane::SelectedRecordID() {
     if (mListView == nullptr || set == nullptr || !mListView->HasSingleSelection() ||
         !mListView->GetFirstSelectedLine(line))
         return 0;
-    const auto row = static_cast<std::uint32_t>(line + 1);
-    if (row > mEditor.GetRowsArray().GetCount())
-        return 0;
-    const auto position = static_cast<std::int16_t>(mEditor.GetRecordIDAt(row));
-    if (position < 1 || position > set->CountResources())
-        return 0;
-    return set->GetIDAt(position, true);
+    return analysis_pane::ListRecordOnLine(mEditor, *set, line);
 }
 
 void QLRMainWindowCompteListPane::FollowSelection() {
-    if (!mMember.withDetail)
-        return;
-    const std::int16_t id = SelectedRecordID();
-    if (id != 0) {
-        if (id == mSelectedID)
-            return;
-        mSelectedID = id;
-        RebuildSubDisplay(kDetailKind, true);
-        return;
-    }
-    mSelectedID = 0;
-    if (GetSubDisplayMode() != kHelpKind)
-        RebuildSubDisplay(kHelpKind, true);
+    if (mMember.withDetail)
+        analysis_pane::FollowListRecord(*this, SelectedRecordID(), mSelectedID);
 }
 
 void QLRMainWindowCompteListPane::RebuildSubDisplay(std::int16_t mode, bool animate) {

@@ -21,8 +21,6 @@ void RegisterAnalysisList(QLRDisplayRegistry& registry, std::int16_t displayId) 
 }  // namespace
 
 void RegisterGroupAnalysisListDisplays(QLRDisplayRegistry& registry) {
-    RegisterAnalysisList<QLRUserListeAllCategories, QLRUserCategoriesListView>(registry,
-                                                                               qlr_group_display::kCategories);
     RegisterAnalysisList<QLRUserAffectationsListe, QLRUserAffectationsListView>(registry,
                                                                                 qlr_group_display::kAffectations);
     RegisterAnalysisList<QLRUserFamillesListe, QLRUserFamillesListView>(registry, qlr_group_display::kFamilles);

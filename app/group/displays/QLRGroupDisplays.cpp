@@ -3,6 +3,9 @@
 #include "app/group/displays/QLRMainWindowGroupeComptesDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeDetailDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeEcheancierDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeAffectationsDisplays.h"
+#include "app/group/displays/QLRMainWindowGroupeListEditors.h"
+#include "app/group/displays/QLRMainWindowGroupePrefsDisplay.h"
 #include "app/shell/QLRTexts.h"
 
 #include <initializer_list>
@@ -85,4 +88,7 @@ void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupeComptesDisplay(registry);
     RegisterGroupeEcheancierDisplay(registry);
     RegisterGroupeSearchDisplays(registry);
+    RegisterGroupePrefsDisplay(registry);
+    RegisterGroupeListEditors(registry);
+    RegisterGroupeAffectationsDisplays(registry);
 }

@@ -15,19 +15,26 @@ std::int16_t GetGroupDisplayFamily(std::int16_t displayId);
 void RegisterGroupDisplay(QLRDisplayRegistry& registry, std::int16_t first, std::int16_t last,
                           QLRDisplayBuilder builder);
 
-// The builder of a display class built as (owner, item id, display id, container, group), for a
-// group only.
-template <typename Display>
-QLRDisplayBuilder GroupDisplayBuilder() {
-    return [](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId, CPContainerView& container,
-              const QLRDisplayDocument& document) -> QLRMainWindowDisplay* {
+// The builder of a display class built as (owner, item id, display id, container, group, extra...),
+// for a group only; the extra arguments (a member of a table) are kept by reference.
+template <typename Display, typename... Extra>
+QLRDisplayBuilder GroupDisplayBuilder(const Extra&... extra) {
+    return [&extra...](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId, CPContainerView& container,
+                       const QLRDisplayDocument& document) -> QLRMainWindowDisplay* {
         if (document.group == nullptr)
             return nullptr;
         return static_cast<QLRMainWindowGroupeDisplay*>(
-            new Display(&window, itemId, displayId, &container, *document.group));
+            new Display(&window, itemId, displayId, &container, *document.group, extra...));
     };
 }
 
-// The thirteen families with their tabs and the group's displays; the program calls it once at
-// start.
+// The display ids from first to last built by a display class of a members table, with the open
+// group and the member.
+template <typename Display, typename Member>
+void RegisterGroupMember(QLRDisplayRegistry& registry, std::int16_t first, std::int16_t last, const Member& member) {
+    RegisterGroupDisplay(registry, first, last, GroupDisplayBuilder<Display>(member));
+}
+
+// The thirteen families with their tabs and the group displays built here; the program calls it
+// once at start.
 void RegisterGroupDisplays(QLRDisplayRegistry& registry);

@@ -42,9 +42,10 @@ QLRMainWindowTableView* QLRMainWindowGroupeTableDisplay::MakeTableView(CPTable& 
                                                                        CPTableHeader* columns, CPTableHeader* rows,
                                                                        CPPaneContainer* parent,
                                                                        const PaneRect& frame,
-                                                                       QLRMainWindowCellViewer* viewer) {
+                                                                       QLRMainWindowCellViewer* viewer,
+                                                                       std::int16_t settingsId) {
     mTableView = new QLRMainWindowTableView(viewer, *mModule, table, GetGroup().GetTablePrefsSet(),
-                                            mModule->GetModuleID(), corner, columns, rows, parent, 1, frame.left,
+                                            settingsId != 0 ? settingsId : mModule->GetModuleID(), corner, columns, rows, parent, 1, frame.left,
                                             frame.top, frame.right - frame.left, frame.bottom - frame.top);
     mTableView->SetAutoResize(pane_resize::kWidth | pane_resize::kHeight);
     mTableView->Open();

@@ -181,13 +181,6 @@ TEST_F(GroupListsTest, AnAccountHoldingTheNewNameMovesItsOperationsAndKeepsTheOl
     });
 }
 
-TEST_F(GroupListsTest, TheDisplaysOfTheGroupListsAreRegistered) {
-    QLRDisplayRegistry registry;
-    RegisterGroupListDisplays(registry);
-    for (const std::int16_t id : {qlr_group_display::kDevises, qlr_group_display::kModes, qlr_group_display::kColors})
-        EXPECT_TRUE(registry.HasDisplay(id)) << id;
-}
-
 TEST_F(GroupListsTest, PicturesOfTheThreeLists) {
     for (const char* name : {"Carte bancaire", "Ch\x8Fque", "Esp\x8F" "ces", "Pr\x8El\x8Fvement", "Virement"})
         AddNamed<Mode>(group.GetModesSet(), name);

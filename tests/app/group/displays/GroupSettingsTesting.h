@@ -1,0 +1,112 @@
+#pragma once
+// What the tests of the group's settings lists and allocation tables share: the application open
+// on a copy of the sample joinery's group (a year of operations on its business account), with
+// two allocations and three budget items added, every group display registered, and readers of
+// the menu bar, the lower pane and the pictures.
+
+#include "app/group/displays/QLRGroupDisplays.h"
+#include "app/shell/mainwindow/QLRMainWindowSubDisplays.h"
+#include "app/displays/QLRMainWindowCellViewer.h"
+#include "framework/views/CPMenuBar.h"
+#include "platform/views/PlatformView.h"
+#include "platform/views/PlatformWindow.h"
+#include "tests/app/group/displays/GroupDisplayTesting.h"
+#include "tests/app/shell/mainwindow/MainWindowTesting.h"
+#include "tests/testing/FileSpecTesting.h"
+#include "tests/testing/ViewTesting.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_group_settings {
+
+using namespace testing_mainwindow;
+using Strings = std::vector<std::string>;
+
+class GroupSettingsFixture : public MainWindowFixture {
+protected:
+    static constexpr std::int16_t kElsewhere = 1001;
+
+    GroupSettingsFixture() {
+        RegisterGroupDisplays(GetDisplayRegistry());
+        GetDisplayRegistry().Register(kElsewhere, Recording(log));
+    }
+
+    // The joinery's group open, its allocations "Chantier Morel" and "Atelier", its budget items
+    // "Matières", "Locaux" and "Personnel".
+    QLRUserPreferences& OpenJoinery() {
+        namespace fs = std::filesystem;
+        const fs::path sample = fs::path(QLR_BUILD_DATA) / "Exemples" / "Menuiserie Durand";
+        const fs::path copy = temp.Path() / "Menuiserie Durand";
+        fs::copy(sample, copy, fs::copy_options::recursive);
+        Start();
+        QLRUserPreferences& group = OpenJoineryAgain();
+        for (const char* name : {"Chantier Morel", "Atelier"}) {
+            CPResourceSet& set = *group.GetAffectationsSet();
+            Affectation record{};
+            set.Add(set.GetUniqueID(), Mac(name).GetPtr(), &record, sizeof record);
+        }
+        const std::pair<const char*, const char*> postes[] = {
+            {"Achats de bois", "Matières"}, {"Loyer et charges", "Locaux"}, {"Salaires", "Personnel"}};
+        for (const auto& [categorie, poste] : postes)
+            EXPECT_TRUE(group.MoveCategorieToPoste(Mac(categorie).GetPtr(), Mac(poste).GetPtr(), true));
+        return group;
+    }
+
+    // The copy opened again, as it was left.
+    QLRUserPreferences& OpenJoineryAgain() {
+        const std::filesystem::path copy = temp.Path() / "Menuiserie Durand" / "Menuiserie Durand.soc";
+        EXPECT_TRUE(app->OpenGroup(testing_files::Spec(copy.string()), false));
+        return *Window().GetUserPreferences();
+    }
+
+    template <typename Display>
+    Display& Show(std::int16_t id) {
+        Window().ShowDisplay(id, false);
+        auto* display = dynamic_cast<Display*>(Window().GetCurrentDisplay());
+        EXPECT_NE(display, nullptr) << id;
+        return *display;
+    }
+    void Leave() { Window().ShowDisplay(kElsewhere, false); }
+
+    Strings Bar() { return testing_group_displays::BarTitles(Window()); }
+    bool InBar(const std::string& title) {
+        const Strings titles = Bar();
+        return std::find(titles.begin(), titles.end(), title) != titles.end();
+    }
+    // The items of the menu with that id, after the window validated them; empty without it.
+    Strings MenuItems(std::int32_t menuId) {
+        CPMenuBar& bar = *Window().GetMenuBar();
+        bar.UpdateMenus(Window().GetCurrentDisplay());
+        std::int32_t ref = 0;
+        Strings items;
+        if (!bar.GetMenuRef(menuId, ref))
+            return items;
+        Str255 name;
+        for (std::int16_t i = 1; i <= bar.CountMenuItems(ref); ++i) {
+            name[0] = 0;
+            bar.GetMenuItemName(ref, i, name);
+            items.push_back(Utf8(name));
+        }
+        return items;
+    }
+    static bool Has(const Strings& items, const std::string& item) {
+        return std::find(items.begin(), items.end(), item) != items.end();
+    }
+    static std::string LowerText(QLRMainWindowDisplay& display) {
+        auto* message = dynamic_cast<QLRMainWindowMessageSubDisplay*>(display.GetSubDisplay());
+        return message != nullptr ? Utf8(message->GetMessageView()->GetMessage().GetPtr()) : "(no message)";
+    }
+    static QLRMainWindowDetailSubDisplay* LowerDetail(QLRMainWindowDisplay& display) {
+        return dynamic_cast<QLRMainWindowDetailSubDisplay*>(display.GetSubDisplay());
+    }
+    void Grab(const std::string& name) {
+        Window().GetWindow()->SetFrameRect(PaneRect{20, 20, 780, 1260});
+        testing_views::ProcessEvents();
+        EXPECT_FALSE(testing_views::GrabToPng(Window().GetWindow()->GetNSWindow()->GetWidget(), name).empty());
+    }
+};
+
+}  // namespace testing_group_settings

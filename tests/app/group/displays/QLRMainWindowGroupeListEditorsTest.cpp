@@ -1,0 +1,343 @@
+// The group's settings lists in the main window, on a copy of the sample joinery: the preferences
+// form keeping its tab, the toolbars, menus and counters of each list, the lower pane that lists
+// the selected record's operations, the split kept in the group, the list commands' questions and
+// keys, and the pictures a person looks at.
+
+#include "tests/app/group/displays/GroupSettingsTesting.h"
+
+#include "app/account/detail/QLRDetail.h"
+#include "app/account/detail/QLRDetailFilter.h"
+#include "app/displays/QLRSplitPrefs.h"
+#include "app/group/displays/QLRMainWindowGroupeListEditors.h"
+#include "app/group/displays/QLRMainWindowGroupePrefsDisplay.h"
+#include "documents/group/prefs/QLRUserPrefsTabs.h"
+#include "framework/dialogs/CPFormViewContainers.h"
+#include "framework/lists/CPListView.h"
+#include "framework/storage/sets/CPResourceSet.h"
+#include "framework/views/CPButton.h"
+#include "framework/views/CPControl.h"
+#include "model/records/GroupListRecords.h"
+#include "framework/views/CPScrollerView.h"
+
+namespace {
+
+using namespace testing_group_settings;
+
+// A pane's id in its parent; 0 when it is not there.
+std::uint32_t PaneId(CPPaneContainer* parent, CPPane* pane) {
+    std::uint32_t id = 0;
+    if (parent != nullptr)
+        parent->GetPaneID(pane, id);
+    return id;
+}
+
+class GroupeListEditorsTest : public GroupSettingsFixture {
+protected:
+    QLRMainWindowGroupeListEditor& ShowList(std::int16_t id) {
+        Window().ShowDisplay(id, false);
+        auto* display = dynamic_cast<QLRMainWindowGroupeListEditor*>(Window().GetCurrentDisplay());
+        EXPECT_NE(display, nullptr) << id;
+        return *display;
+    }
+    static void Select(QLRMainWindowGroupeListEditor& display, std::initializer_list<std::int32_t> lines) {
+        CPListView& list = *display.GetListView();
+        list.SelectAllLines(false);
+        for (const std::int32_t line : lines)
+            list.SelectLine(line, true);
+        list.CommandStatusChanged();
+    }
+    // The id of the record on a line (from 0) of the display's list.
+    static std::int16_t RecordOn(QLRMainWindowGroupeListEditor& display, std::int32_t line) {
+        auto& list = dynamic_cast<CPDataViewer&>(*display.GetModuleHandler());
+        const auto position = static_cast<std::int32_t>(list.GetRecordIDAt(static_cast<std::uint32_t>(line + 1)));
+        return display.GetSet()->GetIDAt(position, true);
+    }
+    // The toolbar's buttons as "pane id:command", from the left.
+    static Strings Buttons(QLRMainWindowGroupeListEditor& display) {
+        Strings buttons;
+        CPViewToolbarView& toolbar = *display.GetToolbar();
+        for (std::uint32_t i = 1; i <= toolbar.CountPanes(); ++i) {
+            CPPane* pane = nullptr;
+            std::uint32_t id = 0;
+            toolbar.GetPaneAt(i, pane);
+            toolbar.GetIDAt(i, id);
+            if (auto* button = dynamic_cast<CPControl*>(pane))
+                buttons.push_back(std::to_string(id) + ":" + std::to_string(button->GetCommand()));
+        }
+        return buttons;
+    }
+    // The shown flag of a stored split; -1 for none.
+    int StoredShown(std::int16_t record) {
+        QLRModuleDisplayPrefs prefs;
+        if (!analysis_pane::ReadDisplayPrefs(Window().GetUserPreferences()->GetModuleDisplayPrefsSet(), record, prefs))
+            return -1;
+        return prefs.flag;
+    }
+};
+
+// ---- Preferences ----
+
+TEST_F(GroupeListEditorsTest, ThePreferencesComeBackOnTheirTabInANewFormWithOnlyTheGroupMenu) {
+    OpenJoinery();
+    Leave();
+    const Strings elsewhere = Bar();
+    auto& prefs = Show<QLRMainWindowGroupePrefsDisplay>(1901);
+    Strings expected = elsewhere;
+    expected.insert(expected.begin() + 2, "Groupe");
+    EXPECT_EQ(Bar(), expected) << "no menu but \"Groupe\"";
+    ASSERT_NE(prefs.GetForm(), nullptr);
+    EXPECT_EQ(PaneId(prefs.GetContainer(), prefs.GetScroller()), 2u);
+    Grab("mainwindow-group-prefs");
+
+    // "TVA", the eighth tab, has no page code of its own.
+    const std::int32_t kTVA = 8;
+    prefs.GetForm()->GetTab()->SelectTab(kTVA);
+    Leave();
+    auto& again = Show<QLRMainWindowGroupePrefsDisplay>(1901);
+    EXPECT_EQ(again.GetForm()->GetTab()->GetSelectedTabID(), kTVA);
+
+    // A tab with a code comes back by it.
+    again.GetForm()->SelectPage(12);
+    Leave();
+    EXPECT_EQ(Show<QLRMainWindowGroupePrefsDisplay>(1901).GetForm()->GetPageCode(), 12);
+}
+
+// ---- Toolbars, menus and counters ----
+
+TEST_F(GroupeListEditorsTest, EachListHasItsToolbarMenusAndLayout) {
+    OpenJoinery();
+    struct Case {
+        std::int16_t display;
+        Strings buttons;
+        std::uint32_t toolbarId;
+        std::uint32_t listId;
+        const char* setMenu;  // "" for none
+        bool associatedCategories;
+        bool split;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {1902, {"1:950", "2:952", "3:951", "4:955", "5:2021", "6:600"}, 1, 2, "Devises", false, false,
+         "mainwindow-group-devises"},
+        {1907, {"1:950", "2:952", "3:951", "4:955", "5:600"}, 21, 22, "Modes", false, false, nullptr},
+        {1908, {"4:600"}, 1, 2, "", false, false, "mainwindow-group-colors"},
+        {1903, {"1:950", "2:952", "3:951", "4:955", "5:600"}, 21, 22, "Catégories", false, true, nullptr},
+        {1905, {"1:950", "2:952", "3:951", "5:600"}, 1, 2, "Postes", true, true, "mainwindow-group-postes"},
+        {3071, {"1:950", "2:952", "3:951", "4:955", "5:600"}, 21, 22, "Affectations", false, true, nullptr},
+        {3081, {"1:950", "2:952", "3:951", "4:955", "5:600"}, 21, 22, "Recettes", false, true, nullptr},
+        {3091, {"1:950", "2:952", "3:951", "4:955", "5:600"}, 21, 22, "Dépenses", false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display);
+        QLRMainWindowGroupeListEditor& display = ShowList(c.display);
+        EXPECT_EQ(Buttons(display), c.buttons);
+        CPPaneContainer* upper = display.GetToolbar()->GetParent();
+        EXPECT_EQ(PaneId(upper, display.GetToolbar()), c.toolbarId);
+        EXPECT_EQ(PaneId(upper, display.GetListView()), c.listId);
+        const Strings titles = Bar();
+        ASSERT_GE(titles.size(), 3u);
+        EXPECT_EQ(titles[2], "Groupe");
+        if (*c.setMenu != 0) {
+            EXPECT_EQ(titles[3], c.setMenu) << "right after \"Groupe\"";
+        }
+        EXPECT_EQ(display.GetSetMenuRef() != 0, *c.setMenu != 0);
+        const Strings edit = MenuItems(2);
+        EXPECT_TRUE(Has(edit, "Modifier…"));
+        EXPECT_EQ(Has(edit, "Catégories associées"), c.associatedCategories);
+        EXPECT_EQ(Has(edit, "Mettre à jour les comptes…"), !c.associatedCategories);
+        EXPECT_EQ(display.GetSplitView() != nullptr, c.split);
+        // A single list counts its lines in the window's bottom bar.
+        EXPECT_EQ(display.GetBottomView() != nullptr, !c.split);
+        if (display.GetBottomView() != nullptr) {
+            EXPECT_EQ(PaneId(Window().GetRightBottomView(), display.GetBottomView()), 6u);
+        }
+        if (c.picture != nullptr)
+            Grab(c.picture);
+        Leave();
+        EXPECT_FALSE(InBar("Groupe"));
+        if (*c.setMenu != 0) {
+            EXPECT_FALSE(InBar(c.setMenu));
+        }
+        EXPECT_FALSE(Has(MenuItems(2), "Modifier…")) << "the plain \"Édition\" again";
+    }
+    // The single lists keep no layout in the group.
+    for (const std::int16_t none : {0, 1902, 1907, 1908})
+        EXPECT_EQ(StoredShown(none), -1) << none;
+}
+
+TEST_F(GroupeListEditorsTest, TheCurrenciesToolbarGoesToTheRateUpdateAndTheGroupMenuComesBack) {
+    OpenJoinery();
+    QLRMainWindowGroupeListEditor& devises = ShowList(1902);
+    EXPECT_EQ(devises.GetListView()->GetLineCount(),
+              static_cast<std::uint32_t>(Window().GetUserPreferences()->GetDevisesSet()->CountResources()));
+    // The toolbar's button goes to the display first: the rate update replaces it.
+    EXPECT_TRUE(devises.ProcessCommand(2021));
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 1909);
+    // "Devises" of the "Groupe" menu, from another list.
+    ShowList(1907);
+    EXPECT_TRUE(Window().ObeyCommand(3025));
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 1902);
+    EXPECT_NE(dynamic_cast<QLRMainWindowGroupeDevisesDisplay*>(Window().GetCurrentDisplay()), nullptr);
+}
+
+// ---- The lower pane ----
+
+TEST_F(GroupeListEditorsTest, TheCategoriesLowerPaneFollowsTheFirstSelectedRow) {
+    QLRUserPreferences& group = OpenJoinery();
+    QLRMainWindowGroupeListEditor& display = ShowList(1903);
+    EXPECT_EQ(LowerText(display), "Cliquez sur une ligne pour voir les opérations associées.");
+    // The sales: the business account's receipts.
+    Select(display, {0});
+    const std::int16_t first = RecordOn(display, 0);
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(display.GetShownRecord(), first);
+    ASSERT_NE(LowerDetail(display), nullptr);
+    QLRUserDetail* detail = LowerDetail(display)->GetUserDetail();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->GetFilter()->GetShowBalance()) << "the \"Solde\" column";
+    EXPECT_GT(detail->CountItems(), 0u);
+    Grab("mainwindow-group-categories");
+
+    // Another row replaces it; a refresh on the same row makes nothing again.
+    Select(display, {1});
+    EXPECT_EQ(display.GetShownRecord(), RecordOn(display, 1));
+    const std::int32_t rebuilds = display.CountRebuilds();
+    display.GetListView()->CommandStatusChanged();
+    EXPECT_EQ(display.CountRebuilds(), rebuilds);
+
+    // Two rows: the first one's.
+    Select(display, {0, 2});
+    EXPECT_EQ(display.GetShownRecord(), first);
+    // None: the help, made once.
+    Select(display, {});
+    EXPECT_EQ(display.GetShownRecord(), 0);
+    EXPECT_EQ(LowerText(display), "Cliquez sur une ligne pour voir les opérations associées.");
+    const std::int32_t helped = display.CountRebuilds();
+    display.GetListView()->CommandStatusChanged();
+    EXPECT_EQ(display.CountRebuilds(), helped);
+    EXPECT_GE(group.CountComptes(), 1);
+}
+
+TEST_F(GroupeListEditorsTest, TheReceiptsPaneFollowsExactlyOneRowAndForgetsWhatTheHelpReplaced) {
+    QLRUserPreferences& group = OpenJoinery();
+    // A second kind of sales, with no operation yet.
+    CPResourceSet& categories = *group.GetCategoriesSet();
+    Categorie mobilier(Categorie::kIncome);
+    categories.Add(categories.GetUniqueID(), Mac("Ventes de mobilier").GetPtr(), &mobilier, sizeof mobilier);
+    QLRMainWindowGroupeListEditor& display = ShowList(3081);
+    ASSERT_EQ(display.GetListView()->GetLineCount(), 2u) << "the income categories only";
+    Select(display, {0});
+    const std::int16_t sales = RecordOn(display, 0);
+    EXPECT_EQ(display.GetShownRecord(), sales);
+    ASSERT_NE(LowerDetail(display), nullptr);
+    Select(display, {0, 1});
+    EXPECT_EQ(display.GetShownRecord(), 0);
+    EXPECT_EQ(LowerText(display), "Cliquez sur une ligne pour voir les opérations associées.");
+    // The same category again shows its operations, not the help under it.
+    Select(display, {0});
+    EXPECT_EQ(display.GetShownRecord(), sales);
+    EXPECT_NE(LowerDetail(display), nullptr);
+    Grab("mainwindow-group-recettes");
+}
+
+TEST_F(GroupeListEditorsTest, TheBudgetItemsHelpHasThreeLines) {
+    OpenJoinery();
+    QLRMainWindowGroupeListEditor& display = ShowList(1905);
+    EXPECT_EQ(LowerText(display),
+              "Cliquez sur une ligne pour voir les opérations associées.\rDouble cliquez dans la colonne Catégories "
+              "pour modifier\rla liste des catégories associées à un poste.");
+    EXPECT_EQ(display.GetListView()->GetLineCount(), 3u);
+    Select(display, {0});
+    ASSERT_NE(LowerDetail(display), nullptr);
+    EXPECT_TRUE(LowerDetail(display)->GetUserDetail()->GetFilter()->GetShowBalance());
+}
+
+// ---- The split kept in the group ----
+
+TEST_F(GroupeListEditorsTest, TheSplitIsKeptUnderEachDisplaysRecord) {
+    QLRUserPreferences& group = OpenJoinery();
+    CPResourceSet* prefs = group.GetModuleDisplayPrefsSet();
+    // No record: a third of the height, the pane open.
+    QLRMainWindowGroupeListEditor& categories = ShowList(1903);
+    PaneRect whole;
+    categories.GetContainer()->GetContentBounds(whole);
+    EXPECT_EQ(categories.GetSplitView()->GetDividerPosition(1), (whole.bottom - whole.top) / 3);
+    EXPECT_FALSE(categories.GetSplitView()->IsCollapsed(2));
+    Leave();
+
+    struct Case {
+        std::int32_t stored;
+        std::int16_t shown;
+    };
+    for (const Case& c : {Case{30, 50}, Case{-1, 50}, Case{51, 51}}) {
+        QLRModuleDisplayPrefs record;
+        record.position = c.stored;
+        analysis_pane::WriteDisplayPrefs(prefs, 1036, record);
+        EXPECT_EQ(ShowList(1903).GetSplitView()->GetDividerPosition(1), c.shown) << c.stored;
+        Leave();
+    }
+
+    // Collapsed, left, shown again: collapsed again; the expenses keep theirs.
+    ShowList(3081).GetSplitView()->CollapseSubView(2, false);
+    Leave();
+    EXPECT_EQ(StoredShown(1046), 0);
+    EXPECT_EQ(StoredShown(1047), -1) << "the expenses wrote nothing yet";
+    EXPECT_FALSE(ShowList(3091).GetSplitView()->IsCollapsed(2));
+    EXPECT_TRUE(ShowList(3081).GetSplitView()->IsCollapsed(2));
+
+    // A display shown for the first time, with no state kept, takes its stored split too.
+    QLRModuleDisplayPrefs collapsed;
+    collapsed.flag = 0;
+    collapsed.position = 300;
+    analysis_pane::WriteDisplayPrefs(prefs, 1055, collapsed);
+    QLRMainWindowGroupeListEditor& postes = ShowList(1905);
+    EXPECT_TRUE(postes.GetSplitView()->IsCollapsed(2));
+    EXPECT_EQ(postes.GetSplitView()->GetDividerPosition(1), 300);
+}
+
+TEST_F(GroupeListEditorsTest, ClosingTheGroupTakesTheShownListAway) {
+    OpenJoinery();
+    for (const std::int16_t id : {1902, 1903}) {
+        if (Window().GetUserPreferences() == nullptr)
+            OpenJoineryAgain();
+        QLRMainWindowGroupeListEditor& display = ShowList(id);
+        Select(display, {0});
+        app->CloseGroup();
+        EXPECT_EQ(Window().GetCurrentDisplay(), nullptr) << id;
+        EXPECT_FALSE(InBar("Groupe")) << id;
+    }
+}
+
+// ---- Commands ----
+
+TEST_F(GroupeListEditorsTest, DeletingAndSortingAskFirstAndTheKeysEditAndDelete) {
+    QLRUserPreferences& group = OpenJoinery();
+    // A mode no account uses, which may go.
+    CPResourceSet& modes = *group.GetModesSet();
+    Mode unused{};
+    const std::int16_t id = modes.GetUniqueID();
+    modes.Add(id, Mac("Inutilisé").GetPtr(), &unused, sizeof unused);
+    QLRMainWindowGroupeListEditor& display = ShowList(1907);
+    const std::uint32_t count = display.GetListView()->GetLineCount();
+    std::int32_t line = 0;
+    while (line < static_cast<std::int32_t>(count) && RecordOn(display, line) != id)
+        ++line;
+    ASSERT_LT(line, static_cast<std::int32_t>(count));
+    Select(display, {line});
+    prompts.ExpectAlert("Etes-vous sûr de vouloir supprimer les éléments sélectionnés\u00a0?", 2);
+    EXPECT_TRUE(display.ProcessCommand(952));
+    prompts.ExpectAlert("Vous ne pourrez pas revenir au tri précédent, continuer ?", 2);
+    EXPECT_TRUE(display.ProcessCommand(955));
+    EXPECT_EQ(display.GetListView()->GetLineCount(), count) << "both refused";
+    // Return edits the selection: its name asked, here refused.
+    prompts.ExpectText("Modes", std::nullopt);
+    EXPECT_TRUE(display.HandleKey(13, 0));
+    // Backspace deletes it, after the same question and the group's own about the record.
+    prompts.ExpectAlert("Etes-vous sûr de vouloir supprimer les éléments sélectionnés\u00a0?", 1);
+    prompts.ExpectAlert(std::nullopt, 1);
+    EXPECT_TRUE(display.HandleKey(8, 0));
+    EXPECT_EQ(display.GetListView()->GetLineCount(), count - 1);
+    EXPECT_FALSE(modes.Exists(id));
+}
+
+}  // namespace
