@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-extra
   libavahi-client-dev libebook-contacts1.2-dev libcurl4-openssl-dev
   xvfb xdotool openbox
+  poppler-utils
 )
 
 missing=()

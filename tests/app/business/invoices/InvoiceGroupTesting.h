@@ -6,15 +6,30 @@
 #include "model/records/CompanyRecords.h"
 #include "model/records/Facture.h"
 #include "model/records/GroupListRecords.h"
+#include "model/context/QLRContainerServices.h"
+#include "platform/text/TextServices.h"
 #include "tests/documents/group/GroupComptesTesting.h"
 
 #include <cstdint>
+#include <string>
 
 namespace testing_invoices {
 
 using testing_group_comptes::AddNamed;
 
-class InvoiceGroupTest : public testing_group_comptes::GroupComptesTest<> {
+// The application's templates of quotes, delivery notes and invoices are those of the sources;
+// it has no data of other kinds, so that a new group's lists hold only what a test adds.
+class InvoiceApplication : public testing_group::TestApplication {
+public:
+    bool GetDataFolder(std::int16_t kind, CPFileSpec& folder) override {
+        Str255 name;
+        if (kind < 18 || kind > 20 || !GetModelesKindFolderName(kind, name))
+            return false;
+        return PathToFileSpec(std::string(QLR_APP_DATA_DIR) + "/Mod\xC3\xA8les/" + platform::PStringToUtf8(name), folder);
+    }
+};
+
+class InvoiceGroupTest : public testing_group_comptes::GroupComptesTest<InvoiceApplication> {
 protected:
     InvoiceGroupTest() : group(NewGroup()) {
         CPResourceSet* categories = group.GetCategoriesSet();
