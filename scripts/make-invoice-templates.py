@@ -231,6 +231,7 @@ def document(kind, regime=1, author=False):
     if kind == "bl":
         out += reference()
         out += lines_block(columns, 214, 20, 30, 30, 40, 42, cont)
+        out += ["LABEL\tNAME=totaux_seuls", "LABEL\tNAME=totaux"]
         out += [text_from_bottom(60, "Marchandises re\u00e7ues en bon \u00e9tat, le :", "corps", height=12),
                 text_from_bottom(44, "Signature du client :", "corps", height=12)]
         return out + footer()

@@ -18,7 +18,10 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -89,7 +92,8 @@ protected:
         facture.header.etat = etat;
         SetText(facture.header.numero, numero);
         SetText(facture.header.no_devis, numero);
-        facture.header.date = facture.header.date_devis = MakeCPDate(15, 5, 2024);
+        SetText(facture.header.no_bl, numero);
+        facture.header.date = facture.header.date_devis = facture.header.date_bl = MakeCPDate(15, 5, 2024);
         facture.header.echeance = MakeCPDate(14, 6, 2024);
         facture.header.modalite = 3;
         facture.header.precompte = 0;
@@ -123,9 +127,13 @@ protected:
         CPPrintFormat settings;
         Str255 number;
         facture.header.GetDocumentNumber(number);
-        const bool made = facture.header.etat == FactureHeader::kDevis
-                              ? group.OpenDevisDocument(number, 0, true, &settings, document)
-                              : group.OpenFactureDocument(number, 0, true, &settings, document);
+        bool made = false;
+        if (facture.header.etat == FactureHeader::kDevis)
+            made = group.OpenDevisDocument(number, 0, true, &settings, document);
+        else if (facture.header.etat == FactureHeader::kBonLivraison)
+            made = group.OpenBonLivraisonDocument(number, 0, true, &settings, document);
+        else
+            made = group.OpenFactureDocument(number, 0, true, &settings, document);
         CPDocVariablesProvider::SetCurrent(nullptr);
         EXPECT_TRUE(made) << name;
         if (!made || opened.empty())
@@ -211,17 +219,77 @@ TEST_F(InvoicePdfTest, AnArtistAuthorInvoiceShowsTheWithholding) {
         EXPECT_NE(all.find(Squeezed(expected)), std::string::npos) << expected;
 }
 
-TEST_F(InvoicePdfTest, AQuoteHasItsOwnTitle) {
+TEST_F(InvoicePdfTest, QuotesAndDeliveryNotesHaveTheirOwnTitles) {
     SetActivite(1, true);
-    Facture facture = Document("D-2024-007", FactureHeader::kDevis);
-    LigneFacture livre = Ligne(articleLivre, 2.0, 40.0, taux20, 0.0, 0.0, "LIV-01");
-    SetText(livre.libelle, "Livre de photographies, \x8Edition reli\x8Ee");
-    facture.lignes.AddItem(livre);
-    const auto pages = Print(facture, "quote");
-    ASSERT_EQ(pages.size(), 1u);
-    const std::string all = Squeezed(AllText(pages));
-    EXPECT_NE(all.find("Devisn\xC2\xB0" "D-2024-007du"), std::string::npos);
-    EXPECT_NE(all.find("Bonpouraccord"), std::string::npos);
+    const struct {
+        std::uint8_t etat;
+        const char* name;
+        const char* title;
+        const char* closing;
+    } cases[] = {
+        {FactureHeader::kDevis, "quote", "Devisn\xC2\xB0" "D-2024-007du", "Bonpouraccord"},
+        {FactureHeader::kBonLivraison, "delivery-note", "Bondelivraisonn\xC2\xB0" "D-2024-007du",
+         "Marchandisesre\xC3\xA7uesenbon\xC3\xA9tat"},
+    };
+    for (const auto& c : cases) {
+        Facture facture = Document("D-2024-007", c.etat);
+        LigneFacture livre = Ligne(articleLivre, 2.0, 40.0, taux20, 0.0, 0.0, "LIV-01");
+        SetText(livre.libelle, "Livre de photographies, \x8E" "dition reli\x8E" "e");
+        facture.lignes.AddItem(livre);
+        const auto pages = Print(facture, c.name);
+        ASSERT_EQ(pages.size(), 1u) << c.name;
+        const std::string all = Squeezed(AllText(pages));
+        EXPECT_NE(all.find(c.title), std::string::npos) << c.name;
+        EXPECT_NE(all.find(c.closing), std::string::npos) << c.name;
+        EXPECT_NE(all.find("Livredephotographies,\xC3\xA9" "ditionreli\xC3\xA9" "e"), std::string::npos) << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A jump to a label the template lacks goes on with the next line: a template looping back to
+// its next page would then never end.
+TEST(ShippedTemplatesTest, EveryJumpReachesALabelOfItsTemplate) {
+    int templates = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(QLR_APP_DATA_DIR) +
+                                                                          "/Mod\xC3\xA8les")) {
+        const std::string path = entry.path().string();
+        if (!entry.is_regular_file() || entry.path().extension() != ".txt" ||
+            (path.find("/Factures/") == std::string::npos && path.find("/Devis/") == std::string::npos &&
+             path.find("/Bons de livraison/") == std::string::npos))
+            continue;
+        ++templates;
+        std::ifstream file(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::vector<std::string> labels;
+        std::vector<std::string> targets;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = std::min(text.find('\r', start), text.size());
+            const std::string line = text.substr(start, end - start);
+            start = end + 1;
+            std::vector<std::string> fields;
+            for (std::size_t at = 0; at <= line.size();) {
+                const std::size_t tab = std::min(line.find('\t', at), line.size());
+                fields.push_back(line.substr(at, tab - at));
+                at = tab + 1;
+            }
+            for (std::size_t n = 1; n < fields.size(); ++n) {
+                const std::size_t equal = fields[n].find('=');
+                const std::string name = fields[n].substr(0, equal);
+                const std::string value = equal == std::string::npos ? "" : fields[n].substr(equal + 1);
+                if (fields[0] == "LABEL" && name == "NAME")
+                    labels.push_back(value);
+                if (fields[0] == "GOTO" && (name == "LABEL" || name == "TRUE" || name == "FALSE"))
+                    targets.push_back(value);
+            }
+        }
+        for (const std::string& target : targets)
+            EXPECT_NE(std::find(labels.begin(), labels.end(), target), labels.end()) << path << ": " << target;
+    }
+    EXPECT_EQ(templates, 8);
 }
 
 }  // namespace
