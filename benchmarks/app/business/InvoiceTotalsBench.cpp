@@ -123,7 +123,7 @@ void BM_InvoiceTotals(benchmark::State& state) {
         clock.Stop();
     }
     // Each line reads its article and its rate from the group's sets.
-    bench::ReportRatio("invoice_totals", state, clock, 60.0);
+    bench::ReportRatio("invoice_totals", state, clock, 12.0);
 }
 BENCHMARK(BM_InvoiceTotals)->Unit(benchmark::kMillisecond);
 
