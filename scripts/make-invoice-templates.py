@@ -54,20 +54,21 @@ def seller():
 
 
 def client(label):
-    lines = [text(92, label, "entete", left=290, height=10)]
-    lines.append(text(104, "<F_ADRESSE1>", "gras", left=290))
+    lines = [text(98, label, "entete", left=290, height=10)]
+    lines.append(text(110, "<F_ADRESSE1>", "gras", left=290))
     for n in range(2, 7):
-        lines.append(text(104 + 12 * (n - 1), f"<F_ADRESSE{n}>", left=290))
+        lines.append(text(110 + 12 * (n - 1), f"<F_ADRESSE{n}>", left=290))
     lines += [
         "GOTO\tTEST=EQUAL\tVALUE1=<F_NII>\tVALUE2=\tTRUE=sans_nii",
-        text(176, "N\u00b0 TVA intracommunautaire : <F_NII>", "petit", left=290, height=10),
+        text(182, "N\u00b0 TVA intracommunautaire : <F_NII>", "petit", left=290, height=10),
         "LABEL\tNAME=sans_nii",
     ]
     return lines
 
 
 def title(kind_title, number, date):
-    return [text(0, f"{kind_title} n\u00b0 <{number}> du <{date}>", "titre", left=300, justif="RIGHT", height=20)]
+    # Under the seller's block, which a long company name may widen.
+    return [text(70, f"{kind_title} n\u00b0 <{number}> du <{date}>", "titre", left=120, justif="RIGHT", height=20)]
 
 
 def footer():
@@ -206,7 +207,7 @@ def author_block(top, vat_withheld):
 
 def reference():
     return ["GOTO\tTEST=EQUAL\tVALUE1=<F_REF>\tVALUE2=\tTRUE=sans_reference",
-            text(196, "R\u00e9f\u00e9rence : <F_REF>", "corps"),
+            text(196, "R\u00e9f\u00e9rence : <F_REF>", "corps", right=280),
             "LABEL\tNAME=sans_reference"]
 
 
