@@ -12,6 +12,7 @@ packages=(
   libavahi-client-dev libebook-contacts1.2-dev libcurl4-openssl-dev
   libical-dev libudev-dev libusb-1.0-0-dev
   xvfb xdotool openbox
+  poppler-utils
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "app/program/QLRApplicationStartup.h"
 
 #include "app/account/detail/QLRCompteDetail.h"
+#include "app/business/invoices/QLRInvoiceComputations.h"
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRDetailWindowServices.h"
 #include "app/account/editing/QLRCompteListDialogs.h"
@@ -129,6 +130,7 @@ void InstallApplicationServices(QLRRunKind run) {
     InstallStatementImport();
     InstallAddressBookMaker();
     InstallCalendarMaker();
+    InstallInvoicingServices();
     RegisterUserModuleKinds();
 }
 

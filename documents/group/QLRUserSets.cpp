@@ -464,6 +464,48 @@ QLRUserFacturesSelSet::QLRUserFacturesSelSet(QLRUserPreferences* groupe, CPResou
     : QLRUserOrderedSet_T(groupe, T359(36), T359(37), storage, FourCC("FSEL"), orderSet,
                           qlr_user_order::kFacturesSelections, kVariableSize) {}
 
+bool QLRUserFacturesSelSet::GetMask(std::int16_t id, QLRFacturesSelMask& mask) {
+    if (id == 0 || !Exists(id) || GetGroupe() == nullptr)
+        return false;
+    CPDataEncoding encoding;
+    CPStackHandle stored = qlr_mask_set::ReadStored(*this, id, encoding);
+    QLRFacturesSelMask read;
+    if (!QLRFacturesSelMask::FromSelection(read, stored.GetHandle(), encoding, *GetGroupe())) {
+        QLRFacturesSelMask::Dispose(read);
+        return false;
+    }
+    QLRFacturesSelMask::Dispose(mask);
+    mask = read;
+    return true;
+}
+
+bool QLRUserFacturesSelSet::PutMask(std::int16_t& id, ConstStringPtr name, const QLRFacturesSelMask& mask) {
+    if (GetGroupe() == nullptr)
+        return false;
+    CPDataEncoding encoding;
+    GetEncoding(encoding);
+    Handle built = nullptr;
+    const bool made = QLRFacturesSelMask::BuildSelection(mask, built, encoding, *GetGroupe());
+    CPStackHandle selection = CPStackHandle::FromHandle(built);
+    if (!made)
+        return false;
+    const std::uint8_t* bytes = platform::HandleData(selection.GetHandle());
+    const std::uint32_t size = platform::GetHandleSize(selection.GetHandle());
+    if (id == 0 || !Exists(id)) {
+        if (id == 0)
+            id = GetUniqueID();
+        Str255 stored;
+        CopyPString(stored, name, 255);
+        AddResource(id, encoding, stored, bytes, size, nullptr);
+    } else {
+        WriteResource(id, encoding, bytes, size);
+        Str255 renamed;
+        CopyPString(renamed, name, 255);
+        SetName(id, renamed);
+    }
+    return true;
+}
+
 QLRUserColumnsSet::QLRUserColumnsSet(QLRUserPreferences* groupe, CPResourceStorage* storage)
     : QLRUserSet_T(groupe, T359(40), {}, storage, FourCC("UCOL"), kVariableSize) {}
 

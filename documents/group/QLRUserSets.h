@@ -17,6 +17,7 @@
 #include "model/records/GroupListRecords.h"
 #include "model/records/OperationRecords.h"
 #include "model/records/PreferenceRecordSupport.h"
+#include "model/records/QLRFacturesSelMask.h"
 #include "model/sets/QLRTitledSet.h"
 
 #include <cstdint>
@@ -376,6 +377,14 @@ public:
 class QLRUserFacturesSelSet : public QLRUserOrderedSet_T<CPSortableResourceSet> {
 public:
     QLRUserFacturesSelSet(QLRUserPreferences* groupe, CPResourceStorage* storage, CPResourceSet* orderSet);
+
+    // A mask is kept as the selection it builds, named by the group's record names. Read back,
+    // it comes with lists of its own, which the reader disposes; false, the mask unchanged, for a
+    // missing record or a selection that cannot be read.
+    bool GetMask(std::int16_t id, QLRFacturesSelMask& mask);
+    // Adds the mask under the name (id 0: a new id, given back) or writes it over the record of
+    // the id; false, nothing stored, when its selection cannot be built.
+    bool PutMask(std::int16_t& id, ConstStringPtr name, const QLRFacturesSelMask& mask);
 };
 
 // Column layouts of the lists ("présentations"), by name, of any size: 'UCOL', 'LCOL' and 'FCOL'.

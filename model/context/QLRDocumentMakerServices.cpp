@@ -3,6 +3,7 @@
 #include "framework/graphics/CPPrinting.h"
 #include "framework/graphics/docmaker/CPDocMaker.h"
 #include "framework/graphics/docmaker/CPDocTemplate.h"
+#include "framework/graphics/docmaker/CPDocVariablesProvider.h"
 #include "framework/storage/store/CPFolderRefReader.h"
 
 #include <string>
@@ -43,8 +44,9 @@ bool QLRDocumentMakerServices::MakeTextDocument(const CPFileSpec& modele, const 
     if (!PathToFileSpec(path, output))
         return false;
     CPFolderRefReader source = CPFolderRefReader::FromFileSpec(modele);
+    // The document's values come from the provider its caller made current (an invoice's).
     CPDocMaker maker(handler, CPFolderRef::FromFileSpec(includes), &source,
-                     settings != nullptr ? *settings : CPPrintFormat(), nullptr);
+                     settings != nullptr ? *settings : CPPrintFormat(), CPDocVariablesProvider::GetCurrent());
     return maker.WritePdf(output);
 }
 

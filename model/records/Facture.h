@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class QLRUserServices;
+
 class Facture {
 public:
     // A fresh invoice header, empty addresses and extra texts, no lines.
@@ -16,6 +18,8 @@ public:
     // The same, the header taking the group's withholding and VAT regime.
     explicit Facture(const FactureGroupSettings& group);
     Facture(const Facture& other);
+    // A fresh document with the group's defaults: its withholding and its VAT regime.
+    static Facture FromGroup(QLRUserServices& group);
     Facture& operator=(const Facture& other) { return Assign(other); }
     virtual ~Facture() = default;
 
@@ -32,6 +36,10 @@ public:
     void AddLigne(const LigneFacture& ligne) { lignes.AddItem(ligne); }
     void RemoveAllLignes() { lignes.RemoveAll(); }
 
+    // The amount a "=SSTOT" or "=TOTAL" line at 1-based `n` shows, with the open group's
+    // decimals (2 while none is open); 0 for any other line or a position outside.
+    double GetSubtotal(std::uint32_t n) const;
+
     FactureHeader header;
     FactureAddress facturation;
     // Used instead of the billing address when the header's `hasLivraison` is set.
@@ -39,3 +47,8 @@ public:
     CPArray_T<LigneFacture> lignes{5};
     FactureExtra extra;
 };
+
+// The running subtotal or total shown by the special line at 1-based `index` of `lignes`: priced
+// lines add their amounts to both; "=ZERO" and a subtotal not asked for start the subtotal again.
+// 0 for any other line and for an index outside.
+double ComputeLineRunningTotal(const CPArray_T<LigneFacture>& lignes, std::uint32_t index, int decimals);

@@ -74,8 +74,7 @@ bool MatchNumberText(ConstStringPtr field, int width, Handle selection, const CP
 
 bool MatchAmount(QLRCompteServices& compte, double value, Handle selection, const CPDataEncoding& encoding,
                  std::uint8_t comparator, const CPSelectionParam& param, std::uint32_t& offset) {
-    const double wanted = ReadSelectionAmount(selection, encoding, param, offset);
-    return CompareSelectionAmounts(comparator, value, wanted, compte.GetDecimales());
+    return MatchSelectionAmount(value, compte.GetDecimales(), selection, encoding, comparator, param, offset);
 }
 
 void TraceDates(CPDate date, CPDate wanted, ConstStringPtr libelle) {
@@ -499,6 +498,32 @@ bool MatchSplitLineCriterion(void* context, void* split, Handle selection, const
         break;
     }
     return Negated(result, negative);
+}
+
+bool MatchSelectionText(ConstStringPtr field, Handle selection, const CPDataEncoding& encoding, std::uint8_t comparator,
+                        const CPSelectionParam& param, std::uint32_t& offset) {
+    return MatchText(field, selection, encoding, comparator, param, offset);
+}
+
+bool MatchSelectionDate(CPDate value, Handle selection, const CPDataEncoding& encoding, std::uint8_t comparator,
+                        const CPSelectionParam& param, std::uint32_t& offset) {
+    return MatchDate(value, selection, encoding, comparator, param, offset);
+}
+
+bool MatchSelectionAmount(double value, std::int16_t decimals, Handle selection, const CPDataEncoding& encoding,
+                          std::uint8_t comparator, const CPSelectionParam& param, std::uint32_t& offset) {
+    return CompareSelectionAmounts(comparator, value, ReadSelectionAmount(selection, encoding, param, offset),
+                                   decimals);
+}
+
+bool MatchSelectionByte(std::uint8_t value, std::uint8_t expectedType, Handle selection,
+                        const CPDataEncoding& encoding, const CPSelectionParam& param, std::uint32_t& offset) {
+    return MatchNumber(value, expectedType, selection, encoding, param, offset);
+}
+
+bool MatchSelectionRecord(CPResourceSet* set, std::uint16_t id, Handle selection, const CPDataEncoding& encoding,
+                          std::uint8_t comparator, const CPSelectionParam& param, std::uint32_t& offset) {
+    return MatchRecord(set, id, selection, encoding, comparator, param, offset);
 }
 
 void SetSelectionDateTrace(bool on) {

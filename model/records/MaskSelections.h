@@ -95,6 +95,20 @@ struct QLRSplitLineContext {
     const Operation* operation;
 };
 
+// The comparisons of the call-backs, for the other owners of stored selections: a text; a date;
+// an amount with its parameter rounded to `decimals`; a one-byte value of the expected parameter
+// type (another type fails); and a record of a set by name (an empty name for id 0) or by id.
+bool MatchSelectionText(ConstStringPtr field, Handle selection, const CPDataEncoding& encoding, std::uint8_t comparator,
+                        const CPSelectionParam& param, std::uint32_t& offset);
+bool MatchSelectionDate(CPDate value, Handle selection, const CPDataEncoding& encoding, std::uint8_t comparator,
+                        const CPSelectionParam& param, std::uint32_t& offset);
+bool MatchSelectionAmount(double value, std::int16_t decimals, Handle selection, const CPDataEncoding& encoding,
+                          std::uint8_t comparator, const CPSelectionParam& param, std::uint32_t& offset);
+bool MatchSelectionByte(std::uint8_t value, std::uint8_t expectedType, Handle selection,
+                        const CPDataEncoding& encoding, const CPSelectionParam& param, std::uint32_t& offset);
+bool MatchSelectionRecord(CPResourceSet* set, std::uint16_t id, Handle selection, const CPDataEncoding& encoding,
+                          std::uint8_t comparator, const CPSelectionParam& param, std::uint32_t& offset);
+
 // Every test of an operation's date against a criterion, written to the system log: off unless
 // asked for, since it writes a line per operation and criterion, with the user's labels.
 void SetSelectionDateTrace(bool on);

@@ -32,6 +32,7 @@ TEST(NoFactureVarProviderTest, EachVariableGivesItsPartOfTheCounterOrTheDate) {
         {"\xC7NNNN\xC8", 123456, "3456"},
         {"\xC7NNNNN\xC8", 42, "00042"},
         {"\xC7NNN\xC8", 0, "000"},
+        {"\xC7NNN\xC8", 7, "007"},
         {"\xC7" "AAAA\xC8-\xC7JJ\xC8", 1, "2024-05"},
         {"\xC7nnnn\xC8/\xC7mm\xC8", 12, "0012/03"},
         {"F\xC7XX\xC8\xC7N\xC8", 9, "F\xC7XX\xC8" "9"},

@@ -1,0 +1,211 @@
+#include "app/business/invoices/FactureTotals.h"
+
+#include "documents/group/QLRUserPreferences.h"
+#include "framework/foundation/core/SystemHelpers.h"
+#include "framework/foundation/text/DateText.h"
+#include "framework/storage/sets/CPResourceSet.h"
+#include "model/records/BusinessPreferenceRecords.h"
+#include "model/records/CompanyRecords.h"
+#include "model/records/GroupListRecords.h"
+
+namespace {
+
+bool ReadArticle(CPResourceSet* articles, std::uint16_t id, Article& article) {
+    const auto key = static_cast<std::int16_t>(id);
+    if (articles == nullptr || id == 0 || !articles->Exists(key))
+        return false;
+    articles->Get(key, &article, sizeof article);
+    return true;
+}
+
+double ApplicableTaux(CPResourceSet* tauxTVA, std::uint16_t id) {
+    const auto key = static_cast<std::int16_t>(id);
+    if (tauxTVA == nullptr || !tauxTVA->Exists(key))
+        return 0.0;
+    TauxTVA taux;
+    tauxTVA->Get(key, &taux, sizeof taux);
+    return taux.GetApplicableTaux();
+}
+
+// Adds the amount to the entry of exactly that rate, or appends one: entries keep the order in
+// which their rates first occur.
+void AddToTaux(CPArray_T<FactureTVATotal>& totaux, double taux, double amount) {
+    for (std::uint32_t n = 1; n <= totaux.GetCount(); ++n) {
+        FactureTVATotal entry;
+        totaux.GetItem(n, entry);
+        if (entry.taux == taux) {
+            entry.totalHT += amount;
+            totaux.SetItem(n, entry);
+            return;
+        }
+    }
+    FactureTVATotal entry;
+    entry.taux = taux;
+    entry.totalHT = amount;
+    totaux.AddItem(entry);
+}
+
+// A priced line whose article files its sale under one of the author's royalty categories.
+bool IsRoyaltyLine(const LigneFacture& ligne, CPResourceSet* articles, CPResourceSet* categories) {
+    Article article;
+    if (!ReadArticle(articles, ligne.article, article) || article.categorie == 0 || categories == nullptr)
+        return false;
+    const auto key = static_cast<std::int16_t>(article.categorie);
+    if (!categories->Exists(key))
+        return false;
+    Categorie categorie;
+    categories->Get(key, &categorie, sizeof categorie);
+    return categorie.IsArtistIncome();
+}
+
+bool OnOrAfter(CPDate date, std::uint32_t day, std::uint32_t month, std::uint32_t year) {
+    return CompareCPDates(date, MakeCPDate(day, month, year), false) >= 0;
+}
+
+}  // namespace
+
+bool GetPrecompteRates(std::uint32_t organisme, const QLRUserAuteurBaremePrefs& b, FacturePrecompteRates& rates) {
+    if (organisme == 1) {
+        rates = {b.agessaAssuranceSociales, b.agessaBaseCSG, b.agessaCSG,          b.agessaCSGDeductible,
+                 b.agessaBaseCRDS,          b.agessaCRDS,    b.agessaFormationContinue, b.agessaAssuranceVieillesse};
+        return true;
+    }
+    if (organisme == 2) {
+        rates = {b.mdaAssuranceSociales, b.mdaBaseCSG, b.mdaCSG,          b.mdaCSGDeductible,
+                 b.mdaBaseCRDS,          b.mdaCRDS,    b.mdaFormationContinue, b.mdaAssuranceVieillesse};
+        return true;
+    }
+    return false;
+}
+
+void ComputeFactureTotals(const Facture& facture, QLRUserPreferences& group, CPResourceSet* articles,
+                          CPResourceSet* tauxTVA, CPArray_T<FactureTVATotal>& totaux, std::uint16_t flags,
+                          double& totalHT, double& totalTVA, double& totalTTC, double& totalEP, double& totalPA,
+                          std::int16_t decimales) {
+    totaux.RemoveAll();
+    totalHT = totalTVA = totalTTC = totalEP = totalPA = 0.0;
+    const std::uint32_t count = facture.lignes.GetCount();
+    for (std::uint32_t n = 1; n <= count; ++n) {
+        LigneFacture ligne;
+        facture.lignes.GetItem(n, ligne);
+        if (ligne.article == 0)
+            continue;
+        Article article;
+        if (ReadArticle(articles, ligne.article, article)) {
+            totalPA += RoundDouble(decimales, ligne.quantity * article.prixAchat);
+            totalEP += RoundDouble(decimales, ligne.quantity * ligne.ecoParticipation);
+        }
+        AddToTaux(totaux, ApplicableTaux(tauxTVA, ligne.tauxTVA), ligne.GetTotalHT(decimales));
+    }
+    for (std::uint32_t n = 1; n <= totaux.GetCount(); ++n) {
+        FactureTVATotal entry;
+        totaux.GetItem(n, entry);
+        entry.totalTVA = RoundDouble(decimales, entry.totalHT * entry.taux / 100.0);
+        totaux.SetItem(n, entry);
+        totalHT += entry.totalHT;
+        totalTVA += entry.totalTVA;
+    }
+    if ((flags & kFactureTotalsWithPrecompte) != 0 && facture.header.precompte != 0) {
+        FacturePrecompte precompte;
+        ComputeInvoiceTotals(facture, group, precompte, decimales);
+        totalHT -= precompte.total;
+    }
+    // Under withholding at source the author keeps only part of the VAT; the entries still show
+    // the VAT at the full rates.
+    if (facture.header.regimeTva == 3) {
+        FactureTVARetenue tva;
+        if (ComputeFactureTVATotals(facture, group, tva, decimales))
+            totalTVA = tva.kept;
+    }
+    totalTTC = totalHT + totalTVA;
+}
+
+bool ComputeInvoiceTotals(const Facture& facture, QLRUserPreferences& group, FacturePrecompte& precompte,
+                          std::int16_t decimales) {
+    QLRUserAuteurActivitePrefs activite;
+    group.GetAuteurActivitePrefs(activite);
+    QLRUserAuteurBaremePrefs baremes;
+    group.GetAuteurBaremePrefs(baremes);
+    return ComputeInvoiceTotals(facture, group, activite, baremes, precompte, decimales);
+}
+
+bool ComputeInvoiceTotals(const Facture& facture, QLRUserPreferences& group, const QLRUserAuteurActivitePrefs& activite,
+                          const QLRUserAuteurBaremePrefs& baremes, FacturePrecompte& precompte, std::int16_t decimales) {
+    precompte = FacturePrecompte();
+    if (facture.header.precompte == 0)
+        return false;
+    const auto R = [decimales](double value) { return RoundDouble(decimales, value); };
+    CPResourceSet* articles = group.GetArticlesSet();
+    CPResourceSet* categories = group.GetCategoriesSet();
+    double sum = 0.0;
+    for (std::uint32_t n = 1; n <= facture.lignes.GetCount(); ++n) {
+        LigneFacture ligne;
+        facture.lignes.GetItem(n, ligne);
+        if (ligne.article != 0 && IsRoyaltyLine(ligne, articles, categories))
+            sum += ligne.GetTotalHT(decimales);
+    }
+    precompte.base = R(sum);
+    const double base = precompte.base;
+    FacturePrecompteRates rates{};
+    if (GetPrecompteRates(activite.organisme, baremes, rates)) {
+        precompte.assuranceSociales = R(base * rates.assuranceSociales / 100.0);
+        const double baseCSG = R(base * rates.baseCSG / 100.0);
+        precompte.csg = R(baseCSG * rates.csg / 100.0);
+        precompte.csgDeductible = R(baseCSG * rates.csgDeductible / 100.0);
+        precompte.crds = R(R(base * rates.baseCRDS / 100.0) * rates.crds / 100.0);
+        if (OnOrAfter(facture.header.date, 1, 7, 2012))
+            precompte.formationContinue = R(base * rates.formationContinue / 100.0);
+        if (OnOrAfter(facture.header.date, 1, 1, 2019))
+            precompte.assuranceVieillesse = R(base * rates.assuranceVieillesse / 100.0);
+    }
+    precompte.csgNonDeductible = precompte.csg - precompte.csgDeductible;
+    precompte.total = R(precompte.assuranceSociales + precompte.formationContinue + precompte.assuranceVieillesse +
+                        precompte.csg + precompte.crds);
+    return true;
+}
+
+bool ComputeFactureTVATotals(const Facture& facture, QLRUserPreferences& group, FactureTVARetenue& tva,
+                             std::int16_t decimales) {
+    QLRUserAuteurBaremePrefs baremes;
+    group.GetAuteurBaremePrefs(baremes);
+    return ComputeFactureTVATotals(facture, group, baremes, tva, decimales);
+}
+
+bool ComputeFactureTVATotals(const Facture& facture, QLRUserPreferences& group, const QLRUserAuteurBaremePrefs& baremes,
+                             FactureTVARetenue& tva, std::int16_t decimales) {
+    tva = FactureTVARetenue();
+    if (facture.header.precompte == 0)
+        return false;
+    if (facture.header.regimeTva != 3)
+        return true;
+    CPResourceSet* articles = group.GetArticlesSet();
+    CPResourceSet* categories = group.GetCategoriesSet();
+    CPResourceSet* tauxTVA = group.GetTauxTVASet();
+    CPArray_T<FactureTVATotal> royalties;
+    for (std::uint32_t n = 1; n <= facture.lignes.GetCount(); ++n) {
+        LigneFacture ligne;
+        facture.lignes.GetItem(n, ligne);
+        if (ligne.article != 0 && IsRoyaltyLine(ligne, articles, categories))
+            AddToTaux(royalties, ApplicableTaux(tauxTVA, ligne.tauxTVA), ligne.GetTotalHT(decimales));
+    }
+    double full = 0.0;
+    double withheld = 0.0;
+    for (std::uint32_t n = 1; n <= royalties.GetCount(); ++n) {
+        FactureTVATotal entry;
+        royalties.GetItem(n, entry);
+        full += RoundDouble(decimales, entry.totalHT * entry.taux / 100.0);
+        withheld += RoundDouble(decimales, entry.totalHT * (entry.taux - baremes.tauxTVA_Frais) / 100.0);
+    }
+    tva.full = RoundDouble(decimales, full);
+    tva.withheld = RoundDouble(decimales, withheld);
+    tva.kept = tva.full - tva.withheld;
+    return true;
+}
+
+CPDate GetFactureDate(const Facture& facture) {
+    return facture.header.GetDocumentDate();
+}
+
+void GetFactureNumber(const Facture& facture, StringPtr number) {
+    facture.header.GetDocumentNumber(number);
+}
