@@ -14,6 +14,7 @@
 #include "app/account/modules/QLRMainWindowCompteNotesDisplay.h"
 #include "app/account/web/QLRMainWindowCompteWebDisplay.h"
 #include "app/account/modules/QLRMainWindowCompteTresorDisplay.h"
+#include "app/business/vat/QLRUserTVA.h"
 #include "app/exchange/accounting/QLRAccountingWindowServices.h"
 #include "app/exchange/bankimport/actions/QLRCompteTelActions.h"
 #include "app/exchange/bankimport/formats/StatementLayouts.h"
@@ -130,6 +131,7 @@ void InstallApplicationServices(QLRRunKind run) {
     InstallStatementImport();
     InstallAddressBookMaker();
     RegisterUserModuleKinds();
+    RegisterTVAModuleKind();
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
