@@ -112,6 +112,42 @@ TEST_F(UserTVACommandsTest, ANewReturnIsProposedForThePeriodAfterTheLastDeclared
     EXPECT_TRUE(Payments().empty()) << "a credit asks for no payment";
 }
 
+TEST_F(UserTVACommandsTest, ANewReturnStartsFromTheFirstLastOrPreviousMonthWhenNoPeriodFollowsAReturn) {
+    editor.answer = nullptr;
+    struct Case {
+        const char* name;
+        bool operations;
+        bool aprilDeclared;
+        std::uint16_t periode;
+    };
+    const Case cases[] = {
+        {"no period: the month before today", false, false, 5},
+        {"no return: the first period", true, false, 3},
+        {"the last period declared: itself", true, true, 4},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> made;
+        if (c.operations) {
+            made.push_back(AddOp(1200.0, 200.0, ventes, Day(5, 3), Day(20, 3)));
+            made.push_back(AddOp(-1440.0, -240.0, achats, Day(5, 4), Day(25, 4)));
+        }
+        const std::int16_t april = c.aprilDeclared ? Store(2024, 4, [](DeclarationTVA& d) { d.tvaN = 1; }) : 0;
+        Open();
+        module->NewDeclaration();
+        EXPECT_EQ(editor.proposed.annee, 2024) << c.name;
+        EXPECT_EQ(editor.proposed.periode, c.periode) << c.name;
+        module->SetTableView(nullptr);
+        view.reset();
+        module.reset();
+        for (const std::uint32_t at : made)
+            compte->DeleteOperation(at);
+        if (april != 0)
+            group->GetDeclarationsTVASet()->Remove(april);
+    }
+    EXPECT_EQ(editor.shown, 3);
+    EXPECT_EQ(group->GetDeclarationsTVASet()->CountResources(), 0) << "cancelled";
+}
+
 TEST_F(UserTVACommandsTest, ANewReturnStopsOnAnAccountNotReconciledToThePeriodsEnd) {
     DeclareMarch();
     AddOp(120.0, 20.0, ventes, Day(28, 4));
