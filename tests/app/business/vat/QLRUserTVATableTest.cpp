@@ -195,7 +195,8 @@ TEST_F(UserTVATableTest, AFiguresDetailListsTheOperationsBehindItAfterTheWarning
     const std::uint16_t prestations = AddRate("Presta CE 20", 8, 1, 20.0);
     AddOp(1200.0, 200.0, ventes, Day(5, 3), Day(20, 3));
     AddOp(-1000.0, 0.0, acquisitions, Day(7, 3), Day(20, 3));
-    AddOp(-500.0, 0.0, prestations, Day(8, 3), Day(20, 3));
+    // With a VAT part of its own, which no line of collected VAT lists.
+    AddOp(-510.0, -10.0, prestations, Day(8, 3), Day(20, 3));
     AddPayment(-300.0, Day(15, 1, 2025), 12);
     AddOp(120.0, 20.0, ventes, Day(10, 12), Day(20, 12));
     Open();
