@@ -166,6 +166,20 @@ TEST_F(UserTVATest, StoredReturnsOfOnePeriodAddUpAndMakeTheirPeriodWithoutOperat
     EXPECT_DOUBLE_EQ(february.tvaEncours.tvaN, -150.0);
 }
 
+TEST_F(UserTVATest, AnAccountInAnotherCurrencyCountsInTheMainOne) {
+    Devise devise;
+    devise.taux = 2.0;
+    devise.base = 1.0;
+    const std::int16_t id = AddNamed<Devise>(group->GetDevisesSet(), "Deux", devise);
+    compte->SetDevise(group->GetDeviseCode(id));
+    AddOp(1200.0, 200.0, ventes, Day(5, 3), Day(20, 3));
+    AddPayment(-100.0, Day(15, 4), 3);
+    Open();
+    EXPECT_DOUBLE_EQ(Month(3).tvaConstatee.ventes, 2000.0);
+    EXPECT_DOUBLE_EQ(Month(3).tvaConstatee.tvaN, 400.0);
+    EXPECT_DOUBLE_EQ(Month(3).tvaConstatee.tvaReversee, 200.0);
+}
+
 TEST_F(UserTVATest, APaymentWithADamagedAttributionMonthGoesToThePeriodOfItsDate) {
     AddPayment(-100.0, Day(15, 4), 13);
     Open();
