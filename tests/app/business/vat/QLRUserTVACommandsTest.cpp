@@ -181,6 +181,25 @@ TEST_F(UserTVACommandsTest, AConfirmedReturnWithVATToPayAddsItsPlannedPayment) {
     EXPECT_DOUBLE_EQ(Month(4).tvaConstatee.tvaReversee, 1234.0);
 }
 
+TEST_F(UserTVACommandsTest, AnExistingPlannedPaymentOfThePeriodIsChangedWhenTheUserAgrees) {
+    DeclareMarch();
+    AddPayment(-1000.0, Day(16, 5), 4, 0);
+    editor.answer = [](DeclarationTVA& d) {
+        d.tvaN = 1234;
+        d.tvaDed = 0;
+    };
+    Open();
+    prompts.ExpectAlert(kCreatePayment, 1);
+    ChooseTheAccount();
+    prompts.ExpectAlert("Une op\xC3\xA9ration pr\xC3\xA9visionnelle de TVA \xC3\xA0 reverser existe d\xC3\xA9j\xC3\xA0, la "
+                        "modifier ?",
+                        1);
+    module->NewDeclaration();
+    const std::vector<Operation> payments = Payments();
+    ASSERT_EQ(payments.size(), 1u);
+    EXPECT_DOUBLE_EQ(payments[0].montant, -1234.0);
+}
+
 TEST_F(UserTVACommandsTest, AnAccountWithoutAPaymentRateOnlyGetsTheRate) {
     DeclareMarch();
     compte->GetTauxTVASet()->Remove(static_cast<std::int16_t>(versements));
