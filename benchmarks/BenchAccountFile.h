@@ -14,9 +14,11 @@ namespace bench {
 constexpr CPDate kFirstDate = 0xDDF54A00;
 constexpr CPDate kDay = 86400;
 
-// `tiers`, `categorie`, `affectation`: the records every operation names (0: none).
+// `tiers`, `categorie`, `affectation`: the records every operation names (0: none). With a VAT
+// rate `tva`, each operation carries a sixth of its amount as VAT and is reconciled on its date.
 inline std::vector<std::uint8_t> AccountDataPart(std::uint16_t operations, std::uint16_t tiers = 0,
-                                                 std::uint16_t categorie = 0, std::uint16_t affectation = 0) {
+                                                 std::uint16_t categorie = 0, std::uint16_t affectation = 0,
+                                                 std::uint16_t tva = 0) {
     constexpr std::size_t kSlot = 256;
     constexpr std::size_t kBlock = 512;
     const CPDataEncoding encoding = CPDataEncoding::BigEndian();
@@ -36,7 +38,15 @@ inline std::vector<std::uint8_t> AccountDataPart(std::uint16_t operations, std::
         operation.tiers = tiers;
         operation.categorie = categorie;
         operation.affectation = affectation;
-        infos.total.engage += operation.montant;
+        if (tva != 0) {
+            operation.tva = tva;
+            operation.montantTva = operation.montant / 6.0;
+            operation.status = 2;
+            operation.datePointe = operation.date;
+            infos.total.pointe += operation.montant;
+        } else {
+            infos.total.engage += operation.montant;
+        }
         QLR3Operation stored;
         QLR3Operation::FromModel(stored, operation);
         QLR3Operation::ConvertToStorage(stored, encoding);

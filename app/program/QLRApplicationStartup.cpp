@@ -15,6 +15,7 @@
 #include "app/account/modules/QLRMainWindowCompteNotesDisplay.h"
 #include "app/account/web/QLRMainWindowCompteWebDisplay.h"
 #include "app/account/modules/QLRMainWindowCompteTresorDisplay.h"
+#include "app/business/vat/QLRUserTVA.h"
 #include "app/exchange/accounting/QLRAccountingWindowServices.h"
 #include "app/exchange/bankimport/actions/QLRCompteTelActions.h"
 #include "app/exchange/bankimport/formats/StatementLayouts.h"
@@ -132,6 +133,7 @@ void InstallApplicationServices(QLRRunKind run) {
     InstallCalendarMaker();
     InstallInvoicingServices();
     RegisterUserModuleKinds();
+    RegisterTVAModuleKind();
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {

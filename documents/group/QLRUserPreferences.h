@@ -779,6 +779,7 @@ public:
         kTdB,
         kFactures,
         kAffectations,
+        kTva,
         kCount
     };
     QLRUserModuleLink* GetKindModule(ModuleKind kind) const;

@@ -17,8 +17,10 @@ constexpr std::int32_t kUserDefaultsButton = 21;
 constexpr std::int32_t kUserOKButton = 20;
 constexpr std::int32_t kUserCancelButton = 21;
 constexpr std::int32_t kUserDialogDefaultsButton = 22;
-// The "TVA" tab has no code of its own.
+// A code no tab has.
 constexpr std::int16_t kNoUserPageCode = 0;
+// The VAT statement's "Déclarations…" opens the "TVA" tab by this code.
+constexpr std::int16_t kTvaPageCode = 14;
 
 struct UserPrefsTab {
     const char* title;
@@ -27,7 +29,7 @@ struct UserPrefsTab {
 
 constexpr UserPrefsTab kUserPrefsTabs[QLRUserPrefsTabFormView::kTabCount] = {
     {"Activité", 23}, {"Barèmes", 24}, {"Identité", 1},     {"Groupe", 2},       {"Factures", 20},
-    {"Achats", 19},   {"Listes", 12},  {"TVA", kNoUserPageCode}, {"Sauvegardes", 11},
+    {"Achats", 19},   {"Listes", 12},  {"TVA", kTvaPageCode}, {"Sauvegardes", 11},
 };
 
 template <typename Page>

@@ -167,7 +167,7 @@ TEST_F(UserPrefsFormsTest, TheDialogOpensOnTheRememberedPageAndOKKeepsThePageSho
         std::int32_t tab;
     };
     // Codes of the tabs' rows; an unknown code leaves the first tab.
-    const Case cases[] = {{12, 7}, {11, 9}, {1, 3}, {23, 1}, {7, 1}, {0, 1}};
+    const Case cases[] = {{12, 7}, {11, 9}, {1, 3}, {23, 1}, {14, 8}, {7, 1}, {0, 1}};
     for (const Case& c : cases) {
         group.SetPreferencesPage(c.remembered);
         Open();
@@ -183,7 +183,7 @@ TEST_F(UserPrefsFormsTest, TheDialogOpensOnTheRememberedPageAndOKKeepsThePageSho
     EXPECT_EQ(group.GetPreferencesPage(), 12);
     Open();
     Form()->GetTab()->SelectTab(8);
-    EXPECT_EQ(Form()->GetPageCode(), 1) << "the VAT tab has no code";
+    EXPECT_EQ(Form()->GetPageCode(), 14) << "the VAT statement opens this tab by its code";
     Press(801);
 }
 
