@@ -257,6 +257,16 @@ std::function<void()> PressButton(const QString& title) {
     };
 }
 
+// The radio button or check box of that title in the dialog shown, ticked.
+std::function<QString()> Checked(const QString& title) {
+    return [title] {
+        auto* button = qobject_cast<QAbstractButton*>(FindButton(title, ActiveModal()));
+        if (button == nullptr)
+            return QStringLiteral("pas de « %1 »").arg(title);
+        return button->isChecked() ? QString() : QStringLiteral("« %1 » n'est pas coché").arg(title);
+    };
+}
+
 std::function<QString()> DialogTitled(const QString& title) {
     return [title] {
         QWidget* dialog = ActiveModal();
@@ -361,14 +371,31 @@ RoadStep ShowCompteCourant() {
             }};
 }
 
+// The main window's frame as the program quits, which it saves.
 RoadStep Quit() {
-    return {QStringLiteral("quitter"), [] { PressKeys(QStringLiteral("ctrl+q")); }, nullptr, 20000, true};
+    return {QStringLiteral("quitter"),
+            [] {
+                Report(QStringLiteral("cadre %1").arg(FrameText(MainWindow())));
+                PressKeys(QStringLiteral("ctrl+q"));
+            },
+            nullptr, 20000, true};
+}
+
+// The main window back where it was at the last quit (QLR_E2E_FRAME), title bar included.
+RoadStep FrameKept() {
+    return {QStringLiteral("fenetre-a-sa-place"), nullptr, [] {
+                const QString wanted = RoadSetting("QLR_E2E_FRAME");
+                const QString frame = FrameText(MainWindow());
+                return frame == wanted ? QString()
+                                       : QStringLiteral("la fenêtre est en %1, pas en %2").arg(frame, wanted);
+            }};
 }
 
 // The next day: the group chosen among the recent groups, the day's work found as it was left.
 std::vector<RoadStep> NextDay() {
     std::vector<RoadStep> road;
     road.push_back(Start());
+    road.push_back(FrameKept());
     road.push_back({QStringLiteral("groupes-recents"), nullptr, TreeShows(QStringLiteral("Famille Martin"))});
     road.push_back({QStringLiteral("groupe-rouvert"), ClickTreeRow(QStringLiteral("Famille Martin")), GroupOpened()});
     road.push_back(ShowCompteCourant());
@@ -500,8 +527,8 @@ std::vector<RoadStep> Day() {
 }
 
 // A new group through its assistant: a personal group in the documents folder, then the first
-// page of its settings assistant, which the person leaves, and the first page of the account
-// assistant it offers.
+// page of its settings assistant, which the person leaves, and the account assistant it offers,
+// walked to a cheque account in the group's folder, whose set-up assistant the person leaves.
 std::vector<RoadStep> NewGroup() {
     std::vector<RoadStep> road;
     road.push_back(Start());
@@ -511,10 +538,8 @@ std::vector<RoadStep> NewGroup() {
     road.push_back({QStringLiteral("assistant-groupe"),
                     ChooseMenuItem(QStringLiteral("Fichier"), QStringLiteral("Nouveau groupe de comptes…")),
                     DialogTitled(QStringLiteral("Nouveau groupe de comptes"))});
-    road.push_back({QStringLiteral("groupe-personnel"), PressButton(QStringLiteral("Personnel")), [] {
-                        auto* personal = qobject_cast<QAbstractButton*>(FindButton(QStringLiteral("Personnel"), ActiveModal()));
-                        return personal != nullptr && personal->isChecked() ? QString() : QStringLiteral("« Personnel » n'est pas choisi");
-                    }});
+    road.push_back({QStringLiteral("groupe-personnel"), PressButton(QStringLiteral("Personnel")),
+                    Checked(QStringLiteral("Personnel"))});
     road.push_back({QStringLiteral("dossier-du-groupe"), PressButton(QStringLiteral("Suite")),
                     FieldsRead({{QStringLiteral("Nom du dossier"), QStringLiteral("Mes comptes")}})});
     road.push_back({QStringLiteral("nom-du-groupe"),
@@ -542,11 +567,29 @@ std::vector<RoadStep> NewGroup() {
                                    ? QString()
                                    : QStringLiteral("pas de question sur un premier compte");
                     }});
-    // The account assistant's pages are not walked yet: the person leaves it at its first page.
     road.push_back({QStringLiteral("assistant-compte"), PressButton(QStringLiteral("Oui")),
                     DialogTitled(QStringLiteral("Assistant de création de Compte"))});
-    road.push_back({QStringLiteral("assistant-compte-quitte"), PressButton(QStringLiteral("Quitter")),
-                    [] { return ActiveModal() == nullptr ? QString() : QStringLiteral("l'assistant est encore là"); }});
+    road.push_back({QStringLiteral("type-de-compte"), PressButton(QStringLiteral("Suite")),
+                    Checked(QStringLiteral("Compte chèque"))});
+    road.push_back({QStringLiteral("nom-du-compte"), PressButton(QStringLiteral("Suite")), [] {
+                        for (const QString& title : {QStringLiteral("Dans le même dossier que le groupe de comptes"),
+                                                     QStringLiteral("Ajouter le nouveau compte au groupe de comptes")})
+                            if (const QString lacks = Checked(title)(); !lacks.isEmpty())
+                                return lacks;
+                        if (FindButton(QStringLiteral("À un autre endroit"), ActiveModal()) == nullptr)
+                            return QStringLiteral("pas de choix « À un autre endroit »");
+                        return FieldsRead({{QStringLiteral("Nom du compte :"), QStringLiteral("Compte Chèque")}})();
+                    }});
+    // The account is made in the group's folder and added to it; its set-up assistant follows.
+    road.push_back({QStringLiteral("compte-cree"), PressButton(QStringLiteral("Fin")),
+                    DialogTitled(QStringLiteral("Assistant de paramétrage du compte"))});
+    road.push_back({QStringLiteral("compte-du-groupe"), PressButton(QStringLiteral("Quitter")), [] {
+                        if (ActiveModal() != nullptr)
+                            return QStringLiteral("l'assistant est encore là");
+                        if (!Title().contains(QStringLiteral("Compte Chèque")))
+                            return QStringLiteral("fenêtre principale : « %1 »").arg(Title());
+                        return TreeShows(QStringLiteral("Compte Chèque"))();
+                    }});
     road.push_back(Quit());
     return road;
 }
