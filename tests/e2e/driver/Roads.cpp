@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTreeView>
 #include <QWidget>
@@ -337,6 +338,34 @@ void ScrollListToEnd() {
         Wheel(list->viewport(), list->viewport()->rect().center(), 40);
 }
 
+void ScrollListToStart() {
+    if (QTableView* list = OperationList())
+        Wheel(list->viewport(), list->viewport()->rect().center(), -120);
+}
+
+std::function<QString()> ListAtStart() {
+    return [] {
+        QTableView* list = OperationList();
+        return list != nullptr && list->verticalScrollBar()->value() == 0
+                   ? QString()
+                   : QStringLiteral("la liste n'est pas revenue à son début");
+    };
+}
+
+// The list shows the line of that label, as it is scrolled now, and the line is selected.
+std::function<QString()> ListShowsSelected(const QString& label) {
+    return [label] {
+        const std::optional<ListLine> line = FindListLine(label);
+        if (!line)
+            return QStringLiteral("la liste ne montre pas « %1 »").arg(label);
+        QTableView* list = OperationList();
+        const QModelIndex index = list->indexAt(line->at);
+        return index.isValid() && list->selectionModel()->isRowSelected(index.row(), index.parent())
+                   ? QString()
+                   : QStringLiteral("la ligne « %1 » n'est pas sélectionnée").arg(line->text);
+    };
+}
+
 RoadStep Start() {
     return {QStringLiteral("demarrage"), nullptr, [] {
                 return Title() == QStringLiteral("Quillora - Accueil")
@@ -429,6 +458,8 @@ std::vector<RoadStep> Day() {
                     },
                     GroupOpened()});
     road.push_back(ShowCompteCourant());
+    // The list at its start, far from where the new operation goes.
+    road.push_back({QStringLiteral("debut-de-liste"), [] { ScrollListToStart(); }, ListAtStart()});
     auto engaged = std::make_shared<double>(0);
     road.push_back({QStringLiteral("nouvelle-operation"),
                     [engaged] {
@@ -449,7 +480,8 @@ std::vector<RoadStep> Day() {
                     PopUpOpen(QStringLiteral("Catégorie"))});
     road.push_back({QStringLiteral("categorie"), [] { ChooseInPopUp(QStringLiteral("Catégorie"), QStringLiteral("Loyer")); },
                     FieldsRead({{QStringLiteral("Catégorie"), QStringLiteral("Loyer")}})});
-    // The dialog stays for the next new operation, its fields emptied.
+    // The dialog stays for the next new operation, its fields emptied; the list shows the new
+    // operation selected.
     road.push_back({QStringLiteral("operation-ajoutee"),
                     [] {
                         if (QWidget* ok = FindButton(QStringLiteral("OK"), ActiveModal()))
@@ -461,16 +493,22 @@ std::vector<RoadStep> Day() {
                             return QStringLiteral("le total engagé montre %1, pas %2")
                                 .arg(now.value_or(0), 0, 'f', 2)
                                 .arg(*engaged - 800, 0, 'f', 2);
-                        return FieldsRead({{QStringLiteral("Libellé"), QString()}})();
+                        if (const QString lacks = FieldsRead({{QStringLiteral("Libellé"), QString()}})(); !lacks.isEmpty())
+                            return lacks;
+                        return ListShowsSelected(QStringLiteral("Loyer de mai"))();
                     }});
     road.push_back({QStringLiteral("fin-de-saisie"),
                     [] {
                         if (QWidget* cancel = FindButton(QStringLiteral("Annuler"), ActiveModal()))
                             ClickWidget(cancel);
                     },
-                    [] { return ActiveModal() == nullptr ? QString() : QStringLiteral("le dialogue est encore là"); }});
-    road.push_back({QStringLiteral("nouvelle-ligne"), [] { ScrollListToEnd(); },
-                    ListShows(QStringLiteral("Loyer de mai"), QStringLiteral("-800,00"))});
+                    [] {
+                        if (ActiveModal() != nullptr)
+                            return QStringLiteral("le dialogue est encore là");
+                        if (const QString lacks = ListShowsSelected(QStringLiteral("Loyer de mai"))(); !lacks.isEmpty())
+                            return lacks;
+                        return ListShows(QStringLiteral("Loyer de mai"), QStringLiteral("-800,00"))();
+                    }});
     road.push_back({QStringLiteral("modification"),
                     [] {
                         if (const std::optional<ListLine> line = FindListLine(QStringLiteral("Loyer de mai")))
