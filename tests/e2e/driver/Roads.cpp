@@ -550,8 +550,16 @@ std::vector<RoadStep> Day() {
                             ClickAt(OperationList()->viewport(), line->at);
                         PressKeys(QStringLiteral("Delete"));
                     },
-                    [] { return AlertSaying(QString()) != nullptr ? QString() : QStringLiteral("pas d'alerte"); }});
-    road.push_back({QStringLiteral("operation-effacee"), PressButton(QStringLiteral("OK")), [] {
+                    [] {
+                        QMessageBox* alert = AlertSaying(QString());
+                        if (alert == nullptr)
+                            return QStringLiteral("pas d'alerte");
+                        for (const QString& title : {QStringLiteral("Effacer"), QStringLiteral("Annuler")})
+                            if (FindButton(title, alert) == nullptr)
+                                return QStringLiteral("l'alerte n'a pas de bouton « %1 »").arg(title);
+                        return QString();
+                    }});
+    road.push_back({QStringLiteral("operation-effacee"), PressButton(QStringLiteral("Effacer")), [] {
                         if (ActiveModal() != nullptr)
                             return QStringLiteral("l'alerte est encore là");
                         return FindListLine(QStringLiteral("Cadeaux de Noël"))
