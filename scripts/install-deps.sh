@@ -10,7 +10,7 @@ packages=(
   zip unzip tzdata
   fonts-dejavu-extra
   libavahi-client-dev libebook-contacts1.2-dev libcurl4-openssl-dev
-  xvfb xdotool openbox
+  xvfb xdotool openbox x11-utils
 )
 
 missing=()

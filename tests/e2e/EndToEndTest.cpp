@@ -171,16 +171,34 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         ::close(pipe[0]);
-        if (number.empty())
+        // Only digits: the display goes into the command that asks for the window manager.
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
             return;
         mDisplay = ":" + number;
         mManager = std::make_unique<Child>(std::vector<std::string>{OnPath("openbox"), "--sm-disable"},
                                            std::map<std::string, std::string>{{"DISPLAY", mDisplay}}, log);
-        // Time for the manager to take the screen before the first window maps.
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        // The manager takes the screen before the first window maps, or that window would go
+        // undecorated at first.
+        const auto managed = Clock::now() + std::chrono::seconds(20);
+        while (!Managed() && Clock::now() < managed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 
     const std::string& Display() const { return mDisplay; }
+
+    // Whether a window manager has announced itself on the screen's root window.
+    bool Managed() const {
+        const std::string command = OnPath("xprop") + " -display " + mDisplay + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
+        FILE* answer = ::popen(command.c_str(), "r");
+        if (answer == nullptr)
+            return false;
+        std::string text;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, answer) != nullptr)
+            text += buffer;
+        ::pclose(answer);
+        return text.find("window id") != std::string::npos;
+    }
 
 private:
     std::unique_ptr<Child> mServer;
@@ -198,7 +216,7 @@ struct KeptOperation {
 class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* program : {"Xvfb", "xdotool", "openbox"})
+        for (const char* program : {"Xvfb", "xdotool", "openbox", "xprop"})
             if (OnPath(program).empty())
                 GTEST_FAIL() << program << " manque : scripts/install-deps.sh l'installe.";
         for (const char* folder : {"home", "config", "data", "cache", "runtime"})

@@ -6,7 +6,6 @@
 #include <QAbstractItemModel>
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QElapsedTimer>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,13 +82,14 @@ QString Title() {
     return window != nullptr ? window->windowTitle() : QString();
 }
 
-// A step that waits for nothing but time: what the screen shows then is its picture.
-std::function<QString()> After(int ms) {
-    auto clock = std::make_shared<QElapsedTimer>();
-    return [clock, ms] {
-        if (!clock->isValid())
-            clock->start();
-        return clock->elapsed() >= ms ? QString() : QStringLiteral("%1 ms pas encore passées").arg(ms);
+// The main window shows a label of that text (its status bar's, its messages').
+std::function<QString()> LabelShown(const QString& text) {
+    return [text] {
+        if (QWidget* window = MainWindow())
+            for (QLabel* label : window->findChildren<QLabel*>())
+                if (label->isVisible() && label->text() == text)
+                    return QString();
+        return QStringLiteral("la fenêtre ne montre pas « %1 »").arg(text);
     };
 }
 
@@ -444,7 +444,8 @@ std::vector<RoadStep> Day() {
     const QString group = RoadSetting("QLR_E2E_GROUP");
     std::vector<RoadStep> road;
     road.push_back(Start());
-    road.push_back({QStringLiteral("accueil"), nullptr, After(2500)});
+    // The home page loaded.
+    road.push_back({QStringLiteral("accueil"), nullptr, LabelShown(QStringLiteral("Chargement terminé"))});
     road.push_back({QStringLiteral("menu-fichier"),
                     OpenMenu(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
                     MenuShown(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…"))});
