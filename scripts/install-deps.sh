@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-extra
   libavahi-client-dev libebook-contacts1.2-dev libcurl4-openssl-dev
   libical-dev libudev-dev libusb-1.0-0-dev
-  xvfb xdotool openbox
+  xvfb xdotool openbox x11-utils
   poppler-utils
 )
 

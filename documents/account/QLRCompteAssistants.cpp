@@ -196,7 +196,7 @@ public:
         new CPAssistantFormStaticText(this, 8, 40, 110, 10, 6, 20, Text("Nom du compte :"));
         mName = new CPAssistantFormEditText(this, 14, 5, 220, 19, 0, 22,
                                             GetFileSpecName(form->GetFile(), false), true);
-        mElsewhere = new CPAssistantFormRadioBtn(this, 8, 20, 380, 10, 10, 20, Text("\x83 un autre endroit"), 1,
+        mElsewhere = new CPAssistantFormRadioBtn(this, 8, 20, 380, 10, 10, 20, Text("\xCB un autre endroit"), 1,
                                                  form->GetInGroupFolder() ? 0 : 1);
         AddText(Text("Attention : notez bien l'endroit o\x9D vous aurez choisi de cr\x8E" "er le compte."), 2, 10);
         mAddToGroup = new CPAssistantFormCheckBox(this, 8, 0, 380, 10, 8, 20, Res(kSetupTexts, 12),

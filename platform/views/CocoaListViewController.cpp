@@ -1073,6 +1073,8 @@ void CocoaListViewController::ShowSelection() {
         return;
     const auto first = std::min_element(rows.begin(), rows.end(),
                                         [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    // Rows just added are in the scroll range only once the table is laid out again.
+    mImpl->table->LayOutNow();
     mImpl->table->scrollTo(*first, QAbstractItemView::EnsureVisible);
 }
 

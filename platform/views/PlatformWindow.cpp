@@ -85,6 +85,63 @@ public:
     }
 };
 
+// A frame asked for before the window showed, when its decoration was not known. As the window
+// shows, the window manager is asked to put the frame, not the content, at the place, unless the
+// window moved meanwhile; a resizable window's content takes the decoration off at its first
+// exposure (the window manager decorates a window before mapping it), unless its size changed
+// meanwhile. Else a frame saved at one start would come back a title bar higher and taller at
+// the next. The native window may be made again before it shows: the exposure is watched on
+// the one it shows with.
+class FramePlacer final : public QObject {
+public:
+    static void Keep(QWidget* window, const QRect& frame, bool sized) {
+        // Not a child of the window, whose children the views take for their widgets.
+        auto* placer = static_cast<FramePlacer*>(window->property(kProperty).value<void*>());
+        if (placer == nullptr) {
+            placer = new FramePlacer(window);
+            window->setProperty(kProperty, QVariant::fromValue<void*>(placer));
+            window->installEventFilter(placer);
+            QObject::connect(window, &QObject::destroyed, placer, [placer] { delete placer; });
+        }
+        placer->mFrame = frame;
+        placer->mSized = sized;
+        placer->mContent = window->size();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == mWindow && event->type() == QEvent::Show) {
+            if (QWindow* handle = mWindow->windowHandle()) {
+                if (mWindow->geometry().topLeft() == mFrame.topLeft())
+                    handle->setFramePosition(mFrame.topLeft());
+                handle->installEventFilter(this);
+            }
+            return false;
+        }
+        if (watched == mWindow || event->type() != QEvent::Expose || !mWindow->isVisible())
+            return false;
+        // Once: the frame a person gives the window afterwards is theirs.
+        watched->removeEventFilter(this);
+        mWindow->removeEventFilter(this);
+        mWindow->setProperty(kProperty, QVariant());
+        deleteLater();
+        const QMargins decoration = Decoration(mWindow);
+        if (mSized && !decoration.isNull() && mWindow->size() == mContent && !mWindow->isMaximized())
+            mWindow->resize(std::max(0, mFrame.width() - decoration.left() - decoration.right()),
+                            std::max(0, mFrame.height() - decoration.top() - decoration.bottom()));
+        return false;
+    }
+
+private:
+    static constexpr const char* kProperty = "qlrFramePlacer";
+
+    explicit FramePlacer(QWidget* window) : mWindow(window) {}
+
+    QWidget* mWindow;
+    QRect mFrame;
+    QSize mContent;
+    bool mSized = false;
+};
+
 }  // namespace
 
 void CentreModalShownAtCorner(QWidget* window) {
@@ -113,6 +170,10 @@ void PlatformWindow::SetFrame(const ViewRect& frame) {
     else
         mWindow->setFixedSize(content);
     mWindow->move(wanted.topLeft());
+    // Not decorated yet: the frame is put right as the window shows (a panel's size is its
+    // content's).
+    if (!mWindow->isVisible())
+        FramePlacer::Keep(mWindow, wanted, mWindow->property(kResizableProperty).toBool());
     if (CocoaWindowController_* controller = CocoaWindowController_::ForWidget(mWindow))
         controller->FrameWasSet();
 }

@@ -6,6 +6,8 @@
 
 #include "app/shell/QLRContainer.h"
 #include "documents/account/QLRCompte.h"
+#include "documents/group/QLRUserPreferences.h"
+#include "framework/foundation/io/CPFileSpec.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/OperationRecords.h"
 #include "platform/dialogs/PromptService.h"
@@ -169,16 +171,34 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         ::close(pipe[0]);
-        if (number.empty())
+        // Only digits: the display goes into the command that asks for the window manager.
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
             return;
         mDisplay = ":" + number;
         mManager = std::make_unique<Child>(std::vector<std::string>{OnPath("openbox"), "--sm-disable"},
                                            std::map<std::string, std::string>{{"DISPLAY", mDisplay}}, log);
-        // Time for the manager to take the screen before the first window maps.
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        // The manager takes the screen before the first window maps, or that window would go
+        // undecorated at first.
+        const auto managed = Clock::now() + std::chrono::seconds(20);
+        while (!Managed() && Clock::now() < managed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 
     const std::string& Display() const { return mDisplay; }
+
+    // Whether a window manager has announced itself on the screen's root window.
+    bool Managed() const {
+        const std::string command = OnPath("xprop") + " -display " + mDisplay + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
+        FILE* answer = ::popen(command.c_str(), "r");
+        if (answer == nullptr)
+            return false;
+        std::string text;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, answer) != nullptr)
+            text += buffer;
+        ::pclose(answer);
+        return text.find("window id") != std::string::npos;
+    }
 
 private:
     std::unique_ptr<Child> mServer;
@@ -196,7 +216,7 @@ struct KeptOperation {
 class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* program : {"Xvfb", "xdotool", "openbox"})
+        for (const char* program : {"Xvfb", "xdotool", "openbox", "xprop"})
             if (OnPath(program).empty())
                 GTEST_FAIL() << program << " manque : scripts/install-deps.sh l'installe.";
         for (const char* folder : {"home", "config", "data", "cache", "runtime"})
@@ -219,7 +239,7 @@ protected:
 
     // The program run along the road until it quits by itself; the driver's report, each line a
     // step. The run fails when the program does not end within the limit.
-    std::vector<std::string> Run(const std::string& road) {
+    std::vector<std::string> Run(const std::string& road, const std::string& frame = {}) {
         const fs::path report = temp.Path() / ("report-" + road + ".txt");
         Child program({QLR_PROGRAM},
                       {{"DISPLAY", desktop->Display()},
@@ -236,6 +256,7 @@ protected:
                        {"QLR_E2E_REPORT", report.string()},
                        {"QLR_E2E_SCREENS", QLR_SCREENS_DIR},
                        {"QLR_E2E_GROUP", SampleGroup().string()},
+                       {"QLR_E2E_FRAME", frame},
                        {"QTWEBENGINE_DISABLE_SANDBOX", "1"}},
                       (temp.Path() / ("quillora-" + road + ".log")).string());
         EXPECT_TRUE(program.Started());
@@ -297,24 +318,34 @@ protected:
         return operations;
     }
 
-    // Whether the file opens as a group with the project's documents.
-    bool OpensAsGroup(const fs::path& file) {
+    // The files of the accounts a group lists, as the project's documents read it; nothing when
+    // the file does not open as a group.
+    std::optional<std::vector<fs::path>> GroupComptes(const fs::path& file) {
         testing_environment::ScopedEnvironment environment;
         environment.Set("XDG_DATA_HOME", (temp.Path() / "data").string());
         environment.Set("QT_QPA_PLATFORM", "offscreen");
         platform::SetPreferencesFileOverride((temp.Path() / "reader.ini").string());
         platform::PromptService* const scripted = platform::SetPromptService(nullptr);
-        bool opened = false;
+        std::optional<std::vector<fs::path>> comptes;
         {
             platform::EnsureApplication();
             QLRCocoaApplication reader;
             reader.Init();
-            opened = reader.OpenGroup(testing_files::Spec(file.string()), false) && reader.GetUserPreferences() != nullptr;
+            if (reader.OpenGroup(testing_files::Spec(file.string()), false) && reader.GetUserPreferences() != nullptr) {
+                CPArray_T<CPFileSpec> files;
+                reader.GetUserPreferences()->GetGroupDocument()->GetComptesFileSpecs(files, false);
+                comptes.emplace();
+                for (std::uint32_t i = 1; i <= files.GetCount(); ++i) {
+                    CPFileSpec spec;
+                    files.GetItem(i, spec);
+                    comptes->push_back(FileSpecToPath(spec));
+                }
+            }
             reader.CloseGroup();
         }
         platform::SetPromptService(scripted);
         platform::SetPreferencesFileOverride("");
-        return opened;
+        return comptes;
     }
 
     testing_files::TempFolder temp;
@@ -342,23 +373,34 @@ TEST_F(EndToEndTest, APersonsDayIsFoundTheNextDay) {
         EXPECT_EQ(rents, 1) << when;
         EXPECT_EQ(gifts, 1) << when;
     };
-    Run("jour");
+    // The frame of the main window as the day's run quits: the next start finds it there, under
+    // a window manager that decorates it.
+    std::string frame;
+    for (const std::string& line : Run("jour"))
+        if (line.rfind("cadre ", 0) == 0)
+            frame = line.substr(6);
+    EXPECT_FALSE(frame.empty()) << "pas de cadre de fenêtre au moment de quitter";
     const std::vector<KeptOperation> evening = ReadOperations("Compte courant");
     expectTheDaysWork(evening, "le soir");
-    Run("lendemain");
+    Run("lendemain", frame);
     const std::vector<KeptOperation> morning = ReadOperations("Compte courant");
     expectTheDaysWork(morning, "le lendemain");
     EXPECT_EQ(morning.size(), evening.size());
 }
 
-// A new group made through its assistant, in a folder of its name in the documents folder: the
-// group's file opens with the project's own documents.
+// A new group made through its assistant, in a folder of its name in the documents folder, with
+// the cheque account its account assistant made beside it: the group's file opens with the
+// project's own documents and lists that account.
 TEST_F(EndToEndTest, ANewGroupIsMadeThroughItsAssistant) {
     steps = 40;  // its pictures from e2e-41 on
     Run("nouveau-groupe");
-    const fs::path group = temp.Path() / "home" / "Documents" / "Comptes personnels" / "Famille Test" / "Famille Test.soc";
+    const fs::path folder = temp.Path() / "home" / "Documents" / "Comptes personnels" / "Famille Test";
+    const fs::path group = folder / "Famille Test.soc";
     ASSERT_TRUE(fs::exists(group)) << group;
-    EXPECT_TRUE(OpensAsGroup(group));
+    const std::optional<std::vector<fs::path>> comptes = GroupComptes(group);
+    ASSERT_TRUE(comptes.has_value()) << "le groupe ne s'ouvre pas";
+    EXPECT_EQ(*comptes, std::vector<fs::path>{folder / "Compte Ch\xC3\xA8que.cpt"});
+    EXPECT_TRUE(fs::exists(folder / "Compte Ch\xC3\xA8que.cpt"));
 }
 
 }  // namespace

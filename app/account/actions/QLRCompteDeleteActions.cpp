@@ -13,6 +13,9 @@ namespace {
 // List 353: 52 "Vous ne pouvez pas supprimer des opérations pointées !", 53 the confirmation.
 constexpr std::int16_t kReconciledRefused = 52;
 constexpr std::int16_t kConfirmDelete = 53;
+// List 271 entry 10: "Effacer", the command's word on the confirmation's button.
+constexpr std::int16_t kCommandWords = 271;
+constexpr std::int16_t kEffacer = 10;
 // List 351 entry 37: "Impossible de supprimer l'opération ^1 car verrouillée."
 constexpr std::uint8_t kReconciled = 2;
 
@@ -57,7 +60,8 @@ bool QLRCompteDeleteItemsAction::Do() {
             return false;
         }
     }
-    if (!AskOkCancelRes(qlr_action_texts::kListMessages, kConfirmDelete))
+    if (!AskActionCancelRes(qlr_action_texts::kListMessages, kConfirmDelete,
+                            CPPString::FromStringList(kCommandWords, kEffacer)))
         return false;
     QLRCompte::ChangesGuard batch(compte);
     for (std::uint32_t position : mOperations) {

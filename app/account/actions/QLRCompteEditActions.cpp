@@ -184,6 +184,8 @@ bool QLRCompteListNewOperationsAction::NewOperations() {
         if (continueFlag != 0 && splitFlag == 0 && splitPredID != 0)
             AddPredefinedSplits(position, splitPredID);
         SyncMirror(position);
+        // The operations entered so far show selected in the list behind the dialog.
+        mList.SelectPositions(added);
         if (continueFlag != 0 && splitFlag != 0 && !RunAfterSplits(dialog, position, amountText, nullptr))
             break;
     }

@@ -43,9 +43,12 @@ std::string ListUtf8(std::int16_t list, std::int16_t index) {
 }
 
 // True when the first of the two buttons ended the alert.
+bool AskTwoButtons(platform::AlertStyle style, ConstStringPtr question, std::string first, std::string second) {
+    return platform::GetPromptService().ShowAlert(style, Utf8(question), {std::move(first), std::move(second)}) == 1;
+}
+
 bool AskTwoButtons(platform::AlertStyle style, ConstStringPtr question, std::int16_t first, std::int16_t second) {
-    const std::vector<std::string> buttons{ListUtf8(kButtonList, first), ListUtf8(kButtonList, second)};
-    return platform::GetPromptService().ShowAlert(style, Utf8(question), buttons) == 1;
+    return AskTwoButtons(style, question, ListUtf8(kButtonList, first), ListUtf8(kButtonList, second));
 }
 
 // A password field starts empty: the text is only written, and only when accepted. A plain
@@ -166,6 +169,14 @@ bool AskOkCancel(ConstStringPtr question) {
 
 bool AskOkCancelRes(std::int16_t list, std::int16_t index) {
     return AskOkCancel(CPPString::FromStringList(list, index));
+}
+
+bool AskActionCancel(ConstStringPtr question, ConstStringPtr action) {
+    return AskTwoButtons(platform::AlertStyle::Informational, question, Utf8(action), ListUtf8(kButtonList, kCancel));
+}
+
+bool AskActionCancelRes(std::int16_t list, std::int16_t index, ConstStringPtr action) {
+    return AskActionCancel(CPPString::FromStringList(list, index), action);
 }
 
 bool AskYesNo(ConstStringPtr question) {

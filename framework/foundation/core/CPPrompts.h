@@ -31,6 +31,10 @@ void ShowErrorAlertRes(std::int32_t code, std::int16_t list, std::int16_t index)
 // "OK" (Return) / "Annuler" (Escape): true for "OK".
 bool AskOkCancel(ConstStringPtr question);
 bool AskOkCancelRes(std::int16_t list, std::int16_t index);
+// The action's own word (Return) / "Annuler" (Escape), for a question whose answer does something
+// that a person should read on the button ("Effacer"): true for the action.
+bool AskActionCancel(ConstStringPtr question, ConstStringPtr action);
+bool AskActionCancelRes(std::int16_t list, std::int16_t index, ConstStringPtr action);
 // "Oui" (Return) / "Non" (Escape): true for "Oui".
 bool AskYesNo(ConstStringPtr question);
 bool AskYesNoRes(std::int16_t list, std::int16_t index);

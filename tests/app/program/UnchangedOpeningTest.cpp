@@ -1,6 +1,8 @@
 // A group and one of its accounts opened and closed as a person does, without a change: their
 // files keep their bytes, round after round.
 
+#include "app/account/displays/QLRMainWindowCompteAnalysisDisplays.h"
+#include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 #include "app/program/MainController.h"
 #include "app/program/QLRApplicationStartup.h"
 #include "app/shell/mainwindow/QLRMainWindowIds.h"
@@ -29,7 +31,7 @@ protected:
     void AtMinute(int minute) const { platform::SetClockOverride(mNoon + 60 * minute); }
 
     // The program started, the group opened from the user's copy, its first account chosen in the
-    // sidebar, then "Quitter".
+    // sidebar, its filter sheets and its list shown, then "Quitter".
     void OpenAndQuit() {
         MainController controller;
         controller.ApplicationDidLoad({});
@@ -40,6 +42,12 @@ protected:
         window->SelectItem(window->GetComptesInfos().front().itemId, false, true);
         testing_views::ProcessEvents();
         ASSERT_EQ(application->CountOpenComptes(), 1);
+        // Its filter sheets' pane looked at, and the list again.
+        window->ShowDisplay(QLRMainWindowCompteFiltresDisplay::kDisplayID, false);
+        testing_views::ProcessEvents();
+        ASSERT_EQ(window->GetCurrentDisplayId(), QLRMainWindowCompteFiltresDisplay::kDisplayID);
+        window->ShowDisplay(QLRMainWindowCompteListDisplay::kDisplayID, false);
+        testing_views::ProcessEvents();
         application->ProcessCommand(qlr_main_window_command::kQuit);
     }
 

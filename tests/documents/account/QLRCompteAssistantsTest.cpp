@@ -252,6 +252,8 @@ TEST_F(NewCompteTest, TheAssistantMakesTheAccountInTheGroupsFolderAndShowsIt) {
     EXPECT_EQ(HeadingOf(assistant), "\x83tape 2 : Cr\x8E" "ation du compte");
     EXPECT_EQ(FieldText(Item<CPFormViewTextField>(assistant, 31)), "Caisse");
     EXPECT_EQ(Item<CPControl>(assistant, 50)->GetValue(), 1) << "in the group's folder";
+    Str255 elsewhere;
+    EXPECT_EQ(Text(Item<CPControl>(assistant, 51)->GetTitle(elsewhere)), "\xCB un autre endroit");
     EXPECT_EQ(Item<CPControl>(assistant, 65)->GetValue(), 1) << "added to the group";
     EXPECT_TRUE(windows.opened.empty()) << "nothing made before the end";
 

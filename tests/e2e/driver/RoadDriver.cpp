@@ -82,10 +82,14 @@ private:
         case Phase::kAct:
             mPhase = Phase::kWait;
             if (step.ends) {
+                // Its input only reaches the program once this returns: the report ends first.
                 Picture(step);
+                if (step.act)
+                    step.act();
                 Report(QStringLiteral("ok %1 %2").arg(Number(), step.name));
                 Report(QStringLiteral("fin"));
                 mTimer.stop();
+                return;
             }
             if (step.act)
                 step.act();
@@ -229,6 +233,13 @@ MenuPlace FindMenuItem(const QString& menu, const QString& item) {
         }
     }
     return {};
+}
+
+QString FrameText(const QWidget* window) {
+    if (window == nullptr)
+        return QStringLiteral("(pas de fenêtre)");
+    const QRect frame = window->frameGeometry();
+    return QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
 }
 
 QString DescribeScreen() {

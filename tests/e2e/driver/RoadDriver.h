@@ -66,6 +66,9 @@ std::vector<DrawnText> DrawnTexts(QWidget* widget);
 // right, separated by " | ").
 QStringList DrawnLines(QWidget* widget);
 
+// A window's frame on the screen, title bar included: "x,y wxh".
+QString FrameText(const QWidget* window);
+
 // Every visible text of the windows on screen, one a line, as "<class> '<text>' at x,y wxh".
 QString DescribeScreen();
 

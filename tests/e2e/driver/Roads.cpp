@@ -6,7 +6,6 @@
 #include <QAbstractItemModel>
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QElapsedTimer>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTreeView>
 #include <QWidget>
@@ -82,13 +82,14 @@ QString Title() {
     return window != nullptr ? window->windowTitle() : QString();
 }
 
-// A step that waits for nothing but time: what the screen shows then is its picture.
-std::function<QString()> After(int ms) {
-    auto clock = std::make_shared<QElapsedTimer>();
-    return [clock, ms] {
-        if (!clock->isValid())
-            clock->start();
-        return clock->elapsed() >= ms ? QString() : QStringLiteral("%1 ms pas encore passées").arg(ms);
+// The main window shows a label of that text (its status bar's, its messages').
+std::function<QString()> LabelShown(const QString& text) {
+    return [text] {
+        if (QWidget* window = MainWindow())
+            for (QLabel* label : window->findChildren<QLabel*>())
+                if (label->isVisible() && label->text() == text)
+                    return QString();
+        return QStringLiteral("la fenêtre ne montre pas « %1 »").arg(text);
     };
 }
 
@@ -257,6 +258,16 @@ std::function<void()> PressButton(const QString& title) {
     };
 }
 
+// The radio button or check box of that title in the dialog shown, ticked.
+std::function<QString()> Checked(const QString& title) {
+    return [title] {
+        auto* button = qobject_cast<QAbstractButton*>(FindButton(title, ActiveModal()));
+        if (button == nullptr)
+            return QStringLiteral("pas de « %1 »").arg(title);
+        return button->isChecked() ? QString() : QStringLiteral("« %1 » n'est pas coché").arg(title);
+    };
+}
+
 std::function<QString()> DialogTitled(const QString& title) {
     return [title] {
         QWidget* dialog = ActiveModal();
@@ -327,6 +338,34 @@ void ScrollListToEnd() {
         Wheel(list->viewport(), list->viewport()->rect().center(), 40);
 }
 
+void ScrollListToStart() {
+    if (QTableView* list = OperationList())
+        Wheel(list->viewport(), list->viewport()->rect().center(), -120);
+}
+
+std::function<QString()> ListAtStart() {
+    return [] {
+        QTableView* list = OperationList();
+        return list != nullptr && list->verticalScrollBar()->value() == 0
+                   ? QString()
+                   : QStringLiteral("la liste n'est pas revenue à son début");
+    };
+}
+
+// The list shows the line of that label, as it is scrolled now, and the line is selected.
+std::function<QString()> ListShowsSelected(const QString& label) {
+    return [label] {
+        const std::optional<ListLine> line = FindListLine(label);
+        if (!line)
+            return QStringLiteral("la liste ne montre pas « %1 »").arg(label);
+        QTableView* list = OperationList();
+        const QModelIndex index = list->indexAt(line->at);
+        return index.isValid() && list->selectionModel()->isRowSelected(index.row(), index.parent())
+                   ? QString()
+                   : QStringLiteral("la ligne « %1 » n'est pas sélectionnée").arg(line->text);
+    };
+}
+
 RoadStep Start() {
     return {QStringLiteral("demarrage"), nullptr, [] {
                 return Title() == QStringLiteral("Quillora - Accueil")
@@ -378,14 +417,31 @@ RoadStep ComptesListShown() {
             }};
 }
 
+// The main window's frame as the program quits, which it saves.
 RoadStep Quit() {
-    return {QStringLiteral("quitter"), [] { PressKeys(QStringLiteral("ctrl+q")); }, nullptr, 20000, true};
+    return {QStringLiteral("quitter"),
+            [] {
+                Report(QStringLiteral("cadre %1").arg(FrameText(MainWindow())));
+                PressKeys(QStringLiteral("ctrl+q"));
+            },
+            nullptr, 20000, true};
+}
+
+// The main window back where it was at the last quit (QLR_E2E_FRAME), title bar included.
+RoadStep FrameKept() {
+    return {QStringLiteral("fenetre-a-sa-place"), nullptr, [] {
+                const QString wanted = RoadSetting("QLR_E2E_FRAME");
+                const QString frame = FrameText(MainWindow());
+                return frame == wanted ? QString()
+                                       : QStringLiteral("la fenêtre est en %1, pas en %2").arg(frame, wanted);
+            }};
 }
 
 // The next day: the group chosen among the recent groups, the day's work found as it was left.
 std::vector<RoadStep> NextDay() {
     std::vector<RoadStep> road;
     road.push_back(Start());
+    road.push_back(FrameKept());
     road.push_back({QStringLiteral("groupes-recents"), nullptr, TreeShows(QStringLiteral("Famille Martin"))});
     road.push_back({QStringLiteral("groupe-rouvert"), ClickTreeRow(QStringLiteral("Famille Martin")), GroupOpened()});
     road.push_back(ShowCompteCourant());
@@ -405,7 +461,8 @@ std::vector<RoadStep> Day() {
     const QString group = RoadSetting("QLR_E2E_GROUP");
     std::vector<RoadStep> road;
     road.push_back(Start());
-    road.push_back({QStringLiteral("accueil"), nullptr, After(2500)});
+    // The home page loaded.
+    road.push_back({QStringLiteral("accueil"), nullptr, LabelShown(QStringLiteral("Chargement terminé"))});
     road.push_back({QStringLiteral("menu-fichier"),
                     OpenMenu(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
                     MenuShown(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…"))});
@@ -420,6 +477,8 @@ std::vector<RoadStep> Day() {
                     GroupOpened()});
     road.push_back(ComptesListShown());
     road.push_back(ShowCompteCourant());
+    // The list at its start, far from where the new operation goes.
+    road.push_back({QStringLiteral("debut-de-liste"), [] { ScrollListToStart(); }, ListAtStart()});
     auto engaged = std::make_shared<double>(0);
     road.push_back({QStringLiteral("nouvelle-operation"),
                     [engaged] {
@@ -440,7 +499,8 @@ std::vector<RoadStep> Day() {
                     PopUpOpen(QStringLiteral("Catégorie"))});
     road.push_back({QStringLiteral("categorie"), [] { ChooseInPopUp(QStringLiteral("Catégorie"), QStringLiteral("Loyer")); },
                     FieldsRead({{QStringLiteral("Catégorie"), QStringLiteral("Loyer")}})});
-    // The dialog stays for the next new operation, its fields emptied.
+    // The dialog stays for the next new operation, its fields emptied; the list shows the new
+    // operation selected.
     road.push_back({QStringLiteral("operation-ajoutee"),
                     [] {
                         if (QWidget* ok = FindButton(QStringLiteral("OK"), ActiveModal()))
@@ -452,16 +512,22 @@ std::vector<RoadStep> Day() {
                             return QStringLiteral("le total engagé montre %1, pas %2")
                                 .arg(now.value_or(0), 0, 'f', 2)
                                 .arg(*engaged - 800, 0, 'f', 2);
-                        return FieldsRead({{QStringLiteral("Libellé"), QString()}})();
+                        if (const QString lacks = FieldsRead({{QStringLiteral("Libellé"), QString()}})(); !lacks.isEmpty())
+                            return lacks;
+                        return ListShowsSelected(QStringLiteral("Loyer de mai"))();
                     }});
     road.push_back({QStringLiteral("fin-de-saisie"),
                     [] {
                         if (QWidget* cancel = FindButton(QStringLiteral("Annuler"), ActiveModal()))
                             ClickWidget(cancel);
                     },
-                    [] { return ActiveModal() == nullptr ? QString() : QStringLiteral("le dialogue est encore là"); }});
-    road.push_back({QStringLiteral("nouvelle-ligne"), [] { ScrollListToEnd(); },
-                    ListShows(QStringLiteral("Loyer de mai"), QStringLiteral("-800,00"))});
+                    [] {
+                        if (ActiveModal() != nullptr)
+                            return QStringLiteral("le dialogue est encore là");
+                        if (const QString lacks = ListShowsSelected(QStringLiteral("Loyer de mai"))(); !lacks.isEmpty())
+                            return lacks;
+                        return ListShows(QStringLiteral("Loyer de mai"), QStringLiteral("-800,00"))();
+                    }});
     road.push_back({QStringLiteral("modification"),
                     [] {
                         if (const std::optional<ListLine> line = FindListLine(QStringLiteral("Loyer de mai")))
@@ -503,8 +569,16 @@ std::vector<RoadStep> Day() {
                             ClickAt(OperationList()->viewport(), line->at);
                         PressKeys(QStringLiteral("Delete"));
                     },
-                    [] { return AlertSaying(QString()) != nullptr ? QString() : QStringLiteral("pas d'alerte"); }});
-    road.push_back({QStringLiteral("operation-effacee"), PressButton(QStringLiteral("OK")), [] {
+                    [] {
+                        QMessageBox* alert = AlertSaying(QString());
+                        if (alert == nullptr)
+                            return QStringLiteral("pas d'alerte");
+                        for (const QString& title : {QStringLiteral("Effacer"), QStringLiteral("Annuler")})
+                            if (FindButton(title, alert) == nullptr)
+                                return QStringLiteral("l'alerte n'a pas de bouton « %1 »").arg(title);
+                        return QString();
+                    }});
+    road.push_back({QStringLiteral("operation-effacee"), PressButton(QStringLiteral("Effacer")), [] {
                         if (ActiveModal() != nullptr)
                             return QStringLiteral("l'alerte est encore là");
                         return FindListLine(QStringLiteral("Cadeaux de Noël"))
@@ -518,8 +592,8 @@ std::vector<RoadStep> Day() {
 }
 
 // A new group through its assistant: a personal group in the documents folder, then the first
-// page of its settings assistant, which the person leaves, and the first page of the account
-// assistant it offers.
+// page of its settings assistant, which the person leaves, and the account assistant it offers,
+// walked to a cheque account in the group's folder, whose set-up assistant the person leaves.
 std::vector<RoadStep> NewGroup() {
     std::vector<RoadStep> road;
     road.push_back(Start());
@@ -529,10 +603,8 @@ std::vector<RoadStep> NewGroup() {
     road.push_back({QStringLiteral("assistant-groupe"),
                     ChooseMenuItem(QStringLiteral("Fichier"), QStringLiteral("Nouveau groupe de comptes…")),
                     DialogTitled(QStringLiteral("Nouveau groupe de comptes"))});
-    road.push_back({QStringLiteral("groupe-personnel"), PressButton(QStringLiteral("Personnel")), [] {
-                        auto* personal = qobject_cast<QAbstractButton*>(FindButton(QStringLiteral("Personnel"), ActiveModal()));
-                        return personal != nullptr && personal->isChecked() ? QString() : QStringLiteral("« Personnel » n'est pas choisi");
-                    }});
+    road.push_back({QStringLiteral("groupe-personnel"), PressButton(QStringLiteral("Personnel")),
+                    Checked(QStringLiteral("Personnel"))});
     road.push_back({QStringLiteral("dossier-du-groupe"), PressButton(QStringLiteral("Suite")),
                     FieldsRead({{QStringLiteral("Nom du dossier"), QStringLiteral("Mes comptes")}})});
     road.push_back({QStringLiteral("nom-du-groupe"),
@@ -560,11 +632,29 @@ std::vector<RoadStep> NewGroup() {
                                    ? QString()
                                    : QStringLiteral("pas de question sur un premier compte");
                     }});
-    // The account assistant's pages are not walked yet: the person leaves it at its first page.
     road.push_back({QStringLiteral("assistant-compte"), PressButton(QStringLiteral("Oui")),
                     DialogTitled(QStringLiteral("Assistant de création de Compte"))});
-    road.push_back({QStringLiteral("assistant-compte-quitte"), PressButton(QStringLiteral("Quitter")),
-                    [] { return ActiveModal() == nullptr ? QString() : QStringLiteral("l'assistant est encore là"); }});
+    road.push_back({QStringLiteral("type-de-compte"), PressButton(QStringLiteral("Suite")),
+                    Checked(QStringLiteral("Compte chèque"))});
+    road.push_back({QStringLiteral("nom-du-compte"), PressButton(QStringLiteral("Suite")), [] {
+                        for (const QString& title : {QStringLiteral("Dans le même dossier que le groupe de comptes"),
+                                                     QStringLiteral("Ajouter le nouveau compte au groupe de comptes")})
+                            if (const QString lacks = Checked(title)(); !lacks.isEmpty())
+                                return lacks;
+                        if (FindButton(QStringLiteral("À un autre endroit"), ActiveModal()) == nullptr)
+                            return QStringLiteral("pas de choix « À un autre endroit »");
+                        return FieldsRead({{QStringLiteral("Nom du compte :"), QStringLiteral("Compte Chèque")}})();
+                    }});
+    // The account is made in the group's folder and added to it; its set-up assistant follows.
+    road.push_back({QStringLiteral("compte-cree"), PressButton(QStringLiteral("Fin")),
+                    DialogTitled(QStringLiteral("Assistant de paramétrage du compte"))});
+    road.push_back({QStringLiteral("compte-du-groupe"), PressButton(QStringLiteral("Quitter")), [] {
+                        if (ActiveModal() != nullptr)
+                            return QStringLiteral("l'assistant est encore là");
+                        if (!Title().contains(QStringLiteral("Compte Chèque")))
+                            return QStringLiteral("fenêtre principale : « %1 »").arg(Title());
+                        return TreeShows(QStringLiteral("Compte Chèque"))();
+                    }});
     road.push_back(Quit());
     return road;
 }

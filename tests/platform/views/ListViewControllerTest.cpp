@@ -304,6 +304,18 @@ TEST_F(ListViewControllerTest, ScrollingCountsRowsFromTheFirstVisibleOne) {
     EXPECT_EQ(controller->LastVisibleLine(), 0);
 }
 
+// A row added at the end and selected at once (a new operation) is scrolled into the view: the
+// scroll range takes it in before the table has been laid out again.
+TEST_F(ListViewControllerTest, ARowAddedAndSelectedAtOnceIsScrolledIntoView) {
+    controller->SetNbOfLines(100);
+    controller->ScrollToTop();
+    controller->InsertLinesAt(100, 1);
+    controller->SelectOneLine(100, true);
+    controller->ShowSelection();
+    EXPECT_EQ(controller->GetScrollPosition().y, 101 * 17 - table->viewport()->height());
+    EXPECT_TRUE(table->viewport()->rect().contains(table->visualRect(Index(100)))) << "the whole row shows";
+}
+
 TEST_F(ListViewControllerTest, SelectionOperationsAndOneReportPerChange) {
     controller->SelectOneLine(2, true);
     controller->SelectLine(5, true);

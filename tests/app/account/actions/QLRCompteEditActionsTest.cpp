@@ -25,18 +25,24 @@ TEST_F(EditActionsTest, TwoNewOperationsAreOneActionUndoneAndRedoneWithTheirIds)
         if (message.number == qlr_compte_message::kOperationAdded)
             added.push_back(static_cast<const QLROperationMessage*>(message.parameter)->operation->header.dataID);
     };
+    // Each operation entered shows selected behind the dialog, which stays for the next.
+    std::vector<std::size_t> selectedWhileOpen;
+    const auto lookAtTheSelection = [&](platform::DialogPort&) {
+        selectedWhileOpen.push_back(list->GetSelectedOperations().size());
+    };
     prompts.ExpectDialog(kOperationDialog);
     Enter(kOpLabel, "Loyer");
     Enter(kOpAmount, "500");
-    prompts.Click(kOk);
+    prompts.Click(kOk).Look(lookAtTheSelection);
     Enter(kOpLabel, "Salaire");
     Enter(kOpAmount, "2000");
-    prompts.Click(kOk);
+    prompts.Click(kOk).Look(lookAtTheSelection);
     prompts.PressEscape();
     EXPECT_TRUE(list->ProcessCommand(QLRCompteList::kNewOperationsCommand));
 
     ASSERT_EQ(added.size(), 2u) << "'CPTE' 6 twice";
     EXPECT_EQ(Operations(*compte), (std::vector<std::string>{"Loyer -500.00", "Salaire -2000.00"}));
+    EXPECT_EQ(selectedWhileOpen, (std::vector<std::size_t>{1, 2}));
     EXPECT_EQ(list->GetSelectedOperations().size(), 2u);
     EXPECT_EQ(Undo(), "Annuler Nouvelles op\x8Erations");
 

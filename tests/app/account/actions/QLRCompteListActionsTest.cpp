@@ -94,6 +94,17 @@ TEST_F(ListActionsTest, DeletingTheSelectionByCases) {
     }
 }
 
+// The confirmation's button says what it does; "Annuler" keeps the operation.
+TEST_F(ListActionsTest, TheConfirmationReadsEffacerAndAnnulerKeepsTheOperation) {
+    const std::uint32_t position = Put("Facture", -100.0);
+    list->SelectPositions({position});
+    prompts.ExpectAlert(kConfirmDelete, 2);
+    list->ProcessCommand(QLRCompteList::kClearCommand);
+    EXPECT_EQ(Operations(*compte), std::vector<std::string>{"Facture -100.00"});
+    ASSERT_EQ(prompts.Shown().size(), 1u);
+    EXPECT_EQ(prompts.Shown()[0].buttons, (std::vector<std::string>{"Effacer", "Annuler"}));
+}
+
 TEST_F(ListActionsTest, UndoAddsADeletedOperationBackWithItsIdAndItsSplitLinesInOrder) {
     const std::uint32_t position = Put("Facture", -100.0);
     for (const auto& [label, montant] : {std::pair{"Eau", -40.0}, std::pair{"Gaz", -60.0}}) {

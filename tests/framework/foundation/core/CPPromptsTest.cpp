@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <stdexcept>
 #include <string>
 
@@ -69,12 +71,15 @@ TEST(CPPrompts, ErrorTextIsCutAt255BeforeTheBlankRule) {
 
 TEST(CPPrompts, QuestionsAnswerTrueForTheFirstButton) {
     struct Case {
-        bool (*ask)(ConstStringPtr);
+        std::function<bool(ConstStringPtr)> ask;
         std::vector<std::string> buttons;
         platform::AlertStyle style;
     } const cases[] = {
         {AskOkCancel, {"OK", "Annuler"}, platform::AlertStyle::Informational},
         {AskYesNo, {"Oui", "Non"}, platform::AlertStyle::Question},
+        {[](ConstStringPtr question) { return AskActionCancel(question, P("Effacer")); },
+         {"Effacer", "Annuler"},
+         platform::AlertStyle::Informational},
     };
     for (const Case& c : cases) {
         ScriptedPrompts prompts;
