@@ -8,6 +8,7 @@
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPFileStream.h"
+#include "framework/foundation/io/CPFileWriteStream.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/CPText.h"
 #include "framework/foundation/text/DateText.h"
@@ -185,7 +186,7 @@ bool QLRCompte::ExportXmd(bool compatible) {
     CPFileSpec file;
     if (!ChooseSaveFile(CPPString(), proposed, nullptr, file))
         return false;
-    CPFileStream stream = CPFileStream::FromFileSpec(file);
+    CPFileWriteStream stream(file);
     stream.Create(FourCC("ttxt"), FourCC("XMDF"), true, false);
     stream.Open(CPFileStream::kReadWrite);
     try {

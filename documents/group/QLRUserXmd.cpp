@@ -7,6 +7,7 @@
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPFileStream.h"
+#include "framework/foundation/io/CPFileWriteStream.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/CPText.h"
 #include "framework/foundation/text/DateText.h"
@@ -380,7 +381,7 @@ bool QLRUserPreferences::ExportXmd(bool withComptes, bool older) {
     bool replace = false;
     if (!ChooseSaveFile(Tag(""), proposed, nullptr, FourCC("XMDF"), chosen, replace, 0))
         return false;
-    CPFileStream stream = CPFileStream::FromFileSpec(chosen);
+    CPFileWriteStream stream(chosen);
     if (stream.Exists())
         stream.Delete();
     stream.Create(FourCC("ttxt"), FourCC("XMDF"), true, false);

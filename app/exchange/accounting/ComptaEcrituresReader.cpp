@@ -17,6 +17,9 @@ constexpr std::uint8_t kReaderCR = 13;
 constexpr std::uint8_t kReaderLF = 10;
 // Layout 4's amount: at most this many characters from column 56.
 constexpr std::size_t kCEGIAmountWidth = 23;
+// The dates a typed date may give.
+constexpr int kFirstReadYear = 1905;
+constexpr CPDate kLastReadDate = 0xFFFFFFFFu;
 
 bool ReaderAtEnd(CPStream& stream) {
     return stream.GetPosition() >= stream.GetSize();
@@ -49,9 +52,38 @@ int DigitsValue(const std::string& digits) {
     return value;
 }
 
-std::string DateFromParts(const std::string& day, const std::string& month, const std::string& year) {
-    return std::to_string(DigitsValue(day)) + "/" + std::to_string(DigitsValue(month)) + "/" +
-           std::to_string(DigitsValue(year));
+bool IsAllDigits(const std::string& text) {
+    if (text.empty())
+        return false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+// A date in fixed columns. Digits go straight to the calendar and read as a typed date reads
+// them: a two-digit year, a day the month lacks carried into the next, nothing before 1905 or
+// past the last date. Anything else is written out and read as a typed date.
+bool ReadDateColumns(const std::string& day, const std::string& month, const std::string& year, CPDate& date) {
+    if (IsAllDigits(day) && IsAllDigits(month) && IsAllDigits(year)) {
+        const int d = DigitsValue(day);
+        const int m = DigitsValue(month);
+        const int y = DigitsValue(year);
+        const int fullYear = y < 50 ? y + 2000 : y < 100 ? y + 1900 : y;
+        if (d < 1 || d > 31 || m < 1 || m > 12 || fullYear < kFirstReadYear)
+            return false;
+        // The calendar answers the last date for any later one, and no noon is that instant.
+        const CPDate read = MakeCPDate(static_cast<std::uint32_t>(d), static_cast<std::uint32_t>(m),
+                                       static_cast<std::uint32_t>(fullYear));
+        if (read == kLastReadDate)
+            return false;
+        date = read;
+        return true;
+    }
+    return ReadDateText(std::to_string(DigitsValue(day)) + "/" + std::to_string(DigitsValue(month)) + "/" +
+                            std::to_string(DigitsValue(year)),
+                        date);
 }
 
 std::string WithoutBlanks(const std::string& text) {
@@ -121,14 +153,11 @@ bool ReadTabSeparated(CPStream& stream, CPComptaEcriture& line) {
 
 // ---- layout 2 ----------------------------------------------------------------------------------
 
+// The stream's next bytes, all of them read in one piece; false when it ends first.
 bool ReadFixedBytes(CPStream& stream, std::size_t count, std::string& bytes) {
-    bytes.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (ReaderAtEnd(stream))
-            return false;
-        bytes.push_back(static_cast<char>(stream.ReadByte()));
-    }
-    return true;
+    bytes.resize(count);
+    bytes.resize(stream.ReadData(bytes.data(), static_cast<std::uint32_t>(count)));
+    return bytes.size() == count;
 }
 
 bool ReadCielPC(CPStream& stream, CPComptaEcriture& line) {
@@ -139,7 +168,7 @@ bool ReadCielPC(CPStream& stream, CPComptaEcriture& line) {
         return false;
     const auto columns = [&](std::size_t first, std::size_t last) { return record.substr(first - 1, last - first + 1); };
     SetLineText(line.journal, sizeof line.journal, WithoutBlanks(columns(6, 7)));
-    if (!ReadDateText(DateFromParts(columns(14, 15), columns(12, 13), columns(8, 11)), line.date))
+    if (!ReadDateColumns(columns(14, 15), columns(12, 13), columns(8, 11), line.date))
         return false;
     SetLineText(line.piece, sizeof line.piece, Trimmed(columns(24, 35)));
     SetLineText(line.compte.numero, sizeof line.compte.numero, Trimmed(columns(36, 46)));
@@ -202,16 +231,6 @@ bool SkipReaderLine(CPStream& stream) {
     return false;
 }
 
-bool IsAllDigits(const std::string& text) {
-    if (text.empty())
-        return false;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
-
 bool ReadCEGI(CPStream& stream, CPComptaEcriture& line) {
     for (;;) {
         if (ReaderAtEnd(stream))
@@ -227,7 +246,7 @@ bool ReadCEGI(CPStream& stream, CPComptaEcriture& line) {
     const std::string record = "E" + rest;
     const auto columns = [&](std::size_t first, std::size_t last) { return record.substr(first - 1, last - first + 1); };
     SetLineText(line.journal, sizeof line.journal, WithoutBlanks(columns(7, 9)));
-    if (!ReadDateText(DateFromParts(columns(10, 11), columns(5, 6), columns(3, 4)), line.date))
+    if (!ReadDateColumns(columns(10, 11), columns(5, 6), columns(3, 4), line.date))
         return false;
     std::string number = columns(13, 20);
     number.erase(0, number.find_first_not_of('0') == std::string::npos ? number.size() : number.find_first_not_of('0'));

@@ -11,6 +11,7 @@
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPFileOperations.h"
 #include "framework/foundation/io/CPFileStream.h"
+#include "framework/foundation/io/CPFileWriteStream.h"
 #include "framework/foundation/io/CPFormattedStream.h"
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/CPPString.h"
@@ -97,7 +98,7 @@ void ExportEcritures(const QLRExportComptableInfos& settings, const std::vector<
     CPHandleStream reportData(true, true);
     CPTabCrStream report(reportData, true);
     {
-        CPFileStream stream = CPFileStream::FromFileSpec(file);
+        CPFileWriteStream stream(file);
         stream.Create(kTextCreator, kTextType, true, false);
         stream.Open(CPFileStream::kWrite);
         bool built = true;

@@ -7,6 +7,7 @@
 #include "benchmarks/BenchFolder.h"
 #include "documents/group/QLR3UserPreferences.h"
 #include "framework/foundation/io/CPFileStream.h"
+#include "framework/foundation/io/CPFileWriteStream.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/storage/interchange/CPXMDFile.h"
 #include "platform/resources/ResourceFile.h"
@@ -116,7 +117,7 @@ BenchGroup& Group() {
 
 // The whole transfer file, every account included, as the group's export writes it.
 void WriteTransferFile(QLRUserPreferences& group, const std::filesystem::path& path) {
-    CPFileStream stream = CPFileStream::FromFileSpec(bench::Spec(path));
+    CPFileWriteStream stream(bench::Spec(path));
     if (stream.Exists())
         stream.Delete();
     stream.Create(FourCC("ttxt"), FourCC("XMDF"), true, false);

@@ -206,6 +206,9 @@ unsigned char WindowsToMacChar(unsigned char c) {
 }
 
 unsigned char MacToDOSChar(unsigned char c) {
+    // Every letter that converts lies in the upper half.
+    if (c < 0x80)
+        return c;
     for (const DOSLetter& letter : kDOSLetters)
         if (letter.mac == c)
             return letter.dos;
@@ -213,6 +216,8 @@ unsigned char MacToDOSChar(unsigned char c) {
 }
 
 unsigned char DOSToMacChar(unsigned char c) {
+    if (c < 0x80)
+        return c;
     for (const DOSLetter& letter : kDOSLetters)
         if (letter.dos == c)
             return letter.mac;

@@ -85,6 +85,33 @@ TEST_F(EntriesReaderTest, CielPCRecordEndingWithCRAloneFails) {
     EXPECT_TRUE(ReadAll(2, record).empty());
 }
 
+// The date's columns, year first, read as the typed date "day/month/year" would be.
+TEST_F(EntriesReaderTest, LayoutTwoDatesReadAsTheirTypedText) {
+    struct Case {
+        const char* columns;
+        CPDate expected;  // 0: the record is refused
+    };
+    const Case cases[] = {
+        {"20240512", MakeCPDate(12, 5, 2024)}, {"20240231", MakeCPDate(2, 3, 2024)},
+        {"00240512", MakeCPDate(12, 5, 2024)}, {"00990512", MakeCPDate(12, 5, 1999)},
+        {"20400205", MakeCPDate(5, 2, 2040)},  {"20400206", 0},
+        {"19041231", 0},                       {"20241305", 0},
+        {"20240500", 0},                       {"20240532", 0},
+    };
+    const std::string record = Written(2, {FourLines()[0]});
+    for (const Case& c : cases) {
+        std::string changed = record;
+        changed.replace(7, 8, c.columns);
+        const std::vector<CPComptaEcriture> read = ReadAll(2, changed);
+        if (c.expected == 0) {
+            EXPECT_TRUE(read.empty()) << c.columns;
+        } else {
+            ASSERT_EQ(read.size(), 1u) << c.columns;
+            EXPECT_EQ(read[0].date, c.expected) << c.columns;
+        }
+    }
+}
+
 TEST_F(EntriesReaderTest, ECGLinesReadBackByLayoutThree) {
     const std::vector<CPComptaEcriture> written = FourLines();
     const std::string file = Written(9, written);

@@ -1,4 +1,5 @@
 #include "framework/foundation/io/CPFileStream.h"
+#include "framework/foundation/io/CPFileWriteStream.h"
 
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/io/CPDataEncoding.h"
@@ -349,4 +350,50 @@ TEST_F(CPFileStreamTest, FileReadWholeReadsAsTheFileDoes) {
     EXPECT_NE(CodeOf([&] { whole.SetSize(1); }), 0);
     whole.Close();
     EXPECT_EQ(whole.GetForkRef(), CPFileStream::kClosed);
+}
+
+// Writes gathered in memory reach the file when the stream is asked anything else, or closed:
+// the file never shows a state the writes did not make, and a writer of many small pieces
+// costs no system write per piece.
+TEST_F(CPFileStreamTest, GatheredWritesReadAsTheFileAndReachItOnAFlushOrTheClose) {
+    CPFileWriteStream stream(Item("out.txt"));
+    stream.Create(FourCC("ttxt"), FourCC("TEXT"), true, false);
+    stream.Open(CPFileStream::kReadWrite);
+    stream.WriteData("abc", 3);
+    stream.WriteData("def", 3);
+    EXPECT_EQ(std::filesystem::file_size(temp / "out.txt"), 0u) << "still gathered";
+    EXPECT_EQ(stream.GetPosition(), 6u);
+    EXPECT_EQ(stream.GetSize(), 6u);
+    stream.SetPosition(1, CPStream::kFromStart);
+    stream.WriteData("X", 1);
+    stream.SetPosition(0, CPStream::kFromStart);
+    char bytes[6] = {};
+    EXPECT_EQ(stream.ReadData(bytes, 6), 6u);
+    EXPECT_EQ(std::string(bytes, 6), "aXcdef");
+
+    // Pieces of every size, the last larger than what is gathered at once.
+    std::string expected = "aXcdef";
+    for (std::size_t length : {1u, 7u, 4000u, 300000u, 2000000u}) {
+        const std::string piece(length, static_cast<char>('a' + length % 26));
+        stream.WriteData(piece.data(), static_cast<std::uint32_t>(piece.size()));
+        expected += piece;
+    }
+    stream.WriteData("end", 3);
+    expected += "end";
+    stream.FlushData();
+    EXPECT_EQ(ReadFileText(temp / "out.txt"), expected);
+    stream.WriteData("!", 1);
+    stream.Close();
+    EXPECT_EQ(ReadFileText(temp / "out.txt"), expected + "!");
+}
+
+// A write the system refuses is reported when it is sent, and closing still lets the file go.
+TEST_F(CPFileStreamTest, AGatheredWriteTheSystemRefusesIsReportedByTheClose) {
+    WriteFileText(temp / "held.txt", "kept");
+    CPFileWriteStream stream(Item("held.txt"));
+    stream.Open(CPFileStream::kRead);
+    stream.WriteData("lost", 4);
+    EXPECT_NE(CodeOf([&] { stream.Close(); }), 0);
+    EXPECT_EQ(stream.GetForkRef(), CPFileStream::kClosed);
+    EXPECT_EQ(ReadFileText(temp / "held.txt"), "kept");
 }

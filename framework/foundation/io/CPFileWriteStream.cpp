@@ -1,0 +1,95 @@
+#include "framework/foundation/io/CPFileWriteStream.h"
+
+#include <exception>
+#include <utility>
+
+namespace {
+
+// Large enough that a system write per piece costs little beside the bytes themselves.
+constexpr std::size_t kGatheredPiece = 1u << 20;
+
+}  // namespace
+
+CPFileWriteStream::CPFileWriteStream(const CPFileSpec& spec) : CPFileStream(FromFileSpec(spec)) {}
+
+CPFileWriteStream::~CPFileWriteStream() {
+    // The base closes the file after this; a failure here has nobody left to hear it.
+    try {
+        SendGathered();
+    } catch (...) {
+    }
+}
+
+void CPFileWriteStream::SendGathered() {
+    if (mGathered.empty())
+        return;
+    // Cleared even when the system refuses, so that nothing is sent twice.
+    std::vector<std::uint8_t> gathered;
+    gathered.swap(mGathered);
+    std::uint32_t length = static_cast<std::uint32_t>(gathered.size());
+    CPFileStream::Write(gathered.data(), length);
+}
+
+std::int32_t CPFileWriteStream::Open(std::int8_t permission) {
+    SendGathered();
+    mGathered.reserve(kGatheredPiece);
+    return CPFileStream::Open(permission);
+}
+
+void CPFileWriteStream::Close() {
+    std::exception_ptr failed;
+    try {
+        SendGathered();
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    CPFileStream::Close();
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+void CPFileWriteStream::FlushData() {
+    SendGathered();
+    CPFileStream::FlushData();
+}
+
+void CPFileWriteStream::SetPosition(std::int32_t offset, std::int16_t mode) {
+    SendGathered();
+    CPFileStream::SetPosition(offset, mode);
+}
+
+std::uint32_t CPFileWriteStream::GetPosition() {
+    SendGathered();
+    return CPFileStream::GetPosition();
+}
+
+void CPFileWriteStream::SetSize(std::uint32_t size) {
+    SendGathered();
+    CPFileStream::SetSize(size);
+}
+
+std::uint32_t CPFileWriteStream::GetSize() {
+    SendGathered();
+    return CPFileStream::GetSize();
+}
+
+void CPFileWriteStream::Write(const void* buffer, std::uint32_t& length) {
+    if (GetForkRef() == kClosed) {
+        CPFileStream::Write(buffer, length);
+        return;
+    }
+    if (mGathered.size() + length > kGatheredPiece) {
+        SendGathered();
+        if (length >= kGatheredPiece) {
+            CPFileStream::Write(buffer, length);
+            return;
+        }
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    mGathered.insert(mGathered.end(), bytes, bytes + length);
+}
+
+void CPFileWriteStream::Read(void* buffer, std::uint32_t& length) {
+    SendGathered();
+    CPFileStream::Read(buffer, length);
+}
