@@ -175,15 +175,21 @@ void QLRCompteTitres::UpdateSelectedTitreCours() {
         ShowTitreError(error);
 }
 
-void QLRCompteTitres::ShowSelectedCotation() {
-    std::int16_t id = 0;
+void ShowTitreCotation(QLRCompte& compte, std::int16_t id) {
     Titre record;
-    if (!GetSelectedTitre(id) || !mTitres->SafeGet(id, &record, sizeof record) || !HasPriceCode(record))
+    CPResourceSet* titres = compte.GetTitresSet();
+    if (titres == nullptr || !titres->SafeGet(id, &record, sizeof record) || !HasPriceCode(record))
         return;
     BrowserPageReceiver browser;
     std::string error;
-    if (!GetCompte().UpdateTitreCours(id, &browser, &error))
+    if (!compte.UpdateTitreCours(id, &browser, &error))
         ShowTitreError(error);
+}
+
+void QLRCompteTitres::ShowSelectedCotation() {
+    std::int16_t id = 0;
+    if (GetSelectedTitre(id))
+        ShowTitreCotation(GetCompte(), id);
 }
 
 void QLRCompteTitres::PeriodDone(bool rowsToo) {

@@ -37,6 +37,9 @@ constexpr std::int16_t kStop = 6;
 constexpr std::int16_t kOpen = 7;
 }  // namespace qlr_titres_update
 
+// The quotation page of the account's security in the user's browser; a failure is told.
+void ShowTitreCotation(QLRCompte& compte, std::int16_t id);
+
 class QLRCompteTitres : public QLRCompteModule {
 public:
     static constexpr std::int16_t kModuleID = 1011;

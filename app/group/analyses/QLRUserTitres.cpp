@@ -297,7 +297,7 @@ bool QLRUserTitres::ProcessCommand(std::int32_t command) {
         return true;
     case ucmd::kCotation:
         if (GetSelectedTitre(position, compte, id))
-            compte->UpdateTitreCours(id, nullptr, nullptr);
+            ShowTitreCotation(*compte, id);
         return true;
     case ucmd::kUpdateByInternet:
         UpdateSelectedCours();
