@@ -3,6 +3,7 @@
 #include "app/group/displays/QLRMainWindowGroupeComptesDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeDetailDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeEcheancierDisplay.h"
+#include "app/group/displays/QLRMainWindowUserTresoDisplay.h"
 #include "app/shell/QLRTexts.h"
 
 #include <initializer_list>
@@ -85,4 +86,5 @@ void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupeComptesDisplay(registry);
     RegisterGroupeEcheancierDisplay(registry);
     RegisterGroupeSearchDisplays(registry);
+    RegisterUserTresoDisplay(registry);
 }
