@@ -4,6 +4,7 @@
 #include "app/account/detail/QLRDetailViews.h"
 #include "app/shell/mainwindow/QLRDisplayState.h"
 #include "framework/lists/CPListView.h"
+#include "framework/views/CPView.h"
 #include "framework/lists/CPTableSelection.h"
 #include "framework/lists/CPTableView.h"
 
@@ -105,3 +106,22 @@ void Restore(QLRDetail& detail, const QLRDisplayState& state) {
 }
 
 }  // namespace detail_display_state
+
+namespace curve_display_state {
+
+void SaveScroll(CPScrollingView* curve, QLRDisplayState& state) {
+    if (curve == nullptr)
+        return;
+    std::int16_t h = 0;
+    std::int16_t v = 0;
+    curve->GetScrollPosition(h, v);
+    state.value1 = h;
+    state.value2 = v;
+}
+
+void RestoreScroll(CPScrollingView* curve, const QLRDisplayState& state) {
+    if (curve != nullptr)
+        curve->SetScrollPosition(state.value1, state.value2, true);
+}
+
+}  // namespace curve_display_state

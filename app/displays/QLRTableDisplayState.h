@@ -1,10 +1,12 @@
 #pragma once
 // What a table display keeps when it is left: the table's scroll position and its selection's
 // items with their anchor, put back when it is shown again. A list display keeps its list's
-// first line shown and its selected lines; a detail display its columns and its search too.
+// first line shown and its selected lines; a detail display its columns and its search too; a
+// curve display its scroll position.
 
 class CPListView;
 class CPTableView;
+class CPScrollingView;
 class QLRDetail;
 class QLRDisplayState;
 
@@ -28,3 +30,9 @@ void Save(QLRDetail& detail, QLRDisplayState& state);
 // The search applied again first (which fills the list), then the columns and the list's lines.
 void Restore(QLRDetail& detail, const QLRDisplayState& state);
 }  // namespace detail_display_state
+
+namespace curve_display_state {
+// A curve's scroll position as two 16-bit values (value1, value2); nothing without a curve.
+void SaveScroll(CPScrollingView* curve, QLRDisplayState& state);
+void RestoreScroll(CPScrollingView* curve, const QLRDisplayState& state);
+}  // namespace curve_display_state

@@ -2,6 +2,7 @@
 
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/displays/QLRMainWindowCellViewer.h"
+#include "app/displays/QLRTableDisplayState.h"
 #include "app/account/displays/QLRMainWindowCompteAnalysisDisplays.h"
 #include "app/account/modules/QLRCompteTresorSimuList.h"
 #include "app/account/modules/QLRCompteTresorViews.h"
@@ -311,8 +312,7 @@ void QLRMainWindowCompteTresorDisplay::RestoreLayout() {
 
 void QLRMainWindowCompteTresorDisplay::RestoreDisplayState(QLRDisplayState& state) {
     ApplyDisplayPrefs();
-    if (QLRCompteTresorView* view = GetView())
-        view->SetScrollPosition(state.value1, state.value2, true);
+    curve_display_state::RestoreScroll(GetView(), state);
     SelectDates(state.date1, state.date2);
     PeriodChanged();
     // The lower part shows the restored cursor or range.
@@ -320,20 +320,10 @@ void QLRMainWindowCompteTresorDisplay::RestoreDisplayState(QLRDisplayState& stat
 }
 
 std::unique_ptr<QLRDisplayState> QLRMainWindowCompteTresorDisplay::SaveDisplayState() {
-    QLRModuleDisplayPrefs prefs;
-    if (QLRMainWindowSplitView* split = GetSplitView()) {
-        prefs.flag = split->IsCollapsed(2) ? 0 : 1;
-        prefs.position = split->GetDividerPosition(1);
-    }
-    analysis_pane::WriteDisplayPrefs(GetCompte().GetModuleDisplayPrefsSet(), kModuleID, prefs);
+    analysis_pane::WriteDisplayPrefs(GetCompte().GetModuleDisplayPrefsSet(), kModuleID,
+                                     analysis_pane::SplitPrefsOf(GetSplitView()));
     auto state = std::make_unique<QLRDisplayState>();
-    if (QLRCompteTresorView* view = GetView()) {
-        std::int16_t h = 0;
-        std::int16_t v = 0;
-        view->GetScrollPosition(h, v);
-        state->value1 = h;
-        state->value2 = v;
-    }
+    curve_display_state::SaveScroll(GetView(), *state);
     GetSelectedDates(state->date1, state->date2);
     return state;
 }

@@ -6,6 +6,7 @@
 #include "app/group/displays/QLRMainWindowGroupeAffectationsDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeListEditors.h"
 #include "app/group/displays/QLRMainWindowGroupePrefsDisplay.h"
+#include "app/group/displays/QLRMainWindowUserTresoDisplay.h"
 #include "app/shell/QLRTexts.h"
 
 #include <initializer_list>
@@ -91,4 +92,5 @@ void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupePrefsDisplay(registry);
     RegisterGroupeListEditors(registry);
     RegisterGroupeAffectationsDisplays(registry);
+    RegisterUserTresoDisplay(registry);
 }

@@ -8,6 +8,9 @@
 #include "app/group/displays/QLRMainWindowGroupeComptesDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeDetailDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeEcheancierDisplay.h"
+#include "app/group/displays/QLRMainWindowUserTresoDisplay.h"
+#include "app/group/analyses/views/QLRUserTresorViews.h"
+#include "framework/foundation/text/DateText.h"
 #include "app/shell/QLRWindow.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/views/CPPopUpButton.h"
@@ -107,6 +110,20 @@ TEST_F(GroupeDisplaysPicturesTest, TheHouseholdsScheduleOfTheMonth) {
     Window().ShowDisplay(QLRMainWindowGroupeEcheancierDisplay::kDisplayID, false);
     ASSERT_NE(dynamic_cast<QLRMainWindowGroupeEcheancierDisplay*>(Window().GetCurrentDisplay()), nullptr);
     Grab("groupe-echeancier");
+}
+
+TEST_F(GroupeDisplaysPicturesTest, TheHouseholdsCashFlowWithARangeAndItsOperations) {
+    OpenSample("Famille Martin");
+    QLRUserPreferences& group = *Window().GetUserPreferences();
+    for (std::int32_t position = 1; position <= group.CountComptes(); ++position)
+        ASSERT_NE(group.TakeCompte(position), nullptr);
+    Window().ShowDisplay(QLRMainWindowUserTresoDisplay::kDisplayID, false);
+    auto* display = dynamic_cast<QLRMainWindowUserTresoDisplay*>(Window().GetCurrentDisplay());
+    ASSERT_NE(display, nullptr);
+    display->SetSelectedDates(MakeCPDate(1, 6, 2024), MakeCPDate(14, 6, 2024));
+    display->NotifyCursorMoved();
+    ASSERT_NE(display->GetSubDisplay(), nullptr);
+    Grab("groupe-tresorerie");
 }
 
 TEST_F(GroupeDisplaysPicturesTest, TheHouseholdsDetailOfItsFood) {

@@ -368,7 +368,7 @@ protected:
 TEST_F(GroupeDisplaysClosingTest, ClosingTheGroupWhileADisplayShowsLeavesNothingBehind) {
     const CPFileSpec file = MakeGroup("Famille", {{"Courant", 1, false, 1}});
     Start();
-    for (std::int16_t id : {1001, 1003, 1004, 1500, 1501}) {
+    for (std::int16_t id : {1001, 1003, 1004, 1005, 1500, 1501}) {
         SCOPED_TRACE(id);
         ASSERT_TRUE(app->OpenGroup(file, false));
         Window().ShowDisplay(id, false);

@@ -1,0 +1,154 @@
+// The group's cash flow in the main window: the lower pane following the day or range chosen on
+// the curve with its "Détail" menu, the help when nothing is chosen or the pane is collapsed, the
+// zooms' limits, the split kept in the group's 'MODD' record and the dates kept with the display.
+
+#include "tests/app/group/displays/GroupDisplayTesting.h"
+
+#include "app/account/detail/QLRCompteDetail.h"
+#include "app/account/displays/QLRMainWindowCompteDisplay.h"
+#include "app/displays/QLRSplitPrefs.h"
+#include "app/account/modules/QLRTresorCurve.h"
+#include "app/group/analyses/views/QLRUserTresorViews.h"
+#include "app/group/displays/QLRMainWindowUserTresoDisplay.h"
+#include "app/shell/QLRWindow.h"
+#include "app/shell/mainwindow/QLRMainWindowSubDisplays.h"
+#include "framework/foundation/io/CPDataEncoding.h"
+#include "framework/foundation/text/DateText.h"
+#include "framework/storage/sets/CPResourceSet.h"
+#include "platform/views/PlatformWindow.h"
+#include "tests/testing/ViewTesting.h"
+
+namespace {
+
+using namespace testing_mainwindow;
+using namespace testing_group_displays;
+
+class UserTresoDisplayTest : public MainWindowFixture {
+protected:
+    UserTresoDisplayTest() {
+        RegisterGroupDisplays(GetDisplayRegistry());
+        OpenGroup({{"Courant", 1, false, 2}, {"Livret", 2, false, 1}});
+        QLRUserPreferences& group = *Window().GetUserPreferences();
+        for (std::int32_t position = 1; position <= group.CountComptes(); ++position)
+            EXPECT_NE(group.TakeCompte(position), nullptr);
+    }
+
+    QLRMainWindowUserTresoDisplay& Show() {
+        Window().ShowDisplay(QLRMainWindowUserTresoDisplay::kDisplayID, false);
+        auto* display = dynamic_cast<QLRMainWindowUserTresoDisplay*>(Window().GetCurrentDisplay());
+        EXPECT_NE(display, nullptr);
+        return *display;
+    }
+    static std::string LowerText(QLRMainWindowDisplay& display) {
+        auto* message = dynamic_cast<QLRMainWindowMessageSubDisplay*>(display.GetSubDisplay());
+        return message != nullptr ? Utf8(message->GetMessageView()->GetMessage().GetPtr()) : "(no message)";
+    }
+    static QLRUserDetail* LowerDetail(QLRMainWindowDisplay& display) {
+        auto* detail = dynamic_cast<QLRMainWindowDetailSubDisplay*>(display.GetSubDisplay());
+        return detail != nullptr ? detail->GetUserDetail() : nullptr;
+    }
+    long DetailMenus() {
+        const std::vector<std::string> titles = BarTitles(Window());
+        return std::count(titles.begin(), titles.end(), "Détail");
+    }
+    // As a click on a day or a drag over a range does.
+    static void Choose(QLRMainWindowUserTresoDisplay& display, CPDate from, CPDate to) {
+        display.GetView()->SetCursorVisible(true);
+        display.SetSelectedDates(from, to);
+        display.NotifyCursorMoved();
+    }
+    std::string Status(std::int32_t command) {
+        bool enabled = false;
+        bool marked = false;
+        if (!Window().FindCommandStatus(command, enabled, marked))
+            return "not handled";
+        return enabled ? "on" : "off";
+    }
+
+    // The fixture's operations fall on 15 May 2024, today under the test's clock.
+    const CPDate day = MakeCPDate(15, 5, 2024);
+};
+
+TEST_F(UserTresoDisplayTest, TheLowerPaneListsTheDayOrRangeChosenWithOneDetailMenu) {
+    QLRMainWindowUserTresoDisplay& display = Show();
+    const std::vector<std::string> bar = BarTitles(Window());
+    EXPECT_EQ(std::vector<std::string>(bar.begin(), bar.begin() + 4),
+              (std::vector<std::string>{"Fichier", "Édition", "Groupe", "Trésorerie globale"}));
+
+    // The cursor hidden and no range: nothing chosen.
+    display.GetView()->SetCursorVisible(false);
+    display.NotifyCursorMoved();
+    EXPECT_EQ(LowerText(display), QLRMainWindowUserTresoDisplay::kHelpText) << "nothing chosen";
+    EXPECT_EQ(DetailMenus(), 0);
+
+    Choose(display, day, 0);
+    ASSERT_NE(LowerDetail(display), nullptr);
+    EXPECT_EQ(LowerDetail(display)->CountItems(), 3u) << "the day's operations of both accounts";
+    EXPECT_EQ(DetailMenus(), 1);
+    Choose(display, MakeCPDate(16, 5, 2024), 0);
+    ASSERT_NE(LowerDetail(display), nullptr);
+    EXPECT_EQ(LowerDetail(display)->CountItems(), 0u) << "another day, none";
+    EXPECT_EQ(DetailMenus(), 1) << "still one";
+    Choose(display, MakeCPDate(1, 5, 2024), MakeCPDate(20, 5, 2024));
+    ASSERT_NE(LowerDetail(display), nullptr);
+    EXPECT_EQ(LowerDetail(display)->CountItems(), 3u) << "the whole range";
+
+    display.ShowSubView(false);
+    EXPECT_EQ(LowerText(display), QLRMainWindowUserTresoDisplay::kHelpText) << "collapsed";
+    EXPECT_EQ(DetailMenus(), 0);
+    display.ShowSubView(true);
+    EXPECT_NE(LowerDetail(display), nullptr) << "opened again, the range's operations";
+    EXPECT_EQ(DetailMenus(), 1);
+
+    Window().ShowDisplay(1004, false);
+    EXPECT_EQ(DetailMenus(), 0);
+    const std::vector<std::string> after = BarTitles(Window());
+    EXPECT_EQ(std::count(after.begin(), after.end(), "Trésorerie globale"), 0);
+}
+
+TEST_F(UserTresoDisplayTest, NarrowingStopsAtTheFirstScale) {
+    QLRMainWindowUserTresoDisplay& display = Show();
+    for (int i = 0; i < 50 && Status(qlr_user_tresor_command::kNarrow) == "on"; ++i)
+        ASSERT_TRUE(Window().ObeyCommand(qlr_user_tresor_command::kNarrow));
+    EXPECT_EQ(display.GetHorizZoom(), 1);
+    EXPECT_EQ(Status(qlr_user_tresor_command::kNarrow), "off");
+    EXPECT_EQ(Status(qlr_user_tresor_command::kWiden), "on");
+}
+
+TEST_F(UserTresoDisplayTest, TheSplitIsKeptInTheGroupAndTheDatesWithTheDisplay) {
+    QLRMainWindowUserTresoDisplay* display = &Show();
+    PaneRect whole;
+    display->GetContainer()->GetContentBounds(whole);
+    EXPECT_EQ(display->GetSplitView()->GetDividerPosition(1), (whole.bottom - whole.top) / 2);
+    EXPECT_FALSE(display->GetSplitView()->IsCollapsed(2));
+    Choose(*display, MakeCPDate(2, 5, 2024), MakeCPDate(9, 5, 2024));
+    display->GetSplitView()->SetDividerPosition(1, 300);
+    Window().ShowDisplay(1004, false);
+    CPResourceSet* set = Window().GetUserPreferences()->GetModuleDisplayPrefsSet();
+    std::vector<std::uint8_t> bytes(set->GetResourceSize(QLRUserTresor::kModuleID));
+    CPDataEncoding encoding;
+    set->ReadResource(QLRUserTresor::kModuleID, encoding, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 1, 0, 0, 1, 44})) << "shown, at 300";
+
+    display = &Show();
+    CPDate from = 0;
+    CPDate to = 0;
+    EXPECT_TRUE(display->GetSelectedDates(from, to));
+    EXPECT_EQ(from, MakeCPDate(2, 5, 2024));
+    EXPECT_EQ(to, MakeCPDate(9, 5, 2024));
+    EXPECT_EQ(display->GetSplitView()->GetDividerPosition(1), 300);
+    EXPECT_NE(LowerDetail(*display), nullptr);
+
+    QLRModuleDisplayPrefs prefs;
+    prefs.flag = 0;
+    prefs.position = 30;
+    analysis_pane::WriteDisplayPrefs(set, QLRUserTresor::kModuleID, prefs);
+    Window().ShowDisplay(1004, false);
+    analysis_pane::WriteDisplayPrefs(set, QLRUserTresor::kModuleID, prefs);
+    display = &Show();
+    EXPECT_EQ(display->GetSplitView()->GetDividerPosition(1), 50);
+    EXPECT_TRUE(display->GetSplitView()->IsCollapsed(2));
+    EXPECT_EQ(LowerText(*display), QLRMainWindowUserTresoDisplay::kHelpText);
+}
+
+}  // namespace
