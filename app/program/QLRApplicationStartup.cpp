@@ -21,6 +21,7 @@
 #include "app/exchange/bankimport/formats/StatementLayouts.h"
 #include "app/exchange/payment/QLRPaymentFiles.h"
 #include "app/exchange/statementimport/QLRStatementImport.h"
+#include "app/services/mail/QLRSendSoldes.h"
 #include "app/services/mail/QLRSmtpMail.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/analyses/QLRUserAnalysisDisplays.h"
@@ -126,6 +127,7 @@ void InstallApplicationServices(QLRRunKind run) {
     });
     InstallPaymentFileServices();
     InstallSmtpMailServices();
+    InstallSoldesSending();
     InstallInternetActions();
     InstallStatementLayouts();
     InstallStatementImport();
