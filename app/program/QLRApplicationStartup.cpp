@@ -21,6 +21,7 @@
 #include "app/exchange/bankimport/formats/StatementLayouts.h"
 #include "app/exchange/payment/QLRPaymentFiles.h"
 #include "app/exchange/statementimport/QLRStatementImport.h"
+#include "app/services/currencies/QLRDevisesAssistants.h"
 #include "app/services/mail/QLRSendSoldes.h"
 #include "app/services/mail/QLRSmtpMail.h"
 #include "app/group/QLRCompteListEditors.h"
@@ -91,6 +92,11 @@ public:
     void ShowGroupDetail(QLRUserPreferences* group, const QLRGroupDetailRequest& request) override {
         if (group == nullptr || !ShowUserAnalysisDetail(*group, request))
             QLRAccountingWindowServices::ShowGroupDetail(group, request);
+    }
+    void RunDevisesUpdater(QLRUserPreferences* group) override { RunDevisesUpdaterOn(group); }
+    void RunGroupConvertDeviseAssistant(QLRUserPreferences* group) override {
+        if (group != nullptr)
+            MakeConvertDeviseAssistantForm(group, nullptr);
     }
 };
 
