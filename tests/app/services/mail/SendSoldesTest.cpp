@@ -8,6 +8,7 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
 #include "framework/views/CPCalendar.h"
+#include "model/context/AddressBookServices.h"
 #include "model/context/QLRCalendarMaker.h"
 #include "model/context/QLRMailServices.h"
 #include "model/records/BusinessPreferenceRecords.h"
@@ -19,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -129,11 +131,90 @@ public:
     std::vector<std::string> posted;
 };
 
+// Contacts by id: their last name and note, saved.
+struct ContactStore {
+    std::map<std::string, std::pair<std::string, std::string>> contacts;
+    bool opens = true;
+};
+
+class ContactDouble : public CPAddressBookEntry {
+public:
+    ContactDouble(CPAddressBook& book, ContactStore& store, std::string id)
+        : CPAddressBookEntry(book), mStore(store), mId(std::move(id)) {
+        if (!mId.empty())
+            mContact = mStore.contacts[mId];
+    }
+    StringPtr GetId(StringPtr id) override {
+        P(mId).CopyTo(id);
+        return id;
+    }
+    bool SetField(OSType field, ConstStringPtr text) override {
+        if (field == ab_code::kLastName)
+            mContact.first = Bytes(text);
+        return true;
+    }
+    bool SetNote(ConstStringPtr text) override {
+        mContact.second = Bytes(text);
+        return true;
+    }
+    bool Save() override {
+        if (mId.empty())
+            mId = std::to_string(mStore.contacts.size() + 1);
+        mStore.contacts[mId] = mContact;
+        return true;
+    }
+
+private:
+    ContactStore& mStore;
+    std::string mId;
+    std::pair<std::string, std::string> mContact;
+};
+
+class AddressBookDouble : public CPAddressBook {
+public:
+    explicit AddressBookDouble(ContactStore& store) : mStore(store) {}
+    OSType GetKind() override { return FourCC("syst"); }
+    OSType GetEntryModel() override { return 0; }
+    bool IsAvailable() override { return true; }
+    bool Open(ConstStringPtr, ConstStringPtr) override { return mStore.opens; }
+    bool FindEntryRef(ConstStringPtr id, CPAddressBookRef& ref) override {
+        mFound = Bytes(id);
+        ref = 1;
+        return mStore.contacts.count(mFound) != 0;
+    }
+    bool GetEntry(CPAddressBookRef, std::unique_ptr<CPAddressBookEntry>& entry) override {
+        entry = std::make_unique<ContactDouble>(*this, mStore, mFound);
+        return true;
+    }
+    bool NewEntry(OSType kind, std::unique_ptr<CPAddressBookEntry>& entry) override {
+        EXPECT_EQ(kind, ab_code::kPerson);
+        entry = std::make_unique<ContactDouble>(*this, mStore, "");
+        return true;
+    }
+
+private:
+    ContactStore& mStore;
+    std::string mFound;
+};
+
+class AddressBookMakerDouble : public CPAddressBookMaker {
+public:
+    std::unique_ptr<CPAddressBook> MakeSystemAddressBook() override {
+        return std::make_unique<AddressBookDouble>(store);
+    }
+    std::unique_ptr<CPAddressBook> MakeSOAPAddressBook(ConstStringPtr, ConstStringPtr, ConstStringPtr, ConstStringPtr,
+                                                       ConstStringPtr) override {
+        return nullptr;
+    }
+    ContactStore store;
+};
+
 class SendSoldesTest : public testing_group_comptes::GroupComptesTest<> {
 protected:
     SendSoldesTest() : group(NewGroup()) {
         SetMailServices(&mail);
         SetCalendarMaker(&calendars);
+        SetAddressBookMaker(&books);
         SetPhoneUploadServices(&phone);
         platform::SetSystemLogSink([this](const std::string& line) { logged.push_back(line); });
         // Courant: bank 1234.56, real 1200.4, final -15.6, spread over the stored triples.
@@ -154,6 +235,7 @@ protected:
     ~SendSoldesTest() override {
         platform::SetSystemLogSink(nullptr);
         SetPhoneUploadServices(nullptr);
+        SetAddressBookMaker(nullptr);
         SetCalendarMaker(nullptr);
         SetMailServices(nullptr);
     }
@@ -181,6 +263,7 @@ protected:
     QLRUserPreferences& group;
     MailDouble mail;
     CalendarMakerDouble calendars;
+    AddressBookMakerDouble books;
     PhoneDouble phone;
     std::vector<std::string> logged;
 };
@@ -237,6 +320,23 @@ TEST_F(SendSoldesTest, TheCalendarToDoIsAddedOnceThenFoundByItsId) {
     calendars.opens = false;
     EXPECT_FALSE(SendSoldes(group, prefs));
     EXPECT_EQ(Bytes(prefs.taskID), "todo-1");
+}
+
+TEST_F(SendSoldesTest, TheContactBearingTheGroupsNameIsMadeOnceThenUpdated) {
+    QLRUserSendSoldesPrefs prefs = Prefs(send_method::kAddressBook);
+    EXPECT_TRUE(SendSoldes(group, prefs));
+    EXPECT_EQ(Bytes(prefs.addressID), "1");
+    ASSERT_EQ(books.store.contacts.size(), 1u);
+    EXPECT_EQ(books.store.contacts["1"].first, "Societe.soc");
+    EXPECT_EQ(books.store.contacts["1"].second.substr(0, Heading().size()), Heading());
+    books.store.contacts["1"].second.clear();
+    EXPECT_TRUE(SendSoldes(group, prefs));
+    EXPECT_EQ(books.store.contacts.size(), 1u);
+    EXPECT_FALSE(books.store.contacts["1"].second.empty());
+
+    books.store.opens = false;
+    EXPECT_FALSE(SendSoldes(group, prefs));
+    EXPECT_EQ(Bytes(prefs.addressID), "1");
 }
 
 TEST_F(SendSoldesTest, ThePhoneUploadPostsTheEncodedMessageAndKeepsTheAnsweredKey) {
