@@ -21,6 +21,8 @@
 #include "app/exchange/bankimport/formats/StatementLayouts.h"
 #include "app/exchange/payment/QLRPaymentFiles.h"
 #include "app/exchange/statementimport/QLRStatementImport.h"
+#include "app/services/currencies/QLRDevisesAssistants.h"
+#include "app/services/mail/QLRSendSoldes.h"
 #include "app/services/mail/QLRSmtpMail.h"
 #include "app/group/QLRCompteListEditors.h"
 #include "app/group/analyses/QLRUserAnalysisDisplays.h"
@@ -91,6 +93,11 @@ public:
         if (group == nullptr || !ShowUserAnalysisDetail(*group, request))
             QLRAccountingWindowServices::ShowGroupDetail(group, request);
     }
+    void RunDevisesUpdater(QLRUserPreferences* group) override { RunDevisesUpdaterOn(group); }
+    void RunGroupConvertDeviseAssistant(QLRUserPreferences* group) override {
+        if (group != nullptr)
+            MakeConvertDeviseAssistantForm(group, nullptr);
+    }
 };
 
 }  // namespace
@@ -126,6 +133,7 @@ void InstallApplicationServices(QLRRunKind run) {
     });
     InstallPaymentFileServices();
     InstallSmtpMailServices();
+    InstallSoldesSending();
     InstallInternetActions();
     InstallStatementLayouts();
     InstallStatementImport();

@@ -9,6 +9,7 @@
 #include "app/group/QLRCompteListEditors.h"
 #include "app/exchange/statementimport/QLRStatementImport.h"
 #include "app/services/mail/QLRSmtpMail.h"
+#include "model/context/QLRGroupAccountsServices.h"
 #include "model/context/QLREditorServices.h"
 #include "model/context/QLRMailServices.h"
 #include "app/shell/web/QLRMainWindowWebDisplay.h"
@@ -215,6 +216,8 @@ TEST_F(MainControllerTest, TheStartInstallsTheRecordEditorsAndCopiesTheSampleGro
         EXPECT_NE(dynamic_cast<QLRRecordEditors*>(&GetEditorServices()), nullptr);
         EXPECT_NE(dynamic_cast<QLRStatementImport*>(&GetStatementImportServices()), nullptr)
             << "the operation lists import statement files";
+        QLRGroupAccountsServices& accounts = GetGroupAccountsServices();
+        EXPECT_NE(typeid(accounts), typeid(QLRGroupAccountsServices)) << "the accounts list sends the balances";
         EXPECT_NE(dynamic_cast<QLRSmtpMail*>(&GetMailServices()), nullptr) << "mail leaves through the SMTP settings";
         QLRCompteRecordDetail& recordDetail = GetCompteRecordDetail();
         EXPECT_NE(typeid(recordDetail), typeid(QLRCompteRecordDetail)) << "the account lists' \"D\xC3\xA9tail\" opens windows";

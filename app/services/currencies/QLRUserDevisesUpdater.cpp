@@ -1,0 +1,145 @@
+#include "app/services/currencies/QLRUserDevisesUpdater.h"
+
+#include "documents/group/QLRUserPreferences.h"
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/core/SystemHelpers.h"
+#include "framework/foundation/io/CPFileOperations.h"
+#include "framework/foundation/io/CPFileStream.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/internet/access/CPScriptClients.h"
+#include "model/context/QLRInternetServices.h"
+#include "model/records/GroupListRecords.h"
+#include "platform/memory/Handles.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+constexpr std::int16_t kMainDeviseId = 1;
+constexpr std::uint32_t kScriptLifetime = 86400;
+constexpr OSType kTraceCreator = FourCC("ttxt");
+constexpr OSType kTraceType = FourCC("TEXT");
+constexpr const char* kCacheFolderName = "Quillora Pro";
+constexpr const char* kScriptQuery = "query=devisesUpdateScript&product=QLR&version=^1&platform=LINUX&loc=FR";
+
+// The value of the answer's line "name<TAB>value" (lines end in LF, CR or both); empty when absent.
+std::string AnswerValue(const std::string& answer, const std::string& name) {
+    std::size_t start = 0;
+    while (start < answer.size()) {
+        std::size_t end = answer.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = answer.size();
+        const std::string line = answer.substr(start, end - start);
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string::npos && line.compare(0, tab, name) == 0)
+            return line.substr(tab + 1);
+        start = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
+QLRUserDevisesUpdater::QLRUserDevisesUpdater(QLRUserPreferences* document, CPCommandHandler* windowOwner,
+                                             bool deleteWhenDone)
+    : mDocument(document), mWindowOwner(windowOwner), mDeleteWhenDone(deleteWhenDone) {}
+
+void QLRUserDevisesUpdater::DialogReturned(std::int32_t request, const QLRUserDevisesUpdateParams& params,
+                                           bool success) {
+    if (request == devises_event::kUpdate && success) {
+        QLRUserDevisesUpdateParams run = params;
+        RunDevisesUpdate(*this, run);
+    } else if (request == devises_event::kResult && mDeleteWhenDone) {
+        delete this;
+    }
+}
+
+void QLRUserDevisesUpdater::ShowResult(const QLRUserDevisesUpdateParams&) {}
+
+std::string GetDevisesUpdateURL() {
+    const std::string host = GetMakerHost();
+    if (host.empty())
+        return {};
+    CPPString query = CPPString::FromCString(kScriptQuery);
+    Str255 version;
+    GetApplicationVersion(version);
+    ReplaceParam(query.GetPtr(), 1, version);
+    Handle answer = nullptr;
+    const bool fetched = GetInternetServices().DownloadUrlToHandle(
+        "https://" + host + "/index.php?" +
+            std::string(reinterpret_cast<const char*>(query.GetPtr() + 1), query.Length()),
+        answer);
+    std::string text;
+    if (fetched && answer != nullptr)
+        text.assign(reinterpret_cast<const char*>(platform::HandleData(answer)), platform::GetHandleSize(answer));
+    platform::DisposeHandle(answer);
+    return AnswerValue(text, "URL");
+}
+
+void RunDevisesUpdate(QLRUserDevisesUpdater& updater, QLRUserDevisesUpdateParams& params) {
+    updater.GetParams() = params;
+    std::optional<CPFileStream> trace;
+    if (params.genererJournal != 0) {
+        trace.emplace(CPFileStream::FromFileSpec(params.fichierJournal));
+        trace->Create(kTraceCreator, kTraceType, true, false);
+        trace->Open(CPFileStream::kReadWrite);
+    }
+    const std::string address = GetDevisesUpdateURL();
+    if (!address.empty()) {
+        const std::size_t slash = address.rfind('/');
+        const std::string base = slash == std::string::npos ? address : address.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? std::string() : address.substr(slash + 1);
+        CPFileSpec caches;
+        CPFileSpec cache;
+        const bool cached = GetCachesFolderSpec(caches) && CreateFolder(caches) &&
+                            CreateFolderInFolder(caches, CPPString::FromCString(kCacheFolderName).GetPtr(), cache);
+        Str255 reference = {0};
+        CPResourceSet* devises = updater.GetDocument()->GetDevisesSet();
+        if (devises->Exists(kMainDeviseId))
+            devises->GetName(kMainDeviseId, reference);
+        CPScriptRun run;
+        run.place = CPFolderRef::FromNamePrefix(CPPString::FromCString(base.c_str()).GetPtr());
+        const CPPString scriptName = CPPString::FromCString(name.c_str());
+        run.scriptName = scriptName.GetPtr();
+        run.cacheFolder = cached ? &cache : nullptr;
+        run.maximumAge = kScriptLifetime;
+        run.trace = trace ? &*trace : nullptr;
+        params.echec = RunDevisesScript(run, reference, StoreDevisesRate, &updater, params.message,
+                                        updater.GetWebView())
+                           ? 0
+                           : 1;
+    }
+    // The owner of the result is the updater: it sees what the run left.
+    updater.GetParams().echec = params.echec;
+    CopyPString(updater.GetParams().message, params.message, 255);
+    updater.ShowResult(params);
+    if (trace)
+        trace->Close();
+}
+
+bool StoreDevisesRate(void* context, ConstStringPtr code, ConstStringPtr name, CPDate, double rate) {
+    auto& updater = *static_cast<QLRUserDevisesUpdater*>(context);
+    Str255 upper;
+    CopyPString(upper, code, 255);
+    UppercasePString(upper);
+    if (upper[0] == 0)
+        return false;
+    CPResourceSet* devises = updater.GetDocument()->GetDevisesSet();
+    Devise devise;
+    if (devises->ExistsNamed(upper)) {
+        const std::int16_t id = devises->GetIDByName(upper);
+        devises->Get(id, &devise, sizeof devise);
+        devise.taux = rate;
+        devise.base = 1.0;
+        devises->Set(id, &devise, sizeof devise);
+    } else if (updater.GetParams().importerToutes != 0) {
+        devise.taux = rate;
+        devise.base = 1.0;
+        CopyPString(devise.monnaie, name, 31);
+        devise.symbol[0] = 0;
+        devises->Add(devises->GetUniqueID(), upper, &devise, sizeof devise);
+    }
+    return false;
+}
