@@ -672,10 +672,10 @@ void QLRCompteAssistantServices::OpenGroupPrefsDialog(QLRUserPreferences* group,
     OpenUserPrefsDialog(group);
 }
 
-void QLRCompteAssistantServices::OpenComptePrefsDialog(QLRCompte* compte, std::int16_t tab, std::int16_t) {
+void QLRCompteAssistantServices::OpenComptePrefsDialog(QLRCompte* compte, std::int16_t tab, std::int16_t field) {
     if (compte == nullptr)
         return;
     if (tab != 0)
         compte->SetPrefsTab(tab);
-    OpenComptePrefsTabDialog(compte);
+    OpenComptePrefsTabDialog(compte, field);
 }

@@ -45,24 +45,55 @@ Point* QLRCompteDialogAction::ChoosePosition() const {
     return groupe != nullptr ? groupe->GetEnumDialogPosition() : nullptr;
 }
 
+namespace {
+
+// Runs the split-line dialog until the user cancels, each new line starting with what the parent's
+// amount and VAT leave; `parent` gives the operation as it stands before each line, `take` keeps
+// the line accepted. True when one was.
+template <typename Parent, typename Take>
+bool RunSplitLineDialogs(QLRCompte& compte, Point* position, std::int16_t predefinedID, Parent parent, Take take) {
+    QLRCompteSsOperationDialog dialog(compte.GetGroupe(), &compte, position);
+    bool taken = false;
+    for (;;) {
+        const Operation operation = parent();
+        SousOperation split;
+        split.InitFromOperation(operation);
+        split.montant = operation.montant - operation.montantSousOp;
+        split.montantTva = operation.montantTva - operation.montantTvaSousOp;
+        if (!dialog.Run(true, false, operation, predefinedID, split))
+            return taken;
+        predefinedID = 0;
+        take(split);
+        taken = true;
+    }
+}
+
+}  // namespace
+
 bool QLRCompteDialogAction::AddSplitLines(std::uint32_t position, std::int16_t predefinedID) {
     QLRCompte& compte = GetCompte();
-    QLRCompteSsOperationDialog dialog(compte.GetGroupe(), &compte, ChoosePosition());
-    bool added = false;
-    for (;;) {
-        Operation parent;
-        compte.GetOperation(position, parent);
-        SousOperation split;
-        split.InitFromOperation(parent);
-        split.montant = parent.montant - parent.montantSousOp;
-        split.montantTva = parent.montantTva - parent.montantTvaSousOp;
-        if (!dialog.Run(true, false, parent, predefinedID, split))
-            return added;
-        predefinedID = 0;
-        std::uint32_t splitPosition = 0;
-        AddSousOperation(position, split, splitPosition);
-        added = true;
-    }
+    return RunSplitLineDialogs(
+        compte, ChoosePosition(), predefinedID,
+        [&] {
+            Operation parent;
+            compte.GetOperation(position, parent);
+            return parent;
+        },
+        [&](SousOperation& split) {
+            std::uint32_t splitPosition = 0;
+            AddSousOperation(position, split, splitPosition);
+        });
+}
+
+bool QLRCompteDialogAction::EnterSplitLines(const Operation& parent, CPArray_T<SousOperation>& entered) {
+    Operation left = parent;
+    return RunSplitLineDialogs(
+        GetCompte(), ChoosePosition(), 0, [&] { return left; },
+        [&](SousOperation& split) {
+            entered.AddItem(split);
+            left.montantSousOp += split.montant;
+            left.montantTvaSousOp += split.montantTva;
+        });
 }
 
 namespace {

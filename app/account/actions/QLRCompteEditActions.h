@@ -23,6 +23,9 @@ protected:
     // and VAT leave, until the user cancels; true when one was added. The first line starts from
     // the predefined split line given (0: none).
     bool AddSplitLines(std::uint32_t position, std::int16_t predefinedID = 0);
+    // The same dialog for an operation not added yet: the lines typed are kept in `entered`, each
+    // starting with what the operation and the lines before it leave; true when one was typed.
+    bool EnterSplitLines(const Operation& parent, CPArray_T<SousOperation>& entered);
     // The split lines of the predefined operation, as the account makes them.
     void AddPredefinedSplits(std::uint32_t position, std::uint16_t predefinedID);
     // The mirror of a transfer made or brought up to date in its destination; the key it gets is a

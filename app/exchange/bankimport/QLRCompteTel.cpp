@@ -5,6 +5,7 @@
 #include "app/exchange/bankimport/views/QLRInternetDataHeader.h"
 #include "app/exchange/bankimport/views/QLRInternetDataViews.h"
 #include "app/exchange/bankimport/views/QLRReleveInternetAssistant.h"
+#include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPCommandHandler.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/core/SystemHelpers.h"
@@ -141,6 +142,15 @@ void QLRCompteTel::GetPrefs(QLRCompteInternetPrefs& prefs) {
 
 void QLRCompteTel::SetPrefs(const QLRCompteInternetPrefs& prefs) {
     GetCompte().SetInternetStatementPrefs(prefs);
+}
+
+CPResourceSet* QLRCompteTel::GetPresentations(int which) {
+    if (which == 1)
+        return GetCompte().GetListColumnsSet();
+    if (which != 0)
+        return nullptr;
+    QLRUserPreferences* group = GetGroup() != nullptr ? GetGroup() : GetCompte().GetGroupe();
+    return group != nullptr ? group->GetListColumnsSet() : nullptr;
 }
 
 std::uint8_t QLRCompteTel::GetColorMode() {

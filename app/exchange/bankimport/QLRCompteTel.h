@@ -143,6 +143,8 @@ public:
     void GetPrefs(QLRCompteInternetPrefs& prefs);
     void SetPrefs(const QLRCompteInternetPrefs& prefs);
     std::uint8_t GetColorMode() override;
+    // The stored presentations the operations list offers: the group's (0), then the account's (1).
+    CPResourceSet* GetPresentations(int which) override;
     virtual void SetColorMode(std::uint8_t mode);
     virtual void SetBankBalance(CPDate date, double amount);
     // While held, the balance set is kept and written once, with one broadcast, on the release.

@@ -94,6 +94,33 @@ void QLRComptePrefsTabFormView::SelectPage(std::int16_t code) {
         }
 }
 
+void QLRComptePrefsTabFormView::FocusField(std::int16_t field) {
+    struct Field {
+        std::int16_t field;
+        std::int16_t page;
+        std::int32_t itemID;
+    };
+    // The account page's "Pointé" report.
+    static constexpr Field kFields[] = {{3, 1, 108}};
+    for (const Field& known : kFields) {
+        if (known.field != field)
+            continue;
+        CPFormViewSubForm* subForm = GetSubForm(known.page);
+        CPFormView* page = subForm != nullptr ? subForm->GetFormView() : nullptr;
+        if (page == nullptr)
+            return;
+        for (std::uint32_t index = 1; index <= page->CountItems(); ++index) {
+            CPFormViewItem* item = page->GetItemAt(index);
+            if (item->GetItemID() != known.itemID)
+                continue;
+            mTab->SelectTab(known.page);
+            // The page hands the focus on whenever it is shown, the dialog's opening included.
+            page->SetFirstKeyItem(item);
+            return;
+        }
+    }
+}
+
 std::int16_t QLRComptePrefsTabFormView::GetPageCode() {
     const std::int32_t page = mTab->GetSelectedTabID();
     return page >= 1 && page <= kPageCount ? kComptePrefsPages[page - 1].code : 2;
@@ -155,11 +182,13 @@ CPPString ComptePrefsDialogTitle(QLRCompte* compte) {
 
 }  // namespace
 
-QLRComptePrefsTabFormDialog::QLRComptePrefsTabFormDialog(QLRCompte* compte)
+QLRComptePrefsTabFormDialog::QLRComptePrefsTabFormDialog(QLRCompte* compte, std::int16_t field)
     : CPFormViewDialogWithDataOwner_T<QLRCompte, QLRComptePrefsTabForDialogFormView>(
           compte, nullptr, ComptePrefsDialogTitle(compte).GetPtr(), nullptr),
       mCompte(compte) {
     GetTypedForm()->SelectPage(compte->GetPrefsTab());
+    if (field != 0)
+        GetTypedForm()->FocusField(field);
     GetWindow()->Center();
 }
 
@@ -168,8 +197,8 @@ void QLRComptePrefsTabFormDialog::DoOK() {
     CPFormViewDialogWithDataOwner_T<QLRCompte, QLRComptePrefsTabForDialogFormView>::DoOK();
 }
 
-QLRComptePrefsTabFormDialog* OpenComptePrefsTabDialog(QLRCompte* compte) {
-    auto* dialog = new QLRComptePrefsTabFormDialog(compte);
+QLRComptePrefsTabFormDialog* OpenComptePrefsTabDialog(QLRCompte* compte, std::int16_t field) {
+    auto* dialog = new QLRComptePrefsTabFormDialog(compte, field);
     dialog->Run();
     return dialog;
 }

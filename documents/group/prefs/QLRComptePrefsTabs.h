@@ -31,6 +31,9 @@ public:
     void SelectPage(std::int16_t code);
     // 2 for a page without a code.
     std::int16_t GetPageCode();
+    // Shows the page of a field the callers name and makes the field the first to type in; an
+    // unknown field changes nothing. Field 3: the initial balances ("Pointé" first).
+    void FocusField(std::int16_t field);
 
     CPFormViewTab* GetTab() const { return mTab; }
     // 1 to 5.
@@ -75,7 +78,8 @@ public:
 class QLRComptePrefsTabFormDialog
     : public CPFormViewDialogWithDataOwner_T<QLRCompte, QLRComptePrefsTabForDialogFormView> {
 public:
-    explicit QLRComptePrefsTabFormDialog(QLRCompte* compte);
+    // With a field (see FocusField) the dialog opens on it rather than on the remembered page.
+    explicit QLRComptePrefsTabFormDialog(QLRCompte* compte, std::int16_t field = 0);
 
     // The page shown is remembered, then the changed pages are saved.
     void DoOK() override;
@@ -92,4 +96,4 @@ public:
 };
 
 // The dialog over the account, run modally; it deletes itself.
-QLRComptePrefsTabFormDialog* OpenComptePrefsTabDialog(QLRCompte* compte);
+QLRComptePrefsTabFormDialog* OpenComptePrefsTabDialog(QLRCompte* compte, std::int16_t field = 0);

@@ -97,7 +97,7 @@ public:
     CPResourceSet* GetDicoSet() override { return nullptr; }
     CPResourceSet* GetOpSelectionsSet() override { return nullptr; }
     CPResourceSet* GetColumnsSet() override { return nullptr; }
-    CPResourceSet* GetListColumnsSet() override { return nullptr; }
+    CPResourceSet* GetListColumnsSet() override { return listColumns; }
     CPResourceSet* GetModuleDisplayPrefsSet() override { return nullptr; }
     CPResourceSet* GetTablePrefsSet() override { return nullptr; }
     CPResourceSet* GetWindowPosSet() override { return nullptr; }
@@ -154,8 +154,9 @@ public:
     CPResourceSet_T<Categorie> categories{GetStorage(), FourCC("CATE"), Converted<Categorie>()};
     CPResourceSet_T<TauxTVA> tauxTVA{GetStorage(), FourCC("TVA "), Converted<TauxTVA>()};
     CPResourceSet_T<UserTiers> tiers{GetStorage(), FourCC("CLFO"), Converted<UserTiers>()};
-    // The saved invoice selections: none unless a test gives a set.
+    // The saved invoice selections and the stored list presentations: none unless a test gives a set.
     CPResourceSet* facturesSel = nullptr;
+    CPResourceSet* listColumns = nullptr;
     CPResourceSet_T<Mode> modes{GetStorage(), FourCC("MODE"), Converted<Mode>()};
     std::vector<QLRCompte*> listed;
     // Where the settings are read and written: the in-memory sets above unless a test points

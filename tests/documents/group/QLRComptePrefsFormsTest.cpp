@@ -86,6 +86,14 @@ protected:
         dialog = OpenComptePrefsTabDialog(compte);
         return dialog;
     }
+    // The dialog as the account's services open it (modal, so found through its window).
+    QLRComptePrefsTabFormDialog* OpenThroughServices(std::int16_t tab, std::int16_t field) {
+        QLRCompteAssistantServices services;
+        services.OpenComptePrefsDialog(compte, tab, field);
+        CPWindow* window = CPWindow::GetCurrentModalWindow();
+        dialog = window != nullptr ? dynamic_cast<QLRComptePrefsTabFormDialog*>(window->GetOwner()) : nullptr;
+        return dialog;
+    }
     QLRComptePrefsTabForDialogFormView* Form() { return dialog->GetTypedForm(); }
     CPFormView* Page(std::int16_t page) { return Form()->GetSubForm(page)->GetFormView(); }
     void Press(std::int32_t command) {
@@ -501,17 +509,30 @@ TEST_F(ComptePrefsFormsTest, DefaultsResetHiddenPagesAndCancelLeavesTheAccount) 
 }
 
 TEST_F(ComptePrefsFormsTest, TheServicesOpenTheDialogOnTheTabAsked) {
-    QLRCompteAssistantServices services;
-    services.OpenComptePrefsDialog(compte, 14, 0);
-    CPWindow* window = CPWindow::GetCurrentModalWindow();
-    ASSERT_NE(window, nullptr);
-    dialog = dynamic_cast<QLRComptePrefsTabFormDialog*>(window->GetOwner());
-    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(OpenThroughServices(14, 0), nullptr);
     EXPECT_EQ(Form()->GetTab()->GetSelectedTabID(), kInternetPage);
     for (std::int16_t page = 1; page <= QLRComptePrefsTabFormView::kPageCount; ++page) {
         Form()->GetTab()->SelectTab(page);
         GrabWindow(dialog->GetWindow(), "compte-prefs-dialog-" + std::to_string(page));
     }
+    Press(801);
+}
+
+// The setup assistant's "Saisir..." names the initial balances: the dialog opens on their page with
+// "Pointé" the first field to type in, whatever page was remembered, and leaves the remembered page
+// alone.
+TEST_F(ComptePrefsFormsTest, AFieldNamedOpensThePageThatHoldsIt) {
+    ASSERT_NE(OpenThroughServices(14, 3), nullptr);
+    EXPECT_EQ(Form()->GetPageCode(), 2);
+    CPFormViewItem* first = Page(1)->GetFirstKeyItem();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetItemID(), 108);
+    Press(801);
+    EXPECT_EQ(compte->GetPrefsTab(), 14);
+
+    // A field nobody names keeps the page asked for.
+    ASSERT_NE(OpenThroughServices(13, 99), nullptr);
+    EXPECT_EQ(Form()->GetPageCode(), 13);
     Press(801);
 }
 

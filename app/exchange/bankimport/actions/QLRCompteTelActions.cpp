@@ -417,14 +417,21 @@ bool QLRInternetValidateAction::AddFeesBooking(double difference) {
     booking.mois = GetCPDateMonth(line.date);
     booking.status = Module().IsCardConsultation() ? operation_status::kCommitted : operation_status::kReconciled;
     QLRCompteOperationDialog dialog(compte.GetGroupe(), &compte, ChoosePosition());
-    std::uint8_t continueFlag = 0;
+    // The fees may be split: the lines are typed before the booking is added, and go with it.
+    std::uint8_t continueFlag = 1;
     std::uint8_t splitFlag = 0;
     std::uint16_t splitPredID = 0;
     if (!dialog.Run(true, false, false, 0, 0, booking, continueFlag, splitFlag, splitPredID, nullptr, nullptr, nullptr,
                     nullptr))
         return false;
+    CPArray_T<SousOperation> entered;
+    if (continueFlag != 0 && splitFlag != 0)
+        EnterSplitLines(booking, entered);
     std::uint32_t position = 0;
     AddOperation(booking, position);
+    if (continueFlag != 0 && splitFlag == 0 && splitPredID != 0)
+        AddPredefinedSplits(position, splitPredID);
+    AddEnteredSplits(position, entered);
     SyncMirror(position);
     return true;
 }

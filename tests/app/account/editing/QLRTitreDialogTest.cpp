@@ -5,6 +5,7 @@
 
 #include "app/account/editing/QLRRecordEditors.h"
 #include "model/records/SecurityRecords.h"
+#include "platform/views/PlatformWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,23 @@ TEST_F(TitreDialogTest, TheRowsGrowAndShrinkByOneAndTheSplitsAreStoredSorted) {
     EXPECT_EQ(record.splits[2].date, 0u);
     EXPECT_EQ(record.splits[2].from, 0);
     EXPECT_NE(record.dateMAJ, 0u) << "stamped on OK";
+}
+
+// The window shows the date of the last update after its title; a security never updated shows the
+// title alone.
+TEST_F(TitreDialogTest, TheWindowTitleCarriesTheLastUpdate) {
+    std::vector<std::string> titles;
+    const auto look = [&titles](platform::DialogPort& panel) {
+        Str255 title{};
+        panel.DialogPanel()->GetTitle(title);
+        titles.push_back(Bytes(title));
+    };
+    prompts.ExpectDialog(kTitreDialog).Look(look).PressEscape();
+    EXPECT_FALSE(Edit());
+    record.dateMAJ = Day(12, 5, 2024);
+    prompts.ExpectDialog(kTitreDialog).Look(look).PressEscape();
+    EXPECT_FALSE(Edit());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Titre", "Titre (au 12/05/24)"}));
 }
 
 TEST_F(TitreDialogTest, EightSplitsShowEightRowsAndNoBlankOne) {

@@ -245,6 +245,37 @@ TEST_F(TelActionsTest, AddWithSplitLinesThenTheDialogOnceMore) {
     EXPECT_EQ(Displayed(), "Courses");
 }
 
+// The fees booked against a line may be split: the lines typed go with the booking, and one undo
+// takes the booking, its split lines and the matching back.
+TEST_F(TelActionsTest, FeesBookedWithSplitLinesGoAndComeBackAsOne) {
+    constexpr int kSplitButton = 3;
+    constexpr int kSplitDialog = 1202;
+    constexpr int kSplitOk = 1;
+    constexpr std::int16_t kFees = 2;
+    AddOp({"M", -100.0});
+    Start("OPER\t10/06/24\tL1\t-105,00\t\t\r");
+    module->SelectLineAndRows(0, {0});
+    module->SelectLines({1});
+    const std::vector<std::string> before = Ops();
+    prompts.ExpectDialog(kTelOperationDialog).Click(kSplitButton);
+    prompts.ExpectDialog(kSplitDialog).Click(kSplitOk).PressEscape();
+    QLRInternetValidateAction action(*module, kFees);
+    ASSERT_TRUE(action.Do());
+    EXPECT_EQ(Ops().size(), 2u) << "the operation and its fees";
+    Operation fees;
+    std::uint32_t position = 0;
+    for (bool found = compte->FirstOperation(fees, position); found && fees.montant != -5.0;
+         found = compte->NextOperation(fees, position)) {
+    }
+    ASSERT_DOUBLE_EQ(fees.montant, -5.0);
+    EXPECT_EQ(fees.sousOpsNbr, 1);
+    EXPECT_DOUBLE_EQ(fees.montantSousOp, -5.0) << "the split line took the whole fees";
+    EXPECT_EQ(Displayed(), "");
+    ASSERT_TRUE(action.Undo());
+    EXPECT_EQ(Ops(), before);
+    EXPECT_EQ(Displayed(), "L1");
+}
+
 TEST_F(TelActionsTest, AddInCardConsultationMarksLinesOfACardWithItsOwnStatement) {
     const std::int16_t card = AddMode("Visa", 2, "4970", true);
     ChangePrefs([&](QLRCompteInternetPrefs& prefs) { prefs.encoursMode = static_cast<std::uint16_t>(card); });

@@ -5,6 +5,7 @@
 #include "app/exchange/bankimport/views/QLRInternetOpList.h"
 
 #include "app/exchange/bankimport/views/QLRInternetViewParts.h"
+#include "documents/group/QLRUserSets.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/views/CPView.h"
@@ -170,6 +171,57 @@ TEST_F(InternetOpListTest, TheCornerMenuTogglesOneAmountFormAtATime) {
     ASSERT_NE(size, QLRInternetOpHeader::kDefaultFontSize);
     corner.ChooseMenuItem(28, 251, 6);
     EXPECT_EQ(header.GetListFontSize(QLRInternetOpHeader::kDefaultFontSize), size);
+}
+
+// The presentations stored in the group and in the account follow "Présentation d'origine" in the
+// corner menu, each set under its own title; choosing one lays its columns on the list.
+TEST_F(InternetOpListTest, TheCornerMenuOffersTheGroupsAndTheAccountsPresentations) {
+    QLRUserListColumnsSet groupPresentations(&group, group.GetStorage());
+    group.listColumns = &groupPresentations;
+    QLRInternetOpHeader& header = module->GetOpHeader();
+    CPResourceSet* groupSet = module->GetPresentations(0);
+    CPResourceSet* accountSet = module->GetPresentations(1);
+    ASSERT_NE(groupSet, nullptr);
+    ASSERT_NE(accountSet, nullptr);
+    ASSERT_NE(groupSet, accountSet);
+    EXPECT_EQ(groupSet, &groupPresentations);
+    EXPECT_EQ(accountSet, compte->GetListColumnsSet());
+
+    const std::string fresh = Columns(header);
+    const auto store = [&](CPResourceSet* set, const char* name) {
+        CPPString title = CPPString::FromCString(name);
+        const std::int16_t id = set->GetUniqueID();
+        set->Add(id, title.GetPtr(), nullptr, 0);
+        ASSERT_TRUE(set->PutArray(id, title.GetPtr(), header.GetItems()));
+    };
+    header.SetColumnVisible(header.FindColumnByID(opcol::kDate), false);
+    store(groupSet, "Pointage");
+    const std::string pointage = Columns(header);
+    header.SetColumnVisible(header.FindColumnByID(opcol::kDatePointage), true);
+    store(accountSet, "Courant");
+    ASSERT_NE(pointage, fresh);
+
+    QLRInternetOpDisplayView corner(*compte, *module, nullptr, 2);
+    CPMenu menu;
+    corner.BuildMenu(menu);
+    const std::vector<std::string> items = Items(menu);
+    const auto original = std::find(items.begin(), items.end(), "Pr\x8Esentation d'origine");
+    ASSERT_NE(original, items.end());
+    Str255 groupTitle{};
+    Str255 accountTitle{};
+    groupSet->GetTypeName(groupTitle);
+    accountSet->GetTypeName(accountTitle);
+    const std::vector<std::string> tail(original, items.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"Pr\x8Esentation d'origine", "-", Bytes(groupTitle) + "\xC9", "Pointage",
+                                              "-", Bytes(accountTitle) + "\xC9", "Courant"}));
+
+    // "Pointage" is the fourth item from "Présentation d'origine".
+    const auto pointageItem = static_cast<std::int16_t>(original - items.begin() + 4);
+    corner.ChooseMenuItem(pointageItem, 0, 0);
+    EXPECT_EQ(Columns(header), pointage);
+    corner.ChooseMenuItem(static_cast<std::int16_t>(original - items.begin() + 1), 0, 0);
+    EXPECT_EQ(Columns(header), fresh) << "the original presentation comes back";
+    group.listColumns = nullptr;
 }
 
 // The list over the module's candidates, in a host.
