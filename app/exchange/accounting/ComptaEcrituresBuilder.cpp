@@ -245,19 +245,19 @@ private:
 // The lines of one operation, with their debit and credit totals.
 class EntryLineSink {
 public:
-    explicit EntryLineSink(CPArray_T<CPComptaEcriture>& lines) : mLines(lines) {}
+    explicit EntryLineSink(CPComptaEcritureSink& lines) : mLines(lines) {}
 
     void Restart() { mDebit = mCredit = 0.0; }
     void Add(const CPComptaEcriture& line) {
-        mLines.AddItem(line);
+        mLines.Take(line);
         mDebit += line.debit;
         mCredit += line.credit;
     }
     // Added twice, the second mirrored; neither counts in the totals.
     void AddMirrored(CPComptaEcriture& line) {
-        mLines.AddItem(line);
+        mLines.Take(line);
         line.Reverse();
-        mLines.AddItem(line);
+        mLines.Take(line);
     }
     double Debit() const { return mDebit; }
     double Credit() const { return mCredit; }
@@ -267,7 +267,7 @@ public:
     }
 
 private:
-    CPArray_T<CPComptaEcriture>& mLines;
+    CPComptaEcritureSink& mLines;
     double mDebit = 0.0;
     double mCredit = 0.0;
 };
@@ -277,7 +277,7 @@ bool IsReconciledUnsplitCash(const EntryRecords& found, const Operation& operati
            operation.status == operation_status::kReconciled && operation.sousOpsNbr == 0;
 }
 
-void PurchasesAndSalesPass(EntriesBuild& build, CPArray_T<CPComptaEcriture>& lines) {
+void PurchasesAndSalesPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
     QLRCompte& compte = build.Compte();
     const QLRExportComptableInfos& settings = build.Settings();
     const bool keepOperationJournal =
@@ -379,7 +379,7 @@ void PurchasesAndSalesPass(EntriesBuild& build, CPArray_T<CPComptaEcriture>& lin
     }
 }
 
-void BankPass(EntriesBuild& build, CPArray_T<CPComptaEcriture>& lines) {
+void BankPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
     QLRCompte& compte = build.Compte();
     const QLRExportComptableInfos& settings = build.Settings();
     const bool bankFirst = settings.formatEcritures == qlr_entry_format::kPomo;
@@ -448,8 +448,18 @@ void BankPass(EntriesBuild& build, CPArray_T<CPComptaEcriture>& lines) {
 
 }  // namespace
 
+void CPComptaEcritureWriter::Take(const CPComptaEcriture& line) {
+    WriteEcriture(line, mSettings, mStream, mFields);
+}
+
 bool MakeEcrituresComptables(QLRCompte& compte, const QLRExportComptableInfos& settings,
                              CPArray_T<CPComptaEcriture>& lines, CPTabCrStream& report) {
+    CPComptaEcritureCall into([&lines](const CPComptaEcriture& line) { lines.AddItem(line); });
+    return MakeEcrituresComptables(compte, settings, into, report);
+}
+
+bool MakeEcrituresComptables(QLRCompte& compte, const QLRExportComptableInfos& settings,
+                             CPComptaEcritureSink& lines, CPTabCrStream& report) {
     EntriesBuild build(compte, settings, report);
     if (settings.exportAchatVente != 0)
         PurchasesAndSalesPass(build, lines);

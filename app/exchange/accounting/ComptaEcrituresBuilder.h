@@ -4,15 +4,52 @@
 // account's line builders fill each line; here the operations are chosen, the journal, the
 // default account and the side are decided, and every problem goes to the report as one
 // tab-separated record that begins with the account's name. Both answer true when this call
-// reported nothing; the arrays are only appended to.
+// reported nothing; the arrays are only appended to. A sink takes each line as it is built, so
+// that an export writes its lines without holding them all.
 
 #include "framework/foundation/core/CPArray.h"
 #include "model/records/AccountingRecords.h"
 #include "platform/memory/Handles.h"
 
+#include <utility>
+
+class CPImExStructure;
+class CPStream;
 class CPTabCrStream;
 class QLRCompte;
 
+class CPComptaEcritureSink {
+public:
+    virtual ~CPComptaEcritureSink() = default;
+    virtual void Take(const CPComptaEcriture& line) = 0;
+};
+
+// Each line handed to a function.
+template <typename F>
+class CPComptaEcritureCall : public CPComptaEcritureSink {
+public:
+    explicit CPComptaEcritureCall(F take) : mTake(std::move(take)) {}
+    void Take(const CPComptaEcriture& line) override { mTake(line); }
+
+private:
+    F mTake;
+};
+
+// Each line written to the stream in the settings' format as it comes.
+class CPComptaEcritureWriter : public CPComptaEcritureSink {
+public:
+    CPComptaEcritureWriter(const QLRExportComptableInfos& settings, CPStream& stream, CPImExStructure* fields)
+        : mSettings(settings), mStream(stream), mFields(fields) {}
+    void Take(const CPComptaEcriture& line) override;
+
+private:
+    const QLRExportComptableInfos& mSettings;
+    CPStream& mStream;
+    CPImExStructure* mFields;
+};
+
+bool MakeEcrituresComptables(QLRCompte& compte, const QLRExportComptableInfos& settings,
+                             CPComptaEcritureSink& lines, CPTabCrStream& report);
 bool MakeEcrituresComptables(QLRCompte& compte, const QLRExportComptableInfos& settings,
                              CPArray_T<CPComptaEcriture>& lines, CPTabCrStream& report);
 bool MakeDepensesRecettes(QLRCompte& compte, const QLRExportComptableInfos& settings,

@@ -116,18 +116,20 @@ void ExportEcritures(const QLRExportComptableInfos& settings, const std::vector<
                 WriteEcrituresEnd();
             }
         } else {
-            CPArray_T<CPComptaEcriture> lines;
-            for (const ExportedCompte& each : comptes)
-                built = MakeEcrituresComptables(*each.compte, each.settings, lines, report) && built;
-            if (built) {
+            // Each line goes to the file as it is built; what was written is dropped when a
+            // problem was reported or the build failed, leaving the file empty as before.
+            try {
                 WriteEcrituresHeader(settings, stream, columns.get());
-                for (std::uint32_t i = 1; i <= lines.GetCount(); ++i) {
-                    CPComptaEcriture line;
-                    lines.GetItem(i, line);
-                    WriteEcriture(line, settings, stream, columns.get());
-                }
+                CPComptaEcritureWriter writer(settings, stream, columns.get());
+                for (const ExportedCompte& each : comptes)
+                    built = MakeEcrituresComptables(*each.compte, each.settings, writer, report) && built;
                 WriteEcrituresEnd();
+            } catch (...) {
+                stream.SetSize(0);
+                throw;
             }
+            if (!built)
+                stream.SetSize(0);
         }
         stream.Close();
     }

@@ -214,25 +214,17 @@ void QLRLedgerGathering::GatherCompte(QLRCompte& compte, CPTabCrStream& report, 
             QLRExportComptableInfos earlier = working;
             earlier.exportFrom = 0;
             earlier.exportUpto = AddDaysToCPDate(mSettings.exportFrom, -1);
-            CPArray_T<CPComptaEcriture> lines;
-            if (!MakeEcrituresComptables(compte, earlier, lines, report))
-                problems = true;
-            for (std::uint32_t i = 1; i <= lines.GetCount(); ++i) {
-                CPComptaEcriture line;
-                lines.GetItem(i, line);
+            CPComptaEcritureCall openings([this](const CPComptaEcriture& line) {
                 const CPComptaCompte account = IsResultLine(line.compte.numero) ? mResult : line.compte;
                 AddOpening(OpeningLine(account, Round(line.debit), Round(line.credit)));
-            }
+            });
+            if (!MakeEcrituresComptables(compte, earlier, openings, report))
+                problems = true;
         }
     }
-    CPArray_T<CPComptaEcriture> lines;
-    if (!MakeEcrituresComptables(compte, working, lines, report))
+    CPComptaEcritureCall period([this](const CPComptaEcriture& line) { AddPeriodLine(line); });
+    if (!MakeEcrituresComptables(compte, working, period, report))
         problems = true;
-    for (std::uint32_t i = 1; i <= lines.GetCount(); ++i) {
-        CPComptaEcriture line;
-        lines.GetItem(i, line);
-        AddPeriodLine(line);
-    }
 }
 
 void QLRLedgerGathering::DrawPageFrame(CPGraphicEnv& env, const Rect& page, std::int16_t font,

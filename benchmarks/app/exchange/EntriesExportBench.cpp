@@ -157,20 +157,15 @@ public:
         platform::SetPreferencesFileOverride("");
     }
 
-    // The lines of every account, then the file's bytes.
+    // The lines of every account written as they are built, then the file's bytes.
     std::string Export() {
-        CPArray_T<CPComptaEcriture> lines;
         CPHandleStream reportData(true, true);
         CPTabCrStream report(reportData, true);
-        for (QLRCompte* compte : comptes)
-            MakeEcrituresComptables(*compte, settings, lines, report);
         CPHandleStream stream(true, true);
         WriteEcrituresHeader(settings, stream, nullptr);
-        for (std::uint32_t i = 1; i <= lines.GetCount(); ++i) {
-            CPComptaEcriture line;
-            lines.GetItem(i, line);
-            WriteEcriture(line, settings, stream, nullptr);
-        }
+        CPComptaEcritureWriter writer(settings, stream, nullptr);
+        for (QLRCompte* compte : comptes)
+            MakeEcrituresComptables(*compte, settings, writer, report);
         WriteEcrituresEnd();
         std::string bytes(stream.GetSize(), '\0');
         stream.SetPosition(0, CPStream::kFromStart);
