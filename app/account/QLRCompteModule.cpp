@@ -1,6 +1,8 @@
 #include "app/account/QLRCompteModule.h"
 
+#include "app/shell/QLRWindow.h"
 #include "documents/account/QLRCompteMessages.h"
+#include "framework/foundation/text/CPPString.h"
 #include "model/context/QLRContainerServices.h"
 
 QLRCompteModule::QLRCompteModule(QLRCompte& compte, std::int16_t moduleID)
@@ -24,6 +26,23 @@ void QLRCompteModule::Attach(CPWindow* window) {
         container->GetContainerBroadcaster().AddListener(this, true);
     StartListening();
     mCompte.AddListener(this, true);
+}
+
+bool QLRCompteModule::AttachOwnWindow(CPWindow*& window, std::int16_t positionId) {
+    const bool own = window == nullptr;
+    if (own)
+        window = QLRWindow::MakeModuleWindow(*this, positionId);
+    Attach(window);
+    return own;
+}
+
+void QLRCompteModule::SetWindowTitle(CPWindow& window, std::int16_t titleItem) {
+    constexpr std::int16_t kWindowTitles = 360;
+    CPPString text = CPPString::FromStringList(kWindowTitles, titleItem);
+    Str255 name{};
+    static_cast<QLRCompteServices&>(mCompte).GetName(name);
+    ReplaceParam(text.GetPtr(), 1, name);
+    window.SetTitle(text.GetPtr());
 }
 
 void QLRCompteModule::CountOperation(const Operation& operation, int sign) {

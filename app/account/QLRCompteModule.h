@@ -31,6 +31,11 @@ public:
     // Keeps the window (none: none for now), then listens to the account's container, the open
     // group and its currencies, and the account.
     virtual void Attach(CPWindow* window);
+    // Attach; without a window, to a window of the module's own whose frame is kept under the
+    // position id (0: the module id). True when the window is the module's own.
+    bool AttachOwnWindow(CPWindow*& window, std::int16_t positionId = 0);
+    // The window's title: string list 360's item with ^1 the account's name.
+    void SetWindowTitle(CPWindow& window, std::int16_t titleItem);
 
     // The operations this module was given: their amounts by side and status, amounts without
     // and with VAT, and their count.

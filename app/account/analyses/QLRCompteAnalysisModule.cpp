@@ -67,14 +67,7 @@ void QLRCompteAnalysisModule::EditRecordsList(bool categories) {
 }
 
 bool QLRCompteAnalysisModule::AttachWindow(CPWindow*& window, std::int16_t windowModuleID) {
-    const bool own = window == nullptr;
-    if (own) {
-        Str255 none{};
-        window = new QLRWindow(windowModuleID, 1, this, none, 0, nullptr);
-        SetClosesWindow(true);
-    }
-    Attach(window);
-    return own;
+    return AttachOwnWindow(window, windowModuleID);
 }
 
 void QLRCompteAnalysisModule::EditRecordObjectif(CPResourceSet& set, std::int16_t id, void* record, std::size_t size,

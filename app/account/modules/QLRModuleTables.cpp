@@ -10,21 +10,9 @@
 namespace qlr_module_table {
 
 void AttachToWindow(QLRCompteModule& module, CPWindow* window, std::int16_t title) {
-    const bool ownWindow = window == nullptr;
-    if (ownWindow) {
-        Str255 none{};
-        window = new QLRWindow(0, 1, &module, none, 0, nullptr);
-        module.SetClosesWindow(true);
-    }
-    module.Attach(window);
-    if (!ownWindow)
+    if (!module.AttachOwnWindow(window))
         return;
-    constexpr std::int16_t kWindowTitles = 360;
-    CPPString text = CPPString::FromStringList(kWindowTitles, title);
-    Str255 name{};
-    static_cast<QLRCompteServices&>(module.GetCompte()).GetName(name);
-    ReplaceParam(text.GetPtr(), 1, name);
-    window->SetTitle(text.GetPtr());
+    module.SetWindowTitle(*window, title);
     window->Show();
 }
 

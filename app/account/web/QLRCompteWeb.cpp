@@ -78,7 +78,10 @@ void QLRCompteWeb::Trace(const char* text) {
 }
 
 void QLRCompteWeb::Open(CPWindow* window) {
-    Attach(window);
+    if (!AttachOwnWindow(window))
+        return;
+    window->SetTitle(Mac("Site web banque").GetPtr());
+    window->Show();
 }
 
 void QLRCompteWeb::LoadBankSite() {
