@@ -84,25 +84,39 @@ CPPString GroupName(QLRUserPreferences& group) {
 
 // ---- The phone companion's message: a small old-style property list.
 
+struct PlistEntry;
+
 struct PlistValue {
     enum class Kind { kText, kInteger, kArray, kDictionary } kind = Kind::kText;
     std::string text;
     std::int64_t integer = 0;
-    std::vector<PlistValue> items;                            // array
-    std::vector<std::pair<std::string, PlistValue>> entries;  // dictionary, in insertion order
+    std::vector<PlistValue> items;    // array
+    std::vector<PlistEntry> entries;  // dictionary, in insertion order
 
-    static PlistValue Of(std::string value) {
-        PlistValue made;
-        made.text = std::move(value);
-        return made;
-    }
-    static PlistValue Integer(std::int64_t value) {
-        PlistValue made;
-        made.kind = Kind::kInteger;
-        made.integer = value;
-        return made;
-    }
+    static PlistValue Of(std::string value);
+    static PlistValue Integer(std::int64_t value);
 };
+
+// A dictionary's entry: a named struct rather than a pair, which may not hold the value's type
+// while that type is still being declared.
+struct PlistEntry {
+    PlistEntry(std::string name, PlistValue content) : key(std::move(name)), value(std::move(content)) {}
+    std::string key;
+    PlistValue value;
+};
+
+PlistValue PlistValue::Of(std::string value) {
+    PlistValue made;
+    made.text = std::move(value);
+    return made;
+}
+
+PlistValue PlistValue::Integer(std::int64_t value) {
+    PlistValue made;
+    made.kind = Kind::kInteger;
+    made.integer = value;
+    return made;
+}
 
 void WriteQuoted(const std::string& text, std::string& out) {
     out += '"';
