@@ -123,29 +123,13 @@ void QLRMainWindowGroupeListeWithSubViewDisplay::FollowListSelection(CPDataViewe
     CPLineArray lines;
     if (view != nullptr)
         view->GetSelectedLines(lines);
-    if (lines.GetCount() == 1) {
+    std::int16_t id = 0;
+    if (lines.GetCount() == 1 && set != nullptr) {
         long line = 0;
         lines.GetItem(1, line);
-        std::int16_t id = 0;
-        try {
-            const unsigned int position = list.GetRecordIDAt(static_cast<std::uint32_t>(line));
-            if (set != nullptr)
-                id = set->GetIDAt(static_cast<std::int32_t>(position), true);
-        } catch (...) {
-            id = 0;
-        }
-        if (id != 0) {
-            if (id != mShownRecordId) {
-                mShownRecordId = id;
-                RebuildSubDisplay(1, true);
-            }
-            return;
-        }
-    } else {
-        mShownRecordId = 0;
+        id = analysis_pane::ListRecordOnLine(list, *set, static_cast<std::int32_t>(line));
     }
-    if (GetSubDisplayMode() != 0)
-        RebuildSubDisplay(0, true);
+    analysis_pane::FollowListRecord(*this, id, mShownRecordId);
 }
 
 QLRMainWindowDisplay* QLRMainWindowGroupeListeWithSubViewDisplay::MakeSubDisplay(std::int16_t mode,

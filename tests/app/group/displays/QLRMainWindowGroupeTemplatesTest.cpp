@@ -277,8 +277,8 @@ TEST_F(GroupeTemplatesTest, TheListsLowerPaneShowsTheOperationsOfOneRow) {
     ColorsDisplay& display = ShowColors();
     CPListView& list = *display.GetListPane();
     EXPECT_EQ(LowerText(display), ColorsDisplay::kHelpText);
-    // Line 2 shows the colour of id 1 (the colours count from 0).
-    list.SelectOneLine(2);
+    // Lines count from 0 as the colours do: line 1 is the colour of id 1.
+    list.SelectOneLine(1);
     list.CommandStatusChanged();
     EXPECT_EQ(display.GetShownRecordId(), 1);
     ASSERT_NE(LowerDetail(display), nullptr);
@@ -291,16 +291,20 @@ TEST_F(GroupeTemplatesTest, TheListsLowerPaneShowsTheOperationsOfOneRow) {
     list.CommandStatusChanged();
     EXPECT_EQ(display.GetShownRecordId(), 0);
     EXPECT_EQ(LowerText(display), ColorsDisplay::kHelpText);
-    list.SelectOneLine(2);
+    list.SelectOneLine(1);
     list.CommandStatusChanged();
     EXPECT_NE(LowerDetail(display), nullptr);
-    // Record 0 brings the help back and keeps the record shown.
+    // Record 0 brings the help back; the record chosen again shows its operations again.
+    list.SelectOneLine(0);
+    list.CommandStatusChanged();
+    EXPECT_EQ(display.GetShownRecordId(), 0);
+    EXPECT_EQ(LowerText(display), ColorsDisplay::kHelpText);
     list.SelectOneLine(1);
     list.CommandStatusChanged();
     EXPECT_EQ(display.GetShownRecordId(), 1);
-    EXPECT_EQ(LowerText(display), ColorsDisplay::kHelpText);
+    EXPECT_NE(LowerDetail(display), nullptr);
     // A record the display class has no filter for leaves the pane empty.
-    list.SelectOneLine(ColorsDisplay::kNoFilter + 1);
+    list.SelectOneLine(ColorsDisplay::kNoFilter);
     list.CommandStatusChanged();
     EXPECT_EQ(display.GetShownRecordId(), ColorsDisplay::kNoFilter);
     EXPECT_EQ(display.GetSubDisplay(), nullptr);
@@ -355,7 +359,7 @@ TEST_F(GroupeTemplatesTest, Pictures) {
     ASSERT_NE(LowerDetail(display), nullptr);
     Grab("group-strip-table-detail");
     ColorsDisplay& colors = ShowColors();
-    colors.GetListPane()->SelectOneLine(2);
+    colors.GetListPane()->SelectOneLine(1);
     colors.GetListPane()->CommandStatusChanged();
     ASSERT_NE(LowerDetail(colors), nullptr);
     Grab("group-list-operations");
