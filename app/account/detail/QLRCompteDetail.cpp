@@ -205,6 +205,9 @@ void QLRUserDetail::SetSearch(const QLRSelectionMask& mask) {
         return;
     }
     const CPPString name = CPPString::FromStringList(kCustomNames, kCustomName);
+    // A search of the group looks through all its accounts, not only those a person happened to open.
+    if (!mGroup.AreModuleComptesOpen(kSearchModule))
+        mGroup.OpenModuleComptes(kSearchModule, false);
     auto* filter = new QLRUserSelectionDetailFilter(mGroup, kSearchModule, false, 7, 2, selection, encoding, name.GetPtr());
     MarkSearch(mask);
     ReplaceFilter(filter);

@@ -437,6 +437,55 @@ RoadStep FrameKept() {
             }};
 }
 
+// A display of the group chosen in the sidebar: its row becomes the current one and no alert comes.
+RoadStep ShowGroupDisplay(const QString& picture, const QString& display) {
+    return {picture, ClickTreeRow(display), [display] {
+                if (ActiveModal() != nullptr)
+                    return QStringLiteral("une alerte ou un dialogue est venu");
+                const TreeRow row = FindTreeRow(display);
+                if (row.view == nullptr)
+                    return QStringLiteral("la barre latérale ne montre pas « %1 »").arg(display);
+                return row.view->currentIndex() == row.index
+                           ? QString()
+                           : QStringLiteral("« %1 » n'est pas l'affichage courant").arg(display);
+            }};
+}
+
+// A section of the sidebar's displays opened by a click on its title (shown in capitals).
+RoadStep OpenSidebarSection(const QString& picture, const QString& section) {
+    return {picture,
+            [section] {
+                ClickTreeRow(section)();
+            },
+            [section] {
+                const TreeRow row = FindTreeRow(section);
+                return row.view != nullptr && row.view->isExpanded(row.index)
+                           ? QString()
+                           : QStringLiteral("la section « %1 » reste fermée").arg(section);
+            }};
+}
+
+// The group's displays a person looks through: the accounts' own, then the group's settings lists.
+std::vector<RoadStep> GroupDisplaysTour() {
+    return {ShowGroupDisplay(QStringLiteral("echeancier"), QStringLiteral("Echéancier")),
+            ShowGroupDisplay(QStringLiteral("portefeuille"), QStringLiteral("Portefeuille")),
+            // The detail without criteria asks for them first; the rent typed in the label finds
+            // the operation of the day before.
+            {QStringLiteral("detail"), ClickTreeRow(QStringLiteral("Détail")),
+             DialogTitled(QStringLiteral("Recherche d'opérations"))},
+            {QStringLiteral("critere-libelle"), [] { Fill(QStringLiteral("Libellé"), QStringLiteral("Loyer de mai")); },
+             FieldsRead({{QStringLiteral("Libellé"), QStringLiteral("Loyer de mai")}})},
+            {QStringLiteral("detail-loyer"), PressButton(QStringLiteral("OK")),
+             [] {
+                 if (ActiveModal() != nullptr)
+                     return QStringLiteral("le dialogue est encore là");
+                 return ListShows(QStringLiteral("Loyer de mai"), QStringLiteral("-750,00"))();
+             }},
+            OpenSidebarSection(QStringLiteral("parametres"), QStringLiteral("PARAMÈTRES DU GROUPE")),
+            ShowGroupDisplay(QStringLiteral("categories"), QStringLiteral("Catégories")),
+            ShowGroupDisplay(QStringLiteral("devises"), QStringLiteral("Devises"))};
+}
+
 // The next day: the group chosen among the recent groups, the day's work found as it was left.
 std::vector<RoadStep> NextDay() {
     std::vector<RoadStep> road;
@@ -444,6 +493,8 @@ std::vector<RoadStep> NextDay() {
     road.push_back(FrameKept());
     road.push_back({QStringLiteral("groupes-recents"), nullptr, TreeShows(QStringLiteral("Famille Martin"))});
     road.push_back({QStringLiteral("groupe-rouvert"), ClickTreeRow(QStringLiteral("Famille Martin")), GroupOpened()});
+    for (RoadStep& step : GroupDisplaysTour())
+        road.push_back(std::move(step));
     road.push_back(ShowCompteCourant());
     road.push_back({QStringLiteral("operations-gardees"), [] { ScrollListToEnd(); }, [] {
                         for (const QString& shown : {QStringLiteral("-750,00"), QStringLiteral("√")})

@@ -149,4 +149,30 @@ TEST_F(GroupeDetailDisplayTest, AnOperationIsShownSelectedInItsAccountsList) {
     EXPECT_EQ(list->GetSelectedOperations(), std::vector<std::uint32_t>{loyer});
 }
 
+// The group opened anew: none of its accounts is open yet.
+class GroupeSearchOverClosedAccountsTest : public MainWindowFixture {
+protected:
+    GroupeSearchOverClosedAccountsTest() {
+        RegisterGroupDisplays(GetDisplayRegistry());
+        SetEditorServices(&editor);
+    }
+    ~GroupeSearchOverClosedAccountsTest() override { SetEditorServices(nullptr); }
+    LabelWordEditor editor;
+};
+
+TEST_F(GroupeSearchOverClosedAccountsTest, ASearchLooksThroughAccountsNotOpenYet) {
+    OpenGroup({{"Courant", 1, false, 2}, {"Livret", 2, false, 1}});
+    QLRUserPreferences& group = *Window().GetUserPreferences();
+    ASSERT_FALSE(group.AreModuleComptesOpen(10));
+    editor.word = "Opération";
+    for (std::int16_t id : {1500, 1501}) {
+        SCOPED_TRACE(id);
+        Window().ShowDisplay(id, false);
+        auto* display = dynamic_cast<QLRMainWindowGroupeSearchDisplay*>(Window().GetCurrentDisplay());
+        ASSERT_NE(display, nullptr);
+        EXPECT_EQ(display->CountItems(), 3u) << "the operations of both accounts";
+    }
+    EXPECT_TRUE(group.AreModuleComptesOpen(10));
+}
+
 }  // namespace
