@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 // Each field is read from the stored record, over the type's defaults, so that a record stored
 // by a shorter layout reads with defaults for its missing part; each set writes the whole record
@@ -32,10 +33,24 @@ public:
             return;
         }
         const std::int16_t id = IDOf(record);
-        const T stored = ReadStored(id);
-        if (!GetShownField(stored, id, n, data))
-            CopyFieldOut(&stored, sizeof stored, n, data, raw);
+        std::optional<T> fetched;
+        const T* stored = Held(id);
+        if (stored == nullptr)
+            stored = &fetched.emplace(ReadStored(id));
+        if (!GetShownField(*stored, id, n, data))
+            CopyFieldOut(stored, sizeof(T), n, data, raw);
     }
+
+    // The record read once while a writer goes through its fields; a record the set lacks is not
+    // held, so each field throws as without the hold.
+    void HoldRecord(const void* record) override {
+        mHeld.reset();
+        CPResourceSet* set = GetResourceSet();
+        mHeldId = IDOf(record);
+        if (set != nullptr && set->Exists(mHeldId))
+            mHeld = ReadStored(mHeldId);
+    }
+    void ReleaseRecord() override { mHeld.reset(); }
 
     void SetFieldData(void* record, std::int16_t n, const void* data) override {
         if (!IsRecordField(n)) {
@@ -44,8 +59,11 @@ public:
         }
         const std::int16_t id = IDOf(record);
         T stored = ReadStored(id);
-        if (SetShownField(stored, id, n, data) || CopyFieldIn(&stored, sizeof stored, n, data))
+        if (SetShownField(stored, id, n, data) || CopyFieldIn(&stored, sizeof stored, n, data)) {
             GetResourceSet()->Set(id, &stored, sizeof stored);
+            if (Held(id) != nullptr)
+                mHeld = stored;
+        }
     }
 
 protected:
@@ -70,6 +88,11 @@ protected:
     }
 
 private:
+    const T* Held(std::int16_t id) const { return mHeld && mHeldId == id ? &*mHeld : nullptr; }
+
+    std::optional<T> mHeld;
+    std::int16_t mHeldId = 0;
+
     // Fields 2 and up that the table describes; the name and the places with no field go to
     // the base.
     bool IsRecordField(std::int16_t n) {

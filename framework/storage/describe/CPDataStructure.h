@@ -192,6 +192,11 @@ public:
     // the base cannot read (not described, not in the record, shown in another form).
     virtual void GetFieldData(const void* record, std::int16_t n, void* data, bool raw);
     virtual void GetFieldText(const void* record, std::int16_t n, StringPtr text, bool raw);
+    // A writer about to read many fields of one record says so, and says when it is done: a
+    // structure that would fetch the stored record for each field may fetch it once between the
+    // two. Nothing by default; `CPHeldRecord` pairs the calls.
+    virtual void HoldRecord(const void* /*record*/) {}
+    virtual void ReleaseRecord() {}
     // Empty when the set has no record of that id.
     virtual void GetLinkedName(CPResourceSet* set, std::int16_t id, StringPtr text);
     virtual void SetFieldData(void* record, std::int16_t n, const void* data);
@@ -250,6 +255,20 @@ private:
 
     std::int16_t mFieldCount;
     CPFieldTable mTable;
+};
+
+// One record held by a structure while its fields are read.
+class CPHeldRecord {
+public:
+    CPHeldRecord(CPDataStructure& structure, const void* record) : mStructure(structure) {
+        mStructure.HoldRecord(record);
+    }
+    ~CPHeldRecord() { mStructure.ReleaseRecord(); }
+    CPHeldRecord(const CPHeldRecord&) = delete;
+    CPHeldRecord& operator=(const CPHeldRecord&) = delete;
+
+private:
+    CPDataStructure& mStructure;
 };
 
 // The records of a resource set: field 1 is the record's name, and the record argument of the

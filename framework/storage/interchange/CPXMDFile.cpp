@@ -377,6 +377,7 @@ void WriteXmdCountBlock(CPStream& stream, std::int16_t& level, ConstStringPtr ta
 void WriteXmdData(CPStream& stream, std::int16_t& level, const void* record, CPDataStructure& structure,
                   std::int16_t charset, bool raw) {
     OpenBlock(stream, level, "DATA", charset);
+    const CPHeldRecord held(structure, record);
     const std::int16_t count = structure.GetFieldCount();
     for (std::int16_t n = 1; n <= count; ++n) {
         Str255 name, text;

@@ -24,6 +24,7 @@ CPPString FourCharName(OSType code) {
 void WriteXMLRecord(CPXMLWriterNode* parent, const void* record, CPDataStructure& structure, bool key) {
     CPXMLWriterNode data(parent, CPPString::FromCString("data"), true, false);
     data.Begin();
+    const CPHeldRecord held(structure, record);
     const std::int16_t count = structure.GetFieldCount();
     for (std::int16_t n = 1; n <= count; ++n) {
         Str255 name, text;

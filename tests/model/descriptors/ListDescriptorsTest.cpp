@@ -267,3 +267,51 @@ TEST_F(ListDescriptorsTest, AStringFieldKeepsOneCharacterLessThanItsSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// A colour set that counts the reads of its stored records.
+class CountingColors : public CPResourceSet_T<RGBColor> {
+public:
+    explicit CountingColors(CPResourceStorage* storage)
+        : CPResourceSet_T<RGBColor>(storage, FourCC("COLO"), ColorConverter()) {}
+    void Get(std::int16_t id, void* data, std::uint32_t size) override {
+        ++reads;
+        CPResourceSet::Get(id, data, size);
+    }
+    using CPResourceSet_T<RGBColor>::Get;
+    int reads = 0;
+};
+
+TEST_F(ListDescriptorsTest, ARecordHeldWhileItsFieldsAreReadIsFetchedOnce) {
+    CountingColors colors(&group.storage);
+    AddNamed(colors, 128, "Ciel", RGBColor{0x1000, 0x2000, 0x3000});
+    QLRColorDataStructure structure(&colors);
+    const auto fields = [&] { return Text(structure, 128, 2) + " " + Text(structure, 128, 3) + " " + Text(structure, 128, 4); };
+
+    colors.reads = 0;
+    const std::string unheld = fields();
+    EXPECT_EQ(colors.reads, 3) << "one read per field without a hold";
+    std::int16_t id = 128;
+    {
+        colors.reads = 0;
+        const CPHeldRecord held(structure, &id);
+        EXPECT_EQ(fields(), unheld);
+        EXPECT_EQ(colors.reads, 1) << "the hold's own read only";
+        // A field set while held is read back as set, and stored.
+        SetText(structure, 128, 3, "99");
+        EXPECT_EQ(Text(structure, 128, 3), "99");
+        // Another record is read as without the hold.
+        EXPECT_EQ(BareCodeOf([&] { Text(structure, 999, 2); }), 1);
+    }
+    EXPECT_EQ(Stored(colors, 128).green, 99);
+    // Released, a change made to the set directly is seen.
+    colors.Set(128, RGBColor{1, 2, 3});
+    EXPECT_EQ(Text(structure, 128, 2), "1");
+    // A record the set lacks is not held: each field still throws.
+    id = 999;
+    const CPHeldRecord missing(structure, &id);
+    EXPECT_EQ(BareCodeOf([&] { Text(structure, 999, 2); }), 1);
+}
+
+}  // namespace
