@@ -5,6 +5,7 @@
 
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPPeriod.h"
+#include "framework/foundation/text/DateText.h"
 #include "model/records/OperationRecords.h"
 
 #include <gtest/gtest.h>
