@@ -384,7 +384,8 @@ void RegisterCompteAnalysisDisplays(QLRDisplayRegistry& registry) {
     registry.Register(2106, AnalysisBuilder<QLRMainWindowCompteBilanCroiseDisplay>(
                                 QLRAnalysisPaneSpec{QLRCompteBilanCroise::kModuleID, 3000, 3001, 2, 2902, 2903, false},
                                 true));
-    registry.RegisterRange(QLRMainWindowCompteFiltresDisplay::kDisplayID, QLRMainWindowCompteFiltresDisplay::kDisplayID + 999,
+    registry.RegisterRange(QLRMainWindowCompteFiltresDisplay::kDisplayID,
+                           QLRMainWindowCompteFiltresDisplay::kLastDisplayID,
                            [](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
                               CPContainerView& container, const QLRDisplayDocument& document) -> QLRMainWindowDisplay* {
                                if (document.compte == nullptr || document.compte->GetFiltersSetsSet() == nullptr)

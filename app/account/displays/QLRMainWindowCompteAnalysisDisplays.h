@@ -228,6 +228,9 @@ public:
 class QLRMainWindowCompteFiltresDisplay : public QLRMainWindowCompteAnalysisDisplay_T<QLRCompteFiltres> {
 public:
     static constexpr std::int16_t kDisplayID = 2201;
+    // A sheet a display id up to the account's detail (2300); the ids beyond are other displays',
+    // the group's among them.
+    static constexpr std::int16_t kLastDisplayID = 2299;
 
     // Sheet 0 keeps the module's stored sheet.
     QLRMainWindowCompteFiltresDisplay(QLRMainWindow* owner, std::int16_t itemId, std::int16_t displayId,

@@ -13,9 +13,9 @@
 #include "app/displays/QLRMainWindowCellViewer.h"
 #include "app/group/displays/QLRMainWindowGroupeDisplay.h"
 #include "app/shell/mainwindow/QLRToolbarControls.h"
-#include "framework/lists/CPTableView.h"
 #include "framework/foundation/core/CPPeriod.h"
 #include "framework/foundation/text/CPPString.h"
+#include "framework/lists/CPTableView.h"
 
 #include <cstdint>
 #include <memory>

@@ -9,6 +9,7 @@
 #include "tests/app/account/analyses/AnalysisTesting.h"
 
 #include "app/account/detail/QLRCompteDetail.h"
+#include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 #include "app/displays/QLRSplitPrefs.h"
 #include "app/group/displays/QLRMainWindowGroupeParMoisDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeTableauDeBordDisplay.h"
@@ -80,6 +81,16 @@ TEST_F(GroupeParMoisDisplaysTest, EachIdShowsItsBalanceUnderItsTabWithTheHelpAnd
         Leave();
         EXPECT_FALSE(InBar("Suivi"));
         EXPECT_FALSE(Has(MenuItems(2), "Regrouper…"));
+    }
+}
+
+TEST_F(GroupeParMoisDisplaysTest, TheAccountsDisplaysRegisteredAfterLeaveTheGroupItsIds) {
+    // As the program registers them: the group's first, then the account's.
+    RegisterCompteDisplays(GetDisplayRegistry());
+    OpenYear();
+    for (const std::int16_t id : {3072, 3082, 3102, 3107, 3111}) {
+        Window().ShowDisplay(id, false);
+        EXPECT_NE(dynamic_cast<QLRMainWindowGroupeDisplay*>(Window().GetCurrentDisplay()), nullptr) << id;
     }
 }
 

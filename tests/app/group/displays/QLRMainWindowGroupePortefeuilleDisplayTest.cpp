@@ -10,6 +10,7 @@
 #include "app/displays/QLRSplitPrefs.h"
 #include "app/group/displays/QLRMainWindowGroupePortefeuilleDisplay.h"
 #include "app/shell/web/QLRMainWindowWebDisplay.h"
+#include "framework/foundation/text/DateText.h"
 #include "framework/internet/web/CPWebView.h"
 #include "framework/lists/CPTableSelection.h"
 #include "framework/storage/sets/CPResourceSet.h"
@@ -48,11 +49,24 @@ protected:
         QLRUserPreferences& group = *Window().GetUserPreferences();
         QLRCompte& bourse = *group.TakeCompte(2);
         for (const char* name : {"Action A", "Action B"}) {
+            const int n = name[7] - 'A' + 1;
             Titre titre;
-            titre.coursAchat = titre.coursVente = 10.0;
-            preference_testing::SetText(titre.codeISIN, "FR000000000" + std::to_string(name[7] - 'A' + 1));
+            titre.coursAchat = titre.coursVente = 10.0 * n;
+            preference_testing::SetText(titre.codeISIN, "FR000000000" + std::to_string(n));
             CPResourceSet* set = bourse.GetTitresSet();
-            set->Add(set->GetUniqueID(), Mac(name).GetPtr(), &titre, sizeof titre);
+            const std::int16_t id = set->GetUniqueID();
+            set->Add(id, Mac(name).GetPtr(), &titre, sizeof titre);
+            // A purchase in March.
+            Operation operation;
+            CopyPString(operation.libelle, Mac(std::string("Achat ") + name).GetPtr(), 99);
+            operation.montant = 800.0 * n;
+            operation.status = 1;
+            operation.date = MakeCPDate(10, 3, 2024);
+            operation.isATitre = 1;
+            operation.titre = static_cast<std::uint16_t>(id);
+            operation.quantity = 100.0;
+            std::uint32_t position = 0;
+            bourse.AddOperation(operation, position, false);
             std::ofstream(temp.Path() / (std::string(name) + ".html"))
                 << "<html><body><h1>" << name << "</h1><p>Cours : 77,00 EUR</p></body></html>";
         }
