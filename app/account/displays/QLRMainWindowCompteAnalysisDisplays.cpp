@@ -39,19 +39,6 @@ constexpr const char* kAnalysisHelp =
     "Cliquez sur une cellule pour afficher\rle détail et sur un en-tête de ligne ou de colonne\rpour "
     "afficher un graphique.";
 
-struct FilterButton {
-    const char* image;
-    const char* toolTip;
-    std::int32_t command;
-};
-constexpr FilterButton kFilterButtons[] = {
-    {"vtb_add.tiff", "Ajouter un filtre à la feuille courante", 3601},
-    {"vtb_remove.tiff", "Supprimer le filtre sélectionné", 3612},
-    {"vtb_edit.tiff", "Modifier le filtre sélectionné", 3602},
-    {"vtb_arrow_up.tiff", "Déplacer le filtre sélectionné vers le haut", 3613},
-    {"vtb_arrow_down.tiff", "Déplacer le filtre sélectionné vers le bas", 3614},
-};
-
 }  // namespace
 
 // ---- The family's display ----
@@ -105,7 +92,7 @@ void QLRMainWindowCompteAnalysisDisplay::FillToolbar(QLRModule& module, CPBroadc
                                             kImageSize, 0);
         toolbar.AddPullDownButton(sheets, view_toolbar_kind::kLeft);
         mSheetsPullDown = sheets;
-        for (const FilterButton& item : kFilterButtons) {
+        for (const QLRToolbarButtonSpec& item : kFilterToolbarButtons) {
             auto* button =
                 new CPImageButton(MacRomanText(item.image).GetPtr(), MacRomanText(item.toolTip).GetPtr(), &module,
                                   broadcaster, item.command, nullptr, &toolbar, 0, 0, 0, kAnalysisButtonWidth,
@@ -397,7 +384,8 @@ void RegisterCompteAnalysisDisplays(QLRDisplayRegistry& registry) {
     registry.Register(2106, AnalysisBuilder<QLRMainWindowCompteBilanCroiseDisplay>(
                                 QLRAnalysisPaneSpec{QLRCompteBilanCroise::kModuleID, 3000, 3001, 2, 2902, 2903, false},
                                 true));
-    registry.RegisterRange(QLRMainWindowCompteFiltresDisplay::kDisplayID, QLRMainWindowCompteFiltresDisplay::kDisplayID + 999,
+    registry.RegisterRange(QLRMainWindowCompteFiltresDisplay::kDisplayID,
+                           QLRMainWindowCompteFiltresDisplay::kLastDisplayID,
                            [](QLRMainWindow& window, std::int16_t itemId, std::int16_t displayId,
                               CPContainerView& container, const QLRDisplayDocument& document) -> QLRMainWindowDisplay* {
                                if (document.compte == nullptr || document.compte->GetFiltersSetsSet() == nullptr)

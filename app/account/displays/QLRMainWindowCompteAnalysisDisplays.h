@@ -13,6 +13,7 @@
 #include "app/displays/QLRMainWindowCellViewer.h"
 #include "app/account/displays/QLRMainWindowCompteDisplay.h"
 #include "app/displays/QLRSplitPrefs.h"
+#include "app/shell/mainwindow/QLRToolbarControls.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/views/CPSegmentedControl.h"
 #include "model/records/ViewPreferenceRecords.h"
@@ -23,6 +24,15 @@
 class CPMainWindowPeriodStaticText;
 class CPResourceSet;
 class QLRPeriodSegmentedControl;
+
+// The buttons of a filter sheet's toolbar: add, remove, edit, move up and down a filter.
+inline constexpr QLRToolbarButtonSpec kFilterToolbarButtons[] = {
+    {"vtb_add.tiff", "Ajouter un filtre à la feuille courante", 3601},
+    {"vtb_remove.tiff", "Supprimer le filtre sélectionné", 3612},
+    {"vtb_edit.tiff", "Modifier le filtre sélectionné", 3602},
+    {"vtb_arrow_up.tiff", "Déplacer le filtre sélectionné vers le haut", 3613},
+    {"vtb_arrow_down.tiff", "Déplacer le filtre sélectionné vers le bas", 3614},
+};
 
 // What a member of the family differs in.
 struct QLRAnalysisPaneSpec {
@@ -218,6 +228,9 @@ public:
 class QLRMainWindowCompteFiltresDisplay : public QLRMainWindowCompteAnalysisDisplay_T<QLRCompteFiltres> {
 public:
     static constexpr std::int16_t kDisplayID = 2201;
+    // A sheet a display id up to the account's detail (2300); the ids beyond are other displays',
+    // the group's among them.
+    static constexpr std::int16_t kLastDisplayID = 2299;
 
     // Sheet 0 keeps the module's stored sheet.
     QLRMainWindowCompteFiltresDisplay(QLRMainWindow* owner, std::int16_t itemId, std::int16_t displayId,

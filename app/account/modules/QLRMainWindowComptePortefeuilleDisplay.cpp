@@ -20,17 +20,16 @@ constexpr std::int32_t kPortefeuilleFit = 909;
 constexpr std::int16_t kPortefeuilleButtonWidth = 50;
 constexpr std::int16_t kPortefeuillePeriodWidth = 250;
 constexpr std::int16_t kPortefeuilleLabelWidth = 260;
-constexpr const char* kPortefeuilleHelp = "Cliquez sur une ligne de titre\rpour afficher le cours sur Internet.";
-
-// The columns whose cell shows the help text, and those that show the quotation page.
-bool PortefeuilleHelpColumn(std::int16_t column) {
-    return column == 1 || column == 2 || column == 7 || column == 8 || column == 10;
-}
-bool PortefeuilleQuotationColumn(std::int16_t column) {
-    return column >= 11 && column <= 14;
-}
 
 }  // namespace
+
+const char* const kPortefeuilleHelp = "Cliquez sur une ligne de titre\rpour afficher le cours sur Internet.";
+
+QLRPortefeuilleCellShows PortefeuilleCellShows(std::int16_t figure) {
+    if (figure == 1 || figure == 2 || figure == 7 || figure == 8 || figure == 10)
+        return QLRPortefeuilleCellShows::kHelp;
+    return figure >= 11 && figure <= 14 ? QLRPortefeuilleCellShows::kQuotation : QLRPortefeuilleCellShows::kDetail;
+}
 
 QLRMainWindowComptePortefeuilleDisplay::QLRMainWindowComptePortefeuilleDisplay(QLRMainWindow* owner,
                                                                                std::int16_t itemId,
@@ -119,12 +118,11 @@ QLRMainWindowDisplay* QLRMainWindowComptePortefeuilleDisplay::MakeSubDisplay(std
         case 1: {
             CPTableSelectionItem cell;
             selection->GetItem(1, cell);
-            if (selection->CountItems() > 1)
+            const QLRPortefeuilleCellShows shows = PortefeuilleCellShows(cell.top);
+            if (selection->CountItems() > 1 || shows == QLRPortefeuilleCellShows::kDetail)
                 made = MakeFromTable(container, table_command::kShowCell);
-            else if (PortefeuilleQuotationColumn(cell.top))
+            else if (shows == QLRPortefeuilleCellShows::kQuotation)
                 made = MakeQuotation(container);
-            else if (!PortefeuilleHelpColumn(cell.top))
-                made = MakeFromTable(container, table_command::kShowCell);
             break;
         }
         default:

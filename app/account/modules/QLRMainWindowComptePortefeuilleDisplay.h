@@ -10,6 +10,14 @@
 
 class QLRDisplayRegistry;
 
+// What a figure of the portfolio's table (its column in the table's own orientation) shows below
+// it when its cell is selected alone: the operations behind it, the help, or the quotation page
+// of the line's security.
+enum class QLRPortefeuilleCellShows : std::uint8_t { kDetail, kHelp, kQuotation };
+QLRPortefeuilleCellShows PortefeuilleCellShows(std::int16_t figure);
+// The portfolio's help, two lines.
+extern const char* const kPortefeuilleHelp;
+
 // The module first, then the analysis panes' display side, whose lower part and state it shares.
 class QLRMainWindowComptePortefeuilleDisplay : public QLRCompteTitres, public QLRMainWindowCompteAnalysisDisplay {
 public:

@@ -1,11 +1,16 @@
 #include "app/group/displays/QLRGroupDisplays.h"
 
+#include "app/group/displays/QLRMainWindowGroupeBudgetDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeComptesDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeDetailDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeEcheancierDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeFiltresDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeAffectationsDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeListEditors.h"
+#include "app/group/displays/QLRMainWindowGroupeParMoisDisplays.h"
+#include "app/group/displays/QLRMainWindowGroupePortefeuilleDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupePrefsDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeTableauDeBordDisplay.h"
 #include "app/group/displays/QLRMainWindowUserTresoDisplay.h"
 #include "app/shell/QLRTexts.h"
 
@@ -93,4 +98,9 @@ void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupeListEditors(registry);
     RegisterGroupeAffectationsDisplays(registry);
     RegisterUserTresoDisplay(registry);
+    RegisterGroupeFiltresDisplay(registry);
+    RegisterGroupeBudgetDisplay(registry);
+    RegisterGroupePortefeuilleDisplay(registry);
+    RegisterGroupeParMoisDisplays(registry);
+    RegisterGroupeTableauDeBordDisplay(registry);
 }

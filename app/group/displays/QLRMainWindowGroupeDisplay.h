@@ -34,6 +34,9 @@ public:
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
 
+    // A command the module takes before the go-to commands and the lower pane; none here.
+    virtual bool ModuleTakesFirst(std::int32_t) { return false; }
+
     QLRUserPreferences& GetGroup() const { return *mGroup; }
     CPCommandHandler* GetModuleHandler() const { return mModuleHandler; }
     std::int32_t GetGroupeMenuRef() const { return mGroupeMenuRef; }
@@ -65,10 +68,14 @@ public:
         : Base(std::forward<BaseArgs>(args)...), mModule(module) {}
 
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override {
+        if (mModule != nullptr && this->ModuleTakesFirst(command))
+            return mModule->M::ValidateCommand(command, enabled, marked);
         return Base::ValidateCommand(command, enabled, marked) ||
                (mModule != nullptr && mModule->M::ValidateCommand(command, enabled, marked));
     }
     bool ProcessCommand(std::int32_t command) override {
+        if (mModule != nullptr && this->ModuleTakesFirst(command))
+            return mModule->M::ProcessCommand(command);
         return Base::ProcessCommand(command) || (mModule != nullptr && mModule->M::ProcessCommand(command));
     }
     bool HandleKey(std::uint16_t key, std::uint16_t modifiers) override {

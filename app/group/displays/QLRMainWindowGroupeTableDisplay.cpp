@@ -107,6 +107,25 @@ CPContainerView* QLRMainWindowGroupeTableWithSubViewDisplay::MakeUpperPane() {
     return mUpperPane;
 }
 
+CPViewToolbarView* QLRMainWindowGroupeTableWithSubViewDisplay::MakeTablePanes(
+    CPTable& table, CPTableTopLeft* corner, CPTableHeader* columns, CPTableHeader* rows, std::int16_t settingsId,
+    std::int16_t tableTop, std::int32_t numerator, std::int32_t denominator) {
+    CPContainerView* upper = MakeUpperPane();
+    PaneRect bounds;
+    upper->GetContentBounds(bounds);
+    const auto width = static_cast<std::int16_t>(bounds.right - bounds.left);
+    auto* toolbar = new CPViewToolbarView(nullptr, upper, kToolbarPane, 0, 0, width, kToolbarHeight,
+                                          pane_resize::kWidth, 0);
+    SetToolbar(toolbar);
+    MakeTableView(table, corner, columns, rows, upper, PaneRect{tableTop, 0, bounds.bottom, width}, this,
+                  settingsId);
+    PaneRect whole;
+    GetContainer()->GetContentBounds(whole);
+    if (QLRMainWindowSplitView* split = GetSplitView())
+        split->SetDividerPosition(1, static_cast<std::int16_t>(numerator * (whole.bottom - whole.top) / denominator));
+    return toolbar;
+}
+
 void QLRMainWindowGroupeTableWithSubViewDisplay::SetSubViewMode() {
     const std::int16_t mode = analysis_pane::LowerKindOf(*this, GetTableView());
     // Every call rebuilds, the same mode too; only the first one, before the window shows the
@@ -127,18 +146,27 @@ QLRMainWindowDisplay* QLRMainWindowGroupeTableWithSubViewDisplay::MakeSubDisplay
     static constexpr std::int32_t kShowCommands[] = {0, table_command::kShowCell, table_command::kShowTopEntry,
                                                      table_command::kShowLeftEntry};
     if (mode < 1 || mode > 3)
-        return new QLRMainWindowMessageSubDisplay(mOwner, mItemId, 0, container, MacRomanText(kHelpText).GetPtr(),
-                                                  kHelpTypeSize, kHelpReferenceWidth);
+        return MakeMessage(container, MacRomanText(kHelpText).GetPtr());
+    return MakeFromTable(container, kShowCommands[mode]);
+}
+
+QLRMainWindowDisplay* QLRMainWindowGroupeTableWithSubViewDisplay::MakeFromTable(CPContainerView* container,
+                                                                                std::int32_t command) {
     QLRMainWindowTableView* view = GetTableView();
     if (view == nullptr)
         return nullptr;
     mMaking = container;
     mMade = nullptr;
-    view->ProcessCommand(kShowCommands[mode]);
+    view->ProcessCommand(command);
     QLRMainWindowDisplay* made = mMade;
     mMaking = nullptr;
     mMade = nullptr;
     return made;
+}
+
+QLRMainWindowDisplay* QLRMainWindowGroupeTableWithSubViewDisplay::MakeMessage(CPContainerView* container,
+                                                                              ConstStringPtr text) {
+    return new QLRMainWindowMessageSubDisplay(mOwner, mItemId, 0, container, text, kHelpTypeSize, kHelpReferenceWidth);
 }
 
 void QLRMainWindowGroupeTableWithSubViewDisplay::ShowDetail(QLRMainWindowTableView&, QLRDetailFilter* filter) {

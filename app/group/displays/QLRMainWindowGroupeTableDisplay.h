@@ -15,6 +15,7 @@
 #include "app/shell/mainwindow/QLRToolbarControls.h"
 #include "framework/foundation/core/CPPeriod.h"
 #include "framework/foundation/text/CPPString.h"
+#include "framework/lists/CPTableView.h"
 
 #include <cstdint>
 #include <memory>
@@ -110,11 +111,17 @@ public:
     // the lower pane below.
     CPContainerView* MakeUpperPane();
     CPContainerView* GetUpperPane() const { return mUpperPane; }
+    // The upper pane made with its toolbar (pane 21, 34 high) along its top and the table view
+    // from `tableTop` down, its settings under that number; the divider put at `numerator` /
+    // `denominator` of the height. The toolbar, kept as the display's.
+    CPViewToolbarView* MakeTablePanes(CPTable& table, CPTableTopLeft* corner, CPTableHeader* columns,
+                                      CPTableHeader* rows, std::int16_t settingsId, std::int16_t tableTop,
+                                      std::int32_t numerator, std::int32_t denominator);
 
     // The lower pane for the selection: a row's chart (3), a column's (2), a cell's operations
     // (1) while the pane is shown and something is selected; else the help (0), animated once
     // the main window showed the display.
-    void SetSubViewMode();
+    virtual void SetSubViewMode();
     void SubViewDidCollapse() override;
     void SubViewWillExpand() override;
     QLRMainWindowDisplay* MakeSubDisplay(std::int16_t mode, CPContainerView* container) override;
@@ -129,9 +136,23 @@ public:
     // The split written under the module id first.
     std::unique_ptr<QLRDisplayState> SaveDisplayState() override;
 
-private:
+    static constexpr std::uint32_t kToolbarPane = 21;
+    static constexpr std::int16_t kToolbarHeight = 34;
+
+protected:
+    // What the table view makes in the container for a command (905 a cell's detail, 906 a
+    // column's chart, 907 a row's); none when it made nothing.
+    QLRMainWindowDisplay* MakeFromTable(CPContainerView* container, std::int32_t command);
+    // The message of the lower pane (Mac Roman, its lines split by returns).
+    QLRMainWindowDisplay* MakeMessage(CPContainerView* container, ConstStringPtr text);
+    // While the lower pane is made: its container (none otherwise), and what was built in it.
+    CPContainerView* GetMakingContainer() const { return mMaking; }
+    void SetMade(QLRMainWindowDisplay* made) { mMade = made; }
+
+    // The split kept under the module id.
     void ApplySplit();
 
+private:
     CPContainerView* mUpperPane = nullptr;
     // While the lower pane is made: its container and what the table view built in it.
     CPContainerView* mMaking = nullptr;
@@ -150,13 +171,19 @@ public:
                                                    static_cast<QLRModule&>(*this)) {}
     ~QLRMainWindowGroupeTableDisplay_T() override { M::SetTableView(nullptr); }
 
+    // The display's table view, the one the module was given.
+    using Display::GetTableView;
+
     void RefreshDevise() override {
         this->RefreshDevisesPopUp();
         M::RefreshDevise();
     }
+    // The label and the period control's segment follow the module's period.
     void PeriodChanged() override {
         M::PeriodChanged();
         this->ShowPeriod(M::GetPeriod());
+        if (QLRPeriodSegmentedControl* control = this->GetPeriodControl())
+            control->SetMonths(M::GetPeriod().CountMonths());
     }
     CPPopUpButton* GetDevisePopup() override { return this->GetDevisesPopUp(); }
 
@@ -166,6 +193,38 @@ protected:
 
 private:
     CPCommandHandler* Handler() { return static_cast<M*>(this); }
+};
+
+// A group module that leaves its table view's selection and its currency control to its host
+// (the portfolio, the dashboard): the view's selection changes reach TableViewChanged, and the
+// currency control the module reads is the display's pop-up.
+template <typename M>
+class QLRMainWindowTableModule_T : public M {
+public:
+    using M::M;
+
+    virtual void TableViewChanged() {}
+    virtual CPPopUpButton* GetDevisePopup() { return nullptr; }
+    CPControl* GetDeviseControl() override { return GetDevisePopup(); }
+    void SetTableView(CPTableView* view) {
+        if (mFollowed != nullptr)
+            mFollowed->RemoveListener(this);
+        mFollowed = view;
+        if (mFollowed != nullptr)
+            mFollowed->AddListener(this);
+        M::SetTableView(view);
+    }
+    void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override {
+        if (&broadcaster == static_cast<CPBroadcaster*>(mFollowed) && kind == cp_table_view_message::kKind &&
+            number == cp_table_view_message::kSelectionChanged) {
+            TableViewChanged();
+            return;
+        }
+        M::ListenToMessage(broadcaster, kind, number, parameter);
+    }
+
+private:
+    CPTableView* mFollowed = nullptr;
 };
 
 template <typename M>

@@ -14,6 +14,13 @@
 
 class QLRUserPreferences;
 
+// An image button of a display's toolbar: its image, its tooltip and its command.
+struct QLRToolbarButtonSpec {
+    const char* image;
+    const char* toolTip;
+    std::int32_t command;
+};
+
 // The period: previous (9108), 3, 6, 9, 12 and 24 months (9110 to 9114), another length (9106)
 // and next (9109). Previous and next leave the length chosen selected.
 class QLRPeriodSegmentedControl : public CPSegmentedControl {

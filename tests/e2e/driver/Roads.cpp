@@ -389,6 +389,27 @@ std::function<QString()> GroupOpened() {
                           TreeShows(QStringLiteral("Compte courant")));
 }
 
+// The group's result by month from the sidebar, its section opened first: the period's label
+// and the "Suivi" menu.
+RoadStep ShowResultatParMois() {
+    return {QStringLiteral("resultat-par-mois"),
+            [] {
+                const TreeRow row = FindTreeRow(QStringLiteral("Résultat"));
+                if (row.view == nullptr)
+                    return;
+                row.view->expand(row.index.parent());
+                ClickAt(row.view->viewport(), row.view->visualRect(row.index).center());
+            },
+            [] {
+                if (FindMenuItem(QStringLiteral("Suivi"), QStringLiteral("Nombre de mois…")).item == nullptr)
+                    return QStringLiteral("pas de menu « Suivi »");
+                for (QLabel* label : MainWindow()->findChildren<QLabel*>())
+                    if (label->isVisible() && label->text().startsWith(QStringLiteral("Période du")))
+                        return QString();
+                return QStringLiteral("pas de période");
+            }};
+}
+
 RoadStep ShowCompteCourant() {
     return {QStringLiteral("compte-courant"), ClickTreeRow(QStringLiteral("Compte courant")), [] {
                 QTableView* list = OperationList();
@@ -527,6 +548,7 @@ std::vector<RoadStep> Day() {
                     },
                     GroupOpened()});
     road.push_back(ComptesListShown());
+    road.push_back(ShowResultatParMois());
     road.push_back(ShowCompteCourant());
     // The list at its start, far from where the new operation goes.
     road.push_back({QStringLiteral("debut-de-liste"), [] { ScrollListToStart(); }, ListAtStart()});

@@ -1,0 +1,66 @@
+#pragma once
+// The group's receipts (3080, 3082), expenses (3090, 3092) and result (3100, 3102) by month in the
+// main window: the categories month by month under the line modes, the period and the currency,
+// and below the table a cell's operations, a line's chart or the help. The three are one display
+// over the group's balance of their kind; they share the split and the table settings the
+// balance keeps under its module id, and "Catégories…" leads each to its categories' display.
+
+#include "app/group/analyses/QLRUserBilan.h"
+#include "app/group/displays/QLRMainWindowGroupeSuiviDisplay.h"
+#include "app/shell/mainwindow/QLRMainWindow.h"
+
+#include <cstdint>
+#include <utility>
+
+class QLRDisplayRegistry;
+
+// What one month display differs in: the balance's kind and the display of its categories.
+struct QLRGroupeParMoisMember {
+    std::uint8_t kind;
+    std::int16_t categoriesDisplay;
+};
+
+namespace qlr_groupe_par_mois {
+constexpr std::int32_t kSuiviMenu = 5100;
+constexpr std::int32_t kSuiviEdit = 5101;
+constexpr QLRGroupeParMoisMember kRecettes{2, 3081};
+constexpr QLRGroupeParMoisMember kDepenses{1, 3091};
+constexpr QLRGroupeParMoisMember kResultat{0, 3101};
+}  // namespace qlr_groupe_par_mois
+
+// M is the group's balance of one type (QLRUserSubBilan) or of every category (QLRUserBilan).
+template <typename M>
+class QLRMainWindowGroupeParMoisDisplay_T : public QLRMainWindowGroupeSuiviDisplay_T<M> {
+public:
+    template <typename... ModuleArgs>
+    QLRMainWindowGroupeParMoisDisplay_T(QLRMainWindow* owner, std::int16_t itemId, std::int16_t displayId,
+                                        CPContainerView* container, QLRUserPreferences& group,
+                                        const QLRGroupeParMoisMember& member, ModuleArgs&&... args)
+        : QLRMainWindowGroupeSuiviDisplay_T<M>(owner, itemId, displayId, container, group,
+                                               qlr_groupe_par_mois::kSuiviMenu, qlr_groupe_par_mois::kSuiviEdit,
+                                               std::forward<ModuleArgs>(args)...),
+          mMember(member) {
+        M::OpenWindow(this->GetOwnerWindow());
+        this->ModuleOpened();
+    }
+
+    // "Catégories…": the kind's categories on the window's next tick, so that this display is not
+    // deleted under its own command.
+    void EditRecordsList(bool) override {
+        if (QLRMainWindow* owner = this->GetOwner())
+            owner->ShowDisplayLater(0, mMember.categoriesDisplay, false);
+    }
+
+    const QLRGroupeParMoisMember& GetMember() const { return mMember; }
+
+private:
+    const QLRGroupeParMoisMember& mMember;
+};
+
+// Receipts and expenses over their type's categories, the result over all of them.
+using QLRMainWindowGroupeRecettesParMoisDisplay = QLRMainWindowGroupeParMoisDisplay_T<QLRUserSubBilan>;
+using QLRMainWindowGroupeDepensesParMoisDisplay = QLRMainWindowGroupeParMoisDisplay_T<QLRUserSubBilan>;
+using QLRMainWindowGroupeResultatParMoisDisplay = QLRMainWindowGroupeParMoisDisplay_T<QLRUserBilan>;
+
+// 3080 and 3082, 3090 and 3092, 3100 and 3102.
+void RegisterGroupeParMoisDisplays(QLRDisplayRegistry& registry);

@@ -1,0 +1,203 @@
+// The group's receipts, expenses and result by month and its dashboard in the main window, on a
+// copy of the sample joinery over its year of operations: the first layout, the split and the
+// column widths the displays share (and the dashboard's own split), the period and line-mode
+// controls, "Catégories…", the menus, an invoice line's cell, and the pictures.
+
+#include "tests/app/group/displays/GroupSettingsTesting.h"
+#include "tests/app/group/displays/GroupYearTesting.h"
+
+#include "tests/app/account/analyses/AnalysisTesting.h"
+
+#include "app/account/detail/QLRCompteDetail.h"
+#include "app/account/displays/QLRMainWindowCompteListDisplay.h"
+#include "app/displays/QLRSplitPrefs.h"
+#include "app/group/displays/QLRMainWindowGroupeParMoisDisplays.h"
+#include "app/group/displays/QLRMainWindowGroupeTableauDeBordDisplay.h"
+#include "app/shell/mainwindow/QLRMainWindowViews.h"
+#include "framework/lists/CPTableDisplayInfos.h"
+#include "framework/foundation/text/DateText.h"
+#include "framework/lists/CPTableSelection.h"
+
+namespace {
+
+using namespace testing_group_settings;
+using ParMois = QLRMainWindowGroupeTableWithSubViewDisplay;
+using TableauDeBord = QLRMainWindowGroupeTableauDeBordDisplay;
+
+class GroupeParMoisDisplaysTest : public GroupSettingsFixture {
+protected:
+    // The joinery over the twelve months of its operations, in the balance and the dashboard.
+    QLRUserPreferences& OpenYear() {
+        QLRUserPreferences& group = OpenJoinery();
+        testing_group_year::CountEveryAccount(group, QLRUserBilan::kModuleNumber);
+        testing_group_year::StoreYear<QLRCompteBilanPrefs>(
+            group, [&](QLRCompteBilanPrefs& prefs) { group.GetBilanPrefs(prefs, 0); },
+            [&](const QLRCompteBilanPrefs& prefs) { group.SetBilanPrefs(prefs, 0); });
+        testing_group_year::StoreYear<QLRUserTdBPrefs>(
+            group, [&](QLRUserTdBPrefs& prefs) { group.GetTdBPrefs(prefs); },
+            [&](const QLRUserTdBPrefs& prefs) { group.SetTdBPrefs(prefs); });
+        return group;
+    }
+    ParMois& ShowTable(std::int16_t id) {
+        Window().ShowDisplay(id, false);
+        auto* display = dynamic_cast<ParMois*>(Window().GetCurrentDisplay());
+        EXPECT_NE(display, nullptr) << id;
+        return *display;
+    }
+    static CPTableDisplayInfos Infos(ParMois& display) {
+        CPTableDisplayInfos infos;
+        display.GetTableView()->GetDisplayInfos(infos);
+        return infos;
+    }
+    static std::string Label(ParMois& display) {
+        Str255 text{};
+        display.GetPeriodLabel()->GetTitle(text);
+        return Utf8(text);
+    }
+};
+
+TEST_F(GroupeParMoisDisplaysTest, EachIdShowsItsBalanceUnderItsTabWithTheHelpAndTheMenus) {
+    OpenYear();
+    struct Case {
+        std::int16_t id;
+        std::int16_t family;
+        std::uint8_t kind;
+    };
+    const Case cases[] = {{3080, 3080, 2}, {3082, 3080, 2}, {3090, 3090, 1}, {3092, 3090, 1},
+                          {3100, 3100, 0}, {3102, 3100, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ParMois& display = ShowTable(c.id);
+        EXPECT_EQ(Window().GetSegmentTopView()->GetFamilyId(), c.family);
+        EXPECT_EQ(dynamic_cast<QLRUserBilan&>(display.GetTableModule()).GetKind(), c.kind);
+        // No stored split: two thirds for the table, the help below.
+        PaneRect whole;
+        display.GetContainer()->GetContentBounds(whole);
+        EXPECT_EQ(display.GetSplitView()->GetDividerPosition(1), 2 * (whole.bottom - whole.top) / 3);
+        EXPECT_EQ(LowerText(display), QLRMainWindowGroupeTableWithSubViewDisplay::kHelpText);
+        EXPECT_EQ(display.GetTableView()->GetModuleId(), 1008);
+        EXPECT_TRUE(InBar("Suivi"));
+        EXPECT_TRUE(Has(MenuItems(2), "Regrouper…"));
+        Leave();
+        EXPECT_FALSE(InBar("Suivi"));
+        EXPECT_FALSE(Has(MenuItems(2), "Regrouper…"));
+    }
+}
+
+TEST_F(GroupeParMoisDisplaysTest, TheAccountsDisplaysRegisteredAfterLeaveTheGroupItsIds) {
+    // As the program registers them: the group's first, then the account's.
+    RegisterCompteDisplays(GetDisplayRegistry());
+    OpenYear();
+    for (const std::int16_t id : {3072, 3082, 3102, 3107, 3111}) {
+        Window().ShowDisplay(id, false);
+        EXPECT_NE(dynamic_cast<QLRMainWindowGroupeDisplay*>(Window().GetCurrentDisplay()), nullptr) << id;
+    }
+}
+
+TEST_F(GroupeParMoisDisplaysTest, ThePeriodAndLineControlsFollowTheModule) {
+    OpenYear();
+    ParMois& display = ShowTable(3082);
+    QLRPeriodSegmentedControl& period = *display.GetPeriodControl();
+    EXPECT_EQ(period.GetSelectedSegment(), 5) << "\"12\"";
+    testing_analyses::AnswerMonthCount(prompts, "7");
+    EXPECT_TRUE(Window().ObeyCommand(9106));
+    EXPECT_EQ(period.GetSelectedSegment(), 7) << "\"...\"";
+    period.Clicked(5);
+    auto& module = dynamic_cast<QLRUserBilan&>(display.GetTableModule());
+    EXPECT_EQ(module.GetPeriod().CountMonths(), 12);
+    EXPECT_EQ(period.GetSelectedSegment(), 5);
+    Str255 first{};
+    Str255 last{};
+    DateToPString(module.GetPeriod().GetStartDate(), first);
+    DateToPString(module.GetPeriod().GetEndDate(), last);
+    EXPECT_EQ(Label(display), "Période du " + Utf8(first) + " au " + Utf8(last));
+    // The arrows move the period and give the length's segment back.
+    period.Clicked(8);
+    EXPECT_EQ(period.GetSelectedSegment(), 5);
+
+    EXPECT_TRUE(Window().ObeyCommand(9104));
+    EXPECT_EQ(Infos(display).NbOfLines, 3) << "\"N/N-2\": three lines a category";
+    EXPECT_EQ(display.GetLinesControl()->GetSelectedSegment(), 5);
+    EXPECT_TRUE(Window().ObeyCommand(9100));
+    EXPECT_EQ(Infos(display).NbOfLines, 1);
+    EXPECT_EQ(display.GetLinesControl()->GetSelectedSegment(), 1);
+}
+
+TEST_F(GroupeParMoisDisplaysTest, TheThreeShareTheirSplitAndTheDashboardOnlyTheirColumns) {
+    QLRUserPreferences& group = OpenYear();
+    ParMois& recettes = ShowTable(3082);
+    recettes.GetSplitView()->CollapseSubView(2, false);
+    Leave();
+    for (const std::int16_t id : {3092, 3102})
+        EXPECT_FALSE(ShowTable(id).IsSubViewShown()) << id;
+    ShowTable(3102).GetSplitView()->ExpandSubView(2, false);
+    Leave();
+
+    TableauDeBord& tdb = Show<TableauDeBord>(3107);
+    EXPECT_EQ(Window().GetSegmentTopView()->GetFamilyId(), 3100);
+    EXPECT_TRUE(InBar("Suivi"));
+    CPTableDisplayInfos infos = Infos(tdb);
+    infos.ColumnWidth = 137;
+    tdb.GetTableView()->SetDisplayInfos(infos);
+    tdb.GetSplitView()->SetDividerPosition(1, 222);
+    Leave();
+    QLRModuleDisplayPrefs stored;
+    ASSERT_TRUE(analysis_pane::ReadDisplayPrefs(group.GetModuleDisplayPrefsSet(), 1028, stored));
+    EXPECT_EQ(stored.position, 222);
+    ParMois& resultat = ShowTable(3102);
+    EXPECT_EQ(Infos(resultat).ColumnWidth, 137) << "the dashboard's column widths";
+    EXPECT_NE(resultat.GetSplitView()->GetDividerPosition(1), 222) << "not its split";
+    EXPECT_TRUE(resultat.IsSubViewShown());
+}
+
+TEST_F(GroupeParMoisDisplaysTest, CategoriesLeadsToTheKindsCategories) {
+    OpenYear();
+    const std::pair<std::int16_t, std::int16_t> cases[] = {{3082, 3081}, {3092, 3091}, {3102, 3101}};
+    for (const auto& [id, categories] : cases) {
+        SCOPED_TRACE(id);
+        ShowTable(id);
+        EXPECT_TRUE(Window().ObeyCommand(4110));
+        EXPECT_EQ(Window().GetCurrentDisplayId(), id) << "not under its own command";
+        ASSERT_TRUE(Window().HasDisplayLater());
+        Window().RunDisplayLater();
+        EXPECT_EQ(Window().GetCurrentDisplayId(), categories);
+    }
+}
+
+TEST_F(GroupeParMoisDisplaysTest, TheLowerPaneShowsACellsOperationsOrALinesChart) {
+    OpenYear();
+    ParMois& recettes = ShowTable(3082);
+    CPTableSelection& selection = *recettes.GetTableView()->GetSelection();
+    selection.SelectCell(2, 1, 0);
+    ASSERT_NE(LowerDetail(recettes), nullptr);
+    EXPECT_GT(LowerDetail(recettes)->GetUserDetail()->CountItems(), 0u) << "the month's receipts";
+    EXPECT_TRUE(InBar("Détail"));
+    Grab("mainwindow-group-recettes-mois");
+    ParMois& resultat = ShowTable(3102);
+    resultat.GetTableView()->GetSelection()->SelectLeftEntry(1, 0);
+    EXPECT_EQ(resultat.GetSubDisplayMode(), 3);
+    EXPECT_TRUE(InBar("Graphique"));
+    Grab("mainwindow-group-resultat-mois");
+    ShowTable(3092);
+    Grab("mainwindow-group-depenses-mois");
+}
+
+TEST_F(GroupeParMoisDisplaysTest, AnInvoiceLinesCellAsksForTheInvoicesOfItsMonth) {
+    OpenYear();
+    TableauDeBord& tdb = Show<TableauDeBord>(3107);
+    Grab("mainwindow-group-tableau-de-bord");
+    // "Encours factures" in the period's first month, opened.
+    tdb.GetTableView()->OpenCell(1, qlr_tdb_row::kEncoursFactures, 0, true);
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 3107);
+    ASSERT_TRUE(Window().HasDisplayLater());
+    QLRFacturesRequest request;
+    ASSERT_TRUE(Window().TakePendingFacturesRequest(request));
+    std::uint16_t month = 0;
+    std::uint16_t year = 0;
+    tdb.GetPeriod().GetStartMonth(month, year);
+    EXPECT_EQ(request.period[0], year);
+    EXPECT_EQ(request.period[1], month);
+    EXPECT_EQ(request.selectors[0], 3) << "the invoices";
+}
+
+}  // namespace
