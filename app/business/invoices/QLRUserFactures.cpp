@@ -721,6 +721,8 @@ void QLRUserFactures::StoreListInTotals() {
     QLRUserTotaux* totaux = GetUserPreferences().GetUserTotaux();
     if (totaux == nullptr)
         return;
+    if (mPrefs.regroupement != 0)
+        ExpandAllGroups();
     totaux->ClearFacturesData();
     CPArray_T<FacturesDataItem> rows(64);
     std::vector<FacturesDataItem> items(mRows.GetCount());
@@ -794,6 +796,7 @@ bool QLRUserFactures::RestoreListFromTotals() {
         CPStackArrayLoad batch(mRows);
         ReplaceRows(rows);
     }
+    ApplyGroupStates();
     return true;
 }
 

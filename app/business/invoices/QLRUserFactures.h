@@ -219,6 +219,29 @@ public:
     // False when the totals hold no saved rows not yet taken back.
     bool RestoreListFromTotals();
 
+    // ---- Groups under the first sort key. Switching on builds them, off removes them; the
+    // former state is answered and the same state again changes nothing.
+    bool SetGrouped(bool on);
+    bool IsGrouped() const { return mPrefs.regroupement != 0; }
+    void BuildGroups();
+    void RemoveGroups();
+    // On a group row only: expanding needs it collapsed, collapsing with `remember` expanded.
+    void ExpandGroup(std::uint32_t index, bool remember);
+    void CollapseGroup(std::uint32_t index, bool remember);
+    // Without remembering, before the list is saved.
+    void ExpandAllGroups();
+    // The saved groups' flags remembered, and those saved collapsed collapsed again.
+    void ApplyGroupStates();
+    bool FindGroupRow(std::uint32_t position, std::uint32_t& index) const;
+    // Empty for a document row.
+    void GetGroupLabel(const FacturesDataItem& row, StringPtr text);
+    // Zeros for a document row.
+    void GetGroupTotals(std::uint32_t index, double& totalHT, double& totalTVA, double& totalTTC);
+    // Keys of numbers, texts, notes, enclosures and amounts group nothing.
+    static bool KeyGroups(std::uint16_t key);
+    // Dates by their period against today, the other keys by their field.
+    static bool SameGroup(std::uint16_t key, const FactureHeader& a, const FactureHeader& b);
+
     // The order of two rows under the module's sort keys.
     int CompareRows(const FacturesDataItem& a, const FacturesDataItem& b) const;
 
@@ -251,6 +274,9 @@ private:
     bool RemoveDocumentRows(std::uint32_t position, const FactureHeader& header);
     bool IsLiveDocument(std::uint32_t position) const;
     void SavePrefs();
+    std::vector<FacturesDataItem> SaveSelection();
+    void RestoreSelection(const std::vector<FacturesDataItem>& items);
+    void StoreGroupState(std::uint32_t position, bool expanded);
     void FillPopups();
 
     bool mMain;
