@@ -20,6 +20,8 @@
 #include <vector>
 
 class CPGraphicEnv;
+class CPPrintDoc;
+class CPPrintPage;
 class CPResourceSet;
 
 // 'FACS' messages of the invoice list.
@@ -242,6 +244,14 @@ public:
     // Dates by their period against today, the other keys by their field.
     static bool SameGroup(std::uint16_t key, const FactureHeader& a, const FactureHeader& b);
 
+    // ---- Printing: the rows cut into pages, each with the bands, the column header and the
+    // running totals. An empty list has no page.
+    void GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override;
+    void DrawPage(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) override;
+    std::uint16_t Paginate(const Rect& pageRect);
+    void PrintListPage(CPGraphicEnv& env, const Rect& pageRect, std::uint32_t number);
+    const CPArray_T<FacturesPageInfos>& GetPages() const { return mPages; }
+
     // The order of two rows under the module's sort keys.
     int CompareRows(const FacturesDataItem& a, const FacturesDataItem& b) const;
 
@@ -274,6 +284,14 @@ private:
     bool RemoveDocumentRows(std::uint32_t position, const FactureHeader& header);
     bool IsLiveDocument(std::uint32_t position) const;
     void SavePrefs();
+    struct PageLayout {
+        Rect header, footer, columns, totals, body;
+        std::int16_t rowHeight;
+        int rowsPerPage;
+    };
+    QLRFacturesRowDrawer& RowDrawer();
+    PageLayout MakePageLayout(const Rect& page);
+    void DrawPageTotals(CPGraphicEnv& env, const Rect& box, const FacturesPageInfos& page);
     std::vector<FacturesDataItem> SaveSelection();
     void RestoreSelection(const std::vector<FacturesDataItem>& items);
     void StoreGroupState(std::uint32_t position, bool expanded);
