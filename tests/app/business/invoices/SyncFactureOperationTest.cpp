@@ -2,6 +2,7 @@
 // left alone, changed in place, recreated, kept when reconciled, payments recorded, and the
 // document's printed files following its numbers.
 
+#include "app/business/invoices/FactureTotals.h"
 #include "app/business/invoices/QLRInvoiceComputations.h"
 #include "app/group/dialogs/QLRFactureSummary.h"
 #include "documents/account/QLRCompte.h"
@@ -285,3 +286,51 @@ TEST_F(SyncFactureOperationTest, PrintedFilesFollowTheNumbers) {
 }
 
 }  // namespace
+
+// ---- The operation of an artist-author document ---------------------------------------------------
+
+TEST_F(SyncFactureOperationTest, AnArtistAuthorDocumentsSplitLinesAddUpToItsOperation) {
+    CPResourceSet* categories = group.GetCategoriesSet();
+    for (const CategorieCode code : {CategorieCode::k619100, CategorieCode::k629000, CategorieCode::k108CSG,
+                                     CategorieCode::k108CRD, CategorieCode::k628200, CategorieCode::k619000}) {
+        Categorie categorie;
+        categorie.SetCode(code);
+        testing_invoices::AddNamed(categories, "Cotisation " + std::to_string(static_cast<int>(code)), categorie);
+    }
+    QLRUserAuteurActivitePrefs activite;
+    group.GetAuteurActivitePrefs(activite);
+    QLRCompte& compte = Compte(courantID);
+    for (const std::uint32_t organisme : {1u, 2u}) {
+        SCOPED_TRACE(organisme);
+        activite.organisme = organisme;
+        group.SetAuteurActivitePrefs(activite, false);
+        Facture facture;
+        facture.header.precompte = 1;
+        facture.header.date = Day(1, 3);
+        SetText(facture.header.libelle, "Droits de texte");
+        facture.AddLigne(Ligne(articleDroits, 1.0, 1000.0, taux55));
+        facture.AddLigne(Ligne(articleLivre, 2.0, 40.0, taux20));
+        CPArray_T<FactureTVATotal> perRate;
+        double ht = 0, tva = 0, ttc = 0, ep = 0, pa = 0;
+        ComputeFactureTotals(facture, group, group.GetArticlesSet(), group.GetTauxTVASet(), perRate,
+                             kFactureTotalsWithPrecompte, ht, tva, ttc, ep, pa, 2);
+        facture.header.total_ht = ht;
+        facture.header.total_tva = tva;
+        facture.header.total_ttc = facture.header.solde = ttc;
+        std::uint32_t id = 0;
+        ASSERT_TRUE(group.CreateFactureOperation(facture, compte, id, 1, false, false, 0.0));
+        Operation operation;
+        std::uint32_t position = 0;
+        ASSERT_TRUE(compte.FindOperationById(id, operation, position));
+        double splits = 0;
+        bool vieillesse = false;
+        SousOperation split;
+        for (bool found = compte.FirstSousOperationOf(id, split, position); found;
+             found = compte.NextSousOperationOf(id, split, position)) {
+            splits += split.montant;
+            vieillesse = vieillesse || testing_pstring::Bytes(split.libelle) == "Assurance vieillesse";
+        }
+        EXPECT_TRUE(vieillesse) << "the old-age insurance has its line";
+        EXPECT_NEAR(splits, operation.montant, 1e-6);
+    }
+}
