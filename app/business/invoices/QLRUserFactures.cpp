@@ -433,6 +433,26 @@ std::uint32_t QLRUserFactures::GetSelectionTotals(double& totalHT, double& total
     return count;
 }
 
+void QLRUserFactures::WriteSelectedDocuments(CPImExStructure& fields, CPFormattedStream& writer) {
+    if (mView == nullptr)
+        return;
+    QLRUserPreferences& group = GetUserPreferences();
+    for (const std::uint32_t index : mView->GetSelectedRows()) {
+        if (index < 1 || index > CountRows())
+            continue;
+        FacturesDataItem row;
+        mRows.GetItem(index, row);
+        if (row.type != FacturesDataItem::kDocument)
+            continue;
+        Facture facture;
+        group.ReadFacture(row.id, facture);
+        if (!group.ExportFactureFields(facture, fields, writer))
+            continue;
+        for (std::uint32_t n = 1; n <= facture.CountLignes(); ++n)
+            group.ExportLigneFactureFields(facture.GetLigne(n), fields, writer);
+    }
+}
+
 // ---- Rows -------------------------------------------------------------------------------------------
 
 void QLRUserFactures::GetRow(std::uint32_t index, FacturesDataItem& row) const {

@@ -19,7 +19,9 @@
 #include <memory>
 #include <vector>
 
+class CPFormattedStream;
 class CPGraphicEnv;
+class CPImExStructure;
 class CPPrintDoc;
 class CPPrintPage;
 class CPResourceSet;
@@ -202,6 +204,10 @@ public:
     // 'FACS' 5: the selection or the commands' state changed.
     void SelectionChanged() { NotifyDisplayChanged(); }
     void CommandStatusChanged() { NotifyDisplayChanged(); }
+
+    // Each selected document read whole and written through the group: its fields in the
+    // columns' order, then its lines when the columns count them.
+    void WriteSelectedDocuments(CPImExStructure& fields, CPFormattedStream& writer);
 
     // ---- Totals
     const QLRFacturesTotals& GetTotals() const { return mTotals; }

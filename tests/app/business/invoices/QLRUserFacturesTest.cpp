@@ -7,6 +7,7 @@
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/CPPString.h"
 #include "tests/app/business/invoices/UserFacturesTesting.h"
+#include "tests/testing/FieldExportTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,31 @@ TEST_F(UserFacturesListTest, RowsAreReadAndWrittenByIndex) {
     EXPECT_TRUE(row.Equals(last));
 }
 
+TEST_F(UserFacturesListTest, TheSelectedDocumentsAreWrittenWithTheirLinesAndTheirTotalsSummed) {
+    AddDozen();
+    Facture facture;
+    facture.header.date = Day(1, 1, 2020);
+    SetText(facture.header.libelle, "Avec lignes");
+    facture.header.total_ht = 7.0;
+    facture.header.total_ttc = 8.4;
+    facture.AddLigne(Ligne(articleLivre, 2.0, 10.0, taux20, 0.0, 0.0, "L-1"));
+    std::uint32_t position = 0;
+    group.AddFacture(facture, position, false);
+    auto module = OpenList();
+    module->SetGrouped(false);
+    module->SetSort(1, true, 2, true);
+    module->SetGrouped(true);
+    // The first group's row, the document with lines and the first invoice of 2022.
+    view.selected = {1, 2, 4};
+    double ht = 0, ttc = 0;
+    EXPECT_EQ(module->GetSelectionTotals(ht, ttc), 3u) << "a group row counts";
+    EXPECT_NEAR(ht, 307.0, 1e-9);
+    EXPECT_NEAR(ttc, 368.4, 1e-9);
+    testing_export::NamedColumns columns({"Libell\x8E", "Nombre lignes", "Ligne - Quantit\x8E"});
+    EXPECT_EQ(testing_export::Written([&](CPFormattedStream& text) { module->WriteSelectedDocuments(columns, text); }),
+              "Avec lignes\t1\t\r\t\t2\rFacture terrasse\t0\t\r");
+}
+
 TEST_F(UserFacturesListTest, FindStepsThroughTheListedDocuments) {
     AddDozen();
     auto module = OpenList();
@@ -337,6 +363,18 @@ TEST_F(UserFacturesListTest, TheListComesBackAfterTheGroupIsClosedAndOpenedAgain
     // Taken back once: a rebuild lists what the list shows again.
     module.Rebuild();
     EXPECT_EQ(module.CountRows(), 12u);
+}
+
+TEST_F(UserFacturesListTest, AListLeftOpenIsSavedWhenTheGroupClosesIt) {
+    AddDozen();
+    // The group deletes the modules still registered with it.
+    QLRUserFactures* left = OpenList().release();
+    left->SetSearchText(P("garage"));
+    app.CloseGroup();
+    ASSERT_TRUE(app.OpenGroup(Spec("Societe.soc"), false));
+    QLRUserFactures module(*app.GetUserPreferences()->GetGroupDocument(), true);
+    module.Open(nullptr);
+    EXPECT_EQ(module.CountRows(), 2u);
 }
 
 TEST_F(UserFacturesListTest, SavedRowsOfDeadOrRepeatedPositionsAreDropped) {
