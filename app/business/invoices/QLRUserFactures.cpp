@@ -410,19 +410,25 @@ void QLRUserFactures::ComputeTotals() {
         AddToTotals(header, 1);
 }
 
-std::uint32_t QLRUserFactures::GetSelectionTotals(double& totalHT, double& totalTTC) {
-    totalHT = 0;
-    totalTTC = 0;
+std::vector<FacturesDataItem> QLRUserFactures::SelectedItems() {
+    std::vector<FacturesDataItem> items;
     if (mView == nullptr)
-        return 0;
-    const std::vector<std::uint32_t> rows = mView->GetSelectedRows();
-    std::uint32_t count = 0;
-    for (const std::uint32_t index : rows) {
+        return items;
+    for (const std::uint32_t index : mView->GetSelectedRows()) {
         if (index < 1 || index > CountRows())
             continue;
         FacturesDataItem row;
         mRows.GetItem(index, row);
-        ++count;
+        items.push_back(row);
+    }
+    return items;
+}
+
+std::uint32_t QLRUserFactures::GetSelectionTotals(double& totalHT, double& totalTTC) {
+    totalHT = 0;
+    totalTTC = 0;
+    const std::vector<FacturesDataItem> rows = SelectedItems();
+    for (const FacturesDataItem& row : rows) {
         if (row.type != FacturesDataItem::kDocument)
             continue;
         FactureHeader header;
@@ -430,18 +436,12 @@ std::uint32_t QLRUserFactures::GetSelectionTotals(double& totalHT, double& total
         totalHT += header.total_ht;
         totalTTC += header.total_ttc;
     }
-    return count;
+    return static_cast<std::uint32_t>(rows.size());
 }
 
 void QLRUserFactures::WriteSelectedDocuments(CPImExStructure& fields, CPFormattedStream& writer) {
-    if (mView == nullptr)
-        return;
     QLRUserPreferences& group = GetUserPreferences();
-    for (const std::uint32_t index : mView->GetSelectedRows()) {
-        if (index < 1 || index > CountRows())
-            continue;
-        FacturesDataItem row;
-        mRows.GetItem(index, row);
+    for (const FacturesDataItem& row : SelectedItems()) {
         if (row.type != FacturesDataItem::kDocument)
             continue;
         Facture facture;

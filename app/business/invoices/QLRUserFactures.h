@@ -298,7 +298,8 @@ private:
     QLRFacturesRowDrawer& RowDrawer();
     PageLayout MakePageLayout(const Rect& page);
     void DrawPageTotals(CPGraphicEnv& env, const Rect& box, const FacturesPageInfos& page);
-    std::vector<FacturesDataItem> SaveSelection();
+    // The view's selected rows, in its order.
+    std::vector<FacturesDataItem> SelectedItems();
     void RestoreSelection(const std::vector<FacturesDataItem>& items);
     void StoreGroupState(std::uint32_t position, bool expanded);
     void FillPopups();

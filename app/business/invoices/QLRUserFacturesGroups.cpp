@@ -123,20 +123,6 @@ bool QLRUserFactures::SameGroup(std::uint16_t key, const FactureHeader& a, const
     return KeyField(key, a) == KeyField(key, b);
 }
 
-std::vector<FacturesDataItem> QLRUserFactures::SaveSelection() {
-    std::vector<FacturesDataItem> items;
-    if (mView == nullptr)
-        return items;
-    for (const std::uint32_t index : mView->GetSelectedRows()) {
-        if (index < 1 || index > CountRows())
-            continue;
-        FacturesDataItem row;
-        mRows.GetItem(index, row);
-        items.push_back(row);
-    }
-    return items;
-}
-
 void QLRUserFactures::RestoreSelection(const std::vector<FacturesDataItem>& items) {
     if (mView == nullptr)
         return;
@@ -182,7 +168,7 @@ bool QLRUserFactures::SetGrouped(bool on) {
 }
 
 void QLRUserFactures::BuildGroups() {
-    const std::vector<FacturesDataItem> selection = SaveSelection();
+    const std::vector<FacturesDataItem> selection = SelectedItems();
     mHidden.RemoveAll();
     const std::uint16_t key = mPrefs.classement1;
     if (KeyGroups(key)) {
@@ -247,7 +233,7 @@ void QLRUserFactures::BuildGroups() {
 }
 
 void QLRUserFactures::RemoveGroups() {
-    const std::vector<FacturesDataItem> selection = SaveSelection();
+    const std::vector<FacturesDataItem> selection = SelectedItems();
     {
         CPStackArrayLoad batch(mRows);
         std::uint32_t n = 1;
@@ -335,7 +321,7 @@ void QLRUserFactures::ExpandAllGroups() {
 }
 
 void QLRUserFactures::ApplyGroupStates() {
-    const std::vector<FacturesDataItem> selection = SaveSelection();
+    const std::vector<FacturesDataItem> selection = SelectedItems();
     {
         CPStackArrayLoad batch(mRows);
         for (std::uint32_t n = 1; n <= mRows.GetCount(); ++n) {
