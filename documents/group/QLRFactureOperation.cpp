@@ -33,6 +33,7 @@ struct SpecialCategories {
     std::int16_t csg = 0;           // 108CSG
     std::int16_t crds = 0;          // 108CRD
     std::int16_t formation = 0;     // 628200
+    std::int16_t vieillesse = 0;    // 619000
 };
 
 SpecialCategories FindSpecialCategories(CPResourceSet* categories) {
@@ -56,6 +57,8 @@ SpecialCategories FindSpecialCategories(CPResourceSet* categories) {
             found.crds = id;
         if (categorie.Is628200())
             found.formation = id;
+        if (categorie.Is619000())
+            found.vieillesse = id;
     }
     return found;
 }
@@ -333,7 +336,8 @@ bool QLRUserPreferences::CreateFactureOperation(const Facture& facture, QLRCompt
                              {totals.csgDeductible, special.csgDeductible, 12},
                              {totals.csgNonDeductible, special.csg, 13},
                              {totals.crds, special.crds, 14},
-                             {totals.formationContinue, special.formation, 15}};
+                             {totals.formationContinue, special.formation, 15},
+                             {totals.assuranceVieillesse, special.vieillesse, 16}};
         for (const auto& contribution : contributions)
             if (contribution.amount != 0.0)
                 addSplit(CPPString::FromStringList(kArtistTexts, contribution.text), -contribution.amount, 0.0,

@@ -176,6 +176,8 @@ public:
     // and left empty; appended to by the list.
     bool TakeFacturesData(CPArray_T<FacturesDataItem>& rows);
     void AddFacturesData(const CPArray_T<FacturesDataItem>& rows);
+    // Empties the saved rows, before the list stores its rows anew.
+    void ClearFacturesData();
     void ReadFromStream(CPStream& stream, const CPDataEncoding& encoding);
     void WriteToStream(CPStream& stream, const CPDataEncoding& encoding);
     void Read(CPStream& stream, const CPDataEncoding& encoding) override { ReadFromStream(stream, encoding); }

@@ -73,6 +73,11 @@ void QLRUserTotaux::AddFacturesData(const CPArray_T<FacturesDataItem>& rows) {
         mFacturesData.AddItem(TotalAt(rows, n));
 }
 
+void QLRUserTotaux::ClearFacturesData() {
+    mFacturesData.RemoveAll();
+    mFacturesDataValid = 0;
+}
+
 void QLRUserTotaux::ReadFromStream(CPStream& stream, const CPDataEncoding& encoding) {
     ReadFacturesDataStream(stream, encoding, mFacturesData);
     mFacturesDataValid = 1;

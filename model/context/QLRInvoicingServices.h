@@ -28,6 +28,7 @@ struct QLRInvoiceTotals {
     double csgNonDeductible = 0.0;     // 108CSG
     double crds = 0.0;                 // 108CRD
     double formationContinue = 0.0;    // 628200
+    double assuranceVieillesse = 0.0;  // 619000
     double totalPrecompte = 0.0;
 };
 

@@ -68,7 +68,7 @@ QLRUserFacturesPrefs::QLRUserFacturesPrefs() {
     SetListText(libelle2, kInvoiceTexts, 5);
     SetListText(libelle3, kInvoiceTexts, 6);
     SetListText(libelle4, kInvoiceTexts, 7);
-    reservedFlag = 1;
+    regroupement = 1;
     ascendant1 = 1;
     ascendant2 = 1;
 }

@@ -66,8 +66,8 @@ struct QLRUserFacturesPrefs {
     unsigned char libelle2[32];
     unsigned char libelle3[32];
     unsigned char libelle4[32];
-    // Set to 1 by the constructor; nothing reads it.
-    std::uint8_t reservedFlag;
+    // 1: the invoice list is grouped by its first sort key.
+    std::uint8_t regroupement;
     std::uint8_t ascendant1;
     std::uint8_t ascendant2;
     std::uint8_t reserved3;
@@ -386,7 +386,7 @@ QLR_CHECK_FIELD(QLRUserFacturesPrefs, libelle1, 32, 132);
 QLR_CHECK_FIELD(QLRUserFacturesPrefs, libelle2, 32, 164);
 QLR_CHECK_FIELD(QLRUserFacturesPrefs, libelle3, 32, 196);
 QLR_CHECK_FIELD(QLRUserFacturesPrefs, libelle4, 32, 228);
-QLR_CHECK_FIELD(QLRUserFacturesPrefs, reservedFlag, 1, 260);
+QLR_CHECK_FIELD(QLRUserFacturesPrefs, regroupement, 1, 260);
 QLR_CHECK_FIELD(QLRUserFacturesPrefs, ascendant1, 1, 261);
 QLR_CHECK_FIELD(QLRUserFacturesPrefs, ascendant2, 1, 262);
 

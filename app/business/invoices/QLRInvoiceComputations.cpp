@@ -26,6 +26,7 @@ bool QLRInvoiceComputations::ComputeInvoiceTotals(const Facture& facture, QLRUse
     totals.csgNonDeductible = precompte.csgNonDeductible;
     totals.crds = precompte.crds;
     totals.formationContinue = precompte.formationContinue;
+    totals.assuranceVieillesse = precompte.assuranceVieillesse;
     totals.totalPrecompte = precompte.total;
     return true;
 }

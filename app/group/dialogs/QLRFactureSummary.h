@@ -1,8 +1,7 @@
 #pragma once
-// What an invoice looked like before an edit, kept by the invoice actions: its state, numbers,
-// planned flag, total, settlement, payment mode, business case, month and allocation. Comparing
-// it with the edited header tells whether the invoice's operation must be made, changed or
-// removed. The leading fields are the actions' own and start cleared.
+// A document as it was before a change, with the choices made in the document editor about its
+// account operation: whether one is wanted, in which account, planned or committed, and a
+// payment being recorded (settling the document, or a part of it). Kept in memory only.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,12 +10,14 @@ class Facture;
 
 #pragma pack(push, 2)
 struct FactureSummary {
-    std::uint8_t action;
-    std::uint8_t reserved1;
-    std::uint32_t operation;
-    std::uint8_t status;
-    std::uint8_t reserved2;
-    double montant;
+    // The choices; cleared by FillFactureSummary.
+    std::uint8_t create;
+    std::uint8_t payment;
+    std::uint32_t account;
+    std::uint8_t planned;
+    std::uint8_t settle;
+    double paymentAmount;
+    // The document before.
     std::uint8_t etat;
     unsigned char numero[13];
     unsigned char no_devis[13];
@@ -36,9 +37,9 @@ struct FactureSummary {
 #pragma pack(pop)
 
 static_assert(sizeof(FactureSummary) == 84);
-static_assert(offsetof(FactureSummary, operation) == 2);
-static_assert(offsetof(FactureSummary, status) == 6);
-static_assert(offsetof(FactureSummary, montant) == 8);
+static_assert(offsetof(FactureSummary, account) == 2);
+static_assert(offsetof(FactureSummary, planned) == 6);
+static_assert(offsetof(FactureSummary, paymentAmount) == 8);
 static_assert(offsetof(FactureSummary, etat) == 16);
 static_assert(offsetof(FactureSummary, numero) == 17);
 static_assert(offsetof(FactureSummary, no_devis) == 30);

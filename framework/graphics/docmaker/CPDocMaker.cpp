@@ -8,7 +8,9 @@
 #include "framework/graphics/docmaker/CPDocVariablesProvider.h"
 #include "framework/storage/store/CPFolderRefReader.h"
 #include "framework/internet/script/CPSimpleScriptReader.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/PdfDocument.h"
+#include "platform/graphics/PrintPanels.h"
 
 #include <cstring>
 #include <memory>
@@ -198,19 +200,37 @@ bool CPDocMaker::NewPage() {
         delete mEnv;
         mEnv = nullptr;
         if (context != nullptr)
-            mEnv = new CPQuartzPDFGraphicEnv(context, mPageRect);
+            mEnv = NewPdfEnv(context);
     }
     ++mPageNumber;
     SetPageVariable();
     return false;
 }
 
+CPGraphicEnv* CPDocMaker::NewPdfEnv(platform::GraphicsContext* context) {
+    // The page runs bottom-up: the printable area stands above the bottom margin.
+    context->TranslateCTM(mMarginLeft, mMarginBottom);
+    return new CPQuartzPDFGraphicEnv(context, mPageRect);
+}
+
 bool CPDocMaker::WritePdf(CPFileSpec& file) {
     CPPrintSession session(this, &mFormat, true);
     CPPrintDoc document(&session, &mFormat, 1, 1, 1, 1);
+    // The PDF page is the whole paper; the template is laid out on its printable area, within
+    // the margins.
+    const Rect paper = mFormat.GetPaperRect();
     mPageRect = mFormat.GetPageRect();
-    mMediaWidth = mPageRect.right - mPageRect.left;
-    mMediaHeight = mPageRect.bottom - mPageRect.top;
+    mMediaWidth = paper.right - paper.left;
+    mMediaHeight = paper.bottom - paper.top;
+    platform::PageBox paperBox;
+    platform::PageBox pageBox;
+    if (mFormat.GetAdjustedRects(paperBox, pageBox)) {
+        mMarginLeft = pageBox.left - paperBox.left;
+        mMarginBottom = paperBox.bottom - pageBox.bottom;
+    } else {
+        mMarginLeft = mPageRect.left;
+        mMarginBottom = mMediaHeight - mPageRect.bottom;
+    }
 
     AppendToFileSpecPath(file, CPPString::FromCString(".pdf"));
     const std::string path = FileSpecToPath(file);
@@ -221,9 +241,9 @@ bool CPDocMaker::WritePdf(CPFileSpec& file) {
     platform::GraphicsContext* context = writer.BeginPage();
     if (context == nullptr)
         return false;
-    const Rect imageable{0, 0, static_cast<std::int16_t>(mMediaHeight), static_cast<std::int16_t>(mMediaWidth)};
-    mPageRect = imageable;
-    mEnv = new CPQuartzPDFGraphicEnv(context, mPageRect);
+    mPageRect = Rect{0, 0, static_cast<std::int16_t>(mPageRect.bottom - mPageRect.top),
+                     static_cast<std::int16_t>(mPageRect.right - mPageRect.left)};
+    mEnv = NewPdfEnv(context);
     mPdf = &writer;
     mPageNumber = 1;
     auto release = [this] {

@@ -15,6 +15,7 @@ class CPGraphicEnv;
 class CPFolderRefReader;
 
 namespace platform {
+class GraphicsContext;
 class PdfFileWriter;
 }
 
@@ -89,6 +90,8 @@ public:
 
 private:
     bool NewPage();
+    // The drawing environment of a PDF page, its origin at the printable area's corner.
+    CPGraphicEnv* NewPdfEnv(platform::GraphicsContext* context);
     void SetPageVariable();
 
     CPFolderRefReader* mSource;
@@ -102,5 +105,7 @@ private:
     platform::PdfFileWriter* mPdf = nullptr;
     double mMediaWidth = 0;
     double mMediaHeight = 0;
+    double mMarginLeft = 0;
+    double mMarginBottom = 0;
     std::int32_t mPageNumber = 1;
 };

@@ -37,7 +37,7 @@ TEST(FactureSummaryTest, TheSnapshotTakesTheHeaderAndClearsTheActionsFields) {
     std::memset(&summary, 0xEE, sizeof summary);
     FillFactureSummary(facture, summary);
     const auto* bytes = reinterpret_cast<const unsigned char*>(&summary);
-    for (const std::size_t at : {0u, 2u, 3u, 4u, 5u, 6u, 8u, 15u})
+    for (const std::size_t at : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 15u})
         EXPECT_EQ(bytes[at], 0) << at;
     EXPECT_EQ(bytes[16], 3);
     EXPECT_EQ(Bytes(bytes + 17), "F-2024-001");

@@ -170,6 +170,16 @@ TEST_F(InvoicePdfTest, AnInvoiceOfTwentyFiveLinesRunsOnTwoPagesWithItsTotals) {
 
     const auto pages = Print(facture, "invoice-tva");
     ASSERT_EQ(pages.size(), 2u);
+    for (const auto& page : pages) {
+        // The whole A4 paper, the text kept within its margins of 36 points (the footer's
+        // descenders may hang a little below the last line).
+        EXPECT_NEAR(page.width, 595.0, 1.0);
+        EXPECT_NEAR(page.height, 842.0, 1.0);
+        EXPECT_GE(page.textLeft, 35.0);
+        EXPECT_GE(page.textTop, 35.0);
+        EXPECT_LE(page.textRight, page.width - 35.0);
+        EXPECT_LE(page.textBottom, page.height - 30.0);
+    }
     const std::string all = Squeezed(AllText(pages));
     for (const char* expected : {"Facturen\xC2\xB0" "F-2024-031du", "AtelierLumi\xC3\xA8re", "Librairiedu",
                                  "SIRET:81234567800017", "CodeAPE:9003B", "TotalTTC", "Sous-totaldesdix",

@@ -1,0 +1,119 @@
+// The invoice list's saved record 1060 against arbitrary bytes, on a small group of three
+// documents, one of them deleted: the list loads the record and takes its rows back. A row that
+// names no live document must never be shown, nor a row twice. Every question is answered by its
+// first button.
+
+#include "app/business/invoices/QLRUserFactures.h"
+#include "documents/group/QLR3UserPreferences.h"
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/storage/sets/CPResourceSet.h"
+#include "tests/fuzz/FuzzAccount.h"
+#include "platform/resources/ResourceFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A new group's file in a folder of the run's own, with three documents; the second deleted.
+class SmallGroup {
+public:
+    SmallGroup() {
+        char folder[] = "/tmp/qlr-fuzz-saved-list-XXXXXX";
+        if (::mkdtemp(folder) == nullptr)
+            return;
+        mFolder = folder;
+        const std::string file = mFolder + "/Fuzz.soc";
+        QLRProUserPrefs header;
+        QLRProUserPrefs::ConvertToStorage(header, CPDataEncoding::BigEndian());
+        std::vector<std::uint8_t> part(QLR3UserPreferences::kHeaderSize, 0);
+        std::memcpy(part.data(), &header, sizeof header);
+        std::FILE* data = std::fopen(file.c_str(), "wb");
+        if (data == nullptr)
+            return;
+        std::fwrite(part.data(), 1, part.size(), data);
+        std::fclose(data);
+        if (platform::ResourceFile::Create(file + ".rsrc") != 0)
+            return;
+        CPFileSpec spec;
+        if (!PathToFileSpec(file, spec))
+            return;
+        group = std::make_unique<QLR3UserPreferences>(nullptr, nullptr, nullptr, spec);
+        group->Open(false, false, true, false, true);
+        for (int n = 1; n <= 3; ++n) {
+            Facture facture;
+            facture.header.date = static_cast<CPDate>(3'800'000'000u + 86'400u * n);
+            facture.header.total_ht = 10.0 * n;
+            std::uint32_t position = 0;
+            group->AddFacture(facture, position, false);
+            positions.push_back(position);
+        }
+        group->DeleteFacture(positions[1]);
+    }
+
+    std::string mFolder;
+    std::unique_ptr<QLR3UserPreferences> group;
+    std::vector<std::uint32_t> positions;
+};
+
+bool IsLive(QLRUserPreferences& group, std::uint32_t position) {
+    try {
+        FactureHeader header;
+        group.ReadFactureHeader(position, header);
+        return header.header.deleted == 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static fuzz_account::AnswerEverything prompts;
+    static platform::PromptService* const previous = platform::SetPromptService(&prompts);
+    (void)previous;
+    static SmallGroup small;
+    if (!small.group)
+        return 0;
+    QLRUserPreferences& group = *small.group;
+    CPResourceSet* prefs = group.GetPreferencesSet();
+    if (prefs == nullptr)
+        return 0;
+    try {
+        CPDataEncoding encoding;
+        group.GetStorage()->GetEncoding(encoding);
+        CPPString name = CPPString::FromCString("S\x8Election des factures");
+        if (prefs->Exists(QLRUserFactures::kSavedListID))
+            prefs->WriteResource(QLRUserFactures::kSavedListID, encoding, data, static_cast<std::uint32_t>(size));
+        else
+            prefs->AddResource(QLRUserFactures::kSavedListID, encoding, name.GetPtr(), data,
+                               static_cast<std::uint32_t>(size));
+    } catch (...) {
+        return 0;
+    }
+    QLRUserFactures module(group, false);
+    module.LoadSavedList();
+    try {
+        module.RestoreListFromTotals();
+    } catch (const CPException&) {
+        return 0;
+    } catch (std::int16_t) {
+        return 0;
+    }
+    std::set<std::pair<std::uint16_t, std::uint32_t>> shown;
+    for (std::uint32_t n = 1; n <= module.CountRows(); ++n) {
+        FacturesDataItem row;
+        module.GetRow(n, row);
+        if (!IsLive(group, row.id) || !shown.insert({row.type, row.id}).second)
+            __builtin_trap();
+    }
+    return 0;
+}
