@@ -9,6 +9,7 @@
 #include "framework/graphics/CPGraphicEnv.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/RecordText.h"
+#include "platform/views/DialogPort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -317,6 +318,14 @@ QLRFactureReferenceItem::QLRFactureReferenceItem(QLRFactureDialogClass* dialog, 
     : CPDialogAutoTextItem(dialog, kReferenceIndex, CPPString(), false, kReferenceLength),
       mEditor(dialog),
       mSubset(group.GetArticlesSet(), true, 1, true) {}
+
+bool QLRFactureReferenceItem::KeyPressed(std::uint16_t modifiers, unsigned char key) {
+    const bool passes = CPDialogAutoTextItem::KeyPressed(modifiers, key);
+    if (!passes && GetShownCompletion() > 0)
+        if (platform::DialogPort* port = GetDialog()->GetController())
+            port->StopRun(GetIndex());
+    return passes;
+}
 
 bool QLRFactureReferenceItem::FindCompletions(ConstStringPtr prefix) {
     if (!IsAutoComplete())

@@ -60,6 +60,9 @@ class QLRFactureReferenceItem : public CPDialogAutoTextItem {
 public:
     QLRFactureReferenceItem(QLRFactureDialogClass* dialog, QLRUserPreferences& group);
 
+    // A key that shows an article's completion ends the wait, so that the editor stores the row
+    // at once: the field's own change is no edit the panel reports.
+    bool KeyPressed(std::uint16_t modifiers, unsigned char key) override;
     bool FindCompletions(ConstStringPtr prefix) override;
     std::int16_t CountCompletions() override;
     void GetCompletion(std::int16_t n, StringPtr text) override;

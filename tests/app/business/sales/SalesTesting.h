@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,42 @@ constexpr std::int64_t kJanuary15Noon = 1705316400;
 
 inline std::string Text(ConstStringPtr text) {
     return platform::PStringToUtf8(text);
+}
+
+// What a field shows, and the title of the entry a pop-up shows.
+inline std::string Field(platform::DialogPort& panel, int index) {
+    Str255 text{};
+    panel.GetDialogItemAtIndex(static_cast<std::int16_t>(index))->GetStringValue(text);
+    return Text(text);
+}
+inline std::string Chosen(platform::DialogPort& panel, int index) {
+    platform::CocoaDialogItem* item = panel.GetDialogItemAtIndex(static_cast<std::int16_t>(index));
+    Str255 text{};
+    item->GetEntryTitle(item->GetValue(), text);
+    return Text(text);
+}
+inline bool IsShown(platform::DialogPort& panel, int index) {
+    platform::CocoaDialogItem* item = panel.GetDialogItemAtIndex(static_cast<std::int16_t>(index));
+    return item != nullptr && item->GetView() != nullptr && !item->GetView()->IsHidden();
+}
+inline bool IsEnabled(platform::DialogPort& panel, int index) {
+    return panel.GetDialogItemAtIndex(static_cast<std::int16_t>(index))->IsEnabled();
+}
+// Empties the fields, as the user's deletions would.
+inline std::function<void(platform::DialogPort&)> Empty(std::vector<int> indexes) {
+    return [indexes](platform::DialogPort& panel) {
+        const unsigned char empty[1] = {0};
+        for (const int index : indexes)
+            panel.GetDialogItemAtIndex(static_cast<std::int16_t>(index))->SetStringValue(empty);
+    };
+}
+
+// Types one key per wait, as a person does: a completed reference ends each wait.
+inline testing_prompts::ScriptedPrompts& TypeKeys(testing_prompts::ScriptedPrompts& prompts, int item,
+                                                  const std::string& text) {
+    for (const char key : text)
+        prompts.Type(item, std::string(1, key));
+    return prompts;
 }
 
 class SalesTest : public testing_invoices::InvoiceGroupTest {
