@@ -5,6 +5,8 @@
 
 #include "tests/app/business/sales/SalesTesting.h"
 
+#include "app/business/sales/QLRSalesRecordEditors.h"
+
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -41,7 +43,17 @@ std::string Title(platform::DialogPort& panel) {
     return panel.DialogPanel()->GetWidget()->windowTitle().toStdString();
 }
 
-class FactureDialogTest : public SalesTest {};
+class FactureDialogTest : public SalesTest {
+protected:
+    // An invoice saved before, of 15 January 2024.
+    Facture Saved(const char* libelle) {
+        Facture facture = NewDocument();
+        facture.header.date = MakeCPDate(15, 1, 2024);
+        preference_testing::SetText(facture.header.numero, "F2024-0042");
+        preference_testing::SetText(facture.header.libelle, libelle);
+        return facture;
+    }
+};
 
 TEST_F(FactureDialogTest, ANewInvoiceDrawsItsNumberOnlyWhenValidated) {
     for (const bool validate : {true, false}) {
@@ -244,10 +256,7 @@ TEST(FactureTermsTest, TheTermsGiveTheDueDate) {
 }
 
 TEST_F(FactureDialogTest, ANegativeInvoiceIsACreditNoteAndSettled) {
-    Facture facture = NewDocument();
-    facture.header.date = MakeCPDate(15, 1, 2024);
-    preference_testing::SetText(facture.header.numero, "F2024-0042");
-    preference_testing::SetText(facture.header.libelle, "Retour");
+    Facture facture = Saved("Retour");
     facture.AddLigne(Named(Ligne(articleLivre, -2, 12.5, taux20, 0, 0, "LIV-01"), "Livre"));
     facture.header.solde = -30.0;
     std::string title;
@@ -261,10 +270,7 @@ TEST_F(FactureDialogTest, ANegativeInvoiceIsACreditNoteAndSettled) {
 }
 
 TEST_F(FactureDialogTest, APaymentAboveTheBalanceIsRefusedAndTheRequestGoesToTheSummary) {
-    Facture facture = NewDocument();
-    facture.header.date = MakeCPDate(15, 1, 2024);
-    preference_testing::SetText(facture.header.numero, "F2024-0042");
-    preference_testing::SetText(facture.header.libelle, "Commande");
+    Facture facture = Saved("Commande");
     facture.AddLigne(Named(Ligne(articleLivre, 8, 12.5, taux20, 0, 0, "LIV-01"), "Livre"));
     facture.header.solde = 120.0;
     std::string replaced;
@@ -296,10 +302,7 @@ TEST_F(FactureDialogTest, APaymentAboveTheBalanceIsRefusedAndTheRequestGoesToThe
 }
 
 TEST_F(FactureDialogTest, CancellingLeavesTheDocumentAndTheSummaryAsTheyWere) {
-    Facture facture = NewDocument();
-    facture.header.date = MakeCPDate(15, 1, 2024);
-    preference_testing::SetText(facture.header.numero, "F2024-0042");
-    preference_testing::SetText(facture.header.libelle, "Commande");
+    Facture facture = Saved("Commande");
     facture.header.solde = 50.0;
     FillFactureSummary(facture, summary);
     summary.reserved3[0] = 0x5A;
@@ -316,10 +319,7 @@ TEST_F(FactureDialogTest, CancellingLeavesTheDocumentAndTheSummaryAsTheyWere) {
 }
 
 TEST_F(FactureDialogTest, ADividedInvoiceCannotPassItsLimit) {
-    Facture facture = NewDocument();
-    facture.header.date = MakeCPDate(15, 1, 2024);
-    preference_testing::SetText(facture.header.numero, "F2024-0042");
-    preference_testing::SetText(facture.header.libelle, "Acompte");
+    Facture facture = Saved("Acompte");
     facture.AddLigne(Named(Ligne(articleLivre, 8, 12.5, taux20, 0, 0, "LIV-01"), "Livre"));
     prompts.ExpectDialog(kFactureDialog)
         .PressReturn()
@@ -327,6 +327,15 @@ TEST_F(FactureDialogTest, ADividedInvoiceCannotPassItsLimit) {
         .PressEscape();
     FillFactureSummary(facture, summary);
     EXPECT_EQ(RunFactureDialog(group, facture, false, nullptr, summary, true, 100.0), 0);
+}
+
+TEST_F(FactureDialogTest, TheProgramsEditorsRunTheEditor) {
+    QLRSalesRecordEditors editors;
+    Facture facture = Saved("Commande");
+    FillFactureSummary(facture, summary);
+    prompts.ExpectDialog(kFactureDialog).PressReturn();
+    EXPECT_EQ(editors.RunFactureEditor(&group, facture, false, nullptr, summary, false, 0.0), 1);
+    EXPECT_EQ(editors.RunFactureEditor(nullptr, facture, false, nullptr, summary, false, 0.0), 0);
 }
 
 }  // namespace

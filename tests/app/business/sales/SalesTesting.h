@@ -4,6 +4,7 @@
 // and 5.5 %, a client whose usual discount is 10 %, and numbers "F«AAAA»-«NNNN»" for invoices and
 // "D«AA»«MM»-«NNN»" for quotes. Dialogs and alerts go through the scripted prompts.
 
+#include "app/business/invoices/FactureTotals.h"
 #include "app/business/sales/QLRFactureDialog.h"
 #include "app/group/dialogs/QLRFactureSummary.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
