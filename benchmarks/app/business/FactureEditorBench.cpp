@@ -8,6 +8,7 @@
 #include "app/shell/QLRContainer.h"
 #include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchFolder.h"
+#include "benchmarks/BenchRecords.h"
 #include "benchmarks/BenchViews.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/text/CPPString.h"
@@ -54,12 +55,14 @@ public:
         TauxTVA normal;
         TauxTVA reduit;
         reduit.taux = 5.5;
-        const std::int16_t taux[] = {Add(group->GetTauxTVASet(), "20%", normal), Add(group->GetTauxTVASet(), "5,5%", reduit)};
+        const std::int16_t taux[] = {bench::AddRecord(group->GetTauxTVASet(), "20%", normal),
+                                     bench::AddRecord(group->GetTauxTVASet(), "5,5%", reduit)};
         std::int16_t articles[2];
         for (int n = 0; n < 2; ++n) {
             Article article;
             SetPString(article.reference, "ART-" + std::to_string(n + 1), 12);
-            articles[n] = Add(group->GetArticlesSet(), ("Article " + std::to_string(n + 1)).c_str(), article);
+            const std::string name = "Article " + std::to_string(n + 1);
+            articles[n] = bench::AddRecord(group->GetArticlesSet(), name.c_str(), article);
         }
         for (int n = 1; n <= kLines; ++n) {
             LigneFacture ligne;
@@ -93,15 +96,6 @@ public:
     QLRUserPreferences* group = nullptr;
     Facture document;
     std::vector<std::string> texts;
-
-private:
-    template <typename Record>
-    static std::int16_t Add(CPResourceSet* set, const char* name, const Record& record) {
-        CPPString text = CPPString::FromCString(name);
-        const std::int16_t id = set->GetUniqueID();
-        set->Add(id, text, &record, sizeof record);
-        return id;
-    }
 };
 
 EditorBenchGroup& Group() {

@@ -4,10 +4,10 @@
 // window and every text reads whole.
 
 #include "tests/app/business/sales/SalesTesting.h"
+#include "tests/app/group/RecordDialogTesting.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -18,20 +18,7 @@ constexpr int kPicturesTabs = 15;
 constexpr int kLastItem = 88;
 
 std::function<void(platform::DialogPort&)> Picture(const std::string& name) {
-    return [name](platform::DialogPort& panel) {
-        testing_views::ProcessEvents();
-        const platform::ViewRect content = panel.DialogPanel()->GetFrame();
-        for (int index = 1; index <= kLastItem; ++index) {
-            platform::CocoaDialogItem* item = panel.GetDialogItemAtIndex(static_cast<std::int16_t>(index));
-            if (item == nullptr || item->GetView() == nullptr || item->GetView()->IsHidden() ||
-                item->GetView()->GetSuperview() != panel.DialogView())
-                continue;
-            const platform::ViewRect frame = item->GetView()->GetFrame();
-            EXPECT_LE(frame.x + frame.width, content.width) << name << " item " << index;
-            EXPECT_LE(frame.y + frame.height, content.height) << name << " item " << index;
-        }
-        EXPECT_TRUE(std::filesystem::exists(testing_views::GrabToPng(panel.DialogPanel()->GetWidget(), name)));
-    };
+    return testing_record_dialogs::Picture(name, kLastItem);
 }
 
 class FacturePicturesTest : public SalesTest {
