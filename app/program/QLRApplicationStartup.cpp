@@ -28,7 +28,7 @@
 #include "app/group/analyses/QLRUserAnalysisDisplays.h"
 #include "app/group/analyses/QLRUserModule.h"
 #include "app/group/displays/QLRGroupDisplays.h"
-#include "app/group/dialogs/QLRGroupRecordEditors.h"
+#include "app/business/sales/QLRSalesRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/addressbook/QLRAddressBookMaker.h"
 #include "app/shell/addressbook/QLRSystemCalendarMaker.h"
@@ -118,7 +118,7 @@ void InstallApplicationServices(QLRRunKind run) {
         static platform::QtPrintPanels printPanels;
         platform::SetPrintPanels(&printPanels);
     }
-    static QLRGroupRecordEditors editors;
+    static QLRSalesRecordEditors editors;
     SetEditorServices(&editors);
     static GroupAnalysisWindowServices windows;
     SetWindowServices(&windows);

@@ -1002,7 +1002,7 @@ const Entry kDefinitions[] = {
     {1501, {"Groupe:DéclarationTVA", 49, 129, 60, 526, 505, kH, kV, true, qlr_business_items::kDeclarationTVA}},
     {1502, {"Général:Tiers", 103, 206, 98, 539, 393, kH, kV, true, qlr_business_items::kTiers}},
     {1503, {"Général:Affaire", 8, 189, 135, 419, 152, kH, kV, true, qlr_business_items::kAffaire}},
-    {1504, {"Général:Facture", 88, 656, 503, 656, 562, kH, kV, true}},
+    {1504, {"Général:Facture", 88, 60, 40, 595, 450, kH, kV, true, qlr_business_items::kFacture}},
     {1505, {"Article", 25, 189, 135, 466, 282, kH, kV, true, qlr_business_items::kArticle}},
     {1507, {"Immobilisation", 27, 47, 97, 467, 280, kH, kV, true, qlr_business_items::kImmobilisation}},
     {1508, {"Groupe:Répertoire", 14, 74, 103, 443, 156, kH, kV, true, qlr_business_items::kRepertoire}},

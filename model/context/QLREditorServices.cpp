@@ -94,6 +94,11 @@ bool QLREditorServices::EditFacturesSelectionMask(QLRUserPreferences*, StringPtr
     return false;
 }
 
+std::int16_t QLREditorServices::RunFactureEditor(QLRUserPreferences*, Facture&, bool, QLRDocumentObject*,
+                                                 FactureSummary&, bool, double) {
+    return 0;
+}
+
 bool QLREditorServices::EditTiersDialog(QLRUserPreferences*, StringPtr, UserTiers&, bool, StringPtr, StringPtr, bool,
                                         const QLRNumberFormat&, Point*) {
     return false;

@@ -14,6 +14,8 @@
 template <typename T>
 class CPArray_T;
 class CPResourceSet;
+class Facture;
+class QLRDocumentObject;
 class QLRCompte;
 class QLRUserPreferences;
 struct Affectation;
@@ -35,6 +37,7 @@ struct Poste;
 struct QLRExternLink;
 struct QLRSelectionMask;
 struct QLRFacturesSelMask;
+struct FactureSummary;
 struct Simulation;
 struct SousOpPredefinie;
 struct TauxTVA;
@@ -87,6 +90,11 @@ public:
     // The invoices' mask editor: rename mode 1 for a saved selection of the group, 0 for a list's.
     virtual bool EditFacturesSelectionMask(QLRUserPreferences* groupe, StringPtr name, QLRFacturesSelMask& mask,
                                            std::uint8_t renameMode);
+    // The editor of a quote, delivery note or invoice: 1 when the user validated (the document
+    // and the summary's operation request then hold the result), 0 when cancelled.
+    virtual std::int16_t RunFactureEditor(QLRUserPreferences* groupe, Facture& facture, bool isNew,
+                                          QLRDocumentObject* documentContext, FactureSummary& summary, bool divide,
+                                          double totalLimit);
     virtual bool EditUserSelectionMask(QLRUserPreferences* groupe, StringPtr name, QLRSelectionMask& mask,
                                        std::uint8_t renameMode, bool listModes, bool splitLines,
                                        bool forceSplitLines);

@@ -494,11 +494,11 @@ public:
     }
     std::int32_t SelectedTabItemIndex() const override { return Tabs() ? Tabs()->currentIndex() : -1; }
     void GetTabItemLabel(std::int32_t tab, unsigned char* label) const override {
-        WriteText(Tabs() && tab >= 0 && tab < Tabs()->count() ? Tabs()->tabText(tab) : QString(), label);
+        WriteText(Tabs() && tab >= 0 && tab < Tabs()->count() ? TitleOfMenuText(Tabs()->tabText(tab)) : QString(), label);
     }
     void SetTabItemLabel(std::int32_t tab, const unsigned char* label) override {
         if (Tabs() && tab >= 0 && tab < Tabs()->count())
-            Tabs()->setTabText(tab, Text(label));
+            Tabs()->setTabText(tab, MenuText(Text(label)));
     }
     void RemoveTabItem(std::int32_t tab) override {
         if (Tabs() && tab >= 0 && tab < Tabs()->count())
@@ -531,7 +531,7 @@ public:
                        PlatformView* page, const unsigned char* title)
         : CocoaDialogTabs(controller, index, type), mTabs(tabs) {
         if (tabs != nullptr && page != nullptr && page->GetWidget() != nullptr)
-            tabs->addTab(page->GetWidget(), Text(title));
+            tabs->addTab(page->GetWidget(), MenuText(Text(title)));
         mPage = page != nullptr ? page->GetWidget() : nullptr;
     }
     ~CocoaDialogTabItem() override {

@@ -54,6 +54,19 @@ static_assert(offsetof(FactureSummary, affectation) == 80);
 static_assert(offsetof(FactureSummary, precompte) == 82);
 
 void FillFactureSummary(const Facture& facture, FactureSummary& summary);
+
+// The operation the editor asks for, kept in the summary's first sixteen bytes: whether to make
+// it, in which account, planned, with a payment, of the whole balance, and the amount paid.
+struct FactureOperationRequest {
+    std::uint8_t createOperation = 0;
+    std::uint16_t account = 0;
+    std::uint8_t planned = 0;
+    std::uint8_t addPayment = 0;
+    std::uint8_t paymentIsBalance = 0;
+    double paymentAmount = 0.0;
+};
+void SetFactureOperationRequest(FactureSummary& summary, const FactureOperationRequest& request);
+FactureOperationRequest GetFactureOperationRequest(const FactureSummary& summary);
 inline void FillFactureSummary(FactureSummary& summary, const Facture& facture) {
     FillFactureSummary(facture, summary);
 }

@@ -5,6 +5,7 @@
 #include "app/shell/QLRContainer.h"
 #include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchFolder.h"
+#include "benchmarks/BenchRecords.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/text/CPPString.h"
@@ -36,13 +37,14 @@ public:
         TauxTVA normal;
         TauxTVA reduit;
         reduit.taux = 5.5;
-        const std::int16_t taux[] = {Add(group->GetTauxTVASet(), "20%", normal),
-                                     Add(group->GetTauxTVASet(), "5,5%", reduit)};
+        const std::int16_t taux[] = {bench::AddRecord(group->GetTauxTVASet(), "20%", normal),
+                                     bench::AddRecord(group->GetTauxTVASet(), "5,5%", reduit)};
         std::int16_t articles[3];
         for (int n = 0; n < 3; ++n) {
             Article article;
             article.prixAchat = 2.0 + n;
-            articles[n] = Add(group->GetArticlesSet(), ("Article " + std::to_string(n + 1)).c_str(), article);
+            const std::string name = "Article " + std::to_string(n + 1);
+            articles[n] = bench::AddRecord(group->GetArticlesSet(), name.c_str(), article);
         }
         documents.resize(kDocuments);
         for (int d = 0; d < kDocuments; ++d) {
@@ -68,15 +70,6 @@ public:
     QLRCocoaApplication app;
     QLRUserPreferences* group = nullptr;
     std::vector<Facture> documents;
-
-private:
-    template <typename Record>
-    static std::int16_t Add(CPResourceSet* set, const char* name, const Record& record) {
-        CPPString text = CPPString::FromCString(name);
-        const std::int16_t id = set->GetUniqueID();
-        set->Add(id, text, &record, sizeof record);
-        return id;
-    }
 };
 
 InvoiceBenchGroup& Group() {
