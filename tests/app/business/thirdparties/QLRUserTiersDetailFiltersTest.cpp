@@ -39,10 +39,12 @@ TEST_F(TiersDetailFiltersTest, OneThirdPartyCountsEverySpellingAndRefusesAnUnkno
     QLRUserTiersTiersDetailFilter filter(*group, QLRTiersDetailOptions(), dupont);
     EXPECT_EQ(filter.GetKind(), qlr_tiers_detail::kTiers);
     EXPECT_EQ(Listed(filter), "-100.00 -100.00");
+    AddFor(*c, -2.0, AddCompteTiers(*c, kDupontC));
+    EXPECT_EQ(Listed(filter), "-100.00 -100.00 -2.00");
 
     // Any third party: every operation that has one, whatever the account's list says.
     QLRUserTiersTiersDetailFilter any(*group, QLRTiersDetailOptions(), 0);
-    EXPECT_EQ(Listed(any), "-100.00 -100.00 -9.00 -7.00 -3.00");
+    EXPECT_EQ(Listed(any), "-100.00 -100.00 -9.00 -7.00 -3.00 -2.00");
 
     QLRTiersDetailOptions planned;
     planned.mask = qlr_tiers_detail::kPlanned;

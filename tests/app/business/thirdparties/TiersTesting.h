@@ -1,7 +1,8 @@
 #pragma once
 // A company group of three open accounts (A in euros, B in dollars at two euros, C) whose lists of
-// third parties spell one client three ways: "Dupont Électricité" in the group and in A,
-// "DUPONT electricite" in B, and C without it. The group also has the client "Martin", the
+// third parties spell one client in several ways: "Dupont Électricité" in the group and in A,
+// "DUPONT ÉLECTRICITÉ" in B, and C without it (a test may give C "dupont electricite", which the
+// group then holds as a record of its own, being another name to the group's file). The group also has the client "Martin", the
 // supplier "Bois SA" and the partner "Paul". Every account takes part in the balances by third
 // party (C included) and in the professional accounts.
 
@@ -19,7 +20,8 @@ using namespace testing_user_analyses;
 
 // Mac Roman: É and é.
 inline const std::string kDupont = "Dupont \x83lectricit\x8E";
-inline const std::string kDupontB = "DUPONT electricite";
+inline const std::string kDupontB = "DUPONT \x83LECTRICIT\x83";
+inline const std::string kDupontC = "dupont electricite";
 
 class TiersTest : public UserAnalysisTest {
 protected:
