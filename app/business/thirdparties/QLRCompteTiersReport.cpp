@@ -159,22 +159,20 @@ void QLRCompteTiersReport::SortLines() {
 }
 
 void QLRCompteTiersReport::Letter() {
+    // Each pair's code, given in the order of the pairs' first lines.
+    std::vector<CPPString> codes(mPairs + 1);
     std::uint32_t counter = 0;
     const std::uint32_t count = mLines.GetCount();
     for (std::uint32_t n = 1; n <= count; ++n) {
         QLRCompteTiersReportItem line;
         mLines.GetItem(n, line);
-        if (line.pair == 0 || line.letters[0] != 0)
+        if (line.pair == 0 || line.pair > mPairs)
             continue;
-        const CPPString code = LetterCode(counter++, mPairs);
-        for (std::uint32_t m = n; m <= count; ++m) {
-            QLRCompteTiersReportItem same;
-            mLines.GetItem(m, same);
-            if (same.pair != line.pair)
-                continue;
-            CopyPString(same.letters, code.GetPtr(), 7);
-            mLines.SetItem(m, same);
-        }
+        CPPString& code = codes[line.pair];
+        if (code.Length() == 0)
+            code = LetterCode(counter++, mPairs);
+        CopyPString(line.letters, code.GetPtr(), 7);
+        mLines.SetItem(n, line);
     }
 }
 

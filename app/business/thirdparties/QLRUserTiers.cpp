@@ -85,6 +85,15 @@ OSType QLRUserTiers::GetModuleKind() {
     return qlr_tiers_kind::IsKind(mKind) ? kTiersModuleKinds[mKind - 1] : 0;
 }
 
+bool QLRUserTiers::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
+    if (command == qlr_tiers_command::kSuiviTiers) {
+        enabled = true;
+        marked = false;
+        return true;
+    }
+    return QLRUserAnalysisModule::ValidateCommand(command, enabled, marked);
+}
+
 void QLRUserTiers::Activate(CPWindow* window, bool keepTitle) {
     const std::size_t slot = KindSlot(mKind);
     OpenOn(window, kTiersTitles[slot], kTiersWindowIds[slot]);

@@ -22,6 +22,7 @@ constexpr std::int32_t kRenameTiers = 4101;
 constexpr std::int32_t kMergeTiers = 4102;
 constexpr std::int32_t kTiersList = 4110;
 constexpr std::int32_t kSortTiers = 4111;
+constexpr std::int32_t kSuiviTiers = 2100;
 }  // namespace qlr_tiers_command
 
 // The third parties of the row set, then "Total" and "Cumul".
@@ -65,6 +66,8 @@ public:
     QLRUserTiersRows& GetRows() { return mRows; }
     // 'eTiC', 'eTiF', 'eTiE', 'eTiO', 'eTiA' by kind.
     OSType GetModuleKind() override;
+    // 2100 enabled, never ticked; the rest as every analysis.
+    bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
 
     // ---- Row source: a third party's month totals in the group, and its objective ----
     void PrepareRow(std::int16_t row, bool earlierYears, QLRAnalysisRow& prepared) override;
