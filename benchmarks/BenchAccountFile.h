@@ -3,9 +3,12 @@
 // from the layouts: its block, then operations over three years, their amounts spread too.
 
 #include "model/records/Version3Records.h"
+#include "platform/resources/ResourceFile.h"
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace bench {
@@ -16,9 +19,11 @@ constexpr CPDate kDay = 86400;
 
 // `tiers`, `categorie`, `affectation`: the records every operation names (0: none). With a VAT
 // rate `tva`, each operation carries a sixth of its amount as VAT and is reconciled on its date.
+// With `tiersCount` above 1 the operations name the third parties `tiers` to `tiers + tiersCount
+// - 1` in turn.
 inline std::vector<std::uint8_t> AccountDataPart(std::uint16_t operations, std::uint16_t tiers = 0,
                                                  std::uint16_t categorie = 0, std::uint16_t affectation = 0,
-                                                 std::uint16_t tva = 0) {
+                                                 std::uint16_t tva = 0, std::uint16_t tiersCount = 1) {
     constexpr std::size_t kSlot = 256;
     constexpr std::size_t kBlock = 512;
     const CPDataEncoding encoding = CPDataEncoding::BigEndian();
@@ -35,7 +40,7 @@ inline std::vector<std::uint8_t> AccountDataPart(std::uint16_t operations, std::
         operation.montant = -1.0 - id % 97;
         operation.status = 1;
         operation.mois = 5;
-        operation.tiers = tiers;
+        operation.tiers = tiers == 0 || tiersCount <= 1 ? tiers : static_cast<std::uint16_t>(tiers + id % tiersCount);
         operation.categorie = categorie;
         operation.affectation = affectation;
         if (tva != 0) {
@@ -57,6 +62,13 @@ inline std::vector<std::uint8_t> AccountDataPart(std::uint16_t operations, std::
     QLR3CompteInfos::ConvertToStorage(infos, encoding);
     std::memcpy(bytes.data(), &infos, sizeof infos);
     return bytes;
+}
+
+// An account file of those data bytes, with its empty resource file beside it.
+inline void WriteAccountFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& data) {
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    platform::ResourceFile::Create(file.string() + ".rsrc");
 }
 
 }  // namespace bench

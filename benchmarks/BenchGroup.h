@@ -35,9 +35,7 @@ public:
         const std::vector<std::uint8_t> data = AccountDataPart(kOperationsPerCompte, 0, kLoyer, kBureau);
         for (int n = 1; n <= kComptes; ++n) {
             const std::filesystem::path file = mFolder.path / ("Compte " + std::to_string(n) + ".cpt");
-            std::ofstream(file, std::ios::binary)
-                .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-            platform::ResourceFile::Create(file.string() + ".rsrc");
+            bench::WriteAccountFile(file, data);
             files.push_back(file);
         }
         app.Init();

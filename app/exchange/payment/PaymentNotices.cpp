@@ -43,15 +43,6 @@ constexpr NoticeVariableName kNoticeVariables[] = {
     {NoticeVariable::kNomComplet, "NOM_COMPLET", "Nom complet"},
 };
 
-// "Prénom Nom", or the last name alone without a first name.
-CPPString NoticeFullName(const UserTiers& tiers) {
-    if (tiers.prenom[0] == 0)
-        return CPPString::FromPString(tiers.nom);
-    CPPString name = CPPString::FromPString(tiers.prenom);
-    name += CPPString::FromCString(" ").GetPtr();
-    name += tiers.nom;
-    return name;
-}
 
 CPPString TrimmedEmail(const UserTiers& tiers) {
     Str255 email;
@@ -72,6 +63,26 @@ NoticeTiers ReadNoticeTiers(QLRCompte& compte, std::int16_t id) {
     set->GetName(id, tiers.name);
     set->Get(id, &tiers.record, sizeof tiers.record);
     return tiers;
+}
+
+
+
+// The dialog's own send routine; the notices never go to the sender as well.
+void SendPaymentNoticeMailsCallback(void* context, const QLRSendMailContents& contents) {
+    QLRSendMailContents notices = contents;
+    notices.sendCopy = false;
+    SendPaymentNoticeMails(*static_cast<QLRCompteList*>(context), notices);
+}
+
+}  // namespace
+
+CPPString NoticeFullName(const UserTiers& tiers) {
+    if (tiers.prenom[0] == 0)
+        return CPPString::FromPString(tiers.nom);
+    CPPString name = CPPString::FromPString(tiers.prenom);
+    name += CPPString::FromCString(" ").GetPtr();
+    name += tiers.nom;
+    return name;
 }
 
 void ShowSentCount(std::uint32_t count) {
@@ -104,15 +115,6 @@ void ReadSmtpSettings(QLRSmtpSettings& smtp) {
     smtp.login = CPPString::FromPString(login);
     smtp.password = CPPString::FromPString(password);
 }
-
-// The dialog's own send routine; the notices never go to the sender as well.
-void SendPaymentNoticeMailsCallback(void* context, const QLRSendMailContents& contents) {
-    QLRSendMailContents notices = contents;
-    notices.sendCopy = false;
-    SendPaymentNoticeMails(*static_cast<QLRCompteList*>(context), notices);
-}
-
-}  // namespace
 
 PaymentNoticeVariables::PaymentNoticeVariables()
     : CPVariablesProvider(nullptr, static_cast<std::int16_t>(std::size(kNoticeVariables))) {}

@@ -16,6 +16,7 @@ class QLRCompte;
 class QLRCompteList;
 struct ListDataItem;
 struct QLRSendMailContents;
+struct QLRSmtpSettings;
 
 namespace qlr_payment {
 
@@ -41,6 +42,12 @@ private:
 // "Prénom Nom <address>"; the record name stands for a third party without `nom`; the address
 // alone when there is no name at all.
 CPPString NoticeRecipient(ConstStringPtr recordName, const UserTiers& tiers);
+// "Prénom Nom", or the last name alone without a first name.
+CPPString NoticeFullName(const UserTiers& tiers);
+// "Aucun mail envoyé.", "Mail envoyé." or "^1 mails envoyés.", as a warning.
+void ShowSentCount(std::uint32_t count);
+// The application's mail server settings (port 25 when none is set).
+void ReadSmtpSettings(QLRSmtpSettings& smtp);
 
 // Whether every selected operation has a third party of the account with an e-mail address; the
 // first that has not is shown only when `report` is set.

@@ -1,6 +1,7 @@
 #include "app/group/analyses/QLRUserAffectations.h"
 
 #include "app/account/analyses/QLRCompteBilan.h"
+#include "app/account/analyses/table/QLRRecordCellDetails.h"
 #include "app/group/analyses/QLRUserAnalysisDetailFilters.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/text/CPPString.h"
@@ -126,38 +127,31 @@ void QLRUserAffectations::PrepareRow(std::int16_t row, bool earlierYears, QLRAna
 }
 
 QLRDetailFilter* QLRUserAffectations::MakeCellDetail(const QLRAnalysisCellPlace& place, bool open) {
-    using Place = QLRAnalysisCellPlace;
-    const QLRMonthRange& period = place.period;
     const bool ttc = IsTTC();
     // Without VAT the VAT part is set apart and not counted; with it, it counts with the amount.
     const bool vatApart = !ttc;
     const std::uint8_t basis = ttc ? 2 : 0;
     const std::uint16_t mask = place.statusMask;
+    const std::uint8_t side = place.side;
     QLRUserPreferences& group = GetUserPreferences();
-    const bool month = place.columnKind == Place::Column::kData;
-    const bool wholePeriod = place.columnKind == Place::Column::kTotal || place.columnKind == Place::Column::kMoyenne;
-    if (place.rowKind == Place::Row::kRecord) {
-        const std::int16_t id = mAffectations->GetIDAt(place.row, true);
-        if (month)
-            return new QLRUserAffectationsAffectationMonthDetailFilter(group, vatApart, mask, place.side, basis, id,
-                                                                       place.month, place.year);
-        if (wholePeriod)
-            return new QLRUserAffectationsAffectationMonthsDetailFilter(group, vatApart, mask, place.side, basis, id,
-                                                                        period.firstMonth, period.firstYear,
-                                                                        period.lastMonth, period.lastYear);
-        if (place.columnKind == Place::Column::kObjectif && open)
-            EditObjectif(id);
-        return nullptr;
-    }
-    if (place.rowKind == Place::Row::kTotal && month)
-        return new QLRUserAffectationsMonthDetailFilter(group, vatApart, mask, place.side, basis, false, place.month,
-                                                        place.year);
-    // The whole period on the Total row, the months up to the column's on the Cumul row.
-    const bool toColumn = place.rowKind == Place::Row::kCumul && month;
-    if ((place.rowKind == Place::Row::kTotal && wholePeriod) || toColumn)
-        return new QLRUserAffectationsMonthsDetailFilter(group, vatApart, mask, place.side, basis, false,
-                                                         period.firstMonth, period.firstYear,
-                                                         toColumn ? place.month : period.lastMonth,
-                                                         toColumn ? place.year : period.lastYear);
-    return nullptr;
+    return MakeRecordCellDetail(
+        place, *mAffectations, open,
+        {[&](std::int16_t id, std::uint16_t month, std::uint16_t year) -> QLRDetailFilter* {
+             return new QLRUserAffectationsAffectationMonthDetailFilter(group, vatApart, mask, side, basis, id, month,
+                                                                        year);
+         },
+         [&](std::int16_t id, const QLRMonthRange& months) -> QLRDetailFilter* {
+             return new QLRUserAffectationsAffectationMonthsDetailFilter(group, vatApart, mask, side, basis, id,
+                                                                         months.firstMonth, months.firstYear,
+                                                                         months.lastMonth, months.lastYear);
+         },
+         [&](std::uint16_t month, std::uint16_t year) -> QLRDetailFilter* {
+             return new QLRUserAffectationsMonthDetailFilter(group, vatApart, mask, side, basis, false, month, year);
+         },
+         [&](const QLRMonthRange& months) -> QLRDetailFilter* {
+             return new QLRUserAffectationsMonthsDetailFilter(group, vatApart, mask, side, basis, false,
+                                                              months.firstMonth, months.firstYear, months.lastMonth,
+                                                              months.lastYear);
+         },
+         [this](std::int16_t id) { EditObjectif(id); }});
 }

@@ -1,6 +1,7 @@
 #include "app/group/analyses/QLRUserBilan.h"
 
 #include "app/account/analyses/QLRAnalysisFrame.h"
+#include "app/account/analyses/table/QLRRecordCellDetails.h"
 #include "app/account/detail/QLRUserDetailFilters.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "documents/group/QLRUserTotaux.h"
@@ -86,34 +87,30 @@ void QLRUserBilan::PrepareRow(std::int16_t row, bool earlierYears, QLRAnalysisRo
 }
 
 QLRDetailFilter* QLRUserBilan::MakeCellDetail(const QLRAnalysisCellPlace& place, bool open) {
-    using Place = QLRAnalysisCellPlace;
-    const QLRMonthRange& period = place.period;
     QLRUserPreferences& group = GetUserPreferences();
-    const bool month = place.columnKind == Place::Column::kData;
-    const bool wholePeriod = place.columnKind == Place::Column::kTotal || place.columnKind == Place::Column::kMoyenne;
+    const std::uint16_t mask = place.statusMask;
+    const std::uint8_t side = place.side;
     // The kind's type; every type for kind 0.
     const std::uint8_t type = mKind <= 3 ? mKind : 0;
-    if (place.rowKind == Place::Row::kRecord) {
-        const std::int16_t categorie = mCategories->GetIDAt(place.row, true);
-        if (month)
-            return new QLRUserBilanCatMonthDetailFilter(group, kBilanVatApart, place.statusMask, place.side, categorie,
-                                                        place.month, place.year, kBilanBasis);
-        if (wholePeriod)
-            return new QLRUserBilanCatMonthsDetailFilter(group, kBilanVatApart, place.statusMask, place.side,
-                                                         categorie, period.firstMonth, period.firstYear,
-                                                         period.lastMonth, period.lastYear, kBilanBasis);
-        if (place.columnKind == Place::Column::kObjectif && open)
-            EditObjectif(categorie);
-        return nullptr;
-    }
-    if (place.rowKind == Place::Row::kTotal && month)
-        return new QLRUserBilanCatsMonthDetailFilter(group, kBilanVatApart, place.statusMask, place.side, type,
-                                                     place.month, place.year, kBilanBasis);
-    // The whole period on the Total row, the months up to the column's on the Cumul row.
-    const bool toColumn = place.rowKind == Place::Row::kCumul && month;
-    if ((place.rowKind == Place::Row::kTotal && wholePeriod) || toColumn)
-        return new QLRUserBilanCatsMonthsDetailFilter(
-            group, kBilanVatApart, place.statusMask, place.side, period.firstMonth, period.firstYear,
-            toColumn ? place.month : period.lastMonth, toColumn ? place.year : period.lastYear, type, kBilanBasis);
-    return nullptr;
+    return MakeRecordCellDetail(
+        place, *mCategories, open,
+        {[&](std::int16_t id, std::uint16_t month, std::uint16_t year) -> QLRDetailFilter* {
+             return new QLRUserBilanCatMonthDetailFilter(group, kBilanVatApart, mask, side, id, month, year,
+                                                         kBilanBasis);
+         },
+         [&](std::int16_t id, const QLRMonthRange& months) -> QLRDetailFilter* {
+             return new QLRUserBilanCatMonthsDetailFilter(group, kBilanVatApart, mask, side, id, months.firstMonth,
+                                                          months.firstYear, months.lastMonth, months.lastYear,
+                                                          kBilanBasis);
+         },
+         [&](std::uint16_t month, std::uint16_t year) -> QLRDetailFilter* {
+             return new QLRUserBilanCatsMonthDetailFilter(group, kBilanVatApart, mask, side, type, month, year,
+                                                          kBilanBasis);
+         },
+         [&](const QLRMonthRange& months) -> QLRDetailFilter* {
+             return new QLRUserBilanCatsMonthsDetailFilter(group, kBilanVatApart, mask, side, months.firstMonth,
+                                                           months.firstYear, months.lastMonth, months.lastYear, type,
+                                                           kBilanBasis);
+         },
+         [this](std::int16_t id) { EditObjectif(id); }});
 }

@@ -2,6 +2,7 @@
 
 #include "app/account/analyses/QLRAnalysisFrame.h"
 #include "app/account/detail/QLRUserDetailFilters.h"
+#include "app/business/thirdparties/QLRUserTiersDetailFilters.h"
 #include "app/group/analyses/QLRUserAnalysisDetailFilters.h"
 #include "app/group/analyses/QLRUserEcheancier.h"
 #include "documents/group/QLRUserPreferences.h"
@@ -19,6 +20,8 @@ namespace trow = qlr_tdb_row;
 namespace tdbcmd = qlr_tdb_command;
 
 constexpr std::int16_t kTdBRowTitles = 631;
+// The accounts of the dashboard.
+constexpr std::uint8_t kTdBComptes = 21;
 constexpr std::int16_t kTdBLineTitles = 350;
 constexpr std::int16_t kTdBWindowTitles = 360;
 constexpr std::int16_t kTdBWindowTitle = 64;
@@ -279,11 +282,15 @@ void* QLRUserTdBTable::GetCellObject(std::int16_t row, std::int16_t column, std:
     } else if (row <= trow::kEncoursFournisseurs) {
         if (row >= trow::kEncoursClients)
             mask &= 3;
+        // The dashboard's accounts, the VAT part apart, amounts with VAT.
+        QLRTiersDetailOptions options;
+        options.moduleNumber = kTdBComptes;
+        options.vatApart = true;
+        options.mask = mask;
         if (monthColumn)
-            filter = new QLRUserTiersAllTiersMonthDetailFilter(mGroup, true, mask, 2, 0, kind.tiersKind, month, year);
+            filter = new QLRUserTiersAllTiersMonthDetailFilter(mGroup, options, kind.tiersKind, month, year);
         else
-            filter = new QLRUserTiersAllTiersMonthsDetailFilter(mGroup, true, mask, 2, 0, m1, y1, m2, y2,
-                                                                kind.tiersKind);
+            filter = new QLRUserTiersAllTiersMonthsDetailFilter(mGroup, options, kind.tiersKind, m1, y1, m2, y2);
     } else if (open && monthColumn) {
         mModule.OpenSalesDocuments(kind.salesKind, kind.salesFlag == 1, kind.salesFlag == 2, kind.salesFlag == 3,
                                    month, year);

@@ -43,9 +43,7 @@ public:
         std::vector<std::filesystem::path> files;
         for (int n = 1; n <= kComptes; ++n) {
             const std::filesystem::path file = mFolder.path / ("Pro " + std::to_string(n) + ".cpt");
-            std::ofstream(file, std::ios::binary)
-                .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-            platform::ResourceFile::Create(file.string() + ".rsrc");
+            bench::WriteAccountFile(file, data);
             files.push_back(file);
         }
         app.Init();

@@ -19,7 +19,7 @@ bool IsBrowserAddress(const std::string& address) {
     std::string scheme = address.substr(0, colon);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (scheme == "mailto")
+    if (scheme == "mailto" || scheme == "callto")
         return address.size() > colon + 1;
     if (scheme != "http" && scheme != "https")
         return false;

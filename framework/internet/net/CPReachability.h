@@ -14,6 +14,6 @@ bool IsInternetReachable();
 // is sent to the host.
 bool IsHostReachable(ConstStringPtr host);
 
-// Opens an http, https or mailto address (Mac Roman) with the user's application for it; any other
-// scheme, or an address without one, opens nothing. Answers 0 always.
+// Opens an http, https, mailto or callto address (Mac Roman) with the user's application for it;
+// any other scheme, or an address without one, opens nothing. Answers 0 always.
 std::int16_t OpenURLInBrowser(ConstStringPtr url);

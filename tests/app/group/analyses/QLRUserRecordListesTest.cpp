@@ -21,38 +21,6 @@ namespace {
 using namespace testing_user_analyses;
 using testing_pstring::Bytes;
 
-// The list, its header view and its list view in a host, as a display builds them.
-template <typename List, typename ListView>
-struct UserListWindow {
-    UserListWindow(QLRUserPreferences& group, int width = 700, int height = 300)
-        : host(width, height), list(std::make_unique<List>(&group)) {
-        header = std::make_unique<CPDataViewerHeaderView>(list.get(), nullptr, &host, 1,
-                                                          PaneRect{0, 0, 0, static_cast<std::int16_t>(width)}, 0);
-        view = std::make_unique<ListView>(&group, list.get(), nullptr, &host, 2, 0, 0, width, height, 0);
-        list->SetData();
-        list->Open(&host);
-    }
-    ~UserListWindow() {
-        view.reset();
-        header.reset();
-        list.reset();
-    }
-
-    // The cell of the set's record, as the view shows it.
-    std::string Text(std::int16_t id, std::int16_t column) {
-        std::uint32_t row = 0;
-        EXPECT_TRUE(list->FindRow(static_cast<unsigned int>(list->GetListedSet()->IndexOf(id)), row));
-        Str255 text{};
-        view->GetCellText(static_cast<std::int32_t>(row), column, text);
-        return Bytes(text);
-    }
-
-    testing_views::PaneHost host;
-    std::unique_ptr<List> list;
-    std::unique_ptr<CPDataViewerHeaderView> header;
-    std::unique_ptr<ListView> view;
-};
-
 using CategoriesWindow = UserListWindow<QLRUserListeAllCategories, QLRUserCategoriesListView>;
 using FamillesWindow = UserListWindow<QLRUserFamillesListe, QLRUserFamillesListView>;
 

@@ -5,6 +5,7 @@
 
 #include "app/account/analyses/QLRTableView.h"
 #include "app/account/detail/QLRDetailFilter.h"
+#include "framework/lists/CPDataViewerPanes.h"
 #include "framework/foundation/text/DateText.h"
 #include "tests/app/account/analyses/AnalysisTesting.h"
 #include "tests/app/account/detail/DetailTesting.h"
@@ -110,6 +111,45 @@ void ExpectObjectivePrompt(testing_prompts::ScriptedPrompts& prompts, Module& mo
     }
     EXPECT_DOUBLE_EQ(Cell(module, row, objectifColumn), -2000.0);
 }
+
+// The list, its header view and its list view in a host, as a display builds them.
+template <typename List, typename ListView>
+struct UserListWindow {
+    UserListWindow(QLRUserPreferences& group, int width = 700, int height = 300)
+        : host(width, height), list(std::make_unique<List>(&group)) {
+        header = std::make_unique<CPDataViewerHeaderView>(list.get(), nullptr, &host, 1,
+                                                          PaneRect{0, 0, 0, static_cast<std::int16_t>(width)}, 0);
+        view = std::make_unique<ListView>(&group, list.get(), nullptr, &host, 2, 0, 0, width, height, 0);
+        list->SetData();
+        list->Open(&host);
+    }
+    ~UserListWindow() {
+        view.reset();
+        header.reset();
+        list.reset();
+    }
+
+    // The records of the set selected, in that order.
+    void Select(std::initializer_list<std::int16_t> ids) {
+        CPRecordIndexes indexes(5);
+        for (std::int16_t id : ids)
+            indexes.AddItem(static_cast<unsigned int>(list->GetListedSet()->IndexOf(id)));
+        list->SetSelectedRows(indexes);
+    }
+    // The cell of the set's record, as the view shows it.
+    std::string Text(std::int16_t id, std::int16_t column) {
+        std::uint32_t row = 0;
+        EXPECT_TRUE(list->FindRow(static_cast<unsigned int>(list->GetListedSet()->IndexOf(id)), row));
+        Str255 text{};
+        view->GetCellText(static_cast<std::int32_t>(row), column, text);
+        return testing_pstring::Bytes(text);
+    }
+
+    testing_views::PaneHost host;
+    std::unique_ptr<List> list;
+    std::unique_ptr<CPDataViewerHeaderView> header;
+    std::unique_ptr<ListView> view;
+};
 
 class UserAnalysisTest : public ThreeComptesTest<> {
 public:

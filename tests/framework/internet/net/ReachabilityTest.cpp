@@ -135,6 +135,8 @@ TEST(OpenURLInBrowser, OnlyWebAndMailAddressesAreOpened) {
         {"http://exemple.fr/", true},
         {"HTTPS://exemple.fr/", true},
         {"mailto:a@b.fr", true},
+        {"callto:0102030405", true},
+        {"callto:", false},
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
         {"exemple.fr", false},
