@@ -183,9 +183,7 @@ bool QLRUserPlan::ValidateCommand(std::int32_t command, bool& enabled, bool& mar
     default:
         break;
     }
-    if (mTableView != nullptr && mTableView->ValidateCommand(command, enabled, marked))
-        return true;
-    return QLRUserModule::ValidateCommand(command, enabled, marked);
+    return ValidateWithTableView(mTableView, command, enabled, marked);
 }
 
 bool QLRUserPlan::ProcessCommand(std::int32_t command) {
@@ -219,9 +217,7 @@ bool QLRUserPlan::ProcessCommand(std::int32_t command) {
     default:
         break;
     }
-    if (mTableView != nullptr && mTableView->ProcessCommand(command))
-        return true;
-    return QLRUserModule::ProcessCommand(command);
+    return ProcessWithTableView(mTableView, command);
 }
 
 // ---- One row ----
