@@ -780,6 +780,8 @@ public:
         kFactures,
         kAffectations,
         kTva,
+        kPlan,
+        kImmos,
         kCount
     };
     QLRUserModuleLink* GetKindModule(ModuleKind kind) const;

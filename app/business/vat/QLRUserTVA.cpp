@@ -155,6 +155,8 @@ void QLRUserTVA::SetTableView(CPTableView* view) {
         view->AddListener(this);
         view->SetLineCount(CountSubColumns());
     }
+    mFittedRows = 0;
+    FitRowTitles();
 }
 
 // ---- Currency ----
@@ -185,6 +187,10 @@ void QLRUserTVA::UpdateDeviseMenu() {
     control->SetTitle(name);
 }
 
+void QLRUserTVA::SelectionChanged() {
+    // Nothing: the commands read the selection when they are given.
+}
+
 // ---- Records ----
 
 QLRCalculTVAItem* QLRUserTVA::Find(std::uint16_t annee, std::uint16_t periode) {
@@ -209,6 +215,16 @@ QLRCalculTVAItem& QLRUserTVA::FindOrInsert(std::uint16_t year, std::uint16_t mon
 void QLRUserTVA::Refresh() {
     mTable->RecomputeAndBroadcast();
     mTable->HeaderChanged(mColumns.get());
+    FitRowTitles();
+}
+
+void QLRUserTVA::FitRowTitles() {
+    // The titles are long and the rows change only with the options and the overseas amounts:
+    // measured again only then, so that every title shows whole.
+    if (mTableView == nullptr || mFittedRows == CountRows())
+        return;
+    mFittedRows = CountRows();
+    mTableView->FitSizes(true, false, false, false);
 }
 
 void QLRUserTVA::NoteCompte(QLRCompte& compte) {
@@ -505,6 +521,11 @@ void QLRUserTVA::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::i
         }
         BuildReturn();
         mTable->RecomputeAndBroadcast();
+        return;
+    }
+    if (kind == cp_table_view_message::kKind && number == cp_table_view_message::kSelectionChanged &&
+        mTableView != nullptr && &broadcaster == static_cast<CPBroadcaster*>(mTableView)) {
+        SelectionChanged();
         return;
     }
     if (kind == cp_rsrc_message::kKind) {

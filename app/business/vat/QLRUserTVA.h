@@ -80,6 +80,8 @@ public:
     virtual CPControl* GetDeviseMenuControl() = 0;
     OSType GetChosenDevise();
     void UpdateDeviseMenu();
+    // The table view's selection changed.
+    void SelectionChanged();
 
     // ---- Computation ----
     // The whole statement again from the open accounts: emptied, then computed and the returns built.
@@ -149,6 +151,8 @@ private:
     QLRCalculTVAItem& FindOrInsert(std::uint16_t year, std::uint16_t month);
     QLRCalculTVAItem* Find(std::uint16_t annee, std::uint16_t periode);
     void Refresh();
+    // The row titles' column as wide as the longest title shown.
+    void FitRowTitles();
     void NoteCompte(QLRCompte& compte);
     // The stored return of that period, first in set order; 0 when none.
     std::int16_t FindDeclaration(const QLRCalculTVAItem& item, DeclarationTVA* declaration);
@@ -166,6 +170,7 @@ private:
     OSType mCompteDevise = 0;
     std::int16_t mCompteDeviseId = 0;
     CPTableView* mTableView = nullptr;
+    std::int16_t mFittedRows = 0;
     QLRCompte* mClosing = nullptr;
     std::unique_ptr<QLRUserTVATable> mTable;
     std::unique_ptr<QLRUserTVATopLeft> mTopLeft;

@@ -155,9 +155,7 @@ bool QLRUserTVA::ValidateCommand(std::int32_t command, bool& enabled, bool& mark
     default:
         break;
     }
-    if (mTableView != nullptr && mTableView->ValidateCommand(command, enabled, marked))
-        return true;
-    return QLRUserModule::ValidateCommand(command, enabled, marked);
+    return ValidateWithTableView(mTableView, command, enabled, marked);
 }
 
 bool QLRUserTVA::ProcessCommand(std::int32_t command) {
@@ -208,9 +206,7 @@ bool QLRUserTVA::ProcessCommand(std::int32_t command) {
     default:
         break;
     }
-    if (mTableView != nullptr && mTableView->ProcessCommand(command))
-        return true;
-    return QLRUserModule::ProcessCommand(command);
+    return ProcessWithTableView(mTableView, command);
 }
 
 bool QLRUserTVA::GetSelectedItem(QLRCalculTVAItem* item) {

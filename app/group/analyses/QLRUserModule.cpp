@@ -6,6 +6,7 @@
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserModuleCreatorObject.h"
 #include "documents/group/QLRUserPreferences.h"
+#include "framework/lists/CPTableView.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/views/CPControl.h"
 #include "model/context/QLRContainerServices.h"
@@ -143,6 +144,18 @@ void QLRUserModule::ShowDeviseInControl(CPControl* control, OSType code) {
     Str255 name;
     GetUserPreferences().GetDeviseName(code, name);
     control->SetTitle(name);
+}
+
+bool QLRUserModule::ValidateWithTableView(CPTableView* view, std::int32_t command, bool& enabled, bool& marked) {
+    if (view != nullptr && view->ValidateCommand(command, enabled, marked))
+        return true;
+    return QLRUserModule::ValidateCommand(command, enabled, marked);
+}
+
+bool QLRUserModule::ProcessWithTableView(CPTableView* view, std::int32_t command) {
+    if (view != nullptr && view->ProcessCommand(command))
+        return true;
+    return QLRUserModule::ProcessCommand(command);
 }
 
 bool QLRUserModule::TakesPart(QLRCompte& compte) {

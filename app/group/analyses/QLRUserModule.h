@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class CPControl;
+class CPTableView;
 class Facture;
 
 // 'UMOD' messages of a group module; no parameter.
@@ -86,6 +87,9 @@ public:
 
 protected:
     bool TakesPart(QLRCompte& compte);
+    // A command the module's table view answers for, else the module base's.
+    bool ValidateWithTableView(CPTableView* view, std::int32_t command, bool& enabled, bool& marked);
+    bool ProcessWithTableView(CPTableView* view, std::int32_t command);
     // The group's currency chosen in a host's pop-up (0 without one), and a code shown there.
     OSType ReadDeviseControl(CPControl* control);
     void ShowDeviseInControl(CPControl* control, OSType code);

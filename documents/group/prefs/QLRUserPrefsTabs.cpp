@@ -4,6 +4,7 @@
 
 #include "documents/group/QLRUserPreferences.h"
 #include "documents/group/prefs/QLRPrefsFormTexts.h"
+#include "documents/group/prefs/QLRUserPrefsNumberingPages.h"
 #include "documents/group/prefs/QLRUserPrefsPages.h"
 #include "framework/dialogs/CPFormViewItem.h"
 
@@ -47,8 +48,14 @@ CPFormViewSubForm* MakeUserPageOfTab(std::int16_t tabID, QLRUserPreferences* gro
         return MakeUserPage<QLRUserPrefsIdentityFormView>(group, form, container, id, left, top);
     case 4:
         return MakeUserPage<QLRUserPrefsGroupeFormView>(group, form, container, id, left, top);
+    case 5:
+        return MakeUserPage<QLRUserPrefsFacturesFormView>(group, form, container, id, left, top);
+    case 6:
+        return MakeUserPage<QLRUserPrefsAchatFormView>(group, form, container, id, left, top);
     case 7:
         return MakeUserPage<QLRUserPrefsListsFormView>(group, form, container, id, left, top);
+    case 8:
+        return MakeUserPage<QLRUserPrefsTVAFormView>(group, form, container, id, left, top);
     case 9:
         return MakeUserPage<QLRUserPrefsBackupFormView>(group, form, container, id, left, top);
     default:

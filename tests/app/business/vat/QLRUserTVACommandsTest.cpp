@@ -1,6 +1,7 @@
 #include "tests/app/business/vat/VatTesting.h"
 
 #include "documents/group/QLRUserModuleCreatorObject.h"
+#include "framework/views/CPControl.h"
 #include "model/context/QLRWindowServices.h"
 #include "model/records/AccountingRecords.h"
 
@@ -33,6 +34,20 @@ public:
     ~PrefsRecorder() override { SetWindowServices(nullptr); }
     void OpenGroupPrefsDialog(QLRUserPreferences*, std::int16_t page) override { pages.push_back(page); }
     std::vector<std::int16_t> pages;
+};
+
+// The group display's currency pop-up: the value is the chosen currency's place in the group's list.
+class DevisePopup : public CPControl {
+public:
+    DevisePopup() : CPControl(nullptr, nullptr) {}
+    void SetValue(std::int32_t given) override { value = given; }
+    std::int32_t GetValue() override { return value; }
+    ConstStringPtr SetTitle(ConstStringPtr given) override {
+        title = Bytes(given);
+        return given;
+    }
+    std::int32_t value = 0;
+    std::string title;
 };
 
 class UserTVACommandsTest : public VatTest {
@@ -70,6 +85,32 @@ protected:
 
     DeclarationEditor editor;
 };
+
+TEST_F(UserTVACommandsTest, TheCurrencyPopUpShowsTheStatementInTheChosenCurrency) {
+    Devise devise;
+    devise.taux = 2.0;
+    devise.base = 1.0;
+    CopyPString(devise.monnaie, P("Deux").GetPtr(), 31);
+    const OSType deux = group->GetDeviseCode(AddNamed<Devise>(group->GetDevisesSet(), "Deux", devise));
+    AddOp(1200.0, 200.0, ventes, Day(5, 3), Day(20, 3));
+    Open();
+    DevisePopup popup;
+    module->deviseMenu = &popup;
+    EXPECT_TRUE(Enabled(cmd::kDevisePopup));
+    EXPECT_EQ(Text(8, ColumnOf(3), 1), "200,00");
+
+    popup.value = group->GetDeviseIndex(deux);
+    EXPECT_TRUE(module->ProcessCommand(cmd::kDevisePopup));
+    EXPECT_EQ(module->GetDevise(), deux);
+    EXPECT_EQ(Text(8, ColumnOf(3), 1), "100,00") << "one Deux is worth two of the main currency";
+    EXPECT_EQ(popup.title, "Deux");
+    EXPECT_EQ(popup.value, group->GetDeviseIndex(deux));
+
+    popup.value = group->GetDeviseIndex(group->GetMainDevise());
+    module->ProcessCommand(cmd::kDevisePopup);
+    EXPECT_EQ(Text(8, ColumnOf(3), 1), "200,00");
+    module->deviseMenu = nullptr;
+}
 
 TEST_F(UserTVACommandsTest, TheDeclaredAndOutstandingValuesGoTogetherWithoutAComputation) {
     Open();

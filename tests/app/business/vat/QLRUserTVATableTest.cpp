@@ -1,6 +1,7 @@
 #include "tests/app/business/vat/VatTesting.h"
 
 #include "app/business/vat/QLRUserTVADetailFilters.h"
+#include "platform/system/SystemInfo.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ const char kWarning[] = "Attention, le d\xC3\xA9tail peut ne pas \xC3\xAAtre fid
 
 class UserTVATableTest : public VatTest {
 protected:
+    UserTVATableTest() { platform::SetAlertSoundSink([this] { ++beeps; }); }
+    ~UserTVATableTest() override { platform::SetAlertSoundSink(nullptr); }
     std::int16_t RowOf(std::int16_t line) {
         for (std::int16_t row = 1; row <= module->CountRows(); ++row)
             if (module->GetRowLine(row) == line)
@@ -36,7 +39,25 @@ protected:
             *color = shade;
         return style;
     }
+    int beeps = 0;
 };
+
+TEST_F(UserTVATableTest, TheRowTitlesColumnTakesTheWidthOfTheLongestTitleShown) {
+    Open();
+    std::int16_t left = 0;
+    std::int16_t top = 0;
+    std::int16_t column = 0;
+    std::int16_t row = 0;
+    view->ComputeFitSizes(left, top, column, row);
+    EXPECT_GT(left, CPTableDisplayInfos().RowHeaderWidth) << "the titles are wider than the default column";
+    EXPECT_EQ(view->GetHeaderSize(CPTableView::kLeft), left);
+    // An overseas sale adds longer titles: the column follows.
+    const std::uint16_t dom = AddRate("DOM 2,1", 1, 4, 2.1);
+    AddOp(1021.0, 21.0, dom, Day(6, 3), Day(20, 3));
+    ASSERT_EQ(module->CountRows(), 25);
+    view->ComputeFitSizes(left, top, column, row);
+    EXPECT_EQ(view->GetHeaderSize(CPTableView::kLeft), left);
+}
 
 TEST_F(UserTVATableTest, TheRowsShowTheLinesOfTheReturnThatTheOptionsAndAmountsCallFor) {
     struct Case {
@@ -223,8 +244,16 @@ TEST_F(UserTVATableTest, AFiguresDetailListsTheOperationsBehindItAfterTheWarning
     ASSERT_NE(reversee, nullptr);
     EXPECT_EQ(testing_user_analyses::Listed(*reversee), "-300.00");
 
-    for (const std::int16_t line : {22, 26, 28, 29})
-        EXPECT_EQ(Detail(line, march), nullptr) << line;
+    struct Refused {
+        std::int16_t line;
+        int beeps;
+    };
+    // The carried credit and the VAT to pay are no operations' sums: the user hears why nothing opens.
+    for (const Refused refused : {Refused{22, 1}, Refused{26, 1}, Refused{28, 0}, Refused{29, 0}}) {
+        beeps = 0;
+        EXPECT_EQ(Detail(refused.line, march), nullptr) << refused.line;
+        EXPECT_EQ(beeps, refused.beeps) << refused.line;
+    }
     EXPECT_TRUE(prompts.Shown().size() == 2) << "no other question";
 }
 

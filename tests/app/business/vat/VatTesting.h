@@ -33,7 +33,9 @@ inline CPDate Day(std::uint32_t day, std::uint32_t month, std::uint32_t year = 2
 class TestTVA : public QLRUserTVA {
 public:
     using QLRUserTVA::QLRUserTVA;
-    CPControl* GetDeviseMenuControl() override { return nullptr; }
+    CPControl* GetDeviseMenuControl() override { return deviseMenu; }
+    // The display's pop-up, when the test gives one.
+    CPControl* deviseMenu = nullptr;
 };
 
 // The return editor: the test looks at the return proposed and answers for the user.
