@@ -15,6 +15,7 @@
 #include "app/account/modules/QLRMainWindowCompteNotesDisplay.h"
 #include "app/account/web/QLRMainWindowCompteWebDisplay.h"
 #include "app/account/modules/QLRMainWindowCompteTresorDisplay.h"
+#include "app/business/reports/QLRReportPreview.h"
 #include "app/business/vat/QLRUserTVA.h"
 #include "app/exchange/accounting/QLRAccountingWindowServices.h"
 #include "app/exchange/bankimport/actions/QLRCompteTelActions.h"
@@ -142,6 +143,7 @@ void InstallApplicationServices(QLRRunKind run) {
     InstallInvoicingServices();
     RegisterUserModuleKinds();
     RegisterTVAModuleKind();
+    InstallTVAReportMaker();
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {

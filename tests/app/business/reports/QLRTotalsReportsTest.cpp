@@ -146,6 +146,7 @@ TEST_F(TotalsReportsTest, PagesAndRunningTotalsFollowTheBlocks) {
     EXPECT_DOUBLE_EQ(report.GetGrandTotals().ttc, -140.98);
     EXPECT_DOUBLE_EQ(report.GetGrandTotals().tva, -100);
     ExpectGolden(pages[0], "categories-page1");
+    SavePages(report, Rect{0, 0, 842, 595}, "report-categories", 1);
 }
 
 TEST_F(TotalsReportsTest, EveryFamilyOpensAPage) {
@@ -228,6 +229,7 @@ TEST_F(TotalsReportsTest, TheReportByThirdPartyGoesByTypeWithTheOthersLast) {
     EXPECT_TRUE(Has(pages[4], "Total"));
     EXPECT_TRUE(Has(pages[4], "-25,00")) << "the grand total";
     ExpectGolden(pages[0], "tiers-page1");
+    SavePages(report, Rect{0, 0, 842, 595}, "report-tiers", 1);
 }
 
 TEST_F(TotalsReportsTest, AReportRunAgainGivesTheSameTotals) {

@@ -13,11 +13,15 @@
 #include "model/records/CompanyRecords.h"
 #include "model/records/GroupListRecords.h"
 #include "model/records/OperationRecords.h"
+#include "platform/graphics/qt/PainterContext.h"
 #include "platform/time/Timer.h"
 #include "tests/documents/group/GroupComptesTesting.h"
 #include "tests/testing/RecordingContext.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <cstdlib>
@@ -195,6 +199,32 @@ inline void ExpectGolden(const std::vector<std::string>& drawn, const std::strin
         if (!line.empty())
             expected.push_back(line);
     EXPECT_EQ(drawn, expected) << name;
+}
+
+// Paginated, then pages 1 to `count` drawn in order, each as a person sees it printed, into
+// screens/<name>-<page>.png in the build folder (twice the page's size in points).
+inline void SavePages(CPPrintable& printable, const Rect& page, const std::string& name, std::uint16_t count) {
+    std::uint16_t across = 0;
+    std::uint16_t down = 0;
+    bool acrossFirst = false;
+    printable.GetPageRange(page, across, down, acrossFirst);
+    std::filesystem::create_directories(QLR_REPORTS_SCREENS);
+    for (std::uint16_t number = 1; number <= down && number <= count; ++number) {
+        QImage image((page.right - page.left) * 2, (page.bottom - page.top) * 2, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.scale(2, 2);
+            platform::PainterContext context(painter);
+            CPQuartzGraphicEnv env(&context, page, true);
+            CPPrintPage printed(static_cast<std::int16_t>(number), true);
+            printable.DrawPage(nullptr, &printed, &env, page);
+        }
+        const std::string path = std::string(QLR_REPORTS_SCREENS) + "/" + name + "-" + std::to_string(number) + ".png";
+        EXPECT_TRUE(image.save(QString::fromStdString(path))) << path;
+    }
 }
 
 class ReportsTest : public testing_group_comptes::GroupComptesTest<> {
