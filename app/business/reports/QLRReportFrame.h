@@ -26,12 +26,13 @@ inline bool Counts(double value) {
 }
 }  // namespace qlr_report
 
-// The sizes of a report's heading and footer: the company in bold, the title plain 9 centred,
+// The sizes of a report's heading and footer: the company in bold, the title plain centred,
 // today's date plain at the right, the page number centred at the foot.
 struct QLRReportPageLook {
     std::int16_t companySize = 9;
     std::int16_t dateSize = 9;
     std::int16_t footerSize = 9;
+    std::int16_t titleSize = 9;
 };
 
 // Colours back to black on white, then the heading (the company, or the group file's name) and

@@ -119,8 +119,8 @@ inline std::string Number(double value) {
     return out.str();
 }
 
-// What a page drew, in order: the texts with their baseline, size and style, the frames as the
-// rectangles asked for, and the lines.
+// What a page drew, in order: the texts with their baseline, size, style and a colour other than
+// black, the frames as the rectangles asked for, and the lines.
 inline std::vector<std::string> Drawn(const testing_views::RecordingContext& context) {
     std::vector<std::string> lines;
     double fromX = 0;
@@ -128,8 +128,12 @@ inline std::vector<std::string> Drawn(const testing_views::RecordingContext& con
     for (const testing_views::RecordedCall& call : context.Calls()) {
         const auto& n = call.numbers;
         if (call.name == "ShowText") {
-            lines.push_back("text " + Number(n[0]) + " " + Number(n[1]) + " " + Number(n[3]) + " " +
-                            std::to_string(call.face) + " \xC2\xAB" + call.text + "\xC2\xBB");
+            std::string line = "text " + Number(n[0]) + " " + Number(n[1]) + " " + Number(n[3]) + " " +
+                               std::to_string(call.face) + " \xC2\xAB" + call.text + "\xC2\xBB";
+            // A colour other than black follows the text.
+            if (call.color.size() == 3 && (call.color[0] != 0 || call.color[1] != 0 || call.color[2] != 0))
+                line += " rgb " + Number(call.color[0]) + " " + Number(call.color[1]) + " " + Number(call.color[2]);
+            lines.push_back(line);
         } else if (call.name == "StrokeRect") {
             // The environment strokes inside the rectangle it is given.
             lines.push_back("frame " + Number(n[1] - 1) + " " + Number(n[0]) + " " + Number(n[1] + n[3]) + " " +
