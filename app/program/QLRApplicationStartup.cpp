@@ -16,6 +16,7 @@
 #include "app/account/web/QLRMainWindowCompteWebDisplay.h"
 #include "app/account/modules/QLRMainWindowCompteTresorDisplay.h"
 #include "app/business/thirdparties/QLRUserTiers.h"
+#include "app/business/reports/QLRReportPreview.h"
 #include "app/business/vat/QLRUserTVA.h"
 #include "app/exchange/accounting/QLRAccountingWindowServices.h"
 #include "app/exchange/bankimport/actions/QLRCompteTelActions.h"
@@ -144,6 +145,7 @@ void InstallApplicationServices(QLRRunKind run) {
     RegisterUserModuleKinds();
     RegisterTVAModuleKind();
     RegisterTiersModuleKinds();
+    InstallTVAReportMaker();
 }
 
 void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {

@@ -124,7 +124,8 @@ struct QLRTiersReportInfos {
     CPDate debut;
     CPDate fin;
     std::uint8_t whichComptes;
-    std::uint8_t reserved;
+    // 1: by reconciliation date.
+    std::uint8_t datePointage;
 
     QLRTiersReportInfos();
 
@@ -202,7 +203,7 @@ QLR_CHECK_FIELD(QLRDossierComptableInfos, optionEmployes, 1, 107);
 
 QLR_CHECK_REPORT_INFOS(QLRHonorairesReportInfos, reserved);
 QLR_CHECK_REPORT_INFOS(QLRCategoriesReportInfos, datePointage);
-QLR_CHECK_REPORT_INFOS(QLRTiersReportInfos, reserved);
+QLR_CHECK_REPORT_INFOS(QLRTiersReportInfos, datePointage);
 QLR_CHECK_REPORT_INFOS(QLRTVAReportInfos, sortByDateTva);
 
 #undef QLR_CHECK_REPORT_INFOS

@@ -1,6 +1,7 @@
 #include "app/exchange/ledgers/QLRLedgerGathering.h"
 
 #include "app/exchange/accounting/ComptaEcrituresBuilder.h"
+#include "app/exchange/ledgers/QLRReportComptes.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPPrompts.h"
@@ -71,35 +72,16 @@ QLRLedgerGathering::QLRLedgerGathering(QLRUserPreferences* group, const QLRExpor
 }
 
 void QLRLedgerGathering::OpenComptes() {
-    if (mGroup == nullptr)
-        return;
-    if (mSettings.whichComptes == 1)
-        mGroup->OpenModuleComptes(qlr_ledger::kProCompte, false);
-    else if (mSettings.whichComptes == 2)
-        mGroup->OpenModuleComptes(qlr_ledger::kEveryCompte, false);
+    QLRReportComptes(mGroup, mSettings.whichComptes).Open();
 }
 
 std::int32_t QLRLedgerGathering::CountComptes() {
-    if (mGroup == nullptr)
-        return 0;
-    switch (mSettings.whichComptes) {
-    case 0:
-    case 2: return mGroup->CountComptes();
-    case 1: return mGroup->CountModuleComptes(qlr_ledger::kProCompte);
-    default: return 0;
-    }
+    return QLRReportComptes(mGroup, mSettings.whichComptes).Count();
 }
 
 bool QLRLedgerGathering::GetCompte(std::int32_t index, QLRCompte*& compte) {
-    compte = nullptr;
-    if (mGroup == nullptr)
-        return false;
-    std::int32_t position = index;
-    if (mSettings.whichComptes == 1 && !mGroup->GetModuleCompteIndex(index, qlr_ledger::kProCompte, position))
-        return false;
-    if (mSettings.whichComptes > 2)
-        return false;
-    return mGroup->FindOpenCompte(position, compte, false) && compte != nullptr;
+    compte = QLRReportComptes(mGroup, mSettings.whichComptes).Get(index);
+    return compte != nullptr;
 }
 
 double QLRLedgerGathering::Round(double value) const {

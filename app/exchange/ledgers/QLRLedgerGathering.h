@@ -18,9 +18,6 @@ class QLRUserPreferences;
 
 namespace qlr_ledger {
 constexpr double kZeroLimit = 0.0001;
-// The module kinds of the accounts concerned.
-constexpr std::int16_t kEveryCompte = 1;
-constexpr std::int16_t kProCompte = 12;
 }  // namespace qlr_ledger
 
 class QLRLedgerGathering {

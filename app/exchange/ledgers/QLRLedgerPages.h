@@ -15,12 +15,15 @@ struct QLRLedgerRunHeights {
     std::int32_t minorHeader = 0;  // before any other run
     std::int32_t reportEnd = 0;    // after the last run, the grand total
     bool majorStartsPage = false;  // a major group always opens a page
+    std::int32_t pageMargin = 10;  // kept free at the foot of a page a run opens
 };
 
 // The page count; 0 without items or without room on the page, where counting would never end.
+// `pageStart`: the item's flag of a run that starts a page.
 template <typename Item, typename SameMajor, typename SameMinor>
 std::uint16_t CountLedgerPages(CPArray_T<Item>& items, const Rect& pageRect, const QLRLedgerRunHeights& heights,
-                               SameMajor&& sameMajor, SameMinor&& sameMinor) {
+                               SameMajor&& sameMajor, SameMinor&& sameMinor,
+                               std::uint8_t Item::*pageStart = &Item::pageStart) {
     // Heading and footer bands of a page.
     constexpr std::int32_t kBands = 45;
     constexpr std::int32_t kLine = 11;
@@ -61,13 +64,13 @@ std::uint16_t CountLedgerPages(CPArray_T<Item>& items, const Rect& pageRect, con
             size += kMajorTotal;
         if ((newMajor && heights.majorStartsPage) || size >= left) {
             ++pages;
-            head.pageStart = 1;
+            head.*pageStart = 1;
             items.SetItem(first, head);
             while (size > height) {
                 ++pages;
                 size -= height;
             }
-            left = (height - kGap) - size;
+            left = (height - heights.pageMargin) - size;
         } else {
             left -= size;
         }

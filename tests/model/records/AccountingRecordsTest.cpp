@@ -187,8 +187,12 @@ std::vector<GoldenCase> AccountingCases() {
                Stored(10, {{0, kBEDate1}, {4, kBEDate2}, {8, {2, 1}}}), {{0, kWinDate1}, {4, kWinDate2}}),
         Golden("QLRTiersReportInfos()", PinnedReport<QLRTiersReportInfos>(),
                Stored(10, {{0, kBEDate1}, {4, kBEDate2}}), {{0, kWinDate1}, {4, kWinDate2}}),
-        Golden("QLRTiersReportInfos filled", FilledReport<QLRTiersReportInfos>(),
-               Stored(10, {{0, kBEDate1}, {4, kBEDate2}, {8, {2, 0}}}), {{0, kWinDate1}, {4, kWinDate2}}),
+        Golden("QLRTiersReportInfos filled", [] {
+                   auto infos = FilledReport<QLRTiersReportInfos>();
+                   infos.datePointage = 1;
+                   return infos;
+               }(),
+               Stored(10, {{0, kBEDate1}, {4, kBEDate2}, {8, {2, 1}}}), {{0, kWinDate1}, {4, kWinDate2}}),
         Golden("QLRTVAReportInfos()", PinnedReport<QLRTVAReportInfos>(),
                Stored(10, {{0, kBEDate1}, {4, kBEDate2}, {9, {1}}}), {{0, kWinDate1}, {4, kWinDate2}}),
         Golden("QLRTVAReportInfos filled", [] {

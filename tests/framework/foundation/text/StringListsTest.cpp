@@ -153,12 +153,12 @@ TEST(StringLists, ControlCharactersAsListed) {
     EXPECT_EQ(help.substr(0, help.find('\n')), "Date d'engagement des op\x8Erations.");
 }
 
-TEST(StringLists, OwnPlaceholdersKeepTheirForms) {
-    EXPECT_EQ(Text(651, 4).rfind("T\x8El : ", 0), 0u);
-    EXPECT_EQ(Text(651, 5).rfind("Fax : ", 0), 0u);
-    EXPECT_EQ(Text(651, 6).rfind("Email : ", 0), 0u);
-    EXPECT_NE(Text(651, 2), "");
-    EXPECT_NE(Text(651, 3), "");
+// The letter's sender is the program and its web address, with no invented street or telephone.
+TEST(StringLists, TheLettersSenderIsTheProgram) {
+    EXPECT_EQ(Text(651, 2), "Quillora");
+    EXPECT_EQ(Text(651, 3), "quillora.org");
+    for (std::uint32_t item : {4u, 5u, 6u})
+        EXPECT_EQ(Text(651, item), "") << item;
 }
 
 TEST(StringLists, FillingThePageFooter) {
