@@ -47,6 +47,9 @@ bool KeyFromService(const char* name, StringPtr key) {
 }  // namespace
 
 bool QLRPhoneUploadClient::GetPhoneUploadTarget(ConstStringPtr key, std::string& url, std::string& format) {
+    // Kept for the host that gave it only.
+    if (!OnMakerHost(mUrl))
+        mUrl.clear();
     if (mUrl.empty()) {
         std::string answer;
         if (!AskMakerService("iPhoneSoldesHTTP", "&key=" + QueryValue(key), answer))
