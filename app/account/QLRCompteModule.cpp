@@ -36,13 +36,17 @@ bool QLRCompteModule::AttachOwnWindow(CPWindow*& window, std::int16_t positionId
     return own;
 }
 
-void QLRCompteModule::SetWindowTitle(CPWindow& window, std::int16_t titleItem) {
+CPPString QLRCompteModule::GetWindowTitle(std::int16_t titleItem) {
     constexpr std::int16_t kWindowTitles = 360;
     CPPString text = CPPString::FromStringList(kWindowTitles, titleItem);
     Str255 name{};
     static_cast<QLRCompteServices&>(mCompte).GetName(name);
     ReplaceParam(text.GetPtr(), 1, name);
-    window.SetTitle(text.GetPtr());
+    return text;
+}
+
+void QLRCompteModule::SetWindowTitle(CPWindow& window, std::int16_t titleItem) {
+    window.SetTitle(GetWindowTitle(titleItem).GetPtr());
 }
 
 void QLRCompteModule::CountOperation(const Operation& operation, int sign) {

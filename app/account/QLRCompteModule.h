@@ -5,6 +5,7 @@
 
 #include "app/shell/QLRModule.h"
 #include "documents/account/QLRCompte.h"
+#include "framework/foundation/text/CPPString.h"
 #include "model/context/QLRCompteModuleLink.h"
 #include "model/records/AmountRecords.h"
 
@@ -34,7 +35,8 @@ public:
     // Attach; without a window, to a window of the module's own whose frame is kept under the
     // position id (0: the module id). True when the window is the module's own.
     bool AttachOwnWindow(CPWindow*& window, std::int16_t positionId = 0);
-    // The window's title: string list 360's item with ^1 the account's name.
+    // String list 360's item with ^1 the account's name, and the window titled with it.
+    CPPString GetWindowTitle(std::int16_t titleItem);
     void SetWindowTitle(CPWindow& window, std::int16_t titleItem);
 
     // The operations this module was given: their amounts by side and status, amounts without

@@ -35,3 +35,12 @@ void SetInternetServices(QLRInternetServices* services);
 // and then nothing is asked of it.
 std::string GetMakerHost();
 bool SetMakerHost(const std::string& host);
+
+// A query to the maker's web service: its page "index.php" with the query's name, the product,
+// version, platform and locale, then `extra` (keys already encoded, "&" first); empty while no
+// host is set.
+std::string MakerServiceAddress(const std::string& query, const std::string& extra = {});
+// The value of the answer's line "name<TAB>value" (lines end in LF, CR or both); empty when absent.
+std::string MakerServiceValue(const std::string& answer, const std::string& name);
+// The answer's text to one query through the installed services; false with no host or on failure.
+bool AskMakerService(const std::string& query, const std::string& extra, std::string& answer);

@@ -10,7 +10,6 @@
 #include "framework/storage/sets/CPResourceSet.h"
 
 namespace {
-constexpr std::int16_t kWindowTitles = 360;
 // Amounts without VAT.
 constexpr std::uint8_t kAmountBasis = 0;
 }  // namespace
@@ -37,11 +36,7 @@ QLRCompteBilan::QLRCompteBilan(QLRCompte& compte, std::uint8_t kind, CPResourceS
 
 void QLRCompteBilan::Open(CPWindow* window) {
     const bool ownWindow = AttachWindow(window, 0);
-    CPPString title = CPPString::FromStringList(kWindowTitles, static_cast<std::int16_t>(5 + mKind));
-    Str255 name{};
-    static_cast<QLRCompteServices&>(GetCompte()).GetName(name);
-    ReplaceParam(title.GetPtr(), 1, name);
-    window->SetTitle(title.GetPtr());
+    SetWindowTitle(*window, static_cast<std::int16_t>(5 + mKind));
     static constexpr std::int16_t kCurrentIds[] = {2000, 2001, 2002, 2004};
     if (auto* own = dynamic_cast<QLRWindow*>(window); own != nullptr && mKind <= 3)
         own->SetCurrentId(kCurrentIds[mKind]);

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::int16_t kCroiseWindowTitles = 360;
 constexpr std::int16_t kCroiseTitleItem = 10;
 
 std::unique_ptr<QLRCompteBilanCroiseTotaux> NewCroiseTotaux(QLRCompte& compte) {
@@ -68,10 +67,7 @@ void QLRCompteBilanCroise::PeriodChanged() {
 }
 
 void QLRCompteBilanCroise::GetTitle(StringPtr title) {
-    CPPString text = CPPString::FromStringList(kCroiseWindowTitles, kCroiseTitleItem);
-    Str255 name{};
-    static_cast<QLRCompteServices&>(GetCompte()).GetName(name);
-    ReplaceParam(text.GetPtr(), 1, name);
+    CPPString text = GetWindowTitle(kCroiseTitleItem);
     text.Append(CPPString::FromCString(" - ").GetPtr());
     Str255 period{};
     qlr_analysis::PeriodText(GetPeriod(), period);

@@ -1,7 +1,6 @@
 #include "app/account/modules/QLRCompteNotes.h"
 
 #include "app/account/analyses/QLRAnalysisFrame.h"
-#include "app/account/modules/QLRModuleTables.h"
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/text/CPPString.h"
@@ -9,6 +8,7 @@
 #include "framework/graphics/CPPrinting.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/views/CPPopUpButton.h"
+#include "framework/views/CPWindow.h"
 
 namespace {
 
@@ -63,7 +63,11 @@ CPResourceSet* QLRCompteNotes::Notes() const {
 }
 
 void QLRCompteNotes::Open(CPWindow* window) {
-    qlr_module_table::AttachToWindow(*this, window, kNotesWindowTitle);
+    if (AttachOwnWindow(window)) {
+        SetWindowTitle(*window, kNotesWindowTitle);
+        BuildOwnWindowViews(*window);
+        window->Show();
+    }
     if (CPResourceSet* notes = Notes())
         notes->AddListener(this);
     RefillNoteSelector();

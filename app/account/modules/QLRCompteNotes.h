@@ -80,6 +80,10 @@ public:
     const unsigned char* GetCurrentName() const { return mCurrentName; }
     std::int16_t GetDefaultNote() const { return static_cast<std::int16_t>(mPrefs.defaultNote); }
 
+protected:
+    // In a window the module made itself, before the selector is filled: its views (none here).
+    virtual void BuildOwnWindowViews(CPWindow&) {}
+
 private:
     CPResourceSet* Notes() const;
     // Asks until the name is free and not empty; false when cancelled.

@@ -10,26 +10,9 @@
 
 namespace {
 
-constexpr std::uint32_t kNotesToolbarPane = 21;
-constexpr std::uint32_t kNotesViewPane = 1;
 constexpr std::int32_t kNotesEditMenuPosition = 2;
 constexpr std::int32_t kNotesEditDefinition = 130;
 constexpr std::int32_t kNotesInsertBefore = 3;
-
-struct NotesToolbarButton {
-    const char* image;
-    const char* toolTip;
-    const char* title;
-    std::int32_t command;
-};
-
-constexpr NotesToolbarButton kNotesToolbarButtons[] = {
-    {"vtb_add.png", "Ajouter une nouvelle note", nullptr, qlr_notes_command::kNewNote},
-    {"vtb_remove.png", "Supprimer la note", nullptr, qlr_notes_command::kDeleteNote},
-    {"vtb_label.png", "Renommer la note", "Renommer", qlr_notes_command::kRenameNote},
-    {"vtb_calendar.png", "Insérer la date courante", nullptr, qlr_notes_command::kInsertDate},
-    {"vtb_clock.png", "Insérer l'heure courante", nullptr, qlr_notes_command::kInsertTime},
-};
 
 }  // namespace
 
@@ -38,15 +21,7 @@ QLRMainWindowCompteNotesDisplay::QLRMainWindowCompteNotesDisplay(QLRMainWindow* 
                                                                  QLRCompte& compte)
     : QLRCompteNotes(compte),
       QLRMainWindowCompteDisplay_T<QLRCompteNotes>(owner, itemId, displayId, container, compte, this) {
-    PaneRect bounds;
-    container->GetContentBounds(bounds);
-    const std::int32_t width = bounds.right - bounds.left;
-    const std::int32_t height = bounds.bottom - bounds.top;
-    mToolbar = new CPViewToolbarView(nullptr, container, kNotesToolbarPane, 0, 0, width, kToolbarHeight,
-                                     pane_resize::kWidth, 0);
-    new QLRNotesView(compte, *this, nullptr, container, kNotesViewPane, 0, kToolbarHeight, width,
-                     height - kToolbarHeight, pane_resize::kWidth | pane_resize::kHeight);
-    BuildToolbar(mToolbar);
+    mLayout.Build(compte, *this, nullptr, *container);
     Open(owner != nullptr ? owner->GetMainWindow() : nullptr);
 }
 
@@ -54,20 +29,7 @@ QLRMainWindowCompteNotesDisplay::~QLRMainWindowCompteNotesDisplay() {
     SaveCurrentNote();
     // Left without being deactivated (its account closing): the menu goes all the same.
     RemoveInstalledMenu(mNotesMenuRef);
-    QLRNotesView* view = GetNotesView();
-    DeletePane(view);
-    DeletePane(mToolbar);
-    mSelector = nullptr;
-}
-
-void QLRMainWindowCompteNotesDisplay::BuildToolbar(CPViewToolbarView* toolbar) {
-    CPCommandHandler* module = static_cast<QLRCompteNotes*>(this);
-    mSelector = new CPPopUpButton(module, nullptr, qlr_notes_command::kNoteChosen, nullptr, toolbar, 0, 0, 0,
-                                  kSelectorWidth, compte_toolbar::kImageSize - 6, 0);
-    toolbar->AddPopUpButton(mSelector, view_toolbar_kind::kLeft);
-    for (const NotesToolbarButton& button : kNotesToolbarButtons)
-        compte_toolbar::AddImageButton(*toolbar, module, button.image, button.toolTip, button.command,
-                                       view_toolbar_kind::kLeft, button.title);
+    mLayout.Delete();
 }
 
 void QLRMainWindowCompteNotesDisplay::Activate() {

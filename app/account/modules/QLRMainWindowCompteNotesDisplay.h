@@ -1,10 +1,10 @@
 #pragma once
-// "Notes" (display 2500) in the main window: the account's notes under a toolbar that carries the
-// note selector and the note commands, with the "Notes" menu. Nothing is kept when it is left but
+// "Notes" (display 2500) in the main window: the account's notes under the header whose toolbar
+// carries the note selector and the note commands, with the "Notes" menu. Nothing is kept when it is left but
 // the note being edited, which is saved; coming back shows the note last shown.
 
 #include "app/account/displays/QLRMainWindowCompteDisplay.h"
-#include "app/account/modules/QLRCompteNotes.h"
+#include "app/account/modules/QLRNotesViews.h"
 
 #include <cstdint>
 
@@ -14,16 +14,13 @@ class QLRMainWindowCompteNotesDisplay : public QLRCompteNotes, public QLRMainWin
 public:
     static constexpr std::int16_t kDisplayID = 2500;
     static constexpr std::int32_t kNotesMenu = 2700;
-    static constexpr std::int16_t kSelectorWidth = 200;
 
     QLRMainWindowCompteNotesDisplay(QLRMainWindow* owner, std::int16_t itemId, std::int16_t displayId,
                                     CPContainerView* container, QLRCompte& compte);
     // The note being edited is saved before its view goes.
     ~QLRMainWindowCompteNotesDisplay() override;
 
-    CPPopUpButton* GetNoteSelector() override { return mSelector; }
-    // The selector and the five note buttons, all on the left.
-    void BuildToolbar(CPViewToolbarView* toolbar) override;
+    CPPopUpButton* GetNoteSelector() override { return mLayout.header != nullptr ? mLayout.header->GetSelector() : nullptr; }
     // The account's menus, "Édition" from 130, then "Notes" after "Compte".
     void Activate() override;
     void Deactivate() override;
@@ -32,12 +29,11 @@ public:
     bool ProcessCommand(std::int32_t command) override;
     bool HandleKey(std::uint16_t key, std::uint16_t modifiers) override;
 
-    CPViewToolbarView* GetToolbar() const { return mToolbar; }
+    CPViewToolbarView* GetToolbar() const { return mLayout.header != nullptr ? mLayout.header->GetToolbar() : nullptr; }
     std::int32_t GetNotesMenuRef() const { return mNotesMenuRef; }
 
 private:
-    CPViewToolbarView* mToolbar = nullptr;
-    CPPopUpButton* mSelector = nullptr;
+    QLRNotesLayout mLayout;
     std::int32_t mNotesMenuRef = 0;
 };
 

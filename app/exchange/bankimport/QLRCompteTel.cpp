@@ -33,6 +33,7 @@ constexpr std::int32_t kColorItemOfMode[] = {1, 2, 3, 4, 7, 2, 2, 5, 6};
 constexpr char kFilterDateItem[] = "R\x8Einitialiser la date de filtrage ()";
 // Held with command 3410: no assistant.
 constexpr std::uint16_t kAssistantBypassKey = 0x0800;
+constexpr std::int16_t kInternetWindowTitle = 4;  // "^1 (Internet)"
 
 int CompareHeldLines(const QLRInternetDataItem& key, const QLRInternetDataItem& element, std::uint32_t, void* context) {
     return CompareInternetItems(key, element, static_cast<const QLRInternetSortKeys*>(context));
@@ -80,7 +81,11 @@ QLRCompteTel::~QLRCompteTel() {
 void QLRCompteTel::Open(CPWindow* window) {
     QLRCompteInternetPrefs prefs;
     GetPrefs(prefs);
-    Attach(window);
+    const bool own = AttachOwnWindow(window);
+    if (own) {
+        SetWindowTitle(*window, kInternetWindowTitle);
+        window->Show();
+    }
     mOpen = true;
     Rebuild();
     CPFileSpec store;
@@ -109,6 +114,8 @@ void QLRCompteTel::Open(CPWindow* window) {
     }
     SelectFirstLineWithMatch(false);
     UpdateColorPopup();
+    if (own)
+        window->Show();
 }
 
 void QLRCompteTel::Close() {

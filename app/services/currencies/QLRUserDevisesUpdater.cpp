@@ -22,23 +22,6 @@ constexpr std::uint32_t kScriptLifetime = 86400;
 constexpr OSType kTraceCreator = FourCC("ttxt");
 constexpr OSType kTraceType = FourCC("TEXT");
 constexpr const char* kCacheFolderName = "Quillora Pro";
-constexpr const char* kScriptQuery = "query=devisesUpdateScript&product=QLR&version=^1&platform=LINUX&loc=FR";
-
-// The value of the answer's line "name<TAB>value" (lines end in LF, CR or both); empty when absent.
-std::string AnswerValue(const std::string& answer, const std::string& name) {
-    std::size_t start = 0;
-    while (start < answer.size()) {
-        std::size_t end = answer.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = answer.size();
-        const std::string line = answer.substr(start, end - start);
-        const std::size_t tab = line.find('\t');
-        if (tab != std::string::npos && line.compare(0, tab, name) == 0)
-            return line.substr(tab + 1);
-        start = end + 1;
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -59,23 +42,8 @@ void QLRUserDevisesUpdater::DialogReturned(std::int32_t request, const QLRUserDe
 void QLRUserDevisesUpdater::ShowResult(const QLRUserDevisesUpdateParams&) {}
 
 std::string GetDevisesUpdateURL() {
-    const std::string host = GetMakerHost();
-    if (host.empty())
-        return {};
-    CPPString query = CPPString::FromCString(kScriptQuery);
-    Str255 version;
-    GetApplicationVersion(version);
-    ReplaceParam(query.GetPtr(), 1, version);
-    Handle answer = nullptr;
-    const bool fetched = GetInternetServices().DownloadUrlToHandle(
-        "https://" + host + "/index.php?" +
-            std::string(reinterpret_cast<const char*>(query.GetPtr() + 1), query.Length()),
-        answer);
-    std::string text;
-    if (fetched && answer != nullptr)
-        text.assign(reinterpret_cast<const char*>(platform::HandleData(answer)), platform::GetHandleSize(answer));
-    platform::DisposeHandle(answer);
-    return AnswerValue(text, "URL");
+    std::string answer;
+    return AskMakerService("devisesUpdateScript", {}, answer) ? MakerServiceValue(answer, "URL") : std::string();
 }
 
 void RunDevisesUpdate(QLRUserDevisesUpdater& updater, QLRUserDevisesUpdateParams& params) {

@@ -1,5 +1,8 @@
 #include "app/services/mail/QLRSendSoldes.h"
 
+#include "app/services/mail/QLRPhoneUploadClient.h"
+#include "app/services/mail/QLRUserSendSoldesAssistantForm.h"
+
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/addressbook/CPAddressBook.h"
@@ -46,6 +49,7 @@ public:
         if (::SendSoldes(group, sent) && std::memcmp(&sent, &prefs, sizeof sent) != 0)
             group.SetSendSoldesPrefs(sent);
     }
+    void RunSendSoldesAssistant(QLRUserPreferences& group) override { RunSendSoldesAssistantOn(group, nullptr); }
 };
 
 QLRPhoneUploadServices gNoPhoneUpload;
@@ -362,7 +366,7 @@ bool SendToPhone(QLRUserSendSoldesPrefs& prefs, const std::string& propertyList)
     QLRPhoneUploadError error;
     if (!services.PostUpload(url, Ascii(body), error)) {
         // Only the address: the query and the body carry the key and the balances.
-        if (error.code != 0)
+        if (error.code != 0 && !error.logged)
             platform::WriteSystemLog(error.domain + " " + std::to_string(error.code) + " " + error.description +
                                      " " + url.substr(0, url.find('?')));
         return false;
@@ -487,5 +491,7 @@ void SendSoldesIfDue(QLRUserPreferences& group) {
 
 void InstallSoldesSending() {
     static SoldesSendingServices services;
+    static QLRPhoneUploadClient phone;
     SetGroupAccountsServices(&services);
+    SetPhoneUploadServices(&phone);
 }

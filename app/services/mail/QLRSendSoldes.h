@@ -17,6 +17,8 @@ struct QLRPhoneUploadError {
     std::string domain;
     std::int32_t code = 0;
     std::string description;
+    // The transport wrote the line to the system log itself.
+    bool logged = false;
 };
 
 // The maker's web service for the phone companion. The program's own go to the maker's host
@@ -55,6 +57,7 @@ struct QLRSoldesTexts {
 };
 void BuildSoldesTexts(QLRUserPreferences& group, bool forPhone, QLRSoldesTexts& texts);
 
-// Installs, for the whole process, the group accounts' sending of the balances through this engine;
-// the record it changes (the to-do's id, the phone's key) is stored back into the group.
+// Installs, for the whole process, the group accounts' sending of the balances through this engine
+// and its assistant, and the phone companion's exchanges with the maker's web service; the record
+// a sending changes (the to-do's id, the phone's key) is stored back into the group.
 void InstallSoldesSending();

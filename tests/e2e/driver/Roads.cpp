@@ -548,6 +548,15 @@ std::vector<RoadStep> Day() {
                     },
                     GroupOpened()});
     road.push_back(ComptesListShown());
+    // The balances' sending assistant from the accounts list's menu, left at its first page.
+    const QString sendSoldes = QStringLiteral("Envoyer les soldes vers iPhone, par mail…");
+    road.push_back({QStringLiteral("menu-comptes"), OpenMenu(QStringLiteral("Comptes"), sendSoldes),
+                    MenuShown(QStringLiteral("Comptes"), sendSoldes)});
+    road.push_back({QStringLiteral("envoi-des-soldes"), ChooseMenuItem(QStringLiteral("Comptes"), sendSoldes),
+                    DialogTitled(QStringLiteral("Envoyer les soldes"))});
+    road.push_back({QStringLiteral("envoi-des-soldes-quitte"), PressButton(QStringLiteral("Quitter")), [] {
+                        return ActiveModal() == nullptr ? QString() : QStringLiteral("l'assistant est encore là");
+                    }});
     road.push_back(ShowResultatParMois());
     road.push_back(ShowCompteCourant());
     // The list at its start, far from where the new operation goes.

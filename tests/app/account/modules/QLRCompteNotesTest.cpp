@@ -2,6 +2,9 @@
 // that comes back first.
 
 #include "app/account/modules/QLRCompteNotes.h"
+#include "app/account/modules/QLRNotesViews.h"
+#include "framework/views/CPViewToolbarView.h"
+#include "framework/views/CPWindow.h"
 
 #include "framework/foundation/text/CPText.h"
 #include "framework/storage/sets/CPResourceSet.h"
@@ -258,6 +261,27 @@ TEST_F(NotesTest, OwnWindowIsTitledWithTheAccountAndTheNotesPicture) {
     notes->ProcessCommand(qlr_notes_command::kNewNote);
     Type(*notes, "Payer le tiers provisionnel avant le 15.");
     EXPECT_FALSE(testing_views::GrabToPng(host.Widget(), "notes").empty());
+}
+
+// Without a host the module lays its header and its note out in a window of its own.
+TEST_F(NotesTest, InAWindowOfItsOwnTheHeaderCarriesTheSelectorAboveTheNote) {
+    auto notes = std::make_unique<QLRCompteNotesWindow>(*compte);
+    notes->Open(nullptr);
+    CPWindow* own = notes->GetWindow();
+    ASSERT_NE(own, nullptr);
+    Str255 title{};
+    EXPECT_EQ(Bytes(own->GetTitle(title)), "Courant (Notes)");
+    ASSERT_NE(notes->GetHeader(), nullptr);
+    EXPECT_EQ(notes->GetHeader()->GetToolbar()->CountItems(), 6) << "the selector and five buttons";
+    ASSERT_NE(notes->GetNoteSelector(), nullptr);
+    EXPECT_EQ(notes->GetNoteSelector()->CountItems(), 1);
+    ASSERT_NE(notes->GetNotesView(), nullptr);
+    notes->GetNotesView()->InsertText(P("Appeler la banque").GetPtr());
+    testing_views::ProcessEvents();
+    EXPECT_FALSE(testing_views::GrabToPng(own->GetNSWindow()->GetWidget(), "notes-fenetre").empty());
+    const std::int16_t id = notes->GetCurrentID();
+    notes.reset();
+    EXPECT_EQ(StoredText(id), "Appeler la banque") << "saved as the window goes";
 }
 
 }  // namespace

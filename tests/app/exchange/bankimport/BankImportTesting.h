@@ -5,7 +5,9 @@
 
 #include "app/exchange/bankimport/QLRCompteTel.h"
 #include "framework/foundation/text/DateText.h"
+#include "framework/views/CPWindow.h"
 #include "platform/time/Clock.h"
+#include "platform/time/Timer.h"
 #include "tests/app/account/ModuleTesting.h"
 
 #include <memory>
@@ -132,8 +134,17 @@ protected:
         return text;
     }
 
-    void OpenModule() { module->Open(nullptr); }
+    // In a host window, as the account's display opens it.
+    void OpenModule() { module->Open(host.get()); }
 
+    static std::unique_ptr<CPWindow> MakeHost() {
+        platform::EnsureApplication();
+        const PaneRect frame{50, 50, 550, 850};
+        return std::make_unique<CPWindow>(nullptr, 1, nullptr, 0, &frame);
+    }
+
+    // Outlives the module, which keeps it.
+    std::unique_ptr<CPWindow> host = MakeHost();
     std::unique_ptr<QLR3Compte> compte = New("Courant.cpt");
     std::unique_ptr<TestTel> module = std::make_unique<TestTel>(*compte);
 };

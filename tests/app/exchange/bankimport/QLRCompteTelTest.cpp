@@ -244,3 +244,18 @@ TEST_F(CompteTelTest, WithoutCardsTheCardCommandsStayOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CompteTelTest, WithoutAHostTheModuleOpensInAWindowOfItsOwnNamedAfterTheAccount) {
+    module->Open(nullptr);
+    CPWindow* own = module->GetWindow();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, host.get());
+    Str255 title;
+    EXPECT_EQ(Bytes(own->GetTitle(title)), "Courant (Internet)");
+    EXPECT_TRUE(own->IsVisible());
+    module.reset();  // and its window with it
+}
+
+}  // namespace

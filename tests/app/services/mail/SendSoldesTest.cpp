@@ -1,284 +1,73 @@
 // The balances sent by each method from a group whose accounts are closed (their balances read from
-// the group's entries): the e-mail's text, the calendar's to-do found again by its id, the phone
-// companion's upload through a double of the maker's service, and the automatic sending.
+// the group's entries): the e-mail's text as the local SMTP server receives it, the calendar's
+// to-do found again by its id, the phone companion's upload through a double of the maker's
+// service, and the automatic sending.
 
-#include "app/services/mail/QLRSendSoldes.h"
+#include "app/services/mail/QLRSmtpMail.h"
 #include "framework/foundation/io/Base64.h"
 #include "framework/foundation/core/CPDrawingTypes.h"
-#include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
-#include "framework/views/CPCalendar.h"
-#include "model/context/AddressBookServices.h"
-#include "model/context/QLRCalendarMaker.h"
-#include "model/context/QLRMailServices.h"
-#include "model/records/BusinessPreferenceRecords.h"
-#include "platform/system/SystemInfo.h"
-#include "tests/documents/group/GroupComptesTesting.h"
-
-#include <gtest/gtest.h>
-
-#include <map>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
+#include "tests/app/services/mail/MailReading.h"
+#include "tests/app/services/mail/SendSoldesTesting.h"
+#include "tests/testing/LocalHttpServer.h"
+#include "tests/testing/LocalSmtpServer.h"
 
 namespace {
 
 using testing_pstring::Bytes;
 using testing_pstring::P;
+using testing_soldes::SendSoldesTest;
 
-class MailDouble : public QLRMailServices {
+// The engine always dials port 25: the libcurl transport is turned to the local server's port,
+// what was asked of it kept.
+class PortTurningTransport : public platform::SmtpTransport {
 public:
-    std::int32_t SendMail(ConstStringPtr from, ConstStringPtr to, ConstStringPtr subject, Handle body,
-                          ConstStringPtr server, bool authentication, ConstStringPtr, ConstStringPtr,
-                          std::uint32_t port, const std::vector<CPFileSpec>* attachments,
-                          std::uint16_t timeout) override {
-        ++calls;
-        this->from = Bytes(from);
-        this->to = Bytes(to);
-        this->subject = Bytes(subject);
-        this->body.assign(reinterpret_cast<const char*>(HandleData(body)), GetHandleSize(body));
-        this->server = Bytes(server);
-        EXPECT_FALSE(authentication);
-        EXPECT_EQ(port, 25u);
-        EXPECT_EQ(attachments, nullptr);
-        EXPECT_EQ(timeout, 30);
-        return accept ? 1 : 0;
+    explicit PortTurningTransport(int port) : mPort(static_cast<std::uint32_t>(port)) {}
+    bool Send(const platform::SmtpServer& server, const std::string& from, const std::string& to,
+              const std::string& message, int timeoutSeconds) override {
+        asked = server;
+        askedTimeout = timeoutSeconds;
+        platform::SmtpServer local = server;
+        local.port = mPort;
+        return mTransport->Send(local, from, to, message, timeoutSeconds);
     }
-    bool accept = true;
-    int calls = 0;
-    std::string from, to, subject, body, server;
-};
-
-// To-dos by id; a new one gets its id at its Save.
-struct ToDoStore {
-    std::map<std::string, std::string> notes;
-    int added = 0;
-};
-
-class ToDoDouble : public CPCalendarToDo {
-public:
-    ToDoDouble(ToDoStore& store, std::string id) : mStore(store), mId(std::move(id)) {}
-    StringPtr GetUID(StringPtr uid) override {
-        if (mId.empty())
-            mId = "todo-" + std::to_string(++mStore.added);
-        P(mId).CopyTo(uid);
-        return uid;
-    }
-    void SetNotes(ConstStringPtr notes) override { mNotes = Bytes(notes); }
-    bool Save() override {
-        mStore.notes[mId] = mNotes;
-        return true;
-    }
+    platform::SmtpServer asked;
+    int askedTimeout = 0;
 
 private:
-    ToDoStore& mStore;
-    std::string mId;
-    std::string mNotes;
+    std::uint32_t mPort;
+    std::unique_ptr<platform::SmtpTransport> mTransport = platform::MakeSmtpTransport();
 };
 
-class CalendarDouble : public CPCalendar {
-public:
-    CalendarDouble(bool opens, ToDoStore& store) : mOpens(opens), mStore(store) {}
-    bool Open() override { return mOpens; }
-    bool AddToDo(std::unique_ptr<CPCalendarToDo>& toDo) override {
-        toDo = std::make_unique<ToDoDouble>(mStore, "");
-        return true;
-    }
-    bool FindToDo(ConstStringPtr uid, std::unique_ptr<CPCalendarToDo>& toDo) override {
-        if (mStore.notes.count(Bytes(uid)) == 0)
-            return false;
-        toDo = std::make_unique<ToDoDouble>(mStore, Bytes(uid));
-        return true;
-    }
-
-private:
-    bool mOpens;
-    ToDoStore& mStore;
-};
-
-class CalendarMakerDouble : public QLRCalendarMaker {
-public:
-    std::unique_ptr<CPCalendar> MakeCalendar(ConstStringPtr title, ConstStringPtr tag) override {
-        this->title = Bytes(title);
-        this->tag = Bytes(tag);
-        return std::make_unique<CalendarDouble>(opens, store);
-    }
-    bool opens = true;
-    std::string title, tag;
-    ToDoStore store;
-};
-
-class PhoneDouble : public QLRPhoneUploadServices {
-public:
-    bool GetPhoneUploadTarget(ConstStringPtr, std::string& url, std::string& format) override {
-        url = "https://maker.test/upload?x=1";
-        format = "key=^1&data=^2";
-        return target;
-    }
-    bool PostUpload(const std::string& url, const std::string& body, QLRPhoneUploadError& error) override {
-        posted.push_back(url + " " + body);
-        error = failure;
-        return failure.domain.empty();
-    }
-    bool ConfirmPhoneUpload(StringPtr key) override {
-        P("ACK-99").CopyTo(key);
-        return true;
-    }
-    bool target = true;
-    QLRPhoneUploadError failure;
-    std::vector<std::string> posted;
-};
-
-// Contacts by id: their last name and note, saved.
-struct ContactStore {
-    std::map<std::string, std::pair<std::string, std::string>> contacts;
-    bool opens = true;
-};
-
-class ContactDouble : public CPAddressBookEntry {
-public:
-    ContactDouble(CPAddressBook& book, ContactStore& store, std::string id)
-        : CPAddressBookEntry(book), mStore(store), mId(std::move(id)) {
-        if (!mId.empty())
-            mContact = mStore.contacts[mId];
-    }
-    StringPtr GetId(StringPtr id) override {
-        P(mId).CopyTo(id);
-        return id;
-    }
-    bool SetField(OSType field, ConstStringPtr text) override {
-        if (field == ab_code::kLastName)
-            mContact.first = Bytes(text);
-        return true;
-    }
-    bool SetNote(ConstStringPtr text) override {
-        mContact.second = Bytes(text);
-        return true;
-    }
-    bool Save() override {
-        if (mId.empty())
-            mId = std::to_string(mStore.contacts.size() + 1);
-        mStore.contacts[mId] = mContact;
-        return true;
-    }
-
-private:
-    ContactStore& mStore;
-    std::string mId;
-    std::pair<std::string, std::string> mContact;
-};
-
-class AddressBookDouble : public CPAddressBook {
-public:
-    explicit AddressBookDouble(ContactStore& store) : mStore(store) {}
-    OSType GetKind() override { return FourCC("syst"); }
-    OSType GetEntryModel() override { return 0; }
-    bool IsAvailable() override { return true; }
-    bool Open(ConstStringPtr, ConstStringPtr) override { return mStore.opens; }
-    bool FindEntryRef(ConstStringPtr id, CPAddressBookRef& ref) override {
-        mFound = Bytes(id);
-        ref = 1;
-        return mStore.contacts.count(mFound) != 0;
-    }
-    bool GetEntry(CPAddressBookRef, std::unique_ptr<CPAddressBookEntry>& entry) override {
-        entry = std::make_unique<ContactDouble>(*this, mStore, mFound);
-        return true;
-    }
-    bool NewEntry(OSType kind, std::unique_ptr<CPAddressBookEntry>& entry) override {
-        EXPECT_EQ(kind, ab_code::kPerson);
-        entry = std::make_unique<ContactDouble>(*this, mStore, "");
-        return true;
-    }
-
-private:
-    ContactStore& mStore;
-    std::string mFound;
-};
-
-class AddressBookMakerDouble : public CPAddressBookMaker {
-public:
-    std::unique_ptr<CPAddressBook> MakeSystemAddressBook() override {
-        return std::make_unique<AddressBookDouble>(store);
-    }
-    std::unique_ptr<CPAddressBook> MakeSOAPAddressBook(ConstStringPtr, ConstStringPtr, ConstStringPtr, ConstStringPtr,
-                                                       ConstStringPtr) override {
-        return nullptr;
-    }
-    ContactStore store;
-};
-
-class SendSoldesTest : public testing_group_comptes::GroupComptesTest<> {
-protected:
-    SendSoldesTest() : group(NewGroup()) {
-        SetMailServices(&mail);
-        SetCalendarMaker(&calendars);
-        SetAddressBookMaker(&books);
-        SetPhoneUploadServices(&phone);
-        platform::SetSystemLogSink([this](const std::string& line) { logged.push_back(line); });
-        // Courant: bank 1234.56, real 1200.4, final -15.6, spread over the stored triples.
-        UserCompte entry;
-        EXPECT_TRUE(group.GetUserCompteAt(1, entry));
-        entry.reports.Set(-1000.0, 0.0, 1000.0);
-        entry.sums.Set(-216.0, -34.16, 234.56);
-        entry.plusValues.Clear();
-        entry.encours = 0.0;
-        EXPECT_TRUE(group.PutUserCompteAt(1, entry));
-        EXPECT_TRUE(group.GetUserCompteAt(2, entry));
-        entry.reports.Clear();
-        entry.sums.Clear();
-        entry.plusValues.Set(0.0, 0.0, -2.6);
-        entry.encours = 12.0;
-        EXPECT_TRUE(group.PutUserCompteAt(2, entry));
-    }
-    ~SendSoldesTest() override {
-        platform::SetSystemLogSink(nullptr);
-        SetPhoneUploadServices(nullptr);
-        SetAddressBookMaker(nullptr);
-        SetCalendarMaker(nullptr);
-        SetMailServices(nullptr);
-    }
-    static std::string Heading() {
-        Str255 today;
-        DateToShortPString(GetCurrentCPDate(), today);
-        return "Soldes au " + Bytes(today) + " :\r";
-    }
-    std::string EntryName(std::int32_t position) {
-        std::int16_t id = 0;
-        EXPECT_TRUE(group.GetCompteIdAt(position, id));
-        Str255 name;
-        group.GetComptesSet()->GetName(id, name);
-        return Bytes(name);
-    }
-    QLRUserSendSoldesPrefs Prefs(std::uint8_t method) {
-        QLRUserSendSoldesPrefs prefs;
-        prefs.sendMethod = method;
-        P("moi@exemple.test").CopyTo(prefs.email);
-        P("smtp.exemple.test").CopyTo(prefs.emailSMTP);
-        P("1234").CopyTo(prefs.iPhoneKey);
-        return prefs;
-    }
-
-    QLRUserPreferences& group;
-    MailDouble mail;
-    CalendarMakerDouble calendars;
-    AddressBookMakerDouble books;
-    PhoneDouble phone;
-    std::vector<std::string> logged;
-};
-
-TEST_F(SendSoldesTest, TheMailCarriesTheHeadingAndOneLinePerAccountFromTheStoredEntries) {
+TEST_F(SendSoldesTest, TheServerReceivesTheHeadingAndOneLinePerAccountFromTheStoredEntries) {
+    testing_smtp::LocalSmtpServer server;
+    const testing_http::ScopedNetworkPolicy scope(server.Policy());
+    auto turning = std::make_unique<PortTurningTransport>(server.Port());
+    PortTurningTransport& transport = *turning;
+    QLRSmtpMail smtp(std::move(turning));
+    SetMailServices(&smtp);
     QLRUserSendSoldesPrefs prefs = Prefs(send_method::kEmail);
+    P(server.Host()).CopyTo(prefs.emailSMTP);
     EXPECT_TRUE(SendSoldes(group, prefs));
-    EXPECT_EQ(mail.body, Heading() + "\r" + EntryName(1) + ":\rB=1235, R=1200, F=-16, E=0" + "\r" + EntryName(2) +
-                             ":\rB=-3, R=-3, F=-3, E=12");
-    EXPECT_EQ(mail.from, "moi@exemple.test");
-    EXPECT_EQ(mail.to, "moi@exemple.test");
-    EXPECT_EQ(mail.server, "smtp.exemple.test");
-    EXPECT_EQ(mail.subject, "Societe.soc");
-    mail.accept = false;
+
+    EXPECT_EQ(transport.asked.port, 25u);
+    EXPECT_FALSE(transport.asked.authentication);
+    EXPECT_EQ(transport.askedTimeout, 30);
+    const std::vector<testing_smtp::SmtpTransaction> received = server.Transactions();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].mailFrom, "moi@exemple.test");
+    EXPECT_EQ(received[0].recipients, std::vector<std::string>{"moi@exemple.test"});
+    const testing_mail::MailPart message = testing_mail::SplitMessage(received[0].data);
+    EXPECT_EQ(testing_mail::DecodeWords(testing_mail::Field(message, "Subject")), "Societe.soc");
+    std::string text = Heading() + "\r" + EntryName(1) + ":\rB=1235, R=1200, F=-16, E=0" + "\r" + EntryName(2) +
+                       ":\rB=-3, R=-3, F=-3, E=12";
+    for (std::size_t at = 0; (at = text.find('\r', at)) != std::string::npos; at += 2)
+        text.insert(at + 1, "\n");
+    EXPECT_EQ(testing_mail::DecodeQuotedPrintable(message.body), text + "\r\n");
+
+    server.React("MAIL", testing_smtp::SmtpReaction::kRefuse, 550);
     EXPECT_FALSE(SendSoldes(group, prefs));
+    SetMailServices(&mail);
 }
 
 TEST_F(SendSoldesTest, TheNoteStopsAt255WhileTheBodyCarriesEveryLine) {
