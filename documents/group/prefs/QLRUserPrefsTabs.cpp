@@ -4,6 +4,7 @@
 
 #include "documents/group/QLRUserPreferences.h"
 #include "documents/group/prefs/QLRPrefsFormTexts.h"
+#include "documents/group/prefs/QLRUserPrefsActiviteAuteurFormView.h"
 #include "documents/group/prefs/QLRUserPrefsPages.h"
 #include "framework/dialogs/CPFormViewItem.h"
 
@@ -43,6 +44,8 @@ CPFormViewSubForm* MakeUserPageOfTab(std::int16_t tabID, QLRUserPreferences* gro
                                      CPFormViewItemsArranger* container, std::int32_t id, std::int16_t left,
                                      std::int16_t top) {
     switch (tabID) {
+    case 1:
+        return MakeUserPage<QLRUserPrefsActiviteAuteurFormView>(group, form, container, id, left, top);
     case 3:
         return MakeUserPage<QLRUserPrefsIdentityFormView>(group, form, container, id, left, top);
     case 4:
