@@ -5,6 +5,7 @@
 #include "documents/group/QLRUserPreferences.h"
 #include "documents/group/prefs/QLRPrefsFormTexts.h"
 #include "documents/group/prefs/QLRUserPrefsActiviteAuteurFormView.h"
+#include "documents/group/prefs/QLRUserPrefsBaremesAuteurFormView.h"
 #include "documents/group/prefs/QLRUserPrefsPages.h"
 #include "framework/dialogs/CPFormViewItem.h"
 
@@ -46,6 +47,8 @@ CPFormViewSubForm* MakeUserPageOfTab(std::int16_t tabID, QLRUserPreferences* gro
     switch (tabID) {
     case 1:
         return MakeUserPage<QLRUserPrefsActiviteAuteurFormView>(group, form, container, id, left, top);
+    case 2:
+        return MakeUserPage<QLRUserPrefsBaremesAuteurFormView>(group, form, container, id, left, top);
     case 3:
         return MakeUserPage<QLRUserPrefsIdentityFormView>(group, form, container, id, left, top);
     case 4:

@@ -1,7 +1,8 @@
 // The artist-author pages of the group's preferences: the activity page with its year button and
-// the rules that enable its items.
+// the rules that enable its items, and the contribution-scale page with its year labels.
 
 #include "documents/group/prefs/QLRUserPrefsActiviteAuteurFormView.h"
+#include "documents/group/prefs/QLRUserPrefsBaremesAuteurFormView.h"
 
 #include "documents/group/QLRUserPreferences.h"
 #include "platform/input/KeyModifiers.h"
@@ -32,6 +33,8 @@ protected:
         platform::SetKeyModifierSource(nullptr);
         if (activite)
             activite->RemoveFromParent();
+        if (baremes)
+            baremes->RemoveFromParent();
     }
 
     QLRUserPrefsActiviteAuteurFormView& Activite() {
@@ -39,6 +42,12 @@ protected:
                                                                         nullptr);
         activite->Open();
         return *activite;
+    }
+    QLRUserPrefsBaremesAuteurFormView& Baremes() {
+        baremes = std::make_unique<QLRUserPrefsBaremesAuteurFormView>(&group, nullptr, &host, 1, 0, 0, -1, -1, 0,
+                                                                      nullptr);
+        baremes->Open();
+        return *baremes;
     }
     void StoreActivite(const std::function<void(QLRUserAuteurActivitePrefs&)>& change) {
         QLRUserAuteurActivitePrefs prefs;
@@ -62,6 +71,7 @@ protected:
     QLRUserPreferences& group;
     testing_views::PaneHost host{800, 600};
     std::unique_ptr<QLRUserPrefsActiviteAuteurFormView> activite;
+    std::unique_ptr<QLRUserPrefsBaremesAuteurFormView> baremes;
 };
 
 std::string Title(CPControl* control) {
@@ -216,6 +226,41 @@ TEST_F(AuteurPagesTest, SavingWritesEveryItemAndKeepsTheVatRegimeWhenNoButtonIsO
     EXPECT_EQ(Bytes(saved.numero), "A-42");
     EXPECT_EQ(saved.pensionRetraite_N_2, 1);
     EXPECT_EQ(saved.regimeTva, 2u) << "no button on: kept";
+}
+
+// ---- Scales ----
+
+TEST_F(AuteurPagesTest, TheScalePageShowsTheYearsAndRefusesANullRate) {
+    QLRUserAuteurBaremePrefs stored;
+    group.GetAuteurBaremePrefs(stored);
+    stored.agessaCRDSDeductible = 0.25;
+    stored.contribution_diffuseur = 0.5;
+    group.SetAuteurBaremePrefs(stored);
+    QLRUserPrefsBaremesAuteurFormView& page = Baremes();
+    EXPECT_EQ(Title(page.GetYearLabel(0)), "2024");
+    EXPECT_EQ(Title(page.GetYearLabel(1)), "2023");
+    EXPECT_EQ(Title(page.GetYearLabel(2)), "2022");
+    EXPECT_EQ(TextOf(page.GetField(&QLRUserAuteurBaremePrefs::agessaBaseCSG)), "98,25");
+    EXPECT_EQ(TextOf(page.GetField(&QLRUserAuteurBaremePrefs::plafondSecu_N_1)), "36372");
+    EXPECT_EQ(page.GetField(&QLRUserAuteurBaremePrefs::agessaCRDSDeductible), nullptr) << "not on the page";
+    for (std::size_t c = 0; c < 3; ++c)
+        EXPECT_EQ(page.GetYearLabel(c)->CPFormViewItem::GetLeft(), 235 + 100 * static_cast<int>(c));
+    EXPECT_FALSE(testing_views::GrabToPng(host.Widget(), "group-prefs-baremes").empty());
+
+    TypeInto(page.GetField(&QLRUserAuteurBaremePrefs::mdaCSG), "0");
+    Str255 message{};
+    EXPECT_FALSE(page.ValidateItems(message));
+    EXPECT_EQ(Bytes(message), "Cette valeur doit \x90tre strictement positive.");
+    TypeInto(page.GetField(&QLRUserAuteurBaremePrefs::mdaCSG), "9,2");
+    Check(page.GetAutoUpdateBox(), false);
+    EXPECT_TRUE(page.CanSave());
+    page.DoSave();
+    QLRUserAuteurBaremePrefs saved;
+    group.GetAuteurBaremePrefs(saved);
+    EXPECT_EQ(saved.mdaCSG, 9.2);
+    EXPECT_EQ(saved.autoUpdate, 0);
+    EXPECT_EQ(saved.agessaCRDSDeductible, 0.25) << "carried unchanged";
+    EXPECT_EQ(saved.contribution_diffuseur, 0.5);
 }
 
 }  // namespace
