@@ -1,6 +1,7 @@
 #include "app/program/QLRApplicationStartup.h"
 
 #include "app/account/detail/QLRCompteDetail.h"
+#include "app/business/artist/QLRMainWindowSyntheseDisplay.h"
 #include "app/business/invoices/QLRInvoiceComputations.h"
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRDetailWindowServices.h"
@@ -28,6 +29,7 @@
 #include "app/group/analyses/QLRUserAnalysisDisplays.h"
 #include "app/group/analyses/QLRUserModule.h"
 #include "app/group/displays/QLRGroupDisplays.h"
+#include "app/group/displays/QLRMainWindowGroupeComptesDisplay.h"
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/addressbook/QLRAddressBookMaker.h"
@@ -148,6 +150,7 @@ void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     registry.Register(qlr_display::kHomePage, BuildHomePage);
     RegisterGroupAnalysisListDisplays(registry);
     RegisterGroupDisplays(registry);
+    SetSyntheseDisplayMaker(MakeSyntheseDisplay);
     RegisterCompteDisplays(registry);
     RegisterCompteListPanes(registry);
     RegisterCompteTresorDisplay(registry);
