@@ -1,6 +1,7 @@
 #include "app/program/QLRApplicationStartup.h"
 
 #include "app/account/detail/QLRCompteDetail.h"
+#include "app/business/artist/QLRMainWindowDeclarationDisplay.h"
 #include "app/business/artist/QLRMainWindowSyntheseDisplay.h"
 #include "app/business/invoices/QLRInvoiceComputations.h"
 #include "app/account/detail/QLRCompteDetailFilters.h"
@@ -151,6 +152,7 @@ void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupAnalysisListDisplays(registry);
     RegisterGroupDisplays(registry);
     SetSyntheseDisplayMaker(MakeSyntheseDisplay);
+    RegisterArtistDisplays(registry);
     RegisterCompteDisplays(registry);
     RegisterCompteListPanes(registry);
     RegisterCompteTresorDisplay(registry);

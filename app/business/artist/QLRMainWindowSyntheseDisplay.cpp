@@ -10,16 +10,19 @@ namespace {
 
 constexpr std::uint32_t kSyntheseViewPane = 31;
 
-// The owner whose links become displays of the main window.
+// The owner whose links become displays of the main window, on its next tick: the page that
+// was clicked goes with the display it is part of.
 class WindowSynthese final : public QLRUserSynthese {
 public:
-    WindowSynthese(QLRMainWindow& window, QLRUserPreferences& group) : QLRUserSynthese(group), mWindow(window) {}
+    WindowSynthese(QLRMainWindow& window, std::int16_t itemId, QLRUserPreferences& group)
+        : QLRUserSynthese(group), mWindow(window), mItemId(itemId) {}
 
 protected:
-    void ShowMainWindowDisplay(std::int16_t displayId) override { mWindow.ShowDisplay(displayId, false); }
+    void ShowMainWindowDisplay(std::int16_t displayId) override { mWindow.ShowDisplayLater(mItemId, displayId, false); }
 
 private:
     QLRMainWindow& mWindow;
+    std::int16_t mItemId;
 };
 
 }  // namespace
@@ -27,7 +30,7 @@ private:
 QLRMainWindowSyntheseDisplay::QLRMainWindowSyntheseDisplay(QLRMainWindow& window, std::int16_t itemId,
                                                            CPContainerView& container, QLRUserPreferences& group)
     : QLRMainWindowDisplay(&window, itemId, 0, &container),
-      mSynthese(std::make_unique<WindowSynthese>(window, group)) {
+      mSynthese(std::make_unique<WindowSynthese>(window, itemId, group)) {
     PaneRect bounds;
     container.GetContentBounds(bounds);
     mView = new QLRUserSyntheseView(*mSynthese, &container, kSyntheseViewPane, 0, 0, bounds.right - bounds.left,
