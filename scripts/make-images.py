@@ -452,6 +452,55 @@ def draw_cash_flow(folder):
         lambda x, y: horizontal_gradient((246, 246, 246), (226, 228, 232), (170, 174, 180))(x, y, width))
 
 
+def draw_artist_synthesis(folder):
+    """The artist-author synthesis page's two pictures (984 x 489): the months' table with its
+    heading band, the year tabs (the year shown raised), the link's button and the two panels below.
+    The texts on them are drawn by the page, which knows the years."""
+    width, height = 984, 489
+    frame, band, rule, panel = (150, 160, 175), (226, 232, 242), (218, 222, 230), (248, 250, 253)
+    raised, lowered, link, link_edge = (226, 232, 242), (200, 204, 212), (234, 242, 252), (120, 150, 200)
+
+    def boxed(x, y, left, top, right, bottom, fill, edge):
+        if not (left <= x <= right and top <= y <= bottom):
+            return None
+        if x in (left, right) or y in (top, bottom):
+            return edge
+        return fill
+
+    def picture(raised_left):
+        def pixel(x, y):
+            # The tabs: N-1 on the left, N on the right; the raised one joins the table's band.
+            for index, (left, right) in enumerate(((770, 865), (868, 963))):
+                up = (index == 0) == raised_left
+                top = 42 if up else 48
+                if left <= x <= right and top <= y <= 76:
+                    if x in (left, right) or y == top:
+                        return frame + (255,)
+                    return (raised if up else lowered) + (255,)
+            table = boxed(x, y, 30, 76, 965, 250, None, frame)
+            if table is not None:
+                return table + (255,)
+            if 30 < x < 965 and 76 < y < 250:
+                if y == 98:
+                    return frame + (255,)
+                if x == 890 and y > 76:
+                    return frame + (255,)
+                if 146 <= x < 890 and (x - 146) % 62 == 0:
+                    return rule + (255,)
+                return (band if y < 98 else (255, 255, 255)) + (255,)
+            for left, top, right, bottom, fill, edge in ((767, 288, 967, 310, link, link_edge),
+                                                         (30, 316, 475, 480, panel, frame),
+                                                         (525, 316, 965, 480, panel, frame)):
+                inside = boxed(x, y, left, top, right, bottom, fill, edge)
+                if inside is not None:
+                    return inside + (255,)
+            return (255, 255, 255, 255)
+        return pixel
+
+    png(os.path.join(folder, "auteur_synthese_N.png"), width, height, picture(False))
+    png(os.path.join(folder, "auteur_synthese_N_1.png"), width, height, picture(True))
+
+
 def main(folder):
     os.makedirs(folder, exist_ok=True)
     light, mid, dark, line = (246, 246, 246), (222, 222, 222), (176, 176, 176), (160, 160, 160)
@@ -504,6 +553,7 @@ def main(folder):
     draw_icons(folder)
     draw_group_lists(folder)
     draw_cash_flow(folder)
+    draw_artist_synthesis(folder)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 #include "app/program/QLRApplicationStartup.h"
 
 #include "app/account/detail/QLRCompteDetail.h"
+#include "app/business/artist/QLRMainWindowDeclarationDisplay.h"
+#include "app/business/artist/QLRMainWindowSyntheseDisplay.h"
 #include "app/business/invoices/QLRInvoiceComputations.h"
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRDetailWindowServices.h"
@@ -31,6 +33,8 @@
 #include "app/group/analyses/QLRUserModule.h"
 #include "app/group/displays/QLRGroupDisplays.h"
 #include "app/business/sales/QLRSalesRecordEditors.h"
+#include "app/group/displays/QLRMainWindowGroupeComptesDisplay.h"
+#include "app/group/dialogs/QLRGroupRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
 #include "app/shell/addressbook/QLRAddressBookMaker.h"
 #include "app/shell/addressbook/QLRSystemCalendarMaker.h"
@@ -152,6 +156,8 @@ void RegisterApplicationDisplays(QLRDisplayRegistry& registry) {
     registry.Register(qlr_display::kHomePage, BuildHomePage);
     RegisterGroupAnalysisListDisplays(registry);
     RegisterGroupDisplays(registry);
+    SetSyntheseDisplayMaker(MakeSyntheseDisplay);
+    RegisterArtistDisplays(registry);
     RegisterCompteDisplays(registry);
     RegisterCompteListPanes(registry);
     RegisterCompteTresorDisplay(registry);

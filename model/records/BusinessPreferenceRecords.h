@@ -186,7 +186,7 @@ struct QLRUserAuteurActivitePrefs {
 
     // `annee_ref` becomes the current year when it is below 2000.
     void FixReferenceYear();
-    // Whether a practised activity is declared as non-commercial profits.
+    // Whether an activity is declared as non-commercial profits; the practised flag is not read.
     bool HasBNCActivity() const;
     // The income of the year before (two years before) over the practised activities.
     double SumN1() const;

@@ -57,7 +57,7 @@ void QLRUserAuteurActivitePrefs::FixReferenceYear() {
 
 bool QLRUserAuteurActivitePrefs::HasBNCActivity() const {
     for (const Activity& activity : ActivitiesOf(*this)) {
-        if (activity.practised && activity.bnc)
+        if (activity.bnc)
             return true;
     }
     return false;

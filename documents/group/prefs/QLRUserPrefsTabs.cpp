@@ -5,6 +5,8 @@
 #include "documents/group/QLRUserPreferences.h"
 #include "documents/group/prefs/QLRPrefsFormTexts.h"
 #include "documents/group/prefs/QLRUserPrefsNumberingPages.h"
+#include "documents/group/prefs/QLRUserPrefsActiviteAuteurFormView.h"
+#include "documents/group/prefs/QLRUserPrefsBaremesAuteurFormView.h"
 #include "documents/group/prefs/QLRUserPrefsPages.h"
 #include "framework/dialogs/CPFormViewItem.h"
 
@@ -44,6 +46,10 @@ CPFormViewSubForm* MakeUserPageOfTab(std::int16_t tabID, QLRUserPreferences* gro
                                      CPFormViewItemsArranger* container, std::int32_t id, std::int16_t left,
                                      std::int16_t top) {
     switch (tabID) {
+    case 1:
+        return MakeUserPage<QLRUserPrefsActiviteAuteurFormView>(group, form, container, id, left, top);
+    case 2:
+        return MakeUserPage<QLRUserPrefsBaremesAuteurFormView>(group, form, container, id, left, top);
     case 3:
         return MakeUserPage<QLRUserPrefsIdentityFormView>(group, form, container, id, left, top);
     case 4:

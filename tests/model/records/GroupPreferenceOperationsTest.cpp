@@ -121,9 +121,12 @@ TEST_F(Activite, SplitsBetweenSalariesAndNonCommercialProfits) {
     EXPECT_EQ(salairesN1 + salairesN2 + bncN1 + bncN2, 0);
 }
 
-TEST_F(Activite, HasBNCActivityReadsTheFlagsOfPractisedActivitiesOnly) {
+TEST_F(Activite, HasBNCActivityReadsTheFlagsAlone) {
     EXPECT_TRUE(p.HasBNCActivity());
-    p.illustrateur = 0;
+    p.illustrateur_bnc = 0;
+    // Not practised, but its flag is set: the flag alone counts.
+    EXPECT_TRUE(p.HasBNCActivity());
+    p.audiovisuel_bnc = 0;
     // Photography counts as non-commercial in the split, but its flag is what this reads.
     EXPECT_FALSE(p.HasBNCActivity());
     p.photographie_bnc = 1;

@@ -1,0 +1,85 @@
+// The synthesis in the lower pane of the group's accounts display, as the program's start-up
+// installs it, and the declaration page its link leads to.
+
+#include "app/business/artist/QLRMainWindowSyntheseDisplay.h"
+
+#include "app/business/artist/QLRMainWindowDeclarationDisplay.h"
+#include "app/business/artist/QLRUserSyntheseView.h"
+#include "framework/views/CPTextControls.h"
+#include "platform/network/NetworkPolicy.h"
+#include "tests/testing/LocalHttpServer.h"
+#include "app/group/displays/QLRGroupDisplays.h"
+#include "app/group/displays/QLRMainWindowGroupeComptesDisplay.h"
+#include "platform/views/PlatformWindow.h"
+#include "tests/app/shell/mainwindow/MainWindowTesting.h"
+#include "tests/testing/ViewTesting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace testing_mainwindow;
+
+class SyntheseDisplayTest : public MainWindowFixture {
+protected:
+    SyntheseDisplayTest() {
+        RegisterGroupDisplays(GetDisplayRegistry());
+        RegisterArtistDisplays(GetDisplayRegistry());
+        SetSyntheseDisplayMaker(MakeSyntheseDisplay);
+    }
+    ~SyntheseDisplayTest() override {
+        SetSyntheseDisplayMaker(nullptr);
+        platform::SetNetworkPolicy(formerPolicy);
+    }
+
+    platform::NetworkPolicy formerPolicy = platform::GetNetworkPolicy();
+};
+
+TEST_F(SyntheseDisplayTest, TheAccountsDisplayShowsTheSynthesisOfItsGroupBelowItsList) {
+    OpenGroup({{"Courant"}});
+    Window().ShowDisplay(QLRMainWindowGroupeComptesDisplay::kFirstDisplayID, false);
+    auto* comptes = dynamic_cast<QLRMainWindowGroupeComptesDisplay*>(Window().GetCurrentDisplay());
+    ASSERT_NE(comptes, nullptr);
+    comptes->ShowSubView(true);
+    auto* synthese = dynamic_cast<QLRMainWindowSyntheseDisplay*>(comptes->GetSubDisplay());
+    ASSERT_NE(synthese, nullptr);
+    ASSERT_NE(synthese->GetView(), nullptr);
+    EXPECT_EQ(synthese->GetUserPreferences(), Window().GetUserPreferences());
+    EXPECT_EQ(synthese->GetSynthese().GetView(), synthese->GetView());
+    EXPECT_FALSE(
+        testing_views::GrabToPng(Window().GetWindow()->GetNSWindow()->GetWidget(), "artist-synthesis-window").empty());
+}
+
+TEST_F(SyntheseDisplayTest, TheDeclarationLinkShowsTheSocialBodysSiteWithItsToolbar) {
+    testing_http::LocalHttpServer server;
+    testing_http::ScriptedAnswer home;
+    home.fields = {{"Content-Type", "text/html"}};
+    home.body = "<html><body>Accueil</body></html>";
+    server.Answer("/aa/accueil", home);
+    OpenGroup({{"Courant"}});
+    ASSERT_TRUE(qlr_declaration::SetSiteHost(1, "127.0.0.1:" + std::to_string(server.Port())));
+    Window().ShowDisplay(QLRMainWindowGroupeComptesDisplay::kFirstDisplayID, false);
+    auto* comptes = dynamic_cast<QLRMainWindowGroupeComptesDisplay*>(Window().GetCurrentDisplay());
+    ASSERT_NE(comptes, nullptr);
+    comptes->ShowSubView(true);
+    auto* synthese = dynamic_cast<QLRMainWindowSyntheseDisplay*>(comptes->GetSubDisplay());
+    ASSERT_NE(synthese, nullptr);
+    synthese->GetSynthese().ShowDeclaration();
+    ASSERT_TRUE(Window().HasDisplayLater()) << "asked for on the next tick";
+    Window().RunDisplayLater();
+    auto* declaration = dynamic_cast<QLRMainWindowDeclarationDisplay*>(Window().GetCurrentDisplay());
+    ASSERT_NE(declaration, nullptr);
+    Str255 location;
+    declaration->GetPage().GetWebView()->GetLocation(location);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(location) + 1, location[0]), server.Url("/aa/accueil"));
+    bool enabled = false;
+    bool marked = false;
+    for (std::int32_t command : {qlr_declaration::kHome, qlr_declaration::kInsertNumero, qlr_declaration::kEditRevenus}) {
+        ASSERT_TRUE(declaration->ValidateCommand(command, enabled, marked)) << command;
+        EXPECT_TRUE(enabled) << command;
+    }
+    EXPECT_FALSE(
+        testing_views::GrabToPng(Window().GetWindow()->GetNSWindow()->GetWidget(), "artist-declaration-window").empty());
+}
+
+}  // namespace
