@@ -181,7 +181,8 @@ TEST_F(UserTiersTest, PicturesOfTheClientsInModesOneThreeAndFiveWithObjectives) 
     }
     SetObjectif(dupont, 500.0);
     SetObjectif(martin, 100.0);
-    StoreShown(1, true, 1, 6);
+    // Four months leave the objectives' columns in the window.
+    StoreShown(1, true, 3, 6);
     QLRUserClients clients(*group, false);
     clients.Activate(nullptr);
     std::unique_ptr<QLRTableView> view = MakeView(clients, clients.GetWindow(), 1000, 500);
