@@ -17,6 +17,7 @@
 #include "framework/storage/interchange/CPXMLWriter.h"
 #include "framework/foundation/io/CPFormattedStream.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "framework/storage/store/CPResourceStorage.h"
 #include "model/descriptors/GroupDescriptors.h"
 #include "model/descriptors/ListDescriptors.h"
 #include "model/descriptors/OperationDescriptors.h"
@@ -832,7 +833,11 @@ void QLRCompte::ReportXmdSkipped(std::int32_t count) {
 bool QLRCompte::ReadXmdContent(CPStream& stream, std::int16_t charset, bool) {
     mXmdSkipped = 0;
     try {
-        return ReadXmdCompte(stream, charset);
+        // The file takes the whole import in one update, not one per record.
+        CPHeldUpdates held(GetStorage());
+        const bool read = ReadXmdCompte(stream, charset);
+        held.Release();
+        return read;
     } catch (std::int16_t code) {
         // A field text the descriptors refuse comes as a bare code: the import says what failed.
         if (code == cp_error::kAlreadyReported)

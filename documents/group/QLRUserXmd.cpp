@@ -14,6 +14,7 @@
 #include "framework/foundation/text/NumberText.h"
 #include "framework/storage/interchange/CPXMDFile.h"
 #include "framework/storage/sets/CPSubResourceSet.h"
+#include "framework/storage/store/CPResourceStorage.h"
 #include "model/descriptors/GroupDescriptors.h"
 #include "model/descriptors/ListDescriptors.h"
 #include "model/descriptors/SelectionDescriptors.h"
@@ -550,6 +551,8 @@ bool QLRUserPreferences::ImportXmd(const CPFileSpec& file) {
     CPFileStream stream = CPFileStream::FromFileSpec(file);
     stream.Open(CPFileStream::kRead);
     bool read = false;
+    // The group's file takes the whole import in one update, not one per record.
+    CPHeldUpdates held(GetStorage());
     try {
         Str255 creator = {0};
         Str255 type = {0};
@@ -567,6 +570,7 @@ bool QLRUserPreferences::ImportXmd(const CPFileSpec& file) {
         throw;
     }
     stream.Close();
+    held.Release();
     QLRCompte::ReportXmdSkipped(mXmdSkipped);
     return read;
 }
