@@ -569,6 +569,12 @@ void QLRFactureDialogClass::HandleLineChoice() {
     }
 }
 
+void QLRFactureDialogClass::SelectLine(std::int16_t row) {
+    mLignes.SelectRow(row);
+    mSelectedRow = row;
+    LoadLineEntry();
+}
+
 void QLRFactureDialogClass::RefreshLineAmount() {
     CPResourceSet* articles = mGroup.GetArticlesSet();
     if (mArticleID == 0 || articles == nullptr || !articles->Exists(mArticleID))

@@ -76,6 +76,8 @@ public:
     // while an article line is edited.
     void HandleArticleChoice(std::int16_t previousEntry);
     void HandleLineChoice();
+    // The row becomes the selected one and the entry row shows its line.
+    void SelectLine(std::int16_t row);
     void RefreshLineAmount();
     std::int16_t GetSelectedRow() const { return mSelectedRow; }
     std::int16_t GetEditedArticle() const { return mArticleID; }

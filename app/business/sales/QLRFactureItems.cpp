@@ -159,6 +159,8 @@ bool QLRFactureLignesListItem::MoveRow(std::int32_t from, std::int32_t to) {
         return false;
     const std::int32_t target = std::min(to + 1, count);
     lignes.MoveItem(static_cast<std::uint32_t>(from + 1), static_cast<std::uint32_t>(target));
+    // The entry row shows the line moved, so that it never writes into the line that took its place.
+    mEditor->SelectLine(static_cast<std::int16_t>(target - 1));
     Refresh();
     return true;
 }

@@ -128,9 +128,10 @@ TEST_F(FactureItemsTest, ALineMovesWithinTheList) {
         int to;
         bool moved;
         std::string order;
+        int selected;
     } cases[] = {
-        {0, 2, true, "BCA"}, {2, 0, true, "CAB"}, {0, 7, true, "BCA"}, {-1, 1, false, "ABC"}, {3, 0, false, "ABC"},
-        {1, -2, false, "ABC"},
+        {0, 2, true, "BCA", 2}, {2, 0, true, "CAB", 0}, {0, 7, true, "BCA", 2}, {-1, 1, false, "ABC", -1},
+        {3, 0, false, "ABC", -1}, {1, -2, false, "ABC", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
@@ -143,6 +144,7 @@ TEST_F(FactureItemsTest, ALineMovesWithinTheList) {
         for (std::uint32_t n = 1; n <= editor->GetFacture().CountLignes(); ++n)
             order += Text(editor->GetFacture().GetLigne(n).libelle);
         EXPECT_EQ(order, c.order);
+        EXPECT_EQ(editor->GetSelectedRow(), c.selected) << "the entry row shows the line moved";
     }
 }
 
