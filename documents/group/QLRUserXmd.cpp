@@ -551,8 +551,13 @@ bool QLRUserPreferences::ImportXmd(const CPFileSpec& file) {
     CPFileStream stream = CPFileStream::FromFileSpec(file);
     stream.Open(CPFileStream::kRead);
     bool read = false;
-    // The group's file takes the whole import in one update, not one per record.
+    // The group's files (third parties and articles may have their own) take the whole import in
+    // one update each, not one per record.
+    CPResourceSet* tiers = GetTiersSet();
+    CPResourceSet* articles = GetArticlesSet();
     CPHeldUpdates held(GetStorage());
+    CPHeldUpdates heldTiers(tiers != nullptr ? tiers->GetStorage() : nullptr);
+    CPHeldUpdates heldArticles(articles != nullptr ? articles->GetStorage() : nullptr);
     try {
         Str255 creator = {0};
         Str255 type = {0};
@@ -570,6 +575,8 @@ bool QLRUserPreferences::ImportXmd(const CPFileSpec& file) {
         throw;
     }
     stream.Close();
+    heldArticles.Release();
+    heldTiers.Release();
     held.Release();
     QLRCompte::ReportXmdSkipped(mXmdSkipped);
     return read;
