@@ -16,8 +16,11 @@
 #include "platform/time/Timer.h"
 #include "tests/app/exchange/bankimport/BankImportTesting.h"
 #include "tests/testing/PaneHost.h"
+#include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include <algorithm>
 #include <memory>
@@ -214,6 +217,13 @@ TEST_F(InternetOpListTest, TheCornerMenuOffersTheGroupsAndTheAccountsPresentatio
     const std::vector<std::string> tail(original, items.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"Pr\x8Esentation d'origine", "-", Bytes(groupTitle) + "\xC9", "Pointage",
                                               "-", Bytes(accountTitle) + "\xC9", "Courant"}));
+    // The menu as a person sees it, with the two stored presentations.
+    testing_views::PopupChooser chooser([&](QWidget* popup) {
+        EXPECT_FALSE(testing_views::GrabToPng(popup, "internet_oplist_corner_presentations").empty());
+        QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    corner.Click(nullptr, PanePoint{8, 8}, 1, 1, 0);
+    EXPECT_TRUE(chooser.Acted());
 
     // "Pointage" is the fourth item from "Présentation d'origine".
     const auto pointageItem = static_cast<std::int16_t>(original - items.begin() + 4);
