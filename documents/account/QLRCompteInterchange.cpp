@@ -795,7 +795,8 @@ bool ReadOperations(QLRCompte& compte, CPStream& stream, std::int16_t charset, X
 }  // namespace
 
 bool QLRCompte::ImportXmd(const CPFileSpec& file) {
-    CPFileStream stream = CPFileStream::FromFileSpec(file);
+    // Read whole once: the lines are read a few bytes at a time.
+    CPFileReadStream stream(file);
     stream.Open(CPFileStream::kRead);
     bool read = false;
     try {

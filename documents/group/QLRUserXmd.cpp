@@ -548,7 +548,8 @@ void QLRUserPreferences::WriteXmdFacture(CPStream& stream, std::int16_t& level, 
 // ---- Reading ----------------------------------------------------------------------------------
 
 bool QLRUserPreferences::ImportXmd(const CPFileSpec& file) {
-    CPFileStream stream = CPFileStream::FromFileSpec(file);
+    // Read whole once: the lines are read a few bytes at a time.
+    CPFileReadStream stream(file);
     stream.Open(CPFileStream::kRead);
     bool read = false;
     // The group's files (third parties and articles may have their own) take the whole import in

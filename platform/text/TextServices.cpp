@@ -39,6 +39,10 @@ QString CaseFormOrSelf(QChar ch, const QString& form) {
 }  // namespace
 
 bool EqualTexts(const unsigned char* a, const unsigned char* b, bool caseSensitive, bool diacriticSensitive) {
+    // Mac Roman has no combining marks and no two canonically equivalent spellings: compared
+    // exactly, two texts are equal when their bytes are, without decoding and normalizing them.
+    if (caseSensitive && diacriticSensitive)
+        return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
     return Folded(StringWithPString(a), caseSensitive, diacriticSensitive) ==
            Folded(StringWithPString(b), caseSensitive, diacriticSensitive);
 }

@@ -1,5 +1,9 @@
 #include "platform/text/TextServices.h"
 
+#include "platform/text/StringBridge.h"
+
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,3 +61,25 @@ TEST(TextServices, UppercaseMayLengthenTheText) {
 }
 
 }  // namespace
+
+// Compared exactly, Mac Roman texts are equal when their decomposed forms are: every pair of
+// characters, and a letter with a spacing accent against the accented letter.
+TEST(TextServices, ExactComparisonAgreesWithTheDecomposedTexts) {
+    const auto decomposed = [](const unsigned char* text) {
+        return platform::StringWithPString(text).normalized(QString::NormalizationForm_D);
+    };
+    unsigned char a[3] = {1, 0, 0};
+    unsigned char b[3] = {1, 0, 0};
+    for (int x = 0x20; x <= 0xFF; ++x) {
+        for (int y = 0x20; y <= 0xFF; ++y) {
+            a[1] = static_cast<unsigned char>(x);
+            b[1] = static_cast<unsigned char>(y);
+            ASSERT_EQ(platform::EqualTexts(a, b, true, true), decomposed(a) == decomposed(b)) << x << " " << y;
+        }
+    }
+    const unsigned char letterAndAccent[] = {2, 'A', 0xAC};  // "A¨"
+    const unsigned char accented[] = {1, 0x80};              // "Ä"
+    EXPECT_FALSE(platform::EqualTexts(letterAndAccent, accented, true, true));
+    EXPECT_EQ(decomposed(letterAndAccent) == decomposed(accented), false);
+    EXPECT_TRUE(platform::EqualTexts(accented, accented, true, true));
+}
