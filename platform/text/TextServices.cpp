@@ -40,9 +40,17 @@ QString CaseFormOrSelf(QChar ch, const QString& form) {
 
 bool EqualTexts(const unsigned char* a, const unsigned char* b, bool caseSensitive, bool diacriticSensitive) {
     // Mac Roman has no combining marks and no two canonically equivalent spellings: compared
-    // exactly, two texts are equal when their bytes are, without decoding and normalizing them.
-    if (caseSensitive && diacriticSensitive)
-        return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
+    // exactly, two texts are equal when their bytes are (up to a NUL, where a text read by the
+    // platform ends), without decoding and normalizing them.
+    if (caseSensitive && diacriticSensitive) {
+        const auto length = [](const unsigned char* text) {
+            const void* nul = std::memchr(text + 1, 0, text[0]);
+            return nul != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - (text + 1))
+                                  : static_cast<std::size_t>(text[0]);
+        };
+        const std::size_t size = length(a);
+        return size == length(b) && std::memcmp(a + 1, b + 1, size) == 0;
+    }
     return Folded(StringWithPString(a), caseSensitive, diacriticSensitive) ==
            Folded(StringWithPString(b), caseSensitive, diacriticSensitive);
 }
