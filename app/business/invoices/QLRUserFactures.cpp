@@ -14,6 +14,7 @@
 #include "framework/foundation/text/NumberText.h"
 #include "framework/graphics/GraphicFunctions.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "model/objects/DocumentModelObjects.h"
 #include "model/records/Facture.h"
 #include "model/records/OperationRecords.h"
 
@@ -837,6 +838,34 @@ bool QLRUserFactures::OpenDocumentAccount(std::int16_t compteID, bool openWhenCl
         return false;
     compte = group.OpenCompte(index, false);
     return compte != nullptr;
+}
+
+// ---- Scripts ------------------------------------------------------------------------------------
+
+bool QLRUserFactures::CountElements(OSType elementClass, std::int32_t& count) {
+    if (elementClass != QLRFactureModelObject::kClass)
+        return QLRUserModule::CountElements(elementClass, count);
+    count = 0;
+    for (std::uint32_t n = 1; n <= CountRows(); ++n) {
+        FacturesDataItem row;
+        mRows.GetItem(n, row);
+        count += row.type == FacturesDataItem::kDocument ? 1 : 0;
+    }
+    return true;
+}
+
+bool QLRUserFactures::GetElement(OSType elementClass, std::int32_t index, CPModelObject*& element) {
+    if (elementClass != QLRFactureModelObject::kClass)
+        return QLRUserModule::GetElement(elementClass, index, element);
+    FactureHeader header;
+    std::uint32_t position = 0;
+    std::uint32_t row = 0;
+    for (bool more = FirstListedDocument(header, position, row); more; more = NextListedDocument(header, position, row))
+        if (--index == 0) {
+            element = new QLRFactureModelObject(this, &GetUserPreferences(), position);
+            return true;
+        }
+    return false;
 }
 
 // ---- Messages -----------------------------------------------------------------------------------

@@ -162,6 +162,9 @@ public:
     void DocumentChanged(std::uint32_t position, const FactureHeader& former, const FactureHeader& current);
     void DocumentRemoved(std::uint32_t position, const FactureHeader& header);
     void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
+    // For scripts, 'Fact': the listed documents, by their 1-based place among the document rows.
+    bool CountElements(OSType elementClass, std::int32_t& count) override;
+    bool GetElement(OSType elementClass, std::int32_t index, CPModelObject*& element) override;
 
     // ---- Rows
     CPBroadcastArray_T<FacturesDataItem>& GetRows() { return mRows; }

@@ -2,6 +2,7 @@
 // order, its totals kept through additions, changes and deletions, find, and the list saved with
 // the group and taken back at its next opening.
 
+#include "documents/group/QLRUserSets.h"
 #include "documents/group/QLRUserTotaux.h"
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/io/CPMemoryStream.h"
@@ -125,6 +126,18 @@ TEST_F(UserFacturesListTest, AMaskSelectsAndTheListFollowsItUntilShowAll) {
     module->SetMask(every);
     EXPECT_EQ(module->CountRows(), 13u);
     EXPECT_TRUE(module->IsShowingAll()) << "a mask passing every document shows all";
+
+    // A mask saved in the group by name.
+    auto* saved = dynamic_cast<QLRUserFacturesSelSet*>(group.GetFacturesSelSet());
+    ASSERT_NE(saved, nullptr);
+    std::int16_t id = 0;
+    ListMask settled;
+    settled.nonSoldees = 0;
+    ASSERT_TRUE(saved->PutMask(id, P("Sold\x8E" "es"), settled));
+    EXPECT_TRUE(module->ApplySavedMask(id));
+    EXPECT_EQ(Labels(*module), "Facture salle de bain|Facture garage");
+    EXPECT_FALSE(module->ApplySavedMask(static_cast<std::int16_t>(id + 1))) << "no such mask";
+    EXPECT_EQ(module->CountRows(), 2u);
 }
 
 TEST_F(UserFacturesListTest, TheTextSearchReadsDatesAmountsNamesAndTexts) {
@@ -291,6 +304,24 @@ TEST_F(UserFacturesListTest, TheSelectedDocumentsAreWrittenWithTheirLinesAndThei
     testing_export::NamedColumns columns({"Libell\x8E", "Nombre lignes", "Ligne - Quantit\x8E"});
     EXPECT_EQ(testing_export::Written([&](CPFormattedStream& text) { module->WriteSelectedDocuments(columns, text); }),
               "Avec lignes\t1\t\r\t\t2\rFacture terrasse\t0\t\r");
+}
+
+TEST_F(UserFacturesListTest, ScriptsReachTheListedDocumentsInTheirOrder) {
+    AddDozen();
+    auto module = OpenList();
+    module->SetGrouped(false);
+    module->SetSort(6, true, 1, true);
+    module->SetGrouped(true);
+    std::int32_t count = 0;
+    ASSERT_TRUE(module->CountElements(FourCC("Fact"), count));
+    EXPECT_EQ(count, 12) << "group rows are no documents";
+    CPModelObject* element = nullptr;
+    ASSERT_TRUE(module->GetElement(FourCC("Fact"), 5, element));
+    Str255 name;
+    element->GetName(name);
+    EXPECT_EQ(testing_pstring::Bytes(name), "Livraison outils") << "the first delivery note, after four quotes";
+    delete element;
+    EXPECT_FALSE(module->GetElement(FourCC("Fact"), 13, element));
 }
 
 TEST_F(UserFacturesListTest, FindStepsThroughTheListedDocuments) {
