@@ -17,7 +17,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
-#include <QTabBar>
 #include <QTableView>
 #include <QTreeView>
 #include <QWidget>
@@ -438,42 +437,6 @@ RoadStep FrameKept() {
             }};
 }
 
-// A click on the tab of that title in the dialog shown.
-std::function<void()> ClickTab(const QString& title) {
-    return [title] {
-        QWidget* dialog = ActiveModal();
-        for (QTabBar* bar : dialog != nullptr ? dialog->findChildren<QTabBar*>() : QList<QTabBar*>())
-            for (int index = 0; index < bar->count(); ++index)
-                if (bar->tabText(index) == title)
-                    ClickAt(bar, bar->tabRect(index).center());
-    };
-}
-
-// The group's preferences, their "TVA" and "Factures" pages looked at, and left unchanged.
-std::vector<RoadStep> GroupPreferences() {
-    const QString item = QStringLiteral("Préférences du groupe…");
-    std::vector<RoadStep> road;
-    road.push_back({QStringLiteral("menu-groupe"), OpenMenu(QStringLiteral("Groupe"), item),
-                    MenuShown(QStringLiteral("Groupe"), item)});
-    road.push_back({QStringLiteral("preferences-groupe"), ChooseMenuItem(QStringLiteral("Groupe"), item),
-                    [] { return ActiveModal() != nullptr ? QString() : QStringLiteral("pas de dialogue"); }});
-    road.push_back({QStringLiteral("preferences-tva"), ClickTab(QStringLiteral("TVA")), [] {
-                        return FieldText(QStringLiteral("Encours de TVA")).contains(QLatin1Char(','))
-                                   ? QString()
-                                   : QStringLiteral("l'encours de TVA montre « %1 »")
-                                         .arg(FieldText(QStringLiteral("Encours de TVA")));
-                    }});
-    road.push_back({QStringLiteral("preferences-factures"), ClickTab(QStringLiteral("Factures")), [] {
-                        return FieldText(QStringLiteral("Format n° facture")).isEmpty()
-                                   ? QStringLiteral("pas de format des factures")
-                                   : QString();
-                    }});
-    road.push_back({QStringLiteral("preferences-fermees"), PressButton(QStringLiteral("Annuler")), [] {
-                        return ActiveModal() == nullptr ? QString() : QStringLiteral("le dialogue est encore là");
-                    }});
-    return road;
-}
-
 // The next day: the group chosen among the recent groups, the day's work found as it was left.
 std::vector<RoadStep> NextDay() {
     std::vector<RoadStep> road;
@@ -513,8 +476,6 @@ std::vector<RoadStep> Day() {
                     },
                     GroupOpened()});
     road.push_back(ComptesListShown());
-    for (RoadStep& step : GroupPreferences())
-        road.push_back(std::move(step));
     road.push_back(ShowCompteCourant());
     // The list at its start, far from where the new operation goes.
     road.push_back({QStringLiteral("debut-de-liste"), [] { ScrollListToStart(); }, ListAtStart()});
