@@ -13,9 +13,8 @@ using qlr_prefs_form::Text;
 
 namespace {
 
-// A label's room, then its control; the second pair of a line starts at a fixed place so that
-// the controls of every line stand under one another.
-constexpr std::int16_t kNumberingLabelWidth = 210;
+// A label's room (its text, no wider than 210 points), then its control; the second pair of a
+// line starts at a fixed place so that the controls of every line stand under one another.
 constexpr std::int16_t kCounterLeft = 220;
 constexpr std::int16_t kCounterWidth = 100;
 constexpr std::int16_t kFormatLabelLeft = 340;
@@ -38,14 +37,6 @@ struct CounterRow {
     const char* formatLabel;
 };
 
-// A label of the given width (a text longer than it widens it, so that it shows whole).
-void NumberingLabel(CPFormView* form, CPFormViewItemsArranger* container, const char* text, std::int32_t id,
-                    std::int16_t left, std::int16_t top) {
-    CPFormViewStaticText* label = qlr_prefs_form::Label(form, container, Text(text), id, left, top);
-    if (label->CPPane::GetWidth() < kNumberingLabelWidth)
-        label->ResizeTo(kNumberingLabelWidth, label->CPPane::GetHeight(), true);
-}
-
 CPFormViewTextField* ShortTextField(CPFormView* form, CPFormViewItemsArranger* container, std::int32_t id,
                                     std::int16_t left, std::int16_t width) {
     auto* field = new CPFormViewTextField(form, container, nullptr, id, left, -15, width, -10, 0);
@@ -57,7 +48,7 @@ CPFormViewTextField* ShortTextField(CPFormView* form, CPFormViewItemsArranger* c
 QLRCounterFields AddCounterRow(CPFormView* form, CPFormViewItemsArranger* container, const CounterRow& row,
                                bool first) {
     QLRCounterFields fields;
-    NumberingLabel(form, container, row.label, row.labelID, -10, first ? -13 : -14);
+    qlr_prefs_form::Label(form, container, Text(row.label), row.labelID, -10, first ? -13 : -14);
     fields.next = new CPFormViewPosLongField(form, container, 1, row.labelID + 1, kCounterLeft, -15, kCounterWidth, -10,
                                              0);
     qlr_prefs_form::Label(form, container, Text(row.formatLabel), row.labelID + 2, kFormatLabelLeft, -15);
@@ -211,7 +202,7 @@ QLRUserPrefsTVAFormView::QLRUserPrefsTVAFormView(QLRUserPreferences* group, CPWi
                                                  std::uint32_t resizeFlags, CPFormView* parentForm)
     : CPFormViewWithDataOwner_T<QLRUserPreferences, QLRUserCalculTVAPrefs>(group, window, parent, paneID, left, top,
                                                                            width, height, resizeFlags, parentForm) {
-    NumberingLabel(this, this, "Fréquence des déclarations", 700, -10, -13);
+    qlr_prefs_form::Label(this, this, Text("Fréquence des déclarations"), 700, -10, -13);
     mFrequence = new CPFormViewPopUpButton(this, this, kFrequenceMenu, 1, 701, kCounterLeft, -15, 150, -10, 0);
     qlr_prefs_form::Label(this, this, Text("Encours de TVA"), 702, -10, -14);
     mEncours = new CPFormViewNumField(this, this, group->GetDecimales(), group->GetMilliers() ? 1 : 0, 0.0, 703,
