@@ -4,6 +4,8 @@
 
 #include "app/business/reports/QLRReportAssistants.h"
 
+#include "app/business/reports/QLRTotalsReports.h"
+
 #include "framework/dialogs/CPAssistantFormPanel.h"
 #include "framework/views/CPWindow.h"
 #include "tests/app/business/reports/ReportsTesting.h"
@@ -127,6 +129,36 @@ TEST_F(ReportAssistantsTest, TheVatAssistantSortsByTheFirstChoiceAndTheFeesOneHa
     tiers->GetNextButton()->Clicked();
     ASSERT_EQ(tiersOwner.successes, std::vector<bool>{true});
     EXPECT_EQ(tiersOwner.values[0].datePointage, 0);
+}
+
+// The report's display: it stores the settings of a successful run and gives them to its report.
+TEST_F(ReportAssistantsTest, ASecondRunGivesTheReportTheTotalsOfAFirstPreview) {
+    const std::uint16_t loyer = AddCategorie("Loyer", Categorie::kExpense, "613200");
+    Operation rent = Op("Loyer", -500.004, 0, Day(5, 2));
+    rent.categorie = loyer;
+    Add(pro, rent);
+    Add(courant, rent);
+    QLRCategoriesReport shown(group, nullptr);
+    const Rect page{0, 0, 842, 595};
+    EXPECT_TRUE(DrawAll(shown, page).empty()) << "last year, nothing";
+    ReportOwner<QLRCategoriesReportInfos> owner(group, &QLRUserPreferences::SetCategoriesReportInfos);
+    std::vector<double> totals;
+    for (int run = 0; run < 2; ++run) {
+        QLRCategoriesReportAssistantForm* assistant = MakeCategoriesReportAssistantForm(group, &owner, 1, group);
+        auto dates = PanelItems<CPFormViewDateField>(assistant);
+        TypeDate(dates[0], "01/01/24");
+        TypeDate(dates[1], "31/12/24");
+        assistant->GetNextButton()->Clicked();
+        shown.SetInfos(owner.values.back());
+        DrawAll(shown, page);
+        totals.push_back(shown.GetGrandTotals().ttc);
+    }
+    QLRCategoriesReportInfos stored;
+    group->GetCategoriesReportInfos(stored);
+    QLRCategoriesReport fresh(group, stored, nullptr);
+    DrawAll(fresh, page);
+    EXPECT_EQ(totals, (std::vector<double>{-1000.0, -1000.0})) << "each line rounded as it is added";
+    EXPECT_DOUBLE_EQ(fresh.GetGrandTotals().ttc, totals[0]);
 }
 
 }  // namespace
