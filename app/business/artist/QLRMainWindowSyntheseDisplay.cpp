@@ -9,6 +9,8 @@
 namespace {
 
 constexpr std::uint32_t kSyntheseViewPane = 31;
+// The group's module kind of the professional accounts.
+constexpr std::int16_t kSyntheseDisplayProComptes = 12;
 
 // The owner whose links become displays of the main window, on its next tick: the page that
 // was clicked goes with the display it is part of.
@@ -31,6 +33,9 @@ QLRMainWindowSyntheseDisplay::QLRMainWindowSyntheseDisplay(QLRMainWindow& window
                                                            CPContainerView& container, QLRUserPreferences& group)
     : QLRMainWindowDisplay(&window, itemId, 0, &container),
       mSynthese(std::make_unique<WindowSynthese>(window, itemId, group)) {
+    // The accounts the page reads are opened now: opening one from within the page's painting
+    // would change the windows while they paint.
+    group.OpenModuleComptes(kSyntheseDisplayProComptes, false);
     PaneRect bounds;
     container.GetContentBounds(bounds);
     mView = new QLRUserSyntheseView(*mSynthese, &container, kSyntheseViewPane, 0, 0, bounds.right - bounds.left,
