@@ -20,7 +20,7 @@ QLRUserSynthese::QLRUserSynthese(QLRUserPreferences& group) : CPWindowOwner(&gro
 QLRUserSynthese::~QLRUserSynthese() = default;
 
 bool QLRUserSynthese::GetSynthese(bool estimateEveryMonth, SyntheseData& data, bool& avecEngage) {
-    if (mBusy)
+    if (mBusy || (!mComputed && !CanComputeNow()))
         return false;
     mBusy = true;
     struct Done {

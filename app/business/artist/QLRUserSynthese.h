@@ -46,6 +46,8 @@ public:
 protected:
     // Asks the main window for that display; the display that shows the page supplies it.
     virtual void ShowMainWindowDisplay(std::int16_t displayId);
+    // Whether a computation may run now; one that may not is answered as a busy one.
+    virtual bool CanComputeNow() { return true; }
 
 private:
     QLRUserPreferences& mUser;

@@ -438,6 +438,19 @@ RoadStep ComptesListShown() {
             }};
 }
 
+// Below the list, the artist-author synthesis of the group with its next payment and its link.
+RoadStep SyntheseShown() {
+    return {QStringLiteral("synthese-auteur"), nullptr, [] {
+                QStringList shown;
+                for (const DrawnText& text : DrawnTexts(MainWindow()))
+                    shown << text.text;
+                for (const QString& wanted : {QStringLiteral("Prochain règlement :"), QStringLiteral("Déclarer en ligne")})
+                    if (!shown.contains(wanted))
+                        return QStringLiteral("la synthèse ne montre pas « %1 »").arg(wanted);
+                return QString();
+            }};
+}
+
 // The main window's frame as the program quits, which it saves.
 RoadStep Quit() {
     return {QStringLiteral("quitter"),
@@ -548,6 +561,7 @@ std::vector<RoadStep> Day() {
                     },
                     GroupOpened()});
     road.push_back(ComptesListShown());
+    road.push_back(SyntheseShown());
     // The balances' sending assistant from the accounts list's menu, left at its first page.
     const QString sendSoldes = QStringLiteral("Envoyer les soldes vers iPhone, par mail…");
     road.push_back({QStringLiteral("menu-comptes"), OpenMenu(QStringLiteral("Comptes"), sendSoldes),
