@@ -392,7 +392,7 @@ TEST_F(EndToEndTest, APersonsDayIsFoundTheNextDay) {
 // the cheque account its account assistant made beside it: the group's file opens with the
 // project's own documents and lists that account.
 TEST_F(EndToEndTest, ANewGroupIsMadeThroughItsAssistant) {
-    steps = 40;  // its pictures from e2e-41 on
+    steps = 60;  // its pictures from e2e-61 on, after the two days' roads
     Run("nouveau-groupe");
     const fs::path folder = temp.Path() / "home" / "Documents" / "Comptes personnels" / "Famille Test";
     const fs::path group = folder / "Famille Test.soc";
