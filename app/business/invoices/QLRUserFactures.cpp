@@ -809,8 +809,11 @@ bool QLRUserFactures::RestoreListFromTotals() {
         if ((row.type != FacturesDataItem::kDocument && row.type != FacturesDataItem::kGroup) ||
             !IsLiveDocument(row.id))
             continue;
-        // A row shown twice would count its document twice.
-        if (shown.insert({row.type, row.id}).second)
+        // A row shown twice would count its document twice. (The row is packed: its fields are
+        // copied out before a reference is taken.)
+        const std::uint16_t type = row.type;
+        const std::uint32_t id = row.id;
+        if (shown.insert({type, id}).second)
             rows.AddItem(row);
     }
     {
