@@ -112,7 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint32_t n = 1; n <= module.CountRows(); ++n) {
         FacturesDataItem row;
         module.GetRow(n, row);
-        if (!IsLive(group, row.id) || !shown.insert({row.type, row.id}).second)
+        const std::uint16_t type = row.type;  // the row is packed
+        const std::uint32_t id = row.id;
+        if (!IsLive(group, id) || !shown.insert({type, id}).second)
             __builtin_trap();
     }
     return 0;
