@@ -371,8 +371,7 @@ void QLRUserPreferences::OpenSelectionDetail(const QLRSelectionMask& mask, Const
     request.kind = detail == 1 ? QLRGroupDetailKind::kDetail : QLRGroupDetailKind::kFind;
     request.option = 10;
     // The search looks through all the group's accounts, not only those a person happened to open.
-    if (!AreModuleComptesOpen(request.option))
-        OpenModuleComptes(request.option, false);
+    OpenModuleComptes(request.option, false);
     request.selection = selection;
     request.mask = &mask;
     request.name = name;

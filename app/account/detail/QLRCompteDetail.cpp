@@ -206,8 +206,7 @@ void QLRUserDetail::SetSearch(const QLRSelectionMask& mask) {
     }
     const CPPString name = CPPString::FromStringList(kCustomNames, kCustomName);
     // A search of the group looks through all its accounts, not only those a person happened to open.
-    if (!mGroup.AreModuleComptesOpen(kSearchModule))
-        mGroup.OpenModuleComptes(kSearchModule, false);
+    mGroup.OpenModuleComptes(kSearchModule, false);
     auto* filter = new QLRUserSelectionDetailFilter(mGroup, kSearchModule, false, 7, 2, selection, encoding, name.GetPtr());
     MarkSearch(mask);
     ReplaceFilter(filter);
