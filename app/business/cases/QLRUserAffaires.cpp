@@ -2,8 +2,8 @@
 
 #include "app/account/analyses/table/QLRRecordCellDetails.h"
 #include "app/business/cases/QLRUserAffaireFilters.h"
-#include "app/business/cases/QLRUserCasesRegistry.h"
 #include "app/group/QLRUserResourceHandler.h"
+#include "app/group/analyses/QLRUserGroupSlot.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "documents/group/QLRUserTotaux.h"
 #include "framework/foundation/text/CPPString.h"
@@ -51,16 +51,16 @@ QLRUserAffaires::QLRUserAffaires(QLRUserPreferences& group, bool registered)
     GetAnalysis().SetVATFlag(&mPrefs.display_ttc);
     mPrefs.display_ttc = mPrefs.display_ttc != 0 ? 1 : 0;
     if (mRegistered)
-        qlr_cases::GroupSlot<QLRUserAffaires>(group) = this;
+        qlr_group_slot::GroupSlot<QLRUserAffaires>(group) = this;
 }
 
 QLRUserAffaires::~QLRUserAffaires() {
     if (mRegistered)
-        qlr_cases::LeaveGroupSlot(GetUserPreferences(), this);
+        qlr_group_slot::LeaveGroupSlot(GetUserPreferences(), this);
 }
 
 QLRUserAffaires* QLRUserAffaires::GetGroupModule(QLRUserPreferences& group) {
-    return qlr_cases::GroupSlot<QLRUserAffaires>(group);
+    return qlr_group_slot::GroupSlot<QLRUserAffaires>(group);
 }
 
 bool QLRUserAffaires::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {

@@ -1,7 +1,7 @@
 #include "app/business/cases/QLRUserAffairesListe.h"
 
 #include "app/business/cases/QLRUserAffaireFilters.h"
-#include "app/business/cases/QLRUserCasesRegistry.h"
+#include "app/group/analyses/QLRUserGroupSlot.h"
 #include "documents/account/QLRCompte.h"
 #include "framework/storage/sets/CPResourceSet.h"
 
@@ -21,15 +21,15 @@ QLRUserAffairesParts::QLRUserAffairesParts(QLRUserPreferences* group)
 
 QLRUserAffairesListe::QLRUserAffairesListe(QLRUserPreferences* group)
     : QLRUserAffairesParts(group), QLRUserRecordListe(group, kAffairesListeSpec) {
-    qlr_cases::GroupSlot<QLRUserAffairesListe>(*group) = this;
+    qlr_group_slot::GroupSlot<QLRUserAffairesListe>(*group) = this;
 }
 
 QLRUserAffairesListe::~QLRUserAffairesListe() {
-    qlr_cases::LeaveGroupSlot(*GetUserPreferences(), this);
+    qlr_group_slot::LeaveGroupSlot(*GetUserPreferences(), this);
 }
 
 QLRUserAffairesListe* QLRUserAffairesListe::GetGroupListe(QLRUserPreferences& group) {
-    return qlr_cases::GroupSlot<QLRUserAffairesListe>(group);
+    return qlr_group_slot::GroupSlot<QLRUserAffairesListe>(group);
 }
 
 void QLRUserAffairesListe::SetData() {

@@ -1,23 +1,24 @@
 #include "app/business/cases/QLRUserAffairesSuiviCroise.h"
 
-#include "app/business/cases/QLRUserCasesRegistry.h"
+#include "app/group/analyses/QLRUserGroupSlot.h"
+
 
 template <const QLRUserSuiviCroiseKind& Kind>
 QLRUserAffairesSuiviCroise_T<Kind>::QLRUserAffairesSuiviCroise_T(QLRUserPreferences& group, bool registered)
     : QLRUserSuiviCroise(group, Kind, registered), mRegisteredKind(registered) {
     if (mRegisteredKind)
-        qlr_cases::GroupSlot<QLRUserAffairesSuiviCroise_T>(group) = this;
+        qlr_group_slot::GroupSlot<QLRUserAffairesSuiviCroise_T>(group) = this;
 }
 
 template <const QLRUserSuiviCroiseKind& Kind>
 QLRUserAffairesSuiviCroise_T<Kind>::~QLRUserAffairesSuiviCroise_T() {
     if (mRegisteredKind)
-        qlr_cases::LeaveGroupSlot(GetUserPreferences(), this);
+        qlr_group_slot::LeaveGroupSlot(GetUserPreferences(), this);
 }
 
 template <const QLRUserSuiviCroiseKind& Kind>
 QLRUserAffairesSuiviCroise_T<Kind>* QLRUserAffairesSuiviCroise_T<Kind>::GetGroupModule(QLRUserPreferences& group) {
-    return qlr_cases::GroupSlot<QLRUserAffairesSuiviCroise_T>(group);
+    return qlr_group_slot::GroupSlot<QLRUserAffairesSuiviCroise_T>(group);
 }
 
 template class QLRUserAffairesSuiviCroise_T<qlr_affaires_croise::kCategories>;

@@ -1,12 +1,12 @@
 #pragma once
-// The group's open module of each business-case kind: the group document keeps no slot for them,
-// so each kind keeps its own here, by group.
+// The group's open module of a kind the group document keeps no slot for (the business cases, the
+// sales): each kind keeps its own here, by group.
 
 #include <map>
 
 class QLRUserPreferences;
 
-namespace qlr_cases {
+namespace qlr_group_slot {
 
 template <typename Module>
 Module*& GroupSlot(const QLRUserPreferences& group) {
@@ -22,4 +22,4 @@ void LeaveGroupSlot(const QLRUserPreferences& group, Module* module) {
         slot = nullptr;
 }
 
-}  // namespace qlr_cases
+}  // namespace qlr_group_slot
