@@ -147,3 +147,8 @@ QLRDetailFilter* QLRUserAffaires::MakeCellDetail(const QLRAnalysisCellPlace& pla
          },
          [this](std::int16_t id) { EditObjectif(id); }});
 }
+
+void QLRUserAffaires::GetPrintTitles(StringPtr title, StringPtr bracketed) {
+    GetUserPreferences().GetFileName(title);
+    bracketed[0] = 0;
+}

@@ -86,6 +86,8 @@ public:
     QLRDetailFilter* MakeCellDetail(const QLRAnalysisCellPlace& place, bool open) override;
 
     void EditRecordsList(bool) override { ShowAffairesSettings(); }
+    // A printed page is titled with the group file's name, without the period.
+    void GetPrintTitles(StringPtr title, StringPtr bracketed) override;
     // Edit, rename (merging into a namesake once confirmed), merge into a business case chosen,
     // or delete one that nothing uses.
     void ActOnRecords(QLRRecordAction action, CPResourceSet& set, bool, const CPArray_T<std::int16_t>& ids) override;

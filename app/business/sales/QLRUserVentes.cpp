@@ -369,3 +369,8 @@ QLRUserVentesParClients::~QLRUserVentesParClients() {
 QLRUserVentesParClients* QLRUserVentesParClients::GetGroupModule(QLRUserPreferences& group) {
     return qlr_group_slot::GroupSlot<QLRUserVentesParClients>(group);
 }
+
+void QLRUserVentes::GetPrintTitles(StringPtr title, StringPtr bracketed) {
+    GetUserPreferences().GetFileName(title);
+    bracketed[0] = 0;
+}

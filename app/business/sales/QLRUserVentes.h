@@ -109,6 +109,8 @@ public:
     bool GetShowPrevu() override { return true; }
     bool GetShowEngage() override { return true; }
     bool GetShowPointe() override { return true; }
+    // A printed page is titled with the group file's name, without the period.
+    void GetPrintTitles(StringPtr title, StringPtr bracketed) override;
 
     // The mode a command gives from the current one; 0 for another command.
     static std::uint16_t ModeAfter(std::int32_t command, std::uint16_t mode);

@@ -166,6 +166,10 @@ TEST_F(UserAffairesTest, OnlyTheRegisteredModuleIsTheGroupsAndWritesItsSettingsB
         EXPECT_EQ(registered.GetModuleKind(), FourCC("eAff"));
         other.ProcessCommand(qlr_period_command::kThreeMonths + 3);
         registered.OpenTable(nullptr);
+        Str255 printed{}, bracketed{};
+        registered.GetPrintTitles(printed, bracketed);
+        EXPECT_EQ(Bytes(printed), "Societe.soc") << "a printed page names the group, not the period";
+        EXPECT_EQ(bracketed[0], 0);
         registered.ProcessCommand(qlr_affaires_command::kTTC);
         registered.ProcessCommand(qlr_period_command::kThreeMonths);
         registered.ProcessCommand(qlr_analysis_command::kObjectifs);

@@ -55,6 +55,9 @@ TEST_F(UserVentesTest, ANewGroupOpensOnTheYearAndTheMainInstanceKeepsItsSettings
         EXPECT_EQ(QLRUserVentesParArticles::GetGroupModule(*group), &ventes);
         EXPECT_EQ(Title(ventes), "Societe.soc (Ventes par articles)");
         EXPECT_EQ(ventes.GetModuleKind(), FourCC("eVpA"));
+        Str255 printed{}, bracketed{};
+        ventes.GetPrintTitles(printed, bracketed);
+        EXPECT_EQ(Bytes(printed), "Societe.soc");
         EXPECT_EQ(Titles(ventes.GetColumns()),
                   "Janvier 24|F\x8Evrier 24|Mars 24|Avril 24|Mai 24|Juin 24|Juillet 24|Ao\x9Et 24|Septembre 24|"
                   "Octobre 24|Novembre 24|D\x8E" "cembre 24|Total");
