@@ -1,6 +1,7 @@
 #include "app/group/displays/QLRGroupDisplays.h"
 
 #include "app/group/displays/QLRMainWindowGroupeBudgetDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeComptaDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeComptesDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeDetailDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeEcheancierDisplay.h"
@@ -105,4 +106,5 @@ void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupeParMoisDisplays(registry);
     RegisterGroupeTableauDeBordDisplay(registry);
     RegisterGroupeReportDisplays(registry);
+    RegisterGroupeComptaDisplays(registry);
 }

@@ -15,13 +15,7 @@ constexpr std::int32_t kPreviewEditMenu = 2;
 constexpr std::int32_t kPreviewEditDefinition = 130;
 constexpr std::int32_t kPreviewInsertBefore = 3;
 
-struct PreviewButton {
-    const char* image;
-    const char* toolTip;
-    std::int32_t command;
-};
-
-constexpr PreviewButton kPreviewButtons[QLRMainWindowGroupePrintPreviewDisplay::kButtonCount] = {
+constexpr qlr_groupe_table::ImageButton kPreviewButtons[QLRMainWindowGroupePrintPreviewDisplay::kButtonCount] = {
     {"vtb_pagesetup.tiff", "Format de page", QLRMainWindowGroupePrintPreviewDisplay::kPageSetupCommand},
     {"vtb_print.tiff", "Imprimer", QLRMainWindowGroupePrintPreviewDisplay::kPrintCommand},
     {"vtb_settings.tiff", "Réglages", QLRMainWindowGroupePrintPreviewDisplay::kSettingsCommand},
@@ -77,10 +71,7 @@ QLRMainWindowGroupePrintPreviewDisplay::~QLRMainWindowGroupePrintPreviewDisplay(
 }
 
 void QLRMainWindowGroupePrintPreviewDisplay::BuildToolbar(CPViewToolbarView* toolbar) {
-    for (std::size_t i = 0; i < kButtonCount; ++i)
-        mButtons[i] = qlr_groupe_table::AddTableButton(*toolbar, this, nullptr, kPreviewButtons[i].image,
-                                                       kPreviewButtons[i].toolTip, kPreviewButtons[i].command,
-                                                       view_toolbar_kind::kLeft);
+    qlr_groupe_table::AddTableButtons(*toolbar, this, kPreviewButtons, mButtons.data());
 }
 
 void QLRMainWindowGroupePrintPreviewDisplay::UpdateButtons() {
