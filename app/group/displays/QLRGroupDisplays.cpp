@@ -11,6 +11,7 @@
 #include "app/group/displays/QLRMainWindowGroupeParMoisDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupePortefeuilleDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupePrefsDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeRepertoiresDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeReportDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeTableauDeBordDisplay.h"
 #include "app/group/displays/QLRMainWindowUserTresoDisplay.h"
@@ -107,4 +108,5 @@ void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupeTableauDeBordDisplay(registry);
     RegisterGroupeReportDisplays(registry);
     RegisterGroupeComptaDisplays(registry);
+    RegisterGroupeRepertoiresDisplay(registry);
 }
