@@ -76,7 +76,18 @@ public:
           mCriterion(this, kCriterionItem, kCriterionMenu, 1),
           mText(this, kTextItem, CPPString(), true),
           mList(this, kListItem, mContacts),
-          mShownItem(this, kShownItem, &mShown, &mChosen) {}
+          mShownItem(this, kShownItem, &mShown, &mChosen) {
+        if (title == nullptr || title[0] == 0) {
+            // Without a title of the caller's, the definition's name without its group.
+            Str255 name{};
+            GetTitle(name);
+            int colon = 0;
+            for (int n = 1; n <= name[0] && colon == 0; ++n)
+                colon = name[n] == ':' ? n : 0;
+            if (colon != 0)
+                SetTitle(CPPString::FromSubstring(name, colon + 1, name[0] - colon));
+        }
+    }
 
     bool Run(std::uint64_t& entry) {
         if (GetController() == nullptr)

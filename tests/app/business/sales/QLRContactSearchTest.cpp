@@ -20,6 +20,7 @@ using testing_addressbook::MemoryBookStore;
 using testing_pstring::Bytes;
 using testing_pstring::P;
 using testing_sales::IsEnabled;
+using testing_sales::Text;
 
 constexpr int kChooser = 1509;
 
@@ -113,6 +114,9 @@ TEST_F(ContactSearchTest, OKGivesTheContactChosenOnceOneIsListed) {
         .Look([](platform::DialogPort& panel) {
             EXPECT_FALSE(IsEnabled(panel, 1));
             EXPECT_TRUE(IsEnabled(panel, 5));
+            Str255 title{};
+            panel.DialogPanel()->GetTitle(title);
+            EXPECT_EQ(Text(title), "Veuillez choisir un client dans Carnet");
         })
         .Type(4, "A")
         .Look(testing_sales::Empty({4}))
@@ -137,6 +141,11 @@ TEST_F(ContactSearchTest, OKGivesTheContactChosenOnceOneIsListed) {
 TEST_F(ContactSearchTest, ASearchThatFindsNothingLeavesNoContactChosen) {
     MemoryAddressBook book(store);
     prompts.ExpectDialog(kChooser)
+        .Look([](platform::DialogPort& panel) {
+            Str255 title{};
+            panel.DialogPanel()->GetTitle(title);
+            EXPECT_EQ(Text(title), "Choix contact") << "no title given: the dialog's own";
+        })
         .ChooseEntry(3, 2)
         .Type(4, "Dur")
         .Click(5)
