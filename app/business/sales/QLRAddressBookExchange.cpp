@@ -228,7 +228,7 @@ void LinkBoth(CPAddressBook& book, ConstStringPtr personID, ConstStringPtr compa
     CPAddressBookRef person = 0;
     CPAddressBookRef company = 0;
     if (personID[0] != 0 && companyID[0] != 0 && book.FindEntryRef(personID, person) &&
-        book.FindEntryRef(companyID, company))
+        book.FindEntryRef(companyID, company) && person != 0 && company != 0)
         book.LinkEntries(person, company);
 }
 

@@ -110,8 +110,11 @@ bool QLRFactureDialogClass::RefreshDefaultLabel() {
     mLibelle.GetText(shown);
     if (!EqualPStringsWithOptions(shown, mDefaultLabel, true, true))
         return false;
+    Str255 built{};
+    BuildDefaultLabel(built);
+    // Compared as item 12 holds it.
     Str255 label{};
-    BuildDefaultLabel(label);
+    CopyPString(label, built, 99);
     if (EqualPStringsWithOptions(label, mDefaultLabel, true, true))
         return false;
     CopyPString(mDefaultLabel, label, 99);

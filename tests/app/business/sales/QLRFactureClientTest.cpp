@@ -132,6 +132,12 @@ TEST_F(FactureClientTest, TheLabelFollowsOnlyItsOwnLastProposal) {
     preference_testing::SetText(named.header.libelle, "Facture");
     auto opened = Editor(named);
     EXPECT_FALSE(opened->RefreshDefaultLabel()) << "the label at opening is not the editor's proposal";
+
+    const std::int16_t longName = AddNamed(group.GetTiersSet(), std::string(120, 'x'), UserTiers());
+    auto cut = Editor(Document(FactureHeader::kFacture, {}, longName));
+    EXPECT_TRUE(cut->RefreshDefaultLabel());
+    EXPECT_EQ(Field(*cut->GetController(), 12).size(), 99u);
+    EXPECT_FALSE(cut->RefreshDefaultLabel()) << "a proposal cut to the field is still the editor's";
 }
 
 TEST_F(FactureClientTest, AGenericClientTakesTheAddressesOfTheContactPicked) {
