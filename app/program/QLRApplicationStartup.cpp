@@ -3,7 +3,7 @@
 #include "app/account/detail/QLRCompteDetail.h"
 #include "app/business/artist/QLRMainWindowDeclarationDisplay.h"
 #include "app/business/artist/QLRMainWindowSyntheseDisplay.h"
-#include "app/business/invoices/QLRInvoiceComputations.h"
+#include "app/business/sales/QLRAddressBookExchange.h"
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRDetailWindowServices.h"
 #include "app/account/editing/QLRCompteListDialogs.h"
@@ -145,7 +145,7 @@ void InstallApplicationServices(QLRRunKind run) {
     InstallStatementImport();
     InstallAddressBookMaker();
     InstallCalendarMaker();
-    InstallInvoicingServices();
+    InstallSalesServices();
     RegisterUserModuleKinds();
     RegisterTVAModuleKind();
     RegisterTiersModuleKinds();
