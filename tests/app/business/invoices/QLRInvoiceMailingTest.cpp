@@ -2,11 +2,14 @@
 // recipients, files and variables each message gets, and the count of messages that left.
 
 #include "app/business/invoices/QLRInvoiceMailing.h"
+#include "app/services/mail/QLRSmtpMail.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/DateText.h"
 #include "model/context/QLRMailServices.h"
 #include "platform/memory/Handles.h"
 #include "tests/app/business/invoices/UserFacturesTesting.h"
+#include "tests/testing/LocalHttpServer.h"
+#include "tests/testing/LocalSmtpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +275,46 @@ TEST_F(InvoiceMailingTest, VariablesFollowTheDocumentsKindAndItsClient) {
         EXPECT_EQ(Variable(*c.header, c.name, known), c.value);
         EXPECT_EQ(known, c.known);
     }
+}
+
+// The program's own mail sender, to the local SMTP server, behind a dialog the user confirms.
+class ConfirmedSmtpMail final : public QLRSmtpMail {
+public:
+    explicit ConfirmedSmtpMail(const testing_smtp::LocalSmtpServer& server) : mServer(server) {
+        SetMailServices(this);
+    }
+    ~ConfirmedSmtpMail() override { SetMailServices(nullptr); }
+    void RunSendMailDialog(ConstStringPtr, const QLRSendMailContents& contents, CPVariablesProvider*, std::uint32_t,
+                           const CPFileSpec&, void* context, QLRSendMailCallback send) override {
+        QLRSendMailContents edited = contents;
+        edited.sender = P("vente@atelier.fr");
+        edited.subject = P("Facture <NO FACTURE>");
+        edited.body = "Bonjour <PRENOM>,\rvoici votre facture de <TOTAL TTC> euros.";
+        edited.smtp.server = P(mServer.Host());
+        edited.smtp.port = static_cast<std::uint32_t>(mServer.Port());
+        send(context, edited);
+    }
+
+private:
+    const testing_smtp::LocalSmtpServer& mServer;
+};
+
+TEST_F(InvoiceMailingTest, TheDocumentLeavesThroughTheProgramsMailSender) {
+    SetMailServices(nullptr);
+    testing_smtp::LocalSmtpServer server;
+    const testing_http::ScopedNetworkPolicy policy(server.Policy());
+    ConfirmedSmtpMail smtp(server);
+    SetClient("Luc", "Martin", "luc@martin.fr");
+    const std::uint32_t facture = Add({"Facture", 3, Day(3, 3), "F-01", 100.0}, client);
+    AddFile(3, "F-01.pdf");
+    prompts.ExpectAlert("Mail envoy\xC3\xA9.");
+    Send({facture});
+    const std::vector<testing_smtp::SmtpTransaction> sent = server.Transactions();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].mailFrom, "vente@atelier.fr");
+    EXPECT_EQ(sent[0].recipients, std::vector<std::string>{"luc@martin.fr"});
+    for (const char* part : {"Subject: Facture F-01", "filename=\"F-01.pdf\"", "Bonjour Luc,"})
+        EXPECT_NE(sent[0].data.find(part), std::string::npos) << part << "\n" << sent[0].data;
 }
 
 }  // namespace
