@@ -252,6 +252,8 @@ bool ShopOrderImport::Run() {
                              mOgone)))
         return false;
     mReferences = FindOrAddReferences(mGroup, documents);
+    // The lists follow once, after the run, rather than after every document.
+    const QLRUserChangesBatch batch(mGroup);
     return ReadShopOrders(
         mLink, mGroup.GetDecimales(), [this](const ShopOrder& order) { return Take(order); },
         [this](const QLRUserSiteMarchandPrefs& link) { mGroup.SetSiteMarchandPrefs(link); });
