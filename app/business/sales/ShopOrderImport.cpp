@@ -198,13 +198,13 @@ std::int16_t RateFromLine(const ShopImportReferences& references, double rate) {
 
 class ShopOrderImport {
 public:
-    ShopOrderImport(QLRUserPreferences& group, QLRUserSiteMarchandPrefs& link, QLRUserFactures* module)
-        : mGroup(group), mLink(link), mModule(module) {}
+    ShopOrderImport(QLRUserPreferences& group, QLRUserSiteMarchandPrefs& link, QLRUserFactures* module,
+                    QLRCompte* paypal, QLRCompte* other)
+        : mGroup(group), mLink(link), mModule(module), mPaypal(paypal), mOgone(other) {}
 
     bool Run();
 
 private:
-    bool OpenPaymentAccount(std::uint16_t id, const char* message, QLRCompte*& compte);
     bool Take(const ShopOrder& order);
     void ImportPayment(const ShopOrder& order);
     void ImportDocument(const ShopOrder& order);
@@ -231,10 +231,10 @@ private:
     CPArray_T<FactureTVATotal> mTotals{5};
 };
 
-bool ShopOrderImport::OpenPaymentAccount(std::uint16_t id, const char* message, QLRCompte*& compte) {
+bool OpenPaymentAccount(QLRUserPreferences& group, std::uint16_t id, const char* message, QLRCompte*& compte) {
     std::int32_t index = 0;
-    if (mGroup.GetCompteIndex(static_cast<std::int16_t>(id), index))
-        compte = mGroup.OpenCompte(index, false);
+    if (group.GetCompteIndex(static_cast<std::int16_t>(id), index))
+        compte = group.OpenCompte(index, false);
     if (compte != nullptr)
         return true;
     ShowWarningAlert(MacRomanText(message).GetPtr());
@@ -242,14 +242,8 @@ bool ShopOrderImport::OpenPaymentAccount(std::uint16_t id, const char* message, 
 }
 
 bool ShopOrderImport::Run() {
-    if (mLink.quobi == 0)
-        return false;
     const bool documents = mLink.quobiFactures != 0;
-    if (!documents &&
-        (!OpenPaymentAccount(mLink.quobiComptePaypal, "Impossible d'ouvrir le compte pour les règlements Paypal.",
-                             mPaypal) ||
-         !OpenPaymentAccount(mLink.quobiCompteOgone, "Impossible d'ouvrir le compte pour les règlements Ogone.",
-                             mOgone)))
+    if (!documents && (mPaypal == nullptr || mOgone == nullptr))
         return false;
     mReferences = FindOrAddReferences(mGroup, documents);
     // The lists follow once, after the run, rather than after every document.
@@ -473,7 +467,24 @@ private:
 
 bool ImportShopOrders(QLRUserPreferences& group, QLRUserSiteMarchandPrefs& link, QLRUserFactures* listModule,
                       std::uint32_t) {
-    ShopOrderImport run(group, link, listModule);
+    if (link.quobi == 0)
+        return false;
+    QLRCompte* paypal = nullptr;
+    QLRCompte* other = nullptr;
+    if (link.quobiFactures == 0 &&
+        (!OpenPaymentAccount(group, link.quobiComptePaypal, "Impossible d'ouvrir le compte pour les règlements Paypal.",
+                             paypal) ||
+         !OpenPaymentAccount(group, link.quobiCompteOgone, "Impossible d'ouvrir le compte pour les règlements Ogone.",
+                             other)))
+        return false;
+    return ImportShopOrdersInto(group, link, listModule, paypal, other);
+}
+
+bool ImportShopOrdersInto(QLRUserPreferences& group, QLRUserSiteMarchandPrefs& link, QLRUserFactures* listModule,
+                          QLRCompte* paypal, QLRCompte* other) {
+    if (link.quobi == 0)
+        return false;
+    ShopOrderImport run(group, link, listModule, paypal, other);
     return run.Run();
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class QLRCompte;
 class QLRUserFactures;
 class QLRUserPreferences;
 struct QLRUserSiteMarchandPrefs;
@@ -16,6 +17,11 @@ struct QLRUserSiteMarchandPrefs;
 // whole one could not be had); false with the link off or when an error stopped the run.
 bool ImportShopOrders(QLRUserPreferences& group, QLRUserSiteMarchandPrefs& link, QLRUserFactures* listModule,
                       std::uint32_t flags = 0);
+
+// The same with the payment accounts already open (they may be one account); none are needed for
+// document import.
+bool ImportShopOrdersInto(QLRUserPreferences& group, QLRUserSiteMarchandPrefs& link, QLRUserFactures* listModule,
+                          QLRCompte* paypal, QLRCompte* other);
 
 // Command 2031 of the group's accounts list imports through the group's services: installed by
 // the program at start-up, in front of those installed before.
