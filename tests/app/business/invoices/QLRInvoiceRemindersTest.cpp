@@ -5,6 +5,9 @@
 #include "app/business/invoices/QLRInvoiceReminders.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "platform/files/DesktopServices.h"
+#include "model/records/BusinessPreferenceRecords.h"
+#include "platform/text/TextServices.h"
+#include "tests/app/business/invoices/PdfMakingTesting.h"
 #include "tests/app/business/invoices/UserFacturesTesting.h"
 #include "tests/testing/FileSpecTesting.h"
 
@@ -12,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -160,6 +164,80 @@ TEST_F(InvoiceRemindersTest, CancelOrNoTemplateWritesNothing) {
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(Header(facture).relances, 0);
     EXPECT_TRUE(fs::is_empty(relances));
+}
+
+// The letter's paragraphs as a document-maker page: each cut into lines of at most 90 characters,
+// the bold ones in bold, in Mac Roman with CR line ends.
+std::string LetterPage(const std::string& letter) {
+    std::string page = "STYLE\tNAME=corps\tFONT=Helvetica\tSIZE=11\rSTYLE\tNAME=gras\tFONT=Helvetica\tSIZE=11\tFACE=B\r";
+    int top = 40;
+    const std::regex paragraph("<w:p(/>|>(.*?)</w:p>)");
+    for (auto it = std::sregex_iterator(letter.begin(), letter.end(), paragraph); it != std::sregex_iterator(); ++it) {
+        const std::string inner = (*it)[2].str();
+        const bool bold = inner.find("<w:b/>") != std::string::npos;
+        std::string text = std::regex_replace(inner, std::regex("<[^>]*>"), "");
+        do {
+            std::size_t cut = text.size();
+            if (cut > 90) {
+                cut = text.rfind(' ', 90);
+                cut = cut == std::string::npos ? 90 : cut;
+            }
+            Str255 line{};
+            platform::Utf8ToPString(text.data(), cut, line);
+            page += std::string("TEXT\tSTYLE=") + (bold ? "gras" : "corps") + "\tTOP=" + std::to_string(top) +
+                    "\tBOTTOM=" + std::to_string(top + 14) + "\tLEFT=20\tRIGHT_R=0\tHJUSTIF=LEFT\tTEXT=\"" +
+                    testing_pstring::Bytes(line) + "\"\r";
+            top += 14;
+            text = cut < text.size() ? text.substr(cut + 1) : std::string();
+        } while (!text.empty());
+        top += inner.empty() ? 0 : 2;
+    }
+    return page;
+}
+
+TEST_F(InvoiceRemindersTest, TheLetterReadsAsAPrintedPage) {
+    QLRUserAddress seller;
+    SetText(seller.company, "Atelier Lumi\x8Fre");
+    SetText(seller.firstName, "H\x8El\x8Fne");
+    SetText(seller.lastName, "Garnier");
+    SetText(seller.address1, "12 rue de la R\x8Epublique");
+    SetText(seller.cp, "69002");
+    SetText(seller.town, "Lyon");
+    group.SetUserAddress(seller);
+    const std::uint32_t position = AddInvoice("F-2024-031");
+    Facture facture;
+    group.ReadFacture(position, facture);
+    const Facture former = facture;
+    SetText(facture.facturation.societe, "Librairie du Ch\x89teau");
+    SetText(facture.facturation.prenom, "Fran\x8Dois");
+    SetText(facture.facturation.nom, "Lef\x8F" "vre");
+    SetText(facture.facturation.adresse1, "8 place Bellecour");
+    SetText(facture.facturation.cp, "69002");
+    SetText(facture.facturation.ville, "Lyon");
+    group.ChangeFacture(position, former, facture);
+    Generate({position});
+    const std::string letter = Letter("F-2024-031 - Relance 1.xml");
+
+    const std::string page = relances + "/Relance.txt";
+    std::ofstream(page, std::ios::binary) << LetterPage(letter);
+    testing_invoice_pdf::A4Maker maker;
+    testing_invoice_pdf::NoCopy document;
+    CPPrintFormat settings;
+    ASSERT_TRUE(maker.RunPageLayout(settings));
+    CPFileSpec modele;
+    CPFileSpec folder;
+    CPFileSpec pdf;
+    ASSERT_TRUE(PathToFileSpec(page, modele));
+    ASSERT_TRUE(PathToFileSpec(relances, folder));
+    ASSERT_TRUE(PathToFileSpec(relances + "/Relance.pdf", pdf));
+    ASSERT_TRUE(maker.MakeTextDocument(modele, folder, nullptr, &settings, document, pdf));
+    const auto pages = testing_invoice_pdf::DrawPdf(relances + "/Relance.pdf", "invoice-reminder");
+    ASSERT_EQ(pages.size(), 1u);
+    std::string text = pages[0].text;
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+    for (const char* shown : {"AtelierLumi\xC3\xA8re", "LibrairieduCh\xC3\xA2teau", "F-2024-031", "1200,00",
+                              "01/03/24", "salutationsdistingu\xC3\xA9" "es"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
 }
 
 }  // namespace
