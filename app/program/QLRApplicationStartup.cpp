@@ -33,6 +33,7 @@
 #include "app/group/analyses/QLRUserModule.h"
 #include "app/group/displays/QLRGroupDisplays.h"
 #include "app/business/sales/QLRSalesRecordEditors.h"
+#include "app/business/sales/ShopOrderImport.h"
 #include "app/group/displays/QLRMainWindowGroupeComptesDisplay.h"
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
@@ -140,6 +141,8 @@ void InstallApplicationServices(QLRRunKind run) {
     InstallPaymentFileServices();
     InstallSmtpMailServices();
     InstallSoldesSending();
+    // In front of the balance sending, which it hands the rest to.
+    InstallShopOrderImport();
     InstallInternetActions();
     InstallStatementLayouts();
     InstallStatementImport();
