@@ -5,7 +5,9 @@
 
 #include "app/business/artist/QLRMainWindowDeclarationDisplay.h"
 #include "app/business/artist/QLRUserSyntheseView.h"
+#include "framework/views/CPMenuBar.h"
 #include "framework/views/CPTextControls.h"
+#include "framework/views/CPViewToolbarView.h"
 #include "platform/network/NetworkPolicy.h"
 #include "tests/testing/LocalHttpServer.h"
 #include "app/group/displays/QLRGroupDisplays.h"
@@ -80,6 +82,47 @@ TEST_F(SyntheseDisplayTest, TheDeclarationLinkShowsTheSocialBodysSiteWithItsTool
     }
     EXPECT_FALSE(
         testing_views::GrabToPng(Window().GetWindow()->GetNSWindow()->GetWidget(), "artist-declaration-window").empty());
+}
+
+TEST_F(SyntheseDisplayTest, TheDeclarationDisplayHasItsToolbarMenuAndKeepsItsAddress) {
+    testing_http::LocalHttpServer server;
+    testing_http::ScriptedAnswer page;
+    page.fields = {{"Content-Type", "text/html"}};
+    page.body = "<html><body>Page</body></html>";
+    server.Answer("/aa/accueil", page);
+    server.Answer("/aa/revenus", page);
+    OpenGroup({{"Courant"}});
+    ASSERT_TRUE(qlr_declaration::SetSiteHost(1, "127.0.0.1:" + std::to_string(server.Port())));
+    Window().ShowDisplay(QLRMainWindowDeclarationDisplay::kDisplayID, false);
+    auto* declaration = dynamic_cast<QLRMainWindowDeclarationDisplay*>(Window().GetCurrentDisplay());
+    ASSERT_NE(declaration, nullptr);
+    // The items in order: the history, home, reload, stop, the two text buttons, the address, the
+    // text sizes and the browser.
+    std::vector<std::int32_t> commands;
+    CPViewToolbarView* toolbar = declaration->GetToolbar();
+    CPPane* item = nullptr;
+    for (std::uint32_t index = 1; toolbar->GetPaneAt(index, item); ++index)
+        if (auto* control = dynamic_cast<CPControl*>(item))
+            commands.push_back(control->GetCommand());
+    EXPECT_EQ(commands, (std::vector<std::int32_t>{0, 990, 993, 994, 4208, 4209, 0, 998, 999, 997}));
+    EXPECT_NE(declaration->GetStatus(), nullptr);
+    CPMenuBar* bar = declaration->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    std::int32_t ref = 0;
+    EXPECT_TRUE(bar->GetMenuRef(QLRMainWindowDeclarationDisplay::kDeclarationMenu, ref)) << "while it is current";
+    EXPECT_TRUE(bar->GetMenuRef(QLRMainWindowGroupeDisplay::kGroupeMenu, ref)) << "the group's menu too";
+
+    const std::string other = server.Url("/aa/revenus");
+    declaration->GetPage().GetWebView()->LoadURL(testing_pstring::P(other));
+    Window().ShowDisplay(QLRMainWindowGroupeComptesDisplay::kFirstDisplayID, false);
+    EXPECT_FALSE(bar->GetMenuRef(QLRMainWindowDeclarationDisplay::kDeclarationMenu, ref)) << "gone with it";
+    Window().ShowDisplay(QLRMainWindowDeclarationDisplay::kDisplayID, false);
+    declaration = dynamic_cast<QLRMainWindowDeclarationDisplay*>(Window().GetCurrentDisplay());
+    ASSERT_NE(declaration, nullptr);
+    Str255 location;
+    declaration->GetPage().GetWebView()->GetLocation(location);
+    EXPECT_EQ(testing_pstring::Bytes(location), other) << "the address it showed, not the home page";
+    EXPECT_TRUE(bar->GetMenuRef(QLRMainWindowDeclarationDisplay::kDeclarationMenu, ref));
 }
 
 }  // namespace
