@@ -109,7 +109,16 @@ TEST_F(SyntheseDisplayTest, TheDeclarationDisplayHasItsToolbarMenuAndKeepsItsAdd
     CPMenuBar* bar = declaration->GetMenuBar();
     ASSERT_NE(bar, nullptr);
     std::int32_t ref = 0;
-    EXPECT_TRUE(bar->GetMenuRef(QLRMainWindowDeclarationDisplay::kDeclarationMenu, ref)) << "while it is current";
+    ASSERT_TRUE(bar->GetMenuRef(QLRMainWindowDeclarationDisplay::kDeclarationMenu, ref)) << "while it is current";
+    // The toolbar's web commands.
+    std::vector<std::int32_t> menuCommands;
+    for (std::int16_t position = 1; position <= bar->CountMenuItems(ref); ++position) {
+        std::int32_t command = 0;
+        bar->GetMenuItemCommand(ref, position, &command, nullptr, nullptr);
+        if (command != 0)
+            menuCommands.push_back(command);
+    }
+    EXPECT_EQ(menuCommands, (std::vector<std::int32_t>{991, 992, 990, 993, 994, 998, 999, 997}));
     EXPECT_TRUE(bar->GetMenuRef(QLRMainWindowGroupeDisplay::kGroupeMenu, ref)) << "the group's menu too";
 
     const std::string other = server.Url("/aa/revenus");
