@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QWidget>
+
 namespace {
 
 using namespace testing_mainwindow;
@@ -48,8 +51,12 @@ TEST_F(SyntheseDisplayTest, TheAccountsDisplayShowsTheSynthesisOfItsGroupBelowIt
     ASSERT_NE(synthese->GetView(), nullptr);
     EXPECT_EQ(synthese->GetUserPreferences(), Window().GetUserPreferences());
     EXPECT_EQ(synthese->GetSynthese().GetView(), synthese->GetView());
-    EXPECT_FALSE(
-        testing_views::GrabToPng(Window().GetWindow()->GetNSWindow()->GetWidget(), "artist-synthesis-window").empty());
+    // The first painting asks for the synthesis, made on the next tick; the second shows it.
+    QWidget* widget = Window().GetWindow()->GetNSWindow()->GetWidget();
+    testing_views::GrabToPng(widget, "artist-synthesis-window");
+    for (int tick = 0; tick < 5; ++tick)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(testing_views::GrabToPng(widget, "artist-synthesis-window").empty());
 }
 
 TEST_F(SyntheseDisplayTest, TheDeclarationLinkShowsTheSocialBodysSiteWithItsToolbar) {
