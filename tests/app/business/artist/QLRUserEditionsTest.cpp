@@ -3,7 +3,12 @@
 
 #include "tests/app/business/artist/EditionsTesting.h"
 
+#include "app/shell/QLRTexts.h"
+#include "framework/graphics/CPPrintPreview.h"
+
 #include <gmock/gmock.h>
+
+#include <memory>
 
 namespace {
 
@@ -252,6 +257,22 @@ TEST_F(RightsPagesTest, APrintedPageIsThePreviewedPage) {
     // Page 1 drawn twice starts over, totals included.
     EXPECT_EQ(DrawOne(droits, 1, kShort), previewed[0]);
     EXPECT_EQ(DrawOne(droits, 1, kShort), previewed[0]);
+}
+
+// The preview window shows the title in "^1 {Aperçu}".
+TEST_F(UserEditionsTest, EachPreviewIsTitledWithTheGroupsName) {
+    struct Case {
+        QLREditionBase* edition;
+        const char* title;
+    };
+    for (const Case& c : {Case{&droits, "Societe.soc (Edition des droits perçus) {Aperçu}"},
+                          Case{&revenus, "Societe.soc (Édition des Revenus) {Aperçu}"},
+                          Case{&charges, "Societe.soc (Édition des Charges) {Aperçu}"}}) {
+        std::unique_ptr<CPPlatformPrintPreview> made(c.edition->MakePrintPreview(c.edition, nullptr));
+        auto* preview = dynamic_cast<CPPrintPreview*>(made.get());
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(testing_pstring::Bytes(preview->GetTitle()), testing_pstring::Bytes(MacRomanText(c.title)));
+    }
 }
 
 // ---- Income and expenses ----
