@@ -1,8 +1,8 @@
 #include "app/program/QLRApplicationStartup.h"
 
 #include "app/account/detail/QLRCompteDetail.h"
-#include "app/business/artist/QLRMainWindowDeclarationDisplay.h"
 #include "app/business/artist/QLRMainWindowSyntheseDisplay.h"
+#include "app/business/artist/displays/QLRMainWindowEditionDisplays.h"
 #include "app/business/invoices/QLRInvoiceComputations.h"
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRDetailWindowServices.h"

@@ -199,7 +199,7 @@ QLRUserPreferences* QLRMainWindowDeclarationDisplay::GetUserPreferences() {
     return &QLRUserDeclarationWeb::GetGroup();
 }
 
-void RegisterArtistDisplays(QLRDisplayRegistry& registry) {
+void RegisterDeclarationDisplay(QLRDisplayRegistry& registry) {
     registry.Register(QLRMainWindowDeclarationDisplay::kDisplayID,
                       [](QLRMainWindow& window, std::int16_t itemId, std::int16_t, CPContainerView& container,
                          const QLRDisplayDocument& document) -> QLRMainWindowDisplay* {

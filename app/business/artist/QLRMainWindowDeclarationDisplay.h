@@ -60,4 +60,4 @@ private:
 };
 
 // Display 3902 under the group item.
-void RegisterArtistDisplays(QLRDisplayRegistry& registry);
+void RegisterDeclarationDisplay(QLRDisplayRegistry& registry);

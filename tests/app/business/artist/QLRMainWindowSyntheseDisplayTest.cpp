@@ -4,6 +4,7 @@
 #include "app/business/artist/QLRMainWindowSyntheseDisplay.h"
 
 #include "app/business/artist/QLRMainWindowDeclarationDisplay.h"
+#include "app/business/artist/displays/QLRMainWindowEditionDisplays.h"
 #include "app/business/artist/QLRUserSyntheseView.h"
 #include "framework/views/CPMenuBar.h"
 #include "framework/views/CPTextControls.h"
