@@ -1,9 +1,9 @@
 #include "app/program/QLRApplicationStartup.h"
 
 #include "app/account/detail/QLRCompteDetail.h"
-#include "app/business/artist/QLRMainWindowDeclarationDisplay.h"
 #include "app/business/artist/QLRMainWindowSyntheseDisplay.h"
 #include "app/business/sales/QLRAddressBookExchange.h"
+#include "app/business/artist/displays/QLRMainWindowEditionDisplays.h"
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRDetailWindowServices.h"
 #include "app/account/editing/QLRCompteListDialogs.h"

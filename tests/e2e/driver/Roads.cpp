@@ -548,6 +548,21 @@ std::vector<RoadStep> ClosingTour() {
              }}};
 }
 
+// The rights received from "Impressions": the assistant's period and sort, then the edition's
+// preview with the "Aperçu" menu.
+std::vector<RoadStep> EditionsTour() {
+    return {OpenSidebarSection(QStringLiteral("impressions"), QStringLiteral("IMPRESSIONS")),
+            {QStringLiteral("assistant-droits"), ClickTreeRow(QStringLiteral("Droits perçus")),
+             DialogTitled(QStringLiteral("Droits perçus"))},
+            {QStringLiteral("edition-droits"), PressButton(QStringLiteral("Fin")), [] {
+                 if (ActiveModal() != nullptr)
+                     return QStringLiteral("l'assistant est encore là");
+                 return FindMenuItem(QStringLiteral("Aperçu"), QStringLiteral("Première page")).item != nullptr
+                            ? QString()
+                            : QStringLiteral("pas de menu « Aperçu »");
+             }}};
+}
+
 // The next day: the group chosen among the recent groups, the day's work found as it was left.
 std::vector<RoadStep> NextDay() {
     std::vector<RoadStep> road;
@@ -558,6 +573,8 @@ std::vector<RoadStep> NextDay() {
     for (RoadStep& step : GroupDisplaysTour())
         road.push_back(std::move(step));
     for (RoadStep& step : ClosingTour())
+        road.push_back(std::move(step));
+    for (RoadStep& step : EditionsTour())
         road.push_back(std::move(step));
     road.push_back(ShowCompteCourant());
     road.push_back({QStringLiteral("operations-gardees"), [] { ScrollListToEnd(); }, [] {
