@@ -10,6 +10,7 @@
 #include "app/group/displays/QLRMainWindowGroupeParMoisDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupePortefeuilleDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupePrefsDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeSuiviCroiseDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeTableauDeBordDisplay.h"
 #include "app/group/displays/QLRMainWindowUserTresoDisplay.h"
 #include "app/shell/QLRTexts.h"
@@ -103,4 +104,5 @@ void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupePortefeuilleDisplay(registry);
     RegisterGroupeParMoisDisplays(registry);
     RegisterGroupeTableauDeBordDisplay(registry);
+    RegisterGroupeSuiviCroiseDisplays(registry);
 }
