@@ -1,6 +1,7 @@
 #include "app/group/displays/QLRGroupDisplays.h"
 
 #include "app/group/displays/QLRMainWindowGroupeBudgetDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeComptaDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeComptesDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeDetailDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeEcheancierDisplay.h"
@@ -10,6 +11,8 @@
 #include "app/group/displays/QLRMainWindowGroupeParMoisDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupePortefeuilleDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupePrefsDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeRepertoiresDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeReportDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeSuiviCroiseDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeTableauDeBordDisplay.h"
 #include "app/group/displays/QLRMainWindowUserTresoDisplay.h"
@@ -105,4 +108,7 @@ void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupeParMoisDisplays(registry);
     RegisterGroupeTableauDeBordDisplay(registry);
     RegisterGroupeSuiviCroiseDisplays(registry);
+    RegisterGroupeReportDisplays(registry);
+    RegisterGroupeComptaDisplays(registry);
+    RegisterGroupeRepertoiresDisplay(registry);
 }
