@@ -6,6 +6,7 @@
 #include "app/group/displays/QLRMainWindowGroupeDetailDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeEcheancierDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeFiltresDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeAffairesDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeAffectationsDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeListEditors.h"
 #include "app/group/displays/QLRMainWindowGroupeParMoisDisplays.h"
@@ -111,4 +112,5 @@ void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupeReportDisplays(registry);
     RegisterGroupeComptaDisplays(registry);
     RegisterGroupeRepertoiresDisplay(registry);
+    RegisterGroupeAffairesDisplays(registry);
 }

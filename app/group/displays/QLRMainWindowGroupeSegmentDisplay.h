@@ -37,8 +37,11 @@ public:
         : QLRMainWindowGroupeSuiviDisplay_T<M>(owner, itemId, displayId, container, group, member.suiviDefinition,
                                                member.editDefinition, member.tableSettings, group, true),
           mMember(member) {
+        // Each kind of module opens on the window under its own name.
         if constexpr (requires(M& module, CPWindow* window) { module.OpenAnalysis(window); })
             M::OpenAnalysis(this->GetOwnerWindow());
+        else if constexpr (requires(M& module, CPWindow* window) { module.OpenTable(window); })
+            M::OpenTable(this->GetOwnerWindow());
         else
             M::OpenModule(this->GetOwnerWindow());
         this->ModuleOpened();

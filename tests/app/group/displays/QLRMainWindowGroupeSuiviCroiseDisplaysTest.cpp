@@ -88,7 +88,9 @@ TEST_F(GroupeSuiviCroiseDisplaysTest, EachIdShowsItsTableUnderItsStripWithItsMen
         EXPECT_EQ(display.GetTableView()->GetModuleId(), c.tableSettings);
         EXPECT_EQ(display.GetSplitView()->GetDividerPosition(1), TwoThirds(display));
         EXPECT_EQ(LowerText(display), Croise::kHelpText);
-        EXPECT_FALSE(MenuItems(c.suivi).empty());
+        const Strings suivi = MenuItems(c.suivi);
+        EXPECT_FALSE(suivi.empty());
+        EXPECT_FALSE(Has(suivi, "Resources 1…")) << "the module's texts";
         EXPECT_TRUE(Has(MenuItems(2), c.editItem));
         // "Quillora - Menuiserie Durand.soc (Suivi …) - <months> - HT"
         const std::string title = Title();
