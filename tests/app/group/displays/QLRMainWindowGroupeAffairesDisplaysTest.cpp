@@ -148,6 +148,18 @@ TEST_F(GroupeAffairesDisplaysTest, TheRowListsLeadToTheListUnderItsTab) {
     }
 }
 
+TEST_F(GroupeAffairesDisplaysTest, TheGoToCommandsShowTheTablesWithoutATab) {
+    OpenYear();
+    const std::pair<std::int32_t, std::int16_t> cases[] = {
+        {2105, 3062}, {2124, 3061}, {2125, 3063}, {2126, 3064}, {2127, 3065}, {2136, 3083},
+        {2137, 3084}, {2138, 3085}, {2142, 3093}, {2143, 3094}, {2144, 3095}, {2148, 3103}, {2149, 3104}};
+    Show<QLRMainWindowGroupeDisplay>(3082);
+    for (const auto& [command, shown] : cases) {
+        EXPECT_TRUE(Window().ObeyCommand(command)) << command;
+        EXPECT_EQ(Window().GetCurrentDisplayId(), shown) << command;
+    }
+}
+
 TEST_F(GroupeAffairesDisplaysTest, ByCategoriesPicture) {
     OpenYear();
     Table& display = Show<Table>(3063);
