@@ -6,6 +6,7 @@
 #include "app/group/displays/QLRMainWindowGroupeDetailDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeEcheancierDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeFiltresDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeAffairesDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeAffectationsDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeListEditors.h"
 #include "app/group/displays/QLRMainWindowGroupeParMoisDisplays.h"
@@ -13,6 +14,7 @@
 #include "app/group/displays/QLRMainWindowGroupePrefsDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeRepertoiresDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeReportDisplays.h"
+#include "app/group/displays/QLRMainWindowGroupeSuiviCroiseDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeTableauDeBordDisplay.h"
 #include "app/group/displays/QLRMainWindowUserTresoDisplay.h"
 #include "app/shell/QLRTexts.h"
@@ -106,7 +108,9 @@ void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupePortefeuilleDisplay(registry);
     RegisterGroupeParMoisDisplays(registry);
     RegisterGroupeTableauDeBordDisplay(registry);
+    RegisterGroupeSuiviCroiseDisplays(registry);
     RegisterGroupeReportDisplays(registry);
     RegisterGroupeComptaDisplays(registry);
     RegisterGroupeRepertoiresDisplay(registry);
+    RegisterGroupeAffairesDisplays(registry);
 }

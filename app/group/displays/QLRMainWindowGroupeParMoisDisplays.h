@@ -38,6 +38,7 @@ public:
                                         const QLRGroupeParMoisMember& member, ModuleArgs&&... args)
         : QLRMainWindowGroupeSuiviDisplay_T<M>(owner, itemId, displayId, container, group,
                                                qlr_groupe_par_mois::kSuiviMenu, qlr_groupe_par_mois::kSuiviEdit,
+                                               qlr_groupe_suivi::kTableSettings,
                                                std::forward<ModuleArgs>(args)...),
           mMember(member) {
         M::OpenWindow(this->GetOwnerWindow());
