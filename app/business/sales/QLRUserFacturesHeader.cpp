@@ -118,6 +118,12 @@ void QLRUserFacturesHeader::SetScreenWidthForTesting(std::int16_t width) {
 }
 
 void QLRUserFacturesHeader::Store() {
+    // The list's font and size live in the descriptions, once they were given to the list.
+    if (mRefreshed) {
+        Str255 name;
+        GetFontName(static_cast<std::int16_t>(mModule.GetListFont()), name);
+        SetListFont(name, static_cast<std::int16_t>(mModule.GetListFontSize()));
+    }
     if (CPResourceSet* prefs = mModule.GetUserPreferences().GetPreferencesSet())
         prefs->PutArray(kRecordID, CPPString::FromCString(kFacturesColumnsName).GetPtr(), GetItems());
 }
@@ -156,6 +162,7 @@ void QLRUserFacturesHeader::Refresh() {
     const std::int16_t size = GetListFontSize(kFacturesDefaultSize);
     mModule.SetListFont(static_cast<std::uint16_t>(font));
     mModule.SetListFontSize(static_cast<std::uint16_t>(size));
+    mRefreshed = true;
     CPListHeader::Refresh();
 }
 
@@ -243,12 +250,6 @@ bool QLRUserFacturesHeader::HandleColumnContextClick(CPPane* pane, Point positio
 void QLRUserFacturesHeader::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void*) {
     if (kind != qlr_facs_message::kKind || &broadcaster != static_cast<CPBroadcaster*>(&mModule))
         return;
-    if (number == qlr_facs_message::kDisplayChanged) {
-        // The list's font and size live in the descriptions.
-        Str255 name;
-        GetFontName(static_cast<std::int16_t>(mModule.GetListFont()), name);
-        SetListFont(name, static_cast<std::int16_t>(mModule.GetListFontSize()));
-    }
     if ((number == qlr_facs_message::kSortChanged || number == qlr_facs_message::kDisplayChanged) &&
         GetPlatformHeader() != nullptr)
         ResetColumns();
@@ -470,16 +471,16 @@ void QLRUserFacturesBottomView::ListenToMessage(CPBroadcaster& broadcaster, OSTy
 
 // ---- The panes together -----------------------------------------------------------------------
 
-QLRUserFacturesView* BuildUserFacturesViews(QLRUserFactures& module, CPPaneContainer* container,
+QLRUserFacturesPanes BuildUserFacturesViews(QLRUserFactures& module, CPPaneContainer* container,
                                             const PaneRect& bounds) {
     const std::int32_t width = bounds.right - bounds.left;
     const std::int32_t height = bounds.bottom - bounds.top;
     const std::int32_t listHeight = std::max<std::int32_t>(height - QLRUserFacturesBottomView::kHeight, 40);
     auto* list = new QLRUserFacturesView(module, container, 1, bounds.left, bounds.top, width, listHeight);
-    new QLRUserFacturesDisplayView(module, list, 2);
-    new QLRUserFacturesBottomView(module, true, container, 3, bounds.left, bounds.top + listHeight, width);
+    auto* display = new QLRUserFacturesDisplayView(module, list, 2);
+    auto* bottom = new QLRUserFacturesBottomView(module, true, container, 3, bounds.left, bounds.top + listHeight, width);
     QLRUserFacturesHeader& header = GetFacturesCommands(module)->GetHeader();
     header.Refresh();
     header.ResetColumns();
-    return list;
+    return {list, display, bottom};
 }

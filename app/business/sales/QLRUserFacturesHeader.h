@@ -72,6 +72,7 @@ public:
 
 private:
     QLRUserFactures& mModule;
+    bool mRefreshed = false;
 };
 
 // The titles over the list, in the list's font (at most 12 points on screen).
@@ -142,6 +143,11 @@ public:
     using CPWindowHeaderView::CPWindowHeaderView;
 };
 
-// The list with its title strip, corner pane and totals strip in the container.
-QLRUserFacturesView* BuildUserFacturesViews(QLRUserFactures& module, CPPaneContainer* container,
+// The list with its corner pane and totals strip in the container, which owns them.
+struct QLRUserFacturesPanes {
+    QLRUserFacturesView* list;
+    QLRUserFacturesDisplayView* display;
+    QLRUserFacturesBottomView* bottom;
+};
+QLRUserFacturesPanes BuildUserFacturesViews(QLRUserFactures& module, CPPaneContainer* container,
                                             const PaneRect& bounds);

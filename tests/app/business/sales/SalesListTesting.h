@@ -69,7 +69,7 @@ protected:
             EXPECT_TRUE(module.FindDocumentRow(position, row));
             rows.push_back(row);
         }
-        view.SetSelectedRows(rows);
+        module.GetViewLink()->SetSelectedRows(rows);
     }
 
     Facture Read(std::uint32_t position) {
