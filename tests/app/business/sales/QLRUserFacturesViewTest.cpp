@@ -232,9 +232,13 @@ TEST_F(FacturesViewTest, TheTitleMenuSortsAndASecondaryThatIsNoKeyIsTheDueDate) 
         return std::to_string(primary) + (ascending ? "+" : "-") + std::to_string(secondary) +
                (secondaryAscending ? "+" : "-");
     };
+    Select(*module, {positions[7]});
     EXPECT_TRUE(header.ChooseColumnMenuItem(fcol::kLibelle, 2));
     EXPECT_EQ(sort(), "3-1+") << "the former primary becomes the secondary";
     EXPECT_EQ(Labels(*module).substr(0, 13), "Livraison out");
+    std::uint32_t row = 0;
+    ASSERT_TRUE(module->FindDocumentRow(positions[7], row));
+    EXPECT_EQ(panes.list->GetSelectedRows(), std::vector<std::uint32_t>{row}) << "the selection follows its document";
     EXPECT_TRUE(header.ChooseColumnMenuItem(fcol::kLibelle, 4));
     EXPECT_EQ(sort(), "3-3-") << "the primary column as secondary too";
     EXPECT_TRUE(header.SetSort(fcol::kDate, true, fcol::kDocument, true));
