@@ -231,3 +231,33 @@ TEST_F(FacturesTextTest, FortyExportedDocumentsReadBackTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FacturesTextTest, AnExportedFileIsImportedThroughTheColumnsDialog) {
+    auto module = OpenList();
+    const std::uint32_t first = StoreWithLines("Cuisine", FactureHeader::kFacture, 2);
+    StoreWithLines("Salon", FactureHeader::kDevis, 1);
+    module->ShowAll();
+    QLRFactureDataStructure descriptor(&group);
+    CPImExStructure fields(&descriptor, true);
+    const CPFileSpec file = Spec("Factures.txt");
+    ASSERT_TRUE(Commands(*module).ExportToFile(fields, file));
+
+    const std::uint32_t last = LastID();
+    prompts.ExpectOpenFile(FileSpecToPath(file)).ExpectDialog(961).Click(1);
+    ASSERT_TRUE(module->ProcessCommand(cmd::kImport));
+    const std::vector<Facture> read = AddedAfter(last);
+    ASSERT_EQ(read.size(), 2u);
+    const Facture& cuisine = Bytes(read[0].header.libelle) == "Cuisine" ? read[0] : read[1];
+    EXPECT_EQ(Fields(cuisine), Fields(Read(first)));
+    ASSERT_TRUE(module->GetActionHandler().Undo());
+    EXPECT_EQ(group.CountFactures(), 2u);
+
+    // Cancelled, the dialog imports nothing.
+    prompts.ExpectOpenFile(FileSpecToPath(file)).ExpectDialog(961).PressEscape();
+    ASSERT_TRUE(module->ProcessCommand(cmd::kImport));
+    EXPECT_EQ(group.CountFactures(), 2u);
+}
+
+}  // namespace
