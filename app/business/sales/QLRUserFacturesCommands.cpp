@@ -4,6 +4,7 @@
 #include "app/business/sales/QLRUserFacturesActions.h"
 #include "app/business/sales/QLRUserFacturesHeader.h"
 #include "app/business/sales/QLRUserFacturesImport.h"
+#include "app/business/sales/QLRUserFacturesView.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "documents/group/QLRUserSets.h"
 #include "framework/dialogs/CPExportDialog.h"
@@ -147,6 +148,15 @@ QLRUserFacturesCommands* GetFacturesCommands(QLRUserFactures& module) {
     return dynamic_cast<QLRUserFacturesCommands*>(module.GetCommandPart());
 }
 
+QLRUserFacturesCommands& FacturesCommandsOf(QLRUserFactures& module) {
+    if (QLRUserFacturesCommands* commands = GetFacturesCommands(module))
+        return *commands;
+    auto commands = std::make_unique<QLRUserFacturesCommands>(module);
+    QLRUserFacturesCommands& made = *commands;
+    module.SetCommandPart(std::move(commands));
+    return made;
+}
+
 void InstallFacturesCommands() {
     SetFacturesCommandPartMaker(&MakeFacturesCommands);
 }
@@ -154,7 +164,11 @@ void InstallFacturesCommands() {
 QLRUserFacturesCommands::QLRUserFacturesCommands(QLRUserFactures& module)
     : mModule(module), mHeader(std::make_unique<QLRUserFacturesHeader>(module)) {}
 
-QLRUserFacturesCommands::~QLRUserFacturesCommands() = default;
+QLRUserFacturesCommands::~QLRUserFacturesCommands() {
+    // A pane that outlives the list shows nothing of it any more.
+    if (mView != nullptr)
+        mView->ModuleGoing();
+}
 
 std::vector<std::uint32_t> QLRUserFacturesCommands::SelectedRows() const {
     QLRUserFacturesViewLink* view = mModule.GetViewLink();

@@ -146,5 +146,7 @@ private:
 
 // The command part of a list; null when the list has none of this kind.
 QLRUserFacturesCommands* GetFacturesCommands(QLRUserFactures& module);
+// The same, given to the list first when it has none (a list made before the installation).
+QLRUserFacturesCommands& FacturesCommandsOf(QLRUserFactures& module);
 // Every invoice list made from now on gets its command part.
 void InstallFacturesCommands();

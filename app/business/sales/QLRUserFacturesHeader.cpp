@@ -259,7 +259,7 @@ void QLRUserFacturesHeader::ListenToMessage(CPBroadcaster& broadcaster, OSType k
 
 QLRUserFacturesHeaderView::QLRUserFacturesHeaderView(QLRUserFactures& module, CPPaneContainer* parent,
                                                      std::uint32_t id, const PaneRect& frame)
-    : CPListHeaderView(&GetFacturesCommands(module)->GetHeader(), nullptr, parent, id, frame, pane_resize::kWidth),
+    : CPListHeaderView(&FacturesCommandsOf(module).GetHeader(), nullptr, parent, id, frame, pane_resize::kWidth),
       mModule(module) {}
 
 QLRUserFacturesHeaderView::~QLRUserFacturesHeaderView() = default;
@@ -307,7 +307,7 @@ QLRUserFacturesDisplayView::~QLRUserFacturesDisplayView() = default;
 
 std::vector<std::int16_t> QLRUserFacturesDisplayView::MenuColumns() {
     std::vector<std::int16_t> listed;
-    QLRUserFacturesHeader& header = GetFacturesCommands(mModule)->GetHeader();
+    QLRUserFacturesHeader& header = FacturesCommandsOf(mModule).GetHeader();
     for (std::int16_t index = 1; index <= header.CountColumns(); ++index) {
         std::int16_t id = 0;
         bool visible = false;
@@ -319,7 +319,7 @@ std::vector<std::int16_t> QLRUserFacturesDisplayView::MenuColumns() {
 }
 
 void QLRUserFacturesDisplayView::BuildMenu(CPMenu& menu) {
-    QLRUserFacturesHeader& header = GetFacturesCommands(mModule)->GetHeader();
+    QLRUserFacturesHeader& header = FacturesCommandsOf(mModule).GetHeader();
     for (const std::int16_t index : MenuColumns()) {
         std::int16_t id = 0;
         bool visible = false;
@@ -339,7 +339,7 @@ void QLRUserFacturesDisplayView::BuildMenu(CPMenu& menu) {
 }
 
 void QLRUserFacturesDisplayView::ChooseMenuItem(std::int16_t item, std::int32_t subMenu, std::int16_t subItem) {
-    QLRUserFacturesHeader& header = GetFacturesCommands(mModule)->GetHeader();
+    QLRUserFacturesHeader& header = FacturesCommandsOf(mModule).GetHeader();
     const std::vector<std::int16_t> listed = MenuColumns();
     if (item >= 1 && static_cast<std::size_t>(item) <= listed.size()) {
         const std::int16_t index = listed[static_cast<std::size_t>(item - 1)];
@@ -479,7 +479,7 @@ QLRUserFacturesPanes BuildUserFacturesViews(QLRUserFactures& module, CPPaneConta
     auto* list = new QLRUserFacturesView(module, container, 1, bounds.left, bounds.top, width, listHeight);
     auto* display = new QLRUserFacturesDisplayView(module, list, 2);
     auto* bottom = new QLRUserFacturesBottomView(module, true, container, 3, bounds.left, bounds.top + listHeight, width);
-    QLRUserFacturesHeader& header = GetFacturesCommands(module)->GetHeader();
+    QLRUserFacturesHeader& header = FacturesCommandsOf(module).GetHeader();
     header.Refresh();
     header.ResetColumns();
     return {list, display, bottom};

@@ -55,10 +55,10 @@ ConstStringPtr OwnNumber(const FactureHeader& header) {
 QLRUserFacturesView::QLRUserFacturesView(QLRUserFactures& module, CPPaneContainer* parent, std::uint32_t id,
                                          std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
     : CPListWithHeaderView(nullptr, parent, id, left, top, width, height, pane_resize::kWidth | pane_resize::kHeight,
-                           &GetFacturesCommands(module)->GetHeader()),
+                           &FacturesCommandsOf(module).GetHeader()),
       mModule(module),
       mGroup(module.GetUserPreferences()) {
-    GetFacturesCommands(module)->SetView(this);
+    FacturesCommandsOf(module).SetView(this);
     module.SetViewLink(this);
     SetSingleSelection(false);
     SetShowsFocusRing(false);
@@ -70,6 +70,8 @@ QLRUserFacturesView::QLRUserFacturesView(QLRUserFactures& module, CPPaneContaine
 }
 
 QLRUserFacturesView::~QLRUserFacturesView() {
+    if (mModuleGone)
+        return;
     if (QLRUserFacturesCommands* commands = GetFacturesCommands(mModule); commands != nullptr &&
                                                                           commands->GetView() == this)
         commands->SetView(nullptr);
@@ -77,8 +79,13 @@ QLRUserFacturesView::~QLRUserFacturesView() {
         mModule.SetViewLink(nullptr);
 }
 
+void QLRUserFacturesView::ModuleGoing() {
+    SetArray(nullptr);
+    mModuleGone = true;
+}
+
 CPListHeader* QLRUserFacturesView::GetHeader() {
-    return &GetFacturesCommands(mModule)->GetHeader();
+    return &FacturesCommandsOf(mModule).GetHeader();
 }
 
 // ---- Rows -------------------------------------------------------------------------------------

@@ -55,6 +55,8 @@ public:
     void SaveSelection(std::vector<FacturesDataItem>& items);
     void RestoreSelection(const std::vector<FacturesDataItem>& items);
     void SetDropLock(bool locked) { mDropLock = locked; }
+    // The list's part is going: its rows are no longer followed.
+    void ModuleGoing();
 
     // As the module sees the list (rows from 1).
     std::vector<std::uint32_t> GetSelectedRows() override;
@@ -67,4 +69,5 @@ private:
     QLRUserFactures& mModule;
     QLRUserPreferences& mGroup;
     bool mDropLock = false;
+    bool mModuleGone = false;
 };

@@ -332,3 +332,18 @@ TEST_F(FacturesViewTest, PicturesOfTheListItsContextMenuAndItsDisplayMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FacturesViewTest, AListMadeBeforeTheInstallationGetsItsCommandsWithItsPanes) {
+    SetFacturesCommandPartMaker(nullptr);
+    AddDozen();
+    OpenWindow();
+    ASSERT_NE(GetFacturesCommands(*module), nullptr);
+    EXPECT_EQ(Commands(*module).GetView(), panes.list);
+    EXPECT_EQ(module->CountRows(), 12u);
+    Select(*module, {positions[0]});
+    EXPECT_TRUE(Enabled(*module, cmd::kEdit));
+}
+
+}  // namespace
