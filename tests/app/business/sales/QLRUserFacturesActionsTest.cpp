@@ -5,6 +5,7 @@
 #include "app/business/invoices/QLRInvoiceComputations.h"
 #include "app/business/sales/QLRUserFacturesActions.h"
 #include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/text/CPText.h"
 #include "tests/app/business/sales/SalesListTesting.h"
 
 #include <gtest/gtest.h>
@@ -388,6 +389,32 @@ TEST_F(FacturesActionsTest, GeneratingTheOperationBooksOnlyTheInvoices) {
     EXPECT_EQ(Snapshot(), before);
     EXPECT_FALSE(CanUndo(*module));
     SetInvoicingServices(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FacturesActionsTest, NotesAndEnclosedFilesOfTheSelectionAreNeverKeptForUndo) {
+    auto module = OpenList();
+    const std::uint32_t position = Store("Facture", FactureHeader::kFacture, {"A:1:10"});
+    group.SetNote(FourCC("fact"), position, 0, CPText::FromPString(CPPString::FromCString("Relancer").GetPtr()),
+                  QLRSmallNoteInfos());
+    std::ofstream(temp / "bon.pdf") << "%PDF";
+    Select(*module, {position});
+    prompts.ExpectOpenFile(temp / "bon.pdf");
+    ASSERT_TRUE(module->ProcessCommand(cmd::kSetEnclosure));
+    EXPECT_TRUE(group.HasFactureAttachment(position));
+    ASSERT_TRUE(module->ProcessCommand(cmd::kRemoveNote));
+    EXPECT_FALSE(group.HasFactureNote(position));
+    ASSERT_TRUE(module->ProcessCommand(cmd::kRemoveEnclosure));
+    EXPECT_FALSE(group.HasFactureAttachment(position));
+    EXPECT_FALSE(CanUndo(*module));
+
+    // A cancelled chooser attaches nothing.
+    prompts.ExpectOpenFile(std::nullopt);
+    ASSERT_TRUE(module->ProcessCommand(cmd::kSetEnclosure));
+    EXPECT_FALSE(group.HasFactureAttachment(position));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/business/sales/QLRUserFacturesHeader.h"
 #include "app/business/sales/QLRUserFacturesView.h"
 #include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/text/CPText.h"
 #include "framework/foundation/text/NumberText.h"
 #include "framework/views/CPMenu.h"
 #include "framework/views/CPWindow.h"
@@ -217,6 +218,10 @@ TEST_F(FacturesViewTest, TheColumnsDefaultsFollowTheScreenAndTheStoredDeviseStay
     QLRUserFacturesHeader& header = Commands(*module).GetHeader();
     EXPECT_FALSE(header.IsColumnVisible(header.FindColumnByID(fcol::kDevise)));
     EXPECT_EQ(module->GetListFontSize(), 11u);
+    // The display menu's first entry is the date column: shown, then hidden.
+    ASSERT_TRUE(header.IsColumnVisible(header.FindColumnByID(fcol::kDate)));
+    panes.display->ChooseMenuItem(1, 0, 0);
+    EXPECT_FALSE(header.IsColumnVisible(header.FindColumnByID(fcol::kDate)));
 }
 
 TEST_F(FacturesViewTest, TheTitleMenuSortsAndASecondaryThatIsNoKeyIsTheDueDate) {
@@ -344,6 +349,22 @@ TEST_F(FacturesViewTest, AListMadeBeforeTheInstallationGetsItsCommandsWithItsPan
     EXPECT_EQ(module->CountRows(), 12u);
     Select(*module, {positions[0]});
     EXPECT_TRUE(Enabled(*module, cmd::kEdit));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FacturesViewTest, TheClientCellOfADocumentWithANoteShowsTheNote) {
+    const std::uint32_t position = Store([](FactureHeader& h) { h.etat = FactureHeader::kFacture; });
+    group.SetNote(FourCC("fact"), position, 0, CPText::FromPString(CPPString::FromCString("Rappeler").GetPtr()),
+                  QLRSmallNoteInfos());
+    OpenWindow();
+    CPPString text;
+    EXPECT_TRUE(panes.list->GetNoteHelp(1, fcol::kClient, text));
+    EXPECT_EQ(Bytes(text.GetPtr()), "Rappeler");
+    EXPECT_FALSE(panes.list->GetNoteHelp(1, fcol::kLibelle, text));
+    EXPECT_FALSE(panes.list->GetNoteHelp(2, fcol::kClient, text));
 }
 
 }  // namespace
