@@ -69,7 +69,13 @@ void ReadFields(CPDataStructure& descriptor, void* record, CPImExStructure& fiel
             }
         }
         if (atEnd)
-            break;
+            return;
+    }
+    // The fields past the columns are passed over, so that the next record follows.
+    while (!endOfRecord) {
+        Str255 field;
+        if (text.ReadField(field, endOfRecord))
+            return;
     }
 }
 
@@ -100,19 +106,20 @@ bool QLRUserFacturesImportAction::ImportRecords(CPImExStructure& fields, CPForma
     PushCursorKind(kWaitCursor);
     bool added = false;
     try {
-        const std::int32_t records = text.CountRecords(false);
+        std::int32_t records = text.CountRecords(false);
         bool atEnd = false;
         std::int32_t columns = 0;
         if (records > 0 && text.GoToRecord(1))
             columns = text.CountFieldsInRecord(true, atEnd);
-        for (std::int32_t record = namesLine ? 2 : 1; record <= records; ++record) {
-            if (!text.GoToRecord(record))
-                break;
+        // Records are read one after the other from the first: each read ends at the next.
+        const std::int32_t first = namesLine ? 2 : 1;
+        if (records >= first && !text.GoToRecord(first))
+            records = 0;
+        for (std::int32_t record = first; record <= records; ++record) {
             Facture facture = Facture::FromGroup(group);
             ReadFields(descriptor, &facture, fields, text, columns);
             for (std::uint32_t n = 1; n <= facture.CountLignes() && record < records; ++n) {
-                if (!text.GoToRecord(++record))
-                    break;
+                ++record;
                 LigneFacture ligne;
                 ReadFields(lineDescriptor, &ligne, fields, text, columns);
                 facture.SetLigne(n, ligne);

@@ -130,7 +130,8 @@ void BM_InvoiceTextFieldsRead(benchmark::State& state) {
         CPTabCrStream reader(stream, true);
         std::size_t length = 0;
         const std::int32_t records = reader.CountRecords(false);
-        for (std::int32_t record = 1; record <= records && reader.GoToRecord(record); ++record) {
+        reader.GoToRecord(1);
+        for (std::int32_t record = 1; record <= records; ++record) {
             bool endOfRecord = false;
             while (!endOfRecord) {
                 Str255 field;
