@@ -34,6 +34,7 @@
 #include "app/group/displays/QLRGroupDisplays.h"
 #include "app/business/sales/QLRSalesRecordEditors.h"
 #include "app/business/sales/ShopOrderImport.h"
+#include "app/business/sales/QLRUserFacturesCommands.h"
 #include "app/group/displays/QLRMainWindowGroupeComptesDisplay.h"
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
@@ -127,6 +128,7 @@ void InstallApplicationServices(QLRRunKind run) {
     }
     static QLRSalesRecordEditors editors;
     SetEditorServices(&editors);
+    InstallFacturesCommands();
     static GroupAnalysisWindowServices windows;
     SetWindowServices(&windows);
     static CompteRecordDetailWindows recordDetails;
