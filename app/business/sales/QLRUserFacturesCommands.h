@@ -148,5 +148,6 @@ private:
 QLRUserFacturesCommands* GetFacturesCommands(QLRUserFactures& module);
 // The same, given to the list first when it has none (a list made before the installation).
 QLRUserFacturesCommands& FacturesCommandsOf(QLRUserFactures& module);
-// Every invoice list made from now on gets its command part.
+// Every invoice list made from now on gets its command part, whose reminders, e-mailing and shop
+// import run the invoicing's own.
 void InstallFacturesCommands();
