@@ -13,6 +13,7 @@
 #include "app/group/displays/QLRMainWindowGroupePrefsDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeRepertoiresDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeReportDisplays.h"
+#include "app/group/displays/QLRMainWindowGroupeTVADisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeTableauDeBordDisplay.h"
 #include "app/group/displays/QLRMainWindowUserTresoDisplay.h"
 #include "app/shell/QLRTexts.h"
@@ -109,4 +110,5 @@ void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupeReportDisplays(registry);
     RegisterGroupeComptaDisplays(registry);
     RegisterGroupeRepertoiresDisplay(registry);
+    RegisterGroupeTVADisplays(registry);
 }
