@@ -15,6 +15,7 @@
 #include "app/group/displays/QLRMainWindowGroupeReportDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeTVADisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeTableauDeBordDisplay.h"
+#include "app/group/displays/QLRMainWindowUpdateDevisesDisplay.h"
 #include "app/group/displays/QLRMainWindowUserTresoDisplay.h"
 #include "app/shell/QLRTexts.h"
 
@@ -111,4 +112,5 @@ void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupeComptaDisplays(registry);
     RegisterGroupeRepertoiresDisplay(registry);
     RegisterGroupeTVADisplays(registry);
+    RegisterUpdateDevisesDisplay(registry);
 }
