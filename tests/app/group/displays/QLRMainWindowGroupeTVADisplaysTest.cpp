@@ -114,6 +114,35 @@ TEST_F(TVADisplaysTest, TheJustificationOfASelectedPeriodShowsUnderTheStripWitho
     EXPECT_EQ(Window().GetSegmentTopView()->GetFamilyId(), 3121);
 }
 
+TEST_F(TVADisplaysTest, TheDeclaredAndOutstandingVatGoTogetherThroughTheMenu) {
+    OpenWithSales();
+    Show<QLRMainWindowGroupeCalculTVADisplay>(3122);
+    const auto marked = [this](std::int32_t command) {
+        bool enabled = false;
+        bool mark = false;
+        Window().FindCommandStatus(command, enabled, mark);
+        return mark;
+    };
+    // From both shown, hiding the declared VAT hides the outstanding one; showing the outstanding
+    // VAT shows the declared one again.
+    if (!marked(3901)) {
+        EXPECT_TRUE(Window().ObeyCommand(3901));
+    }
+    struct Step {
+        std::int32_t command;
+        bool declared;
+        bool outstanding;
+    };
+    for (const Step& step : {Step{0, true, true}, Step{3900, false, false}, Step{3901, true, true}}) {
+        SCOPED_TRACE(step.command);
+        if (step.command != 0) {
+            EXPECT_TRUE(Window().ObeyCommand(step.command));
+        }
+        EXPECT_EQ(marked(3900), step.declared);
+        EXPECT_EQ(marked(3901), step.outstanding);
+    }
+}
+
 TEST_F(TVADisplaysTest, TheReturnsListComesFromTheVatMenuWithItsSetMenu) {
     OpenWithSales();
     Show<QLRMainWindowGroupeCalculTVADisplay>(3121);
