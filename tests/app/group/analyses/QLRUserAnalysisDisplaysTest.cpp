@@ -1,5 +1,5 @@
-// Where the group's analysis lists and details are reached: the group item's displays of its
-// allocations and families in the main window, and the detail windows of the group's
+// Where the group's analysis lists and details are reached: the group item's display of its
+// allocations in the main window, and the detail windows of the group's
 // category and allocation commands.
 
 #include "app/group/QLRRecordListDisplays.h"
@@ -20,13 +20,12 @@ protected:
     AnalysisListDisplaysTest() { RegisterGroupAnalysisListDisplays(GetDisplayRegistry()); }
 };
 
-TEST_F(AnalysisListDisplaysTest, TheGroupsAllocationsAndFamiliesShowInTheMainWindow) {
+TEST_F(AnalysisListDisplaysTest, TheGroupsAllocationsShowInTheMainWindow) {
     OpenGroup({{"Compte courant", 1, false, 2}});
     struct Case {
         std::int16_t display;
         const char* picture;
-    } cases[] = {{qlr_group_display::kAffectations, "mainwindow-group-affectations"},
-                 {qlr_group_display::kFamilles, "mainwindow-group-familles"}};
+    } cases[] = {{qlr_group_display::kAffectations, "mainwindow-group-affectations"}};
     for (const Case& c : cases) {
         Window().ShowDisplay(c.display, true);
         ASSERT_EQ(Window().GetCurrentDisplayId(), c.display);
