@@ -15,7 +15,9 @@
 #include "app/group/displays/QLRMainWindowGroupeRepertoiresDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeReportDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeSuiviCroiseDisplays.h"
+#include "app/group/displays/QLRMainWindowGroupeTVADisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeTableauDeBordDisplay.h"
+#include "app/group/displays/QLRMainWindowUpdateDevisesDisplay.h"
 #include "app/group/displays/QLRMainWindowUserTresoDisplay.h"
 #include "app/shell/QLRTexts.h"
 
@@ -113,4 +115,6 @@ void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupeComptaDisplays(registry);
     RegisterGroupeRepertoiresDisplay(registry);
     RegisterGroupeAffairesDisplays(registry);
+    RegisterGroupeTVADisplays(registry);
+    RegisterUpdateDevisesDisplay(registry);
 }

@@ -6,7 +6,6 @@
 #include "app/business/accounting/QLRUserPlan.h"
 #include "app/group/displays/QLRGroupeTableToolbar.h"
 #include "app/group/displays/QLRMainWindowGroupeTableDisplay.h"
-#include "framework/foundation/core/CPPeriod.h"
 #include "framework/views/CPView.h"
 #include "framework/views/CPViewToolbarView.h"
 
@@ -20,19 +19,6 @@ constexpr std::uint32_t kToolbarPane = 1;
 constexpr std::int16_t kToolbarHeight = 34;
 constexpr std::int16_t kTableSettings = 1008;
 }  // namespace qlr_groupe_plain_table
-
-// A module without a period or a currency control of its own, as the table display wants it.
-template <typename M>
-class QLRPlainTableModule_T : public M {
-public:
-    using M::M;
-    virtual void PeriodChanged() {}
-    const CPMonthPeriod& GetPeriod() const { return mNoPeriod; }
-    virtual CPControl* GetDeviseControl() { return nullptr; }
-
-private:
-    CPMonthPeriod mNoPeriod;
-};
 
 // A module's table straight in the display's container: the toolbar along its top, the table view
 // below it, without a cell viewer; the display's menus while it is current. The display class

@@ -116,6 +116,11 @@ const QLRGroupeListMember kFamilles{
     "Modifier une famille comptable", false, nullptr, nullptr, 0, 21, 22, 5, kRecordHelp, &FamilleFilter, false, 1,
     false};
 
+// The list alone; its toolbar, list and corner straight in the display's container.
+const QLRGroupeListMember kDeclarationsTVA{
+    1077, "Declaration de TVA", 9201, "Ajouter une déclaration de TVA", "Supprimer une déclaration de TVA",
+    "Modifier une déclaration de TVA", true, nullptr, nullptr, 0, 21, 22, 5, nullptr, nullptr, false};
+
 }  // namespace qlr_groupe_list
 
 // ---- The family's display ----
@@ -346,4 +351,5 @@ void RegisterGroupeListEditors(QLRDisplayRegistry& registry) {
     RegisterGroupMember<QLRMainWindowGroupeDepensesDisplay>(registry, 3091, 3091, kDepenses);
     RegisterGroupMember<QLRMainWindowGroupeTauxTVADisplay>(registry, 3001, 3001, kTauxTVA);
     RegisterGroupMember<QLRMainWindowGroupeFamillesDisplay>(registry, 1906, 1906, kFamilles);
+    RegisterGroupMember<QLRMainWindowGroupeDeclarationsTVADisplay>(registry, 3124, 3124, kDeclarationsTVA);
 }

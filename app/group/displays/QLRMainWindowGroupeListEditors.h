@@ -11,6 +11,7 @@
 #include "app/group/QLRUserDevisesListe.h"
 #include "app/group/QLRUserListViews.h"
 #include "app/group/QLRUserModesListe.h"
+#include "app/business/vat/QLRUserDeclarationsTVAListe.h"
 #include "app/business/vat/QLRUserTauxTVAListe.h"
 #include "app/group/analyses/QLRUserRecordListes.h"
 #include "app/group/analyses/budget/QLRUserPostesListe.h"
@@ -74,6 +75,7 @@ extern const QLRGroupeListMember kRecettes;
 extern const QLRGroupeListMember kDepenses;
 extern const QLRGroupeListMember kTauxTVA;
 extern const QLRGroupeListMember kFamilles;
+extern const QLRGroupeListMember kDeclarationsTVA;
 }  // namespace qlr_groupe_list
 
 // The display side every list display shares: views, toolbar, menus, the lower pane that follows
@@ -207,6 +209,8 @@ using QLRMainWindowGroupeCategoriesDisplay =
 using QLRMainWindowGroupePostesDisplay = QLRMainWindowGroupeListEditor_T<QLRUserPostesListe, QLRUserPostesListView>;
 using QLRMainWindowGroupeTauxTVADisplay = QLRMainWindowGroupeListEditor_T<QLRUserTauxTVAListe, QLRUserTauxTVAListView>;
 using QLRMainWindowGroupeFamillesDisplay = QLRMainWindowGroupeListEditor_T<QLRUserFamillesListe, QLRUserFamillesListView>;
+using QLRMainWindowGroupeDeclarationsTVADisplay =
+    QLRMainWindowGroupeListEditor_T<QLRUserDeclarationsTVAListe, QLRUserTauxTVAListView>;
 using QLRMainWindowGroupeAffectationsDisplay =
     QLRMainWindowGroupeListEditor_T<QLRUserAffectationsListe, QLRUserAffectationsListView>;
 // The business cases, the operations of the one selected below.

@@ -15,9 +15,8 @@
 #include "app/exchange/ledgers/QLRUserJournaux.h"
 #include "app/group/displays/QLRMainWindowGroupePrintPreviewDisplay.h"
 #include "app/shell/QLRTexts.h"
-#include "framework/dialogs/CPAssistantForm.h"
+#include "app/group/displays/QLRDisplayAssistants.h"
 #include "framework/dialogs/CPDialogOwner.h"
-#include "framework/views/CPWindow.h"
 #include "model/records/AccountingRecords.h"
 
 #include <cstdint>
@@ -108,11 +107,7 @@ public:
     // An assistant still open for this display ends without reaching it.
     ~QLRMainWindowGroupeReportDisplay_T() override {
         mGoing = true;
-        CPWindow* modal = CPWindow::GetCurrentModalWindow();
-        auto* owned = modal != nullptr ? dynamic_cast<CPDialogOwned_T<Infos>*>(modal->GetOwner()) : nullptr;
-        if (owned != nullptr && owned->GetDialogOwner() == this)
-            if (auto* assistant = dynamic_cast<CPAssistantForm*>(owned))
-                assistant->End(false);
+        EndModalAssistantOf<Infos>(this);
     }
 
     // The report's assistant, starting from the settings the group stores for it.

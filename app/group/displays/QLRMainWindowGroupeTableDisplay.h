@@ -227,6 +227,19 @@ private:
     CPTableView* mFollowed = nullptr;
 };
 
+// A module without a period or a currency control of its own, as the table display wants it.
+template <typename M>
+class QLRPlainTableModule_T : public M {
+public:
+    using M::M;
+    virtual void PeriodChanged() {}
+    const CPMonthPeriod& GetPeriod() const { return mNoPeriod; }
+    virtual CPControl* GetDeviseControl() { return nullptr; }
+
+private:
+    CPMonthPeriod mNoPeriod;
+};
+
 template <typename M>
 class QLRMainWindowGroupeTableWithSubViewDisplay_T
     : public QLRMainWindowGroupeTableDisplay_T<M, QLRMainWindowGroupeTableWithSubViewDisplay> {

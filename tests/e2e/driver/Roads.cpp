@@ -588,6 +588,21 @@ std::vector<RoadStep> EditionsTour() {
              }}};
 }
 
+// The currencies' update button: the update's assistant, left at once for the blank update page.
+std::vector<RoadStep> DevisesUpdateTour() {
+    return {ShowGroupDisplay(QStringLiteral("devises-a-jour"), QStringLiteral("Devises")),
+            {QStringLiteral("assistant-devises"),
+             [] {
+                 for (QAbstractButton* button : MainWindow()->findChildren<QAbstractButton*>())
+                     if (button->isVisible() && button->toolTip() == QStringLiteral("Mettre à jour le cours des devises"))
+                         ClickWidget(button);
+             },
+             [] { return ActiveModal() != nullptr ? QString() : QStringLiteral("pas d'assistant des devises"); }},
+            {QStringLiteral("mise-a-jour-devises"), PressButton(QStringLiteral("Quitter")), [] {
+                 return ActiveModal() == nullptr ? QString() : QStringLiteral("l'assistant est encore là");
+             }}};
+}
+
 // The next day: the group chosen among the recent groups, the day's work found as it was left.
 std::vector<RoadStep> NextDay() {
     std::vector<RoadStep> road;
@@ -598,6 +613,8 @@ std::vector<RoadStep> NextDay() {
     for (RoadStep& step : GroupDisplaysTour())
         road.push_back(std::move(step));
     for (RoadStep& step : ClosingTour())
+        road.push_back(std::move(step));
+    for (RoadStep& step : DevisesUpdateTour())
         road.push_back(std::move(step));
     for (RoadStep& step : EditionsTour())
         road.push_back(std::move(step));

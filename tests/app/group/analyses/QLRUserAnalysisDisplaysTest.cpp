@@ -1,5 +1,5 @@
-// Where the group's analysis lists and details are reached: the group item's displays of its
-// allocations and families in the main window, and the detail windows of the group's
+// Where the group's analysis lists and details are reached: the group item's display of its
+// allocations in the main window, and the detail windows of the group's
 // category and allocation commands.
 
 #include "app/group/QLRRecordListDisplays.h"
