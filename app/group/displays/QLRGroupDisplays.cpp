@@ -3,6 +3,7 @@
 #include "app/group/displays/QLRMainWindowGroupeBudgetDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeComptesDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeDetailDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeEncoursDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeEcheancierDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeFiltresDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeAffectationsDisplays.h"
@@ -103,4 +104,5 @@ void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupePortefeuilleDisplay(registry);
     RegisterGroupeParMoisDisplays(registry);
     RegisterGroupeTableauDeBordDisplay(registry);
+    RegisterGroupeEncoursDisplays(registry);
 }

@@ -54,6 +54,11 @@ struct QLRGroupeListMember {
     QLRDetailFilter* (*makeFilter)(QLRUserPreferences& group, std::int16_t id);
     // The lower pane follows exactly one selected row; otherwise the first of several.
     bool exactlyOne;
+    // A text push button after the left buttons (120 wide), its command, and the display that
+    // command shows for the first selected record; none without a title.
+    const char* pushTitle = nullptr;
+    std::int32_t pushCommand = 0;
+    std::int16_t pushDisplay = 0;
 };
 
 namespace qlr_groupe_list {
@@ -101,6 +106,8 @@ public:
     // The lower pane after the list's selection: the selected record's operations, made again
     // only for another record; else the help, whose shown record is none.
     void FollowSelection();
+    // The record on the first selected row; 0 for none.
+    std::int16_t FirstSelectedRecord();
 
     const QLRGroupeListMember& GetMember() const { return mMember; }
     bool HasDetail() const { return mMember.makeFilter != nullptr; }
