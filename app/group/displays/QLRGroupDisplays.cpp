@@ -12,6 +12,7 @@
 #include "app/group/displays/QLRMainWindowGroupePortefeuilleDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupePrefsDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeTableauDeBordDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeTiersDisplays.h"
 #include "app/group/displays/QLRMainWindowUserTresoDisplay.h"
 #include "app/shell/QLRTexts.h"
 
@@ -105,4 +106,5 @@ void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupeParMoisDisplays(registry);
     RegisterGroupeTableauDeBordDisplay(registry);
     RegisterGroupeEncoursDisplays(registry);
+    RegisterGroupeTiersDisplays(registry);
 }

@@ -4,6 +4,7 @@
 // and below the table a cell's operations, a line's chart or the help. The three are one display
 // over the group's balance of their kind; they share the split and the table settings the
 // balance keeps under its module id, and "Catégories…" leads each to its categories' display.
+// The third parties' month displays are built on the same display over their balances.
 
 #include "app/business/thirdparties/QLRUserTiers.h"
 #include "app/group/analyses/QLRUserBilan.h"
