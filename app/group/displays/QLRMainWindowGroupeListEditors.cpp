@@ -137,7 +137,7 @@ void QLRMainWindowGroupeListEditor::BuildDisplay(ListViewMaker makeListView) {
         mContainer->GetContentBounds(whole);
         if (QLRMainWindowSplitView* split = GetSplitView())
             split->SetDividerPosition(1, static_cast<std::int16_t>((whole.bottom - whole.top) / 3));
-    } else if (CPContainerView* bar = mOwner != nullptr ? mOwner->GetRightBottomView() : nullptr) {
+    } else if (CPContainerView* bar = mOwner != nullptr && mMember.counter ? mOwner->GetRightBottomView() : nullptr) {
         mBottomView = new CPDataViewerBottomView(&mList, nullptr, bar, kListEditorCounterID, 0, 0, -1,
                                                  kListEditorCounterHeight, pane_resize::kWidth);
     }

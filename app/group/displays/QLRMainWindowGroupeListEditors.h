@@ -59,6 +59,8 @@ struct QLRGroupeListMember {
     const char* pushTitle = nullptr;
     std::int32_t pushCommand = 0;
     std::int16_t pushDisplay = 0;
+    // A list without a lower pane counts its lines in the window's bottom bar, unless not.
+    bool counter = true;
 };
 
 namespace qlr_groupe_list {

@@ -184,6 +184,7 @@ TEST_F(GroupeEncoursDisplaysTest, AnOperationIsShownInItsAccountsListOnlyWhileTh
     const std::int32_t row = RowOf(display, sale);
     ASSERT_GE(row, 0);
     display.SelectRows({row});
+    Grab("mainwindow-group-encours-clients");
     ASSERT_TRUE(Window().ObeyCommand(qlr_detail_command::kShowInList));
     EXPECT_EQ(Window().GetCurrentDisplayId(), QLRMainWindowCompteListDisplay::kDisplayID);
     auto* list = dynamic_cast<QLRCompteList*>(compte->GetCompteList());
