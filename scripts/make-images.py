@@ -178,6 +178,13 @@ def icon(size, layers):
     return pixel
 
 
+def printer_layers(grey, light, dark, lamp):
+    """A printer, 16 points: its paper in and out, its lamp."""
+    return [(in_rect(4, 1.5, 12, 7), grey), (in_rect(5, 2.5, 11, 7), light),
+            (in_rect(1.5, 6, 14.5, 12), dark), (in_rect(4, 10, 12, 15), grey), (in_rect(5, 11, 11, 14.5), light),
+            (in_circle(12.5, 8, 0.8), lamp)]
+
+
 def draw_icons(folder):
     """The main window's toolbar, the display tree's and the web toolbar's images."""
     blue, dark, grey, light = (52, 96, 160), (60, 66, 76), (120, 126, 136), (250, 250, 250)
@@ -275,10 +282,7 @@ def draw_icons(folder):
         (in_rect(1.5, 3, 14.5, 14.5), grey), (in_rect(2.5, 6, 13.5, 13.5), light), (in_rect(1.5, 3, 14.5, 6), red),
         (in_rect(4, 1.5, 5.5, 4.5), dark), (in_rect(10.5, 1.5, 12, 4.5), dark)] +
          [(in_rect(x, y, x + 2, y + 2), grey) for x in (4, 7, 10) for y in (7.5, 10.5)])
-    save("displayView_impression.png", 16, [
-        (in_rect(4, 1.5, 12, 7), grey), (in_rect(5, 2.5, 11, 7), light),
-        (in_rect(1.5, 6, 14.5, 12), dark), (in_rect(4, 10, 12, 15), grey), (in_rect(5, 11, 11, 14.5), light),
-        (in_circle(12.5, 8, 0.8), green)])
+    save("displayView_impression.png", 16, printer_layers(grey, light, dark, green))
     # A detail's note and attachment marks, 12 points.
     save("smallpicture_note.png", 12, [
         (in_polygon([(1.5, 1.5), (10.5, 1.5), (10.5, 7.5), (7.5, 10.5), (1.5, 10.5)]), (200, 160, 40)),
@@ -518,6 +522,33 @@ def draw_artist_synthesis(folder):
     png(os.path.join(folder, "auteur_synthese_N_1.png"), width, height, picture(True))
 
 
+def draw_print_preview(folder):
+    """The print preview's toolbar, 16 points: page setup, print, settings, the page moves, the zooms."""
+    blue, dark, grey, light = (52, 96, 160), (60, 66, 76), (120, 126, 136), (250, 250, 250)
+
+    def save(name, layers):
+        png(os.path.join(folder, name), 16, 16, icon(16, layers))
+
+    sheet = [(in_rect(3, 1.5, 13, 14.5), grey), (in_rect(4, 2.5, 12, 13.5), light)]
+    save("vtb_pagesetup.png", sheet + [(in_rect(5.5, 4, 10.5, 5), blue), (in_rect(5.5, 6.5, 10.5, 7.5), blue),
+                                       (in_rect(1, 7.3, 15, 8.7), dark), (in_polygon([(0.5, 8), (3, 5.5), (3, 10.5)]), dark),
+                                       (in_polygon([(15.5, 8), (13, 5.5), (13, 10.5)]), dark)])
+    save("vtb_print.png", printer_layers(grey, light, dark, (60, 150, 80)))
+    save("vtb_settings.png", [
+        (in_circle(8, 8, 5.2), grey), (in_circle(8, 8, 2.2), light)] +
+        [(in_line(8 + 4 * math.cos(math.radians(a)), 8 + 4 * math.sin(math.radians(a)),
+                  8 + 7 * math.cos(math.radians(a)), 8 + 7 * math.sin(math.radians(a)), 2.4), grey)
+         for a in range(0, 360, 45)])
+    save("vtb_page_first.png", [(in_rect(3, 3, 5, 13), dark), (in_polygon([(13, 3), (13, 13), (6, 8)]), dark)])
+    save("vtb_page_previous.png", [(in_polygon([(11, 3), (11, 13), (4.5, 8)]), dark)])
+    save("vtb_page_next.png", [(in_polygon([(5, 3), (5, 13), (11.5, 8)]), dark)])
+    save("vtb_page_last.png", [(in_rect(11, 3, 13, 13), dark), (in_polygon([(3, 3), (3, 13), (10, 8)]), dark)])
+    lens = [(in_ring(6.5, 6.5, 5, 3.6), dark), (in_circle(6.5, 6.5, 3.6), (220, 232, 248)),
+            (in_line(10, 10, 14.5, 14.5, 2.4), dark), (in_rect(4.3, 6, 8.7, 7), blue)]
+    save("vtb_zoom_in.png", lens + [(in_rect(6, 4.3, 7, 8.7), blue)])
+    save("vtb_zoom_out.png", lens)
+
+
 def main(folder):
     os.makedirs(folder, exist_ok=True)
     light, mid, dark, line = (246, 246, 246), (222, 222, 222), (176, 176, 176), (160, 160, 160)
@@ -571,6 +602,7 @@ def main(folder):
     draw_group_lists(folder)
     draw_cash_flow(folder)
     draw_artist_synthesis(folder)
+    draw_print_preview(folder)
 
 
 if __name__ == "__main__":

@@ -496,7 +496,16 @@ void CPPrintPreviewView::Draw(CPGraphicEnv* env, const PaneRect&, const PaneRect
     const std::int32_t count = mPreview->CountPages();
     const std::int32_t qw = static_cast<std::int32_t>(std::trunc(page.left + s * (page.right - page.left)));
     const std::int32_t qh = static_cast<std::int32_t>(std::trunc(page.top + s * (page.bottom - page.top)));
-    const std::int32_t ho = (static_cast<std::int32_t>(sw) + 10 - (qw + page.left) + 10) / 2;
+    // Sheets narrower than the view stand in its middle.
+    std::int32_t centre = 0;
+    if (CPScrollerView* scroller = GetScrollerView()) {
+        std::int64_t image = 0;
+        std::int64_t view = 0;
+        std::int64_t unit = 0;
+        scroller->GetHorizontalScrollInfo(image, view, unit);
+        centre = static_cast<std::int32_t>(std::max<std::int64_t>(0, (view - image) / 2));
+    }
+    const std::int32_t ho = (static_cast<std::int32_t>(sw) + 10 - (qw + page.left) + 10) / 2 + centre;
     const std::int32_t vo = (static_cast<std::int32_t>(sh) + 10 - (qh + page.top) + 10) / 2;
     for (std::int32_t c = 0; c < mPreview->mAcross; ++c) {
         for (std::int32_t r = 0; r < mPreview->mDown; ++r) {
@@ -504,8 +513,8 @@ void CPPrintPreviewView::Draw(CPGraphicEnv* env, const PaneRect&, const PaneRect
             if (n > count)
                 continue;
             env->Reset();
-            const Rect sheet{Trunc(r * rowPitch + 10), Trunc(c * columnPitch + 10), Trunc(r * rowPitch + sh + 10),
-                             Trunc(c * columnPitch + sw + 10)};
+            const Rect sheet{Trunc(r * rowPitch + 10), Trunc(c * columnPitch + 10 + centre),
+                             Trunc(r * rowPitch + sh + 10), Trunc(c * columnPitch + sw + 10 + centre)};
             env->ClipRect(sheet);
             env->EraseRect(sheet);
             env->FrameRect(sheet);

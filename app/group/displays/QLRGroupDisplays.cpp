@@ -1,6 +1,8 @@
 #include "app/group/displays/QLRGroupDisplays.h"
 
+#include "app/group/displays/QLRMainWindowGroupeArticlesDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeBudgetDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeComptaDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeComptesDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeDetailDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeEncoursDisplays.h"
@@ -11,8 +13,11 @@
 #include "app/group/displays/QLRMainWindowGroupeParMoisDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupePortefeuilleDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupePrefsDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeRepertoiresDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeReportDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeTableauDeBordDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeTiersDisplays.h"
+#include "app/group/displays/QLRMainWindowGroupeVentesDisplays.h"
 #include "app/group/displays/QLRMainWindowUserTresoDisplay.h"
 #include "app/shell/QLRTexts.h"
 
@@ -105,6 +110,11 @@ void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupePortefeuilleDisplay(registry);
     RegisterGroupeParMoisDisplays(registry);
     RegisterGroupeTableauDeBordDisplay(registry);
+    RegisterGroupeReportDisplays(registry);
+    RegisterGroupeComptaDisplays(registry);
+    RegisterGroupeRepertoiresDisplay(registry);
     RegisterGroupeEncoursDisplays(registry);
     RegisterGroupeTiersDisplays(registry);
+    RegisterGroupeVentesDisplays(registry);
+    RegisterGroupeArticlesDisplay(registry);
 }

@@ -23,7 +23,7 @@ QLRDisplayBuilder GroupDisplayBuilder(const Extra&... extra) {
                        const QLRDisplayDocument& document) -> QLRMainWindowDisplay* {
         if (document.group == nullptr)
             return nullptr;
-        return static_cast<QLRMainWindowGroupeDisplay*>(
+        return static_cast<QLRMainWindowDisplay*>(
             new Display(&window, itemId, displayId, &container, *document.group, extra...));
     };
 }

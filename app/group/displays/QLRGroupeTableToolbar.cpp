@@ -35,6 +35,25 @@ CPImageButton* AddTableButton(CPViewToolbarView& toolbar, CPCommandHandler* targ
     return button;
 }
 
+void AddTableButtons(CPViewToolbarView& toolbar, CPCommandHandler* target, std::span<const ImageButton> buttons,
+                     CPImageButton** made) {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        CPImageButton* button = AddTableButton(toolbar, target, nullptr, buttons[i].image, buttons[i].toolTip,
+                                               buttons[i].command, view_toolbar_kind::kLeft);
+        button->UpdateEnabled();
+        if (made != nullptr)
+            made[i] = button;
+    }
+}
+
+CPButton* AddTextButton(CPViewToolbarView& toolbar, CPCommandHandler* target, CPBroadcaster* broadcaster,
+                        const char* title, std::int32_t command, std::int16_t width) {
+    auto* button = new CPButton(target, broadcaster, command, nullptr, &toolbar, 0, 0, kTableButtonTop, width,
+                                kTableControlHeight, 0, 0, MacRomanText(title).GetPtr());
+    toolbar.AddButton(button, view_toolbar_kind::kLeft);
+    return button;
+}
+
 void AddPeriodAndCurrency(QLRMainWindowGroupeTableDisplay& display, CPViewToolbarView& toolbar, QLRModule& module) {
     auto* period = new QLRPeriodSegmentedControl(&module, nullptr, nullptr, &toolbar, 0, 0, kTableControlTop,
                                                  kTableControlWidth, kTableControlHeight, 0);
@@ -44,10 +63,16 @@ void AddPeriodAndCurrency(QLRMainWindowGroupeTableDisplay& display, CPViewToolba
                                                    kTableLabelWidth, kTableControlHeight, 0, nullptr);
     toolbar.AddStaticText(label, view_toolbar_kind::kFlexible);
     display.SetPeriodControls(period, label);
+    AddCurrencyAndFit(display, toolbar, &module);
+}
+
+void AddCurrencyAndFit(QLRMainWindowGroupeTableDisplay& display, CPViewToolbarView& toolbar, QLRModule* module) {
     // The bar lays its right-hand items out from its edge: the button first, so that it is there.
     AddTableButton(toolbar, display.GetTableView(), nullptr, "vtb_table_default_presentation.tiff",
                    "Ajuster les colonnes et les lignes", kTableFitCommand, view_toolbar_kind::kRight);
-    auto* devises = new QLRDevisesPopUpButton(&module, &module, nullptr, QLRDevisesPopUpButton::kCommand, nullptr,
+    if (module == nullptr)
+        return;
+    auto* devises = new QLRDevisesPopUpButton(module, module, nullptr, QLRDevisesPopUpButton::kCommand, nullptr,
                                               &toolbar, 0, 0, kTableButtonTop, kTableDevisesWidth,
                                               kTableControlHeight, 0);
     toolbar.AddPopUpButton(devises, view_toolbar_kind::kRight);

@@ -1,6 +1,7 @@
 #include "app/group/displays/QLRMainWindowGroupeListEditors.h"
 
 #include "app/account/detail/QLRUserDetailFilters.h"
+#include "app/business/vat/QLRUserTauxTVAFilters.h"
 #include "app/displays/QLRMainWindowCellViewer.h"
 #include "app/displays/QLRSplitPrefs.h"
 #include "app/group/QLRUserDataViewer.h"
@@ -54,6 +55,15 @@ QLRDetailFilter* PosteFilter(QLRUserPreferences& group, std::int16_t id) {
     return new QLRUserPosteDetailFilter(group, false, kEveryStatus, kBothSides, kWithVAT, id);
 }
 
+// Every status, both sides, amounts with VAT.
+QLRDetailFilter* TauxTVAFilter(QLRUserPreferences& group, std::int16_t id) {
+    return new QLRUserTauxTVADetailFilter(group, false, kEveryStatus, kBothSides, kWithVAT, id);
+}
+
+QLRDetailFilter* FamilleFilter(QLRUserPreferences& group, std::int16_t id) {
+    return new QLRUserFamilleDetailFilter(group, false, kEveryStatus, kBothSides, kWithVAT, id);
+}
+
 QLRDetailFilter* AffectationFilter(QLRUserPreferences& group, std::int16_t id) {
     return NewUserAffectationDetail(group, id);
 }
@@ -89,6 +99,14 @@ const QLRGroupeListMember kRecettes{
 const QLRGroupeListMember kDepenses{
     1047, "Dépenses", 9201, "Ajouter une nouvelle catégorie", "Supprimer une catégorie", "Modifier une catégorie",
     true, nullptr, nullptr, 0, 21, 22, 5, kRecordHelp, &CategorieFilter, true};
+
+const QLRGroupeListMember kTauxTVA{
+    1070, "Taux de TVA", 9201, "Ajouter un nouveau taux de TVA", "Supprimer un taux de TVA", "Modifier un taux de TVA",
+    true, nullptr, nullptr, 0, 21, 22, 5, kRecordHelp, &TauxTVAFilter, false, 2, false};
+const QLRGroupeListMember kFamilles{
+    1076, "Familles", 9203, "Ajouter une nouvelle famille comptable", "Supprimer une famille comptable",
+    "Modifier une famille comptable", false, nullptr, nullptr, 0, 21, 22, 5, kRecordHelp, &FamilleFilter, false, 1,
+    false};
 
 }  // namespace qlr_groupe_list
 
@@ -136,7 +154,7 @@ void QLRMainWindowGroupeListEditor::BuildDisplay(ListViewMaker makeListView) {
         PaneRect whole;
         mContainer->GetContentBounds(whole);
         if (QLRMainWindowSplitView* split = GetSplitView())
-            split->SetDividerPosition(1, static_cast<std::int16_t>((whole.bottom - whole.top) / 3));
+            split->SetDividerPosition(1, static_cast<std::int16_t>(mMember.listThirds * (whole.bottom - whole.top) / 3));
     } else if (CPContainerView* bar = mOwner != nullptr && mMember.counter ? mOwner->GetRightBottomView() : nullptr) {
         mBottomView = new CPDataViewerBottomView(&mList, nullptr, bar, kListEditorCounterID, 0, 0, -1,
                                                  kListEditorCounterHeight, pane_resize::kWidth);
@@ -273,7 +291,7 @@ QLRMainWindowDisplay* QLRMainWindowGroupeListEditor::MakeSubDisplay(std::int16_t
     for (std::int32_t position = 1; position <= group.CountComptes(); ++position)
         group.TakeCompte(position);
     QLRDetailFilter* filter = mMember.makeFilter(group, mShownRecord);
-    filter->SetShowBalance(true);
+    filter->SetShowBalance(mMember.showBalance);
     return new QLRMainWindowDetailSubDisplay(mOwner, mItemId, container, GetModuleHandler(), group, filter);
 }
 
@@ -326,4 +344,6 @@ void RegisterGroupeListEditors(QLRDisplayRegistry& registry) {
     RegisterGroupMember<QLRMainWindowGroupeAffectationsDisplay>(registry, 3071, 3071, kAffectations);
     RegisterGroupMember<QLRMainWindowGroupeRecettesDisplay>(registry, 3081, 3081, kRecettes);
     RegisterGroupMember<QLRMainWindowGroupeDepensesDisplay>(registry, 3091, 3091, kDepenses);
+    RegisterGroupMember<QLRMainWindowGroupeTauxTVADisplay>(registry, 3001, 3001, kTauxTVA);
+    RegisterGroupMember<QLRMainWindowGroupeFamillesDisplay>(registry, 1906, 1906, kFamilles);
 }

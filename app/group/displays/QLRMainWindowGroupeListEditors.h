@@ -10,6 +10,7 @@
 #include "app/group/QLRUserDevisesListe.h"
 #include "app/group/QLRUserListViews.h"
 #include "app/group/QLRUserModesListe.h"
+#include "app/business/vat/QLRUserTauxTVAListe.h"
 #include "app/group/analyses/QLRUserRecordListes.h"
 #include "app/group/analyses/budget/QLRUserPostesListe.h"
 #include "app/group/displays/QLRMainWindowGroupeListeDisplay.h"
@@ -54,6 +55,10 @@ struct QLRGroupeListMember {
     QLRDetailFilter* (*makeFilter)(QLRUserPreferences& group, std::int16_t id);
     // The lower pane follows exactly one selected row; otherwise the first of several.
     bool exactlyOne;
+    // The list's share of the height above the lower pane, in thirds.
+    std::int16_t listThirds = 1;
+    // The operations below with their running balance ("Solde").
+    bool showBalance = true;
     // A text push button after the left buttons (120 wide), its command, and the display that
     // command shows for the first selected record; none without a title.
     const char* pushTitle = nullptr;
@@ -72,6 +77,8 @@ extern const QLRGroupeListMember kPostes;
 extern const QLRGroupeListMember kAffectations;
 extern const QLRGroupeListMember kRecettes;
 extern const QLRGroupeListMember kDepenses;
+extern const QLRGroupeListMember kTauxTVA;
+extern const QLRGroupeListMember kFamilles;
 }  // namespace qlr_groupe_list
 
 // The display side every list display shares: views, toolbar, menus, the lower pane that follows
@@ -205,6 +212,8 @@ using QLRMainWindowGroupeColorsDisplay = QLRMainWindowGroupeListEditor_T<QLRUser
 using QLRMainWindowGroupeCategoriesDisplay =
     QLRMainWindowGroupeListEditor_T<QLRUserListeAllCategories, QLRUserCategoriesListView>;
 using QLRMainWindowGroupePostesDisplay = QLRMainWindowGroupeListEditor_T<QLRUserPostesListe, QLRUserPostesListView>;
+using QLRMainWindowGroupeTauxTVADisplay = QLRMainWindowGroupeListEditor_T<QLRUserTauxTVAListe, QLRUserTauxTVAListView>;
+using QLRMainWindowGroupeFamillesDisplay = QLRMainWindowGroupeListEditor_T<QLRUserFamillesListe, QLRUserFamillesListView>;
 using QLRMainWindowGroupeAffectationsDisplay =
     QLRMainWindowGroupeListEditor_T<QLRUserAffectationsListe, QLRUserAffectationsListView>;
 using QLRMainWindowGroupeRecettesDisplay =

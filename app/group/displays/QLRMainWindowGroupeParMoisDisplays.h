@@ -6,13 +6,11 @@
 // balance keeps under its module id, and "Catégories…" leads each to its categories' display.
 // The third parties' month displays are built on the same display over their balances.
 
-#include "app/business/thirdparties/QLRUserTiers.h"
 #include "app/group/analyses/QLRUserBilan.h"
 #include "app/group/displays/QLRMainWindowGroupeSuiviDisplay.h"
 #include "app/shell/mainwindow/QLRMainWindow.h"
 
 #include <cstdint>
-#include <type_traits>
 #include <utility>
 
 class QLRDisplayRegistry;
@@ -50,10 +48,10 @@ public:
                                                member.editMenu, std::forward<ModuleArgs>(args)...),
           mMember(member) {
         // The third parties' balances open on a window as their own window's activation does.
-        if constexpr (std::is_base_of_v<QLRUserTiers, M>)
-            M::Activate(this->GetOwnerWindow());
-        else
+        if constexpr (requires(M& module) { module.OpenWindow(nullptr); })
             M::OpenWindow(this->GetOwnerWindow());
+        else
+            M::Activate(this->GetOwnerWindow());
         this->ModuleOpened();
     }
 

@@ -523,6 +523,32 @@ std::vector<RoadStep> GroupDisplaysTour() {
             ShowGroupDisplay(QStringLiteral("clients"), QStringLiteral("Clients"))};
 }
 
+// The closing: the chart of accounts from the sidebar, then the journals' tab, whose assistant the
+// person leaves: the preview stays empty under its toolbar, with the "Aperçu" menu.
+std::vector<RoadStep> ClosingTour() {
+    return {OpenSidebarSection(QStringLiteral("declarations"), QStringLiteral("DÉCLARATIONS")),
+            {QStringLiteral("plan-comptable"), ClickTreeRow(QStringLiteral("Clôture")),
+             [] {
+                 return FindMenuItem(QStringLiteral("Plan comptable"), QStringLiteral("Import du plan comptable…")).item
+                            ? QString()
+                            : QStringLiteral("pas de menu « Plan comptable »");
+             }},
+            {QStringLiteral("assistant-journaux"),
+             [] {
+                 for (QAbstractButton* tab : MainWindow()->findChildren<QAbstractButton*>())
+                     if (tab->isVisible() && tab->text().trimmed() == QStringLiteral("Journaux"))
+                         ClickWidget(tab);
+             },
+             [] { return ActiveModal() != nullptr ? QString() : QStringLiteral("pas d'assistant des journaux"); }},
+            {QStringLiteral("apercu-journaux"), PressButton(QStringLiteral("Quitter")), [] {
+                 if (ActiveModal() != nullptr)
+                     return QStringLiteral("l'assistant est encore là");
+                 return FindMenuItem(QStringLiteral("Aperçu"), QStringLiteral("Première page")).item != nullptr
+                            ? QString()
+                            : QStringLiteral("pas de menu « Aperçu »");
+             }}};
+}
+
 // The next day: the group chosen among the recent groups, the day's work found as it was left.
 std::vector<RoadStep> NextDay() {
     std::vector<RoadStep> road;
@@ -531,6 +557,8 @@ std::vector<RoadStep> NextDay() {
     road.push_back({QStringLiteral("groupes-recents"), nullptr, TreeShows(QStringLiteral("Famille Martin"))});
     road.push_back({QStringLiteral("groupe-rouvert"), ClickTreeRow(QStringLiteral("Famille Martin")), GroupOpened()});
     for (RoadStep& step : GroupDisplaysTour())
+        road.push_back(std::move(step));
+    for (RoadStep& step : ClosingTour())
         road.push_back(std::move(step));
     road.push_back(ShowCompteCourant());
     road.push_back({QStringLiteral("operations-gardees"), [] { ScrollListToEnd(); }, [] {

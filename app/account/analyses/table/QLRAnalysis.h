@@ -136,6 +136,11 @@ public:
     // After a change of the period: the column header (and the rows `rowsToo`) changed, the
     // table recomputed, the host told.
     void PeriodDone(bool rowsToo);
+    // The period replaced, then as after a change of it.
+    void SetPeriod(const CPMonthPeriod& period) {
+        mPeriod = period;
+        PeriodDone(false);
+    }
 
     // The display modes, the period's commands, 9107 and 9200, HT and TTC, the record commands.
     // False for another command.

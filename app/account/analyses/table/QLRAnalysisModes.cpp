@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr std::int16_t kLineTitles = 350;
 constexpr std::int16_t kBySign = QLRAnalysisLine::kBySign;
 using Content = QLRLineContent;
 
@@ -67,7 +66,8 @@ const QLRAnalysisModes& QLRAnalysisModes::Budget() {
     return modes;
 }
 
-QLRAnalysisModes::QLRAnalysisModes(std::vector<QLRAnalysisMode> modes) : mModes(std::move(modes)) {}
+QLRAnalysisModes::QLRAnalysisModes(std::vector<QLRAnalysisMode> modes, std::int16_t titleList)
+    : mModes(std::move(modes)), mTitleList(titleList) {}
 
 const QLRAnalysisMode& QLRAnalysisModes::Mode(std::uint16_t mode) const {
     return mode >= 1 && mode <= mModes.size() ? mModes[mode - 1] : UnknownMode();
@@ -91,7 +91,7 @@ const QLRAnalysisLine& QLRAnalysisModes::GetLine(std::uint16_t mode, std::int16_
 
 bool QLRAnalysisModes::ReadsEarlierYears(std::uint16_t mode) const {
     for (const QLRAnalysisLine& line : Mode(mode).lines)
-        if (line.content == Content::kEarlierPeriod && line.yearsBack > 0)
+        if (line.yearsBack > 0)
             return true;
     return false;
 }
@@ -140,7 +140,7 @@ void QLRAnalysisModes::LineTitle(QLRUserPreferences* group, std::uint16_t mode, 
     text[0] = 0;
     if (shown.titleItem == 0)
         return;
-    CopyPString(text, CPPString::FromStringList(kLineTitles, shown.titleItem).GetPtr(), 255);
+    CopyPString(text, CPPString::FromStringList(mTitleList, shown.titleItem).GetPtr(), 255);
     if (shown.titleColor == 0)
         color = RGBColor{0, 0, 0};
     else if (group != nullptr)
@@ -172,6 +172,5 @@ std::uint8_t QLRAnalysisModes::DetailSide(std::uint16_t mode, std::int16_t line)
 }
 
 std::uint16_t QLRAnalysisModes::DetailYearsBack(std::uint16_t mode, std::int16_t line) const {
-    const QLRAnalysisLine& shown = GetLine(mode, line);
-    return shown.content == Content::kEarlierPeriod ? shown.yearsBack : 0;
+    return GetLine(mode, line).yearsBack;
 }

@@ -60,7 +60,8 @@ public:
     // Mode 1 realised, budgeted and gap (command 3703), then the standard five as modes 2 to 6.
     static const QLRAnalysisModes& Budget();
 
-    explicit QLRAnalysisModes(std::vector<QLRAnalysisMode> modes);
+    // The lines' titles are items of string list `titleList`.
+    explicit QLRAnalysisModes(std::vector<QLRAnalysisMode> modes, std::int16_t titleList = 350);
 
     std::uint16_t CountModes() const { return static_cast<std::uint16_t>(mModes.size()); }
     // The mode a command chooses, 0 for none; the command of a mode.
@@ -69,7 +70,7 @@ public:
     // A mode outside the table shows one line, each of its lines the whole amount.
     std::int16_t LinesForMode(std::uint16_t mode) const { return Mode(mode).lineCount; }
     const QLRAnalysisLine& GetLine(std::uint16_t mode, std::int16_t line) const;
-    // Whether the mode reads the same months one and two years earlier.
+    // Whether a line of the mode reads the same months one or two years earlier.
     bool ReadsEarlierYears(std::uint16_t mode) const;
 
     // The planned, committed and reconciled parts a line takes of a cell.
@@ -93,4 +94,5 @@ private:
     const QLRAnalysisMode& Mode(std::uint16_t mode) const;
 
     std::vector<QLRAnalysisMode> mModes;
+    std::int16_t mTitleList;
 };

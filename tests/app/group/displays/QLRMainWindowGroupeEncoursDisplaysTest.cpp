@@ -8,6 +8,7 @@
 #include "app/account/detail/QLRDetailViews.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeEncoursDisplays.h"
+#include "app/shell/mainwindow/QLRMainWindowIds.h"
 #include "framework/views/CPControl.h"
 #include "framework/views/CPPopUpButton.h"
 #include "model/context/QLREditorServices.h"
@@ -191,10 +192,12 @@ TEST_F(GroupeEncoursDisplaysTest, AnOperationIsShownInItsAccountsListOnlyWhileTh
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetSelectedOperations(), std::vector<std::uint32_t>{sale});
 
-    QLRMainWindowGroupeSearchDisplay& again = ShowEncours(3033);
+    // The account leaves the group, open still: the window shows the group again.
     Window().GetUserPreferences()->RemoveCompte(1, false);
-    again.ShowOperation(*compte, sale);
-    EXPECT_EQ(Window().GetCurrentDisplayId(), 3033) << "the account left the group";
+    ASSERT_EQ(Window().GetUserPreferences()->CountComptes(), 0);
+    Window().SelectItem(qlr_item::kGroupe, true, false);
+    ShowEncours(3033).ShowOperation(*compte, sale);
+    EXPECT_EQ(Window().GetCurrentDisplayId(), 3033) << "nothing for an account outside the group";
 }
 
 TEST_F(GroupeEncoursDisplaysTest, TheColumnsLinesAndSearchComeBackWithTheDisplay) {

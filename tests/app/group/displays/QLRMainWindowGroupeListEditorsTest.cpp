@@ -91,6 +91,10 @@ TEST_F(GroupeListEditorsTest, EachListHasItsToolbarMenusAndLayout) {
         {3071, {"1:950", "2:952", "3:951", "4:955", "5:600"}, 21, 22, "Affectations", false, true, nullptr},
         {3081, {"1:950", "2:952", "3:951", "4:955", "5:600"}, 21, 22, "Recettes", false, true, nullptr},
         {3091, {"1:950", "2:952", "3:951", "4:955", "5:600"}, 21, 22, "Dépenses", false, true, nullptr},
+        {3001, {"1:950", "2:952", "3:951", "4:955", "5:600"}, 21, 22, "Taux de TVA", false, true, nullptr},
+        {1906, {"1:950", "2:952", "3:951", "5:600"}, 21, 22, "Familles", true, true, nullptr},
+        {1910, {"1:950", "2:952", "3:951", "4:955", "5:600"}, 1, 2, "Répertoires", false, false,
+         "mainwindow-group-repertoires"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.display);
@@ -203,6 +207,36 @@ TEST_F(GroupeListEditorsTest, TheReceiptsPaneFollowsExactlyOneRowAndForgetsWhatT
     EXPECT_EQ(display.GetShownRecord(), sales);
     EXPECT_NE(LowerDetail(display), nullptr);
     Grab("mainwindow-group-recettes");
+}
+
+TEST_F(GroupeListEditorsTest, TheRatesAndFamiliesSplitByThirdsAndListOperationsWithoutBalance) {
+    QLRUserPreferences& group = OpenJoinery();
+    TauxTVA rate;
+    rate.taux = 20.0;
+    CPResourceSet& rates = *group.GetTauxTVASet();
+    rates.Add(rates.GetUniqueID(), Mac("Taux normal").GetPtr(), &rate, sizeof rate);
+    EXPECT_TRUE(group.SetCategorieFamille(Mac("Achats de bois").GetPtr(), Mac("Achats").GetPtr(), true));
+    struct Case {
+        std::int16_t display;
+        int thirds;
+        const char* picture;
+    };
+    for (const Case& c : {Case{3001, 2, "mainwindow-group-taux-tva"}, Case{1906, 1, nullptr}}) {
+        SCOPED_TRACE(c.display);
+        QLRMainWindowGroupeListEditor& display = ShowList(c.display);
+        PaneRect whole;
+        display.GetContainer()->GetContentBounds(whole);
+        EXPECT_EQ(display.GetSplitView()->GetDividerPosition(1), c.thirds * (whole.bottom - whole.top) / 3);
+        // The families keep their sort in the menu, without a button for it.
+        EXPECT_TRUE(Has(MenuItems(9200), "Trier alphabétiquement"));
+        ASSERT_GT(display.GetSet()->CountResources(), 0);
+        Select(display, {0});
+        ASSERT_NE(LowerDetail(display), nullptr);
+        EXPECT_FALSE(LowerDetail(display)->GetUserDetail()->GetFilter()->GetShowBalance()) << "no \"Solde\"";
+        if (c.picture != nullptr)
+            Grab(c.picture);
+        Leave();
+    }
 }
 
 TEST_F(GroupeListEditorsTest, TheBudgetItemsHelpHasThreeLines) {

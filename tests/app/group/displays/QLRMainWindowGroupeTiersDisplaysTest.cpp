@@ -8,6 +8,8 @@
 
 #include "tests/app/account/analyses/AnalysisTesting.h"
 
+#include "app/account/detail/QLRCompteDetail.h"
+#include "app/business/thirdparties/QLRUserTiers.h"
 #include "app/group/displays/QLRMainWindowGroupeTiersDisplays.h"
 #include "app/shell/mainwindow/QLRMainWindowViews.h"
 #include "framework/views/CPButton.h"
