@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need on Debian 12, only what is missing.
+# Installs what the build and the tests need on Debian 12, only what is missing; with "fuzz", also
+# what the instrumented fuzz build needs.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-qpa-plugins libgl-dev qt6-pdf-dev qt6-multimedia-dev qt6-webengine-dev qt6-translations-l10n
   libgtest-dev libbenchmark-dev libsqlite3-dev
-  clang libclang-rt-14-dev lld
+  lld
   zip unzip tzdata
   fonts-dejavu-extra
   libavahi-client-dev libebook-contacts1.2-dev libcurl4-openssl-dev
@@ -14,6 +15,10 @@ packages=(
   xvfb xdotool openbox x11-utils
   poppler-utils
 )
+
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

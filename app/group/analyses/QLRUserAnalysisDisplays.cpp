@@ -23,7 +23,6 @@ void RegisterAnalysisList(QLRDisplayRegistry& registry, std::int16_t displayId) 
 void RegisterGroupAnalysisListDisplays(QLRDisplayRegistry& registry) {
     RegisterAnalysisList<QLRUserAffectationsListe, QLRUserAffectationsListView>(registry,
                                                                                 qlr_group_display::kAffectations);
-    RegisterAnalysisList<QLRUserFamillesListe, QLRUserFamillesListView>(registry, qlr_group_display::kFamilles);
 }
 
 bool ShowUserAnalysisDetail(QLRUserPreferences& group, const QLRGroupDetailRequest& request) {

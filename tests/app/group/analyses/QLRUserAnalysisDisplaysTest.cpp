@@ -20,13 +20,12 @@ protected:
     AnalysisListDisplaysTest() { RegisterGroupAnalysisListDisplays(GetDisplayRegistry()); }
 };
 
-TEST_F(AnalysisListDisplaysTest, TheGroupsAllocationsAndFamiliesShowInTheMainWindow) {
+TEST_F(AnalysisListDisplaysTest, TheGroupsAllocationsShowInTheMainWindow) {
     OpenGroup({{"Compte courant", 1, false, 2}});
     struct Case {
         std::int16_t display;
         const char* picture;
-    } cases[] = {{qlr_group_display::kAffectations, "mainwindow-group-affectations"},
-                 {qlr_group_display::kFamilles, "mainwindow-group-familles"}};
+    } cases[] = {{qlr_group_display::kAffectations, "mainwindow-group-affectations"}};
     for (const Case& c : cases) {
         Window().ShowDisplay(c.display, true);
         ASSERT_EQ(Window().GetCurrentDisplayId(), c.display);
