@@ -3,7 +3,7 @@
 #include "app/account/detail/QLRCompteDetail.h"
 #include "app/business/artist/QLRMainWindowDeclarationDisplay.h"
 #include "app/business/artist/QLRMainWindowSyntheseDisplay.h"
-#include "app/business/invoices/QLRInvoiceComputations.h"
+#include "app/business/sales/QLRAddressBookExchange.h"
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRDetailWindowServices.h"
 #include "app/account/editing/QLRCompteListDialogs.h"
@@ -33,6 +33,7 @@
 #include "app/group/analyses/QLRUserModule.h"
 #include "app/group/displays/QLRGroupDisplays.h"
 #include "app/business/sales/QLRSalesRecordEditors.h"
+#include "app/business/sales/ShopOrderImport.h"
 #include "app/group/displays/QLRMainWindowGroupeComptesDisplay.h"
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
@@ -140,12 +141,14 @@ void InstallApplicationServices(QLRRunKind run) {
     InstallPaymentFileServices();
     InstallSmtpMailServices();
     InstallSoldesSending();
+    // In front of the balance sending, which it hands the rest to.
+    InstallShopOrderImport();
     InstallInternetActions();
     InstallStatementLayouts();
     InstallStatementImport();
     InstallAddressBookMaker();
     InstallCalendarMaker();
-    InstallInvoicingServices();
+    InstallSalesServices();
     RegisterUserModuleKinds();
     RegisterTVAModuleKind();
     RegisterTiersModuleKinds();

@@ -394,14 +394,16 @@ inline constexpr Item kFacture[] = {
     {1, kItemTypeDefaultButton, 490, 420, 90, 20, "OK"},
 };
 
-// The contact chooser: the contacts found, one row each.
+// The contact chooser: what to search and its beginning, the contacts found in three columns,
+// and the chosen one in full under them.
 inline constexpr Item kChoixContact[] = {
-    {3, kItemTypeStaticText, 10, 14, 80, 16, "Rechercher"},
-    {4, kItemTypeEditText, 95, 10, 300, 16},
+    {3, kItemTypePopUpItem, 10, 8, 130, 20},
+    {4, kItemTypeEditText, 150, 10, 245, 16},
     {5, kItemTypeButton, 405, 8, 110, 20, "Chercher"},
-    {6, kItemTypeList, 10, 38, 505, 190},
-    {2, kItemTypeButton, 335, 240, 80, 20, "Annuler"},
-    {1, kItemTypeDefaultButton, 435, 240, 80, 20, "OK"},
+    {6, kItemTypeList, 10, 38, 505, 170},
+    {7, kItemTypeUserItem, 10, 216, 505, 50},
+    {2, kItemTypeButton, 335, 278, 80, 20, "Annuler"},
+    {1, kItemTypeDefaultButton, 435, 278, 80, 20, "OK"},
 };
 
 // The split of an operation over VAT rates: ten rows 30 points apart (rate, excluding VAT, VAT,

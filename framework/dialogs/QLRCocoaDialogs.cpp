@@ -1006,7 +1006,7 @@ const Entry kDefinitions[] = {
     {1505, {"Article", 25, 189, 135, 466, 282, kH, kV, true, qlr_business_items::kArticle}},
     {1507, {"Immobilisation", 27, 47, 97, 467, 280, kH, kV, true, qlr_business_items::kImmobilisation}},
     {1508, {"Groupe:Répertoire", 14, 74, 103, 443, 156, kH, kV, true, qlr_business_items::kRepertoire}},
-    {1509, {"Général:Choix contact", 6, 57, 73, 536, 273, kH, kV, true, qlr_business_items::kChoixContact}},
+    {1509, {"Général:Choix contact", 7, 57, 73, 536, 310, kH, kV, true, qlr_business_items::kChoixContact}},
     {1510, {"Général:TVAMultiple", 53, 57, 73, 521, 403, kH, kV, true, qlr_business_items::kTVAMultiple}},
 };
 

@@ -18,8 +18,9 @@ public:
     virtual void SendSoldes(QLRUserPreferences& group, const QLRUserSendSoldesPrefs& prefs);
     // The balance-sending assistant on the group.
     virtual void RunSendSoldesAssistant(QLRUserPreferences& group);
-    // Fetches and imports the shop's orders, moving the preferences' next start index on; false
-    // when nothing was imported (the caller then keeps its preferences as they were).
+    // Fetches and imports the shop's orders, moving the preferences' next start index on past
+    // each order taken; false when the link is off or an error stopped the import. The caller
+    // stores the preferences back either way.
     virtual bool ImportShopOrders(QLRUserPreferences& group, QLRUserSiteMarchandPrefs& prefs, bool first,
                                   bool second);
 };

@@ -9,6 +9,7 @@
 #include "framework/foundation/text/CPPString.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "tests/fuzz/FuzzAccount.h"
+#include "tests/fuzz/FuzzGroup.h"
 #include "platform/resources/ResourceFile.h"
 
 #include <cstdint>
@@ -23,44 +24,29 @@
 
 namespace {
 
-// A new group's file in a folder of the run's own, with three documents; the second deleted.
+// A new group with three documents; the second deleted.
 class SmallGroup {
 public:
-    SmallGroup() {
-        char folder[] = "/tmp/qlr-fuzz-saved-list-XXXXXX";
-        if (::mkdtemp(folder) == nullptr)
+    SmallGroup() : mScratch("qlr-fuzz-saved-list-") {
+        if (!mScratch.group)
             return;
-        mFolder = folder;
-        const std::string file = mFolder + "/Fuzz.soc";
-        QLRProUserPrefs header;
-        QLRProUserPrefs::ConvertToStorage(header, CPDataEncoding::BigEndian());
-        std::vector<std::uint8_t> part(QLR3UserPreferences::kHeaderSize, 0);
-        std::memcpy(part.data(), &header, sizeof header);
-        std::FILE* data = std::fopen(file.c_str(), "wb");
-        if (data == nullptr)
-            return;
-        std::fwrite(part.data(), 1, part.size(), data);
-        std::fclose(data);
-        if (platform::ResourceFile::Create(file + ".rsrc") != 0)
-            return;
-        CPFileSpec spec;
-        if (!PathToFileSpec(file, spec))
-            return;
-        group = std::make_unique<QLR3UserPreferences>(nullptr, nullptr, nullptr, spec);
-        group->Open(false, false, true, false, true);
         for (int n = 1; n <= 3; ++n) {
             Facture facture;
             facture.header.date = static_cast<CPDate>(3'800'000'000u + 86'400u * n);
             facture.header.total_ht = 10.0 * n;
             std::uint32_t position = 0;
-            group->AddFacture(facture, position, false);
+            mScratch.group->AddFacture(facture, position, false);
             positions.push_back(position);
         }
-        group->DeleteFacture(positions[1]);
+        mScratch.group->DeleteFacture(positions[1]);
+        group = mScratch.group.get();
     }
 
-    std::string mFolder;
-    std::unique_ptr<QLR3UserPreferences> group;
+private:
+    fuzz_group::ScratchGroup mScratch;
+
+public:
+    QLR3UserPreferences* group = nullptr;
     std::vector<std::uint32_t> positions;
 };
 

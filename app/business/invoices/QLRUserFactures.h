@@ -206,6 +206,8 @@ public:
     void SetFacturesPrefs(const QLRUserFacturesPrefs& prefs);
     // 'FACS' 5: the selection or the commands' state changed.
     void SelectionChanged() { NotifyDisplayChanged(); }
+    // The view's selected rows, in its order; none without a view.
+    std::vector<FacturesDataItem> GetSelectedItems() { return SelectedItems(); }
     void CommandStatusChanged() { NotifyDisplayChanged(); }
 
     // Each selected document read whole and written through the group: its fields in the

@@ -115,8 +115,6 @@ const char* const kNumberChanged[] = {
     "Attention, le num\x8Ero de facture a chang\x8E car le pr\x8E" "c\x8E" "dent a \x8Et\x8E utilis\x8E !",
 };
 
-const char* const kKindNames[] = {"Devis", "Bon de livraison", "Facture"};
-
 unsigned char* FieldAt(FactureAddress& address, std::size_t offset) {
     return reinterpret_cast<unsigned char*>(&address) + offset;
 }
@@ -706,36 +704,6 @@ void QLRFactureDialogClass::ComputeDueDate() {
     mEcheance.SetDate(ComputeFactureDueDate(GetTermsCode(), base, mEcheance.GetDate(false)));
 }
 
-void QLRFactureDialogClass::BuildDefaultLabel(StringPtr label) {
-    const std::uint8_t kind = IsKind(mKind) ? mKind : FactureHeader::kFacture;
-    CPPString::FromCString(kKindNames[kind - 1]).CopyTo(label);
-}
-
-void QLRFactureDialogClass::RefreshDefaultLabel() {
-    Str255 label{};
-    BuildDefaultLabel(label);
-    if (EqualPStringsWithOptions(label, mDefaultLabel, true, true))
-        return;
-    Str255 shown{};
-    mLibelle.GetText(shown);
-    if (shown[0] == 0 || EqualPStringsWithOptions(shown, mDefaultLabel, true, true))
-        mLibelle.SetText(label);
-    CopyPString(mDefaultLabel, label, 99);
-}
-
-void QLRFactureDialogClass::SelectClient(std::int16_t id, bool) {
-    mClientID = 0;
-    mClient = UserTiers();
-    if (id == 0 || mTiers == nullptr || !mTiers->Exists(id))
-        return;
-    mClientID = id;
-    mTiers->SafeGet(id, &mClient, sizeof mClient);
-    // The client's billing address goes into the document's.
-    SetDocumentKind(0, 0, mDelivery);
-    mFacture.facturation = mClient.facturation;
-    ShowAddress(mKind == FactureHeader::kBonLivraison && mDelivery ? mFacture.livraison : mFacture.facturation);
-}
-
 void QLRFactureDialogClass::GetOperationRequest(FactureSummary& summary) const {
     FactureOperationRequest request;
     request.createOperation = mOperation.GetValue() ? 1 : 0;
@@ -1141,9 +1109,12 @@ std::int16_t QLRFactureDialogClass::Run(Facture& document, bool isNew, QLRDocume
         return 0;
     mTiersCount = mTiers != nullptr ? mTiers->CountResources() : 0;
     LoadDocument(document, isNew);
-    BuildDefaultLabel(mDefaultLabel);
+    // The label given now is not the automatic one: it follows kind and client only once emptied.
+    mDefaultLabel[0] = 0;
+    Str255 label{};
+    BuildDefaultLabel(label);
     if (isNew && document.header.libelle[0] == 0)
-        mLibelle.SetText(mDefaultLabel);
+        mLibelle.SetText(label);
     else
         mTabs.SelectTab(kArticlesPage);
     Show();

@@ -93,14 +93,18 @@ public:
     std::uint8_t GetTermsCode() const;
     void SetTermsPopup(std::uint8_t code);
     void ComputeDueDate();
-    // The label the editor proposes: the kind's name, until the client's part is added.
+    // The label the editor proposes: the kind's name (a credit note's by its lines), " - " and
+    // the client's name.
     void BuildDefaultLabel(StringPtr label);
-    // Item 12 follows the proposal while it still shows the previous one.
-    void RefreshDefaultLabel();
-    // The client's record is read and, unless quiet, an empty billing address takes its own.
+    // Item 12 follows the proposal while it still shows the label the editor last wrote; true
+    // when it was replaced.
+    bool RefreshDefaultLabel();
+    // The client takes the document: its addresses (a generic client's from a contact picked in
+    // its directory) and, unless quiet, a refresh from its address book when the user wants it.
     void SelectClient(std::int16_t id, bool quiet);
-    // The client's record is left as it is until the exchange with it is built.
-    void UpdateClientRecord() {}
+    // After validation: changed addresses and a discount common to all lines offered to the
+    // client's record, then the record offered to its address book.
+    void UpdateClientRecord();
     void GetOperationRequest(FactureSummary& summary) const;
 
     // The run; 1 on validation, 0 on cancel.
@@ -120,6 +124,8 @@ private:
     CPDate& KindDate(std::uint8_t kind);
     unsigned char* KindNumber(std::uint8_t kind);
     void ShowAddress(const FactureAddress& address);
+    // The client copy's addresses and delivery flag into the document and the items.
+    void TakeClientAddresses();
     void ReadAddress(FactureAddress& address);
     void ShowReminderDates();
     void SelectFirstFieldOfPage();

@@ -23,7 +23,6 @@ constexpr std::int16_t kTiersMailVariables = 642;
 constexpr std::int16_t kTiersMailFirstVariable = 11;
 // The group's folder of e-mail templates for third parties ("Emails tiers").
 constexpr std::int16_t kTiersMailTemplates = 24;
-constexpr std::uint16_t kTiersMailTimeout = 30;
 constexpr std::int16_t kTiersLeft = qlr_align::kLeft;
 
 constexpr QLRListColumn kTiersListeColumns[] = {
@@ -290,17 +289,9 @@ void QLRUserListeTiers::SendCollectedEmails(const QLRSendMailContents& contents)
         return;
     }
     CPResourceSet* set = mListHandler.GetResourceSet();
-    const QLRSmtpSettings& smtp = contents.smtp;
     CPStackHandle body =
         CPStackHandle::FromBlock(contents.body.data(), static_cast<std::uint32_t>(contents.body.size()));
     std::uint32_t accepted = 0;
-    const auto send = [&](ConstStringPtr to, ConstStringPtr subject, Handle message,
-                          const std::vector<CPFileSpec>& attachments) {
-        return GetMailServices().SendMail(contents.sender.GetPtr(), to, subject, message, smtp.server.GetPtr(),
-                                          smtp.authentication, smtp.authentication ? smtp.login.GetPtr() : nullptr,
-                                          smtp.authentication ? smtp.password.GetPtr() : nullptr, smtp.port,
-                                          attachments.empty() ? nullptr : &attachments, kTiersMailTimeout) != 0;
-    };
     for (std::uint32_t n = 1; n <= mMailed.GetCount(); ++n) {
         std::int16_t id = 0;
         mMailed.GetItem(n, id);
@@ -316,15 +307,9 @@ void QLRUserListeTiers::SendCollectedEmails(const QLRSendMailContents& contents)
         ReplaceVariablesInPString(subject, false, &mVariables, '<', '>');
         mVariables.SetTiers(nullptr);
         const QLRSendMailDestinataire& recipient = contents.recipients[n - 1];
-        std::vector<CPFileSpec> attachments;
-        for (const QLRSendMailEnclosure& enclosure : contents.enclosures)
-            if (enclosure.destinataire == 0 || enclosure.destinataire == recipient.index)
-                attachments.push_back(enclosure.file);
-        if (!send(recipient.address.GetPtr(), subject, message.GetHandle(), attachments))
-            continue;
-        ++accepted;
-        if (contents.sendCopy)
-            send(contents.sender.GetPtr(), subject, message.GetHandle(), attachments);
+        if (qlr_payment::SendComposedMail(contents, recipient.address.GetPtr(), subject, message.GetHandle(),
+                                          qlr_payment::EnclosuresFor(contents, recipient.index)))
+            ++accepted;
     }
     mMailed.RemoveAll();
     qlr_payment::ShowSentCount(accepted);

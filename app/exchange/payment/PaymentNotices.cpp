@@ -44,13 +44,6 @@ constexpr NoticeVariableName kNoticeVariables[] = {
 };
 
 
-CPPString TrimmedEmail(const UserTiers& tiers) {
-    Str255 email;
-    CopyPString(email, tiers.email, 255);
-    TrimPString(email);
-    return CPPString::FromPString(email);
-}
-
 // The third party's record name and record in the account's set.
 struct NoticeTiers {
     Str255 name{};
@@ -75,6 +68,13 @@ void SendPaymentNoticeMailsCallback(void* context, const QLRSendMailContents& co
 }
 
 }  // namespace
+
+CPPString TrimmedEmail(const UserTiers& tiers) {
+    Str255 email;
+    CopyPString(email, tiers.email, 255);
+    TrimPString(email);
+    return CPPString::FromPString(email);
+}
 
 CPPString NoticeFullName(const UserTiers& tiers) {
     if (tiers.prenom[0] == 0)
@@ -114,6 +114,30 @@ void ReadSmtpSettings(QLRSmtpSettings& smtp) {
     smtp.authentication = authentication;
     smtp.login = CPPString::FromPString(login);
     smtp.password = CPPString::FromPString(password);
+}
+
+std::vector<CPFileSpec> EnclosuresFor(const QLRSendMailContents& contents, std::uint32_t index) {
+    std::vector<CPFileSpec> attachments;
+    for (const QLRSendMailEnclosure& enclosure : contents.enclosures)
+        if (enclosure.destinataire == 0 || enclosure.destinataire == index)
+            attachments.push_back(enclosure.file);
+    return attachments;
+}
+
+bool SendComposedMail(const QLRSendMailContents& contents, ConstStringPtr to, ConstStringPtr subject, Handle body,
+                      const std::vector<CPFileSpec>& attachments) {
+    const QLRSmtpSettings& smtp = contents.smtp;
+    const auto send = [&](ConstStringPtr address) {
+        return GetMailServices().SendMail(contents.sender.GetPtr(), address, subject, body, smtp.server.GetPtr(),
+                                          smtp.authentication, smtp.authentication ? smtp.login.GetPtr() : nullptr,
+                                          smtp.authentication ? smtp.password.GetPtr() : nullptr, smtp.port,
+                                          attachments.empty() ? nullptr : &attachments, kMailTimeout) != 0;
+    };
+    if (!send(to))
+        return false;
+    if (contents.sendCopy)
+        send(contents.sender.GetPtr());
+    return true;
 }
 
 PaymentNoticeVariables::PaymentNoticeVariables()
@@ -231,7 +255,6 @@ void SendPaymentNoticeMails(QLRCompteList& list, const QLRSendMailContents& cont
     QLRUserPreferences* group = compte.GetGroupe();
     const std::int16_t decimals = group != nullptr ? group->GetDecimales() : 2;
     const bool milliers = group != nullptr && group->GetMilliers();
-    const QLRSmtpSettings& smtp = contents.smtp;
     CPStackHandle body =
         CPStackHandle::FromBlock(contents.body.data(), static_cast<std::uint32_t>(contents.body.size()));
 
@@ -247,18 +270,11 @@ void SendPaymentNoticeMails(QLRCompteList& list, const QLRSendMailContents& cont
         CPStackHandle message =
             CPStackHandle::FromHandle(ReplaceVariablesInHandle(body.GetHandle(), false, &variables, '<', '>'));
         const QLRSendMailDestinataire& recipient = contents.recipients[n - 1];
-        std::vector<CPFileSpec> attachments;
         // A file the user added for every recipient goes with every message.
-        for (const QLRSendMailEnclosure& enclosure : contents.enclosures)
-            if (enclosure.destinataire == 0 || enclosure.destinataire == recipient.index)
-                attachments.push_back(enclosure.file);
-        const std::int32_t sent = GetMailServices().SendMail(
-            contents.sender.GetPtr(), recipient.address.GetPtr(), contents.subject.GetPtr(), message.GetHandle(),
-            smtp.server.GetPtr(), smtp.authentication, smtp.authentication ? smtp.login.GetPtr() : nullptr,
-            smtp.authentication ? smtp.password.GetPtr() : nullptr, smtp.port,
-            attachments.empty() ? nullptr : &attachments, kMailTimeout);
+        const bool sent = SendComposedMail(contents, recipient.address.GetPtr(), contents.subject.GetPtr(),
+                                           message.GetHandle(), EnclosuresFor(contents, recipient.index));
         // A refused mail is no notice sent.
-        if (sent != 0)
+        if (sent)
             ++accepted;
     }
     ShowSentCount(accepted);

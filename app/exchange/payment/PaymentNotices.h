@@ -9,6 +9,7 @@
 #include "model/records/OperationRecords.h"
 
 #include <cstdint>
+#include <vector>
 
 template <typename T>
 class CPArray_T;
@@ -42,12 +43,21 @@ private:
 // "Prénom Nom <address>"; the record name stands for a third party without `nom`; the address
 // alone when there is no name at all.
 CPPString NoticeRecipient(ConstStringPtr recordName, const UserTiers& tiers);
+// The third party's e-mail address without blanks around it.
+CPPString TrimmedEmail(const UserTiers& tiers);
 // "Prénom Nom", or the last name alone without a first name.
 CPPString NoticeFullName(const UserTiers& tiers);
 // "Aucun mail envoyé.", "Mail envoyé." or "^1 mails envoyés.", as a warning.
 void ShowSentCount(std::uint32_t count);
 // The application's mail server settings (port 25 when none is set).
 void ReadSmtpSettings(QLRSmtpSettings& smtp);
+// The dialog's files that go with the message of recipient `index`: those for every message and
+// its own.
+std::vector<CPFileSpec> EnclosuresFor(const QLRSendMailContents& contents, std::uint32_t index);
+// One message handed to the mail services with the dialog's sender and server settings; true when
+// it was accepted, and then, when the dialog asked for it, once more to the sender (not counted).
+bool SendComposedMail(const QLRSendMailContents& contents, ConstStringPtr to, ConstStringPtr subject, Handle body,
+                      const std::vector<CPFileSpec>& attachments);
 
 // Whether every selected operation has a third party of the account with an e-mail address; the
 // first that has not is shown only when `report` is set.

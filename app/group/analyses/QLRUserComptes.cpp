@@ -510,8 +510,9 @@ void QLRUserComptes::ImportShopOrders() {
     QLRUserPreferences& group = GetUserPreferences();
     QLRUserSiteMarchandPrefs prefs;
     group.GetSiteMarchandPrefs(prefs);
-    if (GetGroupAccountsServices().ImportShopOrders(group, prefs, false, false))
-        group.SetSiteMarchandPrefs(prefs);
+    // Whatever the outcome: the start index has moved past the orders taken.
+    GetGroupAccountsServices().ImportShopOrders(group, prefs, false, false);
+    group.SetSiteMarchandPrefs(prefs);
 }
 
 bool QLRUserComptes::HandleKey(unsigned char character) {

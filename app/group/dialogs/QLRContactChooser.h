@@ -1,6 +1,7 @@
 #pragma once
-// The contact chooser's pieces (dialog 1509): one contact found in an address book, and the list
-// item that shows the contacts found, one row each.
+// The contact chooser's pieces (dialog 1509): one contact found in an address book, the list
+// of the contacts found in three columns, the searched field in bold, and the chosen contact shown
+// in full under the list (or the message of the last search while none is chosen).
 
 #include "framework/dialogs/CPDialogListItem.h"
 #include "model/records/CompanyRecords.h"
@@ -14,12 +15,13 @@ struct QLRContactInfos {
     // Person or company.
     std::int16_t kind;
     std::uint8_t reserved1[6];
+    // The entry's reference in its book.
     std::uint64_t entry;
     FactureAddress address;
-    unsigned char personID[10];
-    unsigned char companyID[12];
+    unsigned char siren[10];
+    std::uint8_t reserved2[12];
 
-    // No entry, an empty address and empty identifiers.
+    // No entry, an empty address and SIREN.
     QLRContactInfos();
 };
 #pragma pack(pop)
@@ -27,20 +29,40 @@ struct QLRContactInfos {
 static_assert(sizeof(QLRContactInfos) == 352);
 static_assert(offsetof(QLRContactInfos, entry) == 8);
 static_assert(offsetof(QLRContactInfos, address) == 16);
-static_assert(offsetof(QLRContactInfos, personID) == 330);
-static_assert(offsetof(QLRContactInfos, companyID) == 340);
+static_assert(offsetof(QLRContactInfos, siren) == 330);
 
-class QLRFindAddressListItem : public CPDialogTextListItem {
+// The searches the chooser offers, as its pop-up numbers them (the sixth, the SIREN, has no entry).
+enum class QLRContactCriterion : std::int16_t { kCompany = 1, kLastName, kFirstName, kPostcode, kTown, kSiren };
+
+class QLRFindAddressListItem : public CPDialogListItem {
 public:
     // The contacts must outlive the item; they are listed at once.
     QLRFindAddressListItem(CPDialog* owner, std::int16_t index, const std::vector<QLRContactInfos>& contacts);
 
-    // Lists the contacts again, one row each: company, names and town.
+    // One row per contact again.
     void RefreshContacts();
-    std::int16_t GetDisplayMode() const { return mDisplayMode; }
+    void SetCriterion(std::int16_t criterion);
+    std::int16_t GetCriterion() const { return mCriterion; }
+    // Three columns cut with an ellipsis; the field of the last search in bold.
+    void DrawRow(CPGraphicEnv& env, std::int32_t row, const Rect& rect, bool highlighted) override;
 
 private:
-    CPDialog* mOwner;  // the chooser
     const std::vector<QLRContactInfos>& mContacts;
-    std::int16_t mDisplayMode = 1;
+    std::int16_t mCriterion = 1;
+};
+
+class QLRFindAddressDisplayItem : public CPDialogCustomItem {
+public:
+    // `shown` and `chosen` are the dialog's and outlive the item.
+    QLRFindAddressDisplayItem(CPDialog* owner, std::int16_t index, const QLRContactInfos* shown, const bool* chosen);
+
+    void SetMessage(ConstStringPtr text);
+    void SetCriterion(std::int16_t criterion);
+    void Draw(CPGraphicEnv* env, const Rect& area) override;
+
+private:
+    const QLRContactInfos* mShown;
+    const bool* mChosen;
+    Str255 mMessage{};
+    std::int16_t mCriterion = 1;
 };

@@ -56,5 +56,5 @@ bool QLRGroupRecordEditors::EditTiersDialog(QLRUserPreferences* groupe, StringPt
 
 bool QLRGroupRecordEditors::EditFacturesSelectionMask(QLRUserPreferences* groupe, StringPtr name,
                                                       QLRFacturesSelMask& mask, std::uint8_t renameMode) {
-    return groupe != nullptr && ::EditFacturesSelectionMask(*groupe, name, mask, renameMode);
+    return groupe != nullptr && RunFacturesSelMaskDialog(*groupe, name, mask, renameMode);
 }

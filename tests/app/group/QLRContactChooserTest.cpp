@@ -1,11 +1,13 @@
 // The invoice snapshot taken before an edit, byte for byte from the header, the contact record of
-// the contact chooser, and its list of contacts, one row each.
+// the contact chooser, its list of contacts in three columns and the chosen contact under it.
 
 #include "tests/app/group/RecordDialogTesting.h"
 
 #include "app/group/dialogs/QLRContactChooser.h"
 #include "app/group/dialogs/QLRFactureSummary.h"
 #include "app/group/dialogs/QLRRecordDialog.h"
+#include "framework/graphics/CPQuartzGraphicEnv.h"
+#include "tests/testing/RecordingContext.h"
 #include "model/records/Facture.h"
 
 #include <gtest/gtest.h>
@@ -62,45 +64,128 @@ TEST(QLRContactInfosTest, AFreshContactIsEmpty) {
     EXPECT_TRUE(contact.address.IsEmpty());
 }
 
-// The chooser's definition with a list of the contacts found.
+// The chooser's definition with the list of the contacts found and the chosen contact.
 class ContactChooserDialog : public QLRRecordDialog {
 public:
-    explicit ContactChooserDialog(const std::vector<QLRContactInfos>& contacts)
-        : QLRRecordDialog(1509), mList(this, 6, contacts) {}
+    ContactChooserDialog(const std::vector<QLRContactInfos>& contacts, const QLRContactInfos* shown, const bool* chosen)
+        : QLRRecordDialog(1509), mList(this, 6, contacts), mShown(this, 7, shown, chosen) {}
     QLRFindAddressListItem& List() { return mList; }
+    QLRFindAddressDisplayItem& Shown() { return mShown; }
 
 private:
     bool Accept() override { return true; }
     QLRFindAddressListItem mList;
+    QLRFindAddressDisplayItem mShown;
 };
 
-std::vector<QLRContactInfos> ThreeContacts() {
-    std::vector<QLRContactInfos> contacts(3);
-    P("Dupont SA").CopyTo(contacts[0].address.societe);
-    P("Paris").CopyTo(contacts[0].address.ville);
-    P("Jean").CopyTo(contacts[1].address.prenom);
-    P("Martin").CopyTo(contacts[1].address.nom);
-    P("Rennes").CopyTo(contacts[1].address.ville);
-    P("Atelier Nord").CopyTo(contacts[2].address.societe);
-    P("Claire").CopyTo(contacts[2].address.prenom);
-    P("Durand").CopyTo(contacts[2].address.nom);
-    return contacts;
+QLRContactInfos Contact(const char* societe, const char* prenom, const char* nom, const char* cp, const char* ville) {
+    QLRContactInfos contact;
+    P(societe).CopyTo(contact.address.societe);
+    P(prenom).CopyTo(contact.address.prenom);
+    P(nom).CopyTo(contact.address.nom);
+    P(cp).CopyTo(contact.address.cp);
+    P(ville).CopyTo(contact.address.ville);
+    return contact;
 }
 
-TEST_F(RecordDialogTest, TheContactListShowsOneRowPerContact) {
-    const std::vector<QLRContactInfos> contacts = ThreeContacts();
-    prompts.ExpectDialog(1509).Look(Picture("record-1509-contacts", 6)).PressEscape();
-    ContactChooserDialog dialog(contacts);
-    EXPECT_EQ(dialog.List().GetDisplayMode(), 1);
-    EXPECT_FALSE(dialog.Run());
-    std::vector<std::string> rows;
-    for (std::int32_t row = 0; row < dialog.List().CountRows(); ++row) {
-        char text[256] = {};
-        const std::uint32_t length = dialog.List().GetRow(row, text, sizeof text - 1);
-        rows.emplace_back(text, length);
+// The texts drawn, a "*" after each bold one.
+std::vector<std::string> Drawn(const testing_views::RecordingContext& context) {
+    std::vector<std::string> texts;
+    for (const auto& call : context.Named("ShowText"))
+        texts.push_back(call.text + ((call.face & 1) != 0 ? "*" : ""));
+    return texts;
+}
+
+class ContactChooserTest : public RecordDialogTest {
+protected:
+    std::vector<std::string> DrawRow(ContactChooserDialog& dialog, int criterion, int row) {
+        dialog.List().SetCriterion(static_cast<std::int16_t>(criterion));
+        testing_views::RecordingContext context;
+        CPQuartzGraphicEnv env(&context, Rect{0, 0, 14, 505}, true);
+        dialog.List().DrawRow(env, row, Rect{0, 0, 14, 505}, false);
+        return Drawn(context);
     }
-    EXPECT_EQ(rows, (std::vector<std::string>{"Dupont SA - Paris", "Jean Martin - Rennes",
-                                              "Atelier Nord - Claire Durand"}));
+    std::vector<std::string> DrawShown(ContactChooserDialog& dialog, int criterion) {
+        dialog.Shown().SetCriterion(static_cast<std::int16_t>(criterion));
+        testing_views::RecordingContext context;
+        CPQuartzGraphicEnv env(&context, Rect{0, 0, 50, 505}, true);
+        dialog.Shown().Draw(&env, Rect{0, 0, 50, 505});
+        return Drawn(context);
+    }
+};
+
+TEST_F(ContactChooserTest, EachRowShowsThreeColumnsWithTheSearchedFieldInBold) {
+    const std::vector<QLRContactInfos> contacts = {Contact("Atelier Nord", "Claire", "Durand", "59000", "Lille"),
+                                                   Contact("", "", "Martin", "", "")};
+    const QLRContactInfos none;
+    const bool chosen = false;
+    prompts.ExpectDialog(1509);
+    ContactChooserDialog dialog(contacts, &none, &chosen);
+    EXPECT_EQ(dialog.List().CountRows(), 2);
+    const struct {
+        int criterion;
+        std::vector<std::string> full;
+        std::vector<std::string> bare;
+    } cases[] = {
+        {1, {"Atelier Nord*", "Claire Durand", "Lille (59000)"}, {"Martin", "()"}},
+        {2, {"Durand Claire*", "Atelier Nord", "Lille"}, {"Martin*"}},
+        {3, {"Claire Durand*", "Atelier Nord", "Lille"}, {"Martin*"}},
+        {4, {"Atelier Nord", "Claire Durand", "59000 Lille*"}, {"Martin"}},
+        {5, {"Atelier Nord", "Claire Durand", "Lille (59000)*"}, {"Martin", "()*"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.criterion);
+        EXPECT_EQ(DrawRow(dialog, c.criterion, 0), c.full);
+        EXPECT_EQ(DrawRow(dialog, c.criterion, 1), c.bare) << "no blank for a missing first name; empty texts unseen";
+    }
+    EXPECT_TRUE(DrawRow(dialog, 1, 2).empty()) << "past the contacts nothing is drawn";
+}
+
+TEST_F(ContactChooserTest, LongTextsAreCutToTheirColumn) {
+    std::vector<QLRContactInfos> contacts = {Contact("Soci\x8Et\x8E des transports r\x8Egionaux du Nord",
+                                                     "Claire", "Durand", "", "Villeneuve-d'Ascq la Belle")};
+    const QLRContactInfos none;
+    const bool chosen = false;
+    prompts.ExpectDialog(1509);
+    ContactChooserDialog dialog(contacts, &none, &chosen);
+    const std::vector<std::string> shown = DrawRow(dialog, 2, 0);
+    ASSERT_EQ(shown.size(), 3u);
+    for (const std::string& text : {shown[1], shown[2]})
+        EXPECT_NE(text.find("\xE2\x80\xA6"), std::string::npos) << text;
+}
+
+TEST_F(ContactChooserTest, TheChosenContactIsShownInFullElseTheMessage) {
+    QLRContactInfos shown = Contact("Atelier Nord", "Claire", "Durand", "59000", "Lille");
+    P("12 rue Nationale").CopyTo(shown.address.adresse1);
+    P("France").CopyTo(shown.address.pays);
+    P("123456789").CopyTo(shown.siren);
+    const std::vector<QLRContactInfos> contacts;
+    bool chosen = false;
+    prompts.ExpectDialog(1509);
+    ContactChooserDialog dialog(contacts, &shown, &chosen);
+    dialog.Shown().SetMessage(P("Une personne trouv\x8E" "e."));
+    EXPECT_EQ(DrawShown(dialog, 2), (std::vector<std::string>{"Une personne trouv\xC3\xA9" "e.*"}));
+
+    chosen = true;
+    const std::vector<std::string> right = {"12 rue Nationale", "59000 Lille France"};
+    const struct {
+        int criterion;
+        std::vector<std::string> left;
+    } cases[] = {
+        {1, {"Atelier Nord*", "Durand Claire"}},
+        {2, {"Durand Claire*", "Atelier Nord", "123456789"}},
+        {3, {"Claire Durand*", "Atelier Nord", "123456789"}},
+        {5, {"Atelier Nord*", "Durand Claire"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.criterion);
+        std::vector<std::string> expected = c.left;
+        expected.insert(expected.end(), right.begin(), right.end());
+        EXPECT_EQ(DrawShown(dialog, c.criterion), expected);
+    }
+    // Without address only the left block; without first name no leading blank.
+    shown = Contact("", "", "Martin", "", "");
+    EXPECT_EQ(DrawShown(dialog, 2), (std::vector<std::string>{"Martin*"}));
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The invoices' selection-mask dialog: which of "Mémoriser" and "Renommer" it offers, the saved
-// selections' pop-up, and which criterion operations each hit reaches. The rows come with
-// invoicing, so a recording subclass stands in for them.
+// selections' pop-up, and which criterion operations each hit reaches, through a recording
+// subclass of the dialog.
 
 #include "app/group/dialogs/QLRFacturesSelMaskDialog.h"
 
 #include "app/account/selection/QLRSelectionMaskItems.h"
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
+#include "model/records/QLRFacturesSelMask.h"
 #include "tests/app/account/editing/EditingTesting.h"
 #include "tests/testing/ScriptedPrompts.h"
 #include "tests/testing/ViewTesting.h"
@@ -30,13 +31,16 @@ public:
     using QLRFacturesSelMaskDialog::QLRFacturesSelMaskDialog;
 
     void ClearCriteria() override { calls.push_back("clear"); }
-    void SaveSelection(StringPtr name) override { calls.push_back("save " + Bytes(name)); }
-    bool LoadSavedSelection(std::int16_t id) override {
+    bool SaveMaskAs(StringPtr name) override {
+        calls.push_back("save " + Bytes(name));
+        return true;
+    }
+    bool LoadStoredMask(std::int16_t id) override {
         calls.push_back("load " + std::to_string(id));
         return true;
     }
     void LoadMask(const QLRFacturesSelMask&) override { calls.push_back("mask in"); }
-    void StoreMask(QLRFacturesSelMask&) override { calls.push_back("mask out"); }
+    void SaveMask(QLRFacturesSelMask&) override { calls.push_back("mask out"); }
 
     std::vector<std::string> calls;
 };
@@ -69,8 +73,7 @@ protected:
         set->Add(impayes, P("Impay\x8Es"), bytes, sizeof bytes);
     }
 
-    // The mask's layout is invoicing's; the stand-in rows never touch it.
-    QLRFacturesSelMask& Mask() { return *reinterpret_cast<QLRFacturesSelMask*>(maskBytes); }
+    QLRFacturesSelMask& Mask() { return mask; }
 
     // Runs a recording dialog; the calls it saw are left in `calls`.
     bool Run(StringPtr name, std::uint8_t renameMode) {
@@ -80,10 +83,13 @@ protected:
         return accepted;
     }
 
-    ~FacturesSelMaskDialogTest() override { group.facturesSel = nullptr; }
+    ~FacturesSelMaskDialogTest() override {
+        group.facturesSel = nullptr;
+        QLRFacturesSelMask::Dispose(mask);
+    }
 
     SavedFacturesSelections savedSelections{&group.Storage()};
-    alignas(8) unsigned char maskBytes[64]{};
+    QLRFacturesSelMask mask;
     std::int16_t relances = 0;
     std::int16_t impayes = 0;
     std::vector<std::string> calls;
@@ -176,10 +182,14 @@ TEST_F(FacturesSelMaskDialogTest, ResetAllAndASavedSelectionReachTheCriteria) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         prompts.ExpectDialog(kFacturesSelDialog);
-        if (c.item == fsel_item::kReset)
+        if (c.item == fsel_item::kReset) {
             prompts.Click(fsel_item::kReset);
-        else
+        } else {
+            // "Tout" acts when it is chosen again, after the criteria became the user's own.
+            if (c.entry == QLRSelectionMaskDialog::kAll)
+                prompts.ChooseEntry(c.item, QLRSelectionMaskDialog::kCustom);
             prompts.ChooseEntry(c.item, c.entry);
+        }
         const int shown = c.entry == QLRSelectionMaskDialog::kFirstSaved ? c.entry : QLRSelectionMaskDialog::kAll;
         prompts.Look([shown](platform::DialogPort& panel) { EXPECT_EQ(FacturesPopUpEntry(panel), shown); })
             .Click(fsel_item::kOk);

@@ -95,6 +95,7 @@ private:
                 step.act();
             // What the program takes, not the time the input took.
             mClock.start();
+            mSinceInput.start();
             return;
         case Phase::kWait: {
             const QString lacks = step.done ? step.done() : QString();
@@ -104,6 +105,9 @@ private:
                 mSettle.start();
             } else if (mClock.elapsed() > step.timeoutMs) {
                 Fail(step, lacks);
+            } else if (step.repeatMs > 0 && step.act && mSinceInput.elapsed() > step.repeatMs) {
+                step.act();
+                mSinceInput.start();
             }
             return;
         }
@@ -147,6 +151,7 @@ private:
     QTimer mTimer;
     QElapsedTimer mClock;
     QElapsedTimer mSettle;
+    QElapsedTimer mSinceInput;
     qint64 mTook = 0;
 };
 

@@ -473,7 +473,7 @@ RoadStep FrameKept() {
 
 // A display of the group chosen in the sidebar: its row becomes the current one and no alert comes.
 RoadStep ShowGroupDisplay(const QString& picture, const QString& display) {
-    return {picture, ClickTreeRow(display), [display] {
+    RoadStep step{picture, ClickTreeRow(display), [display] {
                 if (ActiveModal() != nullptr)
                     return QStringLiteral("une alerte ou un dialogue est venu");
                 const TreeRow row = FindTreeRow(display);
@@ -483,6 +483,8 @@ RoadStep ShowGroupDisplay(const QString& picture, const QString& display) {
                            ? QString()
                            : QStringLiteral("« %1 » n'est pas l'affichage courant").arg(display);
             }};
+    step.repeatMs = 4000;
+    return step;
 }
 
 // A section of the sidebar's displays opened by a click on its title (shown in capitals).

@@ -17,13 +17,13 @@ namespace testing_invoices {
 
 using testing_group_comptes::AddNamed;
 
-// The application's templates of quotes, delivery notes and invoices are those of the sources;
-// it has no data of other kinds, so that a new group's lists hold only what a test adds.
+// The application's templates of quotes, delivery notes, invoices and reminders are those of the
+// sources; it has no data of other kinds, so that a new group's lists hold only what a test adds.
 class InvoiceApplication : public testing_group::TestApplication {
 public:
     bool GetDataFolder(std::int16_t kind, CPFileSpec& folder) override {
         Str255 name;
-        if (kind < 18 || kind > 20 || !GetModelesKindFolderName(kind, name))
+        if (kind < 18 || kind > 21 || !GetModelesKindFolderName(kind, name))
             return false;
         return PathToFileSpec(std::string(QLR_APP_DATA_DIR) + "/Mod\xC3\xA8les/" + platform::PStringToUtf8(name), folder);
     }

@@ -11,6 +11,7 @@
 #include "platform/graphics/PrintPanels.h"
 #include "platform/time/Timer.h"
 #include "tests/app/business/invoices/InvoiceGroupTesting.h"
+#include "tests/app/business/invoices/PdfMakingTesting.h"
 #include "tests/testing/PdfReadBack.h"
 
 #include <gtest/gtest.h>
@@ -29,23 +30,8 @@ namespace {
 
 using testing_pstring::P;
 
-// The page layout is the test's: A4 with half-inch margins, no panel.
-class A4Maker : public QLRDocumentMakerServices {
-public:
-    A4Maker() { SetDocumentMakerServices(this); }
-    ~A4Maker() override { SetDocumentMakerServices(nullptr); }
-    bool RunPageLayout(CPPrintFormat& settings) override {
-        platform::EnsureApplication();
-        platform::PageLayoutSpec a4;
-        a4.left = a4.top = a4.right = a4.bottom = 36;
-        return platform::SetPageLayout(a4) && settings.SetSettingsHandle(platform::GetPageFormat());
-    }
-};
-
-class NoCopy : public QLRDocumentObject {
-public:
-    bool CopyModele(const CPFileSpec&, const CPFileSpec&) override { return false; }
-};
+using testing_invoice_pdf::A4Maker;
+using testing_invoice_pdf::NoCopy;
 
 // Every page's text run together, without the blanks the extraction puts between glyphs.
 std::string AllText(const std::vector<testing_print::PdfPageReadBack>& pages) {
@@ -138,14 +124,7 @@ protected:
         EXPECT_TRUE(made) << name;
         if (!made || opened.empty())
             return {};
-        const std::string pdf = opened.back();
-        const std::string screens = std::string(QLR_SCREENS_DIR);
-        std::filesystem::create_directories(screens);
-        QProcess drawing;
-        drawing.start("pdftoppm", QStringList{"-r", "80", "-png", QString::fromStdString(pdf),
-                                              QString::fromStdString(screens + "/" + name)});
-        EXPECT_TRUE(drawing.waitForFinished(60000) && drawing.exitCode() == 0) << "pdftoppm " << pdf;
-        return testing_print::ReadBackPdf(pdf);
+        return testing_invoice_pdf::DrawPdf(opened.back(), name);
     }
 
     std::vector<std::string> opened;

@@ -6,6 +6,7 @@
 #include "framework/storage/describe/CPSelectionWriters.h"
 #include "model/records/QLRFacturesSelMask.h"
 #include "tests/app/business/invoices/InvoiceGroupTesting.h"
+#include "tests/model/records/SelectionMaskTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 namespace {
 
 using namespace qlr_facture_subject;
+using testing_masks::MakeList;
 
 struct Criterion {
     std::int16_t subject;
@@ -31,15 +33,6 @@ struct OwnedMask : QLRFacturesSelMask {
     OwnedMask(const OwnedMask&) = delete;
     ~OwnedMask() { Dispose(*this); }
 };
-
-Handle IdList(std::initializer_list<std::int16_t> ids) {
-    CPArray_T<std::int16_t> array(5);
-    for (std::int16_t id : ids)
-        array.AddItem(id);
-    Handle list = nullptr;
-    array.ToHandle(list, CPArray::kTwoByteCount);
-    return list;
-}
 
 std::vector<std::int16_t> Ids(Handle list) {
     std::vector<std::int16_t> ids;
@@ -197,8 +190,8 @@ TEST_F(FacturesSelMaskTest, CriteriaSelectTheDocumentsTheyDescribe) {
              m.totalTTCMax = 200.0;
          },
          "AEF"},
-        {"without client", [](auto& m) { m.clients = IdList({0}); }, "ADEF"},
-        {"this client", [&](auto& m) { m.clients = IdList({client}); }, "BC"},
+        {"without client", [](auto& m) { m.clients = MakeList({0}); }, "ADEF"},
+        {"this client", [&](auto& m) { m.clients = MakeList({client}); }, "BC"},
         {"January and February", [](auto& m) { std::memset(m.mois + 2, 0, 10); }, "ABD"},
         {"dated from 1 March", [](auto& m) {
              m.dateMode = 6;
@@ -277,10 +270,10 @@ TEST_F(FacturesSelMaskTest, StoredMasksComeBackFieldByField) {
             m.relancesMin = 1;
             m.relancesMax = 3;
             m.mois[6] = m.mois[7] = 0;
-            m.clients = IdList({0, client});
-            m.affaires = IdList({affaire});
-            m.modes = IdList({mode});
-            m.affectations = IdList({affectation});
+            m.clients = MakeList({0, client});
+            m.affaires = MakeList({affaire});
+            m.modes = MakeList({mode});
+            m.affectations = MakeList({affectation});
         },
         [](auto& m) {
             m.echeanceMode = 7;
@@ -331,11 +324,11 @@ TEST_F(FacturesSelMaskTest, StoredMasksComeBackFieldByField) {
 TEST_F(FacturesSelMaskTest, CopyKeepsTheTargetsModeAndOwnsItsLists) {
     OwnedMask source;
     source.selectionMode = 3;
-    source.clients = IdList({client});
+    source.clients = MakeList({client});
     SetText(source.libelle, "devis");
     OwnedMask target;
     target.selectionMode = 2;
-    target.modes = IdList({4});
+    target.modes = MakeList({4});
     QLRFacturesSelMask::Copy(target, source);
     EXPECT_EQ(target.selectionMode, 2);
     EXPECT_EQ(testing_pstring::Bytes(target.libelle), "devis");

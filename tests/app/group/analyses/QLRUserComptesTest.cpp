@@ -314,7 +314,9 @@ TEST_F(UserComptesTest, BalancesAndShopOrdersGoThroughTheInstalledServicesOrTell
     module->ProcessCommand(qlr_comptes_command::kShopOrders);
     QLRUserSiteMarchandPrefs prefs;
     group->GetSiteMarchandPrefs(prefs);
-    EXPECT_NE(prefs.quobiIndex, 42u) << "a failed import keeps the preferences";
+    EXPECT_EQ(prefs.quobiIndex, 42u) << "an import stopped by an error keeps the orders it took";
+    prefs.quobiIndex = 0;
+    group->SetSiteMarchandPrefs(prefs);
     services.imports = true;
     module->ProcessCommand(qlr_comptes_command::kShopOrders);
     group->GetSiteMarchandPrefs(prefs);
