@@ -22,6 +22,17 @@
 
 namespace bench {
 
+// A record under that id (0: a free one), unless the set has the name already.
+template <typename Record>
+void AddNamed(CPResourceSet* set, const char* text, const Record& record, std::int16_t id = 0) {
+    Str255 name;
+    name[0] = static_cast<unsigned char>(std::strlen(text));
+    std::memcpy(name + 1, text, name[0]);
+    if (set == nullptr || set->ExistsNamed(name))
+        return;
+    set->Add(id != 0 ? id : set->GetUniqueID(), name, &record, sizeof record);
+}
+
 class TenComptesGroup {
 public:
     static constexpr int kComptes = 10;
@@ -81,17 +92,6 @@ public:
     std::vector<std::filesystem::path> files;
 
 private:
-    // Under that id (0: a free one), unless the set has the name already.
-    template <typename Record>
-    static void AddNamed(CPResourceSet* set, const char* text, const Record& record, std::int16_t id = 0) {
-        Str255 name;
-        name[0] = static_cast<unsigned char>(std::strlen(text));
-        std::memcpy(name + 1, text, name[0]);
-        if (set == nullptr || set->ExistsNamed(name))
-            return;
-        set->Add(id != 0 ? id : set->GetUniqueID(), name, &record, sizeof record);
-    }
-
     // The dollar at two units of the main currency.
     OSType AddDollar() {
         auto* devises = dynamic_cast<CPResourceSet_T<Devise>*>(group->GetDevisesSet());

@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QLocale>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QWidget>
 
 #include "platform/time/Timer.h"
 #include "platform/views/ViewAnimation.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -21,6 +23,27 @@ namespace bench {
 
 inline void SettleEvents() {
     QApplication::processEvents();
+}
+
+// A display of a main window shown, its pending events handled, then left for another.
+template <typename Window>
+void ShowAndLeave(Window& window, std::int16_t shown, std::int16_t elsewhere) {
+    window.ShowDisplay(shown, true);
+    SettleEvents();
+    window.ShowDisplay(elsewhere, true);
+}
+
+// The plain Qt table widget a table display is measured against: rows by columns of French
+// figures, filled, shown and painted.
+inline void PlainFiguresTableShown(int rows, int columns) {
+    QTableWidget table(rows, columns);
+    const QLocale french(QLocale::French);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            table.setItem(r, c, new QTableWidgetItem(french.toString(-1000.0 * (r + 1) - c, 'f', 0)));
+    table.resize(1000, 600);
+    table.show();
+    table.viewport()->repaint();
 }
 
 inline void ScrollThrough(QAbstractScrollArea* area) {

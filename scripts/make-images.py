@@ -445,6 +445,28 @@ def draw_group_lists(folder):
             lambda x, y: edge + (255,) if x == 3 else band(x, y, height))
 
 
+def draw_invoice_marks(folder):
+    """The invoice list's cells and column title: settled, unpaid, part paid, printed document."""
+    dark, light = (60, 66, 76), (250, 250, 250)
+    green, orange, red = (60, 150, 80), (220, 130, 40), (190, 60, 50)
+
+    def save(name, size, layers):
+        png(os.path.join(folder, name), size, size, icon(size, layers))
+
+    save("smallpicture_solde.png", 12, [(in_circle(6, 6, 5), green),
+                                        (in_line(3.5, 6.2, 5.3, 8.2, 1.3), light), (in_line(5.3, 8.2, 8.8, 4, 1.3), light)])
+    save("smallpicture_passolde.png", 12, [(in_circle(6, 6, 5), red), (in_rect(3, 5.3, 9, 6.7), light)])
+    save("smallpicture_acompte.png", 12, [(in_ring(6, 6, 5, 3.8), orange),
+                                          (in_polygon([(6, 1.5), (6, 6), (10.5, 6), (10.5, 3.5), (8.5, 1.5)]), orange)])
+    page = [(in_polygon([(2.5, 1), (7.5, 1), (10, 3.5), (10, 11), (2.5, 11)]), dark),
+            (in_polygon([(3.5, 2), (7, 2), (9, 4), (9, 10), (3.5, 10)]), light),
+            (in_rect(4.5, 5, 8, 5.8), dark), (in_rect(4.5, 7, 8, 7.8), dark)]
+    save("smallpicture_doc.png", 12, page)
+    save("header_doc.png", 16, [(in_polygon([(3.5, 1.5), (10, 1.5), (13, 4.5), (13, 14.5), (3.5, 14.5)]), dark),
+                                (in_polygon([(4.5, 2.5), (9.5, 2.5), (12, 5), (12, 13.5), (4.5, 13.5)]), light),
+                                (in_rect(6, 7, 10.5, 8), dark), (in_rect(6, 9.5, 10.5, 10.5), dark)])
+
+
 def draw_cash_flow(folder):
     """The group cash flow's panel (a band behind a rounded frame in nine parts) and its rule."""
     height = 40
@@ -598,6 +620,7 @@ def main(folder):
             return (200, 208, 220, 255)
         return mix((252, 252, 252), (240, 242, 245), y / 419) + (255,)
     png(os.path.join(folder, "assistant_background.png"), 600, 420, assistant)
+    draw_invoice_marks(folder)
     draw_icons(folder)
     draw_group_lists(folder)
     draw_cash_flow(folder)

@@ -1,9 +1,9 @@
 #include "app/program/QLRApplicationStartup.h"
 
 #include "app/account/detail/QLRCompteDetail.h"
-#include "app/business/artist/QLRMainWindowDeclarationDisplay.h"
 #include "app/business/artist/QLRMainWindowSyntheseDisplay.h"
 #include "app/business/sales/QLRAddressBookExchange.h"
+#include "app/business/artist/displays/QLRMainWindowEditionDisplays.h"
 #include "app/account/detail/QLRCompteDetailFilters.h"
 #include "app/account/detail/QLRDetailWindowServices.h"
 #include "app/account/editing/QLRCompteListDialogs.h"
@@ -34,6 +34,7 @@
 #include "app/group/displays/QLRGroupDisplays.h"
 #include "app/business/sales/QLRSalesRecordEditors.h"
 #include "app/business/sales/ShopOrderImport.h"
+#include "app/business/sales/QLRUserFacturesCommands.h"
 #include "app/group/displays/QLRMainWindowGroupeComptesDisplay.h"
 #include "app/group/dialogs/QLRGroupRecordEditors.h"
 #include "app/shell/QLRDataFolders.h"
@@ -127,6 +128,7 @@ void InstallApplicationServices(QLRRunKind run) {
     }
     static QLRSalesRecordEditors editors;
     SetEditorServices(&editors);
+    InstallFacturesCommands();
     static GroupAnalysisWindowServices windows;
     SetWindowServices(&windows);
     static CompteRecordDetailWindows recordDetails;

@@ -1646,14 +1646,19 @@ constexpr CPMenuItemDefinition kItems6700[] = {
     {2, CPMenuItemType::kLine, "Synchronisation automatique", 4311, 0, 0, 0},
 };
 
+// The declaration page's web commands, titled as its toolbar's tooltips.
 constexpr CPMenuItemDefinition kItems6800[] = {
     {1, CPMenuItemType::kLine, "Pr\x8E" "c\x8E" "dent", 991, 0, 0, 0},
     {2, CPMenuItemType::kLine, "Suivant", 992, 0, 0, 0},
     {3, CPMenuItemType::kSep, nullptr, 0, 0, 0, 0},
-    {4, CPMenuItemType::kLine, "Recharger", 993, 0, 0, 0},
-    {5, CPMenuItemType::kLine, "Arr\x8Eter", 994, 0, 0, 0},
-    {6, CPMenuItemType::kSep, nullptr, 0, 0, 0, 0},
-    {7, CPMenuItemType::kLine, "Afficher dans navigateur par d\x8E" "faut", 997, 0, 0, 0},
+    {4, CPMenuItemType::kLine, "Retourner \x88 la page de d\x8E" "part", 990, 0, 0, 0},
+    {5, CPMenuItemType::kLine, "Recharger la page courante", 993, 0, 0, 0},
+    {6, CPMenuItemType::kLine, "Arr\x90ter le chargement de la page courante", 994, 0, 0, 0},
+    {7, CPMenuItemType::kSep, nullptr, 0, 0, 0, 0},
+    {8, CPMenuItemType::kLine, "Augmenter la taille des caract\x8F" "res", 998, 0, 0, 0},
+    {9, CPMenuItemType::kLine, "Diminuer la taille des caract\x8F" "res", 999, 0, 0, 0},
+    {10, CPMenuItemType::kSep, nullptr, 0, 0, 0, 0},
+    {11, CPMenuItemType::kLine, "Afficher la page courante dans le navigateur par d\x8E" "faut", 997, 0, 0, 0},
 };
 
 constexpr CPMenuItemDefinition kItems9000[] = {
@@ -1945,7 +1950,7 @@ constexpr CPMenuDefinition kDefinitions[] = {
     {"Suivi", 6600, 22, kItems6600},
     {"\x83" "dition", 6601, 11, kItems6601},
     {"Ech\x8E" "ancier", 6700, 2, kItems6700},
-    {"D\x8E" "claration", 6800, 7, kItems6800},
+    {"D\x8E" "claration", 6800, 11, kItems6800},
     {"D\x8Etail", 9000, 4, kItems9000},
     {"\x83" "dition", 9001, 13, kItems9001},
     {"Aper\x8Du", 9100, 13, kItems9100},

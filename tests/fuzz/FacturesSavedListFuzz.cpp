@@ -9,7 +9,7 @@
 #include "framework/foundation/text/CPPString.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "tests/fuzz/FuzzAccount.h"
-#include "tests/fuzz/FuzzGroup.h"
+#include "tests/fuzz/FuzzInvoiceGroup.h"
 #include "platform/resources/ResourceFile.h"
 
 #include <cstdint>
@@ -24,30 +24,13 @@
 
 namespace {
 
-// A new group with three documents; the second deleted.
-class SmallGroup {
+// The small group with its second document deleted.
+class SmallGroup : public fuzz_invoices::SmallGroup {
 public:
-    SmallGroup() : mScratch("qlr-fuzz-saved-list-") {
-        if (!mScratch.group)
-            return;
-        for (int n = 1; n <= 3; ++n) {
-            Facture facture;
-            facture.header.date = static_cast<CPDate>(3'800'000'000u + 86'400u * n);
-            facture.header.total_ht = 10.0 * n;
-            std::uint32_t position = 0;
-            mScratch.group->AddFacture(facture, position, false);
-            positions.push_back(position);
-        }
-        mScratch.group->DeleteFacture(positions[1]);
-        group = mScratch.group.get();
+    SmallGroup() : fuzz_invoices::SmallGroup("qlr-fuzz-saved-list-") {
+        if (group)
+            group->DeleteFacture(positions[1]);
     }
-
-private:
-    fuzz_group::ScratchGroup mScratch;
-
-public:
-    QLR3UserPreferences* group = nullptr;
-    std::vector<std::uint32_t> positions;
 };
 
 bool IsLive(QLRUserPreferences& group, std::uint32_t position) {

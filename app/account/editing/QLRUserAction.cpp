@@ -45,10 +45,16 @@ void QLRUserAction::Reverse(QLRUserActionItem& item, bool undo) {
     const bool deletes = undo ? item.kind == QLRUserActionItem::kAdded : item.kind == QLRUserActionItem::kDeleted;
     if (adds) {
         // The copy keeps the item's version as it was; the group stamps the one it stores.
+        // A document comes back under its own record id, at the position the group gives it:
+        // the later steps on the former position follow it there.
         Facture facture = item.facture;
         std::uint32_t id = 0;
-        mGroupe->AddFacture(facture, id, false);
-        item.id = id;
+        mGroupe->AddFacture(facture, id, true);
+        const std::uint32_t former = item.id;
+        const std::uint32_t dataID = item.facture.header.header.dataID;
+        for (QLRUserActionItem& other : mItems)
+            if (other.id == former && other.facture.header.header.dataID == dataID)
+                other.id = id;
     } else if (deletes) {
         mGroupe->DeleteFacture(item.id);
     } else if (item.kind == QLRUserActionItem::kChanged) {

@@ -48,7 +48,13 @@ std::uint32_t MonthKey(std::uint16_t year, std::uint16_t month) {
     return std::uint32_t{year} * 100u + month;
 }
 
+QLRFacturesCommandPartMaker gCommandPartMaker = nullptr;
+
 }  // namespace
+
+void SetFacturesCommandPartMaker(QLRFacturesCommandPartMaker maker) {
+    gCommandPartMaker = maker;
+}
 
 // ---- Construction ---------------------------------------------------------------------------------
 
@@ -58,9 +64,13 @@ QLRUserFactures::QLRUserFactures(QLRUserPreferences& group, bool main)
     group.GetFacturesPrefs(mPrefs);
     if (mMain)
         group.SetKindModule(QLRUserPreferences::ModuleKind::kFactures, this);
+    if (gCommandPartMaker != nullptr)
+        mCommandPart = gCommandPartMaker(*this);
 }
 
 QLRUserFactures::~QLRUserFactures() {
+    // The part's panes and header go while the list is whole.
+    mCommandPart.reset();
     try {
         SaveSavedList();
     } catch (...) {
@@ -78,6 +88,26 @@ QLRUserFactures::~QLRUserFactures() {
         mFollowedTiers->RemoveListener(this);
     QLRFacturesSelMask::Dispose(mMask);
     QLRFacturesSelMask::Dispose(mFindMask);
+}
+
+void QLRUserFactures::SetCommandPart(std::unique_ptr<QLRUserFacturesCommandPart> part) {
+    mCommandPart = std::move(part);
+}
+
+bool QLRUserFactures::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
+    if (mCommandPart != nullptr && mCommandPart->ValidateCommand(command, enabled, marked))
+        return true;
+    return QLRUserModule::ValidateCommand(command, enabled, marked);
+}
+
+bool QLRUserFactures::ProcessCommand(std::int32_t command) {
+    if (mCommandPart != nullptr && mCommandPart->ProcessCommand(command))
+        return true;
+    return QLRUserModule::ProcessCommand(command);
+}
+
+bool QLRUserFactures::HandleListEvent(unsigned char character, std::uint16_t modifiers) {
+    return mCommandPart != nullptr && mCommandPart->HandleListEvent(character, modifiers);
 }
 
 void QLRUserFactures::SetDevise(OSType code) {
@@ -630,9 +660,10 @@ void QLRUserFactures::SetSearchText(ConstStringPtr text) {
 void QLRUserFactures::SetSort(std::uint16_t key1, bool ascending1, std::uint16_t key2, bool ascending2) {
     mPrefs.classement1 = key1;
     mPrefs.classement2 = key2;
+    // The directions are the list's too: the next rebuild keeps them.
+    mPrefs.ascendant1 = ascending1 ? 1 : 0;
+    mPrefs.ascendant2 = ascending2 ? 1 : 0;
     SortContext context = MakeSortContext();
-    context.ascending1 = ascending1;
-    context.ascending2 = ascending2;
     mRows.Sort(&context, &CompareItems);
     SetFacturesPrefs(mPrefs);
     Broadcast(qlr_facs_message::kSortChanged, &mPrefs);

@@ -62,6 +62,21 @@ public:
 
 class QLRUserFactures;
 
+// The list's commands, keys and panes as a library above this one carries them out; a module
+// without one answers no command of its own.
+class QLRUserFacturesCommandPart {
+public:
+    virtual ~QLRUserFacturesCommandPart() = default;
+    virtual bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) = 0;
+    virtual bool ProcessCommand(std::int32_t command) = 0;
+    // A key typed in the list (its character and modifier word); true when handled.
+    virtual bool HandleListEvent(unsigned char character, std::uint16_t modifiers) = 0;
+};
+
+// What every new list is given as its command part (none: nothing).
+using QLRFacturesCommandPartMaker = std::unique_ptr<QLRUserFacturesCommandPart> (*)(QLRUserFactures& module);
+void SetFacturesCommandPartMaker(QLRFacturesCommandPartMaker maker);
+
 // Draws the list's column header and rows on a printed page.
 class QLRFacturesRowDrawer {
 public:
@@ -147,6 +162,14 @@ public:
     OSType GetDevise() override;
     void SetPopups(QLRUserFacturesPopups* popups) { mPopups = popups; }
     void SetViewLink(QLRUserFacturesViewLink* view) { mView = view; }
+    QLRUserFacturesViewLink* GetViewLink() const { return mView; }
+    // The part made by the maker when the list was built; replacing it deletes the former one.
+    void SetCommandPart(std::unique_ptr<QLRUserFacturesCommandPart> part);
+    QLRUserFacturesCommandPart* GetCommandPart() const { return mCommandPart.get(); }
+    // The command part's first, then the group module's.
+    bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
+    bool ProcessCommand(std::int32_t command) override;
+    bool HandleListEvent(unsigned char character, std::uint16_t modifiers);
     // None: the plain drawer.
     void SetRowDrawer(QLRFacturesRowDrawer* drawer) { mRowDrawer = drawer; }
 
@@ -222,6 +245,7 @@ public:
     // ---- Find: a mask stepped through the listed documents; the beep when nothing follows.
     void SetFindMask(const QLRFacturesSelMask& mask);
     bool HasFindMask() const { return mFindMaskSet != 0; }
+    void GetFindMask(QLRFacturesSelMask& mask) const { QLRFacturesSelMask::Copy(mask, mFindMask); }
     // From the row after `start` (the first document when negative).
     bool FindNext(std::int32_t start);
 
@@ -330,6 +354,7 @@ private:
     QLRUserFacturesViewLink* mView = nullptr;
     QLRFacturesRowDrawer* mRowDrawer = nullptr;
     std::unique_ptr<QLRFacturesPlainRowDrawer> mPlainDrawer;
+    std::unique_ptr<QLRUserFacturesCommandPart> mCommandPart;
     CPResourceSet* mFollowedMasks = nullptr;
     CPResourceSet* mFollowedTiers = nullptr;
 };

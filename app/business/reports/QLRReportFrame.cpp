@@ -59,9 +59,9 @@ void DrawReportPageFrame(CPGraphicEnv& env, const Rect& page, std::int16_t font,
                          const QLRReportPageLook& look) {
     ResetReportColors(env);
     const std::int16_t y = static_cast<std::int16_t>(page.top + 15);
-    env.SetTextAttributes(font, look.companySize, qlr_report::kBold, 0);
+    env.SetTextAttributes(font, look.companySize, look.companyStyle, 0);
     env.DrawText(page.left, y, ReportCompanyName(group));
-    env.SetTextAttributes(font, look.titleSize, qlr_report::kPlain, 0);
+    env.SetTextAttributes(font, look.titleSize, look.titleStyle, 0);
     env.DrawTextCentered(page.left, page.right, y, title);
     env.SetTextAttributes(font, look.dateSize, qlr_report::kPlain, 0);
     env.DrawTextRight(page.right, y, ReportDate(GetCurrentCPDate()));

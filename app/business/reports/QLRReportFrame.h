@@ -26,13 +26,15 @@ inline bool Counts(double value) {
 }
 }  // namespace qlr_report
 
-// The sizes of a report's heading and footer: the company in bold, the title plain centred,
-// today's date plain at the right, the page number centred at the foot.
+// The sizes of a report's heading and footer: the company (bold unless said), the title centred
+// (plain unless said), today's date plain at the right, the page number centred at the foot.
 struct QLRReportPageLook {
     std::int16_t companySize = 9;
     std::int16_t dateSize = 9;
     std::int16_t footerSize = 9;
     std::int16_t titleSize = 9;
+    std::int16_t companyStyle = qlr_report::kBold;
+    std::int16_t titleStyle = qlr_report::kPlain;
 };
 
 // Colours back to black on white, then the heading (the company, or the group file's name) and

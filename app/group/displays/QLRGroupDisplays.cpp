@@ -1,6 +1,7 @@
 #include "app/group/displays/QLRGroupDisplays.h"
 
 #include "app/group/displays/QLRMainWindowGroupeArticlesDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeFacturesDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeBudgetDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeComptaDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeComptesDisplay.h"
@@ -8,6 +9,7 @@
 #include "app/group/displays/QLRMainWindowGroupeEncoursDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeEcheancierDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeFiltresDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeAffairesDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeAffectationsDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeListEditors.h"
 #include "app/group/displays/QLRMainWindowGroupeParMoisDisplays.h"
@@ -15,6 +17,7 @@
 #include "app/group/displays/QLRMainWindowGroupePrefsDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeRepertoiresDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeReportDisplays.h"
+#include "app/group/displays/QLRMainWindowGroupeSuiviCroiseDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeTableauDeBordDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeTiersDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeVentesDisplays.h"
@@ -110,11 +113,14 @@ void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupePortefeuilleDisplay(registry);
     RegisterGroupeParMoisDisplays(registry);
     RegisterGroupeTableauDeBordDisplay(registry);
+    RegisterGroupeSuiviCroiseDisplays(registry);
     RegisterGroupeReportDisplays(registry);
     RegisterGroupeComptaDisplays(registry);
     RegisterGroupeRepertoiresDisplay(registry);
+    RegisterGroupeAffairesDisplays(registry);
     RegisterGroupeEncoursDisplays(registry);
     RegisterGroupeTiersDisplays(registry);
     RegisterGroupeVentesDisplays(registry);
     RegisterGroupeArticlesDisplay(registry);
+    RegisterGroupeFacturesDisplay(registry);
 }

@@ -1,6 +1,7 @@
 #include "app/group/displays/QLRMainWindowGroupeListEditors.h"
 
 #include "app/account/detail/QLRUserDetailFilters.h"
+#include "app/business/cases/QLRUserAffaireFilters.h"
 #include "app/business/vat/QLRUserTauxTVAFilters.h"
 #include "app/displays/QLRMainWindowCellViewer.h"
 #include "app/displays/QLRSplitPrefs.h"
@@ -68,6 +69,11 @@ QLRDetailFilter* AffectationFilter(QLRUserPreferences& group, std::int16_t id) {
     return NewUserAffectationDetail(group, id);
 }
 
+// Every status, both sides, amounts with VAT.
+QLRDetailFilter* AffaireFilter(QLRUserPreferences& group, std::int16_t id) {
+    return new QLRUserAffaireDetailFilter(group, QLRAffaireDetailOptions{}, id);
+}
+
 }  // namespace
 
 // ---- The members ----
@@ -93,6 +99,9 @@ const QLRGroupeListMember kPostes{
 const QLRGroupeListMember kAffectations{
     1038, "Affectations", 9201, "Ajouter une nouvelle affectation", "Supprimer une affectation",
     "Modifier une affectation", true, nullptr, nullptr, 0, 21, 22, 5, kRecordHelp, &AffectationFilter, false};
+const QLRGroupeListMember kAffaires{
+    1037, "Affaires", 9201, "Ajouter une nouvelle affaire", "Supprimer une affaire", "Modifier une affaire", true,
+    nullptr, nullptr, 0, 21, 22, 5, kRecordHelp, &AffaireFilter, true};
 const QLRGroupeListMember kRecettes{
     1046, "Recettes", 9201, "Ajouter une nouvelle catégorie", "Supprimer une catégorie", "Modifier une catégorie",
     true, nullptr, nullptr, 0, 21, 22, 5, kRecordHelp, &CategorieFilter, true};
@@ -342,6 +351,7 @@ void RegisterGroupeListEditors(QLRDisplayRegistry& registry) {
     RegisterGroupMember<QLRMainWindowGroupeModesDisplay>(registry, 1907, 1907, kModes);
     RegisterGroupMember<QLRMainWindowGroupeColorsDisplay>(registry, 1908, 1908, kColors);
     RegisterGroupMember<QLRMainWindowGroupeAffectationsDisplay>(registry, 3071, 3071, kAffectations);
+    RegisterGroupMember<QLRMainWindowGroupeAffairesDisplay>(registry, 3061, 3061, kAffaires);
     RegisterGroupMember<QLRMainWindowGroupeRecettesDisplay>(registry, 3081, 3081, kRecettes);
     RegisterGroupMember<QLRMainWindowGroupeDepensesDisplay>(registry, 3091, 3091, kDepenses);
     RegisterGroupMember<QLRMainWindowGroupeTauxTVADisplay>(registry, 3001, 3001, kTauxTVA);

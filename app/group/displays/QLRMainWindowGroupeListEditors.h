@@ -1,11 +1,12 @@
 #pragma once
 // The group's settings lists edited in the main window: currencies, payment modes, colours (the
-// list alone, its line count in the window's bottom bar), categories, budget items, allocations
-// and the receipts and expenses categories (the list above, below it the operations of the
+// list alone, its line count in the window's bottom bar), categories, budget items, allocations,
+// business cases and the receipts and expenses categories (the list above, below it the operations of the
 // selected record in all the group's accounts, or a help text). Each display is its list module
 // and the display at once; one members table holds what they differ in, so that a display is one
 // line of it and one class name.
 
+#include "app/business/cases/QLRUserAffairesListe.h"
 #include "app/group/QLRUserColorsListe.h"
 #include "app/group/QLRUserDevisesListe.h"
 #include "app/group/QLRUserListViews.h"
@@ -75,6 +76,7 @@ extern const QLRGroupeListMember kColors;
 extern const QLRGroupeListMember kCategories;
 extern const QLRGroupeListMember kPostes;
 extern const QLRGroupeListMember kAffectations;
+extern const QLRGroupeListMember kAffaires;
 extern const QLRGroupeListMember kRecettes;
 extern const QLRGroupeListMember kDepenses;
 extern const QLRGroupeListMember kTauxTVA;
@@ -216,11 +218,13 @@ using QLRMainWindowGroupeTauxTVADisplay = QLRMainWindowGroupeListEditor_T<QLRUse
 using QLRMainWindowGroupeFamillesDisplay = QLRMainWindowGroupeListEditor_T<QLRUserFamillesListe, QLRUserFamillesListView>;
 using QLRMainWindowGroupeAffectationsDisplay =
     QLRMainWindowGroupeListEditor_T<QLRUserAffectationsListe, QLRUserAffectationsListView>;
+// The business cases, the operations of the one selected below.
+using QLRMainWindowGroupeAffairesDisplay = QLRMainWindowGroupeListEditor_T<QLRUserAffairesListe, QLRUserAffairesListView>;
 using QLRMainWindowGroupeRecettesDisplay =
     QLRMainWindowGroupeListEditor_T<QLRUserListeRecettes, QLRUserCategoriesListView>;
 using QLRMainWindowGroupeDepensesDisplay =
     QLRMainWindowGroupeListEditor_T<QLRUserListeDepenses, QLRUserCategoriesListView>;
 
 // The list displays under their ids: 1902, 1907, 1908, 1903 (also 3101 and 3112), 1905 (also
-// 3113), 3071, 3081 and 3091.
+// 3113), 3071, 3061, 3081 and 3091.
 void RegisterGroupeListEditors(QLRDisplayRegistry& registry);

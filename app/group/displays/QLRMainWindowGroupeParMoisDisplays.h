@@ -45,7 +45,8 @@ public:
                                         CPContainerView* container, QLRUserPreferences& group,
                                         const QLRGroupeParMoisMember& member, ModuleArgs&&... args)
         : QLRMainWindowGroupeSuiviDisplay_T<M>(owner, itemId, displayId, container, group, member.suiviMenu,
-                                               member.editMenu, std::forward<ModuleArgs>(args)...),
+                                               member.editMenu, qlr_groupe_suivi::kTableSettings,
+                                               std::forward<ModuleArgs>(args)...),
           mMember(member) {
         // The third parties' balances open on a window as their own window's activation does.
         if constexpr (requires(M& module) { module.OpenWindow(nullptr); })

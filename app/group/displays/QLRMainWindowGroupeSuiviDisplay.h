@@ -1,8 +1,9 @@
 #pragma once
 // A group table by month in the main window under the line modes, the period and the currency,
 // with its own "Édition" and follow-up menu while it is current: the balances by month, the
-// dashboard's neighbours, the allocations. The table settings are the month tables' (1008). The
-// display class opens its module, then calls ModuleOpened.
+// dashboard's neighbours, the allocations, the cross tables. The table settings are kept under the
+// number the display class gives, the month tables' (1008) for most. The display class opens its
+// module, then calls ModuleOpened.
 
 #include "app/group/displays/QLRGroupeTableToolbar.h"
 #include "app/group/displays/QLRMainWindowGroupeTableDisplay.h"
@@ -22,14 +23,14 @@ public:
     template <typename... ModuleArgs>
     QLRMainWindowGroupeSuiviDisplay_T(QLRMainWindow* owner, std::int16_t itemId, std::int16_t displayId,
                                       CPContainerView* container, QLRUserPreferences& group, std::int32_t menu,
-                                      std::int32_t editMenu, ModuleArgs&&... args)
+                                      std::int32_t editMenu, std::int16_t tableSettings, ModuleArgs&&... args)
         : QLRMainWindowGroupeTableWithSubViewDisplay_T<M>(owner, itemId, displayId, container, group,
                                                           std::forward<ModuleArgs>(args)...),
           mMenu(menu),
           mEditMenu(editMenu) {
         CPViewToolbarView* toolbar =
             this->MakeTablePanes(M::GetTable(), &M::GetCorner(), &M::GetColumns(), &M::GetRows(),
-                                 qlr_groupe_suivi::kTableSettings, this->kToolbarHeight, 2, 3);
+                                 tableSettings, this->kToolbarHeight, 2, 3);
         BuildToolbar(toolbar);
     }
     ~QLRMainWindowGroupeSuiviDisplay_T() override {

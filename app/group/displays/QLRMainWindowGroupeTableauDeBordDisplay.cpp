@@ -13,7 +13,7 @@ QLRMainWindowGroupeTableauDeBordDisplay::QLRMainWindowGroupeTableauDeBordDisplay
                                                                                  QLRUserPreferences& group)
     : QLRMainWindowGroupeSuiviDisplay_T<QLRMainWindowTableModule_T<QLRUserTdB>>(
           owner, itemId, displayId, container, group, qlr_groupe_par_mois::kSuiviMenu,
-          qlr_groupe_par_mois::kSuiviEdit, group, true) {
+          qlr_groupe_par_mois::kSuiviEdit, qlr_groupe_suivi::kTableSettings, group, true) {
     OpenModule(GetOwnerWindow());
     ModuleOpened();
 }

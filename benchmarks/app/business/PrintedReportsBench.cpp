@@ -2,85 +2,21 @@
 // a recording context, beside a plain walk that reads the same operations.
 
 #include "app/business/reports/QLRTotalsReports.h"
-#include "app/shell/QLRContainer.h"
-#include "benchmarks/BenchAccountFile.h"
-#include "benchmarks/BenchFloor.h"
-#include "benchmarks/BenchFolder.h"
-#include "documents/account/QLRCompte.h"
-#include "documents/group/QLRUserPreferences.h"
-#include "framework/graphics/CPQuartzGraphicEnv.h"
-#include "framework/storage/sets/CPResourceSet.h"
-#include "model/records/GroupListRecords.h"
-#include "platform/resources/ResourceFile.h"
-#include "platform/settings/PreferenceStore.h"
-#include "tests/testing/RecordingContext.h"
-
-#include <benchmark/benchmark.h>
-
-#include <fstream>
-#include <string>
+#include "benchmarks/BenchPrintedPages.h"
 
 namespace {
 
 constexpr const char* kReportsFloor = "operations read";
-constexpr std::uint16_t kReportOperations = 30000;
-// The category's id in the account.
-constexpr std::int16_t kLoyerReport = 1;
 
-class ReportGroup {
-public:
-    ReportGroup() : mFolder("qlr-bench-reports-") {
-        platform::SetPreferencesFileOverride((mFolder.path / "prefs.ini").string());
-        const std::vector<std::uint8_t> data = bench::AccountDataPart(kReportOperations, 0, kLoyerReport);
-        const std::filesystem::path file = mFolder.path / "Courant.cpt";
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        platform::ResourceFile::Create(file.string() + ".rsrc");
-        app.Init();
-        app.OpenGroup(bench::Spec(mFolder.path / "Societe.soc"), true);
-        group = app.GetUserPreferences()->GetGroupDocument();
-        group->AddCompte(bench::Spec(file), 0);
-        Str255 name = {5, 'L', 'o', 'y', 'e', 'r'};
-        const Categorie loyer(Categorie::kExpense);
-        group->GetCategoriesSet()->Add(group->GetCategoriesSet()->GetUniqueID(), name, &loyer, sizeof loyer);
-        compte = group->OpenCompte(1, false);
-        if (compte != nullptr && !compte->GetCategoriesSet()->Exists(kLoyerReport))
-            compte->GetCategoriesSet()->Add(kLoyerReport, name, &loyer, sizeof loyer);
-    }
-    ~ReportGroup() {
-        app.CloseGroup();
-        platform::SetPreferencesFileOverride("");
-    }
-    ReportGroup(const ReportGroup&) = delete;
-    ReportGroup& operator=(const ReportGroup&) = delete;
-
-    QLRCocoaApplication app;
-    QLRUserPreferences* group = nullptr;
-    QLRCompte* compte = nullptr;
-
-private:
-    bench::Folder mFolder;
-};
-
-ReportGroup& Group() {
-    static ReportGroup group;
+bench::PrintedGroup& Group() {
+    static Str255 name = {5, 'L', 'o', 'y', 'e', 'r'};
+    static const Categorie loyer(Categorie::kExpense);
+    static bench::PrintedGroup group("qlr-bench-reports-", 30000, name, loyer, true);
     return group;
 }
 
 void BM_ReadingTheOperations(benchmark::State& state) {
-    bench::IterationClock clock;
-    for (auto _ : state) {
-        clock.Start();
-        double sum = 0;
-        Operation operation;
-        std::uint32_t position = 0;
-        for (bool more = Group().compte->FirstOperation(operation, position); more;
-             more = Group().compte->NextOperation(operation, position))
-            sum += operation.montant;
-        benchmark::DoNotOptimize(sum);
-        clock.Stop();
-    }
-    bench::RecordFloor(kReportsFloor, state, clock);
+    bench::ReadEveryOperation(*Group().compte, state, kReportsFloor);
 }
 BENCHMARK(BM_ReadingTheOperations)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -90,25 +26,7 @@ void BM_PrintingTheTotalsByCategory(benchmark::State& state) {
     infos.fin = 0xFFFFFFFF;
     infos.whichComptes = 0;
     QLRCategoriesReport report(Group().group, infos, nullptr);
-    const Rect page{0, 0, 842, 595};
-    bench::IterationClock clock;
-    for (auto _ : state) {
-        clock.Start();
-        std::uint16_t across = 0;
-        std::uint16_t down = 0;
-        bool acrossFirst = false;
-        report.GetPageRange(page, across, down, acrossFirst);
-        for (std::uint16_t number = 1; number <= down; ++number) {
-            testing_views::RecordingContext context;
-            CPQuartzGraphicEnv env(&context, page, true);
-            CPPrintPage printed(static_cast<std::int16_t>(number), true);
-            report.DrawPage(nullptr, &printed, &env, page);
-            benchmark::DoNotOptimize(context.Calls().size());
-        }
-        state.counters["pages"] = down;
-        clock.Stop();
-    }
-    bench::ReportRatio(kReportsFloor, state, clock, 200);
+    bench::DrawEveryPage(report, state, kReportsFloor, 200);
 }
 BENCHMARK(BM_PrintingTheTotalsByCategory)->Unit(benchmark::kMillisecond)->Iterations(3);
 

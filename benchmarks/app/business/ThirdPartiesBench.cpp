@@ -9,6 +9,7 @@
 #include "benchmarks/BenchAccountFile.h"
 #include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchFolder.h"
+#include "benchmarks/BenchTiersGroup.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/text/CPPString.h"
@@ -31,95 +32,8 @@ constexpr std::uint16_t kClients = 300;
 constexpr std::uint16_t kPerCompte[] = {34000, 33000, 33000};
 constexpr std::uint16_t kStatementOperations = 30000;
 
-// A group of accounts whose operations name the clients 1 to `clients` in turn, each account and
-// the group holding those clients.
-class TiersGroup {
-public:
-    TiersGroup(const char* prefix, const std::vector<std::uint16_t>& operations, std::uint16_t clients)
-        : mFolder(prefix) {
-        platform::SetPreferencesFileOverride((mFolder.path / "prefs.ini").string());
-        std::vector<std::filesystem::path> files;
-        for (std::size_t n = 0; n < operations.size(); ++n) {
-            const std::vector<std::uint8_t> data = bench::AccountDataPart(operations[n], 1, 0, 0, 0, clients);
-            const std::filesystem::path file = mFolder.path / ("Compte " + std::to_string(n + 1) + ".cpt");
-            bench::WriteAccountFile(file, data);
-            files.push_back(file);
-        }
-        app.Init();
-        app.OpenGroup(bench::Spec(mFolder.path / "Societe.soc"), true);
-        group = app.GetUserPreferences()->GetGroupDocument();
-        for (const std::filesystem::path& file : files)
-            group->AddCompte(bench::Spec(file), 0);
-        UserTiers client;
-        client.type = 1;
-        // The group's clients before any account opens; then each account's own list holds the
-        // same clients under the ids its operations name, and nothing else.
-        KeepClients(group->GetTiersSet(), 0);
-        AddClients(group->GetTiersSet(), client, clients);
-        for (std::int32_t position = 1; position <= group->CountComptes(); ++position) {
-            group->SetCompteInModule(position, QLRUserTiers::kModuleNumber, true);
-            group->SetCompteInModule(position, 12, true);
-            if (QLRCompte* compte = group->OpenCompte(position, false)) {
-                KeepClients(compte->GetTiersSet(), 0);
-                AddClients(compte->GetTiersSet(), client, clients);
-                comptes.push_back(compte);
-            }
-        }
-    }
-    ~TiersGroup() {
-        app.CloseGroup();
-        platform::SetPreferencesFileOverride("");
-    }
-    TiersGroup(const TiersGroup&) = delete;
-    TiersGroup& operator=(const TiersGroup&) = delete;
-
-    // "Client 1" to "Client n", clients, under the ids 1 to n (a record already there takes them).
-    static void AddClients(CPResourceSet* set, const UserTiers& record, std::uint16_t clients) {
-        for (std::uint16_t id = 1; set != nullptr && id <= clients; ++id) {
-            CPPString name = CPPString::FromCString(("Client " + std::to_string(id)).c_str());
-            const auto at = static_cast<std::int16_t>(id);
-            if (!set->Exists(at)) {
-                set->Add(at, name.GetPtr(), &record, sizeof record);
-                continue;
-            }
-            set->SetName(at, name.GetPtr());
-            set->Set(at, &record, sizeof record);
-        }
-    }
-
-    // The records of ids outside 1 to `clients` go.
-    static void KeepClients(CPResourceSet* set, std::uint16_t clients) {
-        std::vector<std::int16_t> others;
-        for (std::int32_t n = 1; set != nullptr && n <= set->CountResources(); ++n)
-            if (const std::int16_t id = set->GetIDAt(n, false); id < 1 || id > clients)
-                others.push_back(id);
-        for (const std::int16_t id : others)
-            set->RemoveResource(id, set->IndexOf(id));
-    }
-
-    // Every operation of the accounts read, its amount summed under its third party.
-    double ReadAll() const {
-        std::vector<double> sums(kClients + 1, 0.0);
-        for (QLRCompte* compte : comptes) {
-            Operation operation;
-            std::uint32_t position = 0;
-            for (bool more = compte->FirstOperation(operation, position); more;
-                 more = compte->NextOperation(operation, position))
-                sums[operation.tiers % (kClients + 1)] += operation.montant;
-        }
-        return sums[1];
-    }
-
-    QLRCocoaApplication app;
-    QLRUserPreferences* group = nullptr;
-    std::vector<QLRCompte*> comptes;
-
-private:
-    bench::Folder mFolder;
-};
-
-TiersGroup& ClientsGroup() {
-    static TiersGroup group("qlr-bench-tiers-", {kPerCompte[0], kPerCompte[1], kPerCompte[2]}, kClients);
+bench::TiersGroup& ClientsGroup() {
+    static bench::TiersGroup group("qlr-bench-tiers-", {kPerCompte[0], kPerCompte[1], kPerCompte[2]}, kClients);
     return group;
 }
 
@@ -153,8 +67,8 @@ void BM_TheClientsTableInModeFive(benchmark::State& state) {
 }
 BENCHMARK(BM_TheClientsTableInModeFive)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-TiersGroup& StatementGroup() {
-    static TiersGroup group("qlr-bench-extrait-", {kStatementOperations}, 1);
+bench::TiersGroup& StatementGroup() {
+    static bench::TiersGroup group("qlr-bench-extrait-", {kStatementOperations}, 1);
     return group;
 }
 

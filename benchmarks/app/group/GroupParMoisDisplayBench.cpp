@@ -13,8 +13,6 @@
 #include "framework/lists/CPTableHeader.h"
 #include "model/records/OperationRecords.h"
 
-#include <QTableWidget>
-
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -73,14 +71,7 @@ void BM_PlainTableOfTheResultsFigures(benchmark::State& state) {
     bench::IterationClock clock;
     for (auto _ : state) {
         clock.Start();
-        QTableWidget table(shared.rows, shared.columns);
-        const QLocale french(QLocale::French);
-        for (int r = 0; r < shared.rows; ++r)
-            for (int c = 0; c < shared.columns; ++c)
-                table.setItem(r, c, new QTableWidgetItem(french.toString(-1000.0 * (r + 1) - c, 'f', 0)));
-        table.resize(1000, 600);
-        table.show();
-        table.viewport()->repaint();
+        bench::PlainFiguresTableShown(shared.rows, shared.columns);
         clock.Stop();
     }
     bench::RecordOrReport(true, kParMoisFloor, state, clock);
@@ -92,9 +83,7 @@ void BM_ResultatParMoisShownAndLeft(benchmark::State& state) {
     bench::IterationClock clock;
     for (auto _ : state) {
         clock.Start();
-        window.ShowDisplay(kResultatParMois, true);
-        bench::SettleEvents();
-        window.ShowDisplay(kElsewhere, true);
+        bench::ShowAndLeave(window, kResultatParMois, kElsewhere);
         clock.Stop();
     }
     state.counters["rows"] = Shared().rows;

@@ -26,12 +26,12 @@ struct RoadStep {
     std::function<void()> act;      // the person's input; never waits
     std::function<QString()> done;  // empty once the screen shows the step done, else what it lacks
     int timeoutMs = 20000;
+    // The road ends with this step's input (the program quits): nothing is waited for.
+    bool ends = false;
     // When the screen still lacks the step this long after the input, the input is given again
     // (0: never). Only for an input that does nothing more when it is given twice, such as a
     // click choosing a row: under load, the X server can lose the first one.
     int repeatMs = 0;
-    // The road ends with this step's input (the program quits): nothing is waited for.
-    bool ends = false;
 };
 
 // A line of the report.

@@ -410,6 +410,31 @@ RoadStep ShowResultatParMois() {
             }};
 }
 
+// The group's receipts by client: the sidebar's "Recettes", then its strip's "Par clients" tab;
+// the window takes the table's title.
+QAbstractButton* StripTab(const QString& label) {
+    for (QAbstractButton* tab : MainWindow()->findChildren<QAbstractButton*>())
+        if (tab->isVisible() && Shown(tab->text()).trimmed() == label)
+            return tab;
+    return nullptr;
+}
+
+std::vector<RoadStep> ShowRecettesParClients() {
+    const QString tab = QStringLiteral("Par clients");
+    return {{QStringLiteral("recettes"), ClickTreeRow(QStringLiteral("Recettes")),
+             [tab] { return StripTab(tab) != nullptr ? QString() : QStringLiteral("pas d'onglet « %1 »").arg(tab); }},
+            {QStringLiteral("recettes-par-clients"),
+             [tab] {
+                 if (QAbstractButton* button = StripTab(tab))
+                     ClickWidget(button);
+             },
+             [] {
+                 return Title().contains(QStringLiteral("(Suivi des recettes par clients)"))
+                            ? QString()
+                            : QStringLiteral("fenêtre principale : « %1 »").arg(Title());
+             }}};
+}
+
 RoadStep ShowCompteCourant() {
     return {QStringLiteral("compte-courant"), ClickTreeRow(QStringLiteral("Compte courant")), [] {
                 QTableView* list = OperationList();
@@ -551,6 +576,21 @@ std::vector<RoadStep> ClosingTour() {
              }}};
 }
 
+// The rights received from "Impressions": the assistant's period and sort, then the edition's
+// preview with the "Aperçu" menu.
+std::vector<RoadStep> EditionsTour() {
+    return {OpenSidebarSection(QStringLiteral("impressions"), QStringLiteral("IMPRESSIONS")),
+            {QStringLiteral("assistant-droits"), ClickTreeRow(QStringLiteral("Droits perçus")),
+             DialogTitled(QStringLiteral("Droits perçus"))},
+            {QStringLiteral("edition-droits"), PressButton(QStringLiteral("Fin")), [] {
+                 if (ActiveModal() != nullptr)
+                     return QStringLiteral("l'assistant est encore là");
+                 return FindMenuItem(QStringLiteral("Aperçu"), QStringLiteral("Première page")).item != nullptr
+                            ? QString()
+                            : QStringLiteral("pas de menu « Aperçu »");
+             }}};
+}
+
 // The next day: the group chosen among the recent groups, the day's work found as it was left.
 std::vector<RoadStep> NextDay() {
     std::vector<RoadStep> road;
@@ -561,6 +601,8 @@ std::vector<RoadStep> NextDay() {
     for (RoadStep& step : GroupDisplaysTour())
         road.push_back(std::move(step));
     for (RoadStep& step : ClosingTour())
+        road.push_back(std::move(step));
+    for (RoadStep& step : EditionsTour())
         road.push_back(std::move(step));
     road.push_back(ShowCompteCourant());
     road.push_back({QStringLiteral("operations-gardees"), [] { ScrollListToEnd(); }, [] {
@@ -605,6 +647,8 @@ std::vector<RoadStep> Day() {
                         return ActiveModal() == nullptr ? QString() : QStringLiteral("l'assistant est encore là");
                     }});
     road.push_back(ShowResultatParMois());
+    for (RoadStep& step : ShowRecettesParClients())
+        road.push_back(std::move(step));
     road.push_back(ShowCompteCourant());
     // The list at its start, far from where the new operation goes.
     road.push_back({QStringLiteral("debut-de-liste"), [] { ScrollListToStart(); }, ListAtStart()});

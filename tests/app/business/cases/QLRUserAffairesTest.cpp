@@ -138,6 +138,35 @@ TEST_F(UserAffairesTest, EachModesLinesAndTheDetailsBehindThem) {
                       qlr_affaire_detail::kAffairesKind);
 }
 
+TEST_F(UserAffairesTest, TheListCommandsRenameMergeAndDeleteOnlyWhatNothingUses) {
+    StoreShown(1);
+    QLRUserAffaires affaires(*group, false);
+    CPResourceSet& set = affaires.GetAffaires();
+    CPArray_T<std::int16_t> ids{5};
+    ids.AddItem(cuisine);
+    // Its own name is a name the set has: the question, then nothing changes.
+    prompts.ExpectText("Nouveau nom pour l'affaire ?", "Cuisine")
+        .ExpectAlert("Attention, cette affaire existe d\xC3\xA9j\xC3\xA0, regrouper les deux affaires ensemble ?", 1);
+    affaires.ActOnRecords(QLRRecordAction::kRename, set, false, ids);
+    Str255 name{};
+    set.GetName(cuisine, name);
+    EXPECT_EQ(Bytes(name), "Cuisine");
+
+    // Used by a sales document: refused.
+    Facture facture;
+    facture.header.affaire = static_cast<std::uint16_t>(cuisine);
+    std::uint32_t at = 0;
+    group->AddFacture(facture, at, false);
+    prompts.ExpectAlert(std::nullopt);
+    affaires.ActOnRecords(QLRRecordAction::kDelete, set, false, ids);
+    EXPECT_TRUE(set.Exists(cuisine));
+    ids.RemoveAll();
+    ids.AddItem(lefevre);
+    prompts.ExpectAlert("Confirmez-vous la suppression de l'affaire Chantier Lef\xC3\xA8vre ?", 1);
+    affaires.ActOnRecords(QLRRecordAction::kDelete, set, false, ids);
+    EXPECT_FALSE(set.Exists(lefevre));
+}
+
 TEST_F(UserAffairesTest, TTCCountsTheVATForEveryViewAndEndsTheTitle) {
     AddFor(*a, -120.0, CompteAffaire(*a, "Cuisine"), 1, kMay, k2024, -20.0);
     StoreShown(1);

@@ -115,6 +115,17 @@ protected:
         return *display;
     }
     void Leave() { Window().ShowDisplay(kElsewhere, false); }
+    // The command obeyed in that display shows `shown` on the window's next tick, not under the
+    // command.
+    void ExpectShownNext(std::int16_t display, std::int32_t command, std::int16_t shown) {
+        SCOPED_TRACE(std::to_string(display) + " " + std::to_string(command));
+        Window().ShowDisplay(display, false);
+        EXPECT_TRUE(Window().ObeyCommand(command));
+        EXPECT_EQ(Window().GetCurrentDisplayId(), display) << "not under its own command";
+        ASSERT_TRUE(Window().HasDisplayLater());
+        Window().RunDisplayLater();
+        EXPECT_EQ(Window().GetCurrentDisplayId(), shown);
+    }
 
     Strings Bar() { return testing_group_displays::BarTitles(Window()); }
     bool InBar(const std::string& title) {

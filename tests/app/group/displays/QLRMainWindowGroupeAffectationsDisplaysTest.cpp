@@ -124,13 +124,7 @@ TEST_F(GroupeAffectationsDisplaysTest, TheListCommandsShowTheListsOnTheNextTick)
     // 4610 and 4612 are the cross tables' rows and columns, 4110 the allocations by month.
     const Case cases[] = {{3072, 4110, 3071}, {3073, 4610, 3071}, {3073, 4612, 1903}, {3075, 4612, 3051}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.display) + " " + std::to_string(c.command));
-        ShowTable(c.display);
-        EXPECT_TRUE(Window().ObeyCommand(c.command));
-        EXPECT_EQ(Window().GetCurrentDisplayId(), c.display) << "not under its own command";
-        ASSERT_TRUE(Window().HasDisplayLater());
-        Window().RunDisplayLater();
-        EXPECT_EQ(Window().GetCurrentDisplayId(), c.shown);
+        ExpectShownNext(c.display, c.command, c.shown);
         if (c.shown == 3071) {
             EXPECT_EQ(CurrentTab(), 3071) << "the \"Affectations\" tab";
         }

@@ -5,7 +5,11 @@
 
 #include "tests/app/group/displays/GroupSettingsTesting.h"
 
+#include "app/business/sales/QLRUserFacturesHeader.h"
+#include "app/business/sales/QLRUserFacturesView.h"
 #include "app/group/displays/QLRMainWindowGroupeArticlesDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeFacturesDisplay.h"
+#include "platform/input/KeyModifiers.h"
 #include "app/group/displays/QLRMainWindowGroupeVentesDisplays.h"
 #include "app/shell/mainwindow/QLRMainWindowViews.h"
 #include "framework/lists/CPTableSelection.h"
@@ -205,6 +209,135 @@ TEST_F(GroupeVentesDisplaysTest, TheArticlesEditionEndsWithDeleteAndDetailStaysI
         Leave();
         EXPECT_FALSE(InBar("Articles"));
     }
+}
+
+// ---- Invoices ----
+
+class GroupeFacturesDisplayTest : public GroupeVentesDisplaysTest {
+protected:
+    ~GroupeFacturesDisplayTest() override { platform::SetKeyModifierSource(nullptr); }
+
+    // The toolbar's commands as "pane id:command", from the left; the right-hand ones last.
+    static Strings Commands(QLRMainWindowGroupeFacturesDisplay& display) {
+        Strings commands;
+        CPViewToolbarView& toolbar = *display.GetToolbar();
+        for (std::uint32_t i = 1; i <= toolbar.CountPanes(); ++i) {
+            CPPane* pane = nullptr;
+            std::uint32_t id = 0;
+            toolbar.GetPaneAt(i, pane);
+            toolbar.GetIDAt(i, id);
+            if (auto* control = dynamic_cast<CPControl*>(pane))
+                commands.push_back(std::to_string(id) + ":" + std::to_string(control->GetCommand()));
+        }
+        return commands;
+    }
+    static PaneRect FrameOf(QLRMainWindowGroupeFacturesDisplay& display, std::int32_t command) {
+        PaneRect frame{};
+        if (CPPane* pane = display.GetToolbarControl(command))
+            pane->GetFrame(frame);
+        return frame;
+    }
+    static bool Enabled(QLRMainWindowGroupeFacturesDisplay& display, std::int32_t command) {
+        auto* control = dynamic_cast<CPControl*>(display.GetToolbarControl(command));
+        return control != nullptr && control->IsEnabled();
+    }
+    void SetQuobi(bool quobi, bool factures) {
+        QLRUserSiteMarchandPrefs shop;
+        Window().GetUserPreferences()->GetSiteMarchandPrefs(shop);
+        shop.quobi = quobi ? 1 : 0;
+        shop.quobiFactures = factures ? 1 : 0;
+        Window().GetUserPreferences()->SetSiteMarchandPrefs(shop);
+    }
+};
+
+TEST_F(GroupeFacturesDisplayTest, TheToolbarKeepsItsPlacesWithOrWithoutTheShopButton) {
+    OpenSales();
+    const Strings left = {"1:6100", "2:6158", "3:6160", "4:6159", "5:6105", "6:6109", "7:6155", "8:6150", "9:6126"};
+    struct Case {
+        bool quobi;
+        bool factures;
+    };
+    PaneRect firstDevises{};
+    for (const Case& c : {Case{true, true}, Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(std::to_string(c.quobi) + std::to_string(c.factures));
+        SetQuobi(c.quobi, c.factures);
+        auto& display = Show<QLRMainWindowGroupeFacturesDisplay>(3012);
+        Strings expected = left;
+        if (c.quobi && c.factures)
+            expected.push_back("10:6134");
+        expected.push_back("11:9200");
+        expected.push_back("12:600");
+        EXPECT_EQ(Commands(display), expected);
+        const PaneRect devises = FrameOf(display, 9200);
+        const PaneRect columns = FrameOf(display, 600);
+        EXPECT_LT(columns.right, devises.left + 1) << "the default columns left of the pop-up";
+        if (firstDevises.right == 0)
+            firstDevises = devises;
+        EXPECT_EQ(devises.left, firstDevises.left) << "from the right edge";
+        Leave();
+    }
+}
+
+TEST_F(GroupeFacturesDisplayTest, WithoutASelectionTheDocumentButtonsFollowTheModule) {
+    OpenSales();
+    auto& display = Show<QLRMainWindowGroupeFacturesDisplay>(3012);
+    EXPECT_EQ(display.GetListView()->GetLineCount(), 4u);
+    display.GetListView()->SetSelectedRows({});
+    for (const std::int32_t command : {6105, 6109, 6126}) {
+        bool enabled = true;
+        bool marked = false;
+        ASSERT_TRUE(Window().FindCommandStatus(command, enabled, marked)) << command;
+        EXPECT_EQ(Enabled(display, command), enabled) << command;
+    }
+    for (const std::int32_t command : {6100, 6158, 6160, 6159})
+        EXPECT_TRUE(Enabled(display, command)) << command;
+    display.GetListView()->SetSelectedRows({1});
+    EXPECT_TRUE(Enabled(display, 6105)) << "a document selected";
+    const Strings bar = Bar();
+    ASSERT_GE(bar.size(), 4u);
+    EXPECT_EQ(bar[3], "Factures");
+    EXPECT_TRUE(Has(MenuItems(2), "Dupliquer…"));
+    ASSERT_NE(display.GetTotalsView(), nullptr);
+    EXPECT_EQ(display.GetTotalsView()->GetParent(), Window().GetRightBottomView());
+    Grab("mainwindow-group-factures");
+    Leave();
+    EXPECT_FALSE(InBar("Factures"));
+}
+
+TEST_F(GroupeFacturesDisplayTest, ARequestReplacesTheSavedListingOnceAndTheOptionKeyShowsEverything) {
+    OpenSales();
+    // A listing of the invoices of February, saved as the display is left.
+    {
+        auto& display = Show<QLRMainWindowGroupeFacturesDisplay>(3012);
+        QLRFacturesQuickFilter february;
+        february.kind = 3;
+        february.yearFrom = 2025;
+        february.monthFrom = 2;
+        display.SetQuickFilter(february);
+        EXPECT_EQ(display.CountRows(), 1u);
+        Leave();
+    }
+    EXPECT_EQ(Show<QLRMainWindowGroupeFacturesDisplay>(3012).CountRows(), 1u) << "the saved listing";
+    Leave();
+
+    // The sales ask for the doors' invoices: listed once.
+    Ventes& ventes = Show<Ventes>(3021);
+    const auto row = static_cast<std::int16_t>(Window().GetUserPreferences()->GetArticlesSet()->IndexOf(porte));
+    ventes.GetTableView()->GetSelection()->SelectCell(13, row, 0);
+    ASSERT_TRUE(Window().ObeyCommand(900));
+    ASSERT_TRUE(Window().HasDisplayLater());
+    Window().RunDisplayLater();
+    ASSERT_EQ(Window().GetCurrentDisplayId(), 3012);
+    auto& requested = *dynamic_cast<QLRMainWindowGroupeFacturesDisplay*>(Window().GetCurrentDisplay());
+    EXPECT_EQ(requested.CountRows(), 2u) << "the doors of February and April";
+    Leave();
+    EXPECT_EQ(Show<QLRMainWindowGroupeFacturesDisplay>(3012).CountRows(), 2u) << "the listing saved on leaving";
+    Leave();
+
+    // 3011 shown for the first time, without a state kept: with the option key held, every
+    // document although a listing was saved.
+    platform::SetKeyModifierSource([] { return std::uint16_t{0x0800}; });
+    EXPECT_EQ(Show<QLRMainWindowGroupeFacturesDisplay>(3011).CountRows(), 4u);
 }
 
 }  // namespace

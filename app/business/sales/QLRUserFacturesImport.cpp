@@ -1,0 +1,219 @@
+#include "app/business/sales/QLRUserFacturesImport.h"
+
+#include "app/business/invoices/QLRUserFactures.h"
+#include "documents/group/QLRUserPreferences.h"
+#include "framework/dialogs/CPImExDialog.h"
+#include "framework/dialogs/CPImportDialog.h"
+#include "framework/foundation/core/CPException.h"
+#include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/io/CPFileStream.h"
+#include "framework/foundation/io/CPFormattedStream.h"
+#include "framework/foundation/io/CPMemoryStream.h"
+#include "framework/foundation/text/CPPString.h"
+#include "framework/graphics/GraphicFunctions.h"
+#include "framework/lists/CPClipboard.h"
+#include "framework/storage/describe/CPImExStructure.h"
+#include "model/descriptors/GroupDescriptors.h"
+
+#include <vector>
+
+namespace {
+
+namespace texts = qlr_factures_texts;
+
+constexpr OSType kImportTextType = FourCC("TEXT");
+constexpr std::int16_t kImportErrors = cp_error_text::kList;
+constexpr std::int16_t kCannotImport = 7;
+// List 375: "Format de collage", "Coller"; list 353 item 28, the paste question.
+constexpr std::int16_t kFormatTexts = 375;
+constexpr std::int16_t kPasteTitle = 46;
+constexpr std::int16_t kPasteButton = 47;
+constexpr std::int16_t kPasteMessages = 353;
+constexpr std::int16_t kPasteQuestion = 28;
+constexpr std::int16_t kWaitCursor = 2;
+
+// "Impossible d'importer ^1 dans ^2 !", shown the way the failure came.
+void TellRefusedField(ConstStringPtr text, ConstStringPtr name, std::int32_t code, bool warning) {
+    CPPString message = CPPString::FromStringList(kImportErrors, kCannotImport);
+    ReplaceParam(message, 1, text);
+    ReplaceParam(message, 2, name);
+    if (warning)
+        ShowWarningAlert(message);
+    else
+        ShowErrorAlert(code, message);
+}
+
+// The current record's fields into the record, column by column, through the descriptor: only
+// columns whose name is one of its fields.
+void ReadFields(CPDataStructure& descriptor, void* record, CPImExStructure& fields, CPFormattedStream& text,
+                std::int32_t columns) {
+    bool endOfRecord = false;
+    for (std::int32_t column = 1; column <= columns && !endOfRecord; ++column) {
+        Str255 field;
+        const bool atEnd = text.ReadField(field, endOfRecord);
+        Str255 name;
+        bool inUse = false;
+        std::int16_t n = 0;
+        if (fields.GetFieldName(static_cast<std::int16_t>(column), name, inUse) && name[0] != 0 &&
+            descriptor.FindFieldByName(name, n)) {
+            try {
+                descriptor.SetFieldText(record, n, field);
+            } catch (const CPException& failure) {
+                if (failure.GetCode() != 0)
+                    TellRefusedField(field, name, failure.GetCode(), false);
+            } catch (std::int16_t code) {
+                if (code != 0)
+                    TellRefusedField(field, name, code, false);
+            } catch (...) {
+                TellRefusedField(field, name, 0, true);
+            }
+        }
+        if (atEnd)
+            return;
+    }
+    // The fields past the columns are passed over, so that the next record follows.
+    while (!endOfRecord) {
+        Str255 field;
+        if (text.ReadField(field, endOfRecord))
+            return;
+    }
+}
+
+// A failure of a paste, shown as the action handler shows one.
+void TellPasteFailure(std::int32_t code, ConstStringPtr message) {
+    if (message != nullptr && message[0] != 0)
+        ShowErrorAlert(code, message);
+    else
+        ShowErrorAlertRes(code, cp_error_text::kList, cp_error_text::kGeneral);
+}
+
+}  // namespace
+
+// ---- Reading documents ------------------------------------------------------------------------
+
+bool QLRUserFacturesImportAction::ImportFromStream(CPStream& stream, bool namesLine) {
+    QLRFactureDataStructure descriptor(&GetModule().GetUserPreferences());
+    CPImExStructure fields(&descriptor, namesLine);
+    CPTabCrStream text(stream, true);
+    return ImportRecords(fields, text, namesLine);
+}
+
+bool QLRUserFacturesImportAction::ImportRecords(CPImExStructure& fields, CPFormattedStream& text, bool namesLine) {
+    QLRUserPreferences& group = GetModule().GetUserPreferences();
+    QLRFactureDataStructure descriptor(&group);
+    QLRLigneFactureDataStructure lineDescriptor(&group);
+    CPStackArrayLoad load(GetModule().GetRows());
+    PushCursorKind(kWaitCursor);
+    bool added = false;
+    try {
+        std::int32_t records = text.CountRecords(false);
+        bool atEnd = false;
+        std::int32_t columns = 0;
+        if (records > 0 && text.GoToRecord(1))
+            columns = text.CountFieldsInRecord(true, atEnd);
+        // Records are read one after the other from the first: each read ends at the next.
+        const std::int32_t first = namesLine ? 2 : 1;
+        if (records >= first && !text.GoToRecord(first))
+            records = 0;
+        for (std::int32_t record = first; record <= records; ++record) {
+            Facture facture = Facture::FromGroup(group);
+            ReadFields(descriptor, &facture, fields, text, columns);
+            for (std::uint32_t n = 1; n <= facture.CountLignes() && record < records; ++n) {
+                ++record;
+                LigneFacture ligne;
+                ReadFields(lineDescriptor, &ligne, fields, text, columns);
+                facture.SetLigne(n, ligne);
+            }
+            added = AddFacture(facture) != 0 || added;
+        }
+    } catch (...) {
+        PopCursor();
+        throw;
+    }
+    PopCursor();
+    return added;
+}
+
+// ---- Paste ------------------------------------------------------------------------------------
+
+QLRUserFacturesPasteAction::QLRUserFacturesPasteAction(QLRUserFactures& module, bool chooseFormat)
+    : QLRUserFacturesImportAction(module, texts::kListActions, 5, texts::kListActions, 4), mChooseFormat(chooseFormat) {}
+
+bool QLRUserFacturesPasteAction::ImportClipboard(CPImExStructure& fields) {
+    Handle handle = nullptr;
+    if (!PasteTextFromClipboard(kImportTextType, handle))
+        return false;
+    CPHandleStream stream = CPHandleStream::FromHandle(handle, true);
+    CPTabCrStream text(stream, true);
+    return ImportRecords(fields, text, false);
+}
+
+bool QLRUserFacturesPasteAction::Do() {
+    try {
+        if (!ClipboardHasType(kImportTextType))
+            return false;
+        QLRFactureDataStructure descriptor(&GetModule().GetUserPreferences());
+        if (!mChooseFormat) {
+            if (!AskOkCancelRes(kPasteMessages, kPasteQuestion))
+                return false;
+            CPImExStructure fields(&descriptor, false);
+            return ImportClipboard(fields);
+        }
+        Handle handle = nullptr;
+        if (!PasteTextFromClipboard(kImportTextType, handle))
+            return false;
+        CPHandleStream sample = CPHandleStream::FromHandle(handle, true);
+        CPTabCrStream text(sample, true);
+        CPImportDialog dialog(CPPString::FromStringList(kFormatTexts, kPasteTitle));
+        dialog.SetOkButtonTitle(CPPString::FromStringList(kFormatTexts, kPasteButton));
+        if (!dialog.RunOverText(text, descriptor))
+            return false;
+        CPImExDlgStructure fields(&dialog);
+        return ImportClipboard(fields);
+    } catch (const CPException& failure) {
+        TellPasteFailure(failure.GetCode(), failure.GetMessage());
+    } catch (std::int16_t code) {
+        TellPasteFailure(code, nullptr);
+    } catch (...) {
+        ShowWarningAlertRes(cp_error_text::kList, cp_error_text::kGeneral);
+    }
+    return false;
+}
+
+// ---- Drop -------------------------------------------------------------------------------------
+
+QLRUserFacturesDropAction::QLRUserFacturesDropAction(QLRUserFactures& module, std::string text)
+    : QLRUserFacturesImportAction(module, texts::kListActions, 11, texts::kListActions, 10), mText(std::move(text)) {}
+
+bool QLRUserFacturesDropAction::Do() {
+    CPPtrStream stream(static_cast<const void*>(mText.data()), static_cast<std::uint32_t>(mText.size()));
+    return ImportFromStream(stream, false);
+}
+
+// ---- Import of a file -------------------------------------------------------------------------
+
+QLRUserFacturesImportFileAction::QLRUserFacturesImportFileAction(QLRUserFactures& module, const CPFileSpec& file)
+    : QLRUserFacturesImportAction(module, texts::kListActions, 7, texts::kListActions, 6), mFile(file) {}
+
+bool QLRUserFacturesImportFileAction::Do() {
+    return ImportFile(mFile);
+}
+
+bool QLRUserFacturesImportFileAction::ImportFile(const CPFileSpec& file) {
+    if (GetFileSpecType(file) != kImportTextType)
+        return false;
+    CPFileStream stream = CPFileStream::FromFileSpec(file);
+    stream.Open(CPFileStream::kRead);
+    CPTabCrStream text(stream, true);
+    QLRFactureDataStructure descriptor(&GetModule().GetUserPreferences());
+    CPImportDialog dialog;
+    if (!dialog.RunOverText(text, descriptor)) {
+        stream.Close();
+        return false;
+    }
+    text.SetPosition(0, CPStream::kFromStart);
+    CPImExDlgStructure fields(&dialog);
+    const bool added = ImportRecords(fields, text, fields.HasNamesInFirstLine());
+    stream.Close();
+    return added;
+}

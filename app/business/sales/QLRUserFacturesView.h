@@ -1,0 +1,73 @@
+#pragma once
+// The invoice list pane: one row per item of the module's rows, each cell written from the
+// header of the row's document, rows coloured by the module's colouring mode, the module's
+// commands in a contextual menu and on double clicks, a document's note over its client cell,
+// and documents dragged out and dropped in as text.
+
+#include "app/business/invoices/QLRUserFactures.h"
+#include "framework/lists/CPListWithHeaderView.h"
+
+#include <cstdint>
+#include <vector>
+
+class CPMenu;
+
+class QLRUserFacturesView : public CPListWithHeaderView, public QLRUserFacturesViewLink {
+public:
+    QLRUserFacturesView(QLRUserFactures& module, CPPaneContainer* parent, std::uint32_t id, std::int32_t left,
+                        std::int32_t top, std::int32_t width, std::int32_t height);
+    ~QLRUserFacturesView() override;
+
+    CPListHeader* GetHeader() override;
+    // False for a row out of range (rows from 1).
+    bool GetRowDocument(std::int32_t row, FacturesDataItem& item, FactureHeader& header);
+    bool GetRowTotalTTC(std::int32_t row, double& total);
+    // A document row's totals, a group row's zeros; false for a row out of range or of another kind.
+    bool GetRowAmounts(std::int32_t row, double* ht, double* tva, double* ttc);
+
+    void GetCellText(std::int32_t line, std::int16_t columnId, StringPtr text) override;
+    // The picture of a cell of columns 17, 24, 25 and 31, by its condition; none when it fails.
+    static const char* CellPicture(std::int16_t columnId, const FactureHeader& header);
+    void DrawCell(CPGraphicEnv* env, std::int32_t line, std::int16_t columnId, const Rect& rect, std::uint16_t style,
+                  bool selected) override;
+    // The row's colour by the colouring mode, then the list's font and size.
+    void PrepareLineDrawing(CPGraphicEnv* env, std::int32_t line) override;
+    RGBColor GetRowColor(const FactureHeader& header, bool relief);
+    // A double click sends the command of the clicked column.
+    bool AcceptsCellEdit(std::int32_t line, std::int16_t columnId, Point point, bool doubleClick,
+                         std::uint16_t modifiers) override;
+    static std::int32_t DoubleClickCommand(std::int16_t columnId, std::uint16_t modifiers);
+    void HandleCellContextClick(std::int32_t line, std::int16_t columnId, Point point) override;
+    // The eight groups of the contextual menu; `commands` holds each item's command (0 for a
+    // separator).
+    void BuildContextMenu(CPMenu& menu, std::vector<std::int32_t>& commands);
+    // The note of a document row's client cell; false elsewhere.
+    bool GetNoteHelp(std::int32_t line, std::int16_t columnId, CPPString& text);
+    bool GetHelpText(PanePoint point, CPPString& text, PaneRect& area) override;
+    // The dragged documents with their lines, as their copy writes them.
+    void WriteDragText(const CPLineArray& lines, CPFormattedStream& stream) override;
+    // Text, a text file, or an account file (which the drop then refuses).
+    bool AcceptsDrag(CPDragRef drag, CPDragItemRef item) override;
+    bool AcceptsDrop(CPDragRef drag, CPDragItemRef item) override;
+    bool HandleKey(unsigned char key, std::uint16_t modifiers) override;
+    void CommandStatusChanged() override;
+    void ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) override;
+    void SaveSelection(std::vector<FacturesDataItem>& items);
+    void RestoreSelection(const std::vector<FacturesDataItem>& items);
+    void SetDropLock(bool locked) { mDropLock = locked; }
+    // The list's part is going: its rows are no longer followed.
+    void ModuleGoing();
+
+    // As the module sees the list (rows from 1).
+    std::vector<std::uint32_t> GetSelectedRows() override;
+    void SetSelectedRows(const std::vector<std::uint32_t>& rows) override;
+    void SelectRow(std::uint32_t row) override;
+    void Refresh() override;
+    void SetRowHeight(std::int16_t height) override;
+
+private:
+    QLRUserFactures& mModule;
+    QLRUserPreferences& mGroup;
+    bool mDropLock = false;
+    bool mModuleGone = false;
+};

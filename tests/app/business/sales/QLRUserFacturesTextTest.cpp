@@ -1,0 +1,263 @@
+// Documents as tab-separated text: copied and pasted with their lines, dropped, read field by
+// field (a line count without lines, a short record, a month by name or number, a refused field),
+// exported with the names line and read back the same.
+
+#include "app/business/sales/QLRUserFacturesImport.h"
+#include "framework/foundation/io/CPFormattedStream.h"
+#include "framework/foundation/io/CPMemoryStream.h"
+#include "framework/lists/CPClipboard.h"
+#include "framework/storage/describe/CPImExStructure.h"
+#include "model/descriptors/GroupDescriptors.h"
+#include "platform/memory/Handles.h"
+#include "tests/app/business/sales/SalesListTesting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace cmd = qlr_factures_command;
+using testing_pstring::Bytes;
+
+const std::string kPasteQuestion = "Ajouter les op\xC3\xA9rations \xC3\xA0 partir du presse-papiers ?";
+
+class FacturesTextTest : public testing_sales_list::SalesListTest {
+protected:
+    // A record of the document fields in their order: those given (1-based), the others empty.
+    static std::string Record(std::initializer_list<std::pair<int, const char*>> fields, int count = 61) {
+        std::vector<std::string> texts(static_cast<std::size_t>(count));
+        for (const auto& [n, text] : fields)
+            texts[static_cast<std::size_t>(n - 1)] = text;
+        std::string record;
+        for (std::size_t n = 0; n < texts.size(); ++n)
+            record += texts[n] + (n + 1 == texts.size() ? "\r" : "\t");
+        return record;
+    }
+
+    std::uint32_t Drop(QLRUserFactures& module, const std::string& text) {
+        const std::uint32_t before = group.CountFactures();
+        Commands(module).PostDropText(text.data(), static_cast<std::uint32_t>(text.size()));
+        return group.CountFactures() - before;
+    }
+
+    // The document's fields as every column writes them.
+    std::string Fields(const Facture& facture) {
+        QLRFactureDataStructure descriptor(&group);
+        CPImExStructure fields(&descriptor, false);
+        CPHandleStream memory(true, true);
+        CPTabCrStream text(memory, true);
+        group.ExportFactureFields(facture, fields, text);
+        for (std::uint32_t n = 1; n <= facture.CountLignes(); ++n)
+            group.ExportLigneFactureFields(facture.GetLigne(n), fields, text);
+        return std::string(reinterpret_cast<const char*>(platform::HandleData(memory.GetHandle())), memory.GetSize());
+    }
+
+    static std::string Clipboard() {
+        Handle handle = nullptr;
+        if (!PasteTextFromClipboard(FourCC("TEXT"), handle))
+            return {};
+        std::string text(reinterpret_cast<const char*>(platform::HandleData(handle)), platform::GetHandleSize(handle));
+        platform::DisposeHandle(handle);
+        return text;
+    }
+
+    // The documents of the group added after `count` of them, by their record ids.
+    std::vector<Facture> AddedAfter(std::uint32_t lastID) {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> added;
+        FactureHeader header;
+        std::uint32_t position = 0;
+        for (bool more = group.FirstFacture(header, position); more; more = group.NextFacture(header, position))
+            if (header.header.dataID > lastID)
+                added.emplace_back(header.header.dataID, position);
+        std::sort(added.begin(), added.end());
+        std::vector<Facture> documents;
+        for (const auto& [id, at] : added)
+            documents.push_back(Read(at));
+        return documents;
+    }
+
+    std::uint32_t LastID() {
+        std::uint32_t last = 0;
+        FactureHeader header;
+        std::uint32_t position = 0;
+        for (bool more = group.FirstFacture(header, position); more; more = group.NextFacture(header, position))
+            last = std::max<std::uint32_t>(last, header.header.dataID);
+        return last;
+    }
+
+    std::uint32_t StoreWithLines(const char* libelle, std::uint8_t etat, int lines) {
+        Facture facture;
+        SetText(facture.header.libelle, libelle);
+        facture.header.etat = etat;
+        SetText(facture.header.numero, "F-9");
+        facture.header.date = Day(2, 3);
+        facture.header.client = static_cast<std::uint16_t>(client);
+        for (int n = 1; n <= lines; ++n)
+            facture.AddLigne(Ligne(articleLivre, n, 10.0 * n, taux20));
+        facture.header.total_ht = 10.0;
+        facture.header.total_ttc = 12.0;
+        facture.header.solde = 12.0;
+        std::uint32_t position = 0;
+        group.AddFacture(facture, position, false);
+        return position;
+    }
+};
+
+TEST_F(FacturesTextTest, CopiedDocumentsPasteBackWithTheirLinesAsOftenAsPasted) {
+    auto module = OpenList();
+    const std::uint32_t first = StoreWithLines("Cuisine", FactureHeader::kFacture, 2);
+    const std::uint32_t second = StoreWithLines("Salon", FactureHeader::kDevis, 3);
+    Select(*module, {first, second});
+    ASSERT_TRUE(Enabled(*module, cmd::kCopy));
+    ASSERT_TRUE(module->ProcessCommand(cmd::kCopy));
+    const std::string copied = Clipboard();
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\r'), 2 + 2 + 3) << "a record per document and per line";
+    EXPECT_EQ(copied.find('\n'), std::string::npos) << "records end with CR alone";
+    EXPECT_EQ(copied.substr(0, copied.find('\r')).find("Date\t"), std::string::npos) << "no names line";
+
+    ASSERT_TRUE(Enabled(*module, cmd::kPaste));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::uint32_t last = LastID();
+        prompts.ExpectAlert(kPasteQuestion, 1);
+        ASSERT_TRUE(module->ProcessCommand(cmd::kPaste));
+        const std::vector<Facture> pasted = AddedAfter(last);
+        ASSERT_EQ(pasted.size(), 2u);
+        EXPECT_EQ(Fields(pasted[0]), Fields(Read(first)));
+        EXPECT_EQ(Fields(pasted[1]), Fields(Read(second)));
+        EXPECT_EQ(pasted[1].CountLignes(), 3u);
+    }
+    EXPECT_EQ(group.CountFactures(), 6u);
+    ASSERT_TRUE(module->GetActionHandler().Undo());
+    EXPECT_EQ(group.CountFactures(), 4u) << "undo takes the last paste away";
+
+    // Answering Cancel to the question pastes nothing.
+    prompts.ExpectAlert(kPasteQuestion, 2);
+    ASSERT_TRUE(module->ProcessCommand(cmd::kPaste));
+    EXPECT_EQ(group.CountFactures(), 4u);
+}
+
+TEST_F(FacturesTextTest, DroppedRecordsFillTheFieldsTheyHold) {
+    auto module = OpenList();
+    // A line count without line records: the lines are there, empty.
+    ASSERT_EQ(Drop(*module, Record({{3, "Trois lignes"}, {61, "3"}})), 1u);
+    Facture dropped = AddedAfter(0).back();
+    EXPECT_EQ(Bytes(dropped.header.libelle), "Trois lignes");
+    EXPECT_EQ(dropped.CountLignes(), 3u);
+    EXPECT_EQ(Bytes(dropped.GetLigne(1).libelle), "");
+
+    // A record shorter than the columns fills its first fields only.
+    std::uint32_t last = LastID();
+    ASSERT_EQ(Drop(*module, "01/03/24\tF-77\tCourt\r"), 1u);
+    dropped = AddedAfter(last).back();
+    EXPECT_EQ(Bytes(dropped.header.numero), "F-77");
+    EXPECT_EQ(Bytes(dropped.header.libelle), "Court");
+    EXPECT_EQ(Bytes(dropped.header.reference), "");
+
+    // Line records follow their document and take the line columns.
+    last = LastID();
+    const std::string withLines = Record({{3, "Deux lignes"}, {61, "2"}}) + Record({{54, "LIV-01"}, {55, "Livre"}, {56, "4"}}) +
+                                  Record({{55, "Commentaire"}});
+    ASSERT_EQ(Drop(*module, withLines), 1u);
+    dropped = AddedAfter(last).back();
+    ASSERT_EQ(dropped.CountLignes(), 2u);
+    EXPECT_EQ(Bytes(dropped.GetLigne(1).reference), "LIV-01");
+    EXPECT_DOUBLE_EQ(dropped.GetLigne(1).quantity, 4.0);
+    EXPECT_EQ(Bytes(dropped.GetLigne(2).libelle), "Commentaire");
+    EXPECT_TRUE(module->GetActionHandler().Undo());
+    EXPECT_EQ(group.CountFactures(), 2u);
+}
+
+TEST_F(FacturesTextTest, AMonthIsReadByNameInAnyCaseOrByNumber) {
+    auto module = OpenList();
+    // A month that is none leaves the fresh document's.
+    const std::uint16_t fresh = Facture::FromGroup(group).header.mois;
+    ASSERT_NE(fresh, 3);
+    const struct {
+        const char* text;
+        std::uint16_t month;
+    } cases[] = {{"MARS", 3}, {"mars", 3}, {"3", 3}, {"13", fresh}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::uint32_t last = LastID();
+        ASSERT_EQ(Drop(*module, Record({{3, "Mois"}, {43, c.text}})), 1u);
+        EXPECT_EQ(AddedAfter(last).back().header.mois, c.month);
+    }
+}
+
+TEST_F(FacturesTextTest, AnExportOfAnEmptyListIsTheNamesLineAlone) {
+    auto module = OpenList();
+    QLRFactureDataStructure descriptor(&group);
+    CPImExStructure fields(&descriptor, true);
+    CPHandleStream memory(true, true);
+    CPTabCrStream text(memory, true);
+    Commands(*module).WriteExport(fields, text);
+    const std::string written(reinterpret_cast<const char*>(platform::HandleData(memory.GetHandle())), memory.GetSize());
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\r'), 1);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\t'), 60);
+    EXPECT_EQ(written.substr(0, 12), "Date\tNum\x8Ero\t");
+    EXPECT_EQ(written.substr(written.size() - 14), "Nombre lignes\r");
+    EXPECT_EQ(prompts.Progress().back(), "end");
+}
+
+TEST_F(FacturesTextTest, FortyExportedDocumentsReadBackTheSame) {
+    auto module = OpenList();
+    std::vector<std::uint32_t> originals;
+    for (int n = 0; n < 40; ++n) {
+        const std::string label = "Document " + std::to_string(n);
+        originals.push_back(StoreWithLines(label.c_str(), static_cast<std::uint8_t>(n % 3 + 1), n % 4));
+    }
+    module->ShowAll();
+    QLRFactureDataStructure descriptor(&group);
+    CPImExStructure fields(&descriptor, true);
+    CPHandleStream memory(true, true);
+    CPTabCrStream text(memory, true);
+    Commands(*module).WriteExport(fields, text);
+    memory.SetPosition(0, CPStream::kFromStart);
+
+    const std::uint32_t last = LastID();
+    QLRUserFacturesDropAction reader(*module, std::string());
+    ASSERT_TRUE(reader.ImportFromStream(memory, true));
+    std::vector<Facture> read = AddedAfter(last);
+    ASSERT_EQ(read.size(), 40u);
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+    for (const std::uint32_t position : originals)
+        before.push_back(Fields(Read(position)));
+    for (const Facture& facture : read)
+        after.push_back(Fields(facture));
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FacturesTextTest, AnExportedFileIsImportedThroughTheColumnsDialog) {
+    auto module = OpenList();
+    const std::uint32_t first = StoreWithLines("Cuisine", FactureHeader::kFacture, 2);
+    StoreWithLines("Salon", FactureHeader::kDevis, 1);
+    module->ShowAll();
+    QLRFactureDataStructure descriptor(&group);
+    CPImExStructure fields(&descriptor, true);
+    const CPFileSpec file = Spec("Factures.txt");
+    ASSERT_TRUE(Commands(*module).ExportToFile(fields, file));
+
+    const std::uint32_t last = LastID();
+    prompts.ExpectOpenFile(FileSpecToPath(file)).ExpectDialog(961).Click(1);
+    ASSERT_TRUE(module->ProcessCommand(cmd::kImport));
+    const std::vector<Facture> read = AddedAfter(last);
+    ASSERT_EQ(read.size(), 2u);
+    const Facture& cuisine = Bytes(read[0].header.libelle) == "Cuisine" ? read[0] : read[1];
+    EXPECT_EQ(Fields(cuisine), Fields(Read(first)));
+    ASSERT_TRUE(module->GetActionHandler().Undo());
+    EXPECT_EQ(group.CountFactures(), 2u);
+
+    // Cancelled, the dialog imports nothing.
+    prompts.ExpectOpenFile(FileSpecToPath(file)).ExpectDialog(961).PressEscape();
+    ASSERT_TRUE(module->ProcessCommand(cmd::kImport));
+    EXPECT_EQ(group.CountFactures(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,370 @@
+// The invoice list on screen (offscreen): the cells' texts and pictures, the colours by kind,
+// the contextual menu and double clicks, drops, the columns with their defaults and sort, the
+// display menu and the totals strip; pictures of the list and its menus in build/screens.
+
+#include "app/business/sales/QLRUserFacturesHeader.h"
+#include "app/business/sales/QLRUserFacturesView.h"
+#include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/text/CPText.h"
+#include "framework/foundation/text/NumberText.h"
+#include "framework/views/CPMenu.h"
+#include "framework/views/CPWindow.h"
+#include "model/records/GroupListRecords.h"
+#include "platform/views/PlatformWindow.h"
+#include "tests/app/business/sales/SalesListTesting.h"
+#include "tests/testing/ViewTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+namespace cmd = qlr_factures_command;
+namespace fcol = qlr_factures_column;
+using testing_pstring::Bytes;
+
+class FacturesViewTest : public testing_sales_list::SalesListTest {
+protected:
+    ~FacturesViewTest() override {
+        CloseList();
+        QLRUserFacturesHeader::SetScreenWidthForTesting(0);
+    }
+
+    // The list in its own window with its panes.
+    QLRUserFactures& OpenWindow() {
+        module = std::make_unique<QLRUserFactures>(group, true);
+        module->Open(nullptr);
+        module->ShowAll();
+        CPWindow* window = module->GetWindow();
+        PaneRect bounds;
+        window->GetContentBounds(bounds);
+        panes = BuildUserFacturesViews(*module, window, bounds);
+        testing_views::ProcessEvents();
+        return *module;
+    }
+    void CloseList() {
+        if (module == nullptr)
+            return;
+        delete panes.list;
+        delete panes.display;
+        delete panes.bottom;
+        module.reset();
+    }
+
+    std::string Cell(std::uint32_t position, std::int16_t column) {
+        std::uint32_t row = 0;
+        EXPECT_TRUE(module->FindDocumentRow(position, row));
+        Str255 text;
+        panes.list->GetCellText(static_cast<std::int32_t>(row), column, text);
+        return Bytes(text);
+    }
+
+    std::uint32_t Store(const std::function<void(FactureHeader&)>& fill) {
+        Facture facture;
+        SetText(facture.header.libelle, "Document");
+        fill(facture.header);
+        std::uint32_t position = 0;
+        group.AddFacture(facture, position, false);
+        return position;
+    }
+
+    std::vector<std::int32_t> MenuCommands() {
+        CPMenu menu;
+        std::vector<std::int32_t> commands;
+        panes.list->BuildContextMenu(menu, commands);
+        return commands;
+    }
+
+    std::unique_ptr<QLRUserFactures> module;
+    QLRUserFacturesPanes panes{};
+};
+
+TEST_F(FacturesViewTest, CellsShowTheSettledStateKindAccountAndConvertedAmounts) {
+    const std::uint32_t settled = Store([](FactureHeader& h) {
+        h.etat = FactureHeader::kFacture;
+        h.total_ttc = 120.0;
+        h.solde = 0.00005;
+    });
+    const std::uint32_t unpaid = Store([](FactureHeader& h) {
+        h.etat = FactureHeader::kFacture;
+        h.total_ttc = 120.0;
+        h.solde = 120.00005;
+    });
+    const std::uint32_t partly = Store([](FactureHeader& h) {
+        h.etat = FactureHeader::kFacture;
+        h.total_ttc = 120.0;
+        h.solde = 20.0;
+        h.compte = 1;
+    });
+    const std::uint32_t note = Store([](FactureHeader& h) {
+        h.etat = FactureHeader::kBonLivraison;
+        h.total_ttc = 50.0;
+        SetText(h.no_bl, "BL-9");
+    });
+    const std::uint32_t accepted = Store([](FactureHeader& h) {
+        h.etat = FactureHeader::kDevis;
+        h.etatDevis = 2;
+    });
+    const std::uint32_t plain = Store([](FactureHeader& h) { h.etat = FactureHeader::kDevis; });
+    const std::uint32_t refused = Store([](FactureHeader& h) {
+        h.etat = FactureHeader::kDevis;
+        h.etatDevis = 3;
+    });
+    std::int16_t courant = 0;
+    ASSERT_TRUE(group.GetCompteIdAt(1, courant));
+    const std::uint32_t booked = Store([&](FactureHeader& h) {
+        h.etat = FactureHeader::kFacture;
+        h.compte = static_cast<std::uint16_t>(courant);
+        h.operation = 5;
+    });
+    OpenWindow();
+    const struct {
+        std::uint32_t position;
+        std::int16_t column;
+        const char* text;
+        const char* picture;
+    } cases[] = {
+        {settled, fcol::kSoldee, "O", "smallpicture_solde.tiff"},
+        {unpaid, fcol::kSoldee, "N", "smallpicture_passolde.tiff"},
+        {partly, fcol::kSoldee, "P", "smallpicture_acompte.tiff"},
+        {note, fcol::kSoldee, "", nullptr},
+        {note, fcol::kEtat, "BL", nullptr},
+        {note, fcol::kDocument, "", "smallpicture_doc.tiff"},
+        {settled, fcol::kEtat, "F", nullptr},
+        {accepted, fcol::kEtat, "DA", nullptr},
+        {plain, fcol::kEtat, "D", nullptr},
+        {refused, fcol::kEtat, "DR", nullptr},
+        {plain, fcol::kDocument, "", nullptr},
+        {partly, 21, "", nullptr},
+        {booked, 21, "Courant.cpt", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.position) + " column " + std::to_string(c.column));
+        EXPECT_EQ(Cell(c.position, c.column), c.text);
+        const char* picture = QLRUserFacturesView::CellPicture(c.column, Read(c.position).header);
+        EXPECT_EQ(picture == nullptr ? std::string() : std::string(picture),
+                  c.picture == nullptr ? std::string() : std::string(c.picture));
+    }
+
+    // Another currency than the group's main one: every amount converted.
+    Devise dollar;
+    dollar.taux = 1.25;
+    testing_invoices::AddNamed(group.GetDevisesSet(), "USD", dollar);
+    const OSType code = QLRUserPreferences::DeviseCodeFromText(CPPString::FromCString("USD"));
+    module->SetDevise(code);
+    Str255 expected;
+    DoubleToPString(expected, group.GetDecimales(), group.GetMilliers(), 96.0);
+    EXPECT_EQ(Cell(settled, fcol::kTotalTTC), Bytes(expected));
+    DoubleToPString(expected, group.GetDecimales(), group.GetMilliers(), 16.0);
+    EXPECT_EQ(Cell(partly, fcol::kSolde), Bytes(expected));
+}
+
+TEST_F(FacturesViewTest, DoubleClicksAndTheContextMenuSendTheModulesCommands) {
+    const struct {
+        std::int16_t column;
+        std::uint16_t modifiers;
+        std::int32_t command;
+    } clicks[] = {{fcol::kNote, 0, cmd::kShowNote},         {fcol::kDocument, 0, cmd::kOpenDocument},
+                  {fcol::kPieceJointe, 0, cmd::kOpenEnclosure}, {fcol::kPieceJointe, 2048, cmd::kShowEnclosure},
+                  {fcol::kLibelle, 2048, cmd::kEdit},        {fcol::kTotalTTC, 0, cmd::kEdit}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(QLRUserFacturesView::DoubleClickCommand(c.column, c.modifiers), c.command);
+    }
+
+    AddDozen();
+    OpenWindow();
+    // Without a selection only the notes' and enclosures' entries, after the empty groups.
+    EXPECT_EQ(MenuCommands(), (std::vector<std::int32_t>{0, 0, 0, cmd::kExport, 0, 0, 0, cmd::kShowNote,
+                                                         cmd::kRemoveNote, 0, cmd::kSetEnclosure, cmd::kShowEnclosure,
+                                                         cmd::kOpenEnclosure, cmd::kRemoveEnclosure}));
+    EXPECT_FALSE(module->ProcessCommandIfEnabled(cmd::kShowNote)) << "refused without a selection";
+    Select(*module, {positions[7]});
+    const std::vector<std::int32_t> selected = MenuCommands();
+    EXPECT_EQ(std::vector<std::int32_t>(selected.begin(), selected.begin() + 5),
+              (std::vector<std::int32_t>{cmd::kEdit, cmd::kDuplicate, cmd::kHide, 0, cmd::kGenerateOperation}));
+}
+
+TEST_F(FacturesViewTest, AnAccountFileIsAcceptedByTheDragAndRefusedByTheDrop) {
+    OpenWindow();
+    const CPDragRecord drag{{FileSpecToPath(Spec("Courant.cpt"))}};
+    EXPECT_TRUE(panes.list->AcceptsDrag(&drag, 1));
+    EXPECT_FALSE(panes.list->AcceptsDrop(&drag, 1));
+    EXPECT_EQ(group.CountFactures(), 0u);
+    panes.list->SetDropLock(true);
+    EXPECT_FALSE(panes.list->AcceptsDrag(&drag, 1));
+}
+
+TEST_F(FacturesViewTest, TheColumnsDefaultsFollowTheScreenAndTheStoredDeviseStaysHidden) {
+    for (const std::int16_t width : {1024, 1280}) {
+        SCOPED_TRACE(width);
+        QLRUserFacturesHeader::SetScreenWidthForTesting(width);
+        if (group.GetPreferencesSet()->Exists(QLRUserFacturesHeader::kRecordID))
+            group.GetPreferencesSet()->Remove(QLRUserFacturesHeader::kRecordID);
+        OpenWindow();
+        QLRUserFacturesHeader& header = Commands(*module).GetHeader();
+        EXPECT_EQ(header.IsColumnVisible(header.FindColumnByID(fcol::kReference)), width > 1024);
+        EXPECT_EQ(header.FindColumnByID(fcol::kAffaire), 0);
+        EXPECT_TRUE(header.IsColumnVisible(header.FindColumnByID(fcol::kDocument)));
+        EXPECT_FALSE(header.IsColumnVisible(header.FindColumnByID(fcol::kDevise)));
+        header.SetColumnVisible(header.FindColumnByID(fcol::kDevise), true);
+        CloseList();
+    }
+    // Stored shown, it comes back hidden.
+    OpenWindow();
+    QLRUserFacturesHeader& header = Commands(*module).GetHeader();
+    EXPECT_FALSE(header.IsColumnVisible(header.FindColumnByID(fcol::kDevise)));
+    EXPECT_EQ(module->GetListFontSize(), 11u);
+    // The display menu's first entry is the date column: shown, then hidden.
+    ASSERT_TRUE(header.IsColumnVisible(header.FindColumnByID(fcol::kDate)));
+    panes.display->ChooseMenuItem(1, 0, 0);
+    EXPECT_FALSE(header.IsColumnVisible(header.FindColumnByID(fcol::kDate)));
+}
+
+TEST_F(FacturesViewTest, TheTitleMenuSortsAndASecondaryThatIsNoKeyIsTheDueDate) {
+    AddDozen();
+    OpenWindow();
+    QLRUserFacturesHeader& header = Commands(*module).GetHeader();
+    const auto sort = [&] {
+        std::int16_t primary = 0;
+        std::int16_t secondary = 0;
+        bool ascending = false;
+        bool secondaryAscending = false;
+        header.GetSort(primary, ascending, secondary, secondaryAscending);
+        return std::to_string(primary) + (ascending ? "+" : "-") + std::to_string(secondary) +
+               (secondaryAscending ? "+" : "-");
+    };
+    Select(*module, {positions[7]});
+    EXPECT_TRUE(header.ChooseColumnMenuItem(fcol::kLibelle, 2));
+    EXPECT_EQ(sort(), "3-1+") << "the former primary becomes the secondary";
+    EXPECT_EQ(Labels(*module).substr(0, 13), "Livraison out");
+    std::uint32_t row = 0;
+    ASSERT_TRUE(module->FindDocumentRow(positions[7], row));
+    EXPECT_EQ(panes.list->GetSelectedRows(), std::vector<std::uint32_t>{row}) << "the selection follows its document";
+    EXPECT_TRUE(header.ChooseColumnMenuItem(fcol::kLibelle, 4));
+    EXPECT_EQ(sort(), "3-3-") << "the primary column as secondary too";
+    EXPECT_TRUE(header.SetSort(fcol::kDate, true, fcol::kDocument, true));
+    EXPECT_EQ(sort(), "1+15+");
+    EXPECT_FALSE(header.SetSort(fcol::kDocument, true, fcol::kDate, true));
+    EXPECT_EQ(sort(), "1+15+");
+
+    EXPECT_FALSE(header.ChooseColumnMenuItem(fcol::kClient, 6));
+    EXPECT_FALSE(header.IsColumnVisible(header.FindColumnByID(fcol::kClient)));
+}
+
+TEST_F(FacturesViewTest, TheStripShowsTheShownDocumentsAndTheSelection) {
+    OpenWindow();
+    std::string shown;
+    std::string selected;
+    view.selected = {1};
+    panes.bottom->GetTexts(shown, selected);
+    EXPECT_EQ(shown, "") << "no document shown: nothing, even with a selection";
+    CloseList();
+
+    Store([](FactureHeader& h) {
+        h.etat = FactureHeader::kFacture;
+        h.total_ht = 100.0;
+        h.total_ttc = 120.0;
+        h.solde = 120.0;
+    });
+    OpenWindow();
+    panes.list->SetSelectedRows({});
+    panes.bottom->GetTexts(shown, selected);
+    Str255 ht;
+    Str255 ttc;
+    GroupAmountText(&group, 100.0, ht);
+    GroupAmountText(&group, 120.0, ttc);
+    EXPECT_EQ(shown, "1 pi\x8F" "ce affich\x8E" "e (" + Bytes(ht) + " HT / " + Bytes(ttc) + " TTC), 1 non sold\x8E" "e (" +
+                         Bytes(ttc) + ")");
+    EXPECT_EQ(selected, "");
+    const int before = panes.bottom->CountInvalidations();
+    panes.list->SetSelectedRows({1});
+    EXPECT_GT(panes.bottom->CountInvalidations(), before) << "the selection redraws the strip";
+    panes.bottom->GetTexts(shown, selected);
+    EXPECT_EQ(selected, ", 1 s\x8Electionn\x8E" "e (" + Bytes(ht) + " HT / " + Bytes(ttc) + " TTC)");
+}
+
+TEST_F(FacturesViewTest, PicturesOfTheListItsContextMenuAndItsDisplayMenu) {
+    // The module's own window is narrow: the reference column stays hidden, as on a small screen.
+    QLRUserFacturesHeader::SetScreenWidthForTesting(1024);
+    AddDozen();
+    Facture facture = Read(positions[7]);
+    facture.header.note = 1;
+    facture.header.pj = 1;
+    group.ChangeFacture(positions[7], Read(positions[7]), facture);
+    OpenWindow();
+    module->SetColorMode(5);
+    QLRUserFacturesHeader& header = Commands(*module).GetHeader();
+    header.SetColumnVisible(header.FindColumnByID(fcol::kPieceJointe), true);
+    Select(*module, {positions[7], positions[8]});
+    testing_views::ProcessEvents();
+    QWidget* widget = module->GetWindow()->GetNSWindow()->GetWidget();
+    EXPECT_FALSE(testing_views::GrabToPng(widget, "invoice-list").empty());
+
+    std::vector<std::string> items;
+    testing_views::PopupChooser context([&](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            items.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+        testing_views::GrabToPng(menu, "invoice-list-context-menu");
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    panes.list->HandleCellContextClick(1, fcol::kLibelle, Point{20, 40});
+    EXPECT_TRUE(context.Acted());
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front(), "\xC3\x89" "diter\xE2\x80\xA6");
+    EXPECT_EQ(items.back(), "Retirer la pi\xC3\xA8" "ce jointe");
+
+    items.clear();
+    testing_views::PopupChooser display([&](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            items.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+        testing_views::GrabToPng(menu, "invoice-list-display-menu");
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    panes.display->Click(nullptr, PanePoint{2, 2}, 1, 1, 0);
+    EXPECT_TRUE(display.Acted());
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front(), "Date");
+    EXPECT_NE(std::find(items.begin(), items.end(), "Police"), items.end());
+    EXPECT_NE(std::find(items.begin(), items.end(), "Taille"), items.end());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FacturesViewTest, AListMadeBeforeTheInstallationGetsItsCommandsWithItsPanes) {
+    SetFacturesCommandPartMaker(nullptr);
+    AddDozen();
+    OpenWindow();
+    ASSERT_NE(GetFacturesCommands(*module), nullptr);
+    EXPECT_EQ(Commands(*module).GetView(), panes.list);
+    EXPECT_EQ(module->CountRows(), 12u);
+    Select(*module, {positions[0]});
+    EXPECT_TRUE(Enabled(*module, cmd::kEdit));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FacturesViewTest, TheClientCellOfADocumentWithANoteShowsTheNote) {
+    const std::uint32_t position = Store([](FactureHeader& h) { h.etat = FactureHeader::kFacture; });
+    group.SetNote(FourCC("fact"), position, 0, CPText::FromPString(CPPString::FromCString("Rappeler").GetPtr()),
+                  QLRSmallNoteInfos());
+    OpenWindow();
+    CPPString text;
+    EXPECT_TRUE(panes.list->GetNoteHelp(1, fcol::kClient, text));
+    EXPECT_EQ(Bytes(text.GetPtr()), "Rappeler");
+    EXPECT_FALSE(panes.list->GetNoteHelp(1, fcol::kLibelle, text));
+    EXPECT_FALSE(panes.list->GetNoteHelp(2, fcol::kClient, text));
+}
+
+}  // namespace
