@@ -217,6 +217,23 @@ def draw_icons(folder):
     save("vtb_table_default_presentation.png", 16, [
         (in_rect(1.5, 2.5, 14.5, 13.5), grey), (in_rect(2.5, 3.5, 13.5, 12.5), light), (in_rect(2.5, 3.5, 13.5, 6), blue),
         (in_rect(1.5, 8.5, 14.5, 9.5), grey), (in_rect(7.5, 2.5, 8.5, 13.5), grey)])
+    # The invoices' and third parties' toolbars: an envelope, a page, a new page, a client's
+    # pages and a printer, 16 points.
+    save("vtb_mail.png", 16, [
+        (in_rect(1.5, 3.5, 14.5, 12.5), dark), (in_rect(2.5, 4.5, 13.5, 11.5), light),
+        (in_line(2.5, 4.5, 8, 9, 1.2), dark), (in_line(8, 9, 13.5, 4.5, 1.2), dark)])
+    sheet = [(in_polygon([(3, 1.5), (10, 1.5), (13, 4.5), (13, 14.5), (3, 14.5)]), dark),
+             (in_polygon([(4, 2.5), (9.5, 2.5), (12, 5), (12, 13.5), (4, 13.5)]), light)]
+    save("vtb_document.png", 16, sheet + [(in_rect(5.5, y, 10.5, y + 1), grey) for y in (6, 8.5, 11)])
+    save("vtb_newFacture.png", 16, sheet + [(in_rect(5.5, 6, 10.5, 7), grey),
+                                            (in_rect(9.5, 8.5, 11.5, 15.5), green), (in_rect(7, 11, 14, 13), green)])
+    save("vtb_factures_client.png", 16, [
+        (in_rect(5, 1.5, 14.5, 11.5), grey), (in_rect(6, 2.5, 13.5, 10.5), light),
+        (in_circle(5.5, 9.5, 2.6), blue), (in_polygon([(1, 15.5), (10, 15.5), (8.5, 12.5), (2.5, 12.5)]), blue)])
+    save("vtb_print.png", 16, [
+        (in_rect(4.5, 1.5, 11.5, 6), dark), (in_rect(5.5, 2.5, 10.5, 6), light),
+        (in_rect(1.5, 6, 14.5, 12), dark), (in_rect(4.5, 10, 11.5, 15), dark), (in_rect(5.5, 11, 10.5, 14), light),
+        (in_rect(11.5, 7.5, 13, 8.5), green)])
     # The documents sidebar's welcome item.
     save("docView_accueil.png", 32, [
         (in_polygon([(16, 4), (29, 16), (25, 16), (25, 28), (7, 28), (7, 16), (3, 16)]), blue),

@@ -169,7 +169,14 @@ void CocoaSegmentedControlController::SetSelected(bool selected, int segment) {
     QToolButton* button = mImpl->Segment(segment);
     if (button == nullptr || !button->isCheckable())
         return;
+    // An exclusive group keeps its checked button: let it go while the segment is cleared, so that
+    // a control may show no segment selected.
+    const bool exclusive = !selected && mImpl->group != nullptr && mImpl->group->exclusive();
+    if (exclusive)
+        mImpl->group->setExclusive(false);
     button->setChecked(selected);
+    if (exclusive)
+        mImpl->group->setExclusive(true);
     if (selected)
         mImpl->lastSelected = segment;
     if (mImpl->control)

@@ -121,11 +121,13 @@ Controls BuildToolbar(CPViewToolbarView& toolbar, QLRDetail& detail, const char*
     namespace side = view_toolbar_kind;
     Controls controls;
     CPCommandHandler* handler = &detail;
-    controls.searchButton = AddImageButton(toolbar, handler, "vtb_detail_selection.png",
-                                           "Modifier les critères de recherche", c::kNewSearch, side::kLeft, nullptr,
-                                           &detail, 1);
-    controls.newWindowButton = AddImageButton(toolbar, handler, "vtb_detail_newWindow.png", newWindowToolTip,
-                                              c::kNewWindow, side::kLeft, nullptr, &detail, 2);
+    if (newWindowToolTip != nullptr) {
+        controls.searchButton = AddImageButton(toolbar, handler, "vtb_detail_selection.png",
+                                               "Modifier les critères de recherche", c::kNewSearch, side::kLeft,
+                                               nullptr, &detail, 1);
+        controls.newWindowButton = AddImageButton(toolbar, handler, "vtb_detail_newWindow.png", newWindowToolTip,
+                                                  c::kNewWindow, side::kLeft, nullptr, &detail, 2);
+    }
     controls.notesPullDown = AddImagePullDown(toolbar, handler, "vtb_smallNote_arrow.png",
                                               "Associer des notes aux opérations", 141, c::kNotesMenu, side::kLeft, 3);
     controls.enclosuresPullDown =

@@ -26,6 +26,7 @@ struct Controls {
     CPPopUpButton* devisesPopUp = nullptr;
 };
 // The buttons follow the detail's command statuses; each item has its place as pane id 1 to 6.
+// Without a new window's tool tip, neither the criteria nor the new window: the pull-downs first.
 Controls BuildToolbar(CPViewToolbarView& toolbar, QLRDetail& detail, const char* newWindowToolTip);
 // Once the detail's views stand: the pull-downs follow its list's selection, the pop-up shows
 // the detail's currency.

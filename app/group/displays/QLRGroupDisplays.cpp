@@ -1,9 +1,12 @@
 #include "app/group/displays/QLRGroupDisplays.h"
 
+#include "app/group/displays/QLRMainWindowGroupeArticlesDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeFacturesDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeBudgetDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeComptaDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeComptesDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeDetailDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeEncoursDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeEcheancierDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeFiltresDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeAffairesDisplays.h"
@@ -18,6 +21,8 @@
 #include "app/group/displays/QLRMainWindowGroupeTVADisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeTableauDeBordDisplay.h"
 #include "app/group/displays/QLRMainWindowUpdateDevisesDisplay.h"
+#include "app/group/displays/QLRMainWindowGroupeTiersDisplays.h"
+#include "app/group/displays/QLRMainWindowGroupeVentesDisplays.h"
 #include "app/group/displays/QLRMainWindowUserTresoDisplay.h"
 #include "app/shell/QLRTexts.h"
 
@@ -117,4 +122,9 @@ void RegisterGroupDisplays(QLRDisplayRegistry& registry) {
     RegisterGroupeAffairesDisplays(registry);
     RegisterGroupeTVADisplays(registry);
     RegisterUpdateDevisesDisplay(registry);
+    RegisterGroupeEncoursDisplays(registry);
+    RegisterGroupeTiersDisplays(registry);
+    RegisterGroupeVentesDisplays(registry);
+    RegisterGroupeArticlesDisplay(registry);
+    RegisterGroupeFacturesDisplay(registry);
 }

@@ -36,6 +36,8 @@ QLRMainWindowGroupeSearchDisplay::QLRMainWindowGroupeSearchDisplay(const QLRGrou
       QLRMainWindowGroupeDisplay_T<QLRUserDetail>(this, owner, itemId, displayId, container, group,
                                                   static_cast<QLRUserDetail*>(this)),
       mKind(kind) {
+    if (kind.accountUse != 0)
+        group.OpenModuleComptes(kind.accountUse, false);
     PaneRect bounds;
     container->GetContentBounds(bounds);
     const std::int32_t width = bounds.right - bounds.left;
@@ -81,7 +83,8 @@ void QLRMainWindowGroupeSearchDisplay::Deactivate() {
 }
 
 void QLRMainWindowGroupeSearchDisplay::RestoreLayout() {
-    NewSearch();
+    if (mKind.newWindowToolTip != nullptr)
+        NewSearch();
 }
 
 void QLRMainWindowGroupeSearchDisplay::RestoreDisplayState(QLRDisplayState& state) {

@@ -16,11 +16,16 @@ class CPContainerView;
 class CPViewToolbarView;
 class QLRDisplayRegistry;
 
-// What sets the detail and the find displays apart.
+// What sets the detail and the find displays apart, and from them the lists of a fixed filter
+// (the outstanding items).
 struct QLRGroupeSearchKind {
     std::int16_t displayId;
     bool splitLines;
+    // The criteria's and a new window's buttons, and the criteria asked at the first showing;
+    // none for a fixed filter.
     const char* newWindowToolTip;
+    // The accounts of that use opened before the list fills; 0: a search opens its own.
+    std::uint8_t accountUse = 0;
 };
 
 class QLRMainWindowGroupeSearchDisplay : public QLRUserDetail, public QLRMainWindowGroupeDisplay_T<QLRUserDetail> {
@@ -38,7 +43,8 @@ public:
     // "Édition" from 9001, then "Détail" after "Groupe".
     void Activate() override;
     void Deactivate() override;
-    // No state yet: the criteria are asked at once; cancelled, the list stays empty.
+    // No state yet: the criteria are asked at once; cancelled, the list stays empty. A fixed
+    // filter has nothing to ask.
     void RestoreLayout() override;
     void RestoreDisplayState(QLRDisplayState& state) override;
     std::unique_ptr<QLRDisplayState> SaveDisplayState() override;

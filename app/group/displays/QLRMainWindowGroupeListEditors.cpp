@@ -32,6 +32,7 @@ constexpr std::int16_t kListEditorToolbarHeight = 34;
 constexpr std::int16_t kListEditorButtonWidth = 50;
 constexpr std::int16_t kListEditorButtonHeight = 26;
 constexpr std::int16_t kListEditorButtonTop = 3;
+constexpr std::int16_t kListEditorPushWidth = 120;
 constexpr std::uint32_t kListEditorCornerID = 4;
 constexpr std::uint32_t kListEditorCounterID = 6;
 constexpr std::int16_t kListEditorCounterHeight = 16;
@@ -168,7 +169,7 @@ void QLRMainWindowGroupeListEditor::BuildDisplay(ListViewMaker makeListView) {
         mContainer->GetContentBounds(whole);
         if (QLRMainWindowSplitView* split = GetSplitView())
             split->SetDividerPosition(1, static_cast<std::int16_t>(mMember.listThirds * (whole.bottom - whole.top) / 3));
-    } else if (CPContainerView* bar = mOwner != nullptr ? mOwner->GetRightBottomView() : nullptr) {
+    } else if (CPContainerView* bar = mOwner != nullptr && mMember.counter ? mOwner->GetRightBottomView() : nullptr) {
         mBottomView = new CPDataViewerBottomView(&mList, nullptr, bar, kListEditorCounterID, 0, 0, -1,
                                                  kListEditorCounterHeight, pane_resize::kWidth);
     }
@@ -228,6 +229,11 @@ void QLRMainWindowGroupeListEditor::BuildToolbar(CPViewToolbarView* toolbar) {
     for (const Button& button : left)
         if (button.image != nullptr)
             add(button, id++, this, &mList, view_toolbar_kind::kLeft);
+    if (mMember.pushTitle != nullptr)
+        toolbar->AddButton(new CPButton(this, &mList, mMember.pushCommand, nullptr, toolbar, id++, 0,
+                                        kListEditorButtonTop, kListEditorPushWidth, kListEditorButtonHeight, 0, 0,
+                                        MacRomanText(mMember.pushTitle).GetPtr()),
+                           view_toolbar_kind::kLeft);
     add(Button{"vtb_list_default_columns.tiff", "Présentation d'origine", list_command::kRestoreDefaultColumns},
         mMember.defaultColumnsId, mListView, nullptr, view_toolbar_kind::kRight);
 }
@@ -263,14 +269,18 @@ void QLRMainWindowGroupeListEditor::Deactivate() {
 
 // ---- Lower pane ----
 
-std::int16_t QLRMainWindowGroupeListEditor::FollowedRecord() {
+std::int16_t QLRMainWindowGroupeListEditor::FirstSelectedRecord() {
     CPResourceSet* set = GetSet();
     std::int32_t line = 0;
     if (mListView == nullptr || set == nullptr || !mListView->GetFirstSelectedLine(line))
         return 0;
-    if (mMember.exactlyOne && !mListView->HasSingleSelection())
-        return 0;
     return analysis_pane::ListRecordOnLine(mList, *set, line);
+}
+
+std::int16_t QLRMainWindowGroupeListEditor::FollowedRecord() {
+    if (mMember.exactlyOne && mListView != nullptr && !mListView->HasSingleSelection())
+        return 0;
+    return FirstSelectedRecord();
 }
 
 void QLRMainWindowGroupeListEditor::FollowSelection() {

@@ -61,6 +61,13 @@ struct QLRGroupeListMember {
     std::int16_t listThirds = 1;
     // The operations below with their running balance ("Solde").
     bool showBalance = true;
+    // A text push button after the left buttons (120 wide), its command, and the display that
+    // command shows for the first selected record; none without a title.
+    const char* pushTitle = nullptr;
+    std::int32_t pushCommand = 0;
+    std::int16_t pushDisplay = 0;
+    // A list without a lower pane counts its lines in the window's bottom bar, unless not.
+    bool counter = true;
 };
 
 namespace qlr_groupe_list {
@@ -112,6 +119,8 @@ public:
     // The lower pane after the list's selection: the selected record's operations, made again
     // only for another record; else the help, whose shown record is none.
     void FollowSelection();
+    // The record on the first selected row; 0 for none.
+    std::int16_t FirstSelectedRecord();
 
     const QLRGroupeListMember& GetMember() const { return mMember; }
     bool HasDetail() const { return mMember.makeFilter != nullptr; }

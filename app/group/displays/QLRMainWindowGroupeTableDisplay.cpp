@@ -43,9 +43,9 @@ QLRMainWindowTableView* QLRMainWindowGroupeTableDisplay::MakeTableView(CPTable& 
                                                                        CPPaneContainer* parent,
                                                                        const PaneRect& frame,
                                                                        QLRMainWindowCellViewer* viewer,
-                                                                       std::int16_t settingsId) {
+                                                                       std::int16_t settingsId, std::uint32_t paneId) {
     mTableView = new QLRMainWindowTableView(viewer, *mModule, table, GetGroup().GetTablePrefsSet(),
-                                            settingsId != 0 ? settingsId : mModule->GetModuleID(), corner, columns, rows, parent, 1, frame.left,
+                                            settingsId != 0 ? settingsId : mModule->GetModuleID(), corner, columns, rows, parent, paneId, frame.left,
                                             frame.top, frame.right - frame.left, frame.bottom - frame.top);
     mTableView->SetAutoResize(pane_resize::kWidth | pane_resize::kHeight);
     mTableView->Open();

@@ -43,11 +43,12 @@ public:
     std::unique_ptr<QLRDisplayState> SaveDisplayState() override;
 
     // The table view over the module's table in the parent, handing cells and charts to the
-    // viewer (none: they beep), its settings kept under that number (0: the module id); handed to
-    // the module.
+    // viewer (none: they beep), its settings kept under that number (0: the module id), under that
+    // pane id; handed to the module.
     QLRMainWindowTableView* MakeTableView(CPTable& table, CPTableTopLeft* corner, CPTableHeader* columns,
                                           CPTableHeader* rows, CPPaneContainer* parent, const PaneRect& frame,
-                                          QLRMainWindowCellViewer* viewer, std::int16_t settingsId = 0);
+                                          QLRMainWindowCellViewer* viewer, std::int16_t settingsId = 0,
+                                          std::uint32_t paneId = 1);
 
     // The controls the display class built; each may stay none.
     void SetToolbar(CPViewToolbarView* toolbar) { mToolbar = toolbar; }

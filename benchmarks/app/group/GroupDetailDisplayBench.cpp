@@ -7,12 +7,9 @@
 #include "app/group/displays/QLRMainWindowGroupeDetailDisplay.h"
 #include "app/shell/mainwindow/QLRMainWindow.h"
 #include "app/shell/mainwindow/QLRMainWindowIds.h"
-#include "benchmarks/BenchFloor.h"
 #include "benchmarks/BenchGroup.h"
-#include "benchmarks/BenchViews.h"
+#include "benchmarks/app/group/GroupDisplayBenchTools.h"
 #include "model/context/QLREditorServices.h"
-
-#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -61,43 +58,20 @@ DetailBenchWindow& Shared() {
 
 void BM_PlainTreeOfTheDetailsRows(benchmark::State& state) {
     Shared();
-    bench::IterationClock clock;
-    for (auto _ : state) {
-        clock.Start();
-        QTreeWidget tree;
-        tree.setColumnCount(5);
-        QList<QTreeWidgetItem*> rows;
-        rows.reserve(kDetailRows);
-        for (int n = 0; n < kDetailRows; ++n)
-            rows.append(new QTreeWidgetItem(QStringList{QStringLiteral("15/05/24"), QStringLiteral("Opération %1").arg(n),
-                                                        QStringLiteral("Compte %1").arg(n % 10 + 1),
-                                                        QStringLiteral("Loyer"),
-                                                        QLocale(QLocale::French).toString(-10.0 - n % 97, 'f', 2)}));
-        tree.addTopLevelItems(rows);
-        tree.resize(1000, 600);
-        tree.show();
-        tree.viewport()->repaint();
-        clock.Stop();
-    }
-    bench::RecordOrReport(true, kDetailFloor, state, clock);
+    bench_group_display::RunPlainTree(state, kDetailFloor, kDetailRows, [](int n) {
+        return QStringList{QStringLiteral("15/05/24"), QStringLiteral("Opération %1").arg(n),
+                           QStringLiteral("Compte %1").arg(n % 10 + 1), QStringLiteral("Loyer"),
+                           QLocale(QLocale::French).toString(-10.0 - n % 97, 'f', 2)};
+    });
 }
 BENCHMARK(BM_PlainTreeOfTheDetailsRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_GroupDetailShownAndLeft(benchmark::State& state) {
-    QLRMainWindow& window = Shared().Window();
-    std::uint32_t lines = 0;
-    bench::IterationClock clock;
-    for (auto _ : state) {
-        clock.Start();
-        window.ShowDisplay(QLRMainWindowGroupeDetailDisplay::kKind.displayId, true);
-        bench::SettleEvents();
-        if (auto* detail = dynamic_cast<QLRMainWindowGroupeSearchDisplay*>(window.GetCurrentDisplay()))
-            lines = detail->CountItems();
-        window.ShowDisplay(1004, true);
-        clock.Stop();
-    }
-    state.counters["lines"] = lines;
-    bench::RecordOrReport(false, kDetailFloor, state, clock);
+    bench_group_display::RunShownAndLeft(state, Shared().Window(), QLRMainWindowGroupeDetailDisplay::kKind.displayId,
+                                         kDetailFloor, [](QLRMainWindowDisplay* shown) -> std::uint32_t {
+                                             auto* detail = dynamic_cast<QLRMainWindowGroupeSearchDisplay*>(shown);
+                                             return detail != nullptr ? detail->CountItems() : 0;
+                                         });
 }
 BENCHMARK(BM_GroupDetailShownAndLeft)->Unit(benchmark::kMillisecond)->Iterations(3);
 

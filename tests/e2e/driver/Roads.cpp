@@ -526,7 +526,8 @@ RoadStep OpenSidebarSection(const QString& picture, const QString& section) {
             }};
 }
 
-// The group's displays a person looks through: the accounts' own, then the group's settings lists.
+// The group's displays a person looks through: the accounts' own, the group's settings lists,
+// then the clients.
 std::vector<RoadStep> GroupDisplaysTour() {
     return {ShowGroupDisplay(QStringLiteral("echeancier"), QStringLiteral("Echéancier")),
             ShowGroupDisplay(QStringLiteral("portefeuille"), QStringLiteral("Portefeuille")),
@@ -544,7 +545,9 @@ std::vector<RoadStep> GroupDisplaysTour() {
              }},
             OpenSidebarSection(QStringLiteral("parametres"), QStringLiteral("PARAMÈTRES DU GROUPE")),
             ShowGroupDisplay(QStringLiteral("categories"), QStringLiteral("Catégories")),
-            ShowGroupDisplay(QStringLiteral("devises"), QStringLiteral("Devises"))};
+            ShowGroupDisplay(QStringLiteral("devises"), QStringLiteral("Devises")),
+            OpenSidebarSection(QStringLiteral("tiers"), QStringLiteral("TIERS")),
+            ShowGroupDisplay(QStringLiteral("clients"), QStringLiteral("Clients"))};
 }
 
 // The closing: the chart of accounts from the sidebar, then the journals' tab, whose assistant the

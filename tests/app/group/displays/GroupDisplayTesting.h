@@ -63,6 +63,15 @@ public:
     static constexpr std::int16_t kNoFilter = 2;
 };
 
+// A command's status in the window: "on", "off" or "not handled".
+inline std::string CommandStatus(QLRMainWindow& window, std::int32_t command) {
+    bool enabled = false;
+    bool marked = false;
+    if (!window.FindCommandStatus(command, enabled, marked))
+        return "not handled";
+    return enabled ? "on" : "off";
+}
+
 // The menu bar's titles, as the window shows them.
 std::vector<std::string> BarTitles(QLRMainWindow& window);
 

@@ -5,6 +5,11 @@
 // the menu bar, the lower pane and the pictures.
 
 #include "app/group/displays/QLRGroupDisplays.h"
+#include "app/group/displays/QLRMainWindowGroupeListEditors.h"
+#include "framework/lists/CPDataViewer.h"
+#include "framework/lists/CPListView.h"
+#include "framework/storage/sets/CPResourceSet.h"
+#include "framework/views/CPControl.h"
 #include "app/shell/mainwindow/QLRMainWindowSubDisplays.h"
 #include "app/displays/QLRMainWindowCellViewer.h"
 #include "framework/views/CPMenuBar.h"
@@ -17,6 +22,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -24,6 +30,45 @@ namespace testing_group_settings {
 
 using namespace testing_mainwindow;
 using Strings = std::vector<std::string>;
+
+// A pane's id in its parent; 0 when it is not there.
+inline std::uint32_t PaneId(CPPaneContainer* parent, CPPane* pane) {
+    std::uint32_t id = 0;
+    if (parent != nullptr)
+        parent->GetPaneID(pane, id);
+    return id;
+}
+
+// Those lines (from 0) of a list display selected, the list's commands told.
+inline void Select(QLRMainWindowGroupeListEditor& display, std::initializer_list<std::int32_t> lines) {
+    CPListView& list = *display.GetListView();
+    list.SelectAllLines(false);
+    for (const std::int32_t line : lines)
+        list.SelectLine(line, true);
+    list.CommandStatusChanged();
+}
+
+// The id of the record on a line (from 0) of the display's list.
+inline std::int16_t RecordOn(QLRMainWindowGroupeListEditor& display, std::int32_t line) {
+    auto& list = dynamic_cast<CPDataViewer&>(*display.GetModuleHandler());
+    const auto position = static_cast<std::int32_t>(list.GetRecordIDAt(static_cast<std::uint32_t>(line + 1)));
+    return display.GetSet()->GetIDAt(position, true);
+}
+
+// The toolbar's buttons as "pane id:command", from the left.
+inline Strings Buttons(QLRMainWindowGroupeListEditor& display) {
+    Strings buttons;
+    CPViewToolbarView& toolbar = *display.GetToolbar();
+    for (std::uint32_t i = 1; i <= toolbar.CountPanes(); ++i) {
+        CPPane* pane = nullptr;
+        std::uint32_t id = 0;
+        toolbar.GetPaneAt(i, pane);
+        toolbar.GetIDAt(i, id);
+        if (auto* button = dynamic_cast<CPControl*>(pane))
+            buttons.push_back(std::to_string(id) + ":" + std::to_string(button->GetCommand()));
+    }
+    return buttons;
+}
 
 class GroupSettingsFixture : public MainWindowFixture {
 protected:

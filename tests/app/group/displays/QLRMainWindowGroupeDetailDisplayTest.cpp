@@ -61,13 +61,7 @@ protected:
         EXPECT_NE(Shown(), nullptr) << id;
         return *Shown();
     }
-    std::string Status(std::int32_t command) {
-        bool enabled = false;
-        bool marked = false;
-        if (!Window().FindCommandStatus(command, enabled, marked))
-            return "not handled";
-        return enabled ? "on" : "off";
-    }
+    std::string Status(std::int32_t command) { return testing_group_displays::CommandStatus(Window(), command); }
     bool MenuHas(std::int32_t menuId, std::int32_t command) {
         CPMenuBar* bar = Window().GetMenuBar();
         std::int32_t ref = 0;

@@ -23,14 +23,6 @@ namespace {
 
 using namespace testing_group_settings;
 
-// A pane's id in its parent; 0 when it is not there.
-std::uint32_t PaneId(CPPaneContainer* parent, CPPane* pane) {
-    std::uint32_t id = 0;
-    if (parent != nullptr)
-        parent->GetPaneID(pane, id);
-    return id;
-}
-
 class GroupeListEditorsTest : public GroupSettingsFixture {
 protected:
     QLRMainWindowGroupeListEditor& ShowList(std::int16_t id) {
@@ -38,33 +30,6 @@ protected:
         auto* display = dynamic_cast<QLRMainWindowGroupeListEditor*>(Window().GetCurrentDisplay());
         EXPECT_NE(display, nullptr) << id;
         return *display;
-    }
-    static void Select(QLRMainWindowGroupeListEditor& display, std::initializer_list<std::int32_t> lines) {
-        CPListView& list = *display.GetListView();
-        list.SelectAllLines(false);
-        for (const std::int32_t line : lines)
-            list.SelectLine(line, true);
-        list.CommandStatusChanged();
-    }
-    // The id of the record on a line (from 0) of the display's list.
-    static std::int16_t RecordOn(QLRMainWindowGroupeListEditor& display, std::int32_t line) {
-        auto& list = dynamic_cast<CPDataViewer&>(*display.GetModuleHandler());
-        const auto position = static_cast<std::int32_t>(list.GetRecordIDAt(static_cast<std::uint32_t>(line + 1)));
-        return display.GetSet()->GetIDAt(position, true);
-    }
-    // The toolbar's buttons as "pane id:command", from the left.
-    static Strings Buttons(QLRMainWindowGroupeListEditor& display) {
-        Strings buttons;
-        CPViewToolbarView& toolbar = *display.GetToolbar();
-        for (std::uint32_t i = 1; i <= toolbar.CountPanes(); ++i) {
-            CPPane* pane = nullptr;
-            std::uint32_t id = 0;
-            toolbar.GetPaneAt(i, pane);
-            toolbar.GetIDAt(i, id);
-            if (auto* button = dynamic_cast<CPControl*>(pane))
-                buttons.push_back(std::to_string(id) + ":" + std::to_string(button->GetCommand()));
-        }
-        return buttons;
     }
     // The shown flag of a stored split; -1 for none.
     int StoredShown(std::int16_t record) {

@@ -57,13 +57,7 @@ protected:
         display.SetSelectedDates(from, to);
         display.NotifyCursorMoved();
     }
-    std::string Status(std::int32_t command) {
-        bool enabled = false;
-        bool marked = false;
-        if (!Window().FindCommandStatus(command, enabled, marked))
-            return "not handled";
-        return enabled ? "on" : "off";
-    }
+    std::string Status(std::int32_t command) { return testing_group_displays::CommandStatus(Window(), command); }
 
     // The fixture's operations fall on 15 May 2024, today under the test's clock.
     const CPDate day = MakeCPDate(15, 5, 2024);
