@@ -374,12 +374,14 @@ RoadStep Start() {
             }};
 }
 
-// A click on the entry of the sidebar.
+// A click on the entry of the sidebar, scrolled into sight first as a person would.
 std::function<void()> ClickTreeRow(const QString& text) {
     return [text] {
         const TreeRow row = FindTreeRow(text);
-        if (row.view != nullptr)
-            ClickAt(row.view->viewport(), row.view->visualRect(row.index).center());
+        if (row.view == nullptr)
+            return;
+        row.view->scrollTo(row.index);
+        ClickAt(row.view->viewport(), row.view->visualRect(row.index).center());
     };
 }
 
@@ -576,6 +578,28 @@ std::vector<RoadStep> ClosingTour() {
              }}};
 }
 
+// The group's quotes, delivery notes and invoices from "Facturation": a new invoice through its
+// editor, kept with its drawn number.
+std::vector<RoadStep> InvoicesTour() {
+    return {OpenSidebarSection(QStringLiteral("facturation"), QStringLiteral("FACTURATION")),
+            ShowGroupDisplay(QStringLiteral("factures"), QStringLiteral("Devis / BL / Factures")),
+            {QStringLiteral("nouvelle-facture"),
+             [] {
+                 for (QAbstractButton* button : MainWindow()->findChildren<QAbstractButton*>())
+                     if (button->isVisible() && button->toolTip() == QStringLiteral("Ajouter une nouvelle facture"))
+                         ClickWidget(button);
+             },
+             [] { return ActiveModal() != nullptr ? QString() : QStringLiteral("pas d'éditeur de facture"); }},
+            {QStringLiteral("facture-ajoutee"), PressButton(QStringLiteral("OK")), [] {
+                 if (ActiveModal() != nullptr)
+                     return QStringLiteral("l'éditeur ou une alerte est encore là");
+                 for (const DrawnText& text : DrawnTexts(MainWindow()))
+                     if (text.text.startsWith(QStringLiteral("1 pièce affichée")))
+                         return QString();
+                 return QStringLiteral("la barre du bas ne compte pas la facture");
+             }}};
+}
+
 // The rights received from "Impressions": the assistant's period and sort, then the edition's
 // preview with the "Aperçu" menu.
 std::vector<RoadStep> EditionsTour() {
@@ -618,6 +642,8 @@ std::vector<RoadStep> NextDay() {
     for (RoadStep& step : ClosingTour())
         road.push_back(std::move(step));
     for (RoadStep& step : DevisesUpdateTour())
+        road.push_back(std::move(step));
+    for (RoadStep& step : InvoicesTour())
         road.push_back(std::move(step));
     for (RoadStep& step : EditionsTour())
         road.push_back(std::move(step));

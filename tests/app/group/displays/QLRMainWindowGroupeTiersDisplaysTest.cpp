@@ -37,9 +37,9 @@ protected:
     // The names of the list's records, in its order.
     static Strings Names(TiersList& display) {
         Strings names;
-        for (std::uint32_t line = 0; line < display.GetListView()->GetLineCount(); ++line) {
+        for (std::int32_t line = 0; line < display.GetListView()->GetLineCount(); ++line) {
             Str255 name{};
-            display.GetSet()->GetName(RecordOn(display, static_cast<std::int32_t>(line)), name);
+            display.GetSet()->GetName(RecordOn(display, line), name);
             names.push_back(Utf8(name));
         }
         return names;
