@@ -578,17 +578,24 @@ std::vector<RoadStep> ClosingTour() {
              }}};
 }
 
+// A click on the main window's toolbar button of that tooltip.
+std::function<void()> ClickToolbarButton(const QString& tip) {
+    return [tip] {
+        for (QAbstractButton* button : MainWindow()->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->toolTip() == tip) {
+                ClickWidget(button);
+                return;
+            }
+    };
+}
+
 // The group's quotes, delivery notes and invoices from "Facturation": a new invoice through its
 // editor, kept with its drawn number.
 std::vector<RoadStep> InvoicesTour() {
     return {OpenSidebarSection(QStringLiteral("facturation"), QStringLiteral("FACTURATION")),
             ShowGroupDisplay(QStringLiteral("factures"), QStringLiteral("Devis / BL / Factures")),
             {QStringLiteral("nouvelle-facture"),
-             [] {
-                 for (QAbstractButton* button : MainWindow()->findChildren<QAbstractButton*>())
-                     if (button->isVisible() && button->toolTip() == QStringLiteral("Ajouter une nouvelle facture"))
-                         ClickWidget(button);
-             },
+             ClickToolbarButton(QStringLiteral("Ajouter une nouvelle facture")),
              [] { return ActiveModal() != nullptr ? QString() : QStringLiteral("pas d'éditeur de facture"); }},
             {QStringLiteral("facture-ajoutee"), PressButton(QStringLiteral("OK")), [] {
                  if (ActiveModal() != nullptr)
@@ -619,11 +626,7 @@ std::vector<RoadStep> EditionsTour() {
 std::vector<RoadStep> DevisesUpdateTour() {
     return {ShowGroupDisplay(QStringLiteral("devises-a-jour"), QStringLiteral("Devises")),
             {QStringLiteral("assistant-devises"),
-             [] {
-                 for (QAbstractButton* button : MainWindow()->findChildren<QAbstractButton*>())
-                     if (button->isVisible() && button->toolTip() == QStringLiteral("Mettre à jour le cours des devises"))
-                         ClickWidget(button);
-             },
+             ClickToolbarButton(QStringLiteral("Mettre à jour le cours des devises")),
              [] { return ActiveModal() != nullptr ? QString() : QStringLiteral("pas d'assistant des devises"); }},
             {QStringLiteral("mise-a-jour-devises"), PressButton(QStringLiteral("Quitter")), [] {
                  return ActiveModal() == nullptr ? QString() : QStringLiteral("l'assistant est encore là");
