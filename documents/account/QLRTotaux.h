@@ -128,6 +128,9 @@ public:
     // The last day on or before `day` (1-based), 0 when none.
     bool FindDateIndex(CPDate day, std::uint32_t& index) const;
     bool GetDateAt(std::uint32_t index, CPDate& day) const;
+    // The calendar key of the day at index (1-based), worked out once per day: a search asks it
+    // of the days it visits for every operation added.
+    std::int64_t DayKeyAt(std::uint32_t index) const;
     // Index 0 gives the start; false past the last day.
     bool GetCumulAt(std::uint32_t index, double& balance) const;
     // The balance at the end of the day: the start before the first day.
@@ -146,6 +149,14 @@ private:
     double mPeriodLowest = 0.0;
     double mPeriodHighest = 0.0;
     std::uint8_t mPeriodValid = 0;
+    // Each entry holds for the date it was worked out from, in the zone of mDayKeysZone.
+    struct DayKey {
+        CPDate date = 0;
+        bool known = false;
+        std::int64_t key = 0;
+    };
+    mutable std::vector<DayKey> mDayKeys;
+    mutable std::uint64_t mDayKeysZone = 0;
 };
 
 // A filter's totals: its selection as compiled (kept as the bytes stored until the selections

@@ -5,6 +5,7 @@
 
 #include "framework/foundation/text/DateText.h"
 #include "model/records/OperationRecords.h"
+#include "platform/locale/Calendar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +16,28 @@ namespace {
 
 // Binary search by day: true with the day's index, else false with where it would go.
 bool FindDay(const TresorCumul& cumul, CPDate day, std::uint32_t& index) {
+    std::uint32_t high = cumul.GetCount();
+    // An account's operations come mostly in order of their days: the last day, or a day after
+    // it, answers without a search. One instant is one day, and each day holds one item.
+    std::int64_t lastKey = 0;
+    if (high > 0) {
+        const CPDate last = TotalAt(cumul, high).date;
+        if (last == day) {
+            index = high;
+            return true;
+        }
+        lastKey = cumul.DayKeyAt(high);
+    }
     // The searched day's key worked out once: the calendar is asked once per item visited.
     const std::int64_t key = CPDateSortKey(day, false);
+    if (high > 0 && key >= lastKey) {
+        index = key == lastKey ? high : high + 1;
+        return key == lastKey;
+    }
     std::uint32_t low = 1;
-    std::uint32_t high = cumul.GetCount();
     while (low <= high) {
         const std::uint32_t middle = low + (high - low) / 2;
-        const std::int64_t other = CPDateSortKey(TotalAt(cumul, middle).date, false);
+        const std::int64_t other = cumul.DayKeyAt(middle);
         const int order = key < other ? -1 : key > other ? 1 : 0;
         if (order == 0) {
             index = middle;
@@ -59,6 +75,21 @@ double DecimalOrder(double x) {
 
 }  // namespace
 
+std::int64_t TresorCumul::DayKeyAt(std::uint32_t index) const {
+    const CPDate date = TotalAt(*this, index).date;
+    const std::uint64_t zone = platform::TimeZoneGeneration();
+    if (zone != mDayKeysZone) {
+        mDayKeys.clear();
+        mDayKeysZone = zone;
+    }
+    if (mDayKeys.size() < GetCount())
+        mDayKeys.resize(GetCount());
+    DayKey& entry = mDayKeys[index - 1];
+    if (!entry.known || entry.date != date)
+        entry = DayKey{date, true, CPDateSortKey(date, false)};
+    return entry.key;
+}
+
 void TresorCumul::AddAmount(CPDate day, bool quiet, double amount) {
     std::uint32_t index = 0;
     const bool found = FindDay(*this, day, index);
@@ -73,6 +104,9 @@ void TresorCumul::AddAmount(CPDate day, bool quiet, double amount) {
             item.count = 1;
             item.cumul = amount + ((!quiet && index > 1) ? TotalAt(*this, index - 1).cumul : 0.0);
             InsertItemAt(index, item);
+            // The later days' keys move up with them.
+            if (index - 1 < mDayKeys.size())
+                mDayKeys.insert(mDayKeys.begin() + (index - 1), DayKey{});
         }
         if (!quiet)
             ShiftFrom(*this, index + 1, amount);
@@ -111,6 +145,8 @@ void TresorCumul::RemoveAmount(CPDate day, double amount) {
         TresorCumulItem item = TotalAt(*this, index);
         if (item.count <= 1) {
             RemoveItemAt(index);
+            if (index - 1 < mDayKeys.size())
+                mDayKeys.erase(mDayKeys.begin() + (index - 1));
         } else {
             --item.count;
             SetItem(index, item);

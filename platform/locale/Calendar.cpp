@@ -185,6 +185,10 @@ void SetTimeZoneOverride(const std::string& zoneId) {
     ZoneGeneration().fetch_add(1, std::memory_order_relaxed);
 }
 
+std::uint64_t TimeZoneGeneration() {
+    return ZoneGeneration().load(std::memory_order_relaxed);
+}
+
 DateComponents ComponentsOfInstant(std::int64_t secondsSince1970, DateZone zone) {
     if (secondsSince1970 >= kArithmeticFrom && secondsSince1970 < kArithmeticTo) {
         const int offset = zone == DateZone::Gmt ? 0 : LocalOffsetSpanAt(secondsSince1970).offset;

@@ -11,6 +11,9 @@ namespace platform {
 
 // Pins the time zone by its name ("Europe/Paris"); an empty name goes back to the user's zone.
 void SetTimeZoneOverride(const std::string& zoneId);
+// Changes whenever the local zone does: what was worked out from local dates before holds while
+// it stays the same.
+std::uint64_t TimeZoneGeneration();
 
 enum class DateZone { Local, Gmt };
 

@@ -6,6 +6,7 @@
 #include "documents/account/QLRCompteTotaux.h"
 #include "model/records/SecurityRecords.h"
 #include "model/records/SelectionMask.h"
+#include "platform/locale/Calendar.h"
 #include "tests/model/records/SelectionMaskTesting.h"
 
 #include <gtest/gtest.h>
@@ -687,6 +688,25 @@ TEST_F(TotauxRandomTest, FollowingEqualsComputingAndSurvivesAReopening) {
     for (int i = 0; i < 60; ++i)
         Step();
     ExpectFollowingEqualsComputing(Totaux(), nullptr);
+}
+
+// A day's calendar key, once worked out, is kept; a change of zone makes the days' keys anew.
+TEST(TresorCumulDays, ADayIsFoundInTheZoneOfTheMoment) {
+    constexpr CPDate kLateOnTheTenthInUtc = 3800907000u;   // 10 June 2024, 23:30 UTC
+    constexpr CPDate kMorningOfTheEleventh = 3800944800u;  // 11 June 2024, 10:00 UTC
+    platform::SetTimeZoneOverride("UTC");
+    TresorCumul cumul;
+    cumul.AddAmount(kLateOnTheTenthInUtc, false, 10.0);
+    cumul.AddAmount(kMorningOfTheEleventh, false, 5.0);
+    EXPECT_EQ(cumul.GetCount(), 2u) << "two days in UTC";
+    cumul.RemoveAmount(kMorningOfTheEleventh, 5.0);
+    // In Paris, 23:30 UTC on the 10th is already the 11th.
+    platform::SetTimeZoneOverride("Europe/Paris");
+    cumul.AddAmount(kMorningOfTheEleventh, false, 5.0);
+    platform::SetTimeZoneOverride("");
+    ASSERT_EQ(cumul.GetCount(), 1u) << "one day in Paris";
+    EXPECT_EQ(TotalAt(cumul, 1).count, 2u);
+    EXPECT_EQ(TotalAt(cumul, 1).cumul, 15.0);
 }
 
 }  // namespace
