@@ -76,16 +76,21 @@ bool QLRCompte::GetModeDate(CPDate date, std::int16_t modeID, std::uint8_t isCre
 // ---- Reconciliation ----------------------------------------------------------------------------
 
 bool QLRCompte::GetLastPointageDate(CPDate& date) {
+    // Days compared by their keys, each date's worked out once.
     bool found = false;
     CPDate latest = 0;
+    std::int64_t latestKey = 0;
     Operation operation;
     std::uint32_t at = 0;
     for (bool more = FirstOperation(operation, at); more; more = NextOperation(operation, at)) {
         if (operation.status != operation_status::kReconciled)
             continue;
         const CPDate pointage = operation.GetPointageDate();
-        if (!found || CompareCPDates(pointage, latest, false) > 0)
+        const std::int64_t key = CPDateSortKey(pointage, false);
+        if (!found || key > latestKey) {
             latest = pointage;
+            latestKey = key;
+        }
         found = true;
     }
     if (found)
@@ -97,12 +102,13 @@ namespace {
 
 // No operation unreconciled on or before `limit`, by day.
 bool NoneLeftBefore(QLRCompte& compte, CPDate limit) {
+    const std::int64_t limitKey = CPDateSortKey(limit, false);
     Operation operation;
     std::uint32_t at = 0;
     for (bool more = compte.FirstOperation(operation, at); more; more = compte.NextOperation(operation, at)) {
         if (operation.status == operation_status::kReconciled)
             continue;
-        if (CompareCPDates(operation.GetPointageDate(), limit, false) > 0)
+        if (CPDateSortKey(operation.GetPointageDate(), false) > limitKey)
             continue;
         return false;
     }

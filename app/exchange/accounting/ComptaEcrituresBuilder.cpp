@@ -70,7 +70,11 @@ struct EntryRecords {
 class EntriesBuild {
 public:
     EntriesBuild(QLRCompte& compte, const QLRExportComptableInfos& settings, CPTabCrStream& report)
-        : mCompte(compte), mSettings(settings), mReport(report) {
+        : mCompte(compte),
+          mSettings(settings),
+          mReport(report),
+          mFromKey(CPDateSortKey(settings.exportFrom, false)),
+          mUptoKey(CPDateSortKey(settings.exportUpto, false)) {
         static_cast<QLRCompteServices&>(compte).GetName(mName);
     }
 
@@ -130,9 +134,10 @@ public:
         section = CPComptaCompte(code, label);
     }
 
+    // Compared by day keys: the period's worked out once, not at every operation.
     bool InPeriod(CPDate date) const {
-        return CompareCPDates(date, mSettings.exportFrom, false) >= 0 &&
-               CompareCPDates(date, mSettings.exportUpto, false) <= 0;
+        const std::int64_t key = CPDateSortKey(date, false);
+        return key >= mFromKey && key <= mUptoKey;
     }
 
     // Some split line names another category, third party or rate than the operation.
@@ -215,6 +220,8 @@ private:
     QLRCompte& mCompte;
     const QLRExportComptableInfos& mSettings;
     CPTabCrStream& mReport;
+    std::int64_t mFromKey;
+    std::int64_t mUptoKey;
     CPPString mName;
     bool mProblems = false;
 };

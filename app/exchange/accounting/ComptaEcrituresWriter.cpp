@@ -2,6 +2,7 @@
 
 #include "app/exchange/accounting/ComptaFileText.h"
 #include "framework/foundation/io/CPFormattedStream.h"
+#include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/CharacterSets.h"
 #include "framework/storage/describe/CPImExStructure.h"
@@ -423,7 +424,10 @@ void WriteEcrituresHeader(const QLRExportComptableInfos& settings, CPStream& str
 
 void WriteEcriture(const CPComptaEcriture& line, const QLRExportComptableInfos& settings, CPStream& stream,
                    CPImExStructure* fields) {
-    WriteLine(line, settings.formatEcritures, stream, fields);
+    // The line's fields and separators gathered, then handed on in one write rather than one each.
+    CPBufferStream gathered;
+    WriteLine(line, settings.formatEcritures, gathered, fields);
+    gathered.MoveTo(stream);
 }
 
 void WriteEcrituresEnd() {}

@@ -26,6 +26,9 @@ void StoreText(const std::string& text, StringPtr destination) {
 
 // Rounding reads this many significant digits and no more.
 constexpr int kSignificantDigits = 36;
+// Below this scaled magnitude a double holds its fraction to within 2^-13, far finer than the
+// margins around the half that the quick rounding keeps.
+constexpr double kFastRoundingLimit = 1099511627776.0;  // 2^40
 
 // The significant digits of a positive finite value, correctly rounded to at most 36 digits and
 // at most `places` digits after the point, and the decimal exponent of the last digit.
@@ -104,6 +107,25 @@ double RoundDouble(int decimals, double value) {
     if (magnitude < 0.0001 || (d == 0 && magnitude < 0.1) || (d == 1 && magnitude < 0.01) ||
         (d == 2 && magnitude < 0.001))
         return 0;
+
+    // Most amounts are far from a rounding edge: their scaled value, to within its own rounding,
+    // lies clearly below or above the half, and the digits would give the nearest integer. Only
+    // up to 4 decimals, where rounding is to the nearest rather than down.
+    if (d <= 4) {
+        static constexpr double kScale[] = {1, 10, 100, 1000, 10000};
+        const double scaled = magnitude * kScale[d];
+        if (scaled < kFastRoundingLimit) {
+            const double whole = std::floor(scaled);
+            const double fraction = scaled - whole;
+            if (fraction < 0.489 || fraction > 0.51) {
+                const double kept = fraction < 0.489 ? whole : whole + 1;
+                if (kept == 0)
+                    return 0;
+                const double rounded = kept / kScale[d];
+                return value < 0 ? -rounded : rounded;
+            }
+        }
+    }
 
     std::string digits;
     int exponent = 0;

@@ -126,3 +126,47 @@ void CPHandleStream::SetHandle(Handle handle, bool owns) {
 Handle CPHandleStream::DuplicateHandle() {
     return mHandle == nullptr ? nullptr : ::DuplicateHandle(mHandle);
 }
+
+void CPBufferStream::SetPosition(std::int32_t offset, std::int16_t mode) {
+    const auto size = static_cast<std::uint32_t>(mBytes.size());
+    mPosition = static_cast<std::uint32_t>(std::clamp<std::int64_t>(Target(offset, mode, mPosition, size), 0, size));
+}
+
+void CPBufferStream::SetSize(std::uint32_t size) {
+    mBytes.resize(size);
+    mPosition = std::min(mPosition, size);
+}
+
+void CPBufferStream::Write(const void* buffer, std::uint32_t& length) {
+    if (length == 0)
+        return;
+    const std::uint64_t end = static_cast<std::uint64_t>(mPosition) + length;
+    if (end > UINT32_MAX) {
+        length = 0;
+        return;
+    }
+    const auto* bytes = static_cast<const char*>(buffer);
+    if (mPosition == mBytes.size())
+        mBytes.append(bytes, length);
+    else {
+        if (end > mBytes.size())
+            mBytes.resize(end);
+        std::memmove(mBytes.data() + mPosition, bytes, length);
+    }
+    mPosition = static_cast<std::uint32_t>(end);
+}
+
+void CPBufferStream::Read(void* buffer, std::uint32_t& length) {
+    const auto size = static_cast<std::uint32_t>(mBytes.size());
+    length = mPosition < size ? std::min(length, size - mPosition) : 0;
+    if (length > 0)
+        std::memmove(buffer, mBytes.data() + mPosition, length);
+    mPosition += length;
+}
+
+void CPBufferStream::MoveTo(CPStream& stream) {
+    if (!mBytes.empty())
+        stream.WriteData(mBytes.data(), static_cast<std::uint32_t>(mBytes.size()));
+    mBytes.clear();
+    mPosition = 0;
+}

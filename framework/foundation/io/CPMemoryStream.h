@@ -3,6 +3,8 @@
 
 #include "framework/foundation/io/CPStream.h"
 
+#include <string>
+
 // Over a caller's block (not owned). Positions stay within the block; reads and writes stop at
 // its end.
 class CPPtrStream : public CPStream {
@@ -51,5 +53,24 @@ public:
 private:
     Handle mHandle;
     bool mOwns;
+    std::uint32_t mPosition = 0;
+};
+
+// Over bytes of its own that grow as they are written: gathers many small writes (a record's
+// fields and separators) to hand them on in one write.
+class CPBufferStream : public CPStream {
+public:
+    void SetPosition(std::int32_t offset, std::int16_t mode) override;
+    std::uint32_t GetPosition() override { return mPosition; }
+    void SetSize(std::uint32_t size) override;
+    std::uint32_t GetSize() override { return static_cast<std::uint32_t>(mBytes.size()); }
+    void Write(const void* buffer, std::uint32_t& length) override;
+    void Read(void* buffer, std::uint32_t& length) override;
+
+    // Everything written so far handed to `stream` in one write, then emptied.
+    void MoveTo(CPStream& stream);
+
+private:
+    std::string mBytes;
     std::uint32_t mPosition = 0;
 };

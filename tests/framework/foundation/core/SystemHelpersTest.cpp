@@ -10,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,54 @@ TEST(SystemHelpersRound, RoundDoubleRoundsHalvesAwayFromZeroAsUsersExpect) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(RoundDouble(c.decimals, c.value), c.expected) << c.value << " to " << c.decimals << " decimals";
+}
+
+// The rounding rule read straight off the value's decimal digits: up from a dropped 5, or from a
+// dropped 4 followed by two 9s. Slow, and plainly the rule.
+double RoundByDigits(int decimals, double value) {
+    char text[512];
+    const auto end = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed, decimals + 30).ptr;
+    const std::string digits(text, end);
+    const std::size_t point = digits.find('.');
+    std::string kept = digits.substr(0, point) + digits.substr(point + 1, static_cast<std::size_t>(decimals));
+    const char a = digits[point + 1 + decimals], b = digits[point + 2 + decimals], c = digits[point + 3 + decimals];
+    if (a >= '5' || (a == '4' && b == '9' && c == '9')) {
+        int i = static_cast<int>(kept.size()) - 1;
+        for (; i >= 0 && kept[i] == '9'; --i)
+            kept[i] = '0';
+        if (i < 0)
+            kept.insert(kept.begin(), '1');
+        else
+            ++kept[i];
+    }
+    const std::string scientific = kept + "e-" + std::to_string(decimals);
+    double rounded = 0;
+    std::from_chars(scientific.data(), scientific.data() + scientific.size(), rounded);
+    return rounded == 0 ? 0 : (value < 0 ? -rounded : rounded);
+}
+
+TEST(SystemHelpersRound, RoundDoubleFollowsTheDigitsOverManyAmounts) {
+    std::mt19937_64 random(1904);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int i = 0; i < 200000; ++i) {
+        const int decimals = static_cast<int>(random() % 5);
+        const double scale = std::pow(10.0, decimals);
+        const auto whole = static_cast<double>(random() % 100000000);
+        double value = 0;
+        switch (i % 5) {
+        case 0: value = whole / 100; break;                            // amounts in cents
+        case 1: value = whole / 100 / 6; break;                        // their VAT
+        case 2: value = (whole + 0.5) / scale; break;                  // halves
+        case 3: value = (whole + 0.5) / scale + (unit(random) - 0.5) * 1e-9; break;  // about a half
+        default: value = unit(random) * std::pow(10.0, static_cast<double>(random() % 12)); break;
+        }
+        if (value < 0.01)
+            continue;  // the tiny values have their own rule
+        if (random() % 2 != 0)
+            value = -value;
+        ASSERT_EQ(RoundDouble(decimals, value), RoundByDigits(decimals, value))
+            << std::setprecision(17) << value << " to " << decimals << " decimals";
+    }
 }
 
 TEST(SystemHelpersRound, RoundDoubleTruncatesAbove4Decimals) {

@@ -105,4 +105,37 @@ TEST(CPHandleStream, SetHandleReleasesAnOwnedOneAndRewinds) {
     EXPECT_EQ(none.DuplicateHandle(), nullptr);
 }
 
+// Counts the writes that reach it, to show that gathered bytes arrive in one.
+class CountingStream : public CPHandleStream {
+public:
+    CountingStream() : CPHandleStream(true, true) {}
+    void Write(const void* buffer, std::uint32_t& length) override {
+        ++writes;
+        CPHandleStream::Write(buffer, length);
+    }
+    int writes = 0;
+};
+
+TEST(CPBufferStream, GathersWritesAndSeeksThenHandsThemOnInOneWrite) {
+    CPBufferStream buffer;
+    buffer.WriteData("abc", 3);
+    buffer.WriteByte('\t');
+    buffer.WriteData("def", 3);
+    buffer.SetPosition(1, CPStream::kFromStart);
+    buffer.WriteData("XY", 2);
+    buffer.SetPosition(1, CPStream::kFromEnd);  // one byte back from the end
+    buffer.WriteData("gh", 2);  // over the end: it grows
+    buffer.SetPosition(100, CPStream::kFromStart);
+    EXPECT_EQ(buffer.GetPosition(), buffer.GetSize());  // never beyond its bytes
+
+    CountingStream target;
+    target.WriteData(">", 1);
+    buffer.MoveTo(target);
+    EXPECT_EQ(target.writes, 2);
+    EXPECT_EQ(Content(target), ">aXY\tdegh");
+    EXPECT_EQ(buffer.GetSize(), 0u);
+    buffer.MoveTo(target);  // nothing left: nothing written
+    EXPECT_EQ(target.writes, 2);
+}
+
 }  // namespace
