@@ -222,10 +222,11 @@ bool QLRUserPreferences::RecordFactureInClientHistory(const Facture& facture, bo
     }
     QLRInvoicingServices& invoicing = GetInvoicingServices();
     if (addDocument && documentText.Length() != 0 &&
-        !invoicing.AddAddressBookEvent(person, company, link, title, documentText, date,
+        !invoicing.AddAddressBookEvent(link, linkName, clientName, person, company, date, title, documentText,
                                        header.etat == FactureHeader::kFacture, header.total_ttc))
         return false;
     if (payment && paymentText.Length() != 0)
-        return invoicing.AddAddressBookEvent(person, company, link, title, paymentText, date, true, -amount);
+        return invoicing.AddAddressBookEvent(link, linkName, clientName, person, company, date, title, paymentText,
+                                             true, -amount);
     return true;
 }

@@ -506,6 +506,63 @@ bool QLRUserFacturesSelSet::PutMask(std::int16_t& id, ConstStringPtr name, const
     return true;
 }
 
+namespace {
+
+// A mask's lists freed when the scope ends.
+class FacturesMaskOwner {
+public:
+    FacturesMaskOwner() = default;
+    FacturesMaskOwner(const FacturesMaskOwner&) = delete;
+    FacturesMaskOwner& operator=(const FacturesMaskOwner&) = delete;
+    ~FacturesMaskOwner() { QLRFacturesSelMask::Dispose(mask); }
+    QLRFacturesSelMask mask;
+};
+
+}  // namespace
+
+bool QLRUserFacturesSelSet::Edit(StringPtr name, QLRFacturesSelMask& mask) {
+    return GetEditorServices().EditFacturesSelectionMask(GetGroupe(), name, mask, 1);
+}
+
+bool QLRUserFacturesSelSet::StoreEdited(std::int16_t id, StringPtr name, QLRFacturesSelMask& mask,
+                                        std::int16_t* storedID, std::int32_t* position) {
+    if (!Edit(name, mask) || !PutMask(id, name, mask))
+        return false;
+    if (storedID != nullptr)
+        *storedID = id;
+    if (position != nullptr)
+        *position = IndexOf(id);
+    return true;
+}
+
+bool QLRUserFacturesSelSet::New(std::int16_t* id, StringPtr name, std::int32_t* position) {
+    FacturesMaskOwner fresh;
+    if (WantsUniqueNames())
+        MakeUniqueName(name);
+    return StoreEdited(0, name, fresh.mask, id, position);
+}
+
+bool QLRUserFacturesSelSet::EditRecord(std::int16_t id, StringPtr name, std::int32_t* position) {
+    FacturesMaskOwner stored;
+    if (!GetMask(id, stored.mask))
+        return false;
+    GetName(id, name);
+    return StoreEdited(id, name, stored.mask, nullptr, position);
+}
+
+bool QLRUserFacturesSelSet::Duplicate(std::int16_t id, StringPtr name, bool editFirst, std::int16_t* newID,
+                                      std::int32_t* position) {
+    // A copy kept as it is needs no reading: the stored selection is copied.
+    if (!editFirst)
+        return QLRUserOrderedSet_T::Duplicate(id, name, false, newID, position);
+    FacturesMaskOwner copy;
+    if (!GetMask(id, copy.mask))
+        return false;
+    if (WantsUniqueNames())
+        MakeUniqueName(name);
+    return StoreEdited(0, name, copy.mask, newID, position);
+}
+
 QLRUserColumnsSet::QLRUserColumnsSet(QLRUserPreferences* groupe, CPResourceStorage* storage)
     : QLRUserSet_T(groupe, T359(40), {}, storage, FourCC("UCOL"), kVariableSize) {}
 

@@ -385,6 +385,20 @@ public:
     // Adds the mask under the name (id 0: a new id, given back) or writes it over the record of
     // the id; false, nothing stored, when its selection cannot be built.
     bool PutMask(std::int16_t& id, ConstStringPtr name, const QLRFacturesSelMask& mask);
+
+    using QLRUserOrderedSet_T::Edit;
+    // The invoices' mask editor on a mask of the set, which is named: it offers "Renommer".
+    bool Edit(StringPtr name, QLRFacturesSelMask& mask);
+    // A new mask, a stored one or a copy edited in the mask editor and stored under the name it
+    // leaves; a mask that cannot be read or stored changes nothing.
+    bool New(std::int16_t* id, StringPtr name, std::int32_t* position) override;
+    bool EditRecord(std::int16_t id, StringPtr name, std::int32_t* position) override;
+    bool Duplicate(std::int16_t id, StringPtr name, bool editFirst, std::int16_t* newID,
+                   std::int32_t* position) override;
+
+private:
+    bool StoreEdited(std::int16_t id, StringPtr name, QLRFacturesSelMask& mask, std::int16_t* storedID,
+                     std::int32_t* position);
 };
 
 // Column layouts of the lists ("présentations"), by name, of any size: 'UCOL', 'LCOL' and 'FCOL'.

@@ -15,8 +15,8 @@ bool QLRInvoicingServices::ComputeFactureTVATotals(const Facture&, QLRUserServic
     return false;
 }
 
-bool QLRInvoicingServices::AddAddressBookEvent(ConstStringPtr, ConstStringPtr, const QLRExternLink&, ConstStringPtr,
-                                               ConstStringPtr, CPDate, bool, double) {
+bool QLRInvoicingServices::AddAddressBookEvent(const QLRExternLink&, ConstStringPtr, ConstStringPtr, ConstStringPtr,
+                                               ConstStringPtr, CPDate, ConstStringPtr, ConstStringPtr, bool, double) {
     return false;
 }
 

@@ -50,12 +50,12 @@ public:
     virtual bool ComputeFactureTVATotals(const Facture& facture, QLRUserServices& group,
                                          CPArray_T<FactureTVATotal>& totals, QLRInvoiceTVASums& sums,
                                          std::int16_t decimales);
-    // Adds a dated event to the address-book entry of the person or company (their ids in the
-    // linked book, either may be empty); `amount` only when `hasAmount`. False when nothing was
-    // added.
-    virtual bool AddAddressBookEvent(ConstStringPtr person, ConstStringPtr company, const QLRExternLink& link,
-                                     ConstStringPtr title, ConstStringPtr text, CPDate date, bool hasAmount,
-                                     double amount);
+    // Adds a dated event to the address-book entries of the person and company (their ids in the
+    // linked book, either may be empty); `amount` only when `hasAmount`. The link's and the third
+    // party's names are those the user is told about. False when nothing was added.
+    virtual bool AddAddressBookEvent(const QLRExternLink& link, ConstStringPtr linkName, ConstStringPtr tiersName,
+                                     ConstStringPtr person, ConstStringPtr company, CPDate date,
+                                     ConstStringPtr title, ConstStringPtr text, bool hasAmount, double amount);
     // The balance of the group's invoice (its data id) worked out again from the operations that
     // settle it, once one of them is no longer planned. False when nothing was recomputed.
     virtual bool UpdateFactureSolde(std::uint32_t facture);

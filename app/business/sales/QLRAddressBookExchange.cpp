@@ -16,6 +16,9 @@ namespace {
 constexpr std::int16_t kExchangeTexts = 614;
 constexpr std::int16_t kNotAdded = 6;
 constexpr std::int16_t kNotModified = 8;
+constexpr std::int16_t kEventNotAdded = 12;
+constexpr std::int16_t kHistoryTexts = 606;
+constexpr std::int16_t kHistoryUpdated = 36;
 
 // Where a text of the third party goes to or comes from in an entry, cut to its length.
 struct ExchangedText {
@@ -390,12 +393,20 @@ bool AddEventToEntries(CPAddressBook& book, ConstStringPtr personID, ConstString
 
 QLRSalesServices::QLRSalesServices(QLRContactPicker pick) : mPick(std::move(pick)) {}
 
-bool QLRSalesServices::AddAddressBookEvent(ConstStringPtr person, ConstStringPtr company, const QLRExternLink& link,
-                                           ConstStringPtr title, ConstStringPtr text, CPDate date, bool hasAmount,
+bool QLRSalesServices::AddAddressBookEvent(const QLRExternLink& link, ConstStringPtr linkName,
+                                           ConstStringPtr tiersName, ConstStringPtr person, ConstStringPtr company,
+                                           CPDate date, ConstStringPtr title, ConstStringPtr text, bool hasAmount,
                                            double amount) {
-    return OnLinkBook(link, CPPString(), 0, [&](CPAddressBook& book) {
+    const bool added = OnLinkBook(link, linkName, kEventNotAdded, [&](CPAddressBook& book) {
         return AddEventToEntries(book, person, company, date, title, text, hasAmount, amount);
     });
+    if (added) {
+        CPPString done = CPPString::FromStringList(kHistoryTexts, kHistoryUpdated);
+        ReplaceParam(done, 1, tiersName);
+        ReplaceParam(done, 2, linkName);
+        ShowInfoAlert(done);
+    }
+    return added;
 }
 
 bool QLRSalesServices::ReadTiersFromAddressBook(QLRUserServices&, const QLRExternLink& link, ConstStringPtr linkName,

@@ -47,9 +47,11 @@ class QLRSalesServices : public QLRInvoiceComputations {
 public:
     explicit QLRSalesServices(QLRContactPicker pick);
 
-    bool AddAddressBookEvent(ConstStringPtr person, ConstStringPtr company, const QLRExternLink& link,
-                             ConstStringPtr title, ConstStringPtr text, CPDate date, bool hasAmount,
-                             double amount) override;
+    // "Historique de ^1 dans ^2 mis à jour." when added, "L'événement n'a pu être ajouté au tiers
+    // dans ^1." when not.
+    bool AddAddressBookEvent(const QLRExternLink& link, ConstStringPtr linkName, ConstStringPtr tiersName,
+                             ConstStringPtr person, ConstStringPtr company, CPDate date, ConstStringPtr title,
+                             ConstStringPtr text, bool hasAmount, double amount) override;
     bool ReadTiersFromAddressBook(QLRUserServices& group, const QLRExternLink& link, ConstStringPtr linkName,
                                   ConstStringPtr prompt, bool& company, StringPtr personID, StringPtr companyID,
                                   UserTiers& tiers) override;

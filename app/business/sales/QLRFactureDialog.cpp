@@ -252,7 +252,8 @@ QLRFactureDialogClass::QLRFactureDialogClass(QLRUserPreferences& group)
       mKindPopup(this, kKind, 61, 7),
       mDate(this, kDate, 0, false, false),
       mNumber(this, kNumber, kNoFactureText, false, kNumberLength),
-      mClientCombo(this, kClient, kClientArrow, 62, &mClients, 0, false, false, false, false, &mChoosePosition),
+      // A client can be made on the spot, from the combo's first entry.
+      mClientCombo(this, kClient, kClientArrow, 62, &mClients, 0, true, false, false, false, &mChoosePosition),
       mLibelle(this, kLibelle, kNoFactureText, false, 99),
       mReference(this, kReference, kNoFactureText, false, kNumberLength),
       mTabs(this, kTabs),

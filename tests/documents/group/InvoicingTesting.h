@@ -12,6 +12,8 @@
 namespace testing_invoicing {
 
 struct Event {
+    std::string linkName;
+    std::string tiersName;
     std::string person;
     std::string company;
     std::string title;
@@ -39,10 +41,11 @@ public:
         out = sums;
         return true;
     }
-    bool AddAddressBookEvent(ConstStringPtr person, ConstStringPtr company, const QLRExternLink&,
-                             ConstStringPtr title, ConstStringPtr text, CPDate date, bool hasAmount,
-                             double amount) override {
-        events.push_back({testing_pstring::Bytes(person), testing_pstring::Bytes(company),
+    bool AddAddressBookEvent(const QLRExternLink&, ConstStringPtr linkName, ConstStringPtr tiersName,
+                             ConstStringPtr person, ConstStringPtr company, CPDate date, ConstStringPtr title,
+                             ConstStringPtr text, bool hasAmount, double amount) override {
+        events.push_back({testing_pstring::Bytes(linkName), testing_pstring::Bytes(tiersName),
+                          testing_pstring::Bytes(person), testing_pstring::Bytes(company),
                           testing_pstring::Bytes(title), testing_pstring::Bytes(text), date, hasAmount, amount});
         return eventsAccepted;
     }

@@ -230,6 +230,9 @@ TEST_F(HistoryTest, EachDocumentAndPaymentLeavesItsEvent) {
             EXPECT_EQ(event.text, c.texts[n]);
             EXPECT_EQ(event.person, "p-17");
             EXPECT_EQ(event.company, "");
+            // The services tell the user of the outcome by these names.
+            EXPECT_EQ(event.linkName, "Carnet d'adresses");
+            EXPECT_EQ(event.tiersName, "Dupont");
         }
         const testing_invoicing::Event& first = invoicing.events.front();
         EXPECT_EQ(first.title, title + (c.etat == FactureHeader::kDevis           ? "Devis"

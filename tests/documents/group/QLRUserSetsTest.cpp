@@ -1,13 +1,19 @@
 // The company group's sets that decide more than their kind: the fixed records converted by id,
-// the schedules that follow the accounts, and the colour table over the header.
+// the schedules that follow the accounts, the colour table over the header, and the invoice masks
+// edited by name.
 
 #include "tests/documents/group/GroupFileTesting.h"
 
+#include "documents/group/QLRUserSets.h"
 #include "model/context/QLREditorServices.h"
+#include "model/records/QLRFacturesSelMask.h"
 #include "platform/input/KeyModifiers.h"
 #include "platform/system/SystemInfo.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -303,6 +309,97 @@ TEST_F(GroupSetsTest, EachListOpensItsEditorAndACancelAddsNothing) {
     P("Uni").CopyTo(name);
     EXPECT_FALSE(group->GetColorsSet()->Edit(name, &color, sizeof color));
     EXPECT_EQ(editors.seen, "couleur");
+}
+
+}  // namespace
+
+namespace {
+
+// The invoices' mask editor: notes how each opening came (name and rename mode), shows the total
+// of the mask it was given, and answers with a total and a name of its own.
+class FacturesMaskEditor : public QLREditorServices {
+public:
+    FacturesMaskEditor() { SetEditorServices(this); }
+    ~FacturesMaskEditor() override { SetEditorServices(nullptr); }
+    bool EditFacturesSelectionMask(QLRUserPreferences* groupe, StringPtr name, QLRFacturesSelMask& mask,
+                                   std::uint8_t renameMode) override {
+        opened.push_back(Bytes(name) + " " + std::to_string(renameMode) + (groupe == nullptr ? " no group" : ""));
+        given = mask.totalHTMode == 6 ? mask.totalHTMin : 0.0;
+        mask.totalHTMode = 6;
+        mask.totalHTMin = total;
+        if (!rename.empty())
+            P(rename).CopyTo(name);
+        return confirm;
+    }
+
+    std::vector<std::string> opened;
+    double given = 0.0;
+    double total = 0.0;
+    std::string rename;
+    bool confirm = true;
+};
+
+TEST_F(GroupSetsTest, TheInvoiceMasksAreMadeEditedAndCopiedInTheirEditorWithRename) {
+    auto& masks = dynamic_cast<QLRUserFacturesSelSet&>(*group->GetFacturesSelSet());
+    auto storedTotal = [&](std::int16_t id) {
+        QLRFacturesSelMask mask;
+        const double total = masks.GetMask(id, mask) ? mask.totalHTMin : -1.0;
+        QLRFacturesSelMask::Dispose(mask);
+        return total;
+    };
+    auto nameOf = [&](std::int16_t id) {
+        Str255 name;
+        return Bytes(masks.GetName(id, name));
+    };
+    FacturesMaskEditor editor;
+    Str255 name;
+    P("Grosses factures").CopyTo(name);
+    std::int16_t id = 0;
+    std::int32_t position = 0;
+    editor.total = 100.0;
+    ASSERT_TRUE(masks.New(&id, name, &position));
+    EXPECT_EQ(position, masks.IndexOf(id));
+    EXPECT_EQ(storedTotal(id), 100.0);
+
+    // A stored mask comes into the editor as stored and goes back under the name it leaves.
+    editor.total = 500.0;
+    editor.rename = "Tr\x8Es grosses factures";
+    ASSERT_TRUE(masks.EditRecord(id, name, &position));
+    EXPECT_EQ(editor.given, 100.0);
+    EXPECT_EQ(storedTotal(id), 500.0);
+    EXPECT_EQ(nameOf(id), "Tr\x8Es grosses factures");
+
+    // Cancelled, nothing changes nor is added.
+    editor.confirm = false;
+    editor.total = 1.0;
+    editor.rename = "Annul\x8E";
+    const std::int32_t count = masks.CountResources();
+    EXPECT_FALSE(masks.EditRecord(id, name, nullptr));
+    EXPECT_FALSE(masks.New(nullptr, name, nullptr));
+    EXPECT_FALSE(masks.Duplicate(id, name, true, nullptr, nullptr));
+    EXPECT_EQ(masks.CountResources(), count);
+    EXPECT_EQ(storedTotal(id), 500.0);
+    EXPECT_EQ(nameOf(id), "Tr\x8Es grosses factures");
+
+    // A copy is edited first when asked, and only then.
+    editor.confirm = true;
+    editor.rename.clear();
+    editor.total = 900.0;
+    P("Copie").CopyTo(name);
+    std::int16_t edited = 0;
+    ASSERT_TRUE(masks.Duplicate(id, name, true, &edited, nullptr));
+    std::int16_t kept = 0;
+    P("Copie telle quelle").CopyTo(name);
+    ASSERT_TRUE(masks.Duplicate(id, name, false, &kept, nullptr));
+    EXPECT_EQ(storedTotal(edited), 900.0);
+    EXPECT_EQ(storedTotal(kept), 500.0);
+    EXPECT_EQ(storedTotal(id), 500.0);
+    EXPECT_EQ(masks.CountResources(), count + 2);
+
+    EXPECT_FALSE(masks.EditRecord(999, name, nullptr)) << "a mask no longer stored";
+    EXPECT_EQ(editor.opened,
+              (std::vector<std::string>{"Grosses factures 1", "Grosses factures 1", "Tr\x8Es grosses factures 1",
+                                        "Annul\x8E 1", "Annul\x8E 1", "Copie 1"}));
 }
 
 }  // namespace

@@ -407,8 +407,58 @@ TEST_F(SalesServicesTest, WithoutAMakerEveryExchangeFailsQuietly) {
     EXPECT_FALSE(services.WriteTiersEntries(tiers, Link(1), P("Carnet"), person, company));
     EXPECT_FALSE(services.WriteTiersEntriesFull(tiers, Link(1), P("Carnet"), person, company));
     EXPECT_FALSE(services.ReadContactDetailsFromAddressBook(Link(1), P("Carnet"), P("1"), P(""), tiers));
-    EXPECT_FALSE(services.AddAddressBookEvent(P("1"), P(""), Link(1), P("t"), P("n"), 0, false, 0.0));
+    EXPECT_FALSE(services.AddAddressBookEvent(Link(1), P("Carnet"), P("Durand"), P("1"), P(""), 0, P("t"), P("n"),
+                                              false, 0.0));
     EXPECT_TRUE(prompts.Shown().empty());
+}
+
+TEST_F(SalesServicesTest, AnEventTellsWhetherTheHistoryWasUpdated) {
+    SetAddressBookMaker(&maker);
+    const std::string person = MemoryBookStore::Id(maker.system.Add(ab_code::kPerson, {}).ref);
+    const CPDate date = MakeCPDate(15, 1, 2024);
+    auto add = [&](const std::string& id) {
+        return services.AddAddressBookEvent(Link(1), P("Carnet"), P("Durand"), P(id), P(""), date, P("Facture"),
+                                            P("Facture F-7"), true, 120.0);
+    };
+    prompts.ExpectAlert("Historique de Durand dans Carnet mis \xC3\xA0 jour.");
+    EXPECT_TRUE(add(person));
+    EXPECT_EQ(maker.system.entries[0].note, "15/01/24 - Facture F-7");
+    EXPECT_EQ(maker.system.released, 1);
+
+    prompts.ExpectAlert("L'\xC3\xA9v\xC3\xA9nement n'a pu \xC3\xAAtre ajout\xC3\xA9 au tiers dans Carnet.");
+    EXPECT_FALSE(add("404")) << "an entry no longer in the book";
+    EXPECT_EQ(maker.system.released, 2);
+
+    // A book that does not open says so itself, by the link's name, and nothing more is shown.
+    maker.system.opens = false;
+    prompts.ExpectAlert("Impossible d'ouvrir Carnet !");
+    EXPECT_FALSE(add(person));
+    EXPECT_EQ(prompts.Shown().size(), 3u);
+}
+
+TEST_F(SalesServicesTest, ADocumentGoesIntoTheClientsHistoryInItsBook) {
+    SetAddressBookMaker(&maker);
+    SetInvoicingServices(&services);
+    maker.system.keepsEvents = true;
+    const std::string person = MemoryBookStore::Id(maker.system.Add(ab_code::kPerson, {}).ref);
+    const std::int16_t carnet = testing_invoices::AddNamed(group.GetExternLinksSet(), "Carnet", Link(1));
+    UserTiers tiers;
+    group.GetTiersSet()->Get(client, &tiers, sizeof tiers);
+    tiers.externLinkID = static_cast<std::uint16_t>(carnet);
+    ASSERT_TRUE(tiers.SetPersonExternID(*group.GetExternIDSet(), P(person)));
+    group.GetTiersSet()->Set(client, &tiers, sizeof tiers);
+    Facture devis = NewDocument(FactureHeader::kDevis);
+    devis.header.client = static_cast<std::uint16_t>(client);
+    devis.header.date_devis = MakeCPDate(15, 1, 2024);
+    preference_testing::SetText(devis.header.no_devis, "D-3");
+    prompts.ExpectAlert("Voulez-vous mettre \xC3\xA0 jour l'historique de Librairie Martin dans Carnet ?", 1)
+        .ExpectAlert("Historique de Librairie Martin dans Carnet mis \xC3\xA0 jour.");
+    const bool recorded = group.RecordFactureInClientHistory(devis, true, false, false, 0.0);
+    SetInvoicingServices(nullptr);
+    EXPECT_TRUE(recorded);
+    ASSERT_EQ(maker.system.events.size(), 1u);
+    EXPECT_EQ(maker.system.events[0].at(ab_code::kEventPerson), person);
+    EXPECT_EQ(maker.system.events[0].at(ab_code::kEventDate), "15/01/24");
 }
 
 TEST_F(SalesServicesTest, TheLinksBookIsOpenedUsedAndReleased) {

@@ -5,13 +5,16 @@
 
 #include "app/business/sales/QLRAddressBookExchange.h"
 
+#include "documents/group/QLRUserSets.h"
 #include "model/context/AddressBookServices.h"
+#include "model/context/QLREditorServices.h"
 #include "tests/app/business/sales/SalesTesting.h"
 #include "tests/testing/MemoryAddressBook.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -191,6 +194,55 @@ TEST_F(FactureClientTest, ALinkedClientIsRefreshedFromItsBookUnlessQuiet) {
     prompts.ExpectAlert(question, 1).ExpectAlert("Le tiers n'a pu \xC3\xAAtre mis \xC3\xA0 jour !");
     editor->SelectClient(client, false);
     EXPECT_EQ(Bytes(Client(client).facturation.ville), "Roubaix");
+}
+
+// The third-party dialog as the user fills it: a client of the fixture's book, linked to its
+// contact, with an address of its own.
+class LinkedClientEditor : public QLREditorServices {
+public:
+    LinkedClientEditor(std::int16_t link, std::string person) : mLink(link), mPerson(std::move(person)) {
+        SetEditorServices(this);
+    }
+    ~LinkedClientEditor() override { SetEditorServices(nullptr); }
+    bool EditTiersDialog(QLRUserPreferences*, StringPtr name, UserTiers& record, bool, StringPtr personID,
+                         StringPtr, bool, const QLRNumberFormat&, Point*) override {
+        P("Vitrerie Zola").CopyTo(name);
+        record.externLinkID = static_cast<std::uint16_t>(mLink);
+        P("Tourcoing").CopyTo(record.facturation.ville);
+        P(mPerson).CopyTo(personID);
+        return true;
+    }
+
+private:
+    std::int16_t mLink;
+    std::string mPerson;
+};
+
+TEST_F(FactureClientTest, AClientMadeInTheClientComboIsNotOfferedARefresh) {
+    constexpr int kClientItem = 9;
+    constexpr int kNewClientEntry = 1;
+    // "Nouveau client…", a separator and "Non défini" come before the clients.
+    constexpr int kEntriesBeforeClients = 3;
+    const std::string question = "Voulez-vous mettre \xC3\xA0 jour le tiers \xC3\xA0 partir de Carnet ?";
+    LinkedClientEditor editor(carnet, MemoryBookStore::Id(picked));
+    const std::int32_t before = group.GetTiersSet()->CountResources();
+    Facture made = Document(FactureHeader::kFacture, {}, 0);
+    prompts.ExpectDialog(kFactureDialog).ChooseEntry(kClientItem, kNewClientEntry).PressReturn();
+    ASSERT_EQ(Run(made, true), 1);
+    ASSERT_EQ(group.GetTiersSet()->CountResources(), before + 1);
+    const auto id = static_cast<std::int16_t>(made.header.client);
+    ASSERT_TRUE(group.GetTiersSet()->Exists(id));
+    Str255 name{};
+    EXPECT_EQ(Bytes(group.GetTiersSet()->GetName(id, name)), "Vitrerie Zola");
+    EXPECT_EQ(Bytes(made.facturation.ville), "Tourcoing") << "the new record's address, not the book's";
+    EXPECT_EQ(Bytes(Client(id).facturation.ville), "Tourcoing");
+
+    // The same client chosen in a later run is offered the refresh.
+    QLRUserClientsSet clients(group.GetTiersSet());
+    const int entry = kEntriesBeforeClients + clients.IndexOf(id);
+    Facture chosen = Document(FactureHeader::kFacture, {}, 0);
+    prompts.ExpectDialog(kFactureDialog).ChooseEntry(kClientItem, entry).ExpectAlert(question, 2).PressEscape();
+    EXPECT_EQ(Run(chosen, true), 0);
 }
 
 TEST_F(FactureClientTest, ACommonDiscountIsOfferedToTheClient) {

@@ -1,10 +1,12 @@
 // The twenty criterion rows of the documents' selection-mask dialog on a group of the invoicing
 // tests: their order, titles and comparisons, a mask loaded into them and saved back unchanged,
-// and the masks stored by name in the group.
+// and the masks stored by name in the group, edited from their set.
 
 #include "app/group/dialogs/QLRFacturesSelMaskDialog.h"
 
+#include "app/group/dialogs/QLRGroupRecordEditors.h"
 #include "documents/group/QLRUserSets.h"
+#include "model/context/QLREditorServices.h"
 #include "model/records/QLRFacturesSelMask.h"
 #include "platform/memory/Handles.h"
 #include "tests/app/business/sales/SalesTesting.h"
@@ -178,6 +180,39 @@ TEST_F(FacturesSelMaskRowsTest, ASaveUnderAKnownNameReplacesOnlyWhenConfirmed) {
     EXPECT_EQ(loaded.mask.totalHTMin, 500.0);
     EXPECT_FALSE(dialog->LoadStoredMask(0));
     EXPECT_FALSE(dialog->LoadStoredMask(999));
+}
+
+TEST_F(FacturesSelMaskRowsTest, AStoredMaskIsEditedAndRenamedInTheDialogFromItsSet) {
+    QLRGroupRecordEditors editors;
+    struct Installed {
+        explicit Installed(QLREditorServices* services) { SetEditorServices(services); }
+        ~Installed() { SetEditorServices(nullptr); }
+    } installed(&editors);
+    MaskHolder stored;
+    stored.mask.totalHTMode = 6;
+    stored.mask.totalHTMin = 100.0;
+    std::int16_t id = 0;
+    ASSERT_TRUE(Stored().PutMask(id, P("Grosses factures"), stored.mask));
+    auto shown = [](platform::DialogPort& panel, int item) {
+        return !panel.GetDialogItemAtIndex(static_cast<std::int16_t>(item))->GetView()->IsHidden();
+    };
+    prompts.ExpectDialog(kMaskDialog)
+        .Look([&](platform::DialogPort& panel) {
+            EXPECT_TRUE(shown(panel, mask_item::kRename));
+            EXPECT_FALSE(shown(panel, mask_item::kSave));
+        })
+        .Click(mask_item::kRename)
+        .ExpectText(std::nullopt, "Toutes les factures")
+        .Click(mask_item::kReset)
+        .Click(mask_item::kOk);
+    Str255 name{};
+    ASSERT_TRUE(Stored().EditRecord(id, name, nullptr));
+    EXPECT_EQ(Bytes(Stored().GetName(id, name)), "Toutes les factures");
+    EXPECT_EQ(Stored().CountResources(), 1);
+    MaskHolder read;
+    ASSERT_TRUE(Stored().GetMask(id, read.mask));
+    MaskHolder fresh;
+    ExpectSameMask(read.mask, fresh.mask);
 }
 
 TEST_F(FacturesSelMaskRowsTest, TheDialogShowsTheMaskItWasGiven) {
