@@ -1,14 +1,18 @@
 #include "framework/graphics/CPPrinting.h"
 
 #include "framework/foundation/core/CPException.h"
+#include "framework/foundation/io/CPFileSpec.h"
 #include "framework/graphics/CPPrintable.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/graphics/GraphicFunctions.h"
+#include "platform/graphics/PdfDocument.h"
 #include "platform/graphics/PrintPanels.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -23,6 +27,43 @@ std::int16_t Points(double value) {
 bool IsUserCancel(std::int16_t code) {
     return code == cp_print::kUserCanceled;
 }
+
+// The pages of a PDF document, one a printed page, each centred in the printable area.
+class PdfFilePrintable final : public CPPrintable {
+public:
+    explicit PdfFilePrintable(const platform::PdfDocument& document) : mDocument(document) {}
+
+    void GetPageRange(const Rect&, std::uint16_t& across, std::uint16_t& down, bool& acrossFirst) override {
+        across = 1;
+        down = static_cast<std::uint16_t>(std::clamp(mDocument.PageCount(), 0, 32767));
+        acrossFirst = false;
+    }
+
+    void DrawPage(CPPrintDoc*, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect) override {
+        double width = 0;
+        double height = 0;
+        if (env == nullptr || page == nullptr || !mDocument.PageSize(page->GetPageNumber(), width, height))
+            return;
+        const double roomWidth = pageRect.right - pageRect.left;
+        const double roomHeight = pageRect.bottom - pageRect.top;
+        const double scale = std::min({1.0, roomWidth / width, roomHeight / height});
+        const auto shownWidth = static_cast<std::int16_t>(width * scale);
+        const auto shownHeight = static_cast<std::int16_t>(height * scale);
+        const auto left = static_cast<std::int16_t>(pageRect.left + (roomWidth - shownWidth) / 2);
+        const auto top = static_cast<std::int16_t>(pageRect.top + (roomHeight - shownHeight) / 2);
+        env->DrawPDFPage(&mDocument,
+                         Rect{top, left, static_cast<std::int16_t>(top + shownHeight),
+                              static_cast<std::int16_t>(left + shownWidth)},
+                         page->GetPageNumber());
+        ++mPrinted;
+    }
+
+    int CountPrinted() const { return mPrinted; }
+
+private:
+    const platform::PdfDocument& mDocument;
+    int mPrinted = 0;
+};
 
 }  // namespace
 
@@ -430,4 +471,21 @@ void CPPrinter::SetName(const unsigned char* name, bool keep) {
     if (keep || name == nullptr)
         return;
     std::memcpy(mName, name, static_cast<std::size_t>(name[0]) + 1);
+}
+
+bool PrintPdfFile(const CPFileSpec& file) {
+    const std::string path = FileSpecToPath(file);
+    const std::unique_ptr<platform::PdfDocument> document = path.empty() ? nullptr : platform::PdfDocument::Open(path);
+    if (!document)
+        return false;
+    PdfFilePrintable printable(*document);
+    CPPrintHandler handler(&printable, nullptr);
+    try {
+        handler.Print(false);
+    } catch (const CPException&) {
+        return false;
+    } catch (std::int16_t) {
+        return false;
+    }
+    return printable.CountPrinted() > 0;
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class CPFileSpec;
 class CPGraphicEnv;
 class CPPane;
 class CPPrintable;
@@ -310,3 +311,8 @@ public:
 private:
     unsigned char mName[256] = {0};
 };
+
+// Each page of a PDF file on a page of a print job without the print panel, on the shared print
+// information, shrunk into the printable area when it is larger. False when the file does not read
+// as a PDF document or no page could be printed.
+bool PrintPdfFile(const CPFileSpec& file);

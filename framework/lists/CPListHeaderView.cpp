@@ -255,16 +255,20 @@ void CPListHeaderView::Redraw() {
 
 void CPListHeaderView::PrintHeader(CPPrintDoc* document, CPPrintPage*, CPGraphicEnv* env, const Rect& pageRect) {
     FitHeader(static_cast<std::int16_t>(pageRect.right - pageRect.left), GetHeight());
+    DrawPrintedBand(document, env, pageRect);
+    FitToShownWidth();
+}
+
+void CPListHeaderView::DrawPrintedBand(CPPrintDoc* document, CPGraphicEnv* env, const Rect& band) {
     BeginPrint(document, env);
     try {
-        Draw(env, pageRect, pageRect);
+        Draw(env, band, band);
     } catch (...) {
         // The band stays as drawn so far.
     }
     env->SetRGBColor(RGBColor{0, 0, 0});
-    env->FrameRect(pageRect);
+    env->FrameRect(band);
     EndPrint();
-    FitToShownWidth();
 }
 
 void CPListHeaderView::Draw(CPGraphicEnv* env, const PaneRect& area, const PaneRect& update) {

@@ -46,6 +46,8 @@ public:
     virtual void Redraw();
     // The header as the top band of a printed page, the columns fitted to the page's width.
     virtual void PrintHeader(CPPrintDoc* document, CPPrintPage* page, CPGraphicEnv* env, const Rect& pageRect);
+    // The printed band, framed, with the columns as they stand.
+    void DrawPrintedBand(CPPrintDoc* document, CPGraphicEnv* env, const Rect& band);
     // Only the columns that meet the area to draw.
     void Draw(CPGraphicEnv* env, const PaneRect& area, const PaneRect& update) override;
     virtual void Activate();

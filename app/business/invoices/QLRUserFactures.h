@@ -48,6 +48,8 @@ public:
     virtual void ShowEnclosureState(bool hasEnclosure) = 0;
 };
 
+class QLRFacturesRowDrawer;
+
 // The list view as the module sees it; rows are 1-based indexes of the module's rows.
 class QLRUserFacturesViewLink {
 public:
@@ -58,6 +60,9 @@ public:
     virtual void SelectRow(std::uint32_t row) = 0;
     virtual void Refresh() = 0;
     virtual void SetRowHeight(std::int16_t height) = 0;
+    // What draws the printed pages' column header and rows in the list's own columns; none leaves
+    // them to the plain drawer.
+    virtual QLRFacturesRowDrawer* GetRowDrawer() { return nullptr; }
 };
 
 class QLRUserFactures;
@@ -90,7 +95,7 @@ public:
 };
 
 // The cells' texts in fixed columns: date, number, label, client, HT and TTC; a group row shows
-// its label. What prints until the list view draws its own columns.
+// its label. What prints when no list view draws its own columns.
 class QLRFacturesPlainRowDrawer : public QLRFacturesRowDrawer {
 public:
     explicit QLRFacturesPlainRowDrawer(QLRUserFactures& module) : mModule(module) {}
@@ -170,7 +175,7 @@ public:
     bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
     bool ProcessCommand(std::int32_t command) override;
     bool HandleListEvent(unsigned char character, std::uint16_t modifiers);
-    // None: the plain drawer.
+    // None: the view's, else the plain drawer.
     void SetRowDrawer(QLRFacturesRowDrawer* drawer) { mRowDrawer = drawer; }
 
     // Loads the saved list, opens and rebuilds (or takes the saved rows back), follows the saved

@@ -133,6 +133,8 @@ void QLRFacturesPlainRowDrawer::DrawRows(CPGraphicEnv& env, const Rect& body, st
 QLRFacturesRowDrawer& QLRUserFactures::RowDrawer() {
     if (mRowDrawer != nullptr)
         return *mRowDrawer;
+    if (QLRFacturesRowDrawer* own = mView != nullptr ? mView->GetRowDrawer() : nullptr)
+        return *own;
     if (!mPlainDrawer)
         mPlainDrawer = std::make_unique<QLRFacturesPlainRowDrawer>(*this);
     return *mPlainDrawer;

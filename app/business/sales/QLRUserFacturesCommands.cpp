@@ -19,6 +19,7 @@
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
+#include "framework/graphics/CPPrinting.h"
 #include "framework/lists/CPClipboard.h"
 #include "framework/storage/describe/CPImExStructure.h"
 #include "framework/storage/sets/CPResourceSet.h"
@@ -594,9 +595,9 @@ bool QLRUserFacturesCommands::HasDocumentFile(QLRUserPreferences& group, const F
     }
 }
 
-bool QLRUserFacturesCommands::OpenOrPrintFile(const CPFileSpec& file, bool) {
-    // The desktop's application of the file prints it as it opens it.
-    return OpenFileSpec(file);
+bool QLRUserFacturesCommands::OpenOrPrintFile(const CPFileSpec& file, bool print) {
+    // Only a PDF file prints here; the others are the desktop's to open.
+    return print ? PrintPdfFile(file) : OpenFileSpec(file);
 }
 
 void QLRUserFacturesCommands::OpenOrPrintDocuments(std::int16_t kind, bool print) {

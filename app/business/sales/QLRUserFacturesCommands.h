@@ -131,7 +131,8 @@ public:
     // The document's number of a kind (1 quote, 2 delivery note, 3 invoice); null for another.
     static ConstStringPtr NumberOfKind(const FactureHeader& header, std::int16_t kind);
 
-    // Opens (or prints) a document file; a double can stand in for the system.
+    // Opens a document file, or prints a PDF one without the print panel; false when it could
+    // not. A double can stand in for the system.
     virtual bool OpenOrPrintFile(const CPFileSpec& file, bool print);
 
 private:

@@ -12,6 +12,8 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
 #include "framework/graphics/CPGraphicEnv.h"
+#include "framework/lists/CPListHeader.h"
+#include "framework/lists/CPListHeaderView.h"
 #include "framework/storage/describe/CPImExStructure.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/views/CPMenu.h"
@@ -545,4 +547,79 @@ void QLRUserFacturesView::Refresh() {
 
 void QLRUserFacturesView::SetRowHeight(std::int16_t height) {
     SetLineHeight(height);
+}
+
+// ---- Printing ---------------------------------------------------------------------------------
+
+std::int16_t QLRUserFacturesView::GetLineHeight() {
+    if (IsPrinting() && mPrintPage.rowHeight != 0)
+        return static_cast<std::int16_t>(mPrintPage.rowHeight);
+    return CPListWithHeaderView::GetLineHeight();
+}
+
+std::int16_t QLRUserFacturesView::GetHeaderHeight() {
+    return CPListWithHeaderView::GetHeaderHeight();
+}
+
+std::int32_t QLRUserFacturesView::FirstLineOfPage(std::int32_t page) {
+    if (IsPrinting() && mPrintPage.firstRow != 0)
+        return mPrintPage.firstRow;
+    return CPListWithHeaderView::FirstLineOfPage(page);
+}
+
+std::int32_t QLRUserFacturesView::LastLineOfPage(const Rect& pageRect, std::int32_t first) {
+    if (IsPrinting() && mPrintPage.firstRow != 0)
+        return std::min<std::int32_t>(mPrintPage.lastRow, GetLineCount());
+    return CPListWithHeaderView::LastLineOfPage(pageRect, first);
+}
+
+void QLRUserFacturesView::DrawRow(CPGraphicEnv* env, std::int32_t line, const Rect& rect, bool selected) {
+    Rect row = rect;
+    if (IsPrinting()) {
+        row.top = static_cast<std::int16_t>(row.top + 2);
+        row.bottom = static_cast<std::int16_t>(row.bottom + 2);
+    }
+    CPListWithHeaderView::DrawRow(env, line, row, selected);
+}
+
+template <typename Draw>
+void QLRUserFacturesView::WithPageColumns(const Rect& page, Draw draw) {
+    CPListHeader& header = *GetHeader();
+    const CPListHeaderItems shown(header.GetItems());
+    struct GiveBack {
+        CPListHeader& header;
+        const CPListHeaderItems& shown;
+        ~GiveBack() {
+            CPListHeaderItems& items = header.GetItems();
+            for (std::uint32_t n = 1; n <= shown.GetCount() && n <= items.GetCount(); ++n) {
+                CPListHeaderItem item;
+                shown.GetItem(n, item);
+                items.SetItem(n, item);
+            }
+        }
+    } giveBack{header, shown};
+    header.FitColumns(static_cast<std::int16_t>(page.right - page.left));
+    draw();
+}
+
+void QLRUserFacturesView::DrawHeader(CPGraphicEnv& env, const Rect& band) {
+    WithPageColumns(band, [&] {
+        CPListHeaderPrintView title(GetHeader(), this, band);
+        title.DrawPrintedBand(nullptr, &env, band);
+    });
+}
+
+void QLRUserFacturesView::DrawRows(CPGraphicEnv& env, const Rect& body, std::uint32_t first, std::uint32_t last,
+                                   std::int16_t rowHeight) {
+    FacturesPageInfos page;
+    page.firstRow = static_cast<std::uint16_t>(first);
+    page.lastRow = static_cast<std::uint16_t>(last);
+    page.rowHeight = static_cast<std::uint16_t>(rowHeight);
+    SetPrintPage(page);
+    WithPageColumns(body, [&] {
+        BeginPrint(nullptr, &env);
+        CPListView::PrintPage(&env, body, 1);
+        EndPrint();
+    });
+    SetPrintPage(FacturesPageInfos{});
 }

@@ -2,7 +2,8 @@
 // The invoice list pane: one row per item of the module's rows, each cell written from the
 // header of the row's document, rows coloured by the module's colouring mode, the module's
 // commands in a contextual menu and on double clicks, a document's note over its client cell,
-// and documents dragged out and dropped in as text.
+// and documents dragged out and dropped in as text. The printed list draws its column header
+// and rows through the same columns.
 
 #include "app/business/invoices/QLRUserFactures.h"
 #include "framework/lists/CPListWithHeaderView.h"
@@ -12,7 +13,9 @@
 
 class CPMenu;
 
-class QLRUserFacturesView : public CPListWithHeaderView, public QLRUserFacturesViewLink {
+class QLRUserFacturesView : public CPListWithHeaderView,
+                            public QLRUserFacturesViewLink,
+                            public QLRFacturesRowDrawer {
 public:
     QLRUserFacturesView(QLRUserFactures& module, CPPaneContainer* parent, std::uint32_t id, std::int32_t left,
                         std::int32_t top, std::int32_t width, std::int32_t height);
@@ -64,10 +67,33 @@ public:
     void SelectRow(std::uint32_t row) override;
     void Refresh() override;
     void SetRowHeight(std::int16_t height) override;
+    QLRFacturesRowDrawer* GetRowDrawer() override { return this; }
+
+    // ---- Printing: the module's pages drawn through the on-screen columns, fitted to the page.
+    // The page being printed: its rows and their height.
+    void SetPrintPage(const FacturesPageInfos& page) { mPrintPage = page; }
+    // While printing, the page's row height; otherwise the list's.
+    std::int16_t GetLineHeight() override;
+    // The list's, for the printed column header's band.
+    std::int16_t GetHeaderHeight() override;
+    // While printing, the page's first and last rows.
+    std::int32_t FirstLineOfPage(std::int32_t page) override;
+    std::int32_t LastLineOfPage(const Rect& pageRect, std::int32_t first) override;
+    // While printing, each row 2 points lower.
+    void DrawRow(CPGraphicEnv* env, std::int32_t line, const Rect& rect, bool selected) override;
+    void DrawHeader(CPGraphicEnv& env, const Rect& band) override;
+    void DrawRows(CPGraphicEnv& env, const Rect& body, std::uint32_t first, std::uint32_t last,
+                  std::int16_t rowHeight) override;
 
 private:
+    // The columns fitted to a page's width while `draw` runs, then given back as they were: the
+    // table on screen never sees them change.
+    template <typename Draw>
+    void WithPageColumns(const Rect& page, Draw draw);
+
     QLRUserFactures& mModule;
     QLRUserPreferences& mGroup;
     bool mDropLock = false;
     bool mModuleGone = false;
+    FacturesPageInfos mPrintPage;
 };

@@ -439,12 +439,13 @@ void PainterContext::DrawPdfPage(const PdfDocument& document, int page, double x
     if (page < 1 || page > pdf.pageCount())
         return;
     // Rendered at the device's own resolution, so that it is as sharp as the device allows; on
-    // paper (a PDF file, a printer) at 300 dots per inch at least.
+    // paper (a PDF file, a printer) at 300 dots per inch, whatever the device's: a whole page at
+    // a printer's 1200 would be half a gigabyte.
     const QRectF onDevice = mPainter.worldTransform().mapRect(QRectF(x, y, width, height));
     double fine = 1;
     if (const QPaintEngine* engine = mPainter.paintEngine();
         engine != nullptr && (engine->type() == QPaintEngine::Pdf || mPainter.device()->devType() == QInternal::Printer))
-        fine = std::max(1.0, kPaperDotsPerInch / std::max(1, mPainter.device()->logicalDpiX()));
+        fine = kPaperDotsPerInch / std::max(1, mPainter.device()->logicalDpiX());
     const QSize pixels(std::max(1, static_cast<int>(std::ceil(onDevice.width() * fine))),
                        std::max(1, static_cast<int>(std::ceil(onDevice.height() * fine))));
     const QImage rendered = pdf.render(page - 1, pixels);

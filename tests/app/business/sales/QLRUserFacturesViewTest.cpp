@@ -26,34 +26,8 @@ namespace cmd = qlr_factures_command;
 namespace fcol = qlr_factures_column;
 using testing_pstring::Bytes;
 
-class FacturesViewTest : public testing_sales_list::SalesListTest {
+class FacturesViewTest : public testing_sales_list::SalesListWindowTest {
 protected:
-    ~FacturesViewTest() override {
-        CloseList();
-        QLRUserFacturesHeader::SetScreenWidthForTesting(0);
-    }
-
-    // The list in its own window with its panes.
-    QLRUserFactures& OpenWindow() {
-        module = std::make_unique<QLRUserFactures>(group, true);
-        module->Open(nullptr);
-        module->ShowAll();
-        CPWindow* window = module->GetWindow();
-        PaneRect bounds;
-        window->GetContentBounds(bounds);
-        panes = BuildUserFacturesViews(*module, window, bounds);
-        testing_views::ProcessEvents();
-        return *module;
-    }
-    void CloseList() {
-        if (module == nullptr)
-            return;
-        delete panes.list;
-        delete panes.display;
-        delete panes.bottom;
-        module.reset();
-    }
-
     std::string Cell(std::uint32_t position, std::int16_t column) {
         std::uint32_t row = 0;
         EXPECT_TRUE(module->FindDocumentRow(position, row));
@@ -77,9 +51,6 @@ protected:
         panes.list->BuildContextMenu(menu, commands);
         return commands;
     }
-
-    std::unique_ptr<QLRUserFactures> module;
-    QLRUserFacturesPanes panes{};
 };
 
 TEST_F(FacturesViewTest, CellsShowTheSettledStateKindAccountAndConvertedAmounts) {

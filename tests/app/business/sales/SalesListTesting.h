@@ -5,15 +5,20 @@
 
 #include "app/business/sales/QLRFacturesCommandHooks.h"
 #include "app/business/sales/QLRUserFacturesCommands.h"
+#include "app/business/sales/QLRUserFacturesHeader.h"
+#include "app/business/sales/QLRUserFacturesView.h"
 #include "app/group/dialogs/QLRFactureSummary.h"
+#include "framework/views/CPWindow.h"
 #include "model/context/QLREditorServices.h"
 #include "platform/input/KeyModifiers.h"
 #include "tests/app/business/invoices/UserFacturesTesting.h"
 #include "tests/testing/PStringTesting.h"
+#include "tests/testing/ViewTesting.h"
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,6 +121,38 @@ protected:
     EditorDouble editor;
     std::uint16_t modifiers = 0;
     std::vector<std::string> heard;
+};
+
+// The list on screen (offscreen): in its own window with its panes.
+class SalesListWindowTest : public SalesListTest {
+protected:
+    ~SalesListWindowTest() override {
+        CloseList();
+        QLRUserFacturesHeader::SetScreenWidthForTesting(0);
+    }
+
+    QLRUserFactures& OpenWindow() {
+        module = std::make_unique<QLRUserFactures>(group, true);
+        module->Open(nullptr);
+        module->ShowAll();
+        CPWindow* window = module->GetWindow();
+        PaneRect bounds;
+        window->GetContentBounds(bounds);
+        panes = BuildUserFacturesViews(*module, window, bounds);
+        testing_views::ProcessEvents();
+        return *module;
+    }
+    void CloseList() {
+        if (module == nullptr)
+            return;
+        delete panes.list;
+        delete panes.display;
+        delete panes.bottom;
+        module.reset();
+    }
+
+    std::unique_ptr<QLRUserFactures> module;
+    QLRUserFacturesPanes panes{};
 };
 
 }  // namespace testing_sales_list
