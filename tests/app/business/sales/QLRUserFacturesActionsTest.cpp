@@ -79,13 +79,6 @@ protected:
         return Read(last);
     }
 
-    bool CanUndo(QLRUserFactures& module) {
-        bool enabled = false;
-        bool marked = false;
-        module.GetActionHandler().ValidateCommand(undo_command::kCommand, enabled, marked);
-        return enabled;
-    }
-
     std::int16_t taux0 = 0;
 };
 

@@ -39,51 +39,6 @@ protected:
         return group.CountFactures() - before;
     }
 
-    // The document's fields as every column writes them.
-    std::string Fields(const Facture& facture) {
-        QLRFactureDataStructure descriptor(&group);
-        CPImExStructure fields(&descriptor, false);
-        CPHandleStream memory(true, true);
-        CPTabCrStream text(memory, true);
-        group.ExportFactureFields(facture, fields, text);
-        for (std::uint32_t n = 1; n <= facture.CountLignes(); ++n)
-            group.ExportLigneFactureFields(facture.GetLigne(n), fields, text);
-        return std::string(reinterpret_cast<const char*>(platform::HandleData(memory.GetHandle())), memory.GetSize());
-    }
-
-    static std::string Clipboard() {
-        Handle handle = nullptr;
-        if (!PasteTextFromClipboard(FourCC("TEXT"), handle))
-            return {};
-        std::string text(reinterpret_cast<const char*>(platform::HandleData(handle)), platform::GetHandleSize(handle));
-        platform::DisposeHandle(handle);
-        return text;
-    }
-
-    // The documents of the group added after `count` of them, by their record ids.
-    std::vector<Facture> AddedAfter(std::uint32_t lastID) {
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> added;
-        FactureHeader header;
-        std::uint32_t position = 0;
-        for (bool more = group.FirstFacture(header, position); more; more = group.NextFacture(header, position))
-            if (header.header.dataID > lastID)
-                added.emplace_back(header.header.dataID, position);
-        std::sort(added.begin(), added.end());
-        std::vector<Facture> documents;
-        for (const auto& [id, at] : added)
-            documents.push_back(Read(at));
-        return documents;
-    }
-
-    std::uint32_t LastID() {
-        std::uint32_t last = 0;
-        FactureHeader header;
-        std::uint32_t position = 0;
-        for (bool more = group.FirstFacture(header, position); more; more = group.NextFacture(header, position))
-            last = std::max<std::uint32_t>(last, header.header.dataID);
-        return last;
-    }
-
     std::uint32_t StoreWithLines(const char* libelle, std::uint8_t etat, int lines) {
         Facture facture;
         SetText(facture.header.libelle, libelle);
