@@ -1,6 +1,8 @@
-// The invoice list on screen (offscreen): the cells' texts and pictures, the colours by kind,
-// the contextual menu and double clicks, drops, the columns with their defaults and sort, the
-// display menu and the totals strip; pictures of the list and its menus in build/screens.
+// The invoice list on screen (offscreen), mostly over forty documents of every kind: the cells'
+// texts and pictures, the colours by kind, the contextual menu and double clicks, documents
+// dragged out and text and files dropped in, the look of the group that opens, the columns with
+// their defaults and sort, the display menu and the totals strip; pictures of the list and its
+// menus in build/screens.
 
 #include "app/business/sales/QLRUserFacturesHeader.h"
 #include "app/business/sales/QLRUserFacturesView.h"
@@ -179,14 +181,14 @@ TEST_F(FacturesViewTest, DoubleClicksAndTheContextMenuSendTheModulesCommands) {
         EXPECT_EQ(QLRUserFacturesView::DoubleClickCommand(c.column, c.modifiers), c.command);
     }
 
-    AddDozen();
+    AddForty();
     OpenWindow();
     // Without a selection only the notes' and enclosures' entries, after the empty groups.
     EXPECT_EQ(MenuCommands(), (std::vector<std::int32_t>{0, 0, 0, cmd::kExport, 0, 0, 0, cmd::kShowNote,
                                                          cmd::kRemoveNote, 0, cmd::kSetEnclosure, cmd::kShowEnclosure,
                                                          cmd::kOpenEnclosure, cmd::kRemoveEnclosure}));
     EXPECT_FALSE(module->ProcessCommandIfEnabled(cmd::kShowNote)) << "refused without a selection";
-    Select(*module, {positions[7]});
+    Select(*module, {forty[5]});
     const std::vector<std::int32_t> selected = MenuCommands();
     EXPECT_EQ(std::vector<std::int32_t>(selected.begin(), selected.begin() + 5),
               (std::vector<std::int32_t>{cmd::kEdit, cmd::kDuplicate, cmd::kHide, 0, cmd::kGenerateOperation}));
@@ -294,16 +296,12 @@ TEST_F(FacturesViewTest, TheStripShowsTheShownDocumentsAndTheSelection) {
 TEST_F(FacturesViewTest, PicturesOfTheListItsContextMenuAndItsDisplayMenu) {
     // The module's own window is narrow: the reference column stays hidden, as on a small screen.
     QLRUserFacturesHeader::SetScreenWidthForTesting(1024);
-    AddDozen();
-    Facture facture = Read(positions[7]);
-    facture.header.note = 1;
-    facture.header.pj = 1;
-    group.ChangeFacture(positions[7], Read(positions[7]), facture);
+    AddForty();
     OpenWindow();
     module->SetColorMode(5);
     QLRUserFacturesHeader& header = Commands(*module).GetHeader();
     header.SetColumnVisible(header.FindColumnByID(fcol::kPieceJointe), true);
-    Select(*module, {positions[7], positions[8]});
+    Select(*module, {forty[4], forty[5]});
     testing_views::ProcessEvents();
     QWidget* widget = module->GetWindow()->GetNSWindow()->GetWidget();
     EXPECT_FALSE(testing_views::GrabToPng(widget, "invoice-list").empty());
@@ -346,12 +344,12 @@ namespace {
 
 TEST_F(FacturesViewTest, AListMadeBeforeTheInstallationGetsItsCommandsWithItsPanes) {
     SetFacturesCommandPartMaker(nullptr);
-    AddDozen();
+    AddForty();
     OpenWindow();
     ASSERT_NE(GetFacturesCommands(*module), nullptr);
     EXPECT_EQ(Commands(*module).GetView(), panes.list);
-    EXPECT_EQ(module->CountRows(), 12u);
-    Select(*module, {positions[0]});
+    EXPECT_EQ(module->CountRows(), 40u);
+    Select(*module, {forty[0]});
     EXPECT_TRUE(Enabled(*module, cmd::kEdit));
 }
 
