@@ -736,6 +736,11 @@ bool CPListView::ListDropFiles(const std::vector<std::string>& paths) {
     return taken;
 }
 
+bool CPListView::ListDropText(const std::string& text) {
+    CPDragRecord drag{{}, text};
+    return !text.empty() && AcceptsDrop(&drag, 1);
+}
+
 void CPListView::ListSelectionChanged() {
     CommandStatusChanged();
 }

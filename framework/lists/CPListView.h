@@ -233,6 +233,8 @@ private:
     void ListMoveLines(const std::vector<std::int64_t>& rows, std::int32_t target) override;
     // Each file offered to AcceptsDrop as one item of a drag record.
     bool ListDropFiles(const std::vector<std::string>& paths) override;
+    // The text offered to AcceptsDrop as the one item of a drag record.
+    bool ListDropText(const std::string& text) override;
     void ListSelectionChanged() override;
     void ListBeginDrawLine(std::int32_t line) override;
     void ListDrawLineBackground(platform::GraphicsContext& context, const platform::EnvironmentFrame& frame,

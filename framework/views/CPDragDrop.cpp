@@ -1,10 +1,13 @@
 #include "framework/views/CPDragDrop.h"
 
 #include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/io/CPStream.h"
 #include "framework/foundation/text/CPPString.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 OSType GetDroppedFileType(const CPFileSpec& file) {
     static const char* const kTextExtensions[] = {"txt", "csv", "qif", "ofx", "qfx", "tsv"};
@@ -39,6 +42,8 @@ bool CPDroppable::AcceptsDrag(CPDragRef, CPDragItemRef) {
 std::int16_t CPDroppable::CountDragItems(CPDragRef drag) {
     if (drag == nullptr)
         return 0;
+    if (drag->files.empty())
+        return drag->text.empty() ? 0 : 1;
     return static_cast<std::int16_t>(std::min<std::size_t>(drag->files.size(), INT16_MAX));
 }
 
@@ -46,16 +51,41 @@ void CPDroppable::GetFlavorType(CPDragRef, CPDragItemRef, std::int16_t, OSType& 
     type = 0;
 }
 
-bool CPDroppable::GetFlavorDataSize(CPDragRef, CPDragItemRef, OSType, std::uint32_t&) {
-    return false;
+namespace {
+
+// The text a drag carries as its one item; null for anything else.
+const std::string* DraggedText(CPDragRef drag, CPDragItemRef item, OSType type) {
+    if (drag == nullptr || item != 1 || type != FourCC("TEXT") || !drag->files.empty() || drag->text.empty() ||
+        drag->text.size() > UINT32_MAX)
+        return nullptr;
+    return &drag->text;
 }
 
-bool CPDroppable::GetFlavorData(CPDragRef, CPDragItemRef, OSType, std::uint32_t, void*) {
-    return false;
+}  // namespace
+
+bool CPDroppable::GetFlavorDataSize(CPDragRef drag, CPDragItemRef item, OSType type, std::uint32_t& size) {
+    const std::string* text = DraggedText(drag, item, type);
+    if (text == nullptr)
+        return false;
+    size = static_cast<std::uint32_t>(text->size());
+    return true;
 }
 
-bool CPDroppable::ReadFlavorToStream(CPDragRef, CPDragItemRef, OSType, CPStream&) {
-    return false;
+bool CPDroppable::GetFlavorData(CPDragRef drag, CPDragItemRef item, OSType type, std::uint32_t size, void* buffer) {
+    const std::string* text = DraggedText(drag, item, type);
+    if (text == nullptr || buffer == nullptr || size < text->size())
+        return false;
+    std::memcpy(buffer, text->data(), text->size());
+    return true;
+}
+
+bool CPDroppable::ReadFlavorToStream(CPDragRef drag, CPDragItemRef item, OSType type, CPStream& stream) {
+    const std::string* text = DraggedText(drag, item, type);
+    if (text == nullptr)
+        return false;
+    auto length = static_cast<std::uint32_t>(text->size());
+    stream.Write(text->data(), length);
+    return true;
 }
 
 bool CPDroppable::FindFileFlavor(CPDragRef drag, CPDragItemRef item, OSType& creator, OSType& type) {

@@ -1,7 +1,7 @@
 #pragma once
 // The drag source and drop target interfaces of panes. Rows dragged inside a list go through the
-// list's controller; what comes from outside (files) reaches the target as a drag record whose
-// items count from 1.
+// list's controller; what comes from outside (files, or text) reaches the target as a drag record
+// whose items count from 1.
 
 #include "framework/foundation/core/CPDrawingTypes.h"
 #include "framework/foundation/core/CPNullObject.h"
@@ -16,9 +16,11 @@ class CPPane;
 class CPStream;
 struct CPFileSpec;
 
-// A drag from outside the program: the files it carries, as UTF-8 paths, one item each.
+// A drag from outside the program: the files it carries, as UTF-8 paths, one item each; or, with
+// no file, its text as one item of 'TEXT' data (Mac Roman, lines ended by CR).
 struct CPDragRecord {
     std::vector<std::string> files;
+    std::string text{};
 };
 
 using CPDragRef = const CPDragRecord*;
@@ -53,6 +55,7 @@ public:
     virtual bool AcceptsDrag(CPDragRef drag, CPDragItemRef item);
     virtual std::int16_t CountDragItems(CPDragRef drag);
     virtual void GetFlavorType(CPDragRef drag, CPDragItemRef item, std::int16_t index, OSType& type);
+    // Only the 'TEXT' data of a drag of text.
     virtual bool GetFlavorDataSize(CPDragRef drag, CPDragItemRef item, OSType type, std::uint32_t& size);
     virtual bool GetFlavorData(CPDragRef drag, CPDragItemRef item, OSType type, std::uint32_t size, void* buffer);
     virtual bool ReadFlavorToStream(CPDragRef drag, CPDragItemRef item, OSType type, CPStream& stream);

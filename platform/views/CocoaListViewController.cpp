@@ -60,9 +60,27 @@ std::vector<std::string> DraggedLocalFiles(const QMimeData* data) {
     return paths;
 }
 
-// Files are copied in, never moved: a move would let the file manager delete them.
+// Whether the drag is text from another program: no rows of a list, no addresses.
+bool CarriesOutsideText(const QMimeData* data) {
+    return data != nullptr && !data->hasFormat(QString::fromLatin1(kDragDropOneLine)) && !data->hasUrls() &&
+           data->hasText() && !data->text().isEmpty();
+}
+
+// The dragged text as the lists read text: Mac Roman, lines ended by CR.
+std::string DraggedOutsideText(const QMimeData* data) {
+    std::string text;
+    if (!CarriesOutsideText(data))
+        return text;
+    QString lines = data->text();
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    lines.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    StringToMacRomanReplacing(lines, text);
+    return text;
+}
+
+// Files and text are copied in, never moved: a move would let the other program delete them.
 Qt::DropAction TableDropAction(const QMimeData* data) {
-    return DraggedLocalFiles(data).empty() ? Qt::MoveAction : Qt::CopyAction;
+    return DraggedLocalFiles(data).empty() && !CarriesOutsideText(data) ? Qt::MoveAction : Qt::CopyAction;
 }
 
 // Selected rows of a table without the focus: a neutral grey, on which the lists' own colours
@@ -762,7 +780,9 @@ void CocoaNSTableView::dropEvent(QDropEvent* event) {
     viewport()->update();
     const QMimeData* data = event->mimeData();
     const Qt::DropAction action = TableDropAction(data);
-    const bool taken = action == Qt::CopyAction ? DropFiles(data) : DropData(data, event->position().toPoint());
+    const bool taken = action != Qt::CopyAction ? DropData(data, event->position().toPoint())
+                       : CarriesOutsideText(data) ? DropText(data)
+                                                  : DropFiles(data);
     if (taken) {
         event->setDropAction(action);
         event->accept();
@@ -777,6 +797,14 @@ bool CocoaNSTableView::DropFiles(const QMimeData* data) {
     if (paths.empty() || list == nullptr)
         return false;
     return GuardedResult("dépôt de fichiers", false, [&] { return list->ListDropFiles(paths); });
+}
+
+bool CocoaNSTableView::DropText(const QMimeData* data) {
+    const std::string text = DraggedOutsideText(data);
+    ListViewClient* list = mController != nullptr ? mController->GetListView() : nullptr;
+    if (text.empty() || list == nullptr)
+        return false;
+    return GuardedResult("dépôt de texte", false, [&] { return list->ListDropText(text); });
 }
 
 bool CocoaNSTableView::DropData(const QMimeData* data, QPoint at) {

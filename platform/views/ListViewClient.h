@@ -38,6 +38,9 @@ public:
     virtual void ListMoveLines(const std::vector<std::int64_t>& rows, std::int32_t target) = 0;
     // Files dropped from outside (UTF-8 paths, at least one); true when the list took any.
     virtual bool ListDropFiles(const std::vector<std::string>& paths) = 0;
+    // Text dropped from another program (Mac Roman, lines ended by CR, not empty); true when the
+    // list took it.
+    virtual bool ListDropText(const std::string& text) = 0;
     // The table's selection changed.
     virtual void ListSelectionChanged() = 0;
 

@@ -226,6 +226,10 @@ public:
         log.push_back(text);
         return takesFiles;
     }
+    bool ListDropText(const std::string& text) override {
+        log.push_back("text " + text);
+        return takesText;
+    }
     void ListSelectionChanged() override { ++selectionChanges; }
 
     void ListBeginDrawLine(std::int32_t line) override { drawn.push_back(Drawn{"begin", line, 0, {}, 0, false, {}}); }
@@ -297,6 +301,7 @@ public:
     std::map<std::int32_t, std::pair<bool, bool>> commands;
     bool canDrag = true;
     bool takesFiles = true;
+    bool takesText = true;
     int selectionChanges = 0;
     platform::ShortRect cursorArea{0, 0, 10, 10};
     std::string helpText;

@@ -12,6 +12,7 @@
 #include "documents/group/QLRUserSets.h"
 #include "framework/dialogs/CPExportDialog.h"
 #include "framework/dialogs/CPImExDialog.h"
+#include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPFileOperations.h"
 #include "framework/foundation/io/CPFileStream.h"
@@ -27,6 +28,8 @@
 #include "model/records/OperationRecords.h"
 #include "model/records/QLRFacturesSelMask.h"
 #include "model/context/QLREditorServices.h"
+#include "model/context/QLRWindowServices.h"
+#include "model/objects/DocumentModelObjects.h"
 #include "platform/input/KeyModifiers.h"
 
 #include <algorithm>
@@ -52,6 +55,8 @@ constexpr std::int16_t kMaskTitles = 271;
 constexpr std::int16_t kGoToTitle = 14;
 constexpr std::int16_t kShowTitle = 16;
 constexpr std::uint8_t kSearchLimit = 32;
+// List 638: "Exporter vers DropBox".
+constexpr std::int16_t kExportDropBoxTitle = 7;
 // The reminders criterion of an overdue list: 2 equal to 0, 3 different from 0.
 constexpr std::int16_t kWithoutReminder = 2;
 constexpr std::int16_t kWithReminder = 3;
@@ -122,6 +127,13 @@ bool IsAlwaysCommand(std::int32_t command) {
                (command >= 6158 && command <= 6160);
     }
 }
+
+// Every field of the documents in their order, with the names line.
+struct AllFactureFields {
+    explicit AllFactureFields(QLRUserPreferences& group) : descriptor(&group), fields(&descriptor, true) {}
+    QLRFactureDataStructure descriptor;
+    CPImExStructure fields;
+};
 
 bool OptionKeyDown() {
     return (platform::GetCurrentKeyModifiers() & platform::key_modifier::kOption) != 0;
@@ -466,6 +478,20 @@ bool QLRUserFacturesCommands::ExportToFile(CPImExStructure& fields, const CPFile
     return true;
 }
 
+void QLRUserFacturesCommands::WriteAllFields(CPFormattedStream& writer) {
+    AllFactureFields all(mModule.GetUserPreferences());
+    WriteExport(all.fields, writer);
+}
+
+bool QLRUserFacturesCommands::ExportAllToFile(const CPFileSpec& file) {
+    AllFactureFields all(mModule.GetUserPreferences());
+    return ExportToFile(all.fields, file);
+}
+
+void QLRUserFacturesCommands::PostExportDropBoxAction() {
+    PostAction(new QLRUserFacturesExportDropBoxAction(mModule, *this));
+}
+
 void QLRUserFacturesCommands::Export() {
     QLRFactureDataStructure descriptor(&mModule.GetUserPreferences());
     CPExportDialog dialog(CPPString::FromStringList(kListTexts, kExportTitle));
@@ -653,6 +679,25 @@ void QLRUserFacturesCommands::ImportShopOrdersCommand() {
     group.SetSiteMarchandPrefs(prefs);
 }
 
+void QLRUserFacturesCommands::ForEachSelectedDocument(
+    const std::function<void(CPModelObject& document, std::uint32_t position)>& visitor) {
+    QLRUserPreferences& group = mModule.GetUserPreferences();
+    for (const std::uint32_t row : SelectedRows()) {
+        if (row < 1 || row > mModule.CountRows())
+            continue;
+        FacturesDataItem item;
+        mModule.GetRow(row, item);
+        if (item.type != FacturesDataItem::kDocument)
+            continue;
+        QLRFactureModelObject document(&mModule, &group, item.id);
+        visitor(document, item.id);
+    }
+}
+
+void QLRUserFacturesCommands::OpenGroupPreferences() {
+    GetWindowServices().OpenGroupPrefsDialog(&mModule.GetUserPreferences(), 0);
+}
+
 // ---- Pop-ups ----------------------------------------------------------------------------------
 
 void QLRUserFacturesCommands::HandleShowPopup(std::int16_t item) {
@@ -706,4 +751,26 @@ void QLRUserFacturesCommands::HandleNotePopup(std::int16_t item) {
 void QLRUserFacturesCommands::HandleEnclosurePopup(std::int16_t item) {
     if (item >= 1 && item <= 4)
         mModule.ProcessCommandIfEnabled(cmd::kSetEnclosure + item - 1);
+}
+
+// ---- Export to the shared folder --------------------------------------------------------------
+
+QLRUserFacturesExportDropBoxAction::QLRUserFacturesExportDropBoxAction(QLRUserFactures& module,
+                                                                       QLRUserFacturesCommands& commands)
+    : QLRUserFacturesAction(module, 0, 0, 0, 0), mCommands(commands) {}
+
+bool QLRUserFacturesExportDropBoxAction::GetExportFile(CPFileSpec& file) {
+    static const unsigned char kExportName[] = "\x0C" "Factures.txt";
+    CPFileSpec folder;
+    return FindCloudSyncFolder(folder) && MakeFileSpecInFolder(folder, kExportName, file);
+}
+
+bool QLRUserFacturesExportDropBoxAction::Do() {
+    CPFileSpec file;
+    // Without the shared folder the user is told which command failed.
+    if (!GetExportFile(file))
+        throw CPException::FromCodeAndStringList(cp_error::kNoParentFolder, qlr_factures_texts::kInvoiceActions,
+                                                 kExportDropBoxTitle);
+    mCommands.ExportAllToFile(file);
+    return false;
 }

@@ -5,13 +5,16 @@
 // column header and knows the panes built around the list.
 
 #include "app/business/invoices/QLRUserFactures.h"
+#include "app/business/sales/QLRUserFacturesActions.h"
 #include "framework/foundation/io/CPFileSpec.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CPFormattedStream;
 class CPImExStructure;
+class CPModelObject;
 class QLRUserFacturesHeader;
 class QLRUserFacturesView;
 class QLRUserFacturesBottomView;
@@ -100,6 +103,11 @@ public:
     // The header line of the names, then each listed document and its lines, with the progress.
     void WriteExport(CPImExStructure& fields, CPFormattedStream& writer);
     bool ExportToFile(CPImExStructure& fields, const CPFileSpec& file);
+    // The same with every field of the documents, without a dialog.
+    void WriteAllFields(CPFormattedStream& writer);
+    bool ExportAllToFile(const CPFileSpec& file);
+    // The listed documents written whole into the user's shared folder.
+    void PostExportDropBoxAction();
     void Export();
     void Import();
     void PostImportFile(const CPFileSpec& file);
@@ -117,6 +125,9 @@ public:
     void OpenOrPrintDocuments(std::int16_t kind, bool print);
     void OpenDocumentsFolder(std::int16_t which);
     void ImportShopOrdersCommand();
+    // Each selected document, as the list's model object of it, with its position.
+    void ForEachSelectedDocument(const std::function<void(CPModelObject& document, std::uint32_t position)>& visitor);
+    void OpenGroupPreferences();
     void HandleShowPopup(std::int16_t item);
     void HandleColorModePopup(std::int16_t item);
     void HandleClientPopup(std::int16_t item);
@@ -143,6 +154,19 @@ private:
     std::unique_ptr<QLRUserFacturesHeader> mHeader;
     QLRUserFacturesControls* mControls = nullptr;
     QLRUserFacturesView* mView = nullptr;
+};
+
+// The listed documents with every field, as "Factures.txt" in the user's shared folder, where it
+// replaces the former export; never kept for undo.
+class QLRUserFacturesExportDropBoxAction : public QLRUserFacturesAction {
+public:
+    QLRUserFacturesExportDropBoxAction(QLRUserFactures& module, QLRUserFacturesCommands& commands);
+    bool Do() override;
+    // The file the export writes; false without the shared folder.
+    static bool GetExportFile(CPFileSpec& file);
+
+private:
+    QLRUserFacturesCommands& mCommands;
 };
 
 // The command part of a list; null when the list has none of this kind.

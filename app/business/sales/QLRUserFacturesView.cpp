@@ -18,6 +18,7 @@
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/views/CPMenu.h"
 #include "model/descriptors/GroupDescriptors.h"
+#include "model/context/QLRContainerServices.h"
 #include "model/context/QLRSmallNoteHandler.h"
 #include "platform/input/KeyModifiers.h"
 
@@ -64,9 +65,13 @@ QLRUserFacturesView::QLRUserFacturesView(QLRUserFactures& module, CPPaneContaine
     module.SetViewLink(this);
     SetSingleSelection(false);
     SetShowsFocusRing(false);
+    // Documents are dragged out as text; the rows themselves keep the list's sort.
+    SetCanDrag(true);
     ShowGroupListLook(*this, mGroup);
     mGroup.AddListener(this);
     module.AddListener(this);
+    if (QLRContainerServices* container = mGroup.GetApplication())
+        container->GetContainerBroadcaster().AddListener(this, true);
     SetArray(&module.GetRows());
     SetLineHeight(static_cast<std::int16_t>(module.GetListFontSize() + 5));
 }
@@ -430,6 +435,11 @@ void QLRUserFacturesView::WriteDragText(const CPLineArray& lines, CPFormattedStr
     }
 }
 
+void QLRUserFacturesView::MoveLinesTo(const CPLineArray& lines, std::int32_t target) {
+    if (AcceptsOwnDrops())
+        CPListWithHeaderView::MoveLinesTo(lines, target);
+}
+
 bool QLRUserFacturesView::AcceptsDrag(CPDragRef drag, CPDragItemRef item) {
     if (mDropLock)
         return false;
@@ -479,8 +489,17 @@ void QLRUserFacturesView::CommandStatusChanged() {
 
 void QLRUserFacturesView::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number,
                                           void* parameter) {
-    if (kind == qlr_user_message::kKind && &broadcaster == static_cast<CPBroadcaster*>(&mGroup)) {
-        FollowGroupListLook(*this, number, parameter);
+    if (kind == qlr_user_message::kKind && &broadcaster == static_cast<CPBroadcaster*>(mLookGroup)) {
+        if (number == qlr_user_message::kClosing)
+            mLookGroup = &mGroup;
+        else
+            FollowGroupListLook(*this, number, parameter);
+    } else if (kind == qlr_cont_message::kKind && number == qlr_cont_message::kGroupOpened && parameter != nullptr) {
+        // The list takes the look of the group that is now open, and follows it.
+        mLookGroup = static_cast<QLRUserPreferences*>(parameter);
+        mLookGroup->AddListener(this, true);
+        ShowGroupListLook(*this, *mLookGroup);
+        return;
     } else if ((kind == FourCC("MODU") && number == 1) ||
                (kind == qlr_facs_message::kKind && &broadcaster == static_cast<CPBroadcaster*>(&mModule) &&
                 (number == qlr_facs_message::kSortChanged || number == qlr_facs_message::kDisplayChanged))) {

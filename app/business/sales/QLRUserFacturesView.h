@@ -49,6 +49,8 @@ public:
     bool GetHelpText(PanePoint point, CPPString& text, PaneRect& area) override;
     // The dragged documents with their lines, as their copy writes them.
     void WriteDragText(const CPLineArray& lines, CPFormattedStream& stream) override;
+    // Rows dropped on their own list stay where the sort puts them.
+    void MoveLinesTo(const CPLineArray& lines, std::int32_t target) override;
     // Text, a text file, or an account file (which the drop then refuses).
     bool AcceptsDrag(CPDragRef drag, CPDragItemRef item) override;
     bool AcceptsDrop(CPDragRef drag, CPDragItemRef item) override;
@@ -93,6 +95,8 @@ private:
 
     QLRUserFactures& mModule;
     QLRUserPreferences& mGroup;
+    // The group whose list look the rows follow: the module's, then the one opened last.
+    QLRUserPreferences* mLookGroup = &mGroup;
     bool mDropLock = false;
     bool mModuleGone = false;
     FacturesPageInfos mPrintPage;

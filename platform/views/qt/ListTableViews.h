@@ -128,6 +128,8 @@ public:
     bool DropData(const QMimeData* data, QPoint at);
     // Local files dropped from outside go to the list; true when it took any.
     bool DropFiles(const QMimeData* data);
+    // Text dropped from another program goes to the list as Mac Roman; true when it took it.
+    bool DropText(const QMimeData* data);
 
     void ValidateMenuItem(std::int32_t command, bool& enabled, bool& marked) override;
     void HandleMenuAction(std::int32_t command) override;

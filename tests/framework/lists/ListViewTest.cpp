@@ -1,5 +1,7 @@
 #include "framework/foundation/core/CPBroadcaster.h"
 #include "framework/foundation/core/CPCommandHandler.h"
+#include "framework/foundation/io/CPFileSpec.h"
+#include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/lists/CPListView.h"
 #include "framework/storage/sets/CPResourceIndex.h"
@@ -18,6 +20,7 @@
 
 #include <QMimeData>
 #include <QScrollBar>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -81,7 +84,24 @@ public:
         if (selected)
             HighlightLine(env, line, rect);
     }
+    // Notes each dropped item: its text, else its file.
+    bool AcceptsDrop(CPDragRef drag, CPDragItemRef item) override {
+        if (drag == nullptr)
+            return false;
+        std::uint32_t size = 0;
+        CPHandleStream text(true, true);
+        CPFileSpec file;
+        if (GetFlavorDataSize(drag, item, FourCC("TEXT"), size) && ReadFlavorToStream(drag, item, FourCC("TEXT"), text))
+            log.push_back("drop " + std::to_string(item) + " text " + std::to_string(size) + " " +
+                          std::string(reinterpret_cast<const char*>(platform::HandleData(text.GetHandle())), text.GetSize()));
+        else if (GetDroppedFile(drag, item, file))
+            log.push_back("drop " + std::to_string(item) + " file " + FileSpecToPath(file));
+        else
+            log.push_back("drop " + std::to_string(item) + " nothing");
+        return takesDrops;
+    }
 
+    bool takesDrops = true;
     Log log;
     Log drawn;
     std::function<void(std::int32_t line)> onDrawLine;
@@ -543,6 +563,35 @@ TEST_F(ListViewTest, TheTableDrawsAndClicksThroughTheList) {
     EXPECT_FALSE(list.FindLineAtPoint(Point{-40, 5}, line));
 }
 
+TEST_F(ListViewTest, DroppedTextIsOneItemOfTextAndDroppedFilesAnItemEach) {
+    // As the table hands over what is dropped from outside: the desktop's text as Mac Roman.
+    QMimeData text;
+    text.setText(QStringLiteral("Loyer\t-500\nD\u00e9p\u00f4t\r\n"));
+    EXPECT_TRUE(Table()->DropText(&text));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.csv")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))});
+    EXPECT_TRUE(Table()->DropFiles(&files));
+    EXPECT_EQ(list.log, (Log{"drop 1 text 17 Loyer\t-500\rD\x8Ep\x99t\r", "drop 1 file /tmp/a.csv", "drop 2 file /tmp/b.txt"}));
+
+    // Empty text is no drop; the text of a drag of files is none.
+    list.log.clear();
+    QMimeData empty;
+    empty.setText(QString());
+    EXPECT_FALSE(Table()->DropText(&empty));
+    EXPECT_EQ(list.log, Log{});
+    const CPDragRecord withFiles{{"/tmp/a.csv"}, "Loyer\r"};
+    std::uint32_t size = 0;
+    EXPECT_FALSE(list.GetFlavorDataSize(&withFiles, 1, FourCC("TEXT"), size));
+    const CPDragRecord textOnly{{}, "Loyer\r"};
+    EXPECT_EQ(list.CountDragItems(&textOnly), 1);
+    EXPECT_FALSE(list.GetFlavorDataSize(&textOnly, 1, FourCC("PICT"), size));
+    EXPECT_FALSE(list.GetFlavorDataSize(&textOnly, 2, FourCC("TEXT"), size));
+    char buffer[3];
+    EXPECT_FALSE(list.GetFlavorData(&textOnly, 1, FourCC("TEXT"), sizeof buffer, buffer)) << "too small a buffer";
+    list.takesDrops = false;
+    EXPECT_FALSE(Table()->DropText(&text));
+}
+
 TEST_F(ListViewTest, DragItemsOfTheSelection) {
     Select({1, 3, 40});
     EXPECT_EQ(list.CountDragItems(), 2);
@@ -562,6 +611,7 @@ TEST_F(ListViewTest, DragItemsOfTheSelection) {
     EXPECT_EQ(second.top, expected.top);
 
     // The flavours keep nothing here: a drag is never the list's own.
+    list.takesDrops = false;
     list.AddDragItem(nullptr, 1);
     list.SetAcceptsOwnDrops(true);
     EXPECT_FALSE(list.IsDragFromSelf(nullptr, 1));

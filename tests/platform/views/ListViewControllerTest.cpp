@@ -810,6 +810,36 @@ TEST_F(ListViewControllerTest, LocalFilesDroppedFromOutsideGoToTheListAsACopy) {
     EXPECT_EQ(list.log, Strings{"move 1 to 5"});
 }
 
+TEST_F(ListViewControllerTest, TextDroppedFromAnotherProgramGoesToTheListInMacRomanAsACopy) {
+    QWidget* viewport = table->viewport();
+    const auto drop = [&](const QMimeData& data) {
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(RowPoint(4), offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDropEvent event(QPointF(RowPoint(4)), offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+        return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
+    };
+    QMimeData text;
+    text.setText(QStringLiteral("Loyer\t-500\r\nD\u00e9p\u00f4t\t32,50\n"));
+    EXPECT_EQ(drop(text), Qt::CopyAction);
+    EXPECT_EQ(list.log, Strings{"text Loyer\t-500\rD\x8Ep\x99t\t32,50\r"});
+
+    // Refused by the list, it is not taken; empty text and the list's own rows are no text drop.
+    list.log.clear();
+    list.takesText = false;
+    EXPECT_EQ(drop(text), Qt::IgnoreAction);
+    EXPECT_EQ(list.Logged("text").size(), 1u);
+    list.log.clear();
+    QMimeData empty;
+    empty.setText(QString());
+    drop(empty);
+    std::unique_ptr<QMimeData> rows(table->MimeDataForRows({1}));
+    ASSERT_TRUE(rows->hasText());
+    drop(*rows);
+    EXPECT_EQ(list.Logged("text"), Strings{});
+}
+
 TEST_F(ListViewControllerTest, ADetachedControllerCallsNothing) {
     controller->SetCPPane(nullptr);
     list.drawn.clear();

@@ -79,13 +79,6 @@ protected:
         return Read(last);
     }
 
-    bool CanUndo(QLRUserFactures& module) {
-        bool enabled = false;
-        bool marked = false;
-        module.GetActionHandler().ValidateCommand(undo_command::kCommand, enabled, marked);
-        return enabled;
-    }
-
     std::int16_t taux0 = 0;
 };
 
@@ -379,6 +372,11 @@ TEST_F(FacturesActionsTest, GeneratingTheOperationBooksOnlyTheInvoices) {
     const Facture quoteAfter = Read(quote);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&quoteAfter.header), sizeof(FactureHeader)),
               std::string(reinterpret_cast<const char*>(&quoteBefore.header), sizeof(FactureHeader)));
+    const std::vector<std::string> after = Snapshot();
+    ASSERT_TRUE(module->GetActionHandler().Undo());
+    EXPECT_EQ(Snapshot(), before);
+    ASSERT_TRUE(module->GetActionHandler().Redo());
+    EXPECT_EQ(Snapshot(), after) << "the redo books the invoice again, record for record";
     ASSERT_TRUE(module->GetActionHandler().Undo());
     EXPECT_EQ(Snapshot(), before);
 

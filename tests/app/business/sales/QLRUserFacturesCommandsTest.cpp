@@ -1,10 +1,17 @@
 // The invoice list's commands: when each is enabled, the keys of the list, the masks of the top
-// bar and its pop-ups, the documents opened or printed, and the commands other work carries out
-// reached through their hooks.
+// bar and its pop-ups, the documents opened or printed, the commands other work carries out
+// reached through their hooks, the export of every field into the shared folder, the selected
+// documents handed over one by one, and the group's preferences.
 
+#include "model/context/QLRWindowServices.h"
 #include "tests/app/business/sales/SalesListTesting.h"
+#include "tests/testing/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -150,6 +157,97 @@ TEST_F(FacturesCommandsTest, RemindersEmailAndShopOrdersGoThroughTheirHooks) {
     SetFacturesCommandHooks({});
     EXPECT_TRUE(module->ProcessCommand(cmd::kReminders)) << "without hooks nothing happens";
     EXPECT_EQ(heard.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_pstring::Bytes;
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The listed documents with every field go to "Factures.txt" in the shared folder, replacing the
+// former export; without the folder the user is told and nothing is written. Never undoable.
+TEST_F(FacturesCommandsTest, TheSharedFolderExportWritesEveryFieldOfTheListedDocuments) {
+    AddForty();
+    auto module = OpenList();
+    testing_environment::ScopedEnvironment environment;
+    fs::create_directory(temp.Path() / "home");
+    environment.Set("HOME", (temp.Path() / "home").string());
+    const fs::path exported = temp.Path() / "home/DropBox/Factures.txt";
+
+    prompts.ExpectAlert(std::nullopt, 1);
+    Commands(*module).PostExportDropBoxAction();
+    ASSERT_EQ(prompts.Shown().size(), 1u);
+    EXPECT_EQ(prompts.Shown()[0].message, "Erreur : 12, Exporter vers DropBox");
+    EXPECT_FALSE(fs::exists(exported));
+
+    fs::create_directory(temp.Path() / "home/DropBox");
+    std::ofstream(exported) << "ancien export plus long que le nouveau, qui ne doit rien en garder";
+    ASSERT_TRUE(module->ProcessCommand(cmd::kShowDeliveryNotes));
+    Commands(*module).PostExportDropBoxAction();
+    CPHandleStream memory(true, true);
+    CPTabCrStream text(memory, true);
+    Commands(*module).WriteAllFields(text);
+    const std::string expected(reinterpret_cast<const char*>(platform::HandleData(memory.GetHandle())),
+                               memory.GetSize());
+    EXPECT_EQ(FileText(exported), expected);
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), '\r'), 1 + 6 + (1 + 2 + 3 + 1 + 2 + 3))
+        << "the names, the six delivery notes and their lines";
+    EXPECT_EQ(expected.substr(0, 5), "Date\t");
+    EXPECT_FALSE(CanUndo(*module));
+}
+
+// Each selected document row, in row order, as the list's model object of the document.
+TEST_F(FacturesCommandsTest, EachSelectedDocumentIsHandedOverWithItsPosition) {
+    AddForty();
+    auto module = OpenList();
+    Select(*module, {forty[30], forty[2], forty[17]});
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> byRow;
+    for (const std::uint32_t position : {forty[30], forty[2], forty[17]}) {
+        std::uint32_t row = 0;
+        ASSERT_TRUE(module->FindDocumentRow(position, row));
+        byRow.emplace_back(row, position);
+    }
+    std::sort(byRow.begin(), byRow.end());
+    std::vector<std::string> expected;
+    for (const auto& [row, position] : byRow)
+        expected.push_back(Bytes(Read(position).header.libelle) + " " + std::to_string(position));
+
+    std::vector<std::string> seen;
+    Commands(*module).ForEachSelectedDocument([&](CPModelObject& document, std::uint32_t position) {
+        Str255 name;
+        std::int32_t id = 0;
+        document.GetName(name);
+        EXPECT_TRUE(document.GetID(id));
+        EXPECT_EQ(static_cast<std::uint32_t>(id), position);
+        seen.push_back(Bytes(name) + " " + std::to_string(position));
+    });
+    EXPECT_EQ(seen, expected);
+
+    view.selected.clear();
+    Commands(*module).ForEachSelectedDocument([&](CPModelObject&, std::uint32_t) { ADD_FAILURE() << "none selected"; });
+}
+
+class RecordedPrefsWindow : public QLRWindowServices {
+public:
+    RecordedPrefsWindow() { SetWindowServices(this); }
+    ~RecordedPrefsWindow() override { SetWindowServices(nullptr); }
+    void OpenGroupPrefsDialog(QLRUserPreferences* group, std::int16_t page) override { opened.emplace_back(group, page); }
+    std::vector<std::pair<QLRUserPreferences*, std::int16_t>> opened;
+};
+
+TEST_F(FacturesCommandsTest, TheGroupsPreferencesOpenOnTheGroup) {
+    RecordedPrefsWindow windows;
+    auto module = OpenList();
+    Commands(*module).OpenGroupPreferences();
+    ASSERT_EQ(windows.opened.size(), 1u);
+    EXPECT_EQ(windows.opened[0].first, &group);
 }
 
 }  // namespace

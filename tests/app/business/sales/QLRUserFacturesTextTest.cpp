@@ -9,6 +9,7 @@
 #include "framework/storage/describe/CPImExStructure.h"
 #include "model/descriptors/GroupDescriptors.h"
 #include "platform/memory/Handles.h"
+#include "platform/views/DialogPort.h"
 #include "tests/app/business/sales/SalesListTesting.h"
 
 #include <gtest/gtest.h>
@@ -37,51 +38,6 @@ protected:
         const std::uint32_t before = group.CountFactures();
         Commands(module).PostDropText(text.data(), static_cast<std::uint32_t>(text.size()));
         return group.CountFactures() - before;
-    }
-
-    // The document's fields as every column writes them.
-    std::string Fields(const Facture& facture) {
-        QLRFactureDataStructure descriptor(&group);
-        CPImExStructure fields(&descriptor, false);
-        CPHandleStream memory(true, true);
-        CPTabCrStream text(memory, true);
-        group.ExportFactureFields(facture, fields, text);
-        for (std::uint32_t n = 1; n <= facture.CountLignes(); ++n)
-            group.ExportLigneFactureFields(facture.GetLigne(n), fields, text);
-        return std::string(reinterpret_cast<const char*>(platform::HandleData(memory.GetHandle())), memory.GetSize());
-    }
-
-    static std::string Clipboard() {
-        Handle handle = nullptr;
-        if (!PasteTextFromClipboard(FourCC("TEXT"), handle))
-            return {};
-        std::string text(reinterpret_cast<const char*>(platform::HandleData(handle)), platform::GetHandleSize(handle));
-        platform::DisposeHandle(handle);
-        return text;
-    }
-
-    // The documents of the group added after `count` of them, by their record ids.
-    std::vector<Facture> AddedAfter(std::uint32_t lastID) {
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> added;
-        FactureHeader header;
-        std::uint32_t position = 0;
-        for (bool more = group.FirstFacture(header, position); more; more = group.NextFacture(header, position))
-            if (header.header.dataID > lastID)
-                added.emplace_back(header.header.dataID, position);
-        std::sort(added.begin(), added.end());
-        std::vector<Facture> documents;
-        for (const auto& [id, at] : added)
-            documents.push_back(Read(at));
-        return documents;
-    }
-
-    std::uint32_t LastID() {
-        std::uint32_t last = 0;
-        FactureHeader header;
-        std::uint32_t position = 0;
-        for (bool more = group.FirstFacture(header, position); more; more = group.NextFacture(header, position))
-            last = std::max<std::uint32_t>(last, header.header.dataID);
-        return last;
     }
 
     std::uint32_t StoreWithLines(const char* libelle, std::uint8_t etat, int lines) {
@@ -258,6 +214,81 @@ TEST_F(FacturesTextTest, AnExportedFileIsImportedThroughTheColumnsDialog) {
     prompts.ExpectOpenFile(FileSpecToPath(file)).ExpectDialog(961).PressEscape();
     ASSERT_TRUE(module->ProcessCommand(cmd::kImport));
     EXPECT_EQ(group.CountFactures(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// With the option key, the copy and the paste go through their columns dialogs; cancelled, they
+// change neither the clipboard nor the group.
+TEST_F(FacturesTextTest, TheOptionKeyCopiesAndPastesThroughTheColumnsDialogs) {
+    AddForty();
+    auto module = OpenList();
+    Select(*module, {forty[5], forty[20]});
+    ASSERT_TRUE(module->ProcessCommand(cmd::kCopy));
+    const std::string plain = Clipboard();
+
+    std::string title;
+    std::string button;
+    auto look = [&](platform::DialogPort& panel) {
+        Str255 text;
+        panel.DialogPanel()->GetTitle(text);
+        title = Bytes(text);
+        panel.GetDialogItemAtIndex(1)->GetTitle(text);
+        button = Bytes(text);
+    };
+    modifiers = platform::key_modifier::kOption;
+    CopyTextToClipboard(FourCC("TEXT"), "avant", 5);
+    prompts.ExpectDialog(960).Look(look).PressEscape();
+    ASSERT_TRUE(module->ProcessCommand(cmd::kCopy));
+    EXPECT_EQ(title, "Format de copie");
+    EXPECT_EQ(button, "Copier");
+    EXPECT_EQ(Clipboard(), "avant") << "cancelled: the clipboard stays";
+    prompts.ExpectDialog(960).Click(1);
+    ASSERT_TRUE(module->ProcessCommand(cmd::kCopy));
+    EXPECT_EQ(Clipboard(), plain) << "every field offered, every field copied";
+
+    const std::vector<std::string> before = Snapshot();
+    title.clear();
+    prompts.ExpectDialog(961).Look(look).PressEscape();
+    ASSERT_TRUE(module->ProcessCommand(cmd::kPaste));
+    EXPECT_EQ(title, "Format de collage");
+    EXPECT_EQ(button, "Coller");
+    EXPECT_EQ(Snapshot(), before) << "cancelled: nothing pasted";
+    for (const testing_prompts::ShownPrompt& shown : prompts.Shown())
+        EXPECT_NE(shown.kind, testing_prompts::PromptKind::Alert) << "no question with the option key";
+
+    const std::uint32_t last = LastID();
+    prompts.ExpectDialog(961).Click(1);
+    ASSERT_TRUE(module->ProcessCommand(cmd::kPaste));
+    const std::vector<Facture> pasted = AddedAfter(last);
+    ASSERT_EQ(pasted.size(), 2u);
+    EXPECT_EQ(Fields(pasted[0]) + Fields(pasted[1]), plain);
+    ASSERT_TRUE(module->GetActionHandler().Undo());
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// A field that cannot be read is told with its text and its column, and the import goes on with
+// the next fields and records.
+TEST_F(FacturesTextTest, ARefusedFieldIsToldAndTheImportGoesOn) {
+    auto module = OpenList();
+    const std::string text =
+        Record({{1, "32/13/24"}, {2, "F-1"}, {3, "Premier"}, {31, "cent"}}) + Record({{2, "F-2"}, {3, "Second"}});
+    const std::string refusedDate = "Impossible d'importer 32/13/24 dans Date\xC2\xA0!";
+    const std::string refusedAmount = "Impossible d'importer cent dans Total HT\xC2\xA0!";
+    prompts.ExpectAlert(std::nullopt, 1).ExpectAlert(std::nullopt, 1);
+    ASSERT_EQ(Drop(*module, text), 2u);
+    ASSERT_EQ(prompts.Shown().size(), 2u);
+    EXPECT_NE(prompts.Shown()[0].message.find(refusedDate), std::string::npos) << prompts.Shown()[0].message;
+    EXPECT_NE(prompts.Shown()[1].message.find(refusedAmount), std::string::npos) << prompts.Shown()[1].message;
+    const std::vector<Facture> read = AddedAfter(0);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(Bytes(read[0].header.numero), "F-1");
+    EXPECT_EQ(Bytes(read[0].header.libelle), "Premier");
+    EXPECT_EQ(Bytes(read[1].header.libelle), "Second");
+    ASSERT_TRUE(module->GetActionHandler().Undo());
+    EXPECT_EQ(group.CountFactures(), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// The invoice list on screen (offscreen): the cells' texts and pictures, the colours by kind,
-// the contextual menu and double clicks, drops, the columns with their defaults and sort, the
-// display menu and the totals strip; pictures of the list and its menus in build/screens.
+// The invoice list on screen (offscreen), mostly over forty documents of every kind: the cells'
+// texts and pictures, the colours by kind, the contextual menu and double clicks, documents
+// dragged out and text and files dropped in, the look of the group that opens, the columns with
+// their defaults and sort, the display menu and the totals strip; pictures of the list and its
+// menus in build/screens.
 
 #include "app/business/sales/QLRUserFacturesHeader.h"
 #include "app/business/sales/QLRUserFacturesView.h"
@@ -10,7 +12,10 @@
 #include "framework/views/CPMenu.h"
 #include "framework/views/CPWindow.h"
 #include "model/records/GroupListRecords.h"
+#include "platform/text/StringBridge.h"
+#include "platform/views/CocoaListViewController.h"
 #include "platform/views/PlatformWindow.h"
+#include "platform/views/qt/ListTableViews.h"
 #include "tests/app/business/sales/SalesListTesting.h"
 #include "tests/testing/ViewTesting.h"
 
@@ -18,6 +23,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 
 namespace {
@@ -146,14 +152,14 @@ TEST_F(FacturesViewTest, DoubleClicksAndTheContextMenuSendTheModulesCommands) {
         EXPECT_EQ(QLRUserFacturesView::DoubleClickCommand(c.column, c.modifiers), c.command);
     }
 
-    AddDozen();
+    AddForty();
     OpenWindow();
     // Without a selection only the notes' and enclosures' entries, after the empty groups.
     EXPECT_EQ(MenuCommands(), (std::vector<std::int32_t>{0, 0, 0, cmd::kExport, 0, 0, 0, cmd::kShowNote,
                                                          cmd::kRemoveNote, 0, cmd::kSetEnclosure, cmd::kShowEnclosure,
                                                          cmd::kOpenEnclosure, cmd::kRemoveEnclosure}));
     EXPECT_FALSE(module->ProcessCommandIfEnabled(cmd::kShowNote)) << "refused without a selection";
-    Select(*module, {positions[7]});
+    Select(*module, {forty[5]});
     const std::vector<std::int32_t> selected = MenuCommands();
     EXPECT_EQ(std::vector<std::int32_t>(selected.begin(), selected.begin() + 5),
               (std::vector<std::int32_t>{cmd::kEdit, cmd::kDuplicate, cmd::kHide, 0, cmd::kGenerateOperation}));
@@ -261,16 +267,12 @@ TEST_F(FacturesViewTest, TheStripShowsTheShownDocumentsAndTheSelection) {
 TEST_F(FacturesViewTest, PicturesOfTheListItsContextMenuAndItsDisplayMenu) {
     // The module's own window is narrow: the reference column stays hidden, as on a small screen.
     QLRUserFacturesHeader::SetScreenWidthForTesting(1024);
-    AddDozen();
-    Facture facture = Read(positions[7]);
-    facture.header.note = 1;
-    facture.header.pj = 1;
-    group.ChangeFacture(positions[7], Read(positions[7]), facture);
+    AddForty();
     OpenWindow();
     module->SetColorMode(5);
     QLRUserFacturesHeader& header = Commands(*module).GetHeader();
     header.SetColumnVisible(header.FindColumnByID(fcol::kPieceJointe), true);
-    Select(*module, {positions[7], positions[8]});
+    Select(*module, {forty[4], forty[5]});
     testing_views::ProcessEvents();
     QWidget* widget = module->GetWindow()->GetNSWindow()->GetWidget();
     EXPECT_FALSE(testing_views::GrabToPng(widget, "invoice-list").empty());
@@ -313,12 +315,12 @@ namespace {
 
 TEST_F(FacturesViewTest, AListMadeBeforeTheInstallationGetsItsCommandsWithItsPanes) {
     SetFacturesCommandPartMaker(nullptr);
-    AddDozen();
+    AddForty();
     OpenWindow();
     ASSERT_NE(GetFacturesCommands(*module), nullptr);
     EXPECT_EQ(Commands(*module).GetView(), panes.list);
-    EXPECT_EQ(module->CountRows(), 12u);
-    Select(*module, {positions[0]});
+    EXPECT_EQ(module->CountRows(), 40u);
+    Select(*module, {forty[0]});
     EXPECT_TRUE(Enabled(*module, cmd::kEdit));
 }
 
@@ -336,6 +338,146 @@ TEST_F(FacturesViewTest, TheClientCellOfADocumentWithANoteShowsTheNote) {
     EXPECT_EQ(Bytes(text.GetPtr()), "Rappeler");
     EXPECT_FALSE(panes.list->GetNoteHelp(1, fcol::kLibelle, text));
     EXPECT_FALSE(panes.list->GetNoteHelp(2, fcol::kClient, text));
+}
+
+}  // namespace
+
+namespace {
+
+// Forty documents of every kind: each row's state, kind, note and enclosure cells and pictures.
+TEST_F(FacturesViewTest, EveryKindOfTheFortyShowsItsStateNoteAndEnclosure) {
+    AddForty();
+    OpenWindow();
+    ASSERT_EQ(module->CountRows(), 40u);
+    for (std::size_t n = 0; n < forty.size(); ++n) {
+        SCOPED_TRACE(n);
+        const std::uint32_t position = forty[n];
+        const FactureHeader header = Read(position).header;
+        const struct {
+            const char* etat;
+            const char* soldee;
+            const char* picture;
+        } expected[] = {{"D", "", nullptr},
+                        {"DA", "", nullptr},
+                        {"DR", "", nullptr},
+                        {"BL", "", nullptr},
+                        {"F", "O", "smallpicture_solde.tiff"},
+                        {"F", "P", "smallpicture_acompte.tiff"},
+                        {"F", "N", "smallpicture_passolde.tiff"}};
+        const auto& e = expected[static_cast<int>(KindOf(n))];
+        EXPECT_EQ(Cell(position, fcol::kEtat), e.etat);
+        EXPECT_EQ(Cell(position, fcol::kSoldee), e.soldee);
+        const char* picture = QLRUserFacturesView::CellPicture(fcol::kSoldee, header);
+        EXPECT_EQ(picture == nullptr ? "" : std::string(picture), e.picture == nullptr ? "" : std::string(e.picture));
+        EXPECT_EQ(Cell(position, fcol::kNote), HasNote(n) ? "N" : "");
+        EXPECT_EQ(Cell(position, fcol::kPieceJointe), HasEnclosure(n) ? "P" : "");
+        EXPECT_EQ(QLRUserFacturesView::CellPicture(fcol::kNote, header) != nullptr, HasNote(n));
+        EXPECT_EQ(QLRUserFacturesView::CellPicture(fcol::kPieceJointe, header) != nullptr, HasEnclosure(n));
+        std::uint32_t row = 0;
+        ASSERT_TRUE(module->FindDocumentRow(position, row));
+        CPPString note;
+        EXPECT_EQ(panes.list->GetNoteHelp(static_cast<std::int32_t>(row), fcol::kClient, note), HasNote(n));
+    }
+}
+
+// Rows dragged out carry each document's record and its lines, as a copy writes them; that text
+// dropped back on the list makes the same documents again, in one undoable step.
+TEST_F(FacturesViewTest, DraggedDocumentsCarryTheirLinesAndComeBackTheSameWhenDropped) {
+    AddForty();
+    OpenWindow();
+    // A half-paid invoice of three lines and a quote with a note and an enclosed file.
+    const std::uint32_t invoice = forty[5];
+    const std::uint32_t quote = forty[0];
+    ASSERT_EQ(Read(invoice).CountLignes(), 3u);
+    std::uint32_t invoiceRow = 0;
+    std::uint32_t quoteRow = 0;
+    ASSERT_TRUE(module->FindDocumentRow(invoice, invoiceRow));
+    ASSERT_TRUE(module->FindDocumentRow(quote, quoteRow));
+    // The table's drag of the two rows (from 0) carries their text in row order, as the desktop's
+    // text.
+    ASSERT_TRUE(HasNote(0) && HasEnclosure(0) && KindOf(0) == Kind::kQuote);
+    const std::uint32_t first = quoteRow < invoiceRow ? quote : invoice;
+    const std::uint32_t second = first == quote ? invoice : quote;
+    platform::CocoaNSTableView* table = panes.list->GetListController()->GetTableView();
+    std::unique_ptr<QMimeData> data(
+        table->MimeDataForRows({static_cast<int>(quoteRow - 1), static_cast<int>(invoiceRow - 1)}));
+    ASSERT_NE(data, nullptr);
+    const std::string dragged = Fields(Read(first)) + Fields(Read(second));
+    EXPECT_EQ(data->text(), platform::StringFromMacRoman(dragged.data(), dragged.size()));
+    const std::string order = Labels(*module);
+    table->DropData(data.get(), QPoint(5, 2));
+    EXPECT_EQ(Labels(*module), order) << "dropped on their own list, the rows keep the sort";
+
+    const std::vector<std::string> before = Snapshot();
+    const std::uint32_t last = LastID();
+    const CPDragRecord drag{{}, dragged};
+    EXPECT_TRUE(panes.list->AcceptsDrag(&drag, 1));
+    ASSERT_TRUE(panes.list->AcceptsDrop(&drag, 1));
+    const std::vector<Facture> dropped = AddedAfter(last);
+    ASSERT_EQ(dropped.size(), 2u);
+    EXPECT_EQ(Fields(dropped[0]), Fields(Read(first)));
+    EXPECT_EQ(Fields(dropped[1]), Fields(Read(second)));
+    EXPECT_EQ(module->CountRows(), 42u);
+    ASSERT_TRUE(module->GetActionHandler().Undo());
+    EXPECT_EQ(Snapshot(), before);
+
+    // Locked, the list takes nothing; text that holds no record adds nothing.
+    panes.list->SetDropLock(true);
+    EXPECT_FALSE(panes.list->AcceptsDrag(&drag, 1));
+    panes.list->SetDropLock(false);
+    const CPDragRecord empty{{}, ""};
+    EXPECT_FALSE(panes.list->AcceptsDrag(&empty, 1));
+    EXPECT_FALSE(panes.list->AcceptsDrop(&empty, 1));
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// A text file dropped on the list is imported through the columns dialog; a file of another type
+// is refused by the drag and by the drop.
+TEST_F(FacturesViewTest, ADroppedTextFileIsImportedAndAnotherFileRefused) {
+    AddForty();
+    OpenWindow();
+    const CPFileSpec file = Spec("Factures.txt");
+    Commands(*module).ShowKind(FactureHeader::kBonLivraison);
+    const std::size_t notes = module->CountRows();
+    ASSERT_TRUE(Commands(*module).ExportAllToFile(file));
+    module->ShowAll();
+
+    const std::uint32_t last = LastID();
+    const CPDragRecord drag{{FileSpecToPath(file)}};
+    EXPECT_TRUE(panes.list->AcceptsDrag(&drag, 1));
+    prompts.ExpectDialog(961).Click(1);
+    ASSERT_TRUE(panes.list->AcceptsDrop(&drag, 1));
+    const std::vector<Facture> read = AddedAfter(last);
+    ASSERT_EQ(read.size(), notes);
+    for (const Facture& facture : read)
+        EXPECT_EQ(facture.header.etat, FactureHeader::kBonLivraison);
+    ASSERT_TRUE(module->GetActionHandler().Undo());
+    EXPECT_EQ(group.CountFactures(), 40u);
+
+    std::ofstream(temp / "photo.png") << "PNG";
+    const CPDragRecord picture{{FileSpecToPath(Spec("photo.png"))}};
+    EXPECT_FALSE(panes.list->AcceptsDrag(&picture, 1));
+    EXPECT_FALSE(panes.list->AcceptsDrop(&picture, 1));
+    EXPECT_EQ(group.CountFactures(), 40u);
+}
+
+// The list takes the look of the group the application opens, and then follows that group's
+// changes of look, no longer its former one's.
+TEST_F(FacturesViewTest, TheListFollowsTheLookOfTheGroupThatOpens) {
+    group.SetColumnsSep(false);
+    group.SetLinesSep(false);
+    OpenWindow();
+    ASSERT_FALSE(panes.list->HasColumnSeparator());
+    testing_group::TestGroup opened;
+    opened.SetColumnsSep(true);
+    opened.SetLinesSep(true);
+    app.GetContainerBroadcaster().BroadcastMessage(qlr_cont_message::kKind, qlr_cont_message::kGroupOpened, &opened);
+    EXPECT_TRUE(panes.list->HasColumnSeparator());
+    EXPECT_TRUE(panes.list->HasLineSeparator());
+    opened.SetColumnsSep(false);
+    EXPECT_FALSE(panes.list->HasColumnSeparator());
+    group.SetColumnsSep(true);
+    EXPECT_FALSE(panes.list->HasColumnSeparator()) << "the former group's look is no longer followed";
 }
 
 }  // namespace
