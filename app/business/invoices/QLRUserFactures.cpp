@@ -165,10 +165,10 @@ void QLRUserFactures::FillPopups() {
 
 // ---- Order ------------------------------------------------------------------------------------------
 
-QLRUserFactures::SortContext QLRUserFactures::MakeSortContext() const {
+QLRUserFactures::SortContext QLRUserFactures::MakeSortContext(HeaderCache* headers) const {
     QLRUserPreferences& group = GetUserPreferences();
     return {static_cast<QLRUserServices*>(&group), &group, mPrefs.classement1, mPrefs.classement2,
-            mPrefs.ascendant1 != 0, mPrefs.ascendant2 != 0};
+            mPrefs.ascendant1 != 0, mPrefs.ascendant2 != 0, headers};
 }
 
 int QLRUserFactures::CompareWith(const SortContext& context, const FacturesDataItem& a, const FacturesDataItem& b) {
@@ -182,10 +182,21 @@ int QLRUserFactures::CompareWith(const SortContext& context, const FacturesDataI
             return 0;
         return a.type == FacturesDataItem::kGroup ? -1 : 1;
     }
+    if (context.headers != nullptr) {
+        const auto headerA = context.headers->find(a.id);
+        const auto headerB = context.headers->find(b.id);
+        if (headerA != context.headers->end() && headerB != context.headers->end())
+            return CompareHeaders(context, headerA->second, headerB->second);
+    }
     FactureHeader headerA;
     FactureHeader headerB;
     context.prefs->ReadFactureHeader(a.id, headerA);
     context.prefs->ReadFactureHeader(b.id, headerB);
+    return CompareHeaders(context, headerA, headerB);
+}
+
+int QLRUserFactures::CompareHeaders(const SortContext& context, const FactureHeader& headerA,
+                                    const FactureHeader& headerB) {
     int order = CompareFactureHeaders(context.group, headerA, context.group, headerB,
                                       static_cast<std::int16_t>(context.key1));
     if (!context.ascending1)
@@ -217,6 +228,8 @@ int QLRUserFactures::CompareRows(const FacturesDataItem& a, const FacturesDataIt
 
 void QLRUserFactures::InsertDocument(CPArray_T<FacturesDataItem>& rows, std::uint32_t position,
                                      const SortContext& context) {
+    if (context.headers != nullptr)
+        context.prefs->ReadFactureHeader(position, (*context.headers)[position]);
     rows.InsertSorted(DocumentRow(position), const_cast<SortContext*>(&context), &CompareItems);
 }
 
@@ -247,7 +260,8 @@ void QLRUserFactures::Rebuild() {
     {
         CPStackArrayLoad batch(mRows);
         mTotals = QLRFacturesTotals();
-        const SortContext context = MakeSortContext();
+        HeaderCache headers;
+        const SortContext context = MakeSortContext(&headers);
         if (mQuickFilterPending != 0) {
             mQuickFilterPending = 0;
             RunQuickFilter();
@@ -285,7 +299,8 @@ void QLRUserFactures::Rebuild() {
 
 void QLRUserFactures::RunQuickFilter() {
     QLRUserPreferences& group = GetUserPreferences();
-    const SortContext context = MakeSortContext();
+    HeaderCache headers;
+    const SortContext context = MakeSortContext(&headers);
     CPArray_T<FacturesDataItem> rows(64);
     FactureHeader header;
     std::uint32_t position = 0;
@@ -408,7 +423,8 @@ void QLRUserFactures::RunSearch() {
         return month[0] != 0 && EqualPStrings(month, text, true);
     };
 
-    const SortContext context = MakeSortContext();
+    HeaderCache headers;
+    const SortContext context = MakeSortContext(&headers);
     CPArray_T<FacturesDataItem> rows(64);
     FactureHeader header;
     std::uint32_t position = 0;

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CPFormattedStream;
@@ -303,15 +304,20 @@ protected:
     void Broadcast(std::int32_t number, void* parameter) { BroadcastMessage(qlr_facs_message::kKind, number, parameter); }
 
 private:
+    // A listing's headers by position, each read once as its document is inserted.
+    using HeaderCache = std::unordered_map<std::uint32_t, FactureHeader>;
     struct SortContext {
         QLRUserServices* group;
         QLRUserPreferences* prefs;
         std::uint16_t key1, key2;
         bool ascending1, ascending2;
+        // None: each comparison reads its two documents.
+        HeaderCache* headers = nullptr;
     };
     static int CompareWith(const SortContext& context, const FacturesDataItem& a, const FacturesDataItem& b);
+    static int CompareHeaders(const SortContext& context, const FactureHeader& a, const FactureHeader& b);
     static int CompareItems(const FacturesDataItem& key, const FacturesDataItem& item, std::uint32_t, void* context);
-    SortContext MakeSortContext() const;
+    SortContext MakeSortContext(HeaderCache* headers = nullptr) const;
     void InsertDocument(CPArray_T<FacturesDataItem>& rows, std::uint32_t position, const SortContext& context);
     void InsertDocumentRow(std::uint32_t position);
     void ReplaceRows(const CPArray_T<FacturesDataItem>& rows);

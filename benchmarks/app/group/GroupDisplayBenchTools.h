@@ -1,6 +1,6 @@
 #pragma once
-// What the group displays' benchmarks share: a plain Qt tree widget of as many rows of five texts
-// shown, the floor; and a display shown in the main window, its lines counted, then left.
+// What the group displays' benchmarks share: a plain Qt tree widget of as many rows of the same
+// texts shown, the floor; and a display shown in the main window, its lines counted, then left.
 
 #include "app/shell/mainwindow/QLRMainWindow.h"
 #include "benchmarks/BenchFloor.h"
@@ -14,18 +14,18 @@
 
 namespace bench_group_display {
 
-// `texts(n)` gives the five texts of row n.
+// `texts(n)` gives the texts of row n, one a column, as many for every row.
 template <typename Texts>
 void RunPlainTree(benchmark::State& state, const char* floor, int rows, Texts texts) {
     bench::IterationClock clock;
     for (auto _ : state) {
         clock.Start();
         QTreeWidget tree;
-        tree.setColumnCount(5);
         QList<QTreeWidgetItem*> items;
         items.reserve(rows);
         for (int n = 0; n < rows; ++n)
             items.append(new QTreeWidgetItem(texts(n)));
+        tree.setColumnCount(items.isEmpty() ? 1 : items.front()->columnCount());
         tree.addTopLevelItems(items);
         tree.resize(1000, 600);
         tree.show();
