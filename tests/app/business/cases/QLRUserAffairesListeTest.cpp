@@ -1,13 +1,16 @@
 // The group's business-case list: its records and title, the name column alone at first, a rename
 // onto its own name, a change of capitals alone, a rename onto another business case merged in the
 // group and the open accounts even when the accounts are not updated, a row's detail across the
-// group, a colour index the group has no colour for, and a picture with the colour column.
+// group, the question opening a closed professional account first, a colour index the group has no
+// colour for (its index, without a swatch), and a picture with the colour column.
 
 #include "app/business/cases/QLRUserAffaireFilters.h"
 #include "app/business/cases/QLRUserAffairesListe.h"
+#include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/lists/CPDataViewerPanes.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "tests/app/business/cases/AffairesTesting.h"
+#include "tests/testing/RecordingContext.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +94,59 @@ TEST_F(UserAffairesListeTest, ARowsDetailListsTheBusinessCasesOperationsWithThei
     EXPECT_TRUE(opener.filters[0]->GetShowBalance());
     EXPECT_EQ(opener.filters[0]->GetKind(), qlr_affaire_detail::kAffairesKind);
     EXPECT_EQ(Listed(*opener.filters[0]), "-10.00 -10.00");
+}
+
+TEST_F(UserAffairesListeTest, AClosedProAccountIsOpenedForARowsDetailOnlyWhenTheUserSaysSo) {
+    AddFor(*a, -10.0, CompteAffaire(*a, kLefevre), 0);
+    AddFor(*b, -5.0, CompteAffaire(*b, kLefevre), 2);
+    Close(b);
+    b = nullptr;
+    RecordingGroupOpener opener;
+    QLRUserAffairesListe list(group);
+    list.SetData();
+    struct Case {
+        int button;
+        const char* listed;
+    };
+    // "Non": B stays closed and its operation is not listed; "Oui": B opens and comes in.
+    for (const Case& c : {Case{2, "-10.00"}, Case{1, "-10.00 -10.00"}}) {
+        ASSERT_FALSE(group->AreModuleComptesOpen(12));
+        opener.filters.clear();
+        prompts.ExpectAlert("Souhaitez-vous ouvrir tous les comptes Pro ?", c.button);
+        ASSERT_TRUE(list.OpenRecordDetail(list.GetListedSet()->IndexOf(lefevre)));
+        ASSERT_EQ(opener.filters.size(), 1u);
+        EXPECT_EQ(Listed(*opener.filters[0]), c.listed) << c.button;
+    }
+    EXPECT_TRUE(group->AreModuleComptesOpen(12));
+}
+
+TEST_F(UserAffairesListeTest, AColourTheGroupLacksShowsItsIndexWithoutASwatch) {
+    const std::int16_t atelier = AddGroupAffaire("Atelier Roux", 0.0, 12);
+    const std::int16_t lost = AddGroupAffaire("Sans couleur", 0.0, 40);
+    AffairesWindow window(*group);
+    struct Case {
+        std::int16_t id;
+        std::size_t arcs;
+        double textLeft;
+    };
+    // The text follows the swatch, or starts at the cell's edge without one.
+    for (const Case& c : {Case{atelier, 4, 127.0}, Case{lost, 0, 100.0}}) {
+        std::uint32_t row = 0;
+        ASSERT_TRUE(window.list->FindRow(static_cast<unsigned int>(window.list->GetListedSet()->IndexOf(c.id)), row));
+        testing_views::RecordingContext context;
+        const Rect cell{0, 100, 20, 200};
+        CPQuartzGraphicEnv env(&context, cell, true);
+        window.view->DrawCell(&env, static_cast<std::int32_t>(row), QLRUserAffairesListe::kColorField, cell, 0, false);
+        const auto arcs = context.Named("AddArcToPoint");
+        EXPECT_EQ(arcs.size(), c.arcs) << c.id;
+        const auto texts = context.Named("ShowText");
+        ASSERT_EQ(texts.size(), 1u) << c.id;
+        EXPECT_GE(texts.front().numbers.at(0), c.textLeft) << c.id;
+        if (c.id == lost) {
+            EXPECT_EQ(texts.front().text, "40");
+            EXPECT_LT(texts.front().numbers.at(0), 127.0) << "no room kept for a swatch";
+        }
+    }
 }
 
 TEST_F(UserAffairesListeTest, APictureOfTheBusinessCasesWithTheirColourColumn) {

@@ -1,7 +1,8 @@
 // The business cases by month over the three accounts: a group without business cases, the default
 // period, the accounts' spellings counted under the group's business case, objectives and the gap
 // (the objective counted as reconciled), the lines of modes 2 to 5 and the details behind them, the
-// Total row leaving out what carries no business case, HT and TTC shared by every view of the
+// Total row leaving out what carries no business case, the list commands with the warning naming
+// where a business case is used and a merge that moves the sales documents only, HT and TTC shared by every view of the
 // group's totals, the settings written back by the registered module only, the cross follow-ups
 // sharing one period, and pictures.
 
@@ -152,19 +153,76 @@ TEST_F(UserAffairesTest, TheListCommandsRenameMergeAndDeleteOnlyWhatNothingUses)
     set.GetName(cuisine, name);
     EXPECT_EQ(Bytes(name), "Cuisine");
 
-    // Used by a sales document: refused.
+    // Used by a sales document, or by an operation of an account even closed: refused, and the
+    // warning names the group file or the account.
     Facture facture;
     facture.header.affaire = static_cast<std::uint16_t>(cuisine);
     std::uint32_t at = 0;
     group->AddFacture(facture, at, false);
-    prompts.ExpectAlert(std::nullopt);
-    affaires.ActOnRecords(QLRRecordAction::kDelete, set, false, ids);
-    EXPECT_TRUE(set.Exists(cuisine));
+    AddFor(*b, -5.0, CompteAffaire(*b, kLefevre));
+    Close(b);
+    b = nullptr;
+    const std::string used = "Impossible de supprimer cette affaire, elle est utilis\xC3\xA9" "e dans ";
+    for (const auto& [id, where] : {std::pair{cuisine, "Societe.soc"}, {lefevre, "B"}}) {
+        ids.RemoveAll();
+        ids.AddItem(id);
+        prompts.ExpectAlert(used + where + " !");
+        affaires.ActOnRecords(QLRRecordAction::kDelete, set, false, ids);
+        EXPECT_TRUE(set.Exists(id)) << where;
+    }
+    const std::int16_t atelier = AddGroupAffaire("Atelier");
     ids.RemoveAll();
-    ids.AddItem(lefevre);
-    prompts.ExpectAlert("Confirmez-vous la suppression de l'affaire Chantier Lef\xC3\xA8vre ?", 1);
+    ids.AddItem(atelier);
+    prompts.ExpectAlert("Confirmez-vous la suppression de l'affaire Atelier ?", 2);
     affaires.ActOnRecords(QLRRecordAction::kDelete, set, false, ids);
+    EXPECT_TRUE(set.Exists(atelier)) << "cancelled";
+    prompts.ExpectAlert("Confirmez-vous la suppression de l'affaire Atelier ?", 1);
+    affaires.ActOnRecords(QLRRecordAction::kDelete, set, false, ids);
+    EXPECT_FALSE(set.Exists(atelier));
+}
+
+TEST_F(UserAffairesTest, AMergeMovesTheSalesDocumentsAndLeavesTheAccountsOperations) {
+    const std::int16_t atelier = AddGroupAffaire("Atelier");
+    const auto document = [&](std::int16_t affaire) {
+        Facture facture;
+        facture.header.affaire = static_cast<std::uint16_t>(affaire);
+        std::uint32_t at = 0;
+        group->AddFacture(facture, at, false);
+        return at;
+    };
+    const auto carried = [&](std::uint32_t at) {
+        Facture facture;
+        group->GetFacture(at, facture);
+        return static_cast<std::int16_t>(facture.header.affaire);
+    };
+    const std::uint32_t ofLefevre = document(lefevre);
+    const std::uint32_t ofAtelier = document(atelier);
+    const std::uint16_t inA = CompteAffaire(*a, kLefevre);
+    const std::uint32_t operation = AddFor(*a, -10.0, inA);
+    StoreShown(1);
+    QLRUserAffaires affaires(*group, false);
+    CPResourceSet& set = affaires.GetAffaires();
+    CPArray_T<std::int16_t> ids{5};
+    for (const std::int16_t id : {lefevre, atelier, cuisine})
+        ids.AddItem(id);
+    prompts.ExpectRecordChoice("Regrouper avec quelle affaire ?", std::nullopt);
+    affaires.ActOnRecords(QLRRecordAction::kMerge, set, false, ids);
+    EXPECT_EQ(set.CountResources(), 3) << "cancelled: nothing changes";
+    EXPECT_EQ(carried(ofLefevre), lefevre);
+
+    prompts.ExpectRecordChoice("Regrouper avec quelle affaire ?", cuisine);
+    affaires.ActOnRecords(QLRRecordAction::kMerge, set, false, ids);
     EXPECT_FALSE(set.Exists(lefevre));
+    EXPECT_FALSE(set.Exists(atelier));
+    EXPECT_TRUE(set.Exists(cuisine)) << "the one kept, though selected";
+    EXPECT_EQ(carried(ofLefevre), cuisine);
+    EXPECT_EQ(carried(ofAtelier), cuisine);
+    // The accounts' operations keep their business case; a copy nothing uses goes.
+    Operation read;
+    a->GetOperation(operation, read);
+    EXPECT_EQ(read.affaire, inA);
+    EXPECT_EQ(CompteAffaire(*a, kLefevre), inA);
+    EXPECT_EQ(CompteAffaire(*b, kLefevre), 0);
 }
 
 TEST_F(UserAffairesTest, TTCCountsTheVATForEveryViewAndEndsTheTitle) {

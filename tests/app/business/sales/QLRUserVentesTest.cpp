@@ -2,7 +2,7 @@
 // main instance, the mode commands as one table, the month count asked, a step from a November
 // quarter, what counts (invoices only, by accounting month placed near the invoice's date), the
 // cells of each mode with the average and the colours, the invoices behind each cell, the clients'
-// twin, and pictures.
+// twin, and pictures of both tables over six articles and four clients.
 
 #include "app/business/sales/QLRUserVentes.h"
 #include "framework/storage/sets/CPResourceSet.h"
@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -276,24 +277,48 @@ TEST_F(UserVentesTest, TheClientsTwinShowsTheClientsAndOpensTheirInvoices) {
     clients.SetDisplayMode(5);
 }
 
-TEST_F(UserVentesTest, PicturesOfTheArticlesInModesOneThreeAndSix) {
-    const double prices[] = {89.0, 420.0, 35.5, 129.0};
-    for (std::uint16_t month = 1; month <= 6; ++month)
-        for (std::size_t n = 0; n < articles.size(); ++n)
-            for (const std::uint16_t year : {2022, 2023, 2024})
-                AddInvoice(month, year, n % 2 == 0 ? dupont : martin,
-                           {{articles[n], static_cast<double>((month + n + year) % 7) - 1.0, prices[n]}});
-    StoreArticles(4, 2024, 6, 2024, 1, true);
-    QLRUserVentesParArticles ventes(*group, false);
-    ventes.Activate(nullptr);
-    std::unique_ptr<QLRTableView> view = MakeView(ventes, ventes.GetWindow(), 1000, 500);
-    for (const std::uint16_t mode : {1, 3, 6}) {
-        ventes.SetDisplayMode(mode);
-        testing_views::ProcessEvents();
-        QWidget* window = ventes.GetWindow()->GetMainView()->GetWidget()->window();
-        EXPECT_FALSE(testing_views::GrabToPng(window, "ventes-articles-mode" + std::to_string(mode)).empty());
+// The pictures' group: six articles and four clients, invoiced over the first half of three years.
+class VentesPicturesTest : public UserVentesTest {
+protected:
+    VentesPicturesTest() {
+        for (const char* name : {"Bureau", "\x83tag\x8Fre"})
+            articles.push_back(AddNamed<Article>(group->GetArticlesSet(), name));
+        clients = {dupont, martin, AddTiers("Lef\x8Fvre SARL", 1), AddTiers("Garnier", 1)};
+        const double prices[] = {89.0, 420.0, 35.5, 129.0, 310.0, 74.9};
+        for (std::uint16_t month = 1; month <= 6; ++month)
+            for (std::size_t n = 0; n < articles.size(); ++n)
+                for (const std::uint16_t year : {2022, 2023, 2024})
+                    AddInvoice(month, year, clients[(n + month) % clients.size()],
+                               {{articles[n], static_cast<double>((month + n + year) % 7) - 1.0, prices[n]}});
     }
-    ventes.SetTableView(nullptr);
+    // The module's window in each mode, as "<name>-mode<n>".
+    static void Pictures(QLRUserVentes& ventes, const std::string& name) {
+        ventes.Activate(nullptr);
+        std::unique_ptr<QLRTableView> view = MakeView(ventes, ventes.GetWindow(), 1000, 600);
+        // Tall enough for mode 6's eight rows of three lines.
+        ventes.GetWindow()->SetContentSize(1000, 600);
+        QWidget* window = ventes.GetWindow()->GetMainView()->GetWidget()->window();
+        for (const std::uint16_t mode : {1, 3, 6}) {
+            ventes.SetDisplayMode(mode);
+            testing_views::ProcessEvents();
+            EXPECT_FALSE(testing_views::GrabToPng(window, name + "-mode" + std::to_string(mode)).empty());
+        }
+        ventes.SetTableView(nullptr);
+    }
+
+    std::vector<std::int16_t> clients;
+};
+
+TEST_F(VentesPicturesTest, PicturesOfTheArticlesAndOfTheClientsInModesOneThreeAndSix) {
+    StoreArticles(4, 2024, 6, 2024, 1, true);
+    QLRUserVentesParClientsPrefs prefs;
+    SetPeriod(prefs, 4, 2024, 6, 2024, 1, true);
+    group->SetVentesParClientsPrefs(prefs);
+    QLRUserVentesParArticles articlesTable(*group, false);
+    Pictures(articlesTable, "ventes-articles");
+    QLRUserVentesParClients clientsTable(*group, false);
+    EXPECT_EQ(Titles(clientsTable.GetRows()), "Dupont|Martin|Lef\x8Fvre SARL|Garnier|Total|Cumul");
+    Pictures(clientsTable, "ventes-clients");
 }
 
 }  // namespace
