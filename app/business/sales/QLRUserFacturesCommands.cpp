@@ -203,6 +203,19 @@ std::vector<std::uint32_t> QLRUserFacturesCommands::SelectedRows() const {
     return rows;
 }
 
+std::vector<std::uint32_t> QLRUserFacturesCommands::SelectedDocumentIds() const {
+    std::vector<std::uint32_t> ids;
+    for (const std::uint32_t row : SelectedRows()) {
+        if (row < 1 || row > mModule.CountRows())
+            continue;
+        FacturesDataItem item;
+        mModule.GetRow(row, item);
+        if (item.type == FacturesDataItem::kDocument)
+            ids.push_back(item.id);
+    }
+    return ids;
+}
+
 void QLRUserFacturesCommands::PostAction(CPAction* action) {
     mModule.PostAction(action);
 }
@@ -629,15 +642,9 @@ bool QLRUserFacturesCommands::OpenOrPrintFile(const CPFileSpec& file, bool print
 void QLRUserFacturesCommands::OpenOrPrintDocuments(std::int16_t kind, bool print) {
     QLRUserPreferences& group = mModule.GetUserPreferences();
     bool failed = false;
-    for (const std::uint32_t row : SelectedRows()) {
-        if (row < 1 || row > mModule.CountRows())
-            continue;
-        FacturesDataItem item;
-        mModule.GetRow(row, item);
-        if (item.type != FacturesDataItem::kDocument)
-            continue;
+    for (const std::uint32_t id : SelectedDocumentIds()) {
         FactureHeader header;
-        group.ReadFactureHeader(item.id, header);
+        group.ReadFactureHeader(id, header);
         const std::int16_t which = kind == 0 ? header.etat : kind;
         ConstStringPtr number = NumberOfKind(header, which);
         if (number == nullptr || number[0] == 0)
@@ -682,15 +689,9 @@ void QLRUserFacturesCommands::ImportShopOrdersCommand() {
 void QLRUserFacturesCommands::ForEachSelectedDocument(
     const std::function<void(CPModelObject& document, std::uint32_t position)>& visitor) {
     QLRUserPreferences& group = mModule.GetUserPreferences();
-    for (const std::uint32_t row : SelectedRows()) {
-        if (row < 1 || row > mModule.CountRows())
-            continue;
-        FacturesDataItem item;
-        mModule.GetRow(row, item);
-        if (item.type != FacturesDataItem::kDocument)
-            continue;
-        QLRFactureModelObject document(&mModule, &group, item.id);
-        visitor(document, item.id);
+    for (const std::uint32_t id : SelectedDocumentIds()) {
+        QLRFactureModelObject document(&mModule, &group, id);
+        visitor(document, id);
     }
 }
 

@@ -148,6 +148,8 @@ public:
 
 private:
     std::vector<std::uint32_t> SelectedRows() const;
+    // The ids of the selected rows that are documents (not their lines nor totals).
+    std::vector<std::uint32_t> SelectedDocumentIds() const;
     void PostAction(CPAction* action);
 
     QLRUserFactures& mModule;
