@@ -140,6 +140,13 @@ void QLR3UserPreferences::HoldWrites() {
     mHeldWrites = std::move(held);
 }
 
+bool QLR3UserPreferences::HoldWritesIfFree() {
+    if (mHeldWrites != nullptr || FileStream() == nullptr)
+        return false;
+    HoldWrites();
+    return true;
+}
+
 void QLR3UserPreferences::WriteHeld() {
     if (std::unique_ptr<MacHeldWrites> held = std::move(mHeldWrites)) {
         WriteOwedParts();

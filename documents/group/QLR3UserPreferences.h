@@ -149,7 +149,8 @@ public:
     // on the disk once and throws what fails: for a copy, which nobody relies on until it is
     // whole.
     void HoldWrites();
-    void WriteHeld();
+    void WriteHeld() override;
+    bool HoldWritesIfFree() override;
 
     // The header at the start of the data part, stamped, in storage form, then flushed.
     void WriteHeader();

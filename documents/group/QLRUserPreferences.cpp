@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -300,6 +301,18 @@ QLRUserChangesBatch::~QLRUserChangesBatch() {
 void QLRUserChangesBatch::End() {
     mEnded = true;
     mGroupe.EndChanges();
+}
+
+QLRUserWritesHold::~QLRUserWritesHold() {
+    try {
+        Write();
+    } catch (...) {
+    }
+}
+
+void QLRUserWritesHold::Write() {
+    if (std::exchange(mHolding, false))
+        mGroupe.WriteHeld();
 }
 
 void QLRUserPreferences::AddFacture(Facture& facture, std::uint32_t& position, bool) {

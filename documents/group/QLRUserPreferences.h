@@ -946,6 +946,11 @@ public:
     // 'USER' 3 and 4 around a batch of changes; QLRUserChangesBatch pairs them.
     void BeginChanges();
     void EndChanges();
+    // The group's file writes held in memory until WriteHeld puts each file on the disk once;
+    // false (and nothing held) when they are held already or the group has no files.
+    // QLRUserWritesHold pairs them.
+    virtual bool HoldWritesIfFree() { return false; }
+    virtual void WriteHeld() {}
     // 'USER' 17 with the position and the invoice; `keepId` stores the invoice under its own id.
     virtual void AddFacture(Facture& facture, std::uint32_t& position, bool keepId);
     // 'USER' 18.
@@ -1271,6 +1276,24 @@ void GroupAmountText(QLRUserPreferences* group, double amount, StringPtr text);
 
 // A batch of changes of the group: 'USER' 3 when made, 'USER' 4 on End, or when the guard goes
 // without it (an exception passing: a listener's failure then is dropped, the first one counts).
+// The group's writes held through a change of many documents (an import, its undo): each of its
+// files reaches the disk once, at the end, rather than once per document; a crash before then
+// leaves the files as they were. A hold inside another leaves the writing to the outer one.
+class QLRUserWritesHold {
+public:
+    explicit QLRUserWritesHold(QLRUserPreferences& groupe) : mGroupe(groupe), mHolding(groupe.HoldWritesIfFree()) {}
+    ~QLRUserWritesHold();
+    QLRUserWritesHold(const QLRUserWritesHold&) = delete;
+    QLRUserWritesHold& operator=(const QLRUserWritesHold&) = delete;
+
+    // What is held written now; throws what fails.
+    void Write();
+
+private:
+    QLRUserPreferences& mGroupe;
+    bool mHolding;
+};
+
 class QLRUserChangesBatch {
 public:
     explicit QLRUserChangesBatch(QLRUserPreferences& groupe) : mGroupe(groupe) { mGroupe.BeginChanges(); }

@@ -64,16 +64,20 @@ void QLRUserAction::Reverse(QLRUserActionItem& item, bool undo) {
 
 bool QLRUserAction::Undo() {
     QLRUserChangesBatch batch(*mGroupe);
+    QLRUserWritesHold hold(*mGroupe);
     for (auto item = mItems.rbegin(); item != mItems.rend(); ++item)
         Reverse(*item, true);
+    hold.Write();
     batch.End();
     return true;
 }
 
 bool QLRUserAction::Redo() {
     QLRUserChangesBatch batch(*mGroupe);
+    QLRUserWritesHold hold(*mGroupe);
     for (QLRUserActionItem& item : mItems)
         Reverse(item, false);
+    hold.Write();
     batch.End();
     return true;
 }

@@ -335,6 +335,7 @@ bool QLRUserFacturesDeleteAction::Do() {
     bool agreed = false;
     bool deleted = false;
     QLRUserChangesBatch batch(group);
+    QLRUserWritesHold hold(group);
     for (const FacturesDataItem& target : GetTargets()) {
         FactureHeader header;
         group.ReadFactureHeader(target.id, header);
@@ -360,6 +361,7 @@ bool QLRUserFacturesDeleteAction::Do() {
                 QLRUserPreferences::DeleteDocumentFile(folder, kind.number);
         }
     }
+    hold.Write();
     batch.End();
     return deleted;
 }

@@ -15,6 +15,7 @@
 #include "framework/storage/describe/CPImExStructure.h"
 #include "model/descriptors/GroupDescriptors.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -43,29 +44,46 @@ void TellRefusedField(ConstStringPtr text, ConstStringPtr name, std::int32_t cod
         ShowErrorAlert(code, message);
 }
 
+// A column's name and the descriptor's field of that name (0 for none).
+struct ImportColumn {
+    Str255 name;
+    std::int16_t field = 0;
+};
+
+// Each column's field found by its name once, not again at every record.
+std::vector<ImportColumn> MapColumns(CPDataStructure& descriptor, CPImExStructure& fields, std::int32_t columns) {
+    std::vector<ImportColumn> mapped(static_cast<std::size_t>(std::max(columns, 0)));
+    for (std::int32_t column = 1; column <= columns; ++column) {
+        ImportColumn& entry = mapped[static_cast<std::size_t>(column - 1)];
+        bool inUse = false;
+        entry.name[0] = 0;
+        if (!fields.GetFieldName(static_cast<std::int16_t>(column), entry.name, inUse) || entry.name[0] == 0 ||
+            !descriptor.FindFieldByName(entry.name, entry.field))
+            entry.field = 0;
+    }
+    return mapped;
+}
+
 // The current record's fields into the record, column by column, through the descriptor: only
 // columns whose name is one of its fields.
-void ReadFields(CPDataStructure& descriptor, void* record, CPImExStructure& fields, CPFormattedStream& text,
-                std::int32_t columns) {
+void ReadFields(CPDataStructure& descriptor, void* record, const std::vector<ImportColumn>& columns,
+                CPFormattedStream& text) {
     bool endOfRecord = false;
-    for (std::int32_t column = 1; column <= columns && !endOfRecord; ++column) {
+    for (std::size_t column = 0; column < columns.size() && !endOfRecord; ++column) {
         Str255 field;
         const bool atEnd = text.ReadField(field, endOfRecord);
-        Str255 name;
-        bool inUse = false;
-        std::int16_t n = 0;
-        if (fields.GetFieldName(static_cast<std::int16_t>(column), name, inUse) && name[0] != 0 &&
-            descriptor.FindFieldByName(name, n)) {
+        const ImportColumn& entry = columns[column];
+        if (entry.field != 0) {
             try {
-                descriptor.SetFieldText(record, n, field);
+                descriptor.SetFieldText(record, entry.field, field);
             } catch (const CPException& failure) {
                 if (failure.GetCode() != 0)
-                    TellRefusedField(field, name, failure.GetCode(), false);
+                    TellRefusedField(field, entry.name, failure.GetCode(), false);
             } catch (std::int16_t code) {
                 if (code != 0)
-                    TellRefusedField(field, name, code, false);
+                    TellRefusedField(field, entry.name, code, false);
             } catch (...) {
-                TellRefusedField(field, name, 0, true);
+                TellRefusedField(field, entry.name, 0, true);
             }
         }
         if (atEnd)
@@ -106,6 +124,7 @@ bool QLRUserFacturesImportAction::ImportRecords(CPImExStructure& fields, CPForma
     PushCursorKind(kWaitCursor);
     bool added = false;
     try {
+        QLRUserWritesHold hold(group);
         std::int32_t records = text.CountRecords(false);
         bool atEnd = false;
         std::int32_t columns = 0;
@@ -115,17 +134,20 @@ bool QLRUserFacturesImportAction::ImportRecords(CPImExStructure& fields, CPForma
         const std::int32_t first = namesLine ? 2 : 1;
         if (records >= first && !text.GoToRecord(first))
             records = 0;
+        const std::vector<ImportColumn> documentColumns = MapColumns(descriptor, fields, columns);
+        const std::vector<ImportColumn> lineColumns = MapColumns(lineDescriptor, fields, columns);
         for (std::int32_t record = first; record <= records; ++record) {
             Facture facture = Facture::FromGroup(group);
-            ReadFields(descriptor, &facture, fields, text, columns);
+            ReadFields(descriptor, &facture, documentColumns, text);
             for (std::uint32_t n = 1; n <= facture.CountLignes() && record < records; ++n) {
                 ++record;
                 LigneFacture ligne;
-                ReadFields(lineDescriptor, &ligne, fields, text, columns);
+                ReadFields(lineDescriptor, &ligne, lineColumns, text);
                 facture.SetLigne(n, ligne);
             }
             added = AddFacture(facture) != 0 || added;
         }
+        hold.Write();
     } catch (...) {
         PopCursor();
         throw;

@@ -235,4 +235,28 @@ TEST_F(FactureStoreTest, InvoicesComeBackAfterClosing) {
     EXPECT_EQ(Add(MakeFacture("Salon", 0)), kHeader + 5 * kSlot);
 }
 
+TEST_F(FactureStoreTest, HeldWritesReachTheFileOnceTheOuterHoldWrites) {
+    const std::size_t before = FileSize();
+    {
+        QLRUserWritesHold outer(*group);
+        {
+            QLRUserWritesHold inner(*group);
+            Add(MakeFacture("Cuisine", 1));
+            inner.Write();  // the outer hold writes, not this one
+        }
+        Add(MakeFacture("Salon", 2));
+        EXPECT_EQ(FileSize(), before) << "nothing on the disk while held";
+        EXPECT_EQ(group->CountFactures(), 2u) << "the group reads what it holds";
+        outer.Write();
+        EXPECT_EQ(FileSize(), before + 7 * kSlot);
+    }
+    group.reset();
+    group = Open("Pro.soc");
+    EXPECT_EQ(group->CountFactures(), 2u);
+    // Held again after the first hold ended: its writes wait once more.
+    QLRUserWritesHold again(*group);
+    Add(MakeFacture("Bureau", 0));
+    EXPECT_EQ(FileSize(), before + 7 * kSlot);
+}
+
 }  // namespace
