@@ -204,12 +204,14 @@ private:
         return n;
     }
 
+    // The column that is set; asked only once Count has found one. With none it answers the first,
+    // a column that exists, rather than an index before the record's columns.
     int Only(const bool (&columns)[ZDVOperation::kColonnes]) const {
         for (int k = 0; k < ZDVOperation::kColonnes; ++k) {
             if (columns[k])
                 return k;
         }
-        return -1;
+        return 0;
     }
 
     bool SplitColumns() const { return mCategorie[0] && (mCategorie[1] || mCategorie[2] || mCategorie[3]); }
