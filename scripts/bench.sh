@@ -3,7 +3,8 @@
 # by one, each for at most QLR_BENCH_SECONDS (900 by default), then prints one table: each measured
 # benchmark's time, its floor's, their ratio, the ratio it aims at, and "over" where the ratio
 # passes its aim. A benchmark states its ratio and aim as the counters "ratio" and "aim"; its floor
-# is its "floor_ms" counter, or its time over its ratio.
+# is its "floor_ms" counter, or its time over its ratio. One held to a time of its own instead (an
+# action on screen, under so many milliseconds) states it as "aim_ms".
 #
 #   scripts/bench.sh                       every benchmark
 #   scripts/bench.sh bench_app_shell ...   those programs only
@@ -48,14 +49,15 @@ done
 table() {
   awk '
     function flush() {
-      if (name != "" && (ratio != "" || aim != "")) {
+      if (name != "" && (ratio != "" || aim != "" || aimms != "")) {
         ms = time * scale[unit]
         fl = floor != "" ? floor : (ratio > 0 ? ms / ratio : "")
-        over = (ratio != "" && aim != "" && ratio + 0 > aim + 0) ? "over" : ""
+        over = (ratio != "" && aim != "" && ratio + 0 > aim + 0) || (aimms != "" && ms > aimms + 0) ? "over" : ""
+        shown = aimms != "" ? "<" aimms "ms" : (aim == "" ? "-" : aim)
         printf "%-72s %12.2f %12s %9s %6s %s\n", program ":" name, ms, fl == "" ? "-" : sprintf("%.2f", fl),
-               ratio == "" ? "-" : sprintf("%.2f", ratio), aim == "" ? "-" : aim, over
+               ratio == "" ? "-" : sprintf("%.2f", ratio), shown, over
       }
-      name = ""; time = 0; unit = "ns"; ratio = ""; aim = ""; floor = ""
+      name = ""; time = 0; unit = "ns"; ratio = ""; aim = ""; floor = ""; aimms = ""
     }
     BEGIN { scale["ns"] = 1e-6; scale["us"] = 1e-3; scale["ms"] = 1; scale["s"] = 1000 }
     FNR == 1 { flush(); program = FILENAME; sub(/.*\//, "", program); sub(/\.json$/, "", program) }
@@ -72,6 +74,7 @@ table() {
     key == "time_unit" { unit = value }
     key == "ratio" { ratio = value }
     key == "aim" { aim = value + 0 }
+    key == "aim_ms" { aimms = value + 0 }
     key == "floor_ms" { floor = value }
     key == "error_message" { name = name " (" value ")" }
     END { flush() }
