@@ -8,6 +8,7 @@
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -33,27 +34,54 @@ std::uint32_t DateDistance(CPDate a, CPDate b) {
 
 }  // namespace
 
-void QLRCompteTel::ReadCandidate(std::uint32_t row, Operation& operation) {
-    GetCompte().GetOperation(GetRows()[row].operationID, operation);
+const QLRCompteTel::MatchKeys& QLRCompteTel::GetMatchKeys() {
+    const std::vector<QLRStdListData>& rows = GetRows();
+    if (mMatchKeysValid && mMatchKeys.amounts.size() == rows.size())
+        return mMatchKeys;
+    MatchKeys keys;
+    keys.amounts.reserve(rows.size());
+    keys.dates.reserve(rows.size());
+    keys.statuses.reserve(rows.size());
+    keys.tiers.reserve(rows.size());
+    keys.numbers.reserve(rows.size());
+    keys.byAmount.reserve(rows.size());
+    Operation operation;
+    for (const QLRStdListData& row : rows) {
+        GetCompte().GetOperation(row.operationID, operation);
+        if (!std::isnan(operation.montant))
+            keys.byAmount.push_back(static_cast<std::uint32_t>(keys.amounts.size()));
+        keys.amounts.push_back(operation.montant);
+        keys.dates.push_back(operation.date);
+        keys.statuses.push_back(operation.status);
+        keys.tiers.push_back(operation.tiers);
+        std::array<unsigned char, 8> number{};
+        std::copy(std::begin(operation.noCheque), std::end(operation.noCheque), number.begin());
+        keys.numbers.push_back(number);
+    }
+    std::stable_sort(keys.byAmount.begin(), keys.byAmount.end(),
+                     [&keys](std::uint32_t a, std::uint32_t b) { return keys.amounts[a] < keys.amounts[b]; });
+    mMatchKeys = std::move(keys);
+    mMatchKeysValid = true;
+    return mMatchKeys;
 }
 
 bool QLRCompteTel::FindSingleMatch(const QLRInternetDataItem& line, bool strict, std::uint32_t& row) {
-    const std::uint32_t count = CountCandidates();
+    const MatchKeys& keys = GetMatchKeys();
     const std::uint32_t start = row < 1 ? 0 : row - 1;
-    std::vector<Operation> operations;
-    std::vector<std::uint32_t> indexes;
-    for (std::uint32_t index = start; index < count; ++index) {
-        Operation operation;
-        ReadCandidate(index, operation);
-        operations.push_back(operation);
-        indexes.push_back(index);
-    }
-    std::vector<std::size_t> found;
+    // The rows from the start within the tolerance, in row order. They lie together in the amount
+    // order, inside twice the tolerance whatever the rounding of the subtraction; the exact test
+    // then decides.
+    std::vector<std::uint32_t> found;
     const auto collect = [&](double tolerance) {
         found.clear();
-        for (std::size_t k = 0; k < operations.size(); ++k)
-            if (WithinTolerance(operations[k].montant, line.amount, tolerance))
-                found.push_back(k);
+        const double low = line.amount - 2 * tolerance;
+        const double high = line.amount + 2 * tolerance;
+        auto at = std::lower_bound(keys.byAmount.begin(), keys.byAmount.end(), low,
+                                   [&keys](std::uint32_t k, double value) { return keys.amounts[k] < value; });
+        for (; at != keys.byAmount.end() && !(keys.amounts[*at] > high); ++at)
+            if (*at >= start && WithinTolerance(keys.amounts[*at], line.amount, tolerance))
+                found.push_back(*at);
+        std::sort(found.begin(), found.end());
     };
     collect(kExactTolerance);
     if (found.empty() && !strict) {
@@ -68,23 +96,23 @@ bool QLRCompteTel::FindSingleMatch(const QLRInternetDataItem& line, bool strict,
     if (found.size() > 1) {
         bool planned = false;
         bool committed = false;
-        for (std::size_t k : found) {
-            planned = planned || operations[k].status == 0;
-            committed = committed || operations[k].status == 1;
+        for (std::uint32_t k : found) {
+            planned = planned || keys.statuses[k] == 0;
+            committed = committed || keys.statuses[k] == 1;
         }
         if (planned && committed) {
-            std::vector<std::size_t> kept;
-            for (std::size_t k : found)
-                if (operations[k].status == 1)
+            std::vector<std::uint32_t> kept;
+            for (std::uint32_t k : found)
+                if (keys.statuses[k] == 1)
                     kept.push_back(k);
             found = kept;
         }
     }
-    std::size_t chosen = found.front();
+    std::uint32_t chosen = found.front();
     if (found.size() > 1) {
         bool byNumber = false;
-        for (std::size_t k : found) {
-            if (SameChequeNumber(operations[k].noCheque, line.numero)) {
+        for (std::uint32_t k : found) {
+            if (SameChequeNumber(keys.numbers[k].data(), line.numero)) {
                 chosen = k;
                 byNumber = true;
                 break;
@@ -92,8 +120,8 @@ bool QLRCompteTel::FindSingleMatch(const QLRInternetDataItem& line, bool strict,
         }
         if (!byNumber) {
             std::uint32_t nearest = 0xFFFFFFFF;
-            for (std::size_t k : found) {
-                const std::uint32_t distance = DateDistance(operations[k].date, line.date);
+            for (std::uint32_t k : found) {
+                const std::uint32_t distance = DateDistance(keys.dates[k], line.date);
                 // Among equally near ones, the last in row order.
                 if (distance <= nearest) {
                     nearest = distance;
@@ -102,33 +130,31 @@ bool QLRCompteTel::FindSingleMatch(const QLRInternetDataItem& line, bool strict,
             }
         }
     }
-    row = indexes[chosen] + 1;
+    row = chosen + 1;
     return true;
 }
 
 bool QLRCompteTel::FindGroupMatch(const QLRInternetDataItem& line, bool numberOnly, std::uint32_t& row,
                                   std::vector<std::uint32_t>& selection) {
     const std::int64_t limit = mClock() + kGroupSearchLimit;
-    const std::uint32_t count = CountCandidates();
+    const MatchKeys& keys = GetMatchKeys();
+    const auto count = static_cast<std::uint32_t>(keys.amounts.size());
     const std::uint32_t start = row < 1 ? 0 : row - 1;
-    std::vector<Operation> operations(count);
-    for (std::uint32_t index = start; index < count; ++index)
-        ReadCandidate(index, operations[index]);
     const bool debit = line.amount < -kExactTolerance;
 
     // Deposit groups: the operations that share a cheque-deposit number.
     for (std::uint32_t first = start; first < count; ++first) {
-        const Operation& head = operations[first];
-        const bool wanted = !(numberOnly && line.numero[0] != 0 && !SameChequeNumber(head.noCheque, line.numero));
-        if (wanted && head.noCheque[0] != 0) {
+        const unsigned char* number = keys.numbers[first].data();
+        const bool wanted = !(numberOnly && line.numero[0] != 0 && !SameChequeNumber(number, line.numero));
+        if (wanted && number[0] != 0) {
             std::vector<std::uint32_t> group{first};
-            double sum = head.montant;
+            double sum = keys.amounts[first];
             for (std::uint32_t next = first + 1; next < count; ++next) {
-                const Operation& other = operations[next];
-                if (other.noCheque[0] != 0 && EqualPStrings(other.noCheque, head.noCheque, false) &&
-                    (!debit || other.tiers == head.tiers)) {
+                const unsigned char* other = keys.numbers[next].data();
+                if (other[0] != 0 && EqualPStrings(other, number, false) &&
+                    (!debit || keys.tiers[next] == keys.tiers[first])) {
                     group.push_back(next);
-                    sum += other.montant;
+                    sum += keys.amounts[next];
                 }
             }
             if (WithinTolerance(sum, line.amount, kExactTolerance)) {
@@ -148,10 +174,10 @@ bool QLRCompteTel::FindGroupMatch(const QLRInternetDataItem& line, bool numberOn
     bool timedOut = false;
     std::function<bool(std::uint32_t, double)> extend = [&](std::uint32_t after, double sum) -> bool {
         for (std::uint32_t next = after + 1; next < count; ++next) {
-            if (debit && operations[next].tiers != operations[chosen.front()].tiers)
+            if (debit && keys.tiers[next] != keys.tiers[chosen.front()])
                 break;
             chosen.push_back(next);
-            const double total = sum + operations[next].montant;
+            const double total = sum + keys.amounts[next];
             if (WithinTolerance(total, line.amount, kExactTolerance))
                 return true;
             if (static_cast<int>(chosen.size()) < kMaxSumRows && extend(next, total))
@@ -166,7 +192,7 @@ bool QLRCompteTel::FindGroupMatch(const QLRInternetDataItem& line, bool numberOn
     };
     for (std::uint32_t first = start; first < count && !timedOut; ++first) {
         chosen.assign(1, first);
-        if (extend(first, operations[first].montant)) {
+        if (extend(first, keys.amounts[first])) {
             selection = chosen;
             row = first + 1;
             return true;

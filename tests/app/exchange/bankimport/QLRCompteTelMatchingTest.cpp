@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace testing_bankimport;
@@ -151,6 +153,97 @@ TEST_F(MatchingTest, TheGroupSearchGivesUpAfterSixSeconds) {
     row = 1;
     EXPECT_FALSE(module->FindGroupMatch(MakeLine({0.5}), false, row, selection));
     EXPECT_GT(readings, 10000);
+}
+
+TEST_F(MatchingTest, TheSingleMatchFromAStartRowAtTheEdgesOfItsAmounts) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<OpSpec> operations;
+        LineSpec line;
+        bool strict;
+        std::uint32_t start;  // 1-based
+        std::string match;
+    };
+    const Case cases[] = {
+        {"equal amounts before the start are left",
+         {{"a", -50.0, 1, Day(15, 6)}, {"b", -50.0, 1, Day(1, 1)}, {"c", -60.0}},
+         {-50.0, "", Day(15, 6)},
+         true,
+         2,
+         "b"},
+        {"none left after the start", {{"a", -50.0}, {"b", -60.0}}, {-50.0}, false, 2, ""},
+        {"the nearer date among those after the start",
+         {{"a", -50.0, 1, Day(15, 6)}, {"b", -50.0, 1, Day(1, 1)}, {"c", -50.0, 1, Day(13, 6)}, {"d", -50.0, 1, Day(2, 1)}},
+         {-50.0, "REF", Day(15, 6)},
+         true,
+         2,
+         "c"},
+        {"committed before planned only among those after the start",
+         {{"committed", -50.0, 1}, {"planned", -50.0, 0}},
+         {-50.0},
+         true,
+         2,
+         "planned"},
+        {"amounts within the exact tolerance on either side",
+         {{"below", -50.00005, 1, Day(1, 1)}, {"above", -49.99995, 1, Day(14, 6)}, {"out", -50.0002, 1, Day(15, 6)}},
+         {-50.0, "REF", Day(15, 6)},
+         true,
+         1,
+         "above"},
+        {"an amount too large for the tolerance to move", {{"a", 1e20}}, {1e20}, true, 1, "a"},
+        {"a large amount half a unit away, within 1.0 only", {{"a", 1e15}, {"b", 2e15}}, {1e15 + 0.5}, false, 1, "a"},
+        {"an amount that is no number matches nothing", {{"x", nan}, {"a", -50.0}}, {-50.0}, true, 1, "a"},
+        {"a line that is no number matches nothing", {{"a", -50.0}}, {nan}, false, 1, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto account = New("Edge" + std::to_string(++n) + ".cpt");
+        compte.swap(account);
+        for (const OpSpec& op : c.operations)
+            AddOp(op);
+        module = std::make_unique<TestTel>(*compte);
+        module->SetOperationsSort(kRowOrder, 1, kRowOrder, 1);
+        module->Rebuild();
+        std::uint32_t row = c.start;
+        const bool found = module->FindSingleMatch(MakeLine(c.line), c.strict, row);
+        EXPECT_EQ(found ? RowLabels({row - 1}) : "", c.match);
+        module.reset();
+        compte.swap(account);
+    }
+}
+
+TEST_F(MatchingTest, TheMatchFollowsTheOperationsChangedAfterASearchOpenOrNot) {
+    const std::uint32_t a = AddOp({"a", -50.0, 1, Day(1, 6)});
+    AddOp({"b", -60.0, 1, Day(5, 6)});
+    module->Rebuild();
+    const auto match = [&](double amount) {
+        std::uint32_t row = 1;
+        return module->FindSingleMatch(MakeLine({amount}), true, row) ? RowLabels({row - 1}) : "";
+    };
+    ASSERT_EQ(match(-50.0), "a");
+    Operation changed;
+    compte->GetOperation(a, changed);
+    changed.montant = -70.0;
+    compte->ChangeOperation(a, changed);
+    EXPECT_EQ(match(-50.0), "");
+    EXPECT_EQ(match(-70.0), "a");
+    // Open, the module's rows follow the operations added and deleted.
+    WriteStore("OPER\t10/06/24\tX\t-1,00\t\t\r");
+    module = std::make_unique<TestTel>(*compte);
+    OpenModule();
+    ASSERT_EQ(match(-70.0), "a");
+    const std::uint32_t c = AddOp({"c", -50.0, 1, Day(3, 6)});
+    EXPECT_EQ(match(-50.0), "c");
+    compte->DeleteOperation(c);
+    EXPECT_EQ(match(-50.0), "");
+    // The rows in the other order: the row answered is still the operation's.
+    const std::string before = Candidates();
+    module->SetOperationsSort(0, 0, 0, 0);
+    ASSERT_NE(Candidates(), before);
+    EXPECT_EQ(match(-60.0), "b");
+    EXPECT_EQ(match(-70.0), "a");
 }
 
 TEST_F(MatchingTest, TheWalkSkipsExcludedLinesAndIncludingOneSelectsItsMatch) {
