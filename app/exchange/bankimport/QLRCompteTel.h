@@ -351,6 +351,12 @@ private:
         // The rows by amount, equal amounts in row order; an amount that is no number matches
         // nothing and is left out.
         std::vector<std::uint32_t> byAmount;
+        // From each row on, for one to four rows taken: the least and the greatest sums they can
+        // make, and the largest amount's size; an amount that is no finite number makes no match
+        // and counts for nothing.
+        std::vector<std::array<double, 4>> lowest;
+        std::vector<std::array<double, 4>> highest;
+        std::vector<double> largest;
     };
     const MatchKeys& GetMatchKeys();
     void DropMatchKeys() { mMatchKeysValid = false; }

@@ -9,14 +9,17 @@
 #include "framework/foundation/text/DateText.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 namespace {
 
 constexpr double kExactTolerance = 0.0001;
 constexpr double kWiderTolerances[] = {0.1, 1.0};
 constexpr std::int64_t kGroupSearchLimit = 6000;  // milliseconds
-constexpr int kMaxSumRows = 5;
+constexpr std::size_t kMaxSumRows = 5;
 
 bool WithinTolerance(double a, double b, double tolerance) {
     return std::fabs(a - b) < tolerance;
@@ -30,6 +33,20 @@ bool SameChequeNumber(ConstStringPtr a, ConstStringPtr b) {
 
 std::uint32_t DateDistance(CPDate a, CPDate b) {
     return a > b ? a - b : b - a;
+}
+
+// Puts the value among the `held` first of the array in its order; when full, the last goes.
+template <typename Before>
+void KeepAmong(std::array<double, 4>& kept, std::size_t held, double value, Before before) {
+    std::size_t place = std::min(held, kept.size());
+    if (place == kept.size()) {
+        if (!before(value, kept.back()))
+            return;
+        --place;
+    }
+    for (; place > 0 && before(value, kept[place - 1]); --place)
+        kept[place] = kept[place - 1];
+    kept[place] = value;
 }
 
 }  // namespace
@@ -60,6 +77,39 @@ const QLRCompteTel::MatchKeys& QLRCompteTel::GetMatchKeys() {
     }
     std::stable_sort(keys.byAmount.begin(), keys.byAmount.end(),
                      [&keys](std::uint32_t a, std::uint32_t b) { return keys.amounts[a] < keys.amounts[b]; });
+    const std::size_t count = keys.amounts.size();
+    keys.lowest.resize(count);
+    keys.highest.resize(count);
+    keys.largest.resize(count);
+    // Walking back: the four greatest and the four least amounts from the row on.
+    std::array<double, 4> top{};
+    std::array<double, 4> bottom{};
+    std::size_t held = 0;
+    double largest = 0.0;
+    for (std::size_t at = count; at-- > 0;) {
+        const double amount = keys.amounts[at];
+        if (std::isfinite(amount)) {
+            KeepAmong(top, held, amount, std::greater<>());
+            KeepAmong(bottom, held, amount, std::less<>());
+            held = std::min(held + 1, top.size());
+            largest = std::max(largest, std::fabs(amount));
+        }
+        for (std::size_t picks = 1; picks <= top.size(); ++picks) {
+            double low = std::numeric_limits<double>::infinity();
+            double high = -low;
+            if (held > 0) {
+                low = bottom[0];
+                high = top[0];
+                for (std::size_t k = 1; k < std::min(picks, held); ++k) {
+                    low += std::min(bottom[k], 0.0);
+                    high += std::max(top[k], 0.0);
+                }
+            }
+            keys.lowest[at][picks - 1] = low;
+            keys.highest[at][picks - 1] = high;
+        }
+        keys.largest[at] = largest;
+    }
     mMatchKeys = std::move(keys);
     mMatchKeysValid = true;
     return mMatchKeys;
@@ -172,15 +222,29 @@ bool QLRCompteTel::FindGroupMatch(const QLRInternetDataItem& line, bool numberOn
     // Sums of two to five operations in row order, each used once.
     std::vector<std::uint32_t> chosen;
     bool timedOut = false;
+    // Whether rows from `from` on, `picks` at most, can still bring the sum to the line's amount.
+    // The room left for rounding is far above what sums of five amounts can round by.
+    const auto canReach = [&](std::uint32_t from, std::size_t picks, double sum) {
+        if (!std::isfinite(sum))
+            return false;
+        const double low = sum + keys.lowest[from][picks - 1];
+        const double high = sum + keys.highest[from][picks - 1];
+        const double room = kExactTolerance + 1e-9 * (std::fabs(sum) + 4 * keys.largest[from] + std::fabs(line.amount));
+        return line.amount > low - room && line.amount < high + room;
+    };
     std::function<bool(std::uint32_t, double)> extend = [&](std::uint32_t after, double sum) -> bool {
+        const std::size_t picks = kMaxSumRows - chosen.size();
         for (std::uint32_t next = after + 1; next < count; ++next) {
+            // What rows from here on cannot reach, later rows cannot either.
+            if (!canReach(next, picks, sum))
+                break;
             if (debit && keys.tiers[next] != keys.tiers[chosen.front()])
                 break;
             chosen.push_back(next);
             const double total = sum + keys.amounts[next];
             if (WithinTolerance(total, line.amount, kExactTolerance))
                 return true;
-            if (static_cast<int>(chosen.size()) < kMaxSumRows && extend(next, total))
+            if (chosen.size() < kMaxSumRows && extend(next, total))
                 return true;
             chosen.pop_back();
             if (mClock() > limit) {

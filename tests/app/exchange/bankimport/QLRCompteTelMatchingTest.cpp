@@ -214,6 +214,51 @@ TEST_F(MatchingTest, TheSingleMatchFromAStartRowAtTheEdgesOfItsAmounts) {
     }
 }
 
+TEST_F(MatchingTest, SumsBeyondWhatTheRowsLeftCanReachAreSkippedAndNoOtherMatchIsLost) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<OpSpec> operations;
+        double amount;
+        std::string match;
+    };
+    const Case cases[] = {
+        {"a debit sum that a credit brings back", {{"a", -50.0}, {"b", -30.0}, {"c", 40.0}}, -40.0, "a+b+c"},
+        {"only the last two rows make it",
+         {{"a", -5.0}, {"b", -7.0}, {"c", -3.0}, {"d", -9.0}, {"y", -1.0}, {"z", -1.0}},
+         -2.0,
+         "y+z"},
+        {"the fifth row the largest", {{"1", 1.0}, {"2", 2.0}, {"3", 4.0}, {"4", 8.0}, {"5", 16.0}, {"6", 100.0}},
+         115.0, "1+2+3+4+6"},
+        {"no sum of five reaches it", {{"1", 1.0}, {"2", 2.0}, {"3", 4.0}, {"4", 8.0}, {"5", 16.0}, {"6", 32.0}},
+         62.5, ""},
+        {"huge amounts that cancel out", {{"big", 1e20}, {"minus", -1e20}, {"three", 3.0}}, 3.0, "big+minus+three"},
+        {"amounts that are no finite number make no sum",
+         {{"x", nan}, {"i", inf}, {"a", -30.0}, {"j", -inf}, {"b", -20.0}},
+         -50.0,
+         "a+b"},
+        {"a sum within the tolerance at the edge", {{"a", 10.00004}, {"b", 20.00005}}, 30.0, "a+b"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto account = New("Sum" + std::to_string(++n) + ".cpt");
+        compte.swap(account);
+        for (const OpSpec& op : c.operations)
+            AddOp(op);
+        module = std::make_unique<TestTel>(*compte);
+        module->SetOperationsSort(kRowOrder, 1, kRowOrder, 1);
+        module->Rebuild();
+        std::uint32_t row = 1;
+        std::vector<std::uint32_t> selection;
+        const bool found = module->FindGroupMatch(MakeLine({c.amount}), false, row, selection);
+        EXPECT_EQ(found ? RowLabels(selection) : "", c.match);
+        module.reset();
+        compte.swap(account);
+    }
+}
+
 TEST_F(MatchingTest, TheMatchFollowsTheOperationsChangedAfterASearchOpenOrNot) {
     const std::uint32_t a = AddOp({"a", -50.0, 1, Day(1, 6)});
     AddOp({"b", -60.0, 1, Day(5, 6)});
