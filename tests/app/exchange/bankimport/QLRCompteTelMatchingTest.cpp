@@ -131,8 +131,10 @@ TEST_F(MatchingTest, EveryMatchingCaseByItsRule) {
 }
 
 TEST_F(MatchingTest, TheGroupSearchGivesUpAfterSixSeconds) {
+    // Debits and credits of whole amounts: their sums range around the line's 0.50 without ever
+    // making it, so nothing but the clock ends the search.
     for (int k = 0; k < 40; ++k)
-        AddOp({"op" + std::to_string(k), 1000.0 + k * 1000.0});
+        AddOp({"op" + std::to_string(k), (k % 2 == 0 ? 1.0 : -1.0) * (1000.0 + k * 1000.0)});
     module->Rebuild();
     std::int64_t now = 0;
     int readings = 0;
