@@ -60,6 +60,7 @@ QLRCompteTel::QLRCompteTel(QLRCompte& compte)
               .count();
       }) {
     compte.SetModuleSlot(QLRCompte::ModuleSlot::kTelematique, this);
+    compte.AddListener(&mMatchKeysWatch, true);
 }
 
 QLRCompteTel::~QLRCompteTel() {
@@ -543,6 +544,7 @@ bool QLRCompteTel::IsCandidate(const Operation& operation) {
 void QLRCompteTel::AddCandidate(std::uint32_t id, const Operation& operation) {
     if (!IsCandidate(operation))
         return;
+    DropMatchKeys();
     QLRStdListData row;
     row.kind = QLRStdListData::kOperation;
     row.compte = &GetCompte();
@@ -565,6 +567,7 @@ void QLRCompteTel::ChangeCandidate(std::uint32_t id, const Operation& operation)
 }
 
 void QLRCompteTel::RemoveCandidate(std::uint32_t id) {
+    DropMatchKeys();
     std::vector<QLRStdListData>& rows = GetRows();
     rows.erase(std::remove_if(rows.begin(), rows.end(),
                               [id](const QLRStdListData& row) {
@@ -589,6 +592,7 @@ void QLRCompteTel::OperationDeleted(std::uint32_t position, const Operation& ope
 }
 
 void QLRCompteTel::Rebuild() {
+    DropMatchKeys();
     mRebuilding = true;
     try {
         QLRCompteModule::Rebuild();
@@ -604,6 +608,7 @@ void QLRCompteTel::Rebuild() {
 }
 
 void QLRCompteTel::Reset() {
+    DropMatchKeys();
     GetRows().clear();
     QLRCompteModule::Reset();
 }
@@ -617,6 +622,7 @@ bool QLRCompteTel::GetCandidateOperation(std::uint32_t row, Operation& operation
 
 void QLRCompteTel::SetOperationsSort(std::int16_t key1, std::uint8_t ascending1, std::int16_t key2,
                                      std::uint8_t ascending2) {
+    DropMatchKeys();
     QLRStdListOwner::SetOperationsSort(key1, ascending1, key2, ascending2);
 }
 

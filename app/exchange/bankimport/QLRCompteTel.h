@@ -13,6 +13,7 @@
 #include "framework/foundation/core/CPBroadcaster.h"
 #include "model/records/ViewPreferenceRecords.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -339,7 +340,26 @@ private:
                        std::vector<std::uint32_t>& selection);
     bool SelectFirstWithMatchAfter(std::uint32_t after, bool skipExcluded);
     bool LineIsExcluded(std::uint32_t lineIndex);
-    void ReadCandidate(std::uint32_t row, Operation& operation);
+    // What the matching reads of each candidate row, in row order: read from the account once,
+    // dropped whenever the rows or the account's operations change.
+    struct MatchKeys {
+        std::vector<double> amounts;
+        std::vector<CPDate> dates;
+        std::vector<std::uint8_t> statuses;
+        std::vector<std::uint16_t> tiers;
+        std::vector<std::array<unsigned char, 8>> numbers;
+        // The rows by amount, equal amounts in row order; an amount that is no number matches
+        // nothing and is left out.
+        std::vector<std::uint32_t> byAmount;
+        // From each row on, for one to four rows taken: the least and the greatest sums they can
+        // make, and the largest amount's size; an amount that is no finite number makes no match
+        // and counts for nothing.
+        std::vector<std::array<double, 4>> lowest;
+        std::vector<std::array<double, 4>> highest;
+        std::vector<double> largest;
+    };
+    const MatchKeys& GetMatchKeys();
+    void DropMatchKeys() { mMatchKeysValid = false; }
     bool UpdateFilterDateItem(bool& enabled);
     void CheckBooks(Operation& operation);
     void ApplyBankLabel(const QLRInternetDataItem& line, Operation& operation);
@@ -369,6 +389,19 @@ private:
     QLRInternetBottomView* mBottomView = nullptr;
     CPPString mFilterDateText;
     QLRMonotonicClock mClock;
+    MatchKeys mMatchKeys;
+    bool mMatchKeysValid = false;
+    // Drops the match keys at any message of the account, open module or not: the rows' operations
+    // may have changed.
+    class MatchKeysWatch : public CPListener {
+    public:
+        explicit MatchKeysWatch(bool& valid) : mValid(valid) {}
+        void ListenToMessage(CPBroadcaster&, OSType, std::int32_t, void*) override { mValid = false; }
+
+    private:
+        bool& mValid;
+    };
+    MatchKeysWatch mMatchKeysWatch{mMatchKeysValid};
     int mBalanceHolds = 0;
     bool mBalancePending = false;
     CPDate mPendingBalanceDate = 0;

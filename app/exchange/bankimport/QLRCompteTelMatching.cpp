@@ -8,14 +8,18 @@
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 namespace {
 
 constexpr double kExactTolerance = 0.0001;
 constexpr double kWiderTolerances[] = {0.1, 1.0};
 constexpr std::int64_t kGroupSearchLimit = 6000;  // milliseconds
-constexpr int kMaxSumRows = 5;
+constexpr std::size_t kMaxSumRows = 5;
 
 bool WithinTolerance(double a, double b, double tolerance) {
     return std::fabs(a - b) < tolerance;
@@ -31,29 +35,103 @@ std::uint32_t DateDistance(CPDate a, CPDate b) {
     return a > b ? a - b : b - a;
 }
 
+// Puts the value among the `held` first of the array in its order; when full, the last goes.
+template <typename Before>
+void KeepAmong(std::array<double, 4>& kept, std::size_t held, double value, Before before) {
+    std::size_t place = std::min(held, kept.size());
+    if (place == kept.size()) {
+        if (!before(value, kept.back()))
+            return;
+        --place;
+    }
+    for (; place > 0 && before(value, kept[place - 1]); --place)
+        kept[place] = kept[place - 1];
+    kept[place] = value;
+}
+
 }  // namespace
 
-void QLRCompteTel::ReadCandidate(std::uint32_t row, Operation& operation) {
-    GetCompte().GetOperation(GetRows()[row].operationID, operation);
+const QLRCompteTel::MatchKeys& QLRCompteTel::GetMatchKeys() {
+    const std::vector<QLRStdListData>& rows = GetRows();
+    if (mMatchKeysValid && mMatchKeys.amounts.size() == rows.size())
+        return mMatchKeys;
+    MatchKeys keys;
+    keys.amounts.reserve(rows.size());
+    keys.dates.reserve(rows.size());
+    keys.statuses.reserve(rows.size());
+    keys.tiers.reserve(rows.size());
+    keys.numbers.reserve(rows.size());
+    keys.byAmount.reserve(rows.size());
+    Operation operation;
+    for (const QLRStdListData& row : rows) {
+        GetCompte().GetOperation(row.operationID, operation);
+        if (!std::isnan(operation.montant))
+            keys.byAmount.push_back(static_cast<std::uint32_t>(keys.amounts.size()));
+        keys.amounts.push_back(operation.montant);
+        keys.dates.push_back(operation.date);
+        keys.statuses.push_back(operation.status);
+        keys.tiers.push_back(operation.tiers);
+        std::array<unsigned char, 8> number{};
+        std::copy(std::begin(operation.noCheque), std::end(operation.noCheque), number.begin());
+        keys.numbers.push_back(number);
+    }
+    std::stable_sort(keys.byAmount.begin(), keys.byAmount.end(),
+                     [&keys](std::uint32_t a, std::uint32_t b) { return keys.amounts[a] < keys.amounts[b]; });
+    const std::size_t count = keys.amounts.size();
+    keys.lowest.resize(count);
+    keys.highest.resize(count);
+    keys.largest.resize(count);
+    // Walking back: the four greatest and the four least amounts from the row on.
+    std::array<double, 4> top{};
+    std::array<double, 4> bottom{};
+    std::size_t held = 0;
+    double largest = 0.0;
+    for (std::size_t at = count; at-- > 0;) {
+        const double amount = keys.amounts[at];
+        if (std::isfinite(amount)) {
+            KeepAmong(top, held, amount, std::greater<>());
+            KeepAmong(bottom, held, amount, std::less<>());
+            held = std::min(held + 1, top.size());
+            largest = std::max(largest, std::fabs(amount));
+        }
+        for (std::size_t picks = 1; picks <= top.size(); ++picks) {
+            double low = std::numeric_limits<double>::infinity();
+            double high = -low;
+            if (held > 0) {
+                low = bottom[0];
+                high = top[0];
+                for (std::size_t k = 1; k < std::min(picks, held); ++k) {
+                    low += std::min(bottom[k], 0.0);
+                    high += std::max(top[k], 0.0);
+                }
+            }
+            keys.lowest[at][picks - 1] = low;
+            keys.highest[at][picks - 1] = high;
+        }
+        keys.largest[at] = largest;
+    }
+    mMatchKeys = std::move(keys);
+    mMatchKeysValid = true;
+    return mMatchKeys;
 }
 
 bool QLRCompteTel::FindSingleMatch(const QLRInternetDataItem& line, bool strict, std::uint32_t& row) {
-    const std::uint32_t count = CountCandidates();
+    const MatchKeys& keys = GetMatchKeys();
     const std::uint32_t start = row < 1 ? 0 : row - 1;
-    std::vector<Operation> operations;
-    std::vector<std::uint32_t> indexes;
-    for (std::uint32_t index = start; index < count; ++index) {
-        Operation operation;
-        ReadCandidate(index, operation);
-        operations.push_back(operation);
-        indexes.push_back(index);
-    }
-    std::vector<std::size_t> found;
+    // The rows from the start within the tolerance, in row order. They lie together in the amount
+    // order, inside twice the tolerance whatever the rounding of the subtraction; the exact test
+    // then decides.
+    std::vector<std::uint32_t> found;
     const auto collect = [&](double tolerance) {
         found.clear();
-        for (std::size_t k = 0; k < operations.size(); ++k)
-            if (WithinTolerance(operations[k].montant, line.amount, tolerance))
-                found.push_back(k);
+        const double low = line.amount - 2 * tolerance;
+        const double high = line.amount + 2 * tolerance;
+        auto at = std::lower_bound(keys.byAmount.begin(), keys.byAmount.end(), low,
+                                   [&keys](std::uint32_t k, double value) { return keys.amounts[k] < value; });
+        for (; at != keys.byAmount.end() && !(keys.amounts[*at] > high); ++at)
+            if (*at >= start && WithinTolerance(keys.amounts[*at], line.amount, tolerance))
+                found.push_back(*at);
+        std::sort(found.begin(), found.end());
     };
     collect(kExactTolerance);
     if (found.empty() && !strict) {
@@ -68,23 +146,23 @@ bool QLRCompteTel::FindSingleMatch(const QLRInternetDataItem& line, bool strict,
     if (found.size() > 1) {
         bool planned = false;
         bool committed = false;
-        for (std::size_t k : found) {
-            planned = planned || operations[k].status == 0;
-            committed = committed || operations[k].status == 1;
+        for (std::uint32_t k : found) {
+            planned = planned || keys.statuses[k] == 0;
+            committed = committed || keys.statuses[k] == 1;
         }
         if (planned && committed) {
-            std::vector<std::size_t> kept;
-            for (std::size_t k : found)
-                if (operations[k].status == 1)
+            std::vector<std::uint32_t> kept;
+            for (std::uint32_t k : found)
+                if (keys.statuses[k] == 1)
                     kept.push_back(k);
             found = kept;
         }
     }
-    std::size_t chosen = found.front();
+    std::uint32_t chosen = found.front();
     if (found.size() > 1) {
         bool byNumber = false;
-        for (std::size_t k : found) {
-            if (SameChequeNumber(operations[k].noCheque, line.numero)) {
+        for (std::uint32_t k : found) {
+            if (SameChequeNumber(keys.numbers[k].data(), line.numero)) {
                 chosen = k;
                 byNumber = true;
                 break;
@@ -92,8 +170,8 @@ bool QLRCompteTel::FindSingleMatch(const QLRInternetDataItem& line, bool strict,
         }
         if (!byNumber) {
             std::uint32_t nearest = 0xFFFFFFFF;
-            for (std::size_t k : found) {
-                const std::uint32_t distance = DateDistance(operations[k].date, line.date);
+            for (std::uint32_t k : found) {
+                const std::uint32_t distance = DateDistance(keys.dates[k], line.date);
                 // Among equally near ones, the last in row order.
                 if (distance <= nearest) {
                     nearest = distance;
@@ -102,33 +180,31 @@ bool QLRCompteTel::FindSingleMatch(const QLRInternetDataItem& line, bool strict,
             }
         }
     }
-    row = indexes[chosen] + 1;
+    row = chosen + 1;
     return true;
 }
 
 bool QLRCompteTel::FindGroupMatch(const QLRInternetDataItem& line, bool numberOnly, std::uint32_t& row,
                                   std::vector<std::uint32_t>& selection) {
     const std::int64_t limit = mClock() + kGroupSearchLimit;
-    const std::uint32_t count = CountCandidates();
+    const MatchKeys& keys = GetMatchKeys();
+    const auto count = static_cast<std::uint32_t>(keys.amounts.size());
     const std::uint32_t start = row < 1 ? 0 : row - 1;
-    std::vector<Operation> operations(count);
-    for (std::uint32_t index = start; index < count; ++index)
-        ReadCandidate(index, operations[index]);
     const bool debit = line.amount < -kExactTolerance;
 
     // Deposit groups: the operations that share a cheque-deposit number.
     for (std::uint32_t first = start; first < count; ++first) {
-        const Operation& head = operations[first];
-        const bool wanted = !(numberOnly && line.numero[0] != 0 && !SameChequeNumber(head.noCheque, line.numero));
-        if (wanted && head.noCheque[0] != 0) {
+        const unsigned char* number = keys.numbers[first].data();
+        const bool wanted = !(numberOnly && line.numero[0] != 0 && !SameChequeNumber(number, line.numero));
+        if (wanted && number[0] != 0) {
             std::vector<std::uint32_t> group{first};
-            double sum = head.montant;
+            double sum = keys.amounts[first];
             for (std::uint32_t next = first + 1; next < count; ++next) {
-                const Operation& other = operations[next];
-                if (other.noCheque[0] != 0 && EqualPStrings(other.noCheque, head.noCheque, false) &&
-                    (!debit || other.tiers == head.tiers)) {
+                const unsigned char* other = keys.numbers[next].data();
+                if (other[0] != 0 && EqualPStrings(other, number, false) &&
+                    (!debit || keys.tiers[next] == keys.tiers[first])) {
                     group.push_back(next);
-                    sum += other.montant;
+                    sum += keys.amounts[next];
                 }
             }
             if (WithinTolerance(sum, line.amount, kExactTolerance)) {
@@ -146,15 +222,29 @@ bool QLRCompteTel::FindGroupMatch(const QLRInternetDataItem& line, bool numberOn
     // Sums of two to five operations in row order, each used once.
     std::vector<std::uint32_t> chosen;
     bool timedOut = false;
+    // Whether rows from `from` on, `picks` at most, can still bring the sum to the line's amount.
+    // The room left for rounding is far above what sums of five amounts can round by.
+    const auto canReach = [&](std::uint32_t from, std::size_t picks, double sum) {
+        if (!std::isfinite(sum))
+            return false;
+        const double low = sum + keys.lowest[from][picks - 1];
+        const double high = sum + keys.highest[from][picks - 1];
+        const double room = kExactTolerance + 1e-9 * (std::fabs(sum) + 4 * keys.largest[from] + std::fabs(line.amount));
+        return line.amount > low - room && line.amount < high + room;
+    };
     std::function<bool(std::uint32_t, double)> extend = [&](std::uint32_t after, double sum) -> bool {
+        const std::size_t picks = kMaxSumRows - chosen.size();
         for (std::uint32_t next = after + 1; next < count; ++next) {
-            if (debit && operations[next].tiers != operations[chosen.front()].tiers)
+            // What rows from here on cannot reach, later rows cannot either.
+            if (!canReach(next, picks, sum))
+                break;
+            if (debit && keys.tiers[next] != keys.tiers[chosen.front()])
                 break;
             chosen.push_back(next);
-            const double total = sum + operations[next].montant;
+            const double total = sum + keys.amounts[next];
             if (WithinTolerance(total, line.amount, kExactTolerance))
                 return true;
-            if (static_cast<int>(chosen.size()) < kMaxSumRows && extend(next, total))
+            if (chosen.size() < kMaxSumRows && extend(next, total))
                 return true;
             chosen.pop_back();
             if (mClock() > limit) {
@@ -166,7 +256,7 @@ bool QLRCompteTel::FindGroupMatch(const QLRInternetDataItem& line, bool numberOn
     };
     for (std::uint32_t first = start; first < count && !timedOut; ++first) {
         chosen.assign(1, first);
-        if (extend(first, operations[first].montant)) {
+        if (extend(first, keys.amounts[first])) {
             selection = chosen;
             row = first + 1;
             return true;

@@ -88,6 +88,7 @@ void BM_WalkNextMatch(benchmark::State& state) {
             module.SelectNextMatch(false);
         }
     }
+    state.counters["aim_ms"] = 100;
 }
 BENCHMARK(BM_WalkNextMatch)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace testing_bankimport;
@@ -129,8 +131,10 @@ TEST_F(MatchingTest, EveryMatchingCaseByItsRule) {
 }
 
 TEST_F(MatchingTest, TheGroupSearchGivesUpAfterSixSeconds) {
+    // Debits and credits of whole amounts: their sums range around the line's 0.50 without ever
+    // making it, so nothing but the clock ends the search.
     for (int k = 0; k < 40; ++k)
-        AddOp({"op" + std::to_string(k), 1000.0 + k * 1000.0});
+        AddOp({"op" + std::to_string(k), (k % 2 == 0 ? 1.0 : -1.0) * (1000.0 + k * 1000.0)});
     module->Rebuild();
     std::int64_t now = 0;
     int readings = 0;
@@ -151,6 +155,142 @@ TEST_F(MatchingTest, TheGroupSearchGivesUpAfterSixSeconds) {
     row = 1;
     EXPECT_FALSE(module->FindGroupMatch(MakeLine({0.5}), false, row, selection));
     EXPECT_GT(readings, 10000);
+}
+
+TEST_F(MatchingTest, TheSingleMatchFromAStartRowAtTheEdgesOfItsAmounts) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<OpSpec> operations;
+        LineSpec line;
+        bool strict;
+        std::uint32_t start;  // 1-based
+        std::string match;
+    };
+    const Case cases[] = {
+        {"equal amounts before the start are left",
+         {{"a", -50.0, 1, Day(15, 6)}, {"b", -50.0, 1, Day(1, 1)}, {"c", -60.0}},
+         {-50.0, "", Day(15, 6)},
+         true,
+         2,
+         "b"},
+        {"none left after the start", {{"a", -50.0}, {"b", -60.0}}, {-50.0}, false, 2, ""},
+        {"the nearer date among those after the start",
+         {{"a", -50.0, 1, Day(15, 6)}, {"b", -50.0, 1, Day(1, 1)}, {"c", -50.0, 1, Day(13, 6)}, {"d", -50.0, 1, Day(2, 1)}},
+         {-50.0, "REF", Day(15, 6)},
+         true,
+         2,
+         "c"},
+        {"committed before planned only among those after the start",
+         {{"committed", -50.0, 1}, {"planned", -50.0, 0}},
+         {-50.0},
+         true,
+         2,
+         "planned"},
+        {"amounts within the exact tolerance on either side",
+         {{"below", -50.00005, 1, Day(1, 1)}, {"above", -49.99995, 1, Day(14, 6)}, {"out", -50.0002, 1, Day(15, 6)}},
+         {-50.0, "REF", Day(15, 6)},
+         true,
+         1,
+         "above"},
+        {"an amount too large for the tolerance to move", {{"a", 1e20}}, {1e20}, true, 1, "a"},
+        {"a large amount half a unit away, within 1.0 only", {{"a", 1e15}, {"b", 2e15}}, {1e15 + 0.5}, false, 1, "a"},
+        {"an amount that is no number matches nothing", {{"x", nan}, {"a", -50.0}}, {-50.0}, true, 1, "a"},
+        {"a line that is no number matches nothing", {{"a", -50.0}}, {nan}, false, 1, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto account = New("Edge" + std::to_string(++n) + ".cpt");
+        compte.swap(account);
+        for (const OpSpec& op : c.operations)
+            AddOp(op);
+        module = std::make_unique<TestTel>(*compte);
+        module->SetOperationsSort(kRowOrder, 1, kRowOrder, 1);
+        module->Rebuild();
+        std::uint32_t row = c.start;
+        const bool found = module->FindSingleMatch(MakeLine(c.line), c.strict, row);
+        EXPECT_EQ(found ? RowLabels({row - 1}) : "", c.match);
+        module.reset();
+        compte.swap(account);
+    }
+}
+
+TEST_F(MatchingTest, SumsBeyondWhatTheRowsLeftCanReachAreSkippedAndNoOtherMatchIsLost) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<OpSpec> operations;
+        double amount;
+        std::string match;
+    };
+    const Case cases[] = {
+        {"a debit sum that a credit brings back", {{"a", -50.0}, {"b", -30.0}, {"c", 40.0}}, -40.0, "a+b+c"},
+        {"only the last two rows make it",
+         {{"a", -5.0}, {"b", -7.0}, {"c", -3.0}, {"d", -9.0}, {"y", -1.0}, {"z", -1.0}},
+         -2.0,
+         "y+z"},
+        {"the fifth row the largest", {{"1", 1.0}, {"2", 2.0}, {"3", 4.0}, {"4", 8.0}, {"5", 16.0}, {"6", 100.0}},
+         115.0, "1+2+3+4+6"},
+        {"no sum of five reaches it", {{"1", 1.0}, {"2", 2.0}, {"3", 4.0}, {"4", 8.0}, {"5", 16.0}, {"6", 32.0}},
+         62.5, ""},
+        {"huge amounts that cancel out", {{"big", 1e20}, {"minus", -1e20}, {"three", 3.0}}, 3.0, "big+minus+three"},
+        {"amounts that are no finite number make no sum",
+         {{"x", nan}, {"i", inf}, {"a", -30.0}, {"j", -inf}, {"b", -20.0}},
+         -50.0,
+         "a+b"},
+        {"a sum within the tolerance at the edge", {{"a", 10.00004}, {"b", 20.00005}}, 30.0, "a+b"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto account = New("Sum" + std::to_string(++n) + ".cpt");
+        compte.swap(account);
+        for (const OpSpec& op : c.operations)
+            AddOp(op);
+        module = std::make_unique<TestTel>(*compte);
+        module->SetOperationsSort(kRowOrder, 1, kRowOrder, 1);
+        module->Rebuild();
+        std::uint32_t row = 1;
+        std::vector<std::uint32_t> selection;
+        const bool found = module->FindGroupMatch(MakeLine({c.amount}), false, row, selection);
+        EXPECT_EQ(found ? RowLabels(selection) : "", c.match);
+        module.reset();
+        compte.swap(account);
+    }
+}
+
+TEST_F(MatchingTest, TheMatchFollowsTheOperationsChangedAfterASearchOpenOrNot) {
+    const std::uint32_t a = AddOp({"a", -50.0, 1, Day(1, 6)});
+    AddOp({"b", -60.0, 1, Day(5, 6)});
+    module->Rebuild();
+    const auto match = [&](double amount) {
+        std::uint32_t row = 1;
+        return module->FindSingleMatch(MakeLine({amount}), true, row) ? RowLabels({row - 1}) : "";
+    };
+    ASSERT_EQ(match(-50.0), "a");
+    Operation changed;
+    compte->GetOperation(a, changed);
+    changed.montant = -70.0;
+    compte->ChangeOperation(a, changed);
+    EXPECT_EQ(match(-50.0), "");
+    EXPECT_EQ(match(-70.0), "a");
+    // Open, the module's rows follow the operations added and deleted.
+    WriteStore("OPER\t10/06/24\tX\t-1,00\t\t\r");
+    module = std::make_unique<TestTel>(*compte);
+    OpenModule();
+    ASSERT_EQ(match(-70.0), "a");
+    const std::uint32_t c = AddOp({"c", -50.0, 1, Day(3, 6)});
+    EXPECT_EQ(match(-50.0), "c");
+    compte->DeleteOperation(c);
+    EXPECT_EQ(match(-50.0), "");
+    // The rows in the other order: the row answered is still the operation's.
+    const std::string before = Candidates();
+    module->SetOperationsSort(0, 0, 0, 0);
+    ASSERT_NE(Candidates(), before);
+    EXPECT_EQ(match(-60.0), "b");
+    EXPECT_EQ(match(-70.0), "a");
 }
 
 TEST_F(MatchingTest, TheWalkSkipsExcludedLinesAndIncludingOneSelectsItsMatch) {
