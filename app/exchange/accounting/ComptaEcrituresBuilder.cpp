@@ -2,6 +2,7 @@
 
 #include "app/exchange/accounting/ComptaEcrituresWriter.h"
 #include "documents/account/QLRCompte.h"
+#include "documents/account/QLRCompteEntryLists.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPFileOperations.h"
 #include "framework/foundation/io/CPFileStream.h"
@@ -15,6 +16,7 @@
 #include "model/records/OperationRecords.h"
 
 #include <initializer_list>
+#include <memory>
 
 namespace {
 
@@ -71,6 +73,8 @@ class EntriesBuild {
 public:
     EntriesBuild(QLRCompte& compte, const QLRExportComptableInfos& settings, CPTabCrStream& report)
         : mCompte(compte),
+          mListsHold(compte),
+          mLists(compte.EntryLists()),
           mSettings(settings),
           mReport(report),
           mFromKey(CPDateSortKey(settings.exportFrom, false)),
@@ -84,9 +88,9 @@ public:
 
     EntryRecords Classify(std::uint16_t categorie, std::uint16_t tiers, std::uint16_t taux) {
         EntryRecords found;
-        found.hasCategorie = Find(mCompte.GetCategoriesSet(), categorie, found.categorie);
-        found.hasTiers = Find(mCompte.GetTiersSet(), tiers, found.tiers);
-        found.hasTaux = Find(mCompte.GetTauxTVASet(), taux, found.taux);
+        found.hasCategorie = Find(mLists->GetCategorie(categorie), categorie, found.categorie);
+        found.hasTiers = Find(mLists->GetTiers(tiers), tiers, found.tiers);
+        found.hasTaux = Find(mLists->GetTaux(taux), taux, found.taux);
         return found;
     }
 
@@ -199,8 +203,11 @@ public:
 
 private:
     template <typename T>
-    static bool Find(CPResourceSet* set, std::uint16_t id, T& record) {
-        return id != 0 && set != nullptr && set->SafeGet(static_cast<std::int16_t>(id), &record, sizeof record);
+    static bool Find(const QLRCompteEntryLists::Found<T>& kept, std::uint16_t id, T& record) {
+        if (id == 0 || !kept.exists)
+            return false;
+        record = kept.record;
+        return true;
     }
 
     void ReportRecordName(const char* text, CPResourceSet* set, std::uint16_t id) {
@@ -218,6 +225,9 @@ private:
     }
 
     QLRCompte& mCompte;
+    // The currency and lists read once for the whole pass, not at every line.
+    QLRCompte::EntryListsHold mListsHold;
+    std::shared_ptr<QLRCompteEntryLists> mLists;
     const QLRExportComptableInfos& mSettings;
     CPTabCrStream& mReport;
     std::int64_t mFromKey;
