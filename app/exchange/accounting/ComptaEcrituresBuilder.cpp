@@ -51,22 +51,23 @@ CPComptaCompte EntryAccountOf(const CompteComptable& account) {
     return CPComptaCompte(account.noCompte, account.libelle);
 }
 
-// The records an operation or a split line names, each found or not.
+// The records an operation or a split line names, each found or not; they point into the lists
+// the build holds.
 struct EntryRecords {
     bool hasCategorie = false;
-    Categorie categorie;
+    const Categorie* categorie = nullptr;
     bool hasTiers = false;
-    UserTiers tiers{};
+    const UserTiers* tiers = nullptr;
     bool hasTaux = false;
-    TauxTVA taux;
+    const TauxTVA* taux = nullptr;
 
     bool IsExportable() const {
-        return hasCategorie && (categorie.type == Categorie::kExpense || categorie.type == Categorie::kIncome) &&
-               categorie.dontExportAchatVente == 0;
+        return hasCategorie && (categorie->type == Categorie::kExpense || categorie->type == Categorie::kIncome) &&
+               categorie->dontExportAchatVente == 0;
     }
-    bool IsExpense() const { return hasCategorie && categorie.type == Categorie::kExpense; }
-    bool IsIncome() const { return hasCategorie && categorie.type == Categorie::kIncome; }
-    bool HasComputedVat() const { return hasTaux && taux.affectation == kComputedVatKind; }
+    bool IsExpense() const { return hasCategorie && categorie->type == Categorie::kExpense; }
+    bool IsIncome() const { return hasCategorie && categorie->type == Categorie::kIncome; }
+    bool HasComputedVat() const { return hasTaux && taux->affectation == kComputedVatKind; }
 };
 
 class EntriesBuild {
@@ -96,11 +97,11 @@ public:
 
     void ReportMissingNumbers(const EntryRecords& found, std::uint16_t categorie, std::uint16_t tiers,
                               std::uint16_t taux, const EntryProblemTexts& texts) {
-        if (found.hasCategorie && found.categorie.noCompte[0] == 0)
+        if (found.hasCategorie && found.categorie->noCompte[0] == 0)
             ReportRecordName(texts.categorie, mCompte.GetCategoriesSet(), categorie);
-        if (found.hasTiers && found.tiers.noCompte[0] == 0)
+        if (found.hasTiers && found.tiers->noCompte[0] == 0)
             ReportRecordName(texts.tiers, mCompte.GetTiersSet(), tiers);
-        if (found.hasTaux && found.taux.noCompte[0] == 0)
+        if (found.hasTaux && found.taux->noCompte[0] == 0)
             ReportRecordName(texts.taux, mCompte.GetTauxTVASet(), taux);
     }
 
@@ -169,14 +170,14 @@ public:
     CPComptaCompte SupplierRule(double amount, const EntryRecords& found) const {
         bool supplier = amount < 0;
         if (found.hasTiers) {
-            if (found.tiers.type == 2 || found.tiers.type == 3)
+            if (found.tiers->type == 2 || found.tiers->type == 3)
                 supplier = true;
-            else if (found.tiers.type == 1)
+            else if (found.tiers->type == 1)
                 supplier = false;
         } else if (found.hasCategorie) {
-            if (found.categorie.type == Categorie::kExpense)
+            if (found.categorie->type == Categorie::kExpense)
                 supplier = true;
-            else if (found.categorie.type == Categorie::kIncome)
+            else if (found.categorie->type == Categorie::kIncome)
                 supplier = false;
         }
         return EntryAccountOf(supplier ? mSettings.compteFournisseur : mSettings.compteClient);
@@ -186,9 +187,9 @@ public:
     CPComptaCompte SplitSupplierRule(double amount, const EntryRecords& found) const {
         bool supplier = amount < 0;
         if (found.hasTiers) {
-            if (found.tiers.type == 2 || found.tiers.type == 3)
+            if (found.tiers->type == 2 || found.tiers->type == 3)
                 supplier = true;
-            else if (found.tiers.type == 1)
+            else if (found.tiers->type == 1)
                 supplier = false;
         }
         return EntryAccountOf(supplier ? mSettings.compteFournisseur : mSettings.compteClient);
@@ -203,10 +204,10 @@ public:
 
 private:
     template <typename T>
-    static bool Find(const QLRCompteEntryLists::Found<T>& kept, std::uint16_t id, T& record) {
+    static bool Find(const QLRCompteEntryLists::Found<T>& kept, std::uint16_t id, const T*& record) {
         if (id == 0 || !kept.exists)
             return false;
-        record = kept.record;
+        record = &kept.record;
         return true;
     }
 
@@ -290,7 +291,7 @@ private:
 };
 
 bool IsReconciledUnsplitCash(const EntryRecords& found, const Operation& operation) {
-    return found.hasCategorie && found.categorie.dontExportTiers != 0 &&
+    return found.hasCategorie && found.categorie->dontExportTiers != 0 &&
            operation.status == operation_status::kReconciled && operation.sousOpsNbr == 0;
 }
 
