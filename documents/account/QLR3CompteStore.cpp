@@ -10,7 +10,10 @@
 #include "model/records/RecordText.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -53,13 +56,22 @@ void Stamp(RecordDataHeader& header, std::uint8_t kind) {
     header.modification = GetCurrentCPDate();
 }
 
+// A stored record taken as its bytes: building one first would stamp it with the clock, only to
+// be overwritten, and the walks read one or more per operation.
+template <typename Record>
+Record StoredRecordAt(const std::uint8_t* bytes) {
+    static_assert(std::is_trivially_copyable_v<Record>);
+    std::array<std::uint8_t, sizeof(Record)> raw;
+    std::memcpy(raw.data(), bytes, sizeof(Record));
+    return std::bit_cast<Record>(raw);
+}
+
 }  // namespace
 
 // ---- The data in memory and in the file --------------------------------------------------------
 
 RecordDataHeader QLR3Compte::HeaderAt(std::uint32_t offset) const {
-    RecordDataHeader header;
-    std::memcpy(&header, platform::HandleData(mData) + offset, sizeof header);
+    RecordDataHeader header = StoredRecordAt<RecordDataHeader>(platform::HandleData(mData) + offset);
     RecordDataHeader::ConvertFromStorage(header, mEncoding);
     return header;
 }
@@ -82,19 +94,20 @@ std::uint32_t QLR3Compte::SlotOffset(std::uint32_t position, std::uint8_t kind) 
 }
 
 Operation QLR3Compte::ReadOperation(std::uint32_t offset) const {
-    QLR3Operation stored;
-    std::memcpy(static_cast<void*>(&stored), platform::HandleData(mData) + offset, sizeof stored);
+    QLR3Operation stored = StoredRecordAt<QLR3Operation>(platform::HandleData(mData) + offset);
     QLR3Operation::ConvertFromStorage(stored, mEncoding);
-    Operation operation;
+    // The stored record sets the header and the date, all a new record takes from the clock.
+    static const Operation kBlank;
+    Operation operation = kBlank;
     QLR3Operation::ToModel(stored, operation);
     return operation;
 }
 
 SousOperation QLR3Compte::ReadSousOperation(std::uint32_t offset) const {
-    QLR3SousOperation stored;
-    std::memcpy(static_cast<void*>(&stored), platform::HandleData(mData) + offset, sizeof stored);
+    QLR3SousOperation stored = StoredRecordAt<QLR3SousOperation>(platform::HandleData(mData) + offset);
     QLR3SousOperation::ConvertFromStorage(stored, mEncoding);
-    SousOperation split;
+    static const SousOperation kBlank;
+    SousOperation split = kBlank;
     QLR3SousOperation::ToModel(stored, split);
     return split;
 }

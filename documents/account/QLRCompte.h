@@ -55,6 +55,7 @@ class CPResourceStorage;
 class QLRCompteModuleLink;
 class QLRWebPageReceiver;
 class QLRCompteTotaux;
+class QLRCompteEntryLists;
 class QLRUserPreferences;
 
 #pragma pack(push, 2)
@@ -474,6 +475,21 @@ public:
     void GetIBANText(StringPtr text);
 
     // ---- Accounting entry lines (QLRCompteEcritures.cpp) ----
+    // Held for the length of an export: its lines read the currency and each category, rate and
+    // third party once (QLRCompteEntryLists), not from the files at every line.
+    class EntryListsHold {
+    public:
+        explicit EntryListsHold(QLRCompte& compte);
+        ~EntryListsHold();
+        EntryListsHold(const EntryListsHold&) = delete;
+        EntryListsHold& operator=(const EntryListsHold&) = delete;
+
+    private:
+        QLRCompte& mCompte;
+        std::shared_ptr<QLRCompteEntryLists> mOuter;
+    };
+    // The held lists during an export, else ones read afresh.
+    std::shared_ptr<QLRCompteEntryLists> EntryLists();
     // Each fills one record from an operation or one of its split lines and answers whether it
     // made one: an amount within 0.0001 of zero makes none. `bankMode` dates by the reconciliation
     // date; `mixed` leaves out what the split lines carry. The journal keeps 4 characters.
@@ -1090,6 +1106,7 @@ private:
     std::int32_t mXmdSkipped = 0;
     QLRCompteRelevesPrefs mRelevesPrefs;
     QLRCompteEcheancierPrefs mEcheancierPrefs;
+    std::shared_ptr<QLRCompteEntryLists> mEntryLists;
 };
 
 template <typename Visit>

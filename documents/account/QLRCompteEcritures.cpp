@@ -3,12 +3,14 @@
 
 #include "documents/account/QLRCompte.h"
 
+#include "documents/account/QLRCompteEntryLists.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/CompanyRecords.h"
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -22,13 +24,6 @@ bool NearZero(double a) {
 
 void SetEntryText(unsigned char* field, std::size_t width, ConstStringPtr text) {
     CopyPString(field, text, static_cast<int>(width) - 1);
-}
-
-// An account of the chart from a number and a record's name.
-CPComptaCompte EntryAccount(ConstStringPtr number, CPResourceSet& set, std::int16_t id) {
-    Str255 name;
-    set.GetName(id, name);
-    return CPComptaCompte(number, name);
 }
 
 // The operation's label, "/" and the split line's, within 255 characters.
@@ -47,27 +42,28 @@ ConstStringPtr EntryPiece(const Operation& operation) {
 
 namespace {
 
-// What the builders read of the account's lists.
+// What the builders read of the account's lists, through the lists an export holds.
 struct EntryLookups {
-    QLRCompte& account;
+    QLRCompteEntryLists& lists;
 
     bool Categorie(std::uint16_t id, CPComptaCompte& found) {
-        ::Categorie category;
-        CPResourceSet* set = account.GetCategoriesSet();
-        if (set == nullptr || !set->SafeGet(static_cast<std::int16_t>(id), &category, sizeof category) ||
-            category.noCompte[0] == 0)
+        const auto& category = lists.GetCategorie(id);
+        if (!category.exists || category.record.noCompte[0] == 0)
             return false;
-        found = EntryAccount(category.noCompte, *set, static_cast<std::int16_t>(id));
+        found = CPComptaCompte(category.record.noCompte, category.name);
         return true;
     }
 
     bool Rate(std::uint16_t id, TauxTVA& rate) {
-        CPResourceSet* set = account.GetTauxTVASet();
-        return set != nullptr && set->SafeGet(static_cast<std::int16_t>(id), &rate, sizeof rate);
+        const auto& kept = lists.GetTaux(id);
+        if (!kept.exists)
+            return false;
+        rate = kept.record;
+        return true;
     }
 
     CPComptaCompte RateAccount(std::uint16_t id, const TauxTVA& rate) {
-        return EntryAccount(rate.noCompte, *account.GetTauxTVASet(), static_cast<std::int16_t>(id));
+        return CPComptaCompte(rate.noCompte, lists.GetTaux(id).name);
     }
 
     // A rate that exists with an account number.
@@ -79,11 +75,10 @@ struct EntryLookups {
     }
 
     bool Tiers(std::uint16_t id, CPComptaCompte& found) {
-        UserTiers tiers;
-        CPResourceSet* set = account.GetTiersSet();
-        if (set == nullptr || !set->SafeGet(static_cast<std::int16_t>(id), &tiers, sizeof tiers))
+        const auto& tiers = lists.GetTiers(id);
+        if (!tiers.exists)
             return false;
-        found = EntryAccount(tiers.noCompte, *set, static_cast<std::int16_t>(id));
+        found = CPComptaCompte(tiers.record.noCompte, tiers.name);
         return true;
     }
 
@@ -105,15 +100,15 @@ struct EntryLookups {
 namespace {
 
 // The common filling of a line; the date follows the bank mode.
-CPComptaEcriture FreshEntry(QLRCompte& account, const Operation& operation, bool bankMode, ConstStringPtr journal,
-                            const CPComptaCompte& defaultAccount) {
+CPComptaEcriture FreshEntry(QLRCompteEntryLists& lists, const Operation& operation, bool bankMode,
+                            ConstStringPtr journal, const CPComptaCompte& defaultAccount) {
     CPComptaEcriture line;
     line.creation = operation.header.creation;
     line.mouvement = 2 * operation.header.dataID;
     line.date = bankMode ? operation.GetPointageDate() : operation.date;
     SetEntryText(line.journal, sizeof line.journal, journal);
     SetEntryText(line.libelle, sizeof line.libelle, operation.libelle);
-    const CPPString devise = CPPString::FromFourCharCode(account.GetDevise());
+    const CPPString devise = CPPString::FromFourCharCode(lists.Devise());
     SetEntryText(line.devise, sizeof line.devise, devise);
     SetEntryText(line.piece, sizeof line.piece, EntryPiece(operation));
     line.compte = defaultAccount;
@@ -121,10 +116,10 @@ CPComptaEcriture FreshEntry(QLRCompte& account, const Operation& operation, bool
 }
 
 // Income positive: a credit; an expense: a debit.
-void SetEntrySides(QLRCompte& account, CPComptaEcriture& line, double a) {
+void SetEntrySides(QLRCompteEntryLists& lists, CPComptaEcriture& line, double a) {
     line.debit = a < 0 ? -a : 0.0;
     line.credit = a > 0 ? a : 0.0;
-    line.montantEuro = account.ToEuro(a);
+    line.montantEuro = lists.ToEuro(a);
 }
 
 }  // namespace
@@ -132,16 +127,17 @@ void SetEntrySides(QLRCompte& account, CPComptaEcriture& line, double a) {
 bool QLRCompte::MakeEcritureCategorie(CPComptaEcriture& line, const Operation& operation, bool bankMode,
                                       ConstStringPtr journal, const CPComptaCompte& defaultAccount,
                                       const CPComptaCompte* section, bool mixed) {
+    const std::shared_ptr<QLRCompteEntryLists> lists = EntryLists();
     double a = operation.montant - operation.montantTva;
     if (mixed)
         a -= operation.montantSousOp - operation.montantTvaSousOp;
     if (NearZero(a))
         return false;
-    line = FreshEntry(*this, operation, bankMode, journal, defaultAccount);
-    EntryLookups{*this}.Categorie(operation.categorie, line.compte);
+    line = FreshEntry(*lists, operation, bankMode, journal, defaultAccount);
+    EntryLookups{*lists}.Categorie(operation.categorie, line.compte);
     if (section != nullptr)
         line.analytique = *section;
-    SetEntrySides(*this, line, a);
+    SetEntrySides(*lists, line, a);
     line.centralisateur = line.compte;
     return true;
 }
@@ -149,74 +145,79 @@ bool QLRCompte::MakeEcritureCategorie(CPComptaEcriture& line, const Operation& o
 bool QLRCompte::MakeEcritureCategorieSousOp(CPComptaEcriture& line, const Operation& operation,
                                             const SousOperation& split, ConstStringPtr journal,
                                             const CPComptaCompte& defaultAccount, const CPComptaCompte* section) {
+    const std::shared_ptr<QLRCompteEntryLists> lists = EntryLists();
     const double a = split.montant - split.montantTva;
     if (NearZero(a))
         return false;
-    line = FreshEntry(*this, operation, false, journal, defaultAccount);
+    line = FreshEntry(*lists, operation, false, journal, defaultAccount);
     SetEntryText(line.libelle, sizeof line.libelle, SplitLabel(operation, split));
-    EntryLookups{*this}.Categorie(split.categorie, line.compte);
+    EntryLookups{*lists}.Categorie(split.categorie, line.compte);
     if (section != nullptr)
         line.analytique = *section;
-    SetEntrySides(*this, line, a);
+    SetEntrySides(*lists, line, a);
     line.centralisateur = line.compte;
     return true;
 }
 
 bool QLRCompte::MakeEcritureTVA(CPComptaEcriture& line, const Operation& operation, bool bankMode,
                                 ConstStringPtr journal, const CPComptaCompte& defaultVAT, bool mixed) {
+    const std::shared_ptr<QLRCompteEntryLists> lists = EntryLists();
     double a = operation.montantTva;
     if (mixed)
         a -= operation.montantTvaSousOp;
     if (NearZero(a))
         return false;
-    line = FreshEntry(*this, operation, bankMode, journal, defaultVAT);
+    line = FreshEntry(*lists, operation, bankMode, journal, defaultVAT);
     TauxTVA rate;
-    EntryLookups{*this}.RateWithAccount(operation.tva, rate, line.compte);
-    SetEntrySides(*this, line, a);
+    EntryLookups{*lists}.RateWithAccount(operation.tva, rate, line.compte);
+    SetEntrySides(*lists, line, a);
     line.centralisateur = line.compte;
     return true;
 }
 
 bool QLRCompte::MakeEcritureTVASousOp(CPComptaEcriture& line, const Operation& operation, const SousOperation& split,
                                       ConstStringPtr journal, const CPComptaCompte& defaultVAT) {
+    const std::shared_ptr<QLRCompteEntryLists> lists = EntryLists();
     const double a = split.montantTva;
     if (NearZero(a))
         return false;
-    line = FreshEntry(*this, operation, false, journal, defaultVAT);
+    line = FreshEntry(*lists, operation, false, journal, defaultVAT);
     SetEntryText(line.libelle, sizeof line.libelle, SplitLabel(operation, split));
     TauxTVA rate;
-    EntryLookups{*this}.RateWithAccount(split.tva, rate, line.compte);
-    SetEntrySides(*this, line, a);
+    EntryLookups{*lists}.RateWithAccount(split.tva, rate, line.compte);
+    SetEntrySides(*lists, line, a);
     line.centralisateur = line.compte;
     return true;
 }
 
 bool QLRCompte::MakeEcritureTVACalculee(CPComptaEcriture& line, const Operation& operation, bool bankMode,
                                         ConstStringPtr journal, bool mixed) {
+    const std::shared_ptr<QLRCompteEntryLists> lists = EntryLists();
     TauxTVA rate;
     CPComptaCompte rateAccount;
-    if (!EntryLookups{*this}.RateWithAccount(operation.tva, rate, rateAccount))
+    if (!EntryLookups{*lists}.RateWithAccount(operation.tva, rate, rateAccount))
         return false;
     double base = operation.montant;
     if (mixed)
         base -= operation.montantSousOp;
     if (NearZero(base))
         return false;
-    line = FreshEntry(*this, operation, bankMode, journal, rateAccount);
-    SetEntrySides(*this, line, base * rate.taux / 100.0);
+    line = FreshEntry(*lists, operation, bankMode, journal, rateAccount);
+    SetEntrySides(*lists, line, base * rate.taux / 100.0);
     line.centralisateur = line.compte;
     return true;
 }
 
 bool QLRCompte::MakeEcritureTVACalculeeSousOp(CPComptaEcriture& line, const Operation& operation,
                                               const SousOperation& split, ConstStringPtr journal) {
+    const std::shared_ptr<QLRCompteEntryLists> lists = EntryLists();
     TauxTVA rate;
     CPComptaCompte rateAccount;
-    if (!EntryLookups{*this}.RateWithAccount(split.tva, rate, rateAccount) || NearZero(split.montant))
+    if (!EntryLookups{*lists}.RateWithAccount(split.tva, rate, rateAccount) || NearZero(split.montant))
         return false;
-    line = FreshEntry(*this, operation, false, journal, rateAccount);
+    line = FreshEntry(*lists, operation, false, journal, rateAccount);
     SetEntryText(line.libelle, sizeof line.libelle, SplitLabel(operation, split));
-    SetEntrySides(*this, line, split.montant * rate.taux / 100.0);
+    SetEntrySides(*lists, line, split.montant * rate.taux / 100.0);
     line.centralisateur = line.compte;
     return true;
 }
@@ -224,7 +225,7 @@ bool QLRCompte::MakeEcritureTVACalculeeSousOp(CPComptaEcriture& line, const Oper
 namespace {
 
 // A third party's line: its sides are those of the bank's other side, exchanged in bank mode.
-void FinishTiersEntry(QLRCompte& account, CPComptaEcriture& line, double a, bool bankMode,
+void FinishTiersEntry(QLRCompteEntryLists& lists, CPComptaEcriture& line, double a, bool bankMode,
                       const CPComptaCompte& defaultTiers) {
     if (bankMode)
         line.mouvement += 1;
@@ -232,7 +233,7 @@ void FinishTiersEntry(QLRCompte& account, CPComptaEcriture& line, double a, bool
     const bool onCredit = (a < 0) != bankMode;
     line.debit = onCredit ? 0.0 : owed;
     line.credit = onCredit ? owed : 0.0;
-    line.montantEuro = account.ToEuro(a);
+    line.montantEuro = lists.ToEuro(a);
     line.centralisateur = defaultTiers;
     line.auxiliaire = line.compte;
 }
@@ -241,6 +242,7 @@ void FinishTiersEntry(QLRCompte& account, CPComptaEcriture& line, double a, bool
 
 bool QLRCompte::MakeEcritureTiers(CPComptaEcriture& line, const Operation& operation, bool bankMode,
                                   ConstStringPtr journal, const CPComptaCompte& defaultTiers, bool mixed) {
+    const std::shared_ptr<QLRCompteEntryLists> lists = EntryLists();
     if (operation.fictive != 0)
         return false;
     double a = operation.montant;
@@ -248,37 +250,39 @@ bool QLRCompte::MakeEcritureTiers(CPComptaEcriture& line, const Operation& opera
         a -= operation.montantSousOp;
     if (NearZero(a))
         return false;
-    line = FreshEntry(*this, operation, bankMode, journal, defaultTiers);
-    EntryLookups{*this}.TiersOrRate(operation.tiers, operation.tva, line.compte);
-    FinishTiersEntry(*this, line, a, bankMode, defaultTiers);
+    line = FreshEntry(*lists, operation, bankMode, journal, defaultTiers);
+    EntryLookups{*lists}.TiersOrRate(operation.tiers, operation.tva, line.compte);
+    FinishTiersEntry(*lists, line, a, bankMode, defaultTiers);
     return true;
 }
 
 bool QLRCompte::MakeEcritureTiersSousOp(CPComptaEcriture& line, const Operation& operation,
                                         const SousOperation& split, bool bankMode, ConstStringPtr journal,
                                         const CPComptaCompte& defaultTiers) {
+    const std::shared_ptr<QLRCompteEntryLists> lists = EntryLists();
     const double a = split.montant;
     if (NearZero(a))
         return false;
-    line = FreshEntry(*this, operation, bankMode, journal, defaultTiers);
+    line = FreshEntry(*lists, operation, bankMode, journal, defaultTiers);
     SetEntryText(line.libelle, sizeof line.libelle, SplitLabel(operation, split));
-    EntryLookups lookups{*this};
+    EntryLookups lookups{*lists};
     if (!lookups.TiersOrRate(split.tiers, split.tva, line.compte))
         lookups.Tiers(operation.tiers, line.compte);
-    FinishTiersEntry(*this, line, a, bankMode, defaultTiers);
+    FinishTiersEntry(*lists, line, a, bankMode, defaultTiers);
     return true;
 }
 
 bool QLRCompte::MakeEcritureBanque(CPComptaEcriture& line, const Operation& operation, ConstStringPtr journal,
                                    const CPComptaCompte& bank) {
+    const std::shared_ptr<QLRCompteEntryLists> lists = EntryLists();
     const double a = operation.montant;
     if (operation.fictive != 0 || NearZero(a))
         return false;
-    line = FreshEntry(*this, operation, true, journal, bank);
+    line = FreshEntry(*lists, operation, true, journal, bank);
     line.mouvement += 1;
     line.debit = a >= 0 ? a : 0.0;
     line.credit = a < 0 ? -a : 0.0;
-    line.montantEuro = ToEuro(a);
+    line.montantEuro = lists->ToEuro(a);
     line.centralisateur = bank;
     return true;
 }
@@ -308,9 +312,10 @@ CPComptaDepenseRecette FreshDepenseRecette(const Operation& operation, ConstStri
 
 void SetDepenseRecetteLists(QLRCompte& account, CPComptaDepenseRecette& record, std::uint16_t categoryID,
                             std::uint16_t rateID, std::uint16_t modeID) {
-    EntryLookups{account}.Categorie(categoryID, record.compte);
+    const std::shared_ptr<QLRCompteEntryLists> lists = account.EntryLists();
+    EntryLookups{*lists}.Categorie(categoryID, record.compte);
     TauxTVA rate;
-    if (EntryLookups{account}.Rate(rateID, rate)) {
+    if (EntryLookups{*lists}.Rate(rateID, rate)) {
         record.tauxTva = rate.taux;
         account.GetTauxTVASet()->GetName(static_cast<std::int16_t>(rateID), record.nomTva);
     }
@@ -324,6 +329,7 @@ void SetDepenseRecetteLists(QLRCompte& account, CPComptaDepenseRecette& record, 
 bool QLRCompte::MakeDepenseRecette(CPComptaDepenseRecette& record, const Operation& operation,
                                    ConstStringPtr journal, const CPComptaCompte& defaultAccount,
                                    const CPComptaCompte& defaultTiers, const CPComptaCompte& bank, bool mixed) {
+    const std::shared_ptr<QLRCompteEntryLists> lists = EntryLists();
     double gross = operation.montant;
     double vat = operation.montantTva;
     if (mixed) {
@@ -334,7 +340,7 @@ bool QLRCompte::MakeDepenseRecette(CPComptaDepenseRecette& record, const Operati
         return false;
     record = FreshDepenseRecette(operation, journal, defaultAccount, defaultTiers, bank, gross, vat);
     SetDepenseRecetteLists(*this, record, operation.categorie, operation.tva, operation.mode);
-    if (EntryLookups{*this}.Tiers(operation.tiers, record.compteTiers))
+    if (EntryLookups{*lists}.Tiers(operation.tiers, record.compteTiers))
         SetEntryText(record.nomTiers, sizeof record.nomTiers, record.compteTiers.intitule);
     return true;
 }
@@ -343,12 +349,26 @@ bool QLRCompte::MakeDepenseRecetteSousOp(CPComptaDepenseRecette& record, const O
                                          const SousOperation& split, ConstStringPtr journal,
                                          const CPComptaCompte& defaultAccount, const CPComptaCompte& defaultTiers,
                                          const CPComptaCompte& bank) {
+    const std::shared_ptr<QLRCompteEntryLists> lists = EntryLists();
     if (NearZero(split.montant) && NearZero(split.montantTva))
         return false;
     record = FreshDepenseRecette(operation, journal, defaultAccount, defaultTiers, bank, split.montant,
                                  split.montantTva);
     SetEntryText(record.libelle, sizeof record.libelle, SplitLabel(operation, split));
     SetDepenseRecetteLists(*this, record, split.categorie, split.tva, operation.mode);
-    EntryLookups{*this}.Tiers(split.tiers, record.compteTiers);
+    EntryLookups{*lists}.Tiers(split.tiers, record.compteTiers);
     return true;
+}
+
+QLRCompte::EntryListsHold::EntryListsHold(QLRCompte& compte) : mCompte(compte), mOuter(compte.mEntryLists) {
+    if (!mOuter)
+        mCompte.mEntryLists = std::make_shared<QLRCompteEntryLists>(compte);
+}
+
+QLRCompte::EntryListsHold::~EntryListsHold() {
+    mCompte.mEntryLists = mOuter;
+}
+
+std::shared_ptr<QLRCompteEntryLists> QLRCompte::EntryLists() {
+    return mEntryLists ? mEntryLists : std::make_shared<QLRCompteEntryLists>(*this);
 }

@@ -2,6 +2,7 @@
 
 #include "app/exchange/accounting/ComptaEcrituresWriter.h"
 #include "documents/account/QLRCompte.h"
+#include "documents/account/QLRCompteEntryLists.h"
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CPFileOperations.h"
 #include "framework/foundation/io/CPFileStream.h"
@@ -15,6 +16,7 @@
 #include "model/records/OperationRecords.h"
 
 #include <initializer_list>
+#include <memory>
 
 namespace {
 
@@ -49,28 +51,31 @@ CPComptaCompte EntryAccountOf(const CompteComptable& account) {
     return CPComptaCompte(account.noCompte, account.libelle);
 }
 
-// The records an operation or a split line names, each found or not.
+// The records an operation or a split line names, each found or not; they point into the lists
+// the build holds.
 struct EntryRecords {
     bool hasCategorie = false;
-    Categorie categorie;
+    const Categorie* categorie = nullptr;
     bool hasTiers = false;
-    UserTiers tiers{};
+    const UserTiers* tiers = nullptr;
     bool hasTaux = false;
-    TauxTVA taux;
+    const TauxTVA* taux = nullptr;
 
     bool IsExportable() const {
-        return hasCategorie && (categorie.type == Categorie::kExpense || categorie.type == Categorie::kIncome) &&
-               categorie.dontExportAchatVente == 0;
+        return hasCategorie && (categorie->type == Categorie::kExpense || categorie->type == Categorie::kIncome) &&
+               categorie->dontExportAchatVente == 0;
     }
-    bool IsExpense() const { return hasCategorie && categorie.type == Categorie::kExpense; }
-    bool IsIncome() const { return hasCategorie && categorie.type == Categorie::kIncome; }
-    bool HasComputedVat() const { return hasTaux && taux.affectation == kComputedVatKind; }
+    bool IsExpense() const { return hasCategorie && categorie->type == Categorie::kExpense; }
+    bool IsIncome() const { return hasCategorie && categorie->type == Categorie::kIncome; }
+    bool HasComputedVat() const { return hasTaux && taux->affectation == kComputedVatKind; }
 };
 
 class EntriesBuild {
 public:
     EntriesBuild(QLRCompte& compte, const QLRExportComptableInfos& settings, CPTabCrStream& report)
         : mCompte(compte),
+          mListsHold(compte),
+          mLists(compte.EntryLists()),
           mSettings(settings),
           mReport(report),
           mFromKey(CPDateSortKey(settings.exportFrom, false)),
@@ -84,19 +89,19 @@ public:
 
     EntryRecords Classify(std::uint16_t categorie, std::uint16_t tiers, std::uint16_t taux) {
         EntryRecords found;
-        found.hasCategorie = Find(mCompte.GetCategoriesSet(), categorie, found.categorie);
-        found.hasTiers = Find(mCompte.GetTiersSet(), tiers, found.tiers);
-        found.hasTaux = Find(mCompte.GetTauxTVASet(), taux, found.taux);
+        found.hasCategorie = Find(mLists->GetCategorie(categorie), categorie, found.categorie);
+        found.hasTiers = Find(mLists->GetTiers(tiers), tiers, found.tiers);
+        found.hasTaux = Find(mLists->GetTaux(taux), taux, found.taux);
         return found;
     }
 
     void ReportMissingNumbers(const EntryRecords& found, std::uint16_t categorie, std::uint16_t tiers,
                               std::uint16_t taux, const EntryProblemTexts& texts) {
-        if (found.hasCategorie && found.categorie.noCompte[0] == 0)
+        if (found.hasCategorie && found.categorie->noCompte[0] == 0)
             ReportRecordName(texts.categorie, mCompte.GetCategoriesSet(), categorie);
-        if (found.hasTiers && found.tiers.noCompte[0] == 0)
+        if (found.hasTiers && found.tiers->noCompte[0] == 0)
             ReportRecordName(texts.tiers, mCompte.GetTiersSet(), tiers);
-        if (found.hasTaux && found.taux.noCompte[0] == 0)
+        if (found.hasTaux && found.taux->noCompte[0] == 0)
             ReportRecordName(texts.taux, mCompte.GetTauxTVASet(), taux);
     }
 
@@ -165,14 +170,14 @@ public:
     CPComptaCompte SupplierRule(double amount, const EntryRecords& found) const {
         bool supplier = amount < 0;
         if (found.hasTiers) {
-            if (found.tiers.type == 2 || found.tiers.type == 3)
+            if (found.tiers->type == 2 || found.tiers->type == 3)
                 supplier = true;
-            else if (found.tiers.type == 1)
+            else if (found.tiers->type == 1)
                 supplier = false;
         } else if (found.hasCategorie) {
-            if (found.categorie.type == Categorie::kExpense)
+            if (found.categorie->type == Categorie::kExpense)
                 supplier = true;
-            else if (found.categorie.type == Categorie::kIncome)
+            else if (found.categorie->type == Categorie::kIncome)
                 supplier = false;
         }
         return EntryAccountOf(supplier ? mSettings.compteFournisseur : mSettings.compteClient);
@@ -182,9 +187,9 @@ public:
     CPComptaCompte SplitSupplierRule(double amount, const EntryRecords& found) const {
         bool supplier = amount < 0;
         if (found.hasTiers) {
-            if (found.tiers.type == 2 || found.tiers.type == 3)
+            if (found.tiers->type == 2 || found.tiers->type == 3)
                 supplier = true;
-            else if (found.tiers.type == 1)
+            else if (found.tiers->type == 1)
                 supplier = false;
         }
         return EntryAccountOf(supplier ? mSettings.compteFournisseur : mSettings.compteClient);
@@ -199,8 +204,11 @@ public:
 
 private:
     template <typename T>
-    static bool Find(CPResourceSet* set, std::uint16_t id, T& record) {
-        return id != 0 && set != nullptr && set->SafeGet(static_cast<std::int16_t>(id), &record, sizeof record);
+    static bool Find(const QLRCompteEntryLists::Found<T>& kept, std::uint16_t id, const T*& record) {
+        if (id == 0 || !kept.exists)
+            return false;
+        record = &kept.record;
+        return true;
     }
 
     void ReportRecordName(const char* text, CPResourceSet* set, std::uint16_t id) {
@@ -218,6 +226,9 @@ private:
     }
 
     QLRCompte& mCompte;
+    // The currency and lists read once for the whole pass, not at every line.
+    QLRCompte::EntryListsHold mListsHold;
+    std::shared_ptr<QLRCompteEntryLists> mLists;
     const QLRExportComptableInfos& mSettings;
     CPTabCrStream& mReport;
     std::int64_t mFromKey;
@@ -280,7 +291,7 @@ private:
 };
 
 bool IsReconciledUnsplitCash(const EntryRecords& found, const Operation& operation) {
-    return found.hasCategorie && found.categorie.dontExportTiers != 0 &&
+    return found.hasCategorie && found.categorie->dontExportTiers != 0 &&
            operation.status == operation_status::kReconciled && operation.sousOpsNbr == 0;
 }
 
@@ -391,9 +402,17 @@ void BankPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
     const QLRExportComptableInfos& settings = build.Settings();
     const bool bankFirst = settings.formatEcritures == qlr_entry_format::kPomo;
     EntryPassProgress progress(compte, kBankProgress);
-    if (!compte.CheckPointageOrder()) {
+    // The order of the reconciliations, then whether they reach the period's end, from one walk for
+    // the latest reconciliation date instead of one for each question.
+    CPDate latest = 0;
+    const bool anyReconciled = compte.GetLastPointageDate(latest);
+    const auto upToDate = [&] {
+        return (anyReconciled && CompareCPDates(latest, settings.exportUpto, false) >= 0) ||
+               compte.CheckPointageOrderUntil(settings.exportUpto);
+    };
+    if (anyReconciled && !compte.CheckPointageOrderUntil(latest)) {
         build.ReportText(CPPString::FromCString(kPointageOrder));
-    } else if (!compte.IsPointageUpToDate(settings.exportUpto)) {
+    } else if (!upToDate()) {
         CPPString text = CPPString::FromCString(kPointageLate);
         CPPString date;
         DateToPString(settings.exportUpto, date);

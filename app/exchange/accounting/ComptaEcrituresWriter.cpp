@@ -5,6 +5,7 @@
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/CharacterSets.h"
+#include "framework/foundation/text/NumberText.h"
 #include "framework/storage/describe/CPImExStructure.h"
 #include "model/descriptors/AccountingDescriptors.h"
 #include "model/records/AccountingRecords.h"
@@ -178,6 +179,66 @@ std::string AmountOrEmpty(double value, std::string (*format)(double)) {
     return value != 0.0 ? format(value) : std::string();
 }
 
+// The legal layout's line built in one string: each field as a tab-separated record writes it (at
+// most 255 bytes), a tab between them and CR LF at the end. The export writes hundreds of thousands.
+class FECRecord {
+public:
+    FECRecord() { mText.reserve(256); }
+    void Add(const char* bytes, std::size_t size) {
+        mText.append(bytes, std::min<std::size_t>(size, 255));
+        mText.push_back('\t');
+    }
+    void Add(const std::string& bytes) { Add(bytes.data(), bytes.size()); }
+    void Add(ConstStringPtr text) { Add(reinterpret_cast<const char*>(text + 1), text[0]); }
+    void AddWindows(ConstStringPtr text) {
+        // Plain ASCII without a CR converts to itself.
+        if (std::all_of(text + 1, text + 1 + text[0], [](unsigned char c) { return c < 0x80 && c != '\r'; })) {
+            Add(text);
+            return;
+        }
+        Str255 converted;
+        CopyPString(converted, text, 255);
+        MacToWindowsPString(converted);
+        Add(converted);
+    }
+    void AddAmount(double value) {
+        Str255 text;
+        DoubleToPString(text, 2, false, value);
+        Add(text);
+    }
+    void AddEmpty(int count) { mText.append(static_cast<std::size_t>(count), '\t'); }
+    std::string Finish() {
+        mText.back() = '\r';
+        mText.push_back('\n');
+        return std::move(mText);
+    }
+
+private:
+    std::string mText;
+};
+
+std::string FECLine(const CPComptaEcriture& line, const std::string& movement, const std::string& piece) {
+    const std::string date = DatePattern(line.date, "YMD");
+    FECRecord record;
+    record.Add(line.journal);
+    record.Add(line.journal);
+    record.Add(movement);
+    record.Add(date);
+    record.Add(line.compte.numero);
+    record.AddWindows(line.compte.intitule);
+    record.AddEmpty(2);
+    record.Add(piece.empty() ? movement : piece);
+    record.Add(date);
+    record.AddWindows(line.libelle);
+    record.AddAmount(line.debit);
+    record.AddAmount(line.credit);
+    record.AddWindows(line.lettrage);
+    record.AddEmpty(1);
+    record.Add(date);
+    record.AddEmpty(2);
+    return record.Finish();
+}
+
 void WriteLine(const CPComptaEcriture& line, std::uint8_t number, CPStream& stream, CPImExStructure* fields) {
     const double amount = line.debit + line.credit;
     const std::string label = Bytes(line.libelle);
@@ -291,15 +352,9 @@ void WriteLine(const CPComptaEcriture& line, std::uint8_t number, CPStream& stre
         }
         break;
     }
-    case format::kFEC: {
-        CPTabCrStream tab(stream, false);
-        const std::string date = DatePattern(line.date, "YMD");
-        WriteRecord(tab, {Bytes(line.journal), Bytes(line.journal), movement, date, Bytes(line.compte.numero),
-                          ToWindows(Bytes(line.compte.intitule)), "", "", piece.empty() ? movement : piece, date,
-                          ToWindows(label), LocaleAmount(line.debit), LocaleAmount(line.credit),
-                          ToWindows(Bytes(line.lettrage)), "", date, "", ""});
+    case format::kFEC:
+        WriteBytes(stream, FECLine(line, movement, piece));
         break;
-    }
     default:
         break;
     }

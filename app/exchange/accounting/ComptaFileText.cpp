@@ -6,6 +6,7 @@
 #include "framework/foundation/text/NumberText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace qlr_compta {
@@ -19,9 +20,14 @@ std::string Converted(const std::string& text, void (*convert)(StringPtr)) {
     return Bytes(buffer);
 }
 
-std::string Digits(unsigned value, int width) {
-    std::string text = std::to_string(value);
-    return AlignRight(text, static_cast<std::size_t>(width), '0');
+// The value's digits after zeros up to `width`; a longer value keeps all its digits.
+void AppendDigits(std::string& text, unsigned value, int width) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto count = static_cast<int>(end - digits);
+    if (count < width)
+        text.append(static_cast<std::size_t>(width - count), '0');
+    text.append(digits, end);
 }
 
 }  // namespace
@@ -104,20 +110,25 @@ std::string ShortDate(CPDate date) {
 }
 
 std::string DatePattern(CPDate date, const char* pattern) {
+    // The day's key holds the year, month and day: one calendar look-up for the whole pattern.
+    const std::int64_t key = CPDateSortKey(date, false);
+    const auto day = static_cast<unsigned>(key % 100);
+    const auto month = static_cast<unsigned>(key / 100 % 100);
+    const auto year = static_cast<unsigned>(key / 10000);
     std::string text;
     for (const char* p = pattern; *p != 0; ++p) {
         switch (*p) {
         case 'D':
-            text += Digits(GetCPDateDay(date), 2);
+            AppendDigits(text, day, 2);
             break;
         case 'M':
-            text += Digits(GetCPDateMonth(date), 2);
+            AppendDigits(text, month, 2);
             break;
         case 'Y':
-            text += Digits(GetCPDateYear(date), 4);
+            AppendDigits(text, year, 4);
             break;
         case 'y':
-            text += Digits(GetCPDateYear(date) % 100u, 2);
+            AppendDigits(text, year % 100u, 2);
             break;
         default:
             text.push_back(*p);

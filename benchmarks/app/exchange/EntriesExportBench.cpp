@@ -232,6 +232,7 @@ void BM_TrialBalancePageRange(benchmark::State& state) {
         balance.GetPageRange(page, across, down, acrossFirst);
         benchmark::DoNotOptimize(down);
     }
+    state.counters["aim_ms"] = 500;
 }
 BENCHMARK(BM_TrialBalancePageRange)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include "platform/time/Clock.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -23,7 +24,21 @@ constexpr std::uint32_t kLargestYear = 9999;
 constexpr std::uint32_t kLargestDay = 1000000;
 
 platform::DateComponents Local(CPDate date) {
-    return platform::ComponentsOfInstant(DateWithCPDate(date), platform::DateZone::Local);
+    // Lists, walks and exports ask for the same few days over and over: the latest answers are
+    // kept by date for as long as the local zone stays the same.
+    struct Kept {
+        CPDate date = 0;
+        std::uint64_t zone = 0;
+        bool known = false;
+        platform::DateComponents components;
+    };
+    constexpr std::size_t kKept = 256;
+    thread_local std::array<Kept, kKept> kept{};
+    const std::uint64_t zone = platform::TimeZoneGeneration();
+    Kept& slot = kept[(date ^ (date >> 8) ^ (date >> 17)) % kKept];
+    if (!slot.known || slot.date != date || slot.zone != zone)
+        slot = Kept{date, zone, true, platform::ComponentsOfInstant(DateWithCPDate(date), platform::DateZone::Local)};
+    return slot.components;
 }
 
 std::int64_t NoonInstant(std::int32_t year, std::int32_t month, std::int32_t day) {

@@ -40,6 +40,16 @@ char16_t FirstUtf16Unit(const std::string& utf8) {
 // The exact decimal expansion rounded to `decimals` places, as the standard library gives it
 // (locale-free, an exact tie to the even digit).
 std::string FixedText(double value, int decimals) {
+    // Room for the widest double; on the stack for the usual places, not a zeroed string per amount.
+    constexpr int kPlacesOnStack = 32;
+    // Half the amounts of an entry line are a plain zero.
+    if (value == 0.0 && !std::signbit(value) && decimals >= 0 && decimals <= kPlacesOnStack)
+        return decimals == 0 ? std::string("0") : "0." + std::string(static_cast<std::size_t>(decimals), '0');
+    if (decimals >= 0 && decimals <= kPlacesOnStack) {
+        char buffer[340 + kPlacesOnStack];
+        const auto result = std::to_chars(buffer, buffer + 340 + decimals, value, std::chars_format::fixed, decimals);
+        return std::string(buffer, result.ptr);
+    }
     std::string text(static_cast<std::size_t>(340 + decimals), '\0');
     const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
     text.resize(static_cast<std::size_t>(result.ptr - text.data()));

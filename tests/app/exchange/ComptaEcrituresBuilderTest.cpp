@@ -53,6 +53,26 @@ TEST_F(EntriesTest, ReconciledPurchaseCompletesTheBankJournal) {
         << "the bank line first for this format";
 }
 
+// A build reads the lists once for its length: a change made after one build shows in the next.
+TEST_F(EntriesTest, AChangeToTheListsAfterABuildShowsInTheNext) {
+    Build();
+    UserTiers client{};
+    client.type = 1;
+    SetText(client.noCompte, "411CLZ");
+    AddRecord(compte->GetTiersSet(), kClientA, "Client Z", client);
+    Categorie ventes(Categorie::kIncome);
+    SetText(ventes.noCompte, "706100");
+    AddRecord(compte->GetCategoriesSet(), kVentes, "Ventes", ventes);
+    Build();
+    const Lines built = Describe(*lines);
+    ASSERT_GE(built.size(), 3u);
+    EXPECT_EQ(built[0], "VE 05/03/24 411CLZ 1200.00 0.00 ");
+    EXPECT_EQ(built[2], "VE 05/03/24 706100 0.00 1000.00 ");
+    CPComptaEcriture tiers;
+    lines->GetItem(1, tiers);
+    EXPECT_EQ(Text(tiers.compte.intitule), "Client Z");
+}
+
 // Each case changes the worked case's account or settings and says what the build gives.
 struct BuilderCase {
     const char* name;

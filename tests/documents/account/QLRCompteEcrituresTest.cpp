@@ -210,6 +210,45 @@ TEST_F(EntryBuildersTest, SplitThirdPartyFallsBackToTheOperations) {
     EXPECT_EQ(line.mouvement, 43u);
 }
 
+// An export holds the currency and the lists for its length; what changes after it shows in the
+// next one, and a line made with no hold reads them afresh.
+TEST_F(EntryBuildersTest, ChangesAfterAnExportShowInTheNext) {
+    const Operation operation = Expense(-120, -20);
+    CPComptaEcriture line;
+    {
+        QLRCompte::EntryListsHold hold(*compte);
+        ASSERT_TRUE(compte->MakeEcritureTiers(line, operation, false, journal, defaultTiers, false));
+        EXPECT_EQ(Text(line.compte.numero), "CLI01");
+        ASSERT_TRUE(compte->MakeEcritureCategorie(line, operation, false, journal, defaultAccount, nullptr, false));
+        EXPECT_EQ(Text(line.compte.numero), "601000");
+        EXPECT_EQ(Text(line.devise), devise);
+    }
+    UserTiers durand{};
+    SetText(durand.noCompte, "CLI99");
+    compte->GetTiersSet()->Set(kDurand, &durand, sizeof durand);
+    CPPString renamed = P("Durand et fils");
+    compte->GetTiersSet()->SetName(kDurand, renamed);
+    Categorie achats;
+    SetText(achats.noCompte, "606100");
+    compte->GetCategoriesSet()->Set(kAchats, &achats, sizeof achats);
+    compte->SetDevise(TextCode("USD"));
+    const std::string dollars = Text(CPPString::FromFourCharCode(TextCode("USD"))).substr(0, 3);
+    ASSERT_NE(dollars, devise);
+    {
+        QLRCompte::EntryListsHold hold(*compte);
+        ASSERT_TRUE(compte->MakeEcritureTiers(line, operation, false, journal, defaultTiers, false));
+        EXPECT_EQ(Text(line.compte.numero), "CLI99");
+        EXPECT_EQ(Text(line.compte.intitule), "Durand et fils");
+        EXPECT_EQ(Text(line.devise), dollars);
+        ASSERT_TRUE(compte->MakeEcritureCategorie(line, operation, false, journal, defaultAccount, nullptr, false));
+        EXPECT_EQ(Text(line.compte.numero), "606100");
+    }
+    SetText(durand.noCompte, "CLI42");
+    compte->GetTiersSet()->Set(kDurand, &durand, sizeof durand);
+    ASSERT_TRUE(compte->MakeEcritureTiers(line, operation, false, journal, defaultTiers, false));
+    EXPECT_EQ(Text(line.compte.numero), "CLI42");
+}
+
 TEST_F(EntryBuildersTest, BankLineIsDatedByTheReconciliation) {
     Operation operation = Expense(250);
     CPComptaEcriture line;

@@ -104,6 +104,18 @@ TEST_F(DateTextTest, NoonDatesKeepTheirDayInOtherTimeZones) {
     }
 }
 
+TEST_F(DateTextTest, ComponentsFollowAChangeOfZoneAfterBeingAskedFor) {
+    const CPDate lateEvening = At(1715815800);  // 2024-05-15 23:30 UTC, past midnight in Paris
+    platform::SetTimeZoneOverride("UTC");
+    EXPECT_EQ(GetCPDateDay(lateEvening), 15);
+    EXPECT_EQ(CPDateSortKey(lateEvening, false), 20240515);
+    platform::SetTimeZoneOverride("Europe/Paris");
+    EXPECT_EQ(GetCPDateDay(lateEvening), 16);
+    EXPECT_EQ(CPDateSortKey(lateEvening, false), 20240516);
+    platform::SetTimeZoneOverride("UTC");
+    EXPECT_EQ(GetCPDateDay(lateEvening), 15);
+}
+
 TEST_F(DateTextTest, ChangingAComponentStaysInTheTargetMonthAtNoon) {
     const CPDate morning = MakeCPDate(10, 4, 2024) - 4 * 3600 + 15 * 60;  // 10 April 08:15
     const CPDate leapDay = MakeCPDate(29, 2, 2024);

@@ -1,0 +1,42 @@
+#include "documents/account/QLRCompteEntryLists.h"
+
+#include "documents/account/QLRCompte.h"
+#include "framework/storage/sets/CPResourceSet.h"
+
+OSType QLRCompteEntryLists::Devise() {
+    if (!mDevise)
+        mDevise = mCompte.GetDevise();
+    return *mDevise;
+}
+
+double QLRCompteEntryLists::ToEuro(double amount) {
+    // An account in euros keeps its amounts; any other goes through the rates as it always does.
+    if (!mInEuros)
+        mInEuros = mCompte.IsEuroCompte();
+    return *mInEuros ? amount : mCompte.ToEuro(amount);
+}
+
+template <typename Record>
+const QLRCompteEntryLists::Found<Record>& QLRCompteEntryLists::Get(
+    std::unordered_map<std::uint16_t, Found<Record>>& kept, CPResourceSet* set, std::uint16_t id) {
+    const auto [at, added] = kept.try_emplace(id);
+    Found<Record>& found = at->second;
+    if (added && set != nullptr) {
+        found.exists = set->SafeGet(static_cast<std::int16_t>(id), &found.record, sizeof found.record);
+        if (found.exists)
+            set->GetName(static_cast<std::int16_t>(id), found.name);
+    }
+    return found;
+}
+
+const QLRCompteEntryLists::Found<Categorie>& QLRCompteEntryLists::GetCategorie(std::uint16_t id) {
+    return Get(mCategories, mCompte.GetCategoriesSet(), id);
+}
+
+const QLRCompteEntryLists::Found<TauxTVA>& QLRCompteEntryLists::GetTaux(std::uint16_t id) {
+    return Get(mTaux, mCompte.GetTauxTVASet(), id);
+}
+
+const QLRCompteEntryLists::Found<UserTiers>& QLRCompteEntryLists::GetTiers(std::uint16_t id) {
+    return Get(mTiers, mCompte.GetTiersSet(), id);
+}
