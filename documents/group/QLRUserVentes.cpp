@@ -137,13 +137,26 @@ void QLRUserTotaux::VentesRange(const CPArray_T<VentesTotalItem>& stored, std::u
     items.RemoveAll();
     amount = 0.0;
     quantity = 0.0;
+    // The months of one id lie side by side in the sorted totals: found once, then walked.
+    std::uint32_t index = 0;
+    FindSortedTotal(stored, VentesTotalItem(firstMonth, firstYear, id), index);
+    const std::uint32_t count = stored.GetCount();
     ForEachMonth(firstMonth, firstYear, lastMonth, lastYear, [&](std::uint16_t month, std::uint16_t year) {
         VentesTotalItem item(month, year, id);
-        std::uint32_t index = 0;
-        if (FindSortedTotal(stored, item, index)) {
-            item = TotalAt(stored, index);
+        int order = -1;
+        VentesTotalItem at;
+        while (index <= count) {
+            stored.GetItem(index, at);
+            order = CompareTotals(at, item);
+            if (order >= 0)
+                break;
+            ++index;
+        }
+        if (index <= count && order == 0) {
+            item = at;
             amount += item.amount;
             quantity += item.quantity;
+            ++index;
         }
         items.AddItem(item);
     });

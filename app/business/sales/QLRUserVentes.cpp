@@ -275,7 +275,8 @@ void QLRUserVentes::PrepareRow(std::int16_t row, bool earlierYears, QLRAnalysisR
     const std::int16_t id = row >= 1 && row <= mRowSet->CountResources() ? mRowSet->GetIDAt(row, true) : 0;
     if (id == 0 || mTotaux == nullptr)
         return;
-    CPArray_T<VentesTotalItem> buckets(5);
+    // Sized for the period's months, as the row's own cells are (emptied for each year).
+    CPArray_T<VentesTotalItem> buckets(static_cast<std::uint32_t>(std::max<std::int32_t>(5, GetPeriod().CountMonths())));
     prepared.Gather<QLRVentesCell>(
         GetPeriod(), earlierYears,
         [&](std::uint16_t, const QLRMonthRange& months, CPArray_T<QLRVentesCell>& cells, ExtMontantSet& sum) {

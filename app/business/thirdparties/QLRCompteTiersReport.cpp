@@ -10,6 +10,7 @@
 #include "framework/storage/sets/CPResourceSet.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 #include <vector>
 
@@ -67,22 +68,20 @@ CPPString QLRCompteTiersReport::LetterCode(std::uint32_t counter, std::uint32_t 
 
 // ---- Lines ----
 
-void QLRCompteTiersReport::AddLine(QLRCompteTiersReportItem& line) {
+void QLRCompteTiersReport::AddLine(std::vector<QLRCompteTiersReportItem>& lines, QLRCompteTiersReportItem& line) {
     line.settled = IsSettled(line.operation) ? 1 : 0;
     if (line.settled != 0)
         line.pair = ++mPairs;
-    mLines.AddItem(line);
+    lines.push_back(line);
     if (line.settled == 0)
         return;
-    QLRCompteTiersReportItem settlement = line;
+    QLRCompteTiersReportItem& settlement = lines.emplace_back(line);
     settlement.amount = -line.amount;
     settlement.settlement = 1;
     settlement.date = line.operation.GetPointageDate();
-    mLines.AddItem(settlement);
 }
 
-void QLRCompteTiersReport::BuildLines() {
-    mLines.RemoveAll();
+void QLRCompteTiersReport::BuildLines(std::vector<QLRCompteTiersReportItem>& lines) {
     mPairs = 0;
     CPResourceSet* groupTiers = mGroup.GetTiersSet();
     if (mTiers == 0 || groupTiers == nullptr || !groupTiers->Exists(mTiers))
@@ -90,6 +89,14 @@ void QLRCompteTiersReport::BuildLines() {
     Str255 name{};
     groupTiers->GetName(mTiers, name);
     const std::int32_t count = mGroup.CountComptes();
+    // Room for a line and its settlement per operation is only reserved: untouched, it costs nothing.
+    std::size_t operations = 0;
+    for (std::int32_t position = 1; position <= count; ++position) {
+        QLRCompte* compte = nullptr;
+        if (mGroup.FindOpenCompte(position, compte, false) && compte != nullptr)
+            operations += compte->CountOperations();
+    }
+    lines.reserve(2 * operations);
     for (std::int32_t position = 1; position <= count; ++position) {
         QLRCompte* compte = nullptr;
         if (!mGroup.FindOpenCompte(position, compte, false) || compte == nullptr)
@@ -119,7 +126,7 @@ void QLRCompteTiersReport::BuildLines() {
                 if (amount > -kStatementZero && amount < kStatementZero)
                     continue;
                 line.amount = amount;
-                AddLine(line);
+                AddLine(lines, line);
                 continue;
             }
             for (bool s = compte->FirstSousOperation(operation, split, splitAt); s;
@@ -130,74 +137,87 @@ void QLRCompteTiersReport::BuildLines() {
                 part.amount = -split.montant;
                 part.splitPosition = at;
                 CopyPString(part.splitLabel, split.libelle, 99);
-                AddLine(part);
+                AddLine(lines, part);
             }
         }
     }
 }
 
-void QLRCompteTiersReport::SortLines() {
-    std::vector<QLRCompteTiersReportItem> lines;
-    lines.reserve(mLines.GetCount());
-    for (std::uint32_t n = 1; n <= mLines.GetCount(); ++n) {
-        QLRCompteTiersReportItem line;
-        mLines.GetItem(n, line);
-        lines.push_back(line);
-    }
+std::vector<std::uint32_t> QLRCompteTiersReport::SortLines(const std::vector<QLRCompteTiersReportItem>& lines) {
     // By day, the lines before the settlements; then, so that a statement prints the same each
-    // time, the account's place and the operation's.
-    std::stable_sort(lines.begin(), lines.end(), [](const QLRCompteTiersReportItem& a, const QLRCompteTiersReportItem& b) {
-        const std::int32_t days = CompareCPDates(a.date, b.date, false);
-        if (days != 0)
-            return days < 0;
-        return std::tie(a.settlement, a.comptePosition, a.position) <
-               std::tie(b.settlement, b.comptePosition, b.position);
+    // time, the account's place and the operation's; lines equal in all of these keep their order.
+    // Each line's day is worked out once, and small keys are sorted, not the lines themselves.
+    struct Key {
+        std::int64_t day;
+        std::uint8_t settlement;
+        std::int32_t comptePosition;
+        std::uint32_t position;
+        std::uint32_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(lines.size());
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const QLRCompteTiersReportItem& line = lines[n];
+        keys.push_back(Key{CPDateSortKey(line.date, false), line.settlement, line.comptePosition, line.position,
+                           static_cast<std::uint32_t>(n)});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return std::tie(a.day, a.settlement, a.comptePosition, a.position, a.index) <
+               std::tie(b.day, b.settlement, b.comptePosition, b.position, b.index);
     });
-    mLines.RemoveAll();
-    for (const QLRCompteTiersReportItem& line : lines)
-        mLines.AddItem(line);
+    std::vector<std::uint32_t> order;
+    order.reserve(keys.size());
+    for (const Key& key : keys)
+        order.push_back(key.index);
+    return order;
 }
 
-void QLRCompteTiersReport::Letter() {
+void QLRCompteTiersReport::Letter(std::vector<QLRCompteTiersReportItem>& lines,
+                                  const std::vector<std::uint32_t>& order) const {
     // Each pair's code, given in the order of the pairs' first lines.
-    std::vector<CPPString> codes(mPairs + 1);
+    // A code is a few letters: kept short, not as a full string per pair.
+    std::vector<std::array<unsigned char, sizeof QLRCompteTiersReportItem::letters>> codes(mPairs + 1);
     std::uint32_t counter = 0;
-    const std::uint32_t count = mLines.GetCount();
-    for (std::uint32_t n = 1; n <= count; ++n) {
-        QLRCompteTiersReportItem line;
-        mLines.GetItem(n, line);
+    for (const std::uint32_t index : order) {
+        QLRCompteTiersReportItem& line = lines[index];
         if (line.pair == 0 || line.pair > mPairs)
             continue;
-        CPPString& code = codes[line.pair];
-        if (code.Length() == 0)
-            code = LetterCode(counter++, mPairs);
-        CopyPString(line.letters, code.GetPtr(), 7);
-        mLines.SetItem(n, line);
+        unsigned char* code = codes[line.pair].data();
+        if (code[0] == 0)
+            CopyPString(code, LetterCode(counter++, mPairs).GetPtr(), 7);
+        CopyPString(line.letters, code, 7);
     }
 }
 
-std::uint16_t QLRCompteTiersReport::MarkPages(const Rect& pageRect) {
-    const std::int32_t perPage = LinesPerPage(pageRect);
+std::uint16_t QLRCompteTiersReport::MarkPages(std::vector<QLRCompteTiersReportItem>& lines,
+                                              const std::vector<std::uint32_t>& order, const Rect& pageRect) {
+    const auto perPage = static_cast<std::uint32_t>(LinesPerPage(pageRect));
     std::uint16_t pages = 0;
-    for (std::uint32_t n = 1; n <= mLines.GetCount(); ++n) {
-        QLRCompteTiersReportItem line;
-        mLines.GetItem(n, line);
-        line.newPage = (n - 1) % static_cast<std::uint32_t>(perPage) == 0 ? 1 : 0;
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        QLRCompteTiersReportItem& line = lines[order[n]];
+        line.newPage = n % perPage == 0 ? 1 : 0;
         if (line.newPage != 0)
             ++pages;
-        mLines.SetItem(n, line);
     }
     return pages;
 }
 
 void QLRCompteTiersReport::GetPageRange(const Rect& pageRect, std::uint16_t& across, std::uint16_t& down,
                                         bool& acrossFirst) {
-    BuildLines();
-    SortLines();
-    Letter();
+    // The lines are made in plain memory, ordered through their keys and written to the list once
+    // in their order: a statement's lines run to tens of megabytes, which the list, grown a few
+    // lines at a time, would copy again and again.
+    std::vector<QLRCompteTiersReportItem> lines;
+    BuildLines(lines);
+    const std::vector<std::uint32_t> order = SortLines(lines);
+    Letter(lines, order);
     across = 1;
-    down = MarkPages(pageRect);
+    down = MarkPages(lines, order, pageRect);
     acrossFirst = true;
+    mLines.RemoveAll();
+    mLines.SetCount(static_cast<std::uint32_t>(order.size()));
+    for (std::size_t n = 0; n < order.size(); ++n)
+        mLines.SetItem(static_cast<std::uint32_t>(n + 1), lines[order[n]]);
     mDebit = mCredit = mBalance = 0.0;
     mNextLine = 1;
 }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CPGraphicEnv;
 class QLRCompte;
@@ -67,11 +68,13 @@ protected:
                          bool openComptes);
 
 private:
-    void BuildLines();
-    void AddLine(QLRCompteTiersReportItem& line);
-    void SortLines();
-    void Letter();
-    std::uint16_t MarkPages(const Rect& pageRect);
+    void BuildLines(std::vector<QLRCompteTiersReportItem>& lines);
+    void AddLine(std::vector<QLRCompteTiersReportItem>& lines, QLRCompteTiersReportItem& line);
+    // The lines' indexes in their printed order.
+    static std::vector<std::uint32_t> SortLines(const std::vector<QLRCompteTiersReportItem>& lines);
+    void Letter(std::vector<QLRCompteTiersReportItem>& lines, const std::vector<std::uint32_t>& order) const;
+    static std::uint16_t MarkPages(std::vector<QLRCompteTiersReportItem>& lines,
+                                   const std::vector<std::uint32_t>& order, const Rect& pageRect);
     // The label of a line: the operation's, "/" and the split line's for a split line; for a
     // settlement, "Règlement de ^1", its payment mode and cheque number.
     CPPString LineLabel(const QLRCompteTiersReportItem& line) const;

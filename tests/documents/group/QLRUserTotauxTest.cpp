@@ -229,6 +229,48 @@ TEST_F(UserTotauxTest, ASalesRangeGivesOneItemPerMonthAcrossTheYear) {
     EXPECT_DOUBLE_EQ(clientQuantity, 2.0);
 }
 
+// The range walks the sorted totals once: months without sales between months with sales, the
+// neighbouring articles' months before and after, and a range that starts before the first sale
+// and ends after the last must give each month what a lookup of that month alone gives.
+TEST_F(UserTotauxTest, ASalesRangeGivesEachMonthWhatItsOwnLookupGives) {
+    const struct {
+        std::uint16_t month;
+        std::uint16_t year;
+        std::uint16_t article;
+        double quantity;
+    } sales[] = {{1, 2023, 6, 4.0}, {6, 2023, 6, 1.0}, {2, 2023, 7, 2.0}, {3, 2023, 7, 1.0}, {7, 2023, 7, 5.0},
+                 {12, 2023, 7, 3.0}, {2, 2024, 7, 6.0}, {5, 2023, 8, 7.0}, {1, 2024, 8, 2.0}};
+    for (const auto& sale : sales) {
+        Facture facture = Invoice(sale.month, sale.year);
+        AddLine(facture, sale.article, sale.quantity, 10.0);
+        Store(facture);
+    }
+    for (const std::uint32_t article : {6u, 7u, 8u}) {
+        CPArray_T<VentesTotalItem> items(5);
+        double amount = 0.0;
+        double quantity = 0.0;
+        Totals().GetVentesParArticleRange(article, 11, 2022, 4, 2024, items, amount, quantity);
+        ASSERT_EQ(items.GetCount(), 18u) << article;
+        double summed = 0.0;
+        for (std::uint32_t n = 1; n <= items.GetCount(); ++n) {
+            const VentesTotalItem item = TotalAt(items, n);
+            const VentesTotalItem alone = Article(article, item.month, item.year);
+            EXPECT_EQ(item.id, article) << article << " " << n;
+            EXPECT_DOUBLE_EQ(item.quantity, alone.quantity) << article << " " << item.month << "/" << item.year;
+            EXPECT_DOUBLE_EQ(item.amount, alone.amount) << article << " " << item.month << "/" << item.year;
+            summed += item.amount;
+        }
+        EXPECT_DOUBLE_EQ(amount, summed) << article;
+    }
+    CPArray_T<VentesTotalItem> items(5);
+    double amount = 0.0;
+    double quantity = 0.0;
+    Totals().GetVentesParArticleRange(7, 11, 2022, 4, 2024, items, amount, quantity);
+    EXPECT_DOUBLE_EQ(quantity, 17.0);
+    EXPECT_DOUBLE_EQ(TotalAt(items, 9).quantity, 5.0) << "July 2023";
+    EXPECT_DOUBLE_EQ(TotalAt(items, 8).quantity, 0.0) << "June 2023, article 6's month";
+}
+
 TEST_F(UserTotauxTest, AChangedInvoiceMovesItsArticlesByTheDifference) {
     EXPECT_DOUBLE_EQ(Article(7, 3, k2024).amount, 0.0) << "the sales kept from here on";
     Facture facture = Invoice(3, k2024);

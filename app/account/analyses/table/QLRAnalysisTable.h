@@ -13,6 +13,7 @@
 #include "framework/lists/CPTableHeader.h"
 #include "model/records/AmountRecords.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -245,7 +246,9 @@ void QLRAnalysisRow::SetCells(std::uint16_t yearsBack, const CPArray_T<Item>& it
 
 template <typename Item, typename Fill>
 void QLRAnalysisRow::Gather(const CPMonthPeriod& period, bool earlierYears, Fill fill) {
-    CPArray_T<Item> items(5);
+    // Room for the period's months from the start: the array is emptied for each year, and one
+    // grown by a few items would give its room back and take it again every time.
+    CPArray_T<Item> items(static_cast<std::uint32_t>(std::max<std::int32_t>(5, period.CountMonths())));
     for (std::uint16_t back = 0; back < (earlierYears ? 3 : 1); ++back) {
         items.RemoveAll();
         ExtMontantSet sum;
