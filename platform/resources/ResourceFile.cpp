@@ -389,11 +389,14 @@ void ResourceFile::IndexPositions(const Type& t) {
     t.positions.clear();
     t.names.clear();
     t.takenBelow = 128;
+    t.namedCount = 0;
     // A damaged file may list an id or a name twice: the first one is the one found.
     for (std::size_t i = 0; i < t.entries.size(); ++i) {
         t.positions.emplace(t.entries[i].info.id, i);
-        if (t.entries[i].info.hasName)
+        if (t.entries[i].info.hasName) {
             t.names.emplace(t.entries[i].info.name, i);
+            ++t.namedCount;
+        }
     }
     t.positionsValid = true;
 }
@@ -547,8 +550,10 @@ std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::vect
     t->entries.insert(t->entries.begin() + (index - 1), std::move(entry));
     if (t->positionsValid && index == static_cast<int>(t->entries.size())) {
         t->positions.emplace(info.id, t->entries.size() - 1);
-        if (info.hasName)
+        if (info.hasName) {
             t->names.emplace(info.name, t->entries.size() - 1);
+            ++t->namedCount;
+        }
     } else
         t->positionsValid = false;
     if (fitted && CheckMapLayout() != res_error::kNone) {
@@ -610,7 +615,14 @@ std::int16_t ResourceFile::SetInfo(std::uint32_t type, int index, std::int16_t i
         return res_error::kNone;
     const bool fitted = CheckMapLayout() == res_error::kNone;  // as for Insert
     const ResourceInfo former = e->info;
-    FindType(type)->positionsValid = false;
+    // Where no id and no name is repeated, the look-ups follow the change rather than being made
+    // again at the next one: renaming each of thousands of records would make them every time.
+    Type* t = FindType(type);
+    const bool followed = t->positionsValid && t->positions.size() == t->entries.size() &&
+                          t->names.size() == t->namedCount &&
+                          (name == nullptr || t->names.find(*name) == t->names.end() ||
+                           (former.hasName && former.name == *name));
+    t->positionsValid = false;
     mTotals.reset();
     e->info.id = id;
     e->info.hasName = name != nullptr;
@@ -619,6 +631,22 @@ std::int16_t ResourceFile::SetInfo(std::uint32_t type, int index, std::int16_t i
         e->info = former;
         mTotals.reset();
         return res_error::kAddFailed;
+    }
+    if (followed) {
+        const auto at = static_cast<std::size_t>(index - 1);
+        t->positions.erase(former.id);
+        t->positions.emplace(id, at);
+        if (former.id != id && former.id >= 128 && former.id < t->takenBelow)
+            t->takenBelow = former.id;
+        if (former.hasName) {
+            t->names.erase(former.name);
+            --t->namedCount;
+        }
+        if (e->info.hasName) {
+            t->names.emplace(e->info.name, at);
+            ++t->namedCount;
+        }
+        t->positionsValid = true;
     }
     mDirty = true;
     mMapChanged = true;

@@ -133,6 +133,8 @@ private:
         // The same for names, made and dropped with the positions.
         mutable std::unordered_map<std::string, std::size_t> names{};
         mutable bool positionsValid = false;
+        // The entries with a name: the names index has as many only while no name is repeated.
+        mutable std::size_t namedCount = 0;
         // Every id from 128 up to this one is taken, while the positions stand: ids are only
         // added meanwhile, so the search for a free one starts here, not at 128 each time.
         mutable std::int32_t takenBelow = 128;

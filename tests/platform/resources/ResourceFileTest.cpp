@@ -317,6 +317,37 @@ TEST(ResourceFile, FreeIdsAndLimitsFollowEveryChange) {
     EXPECT_EQ(reader->CountResources(kTVA), file->CountResources(kTVA));
 }
 
+// Renames keep the look-ups by id and by name right, a repeated name included: the first one
+// stays the one found.
+TEST(ResourceFile, LookUpsFollowRenames) {
+    TempFolder folder;
+    const std::string path = (folder / "renamed.rsrc");
+    ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 3, error);
+    const std::string a = "A", b = "B", c = "C", d = "D";
+    ASSERT_EQ(file->Add(kCATE, 128, &a, {}), res_error::kNone);
+    ASSERT_EQ(file->Add(kCATE, 129, &b, {}), res_error::kNone);
+    ASSERT_EQ(file->Add(kCATE, 130, &c, {}), res_error::kNone);
+    EXPECT_EQ(file->FindNamedResource(kCATE, "B"), 2);
+    ASSERT_EQ(file->SetInfo(kCATE, 2, 140, &d), res_error::kNone);
+    EXPECT_EQ(file->FindResource(kCATE, 129), -1);
+    EXPECT_EQ(file->FindResource(kCATE, 140), 2);
+    EXPECT_EQ(file->FindNamedResource(kCATE, "B"), -1);
+    EXPECT_EQ(file->FindNamedResource(kCATE, "D"), 2);
+    EXPECT_EQ(file->UniqueID(kCATE), 129);
+    ASSERT_EQ(file->SetInfo(kCATE, 3, 130, nullptr), res_error::kNone);
+    EXPECT_EQ(file->FindNamedResource(kCATE, "C"), -1);
+    EXPECT_EQ(file->FindResource(kCATE, 130), 3);
+    // "A" twice: the first stays the one found, and after a rename of it the second is.
+    ASSERT_EQ(file->SetInfo(kCATE, 3, 130, &a), res_error::kNone);
+    EXPECT_EQ(file->FindNamedResource(kCATE, "A"), 1);
+    ASSERT_EQ(file->SetInfo(kCATE, 1, 128, &c), res_error::kNone);
+    EXPECT_EQ(file->FindNamedResource(kCATE, "A"), 3);
+    EXPECT_EQ(file->FindNamedResource(kCATE, "C"), 1);
+    EXPECT_EQ(file->FindResource(kCATE, 128), 1);
+}
+
 TEST(ResourceFile, SecondWriterIsRefused) {
     TempFolder folder;
     const std::string path = (folder / "busy.rsrc");
