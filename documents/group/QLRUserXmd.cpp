@@ -559,6 +559,8 @@ bool QLRUserPreferences::ImportXmd(const CPFileSpec& file) {
     CPHeldUpdates held(GetStorage());
     CPHeldUpdates heldTiers(tiers != nullptr ? tiers->GetStorage() : nullptr);
     CPHeldUpdates heldArticles(articles != nullptr ? articles->GetStorage() : nullptr);
+    // The documents too reach the group's file once at the end, not once each.
+    QLRUserWritesHold heldDocuments(*this);
     try {
         Str255 creator = {0};
         Str255 type = {0};
@@ -576,6 +578,7 @@ bool QLRUserPreferences::ImportXmd(const CPFileSpec& file) {
         throw;
     }
     stream.Close();
+    heldDocuments.Write();
     heldArticles.Release();
     heldTiers.Release();
     held.Release();

@@ -203,6 +203,7 @@ std::unique_ptr<ResourceFile> ResourceFile::Open(const std::string& path, std::i
 }
 
 std::int16_t ResourceFile::Load() {
+    mTotals.reset();
     struct stat st {};
     if (::fstat(mFd, &st) != 0)
         return ErrnoCode(errno);
@@ -387,11 +388,15 @@ void ResourceFile::IndexPositions(const Type& t) {
         return;
     t.positions.clear();
     t.names.clear();
+    t.takenBelow = 128;
+    t.namedCount = 0;
     // A damaged file may list an id or a name twice: the first one is the one found.
     for (std::size_t i = 0; i < t.entries.size(); ++i) {
         t.positions.emplace(t.entries[i].info.id, i);
-        if (t.entries[i].info.hasName)
+        if (t.entries[i].info.hasName) {
             t.names.emplace(t.entries[i].info.name, i);
+            ++t.namedCount;
+        }
     }
     t.positionsValid = true;
 }
@@ -436,14 +441,20 @@ std::int16_t ResourceFile::ReadData(std::uint32_t type, int index, std::vector<s
 }
 
 std::int16_t ResourceFile::UniqueID(std::uint32_t type) const {
-    std::vector<bool> taken(65536, false);
-    if (const Type* t = FindType(type))
-        for (const Entry& e : t->entries)
-            taken[static_cast<std::uint16_t>(e.info.id)] = true;
-    const auto free = [&](std::int32_t id) { return !taken[static_cast<std::uint16_t>(id)]; };
-    for (std::int32_t id = 128; id <= 32767; ++id)
-        if (free(id))
+    const Type* t = FindType(type);
+    if (t != nullptr)
+        IndexPositions(*t);
+    const auto free = [&](std::int32_t id) {
+        return t == nullptr || t->positions.find(static_cast<std::int16_t>(id)) == t->positions.end();
+    };
+    for (std::int32_t id = t != nullptr ? t->takenBelow : 128; id <= 32767; ++id)
+        if (free(id)) {
+            if (t != nullptr)
+                t->takenBelow = id;
             return static_cast<std::int16_t>(id);
+        }
+    if (t != nullptr)
+        t->takenBelow = 32768;
     for (std::int32_t id = 1; id < 128; ++id)
         if (free(id))
             return static_cast<std::int16_t>(id);
@@ -453,35 +464,47 @@ std::int16_t ResourceFile::UniqueID(std::uint32_t type) const {
     return 0;  // every id is taken: no map can hold that many
 }
 
+const ResourceFile::Totals& ResourceFile::CurrentTotals() const {
+    if (!mTotals) {
+        Totals totals;
+        for (const Type& t : mTypes) {
+            if (!t.entries.empty())
+                ++totals.types;
+            totals.references += t.entries.size();
+            for (const Entry& e : t.entries) {
+                totals.liveBytes += 4 + (e.pending ? e.data.size() : e.dataLength);
+                if (e.info.hasName)
+                    totals.nameBytes += 1 + e.info.name.size();
+            }
+        }
+        mTotals = totals;
+    }
+    return *mTotals;
+}
+
 std::uint64_t ResourceFile::LiveDataBytes() const {
-    std::uint64_t total = 0;
-    for (const Type& t : mTypes)
-        for (const Entry& e : t.entries)
-            total += 4 + (e.pending ? e.data.size() : e.dataLength);
-    return total;
+    return CurrentTotals().liveBytes;
 }
 
 std::int16_t ResourceFile::CheckMapLayout() const {
     // As BuildMap lays the map out: the type list, the reference lists, then the names in map
     // order. Every offset into it is 16 bits, and a name offset of 0xFFFF means "no name".
-    std::size_t types = 0;
-    std::size_t references = 0;
-    std::size_t nameAt = 0;
-    for (const Type& t : mTypes) {
-        if (t.entries.empty())
-            continue;
-        ++types;
-        references += t.entries.size();
-        for (const Entry& e : t.entries) {
-            if (!e.info.hasName)
-                continue;
-            if (nameAt >= kNoName)
-                return res_error::kAddFailed;
-            nameAt += 1 + e.info.name.size();
-        }
+    const Totals& totals = CurrentTotals();
+    // Names that all start below the limit need no walk.
+    if (totals.nameBytes >= kNoName) {
+        std::size_t nameAt = 0;
+        for (const Type& t : mTypes)
+            for (const Entry& e : t.entries) {
+                if (!e.info.hasName)
+                    continue;
+                if (nameAt >= kNoName)
+                    return res_error::kAddFailed;
+                nameAt += 1 + e.info.name.size();
+            }
     }
     // The reference lists, and so their offsets and counts, all lie before the name list.
-    const std::size_t nameListAt = kTypeListStart + 2 + types * kTypeEntrySize + references * kReferenceSize;
+    const std::size_t nameListAt =
+        kTypeListStart + 2 + totals.types * kTypeEntrySize + totals.references * kReferenceSize;
     return nameListAt <= kMaxMapOffset ? res_error::kNone : res_error::kAddFailed;
 }
 
@@ -518,11 +541,19 @@ std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::vect
         entry.info.name.clear();
     entry.pending = true;
     entry.data = std::move(data);
+    if (mTotals) {
+        mTotals->liveBytes += 4 + entry.data.size();
+        mTotals->types += t->entries.empty() ? 1 : 0;
+        mTotals->references += 1;
+        mTotals->nameBytes += entry.info.hasName ? 1 + entry.info.name.size() : 0;
+    }
     t->entries.insert(t->entries.begin() + (index - 1), std::move(entry));
     if (t->positionsValid && index == static_cast<int>(t->entries.size())) {
         t->positions.emplace(info.id, t->entries.size() - 1);
-        if (info.hasName)
+        if (info.hasName) {
             t->names.emplace(info.name, t->entries.size() - 1);
+            ++t->namedCount;
+        }
     } else
         t->positionsValid = false;
     if (fitted && CheckMapLayout() != res_error::kNone) {
@@ -530,6 +561,7 @@ std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::vect
         t->positionsValid = false;
         if (newType)
             mTypes.pop_back();
+        mTotals.reset();
         return res_error::kAddFailed;
     }
     mDirty = true;
@@ -545,6 +577,7 @@ std::int16_t ResourceFile::Remove(std::uint32_t type, int index) {
         return res_error::kRemoveFailed;
     t->entries.erase(t->entries.begin() + (index - 1));
     t->positionsValid = false;
+    mTotals.reset();
     mDirty = true;
     mMapChanged = true;
     return res_error::kNone;
@@ -561,6 +594,8 @@ std::int16_t ResourceFile::SetData(std::uint32_t type, int index, std::vector<st
     const std::uint64_t current = 4 + (e->pending ? e->data.size() : e->dataLength);
     if (LiveDataBytes() - current + 4 + data.size() > kMaxDataAreaSize)
         return res_error::kAddFailed;
+    if (mTotals)
+        mTotals->liveBytes = mTotals->liveBytes - current + 4 + data.size();
     e->data = std::move(data);
     e->pending = true;
     mDirty = true;
@@ -580,13 +615,38 @@ std::int16_t ResourceFile::SetInfo(std::uint32_t type, int index, std::int16_t i
         return res_error::kNone;
     const bool fitted = CheckMapLayout() == res_error::kNone;  // as for Insert
     const ResourceInfo former = e->info;
-    FindType(type)->positionsValid = false;
+    // Where no id and no name is repeated, the look-ups follow the change rather than being made
+    // again at the next one: renaming each of thousands of records would make them every time.
+    Type* t = FindType(type);
+    const bool followed = t->positionsValid && t->positions.size() == t->entries.size() &&
+                          t->names.size() == t->namedCount &&
+                          (name == nullptr || t->names.find(*name) == t->names.end() ||
+                           (former.hasName && former.name == *name));
+    t->positionsValid = false;
+    mTotals.reset();
     e->info.id = id;
     e->info.hasName = name != nullptr;
     e->info.name = name ? *name : std::string();
     if (fitted && CheckMapLayout() != res_error::kNone) {
         e->info = former;
+        mTotals.reset();
         return res_error::kAddFailed;
+    }
+    if (followed) {
+        const auto at = static_cast<std::size_t>(index - 1);
+        t->positions.erase(former.id);
+        t->positions.emplace(id, at);
+        if (former.id != id && former.id >= 128 && former.id < t->takenBelow)
+            t->takenBelow = former.id;
+        if (former.hasName) {
+            t->names.erase(former.name);
+            --t->namedCount;
+        }
+        if (e->info.hasName) {
+            t->names.emplace(e->info.name, at);
+            ++t->namedCount;
+        }
+        t->positionsValid = true;
     }
     mDirty = true;
     mMapChanged = true;
@@ -790,14 +850,30 @@ std::int16_t ResourceFile::WriteAndSwitch() {
     const std::vector<std::uint8_t> header = HeaderBytes(mDataOffset, mapOffset, dataLength, mapLength);
     std::copy(header.begin(), header.end(), map.begin());
 
+    // Blocks that follow one another in the file go out in one write: thousands of new records
+    // are thousands of small writes otherwise. A run goes out at a mebibyte, so that its buffer
+    // stays small and is filled again rather than grown.
+    constexpr std::size_t kRunBytes = std::size_t{1} << 20;
+    std::vector<std::uint8_t> run;
+    run.reserve(kRunBytes);
+    std::uint64_t runAt = 0;
+    const auto writeRun = [&] {
+        const std::int16_t written = run.empty() ? res_error::kNone : WriteAt(mFd, run.data(), run.size(), runAt);
+        run.clear();
+        return written;
+    };
     for (const auto& [index, e] : moved) {
-        std::vector<std::uint8_t> block;
-        block.reserve(4 + e->data.size());
-        Put32(block, static_cast<std::uint32_t>(e->data.size()));
-        block.insert(block.end(), e->data.begin(), e->data.end());
-        if ((error = WriteAt(mFd, block.data(), block.size(), mDataOffset + places[index])) != res_error::kNone)
+        const std::uint64_t at = mDataOffset + places[index];
+        if (!run.empty() && (runAt + run.size() != at || run.size() >= kRunBytes) &&
+            (error = writeRun()) != res_error::kNone)
             return error;
+        if (run.empty())
+            runAt = at;
+        Put32(run, static_cast<std::uint32_t>(e->data.size()));
+        run.insert(run.end(), e->data.begin(), e->data.end());
     }
+    if ((error = writeRun()) != res_error::kNone)
+        return error;
     error = WriteAt(mFd, map.data(), map.size(), mapAt);
     if (error == res_error::kNone)
         error = Flush(mFd);

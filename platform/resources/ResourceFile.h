@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -132,7 +133,21 @@ private:
         // The same for names, made and dropped with the positions.
         mutable std::unordered_map<std::string, std::size_t> names{};
         mutable bool positionsValid = false;
+        // The entries with a name: the names index has as many only while no name is repeated.
+        mutable std::size_t namedCount = 0;
+        // Every id from 128 up to this one is taken, while the positions stand: ids are only
+        // added meanwhile, so the search for a free one starts here, not at 128 each time.
+        mutable std::int32_t takenBelow = 128;
     };
+    // What the map's layout and the data area's limit depend on, summed once and kept up to date
+    // by an addition or a new size: a walk of every resource per added one grows with the square.
+    struct Totals {
+        std::uint64_t liveBytes = 0;
+        std::size_t types = 0;
+        std::size_t references = 0;
+        std::size_t nameBytes = 0;
+    };
+    const Totals& CurrentTotals() const;
     static void IndexPositions(const Type& t);
 
     ResourceFile(std::string path, int fd, bool writable);
@@ -171,6 +186,7 @@ private:
     std::uint64_t mFileSize = 0;
     std::vector<Type> mTypes;
     std::vector<Extent> mDiskBlocks;
+    mutable std::optional<Totals> mTotals;
 };
 
 }  // namespace platform

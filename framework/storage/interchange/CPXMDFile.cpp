@@ -70,8 +70,17 @@ void ConvertChar(unsigned char c, unsigned char next, std::int16_t charset, bool
     }
 }
 
+// The Mac character set writes the bytes as they are.
+bool WritesBytesAsTheyAre(std::int16_t charset) {
+    return charset != kXmdWindows && charset != kXmdUTF8;
+}
+
 // A tag in the file's character set.
 void AppendTag(std::string& out, std::string_view tag, std::int16_t charset) {
+    if (WritesBytesAsTheyAre(charset)) {
+        out += tag;
+        return;
+    }
     for (std::size_t i = 0; i < tag.size(); ++i) {
         const auto next = static_cast<unsigned char>(i + 1 < tag.size() ? tag[i + 1] : 0);
         ConvertChar(static_cast<unsigned char>(tag[i]), next, charset, false,
@@ -83,6 +92,29 @@ void AppendTag(std::string& out, std::string_view tag, std::int16_t charset) {
 void AppendValue(std::string& out, std::string_view text, std::int16_t charset) {
     std::size_t used = 0;
     bool full = false;
+    if (WritesBytesAsTheyAre(charset)) {
+        // Only the escapes to look for: a run between them goes in whole.
+        std::size_t start = 0;
+        const auto flushRun = [&](std::size_t end) {
+            const std::size_t length = std::min(end - start, kXmdMaxValueBytes - used);
+            out.append(text.substr(start, length));
+            used += length;
+            return length == end - start;
+        };
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            const std::string_view escaped = c == kCR ? "<CR>" : c == kLF ? "<LF>" : c == kTab ? "<TAB>" : "";
+            if (escaped.empty())
+                continue;
+            if (!flushRun(i) || used + escaped.size() > kXmdMaxValueBytes)
+                return;
+            out += escaped;
+            used += escaped.size();
+            start = i + 1;
+        }
+        flushRun(text.size());
+        return;
+    }
     for (std::size_t i = 0; i < text.size() && !full; ++i) {
         const auto next = static_cast<unsigned char>(i + 1 < text.size() ? text[i + 1] : 0);
         ConvertChar(static_cast<unsigned char>(text[i]), next, charset, true, [&](std::string_view piece) {

@@ -264,6 +264,7 @@ void CPSortableResourceIndex::Close() {
 void CPSortableResourceIndex::LoadItems() {
     // A missing or unreadable record leaves the array empty; the rebuild fills it.
     mOrderSet->GetArray(mRecordID, mItems);
+    ItemsChanged();
 }
 
 void CPSortableResourceIndex::SaveItems(CPResourceSet& orderSet, ConstStringPtr name) {
@@ -294,6 +295,7 @@ void CPSortableResourceIndex::Rebuild() {
         else
             mItems.RemoveItemAt(static_cast<std::uint32_t>(i));
     }
+    ItemsChanged();
     // What is left is records only, no marker: the missing ones go last, in storage order. The
     // listed ids are looked up in a table, as a walk of the order per record grows with its square.
     std::unordered_set<std::int16_t> listed;
@@ -305,6 +307,7 @@ void CPSortableResourceIndex::Rebuild() {
         if (listed.insert(id).second)
             mItems.AddItem(CPHierResourceItem{0, id, 0});
     }
+    ItemsChanged();
 }
 
 void CPSortableResourceIndex::Validate() {
@@ -345,6 +348,13 @@ bool CPSortableResourceIndex::Insert(std::int16_t id, ConstStringPtr, std::int32
             at = std::min(position, RawCount() + 1);
         }
         mItems.InsertItemAt(static_cast<std::uint32_t>(at), item);
+        if (mListing.valid && id != 0) {
+            mListing.ids[static_cast<std::uint16_t>(id)] = true;
+            if (mListing.marker != 0 && at <= mListing.marker)
+                ++mListing.marker;
+        } else {
+            ItemsChanged();
+        }
     }
     if (outPosition != nullptr)
         *outPosition = at;
@@ -355,6 +365,7 @@ void CPSortableResourceIndex::Remove(std::int16_t id) {
     const std::int32_t position = FindRawItem(0, id);
     if (position != 0)
         mItems.RemoveItemAt(static_cast<std::uint32_t>(position));
+    ItemsChanged();
 }
 
 void CPSortableResourceIndex::Move(std::int32_t from, std::int32_t to) {
@@ -374,6 +385,7 @@ void CPSortableResourceIndex::Move(std::int32_t from, std::int32_t to) {
             to = std::min(to, marker - 1);
     }
     mItems.MoveItem(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to));
+    ItemsChanged();
 }
 
 void CPSortableResourceIndex::Sort() {
@@ -432,8 +444,31 @@ std::int32_t CPSortableResourceIndex::FindRawItem(std::int16_t level, std::int16
     return found ? static_cast<std::int32_t>(index) : 0;
 }
 
-// Adding a record to a long order needs both positions: one walk, not two.
+const CPSortableResourceIndex::Listing& CPSortableResourceIndex::CurrentListing() const {
+    if (!mListing.valid) {
+        mListing.ids.assign(65536, false);
+        mListing.marker = 0;
+        for (std::int32_t i = 1; i <= RawCount(); ++i) {
+            const CPHierResourceItem item = ItemAt(i);
+            if (item.level != 0)
+                continue;
+            mListing.ids[static_cast<std::uint16_t>(item.id)] = true;
+            if (item.id == 0 && mListing.marker == 0)
+                mListing.marker = i;
+        }
+        mListing.valid = true;
+    }
+    return mListing;
+}
+
+// Adding a record to a long order needs both positions: one walk, not two, and none for a record
+// that the order does not hold yet.
 std::int32_t CPSortableResourceIndex::FindRawItemAndMarker(std::int16_t id, std::int32_t& marker) const {
+    const Listing& listing = CurrentListing();
+    if (!listing.ids[static_cast<std::uint16_t>(id)]) {
+        marker = listing.marker;
+        return 0;
+    }
     struct Walk {
         std::int16_t id;
         std::int32_t at;
@@ -500,6 +535,7 @@ void CPHierarchicResourceIndex::DropUnplaced() {
     const std::int32_t marker = FindRawItem(0, 0);
     if (marker != 0)
         mItems.SetCount(static_cast<std::uint32_t>(marker - 1));
+    ItemsChanged();
 }
 
 void CPHierarchicResourceIndex::SaveTo(CPResourceSet& orderSet) {
@@ -510,6 +546,7 @@ void CPHierarchicResourceIndex::DeleteWithChildren(std::int32_t position) {
     mItems.RemoveItemAt(static_cast<std::uint32_t>(position));
     while (position <= RawCount() && ItemAt(position).level >= 1)
         mItems.RemoveItemAt(static_cast<std::uint32_t>(position));
+    ItemsChanged();
 }
 
 void CPHierarchicResourceIndex::Rebuild() {
@@ -521,10 +558,12 @@ void CPHierarchicResourceIndex::Rebuild() {
             if (i == 1) {
                 while (RawCount() >= 1 && ItemAt(1).level >= 1)
                     mItems.RemoveItemAt(1);
+                ItemsChanged();
                 continue;
             }
             item.value = kPlacedChild;
             mItems.SetItem(static_cast<std::uint32_t>(i), item);
+            ItemsChanged();
             ++i;
         } else if (item.id == 0 || !mSet->Exists(item.id)) {
             DeleteWithChildren(i);
@@ -554,6 +593,7 @@ void CPHierarchicResourceIndex::Rebuild() {
         else
             mItems.RemoveItemAt(static_cast<std::uint32_t>(i));
     }
+    ItemsChanged();
 }
 
 void CPHierarchicResourceIndex::Validate() {
@@ -625,6 +665,7 @@ void CPHierarchicResourceIndex::Remove(std::int16_t id) {
         mItems.AddItem(CPHierResourceItem{0, 0, 0});
     for (const CPHierResourceItem& child : children)
         mItems.AddItem(child);
+    ItemsChanged();
 }
 
 bool CPHierarchicResourceIndex::CanSort() {

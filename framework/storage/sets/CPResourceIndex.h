@@ -193,6 +193,8 @@ protected:
     std::int32_t FindRawItemAndMarker(std::int16_t id, std::int32_t& marker) const;
     CPHierResourceItem ItemAt(std::int32_t position) const;
     std::int32_t RawCount() const { return static_cast<std::int32_t>(mItems.GetCount()); }
+    // To be called after any change of the items but an insertion through Insert.
+    void ItemsChanged() { mListing.valid = false; }
     // Sorts the items on keys read once each, `read(id, key)`, and found by their id in constant
     // time, compared by `compare(key1, key2)`: a sort compares each item many times over.
     template <typename Key, typename Read, typename Compare>
@@ -219,6 +221,7 @@ protected:
             const std::size_t key2 = prepared->Of(b.id);
             return prepared->compare(prepared->keys[key1], prepared->keys[key2]);
         });
+        ItemsChanged();
     }
 
     CPConvertingArray_T<CPHierResourceItem> mItems{
@@ -227,6 +230,17 @@ protected:
     CPResourceSet* mOrderSet;
     std::int16_t mRecordID;
     bool mClosed = false;
+
+private:
+    // The records' ids in the order and the end marker's position, made by one walk and kept by
+    // Insert: adding thousands of records one by one walked the whole order for each of them.
+    struct Listing {
+        bool valid = false;
+        std::vector<bool> ids;
+        std::int32_t marker = 0;
+    };
+    const Listing& CurrentListing() const;
+    mutable Listing mListing;
 };
 
 // A tree of two levels: the set's records, each followed by its children from the sub-item set,

@@ -972,6 +972,8 @@ TEST_F(GroupXmdTest, AGroupWrittenAndReadIntoANewGroupComesBack) {
     app.displays.clear();
     ASSERT_TRUE(other.ImportXmd(Spec("all.xmd")));
     EXPECT_EQ(app.displays, (std::vector<std::int16_t>{6, 6, 1}));
+    EXPECT_NE(testing_files::ReadFileText(temp / "Autre/Neuf.soc").find("Conseil"), std::string::npos)
+        << "the invoices are in the group's file when the import ends";
 
     other.GetUserAddress(address);
     EXPECT_EQ(Bytes(address.company), "Atelier & fils");

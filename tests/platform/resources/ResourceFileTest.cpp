@@ -273,6 +273,81 @@ TEST(ResourceFile, UniqueIdsAreTheLowestFreeFrom128) {
     EXPECT_EQ(file->Add(kCATE, 130, nullptr, {}), res_error::kAddFailed);  // taken
 }
 
+// The free ids and the limits are kept as the file changes, not walked again: they follow
+// every change.
+TEST(ResourceFile, FreeIdsAndLimitsFollowEveryChange) {
+    TempFolder folder;
+    const std::string path = (folder / "kept.rsrc");
+    ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 3, error);
+    for (int n = 0; n < 4; ++n)
+        ASSERT_EQ(file->Add(kCATE, file->UniqueID(kCATE), nullptr, {}), res_error::kNone);
+    EXPECT_EQ(file->UniqueID(kCATE), 132);
+    ASSERT_EQ(file->Remove(kCATE, 2), res_error::kNone);
+    EXPECT_EQ(file->UniqueID(kCATE), 129) << "a removed id is free again";
+    ASSERT_EQ(file->Add(kCATE, 129, nullptr, {}), res_error::kNone);
+    ASSERT_EQ(file->SetInfo(kCATE, 2, 500, nullptr), res_error::kNone);  // 130 becomes 500
+    EXPECT_EQ(file->UniqueID(kCATE), 130) << "a renumbered id is free again";
+
+    // 16 MiB of data at the most, counted as the records change size or go.
+    ASSERT_EQ(file->Add(kTVA, 128, nullptr, Bytes(10 << 20, 1)), res_error::kNone);
+    EXPECT_EQ(file->Add(kTVA, 129, nullptr, Bytes(7 << 20, 2)), res_error::kAddFailed);
+    ASSERT_EQ(file->SetData(kTVA, 1, Bytes(1, 1)), res_error::kNone);
+    ASSERT_EQ(file->Add(kTVA, 129, nullptr, Bytes(7 << 20, 2)), res_error::kNone);
+    EXPECT_EQ(file->SetData(kTVA, 1, Bytes(10 << 20, 1)), res_error::kAddFailed);
+    ASSERT_EQ(file->Remove(kTVA, 2), res_error::kNone);
+    EXPECT_EQ(file->SetData(kTVA, 1, Bytes(10 << 20, 1)), res_error::kNone);
+
+    // 64 KiB of names at the most, counted as names come and go.
+    const std::string longest(255, 'n');
+    std::int16_t id = 1000;
+    while (file->Add(kTVA, id, &longest, {}) == res_error::kNone)
+        ++id;
+    EXPECT_EQ(file->Add(kTVA, id, &longest, {}), res_error::kAddFailed);
+    ASSERT_EQ(file->Remove(kTVA, file->FindResource(kTVA, 1000)), res_error::kNone);
+    EXPECT_EQ(file->Add(kTVA, id, &longest, {}), res_error::kNone) << "a removed name leaves room";
+    ASSERT_EQ(file->SetInfo(kTVA, file->FindResource(kTVA, 1001), 1001, nullptr), res_error::kNone);
+    EXPECT_EQ(file->Add(kTVA, static_cast<std::int16_t>(id + 1), &longest, {}), res_error::kNone)
+        << "a name taken off leaves room";
+    EXPECT_EQ(file->Add(kTVA, static_cast<std::int16_t>(id + 2), &longest, {}), res_error::kAddFailed);
+    ASSERT_EQ(file->Update(), res_error::kNone);
+    auto reader = ResourceFile::Open(path, 1, error);
+    ASSERT_NE(reader, nullptr) << error;
+    EXPECT_EQ(reader->CountResources(kTVA), file->CountResources(kTVA));
+}
+
+// Renames keep the look-ups by id and by name right, a repeated name included: the first one
+// stays the one found.
+TEST(ResourceFile, LookUpsFollowRenames) {
+    TempFolder folder;
+    const std::string path = (folder / "renamed.rsrc");
+    ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 3, error);
+    const std::string a = "A", b = "B", c = "C", d = "D";
+    ASSERT_EQ(file->Add(kCATE, 128, &a, {}), res_error::kNone);
+    ASSERT_EQ(file->Add(kCATE, 129, &b, {}), res_error::kNone);
+    ASSERT_EQ(file->Add(kCATE, 130, &c, {}), res_error::kNone);
+    EXPECT_EQ(file->FindNamedResource(kCATE, "B"), 2);
+    ASSERT_EQ(file->SetInfo(kCATE, 2, 140, &d), res_error::kNone);
+    EXPECT_EQ(file->FindResource(kCATE, 129), -1);
+    EXPECT_EQ(file->FindResource(kCATE, 140), 2);
+    EXPECT_EQ(file->FindNamedResource(kCATE, "B"), -1);
+    EXPECT_EQ(file->FindNamedResource(kCATE, "D"), 2);
+    EXPECT_EQ(file->UniqueID(kCATE), 129);
+    ASSERT_EQ(file->SetInfo(kCATE, 3, 130, nullptr), res_error::kNone);
+    EXPECT_EQ(file->FindNamedResource(kCATE, "C"), -1);
+    EXPECT_EQ(file->FindResource(kCATE, 130), 3);
+    // "A" twice: the first stays the one found, and after a rename of it the second is.
+    ASSERT_EQ(file->SetInfo(kCATE, 3, 130, &a), res_error::kNone);
+    EXPECT_EQ(file->FindNamedResource(kCATE, "A"), 1);
+    ASSERT_EQ(file->SetInfo(kCATE, 1, 128, &c), res_error::kNone);
+    EXPECT_EQ(file->FindNamedResource(kCATE, "A"), 3);
+    EXPECT_EQ(file->FindNamedResource(kCATE, "C"), 1);
+    EXPECT_EQ(file->FindResource(kCATE, 128), 1);
+}
+
 TEST(ResourceFile, SecondWriterIsRefused) {
     TempFolder folder;
     const std::string path = (folder / "busy.rsrc");

@@ -195,6 +195,29 @@ TEST_F(UserOrder, RemovingThroughTheSetRemovesOnlyItsItem) {
     EXPECT_EQ(IDsInOrder(set), (IDs{128, 130}));
 }
 
+// The index knows which records it lists without walking its order: what it knows follows a
+// removal, a reload and a move.
+TEST_F(UserOrder, AnInsertSeesTheOrderAsEveryChangeLeftIt) {
+    CPSortableResourceIndex index(&set, &order, 1001);
+    AddRecords("A", "B", "C");
+    std::int32_t at = 0;
+    EXPECT_TRUE(index.Insert(129, nullptr, 0, &at));
+    EXPECT_EQ(at, 2);
+    index.Remove(129);
+    EXPECT_FALSE(index.Insert(129, nullptr, 0, &at)) << "a removed record is listed anew";
+    EXPECT_EQ(at, 3);
+    index.Remove(128);
+    index.Save();
+    index.Load();
+    EXPECT_EQ(IDsInOrder(set), (IDs{130, 129, 128}));
+    EXPECT_TRUE(index.Insert(128, nullptr, 0, &at)) << "a record the reload listed again";
+    EXPECT_EQ(at, 3);
+    index.Move(3, 1);
+    EXPECT_TRUE(index.Insert(128, nullptr, 0, &at));
+    EXPECT_EQ(at, 1);
+    EXPECT_EQ(index.GetItems().GetCount(), 3u);
+}
+
 // Tree.
 
 // Two families and three categories; the tree over them once opened.
@@ -250,6 +273,17 @@ TEST_F(Tree, ANewRecordGoesBeforeTheMarkerAndAListedOneIsNotListedTwice) {
     EXPECT_TRUE(index.Insert(129, nullptr, 0, &at));
     EXPECT_EQ(at, 2);
     EXPECT_EQ(index.GetItems().GetCount(), 7u);
+}
+
+// The marker's place follows the records removed before it.
+TEST_F(Tree, ANewRecordGoesBeforeTheMarkerAfterARemoval) {
+    CPHierarchicResourceIndex index(&families, &order, 1021);
+    families.SetSubItemSet(&categories);
+    AddNamed(families, 131, "F3");
+    families.Remove(128);
+    AddNamed(families, 132, "F4");
+    EXPECT_EQ(Items(index),
+              (std::vector<std::string>{"0:129:0", "0:131:0", "0:132:0", "0:0:0", "1:128:0", "1:129:0", "1:130:0"}));
 }
 
 // A tree set with a title of its own, which it gives its stored tree by closing it first.
