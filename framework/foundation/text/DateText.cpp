@@ -22,8 +22,20 @@ constexpr std::int32_t kFirstValidYear = 1905;
 constexpr std::uint32_t kLargestYear = 9999;
 constexpr std::uint32_t kLargestDay = 1000000;
 
+// The last date's components, per thread and for the time zone they were worked out in: a walk
+// asks the month, the year and the day of one date several times in a row.
 platform::DateComponents Local(CPDate date) {
-    return platform::ComponentsOfInstant(DateWithCPDate(date), platform::DateZone::Local);
+    struct Last {
+        bool known = false;
+        CPDate date = 0;
+        std::uint64_t zone = 0;
+        platform::DateComponents components;
+    };
+    thread_local Last last;
+    const std::uint64_t zone = platform::TimeZoneGeneration();
+    if (!last.known || last.date != date || last.zone != zone)
+        last = Last{true, date, zone, platform::ComponentsOfInstant(DateWithCPDate(date), platform::DateZone::Local)};
+    return last.components;
 }
 
 std::int64_t NoonInstant(std::int32_t year, std::int32_t month, std::int32_t day) {

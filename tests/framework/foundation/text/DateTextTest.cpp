@@ -104,6 +104,21 @@ TEST_F(DateTextTest, NoonDatesKeepTheirDayInOtherTimeZones) {
     }
 }
 
+// The components of the date asked last are kept: the same instant asked again after a change
+// of time zone gives its day there.
+TEST_F(DateTextTest, TheLastDateAskedFollowsAChangeOfTimeZone) {
+    // 12 May 2024 at 23:30 in Paris.
+    const CPDate lateEvening = MakeCPDate(12, 5, 2024) + 11 * 3600 + 1800;
+    EXPECT_EQ(GetCPDateDay(lateEvening), 12);
+    EXPECT_EQ(CPDateSortKey(lateEvening, false), 20240512);
+    platform::SetTimeZoneOverride("Asia/Tokyo");
+    EXPECT_EQ(GetCPDateDay(lateEvening), 13);
+    EXPECT_EQ(CPDateSortKey(lateEvening, false), 20240513);
+    platform::SetTimeZoneOverride("Europe/Paris");
+    EXPECT_EQ(GetCPDateMonth(lateEvening), 5);
+    EXPECT_EQ(GetCPDateDay(lateEvening), 12);
+}
+
 TEST_F(DateTextTest, ChangingAComponentStaysInTheTargetMonthAtNoon) {
     const CPDate morning = MakeCPDate(10, 4, 2024) - 4 * 3600 + 15 * 60;  // 10 April 08:15
     const CPDate leapDay = MakeCPDate(29, 2, 2024);
