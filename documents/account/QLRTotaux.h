@@ -140,6 +140,13 @@ public:
     void WriteToStream(CPStream& stream, const CPDataEncoding& encoding) override;
 
 private:
+    // Binary search by day: true with the day's index, else false with where it would go.
+    bool FindDay(CPDate day, std::uint32_t& index) const;
+    // The day keys made to hold for the zone now and sized for every day.
+    void FollowDayKeys() const;
+    // After FollowDayKeys, for an index known to be in range; `first` is the first day's bytes.
+    std::int64_t KnownDayKey(const std::uint8_t* first, std::uint32_t index) const;
+
     double mStart = 0.0;
     double mLowest = 0.0;
     double mHighest = 0.0;

@@ -9,48 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 namespace {
-
-// Binary search by day: true with the day's index, else false with where it would go.
-bool FindDay(const TresorCumul& cumul, CPDate day, std::uint32_t& index) {
-    std::uint32_t high = cumul.GetCount();
-    // An account's operations come mostly in order of their days: the last day, or a day after
-    // it, answers without a search. One instant is one day, and each day holds one item.
-    std::int64_t lastKey = 0;
-    if (high > 0) {
-        const CPDate last = TotalAt(cumul, high).date;
-        if (last == day) {
-            index = high;
-            return true;
-        }
-        lastKey = cumul.DayKeyAt(high);
-    }
-    // The searched day's key worked out once: the calendar is asked once per item visited.
-    const std::int64_t key = CPDateSortKey(day, false);
-    if (high > 0 && key >= lastKey) {
-        index = key == lastKey ? high : high + 1;
-        return key == lastKey;
-    }
-    std::uint32_t low = 1;
-    while (low <= high) {
-        const std::uint32_t middle = low + (high - low) / 2;
-        const std::int64_t other = cumul.DayKeyAt(middle);
-        const int order = key < other ? -1 : key > other ? 1 : 0;
-        if (order == 0) {
-            index = middle;
-            return true;
-        }
-        if (order < 0)
-            high = middle - 1;
-        else
-            low = middle + 1;
-    }
-    index = low;
-    return false;
-}
 
 void ShiftFrom(TresorCumul& cumul, std::uint32_t from, double amount) {
     for (std::uint32_t i = from; i <= cumul.GetCount(); ++i) {
@@ -75,8 +39,7 @@ double DecimalOrder(double x) {
 
 }  // namespace
 
-std::int64_t TresorCumul::DayKeyAt(std::uint32_t index) const {
-    const CPDate date = TotalAt(*this, index).date;
+void TresorCumul::FollowDayKeys() const {
     const std::uint64_t zone = platform::TimeZoneGeneration();
     if (zone != mDayKeysZone) {
         mDayKeys.clear();
@@ -84,21 +47,76 @@ std::int64_t TresorCumul::DayKeyAt(std::uint32_t index) const {
     }
     if (mDayKeys.size() < GetCount())
         mDayKeys.resize(GetCount());
+}
+
+std::int64_t TresorCumul::KnownDayKey(const std::uint8_t* first, std::uint32_t index) const {
+    // Read in place: a search reads the date of every day it visits.
+    CPDate date = 0;
+    std::memcpy(&date, first + std::size_t{index - 1} * sizeof(TresorCumulItem) + offsetof(TresorCumulItem, date),
+                sizeof date);
     DayKey& entry = mDayKeys[index - 1];
     if (!entry.known || entry.date != date)
         entry = DayKey{date, true, CPDateSortKey(date, false)};
     return entry.key;
 }
 
+std::int64_t TresorCumul::DayKeyAt(std::uint32_t index) const {
+    CheckIndex(index);
+    FollowDayKeys();
+    return KnownDayKey(ItemPtr(1), index);
+}
+
+bool TresorCumul::FindDay(CPDate day, std::uint32_t& index) const {
+    std::uint32_t high = GetCount();
+    FollowDayKeys();
+    // An account's operations come mostly in order of their days: the last day, or a day after
+    // it, answers without a search. One instant is one day, and each day holds one item.
+    std::int64_t lastKey = 0;
+    const std::uint8_t* first = high > 0 ? ItemPtr(1) : nullptr;
+    if (high > 0) {
+        CPDate last = 0;
+        std::memcpy(&last, ItemPtr(high) + offsetof(TresorCumulItem, date), sizeof last);
+        if (last == day) {
+            index = high;
+            return true;
+        }
+        lastKey = KnownDayKey(first, high);
+    }
+    // The searched day's key worked out once: the calendar is asked once per item visited.
+    const std::int64_t key = CPDateSortKey(day, false);
+    if (high > 0 && key >= lastKey) {
+        index = key == lastKey ? high : high + 1;
+        return key == lastKey;
+    }
+    std::uint32_t low = 1;
+    while (low <= high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        const std::int64_t other = KnownDayKey(first, middle);
+        if (key == other) {
+            index = middle;
+            return true;
+        }
+        if (key < other)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    index = low;
+    return false;
+}
+
 void TresorCumul::AddAmount(CPDate day, bool quiet, double amount) {
     std::uint32_t index = 0;
-    const bool found = FindDay(*this, day, index);
+    const bool found = FindDay(day, index);
     if (found || index <= GetCount()) {
         if (found) {
-            TresorCumulItem item = TotalAt(*this, index);
+            // Changed in place: most operations land on a day already there.
+            std::uint8_t* at = ItemPtr(index);
+            TresorCumulItem item;
+            std::memcpy(&item, at, sizeof item);
             ++item.count;
             item.cumul += amount;
-            SetItem(index, item);
+            std::memcpy(at, &item, sizeof item);
         } else {
             TresorCumulItem item(day);
             item.count = 1;
@@ -141,7 +159,7 @@ void TresorCumul::AddOperation(const Operation& operation, bool quiet) {
 
 void TresorCumul::RemoveAmount(CPDate day, double amount) {
     std::uint32_t index = 0;
-    if (FindDay(*this, day, index)) {
+    if (FindDay(day, index)) {
         TresorCumulItem item = TotalAt(*this, index);
         if (item.count <= 1) {
             RemoveItemAt(index);
@@ -239,7 +257,7 @@ double TresorCumul::GetPeriodLowestBalance(const CPPeriod& period) {
 }
 
 bool TresorCumul::FindDateIndex(CPDate day, std::uint32_t& index) const {
-    if (FindDay(*this, day, index))
+    if (FindDay(day, index))
         return true;
     index -= 1;
     return index >= 1;

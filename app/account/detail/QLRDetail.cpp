@@ -618,15 +618,15 @@ void QLRDetail::SortLines() {
     const bool ascending = mAscending;
     {
         const std::uint32_t count = mItems.GetCount();
-        std::vector<DetailItem> lines(count);
-        for (std::uint32_t index = 1; index <= count; ++index)
-            lines[index - 1] = GetItem(index);
-        // Each line's key once; then a stable sort, so that equal lines keep their order.
-        std::vector<SortContext> keys(count);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            keys[i] = MakeSortContext(lines[i], column);
+        // Each line's key once, read from the lines where they lie; then a stable sort, so that
+        // equal lines keep their order.
+        std::vector<SortContext> keys;
+        keys.reserve(count);
+        for (std::uint32_t index = 1; index <= count; ++index) {
+            const DetailItem line = GetItem(index);
+            keys.push_back(MakeSortContext(line, column));
             if (column == list_column::kDate)
-                keys[i].day = CPDateSortKey(lines[i].date, false);
+                keys.back().day = CPDateSortKey(line.date, false);
         }
         std::vector<std::uint32_t> order(count);
         std::iota(order.begin(), order.end(), 0u);
@@ -637,9 +637,10 @@ void QLRDetail::SortLines() {
         // Already in order (a fill of one account mostly is): nothing to move.
         if (std::is_sorted(order.begin(), order.end()))
             return;
-        std::vector<DetailItem> sorted(count);
-        for (std::uint32_t i = 0; i < count; ++i)
-            sorted[i] = lines[order[i]];
+        std::vector<DetailItem> sorted;
+        sorted.reserve(count);
+        for (const std::uint32_t i : order)
+            sorted.push_back(GetItem(i + 1));
         CPStackArrayLoad batch(mItems);
         mItems.RemoveAll();
         if (count > 0)

@@ -14,6 +14,7 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/lists/CPTableSelection.h"
 #include "framework/views/CPPopUpButton.h"
+#include "platform/locale/Calendar.h"
 
 #include <cmath>
 #include <cstring>
@@ -37,8 +38,8 @@ constexpr OSType kPdfFileType = FourCC("PDF ");
 
 // The statements' own order: reconciliation day, number, amount; the mode keeps equal items apart.
 int CompareReleveOps(const QLRReleveOpItem& a, const QLRReleveOpItem& b, std::uint32_t, void*) {
-    if (const std::int32_t days = CompareCPDates(a.date, b.date, false); days != 0)
-        return days < 0 ? -1 : 1;
+    if (a.day != b.day)
+        return a.day < b.day ? -1 : 1;
     if (const int numbers = ComparePStrings(a.numero, b.numero); numbers != 0)
         return numbers < 0 ? -1 : 1;
     // A damaged amount (NaN) sorts after every number and equal to itself, so that it is found again.
@@ -63,6 +64,7 @@ QLRReleveOpItem ReleveOpFrom(const Operation& operation) {
     CopyPString(item.numero, operation.releve, QLRCompteReleves::kNumberLength);
     item.montant = operation.montant;
     item.mode = static_cast<std::int16_t>(operation.mode);
+    item.day = CPDateSortKey(item.date, false);
     return item;
 }
 
@@ -284,6 +286,7 @@ void QLRCompteReleves::Open(CPWindow* window) {
 
 void QLRCompteReleves::Reset() {
     mItems.RemoveAll();
+    mItemsZone = platform::TimeZoneGeneration();
     mOutOfDate = true;
     QLRCompteModule::Reset();
 }
@@ -347,7 +350,23 @@ bool QLRCompteReleves::GetSepareAmount(std::int16_t releve, std::int16_t n, doub
     return true;
 }
 
+void QLRCompteReleves::FollowTimeZone() {
+    const std::uint64_t zone = platform::TimeZoneGeneration();
+    if (zone == mItemsZone)
+        return;
+    mItemsZone = zone;
+    for (std::uint32_t index = 1; index <= mItems.GetCount(); ++index) {
+        QLRReleveOpItem item;
+        mItems.GetItem(index, item);
+        item.day = CPDateSortKey(item.date, false);
+        mItems.SetItem(index, item);
+    }
+    mItems.Sort(nullptr, &CompareReleveOps);
+    mOutOfDate = true;
+}
+
 void QLRCompteReleves::AddReleveOperation(const Operation& operation) {
+    FollowTimeZone();
     if (mFeeding)
         mItems.AddItem(ReleveOpFrom(operation));
     else
@@ -356,6 +375,7 @@ void QLRCompteReleves::AddReleveOperation(const Operation& operation) {
 }
 
 void QLRCompteReleves::RemoveReleveOperation(const Operation& operation) {
+    FollowTimeZone();
     std::uint32_t index = 0;
     bool found = false;
     if (mItems.BinarySearch(ReleveOpFrom(operation), nullptr, &CompareReleveOps, index, found) && found) {
@@ -385,6 +405,7 @@ void QLRCompteReleves::OperationDeleted(std::uint32_t position, const Operation&
 }
 
 void QLRCompteReleves::BuildReleves() {
+    FollowTimeZone();
     if (!mOutOfDate)
         return;
     mReleves.RemoveAll();

@@ -51,6 +51,8 @@ struct QLRReleveOpItem {
     unsigned char numero[6]{};
     double montant = 0.0;
     std::int16_t mode = 0;
+    // The calendar day of the date, worked out once: a sort compares it many times.
+    std::int64_t day = 0;
 };
 
 struct QLRReleveItem {
@@ -206,10 +208,15 @@ protected:
     void OperationDeleted(std::uint32_t position, const Operation& operation) override;
 
 private:
+    // After a change of time zone, every item's day worked out again and the items sorted anew.
+    void FollowTimeZone();
+
     QLRCompteRelevesSeparesModes mSeparesModes;
     CPArray_T<QLRReleveOpItem> mItems{5};
     CPArray_T<QLRReleveItem> mReleves{5};
     CPArray_T<QLRReleveSepareItem> mSepares{5};
+    // The time zone the items' days were worked out in.
+    std::uint64_t mItemsZone = 0;
     bool mMain;
     bool mOutOfDate = true;
     bool mFeeding = false;

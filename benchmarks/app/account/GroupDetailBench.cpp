@@ -52,7 +52,7 @@ void BM_GroupDetailFill(benchmark::State& state) {
         clock.Stop();
     }
     state.counters["lines"] = detail->CountItems();
-    bench::ReportRatio(kGroupWalkFloor, state, clock);
+    bench::ReportRatio(kGroupWalkFloor, state, clock, 5);
 }
 BENCHMARK(BM_GroupDetailFill)->Unit(benchmark::kMillisecond)->Iterations(3);
 

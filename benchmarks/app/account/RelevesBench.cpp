@@ -124,6 +124,7 @@ void BM_RebuildReleves(benchmark::State& state) {
     }
     const double each = seconds / static_cast<double>(state.iterations());
     state.counters["ratio"] = floor > 0 ? each / floor : 0.0;
+    state.counters["aim"] = 5;
     state.counters["statements"] = releves.CountReleves();
 }
 BENCHMARK(BM_RebuildReleves)->Unit(benchmark::kMillisecond)->Iterations(5);

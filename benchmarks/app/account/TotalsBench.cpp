@@ -146,6 +146,7 @@ void BM_ComputeTotals(benchmark::State& state) {
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
     Report(state, seconds, floor);
+    state.counters["aim"] = 3;
 }
 BENCHMARK(BM_ComputeTotals)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -16,6 +16,7 @@
 #include "tests/testing/PaneHost.h"
 #include "tests/testing/ViewTesting.h"
 
+#include "platform/locale/Calendar.h"
 #include "platform/time/Timer.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,38 @@ TEST_F(RelevesTest, OperationsFollowTheAccountExactly) {
     compte->ChangeOperation(later, operation);
     EXPECT_EQ(Statements(*releves), "12 3-3 1000.00>1010.20 -0.00 +10.20 x1");
     EXPECT_EQ(releves->CountOperationItems(), 1u);
+}
+
+// The days the statements sort by are worked out once per operation: a change of time zone after
+// that gives the order a fresh build gives, whether the module is read as it stands or changed.
+TEST_F(RelevesTest, AChangeOfTimeZoneReordersTheStatementsAsAFreshBuildDoes) {
+    struct ZoneGuard {
+        ~ZoneGuard() { platform::SetTimeZoneOverride(""); }
+    } guard;
+    platform::SetTimeZoneOverride("Europe/Paris");
+    // 10 January 2024 23:30 and 11 January 06:00 UTC: one day in Paris, two in New York.
+    AddReconciled("9", -5.0, DateToCPDate(1704929400));
+    AddReconciled("1", -7.0, DateToCPDate(1704952800));
+    auto releves = Open();
+    const auto numbers = [](QLRCompteReleves& module) {
+        std::string text;
+        for (std::int16_t index = 1; index <= module.CountReleves(); ++index) {
+            QLRReleveItem item;
+            EXPECT_TRUE(module.GetReleve(index, item));
+            text += Bytes(item.numero) + " ";
+        }
+        return text;
+    };
+    EXPECT_EQ(numbers(*releves), "1 9 ");
+
+    platform::SetTimeZoneOverride("America/New_York");
+    EXPECT_EQ(numbers(*releves), "9 1 ");
+    EXPECT_EQ(Statements(*releves), Statements(*Open()));
+
+    platform::SetTimeZoneOverride("Europe/Paris");
+    AddReconciled("5", -2.0, DateToCPDate(1705752000));
+    EXPECT_EQ(numbers(*releves), "1 9 5 ");
+    EXPECT_EQ(Statements(*releves), Statements(*Open()));
 }
 
 TEST_F(RelevesTest, RenamingAStatementRenamesItsOperationsAndItsPdfBothWays) {
