@@ -86,8 +86,7 @@ void QLRCompteListRowLook::Prepare(QLRCompteList* list, std::int32_t line, std::
     mRow = ListDataItem();
     mFont = font;
     mFontSize = fontSize;
-    for (Cell& cell : mCells)
-        cell.made = false;
+    mCells.Forget();
     if (mList == nullptr || line < 1 || static_cast<std::uint32_t>(line) > mList->CountRows())
         return;
     mList->GetRows().GetItem(static_cast<std::uint32_t>(line), mRow);
@@ -120,15 +119,7 @@ bool QLRCompteListRowLook::GetTextColor(bool colour, RGBColor& color) const {
 }
 
 QLRCompteListRowLook::Cell& QLRCompteListRowLook::GetCell(std::int16_t columnId) {
-    Cell& cell = columnId >= 0 && static_cast<std::size_t>(columnId) < mCells.size()
-                     ? mCells[static_cast<std::size_t>(columnId)]
-                     : mSpare;
-    if (!cell.made || &cell == &mSpare) {
-        GetText(columnId, cell.text);
-        cell.width = -1;
-        cell.made = true;
-    }
-    return cell;
+    return mCells.Get(columnId, [&](StringPtr text) { GetText(columnId, text); });
 }
 
 bool QLRCompteListRowLook::GetAmountText(std::int16_t columnId, double amount, StringPtr text) {

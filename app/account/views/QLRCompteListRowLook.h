@@ -5,10 +5,10 @@
 // draws changes (each row once a paint), and forgets it whenever the list or its rows change.
 
 #include "framework/foundation/text/CPTypes.h"
+#include "framework/lists/CPListRowCells.h"
 #include "model/records/OperationRecords.h"
 #include "model/records/ViewPreferenceRecords.h"
 
-#include <array>
 #include <cstdint>
 
 class QLRCompte;
@@ -45,11 +45,7 @@ public:
 
     // A column's text, made at the first call; its width in the row's font, -1 until the drawing
     // measures it.
-    struct Cell {
-        bool made = false;
-        std::int16_t width = -1;
-        Str255 text{};
-    };
+    using Cell = CPListRowCells::Cell;
     Cell& GetCell(std::int16_t columnId);
 
 private:
@@ -70,7 +66,5 @@ private:
     std::int16_t mFontSize = 0;
     bool mHasColor = false;
     RGBColor mColor{};
-    // By column id; an id past them is made each time.
-    std::array<Cell, 33> mCells{};
-    Cell mSpare;
+    CPListRowCells mCells;
 };

@@ -8,6 +8,12 @@
 #include "model/records/CompanyRecords.h"
 #include "model/records/GroupListRecords.h"
 
+#include <algorithm>
+#include <new>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 namespace {
 
 bool ReadArticle(CPResourceSet* articles, std::uint16_t id, Article& article) {
@@ -25,6 +31,46 @@ double ApplicableTaux(CPResourceSet* tauxTVA, std::uint16_t id) {
     TauxTVA taux;
     tauxTVA->Get(key, &taux, sizeof taux);
     return taux.GetApplicableTaux();
+}
+
+// The article and the rate of each line, each record read once for the document: a document
+// names few of them, over and over.
+class FactureLineRecords {
+public:
+    FactureLineRecords(CPResourceSet* articles, CPResourceSet* tauxTVA) : mArticles(articles), mTauxTVA(tauxTVA) {}
+
+    // Null for a missing article.
+    const Article* FindArticle(std::uint16_t id) {
+        for (const auto& [known, found, article] : mArticleRecords)
+            if (known == id)
+                return found ? &article : nullptr;
+        auto& added = mArticleRecords.emplace_back(id, false, Article());
+        std::get<1>(added) = ReadArticle(mArticles, id, std::get<2>(added));
+        return std::get<1>(added) ? &std::get<2>(added) : nullptr;
+    }
+    double ApplicableTauxOf(std::uint16_t id) {
+        for (const auto& [known, taux] : mTaux)
+            if (known == id)
+                return taux;
+        return mTaux.emplace_back(id, ApplicableTaux(mTauxTVA, id)).second;
+    }
+
+private:
+    CPResourceSet* mArticles;
+    CPResourceSet* mTauxTVA;
+    std::vector<std::tuple<std::uint16_t, bool, Article>> mArticleRecords;
+    std::vector<std::pair<std::uint16_t, double>> mTaux;
+};
+
+// The document's lines in place, without a copy of each.
+template <typename Work>
+void ForEachLigne(const Facture& facture, Work work) {
+    const std::uint32_t count = facture.lignes.GetCount();
+    for (std::uint32_t n = 1; n <= count; ++n) {
+        alignas(LigneFacture) unsigned char bytes[sizeof(LigneFacture)];
+        facture.lignes.GetItem(n, static_cast<void*>(bytes));
+        work(*std::launder(reinterpret_cast<const LigneFacture*>(bytes)));
+    }
 }
 
 // Adds the amount to the entry of exactly that rate, or appends one: entries keep the order in
@@ -84,24 +130,32 @@ void ComputeFactureTotals(const Facture& facture, QLRUserPreferences& group, CPR
                           std::int16_t decimales) {
     totaux.RemoveAll();
     totalHT = totalTVA = totalTTC = totalEP = totalPA = 0.0;
-    const std::uint32_t count = facture.lignes.GetCount();
-    for (std::uint32_t n = 1; n <= count; ++n) {
-        LigneFacture ligne;
-        facture.lignes.GetItem(n, ligne);
+    FactureLineRecords records(articles, tauxTVA);
+    // By rate in the order the rates first occur, handed to `totaux` once summed.
+    std::vector<FactureTVATotal> byRate;
+    ForEachLigne(facture, [&](const LigneFacture& ligne) {
         if (ligne.article == 0)
-            continue;
-        Article article;
-        if (ReadArticle(articles, ligne.article, article)) {
-            totalPA += RoundDouble(decimales, ligne.quantity * article.prixAchat);
+            return;
+        if (const Article* article = records.FindArticle(ligne.article)) {
+            totalPA += RoundDouble(decimales, ligne.quantity * article->prixAchat);
             totalEP += RoundDouble(decimales, ligne.quantity * ligne.ecoParticipation);
         }
-        AddToTaux(totaux, ApplicableTaux(tauxTVA, ligne.tauxTVA), ligne.GetTotalHT(decimales));
-    }
-    for (std::uint32_t n = 1; n <= totaux.GetCount(); ++n) {
-        FactureTVATotal entry;
-        totaux.GetItem(n, entry);
+        const double taux = records.ApplicableTauxOf(ligne.tauxTVA);
+        const double amount = ligne.GetTotalHT(decimales);
+        const auto entry = std::find_if(byRate.begin(), byRate.end(),
+                                        [taux](const FactureTVATotal& known) { return known.taux == taux; });
+        if (entry != byRate.end()) {
+            entry->totalHT += amount;
+        } else {
+            FactureTVATotal added;
+            added.taux = taux;
+            added.totalHT = amount;
+            byRate.push_back(added);
+        }
+    });
+    for (FactureTVATotal& entry : byRate) {
         entry.totalTVA = RoundDouble(decimales, entry.totalHT * entry.taux / 100.0);
-        totaux.SetItem(n, entry);
+        totaux.AddItem(entry);
         totalHT += entry.totalHT;
         totalTVA += entry.totalTVA;
     }

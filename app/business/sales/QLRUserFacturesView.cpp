@@ -87,6 +87,7 @@ QLRUserFacturesView::~QLRUserFacturesView() {
 }
 
 void QLRUserFacturesView::ModuleGoing() {
+    mRow.line = 0;
     SetArray(nullptr);
     mModuleGone = true;
 }
@@ -141,9 +142,34 @@ bool QLRUserFacturesView::GetRowAmounts(std::int32_t row, double* ht, double* tv
 void QLRUserFacturesView::GetCellText(std::int32_t line, std::int16_t columnId, StringPtr text) {
     text[0] = 0;
     FacturesDataItem item;
-    FactureHeader h;
-    if (!GetRowDocument(line, item, h))
-        return;
+    FactureHeader header;
+    if (GetRowDocument(line, item, header))
+        GetHeaderCellText(header, columnId, text);
+}
+
+void QLRUserFacturesView::BeginDrawLine(std::int32_t line) {
+    PrepareRow(line);
+}
+
+void QLRUserFacturesView::PrepareRow(std::int32_t line) {
+    mRow.line = line;
+    mRow.hasColor[0] = mRow.hasColor[1] = false;
+    mRow.cells.Forget();
+    FacturesDataItem item;
+    mRow.hasDocument = GetRowDocument(line, item, mRow.header);
+}
+
+RGBColor QLRUserFacturesView::GetPreparedRowColor(bool relief) {
+    const int kind = relief ? 1 : 0;
+    if (!mRow.hasColor[kind]) {
+        mRow.color[kind] = GetRowColor(mRow.header, relief);
+        mRow.hasColor[kind] = true;
+    }
+    return mRow.color[kind];
+}
+
+void QLRUserFacturesView::GetHeaderCellText(const FactureHeader& h, std::int16_t columnId, StringPtr text) {
+    text[0] = 0;
     const auto amount = [&](double value) {
         const OSType devise = mModule.GetDevise();
         if (devise != 0 && devise != mGroup.GetMainDevise())
@@ -252,15 +278,19 @@ void QLRUserFacturesView::DrawCell(CPGraphicEnv* env, std::int32_t line, std::in
         return;
     const bool pictureColumn = columnId == fcol::kSoldee || columnId == fcol::kNote ||
                                columnId == fcol::kPieceJointe || columnId == fcol::kDocument;
+    if (line != mRow.line)
+        PrepareRow(line);
     if (!pictureColumn) {
-        CPListWithHeaderView::DrawCell(env, line, columnId, rect, style, selected);
+        CPListRowCells::Cell& cell = mRow.cells.Get(columnId, [&](StringPtr text) {
+            if (mRow.hasDocument)
+                GetHeaderCellText(mRow.header, columnId, text);
+        });
+        DrawCellText(env, cell.text, cell.width, rect, style, selected);
         return;
     }
-    FacturesDataItem item;
-    FactureHeader header;
-    if (!GetRowDocument(line, item, header))
+    if (!mRow.hasDocument)
         return;
-    const char* picture = CellPicture(columnId, header);
+    const char* picture = CellPicture(columnId, mRow.header);
     if (picture == nullptr)
         return;
     // A square as high as the cell, centred on it.
@@ -307,10 +337,10 @@ void QLRUserFacturesView::PrepareLineDrawing(CPGraphicEnv* env, std::int32_t lin
     CPListWithHeaderView::PrepareLineDrawing(env, line);
     if (env == nullptr)
         return;
-    FacturesDataItem item;
-    FactureHeader header;
-    if (GetRowDocument(line, item, header))
-        env->SetRGBColor(GetRowColor(header, CanDrawRelief(env)));
+    if (line != mRow.line)
+        PrepareRow(line);
+    if (mRow.hasDocument)
+        env->SetRGBColor(GetPreparedRowColor(CanDrawRelief(env)));
     env->SetTextFont(static_cast<std::int16_t>(mModule.GetListFont()));
     env->SetTextSize(static_cast<std::int16_t>(mModule.GetListFontSize()));
     env->SetTextStyle(0);
@@ -489,6 +519,7 @@ void QLRUserFacturesView::CommandStatusChanged() {
 
 void QLRUserFacturesView::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number,
                                           void* parameter) {
+    mRow.line = 0;
     if (kind == qlr_user_message::kKind && &broadcaster == static_cast<CPBroadcaster*>(mLookGroup)) {
         if (number == qlr_user_message::kClosing)
             mLookGroup = &mGroup;
@@ -561,6 +592,7 @@ void QLRUserFacturesView::SelectRow(std::uint32_t row) {
 }
 
 void QLRUserFacturesView::Refresh() {
+    mRow.line = 0;
     RedrawAll();
 }
 

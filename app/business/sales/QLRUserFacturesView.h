@@ -3,9 +3,11 @@
 // header of the row's document, rows coloured by the module's colouring mode, the module's
 // commands in a contextual menu and on double clicks, a document's note over its client cell,
 // and documents dragged out and dropped in as text. The printed list draws its column header
-// and rows through the same columns.
+// and rows through the same columns. Each row is drawn from its document read once as the line
+// drawn changes (its header, colour and texts), never kept past that line.
 
 #include "app/business/invoices/QLRUserFactures.h"
+#include "framework/lists/CPListRowCells.h"
 #include "framework/lists/CPListWithHeaderView.h"
 
 #include <cstdint>
@@ -28,7 +30,10 @@ public:
     // A document row's totals, a group row's zeros; false for a row out of range or of another kind.
     bool GetRowAmounts(std::int32_t row, double* ht, double* tva, double* ttc);
 
+    // Read from the document, whatever row is being drawn.
     void GetCellText(std::int32_t line, std::int16_t columnId, StringPtr text) override;
+    // The row about to be drawn is read from its document.
+    void BeginDrawLine(std::int32_t line) override;
     // The picture of a cell of columns 17, 24, 25 and 31, by its condition; none when it fails.
     static const char* CellPicture(std::int16_t columnId, const FactureHeader& header);
     void DrawCell(CPGraphicEnv* env, std::int32_t line, std::int16_t columnId, const Rect& rect, std::uint16_t style,
@@ -88,6 +93,13 @@ public:
                   std::int16_t rowHeight) override;
 
 private:
+    // The text of a column for a document's header.
+    void GetHeaderCellText(const FactureHeader& header, std::int16_t columnId, StringPtr text);
+    // The row of a line (from 1) read from its document; a line out of range has no document.
+    void PrepareRow(std::int32_t line);
+    // The prepared row's colour, with or without relief.
+    RGBColor GetPreparedRowColor(bool relief);
+
     // The columns fitted to a page's width while `draw` runs, then given back as they were: the
     // table on screen never sees them change.
     template <typename Draw>
@@ -100,4 +112,15 @@ private:
     bool mDropLock = false;
     bool mModuleGone = false;
     FacturesPageInfos mPrintPage;
+    // The row being drawn; line 0: none.
+    struct PreparedRow {
+        std::int32_t line = 0;
+        bool hasDocument = false;
+        FactureHeader header;
+        // Made at the first ask, without relief then with.
+        bool hasColor[2] = {false, false};
+        RGBColor color[2]{};
+        CPListRowCells cells;
+    };
+    PreparedRow mRow;
 };

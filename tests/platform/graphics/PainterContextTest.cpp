@@ -41,6 +41,40 @@ TEST_F(PainterContextTest, ImagesAreFoundByTheBaseOfTheirName) {
     }
 }
 
+TEST_F(PainterContextTest, EachTextAdvancesByItsOwnWidthInItsOwnFont) {
+    QImage canvas(400, 40, QImage::Format_ARGB32);
+    QPainter painter(&canvas);
+    platform::PainterContext context(painter);
+    const auto style = [](double size, std::uint16_t face, const char* family) {
+        platform::TextStyle text;
+        text.font.size = size;
+        text.face = face;
+        text.family = family;
+        return text;
+    };
+    // Each measured, then drawn, then measured again after another: the advance always that of
+    // the text and font at hand, never the one before.
+    const struct {
+        const char* text;
+        platform::TextStyle style;
+    } cases[] = {
+        {"iiii", style(12, 0, "")},  {"iiii", style(12, 0, "")}, {"WWWW", style(12, 0, "")},
+        {"WWWW", style(24, 0, "")},  {"WWWW", style(24, 1, "")}, {"WWWW", style(24, 1, "Times")},
+        {"iiii", style(24, 1, "Times")}, {"", style(24, 1, "Times")},
+    };
+    for (const bool drawn : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + (drawn ? " drawn" : " measured"));
+            const double expected = context.MeasureText(c.text, c.style).width;
+            context.SetTextDrawingMode(drawn ? platform::TextDrawingMode::Fill : platform::TextDrawingMode::Invisible);
+            context.ShowTextAtPoint(c.text, c.style, 10, 20);
+            EXPECT_DOUBLE_EQ(context.GetTextPosition().x, 10 + expected);
+        }
+    }
+    EXPECT_LT(context.MeasureText("iiii", style(12, 0, "")).width, context.MeasureText("WWWW", style(12, 0, "")).width);
+    EXPECT_LT(context.MeasureText("WWWW", style(12, 0, "")).width, context.MeasureText("WWWW", style(24, 0, "")).width);
+}
+
 TEST_F(PainterContextTest, AShadowWithABlurIsSoftAndOneWithoutIsSharp) {
     // An opaque grey shadow 10 pixels right of a square; how clear it is just beside the square's
     // shadow and how dark at its middle.

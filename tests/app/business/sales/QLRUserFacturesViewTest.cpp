@@ -9,6 +9,7 @@
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/foundation/text/CPText.h"
 #include "framework/foundation/text/NumberText.h"
+#include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/views/CPMenu.h"
 #include "framework/views/CPWindow.h"
 #include "model/records/GroupListRecords.h"
@@ -17,6 +18,7 @@
 #include "platform/views/PlatformWindow.h"
 #include "platform/views/qt/ListTableViews.h"
 #include "tests/app/business/sales/SalesListTesting.h"
+#include "tests/testing/RecordingContext.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +139,53 @@ TEST_F(FacturesViewTest, CellsShowTheSettledStateKindAccountAndConvertedAmounts)
     EXPECT_EQ(Cell(settled, fcol::kTotalTTC), Bytes(expected));
     DoubleToPString(expected, group.GetDecimales(), group.GetMilliers(), 16.0);
     EXPECT_EQ(Cell(partly, fcol::kSolde), Bytes(expected));
+}
+
+TEST_F(FacturesViewTest, ARowIsDrawnFromItsDocumentAsItIsAtThatPaint) {
+    const std::uint32_t position = Store([](FactureHeader& h) {
+        h.etat = FactureHeader::kDevis;
+        SetText(h.libelle, "Avant");
+    });
+    OpenWindow();
+    module->SetColorMode(5);
+    std::uint32_t row = 0;
+    ASSERT_TRUE(module->FindDocumentRow(position, row));
+    const auto line = static_cast<std::int32_t>(row);
+    // The label drawn, with its colour in eight bits a channel.
+    const auto drawn = [&](bool newLine) {
+        testing_views::RecordingContext context;
+        CPQuartzGraphicEnv env(&context, Rect{0, 0, 20, 300}, true);
+        if (newLine)
+            panes.list->BeginDrawLine(line);
+        panes.list->PrepareLineDrawing(&env, line);
+        panes.list->DrawCell(&env, line, fcol::kLibelle, Rect{0, 0, 20, 300}, 0, false);
+        const auto shown = context.Named("ShowText");
+        if (shown.empty() || shown.back().color.size() < 3)
+            return std::string("-");
+        std::string text = shown.back().text;
+        for (int channel = 0; channel < 3; ++channel)
+            text += " " + std::to_string(static_cast<int>(shown.back().color[channel] * 255.0 + 0.5));
+        return text;
+    };
+    const auto colour = [&](std::int16_t index) {
+        RGBColor color{0, 0, 0};
+        group.GetColor(index, color, nullptr);
+        return " " + std::to_string(color.red >> 8) + " " + std::to_string(color.green >> 8) + " " +
+               std::to_string(color.blue >> 8);
+    };
+    ASSERT_EQ(drawn(true), "Avant" + colour(3));
+
+    // Changed while its row is the one prepared: the next drawing of the same line, with or
+    // without a new line begun, shows the document as it is now.
+    Facture former = Read(position);
+    Facture changed = former;
+    changed.header.etat = FactureHeader::kFacture;
+    SetText(changed.header.libelle, "Apres");
+    group.ChangeFacture(position, former, changed);
+    ASSERT_TRUE(module->FindDocumentRow(position, row));
+    ASSERT_EQ(static_cast<std::int32_t>(row), line);
+    EXPECT_EQ(drawn(false), "Apres" + colour(5));
+    EXPECT_EQ(drawn(true), "Apres" + colour(5));
 }
 
 TEST_F(FacturesViewTest, DoubleClicksAndTheContextMenuSendTheModulesCommands) {
