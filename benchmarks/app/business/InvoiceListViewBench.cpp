@@ -183,6 +183,9 @@ void BM_PlainTableScrolledThrough(benchmark::State& state) {
     bench::PlainTextModel model(std::move(rows), kViewTitles, 6);
     QTableView table;
     table.setModel(&model);
+    // The list scrolls by pixels, so a screen's height moves it by a screen: the plain table must
+    // too, or it paints one screen for every sixteen of the list's.
+    table.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     table.resize(900, 500);
     table.show();
     bench::SettleEvents();
