@@ -140,6 +140,14 @@ public:
     void WriteToStream(CPStream& stream, const CPDataEncoding& encoding) override;
 
 private:
+    // True with the day's index (1-based), else false with where it would go.
+    bool FindDay(CPDate day, std::uint32_t& index) const;
+    // The date of the day at index, read in place.
+    CPDate DateAt(std::uint32_t index) const;
+    // The keys held for every day and the zone they were worked out in; then a day's key.
+    void KeepDayKeysCurrent() const;
+    std::int64_t KnownDayKey(std::uint32_t index) const;
+
     double mStart = 0.0;
     double mLowest = 0.0;
     double mHighest = 0.0;
@@ -187,6 +195,10 @@ public:
     // Takes the block.
     void SetSelection(Handle selection);
     bool MatchesOperation(QLRCompte& compte, const Operation& operation) const;
+    // While held, the selection's criteria on records answer each record once: for a walk over an
+    // account's operations, when neither the selection nor the records' names change. Let go, the
+    // answers are dropped.
+    void HoldRecordAnswers(bool held);
     bool MatchesSplitLine(QLRCompte& compte, const Operation& operation, const SousOperation& split) const;
 
     std::uint32_t CountTotals() const;
@@ -213,6 +225,7 @@ private:
     // The encoding the selection is held in.
     CPDataEncoding mEncoding = CPDataEncoding::Native();
     std::unique_ptr<CPEncodableArray_T<FiltreTotalItem>> mTotals;
+    std::unique_ptr<QLRSelectionRecordAnswers> mAnswers;
 };
 
 // The filters' totals, in filter-id order (signed).
@@ -434,6 +447,8 @@ public:
 
 protected:
     void Send(std::int32_t number, void* parameter = nullptr);
+    // AddAccountKinds' walk over the account's operations and split lines, without its message.
+    virtual void AddAccountLines(QLRCompte& compte, const TotauxKinds& kinds, bool quiet, bool onlyNewFilters);
     // Kept current and asked.
     bool Covers(const TotauxKinds& kinds, Upkeep kind) const;
     QLRMaskListSets GetMaskListSets();

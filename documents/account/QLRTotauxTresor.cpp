@@ -9,48 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 namespace {
-
-// Binary search by day: true with the day's index, else false with where it would go.
-bool FindDay(const TresorCumul& cumul, CPDate day, std::uint32_t& index) {
-    std::uint32_t high = cumul.GetCount();
-    // An account's operations come mostly in order of their days: the last day, or a day after
-    // it, answers without a search. One instant is one day, and each day holds one item.
-    std::int64_t lastKey = 0;
-    if (high > 0) {
-        const CPDate last = TotalAt(cumul, high).date;
-        if (last == day) {
-            index = high;
-            return true;
-        }
-        lastKey = cumul.DayKeyAt(high);
-    }
-    // The searched day's key worked out once: the calendar is asked once per item visited.
-    const std::int64_t key = CPDateSortKey(day, false);
-    if (high > 0 && key >= lastKey) {
-        index = key == lastKey ? high : high + 1;
-        return key == lastKey;
-    }
-    std::uint32_t low = 1;
-    while (low <= high) {
-        const std::uint32_t middle = low + (high - low) / 2;
-        const std::int64_t other = cumul.DayKeyAt(middle);
-        const int order = key < other ? -1 : key > other ? 1 : 0;
-        if (order == 0) {
-            index = middle;
-            return true;
-        }
-        if (order < 0)
-            high = middle - 1;
-        else
-            low = middle + 1;
-    }
-    index = low;
-    return false;
-}
 
 void ShiftFrom(TresorCumul& cumul, std::uint32_t from, double amount) {
     for (std::uint32_t i = from; i <= cumul.GetCount(); ++i) {
@@ -76,7 +40,12 @@ double DecimalOrder(double x) {
 }  // namespace
 
 std::int64_t TresorCumul::DayKeyAt(std::uint32_t index) const {
-    const CPDate date = TotalAt(*this, index).date;
+    CheckIndex(index);
+    KeepDayKeysCurrent();
+    return KnownDayKey(index);
+}
+
+void TresorCumul::KeepDayKeysCurrent() const {
     const std::uint64_t zone = platform::TimeZoneGeneration();
     if (zone != mDayKeysZone) {
         mDayKeys.clear();
@@ -84,15 +53,63 @@ std::int64_t TresorCumul::DayKeyAt(std::uint32_t index) const {
     }
     if (mDayKeys.size() < GetCount())
         mDayKeys.resize(GetCount());
+}
+
+CPDate TresorCumul::DateAt(std::uint32_t index) const {
+    CPDate date = 0;
+    std::memcpy(&date, ItemPtr(index) + offsetof(TresorCumulItem, date), sizeof date);
+    return date;
+}
+
+std::int64_t TresorCumul::KnownDayKey(std::uint32_t index) const {
+    const CPDate date = DateAt(index);
     DayKey& entry = mDayKeys[index - 1];
     if (!entry.known || entry.date != date)
         entry = DayKey{date, true, CPDateSortKey(date, false)};
     return entry.key;
 }
 
+bool TresorCumul::FindDay(CPDate day, std::uint32_t& index) const {
+    std::uint32_t high = GetCount();
+    // An account's operations come mostly in order of their days: the last day, or a day after
+    // it, answers without a search. One instant is one day, and each day holds one item.
+    std::int64_t lastKey = 0;
+    if (high > 0) {
+        if (DateAt(high) == day) {
+            index = high;
+            return true;
+        }
+        KeepDayKeysCurrent();
+        lastKey = KnownDayKey(high);
+    }
+    // The searched day's key worked out once: the calendar is asked once per item visited.
+    const std::int64_t key = CPDateSortKey(day, false);
+    if (high > 0 && key >= lastKey) {
+        index = key == lastKey ? high : high + 1;
+        return key == lastKey;
+    }
+    // The days' keys read in place: a search visits a dozen days for every operation added.
+    std::uint32_t low = 1;
+    while (low <= high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        const std::int64_t other = KnownDayKey(middle);
+        const int order = key < other ? -1 : key > other ? 1 : 0;
+        if (order == 0) {
+            index = middle;
+            return true;
+        }
+        if (order < 0)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    index = low;
+    return false;
+}
+
 void TresorCumul::AddAmount(CPDate day, bool quiet, double amount) {
     std::uint32_t index = 0;
-    const bool found = FindDay(*this, day, index);
+    const bool found = FindDay(day, index);
     if (found || index <= GetCount()) {
         if (found) {
             TresorCumulItem item = TotalAt(*this, index);
@@ -141,7 +158,7 @@ void TresorCumul::AddOperation(const Operation& operation, bool quiet) {
 
 void TresorCumul::RemoveAmount(CPDate day, double amount) {
     std::uint32_t index = 0;
-    if (FindDay(*this, day, index)) {
+    if (FindDay(day, index)) {
         TresorCumulItem item = TotalAt(*this, index);
         if (item.count <= 1) {
             RemoveItemAt(index);
@@ -239,7 +256,7 @@ double TresorCumul::GetPeriodLowestBalance(const CPPeriod& period) {
 }
 
 bool TresorCumul::FindDateIndex(CPDate day, std::uint32_t& index) const {
-    if (FindDay(*this, day, index))
+    if (FindDay(day, index))
         return true;
     index -= 1;
     return index >= 1;
