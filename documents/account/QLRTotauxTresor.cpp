@@ -84,15 +84,25 @@ bool TresorCumul::FindDay(CPDate day, std::uint32_t& index) const {
     }
     // The searched day's key worked out once: the calendar is asked once per item visited.
     const std::int64_t key = CPDateSortKey(day, false);
-    if (high > 0 && key >= lastKey) {
-        index = key == lastKey ? high : high + 1;
-        return key == lastKey;
+    if (high == 0 || key >= lastKey) {
+        index = high > 0 && key == lastKey ? high : high + 1;
+        return high > 0 && key == lastKey;
     }
-    // The days' keys read in place: a search visits a dozen days for every operation added.
+    // The days' dates read in place: a search visits a dozen days for every operation added.
+    const std::uint8_t* const dates = ItemPtr(1) + offsetof(TresorCumulItem, date);
+    const std::uint32_t stride = GetElementSize();
+    const auto keyAt = [&](std::uint32_t at) {
+        CPDate date = 0;
+        std::memcpy(&date, dates + static_cast<std::size_t>(at - 1) * stride, sizeof date);
+        DayKey& entry = mDayKeys[at - 1];
+        if (!entry.known || entry.date != date)
+            entry = DayKey{date, true, CPDateSortKey(date, false)};
+        return entry.key;
+    };
     std::uint32_t low = 1;
     while (low <= high) {
         const std::uint32_t middle = low + (high - low) / 2;
-        const std::int64_t other = KnownDayKey(middle);
+        const std::int64_t other = keyAt(middle);
         const int order = key < other ? -1 : key > other ? 1 : 0;
         if (order == 0) {
             index = middle;
