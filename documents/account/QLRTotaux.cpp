@@ -90,7 +90,8 @@ FiltreItem::FiltreItem(FiltreItem&& other) noexcept
       mSplitLines(other.mSplitLines),
       mSelection(std::exchange(other.mSelection, nullptr)),
       mEncoding(other.mEncoding),
-      mTotals(std::move(other.mTotals)) {}
+      mTotals(std::move(other.mTotals)),
+      mAnswers(std::move(other.mAnswers)) {}
 
 FiltreItem& FiltreItem::operator=(FiltreItem&& other) noexcept {
     if (this != &other) {
@@ -101,6 +102,7 @@ FiltreItem& FiltreItem::operator=(FiltreItem&& other) noexcept {
         mSelection = std::exchange(other.mSelection, nullptr);
         mEncoding = other.mEncoding;
         mTotals = std::move(other.mTotals);
+        mAnswers = std::move(other.mAnswers);
     }
     return *this;
 }
@@ -112,11 +114,20 @@ FiltreItem::~FiltreItem() {
 void FiltreItem::Release() {
     DisposeHandleAndClear(mSelection);
     mTotals.reset();
+    mAnswers.reset();
 }
 
 void FiltreItem::SetSelection(Handle selection) {
     DisposeHandleAndClear(mSelection);
     mSelection = selection;
+    mAnswers.reset();
+}
+
+void FiltreItem::HoldRecordAnswers(bool held) {
+    if (held)
+        mAnswers = std::make_unique<QLRSelectionRecordAnswers>();
+    else
+        mAnswers.reset();
 }
 
 std::uint32_t FiltreItem::CountTotals() const {
@@ -321,7 +332,37 @@ void QLRTotaux::AddAccountKind(QLRCompte& compte, std::int16_t kind, bool onlyNe
     AddAccountKinds(compte, TotauxKinds::OfKind(kind), true, onlyNewFilters);
 }
 
+namespace {
+
+// The filters' record answers, held for one walk over an account.
+class FilterAnswersHeld {
+public:
+    FilterAnswersHeld(FiltresArray& items, bool held) : mItems(held ? &items : nullptr) {
+        Hold(true);
+    }
+    ~FilterAnswersHeld() { Hold(false); }
+    FilterAnswersHeld(const FilterAnswersHeld&) = delete;
+    FilterAnswersHeld& operator=(const FilterAnswersHeld&) = delete;
+
+private:
+    void Hold(bool held) {
+        if (mItems != nullptr)
+            for (std::uint32_t i = 1; i <= mItems->GetCount(); ++i)
+                mItems->At(i).HoldRecordAnswers(held);
+    }
+    FiltresArray* mItems;
+};
+
+}  // namespace
+
 void QLRTotaux::AddAccountKinds(QLRCompte& compte, const TotauxKinds& kinds, bool quiet, bool onlyNewFilters) {
+    AddAccountLines(compte, kinds, quiet, onlyNewFilters);
+    Send(qlr_toto_message::kAccountAdded, &compte);
+}
+
+void QLRTotaux::AddAccountLines(QLRCompte& compte, const TotauxKinds& kinds, bool quiet, bool onlyNewFilters) {
+    // Nothing renames a record or changes a filter while the lines are added.
+    const FilterAnswersHeld answers(mFilterItems, Covers(kinds, kFiltres));
     Operation operation;
     std::uint32_t position = 0;
     for (bool more = compte.FirstOperation(operation, position); more;
@@ -335,7 +376,6 @@ void QLRTotaux::AddAccountKinds(QLRCompte& compte, const TotauxKinds& kinds, boo
              found = compte.NextSousOperation(operation, split, splitPosition))
             AddSplitLine(compte, operation, split, kinds, quiet, onlyNewFilters);
     }
-    Send(qlr_toto_message::kAccountAdded, &compte);
 }
 
 void QLRTotaux::PrepareKinds(const TotauxKinds& kinds) {

@@ -194,6 +194,10 @@ public:
     // Takes the block.
     void SetSelection(Handle selection);
     bool MatchesOperation(QLRCompte& compte, const Operation& operation) const;
+    // While held, the selection's criteria on records answer each record once: for a walk over an
+    // account's operations, when neither the selection nor the records' names change. Let go, the
+    // answers are dropped.
+    void HoldRecordAnswers(bool held);
     bool MatchesSplitLine(QLRCompte& compte, const Operation& operation, const SousOperation& split) const;
 
     std::uint32_t CountTotals() const;
@@ -220,6 +224,7 @@ private:
     // The encoding the selection is held in.
     CPDataEncoding mEncoding = CPDataEncoding::Native();
     std::unique_ptr<CPEncodableArray_T<FiltreTotalItem>> mTotals;
+    std::unique_ptr<QLRSelectionRecordAnswers> mAnswers;
 };
 
 // The filters' totals, in filter-id order (signed).
@@ -441,6 +446,8 @@ public:
 
 protected:
     void Send(std::int32_t number, void* parameter = nullptr);
+    // AddAccountKinds' walk over the account's operations and split lines, without its message.
+    virtual void AddAccountLines(QLRCompte& compte, const TotauxKinds& kinds, bool quiet, bool onlyNewFilters);
     // Kept current and asked.
     bool Covers(const TotauxKinds& kinds, Upkeep kind) const;
     QLRMaskListSets GetMaskListSets();

@@ -31,7 +31,7 @@ FiltreItem::FiltreItem(CPResourceSet* filters, const QLRMaskListSets& lists, std
 }
 
 bool FiltreItem::MatchesOperation(QLRCompte& compte, const Operation& operation) const {
-    return mSelection != nullptr && EvaluateSelection(compte, operation, mSelection, mEncoding);
+    return mSelection != nullptr && EvaluateSelection(compte, operation, mSelection, mEncoding, mAnswers.get());
 }
 
 bool FiltreItem::MatchesSplitLine(QLRCompte& compte, const Operation& operation, const SousOperation& split) const {

@@ -25,6 +25,10 @@ constexpr std::int16_t kMostRoundedDecimals = 4;
 // Digits written beyond the kept place, as the system's decimal conversion gives them: enough
 // that no carry from further down can reach the first dropped digit.
 constexpr int kExtraDigits = 36;
+// Below this, a scaled amount's binary product lies within 1e-7 of the exact one, far inside the
+// margin around the half within which the digits decide.
+constexpr double kArithmeticScaledLimit = 1e9;
+constexpr double kHalfMargin = 1e-6;
 // A double's exact expansion never has more fractional digits.
 constexpr int kMostFractionalDigits = 1100;
 
@@ -82,6 +86,29 @@ double NearestWithDecimals(double value, int decimals) {
 double RoundConvertedAmount(double value, std::int16_t decimals) {
     if (!std::isfinite(value))
         return value;
+    // What the digits give for either zero, without writing them: most lines carry no VAT.
+    if (value == 0.0)
+        return 0.0;
+    // Every line of a group's analyses is converted: away from the half, the scaled amount's
+    // product is close enough to say which way it rounds, and the digits are not written.
+    if (decimals >= 0 && decimals <= kMostRoundedDecimals) {
+        constexpr double kScales[kMostRoundedDecimals + 1] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+        const double scale = kScales[decimals];
+        const double scaled = std::fabs(value) * scale;
+        if (scaled < kArithmeticScaledLimit) {
+            const double whole = std::floor(scaled);
+            const double fraction = scaled - whole;
+            if (std::fabs(fraction - 0.5) > kHalfMargin) {
+                const double units = fraction > 0.5 ? whole + 1.0 : whole;
+                if (units == 0.0)
+                    return 0.0;
+                // The quotient of two exact numbers is the nearest double to the decimal, as the
+                // digits read back would be.
+                const double result = units / scale;
+                return std::signbit(value) ? -result : result;
+            }
+        }
+    }
     const int kept = std::min<int>(decimals, kMostFractionalDigits);
     const int precision = std::max(kept, 0) + kExtraDigits;
     std::array<char, 400 + kMostFractionalDigits + kExtraDigits> buffer;

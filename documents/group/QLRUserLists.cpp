@@ -8,6 +8,7 @@
 #include "framework/storage/sets/CPRecordWalks.h"
 #include "framework/storage/sets/CPResourceSet.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -63,12 +64,53 @@ bool NoneInGroup(QLRUserPreferences&, std::int16_t) {
 
 }  // namespace
 
-std::int16_t GroupRecordNamedAs(CPResourceSet* groupSet, CPResourceSet* compteSet, std::int16_t compteID) {
+namespace {
+
+thread_local QLRGroupRecordNamesHeld* gNamesHeld = nullptr;
+
+std::int16_t LookUpGroupRecordNamedAs(CPResourceSet* groupSet, CPResourceSet* compteSet, std::int16_t compteID) {
     if (compteID == 0 || groupSet == nullptr || compteSet == nullptr || !compteSet->Exists(compteID))
         return 0;
     Str255 name;
     compteSet->GetName(compteID, name);
     return FindNamed(groupSet, name);
+}
+
+}  // namespace
+
+std::int16_t GroupRecordNamedAs(CPResourceSet* groupSet, CPResourceSet* compteSet, std::int16_t compteID) {
+    if (QLRGroupRecordNamesHeld* held = QLRGroupRecordNamesHeld::Current())
+        return held->Named(groupSet, compteSet, compteID);
+    return LookUpGroupRecordNamedAs(groupSet, compteSet, compteID);
+}
+
+QLRGroupRecordNamesHeld::QLRGroupRecordNamesHeld() : mOuter(gNamesHeld) {
+    gNamesHeld = this;
+}
+
+QLRGroupRecordNamesHeld::~QLRGroupRecordNamesHeld() {
+    gNamesHeld = mOuter;
+}
+
+QLRGroupRecordNamesHeld* QLRGroupRecordNamesHeld::Current() {
+    return gNamesHeld;
+}
+
+std::int16_t QLRGroupRecordNamesHeld::Named(CPResourceSet* groupSet, CPResourceSet* compteSet,
+                                            std::int16_t compteID) {
+    if (compteID <= 0 || groupSet == nullptr || compteSet == nullptr)
+        return LookUpGroupRecordNamedAs(groupSet, compteSet, compteID);
+    auto pair = std::find_if(mPairs.begin(), mPairs.end(), [&](const Pair& held) {
+        return held.groupSet == groupSet && held.compteSet == compteSet;
+    });
+    if (pair == mPairs.end())
+        pair = mPairs.insert(mPairs.end(), Pair{groupSet, compteSet, {}});
+    const auto index = static_cast<std::size_t>(compteID);
+    if (pair->ids.size() <= index)
+        pair->ids.resize(index + 1, 0);
+    if (pair->ids[index] == 0)
+        pair->ids[index] = LookUpGroupRecordNamedAs(groupSet, compteSet, compteID) + 1;
+    return static_cast<std::int16_t>(pair->ids[index] - 1);
 }
 
 // One shared list: its sets in the group and in an account, the account's passes, and the

@@ -146,6 +146,31 @@ double RoundConvertedAmount(double value, std::int16_t decimals);
 // group lacks.
 std::int16_t GroupRecordNamedAs(CPResourceSet* groupSet, CPResourceSet* compteSet, std::int16_t compteID);
 
+// While one lives, GroupRecordNamedAs looks each (group set, account set, id) up once and answers
+// it again from memory: a walk over an account's operations holds one, since nothing renames,
+// adds or removes a record during it. Scopes nest; each answers only what was looked up in it.
+class QLRGroupRecordNamesHeld {
+public:
+    QLRGroupRecordNamesHeld();
+    ~QLRGroupRecordNamesHeld();
+    QLRGroupRecordNamesHeld(const QLRGroupRecordNamesHeld&) = delete;
+    QLRGroupRecordNamesHeld& operator=(const QLRGroupRecordNamesHeld&) = delete;
+
+    // The held answer, or the look-up made and kept.
+    std::int16_t Named(CPResourceSet* groupSet, CPResourceSet* compteSet, std::int16_t compteID);
+    static QLRGroupRecordNamesHeld* Current();
+
+private:
+    struct Pair {
+        CPResourceSet* groupSet;
+        CPResourceSet* compteSet;
+        // By account id: the group's id plus one, 0 while not looked up.
+        std::vector<std::int32_t> ids;
+    };
+    std::vector<Pair> mPairs;
+    QLRGroupRecordNamesHeld* mOuter;
+};
+
 // Adds to the set the records of "<name>.txt" (tab-separated, through the data structure), the
 // application's data file of that kind; false when there is no such file, or no application.
 bool ImportDefaultListFile(QLRContainerServices* application, std::int16_t kind, ConstStringPtr name,

@@ -253,6 +253,19 @@ void QLRUserTotaux::AddAccountKinds(QLRCompte& compte, const TotauxKinds& kinds,
     QLRTotaux::AddAccountKinds(compte, kinds, quiet, onlyNewFilters);
 }
 
+void QLRUserTotaux::AddAccountLines(QLRCompte& compte, const TotauxKinds& kinds, bool quiet, bool onlyNewFilters) {
+    // Nothing renames, adds or removes a record while the lines are added.
+    const QLRGroupRecordNamesHeld names;
+    mHeldTypes = std::make_unique<HeldTypes>();
+    try {
+        QLRTotaux::AddAccountLines(compte, kinds, quiet, onlyNewFilters);
+    } catch (...) {
+        mHeldTypes.reset();
+        throw;
+    }
+    mHeldTypes.reset();
+}
+
 void QLRUserTotaux::ComputeCategoryTotals() {
     QLRTotaux::ComputeCategoryTotals();
     Compute(2);

@@ -16,6 +16,8 @@
 #include "model/records/TotalRecords.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class Facture;
 class QLRUserPreferences;
@@ -202,9 +204,17 @@ public:
     // The totals' kind (1 to 9) that a group module number reads, 0 for none.
     static std::int16_t KindOfModule(std::int16_t number);
 
+protected:
+    // With the group's records named as the account's, and their types, looked up once each.
+    void AddAccountLines(QLRCompte& compte, const TotauxKinds& kinds, bool quiet, bool onlyNewFilters) override;
+
 private:
     // While the application quits or the group closes, nothing is computed.
     bool Spared() const;
+    // The type of the group's category or third party, 0 when it has none; during a walk over an
+    // account, each id's read once.
+    std::uint8_t CategorieType(std::int16_t id);
+    std::uint8_t TiersType(std::int16_t id);
     // The kinds asked that are kept: the account kinds kept current, the dashboard when enabled.
     TotauxKinds Kept(const TotauxKinds& kinds) const;
     QLRUserTitresSet* Titres() const;
@@ -258,4 +268,10 @@ private:
     std::uint8_t mGroupClosing = 0;
     // The account on its way out while the kinds it counted in are computed again.
     QLRCompte* mLeaving = nullptr;
+    // The types read during a walk over an account, by id: the type plus one, 0 not read yet.
+    struct HeldTypes {
+        std::vector<std::uint8_t> categories;
+        std::vector<std::uint8_t> tiers;
+    };
+    std::unique_ptr<HeldTypes> mHeldTypes;
 };

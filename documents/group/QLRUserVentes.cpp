@@ -13,6 +13,8 @@
 #include "model/records/GroupListRecords.h"
 #include "model/records/OperationRecords.h"
 
+#include <vector>
+
 namespace {
 
 constexpr std::uint32_t kFacturesDataVersion = 2;
@@ -36,6 +38,19 @@ template <typename Record>
 std::uint8_t GroupRecordType(CPResourceSet* groupSet, std::int16_t id) {
     Record record;
     return groupSet != nullptr && groupSet->SafeGet(id, &record, sizeof record) ? record.type : 0;
+}
+
+// The same, kept by id in `held` (the type plus one) when there is one.
+template <typename Record>
+std::uint8_t HeldRecordType(std::vector<std::uint8_t>* held, CPResourceSet* groupSet, std::int16_t id) {
+    if (held == nullptr || id < 0)
+        return GroupRecordType<Record>(groupSet, id);
+    const auto index = static_cast<std::size_t>(id);
+    if (held->size() <= index)
+        held->resize(index + 1, 0);
+    if ((*held)[index] == 0)
+        (*held)[index] = static_cast<std::uint8_t>(GroupRecordType<Record>(groupSet, id) + 1);
+    return static_cast<std::uint8_t>((*held)[index] - 1);
 }
 
 }  // namespace
@@ -274,14 +289,21 @@ void QLRUserTotaux::FileTdBSplit(QLRCompte& compte, const Operation& operation, 
                 quiet);
 }
 
+std::uint8_t QLRUserTotaux::CategorieType(std::int16_t id) {
+    return HeldRecordType<Categorie>(mHeldTypes != nullptr ? &mHeldTypes->categories : nullptr, mCategories, id);
+}
+
+std::uint8_t QLRUserTotaux::TiersType(std::int16_t id) {
+    return HeldRecordType<UserTiers>(mHeldTypes != nullptr ? &mHeldTypes->tiers : nullptr, mTiers, id);
+}
+
 void QLRUserTotaux::FileTdBLine(QLRCompte& compte, std::int16_t status, std::int16_t categorie, std::int16_t tiers,
                                 std::uint16_t month, CPDate date, double figure, bool income, bool quiet) {
     if (figure == 0.0 || (categorie == 0 && tiers == 0))
         return;
     const std::uint8_t categorieType =
-        GroupRecordType<Categorie>(mCategories, GroupRecordNamedAs(mCategories, compte.GetCategoriesSet(), categorie));
-    const std::uint8_t tiersType =
-        GroupRecordType<UserTiers>(mTiers, GroupRecordNamedAs(mTiers, compte.GetTiersSet(), tiers));
+        CategorieType(GroupRecordNamedAs(mCategories, compte.GetCategoriesSet(), categorie));
+    const std::uint8_t tiersType = TiersType(GroupRecordNamedAs(mTiers, compte.GetTiersSet(), tiers));
     ChangeTdB(month, YearOfAttributionMonth(month, date), quiet, [&](TdBTotalItem& item) {
         if (categorie != 0) {
             AddToMontantCell(item.categories, status, income, figure);

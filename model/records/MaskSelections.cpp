@@ -96,11 +96,9 @@ bool MatchDate(CPDate value, Handle selection, const CPDataEncoding& encoding, s
     return CompareSelectionDates(value, wanted, comparator);
 }
 
-// A record of one of the account's lists: by name (an empty name for none) or by id.
-bool MatchRecord(CPResourceSet* set, std::uint16_t id, Handle selection, const CPDataEncoding& encoding,
-                 std::uint8_t comparator, const CPSelectionParam& param, std::uint32_t& offset) {
-    if (param.pType == kRecordID)
-        return static_cast<std::uint16_t>(ReadSelectionRecordID(selection, encoding, param, offset)) == id;
+// A record of one of the account's lists by its name (an empty name for none).
+bool MatchRecordName(CPResourceSet* set, std::uint16_t id, Handle selection, const CPDataEncoding& encoding,
+                     std::uint8_t comparator, const CPSelectionParam& param, std::uint32_t& offset) {
     Str255 wanted;
     if (!ReadSelectionString(selection, encoding, param, wanted, sizeof wanted, offset))
         return false;
@@ -112,6 +110,25 @@ bool MatchRecord(CPResourceSet* set, std::uint16_t id, Handle selection, const C
     Str255 name;
     set->GetName(recordID, name);
     return CompareSelectionTexts(name, wanted, comparator);
+}
+
+// A record of one of the account's lists: by name (an empty name for none) or by id; by name, from
+// the answers kept when there are some.
+bool MatchRecord(CPResourceSet* set, std::uint16_t id, Handle selection, const CPDataEncoding& encoding,
+                 std::uint8_t comparator, const CPSelectionParam& param, std::uint32_t& offset,
+                 QLRSelectionRecordAnswers* answers = nullptr) {
+    if (param.pType == kRecordID)
+        return static_cast<std::uint16_t>(ReadSelectionRecordID(selection, encoding, param, offset)) == id;
+    if (answers == nullptr)
+        return MatchRecordName(set, id, selection, encoding, comparator, param, offset);
+    const std::uint32_t start = offset;
+    if (const int kept = answers->Find(start, set, comparator, id); kept >= 0) {
+        SkipSelectionParamData(param, offset);
+        return kept != 0;
+    }
+    const bool answer = MatchRecordName(set, id, selection, encoding, comparator, param, offset);
+    answers->Keep(start, set, comparator, id, answer);
+    return answer;
 }
 
 template <typename Number>
@@ -158,7 +175,8 @@ bool MatchSplitLines(QLRCompteServices& compte, const Operation& operation, Hand
 // The operation's test of a subject, before negation.
 bool MatchOperation(QLRCompteServices& compte, const Operation& operation, Handle selection,
                     const CPDataEncoding& encoding, std::int16_t subject, std::uint8_t comparator,
-                    const CPSelectionParam& param, std::uint32_t& offset) {
+                    const CPSelectionParam& param, std::uint32_t& offset,
+                    QLRSelectionRecordAnswers* answers = nullptr) {
     switch (subject) {
     case kDate:
         return MatchDate(operation.date, selection, encoding, comparator, param, offset, &operation);
@@ -176,19 +194,23 @@ bool MatchOperation(QLRCompteServices& compte, const Operation& operation, Handl
     case kMontantTvaAbs:
         return MatchAmount(compte, std::fabs(operation.montantTva), selection, encoding, comparator, param, offset);
     case kMode:
-        return MatchRecord(compte.GetModes(), operation.mode, selection, encoding, comparator, param, offset);
+        return MatchRecord(compte.GetModes(), operation.mode, selection, encoding, comparator, param, offset,
+                           answers);
     case kTauxTVA:
-        return MatchRecord(compte.GetTauxTVA(), operation.tva, selection, encoding, comparator, param, offset);
+        return MatchRecord(compte.GetTauxTVA(), operation.tva, selection, encoding, comparator, param, offset,
+                           answers);
     case kCategorie:
         return MatchRecord(compte.GetCategories(), operation.categorie, selection, encoding, comparator, param,
-                           offset);
+                           offset, answers);
     case kTiers:
-        return MatchRecord(compte.GetTiers(), operation.tiers, selection, encoding, comparator, param, offset);
+        return MatchRecord(compte.GetTiers(), operation.tiers, selection, encoding, comparator, param, offset,
+                           answers);
     case kAffaire:
-        return MatchRecord(compte.GetAffaires(), operation.affaire, selection, encoding, comparator, param, offset);
+        return MatchRecord(compte.GetAffaires(), operation.affaire, selection, encoding, comparator, param, offset,
+                           answers);
     case kAffectation:
         return MatchRecord(compte.GetAffectations(), operation.affectation, selection, encoding, comparator, param,
-                           offset);
+                           offset, answers);
     case kCheque:
         return MatchNumberText(FieldText(operation.noCheque), 7, selection, encoding, comparator, param, offset);
     case kReleve:
@@ -402,12 +424,63 @@ bool ReadCompteSelectionIntoMask(QLRSelectionMask& mask, Handle selection, const
 
 // ---- Evaluation ----------------------------------------------------------------------------------
 
+namespace {
+
+struct AnsweredContext {
+    QLRCompteServices* compte;
+    QLRSelectionRecordAnswers* answers;
+};
+
+bool MatchAnsweredCriterion(void* context, void* operation, Handle selection, const CPDataEncoding& encoding,
+                            std::int16_t subject, std::uint8_t negative, std::uint8_t comparator,
+                            const CPSelectionParam& param, std::uint32_t& offset) {
+    const auto& held = *static_cast<AnsweredContext*>(context);
+    return Negated(MatchOperation(*held.compte, *static_cast<const Operation*>(operation), selection, encoding,
+                                  subject, comparator, param, offset, held.answers),
+                   negative);
+}
+
+}  // namespace
+
+QLRSelectionRecordAnswers::Criterion* QLRSelectionRecordAnswers::Of(std::uint32_t offset, const CPResourceSet* set,
+                                                                    std::uint8_t comparator) {
+    for (Criterion& criterion : mCriteria)
+        if (criterion.offset == offset && criterion.set == set && criterion.comparator == comparator)
+            return &criterion;
+    return nullptr;
+}
+
+int QLRSelectionRecordAnswers::Find(std::uint32_t offset, const CPResourceSet* set, std::uint8_t comparator,
+                                    std::uint16_t id) {
+    const Criterion* criterion = Of(offset, set, comparator);
+    if (criterion == nullptr || id >= criterion->answers.size() || criterion->answers[id] == 0)
+        return -1;
+    return criterion->answers[id] - 1;
+}
+
+void QLRSelectionRecordAnswers::Keep(std::uint32_t offset, const CPResourceSet* set, std::uint8_t comparator,
+                                     std::uint16_t id, bool answer) {
+    Criterion* criterion = Of(offset, set, comparator);
+    if (criterion == nullptr) {
+        mCriteria.push_back(Criterion{offset, set, comparator, {}});
+        criterion = &mCriteria.back();
+    }
+    if (criterion->answers.size() <= id)
+        criterion->answers.resize(std::size_t{id} + 1, 0);
+    criterion->answers[id] = answer ? 2 : 1;
+}
+
 bool EvaluateSelection(QLRCompteServices& compte, const Operation& operation, Handle selection,
-                       const CPDataEncoding& encoding) {
+                       const CPDataEncoding& encoding, QLRSelectionRecordAnswers* answers) {
     CPSelection header;
     std::uint32_t offset = 0;
     if (!ReadSelectionHeader(selection, encoding, header, offset))
         return false;
+    if (answers != nullptr) {
+        AnsweredContext context{&compte, answers};
+        return EvaluateSelectionCriteria(&context, const_cast<Operation*>(&operation), selection, encoding, header,
+                                         offset, MatchAnsweredCriterion);
+    }
     return EvaluateSelectionCriteria(&compte, const_cast<Operation*>(&operation), selection, encoding, header, offset,
                                      MatchSelectionCriterion);
 }

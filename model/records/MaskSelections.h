@@ -9,6 +9,7 @@
 #include "model/records/SelectionMask.h"
 
 #include <cstdint>
+#include <vector>
 
 class CPResourceSet;
 class QLRCompteServices;
@@ -70,9 +71,32 @@ bool ReadSelectionIntoMask(QLRSelectionMask& mask, Handle selection, const CPDat
 bool ReadCompteSelectionIntoMask(QLRSelectionMask& mask, Handle selection, const CPDataEncoding& encoding,
                                  QLRCompteServices& compte);
 
-// Whether the operation satisfies the selection; false when its header cannot be read.
+// The answers of one selection's criteria on records named by their names, kept by record: with
+// them, each such criterion compares a record's name once instead of at every operation. Only
+// for as long as neither the selection nor the names of the records can change, such as a walk
+// over an account's operations; then dropped.
+class QLRSelectionRecordAnswers {
+public:
+    // The kept answer of the criterion whose parameter starts at `offset` for the record, or -1.
+    int Find(std::uint32_t offset, const CPResourceSet* set, std::uint8_t comparator, std::uint16_t id);
+    void Keep(std::uint32_t offset, const CPResourceSet* set, std::uint8_t comparator, std::uint16_t id, bool answer);
+
+private:
+    struct Criterion {
+        std::uint32_t offset;
+        const CPResourceSet* set;
+        std::uint8_t comparator;
+        // By record id: 0 not known, 1 false, 2 true.
+        std::vector<std::uint8_t> answers;
+    };
+    Criterion* Of(std::uint32_t offset, const CPResourceSet* set, std::uint8_t comparator);
+    std::vector<Criterion> mCriteria;
+};
+
+// Whether the operation satisfies the selection; false when its header cannot be read. With
+// answers, those of the records' criteria are taken from them and added to them.
 bool EvaluateSelection(QLRCompteServices& compte, const Operation& operation, Handle selection,
-                       const CPDataEncoding& encoding);
+                       const CPDataEncoding& encoding, QLRSelectionRecordAnswers* answers = nullptr);
 // Whether the split line (and its operation, for what only the operation has) satisfies it.
 bool EvaluateSelectionOnSplitLine(QLRCompteServices& compte, const Operation& operation, const SousOperation& split,
                                   Handle selection, const CPDataEncoding& encoding);

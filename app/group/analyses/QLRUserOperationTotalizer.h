@@ -16,6 +16,7 @@
 #include "framework/storage/sets/CPResourceSet.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace qlr_user_totalizer {
 // "Traitement en cours...", shown once a computation lasts three seconds.
@@ -77,12 +78,20 @@ public:
         }
     }
     // Every operation and split line of the account, in or out; 'TOTO' 20 unless quiet.
+    // Quiet, the group's records named as the account's are looked up once each: nothing renames,
+    // adds or removes one while the lines are walked, and no message goes out until the end.
     virtual void AddAccount(QLRCompte& compte, bool quiet) {
         mConverter.NoteCompte(compte);
+        std::optional<QLRGroupRecordNamesHeld> names;
+        if (quiet)
+            names.emplace();
         this->AddAccountOperations(compte, quiet);
     }
     virtual void RemoveAccount(QLRCompte& compte, bool quiet) {
         mConverter.NoteCompte(compte);
+        std::optional<QLRGroupRecordNamesHeld> names;
+        if (quiet)
+            names.emplace();
         this->RemoveAccountOperations(compte, quiet);
     }
 

@@ -57,11 +57,17 @@ std::uint32_t Advanced(std::uint32_t offset, std::uint32_t by) {
 
 // `count` bytes of the block from the offset; what lies past the block's end reads as zeros.
 void CopyOut(Handle selection, std::uint32_t offset, void* to, std::uint32_t count) {
-    std::memset(to, 0, count);
     const std::uint32_t size = platform::GetHandleSize(selection);
+    // Whole, in one move of the size asked: a selection is read again for every operation, and
+    // a copy cut to what is left would go byte by byte.
+    if (offset <= size && count <= size - offset) {
+        std::memcpy(to, platform::HandleData(selection) + offset, count);
+        return;
+    }
+    std::memset(to, 0, count);
     if (offset >= size)
         return;
-    std::memcpy(to, platform::HandleData(selection) + offset, std::min(count, size - offset));
+    std::memcpy(to, platform::HandleData(selection) + offset, size - offset);
 }
 
 // The parameter's first bytes, at most `count`, zeros after what it holds.

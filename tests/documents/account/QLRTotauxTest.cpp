@@ -320,6 +320,30 @@ TEST_F(TotauxFollowTest, ANewOrRewrittenFilterIsCompletedAloneAndABrokenMaskAcce
     EXPECT_FALSE(broken.MatchesOperation(*compte, operation));
 }
 
+TEST_F(TotauxFollowTest, AFilterWalkedOnceSeesACategoryRenamedAfterwards) {
+    AddFilter(1, {5}, false);
+    Operation operation = MakeOperation("Loyer", -100.0, 1, kMarch2024);
+    operation.categorie = 5;
+    operation.mois = 3;
+    Add(operation);
+    ExtMontantSet cell;
+    Totaux().GetFilterMonthTotal(1, 3, 2024, cell);
+    ASSERT_EQ(cell.depense.engage, -100.0);
+
+    // The filter names "Loyer", which category 5 no longer bears: a new operation of it is not
+    // counted, whatever the walk found before.
+    compte->GetCategoriesSet()->SetName(5, testing_pstring::P("Bail").GetPtr());
+    operation.montant = -50.0;
+    Add(operation);
+    Totaux().GetFilterMonthTotal(1, 3, 2024, cell);
+    EXPECT_EQ(cell.depense.engage, -100.0);
+
+    // Computed again, the filter is made again from its mask, with the category's new name.
+    Totaux().RecomputeAll();
+    Totaux().GetFilterMonthTotal(1, 3, 2024, cell);
+    EXPECT_EQ(cell.depense.engage, -150.0);
+}
+
 TEST_F(TotauxFollowTest, CashFlowDaysStatisticsAndScale) {
     const CPDate first = kMarch2024;
     Operation a = MakeOperation("A", 130.0, 2, first);

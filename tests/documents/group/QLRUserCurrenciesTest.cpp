@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 
 namespace {
@@ -185,6 +188,64 @@ TEST(RoundConvertedAmountTest, TheExactExpansionIsCutAndRoundedHalfAwayFromZeroU
     for (const Case& c : cases)
         EXPECT_EQ(RoundConvertedAmount(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
     EXPECT_FALSE(std::signbit(RoundConvertedAmount(-0.004, 2)));
+}
+
+// The rounding read straight off the value's decimal expansion, to 60 digits past the kept place.
+double RoundedByItsDigits(double value, int decimals) {
+    char buffer[512];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed,
+                                       decimals + 60);
+    const std::string text(buffer, written.ptr);
+    const std::size_t point = text.find('.');
+    std::string digits = text.substr(0, point) + text.substr(point + 1, static_cast<std::size_t>(decimals));
+    if (text[point + 1 + static_cast<std::size_t>(decimals)] >= '5') {
+        std::size_t at = digits.size();
+        while (at > 0 && digits[at - 1] == '9')
+            digits[--at] = '0';
+        if (at == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[at - 1];
+    }
+    if (digits.find_first_not_of('0') == std::string::npos)
+        return 0.0;
+    const std::string decimal = digits + "e-" + std::to_string(decimals);
+    double result = 0.0;
+    std::from_chars(decimal.data(), decimal.data() + decimal.size(), result);
+    return std::signbit(value) ? -result : result;
+}
+
+TEST(RoundConvertedAmountTest, AgreesWithTheDigitsOnAmountsOfEveryKind) {
+    std::mt19937_64 random(97);
+    std::uniform_int_distribution<std::int64_t> cents(-100000000, 100000000);
+    std::uniform_real_distribution<double> rate(0.01, 200.0);
+    std::uniform_real_distribution<double> exponent(-8.0, 12.0);
+    std::uniform_int_distribution<int> hair(-4, 4);
+    for (int n = 0; n < 200000; ++n) {
+        const int decimals = n % 5;
+        const double unit = std::pow(10.0, -decimals);
+        double value = 0.0;
+        switch (n % 4) {
+        case 0:  // cents converted at a rate, as the analyses do
+            value = static_cast<double>(cents(random)) / 100.0 * rate(random);
+            break;
+        case 1:  // halves of the kept place, and values a few units of the last place away
+            value = (static_cast<double>(cents(random)) + 0.5) * unit;
+            for (int step = hair(random); step != 0; step += step > 0 ? -1 : 1)
+                value = std::nextafter(value, step > 0 ? 1e300 : -1e300);
+            break;
+        case 2:  // any magnitude
+            value = std::pow(10.0, exponent(random)) * (n % 8 < 4 ? 1.0 : -1.0);
+            break;
+        default:  // whole amounts in the kept place
+            value = static_cast<double>(cents(random)) * unit;
+            break;
+        }
+        const double expected = RoundedByItsDigits(value, decimals);
+        const double rounded = RoundConvertedAmount(value, static_cast<std::int16_t>(decimals));
+        ASSERT_EQ(rounded, expected) << std::hexfloat << value << " to " << decimals;
+        ASSERT_EQ(std::signbit(rounded), std::signbit(expected)) << std::hexfloat << value << " to " << decimals;
+    }
 }
 
 TEST_F(CurrenciesTest, AnAmountWithASymbolReadsAsANumberThenACurrencysSymbol) {

@@ -84,6 +84,26 @@ TEST_F(UserTotauxTest, ACategoryMonthGathersTheBalanceAccountsInTheMainCurrencyA
     EXPECT_DOUBLE_EQ(CategoryMonth(0).depense.engage, -7.0);
 }
 
+TEST_F(UserTotauxTest, TheGroupsRecordsAreLookedUpAgainAfterAWalk) {
+    // A renames its own category to a name the group lacks.
+    AddNamed<Categorie>(a->GetCategoriesSet(), "Taxes", Categorie(1));
+    const std::uint16_t taxes = CompteCategorie(*a, "Taxes");
+    a->GetCategoriesSet()->SetName(static_cast<std::int16_t>(taxes), testing_pstring::P("Imp\x99ts").GetPtr());
+    ASSERT_EQ(GroupCategorie("Imp\x99ts"), 0);
+    ASSERT_NE(GroupCategorie("Taxes"), 0);
+    Add(*a, -7.0, "Imp\x99ts");
+    ASSERT_DOUBLE_EQ(CategoryMonth(0).depense.engage, -7.0) << "the walk found no group record";
+
+    // Named as the group's again: the next operation goes under the group's record, and so does
+    // everything once computed again.
+    a->GetCategoriesSet()->SetName(static_cast<std::int16_t>(taxes), testing_pstring::P("Taxes").GetPtr());
+    Add(*a, -3.0, "Taxes");
+    EXPECT_DOUBLE_EQ(CategoryMonth(GroupCategorie("Taxes")).depense.engage, -3.0);
+    Totals().ComputeCategoryTotals();
+    EXPECT_DOUBLE_EQ(CategoryMonth(GroupCategorie("Taxes")).depense.engage, -10.0);
+    EXPECT_DOUBLE_EQ(CategoryMonth(0).depense.engage, 0.0);
+}
+
 TEST_F(UserTotauxTest, AnAccountsCurrencyOrARateChangedComputesEverythingAgain) {
     Add(*b, -50.0, "Loyer");
     EXPECT_DOUBLE_EQ(CategoryMonth(GroupCategorie("Loyer")).depense.engage, InEuros(-50.0));
@@ -192,6 +212,43 @@ TEST_F(UserTotauxTest, TheDashboardFilesOperationsByTheTypesOfTheGroupsRecords) 
     ASSERT_EQ(toto.keys.size(), 1u);
     EXPECT_EQ(toto.keys[0].month, kMay);
     EXPECT_EQ(toto.keys[0].year, k2024);
+}
+
+TEST_F(UserTotauxTest, TheDashboardReadsATypeChangedAfterItsWalk) {
+    const std::int16_t martin = AddNamed<UserTiers>(group->GetTiersSet(), "Martin", [] {
+        UserTiers tiers;
+        tiers.type = 3;
+        return tiers;
+    }());
+    AddNamed<UserTiers>(a->GetTiersSet(), "Martin");
+    const auto tiers = static_cast<std::uint16_t>(IdOf(a->GetTiersSet(), "Martin"));
+    const auto pay = [&](double montant) {
+        Operation operation = Made(*a, montant, "Loyer");
+        operation.tiers = tiers;
+        std::uint32_t position = 0;
+        a->AddOperation(operation, position, false);
+    };
+    pay(-300.0);
+    TdBTotalItem may;
+    Totals().GetTdBTotal(kMay, k2024, may);
+    ASSERT_DOUBLE_EQ(may.tiers.depense.engage, -300.0);
+    ASSERT_DOUBLE_EQ(may.clients.GetTotal(), 0.0) << "an employee";
+
+    // Martin becomes a client: the next operation counts among the clients, and all of them once
+    // computed again.
+    auto* set = dynamic_cast<CPResourceSet_T<UserTiers>*>(group->GetTiersSet());
+    ASSERT_NE(set, nullptr);
+    UserTiers record;
+    set->Get(martin, record);
+    record.type = 1;
+    set->Set(martin, record);
+    pay(-20.0);
+    Totals().GetTdBTotal(kMay, k2024, may);
+    EXPECT_DOUBLE_EQ(may.clients.depense.engage, -20.0);
+    Totals().Reset(9);
+    Totals().Compute(9);
+    Totals().GetTdBTotal(kMay, k2024, may);
+    EXPECT_DOUBLE_EQ(may.clients.depense.engage, -320.0);
 }
 
 TEST_F(UserTotauxTest, ASalesRangeGivesOneItemPerMonthAcrossTheYear) {
