@@ -187,16 +187,13 @@ unsigned int CPDataViewer::GetRecordIDAt(std::uint32_t row) {
 }
 
 bool CPDataViewer::FindRow(unsigned int index, std::uint32_t& row) {
-    const std::uint32_t count = mRows.GetCount();
-    for (std::uint32_t r = 1; r <= count; ++r) {
-        unsigned int element = 0;
-        mRows.GetItem(r, element);
-        if (element == index) {
-            row = r;
-            return true;
-        }
-    }
-    return false;
+    // One walk over the row array's own storage rather than a copy out per row.
+    return mRows.FindItem(
+        &index, nullptr,
+        [](void* context, const unsigned int& element, std::uint32_t, void*) {
+            return element == *static_cast<const unsigned int*>(context);
+        },
+        &row);
 }
 
 std::int64_t CPDataViewer::GetRecordID(std::int32_t index) {

@@ -7,10 +7,13 @@
 #include "framework/foundation/text/StringLists.h"
 #include "framework/graphics/CPGraphicEnv.h"
 #include "framework/graphics/GraphicFunctions.h"
+#include "framework/lists/CPListCellText.h"
+#include "framework/lists/CPListHeaderItem.h"
 #include "framework/lists/CPListHeaderLayouts.h"
 #include "framework/views/CPMenu.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -329,7 +332,24 @@ void CPDataViewerListView::GetCellText(std::int32_t line, std::int16_t columnId,
 void CPDataViewerListView::DrawCell(CPGraphicEnv* env, std::int32_t line, std::int16_t columnId, const Rect& rect,
                                     std::uint16_t style, bool selected) {
     if (columnId != CPDataViewerDataProvider::kSortColumnID) {
-        CPListWithHeaderView::DrawCell(env, line, columnId, rect, style, selected);
+        if (IsPrinting()) {
+            CPListWithHeaderView::DrawCell(env, line, columnId, rect, style, selected);
+            return;
+        }
+        Str255 text{};
+        GetCellText(line, columnId, text);
+        const std::int16_t room = CellTextRoom(rect);
+        const ShownText& shown = ScreenCellText(env, text, room, style);
+        // A text that does not fit even once cut is left to the cutting each time.
+        if (shown.width > room) {
+            CPListWithHeaderView::DrawCell(env, line, columnId, rect, style, selected);
+            return;
+        }
+        Str255 cut;
+        cut[0] = static_cast<unsigned char>(shown.text.size());
+        std::memcpy(cut + 1, shown.text.data(), shown.text.size());
+        std::int16_t width = shown.width;
+        DrawCellText(env, cut, width, rect, style, selected);
         return;
     }
     const Rect badge{rect.top, static_cast<std::int16_t>(rect.left + 2), static_cast<std::int16_t>(rect.bottom - 2),
@@ -344,6 +364,34 @@ void CPDataViewerListView::DrawCell(CPGraphicEnv* env, std::int32_t line, std::i
     env->DrawTextCentered(static_cast<std::int16_t>(rect.left + 2), static_cast<std::int16_t>(rect.right - 2),
                           static_cast<std::int16_t>(rect.bottom - 6), number);
     env->Reset();
+}
+
+const CPDataViewerListView::ShownText& CPDataViewerListView::ScreenCellText(CPGraphicEnv* env, ConstStringPtr text,
+                                                                        std::int16_t room, std::uint16_t style) {
+    // A bound on the texts kept: a long scroll does not keep every text it met.
+    constexpr std::size_t kKeptTexts = 4096;
+    if (mWidthsFontNumber != mFontNumber || mWidthsFontSize != mFontSize || mShownTexts.size() >= kKeptTexts) {
+        mShownTexts.clear();
+        mWidthsFontNumber = mFontNumber;
+        mWidthsFontSize = mFontSize;
+    }
+    const auto truncation = static_cast<std::uint16_t>(style & list_column_style::kTruncation);
+    std::string key(reinterpret_cast<const char*>(text + 1), text[0]);
+    key.push_back(static_cast<char>(room & 0xFF));
+    key.push_back(static_cast<char>((room >> 8) & 0xFF));
+    key.push_back(static_cast<char>(truncation));
+    const auto known = mShownTexts.find(key);
+    if (known != mShownTexts.end())
+        return known->second;
+    // A text that fits is kept whole, as the cutting would keep it.
+    ShownText shown{std::string(reinterpret_cast<const char*>(text + 1), text[0]), env->TextWidth(text)};
+    if (shown.width > room) {
+        Str255 cut;
+        CopyPString(cut, text, 255);
+        CutListText(*env, cut, room, style);
+        shown = ShownText{std::string(reinterpret_cast<const char*>(cut + 1), cut[0]), env->TextWidth(cut)};
+    }
+    return mShownTexts.emplace(std::move(key), std::move(shown)).first->second;
 }
 
 bool CPDataViewerListView::HandleClick(std::int32_t line, Point point, bool doubleClick, std::uint16_t modifiers) {

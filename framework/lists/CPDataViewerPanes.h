@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 class CPTextFontsMenu;
 class CPTextSizesMenu;
@@ -135,11 +137,21 @@ public:
 
 private:
     bool SortedOnUserOrder();
+    // A cell's text as the screen shows it in that room: cut to fit, with its width in the rows'
+    // font, worked out once for as long as the font stays.
+    struct ShownText {
+        std::string text;
+        std::int16_t width = 0;
+    };
+    const ShownText& ScreenCellText(CPGraphicEnv* env, ConstStringPtr text, std::int16_t room, std::uint16_t style);
 
     CPDataViewer* mViewer;
     std::int16_t mFontNumber = 0;
     std::int16_t mFontSize = 12;
     CPDataViewerPageInfos mPrintPage;
+    std::unordered_map<std::string, ShownText> mShownTexts;
+    std::int16_t mWidthsFontNumber = 0;
+    std::int16_t mWidthsFontSize = 0;
 };
 
 class CPDataViewerBottomView : public CPView, public CPListener {

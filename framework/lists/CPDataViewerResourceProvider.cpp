@@ -29,6 +29,10 @@ CPDataViewerResourceProvider::CPDataViewerResourceProvider(CPResourceSet* set, C
     set->AddListener(this);
 }
 
+CPDataViewerResourceProvider::~CPDataViewerResourceProvider() {
+    ForgetLoadedRecord();
+}
+
 StringPtr CPDataViewerResourceProvider::GetName(StringPtr name) {
     return mResourceSet->GetTypeName(name);
 }
@@ -93,7 +97,23 @@ std::int32_t CPDataViewerResourceProvider::GetRecordIndex(std::int64_t id) {
     return mResourceSet->IndexOf(static_cast<std::int16_t>(id));
 }
 
-void CPDataViewerResourceProvider::LoadRecord(std::int32_t) {}
+void CPDataViewerResourceProvider::LoadRecord(std::int32_t index) {
+    ForgetLoadedRecord();
+    CPDataStructure* structure = GetDataStructure();
+    if (structure == nullptr || index < 1 || index > mResourceSet->CountResources())
+        return;
+    mLoadedID = IDAt(index);
+    mLoadedIndex = index;
+    structure->HoldRecord(&mLoadedID);
+}
+
+void CPDataViewerResourceProvider::ForgetLoadedRecord() {
+    if (mLoadedIndex == 0)
+        return;
+    mLoadedIndex = 0;
+    if (CPDataStructure* structure = GetDataStructure())
+        structure->ReleaseRecord();
+}
 
 StringPtr CPDataViewerResourceProvider::GetCellText(std::int32_t index, std::int16_t column, StringPtr text) {
     text[0] = 0;
@@ -106,7 +126,7 @@ StringPtr CPDataViewerResourceProvider::GetCellText(std::int32_t index, std::int
         return text;
     }
     if (GetDataStructure() != nullptr) {
-        std::int16_t id = IDAt(index);
+        std::int16_t id = index == mLoadedIndex ? mLoadedID : IDAt(index);
         GetDataStructure()->GetFieldText(&id, column, text, false);
     }
     return text;
@@ -257,6 +277,8 @@ void CPDataViewerResourceProvider::ListenToMessage(CPBroadcaster& broadcaster, O
                                                    void* parameter) {
     if (&broadcaster != static_cast<CPBroadcaster*>(mResourceSet) || kind != cp_rsrc_message::kKind)
         return;
+    // Whatever the set says may have changed the record loaded, or where it stands.
+    ForgetLoadedRecord();
     // 7 (about to be removed) and 9 (order changes begin) say nothing.
     enum class Parameter { None, IndexOfID, FormerIndex, Same };
     struct Translation {

@@ -16,6 +16,9 @@ public:
     // Neither is owned; the provider listens to the set while it lives.
     CPDataViewerResourceProvider(CPResourceSet* set, CPDataStructure* structure);
     CPDataViewerResourceProvider(CPResourceSet* set, CPDataStructure* structure, std::int32_t context);
+    ~CPDataViewerResourceProvider() override;
+    CPDataViewerResourceProvider(const CPDataViewerResourceProvider&) = delete;
+    CPDataViewerResourceProvider& operator=(const CPDataViewerResourceProvider&) = delete;
 
     // The set's title.
     StringPtr GetName(StringPtr name) override;
@@ -31,6 +34,8 @@ public:
     std::int64_t GetRecordID(std::int32_t index) override;
     // An id the set lacks throws the set's bare code 1.
     std::int32_t GetRecordIndex(std::int64_t id) override;
+    // The record is read once for the cells asked next, until another is loaded or the set
+    // says anything.
     void LoadRecord(std::int32_t index) override;
     // The "Tri" column: the index with at least three digits (007).
     StringPtr GetCellText(std::int32_t index, std::int16_t column, StringPtr text) override;
@@ -72,8 +77,12 @@ private:
     std::int16_t IDAt(std::int32_t index);
     // The same for a command: a record the set lacks throws the bare code 1.
     std::int16_t RecordIDAt(std::int32_t index);
+    void ForgetLoadedRecord();
 
     CPResourceSet* mResourceSet;  // not owned
     // Worked out once, at construction.
     bool mHasSortColumn;
+    // The record loaded: its index (0 for none) and id, held by the structure.
+    std::int32_t mLoadedIndex = 0;
+    std::int16_t mLoadedID = 0;
 };

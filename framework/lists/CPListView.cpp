@@ -155,8 +155,11 @@ void CPListView::RedrawAll() {
         controller->Refresh();
 }
 
-void CPListView::RedrawLine(std::int32_t) {
-    RedrawAll();
+void CPListView::RedrawLine(std::int32_t line) {
+    // The line's band alone: the rest of the list, its scroll bars among it, stays as drawn.
+    auto* controller = GetListController();
+    if (controller == nullptr || !controller->RefreshLine(line))
+        RedrawAll();
 }
 
 // Selection.

@@ -105,6 +105,7 @@ public:
     virtual void DrawLine(CPGraphicEnv* env, std::int32_t line, const Rect& rect, bool selected);
     // The translucent selection colour over the rectangle.
     virtual void HighlightLine(CPGraphicEnv* env, std::int32_t line, const Rect& rect);
+    // Line from 0.
     virtual void RedrawLine(std::int32_t line);
 
     virtual void SetSingleSelection(bool single);

@@ -92,8 +92,7 @@ void CPListWithHeaderView::DrawCell(CPGraphicEnv* env, std::int32_t line, std::i
     Str255 text;
     text[0] = 0;
     GetCellText(line, columnId, text);
-    const int width = rect.right - rect.left;
-    const auto room = ClampedShort(width > kNarrowCell ? width - 8 : width);
+    const std::int16_t room = CellTextRoom(rect);
     CutListText(*env, text, room, style);
     const int baseline = rect.bottom - (mTextVerticalOffset + (GetLineHeight() - env->GetFontAscent()) / 2);
     DrawListText(*env, text, rect.left, rect.right, ClampedShort(baseline), style, mCellTextInset);
@@ -106,8 +105,7 @@ void CPListWithHeaderView::DrawCellText(CPGraphicEnv* env, ConstStringPtr text, 
         env->GetHighlightTextColor(color);
         env->SetRGBColor(color);
     }
-    const int width = rect.right - rect.left;
-    const auto room = ClampedShort(width > kNarrowCell ? width - 8 : width);
+    const std::int16_t room = CellTextRoom(rect);
     const int baseline = rect.bottom - (mTextVerticalOffset + (GetLineHeight() - env->GetFontAscent()) / 2);
     if (textWidth < 0)
         textWidth = env->TextWidth(text);
@@ -119,6 +117,11 @@ void CPListWithHeaderView::DrawCellText(CPGraphicEnv* env, ConstStringPtr text, 
     CopyPString(cut, text, 255);
     CutListText(*env, cut, room, style);
     DrawListText(*env, cut, rect.left, rect.right, ClampedShort(baseline), style, mCellTextInset);
+}
+
+std::int16_t CPListWithHeaderView::CellTextRoom(const Rect& rect) {
+    const int width = rect.right - rect.left;
+    return ClampedShort(width > kNarrowCell ? width - 8 : width);
 }
 
 void CPListWithHeaderView::HighlightCell(CPGraphicEnv* env, std::int32_t, std::int16_t, const Rect& rect) {

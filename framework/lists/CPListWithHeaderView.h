@@ -82,6 +82,8 @@ protected:
     // measured again (a text that fits is then neither cut nor measured).
     void DrawCellText(CPGraphicEnv* env, ConstStringPtr text, std::int16_t& textWidth, const Rect& rect,
                       std::uint16_t style, bool selected);
+    // The width a cell's text may take in the cell.
+    static std::int16_t CellTextRoom(const Rect& rect);
 
     bool mColumnSeparator = false;
 

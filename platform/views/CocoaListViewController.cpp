@@ -1002,6 +1002,18 @@ void CocoaListViewController::Refresh() {
         mImpl->table->viewport()->update();
 }
 
+bool CocoaListViewController::RefreshLine(std::int32_t row) {
+    CocoaNSTableView* table = mImpl->table;
+    if (table == nullptr || row < 0 || row >= NumberOfLines())
+        return false;
+    if (mCurrentDrawingLine == row)
+        mCurrentDrawingLine = -1;
+    table->LayOutNow();
+    QWidget* viewport = table->viewport();
+    viewport->update(QRect(0, table->rowViewportPosition(row), viewport->width(), table->rowHeight(row)));
+    return true;
+}
+
 std::int16_t CocoaListViewController::LineHeight() const {
     return mImpl->table ? static_cast<std::int16_t>(mImpl->table->verticalHeader()->defaultSectionSize()) : 0;
 }

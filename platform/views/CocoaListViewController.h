@@ -49,6 +49,8 @@ public:
     void RemoveLinesAt(std::int32_t row, std::int32_t count);
     // Every row is drawn anew, its background too.
     void Refresh() override;
+    // Only the row's band of the visible rows; false for a row the list does not have.
+    bool RefreshLine(std::int32_t row);
     std::int16_t LineHeight() const;
     void SetLineHeight(std::int16_t height);
 

@@ -663,11 +663,10 @@ StringPtr CPResourceSet::GetNameAt(std::int32_t position, StringPtr name) {
 std::int32_t CPResourceSet::IndexOf(std::int16_t id) {
     if (mIndex != nullptr)
         return mIndex->IndexOf(id);
-    const std::int32_t count = CountResources();
-    for (std::int32_t position = 1; position <= count; ++position)
-        if (GetIDAt(position, false) == id)
-            return position;
-    ThrowBareCode(kAbsent);
+    const std::int32_t position = mStorage->PositionOf(mTypeRef, id);
+    if (position == 0)
+        ThrowBareCode(kAbsent);
+    return position;
 }
 
 bool CPResourceSet::CanMoveInIndex() {

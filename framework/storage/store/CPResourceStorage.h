@@ -39,6 +39,8 @@ public:
     virtual std::int16_t GetIDByName(TypeRef type, ConstStringPtr name) = 0;
     // The id at a 1-based position in the storage's own order.
     virtual std::int16_t GetIDAt(TypeRef type, std::int32_t position) = 0;
+    // The position of the first record of that id, 0 when there is none: the base walks them.
+    virtual std::int32_t PositionOf(TypeRef type, std::int16_t id);
     virtual void WriteResource(TypeRef type, std::int16_t id, const CPDataEncoding& encoding, const void* data,
                                std::uint32_t size) = 0;
     virtual void SetName(TypeRef type, std::int16_t id, ConstStringPtr name) = 0;

@@ -260,6 +260,16 @@ std::int16_t CocoaResourceStorage::GetIDAt(TypeRef type, std::int32_t position) 
     return IDField((*entries)[static_cast<std::size_t>(position) - 1].second);
 }
 
+std::int32_t CocoaResourceStorage::PositionOf(TypeRef type, std::int16_t id) {
+    const Positions* positions = PositionsOf(type);
+    if (positions == nullptr)
+        return 0;
+    if (!positions->keysNameIDs)
+        return CPResourceStorage::PositionOf(type, id);
+    const auto found = positions->byID.find(id);
+    return found != positions->byID.end() ? static_cast<std::int32_t>(found->second + 1) : 0;
+}
+
 void CocoaResourceStorage::WriteResource(TypeRef type, std::int16_t id, const CPDataEncoding& encoding,
                                          const void* data, std::uint32_t size) {
     PlistValue* record = FindRecordForWriting(type, id);
@@ -371,7 +381,7 @@ PlistValue& CocoaResourceStorage::TypeDictionaryForWriting(TypeRef type) {
     return *typeDictionary;
 }
 
-const PlistValue* CocoaResourceStorage::FindEntry(TypeRef type, std::int16_t id) const {
+CocoaResourceStorage::Positions* CocoaResourceStorage::PositionsOf(TypeRef type) const {
     const PlistValue* typeDictionary = GetTypeDictionary(type);
     if (typeDictionary == nullptr)
         return nullptr;
@@ -380,6 +390,7 @@ const PlistValue* CocoaResourceStorage::FindEntry(TypeRef type, std::int16_t id)
     if (positions.entries != entries.size()) {
         positions.byID.clear();
         positions.hasLast = false;
+        positions.keysNameIDs = true;
         positions.entries = entries.size();
         for (std::size_t i = 0; i < entries.size(); ++i) {
             // Only a key written as RecordKey writes it names a record.
@@ -389,18 +400,31 @@ const PlistValue* CocoaResourceStorage::FindEntry(TypeRef type, std::int16_t id)
             if (error == std::errc() && end == key.data() + key.size() &&
                 value >= std::numeric_limits<std::int16_t>::min() &&
                 value <= std::numeric_limits<std::int16_t>::max() &&
-                RecordKey(static_cast<std::int16_t>(value)) == key)
+                RecordKey(static_cast<std::int16_t>(value)) == key) {
                 positions.byID.emplace(static_cast<std::int16_t>(value), i);
+                if (IDField(entries[i].second) != value)
+                    positions.keysNameIDs = false;
+            } else {
+                positions.keysNameIDs = false;
+            }
         }
     }
-    if (positions.hasLast && positions.lastID == id)
-        return &entries[positions.lastAt].second;
-    const auto found = positions.byID.find(id);
-    if (found == positions.byID.end())
+    return &positions;
+}
+
+const PlistValue* CocoaResourceStorage::FindEntry(TypeRef type, std::int16_t id) const {
+    Positions* positions = PositionsOf(type);
+    if (positions == nullptr)
         return nullptr;
-    positions.lastID = id;
-    positions.lastAt = found->second;
-    positions.hasLast = true;
+    const PlistValue::Entries& entries = *GetTypeDictionary(type)->AsDictionary();
+    if (positions->hasLast && positions->lastID == id)
+        return &entries[positions->lastAt].second;
+    const auto found = positions->byID.find(id);
+    if (found == positions->byID.end())
+        return nullptr;
+    positions->lastID = id;
+    positions->lastAt = found->second;
+    positions->hasLast = true;
     return &entries[found->second].second;
 }
 

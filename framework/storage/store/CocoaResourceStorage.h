@@ -55,6 +55,8 @@ public:
     std::int16_t GetIDByName(TypeRef type, ConstStringPtr name) override;
     // In the type dictionary's key order; outside 1 to the count throws CPException code 1.
     std::int16_t GetIDAt(TypeRef type, std::int32_t position) override;
+    // Found by the key, unless some entry's key does not name its record's id.
+    std::int32_t PositionOf(TypeRef type, std::int16_t id) override;
     void WriteResource(TypeRef type, std::int16_t id, const CPDataEncoding& encoding, const void* data,
                        std::uint32_t size) override;
     void SetName(TypeRef type, std::int16_t id, ConstStringPtr name) override;
@@ -88,6 +90,10 @@ private:
     // The same, made when absent.
     platform::PlistValue& TypeDictionaryForWriting(TypeRef type);
     // The value under the id's key in the type dictionary, whatever it holds.
+    struct Positions;
+    // The positions of the type's records, made anew when the count of entries changed; null
+    // without a type dictionary.
+    Positions* PositionsOf(TypeRef type) const;
     const platform::PlistValue* FindEntry(TypeRef type, std::int16_t id) const;
     const platform::PlistValue* FindRecord(TypeRef type, std::int16_t id) const;
     platform::PlistValue* FindRecordForWriting(TypeRef type, std::int16_t id);
@@ -107,6 +113,8 @@ private:
     struct Positions {
         std::size_t entries = 0;
         std::unordered_map<std::int16_t, std::size_t> byID;
+        // Every entry is keyed by its record's own id, so that the key finds the first of that id.
+        bool keysNameIDs = true;
         // The last record found: reading one record looks it up several times in a row.
         std::int16_t lastID = 0;
         std::size_t lastAt = 0;

@@ -5,6 +5,7 @@
 #include "model/descriptors/ListDescriptors.h"
 
 #include "framework/lists/CPClipboard.h"
+#include "framework/lists/CPDataViewer.h"
 #include "framework/lists/CPDataViewerResourceProvider.h"
 #include "platform/input/KeyModifiers.h"
 #include "platform/time/Timer.h"
@@ -135,6 +136,46 @@ TEST_F(ThirdPartiesTest, AFirstLineOfTheFieldNamesIsNotARecord) {
     targetProvider.Paste();
     EXPECT_EQ(Records(target.tiersSet, targetStructure, kTiersFields),
               Records(source.tiersSet, sourceStructure, kTiersFields));
+}
+
+// A record loaded for its cells is read once; a change through the set is what the next cell
+// shows and what a search finds, loaded again or not.
+TEST_F(ThirdPartiesTest, ALoadedRecordChangedThroughTheSetShowsAndIsFoundByItsNewText) {
+    constexpr std::int16_t kTownField = 18;
+    CPDataViewer viewer(nullptr);
+    viewer.SetDataProvider(&sourceProvider, false);
+    const std::int32_t index = sourceProvider.GetRecordIndex(2);
+    const auto townOf = [&] {
+        Str255 text{};
+        sourceProvider.GetCellText(index, kTownField, text);
+        return Bytes(text);
+    };
+    const auto found = [&](const std::string& text) {
+        viewer.Find(P(text));
+        CPArray_T<unsigned int> rows;
+        viewer.GetRows(rows);
+        std::vector<unsigned int> indexes;
+        for (std::uint32_t row = 1; row <= rows.GetCount(); ++row) {
+            unsigned int at = 0;
+            rows.GetItem(row, at);
+            indexes.push_back(at);
+        }
+        return indexes;
+    };
+    sourceProvider.LoadRecord(index);
+    EXPECT_EQ(townOf(), Mac("Orléans"));
+    EXPECT_EQ(found("orl"), std::vector<unsigned int>{static_cast<unsigned int>(index)});
+
+    sourceProvider.LoadRecord(index);
+    UserTiers tiers{};
+    source.tiersSet.Get(2, tiers);
+    SetText(tiers.facturation.ville, "Quimper");
+    source.tiersSet.Set(2, tiers);
+    EXPECT_EQ(townOf(), "Quimper");
+    sourceProvider.LoadRecord(index);
+    EXPECT_EQ(townOf(), "Quimper");
+    EXPECT_EQ(found("quim"), std::vector<unsigned int>{static_cast<unsigned int>(index)});
+    EXPECT_TRUE(found("orl").empty());
 }
 
 // ---- Currencies through files -----------------------------------------------------------------

@@ -259,6 +259,37 @@ TEST(CocoaResourceStorage, RecordsAreFoundByIdThroughAdditionsRemovalsAndNewRoot
     expectHeld("a new root");
 }
 
+// Found by their keys, ids stand where a walk over the positions finds them first, also in a
+// root whose keys do not all name their record's id.
+TEST(CocoaResourceStorage, AnIdsPositionIsWhereTheWalkFindsItFirst) {
+    CocoaResourceStorage storage(false);
+    const TypeRef cate = storage.RegisterType(kCATE);
+    const auto expectWalk = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (std::int16_t id = -3; id <= 12; ++id) {
+            std::int32_t walked = 0;
+            for (std::int32_t position = storage.CountResources(cate); position >= 1; --position)
+                if (storage.GetIDAt(cate, position) == id)
+                    walked = position;
+            EXPECT_EQ(storage.PositionOf(cate, id), walked) << id;
+        }
+    };
+    for (std::int16_t id : {5, -3, 9, 1})
+        Add(storage, cate, id, "r", "x");
+    expectWalk("added");
+    storage.RemoveResource(cate, -3);
+    Add(storage, cate, 12, "r", "new");
+    expectWalk("one removed, one added last");
+
+    storage.SetDictionary(Dictionary({{"CATE", Dictionary({{"007", Record(7, "A", "a", 1, 1, 1)},
+                                                           {"3", Record(4, "B", "b", 1, 1, 1)},
+                                                           {"4", Record(4, "C", "c", 1, 1, 1)},
+                                                           {"2", Record(2, "D", "d", 1, 1, 1)}})}}));
+    expectWalk("keys that do not name their ids");
+    EXPECT_EQ(storage.PositionOf(cate, 4), 2);
+    EXPECT_EQ(storage.PositionOf(kTIER, 4), 0);
+}
+
 TEST(CocoaResourceStorage, ChangesSetTheFlagAndSavingClearsIt) {
     CocoaResourceStorage storage(false);
     const TypeRef cate = storage.RegisterType(kCATE);
