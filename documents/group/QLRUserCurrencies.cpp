@@ -4,6 +4,7 @@
 #include "documents/group/EuroFixedRates.h"
 #include "documents/group/QLRUserPreferences.h"
 
+#include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/NumberText.h"
 #include "framework/storage/sets/CPResourceSet.h"
@@ -91,24 +92,9 @@ double RoundConvertedAmount(double value, std::int16_t decimals) {
         return 0.0;
     // Every line of a group's analyses is converted: away from the half, the scaled amount's
     // product is close enough to say which way it rounds, and the digits are not written.
-    if (decimals >= 0 && decimals <= kMostRoundedDecimals) {
-        constexpr double kScales[kMostRoundedDecimals + 1] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
-        const double scale = kScales[decimals];
-        const double scaled = std::fabs(value) * scale;
-        if (scaled < kArithmeticScaledLimit) {
-            const double whole = std::floor(scaled);
-            const double fraction = scaled - whole;
-            if (std::fabs(fraction - 0.5) > kHalfMargin) {
-                const double units = fraction > 0.5 ? whole + 1.0 : whole;
-                if (units == 0.0)
-                    return 0.0;
-                // The quotient of two exact numbers is the nearest double to the decimal, as the
-                // digits read back would be.
-                const double result = units / scale;
-                return std::signbit(value) ? -result : result;
-            }
-        }
-    }
+    double rounded = 0.0;
+    if (RoundClearOfTheHalf(value, decimals, 0.5 - kHalfMargin, 0.5 + kHalfMargin, kArithmeticScaledLimit, rounded))
+        return rounded;
     const int kept = std::min<int>(decimals, kMostFractionalDigits);
     const int precision = std::max(kept, 0) + kExtraDigits;
     std::array<char, 400 + kMostFractionalDigits + kExtraDigits> buffer;

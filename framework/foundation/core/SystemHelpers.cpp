@@ -99,6 +99,24 @@ int CompareSignedValues(std::int32_t a, std::int32_t b) {
     return ThreeWay(a, b);
 }
 
+bool RoundClearOfTheHalf(double value, int decimals, double low, double high, double limit, double& rounded) {
+    static constexpr double kScale[] = {1, 10, 100, 1000, 10000};
+    if (decimals < 0 || decimals > 4)
+        return false;
+    const double scaled = std::fabs(value) * kScale[decimals];
+    if (!(scaled < limit))
+        return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (fraction >= low && fraction <= high)
+        return false;
+    const double kept = fraction < low ? whole : whole + 1;
+    // The quotient of two exact numbers is the nearest double to the decimal, as the digits read
+    // back would be.
+    rounded = kept == 0 ? 0 : (std::signbit(value) ? -kept : kept) / kScale[decimals];
+    return true;
+}
+
 double RoundDouble(int decimals, double value) {
     if (!std::isfinite(value))
         return value;
@@ -111,21 +129,9 @@ double RoundDouble(int decimals, double value) {
     // Most amounts are far from a rounding edge: their scaled value, to within its own rounding,
     // lies clearly below or above the half, and the digits would give the nearest integer. Only
     // up to 4 decimals, where rounding is to the nearest rather than down.
-    if (d <= 4) {
-        static constexpr double kScale[] = {1, 10, 100, 1000, 10000};
-        const double scaled = magnitude * kScale[d];
-        if (scaled < kFastRoundingLimit) {
-            const double whole = std::floor(scaled);
-            const double fraction = scaled - whole;
-            if (fraction < 0.489 || fraction > 0.51) {
-                const double kept = fraction < 0.489 ? whole : whole + 1;
-                if (kept == 0)
-                    return 0;
-                const double rounded = kept / kScale[d];
-                return value < 0 ? -rounded : rounded;
-            }
-        }
-    }
+    double rounded = 0;
+    if (RoundClearOfTheHalf(value, d, 0.489, 0.51, kFastRoundingLimit, rounded))
+        return rounded;
 
     std::string digits;
     int exponent = 0;
@@ -153,7 +159,7 @@ double RoundDouble(int decimals, double value) {
 
     // Read back in decimal so the result is the double nearest the rounded text.
     const std::string text = kept + "e-" + std::to_string(d);
-    double rounded = 0;
+    rounded = 0;
     std::from_chars(text.data(), text.data() + text.size(), rounded);
     if (rounded == 0)
         return 0;

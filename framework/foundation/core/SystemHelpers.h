@@ -22,6 +22,10 @@ int CompareSignedValues(std::int32_t a, std::int32_t b);
 // than 36 digits at that precision give 0 as well. A negative count counts as 0; an infinite or
 // NaN value comes back unchanged.
 double RoundDouble(int decimals, double value);
+// `value` rounded half away from zero to `decimals` places (0 to 4) by arithmetic, where its
+// scaled magnitude is under `limit` and its fraction lies below `low` or above `high`: there its
+// decimal digits would round it the same way. False where only the digits can tell.
+bool RoundClearOfTheHalf(double value, int decimals, double low, double high, double limit, double& rounded);
 // Amounts kept as whole counts of hundredths: the amount rounded to two decimals, times 100,
 // and back, rounded to a whole number first, so that no floating-point noise below the hundredth
 // travels.

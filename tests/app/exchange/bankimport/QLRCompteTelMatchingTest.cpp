@@ -14,10 +14,28 @@ namespace {
 
 using namespace testing_bankimport;
 
-using MatchingTest = BankImportTest;
-
 // A list column past the last: every row compares equal and the rows keep the account's order.
 constexpr std::int16_t kRowOrder = 255;
+
+class MatchingTest : public BankImportTest {
+protected:
+    // A new account of `operations` in place of the fixture's, with a module over it in row order;
+    // the fixture's account comes back through Restore.
+    std::unique_ptr<QLR3Compte> UseAccountOf(const std::string& name, const std::vector<OpSpec>& operations) {
+        auto kept = New(name);
+        compte.swap(kept);
+        for (const OpSpec& op : operations)
+            AddOp(op);
+        module = std::make_unique<TestTel>(*compte);
+        module->SetOperationsSort(kRowOrder, 1, kRowOrder, 1);
+        module->Rebuild();
+        return kept;
+    }
+    void Restore(std::unique_ptr<QLR3Compte>& kept) {
+        module.reset();
+        compte.swap(kept);
+    }
+};
 
 struct LineSpec {
     double amount = 0.0;
@@ -106,13 +124,7 @@ TEST_F(MatchingTest, EveryMatchingCaseByItsRule) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto account = New("Match" + std::to_string(++n) + ".cpt");
-        compte.swap(account);
-        for (const OpSpec& op : c.operations)
-            AddOp(op);
-        module = std::make_unique<TestTel>(*compte);
-        module->SetOperationsSort(kRowOrder, 1, kRowOrder, 1);
-        module->Rebuild();
+        auto account = UseAccountOf("Match" + std::to_string(++n) + ".cpt", c.operations);
         const QLRInternetDataItem line = MakeLine(c.line);
         std::string found;
         std::uint32_t row = 1;
@@ -125,8 +137,7 @@ TEST_F(MatchingTest, EveryMatchingCaseByItsRule) {
                 found = RowLabels(selection);
         }
         EXPECT_EQ(found, c.match);
-        module.reset();
-        compte.swap(account);
+        Restore(account);
     }
 }
 
@@ -201,18 +212,11 @@ TEST_F(MatchingTest, TheSingleMatchFromAStartRowAtTheEdgesOfItsAmounts) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto account = New("Edge" + std::to_string(++n) + ".cpt");
-        compte.swap(account);
-        for (const OpSpec& op : c.operations)
-            AddOp(op);
-        module = std::make_unique<TestTel>(*compte);
-        module->SetOperationsSort(kRowOrder, 1, kRowOrder, 1);
-        module->Rebuild();
+        auto account = UseAccountOf("Edge" + std::to_string(++n) + ".cpt", c.operations);
         std::uint32_t row = c.start;
         const bool found = module->FindSingleMatch(MakeLine(c.line), c.strict, row);
         EXPECT_EQ(found ? RowLabels({row - 1}) : "", c.match);
-        module.reset();
-        compte.swap(account);
+        Restore(account);
     }
 }
 
@@ -245,19 +249,12 @@ TEST_F(MatchingTest, SumsBeyondWhatTheRowsLeftCanReachAreSkippedAndNoOtherMatchI
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto account = New("Sum" + std::to_string(++n) + ".cpt");
-        compte.swap(account);
-        for (const OpSpec& op : c.operations)
-            AddOp(op);
-        module = std::make_unique<TestTel>(*compte);
-        module->SetOperationsSort(kRowOrder, 1, kRowOrder, 1);
-        module->Rebuild();
+        auto account = UseAccountOf("Sum" + std::to_string(++n) + ".cpt", c.operations);
         std::uint32_t row = 1;
         std::vector<std::uint32_t> selection;
         const bool found = module->FindGroupMatch(MakeLine({c.amount}), false, row, selection);
         EXPECT_EQ(found ? RowLabels(selection) : "", c.match);
-        module.reset();
-        compte.swap(account);
+        Restore(account);
     }
 }
 
