@@ -25,12 +25,6 @@ bool ReaderAtEnd(CPStream& stream) {
     return stream.GetPosition() >= stream.GetSize();
 }
 
-void SetLineText(unsigned char* field, std::size_t width, const std::string& bytes) {
-    Str255 text;
-    qlr_compta::ToPString(qlr_compta::Cut(bytes, width - 1), text);
-    CopyPString(field, text, static_cast<int>(width) - 1);
-}
-
 bool ReadDateText(const std::string& bytes, CPDate& date) {
     Str255 text;
     qlr_compta::ToPString(bytes, text);
@@ -100,31 +94,31 @@ std::string WithoutBlanks(const std::string& text) {
 bool ApplyTabField(CPComptaEcriture& line, std::int32_t count, std::int32_t n, const std::string& value) {
     if (count == 11) {
         switch (n) {
-        case 1: SetLineText(line.journal, sizeof line.journal, value); break;
+        case 1: qlr_compta::SetFieldText(line.journal, sizeof line.journal, value); break;
         case 3: return ReadDateText(value, line.date);
-        case 4: SetLineText(line.libelle, sizeof line.libelle, value); break;
+        case 4: qlr_compta::SetFieldText(line.libelle, sizeof line.libelle, value); break;
         case 5: return ReadAmountText(value, line.debit);
         case 6: return ReadAmountText(value, line.credit);
-        case 8: SetLineText(line.piece, sizeof line.piece, value); break;
+        case 8: qlr_compta::SetFieldText(line.piece, sizeof line.piece, value); break;
         default: break;
         }
         return true;
     }
     switch (n) {
     case 1: return ReadDateText(value, line.date);
-    case 2: SetLineText(line.compte.numero, sizeof line.compte.numero, value); break;
-    case 3: SetLineText(line.compte.intitule, sizeof line.compte.intitule, value); break;
+    case 2: qlr_compta::SetFieldText(line.compte.numero, sizeof line.compte.numero, value); break;
+    case 3: qlr_compta::SetFieldText(line.compte.intitule, sizeof line.compte.intitule, value); break;
     case 4: return ReadAmountText(value, line.debit);
     case 5: return ReadAmountText(value, line.credit);
-    case 6: SetLineText(line.libelle, sizeof line.libelle, value); break;
-    case 7: SetLineText(line.journal, sizeof line.journal, value); break;
-    case 10: SetLineText(line.piece, sizeof line.piece, value); break;
-    case 13: SetLineText(line.lettrage, sizeof line.lettrage, value); break;
+    case 6: qlr_compta::SetFieldText(line.libelle, sizeof line.libelle, value); break;
+    case 7: qlr_compta::SetFieldText(line.journal, sizeof line.journal, value); break;
+    case 10: qlr_compta::SetFieldText(line.piece, sizeof line.piece, value); break;
+    case 13: qlr_compta::SetFieldText(line.lettrage, sizeof line.lettrage, value); break;
     case 17:
         if (value == "E")
-            SetLineText(line.devise, sizeof line.devise, "EUR");
+            qlr_compta::SetFieldText(line.devise, sizeof line.devise, "EUR");
         else if (value == "F")
-            SetLineText(line.devise, sizeof line.devise, "FRF");
+            qlr_compta::SetFieldText(line.devise, sizeof line.devise, "FRF");
         break;
     default: break;
     }
@@ -167,18 +161,18 @@ bool ReadCielPC(CPStream& stream, CPComptaEcriture& line) {
     if (!ReadFixedBytes(stream, 140, record))
         return false;
     const auto columns = [&](std::size_t first, std::size_t last) { return record.substr(first - 1, last - first + 1); };
-    SetLineText(line.journal, sizeof line.journal, WithoutBlanks(columns(6, 7)));
+    qlr_compta::SetFieldText(line.journal, sizeof line.journal, WithoutBlanks(columns(6, 7)));
     if (!ReadDateColumns(columns(14, 15), columns(12, 13), columns(8, 11), line.date))
         return false;
-    SetLineText(line.piece, sizeof line.piece, Trimmed(columns(24, 35)));
-    SetLineText(line.compte.numero, sizeof line.compte.numero, Trimmed(columns(36, 46)));
-    SetLineText(line.libelle, sizeof line.libelle, FromDOS(Trimmed(columns(47, 71))));
+    qlr_compta::SetFieldText(line.piece, sizeof line.piece, Trimmed(columns(24, 35)));
+    qlr_compta::SetFieldText(line.compte.numero, sizeof line.compte.numero, Trimmed(columns(36, 46)));
+    qlr_compta::SetFieldText(line.libelle, sizeof line.libelle, FromDOS(Trimmed(columns(47, 71))));
     double amount = 0.0;
     if (!ReadAmountText(Trimmed(columns(72, 84)), amount))
         return false;
     (record[84] == 'C' ? line.credit : line.debit) = amount;
-    SetLineText(line.compte.intitule, sizeof line.compte.intitule, FromDOS(Trimmed(columns(104, 137))));
-    SetLineText(line.devise, sizeof line.devise, record[137] == 'O' ? "FRF" : "EUR");
+    qlr_compta::SetFieldText(line.compte.intitule, sizeof line.compte.intitule, FromDOS(Trimmed(columns(104, 137))));
+    qlr_compta::SetFieldText(line.devise, sizeof line.devise, record[137] == 'O' ? "FRF" : "EUR");
     return record[138] == kReaderCR && record[139] == kReaderLF;
 }
 
@@ -201,14 +195,14 @@ bool ReadECG(CPStream& stream, CPComptaEcriture& line) {
             if (value != "#ECG")
                 return false;
             break;
-        case 2: SetLineText(line.journal, sizeof line.journal, value); break;
+        case 2: qlr_compta::SetFieldText(line.journal, sizeof line.journal, value); break;
         case 3:
             if (!ReadDateText(value, line.date))
                 return false;
             break;
-        case 4: SetLineText(line.piece, sizeof line.piece, value); break;
-        case 5: SetLineText(line.compte.numero, sizeof line.compte.numero, value); break;
-        case 7: SetLineText(line.libelle, sizeof line.libelle, value); break;
+        case 4: qlr_compta::SetFieldText(line.piece, sizeof line.piece, value); break;
+        case 5: qlr_compta::SetFieldText(line.compte.numero, sizeof line.compte.numero, value); break;
+        case 7: qlr_compta::SetFieldText(line.libelle, sizeof line.libelle, value); break;
         case 10:
             if (!ReadAmountText(value, amount))
                 return false;
@@ -245,13 +239,13 @@ bool ReadCEGI(CPStream& stream, CPComptaEcriture& line) {
         return false;
     const std::string record = "E" + rest;
     const auto columns = [&](std::size_t first, std::size_t last) { return record.substr(first - 1, last - first + 1); };
-    SetLineText(line.journal, sizeof line.journal, WithoutBlanks(columns(7, 9)));
+    qlr_compta::SetFieldText(line.journal, sizeof line.journal, WithoutBlanks(columns(7, 9)));
     if (!ReadDateColumns(columns(10, 11), columns(5, 6), columns(3, 4), line.date))
         return false;
     std::string number = columns(13, 20);
     number.erase(0, number.find_first_not_of('0') == std::string::npos ? number.size() : number.find_first_not_of('0'));
-    SetLineText(line.compte.numero, sizeof line.compte.numero, number);
-    SetLineText(line.libelle, sizeof line.libelle, qlr_compta::FromDOS(qlr_compta::Trimmed(columns(32, 54))));
+    qlr_compta::SetFieldText(line.compte.numero, sizeof line.compte.numero, number);
+    qlr_compta::SetFieldText(line.libelle, sizeof line.libelle, qlr_compta::FromDOS(qlr_compta::Trimmed(columns(32, 54))));
     const bool credit = record[54] == 'C';
 
     std::string amountText;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 class CPFormattedStream;
 class CPStream;
@@ -16,6 +17,8 @@ namespace qlr_compta {
 std::string Bytes(ConstStringPtr text);
 // Within 255 bytes.
 void ToPString(const std::string& bytes, StringPtr text);
+// A record's text field of `width` bytes: its first width - 1 bytes (255 at most), as a pascal text.
+void SetFieldText(unsigned char* field, std::size_t width, std::string_view bytes);
 
 // Cut to its first n bytes.
 std::string Cut(std::string text, std::size_t n);

@@ -24,12 +24,6 @@ bool AtStreamEnd(CPStream& stream) {
     return stream.GetPosition() >= stream.GetSize();
 }
 
-void SetChartText(unsigned char* field, std::size_t width, const std::string& bytes) {
-    Str255 text;
-    qlr_compta::ToPString(qlr_compta::Cut(bytes, width - 1), text);
-    CopyPString(field, text, static_cast<int>(width) - 1);
-}
-
 bool ReadChartField(CPFormattedStream& stream, std::string& value, bool& endOfRecord) {
     Str255 text;
     stream.ReadField(text, endOfRecord);
@@ -54,8 +48,8 @@ bool ReadCielMac(CPStream& stream, CPComptaCompte& account) {
     ReadChartField(tab, ignored, endOfRecord);
     ReadChartField(tab, number, endOfRecord);
     ReadChartField(tab, title, endOfRecord);
-    SetChartText(account.numero, sizeof account.numero, number);
-    SetChartText(account.intitule, sizeof account.intitule, title);
+    qlr_compta::SetFieldText(account.numero, sizeof account.numero, number);
+    qlr_compta::SetFieldText(account.intitule, sizeof account.intitule, title);
     return true;
 }
 
@@ -68,8 +62,8 @@ bool ReadEBP(CPStream& stream, CPComptaCompte& account) {
     bool endOfRecord = false;
     ReadChartField(csv, number, endOfRecord);
     ReadChartField(csv, title, endOfRecord);
-    SetChartText(account.numero, sizeof account.numero, number);
-    SetChartText(account.intitule, sizeof account.intitule, title);
+    qlr_compta::SetFieldText(account.numero, sizeof account.numero, number);
+    qlr_compta::SetFieldText(account.intitule, sizeof account.intitule, title);
     SkipRestOfRecord(csv, endOfRecord);
     return true;
 }
@@ -111,8 +105,8 @@ bool ReadCEGI(CPStream& stream, CPComptaCompte& account) {
     if (!ReadChartBytes(stream, 1, skipped) || !ReadChartBytes(stream, 8, number) ||
         !ReadChartBytes(stream, 1, skipped) || !ReadChartBytes(stream, 24, title))
         return false;
-    SetChartText(account.numero, sizeof account.numero, WithoutTrailingBlanks(number));
-    SetChartText(account.intitule, sizeof account.intitule, WithoutTrailingBlanks(title));
+    qlr_compta::SetFieldText(account.numero, sizeof account.numero, WithoutTrailingBlanks(number));
+    qlr_compta::SetFieldText(account.intitule, sizeof account.intitule, WithoutTrailingBlanks(title));
     SkipChartLine(stream);
     return true;
 }
