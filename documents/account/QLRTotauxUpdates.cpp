@@ -8,6 +8,8 @@
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/OperationRecords.h"
 
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -16,12 +18,59 @@ double WithoutVAT(double montant, double montantTva) {
     return montant - montantTva;
 }
 
+// Where each keyed total holds its identifier.
+constexpr std::size_t IdOffset(const CatTotalItem*) {
+    return offsetof(CatTotalItem, categorie);
+}
+constexpr std::size_t IdOffset(const PosteTotalItem*) {
+    return offsetof(PosteTotalItem, poste);
+}
+constexpr std::size_t IdOffset(const TiersTotalItem*) {
+    return offsetof(TiersTotalItem, tiers);
+}
+constexpr std::size_t IdOffset(const AffaireTotalItem*) {
+    return offsetof(AffaireTotalItem, affaire);
+}
+
+// The key against a stored total, read in place: a search reads only the key of each total it
+// visits, never the whole record.
+template <typename T>
+int CompareKeyWithStored(const void* key, const void* element, std::uint32_t, void*) {
+    const auto field = [](const void* record, std::size_t offset) {
+        std::uint16_t value = 0;
+        std::memcpy(&value, static_cast<const std::uint8_t*>(record) + offset, sizeof value);
+        return value;
+    };
+    // The totals' order: the identifier signed, then the year, then the month.
+    constexpr std::size_t id = IdOffset(static_cast<const T*>(nullptr));
+    const auto keyId = static_cast<std::int16_t>(field(key, id));
+    const auto storedId = static_cast<std::int16_t>(field(element, id));
+    if (keyId != storedId)
+        return keyId - storedId;
+    for (const std::size_t offset : {offsetof(T, year), offsetof(T, month)}) {
+        const int difference = int{field(key, offset)} - int{field(element, offset)};
+        if (difference != 0)
+            return difference;
+    }
+    return 0;
+}
+
 // Find-or-add under (month, year of the month, id), and into the grand total when there is one.
 template <typename T>
 QLRTotoKey AddKeyedAmount(CPArray_T<T>& totals, ExtMontantSet* grandTotal, double amount, std::int16_t status,
                           std::int16_t id, CPDate date, std::uint16_t month, bool isIncome) {
     const std::uint16_t year = YearOfAttributionMonth(month, date);
-    AddSortedTotalAmount(totals, T(month, year, id), status, isIncome, amount);
+    T record(month, year, id);
+    std::uint32_t index = totals.GetCount() + 1;
+    bool found = false;
+    totals.BinarySearch(&record, nullptr, &CompareKeyWithStored<T>, index, found);
+    if (found)
+        totals.GetItem(index, record);
+    AddToMontantCell(record.montant, status, isIncome, amount);
+    if (found)
+        totals.SetItem(index, record);
+    else
+        totals.InsertItemAt(index, record);
     if (grandTotal != nullptr)
         AddToMontantCell(*grandTotal, status, isIncome, amount);
     return QLRTotoKey{month, year, id};

@@ -7,6 +7,7 @@
 #include "documents/account/QLRCompteMessages.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/core/CPRangeSort.h"
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/io/CPFileOperations.h"
 #include "framework/foundation/io/CPFileSpec.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,8 +42,10 @@ constexpr OSType kPdfFileType = FourCC("PDF ");
 int CompareReleveOps(const QLRReleveOpItem& a, const QLRReleveOpItem& b, std::uint32_t, void*) {
     if (a.day != b.day)
         return a.day < b.day ? -1 : 1;
-    if (const int numbers = ComparePStrings(a.numero, b.numero); numbers != 0)
-        return numbers < 0 ? -1 : 1;
+    // Most lines of a day share their statement's number: the same bytes need no collation.
+    if (std::memcmp(a.numero, b.numero, sizeof a.numero) != 0)
+        if (const int numbers = ComparePStrings(a.numero, b.numero); numbers != 0)
+            return numbers < 0 ? -1 : 1;
     // A damaged amount (NaN) sorts after every number and equal to itself, so that it is found again.
     const bool aNumber = !std::isnan(a.montant);
     const bool bNumber = !std::isnan(b.montant);
@@ -50,6 +54,26 @@ int CompareReleveOps(const QLRReleveOpItem& a, const QLRReleveOpItem& b, std::ui
     if (aNumber && a.montant != b.montant)
         return a.montant < b.montant ? -1 : 1;
     return a.mode < b.mode ? -1 : a.mode > b.mode ? 1 : 0;
+}
+
+// The array's own sort, so that lines the order holds equal end where they always did, but on a
+// plain copy: each comparison and each swap is then a direct call instead of one through the array.
+void SortReleveOps(CPArray_T<QLRReleveOpItem>& items) {
+    const std::uint32_t count = items.GetCount();
+    if (count == 0)
+        return;
+    std::vector<QLRReleveOpItem> sorted(count);
+    items.CopyItemsTo(sorted.data());
+    QLRReleveOpItem pivot;
+    SortRanges(
+        count, [&](std::uint32_t at) { pivot = sorted[at - 1]; },
+        [&](std::uint32_t i) { return CompareReleveOps(pivot, sorted[i - 1], i, nullptr); },
+        [&](std::uint32_t i, std::uint32_t j) {
+            if (i != j)
+                std::swap(sorted[i - 1], sorted[j - 1]);
+        });
+    items.SetCount(0);
+    items.AppendItems(count, sorted.data());
 }
 
 int CompareSepares(const QLRReleveSepareItem& a, const QLRReleveSepareItem& b, std::uint32_t, void*) {
@@ -295,15 +319,18 @@ void QLRCompteReleves::Rebuild() {
     Reset();
     // Every operation appended, then one sort: inserting each in order would move the array each time.
     mFeeding = true;
+    // Room for every operation at once: the array would otherwise grow a few items at a time.
+    mItems.SetCount(GetCompte().CountOperations());
+    mItems.SetCount(0);
     try {
         QLRCompteModule::Rebuild();
     } catch (...) {
         mFeeding = false;
-        mItems.Sort(nullptr, &CompareReleveOps);
+        SortReleveOps(mItems);
         throw;
     }
     mFeeding = false;
-    mItems.Sort(nullptr, &CompareReleveOps);
+    SortReleveOps(mItems);
     mTable.HeaderChanged(&mRows);
 }
 
@@ -361,7 +388,7 @@ void QLRCompteReleves::FollowTimeZone() {
         item.day = CPDateSortKey(item.date, false);
         mItems.SetItem(index, item);
     }
-    mItems.Sort(nullptr, &CompareReleveOps);
+    SortReleveOps(mItems);
     mOutOfDate = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPMemory.h"
+#include "framework/foundation/core/CPRangeSort.h"
 #include "framework/foundation/io/CPDataEncoding.h"
 #include "framework/foundation/io/CPStream.h"
 
@@ -396,32 +397,10 @@ bool CPArray::Sort(void* context, ItemComparator comparator) {
         return false;
     try {
         CPStackPtr pivot(mElementSize);
-        // The ranges still to sort, the next one on top: the same order as recursing on lo..j,
-        // then i..hi, without the depth of the call stack.
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges{{1, mCount}};
-        while (!ranges.empty()) {
-            const auto [lo, hi] = ranges.back();
-            ranges.pop_back();
-            std::memcpy(pivot.GetPtr(), ItemPtr((lo + hi) / 2), mElementSize);
-            std::uint32_t i = lo;
-            std::uint32_t j = hi;
-            do {
-                // The bounds only matter for a comparator that contradicts itself.
-                while (i < hi && comparator(pivot.GetPtr(), ItemPtr(i), i, context) > 0)
-                    ++i;
-                while (j > lo && comparator(pivot.GetPtr(), ItemPtr(j), j, context) < 0)
-                    --j;
-                if (i <= j) {
-                    SwapItems(i, j);
-                    ++i;
-                    --j;
-                }
-            } while (i <= j);
-            if (i < hi)
-                ranges.emplace_back(i, hi);
-            if (j > lo)
-                ranges.emplace_back(lo, j);
-        }
+        SortRanges(
+            mCount, [&](std::uint32_t at) { std::memcpy(pivot.GetPtr(), ItemPtr(at), mElementSize); },
+            [&](std::uint32_t i) { return comparator(pivot.GetPtr(), ItemPtr(i), i, context); },
+            [&](std::uint32_t i, std::uint32_t j) { SwapItems(i, j); });
         return true;
     } catch (...) {
         return false;
