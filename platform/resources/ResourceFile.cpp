@@ -329,16 +329,17 @@ void ResourceFile::NoteDiskBlocks() {
 }
 
 ResourceFile::Type* ResourceFile::FindType(std::uint32_t type) {
-    for (Type& t : mTypes)
-        if (t.type == type)
-            return &t;
-    return nullptr;
+    return const_cast<Type*>(static_cast<const ResourceFile*>(this)->FindType(type));
 }
 
 const ResourceFile::Type* ResourceFile::FindType(std::uint32_t type) const {
-    for (const Type& t : mTypes)
-        if (t.type == type)
-            return &t;
+    if (mLastType < mTypes.size() && mTypes[mLastType].type == type)
+        return &mTypes[mLastType];
+    for (std::size_t n = 0; n < mTypes.size(); ++n)
+        if (mTypes[n].type == type) {
+            mLastType = n;
+            return &mTypes[n];
+        }
     return nullptr;
 }
 

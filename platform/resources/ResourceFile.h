@@ -173,6 +173,8 @@ private:
 
     std::string mPath;
     int mFd;
+    // The type last found: reads come in runs of one type, and the types are walked otherwise.
+    mutable std::size_t mLastType = 0;
     bool mWritable;
     bool mDirty = false;
     // Something other than a record's bytes at their former size changed: the map must be written.

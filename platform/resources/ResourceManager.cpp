@@ -91,14 +91,21 @@ std::vector<std::uint8_t> BytesOf(Handle h) {
     return std::vector<std::uint8_t>(p, p + GetHandleSize(h));
 }
 
+// The handle already handed out for the resource, or null.
+Handle HandedOut(ResFileSlot& f, ResType type, std::int16_t id) {
+    const auto it = f.handles.find(std::make_pair(type, id));
+    if (it == f.handles.end())
+        return nullptr;
+    SetError(res_error::kNone);
+    return it->second;
+}
+
 // The resource's handle, read from the file the first time it is asked for.
 Handle LoadHandle(ResFileSlot& f, ResType type, int index) {
     const ResourceInfo& info = f.file->GetInfo(type, index);
     const auto key = std::make_pair(type, info.id);
-    if (auto it = f.handles.find(key); it != f.handles.end()) {
-        SetError(res_error::kNone);
-        return it->second;
-    }
+    if (Handle h = HandedOut(f, type, info.id))
+        return h;
     std::vector<std::uint8_t> data;
     const std::int16_t error = f.file->ReadData(type, index, data);
     if (error != res_error::kNone) {
@@ -298,6 +305,9 @@ Handle Get1Resource(ResType type, std::int16_t id) {
         SetError(res_error::kResNotFound);
         return nullptr;
     }
+    // The id is known: a handle already out needs no second walk to the entry.
+    if (Handle h = HandedOut(*f, type, id))
+        return h;
     return LoadHandle(*f, type, index);
 }
 

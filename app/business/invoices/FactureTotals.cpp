@@ -138,7 +138,9 @@ void ComputeFactureTotals(const Facture& facture, QLRUserPreferences& group, CPR
             return;
         if (const Article* article = records.FindArticle(ligne.article)) {
             totalPA += RoundDouble(decimales, ligne.quantity * article->prixAchat);
-            totalEP += RoundDouble(decimales, ligne.quantity * ligne.ecoParticipation);
+            // Most lines carry no eco-contribution: a zero rounds to zero and adds nothing.
+            if (const double ep = ligne.quantity * ligne.ecoParticipation; ep != 0.0)
+                totalEP += RoundDouble(decimales, ep);
         }
         const double taux = records.ApplicableTauxOf(ligne.tauxTVA);
         const double amount = ligne.GetTotalHT(decimales);

@@ -348,6 +348,28 @@ TEST(ResourceFile, LookUpsFollowRenames) {
     EXPECT_EQ(file->FindResource(kCATE, 128), 1);
 }
 
+// Each look-up finds its own type's resources, however the types follow one another, and a
+// type the file does not hold is not found after one it holds.
+TEST(ResourceFile, LookUpsAcrossTypesFindEachTypesOwn) {
+    TempFolder folder;
+    const std::string path = (folder / "types.rsrc");
+    ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 3, error);
+    ASSERT_EQ(file->Add(kTVA, 128, nullptr, {1}), res_error::kNone);
+    ASSERT_EQ(file->Add(kTVA, 129, nullptr, {2}), res_error::kNone);
+    EXPECT_EQ(file->FindResource(kTVA, 129), 2);
+    ASSERT_EQ(file->Add(kCATE, 129, nullptr, {3}), res_error::kNone);
+    EXPECT_EQ(file->FindResource(kCATE, 129), 1);
+    EXPECT_EQ(file->FindResource(kCATE, 128), -1);
+    EXPECT_EQ(file->FindResource(kTVA, 128), 1);
+    EXPECT_EQ(file->FindResource(0x41525449, 128), -1);  // 'ARTI'
+    EXPECT_EQ(file->CountResources(kCATE), 1);
+    ASSERT_EQ(file->Remove(kTVA, 1), res_error::kNone);
+    EXPECT_EQ(file->FindResource(kTVA, 129), 1);
+    EXPECT_EQ(file->FindResource(kCATE, 129), 1);
+}
+
 TEST(ResourceFile, SecondWriterIsRefused) {
     TempFolder folder;
     const std::string path = (folder / "busy.rsrc");
