@@ -296,11 +296,14 @@ void CreateResFile(const std::string& path) {
     SetError(ResourceFile::Create(path));
 }
 
-Handle Get1Resource(ResType type, std::int16_t id) {
-    ResFileSlot* f = Current();
+namespace {
+
+// The current file's resource and its index, loaded as Get1Resource loads it.
+Handle Get1Loaded(ResType type, std::int16_t id, ResFileSlot*& f, int& index) {
+    f = Current();
     if (f == nullptr)
         return nullptr;
-    const int index = f->file->FindResource(type, id);
+    index = f->file->FindResource(type, id);
     if (index < 0) {
         SetError(res_error::kResNotFound);
         return nullptr;
@@ -309,6 +312,26 @@ Handle Get1Resource(ResType type, std::int16_t id) {
     if (Handle h = HandedOut(*f, type, id))
         return h;
     return LoadHandle(*f, type, index);
+}
+
+}  // namespace
+
+Handle Get1Resource(ResType type, std::int16_t id) {
+    ResFileSlot* f = nullptr;
+    int index = 0;
+    return Get1Loaded(type, id, f, index);
+}
+
+bool Get1ResourceName(ResType type, std::int16_t id, unsigned char* name) {
+    ResFileSlot* f = nullptr;
+    int index = 0;
+    if (Get1Loaded(type, id, f, index) == nullptr)
+        return false;
+    const ResourceInfo& info = f->file->GetInfo(type, index);
+    name[0] = static_cast<unsigned char>(info.name.size());
+    std::memcpy(name + 1, info.name.data(), info.name.size());
+    SetError(res_error::kNone);
+    return true;
 }
 
 Handle Get1NamedResource(ResType type, const unsigned char* name) {
