@@ -202,6 +202,8 @@ public:
     // By kind (employees, clients, suppliers, associates, others, none), then by name.
     int Compare(ConstStringPtr name1, const UserTiers& record1, ConstStringPtr name2,
                 const UserTiers& record2) override;
+    // The same order, sorted on each record's kind and name rather than on its whole copy.
+    std::optional<int> SortRank(const UserTiers& record) override { return UserTiers::KindRank(record.type); }
 };
 
 // 'AFFA', order 1018.

@@ -12,6 +12,9 @@ struct HandleBlock {
     // Bytes held at `data`: a locked block that shrank keeps its storage and may grow back into it.
     std::uint32_t allocated = 0;
     std::uint8_t state = 0;
+    // What the resource services know of a block that is one of their resources; null otherwise.
+    // Kept on the block so that they find it without a search among every resource handed out.
+    void* resource = nullptr;
 };
 
 // Error codes of the memory services.

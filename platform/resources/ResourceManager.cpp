@@ -7,7 +7,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -40,12 +39,25 @@ struct State {
     std::int16_t current = 0;
     std::int16_t error = res_error::kNone;
     int nextRefNum = kFirstRefNum;
-    std::unordered_map<Handle, Loaded> loaded;
 };
 
 State& S() {
     static State state;
     return state;
+}
+
+// What the services know of a handle they handed out or took in; null for any other handle.
+Loaded* LoadedOf(Handle h) {
+    return h != nullptr ? static_cast<Loaded*>(h->resource) : nullptr;
+}
+
+void Link(Handle h, const Loaded& loaded) {
+    h->resource = new Loaded(loaded);
+}
+
+void Unlink(Handle h) {
+    delete LoadedOf(h);
+    h->resource = nullptr;
 }
 
 std::int16_t SetError(std::int16_t error) {
@@ -121,17 +133,16 @@ Handle LoadHandle(ResFileSlot& f, ResType type, int index) {
     if (!data.empty())
         std::memcpy(h->data, data.data(), data.size());
     f.handles[key] = h;
-    S().loaded[h] = Loaded{f.refNum, type, info.id, false};
+    Link(h, Loaded{f.refNum, type, info.id, false});
     SetError(res_error::kNone);
     return h;
 }
 
 // The file and index of a handed-out resource.
 bool Locate(Handle h, ResFileSlot*& f, Loaded*& loaded, int& index) {
-    auto it = S().loaded.find(h);
-    if (it == S().loaded.end())
+    loaded = LoadedOf(h);
+    if (loaded == nullptr)
         return false;
-    loaded = &it->second;
     f = FileFor(loaded->refNum);
     if (f == nullptr)
         return false;
@@ -140,16 +151,16 @@ bool Locate(Handle h, ResFileSlot*& f, Loaded*& loaded, int& index) {
 }
 
 void Forget(ResFileSlot& f, Handle h) {
-    auto it = S().loaded.find(h);
-    if (it == S().loaded.end())
+    const Loaded* loaded = LoadedOf(h);
+    if (loaded == nullptr)
         return;
-    f.handles.erase(std::make_pair(it->second.type, it->second.id));
-    S().loaded.erase(it);
+    f.handles.erase(std::make_pair(loaded->type, loaded->id));
+    Unlink(h);
 }
 
 std::int16_t WriteChanged(ResFileSlot& f) {
     for (auto& [key, h] : f.handles) {
-        Loaded& l = S().loaded[h];
+        Loaded& l = *LoadedOf(h);
         if (!l.changed)
             continue;
         const int index = f.file->FindResource(l.type, l.id);
@@ -166,25 +177,25 @@ void Attach(Handle data, const ResourceInfo& info, int index) {
     ResFileSlot* f = Current();
     if (f == nullptr)
         return;
-    if (data == nullptr || S().loaded.count(data) > 0) {
+    if (data == nullptr || LoadedOf(data) != nullptr) {
         SetError(res_error::kAddFailed);
         return;
     }
     const std::int16_t error = f->file->Insert(info, index, BytesOf(data));
     if (error == res_error::kNone) {
         f->handles[std::make_pair(info.type, info.id)] = data;
-        S().loaded[data] = Loaded{f->refNum, info.type, info.id, false};
+        Link(data, Loaded{f->refNum, info.type, info.id, false});
     }
     SetError(error);
 }
 
 void MarkChanged(Handle resource, bool changed) {
-    auto it = S().loaded.find(resource);
-    if (it == S().loaded.end()) {
+    Loaded* loaded = LoadedOf(resource);
+    if (loaded == nullptr) {
         SetError(res_error::kResNotFound);
         return;
     }
-    it->second.changed = changed;
+    loaded->changed = changed;
     SetError(res_error::kNone);
 }
 
@@ -279,7 +290,7 @@ void CloseResFile(std::int16_t refNum) {
     if (error == res_error::kNone)
         error = f->file->Update();
     for (auto& [key, h] : f->handles) {
-        S().loaded.erase(h);
+        Unlink(h);
         DisposeHandle(h);
     }
     auto& files = S().files;
@@ -296,11 +307,14 @@ void CreateResFile(const std::string& path) {
     SetError(ResourceFile::Create(path));
 }
 
-Handle Get1Resource(ResType type, std::int16_t id) {
-    ResFileSlot* f = Current();
+namespace {
+
+// The current file's resource and its index, loaded as Get1Resource loads it.
+Handle Get1Loaded(ResType type, std::int16_t id, ResFileSlot*& f, int& index) {
+    f = Current();
     if (f == nullptr)
         return nullptr;
-    const int index = f->file->FindResource(type, id);
+    index = f->file->FindResource(type, id);
     if (index < 0) {
         SetError(res_error::kResNotFound);
         return nullptr;
@@ -309,6 +323,26 @@ Handle Get1Resource(ResType type, std::int16_t id) {
     if (Handle h = HandedOut(*f, type, id))
         return h;
     return LoadHandle(*f, type, index);
+}
+
+}  // namespace
+
+Handle Get1Resource(ResType type, std::int16_t id) {
+    ResFileSlot* f = nullptr;
+    int index = 0;
+    return Get1Loaded(type, id, f, index);
+}
+
+bool Get1ResourceName(ResType type, std::int16_t id, unsigned char* name) {
+    ResFileSlot* f = nullptr;
+    int index = 0;
+    if (Get1Loaded(type, id, f, index) == nullptr)
+        return false;
+    const ResourceInfo& info = f->file->GetInfo(type, index);
+    name[0] = static_cast<unsigned char>(info.name.size());
+    std::memcpy(name + 1, info.name.data(), info.name.size());
+    SetError(res_error::kNone);
+    return true;
 }
 
 Handle Get1NamedResource(ResType type, const unsigned char* name) {
@@ -406,13 +440,13 @@ void SetResInfo(Handle resource, std::int16_t id, const unsigned char* name) {
 }
 
 std::int16_t HomeResFile(Handle resource) {
-    auto it = S().loaded.find(resource);
-    if (it == S().loaded.end()) {
+    const Loaded* loaded = LoadedOf(resource);
+    if (loaded == nullptr) {
         SetError(res_error::kResNotFound);
         return -1;
     }
     SetError(res_error::kNone);
-    return it->second.refNum;
+    return loaded->refNum;
 }
 
 void AddResource(Handle data, ResType type, std::int16_t id, const unsigned char* name) {

@@ -39,6 +39,8 @@ Handle Get1IndResource(ResType type, std::int16_t index);
 std::int16_t Count1Resources(ResType type);
 std::int16_t Unique1ID(ResType type);
 Handle GetResource(ResType type, std::int16_t id);
+// Get1Resource and GetResInfo's name in one look-up: false when Get1Resource gives no handle.
+bool Get1ResourceName(ResType type, std::int16_t id, unsigned char* name);
 
 void GetResInfo(Handle resource, std::int16_t* id, ResType* type, unsigned char* name);
 void SetResInfo(Handle resource, std::int16_t id, const unsigned char* name);

@@ -77,6 +77,10 @@ std::int16_t GetResourceInfoInFile(std::int16_t file, OSType type, std::int16_t 
     return result != 0 ? result : platform::ResError();
 }
 
+bool GetResourceNameInFile(std::int16_t file, OSType type, std::int16_t id, StringPtr name) {
+    return InFile(file, [&] { return platform::Get1ResourceName(type, id, name); });
+}
+
 std::int16_t GetResourceInfo(OSType type, std::int16_t id, StringPtr name) {
     Handle h = platform::GetResource(type, id);
     if (h == nullptr)

@@ -19,3 +19,5 @@ Handle GetIndResourceFromFile(std::int16_t file, OSType type, std::int16_t index
 std::int16_t GetResourceInfoInFile(std::int16_t file, OSType type, std::int16_t id, StringPtr name);
 // The same, searching the chain of open resource files without changing the current one.
 std::int16_t GetResourceInfo(OSType type, std::int16_t id, StringPtr name);
+// The resource's name in one look-up; false, the name left as it was, when the file lacks it.
+bool GetResourceNameInFile(std::int16_t file, OSType type, std::int16_t id, StringPtr name);

@@ -300,8 +300,10 @@ void CPDataStructure::FieldText(const void* record, std::int16_t n, StringPtr te
     const CPFieldEntry field = FieldAt(n);
     if (!FitsType(field.type, field.size))
         return;
-    FieldBuffer buffer;
-    unsigned char* bytes = buffer.bytes;
+    // Only the bytes read when the structure gives no value start at zero: a string's length and
+    // any number. Clearing the whole buffer for each field cost more than the rest of its text.
+    alignas(8) unsigned char bytes[kPStringMaxSize + 8];
+    std::memset(bytes, 0, 16);
     const auto decimal = [&](std::int32_t value) { NumToPString(value, text); };
     switch (field.type) {
     case kPString:

@@ -152,33 +152,112 @@ void WriteLine(CPStream& stream, const std::string& line) {
     stream.WriteData(line.data(), static_cast<std::uint32_t>(line.size()));
 }
 
-void OpenBlock(CPStream& stream, std::int16_t& level, std::string_view tag, std::int16_t charset) {
-    std::string line;
-    AppendOpening(line, level, tag, charset);
-    AppendLineEnd(line, charset);
-    WriteLine(stream, line);
+void AppendOpenBlock(std::string& out, std::int16_t& level, std::string_view tag, std::int16_t charset) {
+    AppendOpening(out, level, tag, charset);
+    AppendLineEnd(out, charset);
     ++level;
 }
 
-void CloseBlock(CPStream& stream, std::int16_t& level, std::string_view tag, std::int16_t charset) {
+void AppendCloseBlock(std::string& out, std::int16_t& level, std::string_view tag, std::int16_t charset) {
     --level;
-    std::string line(static_cast<std::size_t>(std::max<std::int16_t>(level, 0)), static_cast<char>(kTab));
-    AppendClosing(line, tag, charset);
+    out.append(static_cast<std::size_t>(std::max<std::int16_t>(level, 0)), static_cast<char>(kTab));
+    AppendClosing(out, tag, charset);
+}
+
+void AppendValueLine(std::string& out, std::int16_t level, std::string_view tag, std::string_view text,
+                     std::int16_t charset) {
+    AppendOpening(out, level, tag, charset);
+    AppendValue(out, text, charset);
+    AppendClosing(out, tag, charset);
+}
+
+void AppendNumberLine(std::string& out, std::int16_t level, std::string_view tag, std::int32_t number,
+                      std::int16_t charset) {
+    AppendValueLine(out, level, tag, std::to_string(number), charset);
+}
+
+void OpenBlock(CPStream& stream, std::int16_t& level, std::string_view tag, std::int16_t charset) {
+    std::string line;
+    AppendOpenBlock(line, level, tag, charset);
+    WriteLine(stream, line);
+}
+
+void CloseBlock(CPStream& stream, std::int16_t& level, std::string_view tag, std::int16_t charset) {
+    std::string line;
+    AppendCloseBlock(line, level, tag, charset);
     WriteLine(stream, line);
 }
 
 void ValueLine(CPStream& stream, std::int16_t level, std::string_view tag, std::string_view text,
                std::int16_t charset) {
     std::string line;
-    AppendOpening(line, level, tag, charset);
-    AppendValue(line, text, charset);
-    AppendClosing(line, tag, charset);
+    AppendValueLine(line, level, tag, text, charset);
     WriteLine(stream, line);
 }
 
 void NumberLine(CPStream& stream, std::int16_t level, std::string_view tag, std::int32_t number,
                 std::int16_t charset) {
     ValueLine(stream, level, tag, std::to_string(number), charset);
+}
+
+// A field's tag as its value lines write it, converted once for all the records of a block.
+struct FieldTag {
+    std::string opening;  // "<tag>"
+    std::string closing;  // "</tag>" and the line end
+};
+
+std::vector<FieldTag> FieldTagsOf(CPDataStructure& structure, std::int16_t charset) {
+    const std::int16_t count = structure.GetFieldCount();
+    std::vector<FieldTag> tags(static_cast<std::size_t>(std::max<std::int16_t>(count, 0)));
+    for (std::int16_t n = 1; n <= count; ++n) {
+        Str255 name;
+        structure.GetFieldName(n, name);
+        FieldTag& tag = tags[static_cast<std::size_t>(n - 1)];
+        AppendOpening(tag.opening, 0, View(name), charset);
+        AppendClosing(tag.closing, View(name), charset);
+    }
+    return tags;
+}
+
+// The record's "DATA" block, one value line per field; `tags` gives the field's tags once worked
+// out, else each field's name is asked for.
+void AppendData(std::string& out, std::int16_t& level, const void* record, CPDataStructure& structure,
+                const std::vector<FieldTag>* tags, std::int16_t charset, bool raw) {
+    AppendOpenBlock(out, level, "DATA", charset);
+    const CPHeldRecord held(structure, record);
+    const std::int16_t count =
+        tags != nullptr ? static_cast<std::int16_t>(tags->size()) : structure.GetFieldCount();
+    const std::size_t indent = static_cast<std::size_t>(std::max<std::int16_t>(level, 0));
+    for (std::int16_t n = 1; n <= count; ++n) {
+        Str255 text;
+        if (tags == nullptr) {
+            Str255 name;
+            structure.GetFieldName(n, name);
+            structure.GetFieldText(record, n, text, raw);
+            AppendValueLine(out, level, View(name), View(text), charset);
+            continue;
+        }
+        structure.GetFieldText(record, n, text, raw);
+        const FieldTag& tag = (*tags)[static_cast<std::size_t>(n - 1)];
+        out.append(indent, static_cast<char>(kTab));
+        out += tag.opening;
+        AppendValue(out, View(text), charset);
+        out += tag.closing;
+    }
+    AppendCloseBlock(out, level, "DATA", charset);
+}
+
+// Lines gathered in `out` go to the stream in one write; those gathered before a failure still
+// reach it, as when each line was written on its own.
+template <typename Gather>
+void WriteGathered(CPStream& stream, std::string& out, Gather gather) {
+    try {
+        gather();
+    } catch (...) {
+        WriteLine(stream, out);
+        throw;
+    }
+    WriteLine(stream, out);
 }
 
 std::string_view CharsetName(std::int16_t charset) {
@@ -408,16 +487,8 @@ void WriteXmdCountBlock(CPStream& stream, std::int16_t& level, ConstStringPtr ta
 
 void WriteXmdData(CPStream& stream, std::int16_t& level, const void* record, CPDataStructure& structure,
                   std::int16_t charset, bool raw) {
-    OpenBlock(stream, level, "DATA", charset);
-    const CPHeldRecord held(structure, record);
-    const std::int16_t count = structure.GetFieldCount();
-    for (std::int16_t n = 1; n <= count; ++n) {
-        Str255 name, text;
-        structure.GetFieldName(n, name);
-        structure.GetFieldText(record, n, text, raw);
-        ValueLine(stream, level, View(name), View(text), charset);
-    }
-    CloseBlock(stream, level, "DATA", charset);
+    std::string out;
+    WriteGathered(stream, out, [&] { AppendData(out, level, record, structure, nullptr, charset, raw); });
 }
 
 void WriteXmdResourceSet(CPStream& stream, std::int16_t& level, OSType type, CPResourceStructure& structure,
@@ -427,12 +498,17 @@ void WriteXmdResourceSet(CPStream& stream, std::int16_t& level, OSType type, CPR
     const std::int32_t count = set == nullptr ? 0 : set->CountResources();
     OpenBlock(stream, level, tag, charset);
     NumberLine(stream, level, "COUNT", count, charset);
+    const std::vector<FieldTag> tags = count > 0 ? FieldTagsOf(structure, charset) : std::vector<FieldTag>();
+    std::string out;
     for (std::int32_t position = 1; position <= count; ++position) {
         std::int16_t id = set->GetIDAt(position, true);
-        OpenBlock(stream, level, "RESOURCE", charset);
-        NumberLine(stream, level, "ID", id, charset);
-        WriteXmdData(stream, level, &id, structure, charset, raw);
-        CloseBlock(stream, level, "RESOURCE", charset);
+        out.clear();
+        WriteGathered(stream, out, [&] {
+            AppendOpenBlock(out, level, "RESOURCE", charset);
+            AppendNumberLine(out, level, "ID", id, charset);
+            AppendData(out, level, &id, structure, &tags, charset, raw);
+            AppendCloseBlock(out, level, "RESOURCE", charset);
+        });
     }
     CloseBlock(stream, level, tag, charset);
 }

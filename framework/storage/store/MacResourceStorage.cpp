@@ -188,8 +188,7 @@ std::uint32_t MacResourceStorage::ReadResource(TypeRef type, std::int16_t id, CP
 
 StringPtr MacResourceStorage::GetName(TypeRef type, std::int16_t id, StringPtr name) {
     // A missing resource leaves the name as it was.
-    if (GetResourceFromFile(File(), TypeOf(type), id) != nullptr)
-        GetResourceInfoInFile(File(), TypeOf(type), id, name);
+    GetResourceNameInFile(File(), TypeOf(type), id, name);
     return name;
 }
 

@@ -203,3 +203,39 @@ TEST_F(ResourceManagerTest, AReferenceNumberNamesOneOpenFileUntilItCloses) {
 }
 
 }  // namespace
+
+TEST_F(ResourceManagerTest, ANameIsReadAsItStandsAndAHandleIsOneResourceAtATime) {
+    const std::int16_t ref = OpenNew("names.rsrc");
+    ASSERT_GT(ref, 0);
+    Handle h = NewBytes("rent");
+    AddResource(h, kManagerCATE, 128, kLoyer);
+    ASSERT_EQ(ResError(), res_error::kNone);
+    EXPECT_EQ(HomeResFile(h), ref);
+
+    unsigned char name[256] = {0};
+    ASSERT_TRUE(Get1ResourceName(kManagerCATE, 128, name));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "Loyer");
+    const unsigned char bail[] = {4, 'B', 'a', 'i', 'l'};
+    SetResInfo(h, 128, bail);
+    ASSERT_TRUE(Get1ResourceName(kManagerCATE, 128, name));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "Bail");
+    // A missing record leaves the name as it was.
+    EXPECT_FALSE(Get1ResourceName(kManagerCATE, 129, name));
+    EXPECT_EQ(ResError(), res_error::kResNotFound);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "Bail");
+
+    // A handle that is a resource cannot become a second one; once removed, it can.
+    AddResource(h, kManagerCATE, 129, nullptr);
+    EXPECT_EQ(ResError(), res_error::kAddFailed);
+    EXPECT_EQ(Count1Resources(kManagerCATE), 1);
+    RemoveResource(h);
+    ASSERT_EQ(ResError(), res_error::kNone);
+    EXPECT_EQ(HomeResFile(h), -1);
+    ChangedResource(h);
+    EXPECT_EQ(ResError(), res_error::kResNotFound);
+    AddResource(h, kManagerCATE, 129, nullptr);
+    ASSERT_EQ(ResError(), res_error::kNone);
+    UpdateResFile(ref);
+    EXPECT_EQ(Get1Resource(kManagerCATE, 129), h);
+    CloseResFile(ref);
+}
