@@ -402,17 +402,12 @@ void BankPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
     const QLRExportComptableInfos& settings = build.Settings();
     const bool bankFirst = settings.formatEcritures == qlr_entry_format::kPomo;
     EntryPassProgress progress(compte, kBankProgress);
-    // The order of the reconciliations, then whether they reach the period's end, from one walk for
-    // the latest reconciliation date instead of one for each question.
-    CPDate latest = 0;
-    const bool anyReconciled = compte.GetLastPointageDate(latest);
-    const auto upToDate = [&] {
-        return (anyReconciled && CompareCPDates(latest, settings.exportUpto, false) >= 0) ||
-               compte.CheckPointageOrderUntil(settings.exportUpto);
-    };
-    if (anyReconciled && !compte.CheckPointageOrderUntil(latest)) {
+    // The order of the reconciliations, then whether they reach the period's end, from one walk
+    // instead of one for each question.
+    const QLRCompte::PointageDays days = compte.GetPointageDays();
+    if (days.anyReconciled && !days.NoneLeftBefore(days.latest)) {
         build.ReportText(CPPString::FromCString(kPointageOrder));
-    } else if (!upToDate()) {
+    } else if (!days.UpToDate(settings.exportUpto)) {
         CPPString text = CPPString::FromCString(kPointageLate);
         CPPString date;
         DateToPString(settings.exportUpto, date);
