@@ -147,7 +147,7 @@ public:
 
     // Some split line names another category, third party or rate than the operation.
     bool IsMixed(const Operation& operation) {
-        SousOperation split;
+        SousOperation& split = mSplit;
         std::uint32_t at = 0;
         for (bool more = mCompte.FirstSousOperation(operation, split, at); more;
              more = mCompte.NextSousOperation(operation, split, at))
@@ -157,7 +157,7 @@ public:
     }
 
     bool TiersDiffer(const Operation& operation) {
-        SousOperation split;
+        SousOperation& split = mSplit;
         std::uint32_t at = 0;
         for (bool more = mCompte.FirstSousOperation(operation, split, at); more;
              more = mCompte.NextSousOperation(operation, split, at))
@@ -235,6 +235,8 @@ private:
     std::int64_t mUptoKey;
     CPPString mName;
     bool mProblems = false;
+    // Read into by the checks of each operation's split lines: a new record would read the clock.
+    SousOperation mSplit;
 };
 
 // The progress of one pass over the account's operations.
