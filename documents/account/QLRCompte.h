@@ -683,6 +683,20 @@ public:
     static CPDate ApplyModeTypeInfo(CPDate date, const ModeTypeInfo& info);
 
     // ---- Reconciliation order, deferred-card total and schedule alerts ----
+    // The reconciliation's days from one walk: the latest reconciliation date of the reconciled
+    // operations, and the earliest day (by its key) of an operation left unreconciled.
+    struct PointageDays {
+        bool anyReconciled = false;
+        CPDate latest = 0;
+        bool anyLeft = false;
+        std::int64_t earliestLeftKey = 0;
+
+        // No operation is left unreconciled on or before `limit`, by day.
+        bool NoneLeftBefore(CPDate limit) const;
+        // The latest reconciliation date is on or after `date`, or else none is left before it.
+        bool UpToDate(CPDate date) const;
+    };
+    PointageDays GetPointageDays();
     // The latest reconciliation date of the reconciled operations, by day; false, `date` as it
     // was, when none is reconciled.
     virtual bool GetLastPointageDate(CPDate& date);

@@ -108,7 +108,10 @@ CPComptaEcriture FreshEntry(QLRCompteEntryLists& lists, const Operation& operati
     line.date = bankMode ? operation.GetPointageDate() : operation.date;
     SetEntryText(line.journal, sizeof line.journal, journal);
     SetEntryText(line.libelle, sizeof line.libelle, operation.libelle);
-    const CPPString devise = CPPString::FromFourCharCode(lists.Devise());
+    // The currency's four characters as a text, without a full-length string per line.
+    const OSType code = lists.Devise();
+    const unsigned char devise[5] = {4, static_cast<unsigned char>(code >> 24), static_cast<unsigned char>(code >> 16),
+                                     static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code)};
     SetEntryText(line.devise, sizeof line.devise, devise);
     SetEntryText(line.piece, sizeof line.piece, EntryPiece(operation));
     line.compte = defaultAccount;

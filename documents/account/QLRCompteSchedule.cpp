@@ -75,66 +75,59 @@ bool QLRCompte::GetModeDate(CPDate date, std::int16_t modeID, std::uint8_t isCre
 
 // ---- Reconciliation ----------------------------------------------------------------------------
 
-bool QLRCompte::GetLastPointageDate(CPDate& date) {
-    // Days compared by their keys, each date's worked out once.
-    bool found = false;
-    CPDate latest = 0;
+QLRCompte::PointageDays QLRCompte::GetPointageDays() {
+    // Days compared by their keys, each date's worked out once; one walk answers every question
+    // about the order.
+    PointageDays days;
     std::int64_t latestKey = 0;
     Operation operation;
     std::uint32_t at = 0;
     for (bool more = FirstOperation(operation, at); more; more = NextOperation(operation, at)) {
-        if (operation.status != operation_status::kReconciled)
-            continue;
         const CPDate pointage = operation.GetPointageDate();
         const std::int64_t key = CPDateSortKey(pointage, false);
-        if (!found || key > latestKey) {
-            latest = pointage;
+        if (operation.status != operation_status::kReconciled) {
+            if (!days.anyLeft || key < days.earliestLeftKey)
+                days.earliestLeftKey = key;
+            days.anyLeft = true;
+            continue;
+        }
+        if (!days.anyReconciled || key > latestKey) {
+            days.latest = pointage;
             latestKey = key;
         }
-        found = true;
+        days.anyReconciled = true;
     }
-    if (found)
-        date = latest;
-    return found;
+    return days;
 }
 
-namespace {
-
-// No operation unreconciled on or before `limit`, by day.
-bool NoneLeftBefore(QLRCompte& compte, CPDate limit) {
-    const std::int64_t limitKey = CPDateSortKey(limit, false);
-    Operation operation;
-    std::uint32_t at = 0;
-    for (bool more = compte.FirstOperation(operation, at); more; more = compte.NextOperation(operation, at)) {
-        if (operation.status == operation_status::kReconciled)
-            continue;
-        if (CPDateSortKey(operation.GetPointageDate(), false) > limitKey)
-            continue;
-        return false;
-    }
-    return true;
+bool QLRCompte::PointageDays::NoneLeftBefore(CPDate limit) const {
+    return !anyLeft || earliestLeftKey > CPDateSortKey(limit, false);
 }
 
-}  // namespace
+bool QLRCompte::PointageDays::UpToDate(CPDate date) const {
+    return (anyReconciled && CompareCPDates(latest, date, false) >= 0) || NoneLeftBefore(date);
+}
+
+bool QLRCompte::GetLastPointageDate(CPDate& date) {
+    const PointageDays days = GetPointageDays();
+    if (days.anyReconciled)
+        date = days.latest;
+    return days.anyReconciled;
+}
 
 bool QLRCompte::CheckPointageOrder() {
-    CPDate latest = 0;
-    if (!GetLastPointageDate(latest))
-        return true;
-    return NoneLeftBefore(*this, latest);
+    const PointageDays days = GetPointageDays();
+    return !days.anyReconciled || days.NoneLeftBefore(days.latest);
 }
 
 bool QLRCompte::CheckPointageOrderUntil(CPDate date) {
     // Whatever the latest reconciliation date: an operation left before `date` breaks the order
     // even when a later one is reconciled.
-    return NoneLeftBefore(*this, date);
+    return GetPointageDays().NoneLeftBefore(date);
 }
 
 bool QLRCompte::IsPointageUpToDate(CPDate date) {
-    CPDate latest = 0;
-    if (GetLastPointageDate(latest) && CompareCPDates(latest, date, false) >= 0)
-        return true;
-    return CheckPointageOrderUntil(date);
+    return GetPointageDays().UpToDate(date);
 }
 
 // ---- Deferred-debit cards ----------------------------------------------------------------------

@@ -147,7 +147,7 @@ public:
 
     // Some split line names another category, third party or rate than the operation.
     bool IsMixed(const Operation& operation) {
-        SousOperation split;
+        SousOperation& split = mSplit;
         std::uint32_t at = 0;
         for (bool more = mCompte.FirstSousOperation(operation, split, at); more;
              more = mCompte.NextSousOperation(operation, split, at))
@@ -157,7 +157,7 @@ public:
     }
 
     bool TiersDiffer(const Operation& operation) {
-        SousOperation split;
+        SousOperation& split = mSplit;
         std::uint32_t at = 0;
         for (bool more = mCompte.FirstSousOperation(operation, split, at); more;
              more = mCompte.NextSousOperation(operation, split, at))
@@ -235,6 +235,8 @@ private:
     std::int64_t mUptoKey;
     CPPString mName;
     bool mProblems = false;
+    // Read into by the checks of each operation's split lines: a new record would read the clock.
+    SousOperation mSplit;
 };
 
 // The progress of one pass over the account's operations.
@@ -402,17 +404,12 @@ void BankPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
     const QLRExportComptableInfos& settings = build.Settings();
     const bool bankFirst = settings.formatEcritures == qlr_entry_format::kPomo;
     EntryPassProgress progress(compte, kBankProgress);
-    // The order of the reconciliations, then whether they reach the period's end, from one walk for
-    // the latest reconciliation date instead of one for each question.
-    CPDate latest = 0;
-    const bool anyReconciled = compte.GetLastPointageDate(latest);
-    const auto upToDate = [&] {
-        return (anyReconciled && CompareCPDates(latest, settings.exportUpto, false) >= 0) ||
-               compte.CheckPointageOrderUntil(settings.exportUpto);
-    };
-    if (anyReconciled && !compte.CheckPointageOrderUntil(latest)) {
+    // The order of the reconciliations, then whether they reach the period's end, from one walk
+    // instead of one for each question.
+    const QLRCompte::PointageDays days = compte.GetPointageDays();
+    if (days.anyReconciled && !days.NoneLeftBefore(days.latest)) {
         build.ReportText(CPPString::FromCString(kPointageOrder));
-    } else if (!upToDate()) {
+    } else if (!days.UpToDate(settings.exportUpto)) {
         CPPString text = CPPString::FromCString(kPointageLate);
         CPPString date;
         DateToPString(settings.exportUpto, date);

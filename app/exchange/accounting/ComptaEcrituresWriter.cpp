@@ -217,8 +217,9 @@ private:
     std::string mText;
 };
 
-std::string FECLine(const CPComptaEcriture& line, const std::string& movement, const std::string& piece) {
+std::string FECLine(const CPComptaEcriture& line) {
     const std::string date = DatePattern(line.date, "YMD");
+    const std::string movement = std::to_string(line.mouvement);
     FECRecord record;
     record.Add(line.journal);
     record.Add(line.journal);
@@ -227,7 +228,10 @@ std::string FECLine(const CPComptaEcriture& line, const std::string& movement, c
     record.Add(line.compte.numero);
     record.AddWindows(line.compte.intitule);
     record.AddEmpty(2);
-    record.Add(piece.empty() ? movement : piece);
+    if (line.piece[0] == 0)
+        record.Add(movement);
+    else
+        record.Add(line.piece);
     record.Add(date);
     record.AddWindows(line.libelle);
     record.AddAmount(line.debit);
@@ -352,9 +356,6 @@ void WriteLine(const CPComptaEcriture& line, std::uint8_t number, CPStream& stre
         }
         break;
     }
-    case format::kFEC:
-        WriteBytes(stream, FECLine(line, movement, piece));
-        break;
     default:
         break;
     }
@@ -479,6 +480,11 @@ void WriteEcrituresHeader(const QLRExportComptableInfos& settings, CPStream& str
 
 void WriteEcriture(const CPComptaEcriture& line, const QLRExportComptableInfos& settings, CPStream& stream,
                    CPImExStructure* fields) {
+    // The legal layout's line is already built in one string.
+    if (settings.formatEcritures == format::kFEC) {
+        WriteBytes(stream, FECLine(line));
+        return;
+    }
     // The line's fields and separators gathered, then handed on in one write rather than one each.
     CPBufferStream gathered;
     WriteLine(line, settings.formatEcritures, gathered, fields);

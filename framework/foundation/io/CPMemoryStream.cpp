@@ -8,6 +8,9 @@
 
 namespace {
 
+// From this size on a growing handle stream doubles its room: one large page.
+constexpr std::uint64_t kLargeStream = std::uint64_t{2} << 20;
+
 // The position a SetPosition asks for, in 64 bits so that nothing wraps.
 std::int64_t Target(std::int32_t offset, std::int16_t mode, std::uint32_t position, std::uint32_t size) {
     switch (mode) {
@@ -99,8 +102,15 @@ void CPHandleStream::Write(const void* buffer, std::uint32_t& length) {
         length = 0;
         return;
     }
-    if (end > GetSize())
+    if (end > GetSize()) {
+        // Grown to megabytes, the handle takes room ahead by doubling: the room is asked on large
+        // pages, so that writing it faults once per 2 MB instead of once per 4 KB.
+        const std::uint32_t room = mHandle->allocated;
+        if (end > room && end >= kLargeStream)
+            platform::ReserveHandleRoom(mHandle, static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                                                     std::max<std::uint64_t>(end, std::uint64_t{room} * 2), UINT32_MAX)));
         SetHandleSizeChecked(mHandle, static_cast<std::uint32_t>(end));
+    }
     std::memmove(platform::HandleData(mHandle) + mPosition, buffer, length);
     mPosition += length;
 }

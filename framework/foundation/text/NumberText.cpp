@@ -37,11 +37,12 @@ char16_t FirstUtf16Unit(const std::string& utf8) {
     return static_cast<char16_t>(code);
 }
 
+// Room for the widest double; on the stack for the usual places, not a zeroed string per amount.
+constexpr int kPlacesOnStack = 32;
+
 // The exact decimal expansion rounded to `decimals` places, as the standard library gives it
 // (locale-free, an exact tie to the even digit).
 std::string FixedText(double value, int decimals) {
-    // Room for the widest double; on the stack for the usual places, not a zeroed string per amount.
-    constexpr int kPlacesOnStack = 32;
     // Half the amounts of an entry line are a plain zero.
     if (value == 0.0 && !std::signbit(value) && decimals >= 0 && decimals <= kPlacesOnStack)
         return decimals == 0 ? std::string("0") : "0." + std::string(static_cast<std::size_t>(decimals), '0');
@@ -136,6 +137,19 @@ void ResetNumberTextCache() {
 StringPtr DoubleToPString(StringPtr destination, std::int16_t decimals, bool grouping, double value) {
     if (value > -1e-7 && value < 1e-7)
         value = 0;
+    if (decimals >= 0 && decimals <= kPlacesOnStack && !grouping) {
+        // Written in place: an amount per field of an export's line, without a string each.
+        char buffer[340 + kPlacesOnStack];
+        char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
+        if (decimals > 0) {
+            if (char* point = std::find(buffer, end, '.'); point != end)
+                *point = static_cast<char>(GetDecimalSeparator());
+        }
+        const auto length = std::min<std::ptrdiff_t>(end - buffer, 255);
+        std::memcpy(destination + 1, buffer, static_cast<std::size_t>(length));
+        destination[0] = static_cast<unsigned char>(length);
+        return destination;
+    }
     if (decimals >= 0) {
         StoreText(FormatNumber(value, decimals, grouping), destination);
         return destination;

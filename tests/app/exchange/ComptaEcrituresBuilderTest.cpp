@@ -53,6 +53,33 @@ TEST_F(EntriesTest, ReconciledPurchaseCompletesTheBankJournal) {
         << "the bank line first for this format";
 }
 
+// The reconciliation's order and its reach to the period's end come from one walk: an operation
+// left unreconciled before the latest reconciliation reports the order, not the date.
+TEST_F(EntriesTest, AnOperationLeftBeforeTheLatestReconciliationReportsTheOrder) {
+    Clear();
+    Add(*compte, Sale());
+    Operation purchase = Purchase();
+    purchase.date = Day(1, 3);
+    Add(*compte, purchase);
+    settings.exportAchatVente = 0;
+    EXPECT_FALSE(Build());
+    const Lines problems = Problems();
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems.front(), "Banque Pro|Les dates de pointage du compte ne sont pas ajust\x8E" "es.");
+    EXPECT_EQ(std::count_if(problems.begin(), problems.end(),
+                            [](const std::string& p) { return p.find("jour au") != std::string::npos; }),
+              0);
+
+    // Reconciled in turn, nothing is left: the latest date short of the period's end is no problem.
+    Clear();
+    Add(*compte, Sale());
+    purchase.status = operation_status::kReconciled;
+    purchase.datePointe = Day(3, 3);
+    Add(*compte, purchase);
+    EXPECT_TRUE(Build());
+    EXPECT_EQ(Problems(), Lines{});
+}
+
 // A build reads the lists once for its length: a change made after one build shows in the next.
 TEST_F(EntriesTest, AChangeToTheListsAfterABuildShowsInTheNext) {
     Build();

@@ -85,6 +85,29 @@ TEST(CPHandleStream, WritesGrowReadsStop) {
     EXPECT_EQ(Content(stream.GetHandle()), "he");
 }
 
+// Past a few megabytes the handle keeps room ahead: its size stays what was written, and a gap
+// made by positioning past the end reads as zeros, not as what the room held.
+TEST(CPHandleStream, AStreamGrownToMegabytesHoldsExactlyItsBytes) {
+    CPHandleStream stream(true, true);
+    std::string written;
+    std::string piece(1000, '\0');
+    for (int i = 0; i < 5000; ++i) {
+        for (std::size_t j = 0; j < piece.size(); ++j)
+            piece[j] = static_cast<char>('a' + (i + j) % 26);
+        stream.WriteData(piece.data(), static_cast<std::uint32_t>(piece.size()));
+        written += piece;
+    }
+    ASSERT_EQ(stream.GetSize(), written.size());
+    EXPECT_GT(stream.GetHandle()->allocated, written.size()) << "room ahead";
+    EXPECT_TRUE(Content(stream.GetHandle()) == written);
+
+    stream.SetPosition(static_cast<std::int32_t>(written.size()) + 100, CPStream::kFromStart);
+    stream.WriteData("z", 1);
+    const std::string content = Content(stream.GetHandle());
+    ASSERT_EQ(content.size(), written.size() + 101);
+    EXPECT_EQ(content.substr(written.size()), std::string(100, '\0') + "z");
+}
+
 TEST(CPHandleStream, SetHandleReleasesAnOwnedOneAndRewinds) {
     CPHandleStream stream(true, true);
     stream.WriteData("ab", 2);
