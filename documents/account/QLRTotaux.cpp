@@ -9,6 +9,7 @@
 #include "model/records/SecurityRecords.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace {
@@ -28,6 +29,19 @@ void WriteShort(CPStream& stream, std::int16_t value, const CPDataEncoding& enco
 }
 
 }  // namespace
+
+// ---- QLRPlaceHints -----------------------------------------------------------------------------
+
+void QLRPlaceHints::Remember(std::uint64_t key, std::uint32_t index, std::uint32_t count) {
+    // Enough slots that most keys keep their own, within 64 KB.
+    constexpr std::size_t kMostSlots = std::size_t{1} << 14;
+    if (mPlaces.size() < kMostSlots && mPlaces.size() < std::size_t{2} * count) {
+        const std::size_t slots = std::min(kMostSlots, std::bit_ceil(std::size_t{2} * count));
+        mPlaces.assign(slots, 0);
+        mShift = 64 - static_cast<unsigned>(std::countr_zero(slots));
+    }
+    mPlaces[Slot(key)] = index;
+}
 
 // ---- TresorCumul ------------------------------------------------------------------------------
 

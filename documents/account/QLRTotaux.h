@@ -18,7 +18,9 @@
 #include "model/records/TotalRecords.h"
 #include "platform/memory/Handles.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -90,6 +92,116 @@ struct QLRTresorScale {
     std::int32_t zero = 0;
 };
 
+// Remembered places of keys in a sorted array, for a walk that searches the same keys over and
+// over. A place is a guess, checked against the key stored there before use: an insert or removal
+// that moves the items makes a guess fail its check, never mislead.
+class QLRPlaceHints {
+public:
+    // 0 when none.
+    std::uint32_t Guess(std::uint64_t key) const { return mPlaces.empty() ? 0 : mPlaces[Slot(key)]; }
+    // `count` items: the slots grow to twice as many, up to a bound, and forget what they held.
+    void Remember(std::uint64_t key, std::uint32_t index, std::uint32_t count);
+
+private:
+    std::size_t Slot(std::uint64_t key) const {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> mShift);
+    }
+
+    std::vector<std::uint32_t> mPlaces;
+    unsigned mShift = 64;
+};
+
+// Where each month total holds its identifier.
+constexpr std::size_t MonthTotalIdOffset(const CatTotalItem*) {
+    return offsetof(CatTotalItem, categorie);
+}
+constexpr std::size_t MonthTotalIdOffset(const PosteTotalItem*) {
+    return offsetof(PosteTotalItem, poste);
+}
+constexpr std::size_t MonthTotalIdOffset(const TiersTotalItem*) {
+    return offsetof(TiersTotalItem, tiers);
+}
+constexpr std::size_t MonthTotalIdOffset(const AffaireTotalItem*) {
+    return offsetof(AffaireTotalItem, affaire);
+}
+
+// Month totals kept in the order of their keys: the identifier signed, then the year, then the
+// month. An account's walk searches them for every operation and split line, so a search reads
+// only the key of each total it visits, in place, as one number compared without a branch.
+template <typename T>
+class QLRMonthTotals : public CPEncodableArray_T<T> {
+public:
+    using CPEncodableArray_T<T>::CPEncodableArray_T;
+
+    // True with the total's index, else false with the index where it would go.
+    bool FindKey(std::int16_t id, std::uint16_t year, std::uint16_t month, std::uint32_t& index) const {
+        const std::uint32_t count = this->GetCount();
+        if (count == 0) {
+            index = 1;
+            return false;
+        }
+        const std::uint64_t key = Key(id, year, month);
+        const std::uint8_t* first = this->ItemPtr(1);
+        const std::uint32_t guess = mPlaces.Guess(key);
+        if (guess >= 1 && guess <= count && StoredKey(first, guess - 1) == key) {
+            index = guess;
+            return true;
+        }
+        // The totals before `below` (0-based) sort before the key; the key's place is within the
+        // `span` that follow.
+        std::uint32_t below = 0;
+        for (std::uint32_t span = count; span > 1;) {
+            const std::uint32_t half = span / 2;
+            below = StoredKey(first, below + half - 1) < key ? below + half : below;
+            span -= half;
+        }
+        const std::uint64_t last = StoredKey(first, below);
+        below += last < key ? 1 : 0;
+        index = below + 1;
+        // Where the key is, or where it goes once inserted.
+        mPlaces.Remember(key, index, count + 1);
+        return last == key;
+    }
+
+    // The key's total given to `change` and written back in place, or made, changed and inserted
+    // in its place when there is none.
+    template <typename Change>
+    void ChangeKey(std::int16_t id, std::uint16_t year, std::uint16_t month, Change change) {
+        std::uint32_t index = 0;
+        if (FindKey(id, year, month, index)) {
+            std::uint8_t* at = this->ItemPtr(index);
+            T record;
+            std::memcpy(&record, at, sizeof record);
+            change(record);
+            std::memcpy(at, &record, sizeof record);
+            return;
+        }
+        T record(month, year, id);
+        change(record);
+        this->InsertItemAt(index, record);
+    }
+
+private:
+    static std::uint64_t Key(std::int16_t id, std::uint16_t year, std::uint16_t month) {
+        // The identifier's sign bit flipped: its signed order as an unsigned one.
+        return (std::uint64_t{static_cast<std::uint16_t>(static_cast<std::uint16_t>(id) ^ 0x8000u)} << 32) |
+               (std::uint64_t{year} << 16) | month;
+    }
+    // The key of the total at a 0-based place.
+    static std::uint64_t StoredKey(const std::uint8_t* first, std::uint32_t at) {
+        const std::uint8_t* record = first + std::size_t{at} * sizeof(T);
+        std::int16_t id = 0;
+        std::uint16_t year = 0;
+        std::uint16_t month = 0;
+        std::memcpy(&id, record + MonthTotalIdOffset(static_cast<const T*>(nullptr)), sizeof id);
+        std::memcpy(&year, record + offsetof(T, year), sizeof year);
+        std::memcpy(&month, record + offsetof(T, month), sizeof month);
+        return Key(id, year, month);
+    }
+
+    mutable QLRPlaceHints mPlaces;
+};
+
 // One cash-flow series: the days that carry operations, with the running amount at each day's
 // end, a starting balance and the lowest and highest balances. Stored as the two extremes and
 // their flag as they lie in memory, then the days in the array's stream form (the days themselves
@@ -113,6 +225,9 @@ public:
     // An amount on a day: the day's count and amount grow, and unless quiet every later day's
     // running amount too. Quiet, the days hold their own totals until Accumulate.
     void AddAmount(CPDate day, bool quiet, double amount);
+    // The same with the day's calendar key (CPDateSortKey without the time) worked out by the
+    // caller: one operation's day feeds several series.
+    void AddAmountOnDay(CPDate day, std::int64_t dayKey, bool quiet, double amount);
     void AddOperation(const Operation& operation, bool quiet);
     // Takes an amount off a day (a day left without operation goes) and off every later day.
     void RemoveAmount(CPDate day, double amount);
@@ -142,10 +257,13 @@ public:
 private:
     // Binary search by day: true with the day's index, else false with where it would go.
     bool FindDay(CPDate day, std::uint32_t& index) const;
+    // With the day's key worked out.
+    bool FindDayKey(CPDate day, std::int64_t key, std::uint32_t& index) const;
     // The day keys made to hold for the zone now and sized for every day.
     void FollowDayKeys() const;
     // After FollowDayKeys, for an index known to be in range; `first` is the first day's bytes.
     std::int64_t KnownDayKey(const std::uint8_t* first, std::uint32_t index) const;
+    static CPDate StoredDate(const std::uint8_t* first, std::uint32_t index);
 
     double mStart = 0.0;
     double mLowest = 0.0;
@@ -164,6 +282,7 @@ private:
     };
     mutable std::vector<DayKey> mDayKeys;
     mutable std::uint64_t mDayKeysZone = 0;
+    mutable QLRPlaceHints mDayPlaces;
 };
 
 // A filter's totals: its selection as compiled (kept as the bytes stored until the selections
@@ -471,16 +590,16 @@ protected:
     std::uint8_t mTiersWithVAT = 1;
     std::uint8_t mAffairesWithVAT = 1;
     std::uint8_t mKeptCurrent[kUpkeepCount] = {};
-    CPEncodableArray_T<CatTotalItem> mCategoryTotals{5};
+    QLRMonthTotals<CatTotalItem> mCategoryTotals{5};
     ExtMontantSet mCategoryGrandTotal;
-    CPEncodableArray_T<PosteTotalItem> mBudgetTotals{5};
+    QLRMonthTotals<PosteTotalItem> mBudgetTotals{5};
     FiltresArray mFilterItems;
     CPPeriod mTitresPeriod{0, 0};
     CPEncodableArray_T<TitreTotalItem> mTitreTotals{5};
     TitreTotalItem mTitresOverall;
     TresorCumul mTresorCumuls[kCumulCount];
-    CPEncodableArray_T<TiersTotalItem> mTiersTotals{5};
+    QLRMonthTotals<TiersTotalItem> mTiersTotals{5};
     ExtMontantSet mTiersGrandTotal;
-    CPEncodableArray_T<AffaireTotalItem> mAffaireTotals{5};
+    QLRMonthTotals<AffaireTotalItem> mAffaireTotals{5};
     ExtMontantSet mAffaireGrandTotal;
 };

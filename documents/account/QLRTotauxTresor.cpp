@@ -45,15 +45,22 @@ void TresorCumul::FollowDayKeys() const {
         mDayKeys.clear();
         mDayKeysZone = zone;
     }
-    if (mDayKeys.size() < GetCount())
+    // Sized to the days, not beyond: a reset or copy empties the days without telling the keys,
+    // and keys left past the last day would be moved on every insert.
+    if (mDayKeys.size() != GetCount())
         mDayKeys.resize(GetCount());
 }
 
-std::int64_t TresorCumul::KnownDayKey(const std::uint8_t* first, std::uint32_t index) const {
+CPDate TresorCumul::StoredDate(const std::uint8_t* first, std::uint32_t index) {
     // Read in place: a search reads the date of every day it visits.
     CPDate date = 0;
     std::memcpy(&date, first + std::size_t{index - 1} * sizeof(TresorCumulItem) + offsetof(TresorCumulItem, date),
                 sizeof date);
+    return date;
+}
+
+std::int64_t TresorCumul::KnownDayKey(const std::uint8_t* first, std::uint32_t index) const {
+    const CPDate date = StoredDate(first, index);
     DayKey& entry = mDayKeys[index - 1];
     if (!entry.known || entry.date != date)
         entry = DayKey{date, true, CPDateSortKey(date, false)};
@@ -67,47 +74,54 @@ std::int64_t TresorCumul::DayKeyAt(std::uint32_t index) const {
 }
 
 bool TresorCumul::FindDay(CPDate day, std::uint32_t& index) const {
-    std::uint32_t high = GetCount();
+    return FindDayKey(day, CPDateSortKey(day, false), index);
+}
+
+bool TresorCumul::FindDayKey(CPDate day, std::int64_t key, std::uint32_t& index) const {
+    const std::uint32_t count = GetCount();
+    if (count == 0) {
+        index = 1;
+        return false;
+    }
     FollowDayKeys();
     // An account's operations come mostly in order of their days: the last day, or a day after
     // it, answers without a search. One instant is one day, and each day holds one item.
-    std::int64_t lastKey = 0;
-    const std::uint8_t* first = high > 0 ? ItemPtr(1) : nullptr;
-    if (high > 0) {
-        CPDate last = 0;
-        std::memcpy(&last, ItemPtr(high) + offsetof(TresorCumulItem, date), sizeof last);
-        if (last == day) {
-            index = high;
-            return true;
-        }
-        lastKey = KnownDayKey(first, high);
-    }
-    // The searched day's key worked out once: the calendar is asked once per item visited.
-    const std::int64_t key = CPDateSortKey(day, false);
-    if (high > 0 && key >= lastKey) {
-        index = key == lastKey ? high : high + 1;
+    const std::uint8_t* first = ItemPtr(1);
+    const std::int64_t lastKey = KnownDayKey(first, count);
+    if (key >= lastKey) {
+        index = key == lastKey ? count : count + 1;
         return key == lastKey;
     }
-    std::uint32_t low = 1;
-    while (low <= high) {
-        const std::uint32_t middle = low + (high - low) / 2;
-        const std::int64_t other = KnownDayKey(first, middle);
-        if (key == other) {
-            index = middle;
-            return true;
-        }
-        if (key < other)
-            high = middle - 1;
-        else
-            low = middle + 1;
+    // The same instant is the same day, without its key.
+    const std::uint32_t guess = mDayPlaces.Guess(static_cast<std::uint64_t>(key));
+    if (guess >= 1 && guess <= count && (StoredDate(first, guess) == day || KnownDayKey(first, guess) == key)) {
+        index = guess;
+        return true;
     }
-    index = low;
-    return false;
+    // The days before `below` (0-based) come before the key, which lies within the `span` days
+    // that follow; the halves are chosen without a branch, as the days of a walk's operations
+    // come in no order a branch could foretell.
+    std::uint32_t below = 0;
+    for (std::uint32_t span = count; span > 1;) {
+        const std::uint32_t half = span / 2;
+        below = KnownDayKey(first, below + half) < key ? below + half : below;
+        span -= half;
+    }
+    const std::int64_t other = KnownDayKey(first, below + 1);
+    below += other < key ? 1 : 0;
+    index = below + 1;
+    // Where the day is, or where it goes once inserted.
+    mDayPlaces.Remember(static_cast<std::uint64_t>(key), index, count + 1);
+    return other == key;
 }
 
 void TresorCumul::AddAmount(CPDate day, bool quiet, double amount) {
+    AddAmountOnDay(day, CPDateSortKey(day, false), quiet, amount);
+}
+
+void TresorCumul::AddAmountOnDay(CPDate day, std::int64_t dayKey, bool quiet, double amount) {
     std::uint32_t index = 0;
-    const bool found = FindDay(day, index);
+    const bool found = FindDayKey(day, dayKey, index);
     if (found || index <= GetCount()) {
         if (found) {
             // Changed in place: most operations land on a day already there.

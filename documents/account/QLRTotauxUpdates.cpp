@@ -5,11 +5,10 @@
 
 #include "documents/account/QLRCompte.h"
 #include "documents/account/QLRCompteChanges.h"
+#include "framework/foundation/text/DateText.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/OperationRecords.h"
 
-#include <cstddef>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -18,59 +17,12 @@ double WithoutVAT(double montant, double montantTva) {
     return montant - montantTva;
 }
 
-// Where each keyed total holds its identifier.
-constexpr std::size_t IdOffset(const CatTotalItem*) {
-    return offsetof(CatTotalItem, categorie);
-}
-constexpr std::size_t IdOffset(const PosteTotalItem*) {
-    return offsetof(PosteTotalItem, poste);
-}
-constexpr std::size_t IdOffset(const TiersTotalItem*) {
-    return offsetof(TiersTotalItem, tiers);
-}
-constexpr std::size_t IdOffset(const AffaireTotalItem*) {
-    return offsetof(AffaireTotalItem, affaire);
-}
-
-// The key against a stored total, read in place: a search reads only the key of each total it
-// visits, never the whole record.
-template <typename T>
-int CompareKeyWithStored(const void* key, const void* element, std::uint32_t, void*) {
-    const auto field = [](const void* record, std::size_t offset) {
-        std::uint16_t value = 0;
-        std::memcpy(&value, static_cast<const std::uint8_t*>(record) + offset, sizeof value);
-        return value;
-    };
-    // The totals' order: the identifier signed, then the year, then the month.
-    constexpr std::size_t id = IdOffset(static_cast<const T*>(nullptr));
-    const auto keyId = static_cast<std::int16_t>(field(key, id));
-    const auto storedId = static_cast<std::int16_t>(field(element, id));
-    if (keyId != storedId)
-        return keyId - storedId;
-    for (const std::size_t offset : {offsetof(T, year), offsetof(T, month)}) {
-        const int difference = int{field(key, offset)} - int{field(element, offset)};
-        if (difference != 0)
-            return difference;
-    }
-    return 0;
-}
-
 // Find-or-add under (month, year of the month, id), and into the grand total when there is one.
 template <typename T>
-QLRTotoKey AddKeyedAmount(CPArray_T<T>& totals, ExtMontantSet* grandTotal, double amount, std::int16_t status,
+QLRTotoKey AddKeyedAmount(QLRMonthTotals<T>& totals, ExtMontantSet* grandTotal, double amount, std::int16_t status,
                           std::int16_t id, CPDate date, std::uint16_t month, bool isIncome) {
     const std::uint16_t year = YearOfAttributionMonth(month, date);
-    T record(month, year, id);
-    std::uint32_t index = totals.GetCount() + 1;
-    bool found = false;
-    totals.BinarySearch(&record, nullptr, &CompareKeyWithStored<T>, index, found);
-    if (found)
-        totals.GetItem(index, record);
-    AddToMontantCell(record.montant, status, isIncome, amount);
-    if (found)
-        totals.SetItem(index, record);
-    else
-        totals.InsertItemAt(index, record);
+    totals.ChangeKey(id, year, month, [&](T& record) { AddToMontantCell(record.montant, status, isIncome, amount); });
     if (grandTotal != nullptr)
         AddToMontantCell(*grandTotal, status, isIncome, amount);
     return QLRTotoKey{month, year, id};
@@ -131,11 +83,14 @@ void QLRTotaux::ApplyOperation(QLRCompte& compte, const Operation& operation, co
 
 void QLRTotaux::ApplyTresor(const Operation& operation, bool quiet, bool adding) {
     const bool in[kCumulCount] = {operation.status == 2, operation.status == 1 || operation.status == 2, true};
+    // The day's calendar key is worked out once for the series it goes into.
+    const CPDate day = operation.GetPointageDate();
+    const std::int64_t dayKey = adding ? CPDateSortKey(day, false) : 0;
     for (int which = 0; which < kCumulCount; ++which) {
         if (!in[which])
             continue;
         if (adding)
-            mTresorCumuls[which].AddOperation(operation, quiet);
+            mTresorCumuls[which].AddAmountOnDay(day, dayKey, quiet, operation.montant);
         else
             mTresorCumuls[which].RemoveOperation(operation);
     }

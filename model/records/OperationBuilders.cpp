@@ -48,8 +48,11 @@ bool SousOperation::Equals(const SousOperation& other) const {
 }
 
 std::uint16_t YearOfAttributionMonth(std::uint16_t month, CPDate date) {
-    const int dateMonth = GetCPDateMonth(date);
-    const int year = GetCPDateYear(date);
+    // The date's year and month from one look at its calendar day: the totals ask this for every
+    // operation and split line.
+    const std::int64_t day = CPDateSortKey(date, false);
+    const auto dateMonth = static_cast<int>(day / 100 % 100);
+    const auto year = static_cast<int>(day / 10000);
     // From -5 to +6 months away from the date's month.
     const int offset = (month - dateMonth + 17) % 12 - 5;
     const int attributed = dateMonth + offset;

@@ -37,7 +37,12 @@ double ApplicableTaux(CPResourceSet* tauxTVA, std::uint16_t id) {
 // names few of them, over and over.
 class FactureLineRecords {
 public:
-    FactureLineRecords(CPResourceSet* articles, CPResourceSet* tauxTVA) : mArticles(articles), mTauxTVA(tauxTVA) {}
+    FactureLineRecords(CPResourceSet* articles, CPResourceSet* tauxTVA) : mArticles(articles), mTauxTVA(tauxTVA) {
+        // A document names a few of each: room for them at once, not grown one by one.
+        mArticleRecords.reserve(kFew);
+        mTaux.reserve(kFew);
+    }
+    static constexpr std::size_t kFew = 4;
 
     // Null for a missing article.
     const Article* FindArticle(std::uint16_t id) {
@@ -133,6 +138,7 @@ void ComputeFactureTotals(const Facture& facture, QLRUserPreferences& group, CPR
     FactureLineRecords records(articles, tauxTVA);
     // By rate in the order the rates first occur, handed to `totaux` once summed.
     std::vector<FactureTVATotal> byRate;
+    byRate.reserve(FactureLineRecords::kFew);
     ForEachLigne(facture, [&](const LigneFacture& ligne) {
         if (ligne.article == 0)
             return;

@@ -34,10 +34,16 @@ platform::DateComponents Local(CPDate date) {
     };
     constexpr std::size_t kKept = 256;
     thread_local std::array<Kept, kKept> kept{};
+    // The date asked last, before the table: a walk asks one operation's date for each total it
+    // feeds, and the table's slots lie far apart in memory.
+    thread_local Kept latest{};
     const std::uint64_t zone = platform::TimeZoneGeneration();
+    if (latest.known && latest.date == date && latest.zone == zone)
+        return latest.components;
     Kept& slot = kept[(date ^ (date >> 8) ^ (date >> 17)) % kKept];
     if (!slot.known || slot.date != date || slot.zone != zone)
         slot = Kept{date, zone, true, platform::ComponentsOfInstant(DateWithCPDate(date), platform::DateZone::Local)};
+    latest = slot;
     return slot.components;
 }
 

@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <random>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -731,6 +733,110 @@ TEST(TresorCumulDays, ADayIsFoundInTheZoneOfTheMoment) {
     ASSERT_EQ(cumul.GetCount(), 1u) << "one day in Paris";
     EXPECT_EQ(TotalAt(cumul, 1).count, 2u);
     EXPECT_EQ(TotalAt(cumul, 1).cumul, 15.0);
+}
+
+// The places a walk remembers are checked before use: days inserted before them, a reset and a
+// copy leave every amount on its own day, counted once.
+TEST(TresorCumulDays, RememberedDaysFollowInsertsResetsAndCopies) {
+    std::vector<CPDate> days;
+    for (std::uint32_t n = 0; n < 300; ++n)
+        days.push_back(MakeCPDate(1 + n % 28, 1 + n / 28 % 12, 2020 + n / 336));
+    // Each day's count and amount, by its place in `days`.
+    std::map<std::size_t, std::pair<std::uint32_t, double>> expected;
+    TresorCumul cumul;
+    const auto add = [&](std::size_t at, double amount) {
+        cumul.AddAmount(days[at], true, amount);
+        ++expected[at].first;
+        expected[at].second += amount;
+    };
+    const auto expectDays = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(cumul.GetCount(), expected.size());
+        std::uint32_t index = 1;
+        for (const auto& [at, day] : expected) {
+            const TresorCumulItem item = TotalAt(cumul, index++);
+            EXPECT_EQ(item.date, days[at]);
+            EXPECT_EQ(item.count, day.first);
+            EXPECT_EQ(item.cumul, day.second);
+        }
+    };
+    // The later days in no order, each several times: their places are remembered.
+    for (std::size_t n = 0; n < 4 * 200; ++n)
+        add(100 + n * 37 % 200, 1.0 + static_cast<double>(n % 5));
+    expectDays("scrambled");
+    // Earlier days move every remembered place up.
+    for (std::size_t n = 0; n < 100; ++n) {
+        add(99 - n, 0.5);
+        add(100 + n * 53 % 200, 2.0);
+    }
+    expectDays("earlier days inserted");
+    cumul.Reset();
+    expected.clear();
+    for (std::size_t n = 0; n < 150; ++n)
+        add(n * 7 % 150 * 2, 3.0);
+    expectDays("after a reset");
+    TresorCumul copy(cumul);
+    copy.RemoveAmount(days[0], 3.0);
+    for (std::size_t n = 0; n < 150; ++n)
+        copy.AddAmount(days[n * 11 % 150 * 2], true, 1.0);
+    ASSERT_EQ(copy.GetCount(), 150u);
+    for (std::uint32_t index = 1; index <= copy.GetCount(); ++index)
+        EXPECT_EQ(TotalAt(copy, index).count, index == 1 ? 1u : 2u) << index;
+}
+
+// A month total is found under its key whatever changed the array since the last search: an
+// insert or removal through the array itself, or the contents of another array.
+TEST(MonthTotals, KeysAreFoundAfterTheArrayChangesUnderThem) {
+    using Key = std::tuple<std::int16_t, std::uint16_t, std::uint16_t>;
+    std::map<Key, ExtMontantSet> expected;
+    QLRMonthTotals<CatTotalItem> totals;
+    const auto add = [&](std::int16_t id, std::uint16_t year, std::uint16_t month, double amount) {
+        const auto status = static_cast<std::int16_t>(month % 3);
+        totals.ChangeKey(id, year, month,
+                         [&](CatTotalItem& record) { AddToMontantCell(record.montant, status, id < 0, amount); });
+        AddToMontantCell(expected[Key{id, year, month}], status, id < 0, amount);
+    };
+    const auto expectTotals = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(totals.GetCount(), expected.size());
+        std::uint32_t index = 1;
+        for (const auto& [key, cell] : expected) {
+            const auto& [id, year, month] = key;
+            std::uint32_t found = 0;
+            ASSERT_TRUE(totals.FindKey(id, year, month, found)) << id << " " << year << "/" << month;
+            EXPECT_EQ(found, index++);
+            const CatTotalItem record = TotalAt(totals, found);
+            EXPECT_EQ(record.categorie, id);
+            const ExtMontantSet stored = record.montant;
+            EXPECT_EQ(std::memcmp(&stored, &cell, sizeof cell), 0) << "the amounts under the key";
+        }
+    };
+    // Signed identifiers, years and months in no order, each key several times.
+    for (int n = 0; n < 600; ++n)
+        add(static_cast<std::int16_t>(n * 7 % 9 - 4), static_cast<std::uint16_t>(2022 + n % 3),
+            static_cast<std::uint16_t>(1 + n * 5 % 12), 1.0);
+    expectTotals("scrambled");
+    std::uint32_t place = 0;
+    EXPECT_FALSE(totals.FindKey(-5, 2023, 1, place));
+    EXPECT_EQ(place, 1u) << "a key before every other goes first";
+    EXPECT_FALSE(totals.FindKey(5, 2022, 1, place));
+    EXPECT_EQ(place, totals.GetCount() + 1) << "a key after every other goes last";
+    // The array's own insert and removal move the totals under the remembered places.
+    totals.InsertItemAt(1, CatTotalItem(6, 2021, -7));
+    expected[Key{-7, 2021, 6}] = ExtMontantSet();
+    expectTotals("inserted first");
+    add(-4, 2022, 1, 2.0);
+    totals.RemoveItemAt(1);
+    expected.erase(expected.begin());
+    totals.RemoveItemAt(totals.GetCount());
+    expected.erase(std::prev(expected.end()));
+    expectTotals("first and last removed");
+    QLRMonthTotals<CatTotalItem> other;
+    other.ChangeKey(3, 2024, 2, [](CatTotalItem& record) { AddToMontantCell(record.montant, 2, true, 9.0); });
+    totals.AssignFrom(other);
+    expected.clear();
+    AddToMontantCell(expected[Key{3, 2024, 2}], 2, true, 9.0);
+    expectTotals("another array's totals");
 }
 
 }  // namespace
