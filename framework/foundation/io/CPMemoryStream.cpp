@@ -102,14 +102,19 @@ void CPHandleStream::Write(const void* buffer, std::uint32_t& length) {
         length = 0;
         return;
     }
-    if (end > GetSize()) {
+    const std::uint32_t size = GetSize();
+    if (end > size) {
         // Grown to megabytes, the handle takes room ahead by doubling: the room is asked on large
         // pages, so that writing it faults once per 2 MB instead of once per 4 KB.
         const std::uint32_t room = mHandle->allocated;
         if (end > room && end >= kLargeStream)
             platform::ReserveHandleRoom(mHandle, static_cast<std::uint32_t>(std::min<std::uint64_t>(
                                                      std::max<std::uint64_t>(end, std::uint64_t{room} * 2), UINT32_MAX)));
-        SetHandleSizeChecked(mHandle, static_cast<std::uint32_t>(end));
+        // Every byte gained is written just below, so within the room it is not cleared first.
+        if (mPosition <= size && end <= mHandle->allocated)
+            mHandle->size = static_cast<std::uint32_t>(end);
+        else
+            SetHandleSizeChecked(mHandle, static_cast<std::uint32_t>(end));
     }
     std::memmove(platform::HandleData(mHandle) + mPosition, buffer, length);
     mPosition += length;

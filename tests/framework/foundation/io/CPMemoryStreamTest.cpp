@@ -108,6 +108,25 @@ TEST(CPHandleStream, AStreamGrownToMegabytesHoldsExactlyItsBytes) {
     EXPECT_EQ(content.substr(written.size()), std::string(100, '\0') + "z");
 }
 
+// A borrowed handle shrunk by its owner under the stream (locked, so it keeps its room): the
+// stream's next write, from its old position, leaves zeros in the gap, not what the room held.
+TEST(CPHandleStream, AWriteAfterTheHandleShrankUnderItClearsTheGap) {
+    Handle block = NewHandleFromData("abcdefgh", 8);
+    {
+        CPHandleStream stream = CPHandleStream::FromHandle(block, false);
+        stream.SetPosition(6, CPStream::kFromStart);
+        CPStackHandleLock lock(block);
+        SetHandleSizeChecked(block, 2);
+        ASSERT_EQ(block->allocated, 8u);
+        stream.WriteData("XY", 2);
+        EXPECT_EQ(Content(block), std::string("ab\0\0\0\0XY", 8));
+        stream.SetPosition(1, CPStream::kFromStart);
+        stream.WriteData("123", 3);
+        EXPECT_EQ(Content(block), std::string("a123\0\0XY", 8));
+    }
+    DisposeHandleAndClear(block);
+}
+
 TEST(CPHandleStream, SetHandleReleasesAnOwnedOneAndRewinds) {
     CPHandleStream stream(true, true);
     stream.WriteData("ab", 2);
