@@ -467,7 +467,7 @@ void QLRCompteReleves::BuildReleves() {
         mItems.GetItem(index, item);
         const double m = item.montant;
         // A statement's lines mostly carry its number in the same bytes: no collation then.
-        if (started && (std::memcmp(current.numero, item.numero, item.numero[0] + 1u) == 0 ||
+        if (started && (std::memcmp(current.numero, item.numero, sizeof item.numero) == 0 ||
                         EqualPStrings(current.numero, item.numero, true))) {
             current.fin = item.date;
             current.soldeFinal += m;
