@@ -119,6 +119,22 @@ TEST(CPArray, GrowsByItsStepAndShrinksWhenMoreThanAStepIsFree) {
     EXPECT_EQ(array.GetCapacity(), 5u);
 }
 
+TEST(CPArray, ReserveMakesRoomOnceAndKeepsTheElements) {
+    Ints array = Of({1, 2, 3});
+    array.Reserve(100);
+    EXPECT_EQ(array.GetCapacity(), 100u);
+    EXPECT_EQ(Items(array), (std::vector<std::int32_t>{1, 2, 3}));
+    for (std::int32_t i = 4; i <= 100; ++i)
+        array.AddItem(i);
+    EXPECT_EQ(array.GetCapacity(), 100u) << "no growth within the room";
+    EXPECT_EQ(array.GetCount(), 100u);
+    array.Reserve(10);
+    EXPECT_EQ(array.GetCapacity(), 100u) << "never shrinks";
+    Ints empty(5);
+    empty.Reserve(0);
+    EXPECT_EQ(empty.GetCount(), 0u);
+}
+
 // An array refilled after each emptying keeps its room, and what it takes after is all it holds.
 TEST(CPArray, AnArrayKeptForRefillingKeepsItsRoomThroughRemoveAll) {
     Ints array(5);
