@@ -65,11 +65,12 @@ void QLRCompteModule::SetTotals(const ExtMontantSet& cell, const TvaMontant& tva
 
 void QLRCompteModule::Rebuild() {
     Operation operation;
+    // Made once: a new record reads the clock for its dates, and each split line found is read whole.
+    SousOperation split;
     std::uint32_t position = 0;
     for (bool found = mCompte.FirstOperation(operation, position); found;
          found = mCompte.NextOperation(operation, position)) {
         OperationAdded(position, operation);
-        SousOperation split;
         std::uint32_t splitPosition = 0;
         for (bool more = mCompte.FirstSousOperation(operation, split, splitPosition); more;
              more = mCompte.NextSousOperation(operation, split, splitPosition))

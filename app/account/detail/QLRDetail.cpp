@@ -133,7 +133,6 @@ struct QLRDetail::SortContext {
     CPDate date = 0;
     std::int8_t status = 0;
     double amount = 0.0;
-    std::int64_t day = 0;  // the calendar day, when worked out once for a whole sort
     ListSortKey key;
 };
 
@@ -160,8 +159,7 @@ int CompareSortContexts(const QLRDetail::SortContext& a, const QLRDetail::SortCo
     int result = 0;
     switch (column) {
     case list_column::kDate:
-        result = a.day != 0 && b.day != 0 ? (a.day < b.day ? -1 : (a.day > b.day ? 1 : 0))
-                                          : CompareDetailDays(a.date, b.date);
+        result = CompareDetailDays(a.date, b.date);
         break;
     case list_column::kMontant:
     case list_column::kMontantTva:
@@ -191,6 +189,8 @@ QLRDetail::QLRDetail(CPCommandHandler* next, CPModelObject* modelOwner, QLRDetai
       mItems(kLineGrowth),
       mDefaultDevise(defaultDevise),
       mTotalsMode(totalsMode) {
+    // Each refresh empties the lines and fills them again, about as many.
+    mItems.SetKeepsStorageWhenEmptied(true);
     StartListening();
     QLRModule::SetDevise(displayDevise);
     mHeader = std::make_unique<QLRDetailListHeader>(*this);
@@ -614,38 +614,55 @@ void QLRDetail::SetSortOrder(std::uint8_t column, bool ascending) {
 }
 
 void QLRDetail::SortLines() {
+    const std::vector<std::uint32_t> order = mSortColumn == list_column::kDate ? OrderByDate() : OrderByKeys();
+    // Already in order (a fill of one account mostly is): nothing to move.
+    if (!std::is_sorted(order.begin(), order.end()))
+        mItems.Reorder(order);
+}
+
+std::vector<std::uint32_t> QLRDetail::OrderByDate() const {
+    // The date column's order as one number per line, its position below (CompareSortContexts's
+    // order, day keys known): balance lines by kind, their kinds lying below and above the
+    // operations' ones; operation lines by calendar day, then kind. The day key of a 32-bit
+    // instant takes 25 bits, a kind 4.
+    const std::uint32_t count = mItems.GetCount();
+    CPDayKeyMemo days;
+    std::vector<std::uint64_t> ranked;
+    ranked.reserve(count);
+    for (std::uint32_t index = 1; index <= count; ++index) {
+        const DetailItem line = GetItem(index);
+        std::uint32_t rank = std::uint32_t{line.kind} << 28;
+        if (qlr_detail_line::IsOperationKind(line.kind))
+            rank = std::uint32_t{qlr_detail_line::kOperation} << 28 |
+                   static_cast<std::uint32_t>(days.Of(line.date)) << 3 | (line.kind - qlr_detail_line::kOperation);
+        ranked.push_back(std::uint64_t{mAscending ? rank : ~rank} << 32 | (index - 1));
+    }
+    // With their positions, no two lines rank equal: the order is the stable one.
+    if (!std::is_sorted(ranked.begin(), ranked.end()))
+        std::sort(ranked.begin(), ranked.end());
+    std::vector<std::uint32_t> order;
+    order.reserve(count);
+    for (const std::uint64_t r : ranked)
+        order.push_back(static_cast<std::uint32_t>(r));
+    return order;
+}
+
+std::vector<std::uint32_t> QLRDetail::OrderByKeys() {
     const std::uint8_t column = mSortColumn;
     const bool ascending = mAscending;
-    {
-        const std::uint32_t count = mItems.GetCount();
-        // Each line's key once, read from the lines where they lie; then a stable sort, so that
-        // equal lines keep their order.
-        std::vector<SortContext> keys;
-        keys.reserve(count);
-        for (std::uint32_t index = 1; index <= count; ++index) {
-            const DetailItem line = GetItem(index);
-            keys.push_back(MakeSortContext(line, column));
-            if (column == list_column::kDate)
-                keys.back().day = CPDateSortKey(line.date, false);
-        }
-        std::vector<std::uint32_t> order(count);
-        std::iota(order.begin(), order.end(), 0u);
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
-            const int result = CompareSortContexts(keys[x], keys[y], column);
-            return ascending ? result < 0 : result > 0;
-        });
-        // Already in order (a fill of one account mostly is): nothing to move.
-        if (std::is_sorted(order.begin(), order.end()))
-            return;
-        std::vector<DetailItem> sorted;
-        sorted.reserve(count);
-        for (const std::uint32_t i : order)
-            sorted.push_back(GetItem(i + 1));
-        CPStackArrayLoad batch(mItems);
-        mItems.RemoveAll();
-        if (count > 0)
-            mItems.AppendItems(count, sorted.data());
-    }
+    const std::uint32_t count = mItems.GetCount();
+    // Each line's key once; then a stable sort, so that equal lines keep their order.
+    std::vector<SortContext> keys;
+    keys.reserve(count);
+    for (std::uint32_t index = 1; index <= count; ++index)
+        keys.push_back(MakeSortContext(GetItem(index), column));
+    std::vector<std::uint32_t> order(count);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+        const int result = CompareSortContexts(keys[x], keys[y], column);
+        return ascending ? result < 0 : result > 0;
+    });
+    return order;
 }
 
 void QLRDetail::SetTotalsMode(std::uint8_t mode) {

@@ -246,6 +246,9 @@ private:
     std::uint32_t InsertionIndex(const DetailItem& item);
     // Sorts the lines stably by the current column and direction.
     void SortLines();
+    // The lines' stable order by the current column and direction, as positions from 0.
+    std::vector<std::uint32_t> OrderByDate() const;
+    std::vector<std::uint32_t> OrderByKeys();
     void AddToTotals(std::int8_t status, bool vat, double amount, int sign);
     std::vector<DetailItem> SelectedLines();
     void DeleteViews();

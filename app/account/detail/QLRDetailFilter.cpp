@@ -169,6 +169,8 @@ void QLRDetailFilter::GetTitle(StringPtr text) {
 
 void QLRDetailFilter::FillFromAccount(QLRCompte& compte) {
     CPStackArrayLoad batch(GetItems());
+    // Room for a line per operation at once, unless the fill of several accounts made it already.
+    GetItems().Reserve(GetItems().GetCount() + compte.CountOperations());
     Operation operation;
     SousOperation split;
     std::uint32_t position = 0;

@@ -6,6 +6,10 @@
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/context/QLRContainerServices.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 constexpr std::int16_t kKindGroupe = 17;
@@ -62,14 +66,22 @@ void QLRUserModuleDetailFilter::GetName(StringPtr text) {
 void QLRUserModuleDetailFilter::Fill() {
     QLRUserPreferences& group = GetGroup();
     const std::int32_t count = group.CountModuleComptes(mModuleCode);
+    std::vector<QLRCompte*> comptes;
+    std::uint64_t operations = GetItems().GetCount();
     for (std::int32_t n = 1; n <= count; ++n) {
         std::int32_t position = 0;
         QLRCompte* compte = nullptr;
         if (!group.GetModuleCompteIndex(n, mModuleCode, position) || !group.FindOpenCompte(position, compte, false))
             continue;
-        if (compte != nullptr && !compte->IsClosed())
-            FillFromAccount(*compte);
+        if (compte != nullptr && !compte->IsClosed()) {
+            comptes.push_back(compte);
+            operations += compte->CountOperations();
+        }
     }
+    // Room for a line per operation of all the accounts at once, not account by account.
+    GetItems().Reserve(static_cast<std::uint32_t>(std::min<std::uint64_t>(operations, UINT32_MAX)));
+    for (QLRCompte* compte : comptes)
+        FillFromAccount(*compte);
 }
 
 void QLRUserModuleDetailFilter::NoteDevise(QLRCompte& compte) {

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -58,11 +59,12 @@ int CompareReleveOps(const QLRReleveOpItem& a, const QLRReleveOpItem& b, std::ui
 
 // The array's own sort, so that lines the order holds equal end where they always did, but on a
 // plain copy: each comparison and each swap is then a direct call instead of one through the array.
-void SortReleveOps(CPArray_T<QLRReleveOpItem>& items) {
+// The copy's room is the caller's, kept from one sort to the next.
+void SortReleveOps(CPArray_T<QLRReleveOpItem>& items, std::vector<QLRReleveOpItem>& sorted) {
     const std::uint32_t count = items.GetCount();
     if (count == 0)
         return;
-    std::vector<QLRReleveOpItem> sorted(count);
+    sorted.resize(count);
     items.CopyItemsTo(sorted.data());
     QLRReleveOpItem pivot;
     SortRanges(
@@ -82,13 +84,13 @@ int CompareSepares(const QLRReleveSepareItem& a, const QLRReleveSepareItem& b, s
     return a.mode < b.mode ? -1 : a.mode > b.mode ? 1 : 0;
 }
 
-QLRReleveOpItem ReleveOpFrom(const Operation& operation) {
+QLRReleveOpItem ReleveOpFrom(const Operation& operation, CPDayKeyMemo* days = nullptr) {
     QLRReleveOpItem item;
     item.date = operation.datePointe;
     CopyPString(item.numero, operation.releve, QLRCompteReleves::kNumberLength);
     item.montant = operation.montant;
     item.mode = static_cast<std::int16_t>(operation.mode);
-    item.day = CPDateSortKey(item.date, false);
+    item.day = days != nullptr ? days->Of(item.date) : CPDateSortKey(item.date, false);
     return item;
 }
 
@@ -286,6 +288,8 @@ QLRCompteReleves::QLRCompteReleves(QLRCompte& compte, bool main)
       mCorner(mTable),
       mColumns(mTable, *this),
       mRows(mTable, *this) {
+    // Each rebuild empties the operations' items and takes them all again.
+    mItems.SetKeepsStorageWhenEmptied(true);
     compte.GetRelevesPrefs(mPrefs);
     mSeparesModes.AddListener(this);
     if (mMain)
@@ -319,6 +323,8 @@ void QLRCompteReleves::Rebuild() {
     Reset();
     // Every operation appended, then one sort: inserting each in order would move the array each time.
     mFeeding = true;
+    CPDayKeyMemo days;
+    mFeedingDays = &days;
     // Room for every operation at once: the array would otherwise grow a few items at a time.
     mItems.SetCount(GetCompte().CountOperations());
     mItems.SetCount(0);
@@ -326,11 +332,13 @@ void QLRCompteReleves::Rebuild() {
         QLRCompteModule::Rebuild();
     } catch (...) {
         mFeeding = false;
-        SortReleveOps(mItems);
+        mFeedingDays = nullptr;
+        SortReleveOps(mItems, mSortedItems);
         throw;
     }
     mFeeding = false;
-    SortReleveOps(mItems);
+    mFeedingDays = nullptr;
+    SortReleveOps(mItems, mSortedItems);
     mTable.HeaderChanged(&mRows);
 }
 
@@ -382,20 +390,22 @@ void QLRCompteReleves::FollowTimeZone() {
     if (zone == mItemsZone)
         return;
     mItemsZone = zone;
+    if (mFeedingDays != nullptr)
+        *mFeedingDays = CPDayKeyMemo();
     for (std::uint32_t index = 1; index <= mItems.GetCount(); ++index) {
         QLRReleveOpItem item;
         mItems.GetItem(index, item);
         item.day = CPDateSortKey(item.date, false);
         mItems.SetItem(index, item);
     }
-    SortReleveOps(mItems);
+    SortReleveOps(mItems, mSortedItems);
     mOutOfDate = true;
 }
 
 void QLRCompteReleves::AddReleveOperation(const Operation& operation) {
     FollowTimeZone();
     if (mFeeding)
-        mItems.AddItem(ReleveOpFrom(operation));
+        mItems.AddItem(ReleveOpFrom(operation, mFeedingDays));
     else
         mItems.InsertSorted(ReleveOpFrom(operation), nullptr, &CompareReleveOps);
     mOutOfDate = true;
@@ -450,11 +460,15 @@ void QLRCompteReleves::BuildReleves() {
     }
     QLRReleveItem current;
     bool started = false;
+    // Whether a mode is shown apart, asked once per mode: the lines share a few.
+    std::unordered_map<std::int16_t, bool> apart;
     for (std::uint32_t index = 1; index <= mItems.GetCount(); ++index) {
         QLRReleveOpItem item;
         mItems.GetItem(index, item);
         const double m = item.montant;
-        if (started && EqualPStrings(current.numero, item.numero, true)) {
+        // A statement's lines mostly carry its number in the same bytes: no collation then.
+        if (started && (std::memcmp(current.numero, item.numero, sizeof item.numero) == 0 ||
+                        EqualPStrings(current.numero, item.numero, true))) {
             current.fin = item.date;
             current.soldeFinal += m;
             if (m < 0.0)
@@ -477,7 +491,14 @@ void QLRCompteReleves::BuildReleves() {
             current.credit = m > 0.0 ? m : 0.0;
             current.nombre = 1;
         }
-        if (item.mode != 0 && mSeparesModes.Exists(item.mode)) {
+        bool shownApart = false;
+        if (item.mode != 0) {
+            const auto [known, added] = apart.try_emplace(item.mode, false);
+            if (added)
+                known->second = mSeparesModes.Exists(item.mode);
+            shownApart = known->second;
+        }
+        if (shownApart) {
             QLRReleveSepareItem separe;
             separe.releve = mReleves.GetCount() + 1;
             separe.mode = static_cast<std::uint16_t>(item.mode);

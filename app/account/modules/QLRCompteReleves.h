@@ -15,7 +15,9 @@
 #include "model/records/ViewPreferenceRecords.h"
 
 #include <cstdint>
+#include <vector>
 
+class CPDayKeyMemo;
 class CPFileSpec;
 class CPPopUpButton;
 class QLRCompteReleves;
@@ -213,6 +215,8 @@ private:
 
     QLRCompteRelevesSeparesModes mSeparesModes;
     CPArray_T<QLRReleveOpItem> mItems{5};
+    // The items' sorted copy, its room kept: each rebuild sorts them all again.
+    std::vector<QLRReleveOpItem> mSortedItems;
     CPArray_T<QLRReleveItem> mReleves{5};
     CPArray_T<QLRReleveSepareItem> mSepares{5};
     // The time zone the items' days were worked out in.
@@ -220,6 +224,8 @@ private:
     bool mMain;
     bool mOutOfDate = true;
     bool mFeeding = false;
+    // While a rebuild feeds the items: the day keys of the dates already met.
+    CPDayKeyMemo* mFeedingDays = nullptr;
     QLRCompteRelevesTable mTable;
     CPTableTopLeft mCorner;
     QLRCompteRelevesColumns mColumns;

@@ -78,7 +78,8 @@ CPArray::CPArray(const CPArray& other)
       mElementSize(other.mElementSize),
       mGrowBy(other.mGrowBy),
       mCapacity(other.mCapacity),
-      mStorage(other.mStorage != nullptr ? DuplicateHandle(other.mStorage) : nullptr) {}
+      mStorage(other.mStorage != nullptr ? DuplicateHandle(other.mStorage) : nullptr),
+      mKeepsStorage(other.mKeepsStorage) {}
 
 CPArray::~CPArray() {
     if (mStorage != nullptr)
@@ -152,8 +153,14 @@ void CPArray::ShrinkTo(std::uint32_t capacity) {
 
 void CPArray::RemoveAll() {
     mCount = 0;
-    if (mStorage != nullptr)
+    if (mStorage != nullptr && !mKeepsStorage)
         ShrinkTo(mGrowBy);
+}
+
+void CPArray::Reserve(std::uint32_t count) {
+    EnsureStorage();
+    if (mCapacity < count)
+        SetCapacity(count);
 }
 
 std::uint32_t CPArray::SetCount(std::uint32_t count) {
@@ -358,6 +365,37 @@ void CPArray::SwapItems(std::uint32_t a, std::uint32_t b) {
     if (a == b)
         return;
     std::swap_ranges(ItemPtr(a), ItemPtr(a) + mElementSize, ItemPtr(b));
+}
+
+void CPArray::CheckOrder(const std::vector<std::uint32_t>& order) const {
+    if (order.size() != mCount)
+        ThrowBadIndex();
+    std::vector<bool> seen(mCount);
+    for (const std::uint32_t from : order) {
+        if (from >= mCount || seen[from])
+            ThrowBadIndex();
+        seen[from] = true;
+    }
+}
+
+void CPArray::Reorder(const std::vector<std::uint32_t>& order) {
+    CheckOrder(order);
+    // Each cycle of the order moved round once, its first element held aside meanwhile.
+    std::vector<bool> placed(mCount);
+    std::vector<std::uint8_t> held(mElementSize);
+    for (std::uint32_t start = 0; start < mCount; ++start) {
+        if (placed[start] || order[start] == start)
+            continue;
+        std::memcpy(held.data(), ItemPtr(start + 1), mElementSize);
+        std::uint32_t to = start;
+        while (order[to] != start) {
+            std::memcpy(ItemPtr(to + 1), ItemPtr(order[to] + 1), mElementSize);
+            placed[to] = true;
+            to = order[to];
+        }
+        std::memcpy(ItemPtr(to + 1), held.data(), mElementSize);
+        placed[to] = true;
+    }
 }
 
 bool CPArray::FindItem(void* context, void* data, ItemPredicate predicate, std::uint32_t* index) const {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <vector>
 
 struct CPDataEncoding;
 class CPStream;
@@ -50,6 +51,12 @@ public:
     virtual void WriteToStream(CPStream& stream, const CPDataEncoding& encoding);
 
     virtual void RemoveAll();
+    // An array emptied only to be filled again (a list refilled on each refresh) keeps its storage
+    // through RemoveAll instead of giving it back and growing it anew, element by element.
+    void SetKeepsStorageWhenEmptied(bool keep) { mKeepsStorage = keep; }
+    // Room for that many elements at once, for a fill about to add them one by one: growing step
+    // by step would copy the elements again at each step. Never shrinks; the count stays.
+    void Reserve(std::uint32_t count);
     // Returns the old count; new elements' bytes are undefined.
     virtual std::uint32_t SetCount(std::uint32_t count);
     virtual void AppendItems(std::uint32_t count, const void* buffer);
@@ -79,6 +86,10 @@ public:
     virtual void DecodeItem(void* element, const CPDataEncoding& encoding) const;
     virtual void MoveItem(std::uint32_t from, std::uint32_t to);
     virtual void SwapItems(std::uint32_t a, std::uint32_t b);
+    // Puts the elements in a new order where they lie: the i-th element becomes the one that was at
+    // 0-based position order[i]. An order that is not one of the positions each once throws the
+    // index error and leaves the array as it was.
+    virtual void Reorder(const std::vector<std::uint32_t>& order);
 
     // The storage stays locked while these walk it, so the element a callback holds keeps its
     // address; a callback's change to the array that would move the storage throws the memory
@@ -105,6 +116,8 @@ protected:
     // No check; valid while the storage does not move.
     std::uint8_t* ItemPtr(std::uint32_t index) const;
     void CheckIndex(std::uint32_t index) const;
+    // Throws the index error unless the order holds each 0-based position once.
+    void CheckOrder(const std::vector<std::uint32_t>& order) const;
 
 private:
     void EnsureStorage();
@@ -121,6 +134,7 @@ private:
     std::uint32_t mGrowBy;
     std::uint32_t mCapacity = 0;
     Handle mStorage = nullptr;
+    bool mKeepsStorage = false;
 };
 
 // Pointers (null allowed), never owned: the objects' owners remove and delete them.

@@ -165,6 +165,14 @@ void CPBroadcastArray::SwapItems(std::uint32_t a, std::uint32_t b) {
     BroadcastPair(cp_array_message::kItemsSwapped, a, b);
 }
 
+void CPBroadcastArray::Reorder(const std::vector<std::uint32_t>& order) {
+    CheckOrder(order);
+    CPStackArrayLoad load(*this);
+    BroadcastMessage(cp_array_message::kKind, cp_array_message::kRemovingAll, nullptr);
+    CPArray::Reorder(order);
+    BroadcastMessage(cp_array_message::kKind, cp_array_message::kRemovedAll, nullptr);
+}
+
 void CPBroadcastArray::AppendItems(std::uint32_t count, const void* buffer) {
     CPStackArrayLoad load(*this);
     CPArray::AppendItems(count, buffer);

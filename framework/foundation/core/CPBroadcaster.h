@@ -106,6 +106,8 @@ public:
     void RemoveItemAt(std::uint32_t index) override;
     void MoveItem(std::uint32_t from, std::uint32_t to) override;
     void SwapItems(std::uint32_t a, std::uint32_t b) override;
+    // Told as the array emptied and loaded again in its new order, inside a batch change.
+    void Reorder(const std::vector<std::uint32_t>& order) override;
     // Inside a batch change of their own unless one is under way.
     void AppendItems(std::uint32_t count, const void* buffer) override;
     void ReadFromStream(CPStream& stream, const CPDataEncoding& encoding) override;

@@ -411,6 +411,14 @@ std::int64_t CPDateSortKey(CPDate date, bool withTime) {
     return key;
 }
 
+std::int64_t CPDayKeyMemo::Of(CPDate date) {
+    // A slot a day: the instants of one day share it, and days a few years apart take turns.
+    Slot& slot = mSlots[date / kSecondsPerDay % kSlots];
+    if (slot.key == 0 || slot.date != date)
+        slot = Slot{date, CPDateSortKey(date, false)};
+    return slot.key;
+}
+
 std::int32_t DaysBetweenCPDates(CPDate a, CPDate b) {
     return static_cast<std::int32_t>(std::lround(b / double(kSecondsPerDay)) - std::lround(a / double(kSecondsPerDay)));
 }

@@ -6,6 +6,8 @@
 
 #include "framework/foundation/text/CPTypes.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Conversions to and from the platform's seconds since 1970-01-01 00:00:00 UTC. From 1904 to 1969
@@ -51,6 +53,21 @@ bool EqualCPDates(CPDate a, CPDate b, bool withTime);
 std::int32_t CompareCPDates(CPDate a, CPDate b, bool withTime);
 // A number that orders dates as CompareCPDates does, worked out once per date.
 std::int64_t CPDateSortKey(CPDate date, bool withTime);
+// CPDateSortKey(date, false) of many dates, each instant worked out once while the object lives:
+// the lines of a list mostly share their dates. It keeps the time zone of its first keys, so it
+// lives for one job (a sort, a rebuild), no longer.
+class CPDayKeyMemo {
+public:
+    std::int64_t Of(CPDate date);
+
+private:
+    struct Slot {
+        CPDate date = 0;
+        std::int64_t key = 0;  // 0: not worked out yet (a day key never is)
+    };
+    static constexpr std::size_t kSlots = 1024;
+    std::array<Slot, kSlots> mSlots{};
+};
 // b's day number minus a's, each the date over 86,400 rounded half away from zero.
 std::int32_t DaysBetweenCPDates(CPDate a, CPDate b);
 std::int32_t DayDifferenceInSeconds(CPDate a, CPDate b);

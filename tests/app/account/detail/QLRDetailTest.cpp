@@ -218,6 +218,34 @@ TEST_F(DetailModuleTest, SortingIsStableAndTheRunningBalanceFollowsTheOrder) {
     EXPECT_EQ(Cell(*detail.detail, 2, col::kMontant), "-1,00");
 }
 
+// A refill keeps the room of the lines it empties: what it shows is the account as it is now,
+// sorted, never a line left from before.
+TEST_F(DetailModuleTest, ARefillShowsTheAccountAsItIsNow) {
+    auto compte = New("Courant.cpt");
+    Add(*compte, "Loyer", -500.0, 1, kNow + kDay);
+    const std::uint32_t salary = Add(*compte, "Salaire", 1200.0, 1, kNow);
+    Add(*compte, "Courses", -42.5, 1, kNow - kDay);
+    Holder detail{QLRCompteDetail::New(*compte, new QLRCompteDetailFilter(*compte, true, false, 7, 2, 2), 0, nullptr,
+                                       nullptr, true)};
+    ASSERT_EQ(detail->CountItems(), 3u);
+    EXPECT_EQ(Cell(*detail.detail, 1, col::kLibelle), "Courses");
+
+    compte->DeleteOperation(salary);
+    detail->ClearItems();
+    detail->Refresh();
+    ASSERT_EQ(detail->CountItems(), 2u);
+    EXPECT_EQ(Cell(*detail.detail, 1, col::kLibelle), "Courses");
+    EXPECT_EQ(Cell(*detail.detail, 2, col::kLibelle), "Loyer");
+
+    Add(*compte, "Essence", -20.0, 1, kNow - 2 * kDay);
+    detail->ClearItems();
+    detail->Refresh();
+    ASSERT_EQ(detail->CountItems(), 3u);
+    EXPECT_EQ(Cell(*detail.detail, 1, col::kLibelle), "Essence");
+    EXPECT_EQ(Cell(*detail.detail, 3, col::kLibelle), "Loyer");
+    EXPECT_EQ(Cell(*detail.detail, 3, col::kSolde), "-562,50");
+}
+
 TEST_F(DetailModuleTest, SubDetailsCombineStatusesAndCloseWithTheirParent) {
     auto compte = New("Courant.cpt");
     Add(*compte, "Prevu", -10.0, 0);

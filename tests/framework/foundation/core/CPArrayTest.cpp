@@ -119,6 +119,45 @@ TEST(CPArray, GrowsByItsStepAndShrinksWhenMoreThanAStepIsFree) {
     EXPECT_EQ(array.GetCapacity(), 5u);
 }
 
+TEST(CPArray, ReserveMakesRoomOnceAndKeepsTheElements) {
+    Ints array = Of({1, 2, 3});
+    array.Reserve(100);
+    EXPECT_EQ(array.GetCapacity(), 100u);
+    EXPECT_EQ(Items(array), (std::vector<std::int32_t>{1, 2, 3}));
+    for (std::int32_t i = 4; i <= 100; ++i)
+        array.AddItem(i);
+    EXPECT_EQ(array.GetCapacity(), 100u) << "no growth within the room";
+    EXPECT_EQ(array.GetCount(), 100u);
+    array.Reserve(10);
+    EXPECT_EQ(array.GetCapacity(), 100u) << "never shrinks";
+    Ints empty(5);
+    empty.Reserve(0);
+    EXPECT_EQ(empty.GetCount(), 0u);
+}
+
+// An array refilled after each emptying keeps its room, and what it takes after is all it holds.
+TEST(CPArray, AnArrayKeptForRefillingKeepsItsRoomThroughRemoveAll) {
+    Ints array(5);
+    array.SetKeepsStorageWhenEmptied(true);
+    for (std::int32_t i = 1; i <= 12; ++i)
+        array.AddItem(i);
+    const std::uint32_t room = array.GetCapacity();
+    array.RemoveAll();
+    EXPECT_EQ(array.GetCount(), 0u);
+    EXPECT_EQ(array.GetCapacity(), room);
+    EXPECT_EQ(Items(array), std::vector<std::int32_t>{});
+    array.AddItem(40);
+    array.AddItem(41);
+    EXPECT_EQ(Items(array), (std::vector<std::int32_t>{40, 41}));
+    EXPECT_EQ(array.GetCapacity(), room);
+    const Ints copy(array);
+    EXPECT_EQ(Items(copy), (std::vector<std::int32_t>{40, 41}));
+
+    array.SetKeepsStorageWhenEmptied(false);
+    array.RemoveAll();
+    EXPECT_EQ(array.GetCapacity(), 5u);
+}
+
 TEST(CPArray, BulkOperationsGrowToExactlyWhatIsNeeded) {
     Ints array(5);
     EXPECT_EQ(array.SetCount(12), 0u);
@@ -311,6 +350,47 @@ TEST(CPArray, CallbackExceptionsReachTheCaller) {
                                     throw std::runtime_error("x");
                                 }),
                  std::runtime_error);
+}
+
+TEST(CPArray, ReorderPutsEachElementWhereTheOrderSays) {
+    struct Case {
+        std::vector<std::uint32_t> order;
+        std::vector<std::int32_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {{0, 1, 2, 3, 4}, {10, 20, 30, 40, 50}},
+        {{4, 3, 2, 1, 0}, {50, 40, 30, 20, 10}},
+        {{1, 2, 3, 4, 0}, {20, 30, 40, 50, 10}},  // one cycle through all
+        {{1, 0, 3, 4, 2}, {20, 10, 40, 50, 30}},  // two cycles
+        {{0, 2, 1, 3, 4}, {10, 30, 20, 40, 50}},
+    };
+    for (const Case& c : cases) {
+        Ints array = Of({10, 20, 30, 40, 50});
+        array.Reorder(c.order);
+        EXPECT_EQ(Items(array), c.expected);
+    }
+    Ints none(5);
+    none.Reorder({});
+    EXPECT_EQ(none.GetCount(), 0u);
+}
+
+TEST(CPArray, AnOrderThatIsNotAPermutationThrowsAndChangesNothing) {
+    const std::vector<std::vector<std::uint32_t>> bad = {
+        {0, 1, 2},           // too short
+        {0, 1, 2, 3, 4, 5},  // too long
+        {0, 1, 2, 3, 5},     // past the end
+        {0, 1, 1, 3, 4},     // twice the same
+    };
+    for (const std::vector<std::uint32_t>& order : bad) {
+        Ints array = Of({10, 20, 30, 40, 50});
+        try {
+            array.Reorder(order);
+            ADD_FAILURE() << "no error for an order of " << order.size();
+        } catch (const CPException& e) {
+            EXPECT_EQ(e.GetCode(), cp_error::kBadIndex);
+        }
+        EXPECT_EQ(Items(array), (std::vector<std::int32_t>{10, 20, 30, 40, 50}));
+    }
 }
 
 TEST(CPArray, ACallbackThatEmptiesTheArrayEndsTheWalk) {

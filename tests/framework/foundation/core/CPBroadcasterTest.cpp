@@ -373,6 +373,28 @@ TEST(CPBroadcastArray, SortReportsEveryExchange) {
     EXPECT_EQ(first, 10);
 }
 
+// Listeners see a reorder as the array emptied and loaded again, once, in its new order; a bad
+// order sends nothing.
+TEST(CPBroadcastArray, AReorderIsToldAsOneReload) {
+    Watched w;
+    w.array.Reorder({4, 3, 2, 1, 0});
+    EXPECT_EQ(w.recorder.messages, (Messages{{3, {}}, {1, {}}, {2, {}}, {4, {}}}));
+    std::int16_t first = 0;
+    w.array.GetItem(1, first);
+    EXPECT_EQ(first, 50);
+
+    w.recorder.messages.clear();
+    {
+        CPStackArrayLoad load(w.array);
+        w.array.Reorder({4, 3, 2, 1, 0});
+    }
+    EXPECT_EQ(w.recorder.messages, (Messages{{3, {}}, {1, {}}, {2, {}}, {4, {}}}));
+
+    w.recorder.messages.clear();
+    EXPECT_THROW(w.array.Reorder({0, 0, 1, 2, 3}), CPException);
+    EXPECT_TRUE(w.recorder.messages.empty());
+}
+
 TEST(CPBroadcastArray, BeginAndEndLoadTellWhetherABatchWasUnderWay) {
     Watched w;
     EXPECT_FALSE(w.array.EndLoad());

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 using testing_pstring::P;
 
@@ -114,6 +115,25 @@ TEST_F(DateTextTest, ComponentsFollowAChangeOfZoneAfterBeingAskedFor) {
     EXPECT_EQ(CPDateSortKey(lateEvening, false), 20240516);
     platform::SetTimeZoneOverride("UTC");
     EXPECT_EQ(GetCPDateDay(lateEvening), 15);
+}
+
+// The memo gives each instant its own day, whatever it met before: instants of one day, the same
+// day years apart (sharing a slot), both sides of midnight, and no date.
+TEST_F(DateTextTest, TheDayKeyMemoGivesTheKeyOfEachInstant) {
+    const CPDate noon = MakeCPDate(15, 5, 2024);
+    const std::vector<CPDate> dates = {noon,
+                                       noon + 3600,
+                                       noon - 12 * 3600 - 1,  // 23:59:59 the day before
+                                       noon - 12 * 3600,      // midnight
+                                       noon + 1024 * 86400,   // the same slot, 1,024 days later
+                                       noon,
+                                       MakeCPDate(31, 12, 1999),
+                                       0,
+                                       kLastCPDate};
+    CPDayKeyMemo memo;
+    for (int round = 0; round < 2; ++round)
+        for (const CPDate date : dates)
+            EXPECT_EQ(memo.Of(date), CPDateSortKey(date, false)) << date;
 }
 
 TEST_F(DateTextTest, ChangingAComponentStaysInTheTargetMonthAtNoon) {
