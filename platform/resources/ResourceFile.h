@@ -85,6 +85,9 @@ public:
     int FindNamedResource(std::uint32_t type, const std::string& name) const;
     const ResourceInfo& GetInfo(std::uint32_t type, int index) const;
     std::uint32_t GetDataSize(std::uint32_t type, int index) const;
+    // Whether the resource's bytes wait in memory for the next update (so that reading them
+    // cannot fail).
+    bool HoldsData(std::uint32_t type, int index) const;
     // The resource's bytes; kMapRead when the file's bytes do not hold them.
     std::int16_t ReadData(std::uint32_t type, int index, std::vector<std::uint8_t>& data) const;
 
