@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <new>
 #include <sys/file.h>
 #include <climits>
 #include <sys/stat.h>
@@ -164,7 +167,64 @@ void FlushFolderOf(const std::string& path) {
     }
 }
 
+// The blocks that pending bytes are taken from. Each piece is preceded by its block's address;
+// a block is freed once its last piece is let go, except the current one, which is filled again
+// from its start.
+constexpr std::size_t kPendingBlockBytes = std::size_t{8} << 20;
+constexpr std::size_t kPendingAlignment = std::size_t{2} << 20;
+constexpr std::size_t kPendingPrefix = 16;
+
+struct PendingBlock {
+    std::size_t used;
+    std::size_t live;
+};
+static_assert(sizeof(PendingBlock) <= kPendingPrefix);
+
+std::mutex gPendingMutex;
+PendingBlock* gPendingBlock = nullptr;
+
+bool TakenFromBlocks(std::size_t size) {
+    return size > 0 && size <= kPendingBlockBytes / 4;
+}
+
 }  // namespace
+
+void* TakePendingBytes(std::size_t size) {
+    if (!TakenFromBlocks(size))
+        return ::operator new(size);
+    const std::size_t need = kPendingPrefix + ((size + 15) & ~std::size_t{15});
+    const std::lock_guard<std::mutex> lock(gPendingMutex);
+    if (gPendingBlock == nullptr || gPendingBlock->used + need > kPendingBlockBytes) {
+        void* block = std::aligned_alloc(kPendingAlignment, kPendingBlockBytes);
+        if (block == nullptr)
+            throw std::bad_alloc();
+        AskLargePages(block, kPendingBlockBytes);
+        if (gPendingBlock != nullptr && gPendingBlock->live == 0)
+            std::free(gPendingBlock);
+        gPendingBlock = new (block) PendingBlock{kPendingPrefix, 0};
+    }
+    auto* at = reinterpret_cast<std::uint8_t*>(gPendingBlock) + gPendingBlock->used;
+    std::memcpy(at, &gPendingBlock, sizeof gPendingBlock);
+    gPendingBlock->used += need;
+    ++gPendingBlock->live;
+    return at + kPendingPrefix;
+}
+
+void GivePendingBytes(void* data, std::size_t size) {
+    if (!TakenFromBlocks(size)) {
+        ::operator delete(data);
+        return;
+    }
+    PendingBlock* block = nullptr;
+    std::memcpy(&block, static_cast<std::uint8_t*>(data) - kPendingPrefix, sizeof block);
+    const std::lock_guard<std::mutex> lock(gPendingMutex);
+    if (--block->live > 0)
+        return;
+    if (block == gPendingBlock)
+        block->used = kPendingPrefix;
+    else
+        std::free(block);
+}
 
 std::vector<std::uint8_t> EmptyResourceFileBytes() {
     std::vector<std::uint8_t> bytes = HeaderBytes(kHeaderSize, kHeaderSize, 0, kEmptyMapSize);
@@ -454,7 +514,7 @@ std::int16_t ResourceFile::ReadData(std::uint32_t type, int index, std::vector<s
     if (e == nullptr)
         return res_error::kResNotFound;
     if (e->pending) {
-        data = e->data;
+        data.assign(e->data.begin(), e->data.end());
         return res_error::kNone;
     }
     data.assign(e->dataLength, 0);
@@ -568,7 +628,7 @@ std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::vect
     if (!info.hasName)
         entry.info.name.clear();
     entry.pending = true;
-    entry.data = std::move(data);
+    entry.data.assign(data.begin(), data.end());
     if (mTotals) {
         mTotals->liveBytes += 4 + entry.data.size();
         mTotals->types += t->entries.empty() ? 1 : 0;
@@ -617,14 +677,14 @@ std::int16_t ResourceFile::SetData(std::uint32_t type, int index, std::vector<st
     Entry* e = EntryAt(type, index);
     if (e == nullptr)
         return res_error::kResNotFound;
-    if (e->pending && e->data == data)
+    if (e->pending && std::equal(e->data.begin(), e->data.end(), data.begin(), data.end()))
         return res_error::kNone;
     const std::uint64_t current = 4 + (e->pending ? e->data.size() : e->dataLength);
     if (LiveDataBytes() - current + 4 + data.size() > kMaxDataAreaSize)
         return res_error::kAddFailed;
     if (mTotals)
         mTotals->liveBytes = mTotals->liveBytes - current + 4 + data.size();
-    e->data = std::move(data);
+    e->data.assign(data.begin(), data.end());
     e->pending = true;
     mDirty = true;
     return res_error::kNone;
@@ -757,7 +817,7 @@ bool ResourceFile::SameAsOnDisk(const Entry& e) const {
     std::vector<std::uint8_t> bytes(e.dataLength);
     return bytes.empty() ||
            (ReadAt(mFd, bytes.data(), bytes.size(), std::uint64_t{mDataOffset} + e.dataOffset + 4) == res_error::kNone &&
-            bytes == e.data);
+            std::equal(bytes.begin(), bytes.end(), e.data.begin(), e.data.end()));
 }
 
 std::int16_t ResourceFile::WriteAndSwitch() {
@@ -998,7 +1058,7 @@ std::int16_t ResourceFile::Compact() {
             const std::uint32_t offset = offsets[k++];
             std::vector<std::uint8_t> data;
             if (e.pending)
-                data = e.data;
+                data.assign(e.data.begin(), e.data.end());
             else if (ReadData(t.type, static_cast<int>(&e - t.entries.data()) + 1, data) != res_error::kNone)
                 return fail(res_error::kMapRead);
             std::vector<std::uint8_t> block;
