@@ -7,6 +7,7 @@
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/text/DateText.h"
 #include "model/records/Version3Records.h"
+#include "platform/memory/Handles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -101,6 +102,15 @@ std::uint32_t QLR3UserPreferences::TakeSlot(const std::uint8_t* slot, std::uint3
     }
     IndexSlot(offset);
     return offset;
+}
+
+void QLR3UserPreferences::ExpectNewSlots(std::size_t count) {
+    // Only speed is at stake: a room beyond what slots can reach is not made.
+    const std::uint64_t room = std::uint64_t{DataSize()} + std::uint64_t{count} * kSlotSize;
+    if (Base() + room > kLastPosition || room <= mData.capacity())
+        return;
+    mData.reserve(static_cast<std::size_t>(room));
+    platform::AskLargePages(mData.data(), mData.capacity());
 }
 
 void QLR3UserPreferences::CutData(std::uint32_t offset) {

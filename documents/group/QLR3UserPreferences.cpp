@@ -466,11 +466,15 @@ void QLR3UserPreferences::CopyTo(QLR3UserPreferences& destination, CPDialDialog*
     maker.CopyTo(destination, devise, historiqueDate);
 }
 
-std::vector<std::uint8_t> QLR3UserPreferences::ReadWholeData() {
+std::span<const std::uint8_t> QLR3UserPreferences::WholeData(std::vector<std::uint8_t>& block) {
     WriteOwedParts();
     CMacFileStream& stream = *FileStream();
     const std::uint32_t size = stream.GetSize();
-    std::vector<std::uint8_t> block(size > kHeaderSize ? size - kHeaderSize : 0);
+    // Memory holds the file's bytes from where the loaded slots begin: with no archive before
+    // them and nothing in the file past them, those are the whole data part.
+    if (Base() == kHeaderSize && size == kHeaderSize + static_cast<std::uint64_t>(DataSize()))
+        return {mData.data(), mData.size()};
+    block.assign(size > kHeaderSize ? size - kHeaderSize : 0, 0);
     stream.SetPosition(static_cast<std::int32_t>(kHeaderSize), CPStream::kFromStart);
     if (!block.empty() && stream.ReadData(block.data(), static_cast<std::uint32_t>(block.size())) != block.size())
         ThrowDamaged();

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -106,8 +107,11 @@ public:
     // invoices before `historiqueDate` (0: none) archived; the busy cursor meanwhile.
     virtual void CopyTo(QLR3UserPreferences& destination, CPDialDialog* progress, OSType devise,
                         CPDate historiqueDate);
-    // The whole data part after the header, archived invoices included, as the file holds it.
-    std::vector<std::uint8_t> ReadWholeData();
+    // The whole data part after the header, archived invoices included, as the file holds it:
+    // the slots in memory when they are all of it, else the file's bytes read into `block`.
+    std::span<const std::uint8_t> WholeData(std::vector<std::uint8_t>& block);
+    // Told before `count` slots are added in a row (a copy), so that memory grows once.
+    void ExpectNewSlots(std::size_t count);
     // The file offset just past the last slot.
     std::uint32_t DataEnd() const { return Base() + DataSize(); }
     // The archive of the invoice store: the history date, where the loaded invoices begin (an

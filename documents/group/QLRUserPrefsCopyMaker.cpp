@@ -421,21 +421,21 @@ void QLR3UserPrefsCopyMaker::CopySets() {
 }
 
 bool QLR3UserPrefsCopyMaker::FirstFacture(FactureHeader& header, std::uint32_t& position) {
-    mBlock = mSource3.ReadWholeData();
-    QLRFactureSlots slots(mBlock.data(), static_cast<std::uint32_t>(mBlock.size()), QLR3UserPreferences::kHeaderSize,
+    mWhole = mSource3.WholeData(mBlock);
+    QLRFactureSlots slots(mWhole.data(), static_cast<std::uint32_t>(mWhole.size()), QLR3UserPreferences::kHeaderSize,
                           CPDataEncoding::BigEndian());
     mParts = slots.IndexParts();
     return slots.WalkFrom(0, header, position);
 }
 
 bool QLR3UserPrefsCopyMaker::NextFacture(FactureHeader& header, std::uint32_t& position) {
-    QLRFactureSlots slots(mBlock.data(), static_cast<std::uint32_t>(mBlock.size()), QLR3UserPreferences::kHeaderSize,
+    QLRFactureSlots slots(mWhole.data(), static_cast<std::uint32_t>(mWhole.size()), QLR3UserPreferences::kHeaderSize,
                           CPDataEncoding::BigEndian());
     return slots.WalkFrom(slots.NextOffset(position), header, position);
 }
 
 void QLR3UserPrefsCopyMaker::ReadFacture(std::uint32_t position, Facture& facture) {
-    QLRFactureSlots slots(mBlock.data(), static_cast<std::uint32_t>(mBlock.size()), QLR3UserPreferences::kHeaderSize,
+    QLRFactureSlots slots(mWhole.data(), static_cast<std::uint32_t>(mWhole.size()), QLR3UserPreferences::kHeaderSize,
                           CPDataEncoding::BigEndian());
     facture.RemoveAllLignes();
     facture.header = slots.HeaderAt(position - slots.Base());
@@ -446,6 +446,9 @@ void QLR3UserPrefsCopyMaker::ReadFacture(std::uint32_t position, Facture& factur
 }
 
 void QLR3UserPrefsCopyMaker::AddFacture(Facture& facture, std::uint32_t& position) {
+    // The copy takes no more slots than the source holds: its memory grows once.
+    if (mCopied == 0)
+        mDestination3->ExpectNewSlots(mWhole.size() / QLR3UserPreferences::kSlotSize);
     QLRUserPrefsCopyMaker::AddFacture(facture, position);
     if (mHistoriqueDate != 0 && CompareCPDates(facture.header.GetDocumentDate(), mHistoriqueDate, false) >= 0) {
         if (mAfterCount == 0)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -95,6 +96,8 @@ protected:
 private:
     QLR3UserPreferences& mSource3;
     QLR3UserPreferences* mDestination3 = nullptr;
+    // The source's data part, and the copy of it read from its file when memory lacks it.
+    std::span<const std::uint8_t> mWhole;
     std::vector<std::uint8_t> mBlock;
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> mParts;
     CPDate mHistoriqueDate = 0;

@@ -85,6 +85,7 @@ public:
                         const CPDataEncoding& encoding) override {
         qlr_mask_set::ReadRecord(*this, stream, id, name, size, encoding);
     }
+    bool HasPlainStreamForm() override { return false; }
 
     // The framework's forms that read a record and drop it would leak the mask's lists: these
     // free them.

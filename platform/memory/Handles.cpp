@@ -12,16 +12,14 @@ namespace {
 
 constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
 
-// A block reserved to grow large is filled bit by bit: on large pages its first touches fault
-// once per 2 MB instead of once per 4 KB. Only a hint: the system may refuse it.
-void AskLargePages(std::uint8_t* data, std::uint32_t size) {
+}  // namespace
+
+void AskLargePages(void* data, std::size_t size) {
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLargePage - 1);
     if (end > begin)
         ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
-
-}  // namespace
 
 Handle NewHandleClear(std::uint32_t size, std::int16_t& error) {
     auto* block = new (std::nothrow) HandleBlock;

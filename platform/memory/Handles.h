@@ -2,6 +2,7 @@
 // Relocatable memory blocks reached through handles: our stand-in for the platform's memory
 // services. A handle keeps its block, the block's size and a state byte; errors are codes.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -37,6 +38,9 @@ Handle NewHandleClear(std::uint32_t size, std::int16_t& error);
 // locked one keeps its address, so growing it past its storage fails with kMemFullErr and
 // changes nothing.
 std::int16_t SetHandleSize(Handle handle, std::uint32_t size);
+// A block reserved to grow large is filled bit by bit: on large pages its first touches fault
+// once per 2 MB instead of once per 4 KB. Only a hint: the system may refuse it.
+void AskLargePages(void* data, std::size_t size);
 // Makes room for the block to grow to `room` bytes without moving again; its size and bytes stay.
 // A locked block keeps its storage and is left as it is.
 std::int16_t ReserveHandleRoom(Handle handle, std::uint32_t room);

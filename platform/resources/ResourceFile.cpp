@@ -3,11 +3,17 @@
 #include "platform/files/FileSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <new>
 #include <sys/file.h>
+#include <climits>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <map>
 #include <unordered_map>
@@ -76,11 +82,13 @@ std::int16_t ErrnoCode(int error) {
     return FileErrorFromErrno(error);
 }
 
-// Whole writes and reads at a position; a short transfer is an error.
-std::int16_t WriteAt(int fd, const void* data, std::size_t size, std::uint64_t at) {
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, p, size, static_cast<off_t>(at));
+// The pieces written one after another from `at`, as many in a call as the system takes; the
+// pieces are used up on the way. A write that takes nothing is an error.
+std::int16_t WriteGatheredAt(int fd, std::vector<iovec>& pieces, std::uint64_t at) {
+    std::size_t first = 0;
+    while (first < pieces.size()) {
+        const auto count = static_cast<int>(std::min<std::size_t>(pieces.size() - first, IOV_MAX));
+        const ssize_t n = ::pwritev(fd, pieces.data() + first, count, static_cast<off_t>(at));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -88,11 +96,28 @@ std::int16_t WriteAt(int fd, const void* data, std::size_t size, std::uint64_t a
         }
         if (n == 0)
             return res_error::kIO;
-        p += n;
-        size -= static_cast<std::size_t>(n);
         at += static_cast<std::uint64_t>(n);
+        for (auto left = static_cast<std::size_t>(n); left > 0;) {
+            iovec& piece = pieces[first];
+            if (left >= piece.iov_len) {
+                left -= piece.iov_len;
+                ++first;
+            } else {
+                piece.iov_base = static_cast<std::uint8_t*>(piece.iov_base) + left;
+                piece.iov_len -= left;
+                left = 0;
+            }
+        }
     }
     return res_error::kNone;
+}
+
+// Whole writes and reads at a position; a short transfer is an error.
+std::int16_t WriteAt(int fd, const void* data, std::size_t size, std::uint64_t at) {
+    std::vector<iovec> piece;
+    if (size > 0)
+        piece.push_back(iovec{const_cast<void*>(data), size});
+    return WriteGatheredAt(fd, piece, at);
 }
 
 std::int16_t ReadAt(int fd, void* data, std::size_t size, std::uint64_t at) {
@@ -142,7 +167,64 @@ void FlushFolderOf(const std::string& path) {
     }
 }
 
+// The blocks that pending bytes are taken from. Each piece is preceded by its block's address;
+// a block is freed once its last piece is let go, except the current one, which is filled again
+// from its start.
+constexpr std::size_t kPendingBlockBytes = std::size_t{8} << 20;
+constexpr std::size_t kPendingAlignment = std::size_t{2} << 20;
+constexpr std::size_t kPendingPrefix = 16;
+
+struct PendingBlock {
+    std::size_t used;
+    std::size_t live;
+};
+static_assert(sizeof(PendingBlock) <= kPendingPrefix);
+
+std::mutex gPendingMutex;
+PendingBlock* gPendingBlock = nullptr;
+
+bool TakenFromBlocks(std::size_t size) {
+    return size > 0 && size <= kPendingBlockBytes / 4;
+}
+
 }  // namespace
+
+void* TakePendingBytes(std::size_t size) {
+    if (!TakenFromBlocks(size))
+        return ::operator new(size);
+    const std::size_t need = kPendingPrefix + ((size + 15) & ~std::size_t{15});
+    const std::lock_guard<std::mutex> lock(gPendingMutex);
+    if (gPendingBlock == nullptr || gPendingBlock->used + need > kPendingBlockBytes) {
+        void* block = std::aligned_alloc(kPendingAlignment, kPendingBlockBytes);
+        if (block == nullptr)
+            throw std::bad_alloc();
+        AskLargePages(block, kPendingBlockBytes);
+        if (gPendingBlock != nullptr && gPendingBlock->live == 0)
+            std::free(gPendingBlock);
+        gPendingBlock = new (block) PendingBlock{kPendingPrefix, 0};
+    }
+    auto* at = reinterpret_cast<std::uint8_t*>(gPendingBlock) + gPendingBlock->used;
+    std::memcpy(at, &gPendingBlock, sizeof gPendingBlock);
+    gPendingBlock->used += need;
+    ++gPendingBlock->live;
+    return at + kPendingPrefix;
+}
+
+void GivePendingBytes(void* data, std::size_t size) {
+    if (!TakenFromBlocks(size)) {
+        ::operator delete(data);
+        return;
+    }
+    PendingBlock* block = nullptr;
+    std::memcpy(&block, static_cast<std::uint8_t*>(data) - kPendingPrefix, sizeof block);
+    const std::lock_guard<std::mutex> lock(gPendingMutex);
+    if (--block->live > 0)
+        return;
+    if (block == gPendingBlock)
+        block->used = kPendingPrefix;
+    else
+        std::free(block);
+}
 
 std::vector<std::uint8_t> EmptyResourceFileBytes() {
     std::vector<std::uint8_t> bytes = HeaderBytes(kHeaderSize, kHeaderSize, 0, kEmptyMapSize);
@@ -411,6 +493,11 @@ int ResourceFile::FindNamedResource(std::uint32_t type, const std::string& name)
     return found == t->names.end() ? -1 : static_cast<int>(found->second) + 1;
 }
 
+bool ResourceFile::HoldsData(std::uint32_t type, int index) const {
+    const Entry* e = EntryAt(type, index);
+    return e != nullptr && e->pending;
+}
+
 const ResourceInfo& ResourceFile::GetInfo(std::uint32_t type, int index) const {
     return EntryAt(type, index)->info;
 }
@@ -427,7 +514,7 @@ std::int16_t ResourceFile::ReadData(std::uint32_t type, int index, std::vector<s
     if (e == nullptr)
         return res_error::kResNotFound;
     if (e->pending) {
-        data = e->data;
+        data.assign(e->data.begin(), e->data.end());
         return res_error::kNone;
     }
     data.assign(e->dataLength, 0);
@@ -541,7 +628,7 @@ std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::vect
     if (!info.hasName)
         entry.info.name.clear();
     entry.pending = true;
-    entry.data = std::move(data);
+    entry.data.assign(data.begin(), data.end());
     if (mTotals) {
         mTotals->liveBytes += 4 + entry.data.size();
         mTotals->types += t->entries.empty() ? 1 : 0;
@@ -590,14 +677,14 @@ std::int16_t ResourceFile::SetData(std::uint32_t type, int index, std::vector<st
     Entry* e = EntryAt(type, index);
     if (e == nullptr)
         return res_error::kResNotFound;
-    if (e->pending && e->data == data)
+    if (e->pending && std::equal(e->data.begin(), e->data.end(), data.begin(), data.end()))
         return res_error::kNone;
     const std::uint64_t current = 4 + (e->pending ? e->data.size() : e->dataLength);
     if (LiveDataBytes() - current + 4 + data.size() > kMaxDataAreaSize)
         return res_error::kAddFailed;
     if (mTotals)
         mTotals->liveBytes = mTotals->liveBytes - current + 4 + data.size();
-    e->data = std::move(data);
+    e->data.assign(data.begin(), data.end());
     e->pending = true;
     mDirty = true;
     return res_error::kNone;
@@ -730,7 +817,7 @@ bool ResourceFile::SameAsOnDisk(const Entry& e) const {
     std::vector<std::uint8_t> bytes(e.dataLength);
     return bytes.empty() ||
            (ReadAt(mFd, bytes.data(), bytes.size(), std::uint64_t{mDataOffset} + e.dataOffset + 4) == res_error::kNone &&
-            bytes == e.data);
+            std::equal(bytes.begin(), bytes.end(), e.data.begin(), e.data.end()));
 }
 
 std::int16_t ResourceFile::WriteAndSwitch() {
@@ -851,27 +938,32 @@ std::int16_t ResourceFile::WriteAndSwitch() {
     const std::vector<std::uint8_t> header = HeaderBytes(mDataOffset, mapOffset, dataLength, mapLength);
     std::copy(header.begin(), header.end(), map.begin());
 
-    // Blocks that follow one another in the file go out in one write: thousands of new records
-    // are thousands of small writes otherwise. A run goes out at a mebibyte, so that its buffer
-    // stays small and is filled again rather than grown.
-    constexpr std::size_t kRunBytes = std::size_t{1} << 20;
-    std::vector<std::uint8_t> run;
-    run.reserve(kRunBytes);
+    // Blocks that follow one another in the file go out in one gathered write, each length and
+    // record from where it lies: thousands of new records are thousands of small writes otherwise,
+    // and a buffer that gathers them is the records' bytes copied once more.
+    std::vector<std::array<std::uint8_t, 4>> lengths(moved.size());
+    std::vector<iovec> pieces;
     std::uint64_t runAt = 0;
+    std::uint64_t runEnd = 0;
     const auto writeRun = [&] {
-        const std::int16_t written = run.empty() ? res_error::kNone : WriteAt(mFd, run.data(), run.size(), runAt);
-        run.clear();
+        const std::int16_t written = pieces.empty() ? res_error::kNone : WriteGatheredAt(mFd, pieces, runAt);
+        pieces.clear();
         return written;
     };
-    for (const auto& [index, e] : moved) {
+    for (std::size_t k = 0; k < moved.size(); ++k) {
+        const auto& [index, e] = moved[k];
         const std::uint64_t at = mDataOffset + places[index];
-        if (!run.empty() && (runAt + run.size() != at || run.size() >= kRunBytes) &&
-            (error = writeRun()) != res_error::kNone)
+        if (!pieces.empty() && runEnd != at && (error = writeRun()) != res_error::kNone)
             return error;
-        if (run.empty())
-            runAt = at;
-        Put32(run, static_cast<std::uint32_t>(e->data.size()));
-        run.insert(run.end(), e->data.begin(), e->data.end());
+        if (pieces.empty())
+            runAt = runEnd = at;
+        const auto size = static_cast<std::uint32_t>(e->data.size());
+        lengths[k] = {static_cast<std::uint8_t>(size >> 24), static_cast<std::uint8_t>(size >> 16),
+                      static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size)};
+        pieces.push_back(iovec{lengths[k].data(), 4});
+        if (size > 0)
+            pieces.push_back(iovec{const_cast<std::uint8_t*>(e->data.data()), size});
+        runEnd += 4 + std::uint64_t{size};
     }
     if ((error = writeRun()) != res_error::kNone)
         return error;
@@ -966,7 +1058,7 @@ std::int16_t ResourceFile::Compact() {
             const std::uint32_t offset = offsets[k++];
             std::vector<std::uint8_t> data;
             if (e.pending)
-                data = e.data;
+                data.assign(e.data.begin(), e.data.end());
             else if (ReadData(t.type, static_cast<int>(&e - t.entries.data()) + 1, data) != res_error::kNone)
                 return fail(res_error::kMapRead);
             std::vector<std::uint8_t> block;

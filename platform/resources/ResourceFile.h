@@ -12,6 +12,7 @@
 
 #include "platform/memory/Handles.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -47,6 +48,24 @@ constexpr std::int16_t kFileBusy = -49;
 constexpr std::uint32_t kHeaderSize = 256;
 constexpr std::uint32_t kMaxDataAreaSize = 1u << 24;  // 24-bit data offsets
 constexpr std::uint32_t kEmptyMapSize = 30;
+
+// The bytes of records waiting for their file's next update. A copy or an import adds them by the
+// thousand and the update lets them go together: they are taken in turn from large blocks on
+// large pages, whose first touches fault once per 2 MB instead of once per 4 KB of scattered heap.
+void* TakePendingBytes(std::size_t size);
+void GivePendingBytes(void* data, std::size_t size);
+
+template <typename T>
+struct PendingAllocator {
+    using value_type = T;
+    PendingAllocator() = default;
+    template <typename U>
+    PendingAllocator(const PendingAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(TakePendingBytes(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) { GivePendingBytes(p, n * sizeof(T)); }
+    friend bool operator==(const PendingAllocator&, const PendingAllocator&) { return true; }
+};
+using PendingBytes = std::vector<std::uint8_t, PendingAllocator<std::uint8_t>>;
 
 // The bytes of a new, empty resource file (286 of them).
 std::vector<std::uint8_t> EmptyResourceFileBytes();
@@ -85,6 +104,9 @@ public:
     int FindNamedResource(std::uint32_t type, const std::string& name) const;
     const ResourceInfo& GetInfo(std::uint32_t type, int index) const;
     std::uint32_t GetDataSize(std::uint32_t type, int index) const;
+    // Whether the resource's bytes wait in memory for the next update (so that reading them
+    // cannot fail).
+    bool HoldsData(std::uint32_t type, int index) const;
     // The resource's bytes; kMapRead when the file's bytes do not hold them.
     std::int16_t ReadData(std::uint32_t type, int index, std::vector<std::uint8_t>& data) const;
 
@@ -117,7 +139,7 @@ private:
         std::uint32_t dataLength = 0;
         bool pending = false;  // new bytes not yet in the file
         bool onDisk = false;   // the map on disk names the block at dataOffset for this resource
-        std::vector<std::uint8_t> data;
+        PendingBytes data;
     };
     // Bytes of the file from start to end.
     struct Extent {

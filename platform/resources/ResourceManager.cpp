@@ -368,6 +368,34 @@ Handle Get1IndResource(ResType type, std::int16_t index) {
     return LoadHandle(*f, type, index);
 }
 
+bool Has1Resource(ResType type, std::int16_t id) {
+    ResFileSlot* f = Current();
+    if (f == nullptr)
+        return false;
+    if (const int index = f->file->FindResource(type, id); index > 0 && f->file->HoldsData(type, index)) {
+        SetError(res_error::kNone);
+        return true;
+    }
+    return Get1Resource(type, id) != nullptr;
+}
+
+std::int16_t Get1IndResourceID(ResType type, std::int16_t index) {
+    ResFileSlot* f = Current();
+    if (f == nullptr)
+        return 0;
+    if (index >= 1 && index <= f->file->CountResources(type) && f->file->HoldsData(type, index)) {
+        SetError(res_error::kNone);
+        return f->file->GetInfo(type, index).id;
+    }
+    Handle h = Get1IndResource(type, index);
+    if (h == nullptr)
+        return 0;
+    std::int16_t id = 0;
+    ResType found = 0;
+    GetResInfo(h, &id, &found, nullptr);
+    return id;
+}
+
 std::int16_t Count1Resources(ResType type) {
     ResFileSlot* f = Current();
     if (f == nullptr)
@@ -449,17 +477,35 @@ std::int16_t HomeResFile(Handle resource) {
     return loaded->refNum;
 }
 
-void AddResource(Handle data, ResType type, std::int16_t id, const unsigned char* name) {
-    ResFileSlot* f = Current();
-    if (f == nullptr)
-        return;
+namespace {
+
+ResourceInfo NewInfo(ResType type, std::int16_t id, const unsigned char* name) {
     ResourceInfo info;
     info.type = type;
     info.id = id;
     info.hasName = name != nullptr && name[0] > 0;
     if (info.hasName)
         info.name = NameOf(name);
-    Attach(data, info, f->file->CountResources(type) + 1);
+    return info;
+}
+
+}  // namespace
+
+void AddResource(Handle data, ResType type, std::int16_t id, const unsigned char* name) {
+    ResFileSlot* f = Current();
+    if (f == nullptr)
+        return;
+    Attach(data, NewInfo(type, id, name), f->file->CountResources(type) + 1);
+}
+
+void AddResourceBytes(ResType type, std::int16_t id, const unsigned char* name, const void* data,
+                      std::uint32_t size) {
+    ResFileSlot* f = Current();
+    if (f == nullptr)
+        return;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    SetError(f->file->Insert(NewInfo(type, id, name), f->file->CountResources(type) + 1,
+                             std::vector<std::uint8_t>(bytes, bytes + size)));
 }
 
 void RemoveResource(Handle resource) {

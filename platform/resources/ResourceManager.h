@@ -41,6 +41,11 @@ std::int16_t Unique1ID(ResType type);
 Handle GetResource(ResType type, std::int16_t id);
 // Get1Resource and GetResInfo's name in one look-up: false when Get1Resource gives no handle.
 bool Get1ResourceName(ResType type, std::int16_t id, unsigned char* name);
+// What Get1Resource and Get1IndResource with GetResInfo tell of a resource: whether it is there,
+// its id (0 when there is none). One whose bytes wait in memory for the next update is not
+// handed out for that; any other is, as its bytes are read to see that they can be.
+bool Has1Resource(ResType type, std::int16_t id);
+std::int16_t Get1IndResourceID(ResType type, std::int16_t index);
 
 void GetResInfo(Handle resource, std::int16_t* id, ResType* type, unsigned char* name);
 void SetResInfo(Handle resource, std::int16_t id, const unsigned char* name);
@@ -48,6 +53,11 @@ std::int16_t HomeResFile(Handle resource);
 
 // The handle becomes a resource of the current file (marked changed); a null name gives none.
 void AddResource(Handle data, ResType type, std::int16_t id, const unsigned char* name);
+// A copy of the bytes becomes a resource of the current file, to be written with the next update;
+// no handle is handed out until it is asked for. For records added by the thousand, which a handle
+// beside the file's own copy would hold twice.
+void AddResourceBytes(ResType type, std::int16_t id, const unsigned char* name, const void* data,
+                      std::uint32_t size);
 // The resource leaves its file; the handle is the caller's again.
 void RemoveResource(Handle resource);
 // The resource as its file's map lists it, and its 1-based index among those of its type; false

@@ -64,6 +64,14 @@ Handle GetIndResourceFromFile(std::int16_t file, OSType type, std::int16_t index
     return InFile(file, [&] { return platform::Get1IndResource(type, index); });
 }
 
+bool ResourceExistsInFile(std::int16_t file, OSType type, std::int16_t id) {
+    return InFile(file, [&] { return platform::Has1Resource(type, id); });
+}
+
+std::int16_t GetIndResourceIDInFile(std::int16_t file, OSType type, std::int16_t index) {
+    return InFile(file, [&] { return platform::Get1IndResourceID(type, index); });
+}
+
 std::int16_t GetResourceInfoInFile(std::int16_t file, OSType type, std::int16_t id, StringPtr name) {
     const std::int16_t result = InFile(file, [&] {
         Handle h = platform::Get1Resource(type, id);

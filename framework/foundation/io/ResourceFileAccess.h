@@ -15,6 +15,10 @@ std::int16_t RemoveResourceFromFile(std::int16_t file, Handle resource);
 Handle GetResourceFromFile(std::int16_t file, OSType type, std::int16_t id);
 Handle GetNamedResourceFromFile(std::int16_t file, OSType type, ConstStringPtr name);
 Handle GetIndResourceFromFile(std::int16_t file, OSType type, std::int16_t index);
+// Whether the resource is there, and the id of the one at that index (0 when none), without a
+// handle for one that waits in memory for the file's next update.
+bool ResourceExistsInFile(std::int16_t file, OSType type, std::int16_t id);
+std::int16_t GetIndResourceIDInFile(std::int16_t file, OSType type, std::int16_t index);
 // Reads the resource's name (and confirms its id and type).
 std::int16_t GetResourceInfoInFile(std::int16_t file, OSType type, std::int16_t id, StringPtr name);
 // The same, searching the chain of open resource files without changing the current one.

@@ -179,13 +179,16 @@ void CPResourceSet::ReadRecordData(CPStream& stream, std::int16_t id, StringPtr 
     stream.ReadData(record.data(), size);
     if (CPDataEncoding::NeedsConversion(encoding))
         ConvertFromStorage(id, record.data(), size, encoding);
-    if (id == 0)
-        return;
+    if (id != 0)
+        TakeRecord(id, name, record.data(), size);
+}
+
+void CPResourceSet::TakeRecord(std::int16_t id, StringPtr name, const void* data, std::uint32_t size) {
     if (Exists(id)) {
         SetName(id, name);
-        Set(id, record.data(), size);
+        Set(id, data, size);
     } else {
-        Add(id, name, record.data(), size, nullptr);
+        Add(id, name, data, size, nullptr);
     }
 }
 
@@ -476,6 +479,43 @@ void CPResourceSet::CopyRecordTo(std::int16_t id, CPResourceSet& other) {
 }
 
 bool CPResourceSet::CopyAllTo(CPResourceSet& other, bool broadcasting) {
+    // A count the stream form's 16-bit field cannot carry, a set with a stream form of its own, or
+    // sets of one storage (whose records are all read before any is written) take the stream.
+    const std::int32_t count = CountResources();
+    if (count > INT16_MAX || &other == this || other.GetStorage() == GetStorage() || !HasPlainStreamForm() ||
+        !other.HasPlainStreamForm())
+        return CopyAllThroughStream(other, broadcasting);
+    // Each record handed over as the stream would carry it, without the stream: its whole
+    // content never lies in memory at once.
+    const bool former = other.SetBroadcasting(broadcasting);
+    other.BeginChanges();
+    bool whole = true;
+    try {
+        std::vector<std::uint8_t> record;
+        for (std::int32_t position = 1; position <= count; ++position) {
+            const std::int16_t id = GetIDAt(position, true);
+            if (id == 0) {
+                // The stream's count holds it: the reader ends one record short.
+                whole = false;
+                continue;
+            }
+            const std::uint32_t size = ReadRecord(id, record);
+            Str255 name;
+            GetName(id, name);
+            // The reader's block: the bytes carried, its own defaults after them.
+            const std::vector<std::uint8_t> carried = other.RecordBlock(record.data(), size);
+            other.TakeRecord(id, name, carried.data(), size);
+        }
+    } catch (...) {
+        whole = false;
+    }
+    SetChanged(true);
+    other.EndChanges();
+    other.SetBroadcasting(former);
+    return whole;
+}
+
+bool CPResourceSet::CopyAllThroughStream(CPResourceSet& other, bool broadcasting) {
     CPHandleStream stream(true, true);
     const bool written = WriteAllToStream(stream, CPDataEncoding::Native());
     stream.SetPosition(0, CPStream::kFromStart);

@@ -132,7 +132,8 @@ public:
     virtual void EndChanges();
 
     virtual void CopyRecordTo(std::int16_t id, CPResourceSet& other);
-    // False when the copy stopped part-way.
+    // What the stream form would carry, in the reader's broadcasting state given: false when the
+    // copy stopped part-way.
     virtual bool CopyAllTo(CPResourceSet& other, bool broadcasting);
     virtual void MergeInto(CPResourceSet& other, bool addDuplicates, bool replaceDuplicates);
 
@@ -248,6 +249,13 @@ public:
     std::vector<std::uint8_t> FlattenForStorage(const CPArray& array);
 
 protected:
+    // CopyAllTo through a stream holding the whole stream form.
+    bool CopyAllThroughStream(CPResourceSet& other, bool broadcasting);
+    // Whether the stream form is this class's, so that CopyAllTo may hand the records over one by
+    // one without it; a set whose stream form differs answers false.
+    virtual bool HasPlainStreamForm() { return true; }
+    // A record of the stream form taken in: rewritten and renamed when the id is there, else added.
+    void TakeRecord(std::int16_t id, StringPtr name, const void* data, std::uint32_t size);
     // A block of at least the record size holding the given bytes, the type's defaults after them.
     std::vector<std::uint8_t> RecordBlock(const void* data, std::uint32_t size);
     // Fills a record block with the type's defaults: zeros here.

@@ -319,6 +319,8 @@ public:
     void WriteRecordData(CPStream& stream, std::int16_t id, const CPDataEncoding& encoding) override {
         mParent->WriteRecordData(stream, id, encoding);
     }
+    // Its stream form is the parent's: a copy into it goes through the parent's reading.
+    bool HasPlainStreamForm() override { return false; }
 
 protected:
     // The typed family ignores the parent's 'RSRC' 7; the untyped sub-set passes it on.

@@ -100,7 +100,7 @@ std::int16_t MacResourceStorage::GetUniqueID(TypeRef type) {
 }
 
 bool MacResourceStorage::Exists(TypeRef type, std::int16_t id) {
-    return GetResourceFromFile(File(), TypeOf(type), id) != nullptr;
+    return ResourceExistsInFile(File(), TypeOf(type), id);
 }
 
 bool MacResourceStorage::ExistsNamed(TypeRef type, ConstStringPtr name) {
@@ -115,22 +115,20 @@ Handle MacResourceStorage::Found(OSType type, std::int16_t id) {
 
 void MacResourceStorage::AddResource(TypeRef type, std::int16_t id, const CPDataEncoding&, ConstStringPtr name,
                                      const void* data, std::uint32_t size, std::int32_t* count) {
-    CPStackHandle bytes = CPStackHandle::FromBlock(data, size);
     CheckResource(InFile(File(), [&] {
-        platform::AddResource(bytes.GetHandle(), TypeOf(type), id, name);
+        // The file keeps the only copy until the record is read: a copy or an import adds records
+        // by the thousand, which a handle each would hold twice in memory.
+        platform::AddResourceBytes(TypeOf(type), id, name, data, size);
         std::int16_t error = platform::ResError();
         if (error != platform::res_error::kNone)
             return error;
-        Handle added = bytes.Release();  // the resource services own it now
-        platform::WriteResource(added);
-        if ((error = platform::ResError()) == platform::res_error::kNone) {
-            platform::UpdateResFile(File());
-            error = platform::ResError();
-        }
-        if (error != platform::res_error::kNone) {
+        platform::UpdateResFile(File());
+        if ((error = platform::ResError()) != platform::res_error::kNone) {
             // Not on disk: not in the file's map either, so that set and storage agree.
-            platform::RemoveResource(added);
-            platform::DisposeHandle(added);
+            if (Handle added = platform::Get1Resource(TypeOf(type), id); added != nullptr) {
+                platform::RemoveResource(added);
+                platform::DisposeHandle(added);
+            }
         }
         return error;
     }));
@@ -203,14 +201,9 @@ std::int16_t MacResourceStorage::GetIDByName(TypeRef type, ConstStringPtr name) 
 }
 
 std::int16_t MacResourceStorage::GetIDAt(TypeRef type, std::int32_t position) {
-    Handle h = position >= 1 && position <= 0x7FFF
-                   ? GetIndResourceFromFile(File(), TypeOf(type), static_cast<std::int16_t>(position))
-                   : nullptr;
-    std::int16_t id = 0;
-    if (h != nullptr) {
-        platform::ResType found = 0;
-        platform::GetResInfo(h, &id, &found, nullptr);
-    }
+    const std::int16_t id = position >= 1 && position <= 0x7FFF
+                                ? GetIndResourceIDInFile(File(), TypeOf(type), static_cast<std::int16_t>(position))
+                                : 0;
     if (id == 0)
         throw CPException::FromCode(cp_error::kMessageSaysAll);
     return id;

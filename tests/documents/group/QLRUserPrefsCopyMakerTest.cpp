@@ -5,6 +5,7 @@
 #include "documents/group/QLRUserPrefsCopyMaker.h"
 #include "documents/group/QLRUserSets.h"
 #include "framework/foundation/core/CPPrompts.h"
+#include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/DateText.h"
 #include "tests/documents/group/GroupFileTesting.h"
 
@@ -227,6 +228,87 @@ TEST_F(CopyMakerTest, ACopyReadsItsSourceAndNeverWritesIt) {
     for (const auto& [path, bytes] : files)
         EXPECT_TRUE(testing_files::ReadFileText(path) == bytes) << path << " was written";
     EXPECT_EQ(DumpSet(OpenCopy("Copie.soc")->GetCategoriesSet()), categories);
+}
+
+// Every resource of a closed file in its map order: type, id, name, attributes and bytes.
+using Stored = std::vector<std::tuple<std::uint32_t, int, std::string, int, std::vector<std::uint8_t>>>;
+
+Stored StoredResources(const std::string& path) {
+    std::int16_t error = 0;
+    const auto file = platform::ResourceFile::Open(path, 1, error);
+    Stored stored;
+    if (file == nullptr) {
+        ADD_FAILURE() << path << " does not open: " << error;
+        return stored;
+    }
+    for (int t = 1; t <= file->CountTypes(); ++t) {
+        const std::uint32_t type = file->GetIndType(t);
+        for (int index = 1; index <= file->CountResources(type); ++index) {
+            const platform::ResourceInfo& info = file->GetInfo(type, index);
+            std::vector<std::uint8_t> data;
+            EXPECT_EQ(file->ReadData(type, index, data), 0);
+            stored.emplace_back(type, info.id, info.name, info.attributes, data);
+        }
+    }
+    return stored;
+}
+
+// The whole stream form written, then read into the other set: how a list travelled before.
+bool CopyThroughStream(CPResourceSet& from, CPResourceSet& to) {
+    CPHandleStream stream(true, true);
+    const bool written = from.WriteAllToStream(stream, CPDataEncoding::Native());
+    stream.SetPosition(0, CPStream::kFromStart);
+    const bool former = to.SetBroadcasting(false);
+    const bool read = to.ReadAllFromStream(stream, CPDataEncoding::Native());
+    to.SetBroadcasting(former);
+    return written && read;
+}
+
+// Each list copied record by record into one new group and through its whole stream form into
+// another: the two files hold the same bytes, a third party named only in its billing address
+// (stored as it is, read with its own names filled), raw style records and the orders included.
+TEST_F(CopyMakerTest, AListCopiedHoldsTheBytesItsStreamFormWouldHaveWritten) {
+    FillSource();
+    UserTiers billingOnly;
+    preference_testing::SetText(billingOnly.facturation.nom, "Durand");
+    preference_testing::SetText(billingOnly.facturation.prenom, "Anne");
+    AddRecord(source->GetTiersSet(), 151, "Durand", billingOnly);
+    AddRecord(source->GetTiersSet(), 149, "Durand", UserTiers());
+    AddRecord(source->GetCategoriesSet(), 202, "Eau", Categorie(Categorie::kIncome));
+    CPResourceSet sourceStyles(source->GetStorage(), FourCC("styl"), CPResourceSet::kVariableSize);
+    sourceStyles.Add(220, P("Mars"), "\x00\x01\x02", 3);
+    sourceStyles.Add(300, nullptr, "", 0);
+    const std::uint8_t pref[2] = {7, 8};
+    source->GetPreferencesSet()->Put(1046, P("Import"), pref, sizeof pref);
+
+    auto direct = Open("Direct.soc", true);
+    auto streamed = Open("Streamed.soc", true);
+    std::vector<SetGetter> getters;
+    for (const NamedSet& named : kSets)
+        if (std::string(named.name) != "COLO")
+            getters.push_back(named.set);
+    getters.push_back(&QLRUserPreferences::GetPreferencesSet);
+    getters.push_back(&QLRUserPreferences::GetResIndexesSet);
+    for (const SetGetter get : getters) {
+        CPResourceSet& from = *((*source).*get)();
+        EXPECT_TRUE(from.CopyAllTo(*((*direct).*get)(), false));
+        EXPECT_TRUE(CopyThroughStream(from, *((*streamed).*get)()));
+    }
+    CPResourceSet directStyles(direct->GetStorage(), FourCC("styl"), CPResourceSet::kVariableSize);
+    CPResourceSet streamedStyles(streamed->GetStorage(), FourCC("styl"), CPResourceSet::kVariableSize);
+    EXPECT_TRUE(sourceStyles.CopyAllTo(directStyles, false));
+    EXPECT_TRUE(CopyThroughStream(sourceStyles, streamedStyles));
+    UserTiers read;
+    direct->GetTiersSet()->Get(151, &read, sizeof read);
+    EXPECT_EQ(Bytes(read.nom), "Durand") << "the names filled on reading are the ones copied";
+    Str255 name;
+    EXPECT_EQ(Bytes(direct->GetTiersSet()->GetName(149, name)), "Durand 1") << "the name as the source made it";
+    direct.reset();
+    streamed.reset();
+
+    const Stored copied = StoredResources(Path("Direct.soc.rsrc"));
+    EXPECT_EQ(copied, StoredResources(Path("Streamed.soc.rsrc")));
+    EXPECT_GT(copied.size(), 20u);
 }
 
 TEST_F(CopyMakerTest, ACopyIntoTheMainCurrencyChangesNoAmountAndNoCurrency) {

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -766,3 +768,36 @@ TEST(ResourceFile, TheHeaderReachesEveryMapAnUpdateWrites) {
 }
 
 }  // namespace
+
+// Pending bytes come from shared blocks: each piece keeps its bytes while the pieces around it, in
+// its block and in others, are let go and taken again, across more blocks than one.
+TEST(PendingBytes, EachPieceKeepsItsBytesWhileOthersComeAndGo) {
+    constexpr std::size_t kPiece = 1600;
+    constexpr std::size_t kCount = 7000;  // about 11 MB: more than one block
+    std::vector<platform::PendingBytes> pieces;
+    pieces.reserve(kCount);
+    const auto fill = [](platform::PendingBytes& piece, std::size_t n) {
+        piece.assign(kPiece + n % 7, static_cast<std::uint8_t>(n * 31 + 7));
+    };
+    for (std::size_t n = 0; n < kCount; ++n) {
+        pieces.emplace_back();
+        fill(pieces.back(), n);
+    }
+    for (std::size_t n = 0; n < kCount; n += 2)
+        platform::PendingBytes().swap(pieces[n]);
+    for (std::size_t n = 0; n < kCount; n += 4)
+        fill(pieces[n], n);
+    platform::PendingBytes large(std::size_t{3} << 20, 0x5A);  // past a block's share: from the heap
+    for (std::size_t n = 0; n < kCount; ++n) {
+        if (n % 4 == 2) {
+            EXPECT_TRUE(pieces[n].empty()) << n;
+            continue;
+        }
+        ASSERT_EQ(pieces[n].size(), kPiece + n % 7) << n;
+        const auto expected = static_cast<std::uint8_t>(n * 31 + 7);
+        ASSERT_TRUE(std::all_of(pieces[n].begin(), pieces[n].end(), [&](std::uint8_t b) { return b == expected; }))
+            << n;
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(pieces[n].data()) % 16, 0u) << n;
+    }
+    EXPECT_TRUE(std::all_of(large.begin(), large.end(), [](std::uint8_t b) { return b == 0x5A; }));
+}

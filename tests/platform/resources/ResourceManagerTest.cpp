@@ -67,6 +67,46 @@ TEST_F(ResourceManagerTest, AddWriteUpdateReachesTheDisk) {
     CloseResFile(again);
 }
 
+// Bytes added without a handle: found, numbered and read like any resource, while held in memory
+// and once the update put them on the disk, and a later change of the caller's buffer is not theirs.
+TEST_F(ResourceManagerTest, BytesAddedWithoutAHandleReadBackBeforeAndAfterTheUpdate) {
+    const std::int16_t ref = OpenNew("b.rsrc");
+    ASSERT_GT(ref, 0);
+    HoldResFileUpdates(ref);
+    char bytes[] = "loyer";
+    AddResourceBytes(kManagerCATE, 200, kLoyer, bytes, 5);
+    ASSERT_EQ(ResError(), res_error::kNone);
+    AddResourceBytes(kManagerCATE, 130, nullptr, "ab", 2);
+    ASSERT_EQ(ResError(), res_error::kNone);
+    std::memcpy(bytes, "XXXXX", 5);
+    AddResourceBytes(kManagerCATE, 200, nullptr, "again", 5);
+    EXPECT_EQ(ResError(), res_error::kAddFailed) << "an id already there";
+
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(Has1Resource(kManagerCATE, 200));
+        EXPECT_FALSE(Has1Resource(kManagerCATE, 201));
+        EXPECT_FALSE(Has1Resource(kMODE, 200));
+        EXPECT_EQ(Get1IndResourceID(kManagerCATE, 1), 200);
+        EXPECT_EQ(Get1IndResourceID(kManagerCATE, 2), 130);
+        EXPECT_EQ(Get1IndResourceID(kManagerCATE, 3), 0);
+        EXPECT_EQ(Get1IndResourceID(kManagerCATE, 0), 0);
+        Handle named = Get1NamedResource(kManagerCATE, kLoyer);
+        ASSERT_NE(named, nullptr);
+        EXPECT_EQ(Text(named), "loyer");
+        ASSERT_NE(Get1Resource(kManagerCATE, 130), nullptr);
+        EXPECT_EQ(Text(Get1Resource(kManagerCATE, 130)), "ab");
+    };
+    check("held in memory");
+    ReleaseResFileUpdates(ref);
+    ASSERT_EQ(ResError(), res_error::kNone);
+    CloseResFile(ref);
+    const std::int16_t again = OpenResFile(folder / "b.rsrc", 1);
+    ASSERT_GT(again, 0);
+    check("read from the disk");
+    CloseResFile(again);
+}
+
 TEST_F(ResourceManagerTest, RenameReachesTheDiskWithTheClose) {
     const std::int16_t ref = OpenNew("b.rsrc");
     Handle h = NewBytes("x");
