@@ -53,6 +53,10 @@ endfunction()
 # those headers parse, even in the view tests that all include them.
 set(QLR_TEST_PRECOMPILED <gtest/gtest.h> <algorithm> <cstdint> <cstring> <memory> <string> <vector>)
 
+# A test batch at -O0 spends most of its time reading the headers its sources share (the area's
+# fixtures, Qt's widgets and test library): test sources go in larger batches than the libraries'.
+set(QLR_TEST_BATCH_SIZE 16)
+
 # Each test program is one ctest test named after it: starting a program (Qt and its libraries)
 # costs more than most of its cases. QLR_TEST_EACH_CASE=ON registers every case apart instead, for
 # `ctest -R <case>`; otherwise one case runs as `<program> --gtest_filter=<Suite>.<case>`.
@@ -68,6 +72,7 @@ function(qlr_test target)
   target_compile_options(${target} PRIVATE ${QLR_WARNINGS} ${QLR_PRECOMPILED_WARNINGS} ${QLR_TEST_OPTIMIZATION})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} qlr_test_main)
   target_precompile_headers(${target} REUSE_FROM qlr_test_main)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${QLR_TEST_BATCH_SIZE})
   set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
   if(QLR_TEST_EACH_CASE)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
