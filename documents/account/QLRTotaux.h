@@ -111,6 +111,23 @@ private:
     unsigned mShift = 64;
 };
 
+// Among `count` (at least 1) keys in ascending order, read by their 0-based place through `keyAt`,
+// the place of the first one not below `key`, and whether it is `key`. The halves are chosen
+// without a branch: a walk asks its keys in no order that a branch could foretell.
+template <typename Key, typename KeyAt>
+std::uint32_t PlaceOfKey(std::uint32_t count, Key key, KeyAt keyAt, bool& found) {
+    // The keys before `below` come before `key`, whose place lies within the `span` that follow.
+    std::uint32_t below = 0;
+    for (std::uint32_t span = count; span > 1;) {
+        const std::uint32_t half = span / 2;
+        below = keyAt(below + half - 1) < key ? below + half : below;
+        span -= half;
+    }
+    const Key last = keyAt(below);
+    found = last == key;
+    return below + (last < key ? 1 : 0);
+}
+
 // Where each month total holds its identifier.
 constexpr std::size_t MonthTotalIdOffset(const CatTotalItem*) {
     return offsetof(CatTotalItem, categorie);
@@ -147,20 +164,11 @@ public:
             index = guess;
             return true;
         }
-        // The totals before `below` (0-based) sort before the key; the key's place is within the
-        // `span` that follow.
-        std::uint32_t below = 0;
-        for (std::uint32_t span = count; span > 1;) {
-            const std::uint32_t half = span / 2;
-            below = StoredKey(first, below + half - 1) < key ? below + half : below;
-            span -= half;
-        }
-        const std::uint64_t last = StoredKey(first, below);
-        below += last < key ? 1 : 0;
-        index = below + 1;
+        bool found = false;
+        index = PlaceOfKey(count, key, [first](std::uint32_t at) { return StoredKey(first, at); }, found) + 1;
         // Where the key is, or where it goes once inserted.
         mPlaces.Remember(key, index, count + 1);
-        return last == key;
+        return found;
     }
 
     // The key's total given to `change` and written back in place, or made, changed and inserted

@@ -98,21 +98,11 @@ bool TresorCumul::FindDayKey(CPDate day, std::int64_t key, std::uint32_t& index)
         index = guess;
         return true;
     }
-    // The days before `below` (0-based) come before the key, which lies within the `span` days
-    // that follow; the halves are chosen without a branch, as the days of a walk's operations
-    // come in no order a branch could foretell.
-    std::uint32_t below = 0;
-    for (std::uint32_t span = count; span > 1;) {
-        const std::uint32_t half = span / 2;
-        below = KnownDayKey(first, below + half) < key ? below + half : below;
-        span -= half;
-    }
-    const std::int64_t other = KnownDayKey(first, below + 1);
-    below += other < key ? 1 : 0;
-    index = below + 1;
+    bool found = false;
+    index = PlaceOfKey(count, key, [this, first](std::uint32_t at) { return KnownDayKey(first, at + 1); }, found) + 1;
     // Where the day is, or where it goes once inserted.
     mDayPlaces.Remember(static_cast<std::uint64_t>(key), index, count + 1);
-    return other == key;
+    return found;
 }
 
 void TresorCumul::AddAmount(CPDate day, bool quiet, double amount) {

@@ -326,8 +326,7 @@ void QLRCompteReleves::Rebuild() {
     CPDayKeyMemo days;
     mFeedingDays = &days;
     // Room for every operation at once: the array would otherwise grow a few items at a time.
-    mItems.SetCount(GetCompte().CountOperations());
-    mItems.SetCount(0);
+    mItems.Reserve(GetCompte().CountOperations());
     try {
         QLRCompteModule::Rebuild();
     } catch (...) {
