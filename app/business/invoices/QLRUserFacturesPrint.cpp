@@ -28,7 +28,7 @@ struct PlainColumn {
     bool right;
 };
 constexpr PlainColumn kPlainColumns[] = {
-    {"Date", 10, false},     {"Num\x8Ero", 12, false}, {"Libell\x8E", 36, false},
+    {"Date", 12, false},     {"Num\x8Ero", 12, false}, {"Libell\x8E", 34, false},
     {"Client", 20, false},   {"HT", 11, true},         {"TTC", 11, true},
 };
 
