@@ -22,6 +22,9 @@
 #include <fstream>
 #include <sstream>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace plan_comptable_assistants_test {
+
 namespace {
 
 using testing_account::Text;
@@ -201,3 +204,5 @@ TEST_F(PlanComptableTest, TheButtonsShowTheStoredCode) {
 }
 
 }  // namespace
+
+}  // namespace plan_comptable_assistants_test

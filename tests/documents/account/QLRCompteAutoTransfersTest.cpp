@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace compte_auto_transfers_test {
+
 namespace {
 
 using namespace testing_transfers;
@@ -245,3 +248,5 @@ TEST_F(AutoTransfersTest, AClosedDestinationIsOpenedOnlyWhenAllowed) {
 }
 
 }  // namespace
+
+}  // namespace compte_auto_transfers_test

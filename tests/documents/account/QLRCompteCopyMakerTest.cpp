@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace compte_copy_maker_test {
+
 namespace {
 
 using namespace testing_account;
@@ -461,3 +464,5 @@ TEST_F(CopyMakerTest, AnOpenBalanceGivesItsLiveSettingsToTheCopy) {
 }
 
 }  // namespace
+
+}  // namespace compte_copy_maker_test

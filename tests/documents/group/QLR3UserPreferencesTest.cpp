@@ -12,6 +12,9 @@
 
 #include <filesystem>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace user_preferences_test {
+
 namespace {
 
 using namespace testing_group_file;
@@ -610,3 +613,5 @@ TEST_F(ContainerGroupTest, OnlyARealPersonalGroupIsOfferedTheConversion) {
 }
 
 }  // namespace
+
+}  // namespace user_preferences_test

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace user_documents_test {
+
 namespace {
 
 using testing_pstring::Bytes;
@@ -383,3 +386,5 @@ TEST_F(DocumentsTest, ATextTemplateIsMadeIntoAPdfAfterThePageLayout) {
 }
 
 }  // namespace
+
+}  // namespace user_documents_test

@@ -18,6 +18,9 @@
 #include <stdexcept>
 #include <tuple>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace user_prefs_copy_maker_test {
+
 namespace {
 
 using namespace testing_group_file;
@@ -545,3 +548,5 @@ TEST_F(CopyMakerTest, ACopyOntoTheGroupsOwnFileOrAnOpenGroupsFileIsRefusedAndCha
 }
 
 }  // namespace
+
+}  // namespace user_prefs_copy_maker_test

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace user_sets_test {
+
 namespace {
 
 using namespace testing_group_file;
@@ -403,3 +406,5 @@ TEST_F(GroupSetsTest, TheInvoiceMasksAreMadeEditedAndCopiedInTheirEditorWithRena
 }
 
 }  // namespace
+
+}  // namespace user_sets_test

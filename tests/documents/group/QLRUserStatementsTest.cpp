@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace user_statements_test {
+
 namespace {
 
 using testing_group_comptes::AddNamed;
@@ -346,3 +349,5 @@ TEST_F(StatementsTest, TheMultipleChoicePreselectsEveryRowOfTheCurrentAccount) {
 }
 
 }  // namespace
+
+}  // namespace user_statements_test

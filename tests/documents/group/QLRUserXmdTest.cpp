@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace user_xmd_test {
+
 namespace {
 
 using namespace testing_group_comptes;
@@ -1044,3 +1047,5 @@ TEST_F(GroupXmdTest, AGroupWrittenAndReadIntoANewGroupComesBack) {
 }
 
 }  // namespace
+
+}  // namespace user_xmd_test

@@ -25,6 +25,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace assistant_form_test {
+
 namespace {
 
 using testing_forms::Enabled;
@@ -498,3 +501,5 @@ TEST_F(AssistantFormTest, TheModalRunEndsWithQuitterOrEscape) {
 }
 
 }  // namespace
+
+}  // namespace assistant_form_test

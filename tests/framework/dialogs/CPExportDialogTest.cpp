@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace export_dialog_test {
+
 using dialog_testing::Rows;
 using testing_prompts::ScriptedPrompts;
 using testing_pstring::Bytes;
@@ -227,3 +230,5 @@ TEST_F(ExportDialogTest, TheExportDialogIsGrabbed) {
 }
 
 }  // namespace
+
+}  // namespace export_dialog_test

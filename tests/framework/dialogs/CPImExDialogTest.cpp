@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace im_ex_dialog_test {
+
 using testing_prompts::ScriptedPrompts;
 using testing_pstring::Bytes;
 using testing_pstring::P;
@@ -218,3 +221,5 @@ TEST_F(FormatTest, SavingReplacesAnExistingFile) {
 }
 
 }  // namespace
+
+}  // namespace im_ex_dialog_test

@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace import_dialog_test {
+
 using dialog_testing::Rows;
 using testing_prompts::ScriptedPrompts;
 using testing_pstring::Bytes;
@@ -302,3 +305,5 @@ TEST_F(ImportDialogTest, TheDialogFilledFromAFileIsGrabbed) {
 }
 
 }  // namespace
+
+}  // namespace import_dialog_test

@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace prefs_dialog_test {
+
 using namespace dialog_testing;
 using testing_prompts::ScriptedPrompts;
 using testing_pstring::Bytes;
@@ -261,3 +264,5 @@ TEST(CPDialogSetItems, APopUpAndAComboOverASetArePaintedOffscreen) {
 }
 
 }  // namespace
+
+}  // namespace prefs_dialog_test

@@ -27,6 +27,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace data_providers_test {
+
 namespace {
 
 using testing_prompts::ScriptedPrompts;
@@ -715,3 +718,5 @@ TEST_F(TermsTextTest, RecordsWithLineEndsTabsAndQuotesInEveryTextFieldPasteBackW
 }
 
 }  // namespace
+
+}  // namespace data_providers_test

@@ -27,6 +27,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace data_viewer_test {
+
 namespace {
 
 using testing_lists::Rows;
@@ -829,3 +832,5 @@ TEST_F(DataViewerTest, APrintedViewerCarriesTheColumnHeaderOnEachPage) {
 }
 
 }  // namespace
+
+}  // namespace data_viewer_test

@@ -16,6 +16,9 @@
 #include <cstring>
 #include <string>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace list_header_store_test {
+
 namespace {
 
 using testing_lists::Add;
@@ -285,3 +288,5 @@ TEST(ListHeaderItem, BuiltClearedAndSwapped) {
 }
 
 }  // namespace
+
+}  // namespace list_header_store_test

@@ -12,6 +12,9 @@
 #include <unistd.h>
 #include <vector>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace resource_file_crash_test {
+
 using platform::ResourceFile;
 namespace res_error = platform::res_error;
 using Bytes = std::vector<std::uint8_t>;
@@ -88,3 +91,5 @@ TEST(ResourceFileCrash, KilledWriterLeavesWholeRecords) {
 }
 
 }  // namespace
+
+}  // namespace resource_file_crash_test

@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace resource_file_test {
+
 using platform::ResourceFile;
 using testing_files::TempFolder;
 namespace res_error = platform::res_error;
@@ -801,3 +804,5 @@ TEST(PendingBytes, EachPieceKeepsItsBytesWhileOthersComeAndGo) {
     }
     EXPECT_TRUE(std::all_of(large.begin(), large.end(), [](std::uint8_t b) { return b == 0x5A; }));
 }
+
+}  // namespace resource_file_test

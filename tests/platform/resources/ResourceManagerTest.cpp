@@ -140,13 +140,13 @@ TEST_F(ResourceManagerTest, HeldUpdatesReachTheDiskAtTheLastReleaseInOneUpdate) 
     HoldResFileUpdates(ref);
     HoldResFileUpdates(ref);
     for (std::int16_t id = 128; id < 138; ++id) {
-        AddResource(NewBytes("abc"), kCATE, id, nullptr);
+        AddResource(NewBytes("abc"), kManagerCATE, id, nullptr);
         UpdateResFile(ref);
         ASSERT_EQ(ResError(), res_error::kNone);
     }
     const std::string empty = testing_files::ReadFileText(path);
     EXPECT_EQ(empty.size(), kHeaderSize + kEmptyMapSize) << "nothing written yet";
-    EXPECT_EQ(Count1Resources(kCATE), 10);
+    EXPECT_EQ(Count1Resources(kManagerCATE), 10);
     ReleaseResFileUpdates(ref);
     EXPECT_EQ(testing_files::ReadFileText(path), empty) << "one hold is left";
     ReleaseResFileUpdates(ref);
@@ -154,7 +154,7 @@ TEST_F(ResourceManagerTest, HeldUpdatesReachTheDiskAtTheLastReleaseInOneUpdate) 
     std::int16_t error = 0;
     auto file = ResourceFile::Open(path, 1, error);
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->CountResources(kCATE), 10);
+    EXPECT_EQ(file->CountResources(kManagerCATE), 10);
     EXPECT_EQ(file->DeadBytes(), kEmptyMapSize) << "only the first map is left behind";
     ReleaseResFileUpdates(ref);
     EXPECT_EQ(ResError(), res_error::kResFileNotFound) << "no hold left to release";

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace compte_rule_dialogs_test {
+
 namespace {
 
 using namespace testing_editing;
@@ -204,3 +207,5 @@ TEST_F(SimulationTest, ACancelledCalculatorChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace compte_rule_dialogs_test

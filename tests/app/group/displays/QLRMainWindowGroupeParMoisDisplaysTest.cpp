@@ -18,6 +18,9 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/lists/CPTableSelection.h"
 
+// Its own namespace: the test program compiles its files together, and their local names meet.
+namespace main_window_groupe_par_mois_displays_test {
+
 namespace {
 
 using namespace testing_group_settings;
@@ -201,3 +204,5 @@ TEST_F(GroupeParMoisDisplaysTest, AnInvoiceLinesCellAsksForTheInvoicesOfItsMonth
 }
 
 }  // namespace
+
+}  // namespace main_window_groupe_par_mois_displays_test
