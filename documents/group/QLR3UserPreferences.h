@@ -14,6 +14,7 @@
 #include "documents/group/QLRUserSets.h"
 #include "framework/foundation/io/CPDataEncoding.h"
 #include "model/sets/QLRShellSets.h"
+#include "platform/memory/LargeArrays.h"
 
 #include <cstdint>
 #include <memory>
@@ -258,8 +259,9 @@ private:
     std::unique_ptr<QLRUserTiersSet> mTiers;
     std::unique_ptr<QLRUserArticlesSet> mArticles;
 
-    // The loaded invoice slots as the file holds them (storage form), in file order.
-    std::vector<std::uint8_t> mData;
+    // The loaded invoice slots as the file holds them (storage form), in file order; megabytes
+    // in a big group or a copy, hence on large pages.
+    platform::LargeArray<std::uint8_t> mData;
     // The live part slots of each invoice, in block order, and the free slots.
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> mParts;
     std::set<std::uint32_t> mFreeSlots;
