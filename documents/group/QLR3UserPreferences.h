@@ -154,6 +154,9 @@ public:
     // on the disk once and throws what fails: for a copy, which nobody relies on until it is
     // whole.
     void HoldWrites();
+    // Asked before Open makes the files of a copy under a name of its own: not even their creation
+    // is flushed; HoldWrites then takes them over, and WriteHeld flushes each once.
+    void HoldWritesFromCreation() { mHoldFromCreation = true; }
     void WriteHeld() override;
     bool HoldWritesIfFree() override;
 
@@ -272,6 +275,7 @@ private:
     bool mFileOpen = false;
     bool mClosingWritten = false;
     std::unique_ptr<MacHeldWrites> mHeldWrites;
+    bool mHoldFromCreation = false;
     std::uint32_t mDataOwedFrom = UINT32_MAX;
     bool mHeaderOwed = false;
 };
