@@ -192,8 +192,10 @@ void QLR3UserPreferences::WriteFacturePart(std::uint8_t kind, std::uint32_t invo
     QLRProUserPrefs& prefs = ProPrefs();
     RecordDataHeader header(kind);
     header.deleted = 0;
-    header.creation = setCreation ? GetCurrentCPDate() : 0;
-    header.modification = GetCurrentCPDate();
+    // One reading of the clock for both: a part is made at one moment.
+    const CPDate now = GetCurrentCPDate();
+    header.creation = setCreation ? now : 0;
+    header.modification = now;
     header.dataID = prefs.autoIncrement + 1;
     RecordDataHeader::ConvertToStorage(header, mEncoding);
     std::uint8_t slot[kSlotSize] = {};
