@@ -7,7 +7,6 @@
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/text/DateText.h"
 #include "model/records/Version3Records.h"
-#include "platform/memory/Handles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -91,6 +90,13 @@ std::uint32_t QLR3UserPreferences::TakeSlot(const std::uint8_t* slot, std::uint3
     const std::uint32_t offset = DataSize();
     if (static_cast<std::uint64_t>(Base()) + offset + kSlotSize > kLastPosition)
         throw CPException::FromCode(cp_error::kMessageSaysAll);
+    if (mHeldWrites != nullptr) {
+        // Appended as it is, for the file later: the new memory is written once, not cleared first.
+        mData.insert(mData.end(), slot, slot + kSlotSize);
+        mDataOwedFrom = std::min(mDataOwedFrom, offset);
+        IndexSlot(offset);
+        return offset;
+    }
     mData.resize(offset + kSlotSize);
     try {
         WriteSlot(offset, slot);
@@ -110,7 +116,6 @@ void QLR3UserPreferences::ExpectNewSlots(std::size_t count) {
     if (Base() + room > kLastPosition || room <= mData.capacity())
         return;
     mData.reserve(static_cast<std::size_t>(room));
-    platform::AskLargePages(mData.data(), mData.capacity());
 }
 
 void QLR3UserPreferences::CutData(std::uint32_t offset) {
@@ -187,8 +192,10 @@ void QLR3UserPreferences::WriteFacturePart(std::uint8_t kind, std::uint32_t invo
     QLRProUserPrefs& prefs = ProPrefs();
     RecordDataHeader header(kind);
     header.deleted = 0;
-    header.creation = setCreation ? GetCurrentCPDate() : 0;
-    header.modification = GetCurrentCPDate();
+    // One reading of the clock for both: a part is made at one moment.
+    const CPDate now = GetCurrentCPDate();
+    header.creation = setCreation ? now : 0;
+    header.modification = now;
     header.dataID = prefs.autoIncrement + 1;
     RecordDataHeader::ConvertToStorage(header, mEncoding);
     std::uint8_t slot[kSlotSize] = {};

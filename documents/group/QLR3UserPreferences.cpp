@@ -135,8 +135,12 @@ void QLR3UserPreferences::HoldWrites() {
         held->Hold(GetTiersStorage());
     if (mArticlesStream != nullptr)
         held->Hold(GetArticlesStorage());
-    if (FileStream() != nullptr)
+    if (FileStream() != nullptr) {
         held->Hold(*FileStream());
+        // The creation's deferral ends: what it owes is owed to the held writes.
+        if (std::exchange(mHoldFromCreation, false))
+            FileStream()->DeferFlushes(false);
+    }
     mHeldWrites = std::move(held);
 }
 
@@ -221,6 +225,8 @@ void QLR3UserPreferences::DeleteSets() {
 void QLR3UserPreferences::Open(bool create, bool bare, bool withDefaults, bool rememberAsLast, bool fifth) {
     FileStream() = std::make_unique<CMacFileStream>(FileSpec());
     CMacFileStream& stream = *FileStream();
+    if (mHoldFromCreation)
+        stream.DeferFlushes(true);
     if (create)
         stream.Create(kGroupCreator, kCompanyGroupType, false, true);
     stream.Open(CPFileStream::kReadWrite);
@@ -448,6 +454,7 @@ void QLR3UserPreferences::SaveCopyTo(const CPFileSpec& file, CPDialDialog* progr
                                      CPDate historiqueDate) {
     MakeCopyInPlace(file, [&](const CPFileSpec& made) {
         QLR3UserPreferences copy(nullptr, nullptr, GetApplication(), made);
+        copy.HoldWritesFromCreation();
         copy.Open(true, true, false, false, false);
         copy.HoldWrites();
         CopyTo(copy, progress, devise, historiqueDate);

@@ -14,6 +14,7 @@
 #include "documents/group/QLRUserSets.h"
 #include "framework/foundation/io/CPDataEncoding.h"
 #include "model/sets/QLRShellSets.h"
+#include "platform/memory/LargeArrays.h"
 
 #include <cstdint>
 #include <memory>
@@ -153,6 +154,9 @@ public:
     // on the disk once and throws what fails: for a copy, which nobody relies on until it is
     // whole.
     void HoldWrites();
+    // Asked before Open makes the files of a copy under a name of its own: not even their creation
+    // is flushed; HoldWrites then takes them over, and WriteHeld flushes each once.
+    void HoldWritesFromCreation() { mHoldFromCreation = true; }
     void WriteHeld() override;
     bool HoldWritesIfFree() override;
 
@@ -258,8 +262,9 @@ private:
     std::unique_ptr<QLRUserTiersSet> mTiers;
     std::unique_ptr<QLRUserArticlesSet> mArticles;
 
-    // The loaded invoice slots as the file holds them (storage form), in file order.
-    std::vector<std::uint8_t> mData;
+    // The loaded invoice slots as the file holds them (storage form), in file order; megabytes
+    // in a big group or a copy, hence on large pages.
+    platform::LargeArray<std::uint8_t> mData;
     // The live part slots of each invoice, in block order, and the free slots.
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> mParts;
     std::set<std::uint32_t> mFreeSlots;
@@ -270,6 +275,7 @@ private:
     bool mFileOpen = false;
     bool mClosingWritten = false;
     std::unique_ptr<MacHeldWrites> mHeldWrites;
+    bool mHoldFromCreation = false;
     std::uint32_t mDataOwedFrom = UINT32_MAX;
     bool mHeaderOwed = false;
 };

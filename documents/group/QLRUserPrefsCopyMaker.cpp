@@ -338,12 +338,12 @@ void QLRUserPrefsCopyMaker::CopyFactures() {
 }
 
 void QLRUserPrefsCopyMaker::CollectFactures() {
+    // The walk gives each invoice's header, which holds its date: the invoice is read whole once,
+    // when it is copied.
     FactureHeader header;
     std::uint32_t position = 0;
     for (bool more = FirstFacture(header, position); more; more = NextFacture(header, position)) {
-        Facture facture;
-        ReadFacture(position, facture);
-        AddItem(facture.header.GetDocumentDate(), position);
+        AddItem(header.GetDocumentDate(), position);
         Spin();
     }
 }

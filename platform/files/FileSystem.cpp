@@ -685,6 +685,10 @@ std::int16_t FlushFileData(std::int32_t file) {
     return ::fdatasync(file) == 0 ? file_error::kNone : LastError();
 }
 
+void StartWritingFileData(std::int32_t file) {
+    ::sync_file_range(file, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 std::int16_t CloseFile(std::int32_t file) {
     {
         const std::lock_guard<std::mutex> guard(OwnLocksMutex());

@@ -49,20 +49,29 @@ std::uint32_t Get32(const std::uint8_t* p) {
     return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
            (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
 }
-void Put16(std::vector<std::uint8_t>& v, std::uint16_t x) {
-    v.push_back(static_cast<std::uint8_t>(x >> 8));
-    v.push_back(static_cast<std::uint8_t>(x));
+void Store16(std::uint8_t* p, std::uint16_t x) {
+    p[0] = static_cast<std::uint8_t>(x >> 8);
+    p[1] = static_cast<std::uint8_t>(x);
 }
-void Put24(std::vector<std::uint8_t>& v, std::uint32_t x) {
-    v.push_back(static_cast<std::uint8_t>(x >> 16));
-    v.push_back(static_cast<std::uint8_t>(x >> 8));
-    v.push_back(static_cast<std::uint8_t>(x));
+void Store24(std::uint8_t* p, std::uint32_t x) {
+    p[0] = static_cast<std::uint8_t>(x >> 16);
+    p[1] = static_cast<std::uint8_t>(x >> 8);
+    p[2] = static_cast<std::uint8_t>(x);
+}
+void Store32(std::uint8_t* p, std::uint32_t x) {
+    p[0] = static_cast<std::uint8_t>(x >> 24);
+    p[1] = static_cast<std::uint8_t>(x >> 16);
+    p[2] = static_cast<std::uint8_t>(x >> 8);
+    p[3] = static_cast<std::uint8_t>(x);
+}
+
+void Put16(std::vector<std::uint8_t>& v, std::uint16_t x) {
+    v.resize(v.size() + 2);
+    Store16(v.data() + v.size() - 2, x);
 }
 void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
-    v.push_back(static_cast<std::uint8_t>(x >> 24));
-    v.push_back(static_cast<std::uint8_t>(x >> 16));
-    v.push_back(static_cast<std::uint8_t>(x >> 8));
-    v.push_back(static_cast<std::uint8_t>(x));
+    v.resize(v.size() + 4);
+    Store32(v.data() + v.size() - 4, x);
 }
 
 std::vector<std::uint8_t> HeaderBytes(std::uint32_t dataOffset, std::uint32_t mapOffset, std::uint32_t dataLength,
@@ -746,52 +755,59 @@ std::int16_t ResourceFile::BuildMap(std::uint32_t dataOffset, std::uint32_t mapO
     // A map whose offsets would not fit is never written: it would read back wrong, or not at all.
     if (const std::int16_t error = CheckMapLayout(); error != res_error::kNone)
         return error;
+    // Laid out in place at its final size: thousands of references gathered in lists of their
+    // own, then copied in, are the map touched three times over.
     std::size_t typeCount = 0;
     std::size_t entryCount = 0;
+    std::size_t nameBytes = 0;
     for (const Type& t : mTypes) {
-        if (!t.entries.empty()) {
-            ++typeCount;
-            entryCount += t.entries.size();
-        }
+        if (t.entries.empty())
+            continue;
+        ++typeCount;
+        entryCount += t.entries.size();
+        for (const Entry& e : t.entries)
+            if (e.info.hasName)
+                nameBytes += 1 + e.info.name.size();
     }
-    const std::uint32_t nameListAt =
-        kTypeListStart + 2 + static_cast<std::uint32_t>(typeCount * kTypeEntrySize + entryCount * kReferenceSize);
-    std::vector<std::uint8_t> names;
-    std::vector<std::uint8_t> refs;
-    std::vector<std::uint8_t> typeList;
-    Put16(typeList, static_cast<std::uint16_t>(typeCount - 1));  // 0xFFFF when empty
-    std::uint32_t refsAt = 2 + static_cast<std::uint32_t>(typeCount * kTypeEntrySize);
+    const std::size_t typeListAt = kTypeListStart;
+    std::size_t refsAt = typeListAt + 2 + typeCount * kTypeEntrySize;
+    const std::size_t nameListAt = refsAt + entryCount * kReferenceSize;
+    map.assign(nameListAt + nameBytes, 0);
+    std::uint8_t* const m = map.data();
+    Store32(m, dataOffset);
+    Store32(m + 4, mapOffset);
+    Store32(m + 8, dataLength);
+    Store32(m + 12, static_cast<std::uint32_t>(map.size()));
+    Store16(m + kMapAttributesAt, mMapAttributes);
+    Store16(m + kTypeListOffsetAt, static_cast<std::uint16_t>(kTypeListStart));
+    Store16(m + kNameListOffsetAt, static_cast<std::uint16_t>(nameListAt));
+    Store16(m + typeListAt, static_cast<std::uint16_t>(typeCount - 1));  // 0xFFFF when empty
+    std::size_t typeAt = typeListAt + 2;
+    std::size_t nameAt = nameListAt;
     std::size_t k = 0;
     for (const Type& t : mTypes) {
         if (t.entries.empty())
             continue;
-        Put32(typeList, t.type);
-        Put16(typeList, static_cast<std::uint16_t>(t.entries.size() - 1));
-        Put16(typeList, static_cast<std::uint16_t>(refsAt));
+        Store32(m + typeAt, t.type);
+        Store16(m + typeAt + 4, static_cast<std::uint16_t>(t.entries.size() - 1));
+        Store16(m + typeAt + 6, static_cast<std::uint16_t>(refsAt - typeListAt));
+        typeAt += kTypeEntrySize;
         for (const Entry& e : t.entries) {
-            Put16(refs, static_cast<std::uint16_t>(e.info.id));
+            std::uint8_t* const ref = m + refsAt;
+            Store16(ref, static_cast<std::uint16_t>(e.info.id));
             if (e.info.hasName) {
-                Put16(refs, static_cast<std::uint16_t>(names.size()));
-                names.push_back(static_cast<std::uint8_t>(e.info.name.size()));
-                names.insert(names.end(), e.info.name.begin(), e.info.name.end());
+                Store16(ref + 2, static_cast<std::uint16_t>(nameAt - nameListAt));
+                m[nameAt] = static_cast<std::uint8_t>(e.info.name.size());
+                std::memcpy(m + nameAt + 1, e.info.name.data(), e.info.name.size());
+                nameAt += 1 + e.info.name.size();
             } else {
-                Put16(refs, kNoName);
+                Store16(ref + 2, kNoName);
             }
-            refs.push_back(e.info.attributes);
-            Put24(refs, offsets[k++]);
-            Put32(refs, 0);
+            ref[4] = e.info.attributes;
+            Store24(ref + 5, offsets[k++]);
+            refsAt += kReferenceSize;
         }
-        refsAt += static_cast<std::uint32_t>(t.entries.size() * kReferenceSize);
     }
-    const std::uint32_t mapLength = nameListAt + static_cast<std::uint32_t>(names.size());
-    map = HeaderBytes(dataOffset, mapOffset, dataLength, mapLength);
-    map.resize(kMapAttributesAt, 0);
-    Put16(map, mMapAttributes);
-    Put16(map, kTypeListStart);
-    Put16(map, static_cast<std::uint16_t>(nameListAt));
-    map.insert(map.end(), typeList.begin(), typeList.end());
-    map.insert(map.end(), refs.begin(), refs.end());
-    map.insert(map.end(), names.begin(), names.end());
     return res_error::kNone;
 }
 
@@ -938,29 +954,33 @@ std::int16_t ResourceFile::WriteAndSwitch() {
     const std::vector<std::uint8_t> header = HeaderBytes(mDataOffset, mapOffset, dataLength, mapLength);
     std::copy(header.begin(), header.end(), map.begin());
 
-    // Blocks that follow one another in the file go out in one gathered write, each length and
-    // record from where it lies: thousands of new records are thousands of small writes otherwise,
-    // and a buffer that gathers them is the records' bytes copied once more.
-    std::vector<std::array<std::uint8_t, 4>> lengths(moved.size());
+    // Blocks that follow one another in the file go out in gathered writes, each length and record
+    // from where it lies: thousands of new records are thousands of small writes otherwise, and a
+    // buffer that gathers them is the records' bytes copied once more. A run goes out as soon as
+    // it holds what one call takes, so that its lists stay small and serve again.
+    std::vector<std::array<std::uint8_t, 4>> lengths;
     std::vector<iovec> pieces;
+    lengths.reserve(IOV_MAX);
+    pieces.reserve(IOV_MAX);
     std::uint64_t runAt = 0;
     std::uint64_t runEnd = 0;
     const auto writeRun = [&] {
         const std::int16_t written = pieces.empty() ? res_error::kNone : WriteGatheredAt(mFd, pieces, runAt);
         pieces.clear();
+        lengths.clear();
         return written;
     };
-    for (std::size_t k = 0; k < moved.size(); ++k) {
-        const auto& [index, e] = moved[k];
+    for (const auto& [index, e] : moved) {
         const std::uint64_t at = mDataOffset + places[index];
-        if (!pieces.empty() && runEnd != at && (error = writeRun()) != res_error::kNone)
+        const bool runEnds = runEnd != at || pieces.size() + 2 > IOV_MAX;
+        if (!pieces.empty() && runEnds && (error = writeRun()) != res_error::kNone)
             return error;
         if (pieces.empty())
             runAt = runEnd = at;
         const auto size = static_cast<std::uint32_t>(e->data.size());
-        lengths[k] = {static_cast<std::uint8_t>(size >> 24), static_cast<std::uint8_t>(size >> 16),
-                      static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size)};
-        pieces.push_back(iovec{lengths[k].data(), 4});
+        lengths.push_back({static_cast<std::uint8_t>(size >> 24), static_cast<std::uint8_t>(size >> 16),
+                           static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size)});
+        pieces.push_back(iovec{lengths.back().data(), 4});
         if (size > 0)
             pieces.push_back(iovec{const_cast<std::uint8_t*>(e->data.data()), size});
         runEnd += 4 + std::uint64_t{size};

@@ -11,6 +11,7 @@
 // and rewritten whole when its dead space grows large.
 
 #include "platform/memory/Handles.h"
+#include "platform/memory/LargeArrays.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,15 +57,7 @@ void* TakePendingBytes(std::size_t size);
 void GivePendingBytes(void* data, std::size_t size);
 
 template <typename T>
-struct PendingAllocator {
-    using value_type = T;
-    PendingAllocator() = default;
-    template <typename U>
-    PendingAllocator(const PendingAllocator<U>&) {}
-    T* allocate(std::size_t n) { return static_cast<T*>(TakePendingBytes(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) { GivePendingBytes(p, n * sizeof(T)); }
-    friend bool operator==(const PendingAllocator&, const PendingAllocator&) { return true; }
-};
+using PendingAllocator = BytesAllocator<T, &TakePendingBytes, &GivePendingBytes>;
 using PendingBytes = std::vector<std::uint8_t, PendingAllocator<std::uint8_t>>;
 
 // The bytes of a new, empty resource file (286 of them).

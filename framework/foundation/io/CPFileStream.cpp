@@ -161,6 +161,11 @@ void CPFileStream::DeferFlushes(bool defer) {
         FlushData();
 }
 
+void CPFileStream::StartOwedFlush() {
+    if (mFlushOwed && mFork != kClosed)
+        platform::StartWritingFileData(mFork);
+}
+
 bool CPFileStream::Exists() {
     return FileSpecIsFile(mFile);
 }

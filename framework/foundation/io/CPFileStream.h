@@ -51,6 +51,9 @@ public:
     // name of its own. Deferrals nest: a step held inside a longer one owes its flush to the
     // longer one's end.
     virtual void DeferFlushes(bool defer);
+    // An owed flush begun without waiting: the disk takes the bytes while other files are written,
+    // and the flush at the deferral's end waits for less.
+    virtual void StartOwedFlush();
     virtual bool Exists();
     // Whether another application holds the file open for writing: a lock this process holds is
     // not another's, and a file that cannot be written is locked, not busy.

@@ -274,6 +274,9 @@ void MacHeldWrites::Hold(CPFileStream& stream) {
 
 void MacHeldWrites::Write() {
     std::exception_ptr failure;
+    // The files' bytes go to the disk while the resource files are written and flushed.
+    for (CPFileStream* stream : mStreams)
+        stream->StartOwedFlush();
     for (MacResourceStorage* storage : mStorages)
         RunKeepingFirstFailure(failure, [storage] { storage->ReleaseUpdates(); });
     mStorages.clear();

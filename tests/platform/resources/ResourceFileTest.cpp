@@ -132,6 +132,45 @@ TEST(ResourceFile, WhatTheEngineWritesAnIndependentReaderReads) {
     EXPECT_EQ(resources[1].data, (Bytes{1, 2, 3}));
 }
 
+// Thousands of new records, empty ones among them, go out in more gathered writes than one
+// call takes, and a second round lands in the space the first map leaves; every record, name and
+// byte reads back with an independent reader.
+TEST(ResourceFile, ThousandsOfNewRecordsReachTheFileWhole) {
+    TempFolder folder;
+    const std::string path = (folder / "many.rsrc");
+    ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+    const auto dataOf = [](int n) {
+        return Bytes(static_cast<std::size_t>(n % 7 == 0 ? 0 : 1 + n % 40), static_cast<std::uint8_t>(n));
+    };
+    const auto nameOf = [](int n) {
+        return n % 3 == 0 ? std::optional<std::string>() : "Fiche " + std::to_string(n);
+    };
+    {
+        std::int16_t error = 0;
+        auto file = ResourceFile::Open(path, 3, error);
+        ASSERT_NE(file, nullptr);
+        for (int round = 0; round < 2; ++round) {
+            for (int n = round * 1500; n < (round + 1) * 1500; ++n) {
+                const std::optional<std::string> name = nameOf(n);
+                ASSERT_EQ(file->Add(n % 2 == 0 ? kTVA : kCATE, static_cast<std::int16_t>(128 + n),
+                                    name ? &*name : nullptr, dataOf(n)),
+                          res_error::kNone);
+            }
+            ASSERT_EQ(file->Update(), res_error::kNone);
+        }
+    }
+    const auto resources = testing_resources::ReadResources(ReadAll(path));
+    ASSERT_EQ(resources.size(), 3000u);
+    for (std::size_t k = 0; k < resources.size(); ++k) {
+        // The map lists the first type's records, then the second's, each in the order added.
+        const int n = k < 1500 ? static_cast<int>(2 * k) : static_cast<int>(2 * (k - 1500) + 1);
+        ASSERT_EQ(resources[k].type, n % 2 == 0 ? kTVA : kCATE) << k;
+        ASSERT_EQ(resources[k].id, 128 + n) << k;
+        ASSERT_EQ(resources[k].name, nameOf(n)) << k;
+        ASSERT_EQ(resources[k].data, dataOf(n)) << k;
+    }
+}
+
 TEST(ResourceFile, ReferencesKeepTheirMapOrder) {
     // Three references stored with ids 300, 128, 200, in that order.
     Bytes b = HandBuiltTvaFile();
