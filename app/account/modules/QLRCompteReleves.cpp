@@ -169,19 +169,20 @@ void QLRReleveOpSorter::SortByBytes() {
 }
 
 bool QLRReleveOpSorter::EqualLinesAlike(const CPArray_T<QLRReleveOpItem>& items) const {
-    QLRReleveOpItem before;
-    items.GetItem(mKeys.front().index + 1, before);
+    // Equal keys are lines the order holds equal: only those are read again, side by side.
     for (std::size_t at = 1; at < mKeys.size(); ++at) {
-        QLRReleveOpItem item;
-        items.GetItem(mKeys[at].index + 1, item);
-        const int order = CompareReleveOps(before, item, 0, nullptr);
-        if (order > 0 || (order == 0 && (before.date != item.date || before.day != item.day ||
-                                         std::bit_cast<std::uint64_t>(before.montant) !=
-                                             std::bit_cast<std::uint64_t>(item.montant) ||
-                                         before.mode != item.mode ||
-                                         std::memcmp(before.numero, item.numero, sizeof item.numero) != 0)))
+        const Key& before = mKeys[at - 1];
+        const Key& key = mKeys[at];
+        if (before.day != key.day || before.numberAndMode != key.numberAndMode || before.amount != key.amount)
+            continue;
+        QLRReleveOpItem a;
+        QLRReleveOpItem b;
+        items.GetItem(before.index + 1, a);
+        items.GetItem(key.index + 1, b);
+        if (a.date != b.date || a.day != b.day ||
+            std::bit_cast<std::uint64_t>(a.montant) != std::bit_cast<std::uint64_t>(b.montant) || a.mode != b.mode ||
+            std::memcmp(a.numero, b.numero, sizeof a.numero) != 0)
             return false;
-        before = item;
     }
     return true;
 }
