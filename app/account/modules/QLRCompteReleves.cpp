@@ -17,6 +17,9 @@
 #include "framework/views/CPPopUpButton.h"
 #include "platform/locale/Calendar.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -39,7 +42,33 @@ constexpr std::uint8_t kIncome = 1;
 constexpr std::uint8_t kBothSidesReleve = 2;
 constexpr OSType kPdfFileType = FourCC("PDF ");
 
-// The statements' own order: reconciliation day, number, amount; the mode keeps equal items apart.
+int CompareSepares(const QLRReleveSepareItem& a, const QLRReleveSepareItem& b, std::uint32_t, void*) {
+    if (a.releve != b.releve)
+        return a.releve < b.releve ? -1 : 1;
+    return a.mode < b.mode ? -1 : a.mode > b.mode ? 1 : 0;
+}
+
+QLRReleveOpItem ReleveOpFrom(const Operation& operation, CPDayKeyMemo* days = nullptr) {
+    QLRReleveOpItem item;
+    item.date = operation.datePointe;
+    CopyPString(item.numero, operation.releve, QLRCompteReleves::kNumberLength);
+    item.montant = operation.montant;
+    item.mode = static_cast<std::int16_t>(operation.mode);
+    // A day key is the year times 10,000 and so on: 32 bits hold any year a date reaches.
+    item.day = static_cast<std::int32_t>(days != nullptr ? days->Of(item.date) : CPDateSortKey(item.date, false));
+    return item;
+}
+
+bool CountsInReleves(const Operation& operation) {
+    return operation.status == 2 && operation.fictive == 0;
+}
+
+void SetNumber(unsigned char (&number)[6], ConstStringPtr text) {
+    CopyPString(number, text, QLRCompteReleves::kNumberLength);
+}
+
+}  // namespace
+
 int CompareReleveOps(const QLRReleveOpItem& a, const QLRReleveOpItem& b, std::uint32_t, void*) {
     if (a.day != b.day)
         return a.day < b.day ? -1 : 1;
@@ -57,52 +86,144 @@ int CompareReleveOps(const QLRReleveOpItem& a, const QLRReleveOpItem& b, std::ui
     return a.mode < b.mode ? -1 : a.mode > b.mode ? 1 : 0;
 }
 
-// The array's own sort, so that lines the order holds equal end where they always did, but on a
-// plain copy: each comparison and each swap is then a direct call instead of one through the array.
-// The copy's room is the caller's, kept from one sort to the next.
-void SortReleveOps(CPArray_T<QLRReleveOpItem>& items, std::vector<QLRReleveOpItem>& sorted) {
-    const std::uint32_t count = items.GetCount();
-    if (count == 0)
-        return;
-    sorted.resize(count);
-    items.CopyItemsTo(sorted.data());
-    QLRReleveOpItem pivot;
-    SortRanges(
-        count, [&](std::uint32_t at) { pivot = sorted[at - 1]; },
-        [&](std::uint32_t i) { return CompareReleveOps(pivot, sorted[i - 1], i, nullptr); },
-        [&](std::uint32_t i, std::uint32_t j) {
-            if (i != j)
-                std::swap(sorted[i - 1], sorted[j - 1]);
-        });
-    items.SetCount(0);
-    items.AppendItems(count, sorted.data());
+// ---- Sorter ----
+
+namespace {
+
+// A number of ASCII characters without a NUL collates as its bytes, a shorter one first: its
+// bytes padded with zeros, first byte highest, are then its key. False for any other.
+bool PlainNumberKey(const unsigned char (&numero)[6], std::uint64_t& key) {
+    const unsigned length = numero[0];
+    if (length > QLRCompteReleves::kNumberLength)
+        return false;
+    key = 0;
+    for (unsigned at = 1; at <= QLRCompteReleves::kNumberLength; ++at) {
+        const unsigned char c = at <= length ? numero[at] : 0;
+        if (at <= length && (c == 0 || c >= 0x80))
+            return false;
+        key = key << 8 | c;
+    }
+    return true;
 }
 
-int CompareSepares(const QLRReleveSepareItem& a, const QLRReleveSepareItem& b, std::uint32_t, void*) {
-    if (a.releve != b.releve)
-        return a.releve < b.releve ? -1 : 1;
-    return a.mode < b.mode ? -1 : a.mode > b.mode ? 1 : 0;
-}
-
-QLRReleveOpItem ReleveOpFrom(const Operation& operation, CPDayKeyMemo* days = nullptr) {
-    QLRReleveOpItem item;
-    item.date = operation.datePointe;
-    CopyPString(item.numero, operation.releve, QLRCompteReleves::kNumberLength);
-    item.montant = operation.montant;
-    item.mode = static_cast<std::int16_t>(operation.mode);
-    item.day = days != nullptr ? days->Of(item.date) : CPDateSortKey(item.date, false);
-    return item;
-}
-
-bool CountsInReleves(const Operation& operation) {
-    return operation.status == 2 && operation.fictive == 0;
-}
-
-void SetNumber(unsigned char (&number)[6], ConstStringPtr text) {
-    CopyPString(number, text, QLRCompteReleves::kNumberLength);
+std::uint64_t AmountKey(double montant) {
+    constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+    // A NaN after every number; -0 and +0 are one amount.
+    if (std::isnan(montant))
+        return UINT64_MAX;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(montant == 0.0 ? 0.0 : montant);
+    return (bits & kSign) != 0 ? ~bits : bits | kSign;
 }
 
 }  // namespace
+
+bool QLRReleveOpSorter::MakeKeys(const CPArray_T<QLRReleveOpItem>& items) {
+    for (std::uint32_t index = 1; index <= items.GetCount(); ++index) {
+        QLRReleveOpItem item;
+        items.GetItem(index, item);
+        Key& key = mKeys[index - 1];
+        std::uint64_t number = 0;
+        if (!PlainNumberKey(item.numero, number))
+            return false;
+        key.numberAndMode = number << 16 | (static_cast<std::uint16_t>(item.mode) ^ 0x8000u);
+        key.amount = AmountKey(item.montant);
+        key.day = static_cast<std::uint32_t>(item.day) ^ 0x80000000u;
+        key.index = index - 1;
+    }
+    return true;
+}
+
+template <typename Byte>
+void QLRReleveOpSorter::SortOnByte(Byte byte) {
+    // Stable: the keys its byte holds equal keep their order.
+    std::array<std::uint32_t, 256> starts{};
+    for (const Key& key : mKeys)
+        ++starts[byte(key)];
+    std::uint32_t at = 0;
+    for (std::uint32_t& start : starts)
+        at += std::exchange(start, at);
+    for (const Key& key : mKeys)
+        mSpare[starts[byte(key)]++] = key;
+    mKeys.swap(mSpare);
+}
+
+void QLRReleveOpSorter::SortByBytes() {
+    // The bits in which some key differs from the first: a byte where none does orders nothing.
+    Key differ;
+    const Key& first = mKeys.front();
+    for (const Key& key : mKeys) {
+        differ.numberAndMode |= key.numberAndMode ^ first.numberAndMode;
+        differ.amount |= key.amount ^ first.amount;
+        differ.day |= key.day ^ first.day;
+    }
+    const auto sortOn = [&](auto field, unsigned from, unsigned to) {
+        for (unsigned shift = from; shift < to; shift += 8)
+            if ((differ.*field >> shift & 0xFF) != 0)
+                SortOnByte([field, shift](const Key& key) { return key.*field >> shift & 0xFF; });
+    };
+    // The mode, the amount, the number, the day: the last sorted on orders first.
+    sortOn(&Key::numberAndMode, 0, 16);
+    sortOn(&Key::amount, 0, 64);
+    sortOn(&Key::numberAndMode, 16, 64);
+    sortOn(&Key::day, 0, 32);
+}
+
+bool QLRReleveOpSorter::EqualLinesAlike(const CPArray_T<QLRReleveOpItem>& items) const {
+    // Equal keys are lines the order holds equal: only those are read again, side by side.
+    for (std::size_t at = 1; at < mKeys.size(); ++at) {
+        const Key& before = mKeys[at - 1];
+        const Key& key = mKeys[at];
+        if (before.day != key.day || before.numberAndMode != key.numberAndMode || before.amount != key.amount)
+            continue;
+        QLRReleveOpItem a;
+        QLRReleveOpItem b;
+        items.GetItem(before.index + 1, a);
+        items.GetItem(key.index + 1, b);
+        if (a.date != b.date || a.day != b.day ||
+            std::bit_cast<std::uint64_t>(a.montant) != std::bit_cast<std::uint64_t>(b.montant) || a.mode != b.mode ||
+            std::memcmp(a.numero, b.numero, sizeof a.numero) != 0)
+            return false;
+    }
+    return true;
+}
+
+void QLRReleveOpSorter::SortByComparison(CPArray_T<QLRReleveOpItem>& items) {
+    // The array's own sort on a plain copy: each comparison and each swap is then a direct call.
+    const std::uint32_t count = items.GetCount();
+    mCopy.resize(count);
+    items.CopyItemsTo(mCopy.data());
+    QLRReleveOpItem pivot;
+    SortRanges(
+        count, [&](std::uint32_t at) { pivot = mCopy[at - 1]; },
+        [&](std::uint32_t i) { return CompareReleveOps(pivot, mCopy[i - 1], i, nullptr); },
+        [&](std::uint32_t i, std::uint32_t j) {
+            if (i != j)
+                std::swap(mCopy[i - 1], mCopy[j - 1]);
+        });
+    items.SetCount(0);
+    items.AppendItems(count, mCopy.data());
+}
+
+void QLRReleveOpSorter::Sort(CPArray_T<QLRReleveOpItem>& items) {
+    const std::uint32_t count = items.GetCount();
+    if (count < 2)
+        return;
+    mKeys.resize(count);
+    mSpare.resize(count);
+    if (!MakeKeys(items)) {
+        SortByComparison(items);
+        return;
+    }
+    SortByBytes();
+    if (!EqualLinesAlike(items)) {
+        SortByComparison(items);
+        return;
+    }
+    mOrder.resize(count);
+    for (std::uint32_t at = 0; at < count; ++at)
+        mOrder[at] = mKeys[at].index;
+    items.Reorder(mOrder);
+}
 
 // ---- Table ----
 
@@ -332,12 +453,12 @@ void QLRCompteReleves::Rebuild() {
     } catch (...) {
         mFeeding = false;
         mFeedingDays = nullptr;
-        SortReleveOps(mItems, mSortedItems);
+        mSorter.Sort(mItems);
         throw;
     }
     mFeeding = false;
     mFeedingDays = nullptr;
-    SortReleveOps(mItems, mSortedItems);
+    mSorter.Sort(mItems);
     mTable.HeaderChanged(&mRows);
 }
 
@@ -394,10 +515,10 @@ void QLRCompteReleves::FollowTimeZone() {
     for (std::uint32_t index = 1; index <= mItems.GetCount(); ++index) {
         QLRReleveOpItem item;
         mItems.GetItem(index, item);
-        item.day = CPDateSortKey(item.date, false);
+        item.day = static_cast<std::int32_t>(CPDateSortKey(item.date, false));
         mItems.SetItem(index, item);
     }
-    SortReleveOps(mItems, mSortedItems);
+    mSorter.Sort(mItems);
     mOutOfDate = true;
 }
 

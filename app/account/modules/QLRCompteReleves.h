@@ -47,14 +47,16 @@ constexpr std::int16_t kTotal = 7;
 constexpr std::int16_t kPdf = 8;
 }  // namespace qlr_releves_column
 
-// One reconciled operation.
+// One reconciled operation. Its fields lie with no padding between them: a rebuild keeps one for
+// each reconciled operation of the account, in memory it touches for the first time.
 struct QLRReleveOpItem {
     CPDate date = 0;
-    unsigned char numero[6]{};
+    // The calendar day of the date (year, month, day as decimal digits), worked out once: a sort
+    // compares it many times.
+    std::int32_t day = 0;
     double montant = 0.0;
     std::int16_t mode = 0;
-    // The calendar day of the date, worked out once: a sort compares it many times.
-    std::int64_t day = 0;
+    unsigned char numero[6]{};
 };
 
 struct QLRReleveItem {
@@ -66,6 +68,47 @@ struct QLRReleveItem {
     double debit = 0.0;
     double credit = 0.0;
     std::uint64_t nombre = 0;
+};
+
+// The statements' own order: reconciliation day, number, amount; the mode keeps equal items apart.
+int CompareReleveOps(const QLRReleveOpItem& a, const QLRReleveOpItem& b, std::uint32_t, void*);
+
+// Sorts the lines exactly as the array's own sort with CompareReleveOps does, lines it holds equal
+// included. Each line's key is worked out once as plain integers, and the keys are put in order a
+// byte at a time, least significant first, without comparing lines; that order stands when the
+// lines the sort holds equal are alike in every field, since their order then shows nowhere.
+// Otherwise, or when a statement number is more than plain ASCII, the array's own quicksort runs
+// on a copy of the lines. Its room is kept from one sort to the next.
+class QLRReleveOpSorter {
+public:
+    void Sort(CPArray_T<QLRReleveOpItem>& items);
+
+private:
+    // 24 bytes: a rebuild touches two of them a line for the first time.
+    struct Key {
+        // A plain number's five bytes padded with zeros, first byte highest, then the mode's two
+        // bytes turned so that unsigned order is signed order. The number sorts before the
+        // amount and the mode after it: each byte is sorted on in its own turn.
+        std::uint64_t numberAndMode = 0;
+        // The amount's bits turned so that unsigned order is numeric order, a NaN after all.
+        std::uint64_t amount = 0;
+        // The day turned so that unsigned order is signed order.
+        std::uint32_t day = 0;
+        // The line's place before the sort, from 0.
+        std::uint32_t index = 0;
+    };
+    // False when a number has no plain key.
+    bool MakeKeys(const CPArray_T<QLRReleveOpItem>& items);
+    void SortByBytes();
+    template <typename Byte>
+    void SortOnByte(Byte byte);
+    bool EqualLinesAlike(const CPArray_T<QLRReleveOpItem>& items) const;
+    void SortByComparison(CPArray_T<QLRReleveOpItem>& items);
+
+    std::vector<Key> mKeys;
+    std::vector<Key> mSpare;
+    std::vector<std::uint32_t> mOrder;
+    std::vector<QLRReleveOpItem> mCopy;
 };
 
 // What one statement paid with one mode shown apart.
@@ -215,8 +258,8 @@ private:
 
     QLRCompteRelevesSeparesModes mSeparesModes;
     CPArray_T<QLRReleveOpItem> mItems{5};
-    // The items' sorted copy, its room kept: each rebuild sorts them all again.
-    std::vector<QLRReleveOpItem> mSortedItems;
+    // Each rebuild sorts them all again.
+    QLRReleveOpSorter mSorter;
     CPArray_T<QLRReleveItem> mReleves{5};
     CPArray_T<QLRReleveSepareItem> mSepares{5};
     // The time zone the items' days were worked out in.

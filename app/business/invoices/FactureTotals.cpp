@@ -33,25 +33,37 @@ double ApplicableTaux(CPResourceSet* tauxTVA, std::uint16_t id) {
     return taux.GetApplicableTaux();
 }
 
-// The article and the rate of each line, each record read once for the document: a document
-// names few of them, over and over.
-class FactureLineRecords {
+// The purchase price of each line's article and its rate, each record read once and kept from one
+// document to the next while no record set changes: a list of documents names the same few over
+// and over. One memo a thread, for one pair of sets at a time.
+class LineRecordsMemo {
 public:
-    FactureLineRecords(CPResourceSet* articles, CPResourceSet* tauxTVA) : mArticles(articles), mTauxTVA(tauxTVA) {
-        // A document names a few of each: room for them at once, not grown one by one.
-        mArticleRecords.reserve(kFew);
-        mTaux.reserve(kFew);
+    static LineRecordsMemo& For(CPResourceSet* articles, CPResourceSet* tauxTVA) {
+        thread_local LineRecordsMemo memo;
+        const std::uint64_t changes = CPResourceSet::CountOfChanges();
+        if (memo.mArticles != articles || memo.mTauxTVA != tauxTVA || memo.mChanges != changes ||
+            memo.mPrices.size() + memo.mTaux.size() > kMost) {
+            memo.mArticles = articles;
+            memo.mTauxTVA = tauxTVA;
+            memo.mChanges = changes;
+            memo.mPrices.clear();
+            memo.mTaux.clear();
+        }
+        return memo;
     }
-    static constexpr std::size_t kFew = 4;
 
-    // Null for a missing article.
-    const Article* FindArticle(std::uint16_t id) {
-        for (const auto& [known, found, article] : mArticleRecords)
-            if (known == id)
-                return found ? &article : nullptr;
-        auto& added = mArticleRecords.emplace_back(id, false, Article());
-        std::get<1>(added) = ReadArticle(mArticles, id, std::get<2>(added));
-        return std::get<1>(added) ? &std::get<2>(added) : nullptr;
+    // False for a missing article.
+    bool PrixAchatOf(std::uint16_t id, double& prixAchat) {
+        for (const auto& [known, found, prix] : mPrices)
+            if (known == id) {
+                prixAchat = prix;
+                return found;
+            }
+        Article article;
+        const bool found = ReadArticle(mArticles, id, article);
+        mPrices.emplace_back(id, found, article.prixAchat);
+        prixAchat = article.prixAchat;
+        return found;
     }
     double ApplicableTauxOf(std::uint16_t id) {
         for (const auto& [known, taux] : mTaux)
@@ -61,9 +73,13 @@ public:
     }
 
 private:
-    CPResourceSet* mArticles;
-    CPResourceSet* mTauxTVA;
-    std::vector<std::tuple<std::uint16_t, bool, Article>> mArticleRecords;
+    // Looked for one by one: past this many, the memo starts again.
+    static constexpr std::size_t kMost = 64;
+
+    CPResourceSet* mArticles = nullptr;
+    CPResourceSet* mTauxTVA = nullptr;
+    std::uint64_t mChanges = 0;
+    std::vector<std::tuple<std::uint16_t, bool, double>> mPrices;
     std::vector<std::pair<std::uint16_t, double>> mTaux;
 };
 
@@ -135,15 +151,16 @@ void ComputeFactureTotals(const Facture& facture, QLRUserPreferences& group, CPR
                           std::int16_t decimales) {
     totaux.RemoveAll();
     totalHT = totalTVA = totalTTC = totalEP = totalPA = 0.0;
-    FactureLineRecords records(articles, tauxTVA);
+    LineRecordsMemo& records = LineRecordsMemo::For(articles, tauxTVA);
     // By rate in the order the rates first occur, handed to `totaux` once summed.
     std::vector<FactureTVATotal> byRate;
-    byRate.reserve(FactureLineRecords::kFew);
+    // A document names a few rates: room for them at once, not grown one by one.
+    byRate.reserve(4);
     ForEachLigne(facture, [&](const LigneFacture& ligne) {
         if (ligne.article == 0)
             return;
-        if (const Article* article = records.FindArticle(ligne.article)) {
-            totalPA += RoundDouble(decimales, ligne.quantity * article->prixAchat);
+        if (double prixAchat = 0.0; records.PrixAchatOf(ligne.article, prixAchat)) {
+            totalPA += RoundDouble(decimales, ligne.quantity * prixAchat);
             // Most lines carry no eco-contribution: a zero rounds to zero and adds nothing.
             if (const double ep = ligne.quantity * ligne.ecoParticipation; ep != 0.0)
                 totalEP += RoundDouble(decimales, ep);

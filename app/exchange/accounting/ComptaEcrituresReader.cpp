@@ -3,11 +3,15 @@
 #include "app/exchange/accounting/ComptaFileText.h"
 #include "framework/foundation/io/CPFormattedStream.h"
 #include "framework/foundation/text/CPPString.h"
+#include "framework/foundation/text/CharacterSets.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
 #include "model/records/AccountingRecords.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace layout = qlr_import_layout;
 
@@ -25,28 +29,35 @@ bool ReaderAtEnd(CPStream& stream) {
     return stream.GetPosition() >= stream.GetSize();
 }
 
-bool ReadDateText(const std::string& bytes, CPDate& date) {
+// Within 255 bytes.
+void ToText(std::string_view bytes, StringPtr text) {
+    const std::size_t length = std::min<std::size_t>(bytes.size(), 255);
+    text[0] = static_cast<unsigned char>(length);
+    std::memcpy(text + 1, bytes.data(), length);
+}
+
+bool ReadDateText(std::string_view bytes, CPDate& date) {
     Str255 text;
-    qlr_compta::ToPString(bytes, text);
+    ToText(bytes, text);
     return TextToCPDate(text, date, false);
 }
 
-bool ReadAmountText(const std::string& bytes, double& amount) {
+bool ReadAmountText(std::string_view bytes, double& amount) {
     Str255 text;
-    qlr_compta::ToPString(bytes, text);
+    ToText(bytes, text);
     amount = 0.0;
     return PStringToDouble(text, amount);
 }
 
 // Each character counts as its code minus that of "0".
-int DigitsValue(const std::string& digits) {
+int DigitsValue(std::string_view digits) {
     int value = 0;
     for (char c : digits)
         value = 10 * value + (static_cast<unsigned char>(c) - '0');
     return value;
 }
 
-bool IsAllDigits(const std::string& text) {
+bool IsAllDigits(std::string_view text) {
     if (text.empty())
         return false;
     for (char c : text) {
@@ -59,7 +70,7 @@ bool IsAllDigits(const std::string& text) {
 // A date in fixed columns. Digits go straight to the calendar and read as a typed date reads
 // them: a two-digit year, a day the month lacks carried into the next, nothing before 1905 or
 // past the last date. Anything else is written out and read as a typed date.
-bool ReadDateColumns(const std::string& day, const std::string& month, const std::string& year, CPDate& date) {
+bool ReadDateColumns(std::string_view day, std::string_view month, std::string_view year, CPDate& date) {
     if (IsAllDigits(day) && IsAllDigits(month) && IsAllDigits(year)) {
         const int d = DigitsValue(day);
         const int m = DigitsValue(month);
@@ -80,14 +91,50 @@ bool ReadDateColumns(const std::string& day, const std::string& month, const std
                         date);
 }
 
-std::string WithoutBlanks(const std::string& text) {
-    std::string out;
+// Written into the caller's room, which holds as many bytes as the text.
+std::string_view WithoutBlanks(std::string_view text, char* room) {
+    std::size_t kept = 0;
     for (char c : text) {
         if (c != ' ')
-            out.push_back(c);
+            room[kept++] = c;
     }
-    return out;
+    return {room, kept};
 }
+
+// Leading, then trailing blanks removed.
+std::string_view TrimmedView(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A code page 437 text as the record's text field.
+void SetFieldFromDOS(unsigned char* field, std::size_t width, std::string_view bytes) {
+    Str255 text;
+    ToText(bytes, text);
+    DOSToMacPString(text);
+    qlr_compta::SetFieldText(field, width, std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
+}
+
+// The stream's next bytes, all of them read in one piece into the caller's room; false when it
+// ends first.
+bool ReadFixedBytes(CPStream& stream, std::uint32_t count, char* room) {
+    return stream.ReadData(room, count) == count;
+}
+
+// Columns first to last, from 1, of a record read whole.
+class FixedRecord {
+public:
+    explicit FixedRecord(const char* bytes) : mBytes(bytes) {}
+    std::string_view Columns(std::size_t first, std::size_t last) const {
+        return {mBytes + first - 1, last - first + 1};
+    }
+    char operator[](std::size_t at) const { return mBytes[at]; }
+
+private:
+    const char* mBytes;
+};
 
 // ---- layout 1 ----------------------------------------------------------------------------------
 
@@ -147,31 +194,24 @@ bool ReadTabSeparated(CPStream& stream, CPComptaEcriture& line) {
 
 // ---- layout 2 ----------------------------------------------------------------------------------
 
-// The stream's next bytes, all of them read in one piece; false when it ends first.
-bool ReadFixedBytes(CPStream& stream, std::size_t count, std::string& bytes) {
-    bytes.resize(count);
-    bytes.resize(stream.ReadData(bytes.data(), static_cast<std::uint32_t>(count)));
-    return bytes.size() == count;
-}
-
 bool ReadCielPC(CPStream& stream, CPComptaEcriture& line) {
-    using qlr_compta::FromDOS;
-    using qlr_compta::Trimmed;
-    std::string record;
-    if (!ReadFixedBytes(stream, 140, record))
+    // Read in place, field by field: a file holds a record for each of its thousands of lines.
+    char bytes[140];
+    if (!ReadFixedBytes(stream, sizeof bytes, bytes))
         return false;
-    const auto columns = [&](std::size_t first, std::size_t last) { return record.substr(first - 1, last - first + 1); };
-    qlr_compta::SetFieldText(line.journal, sizeof line.journal, WithoutBlanks(columns(6, 7)));
-    if (!ReadDateColumns(columns(14, 15), columns(12, 13), columns(8, 11), line.date))
+    const FixedRecord record(bytes);
+    char journal[2];
+    qlr_compta::SetFieldText(line.journal, sizeof line.journal, WithoutBlanks(record.Columns(6, 7), journal));
+    if (!ReadDateColumns(record.Columns(14, 15), record.Columns(12, 13), record.Columns(8, 11), line.date))
         return false;
-    qlr_compta::SetFieldText(line.piece, sizeof line.piece, Trimmed(columns(24, 35)));
-    qlr_compta::SetFieldText(line.compte.numero, sizeof line.compte.numero, Trimmed(columns(36, 46)));
-    qlr_compta::SetFieldText(line.libelle, sizeof line.libelle, FromDOS(Trimmed(columns(47, 71))));
+    qlr_compta::SetFieldText(line.piece, sizeof line.piece, TrimmedView(record.Columns(24, 35)));
+    qlr_compta::SetFieldText(line.compte.numero, sizeof line.compte.numero, TrimmedView(record.Columns(36, 46)));
+    SetFieldFromDOS(line.libelle, sizeof line.libelle, TrimmedView(record.Columns(47, 71)));
     double amount = 0.0;
-    if (!ReadAmountText(Trimmed(columns(72, 84)), amount))
+    if (!ReadAmountText(TrimmedView(record.Columns(72, 84)), amount))
         return false;
     (record[84] == 'C' ? line.credit : line.debit) = amount;
-    qlr_compta::SetFieldText(line.compte.intitule, sizeof line.compte.intitule, FromDOS(Trimmed(columns(104, 137))));
+    SetFieldFromDOS(line.compte.intitule, sizeof line.compte.intitule, TrimmedView(record.Columns(104, 137)));
     qlr_compta::SetFieldText(line.devise, sizeof line.devise, record[137] == 'O' ? "FRF" : "EUR");
     return record[138] == kReaderCR && record[139] == kReaderLF;
 }
@@ -234,18 +274,18 @@ bool ReadCEGI(CPStream& stream, CPComptaEcriture& line) {
         if (!SkipReaderLine(stream))
             return false;
     }
-    std::string rest;
-    if (!ReadFixedBytes(stream, 54, rest))
+    char bytes[55] = {'E'};
+    if (!ReadFixedBytes(stream, sizeof bytes - 1, bytes + 1))
         return false;
-    const std::string record = "E" + rest;
-    const auto columns = [&](std::size_t first, std::size_t last) { return record.substr(first - 1, last - first + 1); };
-    qlr_compta::SetFieldText(line.journal, sizeof line.journal, WithoutBlanks(columns(7, 9)));
-    if (!ReadDateColumns(columns(10, 11), columns(5, 6), columns(3, 4), line.date))
+    const FixedRecord record(bytes);
+    char journal[3];
+    qlr_compta::SetFieldText(line.journal, sizeof line.journal, WithoutBlanks(record.Columns(7, 9), journal));
+    if (!ReadDateColumns(record.Columns(10, 11), record.Columns(5, 6), record.Columns(3, 4), line.date))
         return false;
-    std::string number = columns(13, 20);
+    std::string number(record.Columns(13, 20));
     number.erase(0, number.find_first_not_of('0') == std::string::npos ? number.size() : number.find_first_not_of('0'));
     qlr_compta::SetFieldText(line.compte.numero, sizeof line.compte.numero, number);
-    qlr_compta::SetFieldText(line.libelle, sizeof line.libelle, qlr_compta::FromDOS(qlr_compta::Trimmed(columns(32, 54))));
+    SetFieldFromDOS(line.libelle, sizeof line.libelle, TrimmedView(record.Columns(32, 54)));
     const bool credit = record[54] == 'C';
 
     std::string amountText;

@@ -9,6 +9,7 @@
 #include "framework/storage/sets/CPResourceIndex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -86,11 +87,29 @@ void NumberedName(ConstStringPtr stem, std::int32_t number, StringPtr result) {
 
 }  // namespace
 
+namespace {
+
+std::atomic<std::uint64_t> gChanges{0};
+
+void CountChange() {
+    gChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
 CPResourceSet::CPResourceSet(CPResourceStorage* storage, OSType type, std::uint32_t recordSize)
-    : mStorage(storage), mTypeRef(storage->RegisterType(type)), mType(type), mDataSize(recordSize) {}
+    : mStorage(storage), mTypeRef(storage->RegisterType(type)), mType(type), mDataSize(recordSize) {
+    // A set made where another went may hold other records under the same address.
+    CountChange();
+}
 
 CPResourceSet::~CPResourceSet() {
+    CountChange();
     mStorage->UnregisterType(mTypeRef);
+}
+
+std::uint64_t CPResourceSet::CountOfChanges() {
+    return gChanges.load(std::memory_order_relaxed);
 }
 
 // Stream form.
@@ -336,6 +355,7 @@ void CPResourceSet::AddResource(std::int16_t id, const CPDataEncoding& encoding,
         MakeUniqueName(name);
     std::int32_t at = 0;
     const bool listed = mIndex != nullptr && mIndex->Insert(id, name, 0, &at);
+    CountChange();
     try {
         mStorage->AddResource(mTypeRef, id, encoding, name, data, size, nullptr);
     } catch (...) {
@@ -366,6 +386,7 @@ bool CPResourceSet::CanRemoveRecord(std::int16_t) {
 void CPResourceSet::RemoveResource(std::int16_t id, std::int32_t position) {
     SendID(cp_rsrc_message::kRemoving, id);
     // The storage first: when it refuses, the index still lists the record it holds.
+    CountChange();
     mStorage->RemoveResource(mTypeRef, id);
     if (mIndex != nullptr)
         mIndex->Remove(id);
@@ -439,6 +460,7 @@ void CPResourceSet::Set(std::int16_t id, const void* data, std::uint32_t size) {
 
 void CPResourceSet::WriteResource(std::int16_t id, const CPDataEncoding& encoding, const void* data,
                                   std::uint32_t size) {
+    CountChange();
     mStorage->WriteResource(mTypeRef, id, encoding, data, ResolveSize(size));
     SetChanged(true);
     SendID(cp_rsrc_message::kWritten, id);
@@ -449,6 +471,7 @@ void CPResourceSet::SetName(std::int16_t id, StringPtr name) {
     GetName(id, current);
     if (!EqualPStrings(name, current, true))
         MakeUniqueName(name);
+    CountChange();
     mStorage->SetName(mTypeRef, id, name);
     SetChanged(true);
     SendID(cp_rsrc_message::kRenamed, id);
@@ -894,6 +917,8 @@ std::uint32_t CPResourceSet::ResolveSize(std::uint32_t size) const {
 }
 
 void CPResourceSet::SendMessage(std::int32_t number, void* parameter) {
+    // Silent or not, a message tells of a change.
+    CountChange();
     if (IsBroadcasting())
         BroadcastMessage(cp_rsrc_message::kKind, number, parameter);
 }

@@ -56,6 +56,11 @@ public:
     CPResourceSet(CPResourceStorage* storage, OSType type, std::uint32_t recordSize);
     ~CPResourceSet() override;
 
+    // A count that moves on whenever any set is made or goes, writes, adds, removes or renames a
+    // record, or tells of a change: what a reader kept from any set while the count stood still
+    // is what the set would give again.
+    static std::uint64_t CountOfChanges();
+
     void Read(CPStream& stream, const CPDataEncoding& encoding) override { ReadFromStream(stream, encoding); }
     void Write(CPStream& stream, const CPDataEncoding& encoding) override { WriteToStream(stream, encoding); }
 

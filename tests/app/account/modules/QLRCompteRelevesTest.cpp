@@ -21,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -458,6 +461,72 @@ TEST_F(RelevesTest, OwnWindowTitleAndPicture) {
     EXPECT_EQ(views.back()->CountLeftEntries(), 4);
     EXPECT_EQ(views.back()->CountTopEntries(), 8);
     EXPECT_FALSE(testing_views::GrabToPng(host.Widget(), "releves").empty());
+}
+
+// The statements' sort gives the lines the very order the array's own sort gives them, lines it
+// holds equal included, whichever way it takes: lines held equal that are alike, lines held equal
+// that differ (a time of day, the sign of a zero, a NaN's payload), numbers that are not plain ASCII.
+TEST(ReleveOpSorterTest, TheOrderIsTheArraySortsOwnEqualLinesIncluded) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> numbers;
+        std::vector<double> amounts;
+        std::vector<CPDate> times;  // added to a day's first second
+        std::uint32_t lines;
+    };
+    const double nan = std::nan("");
+    const double otherNan = std::bit_cast<double>(std::bit_cast<std::uint64_t>(nan) | 1);
+    const std::vector<Case> cases = {
+        {"alike", {"1", "2", "10", "9", "A", "a"}, {-1.0, 2.5, 2.5, 0.0, 100.0, -7.25}, {0}, 3000},
+        {"special amounts", {"3", "12"}, {nan, 1e300, -1e300, 0.0, 5.0, -5.0, HUGE_VAL, -HUGE_VAL}, {0}, 800},
+        {"another time of day", {"1", "2"}, {1.0, -1.0}, {0, 3600}, 700},
+        {"zeros of both signs", {"7"}, {0.0, -0.0, 3.0}, {0}, 500},
+        {"two NaNs", {"7", "8"}, {nan, otherNan, 1.0}, {0}, 500},
+        {"numbers beyond ASCII", {"R\x8E" "1", "Re1", "R1", std::string("1\0x", 3), std::string("1\0y", 3)},
+         {1.0, 2.0}, {0}, 600},
+        {"a single line", {"1"}, {1.0}, {0}, 1},
+    };
+    QLRReleveOpSorter sorter;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::size_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::size_t>(seed >> 16) % range;
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        CPArray_T<QLRReleveOpItem> items;
+        for (std::uint32_t n = 0; n < test.lines; ++n) {
+            QLRReleveOpItem item;
+            const std::uint32_t day = static_cast<std::uint32_t>(next(40));
+            item.date = kJan3 + day * kDay + test.times[next(test.times.size())];
+            item.day = 20240103 + static_cast<std::int32_t>(day);
+            const std::string& number = test.numbers[next(test.numbers.size())];
+            item.numero[0] = static_cast<unsigned char>(number.size());
+            std::memcpy(item.numero + 1, number.data(), number.size());
+            item.montant = test.amounts[next(test.amounts.size())];
+            item.mode = static_cast<std::int16_t>(next(4)) - 1;
+            items.AddItem(item);
+        }
+        CPArray_T<QLRReleveOpItem> expected(items);
+        expected.Sort(nullptr, &CompareReleveOps);
+        // Twice over the same room, the second time on lines already in order.
+        for (int pass = 0; pass < 2; ++pass) {
+            sorter.Sort(items);
+            ASSERT_EQ(items.GetCount(), expected.GetCount());
+            for (std::uint32_t index = 1; index <= items.GetCount(); ++index) {
+                QLRReleveOpItem got;
+                QLRReleveOpItem want;
+                items.GetItem(index, got);
+                expected.GetItem(index, want);
+                ASSERT_TRUE(got.date == want.date && got.day == want.day && got.mode == want.mode &&
+                            std::bit_cast<std::uint64_t>(got.montant) == std::bit_cast<std::uint64_t>(want.montant) &&
+                            std::memcmp(got.numero, want.numero, sizeof got.numero) == 0)
+                    << "line " << index << " of pass " << pass;
+            }
+            if (pass == 0)
+                expected.Sort(nullptr, &CompareReleveOps);
+        }
+    }
 }
 
 }  // namespace

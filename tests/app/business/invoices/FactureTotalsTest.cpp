@@ -126,6 +126,64 @@ TEST_F(FactureTotalsTest, TotalsFollowTheLinesRatesAndRounding) {
     }
 }
 
+// The articles and rates read for one document are kept for the next: a change to either after
+// that is seen by the very next total, and so is the record put back as it was.
+TEST_F(FactureTotalsTest, AChangedArticleOrRateIsSeenByTheNextTotal) {
+    Facture facture;
+    facture.lignes.AddItem(Ligne(articleLivre, 2.0, 50.0, taux20));
+    CPResourceSet& articles = *group.GetArticlesSet();
+    CPResourceSet& rates = *group.GetTauxTVASet();
+    Article livre;
+    articles.Get(articleLivre, &livre, sizeof livre);
+    TauxTVA normal;
+    rates.Get(taux20, &normal, sizeof normal);
+    const auto rewriteRate = [&](std::function<void(TauxTVA&)> change) {
+        return [&rates, &normal, this, change] {
+            TauxTVA changed = normal;
+            change(changed);
+            rates.Set(taux20, &changed, sizeof changed);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        double pa;
+        double taux;
+    } cases[] = {
+        {"the purchase price rewritten",
+         [&] {
+             Article dearer = livre;
+             dearer.prixAchat = 6.0;
+             articles.Set(articleLivre, &dearer, sizeof dearer);
+         },
+         12.0, 20.0},
+        {"the rate rewritten", rewriteRate([](TauxTVA& taux) { taux.taux = 10.0; }), 8.0, 10.0},
+        {"the rate no longer one of sales", rewriteRate([](TauxTVA& taux) { taux.affectation = 2; }), 8.0, 0.0},
+        {"the article removed", [&] { articles.Remove(articleLivre); }, 0.0, 20.0},
+    };
+    const auto check = [&](double pa, double taux) {
+        const Totals totals = Compute(facture, 0);
+        EXPECT_DOUBLE_EQ(totals.pa, pa);
+        ASSERT_EQ(totals.entries.size(), 1u);
+        EXPECT_DOUBLE_EQ(totals.entries[0].taux, taux);
+        EXPECT_DOUBLE_EQ(totals.tva, taux);
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        check(8.0, 20.0);
+        test.change();
+        check(test.pa, test.taux);
+        // Put back as it was.
+        if (!articles.Exists(articleLivre)) {
+            Str255 name = {5, 'L', 'i', 'v', 'r', 'e'};
+            articles.Add(articleLivre, name, &livre, sizeof livre);
+        }
+        articles.Set(articleLivre, &livre, sizeof livre);
+        rates.Set(taux20, &normal, sizeof normal);
+        check(8.0, 20.0);
+    }
+}
+
 TEST_F(FactureTotalsTest, WithholdingGoesByBodyAndDate) {
     // Body 1's default rates on a base of 1,000.00: CSG and CRDS on 98.25 % of it.
     const struct {
