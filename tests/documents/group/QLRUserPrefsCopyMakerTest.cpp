@@ -297,10 +297,13 @@ TEST_F(CopyMakerTest, AListCopiedHoldsTheBytesItsStreamFormWouldHaveWritten) {
         EXPECT_TRUE(from.CopyAllTo(*((*direct).*get)(), false));
         EXPECT_TRUE(CopyThroughStream(from, *((*streamed).*get)()));
     }
-    CPResourceSet directStyles(direct->GetStorage(), FourCC("styl"), CPResourceSet::kVariableSize);
-    CPResourceSet streamedStyles(streamed->GetStorage(), FourCC("styl"), CPResourceSet::kVariableSize);
-    EXPECT_TRUE(sourceStyles.CopyAllTo(directStyles, false));
-    EXPECT_TRUE(CopyThroughStream(sourceStyles, streamedStyles));
+    {
+        // Gone before their groups close: a set must not outlive its storage.
+        CPResourceSet directStyles(direct->GetStorage(), FourCC("styl"), CPResourceSet::kVariableSize);
+        CPResourceSet streamedStyles(streamed->GetStorage(), FourCC("styl"), CPResourceSet::kVariableSize);
+        EXPECT_TRUE(sourceStyles.CopyAllTo(directStyles, false));
+        EXPECT_TRUE(CopyThroughStream(sourceStyles, streamedStyles));
+    }
     UserTiers read;
     direct->GetTiersSet()->Get(151, &read, sizeof read);
     EXPECT_EQ(Bytes(read.nom), "Durand") << "the names filled on reading are the ones copied";
@@ -312,6 +315,9 @@ TEST_F(CopyMakerTest, AListCopiedHoldsTheBytesItsStreamFormWouldHaveWritten) {
     const Stored copied = StoredResources(Path("Direct.soc.rsrc"));
     EXPECT_EQ(copied, StoredResources(Path("Streamed.soc.rsrc")));
     EXPECT_GT(copied.size(), 20u);
+    const auto styles = std::count_if(copied.begin(), copied.end(),
+                                      [](const auto& stored) { return std::get<0>(stored) == FourCC("styl"); });
+    EXPECT_EQ(styles, 2) << "the style records reached the file";
 }
 
 TEST_F(CopyMakerTest, ACopyIntoTheMainCurrencyChangesNoAmountAndNoCurrency) {
