@@ -503,8 +503,23 @@ int ResourceFile::FindNamedResource(std::uint32_t type, const std::string& name)
 }
 
 bool ResourceFile::HoldsData(std::uint32_t type, int index) const {
+    const std::uint8_t* bytes = nullptr;
+    std::uint32_t size = 0;
+    return HeldData(type, index, bytes, size);
+}
+
+bool ResourceFile::HeldData(std::uint32_t type, int index, const std::uint8_t*& bytes, std::uint32_t& size) const {
     const Entry* e = EntryAt(type, index);
-    return e != nullptr && e->pending;
+    if (e == nullptr || (!e->pending && !e->kept))
+        return false;
+    if (e->pending) {
+        bytes = e->data.data();
+        size = static_cast<std::uint32_t>(e->data.size());
+    } else {
+        bytes = e->kept.get();
+        size = e->dataLength;
+    }
+    return true;
 }
 
 const ResourceInfo& ResourceFile::GetInfo(std::uint32_t type, int index) const {
@@ -524,6 +539,10 @@ std::int16_t ResourceFile::ReadData(std::uint32_t type, int index, std::vector<s
         return res_error::kResNotFound;
     if (e->pending) {
         data.assign(e->data.begin(), e->data.end());
+        return res_error::kNone;
+    }
+    if (e->kept) {
+        data.assign(e->kept.get(), e->kept.get() + e->dataLength);
         return res_error::kNone;
     }
     data.assign(e->dataLength, 0);
@@ -695,6 +714,7 @@ std::int16_t ResourceFile::SetData(std::uint32_t type, int index, std::vector<st
         mTotals->liveBytes = mTotals->liveBytes - current + 4 + data.size();
     e->data.assign(data.begin(), data.end());
     e->pending = true;
+    e->kept.reset();
     mDirty = true;
     return res_error::kNone;
 }
@@ -1013,6 +1033,18 @@ std::int16_t ResourceFile::WriteAndSwitch() {
 }
 
 void ResourceFile::Settle(const std::vector<std::uint32_t>& offsets) {
+    std::size_t written = 0;
+    for (const Type& t : mTypes)
+        for (const Entry& e : t.entries)
+            written += e.pending ? e.data.size() : 0;
+    // The bytes are on disk already: without memory to keep them, they are read from there.
+    std::shared_ptr<std::uint8_t[]> block;
+    try {
+        if (written > 0)
+            block = std::make_shared_for_overwrite<std::uint8_t[]>(written);
+    } catch (const std::bad_alloc&) {
+    }
+    std::size_t at = 0;
     std::size_t k = 0;
     for (Type& t : mTypes)
         for (Entry& e : t.entries) {
@@ -1022,6 +1054,11 @@ void ResourceFile::Settle(const std::vector<std::uint32_t>& offsets) {
                 continue;
             e.dataLength = static_cast<std::uint32_t>(e.data.size());
             e.pending = false;
+            if (block != nullptr && !e.data.empty()) {
+                std::copy(e.data.begin(), e.data.end(), block.get() + at);
+                e.kept = std::shared_ptr<const std::uint8_t>(block, block.get() + at);
+                at += e.data.size();
+            }
             e.data.clear();
             e.data.shrink_to_fit();
         }
