@@ -135,12 +135,9 @@ private:
         bool pending = false;  // new bytes not yet in the file
         bool onDisk = false;   // the map on disk names the block at dataOffset for this resource
         PendingBytes data;
-        // Not pending: the dataLength bytes that the last update wrote, which are what the disk
-        // holds, or null. Records added by the thousand are read back at once (sorted, exported):
-        // from memory, not with a file read each. The bytes of one update lie together in one
-        // block, not in the pending blocks, which another file's bytes kept alike would hold as
-        // long as that file stays open; the block goes with its last record.
-        std::shared_ptr<const std::uint8_t> kept;
+        // Not pending: `data` still holds what the last update wrote, which is what the disk
+        // holds (see Settle).
+        bool kept = false;
     };
     // Bytes of the file from start to end.
     struct Extent {

@@ -304,8 +304,9 @@ TEST(ResourceFile, ChangesAreOnDiskWhenUpdateReturns) {
     EXPECT_EQ(data, Bytes(20, 9));
 }
 
-// An update keeps in memory the bytes it wrote, read from there until the record changes again:
-// every later change must be what is read, as a fresh reader of the file reads it.
+// An update that writes records by the megabyte keeps their bytes in memory, read from there
+// until the record changes again: every later change, by a small update or a large one, must be
+// what is read, as a fresh reader of the file reads it.
 TEST(ResourceFile, BytesKeptFromAnUpdateFollowEveryLaterChange) {
     TempFolder folder;
     const std::string path = (folder / "kept.rsrc");
@@ -323,12 +324,13 @@ TEST(ResourceFile, BytesKeptFromAnUpdateFollowEveryLaterChange) {
         }
         return data;
     };
+    constexpr std::size_t kRecord = 400000;
     for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(file->Add(kCATE, static_cast<std::int16_t>(128 + i), nullptr, Bytes(10, static_cast<std::uint8_t>(i))),
+        ASSERT_EQ(file->Add(kCATE, static_cast<std::int16_t>(128 + i), nullptr, Bytes(kRecord, static_cast<std::uint8_t>(i))),
                   res_error::kNone);
     ASSERT_EQ(file->Update(), res_error::kNone);
     EXPECT_TRUE(file->HoldsData(kCATE, 2));
-    EXPECT_EQ(read(2), Bytes(10, 1));
+    EXPECT_EQ(read(2), Bytes(kRecord, 1));
 
     const struct {
         const char* change;
@@ -336,14 +338,14 @@ TEST(ResourceFile, BytesKeptFromAnUpdateFollowEveryLaterChange) {
         int index;
         Bytes expected;
     } cases[] = {
-        {"new bytes at the same size", [&] { return file->SetData(kCATE, 2, Bytes(10, 7)); }, 2, Bytes(10, 7)},
-        {"a longer record", [&] { return file->SetData(kCATE, 1, Bytes(25, 8)); }, 1, Bytes(25, 8)},
+        {"new bytes at the same size", [&] { return file->SetData(kCATE, 2, Bytes(kRecord, 7)); }, 2, Bytes(kRecord, 7)},
+        {"a record of megabytes", [&] { return file->SetData(kCATE, 1, Bytes(3 * kRecord, 8)); }, 1, Bytes(3 * kRecord, 8)},
         {"a record emptied", [&] { return file->SetData(kCATE, 3, Bytes()); }, 3, Bytes()},
         {"a record renamed keeps its bytes", [&] {
              const std::string name = "Loyer";
              return file->SetInfo(kCATE, 2, 140, &name);
-         }, 2, Bytes(10, 7)},
-        {"a neighbour removed", [&] { return file->Remove(kCATE, 1); }, 1, Bytes(10, 7)},
+         }, 2, Bytes(kRecord, 7)},
+        {"a neighbour removed", [&] { return file->Remove(kCATE, 1); }, 1, Bytes(kRecord, 7)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);

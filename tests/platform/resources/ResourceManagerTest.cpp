@@ -109,7 +109,8 @@ TEST_F(ResourceManagerTest, BytesAddedWithoutAHandleReadBackBeforeAndAfterTheUpd
 }
 
 // Bytes read without a handle are what a handle would hold: the handle's own while one is out
-// (changed or not), the file's latest otherwise, before and after each update.
+// (changed or not), the file's latest otherwise, before and after each update, whether the update
+// kept them in memory (a megabyte of records) or not.
 TEST_F(ResourceManagerTest, BytesReadWithoutAHandleAreWhatAHandleWouldHold) {
     const std::int16_t ref = OpenNew("read.rsrc");
     ASSERT_GT(ref, 0);
@@ -122,6 +123,8 @@ TEST_F(ResourceManagerTest, BytesReadWithoutAHandleAreWhatAHandleWouldHold) {
     };
     HoldResFileUpdates(ref);
     AddResourceBytes(kManagerCATE, 128, kLoyer, "loyer", 5);
+    const std::string megabyte(1 << 20, 'x');
+    AddResourceBytes(kMODE, 128, nullptr, megabyte.data(), static_cast<std::uint32_t>(megabyte.size()));
     EXPECT_EQ(read(128), "5:loyer") << "held for the update";
     EXPECT_EQ(read(128, 2), "5:lo") << "the size whole, the bytes cut";
     ReleaseResFileUpdates(ref);
