@@ -906,4 +906,28 @@ TEST(PendingBytes, EachPieceKeepsItsBytesWhileOthersComeAndGo) {
     EXPECT_TRUE(std::all_of(large.begin(), large.end(), [](std::uint8_t b) { return b == 0x5A; }));
 }
 
+// A block whose every piece went is taken again for later pieces, whose bytes then share it with
+// nothing that still lives.
+TEST(PendingBytes, ABlockLetGoIsFilledAgainWithoutTouchingLivePieces) {
+    constexpr std::size_t kPiece = 1600;
+    constexpr std::size_t kRound = 12000;  // about 19 MB: past two blocks
+    std::vector<platform::PendingBytes> pieces(2 * kRound);
+    const auto fill = [](platform::PendingBytes& piece, std::size_t n) {
+        piece.assign(kPiece, static_cast<std::uint8_t>(n * 13 + 1));
+    };
+    for (std::size_t n = 0; n < kRound; ++n)
+        fill(pieces[n], n);
+    // The first block's pieces all go, those of the later blocks stay.
+    for (std::size_t n = 0; n < kRound / 2; ++n)
+        platform::PendingBytes().swap(pieces[n]);
+    for (std::size_t n = kRound; n < 2 * kRound; ++n)
+        fill(pieces[n], n);
+    for (std::size_t n = kRound / 2; n < 2 * kRound; ++n) {
+        const auto expected = static_cast<std::uint8_t>(n * 13 + 1);
+        ASSERT_EQ(pieces[n].size(), kPiece) << n;
+        ASSERT_TRUE(std::all_of(pieces[n].begin(), pieces[n].end(), [&](std::uint8_t b) { return b == expected; }))
+            << n;
+    }
+}
+
 }  // namespace resource_file_test
