@@ -28,17 +28,19 @@ public:
     QLRListRecordStructure_T(CPResourceSet* set, CPFieldTable table) : CPResourceStructure(set, table) {}
 
     void GetFieldData(const void* record, std::int16_t n, void* data, bool raw) override {
-        if (!IsRecordField(n)) {
+        CPFieldEntry field;
+        if (!IsRecordField(n, field)) {
             CPResourceStructure::GetFieldData(record, n, data, raw);
             return;
         }
         const std::int16_t id = IDOf(record);
-        std::optional<T> fetched;
-        const T* stored = Held(id);
-        if (stored == nullptr)
-            stored = &fetched.emplace(ReadStored(id));
-        if (!GetShownField(*stored, id, n, data))
-            CopyFieldOut(stored, sizeof(T), n, data, raw);
+        // The held record is read where it lies: a record of its own here is kilobytes cleared
+        // for each field of a record being written.
+        if (const T* held = Held(id)) {
+            CopyShownField(*held, id, n, field, data, raw);
+            return;
+        }
+        CopyShownField(ReadStored(id), id, n, field, data, raw);
     }
 
     // The record read once while a writer goes through its fields; a record the set lacks is not
@@ -53,7 +55,7 @@ public:
     void ReleaseRecord() override { mHeld.reset(); }
 
     void SetFieldData(void* record, std::int16_t n, const void* data) override {
-        if (!IsRecordField(n)) {
+        if (CPFieldEntry field; !IsRecordField(n, field)) {
             CPResourceStructure::SetFieldData(record, n, data);
             return;
         }
@@ -89,15 +91,22 @@ protected:
 
 private:
     const T* Held(std::int16_t id) const { return mHeld && mHeldId == id ? &*mHeld : nullptr; }
+    void CopyShownField(const T& stored, std::int16_t id, std::int16_t n, const CPFieldEntry& field, void* data,
+                        bool raw) {
+        if (!GetShownField(stored, id, n, data))
+            CopyFieldOut(&stored, sizeof(T), field, data, raw);
+    }
 
     std::optional<T> mHeld;
     std::int16_t mHeldId = 0;
 
     // Fields 2 and up that the table describes; the name and the places with no field go to
     // the base.
-    bool IsRecordField(std::int16_t n) {
-        return GetResourceSet() != nullptr && n >= 2 && n <= GetFieldCount() &&
-               FieldAt(n).type != cp_field_type::kUndescribed;
+    bool IsRecordField(std::int16_t n, CPFieldEntry& field) {
+        if (GetResourceSet() == nullptr || n < 2 || n > GetFieldCount())
+            return false;
+        field = FieldAt(n);
+        return field.type != cp_field_type::kUndescribed;
     }
 };
 

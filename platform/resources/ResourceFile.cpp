@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 namespace platform {
 
@@ -178,7 +179,8 @@ void FlushFolderOf(const std::string& path) {
 
 // The blocks that pending bytes are taken from. Each piece is preceded by its block's address;
 // a block is freed once its last piece is let go, except the current one, which is filled again
-// from its start.
+// from its start, and one spare, taken before a new block: a file whose update kept its records'
+// bytes lets its blocks go when it closes, and the next file's records would fault fresh pages in.
 constexpr std::size_t kPendingBlockBytes = std::size_t{8} << 20;
 constexpr std::size_t kPendingAlignment = std::size_t{2} << 20;
 constexpr std::size_t kPendingPrefix = 16;
@@ -191,6 +193,10 @@ static_assert(sizeof(PendingBlock) <= kPendingPrefix);
 
 std::mutex gPendingMutex;
 PendingBlock* gPendingBlock = nullptr;
+PendingBlock* gSpareBlock = nullptr;
+
+// The least an update writes for its records' bytes to be kept (see Settle).
+constexpr std::size_t kKeptUpdateBytes = std::size_t{1} << 20;
 
 bool TakenFromBlocks(std::size_t size) {
     return size > 0 && size <= kPendingBlockBytes / 4;
@@ -204,10 +210,13 @@ void* TakePendingBytes(std::size_t size) {
     const std::size_t need = kPendingPrefix + ((size + 15) & ~std::size_t{15});
     const std::lock_guard<std::mutex> lock(gPendingMutex);
     if (gPendingBlock == nullptr || gPendingBlock->used + need > kPendingBlockBytes) {
-        void* block = std::aligned_alloc(kPendingAlignment, kPendingBlockBytes);
-        if (block == nullptr)
-            throw std::bad_alloc();
-        AskLargePages(block, kPendingBlockBytes);
+        void* block = std::exchange(gSpareBlock, nullptr);
+        if (block == nullptr) {
+            block = std::aligned_alloc(kPendingAlignment, kPendingBlockBytes);
+            if (block == nullptr)
+                throw std::bad_alloc();
+            AskLargePages(block, kPendingBlockBytes);
+        }
         if (gPendingBlock != nullptr && gPendingBlock->live == 0)
             std::free(gPendingBlock);
         gPendingBlock = new (block) PendingBlock{kPendingPrefix, 0};
@@ -231,6 +240,8 @@ void GivePendingBytes(void* data, std::size_t size) {
         return;
     if (block == gPendingBlock)
         block->used = kPendingPrefix;
+    else if (gSpareBlock == nullptr)
+        gSpareBlock = block;
     else
         std::free(block);
 }
@@ -503,8 +514,18 @@ int ResourceFile::FindNamedResource(std::uint32_t type, const std::string& name)
 }
 
 bool ResourceFile::HoldsData(std::uint32_t type, int index) const {
+    const std::uint8_t* bytes = nullptr;
+    std::uint32_t size = 0;
+    return HeldData(type, index, bytes, size);
+}
+
+bool ResourceFile::HeldData(std::uint32_t type, int index, const std::uint8_t*& bytes, std::uint32_t& size) const {
     const Entry* e = EntryAt(type, index);
-    return e != nullptr && e->pending;
+    if (e == nullptr || (!e->pending && !e->kept))
+        return false;
+    bytes = e->data.data();
+    size = static_cast<std::uint32_t>(e->data.size());
+    return true;
 }
 
 const ResourceInfo& ResourceFile::GetInfo(std::uint32_t type, int index) const {
@@ -522,7 +543,7 @@ std::int16_t ResourceFile::ReadData(std::uint32_t type, int index, std::vector<s
     const Entry* e = EntryAt(type, index);
     if (e == nullptr)
         return res_error::kResNotFound;
-    if (e->pending) {
+    if (e->pending || e->kept) {
         data.assign(e->data.begin(), e->data.end());
         return res_error::kNone;
     }
@@ -695,6 +716,7 @@ std::int16_t ResourceFile::SetData(std::uint32_t type, int index, std::vector<st
         mTotals->liveBytes = mTotals->liveBytes - current + 4 + data.size();
     e->data.assign(data.begin(), data.end());
     e->pending = true;
+    e->kept = false;
     mDirty = true;
     return res_error::kNone;
 }
@@ -1013,6 +1035,15 @@ std::int16_t ResourceFile::WriteAndSwitch() {
 }
 
 void ResourceFile::Settle(const std::vector<std::uint32_t>& offsets) {
+    std::size_t written = 0;
+    for (const Type& t : mTypes)
+        for (const Entry& e : t.entries)
+            written += e.pending ? e.data.size() : 0;
+    // Records written by the thousand are read back at once (sorted, exported): their bytes stay
+    // where they lie, in pending blocks of their own, and are read from there, not with a file
+    // read each. A few records let theirs go: they would hold a block that other files' records
+    // share for as long as their file stays open.
+    const bool keep = written >= kKeptUpdateBytes;
     std::size_t k = 0;
     for (Type& t : mTypes)
         for (Entry& e : t.entries) {
@@ -1022,8 +1053,11 @@ void ResourceFile::Settle(const std::vector<std::uint32_t>& offsets) {
                 continue;
             e.dataLength = static_cast<std::uint32_t>(e.data.size());
             e.pending = false;
-            e.data.clear();
-            e.data.shrink_to_fit();
+            e.kept = keep;
+            if (!keep) {
+                e.data.clear();
+                e.data.shrink_to_fit();
+            }
         }
     mDirty = false;
     mMapChanged = false;

@@ -97,9 +97,11 @@ public:
     int FindNamedResource(std::uint32_t type, const std::string& name) const;
     const ResourceInfo& GetInfo(std::uint32_t type, int index) const;
     std::uint32_t GetDataSize(std::uint32_t type, int index) const;
-    // Whether the resource's bytes wait in memory for the next update (so that reading them
-    // cannot fail).
+    // Whether the resource's bytes are in memory, waiting for the next update or kept from the
+    // last one (so that reading them cannot fail and reads no file).
     bool HoldsData(std::uint32_t type, int index) const;
+    // Those bytes and their count; false when HoldsData is.
+    bool HeldData(std::uint32_t type, int index, const std::uint8_t*& bytes, std::uint32_t& size) const;
     // The resource's bytes; kMapRead when the file's bytes do not hold them.
     std::int16_t ReadData(std::uint32_t type, int index, std::vector<std::uint8_t>& data) const;
 
@@ -133,6 +135,9 @@ private:
         bool pending = false;  // new bytes not yet in the file
         bool onDisk = false;   // the map on disk names the block at dataOffset for this resource
         PendingBytes data;
+        // Not pending: `data` still holds what the last update wrote, which is what the disk
+        // holds (see Settle).
+        bool kept = false;
     };
     // Bytes of the file from start to end.
     struct Extent {

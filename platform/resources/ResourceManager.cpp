@@ -2,6 +2,7 @@
 
 #include "platform/files/FileSystem.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -334,13 +335,37 @@ Handle Get1Resource(ResType type, std::int16_t id) {
 }
 
 bool Get1ResourceName(ResType type, std::int16_t id, unsigned char* name) {
-    ResFileSlot* f = nullptr;
-    int index = 0;
-    if (Get1Loaded(type, id, f, index) == nullptr)
+    ResFileSlot* f = Current();
+    if (f == nullptr)
         return false;
+    int index = f->file->FindResource(type, id);
+    // Bytes in memory read without fail: the name needs no handle then.
+    if (index < 0 || !f->file->HoldsData(type, index))
+        if (Get1Loaded(type, id, f, index) == nullptr)
+            return false;
     const ResourceInfo& info = f->file->GetInfo(type, index);
     name[0] = static_cast<unsigned char>(info.name.size());
     std::memcpy(name + 1, info.name.data(), info.name.size());
+    SetError(res_error::kNone);
+    return true;
+}
+
+bool Read1ResourceBytes(ResType type, std::int16_t id, void* buffer, std::uint32_t maximum, std::uint32_t& size) {
+    ResFileSlot* f = Current();
+    if (f == nullptr)
+        return false;
+    // A handle out holds the latest bytes; without one, those in memory are copied as they lie.
+    const int index = f->file->FindResource(type, id);
+    const std::uint8_t* bytes = nullptr;
+    if (index < 0 || HandedOut(*f, type, id) != nullptr || !f->file->HeldData(type, index, bytes, size)) {
+        Handle h = Get1Resource(type, id);
+        if (h == nullptr)
+            return false;
+        bytes = HandleData(h);
+        size = GetHandleSize(h);
+    }
+    if (const std::uint32_t count = std::min(size, maximum); count > 0)
+        std::memcpy(buffer, bytes, count);
     SetError(res_error::kNone);
     return true;
 }

@@ -41,9 +41,13 @@ std::int16_t Unique1ID(ResType type);
 Handle GetResource(ResType type, std::int16_t id);
 // Get1Resource and GetResInfo's name in one look-up: false when Get1Resource gives no handle.
 bool Get1ResourceName(ResType type, std::int16_t id, unsigned char* name);
+// What Get1Resource's handle holds: its size, and its first `maximum` bytes copied into the
+// buffer; false when Get1Resource gives no handle. Bytes the file holds in memory are copied from
+// there, with no handle handed out for them.
+bool Read1ResourceBytes(ResType type, std::int16_t id, void* buffer, std::uint32_t maximum, std::uint32_t& size);
 // What Get1Resource and Get1IndResource with GetResInfo tell of a resource: whether it is there,
-// its id (0 when there is none). One whose bytes wait in memory for the next update is not
-// handed out for that; any other is, as its bytes are read to see that they can be.
+// its id (0 when there is none). One whose bytes the file holds in memory is not handed out for
+// that; any other is, as its bytes are read to see that they can be.
 bool Has1Resource(ResType type, std::int16_t id);
 std::int16_t Get1IndResourceID(ResType type, std::int16_t index);
 

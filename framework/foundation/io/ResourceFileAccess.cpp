@@ -72,6 +72,11 @@ std::int16_t GetIndResourceIDInFile(std::int16_t file, OSType type, std::int16_t
     return InFile(file, [&] { return platform::Get1IndResourceID(type, index); });
 }
 
+bool ReadResourceInFile(std::int16_t file, OSType type, std::int16_t id, void* buffer, std::uint32_t maximum,
+                        std::uint32_t& size) {
+    return InFile(file, [&] { return platform::Read1ResourceBytes(type, id, buffer, maximum, size); });
+}
+
 std::int16_t GetResourceInfoInFile(std::int16_t file, OSType type, std::int16_t id, StringPtr name) {
     const std::int16_t result = InFile(file, [&] {
         Handle h = platform::Get1Resource(type, id);

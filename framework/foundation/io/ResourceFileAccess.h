@@ -19,6 +19,10 @@ Handle GetIndResourceFromFile(std::int16_t file, OSType type, std::int16_t index
 // handle for one that waits in memory for the file's next update.
 bool ResourceExistsInFile(std::int16_t file, OSType type, std::int16_t id);
 std::int16_t GetIndResourceIDInFile(std::int16_t file, OSType type, std::int16_t index);
+// The resource's size and its first `maximum` bytes, as its handle would give them, without a
+// handle for one whose bytes the file holds in memory; false when there is no handle to give.
+bool ReadResourceInFile(std::int16_t file, OSType type, std::int16_t id, void* buffer, std::uint32_t maximum,
+                        std::uint32_t& size);
 // Reads the resource's name (and confirms its id and type).
 std::int16_t GetResourceInfoInFile(std::int16_t file, OSType type, std::int16_t id, StringPtr name);
 // The same, searching the chain of open resource files without changing the current one.

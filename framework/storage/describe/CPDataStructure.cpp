@@ -252,15 +252,27 @@ CPFieldEntry CPDataStructure::FieldAt(std::int16_t n) {
     return field;
 }
 
+namespace {
+
+bool IsPlain(const CPFieldEntry& field) {
+    return field.offset >= 0 && field.stored == field.size && FitsType(field.type, field.size);
+}
+
+}  // namespace
+
 bool CPDataStructure::PlainField(std::int16_t n, CPFieldEntry& field) {
     field = FieldAt(n);
-    return field.offset >= 0 && field.stored == field.size && FitsType(field.type, field.size);
+    return IsPlain(field);
 }
 
 bool CPDataStructure::CopyFieldOut(const void* record, std::size_t recordSize, std::int16_t n, void* data,
                                    bool raw) {
-    CPFieldEntry field;
-    if (!PlainField(n, field) || static_cast<std::size_t>(field.offset) + field.size > recordSize)
+    return CopyFieldOut(record, recordSize, FieldAt(n), data, raw);
+}
+
+bool CPDataStructure::CopyFieldOut(const void* record, std::size_t recordSize, const CPFieldEntry& field, void* data,
+                                   bool raw) {
+    if (!IsPlain(field) || static_cast<std::size_t>(field.offset) + field.size > recordSize)
         return false;
     const auto* from = static_cast<const unsigned char*>(record) + field.offset;
     auto* to = static_cast<unsigned char*>(data);

@@ -242,6 +242,8 @@ protected:
     bool FindFieldByKeyAndType(OSType key, OSType type, std::int16_t& n);
     // The base copies, bounded by the bytes the record holds (`recordSize`).
     bool CopyFieldOut(const void* record, std::size_t recordSize, std::int16_t n, void* data, bool raw);
+    // The same for a field whose info the caller has from FieldAt already.
+    bool CopyFieldOut(const void* record, std::size_t recordSize, const CPFieldEntry& field, void* data, bool raw);
     bool CopyFieldIn(void* record, std::size_t recordSize, std::int16_t n, const void* data);
 
     // The field when the base can reach its bytes in a record: in the record, stored as shown.

@@ -169,19 +169,21 @@ std::int32_t MacResourceStorage::CountResources(TypeRef type) {
     return CountResourcesInFile(File(), TypeOf(type));
 }
 
+std::uint32_t MacResourceStorage::Read(OSType type, std::int16_t id, void* buffer, std::uint32_t maximum) {
+    std::uint32_t size = 0;
+    if (!ReadResourceInFile(File(), type, id, buffer, maximum, size))
+        CheckLookUp(nullptr);
+    return size;
+}
+
 std::uint32_t MacResourceStorage::GetResourceSize(TypeRef type, std::int16_t id) {
-    return CPGetHandleSize(Found(TypeOf(type), id));
+    return Read(TypeOf(type), id, nullptr, 0);
 }
 
 std::uint32_t MacResourceStorage::ReadResource(TypeRef type, std::int16_t id, CPDataEncoding& encoding, void* buffer,
                                                std::uint32_t maximum) {
     encoding = CPDataEncoding::BigEndian();
-    Handle h = Found(TypeOf(type), id);
-    const std::uint32_t count = std::min(CPGetHandleSize(h), maximum);
-    CPStackHandleLock lock(h);
-    if (count > 0)
-        std::memcpy(buffer, lock.GetPtr(), count);
-    return count;
+    return std::min(Read(TypeOf(type), id, buffer, maximum), maximum);
 }
 
 StringPtr MacResourceStorage::GetName(TypeRef type, std::int16_t id, StringPtr name) {

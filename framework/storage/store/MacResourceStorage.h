@@ -51,6 +51,9 @@ private:
     std::int16_t File() const { return static_cast<std::int16_t>(mRefNum); }
     // The resource, or the bare code 1 when it is missing (a resource error throws first).
     Handle Found(OSType type, std::int16_t id);
+    // The resource's size and its first `maximum` bytes, thrown for as Found throws; no handle
+    // is made for bytes the file holds in memory.
+    std::uint32_t Read(OSType type, std::int16_t id, void* buffer, std::uint32_t maximum);
 
     std::int32_t mRefNum;
 };

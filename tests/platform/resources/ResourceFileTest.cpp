@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -301,6 +302,67 @@ TEST(ResourceFile, ChangesAreOnDiskWhenUpdateReturns) {
     Bytes data;
     ASSERT_EQ(reader->ReadData(kCATE, 1, data), res_error::kNone);
     EXPECT_EQ(data, Bytes(20, 9));
+}
+
+// An update that writes records by the megabyte keeps their bytes in memory, read from there
+// until the record changes again: every later change, by a small update or a large one, must be
+// what is read, as a fresh reader of the file reads it.
+TEST(ResourceFile, BytesKeptFromAnUpdateFollowEveryLaterChange) {
+    TempFolder folder;
+    const std::string path = (folder / "kept.rsrc");
+    ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 3, error);
+    ASSERT_NE(file, nullptr);
+    const auto read = [&](int index) {
+        Bytes data;
+        EXPECT_EQ(file->ReadData(kCATE, index, data), res_error::kNone);
+        const std::uint8_t* held = nullptr;
+        std::uint32_t size = 0;
+        if (file->HeldData(kCATE, index, held, size)) {
+            EXPECT_EQ(Bytes(held, held + size), data);
+        }
+        return data;
+    };
+    constexpr std::size_t kRecord = 400000;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(file->Add(kCATE, static_cast<std::int16_t>(128 + i), nullptr, Bytes(kRecord, static_cast<std::uint8_t>(i))),
+                  res_error::kNone);
+    ASSERT_EQ(file->Update(), res_error::kNone);
+    EXPECT_TRUE(file->HoldsData(kCATE, 2));
+    EXPECT_EQ(read(2), Bytes(kRecord, 1));
+
+    const struct {
+        const char* change;
+        std::function<std::int16_t()> make;
+        int index;
+        Bytes expected;
+    } cases[] = {
+        {"new bytes at the same size", [&] { return file->SetData(kCATE, 2, Bytes(kRecord, 7)); }, 2, Bytes(kRecord, 7)},
+        {"a record of megabytes", [&] { return file->SetData(kCATE, 1, Bytes(3 * kRecord, 8)); }, 1, Bytes(3 * kRecord, 8)},
+        {"a record emptied", [&] { return file->SetData(kCATE, 3, Bytes()); }, 3, Bytes()},
+        {"a record renamed keeps its bytes", [&] {
+             const std::string name = "Loyer";
+             return file->SetInfo(kCATE, 2, 140, &name);
+         }, 2, Bytes(kRecord, 7)},
+        {"a neighbour removed", [&] { return file->Remove(kCATE, 1); }, 1, Bytes(kRecord, 7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        ASSERT_EQ(c.make(), res_error::kNone);
+        EXPECT_EQ(read(c.index), c.expected) << "before the update";
+        ASSERT_EQ(file->Update(), res_error::kNone);
+        EXPECT_EQ(read(c.index), c.expected) << "after the update";
+        auto reader = ResourceFile::Open(path, 1, error);
+        ASSERT_NE(reader, nullptr);
+        Bytes onDisk;
+        ASSERT_EQ(reader->ReadData(kCATE, c.index, onDisk), res_error::kNone);
+        EXPECT_EQ(onDisk, c.expected);
+    }
+    // A file opened anew holds nothing in memory: its bytes are read from the disk.
+    auto reader = ResourceFile::Open(path, 1, error);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_FALSE(reader->HoldsData(kCATE, 1));
 }
 
 TEST(ResourceFile, UniqueIdsAreTheLowestFreeFrom128) {
@@ -842,6 +904,30 @@ TEST(PendingBytes, EachPieceKeepsItsBytesWhileOthersComeAndGo) {
         ASSERT_EQ(reinterpret_cast<std::uintptr_t>(pieces[n].data()) % 16, 0u) << n;
     }
     EXPECT_TRUE(std::all_of(large.begin(), large.end(), [](std::uint8_t b) { return b == 0x5A; }));
+}
+
+// A block whose every piece went is taken again for later pieces, whose bytes then share it with
+// nothing that still lives.
+TEST(PendingBytes, ABlockLetGoIsFilledAgainWithoutTouchingLivePieces) {
+    constexpr std::size_t kPiece = 1600;
+    constexpr std::size_t kRound = 12000;  // about 19 MB: past two blocks
+    std::vector<platform::PendingBytes> pieces(2 * kRound);
+    const auto fill = [](platform::PendingBytes& piece, std::size_t n) {
+        piece.assign(kPiece, static_cast<std::uint8_t>(n * 13 + 1));
+    };
+    for (std::size_t n = 0; n < kRound; ++n)
+        fill(pieces[n], n);
+    // The first block's pieces all go, those of the later blocks stay.
+    for (std::size_t n = 0; n < kRound / 2; ++n)
+        platform::PendingBytes().swap(pieces[n]);
+    for (std::size_t n = kRound; n < 2 * kRound; ++n)
+        fill(pieces[n], n);
+    for (std::size_t n = kRound / 2; n < 2 * kRound; ++n) {
+        const auto expected = static_cast<std::uint8_t>(n * 13 + 1);
+        ASSERT_EQ(pieces[n].size(), kPiece) << n;
+        ASSERT_TRUE(std::all_of(pieces[n].begin(), pieces[n].end(), [&](std::uint8_t b) { return b == expected; }))
+            << n;
+    }
 }
 
 }  // namespace resource_file_test

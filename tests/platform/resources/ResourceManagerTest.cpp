@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -104,6 +105,56 @@ TEST_F(ResourceManagerTest, BytesAddedWithoutAHandleReadBackBeforeAndAfterTheUpd
     const std::int16_t again = OpenResFile(folder / "b.rsrc", 1);
     ASSERT_GT(again, 0);
     check("read from the disk");
+    CloseResFile(again);
+}
+
+// Bytes read without a handle are what a handle would hold: the handle's own while one is out
+// (changed or not), the file's latest otherwise, before and after each update, whether the update
+// kept them in memory (a megabyte of records) or not.
+TEST_F(ResourceManagerTest, BytesReadWithoutAHandleAreWhatAHandleWouldHold) {
+    const std::int16_t ref = OpenNew("read.rsrc");
+    ASSERT_GT(ref, 0);
+    const auto read = [](std::int16_t id, std::uint32_t maximum = 64) {
+        char buffer[64] = {};
+        std::uint32_t size = 0;
+        if (!Read1ResourceBytes(kManagerCATE, id, buffer, maximum, size))
+            return std::string("none");
+        return std::to_string(size) + ":" + std::string(buffer, std::min(size, maximum));
+    };
+    HoldResFileUpdates(ref);
+    AddResourceBytes(kManagerCATE, 128, kLoyer, "loyer", 5);
+    const std::string megabyte(1 << 20, 'x');
+    AddResourceBytes(kMODE, 128, nullptr, megabyte.data(), static_cast<std::uint32_t>(megabyte.size()));
+    EXPECT_EQ(read(128), "5:loyer") << "held for the update";
+    EXPECT_EQ(read(128, 2), "5:lo") << "the size whole, the bytes cut";
+    ReleaseResFileUpdates(ref);
+    ASSERT_EQ(ResError(), res_error::kNone);
+    EXPECT_EQ(read(128), "5:loyer") << "once on the disk";
+
+    // A handle out is the record: its change shows before it is written.
+    Handle h = Get1Resource(kManagerCATE, 128);
+    ASSERT_NE(h, nullptr);
+    SetHandleSize(h, 4);
+    std::memcpy(HandleData(h), "bail", 4);
+    ChangedResource(h);
+    EXPECT_EQ(read(128), "4:bail");
+    WriteResource(h);
+    UpdateResFile(ref);
+    ASSERT_EQ(ResError(), res_error::kNone);
+    // Let go, the handle leaves the file's latest bytes, not those first kept.
+    ReleaseResource(h);
+    ASSERT_EQ(ResError(), res_error::kNone);
+    EXPECT_EQ(read(128), "4:bail");
+    unsigned char name[256] = {0};
+    ASSERT_TRUE(Get1ResourceName(kManagerCATE, 128, name));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "Loyer");
+
+    EXPECT_EQ(read(129), "none");
+    EXPECT_EQ(ResError(), res_error::kResNotFound);
+    CloseResFile(ref);
+    const std::int16_t again = OpenResFile(folder / "read.rsrc", 1);
+    ASSERT_GT(again, 0);
+    EXPECT_EQ(read(128), "4:bail") << "read from the disk";
     CloseResFile(again);
 }
 
