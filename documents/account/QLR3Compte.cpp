@@ -170,7 +170,7 @@ void QLR3Compte::Open(bool isNew, bool noGroupLink, bool checkReload) {
     else
         ReadInfos();
     // From here on, after the block: held records are written after it.
-    if (mHoldFromOpening)
+    if (mHoldFromOpening || (GetGroupe() != nullptr && GetGroupe()->HoldsOpenedComptesWrites()))
         HoldWrites();
     VerifyData(checkReload);
     IndexSplitLines();

@@ -321,6 +321,8 @@ private:
     bool mInfosOwed = false;
     // The offset in `mData` from which the file lags behind memory (none: the data's size or more).
     std::uint32_t mDataOwedFrom = UINT32_MAX;
+    // The file is still to be cut to the end of the data in memory.
+    bool mCutOwed = false;
     bool mFixTvaAmounts;
     bool mFixOriginCurrency;
     OSType mOriginCurrency;

@@ -187,16 +187,25 @@ bool QLR3Compte::LoadAllData(QLR3CompteData& data) {
 
 void QLR3Compte::WriteOwedData() {
     const std::uint32_t from = std::exchange(mDataOwedFrom, UINT32_MAX);
-    if (from >= DataSize() || DataStream() == nullptr)
+    if (DataStream() == nullptr)
         return;
     CMacFileStream& stream = *DataStream();
-    stream.SetPosition(static_cast<std::int32_t>(mBase + from), CPStream::kFromStart);
-    stream.WriteData(platform::HandleData(mData) + from, DataSize() - from);
+    if (from < DataSize()) {
+        stream.SetPosition(static_cast<std::int32_t>(mBase + from), CPStream::kFromStart);
+        stream.WriteData(platform::HandleData(mData) + from, DataSize() - from);
+    }
+    if (std::exchange(mCutOwed, false))
+        stream.SetSize(mBase + DataSize());
 }
 
 void QLR3Compte::CutData(std::uint32_t offset) {
     WriteOwedData();
     mData = SetHandleSizeChecked(mData, offset);
+    // Held, the file keeps what it had until the held writes go.
+    if (mHeldWrites != nullptr) {
+        mCutOwed = true;
+        return;
+    }
     CMacFileStream& stream = *DataStream();
     stream.SetSize(mBase + offset);
     stream.FlushData();

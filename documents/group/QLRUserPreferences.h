@@ -568,6 +568,9 @@ public:
     // The open account of the entry is shown; else its file is found (asking) and opened. The
     // entry's reference then follows the account's file.
     virtual QLRCompte* OpenCompte(std::int32_t position, bool show);
+    // Whether an account opening now keeps its files' writes in memory until it closes
+    // (QLROpenedComptesHold).
+    bool HoldsOpenedComptesWrites() const { return mOpenedComptesHolds > 0; }
     // A new entry for the file under `wantedID` (0: a free id), with its reference; 'USER' 5
     // with the file. 0 when the reference cannot be made.
     virtual std::int16_t AddCompte(const CPFileSpec& file, std::int16_t wantedID);
@@ -1174,6 +1177,8 @@ private:
     CPArray_T<QLRUserComptesFileSpec> mFileSpecCache{5};
     // The open accounts the group follows.
     std::vector<QLRCompte*> mAttachedComptes;
+    std::uint32_t mOpenedComptesHolds = 0;
+    friend class QLROpenedComptesHold;
     Str255 mAcceptedPassword = {0};
     QLRUserAddress mAddress;
     QLRUserComptesPrefs mComptesPrefs;
@@ -1317,6 +1322,20 @@ public:
 private:
     QLRUserPreferences& mGroupe;
     bool mHolding;
+};
+
+// Each account the group opens while it stands keeps its files' writes in memory until it
+// closes, which puts each file on the disk once: for an account opened only to be read and closed
+// right after, as an export of every account does. An account open already is left as it is.
+class QLROpenedComptesHold {
+public:
+    explicit QLROpenedComptesHold(QLRUserPreferences& groupe) : mGroupe(groupe) { ++mGroupe.mOpenedComptesHolds; }
+    ~QLROpenedComptesHold() { --mGroupe.mOpenedComptesHolds; }
+    QLROpenedComptesHold(const QLROpenedComptesHold&) = delete;
+    QLROpenedComptesHold& operator=(const QLROpenedComptesHold&) = delete;
+
+private:
+    QLRUserPreferences& mGroupe;
 };
 
 class QLRUserChangesBatch {

@@ -490,11 +490,17 @@ void QLRUserPreferences::WriteXmdContent(CPStream& stream, std::int16_t& level, 
         const std::int32_t count = CountComptes();
         WriteXmdCountBlock(stream, level, Tag("COMPTES"), count, charset);
         QLRUserCompteDataStructure entryFields(entries);
+        // Each account opened and closed here updates its entry in the group's file: the group's
+        // files take them all in one update each, once the last account is closed.
+        QLRUserWritesHold heldGroup(*this);
         for (std::int32_t position = 1; position <= count; ++position) {
             QLRCompte* compte = nullptr;
             const bool wasOpen = FindOpenCompte(position, compte, false);
-            if (!wasOpen)
+            if (!wasOpen) {
+                // Opened for its block alone, it writes each of its files once, as it closes.
+                QLROpenedComptesHold heldCompte(*this);
                 compte = OpenCompte(position, false);
+            }
             if (compte == nullptr)
                 continue;
             // An account opened for its block is closed right after it, whatever happens.

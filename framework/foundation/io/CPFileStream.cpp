@@ -36,12 +36,14 @@ CPFileStream CPFileStream::FromFolderAndName(const CPFileSpec& folder, ConstStri
 CPFileStream CPFileStream::FromFolderNameAndFork(const CPFileSpec& folder, ConstStringPtr name, std::int32_t fork) {
     CPFileStream stream = FromFolderAndName(folder, name);
     stream.mFork = fork;
+    stream.mUnflushed = true;
     return stream;
 }
 
 CPFileStream CPFileStream::FromFork(std::int32_t fork) {
     CPFileStream stream;
     stream.mFork = fork;
+    stream.mUnflushed = true;
     return stream;
 }
 
@@ -49,11 +51,13 @@ CPFileStream::CPFileStream(CPFileStream&& other) noexcept
     : mFile(other.mFile),
       mFork(std::exchange(other.mFork, kClosed)),
       mFlushDeferrals(std::exchange(other.mFlushDeferrals, 0)),
-      mFlushOwed(std::exchange(other.mFlushOwed, false)) {}
+      mFlushOwed(std::exchange(other.mFlushOwed, false)),
+      mUnflushed(std::exchange(other.mUnflushed, false)) {}
 
 CPFileStream::~CPFileStream() {
     if (mFork != kClosed) {
-        platform::FlushFile(mFork);
+        if (mUnflushed)
+            platform::FlushFile(mFork);
         platform::CloseFile(mFork);
     }
 }
@@ -69,6 +73,7 @@ std::uint32_t CPFileStream::GetPosition() {
 }
 
 void CPFileStream::SetSize(std::uint32_t size) {
+    mUnflushed = true;
     Check(platform::SetFileSize(mFork, size));
 }
 
@@ -79,6 +84,7 @@ std::uint32_t CPFileStream::GetSize() {
 }
 
 void CPFileStream::Write(const void* buffer, std::uint32_t& length) {
+    mUnflushed = true;
     Check(platform::WriteFile(mFork, buffer, length));
 }
 
@@ -111,6 +117,8 @@ void CPFileStream::Create(OSType creator, OSType type, bool replace, bool resour
             }
         }
     }
+    // Flushed at the latest when the stream closes, even with nothing written into it.
+    mUnflushed = true;
     SetFileCreator(creator);
     SetFileType(type);
 }
@@ -137,7 +145,9 @@ void CPFileStream::Close() {
     if (mFork == kClosed)
         return;
     mFlushOwed = false;
-    Check(platform::FlushFile(mFork));
+    if (mUnflushed)
+        Check(platform::FlushFile(mFork));
+    mUnflushed = false;
     // The descriptor is released even when closing reports an error.
     Check(platform::CloseFile(std::exchange(mFork, kClosed)));
 }
@@ -147,7 +157,11 @@ void CPFileStream::FlushData() {
         mFlushOwed = true;
         return;
     }
+    // Without a fork the system says what is wrong.
+    if (mFork != kClosed && !mUnflushed)
+        return;
     Check(platform::FlushFileData(mFork));
+    mUnflushed = false;
 }
 
 void CPFileStream::DeferFlushes(bool defer) {

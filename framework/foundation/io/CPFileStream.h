@@ -44,7 +44,9 @@ public:
     // Returns the fork reference. A fork already open is closed first.
     virtual std::int32_t Open(std::int8_t permission);
     virtual void Close();
-    // What was written is on the disk when it returns, unless flushes are deferred.
+    // What was written is on the disk when it returns, unless flushes are deferred. A stream that
+    // wrote nothing since its last flush has nothing to put there and asks the system for nothing;
+    // nor does closing it.
     virtual void FlushData();
     // Deferred, a flush is only owed: it happens once when the deferral ends (or the stream
     // closes). For a file that nobody relies on until it is whole, such as a copy made under a
@@ -85,6 +87,9 @@ private:
     std::int32_t mFork = kClosed;
     std::uint32_t mFlushDeferrals = 0;
     bool mFlushOwed = false;
+    // Something may have changed the file since its last flush: a write, a new size, its creation,
+    // or a fork opened elsewhere.
+    bool mUnflushed = false;
 };
 
 // A file read whole when it opens: from then on its reads, positions and size come from memory,

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -345,6 +346,72 @@ TEST_F(GroupXmdTest, TheAccountsComeAfterTheInvoicesOnlyWhenAsked) {
         EXPECT_EQ(lines[lines.size() - 3], "\t\t</COMPTES>");
         EXPECT_EQ(app.CountOpenComptes(), 0) << "the accounts opened for the file are closed again";
     }
+}
+
+// The bytes of the documents' files in the folder (the transfer file and the settings left out).
+std::map<std::string, std::string> DocumentFiles(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+        const std::string name = item.path().filename().string();
+        if (item.is_regular_file() && name.find(".xmd") == std::string::npos && name != "prefs.ini")
+            files[name] = testing_files::ReadFileText(item.path().string());
+    }
+    return files;
+}
+
+// The names of the files that differ, or are in one only.
+std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
+                                 const std::map<std::string, std::string>& now) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : now)
+        if (const auto was = before.find(name); was == before.end() || was->second != bytes)
+            names.push_back(name);
+    for (const auto& [name, bytes] : before)
+        if (now.count(name) == 0)
+            names.push_back(name);
+    return names;
+}
+
+// The documents' files changed since `before`, as each account opened for the file joins the group
+// and leaves it.
+class FilesAtEachAccount : public CPListener {
+public:
+    FilesAtEachAccount(CPBroadcaster& group, std::filesystem::path folder, std::map<std::string, std::string> before)
+        : mFolder(std::move(folder)), mBefore(std::move(before)) {
+        group.AddListener(this);
+    }
+    void ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void*) override {
+        if (kind == qlr_user_message::kKind &&
+            (number == qlr_user_message::kCompteAttached || number == qlr_user_message::kCompteDetached))
+            changed.push_back(Changed(mBefore, DocumentFiles(mFolder)));
+    }
+    std::vector<std::vector<std::string>> changed;
+
+private:
+    std::filesystem::path mFolder;
+    std::map<std::string, std::string> mBefore;
+};
+
+// The accounts opened for the file change as they open (the group's third party joins them) and as
+// they close (the group's entries): each account's files take its changes as it closes, the group's
+// once the last one is closed, so that nothing is on the disk while one is open.
+TEST_F(GroupXmdTest, TheAccountsOpenedForTheFileWriteAsTheyCloseAndTheGroupAtTheEnd) {
+    AddNamed<UserTiers>(group->GetTiersSet(), "Dupont");
+    const std::map<std::string, std::string> before = DocumentFiles(temp.Path());
+    ASSERT_EQ(before.count("Courant.cpt.rsrc"), 1u);
+    ASSERT_EQ(before.at("Courant.cpt.rsrc").find("Dupont"), std::string::npos);
+    FilesAtEachAccount files(*group, temp.Path(), before);
+    Export(true);
+    group->RemoveListener(&files);
+    const std::vector<std::string> none;
+    const std::vector<std::string> first = {"Courant.cpt.rsrc"};
+    // The first account joining and leaving, then the second.
+    EXPECT_EQ(files.changed, (std::vector<std::vector<std::string>>{none, none, first, first}));
+    const std::map<std::string, std::string> after = DocumentFiles(temp.Path());
+    EXPECT_EQ(Changed(before, after),
+              (std::vector<std::string>{"Courant.cpt.rsrc", "Livret.cpt.rsrc", "Societe.soc.rsrc"}));
+    for (const char* name : {"Courant.cpt.rsrc", "Livret.cpt.rsrc"})
+        EXPECT_NE(after.at(name).find("Dupont"), std::string::npos) << name;
 }
 
 TEST_F(GroupXmdTest, AnInvoiceIsWrittenWithItsLinesAndItsNote) {

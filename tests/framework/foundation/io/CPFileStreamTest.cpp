@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -89,6 +92,44 @@ TEST_F(CPFileStreamTest, FlushingTheDataNeedsAnOpenFork) {
     stream.WriteData("d", 1);
     stream.FlushData();
     EXPECT_EQ(ReadFileText(temp / "f"), "abcd");
+}
+
+// A stream asks the system for a flush, on FlushData or at its close, only when something may have
+// changed the file since its last flush: a pipe, which the system cannot flush, shows each one
+// asked for. A flush that failed is still owed.
+TEST_F(CPFileStreamTest, OnlyAFileChangedSinceItsLastFlushIsFlushed) {
+    ASSERT_EQ(::mkfifo((temp / "pipe").c_str(), 0600), 0);
+    const auto opened = [this] {
+        CPFileStream stream = StreamOn("pipe");
+        stream.Open(CPFileStream::kReadWrite);
+        return stream;
+    };
+    struct Case {
+        const char* what;
+        std::function<CPFileStream()> make;
+        bool flushed;
+    };
+    const std::vector<Case> cases = {
+        {"opened, nothing written", opened, false},
+        {"a byte written",
+         [&] {
+             CPFileStream stream = opened();
+             stream.WriteData("a", 1);
+             return stream;
+         },
+         true},
+        {"a fork opened elsewhere",
+         [this] { return CPFileStream::FromFork(::open((temp / "pipe").c_str(), O_RDWR | O_CLOEXEC)); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPFileStream stream = c.make();
+        for (const char* step : {"flush", "flush again"}) {
+            SCOPED_TRACE(step);
+            EXPECT_EQ(CodeOrNone([&] { stream.FlushData(); }) != 0, c.flushed);
+        }
+        EXPECT_EQ(CodeOrNone([&] { stream.Close(); }) != 0, c.flushed) << "the close";
+    }
 }
 
 // A copy's closing step defers inside the copy's own deferral: the flush waits for the outer end.
