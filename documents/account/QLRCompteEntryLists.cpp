@@ -17,15 +17,21 @@ double QLRCompteEntryLists::ToEuro(double amount) {
 }
 
 template <typename Record>
-const QLRCompteEntryLists::Found<Record>& QLRCompteEntryLists::Get(
-    std::unordered_map<std::uint16_t, Found<Record>>& kept, CPResourceSet* set, std::uint16_t id) {
-    const auto [at, added] = kept.try_emplace(id);
+const QLRCompteEntryLists::Found<Record>& QLRCompteEntryLists::Get(Kept<Record>& kept, CPResourceSet* set,
+                                                                    std::uint16_t id) {
+    auto& recent = kept.recent[id % kept.recent.size()];
+    if (recent.second != nullptr && recent.first == id)
+        return *recent.second;
+    const auto [at, added] = kept.records.try_emplace(id);
     Found<Record>& found = at->second;
     if (added && set != nullptr) {
         found.exists = set->SafeGet(static_cast<std::int16_t>(id), &found.record, sizeof found.record);
-        if (found.exists)
+        if (found.exists) {
             set->GetName(static_cast<std::int16_t>(id), found.name);
+            found.account = CPComptaCompte(found.record.noCompte, found.name);
+        }
     }
+    recent = {id, &found};
     return found;
 }
 
