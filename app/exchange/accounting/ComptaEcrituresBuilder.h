@@ -7,6 +7,7 @@
 // reported nothing; the arrays are only appended to. A sink takes each line as it is built, so
 // that an export writes its lines without holding them all.
 
+#include "app/exchange/accounting/ComptaEcrituresWriter.h"
 #include "framework/foundation/core/CPArray.h"
 #include "model/records/AccountingRecords.h"
 #include "platform/memory/Handles.h"
@@ -39,13 +40,11 @@ private:
 class CPComptaEcritureWriter : public CPComptaEcritureSink {
 public:
     CPComptaEcritureWriter(const QLRExportComptableInfos& settings, CPStream& stream, CPImExStructure* fields)
-        : mSettings(settings), mStream(stream), mFields(fields) {}
-    void Take(const CPComptaEcriture& line) override;
+        : mLines(settings, stream, fields) {}
+    void Take(const CPComptaEcriture& line) override { mLines.Write(line); }
 
 private:
-    const QLRExportComptableInfos& mSettings;
-    CPStream& mStream;
-    CPImExStructure* mFields;
+    CPEcrituresLineWriter mLines;
 };
 
 bool MakeEcrituresComptables(QLRCompte& compte, const QLRExportComptableInfos& settings,

@@ -5,13 +5,16 @@
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/CharacterSets.h"
+#include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
 #include "framework/storage/describe/CPImExStructure.h"
 #include "model/descriptors/AccountingDescriptors.h"
 #include "model/records/AccountingRecords.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -179,69 +182,84 @@ std::string AmountOrEmpty(double value, std::string (*format)(double)) {
     return value != 0.0 ? format(value) : std::string();
 }
 
-// The legal layout's line built in one string: each field as a tab-separated record writes it (at
-// most 255 bytes), a tab between them and CR LF at the end. The export writes hundreds of thousands.
-class FECRecord {
+}  // namespace
+
+// The legal layout's line built in one buffer kept from line to line: each field as a
+// tab-separated record writes it (at most 255 bytes), a tab between them and CR LF at the end,
+// then handed on in one write. An export writes hundreds of thousands: the digits of the last
+// date are kept, and each date's day is worked out once.
+class CPEcrituresLineWriter::FECLine {
 public:
-    FECRecord() { mText.reserve(256); }
-    void Add(const char* bytes, std::size_t size) {
-        mText.append(bytes, std::min<std::size_t>(size, 255));
-        mText.push_back('\t');
-    }
-    void Add(const std::string& bytes) { Add(bytes.data(), bytes.size()); }
-    void Add(ConstStringPtr text) { Add(reinterpret_cast<const char*>(text + 1), text[0]); }
-    void AddWindows(ConstStringPtr text) {
-        // Plain ASCII without a CR converts to itself.
-        if (std::all_of(text + 1, text + 1 + text[0], [](unsigned char c) { return c < 0x80 && c != '\r'; })) {
-            Add(text);
-            return;
+    void Write(const CPComptaEcriture& line, CPStream& stream) {
+        char movement[16];
+        const std::size_t movementSize =
+            static_cast<std::size_t>(std::to_chars(movement, movement + sizeof movement, line.mouvement).ptr - movement);
+        if (line.date != mDate || mDateSize == 0) {
+            const std::string digits = DayKeyPattern(mDays.Of(line.date), "YMD");
+            mDateSize = std::min(digits.size(), sizeof mDateDigits);
+            std::memcpy(mDateDigits, digits.data(), mDateSize);
+            mDate = line.date;
         }
-        Str255 converted;
-        CopyPString(converted, text, 255);
-        MacToWindowsPString(converted);
-        Add(converted);
-    }
-    void AddAmount(double value) {
-        Str255 text;
-        DoubleToPString(text, 2, false, value);
-        Add(text);
-    }
-    void AddEmpty(int count) { mText.append(static_cast<std::size_t>(count), '\t'); }
-    std::string Finish() {
-        mText.back() = '\r';
-        mText.push_back('\n');
-        return std::move(mText);
+        char* end = mText;
+        end = Add(end, line.journal);
+        end = Add(end, line.journal);
+        end = Add(end, movement, movementSize);
+        end = Add(end, mDateDigits, mDateSize);
+        end = Add(end, line.compte.numero);
+        end = AddWindows(end, line.compte.intitule);
+        end = AddEmpty(end, 2);
+        end = line.piece[0] == 0 ? Add(end, movement, movementSize) : Add(end, line.piece);
+        end = Add(end, mDateDigits, mDateSize);
+        end = AddWindows(end, line.libelle);
+        end = AddAmount(end, line.debit);
+        end = AddAmount(end, line.credit);
+        end = AddWindows(end, line.lettrage);
+        end = AddEmpty(end, 1);
+        end = Add(end, mDateDigits, mDateSize);
+        end = AddEmpty(end, 2);
+        end[-1] = '\r';
+        *end++ = '\n';
+        stream.WriteData(mText, static_cast<std::uint32_t>(end - mText));
     }
 
 private:
-    std::string mText;
+    static constexpr std::size_t kFields = 18;
+
+    static char* Add(char* end, const char* bytes, std::size_t size) {
+        size = std::min<std::size_t>(size, 255);
+        std::memcpy(end, bytes, size);
+        end += size;
+        *end++ = '\t';
+        return end;
+    }
+    static char* Add(char* end, ConstStringPtr text) { return Add(end, reinterpret_cast<const char*>(text + 1), text[0]); }
+    static char* AddWindows(char* end, ConstStringPtr text) {
+        // Plain ASCII without a CR converts to itself.
+        if (std::all_of(text + 1, text + 1 + text[0], [](unsigned char c) { return c < 0x80 && c != '\r'; }))
+            return Add(end, text);
+        Str255 converted;
+        CopyPString(converted, text, 255);
+        MacToWindowsPString(converted);
+        return Add(end, converted);
+    }
+    static char* AddAmount(char* end, double value) {
+        end += AmountChars(end, value, 2);
+        *end++ = '\t';
+        return end;
+    }
+    static char* AddEmpty(char* end, int count) {
+        std::memset(end, '\t', static_cast<std::size_t>(count));
+        return end + count;
+    }
+
+    char mText[kFields * 256 + 2];
+    CPDayKeyMemo mDays;
+    CPDate mDate = 0;
+    char mDateDigits[16];
+    std::size_t mDateSize = 0;
 };
 
-std::string FECLine(const CPComptaEcriture& line) {
-    const std::string date = DatePattern(line.date, "YMD");
-    const std::string movement = std::to_string(line.mouvement);
-    FECRecord record;
-    record.Add(line.journal);
-    record.Add(line.journal);
-    record.Add(movement);
-    record.Add(date);
-    record.Add(line.compte.numero);
-    record.AddWindows(line.compte.intitule);
-    record.AddEmpty(2);
-    if (line.piece[0] == 0)
-        record.Add(movement);
-    else
-        record.Add(line.piece);
-    record.Add(date);
-    record.AddWindows(line.libelle);
-    record.AddAmount(line.debit);
-    record.AddAmount(line.credit);
-    record.AddWindows(line.lettrage);
-    record.AddEmpty(1);
-    record.Add(date);
-    record.AddEmpty(2);
-    return record.Finish();
-}
+namespace {
 
 void WriteLine(const CPComptaEcriture& line, std::uint8_t number, CPStream& stream, CPImExStructure* fields) {
     const double amount = line.debit + line.credit;
@@ -480,15 +498,26 @@ void WriteEcrituresHeader(const QLRExportComptableInfos& settings, CPStream& str
 
 void WriteEcriture(const CPComptaEcriture& line, const QLRExportComptableInfos& settings, CPStream& stream,
                    CPImExStructure* fields) {
-    // The legal layout's line is already built in one string.
-    if (settings.formatEcritures == format::kFEC) {
-        WriteBytes(stream, FECLine(line));
+    CPEcrituresLineWriter(settings, stream, fields).Write(line);
+}
+
+CPEcrituresLineWriter::CPEcrituresLineWriter(const QLRExportComptableInfos& settings, CPStream& stream,
+                                             CPImExStructure* fields)
+    : mFormat(settings.formatEcritures), mStream(stream), mFields(fields) {}
+
+CPEcrituresLineWriter::~CPEcrituresLineWriter() = default;
+
+void CPEcrituresLineWriter::Write(const CPComptaEcriture& line) {
+    if (mFormat == format::kFEC) {
+        if (!mFECLine)
+            mFECLine = std::make_unique<FECLine>();
+        mFECLine->Write(line, mStream);
         return;
     }
     // The line's fields and separators gathered, then handed on in one write rather than one each.
     CPBufferStream gathered;
-    WriteLine(line, settings.formatEcritures, gathered, fields);
-    gathered.MoveTo(stream);
+    WriteLine(line, mFormat, gathered, mFields);
+    gathered.MoveTo(mStream);
 }
 
 void WriteEcrituresEnd() {}
