@@ -48,9 +48,13 @@ ConstStringPtr EntryPiece(const Operation& operation) {
 
 // An account's texts copied as far as their lengths reach: a line takes three or four a line,
 // and an export makes hundreds of thousands of lines.
+// The number whole and the label by pieces of 32 bytes, each a fixed copy.
 void CopyAccount(CPComptaCompte& to, const CPComptaCompte& from) {
-    std::memcpy(to.numero, from.numero, std::min<std::size_t>(from.numero[0] + 1u, sizeof to.numero));
-    std::memcpy(to.intitule, from.intitule, from.intitule[0] + 1u);
+    constexpr std::size_t kPiece = 32;
+    static_assert(sizeof to.intitule % kPiece == 0);
+    std::memcpy(to.numero, from.numero, sizeof to.numero);
+    for (std::size_t at = 0; at <= from.intitule[0]; at += kPiece)
+        std::memcpy(to.intitule + at, from.intitule + at, kPiece);
 }
 
 void ClearAccount(CPComptaCompte& account) {

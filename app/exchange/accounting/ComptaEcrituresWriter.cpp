@@ -227,22 +227,62 @@ private:
 
     static char* Add(char* end, const char* bytes, std::size_t size) {
         size = std::min<std::size_t>(size, 255);
-        std::memcpy(end, bytes, size);
+        CopyShort(end, bytes, size);
         end += size;
         *end++ = '\t';
         return end;
     }
+    // Fields are short: copied by fixed moves, the last overlapping, not by a copy of any length.
+    static void CopyShort(char* to, const char* from, std::size_t size) {
+        if (size >= 16) {
+            for (std::size_t at = 0; at + 16 <= size; at += 16)
+                std::memcpy(to + at, from + at, 16);
+            std::memcpy(to + size - 16, from + size - 16, 16);
+        } else if (size >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        } else if (size >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + size - 4, from + size - 4, 4);
+        } else if (size > 0) {
+            to[0] = from[0];
+            to[size / 2] = from[size / 2];
+            to[size - 1] = from[size - 1];
+        }
+    }
     static char* Add(char* end, ConstStringPtr text) { return Add(end, reinterpret_cast<const char*>(text + 1), text[0]); }
     static char* AddWindows(char* end, ConstStringPtr text) {
-        // Plain ASCII without a CR converts to itself.
-        if (std::all_of(text + 1, text + 1 + text[0], [](unsigned char c) { return c < 0x80 && c != '\r'; }))
+        if (IsPlain(text))
             return Add(end, text);
         Str255 converted;
         CopyPString(converted, text, 255);
         MacToWindowsPString(converted);
         return Add(end, converted);
     }
+    // Plain ASCII without a CR converts to itself; looked at eight bytes at a time.
+    static bool IsPlain(ConstStringPtr text) {
+        constexpr std::uint64_t kHigh = 0x8080808080808080u;
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        const std::size_t length = text[0];
+        std::size_t at = 1;
+        for (; at + 8 <= length + 1; at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text + at, sizeof word);
+            const std::uint64_t crs = word ^ (kOnes * '\r');
+            if ((word & kHigh) != 0 || ((crs - kOnes) & ~crs & kHigh) != 0)
+                return false;
+        }
+        return std::all_of(text + at, text + 1 + length, [](unsigned char c) { return c < 0x80 && c != '\r'; });
+    }
+
     static char* AddAmount(char* end, double value) {
+        // Half the amounts are a plain zero.
+        if (value == 0.0 && !std::signbit(value)) {
+            const char zero[4] = {'0', static_cast<char>(GetDecimalSeparator()), '0', '0'};
+            std::memcpy(end, zero, sizeof zero);
+            end[sizeof zero] = '\t';
+            return end + sizeof zero + 1;
+        }
         end += AmountChars(end, value, 2);
         *end++ = '\t';
         return end;
