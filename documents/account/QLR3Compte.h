@@ -252,6 +252,9 @@ private:
     std::uint32_t SlotOffset(std::uint32_t position, std::uint8_t kind) const;
     Operation ReadOperation(std::uint32_t offset) const;
     SousOperation ReadSousOperation(std::uint32_t offset) const;
+    // The same read into a record the caller keeps, without a copy on the way.
+    void ReadOperation(std::uint32_t offset, Operation& operation) const;
+    void ReadSousOperation(std::uint32_t offset, SousOperation& split) const;
     // Into the file, then into the data.
     void WriteOperation(std::uint32_t offset, const Operation& operation);
     void WriteSousOperation(std::uint32_t offset, const SousOperation& split);

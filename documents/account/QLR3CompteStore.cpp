@@ -93,23 +93,46 @@ std::uint32_t QLR3Compte::SlotOffset(std::uint32_t position, std::uint8_t kind) 
     return offset;
 }
 
-Operation QLR3Compte::ReadOperation(std::uint32_t offset) const {
-    QLR3Operation stored = StoredRecordAt<QLR3Operation>(platform::HandleData(mData) + offset);
-    QLR3Operation::ConvertFromStorage(stored, mEncoding);
-    // The stored record sets the header and the date, all a new record takes from the clock.
+namespace {
+
+// The stored record sets the header and the date, all a new record takes from the clock: the
+// records read start from these.
+const Operation& BlankOperation() {
     static const Operation kBlank;
-    Operation operation = kBlank;
-    QLR3Operation::ToModel(stored, operation);
+    return kBlank;
+}
+
+const SousOperation& BlankSousOperation() {
+    static const SousOperation kBlank;
+    return kBlank;
+}
+
+}  // namespace
+
+Operation QLR3Compte::ReadOperation(std::uint32_t offset) const {
+    Operation operation = BlankOperation();
+    ReadOperation(offset, operation);
     return operation;
 }
 
+void QLR3Compte::ReadOperation(std::uint32_t offset, Operation& operation) const {
+    QLR3Operation stored = StoredRecordAt<QLR3Operation>(platform::HandleData(mData) + offset);
+    QLR3Operation::ConvertFromStorage(stored, mEncoding);
+    operation = BlankOperation();
+    QLR3Operation::ToModel(stored, operation);
+}
+
 SousOperation QLR3Compte::ReadSousOperation(std::uint32_t offset) const {
+    SousOperation split = BlankSousOperation();
+    ReadSousOperation(offset, split);
+    return split;
+}
+
+void QLR3Compte::ReadSousOperation(std::uint32_t offset, SousOperation& split) const {
     QLR3SousOperation stored = StoredRecordAt<QLR3SousOperation>(platform::HandleData(mData) + offset);
     QLR3SousOperation::ConvertFromStorage(stored, mEncoding);
-    static const SousOperation kBlank;
-    SousOperation split = kBlank;
+    split = BlankSousOperation();
     QLR3SousOperation::ToModel(stored, split);
-    return split;
 }
 
 void QLR3Compte::WriteOperation(std::uint32_t offset, const Operation& operation) {
@@ -346,7 +369,7 @@ bool QLR3Compte::NextOperation(Operation& operation, std::uint32_t& position) {
         if (header.type == QLR3CompteDataHeader::kSavedTotalsKind)
             return false;
         if (header.type == RecordDataHeader::kEntryKind && header.deleted == 0 && header.dataID != 0) {
-            operation = ReadOperation(at);
+            ReadOperation(at, operation);
             position = mBase + at;
             return true;
         }
@@ -464,7 +487,7 @@ bool QLR3Compte::NextSousOperationOf(std::uint32_t operationID, SousOperation& s
     for (; next != offsets.end(); ++next) {
         const RecordDataHeader header = HeaderAt(*next);
         if (header.type == RecordDataHeader::kSplitLineKind && header.deleted == 0 && ParentAt(*next) == operationID) {
-            split = ReadSousOperation(*next);
+            ReadSousOperation(*next, split);
             position = mBase + *next;
             return true;
         }

@@ -584,6 +584,7 @@ bool MakeEcrituresComptables(QLRCompte& compte, const QLRExportComptableInfos& s
         PurchasesAndSalesPass(build, lines);
     if (settings.exportBanque != 0)
         BankPass(build, lines);
+    lines.Flush();
     return !build.Problems();
 }
 

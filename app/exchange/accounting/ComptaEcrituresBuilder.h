@@ -23,6 +23,8 @@ class CPComptaEcritureSink {
 public:
     virtual ~CPComptaEcritureSink() = default;
     virtual void Take(const CPComptaEcriture& line) = 0;
+    // The account's lines are all taken: what a sink holds goes on.
+    virtual void Flush() {}
 };
 
 // Each line handed to a function.
@@ -36,12 +38,14 @@ private:
     F mTake;
 };
 
-// Each line written to the stream in the settings' format as it comes.
+// Each line written to the stream in the settings' format as it comes, the legal layout's some
+// lines at a time.
 class CPComptaEcritureWriter : public CPComptaEcritureSink {
 public:
     CPComptaEcritureWriter(const QLRExportComptableInfos& settings, CPStream& stream, CPImExStructure* fields)
         : mLines(settings, stream, fields) {}
     void Take(const CPComptaEcriture& line) override { mLines.Write(line); }
+    void Flush() override { mLines.Flush(); }
 
 private:
     CPEcrituresLineWriter mLines;

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace qlr_compta;
@@ -184,13 +185,15 @@ std::string AmountOrEmpty(double value, std::string (*format)(double)) {
 
 }  // namespace
 
-// The legal layout's line built in one buffer kept from line to line: each field as a
-// tab-separated record writes it (at most 255 bytes), a tab between them and CR LF at the end,
-// then handed on in one write. An export writes hundreds of thousands: the digits of the last
-// date are kept, and each date's day is worked out once.
+// The legal layout's lines built in one buffer kept from line to line: each field as a
+// tab-separated record writes it (at most 255 bytes), a tab between them and CR LF at the end;
+// the buffer is handed on when the next line might not fit. An export writes hundreds of
+// thousands: the digits of the last date are kept, and each date's day is worked out once.
 class CPEcrituresLineWriter::FECLine {
 public:
     void Write(const CPComptaEcriture& line, CPStream& stream) {
+        if (sizeof mText - mUsed < kLongestLine)
+            Flush(stream);
         char movement[16];
         const std::size_t movementSize =
             static_cast<std::size_t>(std::to_chars(movement, movement + sizeof movement, line.mouvement).ptr - movement);
@@ -200,7 +203,8 @@ public:
             std::memcpy(mDateDigits, digits.data(), mDateSize);
             mDate = line.date;
         }
-        char* end = mText;
+        char* const start = mText + mUsed;
+        char* end = start;
         end = Add(end, line.journal);
         end = Add(end, line.journal);
         end = Add(end, movement, movementSize);
@@ -219,11 +223,19 @@ public:
         end = AddEmpty(end, 2);
         end[-1] = '\r';
         *end++ = '\n';
-        stream.WriteData(mText, static_cast<std::uint32_t>(end - mText));
+        mUsed += static_cast<std::size_t>(end - start);
+    }
+
+    void Flush(CPStream& stream) {
+        // Emptied first: a failing write leaves nothing to write again.
+        const std::size_t used = std::exchange(mUsed, 0);
+        if (used > 0)
+            stream.WriteData(mText, static_cast<std::uint32_t>(used));
     }
 
 private:
-    static constexpr std::size_t kFields = 18;
+    // Eighteen fields of at most 255 bytes, each with its tab, and the line end.
+    static constexpr std::size_t kLongestLine = 18 * 256 + 2;
 
     static char* Add(char* end, const char* bytes, std::size_t size) {
         size = std::min<std::size_t>(size, 255);
@@ -292,7 +304,8 @@ private:
         return end + count;
     }
 
-    char mText[kFields * 256 + 2];
+    char mText[8 * kLongestLine];
+    std::size_t mUsed = 0;
     CPDayKeyMemo mDays;
     CPDate mDate = 0;
     char mDateDigits[16];
@@ -538,7 +551,9 @@ void WriteEcrituresHeader(const QLRExportComptableInfos& settings, CPStream& str
 
 void WriteEcriture(const CPComptaEcriture& line, const QLRExportComptableInfos& settings, CPStream& stream,
                    CPImExStructure* fields) {
-    CPEcrituresLineWriter(settings, stream, fields).Write(line);
+    CPEcrituresLineWriter writer(settings, stream, fields);
+    writer.Write(line);
+    writer.Flush();
 }
 
 CPEcrituresLineWriter::CPEcrituresLineWriter(const QLRExportComptableInfos& settings, CPStream& stream,
@@ -558,6 +573,11 @@ void CPEcrituresLineWriter::Write(const CPComptaEcriture& line) {
     CPBufferStream gathered;
     WriteLine(line, mFormat, gathered, mFields);
     gathered.MoveTo(mStream);
+}
+
+void CPEcrituresLineWriter::Flush() {
+    if (mFECLine)
+        mFECLine->Flush(mStream);
 }
 
 void WriteEcrituresEnd() {}

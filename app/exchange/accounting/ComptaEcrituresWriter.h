@@ -29,7 +29,8 @@ void WriteEcriture(const CPComptaEcriture& line, const QLRExportComptableInfos& 
 void WriteEcrituresEnd();
 
 // The lines of one export written one after the other, each as WriteEcriture writes it, keeping
-// what the next line reuses.
+// what the next line reuses. The legal layout's lines reach the stream some at a time: Flush
+// after the last.
 class CPEcrituresLineWriter {
 public:
     CPEcrituresLineWriter(const QLRExportComptableInfos& settings, CPStream& stream, CPImExStructure* fields);
@@ -37,6 +38,7 @@ public:
     CPEcrituresLineWriter(const CPEcrituresLineWriter&) = delete;
     CPEcrituresLineWriter& operator=(const CPEcrituresLineWriter&) = delete;
     void Write(const CPComptaEcriture& line);
+    void Flush();
 
 private:
     class FECLine;
