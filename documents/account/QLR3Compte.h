@@ -17,6 +17,7 @@
 #include "model/sets/QLRShellSets.h"
 #include "platform/memory/Handles.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -234,8 +235,29 @@ protected:
     QLR3CompteInfos& Infos() override { return mInfos; }
 
 private:
-    // Positions of the split lines by their parent's data id, in file order.
-    using SplitIndex = std::unordered_map<std::uint16_t, std::vector<std::uint32_t>>;
+    // Positions of the split lines by their parent's data id, in file order, with a mark for each
+    // id that ever had some: most operations have none, and the mark answers them without a search.
+    class SplitIndex {
+    public:
+        std::vector<std::uint32_t>& operator[](std::uint16_t id) {
+            mMarks[id / 64] |= std::uint64_t{1} << (id % 64);
+            return mLists[id];
+        }
+        const std::vector<std::uint32_t>* Find(std::uint16_t id) const {
+            if (((mMarks[id / 64] >> (id % 64)) & 1) == 0)
+                return nullptr;
+            const auto found = mLists.find(id);
+            return found == mLists.end() ? nullptr : &found->second;
+        }
+        void Clear() {
+            mLists.clear();
+            mMarks.fill(0);
+        }
+
+    private:
+        std::unordered_map<std::uint16_t, std::vector<std::uint32_t>> mLists;
+        std::array<std::uint64_t, 1024> mMarks{};
+    };
 
     void OpenSideFile();
     // The 35 sets, in their order; deleted in reverse, the order set last.

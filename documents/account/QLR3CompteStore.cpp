@@ -226,7 +226,7 @@ void QLR3Compte::CutData(std::uint32_t offset) {
 }
 
 void QLR3Compte::IndexSplitLines() {
-    mSplitIndex.clear();
+    mSplitIndex.Clear();
     const std::uint32_t size = DataSize();
     for (std::uint32_t offset = 0; offset + kSlotSize <= size; offset += kSlotSize) {
         if (HeaderAt(offset).type == RecordDataHeader::kSplitLineKind)
@@ -477,10 +477,10 @@ bool QLR3Compte::FirstSousOperationOf(std::uint32_t operationID, SousOperation& 
 bool QLR3Compte::NextSousOperationOf(std::uint32_t operationID, SousOperation& split, std::uint32_t& position) {
     if (operationID > kLastID)
         return false;
-    const auto found = mSplitIndex.find(static_cast<std::uint16_t>(operationID));
-    if (found == mSplitIndex.end())
+    const std::vector<std::uint32_t>* found = mSplitIndex.Find(static_cast<std::uint16_t>(operationID));
+    if (found == nullptr)
         return false;
-    const std::vector<std::uint32_t>& offsets = found->second;
+    const std::vector<std::uint32_t>& offsets = *found;
     auto next = offsets.begin();
     if (position >= mBase)
         next = std::upper_bound(offsets.begin(), offsets.end(), position - mBase);

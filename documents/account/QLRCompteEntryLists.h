@@ -47,8 +47,9 @@ private:
         std::array<std::pair<std::uint16_t, const Found<Record>*>, 64> recent{};
     };
 
+    // The list's set is asked for only when the record is not kept yet.
     template <typename Record>
-    static const Found<Record>& Get(Kept<Record>& kept, CPResourceSet* set, std::uint16_t id);
+    const Found<Record>& Get(Kept<Record>& kept, CPResourceSet* (QLRCompte::*setOf)(), std::uint16_t id);
 
     QLRCompte& mCompte;
     std::optional<OSType> mDevise;
