@@ -270,6 +270,14 @@ private:
     RecordDataHeader HeaderAt(std::uint32_t offset) const;
     // The parent's data id of the split line at that offset.
     std::uint16_t ParentAt(std::uint32_t offset) const;
+    // A slot's kind, deletion mark and whether it has a data id, from its stored bytes: none
+    // depends on the byte order, so the walks need not convert the whole header of each slot.
+    struct SlotKind {
+        std::uint8_t type;
+        std::uint8_t deleted;
+        bool numbered;
+    };
+    SlotKind KindAt(std::uint32_t offset) const;
     // The offset of a current slot of that kind at the position, or the damaged-account error.
     std::uint32_t SlotOffset(std::uint32_t position, std::uint8_t kind) const;
     Operation ReadOperation(std::uint32_t offset) const;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -74,6 +75,13 @@ RecordDataHeader QLR3Compte::HeaderAt(std::uint32_t offset) const {
     RecordDataHeader header = StoredRecordAt<RecordDataHeader>(platform::HandleData(mData) + offset);
     RecordDataHeader::ConvertFromStorage(header, mEncoding);
     return header;
+}
+
+QLR3Compte::SlotKind QLR3Compte::KindAt(std::uint32_t offset) const {
+    const std::uint8_t* at = platform::HandleData(mData) + offset;
+    std::uint32_t dataID = 0;
+    std::memcpy(&dataID, at + offsetof(RecordDataHeader, dataID), sizeof dataID);
+    return SlotKind{at[offsetof(RecordDataHeader, type)], at[offsetof(RecordDataHeader, deleted)], dataID != 0};
 }
 
 std::uint16_t QLR3Compte::ParentAt(std::uint32_t offset) const {
@@ -365,10 +373,10 @@ bool QLR3Compte::NextOperation(Operation& operation, std::uint32_t& position) {
     const std::uint32_t size = DataSize();
     for (; offset + kSlotSize <= size; offset += kSlotSize) {
         const std::uint32_t at = static_cast<std::uint32_t>(offset);
-        const RecordDataHeader header = HeaderAt(at);
+        const SlotKind header = KindAt(at);
         if (header.type == QLR3CompteDataHeader::kSavedTotalsKind)
             return false;
-        if (header.type == RecordDataHeader::kEntryKind && header.deleted == 0 && header.dataID != 0) {
+        if (header.type == RecordDataHeader::kEntryKind && header.deleted == 0 && header.numbered) {
             ReadOperation(at, operation);
             position = mBase + at;
             return true;
@@ -485,7 +493,7 @@ bool QLR3Compte::NextSousOperationOf(std::uint32_t operationID, SousOperation& s
     if (position >= mBase)
         next = std::upper_bound(offsets.begin(), offsets.end(), position - mBase);
     for (; next != offsets.end(); ++next) {
-        const RecordDataHeader header = HeaderAt(*next);
+        const SlotKind header = KindAt(*next);
         if (header.type == RecordDataHeader::kSplitLineKind && header.deleted == 0 && ParentAt(*next) == operationID) {
             ReadSousOperation(*next, split);
             position = mBase + *next;
