@@ -12,6 +12,7 @@
 #include "model/records/AccountingRecords.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -188,7 +189,7 @@ std::string AmountOrEmpty(double value, std::string (*format)(double)) {
 // The legal layout's lines built in one buffer kept from line to line: each field as a
 // tab-separated record writes it (at most 255 bytes), a tab between them and CR LF at the end;
 // the buffer is handed on when the next line might not fit. An export writes hundreds of
-// thousands: the digits of the last date are kept, and each date's day is worked out once.
+// thousands: each date's day and each day's digits are worked out once.
 class CPEcrituresLineWriter::FECLine {
 public:
     void Write(const CPComptaEcriture& line, CPStream& stream) {
@@ -197,29 +198,24 @@ public:
         char movement[16];
         const std::size_t movementSize =
             static_cast<std::size_t>(std::to_chars(movement, movement + sizeof movement, line.mouvement).ptr - movement);
-        if (line.date != mDate || mDateSize == 0) {
-            const std::string digits = DayKeyPattern(mDays.Of(line.date), "YMD");
-            mDateSize = std::min(digits.size(), sizeof mDateDigits);
-            std::memcpy(mDateDigits, digits.data(), mDateSize);
-            mDate = line.date;
-        }
+        const DayDigits& date = DigitsOf(line.date);
         char* const start = mText + mUsed;
         char* end = start;
         end = Add(end, line.journal);
         end = Add(end, line.journal);
         end = Add(end, movement, movementSize);
-        end = Add(end, mDateDigits, mDateSize);
+        end = Add(end, date.digits, date.size);
         end = Add(end, line.compte.numero);
         end = AddWindows(end, line.compte.intitule);
         end = AddEmpty(end, 2);
         end = line.piece[0] == 0 ? Add(end, movement, movementSize) : Add(end, line.piece);
-        end = Add(end, mDateDigits, mDateSize);
+        end = Add(end, date.digits, date.size);
         end = AddWindows(end, line.libelle);
         end = AddAmount(end, line.debit);
         end = AddAmount(end, line.credit);
         end = AddWindows(end, line.lettrage);
         end = AddEmpty(end, 1);
-        end = Add(end, mDateDigits, mDateSize);
+        end = Add(end, date.digits, date.size);
         end = AddEmpty(end, 2);
         end[-1] = '\r';
         *end++ = '\n';
@@ -304,12 +300,29 @@ private:
         return end + count;
     }
 
+    // A day's digits, kept by its key's low bits: an export's dates mostly fall on a few hundred days.
+    struct DayDigits {
+        std::int64_t key = 0;  // 0: none yet (a day key never is)
+        char digits[15];
+        std::uint8_t size = 0;
+    };
+
+    const DayDigits& DigitsOf(CPDate date) {
+        const std::int64_t key = mDays.Of(date);
+        DayDigits& kept = mDayDigits[static_cast<std::uint64_t>(key) % mDayDigits.size()];
+        if (kept.key != key) {
+            const std::string digits = DayKeyPattern(key, "YMD");
+            kept.size = static_cast<std::uint8_t>(std::min(digits.size(), sizeof kept.digits));
+            std::memcpy(kept.digits, digits.data(), kept.size);
+            kept.key = key;
+        }
+        return kept;
+    }
+
     char mText[8 * kLongestLine];
     std::size_t mUsed = 0;
     CPDayKeyMemo mDays;
-    CPDate mDate = 0;
-    char mDateDigits[16];
-    std::size_t mDateSize = 0;
+    std::array<DayDigits, 512> mDayDigits{};
 };
 
 namespace {
