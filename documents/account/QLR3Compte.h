@@ -17,6 +17,7 @@
 #include "model/sets/QLRShellSets.h"
 #include "platform/memory/Handles.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -234,8 +235,29 @@ protected:
     QLR3CompteInfos& Infos() override { return mInfos; }
 
 private:
-    // Positions of the split lines by their parent's data id, in file order.
-    using SplitIndex = std::unordered_map<std::uint16_t, std::vector<std::uint32_t>>;
+    // Positions of the split lines by their parent's data id, in file order, with a mark for each
+    // id that ever had some: most operations have none, and the mark answers them without a search.
+    class SplitIndex {
+    public:
+        std::vector<std::uint32_t>& operator[](std::uint16_t id) {
+            mMarks[id / 64] |= std::uint64_t{1} << (id % 64);
+            return mLists[id];
+        }
+        const std::vector<std::uint32_t>* Find(std::uint16_t id) const {
+            if (((mMarks[id / 64] >> (id % 64)) & 1) == 0)
+                return nullptr;
+            const auto found = mLists.find(id);
+            return found == mLists.end() ? nullptr : &found->second;
+        }
+        void Clear() {
+            mLists.clear();
+            mMarks.fill(0);
+        }
+
+    private:
+        std::unordered_map<std::uint16_t, std::vector<std::uint32_t>> mLists;
+        std::array<std::uint64_t, 1024> mMarks{};
+    };
 
     void OpenSideFile();
     // The 35 sets, in their order; deleted in reverse, the order set last.
@@ -248,10 +270,21 @@ private:
     RecordDataHeader HeaderAt(std::uint32_t offset) const;
     // The parent's data id of the split line at that offset.
     std::uint16_t ParentAt(std::uint32_t offset) const;
+    // A slot's kind, deletion mark and whether it has a data id, from its stored bytes: none
+    // depends on the byte order, so the walks need not convert the whole header of each slot.
+    struct SlotKind {
+        std::uint8_t type;
+        std::uint8_t deleted;
+        bool numbered;
+    };
+    SlotKind KindAt(std::uint32_t offset) const;
     // The offset of a current slot of that kind at the position, or the damaged-account error.
     std::uint32_t SlotOffset(std::uint32_t position, std::uint8_t kind) const;
     Operation ReadOperation(std::uint32_t offset) const;
     SousOperation ReadSousOperation(std::uint32_t offset) const;
+    // The same read into a record the caller keeps, without a copy on the way.
+    void ReadOperation(std::uint32_t offset, Operation& operation) const;
+    void ReadSousOperation(std::uint32_t offset, SousOperation& split) const;
     // Into the file, then into the data.
     void WriteOperation(std::uint32_t offset, const Operation& operation);
     void WriteSousOperation(std::uint32_t offset, const SousOperation& split);

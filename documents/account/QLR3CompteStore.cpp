@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -76,6 +77,13 @@ RecordDataHeader QLR3Compte::HeaderAt(std::uint32_t offset) const {
     return header;
 }
 
+QLR3Compte::SlotKind QLR3Compte::KindAt(std::uint32_t offset) const {
+    const std::uint8_t* at = platform::HandleData(mData) + offset;
+    std::uint32_t dataID = 0;
+    std::memcpy(&dataID, at + offsetof(RecordDataHeader, dataID), sizeof dataID);
+    return SlotKind{at[offsetof(RecordDataHeader, type)], at[offsetof(RecordDataHeader, deleted)], dataID != 0};
+}
+
 std::uint16_t QLR3Compte::ParentAt(std::uint32_t offset) const {
     const std::uint8_t* at = platform::HandleData(mData) + offset + kParentOffset;
     return static_cast<std::uint16_t>((at[0] << 8) | at[1]);
@@ -93,23 +101,46 @@ std::uint32_t QLR3Compte::SlotOffset(std::uint32_t position, std::uint8_t kind) 
     return offset;
 }
 
-Operation QLR3Compte::ReadOperation(std::uint32_t offset) const {
-    QLR3Operation stored = StoredRecordAt<QLR3Operation>(platform::HandleData(mData) + offset);
-    QLR3Operation::ConvertFromStorage(stored, mEncoding);
-    // The stored record sets the header and the date, all a new record takes from the clock.
+namespace {
+
+// The stored record sets the header and the date, all a new record takes from the clock: the
+// records read start from these.
+const Operation& BlankOperation() {
     static const Operation kBlank;
-    Operation operation = kBlank;
-    QLR3Operation::ToModel(stored, operation);
+    return kBlank;
+}
+
+const SousOperation& BlankSousOperation() {
+    static const SousOperation kBlank;
+    return kBlank;
+}
+
+}  // namespace
+
+Operation QLR3Compte::ReadOperation(std::uint32_t offset) const {
+    Operation operation = BlankOperation();
+    ReadOperation(offset, operation);
     return operation;
 }
 
+void QLR3Compte::ReadOperation(std::uint32_t offset, Operation& operation) const {
+    QLR3Operation stored = StoredRecordAt<QLR3Operation>(platform::HandleData(mData) + offset);
+    QLR3Operation::ConvertFromStorage(stored, mEncoding);
+    operation = BlankOperation();
+    QLR3Operation::ToModel(stored, operation);
+}
+
 SousOperation QLR3Compte::ReadSousOperation(std::uint32_t offset) const {
+    SousOperation split = BlankSousOperation();
+    ReadSousOperation(offset, split);
+    return split;
+}
+
+void QLR3Compte::ReadSousOperation(std::uint32_t offset, SousOperation& split) const {
     QLR3SousOperation stored = StoredRecordAt<QLR3SousOperation>(platform::HandleData(mData) + offset);
     QLR3SousOperation::ConvertFromStorage(stored, mEncoding);
-    static const SousOperation kBlank;
-    SousOperation split = kBlank;
+    split = BlankSousOperation();
     QLR3SousOperation::ToModel(stored, split);
-    return split;
 }
 
 void QLR3Compte::WriteOperation(std::uint32_t offset, const Operation& operation) {
@@ -212,7 +243,7 @@ void QLR3Compte::CutData(std::uint32_t offset) {
 }
 
 void QLR3Compte::IndexSplitLines() {
-    mSplitIndex.clear();
+    mSplitIndex.Clear();
     const std::uint32_t size = DataSize();
     for (std::uint32_t offset = 0; offset + kSlotSize <= size; offset += kSlotSize) {
         if (HeaderAt(offset).type == RecordDataHeader::kSplitLineKind)
@@ -351,11 +382,11 @@ bool QLR3Compte::NextOperation(Operation& operation, std::uint32_t& position) {
     const std::uint32_t size = DataSize();
     for (; offset + kSlotSize <= size; offset += kSlotSize) {
         const std::uint32_t at = static_cast<std::uint32_t>(offset);
-        const RecordDataHeader header = HeaderAt(at);
+        const SlotKind header = KindAt(at);
         if (header.type == QLR3CompteDataHeader::kSavedTotalsKind)
             return false;
-        if (header.type == RecordDataHeader::kEntryKind && header.deleted == 0 && header.dataID != 0) {
-            operation = ReadOperation(at);
+        if (header.type == RecordDataHeader::kEntryKind && header.deleted == 0 && header.numbered) {
+            ReadOperation(at, operation);
             position = mBase + at;
             return true;
         }
@@ -463,17 +494,17 @@ bool QLR3Compte::FirstSousOperationOf(std::uint32_t operationID, SousOperation& 
 bool QLR3Compte::NextSousOperationOf(std::uint32_t operationID, SousOperation& split, std::uint32_t& position) {
     if (operationID > kLastID)
         return false;
-    const auto found = mSplitIndex.find(static_cast<std::uint16_t>(operationID));
-    if (found == mSplitIndex.end())
+    const std::vector<std::uint32_t>* found = mSplitIndex.Find(static_cast<std::uint16_t>(operationID));
+    if (found == nullptr)
         return false;
-    const std::vector<std::uint32_t>& offsets = found->second;
+    const std::vector<std::uint32_t>& offsets = *found;
     auto next = offsets.begin();
     if (position >= mBase)
         next = std::upper_bound(offsets.begin(), offsets.end(), position - mBase);
     for (; next != offsets.end(); ++next) {
-        const RecordDataHeader header = HeaderAt(*next);
+        const SlotKind header = KindAt(*next);
         if (header.type == RecordDataHeader::kSplitLineKind && header.deleted == 0 && ParentAt(*next) == operationID) {
-            split = ReadSousOperation(*next);
+            ReadSousOperation(*next, split);
             position = mBase + *next;
             return true;
         }

@@ -492,7 +492,8 @@ public:
     std::shared_ptr<QLRCompteEntryLists> EntryLists();
     // Each fills one record from an operation or one of its split lines and answers whether it
     // made one: an amount within 0.0001 of zero makes none. `bankMode` dates by the reconciliation
-    // date; `mixed` leaves out what the split lines carry. The journal keeps 4 characters.
+    // date; `mixed` leaves out what the split lines carry. The journal keeps 4 characters. The
+    // line is filled in place, so the texts and accounts given are never the line's own.
     bool MakeEcritureCategorie(CPComptaEcriture& line, const Operation& operation, bool bankMode,
                                ConstStringPtr journal, const CPComptaCompte& defaultAccount,
                                const CPComptaCompte* section, bool mixed);
@@ -690,6 +691,10 @@ public:
         CPDate latest = 0;
         bool anyLeft = false;
         std::int64_t earliestLeftKey = 0;
+        std::int64_t latestKey = 0;
+
+        // One operation's reconciliation date (its date when it has none), with that day's key.
+        void Add(CPDate pointage, std::int64_t key, bool reconciled);
 
         // No operation is left unreconciled on or before `limit`, by day.
         bool NoneLeftBefore(CPDate limit) const;

@@ -8,6 +8,7 @@
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/CompanyRecords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -26,16 +27,39 @@ void SetEntryText(unsigned char* field, std::size_t width, ConstStringPtr text) 
     CopyPString(field, text, static_cast<int>(width) - 1);
 }
 
-// The operation's label, "/" and the split line's, within 255 characters.
-CPPString SplitLabel(const Operation& operation, const SousOperation& split) {
-    CPPString label = CPPString::FromPString(operation.libelle);
-    label.Append(CPPString::FromCString("/"));
-    label.Append(split.libelle);
-    return label;
+// The operation's label, "/" and the split line's, within 255 characters, written straight
+// into a 256-byte text field.
+void SetSplitLabel(unsigned char* field, const Operation& operation, const SousOperation& split) {
+    std::size_t length = 0;
+    const auto append = [&](const unsigned char* bytes, std::size_t count) {
+        count = std::min<std::size_t>(count, 255 - length);
+        std::memmove(field + 1 + length, bytes, count);
+        length += count;
+    };
+    append(operation.libelle + 1, operation.libelle[0]);
+    append(reinterpret_cast<const unsigned char*>("/"), 1);
+    append(split.libelle + 1, split.libelle[0]);
+    field[0] = static_cast<unsigned char>(length);
 }
 
 ConstStringPtr EntryPiece(const Operation& operation) {
     return operation.noPiece[0] != 0 ? operation.noPiece : operation.noCheque;
+}
+
+// An account's texts copied as far as their lengths reach: a line takes three or four a line,
+// and an export makes hundreds of thousands of lines.
+// The number whole and the label by pieces of 32 bytes, each a fixed copy.
+void CopyAccount(CPComptaCompte& to, const CPComptaCompte& from) {
+    constexpr std::size_t kPiece = 32;
+    static_assert(sizeof to.intitule % kPiece == 0);
+    std::memcpy(to.numero, from.numero, sizeof to.numero);
+    for (std::size_t at = 0; at <= from.intitule[0]; at += kPiece)
+        std::memcpy(to.intitule + at, from.intitule + at, kPiece);
+}
+
+void ClearAccount(CPComptaCompte& account) {
+    account.numero[0] = 0;
+    account.intitule[0] = 0;
 }
 
 }  // namespace
@@ -50,7 +74,7 @@ struct EntryLookups {
         const auto& category = lists.GetCategorie(id);
         if (!category.exists || category.record.noCompte[0] == 0)
             return false;
-        found = CPComptaCompte(category.record.noCompte, category.name);
+        CopyAccount(found, category.account);
         return true;
     }
 
@@ -62,15 +86,11 @@ struct EntryLookups {
         return true;
     }
 
-    CPComptaCompte RateAccount(std::uint16_t id, const TauxTVA& rate) {
-        return CPComptaCompte(rate.noCompte, lists.GetTaux(id).name);
-    }
-
     // A rate that exists with an account number.
     bool RateWithAccount(std::uint16_t id, TauxTVA& rate, CPComptaCompte& found) {
         if (!Rate(id, rate) || rate.noCompte[0] == 0)
             return false;
-        found = RateAccount(id, rate);
+        CopyAccount(found, lists.GetTaux(id).account);
         return true;
     }
 
@@ -78,7 +98,7 @@ struct EntryLookups {
         const auto& tiers = lists.GetTiers(id);
         if (!tiers.exists)
             return false;
-        found = CPComptaCompte(tiers.record.noCompte, tiers.name);
+        CopyAccount(found, tiers.account);
         return true;
     }
 
@@ -88,7 +108,7 @@ struct EntryLookups {
             return true;
         TauxTVA rate;
         if (Rate(rateID, rate) && rate.affectation == kTiersVATAffectation) {
-            found = RateAccount(rateID, rate);
+            CopyAccount(found, lists.GetTaux(rateID).account);
             return true;
         }
         return false;
@@ -99,10 +119,16 @@ struct EntryLookups {
 
 namespace {
 
-// The common filling of a line; the date follows the bank mode.
-CPComptaEcriture FreshEntry(QLRCompteEntryLists& lists, const Operation& operation, bool bankMode,
-                            ConstStringPtr journal, const CPComptaCompte& defaultAccount) {
-    CPComptaEcriture line;
+// The common filling of a line; the date follows the bank mode. The line is filled in place,
+// each text by its length and the ones a builder may leave empty: a new line would read the
+// clock and clear its two kilobytes, and an export makes hundreds of thousands.
+void FreshEntry(CPComptaEcriture& line, QLRCompteEntryLists& lists, const Operation& operation, bool bankMode,
+                ConstStringPtr journal, const CPComptaCompte& defaultAccount) {
+    line.lettrage[0] = 0;
+    ClearAccount(line.centralisateur);
+    ClearAccount(line.auxiliaire);
+    ClearAccount(line.analytique);
+    line.debit = line.credit = line.montantEuro = 0.0;
     line.creation = operation.header.creation;
     line.mouvement = 2 * operation.header.dataID;
     line.date = bankMode ? operation.GetPointageDate() : operation.date;
@@ -114,8 +140,7 @@ CPComptaEcriture FreshEntry(QLRCompteEntryLists& lists, const Operation& operati
                                      static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code)};
     SetEntryText(line.devise, sizeof line.devise, devise);
     SetEntryText(line.piece, sizeof line.piece, EntryPiece(operation));
-    line.compte = defaultAccount;
-    return line;
+    CopyAccount(line.compte, defaultAccount);
 }
 
 // Income positive: a credit; an expense: a debit.
@@ -136,12 +161,12 @@ bool QLRCompte::MakeEcritureCategorie(CPComptaEcriture& line, const Operation& o
         a -= operation.montantSousOp - operation.montantTvaSousOp;
     if (NearZero(a))
         return false;
-    line = FreshEntry(*lists, operation, bankMode, journal, defaultAccount);
+    FreshEntry(line, *lists, operation, bankMode, journal, defaultAccount);
     EntryLookups{*lists}.Categorie(operation.categorie, line.compte);
     if (section != nullptr)
-        line.analytique = *section;
+        CopyAccount(line.analytique, *section);
     SetEntrySides(*lists, line, a);
-    line.centralisateur = line.compte;
+    CopyAccount(line.centralisateur, line.compte);
     return true;
 }
 
@@ -152,13 +177,13 @@ bool QLRCompte::MakeEcritureCategorieSousOp(CPComptaEcriture& line, const Operat
     const double a = split.montant - split.montantTva;
     if (NearZero(a))
         return false;
-    line = FreshEntry(*lists, operation, false, journal, defaultAccount);
-    SetEntryText(line.libelle, sizeof line.libelle, SplitLabel(operation, split));
+    FreshEntry(line, *lists, operation, false, journal, defaultAccount);
+    SetSplitLabel(line.libelle, operation, split);
     EntryLookups{*lists}.Categorie(split.categorie, line.compte);
     if (section != nullptr)
-        line.analytique = *section;
+        CopyAccount(line.analytique, *section);
     SetEntrySides(*lists, line, a);
-    line.centralisateur = line.compte;
+    CopyAccount(line.centralisateur, line.compte);
     return true;
 }
 
@@ -170,11 +195,11 @@ bool QLRCompte::MakeEcritureTVA(CPComptaEcriture& line, const Operation& operati
         a -= operation.montantTvaSousOp;
     if (NearZero(a))
         return false;
-    line = FreshEntry(*lists, operation, bankMode, journal, defaultVAT);
+    FreshEntry(line, *lists, operation, bankMode, journal, defaultVAT);
     TauxTVA rate;
     EntryLookups{*lists}.RateWithAccount(operation.tva, rate, line.compte);
     SetEntrySides(*lists, line, a);
-    line.centralisateur = line.compte;
+    CopyAccount(line.centralisateur, line.compte);
     return true;
 }
 
@@ -184,12 +209,12 @@ bool QLRCompte::MakeEcritureTVASousOp(CPComptaEcriture& line, const Operation& o
     const double a = split.montantTva;
     if (NearZero(a))
         return false;
-    line = FreshEntry(*lists, operation, false, journal, defaultVAT);
-    SetEntryText(line.libelle, sizeof line.libelle, SplitLabel(operation, split));
+    FreshEntry(line, *lists, operation, false, journal, defaultVAT);
+    SetSplitLabel(line.libelle, operation, split);
     TauxTVA rate;
     EntryLookups{*lists}.RateWithAccount(split.tva, rate, line.compte);
     SetEntrySides(*lists, line, a);
-    line.centralisateur = line.compte;
+    CopyAccount(line.centralisateur, line.compte);
     return true;
 }
 
@@ -205,9 +230,9 @@ bool QLRCompte::MakeEcritureTVACalculee(CPComptaEcriture& line, const Operation&
         base -= operation.montantSousOp;
     if (NearZero(base))
         return false;
-    line = FreshEntry(*lists, operation, bankMode, journal, rateAccount);
+    FreshEntry(line, *lists, operation, bankMode, journal, rateAccount);
     SetEntrySides(*lists, line, base * rate.taux / 100.0);
-    line.centralisateur = line.compte;
+    CopyAccount(line.centralisateur, line.compte);
     return true;
 }
 
@@ -218,10 +243,10 @@ bool QLRCompte::MakeEcritureTVACalculeeSousOp(CPComptaEcriture& line, const Oper
     CPComptaCompte rateAccount;
     if (!EntryLookups{*lists}.RateWithAccount(split.tva, rate, rateAccount) || NearZero(split.montant))
         return false;
-    line = FreshEntry(*lists, operation, false, journal, rateAccount);
-    SetEntryText(line.libelle, sizeof line.libelle, SplitLabel(operation, split));
+    FreshEntry(line, *lists, operation, false, journal, rateAccount);
+    SetSplitLabel(line.libelle, operation, split);
     SetEntrySides(*lists, line, split.montant * rate.taux / 100.0);
-    line.centralisateur = line.compte;
+    CopyAccount(line.centralisateur, line.compte);
     return true;
 }
 
@@ -237,8 +262,8 @@ void FinishTiersEntry(QLRCompteEntryLists& lists, CPComptaEcriture& line, double
     line.debit = onCredit ? 0.0 : owed;
     line.credit = onCredit ? owed : 0.0;
     line.montantEuro = lists.ToEuro(a);
-    line.centralisateur = defaultTiers;
-    line.auxiliaire = line.compte;
+    CopyAccount(line.centralisateur, defaultTiers);
+    CopyAccount(line.auxiliaire, line.compte);
 }
 
 }  // namespace
@@ -253,7 +278,7 @@ bool QLRCompte::MakeEcritureTiers(CPComptaEcriture& line, const Operation& opera
         a -= operation.montantSousOp;
     if (NearZero(a))
         return false;
-    line = FreshEntry(*lists, operation, bankMode, journal, defaultTiers);
+    FreshEntry(line, *lists, operation, bankMode, journal, defaultTiers);
     EntryLookups{*lists}.TiersOrRate(operation.tiers, operation.tva, line.compte);
     FinishTiersEntry(*lists, line, a, bankMode, defaultTiers);
     return true;
@@ -266,8 +291,8 @@ bool QLRCompte::MakeEcritureTiersSousOp(CPComptaEcriture& line, const Operation&
     const double a = split.montant;
     if (NearZero(a))
         return false;
-    line = FreshEntry(*lists, operation, bankMode, journal, defaultTiers);
-    SetEntryText(line.libelle, sizeof line.libelle, SplitLabel(operation, split));
+    FreshEntry(line, *lists, operation, bankMode, journal, defaultTiers);
+    SetSplitLabel(line.libelle, operation, split);
     EntryLookups lookups{*lists};
     if (!lookups.TiersOrRate(split.tiers, split.tva, line.compte))
         lookups.Tiers(operation.tiers, line.compte);
@@ -281,12 +306,12 @@ bool QLRCompte::MakeEcritureBanque(CPComptaEcriture& line, const Operation& oper
     const double a = operation.montant;
     if (operation.fictive != 0 || NearZero(a))
         return false;
-    line = FreshEntry(*lists, operation, true, journal, bank);
+    FreshEntry(line, *lists, operation, true, journal, bank);
     line.mouvement += 1;
     line.debit = a >= 0 ? a : 0.0;
     line.credit = a < 0 ? -a : 0.0;
     line.montantEuro = lists->ToEuro(a);
-    line.centralisateur = bank;
+    CopyAccount(line.centralisateur, bank);
     return true;
 }
 
@@ -357,7 +382,7 @@ bool QLRCompte::MakeDepenseRecetteSousOp(CPComptaDepenseRecette& record, const O
         return false;
     record = FreshDepenseRecette(operation, journal, defaultAccount, defaultTiers, bank, split.montant,
                                  split.montantTva);
-    SetEntryText(record.libelle, sizeof record.libelle, SplitLabel(operation, split));
+    SetSplitLabel(record.libelle, operation, split);
     SetDepenseRecetteLists(*this, record, split.categorie, split.tva, operation.mode);
     EntryLookups{*lists}.Tiers(split.tiers, record.compteTiers);
     return true;

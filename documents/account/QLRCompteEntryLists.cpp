@@ -17,26 +17,34 @@ double QLRCompteEntryLists::ToEuro(double amount) {
 }
 
 template <typename Record>
-const QLRCompteEntryLists::Found<Record>& QLRCompteEntryLists::Get(
-    std::unordered_map<std::uint16_t, Found<Record>>& kept, CPResourceSet* set, std::uint16_t id) {
-    const auto [at, added] = kept.try_emplace(id);
+const QLRCompteEntryLists::Found<Record>& QLRCompteEntryLists::Get(Kept<Record>& kept,
+                                                                    CPResourceSet* (QLRCompte::*setOf)(),
+                                                                    std::uint16_t id) {
+    auto& recent = kept.recent[id % kept.recent.size()];
+    if (recent.second != nullptr && recent.first == id)
+        return *recent.second;
+    const auto [at, added] = kept.records.try_emplace(id);
     Found<Record>& found = at->second;
-    if (added && set != nullptr) {
+    CPResourceSet* set = added ? (mCompte.*setOf)() : nullptr;
+    if (set != nullptr) {
         found.exists = set->SafeGet(static_cast<std::int16_t>(id), &found.record, sizeof found.record);
-        if (found.exists)
+        if (found.exists) {
             set->GetName(static_cast<std::int16_t>(id), found.name);
+            found.account = CPComptaCompte(found.record.noCompte, found.name);
+        }
     }
+    recent = {id, &found};
     return found;
 }
 
 const QLRCompteEntryLists::Found<Categorie>& QLRCompteEntryLists::GetCategorie(std::uint16_t id) {
-    return Get(mCategories, mCompte.GetCategoriesSet(), id);
+    return Get(mCategories, &QLRCompte::GetCategoriesSet, id);
 }
 
 const QLRCompteEntryLists::Found<TauxTVA>& QLRCompteEntryLists::GetTaux(std::uint16_t id) {
-    return Get(mTaux, mCompte.GetTauxTVASet(), id);
+    return Get(mTaux, &QLRCompte::GetTauxTVASet, id);
 }
 
 const QLRCompteEntryLists::Found<UserTiers>& QLRCompteEntryLists::GetTiers(std::uint16_t id) {
-    return Get(mTiers, mCompte.GetTiersSet(), id);
+    return Get(mTiers, &QLRCompte::GetTiersSet, id);
 }

@@ -5,12 +5,15 @@
 // line; nothing changes the lists while it runs, and the next export reads them afresh.
 
 #include "framework/foundation/text/CPTypes.h"
+#include "model/records/AccountingRecords.h"
 #include "model/records/CompanyRecords.h"
 #include "model/records/GroupListRecords.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 class CPResourceSet;
 class QLRCompte;
@@ -23,6 +26,8 @@ public:
         bool exists = false;
         Record record{};
         Str255 name = {0};
+        // Its number and name as a line's account, made once.
+        CPComptaCompte account;
     };
 
     explicit QLRCompteEntryLists(QLRCompte& compte) : mCompte(compte) {}
@@ -34,14 +39,22 @@ public:
     const Found<UserTiers>& GetTiers(std::uint16_t id);
 
 private:
+    // A list's records as read, with the last ones asked for by their id's low bits: a line asks
+    // two or three times for the records its operation names, and the map's nodes stay put.
     template <typename Record>
-    static const Found<Record>& Get(std::unordered_map<std::uint16_t, Found<Record>>& kept, CPResourceSet* set,
-                                    std::uint16_t id);
+    struct Kept {
+        std::unordered_map<std::uint16_t, Found<Record>> records;
+        std::array<std::pair<std::uint16_t, const Found<Record>*>, 64> recent{};
+    };
+
+    // The list's set is asked for only when the record is not kept yet.
+    template <typename Record>
+    const Found<Record>& Get(Kept<Record>& kept, CPResourceSet* (QLRCompte::*setOf)(), std::uint16_t id);
 
     QLRCompte& mCompte;
     std::optional<OSType> mDevise;
     std::optional<bool> mInEuros;
-    std::unordered_map<std::uint16_t, Found<Categorie>> mCategories;
-    std::unordered_map<std::uint16_t, Found<TauxTVA>> mTaux;
-    std::unordered_map<std::uint16_t, Found<UserTiers>> mTiers;
+    Kept<Categorie> mCategories;
+    Kept<TauxTVA> mTaux;
+    Kept<UserTiers> mTiers;
 };

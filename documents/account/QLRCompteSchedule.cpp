@@ -79,25 +79,27 @@ QLRCompte::PointageDays QLRCompte::GetPointageDays() {
     // Days compared by their keys, each date's worked out once; one walk answers every question
     // about the order.
     PointageDays days;
-    std::int64_t latestKey = 0;
     Operation operation;
     std::uint32_t at = 0;
     for (bool more = FirstOperation(operation, at); more; more = NextOperation(operation, at)) {
         const CPDate pointage = operation.GetPointageDate();
-        const std::int64_t key = CPDateSortKey(pointage, false);
-        if (operation.status != operation_status::kReconciled) {
-            if (!days.anyLeft || key < days.earliestLeftKey)
-                days.earliestLeftKey = key;
-            days.anyLeft = true;
-            continue;
-        }
-        if (!days.anyReconciled || key > latestKey) {
-            days.latest = pointage;
-            latestKey = key;
-        }
-        days.anyReconciled = true;
+        days.Add(pointage, CPDateSortKey(pointage, false), operation.status == operation_status::kReconciled);
     }
     return days;
+}
+
+void QLRCompte::PointageDays::Add(CPDate pointage, std::int64_t key, bool reconciled) {
+    if (!reconciled) {
+        if (!anyLeft || key < earliestLeftKey)
+            earliestLeftKey = key;
+        anyLeft = true;
+        return;
+    }
+    if (!anyReconciled || key > latestKey) {
+        latest = pointage;
+        latestKey = key;
+    }
+    anyReconciled = true;
 }
 
 bool QLRCompte::PointageDays::NoneLeftBefore(CPDate limit) const {

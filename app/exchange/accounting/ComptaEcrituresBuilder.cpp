@@ -17,6 +17,9 @@
 
 #include <initializer_list>
 #include <memory>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -70,6 +73,100 @@ struct EntryRecords {
     bool HasComputedVat() const { return hasTaux && taux->affectation == kComputedVatKind; }
 };
 
+// An account's operations read a block at a time into a plain form, each with its split lines
+// and the day keys of its dates, so that a pass reads each operation and its split lines once,
+// instead of walking the split lines again for every question. The block's room is kept from
+// block to block: an account of any size takes the same memory.
+class EntryOperations {
+public:
+    struct Entry {
+        Operation operation;
+        std::int64_t dayKey = 0;
+        // Of the reconciliation date, the date when there is none.
+        std::int64_t pointageKey = 0;
+        std::size_t firstSplit = 0;
+        std::size_t splitCount = 0;
+    };
+
+    // The records are read straight into the block's room, made once: a new record would read
+    // the clock.
+    explicit EntryOperations(QLRCompte& compte) : mCompte(compte), mEntries(kBlock) {}
+
+    // Each operation in the account's order, a block at a time.
+    template <typename Each>
+    void Walk(Each each) {
+        Restart();
+        while (NextBlock())
+            for (std::size_t n = 0; n < mCount; ++n)
+                each(std::as_const(mEntries[n]));
+    }
+
+    // The reconciliation's days, gathered by the last whole walk, or by one walk of their own.
+    const QLRCompte::PointageDays& PointageDays() {
+        if (!mEnded)
+            Walk([](const Entry&) {});
+        return mPointageDays;
+    }
+
+    // The split lines of an entry of the block being walked.
+    std::span<const SousOperation> Splits(const Entry& entry) const {
+        return std::span<const SousOperation>(mSplits).subspan(entry.firstSplit, entry.splitCount);
+    }
+
+private:
+    static constexpr std::size_t kBlock = 64;
+
+    void Restart() {
+        mAt = 0;
+        mStarted = false;
+        mEnded = false;
+        mPointageDays = QLRCompte::PointageDays();
+    }
+
+    bool NextBlock() {
+        mCount = 0;
+        std::size_t splits = 0;
+        while (!mEnded && mCount < kBlock) {
+            Entry& entry = mEntries[mCount];
+            Operation& operation = entry.operation;
+            const bool more = mStarted ? mCompte.NextOperation(operation, mAt) : mCompte.FirstOperation(operation, mAt);
+            mStarted = true;
+            if (!more) {
+                mEnded = true;
+                break;
+            }
+            entry.firstSplit = splits;
+            std::uint32_t splitAt = 0;
+            for (bool next = mCompte.FirstSousOperation(operation, SplitRoom(splits), splitAt); next;
+                 next = mCompte.NextSousOperation(operation, SplitRoom(++splits), splitAt)) {
+            }
+            entry.splitCount = splits - entry.firstSplit;
+            entry.dayKey = mDays.Of(operation.date);
+            entry.pointageKey = mDays.Of(operation.GetPointageDate());
+            mPointageDays.Add(operation.GetPointageDate(), entry.pointageKey,
+                              operation.status == operation_status::kReconciled);
+            ++mCount;
+        }
+        return mCount > 0;
+    }
+
+    SousOperation& SplitRoom(std::size_t n) {
+        if (n == mSplits.size())
+            mSplits.emplace_back();
+        return mSplits[n];
+    }
+
+    QLRCompte& mCompte;
+    CPDayKeyMemo mDays;
+    std::uint32_t mAt = 0;
+    bool mStarted = false;
+    bool mEnded = false;
+    QLRCompte::PointageDays mPointageDays;
+    std::vector<Entry> mEntries;
+    std::size_t mCount = 0;
+    std::vector<SousOperation> mSplits;
+};
+
 class EntriesBuild {
 public:
     EntriesBuild(QLRCompte& compte, const QLRExportComptableInfos& settings, CPTabCrStream& report)
@@ -79,13 +176,24 @@ public:
           mSettings(settings),
           mReport(report),
           mFromKey(CPDateSortKey(settings.exportFrom, false)),
-          mUptoKey(CPDateSortKey(settings.exportUpto, false)) {
+          mUptoKey(CPDateSortKey(settings.exportUpto, false)),
+          mOperations(compte),
+          mClient(EntryAccountOf(settings.compteClient)),
+          mSupplier(EntryAccountOf(settings.compteFournisseur)),
+          mBank(EntryAccountOf(settings.compteBanque)),
+          mCharges(EntryAccountOf(settings.compteCharges)),
+          mProduits(EntryAccountOf(settings.compteProduits)),
+          mTvaDeductible(EntryAccountOf(settings.compteTvaDeductible)),
+          mTvaRecuperee(EntryAccountOf(settings.compteTvaRecuperee)) {
         static_cast<QLRCompteServices&>(compte).GetName(mName);
     }
 
     bool Problems() const { return mProblems; }
     const QLRExportComptableInfos& Settings() const { return mSettings; }
     QLRCompte& Compte() { return mCompte; }
+    EntryOperations& Operations() { return mOperations; }
+    const CPComptaCompte& Bank() const { return mBank; }
+    const CPComptaCompte& Client() const { return mClient; }
 
     EntryRecords Classify(std::uint16_t categorie, std::uint16_t tiers, std::uint16_t taux) {
         EntryRecords found;
@@ -140,34 +248,26 @@ public:
     }
 
     // Compared by day keys: the period's worked out once, not at every operation.
-    bool InPeriod(CPDate date) const {
-        const std::int64_t key = CPDateSortKey(date, false);
-        return key >= mFromKey && key <= mUptoKey;
-    }
+    bool InPeriod(std::int64_t dayKey) const { return dayKey >= mFromKey && dayKey <= mUptoKey; }
 
     // Some split line names another category, third party or rate than the operation.
-    bool IsMixed(const Operation& operation) {
-        SousOperation& split = mSplit;
-        std::uint32_t at = 0;
-        for (bool more = mCompte.FirstSousOperation(operation, split, at); more;
-             more = mCompte.NextSousOperation(operation, split, at))
+    bool IsMixed(const EntryOperations::Entry& entry) const {
+        const Operation& operation = entry.operation;
+        for (const SousOperation& split : mOperations.Splits(entry))
             if (split.categorie != operation.categorie || split.tiers != operation.tiers || split.tva != operation.tva)
                 return true;
         return false;
     }
 
-    bool TiersDiffer(const Operation& operation) {
-        SousOperation& split = mSplit;
-        std::uint32_t at = 0;
-        for (bool more = mCompte.FirstSousOperation(operation, split, at); more;
-             more = mCompte.NextSousOperation(operation, split, at))
-            if (split.tiers != operation.tiers)
+    bool TiersDiffer(const EntryOperations::Entry& entry) const {
+        for (const SousOperation& split : mOperations.Splits(entry))
+            if (split.tiers != entry.operation.tiers)
                 return true;
         return false;
     }
 
     // Supplier or client by the third party, else by the category, else by the amount's sign.
-    CPComptaCompte SupplierRule(double amount, const EntryRecords& found) const {
+    const CPComptaCompte& SupplierRule(double amount, const EntryRecords& found) const {
         bool supplier = amount < 0;
         if (found.hasTiers) {
             if (found.tiers->type == 2 || found.tiers->type == 3)
@@ -180,11 +280,11 @@ public:
             else if (found.categorie->type == Categorie::kIncome)
                 supplier = false;
         }
-        return EntryAccountOf(supplier ? mSettings.compteFournisseur : mSettings.compteClient);
+        return supplier ? mSupplier : mClient;
     }
 
     // Split lines of the purchases and sales pass never look at the category for this choice.
-    CPComptaCompte SplitSupplierRule(double amount, const EntryRecords& found) const {
+    const CPComptaCompte& SplitSupplierRule(double amount, const EntryRecords& found) const {
         bool supplier = amount < 0;
         if (found.hasTiers) {
             if (found.tiers->type == 2 || found.tiers->type == 3)
@@ -192,14 +292,14 @@ public:
             else if (found.tiers->type == 1)
                 supplier = false;
         }
-        return EntryAccountOf(supplier ? mSettings.compteFournisseur : mSettings.compteClient);
+        return supplier ? mSupplier : mClient;
     }
 
-    CPComptaCompte SideAccount(const EntryRecords& found) const {
-        return EntryAccountOf(found.IsExpense() ? mSettings.compteCharges : mSettings.compteProduits);
+    const CPComptaCompte& SideAccount(const EntryRecords& found) const {
+        return found.IsExpense() ? mCharges : mProduits;
     }
-    CPComptaCompte SideVat(const EntryRecords& found) const {
-        return EntryAccountOf(found.IsExpense() ? mSettings.compteTvaDeductible : mSettings.compteTvaRecuperee);
+    const CPComptaCompte& SideVat(const EntryRecords& found) const {
+        return found.IsExpense() ? mTvaDeductible : mTvaRecuperee;
     }
 
 private:
@@ -233,10 +333,17 @@ private:
     CPTabCrStream& mReport;
     std::int64_t mFromKey;
     std::int64_t mUptoKey;
+    EntryOperations mOperations;
+    // The settings' accounts as lines take them, made once.
+    CPComptaCompte mClient;
+    CPComptaCompte mSupplier;
+    CPComptaCompte mBank;
+    CPComptaCompte mCharges;
+    CPComptaCompte mProduits;
+    CPComptaCompte mTvaDeductible;
+    CPComptaCompte mTvaRecuperee;
     CPPString mName;
     bool mProblems = false;
-    // Read into by the checks of each operation's split lines: a new record would read the clock.
-    SousOperation mSplit;
 };
 
 // The progress of one pass over the account's operations.
@@ -305,31 +412,31 @@ void PurchasesAndSalesPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
     EntryPassProgress progress(compte, kPurchasesSalesProgress);
     EntryLineSink sink(lines);
     CPComptaEcriture line;
-    Operation operation;
-    std::uint32_t at = 0;
-    for (bool more = compte.FirstOperation(operation, at); more; more = compte.NextOperation(operation, at)) {
-        if (!build.InPeriod(operation.date)) {
+    EntryOperations& operations = build.Operations();
+    operations.Walk([&](const EntryOperations::Entry& entry) {
+        const Operation& operation = entry.operation;
+        if (!build.InPeriod(entry.dayKey)) {
             progress.Advance();
-            continue;
+            return;
         }
-        const bool mixed = build.IsMixed(operation);
-        CPPString journal = CPPString::FromPString(settings.journalOD);
+        const bool mixed = build.IsMixed(entry);
+        ConstStringPtr journal = settings.journalOD;
         sink.Restart();
         CPComptaCompte section;
         const EntryRecords found = build.Classify(operation.categorie, operation.tiers, operation.tva);
         if (operation.fictive == 0) {
             build.TakeSection(operation.affectation, section);
             const bool cash = IsReconciledUnsplitCash(found, operation) && settings.exportBanque != 0 &&
-                              build.InPeriod(operation.GetPointageDate());
+                              build.InPeriod(entry.pointageKey);
             build.ReportMissingNumbers(found, operation.categorie, operation.tiers, operation.tva, kPurchasesSalesTexts);
             if (found.IsExportable()) {
                 if (!cash) {
-                    journal.Assign(found.IsIncome() ? settings.journalVente : settings.journalAchat);
+                    journal = found.IsIncome() ? settings.journalVente : settings.journalAchat;
                     if (compte.MakeEcritureTiers(line, operation, false, journal,
                                                  build.SupplierRule(operation.montant, found), mixed))
                         sink.Add(line);
                 } else {
-                    journal.Assign(settings.journalANBanque);
+                    journal = settings.journalANBanque;
                     if (compte.MakeEcritureCategorie(line, operation, true, journal, build.SideAccount(found), &section,
                                                      mixed))
                         sink.Add(line);
@@ -345,8 +452,7 @@ void PurchasesAndSalesPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
                     if (compte.MakeEcritureCategorie(line, operation, false, journal, build.SideAccount(found),
                                                      &section, mixed))
                         sink.Add(line);
-                } else if (compte.MakeEcritureBanque(line, operation, settings.journalANBanque,
-                                                     EntryAccountOf(settings.compteBanque))) {
+                } else if (compte.MakeEcritureBanque(line, operation, settings.journalANBanque, build.Bank())) {
                     sink.Add(line);
                 }
             }
@@ -354,19 +460,16 @@ void PurchasesAndSalesPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
         if (mixed) {
             const bool transfer = settings.exportBanque == 0 && operation.fictive != 0 && found.hasTiers &&
                                   !found.hasCategorie;
-            SousOperation split;
-            std::uint32_t splitAt = 0;
-            for (bool next = compte.FirstSousOperation(operation, split, splitAt); next;
-                 next = compte.NextSousOperation(operation, split, splitAt)) {
+            for (const SousOperation& split : operations.Splits(entry)) {
                 CPComptaCompte splitSection = section;
                 const EntryRecords splitFound = build.Classify(split.categorie, split.tiers, split.tva);
                 // Without a category the split line keeps the operation's journal.
-                CPPString splitJournal = journal;
+                ConstStringPtr splitJournal = journal;
                 if (!keepOperationJournal && splitFound.hasCategorie)
-                    splitJournal.Assign(splitFound.IsIncome() ? settings.journalVente : settings.journalAchat);
+                    splitJournal = splitFound.IsIncome() ? settings.journalVente : settings.journalAchat;
                 build.ReportMissingNumbers(splitFound, split.categorie, split.tiers, split.tva, kPurchasesSalesTexts);
                 build.TakeSection(split.affectation, splitSection);
-                const CPComptaCompte tiersAccount = build.SplitSupplierRule(split.montant, splitFound);
+                const CPComptaCompte& tiersAccount = build.SplitSupplierRule(split.montant, splitFound);
                 if (splitFound.IsExportable()) {
                     if (compte.MakeEcritureTiersSousOp(line, operation, split, false, splitJournal, tiersAccount))
                         sink.Add(line);
@@ -396,7 +499,7 @@ void PurchasesAndSalesPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
         if (!sink.Balanced())
             build.ReportOperation(kUnbalanced, journal, operation);
         progress.Advance();
-    }
+    });
 }
 
 void BankPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
@@ -404,9 +507,10 @@ void BankPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
     const QLRExportComptableInfos& settings = build.Settings();
     const bool bankFirst = settings.formatEcritures == qlr_entry_format::kPomo;
     EntryPassProgress progress(compte, kBankProgress);
-    // The order of the reconciliations, then whether they reach the period's end, from one walk
-    // instead of one for each question.
-    const QLRCompte::PointageDays days = compte.GetPointageDays();
+    // The order of the reconciliations, then whether they reach the period's end, from the
+    // walk of the purchases and sales when there was one.
+    EntryOperations& operations = build.Operations();
+    const QLRCompte::PointageDays days = operations.PointageDays();
     if (days.anyReconciled && !days.NoneLeftBefore(days.latest)) {
         build.ReportText(CPPString::FromCString(kPointageOrder));
     } else if (!days.UpToDate(settings.exportUpto)) {
@@ -416,24 +520,23 @@ void BankPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
         ReplaceParam(text, 1, date);
         build.ReportText(text);
     }
-    const CPComptaCompte bank = EntryAccountOf(settings.compteBanque);
+    const CPComptaCompte& bank = build.Bank();
     EntryLineSink sink(lines);
     CPComptaEcriture line;
-    Operation operation;
-    std::uint32_t at = 0;
-    for (bool more = compte.FirstOperation(operation, at); more; more = compte.NextOperation(operation, at)) {
-        if (!build.InPeriod(operation.GetPointageDate())) {
+    operations.Walk([&](const EntryOperations::Entry& entry) {
+        const Operation& operation = entry.operation;
+        if (!build.InPeriod(entry.pointageKey)) {
             progress.Advance();
-            continue;
+            return;
         }
-        const bool tiersDiffer = build.TiersDiffer(operation);
+        const bool tiersDiffer = build.TiersDiffer(entry);
         const EntryRecords found = build.Classify(operation.categorie, operation.tiers, operation.tva);
         const bool handledByPurchases = IsReconciledUnsplitCash(found, operation) && settings.exportAchatVente != 0 &&
-                                        build.InPeriod(operation.date);
+                                        build.InPeriod(entry.dayKey);
         build.ReportMissingNumbers(found, operation.categorie, operation.tiers, operation.tva, kBankTexts);
         if (handledByPurchases) {
             progress.Advance();
-            continue;
+            return;
         }
         sink.Restart();
         const bool bankable = operation.fictive == 0 && operation.status == operation_status::kReconciled &&
@@ -445,10 +548,7 @@ void BankPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
                                          build.SupplierRule(operation.montant, found), tiersDiffer))
                 sink.Add(line);
             if (tiersDiffer) {
-                SousOperation split;
-                std::uint32_t splitAt = 0;
-                for (bool next = compte.FirstSousOperation(operation, split, splitAt); next;
-                     next = compte.NextSousOperation(operation, split, splitAt)) {
+                for (const SousOperation& split : operations.Splits(entry)) {
                     const EntryRecords splitFound = build.Classify(split.categorie, split.tiers, 0);
                     build.ReportMissingNumbers(splitFound, split.categorie, split.tiers, 0, kBankTexts);
                     if (compte.MakeEcritureTiersSousOp(line, operation, split, true, settings.journalANBanque,
@@ -466,14 +566,10 @@ void BankPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
             (montant < -kEntryZeroLimit && sink.Debit() < -montant - kEntryZeroLimit))
             build.ReportOperation(kPartlyExported, settings.journalANBanque, operation);
         progress.Advance();
-    }
+    });
 }
 
 }  // namespace
-
-void CPComptaEcritureWriter::Take(const CPComptaEcriture& line) {
-    WriteEcriture(line, mSettings, mStream, mFields);
-}
 
 bool MakeEcrituresComptables(QLRCompte& compte, const QLRExportComptableInfos& settings,
                              CPArray_T<CPComptaEcriture>& lines, CPTabCrStream& report) {
@@ -488,6 +584,7 @@ bool MakeEcrituresComptables(QLRCompte& compte, const QLRExportComptableInfos& s
         PurchasesAndSalesPass(build, lines);
     if (settings.exportBanque != 0)
         BankPass(build, lines);
+    lines.Flush();
     return !build.Problems();
 }
 
@@ -497,44 +594,39 @@ bool MakeDepensesRecettes(QLRCompte& compte, const QLRExportComptableInfos& sett
         return true;
     EntriesBuild build(compte, settings, report);
     EntryPassProgress progress(compte, kPurchasesSalesProgress);
-    const CPComptaCompte bank = EntryAccountOf(settings.compteBanque);
+    const CPComptaCompte& bank = build.Bank();
     CPComptaDepenseRecette record;
-    Operation operation;
-    std::uint32_t at = 0;
-    for (bool more = compte.FirstOperation(operation, at); more; more = compte.NextOperation(operation, at)) {
-        if (!build.InPeriod(operation.date)) {
+    EntryOperations& operations = build.Operations();
+    operations.Walk([&](const EntryOperations::Entry& entry) {
+        const Operation& operation = entry.operation;
+        if (!build.InPeriod(entry.dayKey)) {
             progress.Advance();
-            continue;
+            return;
         }
-        const bool mixed = build.IsMixed(operation);
-        CPPString journal = CPPString::FromPString(settings.journalOD);
+        const bool mixed = build.IsMixed(entry);
         if (operation.fictive == 0) {
             const EntryRecords found = build.Classify(operation.categorie, operation.tiers, operation.tva);
             build.ReportMissingNumbers(found, operation.categorie, operation.tiers, operation.tva, kPurchasesSalesTexts);
             if (found.IsExportable()) {
-                journal.Assign(found.IsIncome() ? settings.journalVente : settings.journalAchat);
+                ConstStringPtr journal = found.IsIncome() ? settings.journalVente : settings.journalAchat;
                 if (compte.MakeDepenseRecette(record, operation, journal, build.SideAccount(found),
                                               build.SupplierRule(operation.montant, found), bank, mixed))
                     records.AddItem(record);
             }
         }
         if (mixed) {
-            SousOperation split;
-            std::uint32_t splitAt = 0;
-            for (bool next = compte.FirstSousOperation(operation, split, splitAt); next;
-                 next = compte.NextSousOperation(operation, split, splitAt)) {
+            for (const SousOperation& split : operations.Splits(entry)) {
                 const EntryRecords splitFound = build.Classify(split.categorie, split.tiers, split.tva);
-                const CPPString splitJournal =
-                    CPPString::FromPString(splitFound.IsIncome() ? settings.journalVente : settings.journalAchat);
+                ConstStringPtr splitJournal = splitFound.IsIncome() ? settings.journalVente : settings.journalAchat;
                 build.ReportMissingNumbers(splitFound, split.categorie, split.tiers, split.tva, kPurchasesSalesTexts);
                 if (splitFound.IsExportable() &&
                     compte.MakeDepenseRecetteSousOp(record, operation, split, splitJournal, build.SideAccount(splitFound),
-                                                    EntryAccountOf(settings.compteClient), bank))
+                                                    build.Client(), bank))
                     records.AddItem(record);
             }
         }
         progress.Advance();
-    }
+    });
     return !build.Problems();
 }
 

@@ -7,6 +7,7 @@
 // reported nothing; the arrays are only appended to. A sink takes each line as it is built, so
 // that an export writes its lines without holding them all.
 
+#include "app/exchange/accounting/ComptaEcrituresWriter.h"
 #include "framework/foundation/core/CPArray.h"
 #include "model/records/AccountingRecords.h"
 #include "platform/memory/Handles.h"
@@ -22,6 +23,8 @@ class CPComptaEcritureSink {
 public:
     virtual ~CPComptaEcritureSink() = default;
     virtual void Take(const CPComptaEcriture& line) = 0;
+    // The account's lines are all taken: what a sink holds goes on.
+    virtual void Flush() {}
 };
 
 // Each line handed to a function.
@@ -35,17 +38,17 @@ private:
     F mTake;
 };
 
-// Each line written to the stream in the settings' format as it comes.
+// Each line written to the stream in the settings' format as it comes, the legal layout's some
+// lines at a time.
 class CPComptaEcritureWriter : public CPComptaEcritureSink {
 public:
     CPComptaEcritureWriter(const QLRExportComptableInfos& settings, CPStream& stream, CPImExStructure* fields)
-        : mSettings(settings), mStream(stream), mFields(fields) {}
-    void Take(const CPComptaEcriture& line) override;
+        : mLines(settings, stream, fields) {}
+    void Take(const CPComptaEcriture& line) override { mLines.Write(line); }
+    void Flush() override { mLines.Flush(); }
 
 private:
-    const QLRExportComptableInfos& mSettings;
-    CPStream& mStream;
-    CPImExStructure* mFields;
+    CPEcrituresLineWriter mLines;
 };
 
 bool MakeEcrituresComptables(QLRCompte& compte, const QLRExportComptableInfos& settings,

@@ -5,15 +5,20 @@
 #include "framework/foundation/io/CPMemoryStream.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/CharacterSets.h"
+#include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
 #include "framework/storage/describe/CPImExStructure.h"
 #include "model/descriptors/AccountingDescriptors.h"
 #include "model/records/AccountingRecords.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace qlr_compta;
@@ -179,69 +184,148 @@ std::string AmountOrEmpty(double value, std::string (*format)(double)) {
     return value != 0.0 ? format(value) : std::string();
 }
 
-// The legal layout's line built in one string: each field as a tab-separated record writes it (at
-// most 255 bytes), a tab between them and CR LF at the end. The export writes hundreds of thousands.
-class FECRecord {
+}  // namespace
+
+// The legal layout's lines built in one buffer kept from line to line: each field as a
+// tab-separated record writes it (at most 255 bytes), a tab between them and CR LF at the end;
+// the buffer is handed on when the next line might not fit. An export writes hundreds of
+// thousands: each date's day and each day's digits are worked out once.
+class CPEcrituresLineWriter::FECLine {
 public:
-    FECRecord() { mText.reserve(256); }
-    void Add(const char* bytes, std::size_t size) {
-        mText.append(bytes, std::min<std::size_t>(size, 255));
-        mText.push_back('\t');
+    void Write(const CPComptaEcriture& line, CPStream& stream) {
+        if (sizeof mText - mUsed < kLongestLine)
+            Flush(stream);
+        char movement[16];
+        const std::size_t movementSize =
+            static_cast<std::size_t>(std::to_chars(movement, movement + sizeof movement, line.mouvement).ptr - movement);
+        const DayDigits& date = DigitsOf(line.date);
+        char* const start = mText + mUsed;
+        char* end = start;
+        end = Add(end, line.journal);
+        end = Add(end, line.journal);
+        end = Add(end, movement, movementSize);
+        end = Add(end, date.digits, date.size);
+        end = Add(end, line.compte.numero);
+        end = AddWindows(end, line.compte.intitule);
+        end = AddEmpty(end, 2);
+        end = line.piece[0] == 0 ? Add(end, movement, movementSize) : Add(end, line.piece);
+        end = Add(end, date.digits, date.size);
+        end = AddWindows(end, line.libelle);
+        end = AddAmount(end, line.debit);
+        end = AddAmount(end, line.credit);
+        end = AddWindows(end, line.lettrage);
+        end = AddEmpty(end, 1);
+        end = Add(end, date.digits, date.size);
+        end = AddEmpty(end, 2);
+        end[-1] = '\r';
+        *end++ = '\n';
+        mUsed += static_cast<std::size_t>(end - start);
     }
-    void Add(const std::string& bytes) { Add(bytes.data(), bytes.size()); }
-    void Add(ConstStringPtr text) { Add(reinterpret_cast<const char*>(text + 1), text[0]); }
-    void AddWindows(ConstStringPtr text) {
-        // Plain ASCII without a CR converts to itself.
-        if (std::all_of(text + 1, text + 1 + text[0], [](unsigned char c) { return c < 0x80 && c != '\r'; })) {
-            Add(text);
-            return;
-        }
-        Str255 converted;
-        CopyPString(converted, text, 255);
-        MacToWindowsPString(converted);
-        Add(converted);
-    }
-    void AddAmount(double value) {
-        Str255 text;
-        DoubleToPString(text, 2, false, value);
-        Add(text);
-    }
-    void AddEmpty(int count) { mText.append(static_cast<std::size_t>(count), '\t'); }
-    std::string Finish() {
-        mText.back() = '\r';
-        mText.push_back('\n');
-        return std::move(mText);
+
+    void Flush(CPStream& stream) {
+        // Emptied first: a failing write leaves nothing to write again.
+        const std::size_t used = std::exchange(mUsed, 0);
+        if (used > 0)
+            stream.WriteData(mText, static_cast<std::uint32_t>(used));
     }
 
 private:
-    std::string mText;
+    // Eighteen fields of at most 255 bytes, each with its tab, and the line end.
+    static constexpr std::size_t kLongestLine = 18 * 256 + 2;
+
+    static char* Add(char* end, const char* bytes, std::size_t size) {
+        size = std::min<std::size_t>(size, 255);
+        CopyShort(end, bytes, size);
+        end += size;
+        *end++ = '\t';
+        return end;
+    }
+    // Fields are short: copied by fixed moves, the last overlapping, not by a copy of any length.
+    static void CopyShort(char* to, const char* from, std::size_t size) {
+        if (size >= 16) {
+            for (std::size_t at = 0; at + 16 <= size; at += 16)
+                std::memcpy(to + at, from + at, 16);
+            std::memcpy(to + size - 16, from + size - 16, 16);
+        } else if (size >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        } else if (size >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + size - 4, from + size - 4, 4);
+        } else if (size > 0) {
+            to[0] = from[0];
+            to[size / 2] = from[size / 2];
+            to[size - 1] = from[size - 1];
+        }
+    }
+    static char* Add(char* end, ConstStringPtr text) { return Add(end, reinterpret_cast<const char*>(text + 1), text[0]); }
+    static char* AddWindows(char* end, ConstStringPtr text) {
+        if (IsPlain(text))
+            return Add(end, text);
+        Str255 converted;
+        CopyPString(converted, text, 255);
+        MacToWindowsPString(converted);
+        return Add(end, converted);
+    }
+    // Plain ASCII without a CR converts to itself; looked at eight bytes at a time.
+    static bool IsPlain(ConstStringPtr text) {
+        constexpr std::uint64_t kHigh = 0x8080808080808080u;
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        const std::size_t length = text[0];
+        std::size_t at = 1;
+        for (; at + 8 <= length + 1; at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text + at, sizeof word);
+            const std::uint64_t crs = word ^ (kOnes * '\r');
+            if ((word & kHigh) != 0 || ((crs - kOnes) & ~crs & kHigh) != 0)
+                return false;
+        }
+        return std::all_of(text + at, text + 1 + length, [](unsigned char c) { return c < 0x80 && c != '\r'; });
+    }
+
+    static char* AddAmount(char* end, double value) {
+        // Half the amounts are a plain zero.
+        if (value == 0.0 && !std::signbit(value)) {
+            const char zero[4] = {'0', static_cast<char>(GetDecimalSeparator()), '0', '0'};
+            std::memcpy(end, zero, sizeof zero);
+            end[sizeof zero] = '\t';
+            return end + sizeof zero + 1;
+        }
+        end += AmountChars(end, value, 2);
+        *end++ = '\t';
+        return end;
+    }
+    static char* AddEmpty(char* end, int count) {
+        std::memset(end, '\t', static_cast<std::size_t>(count));
+        return end + count;
+    }
+
+    // A day's digits, kept by its key's low bits: an export's dates mostly fall on a few hundred days.
+    struct DayDigits {
+        std::int64_t key = 0;  // 0: none yet (a day key never is)
+        char digits[15];
+        std::uint8_t size = 0;
+    };
+
+    const DayDigits& DigitsOf(CPDate date) {
+        const std::int64_t key = mDays.Of(date);
+        DayDigits& kept = mDayDigits[static_cast<std::uint64_t>(key) % mDayDigits.size()];
+        if (kept.key != key) {
+            const std::string digits = DayKeyPattern(key, "YMD");
+            kept.size = static_cast<std::uint8_t>(std::min(digits.size(), sizeof kept.digits));
+            std::memcpy(kept.digits, digits.data(), kept.size);
+            kept.key = key;
+        }
+        return kept;
+    }
+
+    char mText[8 * kLongestLine];
+    std::size_t mUsed = 0;
+    CPDayKeyMemo mDays;
+    std::array<DayDigits, 512> mDayDigits{};
 };
 
-std::string FECLine(const CPComptaEcriture& line) {
-    const std::string date = DatePattern(line.date, "YMD");
-    const std::string movement = std::to_string(line.mouvement);
-    FECRecord record;
-    record.Add(line.journal);
-    record.Add(line.journal);
-    record.Add(movement);
-    record.Add(date);
-    record.Add(line.compte.numero);
-    record.AddWindows(line.compte.intitule);
-    record.AddEmpty(2);
-    if (line.piece[0] == 0)
-        record.Add(movement);
-    else
-        record.Add(line.piece);
-    record.Add(date);
-    record.AddWindows(line.libelle);
-    record.AddAmount(line.debit);
-    record.AddAmount(line.credit);
-    record.AddWindows(line.lettrage);
-    record.AddEmpty(1);
-    record.Add(date);
-    record.AddEmpty(2);
-    return record.Finish();
-}
+namespace {
 
 void WriteLine(const CPComptaEcriture& line, std::uint8_t number, CPStream& stream, CPImExStructure* fields) {
     const double amount = line.debit + line.credit;
@@ -480,15 +564,33 @@ void WriteEcrituresHeader(const QLRExportComptableInfos& settings, CPStream& str
 
 void WriteEcriture(const CPComptaEcriture& line, const QLRExportComptableInfos& settings, CPStream& stream,
                    CPImExStructure* fields) {
-    // The legal layout's line is already built in one string.
-    if (settings.formatEcritures == format::kFEC) {
-        WriteBytes(stream, FECLine(line));
+    CPEcrituresLineWriter writer(settings, stream, fields);
+    writer.Write(line);
+    writer.Flush();
+}
+
+CPEcrituresLineWriter::CPEcrituresLineWriter(const QLRExportComptableInfos& settings, CPStream& stream,
+                                             CPImExStructure* fields)
+    : mFormat(settings.formatEcritures), mStream(stream), mFields(fields) {}
+
+CPEcrituresLineWriter::~CPEcrituresLineWriter() = default;
+
+void CPEcrituresLineWriter::Write(const CPComptaEcriture& line) {
+    if (mFormat == format::kFEC) {
+        if (!mFECLine)
+            mFECLine = std::make_unique<FECLine>();
+        mFECLine->Write(line, mStream);
         return;
     }
     // The line's fields and separators gathered, then handed on in one write rather than one each.
     CPBufferStream gathered;
-    WriteLine(line, settings.formatEcritures, gathered, fields);
-    gathered.MoveTo(stream);
+    WriteLine(line, mFormat, gathered, mFields);
+    gathered.MoveTo(mStream);
+}
+
+void CPEcrituresLineWriter::Flush() {
+    if (mFECLine)
+        mFECLine->Flush(mStream);
 }
 
 void WriteEcrituresEnd() {}

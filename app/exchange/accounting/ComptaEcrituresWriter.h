@@ -5,6 +5,7 @@
 // A failing write throws from the stream; what was written stays.
 
 #include <cstdint>
+#include <memory>
 
 class CPImExStructure;
 class CPStream;
@@ -26,6 +27,26 @@ void WriteEcrituresHeader(const QLRExportComptableInfos& settings, CPStream& str
 void WriteEcriture(const CPComptaEcriture& line, const QLRExportComptableInfos& settings, CPStream& stream,
                    CPImExStructure* fields);
 void WriteEcrituresEnd();
+
+// The lines of one export written one after the other, each as WriteEcriture writes it, keeping
+// what the next line reuses. The legal layout's lines reach the stream some at a time: Flush
+// after the last.
+class CPEcrituresLineWriter {
+public:
+    CPEcrituresLineWriter(const QLRExportComptableInfos& settings, CPStream& stream, CPImExStructure* fields);
+    ~CPEcrituresLineWriter();
+    CPEcrituresLineWriter(const CPEcrituresLineWriter&) = delete;
+    CPEcrituresLineWriter& operator=(const CPEcrituresLineWriter&) = delete;
+    void Write(const CPComptaEcriture& line);
+    void Flush();
+
+private:
+    class FECLine;
+    std::uint8_t mFormat;
+    CPStream& mStream;
+    CPImExStructure* mFields;
+    std::unique_ptr<FECLine> mFECLine;
+};
 // Formats 14, 15 and 19 only.
 void WriteDepenseRecette(const CPComptaDepenseRecette& record, const QLRExportComptableInfos& settings,
                          CPStream& stream, CPImExStructure* fields);

@@ -118,7 +118,10 @@ std::string ShortDate(CPDate date) {
 
 std::string DatePattern(CPDate date, const char* pattern) {
     // The day's key holds the year, month and day: one calendar look-up for the whole pattern.
-    const std::int64_t key = CPDateSortKey(date, false);
+    return DayKeyPattern(CPDateSortKey(date, false), pattern);
+}
+
+std::string DayKeyPattern(std::int64_t key, const char* pattern) {
     const auto day = static_cast<unsigned>(key % 100);
     const auto month = static_cast<unsigned>(key / 100 % 100);
     const auto year = static_cast<unsigned>(key / 10000);

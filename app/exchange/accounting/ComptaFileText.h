@@ -6,6 +6,7 @@
 #include "framework/foundation/text/CPTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,8 @@ std::string ShortDate(CPDate date);
 // The date's day, month and year with leading zeros, in the order of the letters: 'D' day,
 // 'M' month, 'Y' four-digit year, 'y' two-digit year; any other character is copied.
 std::string DatePattern(CPDate date, const char* pattern);
+// The same of a day's key (CPDateSortKey without the time).
+std::string DayKeyPattern(std::int64_t key, const char* pattern);
 
 // The piece, " - " when there is one, then as much of the label as fits in 31 bytes.
 std::string PieceAndLabel(ConstStringPtr piece, ConstStringPtr label);

@@ -40,6 +40,59 @@ char16_t FirstUtf16Unit(const std::string& utf8) {
 // Room for the widest double; on the stack for the usual places, not a zeroed string per amount.
 constexpr int kPlacesOnStack = 32;
 
+// Most amounts lie far from a rounding edge: their scaled value, to within its own rounding
+// (under a thousandth below 2^43), is clearly below or above the half, so the nearest whole
+// number is also the exact expansion's rounding and its digits come without expanding the
+// double. Up to 4 places; null near an edge, where only the exact expansion decides.
+template <int kDecimals>
+char* FixedCharsFarFromEdge(char* out, double value) {
+    constexpr std::uint64_t kUnit = kDecimals == 0 ? 1 : kDecimals == 1 ? 10 : kDecimals == 2 ? 100 : kDecimals == 3 ? 1000 : 10000;
+    const double scaled = std::fabs(value) * static_cast<double>(kUnit);
+    if (!(scaled < 8.0e12))
+        return nullptr;
+    // Truncation is the floor of a positive value.
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    if (fraction >= 0.49 && fraction <= 0.51)
+        return nullptr;
+    const std::uint64_t rounded = whole + (fraction > 0.51 ? 1 : 0);
+    if (std::signbit(value))
+        *out++ = '-';
+    out = std::to_chars(out, out + 24, rounded / kUnit).ptr;
+    if constexpr (kDecimals > 0) {
+        *out++ = '.';
+        std::uint64_t rest = rounded % kUnit;
+        for (int i = kDecimals - 1; i >= 0; --i, rest /= 10)
+            out[i] = static_cast<char>('0' + rest % 10);
+        out += kDecimals;
+    }
+    return out;
+}
+
+char* FixedCharsFarFromEdge(char* out, double value, int decimals) {
+    switch (decimals) {
+    case 0:
+        return FixedCharsFarFromEdge<0>(out, value);
+    case 1:
+        return FixedCharsFarFromEdge<1>(out, value);
+    case 2:
+        return FixedCharsFarFromEdge<2>(out, value);
+    case 3:
+        return FixedCharsFarFromEdge<3>(out, value);
+    case 4:
+        return FixedCharsFarFromEdge<4>(out, value);
+    default:
+        return nullptr;
+    }
+}
+
+// The exact expansion rounded, into a buffer of 340 + decimals bytes.
+char* FixedChars(char* out, double value, int decimals) {
+    if (char* end = FixedCharsFarFromEdge(out, value, decimals))
+        return end;
+    return std::to_chars(out, out + 340 + decimals, value, std::chars_format::fixed, decimals).ptr;
+}
+
 // The exact decimal expansion rounded to `decimals` places, as the standard library gives it
 // (locale-free, an exact tie to the even digit).
 std::string FixedText(double value, int decimals) {
@@ -48,8 +101,7 @@ std::string FixedText(double value, int decimals) {
         return decimals == 0 ? std::string("0") : "0." + std::string(static_cast<std::size_t>(decimals), '0');
     if (decimals >= 0 && decimals <= kPlacesOnStack) {
         char buffer[340 + kPlacesOnStack];
-        const auto result = std::to_chars(buffer, buffer + 340 + decimals, value, std::chars_format::fixed, decimals);
-        return std::string(buffer, result.ptr);
+        return std::string(buffer, FixedChars(buffer, value, decimals));
     }
     std::string text(static_cast<std::size_t>(340 + decimals), '\0');
     const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
@@ -134,20 +186,33 @@ void ResetNumberTextCache() {
     gGroupingSeparator = 0;
 }
 
+std::size_t AmountChars(char* out, double value, std::int16_t decimals) {
+    if (value > -1e-7 && value < 1e-7)
+        value = 0;
+    // Written straight out when the text is short: an amount per field of an export's line.
+    if (decimals > 0 && decimals <= 4 && std::fabs(value) < 1e9) {
+        char* end = FixedCharsFarFromEdge(out, value, decimals);
+        if (end != nullptr) {
+            end[-decimals - 1] = static_cast<char>(GetDecimalSeparator());
+            return static_cast<std::size_t>(end - out);
+        }
+    }
+    char buffer[340 + kPlacesOnStack];
+    char* end = FixedChars(buffer, value, std::clamp<int>(decimals, 0, kPlacesOnStack));
+    if (decimals > 0) {
+        if (char* point = std::find(buffer, end, '.'); point != end)
+            *point = static_cast<char>(GetDecimalSeparator());
+    }
+    const auto length = static_cast<std::size_t>(std::min<std::ptrdiff_t>(end - buffer, 255));
+    std::memcpy(out, buffer, length);
+    return length;
+}
+
 StringPtr DoubleToPString(StringPtr destination, std::int16_t decimals, bool grouping, double value) {
     if (value > -1e-7 && value < 1e-7)
         value = 0;
     if (decimals >= 0 && decimals <= kPlacesOnStack && !grouping) {
-        // Written in place: an amount per field of an export's line, without a string each.
-        char buffer[340 + kPlacesOnStack];
-        char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
-        if (decimals > 0) {
-            if (char* point = std::find(buffer, end, '.'); point != end)
-                *point = static_cast<char>(GetDecimalSeparator());
-        }
-        const auto length = std::min<std::ptrdiff_t>(end - buffer, 255);
-        std::memcpy(destination + 1, buffer, static_cast<std::size_t>(length));
-        destination[0] = static_cast<unsigned char>(length);
+        destination[0] = static_cast<unsigned char>(AmountChars(reinterpret_cast<char*>(destination + 1), value, decimals));
         return destination;
     }
     if (decimals >= 0) {

@@ -4,6 +4,7 @@
 
 #include "framework/foundation/text/CPTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,9 @@ void ResetNumberTextCache();
 // decimals without trailing zeros. Values within 1e-7 of zero are written as zero. The text is
 // cut at 255 characters. Returns the destination.
 StringPtr DoubleToPString(StringPtr destination, std::int16_t decimals, bool grouping, double value);
+// The same text without grouping, 0 to 32 decimals, written into `out` (room for 255 bytes);
+// returns its length.
+std::size_t AmountChars(char* out, double value, std::int16_t decimals);
 
 // Reads what users type: blanks, grouping separators and "+" are ignored; "." and the locale's
 // decimal separator both mark the decimals; whatever follows the number is ignored, and only the

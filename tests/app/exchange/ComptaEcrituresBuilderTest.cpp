@@ -1,3 +1,4 @@
+#include "app/exchange/accounting/ComptaEcrituresWriter.h"
 #include "tests/app/exchange/EntriesTesting.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,139 @@ TEST_F(BuilderCases, EdgeCases) {
         EXPECT_EQ(Describe(*lines), c.lines);
         EXPECT_EQ(Problems(), c.problems);
     }
+}
+
+// Two accounts' whole file in the legal layout, each line written as it is built: split
+// operations in both journals, a transfer between third parties, a computed rate, empty and
+// accented labels, pieces and cheques, amounts that round, a second currency and an operation
+// outside the period.
+TEST_F(EntriesTest, AVariedGroupGivesItsWholeFECFile) {
+    group.AddDevise(2, "USD", 0.8, 1.0, "Dollar US", "$");
+    app.AdoptUserPreferences(&group);
+    constexpr std::int16_t kComputed = 21;
+    TauxTVA computed;
+    computed.taux = 5.5;
+    computed.affectation = 5;
+    SetText(computed.noCompte, "445200");
+    AddRecord(compte->GetTauxTVASet(), kComputed, "Calcul\x8E" "e", computed);
+
+    Operation split = MakeOperation("Facture 12", 300.02, operation_status::kReconciled, Day(8, 3));
+    split.montantTva = 50.005;
+    split.tva = kTva20;
+    split.categorie = kVentes;
+    split.tiers = kClientA;
+    split.datePointe = Day(9, 3);
+    split.sousOpsNbr = 2;
+    split.montantSousOp = 300.02;
+    split.montantTvaSousOp = 50.005;
+    SetText(split.noPiece, "FA-12");
+    const std::uint32_t splitAt = Add(*compte, split);
+    SousOperation conseil = MakeSplit("Conseil", 180.015, 30.0025);
+    conseil.categorie = kVentes;
+    conseil.tva = kTva20;
+    conseil.tiers = kClientA;
+    SousOperation achat = MakeSplit("", 120.005, 20.0025);
+    achat.categorie = kFournitures;
+    achat.tva = kComputed;
+    achat.tiers = kFournisseurB;
+    std::uint32_t at = 0;
+    compte->AddSousOperation(splitAt, conseil, at);
+    compte->AddSousOperation(splitAt, achat, at);
+
+    Operation empty = MakeOperation("", -0.125, operation_status::kCommitted, Day(15, 6));
+    empty.categorie = kFournitures;
+    empty.tiers = kFournisseurB;
+    empty.tva = kComputed;
+    SetText(empty.noCheque, "7654321");
+    Add(*compte, empty);
+
+    Operation cafe = MakeOperation("Caf\x8E \x8Equipe", -33.335, operation_status::kReconciled, Day(20, 6));
+    cafe.montantTva = -5.5555;
+    cafe.tva = kTva20;
+    cafe.categorie = kFournitures;
+    cafe.datePointe = Day(2, 7);
+    Add(*compte, cafe);
+
+    Add(*compte, MakeOperation("Hors p\x8Eriode", 99, operation_status::kReconciled, Day(3, 1, 2025)));
+
+    std::unique_ptr<QLR3Compte> dollars = New("Caisse Dollars");
+    dollars->SetDevise(QLRUserPreferences::DeviseCodeFromText(P("USD")));
+    FillLists(*dollars);
+    Operation fee = MakeOperation("Frais \x8Etranger", -1234.5678, operation_status::kReconciled, Day(11, 11));
+    fee.categorie = kFournitures;
+    fee.tiers = kFournisseurB;
+    fee.datePointe = Day(30, 11);
+    SetText(fee.noPiece, "US-1");
+    Add(*dollars, fee);
+    Operation income = MakeOperation("Vente export", 2500, operation_status::kCommitted, Day(12, 11));
+    income.categorie = kVentes;
+    income.tiers = kClientA;
+    Add(*dollars, income);
+
+    // Without the bank journal, a transfer between third parties moves its split line.
+    std::unique_ptr<QLR3Compte> transfers = New("Compensations");
+    FillLists(*transfers);
+    Operation transfer = MakeOperation("Compensation", 0, operation_status::kCommitted, Day(6, 5));
+    transfer.fictive = 1;
+    transfer.tiers = kClientA;
+    const std::uint32_t transferAt = Add(*transfers, transfer);
+    SousOperation part = MakeSplit("Part du fournisseur", -50.004);
+    part.tiers = kFournisseurB;
+    transfers->AddSousOperation(transferAt, part, at);
+    QLRExportComptableInfos withoutBank = settings;
+    withoutBank.exportBanque = 0;
+
+    settings.formatEcritures = qlr_entry_format::kFEC;
+    CPHandleStream reportData(true, true);
+    CPTabCrStream records(reportData, true);
+    CPHandleStream file(true, true);
+    WriteEcrituresHeader(settings, file, nullptr);
+    CPComptaEcritureWriter writer(settings, file, nullptr);
+    MakeEcrituresComptables(*compte, settings, writer, records);
+    MakeEcrituresComptables(*dollars, settings, writer, records);
+    MakeEcrituresComptables(*transfers, withoutBank, writer, records);
+    WriteEcrituresEnd();
+    CPHandleStream headerOnly(true, true);
+    WriteEcrituresHeader(settings, headerOnly, nullptr);
+    const std::string header = testing_stream::Content(headerOnly);
+    const std::string exported = testing_stream::Content(file);
+    ASSERT_EQ(exported.substr(0, header.size()), header);
+    EXPECT_EQ(exported.substr(header.size()),
+        "VE\tVE\t2\t20240305\t411CLA\tClient A\t\t\t2\t20240305\tVente conseil\t1200,00\t0,00\t\t\t20240305\t\t\r\n"
+        "VE\tVE\t2\t20240305\t445700\tNormal\t\t\t2\t20240305\tVente conseil\t0,00\t200,00\t\t\t20240305\t\t\r\n"
+        "VE\tVE\t2\t20240305\t706000\tVentes\t\t\t2\t20240305\tVente conseil\t0,00\t1000,00\t\t\t20240305\t\t\r\n"
+        "AC\tAC\t6\t20240402\t401FOB\tFournisseur B\t\t\t1234567\t20240402\tAchat papier\t0,00\t120,00\t\t\t20240402\t\t\r\n"
+        "AC\tAC\t6\t20240402\t445700\tNormal\t\t\t1234567\t20240402\tAchat papier\t20,00\t0,00\t\t\t20240402\t\t\r\n"
+        "AC\tAC\t6\t20240402\t606400\tFournitures\t\t\t1234567\t20240402\tAchat papier\t100,00\t0,00\t\t\t20240402\t\t\r\n"
+        "VE\tVE\t10\t20240308\t411CLA\tClient A\t\t\tFA-12\t20240308\tFacture 12/Conseil\t180,01\t0,00\t\t\t20240308\t\t\r\n"
+        "VE\tVE\t10\t20240308\t445700\tNormal\t\t\tFA-12\t20240308\tFacture 12/Conseil\t0,00\t30,00\t\t\t20240308\t\t\r\n"
+        "VE\tVE\t10\t20240308\t706000\tVentes\t\t\tFA-12\t20240308\tFacture 12/Conseil\t0,00\t150,01\t\t\t20240308\t\t\r\n"
+        "AC\tAC\t10\t20240308\t401FOB\tFournisseur B\t\t\tFA-12\t20240308\tFacture 12/\t120,00\t0,00\t\t\t20240308\t\t\r\n"
+        "AC\tAC\t10\t20240308\t445200\tCalcul\xE9" "e\t\t\tFA-12\t20240308\tFacture 12/\t0,00\t6,60\t\t\t20240308\t\t\r\n"
+        "AC\tAC\t10\t20240308\t445200\tCalcul\xE9" "e\t\t\tFA-12\t20240308\tFacture 12/\t6,60\t0,00\t\t\t20240308\t\t\r\n"
+        "AC\tAC\t10\t20240308\t606400\tFournitures\t\t\tFA-12\t20240308\tFacture 12/\t0,00\t100,00\t\t\t20240308\t\t\r\n"
+        "AC\tAC\t14\t20240615\t401FOB\tFournisseur B\t\t\t7654321\t20240615\t\t0,00\t0,12\t\t\t20240615\t\t\r\n"
+        "AC\tAC\t14\t20240615\t445200\tCalcul\xE9" "e\t\t\t7654321\t20240615\t\t0,01\t0,00\t\t\t20240615\t\t\r\n"
+        "AC\tAC\t14\t20240615\t445200\tCalcul\xE9" "e\t\t\t7654321\t20240615\t\t0,00\t0,01\t\t\t20240615\t\t\r\n"
+        "AC\tAC\t14\t20240615\t606400\tFournitures\t\t\t7654321\t20240615\t\t0,12\t0,00\t\t\t20240615\t\t\r\n"
+        "AC\tAC\t18\t20240620\t4010000\tFournisseurs\t\t\t18\t20240620\tCaf\xE9 \xE9quipe\t0,00\t33,34\t\t\t20240620\t\t\r\n"
+        "AC\tAC\t18\t20240620\t445700\tNormal\t\t\t18\t20240620\tCaf\xE9 \xE9quipe\t5,56\t0,00\t\t\t20240620\t\t\r\n"
+        "AC\tAC\t18\t20240620\t606400\tFournitures\t\t\t18\t20240620\tCaf\xE9 \xE9quipe\t27,78\t0,00\t\t\t20240620\t\t\r\n"
+        "BQ\tBQ\t3\t20240312\t411CLA\tClient A\t\t\t3\t20240312\tVente conseil\t0,00\t1200,00\t\t\t20240312\t\t\r\n"
+        "BQ\tBQ\t3\t20240312\t5120000\tBanque\t\t\t3\t20240312\tVente conseil\t1200,00\t0,00\t\t\t20240312\t\t\r\n"
+        "BQ\tBQ\t11\t20240309\t411CLA\tClient A\t\t\tFA-12\t20240309\tFacture 12/Conseil\t0,00\t180,01\t\t\t20240309\t\t\r\n"
+        "BQ\tBQ\t11\t20240309\t401FOB\tFournisseur B\t\t\tFA-12\t20240309\tFacture 12/\t0,00\t120,00\t\t\t20240309\t\t\r\n"
+        "BQ\tBQ\t11\t20240309\t5120000\tBanque\t\t\tFA-12\t20240309\tFacture 12\t300,02\t0,00\t\t\t20240309\t\t\r\n"
+        "BQ\tBQ\t19\t20240702\t4010000\tFournisseurs\t\t\t19\t20240702\tCaf\xE9 \xE9quipe\t33,34\t0,00\t\t\t20240702\t\t\r\n"
+        "BQ\tBQ\t19\t20240702\t5120000\tBanque\t\t\t19\t20240702\tCaf\xE9 \xE9quipe\t0,00\t33,34\t\t\t20240702\t\t\r\n"
+        "AC\tAC\t2\t20241111\t401FOB\tFournisseur B\t\t\tUS-1\t20241111\tFrais \xE9tranger\t0,00\t1234,57\t\t\t20241111\t\t\r\n"
+        "AC\tAC\t2\t20241111\t606400\tFournitures\t\t\tUS-1\t20241111\tFrais \xE9tranger\t1234,57\t0,00\t\t\t20241111\t\t\r\n"
+        "VE\tVE\t6\t20241112\t411CLA\tClient A\t\t\t6\t20241112\tVente export\t2500,00\t0,00\t\t\t20241112\t\t\r\n"
+        "VE\tVE\t6\t20241112\t706000\tVentes\t\t\t6\t20241112\tVente export\t0,00\t2500,00\t\t\t20241112\t\t\r\n"
+        "BQ\tBQ\t3\t20241130\t401FOB\tFournisseur B\t\t\tUS-1\t20241130\tFrais \xE9tranger\t1234,57\t0,00\t\t\t20241130\t\t\r\n"
+        "BQ\tBQ\t3\t20241130\t5120000\tBanque\t\t\tUS-1\t20241130\tFrais \xE9tranger\t0,00\t1234,57\t\t\t20241130\t\t\r\n"
+        "OD\tOD\t3\t20240506\t401FOB\tFournisseur B\t\t\t3\t20240506\tCompensation/Part du fournisseur\t50,00\t0,00\t\t\t20240506\t\t\r\n"
+        "OD\tOD\t3\t20240506\t411CLA\tClient A\t\t\t3\t20240506\tCompensation/Part du fournisseur\t0,00\t50,00\t\t\t20240506\t\t\r\n");
 }
 
 TEST_F(EntriesTest, ATransferBetweenThirdPartiesMovesTheSplitLinesOntoTheOperations) {

@@ -245,6 +245,35 @@ TEST_F(EntriesWriterTest, FECWritesItsEighteenColumns) {
                   "\t1234,50\t0,00\t\t\t20240305\t\t\r\n");
 }
 
+// The legal layout converts a text only when it holds more than plain ASCII: a character to
+// convert or a CR anywhere in it, the first bytes or the last, is converted.
+TEST_F(EntriesWriterTest, FECConvertsTextsWhereverTheirLettersToConvertLie) {
+    struct Case {
+        std::string label, written;
+    };
+    const Case cases[] = {
+        {"Fournitures de bureau", "Fournitures de bureau"},
+        {"\x8E" "tiquettes", "\xE9tiquettes"},
+        {"Abonnement \x8Et\x8E", "Abonnement \xE9t\xE9"},
+        {"Fournitures de bureau \x8E", "Fournitures de bureau \xE9"},
+        {"Ligne un\rligne deux", "Ligne un\r\nligne deux"},
+        {"Seize caract\x8Fres", "Seize caract\xE8res"},
+        {"", ""},
+    };
+    QLRExportComptableInfos settings;
+    settings.formatEcritures = qlr_entry_format::kFEC;
+    CPHandleStream headerOnly(true, true);
+    WriteEcrituresHeader(settings, headerOnly, nullptr);
+    for (const Case& c : cases) {
+        CPComptaEcriture line = FourLines()[1];
+        Set(line.libelle, sizeof line.libelle, c.label);
+        const std::string record = File(18, {line}).substr(testing_stream::Content(headerOnly).size());
+        EXPECT_EQ(record, "VT\tVT\t31\t20240515\t706000\tVentes\t\t\t31\t20240515\t" + c.written +
+                              "\t0,00\t200,00\t\t\t20240515\t\t\r\n")
+            << c.label;
+    }
+}
+
 TEST_F(EntriesWriterTest, ReceiptAndExpenseFormatsTakeNoEntryLine) {
     for (std::uint8_t format : {0, 14, 15, 19, 20})
         EXPECT_EQ(File(format, FourLines()).substr(File(format, {}).size()), "") << int(format);

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <limits>
 #include <string>
+#include <vector>
 
 using testing_pstring::Bytes;
 using testing_pstring::P;
@@ -88,6 +90,31 @@ TEST_F(NumberTextTest, DoubleToPStringWritesFrenchNumbers) {
     for (const Case& c : cases)
         EXPECT_EQ(Format(c.value, c.decimals, c.grouping), c.expected)
             << c.value << " with " << c.decimals << " decimals";
+}
+
+// Amounts far from a rounding edge are written without their full expansion: every one of
+// these, near edges, ties, signs and the limit of that way included, reads as the expansion does.
+TEST_F(NumberTextTest, DoubleToPStringAgreesWithTheExactExpansion) {
+    const auto expanded = [](double value, int decimals) {
+        if (value > -1e-7 && value < 1e-7)
+            value = 0;
+        char buffer[400];
+        std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr);
+        if (const std::size_t point = text.find('.'); point != std::string::npos)
+            text[point] = ',';
+        return text;
+    };
+    std::vector<double> values = {-0.001, -0.004999, 0.005, -0.005, 0.015, 1.005, 2.675, 1e9 - 0.005, 1e9 + 0.005,
+                                  8e10 + 0.125, 7.99e12, 8.1e12, 1e15 + 0.3, -1e-6, 0.49, 0.51, 123.4449999,
+                                  std::numeric_limits<double>::denorm_min()};
+    for (int k = -30000; k <= 30000; ++k) {
+        values.push_back(k / 1000.0);
+        values.push_back(k * 1.0005 + 0.0049);
+        values.push_back(k / 8.0 + 1e6);
+    }
+    for (double value : values)
+        for (int decimals = 0; decimals <= 5; ++decimals)
+            ASSERT_EQ(Format(value, decimals, false), expanded(value, decimals)) << value << " with " << decimals;
 }
 
 TEST_F(NumberTextTest, DoubleToPStringUsesEnglishSeparatorsInAnEnglishLocale) {
