@@ -300,7 +300,8 @@ private:
         return end + count;
     }
 
-    // A day's digits, kept by its key's low bits: an export's dates mostly fall on a few hundred days.
+    // A day's digits, kept by its month and day, so that the days of one year never take each
+    // other's slot: an export's dates mostly fall on a few hundred days of a year or two.
     struct DayDigits {
         std::int64_t key = 0;  // 0: none yet (a day key never is)
         char digits[15];
@@ -309,7 +310,9 @@ private:
 
     const DayDigits& DigitsOf(CPDate date) {
         const std::int64_t key = mDays.Of(date);
-        DayDigits& kept = mDayDigits[static_cast<std::uint64_t>(key) % mDayDigits.size()];
+        // The key reads YYYYMMDD.
+        const std::uint64_t monthDay = static_cast<std::uint64_t>(key) % 10000;
+        DayDigits& kept = mDayDigits[(monthDay / 100 * 32 + monthDay % 100) % mDayDigits.size()];
         if (kept.key != key) {
             const std::string digits = DayKeyPattern(key, "YMD");
             kept.size = static_cast<std::uint8_t>(std::min(digits.size(), sizeof kept.digits));

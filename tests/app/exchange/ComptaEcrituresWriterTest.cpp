@@ -274,6 +274,35 @@ TEST_F(EntriesWriterTest, FECConvertsTextsWhereverTheirLettersToConvertLie) {
     }
 }
 
+// One export's lines keep each day's digits from line to line: days of other years on the same
+// month and day, and days of months apart, follow one another and each line keeps its own date.
+TEST_F(EntriesWriterTest, FECLinesOfOneExportKeepEachDaysDigits) {
+    struct Day {
+        int day, month, year;
+        std::string digits;
+    };
+    const Day days[] = {
+        {15, 1, 2024, "20240115"}, {15, 1, 2025, "20250115"}, {3, 6, 2024, "20240603"},
+        {15, 1, 2024, "20240115"}, {31, 12, 2023, "20231231"}, {3, 6, 2024, "20240603"},
+        {1, 7, 2024, "20240701"},  {15, 1, 2025, "20250115"}, {1, 2, 2024, "20240201"},
+    };
+    QLRExportComptableInfos settings;
+    settings.formatEcritures = qlr_entry_format::kFEC;
+    CPHandleStream stream(true, true);
+    CPEcrituresLineWriter writer(settings, stream, nullptr);
+    for (const Day& day : days) {
+        CPComptaEcriture line = FourLines()[1];
+        line.date = MakeCPDate(day.day, day.month, day.year);
+        writer.Write(line);
+    }
+    writer.Flush();
+    std::string expected;
+    for (const Day& day : days)
+        expected += "VT\tVT\t31\t" + day.digits + "\t706000\tVentes\t\t\t31\t" + day.digits +
+                    "\tVente\t0,00\t200,00\t\t\t" + day.digits + "\t\t\r\n";
+    EXPECT_EQ(testing_stream::Content(stream), expected);
+}
+
 TEST_F(EntriesWriterTest, ReceiptAndExpenseFormatsTakeNoEntryLine) {
     for (std::uint8_t format : {0, 14, 15, 19, 20})
         EXPECT_EQ(File(format, FourLines()).substr(File(format, {}).size()), "") << int(format);
