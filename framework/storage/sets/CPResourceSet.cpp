@@ -817,6 +817,11 @@ void CPResourceSet::SaveIndex() {
         mIndex->Save();
 }
 
+void CPResourceSet::SaveClosingIndex() {
+    if (mIndex != nullptr)
+        mIndex->SaveClosing();
+}
+
 void CPResourceSet::SaveIndexTo(CPResourceSet& orderSet) {
     if (mIndex != nullptr)
         mIndex->SaveTo(orderSet);
