@@ -118,9 +118,10 @@ void QLR3UserPreferences::WriteClosingRecords() {
     RunKeepingFirstFailure(failure, [this] { WriteHeader(); });
     RunKeepingFirstFailure(failure, [this] {
         WriteFixedRecords();
-        // The orders now; the sets' closing finds them written and writes nothing more.
+        // The orders now, as the sets' closing would store them: that closing finds them closed
+        // and writes nothing more, no second update.
         for (CPResourceSet* set : OrderedSets())
-            set->SaveIndex();
+            set->SaveClosingIndex();
     });
     held.Write();
     mClosingWritten = true;

@@ -652,6 +652,10 @@ std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::vect
     if (newType) {
         mTypes.push_back(Type{info.type, {}});
         t = &mTypes.back();
+        if (const auto room = mRoomAsked.find(info.type); room != mRoomAsked.end()) {
+            t->entries.reserve(room->second);
+            mRoomAsked.erase(room);
+        }
     }
     Entry entry;
     entry.info = info;
@@ -685,6 +689,13 @@ std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::vect
     mDirty = true;
     mMapChanged = true;
     return res_error::kNone;
+}
+
+void ResourceFile::Reserve(std::uint32_t type, std::size_t count) {
+    if (Type* t = FindType(type))
+        t->entries.reserve(count);
+    else
+        mRoomAsked[type] = count;
 }
 
 std::int16_t ResourceFile::Remove(std::uint32_t type, int index) {

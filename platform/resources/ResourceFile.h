@@ -118,6 +118,9 @@ public:
     std::int16_t SetData(std::uint32_t type, int index, std::vector<std::uint8_t> data);
     std::int16_t SetInfo(std::uint32_t type, int index, std::int16_t id, const std::string* name);
     bool HasPendingChanges() const { return mDirty; }
+    // Room for `count` resources of the type, so that adding them one by one moves none of those
+    // already listed; it changes nothing that the file holds or lists.
+    void Reserve(std::uint32_t type, std::size_t count);
 
     // Writes every change through to the disk and flushes it. The answer says whether the changes
     // reached the disk; a rewrite that reclaims dead space after them may fail without a report.
@@ -207,6 +210,8 @@ private:
     std::uint32_t mMapLength = kEmptyMapSize;
     std::uint64_t mFileSize = 0;
     std::vector<Type> mTypes;
+    // Room asked for types that have no resource yet, given when the first one is added.
+    std::unordered_map<std::uint32_t, std::size_t> mRoomAsked;
     std::vector<Extent> mDiskBlocks;
     mutable std::optional<Totals> mTotals;
 };

@@ -533,6 +533,11 @@ void AddResourceBytes(ResType type, std::int16_t id, const unsigned char* name, 
                              std::vector<std::uint8_t>(bytes, bytes + size)));
 }
 
+void ReserveResources(ResType type, std::size_t count) {
+    if (ResFileSlot* f = Current())
+        f->file->Reserve(type, count);
+}
+
 void RemoveResource(Handle resource) {
     ResFileSlot* f = nullptr;
     Loaded* l = nullptr;

@@ -62,6 +62,9 @@ void AddResource(Handle data, ResType type, std::int16_t id, const unsigned char
 // beside the file's own copy would hold twice.
 void AddResourceBytes(ResType type, std::int16_t id, const unsigned char* name, const void* data,
                       std::uint32_t size);
+// Room in the current file for `count` resources of the type, asked before adding them by the
+// thousand: a hint that changes nothing stored.
+void ReserveResources(ResType type, std::size_t count);
 // The resource leaves its file; the handle is the caller's again.
 void RemoveResource(Handle resource);
 // The resource as its file's map lists it, and its 1-based index among those of its type; false

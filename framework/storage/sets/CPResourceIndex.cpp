@@ -261,6 +261,20 @@ void CPSortableResourceIndex::Close() {
     DetachFromSet();
 }
 
+void CPSortableResourceIndex::SaveClosing() {
+    if (mClosed)
+        return;
+    CPResourceSet* const set = mSet;
+    try {
+        Close();
+    } catch (...) {
+        mClosed = false;
+        mSet = set;
+        AttachToSet();
+        throw;
+    }
+}
+
 void CPSortableResourceIndex::LoadItems() {
     // A missing or unreadable record leaves the array empty; the rebuild fills it.
     mOrderSet->GetArray(mRecordID, mItems);

@@ -44,6 +44,9 @@ public:
 
     virtual void Load() {}
     virtual void Save() {}
+    // Stores what closing stores and closes, at the end of the set's document: the close that
+    // comes with its going then stores nothing more.
+    virtual void SaveClosing() { Save(); }
     // The order as it stands, stored as the record Save writes but into another document's order
     // set (a copy's), this index's own left as it is.
     virtual void SaveTo(CPResourceSet&) {}
@@ -171,6 +174,8 @@ public:
     // Saves and leaves the set, once; errors of the order set pass on. A set that is its own
     // index calls it before its set part goes.
     virtual void Close();
+    // Close, left open when the store fails: the close at the set's going tries again.
+    void SaveClosing() override;
 
     const CPArray_T<CPHierResourceItem>& GetItems() const { return mItems; }
 

@@ -514,6 +514,8 @@ bool CPResourceSet::CopyAllTo(CPResourceSet& other, bool broadcasting) {
     other.BeginChanges();
     bool whole = true;
     try {
+        // The other's list made long enough at once, not grown and moved as records come.
+        other.mStorage->ExpectResources(other.mTypeRef, other.mStorage->CountResources(other.mTypeRef) + count);
         std::vector<std::uint8_t> record;
         for (std::int32_t position = 1; position <= count; ++position) {
             const std::int16_t id = GetIDAt(position, true);
@@ -813,6 +815,11 @@ void CPResourceSet::LoadIndex() {
 void CPResourceSet::SaveIndex() {
     if (mIndex != nullptr)
         mIndex->Save();
+}
+
+void CPResourceSet::SaveClosingIndex() {
+    if (mIndex != nullptr)
+        mIndex->SaveClosing();
 }
 
 void CPResourceSet::SaveIndexTo(CPResourceSet& orderSet) {

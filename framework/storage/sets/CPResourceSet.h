@@ -220,6 +220,8 @@ public:
     virtual CPResourceSetIndex* GetIndex();
     virtual void LoadIndex();
     virtual void SaveIndex();
+    // At the end of the set's document: the order stored as its close stores it, then closed.
+    virtual void SaveClosingIndex();
     // The set's order as it stands into another document's order set (a copy's).
     virtual void SaveIndexTo(CPResourceSet& orderSet);
     virtual void CheckIndex();

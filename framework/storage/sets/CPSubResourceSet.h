@@ -283,6 +283,7 @@ public:
     bool Edit(StringPtr name, void* data, std::uint32_t size) override { return mParent->Edit(name, data, size); }
     void LoadIndex() override { mParent->LoadIndex(); }
     void SaveIndex() override { mParent->SaveIndex(); }
+    void SaveClosingIndex() override { mParent->SaveClosingIndex(); }
     void SaveIndexTo(CPResourceSet& orderSet) override { mParent->SaveIndexTo(orderSet); }
     void CheckIndex() override { mParent->CheckIndex(); }
     void SetSubItemSet(CPResourceSet* set) override { mParent->SetSubItemSet(set); }

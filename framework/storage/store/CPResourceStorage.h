@@ -29,6 +29,8 @@ public:
     // of records of the type afterwards.
     virtual void AddResource(TypeRef type, std::int16_t id, const CPDataEncoding& encoding, ConstStringPtr name,
                              const void* data, std::uint32_t size, std::int32_t* count) = 0;
+    // About to hold `count` records of the type: a storage that lists them may make room at once.
+    virtual void ExpectResources(TypeRef, std::int32_t) {}
     virtual void RemoveResource(TypeRef type, std::int16_t id) = 0;
     virtual std::int32_t CountResources(TypeRef type) = 0;
     virtual std::uint32_t GetResourceSize(TypeRef type, std::int16_t id) = 0;
@@ -91,6 +93,7 @@ public:
                      const void* data, std::uint32_t size, std::int32_t* count) override {
         mInner->AddResource(type, id, encoding, name, data, size, count);
     }
+    void ExpectResources(TypeRef type, std::int32_t count) override { mInner->ExpectResources(type, count); }
     void RemoveResource(TypeRef type, std::int16_t id) override { mInner->RemoveResource(type, id); }
     std::int32_t CountResources(TypeRef type) override { return mInner->CountResources(type); }
     std::uint32_t GetResourceSize(TypeRef type, std::int16_t id) override { return mInner->GetResourceSize(type, id); }

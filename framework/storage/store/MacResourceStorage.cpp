@@ -136,6 +136,16 @@ void MacResourceStorage::AddResource(TypeRef type, std::int16_t id, const CPData
         *count = CountResourcesInFile(File(), TypeOf(type));
 }
 
+void MacResourceStorage::ExpectResources(TypeRef type, std::int32_t count) {
+    if (count <= 0)
+        return;
+    // Only a hint: a file that cannot be made current gets none.
+    InFile(File(), [&] {
+        platform::ReserveResources(TypeOf(type), static_cast<std::size_t>(count));
+        return platform::res_error::kNone;
+    });
+}
+
 void MacResourceStorage::RemoveResource(TypeRef type, std::int16_t id) {
     Handle h = GetResourceFromFile(File(), TypeOf(type), id);
     if (h == nullptr) {

@@ -35,6 +35,7 @@ public:
     bool ExistsNamed(TypeRef type, ConstStringPtr name) override;
     void AddResource(TypeRef type, std::int16_t id, const CPDataEncoding& encoding, ConstStringPtr name,
                      const void* data, std::uint32_t size, std::int32_t* count) override;
+    void ExpectResources(TypeRef type, std::int32_t count) override;
     void RemoveResource(TypeRef type, std::int16_t id) override;
     std::int32_t CountResources(TypeRef type) override;
     std::uint32_t GetResourceSize(TypeRef type, std::int16_t id) override;

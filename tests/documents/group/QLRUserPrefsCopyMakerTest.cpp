@@ -320,6 +320,22 @@ TEST_F(CopyMakerTest, AListCopiedHoldsTheBytesItsStreamFormWouldHaveWritten) {
     EXPECT_EQ(styles, 2) << "the style records reached the file";
 }
 
+// The copy holds its orders as a close stores them (no marker, no unplaced child, each list's
+// own title): opening and closing it stores the same order records.
+TEST_F(CopyMakerTest, ACopysOrdersAreStoredAsItsCloseStoresThem) {
+    FillSource();
+    source->SaveCopyTo(Spec("Copie.soc"), nullptr, 0, 0);
+    const auto orders = [&] {
+        Stored stored = StoredResources(Path("Copie.soc.rsrc"));
+        std::erase_if(stored, [](const auto& resource) { return std::get<0>(resource) != FourCC("HIER"); });
+        return stored;
+    };
+    const Stored copied = orders();
+    EXPECT_GT(copied.size(), 3u);
+    OpenCopy("Copie.soc").reset();
+    EXPECT_EQ(orders(), copied);
+}
+
 TEST_F(CopyMakerTest, ACopyIntoTheMainCurrencyChangesNoAmountAndNoCurrency) {
     FillSource();
     AddRecord(source->GetDevisesSet(), 2, "USD", MakeDevise(0.9, 1.0, "Dollar"));

@@ -172,6 +172,34 @@ TEST(ResourceFile, ThousandsOfNewRecordsReachTheFileWhole) {
     }
 }
 
+// Room asked ahead, for a type listed or not yet, and for one that never comes, changes nothing
+// that the file holds.
+TEST(ResourceFile, RoomAskedAheadChangesNothingWritten) {
+    TempFolder folder;
+    const auto make = [&](const std::string& name, bool reserving) {
+        const std::string path = folder / name;
+        EXPECT_EQ(ResourceFile::Create(path), res_error::kNone);
+        std::int16_t error = 0;
+        auto file = ResourceFile::Open(path, 3, error);
+        EXPECT_NE(file, nullptr);
+        const std::string named = "Fiche";
+        if (reserving) {
+            file->Reserve(kTVA, 40);
+            file->Reserve(0x4E4F4E45, 40);  // 'NONE', never added
+        }
+        for (int n = 0; n < 20; ++n)
+            EXPECT_EQ(file->Add(kTVA, static_cast<std::int16_t>(128 + n), n % 2 ? &named : nullptr,
+                                Bytes(static_cast<std::size_t>(n), static_cast<std::uint8_t>(n))),
+                      res_error::kNone);
+        if (reserving)
+            file->Reserve(kTVA, 400);
+        EXPECT_EQ(file->Add(kCATE, 128, nullptr, Bytes{1, 2}), res_error::kNone);
+        EXPECT_EQ(file->Update(), res_error::kNone);
+        return ReadAll(path);
+    };
+    EXPECT_EQ(make("reserved.rsrc", true), make("plain.rsrc", false));
+}
+
 TEST(ResourceFile, ReferencesKeepTheirMapOrder) {
     // Three references stored with ids 300, 128, 200, in that order.
     Bytes b = HandBuiltTvaFile();

@@ -305,6 +305,40 @@ TEST_F(Tree, ASetClosingItsTreeItselfNamesTheStoredTreeWithItsTitle) {
     EXPECT_EQ(NameOf(order, 1021), "Ressources") << "a set that does not keeps the framework's name";
 }
 
+// At the end of a document the order is stored as its close stores it, once: that close then
+// stores nothing more, unless the store failed. A save during the session keeps its own form.
+TEST_F(Tree, TheClosingOrderIsStoredAheadOnceAndAFailedStoreIsTriedAgainAtTheClose) {
+    const std::string session = BE16(6) + Item(0, 128) + Item(0, 129) + Item(0, 0) + Item(1, 128) + Item(1, 129) +
+                                Item(1, 130);
+    const std::string closing = BE16(2) + Item(0, 128) + Item(0, 129);
+    {
+        TitledTree titled(&storage, &order);
+        titled.SetSubItemSet(&categories);
+        titled.SaveIndex();
+        EXPECT_EQ(StoredBytes(storage, kOrderType, 1021), session);
+        EXPECT_EQ(NameOf(order, 1021), "Ressources");
+        titled.SaveClosingIndex();
+        EXPECT_EQ(StoredBytes(storage, kOrderType, 1021), closing);
+        EXPECT_EQ(NameOf(order, 1021), "Familles");
+        order.StoreRecord(1021, P("Seen"), "x", 1);
+    }
+    EXPECT_EQ(NameOf(order, 1021), "Seen") << "the close stored the order again";
+
+    RefusingStorage refusing(&storage);
+    OrderSet refusingOrder(&refusing);
+    refusingOrder.Remove(1021);
+    {
+        TitledTree titled(&storage, &refusingOrder);
+        titled.SetSubItemSet(&categories);
+        refusing.armed = true;
+        EXPECT_THROW(titled.SaveClosingIndex(), CPException);
+        EXPECT_FALSE(refusingOrder.Exists(1021));
+        refusing.armed = false;
+    }
+    EXPECT_EQ(StoredBytes(storage, kOrderType, 1021), closing) << "the close tries the store again";
+    EXPECT_EQ(NameOf(refusingOrder, 1021), "Familles");
+}
+
 TEST_F(Tree, ReparentingMakesTheChildTheParentsLastChild) {
     auto index = Open();
     RecordingListener listener(families);
