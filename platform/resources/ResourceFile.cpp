@@ -198,8 +198,20 @@ PendingBlock* gSpareBlock = nullptr;
 // The least an update writes for its records' bytes to be kept (see Settle).
 constexpr std::size_t kKeptUpdateBytes = std::size_t{1} << 20;
 
+// Blocks serve the records a file takes by the thousand. A larger piece comes from the heap: one
+// that waits long in a file whose update is held (an account's entry in its group while every
+// account is written out) would keep a whole block, and all its pages, from being taken again.
+constexpr std::size_t kLargestBlockPiece = std::size_t{16} << 10;
+
 bool TakenFromBlocks(std::size_t size) {
-    return size > 0 && size <= kPendingBlockBytes / 4;
+    return size > 0 && size <= kLargestBlockPiece;
+}
+
+std::size_t gPendingBlocksHeld = 0;
+
+void FreeBlock(void* block) {
+    std::free(block);
+    --gPendingBlocksHeld;
 }
 
 }  // namespace
@@ -215,10 +227,11 @@ void* TakePendingBytes(std::size_t size) {
             block = std::aligned_alloc(kPendingAlignment, kPendingBlockBytes);
             if (block == nullptr)
                 throw std::bad_alloc();
+            ++gPendingBlocksHeld;
             AskLargePages(block, kPendingBlockBytes);
         }
         if (gPendingBlock != nullptr && gPendingBlock->live == 0)
-            std::free(gPendingBlock);
+            FreeBlock(gPendingBlock);
         gPendingBlock = new (block) PendingBlock{kPendingPrefix, 0};
     }
     auto* at = reinterpret_cast<std::uint8_t*>(gPendingBlock) + gPendingBlock->used;
@@ -243,7 +256,12 @@ void GivePendingBytes(void* data, std::size_t size) {
     else if (gSpareBlock == nullptr)
         gSpareBlock = block;
     else
-        std::free(block);
+        FreeBlock(block);
+}
+
+std::size_t PendingBlockBytesHeld() {
+    const std::lock_guard<std::mutex> lock(gPendingMutex);
+    return gPendingBlocksHeld * kPendingBlockBytes;
 }
 
 std::vector<std::uint8_t> EmptyResourceFileBytes() {

@@ -55,6 +55,8 @@ constexpr std::uint32_t kEmptyMapSize = 30;
 // large pages, whose first touches fault once per 2 MB instead of once per 4 KB of scattered heap.
 void* TakePendingBytes(std::size_t size);
 void GivePendingBytes(void* data, std::size_t size);
+// The bytes of the blocks taken from the system and not given back.
+std::size_t PendingBlockBytesHeld();
 
 template <typename T>
 using PendingAllocator = BytesAllocator<T, &TakePendingBytes, &GivePendingBytes>;

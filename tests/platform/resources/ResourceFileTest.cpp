@@ -930,4 +930,27 @@ TEST(PendingBytes, ABlockLetGoIsFilledAgainWithoutTouchingLivePieces) {
     }
 }
 
+// Rounds of records that come and go, each leaving one large record waiting (as an account's entry
+// waits in its group while each account is opened and closed in turn): the blocks let go are
+// taken again, instead of new ones for every round.
+TEST(PendingBytes, ALargePieceLeftWaitingKeepsNoBlockFromBeingTakenAgain) {
+    constexpr std::size_t kPiece = 1600;
+    constexpr std::size_t kRound = 6000;  // about 10 MB: more than one block
+    std::vector<platform::PendingBytes> waiting;
+    std::size_t afterFirst = 0;
+    for (int round = 0; round < 6; ++round) {
+        std::vector<platform::PendingBytes> pieces(kRound);
+        for (std::size_t n = 0; n < kRound; ++n)
+            pieces[n].assign(kPiece, static_cast<std::uint8_t>(n));
+        waiting.emplace_back(51654, static_cast<std::uint8_t>(round));
+        if (round == 0)
+            afterFirst = platform::PendingBlockBytesHeld();
+    }
+    EXPECT_LE(platform::PendingBlockBytesHeld(), afterFirst + (std::size_t{8} << 20));
+    for (std::size_t round = 0; round < waiting.size(); ++round)
+        EXPECT_TRUE(std::all_of(waiting[round].begin(), waiting[round].end(),
+                                [&](std::uint8_t b) { return b == static_cast<std::uint8_t>(round); }))
+            << round;
+}
+
 }  // namespace resource_file_test
