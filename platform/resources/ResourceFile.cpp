@@ -177,29 +177,64 @@ void FlushFolderOf(const std::string& path) {
     }
 }
 
-// The blocks that pending bytes are taken from. Each piece is preceded by its block's address;
-// a block is freed once its last piece is let go, except the current one, which is filled again
-// from its start, and one spare, taken before a new block: a file whose update kept its records'
-// bytes lets its blocks go when it closes, and the next file's records would fault fresh pages in.
+// The blocks that pending bytes are taken from. Each piece is preceded by its block's address.
+// Each file takes its records' pieces from a current block of its own, so that the few records
+// waiting long in one file (a group's, while each of its accounts is opened and closed in turn)
+// share no block with another file's thousands that go when it closes. A block is filled again
+// from its start once its last piece is let go while it is still its file's current one; else it
+// is kept as a spare, taken before a new block, up to a few: a file whose update kept its
+// records' bytes lets its blocks go when it closes, and the next file's records would fault fresh
+// pages in.
 constexpr std::size_t kPendingBlockBytes = std::size_t{8} << 20;
 constexpr std::size_t kPendingAlignment = std::size_t{2} << 20;
 constexpr std::size_t kPendingPrefix = 16;
+constexpr std::size_t kPendingBlockHeader = 32;
+constexpr std::size_t kMostSpareBlocks = 4;
+
+}  // namespace
 
 struct PendingBlock {
     std::size_t used;
     std::size_t live;
+    // Where the file that fills it keeps its current block; null once that file is gone.
+    PendingBlock** owner;
 };
-static_assert(sizeof(PendingBlock) <= kPendingPrefix);
+
+namespace {
+
+static_assert(sizeof(PendingBlock) <= kPendingBlockHeader && kPendingBlockHeader % 16 == 0);
 
 std::mutex gPendingMutex;
-PendingBlock* gPendingBlock = nullptr;
-PendingBlock* gSpareBlock = nullptr;
+PendingBlock* gPendingBlock = nullptr;  // for pieces taken outside a file
+std::vector<PendingBlock*> gSpareBlocks;
+// The current block of the file whose records are being taken on this thread.
+thread_local PendingBlock** tCurrentBlock = &gPendingBlock;
 
 // The least an update writes for its records' bytes to be kept (see Settle).
 constexpr std::size_t kKeptUpdateBytes = std::size_t{1} << 20;
 
+// Blocks serve the records a file takes by the thousand. A larger piece comes from the heap: one
+// that waits long in a file whose update is held (an account's entry in its group while every
+// account is written out) would keep a whole block, and all its pages, from being taken again.
+constexpr std::size_t kLargestBlockPiece = std::size_t{16} << 10;
+
 bool TakenFromBlocks(std::size_t size) {
-    return size > 0 && size <= kPendingBlockBytes / 4;
+    return size > 0 && size <= kLargestBlockPiece;
+}
+
+std::size_t gPendingBlocksHeld = 0;
+
+void FreeBlock(PendingBlock* block) {
+    std::free(block);
+    --gPendingBlocksHeld;
+}
+
+// A block none of whose pieces lives any more and that no file fills.
+void SpareBlock(PendingBlock* block) {
+    if (gSpareBlocks.size() < kMostSpareBlocks)
+        gSpareBlocks.push_back(block);
+    else
+        FreeBlock(block);
 }
 
 }  // namespace
@@ -209,22 +244,31 @@ void* TakePendingBytes(std::size_t size) {
         return ::operator new(size);
     const std::size_t need = kPendingPrefix + ((size + 15) & ~std::size_t{15});
     const std::lock_guard<std::mutex> lock(gPendingMutex);
-    if (gPendingBlock == nullptr || gPendingBlock->used + need > kPendingBlockBytes) {
-        void* block = std::exchange(gSpareBlock, nullptr);
-        if (block == nullptr) {
+    PendingBlock*& current = *tCurrentBlock;
+    if (current == nullptr || current->used + need > kPendingBlockBytes) {
+        void* block = nullptr;
+        if (!gSpareBlocks.empty()) {
+            block = gSpareBlocks.back();
+            gSpareBlocks.pop_back();
+        } else {
             block = std::aligned_alloc(kPendingAlignment, kPendingBlockBytes);
             if (block == nullptr)
                 throw std::bad_alloc();
+            ++gPendingBlocksHeld;
             AskLargePages(block, kPendingBlockBytes);
         }
-        if (gPendingBlock != nullptr && gPendingBlock->live == 0)
-            std::free(gPendingBlock);
-        gPendingBlock = new (block) PendingBlock{kPendingPrefix, 0};
+        if (current != nullptr) {
+            if (current->live == 0)
+                SpareBlock(current);
+            else
+                current->owner = nullptr;
+        }
+        current = new (block) PendingBlock{kPendingBlockHeader, 0, tCurrentBlock};
     }
-    auto* at = reinterpret_cast<std::uint8_t*>(gPendingBlock) + gPendingBlock->used;
-    std::memcpy(at, &gPendingBlock, sizeof gPendingBlock);
-    gPendingBlock->used += need;
-    ++gPendingBlock->live;
+    auto* at = reinterpret_cast<std::uint8_t*>(current) + current->used;
+    std::memcpy(at, &current, sizeof current);
+    current->used += need;
+    ++current->live;
     return at + kPendingPrefix;
 }
 
@@ -238,12 +282,34 @@ void GivePendingBytes(void* data, std::size_t size) {
     const std::lock_guard<std::mutex> lock(gPendingMutex);
     if (--block->live > 0)
         return;
-    if (block == gPendingBlock)
-        block->used = kPendingPrefix;
-    else if (gSpareBlock == nullptr)
-        gSpareBlock = block;
+    if (block->owner != nullptr && *block->owner == block)
+        block->used = kPendingBlockHeader;
     else
-        std::free(block);
+        SpareBlock(block);
+}
+
+PendingBlocksOf::PendingBlocksOf(PendingBlock*& current) : mFormer(tCurrentBlock) {
+    tCurrentBlock = &current;
+}
+
+PendingBlocksOf::~PendingBlocksOf() {
+    tCurrentBlock = mFormer;
+}
+
+void LeavePendingBlock(PendingBlock*& current) {
+    const std::lock_guard<std::mutex> lock(gPendingMutex);
+    if (current == nullptr)
+        return;
+    if (current->live == 0)
+        SpareBlock(current);
+    else
+        current->owner = nullptr;
+    current = nullptr;
+}
+
+std::size_t PendingBlockBytesHeld() {
+    const std::lock_guard<std::mutex> lock(gPendingMutex);
+    return gPendingBlocksHeld * kPendingBlockBytes;
 }
 
 std::vector<std::uint8_t> EmptyResourceFileBytes() {
@@ -263,6 +329,8 @@ ResourceFile::ResourceFile(std::string path, int fd, bool writable)
     : mPath(std::move(path)), mFd(fd), mWritable(writable) {}
 
 ResourceFile::~ResourceFile() {
+    // Its records' pieces go after this, and with the last one the block is spared.
+    LeavePendingBlock(mPendingBlock);
     if (mFd >= 0)
         ::close(mFd);  // the lock goes with the descriptor
 }
@@ -662,7 +730,10 @@ std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::vect
     if (!info.hasName)
         entry.info.name.clear();
     entry.pending = true;
-    entry.data.assign(data.begin(), data.end());
+    {
+        const PendingBlocksOf own(mPendingBlock);
+        entry.data.assign(data.begin(), data.end());
+    }
     if (mTotals) {
         mTotals->liveBytes += 4 + entry.data.size();
         mTotals->types += t->entries.empty() ? 1 : 0;
@@ -725,7 +796,10 @@ std::int16_t ResourceFile::SetData(std::uint32_t type, int index, std::vector<st
         return res_error::kAddFailed;
     if (mTotals)
         mTotals->liveBytes = mTotals->liveBytes - current + 4 + data.size();
-    e->data.assign(data.begin(), data.end());
+    {
+        const PendingBlocksOf own(mPendingBlock);
+        e->data.assign(data.begin(), data.end());
+    }
     e->pending = true;
     e->kept = false;
     mDirty = true;

@@ -55,6 +55,24 @@ constexpr std::uint32_t kEmptyMapSize = 30;
 // large pages, whose first touches fault once per 2 MB instead of once per 4 KB of scattered heap.
 void* TakePendingBytes(std::size_t size);
 void GivePendingBytes(void* data, std::size_t size);
+// The bytes of the blocks taken from the system and not given back.
+std::size_t PendingBlockBytesHeld();
+
+// While it lives, the pieces taken on this thread come from the block kept at `current`, one
+// owner's own, instead of the block shared by pieces taken outside any owner.
+struct PendingBlock;
+class PendingBlocksOf {
+public:
+    explicit PendingBlocksOf(PendingBlock*& current);
+    ~PendingBlocksOf();
+    PendingBlocksOf(const PendingBlocksOf&) = delete;
+    PendingBlocksOf& operator=(const PendingBlocksOf&) = delete;
+
+private:
+    PendingBlock** mFormer;
+};
+// The owner of `current` is going: its block is let go with its last piece.
+void LeavePendingBlock(PendingBlock*& current);
 
 template <typename T>
 using PendingAllocator = BytesAllocator<T, &TakePendingBytes, &GivePendingBytes>;
@@ -214,6 +232,8 @@ private:
     std::unordered_map<std::uint32_t, std::size_t> mRoomAsked;
     std::vector<Extent> mDiskBlocks;
     mutable std::optional<Totals> mTotals;
+    // The block its records' pending bytes are taken from.
+    PendingBlock* mPendingBlock = nullptr;
 };
 
 }  // namespace platform

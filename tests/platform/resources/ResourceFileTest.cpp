@@ -958,4 +958,63 @@ TEST(PendingBytes, ABlockLetGoIsFilledAgainWithoutTouchingLivePieces) {
     }
 }
 
+// Rounds of records that come and go, each leaving one large record waiting (as an account's entry
+// waits in its group while each account is opened and closed in turn): the blocks let go are
+// taken again, instead of new ones for every round.
+TEST(PendingBytes, ALargePieceLeftWaitingKeepsNoBlockFromBeingTakenAgain) {
+    constexpr std::size_t kPiece = 1600;
+    constexpr std::size_t kRound = 6000;  // about 10 MB: more than one block
+    std::vector<platform::PendingBytes> waiting;
+    std::size_t afterFirst = 0;
+    for (int round = 0; round < 6; ++round) {
+        std::vector<platform::PendingBytes> pieces(kRound);
+        for (std::size_t n = 0; n < kRound; ++n)
+            pieces[n].assign(kPiece, static_cast<std::uint8_t>(n));
+        waiting.emplace_back(51654, static_cast<std::uint8_t>(round));
+        if (round == 0)
+            afterFirst = platform::PendingBlockBytesHeld();
+    }
+    EXPECT_LE(platform::PendingBlockBytesHeld(), afterFirst + (std::size_t{8} << 20));
+    for (std::size_t round = 0; round < waiting.size(); ++round)
+        EXPECT_TRUE(std::all_of(waiting[round].begin(), waiting[round].end(),
+                                [&](std::uint8_t b) { return b == static_cast<std::uint8_t>(round); }))
+            << round;
+}
+
+// A file whose few records wait for its update while other files, one after another, take
+// thousands and close (a group while each of its accounts is opened in turn): the blocks those
+// files let go are taken again by the next one, kept from it by none of the waiting records.
+TEST(PendingBytes, RecordsWaitingInOneFileKeepNoBlockOfTheFilesThatClose) {
+    TempFolder folder;
+    const std::string groupPath = (folder / "Groupe.rsrc");
+    ASSERT_EQ(ResourceFile::Create(groupPath), res_error::kNone);
+    std::int16_t error = 0;
+    auto group = ResourceFile::Open(groupPath, 3, error);
+    ASSERT_NE(group, nullptr) << error;
+    std::size_t afterFirst = 0;
+    for (int round = 0; round < 6; ++round) {
+        const std::string path = (folder / ("Compte " + std::to_string(round) + ".rsrc"));
+        ASSERT_EQ(ResourceFile::Create(path, false), res_error::kNone);
+        {
+            auto compte = ResourceFile::Open(path, 3, error);
+            ASSERT_NE(compte, nullptr) << error;
+            for (std::int16_t id = 1; id <= 5000; ++id)
+                ASSERT_EQ(compte->Add(kCATE, id, nullptr, Bytes(1700, static_cast<std::uint8_t>(id))),
+                          res_error::kNone);
+        }
+        ASSERT_EQ(group->Add(kTVA, static_cast<std::int16_t>(round + 1), nullptr,
+                             Bytes(456, static_cast<std::uint8_t>(round))),
+                  res_error::kNone);
+        if (round == 0)
+            afterFirst = platform::PendingBlockBytesHeld();
+    }
+    EXPECT_LE(platform::PendingBlockBytesHeld(), afterFirst + (std::size_t{8} << 20));
+    ASSERT_EQ(group->Update(), res_error::kNone);
+    for (int round = 0; round < 6; ++round) {
+        Bytes data;
+        ASSERT_EQ(group->ReadData(kTVA, round + 1, data), res_error::kNone);
+        EXPECT_EQ(data, Bytes(456, static_cast<std::uint8_t>(round))) << round;
+    }
+}
+
 }  // namespace resource_file_test
