@@ -1115,6 +1115,16 @@ bool QLRCompte::NextOperation(Operation& operation, std::int32_t& position) {
 
 bool QLRCompte::FirstSousOperation(const Operation& operation, std::uint32_t& splitID, std::int32_t& position) {
     SousOperation split;
+    return ReadFirstSousOperation(operation, split, splitID, position);
+}
+
+bool QLRCompte::NextSousOperation(const Operation& operation, std::uint32_t& splitID, std::int32_t& position) {
+    SousOperation split;
+    return ReadNextSousOperation(operation, split, splitID, position);
+}
+
+bool QLRCompte::ReadFirstSousOperation(const Operation& operation, SousOperation& split, std::uint32_t& splitID,
+                                       std::int32_t& position) {
     std::uint32_t at = 0;
     if (!FirstSousOperation(operation, split, at))
         return false;
@@ -1123,8 +1133,8 @@ bool QLRCompte::FirstSousOperation(const Operation& operation, std::uint32_t& sp
     return true;
 }
 
-bool QLRCompte::NextSousOperation(const Operation& operation, std::uint32_t& splitID, std::int32_t& position) {
-    SousOperation split;
+bool QLRCompte::ReadNextSousOperation(const Operation& operation, SousOperation& split, std::uint32_t& splitID,
+                                      std::int32_t& position) {
     std::uint32_t at = static_cast<std::uint32_t>(position);
     if (!NextSousOperation(operation, split, at))
         return false;

@@ -1025,6 +1025,10 @@ public:
     bool NextOperation(Operation& operation, std::int32_t& position) override;
     bool FirstSousOperation(const Operation& operation, std::uint32_t& splitID, std::int32_t& position) override;
     bool NextSousOperation(const Operation& operation, std::uint32_t& splitID, std::int32_t& position) override;
+    bool ReadFirstSousOperation(const Operation& operation, SousOperation& split, std::uint32_t& splitID,
+                                std::int32_t& position) override;
+    bool ReadNextSousOperation(const Operation& operation, SousOperation& split, std::uint32_t& splitID,
+                               std::int32_t& position) override;
     CPResourceSet* GetAffaires() override { return GetAffairesSet(); }
     CPResourceSet* GetAffectations() override { return GetAffectationsSet(); }
     CPResourceSet* GetCategories() override { return GetCategoriesSet(); }

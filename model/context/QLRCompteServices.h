@@ -32,6 +32,21 @@ public:
     virtual bool NextSousOperation(const Operation& operation, std::uint32_t& splitID, std::int32_t& position) = 0;
     virtual void GetOperation(std::uint32_t operationID, Operation& operation) = 0;
     virtual void GetSousOperation(std::uint32_t splitID, SousOperation& split) = 0;
+    // The split-line walks handing out each line as well; an account reads it once.
+    virtual bool ReadFirstSousOperation(const Operation& operation, SousOperation& split, std::uint32_t& splitID,
+                                        std::int32_t& position) {
+        if (!FirstSousOperation(operation, splitID, position))
+            return false;
+        GetSousOperation(splitID, split);
+        return true;
+    }
+    virtual bool ReadNextSousOperation(const Operation& operation, SousOperation& split, std::uint32_t& splitID,
+                                       std::int32_t& position) {
+        if (!NextSousOperation(operation, splitID, position))
+            return false;
+        GetSousOperation(splitID, split);
+        return true;
+    }
 
     // The account's name (its file's name without the extension), into a 256-byte buffer.
     virtual StringPtr GetName(StringPtr name) = 0;

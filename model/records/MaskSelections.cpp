@@ -1,6 +1,7 @@
 #include "model/records/MaskSelections.h"
 
 #include "framework/foundation/core/CPMemory.h"
+#include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/storage/describe/CPSelectionWriters.h"
@@ -11,6 +12,7 @@
 #include "platform/text/TextServices.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -75,6 +77,41 @@ bool MatchNumberText(ConstStringPtr field, int width, Handle selection, const CP
 bool MatchAmount(QLRCompteServices& compte, double value, Handle selection, const CPDataEncoding& encoding,
                  std::uint8_t comparator, const CPSelectionParam& param, std::uint32_t& offset) {
     return MatchSelectionAmount(value, compte.GetDecimales(), selection, encoding, comparator, param, offset);
+}
+
+// An amount parameter as the comparisons take it, read and rounded to the decimals. A selection
+// tried on every operation reads the same few over and over: the last ones are kept, each by
+// everything it was worked out from (its stored bytes, their order, its type and the decimals).
+double RoundedSelectionAmount(Handle selection, const CPDataEncoding& encoding, const CPSelectionParam& param,
+                              std::uint32_t& offset, std::int16_t decimals) {
+    struct Kept {
+        std::uint64_t bytes = 0;
+        std::uint8_t type = 0;
+        bool swaps = false;
+        std::int16_t decimals = 0;
+        double rounded = 0;
+        bool held = false;
+    };
+    thread_local std::array<Kept, 4> kept;
+    thread_local std::size_t next = 0;
+    const std::uint32_t start = offset;
+    std::uint8_t bytes[8] = {};
+    ReadSelectionParamData(selection, encoding, param, param.pType, bytes, sizeof bytes, offset);
+    Kept key;
+    std::memcpy(&key.bytes, bytes, sizeof bytes);
+    key.type = param.pType;
+    key.swaps = CPDataEncoding::SwapsIntegers(encoding);
+    key.decimals = decimals;
+    for (const Kept& known : kept)
+        if (known.held && known.bytes == key.bytes && known.type == key.type && known.swaps == key.swaps &&
+            known.decimals == key.decimals)
+            return known.rounded;
+    std::uint32_t at = start;
+    key.rounded = RoundDouble(decimals, ReadSelectionAmount(selection, encoding, param, at));
+    key.held = true;
+    kept[next] = key;
+    next = (next + 1) % kept.size();
+    return key.rounded;
 }
 
 void TraceDates(CPDate date, CPDate wanted, ConstStringPtr libelle) {
@@ -148,27 +185,25 @@ bool MatchNumber(Number value, std::uint8_t expectedType, Handle selection, cons
 // Some split line of the operation satisfies the nested selection.
 bool MatchSplitLines(QLRCompteServices& compte, const Operation& operation, Handle selection,
                      const CPDataEncoding& encoding, const CPSelectionParam& param, std::uint32_t& offset) {
+    // Read over in full by the walk: a copy of a blank line costs less than a new one's clock.
+    static const SousOperation kUnread;
+    SousOperation split = kUnread;
     std::uint32_t splitID = 0;
     std::int32_t position = 0;
-    if (!compte.FirstSousOperation(operation, splitID, position)) {
+    if (!compte.ReadFirstSousOperation(operation, split, splitID, position)) {
         SkipSelectionParamData(param, offset);
         return false;
     }
-    CPStackHandle nested = CPStackHandle::FromHandle(ReadSelectionParamHandle(selection, encoding, param, offset));
     // A nested selection comes from a file like the one around it.
     CPSelection header;
-    std::uint32_t nestedOffset = 0;
-    if (!ValidateSelection(nested.GetHandle(), encoding) ||
-        !ReadSelectionHeader(nested.GetHandle(), encoding, header, nestedOffset))
+    std::uint32_t nested = 0;
+    if (!ReadNestedSelection(selection, encoding, param, offset, header, nested))
         return false;
     QLRSplitLineContext context{&compte, &operation};
     do {
-        SousOperation split;
-        compte.GetSousOperation(splitID, split);
-        if (EvaluateSelectionCriteria(&context, &split, nested.GetHandle(), encoding, header, nestedOffset,
-                                      MatchSplitLineCriterion))
+        if (EvaluateSelectionCriteria(&context, &split, selection, encoding, header, nested, MatchSplitLineCriterion))
             return true;
-    } while (compte.NextSousOperation(operation, splitID, position));
+    } while (compte.ReadNextSousOperation(operation, split, splitID, position));
     return false;
 }
 
@@ -585,8 +620,8 @@ bool MatchSelectionDate(CPDate value, Handle selection, const CPDataEncoding& en
 
 bool MatchSelectionAmount(double value, std::int16_t decimals, Handle selection, const CPDataEncoding& encoding,
                           std::uint8_t comparator, const CPSelectionParam& param, std::uint32_t& offset) {
-    return CompareSelectionAmounts(comparator, value, ReadSelectionAmount(selection, encoding, param, offset),
-                                   decimals);
+    return CompareSelectionRoundedAmounts(comparator, value,
+                                          RoundedSelectionAmount(selection, encoding, param, offset, decimals));
 }
 
 bool MatchSelectionByte(std::uint8_t value, std::uint8_t expectedType, Handle selection,

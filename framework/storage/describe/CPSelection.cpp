@@ -456,6 +456,21 @@ Handle ReadSelectionParamHandle(Handle selection, const CPDataEncoding&, const C
     return copy;
 }
 
+bool ReadNestedSelection(Handle selection, const CPDataEncoding& encoding, const CPSelectionParam& param,
+                         std::uint32_t& offset, CPSelection& header, std::uint32_t& nested) {
+    const std::uint32_t size = platform::GetHandleSize(selection);
+    const std::uint32_t start = offset;
+    const std::uint32_t held = start >= size ? 0 : std::min(std::uint32_t{param.size}, size - start);
+    SkipSelectionParamData(param, offset);
+    if (held < kHeaderSize || !ValidBlock(platform::HandleData(selection) + start, held, encoding, 1))
+        return false;
+    // Valid, its reads stay inside it: no copy of its own is needed.
+    CopyOut(selection, start, &header, kHeaderSize);
+    header.count = static_cast<std::int16_t>(InOrder16(static_cast<std::uint16_t>(header.count), encoding));
+    nested = start + kHeaderSize;
+    return true;
+}
+
 bool FindSelectionCriterion(Handle selection, const CPDataEncoding& encoding, std::int16_t subject,
                             CPSelectionCriteria& criterion, std::uint32_t& offset) {
     CPSelection header;
@@ -600,9 +615,13 @@ bool CompareSelectionTexts(ConstStringPtr text, ConstStringPtr parameter, std::u
 }
 
 bool CompareSelectionAmounts(std::uint8_t comparator, double value, double parameter, std::int16_t decimals) {
+    return CompareSelectionRoundedAmounts(comparator, value, RoundDouble(decimals, parameter));
+}
+
+bool CompareSelectionRoundedAmounts(std::uint8_t comparator, double value, double rounded) {
     using namespace cp_selection_comparator;
     constexpr double kNoise = 0.0001;
-    const double d = value - RoundDouble(decimals, parameter);
+    const double d = value - rounded;
     switch (comparator) {
     case kEqual: return -kNoise < d && d < kNoise;
     case kGreater: return d > kNoise;

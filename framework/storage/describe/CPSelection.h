@@ -181,6 +181,13 @@ std::int16_t ReadSelectionRecordID(Handle selection, const CPDataEncoding& encod
 Handle ReadSelectionParamHandle(Handle selection, const CPDataEncoding& encoding, const CPSelectionParam& param,
                                 std::uint32_t& offset);
 
+// A type-3 parameter read where it lies, as a selection of its own: false when it is not valid
+// (as ValidateSelection would find a copy of it); otherwise its header, and `nested` at its first
+// criterion, for EvaluateSelectionCriteria over the same block. The offset always moves past the
+// data.
+bool ReadNestedSelection(Handle selection, const CPDataEncoding& encoding, const CPSelectionParam& param,
+                         std::uint32_t& offset, CPSelection& header, std::uint32_t& nested);
+
 // True at the first criterion of that subject, the offset left at the start of its data.
 bool FindSelectionCriterion(Handle selection, const CPDataEncoding& encoding, std::int16_t subject,
                             CPSelectionCriteria& criterion, std::uint32_t& offset);
@@ -219,3 +226,5 @@ bool CompareSelectionDates(CPDate value, CPDate parameter, std::uint8_t comparat
 bool CompareSelectionTexts(ConstStringPtr text, ConstStringPtr parameter, std::uint8_t comparator);
 // The parameter rounded to `decimals` first; differences under 0.0001 count as equal.
 bool CompareSelectionAmounts(std::uint8_t comparator, double value, double parameter, std::int16_t decimals);
+// The same with a parameter already rounded.
+bool CompareSelectionRoundedAmounts(std::uint8_t comparator, double value, double rounded);

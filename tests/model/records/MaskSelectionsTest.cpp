@@ -597,4 +597,29 @@ TEST_F(MaskSelectionsTest, AmountsFollowTheGroupsDecimals) {
     EXPECT_EQ(Selected(mask.mask), (IDs{6}));
 }
 
+// A bound is worked out once for many operations: it must still follow the decimals, and another
+// selection with another bound at the same place.
+TEST_F(MaskSelectionsTest, AnAmountBoundFollowsTheDecimalsAndTheSelectionItIsReadFrom) {
+    compte.operations[6].montant = 10;
+    const auto equalTo = [this](double amount) {
+        Mask mask;
+        mask.mask.montantMode = 2;
+        mask.mask.montantMin = amount;
+        mask.mask.sousOps = 0;
+        return Build(mask.mask, kBig);
+    };
+    CPStackHandle selection = equalTo(10.4);
+    EXPECT_EQ(Selected(selection.GetHandle(), kBig), IDs{});
+    {
+        testing_model::GroupDouble group;
+        group.decimales = 0;
+        testing_model::CurrentGroupScope scope(&group);
+        EXPECT_EQ(Selected(selection.GetHandle(), kBig), (IDs{6}));
+    }
+    EXPECT_EQ(Selected(selection.GetHandle(), kBig), IDs{});
+    CPStackHandle other = equalTo(10);
+    EXPECT_EQ(Selected(other.GetHandle(), kBig), (IDs{6}));
+    EXPECT_EQ(Selected(selection.GetHandle(), kBig), IDs{});
+}
+
 }  // namespace
