@@ -220,6 +220,7 @@ protected:
             }
         } keys(read, compare);
         keys.keys.reserve(static_cast<std::size_t>(RawCount()));
+        ReadKeysInIDOrder(keys.places, [&keys](std::int16_t id) { keys.Of(id); });
         mItems.Sort(&keys, [](const CPHierResourceItem& a, const CPHierResourceItem& b, std::uint32_t, void* context) {
             auto* prepared = static_cast<Keys*>(context);
             const std::size_t key1 = prepared->Of(a.id);
@@ -228,6 +229,25 @@ protected:
         });
         ItemsChanged();
     }
+
+    // Calls `read` for each id of the items, in increasing order, `places` (by id, -1 for none)
+    // marking them first with -2: a set's store keeps its records mostly in the order of their ids,
+    // so they come one after the other rather than at the sort's random steps. A read that fails
+    // stops the walk, and leaves the rest to the sort.
+    template <typename Read>
+    void ReadKeysInIDOrder(std::vector<std::int32_t>& places, Read read) {
+        if (RawCount() < 2)
+            return;
+        for (std::int32_t i = 1; i <= RawCount(); ++i)
+            places[static_cast<std::uint16_t>(ItemAt(i).id)] = kUnread;
+        try {
+            for (std::size_t id = 0; id < places.size(); ++id)
+                if (places[id] == kUnread)
+                    read(static_cast<std::int16_t>(static_cast<std::uint16_t>(id)));
+        } catch (...) {
+        }
+    }
+    static constexpr std::int32_t kUnread = -2;
 
     CPConvertingArray_T<CPHierResourceItem> mItems{
         [this](CPHierResourceItem& item, const CPDataEncoding& encoding) { EncodeItem(item, encoding); },

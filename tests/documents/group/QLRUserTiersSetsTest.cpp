@@ -94,6 +94,23 @@ TEST_F(GroupTiersTest, ThirdPartiesSortByKindThenName) {
               (std::vector<std::string>{"Martin", "Alice", "Bernard", "Durand", "Associ\x8E", "Autre", "Zo\x8E"}));
 }
 
+// Each sort reads its keys anew: a name or a kind changed after a first sort counts at the next.
+TEST_F(GroupTiersTest, ASortSeesTheNamesAndKindsAsTheyAreNow) {
+    const std::int16_t alice = Add("Alice", 1);
+    Add("Bernard", 1);
+    const std::int16_t durand = Add("Durand", 2);
+    tiers->SortIndex();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Alice", "Bernard", "Durand"}));
+    CPPString renamed = P("Camille");
+    tiers->SetName(alice, renamed.GetPtr());
+    UserTiers record;
+    tiers->Get(durand, &record, sizeof record);
+    record.type = 3;
+    tiers->Set(durand, &record, sizeof record);
+    tiers->SortIndex();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Durand", "Bernard", "Camille"}));
+}
+
 TEST_F(GroupTiersTest, ARecordNamedOnlyInItsBillingAddressReadsWithItsOwnNames) {
     UserTiers billingOnly;
     preference_testing::SetText(billingOnly.facturation.nom, "Dupont");
