@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -456,13 +457,36 @@ Handle ReadSelectionParamHandle(Handle selection, const CPDataEncoding&, const C
     return copy;
 }
 
+namespace {
+
+// A block passed ValidBlock as a selection of its own. The one last found valid is kept, by its
+// bytes and their integer order (all that the test reads): a selection tried on every operation
+// of an account finds the same nested one at every operation.
+bool KnownValid(const std::uint8_t* data, std::uint32_t size, const CPDataEncoding& encoding) {
+    struct Kept {
+        std::vector<std::uint8_t> bytes;
+        bool swaps = false;
+    };
+    thread_local Kept kept;
+    const bool swaps = CPDataEncoding::SwapsIntegers(encoding);
+    if (kept.swaps == swaps && kept.bytes.size() == size && std::memcmp(kept.bytes.data(), data, size) == 0)
+        return true;
+    if (!ValidBlock(data, size, encoding, 1))
+        return false;
+    kept.bytes.assign(data, data + size);
+    kept.swaps = swaps;
+    return true;
+}
+
+}  // namespace
+
 bool ReadNestedSelection(Handle selection, const CPDataEncoding& encoding, const CPSelectionParam& param,
                          std::uint32_t& offset, CPSelection& header, std::uint32_t& nested) {
     const std::uint32_t size = platform::GetHandleSize(selection);
     const std::uint32_t start = offset;
     const std::uint32_t held = start >= size ? 0 : std::min(std::uint32_t{param.size}, size - start);
     SkipSelectionParamData(param, offset);
-    if (held < kHeaderSize || !ValidBlock(platform::HandleData(selection) + start, held, encoding, 1))
+    if (held < kHeaderSize || !KnownValid(platform::HandleData(selection) + start, held, encoding))
         return false;
     // Valid, its reads stay inside it: no copy of its own is needed.
     CopyOut(selection, start, &header, kHeaderSize);

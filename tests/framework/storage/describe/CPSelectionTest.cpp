@@ -384,6 +384,44 @@ TEST(SelectionReaders, ANestedSelectionComesOutAsABlockOfItsOwn) {
     EXPECT_EQ(offset, outer.Bytes().size());
 }
 
+// Bytes of a selection whose criterion 1 holds `nested` as a type-3 parameter.
+ByteVector Nesting(const ByteVector& nested) {
+    ByteVector bytes = {0, 0, 0, 1, 0, 1, 0x07, 0x6C, 0, 0, 0, 3};
+    const auto size = static_cast<std::uint32_t>(nested.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<std::uint8_t>(size >> shift));
+    bytes.insert(bytes.end(), nested.begin(), nested.end());
+    return bytes;
+}
+
+// Tested where it lies, a nested selection is checked as it is at each reading: changed in place,
+// or read in another integer order, it is no longer valid.
+TEST(SelectionReaders, ANestedSelectionIsReadWhereItLiesAndCheckedAsItIsNow) {
+    Built inner(kBig);
+    inner.Value(kAnd, 1, 3).List(kAnd, 2, 1, {4, 5});
+    const ByteVector bytes = Nesting(inner.Bytes());
+    CPStackHandle outer = HandleOf(bytes);
+    CPSelectionCriteria criterion;
+    std::uint32_t start = 0;
+    ASSERT_TRUE(FindSelectionCriterion(outer.GetHandle(), kBig, 1900, criterion, start));
+    const auto count = [&](const CPDataEncoding& encoding) {
+        std::uint32_t offset = start;
+        CPSelection header;
+        std::uint32_t nested = 0;
+        const bool valid = ReadNestedSelection(outer.GetHandle(), encoding, criterion.param, offset, header, nested);
+        EXPECT_EQ(offset, bytes.size());
+        EXPECT_TRUE(!valid || nested == start + 4);
+        return valid ? header.count : -1;
+    };
+    EXPECT_EQ(count(kBig), 2);
+    EXPECT_EQ(count(kNative), -1);
+    std::uint8_t& version = platform::HandleData(outer.GetHandle())[start + 4];
+    version = 1;
+    EXPECT_EQ(count(kBig), -1);
+    version = 0;
+    EXPECT_EQ(count(kBig), 2);
+}
+
 // ---- Finding, removing, checking -----------------------------------------------------------------
 
 TEST(SelectionEditing, RemovingACriterionLeavesTheSelectionBuiltWithoutIt) {
@@ -400,16 +438,6 @@ TEST(SelectionEditing, RemovingACriterionLeavesTheSelectionBuiltWithoutIt) {
         EXPECT_EQ(built.Bytes(), without.Bytes());
         EXPECT_FALSE(FindSelectionCriterion(built.Get(), encoding, 1900, criterion, offset));
     }
-}
-
-// Bytes of a selection whose criterion 1 holds `nested` as a type-3 parameter.
-ByteVector Nesting(const ByteVector& nested) {
-    ByteVector bytes = {0, 0, 0, 1, 0, 1, 0x07, 0x6C, 0, 0, 0, 3};
-    const auto size = static_cast<std::uint32_t>(nested.size());
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.push_back(static_cast<std::uint8_t>(size >> shift));
-    bytes.insert(bytes.end(), nested.begin(), nested.end());
-    return bytes;
 }
 
 TEST(SelectionEditing, ValidationWalksEveryHeaderAndNestedSelection) {
