@@ -3,6 +3,7 @@
 #include "framework/foundation/core/CPException.h"
 #include "framework/foundation/core/CPMemory.h"
 #include "framework/foundation/io/CPStream.h"
+#include "framework/foundation/text/DateText.h"
 #include "documents/account/QLRCompte.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/OperationRecords.h"
@@ -367,6 +368,20 @@ private:
     FiltresArray* mItems;
 };
 
+// The day keys of one walk over an account, handed to the totals while it lasts.
+class WalkDays {
+public:
+    explicit WalkDays(CPDayKeyMemo*& current) : mCurrent(current), mOuter(std::exchange(current, &mDays)) {}
+    ~WalkDays() { mCurrent = mOuter; }
+    WalkDays(const WalkDays&) = delete;
+    WalkDays& operator=(const WalkDays&) = delete;
+
+private:
+    CPDayKeyMemo mDays;
+    CPDayKeyMemo*& mCurrent;
+    CPDayKeyMemo* mOuter;
+};
+
 }  // namespace
 
 void QLRTotaux::AddAccountKinds(QLRCompte& compte, const TotauxKinds& kinds, bool quiet, bool onlyNewFilters) {
@@ -377,6 +392,8 @@ void QLRTotaux::AddAccountKinds(QLRCompte& compte, const TotauxKinds& kinds, boo
 void QLRTotaux::AddAccountLines(QLRCompte& compte, const TotauxKinds& kinds, bool quiet, bool onlyNewFilters) {
     // Nothing renames a record or changes a filter while the lines are added.
     const FilterAnswersHeld answers(mFilterItems, Covers(kinds, kFiltres));
+    // An account's operations mostly share their days, and its cash flow and month totals all ask.
+    const WalkDays days(mWalkDays);
     Operation operation;
     std::uint32_t position = 0;
     for (bool more = compte.FirstOperation(operation, position); more;
@@ -390,6 +407,14 @@ void QLRTotaux::AddAccountLines(QLRCompte& compte, const TotauxKinds& kinds, boo
              found = compte.NextSousOperation(operation, split, splitPosition))
             AddSplitLine(compte, operation, split, kinds, quiet, onlyNewFilters);
     }
+}
+
+std::int64_t QLRTotaux::DayKeyOf(CPDate date) {
+    return mWalkDays != nullptr ? mWalkDays->Of(date) : CPDateSortKey(date, false);
+}
+
+std::uint16_t QLRTotaux::AttributionYear(std::uint16_t month, CPDate date) {
+    return YearOfAttributionMonthOfDay(month, DayKeyOf(date));
 }
 
 void QLRTotaux::PrepareKinds(const TotauxKinds& kinds) {

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+class CPDayKeyMemo;
 class CPResourceSet;
 class CPStream;
 class QLRCompte;
@@ -586,6 +587,10 @@ protected:
     void ApplyOperation(QLRCompte& compte, const Operation& operation, const TotauxKinds& kinds, bool quiet,
                         bool onlyNewFilters, double sign);
     void ApplyTresor(const Operation& operation, bool quiet, bool adding);
+    // A date's calendar day key and a month's attribution year: during a walk over an account
+    // each day's key is worked out once, the operations of a day sharing it.
+    std::int64_t DayKeyOf(CPDate date);
+    std::uint16_t AttributionYear(std::uint16_t month, CPDate date);
     // The operation's split lines as the account stores them.
     static std::vector<SousOperation> ReadSplitLines(QLRCompte& compte, const Operation& operation);
     // An account's operation or split-line message ('CPTE' 6 to 11, not quiet) as the update of
@@ -610,4 +615,6 @@ protected:
     ExtMontantSet mTiersGrandTotal;
     QLRMonthTotals<AffaireTotalItem> mAffaireTotals{5};
     ExtMontantSet mAffaireGrandTotal;
+    // The day keys of the walk under way; none outside a walk.
+    CPDayKeyMemo* mWalkDays = nullptr;
 };

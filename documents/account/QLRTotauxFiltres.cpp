@@ -45,7 +45,7 @@ void QLRTotaux::AddFilterAmount(double amount, std::int16_t status, std::uint32_
     if (amount == 0.0)
         return;
     FiltreItem& item = mFilterItems.At(itemIndex);
-    const std::uint16_t year = YearOfAttributionMonth(month, date);
+    const std::uint16_t year = AttributionYear(month, date);
     std::uint32_t index = 0;
     if (item.FindTotal(month, year, index)) {
         FiltreTotalItem total = item.GetTotal(index);

@@ -17,11 +17,10 @@ double WithoutVAT(double montant, double montantTva) {
     return montant - montantTva;
 }
 
-// Find-or-add under (month, year of the month, id), and into the grand total when there is one.
+// Find-or-add under (month, attribution year, id), and into the grand total when there is one.
 template <typename T>
 QLRTotoKey AddKeyedAmount(QLRMonthTotals<T>& totals, ExtMontantSet* grandTotal, double amount, std::int16_t status,
-                          std::int16_t id, CPDate date, std::uint16_t month, bool isIncome) {
-    const std::uint16_t year = YearOfAttributionMonth(month, date);
+                          std::int16_t id, std::uint16_t year, std::uint16_t month, bool isIncome) {
     totals.ChangeKey(id, year, month, [&](T& record) { AddToMontantCell(record.montant, status, isIncome, amount); });
     if (grandTotal != nullptr)
         AddToMontantCell(*grandTotal, status, isIncome, amount);
@@ -85,7 +84,7 @@ void QLRTotaux::ApplyTresor(const Operation& operation, bool quiet, bool adding)
     const bool in[kCumulCount] = {operation.status == 2, operation.status == 1 || operation.status == 2, true};
     // The day's calendar key is worked out once for the series it goes into.
     const CPDate day = operation.GetPointageDate();
-    const std::int64_t dayKey = adding ? CPDateSortKey(day, false) : 0;
+    const std::int64_t dayKey = adding ? DayKeyOf(day) : 0;
     for (int which = 0; which < kCumulCount; ++which) {
         if (!in[which])
             continue;
@@ -214,7 +213,8 @@ void QLRTotaux::AddCategoryAmount(double amount, QLRCompte&, std::int16_t status
     if (amount == 0.0)
         return;
     QLRTotoKey key =
-        AddKeyedAmount(mCategoryTotals, &mCategoryGrandTotal, amount, status, categorie, date, month, isIncome);
+        AddKeyedAmount(mCategoryTotals, &mCategoryGrandTotal, amount, status, categorie, AttributionYear(month, date), month,
+                       isIncome);
     if (!quiet)
         Send(qlr_toto_message::kCategoryChanged, &key);
 }
@@ -225,7 +225,7 @@ void QLRTotaux::AddBudgetAmount(double amount, QLRCompte&, std::int16_t status, 
     const std::int16_t poste = lines != nullptr ? lines->GetCategoryPoste(categorie) : 0;
     if (amount == 0.0 || poste == 0)
         return;
-    QLRTotoKey key = AddKeyedAmount(mBudgetTotals, nullptr, amount, status, poste, date, month, isIncome);
+    QLRTotoKey key = AddKeyedAmount(mBudgetTotals, nullptr, amount, status, poste, AttributionYear(month, date), month, isIncome);
     if (!quiet)
         Send(qlr_toto_message::kBudgetChanged, &key);
 }
@@ -234,7 +234,8 @@ void QLRTotaux::AddTiersAmount(double amount, QLRCompte&, std::int16_t status, s
                                std::uint16_t month, bool isIncome, bool quiet) {
     if (amount == 0.0)
         return;
-    QLRTotoKey key = AddKeyedAmount(mTiersTotals, &mTiersGrandTotal, amount, status, tiers, date, month, isIncome);
+    QLRTotoKey key = AddKeyedAmount(mTiersTotals, &mTiersGrandTotal, amount, status, tiers, AttributionYear(month, date), month,
+                                    isIncome);
     if (!quiet)
         Send(qlr_toto_message::kTiersChanged, &key);
 }
@@ -244,7 +245,8 @@ void QLRTotaux::AddAffaireAmount(double amount, QLRCompte&, std::int16_t status,
     if (amount == 0.0)
         return;
     QLRTotoKey key =
-        AddKeyedAmount(mAffaireTotals, &mAffaireGrandTotal, amount, status, affaire, date, month, isIncome);
+        AddKeyedAmount(mAffaireTotals, &mAffaireGrandTotal, amount, status, affaire, AttributionYear(month, date), month,
+                       isIncome);
     if (!quiet)
         Send(qlr_toto_message::kAffaireChanged, &key);
 }

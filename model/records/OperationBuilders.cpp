@@ -48,9 +48,11 @@ bool SousOperation::Equals(const SousOperation& other) const {
 }
 
 std::uint16_t YearOfAttributionMonth(std::uint16_t month, CPDate date) {
-    // The date's year and month from one look at its calendar day: the totals ask this for every
-    // operation and split line.
-    const std::int64_t day = CPDateSortKey(date, false);
+    // The date's year and month from one look at its calendar day.
+    return YearOfAttributionMonthOfDay(month, CPDateSortKey(date, false));
+}
+
+std::uint16_t YearOfAttributionMonthOfDay(std::uint16_t month, std::int64_t day) {
     const auto dateMonth = static_cast<int>(day / 100 % 100);
     const auto year = static_cast<int>(day / 10000);
     // From -5 to +6 months away from the date's month.

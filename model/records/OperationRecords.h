@@ -414,6 +414,9 @@ struct UserCatFamily {
 // The year of attribution month `month` for an operation dated `date`: the one that places the
 // month between five months before and six months after the date's month.
 std::uint16_t YearOfAttributionMonth(std::uint16_t month, CPDate date);
+// The same from the date's calendar day key (CPDateSortKey without the time), for a walk that
+// works each day's key out once.
+std::uint16_t YearOfAttributionMonthOfDay(std::uint16_t month, std::int64_t day);
 
 QLR_CHECK_RECORD(Operation, 252);
 QLR_CHECK_FIELD(Operation, header, 18, 0);

@@ -24,10 +24,35 @@
 #include "platform/memory/Handles.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// Puts values made of a rank above and a position below in ascending order: a stable sort on
+// the rank's digits alone keeps equal ranks in their positions' order, given in that order,
+// which is the order of the whole values. Digits that every rank shares are passed over.
+void SortRankedPositions(std::vector<std::uint64_t>& ranked) {
+    constexpr unsigned kDigitBits = 11;
+    constexpr std::uint64_t kDigitMask = (std::uint64_t{1} << kDigitBits) - 1;
+    std::vector<std::uint64_t> other(ranked.size());
+    for (unsigned shift = 32; shift < 64; shift += kDigitBits) {
+        std::array<std::uint32_t, kDigitMask + 1> starts{};
+        for (const std::uint64_t value : ranked)
+            ++starts[(value >> shift) & kDigitMask];
+        if (starts[(ranked.front() >> shift) & kDigitMask] == ranked.size())
+            continue;
+        std::uint32_t start = 0;
+        for (std::uint32_t& count : starts)
+            start += std::exchange(count, start);
+        for (const std::uint64_t value : ranked)
+            other[starts[(value >> shift) & kDigitMask]++] = value;
+        ranked.swap(other);
+    }
+}
 
 constexpr std::int16_t kBusyCursor = 4;
 constexpr std::uint16_t kOptionModifier = 0x0800;
@@ -639,7 +664,7 @@ std::vector<std::uint32_t> QLRDetail::OrderByDate() const {
     }
     // With their positions, no two lines rank equal: the order is the stable one.
     if (!std::is_sorted(ranked.begin(), ranked.end()))
-        std::sort(ranked.begin(), ranked.end());
+        SortRankedPositions(ranked);
     std::vector<std::uint32_t> order;
     order.reserve(count);
     for (const std::uint64_t r : ranked)

@@ -387,6 +387,28 @@ TEST_F(TotauxFollowTest, CashFlowDaysStatisticsAndScale) {
     EXPECT_EQ(scale.height, std::numeric_limits<std::int32_t>::max()) << "clamped, never wrapped";
 }
 
+// A walk over the account works each day's key out once; the next walk works them out again, so
+// that a change of zone between two recomputes is seen.
+TEST_F(TotauxFollowTest, EachRecomputeTakesTheDaysInTheZoneOfItsMoment) {
+    constexpr CPDate kLateOnTheTenthInUtc = 3800907000u;   // 10 June 2024, 23:30 UTC
+    constexpr CPDate kMorningOfTheEleventh = 3800944800u;  // 11 June 2024, 10:00 UTC
+    platform::SetTimeZoneOverride("UTC");
+    // The later one first, so that the earlier one's key decides where it goes.
+    Add(MakeOperation("B", 5.0, 2, kMorningOfTheEleventh));
+    Add(MakeOperation("A", 10.0, 2, kLateOnTheTenthInUtc));
+    Totaux().RecomputeAll();
+    const std::uint32_t daysInUtc = Totaux().GetTresorCumulFinal().GetCount();
+    // In Paris, 23:30 UTC on the 10th is already the 11th.
+    platform::SetTimeZoneOverride("Europe/Paris");
+    Totaux().RecomputeAll();
+    const TresorCumul& days = Totaux().GetTresorCumulFinal();
+    platform::SetTimeZoneOverride("");
+    EXPECT_EQ(daysInUtc, 2u);
+    ASSERT_EQ(days.GetCount(), 1u);
+    EXPECT_EQ(TotalAt(days, 1).count, 2u);
+    EXPECT_EQ(TotalAt(days, 1).cumul, 15.0);
+}
+
 // Dates sit at noon local time: stepping 86,400 seconds from a winter noon lands an hour after the
 // summer noons, so a range ending after the spring change would lose its last day.
 TEST_F(TotauxFollowTest, CashFlowStatisticsWalkCalendarDaysAcrossClockChanges) {

@@ -9,6 +9,7 @@
 #include "app/account/detail/QLRDetailViews.h"
 #include "app/account/detail/QLRSubDetailFilter.h"
 #include "framework/foundation/text/CPText.h"
+#include "framework/foundation/text/DateText.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/records/BusinessPreferenceRecords.h"
@@ -36,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -216,6 +218,33 @@ TEST_F(DetailModuleTest, SortingIsStableAndTheRunningBalanceFollowsTheOrder) {
     Add(*compte, "Courses", -1.0, 1, kNow + 2 * kDay);
     EXPECT_EQ(Cell(*detail.detail, 2, col::kLibelle), "Courses");
     EXPECT_EQ(Cell(*detail.detail, 2, col::kMontant), "-1,00");
+}
+
+// Many lines over days years apart, with their VAT lines: by date each line follows those of an
+// earlier day or kind, and lines that tie keep the order in which the account holds them.
+TEST_F(DetailModuleTest, ADateOrderOfManyLinesPutsTiesInTheAccountsOrder) {
+    auto compte = New("Courant.cpt");
+    const std::int64_t offsets[] = {0, 1, -1, 31, 400, -3000, 5000, -20000, -366};
+    for (int i = 0; i < 120; ++i)
+        Add(*compte, "Ligne " + std::to_string(i), -1.0 - i, 1, kNow + offsets[i * 7 % 9] * kDay,
+            i % 3 == 0 ? -0.5 : 0.0);
+    Holder detail{QLRCompteDetail::New(*compte, new QLRCompteDetailFilter(*compte, true, false, 7, 2, 2), 0, nullptr,
+                                       nullptr, true)};
+    for (const bool ascending : {true, false}) {
+        detail->SetSortOrder(list_column::kDate, ascending);
+        ASSERT_EQ(detail->CountItems(), 160u);
+        for (std::uint32_t index = 2; index <= detail->CountItems(); ++index) {
+            const DetailItem before = detail->GetItem(index - 1);
+            const DetailItem after = detail->GetItem(index);
+            const auto rank = [](const DetailItem& item) {
+                return std::make_pair(CPDateSortKey(item.date, false), item.kind);
+            };
+            if (rank(before) == rank(after))
+                EXPECT_LT(before.operation, after.operation) << "row " << index;
+            else
+                EXPECT_EQ(rank(before) < rank(after), ascending) << "row " << index;
+        }
+    }
 }
 
 // A refill keeps the room of the lines it empties: what it shows is the account as it is now,
