@@ -635,6 +635,11 @@ void ReleaseResFileUpdates(std::int16_t refNum) {
     UpdateResFile(refNum);
 }
 
+void WriteResFileAhead(std::int16_t refNum) {
+    if (ResFileSlot* f = FileFor(refNum); f != nullptr)
+        f->file->WriteAhead();
+}
+
 bool IsResFileOpenAt(const std::string& path) {
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) == nullptr)
