@@ -703,10 +703,10 @@ std::int16_t ResourceFile::Add(std::uint32_t type, std::int16_t id, const std::s
     if (name != nullptr)
         info.name = *name;
     // At the end: the map order stays stable.
-    return Insert(info, CountResources(type) + 1, std::move(data));
+    return Insert(info, CountResources(type) + 1, data);
 }
 
-std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::vector<std::uint8_t> data) {
+std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::span<const std::uint8_t> data) {
     if (!mWritable)
         return res_error::kWritePermission;
     if (FindResource(info.type, info.id) > 0 || (info.hasName && info.name.size() > 255) || index < 1 ||
