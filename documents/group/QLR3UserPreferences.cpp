@@ -159,6 +159,11 @@ void QLR3UserPreferences::WriteHeld() {
     }
 }
 
+void QLR3UserPreferences::WriteHeldAhead() {
+    if (mHeldWrites != nullptr)
+        mHeldWrites->WriteAhead();
+}
+
 void QLR3UserPreferences::WriteOwedParts() {
     WriteOwedData();
     if (std::exchange(mHeaderOwed, false))

@@ -158,6 +158,10 @@ public:
     // is flushed; HoldWrites then takes them over, and WriteHeld flushes each once.
     void HoldWritesFromCreation() { mHoldFromCreation = true; }
     void WriteHeld() override;
+    // While writes are held, the records added so far go to the resource files' free space and
+    // towards the disk, which writes them while the rest is made; WriteHeld writes what changed
+    // since and so waits for less.
+    void WriteHeldAhead();
     bool HoldWritesIfFree() override;
 
     // The header at the start of the data part, stamped, in storage form, then flushed.

@@ -418,6 +418,9 @@ void QLR3UserPrefsCopyMaker::CopySets() {
         CPResourceSet from(fromStorage, kRawTypes[n], CPResourceSet::kVariableSize);
         CopyWholeSet(&from, to[n].get());
     }
+    // The lists are the bulk of the resource file: the disk takes them while the invoices are
+    // copied.
+    mDestination3->WriteHeldAhead();
 }
 
 bool QLR3UserPrefsCopyMaker::FirstFacture(FactureHeader& header, std::uint32_t& position) {

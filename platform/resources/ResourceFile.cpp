@@ -703,10 +703,10 @@ std::int16_t ResourceFile::Add(std::uint32_t type, std::int16_t id, const std::s
     if (name != nullptr)
         info.name = *name;
     // At the end: the map order stays stable.
-    return Insert(info, CountResources(type) + 1, std::move(data));
+    return Insert(info, CountResources(type) + 1, data);
 }
 
-std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::vector<std::uint8_t> data) {
+std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::span<const std::uint8_t> data) {
     if (!mWritable)
         return res_error::kWritePermission;
     if (FindResource(info.type, info.id) > 0 || (info.hasName && info.name.size() > 255) || index < 1 ||
@@ -802,6 +802,7 @@ std::int16_t ResourceFile::SetData(std::uint32_t type, int index, std::vector<st
     }
     e->pending = true;
     e->kept = false;
+    e->aheadAt = kNotAhead;
     mDirty = true;
     return res_error::kNone;
 }
@@ -929,6 +930,11 @@ std::int16_t ResourceFile::Update() {
     if (!mWritable)
         return res_error::kWritePermission;
     const std::int16_t error = WriteAndSwitch();
+    // A failed update may have written over blocks written ahead: the next one writes them all.
+    if (error != res_error::kNone)
+        for (Type& t : mTypes)
+            for (Entry& e : t.entries)
+                e.aheadAt = kNotAhead;
     // Once switched, the change is on disk: reclaiming the dead space is best effort, since a
     // failed rewrite leaves this file whole and the next update tries again.
     if (error == res_error::kNone && DeadBytes() > std::max<std::uint64_t>(kCompactThreshold, LiveDataBytes()))
@@ -943,7 +949,8 @@ bool ResourceFile::SameAsOnDisk(const Entry& e) const {
             std::equal(bytes.begin(), bytes.end(), e.data.begin(), e.data.end()));
 }
 
-std::int16_t ResourceFile::WriteAndSwitch() {
+void ResourceFile::PlaceBlocks(std::vector<std::uint64_t>& places, Moved& moved, std::vector<Extent>& taken,
+                               std::vector<const Entry*>* inPlace) {
     // A block that the map on disk names for another resource too is never written over.
     std::vector<std::uint64_t> shared;
     std::uint64_t reach = 0;
@@ -956,11 +963,12 @@ std::int16_t ResourceFile::WriteAndSwitch() {
 
     // Each block's offset from the data area's start: where it stands, or, for a new block or
     // one whose size changed, a place found below.
-    std::vector<std::uint64_t> places;
-    std::vector<const Entry*> inPlace;
-    std::vector<std::pair<std::size_t, const Entry*>> moved;
-    for (const Type& t : mTypes) {
-        for (const Entry& e : t.entries) {
+    std::size_t count = 0;
+    for (const Type& t : mTypes)
+        count += t.entries.size();
+    places.reserve(count);
+    for (Type& t : mTypes) {
+        for (Entry& e : t.entries) {
             const std::uint64_t at = std::uint64_t{mDataOffset} + e.dataOffset;
             if (e.pending && (!e.onDisk || e.data.size() != e.dataLength ||
                               std::binary_search(shared.begin(), shared.end(), at))) {
@@ -968,11 +976,130 @@ std::int16_t ResourceFile::WriteAndSwitch() {
                 places.push_back(0);
                 continue;
             }
-            if (e.pending && !SameAsOnDisk(e))
-                inPlace.push_back(&e);
+            if (inPlace != nullptr && e.pending && !SameAsOnDisk(e))
+                inPlace->push_back(&e);
             places.push_back(e.dataOffset);
         }
     }
+
+    // The free space: what neither the header, nor the map on disk, nor a block it names holds,
+    // from the data area's start on: gaps between what is taken, and the open end from `tail` on.
+    taken = mDiskBlocks;
+    taken.push_back(Extent{0, kHeaderSize});
+    taken.push_back(Extent{mMapOffset, std::uint64_t{mMapOffset} + mMapLength});
+    std::sort(taken.begin(), taken.end(), [](const Extent& a, const Extent& b) { return a.start < b.start; });
+    std::map<std::uint64_t, std::uint64_t> gaps;  // start to end
+    std::uint64_t tail = mDataOffset;
+    for (const Extent& x : taken) {
+        if (x.start > tail)
+            gaps.emplace(tail, x.start);
+        tail = std::max(tail, x.end);
+    }
+    // Each block in the lowest gap that holds it, so that the file keeps to its start and its end
+    // can go. A size that found no gap finds none later either: it and larger ones go to the end,
+    // which a new file's thousands of blocks reach without a look at the gaps.
+    constexpr std::uint64_t kNoSize = ~std::uint64_t{0};
+    std::uint64_t refused = kNoSize;
+    for (const auto& [index, e] : moved) {
+        const std::uint64_t size = 4 + e->data.size();
+        auto gap = gaps.end();
+        if (size < refused) {
+            gap = gaps.begin();
+            while (gap != gaps.end() && gap->second - gap->first < size)
+                ++gap;
+            if (gap == gaps.end())
+                refused = size;
+        }
+        if (gap == gaps.end()) {
+            places[index] = tail - mDataOffset;
+            tail += size;
+            continue;
+        }
+        const auto [at, end] = *gap;
+        auto rest = gaps.extract(gap);
+        if (end - at > size) {
+            rest.key() = at + size;
+            gaps.insert(std::move(rest));
+        }
+        places[index] = at - mDataOffset;
+    }
+}
+
+std::int16_t ResourceFile::WriteMoved(const Moved& moved, const std::vector<std::uint64_t>& places) const {
+    // Blocks that follow one another in the file go out in gathered writes, each length and record
+    // from where it lies: thousands of new records are thousands of small writes otherwise, and a
+    // buffer that gathers them is the records' bytes copied once more. A run goes out as soon as
+    // it holds what one call takes, so that its lists stay small and serve again; the disk starts
+    // on it while the next is gathered.
+    std::vector<std::array<std::uint8_t, 4>> lengths;
+    std::vector<iovec> pieces;
+    lengths.reserve(IOV_MAX);
+    pieces.reserve(IOV_MAX);
+    std::uint64_t runAt = 0;
+    std::uint64_t runEnd = 0;
+    const auto writeRun = [&] {
+        if (pieces.empty())
+            return res_error::kNone;
+        const std::int16_t written = WriteGatheredAt(mFd, pieces, runAt);
+        if (written == res_error::kNone)
+            ::sync_file_range(mFd, static_cast<off_t>(runAt), static_cast<off_t>(runEnd - runAt),
+                              SYNC_FILE_RANGE_WRITE);
+        pieces.clear();
+        lengths.clear();
+        return written;
+    };
+    std::int16_t error = res_error::kNone;
+    for (const auto& [index, e] : moved) {
+        const std::uint64_t at = mDataOffset + places[index];
+        if (e->aheadAt == at)
+            continue;
+        const bool runEnds = runEnd != at || pieces.size() + 2 > IOV_MAX;
+        if (!pieces.empty() && runEnds && (error = writeRun()) != res_error::kNone)
+            return error;
+        if (pieces.empty())
+            runAt = runEnd = at;
+        const auto size = static_cast<std::uint32_t>(e->data.size());
+        lengths.push_back({static_cast<std::uint8_t>(size >> 24), static_cast<std::uint8_t>(size >> 16),
+                           static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size)});
+        pieces.push_back(iovec{lengths.back().data(), 4});
+        if (size > 0)
+            pieces.push_back(iovec{const_cast<std::uint8_t*>(e->data.data()), size});
+        runEnd += 4 + std::uint64_t{size};
+    }
+    return writeRun();
+}
+
+void ResourceFile::WriteAhead() {
+    if (!mWritable || !mDirty)
+        return;
+    std::vector<std::uint64_t> places;
+    Moved moved;
+    std::vector<Extent> taken;
+    PlaceBlocks(places, moved, taken, nullptr);
+    // Blocks the data area could not hold go to a rewrite of the whole file, not here.
+    std::uint64_t end = 0;
+    for (const auto& [index, e] : moved)
+        end = std::max(end, places[index] + 4 + e->data.size());
+    if (moved.empty() || end > kMaxDataAreaSize)
+        return;
+    // A block goes over none that stays where it was written, but may go over one that moves.
+    for (const auto& [index, e] : moved)
+        if (e->aheadAt != mDataOffset + places[index])
+            e->aheadAt = kNotAhead;
+    if (WriteMoved(moved, places) != res_error::kNone)
+        return;
+    for (const auto& [index, e] : moved)
+        e->aheadAt = mDataOffset + places[index];
+    // What lies past the map the update writes is cut then.
+    mFileSize = std::max(mFileSize, mDataOffset + end);
+}
+
+std::int16_t ResourceFile::WriteAndSwitch() {
+    std::vector<std::uint64_t> places;
+    Moved moved;
+    std::vector<Extent> taken;
+    std::vector<const Entry*> inPlace;
+    PlaceBlocks(places, moved, taken, &inPlace);
     const auto offsetsOf = [&places] {
         return std::vector<std::uint32_t>(places.begin(), places.end());
     };
@@ -997,38 +1124,6 @@ std::int16_t ResourceFile::WriteAndSwitch() {
             return error;
         Settle(offsetsOf());
         return res_error::kNone;
-    }
-
-    // The free space: what neither the header, nor the map on disk, nor a block it names holds,
-    // from the data area's start on; the last gap has no end.
-    constexpr std::uint64_t kNoEnd = ~std::uint64_t{0};
-    std::vector<Extent> taken = mDiskBlocks;
-    taken.push_back(Extent{0, kHeaderSize});
-    taken.push_back(Extent{mMapOffset, std::uint64_t{mMapOffset} + mMapLength});
-    std::sort(taken.begin(), taken.end(), [](const Extent& a, const Extent& b) { return a.start < b.start; });
-    std::map<std::uint64_t, std::uint64_t> gaps;  // start to end
-    std::uint64_t free = mDataOffset;
-    for (const Extent& x : taken) {
-        if (x.start > free)
-            gaps.emplace(free, x.start);
-        free = std::max(free, x.end);
-    }
-    gaps.emplace(free, kNoEnd);
-    // Each block in the lowest gap that holds it, so that the file keeps to its start and its end
-    // can go. A size that found no gap before the last finds none later either.
-    std::uint64_t refused = kNoEnd;
-    for (const auto& [index, e] : moved) {
-        const std::uint64_t size = 4 + e->data.size();
-        auto gap = size >= refused ? std::prev(gaps.end()) : gaps.begin();
-        while (gap->second - gap->first < size)
-            ++gap;
-        if (gap->second == kNoEnd)
-            refused = std::min(refused, size);
-        const auto [at, end] = *gap;
-        gaps.erase(gap);
-        if (end - at > size)
-            gaps.emplace(at + size, end);
-        places[index] = at - mDataOffset;
     }
 
     // The data area ends with its last block; the map goes into the first space past it that
@@ -1061,38 +1156,7 @@ std::int16_t ResourceFile::WriteAndSwitch() {
     const std::vector<std::uint8_t> header = HeaderBytes(mDataOffset, mapOffset, dataLength, mapLength);
     std::copy(header.begin(), header.end(), map.begin());
 
-    // Blocks that follow one another in the file go out in gathered writes, each length and record
-    // from where it lies: thousands of new records are thousands of small writes otherwise, and a
-    // buffer that gathers them is the records' bytes copied once more. A run goes out as soon as
-    // it holds what one call takes, so that its lists stay small and serve again.
-    std::vector<std::array<std::uint8_t, 4>> lengths;
-    std::vector<iovec> pieces;
-    lengths.reserve(IOV_MAX);
-    pieces.reserve(IOV_MAX);
-    std::uint64_t runAt = 0;
-    std::uint64_t runEnd = 0;
-    const auto writeRun = [&] {
-        const std::int16_t written = pieces.empty() ? res_error::kNone : WriteGatheredAt(mFd, pieces, runAt);
-        pieces.clear();
-        lengths.clear();
-        return written;
-    };
-    for (const auto& [index, e] : moved) {
-        const std::uint64_t at = mDataOffset + places[index];
-        const bool runEnds = runEnd != at || pieces.size() + 2 > IOV_MAX;
-        if (!pieces.empty() && runEnds && (error = writeRun()) != res_error::kNone)
-            return error;
-        if (pieces.empty())
-            runAt = runEnd = at;
-        const auto size = static_cast<std::uint32_t>(e->data.size());
-        lengths.push_back({static_cast<std::uint8_t>(size >> 24), static_cast<std::uint8_t>(size >> 16),
-                           static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size)});
-        pieces.push_back(iovec{lengths.back().data(), 4});
-        if (size > 0)
-            pieces.push_back(iovec{const_cast<std::uint8_t*>(e->data.data()), size});
-        runEnd += 4 + std::uint64_t{size};
-    }
-    if ((error = writeRun()) != res_error::kNone)
+    if ((error = WriteMoved(moved, places)) != res_error::kNone)
         return error;
     error = WriteAt(mFd, map.data(), map.size(), mapAt);
     if (error == res_error::kNone)
@@ -1134,6 +1198,7 @@ void ResourceFile::Settle(const std::vector<std::uint32_t>& offsets) {
         for (Entry& e : t.entries) {
             e.dataOffset = offsets[k++];
             e.onDisk = true;
+            e.aheadAt = kNotAhead;
             if (!e.pending)
                 continue;
             e.dataLength = static_cast<std::uint32_t>(e.data.size());

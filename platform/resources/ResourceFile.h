@@ -17,8 +17,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -131,7 +133,7 @@ public:
     std::int16_t Add(std::uint32_t type, std::int16_t id, const std::string* name, std::vector<std::uint8_t> data);
     // As Add, at `index` of its type (1 to the count + 1; those from there move down) and with the
     // info's attributes: how a removal is undone.
-    std::int16_t Insert(const ResourceInfo& info, int index, std::vector<std::uint8_t> data);
+    std::int16_t Insert(const ResourceInfo& info, int index, std::span<const std::uint8_t> data);
     std::int16_t Remove(std::uint32_t type, int index);
     std::int16_t SetData(std::uint32_t type, int index, std::vector<std::uint8_t> data);
     std::int16_t SetInfo(std::uint32_t type, int index, std::int16_t id, const std::string* name);
@@ -144,6 +146,11 @@ public:
     // reached the disk; a rewrite that reclaims dead space after them may fail without a report.
     // A map that the layout cannot hold gives kAddFailed and the file stays as it was.
     std::int16_t Update();
+    // Writes the new blocks where an update made now would place them, in space that the map on
+    // disk does not name, and starts their way to the disk: a big update found later finds them
+    // written and waits for less. Nothing the file lists changes, and a block changed or placed
+    // elsewhere by then is written again.
+    void WriteAhead();
 
     // Bytes of the file that no longer hold anything.
     std::uint64_t DeadBytes() const;
@@ -159,7 +166,10 @@ private:
         // Not pending: `data` still holds what the last update wrote, which is what the disk
         // holds (see Settle).
         bool kept = false;
+        // Where WriteAhead wrote `data` in the file, or kNotAhead.
+        std::uint64_t aheadAt = kNotAhead;
     };
+    static constexpr std::uint64_t kNotAhead = ~std::uint64_t{0};
     // Bytes of the file from start to end.
     struct Extent {
         std::uint64_t start = 0;
@@ -203,6 +213,16 @@ private:
     // The map with the blocks at `offsets` (one per resource, in map order), or the layout's refusal.
     std::int16_t BuildMap(std::uint32_t dataOffset, std::uint32_t mapOffset, std::uint32_t dataLength,
                           const std::vector<std::uint32_t>& offsets, std::vector<std::uint8_t>& map) const;
+    using Moved = std::vector<std::pair<std::size_t, Entry*>>;
+    // Each block's offset from the data area's start (one per resource, in map order): where it
+    // stands, or, for a block that must move (listed in `moved`), the lowest free space that holds
+    // it. `taken` gets what the header, the map on disk and its blocks hold, sorted; `inPlace`,
+    // when asked for, the pending blocks rewritten where they stand.
+    void PlaceBlocks(std::vector<std::uint64_t>& places, Moved& moved, std::vector<Extent>& taken,
+                     std::vector<const Entry*>* inPlace);
+    // The moved blocks, each with its length, in gathered writes, but for those WriteAhead wrote
+    // at their place; the written ranges start their way to the disk.
+    std::int16_t WriteMoved(const Moved& moved, const std::vector<std::uint64_t>& places) const;
     std::int16_t WriteAndSwitch();
     // The pending blocks' bytes that the disk already holds where they stand: nothing to write.
     bool SameAsOnDisk(const Entry& e) const;

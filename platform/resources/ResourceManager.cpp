@@ -529,8 +529,9 @@ void AddResourceBytes(ResType type, std::int16_t id, const unsigned char* name, 
     if (f == nullptr)
         return;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
+    // Taken straight into the file's own storage: a copy adds records by the thousand.
     SetError(f->file->Insert(NewInfo(type, id, name), f->file->CountResources(type) + 1,
-                             std::vector<std::uint8_t>(bytes, bytes + size)));
+                             std::span<const std::uint8_t>(bytes, size)));
 }
 
 void ReserveResources(ResType type, std::size_t count) {
@@ -633,6 +634,11 @@ void ReleaseResFileUpdates(std::int16_t refNum) {
         return;
     }
     UpdateResFile(refNum);
+}
+
+void WriteResFileAhead(std::int16_t refNum) {
+    if (ResFileSlot* f = FileFor(refNum); f != nullptr)
+        f->file->WriteAhead();
 }
 
 bool IsResFileOpenAt(const std::string& path) {

@@ -89,6 +89,9 @@ void ReleaseResource(Handle resource);
 void HoldResFileUpdates(std::int16_t refNum);
 // One hold less; the last one's update (ResError tells how it went).
 void ReleaseResFileUpdates(std::int16_t refNum);
+// Writes the held changes' new blocks ahead (ResourceFile::WriteAhead), for a file whose update
+// comes later with much else to do before it.
+void WriteResFileAhead(std::int16_t refNum);
 // Whether a file open here is the resource file at that path (any path that names it).
 bool IsResFileOpenAt(const std::string& path);
 

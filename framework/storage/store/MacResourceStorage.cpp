@@ -78,6 +78,10 @@ void MacResourceStorage::ReleaseUpdates() {
     CheckResource(platform::ResError());
 }
 
+void MacResourceStorage::WriteAhead() {
+    platform::WriteResFileAhead(File());
+}
+
 TypeRef MacResourceStorage::RegisterType(OSType type) {
     // A record of id 0 cannot exist: 0 means "none" everywhere. It leaves the file with the next update.
     // Once removed, the record's block is no longer the file's: it is ours to free.
@@ -282,6 +286,11 @@ void MacHeldWrites::Hold(MacResourceStorage& storage) {
 void MacHeldWrites::Hold(CPFileStream& stream) {
     stream.DeferFlushes(true);
     mStreams.push_back(&stream);
+}
+
+void MacHeldWrites::WriteAhead() {
+    for (MacResourceStorage* storage : mStorages)
+        storage->WriteAhead();
 }
 
 void MacHeldWrites::Write() {

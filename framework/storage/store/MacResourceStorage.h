@@ -26,6 +26,8 @@ public:
     // closing or of a copy, which are one step to the user.
     void HoldUpdates() override;
     void ReleaseUpdates() override;
+    // While updates are held: the new records' bytes written where the update will want them.
+    void WriteAhead();
 
     TypeRef RegisterType(OSType type) override;
     void UnregisterType(TypeRef type) override;
@@ -85,6 +87,8 @@ public:
     void Hold(CPFileStream& stream);
     // Every held file written and flushed; the first failure is thrown once all were let go.
     void Write();
+    // The held resource files' new records written ahead of Write, which then waits for less.
+    void WriteAhead();
 
 private:
     std::vector<MacResourceStorage*> mStorages;

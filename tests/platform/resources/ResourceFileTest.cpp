@@ -612,6 +612,99 @@ TEST(ResourceFile, UnchangedRecordsWriteNothingAndASameSizeRecordIsRewrittenInPl
     EXPECT_EQ(resources[2].data, changed);
 }
 
+// Blocks written ahead of an update are only a head start: whatever changes between that and the
+// update (a block's bytes, a block moved by one added or removed before it, a second write ahead),
+// the file ends byte for byte as one updated without it, and until the update a reader finds the
+// file as it was.
+TEST(ResourceFile, BlocksWrittenAheadLeaveTheUpdateAsWithoutThem) {
+    struct Case {
+        const char* name;
+        bool existing;  // records already on disk, some of them changed
+        // The changes made after the first write ahead; `ahead` writes ahead again, or not at all
+        // in the file updated without it.
+        std::function<void(ResourceFile&, const std::function<void()>& ahead)> afterAhead;
+    };
+    const std::string loyer = "Loyer";
+    const Case cases[] = {
+        {"nothing changed since", false, [](ResourceFile&, const auto&) {}},
+        {"a block's bytes changed, same size", false,
+         [](ResourceFile& f, const auto&) { ASSERT_EQ(f.SetData(kCATE, 5, Bytes(25, 0xEE)), res_error::kNone); }},
+        {"a block grown", false,
+         [](ResourceFile& f, const auto&) { ASSERT_EQ(f.SetData(kCATE, 5, Bytes(300, 0xEE)), res_error::kNone); }},
+        {"one added before the others", false,
+         [&](ResourceFile& f, const auto&) {
+             ASSERT_EQ(f.Insert(platform::ResourceInfo{kTVA, 900, true, loyer, 0}, 1, Bytes(7, 3)), res_error::kNone);
+         }},
+        {"one removed before the others", false,
+         [](ResourceFile& f, const auto&) { ASSERT_EQ(f.Remove(kTVA, 1), res_error::kNone); }},
+        {"written ahead again after a change", false,
+         [](ResourceFile& f, const auto& ahead) {
+             ASSERT_EQ(f.Remove(kTVA, 2), res_error::kNone);
+             ahead();
+             ASSERT_EQ(f.SetData(kCATE, 1, Bytes(12, 0x44)), res_error::kNone);
+             ASSERT_EQ(f.Add(kCATE, 990, nullptr, Bytes(50, 5)), res_error::kNone);
+         }},
+        {"a large block written ahead, then removed", false,
+         [](ResourceFile& f, const auto& ahead) {
+             ASSERT_EQ(f.Add(kCATE, 991, nullptr, Bytes(20000, 6)), res_error::kNone);
+             ahead();
+             ASSERT_EQ(f.Remove(kCATE, f.CountResources(kCATE)), res_error::kNone);
+         }},
+        {"on a file with records on disk", true,
+         [](ResourceFile& f, const auto&) { ASSERT_EQ(f.SetData(kTVA, 1, Bytes(2, 1)), res_error::kNone); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto make = [&](const std::string& name, bool ahead) {
+            const std::string path = folder / name;
+            EXPECT_EQ(ResourceFile::Create(path), res_error::kNone);
+            std::int16_t error = 0;
+            auto file = ResourceFile::Open(path, 3, error);
+            EXPECT_NE(file, nullptr);
+            if (c.existing) {
+                for (int n = 0; n < 40; ++n)
+                    EXPECT_EQ(file->Add(n % 3 == 0 ? kTVA : kCATE, static_cast<std::int16_t>(500 + n), nullptr,
+                                        Bytes(static_cast<std::size_t>(1 + n % 9), static_cast<std::uint8_t>(n))),
+                              res_error::kNone);
+                EXPECT_EQ(file->Update(), res_error::kNone);
+                // Some grown, some shrunk, one removed: blocks move into the gaps left.
+                EXPECT_EQ(file->SetData(kCATE, 3, Bytes(30, 0x31)), res_error::kNone);
+                EXPECT_EQ(file->SetData(kCATE, 7, Bytes(1, 0x32)), res_error::kNone);
+                EXPECT_EQ(file->Remove(kTVA, 4), res_error::kNone);
+            }
+            for (int n = 0; n < 200; ++n) {
+                const std::string name = "Fiche " + std::to_string(n);
+                EXPECT_EQ(file->Add(n % 4 == 0 ? kTVA : kCATE, static_cast<std::int16_t>(128 + n),
+                                    n % 2 == 0 ? &name : nullptr,
+                                    Bytes(static_cast<std::size_t>(n % 30), static_cast<std::uint8_t>(n))),
+                          res_error::kNone);
+            }
+            const Bytes before = ReadAll(path);
+            if (ahead) {
+                file->WriteAhead();
+                const auto now = testing_resources::ReadResources(ReadAll(path));
+                const auto former = testing_resources::ReadResources(before);
+                EXPECT_EQ(now.size(), former.size());
+                for (std::size_t k = 0; k < std::min(now.size(), former.size()); ++k) {
+                    EXPECT_EQ(now[k].id, former[k].id);
+                    EXPECT_EQ(now[k].data, former[k].data);
+                }
+            }
+            c.afterAhead(*file, [&] {
+                if (ahead)
+                    file->WriteAhead();
+            });
+            EXPECT_EQ(file->Update(), res_error::kNone);
+            return ReadAll(path);
+        };
+        const Bytes plain = make("plain.rsrc", false);
+        const Bytes ahead = make("ahead.rsrc", true);
+        EXPECT_EQ(ahead.size(), plain.size());
+        EXPECT_TRUE(ahead == plain);
+    }
+}
+
 // A record grown, then shrunk, again and again: each round reuses the space the last one freed,
 // and the file comes back to its size. Records removed and added as well: the file stops growing.
 TEST(ResourceFile, FreedSpaceIsReusedAndTheFileDoesNotGrowRoundAfterRound) {
