@@ -499,6 +499,7 @@ void WriteXmdResourceSet(CPStream& stream, std::int16_t& level, OSType type, CPR
     OpenBlock(stream, level, tag, charset);
     NumberLine(stream, level, "COUNT", count, charset);
     const std::vector<FieldTag> tags = count > 0 ? FieldTagsOf(structure, charset) : std::vector<FieldTag>();
+    const CPHeldFieldInfo fields(structure);
     std::string out;
     for (std::int32_t position = 1; position <= count; ++position) {
         std::int16_t id = set->GetIDAt(position, true);
