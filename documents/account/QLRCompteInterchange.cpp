@@ -365,6 +365,8 @@ bool QLRCompte::WriteXmdContent(CPStream& stream, std::int16_t& level, std::int1
     std::unique_ptr<QLROpDataStructure> operationFields =
         compatible ? std::make_unique<QLROpData207Structure>(this) : std::make_unique<QLROpDataStructure>(this);
     QLRSousOpDataStructure splitFields(this);
+    const CPHeldFieldInfo operationInfo(*operationFields);
+    const CPHeldFieldInfo splitInfo(splitFields);
     WriteXmdCountBlock(stream, level, Tag("OPERATIONS"), CountOperations(), charset);
     Operation operation;
     std::uint32_t position = 0;

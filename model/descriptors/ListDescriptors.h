@@ -49,8 +49,15 @@ public:
         mHeld.reset();
         CPResourceSet* set = GetResourceSet();
         mHeldId = IDOf(record);
-        if (set != nullptr && set->Exists(mHeldId))
-            mHeld = ReadStored(mHeldId);
+        // Read into the held place itself: the record is kilobytes, and its existence is asked once.
+        if (set == nullptr || !set->Exists(mHeldId))
+            return;
+        try {
+            set->Get(mHeldId, &mHeld.emplace(), sizeof(T));
+        } catch (...) {
+            mHeld.reset();
+            throw;
+        }
     }
     void ReleaseRecord() override { mHeld.reset(); }
 

@@ -23,11 +23,14 @@ CPFileWriteStream::~CPFileWriteStream() {
 void CPFileWriteStream::SendGathered() {
     if (mGathered.empty())
         return;
-    // Cleared even when the system refuses, so that nothing is sent twice.
-    std::vector<std::uint8_t> gathered;
-    gathered.swap(mGathered);
-    std::uint32_t length = static_cast<std::uint32_t>(gathered.size());
-    CPFileStream::Write(gathered.data(), length);
+    // Cleared even when the system refuses, so that nothing is sent twice; the buffer keeps its
+    // room, as growing a fresh one for each piece cost more than sending it.
+    struct Cleared {
+        std::vector<std::uint8_t>& bytes;
+        ~Cleared() { bytes.clear(); }
+    } cleared{mGathered};
+    std::uint32_t length = static_cast<std::uint32_t>(mGathered.size());
+    CPFileStream::Write(mGathered.data(), length);
 }
 
 std::int32_t CPFileWriteStream::Open(std::int8_t permission) {

@@ -238,6 +238,30 @@ void CPDataStructure::GetFieldInfo(std::int16_t n, OSType& key, OSType& type, st
 }
 
 CPFieldEntry CPDataStructure::FieldAt(std::int16_t n) {
+    if (mFieldInfoHolds > 0)
+        return n >= 1 && static_cast<std::size_t>(n) <= mHeldFields.size() ? mHeldFields[static_cast<std::size_t>(n - 1)]
+                                                                          : CPFieldEntry{};
+    return DescribeField(n);
+}
+
+void CPDataStructure::HoldFieldInfo() {
+    if (mFieldInfoHolds == 0) {
+        const std::int16_t count = GetFieldCount();
+        std::vector<CPFieldEntry> fields;
+        fields.reserve(static_cast<std::size_t>(std::max<std::int16_t>(count, 0)));
+        for (std::int16_t n = 1; n <= count; ++n)
+            fields.push_back(DescribeField(n));
+        mHeldFields = std::move(fields);
+    }
+    ++mFieldInfoHolds;
+}
+
+void CPDataStructure::ReleaseFieldInfo() {
+    if (mFieldInfoHolds > 0 && --mFieldInfoHolds == 0)
+        mHeldFields.clear();
+}
+
+CPFieldEntry CPDataStructure::DescribeField(std::int16_t n) {
     CPFieldEntry field;
     if (n < 1 || n > GetFieldCount())
         return field;

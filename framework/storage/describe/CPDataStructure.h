@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <span>
 #include <utility>
+#include <vector>
 
 class CPResourceSet;
 class CPStream;
@@ -197,6 +198,11 @@ public:
     // two. Nothing by default; `CPHeldRecord` pairs the calls.
     virtual void HoldRecord(const void* /*record*/) {}
     virtual void ReleaseRecord() {}
+    // A writer about to go through the fields of many records says so, and says when it is done:
+    // between the two, each field's description is worked out once, not for each record and field.
+    // The calls nest; `CPHeldFieldInfo` pairs them.
+    void HoldFieldInfo();
+    void ReleaseFieldInfo();
     // Empty when the set has no record of that id.
     virtual void GetLinkedName(CPResourceSet* set, std::int16_t id, StringPtr text);
     virtual void SetFieldData(void* record, std::int16_t n, const void* data);
@@ -250,6 +256,8 @@ protected:
     bool PlainField(std::int16_t n, CPFieldEntry& field);
 
 private:
+    // What FieldAt gives, worked out from the field's info and the table.
+    CPFieldEntry DescribeField(std::int16_t n);
     // The field's text; `decimals` for numbers, the raw flags for ids and for strings.
     void FieldText(const void* record, std::int16_t n, StringPtr text, std::int16_t decimals, bool rawIDs,
                    bool rawStrings);
@@ -257,6 +265,8 @@ private:
 
     std::int16_t mFieldCount;
     CPFieldTable mTable;
+    std::vector<CPFieldEntry> mHeldFields;  // fields 1 to the count, while held
+    int mFieldInfoHolds = 0;
 };
 
 // One record held by a structure while its fields are read.
@@ -268,6 +278,18 @@ public:
     ~CPHeldRecord() { mStructure.ReleaseRecord(); }
     CPHeldRecord(const CPHeldRecord&) = delete;
     CPHeldRecord& operator=(const CPHeldRecord&) = delete;
+
+private:
+    CPDataStructure& mStructure;
+};
+
+// The field descriptions of a structure held while a writer goes through many records.
+class CPHeldFieldInfo {
+public:
+    explicit CPHeldFieldInfo(CPDataStructure& structure) : mStructure(structure) { mStructure.HoldFieldInfo(); }
+    ~CPHeldFieldInfo() { mStructure.ReleaseFieldInfo(); }
+    CPHeldFieldInfo(const CPHeldFieldInfo&) = delete;
+    CPHeldFieldInfo& operator=(const CPHeldFieldInfo&) = delete;
 
 private:
     CPDataStructure& mStructure;

@@ -204,6 +204,9 @@ void NumberLine(CPStream& stream, std::int16_t level, std::string_view tag, std:
 struct FieldTag {
     std::string opening;  // "<tag>"
     std::string closing;  // "</tag>" and the line end
+    // The opening after the tabs of the level its lines were last written at.
+    std::string indented;
+    std::size_t indent = std::string::npos;
 };
 
 std::vector<FieldTag> FieldTagsOf(CPDataStructure& structure, std::int16_t charset) {
@@ -222,7 +225,7 @@ std::vector<FieldTag> FieldTagsOf(CPDataStructure& structure, std::int16_t chars
 // The record's "DATA" block, one value line per field; `tags` gives the field's tags once worked
 // out, else each field's name is asked for.
 void AppendData(std::string& out, std::int16_t& level, const void* record, CPDataStructure& structure,
-                const std::vector<FieldTag>* tags, std::int16_t charset, bool raw) {
+                std::vector<FieldTag>* tags, std::int16_t charset, bool raw) {
     AppendOpenBlock(out, level, "DATA", charset);
     const CPHeldRecord held(structure, record);
     const std::int16_t count =
@@ -238,9 +241,13 @@ void AppendData(std::string& out, std::int16_t& level, const void* record, CPDat
             continue;
         }
         structure.GetFieldText(record, n, text, raw);
-        const FieldTag& tag = (*tags)[static_cast<std::size_t>(n - 1)];
-        out.append(indent, static_cast<char>(kTab));
-        out += tag.opening;
+        FieldTag& tag = (*tags)[static_cast<std::size_t>(n - 1)];
+        if (tag.indent != indent) {
+            tag.indented.assign(indent, static_cast<char>(kTab));
+            tag.indented += tag.opening;
+            tag.indent = indent;
+        }
+        out += tag.indented;
         AppendValue(out, View(text), charset);
         out += tag.closing;
     }
@@ -498,7 +505,8 @@ void WriteXmdResourceSet(CPStream& stream, std::int16_t& level, OSType type, CPR
     const std::int32_t count = set == nullptr ? 0 : set->CountResources();
     OpenBlock(stream, level, tag, charset);
     NumberLine(stream, level, "COUNT", count, charset);
-    const std::vector<FieldTag> tags = count > 0 ? FieldTagsOf(structure, charset) : std::vector<FieldTag>();
+    std::vector<FieldTag> tags = count > 0 ? FieldTagsOf(structure, charset) : std::vector<FieldTag>();
+    const CPHeldFieldInfo fields(structure);
     std::string out;
     for (std::int32_t position = 1; position <= count; ++position) {
         std::int16_t id = set->GetIDAt(position, true);

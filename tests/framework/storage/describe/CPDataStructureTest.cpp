@@ -181,6 +181,58 @@ TEST_F(DataStructureTest, EachTypeReadsAsItsText) {
     EXPECT_EQ(Text(kMontant), "0,3");
 }
 
+// A structure whose description of "Nombre" the test can turn into that of "Total".
+class ChangingFicheStructure : public FicheStructure {
+public:
+    void GetFieldInfo(std::int16_t n, OSType& key, OSType& type, std::int32_t& offset, std::int32_t& size) override {
+        FicheStructure::GetFieldInfo(n, key, type, offset, size);
+        if (n == kNombre && asTotal)
+            FicheStructure::GetFieldInfo(kTotal, key, type, offset, size);
+    }
+    bool asTotal = false;
+};
+
+// A writer holds the descriptions while it goes through many records: the texts are those read
+// without the hold, and a description changed after the last release is seen by the next read.
+TEST_F(DataStructureTest, HeldFieldInfoReadsAsWithoutAndIsWorkedOutAgainAfterTheRelease) {
+    ChangingFicheStructure changing;
+    const auto texts = [&] {
+        std::vector<std::string> all;
+        for (std::int16_t n = 0; n <= kVide + 1; ++n)
+            for (const bool raw : {false, true}) {
+                Str255 text;
+                changing.GetFieldText(&fiche, n, text, raw);
+                all.push_back(Bytes(text));
+            }
+        return all;
+    };
+    const auto nombre = [&] {
+        Str255 text;
+        changing.GetFieldText(&fiche, kNombre, text, false);
+        return Bytes(text);
+    };
+    const std::vector<std::string> free = texts();
+    {
+        const CPHeldFieldInfo outer(changing);
+        {
+            const CPHeldFieldInfo inner(changing);
+            EXPECT_EQ(texts(), free);
+        }
+        changing.asTotal = true;
+        EXPECT_EQ(nombre(), "-1234") << "held from the outer hold's start";
+    }
+    EXPECT_EQ(nombre(), "1234567");
+    {
+        const CPHeldFieldInfo again(changing);
+        EXPECT_EQ(nombre(), "1234567");
+        EXPECT_NE(texts(), free);
+    }
+    changing.asTotal = false;
+    EXPECT_EQ(nombre(), "-1234");
+    const CPHeldFieldInfo last(changing);
+    EXPECT_EQ(texts(), free);
+}
+
 TEST_F(DataStructureTest, TextsSetFieldsByType) {
     struct Case {
         std::int16_t n;
