@@ -557,13 +557,21 @@ bool CPResourceSet::CopyAllThroughStream(CPResourceSet& other, bool broadcasting
 
 void CPResourceSet::MergeInto(CPResourceSet& other, bool addDuplicates, bool replaceDuplicates) {
     const std::int32_t count = CountResources();
+    // An account takes thousands of its group's records as it first opens: room for them at once.
+    // One that holds them already is left its room.
+    if (&other != this && other.mStorage != nullptr)
+        other.mStorage->ExpectResources(other.mTypeRef, std::max(other.CountResources(), count));
+    std::vector<std::uint8_t> record;
     for (std::int32_t position = 1; position <= count; ++position) {
         const std::int16_t id = GetIDAt(position, true);
-        std::vector<std::uint8_t> record;
-        const std::uint32_t size = ReadRecord(id, record);
         Str255 name;
         GetName(id, name);
-        if (!other.ExistsNamed(name)) {
+        const bool named = other.ExistsNamed(name);
+        // A namesake the merge leaves as it is needs none of the record's bytes.
+        if (named && !addDuplicates && !replaceDuplicates)
+            continue;
+        const std::uint32_t size = ReadRecord(id, record);
+        if (!named) {
             other.Add(other.GetUniqueID(), name, record.data(), size, nullptr);
         } else if (addDuplicates) {
             other.MakeUniqueName(name);
