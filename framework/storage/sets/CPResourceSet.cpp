@@ -1021,7 +1021,14 @@ bool CPResourceSet::FindSubItemPosition(std::int16_t subItem, std::int32_t* posi
 // Helpers.
 
 std::vector<std::uint8_t> CPResourceSet::RecordBlock(const void* data, std::uint32_t size) {
-    std::vector<std::uint8_t> block(std::max(size, GetFixedDataSize()));
+    const std::uint32_t length = std::max(size, GetFixedDataSize());
+    // Bytes that fill the whole block leave none of the defaults under them: each record an
+    // opening account takes from its group comes this way.
+    if (data != nullptr && size > 0 && size == length) {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        return std::vector<std::uint8_t>(bytes, bytes + size);
+    }
+    std::vector<std::uint8_t> block(length);
     InitRecordBytes(block.data(), static_cast<std::uint32_t>(block.size()));
     if (data != nullptr && size > 0)
         std::memcpy(block.data(), data, size);
