@@ -253,32 +253,34 @@ QLRTotaux::~QLRTotaux() = default;
 void QLRTotaux::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, std::int32_t number, void* parameter) {
     if (kind != cp_rsrc_message::kKind)
         return;
-    auto* from = dynamic_cast<CPResourceSet*>(&broadcaster);
-    if (from == nullptr)
-        return;
+    // Told of every record an account takes as it opens: the sender is found by address, which
+    // costs less than a cast of each message's sender.
+    const auto from = [&broadcaster](CPResourceSet* set) {
+        return set != nullptr && static_cast<CPBroadcaster*>(set) == &broadcaster;
+    };
     const std::int16_t id = parameter != nullptr ? *static_cast<const std::int16_t*>(parameter) : 0;
-    if (from == GetFiltersSet()) {
+    if (from(GetFiltersSet())) {
         if (number == cp_rsrc_message::kRemoved)
             PurgeFilterItems();
         else if (number == cp_rsrc_message::kWritten && parameter != nullptr)
             RebuildFilterItem(id);
         else if (number == cp_rsrc_message::kAdded && parameter != nullptr)
             AddFilterItem(id);
-    } else if (from == GetCategoriesSet()) {
+    } else if (from(GetCategoriesSet())) {
         if (number == cp_rsrc_message::kEndIndexChanges && IsKeptCurrent(kPostes))
             ComputeBudgetTotals();
         else if (number == cp_rsrc_message::kRemoved)
             PurgeCategoryTotals();
-    } else if (from == GetPostesSet()) {
+    } else if (from(GetPostesSet())) {
         if (number == cp_rsrc_message::kRemoved)
             PurgeBudgetTotals();
-    } else if (from == GetTitresSet()) {
+    } else if (from(GetTitresSet())) {
         if (IsKeptCurrent(kTitres))
             SetTitrePeriod(CPPeriod(0, 0));
-    } else if (from == GetTiersSet()) {
+    } else if (from(GetTiersSet())) {
         if (number == cp_rsrc_message::kRemoved)
             PurgeTiersTotals();
-    } else if (from == GetAffairesSet()) {
+    } else if (from(GetAffairesSet())) {
         if (number == cp_rsrc_message::kRemoved)
             PurgeAffaireTotals();
     }

@@ -6,8 +6,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -18,6 +19,12 @@ namespace {
 constexpr int kFirstRefNum = 2;
 constexpr int kLastRefNum = 0x7FFF;
 
+struct HandleKeyHash {
+    std::size_t operator()(const std::pair<ResType, std::int16_t>& key) const {
+        return std::hash<std::uint64_t>()((std::uint64_t{key.first} << 16) | static_cast<std::uint16_t>(key.second));
+    }
+};
+
 struct ResFileSlot {
     std::int16_t refNum = -1;
     std::string canonical;
@@ -25,7 +32,9 @@ struct ResFileSlot {
     int openers = 0;
     // Holders of its updates (HoldResFileUpdates).
     int holds = 0;
-    std::map<std::pair<ResType, std::int16_t>, Handle> handles;
+    // Found by hash: a group's file hands out a handle for each of its thousands of third parties,
+    // looked up several times for each record an account takes as it opens.
+    std::unordered_map<std::pair<ResType, std::int16_t>, Handle, HandleKeyHash> handles;
 };
 
 struct Loaded {
@@ -160,10 +169,16 @@ void Forget(ResFileSlot& f, Handle h) {
 }
 
 std::int16_t WriteChanged(ResFileSlot& f) {
-    for (auto& [key, h] : f.handles) {
+    // In the order of their types and ids, whatever the table's: a refusal part way leaves the
+    // same ones written.
+    std::vector<std::pair<std::pair<ResType, std::int16_t>, Handle>> changed;
+    for (const auto& [key, h] : f.handles)
+        if (LoadedOf(h)->changed)
+            changed.emplace_back(key, h);
+    std::sort(changed.begin(), changed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [key, h] : changed) {
         Loaded& l = *LoadedOf(h);
-        if (!l.changed)
-            continue;
         const int index = f.file->FindResource(l.type, l.id);
         const std::int16_t error = f.file->SetData(l.type, index, BytesOf(h));
         if (error != res_error::kNone)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -91,8 +92,47 @@ namespace {
 
 std::atomic<std::uint64_t> gChanges{0};
 
-void CountChange() {
+// What merges read from one source set, by position, kept while no set of the source's storage
+// and type tells of a change: each account of a group opened for an export takes the same
+// thousands of records from each of the group's lists, read and converted once instead of once per
+// account. The ids are checked, as an order may change untold.
+struct MergeSource {
+    struct Entry {
+        std::int16_t id = 0;
+        bool named = false;
+        bool read = false;
+        std::uint32_t size = 0;
+        std::size_t name = 0;
+        std::size_t record = 0;
+    };
+    const CPResourceSet* set = nullptr;
+    const CPResourceStorage* storage = nullptr;
+    OSType type = 0;
+    bool current = true;
+    std::vector<Entry> entries;
+    // The names and the records' blocks one after another: thousands of small blocks kept long
+    // would leave the heap in pieces that every later allocation walks.
+    std::vector<std::uint8_t> names;
+    std::vector<std::uint8_t> records;
+};
+
+std::vector<std::unique_ptr<MergeSource>> gMergeSources;
+// The one a merge reads from stays in memory until it ends, even once forgotten.
+const MergeSource* gMergingSource = nullptr;
+std::unique_ptr<MergeSource> gForgottenMergeSource;
+
+void CountChange(const CPResourceStorage* storage, OSType type) {
     gChanges.fetch_add(1, std::memory_order_relaxed);
+    for (auto source = gMergeSources.begin(); source != gMergeSources.end();) {
+        if ((*source)->storage == storage && (*source)->type == type) {
+            (*source)->current = false;
+            if (source->get() == gMergingSource)
+                gForgottenMergeSource = std::move(*source);
+            source = gMergeSources.erase(source);
+        } else {
+            ++source;
+        }
+    }
 }
 
 }  // namespace
@@ -100,11 +140,11 @@ void CountChange() {
 CPResourceSet::CPResourceSet(CPResourceStorage* storage, OSType type, std::uint32_t recordSize)
     : mStorage(storage), mTypeRef(storage->RegisterType(type)), mType(type), mDataSize(recordSize) {
     // A set made where another went may hold other records under the same address.
-    CountChange();
+    CountChange(mStorage, mType);
 }
 
 CPResourceSet::~CPResourceSet() {
-    CountChange();
+    CountChange(mStorage, mType);
     mStorage->UnregisterType(mTypeRef);
 }
 
@@ -355,7 +395,7 @@ void CPResourceSet::AddResource(std::int16_t id, const CPDataEncoding& encoding,
         MakeUniqueName(name);
     std::int32_t at = 0;
     const bool listed = mIndex != nullptr && mIndex->Insert(id, name, 0, &at);
-    CountChange();
+    CountChange(mStorage, mType);
     try {
         mStorage->AddResource(mTypeRef, id, encoding, name, data, size, nullptr);
     } catch (...) {
@@ -386,7 +426,7 @@ bool CPResourceSet::CanRemoveRecord(std::int16_t) {
 void CPResourceSet::RemoveResource(std::int16_t id, std::int32_t position) {
     SendID(cp_rsrc_message::kRemoving, id);
     // The storage first: when it refuses, the index still lists the record it holds.
-    CountChange();
+    CountChange(mStorage, mType);
     mStorage->RemoveResource(mTypeRef, id);
     if (mIndex != nullptr)
         mIndex->Remove(id);
@@ -460,7 +500,7 @@ void CPResourceSet::Set(std::int16_t id, const void* data, std::uint32_t size) {
 
 void CPResourceSet::WriteResource(std::int16_t id, const CPDataEncoding& encoding, const void* data,
                                   std::uint32_t size) {
-    CountChange();
+    CountChange(mStorage, mType);
     mStorage->WriteResource(mTypeRef, id, encoding, data, ResolveSize(size));
     SetChanged(true);
     SendID(cp_rsrc_message::kWritten, id);
@@ -471,7 +511,7 @@ void CPResourceSet::SetName(std::int16_t id, StringPtr name) {
     GetName(id, current);
     if (!EqualPStrings(name, current, true))
         MakeUniqueName(name);
-    CountChange();
+    CountChange(mStorage, mType);
     mStorage->SetName(mTypeRef, id, name);
     SetChanged(true);
     SendID(cp_rsrc_message::kRenamed, id);
@@ -557,19 +597,95 @@ bool CPResourceSet::CopyAllThroughStream(CPResourceSet& other, bool broadcasting
 
 void CPResourceSet::MergeInto(CPResourceSet& other, bool addDuplicates, bool replaceDuplicates) {
     const std::int32_t count = CountResources();
+    // An account takes thousands of its group's records as it first opens: room for them at once.
+    // One that holds them already is left its room.
+    if (&other != this && other.mStorage != nullptr)
+        other.mStorage->ExpectResources(other.mTypeRef, std::max(other.CountResources(), count));
+    // A merge within the source's own records reads them as they change; one a listener starts
+    // during another reads its own.
+    MergeSource* source = nullptr;
+    if (gMergingSource == nullptr && &other != this && (other.mStorage != mStorage || other.mType != mType)) {
+        const auto found = std::find_if(gMergeSources.begin(), gMergeSources.end(),
+                                        [this](const auto& kept) { return kept->set == this; });
+        if (found != gMergeSources.end() && (*found)->storage == mStorage && (*found)->type == mType &&
+            (*found)->entries.size() == static_cast<std::size_t>(count)) {
+            source = found->get();
+        } else {
+            if (found != gMergeSources.end())
+                gMergeSources.erase(found);
+            gMergeSources.push_back(std::make_unique<MergeSource>());
+            source = gMergeSources.back().get();
+            source->set = this;
+            source->storage = mStorage;
+            source->type = mType;
+            source->entries.resize(static_cast<std::size_t>(count));
+            source->names.reserve(static_cast<std::size_t>(count) * 32);
+            source->records.reserve(static_cast<std::size_t>(count) * GetFixedDataSize());
+        }
+    }
+    struct Merging {
+        bool keeps;
+        explicit Merging(const MergeSource* source) : keeps(source != nullptr) {
+            if (keeps)
+                gMergingSource = source;
+        }
+        ~Merging() {
+            if (keeps) {
+                gMergingSource = nullptr;
+                gForgottenMergeSource.reset();
+            }
+        }
+    } merging(source);
+    // A listener of the other set may change this one part way: what was kept is then forgotten.
+    const auto kept = [source](std::int32_t position) -> MergeSource::Entry* {
+        return source != nullptr && source->current ? &source->entries[static_cast<std::size_t>(position - 1)]
+                                                    : nullptr;
+    };
+    std::vector<std::uint8_t> live;
     for (std::int32_t position = 1; position <= count; ++position) {
         const std::int16_t id = GetIDAt(position, true);
-        std::vector<std::uint8_t> record;
-        const std::uint32_t size = ReadRecord(id, record);
+        MergeSource::Entry* entry = kept(position);
+        if (entry != nullptr && entry->id != id)
+            *entry = MergeSource::Entry{};
         Str255 name;
-        GetName(id, name);
-        if (!other.ExistsNamed(name)) {
-            other.Add(other.GetUniqueID(), name, record.data(), size, nullptr);
+        if (entry != nullptr && entry->named) {
+            CopyPString(name, source->names.data() + entry->name);
+        } else {
+            GetName(id, name);
+            if ((entry = kept(position)) != nullptr) {
+                entry->id = id;
+                entry->name = source->names.size();
+                source->names.insert(source->names.end(), name, name + 1 + name[0]);
+                entry->named = true;
+            }
+        }
+        const bool named = other.ExistsNamed(name);
+        // A namesake the merge leaves as it is needs none of the record's bytes.
+        if (named && !addDuplicates && !replaceDuplicates)
+            continue;
+        entry = kept(position);
+        const std::uint8_t* record = nullptr;
+        std::uint32_t size = 0;
+        if (entry != nullptr && entry->read) {
+            size = entry->size;
+            record = source->records.data() + entry->record;
+        } else {
+            size = ReadRecord(id, live);
+            record = live.data();
+            if ((entry = kept(position)) != nullptr) {
+                entry->size = size;
+                entry->record = source->records.size();
+                source->records.insert(source->records.end(), live.begin(), live.end());
+                entry->read = true;
+            }
+        }
+        if (!named) {
+            other.Add(other.GetUniqueID(), name, record, size, nullptr);
         } else if (addDuplicates) {
             other.MakeUniqueName(name);
-            other.Add(other.GetUniqueID(), name, record.data(), size, nullptr);
+            other.Add(other.GetUniqueID(), name, record, size, nullptr);
         } else if (replaceDuplicates) {
-            other.Put(other.GetIDByName(name), name, record.data(), size);
+            other.Put(other.GetIDByName(name), name, record, size);
         }
     }
 }
@@ -905,7 +1021,14 @@ bool CPResourceSet::FindSubItemPosition(std::int16_t subItem, std::int32_t* posi
 // Helpers.
 
 std::vector<std::uint8_t> CPResourceSet::RecordBlock(const void* data, std::uint32_t size) {
-    std::vector<std::uint8_t> block(std::max(size, GetFixedDataSize()));
+    const std::uint32_t length = std::max(size, GetFixedDataSize());
+    // Bytes that fill the whole block leave none of the defaults under them: each record an
+    // opening account takes from its group comes this way.
+    if (data != nullptr && size > 0 && size == length) {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        return std::vector<std::uint8_t>(bytes, bytes + size);
+    }
+    std::vector<std::uint8_t> block(length);
     InitRecordBytes(block.data(), static_cast<std::uint32_t>(block.size()));
     if (data != nullptr && size > 0)
         std::memcpy(block.data(), data, size);
@@ -925,7 +1048,7 @@ std::uint32_t CPResourceSet::ResolveSize(std::uint32_t size) const {
 
 void CPResourceSet::SendMessage(std::int32_t number, void* parameter) {
     // Silent or not, a message tells of a change.
-    CountChange();
+    CountChange(mStorage, mType);
     if (IsBroadcasting())
         BroadcastMessage(cp_rsrc_message::kKind, number, parameter);
 }

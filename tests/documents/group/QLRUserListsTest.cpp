@@ -55,6 +55,54 @@ TEST_F(GroupListsTest, RenamingAGroupCategoryToAnotherMergesThemInArticlesAndOpe
     EXPECT_NE(IdOf(livret->GetCategoriesSet(), "Logement"), 0);
 }
 
+// Each account that opens takes the group's third parties as they stand then, whatever an account
+// opened before took: one that an open account brought into the group, and those the group
+// renamed, rewrote, removed or added since, their count left as it was.
+TEST_F(GroupListsTest, AnAccountOpeningTakesTheGroupsThirdPartiesAsTheyStandThen) {
+    QLRUserPreferences& group = NewGroup();
+    CPResourceSet* tiers = group.GetTiersSet();
+    UserTiers record;
+    record.objectif = 100.0;
+    const std::int16_t dupont = AddNamed(tiers, "Dupont", record);
+    const std::int16_t durand = AddNamed(tiers, "Durand", record);
+    const std::int16_t bernard = AddNamed(tiers, "Bernard", record);
+
+    QLRCompte* livret = group.OpenCompte(2, false);
+    ASSERT_NE(livret, nullptr);
+    ASSERT_NE(IdOf(livret->GetTiersSet(), "Dupont"), 0);
+    AddNamed<UserTiers>(livret->GetTiersSet(), "Petit");
+    ASSERT_NE(IdOf(tiers, "Petit"), 0) << "the open account's own third party joins the group";
+    Close(livret);
+    // A second account takes the same list before the group changes.
+    QLRCompte* courant = group.OpenCompte(1, false);
+    ASSERT_NE(courant, nullptr);
+    ASSERT_NE(IdOf(courant->GetTiersSet(), "Petit"), 0);
+    Close(courant);
+
+    CPPString renamed = P("Dupond");
+    tiers->SetName(dupont, renamed.GetPtr());
+    record.objectif = 250.0;
+    tiers->Set(durand, &record, sizeof record);
+    tiers->Remove(bernard);
+    AddNamed<UserTiers>(tiers, "Martin");
+
+    // An account made now starts without any of them.
+    QLRContainerCompte* made = nullptr;
+    ASSERT_TRUE(app.NewCompte(Spec("Caisse.cpt"), made, 0));
+    delete made;
+    ASSERT_NE(group.AddCompte(Spec("Caisse.cpt"), 0), 0);
+    QLRCompte* caisse = group.OpenCompte(3, false);
+    ASSERT_NE(caisse, nullptr);
+    CPResourceSet* taken = caisse->GetTiersSet();
+    for (const char* name : {"Dupond", "Durand", "Martin", "Petit"})
+        EXPECT_NE(IdOf(taken, name), 0) << name;
+    EXPECT_EQ(IdOf(taken, "Dupont"), 0);
+    EXPECT_EQ(IdOf(taken, "Bernard"), 0);
+    UserTiers durandTaken;
+    taken->Get(IdOf(taken, "Durand"), &durandTaken, sizeof durandTaken);
+    EXPECT_EQ(durandTaken.objectif, 250.0);
+}
+
 TEST_F(GroupListsTest, AUseTestLooksIntoClosedAccountsOpeningThemHidden) {
     QLRUserPreferences& group = NewGroup();
     const std::int16_t tiers = AddNamed<UserTiers>(group.GetTiersSet(), "Dupont");

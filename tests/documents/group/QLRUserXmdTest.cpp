@@ -414,6 +414,40 @@ TEST_F(GroupXmdTest, TheAccountsOpenedForTheFileWriteAsTheyCloseAndTheGroupAtThe
         EXPECT_NE(after.at(name).find("Dupont"), std::string::npos) << name;
 }
 
+// Accounts that took the group's third parties at one file take, at the next, those added or
+// renamed in the group since; those they hold by name keep their own bytes, and one removed from the
+// group stays in them.
+TEST_F(GroupXmdTest, ThirdPartiesAddedOrRenamedInTheGroupReachTheAccountsAtTheNextFile) {
+    CPResourceSet* tiers = group->GetTiersSet();
+    UserTiers dupont;
+    SetText(dupont.facturation.ville, "Lyon");
+    const std::int16_t dupontID = AddNamed<UserTiers>(tiers, "Dupont", dupont);
+    const std::int16_t durandID = AddNamed<UserTiers>(tiers, "Durand");
+    AddNamed<UserTiers>(tiers, "Bernard");
+    Export(true);
+    const std::map<std::string, std::string> first = DocumentFiles(temp.Path());
+
+    AddNamed<UserTiers>(tiers, "Martin");
+    CPPString renamed = P("Dupond");
+    tiers->SetName(dupontID, renamed.GetPtr());
+    tiers->Remove(durandID);
+    UserTiers bernard;
+    tiers->Get(tiers->GetIDByName(P("Bernard").GetPtr()), &bernard, sizeof bernard);
+    SetText(bernard.facturation.ville, "Brest");
+    tiers->Set(tiers->GetIDByName(P("Bernard").GetPtr()), &bernard, sizeof bernard);
+    Export(true);
+    const std::map<std::string, std::string> after = DocumentFiles(temp.Path());
+    for (const char* name : {"Courant.cpt.rsrc", "Livret.cpt.rsrc"}) {
+        SCOPED_TRACE(name);
+        const std::string& bytes = after.at(name);
+        EXPECT_EQ(first.at(name).find("Martin"), std::string::npos);
+        for (const char* held : {"Martin", "Dupond", "Dupont", "Durand", "Bernard", "Lyon"})
+            EXPECT_NE(bytes.find(held), std::string::npos) << held;
+        // Bernard's change in the group stays out of the account that holds its own Bernard.
+        EXPECT_EQ(bytes.find("Brest"), std::string::npos);
+    }
+}
+
 TEST_F(GroupXmdTest, AnInvoiceIsWrittenWithItsLinesAndItsNote) {
     Facture facture;
     SetText(facture.header.libelle, "Conseil");
