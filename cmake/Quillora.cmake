@@ -55,7 +55,8 @@ set(QLR_TEST_PRECOMPILED <gtest/gtest.h> <algorithm> <cstdint> <cstring> <memory
 
 # A test batch at -O0 spends most of its time reading the headers its sources share (the area's
 # fixtures, Qt's widgets and test library): test sources go in larger batches than the libraries'.
-set(QLR_TEST_BATCH_SIZE 16)
+# 32 rather than 16 takes 12 batches out of a clean build, each about 20 s of compile time.
+set(QLR_TEST_BATCH_SIZE 32)
 
 # Each test program is one ctest test named after it: starting a program (Qt and its libraries)
 # costs more than most of its cases. QLR_TEST_EACH_CASE=ON registers every case apart instead, for

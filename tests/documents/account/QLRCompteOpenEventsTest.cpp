@@ -43,7 +43,7 @@ public:
     int shown = 0;
 };
 
-std::string Day(CPDate date) {
+std::string DayMonth(CPDate date) {
     return std::to_string(GetCPDateDay(date)) + "/" + std::to_string(GetCPDateMonth(date));
 }
 
@@ -92,7 +92,7 @@ protected:
         for (std::uint32_t i = 1; i <= events.GetCount(); ++i) {
             QLROpenEvent event;
             events.GetItem(i, event);
-            listed.push_back(Day(event.date) + " " + testing_pstring::Bytes(event.label) + " k" + std::to_string(event.kind) + " a" +
+            listed.push_back(DayMonth(event.date) + " " + testing_pstring::Bytes(event.label) + " k" + std::to_string(event.kind) + " a" +
                              std::to_string(event.action) + (event.repeat != 0 ? " repeat" : ""));
         }
         return listed;
@@ -117,7 +117,7 @@ TEST_F(OpenEventsTest, EachDueOccurrenceIsAnEventInDateOrderWithTheOthers) {
     EXPECT_EQ(Listed(Collect(MakeCPDate(15, 5, 2024))),
               (std::vector<std::string>{"1/3 Loyer k0 a1", "1/4 Loyer k0 a1 repeat", "10/4 Assurance k0 a1",
                                         "1/5 Loyer k0 a1 repeat", "10/5 Assurance k0 a1 repeat"}));
-    EXPECT_EQ(Day(Auto(id).next), "1/3") << "collecting changes no record";
+    EXPECT_EQ(DayMonth(Auto(id).next), "1/3") << "collecting changes no record";
 }
 
 TEST_F(OpenEventsTest, ExcludedMonthsGiveNoEventAndAreSkippedWhenMaking) {
@@ -128,12 +128,12 @@ TEST_F(OpenEventsTest, ExcludedMonthsGiveNoEventAndAreSkippedWhenMaking) {
     compte->ProcessOpenEvents(events);
     const std::vector<Operation> made = Operations();
     ASSERT_EQ(made.size(), 2u);
-    EXPECT_EQ(Day(made[0].date), "1/3");
-    EXPECT_EQ(Day(made[1].date), "1/5");
+    EXPECT_EQ(DayMonth(made[0].date), "1/3");
+    EXPECT_EQ(DayMonth(made[1].date), "1/5");
     EXPECT_EQ(made[1].status, 1);
     EXPECT_DOUBLE_EQ(made[1].montant, -100.0);
     EXPECT_EQ(made[1].automatique, id);
-    EXPECT_EQ(Day(Auto(id).next), "1/6");
+    EXPECT_EQ(DayMonth(Auto(id).next), "1/6");
     EXPECT_EQ(Auto(id).number, 2);
 }
 
@@ -159,7 +159,7 @@ TEST_F(OpenEventsTest, PlannedOperationsAreCommittedOnTheirDateUnlessNeverConver
     generated->Get(generated->GetIDAt(1, true), &record, sizeof record);
     EXPECT_EQ(record.toBeDeleted, 0);
     EXPECT_EQ(record.confirmation, 1);
-    EXPECT_EQ(Day(record.dateEngage), "20/5");
+    EXPECT_EQ(DayMonth(record.dateEngage), "20/5");
     const Operation planned = made[0].automatique == static_cast<std::uint16_t>(ahead) ? made[0] : made[1];
     EXPECT_EQ(record.dataID, planned.header.dataID);
 
@@ -196,7 +196,7 @@ TEST_F(OpenEventsTest, TheReviewDecidesWhatIsMadeAndTheCheckFollowsTheAccountsFl
     };
     compte->RunOpenEvents(false, MakeCPDate(15, 5, 2024));
     EXPECT_TRUE(Operations().empty());
-    EXPECT_EQ(Day(Auto(id).next), "1/6") << "a removed occurrence is skipped";
+    EXPECT_EQ(DayMonth(Auto(id).next), "1/6") << "a removed occurrence is skipped";
     EXPECT_EQ(Auto(id).number, 0);
 }
 
@@ -210,7 +210,7 @@ TEST_F(OpenEventsTest, APostponedOccurrencePostponesTheLaterOnes) {
     events.SetItem(1, first);
     compte->ProcessOpenEvents(events);
     EXPECT_TRUE(Operations().empty()) << "April's would be made on March's date";
-    EXPECT_EQ(Day(Auto(id).next), "1/3");
+    EXPECT_EQ(DayMonth(Auto(id).next), "1/3");
 }
 
 TEST_F(OpenEventsTest, OneBatchOfChangesAroundTheOperationsAndTheirSplitLines) {

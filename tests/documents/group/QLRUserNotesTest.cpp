@@ -30,7 +30,7 @@ std::int32_t Count(CPResourceSet* set) {
     return set->CountResources();
 }
 
-std::string TextOf(const CPText& text) {
+std::string NoteText(const CPText& text) {
     Str255 s;
     text.GetPString(s);
     return Bytes(s);
@@ -69,7 +69,7 @@ TEST_F(GroupNotesTest, AnInvoicesNoteIsStoredReadAndRemovedByAnEmptyText) {
     CPText read;
     QLRSmallNoteInfos readWindow;
     ASSERT_TRUE(group->GetNote(kFacture, position, 0, read, readWindow));
-    EXPECT_EQ(TextOf(read), "Relancer");
+    EXPECT_EQ(NoteText(read), "Relancer");
     EXPECT_EQ(readWindow.position.right, 220);
 
     group->SetNote(kFacture, position, 0, CPText::FromPString(P("Relancer lundi")), window);

@@ -32,7 +32,7 @@ constexpr OSType kLayouts = FourCC("LAYT");
 // The chooser with edit buttons and its items.
 constexpr int kChooserWithEdit = 908;
 constexpr int kOk = 1;
-constexpr int kList = 3;
+constexpr int kLayoutList = 3;
 constexpr int kAdd = 4;
 
 // A layout set with a name of its own.
@@ -134,7 +134,7 @@ TEST_F(ListHeaderLayoutsTest, MenuItemsApplyTheirLayout) {
 }
 
 TEST_F(ListHeaderLayoutsTest, SetNameOpensItsChooser) {
-    prompts.ExpectDialog(kChooserWithEdit).SelectRow(kList, 1).Click(kOk);
+    prompts.ExpectDialog(kChooserWithEdit).SelectRow(kLayoutList, 1).Click(kOk);
     EXPECT_TRUE(Choose(4));
     EXPECT_EQ(Ids(header), (std::vector<std::int16_t>{1, 2, 3, 4}));
 
@@ -142,7 +142,7 @@ TEST_F(ListHeaderLayoutsTest, SetNameOpensItsChooser) {
     EXPECT_FALSE(Choose(4)) << "a chooser left without a choice";
     EXPECT_EQ(Ids(header), (std::vector<std::int16_t>{1, 2, 3, 4}));
 
-    prompts.ExpectDialog(kChooserWithEdit).DoubleClickRow(kList, 0);
+    prompts.ExpectDialog(kChooserWithEdit).DoubleClickRow(kLayoutList, 0);
     EXPECT_TRUE(Choose(8));
     EXPECT_EQ(Ids(header), (std::vector<std::int16_t>{4, 3}));
 }
@@ -152,7 +152,7 @@ TEST_F(ListHeaderLayoutsTest, SetNameOpensItsChooser) {
 TEST_F(ListHeaderLayoutsTest, ChooserAddsTheCurrentColumnsAndOffersThem) {
     prompts.ExpectDialog(kChooserWithEdit).Click(kAdd);
     prompts.ExpectText("Veuillez indiquer le nom\u00A0:", "Trois");
-    prompts.SelectRow(kList, 2).Click(kOk);
+    prompts.SelectRow(kLayoutList, 2).Click(kOk);
     std::int32_t chosen = 0;
     std::uint32_t position = 0x00300040;
     EXPECT_TRUE(ChooseListHeaderLayout(&header, &first, nullptr, chosen, &position));

@@ -37,9 +37,9 @@ using testing_pstring::P;
 
 constexpr std::int64_t kDecember9Noon2026 = 1796814000;
 
-class Categories : public CPResourceSet {
+class CategoryRecords : public CPResourceSet {
 public:
-    explicit Categories(CPResourceStorage* storage) : CPResourceSet(storage, FourCC("CATE"), 4) {}
+    explicit CategoryRecords(CPResourceStorage* storage) : CPResourceSet(storage, FourCC("CATE"), 4) {}
     StringPtr GetDefaultName(StringPtr name) override {
         P("Nouvelle cat\x8Egorie").CopyTo(name);
         return name;
@@ -62,7 +62,7 @@ TEST(ControlsScreenTest, AFormLikeWindowWithEveryKindOfControl) {
         return true;
     });
     CocoaResourceStorage storage(false);
-    Categories categories(&storage);
+    CategoryRecords categories(&storage);
     const std::uint32_t data = 0;
     std::int16_t chosen = 0;
     for (const char* name : {"Alimentation", "Loyer", "Sant\x8E", "Transports"}) {

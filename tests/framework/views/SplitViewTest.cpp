@@ -39,7 +39,7 @@ public:
 };
 
 // Frames as (x, y, width, height).
-std::vector<double> FrameOf(CPPane& pane) {
+std::vector<double> SplitFrame(CPPane& pane) {
     const platform::ViewRect frame = pane.GetNSView()->GetFrame();
     return {frame.x, frame.y, frame.width, frame.height};
 }
@@ -81,8 +81,8 @@ TEST_F(SplitViewTest, TheFirstChildTakesItsWantedSizeWithinTheLeastSizes) {
     for (const Case& c : cases) {
         Make(c.width);
         split->SetDividerPosition(1, c.wanted);
-        EXPECT_EQ(FrameOf(*first), (std::vector<double>{0, 0, c.first, 200})) << c.width;
-        EXPECT_EQ(FrameOf(*second), (std::vector<double>{c.first + 1, 0, c.width - c.first - 1, 200})) << c.width;
+        EXPECT_EQ(SplitFrame(*first), (std::vector<double>{0, 0, c.first, 200})) << c.width;
+        EXPECT_EQ(SplitFrame(*second), (std::vector<double>{c.first + 1, 0, c.width - c.first - 1, 200})) << c.width;
     }
     Make(450);
     split->SetDividerPosition(1, 400);
@@ -96,10 +96,10 @@ TEST_F(SplitViewTest, TheFirstLayoutTakesTheFirstChildsSizeAndResizingKeepsTheRu
     EXPECT_EQ(split->GetDividerPosition(1), -1);
     split->ResizeTo(500, 400, false);
     EXPECT_EQ(split->GetDividerPosition(1), 200);
-    EXPECT_EQ(FrameOf(*first), (std::vector<double>{0, 0, 500, 200}));
-    EXPECT_EQ(FrameOf(*second), (std::vector<double>{0, 201, 500, 199}));
+    EXPECT_EQ(SplitFrame(*first), (std::vector<double>{0, 0, 500, 200}));
+    EXPECT_EQ(SplitFrame(*second), (std::vector<double>{0, 201, 500, 199}));
     split->ResizeTo(500, 250, false);
-    EXPECT_EQ(FrameOf(*first), (std::vector<double>{0, 0, 500, 150}));
+    EXPECT_EQ(SplitFrame(*first), (std::vector<double>{0, 0, 500, 150}));
     EXPECT_EQ(split->GetDividerPosition(1), 200);
 }
 
@@ -109,21 +109,21 @@ TEST_F(SplitViewTest, ACollapsedChildGivesItsRoomToTheOther) {
     Controller().SetDisplayCollapsedDivider(true);
     split->CollapsePane(2, false);
     EXPECT_TRUE(split->IsPaneCollapsed(2));
-    EXPECT_EQ(FrameOf(*first), (std::vector<double>{0, 0, 499, 200}));
-    EXPECT_EQ(FrameOf(*second), (std::vector<double>{500, 0, 0, 200}));
+    EXPECT_EQ(SplitFrame(*first), (std::vector<double>{0, 0, 499, 200}));
+    EXPECT_EQ(SplitFrame(*second), (std::vector<double>{500, 0, 0, 200}));
     split->CollapsePane(1, false);
     EXPECT_TRUE(split->IsPaneCollapsed(1));
     EXPECT_FALSE(split->IsPaneCollapsed(2));
-    EXPECT_EQ(FrameOf(*first), (std::vector<double>{0, 0, 0, 200}));
-    EXPECT_EQ(FrameOf(*second), (std::vector<double>{1, 0, 499, 200}));
+    EXPECT_EQ(SplitFrame(*first), (std::vector<double>{0, 0, 0, 200}));
+    EXPECT_EQ(SplitFrame(*second), (std::vector<double>{1, 0, 499, 200}));
     Controller().SetDisplayCollapsedDivider(false);
-    EXPECT_EQ(FrameOf(*second), (std::vector<double>{0, 0, 500, 200}));
+    EXPECT_EQ(SplitFrame(*second), (std::vector<double>{0, 0, 500, 200}));
     split->UncollapsePane(1, false);
-    EXPECT_EQ(FrameOf(*first), (std::vector<double>{0, 0, 200, 200}));
+    EXPECT_EQ(SplitFrame(*first), (std::vector<double>{0, 0, 200, 200}));
     // While collapsing the least sizes count as 0.
     split->SetCollapsing(true);
     split->ResizeTo(150, 200, false);
-    EXPECT_EQ(FrameOf(*first), (std::vector<double>{0, 0, 150, 200}));
+    EXPECT_EQ(SplitFrame(*first), (std::vector<double>{0, 0, 150, 200}));
     split->SetCollapsing(false);
     EXPECT_FALSE(split->IsPaneCollapsed(0));
     EXPECT_FALSE(split->IsPaneCollapsed(3));
@@ -138,15 +138,15 @@ TEST_F(SplitViewTest, TheSlideRunsToItsEndBeforeReturning) {
     clock.start();
     split->CollapsePane(1, true);
     EXPECT_GE(clock.elapsed(), 90);
-    EXPECT_EQ(FrameOf(*first), (std::vector<double>{-200, 0, 200, 200}));
-    EXPECT_EQ(FrameOf(*second), (std::vector<double>{0, 0, 500, 200}));
+    EXPECT_EQ(SplitFrame(*first), (std::vector<double>{-200, 0, 200, 200}));
+    EXPECT_EQ(SplitFrame(*second), (std::vector<double>{0, 0, 500, 200}));
     split->UncollapsePane(1, true);
-    EXPECT_EQ(FrameOf(*first), (std::vector<double>{0, 0, 200, 200}));
-    EXPECT_EQ(FrameOf(*second), (std::vector<double>{201, 0, 299, 200}));
+    EXPECT_EQ(SplitFrame(*first), (std::vector<double>{0, 0, 200, 200}));
+    EXPECT_EQ(SplitFrame(*second), (std::vector<double>{201, 0, 299, 200}));
     split->StartCollapseAnimation(2, true);
     EXPECT_TRUE(split->IsPaneCollapsed(2));
-    EXPECT_EQ(FrameOf(*first), (std::vector<double>{0, 0, 500, 200}));
-    EXPECT_EQ(FrameOf(*second), (std::vector<double>{500, 0, 299, 200}));
+    EXPECT_EQ(SplitFrame(*first), (std::vector<double>{0, 0, 500, 200}));
+    EXPECT_EQ(SplitFrame(*second), (std::vector<double>{500, 0, 299, 200}));
 }
 
 TEST_F(SplitViewTest, DraggingTheDividerKeepsTheWholePointsOfTheFirstSize) {
@@ -154,7 +154,7 @@ TEST_F(SplitViewTest, DraggingTheDividerKeepsTheWholePointsOfTheFirstSize) {
     split->SetDividerPosition(1, 200);
     Controller().DragDivider(212.7);
     EXPECT_EQ(split->GetDividerPosition(1), 212);
-    EXPECT_EQ(FrameOf(*first)[2], 212);
+    EXPECT_EQ(SplitFrame(*first)[2], 212);
     // Bounded by the first child's least and largest sizes.
     split->maximum1 = 300;
     Controller().DragDivider(480);
@@ -180,9 +180,9 @@ TEST_F(SplitViewTest, OtherThanTwoChildrenAreLaidOutByTheDefaultRule) {
     Owned<CPContainerView> third(new CPContainerView(nullptr, split.get(), 3, 0, 0, 100, 200, 0));
     split->SetDividerPosition(1, 120);
     // Shared in proportion to their sizes (200, 100, 100), the dividers apart.
-    EXPECT_EQ(FrameOf(*first), (std::vector<double>{0, 0, 200, 200}));
-    EXPECT_EQ(FrameOf(*second), (std::vector<double>{201, 0, 100, 200}));
-    EXPECT_EQ(FrameOf(*third), (std::vector<double>{302, 0, 101, 200}));
+    EXPECT_EQ(SplitFrame(*first), (std::vector<double>{0, 0, 200, 200}));
+    EXPECT_EQ(SplitFrame(*second), (std::vector<double>{201, 0, 100, 200}));
+    EXPECT_EQ(SplitFrame(*third), (std::vector<double>{302, 0, 101, 200}));
     EXPECT_EQ(split->GetDividerPosition(1), 120);
 }
 

@@ -42,7 +42,7 @@ PlistValue Read(const std::string& bytes) {
 }
 
 // The value nested in `levels` arrays.
-PlistValue Nested(int levels, PlistValue inner = PlistValue::MakeArray()) {
+PlistValue NestedArrays(int levels, PlistValue inner = PlistValue::MakeArray()) {
     for (int i = 0; i < levels; ++i)
         inner = PlistValue::MakeArray({std::move(inner)});
     return inner;
@@ -108,7 +108,7 @@ TEST(PlistXml, EveryKindOfValueComesBackAsWritten) {
                                          PlistValue::Date(-1), PlistValue::Date(2212122495),  // 2040-02-06
                                          PlistValue::Date(253402300799)})},                   // 9999-12-31
         {"donn\xC3\xA9" "es", PlistValue::MakeArray({PlistValue::Data({}), PlistValue::Data(allBytes)})},
-        {"imbriqu\xC3\xA9", Dictionary({{"a", Nested(3, Dictionary({{"b", PlistValue::MakeArray()}}))}})},
+        {"imbriqu\xC3\xA9", Dictionary({{"a", NestedArrays(3, Dictionary({{"b", PlistValue::MakeArray()}}))}})},
     });
     EXPECT_EQ(Read(Written(value)), value);
 
@@ -208,12 +208,12 @@ TEST(PlistXml, DamagedDocumentsAreRefusedWithTheirReason) {
 
 TEST(PlistXml, NestingStopsWhereTheReaderStops) {
     // The plist element and the outer array take two of the reader's 256 levels.
-    const PlistValue deepest = Nested(254);
+    const PlistValue deepest = NestedArrays(254);
     EXPECT_EQ(Read(Written(deepest)), deepest);
 
     std::string bytes = "unchanged";
     std::string error;
-    EXPECT_FALSE(SerializePlistXml(Nested(255), bytes, &error));
+    EXPECT_FALSE(SerializePlistXml(NestedArrays(255), bytes, &error));
     EXPECT_EQ(bytes, "unchanged");
     EXPECT_NE(error.find("niveaux"), std::string::npos) << error;
 }

@@ -273,7 +273,7 @@ TEST_F(CompteListDialogsTest, TheRemittanceDialogEnablesOkAndTheLabelBoxByItsBox
 
 constexpr int kEnumeration = 907;
 
-std::vector<std::string> ListRows(platform::DialogPort& panel) {
+std::vector<std::string> ChooserRows(platform::DialogPort& panel) {
     std::vector<std::string> rows;
     platform::CocoaDialogItem* list = panel.GetDialogItemAtIndex(3);
     for (std::int32_t row = 0; row < list->Count(); ++row) {
@@ -315,7 +315,7 @@ TEST_F(CompteListDialogsTest, TheDestinationsAreListedOnceAndAChoiceIsAlwaysARea
     std::string title;
     prompts.ExpectDialog(kEnumeration)
         .Look([&](platform::DialogPort& panel) {
-            rows = ListRows(panel);
+            rows = ChooserRows(panel);
             title = WindowTitle(panel);
         })
         .SelectRow(3, 2)
@@ -467,7 +467,7 @@ TEST_F(ReglementDialogTest, ThePaymentFileIsChosenWithAReferenceAfterItsChecks) 
         })
         .Click(kRgGenerate)
         .ExpectDialog(kEnumeration)
-        .Look([&](platform::DialogPort& panel) { firstRows = ListRows(panel); })
+        .Look([&](platform::DialogPort& panel) { firstRows = ChooserRows(panel); })
         .Click(1)
         .ExpectDialog(kEnumeration)
         .Click(1)
