@@ -15,7 +15,10 @@
 #include "model/records/GroupListRecords.h"
 #include "model/records/OperationRecords.h"
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <utility>
@@ -440,6 +443,17 @@ private:
     double mCredit = 0.0;
 };
 
+// A section as the line builders read it: the number whole, the label by its length.
+void ClearSection(CPComptaCompte& section) {
+    std::memset(section.numero, 0, sizeof section.numero);
+    section.intitule[0] = 0;
+}
+
+bool IsBlankSection(const CPComptaCompte& section) {
+    return std::all_of(std::begin(section.numero), std::end(section.numero), [](unsigned char c) { return c == 0; }) &&
+           section.intitule[0] == 0;
+}
+
 bool IsReconciledUnsplitCash(const EntryRecords& found, const Operation& operation) {
     return found.hasCategorie && found.categorie->dontExportTiers != 0 &&
            operation.status == operation_status::kReconciled && operation.sousOpsNbr == 0;
@@ -453,6 +467,9 @@ void PurchasesAndSalesPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
     EntryPassProgress progress(compte, kPurchasesSalesProgress);
     EntryLineSink sink(lines);
     CPComptaEcriture line;
+    // Made once and cleared per operation: most operations have no section.
+    CPComptaCompte section;
+    CPComptaCompte splitSection;
     EntryOperations& operations = build.Operations();
     operations.Walk([&](const EntryOperations::Entry& entry) {
         const Operation& operation = entry.operation;
@@ -463,7 +480,7 @@ void PurchasesAndSalesPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
         const bool mixed = build.IsMixed(entry);
         ConstStringPtr journal = settings.journalOD;
         sink.Restart();
-        CPComptaCompte section;
+        ClearSection(section);
         const EntryRecords found = build.Classify(operation.categorie, operation.tiers, operation.tva);
         if (operation.fictive == 0) {
             build.TakeSection(operation.affectation, section);
@@ -502,7 +519,10 @@ void PurchasesAndSalesPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
             const bool transfer = settings.exportBanque == 0 && operation.fictive != 0 && found.hasTiers &&
                                   !found.hasCategorie;
             for (const SousOperation& split : operations.Splits(entry)) {
-                CPComptaCompte splitSection = section;
+                if (IsBlankSection(section))
+                    ClearSection(splitSection);
+                else
+                    splitSection = section;
                 const EntryRecords splitFound = build.Classify(split.categorie, split.tiers, split.tva);
                 // Without a category the split line keeps the operation's journal.
                 ConstStringPtr splitJournal = journal;
