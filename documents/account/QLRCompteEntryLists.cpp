@@ -21,8 +21,6 @@ const QLRCompteEntryLists::Found<Record>& QLRCompteEntryLists::Get(Kept<Record>&
                                                                     CPResourceSet* (QLRCompte::*setOf)(),
                                                                     std::uint16_t id) {
     auto& recent = kept.recent[id % kept.recent.size()];
-    if (recent.second != nullptr && recent.first == id)
-        return *recent.second;
     const auto [at, added] = kept.records.try_emplace(id);
     Found<Record>& found = at->second;
     CPResourceSet* set = added ? (mCompte.*setOf)() : nullptr;
@@ -37,14 +35,14 @@ const QLRCompteEntryLists::Found<Record>& QLRCompteEntryLists::Get(Kept<Record>&
     return found;
 }
 
-const QLRCompteEntryLists::Found<Categorie>& QLRCompteEntryLists::GetCategorie(std::uint16_t id) {
+const QLRCompteEntryLists::Found<Categorie>& QLRCompteEntryLists::ReadCategorie(std::uint16_t id) {
     return Get(mCategories, &QLRCompte::GetCategoriesSet, id);
 }
 
-const QLRCompteEntryLists::Found<TauxTVA>& QLRCompteEntryLists::GetTaux(std::uint16_t id) {
+const QLRCompteEntryLists::Found<TauxTVA>& QLRCompteEntryLists::ReadTaux(std::uint16_t id) {
     return Get(mTaux, &QLRCompte::GetTauxTVASet, id);
 }
 
-const QLRCompteEntryLists::Found<UserTiers>& QLRCompteEntryLists::GetTiers(std::uint16_t id) {
+const QLRCompteEntryLists::Found<UserTiers>& QLRCompteEntryLists::ReadTiers(std::uint16_t id) {
     return Get(mTiers, &QLRCompte::GetTiersSet, id);
 }

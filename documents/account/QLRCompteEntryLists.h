@@ -34,9 +34,20 @@ public:
 
     OSType Devise();
     double ToEuro(double amount);
-    const Found<Categorie>& GetCategorie(std::uint16_t id);
-    const Found<TauxTVA>& GetTaux(std::uint16_t id);
-    const Found<UserTiers>& GetTiers(std::uint16_t id);
+    // The last record asked for by the id's low bits answers inline: a line asks several times
+    // for the few records its operation names.
+    const Found<Categorie>& GetCategorie(std::uint16_t id) {
+        const Found<Categorie>* found = Recent(mCategories, id);
+        return found != nullptr ? *found : ReadCategorie(id);
+    }
+    const Found<TauxTVA>& GetTaux(std::uint16_t id) {
+        const Found<TauxTVA>* found = Recent(mTaux, id);
+        return found != nullptr ? *found : ReadTaux(id);
+    }
+    const Found<UserTiers>& GetTiers(std::uint16_t id) {
+        const Found<UserTiers>* found = Recent(mTiers, id);
+        return found != nullptr ? *found : ReadTiers(id);
+    }
 
 private:
     // A list's records as read, with the last ones asked for by their id's low bits: a line asks
@@ -47,9 +58,17 @@ private:
         std::array<std::pair<std::uint16_t, const Found<Record>*>, 64> recent{};
     };
 
+    template <typename Record>
+    static const Found<Record>* Recent(const Kept<Record>& kept, std::uint16_t id) {
+        const auto& recent = kept.recent[id % kept.recent.size()];
+        return recent.second != nullptr && recent.first == id ? recent.second : nullptr;
+    }
     // The list's set is asked for only when the record is not kept yet.
     template <typename Record>
     const Found<Record>& Get(Kept<Record>& kept, CPResourceSet* (QLRCompte::*setOf)(), std::uint16_t id);
+    const Found<Categorie>& ReadCategorie(std::uint16_t id);
+    const Found<TauxTVA>& ReadTaux(std::uint16_t id);
+    const Found<UserTiers>& ReadTiers(std::uint16_t id);
 
     QLRCompte& mCompte;
     std::optional<OSType> mDevise;

@@ -15,7 +15,10 @@
 #include "model/records/GroupListRecords.h"
 #include "model/records/OperationRecords.h"
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <utility>
@@ -73,10 +76,12 @@ struct EntryRecords {
     bool HasComputedVat() const { return hasTaux && taux->affectation == kComputedVatKind; }
 };
 
-// An account's operations read a block at a time into a plain form, each with its split lines
-// and the day keys of its dates, so that a pass reads each operation and its split lines once,
-// instead of walking the split lines again for every question. The block's room is kept from
-// block to block: an account of any size takes the same memory.
+// An account's operations read into a plain form, each with its split lines and the day keys of
+// its dates, so that a pass reads each operation and its split lines once, instead of walking the
+// split lines again for every question. A build of one pass reads a block at a time and keeps the
+// block's room from block to block: an account of any size takes the same memory. A build of two
+// passes keeps its first walk whole, and the second walks those instead of reading and decoding
+// the store again: nothing writes to the account between the two.
 class EntryOperations {
 public:
     struct Entry {
@@ -88,17 +93,33 @@ public:
         std::size_t splitCount = 0;
     };
 
-    // The records are read straight into the block's room, made once: a new record would read
-    // the clock.
-    explicit EntryOperations(QLRCompte& compte) : mCompte(compte), mEntries(kBlock) {}
+    EntryOperations(QLRCompte& compte, bool walkedTwice) : mCompte(compte), mKeepAll(walkedTwice) {
+        // The room of the last build of two passes, already in memory: fresh memory of that
+        // size costs more to touch than the reads it saves.
+        if (mKeepAll)
+            std::swap(mRoom, KeptRoom());
+    }
+    ~EntryOperations() {
+        if (mKeepAll)
+            std::swap(mRoom, KeptRoom());
+    }
+    EntryOperations(const EntryOperations&) = delete;
+    EntryOperations& operator=(const EntryOperations&) = delete;
 
-    // Each operation in the account's order, a block at a time.
+    // Each operation in the account's order.
     template <typename Each>
     void Walk(Each each) {
-        Restart();
-        while (NextBlock())
+        if (mKept) {
             for (std::size_t n = 0; n < mCount; ++n)
-                each(std::as_const(mEntries[n]));
+                each(std::as_const(mRoom.entries[n]));
+            return;
+        }
+        Restart();
+        std::size_t from = 0;
+        while (NextBlock(from))
+            for (std::size_t n = from; n < mCount; ++n)
+                each(std::as_const(mRoom.entries[n]));
+        mKept = mKeepAll;
     }
 
     // The reconciliation's days, gathered by the last whole walk, or by one walk of their own.
@@ -108,26 +129,40 @@ public:
         return mPointageDays;
     }
 
-    // The split lines of an entry of the block being walked.
+    // The split lines of an entry being walked.
     std::span<const SousOperation> Splits(const Entry& entry) const {
-        return std::span<const SousOperation>(mSplits).subspan(entry.firstSplit, entry.splitCount);
+        return std::span<const SousOperation>(mRoom.splits).subspan(entry.firstSplit, entry.splitCount);
     }
 
 private:
     static constexpr std::size_t kBlock = 64;
 
+    struct Room {
+        std::vector<Entry> entries;
+        std::vector<SousOperation> splits;
+    };
+    static Room& KeptRoom() {
+        static Room room;
+        return room;
+    }
+
     void Restart() {
         mAt = 0;
         mStarted = false;
         mEnded = false;
+        mKept = false;
+        mCount = 0;
+        mSplitCount = 0;
         mPointageDays = QLRCompte::PointageDays();
     }
 
-    bool NextBlock() {
-        mCount = 0;
-        std::size_t splits = 0;
-        while (!mEnded && mCount < kBlock) {
-            Entry& entry = mEntries[mCount];
+    // The next operations read from `from` on; a walk kept whole adds them after those read.
+    bool NextBlock(std::size_t& from) {
+        if (!mKeepAll)
+            mCount = mSplitCount = 0;
+        from = mCount;
+        while (!mEnded && mCount - from < kBlock) {
+            Entry& entry = EntryRoom(mCount);
             Operation& operation = entry.operation;
             const bool more = mStarted ? mCompte.NextOperation(operation, mAt) : mCompte.FirstOperation(operation, mAt);
             mStarted = true;
@@ -135,41 +170,50 @@ private:
                 mEnded = true;
                 break;
             }
-            entry.firstSplit = splits;
+            entry.firstSplit = mSplitCount;
             std::uint32_t splitAt = 0;
-            for (bool next = mCompte.FirstSousOperation(operation, SplitRoom(splits), splitAt); next;
-                 next = mCompte.NextSousOperation(operation, SplitRoom(++splits), splitAt)) {
+            for (bool next = mCompte.FirstSousOperation(operation, SplitRoom(mSplitCount), splitAt); next;
+                 next = mCompte.NextSousOperation(operation, SplitRoom(++mSplitCount), splitAt)) {
             }
-            entry.splitCount = splits - entry.firstSplit;
+            entry.splitCount = mSplitCount - entry.firstSplit;
             entry.dayKey = mDays.Of(operation.date);
             entry.pointageKey = mDays.Of(operation.GetPointageDate());
             mPointageDays.Add(operation.GetPointageDate(), entry.pointageKey,
                               operation.status == operation_status::kReconciled);
             ++mCount;
         }
-        return mCount > 0;
+        return mCount > from;
     }
 
+    // The room's records are read over, made once: a new record would read the clock.
+    Entry& EntryRoom(std::size_t n) {
+        if (n == mRoom.entries.size())
+            mRoom.entries.push_back(n == 0 ? Entry() : mRoom.entries.front());
+        return mRoom.entries[n];
+    }
     SousOperation& SplitRoom(std::size_t n) {
-        if (n == mSplits.size())
-            mSplits.emplace_back();
-        return mSplits[n];
+        if (n == mRoom.splits.size())
+            mRoom.splits.push_back(n == 0 ? SousOperation() : mRoom.splits.front());
+        return mRoom.splits[n];
     }
 
     QLRCompte& mCompte;
+    const bool mKeepAll;
     CPDayKeyMemo mDays;
     std::uint32_t mAt = 0;
     bool mStarted = false;
     bool mEnded = false;
+    bool mKept = false;
     QLRCompte::PointageDays mPointageDays;
-    std::vector<Entry> mEntries;
+    Room mRoom;
     std::size_t mCount = 0;
-    std::vector<SousOperation> mSplits;
+    std::size_t mSplitCount = 0;
 };
 
 class EntriesBuild {
 public:
-    EntriesBuild(QLRCompte& compte, const QLRExportComptableInfos& settings, CPTabCrStream& report)
+    EntriesBuild(QLRCompte& compte, const QLRExportComptableInfos& settings, CPTabCrStream& report,
+                 bool walkedTwice)
         : mCompte(compte),
           mListsHold(compte),
           mLists(compte.EntryLists()),
@@ -177,7 +221,7 @@ public:
           mReport(report),
           mFromKey(CPDateSortKey(settings.exportFrom, false)),
           mUptoKey(CPDateSortKey(settings.exportUpto, false)),
-          mOperations(compte),
+          mOperations(compte, walkedTwice),
           mClient(EntryAccountOf(settings.compteClient)),
           mSupplier(EntryAccountOf(settings.compteFournisseur)),
           mBank(EntryAccountOf(settings.compteBanque)),
@@ -399,6 +443,17 @@ private:
     double mCredit = 0.0;
 };
 
+// A section as the line builders read it: the number whole, the label by its length.
+void ClearSection(CPComptaCompte& section) {
+    std::memset(section.numero, 0, sizeof section.numero);
+    section.intitule[0] = 0;
+}
+
+bool IsBlankSection(const CPComptaCompte& section) {
+    return std::all_of(std::begin(section.numero), std::end(section.numero), [](unsigned char c) { return c == 0; }) &&
+           section.intitule[0] == 0;
+}
+
 bool IsReconciledUnsplitCash(const EntryRecords& found, const Operation& operation) {
     return found.hasCategorie && found.categorie->dontExportTiers != 0 &&
            operation.status == operation_status::kReconciled && operation.sousOpsNbr == 0;
@@ -412,6 +467,9 @@ void PurchasesAndSalesPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
     EntryPassProgress progress(compte, kPurchasesSalesProgress);
     EntryLineSink sink(lines);
     CPComptaEcriture line;
+    // Made once and cleared per operation: most operations have no section.
+    CPComptaCompte section;
+    CPComptaCompte splitSection;
     EntryOperations& operations = build.Operations();
     operations.Walk([&](const EntryOperations::Entry& entry) {
         const Operation& operation = entry.operation;
@@ -422,7 +480,7 @@ void PurchasesAndSalesPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
         const bool mixed = build.IsMixed(entry);
         ConstStringPtr journal = settings.journalOD;
         sink.Restart();
-        CPComptaCompte section;
+        ClearSection(section);
         const EntryRecords found = build.Classify(operation.categorie, operation.tiers, operation.tva);
         if (operation.fictive == 0) {
             build.TakeSection(operation.affectation, section);
@@ -461,7 +519,10 @@ void PurchasesAndSalesPass(EntriesBuild& build, CPComptaEcritureSink& lines) {
             const bool transfer = settings.exportBanque == 0 && operation.fictive != 0 && found.hasTiers &&
                                   !found.hasCategorie;
             for (const SousOperation& split : operations.Splits(entry)) {
-                CPComptaCompte splitSection = section;
+                if (IsBlankSection(section))
+                    ClearSection(splitSection);
+                else
+                    splitSection = section;
                 const EntryRecords splitFound = build.Classify(split.categorie, split.tiers, split.tva);
                 // Without a category the split line keeps the operation's journal.
                 ConstStringPtr splitJournal = journal;
@@ -579,7 +640,7 @@ bool MakeEcrituresComptables(QLRCompte& compte, const QLRExportComptableInfos& s
 
 bool MakeEcrituresComptables(QLRCompte& compte, const QLRExportComptableInfos& settings,
                              CPComptaEcritureSink& lines, CPTabCrStream& report) {
-    EntriesBuild build(compte, settings, report);
+    EntriesBuild build(compte, settings, report, settings.exportAchatVente != 0 && settings.exportBanque != 0);
     if (settings.exportAchatVente != 0)
         PurchasesAndSalesPass(build, lines);
     if (settings.exportBanque != 0)
@@ -592,7 +653,7 @@ bool MakeDepensesRecettes(QLRCompte& compte, const QLRExportComptableInfos& sett
                           CPArray_T<CPComptaDepenseRecette>& records, CPTabCrStream& report) {
     if (settings.exportAchatVente == 0)
         return true;
-    EntriesBuild build(compte, settings, report);
+    EntriesBuild build(compte, settings, report, false);
     EntryPassProgress progress(compte, kPurchasesSalesProgress);
     const CPComptaCompte& bank = build.Bank();
     CPComptaDepenseRecette record;

@@ -309,6 +309,10 @@ private:
     };
 
     const DayDigits& DigitsOf(CPDate date) {
+        // An operation's lines mostly share their date; only this lookup fills a slot, so the
+        // last date's slot still holds its day.
+        if (mLastDigits != nullptr && date == mLastDate)
+            return *mLastDigits;
         const std::int64_t key = mDays.Of(date);
         // The key reads YYYYMMDD.
         const std::uint64_t monthDay = static_cast<std::uint64_t>(key) % 10000;
@@ -319,6 +323,8 @@ private:
             std::memcpy(kept.digits, digits.data(), kept.size);
             kept.key = key;
         }
+        mLastDate = date;
+        mLastDigits = &kept;
         return kept;
     }
 
@@ -326,6 +332,8 @@ private:
     std::size_t mUsed = 0;
     CPDayKeyMemo mDays;
     std::array<DayDigits, 512> mDayDigits{};
+    CPDate mLastDate = 0;
+    const DayDigits* mLastDigits = nullptr;
 };
 
 namespace {

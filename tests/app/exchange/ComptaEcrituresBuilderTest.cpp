@@ -101,6 +101,25 @@ TEST_F(EntriesTest, AChangeToTheListsAfterABuildShowsInTheNext) {
     EXPECT_EQ(Text(tiers.compte.intitule), "Client Z");
 }
 
+// The operations a build walks twice are read once and kept for its second pass only: a change
+// made after one build, with fewer operations than before, shows in the next.
+TEST_F(EntriesTest, AChangeToTheOperationsAfterABuildShowsInTheNext) {
+    Build();
+    Clear();
+    Operation sale = Sale();
+    sale.montant = 1800;
+    sale.montantTva = 300;
+    Add(*compte, sale);
+    Build();
+    EXPECT_EQ(Describe(*lines), (Lines{
+                                    "VE 05/03/24 411CLA 1800.00 0.00 ",
+                                    "VE 05/03/24 445700 0.00 300.00 ",
+                                    "VE 05/03/24 706000 0.00 1500.00 ",
+                                    "BQ 12/03/24 411CLA 0.00 1800.00 ",
+                                    "BQ 12/03/24 5120000 1800.00 0.00 ",
+                                }));
+}
+
 // Each case changes the worked case's account or settings and says what the build gives.
 struct BuilderCase {
     const char* name;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 using namespace testing_compta;
 
@@ -300,6 +301,30 @@ TEST_F(EntriesWriterTest, FECLinesOfOneExportKeepEachDaysDigits) {
     for (const Day& day : days)
         expected += "VT\tVT\t31\t" + day.digits + "\t706000\tVentes\t\t\t31\t" + day.digits +
                     "\tVente\t0,00\t200,00\t\t\t" + day.digits + "\t\t\r\n";
+    EXPECT_EQ(testing_stream::Content(stream), expected);
+}
+
+// The lines of one operation share their date and are written one after the other; a day of
+// another year on the same month and day between two runs of them keeps its own digits.
+TEST_F(EntriesWriterTest, FECLinesInRunsOfOneDateKeepTheirDigits) {
+    const std::pair<CPDate, std::string> dates[] = {
+        {MakeCPDate(15, 1, 2024), "20240115"}, {MakeCPDate(15, 1, 2024), "20240115"},
+        {MakeCPDate(15, 1, 2025), "20250115"}, {MakeCPDate(15, 1, 2025), "20250115"},
+        {MakeCPDate(15, 1, 2024), "20240115"},
+    };
+    QLRExportComptableInfos settings;
+    settings.formatEcritures = qlr_entry_format::kFEC;
+    CPHandleStream stream(true, true);
+    CPEcrituresLineWriter writer(settings, stream, nullptr);
+    std::string expected;
+    for (const auto& [date, digits] : dates) {
+        CPComptaEcriture line = FourLines()[1];
+        line.date = date;
+        writer.Write(line);
+        expected += "VT\tVT\t31\t" + digits + "\t706000\tVentes\t\t\t31\t" + digits + "\tVente\t0,00\t200,00\t\t\t" +
+                    digits + "\t\t\r\n";
+    }
+    writer.Flush();
     EXPECT_EQ(testing_stream::Content(stream), expected);
 }
 
