@@ -2,6 +2,8 @@
 
 #include "platform/locale/QtLocale.h"
 
+#include <atomic>
+
 namespace platform {
 
 namespace {
@@ -9,10 +11,20 @@ std::string& Override() {
     static std::string name;
     return name;
 }
+
+std::atomic<std::uint64_t>& Generation() {
+    static std::atomic<std::uint64_t> generation{1};
+    return generation;
+}
 }  // namespace
 
 void SetLocaleOverride(const std::string& name) {
     Override() = name;
+    Generation().fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t LocaleGeneration() {
+    return Generation().load(std::memory_order_relaxed);
 }
 
 QLocale CurrentLocale() {

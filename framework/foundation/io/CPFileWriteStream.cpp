@@ -1,5 +1,7 @@
 #include "framework/foundation/io/CPFileWriteStream.h"
 
+#include "platform/files/FileSystem.h"
+
 #include <exception>
 #include <utility>
 
@@ -83,10 +85,13 @@ void CPFileWriteStream::Write(const void* buffer, std::uint32_t& length) {
     }
     if (mGathered.size() + length > kGatheredPiece) {
         SendGathered();
-        if (length >= kGatheredPiece) {
+        if (length >= kGatheredPiece)
             CPFileStream::Write(buffer, length);
+        // A long file's pieces set off for the disk as they come: the flush at its close then
+        // waits for the last of them, not for the whole file.
+        platform::StartWritingFileData(GetForkRef());
+        if (length >= kGatheredPiece)
             return;
-        }
     }
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
     mGathered.insert(mGathered.end(), bytes, bytes + length);

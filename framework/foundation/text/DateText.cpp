@@ -2,11 +2,13 @@
 
 #include "framework/foundation/text/CPPString.h"
 #include "platform/locale/Calendar.h"
+#include "platform/locale/Locale.h"
 #include "platform/text/TextServices.h"
 #include "platform/time/Clock.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -128,6 +130,39 @@ const std::string& ShortPattern() {
         cached = pattern;
     }
     return *cached;
+}
+
+// Moves on at each ResetDateTextCache: the day texts kept before are dropped.
+std::atomic<std::uint64_t>& DateTextGeneration() {
+    static std::atomic<std::uint64_t> generation{1};
+    return generation;
+}
+
+// Whether the pattern writes only the day, the month and the year: its texts are then the same
+// for every instant of one GMT day.
+bool WritesOnlyTheDay(const std::string& pattern) {
+    return std::all_of(pattern.begin(), pattern.end(), [](char c) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        return c != '\'' && (!letter || c == 'd' || c == 'M' || c == 'y');
+    });
+}
+
+// The short date texts of the days written lately, kept by GMT day while the pattern and the
+// locale stand: an export writes thousands of operations' dates over a few hundred days, and the
+// formatter costs far more than the text.
+struct DayText {
+    std::int64_t day = 0;
+    std::uint64_t generation = 0;  // 0: nothing kept
+    std::uint64_t locale = 0;
+    std::array<unsigned char, 32> text{};
+};
+
+// The kept text of the day, false when the slot holds another day or a text kept before a change.
+bool KeptDayText(std::int64_t day, std::uint64_t generation, std::uint64_t locale, DayText& slot, StringPtr text) {
+    if (slot.generation != generation || slot.locale != locale || slot.day != day)
+        return false;
+    std::copy_n(slot.text.begin(), slot.text[0] + 1, text);
+    return true;
 }
 
 // The fields of each order, in writing order.
@@ -431,7 +466,29 @@ void DateToPString(CPDate date, StringPtr text) {
     text[0] = 0;
     if (date == 0)
         return;
-    WriteUtf8(platform::FormatInstant(DateWithCPDate(date), ShortPattern(), platform::DateZone::Gmt), text);
+    const std::int64_t seconds = DateWithCPDate(date);
+    const std::string& pattern = ShortPattern();
+    const std::uint64_t generation = DateTextGeneration().load(std::memory_order_relaxed);
+    const std::uint64_t locale = platform::LocaleGeneration();
+    const std::int64_t day = seconds >= 0 ? seconds / kSecondsPerDay : (seconds + 1) / kSecondsPerDay - 1;
+    constexpr std::size_t kDays = 1024;
+    thread_local std::array<DayText, kDays> days{};
+    thread_local std::uint64_t dayOnlyGeneration = 0;
+    thread_local bool dayOnly = false;
+    if (dayOnlyGeneration != generation) {
+        dayOnly = WritesOnlyTheDay(pattern);
+        dayOnlyGeneration = generation;
+    }
+    DayText& slot = days[static_cast<std::uint64_t>(day) % kDays];
+    if (dayOnly && KeptDayText(day, generation, locale, slot, text))
+        return;
+    WriteUtf8(platform::FormatInstant(seconds, pattern, platform::DateZone::Gmt), text);
+    if (dayOnly && text[0] < slot.text.size()) {
+        slot.day = day;
+        slot.generation = generation;
+        slot.locale = locale;
+        std::copy_n(text, text[0] + 1, slot.text.begin());
+    }
 }
 
 void DateToShortPString(CPDate date, StringPtr text) {
@@ -492,6 +549,7 @@ std::int16_t GetDateOrder() {
 void ResetDateTextCache() {
     CachedDateOrder() = kDateOrderUnknown;
     CachedShortPattern().reset();
+    DateTextGeneration().fetch_add(1, std::memory_order_relaxed);
 }
 
 bool TextToCPDate(ConstStringPtr text, CPDate& date, bool previousMonth) {

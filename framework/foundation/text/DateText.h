@@ -97,7 +97,8 @@ enum : std::int16_t {
     kDateOrderYDM = 5,
 };
 std::int16_t GetDateOrder();
-// Forgets the cached date order and short date pattern (after a change of locale, and in tests).
+// Forgets the cached date order, short date pattern and day texts (after a change of locale, and
+// in tests).
 void ResetDateTextCache();
 
 // Reads what a user typed. An empty or blank text gives 0. True on success, with the date written;

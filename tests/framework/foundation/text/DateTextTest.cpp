@@ -256,6 +256,32 @@ TEST_F(DateTextTest, MainShortDateHasTwoDigitYearsAndIsWrittenInGmt) {
     EXPECT_EQ(Text(DateToPString, kMay12Noon + 12 * 3600 + 1800), "12/05/24");
 }
 
+// Each day's text is kept once written: it must stay the formatter's for every instant of the
+// day, on either side of midnight GMT, and follow a new locale's pattern.
+TEST_F(DateTextTest, ShortDatesOfKeptDaysMatchTheFormatterUntilTheLocaleChanges) {
+    const CPDate dates[] = {kMay12Noon,
+                            kMay12Noon + 12 * 3600 - 1,  // 23:59:59 GMT
+                            kMay12Noon + 12 * 3600,      // midnight GMT: the next day
+                            kMay12Noon - 12 * 3600 + 1,
+                            kMay12Noon + 1024 * 86400,  // a day that shares its place in the memo
+                            MakeCPDate(29, 2, 2024),
+                            MakeCPDate(31, 12, 1999),
+                            MakeCPDate(1, 1, 1905),
+                            1,
+                            kLastCPDate};
+    const auto formatter = [](CPDate date, const char* pattern) {
+        return platform::FormatInstant(DateWithCPDate(date), pattern, platform::DateZone::Gmt);
+    };
+    for (const auto& [locale, pattern] : {std::pair{"fr_FR", "dd/MM/yy"}, std::pair{"en_US", "M/d/yy"},
+                                          std::pair{"fr_FR", "dd/MM/yy"}}) {
+        UseLocale(locale);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const CPDate date : dates)
+                EXPECT_EQ(Text(DateToPString, date), formatter(date, pattern)) << locale << " " << date;
+        }
+    }
+}
+
 TEST_F(DateTextTest, LocaleStylesAndTimeAreWrittenInLocalTime) {
     const CPDate january = MakeCPDate(12, 1, 2024);
     EXPECT_EQ(Text(DateToShortPString, kMay12Noon), "12/05/2024");
