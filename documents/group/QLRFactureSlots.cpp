@@ -3,6 +3,8 @@
 #include "model/records/Version3Records.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -18,8 +20,11 @@ bool QLRFactureSlots::IsPart(std::uint8_t kind) {
 }
 
 RecordDataHeader QLRFactureSlots::SlotHeader(std::uint32_t offset) const {
-    RecordDataHeader header;
-    std::memcpy(&header, mData + offset, sizeof header);
+    // Every byte comes from the slot: no defaults made first, nor the clock read for them, on each
+    // slot of a walk.
+    std::array<std::uint8_t, sizeof(RecordDataHeader)> bytes;
+    std::memcpy(bytes.data(), mData + offset, bytes.size());
+    auto header = std::bit_cast<RecordDataHeader>(bytes);
     RecordDataHeader::ConvertFromStorage(header, mEncoding);
     return header;
 }
