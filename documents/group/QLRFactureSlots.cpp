@@ -102,8 +102,13 @@ std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> QLRFactureSlots::I
         const RecordDataHeader header = SlotHeader(offset);
         if (header.type == kEndKind)
             break;
-        if (header.deleted == 0 && IsPart(header.type))
-            parts[ParentAt(offset)].push_back(offset);
+        if (header.deleted == 0 && IsPart(header.type)) {
+            std::vector<std::uint32_t>& list = parts[ParentAt(offset)];
+            // An invoice has its addresses and a few lines: their room taken once, not grown.
+            if (list.empty())
+                list.reserve(4);
+            list.push_back(offset);
+        }
     }
     return parts;
 }
