@@ -3,6 +3,8 @@
 #include "model/records/Version3Records.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -11,6 +13,15 @@ constexpr std::uint8_t kSlotHeaderKind = RecordDataHeader::kEntryKind;
 // Where a part slot keeps its invoice's data id (big-endian).
 constexpr std::uint32_t kSlotParentOffset = 18;
 
+// A record of the slot's bytes in stored form. Every byte comes from the slot: no defaults are
+// made first, nor the clock read for their dates, on each slot of a walk or a copy.
+template <typename T>
+T FromSlot(const std::uint8_t* slot) {
+    std::array<std::uint8_t, sizeof(T)> bytes;
+    std::memcpy(bytes.data(), slot, bytes.size());
+    return std::bit_cast<T>(bytes);
+}
+
 }  // namespace
 
 bool QLRFactureSlots::IsPart(std::uint8_t kind) {
@@ -18,8 +29,7 @@ bool QLRFactureSlots::IsPart(std::uint8_t kind) {
 }
 
 RecordDataHeader QLRFactureSlots::SlotHeader(std::uint32_t offset) const {
-    RecordDataHeader header;
-    std::memcpy(&header, mData + offset, sizeof header);
+    auto header = FromSlot<RecordDataHeader>(mData + offset);
     RecordDataHeader::ConvertFromStorage(header, mEncoding);
     return header;
 }
@@ -31,8 +41,7 @@ std::uint32_t QLRFactureSlots::ParentAt(std::uint32_t offset) const {
 }
 
 FactureHeader QLRFactureSlots::HeaderAt(std::uint32_t offset) const {
-    FactureHeader header;
-    std::memcpy(static_cast<void*>(&header), mData + offset, sizeof header);
+    auto header = FromSlot<FactureHeader>(mData + offset);
     FactureHeader::ConvertFromStorage(header, mEncoding);
     return header;
 }
@@ -61,8 +70,7 @@ void QLRFactureSlots::ReadParts(const std::vector<std::uint32_t>& parts, Facture
         switch (SlotHeader(offset).type) {
         case invoice_block_kind::kInvoiceAddress:
         case invoice_block_kind::kDeliveryAddress: {
-            QLR3UserDataAddressBloc block;
-            std::memcpy(static_cast<void*>(&block), slot, sizeof block);
+            auto block = FromSlot<QLR3UserDataAddressBloc>(slot);
             QLR3UserDataAddressBloc::ConvertFromStorage(block, mEncoding);
             if (block.header.type == invoice_block_kind::kInvoiceAddress) {
                 facture.facturation = block.address;
@@ -73,15 +81,13 @@ void QLRFactureSlots::ReadParts(const std::vector<std::uint32_t>& parts, Facture
             break;
         }
         case invoice_block_kind::kExtraTexts: {
-            QLR3UserDataExtraBloc block;
-            std::memcpy(static_cast<void*>(&block), slot, sizeof block);
+            auto block = FromSlot<QLR3UserDataExtraBloc>(slot);
             QLR3UserDataExtraBloc::ConvertFromStorage(block, mEncoding);
             facture.extra = block.extra;
             break;
         }
         default: {
-            QLR3UserDataLigneBloc block;
-            std::memcpy(static_cast<void*>(&block), slot, sizeof block);
+            auto block = FromSlot<QLR3UserDataLigneBloc>(slot);
             QLR3UserDataLigneBloc::ConvertFromStorage(block, mEncoding);
             facture.AddLigne(block.ligne);
             break;
@@ -96,8 +102,13 @@ std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> QLRFactureSlots::I
         const RecordDataHeader header = SlotHeader(offset);
         if (header.type == kEndKind)
             break;
-        if (header.deleted == 0 && IsPart(header.type))
-            parts[ParentAt(offset)].push_back(offset);
+        if (header.deleted == 0 && IsPart(header.type)) {
+            std::vector<std::uint32_t>& list = parts[ParentAt(offset)];
+            // An invoice has its addresses and a few lines: their room taken once, not grown.
+            if (list.empty())
+                list.reserve(4);
+            list.push_back(offset);
+        }
     }
     return parts;
 }

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -361,10 +363,16 @@ void QLRUserPrefsCopyMaker::AddItem(CPDate date, std::uint32_t position) {
 }
 
 void QLRUserPrefsCopyMaker::CopySortedFactures() {
-    std::stable_sort(mItems.begin(), mItems.end(), [](const UserCopyDataItem& a, const UserCopyDataItem& b) {
-        const std::int32_t days = CompareCPDates(a.date, b.date, false);
-        return days != 0 ? days < 0 : a.position < b.position;
+    // Each invoice's day worked out once, not at each comparison of the sort.
+    std::vector<std::pair<std::int64_t, UserCopyDataItem>> keyed;
+    keyed.reserve(mItems.size());
+    for (const UserCopyDataItem& item : mItems)
+        keyed.emplace_back(CPDateSortKey(item.date, false), item);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.position < b.second.position;
     });
+    for (std::size_t n = 0; n < keyed.size(); ++n)
+        mItems[n] = keyed[n].second;
     for (const UserCopyDataItem& item : mItems) {
         Facture facture;
         ReadFacture(item.position, facture);

@@ -9,7 +9,10 @@
 #include "framework/foundation/text/CPPString.h"
 #include "model/records/RecordRegistry.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -785,6 +788,19 @@ void ApplyTiersNameRule(UserTiers& tiers) {
 void QLRUserTiersSet::Get(std::int16_t id, UserTiers& record) {
     QLRUserSortableSet_T::Get(id, record);
     ApplyTiersNameRule(record);
+}
+
+bool QLRUserTiersSet::KeepsStoredBytes(const void* stored, std::uint32_t size, const CPDataEncoding& encoding) {
+    // A class of its own may read otherwise.
+    if (typeid(*this) != typeid(QLRUserTiersSet) || size != sizeof(UserTiers) || encoding.charset != 1 ||
+        encoding.dateOrigin != 1)
+        return false;
+    // The rule reads and writes texts only, which these encodings store as they are.
+    std::array<std::uint8_t, sizeof(UserTiers)> bytes;
+    std::memcpy(bytes.data(), stored, bytes.size());
+    UserTiers record = std::bit_cast<UserTiers>(bytes);
+    ApplyTiersNameRule(record);
+    return std::memcmp(&record, stored, sizeof record) == 0;
 }
 
 int QLRUserTiersSet::Compare(ConstStringPtr name1, const UserTiers& record1, ConstStringPtr name2,

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -556,6 +557,12 @@ bool CPResourceSet::CopyAllTo(CPResourceSet& other, bool broadcasting) {
     try {
         // The other's list made long enough at once, not grown and moved as records come.
         other.mStorage->ExpectResources(other.mTypeRef, other.mStorage->CountResources(other.mTypeRef) + count);
+        // Two sets of one class in one encoding may pass records on in their stored form.
+        CPDataEncoding encoding;
+        GetEncoding(encoding);
+        CPDataEncoding otherEncoding;
+        other.GetEncoding(otherEncoding);
+        const bool carries = typeid(*this) == typeid(other) && !CPDataEncoding::Differs(encoding, otherEncoding);
         std::vector<std::uint8_t> record;
         for (std::int32_t position = 1; position <= count; ++position) {
             const std::int16_t id = GetIDAt(position, true);
@@ -564,6 +571,8 @@ bool CPResourceSet::CopyAllTo(CPResourceSet& other, bool broadcasting) {
                 whole = false;
                 continue;
             }
+            if (carries && CarryStoredRecord(id, other, encoding, record))
+                continue;
             const std::uint32_t size = ReadRecord(id, record);
             Str255 name;
             GetName(id, name);
@@ -578,6 +587,26 @@ bool CPResourceSet::CopyAllTo(CPResourceSet& other, bool broadcasting) {
     other.EndChanges();
     other.SetBroadcasting(former);
     return whole;
+}
+
+bool CPResourceSet::CarryStoredRecord(std::int16_t id, CPResourceSet& other, const CPDataEncoding& encoding,
+                                      std::vector<std::uint8_t>& bytes) {
+    const std::uint32_t size = GetResourceSize(id);
+    if (size == 0 || size != GetFixedDataSize() || other.Exists(id))
+        return false;
+    bytes.resize(size);
+    CPDataEncoding read = CPDataEncoding::Native();
+    if (ReadResource(id, read, bytes.data(), size) != size || CPDataEncoding::Differs(read, encoding) ||
+        !KeepsStoredBytes(bytes.data(), size, encoding))
+        return false;
+    Str255 name;
+    GetName(id, name);
+    other.AddResource(id, encoding, name, bytes.data(), size, nullptr);
+    return true;
+}
+
+bool CPResourceSet::KeepsStoredBytes(const void*, std::uint32_t, const CPDataEncoding&) {
+    return false;
 }
 
 bool CPResourceSet::CopyAllThroughStream(CPResourceSet& other, bool broadcasting) {

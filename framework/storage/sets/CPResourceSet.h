@@ -267,6 +267,10 @@ protected:
     std::vector<std::uint8_t> RecordBlock(const void* data, std::uint32_t size);
     // Fills a record block with the type's defaults: zeros here.
     virtual void InitRecordBytes(void* data, std::uint32_t size);
+    // Whether a record stored as these bytes reads through Get and is stored again through Add,
+    // under this encoding, as the very same bytes: a copy into a set of the same class then hands
+    // them over as they are. Never here; a set answers for its own record type and reading rules.
+    virtual bool KeepsStoredBytes(const void* stored, std::uint32_t size, const CPDataEncoding& encoding);
     // Hands the record to `store` in the storage's encoding: a converted copy when the encoding
     // needs one (the caller's record never changes), else the caller's bytes.
     void InStorageEncoding(std::int16_t id, const void* data, std::uint32_t size,
@@ -281,6 +285,11 @@ protected:
 
 private:
     CPResourceSetIndex& RequireIndex();
+    // CopyAllTo's step for one record the other set lacks, its stored bytes added as they are when
+    // KeepsStoredBytes vouches for them; false, nothing changed, when the record takes the
+    // conversions.
+    bool CarryStoredRecord(std::int16_t id, CPResourceSet& other, const CPDataEncoding& encoding,
+                           std::vector<std::uint8_t>& bytes);
 
     CPResourceStorage* mStorage;
     CPResourceSetIndex* mIndex = nullptr;

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -318,6 +321,67 @@ TEST_F(CopyMakerTest, AListCopiedHoldsTheBytesItsStreamFormWouldHaveWritten) {
     const auto styles = std::count_if(copied.begin(), copied.end(),
                                       [](const auto& stored) { return std::get<0>(stored) == FourCC("styl"); });
     EXPECT_EQ(styles, 2) << "the style records reached the file";
+}
+
+// Third parties stored with bytes a conversion could normalise (junk in reserved bytes and text
+// tails, lengths past their arrays, odd flags, a signalling NaN) and ones the name rule of reading
+// changes: the group's copy stores each as reading and storing them again would.
+TEST_F(CopyMakerTest, ThirdPartiesCopiedHoldTheBytesTheirConversionsWouldHaveWritten) {
+    const auto noContact = [](UserTiers& r) {
+        for (unsigned char* text : {r.genre, r.nom, r.prenom, r.code, r.conditions, r.telephone, r.portable, r.fax,
+                                    r.email, r.web})
+            text[0] = 0;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(UserTiers&)> shape;
+    };
+    const Case cases[] = {
+        {"Octets quelconques", [](UserTiers&) {}},
+        {"NaN", [](UserTiers& r) { r.objectif = std::bit_cast<double>(std::uint64_t{0x7FF0000000000001u}); }},
+        {"Drapeaux", [](UserTiers& r) { r.hasLivraison = 0xFE; r.honoraires = 3; r.generique = 0x80; }},
+        {"Facturation seule", [&](UserTiers& r) {
+             noContact(r);
+             r.facturation.nom[0] = 3;
+             r.facturation.societe[0] = 0;
+         }},
+        {"Sans nom", [&](UserTiers& r) {
+             noContact(r);
+             r.facturation.societe[0] = 0;
+             r.facturation.nom[0] = 0;
+             r.facturation.prenom[0] = 0;
+         }},
+    };
+    CPResourceSet& tiers = *source->GetTiersSet();
+    CPDataEncoding encoding;
+    tiers.GetEncoding(encoding);
+    std::int16_t id = 400;
+    for (const Case& c : cases) {
+        std::array<std::uint8_t, sizeof(UserTiers)> bytes;
+        for (std::size_t n = 0; n < bytes.size(); ++n)
+            bytes[n] = static_cast<std::uint8_t>(n * 37 + static_cast<std::size_t>(id));
+        auto record = std::bit_cast<UserTiers>(bytes);
+        c.shape(record);
+        tiers.AddResource(id++, encoding, P(c.name), &record, sizeof record);
+    }
+    source->SaveCopyTo(Spec("Copie.soc"), nullptr, 0, 0);
+    {
+        auto streamed = Open("Streamed.soc", true);
+        EXPECT_TRUE(CopyThroughStream(tiers, *streamed->GetTiersSet()));
+    }
+    const auto thirdParties = [](const Stored& stored) {
+        Stored kept;
+        for (const auto& resource : stored)
+            if (std::get<0>(resource) == FourCC("CLFO"))
+                kept.push_back(resource);
+        return kept;
+    };
+    const Stored copied = thirdParties(StoredResources(Path("Copie.soc.rsrc")));
+    const Stored streamed = thirdParties(StoredResources(Path("Streamed.soc.rsrc")));
+    ASSERT_EQ(copied.size(), std::size(cases));
+    ASSERT_EQ(streamed.size(), copied.size());
+    for (std::size_t n = 0; n < copied.size(); ++n)
+        EXPECT_EQ(copied[n], streamed[n]) << std::get<2>(copied[n]);
 }
 
 // The copy holds its orders as a close stores them (no marker, no unplaced child, each list's
