@@ -46,7 +46,7 @@ constexpr std::uint8_t kAppVersion = 9;
 constexpr std::uint64_t kReloadPeriod = 2592000;
 // Totals within this of the operations' sums are taken without asking.
 constexpr double kTotalTolerance = 0.1;
-constexpr double kAmountLimit = 0.0001;
+constexpr double kFixAmountLimit = 0.0001;
 
 // The internet-statement settings, written through when they change.
 constexpr std::int16_t kInternetPrefsID = 1006;
@@ -563,8 +563,8 @@ void QLR3Compte::VerifyData(bool keepSavedTotals) {
 template <class Line>
 bool QLR3Compte::RepairLine(Line& line, std::int32_t& fixedCount) {
     bool fixed = false;
-    if (mFixTvaAmounts && line.tva == 0 && std::fabs(line.montant) >= kAmountLimit &&
-        std::fabs(line.montantTva - line.montant) < kAmountLimit) {
+    if (mFixTvaAmounts && line.tva == 0 && std::fabs(line.montant) >= kFixAmountLimit &&
+        std::fabs(line.montantTva - line.montant) < kFixAmountLimit) {
         line.montantTva = 0.0;
         ++fixedCount;
         fixed = true;
@@ -591,7 +591,7 @@ void QLR3Compte::RepairOperations() {
     std::uint32_t position = 0;
     for (bool more = FirstOperation(operation, position); more; more = NextOperation(operation, position)) {
         bool fixed = false;
-        if (operation.fictive != 0 && std::fabs(operation.montant) >= kAmountLimit) {
+        if (operation.fictive != 0 && std::fabs(operation.montant) >= kFixAmountLimit) {
             // The block's totals follow, or the next opening would find them off.
             mInfos.total.AddByStatus(operation.status, -operation.montant);
             operation.montant = 0.0;

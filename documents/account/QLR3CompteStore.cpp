@@ -30,8 +30,8 @@ constexpr std::uint32_t kLastID = 0xFFFF;
 // Positions travel as signed 32-bit values.
 constexpr std::uint64_t kLastPosition = 0x7FFFFFFF;
 
-constexpr OSType kOperationNote = FourCC("repo");
-constexpr OSType kSplitLineNote = FourCC("poss");
+constexpr OSType kStoredOperationNote = FourCC("repo");
+constexpr OSType kStoredSplitLineNote = FourCC("poss");
 
 // Where the split line's parent id lies in its stored record (big-endian).
 constexpr std::uint32_t kParentOffset = 18;
@@ -335,7 +335,7 @@ void QLR3Compte::DeleteOperation(std::uint32_t position) {
     if (operation.header.deleted != 0)
         return;
     if (operation.note != 0)
-        RemoveNoteRecords(operation.note, kOperationNote, position, 0);
+        RemoveNoteRecords(operation.note, kStoredOperationNote, position, 0);
     if (operation.pj != 0)
         RemoveFileLink(operation.pj, position);
 
@@ -464,7 +464,7 @@ void QLR3Compte::DeleteSousOperation(std::uint32_t operationPosition, std::uint3
     if (split.header.deleted != 0)
         return;
     if (split.note != 0)
-        RemoveNoteRecords(split.note, kSplitLineNote, operationPosition, position);
+        RemoveNoteRecords(split.note, kStoredSplitLineNote, operationPosition, position);
     if (split.pj != 0)
         RemoveFileLink(split.pj, position);
 

@@ -23,10 +23,10 @@
 namespace {
 
 // The account's template functions and variables.
-constexpr std::int16_t kFunctionsList = 368;
+constexpr std::int16_t kCompteFunctionsList = 368;
 constexpr std::int16_t kFirstFunction = 2;
 constexpr std::int16_t kLastFunction = 5;
-constexpr std::int16_t kVariablesList = 369;
+constexpr std::int16_t kCompteVariablesList = 369;
 constexpr std::int16_t kFirstVariable = 1;
 constexpr std::int16_t kLastVariable = 3;
 
@@ -76,8 +76,8 @@ double Abs(double amount) {
 }  // namespace
 
 QLRCompte::QLRCompte(QLRUserPreferences* groupe)
-    : CPFunctionsProvider(groupe, kFunctionsList, kFirstFunction, kLastFunction),
-      CPVariablesProvider(groupe, kVariablesList, kFirstVariable, kLastVariable),
+    : CPFunctionsProvider(groupe, kCompteFunctionsList, kFirstFunction, kLastFunction),
+      CPVariablesProvider(groupe, kCompteVariablesList, kFirstVariable, kLastVariable),
       mGroupe(groupe),
       mTotaux(new QLRCompteTotaux(*this)) {}
 

@@ -19,7 +19,7 @@ constexpr double kEntryZeroLimit = 0.0001;
 constexpr std::uint8_t kTiersVATAffectation = 7;
 constexpr std::uint8_t kReconciledStatus = 2;
 
-bool NearZero(double a) {
+bool NearZeroAmount(double a) {
     return a > -kEntryZeroLimit && a < kEntryZeroLimit;
 }
 
@@ -159,7 +159,7 @@ bool QLRCompte::MakeEcritureCategorie(CPComptaEcriture& line, const Operation& o
     double a = operation.montant - operation.montantTva;
     if (mixed)
         a -= operation.montantSousOp - operation.montantTvaSousOp;
-    if (NearZero(a))
+    if (NearZeroAmount(a))
         return false;
     FreshEntry(line, *lists, operation, bankMode, journal, defaultAccount);
     EntryLookups{*lists}.Categorie(operation.categorie, line.compte);
@@ -175,7 +175,7 @@ bool QLRCompte::MakeEcritureCategorieSousOp(CPComptaEcriture& line, const Operat
                                             const CPComptaCompte& defaultAccount, const CPComptaCompte* section) {
     const std::shared_ptr<QLRCompteEntryLists> lists = EntryLists();
     const double a = split.montant - split.montantTva;
-    if (NearZero(a))
+    if (NearZeroAmount(a))
         return false;
     FreshEntry(line, *lists, operation, false, journal, defaultAccount);
     SetSplitLabel(line.libelle, operation, split);
@@ -193,7 +193,7 @@ bool QLRCompte::MakeEcritureTVA(CPComptaEcriture& line, const Operation& operati
     double a = operation.montantTva;
     if (mixed)
         a -= operation.montantTvaSousOp;
-    if (NearZero(a))
+    if (NearZeroAmount(a))
         return false;
     FreshEntry(line, *lists, operation, bankMode, journal, defaultVAT);
     TauxTVA rate;
@@ -207,7 +207,7 @@ bool QLRCompte::MakeEcritureTVASousOp(CPComptaEcriture& line, const Operation& o
                                       ConstStringPtr journal, const CPComptaCompte& defaultVAT) {
     const std::shared_ptr<QLRCompteEntryLists> lists = EntryLists();
     const double a = split.montantTva;
-    if (NearZero(a))
+    if (NearZeroAmount(a))
         return false;
     FreshEntry(line, *lists, operation, false, journal, defaultVAT);
     SetSplitLabel(line.libelle, operation, split);
@@ -228,7 +228,7 @@ bool QLRCompte::MakeEcritureTVACalculee(CPComptaEcriture& line, const Operation&
     double base = operation.montant;
     if (mixed)
         base -= operation.montantSousOp;
-    if (NearZero(base))
+    if (NearZeroAmount(base))
         return false;
     FreshEntry(line, *lists, operation, bankMode, journal, rateAccount);
     SetEntrySides(*lists, line, base * rate.taux / 100.0);
@@ -241,7 +241,7 @@ bool QLRCompte::MakeEcritureTVACalculeeSousOp(CPComptaEcriture& line, const Oper
     const std::shared_ptr<QLRCompteEntryLists> lists = EntryLists();
     TauxTVA rate;
     CPComptaCompte rateAccount;
-    if (!EntryLookups{*lists}.RateWithAccount(split.tva, rate, rateAccount) || NearZero(split.montant))
+    if (!EntryLookups{*lists}.RateWithAccount(split.tva, rate, rateAccount) || NearZeroAmount(split.montant))
         return false;
     FreshEntry(line, *lists, operation, false, journal, rateAccount);
     SetSplitLabel(line.libelle, operation, split);
@@ -276,7 +276,7 @@ bool QLRCompte::MakeEcritureTiers(CPComptaEcriture& line, const Operation& opera
     double a = operation.montant;
     if (mixed)
         a -= operation.montantSousOp;
-    if (NearZero(a))
+    if (NearZeroAmount(a))
         return false;
     FreshEntry(line, *lists, operation, bankMode, journal, defaultTiers);
     EntryLookups{*lists}.TiersOrRate(operation.tiers, operation.tva, line.compte);
@@ -289,7 +289,7 @@ bool QLRCompte::MakeEcritureTiersSousOp(CPComptaEcriture& line, const Operation&
                                         const CPComptaCompte& defaultTiers) {
     const std::shared_ptr<QLRCompteEntryLists> lists = EntryLists();
     const double a = split.montant;
-    if (NearZero(a))
+    if (NearZeroAmount(a))
         return false;
     FreshEntry(line, *lists, operation, bankMode, journal, defaultTiers);
     SetSplitLabel(line.libelle, operation, split);
@@ -304,7 +304,7 @@ bool QLRCompte::MakeEcritureBanque(CPComptaEcriture& line, const Operation& oper
                                    const CPComptaCompte& bank) {
     const std::shared_ptr<QLRCompteEntryLists> lists = EntryLists();
     const double a = operation.montant;
-    if (operation.fictive != 0 || NearZero(a))
+    if (operation.fictive != 0 || NearZeroAmount(a))
         return false;
     FreshEntry(line, *lists, operation, true, journal, bank);
     line.mouvement += 1;
@@ -364,7 +364,7 @@ bool QLRCompte::MakeDepenseRecette(CPComptaDepenseRecette& record, const Operati
         gross -= operation.montantSousOp;
         vat -= operation.montantTvaSousOp;
     }
-    if (NearZero(gross) && NearZero(vat))
+    if (NearZeroAmount(gross) && NearZeroAmount(vat))
         return false;
     record = FreshDepenseRecette(operation, journal, defaultAccount, defaultTiers, bank, gross, vat);
     SetDepenseRecetteLists(*this, record, operation.categorie, operation.tva, operation.mode);
@@ -378,7 +378,7 @@ bool QLRCompte::MakeDepenseRecetteSousOp(CPComptaDepenseRecette& record, const O
                                          const CPComptaCompte& defaultAccount, const CPComptaCompte& defaultTiers,
                                          const CPComptaCompte& bank) {
     const std::shared_ptr<QLRCompteEntryLists> lists = EntryLists();
-    if (NearZero(split.montant) && NearZero(split.montantTva))
+    if (NearZeroAmount(split.montant) && NearZeroAmount(split.montantTva))
         return false;
     record = FreshDepenseRecette(operation, journal, defaultAccount, defaultTiers, bank, split.montant,
                                  split.montantTva);

@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr std::int16_t kFunctionsList = 368;
+constexpr std::int16_t kProviderFunctionsList = 368;
 constexpr std::int16_t kMontantOp = 6;
 constexpr std::int16_t kTotalSousOp = 7;
 constexpr std::int16_t kComplement = 8;
 constexpr std::int16_t kNbSousOp = 9;
 constexpr std::int16_t kNieme = 10;
 
-constexpr std::int16_t kVariablesList = 369;
+constexpr std::int16_t kProviderVariablesList = 369;
 enum : std::int16_t {
     kTypeOp = 4,
     kMoisOpName,
@@ -106,13 +106,13 @@ std::int16_t FindOwnVariable(ConstStringPtr name, std::int16_t first, std::int16
     for (std::int16_t index = first; index <= last; ++index) {
         Str255 entry;
         Str255 entryName;
-        GetListString(kVariablesList, static_cast<std::uint32_t>(index), entry);
+        GetListString(kProviderVariablesList, static_cast<std::uint32_t>(index), entry);
         NameOf(entry, entryName);
         if (EqualPStrings(wanted, entryName, true))
             return index;
     }
     for (std::int16_t index = first; index <= last; ++index)
-        if (CPVariablesProvider::VariableNameEqualsRes(name, kVariablesList, index))
+        if (CPVariablesProvider::VariableNameEqualsRes(name, kProviderVariablesList, index))
             return index;
     return 0;
 }
@@ -120,17 +120,17 @@ std::int16_t FindOwnVariable(ConstStringPtr name, std::int16_t first, std::int16
 // ---- Functions ----------------------------------------------------------------------------------
 
 QLROperationFunctions::QLROperationFunctions(CPFunctionsProvider* next, const Operation& operation)
-    : CPFunctionsProvider(next, kFunctionsList, kMontantOp, kNbSousOp), mOperation(operation) {}
+    : CPFunctionsProvider(next, kProviderFunctionsList, kMontantOp, kNbSousOp), mOperation(operation) {}
 
 bool QLROperationFunctions::CallFunction(ConstStringPtr name, const CPFormulaArguments& arguments, double& result,
                                          bool& accepted) {
-    if (FunctionNameEqualsRes(name, kFunctionsList, kMontantOp))
+    if (FunctionNameEqualsRes(name, kProviderFunctionsList, kMontantOp))
         result = mOperation.montant;
-    else if (FunctionNameEqualsRes(name, kFunctionsList, kTotalSousOp))
+    else if (FunctionNameEqualsRes(name, kProviderFunctionsList, kTotalSousOp))
         result = mOperation.montantSousOp;
-    else if (FunctionNameEqualsRes(name, kFunctionsList, kComplement))
+    else if (FunctionNameEqualsRes(name, kProviderFunctionsList, kComplement))
         result = mOperation.montant - mOperation.montantSousOp;
-    else if (FunctionNameEqualsRes(name, kFunctionsList, kNbSousOp))
+    else if (FunctionNameEqualsRes(name, kProviderFunctionsList, kNbSousOp))
         result = mOperation.sousOpsNbr;
     else
         return CPFunctionsProvider::CallFunction(name, arguments, result, accepted);
@@ -144,7 +144,7 @@ QLRSsOperationFunctions::QLRSsOperationFunctions(CPFunctionsProvider* next, cons
 
 bool QLRSsOperationFunctions::CallFunction(ConstStringPtr name, const CPFormulaArguments& arguments, double& result,
                                            bool& accepted) {
-    if (!FunctionNameEqualsRes(name, kFunctionsList, kComplement))
+    if (!FunctionNameEqualsRes(name, kProviderFunctionsList, kComplement))
         return CPFunctionsProvider::CallFunction(name, arguments, result, accepted);
     result = mOperation.montant - mOperation.montantSousOp + mAmount;
     accepted = true;
@@ -152,11 +152,11 @@ bool QLRSsOperationFunctions::CallFunction(ConstStringPtr name, const CPFormulaA
 }
 
 QLROpAutoFunctions::QLROpAutoFunctions(CPFunctionsProvider* next, const OperationAuto& automatic)
-    : CPFunctionsProvider(next, kFunctionsList, kNieme, kNieme), mAutomatic(automatic) {}
+    : CPFunctionsProvider(next, kProviderFunctionsList, kNieme, kNieme), mAutomatic(automatic) {}
 
 bool QLROpAutoFunctions::CallFunction(ConstStringPtr name, const CPFormulaArguments& arguments, double& result,
                                       bool& accepted) {
-    if (!FunctionNameEqualsRes(name, kFunctionsList, kNieme))
+    if (!FunctionNameEqualsRes(name, kProviderFunctionsList, kNieme))
         return CPFunctionsProvider::CallFunction(name, arguments, result, accepted);
     result = mAutomatic.number;
     accepted = true;
@@ -164,11 +164,11 @@ bool QLROpAutoFunctions::CallFunction(ConstStringPtr name, const CPFormulaArgume
 }
 
 QLRSimulationFunctions::QLRSimulationFunctions(CPFunctionsProvider* next, const Simulation& simulation)
-    : CPFunctionsProvider(next, kFunctionsList, kNieme, kNieme), mSimulation(simulation) {}
+    : CPFunctionsProvider(next, kProviderFunctionsList, kNieme, kNieme), mSimulation(simulation) {}
 
 bool QLRSimulationFunctions::CallFunction(ConstStringPtr name, const CPFormulaArguments& arguments, double& result,
                                           bool& accepted) {
-    if (!FunctionNameEqualsRes(name, kFunctionsList, kNieme))
+    if (!FunctionNameEqualsRes(name, kProviderFunctionsList, kNieme))
         return CPFunctionsProvider::CallFunction(name, arguments, result, accepted);
     result = mSimulation.number;
     accepted = true;
@@ -178,7 +178,7 @@ bool QLRSimulationFunctions::CallFunction(ConstStringPtr name, const CPFormulaAr
 // ---- Variables ----------------------------------------------------------------------------------
 
 QLROperationVariables::QLROperationVariables(CPVariablesProvider* next, QLRCompte& compte, const Operation& operation)
-    : CPVariablesProvider(next, kVariablesList, kTypeOp, kQteTitre), mCompte(compte), mOperation(operation) {}
+    : CPVariablesProvider(next, kProviderVariablesList, kTypeOp, kQteTitre), mCompte(compte), mOperation(operation) {}
 
 bool QLROperationVariables::GetVariable(ConstStringPtr name, bool mayAsk, StringPtr value) {
     const std::uint16_t mois = mOperation.mois;
@@ -228,7 +228,7 @@ bool QLROperationVariables::GetVariable(ConstStringPtr name, bool mayAsk, String
 
 QLRSsOperationVariables::QLRSsOperationVariables(CPVariablesProvider* next, const Operation& operation,
                                                  const SousOperation& split)
-    : CPVariablesProvider(next, kVariablesList, kLibSousOp, kMoisSousOp), mOperation(operation), mSplit(split) {}
+    : CPVariablesProvider(next, kProviderVariablesList, kLibSousOp, kMoisSousOp), mOperation(operation), mSplit(split) {}
 
 bool QLRSsOperationVariables::GetVariable(ConstStringPtr name, bool mayAsk, StringPtr value) {
     switch (FindOwnVariable(name, kLibSousOp, kMoisSousOp)) {
@@ -246,7 +246,7 @@ bool QLRSsOperationVariables::GetVariable(ConstStringPtr name, bool mayAsk, Stri
 }
 
 QLROpAutoVariables::QLROpAutoVariables(CPVariablesProvider* next, const OperationAuto& automatic)
-    : CPVariablesProvider(next, kVariablesList, kDateAutoShort, kNiemeAuto), mAutomatic(automatic) {}
+    : CPVariablesProvider(next, kProviderVariablesList, kDateAutoShort, kNiemeAuto), mAutomatic(automatic) {}
 
 bool QLROpAutoVariables::GetVariable(ConstStringPtr name, bool mayAsk, StringPtr value) {
     const CPDate next = mAutomatic.next;

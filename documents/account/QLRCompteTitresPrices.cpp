@@ -31,7 +31,7 @@ constexpr std::int16_t kFetchingPrices = 15;
 constexpr std::int16_t kOneErrorWithText = 16;
 constexpr std::int16_t kOneError = 17;
 constexpr std::int16_t kErrorsWithText = 18;
-constexpr std::int16_t kErrors = 19;
+constexpr std::int16_t kSeveralErrors = 19;
 constexpr int kPriceFields = 4;
 
 bool HasCode(const Titre& titre) {
@@ -246,7 +246,7 @@ void QLRCompte::UpdateAllTitresCours() {
     }
     if (failures == 0)
         return;
-    std::int16_t entry = failures == 1 ? kOneError : kErrors;
+    std::int16_t entry = failures == 1 ? kOneError : kSeveralErrors;
     if (!lastError.empty())
         entry = failures == 1 ? kOneErrorWithText : kErrorsWithText;
     CPPString message = CPPString::FromStringList(kPricesList, entry);

@@ -25,7 +25,7 @@ constexpr std::int16_t kBadTotals = 8;
 constexpr std::int16_t kOtherVersion = 5;
 // "Traitement en cours..."
 constexpr std::int16_t kProgressList = 270;
-constexpr std::int16_t kProcessing = 11;
+constexpr std::int16_t kTotauxProcessing = 11;
 
 void WriteMarker(CPStream& stream, std::uint32_t marker, const CPDataEncoding& encoding) {
     stream.WriteLong(static_cast<std::int32_t>(marker), encoding);
@@ -88,7 +88,7 @@ void QLRCompteTotaux::ComputeKinds(const TotauxKinds& kinds) {
 
 void QLRCompteTotaux::ComputeNewFilters() {
     {
-        CPDialDialog dialog(CPPString::FromStringList(kProgressList, kProcessing), 0, 0);
+        CPDialDialog dialog(CPPString::FromStringList(kProgressList, kTotauxProcessing), 0, 0);
         AddAccountKinds(mCompte, TotauxKinds::OfKind(3), true, true);
         dialog.SetProgress(100);
     }

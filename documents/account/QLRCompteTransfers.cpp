@@ -26,7 +26,7 @@
 namespace {
 
 // String list 353: the questions of a transfer (^1 the label, ^2 the destination).
-constexpr std::int16_t kMessages = 353;
+constexpr std::int16_t kTransferMessages = 353;
 constexpr std::int16_t kAskCreate = 31;
 constexpr std::int16_t kAskUpdate = 32;
 constexpr std::int16_t kAskDelete = 33;
@@ -39,14 +39,14 @@ constexpr std::int16_t kAskPostCommit = 38;
 constexpr std::int16_t kFrameworkPrompts = 270;
 constexpr std::int16_t kLocateFile = 15;
 // "Impossible d'importer ^1 dans ^2 !", "Ce fichier est déjà ouvert par une autre application !"
-constexpr std::int16_t kErrorList = 258;
+constexpr std::int16_t kTransferErrorList = 258;
 constexpr std::int16_t kCannotImport = 7;
 constexpr std::int16_t kHeldElsewhere = 12;
 
 constexpr OSType kCompteType = FourCC("CPT3");
 constexpr std::uint8_t kCashType = 5;
 constexpr std::int64_t kKeyTicksFactor = 100;
-constexpr int kLabelLength = 99;
+constexpr int kTransferLabelLength = 99;
 
 enum class Buttons : std::uint8_t { kOkCancel, kYesNo };
 
@@ -54,7 +54,7 @@ enum class Buttons : std::uint8_t { kOkCancel, kYesNo };
 bool Confirm(bool ask, Buttons buttons, std::int16_t entry, ConstStringPtr label, ConstStringPtr compteName) {
     if (!ask)
         return true;
-    CPPString question = CPPString::FromStringList(kMessages, entry);
+    CPPString question = CPPString::FromStringList(kTransferMessages, entry);
     // ^2 first: the label may hold a "^2" of its own.
     ReplaceParam(question, 2, compteName);
     ReplaceParam(question, 1, label);
@@ -108,7 +108,7 @@ bool ReachTarget(QLRCompte& compte, std::int16_t targetID, bool ask, bool open, 
 }
 
 void CutLabel(unsigned char (&to)[100], const unsigned char* from) {
-    CopyPString(to, from, kLabelLength);
+    CopyPString(to, from, kTransferLabelLength);
 }
 
 // The amounts of a copy from the source's currency into the account's.
@@ -201,7 +201,7 @@ void MessageName(unsigned char letter, std::uint32_t key, Str255 name) {
 bool PostMessage(QLRCompte& compte, const CPFileSpec& destination, unsigned char letter, std::int32_t tag,
                  const Operation& operation, bool negate) {
     if (CPFileStream::FromFileSpec(destination).IsBusy()) {
-        ShowWarningAlertRes(kErrorList, kHeldElsewhere);
+        ShowWarningAlertRes(kTransferErrorList, kHeldElsewhere);
         return false;
     }
     // From a copy: the operation keeps its own key as the mirror's.
@@ -266,7 +266,7 @@ void ReadRecordFields(CPFormattedStream& text, CPDataStructure& descriptor, CPIm
                 descriptor.SetFieldText(record, n, field);
             } catch (std::int16_t) {
                 if (report) {
-                    CPPString message = CPPString::FromStringList(kErrorList, kCannotImport);
+                    CPPString message = CPPString::FromStringList(kTransferErrorList, kCannotImport);
                     ReplaceParam(message, 2, name);
                     ReplaceParam(message, 1, shown);
                     ShowWarningAlert(message);

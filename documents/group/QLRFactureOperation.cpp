@@ -22,7 +22,7 @@ constexpr std::int16_t kOperationInvoiceTexts = 606;
 constexpr std::int16_t kAcompte = 29;
 constexpr std::int16_t kSolde = 30;
 constexpr std::int16_t kArtistTexts = 665;
-constexpr std::int16_t kTvaSurFrais = 7;
+constexpr std::int16_t kFactureTvaSurFrais = 7;
 constexpr double kLimit = 0.0001;
 
 // The categories the payment needs, by their account numbers: the last of each in set order.
@@ -347,7 +347,7 @@ bool QLRUserPreferences::CreateFactureOperation(const Facture& facture, QLRCompt
     for (std::size_t n = paidBefore ? 1 : 0; n < list.size(); ++n) {
         const PaymentGroup& group = list[n];
         if (group.fees)
-            addSplit(CPPString::FromStringList(kArtistTexts, kTvaSurFrais), group.net, 0.0,
+            addSplit(CPPString::FromStringList(kArtistTexts, kFactureTvaSurFrais), group.net, 0.0,
                      categorieOf(group.categorie), 0);
         else
             addSplit(GroupLabel(*this, group), group.Total(), group.tva, categorieOf(group.categorie),

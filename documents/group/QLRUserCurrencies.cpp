@@ -38,10 +38,6 @@ constexpr int kSymbolLength = 4;
 
 const unsigned char kEuroText[] = "\x03" "EUR";
 
-void CopyPString(StringPtr destination, ConstStringPtr source) {
-    std::memcpy(destination, source, static_cast<std::size_t>(source[0]) + 1);
-}
-
 // A text of a currency record, or the empty text when there was no record.
 void CopyDeviseText(bool found, const unsigned char* field, int maximum, StringPtr text) {
     text[0] = 0;
@@ -257,7 +253,7 @@ bool QLRUserPreferences::FindDeviseCodeBySymbol(ConstStringPtr symbol, OSType& c
 
 bool QLRUserPreferences::ParseForeignAmount(ConstStringPtr text, double& amount, OSType& code) {
     Str255 trimmed;
-    CopyPString(trimmed, text);
+    CopyPString(trimmed, text, 255);
     TrimPString(trimmed);
     const unsigned char decimal = GetDecimalSeparator();
     const unsigned char grouping = GetGroupingSeparator();
@@ -344,7 +340,7 @@ double QLRUserPreferences::ConvertFromMainDevise(OSType code, double amount) {
 
 bool QLRUserPreferences::ParseDeviseAmount(ConstStringPtr text, double& amount, OSType& code) {
     Str255 copy;
-    CopyPString(copy, text);
+    CopyPString(copy, text, 255);
     TrimPString(copy);
     if (copy[0] == 0)
         return false;

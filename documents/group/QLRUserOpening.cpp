@@ -8,8 +8,8 @@
 namespace {
 
 constexpr std::int16_t kMainDeviseID = 1;
-constexpr int kMonnaieLength = 31;
-constexpr int kSymbolLength = 4;
+constexpr int kOpeningMonnaieLength = 31;
+constexpr int kOpeningSymbolLength = 4;
 constexpr double kFrancsPerEuro = 6.55957;
 
 const unsigned char kEcuCode[] = "\x03" "XEU";
@@ -21,8 +21,8 @@ constexpr std::uint8_t kSystemAddressBook = 1;
 // The euro as the framework names it, at the group's rates of its main currency.
 Devise MakeEuro() {
     Devise euro;
-    CopyPString(euro.monnaie, CPPString::FromStringList(279, 1), kMonnaieLength);
-    CopyPString(euro.symbol, CPPString::FromStringList(280, 1), kSymbolLength);
+    CopyPString(euro.monnaie, CPPString::FromStringList(279, 1), kOpeningMonnaieLength);
+    CopyPString(euro.symbol, CPPString::FromStringList(280, 1), kOpeningSymbolLength);
     euro.taux = 1.0;
     euro.base = 1.0;
     return euro;

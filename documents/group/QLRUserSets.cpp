@@ -29,7 +29,7 @@ constexpr std::int16_t kColumnsPrompt = 44;
 
 constexpr std::uint16_t kOptionKey = 0x0800;
 // A colour's name: at most 20 characters in its 22 bytes.
-constexpr int kColorNameLength = 20;
+constexpr int kSetColorNameLength = 20;
 
 constexpr QLRSetText T359(std::int16_t index) {
     return {kGroupTitles, index};
@@ -101,7 +101,7 @@ std::int16_t QLRUserColorsSet::GetIDByName(ConstStringPtr name) {
 
 std::int16_t QLRUserColorsSet::FindNamed(ConstStringPtr name) const {
     for (std::int16_t id = 0; id < kColorCount; ++id) {
-        if (EqualPStrings(CPPString::FromPStringTruncated(mColors[id].name, kColorNameLength), name, false))
+        if (EqualPStrings(CPPString::FromPStringTruncated(mColors[id].name, kSetColorNameLength), name, false))
             return id;
     }
     return -1;
@@ -123,7 +123,7 @@ StringPtr QLRUserColorsSet::GetName(std::int16_t id, StringPtr name) {
     const UserColorItem* entry = Entry(id);
     if (entry == nullptr)
         return GetUndefinedName(name);
-    CPPString::FromPStringTruncated(entry->name, kColorNameLength).CopyTo(name);
+    CPPString::FromPStringTruncated(entry->name, kSetColorNameLength).CopyTo(name);
     return name;
 }
 
@@ -148,7 +148,7 @@ void QLRUserColorsSet::SetName(std::int16_t id, StringPtr name) {
     UserColorItem* entry = Entry(id);
     if (entry == nullptr)
         return;
-    SetRecordText(entry->name, sizeof entry->name, name, kColorNameLength);
+    SetRecordText(entry->name, sizeof entry->name, name, kSetColorNameLength);
     SendID(cp_rsrc_message::kRenamed, id);
 }
 

@@ -32,7 +32,7 @@ constexpr OSType kXmdFactureNote = FourCC("fact");
 constexpr OSType kBudgetNote = FourCC("budg");
 
 // "Import du fichier de transfert..."
-constexpr std::int16_t kMessages = 353;
+constexpr std::int16_t kXmdMessages = 353;
 constexpr std::int16_t kImportProgress = 91;
 // "Mot de passe pour ^1 :"
 constexpr std::int16_t kPasswordList = 378;
@@ -50,7 +50,7 @@ constexpr std::int16_t kCompteDisplay = 6;
 
 using Kind = CPXmdLine::Kind;
 
-CPPString Tag(const char* text) {
+CPPString XmdTag(const char* text) {
     return CPPString::FromCString(text);
 }
 
@@ -230,7 +230,7 @@ void Keep(const Key& key, T value) {
 }
 
 void WriteKey(CPStream& stream, std::int16_t level, std::int16_t charset, const Key& key) {
-    const CPPString tag = Tag(key.tag);
+    const CPPString tag = XmdTag(key.tag);
     switch (key.form) {
     case Form::kText: WriteXmdValue(stream, level, tag, key.field, charset); break;
     case Form::kNumber: WriteXmdNumber(stream, level, tag, ReadNumber(key), charset); break;
@@ -251,7 +251,7 @@ void ReadKey(const Key& key, ConstStringPtr value) {
     switch (key.form) {
     case Form::kText: CopyPString(key.field, value, static_cast<int>(key.size)); break;
     case Form::kNumber: StoreNumber(key, PStringToNum(value)); break;
-    case Form::kFlag: *key.field = EqualPStrings(value, Tag("YES"), true) ? 1 : 0; break;
+    case Form::kFlag: *key.field = EqualPStrings(value, XmdTag("YES"), true) ? 1 : 0; break;
     case Form::kDate: {
         CPDate date = 0;
         if (value[0] != 0 && !TextToCPDate(value, date, false))
@@ -377,10 +377,10 @@ bool SkipBlock(CPStream& stream, std::int16_t charset, CPXmdLine& line, const CP
 bool QLRUserPreferences::ExportXmd(bool withComptes, bool older) {
     Str255 fileName;
     GetFileName(fileName);
-    const CPPString proposed = CPPString::ConcatTruncated(fileName, Tag(".xmd"), 255);
+    const CPPString proposed = CPPString::ConcatTruncated(fileName, XmdTag(".xmd"), 255);
     CPFileSpec chosen;
     bool replace = false;
-    if (!ChooseSaveFile(Tag(""), proposed, nullptr, FourCC("XMDF"), chosen, replace, 0))
+    if (!ChooseSaveFile(XmdTag(""), proposed, nullptr, FourCC("XMDF"), chosen, replace, 0))
         return false;
     CPFileWriteStream stream(chosen);
     if (stream.Exists())
@@ -388,7 +388,7 @@ bool QLRUserPreferences::ExportXmd(bool withComptes, bool older) {
     stream.Create(FourCC("ttxt"), FourCC("XMDF"), true, false);
     stream.Open(CPFileStream::kReadWrite);
     try {
-        WriteXmdHeader(stream, Tag("QLR3"), Tag("GROUPE"), Tag("2"), kXmdMac);
+        WriteXmdHeader(stream, XmdTag("QLR3"), XmdTag("GROUPE"), XmdTag("2"), kXmdMac);
         std::int16_t level = 1;
         WriteXmdContent(stream, level, kXmdMac, withComptes, older, false);
         WriteXmdEnd(stream, kXmdMac);
@@ -402,12 +402,12 @@ bool QLRUserPreferences::ExportXmd(bool withComptes, bool older) {
 
 void QLRUserPreferences::WriteXmdContent(CPStream& stream, std::int16_t& level, std::int16_t charset,
                                          bool withComptes, bool older, bool flag) {
-    WriteXmdOpenTag(stream, level, Tag("GROUPE"), charset);
+    WriteXmdOpenTag(stream, level, XmdTag("GROUPE"), charset);
     Str255 name;
     GetFileName(name);
-    WriteXmdValue(stream, level, Tag("NOM"), name, charset);
+    WriteXmdValue(stream, level, XmdTag("NOM"), name, charset);
     Str255 password = {0};
-    WriteXmdBool(stream, level, Tag("MOTDEPASSE"), GetPassword(password), charset);
+    WriteXmdBool(stream, level, XmdTag("MOTDEPASSE"), GetPassword(password), charset);
 
     SettingsRecords records;
     GetComptesPrefs(records.comptes);
@@ -426,7 +426,7 @@ void QLRUserPreferences::WriteXmdContent(CPStream& stream, std::int16_t& level, 
     // The budget lines, each with its months and their notes.
     auto* postes = dynamic_cast<PostesSet*>(GetPostesSet());
     const std::int32_t posteCount = postes != nullptr ? postes->CountResources() : 0;
-    WriteXmdCountBlock(stream, level, Tag("PBDG"), posteCount, charset);
+    WriteXmdCountBlock(stream, level, XmdTag("PBDG"), posteCount, charset);
     if (postes != nullptr) {
         QLRPosteDataStructure posteFields(postes);
         Str255 nameTag, colorTag;
@@ -439,33 +439,33 @@ void QLRUserPreferences::WriteXmdContent(CPStream& stream, std::int16_t& level, 
             postes->Get(id, poste, items);
             Str255 posteName;
             postes->GetName(id, posteName);
-            WriteXmdOpenTag(stream, level, Tag("POSTE"), charset);
-            WriteXmdNumber(stream, level, Tag("ID"), id, charset);
-            WriteXmdOpenTag(stream, level, Tag("DATA"), charset);
+            WriteXmdOpenTag(stream, level, XmdTag("POSTE"), charset);
+            WriteXmdNumber(stream, level, XmdTag("ID"), id, charset);
+            WriteXmdOpenTag(stream, level, XmdTag("DATA"), charset);
             WriteXmdValue(stream, level, nameTag, posteName, charset);
             WriteXmdNumber(stream, level, colorTag, poste.colorID, charset);
-            WriteXmdCloseTag(stream, level, Tag("DATA"), charset);
-            WriteXmdCountBlock(stream, level, Tag("BUDGET"), static_cast<std::int32_t>(items.GetCount()), charset);
+            WriteXmdCloseTag(stream, level, XmdTag("DATA"), charset);
+            WriteXmdCountBlock(stream, level, XmdTag("BUDGET"), static_cast<std::int32_t>(items.GetCount()), charset);
             for (std::uint32_t n = 1; n <= items.GetCount(); ++n) {
                 BudgetItem item;
                 items.GetItem(n, item);
-                WriteXmdOpenTag(stream, level, Tag("DATA"), charset);
-                WriteXmdNumber(stream, level, Tag("MOIS"), item.month, charset);
-                WriteXmdNumber(stream, level, Tag("ANNEE"), item.year, charset);
-                WriteXmdDouble(stream, level, Tag("MONTANT"), GetDecimales(), item.montant, charset);
+                WriteXmdOpenTag(stream, level, XmdTag("DATA"), charset);
+                WriteXmdNumber(stream, level, XmdTag("MOIS"), item.month, charset);
+                WriteXmdNumber(stream, level, XmdTag("ANNEE"), item.year, charset);
+                WriteXmdDouble(stream, level, XmdTag("MONTANT"), GetDecimales(), item.montant, charset);
                 PosteExtraItem extra;
                 CPText note;
                 QLRSmallNoteInfos window;
                 const bool has = GetPosteExtraItem(id, item.month, item.year, extra) && extra.note != 0 &&
                                  GetNote(kBudgetNote, static_cast<std::uint16_t>(id), BudgetKey(item), note, window);
                 WriteNote(stream, level, charset, has, note);
-                WriteXmdCloseTag(stream, level, Tag("DATA"), charset);
+                WriteXmdCloseTag(stream, level, XmdTag("DATA"), charset);
             }
-            WriteXmdCloseTag(stream, level, Tag("BUDGET"), charset);
-            WriteXmdCloseTag(stream, level, Tag("POSTE"), charset);
+            WriteXmdCloseTag(stream, level, XmdTag("BUDGET"), charset);
+            WriteXmdCloseTag(stream, level, XmdTag("POSTE"), charset);
         }
     }
-    WriteXmdCloseTag(stream, level, Tag("PBDG"), charset);
+    WriteXmdCloseTag(stream, level, XmdTag("PBDG"), charset);
 
     for (const ListBlock& block : kListBlocks) {
         std::unique_ptr<CPResourceStructure> structure = block.make(*this);
@@ -478,17 +478,17 @@ void QLRUserPreferences::WriteXmdContent(CPStream& stream, std::int16_t& level, 
         }
     }
 
-    WriteXmdCountBlock(stream, level, Tag("FACTURES"), static_cast<std::int32_t>(CountFactures()), charset);
+    WriteXmdCountBlock(stream, level, XmdTag("FACTURES"), static_cast<std::int32_t>(CountFactures()), charset);
     FactureHeader header;
     std::uint32_t at = 0;
     for (bool found = FirstFacture(header, at); found; found = NextFacture(header, at))
         WriteXmdFactureAt(stream, level, charset, at, flag);
-    WriteXmdCloseTag(stream, level, Tag("FACTURES"), charset);
+    WriteXmdCloseTag(stream, level, XmdTag("FACTURES"), charset);
 
     if (withComptes) {
         CPResourceSet* entries = GetComptesSet();
         const std::int32_t count = CountComptes();
-        WriteXmdCountBlock(stream, level, Tag("COMPTES"), count, charset);
+        WriteXmdCountBlock(stream, level, XmdTag("COMPTES"), count, charset);
         QLRUserCompteDataStructure entryFields(entries);
         // Each account opened and closed here updates its entry in the group's file: the group's
         // files take them all in one update each, once the last account is closed.
@@ -509,16 +509,16 @@ void QLRUserPreferences::WriteXmdContent(CPStream& stream, std::int16_t& level, 
             GetCompteIdAt(position, id);
             Str255 compteName;
             entries->GetName(id, compteName);
-            WriteXmdOpenTag(stream, level, Tag("COMPTE"), charset);
-            WriteXmdNumber(stream, level, Tag("ID"), id, charset);
-            WriteXmdValue(stream, level, Tag("NAME"), compteName, charset);
+            WriteXmdOpenTag(stream, level, XmdTag("COMPTE"), charset);
+            WriteXmdNumber(stream, level, XmdTag("ID"), id, charset);
+            WriteXmdValue(stream, level, XmdTag("NAME"), compteName, charset);
             WriteXmdData(stream, level, &id, entryFields, charset, false);
             compte->WriteXmdContent(stream, level, charset, older);
-            WriteXmdCloseTag(stream, level, Tag("COMPTE"), charset);
+            WriteXmdCloseTag(stream, level, XmdTag("COMPTE"), charset);
         }
-        WriteXmdCloseTag(stream, level, Tag("COMPTES"), charset);
+        WriteXmdCloseTag(stream, level, XmdTag("COMPTES"), charset);
     }
-    WriteXmdCloseTag(stream, level, Tag("GROUPE"), charset);
+    WriteXmdCloseTag(stream, level, XmdTag("GROUPE"), charset);
 }
 
 void QLRUserPreferences::WriteXmdFactureAt(CPStream& stream, std::int16_t& level, std::int16_t charset,
@@ -530,25 +530,25 @@ void QLRUserPreferences::WriteXmdFactureAt(CPStream& stream, std::int16_t& level
 
 void QLRUserPreferences::WriteXmdFacture(CPStream& stream, std::int16_t& level, std::int16_t charset,
                                          std::uint32_t position, const Facture& facture, bool flag) {
-    WriteXmdOpenTag(stream, level, Tag("FACTURE"), charset);
-    WriteXmdNumber(stream, level, Tag("ID"), static_cast<std::int32_t>(position), charset);
+    WriteXmdOpenTag(stream, level, XmdTag("FACTURE"), charset);
+    WriteXmdNumber(stream, level, XmdTag("ID"), static_cast<std::int32_t>(position), charset);
     QLRFactureDataStructure fields(this);
     WriteXmdData(stream, level, &facture, fields, charset, flag);
     QLRLigneFactureDataStructure lineFields(this);
-    WriteXmdCountBlock(stream, level, Tag("LIGNES"), static_cast<std::int32_t>(facture.CountLignes()), charset);
+    WriteXmdCountBlock(stream, level, XmdTag("LIGNES"), static_cast<std::int32_t>(facture.CountLignes()), charset);
     for (std::uint32_t n = 1; n <= facture.CountLignes(); ++n) {
         const LigneFacture ligne = facture.GetLigne(n);
-        WriteXmdOpenTag(stream, level, Tag("LIGNE"), charset);
-        WriteXmdNumber(stream, level, Tag("ID"), static_cast<std::int32_t>(ligne.header.dataID), charset);
+        WriteXmdOpenTag(stream, level, XmdTag("LIGNE"), charset);
+        WriteXmdNumber(stream, level, XmdTag("ID"), static_cast<std::int32_t>(ligne.header.dataID), charset);
         WriteXmdData(stream, level, &ligne, lineFields, charset, flag);
-        WriteXmdCloseTag(stream, level, Tag("LIGNE"), charset);
+        WriteXmdCloseTag(stream, level, XmdTag("LIGNE"), charset);
     }
-    WriteXmdCloseTag(stream, level, Tag("LIGNES"), charset);
+    WriteXmdCloseTag(stream, level, XmdTag("LIGNES"), charset);
     CPText note;
     QLRSmallNoteInfos window;
     const bool has = facture.header.note != 0 && GetNote(kXmdFactureNote, position, 0, note, window);
     WriteNote(stream, level, charset, has, note);
-    WriteXmdCloseTag(stream, level, Tag("FACTURE"), charset);
+    WriteXmdCloseTag(stream, level, XmdTag("FACTURE"), charset);
 }
 
 // ---- Reading ----------------------------------------------------------------------------------
@@ -574,7 +574,7 @@ bool QLRUserPreferences::ImportXmd(const CPFileSpec& file) {
         std::int16_t charset = kXmdMac;
         CPDate date = 0;
         if (ReadXmdHeader(stream, creator, type, version, charset, date)) {
-            if (!EqualPStrings(type, Tag("GROUPE"), true) || !EqualPStrings(version, Tag("2"), true))
+            if (!EqualPStrings(type, XmdTag("GROUPE"), true) || !EqualPStrings(version, XmdTag("2"), true))
                 ShowWarningAlertRes(kTexts, kWrongContent);
             else
                 read = ReadXmdContent(stream, charset) && ReadXmdEnd(stream, charset);
@@ -843,14 +843,14 @@ bool QLRUserPreferences::ReadXmdContent(CPStream& stream, std::int16_t charset) 
 }
 
 bool QLRUserPreferences::ReadXmdGroupe(CPStream& stream, std::int16_t charset) {
-    CPDialDialog dialog(kMessages, kImportProgress, 0, 0);
+    CPDialDialog dialog(kXmdMessages, kImportProgress, 0, 0);
     ImportingFlag importing(mImporting);
     SettingsRecords records;
     records.echeancier.synchronize = 0;
     const std::vector<Key> keys = SettingsKeys(records);
 
-    if (CPResourceSet* devises = GetDevisesSet(); devises != nullptr && devises->ExistsNamed(Tag("FRF")))
-        devises->Remove(devises->GetIDByName(Tag("FRF")));
+    if (CPResourceSet* devises = GetDevisesSet(); devises != nullptr && devises->ExistsNamed(XmdTag("FRF")))
+        devises->Remove(devises->GetIDByName(XmdTag("FRF")));
 
     const std::uint32_t size = stream.GetSize();
     if (size == 0)
@@ -865,7 +865,7 @@ bool QLRUserPreferences::ReadXmdGroupe(CPStream& stream, std::int16_t charset) {
             if (line.Is("NOM")) {
                 CopyPString(groupName, line.value, 255);
             } else if (line.Is("MOTDEPASSE")) {
-                if (EqualPStrings(line.value, Tag("YES"), false)) {
+                if (EqualPStrings(line.value, XmdTag("YES"), false)) {
                     CPPString prompt = CPPString::FromStringList(kPasswordList, kPasswordPrompt);
                     ReplaceParam(prompt, 1, groupName);
                     Str255 password = {0};

@@ -18,7 +18,7 @@ constexpr unsigned char kComboTab = 9;
 constexpr unsigned char kComboBackspace = 8;
 constexpr unsigned char kComboUp = 30;
 constexpr unsigned char kComboDown = 31;
-constexpr std::uint16_t kCommandKey = 0x100;
+constexpr std::uint16_t kComboCommandKey = 0x100;
 constexpr std::uint16_t kShiftKey = 0x200;
 
 // String list 273, item 6: the sort question.
@@ -62,7 +62,7 @@ void CPDialogComboItem::Quietly(Change change) {
 
 bool CPDialogComboItem::KeyPressed(std::uint16_t modifiers, unsigned char key) {
     // Command keys are the menus'.
-    if ((modifiers & kCommandKey) != 0) return false;
+    if ((modifiers & kComboCommandKey) != 0) return false;
     const std::int16_t current =
         GetPlatformItem() ? static_cast<std::int16_t>(GetPlatformItem()->GetValue() + 1) : std::int16_t{0};
     if (key == kComboDown) {

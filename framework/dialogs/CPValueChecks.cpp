@@ -9,21 +9,21 @@ namespace {
 constexpr std::int32_t kErrorList = 258;
 constexpr std::uint32_t kNotANumber = 11;
 
-constexpr unsigned char kHome = 1;
-constexpr unsigned char kEnd = 4;
-constexpr unsigned char kBackspace = 8;
-constexpr unsigned char kTab = 9;
-constexpr unsigned char kPageUp = 11;
-constexpr unsigned char kPageDown = 12;
-constexpr unsigned char kLeft = 28;
-constexpr unsigned char kRight = 29;
-constexpr unsigned char kUp = 30;
-constexpr unsigned char kDown = 31;
-constexpr unsigned char kDelete = 127;
+constexpr unsigned char kHomeChar = 1;
+constexpr unsigned char kEndChar = 4;
+constexpr unsigned char kBackspaceChar = 8;
+constexpr unsigned char kTabChar = 9;
+constexpr unsigned char kPageUpChar = 11;
+constexpr unsigned char kPageDownChar = 12;
+constexpr unsigned char kLeftChar = 28;
+constexpr unsigned char kRightChar = 29;
+constexpr unsigned char kUpChar = 30;
+constexpr unsigned char kDownChar = 31;
+constexpr unsigned char kDeleteChar = 127;
 
 bool IsEditingKey(unsigned char key, bool withTab) {
-    return (key >= '0' && key <= '9') || key == kBackspace || key == kDelete || key == kLeft || key == kRight ||
-           (withTab && key == kTab);
+    return (key >= '0' && key <= '9') || key == kBackspaceChar || key == kDeleteChar || key == kLeftChar || key == kRightChar ||
+           (withTab && key == kTabChar);
 }
 
 }  // namespace
@@ -142,23 +142,23 @@ bool ApplyDateShortcut(unsigned char key, std::uint16_t modifiers, CPDate base, 
     const std::uint32_t year = GetCPDateYear(base);
     switch (key) {
     case '+':
-    case kUp:
+    case kUpChar:
         result = AddDaysToCPDate(base, option ? 7 : 1);
         return true;
     case '-':
-    case kDown:
+    case kDownChar:
         result = AddDaysToCPDate(base, option ? -7 : -1);
         return true;
-    case kHome:
+    case kHomeChar:
         result = option ? MakeCPDate(1, 1, year) : MakeCPDate(1, month, year);
         return true;
-    case kEnd:
+    case kEndChar:
         result = option ? MakeCPDate(31, 12, year) : MakeCPDate(0, month + 1, year);
         return true;
-    case kPageUp:
+    case kPageUpChar:
         result = option ? MakeCPDate(day, month, year + 1) : MakeCPDate(day, month + 1, year);
         return true;
-    case kPageDown:
+    case kPageDownChar:
         result = option ? MakeCPDate(day, month, year - 1) : MakeCPDate(day, month - 1, year);
         return true;
     case 'A':

@@ -27,7 +27,7 @@ constexpr std::int16_t kPanesTextMargin = 10;
 constexpr std::int16_t kSymbolRoom = 14;
 
 // Cursor kinds.
-constexpr std::int16_t kArrowCursor = 1;
+constexpr std::int16_t kPaneArrowCursor = 1;
 constexpr std::int16_t kEntryCursor = 6;
 constexpr std::int16_t kColumnResizeCursor = 7;
 constexpr std::int16_t kRowResizeCursor = 8;
@@ -55,7 +55,7 @@ bool IsTableViewMessage(OSType kind, std::int32_t number, std::initializer_list<
 
 // Pops the menu up at the point when it has items; the chosen item, 0 when none.
 std::int16_t PopUp(CPMenu& menu, std::int16_t count, PanePoint point, CPPane* pane) {
-    SetCursorKind(kArrowCursor);
+    SetCursorKind(kPaneArrowCursor);
     if (count < 1)
         return 0;
     std::int32_t parentTag = 0;

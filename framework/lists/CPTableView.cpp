@@ -63,10 +63,10 @@ constexpr double kLineSpacing = 1.3;
 
 // Keys as the platform delivers them.
 enum : unsigned char {
-    kHomeKey = 1,
-    kEndKey = 4,
-    kPageUpKey = 11,
-    kPageDownKey = 12,
+    kTableHomeKey = 1,
+    kTableEndKey = 4,
+    kTablePageUpKey = 11,
+    kTablePageDownKey = 12,
     kLeftArrow = 28,
     kRightArrow,
     kUpArrow,
@@ -945,10 +945,10 @@ bool CPTableView::HandleKey(unsigned char key, std::uint16_t modifiers) {
     case kRightArrow: mSelection->MoveBy(1, 0, modifiers); break;
     case kUpArrow: mSelection->MoveBy(0, -1, modifiers); break;
     case kDownArrow: mSelection->MoveBy(0, 1, modifiers); break;
-    case kPageUpKey: mSelection->MoveBy(0, -kPageStep, modifiers); break;
-    case kPageDownKey: mSelection->MoveBy(0, kPageStep, modifiers); break;
-    case kHomeKey: mSelection->SelectCell(1, 1, modifiers); break;
-    case kEndKey: mSelection->SelectCell(CountTopEntries(), CountLeftEntries(), modifiers); break;
+    case kTablePageUpKey: mSelection->MoveBy(0, -kPageStep, modifiers); break;
+    case kTablePageDownKey: mSelection->MoveBy(0, kPageStep, modifiers); break;
+    case kTableHomeKey: mSelection->SelectCell(1, 1, modifiers); break;
+    case kTableEndKey: mSelection->SelectCell(CountTopEntries(), CountLeftEntries(), modifiers); break;
     default: return CPPlatformTableView::HandleKey(key, modifiers);
     }
     mSelection->ShowLast();

@@ -11,7 +11,7 @@ constexpr int kToggle = 2;
 constexpr int kRoundedRectBezel = 12;
 constexpr std::uint32_t kViewHeaderFontSize = 10;
 
-platform::ViewRect Frame(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+platform::ViewRect ButtonFrame(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
     return platform::ViewRect{double(left), double(top), double(width), double(height)};
 }
 
@@ -22,7 +22,7 @@ CPButton::CPButton(CPCommandHandler* owner, CPBroadcaster* broadcaster, std::int
                    std::int32_t height, std::uint32_t resizeFlags, std::uint8_t pushOnPushOff, ConstStringPtr title)
     : CPControl(owner, broadcaster) {
     auto controller = std::make_unique<platform::CocoaButtonController>(&AsPaneClient(), &AsControlClient(),
-                                                                        Frame(left, top, width, height), title);
+                                                                        ButtonFrame(left, top, width, height), title);
     mButton = controller.get();
     TakeControlController(std::move(controller), command);
     SetPushOnPushOff(pushOnPushOff);

@@ -132,14 +132,14 @@ void graphicClassicalView::DrawClassical(GraphicsContext& context, const ViewRec
         DrawAllPoints(context, front, place, X0, X1, front, plot.ymin, plot.ymax, rect, r, g, b, a, true);
     };
     if (type == k3D) {
-        // Slots counted from the front: one series in the middle third, two at the back and front.
-        const std::vector<int> slots = order.size() == 1 ? std::vector<int>{1}
+        // Depth slots counted from the front: one series in the middle third, two at the back and front.
+        const std::vector<int> depths = order.size() == 1 ? std::vector<int>{1}
                                        : order.size() == 2 ? std::vector<int>{2, 0}
                                                            : std::vector<int>{2, 1, 0};
         const float fronts[] = {0, third, twoThirds};
         const float backs[] = {third, twoThirds, static_cast<float>(p)};
         for (std::size_t k = 0; k < order.size(); ++k)
-            draw(order[k], backs[slots[k]], fronts[slots[k]], true);
+            draw(order[k], backs[depths[k]], fronts[depths[k]], true);
     } else if ((type & k2D) != 0) {
         const std::vector<float> offsets = order.size() == 1 ? std::vector<float>{third}
                                            : order.size() == 2 ? std::vector<float>{twoThirds, third}

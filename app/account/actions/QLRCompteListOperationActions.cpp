@@ -43,9 +43,9 @@ constexpr std::int16_t kWrongKindOfOperation = 17;
 // List 353: the remittance's refusal and question and proposed label, the grouping's.
 constexpr std::int16_t kRemiseReconciled = 39;
 constexpr std::int16_t kRemiseExpenses = 40;
-constexpr std::int16_t kRemiseLabel = 41;
+constexpr std::int16_t kRemiseLabelText = 41;
 constexpr std::int16_t kGrouperMixed = 49;
-constexpr std::int16_t kGrouperLabel = 50;
+constexpr std::int16_t kGrouperLabelText = 50;
 constexpr std::int16_t kRecomputeTva = 43;
 // The group's template kind of cheque remittances.
 constexpr std::int16_t kRemiseModeles = 8;
@@ -621,7 +621,7 @@ bool QLRCompteListRemiserAction::Do() {
     CopyPString(no, infos.no, kChequeMax);
     IncrementRemiseNumber(no);
     const CPDate today = GetCurrentCPDate();
-    CPPString label = CPPString::FromStringList(qlr_action_texts::kListMessages, kRemiseLabel);
+    CPPString label = CPPString::FromStringList(qlr_action_texts::kListMessages, kRemiseLabelText);
     Str255 todayText;
     DateToPString(today, todayText);
     ReplaceParam(label, 1, todayText);
@@ -718,7 +718,7 @@ bool QLRCompteListGrouperAction::Do() {
         return false;
     }
     Str255 libelle;
-    CopyPString(libelle, CPPString::FromStringList(qlr_action_texts::kListMessages, kGrouperLabel), kLibelleMax);
+    CopyPString(libelle, CPPString::FromStringList(qlr_action_texts::kListMessages, kGrouperLabelText), kLibelleMax);
     CPDate date = GetCurrentCPDate();
     auto proposedMode = static_cast<std::int16_t>(sameMode ? mode : 0);
     if (!withSplits.empty()) {

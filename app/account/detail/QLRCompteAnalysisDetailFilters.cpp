@@ -10,7 +10,7 @@
 namespace {
 
 constexpr std::int16_t kKindCroise = 10;
-constexpr std::int16_t kKindFiltres = 11;
+constexpr std::int16_t kKindAnalysisFiltres = 11;
 constexpr std::int16_t kKindAffaire = 40;
 constexpr std::int16_t kKindTauxTVA = 41;
 constexpr std::int16_t kKindTiers = 42;

@@ -31,7 +31,7 @@ constexpr std::int16_t kLocateDocument = 61;
 constexpr std::int16_t kTitresNames = 365;
 constexpr std::int16_t kDocumentName = 17;
 constexpr OSType kTextFileType = FourCC("TEXT");
-constexpr std::int32_t kMonthCounts[] = {3, 6, 9, 12, 24};
+constexpr std::int32_t kTitresMonthCounts[] = {3, 6, 9, 12, 24};
 
 CPPString TitreText(const std::string& utf8) {
     Str255 text{};
@@ -360,7 +360,7 @@ bool QLRCompteTitres::ValidateCommand(std::int32_t command, bool& enabled, bool&
 bool QLRCompteTitres::ProcessCommand(std::int32_t command) {
     using namespace qlr_titres_command;
     if (command >= kThreeMonths && command <= kThreeMonths + 4) {
-        SetMonthCount(kMonthCounts[command - kThreeMonths]);
+        SetMonthCount(kTitresMonthCounts[command - kThreeMonths]);
         return true;
     }
     switch (command) {

@@ -13,7 +13,7 @@ namespace {
 constexpr std::int32_t kChooserDialogID = 1509;
 constexpr std::int16_t kCriterionMenu = 69;
 constexpr std::int16_t kFoundTexts = 615;
-constexpr std::int64_t kSearchLimit = 50;
+constexpr std::int64_t kContactSearchLimit = 50;
 
 enum : std::int16_t { kChooserOK = 1, kCriterionItem = 3, kTextItem = 4, kSearchItem = 5, kListItem = 6, kShownItem = 7 };
 
@@ -187,7 +187,7 @@ OSType SearchAddressBookContacts(CPAddressBook& book, ConstStringPtr text, std::
             return 0;
         const SearchCriterion& chosen = kCriteria[criterion - 1];
         kind = chosen.kind;
-        if (!book.SearchEntries(chosen.kind, chosen.field, ab_code::kBeginsWith, text, found, kSearchLimit))
+        if (!book.SearchEntries(chosen.kind, chosen.field, ab_code::kBeginsWith, text, found, kContactSearchLimit))
             found.reset();
     }
     if (found == nullptr)
@@ -212,7 +212,7 @@ void MakeContactSearchMessage(OSType kind, std::size_t count, StringPtr message)
         base = 3;
     if (base == 0)
         return;
-    const std::int16_t row = count == 1 ? 0 : count >= static_cast<std::size_t>(kSearchLimit) ? 2 : 1;
+    const std::int16_t row = count == 1 ? 0 : count >= static_cast<std::size_t>(kContactSearchLimit) ? 2 : 1;
     CPPString text = CPPString::FromStringList(kFoundTexts, static_cast<std::int16_t>(base + 3 * row));
     Str255 number{};
     NumToPString(static_cast<std::int32_t>(count), number);

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr std::int16_t kPositionId = 1;
-constexpr std::uint32_t kAttributes = cp_window::kResizable | cp_window::kClosable | cp_window::kMiniaturizable;
+constexpr std::uint32_t kMainWindowAttributes = cp_window::kResizable | cp_window::kClosable | cp_window::kMiniaturizable;
 constexpr std::int16_t kMinimumWidth = 640;
 constexpr std::int16_t kMinimumHeight = 420;
 constexpr std::int32_t kLeastSidebar = 150;
@@ -109,7 +109,7 @@ QLRMainWindow::QLRMainWindow(QLRContainer* container, CPCommandHandler* next,
         preferences->GetMainWindowPosition(frame);
     frame = PlaceFrameOnScreens(frame, ScreenRects());
     auto* window = new QLRWindow(kPositionId, cp_window::kDocument, this, MacRomanText("Quillora").GetPtr(),
-                                 kAttributes, &frame);
+                                 kMainWindowAttributes, &frame);
     SetWindow(window);
     window->SetMinSize(kMinimumWidth, kMinimumHeight);
     MakeViews();

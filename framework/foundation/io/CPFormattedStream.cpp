@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kLF = 10;
-constexpr std::uint8_t kCR = 13;
-constexpr std::uint8_t kQuote = '"';
+constexpr std::uint8_t kTabChar = 9;
+constexpr std::uint8_t kLFChar = 10;
+constexpr std::uint8_t kCRChar = 13;
+constexpr std::uint8_t kQuoteChar = '"';
 constexpr std::uint8_t kComma = ',';
 constexpr std::uint8_t kRecordEndMark = '^';
 
@@ -26,7 +26,7 @@ struct Field {
     void ReadFrom(CPStream& stream, std::int16_t mode, std::uint8_t fieldSeparator) {
         stream.ReadDelimitedField(text, delimiter, atEnd, mode, fieldSeparator);
         // The primitive's defaults for a separator of 0.
-        separator = fieldSeparator != 0 ? fieldSeparator : (mode == CPStream::kTabSeparated ? kTab : ';');
+        separator = fieldSeparator != 0 ? fieldSeparator : (mode == CPStream::kTabSeparated ? kTabChar : ';');
     }
     // A separator before the end of the stream: the record goes on.
     bool Continues() const { return delimiter == separator && !atEnd; }
@@ -57,7 +57,7 @@ std::int32_t CPFormattedStream::CountLines(std::int16_t mode, std::uint8_t separ
             field.ReadFrom(mStream, mode, separator);
         while (field.Continues());
         ++count;
-    } while (field.delimiter == kCR && !field.atEnd);
+    } while (field.delimiter == kCRChar && !field.atEnd);
     RestorePosition(restore, start);
     return count;
 }
@@ -69,7 +69,7 @@ bool CPFormattedStream::PassLines(std::int16_t mode, std::uint8_t separator, std
         do
             field.ReadFrom(mStream, mode, separator);
         while (field.Continues());
-        if (field.delimiter != kCR)
+        if (field.delimiter != kCRChar)
             return false;
     }
     return true;
@@ -93,7 +93,7 @@ bool CPFormattedStream::PassFields(std::int16_t mode, std::uint8_t separator, st
     for (std::int32_t i = 1; i < n; ++i) {
         field.ReadFrom(mStream, mode, separator);
         // A field that ended with the stream has no delimiter.
-        if (field.delimiter == kCR || field.delimiter == 0 || field.atEnd)
+        if (field.delimiter == kCRChar || field.delimiter == 0 || field.atEnd)
             return false;
     }
     return true;
@@ -104,7 +104,7 @@ bool CPFormattedStream::ReadFieldEndingAt(std::int16_t mode, std::uint8_t separa
     std::uint8_t delimiter = 0;
     bool atEnd = false;
     mStream.ReadDelimitedField(text, delimiter, atEnd, mode, separator);
-    endOfRecord = delimiter == kCR || (lineFeedEndsRecord && delimiter == kLF) || delimiter == 0 || atEnd;
+    endOfRecord = delimiter == kCRChar || (lineFeedEndsRecord && delimiter == kLFChar) || delimiter == 0 || atEnd;
     return atEnd;
 }
 
@@ -118,36 +118,36 @@ void CPFormattedStream::WriteText(ConstStringPtr text) {
 }
 
 void CPFormattedStream::WriteQuoted(ConstStringPtr text) {
-    std::string quoted(1, static_cast<char>(kQuote));
+    std::string quoted(1, static_cast<char>(kQuoteChar));
     for (int i = 1; i <= text[0]; ++i) {
-        if (text[i] == kQuote)
-            quoted.push_back(static_cast<char>(kQuote));
+        if (text[i] == kQuoteChar)
+            quoted.push_back(static_cast<char>(kQuoteChar));
         quoted.push_back(static_cast<char>(text[i]));
     }
-    quoted.push_back(static_cast<char>(kQuote));
+    quoted.push_back(static_cast<char>(kQuoteChar));
     mStream.WriteData(quoted.data(), static_cast<std::uint32_t>(quoted.size()));
 }
 
 void CPFormattedStream::WriteLineEnd(bool lineFeed) {
-    mStream.WriteByte(kCR);
+    mStream.WriteByte(kCRChar);
     if (lineFeed)
-        mStream.WriteByte(kLF);
+        mStream.WriteByte(kLFChar);
 }
 
 std::int32_t CPTabCrStream::CountRecords(bool restore) {
-    return CountLines(kTabSeparated, kTab, restore);
+    return CountLines(kTabSeparated, kTabChar, restore);
 }
 
 bool CPTabCrStream::GoToRecord(std::int32_t n) {
-    return PassLines(kTabSeparated, kTab, n);
+    return PassLines(kTabSeparated, kTabChar, n);
 }
 
 std::int32_t CPTabCrStream::CountFieldsInRecord(bool restore, bool& atEnd) {
-    return CountFields(kTabSeparated, kTab, restore, atEnd);
+    return CountFields(kTabSeparated, kTabChar, restore, atEnd);
 }
 
 bool CPTabCrStream::SkipFields(std::int32_t n) {
-    return PassFields(kTabSeparated, kTab, n);
+    return PassFields(kTabSeparated, kTabChar, n);
 }
 
 void CPTabCrStream::WriteField(ConstStringPtr text, bool endOfRecord) {
@@ -155,11 +155,11 @@ void CPTabCrStream::WriteField(ConstStringPtr text, bool endOfRecord) {
     if (endOfRecord)
         WriteLineEnd(!mCROnly);
     else
-        mStream.WriteByte(kTab);
+        mStream.WriteByte(kTabChar);
 }
 
 bool CPTabCrStream::ReadField(StringPtr field, bool& endOfRecord) {
-    return ReadFieldEndingAt(kTabSeparated, kTab, true, field, endOfRecord);
+    return ReadFieldEndingAt(kTabSeparated, kTabChar, true, field, endOfRecord);
 }
 
 std::int32_t CPCSVStream::CountRecords(bool restore) {
@@ -202,7 +202,7 @@ bool CPCSVStream::SetQuoteFields(bool quoteFields) {
 }
 
 void CPQuotedTabCrStream::WriteField(ConstStringPtr text, bool endOfRecord) {
-    const auto needsQuotes = [](unsigned char c) { return c == kTab || c == kCR || c == kLF || c == kQuote; };
+    const auto needsQuotes = [](unsigned char c) { return c == kTabChar || c == kCRChar || c == kLFChar || c == kQuoteChar; };
     if (std::any_of(text + 1, text + 1 + text[0], needsQuotes))
         WriteQuoted(text);
     else
@@ -210,7 +210,7 @@ void CPQuotedTabCrStream::WriteField(ConstStringPtr text, bool endOfRecord) {
     if (endOfRecord)
         WriteLineEnd(false);
     else
-        mStream.WriteByte(kTab);
+        mStream.WriteByte(kTabChar);
 }
 
 std::int32_t CPQIFStream::CountRecords(bool restore) {
@@ -219,7 +219,7 @@ std::int32_t CPQIFStream::CountRecords(bool restore) {
     std::int32_t count = 0;
     Field field;
     do {
-        field.ReadFrom(mStream, kTabSeparated, kTab);
+        field.ReadFrom(mStream, kTabSeparated, kTabChar);
         if (field.IsRecordEndLine())
             ++count;
     } while (!field.atEnd);
@@ -232,9 +232,9 @@ bool CPQIFStream::GoToRecord(std::int32_t n) {
     std::int32_t passed = 0;
     Field field;
     while (passed < n - 1) {
-        field.ReadFrom(mStream, kTabSeparated, kTab);
+        field.ReadFrom(mStream, kTabSeparated, kTabChar);
         if (field.IsRecordEndLine()) {
-            if (field.delimiter != kCR)
+            if (field.delimiter != kCRChar)
                 return false;
             ++passed;
         } else if (field.atEnd) {
@@ -269,7 +269,7 @@ void CPTextStream::WriteText(ConstStringPtr text) {
 }
 
 void CPTextStream::WriteNewLine() {
-    mStream.WriteByte(kCR);
+    mStream.WriteByte(kCRChar);
 }
 
 void CPTextStream::WriteNumber(std::int32_t n) {

@@ -42,10 +42,6 @@ bool StoreData(ConstStringPtr key, const void* bytes, std::uint32_t length) {
     return Store().SetData(Key(key), bytes, length);
 }
 
-void CopyPString(ConstStringPtr source, StringPtr destination) {
-    std::memmove(destination, source, static_cast<std::size_t>(source[0]) + 1);
-}
-
 }  // namespace
 
 CPPreferences::CPPreferences(ConstStringPtr name) : mName(CPPString::FromPString(name)) {}
@@ -109,7 +105,7 @@ bool CPPreferences::SetString(ConstStringPtr key, ConstStringPtr value) {
 }
 
 bool CPPreferences::GetString(ConstStringPtr key, ConstStringPtr defaultValue, StringPtr value) const {
-    CopyPString(defaultValue, value);
+    CopyPString(value, defaultValue, 255);
     const std::optional<std::string> text = Store().GetText(Key(key));
     if (!text)
         return false;
@@ -118,7 +114,7 @@ bool CPPreferences::GetString(ConstStringPtr key, ConstStringPtr defaultValue, S
     // The bridge gives an empty text for one that Mac Roman cannot hold.
     if (converted[0] == 0 && !text->empty())
         return false;
-    CopyPString(converted, value);
+    CopyPString(value, converted, 255);
     return true;
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr unsigned char kBlank = ' ';
+constexpr unsigned char kSpaceChar = ' ';
 
 // 0 while not read yet; the grouping separator is never 0 once read.
 bool gDecimalSeparatorRead = false;
@@ -175,7 +175,7 @@ unsigned char GetDecimalSeparator() {
 unsigned char GetGroupingSeparator() {
     if (gGroupingSeparator == 0) {
         const auto low = static_cast<unsigned char>(FirstUtf16Unit(platform::LocaleGroupSeparator()) & 0xFF);
-        gGroupingSeparator = (low == ',' || low == kBlank) ? low : kBlank;
+        gGroupingSeparator = (low == ',' || low == kSpaceChar) ? low : kSpaceChar;
     }
     return gGroupingSeparator;
 }
@@ -237,7 +237,7 @@ bool PStringToDouble(ConstStringPtr text, double& value) {
     std::string cleaned;
     for (int i = 1; i <= text[0]; ++i) {
         const unsigned char c = text[i];
-        if (c != kBlank && c != grouping && c != '+')
+        if (c != kSpaceChar && c != grouping && c != '+')
             cleaned.push_back(static_cast<char>(c));
     }
     const std::size_t separator = cleaned.find(static_cast<char>(GetDecimalSeparator()));

@@ -260,7 +260,7 @@ void AppendRestToLabel(CPFormattedStream& stream, StatementLabelForm form, Strin
     } while (!more.endOfRecord);
 }
 
-BankCsvImport Taking(StatementTaking taking, bool interactive) {
+BankCsvImport ImportTaking(StatementTaking taking, bool interactive) {
     BankCsvImport how;
     switch (taking) {
     case StatementTaking::kPlain:
@@ -379,7 +379,7 @@ bool DetectTitleRowLayout(const TitleRowLayout& layout, CPTabCrStream& tab, CPCS
 
 void ImportTitleRowFile(const TitleRowLayout& layout, QLRCompteTel& module, CPStream& store,
                         QLRStatementSource& source) {
-    const BankCsvImport how = Taking(layout.taking, source.interactive);
+    const BankCsvImport how = ImportTaking(layout.taking, source.interactive);
     ReadWithTitleRowLayout(layout, source.tab, source.separated, [&](BankCsvReader& reader) {
         ImportBankCsvFile(
             module, store, [&] { return ReadTitleRowHeader(layout, reader); },
