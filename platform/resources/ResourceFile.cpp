@@ -706,7 +706,7 @@ std::int16_t ResourceFile::Add(std::uint32_t type, std::int16_t id, const std::s
     return Insert(info, CountResources(type) + 1, data);
 }
 
-std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::span<const std::uint8_t> data) {
+std::int16_t ResourceFile::Insert(ResourceInfo info, int index, std::span<const std::uint8_t> data) {
     if (!mWritable)
         return res_error::kWritePermission;
     if (FindResource(info.type, info.id) > 0 || (info.hasName && info.name.size() > 255) || index < 1 ||
@@ -726,14 +726,17 @@ std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::span
         }
     }
     Entry entry;
-    entry.info = info;
-    if (!info.hasName)
+    entry.info = std::move(info);
+    if (!entry.info.hasName)
         entry.info.name.clear();
     entry.pending = true;
     {
         const PendingBlocksOf own(mPendingBlock);
-        entry.data.assign(data.begin(), data.end());
+        // Sized, then copied as one block: a vector with its own allocator copies byte by byte.
+        entry.data.resize(data.size());
     }
+    if (!data.empty())
+        std::memcpy(entry.data.data(), data.data(), data.size());
     if (mTotals) {
         mTotals->liveBytes += 4 + entry.data.size();
         mTotals->types += t->entries.empty() ? 1 : 0;
@@ -741,10 +744,11 @@ std::int16_t ResourceFile::Insert(const ResourceInfo& info, int index, std::span
         mTotals->nameBytes += entry.info.hasName ? 1 + entry.info.name.size() : 0;
     }
     t->entries.insert(t->entries.begin() + (index - 1), std::move(entry));
+    const ResourceInfo& added = t->entries[static_cast<std::size_t>(index - 1)].info;
     if (t->positionsValid && index == static_cast<int>(t->entries.size())) {
-        t->positions.emplace(info.id, t->entries.size() - 1);
-        if (info.hasName) {
-            t->names.emplace(info.name, t->entries.size() - 1);
+        t->positions.emplace(added.id, t->entries.size() - 1);
+        if (added.hasName) {
+            t->names.emplace(added.name, t->entries.size() - 1);
             ++t->namedCount;
         }
     } else

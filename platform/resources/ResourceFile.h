@@ -133,7 +133,7 @@ public:
     std::int16_t Add(std::uint32_t type, std::int16_t id, const std::string* name, std::vector<std::uint8_t> data);
     // As Add, at `index` of its type (1 to the count + 1; those from there move down) and with the
     // info's attributes: how a removal is undone.
-    std::int16_t Insert(const ResourceInfo& info, int index, std::span<const std::uint8_t> data);
+    std::int16_t Insert(ResourceInfo info, int index, std::span<const std::uint8_t> data);
     std::int16_t Remove(std::uint32_t type, int index);
     std::int16_t SetData(std::uint32_t type, int index, std::vector<std::uint8_t> data);
     std::int16_t SetInfo(std::uint32_t type, int index, std::int16_t id, const std::string* name);
