@@ -292,8 +292,18 @@ void QLRCompteTiersSet::Set(std::int16_t id, const UserTiers& record) {
 
 void QLRCompteTiersSet::Add(std::int16_t id, StringPtr name, const UserTiers& record, std::int32_t* position) {
     UserTiers copy = record;
-    ClearDirectoryLinks(copy);
-    QLRCompteOrderedSet_T::Add(id, name, copy, position);
+    AddUnlinked(id, name, copy, position);
+}
+
+// Thousands of the group's records come as bytes when an account opens: each is copied once.
+void QLRCompteTiersSet::Add(std::int16_t id, StringPtr name, const void* data, std::uint32_t, std::int32_t* position) {
+    UserTiers record = cp_set_detail::RecordFrom<UserTiers>(data, sizeof(UserTiers));
+    AddUnlinked(id, name, record, position);
+}
+
+void QLRCompteTiersSet::AddUnlinked(std::int16_t id, StringPtr name, UserTiers& record, std::int32_t* position) {
+    ClearDirectoryLinks(record);
+    QLRCompteOrderedSet_T::Add(id, name, record, position);
     Notify(GetCompte(), qlr_compte_message::kTiersAdded, name);
 }
 

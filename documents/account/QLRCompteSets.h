@@ -198,12 +198,17 @@ public:
     bool GetColor(std::int16_t id, RGBColor& color) override;
     void Set(std::int16_t id, const UserTiers& record) override;
     void Add(std::int16_t id, StringPtr name, const UserTiers& record, std::int32_t* position = nullptr) override;
+    void Add(std::int16_t id, StringPtr name, const void* data, std::uint32_t size, std::int32_t* position) override;
     bool Edit(StringPtr name, UserTiers& record) override;
     // By kind (employees, clients, suppliers, associates, others, none), then by name.
     int Compare(ConstStringPtr name1, const UserTiers& record1, ConstStringPtr name2,
                 const UserTiers& record2) override;
     // The same order, sorted on each record's kind and name rather than on its whole copy.
     std::optional<int> SortRank(const UserTiers& record) override { return UserTiers::KindRank(record.type); }
+
+private:
+    // Added without the group's directory links, and told to the account.
+    void AddUnlinked(std::int16_t id, StringPtr name, UserTiers& record, std::int32_t* position);
 };
 
 // 'AFFA', order 1018.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <typeinfo>
@@ -121,6 +122,20 @@ std::vector<std::unique_ptr<MergeSource>> gMergeSources;
 // The one a merge reads from stays in memory until it ends, even once forgotten.
 const MergeSource* gMergingSource = nullptr;
 std::unique_ptr<MergeSource> gForgottenMergeSource;
+
+// The name a merge has just found free in the set it adds to: the add needs no second look while no
+// set tells of a change.
+struct FreeName {
+    const CPResourceSet* set = nullptr;
+    std::uint64_t changes = 0;
+    Str255 name = {0};
+};
+FreeName gFreeName;
+
+bool KnownFree(const CPResourceSet* set, ConstStringPtr name) {
+    return gFreeName.set == set && gFreeName.changes == gChanges.load(std::memory_order_relaxed) &&
+           std::memcmp(gFreeName.name, name, 1u + name[0]) == 0;
+}
 
 void CountChange(const CPResourceStorage* storage, OSType type) {
     gChanges.fetch_add(1, std::memory_order_relaxed);
@@ -319,7 +334,7 @@ bool CPResourceSet::WantsUniqueNames() {
 }
 
 void CPResourceSet::MakeUniqueName(StringPtr name) {
-    if (!ExistsNamed(name))
+    if (KnownFree(this, name) || !ExistsNamed(name))
         return;
     Str255 stem;
     CopyPString(stem, name);
@@ -373,14 +388,23 @@ void CPResourceSet::Add(std::int16_t id, StringPtr name, const void* data, std::
     });
 }
 
-void CPResourceSet::InStorageEncoding(std::int16_t id, const void* data, std::uint32_t size,
-                                      const std::function<void(const CPDataEncoding&, const void*)>& store) {
+template <typename Store>
+void CPResourceSet::InStorageEncoding(std::int16_t id, const void* data, std::uint32_t size, const Store& store) {
     CPDataEncoding encoding;
     GetEncoding(encoding);
     if (CPDataEncoding::NeedsConversion(encoding)) {
-        std::vector<std::uint8_t> copy = RecordBlock(data, size);
-        ConvertToStorage(id, copy.data(), size, encoding);
-        store(encoding, copy.data());
+        // A record of a usual size is converted on the stack: an opening account takes thousands.
+        const std::uint32_t length = std::max(size, GetFixedDataSize());
+        alignas(std::max_align_t) std::uint8_t local[4096];
+        std::vector<std::uint8_t> large;
+        std::uint8_t* copy = local;
+        if (length > sizeof local) {
+            large.resize(length);
+            copy = large.data();
+        }
+        FillRecordBlock(copy, length, data, size);
+        ConvertToStorage(id, copy, size, encoding);
+        store(encoding, copy);
     } else {
         store(CPDataEncoding::Native(), data);
     }
@@ -709,7 +733,17 @@ void CPResourceSet::MergeInto(CPResourceSet& other, bool addDuplicates, bool rep
             }
         }
         if (!named) {
-            other.Add(other.GetUniqueID(), name, record, size, nullptr);
+            struct Noted {
+                Noted(const CPResourceSet& set, ConstStringPtr name) {
+                    gFreeName.set = &set;
+                    gFreeName.changes = gChanges.load(std::memory_order_relaxed);
+                    CopyPString(gFreeName.name, name);
+                }
+                ~Noted() { gFreeName.set = nullptr; }
+            };
+            const std::int16_t id = other.GetUniqueID();
+            const Noted noted(other, name);
+            other.Add(id, name, record, size, nullptr);
         } else if (addDuplicates) {
             other.MakeUniqueName(name);
             other.Add(other.GetUniqueID(), name, record, size, nullptr);
@@ -1051,17 +1085,24 @@ bool CPResourceSet::FindSubItemPosition(std::int16_t subItem, std::int32_t* posi
 
 std::vector<std::uint8_t> CPResourceSet::RecordBlock(const void* data, std::uint32_t size) {
     const std::uint32_t length = std::max(size, GetFixedDataSize());
-    // Bytes that fill the whole block leave none of the defaults under them: each record an
-    // opening account takes from its group comes this way.
+    // Bytes that fill the whole block leave none of the defaults under them.
     if (data != nullptr && size > 0 && size == length) {
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         return std::vector<std::uint8_t>(bytes, bytes + size);
     }
     std::vector<std::uint8_t> block(length);
-    InitRecordBytes(block.data(), static_cast<std::uint32_t>(block.size()));
-    if (data != nullptr && size > 0)
-        std::memcpy(block.data(), data, size);
+    FillRecordBlock(block.data(), length, data, size);
     return block;
+}
+
+void CPResourceSet::FillRecordBlock(std::uint8_t* block, std::uint32_t length, const void* data, std::uint32_t size) {
+    if (data != nullptr && size > 0 && size == length) {
+        std::memcpy(block, data, size);
+        return;
+    }
+    InitRecordBytes(block, length);
+    if (data != nullptr && size > 0)
+        std::memcpy(block, data, size);
 }
 
 void CPResourceSet::InitRecordBytes(void* data, std::uint32_t size) {

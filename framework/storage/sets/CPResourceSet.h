@@ -12,6 +12,8 @@
 #include "platform/memory/Handles.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -265,16 +267,18 @@ protected:
     void TakeRecord(std::int16_t id, StringPtr name, const void* data, std::uint32_t size);
     // A block of at least the record size holding the given bytes, the type's defaults after them.
     std::vector<std::uint8_t> RecordBlock(const void* data, std::uint32_t size);
+    // The same in a block of `length` bytes, at least `size`.
+    void FillRecordBlock(std::uint8_t* block, std::uint32_t length, const void* data, std::uint32_t size);
     // Fills a record block with the type's defaults: zeros here.
     virtual void InitRecordBytes(void* data, std::uint32_t size);
     // Whether a record stored as these bytes reads through Get and is stored again through Add,
     // under this encoding, as the very same bytes: a copy into a set of the same class then hands
     // them over as they are. Never here; a set answers for its own record type and reading rules.
     virtual bool KeepsStoredBytes(const void* stored, std::uint32_t size, const CPDataEncoding& encoding);
-    // Hands the record to `store` in the storage's encoding: a converted copy when the encoding
-    // needs one (the caller's record never changes), else the caller's bytes.
-    void InStorageEncoding(std::int16_t id, const void* data, std::uint32_t size,
-                           const std::function<void(const CPDataEncoding&, const void*)>& store);
+    // Hands the record to `store(encoding, bytes)` in the storage's encoding: a converted copy when
+    // the encoding needs one (the caller's record never changes), else the caller's bytes.
+    template <typename Store>
+    void InStorageEncoding(std::int16_t id, const void* data, std::uint32_t size, const Store& store);
     // The given size, else the record size, else 0.
     std::uint32_t ResolveSize(std::uint32_t size) const;
     // EditRecord's work. The typed family renames only a name that changed other than in case and
@@ -330,9 +334,15 @@ struct CPRecordConverter_T {
 namespace cp_set_detail {
 
 // A record from a block that may be shorter than the record or misaligned: the bytes given, the
-// type's defaults after them.
+// type's defaults after them. Bytes that fill it leave no default to make: a record's constructor
+// may clear it and read the clock, and a merge passes thousands of whole records.
 template <typename T>
 T RecordFrom(const void* data, std::uint32_t size) {
+    if (data != nullptr && size >= sizeof(T)) {
+        std::array<unsigned char, sizeof(T)> bytes;
+        std::memcpy(bytes.data(), data, sizeof(T));
+        return std::bit_cast<T>(bytes);
+    }
     T record{};
     if (data != nullptr)
         std::memcpy(static_cast<void*>(&record), data, std::min<std::size_t>(size, sizeof(T)));

@@ -579,6 +579,38 @@ TEST(ResourceSetCopy, MergeAddsNewNamesAndTreatsDuplicatesAsAsked) {
     }
 }
 
+// A set that takes a namesake of the first record it is given before that record.
+class NamesakeFirstSet : public CPResourceSet {
+public:
+    using CPResourceSet::CPResourceSet;
+    void Add(std::int16_t id, StringPtr name, const void* data, std::uint32_t size, std::int32_t* position) override {
+        if (!mTaken) {
+            mTaken = true;
+            Str255 namesake;
+            std::memcpy(namesake, name, 1u + name[0]);
+            CPResourceSet::Add(GetUniqueID(), namesake, "N", 1, nullptr);
+        }
+        CPResourceSet::Add(id, name, data, size, position);
+    }
+
+private:
+    bool mTaken = false;
+};
+
+TEST(ResourceSetCopy, AMergedRecordWhoseNameIsTakenWhileItIsAddedGetsANumberedName) {
+    CocoaResourceStorage source(false);
+    CPResourceSet from(&source, kType, kVariable);
+    AddNamed(from, "Eau", "E1");
+    CocoaResourceStorage target(false);
+    NamesakeFirstSet to(&target, kType, kVariable);
+
+    from.MergeInto(to, false, false);
+    std::vector<std::string> names;
+    for (std::int16_t id : IDsInOrder(to))
+        names.push_back(NameOf(to, id) + "=" + DataOf(to, id));
+    EXPECT_EQ(names, (std::vector<std::string>{"Eau=N", "Eau 1=E1"}));
+}
+
 // Arrays, handles and data objects.
 
 struct Pair {
