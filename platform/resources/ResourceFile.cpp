@@ -703,7 +703,7 @@ std::int16_t ResourceFile::Add(std::uint32_t type, std::int16_t id, const std::s
     if (name != nullptr)
         info.name = *name;
     // At the end: the map order stays stable.
-    return Insert(info, CountResources(type) + 1, data);
+    return Insert(std::move(info), CountResources(type) + 1, data);
 }
 
 std::int16_t ResourceFile::Insert(ResourceInfo info, int index, std::span<const std::uint8_t> data) {
