@@ -523,6 +523,10 @@ public:
     int Compare(ConstStringPtr name1, const UserTiers& record1, ConstStringPtr name2,
                 const UserTiers& record2) override;
     std::optional<int> SortRank(const UserTiers& record) override { return UserTiers::KindRank(record.type); }
+    // Get leaves the kind as stored.
+    std::optional<int> ReadSortRank(std::int16_t id, const UserTiers& blank) override {
+        return UserTiers::StoredKindRank(*this, id, blank.type);
+    }
     // One an invoice or an account uses stays.
     bool CanRemoveRecord(std::int16_t id) override;
     // The group forgets it first; its person and company records go with it.

@@ -261,6 +261,9 @@ struct UserTiers {
     // The order of kinds in a sorted list: employees, clients, suppliers, associates, others,
     // none; any other kind first.
     static int KindRank(std::uint8_t kind);
+    // The KindRank of a third party stored in the set, from its kind's stored byte alone: no
+    // conversion changes that byte. A record too short to hold it has `kind`.
+    static int StoredKindRank(CPResourceSet& set, std::int16_t id, std::uint8_t kind);
     // Two third parties of a sorted list: by kind, then by name.
     static int CompareInList(ConstStringPtr name1, const UserTiers& a, ConstStringPtr name2, const UserTiers& b);
 

@@ -8,6 +8,7 @@
 #include "model/records/RecordText.h"
 
 #include <array>
+#include <cstddef>
 #include <initializer_list>
 
 namespace {
@@ -126,6 +127,13 @@ bool SetExternID(std::uint16_t& link, CPResourceSet& externIDs, ConstStringPtr t
 }
 
 }  // namespace
+
+int UserTiers::StoredKindRank(CPResourceSet& set, std::int16_t id, std::uint8_t kind) {
+    static_assert(offsetof(UserTiers, type) == 0, "the kind is the record's first byte");
+    CPDataEncoding encoding = CPDataEncoding::Native();
+    set.ReadResource(id, encoding, &kind, sizeof kind);
+    return KindRank(kind);
+}
 
 bool UserTiers::GetPersonExternID(CPResourceSet& externIDs, StringPtr text) const {
     return GetExternID(personExternID, externIDs, text);

@@ -185,6 +185,17 @@ std::u16string PStringSortKey(ConstStringPtr s) {
     return platform::TextSortKey(s);
 }
 
+void CPPStringSortName::Assign(ConstStringPtr text) {
+    mText.assign(text, text + 1 + text[0]);
+    const auto* end = static_cast<const unsigned char*>(std::memchr(text + 1, 0, text[0]));
+    mLength = end != nullptr ? static_cast<std::size_t>(end - (text + 1)) : std::size_t{text[0]};
+    mAscii = std::all_of(text + 1, text + 1 + mLength, [](unsigned char c) { return c < 0x80; });
+    mHead[0] = 0;
+    mHead[1] = 0;
+    for (std::size_t i = 0; i < std::min(mLength, kHead); ++i)
+        mHead[i / 8] |= std::uint64_t{text[1 + i]} << (56 - 8 * (i % 8));
+}
+
 int FindPString(ConstStringPtr s, ConstStringPtr pattern, bool exact) {
     const int length = s[0];
     const int patternLength = pattern[0];

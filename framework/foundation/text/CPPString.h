@@ -4,6 +4,7 @@
 #include "framework/foundation/text/CPTypes.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 struct CPFileSpec;
@@ -84,6 +85,40 @@ bool PStringEndsWith(ConstStringPtr s, ConstStringPtr suffix, bool exact);
 int ComparePStrings(ConstStringPtr a, ConstStringPtr b);
 // What ComparePStrings compares, worked out once: keys in code-unit order sort as their texts.
 std::u16string PStringSortKey(ConstStringPtr s);
+
+// A text that a sort compares many times, in ComparePStrings' order: whether it is plain ASCII up
+// to its end or a NUL is found once, and two such texts then compare as their bytes, the first 16
+// of them as two numbers.
+class CPPStringSortName {
+public:
+    void Assign(ConstStringPtr text);
+    int Compare(const CPPStringSortName& other) const {
+        if (!mAscii || !other.mAscii)
+            return ComparePStrings(mText.data(), other.mText.data());
+        for (int half = 0; half < 2; ++half)
+            if (mHead[half] != other.mHead[half])
+                return mHead[half] < other.mHead[half] ? -1 : 1;
+        // No character is 0: equal heads with one text within them hold texts of one length.
+        const std::size_t common = mLength < other.mLength ? mLength : other.mLength;
+        const int order = common > kHead ? std::memcmp(mText.data() + 1 + kHead, other.mText.data() + 1 + kHead,
+                                                       common - kHead)
+                                         : 0;
+        if (order != 0)
+            return order < 0 ? -1 : 1;
+        return mLength == other.mLength ? 0 : (mLength < other.mLength ? -1 : 1);
+    }
+
+private:
+    static constexpr std::size_t kHead = 16;
+    // The Pascal string as given.
+    std::basic_string<unsigned char> mText;
+    // Its characters before a NUL, where ComparePStrings ends it.
+    std::size_t mLength = 0;
+    bool mAscii = true;
+    // The first 16 of those characters, the first the most significant, zeros past the end.
+    std::uint64_t mHead[2] = {0, 0};
+};
+
 // 1-based position of the pattern in s; 0 when empty, longer than s or absent.
 int FindPString(ConstStringPtr s, ConstStringPtr pattern, bool exact);
 

@@ -4,6 +4,7 @@
 // another set. The set calls its index directly; the index never listens to the set.
 
 #include "framework/foundation/core/CPArray.h"
+#include "framework/foundation/core/CPRangeSort.h"
 #include "framework/foundation/text/CPTypes.h"
 
 #include <cstdint>
@@ -220,24 +221,47 @@ protected:
             }
         } keys(read, compare);
         keys.keys.reserve(static_cast<std::size_t>(RawCount()));
-        ReadKeysInIDOrder(keys.places, [&keys](std::int16_t id) { keys.Of(id); });
-        mItems.Sort(&keys, [](const CPHierResourceItem& a, const CPHierResourceItem& b, std::uint32_t, void* context) {
-            auto* prepared = static_cast<Keys*>(context);
-            const std::size_t key1 = prepared->Of(a.id);
-            const std::size_t key2 = prepared->Of(b.id);
-            return prepared->compare(prepared->keys[key1], prepared->keys[key2]);
-        });
+        if (ReadKeysInIDOrder(keys.places, [&keys](std::int16_t id) { keys.Of(id); })) {
+            // Every key read: the array's own sort run on the items' positions, each comparison a
+            // direct one between their keys, then the items put in that order. A comparison that
+            // throws leaves the order part sorted, as the array's sort does.
+            const auto count = static_cast<std::uint32_t>(RawCount());
+            std::vector<std::uint32_t> order(count);
+            std::vector<const Key*> keyAt(count);
+            for (std::uint32_t i = 0; i < count; ++i) {
+                order[i] = i;
+                keyAt[i] = &keys.keys[keys.Of(ItemAt(static_cast<std::int32_t>(i + 1)).id)];
+            }
+            std::uint32_t pivot = 0;
+            try {
+                SortRanges(
+                    count, [&](std::uint32_t at) { pivot = order[at - 1]; },
+                    [&](std::uint32_t i) { return compare(*keyAt[pivot], *keyAt[order[i - 1]]); },
+                    [&](std::uint32_t i, std::uint32_t j) { std::swap(order[i - 1], order[j - 1]); });
+            } catch (...) {
+            }
+            mItems.Reorder(order);
+        } else {
+            mItems.Sort(&keys,
+                        [](const CPHierResourceItem& a, const CPHierResourceItem& b, std::uint32_t, void* context) {
+                            auto* prepared = static_cast<Keys*>(context);
+                            const std::size_t key1 = prepared->Of(a.id);
+                            const std::size_t key2 = prepared->Of(b.id);
+                            return prepared->compare(prepared->keys[key1], prepared->keys[key2]);
+                        });
+        }
         ItemsChanged();
     }
 
     // Calls `read` for each id of the items, in increasing order, `places` (by id, -1 for none)
     // marking them first with -2: a set's store keeps its records mostly in the order of their ids,
-    // so they come one after the other rather than at the sort's random steps. A read that fails
-    // stops the walk, and leaves the rest to the sort.
+    // so they come one after the other rather than at the sort's random steps. True when every id
+    // was read; a read that fails stops the walk, and leaves the rest to the sort, as do fewer than
+    // two items.
     template <typename Read>
-    void ReadKeysInIDOrder(std::vector<std::int32_t>& places, Read read) {
+    bool ReadKeysInIDOrder(std::vector<std::int32_t>& places, Read read) {
         if (RawCount() < 2)
-            return;
+            return false;
         for (std::int32_t i = 1; i <= RawCount(); ++i)
             places[static_cast<std::uint16_t>(ItemAt(i).id)] = kUnread;
         try {
@@ -245,7 +269,9 @@ protected:
                 if (places[id] == kUnread)
                     read(static_cast<std::int16_t>(static_cast<std::uint16_t>(id)));
         } catch (...) {
+            return false;
         }
+        return true;
     }
     static constexpr std::int32_t kUnread = -2;
 

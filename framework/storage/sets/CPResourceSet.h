@@ -419,6 +419,13 @@ public:
     // (and its Compare orders alike): its sort keeps a rank and a name for each record, not the
     // whole record. None when its order needs the record.
     virtual std::optional<int> SortRank(const T&) { return std::nullopt; }
+    // The stored record's SortRank, the record read as Get reads it over `blank`. A set may read
+    // only the stored bytes its rank depends on, when they give the same rank.
+    virtual std::optional<int> ReadSortRank(std::int16_t id, const T& blank) {
+        T record = blank;
+        Get(id, record);
+        return SortRank(record);
+    }
 
     void InitRecord(std::int16_t id, void* data) override {
         T record{};

@@ -504,24 +504,19 @@ public:
     void Sort() override {
         const T blank{};
         if (this->SortRank(blank)) {
-            // The name kept as its Pascal string's bytes: short names stay within the key, which
-            // the sort then finds in the cache.
             struct Ranked {
-                std::basic_string<unsigned char> name;
+                CPPStringSortName name;
                 int rank = 0;
             };
             this->template SortByKeys<Ranked>(
                 [this, &blank](std::int16_t id, Ranked& key) {
-                    T record = blank;
-                    this->Get(id, record);
-                    key.rank = this->SortRank(record).value_or(0);
+                    key.rank = this->ReadSortRank(id, blank).value_or(0);
                     Str255 name;
                     this->GetName(id, name);
-                    key.name.assign(name, name + 1 + name[0]);
+                    key.name.Assign(name);
                 },
                 [](const Ranked& key1, const Ranked& key2) {
-                    return key1.rank != key2.rank ? (key1.rank < key2.rank ? -1 : 1)
-                                                  : ComparePStrings(key1.name.data(), key2.name.data());
+                    return key1.rank != key2.rank ? (key1.rank < key2.rank ? -1 : 1) : key1.name.Compare(key2.name);
                 });
             return;
         }

@@ -373,6 +373,66 @@ TEST_F(SetsTest, ThirdPartiesSortByKindAndARenamedCopyMergesIntoItsNamesake) {
     EXPECT_EQ(Text(compte->GetTiersSet()->GetName(2, name)), "Premier client");
 }
 
+// The third parties sort in the order a comparison of their whole records gives, equal names
+// included; records stored too short to hold their kind sort as new ones. A name or a kind
+// changed after a sort counts at the next one.
+TEST_F(SetsTest, ThirdPartiesSortAsTheirWholeRecordsCompareAndSeeTheirChanges) {
+    CPResourceSet& set = *compte->GetTiersSet();
+    auto& index = dynamic_cast<CPSortableResourceIndex&>(set);
+    const struct {
+        std::int16_t id;
+        const char* name;
+        std::uint8_t type;
+    } parties[] = {{1, "Durand", 2},   {2, "Dur\x8E", 2}, {3, "Abel", 1},    {4, "Client 10", 1},
+                   {5, "Client 9", 1}, {6, "\x80ke", 5},  {7, "Zo\x8E", 0}, {8, "Martin", 3},
+                   {9, "Inconnu", 7},  {10, "Autre", 4}, {11, "Durand SA", 2}};
+    for (const auto& p : parties) {
+        UserTiers tiers;
+        tiers.type = p.type;
+        AddNamed(compte->GetTiersSet(), p.id, p.name, tiers);
+    }
+    // Equal up to their NULs, where the comparison of names ends them.
+    const std::string equalNames[] = {std::string("Bob\0x", 5), std::string("Bob\0y", 5)};
+    std::int16_t id = 12;
+    for (const std::string& name : equalNames)
+        AddNamed(compte->GetTiersSet(), id++, name, UserTiers());
+    CPDataEncoding encoding;
+    set.GetEncoding(encoding);
+    const std::uint8_t supplier = 2;
+    set.CPResourceSet::AddResource(id++, encoding, testing_pstring::P("Court"), &supplier, sizeof supplier);
+    set.CPResourceSet::AddResource(id++, encoding, testing_pstring::P("Vide"), nullptr, 0);
+
+    const auto sortedAndExpected = [&] {
+        CPArray_T<CPHierResourceItem> expected(5);
+        expected.AssignFrom(index.GetItems());
+        expected.Sort(&index, [](const CPHierResourceItem& a, const CPHierResourceItem& b, std::uint32_t,
+                                 void* context) {
+            return static_cast<CPSortableResourceIndex*>(context)->CompareItems(a, b);
+        });
+        set.SortIndex();
+        std::vector<std::int16_t> sorted;
+        std::vector<std::int16_t> byRecords;
+        for (std::uint32_t i = 1; i <= expected.GetCount(); ++i) {
+            sorted.push_back(set.GetIDAt(static_cast<std::int32_t>(i), true));
+            CPHierResourceItem item{};
+            expected.GetItem(i, item);
+            byRecords.push_back(item.id);
+        }
+        EXPECT_EQ(sorted.size(), static_cast<std::size_t>(id - 1));
+        EXPECT_EQ(sorted, byRecords);
+        return sorted;
+    };
+    const std::vector<std::int16_t> first = sortedAndExpected();
+    EXPECT_EQ(first, (std::vector<std::int16_t>{9, 8, 3, 13, 12, 4, 5, 15, 14, 1, 11, 2, 6, 10, 7}));
+
+    UserTiers record;
+    set.Get(8, &record, sizeof record);
+    record.type = 1;
+    set.Set(8, &record, sizeof record);
+    set.SetName(3, testing_pstring::P("Zacharie"));
+    EXPECT_EQ(sortedAndExpected(), (std::vector<std::int16_t>{9, 13, 12, 4, 5, 8, 15, 3, 14, 1, 11, 2, 6, 10, 7}));
+}
+
 // Editors that record what they are given and answer as told.
 class Editors : public QLREditorServices {
 public:

@@ -159,6 +159,56 @@ TEST(PStringCompare, OrderIsByDecomposedCharacters) {
     EXPECT_EQ(ComparePStrings(P("abc"), P("abd")), -1);
 }
 
+// A sort's held texts order exactly as the texts themselves, every pair of the table both ways:
+// ASCII or not, ending at a NUL, prefixes, control characters, names about 8 and 16 characters
+// long and longer.
+TEST(PStringCompare, HeldSortNamesOrderAsTheirTexts) {
+    using namespace std::string_literals;
+    const std::string texts[] = {"",
+                                 "a",
+                                 "ab",
+                                 "abc",
+                                 "abd",
+                                 "B",
+                                 "b",
+                                 "e",
+                                 "ezz",
+                                 "f",
+                                 kEAcute,
+                                 "\x80ke",
+                                 kEAcute + "cole",
+                                 "Z\x8F" "bre",
+                                 "avion",
+                                 "Client 9",
+                                 "Client 10",
+                                 "Client 100",
+                                 "abcdefgh",
+                                 "abcdefgi",
+                                 "abcdefghi",
+                                 "Client 123456789",
+                                 "Client 12345678",
+                                 "Client 1234567890",
+                                 "Client 1234567891",
+                                 "ab\0c"s,
+                                 "ab\0d"s,
+                                 "ab\0"s + kEAcute,
+                                 "\0z"s,
+                                 "a\x7F",
+                                 "a\x01",
+                                 "Soci\x8Et\x8E g\x8En\x8Erale des transports",
+                                 "Societe generale des transports",
+                                 "Societe generale des transports routiers"};
+    for (const std::string& a : texts) {
+        CPPStringSortName held;
+        held.Assign(P(a));
+        for (const std::string& b : texts) {
+            CPPStringSortName other;
+            other.Assign(P(b));
+            EXPECT_EQ(held.Compare(other), ComparePStrings(P(a), P(b))) << "'" << a << "' against '" << b << "'";
+        }
+    }
+}
+
 TEST(PStringCompare, PrefixesAndSuffixes) {
     EXPECT_TRUE(PStringBeginsWith(P("Caf" + kEAcute + " noir"), P("cafe"), false));
     EXPECT_FALSE(PStringBeginsWith(P("Caf" + kEAcute + " noir"), P("cafe"), true));
