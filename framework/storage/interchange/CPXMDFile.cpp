@@ -190,9 +190,31 @@ void AppendCloseBlock(std::string& out, std::int16_t& level, std::string_view ta
 
 void AppendValueLine(std::string& out, std::int16_t level, std::string_view tag, std::string_view text,
                      std::int16_t charset) {
-    AppendOpening(out, level, tag, charset);
-    AppendValue(out, text, charset);
-    AppendClosing(out, tag, charset);
+    if (!GoesAsItIs(text, charset)) {
+        AppendOpening(out, level, tag, charset);
+        AppendValue(out, text, charset);
+        AppendClosing(out, tag, charset);
+        return;
+    }
+    // The whole line in one piece: its eight appends cost more than its bytes. Tag and value go as
+    // they are, and the line ends in a CR alone.
+    const auto tabs = static_cast<std::size_t>(std::max<std::int16_t>(level, 0));
+    const std::size_t at = out.size();
+    out.resize(at + tabs + 2 * tag.size() + text.size() + 6);
+    char* to = out.data() + at;
+    const auto put = [&](std::string_view bytes) {
+        std::memcpy(to, bytes.data(), bytes.size());
+        to += bytes.size();
+    };
+    std::memset(to, kTab, tabs);
+    to += tabs;
+    put("<");
+    put(tag);
+    put(">");
+    put(text);
+    put("</");
+    put(tag);
+    put(">\r");
 }
 
 void AppendNumberLine(std::string& out, std::int16_t level, std::string_view tag, std::int32_t number,
