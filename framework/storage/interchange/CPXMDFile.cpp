@@ -176,14 +176,49 @@ void WriteLine(CPStream& stream, const std::string& line) {
     stream.WriteData(line.data(), static_cast<std::uint32_t>(line.size()));
 }
 
+// A line whose tag and value go as they are, in one piece: its appends one by one cost more than
+// its bytes. Such a line ends in a CR alone.
+class PlainLine {
+public:
+    PlainLine(std::string& out, std::int16_t level, std::size_t bytes) {
+        const auto tabs = static_cast<std::size_t>(std::max<std::int16_t>(level, 0));
+        const std::size_t at = out.size();
+        out.resize(at + tabs + bytes + 1);
+        mTo = out.data() + at;
+        std::memset(mTo, kTab, tabs);
+        mTo += tabs;
+    }
+    // The CR goes last, once the line's pieces are in.
+    ~PlainLine() { *mTo = static_cast<char>(kCR); }
+    PlainLine(const PlainLine&) = delete;
+    PlainLine& operator=(const PlainLine&) = delete;
+
+    PlainLine& operator<<(std::string_view bytes) {
+        std::memcpy(mTo, bytes.data(), bytes.size());
+        mTo += bytes.size();
+        return *this;
+    }
+
+private:
+    char* mTo;
+};
+
 void AppendOpenBlock(std::string& out, std::int16_t& level, std::string_view tag, std::int16_t charset) {
-    AppendOpening(out, level, tag, charset);
-    AppendLineEnd(out, charset);
+    if (WritesBytesAsTheyAre(charset)) {
+        PlainLine(out, level, tag.size() + 2) << "<" << tag << ">";
+    } else {
+        AppendOpening(out, level, tag, charset);
+        AppendLineEnd(out, charset);
+    }
     ++level;
 }
 
 void AppendCloseBlock(std::string& out, std::int16_t& level, std::string_view tag, std::int16_t charset) {
     --level;
+    if (WritesBytesAsTheyAre(charset)) {
+        PlainLine(out, level, tag.size() + 3) << "</" << tag << ">";
+        return;
+    }
     out.append(static_cast<std::size_t>(std::max<std::int16_t>(level, 0)), static_cast<char>(kTab));
     AppendClosing(out, tag, charset);
 }
@@ -196,25 +231,7 @@ void AppendValueLine(std::string& out, std::int16_t level, std::string_view tag,
         AppendClosing(out, tag, charset);
         return;
     }
-    // The whole line in one piece: its eight appends cost more than its bytes. Tag and value go as
-    // they are, and the line ends in a CR alone.
-    const auto tabs = static_cast<std::size_t>(std::max<std::int16_t>(level, 0));
-    const std::size_t at = out.size();
-    out.resize(at + tabs + 2 * tag.size() + text.size() + 6);
-    char* to = out.data() + at;
-    const auto put = [&](std::string_view bytes) {
-        std::memcpy(to, bytes.data(), bytes.size());
-        to += bytes.size();
-    };
-    std::memset(to, kTab, tabs);
-    to += tabs;
-    put("<");
-    put(tag);
-    put(">");
-    put(text);
-    put("</");
-    put(tag);
-    put(">\r");
+    PlainLine(out, level, 2 * tag.size() + text.size() + 5) << "<" << tag << ">" << text << "</" << tag << ">";
 }
 
 void AppendNumberLine(std::string& out, std::int16_t level, std::string_view tag, std::int32_t number,
