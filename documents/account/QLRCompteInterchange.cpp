@@ -367,12 +367,14 @@ bool QLRCompte::WriteXmdContent(CPStream& stream, std::int16_t& level, std::int1
     QLRSousOpDataStructure splitFields(this);
     const CPHeldFieldInfo operationInfo(*operationFields);
     const CPHeldFieldInfo splitInfo(splitFields);
+    CPXmdFieldTags operationTags(*operationFields, charset);
+    CPXmdFieldTags splitTags(splitFields, charset);
     WriteXmdCountBlock(stream, level, Tag("OPERATIONS"), CountOperations(), charset);
     Operation operation;
     std::uint32_t position = 0;
     for (bool more = FirstOperation(operation, position); more; more = NextOperation(operation, position)) {
         WriteXmdOpenTag(stream, level, Tag("OPERATION"), charset);
-        WriteXmdData(stream, level, &operation, *operationFields, charset, false);
+        WriteXmdData(stream, level, &operation, *operationFields, operationTags, false);
         CPText note;
         QLRSmallNoteInfos window;
         if (operation.note != 0)
@@ -393,7 +395,7 @@ bool QLRCompte::WriteXmdContent(CPStream& stream, std::int16_t& level, std::int1
         WriteXmdCountBlock(stream, level, Tag("SOUSOPS"), operation.sousOpsNbr, charset);
         for (auto& [line, linePosition] : splits) {
             WriteXmdOpenTag(stream, level, Tag("SOUSOP"), charset);
-            WriteXmdData(stream, level, &line, splitFields, charset, false);
+            WriteXmdData(stream, level, &line, splitFields, splitTags, false);
             CPText splitNote;
             if (line.note != 0)
                 GetNote(kSplitLineNote, position, linePosition, splitNote, window);

@@ -55,12 +55,16 @@ private:
 // Third parties. Fields 45 to 48 (generic flag, directory, person and company ids in the
 // directory) need the group's external directories and ids: built from the set alone, the
 // last three read as empty texts and none of the four can be set.
-class QLRTiersDataStructure : public QLRListRecordStructure_T<UserTiers> {
+class QLRTiersDataStructure final : public QLRListRecordStructure_T<UserTiers> {
 public:
     explicit QLRTiersDataStructure(CPResourceSet* set);
     QLRTiersDataStructure(QLRUserServices* group, CPResourceSet* set);
 
     void SetFieldData(void* record, std::int16_t n, const void* data) override;
+    // Thousands of them go into each transfer file: read from the held record.
+    void GetFieldTexts(const void* record, std::int16_t count, bool raw, CPFieldTextSink& sink) override {
+        TextsOfHeldRecord(record, count, raw, sink);
+    }
 
 protected:
     bool GetShownField(const UserTiers& stored, std::int16_t id, std::int16_t n, void* data) override;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 // Each field is read from the stored record, over the type's defaults, so that a record stored
 // by a shorter layout reads with defaults for its missing part; each set writes the whole record
@@ -88,6 +89,47 @@ protected:
         T stored{};
         set->Get(id, &stored, sizeof stored);
         return stored;
+    }
+
+    // The texts of the held record's fields without a call per field, a plain string read where
+    // it lies. Only for a structure whose values and texts are the template's, beside
+    // GetShownField: any other structure would lose its own.
+    void TextsOfHeldRecord(const void* record, std::int16_t count, bool raw, CPFieldTextSink& sink) {
+        const std::int16_t id = IDOf(record);
+        const T* held = Held(id);
+        if (held == nullptr) {
+            CPResourceStructure::GetFieldTexts(record, count, raw, sink);
+            return;
+        }
+        const auto view = [](ConstStringPtr text) {
+            return std::string_view(reinterpret_cast<const char*>(text + 1), text[0]);
+        };
+        // As IsRecordField tells, with the count asked once: the held record has its set.
+        const std::int16_t fieldCount = GetFieldCount();
+        for (std::int16_t n = 1; n <= count; ++n) {
+            const CPFieldEntry field = n >= 2 && n <= fieldCount ? FieldAt(n) : CPFieldEntry{};
+            Str255 text;
+            if (field.type == cp_field_type::kUndescribed) {
+                GetFieldText(record, n, text, raw);
+                sink.PutFieldText(n, view(text));
+                continue;
+            }
+            if (!cp_field_type::FitsType(field.type, field.size) || !HasValueText(field.type)) {
+                sink.PutFieldText(n, {});
+                continue;
+            }
+            alignas(8) unsigned char bytes[cp_field_type::kPStringMaxSize + 8];
+            std::memset(bytes, 0, 16);
+            if (!GetShownField(*held, id, n, bytes)) {
+                if (std::string_view plain; PlainStringView(held, sizeof(T), field, plain)) {
+                    sink.PutFieldText(n, plain);
+                    continue;
+                }
+                CopyFieldOut(held, sizeof(T), field, bytes, raw);
+            }
+            ValueText(field, bytes, text, -1, raw);
+            sink.PutFieldText(n, view(text));
+        }
     }
 
     static std::int16_t IDOf(const void* record) {

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 static_assert(sizeof(CPFileSpec) == cp_field_type::kFileSpecSize);
@@ -237,13 +238,6 @@ void CPDataStructure::GetFieldInfo(std::int16_t n, OSType& key, OSType& type, st
     size = entry.size;
 }
 
-CPFieldEntry CPDataStructure::FieldAt(std::int16_t n) {
-    if (mFieldInfoHolds > 0)
-        return n >= 1 && static_cast<std::size_t>(n) <= mHeldFields.size() ? mHeldFields[static_cast<std::size_t>(n - 1)]
-                                                                          : CPFieldEntry{};
-    return DescribeField(n);
-}
-
 void CPDataStructure::HoldFieldInfo() {
     if (mFieldInfoHolds == 0) {
         const std::int16_t count = GetFieldCount();
@@ -276,17 +270,9 @@ CPFieldEntry CPDataStructure::DescribeField(std::int16_t n) {
     return field;
 }
 
-namespace {
-
-bool IsPlain(const CPFieldEntry& field) {
-    return field.offset >= 0 && field.stored == field.size && FitsType(field.type, field.size);
-}
-
-}  // namespace
-
 bool CPDataStructure::PlainField(std::int16_t n, CPFieldEntry& field) {
     field = FieldAt(n);
-    return IsPlain(field);
+    return IsPlainField(field);
 }
 
 bool CPDataStructure::CopyFieldOut(const void* record, std::size_t recordSize, std::int16_t n, void* data,
@@ -296,7 +282,7 @@ bool CPDataStructure::CopyFieldOut(const void* record, std::size_t recordSize, s
 
 bool CPDataStructure::CopyFieldOut(const void* record, std::size_t recordSize, const CPFieldEntry& field, void* data,
                                    bool raw) {
-    if (!IsPlain(field) || static_cast<std::size_t>(field.offset) + field.size > recordSize)
+    if (!IsPlainField(field) || static_cast<std::size_t>(field.offset) + field.size > recordSize)
         return false;
     const auto* from = static_cast<const unsigned char*>(record) + field.offset;
     auto* to = static_cast<unsigned char*>(data);
@@ -330,57 +316,41 @@ void CPDataStructure::SetFieldData(void* record, std::int16_t n, const void* dat
     CopyFieldIn(record, kUnknownRecordSize, n, data);
 }
 
-void CPDataStructure::FieldText(const void* record, std::int16_t n, StringPtr text, std::int16_t decimals,
-                                bool rawIDs, bool rawStrings) {
+void CPDataStructure::ValueText(const CPFieldEntry& field, const unsigned char* bytes, StringPtr text,
+                                std::int16_t decimals, bool rawIDs) {
     text[0] = 0;
-    const CPFieldEntry field = FieldAt(n);
-    if (!FitsType(field.type, field.size))
-        return;
-    // Only the bytes read when the structure gives no value start at zero: a string's length and
-    // any number. Clearing the whole buffer for each field cost more than the rest of its text.
-    alignas(8) unsigned char bytes[kPStringMaxSize + 8];
-    std::memset(bytes, 0, 16);
     const auto decimal = [&](std::int32_t value) { NumToPString(value, text); };
     switch (field.type) {
     case kPString:
-        GetFieldData(record, n, bytes, rawStrings);
         CopyPString(text, bytes, field.size - 1);
         break;
     case kShort:
     case kResourceID:
-        GetFieldData(record, n, bytes, rawIDs);
         decimal(LoadUnaligned<std::int16_t>(bytes));
         break;
     case kLink:
-        GetFieldData(record, n, bytes, rawIDs);
         if (rawIDs)
             decimal(LoadUnaligned<std::int16_t>(bytes));
         else
             CopyPString(text, bytes, 255);
         break;
     case kLong:
-        GetFieldData(record, n, bytes, rawIDs);
         decimal(LoadUnaligned<std::int32_t>(bytes));
         break;
     case kEnum:
-        GetFieldData(record, n, bytes, rawIDs);
         decimal(bytes[0]);
         break;
     case kNumber:
-        GetFieldData(record, n, bytes, rawIDs);
         DoubleToPString(text, decimals, false, LoadUnaligned<double>(bytes));
         break;
     case kBoolean:
-        GetFieldData(record, n, bytes, rawIDs);
         GetListString(kAnswerList, bytes[0] != 0 ? kYes : kNo, text);
         break;
     case kChar:
-        GetFieldData(record, n, bytes, rawIDs);
         text[0] = 1;
         text[1] = bytes[0];
         break;
     case kDate:
-        GetFieldData(record, n, bytes, rawIDs);
         DateToPString(LoadUnaligned<CPDate>(bytes), text);
         break;
     default:
@@ -388,8 +358,30 @@ void CPDataStructure::FieldText(const void* record, std::int16_t n, StringPtr te
     }
 }
 
+void CPDataStructure::FieldText(const void* record, std::int16_t n, StringPtr text, std::int16_t decimals,
+                                bool rawIDs, bool rawStrings) {
+    text[0] = 0;
+    const CPFieldEntry field = FieldAt(n);
+    if (!FitsType(field.type, field.size) || !HasValueText(field.type))
+        return;
+    // Only the bytes read when the structure gives no value start at zero: a string's length and
+    // any number. Clearing the whole buffer for each field cost more than the rest of its text.
+    alignas(8) unsigned char bytes[kPStringMaxSize + 8];
+    std::memset(bytes, 0, 16);
+    GetFieldData(record, n, bytes, field.type == kPString ? rawStrings : rawIDs);
+    ValueText(field, bytes, text, decimals, rawIDs);
+}
+
 void CPDataStructure::GetFieldText(const void* record, std::int16_t n, StringPtr text, bool raw) {
     FieldText(record, n, text, -1, raw, raw);
+}
+
+void CPDataStructure::GetFieldTexts(const void* record, std::int16_t count, bool raw, CPFieldTextSink& sink) {
+    for (std::int16_t n = 1; n <= count; ++n) {
+        Str255 text;
+        GetFieldText(record, n, text, raw);
+        sink.PutFieldText(n, std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
+    }
 }
 
 void CPDataStructure::GetLinkedName(CPResourceSet* set, std::int16_t id, StringPtr text) {

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -174,6 +175,15 @@ constexpr CPFieldEntry kNoField{};
 // A numbered place with no field: no key, no value.
 #define CP_NO_FIELD() ::cp_field_table::kNoField
 
+// Takes the texts of one record's fields, in field order; a text lasts until the next call.
+class CPFieldTextSink {
+public:
+    virtual void PutFieldText(std::int16_t n, std::string_view text) = 0;
+
+protected:
+    ~CPFieldTextSink() = default;
+};
+
 class CPDataStructure {
 public:
     // Fields that only overrides describe.
@@ -193,6 +203,9 @@ public:
     // the base cannot read (not described, not in the record, shown in another form).
     virtual void GetFieldData(const void* record, std::int16_t n, void* data, bool raw);
     virtual void GetFieldText(const void* record, std::int16_t n, StringPtr text, bool raw);
+    // The texts of fields 1 to `count` of one record, each as GetFieldText gives it. A structure
+    // that can read them from a held record without a call per field overrides this.
+    virtual void GetFieldTexts(const void* record, std::int16_t count, bool raw, CPFieldTextSink& sink);
     // A writer about to read many fields of one record says so, and says when it is done: a
     // structure that would fetch the stored record for each field may fetch it once between the
     // two. Nothing by default; `CPHeldRecord` pairs the calls.
@@ -243,7 +256,13 @@ public:
 protected:
     const CPFieldTable& GetFieldTable() const { return mTable; }
     // The info of field n with the width the record holds for it; '????' outside 1 to the count.
-    CPFieldEntry FieldAt(std::int16_t n);
+    CPFieldEntry FieldAt(std::int16_t n) {
+        if (mFieldInfoHolds > 0)
+            return n >= 1 && static_cast<std::size_t>(n) <= mHeldFields.size()
+                       ? mHeldFields[static_cast<std::size_t>(n - 1)]
+                       : CPFieldEntry{};
+        return DescribeField(n);
+    }
     // The first field with that key and that type whose value the base can hold.
     bool FindFieldByKeyAndType(OSType key, OSType type, std::int16_t& n);
     // The base copies, bounded by the bytes the record holds (`recordSize`).
@@ -254,6 +273,30 @@ protected:
 
     // The field when the base can reach its bytes in a record: in the record, stored as shown.
     bool PlainField(std::int16_t n, CPFieldEntry& field);
+    // In the record, stored as shown, of a width its type can hold.
+    static bool IsPlainField(const CPFieldEntry& field) {
+        return field.offset >= 0 && field.stored == field.size && cp_field_type::FitsType(field.type, field.size);
+    }
+    // The characters of a plain string field where the record holds them, cut as its text is.
+    static bool PlainStringView(const void* record, std::size_t recordSize, const CPFieldEntry& field,
+                                std::string_view& text) {
+        if (field.type != cp_field_type::kPString || !IsPlainField(field) ||
+            static_cast<std::size_t>(field.offset) + static_cast<std::size_t>(field.size) > recordSize)
+            return false;
+        const auto* from = static_cast<const unsigned char*>(record) + field.offset;
+        text = std::string_view(reinterpret_cast<const char*>(from + 1),
+                                from[0] < field.size ? from[0] : static_cast<std::size_t>(field.size - 1));
+        return true;
+    }
+    // Whether a field of the type has a text, and that text made from the value's bytes as
+    // GetFieldData gives them (`decimals` for numbers, `rawIDs` for links).
+    static bool HasValueText(OSType type) {
+        using namespace cp_field_type;
+        return type == kPString || type == kShort || type == kResourceID || type == kLink || type == kLong ||
+               type == kEnum || type == kNumber || type == kBoolean || type == kChar || type == kDate;
+    }
+    static void ValueText(const CPFieldEntry& field, const unsigned char* bytes, StringPtr text,
+                          std::int16_t decimals, bool rawIDs);
 
 private:
     // What FieldAt gives, worked out from the field's info and the table.

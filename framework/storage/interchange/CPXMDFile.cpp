@@ -15,6 +15,17 @@
 #include <string_view>
 #include <vector>
 
+// A field's tag as its value lines write it, converted once for all the records of a block.
+struct CPXmdFieldTags::Tag {
+    std::string opening;  // "<tag>"
+    std::string closing;  // "</tag>" and the line end
+    // The opening after the tabs of the level its lines were last written at.
+    std::string indented;
+    // The whole line of an empty value at that level: most fields of most records are empty.
+    std::string empty;
+    std::size_t indent = std::string::npos;
+};
+
 namespace {
 
 constexpr unsigned char kCR = 13;
@@ -89,7 +100,7 @@ void AppendTag(std::string& out, std::string_view tag, std::int16_t charset) {
 }
 
 // A value converted and escaped, cut before the first piece that would pass 255 bytes.
-void AppendValue(std::string& out, std::string_view text, std::int16_t charset) {
+[[gnu::noinline]] void AppendConvertedValue(std::string& out, std::string_view text, std::int16_t charset) {
     std::size_t used = 0;
     bool full = false;
     if (WritesBytesAsTheyAre(charset)) {
@@ -128,6 +139,19 @@ void AppendValue(std::string& out, std::string_view text, std::int16_t charset) 
     }
 }
 
+// Most values have nothing to convert or escape and fit: the file takes their bytes as they are.
+bool GoesAsItIs(std::string_view text, std::int16_t charset) {
+    return WritesBytesAsTheyAre(charset) && text.size() <= kXmdMaxValueBytes &&
+           std::none_of(text.begin(), text.end(), [](char c) { return c == kCR || c == kLF || c == kTab; });
+}
+
+void AppendValue(std::string& out, std::string_view text, std::int16_t charset) {
+    if (GoesAsItIs(text, charset))
+        out += text;
+    else
+        AppendConvertedValue(out, text, charset);
+}
+
 void AppendLineEnd(std::string& out, std::int16_t charset) {
     out += static_cast<char>(kCR);
     if (charset == kXmdWindows)
@@ -152,23 +176,62 @@ void WriteLine(CPStream& stream, const std::string& line) {
     stream.WriteData(line.data(), static_cast<std::uint32_t>(line.size()));
 }
 
+// A line whose tag and value go as they are, in one piece: its appends one by one cost more than
+// its bytes. Such a line ends in a CR alone.
+class PlainLine {
+public:
+    PlainLine(std::string& out, std::int16_t level, std::size_t bytes) {
+        const auto tabs = static_cast<std::size_t>(std::max<std::int16_t>(level, 0));
+        const std::size_t at = out.size();
+        out.resize(at + tabs + bytes + 1);
+        mTo = out.data() + at;
+        std::memset(mTo, kTab, tabs);
+        mTo += tabs;
+    }
+    // The CR goes last, once the line's pieces are in.
+    ~PlainLine() { *mTo = static_cast<char>(kCR); }
+    PlainLine(const PlainLine&) = delete;
+    PlainLine& operator=(const PlainLine&) = delete;
+
+    PlainLine& operator<<(std::string_view bytes) {
+        std::memcpy(mTo, bytes.data(), bytes.size());
+        mTo += bytes.size();
+        return *this;
+    }
+
+private:
+    char* mTo;
+};
+
 void AppendOpenBlock(std::string& out, std::int16_t& level, std::string_view tag, std::int16_t charset) {
-    AppendOpening(out, level, tag, charset);
-    AppendLineEnd(out, charset);
+    if (WritesBytesAsTheyAre(charset)) {
+        PlainLine(out, level, tag.size() + 2) << "<" << tag << ">";
+    } else {
+        AppendOpening(out, level, tag, charset);
+        AppendLineEnd(out, charset);
+    }
     ++level;
 }
 
 void AppendCloseBlock(std::string& out, std::int16_t& level, std::string_view tag, std::int16_t charset) {
     --level;
+    if (WritesBytesAsTheyAre(charset)) {
+        PlainLine(out, level, tag.size() + 3) << "</" << tag << ">";
+        return;
+    }
     out.append(static_cast<std::size_t>(std::max<std::int16_t>(level, 0)), static_cast<char>(kTab));
     AppendClosing(out, tag, charset);
 }
 
 void AppendValueLine(std::string& out, std::int16_t level, std::string_view tag, std::string_view text,
                      std::int16_t charset) {
-    AppendOpening(out, level, tag, charset);
-    AppendValue(out, text, charset);
-    AppendClosing(out, tag, charset);
+    if (!GoesAsItIs(text, charset)) {
+        AppendOpening(out, level, tag, charset);
+        AppendValue(out, text, charset);
+        AppendClosing(out, tag, charset);
+        return;
+    }
+    PlainLine(out, level, 2 * tag.size() + text.size() + 5) << "<" << tag << ">" << text << "</" << tag << ">";
 }
 
 void AppendNumberLine(std::string& out, std::int16_t level, std::string_view tag, std::int32_t number,
@@ -200,14 +263,7 @@ void NumberLine(CPStream& stream, std::int16_t level, std::string_view tag, std:
     ValueLine(stream, level, tag, std::to_string(number), charset);
 }
 
-// A field's tag as its value lines write it, converted once for all the records of a block.
-struct FieldTag {
-    std::string opening;  // "<tag>"
-    std::string closing;  // "</tag>" and the line end
-    // The opening after the tabs of the level its lines were last written at.
-    std::string indented;
-    std::size_t indent = std::string::npos;
-};
+using FieldTag = CPXmdFieldTags::Tag;
 
 std::vector<FieldTag> FieldTagsOf(CPDataStructure& structure, std::int16_t charset) {
     const std::int16_t count = structure.GetFieldCount();
@@ -222,34 +278,98 @@ std::vector<FieldTag> FieldTagsOf(CPDataStructure& structure, std::int16_t chars
     return tags;
 }
 
-// The record's "DATA" block, one value line per field; `tags` gives the field's tags once worked
-// out, else each field's name is asked for.
+// One value line per field text, into `out`; `tags` gives the field's tags once worked out, else
+// each field's name is asked for.
+class DataLines final : public CPFieldTextSink {
+public:
+    DataLines(std::string& out, std::int16_t level, CPDataStructure& structure, std::vector<FieldTag>* tags,
+              std::int16_t charset)
+        : mOut(out), mEnd(out.size()), mLevel(level), mStructure(structure), mTags(tags), mCharset(charset) {}
+    // The room made ahead goes, also when a field's text throws.
+    ~DataLines() { mOut.resize(mEnd); }
+    DataLines(const DataLines&) = delete;
+    DataLines& operator=(const DataLines&) = delete;
+
+    void PutFieldText(std::int16_t n, std::string_view text) override {
+        if (mTags == nullptr) {
+            PutNamedLine(n, text);
+            return;
+        }
+        const std::size_t indent = static_cast<std::size_t>(std::max<std::int16_t>(mLevel, 0));
+        FieldTag& tag = (*mTags)[static_cast<std::size_t>(n - 1)];
+        if (tag.indent != indent) {
+            tag.indented.assign(indent, static_cast<char>(kTab));
+            tag.indented += tag.opening;
+            tag.empty = tag.indented + tag.closing;
+            tag.indent = indent;
+        }
+        if (text.empty()) {
+            Put(tag.empty);
+            return;
+        }
+        if (GoesAsItIs(text, mCharset)) {
+            char* at = Room(tag.indented.size() + text.size() + tag.closing.size());
+            at = Copy(at, tag.indented);
+            at = Copy(at, text);
+            Copy(at, tag.closing);
+            return;
+        }
+        PutConvertedLine(tag, text);
+    }
+
+private:
+    // Kept out of the common path, whose frame they would widen.
+    [[gnu::noinline]] void PutNamedLine(std::int16_t n, std::string_view text) {
+        Str255 name;
+        mStructure.GetFieldName(n, name);
+        AppendToString([&] { AppendValueLine(mOut, mLevel, View(name), text, mCharset); });
+    }
+    [[gnu::noinline]] void PutConvertedLine(const FieldTag& tag, std::string_view text) {
+        AppendToString([&] {
+            mOut += tag.indented;
+            AppendValue(mOut, text, mCharset);
+            mOut += tag.closing;
+        });
+    }
+    static char* Copy(char* at, std::string_view bytes) {
+        std::memcpy(at, bytes.data(), bytes.size());
+        return at + bytes.size();
+    }
+    // The lines are written into room made ahead in the string, not appended one by one: an
+    // append per line cost more than the line's bytes.
+    char* Room(std::size_t count) {
+        if (mOut.size() < mEnd + count)
+            mOut.resize(std::max(mEnd + count, mOut.size() * 2));
+        char* at = mOut.data() + mEnd;
+        mEnd += count;
+        return at;
+    }
+    void Put(std::string_view bytes) { Copy(Room(bytes.size()), bytes); }
+    template <typename Append>
+    void AppendToString(Append append) {
+        mOut.resize(mEnd);
+        append();
+        mEnd = mOut.size();
+    }
+
+    std::string& mOut;
+    std::size_t mEnd;  // the end of the lines written; the room made ahead follows it
+    std::int16_t mLevel;
+    CPDataStructure& mStructure;
+    std::vector<FieldTag>* mTags;
+    std::int16_t mCharset;
+};
+
+// The record's "DATA" block, one value line per field.
 void AppendData(std::string& out, std::int16_t& level, const void* record, CPDataStructure& structure,
                 std::vector<FieldTag>* tags, std::int16_t charset, bool raw) {
     AppendOpenBlock(out, level, "DATA", charset);
     const CPHeldRecord held(structure, record);
     const std::int16_t count =
         tags != nullptr ? static_cast<std::int16_t>(tags->size()) : structure.GetFieldCount();
-    const std::size_t indent = static_cast<std::size_t>(std::max<std::int16_t>(level, 0));
-    for (std::int16_t n = 1; n <= count; ++n) {
-        Str255 text;
-        if (tags == nullptr) {
-            Str255 name;
-            structure.GetFieldName(n, name);
-            structure.GetFieldText(record, n, text, raw);
-            AppendValueLine(out, level, View(name), View(text), charset);
-            continue;
-        }
-        structure.GetFieldText(record, n, text, raw);
-        FieldTag& tag = (*tags)[static_cast<std::size_t>(n - 1)];
-        if (tag.indent != indent) {
-            tag.indented.assign(indent, static_cast<char>(kTab));
-            tag.indented += tag.opening;
-            tag.indent = indent;
-        }
-        out += tag.indented;
-        AppendValue(out, View(text), charset);
-        out += tag.closing;
+    {
+        DataLines lines(out, level, structure, tags, charset);
+        structure.GetFieldTexts(record, count, raw, lines);
     }
     AppendCloseBlock(out, level, "DATA", charset);
 }
@@ -496,6 +616,18 @@ void WriteXmdData(CPStream& stream, std::int16_t& level, const void* record, CPD
                   std::int16_t charset, bool raw) {
     std::string out;
     WriteGathered(stream, out, [&] { AppendData(out, level, record, structure, nullptr, charset, raw); });
+}
+
+CPXmdFieldTags::CPXmdFieldTags(CPDataStructure& structure, std::int16_t charset)
+    : mTags(FieldTagsOf(structure, charset)), mCharset(charset) {}
+
+CPXmdFieldTags::~CPXmdFieldTags() = default;
+
+void WriteXmdData(CPStream& stream, std::int16_t& level, const void* record, CPDataStructure& structure,
+                  CPXmdFieldTags& tags, bool raw) {
+    std::string out;
+    WriteGathered(stream, out,
+                  [&] { AppendData(out, level, record, structure, &tags.Tags(), tags.Charset(), raw); });
 }
 
 void WriteXmdResourceSet(CPStream& stream, std::int16_t& level, OSType type, CPResourceStructure& structure,

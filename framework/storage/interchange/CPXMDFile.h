@@ -85,6 +85,27 @@ void WriteXmdCountBlock(CPStream& stream, std::int16_t& level, ConstStringPtr ta
 // record is a pointer to its 16-bit id.
 void WriteXmdData(CPStream& stream, std::int16_t& level, const void* record, CPDataStructure& structure,
                   std::int16_t charset, bool raw);
+// The tags of a structure's fields as the "DATA" blocks write them, worked out once for many
+// records of that structure in that character set.
+class CPXmdFieldTags {
+public:
+    struct Tag;
+
+    CPXmdFieldTags(CPDataStructure& structure, std::int16_t charset);
+    ~CPXmdFieldTags();
+    CPXmdFieldTags(const CPXmdFieldTags&) = delete;
+    CPXmdFieldTags& operator=(const CPXmdFieldTags&) = delete;
+
+    std::vector<Tag>& Tags() { return mTags; }
+    std::int16_t Charset() const { return mCharset; }
+
+private:
+    std::vector<Tag> mTags;
+    std::int16_t mCharset;
+};
+// The same block with tags worked out before, the structure's own in the file's character set.
+void WriteXmdData(CPStream& stream, std::int16_t& level, const void* record, CPDataStructure& structure,
+                  CPXmdFieldTags& tags, bool raw);
 // The block of a whole set, tagged with its type: "COUNT", then a "RESOURCE" with "ID" and "DATA"
 // for each record in index order.
 void WriteXmdResourceSet(CPStream& stream, std::int16_t& level, OSType type, CPResourceStructure& structure,

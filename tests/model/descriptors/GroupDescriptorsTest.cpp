@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace testing_group_descriptors;
@@ -475,6 +476,65 @@ TEST_F(TiersTest, StringsKeepTheirDescribedSize) {
     const UserTiers stored = Stored(group.tiersSet, kDupont);
     EXPECT_EQ(Bytes(stored.telephone), std::string(30, '1'));
     EXPECT_EQ(Bytes(stored.banquePrefixIBAN), "FR76");
+}
+
+// Collects a record's texts as GetFieldTexts hands them over.
+struct TextList final : CPFieldTextSink {
+    std::vector<std::string> texts;
+    void PutFieldText(std::int16_t n, std::string_view text) override {
+        EXPECT_EQ(static_cast<std::size_t>(n), texts.size() + 1);
+        texts.emplace_back(text);
+    }
+};
+
+TEST_F(TiersTest, AllTheTextsOfARecordAreEachFieldsOwnHeldOrNot) {
+    UserTiers stored = Stored(group.tiersSet, kDupont);
+    stored.type = 2;
+    stored.objectif = 1234.5;
+    stored.remise = 7;
+    stored.honoraires = 1;
+    testing_group_descriptors::SetText(stored.conditions, "30 jours\rfin de mois");
+    // A length past the field's described size (30 characters in an array of 32).
+    stored.telephone[0] = 31;
+    std::memset(stored.telephone + 1, '6', 31);
+    group.tiersSet.Set(kDupont, stored);
+
+    const auto texts = [](QLRTiersDataStructure& structure, bool raw) {
+        TextList list;
+        std::int16_t id = kDupont;
+        structure.GetFieldTexts(&id, structure.GetFieldCount(), raw, list);
+        return list.texts;
+    };
+    for (QLRTiersDataStructure* structure : {&withGroup, &alone}) {
+        for (const bool raw : {false, true}) {
+            SCOPED_TRACE(raw);
+            std::vector<std::string> expected;
+            for (std::int16_t n = 1; n <= structure->GetFieldCount(); ++n)
+                expected.push_back(Text(*structure, kDupont, n, raw));
+            ASSERT_EQ(expected.size(), 48u);
+            EXPECT_EQ(expected[5], std::string(30, '6'));
+            EXPECT_EQ(texts(*structure, raw), expected);
+            const CPHeldFieldInfo info(*structure);
+            std::int16_t id = kDupont;
+            const CPHeldRecord held(*structure, &id);
+            EXPECT_EQ(texts(*structure, raw), expected);
+        }
+    }
+
+    // A field set while its record is held is in the record's next texts.
+    const CPHeldFieldInfo info(withGroup);
+    std::int16_t id = kDupont;
+    const CPHeldRecord held(withGroup, &id);
+    SetText(withGroup, kDupont, 5, "Durand");
+    SetText(withGroup, kDupont, 47, "PERS-7");
+    const std::vector<std::string> after = texts(withGroup, false);
+    EXPECT_EQ(after[4], "Durand");
+    EXPECT_EQ(after[46], "PERS-7");
+
+    // A record the set lacks throws as its fields do.
+    std::int16_t missing = 99;
+    TextList list;
+    EXPECT_EQ(testing_sets::BareCodeOf([&] { withGroup.GetFieldTexts(&missing, 48, false, list); }), 1);
 }
 
 // ---- Fixed assets and VAT returns -------------------------------------------------------------

@@ -191,6 +191,30 @@ TEST_F(XmdFileTest, ValueLinesInEachCharacterSet) {
     }
 }
 
+// Tags worked out once write what the structure's names write, whatever the character set and
+// however the levels of the blocks change between records.
+TEST_F(XmdFileTest, DataBlocksWithTagsWorkedOutOnceAreTheSame) {
+    Fiche empty;
+    std::memset(static_cast<void*>(&empty), 0, sizeof empty);
+    AddFiche(129, "", empty);
+    for (const std::int16_t charset : {kXmdMac, kXmdWindows, kXmdUTF8}) {
+        CPXmdFieldTags tags(structure, charset);
+        for (const std::int16_t start : {3, 1, 3, 0}) {
+            for (std::int16_t id : {kLoyer, std::int16_t{129}}) {
+                SCOPED_TRACE(testing::Message() << charset << " " << start << " " << id);
+                CPHandleStream named(true, true);
+                CPHandleStream tagged(true, true);
+                std::int16_t namedLevel = start;
+                std::int16_t taggedLevel = start;
+                WriteXmdData(named, namedLevel, &id, structure, charset, false);
+                WriteXmdData(tagged, taggedLevel, &id, structure, tags, false);
+                EXPECT_EQ(Content(tagged), Content(named));
+                EXPECT_EQ(taggedLevel, namedLevel);
+            }
+        }
+    }
+}
+
 TEST_F(XmdFileTest, EscapesAndLiteralBracketsComeBack) {
     const std::string texts[] = {
         "a\rb", "a<b", "<", "a<", "<C", "<CR", "<TAB", "x</V>y", "</V>", "\t\tdeux tabulations", "fin\r",
