@@ -4,6 +4,8 @@
 
 #include <QUuid>
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -29,6 +31,77 @@ QString Folded(const QString& text, bool caseSensitive, bool diacriticSensitive)
     return result;
 }
 
+// A text folds character by character: no Mac Roman character decomposes to a leading mark and
+// case folding looks at no neighbour. So each byte's folded units are worked out once, and texts
+// are compared by walking their bytes' units, without decoding or normalizing them each time.
+struct FoldTable {
+    std::array<std::uint16_t, 257> start{};
+    std::u16string units;
+};
+
+const FoldTable& FoldTableFor(bool caseSensitive, bool diacriticSensitive) {
+    static const std::array<FoldTable, 4> tables = [] {
+        std::array<FoldTable, 4> built;
+        for (std::size_t mode = 0; mode < built.size(); ++mode) {
+            FoldTable& table = built[mode];
+            for (int byte = 0; byte < 256; ++byte) {
+                table.start[static_cast<std::size_t>(byte)] = static_cast<std::uint16_t>(table.units.size());
+                if (byte != 0) {
+                    const unsigned char text[] = {1, static_cast<unsigned char>(byte)};
+                    table.units += FoldedText(text, (mode & 2) != 0, (mode & 1) != 0);
+                }
+            }
+            table.start[256] = static_cast<std::uint16_t>(table.units.size());
+        }
+        return built;
+    }();
+    return tables[(caseSensitive ? 2 : 0) + (diacriticSensitive ? 1 : 0)];
+}
+
+// The folded units of some bytes, one at a time, up to the first NUL (where a text read by the
+// platform ends).
+class FoldedUnits {
+public:
+    FoldedUnits(const FoldTable& table, const unsigned char* bytes, std::size_t count)
+        : mTable(table), mBytes(bytes), mEnd(bytes + count) {}
+
+    bool Next(char16_t& unit) {
+        while (mUnit == mUnitsEnd) {
+            if (mBytes == mEnd || *mBytes == 0)
+                return false;
+            mUnit = mTable.units.data() + mTable.start[*mBytes];
+            mUnitsEnd = mTable.units.data() + mTable.start[*mBytes + 1u];
+            ++mBytes;
+        }
+        unit = *mUnit++;
+        return true;
+    }
+
+private:
+    const FoldTable& mTable;
+    const unsigned char* mBytes;
+    const unsigned char* mEnd;
+    const char16_t* mUnit = nullptr;
+    const char16_t* mUnitsEnd = nullptr;
+};
+
+bool SameFolded(const FoldTable& table, const unsigned char* a, std::size_t countA, const unsigned char* b,
+                std::size_t countB) {
+    FoldedUnits left(table, a, countA);
+    FoldedUnits right(table, b, countB);
+    char16_t x = 0;
+    char16_t y = 0;
+    for (;;) {
+        const bool moreLeft = left.Next(x);
+        if (moreLeft != right.Next(y))
+            return false;
+        if (!moreLeft)
+            return true;
+        if (x != y)
+            return false;
+    }
+}
+
 // A character's case form when Mac Roman can hold it; else the character itself, so that one
 // Greek letter (µ, π, Ω) does not empty the whole text.
 QString CaseFormOrSelf(QChar ch, const QString& form) {
@@ -51,8 +124,29 @@ bool EqualTexts(const unsigned char* a, const unsigned char* b, bool caseSensiti
         const std::size_t size = length(a);
         return size == length(b) && std::memcmp(a + 1, b + 1, size) == 0;
     }
-    return Folded(StringWithPString(a), caseSensitive, diacriticSensitive) ==
-           Folded(StringWithPString(b), caseSensitive, diacriticSensitive);
+    // No text at all reads as an empty one, as the platform decodes it.
+    const unsigned char empty[] = {0};
+    const unsigned char* left = a != nullptr ? a : empty;
+    const unsigned char* right = b != nullptr ? b : empty;
+    return SameFolded(FoldTableFor(caseSensitive, diacriticSensitive), left + 1, left[0], right + 1, right[0]);
+}
+
+std::u16string FoldedText(const unsigned char* pstring, bool caseSensitive, bool diacriticSensitive) {
+    const QString folded = Folded(StringWithPString(pstring), caseSensitive, diacriticSensitive);
+    return std::u16string(reinterpret_cast<const char16_t*>(folded.utf16()), static_cast<std::size_t>(folded.size()));
+}
+
+int FindText(const unsigned char* text, const unsigned char* pattern, bool caseSensitive, bool diacriticSensitive) {
+    const int length = text[0];
+    const int patternLength = pattern[0];
+    if (patternLength == 0 || patternLength > length)
+        return 0;
+    const FoldTable& table = FoldTableFor(caseSensitive, diacriticSensitive);
+    const auto count = static_cast<std::size_t>(patternLength);
+    for (int position = 1; position <= length - patternLength + 1; ++position)
+        if (SameFolded(table, text + position, count, pattern + 1, count))
+            return position;
+    return 0;
 }
 
 int CompareTexts(const unsigned char* a, const unsigned char* b) {

@@ -9,6 +9,12 @@ namespace platform {
 
 // Whether two Pascal strings hold the same text, optionally ignoring case and/or diacritics.
 bool EqualTexts(const unsigned char* a, const unsigned char* b, bool caseSensitive, bool diacriticSensitive);
+// The form EqualTexts compares under those options, worked out on the whole decoded text (up to
+// its first NUL): two texts are equal when their folded texts are.
+std::u16string FoldedText(const unsigned char* pstring, bool caseSensitive, bool diacriticSensitive);
+// The position (from 1) of the first run of as many bytes as the pattern holds that EqualTexts
+// finds equal to it under those options; 0 when there is none or the pattern is empty.
+int FindText(const unsigned char* text, const unsigned char* pattern, bool caseSensitive, bool diacriticSensitive);
 
 // The default ordering: case-sensitive, no locale, on the canonical decompositions unit by unit.
 // Returns -1, 0 or 1.

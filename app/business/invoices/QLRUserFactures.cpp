@@ -18,6 +18,7 @@
 #include "model/records/Facture.h"
 #include "model/records/OperationRecords.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -401,6 +402,13 @@ void QLRUserFactures::RunSearch() {
         return difference > -kAmountLimit && difference < kAmountLimit;
     };
     const auto contains = [text](ConstStringPtr field) { return FindPString(field, text, false) != 0; };
+    // Every document names its month among the same twelve: each name compared once.
+    std::array<bool, 13> monthNamed{};
+    for (std::uint16_t month = 1; month < monthNamed.size(); ++month) {
+        Str255 name;
+        GetMonthName(month, name);
+        monthNamed[month] = name[0] != 0 && EqualPStrings(name, text, true);
+    }
     const auto passes = [&](const FactureHeader& header) {
         if (hasDate) {
             if (sameDay(date, header.date_devis) || sameDay(date, header.date_bl) || sameDay(date, header.date))
@@ -418,9 +426,7 @@ void QLRUserFactures::RunSearch() {
         if (contains(header.libelle) || contains(header.reference) || contains(header.no_devis) ||
             contains(header.no_bl) || contains(header.numero))
             return true;
-        Str255 month;
-        GetMonthName(header.mois, month);
-        return month[0] != 0 && EqualPStrings(month, text, true);
+        return header.mois < monthNamed.size() && monthNamed[header.mois];
     };
 
     HeaderCache headers;

@@ -197,16 +197,7 @@ void CPPStringSortName::Assign(ConstStringPtr text) {
 }
 
 int FindPString(ConstStringPtr s, ConstStringPtr pattern, bool exact) {
-    const int length = s[0];
-    const int patternLength = pattern[0];
-    if (patternLength == 0 || patternLength > length)
-        return 0;
-    for (int position = 1; position <= length - patternLength + 1; ++position) {
-        const CPPString window = CPPString::FromSubstring(s, position, patternLength);
-        if (EqualPStrings(window, pattern, exact))
-            return position;
-    }
-    return 0;
+    return platform::FindText(s, pattern, exact, exact);
 }
 
 void UppercasePString(StringPtr s) {

@@ -83,3 +83,68 @@ TEST(TextServices, ExactComparisonAgreesWithTheDecomposedTexts) {
     EXPECT_EQ(decomposed(letterAndAccent) == decomposed(accented), false);
     EXPECT_TRUE(platform::EqualTexts(accented, accented, true, true));
 }
+
+namespace {
+
+std::vector<unsigned char> PascalText(const std::string& bytes) {
+    std::vector<unsigned char> text{static_cast<unsigned char>(bytes.size())};
+    text.insert(text.end(), bytes.begin(), bytes.end());
+    return text;
+}
+
+}  // namespace
+
+// Comparisons walk each byte's folded form: that holds only while two characters side by side
+// fold as each does alone, under every option.
+TEST(TextServices, TwoCharactersFoldAsEachAlone) {
+    for (int mode = 0; mode < 4; ++mode) {
+        const bool caseSensitive = (mode & 2) != 0;
+        const bool diacriticSensitive = (mode & 1) != 0;
+        std::vector<std::u16string> alone(256);
+        for (int x = 1; x <= 0xFF; ++x) {
+            const unsigned char text[] = {1, static_cast<unsigned char>(x)};
+            alone[static_cast<std::size_t>(x)] = platform::FoldedText(text, caseSensitive, diacriticSensitive);
+        }
+        for (int x = 1; x <= 0xFF; ++x)
+            for (int y = 1; y <= 0xFF; ++y) {
+                const unsigned char text[] = {2, static_cast<unsigned char>(x), static_cast<unsigned char>(y)};
+                ASSERT_EQ(platform::FoldedText(text, caseSensitive, diacriticSensitive),
+                          alone[static_cast<std::size_t>(x)] + alone[static_cast<std::size_t>(y)])
+                    << x << " " << y << " mode " << mode;
+            }
+    }
+}
+
+// Under every option, two texts are equal when their whole decoded texts fold alike, and a
+// search finds the first run of the pattern's length that does: accents, case, ligatures, a
+// sign made of a letter and a mark, Greek letters, texts ending at a NUL.
+TEST(TextServices, ComparisonsAndSearchesFoldAsTheWholeTexts) {
+    using namespace std::string_literals;
+    const std::vector<std::string> texts = {
+        ""s, "Ecole"s, "\x8E" "cole"s, "\x83" "COLE"s, "ECOLE"s, "c\xCF" "ur"s, "C\xCE" "UR"s, "coeur"s,
+        "Stra\xA7" "e"s, "STRASSE"s, "strasse"s, "\xDE" "n"s, "fin"s, "FIN"s, "a\xAD" "b"s, "a=b"s, "\xBD"s,
+        "\xB5"s, "\xB9"s, "Tiers\0zz"s, "Tiers"s, "tiers"s, "zz"s, "\0"s, "A\xAC"s, "\x80"s, "A"s, "a"s,
+        "\xD8"s, "\xD9"s, "y"s, "\xF5"s, "i"s, "I"s, "\xF0"s, "Client 7 commande 77"s, "CLIENT 7 "s,
+        "d\x8E" "j\x88" " vu"s, "DEJA"s};
+    for (int mode = 0; mode < 4; ++mode) {
+        const bool caseSensitive = (mode & 2) != 0;
+        const bool diacriticSensitive = (mode & 1) != 0;
+        const auto folded = [&](const std::vector<unsigned char>& text) {
+            return platform::FoldedText(text.data(), caseSensitive, diacriticSensitive);
+        };
+        for (const std::string& first : texts)
+            for (const std::string& second : texts) {
+                const auto a = PascalText(first);
+                const auto b = PascalText(second);
+                EXPECT_EQ(platform::EqualTexts(a.data(), b.data(), caseSensitive, diacriticSensitive),
+                          folded(a) == folded(b))
+                    << first << " / " << second << " mode " << mode;
+                int found = 0;
+                for (std::size_t at = 0; !second.empty() && at + second.size() <= first.size() && found == 0; ++at)
+                    if (folded(PascalText(first.substr(at, second.size()))) == folded(b))
+                        found = static_cast<int>(at) + 1;
+                EXPECT_EQ(platform::FindText(a.data(), b.data(), caseSensitive, diacriticSensitive), found)
+                    << first << " / " << second << " mode " << mode;
+            }
+    }
+}
