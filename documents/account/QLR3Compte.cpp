@@ -185,8 +185,8 @@ void QLR3Compte::Open(bool isNew, bool noGroupLink, bool checkReload) {
         mInfos.reload = 0;
         mInfos.lastReloadDate = now;
         RepairOperations();
+        // Every kind emptied and computed in one walk of the operations.
         GetTotaux()->RecomputeAll();
-        GetTotaux()->RecomputeKinds(TotauxKinds());
     }
     if (mInfos.converted != 0 && !AskYesNoRes(kAccountMessages, kConvertedWarning))
         mInfos.converted = 0;

@@ -75,11 +75,6 @@ void QLRCompteTotaux::RecomputeAll() {
     QLRTotaux::RecomputeAll();
 }
 
-void QLRCompteTotaux::RecomputeKinds(const TotauxKinds& kinds) {
-    ResetKinds(kinds);
-    ComputeKinds(kinds);
-}
-
 void QLRCompteTotaux::ComputeKinds(const TotauxKinds& kinds) {
     PrepareKinds(kinds);
     AddAccountKinds(mCompte, kinds, true, false);

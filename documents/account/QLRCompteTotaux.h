@@ -28,8 +28,6 @@ public:
 
     // The saved rows go too.
     void RecomputeAll() override;
-    // Empties the kinds asked, then computes them from the account's operations.
-    virtual void RecomputeKinds(const TotauxKinds& kinds);
     // The walk of the account's operations between the preparation and the end.
     void ComputeKinds(const TotauxKinds& kinds) override;
     // Under a progress window, the account's operations walked once for the filter items still

@@ -7,9 +7,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -685,8 +689,78 @@ std::int16_t FlushFileData(std::int32_t file) {
     return ::fdatasync(file) == 0 ? file_error::kNone : LastError();
 }
 
+namespace {
+
+// The flushes asked for by FlushFileDataSoon, made one after another on a thread of their own.
+class SoonFlushes {
+public:
+    static void Ask(int file) {
+        // A child of a fork has no such thread: its files wait for their own flushes.
+        static const pid_t owner = ::getpid();
+        if (::getpid() != owner)
+            return;
+        // Never let go: files may be written until the very end of the program.
+        static SoonFlushes* const flushes = new SoonFlushes;
+        flushes->Add(file);
+    }
+
+private:
+    struct Request {
+        dev_t device;
+        ino_t inode;
+        int opening;
+    };
+
+    void Add(int file) {
+        struct stat info {};
+        if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode))
+            return;
+        const std::lock_guard<std::mutex> guard(mMutex);
+        // A flush not yet started covers all that its file was sent before it starts.
+        for (const Request& waiting : mWaiting)
+            if (waiting.device == info.st_dev && waiting.inode == info.st_ino)
+                return;
+        if (mWaiting.size() >= kMostWaiting)
+            return;
+        // An opening of its own: an error that the flush meets stays reported to the file's own
+        // descriptor, for the flush its writer waits for.
+        const int opening = ::open(("/proc/self/fd/" + std::to_string(file)).c_str(), O_RDONLY | O_CLOEXEC);
+        if (opening < 0)
+            return;
+        mWaiting.push_back(Request{info.st_dev, info.st_ino, opening});
+        if (!mThread.joinable())
+            mThread = std::thread([this] { Run(); });
+        mWake.notify_one();
+    }
+
+    [[noreturn]] void Run() {
+        for (;;) {
+            std::unique_lock<std::mutex> lock(mMutex);
+            mWake.wait(lock, [this] { return !mWaiting.empty(); });
+            const Request request = mWaiting.front();
+            mWaiting.pop_front();
+            lock.unlock();
+            ::fdatasync(request.opening);
+            ::close(request.opening);
+        }
+    }
+
+    static constexpr std::size_t kMostWaiting = 16;
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    std::deque<Request> mWaiting;
+    std::thread mThread;
+};
+
+}  // namespace
+
 void StartWritingFileData(std::int32_t file) {
     ::sync_file_range(file, 0, 0, SYNC_FILE_RANGE_WRITE);
+    FlushFileDataSoon(file);
+}
+
+void FlushFileDataSoon(std::int32_t file) {
+    SoonFlushes::Ask(file);
 }
 
 std::int16_t CloseFile(std::int32_t file) {

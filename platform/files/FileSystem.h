@@ -96,9 +96,15 @@ std::int16_t SetFileSize(std::int32_t file, std::uint32_t size);
 std::int16_t FlushFile(std::int32_t file);
 // The file's data on the disk (its size with it), without its other attributes.
 std::int16_t FlushFileData(std::int32_t file);
-// What was written sent on its way to the disk without waiting for it: a flush that follows
-// waits for less. Only a hint; a file that cannot take it is left as it is.
+// What was written sent on its way to the disk without waiting for it, and flushed soon
+// (FlushFileDataSoon): a flush that follows waits for less. Only a hint; a file that cannot take
+// it is left as it is.
 void StartWritingFileData(std::int32_t file);
+// What the file was sent flushed soon on a thread of its own, while the caller works on: a disk
+// with a cache of its own flushes all that it was sent since its last flush, whichever file asks,
+// so a flush that must be waited for finds less left to do. Only a hint; the file's own flush
+// still reports every write error.
+void FlushFileDataSoon(std::int32_t file);
 // The reference is released whatever the result.
 std::int16_t CloseFile(std::int32_t file);
 

@@ -39,6 +39,8 @@ constexpr std::uint64_t kMaxMapLength = 2 * 0x10000 + 0x100;
 constexpr std::uint64_t kMaxMapOffsetInFile = 0xFFFFFFFFull - kMaxMapLength;
 // Rewrite the file when this much of it, and more than its live part, holds nothing.
 constexpr std::uint64_t kCompactThreshold = 1u << 20;
+// Blocks written in an update past this many bytes are flushed as they go.
+constexpr std::uint64_t kSoonFlushBytes = 1u << 20;
 
 std::uint16_t Get16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
@@ -1041,13 +1043,21 @@ std::int16_t ResourceFile::WriteMoved(const Moved& moved, const std::vector<std:
     pieces.reserve(IOV_MAX);
     std::uint64_t runAt = 0;
     std::uint64_t runEnd = 0;
+    // Megabytes of blocks are flushed as they go, while the next ones are written: the flush that
+    // the update waits for then finds the last of them only.
+    std::uint64_t sentSinceFlush = 0;
     const auto writeRun = [&] {
         if (pieces.empty())
             return res_error::kNone;
         const std::int16_t written = WriteGatheredAt(mFd, pieces, runAt);
-        if (written == res_error::kNone)
+        if (written == res_error::kNone) {
             ::sync_file_range(mFd, static_cast<off_t>(runAt), static_cast<off_t>(runEnd - runAt),
                               SYNC_FILE_RANGE_WRITE);
+            if ((sentSinceFlush += runEnd - runAt) >= kSoonFlushBytes) {
+                FlushFileDataSoon(mFd);
+                sentSinceFlush = 0;
+            }
+        }
         pieces.clear();
         lengths.clear();
         return written;
@@ -1092,6 +1102,8 @@ void ResourceFile::WriteAhead() {
             e->aheadAt = kNotAhead;
     if (WriteMoved(moved, places) != res_error::kNone)
         return;
+    // The update comes later: what the disk was sent is flushed meanwhile.
+    FlushFileDataSoon(mFd);
     for (const auto& [index, e] : moved)
         e->aheadAt = mDataOffset + places[index];
     // What lies past the map the update writes is cut then.

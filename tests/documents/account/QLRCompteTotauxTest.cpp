@@ -305,6 +305,47 @@ TEST_F(TotauxTest, SavedTotalsServeWithinThirtyDaysUnlessAReloadIsAsked) {
     }
 }
 
+// Totals that must be recomputed are computed in one walk of the operations, and totals that serve
+// in none; either way the opening leaves what a recomputation gives.
+TEST_F(TotauxTest, AnOpeningWalksTheOperationsOnceOrNotAtAll) {
+    struct Case {
+        const char* what;
+        CPDate lastReload;
+        std::uint8_t reload;
+        bool checkReload;
+        int walks;
+    } const cases[] = {
+        {"saved totals serve", kNow - 10 * kDay, 0, true, 0},
+        {"31 days old", kNow - 31 * kDay, 0, true, 1},
+        {"a reload asked", kNow - 10 * kDay, 1, true, 1},
+        {"checkReload false", kNow - 10 * kDay, 0, false, 1},
+    };
+    struct Walks : CPListener {
+        void ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void*) override {
+            if (kind == qlr_toto_message::kKind && number == qlr_toto_message::kAccountAdded)
+                ++count;
+        }
+        int count = 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeFile("Courant.cpt", WithSavedTotals(c.lastReload, c.reload));
+        auto compte = Make("Courant.cpt");
+        Walks walks;
+        compte->GetTotaux()->AddListener(&walks);
+        compte->Open(false, false, c.checkReload);
+        EXPECT_EQ(walks.count, c.walks);
+        if (c.walks > 0) {
+            const ByteVector opened = Written(*compte->GetTotaux());
+            compte->GetTotaux()->RecomputeAll();
+            EXPECT_EQ(Written(*compte->GetTotaux()), opened);
+        }
+        compte->GetTotaux()->RemoveListener(&walks);
+        compte.reset();
+        std::filesystem::remove(Path("Courant.cpt.rsrc"));
+    }
+}
+
 TEST_F(TotauxTest, UnreadableSavedTotalsAreDroppedAndRecomputed) {
     ByteVector data = WithSavedTotals(kNow - kDay);
     data[kBlock + kSlot + 18 + 4 + 48] ^= 0xFF;  // the first marker

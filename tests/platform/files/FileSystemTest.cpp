@@ -2,6 +2,7 @@
 
 #include "tests/testing/FileHeldElsewhere.h"
 #include "tests/testing/FolderOnAnotherVolume.h"
+#include "tests/testing/OpeningsOfFile.h"
 #include "tests/testing/TempFolder.h"
 #include "tests/testing/UnchangeableItem.h"
 
@@ -13,7 +14,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -118,6 +122,62 @@ TEST(FileSystem, OnlyAnotherProcessesWriterHoldsAFileElsewhere) {
     EXPECT_EQ(CloseFile(reader), file_error::kNone);
     other.Release();
     EXPECT_FALSE(IsLockedElsewhere(temp / "f"));
+}
+
+// A file flushed on the side, as it is written, keeps its bytes and its writer's lock, and the side
+// leaves no opening of it behind; a child of the process flushes its files all the same.
+TEST(FileSystem, FlushesOnTheSideKeepTheWritersLockAndLeaveNoOpening) {
+    TempFolder temp;
+    const std::string path = temp / "f";
+    WriteFileText(path, "");
+    std::int32_t writer = -1;
+    ASSERT_EQ(OpenFile(path, kReadWritePermission, writer), file_error::kNone);
+    std::string written;
+    for (int n = 0; n < 8; ++n) {
+        std::string piece(200000, static_cast<char>('a' + n));
+        std::uint32_t length = static_cast<std::uint32_t>(piece.size());
+        ASSERT_EQ(WriteFile(writer, piece.data(), length), file_error::kNone);
+        written += piece;
+        if (n % 2 == 0)
+            StartWritingFileData(writer);
+        else
+            FlushFileDataSoon(writer);
+    }
+    EXPECT_TRUE(testing_files::WaitForOpeningsOfFile(path, 1));
+    std::int32_t other = -1;
+    EXPECT_EQ(OpenFile(path, kWritePermission, other), file_error::kPermission) << "still our writer's";
+    FileHeldElsewhere elsewhere(path);
+    EXPECT_FALSE(elsewhere.Held());
+    EXPECT_EQ(FlushFileData(writer), file_error::kNone);
+    EXPECT_EQ(CloseFile(writer), file_error::kNone);
+    EXPECT_EQ(ReadFileText(path), written);
+
+    // Neither a descriptor that is no file's nor a pipe is flushed or kept.
+    FlushFileDataSoon(-1);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    FlushFileDataSoon(pipe[1]);
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Ended by the alarm if the flushes of its parent's thread held it up.
+        ::alarm(10);
+        std::int32_t file = -1;
+        std::uint32_t length = 3;
+        WriteFileText(temp / "child", "");
+        const bool flushed = OpenFile(temp / "child", kReadWritePermission, file) == file_error::kNone &&
+                             WriteFile(file, "abc", length) == file_error::kNone &&
+                             (FlushFileDataSoon(file), FlushFileData(file) == file_error::kNone) &&
+                             CloseFile(file) == file_error::kNone;
+        ::_exit(flushed ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadFileText(temp / "child"), "abc");
 }
 
 TEST(FileSystem, AFileThatCannotBeWrittenIsWriteProtectedNotLocked) {

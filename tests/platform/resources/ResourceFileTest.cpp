@@ -2,11 +2,13 @@
 
 #include "tests/platform/resources/ClassicResourceMaps.h"
 #include "tests/platform/resources/ClassicResourceReader.h"
+#include "tests/testing/OpeningsOfFile.h"
 #include "tests/testing/TempFolder.h"
 #include "tests/testing/UnchangeableItem.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -703,6 +705,70 @@ TEST(ResourceFile, BlocksWrittenAheadLeaveTheUpdateAsWithoutThem) {
         EXPECT_EQ(ahead.size(), plain.size());
         EXPECT_TRUE(ahead == plain);
     }
+}
+
+// Megabytes of new records are flushed as they are written, on the side: the file ends byte for
+// byte as the same update made in one go, written ahead or not, and keeps its writer's lock. An
+// update that the disk refuses half way leaves the file as it was, and the next one completes it.
+TEST(ResourceFile, MegabytesFlushedAsTheyAreWrittenLeaveTheFileAsOneUpdate) {
+    constexpr int kRecords = 1500;
+    const auto record = [](int n) {
+        return Bytes(static_cast<std::size_t>(1500 + n % 700), static_cast<std::uint8_t>(n));
+    };
+    TempFolder folder;
+    struct Way {
+        const char* name;
+        bool ahead;
+        bool refusedFirst;
+    } const ways[] = {{"one update", false, false}, {"written ahead", true, false}, {"refused half way", false, true}};
+    std::vector<Bytes> files;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const std::string path = folder / (std::string(way.name) + ".rsrc");
+        ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+        std::int16_t error = 0;
+        auto file = ResourceFile::Open(path, 3, error);
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(file->Add(kTVA, 128, nullptr, Bytes(40, 1)), res_error::kNone);
+        ASSERT_EQ(file->Update(), res_error::kNone);
+        const Bytes before = ReadAll(path);
+        for (int n = 0; n < kRecords; ++n)
+            ASSERT_EQ(file->Add(kCATE, static_cast<std::int16_t>(128 + n), nullptr, record(n)), res_error::kNone);
+        if (way.ahead)
+            file->WriteAhead();
+        if (way.refusedFirst) {
+            // The disk takes a megabyte and a half of the three.
+            const auto former = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+            const rlimit small{before.size() + (3u << 19), limit.rlim_max};
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            const std::int16_t refused = file->Update();
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, former);
+            EXPECT_NE(refused, res_error::kNone);
+            const Bytes now = ReadAll(path);
+            ASSERT_GE(now.size(), before.size());
+            EXPECT_TRUE(Bytes(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(before.size())) == before);
+            const auto read = testing_resources::ReadResources(now);
+            ASSERT_EQ(read.size(), 1u);
+            EXPECT_EQ(read[0].data, Bytes(40, 1));
+        }
+        ASSERT_EQ(file->Update(), res_error::kNone);
+        // The flushes on the side are over; the writer's lock stands.
+        EXPECT_TRUE(testing_files::WaitForOpeningsOfFile(path, 1));
+        std::int16_t busy = 0;
+        EXPECT_EQ(ResourceFile::Open(path, 3, busy), nullptr);
+        EXPECT_EQ(busy, res_error::kFileBusy);
+        files.push_back(ReadAll(path));
+        const auto read = testing_resources::ReadResources(files.back());
+        ASSERT_EQ(read.size(), static_cast<std::size_t>(kRecords + 1));
+        for (int n = 0; n < kRecords; ++n)
+            ASSERT_EQ(read[static_cast<std::size_t>(n + 1)].data, record(n)) << n;
+    }
+    EXPECT_GT(files[0].size(), 2u << 20);
+    EXPECT_TRUE(files[1] == files[0]);
+    EXPECT_TRUE(files[2] == files[0]);
 }
 
 // A record grown, then shrunk, again and again: each round reuses the space the last one freed,
