@@ -200,6 +200,14 @@ std::uint32_t MacResourceStorage::ReadResource(TypeRef type, std::int16_t id, CP
     return std::min(Read(TypeOf(type), id, buffer, maximum), maximum);
 }
 
+std::uint32_t MacResourceStorage::ReadWithName(TypeRef type, std::int16_t id, CPDataEncoding& encoding,
+                                               std::vector<std::uint8_t>& bytes, StringPtr name) {
+    encoding = CPDataEncoding::BigEndian();
+    if (!ReadResourceWithNameInFile(File(), TypeOf(type), id, bytes, name))
+        CheckLookUp(nullptr);
+    return static_cast<std::uint32_t>(bytes.size());
+}
+
 StringPtr MacResourceStorage::GetName(TypeRef type, std::int16_t id, StringPtr name) {
     // A missing resource leaves the name as it was.
     GetResourceNameInFile(File(), TypeOf(type), id, name);
