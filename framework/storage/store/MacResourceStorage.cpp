@@ -138,6 +138,10 @@ void MacResourceStorage::AddResource(TypeRef type, std::int16_t id, const CPData
     }));
     if (count != nullptr)
         *count = CountResourcesInFile(File(), TypeOf(type));
+    if (mAheadEvery != 0 && (mAddedSinceAhead += size) >= mAheadEvery) {
+        mAddedSinceAhead = 0;
+        WriteAhead();
+    }
 }
 
 void MacResourceStorage::ExpectResources(TypeRef type, std::int32_t count) {
