@@ -275,6 +275,9 @@ protected:
     // under this encoding, as the very same bytes: a copy into a set of the same class then hands
     // them over as they are. Never here; a set answers for its own record type and reading rules.
     virtual bool KeepsStoredBytes(const void* stored, std::uint32_t size, const CPDataEncoding& encoding);
+    // Whether KeepsStoredBytes may vouch for any record of this set: the others' copies read each
+    // record once, through the conversions, and never as stored first.
+    virtual bool MayKeepStoredBytes() { return false; }
     // Hands the record to `store(encoding, bytes)` in the storage's encoding: a converted copy when
     // the encoding needs one (the caller's record never changes), else the caller's bytes.
     template <typename Store>
