@@ -671,7 +671,8 @@ void CPResourceSet::MergeInto(CPResourceSet& other, bool addDuplicates, bool rep
             source->type = mType;
             source->entries.resize(static_cast<std::size_t>(count));
             source->names.reserve(static_cast<std::size_t>(count) * 32);
-            source->records.reserve(static_cast<std::size_t>(count) * GetFixedDataSize());
+            source->records.reserve(static_cast<std::size_t>(count) *
+                                    (GetFixedDataSize() + alignof(std::max_align_t)));
         }
     }
     struct Merging {
@@ -724,6 +725,9 @@ void CPResourceSet::MergeInto(CPResourceSet& other, bool addDuplicates, bool rep
             size = ReadRecord(id, live);
             record = live.data();
             if ((entry = kept(position)) != nullptr) {
+                // Each block starts aligned, so that the record is passed on in place.
+                constexpr std::size_t kAlign = alignof(std::max_align_t);
+                source->records.resize((source->records.size() + kAlign - 1) / kAlign * kAlign);
                 entry->size = size;
                 entry->record = source->records.size();
                 source->records.insert(source->records.end(), live.begin(), live.end());
