@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -354,6 +355,15 @@ void RecordTo(void* data, const T& record, std::uint32_t size) {
     std::memcpy(data, static_cast<const void*>(&record), std::min<std::size_t>(size, sizeof(T)));
 }
 
+// The block itself as the record when it fills one and lies where a record may: read and
+// converted where it is, a record of kilobytes is neither made nor copied in and out.
+template <typename T>
+T* RecordIn(void* data, std::uint32_t size) {
+    if (data == nullptr || size < sizeof(T) || reinterpret_cast<std::uintptr_t>(data) % alignof(T) != 0)
+        return nullptr;
+    return std::launder(static_cast<T*>(data));
+}
+
 }  // namespace cp_set_detail
 
 // A set of plain records of type T, of size sizeof(T); the untyped operations lead to the typed
@@ -440,6 +450,10 @@ public:
         AddAt(referenceID, id, name, cp_set_detail::RecordFrom<T>(data, sizeof(T)), position);
     }
     void Get(std::int16_t id, void* data, std::uint32_t) override {
+        if (T* in = cp_set_detail::RecordIn<T>(data, sizeof(T))) {
+            Get(id, *in);
+            return;
+        }
         T record = cp_set_detail::RecordFrom<T>(data, sizeof(T));
         Get(id, record);
         cp_set_detail::RecordTo(data, record, sizeof(T));
@@ -482,12 +496,20 @@ public:
     // A short record is converted as a whole record holding the type's defaults after the bytes
     // given, and only its own bytes are copied back.
     void ConvertToStorage(std::int16_t id, void* data, std::uint32_t size, const CPDataEncoding& encoding) override {
+        if (T* in = cp_set_detail::RecordIn<T>(data, size)) {
+            ConvertToStorage(id, *in, encoding);
+            return;
+        }
         T record = cp_set_detail::RecordFrom<T>(data, size);
         ConvertToStorage(id, record, encoding);
         cp_set_detail::RecordTo(data, record, size);
     }
     void ConvertFromStorage(std::int16_t id, void* data, std::uint32_t size,
                             const CPDataEncoding& encoding) override {
+        if (T* in = cp_set_detail::RecordIn<T>(data, size)) {
+            ConvertFromStorage(id, *in, encoding);
+            return;
+        }
         T record = cp_set_detail::RecordFrom<T>(data, size);
         ConvertFromStorage(id, record, encoding);
         cp_set_detail::RecordTo(data, record, size);

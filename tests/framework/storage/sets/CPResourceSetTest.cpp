@@ -105,6 +105,37 @@ TEST(TypedResourceSet, NativeStorageStoresTheCallersBytesWithoutConverting) {
     EXPECT_EQ(StoredBytes(storage, kType, 7), std::string(reinterpret_cast<const char*>(&record), sizeof record));
 }
 
+TEST(TypedResourceSet, UntypedFormsReadAndStoreTheSameBytesWhereverTheCallersBufferLies) {
+    // At offset 0 the buffer is read and converted where it lies; at 1 it cannot hold the record
+    // in place and goes through a copy. Both must give and store what the typed forms do.
+    Loyer record = MakeLoyer(2, 0x01020304, "\x8E" "t\x8E");
+    record.due = 3000000000u;
+    for (const std::size_t offset : {std::size_t{0}, std::size_t{1}}) {
+        SCOPED_TRACE(offset);
+        EncodedStorage storage(CPDataEncoding::BigEndian());
+        CPResourceSet_T<Loyer> set(&storage, kType, LoyerConverter());
+        CPResourceSet& untyped = set;
+        CPPString name = P("Loyer");
+        set.Add(128, name, record);
+        const std::string stored = StoredBytes(storage, kType, 128);
+
+        alignas(Loyer) unsigned char buffer[sizeof(Loyer) + 1] = {};
+        unsigned char* place = buffer + offset;
+        untyped.Get(128, place, sizeof(Loyer));
+        EXPECT_EQ(std::memcmp(place, &record, sizeof record), 0);
+
+        untyped.Set(128, place, sizeof(Loyer));
+        EXPECT_EQ(StoredBytes(storage, kType, 128), stored);
+        EXPECT_EQ(std::memcmp(place, &record, sizeof record), 0) << "the caller's bytes stay as they were";
+
+        std::memcpy(place, &record, sizeof record);
+        untyped.ConvertToStorage(128, place, sizeof(Loyer), CPDataEncoding::BigEndian());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(place), sizeof(Loyer)), stored);
+        untyped.ConvertFromStorage(128, place, sizeof(Loyer), CPDataEncoding::BigEndian());
+        EXPECT_EQ(std::memcmp(place, &record, sizeof record), 0);
+    }
+}
+
 // Forty bytes whose defaults show where a short stored record ends.
 struct Wide {
     std::uint32_t words[10] = {0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9};
