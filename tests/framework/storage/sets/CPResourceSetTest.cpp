@@ -106,13 +106,15 @@ TEST(TypedResourceSet, NativeStorageStoresTheCallersBytesWithoutConverting) {
     EXPECT_EQ(StoredBytes(storage, kType, 7), std::string(reinterpret_cast<const char*>(&record), sizeof record));
 }
 
-// A whole block aligned for its record is converted in place, any other through a copy: both
-// store, convert and read the same bytes, and leave the caller's block as it was.
+// A whole block aligned for its record is read and converted in place, any other through a copy:
+// both give and store what the typed forms do, and leave the caller's block as it was.
 TEST(TypedResourceSet, UntypedBlocksAtEveryAlignmentStoreConvertAndReadAlike) {
-    const Loyer record = MakeLoyer(2, 0x01020304, "Eau");
+    Loyer record = MakeLoyer(2, 0x01020304, "\x8E" "t\x8E");
+    record.due = 3000000000u;
     EncodedStorage storage(CPDataEncoding::BigEndian());
     CPResourceSet_T<Loyer> set(&storage, kType, LoyerConverter());
-    CPPString name = P("Eau");
+    CPResourceSet& untyped = set;
+    CPPString name = P("Loyer");
     set.Add(1, name, record);
     const std::string stored = StoredBytes(storage, kType, 1);
     constexpr std::size_t kAlign = alignof(std::max_align_t);
@@ -122,18 +124,22 @@ TEST(TypedResourceSet, UntypedBlocksAtEveryAlignmentStoreConvertAndReadAlike) {
         std::uint8_t* at = block + offset;
         std::memcpy(at, &record, sizeof record);
         const auto id = static_cast<std::int16_t>(10 + offset);
-        CPPString numbered = P("Eau " + std::to_string(offset));
-        set.Add(id, numbered, at, sizeof(Loyer), nullptr);
+        CPPString numbered = P("Loyer " + std::to_string(offset));
+        untyped.Add(id, numbered, at, sizeof(Loyer), nullptr);
         EXPECT_EQ(StoredBytes(storage, kType, id), stored);
         EXPECT_EQ(std::memcmp(at, &record, sizeof record), 0) << "the caller's block is never changed";
 
         std::memset(block, 0, sizeof block);
-        set.Get(id, at, sizeof(Loyer));
+        untyped.Get(id, at, sizeof(Loyer));
         EXPECT_EQ(std::memcmp(at, &record, sizeof record), 0);
 
-        set.ConvertToStorage(id, at, sizeof(Loyer), CPDataEncoding::BigEndian());
+        untyped.Set(id, at, sizeof(Loyer));
+        EXPECT_EQ(StoredBytes(storage, kType, id), stored);
+        EXPECT_EQ(std::memcmp(at, &record, sizeof record), 0) << "the caller's bytes stay as they were";
+
+        untyped.ConvertToStorage(id, at, sizeof(Loyer), CPDataEncoding::BigEndian());
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(at), sizeof(Loyer)), stored);
-        set.ConvertFromStorage(id, at, sizeof(Loyer), CPDataEncoding::BigEndian());
+        untyped.ConvertFromStorage(id, at, sizeof(Loyer), CPDataEncoding::BigEndian());
         EXPECT_EQ(std::memcmp(at, &record, sizeof record), 0);
     }
 }
