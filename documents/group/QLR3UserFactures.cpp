@@ -18,6 +18,8 @@ constexpr std::uint8_t kEndKind = 7;
 // Where a part slot keeps its invoice's data id (big-endian), and where its record begins.
 constexpr std::uint32_t kParentOffset = 18;
 constexpr std::uint32_t kPartOffset = 22;
+// The parts an invoice's index makes room for with its first one.
+constexpr std::size_t kFirstParts = 4;
 // Positions travel as signed 32-bit values.
 constexpr std::uint64_t kLastPosition = 0x7FFFFFFF;
 constexpr OSType kFactureNote = FourCC("fact");
@@ -145,6 +147,9 @@ void QLR3UserPreferences::IndexSlot(std::uint32_t offset) {
     if (!IsPart(header.type))
         return;
     std::vector<std::uint32_t>& parts = mParts[ParentAt(offset)];
+    // An invoice's address and first lines come one by one: room for them at once.
+    if (parts.capacity() == 0)
+        parts.reserve(kFirstParts);
     parts.insert(std::upper_bound(parts.begin(), parts.end(), offset), offset);
 }
 

@@ -164,6 +164,15 @@ void QLR3UserPreferences::WriteHeldAhead() {
         mHeldWrites->WriteAhead();
 }
 
+void QLR3UserPreferences::WriteHeldAheadAsItGrows() {
+    constexpr std::uint32_t kAheadBytes = 1u << 20;
+    GetGroupStorage().WriteAheadEvery(kAheadBytes);
+    if (mTiersStream != nullptr)
+        GetTiersStorage().WriteAheadEvery(kAheadBytes);
+    if (mArticlesStream != nullptr)
+        GetArticlesStorage().WriteAheadEvery(kAheadBytes);
+}
+
 void QLR3UserPreferences::WriteOwedParts() {
     WriteOwedData();
     if (std::exchange(mHeaderOwed, false))
@@ -463,6 +472,7 @@ void QLR3UserPreferences::SaveCopyTo(const CPFileSpec& file, CPDialDialog* progr
         copy.HoldWritesFromCreation();
         copy.Open(true, true, false, false, false);
         copy.HoldWrites();
+        copy.WriteHeldAheadAsItGrows();
         CopyTo(copy, progress, devise, historiqueDate);
         copy.WriteClosingRecords();
         copy.WriteHeld();

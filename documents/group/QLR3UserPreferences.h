@@ -162,6 +162,9 @@ public:
     // towards the disk, which writes them while the rest is made; WriteHeld writes what changed
     // since and so waits for less.
     void WriteHeldAhead();
+    // While its writes are held, its resource files' new records are written ahead each megabyte:
+    // the disk takes a copy's long lists while the rest is copied.
+    void WriteHeldAheadAsItGrows();
     bool HoldWritesIfFree() override;
 
     // The header at the start of the data part, stamped, in storage form, then flushed.

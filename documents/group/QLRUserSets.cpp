@@ -9,8 +9,7 @@
 #include "framework/foundation/text/CPPString.h"
 #include "model/records/RecordRegistry.h"
 
-#include <array>
-#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <typeinfo>
 #include <vector>
@@ -790,17 +789,29 @@ void QLRUserTiersSet::Get(std::int16_t id, UserTiers& record) {
     ApplyTiersNameRule(record);
 }
 
-bool QLRUserTiersSet::KeepsStoredBytes(const void* stored, std::uint32_t size, const CPDataEncoding& encoding) {
+bool QLRUserTiersSet::MayKeepStoredBytes() {
     // A class of its own may read otherwise.
-    if (typeid(*this) != typeid(QLRUserTiersSet) || size != sizeof(UserTiers) || encoding.charset != 1 ||
-        encoding.dateOrigin != 1)
+    return typeid(*this) == typeid(QLRUserTiersSet);
+}
+
+bool QLRUserTiersSet::KeepsStoredBytes(const void* stored, std::uint32_t size, const CPDataEncoding& encoding) {
+    if (!MayKeepStoredBytes() || size != sizeof(UserTiers) || encoding.charset != 1 || encoding.dateOrigin != 1)
         return false;
-    // The rule reads and writes texts only, which these encodings store as they are.
-    std::array<std::uint8_t, sizeof(UserTiers)> bytes;
-    std::memcpy(bytes.data(), stored, bytes.size());
-    UserTiers record = std::bit_cast<UserTiers>(bytes);
-    ApplyTiersNameRule(record);
-    return std::memcmp(&record, stored, sizeof record) == 0;
+    // The name rule reads and writes texts only, which these encodings store as they are. Each of
+    // its moves leaves a text that was empty filled: the billing names into a record with no
+    // contact text, the record's names into a billing address with neither company nor names.
+    const auto* bytes = static_cast<const std::uint8_t*>(stored);
+    const auto empty = [bytes](std::size_t at) { return bytes[at] == 0; };
+    constexpr std::size_t kBilling = offsetof(UserTiers, facturation);
+    const bool billingNamed =
+        !empty(kBilling + offsetof(FactureAddress, nom)) || !empty(kBilling + offsetof(FactureAddress, prenom));
+    const bool named = !empty(offsetof(UserTiers, nom)) || !empty(offsetof(UserTiers, prenom));
+    if (billingNamed)
+        return named || !empty(offsetof(UserTiers, genre)) || !empty(offsetof(UserTiers, code)) ||
+               !empty(offsetof(UserTiers, conditions)) || !empty(offsetof(UserTiers, telephone)) ||
+               !empty(offsetof(UserTiers, portable)) || !empty(offsetof(UserTiers, fax)) ||
+               !empty(offsetof(UserTiers, email)) || !empty(offsetof(UserTiers, web));
+    return !named || !empty(kBilling + offsetof(FactureAddress, societe));
 }
 
 int QLRUserTiersSet::Compare(ConstStringPtr name1, const UserTiers& record1, ConstStringPtr name2,

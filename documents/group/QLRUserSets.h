@@ -546,6 +546,7 @@ protected:
     // With Mac Roman texts and 1904 dates, storing swaps a third party's numbers and nothing
     // else, both ways: its bytes come back as stored unless the name rule of Get changes them.
     bool KeepsStoredBytes(const void* stored, std::uint32_t size, const CPDataEncoding& encoding) override;
+    bool MayKeepStoredBytes() override;
 
 private:
     // A copy of the external-id record under a new id and that name; 0 when there is none.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <sys/mman.h>
 
 namespace platform {
 
@@ -25,6 +26,10 @@ void* TakeArrayBytes(std::size_t size) {
     if (data == nullptr)
         throw std::bad_alloc();
     AskLargePages(data, size);
+    // Its pages made at once, in one call: an array this large is filled right away (a copy's
+    // invoice slots, a group's data read whole), and page by page each first touch is a fault of
+    // its own, slow on a virtual machine. A system without the call faults them as before.
+    ::madvise(data, (size + 4095) & ~std::size_t{4095}, MADV_POPULATE_WRITE);
     return data;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Arrays that grow to megabytes in one go, such as a copy's invoice slots. From 2 MB up their
-// storage starts on a large page, so that each whole 2 MB within it is asked for as one and its
-// first touches fault once per 2 MB instead of once per 4 KB; smaller arrays come from the heap as
-// any other, since a large page for less would clear more memory than the array touches.
+// storage starts on a large page, so that each whole 2 MB within it is asked for as one, and all
+// their pages are made when the storage is taken instead of one fault per first touch; smaller
+// arrays come from the heap as any other, since a large page for less would clear more memory than
+// the array touches.
 
 #include <cstddef>
 #include <new>

@@ -193,6 +193,14 @@ constexpr std::size_t kPendingPrefix = 16;
 constexpr std::size_t kPendingBlockHeader = 32;
 constexpr std::size_t kMostSpareBlocks = 4;
 
+// The bytes copied in one move: an assignment from iterators copies them one by one through the
+// allocator, and a copy hands over thousands of records.
+void AssignBytes(PendingBytes& to, std::span<const std::uint8_t> from) {
+    to.resize(from.size());
+    if (!from.empty())
+        std::memcpy(to.data(), from.data(), from.size());
+}
+
 }  // namespace
 
 struct PendingBlock {
@@ -734,11 +742,8 @@ std::int16_t ResourceFile::Insert(ResourceInfo info, int index, std::span<const 
     entry.pending = true;
     {
         const PendingBlocksOf own(mPendingBlock);
-        // Sized, then copied as one block: a vector with its own allocator copies byte by byte.
-        entry.data.resize(data.size());
+        AssignBytes(entry.data, data);
     }
-    if (!data.empty())
-        std::memcpy(entry.data.data(), data.data(), data.size());
     if (mTotals) {
         mTotals->liveBytes += 4 + entry.data.size();
         mTotals->types += t->entries.empty() ? 1 : 0;
@@ -804,7 +809,7 @@ std::int16_t ResourceFile::SetData(std::uint32_t type, int index, std::vector<st
         mTotals->liveBytes = mTotals->liveBytes - current + 4 + data.size();
     {
         const PendingBlocksOf own(mPendingBlock);
-        e->data.assign(data.begin(), data.end());
+        AssignBytes(e->data, data);
     }
     e->pending = true;
     e->kept = false;

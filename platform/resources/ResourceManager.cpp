@@ -385,6 +385,33 @@ bool Read1ResourceBytes(ResType type, std::int16_t id, void* buffer, std::uint32
     return true;
 }
 
+bool Read1ResourceWithName(ResType type, std::int16_t id, std::vector<std::uint8_t>& bytes, unsigned char* name) {
+    ResFileSlot* f = Current();
+    if (f == nullptr)
+        return false;
+    const int index = f->file->FindResource(type, id);
+    if (index < 0) {
+        SetError(res_error::kResNotFound);
+        return false;
+    }
+    // As Read1ResourceBytes: a handle out holds the latest bytes, else those in memory as they lie.
+    const std::uint8_t* held = nullptr;
+    std::uint32_t size = 0;
+    Handle h = HandedOut(*f, type, id);
+    if (h == nullptr && !f->file->HeldData(type, index, held, size) && (h = LoadHandle(*f, type, index)) == nullptr)
+        return false;
+    if (h != nullptr) {
+        held = HandleData(h);
+        size = GetHandleSize(h);
+    }
+    bytes.assign(held, held + size);
+    const ResourceInfo& info = f->file->GetInfo(type, index);
+    name[0] = static_cast<unsigned char>(info.name.size());
+    std::memcpy(name + 1, info.name.data(), info.name.size());
+    SetError(res_error::kNone);
+    return true;
+}
+
 Handle Get1NamedResource(ResType type, const unsigned char* name) {
     ResFileSlot* f = Current();
     if (f == nullptr)

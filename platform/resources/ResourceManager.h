@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -45,6 +46,9 @@ bool Get1ResourceName(ResType type, std::int16_t id, unsigned char* name);
 // buffer; false when Get1Resource gives no handle. Bytes the file holds in memory are copied from
 // there, with no handle handed out for them.
 bool Read1ResourceBytes(ResType type, std::int16_t id, void* buffer, std::uint32_t maximum, std::uint32_t& size);
+// Read1ResourceBytes of all its bytes and Get1ResourceName in one look-up: a copy reads its
+// records by the thousand.
+bool Read1ResourceWithName(ResType type, std::int16_t id, std::vector<std::uint8_t>& bytes, unsigned char* name);
 // What Get1Resource and Get1IndResource with GetResInfo tell of a resource: whether it is there,
 // its id (0 when there is none). One whose bytes the file holds in memory is not handed out for
 // that; any other is, as its bytes are read to see that they can be.

@@ -77,6 +77,11 @@ bool ReadResourceInFile(std::int16_t file, OSType type, std::int16_t id, void* b
     return InFile(file, [&] { return platform::Read1ResourceBytes(type, id, buffer, maximum, size); });
 }
 
+bool ReadResourceWithNameInFile(std::int16_t file, OSType type, std::int16_t id, std::vector<std::uint8_t>& bytes,
+                                StringPtr name) {
+    return InFile(file, [&] { return platform::Read1ResourceWithName(type, id, bytes, name); });
+}
+
 std::int16_t GetResourceInfoInFile(std::int16_t file, OSType type, std::int16_t id, StringPtr name) {
     const std::int16_t result = InFile(file, [&] {
         Handle h = platform::Get1Resource(type, id);

@@ -7,6 +7,7 @@
 #include "platform/memory/Handles.h"
 
 #include <cstdint>
+#include <vector>
 
 std::int16_t UniqueResourceIdInFile(std::int16_t file, OSType type);
 std::int16_t CountResourcesInFile(std::int16_t file, OSType type);
@@ -23,6 +24,10 @@ std::int16_t GetIndResourceIDInFile(std::int16_t file, OSType type, std::int16_t
 // handle for one whose bytes the file holds in memory; false when there is no handle to give.
 bool ReadResourceInFile(std::int16_t file, OSType type, std::int16_t id, void* buffer, std::uint32_t maximum,
                         std::uint32_t& size);
+// All the resource's bytes and its name in one look-up, as ReadResourceInFile and
+// GetResourceNameInFile give them; false, both left as they were, when there is no handle to give.
+bool ReadResourceWithNameInFile(std::int16_t file, OSType type, std::int16_t id, std::vector<std::uint8_t>& bytes,
+                                StringPtr name);
 // Reads the resource's name (and confirms its id and type).
 std::int16_t GetResourceInfoInFile(std::int16_t file, OSType type, std::int16_t id, StringPtr name);
 // The same, searching the chain of open resource files without changing the current one.

@@ -291,9 +291,10 @@ protected:
     // Whether a field of the type has a text, and that text made from the value's bytes as
     // GetFieldData gives them (`decimals` for numbers, `rawIDs` for links).
     static bool HasValueText(OSType type) {
-        using namespace cp_field_type;
-        return type == kPString || type == kShort || type == kResourceID || type == kLink || type == kLong ||
-               type == kEnum || type == kNumber || type == kBoolean || type == kChar || type == kDate;
+        namespace t = cp_field_type;
+        return type == t::kPString || type == t::kShort || type == t::kResourceID || type == t::kLink ||
+               type == t::kLong || type == t::kEnum || type == t::kNumber || type == t::kBoolean ||
+               type == t::kChar || type == t::kDate;
     }
     static void ValueText(const CPFieldEntry& field, const unsigned char* bytes, StringPtr text,
                           std::int16_t decimals, bool rawIDs);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -309,19 +308,35 @@ void CPSortableResourceIndex::Rebuild() {
         else
             mItems.RemoveItemAt(static_cast<std::uint32_t>(i));
     }
-    ItemsChanged();
     // What is left is records only, no marker: the missing ones go last, in storage order. The
-    // listed ids are looked up in a table, as a walk of the order per record grows with its square.
-    std::unordered_set<std::int16_t> listed;
-    for (std::int32_t i = 1; i <= RawCount(); ++i)
-        listed.insert(ItemAt(i).id);
+    // listed ids are marked in the listing that Insert keeps, as a walk of the order per record
+    // grows with its square and a table of them costs a node per record.
+    mListing.ids.assign(65536, false);
+    mListing.marker = 0;
+    const auto list = [this](std::int16_t id, std::int32_t position) {
+        mListing.ids[static_cast<std::uint16_t>(id)] = true;
+        if (id == 0 && mListing.marker == 0)
+            mListing.marker = position;
+    };
+    bool distinct = true;
+    for (std::int32_t i = 1; i <= RawCount(); ++i) {
+        const std::int16_t id = ItemAt(i).id;
+        distinct = distinct && !mListing.ids[static_cast<std::uint16_t>(id)];
+        list(id, i);
+    }
+    mListing.valid = true;
     const std::int32_t count = mSet->CountResources();
+    // As many distinct records as the set holds, each of them there: the order lists them all, and
+    // a walk of the set would add none.
+    if (distinct && RawCount() == count)
+        return;
     for (std::int32_t i = 1; i <= count; ++i) {
         const std::int16_t id = mSet->GetIDAt(i, false);
-        if (listed.insert(id).second)
+        if (!mListing.ids[static_cast<std::uint16_t>(id)]) {
             mItems.AddItem(CPHierResourceItem{0, id, 0});
+            list(id, RawCount());
+        }
     }
-    ItemsChanged();
 }
 
 void CPSortableResourceIndex::Validate() {

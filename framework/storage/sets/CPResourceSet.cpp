@@ -586,7 +586,8 @@ bool CPResourceSet::CopyAllTo(CPResourceSet& other, bool broadcasting) {
         GetEncoding(encoding);
         CPDataEncoding otherEncoding;
         other.GetEncoding(otherEncoding);
-        const bool carries = typeid(*this) == typeid(other) && !CPDataEncoding::Differs(encoding, otherEncoding);
+        const bool carries = typeid(*this) == typeid(other) && !CPDataEncoding::Differs(encoding, otherEncoding) &&
+                             MayKeepStoredBytes();
         std::vector<std::uint8_t> record;
         for (std::int32_t position = 1; position <= count; ++position) {
             const std::int16_t id = GetIDAt(position, true);
@@ -615,16 +616,13 @@ bool CPResourceSet::CopyAllTo(CPResourceSet& other, bool broadcasting) {
 
 bool CPResourceSet::CarryStoredRecord(std::int16_t id, CPResourceSet& other, const CPDataEncoding& encoding,
                                       std::vector<std::uint8_t>& bytes) {
-    const std::uint32_t size = GetResourceSize(id);
-    if (size == 0 || size != GetFixedDataSize() || other.Exists(id))
-        return false;
-    bytes.resize(size);
+    // Its bytes and name found at once: the copy takes thousands of records.
     CPDataEncoding read = CPDataEncoding::Native();
-    if (ReadResource(id, read, bytes.data(), size) != size || CPDataEncoding::Differs(read, encoding) ||
+    Str255 name;
+    const std::uint32_t size = mStorage->ReadWithName(mTypeRef, id, read, bytes, name);
+    if (size == 0 || size != GetFixedDataSize() || other.Exists(id) || CPDataEncoding::Differs(read, encoding) ||
         !KeepsStoredBytes(bytes.data(), size, encoding))
         return false;
-    Str255 name;
-    GetName(id, name);
     other.AddResource(id, encoding, name, bytes.data(), size, nullptr);
     return true;
 }
@@ -673,7 +671,8 @@ void CPResourceSet::MergeInto(CPResourceSet& other, bool addDuplicates, bool rep
             source->type = mType;
             source->entries.resize(static_cast<std::size_t>(count));
             source->names.reserve(static_cast<std::size_t>(count) * 32);
-            source->records.reserve(static_cast<std::size_t>(count) * GetFixedDataSize());
+            source->records.reserve(static_cast<std::size_t>(count) *
+                                    (GetFixedDataSize() + alignof(std::max_align_t)));
         }
     }
     struct Merging {
@@ -726,6 +725,9 @@ void CPResourceSet::MergeInto(CPResourceSet& other, bool addDuplicates, bool rep
             size = ReadRecord(id, live);
             record = live.data();
             if ((entry = kept(position)) != nullptr) {
+                // Each block starts aligned, so that the record is passed on in place.
+                constexpr std::size_t kAlign = alignof(std::max_align_t);
+                source->records.resize((source->records.size() + kAlign - 1) / kAlign * kAlign);
                 entry->size = size;
                 entry->record = source->records.size();
                 source->records.insert(source->records.end(), live.begin(), live.end());

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -275,6 +276,9 @@ protected:
     // under this encoding, as the very same bytes: a copy into a set of the same class then hands
     // them over as they are. Never here; a set answers for its own record type and reading rules.
     virtual bool KeepsStoredBytes(const void* stored, std::uint32_t size, const CPDataEncoding& encoding);
+    // Whether KeepsStoredBytes may vouch for any record of this set: the others' copies read each
+    // record once, through the conversions, and never as stored first.
+    virtual bool MayKeepStoredBytes() { return false; }
     // Hands the record to `store(encoding, bytes)` in the storage's encoding: a converted copy when
     // the encoding needs one (the caller's record never changes), else the caller's bytes.
     template <typename Store>
@@ -333,11 +337,23 @@ struct CPRecordConverter_T {
 
 namespace cp_set_detail {
 
+// The record a block holds, to be used in place, when the block is whole and aligned for it:
+// records are trivially copyable, so whole bytes are one (each copy of a 1.6 kB record counts when
+// a merge or an export passes thousands). Null otherwise.
+template <typename T>
+T* WholeRecordIn(std::conditional_t<std::is_const_v<T>, const void*, void*> data, std::uint32_t size) {
+    if (data == nullptr || size < sizeof(T) || reinterpret_cast<std::uintptr_t>(data) % alignof(T) != 0)
+        return nullptr;
+    return std::launder(static_cast<T*>(data));
+}
+
 // A record from a block that may be shorter than the record or misaligned: the bytes given, the
 // type's defaults after them. Bytes that fill it leave no default to make: a record's constructor
 // may clear it and read the clock, and a merge passes thousands of whole records.
 template <typename T>
 T RecordFrom(const void* data, std::uint32_t size) {
+    if (const T* whole = WholeRecordIn<const T>(data, size))
+        return *whole;
     if (data != nullptr && size >= sizeof(T)) {
         std::array<unsigned char, sizeof(T)> bytes;
         std::memcpy(bytes.data(), data, sizeof(T));
@@ -440,6 +456,10 @@ public:
         AddAt(referenceID, id, name, cp_set_detail::RecordFrom<T>(data, sizeof(T)), position);
     }
     void Get(std::int16_t id, void* data, std::uint32_t) override {
+        if (T* whole = cp_set_detail::WholeRecordIn<T>(data, sizeof(T))) {
+            Get(id, *whole);
+            return;
+        }
         T record = cp_set_detail::RecordFrom<T>(data, sizeof(T));
         Get(id, record);
         cp_set_detail::RecordTo(data, record, sizeof(T));
@@ -482,12 +502,20 @@ public:
     // A short record is converted as a whole record holding the type's defaults after the bytes
     // given, and only its own bytes are copied back.
     void ConvertToStorage(std::int16_t id, void* data, std::uint32_t size, const CPDataEncoding& encoding) override {
+        if (T* whole = cp_set_detail::WholeRecordIn<T>(data, size)) {
+            ConvertToStorage(id, *whole, encoding);
+            return;
+        }
         T record = cp_set_detail::RecordFrom<T>(data, size);
         ConvertToStorage(id, record, encoding);
         cp_set_detail::RecordTo(data, record, size);
     }
     void ConvertFromStorage(std::int16_t id, void* data, std::uint32_t size,
                             const CPDataEncoding& encoding) override {
+        if (T* whole = cp_set_detail::WholeRecordIn<T>(data, size)) {
+            ConvertFromStorage(id, *whole, encoding);
+            return;
+        }
         T record = cp_set_detail::RecordFrom<T>(data, size);
         ConvertFromStorage(id, record, encoding);
         cp_set_detail::RecordTo(data, record, size);

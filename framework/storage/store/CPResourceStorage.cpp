@@ -10,6 +10,14 @@ void CPResourceStorage::GetEncoding(CPDataEncoding& encoding) {
     encoding = CPDataEncoding::Native();
 }
 
+std::uint32_t CPResourceStorage::ReadWithName(TypeRef type, std::int16_t id, CPDataEncoding& encoding,
+                                              std::vector<std::uint8_t>& bytes, StringPtr name) {
+    bytes.resize(GetResourceSize(type, id));
+    bytes.resize(ReadResource(type, id, encoding, bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    GetName(type, id, name);
+    return static_cast<std::uint32_t>(bytes.size());
+}
+
 std::int32_t CPResourceStorage::PositionOf(TypeRef type, std::int16_t id) {
     const std::int32_t count = CountResources(type);
     for (std::int32_t position = 1; position <= count; ++position)

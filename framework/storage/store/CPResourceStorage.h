@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 // What a storage gives back for a registered type; callers never interpret it.
 using TypeRef = std::uint64_t;
@@ -38,6 +39,10 @@ public:
     virtual std::uint32_t ReadResource(TypeRef type, std::int16_t id, CPDataEncoding& encoding, void* buffer,
                                        std::uint32_t maximum) = 0;
     virtual StringPtr GetName(TypeRef type, std::int16_t id, StringPtr name) = 0;
+    // All the record's bytes, their encoding and its name: GetResourceSize, ReadResource and GetName
+    // in turn here; a storage that finds the record once for all three may say so.
+    virtual std::uint32_t ReadWithName(TypeRef type, std::int16_t id, CPDataEncoding& encoding,
+                                       std::vector<std::uint8_t>& bytes, StringPtr name);
     virtual std::int16_t GetIDByName(TypeRef type, ConstStringPtr name) = 0;
     // The id at a 1-based position in the storage's own order.
     virtual std::int16_t GetIDAt(TypeRef type, std::int32_t position) = 0;

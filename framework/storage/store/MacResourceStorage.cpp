@@ -138,6 +138,10 @@ void MacResourceStorage::AddResource(TypeRef type, std::int16_t id, const CPData
     }));
     if (count != nullptr)
         *count = CountResourcesInFile(File(), TypeOf(type));
+    if (mAheadEvery != 0 && (mAddedSinceAhead += size) >= mAheadEvery) {
+        mAddedSinceAhead = 0;
+        WriteAhead();
+    }
 }
 
 void MacResourceStorage::ExpectResources(TypeRef type, std::int32_t count) {
@@ -198,6 +202,14 @@ std::uint32_t MacResourceStorage::ReadResource(TypeRef type, std::int16_t id, CP
                                                std::uint32_t maximum) {
     encoding = CPDataEncoding::BigEndian();
     return std::min(Read(TypeOf(type), id, buffer, maximum), maximum);
+}
+
+std::uint32_t MacResourceStorage::ReadWithName(TypeRef type, std::int16_t id, CPDataEncoding& encoding,
+                                               std::vector<std::uint8_t>& bytes, StringPtr name) {
+    encoding = CPDataEncoding::BigEndian();
+    if (!ReadResourceWithNameInFile(File(), TypeOf(type), id, bytes, name))
+        CheckLookUp(nullptr);
+    return static_cast<std::uint32_t>(bytes.size());
 }
 
 StringPtr MacResourceStorage::GetName(TypeRef type, std::int16_t id, StringPtr name) {

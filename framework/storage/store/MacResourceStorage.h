@@ -28,6 +28,12 @@ public:
     void ReleaseUpdates() override;
     // While updates are held: the new records' bytes written where the update will want them.
     void WriteAhead();
+    // From now on, WriteAhead each time the records added since the last one hold `bytes`, so that
+    // the disk takes a long list while it is still coming; 0 stops it.
+    void WriteAheadEvery(std::uint32_t bytes) {
+        mAheadEvery = bytes;
+        mAddedSinceAhead = 0;
+    }
 
     TypeRef RegisterType(OSType type) override;
     void UnregisterType(TypeRef type) override;
@@ -44,6 +50,8 @@ public:
     std::uint32_t ReadResource(TypeRef type, std::int16_t id, CPDataEncoding& encoding, void* buffer,
                                std::uint32_t maximum) override;
     StringPtr GetName(TypeRef type, std::int16_t id, StringPtr name) override;
+    std::uint32_t ReadWithName(TypeRef type, std::int16_t id, CPDataEncoding& encoding, std::vector<std::uint8_t>& bytes,
+                               StringPtr name) override;
     std::int16_t GetIDByName(TypeRef type, ConstStringPtr name) override;
     std::int16_t GetIDAt(TypeRef type, std::int32_t position) override;
     void WriteResource(TypeRef type, std::int16_t id, const CPDataEncoding& encoding, const void* data,
@@ -59,6 +67,8 @@ private:
     std::uint32_t Read(OSType type, std::int16_t id, void* buffer, std::uint32_t maximum);
 
     std::int32_t mRefNum;
+    std::uint32_t mAheadEvery = 0;
+    std::uint64_t mAddedSinceAhead = 0;
 };
 
 // Runs a step of a sequence whose every step must run: its failure is kept when it is the first,

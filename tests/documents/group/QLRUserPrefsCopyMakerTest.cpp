@@ -351,6 +351,12 @@ TEST_F(CopyMakerTest, ThirdPartiesCopiedHoldTheBytesTheirConversionsWouldHaveWri
              r.facturation.nom[0] = 0;
              r.facturation.prenom[0] = 0;
          }},
+        {"Facturation vide", [](UserTiers& r) {
+             r.facturation.societe[0] = 0;
+             r.facturation.nom[0] = 0;
+             r.facturation.prenom[0] = 0;
+             r.nom[0] = 4;
+         }},
     };
     CPResourceSet& tiers = *source->GetTiersSet();
     CPDataEncoding encoding;

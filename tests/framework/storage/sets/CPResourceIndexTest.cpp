@@ -218,6 +218,40 @@ TEST_F(UserOrder, AnInsertSeesTheOrderAsEveryChangeLeftIt) {
     EXPECT_EQ(index.GetItems().GetCount(), 3u);
 }
 
+// A reload keeps the stored order's records that are there, drops the rest (a vanished record, the
+// marker) and lists the set's other records after them, a repeated one included; the next insert
+// sees what it dropped and added.
+TEST_F(UserOrder, AReloadListsEveryRecordAndAnInsertSeesWhatItDroppedAndAdded) {
+    AddRecords("A", "B", "C");
+    const struct {
+        std::string stored;
+        IDs order;
+    } cases[] = {
+        {BE16(4) + Item(0, 129) + Item(0, 0) + Item(0, 131) + Item(0, 128), {129, 128, 130}},
+        {BE16(3) + Item(0, 128) + Item(0, 128) + Item(0, 129), {128, 128, 129, 130}},
+        {BE16(3) + Item(0, 130) + Item(0, 129) + Item(0, 128), {130, 129, 128}},
+    };
+    for (const auto& c : cases) {
+        StoreBytes(storage, kOrderType, 1001, "Ressources", c.stored);
+        CPSortableResourceIndex index(&set, &order, 1001);
+        IDs listed;
+        for (std::uint32_t i = 1; i <= index.GetItems().GetCount(); ++i) {
+            CPHierResourceItem item{};
+            index.GetItems().GetItem(i, item);
+            listed.push_back(item.id);
+        }
+        EXPECT_EQ(listed, c.order);
+    }
+    StoreBytes(storage, kOrderType, 1001, "Ressources", cases[0].stored);
+    CPSortableResourceIndex index(&set, &order, 1001);
+    std::int32_t at = 0;
+    EXPECT_TRUE(index.Insert(130, nullptr, 0, &at)) << "the record the rebuild listed";
+    EXPECT_EQ(at, 3);
+    EXPECT_FALSE(index.Insert(131, nullptr, 0, &at)) << "the vanished record is listed anew";
+    EXPECT_EQ(at, 4) << "last: the marker went with the rebuild";
+    EXPECT_EQ(index.GetItems().GetCount(), 4u);
+}
+
 // Tree.
 
 // Two families and three categories; the tree over them once opened.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <string>
@@ -103,6 +104,38 @@ TEST(TypedResourceSet, NativeStorageStoresTheCallersBytesWithoutConverting) {
     EXPECT_EQ(conversions, 0);
     EXPECT_TRUE(SameLoyer(read, record));
     EXPECT_EQ(StoredBytes(storage, kType, 7), std::string(reinterpret_cast<const char*>(&record), sizeof record));
+}
+
+// A whole block aligned for its record is converted in place, any other through a copy: both
+// store, convert and read the same bytes, and leave the caller's block as it was.
+TEST(TypedResourceSet, UntypedBlocksAtEveryAlignmentStoreConvertAndReadAlike) {
+    const Loyer record = MakeLoyer(2, 0x01020304, "Eau");
+    EncodedStorage storage(CPDataEncoding::BigEndian());
+    CPResourceSet_T<Loyer> set(&storage, kType, LoyerConverter());
+    CPPString name = P("Eau");
+    set.Add(1, name, record);
+    const std::string stored = StoredBytes(storage, kType, 1);
+    constexpr std::size_t kAlign = alignof(std::max_align_t);
+    for (std::size_t offset = 0; offset < kAlign; ++offset) {
+        SCOPED_TRACE(offset);
+        alignas(kAlign) std::uint8_t block[sizeof(Loyer) + kAlign] = {};
+        std::uint8_t* at = block + offset;
+        std::memcpy(at, &record, sizeof record);
+        const auto id = static_cast<std::int16_t>(10 + offset);
+        CPPString numbered = P("Eau " + std::to_string(offset));
+        set.Add(id, numbered, at, sizeof(Loyer), nullptr);
+        EXPECT_EQ(StoredBytes(storage, kType, id), stored);
+        EXPECT_EQ(std::memcmp(at, &record, sizeof record), 0) << "the caller's block is never changed";
+
+        std::memset(block, 0, sizeof block);
+        set.Get(id, at, sizeof(Loyer));
+        EXPECT_EQ(std::memcmp(at, &record, sizeof record), 0);
+
+        set.ConvertToStorage(id, at, sizeof(Loyer), CPDataEncoding::BigEndian());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(at), sizeof(Loyer)), stored);
+        set.ConvertFromStorage(id, at, sizeof(Loyer), CPDataEncoding::BigEndian());
+        EXPECT_EQ(std::memcmp(at, &record, sizeof record), 0);
+    }
 }
 
 // Forty bytes whose defaults show where a short stored record ends.

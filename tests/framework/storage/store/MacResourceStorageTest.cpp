@@ -386,6 +386,43 @@ TEST(MacResourceStorage, ChangesThatCannotReachTheDiskAreUndone) {
     }
 }
 
+// Records written ahead as they come while the updates are held (a copy's long lists) leave the
+// file the same changes leave without it, and no reader sees them before the update.
+TEST(MacResourceStorage, RecordsWrittenAheadAsTheyComeLeaveTheFileTheUpdateAloneLeaves) {
+    testing_files::TempFolder folder;
+    const CPDataEncoding encoding = CPDataEncoding::BigEndian();
+    const auto make = [&](const std::string& path, std::uint32_t aheadEvery) {
+        Document doc(path);
+        const TypeRef type = doc.storage.RegisterType(kTVA);
+        const TypeRef other = doc.storage.RegisterType(FourCC("CLFO"));
+        doc.storage.AddResource(type, 128, encoding, P("a"), "\x01\x02", 2, nullptr);
+        MacHeldWrites held;
+        held.Hold(doc.storage);
+        doc.storage.WriteAheadEvery(aheadEvery);
+        const auto sizeWhenHeld = std::filesystem::file_size(path + ".rsrc");
+        for (std::int16_t id = 129; id < 140; ++id) {
+            const Data bytes(static_cast<std::size_t>(id - 120) * 7, static_cast<std::uint8_t>(id));
+            doc.storage.AddResource(id % 2 != 0 ? type : other, id, encoding, P("r" + std::to_string(id)),
+                                    bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr);
+        }
+        // Another size, a removal and a rename move the records after them.
+        doc.storage.WriteResource(type, 129, encoding, "\x09", 1);
+        doc.storage.RemoveResource(other, 130);
+        doc.storage.SetName(type, 131, P("renamed"));
+        doc.storage.AddResource(type, 141, encoding, P("last"), "\x04", 1, nullptr);
+        EXPECT_EQ(OnDisk(path, 141), std::nullopt);
+        EXPECT_EQ(OnDisk(path, 128), (Stored{{1, 2}, "a"}));
+        EXPECT_EQ(std::filesystem::file_size(path + ".rsrc") > sizeWhenHeld, aheadEvery != 0) << "written ahead";
+        held.Write();
+        EXPECT_EQ(OnDisk(path, 141), (Stored{{4}, "last"}));
+    };
+    make(folder / "Seul.cpt", 0);
+    make(folder / "Devant.cpt", 1);
+    const std::string alone = testing_files::ReadFileText(folder / "Seul.cpt.rsrc");
+    EXPECT_GT(alone.size(), 1000u);
+    EXPECT_EQ(testing_files::ReadFileText(folder / "Devant.cpt.rsrc"), alone);
+}
+
 TEST(MacResourceStorage, ChangesReachingTheDiskSucceedWhenItsDeadSpaceCannotBeReclaimed) {
     testing_files::TempFolder folder;
     const std::string path = folder / "Mort.cpt";
