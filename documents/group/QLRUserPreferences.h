@@ -1219,6 +1219,9 @@ private:
     std::uint8_t mImporting = 0;
     // The records and notes the last transfer file held under id 0 or a negative id.
     std::int32_t mXmdSkipped = 0;
+    // The invoices' fields and tags, made once while a transfer file writes every invoice.
+    struct XmdFactureFields;
+    XmdFactureFields* mXmdFactureFields = nullptr;
     std::uint16_t mPrefsPage = 0;
     DocumentFolderCache mDocumentFolderCache[kDocumentFolderCount];
     QLRContainerServices* mApplication;

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -400,6 +401,40 @@ bool QLRUserPreferences::ExportXmd(bool withComptes, bool older) {
     return true;
 }
 
+// Each field's description and tag is the same for every invoice and line of one file.
+struct QLRUserPreferences::XmdFactureFields {
+    XmdFactureFields(QLRUserPreferences* group, std::int16_t charset)
+        : facture(group), ligne(group), factureInfo(facture), ligneInfo(ligne), factureTags(facture, charset),
+          ligneTags(ligne, charset) {}
+    std::int16_t Charset() const { return factureTags.Charset(); }
+
+    QLRFactureDataStructure facture;
+    QLRLigneFactureDataStructure ligne;
+    CPHeldFieldInfo factureInfo;
+    CPHeldFieldInfo ligneInfo;
+    CPXmdFieldTags factureTags;
+    CPXmdFieldTags ligneTags;
+};
+
+namespace {
+
+// The group's invoices find their prepared fields while the block of invoices is written, and
+// only then, whatever happens.
+template <typename Fields>
+class PreparedFactureFields {
+public:
+    PreparedFactureFields(Fields*& slot, Fields& fields) : mSlot(slot), mFormer(slot) { slot = &fields; }
+    ~PreparedFactureFields() { mSlot = mFormer; }
+    PreparedFactureFields(const PreparedFactureFields&) = delete;
+    PreparedFactureFields& operator=(const PreparedFactureFields&) = delete;
+
+private:
+    Fields*& mSlot;
+    Fields* mFormer;
+};
+
+}  // namespace
+
 void QLRUserPreferences::WriteXmdContent(CPStream& stream, std::int16_t& level, std::int16_t charset,
                                          bool withComptes, bool older, bool flag) {
     WriteXmdOpenTag(stream, level, XmdTag("GROUPE"), charset);
@@ -479,10 +514,14 @@ void QLRUserPreferences::WriteXmdContent(CPStream& stream, std::int16_t& level, 
     }
 
     WriteXmdCountBlock(stream, level, XmdTag("FACTURES"), static_cast<std::int32_t>(CountFactures()), charset);
-    FactureHeader header;
-    std::uint32_t at = 0;
-    for (bool found = FirstFacture(header, at); found; found = NextFacture(header, at))
-        WriteXmdFactureAt(stream, level, charset, at, flag);
+    {
+        XmdFactureFields fields(this, charset);
+        const PreparedFactureFields prepared(mXmdFactureFields, fields);
+        FactureHeader header;
+        std::uint32_t at = 0;
+        for (bool found = FirstFacture(header, at); found; found = NextFacture(header, at))
+            WriteXmdFactureAt(stream, level, charset, at, flag);
+    }
     WriteXmdCloseTag(stream, level, XmdTag("FACTURES"), charset);
 
     if (withComptes) {
@@ -532,15 +571,17 @@ void QLRUserPreferences::WriteXmdFacture(CPStream& stream, std::int16_t& level, 
                                          std::uint32_t position, const Facture& facture, bool flag) {
     WriteXmdOpenTag(stream, level, XmdTag("FACTURE"), charset);
     WriteXmdNumber(stream, level, XmdTag("ID"), static_cast<std::int32_t>(position), charset);
-    QLRFactureDataStructure fields(this);
-    WriteXmdData(stream, level, &facture, fields, charset, flag);
-    QLRLigneFactureDataStructure lineFields(this);
+    std::optional<XmdFactureFields> own;
+    XmdFactureFields* fields = mXmdFactureFields;
+    if (fields == nullptr || fields->Charset() != charset)
+        fields = &own.emplace(this, charset);
+    WriteXmdData(stream, level, &facture, fields->facture, fields->factureTags, flag);
     WriteXmdCountBlock(stream, level, XmdTag("LIGNES"), static_cast<std::int32_t>(facture.CountLignes()), charset);
     for (std::uint32_t n = 1; n <= facture.CountLignes(); ++n) {
         const LigneFacture ligne = facture.GetLigne(n);
         WriteXmdOpenTag(stream, level, XmdTag("LIGNE"), charset);
         WriteXmdNumber(stream, level, XmdTag("ID"), static_cast<std::int32_t>(ligne.header.dataID), charset);
-        WriteXmdData(stream, level, &ligne, lineFields, charset, flag);
+        WriteXmdData(stream, level, &ligne, fields->ligne, fields->ligneTags, flag);
         WriteXmdCloseTag(stream, level, XmdTag("LIGNE"), charset);
     }
     WriteXmdCloseTag(stream, level, XmdTag("LIGNES"), charset);

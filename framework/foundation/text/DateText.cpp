@@ -508,9 +508,31 @@ void DateToTimePString(CPDate date, StringPtr text) {
 }
 
 void GetMonthName(std::uint16_t month, StringPtr text) {
-    WriteUtf8(platform::MonthName(month), text);
-    if (text[0] > 0 && text[1] >= 'a' && text[1] <= 'z')
-        text[1] = static_cast<unsigned char>(text[1] - 'a' + 'A');
+    text[0] = 0;
+    if (month < 1 || month > 12)
+        return;
+    // Blocks of operations and invoices write a month per record, and the locale's name costs
+    // thousands of instructions: the twelve are kept while the locale and its texts stand.
+    struct MonthNames {
+        std::uint64_t generation = 0;  // 0: nothing kept
+        std::uint64_t locale = 0;
+        std::array<Str255, 12> names{};
+    };
+    thread_local MonthNames kept;
+    const std::uint64_t generation = DateTextGeneration().load(std::memory_order_relaxed);
+    const std::uint64_t locale = platform::LocaleGeneration();
+    if (kept.generation != generation || kept.locale != locale) {
+        for (int m = 1; m <= 12; ++m) {
+            StringPtr name = kept.names[static_cast<std::size_t>(m - 1)];
+            WriteUtf8(platform::MonthName(m), name);
+            if (name[0] > 0 && name[1] >= 'a' && name[1] <= 'z')
+                name[1] = static_cast<unsigned char>(name[1] - 'a' + 'A');
+        }
+        kept.generation = generation;
+        kept.locale = locale;
+    }
+    const unsigned char* name = kept.names[month - 1u];
+    std::copy_n(name, name[0] + 1, text);
 }
 
 void GetWeekdayName(std::uint16_t weekday, StringPtr text) {

@@ -39,6 +39,8 @@ char16_t FirstUtf16Unit(const std::string& utf8) {
 
 // Room for the widest double; on the stack for the usual places, not a zeroed string per amount.
 constexpr int kPlacesOnStack = 32;
+// The places written, then trimmed of their trailing zeros, for a number of no set decimals.
+constexpr int kTrimmedPlaces = 10;
 
 // Most amounts lie far from a rounding edge: their scaled value, to within its own rounding
 // (under a thousandth below 2^43), is clearly below or above the half, so the nearest whole
@@ -219,11 +221,27 @@ StringPtr DoubleToPString(StringPtr destination, std::int16_t decimals, bool gro
         StoreText(FormatNumber(value, decimals, grouping), destination);
         return destination;
     }
-    std::string text = FormatNumber(value, 10, grouping);
-    while (!text.empty() && text.back() == '0')
-        text.pop_back();
-    if (!text.empty() && static_cast<unsigned char>(text.back()) == GetDecimalSeparator())
-        text.pop_back();
+    const auto trimmed = [](char* begin, char* end) {
+        while (end != begin && end[-1] == '0')
+            --end;
+        if (end != begin && static_cast<unsigned char>(end[-1]) == GetDecimalSeparator())
+            --end;
+        return end;
+    };
+    if (!grouping) {
+        // On the stack: exports write a number field's text this way for every record.
+        char buffer[340 + kPlacesOnStack];
+        char* end = FixedChars(buffer, value, kTrimmedPlaces);
+        if (char* point = std::find(buffer, end, '.'); point != end)
+            *point = static_cast<char>(GetDecimalSeparator());
+        end = trimmed(buffer, end);
+        const auto length = static_cast<std::size_t>(std::min<std::ptrdiff_t>(end - buffer, 255));
+        std::memcpy(destination + 1, buffer, length);
+        destination[0] = static_cast<unsigned char>(length);
+        return destination;
+    }
+    std::string text = FormatNumber(value, kTrimmedPlaces, grouping);
+    text.erase(static_cast<std::size_t>(trimmed(text.data(), text.data() + text.size()) - text.data()));
     StoreText(text, destination);
     return destination;
 }

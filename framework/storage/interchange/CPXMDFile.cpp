@@ -338,8 +338,10 @@ private:
     // The lines are written into room made ahead in the string, not appended one by one: an
     // append per line cost more than the line's bytes.
     char* Room(std::size_t count) {
+        // Up to the room the string already holds: a buffer kept from record to record is cut
+        // back to its lines after each, and growing it again by halves cost more than its lines.
         if (mOut.size() < mEnd + count)
-            mOut.resize(std::max(mEnd + count, mOut.size() * 2));
+            mOut.resize(std::max({mEnd + count, mOut.size() * 2, mOut.capacity()}));
         char* at = mOut.data() + mEnd;
         mEnd += count;
         return at;
@@ -625,7 +627,8 @@ CPXmdFieldTags::~CPXmdFieldTags() = default;
 
 void WriteXmdData(CPStream& stream, std::int16_t& level, const void* record, CPDataStructure& structure,
                   CPXmdFieldTags& tags, bool raw) {
-    std::string out;
+    std::string& out = tags.Lines();
+    out.clear();
     WriteGathered(stream, out,
                   [&] { AppendData(out, level, record, structure, &tags.Tags(), tags.Charset(), raw); });
 }

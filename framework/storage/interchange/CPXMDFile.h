@@ -98,10 +98,13 @@ public:
 
     std::vector<Tag>& Tags() { return mTags; }
     std::int16_t Charset() const { return mCharset; }
+    // The lines of one record before they are written, kept for the next record.
+    std::string& Lines() { return mLines; }
 
 private:
     std::vector<Tag> mTags;
     std::int16_t mCharset;
+    std::string mLines;
 };
 // The same block with tags worked out before, the structure's own in the file's character set.
 void WriteXmdData(CPStream& stream, std::int16_t& level, const void* record, CPDataStructure& structure,

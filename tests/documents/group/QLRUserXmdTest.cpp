@@ -4,6 +4,7 @@
 
 #include "documents/group/QLRUserSets.h"
 #include "framework/foundation/text/CPText.h"
+#include "framework/storage/interchange/CPXMDFile.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/descriptors/GroupDescriptors.h"
 #include "model/descriptors/ListDescriptors.h"
@@ -484,6 +485,57 @@ TEST_F(GroupXmdTest, AnInvoiceIsWrittenWithItsLinesAndItsNote) {
               (std::vector<std::string>{"\t\t\t\t<NOTE>", "\t\t\t\t\t<COUNT>1</COUNT>",
                                         "\t\t\t\t\t<TEXT>Pay\x8E<CR>merci</TEXT>", "\t\t\t\t</NOTE>",
                                         "\t\t\t</FACTURE>", "\t\t</FACTURES>"}));
+}
+
+// The invoices of one file share their fields' descriptions and tags: each invoice's blocks must
+// still be the ones its own fields give, whatever the invoice before it held.
+TEST_F(GroupXmdTest, EachInvoiceOfAFileHasItsOwnFieldTexts) {
+    const struct {
+        const char* libelle;
+        std::uint16_t mois;
+        double totalHT;
+        const char* ligne;
+        double pu;
+    } cases[] = {{"Conseil", 1, 1250.5, "Journ\x8E" "e", 625.25}, {"Formation <2>", 8, 0, "", 0},
+                 {"Vente", 12, -3.125, "Chaise", 49.912345}};
+    std::vector<std::uint32_t> positions;
+    for (const auto& c : cases) {
+        Facture facture;
+        SetText(facture.header.libelle, c.libelle);
+        facture.header.mois = c.mois;
+        facture.header.total_ht = c.totalHT;
+        LigneFacture ligne;
+        SetText(ligne.libelle, c.ligne);
+        ligne.pu = c.pu;
+        facture.AddLigne(ligne);
+        std::uint32_t position = 0;
+        group->AddFacture(facture, position, false);
+        positions.push_back(position);
+    }
+
+    const std::string file = Export(false);
+    QLRFactureDataStructure fields(group);
+    QLRLigneFactureDataStructure lineFields(group);
+    for (const std::uint32_t position : positions) {
+        SCOPED_TRACE(position);
+        Facture stored;
+        group->ReadFacture(position, stored);
+        CPHandleStream alone(true, true);
+        std::int16_t level = 4;
+        WriteXmdData(alone, level, &stored, fields, kXmdMac, false);
+        level = 6;
+        const LigneFacture ligne = stored.GetLigne(1);
+        WriteXmdData(alone, level, &ligne, lineFields, kXmdMac, false);
+        const std::vector<std::string> blocks = testing_stream::CrLines(testing_stream::Content(alone));
+        const std::vector<std::string> lines = testing_stream::CrLines(file);
+        const auto id = std::find(lines.begin(), lines.end(), "\t\t\t\t<ID>" + std::to_string(position) + "</ID>");
+        ASSERT_NE(id, lines.end());
+        ASSERT_EQ(blocks.size(), 126u);
+        ASSERT_GE(lines.end() - id, 131);
+        // The header's block, then its line's, after "LIGNES", "COUNT", "LIGNE" and the line's id.
+        EXPECT_EQ(std::vector<std::string>(id + 1, id + 64), std::vector<std::string>(blocks.begin(), blocks.begin() + 63));
+        EXPECT_EQ(std::vector<std::string>(id + 68, id + 131), std::vector<std::string>(blocks.begin() + 63, blocks.end()));
+    }
 }
 
 // ---- Reading ------------------------------------------------------------------------------------

@@ -282,6 +282,35 @@ TEST_F(DateTextTest, ShortDatesOfKeptDaysMatchTheFormatterUntilTheLocaleChanges)
     }
 }
 
+// The month names are kept once made: a new locale must be seen, even one set without forgetting
+// the date texts.
+TEST_F(DateTextTest, KeptMonthNamesFollowTheLocale) {
+    const struct {
+        const char* locale;
+        bool resetTexts;
+        const char* january;
+        const char* august;
+    } cases[] = {{"fr_FR", true, "Janvier", "Août"},
+                 {"en_US", false, "January", "August"},
+                 {"fr_FR", false, "Janvier", "Août"},
+                 {"en_US", true, "January", "August"}};
+    for (const auto& c : cases) {
+        if (c.resetTexts)
+            UseLocale(c.locale);
+        else
+            platform::SetLocaleOverride(c.locale);
+        for (int pass = 0; pass < 2; ++pass) {
+            Str255 text;
+            GetMonthName(1, text);
+            EXPECT_EQ(platform::PStringToUtf8(text), c.january) << c.locale;
+            GetMonthName(8, text);
+            EXPECT_EQ(platform::PStringToUtf8(text), c.august) << c.locale;
+            GetMonthName(13, text);
+            EXPECT_EQ(text[0], 0) << c.locale;
+        }
+    }
+}
+
 TEST_F(DateTextTest, LocaleStylesAndTimeAreWrittenInLocalTime) {
     const CPDate january = MakeCPDate(12, 1, 2024);
     EXPECT_EQ(Text(DateToShortPString, kMay12Noon), "12/05/2024");
