@@ -418,19 +418,18 @@ struct QLRUserPreferences::XmdFactureFields {
 
 namespace {
 
-// The group's invoices find their prepared fields while the block of invoices is written, and
-// only then, whatever happens.
-template <typename Fields>
-class PreparedFactureFields {
+// A value that holds while a block of work runs, the former one back on every path out.
+template <typename T>
+class ValueForScope {
 public:
-    PreparedFactureFields(Fields*& slot, Fields& fields) : mSlot(slot), mFormer(slot) { slot = &fields; }
-    ~PreparedFactureFields() { mSlot = mFormer; }
-    PreparedFactureFields(const PreparedFactureFields&) = delete;
-    PreparedFactureFields& operator=(const PreparedFactureFields&) = delete;
+    ValueForScope(T& slot, T value) : mSlot(slot), mFormer(slot) { mSlot = value; }
+    ~ValueForScope() { mSlot = mFormer; }
+    ValueForScope(const ValueForScope&) = delete;
+    ValueForScope& operator=(const ValueForScope&) = delete;
 
 private:
-    Fields*& mSlot;
-    Fields* mFormer;
+    T& mSlot;
+    T mFormer;
 };
 
 }  // namespace
@@ -516,7 +515,8 @@ void QLRUserPreferences::WriteXmdContent(CPStream& stream, std::int16_t& level, 
     WriteXmdCountBlock(stream, level, XmdTag("FACTURES"), static_cast<std::int32_t>(CountFactures()), charset);
     {
         XmdFactureFields fields(this, charset);
-        const PreparedFactureFields prepared(mXmdFactureFields, fields);
+        // The group's invoices find their prepared fields while the block is written, and only then.
+        const ValueForScope prepared(mXmdFactureFields, &fields);
         FactureHeader header;
         std::uint32_t at = 0;
         for (bool found = FirstFacture(header, at); found; found = NextFacture(header, at))
@@ -634,19 +634,6 @@ bool QLRUserPreferences::ImportXmd(const CPFileSpec& file) {
 }
 
 namespace {
-
-// The import-in-progress flag set while the content is read, restored on every path.
-class ImportingFlag {
-public:
-    ImportingFlag(std::uint8_t& flag) : mFlag(flag), mFormer(flag) { mFlag = 1; }
-    ~ImportingFlag() { mFlag = mFormer; }
-    ImportingFlag(const ImportingFlag&) = delete;
-    ImportingFlag& operator=(const ImportingFlag&) = delete;
-
-private:
-    std::uint8_t& mFlag;
-    std::uint8_t mFormer;
-};
 
 // The budget lines, each added when the group lacks its id, its months replaced by the file's;
 // a new one under id 0 or a negative id is read, counted and left out.
@@ -885,7 +872,8 @@ bool QLRUserPreferences::ReadXmdContent(CPStream& stream, std::int16_t charset) 
 
 bool QLRUserPreferences::ReadXmdGroupe(CPStream& stream, std::int16_t charset) {
     CPDialDialog dialog(kXmdMessages, kImportProgress, 0, 0);
-    ImportingFlag importing(mImporting);
+    // Set while the content is read.
+    const ValueForScope importing(mImporting, std::uint8_t{1});
     SettingsRecords records;
     records.echeancier.synchronize = 0;
     const std::vector<Key> keys = SettingsKeys(records);
