@@ -134,6 +134,9 @@ public:
     CocoaWebPage(QWebEngineProfile* profile, CocoaWebViewController::Impl* impl, QObject* parent)
         : QWebEnginePage(profile, parent), mImpl(impl) {}
     void Detach() { mImpl = nullptr; }
+    // A link's command may close the pane whose page asks (opening a group from the welcome page
+    // replaces it): the page then outlives its controller until the decision has returned.
+    bool Deciding() const { return mDeciding > 0; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -156,6 +159,7 @@ protected:
 
 private:
     CocoaWebViewController::Impl* mImpl;
+    int mDeciding = 0;
 };
 
 // Every request the page sends.
@@ -339,15 +343,23 @@ bool CocoaWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     const PText host(url.host());
     const PText path(url.path());
     const PText query(url.query(QUrl::FullyEncoded));
-    if (GuardedResult("lien de téléchargement", false, [&] { return client->IsDownloadFile(host, path, query); })) {
+    ++mDeciding;
+    const bool download =
+        GuardedResult("lien de téléchargement", false, [&] { return client->IsDownloadFile(host, path, query); });
+    const bool follow = download ? false : GuardedResult("lien de rappel", true, [&] {
+        return client->IsCallbackURL(scheme, host, path, query);
+    });
+    --mDeciding;
+    // The controller went while the client answered: nothing of it is left to tell.
+    if (mImpl == nullptr)
+        return false;
+    if (download) {
         mImpl->requestedDownloads.insert(url);
         if (isMainFrame)
             mImpl->refusedNavigations.insert(url);
-        download(url);
+        this->download(url);
         return false;
     }
-    const bool follow =
-        GuardedResult("lien de rappel", true, [&] { return client->IsCallbackURL(scheme, host, path, query); });
     if (!follow && isMainFrame)
         mImpl->refusedNavigations.insert(url);
     return follow;
@@ -488,8 +500,13 @@ CocoaWebViewController::~CocoaWebViewController() {
         mImpl->page->Detach();
     }
     *mImpl->token = nullptr;
-    // The page goes before the view that holds it.
-    delete mImpl->page.data();
+    // The page goes before the view that holds it, unless it is still deciding on a link whose
+    // command closed this pane: it then goes once that decision has returned.
+    if (mImpl->page && mImpl->page->Deciding()) {
+        mImpl->page->setParent(nullptr);
+        mImpl->page->deleteLater();
+    } else
+        delete mImpl->page.data();
 }
 
 void CocoaWebViewController::SetCPWebView(WebViewClient* webView) {
