@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QTest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -59,6 +60,9 @@ public:
     bool IsCallbackURL(const unsigned char* scheme, const unsigned char* host, const unsigned char* path,
                        const unsigned char* query) override {
         Note("IsCallbackURL " + Utf8(scheme) + ":" + Utf8(host) + "|" + Utf8(path) + "|" + Utf8(query));
+        // A command that replaces the pane, as opening a group from the welcome page does.
+        if (closeOnCallback)
+            controller.reset();
         return !EndsWith(Utf8(path), "callback");
     }
     bool IsDownloadFile(const unsigned char* host, const unsigned char* path, const unsigned char* query) override {
@@ -119,6 +123,7 @@ public:
 
     std::vector<std::string> calls;
     bool detachOnStart = false;
+    bool closeOnCallback = false;
     std::optional<std::string> destinationFolder;
     std::string destinationName;
     int downloads = 0;
@@ -316,6 +321,21 @@ TEST_F(WebViewControllerTest, LinksAndRepliesOfFilesAreDownloadedWhereThePaneSay
     // Nothing but the two files is left in the folders.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp / "Releves"), {}), 1);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp / "Bureau"), {}), 1);
+}
+
+TEST_F(WebViewControllerTest, ALinkWhoseCommandClosesThePaneLeavesNothingBehind) {
+    Open();
+    QPointer<QWebEnginePage> page = Page();
+    web.calls.clear();
+    web.closeOnCallback = true;
+    RunScript("document.getElementById('callback').click();");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !web.Calls("IsCallbackURL").empty(); }, 10000));
+    EXPECT_EQ(web.controller, nullptr);
+    // The page goes once its decision has returned, and nothing reaches the closed pane.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 10000));
+    testing_views::ProcessEvents();
+    ASSERT_FALSE(web.calls.empty());
+    EXPECT_EQ(web.calls.back().rfind("IsCallbackURL", 0), 0u) << "a call came after the pane closed";
 }
 
 TEST_F(WebViewControllerTest, NewWindowsOpenInThePaneGivenAndADetachedPaneHearsNothing) {
