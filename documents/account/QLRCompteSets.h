@@ -205,9 +205,9 @@ public:
                 const UserTiers& record2) override;
     // The same order, sorted on each record's kind and name rather than on its whole copy.
     std::optional<int> SortRank(const UserTiers& record) override { return UserTiers::KindRank(record.type); }
-    // Get leaves the kind as stored.
-    std::optional<int> ReadSortRank(std::int16_t id, const UserTiers& blank) override {
-        return UserTiers::StoredKindRank(*this, id, blank.type);
+    // Get leaves the kind as stored, and the set's names are the stored ones.
+    std::optional<int> ReadSortRank(std::int16_t id, const UserTiers& blank, StringPtr name) override {
+        return UserTiers::StoredKindRank(*this, id, blank.type, name);
     }
 
 private:

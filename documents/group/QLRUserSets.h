@@ -523,9 +523,9 @@ public:
     int Compare(ConstStringPtr name1, const UserTiers& record1, ConstStringPtr name2,
                 const UserTiers& record2) override;
     std::optional<int> SortRank(const UserTiers& record) override { return UserTiers::KindRank(record.type); }
-    // Get leaves the kind as stored.
-    std::optional<int> ReadSortRank(std::int16_t id, const UserTiers& blank) override {
-        return UserTiers::StoredKindRank(*this, id, blank.type);
+    // Get leaves the kind as stored, and the set's names are the stored ones.
+    std::optional<int> ReadSortRank(std::int16_t id, const UserTiers& blank, StringPtr name) override {
+        return UserTiers::StoredKindRank(*this, id, blank.type, name);
     }
     // One an invoice or an account uses stays.
     bool CanRemoveRecord(std::int16_t id) override;

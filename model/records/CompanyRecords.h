@@ -262,8 +262,9 @@ struct UserTiers {
     // none; any other kind first.
     static int KindRank(std::uint8_t kind);
     // The KindRank of a third party stored in the set, from its kind's stored byte alone: no
-    // conversion changes that byte. A record too short to hold it has `kind`.
-    static int StoredKindRank(CPResourceSet& set, std::int16_t id, std::uint8_t kind);
+    // conversion changes that byte. A record too short to hold it has `kind`. Its stored name comes
+    // with it, from the same look-up.
+    static int StoredKindRank(CPResourceSet& set, std::int16_t id, std::uint8_t kind, StringPtr name);
     // Two third parties of a sorted list: by kind, then by name.
     static int CompareInList(ConstStringPtr name1, const UserTiers& a, ConstStringPtr name2, const UserTiers& b);
 

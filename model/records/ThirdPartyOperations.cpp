@@ -128,10 +128,10 @@ bool SetExternID(std::uint16_t& link, CPResourceSet& externIDs, ConstStringPtr t
 
 }  // namespace
 
-int UserTiers::StoredKindRank(CPResourceSet& set, std::int16_t id, std::uint8_t kind) {
+int UserTiers::StoredKindRank(CPResourceSet& set, std::int16_t id, std::uint8_t kind, StringPtr name) {
     static_assert(offsetof(UserTiers, type) == 0, "the kind is the record's first byte");
     CPDataEncoding encoding = CPDataEncoding::Native();
-    set.ReadResource(id, encoding, &kind, sizeof kind);
+    set.ReadStoredWithName(id, encoding, &kind, sizeof kind, name);
     return KindRank(kind);
 }
 

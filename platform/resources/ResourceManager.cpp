@@ -122,6 +122,13 @@ Handle HandedOut(ResFileSlot& f, ResType type, std::int16_t id) {
     return it->second;
 }
 
+// The name of the resource at that index, as GetResInfo gives it.
+void CopyName(ResFileSlot& f, ResType type, int index, unsigned char* name) {
+    const ResourceInfo& info = f.file->GetInfo(type, index);
+    name[0] = static_cast<unsigned char>(info.name.size());
+    std::memcpy(name + 1, info.name.data(), info.name.size());
+}
+
 // The resource's handle, read from the file the first time it is asked for.
 Handle LoadHandle(ResFileSlot& f, ResType type, int index) {
     const ResourceInfo& info = f.file->GetInfo(type, index);
@@ -358,9 +365,7 @@ bool Get1ResourceName(ResType type, std::int16_t id, unsigned char* name) {
     if (index < 0 || !f->file->HoldsData(type, index))
         if (Get1Loaded(type, id, f, index) == nullptr)
             return false;
-    const ResourceInfo& info = f->file->GetInfo(type, index);
-    name[0] = static_cast<unsigned char>(info.name.size());
-    std::memcpy(name + 1, info.name.data(), info.name.size());
+    CopyName(*f, type, index, name);
     SetError(res_error::kNone);
     return true;
 }
@@ -385,7 +390,13 @@ bool Read1ResourceBytes(ResType type, std::int16_t id, void* buffer, std::uint32
     return true;
 }
 
-bool Read1ResourceWithName(ResType type, std::int16_t id, std::vector<std::uint8_t>& bytes, unsigned char* name) {
+namespace {
+
+// The current file's resource found once, its bytes as Read1ResourceBytes gives them (a handle out
+// holds the latest bytes, else those in memory as they lie) and its name; false when Get1Resource
+// gives no handle.
+template <typename TakeBytes>
+bool Read1WithName(ResType type, std::int16_t id, unsigned char* name, TakeBytes takeBytes) {
     ResFileSlot* f = Current();
     if (f == nullptr)
         return false;
@@ -394,7 +405,6 @@ bool Read1ResourceWithName(ResType type, std::int16_t id, std::vector<std::uint8
         SetError(res_error::kResNotFound);
         return false;
     }
-    // As Read1ResourceBytes: a handle out holds the latest bytes, else those in memory as they lie.
     const std::uint8_t* held = nullptr;
     std::uint32_t size = 0;
     Handle h = HandedOut(*f, type, id);
@@ -404,12 +414,26 @@ bool Read1ResourceWithName(ResType type, std::int16_t id, std::vector<std::uint8
         held = HandleData(h);
         size = GetHandleSize(h);
     }
-    bytes.assign(held, held + size);
-    const ResourceInfo& info = f->file->GetInfo(type, index);
-    name[0] = static_cast<unsigned char>(info.name.size());
-    std::memcpy(name + 1, info.name.data(), info.name.size());
+    takeBytes(held, size);
+    CopyName(*f, type, index, name);
     SetError(res_error::kNone);
     return true;
+}
+
+}  // namespace
+
+bool Read1ResourceWithName(ResType type, std::int16_t id, std::vector<std::uint8_t>& bytes, unsigned char* name) {
+    return Read1WithName(type, id, name,
+                         [&bytes](const std::uint8_t* held, std::uint32_t size) { bytes.assign(held, held + size); });
+}
+
+bool Read1ResourceBytesWithName(ResType type, std::int16_t id, void* buffer, std::uint32_t maximum,
+                                std::uint32_t& size, unsigned char* name) {
+    return Read1WithName(type, id, name, [&](const std::uint8_t* held, std::uint32_t heldSize) {
+        size = heldSize;
+        if (const std::uint32_t count = std::min(heldSize, maximum); count > 0)
+            std::memcpy(buffer, held, count);
+    });
 }
 
 Handle Get1NamedResource(ResType type, const unsigned char* name) {

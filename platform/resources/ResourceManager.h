@@ -49,6 +49,10 @@ bool Read1ResourceBytes(ResType type, std::int16_t id, void* buffer, std::uint32
 // Read1ResourceBytes of all its bytes and Get1ResourceName in one look-up: a copy reads its
 // records by the thousand.
 bool Read1ResourceWithName(ResType type, std::int16_t id, std::vector<std::uint8_t>& bytes, unsigned char* name);
+// Read1ResourceBytes and Get1ResourceName in one look-up: a sort reads the first bytes and the
+// name of each of thousands of records.
+bool Read1ResourceBytesWithName(ResType type, std::int16_t id, void* buffer, std::uint32_t maximum,
+                                std::uint32_t& size, unsigned char* name);
 // What Get1Resource and Get1IndResource with GetResInfo tell of a resource: whether it is there,
 // its id (0 when there is none). One whose bytes the file holds in memory is not handed out for
 // that; any other is, as its bytes are read to see that they can be.

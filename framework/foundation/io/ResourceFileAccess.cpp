@@ -82,6 +82,11 @@ bool ReadResourceWithNameInFile(std::int16_t file, OSType type, std::int16_t id,
     return InFile(file, [&] { return platform::Read1ResourceWithName(type, id, bytes, name); });
 }
 
+bool ReadResourceWithNameInFile(std::int16_t file, OSType type, std::int16_t id, void* buffer, std::uint32_t maximum,
+                                std::uint32_t& size, StringPtr name) {
+    return InFile(file, [&] { return platform::Read1ResourceBytesWithName(type, id, buffer, maximum, size, name); });
+}
+
 std::int16_t GetResourceInfoInFile(std::int16_t file, OSType type, std::int16_t id, StringPtr name) {
     const std::int16_t result = InFile(file, [&] {
         Handle h = platform::Get1Resource(type, id);

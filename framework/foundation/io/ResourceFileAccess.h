@@ -28,6 +28,10 @@ bool ReadResourceInFile(std::int16_t file, OSType type, std::int16_t id, void* b
 // GetResourceNameInFile give them; false, both left as they were, when there is no handle to give.
 bool ReadResourceWithNameInFile(std::int16_t file, OSType type, std::int16_t id, std::vector<std::uint8_t>& bytes,
                                 StringPtr name);
+// Its size, its first `maximum` bytes and its name in one look-up, as ReadResourceInFile and
+// GetResourceNameInFile give them.
+bool ReadResourceWithNameInFile(std::int16_t file, OSType type, std::int16_t id, void* buffer, std::uint32_t maximum,
+                                std::uint32_t& size, StringPtr name);
 // Reads the resource's name (and confirms its id and type).
 std::int16_t GetResourceInfoInFile(std::int16_t file, OSType type, std::int16_t id, StringPtr name);
 // The same, searching the chain of open resource files without changing the current one.

@@ -7,6 +7,7 @@
 #include "framework/foundation/core/CPRangeSort.h"
 #include "framework/foundation/text/CPTypes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -205,39 +206,61 @@ protected:
     // time, compared by `compare(key1, key2)`: a sort compares each item many times over.
     template <typename Key, typename Read, typename Compare>
     void SortByKeys(Read read, Compare compare) {
+        const auto count = static_cast<std::uint32_t>(RawCount());
+        std::vector<std::int16_t> ids(count);
+        for (std::uint32_t i = 0; i < count; ++i)
+            ids[i] = ItemAt(static_cast<std::int32_t>(i + 1)).id;
         struct Keys {
-            Keys(Read& reader, Compare& comparer) : read(reader), compare(comparer) {}
+            Keys(Read& reader, Compare& comparer, const std::vector<std::int16_t>& ids)
+                : read(reader), compare(comparer) {
+                // Places only for the ids from the least to the greatest: a table of every id
+                // cost a quarter of a megabyte, fresh pages, for each sort.
+                std::uint16_t last = 0;
+                for (const std::int16_t id : ids) {
+                    first = std::min(first, static_cast<std::uint16_t>(id));
+                    last = std::max(last, static_cast<std::uint16_t>(id));
+                }
+                places.assign(ids.empty() ? 0 : std::size_t{last} - first + 1u, -1);
+                keys.reserve(ids.size());
+            }
             Read& read;
             Compare& compare;
-            std::vector<std::int32_t> places = std::vector<std::int32_t>(65536, -1);
+            std::uint16_t first = 0xFFFF;
+            std::vector<std::int32_t> places;
             std::vector<Key> keys;
+            std::int32_t& PlaceOf(std::int16_t id) { return places[static_cast<std::uint16_t>(id) - first]; }
             std::size_t Of(std::int16_t id) {
-                std::int32_t& place = places[static_cast<std::uint16_t>(id)];
+                std::int32_t& place = PlaceOf(id);
                 if (place < 0) {
                     read(id, keys.emplace_back());
                     place = static_cast<std::int32_t>(keys.size() - 1);
                 }
                 return static_cast<std::size_t>(place);
             }
-        } keys(read, compare);
-        keys.keys.reserve(static_cast<std::size_t>(RawCount()));
-        if (ReadKeysInIDOrder(keys.places, [&keys](std::int16_t id) { keys.Of(id); })) {
+        } keys(read, compare, ids);
+        if (ReadKeysInIDOrder(keys, ids)) {
             // Every key read: the array's own sort run on the items' positions, each comparison a
             // direct one between their keys, then the items put in that order. A comparison that
             // throws leaves the order part sorted, as the array's sort does.
-            const auto count = static_cast<std::uint32_t>(RawCount());
             std::vector<std::uint32_t> order(count);
             std::vector<const Key*> keyAt(count);
             for (std::uint32_t i = 0; i < count; ++i) {
                 order[i] = i;
-                keyAt[i] = &keys.keys[keys.Of(ItemAt(static_cast<std::int32_t>(i + 1)).id)];
+                keyAt[i] = &keys.keys[keys.Of(ids[i])];
             }
             std::uint32_t pivot = 0;
             try {
-                SortRanges(
-                    count, [&](std::uint32_t at) { pivot = order[at - 1]; },
-                    [&](std::uint32_t i) { return compare(*keyAt[pivot], *keyAt[order[i - 1]]); },
-                    [&](std::uint32_t i, std::uint32_t j) { std::swap(order[i - 1], order[j - 1]); });
+                // Items already in strictly increasing order are where that sort leaves them, as an
+                // account's list is at each opening that brings it nothing new; equal neighbours
+                // may trade places.
+                std::uint32_t next = 1;
+                while (next < count && compare(*keyAt[next - 1], *keyAt[next]) < 0)
+                    ++next;
+                if (next < count)
+                    SortRanges(
+                        count, [&](std::uint32_t at) { pivot = order[at - 1]; },
+                        [&](std::uint32_t i) { return compare(*keyAt[pivot], *keyAt[order[i - 1]]); },
+                        [&](std::uint32_t i, std::uint32_t j) { std::swap(order[i - 1], order[j - 1]); });
             } catch (...) {
             }
             mItems.Reorder(order);
@@ -253,21 +276,21 @@ protected:
         ItemsChanged();
     }
 
-    // Calls `read` for each id of the items, in increasing order, `places` (by id, -1 for none)
-    // marking them first with -2: a set's store keeps its records mostly in the order of their ids,
-    // so they come one after the other rather than at the sort's random steps. True when every id
-    // was read; a read that fails stops the walk, and leaves the rest to the sort, as do fewer than
-    // two items.
-    template <typename Read>
-    bool ReadKeysInIDOrder(std::vector<std::int32_t>& places, Read read) {
-        if (RawCount() < 2)
+    // Reads the key of each id of the items, in increasing order, their places (by id, -1 for
+    // none) marked first with -2: a set's store keeps its records mostly in the order of their
+    // ids, so they come one after the other rather than at the sort's random steps. True when
+    // every id was read; a read that fails stops the walk, and leaves the rest to the sort, as do
+    // fewer than two items.
+    template <typename Keys>
+    static bool ReadKeysInIDOrder(Keys& keys, const std::vector<std::int16_t>& ids) {
+        if (ids.size() < 2)
             return false;
-        for (std::int32_t i = 1; i <= RawCount(); ++i)
-            places[static_cast<std::uint16_t>(ItemAt(i).id)] = kUnread;
+        for (const std::int16_t id : ids)
+            keys.PlaceOf(id) = kUnread;
         try {
-            for (std::size_t id = 0; id < places.size(); ++id)
-                if (places[id] == kUnread)
-                    read(static_cast<std::int16_t>(static_cast<std::uint16_t>(id)));
+            for (std::size_t at = 0; at < keys.places.size(); ++at)
+                if (keys.places[at] == kUnread)
+                    keys.Of(static_cast<std::int16_t>(static_cast<std::uint16_t>(at + keys.first)));
         } catch (...) {
             return false;
         }

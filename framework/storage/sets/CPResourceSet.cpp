@@ -500,6 +500,14 @@ std::uint32_t CPResourceSet::ReadResource(std::int16_t id, CPDataEncoding& encod
     return count;
 }
 
+std::uint32_t CPResourceSet::ReadStoredWithName(std::int16_t id, CPDataEncoding& encoding, void* data,
+                                                std::uint32_t maximum, StringPtr name) {
+    const std::uint32_t recordSize = GetDataSize();
+    if (recordSize != kVariableSize)
+        maximum = std::min(maximum, recordSize);
+    return mStorage->ReadResourceWithName(mTypeRef, id, encoding, data, maximum, name);
+}
+
 StringPtr CPResourceSet::GetName(std::int16_t id, StringPtr name) {
     return mStorage->GetName(mTypeRef, id, name);
 }

@@ -125,6 +125,10 @@ public:
     // Raw bytes, limited to the maximum and to a fixed record size; returns the count copied.
     virtual std::uint32_t ReadResource(std::int16_t id, CPDataEncoding& encoding, void* data, std::uint32_t maximum);
     virtual StringPtr GetName(std::int16_t id, StringPtr name);
+    // The storage's ReadResource and GetName in one look-up where it can, for a set that overrides
+    // neither: a sort reads the first bytes and the name of thousands of records.
+    std::uint32_t ReadStoredWithName(std::int16_t id, CPDataEncoding& encoding, void* data, std::uint32_t maximum,
+                                     StringPtr name);
     virtual std::int16_t GetIDByName(ConstStringPtr name);
     virtual bool GetRecordHelp(std::int16_t id, StringPtr text);
     virtual bool CanEdit();
@@ -435,11 +439,13 @@ public:
     // (and its Compare orders alike): its sort keeps a rank and a name for each record, not the
     // whole record. None when its order needs the record.
     virtual std::optional<int> SortRank(const T&) { return std::nullopt; }
-    // The stored record's SortRank, the record read as Get reads it over `blank`. A set may read
-    // only the stored bytes its rank depends on, when they give the same rank.
-    virtual std::optional<int> ReadSortRank(std::int16_t id, const T& blank) {
+    // The stored record's SortRank, the record read as Get reads it over `blank`, and its name as
+    // GetName gives it. A set may read only the stored bytes its rank depends on, when they give
+    // the same rank.
+    virtual std::optional<int> ReadSortRank(std::int16_t id, const T& blank, StringPtr name) {
         T record = blank;
         Get(id, record);
+        GetName(id, name);
         return SortRank(record);
     }
 

@@ -510,9 +510,8 @@ public:
             };
             this->template SortByKeys<Ranked>(
                 [this, &blank](std::int16_t id, Ranked& key) {
-                    key.rank = this->ReadSortRank(id, blank).value_or(0);
                     Str255 name;
-                    this->GetName(id, name);
+                    key.rank = this->ReadSortRank(id, blank, name).value_or(0);
                     key.name.Assign(name);
                 },
                 [](const Ranked& key1, const Ranked& key2) {

@@ -1,5 +1,7 @@
 #include "framework/storage/store/CPResourceStorage.h"
 
+#include <algorithm>
+
 TypeRef CPResourceStorage::RegisterType(OSType) {
     return 0;
 }
@@ -16,6 +18,14 @@ std::uint32_t CPResourceStorage::ReadWithName(TypeRef type, std::int16_t id, CPD
     bytes.resize(ReadResource(type, id, encoding, bytes.data(), static_cast<std::uint32_t>(bytes.size())));
     GetName(type, id, name);
     return static_cast<std::uint32_t>(bytes.size());
+}
+
+std::uint32_t CPResourceStorage::ReadResourceWithName(TypeRef type, std::int16_t id, CPDataEncoding& encoding,
+                                                      void* buffer, std::uint32_t maximum, StringPtr name) {
+    const std::uint32_t count = std::min(GetResourceSize(type, id), maximum);
+    ReadResource(type, id, encoding, buffer, count);
+    GetName(type, id, name);
+    return count;
 }
 
 std::int32_t CPResourceStorage::PositionOf(TypeRef type, std::int16_t id) {

@@ -43,6 +43,10 @@ public:
     // in turn here; a storage that finds the record once for all three may say so.
     virtual std::uint32_t ReadWithName(TypeRef type, std::int16_t id, CPDataEncoding& encoding,
                                        std::vector<std::uint8_t>& bytes, StringPtr name);
+    // ReadResource of at most `maximum` bytes and GetName, in turn here: the bytes copied, and the
+    // name as GetName gives it.
+    virtual std::uint32_t ReadResourceWithName(TypeRef type, std::int16_t id, CPDataEncoding& encoding, void* buffer,
+                                               std::uint32_t maximum, StringPtr name);
     virtual std::int16_t GetIDByName(TypeRef type, ConstStringPtr name) = 0;
     // The id at a 1-based position in the storage's own order.
     virtual std::int16_t GetIDAt(TypeRef type, std::int32_t position) = 0;

@@ -212,6 +212,15 @@ std::uint32_t MacResourceStorage::ReadWithName(TypeRef type, std::int16_t id, CP
     return static_cast<std::uint32_t>(bytes.size());
 }
 
+std::uint32_t MacResourceStorage::ReadResourceWithName(TypeRef type, std::int16_t id, CPDataEncoding& encoding,
+                                                       void* buffer, std::uint32_t maximum, StringPtr name) {
+    encoding = CPDataEncoding::BigEndian();
+    std::uint32_t size = 0;
+    if (!ReadResourceWithNameInFile(File(), TypeOf(type), id, buffer, maximum, size, name))
+        CheckLookUp(nullptr);
+    return std::min(size, maximum);
+}
+
 StringPtr MacResourceStorage::GetName(TypeRef type, std::int16_t id, StringPtr name) {
     // A missing resource leaves the name as it was.
     GetResourceNameInFile(File(), TypeOf(type), id, name);

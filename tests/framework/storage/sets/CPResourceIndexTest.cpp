@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -184,6 +185,53 @@ TEST_F(UserOrder, MovesBroadcastTheirPositionsAndSortingOrdersByName) {
     EXPECT_TRUE(set.IsInOrder());
     EXPECT_EQ(listener.Take(), (std::vector<std::string>{"11:1,9", "12", "11:3,1", "12"}));
     EXPECT_TRUE(set.IsChanged());
+}
+
+// Records whose names may repeat.
+class NamesakesSet : public CPResourceSet {
+public:
+    explicit NamesakesSet(CPResourceStorage* storage) : CPResourceSet(storage, FourCC("CATE"), kVariable) {}
+    bool WantsUniqueNames() override { return false; }
+};
+
+// A sort, and a second one over what the first left, put the items where the array's own sort
+// of them does, whatever their ids: equal names may trade places.
+TEST_F(UserOrder, SortingGivesTheArraysOwnOrderAgainAndAgain) {
+    const struct {
+        std::vector<std::pair<std::int16_t, std::string>> records;
+        IDs sorted;
+    } cases[] = {
+        {{{128, "a"}, {129, "b"}, {130, "c"}}, {128, 129, 130}},
+        {{{32767, "c"}, {32000, "b"}, {7, "a"}}, {7, 32000, 32767}},
+        {{{130, "d"}, {1, "Bob"}, {129, "Bob"}, {2, "a"}, {3, "Bob"}}, {}},
+    };
+    for (const auto& c : cases) {
+        EncodedStorage caseStorage;
+        OrderSet caseOrder{&caseStorage};
+        NamesakesSet caseSet{&caseStorage};
+        CPSortableResourceIndex index(&caseSet, &caseOrder, 1001);
+        for (const auto& [id, name] : c.records)
+            AddNamed(caseSet, id, name);
+        for (int pass = 1; pass <= 2; ++pass) {
+            CPArray_T<CPHierResourceItem> expected(5);
+            expected.AssignFrom(index.GetItems());
+            expected.Sort(&index, [](const CPHierResourceItem& a, const CPHierResourceItem& b, std::uint32_t,
+                                     void* context) {
+                return static_cast<CPSortableResourceIndex*>(context)->CompareItems(a, b);
+            });
+            caseSet.SortIndex();
+            IDs byArray;
+            for (std::uint32_t i = 1; i <= expected.GetCount(); ++i) {
+                CPHierResourceItem item{};
+                expected.GetItem(i, item);
+                byArray.push_back(item.id);
+            }
+            EXPECT_EQ(IDsInOrder(caseSet), byArray) << c.records.front().second << " pass " << pass;
+            if (!c.sorted.empty()) {
+                EXPECT_EQ(IDsInOrder(caseSet), c.sorted);
+            }
+        }
+    }
 }
 
 TEST_F(UserOrder, RemovingThroughTheSetRemovesOnlyItsItem) {
