@@ -191,6 +191,11 @@ void TresorCumul::Accumulate() {
     mHighest = 0.0;
     mPeriodLowest = 0.0;
     mPeriodHighest = 0.0;
+    // The days' kept keys against the period's, worked out once: comparing dates converted both
+    // of them to calendar days for every day of the account.
+    FollowDayKeys();
+    const std::int64_t periodFirst = CPDateSortKey(mPeriodFirst, false);
+    const std::int64_t periodLast = CPDateSortKey(mPeriodLast, false);
     for (std::uint32_t i = 1; i <= GetCount(); ++i) {
         TresorCumulItem item = TotalAt(*this, i);
         running += item.cumul;
@@ -198,7 +203,8 @@ void TresorCumul::Accumulate() {
         SetItem(i, item);
         mLowest = std::min(mLowest, running);
         mHighest = std::max(mHighest, running);
-        if (CompareCPDates(item.date, mPeriodFirst, false) >= 0 && CompareCPDates(item.date, mPeriodLast, false) <= 0) {
+        const std::int64_t day = KnownDayKey(ItemPtr(1), i);
+        if (day >= periodFirst && day <= periodLast) {
             mPeriodLowest = std::min(mPeriodLowest, running);
             mPeriodHighest = std::max(mPeriodHighest, running);
         }
