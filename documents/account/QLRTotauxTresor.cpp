@@ -126,9 +126,10 @@ void TresorCumul::AddAmountOnDay(CPDate day, std::int64_t dayKey, bool quiet, do
             item.count = 1;
             item.cumul = amount + ((!quiet && index > 1) ? TotalAt(*this, index - 1).cumul : 0.0);
             InsertItemAt(index, item);
-            // The later days' keys move up with them.
+            // The later days' keys move up with them; the new day's is the one just given, so
+            // that the next search through it need not work it out again.
             if (index - 1 < mDayKeys.size())
-                mDayKeys.insert(mDayKeys.begin() + (index - 1), DayKey{});
+                mDayKeys.insert(mDayKeys.begin() + (index - 1), DayKey{day, true, dayKey});
         }
         if (!quiet)
             ShiftFrom(*this, index + 1, amount);
@@ -140,6 +141,9 @@ void TresorCumul::AddAmountOnDay(CPDate day, std::int64_t dayKey, bool quiet, do
     item.count = 1;
     item.cumul = amount + ((!quiet && GetCount() > 0) ? TotalAt(*this, GetCount()).cumul : 0.0);
     AddItem(item);
+    // Operations mostly come in order of their days: the next one's search starts at this day.
+    if (mDayKeys.size() + 1 == GetCount())
+        mDayKeys.push_back(DayKey{day, true, dayKey});
     if (quiet) {
         mExtremesValid = 0;
         mPeriodValid = 0;
