@@ -215,17 +215,12 @@ void QLRCompteListRows::Rebuild() {
 // ---- Finding and placing rows --------------------------------------------------------------------
 
 bool QLRCompteListRows::FindRow(std::uint32_t position, std::uint32_t* row) const {
-    const std::uint32_t count = mRows.GetCount();
-    for (std::uint32_t index = 1; index <= count; ++index) {
-        ListDataItem item;
-        mRows.GetItem(index, item);
-        if (item.type == list_row_kind::kOperation && item.data.op.op == position) {
-            if (row != nullptr)
-                *row = index;
-            return true;
-        }
-    }
-    return false;
+    const std::uint32_t index = mRows.FindIndexIn(1, mRows.GetCount(), [position](const ListDataItem& item) {
+        return item.type == list_row_kind::kOperation && item.data.op.op == position;
+    });
+    if (index != 0 && row != nullptr)
+        *row = index;
+    return index != 0;
 }
 
 bool QLRCompteListRows::GetFirstOperation(Operation& operation, std::uint32_t& position, std::uint32_t& row) {
@@ -260,35 +255,43 @@ std::uint32_t QLRCompteListRows::EndOfBlock(std::uint32_t row) const {
 }
 
 void QLRCompteListRows::Insert(std::uint32_t position, const Operation& operation) {
-    // The operation rows in list order, and the first of them that sorts after the operation.
-    std::vector<std::uint32_t> operationRows;
-    const std::uint32_t count = mRows.GetCount();
-    for (std::uint32_t index = 1; index <= count; ++index) {
-        ListDataItem item;
-        mRows.GetItem(index, item);
-        if (item.type == list_row_kind::kOperation)
-            operationRows.push_back(index);
-    }
     const Listed added{position, operation};
-    auto listedAt = [&](std::size_t k) {
+    auto listedAt = [&](std::uint32_t row) {
         ListDataItem item;
-        mRows.GetItem(operationRows[k], item);
-        Listed row{item.data.op.op, Operation()};
-        ReadLive(row.position, row.operation);
-        return row;
+        mRows.GetItem(row, item);
+        Listed listed{item.data.op.op, Operation()};
+        ReadLive(listed.position, listed.operation);
+        return listed;
     };
-    std::size_t low = 0;
-    std::size_t high = operationRows.size();
+    const auto isOperation = [](const ListDataItem& item) { return item.type == list_row_kind::kOperation; };
+    // The first operation row that sorts after the operation, by halves over the rows: operation
+    // rows before `low` sort with or before it, none from `high` on is looked at again.
+    const std::uint32_t count = mRows.GetCount();
+    std::uint32_t afterRow = count + 1;
+    std::uint32_t low = 1;
+    std::uint32_t high = count + 1;
     while (low < high) {
-        const std::size_t middle = (low + high) / 2;
-        if (CompareListed(listedAt(middle), added) <= 0)
-            low = middle + 1;
-        else
+        const std::uint32_t middle = low + (high - low) / 2;
+        const std::uint32_t row = mRows.FindIndexIn(middle, high - 1, isOperation);
+        if (row == 0) {
             high = middle;
+        } else if (CompareListed(listedAt(row), added) <= 0) {
+            low = row + 1;
+        } else {
+            afterRow = row;
+            high = middle;
+        }
     }
-    const bool hasBefore = low > 0;
-    const bool hasAfter = low < operationRows.size();
-    const std::uint32_t afterRow = hasAfter ? operationRows[low] : count + 1;
+    // The last operation row above it.
+    std::uint32_t beforeRow = 0;
+    for (std::uint32_t row = afterRow - 1; row >= 1 && beforeRow == 0; --row) {
+        ListDataItem item;
+        mRows.GetItem(row, item);
+        if (isOperation(item))
+            beforeRow = row;
+    }
+    const bool hasBefore = beforeRow != 0;
+    const bool hasAfter = afterRow <= count;
 
     if (!HasGroups()) {
         mRows.InsertItemAt(afterRow, OperationRow(position));
@@ -298,12 +301,12 @@ void QLRCompteListRows::Insert(std::uint32_t position, const Operation& operatio
     Listed before{};
     Listed after{};
     if (hasBefore)
-        before = listedAt(low - 1);
+        before = listedAt(beforeRow);
     if (hasAfter)
-        after = listedAt(low);
+        after = listedAt(afterRow);
     if (hasBefore && GroupOf(before.operation).Equals(group)) {
         // After the row before and its open split lines.
-        mRows.InsertItemAt(EndOfBlock(operationRows[low - 1]), OperationRow(position));
+        mRows.InsertItemAt(EndOfBlock(beforeRow), OperationRow(position));
     } else if (hasAfter && GroupOf(after.operation).Equals(group)) {
         // The heading of the group stays first.
         mRows.InsertItemAt(afterRow, OperationRow(position));

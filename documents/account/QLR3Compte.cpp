@@ -446,7 +446,13 @@ void QLR3Compte::ReadInfos() {
 
     const std::uint32_t length = size - static_cast<std::uint32_t>(start);
     DisposeHandleAndClear(mData);
-    mData = NewHandleChecked(length);
+    mData = NewEmptyHandle();
+    // With room to grow by half, as a block growing by steps takes: the first record added after
+    // the opening then does not copy every record read. Only speed is at stake.
+    const std::uint64_t room = std::uint64_t{length} + length / 2;
+    if (room <= UINT32_MAX)
+        platform::ReserveHandleRoom(mData, static_cast<std::uint32_t>(room));
+    mData = SetHandleSizeChecked(mData, length);
     stream.SetPosition(static_cast<std::int32_t>(start), CPStream::kFromStart);
     if (stream.ReadData(platform::HandleData(mData), length) != length)
         ThrowDamaged();

@@ -306,8 +306,9 @@ void QLR3Compte::StoreNewOperation(QLRStoreOperationRequest& request) {
     mInfos.autoIncrement = static_cast<std::uint16_t>(nextID);
     if (IsLive(operation))
         ++mInfos.nbOfOperations;
-    WriteInfos();
     *request.position = position;
+    // The information block goes to the file, flushed, once: with the new total, which the
+    // account's adding writes at once.
     QLRCompte::AddOperation(operation, position);
 }
 

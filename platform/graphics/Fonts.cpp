@@ -7,12 +7,14 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QString>
 
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <unordered_map>
 
 namespace platform {
 
@@ -21,12 +23,16 @@ namespace {
 constexpr std::uint16_t kSystemFont = 0;
 constexpr std::uint16_t kGenevaFont = 3;
 constexpr std::uint16_t kArialFont = 5;
+// Texts' advances kept at most: a scroll through a long list measures many it will not show again.
+constexpr std::size_t kKeptAdvances = 4096;
 
 struct FontTable {
     bool loaded = false;
     QHash<std::uint16_t, QString> familyByNumber;
     QHash<QString, std::uint16_t> numberByFamily;
     std::map<std::uint16_t, std::map<double, QFont>> cache;
+    // By the style's font fields, its family and the text (AdvanceKey).
+    std::unordered_map<std::string, double> advances;
 };
 
 FontTable& Table() {
@@ -47,6 +53,20 @@ std::optional<std::uint16_t> FixedNumber(const QString& family) {
     if (family == QLatin1String("Geneva"))
         return kGenevaFont;
     return std::nullopt;
+}
+
+// The style's font fields, its family's length and family, then the text: one key for each.
+std::string AdvanceKey(const TextStyle& style, const std::string& utf8) {
+    std::string key;
+    key.reserve(16 + style.family.size() + utf8.size());
+    const auto bytes = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    bytes(style.font.number);
+    bytes(style.font.size);
+    bytes(style.face);
+    bytes(static_cast<std::uint32_t>(style.family.size()));
+    key += style.family;
+    key += utf8;
+    return key;
 }
 
 QFont ApplicationFont() {
@@ -154,6 +174,20 @@ QFont FontWithIDAndSize(std::uint16_t number, double size) {
     return font;
 }
 
+double TextAdvance(const TextStyle& style, const std::string& utf8) {
+    std::unordered_map<std::string, double>& advances = Table().advances;
+    std::string key = AdvanceKey(style, utf8);
+    const auto found = advances.find(key);
+    if (found != advances.end())
+        return found->second;
+    if (advances.size() >= kKeptAdvances)
+        advances.clear();
+    const double advance = QFontMetricsF(FontOfTextStyle(style))
+                               .horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    advances.emplace(std::move(key), advance);
+    return advance;
+}
+
 QFont FontWithIDSizeAndFace(std::uint16_t number, double size, std::uint16_t face) {
     QFont font = FontWithIDAndSize(number, size);
     if (face & 1)
@@ -199,6 +233,7 @@ void UseApplicationFont() {
     // Set for no class in particular, it replaces the fonts the desktop gives some classes too.
     QApplication::setFont(InViewPoints(font, kApplicationFontSize));
     Table().cache.clear();
+    Table().advances.clear();
 }
 
 std::size_t CachedFontCount() {

@@ -24,8 +24,19 @@ public:
     void Draw(CPGraphicEnv* env, const PaneRect& area, const PaneRect&) override {
         const std::int16_t width = mOwner.GetWidth();
         const std::int16_t count = mOwner.GetPanelCount();
+        // The strip is as wide as every panel and its owner shows one, two while it slides: the
+        // others are not drawn.
+        double shownLeft = area.left;
+        double shownRight = area.right;
+        if (const platform::PlatformView* view = GetNSView()) {
+            const platform::ViewRect shown = view->GetVisibleRect();
+            shownLeft = shown.x;
+            shownRight = shown.x + shown.width;
+        }
         for (std::int16_t panel = 1; panel <= count; ++panel) {
             const auto left = static_cast<std::int16_t>((panel - 1) * width);
+            if (left + width <= shownLeft || left >= shownRight)
+                continue;
             const Rect rect{area.top, left, area.bottom, static_cast<std::int16_t>(left + width)};
             env->Reset();
             mOwner.DrawPanel(env, panel, rect);

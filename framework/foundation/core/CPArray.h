@@ -242,6 +242,27 @@ public:
         cp_array_detail::Bound<Function> bound{function, data};
         return this->ForEachItemInRange(&bound, first, last, &FunctionThunk);
     }
+    // The index of the first element from `first` to `last` (both included) for which `match`
+    // holds; 0 when none. No call and no copy through the base per element: for long arrays
+    // searched at every change. `match` only reads.
+    template <typename Match>
+    std::uint32_t FindIndexIn(std::uint32_t first, std::uint32_t last, Match match) const {
+        const std::uint32_t count = this->GetCount();
+        if (first == 0)
+            first = 1;
+        if (last > count)
+            last = count;
+        if (first > last)
+            return 0;
+        const std::uint8_t* at = this->ItemPtr(first);
+        for (std::uint32_t index = first; index <= last; ++index, at += sizeof(T)) {
+            alignas(T) unsigned char copy[sizeof(T)];
+            std::memcpy(copy, at, sizeof(T));
+            if (match(*std::launder(reinterpret_cast<const T*>(copy))))
+                return index;
+        }
+        return 0;
+    }
 
 private:
     static bool PredicateThunk(void* bound, const void* element, std::uint32_t index, void* data) {

@@ -360,24 +360,13 @@ void PainterContext::SetTextDrawingMode(TextDrawingMode mode) {
     mState.textMode = mode;
 }
 
-bool PainterContext::IsMeasured(const std::string& utf8, const TextStyle& style) const {
-    return mMeasured.valid && mMeasured.font.number == style.font.number && mMeasured.font.size == style.font.size &&
-           mMeasured.face == style.face && mMeasured.family == style.family && mMeasured.utf8 == utf8;
-}
-
 void PainterContext::ShowTextAtPoint(const std::string& utf8, const TextStyle& style, double x, double y) {
-    const bool measured = IsMeasured(utf8, style);
-    if (measured && mState.textMode == TextDrawingMode::Invisible) {
-        mTextPosition = ContextPoint{x + mMeasured.advance, y};
-        return;
-    }
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    const QFont font = FontOfTextStyle(style);
-    if (!measured)
-        mMeasured = MeasuredText{true, utf8, style.font, style.face, style.family,
-                                 QFontMetricsF(font).horizontalAdvance(text)};
-    const double advance = mMeasured.advance;
+    // Measured once for its font: a text measured and then drawn, as a list's cell is, and drawn
+    // again at each paint, is laid out for its width only the first time.
+    const double advance = TextAdvance(style, utf8);
     if (mState.textMode != TextDrawingMode::Invisible) {
+        const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        const QFont font = FontOfTextStyle(style);
         // Upright whichever way the context's y axis runs, turned with its axes, at their scale.
         const QTransform transform = mPainter.worldTransform();
         const double flip = transform.determinant() < 0 ? -1.0 : 1.0;

@@ -85,24 +85,11 @@ private:
     void Draw(const QPainterPath& path, bool fill);
     void DrawUpright(const QRectF& rect, const QImage& image);
 
-    // The advance of the text last shown or measured, kept for its font: a text measured and
-    // then drawn, as a list's cell is, is laid out for its width once.
-    struct MeasuredText {
-        bool valid = false;
-        std::string utf8;
-        FontSpec font;
-        std::uint16_t face = 0;
-        std::string family;
-        double advance = 0;
-    };
-    bool IsMeasured(const std::string& utf8, const TextStyle& style) const;
-
     QPainter& mPainter;
     State mState;
     std::vector<State> mSaved;
     QPainterPath mPath;
     ContextPoint mTextPosition;
-    MeasuredText mMeasured;
 };
 
 // The image of that name among the application's images (":/images/<base>.png", the name's

@@ -4,6 +4,7 @@
 #include <QFont>
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -25,5 +26,8 @@ QFont FontWithIDAndSize(std::uint16_t number, double size);
 QFont FontWithIDSizeAndFace(std::uint16_t number, double size, std::uint16_t face);
 // The font of a text style: its family by name when it has one, else its font number.
 QFont FontOfTextStyle(const TextStyle& style);
+// The text's advance in the style's font, measured once and kept with the fonts: a list draws the
+// same texts again at each change. Forgotten with them when the application's font changes.
+double TextAdvance(const TextStyle& style, const std::string& utf8);
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+#include "platform/graphics/Fonts.h"
 #include "platform/graphics/PdfDocument.h"
 #include "platform/graphics/qt/PainterContext.h"
 #include "platform/time/Timer.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
@@ -73,6 +75,31 @@ TEST_F(PainterContextTest, EachTextAdvancesByItsOwnWidthInItsOwnFont) {
     }
     EXPECT_LT(context.MeasureText("iiii", style(12, 0, "")).width, context.MeasureText("WWWW", style(12, 0, "")).width);
     EXPECT_LT(context.MeasureText("WWWW", style(12, 0, "")).width, context.MeasureText("WWWW", style(24, 0, "")).width);
+}
+
+TEST_F(PainterContextTest, AnAdvanceKeptForATextFollowsTheApplicationFontChanging) {
+    QImage canvas(400, 40, QImage::Format_ARGB32);
+    QPainter painter(&canvas);
+    platform::PainterContext context(painter);
+    context.SetTextDrawingMode(platform::TextDrawingMode::Invisible);
+    const platform::TextStyle style;  // the application's font
+    const auto advance = [&] {
+        context.ShowTextAtPoint("WWWW", style, 0, 20);
+        return context.GetTextPosition().x;
+    };
+    const double before = advance();
+    const QFont original = QApplication::font();
+    QFont spaced = original;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 5);
+    QApplication::setFont(spaced);
+    platform::UseApplicationFont();
+    const double after = advance();
+    const double expected = context.MeasureText("WWWW", style).width;
+    QApplication::setFont(original);
+    platform::UseApplicationFont();
+    EXPECT_GT(after, before + 15);
+    EXPECT_DOUBLE_EQ(after, expected);
+    EXPECT_DOUBLE_EQ(advance(), before);
 }
 
 TEST_F(PainterContextTest, AShadowWithABlurIsSoftAndOneWithoutIsSharp) {

@@ -319,6 +319,21 @@ TEST(CPArray, FindItemGivesTheFirstMatchWithTheCallersPointers) {
     EXPECT_FALSE(Ints(5).FindItem(&context, &calls, equalsContext));
 }
 
+TEST(CPArray, FindIndexInGivesTheFirstMatchWithinTheRangeCutToTheCount) {
+    const Ints array = Of({4, 7, 8, 7, 9});
+    const auto seven = [](std::int32_t element) { return element == 7; };
+    const struct {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::uint32_t found;
+    } cases[] = {
+        {1, 5, 2}, {0, 5, 2}, {3, 5, 4}, {3, 99, 4}, {5, 99, 0}, {3, 3, 0}, {4, 2, 0}, {6, 9, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(array.FindIndexIn(c.first, c.last, seven), c.found) << c.first << ".." << c.last;
+    EXPECT_EQ(Ints(5).FindIndexIn(1, 9, seven), 0u);
+}
+
 TEST(CPArray, ForEachStopsWhenToldAndCutsTheRangeToTheCount) {
     Ints array = Of({1, 2, 3, 4, 5});
     std::vector<std::uint32_t> seen;
