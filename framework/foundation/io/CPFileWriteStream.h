@@ -4,7 +4,8 @@
 // Each full piece is written on a thread of its own while the next one gathers. Every other use
 // (a position, the size, a read, a flush, closing) waits for that and sends what was gathered
 // first, so the file answers as if each write had gone to it at once. A failed system write is
-// reported by the next write, flush or close; the file is still closed when closing reports it.
+// reported by the next call that sends a piece or waits for one (a write, a flush, any of those
+// uses, closing); the file is still closed when closing reports it.
 
 #include "framework/foundation/io/CPFileStream.h"
 
