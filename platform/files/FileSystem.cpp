@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -761,6 +762,135 @@ void StartWritingFileData(std::int32_t file) {
 
 void FlushFileDataSoon(std::int32_t file) {
     SoonFlushes::Ask(file);
+}
+
+namespace {
+
+std::int16_t WritePiece(std::int32_t file, const PieceWriter::Bytes& piece) {
+    std::uint32_t length = static_cast<std::uint32_t>(piece.size());
+    const std::int16_t error = WriteFile(file, piece.data(), length);
+    if (error == file_error::kNone)
+        StartWritingFileData(file);
+    return error;
+}
+
+}  // namespace
+
+struct PieceWriter::State {
+    struct Piece {
+        std::int32_t file;
+        Bytes bytes;
+    };
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return !waiting.empty() || ending; });
+            if (waiting.empty())
+                return;
+            Piece piece = std::move(waiting.front());
+            waiting.pop_front();
+            writing = true;
+            // After a failed piece, the next ones would land where it should have: dropped until
+            // the caller hears of it.
+            const bool write = error == file_error::kNone;
+            lock.unlock();
+            const std::int16_t met = write ? WritePiece(piece.file, piece.bytes) : file_error::kNone;
+            piece.bytes.clear();
+            lock.lock();
+            if (error == file_error::kNone)
+                error = met;
+            spares.push_back(std::move(piece.bytes));
+            writing = false;
+            written.notify_all();
+        }
+    }
+
+    std::size_t InFlight() const { return waiting.size() + (writing ? 1 : 0); }
+
+    // Enough to ride out a disk that stalls the thread for a while, little beside the file.
+    static constexpr std::size_t kMostInFlight = 3;
+    const pid_t owner = ::getpid();
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable written;
+    std::deque<Piece> waiting;
+    std::vector<Bytes> spares;
+    bool writing = false;
+    bool ending = false;
+    std::int16_t error = file_error::kNone;
+    // Not a member by value: a child of a fork must neither join nor destroy its parent's thread.
+    std::thread* thread = nullptr;
+};
+
+PieceWriter::PieceWriter() : mState(std::make_unique<State>()) {}
+
+PieceWriter::~PieceWriter() {
+    State& state = *mState;
+    if (::getpid() != state.owner) {
+        // Its lock may have been held by the parent's thread at the fork: never touched here.
+        static_cast<void>(mState.release());
+        return;
+    }
+    if (state.thread == nullptr)
+        return;
+    {
+        const std::lock_guard<std::mutex> guard(state.mutex);
+        state.ending = true;
+    }
+    state.wake.notify_one();
+    state.thread->join();
+    delete state.thread;
+}
+
+std::int16_t PieceWriter::Send(std::int32_t file, Bytes& piece) {
+    State& state = *mState;
+    if (::getpid() != state.owner) {
+        const std::int16_t error = WritePiece(file, piece);
+        piece.clear();
+        return error;
+    }
+    std::unique_lock<std::mutex> lock(state.mutex);
+    // An error is told once every piece after it has been dropped, so that none of them is written
+    // once it is told.
+    state.written.wait(lock, [&state] {
+        return state.error != file_error::kNone ? state.InFlight() == 0 : state.InFlight() < State::kMostInFlight;
+    });
+    if (state.error != file_error::kNone) {
+        piece.clear();
+        return std::exchange(state.error, file_error::kNone);
+    }
+    if (state.thread == nullptr) {
+        try {
+            state.thread = new std::thread([&state] { state.Run(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the caller writes its pieces itself.
+            lock.unlock();
+            const std::int16_t error = WritePiece(file, piece);
+            piece.clear();
+            return error;
+        }
+    }
+    const std::size_t room = piece.capacity();
+    state.waiting.push_back(State::Piece{file, std::move(piece)});
+    piece.clear();
+    if (!state.spares.empty()) {
+        piece.swap(state.spares.back());
+        state.spares.pop_back();
+    }
+    lock.unlock();
+    state.wake.notify_one();
+    piece.reserve(room);
+    return file_error::kNone;
+}
+
+std::int16_t PieceWriter::Wait() {
+    State& state = *mState;
+    if (::getpid() != state.owner)
+        return file_error::kNone;
+    std::unique_lock<std::mutex> lock(state.mutex);
+    state.written.wait(lock, [&state] { return state.InFlight() == 0; });
+    return std::exchange(state.error, file_error::kNone);
 }
 
 std::int16_t CloseFile(std::int32_t file) {

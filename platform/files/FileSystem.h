@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,34 @@ void StartWritingFileData(std::int32_t file);
 void FlushFileDataSoon(std::int32_t file);
 // The reference is released whatever the result.
 std::int16_t CloseFile(std::int32_t file);
+
+// A file's pieces written in order on a thread of its own while the caller gathers the next ones:
+// each reaches the file at its position, then is set off for the disk (StartWritingFileData).
+// The thread starts with the first piece; at most three pieces are in flight. An error it meets
+// waits for the caller's next Send or Wait, and the pieces sent after the failed one are dropped
+// until then. In a child of a fork, which has no such thread, the caller writes the pieces itself
+// and leaves those of its parent alone.
+class PieceWriter {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    PieceWriter();
+    // Waits for the pieces in flight; an error they meet has nobody left to hear it.
+    ~PieceWriter();
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
+
+    // Takes `piece` to write into `file` and gives back an empty buffer with room for the next, no
+    // bytes copied; waits while three pieces are in flight. When a piece before failed, `piece` is
+    // dropped (emptied) and that error returned.
+    std::int16_t Send(std::int32_t file, Bytes& piece);
+    // Every piece sent is in its file; the error met since the last report, if any.
+    std::int16_t Wait();
+
+private:
+    struct State;
+    std::unique_ptr<State> mState;
+};
 
 // Whether another process holds the write lock of an opening for writing; the lock of a file this
 // process holds is not another's. False for a missing or unreadable item.

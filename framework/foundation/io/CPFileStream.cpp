@@ -128,6 +128,10 @@ void CPFileStream::AdoptFork(std::int32_t fork) {
     mFork = fork;
 }
 
+void CPFileStream::MarkUnflushed() {
+    mUnflushed = true;
+}
+
 bool CPFileStream::Delete() {
     return DeleteFileSpec(mFile);
 }

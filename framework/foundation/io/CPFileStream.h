@@ -81,6 +81,9 @@ public:
 protected:
     // Makes an already open descriptor this stream's fork, closing the one it replaces.
     void AdoptFork(std::int32_t fork);
+    // The fork was written other than through this stream's own calls: its flush and its close
+    // must still reach the disk.
+    void MarkUnflushed();
 
 private:
     CPFileSpec mFile;

@@ -1,5 +1,6 @@
 #include "framework/foundation/io/CPFileWriteStream.h"
 
+#include "framework/foundation/core/CPException.h"
 #include "platform/files/FileSystem.h"
 
 #include <exception>
@@ -23,6 +24,14 @@ CPFileWriteStream::~CPFileWriteStream() {
 }
 
 void CPFileWriteStream::SendGathered() {
+    if (mAhead) {
+        const std::int16_t error = mAhead->Wait();
+        if (error != 0) {
+            // What was gathered after a failed piece would land where that piece should have.
+            mGathered.clear();
+            throw CPException::FromCode(error);
+        }
+    }
     if (mGathered.empty())
         return;
     // Cleared even when the system refuses, so that nothing is sent twice; the buffer keeps its
@@ -33,6 +42,15 @@ void CPFileWriteStream::SendGathered() {
     } cleared{mGathered};
     std::uint32_t length = static_cast<std::uint32_t>(mGathered.size());
     CPFileStream::Write(mGathered.data(), length);
+}
+
+void CPFileWriteStream::SendAhead() {
+    if (!mAhead)
+        mAhead = std::make_unique<platform::PieceWriter>();
+    MarkUnflushed();
+    const std::int16_t error = mAhead->Send(GetForkRef(), mGathered);
+    if (error != 0)
+        throw CPException::FromCode(error);
 }
 
 std::int32_t CPFileWriteStream::Open(std::int8_t permission) {
@@ -83,16 +101,16 @@ void CPFileWriteStream::Write(const void* buffer, std::uint32_t& length) {
         CPFileStream::Write(buffer, length);
         return;
     }
-    if (mGathered.size() + length > kGatheredPiece) {
+    if (length >= kGatheredPiece) {
         SendGathered();
-        if (length >= kGatheredPiece)
-            CPFileStream::Write(buffer, length);
+        CPFileStream::Write(buffer, length);
         // A long file's pieces set off for the disk as they come: the flush at its close then
         // waits for the last of them, not for the whole file.
         platform::StartWritingFileData(GetForkRef());
-        if (length >= kGatheredPiece)
-            return;
+        return;
     }
+    if (mGathered.size() + length > kGatheredPiece)
+        SendAhead();
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
     mGathered.insert(mGathered.end(), bytes, bytes + length);
 }

@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <csignal>
 #include <sys/stat.h>
@@ -178,6 +180,82 @@ TEST(FileSystem, FlushesOnTheSideKeepTheWritersLockAndLeaveNoOpening) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(ReadFileText(temp / "child"), "abc");
+}
+
+// The writing thread's error reaches the caller once, by a piece sent after it or by the wait;
+// the pieces sent in between are dropped, those sent after it is told are written.
+TEST(FileSystem, APieceWrittenAheadReportsItsErrorOnce) {
+    TempFolder temp;
+    const std::string path = temp / "f";
+    WriteFileText(path, "");
+    std::int32_t readOnly = -1;
+    std::int32_t writer = -1;
+    ASSERT_EQ(OpenFile(path, kReadPermission, readOnly), file_error::kNone);
+    ASSERT_EQ(OpenFile(path, kReadWritePermission, writer), file_error::kNone);
+    const auto bytes = [](const char* text) { return PieceWriter::Bytes(text, text + std::strlen(text)); };
+    for (const bool bySend : {true, false}) {
+        SCOPED_TRACE(bySend ? "by the next piece" : "by the wait");
+        PieceWriter ahead;
+        PieceWriter::Bytes piece = bytes("refused");
+        ASSERT_EQ(ahead.Send(readOnly, piece), file_error::kNone);
+        EXPECT_TRUE(piece.empty());
+        if (bySend) {
+            // No more than three pieces in flight: the fourth at the latest hears of it.
+            std::int16_t told = file_error::kNone;
+            for (int n = 0; n < 4 && told == file_error::kNone; ++n) {
+                piece = bytes("dropped");
+                told = ahead.Send(writer, piece);
+                EXPECT_TRUE(piece.empty());
+            }
+            EXPECT_NE(told, file_error::kNone);
+        } else {
+            EXPECT_NE(ahead.Wait(), file_error::kNone);
+        }
+        EXPECT_EQ(ahead.Wait(), file_error::kNone) << "reported once";
+        piece = bytes(bySend ? "a" : "b");
+        EXPECT_EQ(ahead.Send(writer, piece), file_error::kNone);
+        EXPECT_EQ(ahead.Wait(), file_error::kNone);
+    }
+    EXPECT_EQ(ReadFileText(path), "ab");
+    EXPECT_EQ(CloseFile(readOnly), file_error::kNone);
+    EXPECT_EQ(CloseFile(writer), file_error::kNone);
+}
+
+// A child of a fork has none of its parent's threads: its pieces are written by its own calls,
+// and neither a wait nor letting the writer go waits for the parent's thread.
+TEST(FileSystem, AChildOfAForkWritesItsPiecesItself) {
+    TempFolder temp;
+    WriteFileText(temp / "parent", "");
+    WriteFileText(temp / "child", "");
+    std::int32_t parentFile = -1;
+    ASSERT_EQ(OpenFile(temp / "parent", kReadWritePermission, parentFile), file_error::kNone);
+    auto ahead = std::make_unique<PieceWriter>();
+    std::string written;
+    // The last piece long enough to be still in flight at the fork.
+    for (const std::size_t length : {300000u, 300000u, 16000000u}) {
+        PieceWriter::Bytes piece(length, static_cast<std::uint8_t>('a' + length % 7 + written.size() % 5));
+        written.append(piece.begin(), piece.end());
+        ASSERT_EQ(ahead->Send(parentFile, piece), file_error::kNone);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10);
+        std::int32_t file = -1;
+        PieceWriter::Bytes piece{'x', 'y', 'z'};
+        const bool written = OpenFile(temp / "child", kReadWritePermission, file) == file_error::kNone &&
+                             ahead->Send(file, piece) == file_error::kNone && ReadFileText(temp / "child") == "xyz" &&
+                             ahead->Wait() == file_error::kNone;
+        ahead.reset();
+        ::_exit(written ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ahead->Wait(), file_error::kNone);
+    ahead.reset();
+    EXPECT_TRUE(ReadFileText(temp / "parent") == written) << "the parent's pieces";
+    EXPECT_EQ(CloseFile(parentFile), file_error::kNone);
 }
 
 TEST(FileSystem, AFileThatCannotBeWrittenIsWriteProtectedNotLocked) {

@@ -12,8 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -437,4 +443,158 @@ TEST_F(CPFileStreamTest, AGatheredWriteTheSystemRefusesIsReportedByTheClose) {
     EXPECT_NE(CodeOf([&] { stream.Close(); }), 0);
     EXPECT_EQ(stream.GetForkRef(), CPFileStream::kClosed);
     EXPECT_EQ(ReadFileText(temp / "held.txt"), "kept");
+}
+
+// Full pieces go to the file on a thread of their own while the next gathers: whatever the writes
+// look like, the file holds the bytes in the order written, and a position, the size or a read
+// in the middle sees all that came before it.
+TEST_F(CPFileStreamTest, PiecesWrittenAheadKeepTheBytesAndTheirOrder) {
+    constexpr std::size_t kMB = 1u << 20;
+    struct Step {
+        enum Kind { kWrite, kSeek, kReadBack } kind;
+        std::size_t count;  // pieces written, or bytes read back
+        std::size_t size;   // each piece's length, or where to seek (kEnd: the end) or read from
+    };
+    constexpr std::size_t kEnd = SIZE_MAX;
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"small pieces across the gathered one's end", {{Step::kWrite, 5000, 700}}},
+        {"pieces larger than the gathered one among small ones",
+         {{Step::kWrite, 100, 900}, {Step::kWrite, 1, 5 * kMB / 2}, {Step::kWrite, 1300, 900}, {Step::kWrite, 1, kMB},
+          {Step::kWrite, 10, 3}}},
+        {"a seek back and an overwrite across a piece's end",
+         {{Step::kWrite, 3000, 1000}, {Step::kSeek, 0, kMB - 10}, {Step::kWrite, 2000, 999},
+          {Step::kSeek, 0, kEnd}, {Step::kWrite, 50, 7}}},
+        {"reads back in the middle",
+         {{Step::kWrite, 1500, 1000}, {Step::kReadBack, 300, kMB - 100}, {Step::kWrite, 2000, 600},
+          {Step::kReadBack, 50, 0}, {Step::kSeek, 0, kEnd}, {Step::kWrite, 1200, 1000}}},
+    };
+    unsigned seed = 0;
+    // Each piece's bytes of their own, so that a piece out of place shows.
+    const auto piece = [&seed](std::size_t size) {
+        std::string bytes(size, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(seed++ % 251);
+        return bytes;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPFileWriteStream stream(Item("ahead.bin"));
+        stream.Create(FourCC("ttxt"), FourCC("TEXT"), true, false);
+        stream.Open(CPFileStream::kReadWrite);
+        std::string expected;
+        std::size_t position = 0;
+        for (const Step& step : c.steps) {
+            switch (step.kind) {
+            case Step::kWrite:
+                for (std::size_t n = 0; n < step.count; ++n) {
+                    const std::string bytes = piece(step.size);
+                    stream.WriteData(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+                    expected.resize(std::max(expected.size(), position + bytes.size()));
+                    expected.replace(position, bytes.size(), bytes);
+                    position += bytes.size();
+                }
+                break;
+            case Step::kSeek:
+                if (step.size == kEnd)
+                    stream.SetPosition(0, CPStream::kFromEnd);
+                else
+                    stream.SetPosition(static_cast<std::int32_t>(step.size), CPStream::kFromStart);
+                position = std::min(step.size, expected.size());
+                break;
+            case Step::kReadBack: {
+                stream.SetPosition(static_cast<std::int32_t>(step.size), CPStream::kFromStart);
+                std::string read(step.count, '\0');
+                EXPECT_EQ(stream.ReadData(read.data(), static_cast<std::uint32_t>(read.size())), step.count);
+                EXPECT_EQ(read, expected.substr(step.size, step.count));
+                position = step.size + step.count;
+                break;
+            }
+            }
+            EXPECT_EQ(stream.GetPosition(), position);
+            EXPECT_EQ(stream.GetSize(), expected.size());
+        }
+        stream.Close();
+        EXPECT_TRUE(ReadFileText(temp / "ahead.bin") == expected) << "the file's bytes differ";
+
+        // Opened again and let go without a close: what was in flight still reaches the file.
+        {
+            CPFileWriteStream again(Item("ahead.bin"));
+            again.Open(CPFileStream::kReadWrite);
+            again.SetPosition(0, CPStream::kFromEnd);
+            for (int n = 0; n < 3000; ++n) {
+                const std::string bytes = piece(500);
+                again.WriteData(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+                expected += bytes;
+            }
+        }
+        EXPECT_TRUE(ReadFileText(temp / "ahead.bin") == expected) << "the file's bytes differ after the second opening";
+    }
+}
+
+// A write the system refuses part way (here the process's file size limit) is reported by the
+// stream's next call that would have met it, a write, a flush or the close, never taken for
+// success; the file is closed all the same.
+TEST_F(CPFileStreamTest, AWriteRefusedAheadIsReportedByTheNextCallThatMeetsIt) {
+    constexpr std::size_t kMB = 1u << 20;
+    enum Reporter { kNobody, kWrite, kFlush, kClose };
+    struct Case {
+        const char* what;
+        rlim_t limit;
+        std::size_t bytes;
+        bool flush;
+        Reporter reporter;
+    };
+    const Case cases[] = {
+        {"the first piece refused, then a close", kMB / 2, kMB + kMB / 4, false, kClose},
+        {"the first piece refused, then a flush", kMB / 2, kMB + kMB / 4, true, kFlush},
+        // Enough pieces after the refused one that a write must hear of it.
+        {"a later piece refused among many writes", 3 * kMB / 2, 8 * kMB, false, kWrite},
+        {"only the last bytes refused", 3 * kMB / 2, 7 * kMB / 4, false, kClose},
+        {"nothing refused", 8 * kMB, 4 * kMB, true, kNobody},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CPFileSpec limited = Item("limited.bin");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Ended by the alarm should a wait for the writing thread never end.
+            ::alarm(20);
+            ::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit {c.limit, c.limit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            Reporter reporter = kNobody;
+            CPFileWriteStream stream(limited);
+            try {
+                stream.Create(FourCC("ttxt"), FourCC("TEXT"), true, false);
+                stream.Open(CPFileStream::kReadWrite);
+                const std::string line(1000, 'x');
+                reporter = kWrite;
+                for (std::size_t written = 0; written < c.bytes; written += line.size())
+                    stream.WriteData(line.data(), static_cast<std::uint32_t>(line.size()));
+                reporter = kFlush;
+                if (c.flush)
+                    stream.FlushData();
+                reporter = kClose;
+                stream.Close();
+                reporter = kNobody;
+            } catch (const CPException&) {
+                try {
+                    stream.Close();
+                } catch (const CPException&) {
+                }
+            }
+            ::_exit(stream.GetForkRef() != CPFileStream::kClosed ? 100 : static_cast<int>(reporter));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(c.reporter)) << "100: the file stayed open";
+        const std::size_t lines = (c.bytes + 999) / 1000;
+        EXPECT_EQ(std::filesystem::file_size(temp / "limited.bin"), std::min<std::size_t>(c.limit, lines * 1000));
+    }
 }
