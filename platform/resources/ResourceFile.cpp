@@ -555,40 +555,139 @@ int ResourceFile::CountResources(std::uint32_t type) const {
     return t == nullptr ? 0 : static_cast<int>(t->entries.size());
 }
 
+void ResourceFile::PositionTable::Clear() {
+    std::fill(mSlots.begin(), mSlots.end(), Slot{});
+    mSize = 0;
+}
+
+void ResourceFile::PositionTable::Reserve(std::size_t count) {
+    // At most half the slots taken, so that a probe ends in a step or two.
+    std::size_t room = 16;
+    while (room < 2 * count)
+        room *= 2;
+    if (room > mSlots.size())
+        Rehash(room);
+}
+
+void ResourceFile::PositionTable::Rehash(std::size_t room) {
+    std::vector<Slot> former(room);
+    former.swap(mSlots);
+    const std::size_t mask = mSlots.size() - 1;
+    for (const Slot& slot : former)
+        if (slot.position != 0) {
+            std::size_t at = Home(slot.hash);
+            while (mSlots[at].position != 0)
+                at = (at + 1) & mask;
+            mSlots[at] = slot;
+        }
+}
+
+template <typename Matches>
+std::size_t ResourceFile::PositionTable::Find(std::uint32_t hash, Matches matches) const {
+    if (mSlots.empty())
+        return kAbsent;
+    const std::size_t mask = mSlots.size() - 1;
+    for (std::size_t at = Home(hash); mSlots[at].position != 0; at = (at + 1) & mask)
+        if (mSlots[at].hash == hash && matches(std::size_t{mSlots[at].position} - 1))
+            return mSlots[at].position - 1;
+    return kAbsent;
+}
+
+template <typename Matches>
+void ResourceFile::PositionTable::Add(std::uint32_t hash, std::size_t position, Matches matches) {
+    if (2 * (mSize + 1) > mSlots.size())
+        Reserve(mSize + 1);
+    const std::size_t mask = mSlots.size() - 1;
+    std::size_t at = Home(hash);
+    for (; mSlots[at].position != 0; at = (at + 1) & mask)
+        if (mSlots[at].hash == hash && matches(std::size_t{mSlots[at].position} - 1))
+            return;
+    mSlots[at] = Slot{static_cast<std::uint32_t>(position + 1), hash};
+    ++mSize;
+}
+
+void ResourceFile::PositionTable::Remove(std::uint32_t hash, std::size_t position) {
+    if (mSlots.empty())
+        return;
+    const std::size_t mask = mSlots.size() - 1;
+    std::size_t hole = Home(hash);
+    for (; mSlots[hole].position != position + 1; hole = (hole + 1) & mask)
+        if (mSlots[hole].position == 0)
+            return;
+    // The slots after the hole whose probe passes it move back into it, so that no probe stops
+    // short of its entry.
+    for (std::size_t at = (hole + 1) & mask; mSlots[at].position != 0; at = (at + 1) & mask) {
+        const std::size_t home = Home(mSlots[at].hash);
+        const bool stays = hole <= at ? (hole < home && home <= at) : (hole < home || home <= at);
+        if (!stays) {
+            mSlots[hole] = mSlots[at];
+            hole = at;
+        }
+    }
+    mSlots[hole] = Slot{};
+    --mSize;
+}
+
+namespace {
+
+std::uint32_t IdHash(std::int16_t id) {
+    // Odd, so that distinct ids below the table's size never share a home.
+    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(id)) * 0x9E3779B1u;
+}
+
+std::uint32_t NameHash(std::string_view name) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+}
+
+}  // namespace
+
 int ResourceFile::FindResource(std::uint32_t type, std::int16_t id) const {
     const Type* t = FindType(type);
     if (t == nullptr)
         return -1;
     IndexPositions(*t);
-    const auto found = t->positions.find(id);
-    return found == t->positions.end() ? -1 : static_cast<int>(found->second) + 1;
+    const std::size_t found =
+        t->positions.Find(IdHash(id), [t, id](std::size_t at) { return t->entries[at].info.id == id; });
+    return found == PositionTable::kAbsent ? -1 : static_cast<int>(found) + 1;
 }
 
 void ResourceFile::IndexPositions(const Type& t) {
     if (t.positionsValid)
         return;
-    t.positions.clear();
-    t.names.clear();
+    t.positions.Clear();
+    t.names.Clear();
     t.takenBelow = 128;
-    t.namedCount = 0;
+    t.namedCount = static_cast<std::size_t>(std::count_if(
+        t.entries.begin(), t.entries.end(), [](const Entry& e) { return e.info.hasName; }));
+    // As much room as the entries have: those an opening account was told to expect are then
+    // added without the tables growing.
+    t.positions.Reserve(t.entries.capacity());
+    if (t.namedCount > 0)
+        t.names.Reserve(t.entries.capacity());
     // A damaged file may list an id or a name twice: the first one is the one found.
-    for (std::size_t i = 0; i < t.entries.size(); ++i) {
-        t.positions.emplace(t.entries[i].info.id, i);
-        if (t.entries[i].info.hasName) {
-            t.names.emplace(t.entries[i].info.name, i);
-            ++t.namedCount;
-        }
-    }
+    for (std::size_t i = 0; i < t.entries.size(); ++i)
+        ListPosition(t, i);
     t.positionsValid = true;
 }
 
-int ResourceFile::FindNamedResource(std::uint32_t type, const std::string& name) const {
+void ResourceFile::ListPosition(const Type& t, std::size_t at) {
+    const ResourceInfo& info = t.entries[at].info;
+    t.positions.Add(IdHash(info.id), at, [&t, &info](std::size_t other) { return t.entries[other].info.id == info.id; });
+    if (info.hasName)
+        t.names.Add(NameHash(info.name), at,
+                    [&t, &info](std::size_t other) { return t.entries[other].info.name == info.name; });
+}
+
+int ResourceFile::FindNamedResource(std::uint32_t type, std::string_view name) const {
     const Type* t = FindType(type);
     if (t == nullptr)
         return -1;
     IndexPositions(*t);
-    const auto found = t->names.find(name);
-    return found == t->names.end() ? -1 : static_cast<int>(found->second) + 1;
+    const std::size_t found = t->names.Find(NameHash(name), [t, name](std::size_t at) {
+        const ResourceInfo& info = t->entries[at].info;
+        return info.hasName && info.name == name;
+    });
+    return found == PositionTable::kAbsent ? -1 : static_cast<int>(found) + 1;
 }
 
 bool ResourceFile::HoldsData(std::uint32_t type, int index) const {
@@ -641,7 +740,10 @@ std::int16_t ResourceFile::UniqueID(std::uint32_t type) const {
     if (t != nullptr)
         IndexPositions(*t);
     const auto free = [&](std::int32_t id) {
-        return t == nullptr || t->positions.find(static_cast<std::int16_t>(id)) == t->positions.end();
+        const auto wanted = static_cast<std::int16_t>(id);
+        return t == nullptr || t->positions.Find(IdHash(wanted), [t, wanted](std::size_t at) {
+                                   return t->entries[at].info.id == wanted;
+                               }) == PositionTable::kAbsent;
     };
     for (std::int32_t id = t != nullptr ? t->takenBelow : 128; id <= 32767; ++id)
         if (free(id)) {
@@ -753,11 +855,9 @@ std::int16_t ResourceFile::Insert(ResourceInfo info, int index, std::span<const 
     t->entries.insert(t->entries.begin() + (index - 1), std::move(entry));
     const ResourceInfo& added = t->entries[static_cast<std::size_t>(index - 1)].info;
     if (t->positionsValid && index == static_cast<int>(t->entries.size())) {
-        t->positions.emplace(added.id, t->entries.size() - 1);
-        if (added.hasName) {
-            t->names.emplace(added.name, t->entries.size() - 1);
+        ListPosition(*t, t->entries.size() - 1);
+        if (added.hasName)
             ++t->namedCount;
-        }
     } else
         t->positionsValid = false;
     if (fitted && CheckMapLayout() != res_error::kNone) {
@@ -774,9 +874,10 @@ std::int16_t ResourceFile::Insert(ResourceInfo info, int index, std::span<const 
 }
 
 void ResourceFile::Reserve(std::uint32_t type, std::size_t count) {
-    if (Type* t = FindType(type))
+    if (Type* t = FindType(type)) {
         t->entries.reserve(count);
-    else
+        t->positions.Reserve(count);
+    } else
         mRoomAsked[type] = count;
 }
 
@@ -834,10 +935,10 @@ std::int16_t ResourceFile::SetInfo(std::uint32_t type, int index, std::int16_t i
     // Where no id and no name is repeated, the look-ups follow the change rather than being made
     // again at the next one: renaming each of thousands of records would make them every time.
     Type* t = FindType(type);
-    const bool followed = t->positionsValid && t->positions.size() == t->entries.size() &&
-                          t->names.size() == t->namedCount &&
-                          (name == nullptr || t->names.find(*name) == t->names.end() ||
-                           (former.hasName && former.name == *name));
+    const bool followed = t->positionsValid && t->positions.Size() == t->entries.size() &&
+                          t->names.Size() == t->namedCount &&
+                          (name == nullptr || (former.hasName && former.name == *name) ||
+                           FindNamedResource(type, *name) < 0);
     t->positionsValid = false;
     mTotals.reset();
     e->info.id = id;
@@ -850,18 +951,16 @@ std::int16_t ResourceFile::SetInfo(std::uint32_t type, int index, std::int16_t i
     }
     if (followed) {
         const auto at = static_cast<std::size_t>(index - 1);
-        t->positions.erase(former.id);
-        t->positions.emplace(id, at);
+        t->positions.Remove(IdHash(former.id), at);
         if (former.id != id && former.id >= 128 && former.id < t->takenBelow)
             t->takenBelow = former.id;
         if (former.hasName) {
-            t->names.erase(former.name);
+            t->names.Remove(NameHash(former.name), at);
             --t->namedCount;
         }
-        if (e->info.hasName) {
-            t->names.emplace(e->info.name, at);
+        ListPosition(*t, at);
+        if (e->info.hasName)
             ++t->namedCount;
-        }
         t->positionsValid = true;
     }
     mDirty = true;

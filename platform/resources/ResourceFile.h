@@ -19,6 +19,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -76,8 +78,26 @@ private:
 // The owner of `current` is going: its block is let go with its last piece.
 void LeavePendingBlock(PendingBlock*& current);
 
+// Room made for bytes is left as it is rather than cleared: each piece is copied over as soon as
+// it is made, and clearing first would touch every fresh page twice.
 template <typename T>
-using PendingAllocator = BytesAllocator<T, &TakePendingBytes, &GivePendingBytes>;
+struct PendingAllocator : BytesAllocator<T, &TakePendingBytes, &GivePendingBytes> {
+    template <typename U>
+    struct rebind {
+        using other = PendingAllocator<U>;
+    };
+    PendingAllocator() = default;
+    template <typename U>
+    PendingAllocator(const PendingAllocator<U>&) {}
+    template <typename U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 using PendingBytes = std::vector<std::uint8_t, PendingAllocator<std::uint8_t>>;
 
 // The bytes of a new, empty resource file (286 of them).
@@ -114,7 +134,7 @@ public:
     std::uint32_t GetIndType(int index) const;
     int CountResources(std::uint32_t type) const;
     int FindResource(std::uint32_t type, std::int16_t id) const;
-    int FindNamedResource(std::uint32_t type, const std::string& name) const;
+    int FindNamedResource(std::uint32_t type, std::string_view name) const;
     const ResourceInfo& GetInfo(std::uint32_t type, int index) const;
     std::uint32_t GetDataSize(std::uint32_t type, int index) const;
     // Whether the resource's bytes are in memory, waiting for the next update or kept from the
@@ -175,14 +195,42 @@ private:
         std::uint64_t start = 0;
         std::uint64_t end = 0;
     };
+    // Entries' positions found by a key's hash, in one flat table of slots: an account taking
+    // thousands of records as it opens would otherwise allocate a node, and copy the name, per
+    // record and key. The keys stay in the entries; a slot holds a position and its key's hash.
+    class PositionTable {
+    public:
+        std::size_t Size() const { return mSize; }
+        void Clear();
+        void Reserve(std::size_t count);
+        // The position of the first entry with `hash` that `matches` accepts, or kAbsent.
+        template <typename Matches>
+        std::size_t Find(std::uint32_t hash, Matches matches) const;
+        // Lists `position` unless an entry that `matches` accepts is listed already.
+        template <typename Matches>
+        void Add(std::uint32_t hash, std::size_t position, Matches matches);
+        // Takes `position`, listed under `hash`, off the table.
+        void Remove(std::uint32_t hash, std::size_t position);
+        static constexpr std::size_t kAbsent = ~std::size_t{0};
+
+    private:
+        struct Slot {
+            std::uint32_t position = 0;  // plus one; 0 for a free slot
+            std::uint32_t hash = 0;
+        };
+        std::size_t Home(std::uint32_t hash) const { return hash & (mSlots.size() - 1); }
+        void Rehash(std::size_t room);
+        std::vector<Slot> mSlots;
+        std::size_t mSize = 0;
+    };
     struct Type {
         std::uint32_t type = 0;
         std::vector<Entry> entries;
         // Position of each id, made on the first look-up after a change other than an append: a
         // walk of the entries per added resource grows with the square of a big set.
-        mutable std::unordered_map<std::int16_t, std::size_t> positions{};
+        mutable PositionTable positions{};
         // The same for names, made and dropped with the positions.
-        mutable std::unordered_map<std::string, std::size_t> names{};
+        mutable PositionTable names{};
         mutable bool positionsValid = false;
         // The entries with a name: the names index has as many only while no name is repeated.
         mutable std::size_t namedCount = 0;
@@ -200,6 +248,8 @@ private:
     };
     const Totals& CurrentTotals() const;
     static void IndexPositions(const Type& t);
+    // Lists the entry at `at` in the type's look-ups, unless one of its id or name is listed.
+    static void ListPosition(const Type& t, std::size_t at);
 
     ResourceFile(std::string path, int fd, bool writable);
     std::int16_t Load();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -440,7 +441,8 @@ Handle Get1NamedResource(ResType type, const unsigned char* name) {
     ResFileSlot* f = Current();
     if (f == nullptr)
         return nullptr;
-    const int index = f->file->FindNamedResource(type, NameOf(name));
+    const int index =
+        f->file->FindNamedResource(type, std::string_view(reinterpret_cast<const char*>(name + 1), name[0]));
     if (index < 0) {
         SetError(res_error::kResNotFound);
         return nullptr;

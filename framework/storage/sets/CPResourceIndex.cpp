@@ -364,6 +364,11 @@ std::int32_t CPSortableResourceIndex::IndexOf(std::int16_t id) {
     return position;
 }
 
+void CPSortableResourceIndex::Expect(std::int32_t count) {
+    if (count > 0)
+        mItems.Reserve(static_cast<std::uint32_t>(count));
+}
+
 bool CPSortableResourceIndex::Insert(std::int16_t id, ConstStringPtr, std::int32_t position,
                                      std::int32_t* outPosition) {
     std::int32_t marker = 0;

@@ -59,6 +59,8 @@ public:
     virtual std::int32_t IndexOf(std::int16_t) { return 0; }
     // True when the id was listed already; the position out gives where it stands.
     virtual bool Insert(std::int16_t, ConstStringPtr, std::int32_t, std::int32_t*) { return false; }
+    // Room for `count` items, so that a merge adding thousands grows the list once.
+    virtual void Expect(std::int32_t) {}
     virtual void Remove(std::int16_t) {}
     virtual bool CanMove() { return false; }
     virtual void Move(std::int32_t, std::int32_t) {}
@@ -152,6 +154,7 @@ public:
     std::int16_t GetIDAt(std::int32_t position) override;
     std::int32_t IndexOf(std::int16_t id) override;
     bool Insert(std::int16_t id, ConstStringPtr name, std::int32_t position, std::int32_t* outPosition) override;
+    void Expect(std::int32_t count) override;
     void Remove(std::int16_t id) override;
     bool CanMove() override { return true; }
     // Positions in the raw item array. A child never goes first and a record never passes the

@@ -658,8 +658,12 @@ void CPResourceSet::MergeInto(CPResourceSet& other, bool addDuplicates, bool rep
     const std::int32_t count = CountResources();
     // An account takes thousands of its group's records as it first opens: room for them at once.
     // One that holds them already is left its room.
-    if (&other != this && other.mStorage != nullptr)
-        other.mStorage->ExpectResources(other.mTypeRef, std::max(other.CountResources(), count));
+    if (&other != this && other.mStorage != nullptr) {
+        const std::int32_t expected = std::max(other.CountResources(), count);
+        other.mStorage->ExpectResources(other.mTypeRef, expected);
+        if (other.mIndex != nullptr)
+            other.mIndex->Expect(expected);
+    }
     // A merge within the source's own records reads them as they change; one a listener starts
     // during another reads its own.
     MergeSource* source = nullptr;

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -482,6 +483,73 @@ TEST(ResourceFile, LookUpsFollowRenames) {
     EXPECT_EQ(file->FindNamedResource(kCATE, "A"), 3);
     EXPECT_EQ(file->FindNamedResource(kCATE, "C"), 1);
     EXPECT_EQ(file->FindResource(kCATE, 128), 1);
+}
+
+// Thousands of records renamed one after another, as the look-ups follow each rename in place,
+// and some removed: every id and name is still found where it stands, and nowhere else.
+TEST(ResourceFile, LookUpsOfThousandsFollowEveryRenameAndRemoval) {
+    TempFolder folder;
+    const std::string path = (folder / "many.rsrc");
+    ASSERT_EQ(ResourceFile::Create(path), res_error::kNone);
+    std::int16_t error = 0;
+    auto file = ResourceFile::Open(path, 3, error);
+    ASSERT_NE(file, nullptr) << error;
+    struct Record {
+        std::int16_t id;
+        std::optional<std::string> name;
+    };
+    std::vector<Record> records;
+    constexpr int kCount = 3000;
+    for (int n = 0; n < kCount; ++n) {
+        records.push_back({static_cast<std::int16_t>(128 + n), "n" + std::to_string(n)});
+        ASSERT_EQ(file->Add(kCATE, records.back().id, &*records.back().name, Bytes{1}), res_error::kNone);
+    }
+    const auto check = [&](const char* when) {
+        std::vector<int> wanted(65536, -1);
+        std::map<std::string, int> named;
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            const int at = static_cast<int>(k) + 1;
+            int& slot = wanted[static_cast<std::uint16_t>(records[k].id)];
+            slot = slot < 0 ? at : slot;
+            if (records[k].name)
+                named.emplace(*records[k].name, at);
+        }
+        for (int id = -32768; id <= 32767; ++id)
+            ASSERT_EQ(file->FindResource(kCATE, static_cast<std::int16_t>(id)), wanted[static_cast<std::uint16_t>(id)])
+                << when << ", id " << id;
+        for (int n = 0; n < kCount; ++n)
+            for (const std::string& name : {"n" + std::to_string(n), "r" + std::to_string(n)}) {
+                const auto found = named.find(name);
+                ASSERT_EQ(file->FindNamedResource(kCATE, name), found == named.end() ? -1 : found->second)
+                    << when << ", " << name;
+            }
+        int free = 128;
+        while (wanted[static_cast<std::uint16_t>(free)] > 0)
+            ++free;
+        ASSERT_EQ(file->UniqueID(kCATE), free) << when;
+    };
+    check("added");
+    // Renames spread over the whole table, each a new id and name, some to no name, one to a
+    // name another record holds.
+    for (int n = 0; n < kCount; n += 7) {
+        Record& r = records[static_cast<std::size_t>((n * 13) % kCount)];
+        r.id = static_cast<std::int16_t>(-1 - n);
+        if (n % 3 == 0)
+            r.name.reset();
+        else
+            r.name = "r" + std::to_string(n);
+        const int at = static_cast<int>(&r - records.data()) + 1;
+        ASSERT_EQ(file->SetInfo(kCATE, at, r.id, r.name ? &*r.name : nullptr), res_error::kNone);
+    }
+    check("renamed");
+    records[5].name = *records[2000].name;
+    ASSERT_EQ(file->SetInfo(kCATE, 6, records[5].id, &*records[5].name), res_error::kNone);
+    check("named as another");
+    for (int at : {2500, 1200, 7}) {
+        ASSERT_EQ(file->Remove(kCATE, at), res_error::kNone);
+        records.erase(records.begin() + (at - 1));
+    }
+    check("removed");
 }
 
 // Each look-up finds its own type's resources, however the types follow one another, and a
