@@ -106,30 +106,48 @@ protected:
         };
         // As IsRecordField tells, with the count asked once: the held record has its set.
         const std::int16_t fieldCount = GetFieldCount();
-        for (std::int16_t n = 1; n <= count; ++n) {
-            const CPFieldEntry field = n >= 2 && n <= fieldCount ? FieldAt(n) : CPFieldEntry{};
-            Str255 text;
-            if (field.type == cp_field_type::kUndescribed) {
-                GetFieldText(record, n, text, raw);
-                sink.PutFieldText(n, view(text));
-                continue;
-            }
-            if (!cp_field_type::FitsType(field.type, field.size) || !HasValueText(field.type)) {
-                sink.PutFieldText(n, {});
-                continue;
-            }
-            alignas(8) unsigned char bytes[cp_field_type::kPStringMaxSize + 8];
-            std::memset(bytes, 0, 16);
-            if (!GetShownField(*held, id, n, bytes)) {
-                if (std::string_view plain; PlainStringView(held, sizeof(T), field, plain)) {
-                    sink.PutFieldText(n, plain);
+        // Empty texts go to the sink a run at a time, each run before the next text; a field that
+        // throws finds the runs before it given.
+        std::int16_t empties = 1;  // the first field of the run not given yet
+        std::int16_t n = 1;
+        const auto put = [&](std::string_view text) {
+            if (text.empty())
+                return;
+            if (empties < n)
+                sink.PutEmptyFieldTexts(empties, static_cast<std::int16_t>(n - empties));
+            sink.PutFieldText(n, text);
+            empties = static_cast<std::int16_t>(n + 1);
+        };
+        try {
+            for (; n <= count; ++n) {
+                const CPFieldEntry field = n >= 2 && n <= fieldCount ? FieldAt(n) : CPFieldEntry{};
+                Str255 text;
+                if (field.type == cp_field_type::kUndescribed) {
+                    GetFieldText(record, n, text, raw);
+                    put(view(text));
                     continue;
                 }
-                CopyFieldOut(held, sizeof(T), field, bytes, raw);
+                if (!cp_field_type::FitsType(field.type, field.size) || !HasValueText(field.type))
+                    continue;
+                alignas(8) unsigned char bytes[cp_field_type::kPStringMaxSize + 8];
+                std::memset(bytes, 0, 16);
+                if (!GetShownField(*held, id, n, bytes)) {
+                    if (std::string_view plain; PlainStringView(held, sizeof(T), field, plain)) {
+                        put(plain);
+                        continue;
+                    }
+                    CopyFieldOut(held, sizeof(T), field, bytes, raw);
+                }
+                ValueText(field, bytes, text, -1, raw);
+                put(view(text));
             }
-            ValueText(field, bytes, text, -1, raw);
-            sink.PutFieldText(n, view(text));
+        } catch (...) {
+            if (empties < n)
+                sink.PutEmptyFieldTexts(empties, static_cast<std::int16_t>(n - empties));
+            throw;
         }
+        if (empties <= count)
+            sink.PutEmptyFieldTexts(empties, static_cast<std::int16_t>(count - empties + 1));
     }
 
     static std::int16_t IDOf(const void* record) {

@@ -179,6 +179,12 @@ constexpr CPFieldEntry kNoField{};
 class CPFieldTextSink {
 public:
     virtual void PutFieldText(std::int16_t n, std::string_view text) = 0;
+    // Fields `first` to `first + count - 1` have empty texts: most fields of most records are
+    // empty, and a sink may lay out a run of them at once.
+    virtual void PutEmptyFieldTexts(std::int16_t first, std::int16_t count) {
+        for (std::int16_t n = first; n < first + count; ++n)
+            PutFieldText(n, {});
+    }
 
 protected:
     ~CPFieldTextSink() = default;

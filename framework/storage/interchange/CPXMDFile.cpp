@@ -24,6 +24,11 @@ struct CPXmdFieldTags::Tag {
     // The whole line of an empty value at that level: most fields of most records are empty.
     std::string empty;
     std::size_t indent = std::string::npos;
+    // Where this field's empty line starts in the first field's `emptyLines`, the empty lines
+    // of every field in turn at the level `emptyIndent`: a run of empty fields goes in one copy.
+    std::size_t emptyAt = 0;
+    std::string emptyLines;
+    std::size_t emptyIndent = std::string::npos;
 };
 
 namespace {
@@ -317,7 +322,35 @@ public:
         PutConvertedLine(tag, text);
     }
 
+    void PutEmptyFieldTexts(std::int16_t first, std::int16_t count) override {
+        if (mTags == nullptr || count <= 0) {
+            CPFieldTextSink::PutEmptyFieldTexts(first, count);
+            return;
+        }
+        const std::string& lines = EmptyLines();
+        const auto at = [&](std::size_t n) { return n <= mTags->size() ? (*mTags)[n - 1].emptyAt : lines.size(); };
+        const auto from = static_cast<std::size_t>(first);
+        const std::size_t begin = at(from);
+        Put(std::string_view(lines).substr(begin, at(from + static_cast<std::size_t>(count)) - begin));
+    }
+
 private:
+    // The empty lines of every field at the block's level, made again when the level changes.
+    const std::string& EmptyLines() {
+        const std::size_t indent = static_cast<std::size_t>(std::max<std::int16_t>(mLevel, 0));
+        FieldTag& head = mTags->front();
+        if (head.emptyIndent != indent) {
+            head.emptyLines.clear();
+            for (FieldTag& tag : *mTags) {
+                tag.emptyAt = head.emptyLines.size();
+                head.emptyLines.append(indent, static_cast<char>(kTab));
+                head.emptyLines += tag.opening;
+                head.emptyLines += tag.closing;
+            }
+            head.emptyIndent = indent;
+        }
+        return head.emptyLines;
+    }
     // Kept out of the common path, whose frame they would widen.
     [[gnu::noinline]] void PutNamedLine(std::int16_t n, std::string_view text) {
         Str255 name;

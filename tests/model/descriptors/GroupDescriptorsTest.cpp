@@ -537,6 +537,43 @@ TEST_F(TiersTest, AllTheTextsOfARecordAreEachFieldsOwnHeldOrNot) {
     EXPECT_EQ(testing_sets::BareCodeOf([&] { withGroup.GetFieldTexts(&missing, 48, false, list); }), 1);
 }
 
+// A few fields of a third party, the fifth of which throws when read.
+constexpr CPFieldEntry kThrowingTiersFields[] = {
+    CP_NAME_FIELD(),
+    CP_FIELD_SIZED(UserTiers, genre, "kind", cp_field_type::kPString, 16),
+    CP_FIELD_SIZED(UserTiers, nom, "lnam", cp_field_type::kPString, 32),
+    CP_FIELD_SIZED(UserTiers, fax, "fax ", cp_field_type::kPString, 31),
+    CP_FIELD(UserTiers, remise, "remi", cp_field_type::kShort),
+    CP_FIELD_SIZED(UserTiers, web, "web ", cp_field_type::kPString, 101),
+};
+
+class ThrowingTiersStructure final : public QLRListRecordStructure_T<UserTiers> {
+public:
+    explicit ThrowingTiersStructure(CPResourceSet* set)
+        : QLRListRecordStructure_T(set, CPFieldTable{kThrowingTiersFields}) {}
+
+    void GetFieldTexts(const void* record, std::int16_t count, bool raw, CPFieldTextSink& sink) override {
+        TextsOfHeldRecord(record, count, raw, sink);
+    }
+
+protected:
+    bool GetShownField(const UserTiers&, std::int16_t, std::int16_t n, void*) override {
+        if (n == 5)
+            ThrowBareCode(3);
+        return false;
+    }
+};
+
+// The texts of a held record's fields before one that throws reach the sink, the empty ones too.
+TEST_F(TiersTest, TheTextsBeforeAFieldThatThrowsAreGiven) {
+    ThrowingTiersStructure structure(&group.tiersSet);
+    std::int16_t id = kDupont;
+    const CPHeldRecord held(structure, &id);
+    TextList list;
+    EXPECT_EQ(testing_sets::BareCodeOf([&] { structure.GetFieldTexts(&id, 6, false, list); }), 3);
+    EXPECT_EQ(list.texts, (std::vector<std::string>{"Dupont", "", "Dupont", ""}));
+}
+
 // ---- Fixed assets and VAT returns -------------------------------------------------------------
 
 TEST_F(GroupDescriptorsTest, FixedAssetKeyIsThePurchaseDateAndTheStreamKeepsBothFields) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,6 +50,28 @@ public:
         name[0] = 0;
         if (n >= 1 && n <= GetFieldCount())
             SetPString(name, kNames[n - 1]);
+    }
+};
+
+// The same fields, the empty texts handed over a run at a time as the held lists hand theirs.
+class FicheRunsStructure final : public FicheSetStructure {
+public:
+    using FicheSetStructure::FicheSetStructure;
+
+    void GetFieldTexts(const void* record, std::int16_t count, bool raw, CPFieldTextSink& sink) override {
+        std::int16_t empties = 1;
+        for (std::int16_t n = 1; n <= count; ++n) {
+            Str255 text;
+            GetFieldText(record, n, text, raw);
+            if (text[0] == 0)
+                continue;
+            if (empties < n)
+                sink.PutEmptyFieldTexts(empties, static_cast<std::int16_t>(n - empties));
+            sink.PutFieldText(n, std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
+            empties = static_cast<std::int16_t>(n + 1);
+        }
+        if (empties <= count)
+            sink.PutEmptyFieldTexts(empties, static_cast<std::int16_t>(count - empties + 1));
     }
 };
 
@@ -120,6 +143,28 @@ protected:
             return false;
         bool atEnd = false;
         return ReadXmdResourceSet(stream, structure, charset, atEnd);
+    }
+
+    // The data blocks `tagged` writes with tags worked out once are those the structure's names
+    // write, whatever the character set and however the levels of the blocks change between
+    // records.
+    void ExpectTaggedAsNamed(CPDataStructure& tagged, std::initializer_list<std::int16_t> ids) {
+        for (const std::int16_t charset : {kXmdMac, kXmdWindows, kXmdUTF8}) {
+            CPXmdFieldTags tags(tagged, charset);
+            for (const std::int16_t start : {3, 1, 3, 0}) {
+                for (std::int16_t id : ids) {
+                    SCOPED_TRACE(testing::Message() << charset << " " << start << " " << id);
+                    CPHandleStream named(true, true);
+                    CPHandleStream withTags(true, true);
+                    std::int16_t namedLevel = start;
+                    std::int16_t taggedLevel = start;
+                    WriteXmdData(named, namedLevel, &id, structure, charset, false);
+                    WriteXmdData(withTags, taggedLevel, &id, tagged, tags, false);
+                    EXPECT_EQ(Content(withTags), Content(named));
+                    EXPECT_EQ(taggedLevel, namedLevel);
+                }
+            }
+        }
     }
 
     static constexpr std::int16_t kLoyer = 128;
@@ -197,20 +242,29 @@ TEST_F(XmdFileTest, DataBlocksWithTagsWorkedOutOnceAreTheSame) {
     Fiche empty;
     std::memset(static_cast<void*>(&empty), 0, sizeof empty);
     AddFiche(129, "", empty);
+    ExpectTaggedAsNamed(structure, {kLoyer, 129});
+}
+
+// Runs of empty fields write the lines each field writes on its own, at whatever level the
+// blocks are from one record to the next.
+TEST_F(XmdFileTest, RunsOfEmptyFieldsWriteTheLinesOfEachField) {
+    Fiche empty;
+    std::memset(static_cast<void*>(&empty), 0, sizeof empty);
+    AddFiche(129, "", empty);
+    Fiche dated = empty;
+    dated.echeance = FilledFiche().echeance;
+    AddFiche(130, "", dated);
+    FicheRunsStructure runs(&set);
+    ExpectTaggedAsNamed(runs, {129, kLoyer, 130});
     for (const std::int16_t charset : {kXmdMac, kXmdWindows, kXmdUTF8}) {
-        CPXmdFieldTags tags(structure, charset);
-        for (const std::int16_t start : {3, 1, 3, 0}) {
-            for (std::int16_t id : {kLoyer, std::int16_t{129}}) {
-                SCOPED_TRACE(testing::Message() << charset << " " << start << " " << id);
-                CPHandleStream named(true, true);
-                CPHandleStream tagged(true, true);
-                std::int16_t namedLevel = start;
-                std::int16_t taggedLevel = start;
-                WriteXmdData(named, namedLevel, &id, structure, charset, false);
-                WriteXmdData(tagged, taggedLevel, &id, structure, tags, false);
-                EXPECT_EQ(Content(tagged), Content(named));
-                EXPECT_EQ(taggedLevel, namedLevel);
-            }
+        for (const std::int16_t start : {1, 2}) {
+            CPHandleStream one(true, true);
+            CPHandleStream inRuns(true, true);
+            std::int16_t level = start;
+            WriteXmdResourceSet(one, level, kFicheType, structure, charset, false);
+            level = start;
+            WriteXmdResourceSet(inRuns, level, kFicheType, runs, charset, false);
+            EXPECT_EQ(Content(inRuns), Content(one)) << charset << " " << start;
         }
     }
 }
