@@ -351,6 +351,9 @@ private:
     bool mClosingWritten = false;
     std::unique_ptr<MacHeldWrites> mHeldWrites;
     bool mHoldFromOpening = false;
+    // Opened for a group's action over its accounts, which waits for their files at its end: its
+    // closing writes the account file behind, on a thread of its own.
+    bool mClosesBehind = false;
     bool mInfosOwed = false;
     // The offset in `mData` from which the file lags behind memory (none: the data's size or more).
     std::uint32_t mDataOwedFrom = UINT32_MAX;
