@@ -134,7 +134,7 @@ QLR3Compte::~QLR3Compte() {
         }
     }
     try {
-        WriteHeld();
+        WriteHeldWrites(mClosesBehind);
     } catch (...) {
     }
     DeleteSets();
@@ -155,6 +155,8 @@ QLR3Compte::~QLR3Compte() {
         } catch (...) {
         }
     }
+    if (mClosesBehind && DataStream() != nullptr)
+        DataStream()->CloseBehind();
     DataStream().reset();
     DisposeHandleAndClear(mData);
     DisposeHandleAndClear(mSavedTotals);
@@ -421,11 +423,18 @@ void QLR3Compte::HoldWrites() {
 }
 
 void QLR3Compte::WriteHeld() {
+    WriteHeldWrites(false);
+}
+
+void QLR3Compte::WriteHeldWrites(bool forClosing) {
     if (std::unique_ptr<MacHeldWrites> held = std::move(mHeldWrites)) {
         WriteOwedData();
         if (std::exchange(mInfosOwed, false))
             WriteInfos();
-        held->Write();
+        if (forClosing)
+            held->WriteForClosing();
+        else
+            held->Write();
     }
 }
 

@@ -235,6 +235,8 @@ protected:
     QLR3CompteInfos& Infos() override { return mInfos; }
 
 private:
+    // WriteHeld, or for a closing behind (MacHeldWrites::WriteForClosing).
+    void WriteHeldWrites(bool forClosing);
     // Positions of the split lines by their parent's data id, in file order, with a mark for each
     // id that ever had some: most operations have none, and the mark answers them without a search.
     class SplitIndex {

@@ -806,7 +806,7 @@ public:
         // Each waiting closing holds its file's records in memory: a few are enough to keep the
         // thread busy.
         mChanged.wait(lock, [this] { return mWaiting.size() < kMostWaiting; });
-        mWaiting.push_back(Closing{path, std::move(finish)});
+        mWaiting.push_back(Closing{CanonicalOf(path), std::move(finish)});
         ++mCount;
         if (!mThread.joinable()) {
             mThreadProcess = ::getpid();
@@ -880,7 +880,7 @@ private:
         }
     }
 
-    static constexpr std::size_t kMostWaiting = 2;
+    static constexpr std::size_t kMostWaiting = 4;
     std::mutex mMutex;
     std::condition_variable mChanged;
     std::deque<Closing> mWaiting;

@@ -110,7 +110,7 @@ void FlushFileDataSoon(std::int32_t file);
 std::int16_t CloseFile(std::int32_t file);
 
 // The end of a file's closing (its last writes and flushes) run on a thread of its own while the
-// caller goes on, after those asked before it; `path` is the file's canonical path. Opening,
+// caller goes on, after those asked before it; `path` names the file. Opening,
 // moving, copying, replacing or deleting that file or a folder above it here, asking for its locks,
 // and the program's end wait for it first: nothing sees the file half written, and no closing is
 // lost at the end. In a child of a fork, it runs at once.

@@ -180,6 +180,27 @@ void CPFileStream::StartOwedFlush() {
         platform::StartWritingFileData(mFork);
 }
 
+void CPFileStream::LeaveOwedFlushToClosing() {
+    if (mFlushDeferrals > 0)
+        --mFlushDeferrals;
+    // The closing flushes whatever is unflushed, owed or not.
+    if (mFlushDeferrals == 0)
+        mFlushOwed = false;
+}
+
+void CPFileStream::CloseBehind() {
+    if (mFork == kClosed)
+        return;
+    mFlushOwed = false;
+    const bool flush = std::exchange(mUnflushed, false);
+    const std::int32_t fork = std::exchange(mFork, kClosed);
+    platform::FinishClosingBehind(FileSpecToPath(mFile), [fork, flush] {
+        if (flush)
+            platform::FlushFile(fork);
+        platform::CloseFile(fork);
+    });
+}
+
 bool CPFileStream::Exists() {
     return FileSpecIsFile(mFile);
 }

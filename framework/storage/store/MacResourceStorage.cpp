@@ -332,7 +332,12 @@ void MacHeldWrites::Write(bool forClosing) {
         });
     mStorages.clear();
     for (CPFileStream* stream : mStreams)
-        RunKeepingFirstFailure(failure, [stream] { stream->DeferFlushes(false); });
+        RunKeepingFirstFailure(failure, [stream, forClosing] {
+            if (forClosing)
+                stream->LeaveOwedFlushToClosing();
+            else
+                stream->DeferFlushes(false);
+        });
     mStreams.clear();
     if (failure)
         std::rethrow_exception(failure);

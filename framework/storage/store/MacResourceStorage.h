@@ -100,8 +100,8 @@ public:
     void Hold(CPFileStream& stream);
     // Every held file written and flushed; the first failure is thrown once all were let go.
     void Write();
-    // As Write, but the resource files' changes are left to their closing, which follows at once
-    // and writes them on a thread of its own: for a document going away, whose failures nobody hears.
+    // As Write, but the files' changes and flushes are left to their closing, which follows at once
+    // and makes them on a thread of its own: for a document going away, whose failures nobody hears.
     void WriteForClosing();
     // The held resource files' new records written ahead of Write, which then waits for less.
     void WriteAhead();
