@@ -194,9 +194,10 @@ void CPFileStream::CloseBehind() {
     mFlushOwed = false;
     const bool flush = std::exchange(mUnflushed, false);
     const std::int32_t fork = std::exchange(mFork, kClosed);
+    // The data flush, as the end of the deferral makes it.
     platform::FinishClosingBehind(FileSpecToPath(mFile), [fork, flush] {
         if (flush)
-            platform::FlushFile(fork);
+            platform::FlushFileData(fork);
         platform::CloseFile(fork);
     });
 }
