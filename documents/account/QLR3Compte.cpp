@@ -134,15 +134,29 @@ QLR3Compte::~QLR3Compte() {
         }
     }
     try {
-        WriteHeld();
+        WriteHeldWrites(mClosesBehind);
     } catch (...) {
     }
     DeleteSets();
     try {
-        closing.Write();
+        if (mClosesBehind)
+            closing.WriteForClosing();
+        else
+            closing.Write();
     } catch (...) {
     }
     SideStream().reset();
+    // The account file's records are written and flushed behind while the group's action goes on:
+    // the next opening of the file, and the action's end, wait for them.
+    if (mClosesBehind && DataStream() != nullptr &&
+        DataStream()->GetResourceRefNum() != CMacFileStream::kNoResourceFile) {
+        try {
+            DataStream()->CloseResourceFileBehind();
+        } catch (...) {
+        }
+    }
+    if (mClosesBehind && DataStream() != nullptr)
+        DataStream()->CloseBehind();
     DataStream().reset();
     DisposeHandleAndClear(mData);
     DisposeHandleAndClear(mSavedTotals);
@@ -170,7 +184,8 @@ void QLR3Compte::Open(bool isNew, bool noGroupLink, bool checkReload) {
     else
         ReadInfos();
     // From here on, after the block: held records are written after it.
-    if (mHoldFromOpening || (GetGroupe() != nullptr && GetGroupe()->HoldsOpenedComptesWrites()))
+    mClosesBehind = GetGroupe() != nullptr && GetGroupe()->HoldsOpenedComptesWrites();
+    if (mHoldFromOpening || mClosesBehind)
         HoldWrites();
     VerifyData(checkReload);
     IndexSplitLines();
@@ -408,11 +423,18 @@ void QLR3Compte::HoldWrites() {
 }
 
 void QLR3Compte::WriteHeld() {
+    WriteHeldWrites(false);
+}
+
+void QLR3Compte::WriteHeldWrites(bool forClosing) {
     if (std::unique_ptr<MacHeldWrites> held = std::move(mHeldWrites)) {
         WriteOwedData();
         if (std::exchange(mInfosOwed, false))
             WriteInfos();
-        held->Write();
+        if (forClosing)
+            held->WriteForClosing();
+        else
+            held->Write();
     }
 }
 

@@ -235,6 +235,8 @@ protected:
     QLR3CompteInfos& Infos() override { return mInfos; }
 
 private:
+    // WriteHeld, or for a closing behind (MacHeldWrites::WriteForClosing).
+    void WriteHeldWrites(bool forClosing);
     // Positions of the split lines by their parent's data id, in file order, with a mark for each
     // id that ever had some: most operations have none, and the mark answers them without a search.
     class SplitIndex {
@@ -351,6 +353,9 @@ private:
     bool mClosingWritten = false;
     std::unique_ptr<MacHeldWrites> mHeldWrites;
     bool mHoldFromOpening = false;
+    // Opened for a group's action over its accounts, which waits for their files at its end: its
+    // closing writes the account file behind, on a thread of its own.
+    bool mClosesBehind = false;
     bool mInfosOwed = false;
     // The offset in `mData` from which the file lags behind memory (none: the data's size or more).
     std::uint32_t mDataOwedFrom = UINT32_MAX;

@@ -11,6 +11,7 @@
 #include "framework/foundation/text/DateText.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "framework/storage/sets/CPSubResourceSet.h"
+#include "platform/files/FileSystem.h"
 
 #include <algorithm>
 #include <cstring>
@@ -593,6 +594,9 @@ void QLRUserPreferences::AttachCompte(QLRCompte* compte) {
     if (!GetCompteIndexOf(compte, position))
         return;
     MergeCompteLists(compte);
+    // The accounts closed behind before this one (the transfer file's) have written their files
+    // meanwhile: whoever hears of this one finds theirs whole on the disk.
+    platform::WaitForEveryClosing();
     BroadcastMessage(qlr_user_message::kKind, qlr_user_message::kCompteAttached, compte);
     if (std::find(mAttachedComptes.begin(), mAttachedComptes.end(), compte) == mAttachedComptes.end()) {
         compte->AddListener(this, true);

@@ -18,6 +18,7 @@
 #include "model/descriptors/GroupDescriptors.h"
 #include "model/descriptors/ListDescriptors.h"
 #include "model/descriptors/SelectionDescriptors.h"
+#include "platform/files/FileSystem.h"
 #include "platform/memory/Handles.h"
 
 #include <cstddef>
@@ -555,6 +556,8 @@ void QLRUserPreferences::WriteXmdContent(CPStream& stream, std::int16_t& level, 
             compte->WriteXmdContent(stream, level, charset, older);
             WriteXmdCloseTag(stream, level, XmdTag("COMPTE"), charset);
         }
+        // The accounts closed above write their files behind: they are whole before the export ends.
+        platform::WaitForEveryClosing();
         WriteXmdCloseTag(stream, level, XmdTag("COMPTES"), charset);
     }
     WriteXmdCloseTag(stream, level, XmdTag("GROUPE"), charset);

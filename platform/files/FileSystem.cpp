@@ -1,7 +1,9 @@
 #include "platform/files/FileSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -266,6 +268,7 @@ bool IsFolder(const std::string& path) {
 }
 
 std::int16_t DeleteItem(const std::string& path) {
+    WaitForClosingOf(path);
     if (path.empty() || !LinkExists(path))
         return MissingItemError(path);
     std::error_code error;
@@ -299,6 +302,8 @@ std::int16_t MoveAcrossVolumes(const std::string& from, const std::string& to) {
 }  // namespace
 
 std::int16_t MoveItem(const std::string& from, const std::string& to) {
+    WaitForClosingOf(from);
+    WaitForClosingOf(to);
     if (from.empty() || !LinkExists(from))
         return MissingItemError(from);
     if (to.empty() || !IsFolder(ParentOf(to)))
@@ -377,6 +382,8 @@ std::int16_t CreateFolders(const std::string& path) {
 }
 
 std::int16_t CopyItem(const std::string& from, const std::string& to) {
+    WaitForClosingOf(from);
+    WaitForClosingOf(to);
     if (from.empty() || !LinkExists(from))
         return MissingItemError(from);
     if (to.empty() || !IsFolder(ParentOf(to)))
@@ -388,6 +395,8 @@ std::int16_t CopyItem(const std::string& from, const std::string& to) {
 }
 
 std::int16_t ReplaceFile(const std::string& target, const std::string& source) {
+    WaitForClosingOf(target);
+    WaitForClosingOf(source);
     struct stat info {};
     if (target.empty() || ::stat(target.c_str(), &info) != 0)
         return MissingItemError(target);
@@ -506,6 +515,7 @@ bool GetModificationTime(const std::string& path, std::int64_t& seconds) {
 }
 
 std::int16_t OpenFile(const std::string& path, std::int8_t permission, std::int32_t& file) {
+    WaitForClosingOf(path);
     int flags = O_CLOEXEC;
     switch (permission) {
     case kReadPermission:
@@ -551,6 +561,7 @@ std::int16_t OpenFile(const std::string& path, std::int8_t permission, std::int3
 }
 
 bool IsLockedElsewhere(const std::string& path) {
+    WaitForClosingOf(path);
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return false;
@@ -566,6 +577,7 @@ bool IsLockedElsewhere(const std::string& path) {
 }
 
 bool IsOpenForWriting(const std::string& path) {
+    WaitForClosingOf(path);
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return false;
@@ -891,6 +903,135 @@ std::int16_t PieceWriter::Wait() {
     std::unique_lock<std::mutex> lock(state.mutex);
     state.written.wait(lock, [&state] { return state.InFlight() == 0; });
     return std::exchange(state.error, file_error::kNone);
+}
+
+namespace {
+
+// The closings left behind (FinishClosingBehind), finished one after another on a thread of
+// their own.
+class ClosingsBehind {
+public:
+    static ClosingsBehind& Get() {
+        // Ended with the program, after the last closing asked.
+        static ClosingsBehind closings;
+        return closings;
+    }
+
+    ~ClosingsBehind() {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mStopping = true;
+        mChanged.notify_all();
+        lock.unlock();
+        if (mThread.joinable())
+            mThread.join();
+    }
+
+    void Add(const std::string& path, std::function<void()> finish) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (mThread.joinable() && mThreadProcess != ::getpid()) {
+            lock.unlock();
+            finish();
+            return;
+        }
+        // Each waiting closing holds its file's records in memory: a few are enough to keep the
+        // thread busy.
+        mChanged.wait(lock, [this] { return mWaiting.size() < kMostWaiting; });
+        mWaiting.push_back(Closing{CanonicalOf(path), std::move(finish)});
+        ++mCount;
+        if (!mThread.joinable()) {
+            mThreadProcess = ::getpid();
+            mThread = std::thread([this] { Run(); });
+        }
+        mChanged.notify_all();
+    }
+
+    void WaitForEvery() {
+        if (mCount.load() == 0)
+            return;
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (mThreadProcess == ::getpid())
+            mChanged.wait(lock, [this] { return mWaiting.empty(); });
+    }
+
+    void WaitFor(const std::string& path) {
+        if (mCount.load() == 0)
+            return;
+        const std::string canonical = CanonicalOf(path);
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (mThreadProcess != ::getpid())
+            return;
+        mChanged.wait(lock, [&] {
+            return std::none_of(mWaiting.begin(), mWaiting.end(), [&](const Closing& c) {
+                return c.path == canonical || c.path.starts_with(canonical + "/");
+            });
+        });
+    }
+
+private:
+    struct Closing {
+        std::string path;
+        std::function<void()> finish;
+    };
+
+    // The path as the closings name their files, for an item that does not exist yet too.
+    static std::string CanonicalOf(const std::string& path) {
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved) != nullptr)
+            return resolved;
+        const std::size_t slash = path.find_last_of('/');
+        if (slash == std::string::npos || ::realpath(ParentOf(path).c_str(), resolved) == nullptr)
+            return path;
+        std::string canonical = resolved;
+        if (canonical.back() != '/')
+            canonical.push_back('/');
+        canonical.append(path, slash + 1, std::string::npos);
+        return canonical;
+    }
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mMutex);
+        for (;;) {
+            mChanged.wait(lock, [this] { return !mWaiting.empty() || mStopping; });
+            if (mWaiting.empty())
+                return;
+            // The closing stays listed, and so waited for, until its file is let go too.
+            std::function<void()> finish = std::move(mWaiting.front().finish);
+            lock.unlock();
+            try {
+                finish();
+            } catch (...) {
+                // Nobody is left to hear it: the file stays as its last finished closing left it.
+            }
+            finish = nullptr;
+            lock.lock();
+            mWaiting.pop_front();
+            --mCount;
+            mChanged.notify_all();
+        }
+    }
+
+    static constexpr std::size_t kMostWaiting = 4;
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::deque<Closing> mWaiting;
+    std::atomic<std::size_t> mCount{0};
+    bool mStopping = false;
+    std::thread mThread;
+    pid_t mThreadProcess = 0;
+};
+
+}  // namespace
+
+void FinishClosingBehind(const std::string& path, std::function<void()> finish) {
+    ClosingsBehind::Get().Add(path, std::move(finish));
+}
+
+void WaitForClosingOf(const std::string& path) {
+    ClosingsBehind::Get().WaitFor(path);
+}
+
+void WaitForEveryClosing() {
+    ClosingsBehind::Get().WaitForEvery();
 }
 
 std::int16_t CloseFile(std::int32_t file) {

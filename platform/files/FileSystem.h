@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +137,16 @@ private:
     struct State;
     std::unique_ptr<State> mState;
 };
+// The end of a file's closing (its last writes and flushes) run on a thread of its own while the
+// caller goes on, after those asked before it; `path` names the file. Opening,
+// moving, copying, replacing or deleting that file or a folder above it here, asking for its locks,
+// and the program's end wait for it first: nothing sees the file half written, and no closing is
+// lost at the end. In a child of a fork, it runs at once.
+void FinishClosingBehind(const std::string& path, std::function<void()> finish);
+// Waits for the closings left behind of the item at `path` and of the items in it.
+void WaitForClosingOf(const std::string& path);
+// Waits for every closing left behind: for the end of an action whose files others read next.
+void WaitForEveryClosing();
 
 // Whether another process holds the write lock of an opening for writing; the lock of a file this
 // process holds is not another's. False for a missing or unreadable item.

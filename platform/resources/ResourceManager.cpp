@@ -259,6 +259,8 @@ std::int16_t OpenResFile(const std::string& path, std::int8_t permission) {
         return -1;
     }
     const std::string canonical = resolved;
+    // A closing left behind finishes first: the file is opened as it left it.
+    WaitForClosingOf(canonical);
     const bool wantsWrite = permission != kReadPermission;
     for (auto& f : S().files) {
         if (f->canonical != canonical)
@@ -300,23 +302,18 @@ std::int16_t OpenResFile(const std::string& path, std::int8_t permission) {
     return S().current;
 }
 
-void CloseResFile(std::int16_t refNum) {
-    ResFileSlot* f = FileFor(refNum);
-    if (f == nullptr) {
-        SetError(res_error::kResFileNotFound);
-        return;
-    }
-    if (--f->openers > 0) {
-        SetError(res_error::kNone);
-        return;
-    }
-    std::int16_t error = WriteChanged(*f);
-    if (error == res_error::kNone)
-        error = f->file->Update();
+namespace {
+
+// The file's last opener goes: its changed handles are written into it, the handles are let go
+// and the file leaves the list. The file's own answer to the writing; `file` gets the file.
+std::int16_t LetGoOf(ResFileSlot* f, std::unique_ptr<ResourceFile>& file) {
+    const std::int16_t error = WriteChanged(*f);
     for (auto& [key, h] : f->handles) {
         Unlink(h);
         DisposeHandle(h);
     }
+    file = std::move(f->file);
+    const std::int16_t refNum = f->refNum;
     auto& files = S().files;
     std::size_t position = 0;
     while (files[position].get() != f)
@@ -324,6 +321,50 @@ void CloseResFile(std::int16_t refNum) {
     files.erase(files.begin() + static_cast<long>(position));
     if (S().current == refNum)
         S().current = files.empty() ? 0 : files.back()->refNum;
+    return error;
+}
+
+// The file whose closing this is, or null when another opener keeps it open.
+ResFileSlot* LastOpening(std::int16_t refNum) {
+    ResFileSlot* f = FileFor(refNum);
+    if (f == nullptr) {
+        SetError(res_error::kResFileNotFound);
+        return nullptr;
+    }
+    if (--f->openers > 0) {
+        SetError(res_error::kNone);
+        return nullptr;
+    }
+    return f;
+}
+
+}  // namespace
+
+void CloseResFile(std::int16_t refNum) {
+    ResFileSlot* f = LastOpening(refNum);
+    if (f == nullptr)
+        return;
+    std::unique_ptr<ResourceFile> file;
+    std::int16_t error = LetGoOf(f, file);
+    if (error == res_error::kNone)
+        error = file->Update();
+    SetError(error);
+}
+
+void CloseResFileBehind(std::int16_t refNum) {
+    ResFileSlot* f = LastOpening(refNum);
+    if (f == nullptr)
+        return;
+    const std::string path = f->canonical;
+    std::unique_ptr<ResourceFile> file;
+    const std::int16_t error = LetGoOf(f, file);
+    if (error == res_error::kNone && file->HasPendingChanges()) {
+        // Written, flushed and let go there: its lock and its memory go with it.
+        FinishClosingBehind(path, [closing = std::shared_ptr<ResourceFile>(std::move(file))]() mutable {
+            closing->Update();
+            closing.reset();
+        });
+    }
     SetError(error);
 }
 
@@ -704,6 +745,21 @@ void ReleaseResFileUpdates(std::int16_t refNum) {
     UpdateResFile(refNum);
 }
 
+void ReleaseResFileUpdatesUnwritten(std::int16_t refNum) {
+    ResFileSlot* f = FileFor(refNum);
+    if (f == nullptr || f->holds == 0) {
+        SetError(res_error::kResFileNotFound);
+        return;
+    }
+    // Another opener may keep the file open past this closing: its changes are written now.
+    if (f->holds == 1 && f->openers > 1) {
+        ReleaseResFileUpdates(refNum);
+        return;
+    }
+    --f->holds;
+    SetError(res_error::kNone);
+}
+
 void WriteResFileAhead(std::int16_t refNum) {
     if (ResFileSlot* f = FileFor(refNum); f != nullptr)
         f->file->WriteAhead();
@@ -713,6 +769,8 @@ bool IsResFileOpenAt(const std::string& path) {
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) == nullptr)
         return false;
+    // A closing left behind still has the file.
+    WaitForClosingOf(resolved);
     for (const auto& f : S().files)
         if (f->canonical == resolved)
             return true;

@@ -30,6 +30,10 @@ void RestoreResFile(std::int16_t refNum);
 std::int16_t OpenResFile(const std::string& path, std::int8_t permission);
 // Writes pending changes, then closes when this was the last opener.
 void CloseResFile(std::int16_t refNum);
+// As CloseResFile, for a closing that nobody is left to hear fail: the file's last update and its
+// closing go on a thread of their own (FinishClosingBehind), and ResError tells only how its
+// changed handles were taken. A failed update leaves the file as its last update left it.
+void CloseResFileBehind(std::int16_t refNum);
 // A new file holding an empty map.
 void CreateResFile(const std::string& path);
 bool IsResFileOpen(std::int16_t refNum);
@@ -97,6 +101,9 @@ void ReleaseResource(Handle resource);
 void HoldResFileUpdates(std::int16_t refNum);
 // One hold less; the last one's update (ResError tells how it went).
 void ReleaseResFileUpdates(std::int16_t refNum);
+// As ReleaseResFileUpdates, but the last hold leaves the changes to the file's closing, which
+// follows at once (CloseResFileBehind); a file that another opener keeps open is written now.
+void ReleaseResFileUpdatesUnwritten(std::int16_t refNum);
 // Writes the held changes' new blocks ahead (ResourceFile::WriteAhead), for a file whose update
 // comes later with much else to do before it.
 void WriteResFileAhead(std::int16_t refNum);

@@ -88,10 +88,18 @@ std::int32_t CMacFileStream::OpenResourcePart(std::int8_t permission) {
 }
 
 void CMacFileStream::CloseResourceFile() {
+    CloseResourceFileBy(&platform::CloseResFile);
+}
+
+void CMacFileStream::CloseResourceFileBehind() {
+    CloseResourceFileBy(&platform::CloseResFileBehind);
+}
+
+void CMacFileStream::CloseResourceFileBy(void (*close)(std::int16_t)) {
     if (mRefNum == kNoResourceFile)
         throw CPException::FromCode(cp_error::kMessageSaysAll);
     const auto refNum = static_cast<std::int16_t>(std::exchange(mRefNum, kNoResourceFile));
-    platform::CloseResFile(refNum);
+    close(refNum);
     CheckResource(platform::ResError());
 }
 

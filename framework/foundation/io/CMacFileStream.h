@@ -23,6 +23,9 @@ public:
     virtual std::int32_t OpenResourcePart(std::int8_t permission);
     // Throws code 1 when no resource file is open; the reference number is -1 afterwards.
     virtual void CloseResourceFile();
+    // As CloseResourceFile, for a document going away, whose failures nobody hears: the file's
+    // last update is written on a thread of its own.
+    void CloseResourceFileBehind();
     virtual std::int32_t GetResourceRefNum() const { return mRefNum; }
 
     // Whether a document has the file open: its resource part is open in this process, or an
@@ -55,5 +58,7 @@ public:
     virtual void UnflattenFolder(std::int16_t typeCount, const OSType* types);
 
 private:
+    void CloseResourceFileBy(void (*close)(std::int16_t));
+
     std::int32_t mRefNum = kNoResourceFile;
 };

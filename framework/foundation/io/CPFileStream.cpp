@@ -184,6 +184,28 @@ void CPFileStream::StartOwedFlush() {
         platform::StartWritingFileData(mFork);
 }
 
+void CPFileStream::LeaveOwedFlushToClosing() {
+    if (mFlushDeferrals > 0)
+        --mFlushDeferrals;
+    // The closing flushes whatever is unflushed, owed or not.
+    if (mFlushDeferrals == 0)
+        mFlushOwed = false;
+}
+
+void CPFileStream::CloseBehind() {
+    if (mFork == kClosed)
+        return;
+    mFlushOwed = false;
+    const bool flush = std::exchange(mUnflushed, false);
+    const std::int32_t fork = std::exchange(mFork, kClosed);
+    // The data flush, as the end of the deferral makes it.
+    platform::FinishClosingBehind(FileSpecToPath(mFile), [fork, flush] {
+        if (flush)
+            platform::FlushFileData(fork);
+        platform::CloseFile(fork);
+    });
+}
+
 bool CPFileStream::Exists() {
     return FileSpecIsFile(mFile);
 }

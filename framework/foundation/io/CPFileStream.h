@@ -56,6 +56,12 @@ public:
     // An owed flush begun without waiting: the disk takes the bytes while other files are written,
     // and the flush at the deferral's end waits for less.
     virtual void StartOwedFlush();
+    // Ends a deferral as DeferFlushes(false) does, but what it owes is left to the closing
+    // (CloseBehind) that follows at once.
+    void LeaveOwedFlushToClosing();
+    // Closes the file, its last flush and its release made on a thread of their own
+    // (platform::FinishClosingBehind): for a document going away, whose failures nobody hears.
+    void CloseBehind();
     virtual bool Exists();
     // Whether another application holds the file open for writing: a lock this process holds is
     // not another's, and a file that cannot be written is locked, not busy.

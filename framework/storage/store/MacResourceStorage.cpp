@@ -78,6 +78,11 @@ void MacResourceStorage::ReleaseUpdates() {
     CheckResource(platform::ResError());
 }
 
+void MacResourceStorage::ReleaseUpdatesToClosing() {
+    platform::ReleaseResFileUpdatesUnwritten(File());
+    CheckResource(platform::ResError());
+}
+
 void MacResourceStorage::WriteAhead() {
     platform::WriteResFileAhead(File());
 }
@@ -315,15 +320,33 @@ void MacHeldWrites::WriteAhead() {
 }
 
 void MacHeldWrites::Write() {
+    Write(false);
+}
+
+void MacHeldWrites::WriteForClosing() {
+    Write(true);
+}
+
+void MacHeldWrites::Write(bool forClosing) {
     std::exception_ptr failure;
     // The files' bytes go to the disk while the resource files are written and flushed.
     for (CPFileStream* stream : mStreams)
         stream->StartOwedFlush();
     for (MacResourceStorage* storage : mStorages)
-        RunKeepingFirstFailure(failure, [storage] { storage->ReleaseUpdates(); });
+        RunKeepingFirstFailure(failure, [storage, forClosing] {
+            if (forClosing)
+                storage->ReleaseUpdatesToClosing();
+            else
+                storage->ReleaseUpdates();
+        });
     mStorages.clear();
     for (CPFileStream* stream : mStreams)
-        RunKeepingFirstFailure(failure, [stream] { stream->DeferFlushes(false); });
+        RunKeepingFirstFailure(failure, [stream, forClosing] {
+            if (forClosing)
+                stream->LeaveOwedFlushToClosing();
+            else
+                stream->DeferFlushes(false);
+        });
     mStreams.clear();
     if (failure)
         std::rethrow_exception(failure);

@@ -26,6 +26,9 @@ public:
     // closing or of a copy, which are one step to the user.
     void HoldUpdates() override;
     void ReleaseUpdates() override;
+    // As ReleaseUpdates, but the last release leaves the changes to the file's closing, which
+    // follows at once and writes them on a thread of its own (CMacFileStream::CloseResourceFileBehind).
+    void ReleaseUpdatesToClosing();
     // While updates are held: the new records' bytes written where the update will want them.
     void WriteAhead();
     // From now on, WriteAhead each time the records added since the last one hold `bytes`, so that
@@ -99,10 +102,15 @@ public:
     void Hold(CPFileStream& stream);
     // Every held file written and flushed; the first failure is thrown once all were let go.
     void Write();
+    // As Write, but the files' changes and flushes are left to their closing, which follows at once
+    // and makes them on a thread of its own: for a document going away, whose failures nobody hears.
+    void WriteForClosing();
     // The held resource files' new records written ahead of Write, which then waits for less.
     void WriteAhead();
 
 private:
+    void Write(bool forClosing);
+
     std::vector<MacResourceStorage*> mStorages;
     std::vector<CPFileStream*> mStreams;
 };

@@ -1,12 +1,22 @@
 #include "platform/resources/ResourceManager.h"
 
+#include "platform/files/FileSystem.h"
+#include "tests/platform/resources/ClassicResourceReader.h"
 #include "tests/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace platform;
 using testing_files::TempFolder;
@@ -329,4 +339,145 @@ TEST_F(ResourceManagerTest, ANameIsReadAsItStandsAndAHandleIsOneResourceAtATime)
     UpdateResFile(ref);
     EXPECT_EQ(Get1Resource(kManagerCATE, 129), h);
     CloseResFile(ref);
+}
+
+namespace {
+
+// Records of a few megabytes in all: their update takes long enough to be caught half done.
+constexpr int kBehindRecords = 400;
+constexpr std::size_t kBehindRecordBytes = 10000;
+
+std::vector<std::uint8_t> BehindRecord(int n) {
+    return std::vector<std::uint8_t>(kBehindRecordBytes, static_cast<std::uint8_t>(n));
+}
+
+// The file opened, given the records from `first` on, and closed behind.
+void AddRecordsAndCloseBehind(const std::string& path, int first) {
+    const std::int16_t ref = OpenResFile(path, 3);
+    ASSERT_GT(ref, 0);
+    for (int n = first; n < kBehindRecords; ++n) {
+        const std::vector<std::uint8_t> bytes = BehindRecord(n);
+        AddResourceBytes(kMODE, static_cast<std::int16_t>(128 + n), nullptr, bytes.data(),
+                         static_cast<std::uint32_t>(bytes.size()));
+        ASSERT_EQ(ResError(), res_error::kNone);
+    }
+    CloseResFileBehind(ref);
+    ASSERT_EQ(ResError(), res_error::kNone);
+}
+
+std::vector<std::uint8_t> FileBytes(const std::string& path) {
+    const std::string text = testing_files::ReadFileText(path);
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+// The file's records hold those from 0 up to `count`, and nothing else.
+void ExpectRecords(const std::vector<std::uint8_t>& file, int count) {
+    const auto read = testing_resources::ReadResources(file);
+    ASSERT_EQ(read.size(), static_cast<std::size_t>(count));
+    for (int n = 0; n < count; ++n)
+        ASSERT_EQ(read[static_cast<std::size_t>(n)].data, BehindRecord(n)) << n;
+}
+
+}  // namespace
+
+TEST_F(ResourceManagerTest, AFileClosedBehindIsFoundWholeByItsNextOpeningAndByAnyCopyOrMove) {
+    const std::string path = folder / "behind.rsrc";
+    CreateResFile(path);
+    ASSERT_EQ(ResError(), res_error::kNone);
+    const std::string copy = folder / "copy.rsrc";
+    const std::string moved = folder / "moved.rsrc";
+    // Each way in waits for the closing still writing the file.
+    const std::vector<std::pair<const char*, std::function<std::vector<std::uint8_t>()>>> readers = {
+        {"opened", [&] {
+             const std::int16_t ref = OpenResFile(path, 1);
+             EXPECT_GT(ref, 0);
+             EXPECT_EQ(Count1Resources(kMODE), kBehindRecords);
+             std::uint32_t size = 0;
+             std::vector<std::uint8_t> last(kBehindRecordBytes);
+             EXPECT_TRUE(Read1ResourceBytes(kMODE, 128 + kBehindRecords - 1, last.data(),
+                                            static_cast<std::uint32_t>(last.size()), size));
+             EXPECT_EQ(last, BehindRecord(kBehindRecords - 1));
+             CloseResFile(ref);
+             return FileBytes(path);
+         }},
+        {"copied", [&] {
+             EXPECT_EQ(CopyItem(path, copy), file_error::kNone);
+             const std::vector<std::uint8_t> bytes = FileBytes(copy);
+             DeleteItem(copy);
+             return bytes;
+         }},
+        {"moved", [&] {
+             EXPECT_EQ(MoveItem(path, moved), file_error::kNone);
+             const std::vector<std::uint8_t> bytes = FileBytes(moved);
+             EXPECT_EQ(MoveItem(moved, path), file_error::kNone);
+             return bytes;
+         }},
+    };
+    for (const auto& [way, read] : readers) {
+        SCOPED_TRACE(way);
+        // Emptied, then filled and closed behind again, so that each reader comes right after a closing.
+        DeleteItem(path);
+        CreateResFile(path);
+        ASSERT_NO_FATAL_FAILURE(AddRecordsAndCloseBehind(path, 0));
+        ExpectRecords(read(), kBehindRecords);
+    }
+}
+
+TEST_F(ResourceManagerTest, AClosingBehindThatTheDiskRefusesLeavesTheFileAsItWas) {
+    const std::string path = folder / "refused.rsrc";
+    CreateResFile(path);
+    ASSERT_EQ(ResError(), res_error::kNone);
+    // A first record, written.
+    {
+        const std::int16_t ref = OpenResFile(path, 3);
+        ASSERT_GT(ref, 0);
+        const std::vector<std::uint8_t> bytes = BehindRecord(0);
+        AddResourceBytes(kMODE, 128, nullptr, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        CloseResFile(ref);
+        ASSERT_EQ(ResError(), res_error::kNone);
+    }
+    const std::vector<std::uint8_t> before = FileBytes(path);
+    // The disk takes a megabyte more: not the rest's megabytes.
+    const auto former = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{before.size() + (1u << 20), limit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    AddRecordsAndCloseBehind(path, 1);
+    WaitForClosingOf(path);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, former);
+
+    const std::vector<std::uint8_t> after = FileBytes(path);
+    ASSERT_GE(after.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+    ExpectRecords(after, 1);
+    const std::int16_t ref = OpenResFile(path, 3);
+    ASSERT_GT(ref, 0);
+    EXPECT_EQ(Count1Resources(kMODE), 1);
+    CloseResFile(ref);
+}
+
+TEST(ResourceClosingBehind, TheProgramsEndWaitsForEveryClosing) {
+    // The child that ends runs this test again in a program of its own: the variable gives it the
+    // parent's file.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr char kVariable[] = "QLR_TEST_CLOSING_BEHIND_FILE";
+    std::optional<TempFolder> folder;
+    if (std::getenv(kVariable) == nullptr) {
+        folder.emplace();
+        const std::string made = *folder / "end.rsrc";
+        CreateResFile(made);
+        ASSERT_EQ(ResError(), res_error::kNone);
+        ::setenv(kVariable, made.c_str(), 1);
+    }
+    const std::string path = std::getenv(kVariable);
+    EXPECT_EXIT(
+        {
+            AddRecordsAndCloseBehind(path, 0);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::unsetenv(kVariable);
+    ExpectRecords(FileBytes(path), kBehindRecords);
 }

@@ -153,6 +153,29 @@ TEST_F(CPFileStreamTest, NestedDeferralsFlushOnceAtTheOuterEnd) {
     EXPECT_NO_THROW(stream.FlushData()) << "an end without its start leaves the next deferral whole";
 }
 
+// A document going away closes its file behind: the next writer of the file waits for that
+// closing's flush and release instead of finding the file still locked.
+TEST_F(CPFileStreamTest, AStreamClosedBehindIsLetGoBeforeTheFilesNextOpening) {
+    WriteFileText(temp / "f", "");
+    const std::vector<char> bytes(std::size_t{8} << 20, 'x');
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        CPFileStream stream = StreamOn("f");
+        stream.Open(CPFileStream::kReadWrite);
+        stream.SetPosition(0, CPStream::kFromEnd);
+        stream.DeferFlushes(true);
+        std::uint32_t length = static_cast<std::uint32_t>(bytes.size());
+        stream.Write(bytes.data(), length);
+        stream.FlushData();
+        stream.LeaveOwedFlushToClosing();
+        stream.CloseBehind();
+        EXPECT_EQ(stream.GetForkRef(), CPFileStream::kClosed);
+        CPFileStream next = StreamOn("f");
+        EXPECT_NO_THROW(next.Open(CPFileStream::kReadWrite));
+        EXPECT_EQ(next.GetSize(), bytes.size() * static_cast<std::size_t>(round + 1));
+    }
+}
+
 TEST_F(CPFileStreamTest, PositionsStayWithinTheFile) {
     WriteFileText(temp / "f", "abcdef");
     CPFileStream stream = StreamOn("f");
