@@ -57,7 +57,10 @@ struct QLRUserPreferences::NoteOwner {
         }
         if (CPResourceSet* postes = group.GetPostesSet())
             postes->GetName(Poste(), name);
-        const std::string tail = "-" + std::to_string(Month()) + "/" + std::to_string(Year());
+        std::string tail = "-";
+        tail += std::to_string(Month());
+        tail += '/';
+        tail += std::to_string(Year());
         return CPPString::Concat(name, CPPString::FromCString(tail.c_str()));
     }
     void Write() {

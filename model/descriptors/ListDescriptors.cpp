@@ -260,7 +260,13 @@ std::string SplitsText(const Titre& titre) {
         const TitreSplit split = titre.splits[i];
         Str255 date;
         DateToPString(split.date, date);
-        text += "{" + PString(date) + "," + NumberText(split.from) + "," + NumberText(split.to) + "}";
+        text += '{';
+        text += PString(date);
+        text += ',';
+        text += NumberText(split.from);
+        text += ',';
+        text += NumberText(split.to);
+        text += '}';
     }
     text.resize(std::min(text.size(), kMaxText));
     return text;

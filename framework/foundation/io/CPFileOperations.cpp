@@ -334,7 +334,8 @@ bool ReadZipTotals(const std::string& zipPath, std::size_t& entries, std::uint64
 // The name with " <n>" before its extension (none for a name whose only "." comes first).
 std::string NumberedName(const std::string& name, int n) {
     const std::size_t dot = name.rfind('.');
-    const std::string suffix = " " + std::to_string(n);
+    std::string suffix = " ";
+    suffix += std::to_string(n);
     if (dot == std::string::npos || dot == 0)
         return name + suffix;
     return name.substr(0, dot) + suffix + name.substr(dot);
