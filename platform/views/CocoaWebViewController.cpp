@@ -503,6 +503,9 @@ CocoaWebViewController::~CocoaWebViewController() {
     // The page goes before the view that holds it, unless it is still deciding on a link whose
     // command closed this pane: it then goes once that decision has returned.
     if (mImpl->page && mImpl->page->Deciding()) {
+        // Its handlers reach this controller's state: a load that ends in the dialogs the
+        // command runs, before the page goes, must call none of them.
+        QObject::disconnect(mImpl->page.data(), nullptr, mImpl->page.data(), nullptr);
         mImpl->page->setParent(nullptr);
         mImpl->page->deleteLater();
     } else
