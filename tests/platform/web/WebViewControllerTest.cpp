@@ -61,11 +61,8 @@ public:
                        const unsigned char* query) override {
         Note("IsCallbackURL " + Utf8(scheme) + ":" + Utf8(host) + "|" + Utf8(path) + "|" + Utf8(query));
         // A command that replaces the pane, as opening a group from the welcome page does.
-        // Its dialogs then run their own event loops while the decision is still out.
-        if (closeOnCallback) {
+        if (closeOnCallback)
             controller.reset();
-            QTest::qWait(500);
-        }
         return !EndsWith(Utf8(path), "callback");
     }
     bool IsDownloadFile(const unsigned char* host, const unsigned char* path, const unsigned char* query) override {
