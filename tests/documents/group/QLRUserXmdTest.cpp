@@ -415,6 +415,48 @@ TEST_F(GroupXmdTest, TheAccountsOpenedForTheFileWriteAsTheyCloseAndTheGroupAtThe
         EXPECT_NE(after.at(name).find("Dupont"), std::string::npos) << name;
 }
 
+// The header's four big-endian numbers: data offset, map offset, data length, map length.
+std::uint32_t HeaderNumber(const std::string& file, int n) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<std::uint8_t>(file.at(static_cast<std::size_t>(n * 4 + i)));
+    return value;
+}
+
+// An account that takes megabytes of the group's third parties as it opens for the file sends them
+// to the disk as they come, past what its file names: until it closes, its file reads as it was
+// (same header, same map), and then holds them all.
+TEST_F(GroupXmdTest, AnAccountTakingALongListSendsItToTheDiskButReadsAsItWasUntilItCloses) {
+    CPResourceSet* tiers = group->GetTiersSet();
+    for (int n = 1; n <= 800; ++n)
+        AddNamed<UserTiers>(tiers, "Client " + std::to_string(n));
+    const std::filesystem::path courant = temp.Path() / "Courant.cpt.rsrc";
+    const std::string before = testing_files::ReadFileText(courant.string());
+    struct AtFirstDetach : CPListener {
+        std::filesystem::path file;
+        std::optional<std::string> bytes;
+        void ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void*) override {
+            if (kind == qlr_user_message::kKind && number == qlr_user_message::kCompteDetached && !bytes)
+                bytes = testing_files::ReadFileText(file.string());
+        }
+    } open;
+    open.file = courant;
+    group->AddListener(&open);
+    Export(true);
+    group->RemoveListener(&open);
+    ASSERT_TRUE(open.bytes.has_value());
+    EXPECT_GT(open.bytes->size(), before.size() + (1u << 20)) << "the records were sent ahead";
+    EXPECT_EQ(open.bytes->substr(0, 16), before.substr(0, 16));
+    const std::uint32_t map = HeaderNumber(before, 1);
+    EXPECT_EQ(open.bytes->substr(map, HeaderNumber(before, 3)), before.substr(map, HeaderNumber(before, 3)));
+    EXPECT_EQ(open.bytes->find("Client 800"), std::string::npos);
+
+    const std::string after = testing_files::ReadFileText(courant.string());
+    EXPECT_NE(after.substr(0, 16), before.substr(0, 16));
+    for (const char* name : {"Client 1", "Client 800"})
+        EXPECT_NE(after.find(name), std::string::npos) << name;
+}
+
 // Accounts that took the group's third parties at one file take, at the next, those added or
 // renamed in the group since; those they hold by name keep their own bytes, and one removed from the
 // group stays in them.
