@@ -137,6 +137,7 @@ private:
     struct State;
     std::unique_ptr<State> mState;
 };
+
 // The end of a file's closing (its last writes and flushes) run on a thread of its own while the
 // caller goes on, after those asked before it; `path` names the file. Opening,
 // moving, copying, replacing or deleting that file or a folder above it here, asking for its locks,
