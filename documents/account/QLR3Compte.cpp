@@ -39,9 +39,6 @@ constexpr std::int16_t kConvertedWarning = 5;
 
 constexpr int kScrambled = 1;
 
-// Records taken from the group are sent to the disk a megabyte at a time.
-constexpr std::uint32_t kAheadBytes = 1u << 20;
-
 // The block's bytes that the file gets; the last byte of the record is padding left at 0.
 constexpr std::uint32_t kInfosWritten = 381;
 constexpr std::uint8_t kAppVersion = 9;
@@ -193,7 +190,7 @@ void QLR3Compte::Open(bool isNew, bool noGroupLink, bool checkReload) {
     // An account opened for the transfer file may take thousands of the group's records as it
     // joins: they go to the disk as they come, so that its closing behind finds them written.
     if (mClosesBehind)
-        GetMacStorage().WriteAheadEvery(kAheadBytes);
+        GetMacStorage().WriteAheadEvery();
     VerifyData(checkReload);
     IndexSplitLines();
     QLRCompte::Open(isNew, noGroupLink, checkReload);

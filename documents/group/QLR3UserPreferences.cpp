@@ -165,12 +165,11 @@ void QLR3UserPreferences::WriteHeldAhead() {
 }
 
 void QLR3UserPreferences::WriteHeldAheadAsItGrows() {
-    constexpr std::uint32_t kAheadBytes = 1u << 20;
-    GetGroupStorage().WriteAheadEvery(kAheadBytes);
+    GetGroupStorage().WriteAheadEvery();
     if (mTiersStream != nullptr)
-        GetTiersStorage().WriteAheadEvery(kAheadBytes);
+        GetTiersStorage().WriteAheadEvery();
     if (mArticlesStream != nullptr)
-        GetArticlesStorage().WriteAheadEvery(kAheadBytes);
+        GetArticlesStorage().WriteAheadEvery();
 }
 
 void QLR3UserPreferences::WriteOwedParts() {

@@ -33,7 +33,8 @@ public:
     void WriteAhead();
     // From now on, WriteAhead each time the records added since the last one hold `bytes`, so that
     // the disk takes a long list while it is still coming; 0 stops it.
-    void WriteAheadEvery(std::uint32_t bytes) {
+    static constexpr std::uint32_t kAheadStep = 1u << 20;
+    void WriteAheadEvery(std::uint32_t bytes = kAheadStep) {
         mAheadEvery = bytes;
         mAddedSinceAhead = 0;
     }
