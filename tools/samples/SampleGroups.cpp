@@ -408,7 +408,7 @@ void WriteFamille(SampleContainer& container, const CPFileSpec& work, const Peri
                           {"Loyer", Categorie::kExpense},
                           {"Alimentation", Categorie::kExpense},
                           {"\xC3\x89nergie", Categorie::kExpense},
-                          {"T\xC3\xA9l\xC3\xA9phone et internet", Categorie::kExpense},
+                          {"T\xC3\xA9l\xC3\xA9" "coms", Categorie::kExpense},
                           {"Assurances", Categorie::kExpense},
                           {"Transports", Categorie::kExpense},
                           {"Sant\xC3\xA9", Categorie::kExpense},
@@ -465,7 +465,7 @@ void WriteFamille(SampleContainer& container, const CPFileSpec& work, const Peri
                     "Caisse d'allocations familiales", virement);
         courant.Add(day(8), "\xC3\x89lectricit\xC3\xA9 et gaz", winter ? -dice.Euros(128, 164) : -dice.Euros(58, 86),
                     "\xC3\x89nergie", "\xC3\x89nergie Ouest", debit);
-        courant.Add(day(12), "Box internet et forfaits mobiles", -54.98, "T\xC3\xA9l\xC3\xA9phone et internet",
+        courant.Add(day(12), "Box internet et forfaits mobiles", -54.98, "T\xC3\xA9l\xC3\xA9" "coms",
                     "T\xC3\xA9l\xC3\xA9" "com Horizon", debit);
         courant.Add(day(15), "Assurances habitation et auto", -86.40, "Assurances", "Mutuelle des Familles", debit);
         for (std::uint16_t d : {3, 10, 17, 24})
@@ -523,7 +523,7 @@ void WriteMenuiserie(SampleContainer& container, const CPFileSpec& work, const P
                           {"Outillage", Categorie::kExpense},
                           {"Loyer et charges", Categorie::kExpense},
                           {"\xC3\x89nergie", Categorie::kExpense},
-                          {"T\xC3\xA9l\xC3\xA9phone et internet", Categorie::kExpense},
+                          {"T\xC3\xA9l\xC3\xA9" "coms", Categorie::kExpense},
                           {"Assurances", Categorie::kExpense},
                           {"Carburant", Categorie::kExpense},
                           {"Salaires", Categorie::kExpense},
@@ -569,7 +569,7 @@ void WriteMenuiserie(SampleContainer& container, const CPFileSpec& work, const P
         banque.Add(day(5), "Loyer de l'atelier", -1150.00, "Loyer et charges", "SCI Les Ateliers", debit);
         banque.Add(day(8), "\xC3\x89lectricit\xC3\xA9 de l'atelier", -dice.Euros(140, 260), "\xC3\x89nergie",
                    "\xC3\x89nergie Ouest", debit);
-        banque.Add(day(10), "T\xC3\xA9l\xC3\xA9phone et internet", -39.99, "T\xC3\xA9l\xC3\xA9phone et internet",
+        banque.Add(day(10), "T\xC3\xA9l\xC3\xA9phone et internet", -39.99, "T\xC3\xA9l\xC3\xA9" "coms",
                    "T\xC3\xA9l\xC3\xA9" "com Horizon", debit);
         banque.Add(day(12), "Assurance multirisque", -86.00, "Assurances", "Mutuelle des Artisans", debit);
         banque.Add(day(15), "Cotisations sociales", -dice.Euros(560, 680), "Cotisations sociales", "URSSAF", debit);
