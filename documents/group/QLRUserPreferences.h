@@ -29,6 +29,7 @@
 #include "framework/storage/describe/CPFormulaProviders.h"
 #include "framework/storage/describe/CPModelObject.h"
 #include "framework/storage/describe/CPVariablesProvider.h"
+#include "framework/storage/sets/CPFileReferenceSet.h"
 #include "framework/storage/sets/CPSubResourceSet.h"
 #include "framework/storage/store/CocoaResourceStorage.h"
 #include "framework/storage/store/MacResourceStorage.h"
@@ -312,9 +313,11 @@ public:
     // Rewrites the reference (following a moved file), or stores it anew when it is missing.
     virtual bool UpdateFileReference(const CPFileSpec* base, const CPFileSpec& file, std::int16_t id);
     virtual bool RemoveFileReference(std::int16_t id);
-    // When the file cannot be reached and `ask` is set, the user is asked to locate it.
+    // When the file cannot be reached and `ask` is set, the user is asked to locate it; `reach` as
+    // the file-reference functions take it.
     virtual bool ResolveFileReference(std::int16_t id, bool ask, ConstStringPtr prompt, const OSType* types,
-                                      std::int16_t typeCount, const CPFileSpec* base, CPFileSpec& file);
+                                      std::int16_t typeCount, const CPFileSpec* base, CPFileSpec& file,
+                                      CPReferenceReach reach = CPReferenceReach::Anywhere);
     // Adds to the set the records of "<name>.txt" (tab-separated, through the data structure),
     // the application's data file of that kind; false when there is no such file.
     virtual bool ImportDefaultList(std::int16_t kind, ConstStringPtr name, CPResourceSet& set,
