@@ -405,6 +405,94 @@ TEST_F(CPTablePanesTest, ADragOverCellsSelectsTheLastCellReached) {
     EXPECT_EQ(testing_pstring::Bytes(name), "Cellule");
 }
 
+// What follows the selection takes its time, as a lower pane filled with a long detail does.
+class SlowFill : public CPListener {
+public:
+    void ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void*) override {
+        if (kind == cp_table_view_message::kKind && number == cp_table_view_message::kSelectionChanged)
+            platform::SetTickOverride(platform::CurrentTicks() + 90);
+    }
+};
+
+// Presses of the real mouse, as the window system queues them: posted, then handled.
+void PostMouse(QWidget* widget, QEvent::Type type, Qt::MouseButtons held, QPoint at) {
+    QCoreApplication::postEvent(widget, new QMouseEvent(type, QPointF(at), QPointF(widget->mapToGlobal(at)),
+                                                        Qt::LeftButton, held, Qt::NoModifier));
+}
+
+TEST_F(CPTablePanesTest, APlainClickNeverPopsTheMenuHoweverLongTheSelectionTakes) {
+    SlowFill fill;
+    view.AddListener(&fill);
+    struct Case {
+        const char* where;
+        CPPane* pane;
+        QPoint at;
+        std::vector<std::string> selected;
+        std::int16_t orientation;
+    };
+    const Case cases[] = {
+        {"a cell", &Cells(), QPoint(150, 45), {"2"}, CPTableView::kTop},
+        {"a column title", &Top(), QPoint(250, 10), {"3"}, CPTableView::kTop},
+        {"a row title", &Left(), QPoint(10, 30), {"2"}, CPTableView::kLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        view.GetSelection()->Clear();
+        platform::SetTickOverride(1000);
+        bool popped = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                popped = true;
+                popup->close();
+            }
+        });
+        watch.start(20);
+        QWidget* widget = Widget(*c.pane);
+        PostMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, c.at);
+        PostMouse(widget, QEvent::MouseButtonRelease, Qt::NoButton, c.at);
+        testing_views::ProcessEvents();
+        EXPECT_FALSE(popped) << "the button was up before the selection was made";
+        EXPECT_EQ(Selected(c.orientation), c.selected);
+    }
+    view.RemoveListener(&fill);
+}
+
+TEST_F(CPTablePanesTest, AButtonHeldStillOnACellPopsTheMenuAfterASecond) {
+    platform::SetTickOverride(1000);
+    // A second and a little later, the button still down and the mouse still.
+    QTimer later;
+    later.setSingleShot(true);
+    QObject::connect(&later, &QTimer::timeout, [] { platform::SetTickOverride(1070); });
+    later.start(150);
+    std::vector<std::string> items;
+    testing_views::PopupChooser chooser([&](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                items.push_back(action->text().toStdString());
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    QWidget* widget = Widget(Cells());
+    // Let go after a while, should no menu come.
+    QTimer release;
+    release.setSingleShot(true);
+    QObject::connect(&release, &QTimer::timeout,
+                     [&] { PostMouse(widget, QEvent::MouseButtonRelease, Qt::NoButton, QPoint(150, 45)); });
+    release.start(1500);
+    PostMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(150, 45));
+    testing_views::ProcessEvents();
+    EXPECT_TRUE(chooser.Acted());
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front().rfind("Copier", 0), 0u) << items.front();
+    if (release.isActive()) {
+        release.stop();
+        PostMouse(widget, QEvent::MouseButtonRelease, Qt::NoButton, QPoint(150, 45));
+        testing_views::ProcessEvents();
+    }
+}
+
 TEST_F(CPTablePanesTest, TheCornerPopsUpTheTableMenu) {
     testing_views::PopupChooser chooser([](QWidget* popup) {
         auto* menu = qobject_cast<QMenu*>(popup);
