@@ -18,6 +18,9 @@
 #include "framework/views/CPControl.h"
 #include "model/records/GroupListRecords.h"
 #include "framework/views/CPScrollerView.h"
+#include "tests/testing/ViewTesting.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -337,6 +340,48 @@ TEST_F(GroupeListEditorsTest, DeletingAndSortingAskFirstAndTheKeysEditAndDelete)
     EXPECT_TRUE(display.HandleKey(8, 0));
     EXPECT_EQ(display.GetListView()->GetLineCount(), count - 1);
     EXPECT_FALSE(modes.Exists(id));
+}
+
+TEST_F(GroupeListEditorsTest, TheDeleteKeysOfTheListItselfDeleteAfterTheToolbarsQuestion) {
+    struct Case {
+        std::int16_t display;
+        Qt::Key key;
+    };
+    QLRUserPreferences& group = OpenJoinery();
+    for (const Case& c : {Case{3081, Qt::Key_Backspace}, Case{3091, Qt::Key_Delete}, Case{1907, Qt::Key_Backspace}}) {
+        SCOPED_TRACE(c.display);
+        // A record nothing uses, which may go.
+        CPResourceSet& set = *(c.display == 1907 ? group.GetModesSet() : group.GetCategoriesSet());
+        const std::int16_t id = set.GetUniqueID();
+        if (c.display == 1907) {
+            Mode unused{};
+            set.Add(id, Mac("Inutilisé").GetPtr(), &unused, sizeof unused);
+        } else {
+            Categorie unused(c.display == 3081 ? Categorie::kIncome : Categorie::kExpense);
+            set.Add(id, Mac("Inutilisée").GetPtr(), &unused, sizeof unused);
+        }
+        QLRMainWindowGroupeListEditor& display = ShowList(c.display);
+        const std::uint32_t count = display.GetListView()->GetLineCount();
+        std::int32_t line = 0;
+        while (line < static_cast<std::int32_t>(count) && RecordOn(display, line) != id)
+            ++line;
+        ASSERT_LT(line, static_cast<std::int32_t>(count));
+        Select(display, {line});
+        QWidget* list = display.GetListView()->GetNSView()->GetWidget();
+        list->setFocus();
+        prompts.ExpectAlert("Etes-vous sûr de vouloir supprimer les éléments sélectionnés\u00a0?", 1);
+        prompts.ExpectAlert(std::nullopt, 1);
+        testing_views::PressKey(list, c.key);
+        EXPECT_EQ(display.GetListView()->GetLineCount(), count - 1);
+        EXPECT_FALSE(set.Exists(id));
+    }
+    // Return goes on from the list to the display, which edits the selection: its name asked.
+    QLRMainWindowGroupeListEditor& modes = ShowList(1907);
+    Select(modes, {0});
+    QWidget* list = modes.GetListView()->GetNSView()->GetWidget();
+    list->setFocus();
+    prompts.ExpectText("Modes", std::nullopt);
+    testing_views::PressKey(list, Qt::Key_Return);
 }
 
 }  // namespace
