@@ -18,8 +18,14 @@
 #include "framework/views/CPControl.h"
 #include "model/records/GroupListRecords.h"
 #include "framework/views/CPScrollerView.h"
+#include "framework/foundation/text/DateText.h"
+#include "documents/group/QLRUserPreferences.h"
 #include "tests/testing/ViewTesting.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -68,6 +74,66 @@ TEST_F(GroupeListEditorsTest, ThePreferencesComeBackOnTheirTabInANewFormWithOnly
     again.GetForm()->SelectPage(12);
     Leave();
     EXPECT_EQ(Show<QLRMainWindowGroupePrefsDisplay>(1901).GetForm()->GetPageCode(), 12);
+}
+
+// The form's widgets of a kind shown on the tab in front, in their order.
+template <typename Widget>
+std::vector<Widget*> ShownOnTab(QLRMainWindowGroupePrefsDisplay& prefs) {
+    std::vector<Widget*> shown;
+    QWidget* form = prefs.GetForm()->GetNSView()->GetWidget();
+    for (Widget* widget : form->findChildren<Widget*>())
+        if (widget->isVisibleTo(form) && widget->isEnabled())
+            shown.push_back(widget);
+    return shown;
+}
+
+QPushButton* SaveButton(QLRMainWindowGroupePrefsDisplay& prefs) {
+    return qobject_cast<QPushButton*>(prefs.GetForm()->GetSaveButton()->GetNSView()->GetWidget());
+}
+
+TEST_F(GroupeListEditorsTest, AChangeInThePreferencesEnablesSavingAndLeavingWithItAsks) {
+    QLRUserPreferences& group = OpenJoinery();
+    // The sample's first year of activity, within the years the test's clock allows.
+    QLRUserAuteurActivitePrefs activite;
+    group.GetAuteurActivitePrefs(activite);
+    activite.debutActivite = MakeCPDate(1, 1, 2020);
+    group.SetAuteurActivitePrefs(activite, false);
+    constexpr const char* kQuestion = "Enregistrer les modifications des préférences du groupe ?";
+
+    // A radio button of "Activité", the tab in front: the group has no activity, which saving tells.
+    auto* prefs = &Show<QLRMainWindowGroupePrefsDisplay>(1901);
+    EXPECT_FALSE(SaveButton(*prefs)->isEnabled()) << "nothing changed yet";
+    std::vector<QRadioButton*> radios = ShownOnTab<QRadioButton>(*prefs);
+    auto off = std::find_if(radios.begin(), radios.end(), [](QRadioButton* radio) { return !radio->isChecked(); });
+    ASSERT_NE(off, radios.end());
+    testing_views::Click(*off, QPoint(6, (*off)->height() / 2));
+    ASSERT_TRUE((*off)->isChecked());
+    EXPECT_TRUE(SaveButton(*prefs)->isEnabled()) << "a radio button changed";
+    prompts.ExpectAlert("Cochez au moins une activité.");
+    testing_views::Click(SaveButton(*prefs), SaveButton(*prefs)->rect().center());
+    EXPECT_TRUE(prefs->GetForm()->IsModified()) << "nothing saved";
+    prompts.ExpectAlert(kQuestion, 2);
+    Leave();
+
+    // A field of "Identité" typed in: left with "Oui", saved; with "Non", dropped.
+    for (const int answer : {1, 2}) {
+        SCOPED_TRACE(answer);
+        prefs = &Show<QLRMainWindowGroupePrefsDisplay>(1901);
+        EXPECT_FALSE(SaveButton(*prefs)->isEnabled()) << "a new form, unchanged";
+        prefs->GetForm()->GetTab()->SelectTab(3);
+        QLineEdit* field = ShownOnTab<QLineEdit>(*prefs).front();
+        const QString before = field->text();
+        field->setFocus();
+        field->end(false);
+        QTest::keyClicks(field, answer == 1 ? "A" : "B");
+        EXPECT_TRUE(SaveButton(*prefs)->isEnabled()) << "a field typed in";
+        prompts.ExpectAlert(kQuestion, answer);
+        Leave();
+        prefs = &Show<QLRMainWindowGroupePrefsDisplay>(1901);
+        prefs->GetForm()->GetTab()->SelectTab(3);
+        EXPECT_EQ(ShownOnTab<QLineEdit>(*prefs).front()->text(), answer == 1 ? before + "A" : before);
+        Leave();
+    }
 }
 
 // ---- Toolbars, menus and counters ----
