@@ -8,6 +8,7 @@
 #include "framework/foundation/text/NumberText.h"
 #include "framework/graphics/CPGraphicEnv.h"
 #include "framework/graphics/GraphicFunctions.h"
+#include "framework/views/CPScrollerView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -498,6 +499,9 @@ void QLRTresorRuleView::ListenToMessage(CPBroadcaster&, OSType kind, std::int32_
 QLRTresorCurveView::QLRTresorCurveView(QLRTresorCurveSource& source, CPBroadcaster& module, CPPaneContainer* parent,
                                        std::uint32_t id, std::int32_t width, std::int32_t height)
     : CPScrollingView(nullptr, parent, id, 0, 0, width, height, 0), mSource(source) {
+    // The scroller hands the curve the presses on its area: the curve is its main view.
+    if (auto* scroller = dynamic_cast<CPScrollerView*>(parent))
+        scroller->SetMainScrollingView(this);
     module.AddListener(this);
     if (QLRTotaux* totaux = source.TresorTotaux())
         totaux->AddListener(this);
@@ -507,6 +511,9 @@ QLRTresorCurveView::QLRTresorCurveView(QLRTresorCurveSource& source, CPBroadcast
 
 QLRTresorCurveView::~QLRTresorCurveView() {
     StopTimer();
+    if (auto* scroller = dynamic_cast<CPScrollerView*>(GetParent());
+        scroller != nullptr && scroller->GetMainScrollingView() == this)
+        scroller->SetMainScrollingView(nullptr);
 }
 
 CPDate QLRTresorCurveView::GetCursorDate() const {
