@@ -279,11 +279,16 @@ void DrawTresorImage(QLRTresorCurveSource& source, CPGraphicEnv& env, const Rect
             env.MoveTo(CurvePx(column), CurvePx(zero - 2));
             env.LineTo(CurvePx(column), CurvePx(zero + 2));
         }
+        // The month's name as whole as its span allows: the full name, else the short one,
+        // else its letter.
         Str255 name;
-        GetMonthName(GetCPDateMonth(month), name);
+        const auto monthOfYear = static_cast<std::uint16_t>(GetCPDateMonth(month));
         const std::int32_t span = nextColumn - column - 4;
-        while (name[0] > 1 && env.TextWidth(name) > span)
-            --name[0];
+        GetMonthName(monthOfYear, name);
+        if (env.TextWidth(name) > span)
+            GetShortMonthName(monthOfYear, false, name);
+        if (env.TextWidth(name) > span)
+            GetShortMonthName(monthOfYear, true, name);
         const std::int16_t middleLeft = CurvePx(std::max(column, left));
         const std::int16_t middleRight = CurvePx(std::min(nextColumn, right));
         if (middleRight > middleLeft) {
