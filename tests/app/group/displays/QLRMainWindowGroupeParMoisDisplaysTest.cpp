@@ -210,6 +210,21 @@ TEST_F(GroupeParMoisDisplaysTest, ALinesChartHasOneBarAMonthAndNoneForTheTotal) 
     }
 }
 
+TEST_F(GroupeParMoisDisplaysTest, EveryRowTitleIsWholeThoughTheTablesShareTheirSettings) {
+    OpenYear();
+    // Each leaves its settings to the next, whose titles are others.
+    for (std::int16_t id : {3102, 3107, 3092, 3107}) {
+        SCOPED_TRACE(id);
+        Window().ShowDisplay(id, false);
+        auto* display = dynamic_cast<QLRMainWindowGroupeTableDisplay*>(Window().GetCurrentDisplay());
+        ASSERT_NE(display, nullptr);
+        CPTableView& view = *display->GetTableView();
+        EXPECT_GE(view.GetHeaderSize(CPTableView::kLeft), view.ComputeLeftStripWidth());
+        EXPECT_GT(view.ComputeLeftStripWidth(), CPTableDisplayInfos().RowHeaderWidth) << "titles longer than the default";
+    }
+    Grab("mainwindow-group-tableau-de-bord-titres");
+}
+
 TEST_F(GroupeParMoisDisplaysTest, AnInvoiceLinesCellAsksForTheInvoicesOfItsMonth) {
     OpenYear();
     TableauDeBord& tdb = Show<TableauDeBord>(3107);
