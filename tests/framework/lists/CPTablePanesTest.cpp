@@ -352,15 +352,7 @@ TEST_F(CPTablePanesTest, AOneSecondHoldOnATopEntryOpensTheCopyAndExportMenu) {
 
 TEST_F(CPTablePanesTest, MovingToTheNextEntrySelectsItInsteadOfOpeningTheMenu) {
     // Any menu shown would be closed and noted.
-    bool popped = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            popped = true;
-            popup->close();
-        }
-    });
-    watch.start(50);
+    testing_views::PopupWatch watch;
     const QPoint from = Global(Top(), 250, 10);
     const QPoint to = Global(Top(), 350, 10);
     platform::SetTickOverride(1000);
@@ -370,7 +362,7 @@ TEST_F(CPTablePanesTest, MovingToTheNextEntrySelectsItInsteadOfOpeningTheMenu) {
                                    {double(to.x()), double(to.y()), true}});
     Top().Click(&env, PanePoint{10, 250}, 1, 1, 0);
     EXPECT_EQ(Selected(CPTableView::kTop), (std::vector<std::string>{"4"}));
-    EXPECT_FALSE(popped);
+    EXPECT_EQ(watch.Shown(), 0);
     EXPECT_EQ(Top().GetLastEntry(), 4);
     view.GetSelection()->Clear();
     EXPECT_EQ(Top().GetLastEntry(), 0) << "clearing the selection ends what the mouse reached";
@@ -414,12 +406,6 @@ public:
     }
 };
 
-// Presses of the real mouse, as the window system queues them: posted, then handled.
-void PostMouse(QWidget* widget, QEvent::Type type, Qt::MouseButtons held, QPoint at) {
-    QCoreApplication::postEvent(widget, new QMouseEvent(type, QPointF(at), QPointF(widget->mapToGlobal(at)),
-                                                        Qt::LeftButton, held, Qt::NoModifier));
-}
-
 TEST_F(CPTablePanesTest, APlainClickNeverPopsTheMenuHoweverLongTheSelectionTakes) {
     SlowFill fill;
     view.AddListener(&fill);
@@ -439,20 +425,12 @@ TEST_F(CPTablePanesTest, APlainClickNeverPopsTheMenuHoweverLongTheSelectionTakes
         SCOPED_TRACE(c.where);
         view.GetSelection()->Clear();
         platform::SetTickOverride(1000);
-        bool popped = false;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (QWidget* popup = QApplication::activePopupWidget()) {
-                popped = true;
-                popup->close();
-            }
-        });
-        watch.start(20);
+        testing_views::PopupWatch watch;
         QWidget* widget = Widget(*c.pane);
-        PostMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, c.at);
-        PostMouse(widget, QEvent::MouseButtonRelease, Qt::NoButton, c.at);
+        testing_views::PostLeftButton(widget, c.at, true);
+        testing_views::PostLeftButton(widget, c.at, false);
         testing_views::ProcessEvents();
-        EXPECT_FALSE(popped) << "the button was up before the selection was made";
+        EXPECT_EQ(watch.Shown(), 0) << "the button was up before the selection was made";
         EXPECT_EQ(Selected(c.orientation), c.selected);
     }
     view.RemoveListener(&fill);
@@ -465,30 +443,28 @@ TEST_F(CPTablePanesTest, AButtonHeldStillOnACellPopsTheMenuAfterASecond) {
     later.setSingleShot(true);
     QObject::connect(&later, &QTimer::timeout, [] { platform::SetTickOverride(1070); });
     later.start(150);
-    std::vector<std::string> items;
+    std::string first;
     testing_views::PopupChooser chooser([&](QWidget* popup) {
         auto* menu = qobject_cast<QMenu*>(popup);
         ASSERT_NE(menu, nullptr);
-        for (QAction* action : menu->actions())
-            if (!action->isSeparator())
-                items.push_back(action->text().toStdString());
+        ASSERT_FALSE(menu->actions().isEmpty());
+        first = menu->actions().front()->text().toStdString();
         QTest::keyClick(menu, Qt::Key_Escape);
     });
     QWidget* widget = Widget(Cells());
+    const QPoint at(150, 45);
     // Let go after a while, should no menu come.
     QTimer release;
     release.setSingleShot(true);
-    QObject::connect(&release, &QTimer::timeout,
-                     [&] { PostMouse(widget, QEvent::MouseButtonRelease, Qt::NoButton, QPoint(150, 45)); });
+    QObject::connect(&release, &QTimer::timeout, [&] { testing_views::PostLeftButton(widget, at, false); });
     release.start(1500);
-    PostMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(150, 45));
+    testing_views::PostLeftButton(widget, at, true);
     testing_views::ProcessEvents();
     EXPECT_TRUE(chooser.Acted());
-    ASSERT_FALSE(items.empty());
-    EXPECT_EQ(items.front().rfind("Copier", 0), 0u) << items.front();
+    EXPECT_EQ(first.rfind("Copier", 0), 0u) << first;
     if (release.isActive()) {
         release.stop();
-        PostMouse(widget, QEvent::MouseButtonRelease, Qt::NoButton, QPoint(150, 45));
+        testing_views::PostLeftButton(widget, at, false);
         testing_views::ProcessEvents();
     }
 }

@@ -40,6 +40,14 @@ protected:
         EXPECT_NE(display, nullptr) << id;
         return *display;
     }
+    // The line (from 0) of the record in the display's list; the line count when it has none.
+    static std::int32_t LineOf(QLRMainWindowGroupeListEditor& display, std::int16_t id) {
+        const auto count = static_cast<std::int32_t>(display.GetListView()->GetLineCount());
+        std::int32_t line = 0;
+        while (line < count && RecordOn(display, line) != id)
+            ++line;
+        return line;
+    }
     // The shown flag of a stored split; -1 for none.
     int StoredShown(std::int16_t record) {
         QLRModuleDisplayPrefs prefs;
@@ -387,9 +395,7 @@ TEST_F(GroupeListEditorsTest, DeletingAndSortingAskFirstAndTheKeysEditAndDelete)
     modes.Add(id, Mac("Inutilisé").GetPtr(), &unused, sizeof unused);
     QLRMainWindowGroupeListEditor& display = ShowList(1907);
     const std::uint32_t count = display.GetListView()->GetLineCount();
-    std::int32_t line = 0;
-    while (line < static_cast<std::int32_t>(count) && RecordOn(display, line) != id)
-        ++line;
+    const std::int32_t line = LineOf(display, id);
     ASSERT_LT(line, static_cast<std::int32_t>(count));
     Select(display, {line});
     prompts.ExpectAlert("Etes-vous sûr de vouloir supprimer les éléments sélectionnés\u00a0?", 2);
@@ -428,9 +434,7 @@ TEST_F(GroupeListEditorsTest, TheDeleteKeysOfTheListItselfDeleteAfterTheToolbars
         }
         QLRMainWindowGroupeListEditor& display = ShowList(c.display);
         const std::uint32_t count = display.GetListView()->GetLineCount();
-        std::int32_t line = 0;
-        while (line < static_cast<std::int32_t>(count) && RecordOn(display, line) != id)
-            ++line;
+        const std::int32_t line = LineOf(display, id);
         ASSERT_LT(line, static_cast<std::int32_t>(count));
         Select(display, {line});
         QWidget* list = display.GetListView()->GetNSView()->GetWidget();

@@ -18,8 +18,6 @@
 #include "platform/views/PlatformWindow.h"
 #include "tests/testing/ViewTesting.h"
 
-#include <QCoreApplication>
-#include <QMouseEvent>
 #include <QWidget>
 
 namespace {
@@ -117,11 +115,8 @@ TEST_F(UserTresoDisplayTest, TheFirstShowingHelpsAndAClickOnTheCurveListsItsDay)
     const auto clickOn = [&](CPDate date) {
         const platform::ViewRect bounds = display.GetView()->GetNSView()->GetBounds();
         const QPoint at(display.DateToPixel(date) - static_cast<int>(bounds.x), curve->height() / 2);
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-            QCoreApplication::postEvent(
-                curve, new QMouseEvent(type, QPointF(at), QPointF(curve->mapToGlobal(at)), Qt::LeftButton,
-                                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                       Qt::NoModifier));
+        testing_views::PostLeftButton(curve, at, true);
+        testing_views::PostLeftButton(curve, at, false);
         testing_views::ProcessEvents();
     };
     struct Case {
