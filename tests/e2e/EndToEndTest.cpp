@@ -420,6 +420,13 @@ TEST_F(EndToEndTest, ANewGroupIsMadeThroughItsAssistant) {
     EXPECT_TRUE(fs::exists(folder / "Compte Ch\xC3\xA8que.cpt"));
 }
 
+// A VAT quarter and the year's end in the professional sample group, along its road; what the
+// program printed and exported is read back here.
+TEST_F(EndToEndTest, AVatQuarterAndTheYearsEnd) {
+    steps = 100;  // its pictures from e2e-101 on, after the other roads'
+    Run("trimestre-tva", {}, std::chrono::seconds(300));
+}
+
 // Every display of both sample groups, each opened in turn: each entry of the sidebar and each tab
 // of what it shows, each account's own, an operation of the group's detail shown in its list, then
 // a new operation begun in an account and left; the program quits as it should. Long (several

@@ -1339,6 +1339,8 @@ std::vector<RoadStep> DisplaysWalk() {
     return road;
 }
 
+#include "tests/e2e/driver/VatQuarterRoad.inc"
+
 }  // namespace
 
 std::vector<RoadStep> MakeRoad(const QString& name) {
@@ -1350,6 +1352,8 @@ std::vector<RoadStep> MakeRoad(const QString& name) {
         return NextDay();
     if (name == QStringLiteral("tour-des-affichages"))
         return DisplaysWalk();
+    if (name == QStringLiteral("trimestre-tva"))
+        return VatQuarter();
     Report(QStringLiteral("échec : pas de route « %1 »").arg(name));
     return {};
 }
