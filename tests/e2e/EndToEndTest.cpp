@@ -403,8 +403,8 @@ TEST_F(EndToEndTest, ANewGroupIsMadeThroughItsAssistant) {
     EXPECT_TRUE(fs::exists(folder / "Compte Ch\xC3\xA8que.cpt"));
 }
 
-// The operation dialog, opened and closed ten times under a window manager that decorates it,
-// comes back each time where it was.
+// The sales-document editor opened and closed three times, then the operation dialog ten times,
+// under a window manager that decorates them: each comes back where it was.
 TEST_F(EndToEndTest, AKeptDialogComesBackWhereItWas) {
     steps = 100;  // its pictures from e2e-101 on
     Run("fenetres");
