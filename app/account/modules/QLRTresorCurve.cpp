@@ -241,7 +241,8 @@ void DrawTresorImage(QLRTresorCurveSource& source, CPGraphicEnv& env, const Rect
         env.LineTo(CurvePx(right), CurvePx(top));
     }
     const std::int16_t lineHeight = CurveLineHeight(env);
-    const std::int32_t zero = top + scale.zero;
+    // Wide: the month names go below it, and it may already be at the edge of what is drawn.
+    const std::int64_t zero = std::int64_t{top} + scale.zero;
     // Grid: whole steps in the main grey, halves and quarters in the lighter one as the rule labels them.
     if (source.TresorShowsGrid()) {
         const QLRTresorScale labels = source.TresorLabelScale();
