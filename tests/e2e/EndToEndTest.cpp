@@ -420,10 +420,16 @@ TEST_F(EndToEndTest, ANewGroupIsMadeThroughItsAssistant) {
     EXPECT_TRUE(fs::exists(folder / "Compte Ch\xC3\xA8que.cpt"));
 }
 
-// A VAT quarter and the year's end in the professional sample group, along its road; what the
-// program printed and exported is read back here.
+// The sales-document editor opened and closed three times, then the operation dialog ten times,
+// under a window manager that decorates them: each comes back where it was.
+TEST_F(EndToEndTest, AKeptDialogComesBackWhereItWas) {
+    steps = 100;  // its pictures from e2e-101 on
+    Run("fenetres");
+}
+
+// A VAT quarter in the professional sample group, along its road.
 TEST_F(EndToEndTest, AVatQuarterAndTheYearsEnd) {
-    steps = 100;  // its pictures from e2e-101 on, after the other roads'
+    steps = 200;  // its pictures from e2e-201 on, after the other roads'
     Run("trimestre-tva", {}, std::chrono::seconds(300));
 }
 
