@@ -487,9 +487,11 @@ void QLR3Compte::WriteSplitParent(std::uint32_t position, std::uint32_t offset, 
                                   const Operation& current) {
     WriteOperation(offset, current);
     DataStream()->FlushData();
-    // The split lines' total is the parent's own: whatever counts the parent's remainder (the VAT
-    // statement, the reports) hears of it as of any change of the operation.
-    OperationChanged(position, former, current);
+    // The split lines' totals are the parent's own: whatever counts the parent's remainder (the VAT
+    // statement, the reports, the detail) hears of a new total as of any change of the operation.
+    if (current.sousOpsNbr != former.sousOpsNbr || current.montantSousOp != former.montantSousOp ||
+        current.montantTvaSousOp != former.montantTvaSousOp)
+        OperationChanged(position, former, current);
 }
 
 void QLR3Compte::GetSousOperation(std::uint32_t position, SousOperation& split) {
