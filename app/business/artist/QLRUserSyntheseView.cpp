@@ -204,7 +204,9 @@ void QLRUserSyntheseView::Draw(CPGraphicEnv* env, const PaneRect& area, const Pa
 
     const PaneRect picture{t, l, static_cast<std::int16_t>(t + kHeight), static_cast<std::int16_t>(l + kWidth)};
     env->SetRGBColor(kSyntheseWhite);
-    env->FillRect(area);
+    // The area is the pane's size; shrunk, the page's units cover more of it.
+    env->FillRect(PaneRect{t, l, static_cast<std::int16_t>(t + (area.bottom - t) / mScale + 1),
+                           static_cast<std::int16_t>(l + (area.right - l) / mScale + 1)});
     env->DrawImageFile(SyntheseText(mAnneeN ? "auteur_synthese_N.png" : "auteur_synthese_N_1.png"), picture);
     mZoneAnnee = {t, static_cast<std::int16_t>(l + 765), static_cast<std::int16_t>(t + 75),
                   static_cast<std::int16_t>(l + 965)};
