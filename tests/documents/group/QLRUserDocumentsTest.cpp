@@ -301,6 +301,7 @@ TEST_F(DocumentsTest, ANumberNamesAFileOfItsFolderAndNeverOneOutside) {
     DocumentDouble document;
     ASSERT_TRUE(group.OpenFactureDocument(P("../../../new"), 0, true, nullptr, document));
     ASSERT_TRUE(group.OpenFactureDocument(P("F/2024/002"), 0, true, nullptr, document));
+    prompts.ExpectAlert("Le num\xC3\xA9ro \xE2\x80\x9C..\xE2\x80\x9D ne peut pas nommer un fichier !");
     EXPECT_FALSE(group.OpenFactureDocument(P(".."), 0, true, nullptr, document));
     const std::string modele = temp / (kModeles + "/Factures/TVA/Facture.odt");
     EXPECT_EQ(document.copies, (std::vector<std::string>{modele + " -> " + folder + "/..-..-..-new",
@@ -334,6 +335,7 @@ TEST_F(DocumentsTest, AnExistingDocumentOpensAndAMissingOneIsMadeOnlyWhenAsked) 
                                                          factures + "/2024-0008"}));
     EXPECT_EQ(opened.back(), factures + "/2024-0008.pages") << "the copy, found with the extension it took";
     document.copies.clear();
+    prompts.ExpectAlert("Le mod\xC3\xA8le \xE2\x80\x9C" "Devis.pages\xE2\x80\x9D n'est pas un document !");
     EXPECT_FALSE(group.OpenDevisDocument(P("D-0001"), 0, true, nullptr, document));
     EXPECT_TRUE(document.copies.empty());
 
@@ -342,6 +344,8 @@ TEST_F(DocumentsTest, AnExistingDocumentOpensAndAMissingOneIsMadeOnlyWhenAsked) 
     document.accept = false;
     document.extension = ".odt";
     const std::size_t openings = opened.size();
+    prompts.ExpectAlert("Le document BL-1 n'a pu \xC3\xAAtre fait \xC3\xA0 partir du mod\xC3\xA8le \xE2\x80\x9C"
+                        "BL.odt\xE2\x80\x9D !");
     EXPECT_FALSE(group.OpenBonLivraisonDocument(P("BL-1"), 0, true, nullptr, document));
     EXPECT_EQ(opened.size(), openings);
 }
