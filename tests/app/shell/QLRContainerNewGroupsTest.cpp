@@ -116,8 +116,14 @@ TEST_F(NewGroupInFolderTest, EachKindOfGroupGetsItsDefaultLists) {
             EXPECT_EQ(categories.count("Ventes de marchandises"), 1u);
             EXPECT_EQ(categories.at("Prestations de services"), Categorie::kIncome) << "a sales category";
             EXPECT_EQ(categories.count("Alimentation"), 0u);
+            // Sales rates, which articles and sales documents take.
+            TauxTVA reduit;
+            std::int16_t id = 0;
+            ASSERT_TRUE(group->GetTauxTVASet()->GetByName(testing_pstring::P("Taux r\x8E" "duit 5,5 %"), &id, &reduit,
+                                                          sizeof reduit));
+            EXPECT_DOUBLE_EQ(reduit.taux, 5.5);
+            EXPECT_EQ(reduit.GetKindCode(), 2) << "sales of goods at a reduced rate";
             EXPECT_EQ(taux.count("Taux normal 20 %"), 1u);
-            EXPECT_EQ(taux.count("Taux r\x8E" "duit 5,5 %"), 1u);
         } else {
             EXPECT_EQ(categories.at("Alimentation"), Categorie::kExpense);
             EXPECT_EQ(categories.at("Salaires"), Categorie::kIncome);
