@@ -91,11 +91,13 @@ protected:
         platform::SetKeyModifierSource(nullptr);
     }
 
-    void SetRegime(std::uint32_t regime, bool exempt) {
+    // An artist-author is told by a membership number.
+    void SetRegime(std::uint32_t regime, bool exempt, bool auteur = true) {
         QLRUserAuteurActivitePrefs prefs;
         group.GetAuteurActivitePrefs(prefs);
         prefs.regimeTva = regime;
         prefs.dispensePrecompte_N = exempt ? 1 : 0;
+        CopyPString(prefs.numero, P(auteur ? "12345" : ""), 255);
         group.SetAuteurActivitePrefs(prefs, false);
     }
 
@@ -129,6 +131,7 @@ TEST_F(DocumentsTest, InvoiceTemplatesLieInTheFolderOfTheVatRegime) {
         std::uint32_t regime;
         bool exempt;
         const char* folder;
+        bool auteur = true;
     };
     const Case cases[] = {
         {3, true, "TVA retenue \xC3\xA0 la source"},
@@ -137,9 +140,13 @@ TEST_F(DocumentsTest, InvoiceTemplatesLieInTheFolderOfTheVatRegime) {
         {3, false, "Pr\xC3\xA9" "compte - TVA retenue"},
         {2, false, "Pr\xC3\xA9" "compte - TVA non app"},
         {1, false, "Pr\xC3\xA9" "compte - TVA"},
+        // No artist-author: nothing withheld, whatever the exemption says.
+        {1, false, "TVA", false},
+        {2, false, "TVA non applicable", false},
+        {3, false, "TVA retenue \xC3\xA0 la source", false},
     };
     for (const Case& c : cases) {
-        SetRegime(c.regime, c.exempt);
+        SetRegime(c.regime, c.exempt, c.auteur);
         CPFileSpec folder;
         ASSERT_TRUE(group.GetModelesKindFolder(20, folder)) << c.folder;
         EXPECT_EQ(FileSpecToPath(folder), temp / (kModeles + "/Factures/" + c.folder));
