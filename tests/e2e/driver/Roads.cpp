@@ -6,6 +6,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +17,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTableView>
 #include <QTreeView>
 #include <QWidget>
@@ -878,11 +881,15 @@ std::vector<RoadStep> NewGroup() {
     return road;
 }
 
+#include "tests/e2e/driver/FirstInvoiceRoad.inc"
+
 }  // namespace
 
 std::vector<RoadStep> MakeRoad(const QString& name) {
     if (name == QStringLiteral("nouveau-groupe"))
         return NewGroup();
+    if (name == QStringLiteral("premiere-facture"))
+        return FirstInvoice();
     if (name == QStringLiteral("jour"))
         return Day();
     if (name == QStringLiteral("lendemain"))
