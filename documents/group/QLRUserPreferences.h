@@ -52,6 +52,7 @@
 #include <vector>
 
 class CPDataStructure;
+class CPDataViewer;
 class CPFormattedStream;
 class CPImExStructure;
 class CPDialDialog;
@@ -821,6 +822,9 @@ public:
     };
     QLRUserModuleLink* GetKindModule(ModuleKind kind) const;
     void SetKindModule(ModuleKind kind, QLRUserModuleLink* module);
+    // The group's open list of allocations, which sets itself while it lives; none when none is.
+    CPDataViewer* GetAffectationsListe() const { return mAffectationsListe; }
+    void SetAffectationsListe(CPDataViewer* liste) { mAffectationsListe = liste; }
 
     // Module windows; null when none is open. Balance kinds 0 to 3 (all, expenses, income,
     // savings), third-party kinds 0 to 5; another kind gives null.
@@ -1236,6 +1240,7 @@ private:
     CPWindow* mModuleWindows[kModuleWindowCount] = {};
     CPObjectArray_T<QLRUserModuleLink> mModules{5};
     QLRUserModuleLink* mKindModules[static_cast<std::size_t>(ModuleKind::kCount)] = {};
+    CPDataViewer* mAffectationsListe = nullptr;
 };
 
 // The group file: its location and, once open, its stream.

@@ -204,7 +204,10 @@ bool QLRUserPrefsActiviteAuteurFormView::ValidateItems(StringPtr message) {
     // call for an activity.
     QLRUserAuteurActivitePrefs shown = mRecord;
     ReadItems(shown);
-    return !shown.DeclaresAuteurIncome() || shown.HasActivity();
+    if (!shown.DeclaresAuteurIncome() || shown.HasActivity())
+        return true;
+    CopyPString(message, Text("Cochez au moins une activité.").GetPtr(), 255);
+    return false;
 }
 
 void QLRUserPrefsActiviteAuteurFormView::HandleItemAction(CPFormView* sender, CPFormViewItem* item,

@@ -29,8 +29,8 @@ public:
     void RecordToItems(const QLRUserAuteurActivitePrefs& prefs) override;
     // Ends by handing the copy to the group, which updates its lists after asking.
     void ItemsToRecord(QLRUserAuteurActivitePrefs& prefs) override;
-    // The items' own checks, then one activity at least when the page declares an artist-author's
-    // income or membership.
+    // The items' own checks, then one activity at least ("Cochez au moins une activité.") when
+    // the page declares an artist-author's income or membership.
     bool ValidateItems(StringPtr message) override;
     void HandleItemAction(CPFormView* sender, CPFormViewItem* item, std::int16_t event) override;
 
