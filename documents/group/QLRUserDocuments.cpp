@@ -147,9 +147,7 @@ bool QLRUserPreferences::GetModelesKindFolder(std::int16_t kind, CPFileSpec& fol
             return false;
         QLRUserAuteurActivitePrefs activite;
         GetAuteurActivitePrefs(activite);
-        // Nothing is withheld from one who declares no artist-author's income: a self-employed
-        // person's invoices carry no withholding block.
-        const bool exempt = activite.dispensePrecompte_N != 0 || !activite.DeclaresAuteurIncome();
+        const bool exempt = !HasPrecompte();
         std::int16_t regime = exempt ? kRegimeTva : kPrecompteTva;
         if (activite.regimeTva == 2)
             regime = exempt ? kRegimeNonApplicable : kPrecompteNonApplicable;

@@ -147,6 +147,8 @@ TEST_F(DocumentsTest, InvoiceTemplatesLieInTheFolderOfTheVatRegime) {
     };
     for (const Case& c : cases) {
         SetRegime(c.regime, c.exempt, c.auteur);
+        // A new invoice withholds as its templates do.
+        EXPECT_EQ(group.HasPrecompte(), std::string(c.folder).rfind("Pr\xC3\xA9" "compte", 0) == 0) << c.folder;
         CPFileSpec folder;
         ASSERT_TRUE(group.GetModelesKindFolder(20, folder)) << c.folder;
         EXPECT_EQ(FileSpecToPath(folder), temp / (kModeles + "/Factures/" + c.folder));
