@@ -471,7 +471,7 @@ TEST_F(EndToEndTest, ANewGroupIsMadeThroughItsAssistant) {
 
 // A self-employed person's first invoice, from a new professional group to its payment.
 TEST_F(EndToEndTest, ASelfEmployedPersonsFirstInvoiceIsPaid) {
-    steps = 200;  // its pictures from e2e-201 on
+    steps = 500;  // its pictures from e2e-501 on, after the other roads'
     testing_smtp::LocalSmtpServer::Options options;
     options.offerStartTls = false;
     testing_smtp::LocalSmtpServer smtp(options);
@@ -519,6 +519,19 @@ TEST_F(EndToEndTest, ASelfEmployedPersonsFirstInvoiceIsPaid) {
     ASSERT_EQ(operations.size(), 1u);
     EXPECT_DOUBLE_EQ(operations[0].montant, 503.27);
     EXPECT_EQ(operations[0].status, operation_status::kCommitted);
+}
+
+// The sales-document editor opened and closed three times, then the operation dialog ten times,
+// under a window manager that decorates them: each comes back where it was.
+TEST_F(EndToEndTest, AKeptDialogComesBackWhereItWas) {
+    steps = 100;  // its pictures from e2e-101 on
+    Run("fenetres");
+}
+
+// A VAT quarter in the professional sample group, along its road.
+TEST_F(EndToEndTest, AVatQuarterAndTheYearsEnd) {
+    steps = 200;  // its pictures from e2e-201 on, after the other roads'
+    Run("trimestre-tva", {}, std::chrono::seconds(300));
 }
 
 // Every display of both sample groups, each opened in turn: each entry of the sidebar and each tab
