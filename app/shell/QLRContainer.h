@@ -257,8 +257,9 @@ public:
     // then the file read into it. False when the group cannot be made or the file is not read
     // whole (the new group then stays open with what was read).
     bool NewGroupFromXmd(const CPFileSpec& folder, const CPFileSpec& transferFile) override;
-    // The end of the new-group assistant: the group made in the folder (see OpenNewGroupInFolder),
-    // then its settings assistant. Both kinds get the same lists today.
+    // The end of the new-group assistant: the group made in the folder (see OpenNewGroupInFolder)
+    // with the default lists of its kind (1 personal, else professional), then its settings
+    // assistant.
     bool NewGroupInFolder(const CPFileSpec& folder, std::int16_t kind) override;
 
 protected:

@@ -30,11 +30,13 @@ bool QLR6Container::NewGroupFromXmd(const CPFileSpec& folder, const CPFileSpec& 
     return group != nullptr && group->ImportXmd(transferFile);
 }
 
-bool QLR6Container::NewGroupInFolder(const CPFileSpec& folder, std::int16_t) {
+bool QLR6Container::NewGroupInFolder(const CPFileSpec& folder, std::int16_t kind) {
     QLRUserPreferences* group = OpenNewGroupInFolder(folder);
     FillRecentGroupsMenu();
     if (group == nullptr)
         return false;
+    constexpr std::int16_t kPersonalGroup = 1;
+    group->AddDefaultLists(kind == kPersonalGroup);
     GetWindowServices().RunGroupAssistant(group);
     return true;
 }

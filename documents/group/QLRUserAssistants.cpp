@@ -260,11 +260,11 @@ public:
     }
 };
 
-bool HasActivite(QLRUserPreferences* group) {
+// An artist-author's figures without an activity; anyone else goes on without one.
+bool LacksActivite(QLRUserPreferences* group) {
     QLRUserAuteurActivitePrefs prefs{};
     group->GetAuteurActivitePrefs(prefs);
-    return prefs.ecrivain != 0 || prefs.illustrateur != 0 || prefs.audiovisuel != 0 || prefs.musique != 0 ||
-           prefs.photographie != 0 || prefs.artsGraphiques != 0;
+    return prefs.DeclaresAuteurIncome() && !prefs.HasActivity();
 }
 
 class SettingsPrefsPanel : public QLRAssistantStepPanel {
@@ -282,7 +282,7 @@ protected:
             group->SetPreferencesPage(kPrefsPageActivite);
             GetWindowServices().OpenGroupPrefsDialog(group, 0);
         }
-        if (next && group != nullptr && !HasActivite(group)) {
+        if (next && group != nullptr && LacksActivite(group)) {
             ShowWarningAlert(GroupText("Vous devez imp\x8E" "rativement d\x8E" "finir une activit\x8E dans l'onglet "
                                        "Activit\x8E des pr\x8E" "f\x8E" "rences du groupe."));
             return false;

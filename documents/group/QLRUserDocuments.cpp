@@ -91,6 +91,31 @@ bool DeleteItem(const CPFileSpec& item) {
     return FolderSpecExists(item) ? DeleteFolderSpec(item) : DeleteFileSpec(item);
 }
 
+// Why a document could not be made or opened, ^1 and ^2 replaced by the texts given.
+constexpr const char* kNoModele = "Aucun mod\x8Fle dans le dossier \xD2^1\xD3 : ajoutez-y celui du document.";
+constexpr const char* kNoDocumentsFolder = "Impossible de cr\x8E" "er le dossier des documents du groupe !";
+constexpr const char* kNumberNamesNoFile = "Le num\x8E" "ro \xD2^1\xD3 ne peut pas nommer un fichier !";
+constexpr const char* kModeleNoDocument = "Le mod\x8Fle \xD2^1\xD3 n'est pas un document !";
+constexpr const char* kNotMade = "Le document ^1 n'a pu \x90tre fait \x88 partir du mod\x8Fle \xD2^2\xD3 !";
+constexpr const char* kNotOpened = "Le document \xD2^1\xD3 n'a pu \x90tre ouvert !";
+
+void Tell(const char* message, ConstStringPtr first, ConstStringPtr second = nullptr) {
+    Str255 text;
+    Text(message).CopyTo(text);
+    ReplaceParam(text, 1, first);
+    if (second != nullptr)
+        ReplaceParam(text, 2, second);
+    ShowWarningAlert(text);
+}
+
+// The document opened; false, said, when the desktop cannot.
+bool OpenDocumentTelling(const CPFileSpec& document) {
+    if (OpenFileSpec(document))
+        return true;
+    Tell(kNotOpened, CPPString::FromFileSpecPath(document));
+    return false;
+}
+
 }  // namespace
 
 // ---- Folders ----------------------------------------------------------------------------------
@@ -122,7 +147,7 @@ bool QLRUserPreferences::GetModelesKindFolder(std::int16_t kind, CPFileSpec& fol
             return false;
         QLRUserAuteurActivitePrefs activite;
         GetAuteurActivitePrefs(activite);
-        const bool exempt = activite.dispensePrecompte_N != 0;
+        const bool exempt = !HasPrecompte();
         std::int16_t regime = exempt ? kRegimeTva : kPrecompteTva;
         if (activite.regimeTva == 2)
             regime = exempt ? kRegimeNonApplicable : kPrecompteNonApplicable;
@@ -181,6 +206,10 @@ bool QLRUserPreferences::ChooseModele(std::int16_t kind, CPFileSpec& modele, boo
     std::stable_sort(modeles.begin(), modeles.end(), [](const CPFileSpec& a, const CPFileSpec& b) {
         return ComparePStrings(GetFileSpecName(a, true), GetFileSpecName(b, true)) < 0;
     });
+    if (modeles.empty()) {
+        Tell(kNoModele, CPPString::FromFileSpecPath(folder));
+        return false;
+    }
     if (takeOnlyOne && modeles.size() == 1) {
         modele = modeles.front();
         return true;
@@ -340,8 +369,12 @@ bool QLRUserPreferences::FindFactureDocument(ConstStringPtr number, CPFileSpec& 
 bool QLRUserPreferences::OpenNumberDocument(std::size_t slot, ConstStringPtr number, bool create,
                                             CPPrintFormat* pageSettings, QLRDocumentObject& document) {
     CPFileSpec folder;
-    if (number[0] == 0 || !GetDocumentFolder(slot, folder))
+    if (number[0] == 0)
         return false;
+    if (!GetDocumentFolder(slot, folder)) {
+        ShowWarningAlert(Text(kNoDocumentsFolder));
+        return false;
+    }
     CPFileSpec existing;
     bool found = FindDocumentFile(folder, number, existing);
     if (found && (GetCurrentKeyModifiers() & kOptionKey) != 0 && AskYesNoRes(kQuestions, kReplaceQuestions[slot])) {
@@ -356,35 +389,47 @@ bool QLRUserPreferences::OpenNumberDocument(std::size_t slot, ConstStringPtr num
             return false;
         const CPPString modeleName = GetFileSpecName(modele, true);
         CPFileSpec destination{};
-        if (!MakeSpecFromOutsideName(folder, number, destination))
+        if (!MakeSpecFromOutsideName(folder, number, destination)) {
+            Tell(kNumberNamesNoFile, number);
             return false;
+        }
         if (!FolderSpecExists(modele)) {
             CPFileSpec includes;
             const bool isText = GetFileSpecType(modele) == kDocumentTextType || PStringEndsWith(modeleName, Text(".txt"), false);
             if (isText && GetParentFolderSpec(modele, includes) && pageSettings != nullptr) {
                 QLRDocumentMakerServices& maker = GetDocumentMakerServices();
+                // A cancelled page layout is the person's own choice: nothing to tell.
                 if (!maker.RunPageLayout(*pageSettings))
                     return false;
                 // Files are told by their extension here: the PDF made carries its own.
                 CPFileSpec pdf{};
-                if (!MakeSpecFromOutsideName(folder, CPPString::Concat(GetFileSpecName(destination, true),
-                                                                      Text(".pdf")), pdf) ||
-                    !maker.MakeTextDocument(modele, includes, this, pageSettings, document, pdf))
+                bool made = false;
+                try {
+                    made = MakeSpecFromOutsideName(folder, CPPString::Concat(GetFileSpecName(destination, true),
+                                                                            Text(".pdf")), pdf) &&
+                           maker.MakeTextDocument(modele, includes, this, pageSettings, document, pdf);
+                } catch (...) {
+                    // A template the maker cannot run: said below, as any other failure to make it.
+                }
+                if (!made) {
+                    Tell(kNotMade, number, modeleName);
                     return false;
-                OpenFileSpec(pdf);
-                return true;
+                }
+                return OpenDocumentTelling(pdf);
             }
         } else if (!IsPackageFolder(modele) && !(slot == kFacturesSlot && NameEndsWithPages(modeleName))) {
+            Tell(kModeleNoDocument, modeleName);
             return false;
         }
-        if (!document.CopyModele(modele, destination))
+        if (!document.CopyModele(modele, destination)) {
+            Tell(kNotMade, number, modeleName);
             return false;
+        }
         // The copy may have taken an extension: what is found is opened.
         existing = destination;
         FindDocumentFile(folder, number, existing);
     }
-    OpenFileSpec(existing);
-    return true;
+    return OpenDocumentTelling(existing);
 }
 
 bool QLRUserPreferences::OpenDevisDocument(ConstStringPtr number, std::int32_t, bool create,

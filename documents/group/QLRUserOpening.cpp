@@ -4,6 +4,8 @@
 #include "documents/group/QLRUserPreferences.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/storage/sets/CPResourceSet.h"
+#include "model/descriptors/GroupDescriptors.h"
+#include "model/descriptors/ListDescriptors.h"
 
 namespace {
 
@@ -17,6 +19,14 @@ const unsigned char kAddressBookName[] = "\x11" "Carnet d'adresses";
 const unsigned char kFormationContinueName[] = "\x12" "Formation continue";
 const unsigned char kChargesSocialesFamily[] = "\x2A" "Charges sociales personnelles obligatoires";
 constexpr std::uint8_t kSystemAddressBook = 1;
+
+// The default lists' names (string list 422) and the data folders that hold them.
+constexpr std::int16_t kDefaultListNames = 422;
+constexpr std::int16_t kProCategoriesName = 2;
+constexpr std::int16_t kPersonalCategoriesName = 3;
+constexpr std::int16_t kCategoriesDataKind = 2;
+constexpr std::int16_t kTauxTVADataKind = 15;
+const unsigned char kFranceTauxTVAName[] = "\x12" "Taux de TVA France";
 
 // The euro as the framework names it, at the group's rates of its main currency.
 Devise MakeEuro() {
@@ -47,6 +57,21 @@ void QLRUserPreferences::Open(bool isNew, bool isCopy, bool checkCurrencies, boo
     }
     RunAutomaticBackup();
     UpdateAuteurBaremes(isNew);
+}
+
+void QLRUserPreferences::AddDefaultLists(bool personal) {
+    if (CPResourceSet* categories = GetCategoriesSet()) {
+        QLRCategorieDataStructure descriptor(categories);
+        ImportDefaultList(kCategoriesDataKind,
+                          CPPString::FromStringList(kDefaultListNames,
+                                                    personal ? kPersonalCategoriesName : kProCategoriesName),
+                          *categories, descriptor);
+    }
+    CPResourceSet* taux = GetTauxTVASet();
+    if (personal || taux == nullptr)
+        return;
+    QLRTauxTVADataStructure descriptor(taux);
+    ImportDefaultList(kTauxTVADataKind, kFranceTauxTVAName, *taux, descriptor);
 }
 
 void QLRUserPreferences::CheckEuroDevises() {

@@ -240,6 +240,10 @@ public:
     // address book, the payment modes sorted by name and the training-expense category, then the
     // automatic backup and the scale update.
     virtual void Open(bool isNew, bool isCopy, bool checkCurrencies, bool addToRecent, bool fifth);
+    // The default lists of a new group of its kind, from the application's data: a personal
+    // group's categories; a professional group's categories, its sales among them, and the VAT
+    // rates of France. Records of a name already there are left as they are.
+    void AddDefaultLists(bool personal);
     // Run last by the opening. When a backup is due and switched on, the group and its accounts
     // marked for backups are copied into "<date> <group file>" under "Sauvegardes" in the home
     // folder, and the next date moves on by the delay. Every outcome is told by an alert; no home

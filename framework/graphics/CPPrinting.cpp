@@ -201,8 +201,13 @@ void CPPrintHandler::Print(bool withDialog) {
         return;
     const std::int32_t count = static_cast<std::int16_t>(across * down);
     session.SetPageRange(1, count);
+    mPanelCancelled = false;
     if (withDialog) {
-        if (!session.RunPrintPanel() || count <= 0)
+        if (!session.RunPrintPanel()) {
+            mPanelCancelled = true;
+            return;
+        }
+        if (count <= 0)
             return;
     } else {
         session.UseDefaultSettings();
@@ -473,7 +478,9 @@ void CPPrinter::SetName(const unsigned char* name, bool keep) {
     std::memcpy(mName, name, static_cast<std::size_t>(name[0]) + 1);
 }
 
-bool PrintPdfFile(const CPFileSpec& file) {
+bool PrintPdfFile(const CPFileSpec& file, bool withPanel, bool* cancelled) {
+    if (cancelled != nullptr)
+        *cancelled = false;
     const std::string path = FileSpecToPath(file);
     const std::unique_ptr<platform::PdfDocument> document = path.empty() ? nullptr : platform::PdfDocument::Open(path);
     if (!document)
@@ -481,11 +488,13 @@ bool PrintPdfFile(const CPFileSpec& file) {
     PdfFilePrintable printable(*document);
     CPPrintHandler handler(&printable, nullptr);
     try {
-        handler.Print(false);
+        handler.Print(withPanel);
     } catch (const CPException&) {
         return false;
     } catch (std::int16_t) {
         return false;
     }
+    if (cancelled != nullptr)
+        *cancelled = handler.PanelCancelled();
     return printable.CountPrinted() > 0;
 }

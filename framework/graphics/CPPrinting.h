@@ -120,10 +120,13 @@ public:
 
     CPPrintable* GetPrintable() const { return mPrintable; }
     CPPrintFormat* GetFormat() const { return mFormat; }
+    // Whether the last Print's panel was cancelled.
+    bool PanelCancelled() const { return mPanelCancelled; }
 
 private:
     CPPrintable* mPrintable;
     CPPrintFormat* mFormat;
+    bool mPanelCancelled = false;
     // Stands in for a null format.
     CPPrintFormat mShared;
 };
@@ -312,7 +315,8 @@ private:
     unsigned char mName[256] = {0};
 };
 
-// Each page of a PDF file on a page of a print job without the print panel, on the shared print
-// information, shrunk into the printable area when it is larger. False when the file does not read
-// as a PDF document or no page could be printed.
-bool PrintPdfFile(const CPFileSpec& file);
+// Each page of a PDF file on a page of a print job, without the print panel unless asked, on the
+// shared print information, shrunk into the printable area when it is larger. False when the file
+// does not read as a PDF document, no page could be printed or the panel was cancelled, which
+// `cancelled` then tells.
+bool PrintPdfFile(const CPFileSpec& file, bool withPanel = false, bool* cancelled = nullptr);

@@ -1,5 +1,6 @@
 #include "model/context/QLRDocumentMakerServices.h"
 
+#include "framework/foundation/io/CPFileOperations.h"
 #include "framework/graphics/CPPrinting.h"
 #include "framework/graphics/docmaker/CPDocMaker.h"
 #include "framework/graphics/docmaker/CPDocTemplate.h"
@@ -48,6 +49,21 @@ bool QLRDocumentMakerServices::MakeTextDocument(const CPFileSpec& modele, const 
     CPDocMaker maker(handler, CPFolderRef::FromFileSpec(includes), &source,
                      settings != nullptr ? *settings : CPPrintFormat(), CPDocVariablesProvider::GetCurrent());
     return maker.WritePdf(output);
+}
+
+bool QLRTemplateCopy::CopyModele(const CPFileSpec& modele, const CPFileSpec& destination) {
+    CPFileSpec folder;
+    if (!GetParentFolderSpec(destination, folder))
+        return false;
+    // A name without a "." has no extension.
+    const bool hasExtension = GetFileSpecName(modele, false).Length() != GetFileSpecName(modele, true).Length();
+    const CPPString extension = GetFileSpecExtension(modele);
+    CPPString name = GetFileSpecName(destination, true);
+    if (hasExtension)
+        name = CPPString::ConcatTruncated(CPPString::ConcatTruncated(name, CPPString::FromCString("."), 255),
+                                          extension, 255);
+    return FolderSpecExists(modele) ? CopyFolderContents(modele, folder, name)
+                                    : CopyFileSpecToFolder(modele, folder, name);
 }
 
 QLRDocumentMakerServices& GetDocumentMakerServices() {

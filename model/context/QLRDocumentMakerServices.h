@@ -24,6 +24,14 @@ public:
     virtual bool CopyModele(const CPFileSpec& modele, const CPFileSpec& destination) = 0;
 };
 
+// The document object of a caller that has none of its own: the template, a file or a folder
+// document, copied to the destination under the destination's name followed by the template's
+// extension.
+class QLRTemplateCopy : public QLRDocumentObject {
+public:
+    bool CopyModele(const CPFileSpec& modele, const CPFileSpec& destination) override;
+};
+
 // The value of a template variable by its name; false for a name it does not know.
 using QLRDocumentVariableGetter = std::function<bool(ConstStringPtr name, StringPtr text)>;
 

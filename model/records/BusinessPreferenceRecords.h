@@ -188,6 +188,12 @@ struct QLRUserAuteurActivitePrefs {
     void FixReferenceYear();
     // Whether an activity is declared as non-commercial profits; the practised flag is not read.
     bool HasBNCActivity() const;
+    // Whether one of the six activities is practised.
+    bool HasActivity() const;
+    // Whether the record holds an artist-author's figures: an income of either year, or a
+    // membership number. Only then must an activity be practised: the record is also where the
+    // group's VAT regime lives, for everyone.
+    bool DeclaresAuteurIncome() const;
     // The income of the year before (two years before) over the practised activities.
     double SumN1() const;
     double SumN2() const;

@@ -63,6 +63,22 @@ bool QLRUserAuteurActivitePrefs::HasBNCActivity() const {
     return false;
 }
 
+bool QLRUserAuteurActivitePrefs::HasActivity() const {
+    for (const Activity& activity : ActivitiesOf(*this)) {
+        if (activity.practised)
+            return true;
+    }
+    return false;
+}
+
+bool QLRUserAuteurActivitePrefs::DeclaresAuteurIncome() const {
+    for (const Activity& activity : ActivitiesOf(*this)) {
+        if (activity.incomeN1 != 0.0 || activity.incomeN2 != 0.0)
+            return true;
+    }
+    return numero[0] != 0;
+}
+
 double QLRUserAuteurActivitePrefs::SumN1() const {
     return PractisedSum(*this, &Activity::incomeN1);
 }

@@ -211,6 +211,11 @@ CocoaDialogItem* CocoaDialogController::GetDialogItemAtIndex(std::int16_t index)
 
 void CocoaDialogController::SetDialogItem(std::unique_ptr<CocoaDialogItem> item) {
     const std::int16_t index = item->GetIndex();
+    // Named by its index, so that what looks at the window (the end-to-end driver, an
+    // accessibility tool) can tell the items that have no title apart.
+    if (PlatformView* view = item->GetView())
+        if (QWidget* widget = view->GetWidget(); widget != nullptr && widget->objectName().isEmpty())
+            widget->setObjectName(QStringLiteral("qlrDialogItem%1").arg(index));
     mItems[index] = std::move(item);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/text/StringBridge.h"
 #include "platform/time/Timer.h"
 #include "tests/testing/FileSpecTesting.h"
+#include "tests/testing/LocalSmtpServer.h"
 #include "tests/testing/ScopedEnvironment.h"
 #include "tests/testing/TempFolder.h"
 
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -60,6 +62,48 @@ std::string OnPath(const std::string& name) {
             return candidate.string();
     }
     return {};
+}
+
+// What a command writes on its standard output.
+std::string CommandOutput(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, read);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+// The text of a PDF file as pdftotext reads it, laid out as on the page; what pdfinfo says of it.
+std::string PdfText(const fs::path& file) {
+    return CommandOutput("pdftotext -layout '" + file.string() + "' - 2>/dev/null");
+}
+
+std::string PdfInfo(const fs::path& file) {
+    return CommandOutput("pdfinfo '" + file.string() + "' 2>/dev/null");
+}
+
+// Today, or the same day that many months later (the month's last day at most), as the program
+// writes dates: "dd/mm/yy".
+std::string DateText(int months) {
+    const std::time_t now = std::time(nullptr);
+    std::tm day{};
+    ::localtime_r(&now, &day);
+    day.tm_mon += months;
+    const int wanted = day.tm_mday;
+    day.tm_mday = 1;
+    std::mktime(&day);
+    std::tm last = day;
+    last.tm_mon += 1;
+    last.tm_mday = 0;
+    std::mktime(&last);
+    day.tm_mday = std::min(wanted, last.tm_mday);
+    std::mktime(&day);
+    char text[16];
+    std::strftime(text, sizeof text, "%d/%m/%y", &day);
+    return text;
 }
 
 // A program started in a process group of its own, which goes with the object (and with the
@@ -219,7 +263,7 @@ struct KeptOperation {
 class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* program : {"Xvfb", "xdotool", "openbox", "xprop"})
+        for (const char* program : {"Xvfb", "xdotool", "openbox", "xprop", "pdftotext", "pdfinfo"})
             if (OnPath(program).empty())
                 GTEST_FAIL() << program << " manque : scripts/install-deps.sh l'installe.";
         for (const char* folder : {"home", "config", "data", "cache", "runtime"})
@@ -237,7 +281,8 @@ protected:
     // step. The run fails when the program does not end within the limit.
     std::vector<std::string> Run(const std::string& road, const std::string& frame = {},
                                  std::chrono::seconds limit = std::chrono::seconds(120),
-                                 const fs::path& screens = QLR_SCREENS_DIR) {
+                                 const fs::path& screens = QLR_SCREENS_DIR,
+                                 const std::map<std::string, std::string>& settings = {}) {
         const fs::path report = temp.Path() / ("report-" + road + ".txt");
         // The pictures an earlier run left in the folder go, once: the roads of this run number
         // theirs apart.
@@ -251,8 +296,9 @@ protected:
         // that order is left out.
         const char* const asan = std::getenv("ASAN_OPTIONS");
         const std::string asanOptions = std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
-        Child program({QLR_PROGRAM},
-                      {{"DISPLAY", desktop->Display()},
+        // The road's own settings, then the run's.
+        std::map<std::string, std::string> environment = settings;
+        environment.insert({{"DISPLAY", desktop->Display()},
                        {"QT_QPA_PLATFORM", "xcb"},
                        {"WAYLAND_DISPLAY", ""},
                        {"HOME", (temp.Path() / "home").string()},
@@ -268,8 +314,8 @@ protected:
                        {"QLR_E2E_GROUP", SampleGroup().string()},
                        {"QLR_E2E_FRAME", frame},
                        {"QTWEBENGINE_DISABLE_SANDBOX", "1"},
-                       {"ASAN_OPTIONS", asanOptions}},
-                      (temp.Path() / ("quillora-" + road + ".log")).string());
+                       {"ASAN_OPTIONS", asanOptions}});
+        Child program({QLR_PROGRAM}, environment, (temp.Path() / ("quillora-" + road + ".log")).string());
         EXPECT_TRUE(program.Started());
         const std::optional<int> code = program.Wait(limit);
         // What the program wrote when it failed: a crash's or a sanitizer's report among it.
@@ -294,9 +340,12 @@ protected:
         return lines;
     }
 
-    // The operations of an account of the sample group, as the project's documents read them
-    // (their texts in UTF-8). Questions the group's opening asks are answered as headless.
-    std::vector<KeptOperation> ReadOperations(const std::string& compte) {
+    // The operations of an account of the sample group (or of the group given), as the project's
+    // documents read them (their texts in UTF-8). Questions the group's opening asks are answered
+    // as headless.
+    std::vector<KeptOperation> ReadOperations(const std::string& compte, fs::path group = {}) {
+        if (group.empty())
+            group = SampleGroup();
         testing_environment::ScopedEnvironment environment;
         environment.Set("XDG_DATA_HOME", (temp.Path() / "data").string());
         // The reader shows nothing: the test's own application draws off screen.
@@ -308,9 +357,9 @@ protected:
             platform::EnsureApplication();
             QLRCocoaApplication reader;
             reader.Init();
-            EXPECT_TRUE(reader.OpenGroup(testing_files::Spec(SampleGroup().string()), false));
+            EXPECT_TRUE(reader.OpenGroup(testing_files::Spec(group.string()), false));
             QLRContainerCompte* opened = nullptr;
-            const fs::path file = SampleGroup().parent_path() / (compte + ".cpt");
+            const fs::path file = group.parent_path() / (compte + ".cpt");
             if (reader.OpenCompte(testing_files::Spec(file.string()), opened, false) && opened != nullptr) {
                 QLRCompte& document = *opened->GetCompteDocument();
                 Operation operation{};
@@ -418,6 +467,58 @@ TEST_F(EndToEndTest, ANewGroupIsMadeThroughItsAssistant) {
     ASSERT_TRUE(comptes.has_value()) << "le groupe ne s'ouvre pas";
     EXPECT_EQ(*comptes, std::vector<fs::path>{folder / "Compte Ch\xC3\xA8que.cpt"});
     EXPECT_TRUE(fs::exists(folder / "Compte Ch\xC3\xA8que.cpt"));
+}
+
+// A self-employed person's first invoice, from a new professional group to its payment.
+TEST_F(EndToEndTest, ASelfEmployedPersonsFirstInvoiceIsPaid) {
+    steps = 500;  // its pictures from e2e-501 on, after the other roads'
+    testing_smtp::LocalSmtpServer::Options options;
+    options.offerStartTls = false;
+    testing_smtp::LocalSmtpServer smtp(options);
+    const fs::path printed = temp.Path() / "facture-imprimee.pdf";
+    Run("premiere-facture", {}, std::chrono::seconds(300), QLR_SCREENS_DIR,
+        {{"QLR_E2E_SMTP_PORT", std::to_string(smtp.Port())}, {"QLR_E2E_PRINTED", printed.string()}});
+    const fs::path folder = temp.Path() / "home" / "Documents" / "Comptes professionnels" / "Atelier Garnier";
+    const fs::path group = folder / "Atelier Garnier.soc";
+    ASSERT_TRUE(fs::exists(group));
+
+    // The document made under the invoice's number, and the same printed through the print panel.
+    const fs::path made = folder / "Documents" / "Factures" / "F26120001.pdf";
+    const std::string text = PdfText(made);
+    std::printf("--- %s ---\n%s---\n", made.filename().c_str(), text.c_str());
+    // The print job draws the document's page as an image: one page, as made.
+    EXPECT_NE(PdfInfo(printed).find("Pages:           1\n"), std::string::npos) << PdfInfo(printed);
+    const std::string today = DateText(0);
+    const std::string due = DateText(1);  // "A 30 jours": a month later
+    for (const std::string& part : std::vector<std::string>{
+             "Facture n\xC2\xB0 F26120001 du " + today, "\xC3\x89" "ch\xC3\xA9" "ance : " + due,
+             // the seller
+             "Atelier Garnier", "12 rue de la Republique", "69002 Lyon", "812345678", "9003B",
+             // the client
+             "Librairie Martin", "8 place Bellecour",
+             // each line: quantity, price, discount, amount before VAT
+             "Reliure cuir", "REL-01", "120,00", "324,00", "Papier marbre", "PAP-02", "15,50", "108,50",
+             // the VAT by rate and the totals
+             "20,0%", "64,80", "5,5%", "5,97", "432,50", "70,77", "503,27",
+             // late payment
+             "En cas de retard de paiement, des p\xC3\xA9nalit\xC3\xA9s", "indemnit\xC3\xA9 forfaitaire"})
+        EXPECT_NE(text.find(part), std::string::npos) << "le document ne montre pas « " << part << " »";
+    // Nothing is withheld from a self-employed person's invoice.
+    EXPECT_EQ(text.find("URSSAF"), std::string::npos);
+
+    // The message the test's server received, the document attached.
+    const std::vector<testing_smtp::SmtpTransaction> mails = smtp.Transactions();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"compta@librairie-martin.fr"});
+    EXPECT_NE(mails[0].data.find("Subject: Votre facture"), std::string::npos) << mails[0].data.substr(0, 2000);
+    EXPECT_NE(mails[0].data.find("application/pdf"), std::string::npos) << mails[0].data.substr(0, 2000);
+    EXPECT_NE(mails[0].data.find("F26120001.pdf"), std::string::npos) << mails[0].data.substr(0, 2000);
+
+    // The receipt in the cheque account, committed.
+    const std::vector<KeptOperation> operations = ReadOperations("Compte Ch\xC3\xA8que", group);
+    ASSERT_EQ(operations.size(), 1u);
+    EXPECT_DOUBLE_EQ(operations[0].montant, 503.27);
+    EXPECT_EQ(operations[0].status, operation_status::kCommitted);
 }
 
 // The sales-document editor opened and closed three times, then the operation dialog ten times,

@@ -9,6 +9,7 @@
 #include "framework/foundation/core/SystemHelpers.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
+#include "framework/graphics/CPPrinting.h"
 #include "framework/graphics/docmaker/CPDocVariablesProvider.h"
 #include "framework/storage/sets/CPResourceSet.h"
 #include "model/context/QLRDocumentMakerServices.h"
@@ -977,23 +978,24 @@ void QLRFactureDialogClass::CopyDocumentKindTo(std::int16_t item, QLRDocumentObj
     Str255 number{};
     QLRFactureVariables variables(mFacture, mGroup);
     CPDocVariablesProvider::SetCurrent(&variables);
-    // A printed document that fails leaves the editor as it was; its number stays drawn.
+    // A printed document that fails leaves the editor as it was (the group says why); its number
+    // stays drawn.
     try {
-        class NoTemplateCopy : public QLRDocumentObject {
-        public:
-            bool CopyModele(const CPFileSpec&, const CPFileSpec&) override { return false; }
-        } noCopy;
-        QLRDocumentObject& document = documentContext != nullptr ? *documentContext : noCopy;
+        // A template the document maker cannot run is copied under the document's number.
+        QLRTemplateCopy copy;
+        QLRDocumentObject& document = documentContext != nullptr ? *documentContext : copy;
+        // The page layout the person last chose, shown first.
+        CPPrintFormat pageSettings;
         bool made = false;
         if (item == kMakeDevis) {
             CopyPString(number, header.no_devis, kNumberLength);
-            made = mGroup.OpenDevisDocument(number, 0, true, nullptr, document);
+            made = mGroup.OpenDevisDocument(number, 0, true, &pageSettings, document);
         } else if (item == kMakeBL) {
             CopyPString(number, header.no_bl, kNumberLength);
-            made = mGroup.OpenBonLivraisonDocument(number, 0, true, nullptr, document);
+            made = mGroup.OpenBonLivraisonDocument(number, 0, true, &pageSettings, document);
         } else {
             CopyPString(number, header.numero, kNumberLength);
-            made = mGroup.OpenFactureDocument(number, 0, true, nullptr, document);
+            made = mGroup.OpenFactureDocument(number, 0, true, &pageSettings, document);
         }
         mDocumentMade = mDocumentMade || made;
     } catch (...) {

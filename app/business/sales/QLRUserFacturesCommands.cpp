@@ -634,9 +634,11 @@ bool QLRUserFacturesCommands::HasDocumentFile(QLRUserPreferences& group, const F
     }
 }
 
-bool QLRUserFacturesCommands::OpenOrPrintFile(const CPFileSpec& file, bool print) {
-    // Only a PDF file prints here; the others are the desktop's to open.
-    return print ? PrintPdfFile(file) : OpenFileSpec(file);
+bool QLRUserFacturesCommands::OpenOrPrintFile(const CPFileSpec& file, bool print, bool& cancelled) {
+    cancelled = false;
+    // Only a PDF file prints here, through the print panel, where the person chooses the printer
+    // or a file; the others are the desktop's to open.
+    return print ? PrintPdfFile(file, true, &cancelled) : OpenFileSpec(file);
 }
 
 void QLRUserFacturesCommands::OpenOrPrintDocuments(std::int16_t kind, bool print) {
@@ -653,8 +655,12 @@ void QLRUserFacturesCommands::OpenOrPrintDocuments(std::int16_t kind, bool print
         const bool found = which == FactureHeader::kDevis          ? group.FindDevisDocument(number, file)
                            : which == FactureHeader::kBonLivraison ? group.FindBonLivraisonDocument(number, file)
                                                                    : group.FindFactureDocument(number, file);
-        if (!found || !OpenOrPrintFile(file, print))
-            failed = true;
+        bool cancelled = false;
+        if (!found || !OpenOrPrintFile(file, print, cancelled))
+            failed = failed || !cancelled;
+        // A cancelled panel stops the printing there.
+        if (cancelled)
+            break;
     }
     if (failed)
         ShowWarningAlertRes(kCommandFactureTexts, kOpenFailed);

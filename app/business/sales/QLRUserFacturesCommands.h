@@ -142,9 +142,9 @@ public:
     // The document's number of a kind (1 quote, 2 delivery note, 3 invoice); null for another.
     static ConstStringPtr NumberOfKind(const FactureHeader& header, std::int16_t kind);
 
-    // Opens a document file, or prints a PDF one without the print panel; false when it could
-    // not. A double can stand in for the system.
-    virtual bool OpenOrPrintFile(const CPFileSpec& file, bool print);
+    // Opens a document file, or prints a PDF one through the print panel; false when it could
+    // not, or when the panel was cancelled, which `cancelled` tells.
+    static bool OpenOrPrintFile(const CPFileSpec& file, bool print, bool& cancelled);
 
 private:
     std::vector<std::uint32_t> SelectedRows() const;

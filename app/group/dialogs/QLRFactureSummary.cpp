@@ -22,35 +22,22 @@ void FillFactureSummary(const Facture& facture, FactureSummary& summary) {
     summary.precompte = header.precompte != 0 ? 1 : 0;
 }
 
-namespace {
-
-// Byte offsets of the request in the summary: a byte, a 16-bit account, three bytes, a double.
-constexpr std::size_t kRequestAccount = 2;
-constexpr std::size_t kRequestPlanned = 4;
-constexpr std::size_t kRequestPayment = 5;
-constexpr std::size_t kRequestBalance = 6;
-constexpr std::size_t kRequestAmount = 8;
-
-}  // namespace
-
 void SetFactureOperationRequest(FactureSummary& summary, const FactureOperationRequest& request) {
-    auto* bytes = reinterpret_cast<unsigned char*>(&summary);
-    bytes[0] = request.createOperation;
-    std::memcpy(bytes + kRequestAccount, &request.account, sizeof request.account);
-    bytes[kRequestPlanned] = request.planned;
-    bytes[kRequestPayment] = request.addPayment;
-    bytes[kRequestBalance] = request.paymentIsBalance;
-    std::memcpy(bytes + kRequestAmount, &request.paymentAmount, sizeof request.paymentAmount);
+    summary.create = request.createOperation;
+    summary.account = request.account;
+    summary.planned = request.planned;
+    summary.payment = request.addPayment;
+    summary.settle = request.paymentIsBalance;
+    summary.paymentAmount = request.paymentAmount;
 }
 
 FactureOperationRequest GetFactureOperationRequest(const FactureSummary& summary) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&summary);
     FactureOperationRequest request;
-    request.createOperation = bytes[0];
-    std::memcpy(&request.account, bytes + kRequestAccount, sizeof request.account);
-    request.planned = bytes[kRequestPlanned];
-    request.addPayment = bytes[kRequestPayment];
-    request.paymentIsBalance = bytes[kRequestBalance];
-    std::memcpy(&request.paymentAmount, bytes + kRequestAmount, sizeof request.paymentAmount);
+    request.createOperation = summary.create;
+    request.account = static_cast<std::uint16_t>(summary.account);
+    request.planned = summary.planned;
+    request.addPayment = summary.payment;
+    request.paymentIsBalance = summary.settle;
+    request.paymentAmount = summary.paymentAmount;
     return request;
 }

@@ -55,8 +55,9 @@ static_assert(offsetof(FactureSummary, precompte) == 82);
 
 void FillFactureSummary(const Facture& facture, FactureSummary& summary);
 
-// The operation the editor asks for, kept in the summary's first sixteen bytes: whether to make
-// it, in which account, planned, with a payment, of the whole balance, and the amount paid.
+// The operation the editor asks for, kept in the summary's choices, the very fields the operation's
+// sync reads: whether to make it, in which account, planned, with a payment, of the whole
+// balance, and the amount paid.
 struct FactureOperationRequest {
     std::uint8_t createOperation = 0;
     std::uint16_t account = 0;

@@ -165,6 +165,11 @@ void QLRUserPrefsActiviteAuteurFormView::RecordToItems(const QLRUserAuteurActivi
 }
 
 void QLRUserPrefsActiviteAuteurFormView::ItemsToRecord(QLRUserAuteurActivitePrefs& prefs) {
+    ReadItems(prefs);
+    mOwner->SetAuteurActivitePrefs(prefs, true);
+}
+
+void QLRUserPrefsActiviteAuteurFormView::ReadItems(QLRUserAuteurActivitePrefs& prefs) {
     prefs.annee_ref = mYear;
     prefs.debutActivite = MakeCPDate(1, 1, static_cast<std::uint16_t>(mBegin->GetValue()));
     for (std::size_t i = 0; i < kActivities; ++i) {
@@ -186,7 +191,6 @@ void QLRUserPrefsActiviteAuteurFormView::ItemsToRecord(QLRUserAuteurActivitePref
             prefs.regimeTva = kRegimesTva[r];
             break;
         }
-    mOwner->SetAuteurActivitePrefs(prefs, true);
 }
 
 bool QLRUserPrefsActiviteAuteurFormView::ValidateItems(StringPtr message) {
@@ -196,9 +200,12 @@ bool QLRUserPrefsActiviteAuteurFormView::ValidateItems(StringPtr message) {
     // hold up the other pages of the dialog.
     if (!IsModified())
         return true;
-    for (const ActivityRow& row : mRows)
-        if (IsTicked(row.practised))
-            return true;
+    // The VAT regime is set here by every self-employed person: only an artist-author's figures
+    // call for an activity.
+    QLRUserAuteurActivitePrefs shown = mRecord;
+    ReadItems(shown);
+    if (!shown.DeclaresAuteurIncome() || shown.HasActivity())
+        return true;
     CopyPString(message, Text("Cochez au moins une activité.").GetPtr(), 255);
     return false;
 }

@@ -29,7 +29,8 @@ public:
     void RecordToItems(const QLRUserAuteurActivitePrefs& prefs) override;
     // Ends by handing the copy to the group, which updates its lists after asking.
     void ItemsToRecord(QLRUserAuteurActivitePrefs& prefs) override;
-    // The items' own checks, then one activity at least ("Cochez au moins une activité.").
+    // The items' own checks, then one activity at least ("Cochez au moins une activité.") when
+    // the page declares an artist-author's income or membership.
     bool ValidateItems(StringPtr message) override;
     void HandleItemAction(CPFormView* sender, CPFormViewItem* item, std::int16_t event) override;
 
@@ -50,6 +51,8 @@ public:
     CPFormViewCheckBox* GetDispense(std::size_t year) const { return mDispense[year]; }
 
 private:
+    // The items read into the record, which stays the page's.
+    void ReadItems(QLRUserAuteurActivitePrefs& prefs);
     void MoveYears(bool forward);
     void ShowYears();
     void ApplyExemptionRule();

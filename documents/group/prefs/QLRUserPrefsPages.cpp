@@ -120,8 +120,10 @@ struct UserAddressRow {
 };
 
 #define QLR_ADDRESS_FIELD(field) offsetof(QLRUserAddress, field)
+// The company's name leads: the sales documents print it at their head.
 constexpr UserAddressRow kUserAddressRows[] = {
-    {101, "Nom", -10, -13, 120, -15, 280, QLR_ADDRESS_FIELD(lastName), 31},
+    {127, "Société", -10, -13, 120, -15, 280, QLR_ADDRESS_FIELD(company), 31},
+    {101, "Nom", -10, -14, 120, -15, 280, QLR_ADDRESS_FIELD(lastName), 31},
     {103, "Prénom", -12, -15, -12, -15, -11, QLR_ADDRESS_FIELD(firstName), 31},
     {105, "Adresse", -10, -14, 120, -15, -12, QLR_ADDRESS_FIELD(address1), 31},
     {107, "Complément", -10, -14, 120, -15, -12, QLR_ADDRESS_FIELD(address2), 31},
@@ -136,7 +138,7 @@ constexpr UserAddressRow kUserAddressRows[] = {
     {125, "Code APE", -10, -14, 120, -15, 60, QLR_ADDRESS_FIELD(codeAPE), 5},
 };
 #undef QLR_ADDRESS_FIELD
-constexpr std::size_t kUserAddressSirenRow = 10;
+constexpr std::size_t kUserAddressSirenRow = 11;
 
 unsigned char* UserAddressText(QLRUserAddress& address, const UserAddressRow& row) {
     return reinterpret_cast<unsigned char*>(&address) + row.offset;

@@ -42,11 +42,11 @@ public:
                                  std::int32_t height, std::uint32_t resizeFlags, CPFormView* parentForm);
 
     void RecordToItems(const QLRUserAddress& address) override;
-    // The thirteen fields into the kept copy, which goes to the group; the company stays.
+    // The fourteen fields into the kept copy, which goes to the group.
     void ItemsToRecord(QLRUserAddress& address) override;
 
 private:
-    CPFormViewTextField* mFields[13] = {};
+    CPFormViewTextField* mFields[14] = {};
 };
 
 class QLRUserPrefsListsFormView : public CPFormView {

@@ -1,11 +1,16 @@
 // The container's new group from a transfer file: made at the place given, replacing what is
-// there, and filled from the file.
+// there, and filled from the file; and the new group of the group assistant, with the default
+// lists of its kind.
 
+#include "model/records/CompanyRecords.h"
+#include "model/records/GroupListRecords.h"
 #include "tests/documents/group/GroupComptesTesting.h"
+#include "tests/testing/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace {
@@ -64,6 +69,69 @@ TEST_F(NewGroupFromXmdTest, AFileThatCannotBeReadLeavesTheNewGroupOpen) {
     EXPECT_FALSE(app.NewGroupFromXmd(Spec("Vide"), Spec("Vide.xmd")));
     ASSERT_NE(app.GetUserPreferences(), nullptr);
     EXPECT_EQ(app.GetUserPreferences()->GetGroupDocument()->CountComptes(), 0);
+}
+
+// The application's data as installed: the lists shipped in the sources.
+class NewGroupInFolderTest : public GroupComptesTest<QLRCocoaApplication> {
+protected:
+    NewGroupInFolderTest() {
+        const std::filesystem::path modeles = temp.Path() / "installed" / "org.quillora.Quillora" / "Mod\xC3\xA8les";
+        std::filesystem::create_directories(modeles);
+        for (const char* kind : {"Cat\xC3\xA9gories", "Taux de TVA"})
+            std::filesystem::copy(std::filesystem::path(QLR_APP_DATA_DIR) / "Mod\xC3\xA8les" / kind, modeles / kind,
+                                  std::filesystem::copy_options::recursive);
+        environment.Set("XDG_DATA_DIRS", temp.Path() / "installed");
+        environment.Set("XDG_DATA_HOME", temp.Path() / "data");
+    }
+
+    // The records of a set by their Mac Roman names, with their kind byte (a category's type).
+    static std::map<std::string, std::uint8_t> Named(CPResourceSet* set) {
+        std::map<std::string, std::uint8_t> named;
+        for (std::int32_t i = 1; i <= set->CountResources(); ++i) {
+            Str255 name;
+            set->GetNameAt(i, name);
+            Categorie categorie;
+            std::uint8_t kind = 0;
+            if (set->GetFixedDataSize() == sizeof categorie) {
+                set->Get(set->GetIDAt(i, true), &categorie, sizeof categorie);
+                kind = categorie.type;
+            }
+            named[Bytes(name)] = kind;
+        }
+        return named;
+    }
+
+    testing_environment::ScopedEnvironment environment;
+};
+
+TEST_F(NewGroupInFolderTest, EachKindOfGroupGetsItsDefaultLists) {
+    for (const std::int16_t kind : {0, 1}) {
+        SCOPED_TRACE(kind == 0 ? "professional" : "personal");
+        const std::string folder = kind == 0 ? "Atelier" : "Famille";
+        ASSERT_TRUE(app.NewGroupInFolder(Spec(folder), kind));
+        QLRUserPreferences* group = app.GetUserPreferences()->GetGroupDocument();
+        const std::map<std::string, std::uint8_t> categories = Named(group->GetCategoriesSet());
+        const std::map<std::string, std::uint8_t> taux = Named(group->GetTauxTVASet());
+        if (kind == 0) {
+            EXPECT_EQ(categories.count("Ventes de marchandises"), 1u);
+            EXPECT_EQ(categories.at("Prestations de services"), Categorie::kIncome) << "a sales category";
+            EXPECT_EQ(categories.count("Alimentation"), 0u);
+            // Sales rates, which articles and sales documents take.
+            TauxTVA reduit;
+            std::int16_t id = 0;
+            ASSERT_TRUE(group->GetTauxTVASet()->GetByName(testing_pstring::P("Taux r\x8E" "duit 5,5 %"), &id, &reduit,
+                                                          sizeof reduit));
+            EXPECT_DOUBLE_EQ(reduit.taux, 5.5);
+            EXPECT_EQ(reduit.GetKindCode(), 2) << "sales of goods at a reduced rate";
+            EXPECT_EQ(taux.count("Taux normal 20 %"), 1u);
+        } else {
+            EXPECT_EQ(categories.at("Alimentation"), Categorie::kExpense);
+            EXPECT_EQ(categories.at("Salaires"), Categorie::kIncome);
+            EXPECT_EQ(categories.count("Ventes de marchandises"), 0u);
+            EXPECT_TRUE(taux.empty()) << "a household charges no VAT";
+        }
+        app.CloseGroup();
+    }
 }
 
 }  // namespace

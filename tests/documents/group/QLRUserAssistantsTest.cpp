@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -304,10 +305,10 @@ protected:
         app.tauxFolder = testing_files::Spec(temp / "tva");
     }
 
-    void SetActivite() {
+    void SetActivite(const std::function<void(QLRUserAuteurActivitePrefs&)>& change) {
         QLRUserAuteurActivitePrefs prefs{};
         group.GetAuteurActivitePrefs(prefs);
-        prefs.photographie = 1;
+        change(prefs);
         group.SetAuteurActivitePrefs(prefs, false);
     }
 
@@ -335,11 +336,13 @@ TEST_F(GroupSettingsTest, SuiteNeedsAnActiviteThenTheChosenListsAreImportedInLis
     Item<CPFormViewButton>(assistant, 43)->Clicked();
     EXPECT_EQ(windows.opened, std::vector<std::string>{"prefs 0 page 23"});
 
+    // An artist-author's income without an activity.
+    SetActivite([](QLRUserAuteurActivitePrefs& p) { p.photographie_N_1 = 1200.0; });
     prompts.ExpectAlert("Vous devez imp\xC3\xA9rativement d\xC3\xA9" "finir une activit\xC3\xA9 dans l'onglet "
                         "Activit\xC3\xA9 des pr\xC3\xA9" "f\xC3\xA9rences du groupe.");
     Next(assistant);
     EXPECT_EQ(assistant->GetCurrentStep(), 2);
-    SetActivite();
+    SetActivite([](QLRUserAuteurActivitePrefs& p) { p.photographie = 1; });
     Next(assistant);
     EXPECT_EQ(assistant->GetCurrentStep(), 4);
     EXPECT_EQ(Heading(assistant), "C'est fini !");
@@ -379,6 +382,16 @@ TEST_F(GroupSettingsTest, SuiteNeedsAnActiviteThenTheChosenListsAreImportedInLis
     Next(assistant);
     EXPECT_TRUE(app.commands.empty()) << "a group with accounts is asked nothing";
     EXPECT_EQ(CPWindow::GetCurrentModalWindow(), nullptr);
+}
+
+TEST_F(GroupSettingsTest, ASelfEmployedPersonWhoIsNoArtistAuthorGoesOnWithoutAnActivity) {
+    // The VAT regime chosen, nothing of an artist-author's.
+    SetActivite([](QLRUserAuteurActivitePrefs& p) { p.regimeTva = 1; });
+    auto* assistant = new QLRNewGroupAssistantForm(&group);
+    Next(assistant);
+    Next(assistant);
+    EXPECT_EQ(assistant->GetCurrentStep(), 4);
+    assistant->GetQuitButton()->Clicked();
 }
 
 TEST_F(GroupSettingsTest, AGroupWithoutAccountsIsOfferedItsFirstOne) {

@@ -91,11 +91,13 @@ protected:
         platform::SetKeyModifierSource(nullptr);
     }
 
-    void SetRegime(std::uint32_t regime, bool exempt) {
+    // An artist-author is told by a membership number.
+    void SetRegime(std::uint32_t regime, bool exempt, bool auteur = true) {
         QLRUserAuteurActivitePrefs prefs;
         group.GetAuteurActivitePrefs(prefs);
         prefs.regimeTva = regime;
         prefs.dispensePrecompte_N = exempt ? 1 : 0;
+        CopyPString(prefs.numero, P(auteur ? "12345" : ""), 255);
         group.SetAuteurActivitePrefs(prefs, false);
     }
 
@@ -129,6 +131,7 @@ TEST_F(DocumentsTest, InvoiceTemplatesLieInTheFolderOfTheVatRegime) {
         std::uint32_t regime;
         bool exempt;
         const char* folder;
+        bool auteur = true;
     };
     const Case cases[] = {
         {3, true, "TVA retenue \xC3\xA0 la source"},
@@ -137,9 +140,15 @@ TEST_F(DocumentsTest, InvoiceTemplatesLieInTheFolderOfTheVatRegime) {
         {3, false, "Pr\xC3\xA9" "compte - TVA retenue"},
         {2, false, "Pr\xC3\xA9" "compte - TVA non app"},
         {1, false, "Pr\xC3\xA9" "compte - TVA"},
+        // No artist-author: nothing withheld, whatever the exemption says.
+        {1, false, "TVA", false},
+        {2, false, "TVA non applicable", false},
+        {3, false, "TVA retenue \xC3\xA0 la source", false},
     };
     for (const Case& c : cases) {
-        SetRegime(c.regime, c.exempt);
+        SetRegime(c.regime, c.exempt, c.auteur);
+        // A new invoice withholds as its templates do.
+        EXPECT_EQ(group.HasPrecompte(), std::string(c.folder).rfind("Pr\xC3\xA9" "compte", 0) == 0) << c.folder;
         CPFileSpec folder;
         ASSERT_TRUE(group.GetModelesKindFolder(20, folder)) << c.folder;
         EXPECT_EQ(FileSpecToPath(folder), temp / (kModeles + "/Factures/" + c.folder));
@@ -301,6 +310,7 @@ TEST_F(DocumentsTest, ANumberNamesAFileOfItsFolderAndNeverOneOutside) {
     DocumentDouble document;
     ASSERT_TRUE(group.OpenFactureDocument(P("../../../new"), 0, true, nullptr, document));
     ASSERT_TRUE(group.OpenFactureDocument(P("F/2024/002"), 0, true, nullptr, document));
+    prompts.ExpectAlert("Le num\xC3\xA9ro \xE2\x80\x9C..\xE2\x80\x9D ne peut pas nommer un fichier !");
     EXPECT_FALSE(group.OpenFactureDocument(P(".."), 0, true, nullptr, document));
     const std::string modele = temp / (kModeles + "/Factures/TVA/Facture.odt");
     EXPECT_EQ(document.copies, (std::vector<std::string>{modele + " -> " + folder + "/..-..-..-new",
@@ -334,6 +344,7 @@ TEST_F(DocumentsTest, AnExistingDocumentOpensAndAMissingOneIsMadeOnlyWhenAsked) 
                                                          factures + "/2024-0008"}));
     EXPECT_EQ(opened.back(), factures + "/2024-0008.pages") << "the copy, found with the extension it took";
     document.copies.clear();
+    prompts.ExpectAlert("Le mod\xC3\xA8le \xE2\x80\x9C" "Devis.pages\xE2\x80\x9D n'est pas un document !");
     EXPECT_FALSE(group.OpenDevisDocument(P("D-0001"), 0, true, nullptr, document));
     EXPECT_TRUE(document.copies.empty());
 
@@ -342,6 +353,8 @@ TEST_F(DocumentsTest, AnExistingDocumentOpensAndAMissingOneIsMadeOnlyWhenAsked) 
     document.accept = false;
     document.extension = ".odt";
     const std::size_t openings = opened.size();
+    prompts.ExpectAlert("Le document BL-1 n'a pu \xC3\xAAtre fait \xC3\xA0 partir du mod\xC3\xA8le \xE2\x80\x9C"
+                        "BL.odt\xE2\x80\x9D !");
     EXPECT_FALSE(group.OpenBonLivraisonDocument(P("BL-1"), 0, true, nullptr, document));
     EXPECT_EQ(opened.size(), openings);
 }

@@ -123,6 +123,25 @@ TEST_F(AuteurPagesTest, OneActivityAtLeastPhotographyAloneBeingEnough) {
     EXPECT_EQ(Bytes(message), "Cette valeur doit \x90tre comprise entre 0 et 2024.");
 }
 
+TEST_F(AuteurPagesTest, TheVatRegimeIsSavedWithoutAnActivityUntilAnIncomeIsDeclared) {
+    QLRUserPrefsActiviteAuteurFormView& page = Activite();
+    auto* applicable = PrefsItem<CPFormViewRadioButton>(&page, 593);
+    applicable->SetValue(1);
+    applicable->Clicked();
+    ASSERT_TRUE(page.IsModified());
+    EXPECT_TRUE(page.CanSave()) << "\"Applicable\" chosen by someone who is no artist-author";
+    TypeInto(page.GetRow(2).incomeN2, "800");
+    EXPECT_FALSE(page.CanSave()) << "an artist-author's income wants its activity";
+    Check(page.GetRow(2).practised, true);
+    EXPECT_TRUE(page.CanSave());
+    Check(page.GetRow(2).practised, false);
+    TypeInto(page.GetRow(2).incomeN2, "0");
+    ASSERT_TRUE(page.CanSave());
+    const QLRUserAuteurActivitePrefs saved = SaveActivite();
+    EXPECT_EQ(saved.regimeTva, 1u);
+    EXPECT_FALSE(saved.HasActivity());
+}
+
 TEST_F(AuteurPagesTest, TheBeginningYearDecidesWhichColumnsAndBoxesAreEnabled) {
     struct Case {
         const char* begin;

@@ -6,6 +6,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
@@ -1351,6 +1353,7 @@ std::vector<RoadStep> DisplaysWalk() {
     return road;
 }
 
+#include "tests/e2e/driver/FirstInvoiceRoad.inc"
 #include "tests/e2e/driver/KeptWindowsRoad.inc"
 #include "tests/e2e/driver/VatQuarterRoad.inc"
 
@@ -1361,6 +1364,8 @@ std::vector<RoadStep> MakeRoad(const QString& name) {
         return KeptWindows();
     if (name == QStringLiteral("nouveau-groupe"))
         return NewGroup();
+    if (name == QStringLiteral("premiere-facture"))
+        return FirstInvoice();
     if (name == QStringLiteral("jour"))
         return Day();
     if (name == QStringLiteral("lendemain"))

@@ -163,6 +163,10 @@ TEST_F(DialogControllerTest, KindsForceTheirHeightsAndShifts) {
         EXPECT_EQ(Geometry(c.loaded), c.frame) << c.kind;
         EXPECT_EQ(controller->GetDialogItemAtIndex(c.loaded->GetIndex()), c.loaded) << c.kind;
         EXPECT_EQ(c.loaded->GetView()->GetSuperview(), content) << c.kind;
+        // Named by its index, for what looks at the window from outside.
+        EXPECT_EQ(c.loaded->GetView()->GetWidget()->objectName(),
+                  QStringLiteral("qlrDialogItem%1").arg(c.loaded->GetIndex()))
+            << c.kind;
     }
     EXPECT_EQ(controller->GetDialogItemAtIndex(3)->GetRect(), Rect(50, 20, 72, 200));
     EXPECT_EQ(controller->GetDialogItemAtIndex(2), nullptr);

@@ -2,14 +2,23 @@
 // it prints for a document of the test group.
 
 #include "app/business/invoices/QLRFactureVariables.h"
+#include "documents/group/prefs/QLRUserPrefsPages.h"
 #include "framework/foundation/text/DateText.h"
 #include "model/records/AccountRecords.h"
 #include "model/records/BusinessPreferenceRecords.h"
 #include "tests/app/business/invoices/InvoiceGroupTesting.h"
+#include "tests/documents/group/PrefsFormsTesting.h"
+#include "tests/testing/PaneHost.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <regex>
+#include <set>
 #include <string>
 
 namespace {
@@ -191,6 +200,40 @@ TEST_F(FactureVariablesTest, ArtistAuthorVariablesFollowTheWithholding) {
         bool known = false;
         EXPECT_EQ(Value(c.name, 1, known), c.expected) << c.name;
         EXPECT_TRUE(known) << c.name;
+    }
+}
+
+// The seller's variables the shipped templates print, every one filled once the identity page of
+// the group's preferences is.
+TEST_F(FactureVariablesTest, EverySellerVariableTheTemplatesPrintComesFromTheIdentityPage) {
+    std::set<std::string> names;
+    const std::regex seller("<(S_[A-Z]+)>");
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::filesystem::path(QLR_APP_DATA_DIR) / "Mod\xC3\xA8les")) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), seller); match != std::sregex_iterator();
+             ++match)
+            names.insert((*match)[1]);
+    }
+    ASSERT_TRUE(names.count("S_SOCIETE")) << "the templates print the company";
+
+    platform::EnsureApplication();
+    testing_views::PaneHost host(800, 600);
+    auto page = std::make_unique<QLRUserPrefsIdentityFormView>(&group, nullptr, &host, 1, 0, 0, -1, -1, 0, nullptr);
+    page->Open();
+    // Every field of the page typed in, as a person fills the page.
+    for (std::uint32_t i = 1; i <= page->CountItems(); ++i)
+        if (auto* field = dynamic_cast<CPFormViewTextField*>(page->GetItemAt(i)))
+            testing_prefs_forms::TypeInto(field, "X" + std::to_string(i));
+    page->DoSave();
+    page->RemoveFromParent();
+    for (const std::string& name : names) {
+        bool known = false;
+        EXPECT_NE(Value(name, 1, known), "") << name;
+        EXPECT_TRUE(known) << name;
     }
 }
 

@@ -159,8 +159,12 @@ TEST_F(InvoiceRemindersTest, CancelOrNoTemplateWritesNothing) {
     ASSERT_TRUE(group.GetModelesKindFolder(21, templates));
     for (const auto& entry : fs::directory_iterator(FileSpecToPath(templates)))
         fs::remove(entry.path());
-    // The list of templates comes up empty.
-    Generate({facture}, 1, [this] { prompts.ExpectDialog(907).PressEscape(); });
+    // No template: the person is told where one goes.
+    const std::string where = FileSpecToPath(templates);
+    Generate({facture}, 1, [this, where] {
+        prompts.ExpectAlert("Aucun mod\xC3\xA8le dans le dossier \xE2\x80\x9C" + where +
+                            "\xE2\x80\x9D : ajoutez-y celui du document.");
+    });
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(Header(facture).relances, 0);
     EXPECT_TRUE(fs::is_empty(relances));

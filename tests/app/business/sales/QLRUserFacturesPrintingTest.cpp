@@ -202,7 +202,7 @@ TEST_F(FacturesPrintingTest, PrintingDocumentsPrintsTheirPdfFilesAndWarnsOnceFor
         std::vector<std::string> outputs;
         for (std::size_t n = 0; n < c.printedPages.size(); ++n) {
             outputs.push_back(temp / ("imprime-" + std::to_string(n) + ".pdf"));
-            panels.ExpectPrintWithoutPanel(outputs.back());
+            panels.ExpectPrint(outputs.back());
         }
         if (c.warned)
             prompts.ExpectAlert(warning, 1);
@@ -223,6 +223,25 @@ TEST_F(FacturesPrintingTest, PrintingDocumentsPrintsTheirPdfFilesAndWarnsOnceFor
         }
         EXPECT_EQ(printed, std::multiset<int>(c.printedPages.begin(), c.printedPages.end()));
     }
+}
+
+TEST_F(FacturesPrintingTest, ACancelledPrintPanelStopsThePrintingWithoutAWarning) {
+    AddDozen();
+    const std::filesystem::path factures = Folder(&QLRUserPreferences::GetFacturesFolder);
+    WritePdf(factures / "F-01.pdf", 1);
+    WritePdf(factures / "F-02.pdf", 2);
+    auto list = OpenList();
+    view.selected.clear();
+    for (const std::size_t document : {7, 8}) {
+        std::uint32_t row = 0;
+        ASSERT_TRUE(list->FindDocumentRow(positions[document], row));
+        view.selected.push_back(row);
+    }
+    testing_print::ScriptedPrintPanels panels;
+    panels.ExpectPrint(std::nullopt);
+    const std::size_t before = prompts.Shown().size();
+    ASSERT_TRUE(list->ProcessCommand(6112));
+    EXPECT_EQ(prompts.Shown().size(), before) << "no warning, and no panel for the second file";
 }
 
 TEST_F(FacturesPrintingTest, AFileThatIsNoPdfDocumentIsNotPrinted) {

@@ -18,6 +18,7 @@
 #include "framework/views/CPControl.h"
 #include "model/records/GroupListRecords.h"
 #include "framework/views/CPScrollerView.h"
+#include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "tests/testing/ViewTesting.h"
@@ -105,6 +106,9 @@ TEST_F(GroupeListEditorsTest, AChangeInThePreferencesEnablesSavingAndLeavingWith
     QLRUserAuteurActivitePrefs activite;
     group.GetAuteurActivitePrefs(activite);
     activite.debutActivite = MakeCPDate(1, 1, 2020);
+    // An artist-author's membership number: the page then wants an activity.
+    const CPPString numero = CPPString::FromCString("A-123456");
+    CopyPString(activite.numero, numero.GetPtr(), 255);
     group.SetAuteurActivitePrefs(activite, false);
     constexpr const char* kQuestion = "Enregistrer les modifications des préférences du groupe ?";
 
