@@ -633,6 +633,21 @@ TEST_F(CompteListViewTest, TheBottomBarCountsAddsAndCopiesItsTotal) {
     EXPECT_EQ(testing_pstring::Bytes(text), "4 lignes, 2 s\x8Electionn\x8E" "e(s)");
 }
 
+// Group rows head lines without being ones: selecting every line counts the operations.
+TEST_F(CompteListViewTest, SelectingEveryLineCountsTheOperationsSelected) {
+    auto compte = New("Courant.cpt");
+    for (int i = 1; i <= 5; ++i)
+        Add(*compte, "op " + std::to_string(i), -i, 1, kToday - static_cast<CPDate>(40 * i) * kDay);
+    SetPrefs(*compte, [](QLRCompteListPrefs& prefs) { prefs.classement1 = list_column::kDate; });
+    QLRCompteList& list = MakeList(*compte);
+    CompteListHost host(list);
+    ASSERT_GT(host.listView->GetLineCount(), 5) << "with its group rows";
+    host.listView->SelectAllLines(true);
+    Str255 text;
+    host.bottom->GetCountText(text);
+    EXPECT_EQ(testing_pstring::Bytes(text), "5 lignes, 5 s\x8Electionn\x8E" "e(s)");
+}
+
 TEST_F(CompteListViewTest, ASavedRowWhoseOperationIsGoneIsDroppedNotDrawn) {
     New("Courant.cpt").reset();
     {
