@@ -263,8 +263,7 @@ public:
 bool HasActivite(QLRUserPreferences* group) {
     QLRUserAuteurActivitePrefs prefs{};
     group->GetAuteurActivitePrefs(prefs);
-    return prefs.ecrivain != 0 || prefs.illustrateur != 0 || prefs.audiovisuel != 0 || prefs.musique != 0 ||
-           prefs.photographie != 0 || prefs.artsGraphiques != 0;
+    return prefs.DeclaresActivity();
 }
 
 class SettingsPrefsPanel : public QLRAssistantStepPanel {

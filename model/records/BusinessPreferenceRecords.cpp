@@ -192,6 +192,11 @@ QLRUserAuteurActivitePrefs::QLRUserAuteurActivitePrefs() {
     regimeTva = 3;
 }
 
+bool QLRUserAuteurActivitePrefs::DeclaresActivity() const {
+    return ecrivain != 0 || illustrateur != 0 || audiovisuel != 0 || musique != 0 || photographie != 0 ||
+           artsGraphiques != 0;
+}
+
 QLR_FORWARD_RECORD_CONVERTERS(QLRUserAuteurActivitePrefs)
 
 void QLRUserAuteurActivitePrefs::Convert(QLRUserAuteurActivitePrefs& prefs, const CPDataEncoding& encoding,

@@ -184,6 +184,9 @@ struct QLRUserAuteurActivitePrefs {
 
     QLRUserAuteurActivitePrefs();
 
+    // Whether any of the six fields is practised.
+    bool DeclaresActivity() const;
+
     // `annee_ref` becomes the current year when it is below 2000.
     void FixReferenceYear();
     // Whether an activity is declared as non-commercial profits; the practised flag is not read.
