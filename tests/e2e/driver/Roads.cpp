@@ -668,26 +668,32 @@ std::vector<RoadStep> NextDay() {
     return road;
 }
 
+// The sample group opened through the menu and the file chooser.
+std::vector<RoadStep> OpenSampleGroup() {
+    const QString group = RoadSetting("QLR_E2E_GROUP");
+    return {{QStringLiteral("menu-fichier"),
+             OpenMenu(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
+             MenuShown(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…"))},
+            {QStringLiteral("choix-du-groupe"),
+             ChooseMenuItem(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
+             FileChooserShown()},
+            {QStringLiteral("groupe-ouvert"),
+             [group] {
+                 TypeText(group);
+                 PressKeys(QStringLiteral("Return"));
+             },
+             GroupOpened()}};
+}
+
 // The day: the sample group opened through the menu and the file chooser, an operation added to
 // its current account, changed, reconciled, another deleted and the deletion taken back.
 std::vector<RoadStep> Day() {
-    const QString group = RoadSetting("QLR_E2E_GROUP");
     std::vector<RoadStep> road;
     road.push_back(Start());
     // The home page loaded.
     road.push_back({QStringLiteral("accueil"), nullptr, LabelShown(QStringLiteral("Chargement terminé"))});
-    road.push_back({QStringLiteral("menu-fichier"),
-                    OpenMenu(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
-                    MenuShown(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…"))});
-    road.push_back({QStringLiteral("choix-du-groupe"),
-                    ChooseMenuItem(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
-                    FileChooserShown()});
-    road.push_back({QStringLiteral("groupe-ouvert"),
-                    [group] {
-                        TypeText(group);
-                        PressKeys(QStringLiteral("Return"));
-                    },
-                    GroupOpened()});
+    for (RoadStep& step : OpenSampleGroup())
+        road.push_back(std::move(step));
     road.push_back(ComptesListShown());
     road.push_back(SyntheseShown());
     // The balances' sending assistant from the accounts list's menu, left at its first page.
@@ -1339,9 +1345,13 @@ std::vector<RoadStep> DisplaysWalk() {
     return road;
 }
 
+#include "tests/e2e/driver/KeptWindowsRoad.inc"
+
 }  // namespace
 
 std::vector<RoadStep> MakeRoad(const QString& name) {
+    if (name == QStringLiteral("fenetres"))
+        return KeptWindows();
     if (name == QStringLiteral("nouveau-groupe"))
         return NewGroup();
     if (name == QStringLiteral("jour"))
