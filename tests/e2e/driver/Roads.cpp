@@ -474,15 +474,15 @@ RoadStep ComptesListShown() {
             }};
 }
 
-// Below the list, the artist-author synthesis of the group with its next payment and its link.
+// A household declares no artist-author activity: no synthesis below its list.
 RoadStep SyntheseShown() {
-    return {QStringLiteral("synthese-auteur"), nullptr, [] {
+    return {QStringLiteral("sans-synthese-auteur"), nullptr, [] {
                 QStringList shown;
                 for (const DrawnText& text : DrawnTexts(MainWindow()))
                     shown << text.text;
-                for (const QString& wanted : {QStringLiteral("Prochain règlement :"), QStringLiteral("Déclarer en ligne")})
-                    if (!shown.contains(wanted))
-                        return QStringLiteral("la synthèse ne montre pas « %1 »").arg(wanted);
+                for (const QString& unwanted : {QStringLiteral("Prochain règlement :"), QStringLiteral("Déclarer en ligne")})
+                    if (shown.contains(unwanted))
+                        return QStringLiteral("le ménage montre une synthèse d'auteur (« %1 »)").arg(unwanted);
                 return QString();
             }};
 }
