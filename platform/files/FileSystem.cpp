@@ -838,11 +838,11 @@ std::int16_t SetFilePosition(std::int32_t file, std::int64_t offset, std::int16_
 }
 
 std::int16_t GetFilePosition(std::int32_t file, std::uint32_t& position) {
-    const off_t at = ::lseek(file, 0, SEEK_CUR);
-    if (at < 0)
-        return LastError();
-    position = static_cast<std::uint32_t>(at);
-    return file_error::kNone;
+    std::uint64_t at = 0;
+    const std::int16_t error = PositionOf(file, at);
+    if (error == file_error::kNone)
+        position = static_cast<std::uint32_t>(at);
+    return error;
 }
 
 std::int16_t GetFileSize(std::int32_t file, std::uint32_t& size) {
@@ -881,12 +881,7 @@ bool FlushedByStep(std::int32_t file, std::int16_t& error) {
     SteppedFile* stepped = stepped_files::Find(file);
     if (stepped == nullptr)
         return false;
-    error = file_error::kNone;
-    if (stepped->Pending() && !InWriteStep()) {
-        WriteStep own;
-        JoinWriteStep(*stepped);
-        error = own.End();
-    }
+    error = stepped->Pending() && !InWriteStep() ? CommitAlone(*stepped) : file_error::kNone;
     return true;
 }
 

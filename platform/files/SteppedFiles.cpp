@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +16,7 @@
 
 namespace platform {
 
-// Named apart: the library compiles its files in batches, where anonymous names of two files meet.
+// Its helpers, which the file takes whole below (it is compiled alone).
 namespace stepped_files_detail {
 namespace {
 
@@ -136,6 +137,11 @@ void SteppedFile::Put(std::uint64_t at, const std::uint8_t* data, std::size_t le
         first->second.insert(first->second.end(), data, data + length);
         return;
     }
+    // Alone: its bytes as they are.
+    if (first == last) {
+        mChanges.emplace(at, std::vector<std::uint8_t>(data, data + length));
+        return;
+    }
     std::uint64_t start = at;
     std::uint64_t stop = end;
     for (auto run = first; run != last; ++run) {
@@ -211,8 +217,10 @@ std::int16_t SteppedFile::PrepareStep(StepChanges& changes) {
             if (const std::int16_t error = WriteBytesAt(mDescriptor, run->second.data(), run->second.size(), run->first);
                 error != file_error::kNone)
                 return error;
-        if (::ftruncate(mDescriptor, static_cast<off_t>(mSize)) != 0 || ::fdatasync(mDescriptor) != 0)
+        if (::ftruncate(mDescriptor, static_cast<off_t>(mSize)) != 0)
             return FileErrorFromErrno(errno);
+        ::sync_file_range(mDescriptor, static_cast<off_t>(mCommitted), 0, SYNC_FILE_RANGE_WRITE);
+        changes.unflushed = true;
     }
     // Bytes the disk holds already are not written again: a change back to what was there changes
     // nothing.
@@ -290,9 +298,7 @@ bool Close(int descriptor, std::int16_t& error) {
             return true;
         }
         // Left pending by a commit that failed: one more try, as a step of its own.
-        WriteStep own;
-        JoinWriteStep(*file);
-        error = own.End();
+        error = CommitAlone(*file);
     }
     return false;
 }

@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,7 +29,7 @@ struct StepFileAccess {
     static void* Step(const StepFile& file) { return file.mStep; }
 };
 
-// Named apart: the library compiles its files in batches, where anonymous names of two files meet.
+// Its helpers, which the file takes whole below (it is compiled alone).
 namespace write_steps {
 namespace {
 
@@ -232,6 +233,23 @@ bool ReallyInside(const std::string& path, const std::string& folder) {
 
 // ---- A step's journals ------------------------------------------------------------------------------
 
+// Folders whose journal's removal the disk may not hold yet: found again after a power cut, a
+// journal would be made again over what changed since. A new journal, or a change that no
+// journal of its own precedes (a write alone, a file rewritten whole), settles them first.
+std::mutex gUnsettledMutex;
+std::vector<std::string> gUnsettled;
+
+void Unsettled(const std::string& folder) {
+    const std::lock_guard<std::mutex> guard(gUnsettledMutex);
+    if (std::find(gUnsettled.begin(), gUnsettled.end(), folder) == gUnsettled.end())
+        gUnsettled.push_back(folder);
+}
+
+void Settled(const std::string& folder) {
+    const std::lock_guard<std::mutex> guard(gUnsettledMutex);
+    gUnsettled.erase(std::remove(gUnsettled.begin(), gUnsettled.end(), folder), gUnsettled.end());
+}
+
 struct Journal {
     std::string home;  // the folder, links resolved
     std::string path;
@@ -242,6 +260,7 @@ struct Journal {
     std::map<std::string, std::uint32_t> ids;
     std::vector<std::string> created;
     std::vector<StepFile*> files;
+    std::vector<std::uint8_t> noted;
 
     ~Journal() {
         if (descriptor >= 0)
@@ -262,14 +281,21 @@ struct Journal {
             return LastError();
         // Held while the step lives: an opening's recovery leaves it alone.
         ::flock(descriptor, LOCK_EX | LOCK_NB);
-        std::vector<std::uint8_t> head(kMagic, kMagic + sizeof kMagic);
-        return Append(head);
+        return file_error::kNone;
     }
 
+    // The bytes at the journal's end; its first ones come after its name's letters.
     std::int16_t Append(const std::vector<std::uint8_t>& bytes) {
-        if (const std::int16_t error = WriteBytesAt(descriptor, bytes.data(), bytes.size(), size);
-            error != file_error::kNone)
+        std::vector<iovec> pieces;
+        if (size == 0)
+            pieces.push_back(iovec{const_cast<std::uint8_t*>(kMagic), sizeof kMagic});
+        pieces.push_back(iovec{const_cast<std::uint8_t*>(bytes.data()), bytes.size()});
+        if (const std::int16_t error = WriteGatheredAt(descriptor, pieces, size); error != file_error::kNone)
             return error;
+        if (size == 0) {
+            crc = Crc32(crc, kMagic, sizeof kMagic);
+            size = sizeof kMagic;
+        }
         size += bytes.size();
         crc = Crc32(crc, bytes.data(), bytes.size());
         return file_error::kNone;
@@ -280,9 +306,13 @@ struct Journal {
         if (::fdatasync(descriptor) != 0)
             return LastError();
         if (!onDisk) {
+            Settled(home);
             if (const std::int16_t error = FlushFolder(home); error != file_error::kNone)
                 return error;
             onDisk = true;
+            // A journal removed elsewhere, found again, would be made again over this step's
+            // writes to a file that both name.
+            SettleRemovedJournals();
         }
         return file_error::kNone;
     }
@@ -304,19 +334,25 @@ struct Journal {
         return std::find(created.begin(), created.end(), file) != created.end();
     }
 
-    // Its file's record, on the disk: what a crash before the commit needs to undo the file.
-    std::int16_t Note(const std::string& file, std::uint64_t committed, bool made) {
+    // A file's record, kept for the next Write: what a crash before the commit needs to undo it.
+    void Note(const std::string& file, std::uint64_t committed, bool made) {
         if (ids.count(file) != 0)
-            return file_error::kNone;
+            return;
         if (made)
             created.push_back(file);
-        std::vector<std::uint8_t> record;
-        AddFileRecord(record, IdOf(file), committed, made, Relative(file));
+        AddFileRecord(noted, IdOf(file), committed, made, Relative(file));
+    }
+
+    // The records noted, on the disk.
+    std::int16_t WriteNoted() {
+        if (noted.empty())
+            return file_error::kNone;
         std::int16_t error = Open();
         if (error == file_error::kNone)
-            error = Append(record);
+            error = Append(noted);
         if (error == file_error::kNone)
             error = Flush();
+        noted.clear();
         return error;
     }
 
@@ -324,8 +360,7 @@ struct Journal {
         if (descriptor < 0)
             return;
         ::unlink(path.c_str());
-        // Gone for good before any later change: a journal found again would undo it.
-        FlushFolder(home);
+        Unsettled(home);
         ::close(descriptor);
         descriptor = -1;
     }
@@ -417,6 +452,10 @@ std::int16_t CommitJournal(Journal& journal) {
         if (const std::int16_t error = file->PrepareStep(prepared.back().changes); error != file_error::kNone)
             return abandon(error);
     }
+    // The disk took every file's bytes at once meanwhile: each flush waits for less.
+    for (const Prepared& p : prepared)
+        if (p.changes.unflushed && ::fdatasync(p.file->StepDescriptor()) != 0)
+            return abandon(LastError());
     std::vector<Prepared*> changed;
     for (Prepared& p : prepared)
         if (Changes(*p.file, p.changes))
@@ -429,9 +468,23 @@ std::int16_t CommitJournal(Journal& journal) {
     for (const std::string& folder : folders)
         if (const std::int16_t error = FlushFolder(folder); error != file_error::kNone)
             return abandon(error);
+    // The files the step made need no journal: a crash before the commit removes them whole.
+    for (auto made = changed.begin(); made != changed.end();) {
+        const Prepared& p = **made;
+        if (!journal.Created(p.file->StepPath())) {
+            ++made;
+            continue;
+        }
+        const std::int16_t error = p.changes.replacement.empty() ? ApplyChanges(p.file->StepDescriptor(), p.changes)
+                                                                 : ApplyReplacement(p.file->StepPath(), p.changes);
+        if (error != file_error::kNone)
+            return abandon(error);
+        made = changed.erase(made);
+    }
 
     if (changed.size() == 1 && changed.front()->changes.safeAlone && journal.descriptor < 0) {
         // One file whose writes are safe alone: no journal.
+        SettleRemovedJournals();
         Prepared& p = *changed.front();
         if (const std::int16_t error = ApplyChanges(p.file->StepDescriptor(), p.changes); error != file_error::kNone)
             return abandon(error);
@@ -458,6 +511,8 @@ std::int16_t CommitJournal(Journal& journal) {
                 block.insert(block.end(), write.bytes.begin(), write.bytes.end());
                 EndRecord(block, start);
             }
+            if (p->changes.size == p->file->CommittedSize())
+                continue;
             const std::size_t start = BeginRecord(block, kSizeRecord);
             Put32(block, id);
             Put64(block, p->changes.size);
@@ -465,7 +520,9 @@ std::int16_t CommitJournal(Journal& journal) {
         }
         std::int16_t error = journal.Open();
         if (error == file_error::kNone) {
-            const std::uint32_t crc = Crc32(journal.crc, block.data(), block.size());
+            // Every byte before the commit record: the journal's name letters first, when it starts here.
+            std::uint32_t crc = journal.size == 0 ? Crc32(0, kMagic, sizeof kMagic) : journal.crc;
+            crc = Crc32(crc, block.data(), block.size());
             const std::size_t start = BeginRecord(block, kCommitRecord);
             Put32(block, crc);
             EndRecord(block, start);
@@ -692,6 +749,12 @@ void LeaveWriteStep(StepFile& file) {
     Unjoin(file);
 }
 
+std::int16_t CommitAlone(StepFile& file) {
+    WriteStep own;
+    JoinWriteStep(file);
+    return own.End();
+}
+
 std::int16_t CommitWriteStepSoFar() {
     return tStep != nullptr ? Commit(*tStep) : file_error::kNone;
 }
@@ -735,20 +798,41 @@ std::int16_t NoteStepAppends(StepFile& file) {
     if (state == nullptr)
         return file_error::kNone;
     Journal& journal = JournalFor(*state, file.StepPath());
-    return journal.Note(file.StepPath(), file.CommittedSize(), journal.Created(file.StepPath()));
+    journal.Note(file.StepPath(), file.CommittedSize(), journal.Created(file.StepPath()));
+    return journal.WriteNoted();
 }
 
-std::int16_t NoteStepCreation(const std::string& path) {
+std::int16_t NoteStepCreation(const std::vector<std::string>& paths) {
     StepState* state = tStep;
     if (state == nullptr)
         return file_error::kNone;
-    const std::string folder = FolderOf(path);
-    char resolved[PATH_MAX];
-    if (::realpath(folder.c_str(), resolved) == nullptr)
-        return LastError();
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    const std::string made = std::string(resolved) + (std::strcmp(resolved, "/") == 0 ? "" : "/") + name;
-    return JournalFor(*state, made).Note(made, 0, true);
+    std::vector<Journal*> noted;
+    for (const std::string& path : paths) {
+        const std::string folder = FolderOf(path);
+        char resolved[PATH_MAX];
+        if (::realpath(folder.c_str(), resolved) == nullptr)
+            return LastError();
+        const std::string name = path.substr(path.find_last_of('/') + 1);
+        const std::string made = std::string(resolved) + (std::strcmp(resolved, "/") == 0 ? "" : "/") + name;
+        Journal& journal = JournalFor(*state, made);
+        journal.Note(made, 0, true);
+        if (std::find(noted.begin(), noted.end(), &journal) == noted.end())
+            noted.push_back(&journal);
+    }
+    for (Journal* journal : noted)
+        if (const std::int16_t error = journal->WriteNoted(); error != file_error::kNone)
+            return error;
+    return file_error::kNone;
+}
+
+void SettleRemovedJournals() {
+    std::vector<std::string> folders;
+    {
+        const std::lock_guard<std::mutex> guard(gUnsettledMutex);
+        folders.swap(gUnsettled);
+    }
+    for (const std::string& folder : folders)
+        FlushFolder(folder);
 }
 
 bool UnfinishedStepJournals() {

@@ -38,6 +38,9 @@ struct StepChanges {
     // Made alone (no other file in the step), the writes need no journal: a resource file whose
     // only write is its 16-byte header switch.
     bool safeAlone = false;
+    // The file was written where no reader looks and its bytes set off for the disk: the commit
+    // flushes it before the journal, once every file is prepared.
+    bool unflushed = false;
     // The file is replaced by this one (a resource file rewritten whole), renamed over it.
     std::string replacement;
 };
@@ -55,8 +58,8 @@ public:
     virtual int StepDescriptor() const = 0;
     // The size it had when its step began: a dropped journal cuts it back to that.
     virtual std::uint64_t CommittedSize() const = 0;
-    // Writes, and flushes, what goes where no reader of the file looks; lays out the rest. An
-    // error leaves every change pending for a later step.
+    // Writes what goes where no reader of the file looks (and flushes it, or leaves it to the
+    // commit: `unflushed`); lays out the rest. An error leaves every change pending for a later step.
     virtual std::int16_t PrepareStep(StepChanges& changes) = 0;
     // The writes were made (or the journal that holds them is on the disk): the file holds them.
     virtual void StepCommitted() = 0;
@@ -98,6 +101,8 @@ bool JoinWriteStep(StepFile& file);
 bool IsInWriteStep(const StepFile& file);
 // The file is going away: it leaves any step it joined, its changes with it.
 void LeaveWriteStep(StepFile& file);
+// The file's changes as a step of their own, committed now: a change made outside any step.
+std::int16_t CommitAlone(StepFile& file);
 // Commits now what this thread's step holds; the step goes on. 0 outside any step.
 std::int16_t CommitWriteStepSoFar();
 // Commits what this thread's step holds when one of its files lies at or under `path`: for a
@@ -113,9 +118,13 @@ std::unique_ptr<StepFile> TakeBackFromStep(const std::string& path);
 // Before a file of the step is written past its committed end: the journal records its former
 // size, on the disk, so that a crash before the commit cuts what gets written there.
 std::int16_t NoteStepAppends(StepFile& file);
-// Before a document file is made inside a step: a crash before the commit removes it.
-std::int16_t NoteStepCreation(const std::string& path);
+// Before document files are made inside a step: a crash before the commit removes them. Their
+// changes need no journal: they go straight to them before the commit.
+std::int16_t NoteStepCreation(const std::vector<std::string>& paths);
 
+// The removals of committed journals on the disk for good, before a change that no journal of
+// its own precedes: a file rewritten whole, renamed over the old one.
+void SettleRemovedJournals();
 // Whether a commit stopped after its journal was complete, leaving it for the next opening to make
 // again: a file must keep its layout meanwhile (no rewrite of a whole file).
 bool UnfinishedStepJournals();

@@ -132,10 +132,6 @@ bool Overlap(std::vector<Span>& spans) {
     return false;
 }
 
-std::int16_t Flush(int fd) {
-    return ::fdatasync(fd) == 0 ? res_error::kNone : ErrnoCode(errno);
-}
-
 // So that a rename survives a crash too.
 void FlushFolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -1010,12 +1006,8 @@ std::int16_t ResourceFile::Update() {
         return res_error::kNone;
     if (!mWritable)
         return res_error::kWritePermission;
-    if (JoinWriteStep(*this))
-        return res_error::kNone;
     // A change outside any step is a step of its own.
-    WriteStep own;
-    JoinWriteStep(*this);
-    return own.End();
+    return JoinWriteStep(*this) ? res_error::kNone : CommitAlone(*this);
 }
 
 bool ResourceFile::SameAsOnDisk(const Entry& e) const {
@@ -1248,14 +1240,15 @@ std::int16_t ResourceFile::PrepareStep(StepChanges& changes) {
     const std::vector<std::uint8_t> header = HeaderBytes(mDataOffset, mapOffset, dataLength, mapLength);
     std::copy(header.begin(), header.end(), map.begin());
 
-    // The blocks and the map where the map on disk names nothing, on the disk before the switch.
+    // The blocks and the map where the map on disk names nothing, set off for the disk: the commit
+    // flushes them before the switch.
     std::int16_t error = WriteMoved(moved, places);
     if (error == res_error::kNone)
         error = WriteAt(mFd, map.data(), map.size(), mapAt);
-    if (error == res_error::kNone)
-        error = Flush(mFd);
     if (error != res_error::kNone)
         return error;
+    ::sync_file_range(mFd, static_cast<off_t>(mapAt), static_cast<off_t>(map.size()), SYNC_FILE_RANGE_WRITE);
+    changes.unflushed = true;
     mFileSize = std::max(mFileSize, mapAt + mapLength);
     // The switch: one 16-byte write at the start of the file; what lies past the new map is dead.
     changes.writes.push_back(StepWrite{0, header});
@@ -1336,6 +1329,8 @@ std::int16_t ResourceFile::Compact() {
         return res_error::kNone;
     Compacted compacted;
     std::int16_t error = WriteCompacted(compacted);
+    if (error == res_error::kNone)
+        SettleRemovedJournals();
     if (error == res_error::kNone && ::rename(compacted.path.c_str(), mCanonical.c_str()) != 0)
         error = ErrnoCode(errno);
     if (error != res_error::kNone) {

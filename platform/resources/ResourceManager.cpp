@@ -383,9 +383,8 @@ void CloseResFileBehind(std::int16_t refNum) {
     const std::string path = f->canonical;
     std::unique_ptr<ResourceFile> file;
     const std::int16_t error = LetGoOf(f, file);
-    // Inside a step the changes are the step's: it writes them with the others, on this thread.
-    if (error == res_error::kNone && file->HasPendingChanges() && InWriteStep()) {
-        file->Update();
+    // Changes that joined this thread's step are the step's: it writes them with the others.
+    if (error == res_error::kNone && IsInWriteStep(*file)) {
         KeepIfInStep(file);
     } else if (error == res_error::kNone && file->HasPendingChanges()) {
         // Written, flushed and let go there: its lock and its memory go with it.

@@ -103,11 +103,9 @@ void CPFileStream::Create(OSType creator, OSType type, bool replace, bool resour
     const bool ownMap = path.size() > 5 && path.compare(path.size() - 5, 5, ".rsrc") == 0;
     // Flushes deferred: the file is flushed whole when they end, its creation need not be.
     const bool flush = mFlushDeferrals == 0;
-    if (resourceFork) {
-        Check(platform::NoteStepCreation(path));
-        if (!ownMap)
-            Check(platform::NoteStepCreation(path + ".rsrc"));
-    }
+    if (resourceFork)
+        Check(platform::NoteStepCreation(ownMap ? std::vector<std::string>{path}
+                                                : std::vector<std::string>{path, path + ".rsrc"}));
     if (resourceFork && ownMap) {
         Check(platform::ResourceFile::Create(path, flush));
     } else {

@@ -1,7 +1,7 @@
 // A step over a resource file and a data file: a writer killed inside any of its writes leaves
 // both as before the step or as after it; a journal cut short at any byte is dropped and a whole
-// one made again; a stepped data file reads its step's changes; a step that changes nothing
-// writes nothing.
+// one made again; a stepped data file reads its step's changes; a wait for the person commits;
+// a step that changes nothing writes nothing.
 
 #include "platform/files/FileSystem.h"
 #include "platform/files/WriteSteps.h"
@@ -280,6 +280,38 @@ TEST(WriteSteps, ASteppedFileReadsTheChangesOfItsStep) {
         EXPECT_EQ(ReadAll(path), model) << "on the disk";
         platform::CloseFile(descriptor);
     }
+}
+
+// A dialog or a question inside a step: what the step holds is on the disk before it waits, a
+// change made while it waits is on the disk at once, and the step holds changes again afterwards.
+TEST(WriteSteps, AWaitForThePersonCommitsTheStepSoFarAndWhatIsChangedMeanwhile) {
+    TempFolder folder;
+    const std::string path = folder / "Compte.cpt";
+    WriteAll(path, Bytes(8, 0));
+    std::int32_t descriptor = -1;
+    ASSERT_EQ(platform::OpenFile(path, platform::kReadWritePermission, descriptor), 0);
+    ASSERT_EQ(platform::JoinWriteSteps(descriptor), 0);
+    const auto put = [&](std::int64_t at, std::uint8_t value) {
+        std::uint32_t length = 1;
+        platform::SetFilePosition(descriptor, at, 1);
+        platform::WriteFile(descriptor, &value, length);
+    };
+    {
+        platform::WriteStep step;
+        put(0, 1);
+        EXPECT_EQ(ReadAll(path), Bytes({0, 0, 0, 0, 0, 0, 0, 0}));
+        {
+            const platform::WaitingForThePerson waiting;
+            EXPECT_EQ(ReadAll(path), Bytes({1, 0, 0, 0, 0, 0, 0, 0})) << "committed before the wait";
+            put(1, 2);
+            EXPECT_EQ(ReadAll(path), Bytes({1, 2, 0, 0, 0, 0, 0, 0})) << "an operation accepted meanwhile";
+        }
+        put(2, 3);
+        EXPECT_EQ(ReadAll(path), Bytes({1, 2, 0, 0, 0, 0, 0, 0})) << "held again after the wait";
+        ASSERT_EQ(step.End(), 0);
+    }
+    EXPECT_EQ(ReadAll(path), Bytes({1, 2, 3, 0, 0, 0, 0, 0}));
+    platform::CloseFile(descriptor);
 }
 
 TEST(WriteSteps, AStepThatChangesNothingWritesNothing) {
