@@ -13,6 +13,7 @@
 #include "framework/foundation/core/CPPrompts.h"
 #include "framework/foundation/io/CMacFileStream.h"
 #include "framework/foundation/io/CPFileOperations.h"
+#include "framework/foundation/io/CPWriteStep.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/storage/sets/CPResourceSet.h"
@@ -427,7 +428,8 @@ void QLRUserPreferences::MakeCopyInPlace(const CPFileSpec& file,
     if (!MakeTemporarySibling(file, made))
         throw CPException::FromStringList(cp_error_text::kList, cp_error_text::kFile);
     try {
-        make(made);
+        // The copy's files reach the disk together, once.
+        RunAsWriteStep([&] { make(made); });
     } catch (...) {
         DeleteFileSpec(made);
         throw;

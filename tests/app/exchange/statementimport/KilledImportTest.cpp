@@ -1,11 +1,11 @@
 // The group's import of a QIF file into a new account, killed inside any of its writes: the
 // group opens again without the account and without its files, or with the account whole.
 
-#include "app/account/QLRCompteList.h"
 #include "app/exchange/statementimport/QLRStatementImport.h"
 #include "documents/account/QLR3Compte.h"
 #include "documents/group/QLRUserPreferences.h"
 #include "platform/files/WriteSteps.h"
+#include "tests/app/exchange/statementimport/StatementImportTesting.h"
 #include "tests/documents/group/GroupComptesTesting.h"
 #include "tests/documents/group/StatementTesting.h"
 #include "tests/testing/KilledWriter.h"
@@ -24,20 +24,7 @@ namespace {
 
 constexpr int kTransactions = 120;
 
-// The application shows an account by giving it its operation list, as the main window does.
-class ListingApplication : public testing_group::TestApplication {
-public:
-    void ShowCompteInWindows(QLRContainerCompte* compte) override {
-        testing_group::TestApplication::ShowCompteInWindows(compte);
-        QLRCompte* document = compte->GetCompteDocument();
-        if (document->GetCompteList() != nullptr)
-            return;
-        // The account keeps it in its list slot and deletes it.
-        auto* list = new QLRCompteList(*document);
-        list->Attach(nullptr);
-        list->Rebuild();
-    }
-};
+using testing_statement_import::ListingApplication;
 
 std::string Qif() {
     std::string text = "!Type:Bank\r\n";
