@@ -663,6 +663,9 @@ std::uint64_t DeathFromEnvironment() {
 // The number of the write to die inside; 0: none.
 std::atomic<std::uint64_t> gDeathAt{DeathFromEnvironment()};
 
+// Where a write in sequence (at the descriptor's position) starts.
+constexpr std::uint64_t kInSequence = ~std::uint64_t{0};
+
 // Half of the pieces' bytes reach the file, then the process is gone.
 [[noreturn]] void DieInside(std::int32_t file, const std::vector<iovec>& pieces, std::uint64_t at) {
     std::size_t total = 0;
@@ -677,9 +680,11 @@ std::atomic<std::uint64_t> gDeathAt{DeathFromEnvironment()};
         half.push_back(iovec{piece.iov_base, taken});
         left -= taken;
     }
-    if (!half.empty())
-        static_cast<void>(::pwritev(file, half.data(), static_cast<int>(std::min<std::size_t>(half.size(), IOV_MAX)),
-                                    static_cast<off_t>(at)));
+    const int count = static_cast<int>(std::min<std::size_t>(half.size(), IOV_MAX));
+    if (!half.empty() && at == kInSequence)
+        static_cast<void>(::writev(file, half.data(), count));
+    else if (!half.empty())
+        static_cast<void>(::pwritev(file, half.data(), count, static_cast<off_t>(at)));
     ::kill(::getpid(), SIGKILL);
     for (;;)
         ::pause();
@@ -692,9 +697,9 @@ void CountWrite(std::int32_t file, const std::vector<iovec>& pieces, std::uint64
         DieInside(file, pieces, at);
 }
 
-// A descriptor without positions (a pipe): the bytes in order.
+// The bytes at the descriptor's position, which moves past them (or in order, on a pipe).
 std::int16_t WriteInSequence(std::int32_t file, const void* buffer, std::uint32_t& length) {
-    CountWrite(file, {}, 0);
+    CountWrite(file, {iovec{const_cast<void*>(buffer), length}}, kInSequence);
     std::uint32_t done = 0;
     while (done < length) {
         const ssize_t count = ::write(file, static_cast<const char*>(buffer) + done, length - done);
@@ -792,14 +797,13 @@ std::int16_t ReadFile(std::int32_t file, void* buffer, std::uint32_t& length) {
 }
 
 std::int16_t WriteFile(std::int32_t file, const void* buffer, std::uint32_t& length) {
-    std::uint64_t at = 0;
-    if (PositionOf(file, at) != file_error::kNone)
+    SteppedFile* stepped = stepped_files::Find(file);
+    if (stepped == nullptr)
         return WriteInSequence(file, buffer, length);
-    std::int16_t error = file_error::kNone;
-    if (SteppedFile* stepped = stepped_files::Find(file))
+    std::uint64_t at = 0;
+    std::int16_t error = PositionOf(file, at);
+    if (error == file_error::kNone)
         error = ChangeInStep(*stepped, [&] { return stepped->WriteAt(at, buffer, length); });
-    else
-        error = WriteBytesAt(file, buffer, length, at);
     if (error != file_error::kNone) {
         length = 0;
         return error;

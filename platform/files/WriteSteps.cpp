@@ -343,14 +343,14 @@ struct Journal {
         AddFileRecord(noted, IdOf(file), committed, made, Relative(file));
     }
 
-    // The records noted, on the disk.
-    std::int16_t WriteNoted() {
+    // The records noted, in the journal; on the disk too when asked.
+    std::int16_t WriteNoted(bool flush) {
         if (noted.empty())
             return file_error::kNone;
         std::int16_t error = Open();
         if (error == file_error::kNone)
             error = Append(noted);
-        if (error == file_error::kNone)
+        if (error == file_error::kNone && flush)
             error = Flush();
         noted.clear();
         return error;
@@ -418,9 +418,12 @@ std::int16_t ApplyChanges(int descriptor, const StepChanges& changes) {
     struct stat info {};
     if (::fstat(descriptor, &info) != 0)
         return LastError();
-    if (static_cast<std::uint64_t>(info.st_size) != changes.size &&
-        ::ftruncate(descriptor, static_cast<off_t>(changes.size)) != 0)
+    const bool resized = static_cast<std::uint64_t>(info.st_size) != changes.size;
+    if (resized && ::ftruncate(descriptor, static_cast<off_t>(changes.size)) != 0)
         return LastError();
+    // What the file was sent before is flushed already.
+    if (changes.writes.empty() && !resized)
+        return file_error::kNone;
     return ::fdatasync(descriptor) == 0 ? file_error::kNone : LastError();
 }
 
@@ -799,7 +802,8 @@ std::int16_t NoteStepAppends(StepFile& file) {
         return file_error::kNone;
     Journal& journal = JournalFor(*state, file.StepPath());
     journal.Note(file.StepPath(), file.CommittedSize(), journal.Created(file.StepPath()));
-    return journal.WriteNoted();
+    // On the disk before the bytes past the end are: a crash cuts them.
+    return journal.WriteNoted(true);
 }
 
 std::int16_t NoteStepCreation(const std::vector<std::string>& paths) {
@@ -819,8 +823,10 @@ std::int16_t NoteStepCreation(const std::vector<std::string>& paths) {
         if (std::find(noted.begin(), noted.end(), &journal) == noted.end())
             noted.push_back(&journal);
     }
+    // Not flushed: a process that dies leaves them to the system, and a power cut can at worst
+    // leave the new files empty beside the documents, named by nothing.
     for (Journal* journal : noted)
-        if (const std::int16_t error = journal->WriteNoted(); error != file_error::kNone)
+        if (const std::int16_t error = journal->WriteNoted(false); error != file_error::kNone)
             return error;
     return file_error::kNone;
 }
