@@ -409,8 +409,8 @@ Journal& JournalFor(StepState& state, const std::string& path) {
     return *state.journals.back();
 }
 
-// The writes at their places, the file at its size, on the disk.
-std::int16_t ApplyChanges(int descriptor, const StepChanges& changes) {
+// The writes at their places, the file at its size; `written` says whether anything changed.
+std::int16_t WriteChanges(int descriptor, const StepChanges& changes, bool& written) {
     for (const StepWrite& write : changes.writes)
         if (const std::int16_t error = WriteBytesAt(descriptor, write.bytes.data(), write.bytes.size(), write.at);
             error != file_error::kNone)
@@ -421,10 +421,16 @@ std::int16_t ApplyChanges(int descriptor, const StepChanges& changes) {
     const bool resized = static_cast<std::uint64_t>(info.st_size) != changes.size;
     if (resized && ::ftruncate(descriptor, static_cast<off_t>(changes.size)) != 0)
         return LastError();
-    // What the file was sent before is flushed already.
-    if (changes.writes.empty() && !resized)
-        return file_error::kNone;
-    return ::fdatasync(descriptor) == 0 ? file_error::kNone : LastError();
+    written = !changes.writes.empty() || resized;
+    return file_error::kNone;
+}
+
+// The same, on the disk; what the file was sent before is flushed already.
+std::int16_t ApplyChanges(int descriptor, const StepChanges& changes) {
+    bool written = false;
+    if (const std::int16_t error = WriteChanges(descriptor, changes, written); error != file_error::kNone)
+        return error;
+    return !written || ::fdatasync(descriptor) == 0 ? file_error::kNone : LastError();
 }
 
 std::int16_t ApplyReplacement(const std::string& path, const StepChanges& changes) {
@@ -455,14 +461,28 @@ std::int16_t CommitJournal(Journal& journal) {
         if (const std::int16_t error = file->PrepareStep(prepared.back().changes); error != file_error::kNone)
             return abandon(error);
     }
+    std::vector<Prepared*> changed;
+    for (Prepared& p : prepared) {
+        if (!Changes(*p.file, p.changes))
+            continue;
+        // A file the step made needs no journal: a crash before the commit removes it whole. Its
+        // writes go straight to it, flushed with what its preparation wrote.
+        if (!journal.Created(p.file->StepPath())) {
+            changed.push_back(&p);
+            continue;
+        }
+        bool written = false;
+        const std::int16_t error = p.changes.replacement.empty()
+                                       ? WriteChanges(p.file->StepDescriptor(), p.changes, written)
+                                       : ApplyReplacement(p.file->StepPath(), p.changes);
+        if (error != file_error::kNone)
+            return abandon(error);
+        p.changes.unflushed = p.changes.unflushed || written;
+    }
     // The disk took every file's bytes at once meanwhile: each flush waits for less.
     for (const Prepared& p : prepared)
         if (p.changes.unflushed && ::fdatasync(p.file->StepDescriptor()) != 0)
             return abandon(LastError());
-    std::vector<Prepared*> changed;
-    for (Prepared& p : prepared)
-        if (Changes(*p.file, p.changes))
-            changed.push_back(&p);
     // The folders of the files the step made hold their names for good before the commit.
     std::vector<std::string> folders;
     for (const std::string& made : journal.created)
@@ -471,19 +491,6 @@ std::int16_t CommitJournal(Journal& journal) {
     for (const std::string& folder : folders)
         if (const std::int16_t error = FlushFolder(folder); error != file_error::kNone)
             return abandon(error);
-    // The files the step made need no journal: a crash before the commit removes them whole.
-    for (auto made = changed.begin(); made != changed.end();) {
-        const Prepared& p = **made;
-        if (!journal.Created(p.file->StepPath())) {
-            ++made;
-            continue;
-        }
-        const std::int16_t error = p.changes.replacement.empty() ? ApplyChanges(p.file->StepDescriptor(), p.changes)
-                                                                 : ApplyReplacement(p.file->StepPath(), p.changes);
-        if (error != file_error::kNone)
-            return abandon(error);
-        made = changed.erase(made);
-    }
 
     if (changed.size() == 1 && changed.front()->changes.safeAlone && journal.descriptor < 0) {
         // One file whose writes are safe alone: no journal.
@@ -801,7 +808,10 @@ std::int16_t NoteStepAppends(StepFile& file) {
     if (state == nullptr)
         return file_error::kNone;
     Journal& journal = JournalFor(*state, file.StepPath());
-    journal.Note(file.StepPath(), file.CommittedSize(), journal.Created(file.StepPath()));
+    // A file the step made goes whole with a crash.
+    if (journal.Created(file.StepPath()))
+        return file_error::kNone;
+    journal.Note(file.StepPath(), file.CommittedSize(), false);
     // On the disk before the bytes past the end are: a crash cuts them.
     return journal.WriteNoted(true);
 }
