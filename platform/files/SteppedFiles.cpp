@@ -82,7 +82,7 @@ SteppedFile::~SteppedFile() {
 }
 
 bool SteppedFile::Pending() const {
-    return !mChanges.empty() || mSize != mCommitted || mCutAt != kNoCut;
+    return !mChanges.empty() || mSize != mCommitted || mCutAt != kNoCut || mStraight;
 }
 
 std::int16_t SteppedFile::ReadAt(std::uint64_t at, void* buffer, std::size_t length, std::size_t& read) const {
@@ -93,6 +93,9 @@ std::int16_t SteppedFile::ReadAt(std::uint64_t at, void* buffer, std::size_t len
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     if (const std::int16_t error = ReadDisk(mDescriptor, at, bytes, count); error != file_error::kNone)
         return error;
+    read = count;
+    if (mStraight)
+        return file_error::kNone;
     if (mCutAt < mCommitted)
         ZeroOver(bytes, at, count, mCutAt, mCommitted);
     ZeroOver(bytes, at, count, mCommitted, ~std::uint64_t{0});
@@ -106,7 +109,6 @@ std::int16_t SteppedFile::ReadAt(std::uint64_t at, void* buffer, std::size_t len
             std::memcpy(bytes + (start - at), run->second.data() + (start - run->first),
                         static_cast<std::size_t>(end - start));
     }
-    read = count;
     return file_error::kNone;
 }
 
@@ -159,6 +161,14 @@ void SteppedFile::Put(std::uint64_t at, const std::uint8_t* data, std::size_t le
 std::int16_t SteppedFile::WriteAt(std::uint64_t at, const void* data, std::size_t length) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     const std::uint64_t end = at + length;
+    // A file its step made: no reader but its maker until the commit, and a crash removes it.
+    if (mStraight || (!Pending() && MadeInWriteStep(*this))) {
+        if (const std::int16_t error = WriteBytesAt(mDescriptor, bytes, length, at); error != file_error::kNone)
+            return error;
+        mStraight = true;
+        mSize = std::max(mSize, end);
+        return file_error::kNone;
+    }
     // Split at the committed end: no run straddles it.
     if (at < mCommitted && end > mCommitted) {
         const auto below = static_cast<std::size_t>(mCommitted - at);
@@ -182,6 +192,13 @@ void SteppedFile::TrimFrom(std::uint64_t size) {
 }
 
 std::int16_t SteppedFile::SetSize(std::uint64_t size) {
+    if (mStraight || (!Pending() && MadeInWriteStep(*this))) {
+        if (::ftruncate(mDescriptor, static_cast<off_t>(size)) != 0)
+            return FileErrorFromErrno(errno);
+        mStraight = true;
+        mSize = size;
+        return file_error::kNone;
+    }
     if (size < mSize)
         TrimFrom(size);
     if (size < mCommitted)
@@ -191,6 +208,11 @@ std::int16_t SteppedFile::SetSize(std::uint64_t size) {
 }
 
 std::int16_t SteppedFile::PrepareStep(StepChanges& changes) {
+    if (mStraight) {
+        changes.unflushed = true;
+        changes.size = mSize;
+        return file_error::kNone;
+    }
     // What was cut, then grown again, reads as zeros up to the committed end.
     if (mCutAt < mCommitted) {
         const std::uint64_t end = std::min(mCommitted, mSize);
@@ -244,9 +266,13 @@ void SteppedFile::StepCommitted() {
     mCommitted = mSize;
     mCutAt = kNoCut;
     mAppendsWritten = false;
+    mStraight = false;
 }
 
 void SteppedFile::StepAbandoned() {
+    // A file the step made keeps what it was written, its own from now on.
+    if (std::exchange(mStraight, false))
+        mCommitted = mSize;
     // The bytes written past the committed end are the disk's no more: memory still holds them.
     if (std::exchange(mAppendsWritten, false))
         static_cast<void>(::ftruncate(mDescriptor, static_cast<off_t>(mCommitted)));

@@ -58,6 +58,8 @@ private:
     std::uint64_t mCutAt = kNoCut;
     // The commit wrote the bytes past the committed end already.
     bool mAppendsWritten = false;
+    // Made by the step it is in: its bytes go straight to it, the commit only flushes it.
+    bool mStraight = false;
     // The changed bytes by position, in runs that neither overlap nor touch; none straddles the
     // committed end.
     std::map<std::uint64_t, std::vector<std::uint8_t>> mChanges;

@@ -855,6 +855,16 @@ bool UnfinishedStepJournals() {
     return gUnfinished.load();
 }
 
+bool MadeInWriteStep(const StepFile& file) {
+    StepState* state = tStep;
+    if (state == nullptr)
+        return false;
+    for (const auto& journal : state->journals)
+        if (journal->Created(file.StepPath()))
+            return true;
+    return false;
+}
+
 void SetWriteStepFailureReport(WriteStepFailureReport report) {
     gReport.store(report != nullptr ? report : &TraceFailure);
 }

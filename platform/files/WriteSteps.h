@@ -121,6 +121,9 @@ std::int16_t NoteStepAppends(StepFile& file);
 // Before document files are made inside a step: a crash before the commit removes them. Their
 // changes need no journal: they go straight to them before the commit.
 std::int16_t NoteStepCreation(const std::vector<std::string>& paths);
+// Whether this thread's step made the file (NoteStepCreation) and has not committed since: nobody
+// reads it but its maker until then, and a crash removes it whole.
+bool MadeInWriteStep(const StepFile& file);
 
 // The removals of committed journals on the disk for good, before a change that no journal of
 // its own precedes: a file rewritten whole, renamed over the old one.

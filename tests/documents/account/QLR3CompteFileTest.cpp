@@ -36,7 +36,8 @@ TEST_F(AccountFileTest, ANewAccountIsItsInformationBlockAloneAndTellsTheContaine
                                               {350, {1}},
                                               {360, {'E', 'U', 'R', ' '}},
                                               {380, {1}}};
-    EXPECT_TRUE(atRegistration.empty()) << "the opening is one step: nothing reaches the disk before its end";
+    EXPECT_EQ(atRegistration, Stored(kBlock, block + Runs{{364, {1}}}))
+        << "the new block as first written: every total to be recomputed";
     EXPECT_EQ(ReadBytes(Path("Courant.cpt")), Stored(kBlock, block + Runs{{366, BE32(kNow)}}))
         << "once opened: recomputed now";
     // Its lists are written as they change; the settings and the orders wait for the closing.
