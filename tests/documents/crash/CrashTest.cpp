@@ -49,11 +49,11 @@ struct Action {
 };
 
 const Action kActions[] = {
-    {"add", "une opération ajoutée", 8, 2},
-    {"delete", "9 000 opérations effacées", 8, 3},
-    {"import", "un QIF de 30 000 lignes importé dans un nouveau compte", 8, 3},
-    {"prefs", "les préférences du groupe changées", 6, 2},
-    {"copy", "le groupe sauvegardé", 8, 3},
+    {"add", "une opération ajoutée", 8, 3},
+    {"delete", "9 000 opérations effacées", 12, 4},
+    {"import", "un QIF de 30 000 lignes importé dans un nouveau compte", 12, 4},
+    {"prefs", "les préférences du groupe changées", 8, 2},
+    {"copy", "le groupe sauvegardé", 12, 4},
 };
 
 void PrintTo(const Action& action, std::ostream* out) {
