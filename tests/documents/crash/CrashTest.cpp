@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -258,6 +259,12 @@ private:
     fs::path mPath;
 };
 
+std::string SanitizerOptions() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return (options != nullptr && *options != '\0' ? std::string(options) + ":" : std::string()) +
+           "verify_asan_link_order=0";
+}
+
 // Where children run one after another: the group is made there once and put back before each
 // run at the same place, since the group keeps its accounts' paths.
 struct Slot {
@@ -315,7 +322,7 @@ struct Slot {
         std::map<std::string, std::string> variables{
             {"LD_PRELOAD", QLR_WRITE_INTERPOSER},
             // A sanitized child keeps its runtime's checks with the interposer loaded first.
-            {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+            {"ASAN_OPTIONS", SanitizerOptions()},
             {kFolderVariable, fs::canonical(Docs()).string()},
             {kRecordVariable, Record().string()},
             {kWriteVariable, kill != nullptr ? std::to_string(kill->write) : "0"},
