@@ -173,10 +173,12 @@ QLR3Compte::~QLR3Compte() {
 }
 
 void QLR3Compte::Open(bool isNew, bool noGroupLink, bool checkReload) {
-    // A step that a crash cut short is finished or undone before the files are read.
+    // A step that a crash cut short is finished or undone before the files are read, here and
+    // where a step made files (a copy's folder).
     CPFileSpec folder;
     if (GetParentFolderSpec(FileSpec(), folder))
         platform::RecoverInterruptedSteps(FileSpecToPath(folder));
+    platform::RecoverRegisteredSteps();
     // What the opening writes (a repair, the information block) is one step.
     CPWriteStep step;
     DataStream() = std::make_unique<CMacFileStream>(FileSpec());

@@ -248,10 +248,12 @@ void QLR3UserPreferences::DeleteSets() {
 // ---- Opening -------------------------------------------------------------------------------------
 
 void QLR3UserPreferences::Open(bool create, bool bare, bool withDefaults, bool rememberAsLast, bool fifth) {
-    // A step that a crash cut short is finished or undone before the files are read.
+    // A step that a crash cut short is finished or undone before the files are read, here and
+    // where a step made files (a copy's folder).
     CPFileSpec folder;
     if (GetParentFolderSpec(FileSpec(), folder))
         platform::RecoverInterruptedSteps(FileSpecToPath(folder));
+    platform::RecoverRegisteredSteps();
     // What the opening writes (a repair, the header) is one step.
     CPWriteStep step;
     FileStream() = std::make_unique<CMacFileStream>(FileSpec());

@@ -1,6 +1,7 @@
 #include "platform/files/WriteSteps.h"
 
 #include "platform/files/FileSystem.h"
+#include "platform/files/StandardFolders.h"
 #include "platform/system/Trace.h"
 
 #include <algorithm>
@@ -13,6 +14,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <sys/file.h>
@@ -52,7 +56,8 @@ std::int16_t LastError() {
 // "QLRJ" and a version, then records: a kind byte, a 32-bit length, the payload, and a CRC-32 of
 // the three. A file (1): its id, its committed size, whether the step made it, its path from the
 // journal's folder. A write (2): the file's id, the position, the bytes. A size (3): the file's id,
-// its size afterwards. A replacement (4): the file's id, the path of the file renamed over it. The
+// its size afterwards. A replacement (4): the file's id, the path of the file renamed over it. A
+// renaming (5): a file's path, a zero byte, the path it takes, after the writes. The
 // commit (9): the CRC-32 of every byte before it. All numbers big-endian. A journal whose commit
 // record is not there whole, with its CRC, is incomplete.
 
@@ -61,6 +66,7 @@ constexpr std::uint8_t kFileRecord = 1;
 constexpr std::uint8_t kWriteRecord = 2;
 constexpr std::uint8_t kSizeRecord = 3;
 constexpr std::uint8_t kReplaceRecord = 4;
+constexpr std::uint8_t kRenameRecord = 5;
 constexpr std::uint8_t kCommitRecord = 9;
 constexpr std::size_t kRecordHead = 5;
 constexpr std::size_t kRecordTail = 4;
@@ -146,9 +152,12 @@ struct ParsedWrite {
     std::size_t length;
 };
 
+using Renaming = std::pair<std::string, std::string>;
+
 struct ParsedJournal {
     std::map<std::uint32_t, ParsedFile> files;
     std::vector<ParsedWrite> writes;
+    std::vector<Renaming> renames;
     bool complete = false;
 };
 
@@ -180,6 +189,10 @@ ParsedJournal ParseJournal(const std::vector<std::uint8_t>& bytes) {
             file.size = Get64(payload + 4);
         } else if (kind == kReplaceRecord && length >= 4) {
             parsed.files[Get32(payload)].replacement.assign(reinterpret_cast<const char*>(payload + 4), length - 4);
+        } else if (kind == kRenameRecord && std::memchr(payload, 0, length) != nullptr) {
+            const auto* text = reinterpret_cast<const char*>(payload);
+            const std::size_t zero = std::strlen(text);
+            parsed.renames.emplace_back(std::string(text, zero), std::string(text + zero + 1, length - zero - 1));
         } else if (kind == kCommitRecord && length == 4) {
             parsed.complete = Get32(payload) == Crc32(0, bytes.data(), at);
             break;
@@ -225,10 +238,16 @@ bool ResolveInside(const std::string& folder, const std::string& relative, std::
     return true;
 }
 
-// Whether the file found at the path lies in the folder itself, links resolved.
+// Whether the file found at the path (or that would be made there) lies in the folder itself,
+// links resolved.
 bool ReallyInside(const std::string& path, const std::string& folder) {
     char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) != nullptr && Inside(resolved, folder);
+    if (::realpath(path.c_str(), resolved) != nullptr)
+        return Inside(resolved, folder);
+    const std::string parent = FolderOf(path);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    return errno == ENOENT && ::realpath(parent.c_str(), resolved) != nullptr &&
+           (folder == resolved || Inside(resolved, folder)) && name != "." && name != "..";
 }
 
 // ---- A step's journals ------------------------------------------------------------------------------
@@ -250,6 +269,38 @@ void Settled(const std::string& folder) {
     gUnsettled.erase(std::remove(gUnsettled.begin(), gUnsettled.end(), folder), gUnsettled.end());
 }
 
+// ---- The journals of made files ---------------------------------------------------------------------
+//
+// A step that makes files may make them in a folder that nobody opens afterwards (a copy's): its
+// journal is named in the user's own data folder too, each by a file that holds its path, so that
+// the next opening of any document finishes or drops it there.
+
+std::string RegistryFolder() {
+    const std::string data = StandardFolderPath(StandardFolder::ApplicationData);
+    return data.empty() ? data : data + "/journaux";
+}
+
+// The entry naming the journal, or empty when the user's data folder takes none.
+std::string Register(const std::string& journal) {
+    const std::string folder = RegistryFolder();
+    if (folder.empty())
+        return {};
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const std::string entry = folder + "/" + journal.substr(journal.find_last_of('/') + 1);
+    const int descriptor = ::open(entry.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return {};
+    // Not a document: none of its writes is a step's.
+    const bool written = ::write(descriptor, journal.data(), journal.size()) == static_cast<ssize_t>(journal.size());
+    ::close(descriptor);
+    if (!written) {
+        ::unlink(entry.c_str());
+        return {};
+    }
+    return entry;
+}
+
 struct Journal {
     std::string home;  // the folder, links resolved
     std::string path;
@@ -261,13 +312,19 @@ struct Journal {
     std::vector<std::string> created;
     std::vector<StepFile*> files;
     std::vector<std::uint8_t> noted;
+    // Files renamed once the writes are made, in order (absolute paths).
+    std::vector<Renaming> renames;
+    // Its entry in the user's data folder, while it names made files.
+    std::string registered;
 
     ~Journal() {
         if (descriptor >= 0)
             ::close(descriptor);
     }
 
-    std::int16_t Open() {
+    // Named in the user's data folder first when it notes made files: a crash right after its
+    // creation finds it there already.
+    std::int16_t Open(bool registering = false) {
         if (descriptor >= 0)
             return file_error::kNone;
         const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -276,6 +333,8 @@ struct Journal {
                       static_cast<unsigned long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
                       static_cast<int>(::getpid()), static_cast<unsigned long long>(++gJournals));
         path = (home == "/" ? std::string() : home) + "/" + name;
+        if (registering)
+            registered = Register(path);
         descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor < 0)
             return LastError();
@@ -347,7 +406,7 @@ struct Journal {
     std::int16_t WriteNoted(bool flush) {
         if (noted.empty())
             return file_error::kNone;
-        std::int16_t error = Open();
+        std::int16_t error = Open(!created.empty());
         if (error == file_error::kNone)
             error = Append(noted);
         if (error == file_error::kNone && flush)
@@ -360,6 +419,8 @@ struct Journal {
         if (descriptor < 0)
             return;
         ::unlink(path.c_str());
+        if (!registered.empty())
+            ::unlink(registered.c_str());
         Unsettled(home);
         ::close(descriptor);
         descriptor = -1;
@@ -439,6 +500,21 @@ std::int16_t ApplyReplacement(const std::string& path, const StepChanges& change
     return FlushFolder(FolderOf(path));
 }
 
+// The made files under their names, their folders on the disk.
+std::int16_t ApplyRenames(const std::vector<Renaming>& renames) {
+    std::vector<std::string> folders;
+    for (const auto& [from, to] : renames) {
+        if (::rename(from.c_str(), to.c_str()) != 0)
+            return LastError();
+        if (std::find(folders.begin(), folders.end(), FolderOf(to)) == folders.end())
+            folders.push_back(FolderOf(to));
+    }
+    for (const std::string& folder : folders)
+        if (const std::int16_t error = FlushFolder(folder); error != file_error::kNone)
+            return error;
+    return file_error::kNone;
+}
+
 bool Changes(const StepFile& file, const StepChanges& changes) {
     return !changes.writes.empty() || changes.size != file.CommittedSize() || !changes.replacement.empty();
 }
@@ -492,13 +568,14 @@ std::int16_t CommitJournal(Journal& journal) {
         if (const std::int16_t error = FlushFolder(folder); error != file_error::kNone)
             return abandon(error);
 
-    if (changed.size() == 1 && changed.front()->changes.safeAlone && journal.descriptor < 0) {
+    if (changed.size() == 1 && changed.front()->changes.safeAlone && journal.descriptor < 0 &&
+        journal.renames.empty()) {
         // One file whose writes are safe alone: no journal.
         SettleRemovedJournals();
         Prepared& p = *changed.front();
         if (const std::int16_t error = ApplyChanges(p.file->StepDescriptor(), p.changes); error != file_error::kNone)
             return abandon(error);
-    } else if (!changed.empty() || journal.descriptor >= 0) {
+    } else if (!changed.empty() || journal.descriptor >= 0 || !journal.renames.empty()) {
         std::vector<std::uint8_t> block;
         for (Prepared* p : changed) {
             const std::string& path = p->file->StepPath();
@@ -528,6 +605,15 @@ std::int16_t CommitJournal(Journal& journal) {
             Put64(block, p->changes.size);
             EndRecord(block, start);
         }
+        for (const auto& [from, to] : journal.renames) {
+            const std::size_t start = BeginRecord(block, kRenameRecord);
+            const std::string relativeFrom = journal.Relative(from);
+            const std::string relativeTo = journal.Relative(to);
+            block.insert(block.end(), relativeFrom.begin(), relativeFrom.end());
+            block.push_back(0);
+            block.insert(block.end(), relativeTo.begin(), relativeTo.end());
+            EndRecord(block, start);
+        }
         std::int16_t error = journal.Open();
         if (error == file_error::kNone) {
             // Every byte before the commit record: the journal's name letters first, when it starts here.
@@ -549,6 +635,8 @@ std::int16_t CommitJournal(Journal& journal) {
             if (error != file_error::kNone)
                 break;
         }
+        if (error == file_error::kNone)
+            error = ApplyRenames(journal.renames);
         if (error != file_error::kNone) {
             // The journal stays for the next opening, which ends the commit.
             gUnfinished = true;
@@ -636,6 +724,15 @@ void ReplayJournal(const std::string& home, const ParsedJournal& journal, const 
             ::fdatasync(descriptor);
         }
         ::close(descriptor);
+    }
+    for (const auto& [from, to] : journal.renames) {
+        std::string source;
+        std::string target;
+        struct stat info {};
+        if (ResolveInside(home, from, source) && ResolveInside(home, to, target) &&
+            ::lstat(source.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ReallyInside(source, home) &&
+            ReallyInside(target, home) && ::rename(source.c_str(), target.c_str()) == 0)
+            FlushFolder(FolderOf(target));
     }
 }
 
@@ -841,6 +938,35 @@ std::int16_t NoteStepCreation(const std::vector<std::string>& paths) {
     return file_error::kNone;
 }
 
+std::int16_t RenameAtStepCommit(const std::vector<std::pair<std::string, std::string>>& renames) {
+    StepState* state = tStep;
+    if (state == nullptr)
+        return file_error::kBadParameter;
+    // Each path with its folder's links resolved; both names in one folder.
+    const auto resolve = [](const std::string& path, std::string& resolved) {
+        char folder[PATH_MAX];
+        if (::realpath(FolderOf(path).c_str(), folder) == nullptr)
+            return false;
+        resolved = std::string(folder) + (std::strcmp(folder, "/") == 0 ? "" : "/") +
+                   path.substr(path.find_last_of('/') + 1);
+        return true;
+    };
+    std::vector<std::pair<Journal*, Renaming>> found;
+    for (const auto& [from, to] : renames) {
+        Renaming renaming;
+        if (!resolve(from, renaming.first) || !resolve(to, renaming.second) ||
+            FolderOf(renaming.first) != FolderOf(renaming.second))
+            return file_error::kBadParameter;
+        Journal& journal = JournalFor(*state, renaming.first);
+        if (!journal.Created(renaming.first))
+            return file_error::kBadParameter;
+        found.emplace_back(&journal, std::move(renaming));
+    }
+    for (auto& [journal, renaming] : found)
+        journal->renames.push_back(std::move(renaming));
+    return file_error::kNone;
+}
+
 void SettleRemovedJournals() {
     std::vector<std::string> folders;
     {
@@ -884,6 +1010,35 @@ WaitingForThePerson::~WaitingForThePerson() {
 }
 
 // ---- Recovery -----------------------------------------------------------------------------------------
+
+void RecoverRegisteredSteps() {
+    const std::string registry = RegistryFolder();
+    DIR* dir = registry.empty() ? nullptr : ::opendir(registry.c_str());
+    if (dir == nullptr)
+        return;
+    std::vector<std::string> entries;
+    const std::size_t prefix = std::strlen(kJournalPrefix);
+    while (const dirent* entry = ::readdir(dir))
+        if (std::strncmp(entry->d_name, kJournalPrefix, prefix) == 0)
+            entries.push_back(registry + "/" + entry->d_name);
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end());
+    for (const std::string& entry : entries) {
+        std::ifstream in(entry, std::ios::binary);
+        std::string journal((std::istreambuf_iterator<char>(in)), {});
+        const std::string name = journal.substr(journal.find_last_of('/') + 1);
+        // Only a journal's path, named as the entry is.
+        if (journal.empty() || journal[0] != '/' || name != entry.substr(entry.find_last_of('/') + 1)) {
+            ::unlink(entry.c_str());
+            continue;
+        }
+        if (::access(journal.c_str(), F_OK) == 0)
+            RecoverJournal(FolderOf(journal), name);
+        // Gone, or left to the living step that holds it.
+        if (::access(journal.c_str(), F_OK) != 0)
+            ::unlink(entry.c_str());
+    }
+}
 
 void RecoverInterruptedSteps(const std::string& folder) {
     char resolved[PATH_MAX];

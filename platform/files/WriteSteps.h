@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -121,6 +122,11 @@ std::int16_t NoteStepAppends(StepFile& file);
 // Before document files are made inside a step: a crash before the commit removes them. Their
 // changes need no journal: they go straight to them before the commit.
 std::int16_t NoteStepCreation(const std::vector<std::string>& paths);
+// Files this thread's step made (NoteStepCreation), closed, each take a new name in their folder
+// when the step commits, in order, after its writes and in its journal with them: a crash leaves
+// them at their new places, or leaves neither them nor a trace of them. kBadParameter outside a
+// step or for a file the step did not make, and then none is renamed.
+std::int16_t RenameAtStepCommit(const std::vector<std::pair<std::string, std::string>>& renames);
 // Whether this thread's step made the file (NoteStepCreation) and has not committed since: nobody
 // reads it but its maker until then, and a crash removes it whole.
 bool MadeInWriteStep(const StepFile& file);
@@ -155,6 +161,11 @@ private:
 // the folder are made again (complete ones) or dropped (the others). A journal that a living
 // step holds, here or in another process, is left alone.
 void RecoverInterruptedSteps(const std::string& folder);
+
+// The journals of steps that made files, wherever they lie (a copy's folder that nobody opens): the
+// user's data folder names each while it lives. Each found whose step is over is made again or
+// dropped as RecoverInterruptedSteps does. For an opening of any document.
+void RecoverRegisteredSteps();
 
 // The name that every journal's name starts with, in the folder that holds it.
 extern const char kJournalPrefix[];

@@ -433,15 +433,17 @@ bool IsDocument(const fs::path& path) {
 void CheckFolder(Program& program, NotingPrompts& prompts, const fs::path& work, const fs::path& folder,
                  bool throughGroup) {
     std::set<std::string> seen;
-    std::vector<fs::path> groups;
-    std::vector<fs::path> comptes;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (!IsDocument(entry.path()))
-            continue;
-        (entry.path().extension() == ".soc" ? groups : comptes).push_back(entry.path());
-    }
-    std::sort(groups.begin(), groups.end());
-    std::sort(comptes.begin(), comptes.end());
+    // The documents found now, and those found once the groups' openings have finished or undone
+    // what a crash cut short.
+    const auto documents = [&folder](const char* extension) {
+        std::vector<fs::path> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            if (IsDocument(entry.path()) && entry.path().extension() == extension)
+                found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<fs::path> groups = documents(".soc");
     for (const fs::path& file : groups) {
         const std::string name = file.lexically_relative(Docs(work)).string();
         prompts.opening = name;
@@ -468,7 +470,7 @@ void CheckFolder(Program& program, NotingPrompts& prompts, const fs::path& work,
             delete program.app.FindOpenCompte(spec);
         }
     }
-    for (const fs::path& file : comptes) {
+    for (const fs::path& file : documents(".cpt")) {
         const std::string name = file.lexically_relative(Docs(work)).string();
         if (seen.count(name) != 0)
             continue;

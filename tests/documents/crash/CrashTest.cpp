@@ -2,7 +2,7 @@
 // drawn from a fixed seed: inside chosen writes to the group's files (a part of the bytes written)
 // and at chosen times. After each kill a fresh process opens the group again, and every file
 // must read as it did before the action or as it does after it: neither damaged nor half
-// changed, and no question at the opening.
+// changed, no question at the opening, and no hidden file left behind once it is over.
 
 #include "tests/documents/crash/ChildProcess.h"
 #include "tests/documents/crash/KillPoint.h"
@@ -216,6 +216,8 @@ KillResult Judge(const Opened& before, const Opened& after, const Opened& found)
         result.problems.push_back("asked at the opening: " + question);
     for (const std::string& entry : found.unreadable)
         result.problems.push_back("the group's account " + entry);
+    for (const std::string& other : found.others)
+        result.problems.push_back("left behind after the opening: " + other);
     result.others = found.others.size();
     if (!result.problems.empty())
         result.outcome = Outcome::kDamaged;

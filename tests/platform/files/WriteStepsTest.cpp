@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -353,6 +354,60 @@ TEST(WriteSteps, AStepThatChangesNothingWritesNothing) {
     file.reset();
     EXPECT_EQ(ReadAll(files.rsrc), rsrcBefore);
     EXPECT_EQ(ReadAll(files.data), DataBytes(0, 0));
+}
+
+// A step that makes a document under a hidden name in a folder nobody opens afterwards (a copy's),
+// then gives it its name at its commit: killed inside any of its writes, the next opening of any
+// document elsewhere leaves that folder with the document whole under its name, or with nothing,
+// and nothing hidden.
+TEST(WriteSteps, AFileAStepMakesAndNamesIsWholeUnderItsNameOrGoneWhereverTheWriterIsKilled) {
+    TempFolder data;
+    const char* formerData = std::getenv("XDG_DATA_HOME");
+    const std::string restore = formerData != nullptr ? formerData : "";
+    ::setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+    TempFolder folder;
+    const std::string made = folder / ".qlr-copie-1.cpt";
+    const std::string named = folder / "Copie.cpt";
+    const Bytes bytes = DataBytes(1, 600 * 1024);
+    const auto run = [&] {
+        platform::WriteStep step;
+        std::int32_t descriptor = -1;
+        if (platform::NoteStepCreation({made}) != 0 || platform::CreateEmptyFile(made) != 0 ||
+            platform::OpenFile(made, platform::kReadWritePermission, descriptor) != 0 ||
+            platform::JoinWriteSteps(descriptor) != 0)
+            return false;
+        std::uint32_t length = static_cast<std::uint32_t>(bytes.size());
+        const bool written = platform::WriteFile(descriptor, bytes.data(), length) == 0;
+        platform::CloseFile(descriptor);
+        return written && platform::RenameAtStepCommit({{made, named}}) == 0 && step.End() == 0;
+    };
+    const auto left = [&] {
+        std::vector<std::string> names;
+        for (const std::filesystem::path& where : {folder.Path(), data.Path()})
+            for (const auto& item : std::filesystem::recursive_directory_iterator(where))
+                if (item.is_regular_file())
+                    names.push_back(item.path().filename().string());
+        return names;
+    };
+    const std::uint64_t writes = testing_files::CountWritesOf(run);
+    ASSERT_GT(writes, 1u);
+    EXPECT_EQ(left(), std::vector<std::string>{"Copie.cpt"}) << "the step's run without a kill";
+    EXPECT_EQ(ReadAll(named), bytes);
+    for (std::uint64_t n = 1; n <= writes; ++n) {
+        SCOPED_TRACE("killed inside write " + std::to_string(n));
+        std::filesystem::remove(named);
+        ASSERT_TRUE(testing_files::KillInsideWrite(n, run));
+        platform::RecoverRegisteredSteps();
+        const std::vector<std::string> found = left();
+        if (found.empty())
+            continue;
+        EXPECT_EQ(found, std::vector<std::string>{"Copie.cpt"});
+        EXPECT_EQ(ReadAll(named), bytes);
+    }
+    if (formerData != nullptr)
+        ::setenv("XDG_DATA_HOME", restore.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace
