@@ -362,6 +362,9 @@ private:
     bool mInfosOwed = false;
     // The offset in `mData` from which the file lags behind memory (none: the data's size or more).
     std::uint32_t mDataOwedFrom = UINT32_MAX;
+    // While writes are held, slots from this offset on wait in memory; those before it are
+    // rewritten where they stand as they change.
+    std::uint32_t mHeldFrom = 0;
     // The file is still to be cut to the end of the data in memory.
     bool mCutOwed = false;
     bool mFixTvaAmounts;

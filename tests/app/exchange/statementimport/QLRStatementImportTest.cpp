@@ -9,6 +9,7 @@
 #include "model/records/GroupListRecords.h"
 #include "model/records/SecurityRecords.h"
 #include "tests/app/account/ModuleTesting.h"
+#include "tests/app/exchange/statementimport/StatementImportTesting.h"
 #include "tests/documents/group/GroupComptesTesting.h"
 
 #include <gtest/gtest.h>
@@ -24,21 +25,7 @@ namespace {
 using testing_group_comptes::AddNamed;
 using testing_pstring::Bytes;
 using testing_pstring::P;
-
-// The application shows an account by giving it its operation list, as the main window does.
-class ListingApplication : public testing_group::TestApplication {
-public:
-    void ShowCompteInWindows(QLRContainerCompte* compte) override {
-        testing_group::TestApplication::ShowCompteInWindows(compte);
-        QLRCompte* document = compte->GetCompteDocument();
-        if (document->GetCompteList() != nullptr)
-            return;
-        // The account keeps it in its list slot and deletes it.
-        auto* list = new QLRCompteList(*document);
-        list->Attach(nullptr);
-        list->Rebuild();
-    }
-};
+using testing_statement_import::ListingApplication;
 
 // Windows text, CR LF: the opening balance, a plain record, a record with two split lines.
 const std::string kMainQif =
