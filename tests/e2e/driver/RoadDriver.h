@@ -70,8 +70,8 @@ struct DrawnText {
 };
 std::vector<DrawnText> DrawnTexts(QWidget* widget);
 // Those texts line by line (texts whose baselines are within 3 pixels make one line, left to
-// right, separated by " | ").
-QStringList DrawnLines(QWidget* widget);
+// right, separated by " | "); only those right of `fromX` when it is given.
+QStringList DrawnLines(QWidget* widget, int fromX = -(1 << 30));
 
 // A window's frame on the screen, title bar included: "x,y wxh".
 QString FrameText(const QWidget* window);
