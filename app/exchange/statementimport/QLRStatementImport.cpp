@@ -60,8 +60,6 @@ QLRStatementImportAction::QLRStatementImportAction(QLRCompte& compte, const CPFi
       mFile(file), mFlag(flag) {}
 
 bool QLRStatementImportAction::Do() {
-    // Every line's operation reaches the account's files at once, at the end.
-    QLRCompte::WritesHold hold(GetCompte());
     CPFileStream input = CPFileStream::FromFileSpec(mFile);
     input.Open(CPFileStream::kRead);
     static const unsigned char kQifExtension[] = "\x03qif";
@@ -69,14 +67,12 @@ bool QLRStatementImportAction::Do() {
         CPTabCrStream lines(input, true);
         if (IsQifFile(lines, nullptr, nullptr, nullptr, nullptr, nullptr) || HasFileExtension(mFile, kQifExtension)) {
             ImportQif(lines);
-            hold.Write();
             return !ChangedNothing();
         }
     }
     input.SetPosition(0, CPStream::kFromStart);
     CPQuotedTabCrStream text(input);
     ImportText(text);
-    hold.Write();
     return !ChangedNothing();
 }
 
