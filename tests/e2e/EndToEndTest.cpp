@@ -420,6 +420,19 @@ TEST_F(EndToEndTest, ANewGroupIsMadeThroughItsAssistant) {
     EXPECT_TRUE(fs::exists(folder / "Compte Ch\xC3\xA8que.cpt"));
 }
 
+// The sales-document editor opened and closed three times, then the operation dialog ten times,
+// under a window manager that decorates them: each comes back where it was.
+TEST_F(EndToEndTest, AKeptDialogComesBackWhereItWas) {
+    steps = 100;  // its pictures from e2e-101 on
+    Run("fenetres");
+}
+
+// A VAT quarter in the professional sample group, along its road.
+TEST_F(EndToEndTest, AVatQuarterAndTheYearsEnd) {
+    steps = 200;  // its pictures from e2e-201 on, after the other roads'
+    Run("trimestre-tva", {}, std::chrono::seconds(300));
+}
+
 // Every display of both sample groups, each opened in turn: each entry of the sidebar and each tab
 // of what it shows, each account's own, an operation of the group's detail shown in its list, then
 // a new operation begun in an account and left; the program quits as it should. Long (several

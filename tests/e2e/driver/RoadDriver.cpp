@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,6 +33,13 @@ namespace {
 
 void Xdotool(const QStringList& arguments) {
     QProcess::execute(QStringLiteral("xdotool"), arguments);
+}
+
+// The pointer moved there, and there once this returns. Not when it is there already: xdotool
+// would then wait for a move that never comes.
+void MovePointer(QPoint at) {
+    if (QCursor::pos() != at)
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
 }
 
 QString Environment(const char* name) {
@@ -187,14 +195,14 @@ void Report(const QString& line) {
 
 void ClickAt(const QWidget* widget, QPoint local, int clicks) {
     const QPoint at = widget->mapToGlobal(local);
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
+    MovePointer(at);
     Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks), QStringLiteral("--delay"),
              QStringLiteral("120"), QStringLiteral("1")});
 }
 
 void Wheel(const QWidget* widget, QPoint local, int notches) {
     const QPoint at = widget->mapToGlobal(local);
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
+    MovePointer(at);
     Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(notches)),
              QStringLiteral("--delay"), QStringLiteral("20"), notches > 0 ? QStringLiteral("5") : QStringLiteral("4")});
 }
