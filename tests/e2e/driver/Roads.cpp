@@ -1170,6 +1170,20 @@ RoadStep AnswerDialog(const QString& name, int answered) {
 }
 
 // A tab of the strips clicked: it shows checked, or a dialog asks first.
+// The tab in sight, ready for a click, no dialog in the way.
+std::function<QString()> TabReady(const QString& label) {
+    return [label] {
+        if (ActiveModal() != nullptr)
+            return QStringLiteral("une alerte ou un dialogue est venu");
+        const std::optional<WalkTab> tab = FindTab(label);
+        if (!tab)
+            return QStringLiteral("pas d'onglet « %1 »").arg(label);
+        return tab->widget->isVisible() && tab->widget->rect().contains(tab->place.center())
+                   ? QString()
+                   : QStringLiteral("l'onglet « %1 » n'est pas en vue").arg(label);
+    };
+}
+
 RoadStep ShowTab(const QString& prefix, const QString& label) {
     const QString word = PictureName(label);
     const QString name = prefix + QLatin1Char('-') + (word.isEmpty() ? QStringLiteral("onglet") : word);
@@ -1185,16 +1199,7 @@ RoadStep ShowTab(const QString& prefix, const QString& label) {
                       return tab && tab->chosen ? QString()
                                                 : QStringLiteral("l'onglet « %1 » n'est pas choisi").arg(label);
                   }};
-    step.ready = [label] {
-        if (ActiveModal() != nullptr)
-            return QStringLiteral("une alerte ou un dialogue est venu");
-        const std::optional<WalkTab> tab = FindTab(label);
-        if (!tab)
-            return QStringLiteral("pas d'onglet « %1 »").arg(label);
-        return tab->widget->isVisible() && tab->widget->rect().contains(tab->place.center())
-                   ? QString()
-                   : QStringLiteral("l'onglet « %1 » n'est pas en vue").arg(label);
-    };
+    step.ready = TabReady(label);
     step.then = [name] { return AfterDisplay(name, false, 0); };
     return step;
 }
