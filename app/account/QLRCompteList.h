@@ -307,10 +307,14 @@ private:
     void CountListed(const Operation& operation, int sign) override { CountOperation(operation, sign); }
     // 'CMOD' 2, and the views show the new rows.
     void RowsReplaced();
-    // The choices of the views, shown again after a change of preferences or rows.
-    void ViewsChanged() { mHost.ViewsChanged(); }
+    // The choices of the views, shown again after a change of preferences or rows; once, at its
+    // end, for a batch of the account's changes (an import of thousands of lines).
+    void ViewsChanged();
 
     QLRCompteListPrefs mPrefs;
+    // The account's batches of changes under way, and whether the views are owed a refresh.
+    int mChangesDepth = 0;
+    bool mViewsOwed = false;
     // Declared after the preferences they read; the host last, so that its views stop asking
     // before the rest goes.
     QLRCompteListRows mRows;

@@ -451,6 +451,13 @@ void QLR3Compte::HoldWrites() {
     mHeldWrites = std::move(held);
 }
 
+bool QLR3Compte::HoldWritesIfFree() {
+    if (mHeldWrites != nullptr || DataStream() == nullptr)
+        return false;
+    HoldWrites();
+    return true;
+}
+
 void QLR3Compte::WriteHeld() {
     WriteHeldWrites(false);
 }

@@ -128,7 +128,8 @@ public:
     // file on the disk once and throws what fails: for a copy, which nobody relies on until it
     // is whole.
     void HoldWrites();
-    void WriteHeld();
+    void WriteHeld() override;
+    bool HoldWritesIfFree() override;
     // HoldWrites as soon as Open has written or read the information block: a new file made as
     // a copy needs none of the opening's other writes on the disk before WriteHeld.
     void HoldWritesFromOpening() { mHoldFromOpening = true; }
