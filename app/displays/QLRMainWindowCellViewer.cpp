@@ -43,6 +43,9 @@ void QLRMainWindowTableView::Open() {
     if (mTablePrefs != nullptr && mTablePrefs->Exists(mModuleId) &&
         mTablePrefs->GetResourceSize(mModuleId) >= sizeof infos && mTablePrefs->SafeGet(mModuleId, &infos, sizeof infos))
         SetDisplayInfos(infos);
+    const std::int16_t titles = ComputeLeftStripWidth();
+    if (titles > GetHeaderSize(kLeft))
+        SetHeaderSize(kLeft, titles);
 }
 
 void QLRMainWindowTableView::SaveSettings() {

@@ -49,7 +49,9 @@ public:
                            std::uint32_t id, std::int32_t left, std::int32_t top, std::int32_t width,
                            std::int32_t height);
 
-    // The panes, then the settings stored under the module id.
+    // The panes, then the settings kept under the module id; the row titles' strip is then made
+    // as wide as its titles when the settings leave it narrower (they are shared by tables of
+    // other titles).
     void Open();
     // The settings written back under the module id.
     void SaveSettings();

@@ -215,9 +215,10 @@ bool QLRCompte::RemoveFileReference(std::int16_t id) {
 }
 
 bool QLRCompte::ResolveFileReference(std::int16_t id, bool ask, ConstStringPtr prompt, const OSType* types,
-                                     std::int16_t typeCount, const CPFileSpec* base, CPFileSpec& file) {
+                                     std::int16_t typeCount, const CPFileSpec* base, CPFileSpec& file,
+                                     CPReferenceReach reach) {
     return ::ResolveFileReference(GetAliasStorage(), id, ask, prompt, types, typeCount, base, file,
-                                  GetFileReferenceMode());
+                                  GetFileReferenceMode(), reach);
 }
 
 bool QLRCompte::ImportDefaultList(std::int16_t kind, ConstStringPtr name, CPResourceSet& set,

@@ -18,6 +18,7 @@
 #include "framework/foundation/core/CPLifeControler.h"
 #include "framework/foundation/io/CPFileSpec.h"
 #include "framework/storage/sets/CPAliasRef.h"
+#include "framework/storage/sets/CPFileReferenceSet.h"
 #include "framework/storage/describe/CPFormulaProviders.h"
 #include "framework/storage/describe/CPModelObject.h"
 #include "framework/storage/describe/CPVariablesProvider.h"
@@ -181,9 +182,11 @@ public:
     virtual bool FileReferenceExists(std::int16_t id);
     virtual bool UpdateFileReference(const CPFileSpec* base, const CPFileSpec& file, std::int16_t id);
     virtual bool RemoveFileReference(std::int16_t id);
-    // When the file cannot be reached and `ask` is set, the user is asked to locate it.
+    // When the file cannot be reached and `ask` is set, the user is asked to locate it; `reach` as
+    // the file-reference functions take it.
     virtual bool ResolveFileReference(std::int16_t id, bool ask, ConstStringPtr prompt, const OSType* types,
-                                      std::int16_t typeCount, const CPFileSpec* base, CPFileSpec& file);
+                                      std::int16_t typeCount, const CPFileSpec* base, CPFileSpec& file,
+                                      CPReferenceReach reach = CPReferenceReach::Anywhere);
     // Adds to the set the records of "<name>.txt" from the application's data folder of that kind
     // (5: the payment modes); false, the set unchanged, when there is no such file.
     virtual bool ImportDefaultList(std::int16_t kind, ConstStringPtr name, CPResourceSet& set,

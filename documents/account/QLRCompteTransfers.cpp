@@ -288,7 +288,9 @@ bool QLRCompte::ResolveTarget(const CompteTarget& target, ConstStringPtr targetN
     CPFileSpec own;
     GetFileSpec(own);
     const OSType types[] = {kCompteType};
-    return ResolveFileReference(static_cast<std::int16_t>(target.aliasID), ask, prompt, types, 1, &own, file);
+    // A transfer writes into its destination: a copied group's account must not reach the original's.
+    return ResolveFileReference(static_cast<std::int16_t>(target.aliasID), ask, prompt, types, 1, &own, file,
+                                CPReferenceReach::BaseFolder);
 }
 
 bool QLRCompte::AddTarget(const CPFileSpec& file, ConstStringPtr name, std::int16_t& id, CompteTarget& target) {

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr OSType kCompteFileType = FourCC("CPT3");
+// The group writes its accounts: one of a copied group's folder must not lead to the original's.
+constexpr CPReferenceReach kAccountReach = CPReferenceReach::BaseFolder;
 // "Indiquez où se trouve “^1”".
 constexpr std::int16_t kFrameworkPrompts = 270;
 constexpr std::int16_t kLocateFile = 15;
@@ -172,14 +174,14 @@ bool QLRUserPreferences::GetCompteFileSpec(std::int32_t position, CPFileSpec& fi
     const auto alias = static_cast<std::int16_t>(entry.alias);
 
     CPFileSpec found;
-    bool resolved = alias != 0 && ResolveFileReference(alias, false, prompt, &type, 1, &base, found);
+    bool resolved = alias != 0 && ResolveFileReference(alias, false, prompt, &type, 1, &base, found, kAccountReach);
     if (!resolved) {
         CPFileSpec folder;
         GetParentFolderSpec(base, folder);
         resolved = MakeFileSpecInFolder(folder, name, found) && FileSpecIsFile(found);
     }
     if (!resolved && flag != 0)
-        resolved = alias != 0 && ResolveFileReference(alias, true, prompt, &type, 1, &base, found);
+        resolved = alias != 0 && ResolveFileReference(alias, true, prompt, &type, 1, &base, found, kAccountReach);
     if (!resolved)
         return false;
 
@@ -320,8 +322,9 @@ QLRCompte* QLRUserPreferences::OpenCompte(std::int32_t position, bool show) {
     CPFileSpec file;
     // The file the entry was found at stands in for a broken reference, so that the user is
     // asked at most once.
-    if (!(alias != 0 && ResolveFileReference(alias, false, LocatePrompt(name), &type, 1, &base, file)) &&
-        !GetCompteFileSpec(position, file, 1))
+    const bool resolved =
+        alias != 0 && ResolveFileReference(alias, false, LocatePrompt(name), &type, 1, &base, file, kAccountReach);
+    if (!resolved && !GetCompteFileSpec(position, file, 1))
         return nullptr;
     compte = OpenCompteFile(file, show);
     if (compte == nullptr)

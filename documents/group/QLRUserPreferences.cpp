@@ -120,9 +120,10 @@ bool QLRUserPreferences::RemoveFileReference(std::int16_t id) {
 }
 
 bool QLRUserPreferences::ResolveFileReference(std::int16_t id, bool ask, ConstStringPtr prompt, const OSType* types,
-                                              std::int16_t typeCount, const CPFileSpec* base, CPFileSpec& file) {
+                                              std::int16_t typeCount, const CPFileSpec* base, CPFileSpec& file,
+                                              CPReferenceReach reach) {
     return ::ResolveFileReference(GetFileReferenceStorage(), id, ask, prompt, types, typeCount, base, file,
-                                  GetFileReferenceKind());
+                                  GetFileReferenceKind(), reach);
 }
 
 bool QLRUserPreferences::ImportDefaultList(std::int16_t kind, ConstStringPtr name, CPResourceSet& set,

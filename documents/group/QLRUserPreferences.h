@@ -29,6 +29,7 @@
 #include "framework/storage/describe/CPFormulaProviders.h"
 #include "framework/storage/describe/CPModelObject.h"
 #include "framework/storage/describe/CPVariablesProvider.h"
+#include "framework/storage/sets/CPFileReferenceSet.h"
 #include "framework/storage/sets/CPSubResourceSet.h"
 #include "framework/storage/store/CocoaResourceStorage.h"
 #include "framework/storage/store/MacResourceStorage.h"
@@ -51,6 +52,7 @@
 #include <vector>
 
 class CPDataStructure;
+class CPDataViewer;
 class CPFormattedStream;
 class CPImExStructure;
 class CPDialDialog;
@@ -312,9 +314,11 @@ public:
     // Rewrites the reference (following a moved file), or stores it anew when it is missing.
     virtual bool UpdateFileReference(const CPFileSpec* base, const CPFileSpec& file, std::int16_t id);
     virtual bool RemoveFileReference(std::int16_t id);
-    // When the file cannot be reached and `ask` is set, the user is asked to locate it.
+    // When the file cannot be reached and `ask` is set, the user is asked to locate it; `reach` as
+    // the file-reference functions take it.
     virtual bool ResolveFileReference(std::int16_t id, bool ask, ConstStringPtr prompt, const OSType* types,
-                                      std::int16_t typeCount, const CPFileSpec* base, CPFileSpec& file);
+                                      std::int16_t typeCount, const CPFileSpec* base, CPFileSpec& file,
+                                      CPReferenceReach reach = CPReferenceReach::Anywhere);
     // Adds to the set the records of "<name>.txt" (tab-separated, through the data structure),
     // the application's data file of that kind; false when there is no such file.
     virtual bool ImportDefaultList(std::int16_t kind, ConstStringPtr name, CPResourceSet& set,
@@ -814,6 +818,9 @@ public:
     };
     QLRUserModuleLink* GetKindModule(ModuleKind kind) const;
     void SetKindModule(ModuleKind kind, QLRUserModuleLink* module);
+    // The group's open list of allocations, which sets itself while it lives; none when none is.
+    CPDataViewer* GetAffectationsListe() const { return mAffectationsListe; }
+    void SetAffectationsListe(CPDataViewer* liste) { mAffectationsListe = liste; }
 
     // Module windows; null when none is open. Balance kinds 0 to 3 (all, expenses, income,
     // savings), third-party kinds 0 to 5; another kind gives null.
@@ -1229,6 +1236,7 @@ private:
     CPWindow* mModuleWindows[kModuleWindowCount] = {};
     CPObjectArray_T<QLRUserModuleLink> mModules{5};
     QLRUserModuleLink* mKindModules[static_cast<std::size_t>(ModuleKind::kCount)] = {};
+    CPDataViewer* mAffectationsListe = nullptr;
 };
 
 // The group file: its location and, once open, its stream.

@@ -74,6 +74,10 @@ bool StillDown() {
     return platform::StillDown();
 }
 
+bool StillDownWithin(std::int32_t milliseconds) {
+    return platform::StillDownWithin(milliseconds);
+}
+
 void DrawNinePartImage(CPGraphicEnv& env, ConstStringPtr name, const Rect& r, std::int16_t ch, std::int16_t cw) {
     const std::string whole(reinterpret_cast<const char*>(name + 1), name[0]);
     const std::size_t dot = whole.rfind('.');

@@ -24,6 +24,8 @@ Rect GetMainScreenRect();
 Point GetMouseLocation();
 // Waits for the next movement of the pressed left button or its release; false on the release.
 bool StillDown();
+// The same, waiting at most that long; true when nothing came meanwhile (the button held still).
+bool StillDownWithin(std::int32_t milliseconds);
 
 // Nine images named base + "_tl", "_t", "_tr", "_r", "_br", "_b", "_bl", "_l", "_c" + extension
 // (the name split at its last dot) around and inside the rectangle, corners ch high and cw wide.

@@ -427,7 +427,9 @@ bool CPDataViewerListView::HandleKey(unsigned char key, std::uint16_t) {
         return false;
     case 8:
     case 0x7F:
-        ProcessCommandIfEnabled(data_viewer_command::kDelete);
+        // A view that does not take the deletion itself hands it to the viewer, as its beep does.
+        if (!ProcessCommandIfEnabled(data_viewer_command::kDelete))
+            Beep();
         return true;
     default:
         return false;

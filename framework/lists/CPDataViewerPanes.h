@@ -120,7 +120,8 @@ public:
     using CPListWithHeaderView::PrintPage;
     std::int32_t FirstLineOfPage(std::int32_t page) override;
     std::int32_t LastLineOfPage(const Rect& pageRect, std::int32_t first) override;
-    // Return runs 951 and leaves the key to the window; Delete runs 952 and keeps the key.
+    // Return runs 951 and leaves the key to the window; Delete runs 952, the viewer's when the view
+    // does not take it, and keeps the key.
     bool HandleKey(unsigned char key, std::uint16_t modifiers) override;
     CPListHeader* GetHeader() override;
     void PrepareLineDrawing(CPGraphicEnv* env, std::int32_t line) override;

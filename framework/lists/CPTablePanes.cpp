@@ -63,19 +63,23 @@ std::int16_t PopUp(CPMenu& menu, std::int16_t count, PanePoint point, CPPane* pa
     return menu.DisplayPopUp(point, pane, nullptr, parentTag, subIndex);
 }
 
-// A press held in a pane, followed while the button stays down.
+// A press held in a pane, followed while the button stays down. Made once the press has done
+// what it does at once (a selection, and whatever follows it), so that the hold is the user's.
 class HeldPress {
 public:
     HeldPress(CPView& pane, std::uint16_t modifiers, PanePoint point)
         : mPane(pane), mModifiers(modifiers), mPressed(TickCount()), mMouse(point) {}
 
-    // The control key, or a hold of more than a second, asks for the pop-up menu.
-    bool WantsMenu() const { return (mModifiers & kControlKey) != 0 || TickCount() - mPressed > kHoldTicks; }
-    // False once the button is up. Else the mouse has moved; dx and dy (-1, 0 or 1) point to
-    // where it left the pane's visible part.
+    // The control key, or a hold of more than a second with the button seen down since.
+    bool WantsMenu() const {
+        return (mModifiers & kControlKey) != 0 || (mSeenDown && TickCount() - mPressed > kHoldTicks);
+    }
+    // False once the button is up. Else the mouse has moved, or stayed a while; dx and dy (-1,
+    // 0 or 1) point to where it left the pane's visible part.
     bool Next(std::int16_t& dx, std::int16_t& dy) {
-        if (!StillDown())
+        if (!StillDownWithin(kHoldPollMilliseconds))
             return false;
+        mSeenDown = true;
         mPane.GetMousePosition(mMouse);
         PaneRect visible;
         mPane.GetBounds(visible);
@@ -87,10 +91,14 @@ public:
     PanePoint Mouse() const { return mMouse; }
 
 private:
+    // A held button is looked at this often, so that a still hold reaches its menu.
+    static constexpr std::int32_t kHoldPollMilliseconds = 100;
+
     CPView& mPane;
     std::uint16_t mModifiers;
     std::uint32_t mPressed;
     PanePoint mMouse;
+    bool mSeenDown = false;
 };
 
 // What a pane draws on screen: the update within the pane's visible part, since the pane draws
@@ -356,9 +364,9 @@ void CPTableHeaderView::SelectEntry(std::int16_t entry) {
 
 void CPTableHeaderView::TrackSelection(CPGraphicEnv* env, std::int16_t entry, std::int32_t, std::int16_t,
                                        std::int32_t, std::int16_t button) {
-    HeldPress press(*this, mModifiers, mClickPoint);
     mLastEntry = 0;
     SelectEntry(entry);
+    HeldPress press(*this, mModifiers, mClickPoint);
     if (button == 2) {
         ShowContextMenu(env, press.Mouse());
         return;
@@ -670,7 +678,6 @@ void CPTableCellsView::TrackClick(CPGraphicEnv* env, std::int16_t top, std::int1
         return;
     CPTableSelection* selection = mTableView->GetSelection();
     const bool wasSelected = selection->IsCellSelected(top, left);
-    HeldPress press(*this, mModifiers, mClickPoint);
     // A press on a selected cell keeps the selection: it may start a drag.
     if (wasSelected) {
         mLastTop = top;
@@ -678,6 +685,7 @@ void CPTableCellsView::TrackClick(CPGraphicEnv* env, std::int16_t top, std::int1
     } else {
         ReachCell(top, left);
     }
+    HeldPress press(*this, mModifiers, mClickPoint);
     if (button == 2) {
         ShowContextMenu(env, top, left, press.Mouse());
         return;

@@ -356,6 +356,38 @@ void CPTableView::GetCellSizeLimits(std::int16_t& minWidth, std::int16_t& maxWid
     maxHeight = mInfos.RowHeightMax;
 }
 
+void CPTableView::MeasureStripTitles(CPGraphicEnv& env, std::int16_t orientation, std::int16_t& widest,
+                                     std::int16_t& tallest) {
+    widest = 0;
+    tallest = 0;
+    CPTableHeader* strip = GetStripHeader(orientation);
+    if (strip == nullptr)
+        return;
+    const std::int16_t count = orientation == kTop ? CountTopEntries() : CountLeftEntries();
+    for (std::int16_t entry = 1; entry <= count; ++entry) {
+        Str255 text;
+        RGBColor color{};
+        std::uint8_t style = 0;
+        strip->GetEntryName(entry, text, style, color);
+        std::int16_t width = 0;
+        std::int16_t lineHeight = 0;
+        MeasureTableText(env, static_cast<std::int16_t>(mInfos.TextFont), static_cast<std::int16_t>(mInfos.TextSize),
+                         style, text, width, lineHeight);
+        widest = std::max(widest, width);
+        tallest = std::max(tallest, lineHeight);
+    }
+}
+
+std::int16_t CPTableView::ComputeLeftStripWidth() {
+    const std::unique_ptr<platform::GraphicsContext> context = platform::MakeMeasuringContext();
+    CPQuartzGraphicEnv env(context.get(), Rect{0, 0, 1, 1}, true);
+    std::int16_t widest = 0;
+    std::int16_t tallest = 0;
+    MeasureStripTitles(env, kLeft, widest, tallest);
+    const auto symbols = static_cast<std::int16_t>(mInfos.LineSymbols != 0 ? kSymbolWidth : 0);
+    return std::min(static_cast<std::int16_t>(widest + symbols), mInfos.RowHeaderWidthMax);
+}
+
 void CPTableView::ComputeFitSizes(std::int16_t& leftWidth, std::int16_t& topHeight, std::int16_t& columnWidth,
                                   std::int16_t& rowHeight) {
     const std::unique_ptr<platform::GraphicsContext> context = platform::MakeMeasuringContext();
@@ -379,18 +411,10 @@ void CPTableView::ComputeFitSizes(std::int16_t& leftWidth, std::int16_t& topHeig
     Str255 text;
     RGBColor color{};
     std::uint8_t style = 0;
-    for (std::int16_t top = 1; top <= topCount; ++top) {
-        GetStripHeader(kTop)->GetEntryName(top, text, style, color);
-        widestTop = std::max(widestTop, measure(text, style));
-        tallestTop = std::max(tallestTop, lineHeight);
-    }
+    MeasureStripTitles(env, kTop, widestTop, tallestTop);
+    MeasureStripTitles(env, kLeft, widestLeft, tallestLeft);
     CPTableHeader* rowHeader = mTable->GetRowHeader();
-    for (std::int16_t left = 1; left <= leftCount; ++left) {
-        GetStripHeader(kLeft)->GetEntryName(left, text, style, color);
-        widestLeft = std::max(widestLeft, measure(text, style));
-        tallestLeft = std::max(tallestLeft, lineHeight);
-        if (rowHeader == nullptr)
-            continue;
+    for (std::int16_t left = 1; rowHeader != nullptr && left <= leftCount; ++left) {
         for (std::int16_t top = 1; top <= topCount; ++top) {
             std::int16_t row = 0;
             std::int16_t column = 0;

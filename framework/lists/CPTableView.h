@@ -163,6 +163,9 @@ public:
     virtual void ComputeFitSizes(std::int16_t& leftWidth, std::int16_t& topHeight, std::int16_t& columnWidth,
                                  std::int16_t& rowHeight);
     virtual void FitSizes(bool leftWidth, bool columnWidth, bool topHeight, bool rowHeight);
+    // The left strip's width that shows its titles whole, kept under its maximum; the cells are
+    // not looked at.
+    std::int16_t ComputeLeftStripWidth();
     virtual bool IsSeparatorEntry(std::int16_t orientation, std::int16_t entry);
     // Grey with relief (on screen), black without.
     virtual void FillCellBackground(CPGraphicEnv* env, const Rect& rect, bool relief);
@@ -257,6 +260,8 @@ protected:
 
 private:
     struct CellText;
+    // The widest and tallest of a strip's titles in the view's font.
+    void MeasureStripTitles(CPGraphicEnv& env, std::int16_t orientation, std::int16_t& widest, std::int16_t& tallest);
     void WriteCell(CPFormattedStream& stream, std::int16_t top, std::int16_t left, std::int16_t valueIndex,
                    bool endOfRecord);
     void WriteTitle(CPFormattedStream& stream, std::int16_t orientation, std::int16_t entry, bool endOfRecord);

@@ -53,6 +53,12 @@ void CPScrollerView::AddPane(CPPane* pane, std::uint32_t id, std::int32_t left, 
     pane->SetParent(this);
 }
 
+void CPScrollerView::RemovePane(CPPane* pane) {
+    if (pane != nullptr && pane == static_cast<CPPane*>(mMainScrollingView))
+        mMainScrollingView = nullptr;
+    CPPane::RemovePane(pane);
+}
+
 void CPScrollerView::FrameChanged(std::int32_t, std::int32_t) {}
 
 void CPScrollerView::Scroll(std::int32_t, std::int32_t, bool vertical, std::int32_t amount) {

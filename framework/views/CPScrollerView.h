@@ -23,6 +23,8 @@ public:
     // others are laid out beside it. A width or height of -1 fills the clip from left or top.
     void AddPane(CPPane* pane, std::uint32_t id, std::int32_t left, std::int32_t top, std::int32_t width,
                  std::int32_t height, std::uint32_t resizeFlags) override;
+    // The main scrolling view leaving is forgotten.
+    void RemovePane(CPPane* pane) override;
     // Nothing: the scroll area lays out its views itself.
     void FrameChanged(std::int32_t width, std::int32_t height) override;
     void Scroll(std::int32_t unused1, std::int32_t unused2, bool vertical, std::int32_t amount) override;

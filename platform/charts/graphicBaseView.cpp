@@ -66,11 +66,12 @@ graphicBaseView::~graphicBaseView() {
 }
 
 void graphicBaseView::PurgeMemory() {
+    // The selected element is told before it goes with the others.
+    ForgetSelection();
     theElements.clear();
     title.clear();
     font.clear();
     fontTitle.clear();
-    ForgetSelection();
 }
 
 void graphicBaseView::SetDecrochage(int slant) {

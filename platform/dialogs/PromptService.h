@@ -46,7 +46,7 @@ class PromptService {
 public:
     virtual ~PromptService() = default;
 
-    // A modal alert with one or two buttons: the first is the default (Return), the last the
+    // A modal alert with one to three buttons: the first is the default (Return), the last the
     // cancel button (Escape). Returns the 1-based index of the button pressed.
     virtual int ShowAlert(AlertStyle style, const std::string& message, const std::vector<std::string>& buttons) = 0;
 

@@ -164,8 +164,13 @@ QtPromptService::~QtPromptService() = default;
 int QtPromptService::ShowAlert(AlertStyle style, const std::string& message, const std::vector<std::string>& buttons) {
     QMessageBox box(IconOf(style), QString(), Text(message));
     QList<QPushButton*> pushButtons;
-    for (std::size_t i = 0; i < buttons.size() && i < 2; ++i)
-        pushButtons.append(box.addButton(Text(buttons[i]), i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+    const std::size_t count = std::min<std::size_t>(buttons.size(), 3);
+    for (std::size_t i = 0; i < count; ++i) {
+        const QMessageBox::ButtonRole role = i == 0           ? QMessageBox::AcceptRole
+                                             : i + 1 == count ? QMessageBox::RejectRole
+                                                              : QMessageBox::ActionRole;
+        pushButtons.append(box.addButton(Text(buttons[i]), role));
+    }
     if (pushButtons.isEmpty())
         pushButtons.append(box.addButton(QMessageBox::Ok));
     box.setDefaultButton(pushButtons.constFirst());

@@ -224,20 +224,28 @@ bool UpdateFileReference(ReferenceBytes& reference, const std::string& path, con
     return true;
 }
 
-std::optional<std::string> ResolveFileReference(std::span<const std::uint8_t> reference, const std::string& base) {
+std::optional<std::string> ResolveFileReference(std::span<const std::uint8_t> reference, const std::string& base,
+                                                FoundPlace* place) {
     FileReferenceData data;
     if (!DecodeFileReference(reference, data))
         return std::nullopt;
+    FoundPlace unused = FoundPlace::BesideBase;
+    FoundPlace& where = place != nullptr ? *place : unused;
     struct stat info {};
-    if (!data.absolutePath.empty() && ::stat(data.absolutePath.c_str(), &info) == 0)
-        return data.absolutePath;
     if (!base.empty() && !data.relativePath.empty()) {
         const std::string relative = (FolderOf(base) / data.relativePath).lexically_normal().string();
-        if (::stat(relative.c_str(), &info) == 0)
+        if (::stat(relative.c_str(), &info) == 0) {
+            where = FoundPlace::BesideBase;
             return relative;
+        }
+    }
+    if (!data.absolutePath.empty() && ::stat(data.absolutePath.c_str(), &info) == 0) {
+        where = FoundPlace::StoredPath;
+        return data.absolutePath;
     }
     if (data.absolutePath.empty() || data.inode == 0)
         return std::nullopt;
+    where = FoundPlace::Search;
     int budget = kSearchBudget;
     const Identity identity{data.device, data.inode, {data.birthSeconds, data.birthNanoseconds}};
     const std::filesystem::path lastFolder = FolderOf(data.absolutePath);

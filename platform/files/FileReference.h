@@ -60,12 +60,21 @@ std::optional<ReferenceBytes> NewFileReference(const std::string& path, const st
 bool UpdateFileReference(ReferenceBytes& reference, const std::string& path, const std::string& base,
                          bool& changed);
 
-// The item the reference leads to: its absolute path when something is there, else its path
-// relative to the base file's folder, else the entry of the same device and inode in the last
-// known folder or, one level deep, in that folder's parent (a bounded search), born when the
-// referenced file was when both times are known, and of its kind (extension). Nothing when none
-// is found or the bytes are no reference of ours.
-std::optional<std::string> ResolveFileReference(std::span<const std::uint8_t> reference, const std::string& base);
+// Where a reference found its item.
+enum class FoundPlace {
+    BesideBase,  // at its path relative to the base file's folder
+    StoredPath,  // at the absolute path it was made for
+    Search,      // by its identity, near its last known place
+};
+
+// The item the reference leads to: at its path relative to the base file's folder when something
+// is there (a folder copied with its base leads to the copy's items, not the original's), else
+// at its absolute path, else the entry of the same device and inode in the last known folder or,
+// one level deep, in that folder's parent (a bounded search), born when the referenced file was
+// when both times are known, and of its kind (extension). Nothing when none is found or the
+// bytes are no reference of ours. `place`, when given, tells where it was found.
+std::optional<std::string> ResolveFileReference(std::span<const std::uint8_t> reference, const std::string& base,
+                                                FoundPlace* place = nullptr);
 
 // The text entries of a dictionary, in its order; entries of other kinds are left out.
 ReferenceBytes ArchiveTextDictionary(const PlistValue& dictionary);

@@ -6,7 +6,9 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QTimer>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 
@@ -69,7 +71,11 @@ ScreenPoint GetMouseLocation() {
     return ScreenPoint{double(position.x()), double(position.y())};
 }
 
-bool StillDown() {
+namespace {
+
+// The next step of a script, or the next left-button event, waited for at most `milliseconds`
+// when that is not negative.
+bool WaitForMouse(int milliseconds) {
     Script& script = TheScript();
     if (script.active) {
         if (script.steps.empty())
@@ -85,10 +91,26 @@ bool StillDown() {
         return false;
     QEventLoop loop;
     NextMouseEvent watcher(loop);
+    QTimer limit;
+    if (milliseconds >= 0) {
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(milliseconds);
+    }
     QCoreApplication::instance()->installEventFilter(&watcher);
     loop.exec();
     QCoreApplication::instance()->removeEventFilter(&watcher);
     return !watcher.Released();
+}
+
+}  // namespace
+
+bool StillDown() {
+    return WaitForMouse(-1);
+}
+
+bool StillDownWithin(int milliseconds) {
+    return WaitForMouse(std::max(milliseconds, 0));
 }
 
 void ScriptMouseTracking(std::vector<MouseStep> steps) {

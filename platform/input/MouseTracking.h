@@ -19,6 +19,9 @@ ScreenPoint GetMouseLocation();
 // Waits, with no time limit, for the next movement with the left button down or its release;
 // true unless it was the release.
 bool StillDown();
+// The same, waiting at most that long: true also when nothing came meanwhile, the button being
+// held still (its release always comes as an event). Scripted, it takes the next step as StillDown.
+bool StillDownWithin(int milliseconds);
 
 // A scripted step: where the mouse is, whether this step releases the button, and where the
 // pinned tick count stands once it is taken (left as it is when negative), so that a held

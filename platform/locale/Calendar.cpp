@@ -241,10 +241,13 @@ std::string FormatInstant(std::int64_t secondsSince1970, const std::string& patt
     return Utf8(CurrentLocale().toString(DateTimeOf(secondsSince1970, zone), QString::fromStdString(pattern)));
 }
 
-std::string MonthName(int month) {
+std::string MonthName(int month, MonthNameForm form) {
     if (month < 1 || month > 12)
         return {};
-    return Utf8(CurrentLocale().monthName(month, QLocale::LongFormat));
+    const QLocale::FormatType format = form == MonthNameForm::kShort    ? QLocale::ShortFormat
+                                       : form == MonthNameForm::kNarrow ? QLocale::NarrowFormat
+                                                                        : QLocale::LongFormat;
+    return Utf8(CurrentLocale().monthName(month, format));
 }
 
 std::string WeekdayName(int weekday) {

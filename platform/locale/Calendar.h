@@ -45,8 +45,10 @@ std::string FormatDateStyle(std::int64_t secondsSince1970, DateStyle style);
 // The instant in a pattern of the platform's letters ("dd/MM/yy", "HH:mm:ss").
 std::string FormatInstant(std::int64_t secondsSince1970, const std::string& pattern, DateZone zone);
 
-// The locale's names: month 1-12, weekday 1 Monday ... 7 Sunday, as the locale writes them.
-std::string MonthName(int month);
+// The locale's names: month 1-12, weekday 1 Monday ... 7 Sunday, as the locale writes them; a
+// month's also in the locale's short ("janv.") and narrow ("J") forms, for where room is short.
+enum class MonthNameForm { kLong, kShort, kNarrow };
+std::string MonthName(int month, MonthNameForm form = MonthNameForm::kLong);
 std::string WeekdayName(int weekday);
 
 struct CalendarDay {

@@ -21,9 +21,10 @@ bool InLargePages(std::size_t size) {
 void* TakeArrayBytes(std::size_t size) {
     if (!InLargePages(size))
         return ::operator new(size);
-    // Aligned, so that every whole large page within the array can be one.
-    void* data = std::aligned_alloc(kArrayPage, (size + 4095) & ~std::size_t{4095});
-    if (data == nullptr)
+    // Aligned, so that every whole large page within the array can be one. The size need not be a
+    // multiple of the alignment here, as aligned_alloc would ask.
+    void* data = nullptr;
+    if (::posix_memalign(&data, kArrayPage, (size + 4095) & ~std::size_t{4095}) != 0)
         throw std::bad_alloc();
     AskLargePages(data, size);
     // Its pages made at once, in one call: an array this large is filled right away (a copy's

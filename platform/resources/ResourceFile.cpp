@@ -216,7 +216,10 @@ static_assert(sizeof(PendingBlock) <= kPendingBlockHeader && kPendingBlockHeader
 
 std::mutex gPendingMutex;
 PendingBlock* gPendingBlock = nullptr;  // for pieces taken outside a file
-std::vector<PendingBlock*> gSpareBlocks;
+// In storage that no destructor clears: pieces may still be let go while the program's statics are
+// destroyed, and the spare blocks stay within reach to its end.
+PendingBlock* gSpareBlocks[kMostSpareBlocks] = {};
+std::size_t gSpareCount = 0;
 // The current block of the file whose records are being taken on this thread.
 thread_local PendingBlock** tCurrentBlock = &gPendingBlock;
 
@@ -241,8 +244,8 @@ void FreeBlock(PendingBlock* block) {
 
 // A block none of whose pieces lives any more and that no file fills.
 void SpareBlock(PendingBlock* block) {
-    if (gSpareBlocks.size() < kMostSpareBlocks)
-        gSpareBlocks.push_back(block);
+    if (gSpareCount < kMostSpareBlocks)
+        gSpareBlocks[gSpareCount++] = block;
     else
         FreeBlock(block);
 }
@@ -257,9 +260,8 @@ void* TakePendingBytes(std::size_t size) {
     PendingBlock*& current = *tCurrentBlock;
     if (current == nullptr || current->used + need > kPendingBlockBytes) {
         void* block = nullptr;
-        if (!gSpareBlocks.empty()) {
-            block = gSpareBlocks.back();
-            gSpareBlocks.pop_back();
+        if (gSpareCount > 0) {
+            block = gSpareBlocks[--gSpareCount];
         } else {
             block = std::aligned_alloc(kPendingAlignment, kPendingBlockBytes);
             if (block == nullptr)

@@ -40,7 +40,9 @@ struct FoldTable {
 };
 
 const FoldTable& FoldTableFor(bool caseSensitive, bool diacriticSensitive) {
-    static const std::array<FoldTable, 4> tables = [] {
+    // Never destroyed: texts are still compared while the program's statics go (an account kept in
+    // one is closed then).
+    static const std::array<FoldTable, 4>& tables = *new std::array<FoldTable, 4>([] {
         std::array<FoldTable, 4> built;
         for (std::size_t mode = 0; mode < built.size(); ++mode) {
             FoldTable& table = built[mode];
@@ -54,7 +56,7 @@ const FoldTable& FoldTableFor(bool caseSensitive, bool diacriticSensitive) {
             table.start[256] = static_cast<std::uint16_t>(table.units.size());
         }
         return built;
-    }();
+    }());
     return tables[(caseSensitive ? 2 : 0) + (diacriticSensitive ? 1 : 0)];
 }
 

@@ -26,14 +26,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -222,13 +225,6 @@ protected:
         for (const char* folder : {"home", "config", "data", "cache", "runtime"})
             fs::create_directories(temp.Path() / folder);
         fs::permissions(temp.Path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-        fs::create_directories(QLR_SCREENS_DIR);
-        // The pictures of an earlier run go, once: the roads of this run number theirs apart.
-        static bool cleared = false;
-        for (const auto& entry : fs::directory_iterator(QLR_SCREENS_DIR))
-            if (!cleared && entry.path().filename().string().rfind("e2e-", 0) == 0)
-                fs::remove(entry.path());
-        cleared = true;
         desktop = std::make_unique<Desktop>((temp.Path() / "desktop.log").string());
         ASSERT_FALSE(desktop->Display().empty()) << "Xvfb ne démarre pas";
     }
@@ -239,8 +235,22 @@ protected:
 
     // The program run along the road until it quits by itself; the driver's report, each line a
     // step. The run fails when the program does not end within the limit.
-    std::vector<std::string> Run(const std::string& road, const std::string& frame = {}) {
+    std::vector<std::string> Run(const std::string& road, const std::string& frame = {},
+                                 std::chrono::seconds limit = std::chrono::seconds(120),
+                                 const fs::path& screens = QLR_SCREENS_DIR) {
         const fs::path report = temp.Path() / ("report-" + road + ".txt");
+        // The pictures an earlier run left in the folder go, once: the roads of this run number
+        // theirs apart.
+        static std::set<fs::path> cleared;
+        fs::create_directories(screens);
+        if (cleared.insert(screens).second)
+            for (const auto& entry : fs::directory_iterator(screens))
+                if (entry.path().filename().string().rfind("e2e-", 0) == 0)
+                    fs::remove(entry.path());
+        // The driver is preloaded ahead of the runtime a sanitized program links, whose check of
+        // that order is left out.
+        const char* const asan = std::getenv("ASAN_OPTIONS");
+        const std::string asanOptions = std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
         Child program({QLR_PROGRAM},
                       {{"DISPLAY", desktop->Display()},
                        {"QT_QPA_PLATFORM", "xcb"},
@@ -254,13 +264,20 @@ protected:
                        {"QLR_E2E_ROAD", road},
                        {"QLR_E2E_FIRST", std::to_string(steps + 1)},
                        {"QLR_E2E_REPORT", report.string()},
-                       {"QLR_E2E_SCREENS", QLR_SCREENS_DIR},
+                       {"QLR_E2E_SCREENS", screens.string()},
                        {"QLR_E2E_GROUP", SampleGroup().string()},
                        {"QLR_E2E_FRAME", frame},
-                       {"QTWEBENGINE_DISABLE_SANDBOX", "1"}},
+                       {"QTWEBENGINE_DISABLE_SANDBOX", "1"},
+                       {"ASAN_OPTIONS", asanOptions}},
                       (temp.Path() / ("quillora-" + road + ".log")).string());
         EXPECT_TRUE(program.Started());
-        const std::optional<int> code = program.Wait(std::chrono::seconds(120));
+        const std::optional<int> code = program.Wait(limit);
+        // What the program wrote when it failed: a crash's or a sanitizer's report among it.
+        if (code.value_or(-1) != 0) {
+            std::ifstream log(temp.Path() / ("quillora-" + road + ".log"));
+            std::printf("Sortie du programme (route %s) :\n%s\n", road.c_str(),
+                        std::string(std::istreambuf_iterator<char>(log), {}).c_str());
+        }
         std::vector<std::string> lines;
         std::ifstream in(report);
         for (std::string line; std::getline(in, line);)
@@ -269,7 +286,7 @@ protected:
         for (const std::string& line : lines)
             text += line + "\n";
         std::printf("%s", text.c_str());
-        EXPECT_TRUE(code.has_value()) << "la route " << road << " n'a pas fini en 120 s :\n" << text;
+        EXPECT_TRUE(code.has_value()) << "la route " << road << " n'a pas fini en " << limit.count() << " s :\n" << text;
         EXPECT_EQ(code.value_or(-1), 0) << text;
         EXPECT_TRUE(!lines.empty() && lines.back() == "fin") << text;
         for (const std::string& line : lines)
@@ -401,6 +418,24 @@ TEST_F(EndToEndTest, ANewGroupIsMadeThroughItsAssistant) {
     ASSERT_TRUE(comptes.has_value()) << "le groupe ne s'ouvre pas";
     EXPECT_EQ(*comptes, std::vector<fs::path>{folder / "Compte Ch\xC3\xA8que.cpt"});
     EXPECT_TRUE(fs::exists(folder / "Compte Ch\xC3\xA8que.cpt"));
+}
+
+// Every display of both sample groups, each opened in turn: each entry of the sidebar and each tab
+// of what it shows, each account's own, an operation of the group's detail shown in its list, then
+// a new operation begun in an account and left; the program quits as it should. Long (several
+// minutes): it runs when QLR_E2E_WALK is set, as scripts/sanitize.sh does, its pictures in
+// build/screens/tour.
+TEST_F(EndToEndTest, EveryDisplayOfTheSampleGroupsShows) {
+    if (std::getenv("QLR_E2E_WALK") == nullptr)
+        GTEST_SKIP() << "QLR_E2E_WALK n'est pas défini";
+    const std::vector<std::string> report =
+        Run("tour-des-affichages", {}, std::chrono::minutes(45), fs::path(QLR_SCREENS_DIR) / "tour");
+    // Both groups walked to their end.
+    for (const std::string group : {"tour-famille-martin", "tour-menuiserie-durand"})
+        for (const std::string step : {"-voir-dans-la-liste", "-nouvelle-operation"})
+            EXPECT_TRUE(std::any_of(report.begin(), report.end(),
+                                    [&](const std::string& line) { return line.find(" " + group + step + " (") != std::string::npos; }))
+                << group + step;
 }
 
 }  // namespace

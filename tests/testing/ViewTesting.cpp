@@ -92,6 +92,22 @@ void RequestToolTip(QWidget* widget, QPoint at) {
     QApplication::sendEvent(widget, &event);
 }
 
+void PostLeftButton(QWidget* widget, QPoint at, bool press) {
+    QCoreApplication::postEvent(widget, new QMouseEvent(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease,
+                                                        QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton,
+                                                        press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+}
+
+PopupWatch::PopupWatch() {
+    QObject::connect(&mPoll, &QTimer::timeout, [this] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            ++mShown;
+            popup->close();
+        }
+    });
+    mPoll.start(20);
+}
+
 void ProcessEvents() {
     QApplication::processEvents();
     QApplication::processEvents();

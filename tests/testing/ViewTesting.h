@@ -50,6 +50,10 @@ void TypeCharacter(QWidget* widget, const QString& text, Qt::KeyboardModifiers m
 // Files dragged from a file manager onto the widget and dropped at the point (enter, move, drop
 // as a copy or a move): the drop's action when it was accepted, Qt::IgnoreAction otherwise.
 Qt::DropAction DropFiles(QWidget* widget, QPoint at, const std::vector<QString>& paths);
+// A press of the left button at the point, or its release, queued as the window system queues
+// them: handled when events are next processed, so that a press that waits for its release finds
+// it there.
+void PostLeftButton(QWidget* widget, QPoint at, bool press);
 // Sends a tool-tip request at the point.
 void RequestToolTip(QWidget* widget, QPoint at);
 // Lets pending events (repaints among them) be handled.
@@ -60,6 +64,17 @@ class KeyPressCounter : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override;
     int keys = 0;
+};
+
+// Closes every pop-up (a menu) shown while it lives, and counts them.
+class PopupWatch {
+public:
+    PopupWatch();
+    int Shown() const { return mShown; }
+
+private:
+    QTimer mPoll;
+    int mShown = 0;
 };
 
 // Acts on the widget `find` gives once it is there, polled from a timer. Nothing can hang: one

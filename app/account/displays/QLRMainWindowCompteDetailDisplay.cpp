@@ -189,8 +189,9 @@ void ShowOperationInList(QLRMainWindow* window, QLRCompte& compte, std::uint32_t
     std::int16_t itemId = 0;
     if (group == nullptr || !group->GetCompteIdOf(&compte, compteId) || !window->GetCompteItemId(compteId, itemId))
         return;
-    // The display goes when the list comes: only locals from here on.
-    window->SelectItem(itemId, false, true);
+    // The display goes when the list comes: only locals from here on. The account's item shows
+    // nothing of its own on the way: the display it would map this one to may ask its criteria.
+    window->SelectItem(itemId, false, false);
     if (CPHierarchicView* documents = window->GetDocumentsView())
         documents->SelectByID(itemId);
     window->ShowDisplay(kCompteListDisplay, false);

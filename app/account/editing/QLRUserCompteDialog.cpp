@@ -48,7 +48,8 @@ bool LocateUserCompteFile(QLRUserPreferences& groupe, ConstStringPtr name, const
                           std::int16_t alias, CPFileSpec& file) {
     if (alias == 0 || !groupe.FileReferenceExists(alias))
         return groupe.ChooseCompteFile(file);
-    if (groupe.ResolveFileReference(alias, false, name, &kUserCompteFileType, 1, &groupFile, file))
+    if (groupe.ResolveFileReference(alias, false, name, &kUserCompteFileType, 1, &groupFile, file,
+                                    CPReferenceReach::BaseFolder))
         return true;
     CPPString prompt = CPPString::FromStringList(kLocatePromptList, kLocatePromptEntry);
     ReplaceParam(prompt, 1, name);

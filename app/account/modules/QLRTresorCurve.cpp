@@ -8,6 +8,7 @@
 #include "framework/foundation/text/NumberText.h"
 #include "framework/graphics/CPGraphicEnv.h"
 #include "framework/graphics/GraphicFunctions.h"
+#include "framework/views/CPScrollerView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -240,7 +241,8 @@ void DrawTresorImage(QLRTresorCurveSource& source, CPGraphicEnv& env, const Rect
         env.LineTo(CurvePx(right), CurvePx(top));
     }
     const std::int16_t lineHeight = CurveLineHeight(env);
-    const std::int32_t zero = top + scale.zero;
+    // Wide: the month names go below it, and it may already be at the edge of what is drawn.
+    const std::int64_t zero = std::int64_t{top} + scale.zero;
     // Grid: whole steps in the main grey, halves and quarters in the lighter one as the rule labels them.
     if (source.TresorShowsGrid()) {
         const QLRTresorScale labels = source.TresorLabelScale();
@@ -278,11 +280,16 @@ void DrawTresorImage(QLRTresorCurveSource& source, CPGraphicEnv& env, const Rect
             env.MoveTo(CurvePx(column), CurvePx(zero - 2));
             env.LineTo(CurvePx(column), CurvePx(zero + 2));
         }
+        // The month's name as whole as its span allows: the full name, else the short one,
+        // else its letter.
         Str255 name;
-        GetMonthName(GetCPDateMonth(month), name);
+        const auto monthOfYear = static_cast<std::uint16_t>(GetCPDateMonth(month));
         const std::int32_t span = nextColumn - column - 4;
-        while (name[0] > 1 && env.TextWidth(name) > span)
-            --name[0];
+        GetMonthName(monthOfYear, name);
+        if (env.TextWidth(name) > span)
+            GetShortMonthName(monthOfYear, false, name);
+        if (env.TextWidth(name) > span)
+            GetShortMonthName(monthOfYear, true, name);
         const std::int16_t middleLeft = CurvePx(std::max(column, left));
         const std::int16_t middleRight = CurvePx(std::min(nextColumn, right));
         if (middleRight > middleLeft) {
@@ -498,6 +505,9 @@ void QLRTresorRuleView::ListenToMessage(CPBroadcaster&, OSType kind, std::int32_
 QLRTresorCurveView::QLRTresorCurveView(QLRTresorCurveSource& source, CPBroadcaster& module, CPPaneContainer* parent,
                                        std::uint32_t id, std::int32_t width, std::int32_t height)
     : CPScrollingView(nullptr, parent, id, 0, 0, width, height, 0), mSource(source) {
+    // The scroller hands the curve the presses on its area: the curve is its main view.
+    if (auto* scroller = dynamic_cast<CPScrollerView*>(parent))
+        scroller->SetMainScrollingView(this);
     module.AddListener(this);
     if (QLRTotaux* totaux = source.TresorTotaux())
         totaux->AddListener(this);
@@ -507,6 +517,9 @@ QLRTresorCurveView::QLRTresorCurveView(QLRTresorCurveSource& source, CPBroadcast
 
 QLRTresorCurveView::~QLRTresorCurveView() {
     StopTimer();
+    if (auto* scroller = dynamic_cast<CPScrollerView*>(GetParent());
+        scroller != nullptr && scroller->GetMainScrollingView() == this)
+        scroller->SetMainScrollingView(nullptr);
 }
 
 CPDate QLRTresorCurveView::GetCursorDate() const {

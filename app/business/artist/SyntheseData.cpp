@@ -48,9 +48,13 @@ Classified Classify(const Categorie& categorie) {
     constexpr Test kDroitsTests[6] = {&Categorie::Is751ECR, &Categorie::Is751ILL, &Categorie::Is751AVI,
                                       &Categorie::Is751MUS, &Categorie::Is751PHO, &Categorie::Is751GRA};
     if (categorie.type == Categorie::kIncome) {
-        for (std::size_t i = 0; i < 6; ++i)
-            if ((categorie.*kDroitsTests[i])())
+        for (std::size_t i = 0; i < 6; ++i) {
+            // Taken out before the call: g++'s check of the index, on a call through the element
+            // itself, reads an index it never set.
+            const Test test = kDroitsTests[i];
+            if ((categorie.*test)())
                 return {SyntheseClass::kDroits, i};
+        }
         return {SyntheseClass::kAutresRevenus, 0};
     }
     if (categorie.type != Categorie::kExpense)

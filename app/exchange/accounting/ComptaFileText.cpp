@@ -39,14 +39,16 @@ std::string Bytes(ConstStringPtr text) {
 void ToPString(const std::string& bytes, StringPtr text) {
     const std::size_t length = std::min<std::size_t>(bytes.size(), 255);
     text[0] = static_cast<unsigned char>(length);
-    std::memcpy(text + 1, bytes.data(), length);
+    if (length > 0)  // an empty view's data may be null, which memcpy may not take
+        std::memcpy(text + 1, bytes.data(), length);
 }
 
 void SetFieldText(unsigned char* field, std::size_t width, std::string_view bytes) {
     // Copied straight in: a read file sets thousands of fields.
     const std::size_t length = std::min<std::size_t>({bytes.size(), width - 1, 255});
     field[0] = static_cast<unsigned char>(length);
-    std::memcpy(field + 1, bytes.data(), length);
+    if (length > 0)
+        std::memcpy(field + 1, bytes.data(), length);
 }
 
 std::string Cut(std::string text, std::size_t n) {

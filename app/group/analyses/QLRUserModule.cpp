@@ -28,7 +28,8 @@ QLRUserModule::~QLRUserModule() {
 void QLRUserModule::Open(CPWindow* window) {
     if (window == nullptr) {
         Str255 none{};
-        QLRWindow::MakeOwnWindow(this, none);
+        // Its place is kept among the group's window positions, under the id the module gives it.
+        QLRWindow::MakeOwnWindow(this, none)->SetPositionSet(GetWindowPositions());
     } else {
         SetWindow(window);
     }

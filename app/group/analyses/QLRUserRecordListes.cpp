@@ -277,7 +277,16 @@ QLRUserAffectationsParts::QLRUserAffectationsParts(QLRUserPreferences* group)
       mListProvider(&mListHandler, &mListStructure) {}
 
 QLRUserAffectationsListe::QLRUserAffectationsListe(QLRUserPreferences* group)
-    : QLRUserAffectationsParts(group), QLRUserRecordListe(group, kAffectationsListeSpec) {}
+    : QLRUserAffectationsParts(group), QLRUserRecordListe(group, kAffectationsListeSpec) {
+    if (group != nullptr)
+        group->SetAffectationsListe(this);
+}
+
+QLRUserAffectationsListe::~QLRUserAffectationsListe() {
+    QLRUserPreferences* group = GetUserPreferences();
+    if (group != nullptr && group->GetAffectationsListe() == this)
+        group->SetAffectationsListe(nullptr);
+}
 
 void QLRUserAffectationsListe::SetData() {
     BindParts(&mListStructure, &mListProvider, mListHandler.GetResourceSet());

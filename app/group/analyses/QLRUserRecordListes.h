@@ -199,7 +199,9 @@ class QLRUserAffectationsListe : private QLRUserAffectationsParts, public QLRUse
 public:
     static constexpr std::int16_t kColorField = 3;
 
+    // Registers with the group as its allocation list, until it goes.
     explicit QLRUserAffectationsListe(QLRUserPreferences* group);
+    ~QLRUserAffectationsListe() override;
 
     using QLRDataViewer::SetData;
     void SetData();

@@ -330,10 +330,14 @@ bool QLRUserTdBRows::IsDividerEntry(std::int16_t entry) {
 }
 
 QLRUserTdBColumns::QLRUserTdBColumns(CPTable& table, QLRUserTdB& module)
-    : CPTableHeader(table, false), mModule(module) {}
+    : QLRMonthColumns(table, false), mModule(module) {}
 
-std::int32_t QLRUserTdBColumns::CountOwnEntries() {
-    return mModule.GetPeriod().CountMonths() + 1 + (mModule.GetShowMoyenne() ? 1 : 0);
+std::int32_t QLRUserTdBColumns::CountMonths() {
+    return mModule.GetPeriod().CountMonths();
+}
+
+std::int32_t QLRUserTdBColumns::CountShownExtras() {
+    return mModule.GetShowMoyenne() ? 1 : 0;
 }
 
 void QLRUserTdBColumns::GetEntryName(std::int16_t entry, StringPtr text, std::uint8_t& style, RGBColor& color) {

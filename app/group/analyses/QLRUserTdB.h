@@ -7,6 +7,7 @@
 // operations, or asks the group's sales documents to show those of its month.
 
 #include "app/account/analyses/QLRTableView.h"
+#include "app/account/analyses/table/QLRAnalysisTable.h"
 #include "app/group/analyses/QLRUserModule.h"
 #include "framework/foundation/core/CPPeriod.h"
 #include "framework/lists/CPTable.h"
@@ -119,13 +120,15 @@ private:
 };
 
 // The months ("Juin 24"), "Total", then "Moyenne" when shown.
-class QLRUserTdBColumns : public CPTableHeader {
+class QLRUserTdBColumns : public QLRMonthColumns {
 public:
     QLRUserTdBColumns(CPTable& table, QLRUserTdB& module);
-    std::int32_t CountOwnEntries() override;
     void GetEntryName(std::int16_t entry, StringPtr text, std::uint8_t& style, RGBColor& color) override;
 
 private:
+    std::int32_t CountMonths() override;
+    std::int32_t CountShownExtras() override;
+
     QLRUserTdB& mModule;
 };
 

@@ -132,6 +132,12 @@ void QLRMainWindowGroupeFacturesDisplay::BuildToolbar(CPViewToolbarView* toolbar
         devises->FillDevises();
 }
 
+void QLRMainWindowGroupeFacturesDisplay::RefreshDevise() {
+    if (auto* devises = dynamic_cast<QLRDevisesPopUpButton*>(mDevises))
+        devises->FillDevises();
+    QLRUserFactures::RefreshDevise();
+}
+
 CPPane* QLRMainWindowGroupeFacturesDisplay::GetToolbarControl(std::int32_t command) const {
     if (mToolbar == nullptr)
         return nullptr;

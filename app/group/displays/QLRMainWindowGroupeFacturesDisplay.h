@@ -34,6 +34,9 @@ public:
     ~QLRMainWindowGroupeFacturesDisplay() override;
 
     void BuildToolbar(CPViewToolbarView* toolbar) override;
+    // The pop-up filled with the group's currencies first: the module learns its group when it
+    // opens, after the toolbar is built, and follows its changes of currencies from there.
+    void RefreshDevise() override;
     // "Groupe", "Édition" from 6101, then "Factures".
     void Activate() override;
     void Deactivate() override;

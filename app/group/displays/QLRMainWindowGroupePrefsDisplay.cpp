@@ -8,6 +8,7 @@
 #include "documents/group/prefs/QLRUserPrefsTabs.h"
 #include "framework/dialogs/CPFormViewContainers.h"
 #include "framework/views/CPScrollerView.h"
+#include "framework/foundation/core/SystemHelpers.h"
 #include "framework/views/CPView.h"
 
 namespace {
@@ -37,6 +38,14 @@ QLRMainWindowGroupePrefsDisplay::QLRMainWindowGroupePrefsDisplay(QLRMainWindow* 
 }
 
 QLRMainWindowGroupePrefsDisplay::~QLRMainWindowGroupePrefsDisplay() {
+    // However the display is left, a change is not dropped without a word.
+    if (mForm != nullptr) {
+        try {
+            mForm->AskToSaveChanges();
+        } catch (...) {
+            Beep();
+        }
+    }
     DeletePane(mForm);
     DeletePane(mScroller);
 }

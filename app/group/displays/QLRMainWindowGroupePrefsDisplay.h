@@ -2,7 +2,8 @@
 // "Préférences" (display 1901) under the group's settings: the group's tabbed preferences form in
 // a scroller, inside the main window. Its content is a plain window owner on the main window's
 // framework window, whose next handler is the group, so that the form's commands travel the usual
-// chain. The tab last used comes back with the display; the form is made anew each time.
+// chain. The tab last used comes back with the display; the form is made anew each time, and a
+// change still in it when the display goes is saved or dropped as the user answers.
 
 #include "app/group/displays/QLRMainWindowGroupeDisplay.h"
 #include "framework/views/CPWindow.h"

@@ -81,8 +81,8 @@ QLRMainWindowUserTresoDisplay::QLRMainWindowUserTresoDisplay(QLRMainWindow* owne
         split->SetDividerPosition(1, static_cast<std::int16_t>((whole.bottom - whole.top) / 2));
     BuildToolbar(mToolbar);
     mBuilt = true;
-    // Opening puts the cursor on today, which the lower part follows.
     OpenModule(GetOwnerWindow());
+    mOpened = true;
     if (auto* devises = dynamic_cast<QLRDevisesPopUpButton*>(mDevisesPopUp))
         devises->FillDevises();
 }
@@ -144,6 +144,7 @@ void QLRMainWindowUserTresoDisplay::PeriodChanged() {
 
 void QLRMainWindowUserTresoDisplay::NotifyCursorMoved() {
     QLRUserTresor::NotifyCursorMoved();
+    mChosen = mChosen || mOpened;
     FollowSelection();
 }
 
@@ -153,9 +154,9 @@ void QLRMainWindowUserTresoDisplay::FollowSelection() {
     CPDate from = 0;
     CPDate to = 0;
     const bool range = GetSelectedDates(from, to);
-    // The cursor always stands on a day of the curve: a day is chosen while it shows.
+    // The cursor always stands on a day of the curve: a day chosen is one while it shows.
     const bool day = GetView() != nullptr && GetView()->IsCursorVisible() && from != 0;
-    if (IsSubViewShown() && (range || day))
+    if (mChosen && IsSubViewShown() && (range || day))
         // A range lists all its days, a clicked day its own.
         ShowDetail(0);
     else
@@ -234,7 +235,11 @@ void QLRMainWindowUserTresoDisplay::RestoreLayout() {
 void QLRMainWindowUserTresoDisplay::RestoreDisplayState(QLRDisplayState& state) {
     ApplySplit();
     curve_display_state::RestoreScroll(GetView(), state);
-    SetSelectedDates(state.date1, state.date2);
+    // A day chosen before comes back chosen; else the cursor stays on today.
+    if (state.date1 != 0) {
+        SetSelectedDates(state.date1, state.date2);
+        mChosen = true;
+    }
     PeriodChanged();
     FollowSelection();
 }
@@ -244,7 +249,8 @@ std::unique_ptr<QLRDisplayState> QLRMainWindowUserTresoDisplay::SaveDisplayState
                                      analysis_pane::SplitPrefsOf(GetSplitView()));
     auto state = std::make_unique<QLRDisplayState>();
     curve_display_state::SaveScroll(GetView(), *state);
-    GetSelectedDates(state->date1, state->date2);
+    if (mChosen)
+        GetSelectedDates(state->date1, state->date2);
     return state;
 }
 

@@ -40,7 +40,8 @@ public:
     // ---- Module hooks ----
     // The label and the period control follow the period.
     void PeriodChanged() override;
-    // The lower part follows every move of the cursor or range.
+    // The lower part follows every move of the cursor or range; once the display is open, a move
+    // is the user's choice of a day.
     void NotifyCursorMoved() override;
     CPControl* GetDeviseControl() override;
     // No balance pop-up: the detail lists all three statuses.
@@ -72,7 +73,7 @@ public:
     std::int32_t GetTresorMenuRef() const { return mTresorMenuRef; }
 
 private:
-    // The detail of the cursor's day or of the range while the lower part shows, else the help.
+    // The detail of the day or range chosen while the lower part shows, else the help.
     void FollowSelection();
     void ApplySplit();
 
@@ -85,6 +86,9 @@ private:
     std::int32_t mTresorMenuRef = 0;
     // Until the views stand, cursor moves change nothing below.
     bool mBuilt = false;
+    // The cursor opens on today, which nobody chose: the help shows until a day is chosen.
+    bool mOpened = false;
+    bool mChosen = false;
     // The filter the next detail is made for.
     QLRDetailFilter* mPendingFilter = nullptr;
 };

@@ -199,6 +199,7 @@ bool QLRUserPrefsActiviteAuteurFormView::ValidateItems(StringPtr message) {
     for (const ActivityRow& row : mRows)
         if (IsTicked(row.practised))
             return true;
+    CopyPString(message, Text("Cochez au moins une activité.").GetPtr(), 255);
     return false;
 }
 

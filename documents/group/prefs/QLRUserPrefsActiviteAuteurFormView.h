@@ -29,7 +29,7 @@ public:
     void RecordToItems(const QLRUserAuteurActivitePrefs& prefs) override;
     // Ends by handing the copy to the group, which updates its lists after asking.
     void ItemsToRecord(QLRUserAuteurActivitePrefs& prefs) override;
-    // The items' own checks, then one activity at least.
+    // The items' own checks, then one activity at least ("Cochez au moins une activité.").
     bool ValidateItems(StringPtr message) override;
     void HandleItemAction(CPFormView* sender, CPFormViewItem* item, std::int16_t event) override;
 

@@ -9,6 +9,7 @@
 #include "documents/group/prefs/QLRUserPrefsBaremesAuteurFormView.h"
 #include "documents/group/prefs/QLRUserPrefsPages.h"
 #include "framework/dialogs/CPFormViewItem.h"
+#include "framework/foundation/core/CPPrompts.h"
 
 using qlr_prefs_form::Text;
 
@@ -20,6 +21,9 @@ constexpr std::int32_t kUserDefaultsButton = 21;
 constexpr std::int32_t kUserOKButton = 20;
 constexpr std::int32_t kUserCancelButton = 21;
 constexpr std::int32_t kUserDialogDefaultsButton = 22;
+// The window form's question on leaving with a change, and its word for a change it cannot save.
+constexpr const char* kSaveChangesQuestion = "Enregistrer les modifications des préférences du groupe ?";
+constexpr const char* kUnsavedPrefs = "Les préférences ne peuvent pas être enregistrées telles quelles.";
 // A code no tab has.
 constexpr std::int16_t kNoUserPageCode = 0;
 // The VAT statement's "Déclarations…" opens the "TVA" tab by this code.
@@ -159,6 +163,28 @@ std::int16_t QLRUserPrefsTabForWindowFormView::FitToSubForm(CPFormViewSubForm* s
         MoveItemsBy(0, change, false, mSave, mDefaults);
     FitToItems(true);
     return change;
+}
+
+bool QLRUserPrefsTabForWindowFormView::ValidateCommand(std::int32_t command, bool& enabled, bool& marked) {
+    if (command != form_command::kSave)
+        return QLRUserPrefsTabFormView::ValidateCommand(command, enabled, marked);
+    enabled = IsModified();
+    marked = false;
+    return true;
+}
+
+void QLRUserPrefsTabForWindowFormView::DoSave() {
+    Str255 message{};
+    if (!ValidateItems(message)) {
+        ShowWarningAlert(message[0] != 0 ? message : Text(kUnsavedPrefs).GetPtr());
+        return;
+    }
+    QLRUserPrefsTabFormView::DoSave();
+}
+
+void QLRUserPrefsTabForWindowFormView::AskToSaveChanges() {
+    if (IsModified() && AskYesNo(Text(kSaveChangesQuestion).GetPtr()))
+        DoSave();
 }
 
 // ---- In a dialog --------------------------------------------------------------------------------

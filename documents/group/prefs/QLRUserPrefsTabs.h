@@ -61,6 +61,13 @@ public:
 
     // The buttons follow the change, and the form its items.
     std::int16_t FitToSubForm(CPFormViewSubForm* subForm) override;
+    // "Enregistrer" follows the change alone: a change that cannot be saved is told when saving,
+    // rather than leaving the button grey without a word.
+    bool ValidateCommand(std::int32_t command, bool& enabled, bool& marked) override;
+    // The first check that fails is told and nothing is saved; else every changed page is.
+    void DoSave() override;
+    // Leaving with a change: "Oui" saves it, "Non" drops it.
+    void AskToSaveChanges();
 
     CPFormViewButton* GetSaveButton() const { return mSave; }
     CPFormViewButton* GetDefaultsButton() const { return mDefaults; }

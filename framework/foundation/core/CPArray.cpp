@@ -248,6 +248,8 @@ void CPArray::CopyItemsTo(void* buffer) const {
         std::memcpy(buffer, platform::HandleData(mStorage), std::size_t{mCount} * mElementSize);
 }
 
+void CPArray::ClearItemsPadding(void*, std::uint32_t) const {}
+
 void CPArray::FlattenWith(void* buffer, std::uint32_t size, const CPDataEncoding* encoding) const {
     if (size == 0)
         return;
@@ -267,6 +269,7 @@ void CPArray::FlattenWith(void* buffer, std::uint32_t size, const CPDataEncoding
         std::memcpy(bytes, &word, 4);
     }
     CopyItemsTo(bytes + width);
+    ClearItemsPadding(bytes + width, mCount);
     if (encoding != nullptr)
         for (std::uint32_t i = 0; i < mCount; ++i)
             EncodeItem(bytes + width + std::size_t{i} * mElementSize, *encoding);
@@ -522,14 +525,17 @@ void CPArray::WriteToStream(CPStream& stream, const CPDataEncoding& encoding) {
     if (mCount == 0)
         return;
     const std::uint32_t bytes = mCount * mElementSize;
-    if (!CPDataEncoding::NeedsConversion(encoding)) {
+    const bool converts = CPDataEncoding::NeedsConversion(encoding);
+    if (!converts && !ItemsHavePadding()) {
         CPStackHandleLock lock(mStorage);
         stream.WriteData(lock.GetPtr(), bytes);
         return;
     }
     CPStackPtr copy = CPStackPtr::FromBlock(platform::HandleData(mStorage), bytes);
-    for (std::uint32_t i = 0; i < mCount; ++i)
-        EncodeItem(copy.GetPtr() + std::size_t{i} * mElementSize, encoding);
+    ClearItemsPadding(copy.GetPtr(), mCount);
+    if (converts)
+        for (std::uint32_t i = 0; i < mCount; ++i)
+            EncodeItem(copy.GetPtr() + std::size_t{i} * mElementSize, encoding);
     stream.WriteData(copy.GetPtr(), bytes);
 }
 

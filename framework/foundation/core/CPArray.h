@@ -2,6 +2,7 @@
 // Arrays of fixed-size elements with 1-based indexes, kept in one relocatable block that grows
 // and shrinks by a fixed step; the pointer array; and the typed templates over both.
 
+#include "framework/foundation/core/CPPadding.h"
 #include "framework/foundation/core/CPPersistent.h"
 #include "platform/memory/Handles.h"
 
@@ -70,6 +71,11 @@ public:
     virtual void SetFromHandle(Handle handle);
     virtual void SetFromHandleDecoded(Handle handle, const CPDataEncoding& encoding);
     virtual void CopyItemsTo(void* buffer) const;
+    // Zeroes the padding of `count` elements laid end to end, before they are written: nothing
+    // here, where the elements' layout is unknown; a typed array knows it.
+    virtual void ClearItemsPadding(void* elements, std::uint32_t count) const;
+    virtual bool ItemsHavePadding() const { return false; }
+    // The flattened and stream forms carry the elements with their padding zeroed.
     virtual void Flatten(void* buffer, std::uint32_t size) const;
     virtual void FlattenEncoded(void* buffer, std::uint32_t size, const CPDataEncoding& encoding) const;
     // Sizes the handle (allocating it when null) to GetFlattenedSize(width) and flattens into it.
@@ -209,6 +215,15 @@ public:
     using Base::InsertSorted;
     using Base::SetItem;
     using Base::Sort;
+
+    void ClearItemsPadding(void* elements, std::uint32_t count) const override {
+        if (!cp_padding::Has<T>())
+            return;
+        auto* at = static_cast<std::uint8_t*>(elements);
+        for (std::uint32_t i = 0; i < count; ++i, at += sizeof(T))
+            cp_padding::ClearAt<T>(at);
+    }
+    bool ItemsHavePadding() const override { return cp_padding::Has<T>(); }
 
     void SetItem(std::uint32_t index, const T& element) { this->SetItem(index, static_cast<const void*>(&element)); }
     void GetItem(std::uint32_t index, T& element) const { this->GetItem(index, static_cast<void*>(&element)); }

@@ -179,6 +179,12 @@ bool AskActionCancelRes(std::int16_t list, std::int16_t index, ConstStringPtr ac
     return AskActionCancel(CPPString::FromStringList(list, index), action);
 }
 
+int AskTwoActionsCancel(const std::string& question, const std::string& first, const std::string& second) {
+    const int pressed = platform::GetPromptService().ShowAlert(platform::AlertStyle::Warning, question,
+                                                               {first, second, ListUtf8(kButtonList, kCancel)});
+    return pressed == 1 || pressed == 2 ? pressed : 0;
+}
+
 bool AskYesNo(ConstStringPtr question) {
     return AskTwoButtons(platform::AlertStyle::Question, question, kYes, kNo);
 }

@@ -35,6 +35,9 @@ bool AskOkCancelRes(std::int16_t list, std::int16_t index);
 // that a person should read on the button ("Effacer"): true for the action.
 bool AskActionCancel(ConstStringPtr question, ConstStringPtr action);
 bool AskActionCancelRes(std::int16_t list, std::int16_t index, ConstStringPtr action);
+// Two actions and "Annuler" (Escape): 1 for the first (Return), 2 for the second, 0 for
+// "Annuler". UTF-8 texts: the question may name a path longer than a Pascal string holds.
+int AskTwoActionsCancel(const std::string& question, const std::string& first, const std::string& second);
 // "Oui" (Return) / "Non" (Escape): true for "Oui".
 bool AskYesNo(ConstStringPtr question);
 bool AskYesNoRes(std::int16_t list, std::int16_t index);

@@ -184,7 +184,8 @@ std::size_t Base64DecodedLength(const char* text) {
 
 std::size_t Base64Decode(const char* text, std::uint8_t* output) {
     const ByteVector data = DecodeUntilStranger(text);
-    std::memcpy(output, data.data(), data.size());
+    if (!data.empty())  // an empty vector's data may be null, which memcpy may not take
+        std::memcpy(output, data.data(), data.size());
     output[data.size()] = 0;
     return data.size();
 }

@@ -535,6 +535,16 @@ void GetMonthName(std::uint16_t month, StringPtr text) {
     std::copy_n(name, name[0] + 1, text);
 }
 
+void GetShortMonthName(std::uint16_t month, bool narrow, StringPtr text) {
+    text[0] = 0;
+    if (month < 1 || month > 12)
+        return;
+    WriteUtf8(platform::MonthName(month, narrow ? platform::MonthNameForm::kNarrow : platform::MonthNameForm::kShort),
+              text);
+    if (text[0] > 0 && text[1] >= 'a' && text[1] <= 'z')
+        text[1] = static_cast<unsigned char>(text[1] - 'a' + 'A');
+}
+
 void GetWeekdayName(std::uint16_t weekday, StringPtr text) {
     WriteUtf8(platform::WeekdayName(weekday == 0 ? 7 : weekday), text);
 }

@@ -82,6 +82,8 @@ void DateToLongPString(CPDate date, StringPtr text);
 void DateToTimePString(CPDate date, StringPtr text);  // "HH:mm:ss", local time
 // Month 1-12 with an initial capital ("Janvier"); empty for any other month.
 void GetMonthName(std::uint16_t month, StringPtr text);
+// The same in the locale's short form ("Janv."), or narrow ("J"), for where room is short.
+void GetShortMonthName(std::uint16_t month, bool narrow, StringPtr text);
 // Weekday 1-7 (0 and 7 are Sunday), as the locale writes it ("lundi").
 void GetWeekdayName(std::uint16_t weekday, StringPtr text);
 void TwoDigitYearText(std::uint16_t year, StringPtr text);  // "05"

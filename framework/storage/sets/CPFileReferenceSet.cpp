@@ -9,6 +9,7 @@
 #include "platform/text/TextServices.h"
 
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
@@ -28,6 +29,12 @@ constexpr std::string_view kAbsolute = "absoluteURL";
 constexpr std::string_view kURLNotFound =
     "Impossible de trouver le ficher ^1, cliquez sur OK et indiquez où il se trouve.";
 constexpr std::string_view kURLLocate = "Veuillez indiquer où se trouve ?";
+
+constexpr std::string_view kFileAway =
+    "Le fichier « ^1 » ne se trouve pas dans le dossier de « ^2 », mais hors de ce dossier, à "
+    "l'emplacement :\n^3\nL'utiliser à cet emplacement ou choisir le fichier ?";
+constexpr std::string_view kUseThere = "Utiliser";
+constexpr std::string_view kChooseAnother = "Choisir…";
 
 CPPString MacText(std::string_view utf8) {
     CPPString text;
@@ -141,31 +148,71 @@ bool StoreURL(const CPFileSpec* base, const CPFileSpec& file, CPResourceStorage*
     return PutBytes(references, id, FileName(file), platform::ArchiveTextDictionary(dictionary));
 }
 
+// Whether the path lies in the base file's folder or below it.
+bool InBaseFolder(const std::string& path, const CPFileSpec* base) {
+    if (base == nullptr)
+        return true;
+    const std::filesystem::path folder = std::filesystem::path(BasePath(base)).lexically_normal().parent_path();
+    const std::string inside = (folder / "").string();
+    return std::filesystem::path(path).lexically_normal().string().starts_with(inside);
+}
+
+// The user told where a file found away from its owner's folder lies: 1 to use it there, 2 to
+// choose another, 0 to cancel.
+int AskAboutFileAway(const std::string& path, const CPFileSpec* base) {
+    const std::string params[] = {std::filesystem::path(path).filename().string(),
+                                  std::filesystem::path(BasePath(base)).filename().string(), path};
+    // One pass, so that a name holding "^2" stays as it is.
+    std::string question;
+    for (std::size_t i = 0; i < kFileAway.size(); ++i) {
+        if (kFileAway[i] == '^' && i + 1 < kFileAway.size() && kFileAway[i + 1] >= '1' && kFileAway[i + 1] <= '3') {
+            question += params[kFileAway[++i] - '1'];
+            continue;
+        }
+        question += kFileAway[i];
+    }
+    return AskTwoActionsCancel(question, std::string(kUseThere), std::string(kChooseAnother));
+}
+
 bool ResolveAlias(CPResourceStorage* storage, std::int16_t id, bool askUser, ConstStringPtr prompt,
-                  const OSType* types, std::int16_t typeCount, const CPFileSpec* base, CPFileSpec& file) {
+                  const OSType* types, std::int16_t typeCount, const CPFileSpec* base, CPFileSpec& file,
+                  CPReferenceReach reach) {
     CPAliasResourceSet references(storage);
     std::optional<CPAliasResource> record = ReadReference(references, id);
     if (!record)
         return false;
     VariableSet aliases(storage, kAliasType);
-    bool found = false;
+    std::optional<std::string> found;
+    bool away = false;
     if (record->hasAlias != 0) {
         if (const std::optional<platform::ReferenceBytes> alias = ReadBytes(aliases, record->aliasID)) {
-            CPFileSpec resolved;
-            const std::optional<std::string> path = platform::ResolveFileReference(*alias, BasePath(base));
-            if (path && PathToFileSpec(*path, resolved)) {
-                file = resolved;
-                found = true;
-            }
+            platform::FoundPlace place = platform::FoundPlace::BesideBase;
+            found = platform::ResolveFileReference(*alias, BasePath(base), &place);
+            away = found && reach == CPReferenceReach::BaseFolder && place != platform::FoundPlace::BesideBase &&
+                   !InBaseFolder(*found, base);
         }
     }
-    if (!found) {
-        if (!askUser || !AskOkCancel(prompt))
-            return false;
+    const auto locate = [&] {
         const OSType ownType = record->fileType;
         CPFileSpec folder;
-        if (!ChooseFileToSelect(prompt, StartFolder(base, folder), types != nullptr ? types : &ownType,
-                                types != nullptr ? typeCount : 1, file))
+        return ChooseFileToSelect(prompt, StartFolder(base, folder), types != nullptr ? types : &ownType,
+                                  types != nullptr ? typeCount : 1, file);
+    };
+    CPFileSpec resolved;
+    if (found && !PathToFileSpec(*found, resolved))
+        found.reset();
+    if (!found) {
+        if (!askUser || !AskOkCancel(prompt) || !locate())
+            return false;
+    } else if (!away) {
+        file = resolved;
+    } else {
+        if (!askUser)
+            return false;
+        const int answer = AskAboutFileAway(*found, base);
+        if (answer == 1)
+            file = resolved;
+        else if (answer != 2 || !locate())
             return false;
     }
     RefreshAlias(*record, aliases, base, file);
@@ -269,10 +316,10 @@ bool UpdateFileReference(CPResourceStorage* storage, std::int16_t id, const CPFi
 
 bool ResolveFileReference(CPResourceStorage* storage, std::int16_t id, bool askUser, ConstStringPtr prompt,
                           const OSType* types, std::int16_t typeCount, const CPFileSpec* base, CPFileSpec& file,
-                          std::uint32_t kind) {
+                          std::uint32_t kind, CPReferenceReach reach) {
     if (kind == kURLKind)
         return ResolveURL(storage, id, askUser, file);
-    return ResolveAlias(storage, id, askUser, prompt, types, typeCount, base, file);
+    return ResolveAlias(storage, id, askUser, prompt, types, typeCount, base, file, reach);
 }
 
 bool RemoveFileReference(CPResourceStorage* storage, std::int16_t id, std::uint32_t kind) {

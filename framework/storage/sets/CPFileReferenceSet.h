@@ -68,12 +68,24 @@ bool FileReferenceExists(CPResourceStorage* storage, std::int16_t id, std::uint3
 // Alias form: false, and nothing written, when the reference does not exist.
 bool UpdateFileReference(CPResourceStorage* storage, std::int16_t id, const CPFileSpec* base, const CPFileSpec& file,
                          std::uint32_t kind);
+// Where an alias-form reference may find its file without the user being told.
+enum class CPReferenceReach {
+    Anywhere,
+    // Its place beside the base, or within the base's folder: a file the owner writes to (a
+    // group's account) found only elsewhere, by its former path, may be another copy's, which
+    // the owner of a copied folder must not change unawares.
+    BaseFolder,
+};
+
 // True and `file` set when the file was found or the user located it. When it cannot be found
 // and `askUser` is set, the user is asked (OK / Annuler) and then chooses the file. Alias form:
 // the prompt is the question, the chooser lists `types` (null: the record's own type); the
-// reference is then rewritten for the file. URL form: fixed texts, and the record stays as it is.
+// reference is then rewritten for the file. Within the reach BaseFolder, a file found only
+// outside the base's folder counts as not found without `askUser`; with it the user is told
+// where it lies and uses it there, chooses another or cancels. URL form: fixed texts, and the
+// record stays as it is.
 bool ResolveFileReference(CPResourceStorage* storage, std::int16_t id, bool askUser, ConstStringPtr prompt,
                           const OSType* types, std::int16_t typeCount, const CPFileSpec* base, CPFileSpec& file,
-                          std::uint32_t kind);
+                          std::uint32_t kind, CPReferenceReach reach = CPReferenceReach::Anywhere);
 // Removes the reference with its alias; false when it did not exist.
 bool RemoveFileReference(CPResourceStorage* storage, std::int16_t id, std::uint32_t kind);

@@ -6,6 +6,7 @@
 
 #include "framework/foundation/core/CPBroadcaster.h"
 #include "framework/foundation/core/CPDrawingTypes.h"
+#include "framework/foundation/core/CPPadding.h"
 #include "framework/foundation/core/CPPersistent.h"
 #include "framework/storage/store/CPResourceStorage.h"
 #include "platform/data/PlistValue.h"
@@ -369,6 +370,18 @@ T RecordFrom(const void* data, std::uint32_t size) {
     return record;
 }
 
+// Hands `store` the record as it is to be stored, its padding zeroed: a copy only for a type that
+// has padding.
+template <typename T, typename Store>
+void StoredForm(const T& record, const Store& store) {
+    if (!cp_padding::Has<T>()) {
+        store(record);
+        return;
+    }
+    const T stored = cp_padding::Cleared(record);
+    store(stored);
+}
+
 template <typename T>
 void RecordTo(void* data, const T& record, std::uint32_t size) {
     std::memcpy(data, static_cast<const void*>(&record), std::min<std::size_t>(size, sizeof(T)));
@@ -401,27 +414,36 @@ public:
     using CPResourceSet::WriteResource;
 
     virtual void InitRecord(std::int16_t, T& record) { record = T{}; }
-    virtual void Set(std::int16_t id, const T& record) { CPResourceSet::Set(id, &record, sizeof(T)); }
+    virtual void Set(std::int16_t id, const T& record) {
+        cp_set_detail::StoredForm(record, [&](const T& stored) { CPResourceSet::Set(id, &stored, sizeof(T)); });
+    }
     virtual void WriteResource(std::int16_t id, const CPDataEncoding& encoding, const T& record) {
-        CPResourceSet::WriteResource(id, encoding, &record, sizeof(T));
+        cp_set_detail::StoredForm(
+            record, [&](const T& stored) { CPResourceSet::WriteResource(id, encoding, &stored, sizeof(T)); });
     }
     virtual void Get(std::int16_t id, T& record) { CPResourceSet::Get(id, &record, sizeof(T)); }
     virtual std::uint32_t ReadResource(std::int16_t id, CPDataEncoding& encoding, T& record) {
         return CPResourceSet::ReadResource(id, encoding, &record, sizeof(T));
     }
     virtual void Add(std::int16_t id, StringPtr name, const T& record, std::int32_t* position = nullptr) {
-        CPResourceSet::Add(id, name, &record, sizeof(T), position);
+        cp_set_detail::StoredForm(
+            record, [&](const T& stored) { CPResourceSet::Add(id, name, &stored, sizeof(T), position); });
     }
     virtual void AddAt(std::int16_t referenceID, std::int16_t id, StringPtr name, const T& record,
                        std::int32_t* position = nullptr) {
-        CPResourceSet::AddAt(referenceID, id, name, &record, sizeof(T), position);
+        cp_set_detail::StoredForm(record, [&](const T& stored) {
+            CPResourceSet::AddAt(referenceID, id, name, &stored, sizeof(T), position);
+        });
     }
     virtual bool SafeGet(std::int16_t id, T& record) { return CPResourceSet::SafeGet(id, &record, sizeof(T)); }
     virtual bool GetByName(ConstStringPtr name, std::int16_t* id, T& record) {
         return CPResourceSet::GetByName(name, id, &record, sizeof(T));
     }
     virtual bool Put(std::int16_t id, ConstStringPtr name, const T& record) {
-        return CPResourceSet::Put(id, name, &record, sizeof(T));
+        bool put = false;
+        cp_set_detail::StoredForm(record,
+                                  [&](const T& stored) { put = CPResourceSet::Put(id, name, &stored, sizeof(T)); });
+        return put;
     }
     virtual bool Edit(StringPtr, T&) { return false; }
     virtual void ConvertToStorage(std::int16_t, T& record, const CPDataEncoding& encoding) {
@@ -536,7 +558,7 @@ protected:
     void InitRecordBytes(void* data, std::uint32_t size) override {
         CPResourceSet::InitRecordBytes(data, size);
         if (size >= sizeof(T)) {
-            const T defaults{};
+            const T defaults = cp_padding::Cleared(T{});
             std::memcpy(data, static_cast<const void*>(&defaults), sizeof(T));
         }
     }

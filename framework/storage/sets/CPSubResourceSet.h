@@ -384,23 +384,31 @@ public:
     bool CopyAllTo(CPResourceSet& other) { return this->mParent->CopyAllTo(other, false); }
 
     void InitRecord(std::int16_t id, T& record) override { this->mParent->InitRecord(id, &record); }
-    void Set(std::int16_t id, const T& record) override { this->mParent->Set(id, &record, sizeof(T)); }
+    void Set(std::int16_t id, const T& record) override {
+        cp_set_detail::StoredForm(record, [&](const T& stored) { this->mParent->Set(id, &stored, sizeof(T)); });
+    }
     void Get(std::int16_t id, T& record) override { this->mParent->Get(id, &record, sizeof(T)); }
     void Add(std::int16_t id, StringPtr name, const T& record, std::int32_t* position = nullptr) override {
         this->mItems.CheckBuilt();
-        this->mParent->Add(id, name, &record, sizeof(T), position);
+        cp_set_detail::StoredForm(
+            record, [&](const T& stored) { this->mParent->Add(id, name, &stored, sizeof(T), position); });
     }
     void AddAt(std::int16_t referenceID, std::int16_t id, StringPtr name, const T& record,
                std::int32_t* position = nullptr) override {
         this->mItems.CheckBuilt();
-        this->mParent->AddAt(referenceID, id, name, &record, sizeof(T), position);
+        cp_set_detail::StoredForm(record, [&](const T& stored) {
+            this->mParent->AddAt(referenceID, id, name, &stored, sizeof(T), position);
+        });
     }
     bool SafeGet(std::int16_t id, T& record) override { return this->mParent->SafeGet(id, &record, sizeof(T)); }
     bool GetByName(ConstStringPtr name, std::int16_t* id, T& record) override {
         return this->mParent->GetByName(name, id, &record, sizeof(T));
     }
     bool Put(std::int16_t id, ConstStringPtr name, const T& record) override {
-        return this->mParent->Put(id, name, &record, sizeof(T));
+        bool put = false;
+        cp_set_detail::StoredForm(
+            record, [&](const T& stored) { put = this->mParent->Put(id, name, &stored, sizeof(T)); });
+        return put;
     }
     bool Edit(StringPtr name, T& record) override { return this->mParent->Edit(name, &record, sizeof(T)); }
     void ConvertToStorage(std::int16_t id, T& record, const CPDataEncoding& encoding) override {
@@ -726,6 +734,8 @@ private:
         const std::uint32_t length = items.GetFlattenedSize(CPArray::kTwoByteCount);
         std::vector<std::uint8_t> bytes(sizeof(T) + length);
         std::memcpy(bytes.data(), static_cast<const void*>(&record), sizeof(T));
+        if (cp_padding::Has<T>())
+            cp_padding::ClearAt<T>(bytes.data());
         items.Flatten(bytes.data() + sizeof(T), length);
         return bytes;
     }

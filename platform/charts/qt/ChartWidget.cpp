@@ -30,7 +30,8 @@ void Guarded(const char* what, F&& call) {
 class ChartWidget final : public QWidget {
 public:
     // Not opaque: the image view leaves what it does not cover to its superview.
-    explicit ChartWidget(ChartViewBase* view) : mView(view) {}
+    // Named for the tools that look through the window's widgets (the end-to-end test's driver).
+    explicit ChartWidget(ChartViewBase* view) : mView(view) { setObjectName(QStringLiteral("ChartView")); }
 
     void Detach() { mView = nullptr; }
 

@@ -1,5 +1,7 @@
 // A group and one of its accounts opened and closed as a person does, without a change: their
-// files keep their bytes, round after round.
+// files keep their bytes, round after round. Each round runs in a program of its own, as a person
+// starts it anew: what the memory held before (addresses on the stack differ from run to run) must
+// never reach the files.
 
 #include "app/account/displays/QLRMainWindowCompteAnalysisDisplays.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
@@ -10,6 +12,10 @@
 #include "tests/app/shell/mainwindow/MainWindowTesting.h"
 #include "tests/testing/ViewTesting.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -27,16 +33,30 @@ protected:
     }
 
     // Each round a minute later than the fixture's pinned noon: a date written without a change
-    // would show.
-    void AtMinute(int minute) const { platform::SetClockOverride(mNoon + 60 * minute); }
+    // would show. The round runs this test program again, on this fixture's folders.
+    void RoundAtMinute(int minute) {
+        environment.Set(kRoundHome, temp.Path().string());
+        environment.Set(kRoundClock, std::to_string(mNoon + 60 * minute));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::execl("/proc/self/exe", "test", "--gtest_also_run_disabled_tests",
+                    "--gtest_filter=UnchangedOpeningTest.DISABLED_OneRoundInAProgramOfItsOwn",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round at minute " << minute;
+    }
 
     // The program started, the group opened from the user's copy, its first account chosen in the
     // sidebar, its filter sheets and its list shown, then "Quitter".
-    void OpenAndQuit() {
+    static void OpenAndQuit(const fs::path& home) {
         MainController controller;
         controller.ApplicationDidLoad({});
         QLRCocoaApplication* application = controller.GetApplication();
-        ASSERT_TRUE(application->OpenGroupForUser(testing_files::Spec((Folder() / "Famille Martin.soc").string()), false));
+        const CPFileSpec group = testing_files::Spec((Folder(home) / "Famille Martin.soc").string());
+        ASSERT_TRUE(application->OpenGroupForUser(group, false));
         QLRMainWindow* window = application->GetMainWindow(1);
         ASSERT_FALSE(window->GetComptesInfos().empty());
         window->SelectItem(window->GetComptesInfos().front().itemId, false, true);
@@ -51,7 +71,10 @@ protected:
         application->ProcessCommand(qlr_main_window_command::kQuit);
     }
 
-    fs::path Folder() const { return temp.Path() / "data" / "org.quillora.Quillora" / "Exemples" / "Famille Martin"; }
+    fs::path Folder() const { return Folder(temp.Path()); }
+    static fs::path Folder(const fs::path& home) {
+        return home / "data" / "org.quillora.Quillora" / "Exemples" / "Famille Martin";
+    }
 
     std::map<std::string, std::string> Files() const {
         std::map<std::string, std::string> files;
@@ -61,18 +84,31 @@ protected:
         return files;
     }
 
+    static constexpr const char* kRoundHome = "QLR_OPENING_ROUND_HOME";
+    static constexpr const char* kRoundClock = "QLR_OPENING_ROUND_CLOCK";
     const std::int64_t mNoon = platform::CurrentSecondsSince1970();
 };
 
+// One round, run by the test below in a process of its own, on that test's folders and clock.
+TEST_F(UnchangedOpeningTest, DISABLED_OneRoundInAProgramOfItsOwn) {
+    const char* home = std::getenv(kRoundHome);
+    const char* clock = std::getenv(kRoundClock);
+    if (home == nullptr || clock == nullptr)
+        GTEST_SKIP() << "a round of TheSampleGroupAndAnAccountKeepTheirBytesRoundAfterRound";
+    platform::SetPreferencesFileOverride(fs::path(home) / "prefs.ini");
+    environment.Set("XDG_DATA_HOME", (fs::path(home) / "data").string());
+    environment.Set("XDG_DATA_DIRS", (fs::path(home) / "installed").string());
+    platform::SetClockOverride(std::stoll(clock));
+    OpenAndQuit(home);
+}
+
 TEST_F(UnchangedOpeningTest, TheSampleGroupAndAnAccountKeepTheirBytesRoundAfterRound) {
     // The first opening of the user's copy settles it where it now lies.
-    AtMinute(0);
-    OpenAndQuit();
+    ASSERT_NO_FATAL_FAILURE(RoundAtMinute(0));
     const std::map<std::string, std::string> settled = Files();
     ASSERT_TRUE(settled.count("Famille Martin.soc.rsrc") && settled.count("Compte courant.cpt.rsrc"));
     for (int round = 1; round <= 3; ++round) {
-        AtMinute(round);
-        OpenAndQuit();
+        ASSERT_NO_FATAL_FAILURE(RoundAtMinute(round));
         const std::map<std::string, std::string> now = Files();
         ASSERT_EQ(now.size(), settled.size()) << round;
         for (const auto& [name, bytes] : settled) {

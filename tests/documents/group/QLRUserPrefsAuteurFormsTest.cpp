@@ -110,6 +110,9 @@ TEST_F(AuteurPagesTest, OneActivityAtLeastPhotographyAloneBeingEnough) {
     EXPECT_TRUE(page.CanSave()) << "an untouched page holds up no other page";
     TypeInto(PrefsItem<CPFormViewTextField>(&page, 574), "A-42");
     EXPECT_FALSE(page.CanSave()) << "no activity";
+    Str255 why{};
+    EXPECT_FALSE(page.ValidateItems(why));
+    EXPECT_EQ(Bytes(why), "Cochez au moins une activit\x8E.") << "told, not left grey";
     Check(page.GetRow(4).practised, true);
     EXPECT_TRUE(page.CanSave());
     EXPECT_TRUE(page.GetRow(4).bnc->IsEnabled());

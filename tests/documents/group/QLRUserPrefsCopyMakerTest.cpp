@@ -185,7 +185,10 @@ TEST_F(CopyMakerTest, APlainCopyGivesBackEveryListItsOrderPreferencesNotesAndInv
     source->SaveCopyTo(Spec("Copie.soc"), nullptr, 0, 0);
     auto copy = OpenCopy("Copie.soc");
     for (std::size_t n = 0; n < std::size(kSets); ++n) {
-        EXPECT_EQ(DumpSet(((*copy).*kSets[n].set)()), expected[n]) << kSets[n].name;
+        // Taken out before the call: g++'s check of the index, on a call through the element
+        // itself, reads an index it never set.
+        const auto set = kSets[n].set;
+        EXPECT_EQ(DumpSet(((*copy).*set)()), expected[n]) << kSets[n].name;
         const std::string name = kSets[n].name;
         if (name != "CPTE" && name != "MODE" && name != "FLTR" && name != "SEL " && name != "TVA " &&
             name != "WPOS" && name != "NotS") {

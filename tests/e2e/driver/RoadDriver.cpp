@@ -21,7 +21,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 namespace e2e {
@@ -116,6 +118,11 @@ private:
                 return;
             Picture(step);
             Report(QStringLiteral("ok %1 %2 (%3 ms)").arg(Number(), step.name).arg(mTook));
+            if (step.then) {
+                std::vector<RoadStep> found = step.then();
+                mSteps.insert(mSteps.begin() + static_cast<std::ptrdiff_t>(mIndex) + 1,
+                              std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+            }
             ++mIndex;
             mPhase = Phase::kAct;
             return;

@@ -32,6 +32,9 @@ struct RoadStep {
     // (0: never). Only for an input that does nothing more when it is given twice, such as a
     // click choosing a row: under load, the X server can lose the first one.
     int repeatMs = 0;
+    // The steps that follow this one, found once it is done from what the screen shows then (the
+    // sidebar's entries, a strip's tabs); they come before the rest of the road.
+    std::function<std::vector<RoadStep>()> then = nullptr;
 };
 
 // A line of the report.

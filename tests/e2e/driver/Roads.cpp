@@ -9,6 +9,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPointer>
 #include <QRadioButton>
 #include <QFileDialog>
 #include <QLabel>
@@ -17,10 +21,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QTreeView>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -878,6 +885,460 @@ std::vector<RoadStep> NewGroup() {
     return road;
 }
 
+// The walk through every display of the sample groups: each group opened in turn, each entry of
+// its sidebar and each tab of the strips an entry shows, then each of its accounts with the
+// entries of its own sidebar, and last its first account again with a new operation begun and
+// left. Which entries and tabs there are is read from the screen as the walk goes. A dialog or
+// an assistant that a display asks through is answered as a person going on would: "Fin" or "OK"
+// where it can, else it is left.
+
+// A picture's name made of a text: "Résultat par mois" gives "resultat-par-mois".
+QString PictureName(const QString& text) {
+    QString name;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.unicode() < 128 && c.isLetterOrNumber())
+            name += c.toLower();
+        else if ((c.isSpace() || c.isPunct() || c.isSymbol()) && !name.isEmpty() && !name.endsWith(QLatin1Char('-')))
+            name += QLatin1Char('-');
+    }
+    while (name.endsWith(QLatin1Char('-')))
+        name.chop(1);
+    return name;
+}
+
+// The main window's two trees, top down: its documents (the group and its accounts), then the
+// displays of the item chosen.
+QTreeView* SidebarTree(int which) {
+    QWidget* window = MainWindow();
+    if (window == nullptr)
+        return nullptr;
+    std::vector<QTreeView*> trees;
+    for (QTreeView* view : window->findChildren<QTreeView*>())
+        if (view->isVisible() && view->model() != nullptr)
+            trees.push_back(view);
+    std::sort(trees.begin(), trees.end(), [window](const QTreeView* a, const QTreeView* b) {
+        return a->mapTo(window, QPoint(0, 0)).y() < b->mapTo(window, QPoint(0, 0)).y();
+    });
+    return which < static_cast<int>(trees.size()) ? trees[static_cast<std::size_t>(which)] : nullptr;
+}
+
+// An entry of a tree: its parent's text (empty at the top) and its own.
+struct WalkEntry {
+    QString parent;
+    QString text;
+};
+
+std::vector<WalkEntry> SelectableEntries(const QTreeView* view) {
+    std::vector<WalkEntry> entries;
+    if (view == nullptr)
+        return entries;
+    const QAbstractItemModel* model = view->model();
+    const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            const QString text = model->data(index, Qt::DisplayRole).toString();
+            if (!text.isEmpty() && (model->flags(index) & Qt::ItemIsSelectable))
+                entries.push_back({parent.isValid() ? model->data(parent, Qt::DisplayRole).toString() : QString(), text});
+            walk(index);
+        }
+    };
+    walk(QModelIndex());
+    return entries;
+}
+
+QModelIndex FindEntry(const QTreeView* view, const WalkEntry& entry) {
+    if (view == nullptr)
+        return {};
+    const QAbstractItemModel* model = view->model();
+    const std::function<QModelIndex(const QModelIndex&)> walk = [&](const QModelIndex& parent) -> QModelIndex {
+        const QString parentText = parent.isValid() ? model->data(parent, Qt::DisplayRole).toString() : QString();
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            if (parentText == entry.parent && model->data(index, Qt::DisplayRole).toString() == entry.text)
+                return index;
+            if (const QModelIndex inner = walk(index); inner.isValid())
+                return inner;
+        }
+        return {};
+    };
+    return walk(QModelIndex());
+}
+
+// A tab the main window shows: a segment of a strip (a button of a group, checked when chosen)
+// or a tab of a tab bar.
+struct WalkTab {
+    QWidget* widget = nullptr;
+    QRect place;
+    QString label;
+    bool chosen = false;
+};
+
+std::vector<WalkTab> Tabs() {
+    std::vector<WalkTab> tabs;
+    QWidget* window = MainWindow();
+    if (window == nullptr)
+        return tabs;
+    for (QToolButton* button : window->findChildren<QToolButton*>())
+        if (button->isVisible() && button->isEnabled() && button->isCheckable() && button->group() != nullptr &&
+            !Shown(button->text()).trimmed().isEmpty())
+            tabs.push_back({button, button->rect(), Shown(button->text()).trimmed(), button->isChecked()});
+    for (QTabBar* bar : window->findChildren<QTabBar*>())
+        if (bar->isVisible())
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabEnabled(i))
+                    tabs.push_back({bar, bar->tabRect(i), Shown(bar->tabText(i)).trimmed(), bar->currentIndex() == i});
+    return tabs;
+}
+
+std::optional<WalkTab> FindTab(const QString& label) {
+    for (const WalkTab& tab : Tabs())
+        if (tab.label == label)
+            return tab;
+    return std::nullopt;
+}
+
+// The button a person going on presses in the dialog shown, in that order of preference.
+QAbstractButton* GoingOnButton(QWidget* dialog) {
+    for (const QString& title : {QStringLiteral("Fin"), QStringLiteral("OK"), QStringLiteral("Quitter"),
+                                 QStringLiteral("Annuler"), QStringLiteral("Fermer")})
+        if (auto* button = qobject_cast<QAbstractButton*>(FindButton(title, dialog)); button != nullptr && button->isEnabled())
+            return button;
+    return nullptr;
+}
+
+std::vector<RoadStep> AfterDisplay(const QString& name, bool withTabs, int answered);
+
+// A point of a chart shown in the main window that is drawn in colour (a bar, a slice, a curve),
+// the nearest to the middle of its width: a click there chooses what is drawn.
+struct ChartPoint {
+    QWidget* chart = nullptr;
+    QPoint at;
+};
+
+bool ChartShown() {
+    QWidget* window = MainWindow();
+    if (window != nullptr)
+        for (QWidget* chart : window->findChildren<QWidget*>(QStringLiteral("ChartView")))
+            if (chart->isVisible())
+                return true;
+    return false;
+}
+
+std::optional<ChartPoint> ChartColourPoint() {
+    QWidget* window = MainWindow();
+    if (window == nullptr)
+        return std::nullopt;
+    for (QWidget* chart : window->findChildren<QWidget*>(QStringLiteral("ChartView"))) {
+        if (!chart->isVisible() || chart->width() < 20 || chart->height() < 20)
+            continue;
+        const QImage image = chart->grab().toImage();
+        const double scale = image.width() / static_cast<double>(chart->width());
+        for (int offset = 0; offset < chart->width() / 2; offset += 3)
+            for (const int x : {chart->width() / 2 + offset, chart->width() / 2 - offset})
+                for (int y = chart->height() / 10; y < chart->height() * 9 / 10; y += 2)
+                    if (image.pixelColor(static_cast<int>(x * scale), static_cast<int>(y * scale)).hsvSaturation() > 100)
+                        return ChartPoint{chart, QPoint(x, y)};
+    }
+    return std::nullopt;
+}
+
+// What a chart draws chosen with a click, as a person looking at the figures does.
+RoadStep ChooseInChart(const QString& name) {
+    return {name + QStringLiteral("-graphique"),
+            [] {
+                if (const std::optional<ChartPoint> point = ChartColourPoint())
+                    ClickAt(point->chart, point->at);
+            },
+            [] { return QString(); }};
+}
+
+// A table whose lower pane offers a chart of a row for a click on the row's title.
+bool ShowsChartHint() {
+    QWidget* window = MainWindow();
+    if (window == nullptr)
+        return false;
+    for (const DrawnText& text : DrawnTexts(window))
+        if (text.text.contains(QStringLiteral("pour afficher un graphique")))
+            return true;
+    return false;
+}
+
+// Where the title of the table's row of totals shows (its leftmost "Total", not scrolled away),
+// in the main window.
+std::optional<QPoint> TotalsRowTitle() {
+    QWidget* window = MainWindow();
+    if (window == nullptr)
+        return std::nullopt;
+    std::optional<QPoint> title;
+    for (const DrawnText& text : DrawnTexts(window)) {
+        const QPoint at(static_cast<int>(text.at.x()) + 4, static_cast<int>(text.at.y()) - 4);
+        QWidget* under = window->childAt(at);
+        if (text.text == QStringLiteral("Total") && under != nullptr &&
+            under->visibleRegion().contains(under->mapFrom(window, at)) && (!title || at.x() < title->x()))
+            title = at;
+    }
+    return title;
+}
+
+// The chart of the table's totals by a click on the title of its row, then a bar of it chosen.
+RoadStep ShowTotalsChart(const QString& name) {
+    RoadStep step{name + QStringLiteral("-graphique-du-total"),
+                  [] {
+                      if (const std::optional<QPoint> title = TotalsRowTitle())
+                          ClickAt(MainWindow(), *title);
+                  },
+                  [] { return ChartShown() ? QString() : QStringLiteral("pas de graphique du total"); }};
+    step.then = [name] {
+        std::vector<RoadStep> steps;
+        // The row's title may offer its menu too: it is left.
+        if (QApplication::activePopupWidget() != nullptr)
+            steps.push_back({name + QStringLiteral("-menu-laisse"), [] { PressKeys(QStringLiteral("Escape")); }, [] {
+                                 return QApplication::activePopupWidget() == nullptr ? QString()
+                                                                                    : QStringLiteral("le menu est encore là");
+                             }});
+        if (ChartColourPoint())
+            steps.push_back(ChooseInChart(name));
+        return steps;
+    };
+    return step;
+}
+
+// The dialog shown answered; one that follows it is answered in turn, a few times at most.
+RoadStep AnswerDialog(const QString& name, int answered) {
+    auto dialog = std::make_shared<QPointer<QWidget>>();
+    RoadStep step{name + QStringLiteral("-reponse"),
+                  [dialog] {
+                      *dialog = ActiveModal();
+                      if (QAbstractButton* button = GoingOnButton(*dialog))
+                          ClickWidget(button);
+                  },
+                  [dialog] {
+                      if (!dialog->isNull() && ActiveModal() == dialog->data())
+                          return QStringLiteral("le dialogue « %1 » est encore là").arg((*dialog)->windowTitle());
+                      return QString();
+                  }};
+    step.then = [name, answered] {
+        if (ActiveModal() == nullptr)
+            return std::vector<RoadStep>{};
+        if (answered >= 4) {
+            Report(QStringLiteral("échec %1 : les dialogues se suivent sans fin").arg(name));
+            ::_exit(3);
+        }
+        return AfterDisplay(name, false, answered + 1);
+    };
+    return step;
+}
+
+// A tab of the strips clicked: it shows checked, or a dialog asks first.
+RoadStep ShowTab(const QString& prefix, const QString& label) {
+    const QString word = PictureName(label);
+    const QString name = prefix + QLatin1Char('-') + (word.isEmpty() ? QStringLiteral("onglet") : word);
+    RoadStep step{name,
+                  [label] {
+                      if (const std::optional<WalkTab> tab = FindTab(label))
+                          ClickAt(tab->widget, tab->place.center());
+                  },
+                  [label] {
+                      if (ActiveModal() != nullptr)
+                          return QString();
+                      const std::optional<WalkTab> tab = FindTab(label);
+                      return tab && tab->chosen ? QString()
+                                                : QStringLiteral("l'onglet « %1 » n'est pas choisi").arg(label);
+                  }};
+    step.repeatMs = 4000;
+    step.then = [name] { return AfterDisplay(name, false, 0); };
+    return step;
+}
+
+// What follows a display shown: the dialog it asked through answered, else each of its tabs but
+// the one shown.
+std::vector<RoadStep> AfterDisplay(const QString& name, bool withTabs, int answered) {
+    std::vector<RoadStep> steps;
+    if (ActiveModal() != nullptr) {
+        steps.push_back(AnswerDialog(name, answered));
+        return steps;
+    }
+    if (ShowsChartHint() && TotalsRowTitle())
+        steps.push_back(ShowTotalsChart(name));
+    else if (ChartColourPoint())
+        steps.push_back(ChooseInChart(name));
+    if (!withTabs)
+        return steps;
+    for (const WalkTab& tab : Tabs())
+        if (!tab.chosen)
+            steps.push_back(ShowTab(name, tab.label));
+    return steps;
+}
+
+// An entry of a sidebar's tree chosen, its section opened first: the entry becomes the current
+// one, or a dialog asks first.
+RoadStep ShowEntry(const QString& prefix, int tree, const WalkEntry& entry) {
+    const QString name = prefix + QLatin1Char('-') + PictureName(entry.text);
+    RoadStep step{name,
+                  [tree, entry] {
+                      QTreeView* view = SidebarTree(tree);
+                      const QModelIndex index = FindEntry(view, entry);
+                      if (!index.isValid())
+                          return;
+                      if (index.parent().isValid())
+                          view->expand(index.parent());
+                      view->scrollTo(index);
+                      ClickAt(view->viewport(), view->visualRect(index).center());
+                  },
+                  [tree, entry] {
+                      if (ActiveModal() != nullptr)
+                          return QString();
+                      QTreeView* view = SidebarTree(tree);
+                      const QModelIndex index = FindEntry(view, entry);
+                      if (!index.isValid())
+                          return QStringLiteral("la barre latérale ne montre pas « %1 »").arg(entry.text);
+                      return view->currentIndex() == index
+                                 ? QString()
+                                 : QStringLiteral("« %1 » n'est pas l'affichage courant").arg(entry.text);
+                  }};
+    step.repeatMs = 4000;
+    step.then = [name] { return AfterDisplay(name, true, 0); };
+    return step;
+}
+
+// Every entry of the displays' tree as it stands now.
+std::vector<RoadStep> EveryDisplay(const QString& prefix) {
+    std::vector<RoadStep> steps;
+    for (const WalkEntry& entry : SelectableEntries(SidebarTree(1)))
+        steps.push_back(ShowEntry(prefix, 1, entry));
+    return steps;
+}
+
+// An account of the group chosen in the documents' tree, then every display of its own.
+RoadStep ShowAccount(const QString& prefix, const WalkEntry& account, bool walk) {
+    RoadStep step = ShowEntry(prefix, 0, account);
+    const QString name = step.name;
+    step.done = [account, done = step.done] {
+        if (ActiveModal() != nullptr)
+            return QStringLiteral("un dialogue est venu");
+        if (const QString lacks = done(); !lacks.isEmpty())
+            return lacks;
+        return Title().contains(account.text) ? QString() : QStringLiteral("fenêtre principale : « %1 »").arg(Title());
+    };
+    step.then = [name, walk] { return walk ? EveryDisplay(name) : std::vector<RoadStep>{}; };
+    return step;
+}
+
+// A sample group opened through the menu and the file chooser, every display of the group and of
+// its accounts, then a new operation in its first account, left.
+std::vector<RoadStep> WalkGroup(const QString& file) {
+    const QString group = QFileInfo(file).completeBaseName();
+    const QString prefix = QStringLiteral("tour-") + PictureName(group);
+    std::vector<RoadStep> road;
+    road.push_back({prefix + QStringLiteral("-menu-fichier"),
+                    OpenMenu(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
+                    MenuShown(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…"))});
+    road.push_back({prefix + QStringLiteral("-choix-du-groupe"),
+                    ChooseMenuItem(QStringLiteral("Fichier"), QStringLiteral("Ouvrir un groupe de comptes…")),
+                    FileChooserShown()});
+    RoadStep opened{prefix, [file] {
+                        TypeText(file);
+                        PressKeys(QStringLiteral("Return"));
+                    },
+                    AnsweringAlert(QStringLiteral("chiffres d'activité"), QStringLiteral("OK"), [group] {
+                        return Title().contains(group) ? QString()
+                                                       : QStringLiteral("fenêtre principale : « %1 »").arg(Title());
+                    })};
+    // The group's displays, then each account's, then the first account again for a new operation.
+    opened.then = [prefix, group] {
+        std::vector<RoadStep> steps = EveryDisplay(prefix);
+        const std::vector<WalkEntry> accounts = [] {
+            std::vector<WalkEntry> found;
+            for (const WalkEntry& entry : SelectableEntries(SidebarTree(0)))
+                if (!entry.parent.isEmpty())
+                    found.push_back(entry);
+            return found;
+        }();
+        // An operation of the group's detail shown in its account's list.
+        steps.push_back(ShowEntry(prefix + QStringLiteral("-retour"), 1, {QStringLiteral("COMPTES"), QStringLiteral("Détail")}));
+        const auto shownInList = [group] {
+            QTableView* list = OperationList();
+            if (Title().contains(group))
+                return QStringLiteral("fenêtre principale : « %1 »").arg(Title());
+            return list != nullptr && list->selectionModel() != nullptr && list->selectionModel()->hasSelection()
+                       ? QString()
+                       : QStringLiteral("pas d'opération choisie dans la liste");
+        };
+        RoadStep reveal{prefix + QStringLiteral("-voir-dans-la-liste"),
+                        [] {
+                            QTableView* list = OperationList();
+                            if (list == nullptr || list->model() == nullptr || list->model()->rowCount() == 0)
+                                return;
+                            ClickAt(list->viewport(), list->visualRect(list->model()->index(0, 1)).center());
+                            PressKeys(QStringLiteral("ctrl+m"));
+                        },
+                        [shownInList] { return ActiveModal() != nullptr ? QString() : shownInList(); }};
+        // A dialog on the way answered, the list must show the operation all the same.
+        reveal.then = [name = reveal.name, shownInList] {
+            std::vector<RoadStep> more = AfterDisplay(name, false, 0);
+            if (!more.empty())
+                more.push_back({name + QStringLiteral("-liste"), nullptr, shownInList});
+            return more;
+        };
+        steps.push_back(std::move(reveal));
+        for (const WalkEntry& account : accounts)
+            steps.push_back(ShowAccount(prefix, account, true));
+        if (accounts.empty())
+            return steps;
+        // Back to the first account's list.
+        steps.push_back(ShowAccount(prefix + QStringLiteral("-retour"), accounts.front(), false));
+        RoadStep list{prefix + QStringLiteral("-retour-liste"),
+                      [] {
+                          for (const WalkEntry& entry : SelectableEntries(SidebarTree(1)))
+                              if (entry.text == QStringLiteral("Liste des opérations"))
+                                  ShowEntry(QString(), 1, entry).act();
+                      },
+                      [] {
+                          QTableView* list = OperationList();
+                          return list != nullptr && list->model() != nullptr && list->model()->rowCount() > 0 &&
+                                         ActiveModal() == nullptr
+                                     ? QString()
+                                     : QStringLiteral("pas de liste d'opérations");
+                      }};
+        steps.push_back(std::move(list));
+        steps.push_back({prefix + QStringLiteral("-nouvelle-operation"), [] { PressKeys(QStringLiteral("ctrl+n")); },
+                         DialogTitled(QStringLiteral("Nouvelle opération"))});
+        steps.push_back({prefix + QStringLiteral("-operation-laissee"), PressButton(QStringLiteral("Annuler")), [] {
+                             return ActiveModal() == nullptr ? QString() : QStringLiteral("le dialogue est encore là");
+                         }});
+        return steps;
+    };
+    road.push_back(std::move(opened));
+    return road;
+}
+
+// The sample groups: each folder beside the one of QLR_E2E_GROUP's group holding a group of its name.
+QStringList SampleGroupFiles() {
+    QDir samples = QFileInfo(RoadSetting("QLR_E2E_GROUP")).dir();
+    samples.cdUp();
+    QStringList files;
+    for (const QString& folder : samples.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (const QString file = samples.filePath(folder + QLatin1Char('/') + folder + QStringLiteral(".soc"));
+            QFileInfo::exists(file))
+            files << file;
+    return files;
+}
+
+std::vector<RoadStep> DisplaysWalk() {
+    std::vector<RoadStep> road;
+    road.push_back(Start());
+    const QStringList groups = SampleGroupFiles();
+    if (groups.size() < 2) {
+        Report(QStringLiteral("échec : moins de deux groupes d'exemple près de %1").arg(RoadSetting("QLR_E2E_GROUP")));
+        return {};
+    }
+    for (const QString& file : groups)
+        for (RoadStep& step : WalkGroup(file))
+            road.push_back(std::move(step));
+    road.push_back(Quit());
+    return road;
+}
+
 }  // namespace
 
 std::vector<RoadStep> MakeRoad(const QString& name) {
@@ -887,6 +1348,8 @@ std::vector<RoadStep> MakeRoad(const QString& name) {
         return Day();
     if (name == QStringLiteral("lendemain"))
         return NextDay();
+    if (name == QStringLiteral("tour-des-affichages"))
+        return DisplaysWalk();
     Report(QStringLiteral("échec : pas de route « %1 »").arg(name));
     return {};
 }

@@ -352,15 +352,7 @@ TEST_F(CPTablePanesTest, AOneSecondHoldOnATopEntryOpensTheCopyAndExportMenu) {
 
 TEST_F(CPTablePanesTest, MovingToTheNextEntrySelectsItInsteadOfOpeningTheMenu) {
     // Any menu shown would be closed and noted.
-    bool popped = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            popped = true;
-            popup->close();
-        }
-    });
-    watch.start(50);
+    testing_views::PopupWatch watch;
     const QPoint from = Global(Top(), 250, 10);
     const QPoint to = Global(Top(), 350, 10);
     platform::SetTickOverride(1000);
@@ -370,7 +362,7 @@ TEST_F(CPTablePanesTest, MovingToTheNextEntrySelectsItInsteadOfOpeningTheMenu) {
                                    {double(to.x()), double(to.y()), true}});
     Top().Click(&env, PanePoint{10, 250}, 1, 1, 0);
     EXPECT_EQ(Selected(CPTableView::kTop), (std::vector<std::string>{"4"}));
-    EXPECT_FALSE(popped);
+    EXPECT_EQ(watch.Shown(), 0);
     EXPECT_EQ(Top().GetLastEntry(), 4);
     view.GetSelection()->Clear();
     EXPECT_EQ(Top().GetLastEntry(), 0) << "clearing the selection ends what the mouse reached";
@@ -403,6 +395,78 @@ TEST_F(CPTablePanesTest, ADragOverCellsSelectsTheLastCellReached) {
     Str255 name;
     EXPECT_TRUE(Cells().GetCellName(1, 1, name));
     EXPECT_EQ(testing_pstring::Bytes(name), "Cellule");
+}
+
+// What follows the selection takes its time, as a lower pane filled with a long detail does.
+class SlowFill : public CPListener {
+public:
+    void ListenToMessage(CPBroadcaster&, OSType kind, std::int32_t number, void*) override {
+        if (kind == cp_table_view_message::kKind && number == cp_table_view_message::kSelectionChanged)
+            platform::SetTickOverride(platform::CurrentTicks() + 90);
+    }
+};
+
+TEST_F(CPTablePanesTest, APlainClickNeverPopsTheMenuHoweverLongTheSelectionTakes) {
+    SlowFill fill;
+    view.AddListener(&fill);
+    struct Case {
+        const char* where;
+        CPPane* pane;
+        QPoint at;
+        std::vector<std::string> selected;
+        std::int16_t orientation;
+    };
+    const Case cases[] = {
+        {"a cell", &Cells(), QPoint(150, 45), {"2"}, CPTableView::kTop},
+        {"a column title", &Top(), QPoint(250, 10), {"3"}, CPTableView::kTop},
+        {"a row title", &Left(), QPoint(10, 30), {"2"}, CPTableView::kLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        view.GetSelection()->Clear();
+        platform::SetTickOverride(1000);
+        testing_views::PopupWatch watch;
+        QWidget* widget = Widget(*c.pane);
+        testing_views::PostLeftButton(widget, c.at, true);
+        testing_views::PostLeftButton(widget, c.at, false);
+        testing_views::ProcessEvents();
+        EXPECT_EQ(watch.Shown(), 0) << "the button was up before the selection was made";
+        EXPECT_EQ(Selected(c.orientation), c.selected);
+    }
+    view.RemoveListener(&fill);
+}
+
+TEST_F(CPTablePanesTest, AButtonHeldStillOnACellPopsTheMenuAfterASecond) {
+    platform::SetTickOverride(1000);
+    // A second and a little later, the button still down and the mouse still.
+    QTimer later;
+    later.setSingleShot(true);
+    QObject::connect(&later, &QTimer::timeout, [] { platform::SetTickOverride(1070); });
+    later.start(150);
+    std::string first;
+    testing_views::PopupChooser chooser([&](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_FALSE(menu->actions().isEmpty());
+        first = menu->actions().front()->text().toStdString();
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    QWidget* widget = Widget(Cells());
+    const QPoint at(150, 45);
+    // Let go after a while, should no menu come.
+    QTimer release;
+    release.setSingleShot(true);
+    QObject::connect(&release, &QTimer::timeout, [&] { testing_views::PostLeftButton(widget, at, false); });
+    release.start(1500);
+    testing_views::PostLeftButton(widget, at, true);
+    testing_views::ProcessEvents();
+    EXPECT_TRUE(chooser.Acted());
+    EXPECT_EQ(first.rfind("Copier", 0), 0u) << first;
+    if (release.isActive()) {
+        release.stop();
+        testing_views::PostLeftButton(widget, at, false);
+        testing_views::ProcessEvents();
+    }
 }
 
 TEST_F(CPTablePanesTest, TheCornerPopsUpTheTableMenu) {

@@ -460,23 +460,29 @@ TEST_F(DataViewerTest, KeysRunTheirCommandsOnlyWhenEnabled) {
     EXPECT_TRUE(bench.viewer.HandleKeyCommand(3, 0));
     EXPECT_EQ(provider.log, std::vector<std::string>{"edit 104"});
 
-    // The list's own keys go through its own validation: Return is left to the window.
+    testing_prompts::ScriptedPrompts prompts;
+    // The list's own keys go through its own validation: Return is left to the window; Delete
+    // that the list does not take goes to the viewer, which asks before deleting.
     struct Case {
         unsigned char key;
         bool enables;
         bool taken;
         std::vector<std::int32_t> commands;
+        bool viewerAsks;
     };
     const Case cases[] = {
-        {13, false, false, {}}, {13, true, false, {kEdit}}, {3, true, false, {kEdit}},
-        {8, false, true, {}},   {8, true, true, {kDelete}}, {'x', true, false, {}},
+        {13, false, false, {}, false}, {13, true, false, {kEdit}, false},  {3, true, false, {kEdit}, false},
+        {8, false, true, {}, true},    {8, true, true, {kDelete}, false}, {'x', true, false, {}, false},
     };
     for (const Case& c : cases) {
         bench.list.commands.clear();
         bench.list.enables = c.enables;
+        if (c.viewerAsks)
+            prompts.ExpectAlert(kDeleteQuestion, 2);
         EXPECT_EQ(bench.list.HandleKey(c.key, 0), c.taken) << int(c.key);
         EXPECT_EQ(bench.list.commands, c.commands) << int(c.key);
     }
+    EXPECT_EQ(provider.log, std::vector<std::string>{"edit 104"}) << "the deletion refused";
 }
 
 // ---- Panes ---------------------------------------------------------------------------------------

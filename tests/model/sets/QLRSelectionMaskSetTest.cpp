@@ -56,6 +56,7 @@ struct Document {
         bool Edit(StringPtr name, QLRSelectionMask& mask) override {
             ++edits;
             CopyPString(name, P("Edit\x8E"), 255);
+            platform::DisposeHandle(mask.categories);  // the list read, replaced
             mask.categories = MakeList({2});
             return confirm;
         }

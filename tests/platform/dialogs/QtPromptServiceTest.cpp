@@ -61,6 +61,8 @@ TEST_F(QtPromptServiceTest, AlertBindsReturnToTheFirstButtonAndEscapeToTheLast) 
         {Qt::Key_Return, {"Oui", "Non"}, 1},
         {Qt::Key_Escape, {"Oui", "Non"}, 2},
         {Qt::Key_Escape, {"OK"}, 1},
+        {Qt::Key_Return, {"Utiliser", "Choisir", "Annuler"}, 1},
+        {Qt::Key_Escape, {"Utiliser", "Choisir", "Annuler"}, 3},
     };
     for (const Case& c : cases) {
         QString shownText;
@@ -77,12 +79,23 @@ TEST_F(QtPromptServiceTest, AlertBindsReturnToTheFirstButtonAndEscapeToTheLast) 
 }
 
 TEST_F(QtPromptServiceTest, AlertAnswersTheButtonClicked) {
-    ModalDriver driver([](QWidget* modal) {
-        QPushButton* no = ButtonWithText(modal, "Non");
-        ASSERT_NE(no, nullptr);
-        no->click();
-    });
-    EXPECT_EQ(service.ShowAlert(platform::AlertStyle::Warning, "?", {"Oui", "Non"}), 2);
+    struct Case {
+        std::vector<std::string> buttons;
+        const char* clicked;
+        int pressed;
+    } const cases[] = {
+        {{"Oui", "Non"}, "Non", 2},
+        {{"Utiliser", "Choisir", "Annuler"}, "Choisir", 2},
+        {{"Utiliser", "Choisir", "Annuler"}, "Annuler", 3},
+    };
+    for (const Case& c : cases) {
+        ModalDriver driver([&](QWidget* modal) {
+            QPushButton* button = ButtonWithText(modal, c.clicked);
+            ASSERT_NE(button, nullptr) << c.clicked;
+            button->click();
+        });
+        EXPECT_EQ(service.ShowAlert(platform::AlertStyle::Warning, "?", c.buttons), c.pressed) << c.clicked;
+    }
 }
 
 TEST_F(QtPromptServiceTest, TextPromptGivesTheEditedTextOrNothing) {

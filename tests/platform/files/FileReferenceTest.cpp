@@ -99,9 +99,10 @@ TEST(FileReference, ResolvingFindsTheFileAfterItWasRenamedOrMoved) {
         std::function<std::string(Layout&)> change;
         // Where the file is expected, relative to the temporary folder; empty: not found.
         std::string expected;
+        FoundPlace place = FoundPlace::Search;
     };
     const Case cases[] = {
-        {"untouched", [](Layout& l) { return l.base; }, "root/docs/Relevé.pdf"},
+        {"untouched", [](Layout& l) { return l.base; }, "root/docs/Relevé.pdf", FoundPlace::BesideBase},
         {"renamed in its folder",
          [](Layout& l) {
              fs::rename(l.file, l.docs + "/Relevé 2023.pdf");
@@ -128,7 +129,22 @@ TEST(FileReference, ResolvingFindsTheFileAfterItWasRenamedOrMoved) {
              fs::remove_all(l.docs);
              return l.temp / "elsewhere/deep/docs/Groupe.grp";
          },
-         "elsewhere/deep/docs/Relevé.pdf"},
+         "elsewhere/deep/docs/Relevé.pdf", FoundPlace::BesideBase},
+        // A backup opened must lead to the backup's files, never to the originals.
+        {"copied away with its document, the original still there",
+         [](Layout& l) {
+             fs::create_directories(l.temp / "backup");
+             fs::copy(l.docs, l.temp / "backup/docs");
+             return l.temp / "backup/docs/Groupe.grp";
+         },
+         "backup/docs/Relevé.pdf", FoundPlace::BesideBase},
+        {"its document copied away alone",
+         [](Layout& l) {
+             fs::create_directories(l.temp / "backup");
+             fs::copy(l.base, l.temp / "backup/Groupe.grp");
+             return l.temp / "backup/Groupe.grp";
+         },
+         "root/docs/Relevé.pdf", FoundPlace::StoredPath},
         {"moved beyond the searched folders",
          [](Layout& l) {
              fs::create_directories(l.temp / "root/a/b");
@@ -148,11 +164,14 @@ TEST(FileReference, ResolvingFindsTheFileAfterItWasRenamedOrMoved) {
         const std::optional<ReferenceBytes> reference = NewFileReference(layout.file, layout.base);
         ASSERT_TRUE(reference) << c.what;
         const std::string base = c.change(layout);
-        const std::optional<std::string> found = ResolveFileReference(*reference, base);
-        if (c.expected.empty())
+        FoundPlace place = FoundPlace::BesideBase;
+        const std::optional<std::string> found = ResolveFileReference(*reference, base, &place);
+        if (c.expected.empty()) {
             EXPECT_FALSE(found) << c.what << ": " << found.value_or("");
-        else
-            EXPECT_EQ(found.value_or("(none)"), layout.temp / c.expected) << c.what;
+            continue;
+        }
+        EXPECT_EQ(found.value_or("(none)"), layout.temp / c.expected) << c.what;
+        EXPECT_EQ(place, c.place) << c.what;
     }
 }
 

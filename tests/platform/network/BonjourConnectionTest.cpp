@@ -88,11 +88,12 @@ protected:
         ASSERT_TRUE(RunEventsUntil([&] { return !serverEvents.names.empty(); }));
         const NetService* published = discovery.PublishedOfType("_pqr._tcp.");
         ASSERT_NE(published, nullptr);
+        // Read now: the service is withdrawn once a client is connected.
+        listeningPort = published->port;
         client = std::make_unique<CocoaBonjourConnection>(NetService{"", "_pqr._tcp.", "Poste A", {}, 0});
         client->SetDelegate(&clientStreams);
         client->StartResolveWithDelegate(&resolver, std::chrono::seconds(5));
         ASSERT_TRUE(RunEventsUntil([&] { return serverStreams.opened > 0 && clientStreams.opened > 0; }));
-        listeningPort = published->port;
     }
 
     LocalServiceDiscovery discovery;

@@ -30,6 +30,13 @@ TEST(MouseTracking, StillDownUntilTheLeftButtonGoesUp) {
     EXPECT_FALSE(platform::StillDown());
 }
 
+TEST(MouseTracking, AWaitWithALimitTakesNothingComingAsAStillHold) {
+    testing_views::HostWindow host(200, 100);
+    EXPECT_TRUE(platform::StillDownWithin(30)) << "nothing came: still held";
+    Post(host.Widget(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(12, 10));
+    EXPECT_FALSE(platform::StillDownWithin(5000)) << "the release queued is taken at once";
+}
+
 TEST(MouseTracking, ScriptedPositionsEndInARelease) {
     platform::ScriptMouseTracking({{10, 20, false}, {30, 40, false}, {35, 45, true}});
     EXPECT_TRUE(platform::StillDown());

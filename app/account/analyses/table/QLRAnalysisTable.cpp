@@ -342,8 +342,12 @@ void QLRAnalysisTable::ListenToMessage(CPBroadcaster& broadcaster, OSType kind, 
 
 // ---- Month columns ----
 
+std::int16_t QLRMonthColumns::CountEntries() {
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(CountMonths() + 1 + CountShownExtras(), 0, 32767));
+}
+
 QLRAnalysisColumns::QLRAnalysisColumns(CPTable& table, QLRAnalysis& analysis)
-    : CPTableHeader(table, false), mAnalysis(analysis) {}
+    : QLRMonthColumns(table, false), mAnalysis(analysis) {}
 
 std::int32_t QLRAnalysisColumns::CountShownExtras() {
     if (!mAnalysis.GetShowExtraColumns())
@@ -351,8 +355,8 @@ std::int32_t QLRAnalysisColumns::CountShownExtras() {
     return mAnalysis.GetShape().layout == Layout::kMonthsWithObjectifs ? 3 : 1;
 }
 
-std::int32_t QLRAnalysisColumns::CountOwnEntries() {
-    return mAnalysis.GetPeriod().CountMonths() + 1 + CountShownExtras();
+std::int32_t QLRAnalysisColumns::CountMonths() {
+    return mAnalysis.GetPeriod().CountMonths();
 }
 
 void QLRAnalysisColumns::GetEntryName(std::int16_t entry, StringPtr text, std::uint8_t& style, RGBColor& color) {

@@ -217,17 +217,30 @@ private:
     std::map<std::int16_t, std::array<double, 3>> mRowSums;
 };
 
+// Columns of months, then "Total" and the columns after it. Only the months are the header's own
+// entries: a chart of a row plots them, not the total beside them.
+class QLRMonthColumns : public CPTableHeader {
+public:
+    using CPTableHeader::CPTableHeader;
+    std::int32_t CountOwnEntries() override { return CountMonths(); }
+    std::int16_t CountEntries() override;
+
+protected:
+    virtual std::int32_t CountMonths() = 0;
+    // The columns after "Total" while they are shown.
+    virtual std::int32_t CountShownExtras() = 0;
+};
+
 // One column a month of the period ("Mai 24"), "Total", then the extra columns while they are
 // shown: "Moyenne", "Objectif" and "Ecart" with objectives, "Moyenne" alone with averages.
-class QLRAnalysisColumns : public CPTableHeader {
+class QLRAnalysisColumns : public QLRMonthColumns {
 public:
     QLRAnalysisColumns(CPTable& table, QLRAnalysis& analysis);
-    std::int32_t CountOwnEntries() override;
     void GetEntryName(std::int16_t entry, StringPtr text, std::uint8_t& style, RGBColor& color) override;
 
 private:
-    // The extra columns after "Total" while they are shown.
-    std::int32_t CountShownExtras();
+    std::int32_t CountMonths() override;
+    std::int32_t CountShownExtras() override;
 
     QLRAnalysis& mAnalysis;
 };

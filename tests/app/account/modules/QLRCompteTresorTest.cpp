@@ -6,6 +6,7 @@
 #include "app/account/modules/QLRCompteTresor.h"
 #include "app/account/modules/QLRCompteTresorSimuList.h"
 #include "app/account/modules/QLRCompteTresorViews.h"
+#include "app/shell/QLRTexts.h"
 #include "documents/account/QLRCompteTotaux.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/graphics/CPQuartzGraphicEnv.h"
@@ -16,12 +17,14 @@
 #include "platform/time/Timer.h"
 #include "platform/views/PlatformWindow.h"
 #include "tests/app/account/ModuleTesting.h"
+#include "tests/testing/RecordingContext.h"
 #include "tests/testing/ViewTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -530,6 +533,54 @@ TEST_F(TresorTest, TheRuleLabelsHalvesFromTwoLinesAndQuartersFromFour) {
     std::int16_t down = 0;
     TresorPageCount(wide, Rect{0, 0, 300, 300}, across, down);
     EXPECT_EQ(std::make_pair(across, down), std::make_pair(std::int16_t{4}, std::int16_t{1}));
+}
+
+TEST_F(TresorTest, TheCurvesMonthsAreNamedWholeOrShortOrByTheirLetterAsTheirRoomAllows) {
+    platform::EnsureApplication();
+    auto compte = New("Courant.cpt");
+    RecordingTresor tresor(*compte, false);
+    tresor.OpenInWindow(nullptr);
+    ASSERT_NE(tresor.GetView(), nullptr);
+    // Every form a month may be named in, and every cut of its full name.
+    std::set<std::string> whole;
+    std::set<std::string> cut;
+    for (std::uint16_t month = 1; month <= 12; ++month) {
+        Str255 name{};
+        GetMonthName(month, name);
+        for (std::uint8_t length = 1; length < name[0]; ++length)
+            cut.insert(std::string(reinterpret_cast<const char*>(name + 1), length));
+        whole.insert(Bytes(name));
+        GetShortMonthName(month, false, name);
+        whole.insert(Bytes(name));
+        GetShortMonthName(month, true, name);
+        whole.insert(Bytes(name));
+    }
+    const auto monthsDrawn = [&] {
+        const QLRTresorScale& scale = tresor.GetScale();
+        testing_views::RecordingContext context;
+        CPQuartzGraphicEnv env(&context, Rect{0, 0, static_cast<std::int16_t>(scale.height), 32000}, true);
+        tresor.GetView()->DrawImage(env, Rect{0, 0, static_cast<std::int16_t>(scale.height), 32000}, 0, 0, true);
+        std::vector<std::string> months;
+        for (const auto& call : context.Named("ShowText")) {
+            const std::string text = Bytes(MacRomanText(call.text.c_str()).GetPtr());
+            if (whole.count(text) != 0 || cut.count(text) != 0)
+                months.push_back(text);
+        }
+        return months;
+    };
+    // At the first zoom a month has about 30 points: each is named, and whole.
+    while (tresor.GetHorizZoom() > 1)
+        ASSERT_TRUE(tresor.ProcessCommand(qlr_tresor_command::kNarrow));
+    std::vector<std::string> narrow = monthsDrawn();
+    ASSERT_GE(narrow.size(), 12u);
+    for (const std::string& month : narrow)
+        EXPECT_NE(whole.count(month), 0u) << "cut: " << month;
+    // Wider, the full names.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(tresor.ProcessCommand(qlr_tresor_command::kWiden));
+    const std::vector<std::string> wide = monthsDrawn();
+    EXPECT_NE(std::find(wide.begin(), wide.end(), "Janvier"), wide.end());
+    EXPECT_NE(std::find(wide.begin(), wide.end(), "D\x8E" "cembre"), wide.end());
 }
 
 TEST_F(TresorTest, TheCurveInAWindowOfItsOwnMovesItsCursorAndShowsTheDetail) {

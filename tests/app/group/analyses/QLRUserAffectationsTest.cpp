@@ -172,6 +172,24 @@ TEST_F(UserAffectationsTest, ItsSettingsGoBackIntoTheGroupWithThePeriod) {
     EXPECT_EQ(CPMonthPeriod(prefs.period.begin, prefs.period.end).CountMonths(), 3);
 }
 
+TEST_F(UserAffectationsTest, ItsWindowComesBackWhereItWasLeft) {
+    const PaneRect placed{120, 160, 620, 960};
+    {
+        QLRUserAffectations affectations(*group, true);
+        affectations.OpenAnalysis(nullptr);
+        ASSERT_NE(affectations.GetWindow(), nullptr);
+        affectations.GetWindow()->SetFrameRect(placed);
+        testing_views::ProcessEvents();
+    }
+    QLRUserAffectations again(*group, true);
+    again.OpenAnalysis(nullptr);
+    testing_views::ProcessEvents();
+    PaneRect frame{};
+    again.GetWindow()->GetFrameRect(frame);
+    EXPECT_EQ(std::make_pair(frame.top, frame.left), std::make_pair(placed.top, placed.left));
+    EXPECT_EQ(std::make_pair(frame.bottom, frame.right), std::make_pair(placed.bottom, placed.right));
+}
+
 TEST_F(UserAffectationsTest, APictureOfTheTableInModeTwo) {
     AddMay();
     Add(*a, 60.0, "Ventes", "Bureau", 2);

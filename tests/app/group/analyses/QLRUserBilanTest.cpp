@@ -231,6 +231,39 @@ TEST_F(UserBilanTest, TheObjectiveCellAsksAFormulaAndBeepsOnWhatIsNoNumber) {
     ExpectObjectivePrompt<Categorie>(prompts, bilan, *group->GetCategoriesSet(), GroupCategorie("Loyer"), 4);
 }
 
+TEST_F(UserBilanTest, EachKindsWindowComesBackWhereItWasLeft) {
+    struct Case {
+        std::uint8_t kind;
+        std::int16_t positionId;
+    };
+    for (const Case& c : {Case{0, 2010}, Case{1, 2011}, Case{2, 2012}, Case{3, 2014}}) {
+        SCOPED_TRACE(c.positionId);
+        const PaneRect placed{static_cast<std::int16_t>(100 + 10 * c.kind), 150, 600, 950};
+        const auto open = [&] {
+            std::unique_ptr<QLRUserBilan> bilan;
+            if (c.kind == 0)
+                bilan = std::make_unique<QLRUserBilan>(*group, 0, *group->GetCategoriesSet(), true);
+            else
+                bilan = std::make_unique<QLRUserSubBilan>(*group, c.kind, true);
+            bilan->OpenWindow(nullptr);
+            return bilan;
+        };
+        {
+            std::unique_ptr<QLRUserBilan> bilan = open();
+            ASSERT_NE(bilan->GetWindow(), nullptr);
+            bilan->GetWindow()->SetFrameRect(placed);
+            testing_views::ProcessEvents();
+        }
+        EXPECT_TRUE(group->GetWindowPosSet()->Exists(c.positionId)) << "kept when it closed";
+        std::unique_ptr<QLRUserBilan> again = open();
+        testing_views::ProcessEvents();
+        PaneRect frame{};
+        again->GetWindow()->GetFrameRect(frame);
+        EXPECT_EQ(std::make_pair(frame.top, frame.left), std::make_pair(placed.top, placed.left));
+        EXPECT_EQ(std::make_pair(frame.bottom, frame.right), std::make_pair(placed.bottom, placed.right));
+    }
+}
+
 TEST_F(UserBilanTest, PicturesOfItsOwnWindowInModesOneAndThree) {
     AddMay();
     SetObjectif("Loyer", -1000.0);

@@ -167,6 +167,18 @@ TEST_F(UserRecordListesTest, EachListKeepsItsStateUnderItsOwnRecordsAndTitle) {
     }
 }
 
+TEST_F(UserRecordListesTest, TheAllocationListIsTheGroupsWhileItLives) {
+    EXPECT_EQ(group->GetAffectationsListe(), nullptr);
+    {
+        QLRUserAffectationsListe liste(group);
+        EXPECT_EQ(group->GetAffectationsListe(), static_cast<CPDataViewer*>(&liste));
+        // Another list of the group's leaves it so.
+        QLRUserListeRecettes recettes(group);
+        EXPECT_EQ(group->GetAffectationsListe(), static_cast<CPDataViewer*>(&liste));
+    }
+    EXPECT_EQ(group->GetAffectationsListe(), nullptr) << "gone with it";
+}
+
 TEST_F(UserRecordListesTest, APictureOfTheCategoryListWithItsSwatches) {
     AddCategorie("Cotisations URSSAF", Categorie::kExpense, "619100", 4);
     AddCategorie("Droits d'auteur", Categorie::kIncome, "751ECR", 9);

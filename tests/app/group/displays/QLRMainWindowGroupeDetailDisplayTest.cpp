@@ -6,6 +6,7 @@
 
 #include "app/account/QLRCompteList.h"
 #include "app/account/detail/QLRDetailViews.h"
+#include "app/account/displays/QLRMainWindowCompteDetailDisplay.h"
 #include "app/account/displays/QLRMainWindowCompteDisplay.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
 #include "app/group/displays/QLRMainWindowGroupeDetailDisplay.h"
@@ -31,10 +32,15 @@ public:
         CopyPString(mask.libelle, Mac(word).GetPtr(), 255);
         return true;
     }
+    bool EditCompteSelectionMask(QLRCompte*, StringPtr, QLRSelectionMask&, std::uint8_t, bool, bool, bool) override {
+        ++compteCalls;
+        return false;
+    }
     std::string word;
     std::string title;
     std::string shownWord;
     int calls = 0;
+    int compteCalls = 0;
 };
 
 class GroupeDetailDisplayTest : public MainWindowFixture {
@@ -42,6 +48,7 @@ protected:
     GroupeDetailDisplayTest() {
         RegisterGroupDisplays(GetDisplayRegistry());
         RegisterCompteDisplays(GetDisplayRegistry());
+        RegisterCompteDetailDisplay(GetDisplayRegistry());
         SetEditorServices(&editor);
         OpenGroup({{"Courant"}, {"Livret", 2}});
         QLRUserPreferences& group = *Window().GetUserPreferences();
@@ -126,21 +133,28 @@ TEST_F(GroupeDetailDisplayTest, EachDisplayKeepsItsOwnSearchAndLines) {
     EXPECT_EQ(back.CountItems(), 1u);
 }
 
-TEST_F(GroupeDetailDisplayTest, AnOperationIsShownSelectedInItsAccountsList) {
+TEST_F(GroupeDetailDisplayTest, AnOperationIsShownSelectedInItsAccountsListWithoutAnyQuestion) {
     editor.word = "Loyer";
-    QLRMainWindowGroupeSearchDisplay& display = Show(1501);
-    std::int32_t row = -1;
-    for (std::uint32_t i = 1; i <= display.CountItems(); ++i)
-        if (display.GetItem(i).compte == courant && display.GetItem(i).operation == loyer)
-            row = static_cast<std::int32_t>(i - 1);
-    ASSERT_GE(row, 0);
-    display.SelectRows({row});
-    ASSERT_TRUE(Window().ObeyCommand(qlr_detail_command::kShowInList));
-    EXPECT_EQ(Window().GetCurrentItemId(), CompteItem(1));
-    EXPECT_EQ(Window().GetCurrentDisplayId(), QLRMainWindowCompteListDisplay::kDisplayID);
-    auto* list = dynamic_cast<QLRCompteList*>(courant->GetCompteList());
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->GetSelectedOperations(), std::vector<std::uint32_t>{loyer});
+    for (std::int16_t id : {1500, 1501}) {
+        SCOPED_TRACE(id);
+        Window().SelectItem(qlr_item::kGroupe, false, false);
+        QLRMainWindowGroupeSearchDisplay& display = Show(id);
+        std::int32_t row = -1;
+        for (std::uint32_t i = 1; i <= display.CountItems(); ++i)
+            if (display.GetItem(i).compte == courant && display.GetItem(i).operation == loyer)
+                row = static_cast<std::int32_t>(i - 1);
+        ASSERT_GE(row, 0);
+        display.SelectRows({row});
+        const int asked = editor.calls;
+        ASSERT_TRUE(Window().ObeyCommand(qlr_detail_command::kShowInList));
+        EXPECT_EQ(editor.compteCalls, 0) << "the account's own criteria are not asked on the way";
+        EXPECT_EQ(editor.calls, asked);
+        EXPECT_EQ(Window().GetCurrentItemId(), CompteItem(1));
+        EXPECT_EQ(Window().GetCurrentDisplayId(), QLRMainWindowCompteListDisplay::kDisplayID);
+        auto* list = dynamic_cast<QLRCompteList*>(courant->GetCompteList());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetSelectedOperations(), std::vector<std::uint32_t>{loyer});
+    }
 }
 
 // The group opened anew: none of its accounts is open yet.

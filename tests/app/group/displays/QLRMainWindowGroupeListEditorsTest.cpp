@@ -18,6 +18,15 @@
 #include "framework/views/CPControl.h"
 #include "model/records/GroupListRecords.h"
 #include "framework/views/CPScrollerView.h"
+#include "framework/foundation/text/DateText.h"
+#include "documents/group/QLRUserPreferences.h"
+#include "tests/testing/ViewTesting.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -30,6 +39,14 @@ protected:
         auto* display = dynamic_cast<QLRMainWindowGroupeListEditor*>(Window().GetCurrentDisplay());
         EXPECT_NE(display, nullptr) << id;
         return *display;
+    }
+    // The line (from 0) of the record in the display's list; the line count when it has none.
+    static std::int32_t LineOf(QLRMainWindowGroupeListEditor& display, std::int16_t id) {
+        const auto count = static_cast<std::int32_t>(display.GetListView()->GetLineCount());
+        std::int32_t line = 0;
+        while (line < count && RecordOn(display, line) != id)
+            ++line;
+        return line;
     }
     // The shown flag of a stored split; -1 for none.
     int StoredShown(std::int16_t record) {
@@ -65,6 +82,66 @@ TEST_F(GroupeListEditorsTest, ThePreferencesComeBackOnTheirTabInANewFormWithOnly
     again.GetForm()->SelectPage(12);
     Leave();
     EXPECT_EQ(Show<QLRMainWindowGroupePrefsDisplay>(1901).GetForm()->GetPageCode(), 12);
+}
+
+// The form's widgets of a kind shown on the tab in front, in their order.
+template <typename Widget>
+std::vector<Widget*> ShownOnTab(QLRMainWindowGroupePrefsDisplay& prefs) {
+    std::vector<Widget*> shown;
+    QWidget* form = prefs.GetForm()->GetNSView()->GetWidget();
+    for (Widget* widget : form->findChildren<Widget*>())
+        if (widget->isVisibleTo(form) && widget->isEnabled())
+            shown.push_back(widget);
+    return shown;
+}
+
+QPushButton* SaveButton(QLRMainWindowGroupePrefsDisplay& prefs) {
+    return qobject_cast<QPushButton*>(prefs.GetForm()->GetSaveButton()->GetNSView()->GetWidget());
+}
+
+TEST_F(GroupeListEditorsTest, AChangeInThePreferencesEnablesSavingAndLeavingWithItAsks) {
+    QLRUserPreferences& group = OpenJoinery();
+    // The sample's first year of activity, within the years the test's clock allows.
+    QLRUserAuteurActivitePrefs activite;
+    group.GetAuteurActivitePrefs(activite);
+    activite.debutActivite = MakeCPDate(1, 1, 2020);
+    group.SetAuteurActivitePrefs(activite, false);
+    constexpr const char* kQuestion = "Enregistrer les modifications des préférences du groupe ?";
+
+    // A radio button of "Activité", the tab in front: the group has no activity, which saving tells.
+    auto* prefs = &Show<QLRMainWindowGroupePrefsDisplay>(1901);
+    EXPECT_FALSE(SaveButton(*prefs)->isEnabled()) << "nothing changed yet";
+    std::vector<QRadioButton*> radios = ShownOnTab<QRadioButton>(*prefs);
+    auto off = std::find_if(radios.begin(), radios.end(), [](QRadioButton* radio) { return !radio->isChecked(); });
+    ASSERT_NE(off, radios.end());
+    testing_views::Click(*off, QPoint(6, (*off)->height() / 2));
+    ASSERT_TRUE((*off)->isChecked());
+    EXPECT_TRUE(SaveButton(*prefs)->isEnabled()) << "a radio button changed";
+    prompts.ExpectAlert("Cochez au moins une activité.");
+    testing_views::Click(SaveButton(*prefs), SaveButton(*prefs)->rect().center());
+    EXPECT_TRUE(prefs->GetForm()->IsModified()) << "nothing saved";
+    prompts.ExpectAlert(kQuestion, 2);
+    Leave();
+
+    // A field of "Identité" typed in: left with "Oui", saved; with "Non", dropped.
+    for (const int answer : {1, 2}) {
+        SCOPED_TRACE(answer);
+        prefs = &Show<QLRMainWindowGroupePrefsDisplay>(1901);
+        EXPECT_FALSE(SaveButton(*prefs)->isEnabled()) << "a new form, unchanged";
+        prefs->GetForm()->GetTab()->SelectTab(3);
+        QLineEdit* field = ShownOnTab<QLineEdit>(*prefs).front();
+        const QString before = field->text();
+        field->setFocus();
+        field->end(false);
+        QTest::keyClicks(field, answer == 1 ? "A" : "B");
+        EXPECT_TRUE(SaveButton(*prefs)->isEnabled()) << "a field typed in";
+        prompts.ExpectAlert(kQuestion, answer);
+        Leave();
+        prefs = &Show<QLRMainWindowGroupePrefsDisplay>(1901);
+        prefs->GetForm()->GetTab()->SelectTab(3);
+        EXPECT_EQ(ShownOnTab<QLineEdit>(*prefs).front()->text(), answer == 1 ? before + "A" : before);
+        Leave();
+    }
 }
 
 // ---- Toolbars, menus and counters ----
@@ -318,9 +395,7 @@ TEST_F(GroupeListEditorsTest, DeletingAndSortingAskFirstAndTheKeysEditAndDelete)
     modes.Add(id, Mac("Inutilisé").GetPtr(), &unused, sizeof unused);
     QLRMainWindowGroupeListEditor& display = ShowList(1907);
     const std::uint32_t count = display.GetListView()->GetLineCount();
-    std::int32_t line = 0;
-    while (line < static_cast<std::int32_t>(count) && RecordOn(display, line) != id)
-        ++line;
+    const std::int32_t line = LineOf(display, id);
     ASSERT_LT(line, static_cast<std::int32_t>(count));
     Select(display, {line});
     prompts.ExpectAlert("Etes-vous sûr de vouloir supprimer les éléments sélectionnés\u00a0?", 2);
@@ -337,6 +412,46 @@ TEST_F(GroupeListEditorsTest, DeletingAndSortingAskFirstAndTheKeysEditAndDelete)
     EXPECT_TRUE(display.HandleKey(8, 0));
     EXPECT_EQ(display.GetListView()->GetLineCount(), count - 1);
     EXPECT_FALSE(modes.Exists(id));
+}
+
+TEST_F(GroupeListEditorsTest, TheDeleteKeysOfTheListItselfDeleteAfterTheToolbarsQuestion) {
+    struct Case {
+        std::int16_t display;
+        Qt::Key key;
+    };
+    QLRUserPreferences& group = OpenJoinery();
+    for (const Case& c : {Case{3081, Qt::Key_Backspace}, Case{3091, Qt::Key_Delete}, Case{1907, Qt::Key_Backspace}}) {
+        SCOPED_TRACE(c.display);
+        // A record nothing uses, which may go.
+        CPResourceSet& set = *(c.display == 1907 ? group.GetModesSet() : group.GetCategoriesSet());
+        const std::int16_t id = set.GetUniqueID();
+        if (c.display == 1907) {
+            Mode unused{};
+            set.Add(id, Mac("Inutilisé").GetPtr(), &unused, sizeof unused);
+        } else {
+            Categorie unused(c.display == 3081 ? Categorie::kIncome : Categorie::kExpense);
+            set.Add(id, Mac("Inutilisée").GetPtr(), &unused, sizeof unused);
+        }
+        QLRMainWindowGroupeListEditor& display = ShowList(c.display);
+        const std::uint32_t count = display.GetListView()->GetLineCount();
+        const std::int32_t line = LineOf(display, id);
+        ASSERT_LT(line, static_cast<std::int32_t>(count));
+        Select(display, {line});
+        QWidget* list = display.GetListView()->GetNSView()->GetWidget();
+        list->setFocus();
+        prompts.ExpectAlert("Etes-vous sûr de vouloir supprimer les éléments sélectionnés\u00a0?", 1);
+        prompts.ExpectAlert(std::nullopt, 1);
+        testing_views::PressKey(list, c.key);
+        EXPECT_EQ(display.GetListView()->GetLineCount(), count - 1);
+        EXPECT_FALSE(set.Exists(id));
+    }
+    // Return goes on from the list to the display, which edits the selection: its name asked.
+    QLRMainWindowGroupeListEditor& modes = ShowList(1907);
+    Select(modes, {0});
+    QWidget* list = modes.GetListView()->GetNSView()->GetWidget();
+    list->setFocus();
+    prompts.ExpectText("Modes", std::nullopt);
+    testing_views::PressKey(list, Qt::Key_Return);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "tests/app/account/analyses/AnalysisTesting.h"
 
 #include "app/account/detail/QLRCompteDetail.h"
+#include "app/account/analyses/QLRGraph.h"
 #include "app/account/displays/QLRMainWindowCompteListDisplay.h"
+#include "app/displays/QLRMainWindowCellViewer.h"
 #include "app/displays/QLRSplitPrefs.h"
 #include "app/group/displays/QLRMainWindowGroupeParMoisDisplays.h"
 #include "app/group/displays/QLRMainWindowGroupeTableauDeBordDisplay.h"
@@ -183,6 +185,44 @@ TEST_F(GroupeParMoisDisplaysTest, TheLowerPaneShowsACellsOperationsOrALinesChart
     Grab("mainwindow-group-resultat-mois");
     ShowTable(3092);
     Grab("mainwindow-group-depenses-mois");
+}
+
+TEST_F(GroupeParMoisDisplaysTest, ALinesChartHasOneBarAMonthAndNoneForTheTotal) {
+    OpenYear();
+    for (std::int16_t id : {3102, 3107}) {
+        SCOPED_TRACE(id);
+        Window().ShowDisplay(id, false);
+        auto* display = dynamic_cast<QLRMainWindowGroupeTableDisplay*>(Window().GetCurrentDisplay());
+        ASSERT_NE(display, nullptr);
+        display->GetTableView()->GetSelection()->SelectLeftEntry(1, 0);
+        auto* chart = dynamic_cast<QLRMainWindowGraphSubDisplay*>(display->GetSubDisplay());
+        ASSERT_NE(chart, nullptr);
+        QLRGraph& graph = *chart->GetGraph();
+        // The year the group keeps for both.
+        const std::int32_t months = 12;
+        EXPECT_EQ(graph.GetItemCount(), months);
+        Str255 last{};
+        graph.GetItemLabel(static_cast<std::int16_t>(months), last);
+        EXPECT_NE(Utf8(last), "Total");
+        Str255 beyond{};
+        graph.GetItemLabel(static_cast<std::int16_t>(months + 1), beyond);
+        EXPECT_EQ(Utf8(beyond), "") << "no bar after the months";
+    }
+}
+
+TEST_F(GroupeParMoisDisplaysTest, EveryRowTitleIsWholeThoughTheTablesShareTheirSettings) {
+    OpenYear();
+    // Each leaves its settings to the next, whose titles are others.
+    for (std::int16_t id : {3102, 3107, 3092, 3107}) {
+        SCOPED_TRACE(id);
+        Window().ShowDisplay(id, false);
+        auto* display = dynamic_cast<QLRMainWindowGroupeTableDisplay*>(Window().GetCurrentDisplay());
+        ASSERT_NE(display, nullptr);
+        CPTableView& view = *display->GetTableView();
+        EXPECT_GE(view.GetHeaderSize(CPTableView::kLeft), view.ComputeLeftStripWidth());
+        EXPECT_GT(view.ComputeLeftStripWidth(), CPTableDisplayInfos().RowHeaderWidth) << "titles longer than the default";
+    }
+    Grab("mainwindow-group-tableau-de-bord-titres");
 }
 
 TEST_F(GroupeParMoisDisplaysTest, AnInvoiceLinesCellAsksForTheInvoicesOfItsMonth) {

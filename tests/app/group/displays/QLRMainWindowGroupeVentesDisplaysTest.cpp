@@ -16,6 +16,11 @@
 #include "framework/views/CPPopUpButton.h"
 #include "model/records/CompanyRecords.h"
 #include "tests/documents/group/GroupComptesTesting.h"
+#include "tests/testing/ViewTesting.h"
+
+#include <QMenu>
+#include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -302,6 +307,42 @@ TEST_F(GroupeFacturesDisplayTest, WithoutASelectionTheDocumentButtonsFollowTheMo
     Grab("mainwindow-group-factures");
     Leave();
     EXPECT_FALSE(InBar("Factures"));
+}
+
+TEST_F(GroupeFacturesDisplayTest, TheCurrencyPopUpListsTheGroupsCurrenciesAndAClickChoosesOne) {
+    QLRUserPreferences& group = OpenSales();
+    CPResourceSet& devises = *group.GetDevisesSet();
+    Devise franc;
+    franc.taux = 1.05;
+    franc.base = 1.0;
+    devises.Add(devises.GetUniqueID(), Mac("CHF").GetPtr(), &franc, sizeof franc);
+    auto& display = Show<QLRMainWindowGroupeFacturesDisplay>(3012);
+    CPPane* popUp = display.GetToolbarControl(9200);
+    ASSERT_NE(popUp, nullptr);
+    QWidget* button = popUp->GetNSView()->GetWidget();
+    Strings items;
+    testing_views::PopupChooser chooser([&](QWidget* shown) {
+        auto* menu = qobject_cast<QMenu*>(shown);
+        ASSERT_NE(menu, nullptr);
+        QAction* chf = nullptr;
+        for (QAction* action : menu->actions()) {
+            items.push_back(action->text().toStdString());
+            if (action->text().contains("CHF"))
+                chf = action;
+        }
+        if (chf == nullptr) {
+            menu->close();
+            return;
+        }
+        menu->setActiveAction(chf);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    testing_views::Click(button, button->rect().center());
+    testing_views::ProcessEvents();
+    EXPECT_TRUE(chooser.Acted());
+    EXPECT_EQ(items.size(), static_cast<std::size_t>(devises.CountResources())) << "one item a currency";
+    EXPECT_EQ(display.GetDevise(), group.GetDeviseCodeAt(group.GetDevisesSet()->CountResources()))
+        << "the click chose the currency";
 }
 
 TEST_F(GroupeFacturesDisplayTest, ARequestReplacesTheSavedListingOnceAndTheOptionKeyShowsEverything) {

@@ -18,6 +18,8 @@
 #include "platform/views/PlatformWindow.h"
 #include "tests/testing/ViewTesting.h"
 
+#include <QWidget>
+
 namespace {
 
 using namespace testing_mainwindow;
@@ -98,6 +100,40 @@ TEST_F(UserTresoDisplayTest, TheLowerPaneListsTheDayOrRangeChosenWithOneDetailMe
     EXPECT_EQ(DetailMenus(), 0);
     const std::vector<std::string> after = BarTitles(Window());
     EXPECT_EQ(std::count(after.begin(), after.end(), "Trésorerie globale"), 0);
+}
+
+TEST_F(UserTresoDisplayTest, TheFirstShowingHelpsAndAClickOnTheCurveListsItsDay) {
+    Show();
+    Window().ShowDisplay(1004, false);
+    QLRMainWindowUserTresoDisplay& display = Show();
+    EXPECT_EQ(LowerText(display), QLRMainWindowUserTresoDisplay::kHelpText) << "nothing chosen, also coming back";
+    EXPECT_EQ(DetailMenus(), 0);
+
+    // The press and its release as the window system queues them: the day after the fixture's,
+    // then its day.
+    QWidget* curve = display.GetView()->GetNSView()->GetWidget();
+    const auto clickOn = [&](CPDate date) {
+        const platform::ViewRect bounds = display.GetView()->GetNSView()->GetBounds();
+        const QPoint at(display.DateToPixel(date) - static_cast<int>(bounds.x), curve->height() / 2);
+        testing_views::PostLeftButton(curve, at, true);
+        testing_views::PostLeftButton(curve, at, false);
+        testing_views::ProcessEvents();
+    };
+    struct Case {
+        CPDate date;
+        std::uint32_t operations;
+    };
+    for (const Case& c : {Case{MakeCPDate(16, 5, 2024), 0}, Case{day, 3}}) {
+        SCOPED_TRACE(c.operations);
+        clickOn(c.date);
+        CPDate from = 0;
+        CPDate to = 0;
+        EXPECT_FALSE(display.GetSelectedDates(from, to));
+        EXPECT_EQ(from, c.date);
+        ASSERT_NE(LowerDetail(display), nullptr);
+        EXPECT_EQ(LowerDetail(display)->CountItems(), c.operations);
+        EXPECT_EQ(DetailMenus(), 1);
+    }
 }
 
 TEST_F(UserTresoDisplayTest, NarrowingStopsAtTheFirstScale) {

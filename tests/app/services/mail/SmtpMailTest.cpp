@@ -27,7 +27,9 @@ using testing_smtp::SmtpReaction;
 
 // 15 June 2024, 10:00 in Paris.
 constexpr std::int64_t kJune15 = 1718438400;
-const std::string kPdf("%PDF-1.4\n\x00\xFF\xFE relev\xC3\xA9\n%%EOF", 28);
+constexpr char kPdfBytes[] = "%PDF-1.4\n\x00\xFF\xFE relev\xC3\xA9\n%%EOF";
+// Its NUL within, and nothing past the literal's end.
+const std::string kPdf(kPdfBytes, sizeof kPdfBytes - 1);
 
 class SmtpMailTest : public testing::Test {
 protected:

@@ -7,6 +7,9 @@
 #include "app/shell/mainwindow/QLRMainWindowGroupeItem.h"
 #include "framework/storage/sets/CPResourceSet.h"
 
+#include <filesystem>
+#include <map>
+
 namespace {
 
 using namespace testing_mainwindow;
@@ -169,6 +172,76 @@ TEST_F(QLRMainWindowItemsTest, TheSecuritiesOptionRebuildsTheAccountsTreeUnlessI
     compte->SetTitres(false, true);
     EXPECT_EQ(Window().GetCurrentDisplayId(), 2001);
     EXPECT_EQ(TreeIds(Tree()).find("2400"), std::string::npos);
+}
+
+// Every file of a folder and its bytes.
+std::map<std::string, std::string> FilesIn(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = testing_files::ReadFileText(entry.path().string());
+    return files;
+}
+
+// A backup of the group's folder opened: its accounts are the backup's, and the original's files
+// never change.
+TEST_F(QLRMainWindowItemsTest, ACopiedGroupFolderOpensAndWritesTheCopysAccountsOnly) {
+    MakeGroup("Famille", {{"Courant", 1, false, 2}, {"Livret A", 2}});
+    const std::filesystem::path copy = temp.Path() / "Sauvegarde" / "Famille";
+    std::filesystem::create_directories(copy.parent_path());
+    std::filesystem::copy(temp.Path() / "Famille", copy, std::filesystem::copy_options::recursive);
+    const std::map<std::string, std::string> original = FilesIn(temp.Path() / "Famille");
+    const std::map<std::string, std::string> copied = FilesIn(copy);
+
+    Start();
+    ASSERT_TRUE(app->OpenGroup(testing_files::Spec((copy / "Famille.soc").string()), false));
+    Window().SelectItem(CompteItem(1), false, true);
+    QLRCompte* courant = CurrentCompte();
+    ASSERT_NE(courant, nullptr);
+    CPFileSpec file;
+    courant->GetFileSpec(file);
+    EXPECT_EQ(FileSpecToPath(file), (copy / "Courant.cpt").string());
+    AddOperation(*courant, "Dans la copie", -12.5);
+    app->CloseGroup();
+    app.reset();
+
+    EXPECT_TRUE(FilesIn(temp.Path() / "Famille") == original) << "the original's files changed";
+    const std::map<std::string, std::string> now = FilesIn(copy);
+    EXPECT_TRUE(now.at("Courant.cpt") + now.at("Courant.cpt.rsrc") !=
+                copied.at("Courant.cpt") + copied.at("Courant.cpt.rsrc"))
+        << "the operation is not in the copy's account";
+}
+
+// Only the group's file copied elsewhere: its accounts are found only where the original lies,
+// outside the copy's folder. The person is told where, and nothing opens while they decline.
+TEST_F(QLRMainWindowItemsTest, AnAccountFoundOnlyOutsideACopiedGroupsFolderOpensOnceThePersonAccepts) {
+    MakeGroup("Famille", {{"Courant", 1, false, 2}});
+    const std::filesystem::path copy = temp.Path() / "Sauvegarde";
+    std::filesystem::create_directories(copy);
+    for (const char* name : {"Famille.soc", "Famille.soc.rsrc"})
+        std::filesystem::copy(temp.Path() / "Famille" / name, copy / name);
+    const std::map<std::string, std::string> original = FilesIn(temp.Path() / "Famille");
+    const std::string lies = (temp.Path() / "Famille" / "Courant.cpt").string();
+    const std::string told = "Le fichier « Courant.cpt » ne se trouve pas dans le dossier de « Famille.soc », mais "
+                             "hors de ce dossier, à l'emplacement :\n" +
+                             lies + "\nL'utiliser à cet emplacement ou choisir le fichier ?";
+
+    Start();
+    ASSERT_TRUE(app->OpenGroup(testing_files::Spec((copy / "Famille.soc").string()), false));
+    // Looked for open, then for opening: each look asks while the person declines.
+    prompts.ExpectAlert(told, 3).ExpectAlert(told, 3);
+    Window().SelectItem(CompteItem(1), false, true);
+    EXPECT_EQ(CurrentCompte(), nullptr);
+    EXPECT_EQ(app->CountOpenComptes(), 0);
+    EXPECT_TRUE(FilesIn(temp.Path() / "Famille") == original) << "the original's files changed";
+
+    prompts.ExpectAlert(told, 1);
+    Window().SelectItem(CompteItem(1), false, true);
+    QLRCompte* courant = CurrentCompte();
+    ASSERT_NE(courant, nullptr);
+    CPFileSpec file;
+    courant->GetFileSpec(file);
+    EXPECT_EQ(FileSpecToPath(file), lies);
 }
 
 }  // namespace

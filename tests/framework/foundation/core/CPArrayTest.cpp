@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <new>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -753,6 +755,74 @@ TEST(CPArrayFlattened, EncodedFormIsByteExactAndRoundTrips) {
         ExpectTwoPairs(back);
     }
     EXPECT_EQ(array.GetFlattenedSize(2), 0u);
+}
+
+// A 64-bit id and a 16-bit flag: 6 bytes of padding after the flag.
+struct Padded {
+    std::int64_t id;
+    std::int16_t flag;
+    void Encode(const CPDataEncoding&) {}
+    void Decode(const CPDataEncoding&) {}
+};
+
+// An element made where memory held something else: its padding holds those bytes.
+Padded OverOldBytes(std::int64_t id, std::int16_t flag) {
+    alignas(Padded) unsigned char bytes[sizeof(Padded)];
+    std::memset(bytes, 0xA5, sizeof bytes);
+    auto* element = new (bytes) Padded;
+    element->id = id;
+    element->flag = flag;
+    Padded copy;
+    std::memcpy(static_cast<void*>(&copy), bytes, sizeof copy);
+    return copy;
+}
+
+TEST(CPArrayPadding, EveryWrittenFormCarriesThePaddingAsZeros) {
+    CPEncodableArray_T<Padded> array;
+    array.AddItem(OverOldBytes(0x0102030405060708, 0x0A0B));
+    array.InsertItemAt(1, OverOldBytes(1, 2));
+    array.SetItem(2, OverOldBytes(0x1112131415161718, 0x1A1B));
+    const std::string zeros(6, '\0');
+    const std::string first = std::string("\x01\0\0\0\0\0\0\0\x02\0", 10) + zeros;
+    const std::string second = std::string("\x18\x17\x16\x15\x14\x13\x12\x11\x1B\x1A", 10) + zeros;
+    const std::string elements = first + second;
+    const struct {
+        const char* form;
+        std::function<std::string()> write;
+        std::string expected;
+    } cases[] = {
+        {"flattened",
+         [&] {
+             std::string bytes(4 + 32, 'x');
+             array.Flatten(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+             return bytes;
+         },
+         std::string("\x02\0\0\0", 4) + elements},
+        {"flattened encoded",
+         [&] {
+             std::string bytes(2 + 32, 'x');
+             array.FlattenEncoded(bytes.data(), static_cast<std::uint32_t>(bytes.size()), CPDataEncoding::Native());
+             return bytes;
+         },
+         std::string("\x02\0", 2) + elements},
+        {"in a handle",
+         [&] {
+             Handle handle = nullptr;
+             array.ToHandle(handle, CPArray::kTwoByteCount);
+             CPStackHandle owner = CPStackHandle::FromHandle(handle);
+             return std::string(reinterpret_cast<const char*>(platform::HandleData(handle)), CPGetHandleSize(handle));
+         },
+         std::string("\x02\0", 2) + elements},
+        {"streamed",
+         [&] {
+             CPHandleStream stream(true, true);
+             array.WriteToStream(stream, CPDataEncoding::Native());
+             return Content(stream);
+         },
+         std::string("\x02\0\0\0\x10\0\0\0", 8) + elements},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.write(), c.expected) << c.form;
 }
 
 TEST(CPArrayFlattened, TwoByteElementsAlwaysCarryATwoByteCount) {

@@ -188,7 +188,8 @@ TEST(SimpleScriptRunnerTest, CutsABlockIntoElements) {
         TestRunner runner;
         std::int16_t error = 0;
         Handle block = platform::NewHandleClear(static_cast<std::uint32_t>(c.block.size()), error);
-        std::memcpy(platform::HandleData(block), c.block.data(), c.block.size());
+        if (!c.block.empty())  // an empty handle has no data to copy into
+            std::memcpy(platform::HandleData(block), c.block.data(), c.block.size());
         EXPECT_TRUE(runner.SetArrayFromHandle(1, P("T"), block, c.chunk));
         platform::DisposeHandle(block);
         std::vector<std::string> elements;

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -239,6 +240,101 @@ TEST_F(FileReferences, LostFileIsLocatedOnlyWhenTheUserAgreesAndChooses) {
         CPFileSpec again;
         EXPECT_TRUE(Resolve(id, false, again));
         EXPECT_EQ(FileSpecToPath(again), Path("docs/Autre.pdf"));
+    }
+}
+
+// A group's folder copied (a backup) while its account lies outside it: the copy's reference
+// finds the original account only by its former path, outside the copy's folder.
+TEST_F(FileReferences, AFileFoundOnlyOutsideTheBaseFolderIsTakenOnlyOnceTheUserIsToldWhereItLies) {
+    fs::create_directories(Path("comptes"));
+    WriteFileText(Path("comptes/Livret.cpt"), "account");
+    fs::create_directories(Path("copie/docs"));
+    WriteFileText(Path("copie/docs/Groupe.grp"), "group");
+    WriteFileText(Path("copie/docs/Livret.cpt"), "account copy");
+    const CPFileSpec copy = SpecOf("copie/docs/Groupe.grp");
+    const std::string question = "Le fichier « Livret.cpt » ne se trouve pas dans le dossier de « Groupe.grp », mais "
+                                 "hors de ce dossier, à l'emplacement :\n" +
+                                 Path("comptes/Livret.cpt") + "\nL'utiliser à cet emplacement ou choisir le fichier ?";
+    const struct {
+        const char* what;
+        bool askUser;
+        std::optional<int> button;          // none: no question
+        std::optional<std::string> chosen;  // the chooser's answer when shown
+        std::string found;                  // empty: not found
+    } cases[] = {
+        {"not asked", false, std::nullopt, std::nullopt, ""},
+        {"cancelled", true, 3, std::nullopt, ""},
+        {"used where it lies", true, 1, std::nullopt, "comptes/Livret.cpt"},
+        {"another chosen", true, 2, "copie/docs/Livret.cpt", "copie/docs/Livret.cpt"},
+        {"the chooser cancelled", true, 2, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int16_t id = Add("comptes/Livret.cpt");
+        const std::string before = Snapshot(id);
+        const std::size_t asked = prompts.Shown().size();
+        if (c.button)
+            prompts.ExpectAlert(question, *c.button);
+        if (c.button == 2) {
+            prompts.ExpectOpenFile(c.chosen ? std::optional(Path(*c.chosen)) : std::nullopt);
+        }
+        CPFileSpec file = SpecOf("copie/docs/Absent.cpt");
+        const OSType type = FourCC("CPT3");
+        ASSERT_EQ(ResolveFileReference(&storage, id, c.askUser, P("Indiquez le compte"), &type, 1, &copy, file,
+                                       ref::kAliasKind, CPReferenceReach::BaseFolder),
+                  !c.found.empty());
+        ASSERT_EQ(prompts.Shown().size() - asked, (c.button ? 1u : 0u) + (c.button == 2 ? 1u : 0u));
+        if (c.button) {
+            EXPECT_EQ(prompts.Shown()[asked].buttons, (std::vector<std::string>{"Utiliser", "Choisir…", "Annuler"}));
+        }
+        if (c.found.empty()) {
+            EXPECT_EQ(FileSpecToPath(file), Path("copie/docs/Absent.cpt")) << "the caller's file stays";
+            EXPECT_EQ(Snapshot(id), before) << "nothing written";
+            continue;
+        }
+        EXPECT_EQ(FileSpecToPath(file), Path(c.found));
+        // The answer is kept: the reference now leads there from the copy.
+        CPFileSpec again;
+        ASSERT_TRUE(ResolveFileReference(&storage, id, false, nullptr, nullptr, 0, &copy, again, ref::kAliasKind,
+                                         CPReferenceReach::BaseFolder));
+        EXPECT_EQ(FileSpecToPath(again), Path(c.found));
+    }
+}
+
+// Only a file found away from the base's folder, other than at its place beside the base, is
+// asked about; without that reach nothing is.
+TEST_F(FileReferences, AFileBesideTheBaseOrWithinItsFolderIsTakenWithoutAQuestion) {
+    fs::create_directories(Path("comptes"));
+    WriteFileText(Path("comptes/Livret.cpt"), "account");
+    const struct {
+        const char* what;
+        std::string file;
+        std::function<void()> change;
+        CPReferenceReach reach;
+        std::string found;
+    } cases[] = {
+        {"outside the folder, at its place beside the base", "comptes/Livret.cpt", [] {},
+         CPReferenceReach::BaseFolder, "comptes/Livret.cpt"},
+        {"renamed within the base's folder", "docs/Releve.pdf",
+         [&] { fs::rename(Path("docs/Releve.pdf"), Path("docs/Releve 2023.pdf")); }, CPReferenceReach::BaseFolder,
+         "docs/Releve 2023.pdf"},
+        {"away from the base, but in any reach", "comptes/Livret.cpt",
+         [&] {
+             fs::create_directories(Path("copie/docs"));
+             WriteFileText(Path("copie/docs/Groupe.grp"), "group");
+         },
+         CPReferenceReach::Anywhere, "comptes/Livret.cpt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int16_t id = Add(c.file);
+        c.change();
+        const CPFileSpec group = fs::exists(Path("copie/docs/Groupe.grp")) ? SpecOf("copie/docs/Groupe.grp") : base;
+        CPFileSpec file;
+        ASSERT_TRUE(ResolveFileReference(&storage, id, true, P("Indiquez le compte"), nullptr, 0, &group, file,
+                                         ref::kAliasKind, c.reach));
+        EXPECT_EQ(FileSpecToPath(file), Path(c.found));
+        EXPECT_TRUE(prompts.Shown().empty());
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -104,6 +105,72 @@ TEST(TypedResourceSet, NativeStorageStoresTheCallersBytesWithoutConverting) {
     EXPECT_EQ(conversions, 0);
     EXPECT_TRUE(SameLoyer(read, record));
     EXPECT_EQ(StoredBytes(storage, kType, 7), std::string(reinterpret_cast<const char*>(&record), sizeof record));
+}
+
+// A 64-bit id and a 16-bit flag, 6 bytes of padding after them, made where memory held other
+// bytes: the padding holds those.
+struct Kept {
+    std::int64_t id;
+    std::int16_t flag;
+};
+
+Kept KeptOverOldBytes(std::int64_t id, std::int16_t flag) {
+    Kept record;
+    std::memset(static_cast<void*>(&record), 0xA5, sizeof record);
+    record.id = id;
+    record.flag = flag;
+    return record;
+}
+
+std::string KeptBytes(std::int64_t id, std::int16_t flag) {
+    std::string bytes(16, '\0');
+    std::memcpy(bytes.data(), &id, 8);
+    std::memcpy(bytes.data() + 8, &flag, 2);
+    return bytes;
+}
+
+// Whichever way a record reaches the storage, its padding is stored as zeros, the rest as it is.
+TEST(TypedResourceSet, PaddingIsStoredAsZerosWhicheverWayTheRecordIsWritten) {
+    const Kept record = KeptOverOldBytes(0x0102030405060708, 0x0A0B);
+    const std::string expected = KeptBytes(0x0102030405060708, 0x0A0B);
+    CPPString name = P("Etat");
+    const struct {
+        const char* way;
+        std::function<void(CPResourceSet_T<Kept>&)> write;
+    } cases[] = {
+        {"added", [&](CPResourceSet_T<Kept>& set) { set.Add(7, name, record); }},
+        {"added at", [&](CPResourceSet_T<Kept>& set) { set.AddAt(0, 7, name, record); }},
+        {"put anew", [&](CPResourceSet_T<Kept>& set) { set.Put(7, name, record); }},
+        {"rewritten",
+         [&](CPResourceSet_T<Kept>& set) {
+             set.Add(7, name, Kept{});
+             set.Set(7, record);
+         }},
+        {"put over", [&](CPResourceSet_T<Kept>& set) {
+             set.Add(7, name, Kept{});
+             set.Put(7, name, record);
+         }},
+        {"written in the storage's encoding",
+         [&](CPResourceSet_T<Kept>& set) {
+             set.Add(7, name, Kept{});
+             CPDataEncoding encoding;
+             set.GetEncoding(encoding);
+             set.WriteResource(7, encoding, record);
+         }},
+        {"put through the untyped form",
+         [&](CPResourceSet_T<Kept>& set) {
+             CPResourceSet& untyped = set;
+             untyped.Put(7, name, &record, sizeof record);
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const CPDataEncoding encoding : {CPDataEncoding::Native(), CPDataEncoding::BigEndian()}) {
+            EncodedStorage storage(encoding);
+            CPResourceSet_T<Kept> set(&storage, kType);
+            c.write(set);
+            EXPECT_EQ(StoredBytes(storage, kType, 7), expected) << c.way;
+        }
+    }
 }
 
 // A whole block aligned for its record is read and converted in place, any other through a copy:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -390,6 +391,30 @@ Schedule::Items Steps(std::initializer_list<Step> steps) {
     for (const Step& step : steps)
         items.AddItem(step);
     return items;
+}
+
+// A fixed part and items whose padding held other bytes: both stored with zeros there.
+TEST(ResourceSetArray, PaddingOfTheFixedPartAndOfTheItemsIsStoredAsZeros) {
+    struct Part {
+        std::int64_t id;
+        std::int16_t flag;
+    };
+    Part head;
+    Part item;
+    for (Part* part : {&head, &item}) {
+        std::memset(static_cast<void*>(part), 0xA5, sizeof *part);
+        part->id = 0x0102030405060708;
+        part->flag = 0x0A0B;
+    }
+    CPArray_T<Part> items;
+    items.AddItem(item);
+    CocoaResourceStorage storage(false);
+    CPResourceSetArray_T<Part, Part> set(&storage, FourCC("CEVT"));
+    ASSERT_TRUE(set.Put(5, P("Plan"), head, items));
+    std::string part(16, '\0');
+    std::memcpy(part.data(), &head.id, 8);
+    std::memcpy(part.data() + 8, &head.flag, 2);
+    EXPECT_EQ(StoredBytes(storage, FourCC("CEVT"), 5), part + std::string("\x01\0", 2) + part);
 }
 
 TEST(ResourceSetArray, StoresTheFixedPartCountAndItemsInTheStorageOrder) {
