@@ -178,17 +178,18 @@ TEST_F(MenuBarTest, SubMenusTakeReferencesFromTheirParents) {
 
 TEST_F(MenuBarTest, CommandsAreFoundInTheTopLevelMenusOnly) {
     const std::int32_t ref = bar->InsertMenuFromDefinition(1000, 1000, 3);
-    // Eight sub-menus, each filled from its definition.
-    EXPECT_EQ(bar->CountMenuItems(ref), 25);
+    // Thirteen sub-menus, each filled from its definition.
+    EXPECT_EQ(bar->CountMenuItems(ref), 30);
     EXPECT_EQ(bar->CountMenuItems(ref * 100 + 1), 4);
-    EXPECT_EQ(Shown(MenuOfRef(ref * 100 + 8)), (Strings{"Trésorerie globale", "Portefeuille global", "-", "Echéancier"}));
+    EXPECT_EQ(Shown(MenuOfRef(ref * 100 + 8)), (Strings{"Suivi de l'épargne", "-", "Encours de l'épargne"}));
+    EXPECT_EQ(Shown(MenuOfRef(ref * 100 + 12)), (Strings{"Trésorerie globale", "Portefeuille global", "-", "Echéancier"}));
     std::int32_t found = 0;
     std::int16_t position = 0;
     EXPECT_TRUE(bar->FindCommand(2028, found, position));
     EXPECT_EQ(found, ref);
     EXPECT_EQ(position, 1);
     EXPECT_TRUE(bar->FindCommand(2303, found, position));
-    EXPECT_EQ(position, 19);
+    EXPECT_EQ(position, 23);
     // Only "Clients > Liste des clients" carries it.
     EXPECT_FALSE(bar->FindCommand(2117, found, position));
 }
