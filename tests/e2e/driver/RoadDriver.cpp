@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -171,18 +172,25 @@ void Report(const QString& line) {
     QTextStream(&file) << line << '\n';
 }
 
+// The pointer moved there, then the buttons pressed, in one run of xdotool. A synchronous move to
+// where the pointer already is would wait for a motion that never comes.
+void PointAndClick(QPoint at, const QStringList& click) {
+    QStringList arguments;
+    if (QCursor::pos() != at)
+        arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(at.x())
+                  << QString::number(at.y());
+    Xdotool(arguments << QStringLiteral("click") << click);
+}
+
 void ClickAt(const QWidget* widget, QPoint local, int clicks) {
-    const QPoint at = widget->mapToGlobal(local);
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
-    Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks), QStringLiteral("--delay"),
-             QStringLiteral("120"), QStringLiteral("1")});
+    PointAndClick(widget->mapToGlobal(local), {QStringLiteral("--repeat"), QString::number(clicks),
+                                               QStringLiteral("--delay"), QStringLiteral("120"), QStringLiteral("1")});
 }
 
 void Wheel(const QWidget* widget, QPoint local, int notches) {
-    const QPoint at = widget->mapToGlobal(local);
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
-    Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(notches)),
-             QStringLiteral("--delay"), QStringLiteral("20"), notches > 0 ? QStringLiteral("5") : QStringLiteral("4")});
+    PointAndClick(widget->mapToGlobal(local),
+                  {QStringLiteral("--repeat"), QString::number(std::abs(notches)), QStringLiteral("--delay"),
+                   QStringLiteral("20"), notches > 0 ? QStringLiteral("5") : QStringLiteral("4")});
 }
 
 void ClickWidget(const QWidget* widget) {
@@ -198,6 +206,10 @@ void TypeText(const QString& text) {
 }
 
 QWidget* MainWindow() {
+    // The window that tells the display it shows, whatever its title says; else by its title.
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->property("qlrDisplayId").isValid())
+            return widget;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->isVisible() && widget->windowTitle().startsWith(QStringLiteral("Quillora")))
             return widget;
