@@ -451,6 +451,18 @@ TEST_F(EndToEndTest, ANewGroupIsMadeThroughItsAssistant) {
     EXPECT_TRUE(fs::exists(folder / "Compte Ch\xC3\xA8que.cpt"));
 }
 
+// A household plans its year: its budget, its allocations' result, its dashboard, its global
+// filters and its savings follow-up from the "Groupe" menu, then its current account's analyses,
+// "Suivi général" by Ctrl+B and the five others from "Suivis".
+TEST_F(EndToEndTest, AHouseholdPlansItsYearFromTheGroupMenu) {
+    steps = 80;  // its pictures from e2e-81 on, after the other roads'
+    const std::vector<std::string> report = Run("annee-du-foyer");
+    for (const std::string step : {"budget", "tableau-de-bord", "filtres-globaux", "suivi-epargne", "suivi-general", "suivi-croise"})
+        EXPECT_TRUE(std::any_of(report.begin(), report.end(),
+                                [&](const std::string& line) { return line.find(" " + step + " (") != std::string::npos; }))
+            << step;
+}
+
 // Every display of both sample groups, each opened in turn: each entry of the sidebar and each tab
 // of what it shows, each account's own, an operation of the group's detail shown in its list, then
 // a new operation begun in an account and left; the program quits as it should. Long (several
