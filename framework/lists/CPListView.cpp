@@ -717,7 +717,8 @@ std::string CPListView::ListDragText(const std::vector<std::int64_t>& rows) {
     for (std::int64_t row : rows)
         lines.AddItem(static_cast<long>(row));
     CPHandleStream memory(true, true);
-    CPTabCrStream text(memory, true);
+    // A field holding a tab or a line end is quoted, so that a drop reads it back whole.
+    CPQuotedTabCrStream text(memory);
     WriteDragText(lines, text);
     return std::string(reinterpret_cast<const char*>(platform::HandleData(memory.GetHandle())),
                        static_cast<std::size_t>(memory.GetSize()));

@@ -1,5 +1,6 @@
 #include "model/descriptors/GroupDescriptors.h"
 
+#include "framework/foundation/core/CPException.h"
 #include "framework/foundation/text/CPPString.h"
 #include "framework/foundation/text/DateText.h"
 #include "framework/foundation/text/NumberText.h"
@@ -194,6 +195,9 @@ enum FactureField : std::int16_t {
     kLigneTauxTVA = 60,
     kNombreLignes = 61,
 };
+
+// The code a text the descriptors cannot read as a number throws.
+constexpr std::int16_t kRefusedNumber = 9;
 
 constexpr std::size_t kFactureFieldCount = QLRFactureDataStructure::kFieldCount;
 using FactureFields = std::array<CPFieldEntry, kFactureFieldCount>;
@@ -671,6 +675,12 @@ void QLRFactureDataStructure::ConvertFromWindows(void* record) {
 }
 
 void QLRFactureDataStructure::SetFieldText(void* record, std::int16_t n, StringPtr text) {
+    if (n == kNombreLignes) {
+        // Kept to 16 bits, 70000 would make 4464 lines: a count the field cannot hold is refused.
+        const std::int32_t count = PStringToNum(text);
+        if (count < 0 || count > std::numeric_limits<std::int16_t>::max())
+            ThrowBareCode(kRefusedNumber);
+    }
     if (n != kClient) {
         CPDataStructure::SetFieldText(record, n, text);
         return;
@@ -724,7 +734,9 @@ void QLRLigneFactureDataStructure::GetFieldText(const void* record, std::int16_t
 }
 
 void QLRLigneFactureDataStructure::LinkArticle(LigneFacture& ligne) {
-    if (mGroup == nullptr || ligne.article != kNoLink || ligne.reference[0] == 0 || ligne.libelle[0] == 0)
+    // A comment or a subtotal's marker ("=SSTOT"…) is no article's reference: linked, the line
+    // would lose its kind.
+    if (mGroup == nullptr || ligne.article != kNoLink || ligne.IsSpecial() || ligne.libelle[0] == 0)
         return;
     CPResourceSet* articles = mGroup->GetArticles();
     if (articles == nullptr)

@@ -101,7 +101,7 @@ public:
 // as the lines', whose places (54 to 60) it leaves empty, as it does the eco-contribution total
 // (34), which only GetFieldData gives, as a number. The client, payment mode, business case and
 // allocation read as names in the group's sets; set from a name the group lacks, they add a
-// record of that name with default contents.
+// record of that name with default contents. A line count below 0 or over 32767 is refused.
 class QLRFactureDataStructure : public CPDataStructure {
 public:
     static constexpr std::int16_t kFieldCount = 61;
@@ -123,7 +123,8 @@ private:
 
 // One line of an invoice (the record argument is a LigneFacture), numbered as the invoice's
 // fields. Once a line has a reference and a label, it is tied to the group's article of that
-// reference, which is added when the group has none.
+// reference, which is added when the group has none; a comment or a subtotal's marker stays a
+// line of its kind.
 class QLRLigneFactureDataStructure : public CPDataStructure {
 public:
     explicit QLRLigneFactureDataStructure(QLRUserServices* group);

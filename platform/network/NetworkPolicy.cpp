@@ -1,11 +1,14 @@
 #include "platform/network/NetworkPolicy.h"
 
+#include "platform/network/Reachability.h"
+
 #include <QByteArray>
 #include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 
 #include <mutex>
+#include <string_view>
 
 namespace platform {
 
@@ -65,6 +68,27 @@ NetworkPolicy GetNetworkPolicy() {
 void SetNetworkPolicy(const NetworkPolicy& policy) {
     std::lock_guard lock(gPolicyMutex);
     gPolicy = policy;
+}
+
+bool AllowHostOfUserAddress(const std::string& address) {
+    constexpr std::string_view kScheme = "https://";
+    constexpr int kHttpsPort = 443;
+    if (!address.starts_with(kScheme))
+        return false;
+    const std::size_t end = address.find_first_of("/?#", kScheme.size());
+    const std::string authority = address.substr(kScheme.size(), end - kScheme.size());
+    const std::string path = end == std::string::npos ? std::string() : address.substr(end);
+    std::string host;
+    int port = -1;
+    if (authority.find_first_of("@\\ ") != std::string::npos || path.find_first_of("?#\\ ") != std::string::npos ||
+        !SplitHostAndPort(authority, host, port))
+        return false;
+    if (port == -1)
+        port = kHttpsPort;
+    std::lock_guard lock(gPolicyMutex);
+    if (!gPolicy.AllowsHost(host, port))
+        gPolicy.AllowHost(host, port);
+    return true;
 }
 
 }  // namespace platform

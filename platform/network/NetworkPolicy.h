@@ -41,4 +41,9 @@ private:
 NetworkPolicy GetNetworkPolicy();
 void SetNetworkPolicy(const NetworkPolicy& policy);
 
+// Lets the policy in use through to the host of an https address a person set (a service's or a
+// site's), on its port or else 443. An address of another scheme, whose host is not a plain name
+// or address (and port), or that carries a query, lets nothing through: false.
+bool AllowHostOfUserAddress(const std::string& address);
+
 }  // namespace platform

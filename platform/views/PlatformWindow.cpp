@@ -111,8 +111,14 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == mWindow && event->type() == QEvent::Show) {
             if (QWindow* handle = mWindow->windowHandle()) {
-                if (mWindow->geometry().topLeft() == mFrame.topLeft())
+                if (mWindow->geometry().topLeft() == mFrame.topLeft()) {
+                    // The native window first takes the size the content took since it was
+                    // made: else the showing sets the native geometry again, from the content's
+                    // corner, and the frame lands a title bar higher.
+                    if (handle->size() != mWindow->size())
+                        handle->resize(mWindow->size());
                     handle->setFramePosition(mFrame.topLeft());
+                }
                 handle->installEventFilter(this);
             }
             return false;

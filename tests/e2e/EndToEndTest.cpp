@@ -451,11 +451,18 @@ TEST_F(EndToEndTest, ANewGroupIsMadeThroughItsAssistant) {
     EXPECT_TRUE(fs::exists(folder / "Compte Ch\xC3\xA8que.cpt"));
 }
 
+// The sales-document editor opened and closed three times, then the operation dialog ten times,
+// under a window manager that decorates them: each comes back where it was.
+TEST_F(EndToEndTest, AKeptDialogComesBackWhereItWas) {
+    steps = 100;  // its pictures from e2e-101 on
+    Run("fenetres");
+}
+
 // A household plans its year: its budget, its allocations' result, its dashboard, its global
 // filters and its savings follow-up from the "Groupe" menu, then its current account's analyses,
 // "Suivi général" by Ctrl+B and the five others from "Suivis".
 TEST_F(EndToEndTest, AHouseholdPlansItsYearFromTheGroupMenu) {
-    steps = 80;  // its pictures from e2e-81 on, after the other roads'
+    steps = 200;  // its pictures from e2e-201 on, after the other roads'
     const std::vector<std::string> report = Run("annee-du-foyer");
     for (const std::string step : {"budget", "tableau-de-bord", "filtres-globaux", "suivi-epargne", "suivi-general", "suivi-croise"})
         EXPECT_TRUE(std::any_of(report.begin(), report.end(),

@@ -302,6 +302,9 @@ QLRFactureDialogClass::QLRFactureDialogClass(QLRUserPreferences& group)
         ResizeItemBy(kLineDesignation, 32, 0);
         for (const std::int16_t item : {kLineArticle, kLineQuantity, kLinePU})
             MoveItemBy(item, 32, 0);
+    } else {
+        for (const std::int16_t item : {kLineQuantity, kLinePU})
+            MoveItemBy(item, -kFactureRateRoom, 0);
     }
     FillColumns();
     mTabs.SelectTab(kClientPage);

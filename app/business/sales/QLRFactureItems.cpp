@@ -65,9 +65,9 @@ void ComputeFactureColumns(std::int16_t width, bool withVAT, std::int16_t (&colu
     const auto at = [width](int offset) { return static_cast<std::int16_t>(width - offset); };
     columns[kRef] = 0;
     columns[kDesignation] = 63;
-    columns[kQte] = withVAT ? at(224) : at(192);
-    columns[kPU] = withVAT ? at(188) : at(156);
-    columns[kTVA] = withVAT ? at(125) : 0;
+    columns[kQte] = withVAT ? at(224 + kFactureRateRoom) : at(192);
+    columns[kPU] = withVAT ? at(188 + kFactureRateRoom) : at(156);
+    columns[kTVA] = withVAT ? at(125 + kFactureRateRoom) : 0;
     columns[kRemise] = at(93);
     columns[kAmount] = at(75);
 }

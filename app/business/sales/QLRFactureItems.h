@@ -19,6 +19,10 @@ class QLRUserPreferences;
 // 5 amount, 6 VAT rate) from the width of the title item; without VAT column 6 is not used.
 void ComputeFactureColumns(std::int16_t width, bool withVAT, std::int16_t (&columns)[7]);
 
+// What the VAT column takes from the designation beyond the titles' own layout, so that a rate's
+// name ("TVA 5,5 %") shows whole; the entry row's quantity and price move left by as much.
+constexpr std::int16_t kFactureRateRoom = 20;
+
 class QLRFactureHeaderItem : public CPDialogCustomItem {
 public:
     explicit QLRFactureHeaderItem(QLRFactureDialogClass* dialog);

@@ -447,7 +447,7 @@ void QLRUserFacturesCommands::CopyDocuments(bool chooseFields) {
         fields = std::make_unique<CPImExStructure>(&descriptor, false);
     }
     CPHandleStream stream(true, true);
-    CPTabCrStream text(stream, true);
+    CPQuotedTabCrStream text(stream);
     mModule.WriteSelectedDocuments(*fields, text);
     CopyHandleToClipboard(kCommandsTextType, stream.GetHandle());
 }
@@ -485,7 +485,7 @@ bool QLRUserFacturesCommands::ExportToFile(CPImExStructure& fields, const CPFile
     CPFileStream stream = CPFileStream::FromFileSpec(file);
     stream.Create(FourCC("ttxt"), kCommandsTextType, true, false);
     stream.Open(CPFileStream::kWrite);
-    CPTabCrStream text(stream, true);
+    CPQuotedTabCrStream text(stream);
     WriteExport(fields, text);
     stream.Close();
     return true;

@@ -16,6 +16,7 @@
 #include "model/descriptors/GroupDescriptors.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace {
@@ -97,6 +98,25 @@ void ReadFields(CPDataStructure& descriptor, void* record, const std::vector<Imp
     }
 }
 
+// The group's lists a document's or a line's text may add a record to, by its name or its
+// reference.
+std::vector<CPResourceSet*> NamedLists(QLRUserPreferences& group) {
+    std::vector<CPResourceSet*> sets;
+    for (CPResourceSet* set : {group.GetArticles(), group.GetTiers(), group.GetModes(), group.GetAffaires(),
+                               group.GetAffectations(), group.GetTauxTVA()})
+        if (set != nullptr)
+            sets.push_back(set);
+    return sets;
+}
+
+std::set<std::int16_t> IdsIn(CPResourceSet& set) {
+    std::set<std::int16_t> ids;
+    const std::int32_t count = set.CountResources();
+    for (std::int32_t position = 1; position <= count; ++position)
+        ids.insert(set.GetIDAt(position, false));
+    return ids;
+}
+
 // A failure of a paste, shown as the action handler shows one.
 void TellPasteFailure(std::int32_t code, ConstStringPtr message) {
     if (message != nullptr && message[0] != 0)
@@ -112,7 +132,7 @@ void TellPasteFailure(std::int32_t code, ConstStringPtr message) {
 bool QLRUserFacturesImportAction::ImportFromStream(CPStream& stream, bool namesLine) {
     QLRFactureDataStructure descriptor(&GetModule().GetUserPreferences());
     CPImExStructure fields(&descriptor, namesLine);
-    CPTabCrStream text(stream, true);
+    CPQuotedTabCrStream text(stream);
     return ImportRecords(fields, text, namesLine);
 }
 
@@ -123,6 +143,10 @@ bool QLRUserFacturesImportAction::ImportRecords(CPImExStructure& fields, CPForma
     CPStackArrayLoad load(GetModule().GetRows());
     PushCursorKind(kWaitCursor);
     bool added = false;
+    const std::vector<CPResourceSet*> lists = NamedLists(group);
+    std::vector<std::set<std::int16_t>> before;
+    for (CPResourceSet* set : lists)
+        before.push_back(IdsIn(*set));
     try {
         QLRUserWritesHold hold(group);
         std::int32_t records = text.CountRecords(false);
@@ -147,6 +171,17 @@ bool QLRUserFacturesImportAction::ImportRecords(CPImExStructure& fields, CPForma
             }
             added = AddFacture(facture) != 0 || added;
         }
+        for (std::size_t n = 0; n < lists.size(); ++n)
+            for (const std::int16_t id : IdsIn(*lists[n])) {
+                if (before[n].count(id) != 0)
+                    continue;
+                AddedRecord record{lists[n], id, {}, std::vector<std::uint8_t>(lists[n]->GetResourceSize(id))};
+                Str255 name{};
+                lists[n]->GetName(id, name);
+                record.name = CPPString::FromPString(name);
+                lists[n]->Get(id, record.bytes.data(), static_cast<std::uint32_t>(record.bytes.size()));
+                mAddedRecords.push_back(std::move(record));
+            }
         hold.Write();
     } catch (...) {
         PopCursor();
@@ -154,6 +189,34 @@ bool QLRUserFacturesImportAction::ImportRecords(CPImExStructure& fields, CPForma
     }
     PopCursor();
     return added;
+}
+
+bool QLRUserFacturesImportAction::Undo() {
+    QLRUserPreferences& group = GetModule().GetUserPreferences();
+    QLRUserChangesBatch batch(group);
+    QLRUserWritesHold hold(group);
+    const bool done = QLRUserFacturesAction::Undo();
+    for (auto record = mAddedRecords.rbegin(); record != mAddedRecords.rend(); ++record)
+        if (record->set->Exists(record->id))
+            record->set->Remove(record->id);
+    hold.Write();
+    batch.End();
+    return done;
+}
+
+bool QLRUserFacturesImportAction::Redo() {
+    QLRUserPreferences& group = GetModule().GetUserPreferences();
+    QLRUserChangesBatch batch(group);
+    QLRUserWritesHold hold(group);
+    // The records first: the documents name them.
+    for (AddedRecord& record : mAddedRecords)
+        if (!record.set->Exists(record.id))
+            record.set->Add(record.id, record.name.GetPtr(), record.bytes.data(),
+                            static_cast<std::uint32_t>(record.bytes.size()));
+    const bool done = QLRUserFacturesAction::Redo();
+    hold.Write();
+    batch.End();
+    return done;
 }
 
 // ---- Paste ------------------------------------------------------------------------------------
@@ -166,7 +229,7 @@ bool QLRUserFacturesPasteAction::ImportClipboard(CPImExStructure& fields) {
     if (!PasteTextFromClipboard(kImportTextType, handle))
         return false;
     CPHandleStream stream = CPHandleStream::FromHandle(handle, true);
-    CPTabCrStream text(stream, true);
+    CPQuotedTabCrStream text(stream);
     return ImportRecords(fields, text, false);
 }
 
@@ -185,7 +248,7 @@ bool QLRUserFacturesPasteAction::Do() {
         if (!PasteTextFromClipboard(kImportTextType, handle))
             return false;
         CPHandleStream sample = CPHandleStream::FromHandle(handle, true);
-        CPTabCrStream text(sample, true);
+        CPQuotedTabCrStream text(sample);
         CPImportDialog dialog(CPPString::FromStringList(kFormatTexts, kPasteTitle));
         dialog.SetOkButtonTitle(CPPString::FromStringList(kFormatTexts, kPasteButton));
         if (!dialog.RunOverText(text, descriptor))
@@ -226,7 +289,7 @@ bool QLRUserFacturesImportFileAction::ImportFile(const CPFileSpec& file) {
         return false;
     CPFileStream stream = CPFileStream::FromFileSpec(file);
     stream.Open(CPFileStream::kRead);
-    CPTabCrStream text(stream, true);
+    CPQuotedTabCrStream text(stream);
     QLRFactureDataStructure descriptor(&GetModule().GetUserPreferences());
     CPImportDialog dialog;
     if (!dialog.RunOverText(text, descriptor)) {

@@ -9,6 +9,8 @@
 #include "framework/foundation/text/NumberText.h"
 #include "framework/internet/html/CPHtmlWebSession.h"
 #include "framework/storage/interchange/CPXMLTree.h"
+#include "platform/network/NetworkPolicy.h"
+#include "platform/text/TextServices.h"
 
 #include <memory>
 #include <string>
@@ -332,6 +334,8 @@ ShopPageEnd ReadShopOrderPage(Handle body, std::int16_t decimals, QLRUserSiteMar
 
 bool ReadShopOrders(QLRUserSiteMarchandPrefs& link, std::int16_t decimals, const ShopOrderTaker& take,
                     const ShopIndexMoved& moved) {
+    // The shop's site is the user's setting: its host, and no other, is let through.
+    platform::AllowHostOfUserAddress(platform::PStringToUtf8(link.quobiWebSite));
     bool afterWholePage = false;
     for (;;) {
         Str255 url{};

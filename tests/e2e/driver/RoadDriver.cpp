@@ -35,6 +35,13 @@ void Xdotool(const QStringList& arguments) {
     QProcess::execute(QStringLiteral("xdotool"), arguments);
 }
 
+// The pointer moved there, and there once this returns. Not when it is there already: xdotool
+// would then wait for a move that never comes.
+void MovePointer(QPoint at) {
+    if (QCursor::pos() != at)
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
+}
+
 QString Environment(const char* name) {
     return QString::fromLocal8Bit(qgetenv(name));
 }
@@ -172,25 +179,18 @@ void Report(const QString& line) {
     QTextStream(&file) << line << '\n';
 }
 
-// The pointer moved there, then the buttons pressed, in one run of xdotool. A synchronous move to
-// where the pointer already is would wait for a motion that never comes.
-void PointAndClick(QPoint at, const QStringList& click) {
-    QStringList arguments;
-    if (QCursor::pos() != at)
-        arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(at.x())
-                  << QString::number(at.y());
-    Xdotool(arguments << QStringLiteral("click") << click);
-}
-
 void ClickAt(const QWidget* widget, QPoint local, int clicks) {
-    PointAndClick(widget->mapToGlobal(local), {QStringLiteral("--repeat"), QString::number(clicks),
-                                               QStringLiteral("--delay"), QStringLiteral("120"), QStringLiteral("1")});
+    const QPoint at = widget->mapToGlobal(local);
+    MovePointer(at);
+    Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks), QStringLiteral("--delay"),
+             QStringLiteral("120"), QStringLiteral("1")});
 }
 
 void Wheel(const QWidget* widget, QPoint local, int notches) {
-    PointAndClick(widget->mapToGlobal(local),
-                  {QStringLiteral("--repeat"), QString::number(std::abs(notches)), QStringLiteral("--delay"),
-                   QStringLiteral("20"), notches > 0 ? QStringLiteral("5") : QStringLiteral("4")});
+    const QPoint at = widget->mapToGlobal(local);
+    MovePointer(at);
+    Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(notches)),
+             QStringLiteral("--delay"), QStringLiteral("20"), notches > 0 ? QStringLiteral("5") : QStringLiteral("4")});
 }
 
 void ClickWidget(const QWidget* widget) {

@@ -672,15 +672,19 @@ std::vector<RoadStep> NextDay() {
     return road;
 }
 
+// The sample group opened through the menu and the file chooser.
+std::vector<RoadStep> OpenSampleGroup() {
+    return OpenGroupThroughChooser(RoadSetting("QLR_E2E_GROUP"), QStringLiteral("Compte courant"));
+}
+
 // The day: the sample group opened through the menu and the file chooser, an operation added to
 // its current account, changed, reconciled, another deleted and the deletion taken back.
 std::vector<RoadStep> Day() {
-    const QString group = RoadSetting("QLR_E2E_GROUP");
     std::vector<RoadStep> road;
     road.push_back(Start());
     // The home page loaded.
     road.push_back({QStringLiteral("accueil"), nullptr, LabelShown(QStringLiteral("Chargement terminé"))});
-    for (RoadStep& step : OpenGroupThroughChooser(group, QStringLiteral("Compte courant")))
+    for (RoadStep& step : OpenSampleGroup())
         road.push_back(std::move(step));
     road.push_back(ComptesListShown());
     road.push_back(SyntheseShown());
@@ -1333,6 +1337,8 @@ std::vector<RoadStep> DisplaysWalk() {
     return road;
 }
 
+#include "tests/e2e/driver/KeptWindowsRoad.inc"
+
 }  // namespace road_steps
 
 std::vector<RoadStep> MakeRoad(const QString& name) {
@@ -1341,6 +1347,8 @@ std::vector<RoadStep> MakeRoad(const QString& name) {
         return ReachabilityRoad();
     if (name == QStringLiteral("annee-du-foyer"))
         return HouseholdYear();
+    if (name == QStringLiteral("fenetres"))
+        return KeptWindows();
     if (name == QStringLiteral("nouveau-groupe"))
         return NewGroup();
     if (name == QStringLiteral("jour"))

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ TEST(FactureColumnsTest, TheColumnsStandFromTheTitlesWidth) {
     std::int16_t withVAT[7] = {};
     ComputeFactureColumns(524, true, withVAT);
     EXPECT_EQ(std::vector<std::int16_t>(std::begin(withVAT), std::end(withVAT)),
-              (std::vector<std::int16_t>{0, 63, 300, 336, 431, 449, 399}));
+              (std::vector<std::int16_t>{0, 63, 280, 316, 431, 449, 379}));
     std::int16_t without[7] = {};
     ComputeFactureColumns(524, false, without);
     EXPECT_EQ(std::vector<std::int16_t>(std::begin(without), std::begin(without) + 6),
@@ -86,6 +87,20 @@ TEST_F(FactureItemsTest, EachKindOfLineShowsWhatItHas) {
     EXPECT_EQ(zero[0].face & 1, 1) << "bold";
     EXPECT_EQ(zero[1].text, "Début");
     EXPECT_EQ(DrawRow(*editor, 4), (std::vector<std::string>{"Note"}));
+}
+
+// The names a group gives its rates show whole in the rate's column at the editor's own width.
+TEST_F(FactureItemsTest, TheRatesNameShowsWhole) {
+    for (const auto& [rate, name] : {std::pair{taux20, "TVA 20 %"}, std::pair{taux55, "TVA 5,5 %"}}) {
+        SCOPED_TRACE(name);
+        CPPString text = testing_pstring::P(name);
+        group.GetTauxTVASet()->SetName(rate, text.GetPtr());
+        Facture facture = NewDocument();
+        facture.AddLigne(Named(Ligne(articleLivre, 3, 12.5, rate, 10, 0, "LIV-01"), "Livre"));
+        auto editor = Editor(facture);
+        const std::vector<std::string> shown = DrawRow(*editor, 0);
+        EXPECT_TRUE(std::find(shown.begin(), shown.end(), name) != shown.end()) << ::testing::PrintToString(shown);
+    }
 }
 
 TEST_F(FactureItemsTest, SubtotalsAndTotalsRunOverTheLinesAboveThem) {

@@ -292,3 +292,128 @@ TEST_F(FacturesTextTest, ARefusedFieldIsToldAndTheImportGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+using testing_pstring::P;
+
+// A document as the group stores it, but for what the store gives each record of its own (the
+// data headers, and the lines' tie to their document's id).
+std::string StoredRecords(const Facture& facture) {
+    FactureHeader header = facture.header;
+    header.header = UserDataHeader();
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    for (std::uint32_t n = 1; n <= facture.CountLignes(); ++n) {
+        LigneFacture ligne = facture.GetLigne(n);
+        ligne.header = UserDataHeader();
+        ligne.facture = 0;
+        bytes.append(reinterpret_cast<const char*>(&ligne), sizeof ligne);
+    }
+    return bytes;
+}
+
+// Copied and pasted, a document comes back record for record: its subtotal lines keep their
+// kind, texts holding a tab, a line end or double quotes keep them, and the catalogue gains no
+// article.
+TEST_F(FacturesTextTest, ACopiedDocumentPastesBackRecordForRecord) {
+    auto module = OpenList();
+    Mode cheque;
+    const std::int16_t mode = AddNamed(group.GetModesSet(), "Ch\x8Fque", cheque);
+    Facture facture = Facture::FromGroup(group);
+    SetText(facture.header.libelle, "Cuisine\tsalon");
+    SetText(facture.header.numero, "F-12");
+    SetText(facture.header.reference, "\"CDE\" 7");
+    SetText(facture.extra.commentaire1, "Livr\x8E le matin\rau 2e \x8Etage");
+    facture.header.etat = FactureHeader::kFacture;
+    facture.header.date = Day(2, 3);
+    facture.header.echeance = Day(2, 4);
+    facture.header.client = static_cast<std::uint16_t>(client);
+    facture.header.mode = static_cast<std::uint16_t>(mode);
+    facture.header.total_ht = 74.5;
+    facture.header.total_ttc = 89.4;
+    facture.header.solde = 89.4;
+    facture.AddLigne(Texte("=ZERO", "Premier lot"));
+    LigneFacture livre = Ligne(articleLivre, 3, 12.5, taux20, 10, 0, "LIV-01");
+    SetText(livre.libelle, "Livre");
+    facture.AddLigne(livre);
+    facture.AddLigne(Texte("", "Livraison\tsous huit jours"));
+    facture.AddLigne(Texte("=SSTOT", "Sous-total"));
+    LigneFacture droits = Ligne(articleDroits, 1, 40.75, taux55, 0, 0, "DA-01");
+    SetText(droits.libelle, "Droits de texte");
+    facture.AddLigne(droits);
+    facture.AddLigne(Texte("=TOTAL", "Total"));
+    std::uint32_t position = 0;
+    group.AddFacture(facture, position, false);
+    const std::int32_t articles = group.GetArticlesSet()->CountResources();
+    const std::int32_t modes = group.GetModesSet()->CountResources();
+
+    Select(*module, {position});
+    ASSERT_TRUE(module->ProcessCommand(cmd::kCopy));
+    const std::uint32_t last = LastID();
+    prompts.ExpectAlert(kPasteQuestion, 1);
+    ASSERT_TRUE(module->ProcessCommand(cmd::kPaste));
+    const std::vector<Facture> pasted = AddedAfter(last);
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(Bytes(pasted[0].header.libelle), "Cuisine\tsalon");
+    ASSERT_EQ(pasted[0].CountLignes(), 6u);
+    EXPECT_EQ(pasted[0].GetLigne(4).article, 0u);
+    EXPECT_EQ(pasted[0].GetLigne(4).GetLineKind(), LigneFacture::kSubtotalLine);
+    EXPECT_EQ(StoredRecords(pasted[0]), StoredRecords(Read(position)));
+    EXPECT_EQ(group.GetArticlesSet()->CountResources(), articles) << "no article made";
+    EXPECT_EQ(group.GetModesSet()->CountResources(), modes) << "no payment mode made";
+}
+
+// The articles, clients and other records a pasted text names and the group lacks come with
+// the documents: undo takes them away, redo gives them back under their ids.
+TEST_F(FacturesTextTest, UndoingAPasteTakesAwayTheRecordsItMade) {
+    auto module = OpenList();
+    const std::string text = Record({{3, "Lampes"}, {11, "Atelier Durand"}, {40, "Virement"}, {61, "2"}}) +
+                             Record({{54, "LMP-1"}, {55, "Lampe de bureau"}, {56, "2"}}) +
+                             Record({{54, "=SSTOT"}, {55, "Sous-total"}});
+    CopyTextToClipboard(FourCC("TEXT"), text.data(), static_cast<std::uint32_t>(text.size()));
+    const std::vector<CPResourceSet*> lists = {group.GetArticlesSet(), group.GetTiersSet(), group.GetModesSet()};
+    std::vector<std::int32_t> before;
+    for (CPResourceSet* list : lists)
+        before.push_back(list->CountResources());
+
+    prompts.ExpectAlert(kPasteQuestion, 1);
+    ASSERT_TRUE(module->ProcessCommand(cmd::kPaste));
+    const Facture pasted = AddedAfter(0).back();
+    const std::int16_t lampe = group.GetArticlesSet()->GetIDByName(P("Lampe de bureau"));
+    ASSERT_NE(lampe, 0);
+    EXPECT_EQ(pasted.GetLigne(1).article, static_cast<std::uint16_t>(lampe));
+    EXPECT_EQ(pasted.GetLigne(2).article, 0u);
+    for (std::size_t n = 0; n < lists.size(); ++n)
+        EXPECT_EQ(lists[n]->CountResources(), before[n] + 1) << n;
+
+    ASSERT_TRUE(module->GetActionHandler().Undo());
+    EXPECT_EQ(group.CountFactures(), 0u);
+    for (std::size_t n = 0; n < lists.size(); ++n)
+        EXPECT_EQ(lists[n]->CountResources(), before[n]) << n;
+
+    ASSERT_TRUE(module->GetActionHandler().Redo());
+    ASSERT_EQ(group.CountFactures(), 1u);
+    EXPECT_EQ(group.GetArticlesSet()->GetIDByName(P("Lampe de bureau")), lampe);
+    EXPECT_EQ(AddedAfter(0).back().GetLigne(1).article, static_cast<std::uint16_t>(lampe));
+    EXPECT_EQ(AddedAfter(0).back().header.client,
+              static_cast<std::uint16_t>(group.GetTiersSet()->GetIDByName(P("Atelier Durand"))));
+    for (std::size_t n = 0; n < lists.size(); ++n)
+        EXPECT_EQ(lists[n]->CountResources(), before[n] + 1) << n;
+}
+
+// A line count no document can hold is refused with a message: the document comes without lines.
+TEST_F(FacturesTextTest, ALineCountPastTheFieldIsRefused) {
+    auto module = OpenList();
+    for (const char* count : {"70000", "-2"}) {
+        SCOPED_TRACE(count);
+        const std::uint32_t last = LastID();
+        prompts.ExpectAlert(std::nullopt, 1);
+        ASSERT_EQ(Drop(*module, Record({{3, "Trop de lignes"}, {61, count}})), 1u);
+        ASSERT_FALSE(prompts.Shown().empty());
+        const std::string refused = std::string("Impossible d'importer ") + count + " dans Nombre lignes\xC2\xA0!";
+        EXPECT_NE(prompts.Shown().back().message.find(refused), std::string::npos) << prompts.Shown().back().message;
+        EXPECT_EQ(AddedAfter(last).back().CountLignes(), 0u);
+    }
+}
+
+}  // namespace

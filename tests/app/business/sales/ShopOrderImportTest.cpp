@@ -5,9 +5,12 @@
 #include "app/business/invoices/QLRInvoiceComputations.h"
 #include "app/business/invoices/QLRUserFactures.h"
 #include "app/business/sales/ShopOrderImport.h"
+#include "app/shell/internet/QLRFrameworkInternetServices.h"
 #include "documents/account/QLRCompte.h"
 #include "documents/group/QLRUserPreferences.h"
+#include "framework/internet/settings/CPWebServiceSettings.h"
 #include "model/context/QLRGroupAccountsServices.h"
+#include "model/context/QLRInternetServices.h"
 #include "model/context/QLRInvoicingServices.h"
 #include "model/records/GroupListRecords.h"
 #include "model/records/Facture.h"
@@ -365,6 +368,39 @@ TEST_F(ShopOrderImportTest, TheAccountsListImportsWithoutAListModule) {
     ASSERT_EQ(Documents().size(), 1u);
     EXPECT_EQ(Documents()[0].header.operation, 0u);
     SetGroupAccountsServices(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The import under the network policy the program's start-up installs, which admits no shop: the
+// test only adds its server's certificate to the trusted ones.
+class ShopOrderImportInProgramTest : public ShopOrderImportTest {
+protected:
+    ShopOrderImportInProgramTest() {
+        platform::NetworkPolicy trusting;
+        trusting.TrustCertificate(testing_http::LocalHttpServer::TrustedCertificate());
+        platform::SetNetworkPolicy(trusting);
+        InstallFrameworkInternetServices();
+    }
+    ~ShopOrderImportInProgramTest() override {
+        SetMakerHostObserver(nullptr);
+        SetInternetServices(nullptr);
+    }
+};
+
+// The shop's site in the settings lets its own host through, on its own port, and no other.
+TEST_F(ShopOrderImportInProgramTest, TheShopsSiteIsReachedAndNoOtherHost) {
+    const int port = server.Port();
+    ASSERT_FALSE(platform::GetNetworkPolicy().AllowsHost("127.0.0.1", port));
+    EXPECT_TRUE(Import({Big()}));
+    EXPECT_EQ(Documents().size(), 1u);
+    EXPECT_EQ(link.quobiIndex, 46u);
+    const platform::NetworkPolicy policy = platform::GetNetworkPolicy();
+    EXPECT_TRUE(policy.AllowsHost("127.0.0.1", port));
+    EXPECT_FALSE(policy.AllowsHost("127.0.0.1", port == 443 ? 444 : 443));
+    EXPECT_FALSE(policy.AllowsHost("localhost", port));
 }
 
 }  // namespace
